@@ -1,0 +1,117 @@
+// Stand-in for libFuzzer's main in ordinary builds: replays every file of the given
+// corpus folders, then a fixed number of deterministic mutations of them, so that the
+// test suite exercises each decoder under the sanitizers without a fuzzing toolchain.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void Run(const Bytes& input) {
+  // A copy of exactly the input's size, so that ASan sees any read past its end.
+  auto* copy = static_cast<uint8_t*>(std::malloc(input.empty() ? 1 : input.size()));
+  if (!input.empty()) std::memcpy(copy, input.data(), input.size());
+  LLVMFuzzerTestOneInput(copy, input.size());
+  std::free(copy);
+}
+
+void Collect(const std::filesystem::path& path, std::vector<Bytes>& corpus) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path, ec)) {
+      if (entry.is_regular_file()) Collect(entry.path(), corpus);
+    }
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes Mutate(const Bytes& base, std::mt19937& rng) {
+  Bytes out = base;
+  const int steps = 1 + static_cast<int>(rng() % 4);
+  for (int i = 0; i < steps; ++i) {
+    switch (rng() % 6) {
+      case 0:  // flip a bit
+        if (!out.empty()) out[rng() % out.size()] ^= static_cast<uint8_t>(1u << (rng() % 8));
+        break;
+      case 1:  // set a byte to an interesting value
+        if (!out.empty()) {
+          static const uint8_t kValues[] = {0x00, 0x01, 0x7F, 0x80, 0xFF, 0xFE, 0x20, 0x40};
+          out[rng() % out.size()] = kValues[rng() % sizeof(kValues)];
+        }
+        break;
+      case 2:  // truncate
+        if (!out.empty()) out.resize(rng() % out.size());
+        break;
+      case 3:  // insert random bytes
+      {
+        const size_t at = out.empty() ? 0 : rng() % (out.size() + 1);
+        const size_t n = 1 + rng() % 16;
+        Bytes extra(n);
+        for (auto& b : extra) b = static_cast<uint8_t>(rng());
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
+        break;
+      }
+      case 4:  // duplicate a slice
+        if (out.size() > 1) {
+          const size_t from = rng() % out.size();
+          const size_t n = 1 + rng() % (out.size() - from);
+          Bytes slice(out.begin() + static_cast<std::ptrdiff_t>(from),
+                      out.begin() + static_cast<std::ptrdiff_t>(from + n));
+          out.insert(out.end(), slice.begin(), slice.end());
+        }
+        break;
+      default:  // overwrite a 32-bit value with an extreme
+        if (out.size() >= 4) {
+          static const uint32_t kWords[] = {0, 0xFFFFFFFFu, 0x7FFFFFFFu, 0x80000000u, 0xFFFFu};
+          const uint32_t w = kWords[rng() % 5];
+          std::memcpy(&out[rng() % (out.size() - 3)], &w, 4);
+        }
+        break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  long mutations = 0;
+  std::vector<Bytes> corpus;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--mutations=", 12) == 0) {
+      mutations = std::strtol(argv[i] + 12, nullptr, 10);
+    } else if (argv[i][0] != '-') {
+      Collect(argv[i], corpus);
+    }
+  }
+  if (corpus.empty()) corpus.emplace_back();
+  for (const auto& input : corpus) Run(input);
+
+  std::mt19937 rng(12345);
+  for (long i = 0; i < mutations; ++i) {
+    Bytes input;
+    if (rng() % 8 == 0) {
+      input.resize(rng() % 512);
+      for (auto& b : input) b = static_cast<uint8_t>(rng());
+    } else {
+      input = Mutate(corpus[rng() % corpus.size()], rng);
+    }
+    Run(input);
+  }
+  std::printf("replayed %zu corpus inputs and %ld mutations\n", corpus.size(), mutations);
+  return 0;
+}

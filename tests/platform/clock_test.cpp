@@ -1,0 +1,67 @@
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::DateTimeParts;
+
+TEST(ClockTest, TickElapsedAcrossTheWrap) {
+  struct Case {
+    uint32_t now, since, elapsed;
+  } cases[] = {
+      {1000, 1000, 0},
+      {1100, 1000, 100},
+      {5, 0xFFFFFFF0u, 21},  // the counter wrapped between the two readings
+      {0, 0xFFFFFFFFu, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::TickElapsed(c.now, c.since), c.elapsed) << c.now << " " << c.since;
+  }
+}
+
+TEST(ClockTest, DateTimeEncodingMatchesTheDayCount) {
+  EXPECT_DOUBLE_EQ(platform::EncodeDateTime({1899, 12, 30}), 0.0);
+  EXPECT_DOUBLE_EQ(platform::EncodeDateTime({1900, 1, 1}), 2.0);
+  EXPECT_DOUBLE_EQ(platform::EncodeDateTime({2000, 1, 1, 12}), 36526.5);
+  EXPECT_DOUBLE_EQ(platform::EncodeDateTime({1899, 12, 29}), -1.0);
+
+  const DateTimeParts p = platform::DecodeDateTime(
+      platform::EncodeDateTime({2026, 12, 12, 13, 7, 38, 999}));
+  EXPECT_EQ(p.year, 2026);
+  EXPECT_EQ(p.month, 12);
+  EXPECT_EQ(p.day, 12);
+  EXPECT_EQ(p.hour, 13);
+  EXPECT_EQ(p.minute, 7);
+  EXPECT_EQ(p.second, 38);
+  EXPECT_EQ(p.millisecond, 999);
+}
+
+TEST(ClockTest, FakeClockMovesOnlyWhenTold) {
+  platform::FakeClock fake(100.0, 0xFFFFFF00u);
+  platform::ScopedClock installed(fake);
+  auto& clock = platform::GetClock();
+  EXPECT_EQ(clock.GetTickCount(), 0xFFFFFF00u);
+  clock.Sleep(0x200);
+  EXPECT_EQ(clock.GetTickCount(), 0x100u);
+  EXPECT_DOUBLE_EQ(clock.Now(), 100.0 + 0x200 / platform::kMsPerDay);
+}
+
+TEST(ClockTest, FakeRandomAnswersScriptedValuesFirst) {
+  platform::FakeClock fake;
+  fake.ScriptRandom({7, 25});
+  EXPECT_EQ(fake.Random(10), 7u);
+  EXPECT_EQ(fake.Random(10), 5u);  // reduced into the range
+  EXPECT_LT(fake.Random(10), 10u);
+  EXPECT_EQ(fake.Random(0), 0u);
+}
+
+TEST(ClockTest, RealClockDateTimeAdvancesWithTicks) {
+  platform::RealClock real;
+  const double before = real.Now();
+  real.Sleep(2);
+  EXPECT_GE(real.Now(), before);
+  EXPECT_LT(real.Random(3), 3u);
+}
+
+}  // namespace
