@@ -1,0 +1,429 @@
+#include "support/GameText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace {
+
+struct NumberedText {
+  std::uint16_t Number;
+  std::string_view Text;
+};
+
+// In number order, for the binary search. Leading and trailing blanks are part of the
+// texts: readers join them directly to names and numbers.
+constexpr NumberedText GameTexts[] = {
+    {65184, "\xC5\xDC\xA7\xF3\xB2\xD5\xC2\xB4\xA6W\xBA\xD9 \xA6\xA8\xA5\x5C" /* 變更組織名稱 成功 */},
+    {65185, "\xB8\xD3\xAA\xB1\xAE" "a\xA8S\xA6\xB3\xA9\xD2\xC4\xDD\xB2\xD5\xC2\xB4" /* 該玩家沒有所屬組織 */},
+    {65186, "\xBF\xE9\xA4J\xB2\xD5\xC2\xB4\xA6W\xBA\xD9\xB5o\xB2{\xAD\xAB\xBD\xC6" /* 輸入組織名稱發現重複 */},
+    {65187, "\xA7\xE4\xA4\xA3\xA8\xEC\xB8\xD3\xAA\xB1\xAE" "a" /* 找不到該玩家 */},
+    {65188, "\xA7\xE4\xA4\xA3\xA8\xEC\xB8\xD3\xAA\xB1\xAE" "a" /* 找不到該玩家 */},
+    {65189, "\xB1K\xBDX\xBF\xF9\xBB~\xA6\xB8\xBC\xC6\xA4w\xB2M\xAC\xB0\xB9s" /* 密碼錯誤次數已清為零 */},
+    {65190, "\xA6\xB9\xAA\xB1\xAE" "a\xB1K\xBDX\xBF\xF9\xBB~\xA6\xB8\xBC\xC6\xA5\xBC\xB6W\xB9L3\xA6\xB8" /* 此玩家密碼錯誤次數未超過3次 */},
+    {65191, "\xA6\xB9\xAA\xB1\xAE" "a\xB1K\xBDX\xAC\xB0" /* 此玩家密碼為 */},
+    {65200, "\xA5\xF4\xB0\xC8ID" /* 任務ID */},
+    {65201, "\xB7s\xBCW\xA8" "B\xC6J" /* 新增步驟 */},
+    {65202, "\xA7\xB9\xA6\xA8\xBC\xD0\xB0O" /* 完成標記 */},
+    {65203, "\xBCW\xA5[" /* 增加 */},
+    {65204, "\xB4\xEE\xA4\xD6" /* 減少 */},
+    {65205, "\xC3\xF6\xB3\xAC" /* 關閉 */},
+    {65206, "\xAA\xAB\xAB~ID" /* 物品ID */},
+    {65207, "\xBC\xC6\xB6q" /* 數量 */},
+    {65208, "\xBDT\xBB{" /* 確認 */},
+    {65209, "\xA4\xA3\xAD\xAB\xC5|" /* 不重疊 */},
+    {65210, "\xBC\xD0\xB0O" /* 標記 */},
+    {65211, "\xAD\xD3\xBC\xD0\xB0O" /* 個標記 */},
+    {65212, "\xB3Q" /* 被 */},
+    {65213, "\xB8T\xA8\xA5" /* 禁言 */},
+    {65214, "\xAA\xBAIP\xA6\xEC\xB8m\xAC\xB0 " /* 的IP位置為  */},
+    {65215, "\xAA\xBAIP\xA6\xEC\xB8m\xAC\xB0\xA6\xB3\xBB~" /* 的IP位置為有誤 */},
+    {65216, "\xA5H\xA4U\xACO\xAC" "d\xB3Q\xC2\xEA\xB1" "b\xB8\xB9\xAA\xBA\xB8\xEA\xAE\xC6" /* 以下是查被鎖帳號的資料 */},
+    {65217, "\xB2M\xB3\xE6\xB5\xB2\xA7\xF4" /* 清單結束 */},
+    {65218, "\xA5H\xA4U\xACO\xAC" "d\xB3\xE6\xA4@\xA8\xA4\xA6\xE2\xB3Q\xC2\xEA\xAA\xBA\xB8\xEA\xAE\xC6" /* 以下是查單一角色被鎖的資料 */},
+    {65219, "Compound2.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Compound2.dat 版本不符, 請立刻更新 */},
+    {65220, "Formula.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Formula.dat 版本不符, 請立刻更新 */},
+    {65221, "Item.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Item.dat 版本不符, 請立刻更新 */},
+    {65222, "Mark.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Mark.dat 版本不符, 請立刻更新 */},
+    {65223, "Npc.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Npc.dat 版本不符, 請立刻更新 */},
+    {65224, "\xA8S\xA6\xB3" "10000\xB3o\xAD\xD3\xA6\xED\xA6v\xA5N\xAA\xED\xB3\xF5\xB4\xBA, \xBD\xD0\xA5\xDF\xA8\xE8\xAD\xD7\xA5\xBF" /* 沒有10000這個住宅代表場景, 請立刻修正 */},
+    {65225, "SceneData.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* SceneData.dat 版本不符, 請立刻更新 */},
+    {65226, "Skill.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Skill.dat 版本不符, 請立刻更新 */},
+    {65227, "Talk.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Talk.dat 版本不符, 請立刻更新 */},
+    {65228, "Skill.dat \xAA\xA9\xA5\xBB\xA4\xA3\xB2\xC5, \xBD\xD0\xA5\xDF\xA8\xE8\xA7\xF3\xB7s" /* Skill.dat 版本不符, 請立刻更新 */},
+    {65229, "\xB6\xC7\xB0" "e\xAA\xB1\xAE" "a" /* 傳送玩家 */},
+    {65230, "\xBDs\xB8\xB9   \xA7\xB9\xA6\xA8\xAB\xD7" /* 編號   完成度 */},
+    {65231, "\xA7\xB9\xA6\xA8" /* 完成 */},
+    {65232, "\xA6\xA8\xA5\x5C, \xC2\xD0\xBB\x5C\xACJ\xA6\xB3\xAA\xBA\xC2\xEA\xA8\xA4\xA6\xE2\xB8\xEA\xB0T" /* 成功, 覆蓋既有的鎖角色資訊 */},
+    {65233, "\xA5\xA2\xB1\xD1, \xC2\xEA\xA8\xA4\xA6\xE2\xB2M\xB3\xE6\xA4w\xBA\xA1" /* 失敗, 鎖角色清單已滿 */},
+    {65234, "[\xB8\xD1\xB0\xA3\xC2\xEA\xA8\xA4\xA6\xE2(Id:" /* [解除鎖角色(Id: */},
+    {65235, "\xA5\xA2\xB1\xD1, \xB8\xD3\xA8\xA4\xA6\xE2\xA8S\xB3Q\xC2\xEA\xA8\xA4\xA6\xE2" /* 失敗, 該角色沒被鎖角色 */},
+    {65236, "[\xC2\xEA\xB1" "b\xB8\xB9(Id:" /* [鎖帳號(Id: */},
+    {65237, "\xA6\xA8\xA5\x5C, \xC2\xD0\xBB\x5C\xACJ\xA6\xB3\xAA\xBA\xC2\xEA\xB1" "b\xB8\xB9\xB8\xEA\xB0T" /* 成功, 覆蓋既有的鎖帳號資訊 */},
+    {65238, "\xA5\xA2\xB1\xD1, \xC2\xEA\xB1" "b\xB8\xB9\xB2M\xB3\xE6\xA4w\xBA\xA1" /* 失敗, 鎖帳號清單已滿 */},
+    {65239, "[\xB8\xD1\xB0\xA3\xC2\xEA\xB1" "b\xB8\xB9(Id:" /* [解除鎖帳號(Id: */},
+    {65240, "\xA5\xA2\xB1\xD1, \xB8\xD3Id\xA8S\xB3Q\xC2\xEA\xB1" "b\xB8\xB9" /* 失敗, 該Id沒被鎖帳號 */},
+    {65241, "[\xC3\xF6\xBA\xCA(Id:" /* [關監(Id: */},
+    {65242, "\xA5\xA2\xB1\xD1, \xC3\xF6\xBA\xCA\xB2M\xB3\xE6\xA4w\xBA\xA1" /* 失敗, 關監清單已滿 */},
+    {65243, "[\xB8\xD1\xC3\xF6\xBA\xCA(Id:" /* [解關監(Id: */},
+    {65244, "\xA5\xA2\xB1\xD1, \xB8\xD3Id\xA8S\xB3Q\xC3\xF6\xBA\xCA" /* 失敗, 該Id沒被關監 */},
+    {65245, "[\xA7\xEC\xA8\xEC\xA5~\xB1\xBE\xB3\xF5\xB4\xBA(Id:" /* [抓到外掛場景(Id: */},
+    {65246, "\xA5\xA2\xB1\xD1\xA1" "A\xAA\xB1\xAE" "a\xA6" "b\xBDu\xA4W" /* 失敗，玩家在線上 */},
+    {65247, "\xA6\xB9ID\xB8\xD3\xA8\xA4\xA6\xE2\xA4\xA3\xA6" "b\xBDu\xA4W" /* 此ID該角色不在線上 */},
+    {65248, "\xAA\xB1\xAE" "a " /* 玩家  */},
+    {65249, " \xB3Q\xB8T\xA8\xA5" /*  被禁言 */},
+    {65250, " \xB3Q\xB8\xD1\xA8\xA5" /*  被解言 */},
+    {65251, "\xA5\xD8\xAB" "e\xA8S\xA6\xB3\xAA\xB1\xAE" "a\xB3Q\xC3\xF6\xBA\xCA" /* 目前沒有玩家被關監 */},
+    {65252, "[\xB8T\xA8\xA5(Id:" /* [禁言(Id: */},
+    {65253, ", \xA8\xA4\xA6\xE2:" /* , 角色: */},
+    {65254, "), \xBA\xD8\xC3\xFE:" /* ), 種類: */},
+    {65255, ", \xA4\xC0\xC4\xC1:" /* , 分鐘: */},
+    {65256, "\xA6\xA8\xA5\x5C" /* 成功 */},
+    {65257, "\xA6\xA8\xA5\x5C, \xC2\xD0\xBB\x5C\xACJ\xA6\xB3\xAA\xBA\xB8T\xA8\xA5\xB8\xEA\xB0T" /* 成功, 覆蓋既有的禁言資訊 */},
+    {65258, "\xA5\xA2\xB1\xD1, \xB8\xD3Id\xA8S\xA6\xB3\xB3Q\xB8T\xA8\xA5" /* 失敗, 該Id沒有被禁言 */},
+    {65259, "\xA5\xA2\xB1\xD1, \xB8\xD3Id\xA8S\xA6\xB3Save\xC0\xC9" /* 失敗, 該Id沒有Save檔 */},
+    {65260, "\xA5\xA2\xB1\xD1, \xA8\xE4\xA5L\xBF\xF9\xBB~" /* 失敗, 其他錯誤 */},
+    {65261, "[\xB8\xD1\xB0\xA3\xB8T\xA8\xA5(Id:" /* [解除禁言(Id: */},
+    {65262, "[\xC2\xEA\xA8\xA4\xA6\xE2(Id:" /* [鎖角色(Id: */},
+    {65263, "), \xA4\xD1\xBC\xC6:" /* ), 天數: */},
+    {65264, "\xACP\xAC\xE2\xAF\xB5\xB0\xEC\xA1m\xBA\xD1\xAE\xFC\xAF" "B\xAB\xB0\xB0O\xA1n\xB9" "C\xC0\xB8\xA8\xCF\xA5\xCE\xA6X\xAC\xF9\xAE\xD1" /* 星砂秘域《碧海浮城記》遊戲使用合約書 */},
+    {65265, "\xA6P\xB7N" /* 同意 */},
+    {65266, "\xA4\xA3\xA6P\xB7N" /* 不同意 */},
+    {65267, "\xA5\xFE\xC0W" /* 全頻 */},
+    {65268, "\xBB\xB4\xC0W" /* 輕頻 */},
+    {65269, "\xB1K\xC0W" /* 密頻 */},
+    {65270, "\xB8T\xA8\xA5\xC0W\xB9" "D" /* 禁言頻道 */},
+    {65271, "\xB6\xA4\xC0W" /* 隊頻 */},
+    {65272, "\xB2\xD5\xC0W" /* 組頻 */},
+    {65273, "\xB7\xF9\xC0W" /* 盟頻 */},
+    {65274, "\xAA\xB1\xAE" "aID: " /* 玩家ID:  */},
+    {65275, "\xAA\xB1\xAE" "aID" /* 玩家ID */},
+    {65276, "\xAA\xB1\xAE" "a\xA6W\xBA\xD9" /* 玩家名稱 */},
+    {65277, "\xA9\xD2\xA6" "b\xB3\xF5\xB4\xBA" /* 所在場景 */},
+    {65278, "\xB9\xEF\xAA\xB1\xAE" "a " /* 對玩家  */},
+    {65279, " \xB0\xDD\xB0\xDD\xC3" "D" /*  問問題 */},
+    {65293, "\xD0\xC2\xD0\xC7\xC9\xB0\xC3\xD8\xD3\xF2" /* 新星砂秘域 */},
+    {65294, "\xA4U\xA4@\xA8" "B " /* 下一步  */},
+    {65295, "\xACP\xAC\xE2\xAF\xB5\xB0\xEC\xA1m\xBA\xD1\xAE\xFC\xAF" "B\xAB\xB0\xB0O\xA1n\xA4\xBD\xA7i" /* 星砂秘域《碧海浮城記》公告 */},
+};
+
+static_assert(std::size(GameTexts) == 91);
+static_assert(std::is_sorted(std::begin(GameTexts), std::end(GameTexts),
+                             [](const NumberedText& a, const NumberedText& b) {
+                               return a.Number < b.Number;
+                             }));
+
+}  // namespace
+
+std::string LoadGameText(int number) {
+  const auto found =
+      std::lower_bound(std::begin(GameTexts), std::end(GameTexts), number,
+                       [](const NumberedText& entry, int wanted) { return entry.Number < wanted; });
+  if (found == std::end(GameTexts) || found->Number != number) return {};
+  return std::string(found->Text);
+}
+
+constinit const std::string_view FilterWords[FilterWordCount] = {
+    // Political offices, bodies and slogans, and a banned movement.
+    "\xA6@\xB2\xA3\xC4\xD2" /* 共產黨 */,
+    "\xA5"
+    "D\xAEu" /* 主席 */,
+    "\xC1`\xB2z" /* 總理 */,
+    "\xC1`\xB2\xCE" /* 總統 */,
+    "\xB0\xEA\xA5\xC1\xC4\xD2" /* 國民黨 */,
+    "\xA5\xC1\xB6i\xC4\xD2" /* 民進黨 */,
+    "\xA4\xA4\xA6@" /* 中共 */,
+    "\xA6@\xAD\xEA" /* 共匪 */,
+    "\xA5x\xBFW" /* 台獨 */,
+    "\xC2\xC3\xBFW" /* 藏獨 */,
+    "\xC3\xA6\xBFW" /* 疆獨 */,
+    "\xB0\xEA\xB0\xC8\xB0|" /* 國務院 */,
+    "\xAC"
+    "F\xAAv\xA7\xBD" /* 政治局 */,
+    "\xA4\xD1\xA6w\xAA\xF9" /* 天安門 */,
+    "\xA4\xBB\xA5|" /* 六四 */,
+    "\xA5x\xC6W\xBFW\xA5\xDF" /* 台灣獨立 */,
+    "\xA4\xCF\xA7\xF0\xA4j\xB3\xB0" /* 反攻大陸 */,
+    "\xAAk\xBD\xFC\xA5\x5C" /* 法輪功 */,
+    // Insults aimed at persons.
+    "\xBD\xE2\xA4H" /* 賤人 */,
+    "\xA4H\xB4\xED" /* 人渣 */,
+    "\xB1\xD1\xC3\xFE" /* 敗類 */,
+    "\xAF"
+    "b\xA5\xCD" /* 畜生 */,
+    // Slang for people addicted to the net.
+    "\xBA\xF4\xC2\xCE" /* 網蟲 */,
+    "\xBA\xF4\xC3\xA8" /* 網癡 */,
+    // Profanity.
+    "\xB7"
+    "F\xA7"
+    "A\xAEQ" /* 幹你娘 */,
+    // Drugs.
+    "\xAE\xFC\xAC\xA5\xA6]" /* 海洛因 */,
+    "\xA6w\xAB"
+    "D\xA5L\xA9R" /* 安非他命 */,
+    "\xB7n\xC0Y\xA4Y" /* 搖頭丸 */,
+    // Offers to sell the game currency, with homophone and variant forms.
+    "\xBD\xE6\xAA\xF7\xB9\xF4" /* 賣金幣 */,
+    "\xB0\xE2\xAA\xF7\xB9\xF4" /* 售金幣 */,
+    "\xBD\xE6\xAA\xF7" /* 賣金 */,
+    "\xBD\xE6\xB9\xF4" /* 賣幣 */,
+    "\xBD\xE6\xA4\xB5\xB9\xF4" /* 賣今幣 */,
+    "\xBD\xE6\xA4\xE7\xB9\xF4" /* 賣斤幣 */,
+    // Drugs and drug dealing.
+    "\xA4j\xB3\xC2" /* 大麻 */,
+    "\xB6\xDC\xB0\xD8" /* 嗎啡 */,
+    "\xA5j\xAC_\xC6P" /* 古柯鹼 */,
+    "\xA6"
+    "B\xACr" /* 冰毒 */,
+    "\xACr\xAB~" /* 毒品 */,
+    "\xB3"
+    "c\xACr" /* 販毒 */,
+    "\xA7l\xACr" /* 吸毒 */,
+    "\xBE~\xA4\xF9" /* 鴉片 */,
+    "\xB0g\xA4\xDB\xC3\xC4" /* 迷幻藥 */,
+    // Profanity, insults, threats and sexual words; one phrase stands twice.
+    "\xB7"
+    "F\xB1z\xAEQ" /* 幹您娘 */,
+    "\xBE\xDE\xA7"
+    "A\xB6\xFD" /* 操你媽 */,
+    "\xBE\xDE\xA7"
+    "A\xAEQ" /* 操你娘 */,
+    "\xCD\xAB\xA7"
+    "A\xB6\xFD" /* 肏你媽 */,
+    "\xA5L\xB6\xFD\xAA\xBA" /* 他媽的 */,
+    "\xA7"
+    "A\xB6\xFD\xAA\xBA" /* 你媽的 */,
+    "\xB6\xFD\xAA\xBA" /* 媽的 */,
+    "\xA4\xFD\xA4K\xB3J" /* 王八蛋 */,
+    "\xA4\xFD\xA4K" /* 王八 */,
+    "\xB2V\xB3J" /* 混蛋 */,
+    "\xB2V\xB1"
+    "b" /* 混帳 */,
+    "\xB2\xC2\xB3J" /* 笨蛋 */,
+    "\xA5\xD5\xC3\xA8" /* 白癡 */,
+    "\xA5\xD5\xB7\xF6" /* 白痴 */,
+    "\xB4\xBC\xBB\xD9" /* 智障 */,
+    "\xB8\xA3\xB4\xDD" /* 腦殘 */,
+    "\xA7"
+    "C\xAF\xE0" /* 低能 */,
+    "\xAEz\xB4\xBC" /* 弱智 */,
+    "\xC4\xF8\xB3"
+    "f" /* 蠢貨 */,
+    "\xC4\xF8\xBD\xDE" /* 蠢豬 */,
+    "\xBD\xDE\xC0Y" /* 豬頭 */,
+    "\xA9U\xA7\xA3" /* 垃圾 */,
+    "\xBCo\xAA\xAB" /* 廢物 */,
+    "\xBCo\xAE\xE3" /* 廢柴 */,
+    "\xA5h\xA6\xBA" /* 去死 */,
+    "\xB8\xD3\xA6\xBA" /* 該死 */,
+    "\xA7\xE4\xA6\xBA" /* 找死 */,
+    "\xA6\xBA\xA5\xFE\xAE"
+    "a" /* 死全家 */,
+    "\xB1\xFE\xA4"
+    "F\xA7"
+    "A" /* 殺了你 */,
+    "\xAC\xE5\xA6\xBA\xA7"
+    "A" /* 砍死你 */,
+    "\xA5\xB4\xA6\xBA\xA7"
+    "A" /* 打死你 */,
+    "\xAE_\xA4"
+    "F\xA7"
+    "A" /* 宰了你 */,
+    "\xBAu\xB3J" /* 滾蛋 */,
+    "\xBAu\xB6}" /* 滾開 */,
+    "\xAA\xAF\xAEQ\xBEi\xAA\xBA" /* 狗娘養的 */,
+    "\xAA\xAF\xAB\xCB" /* 狗屎 */,
+    "\xAA\xAF\xC2\xF8\xBA\xD8" /* 狗雜種 */,
+    "\xC2\xF8\xBA\xD8" /* 雜種 */,
+    "\xC2\xF8\xB8H" /* 雜碎 */,
+    "\xB1"
+    "D\xA4l" /* 婊子 */,
+    "FUCK",
+    "fuck",
+    "Fuck",
+    "SHIT",
+    "shit",
+    "Shit",
+    "STUPID",
+    "stupid",
+    "\xBD\xE2\xB3"
+    "f" /* 賤貨 */,
+    "\xC4\xCC\xB3"
+    "f" /* 騷貨 */,
+    "\xAF}\xBE"
+    "c" /* 破鞋 */,
+    "\xA7\xB2\xA4k" /* 妓女 */,
+    "\xB1@\xA7\xB2" /* 娼妓 */,
+    "\xC0t\xA8\xE0\xA4l" /* 龜兒子 */,
+    "\xC0t\xAE]\xA4l" /* 龜孫子 */,
+    "\xAA\xAF\xA7\xBE" /* 狗屁 */,
+    "\xA7\xBE\xB2\xB4" /* 屁眼 */,
+    "\xA6Y\xAB\xCB" /* 吃屎 */,
+    "\xB6\xCC\xB9G" /* 傻逼 */,
+    "\xB6\xCC\xCCY" /* 傻屄 */,
+    "\xB6\xCC\xB3J" /* 傻蛋 */,
+    "\xA4G\xA6\xCA\xA4\xAD" /* 二百五 */,
+    "\xAF\xAB\xB8g\xAF"
+    "f" /* 神經病 */,
+    "\xC5\xDC\xBA"
+    "A" /* 變態 */,
+    "\xA4H\xA7\xAF" /* 人妖 */,
+    "\xA6\xBA\xC5\xDC\xBA"
+    "A" /* 死變態 */,
+    "\xBD\xE2\xBA\xD8" /* 賤種 */,
+    "\xA4U\xBD\xE2" /* 下賤 */,
+    "\xB5L\xAE\xA2" /* 無恥 */,
+    "\xA4\xA3\xADn\xC1y" /* 不要臉 */,
+    "\xB2]\xBF\xBA" /* 淫蕩 */,
+    "\xB2]\xB0\xFC" /* 淫婦 */,
+    "\xB2]\xC2\xA9" /* 淫穢 */,
+    "\xA6\xE2\xB1\xA1" /* 色情 */,
+    "\xB0\xB5\xB7R" /* 做愛 */,
+    "\xA9\xCA\xA5\xE6" /* 性交 */,
+    "\xA4"
+    "f\xA5\xE6" /* 口交 */,
+    "\xA8z\xA5\xE6" /* 肛交 */,
+    "\xB1j\xAB\xC1" /* 強姦 */,
+    "\xBD\xFC\xAB\xC1" /* 輪姦 */,
+    "\xB6\xC3\xAD\xDB" /* 亂倫 */,
+    "\xA6\xDB\xBC\xA2" /* 自慰 */,
+    "\xA4\xE2\xB2]" /* 手淫 */,
+    "\xA6\xBA\xA5\xFE\xAE"
+    "a" /* 死全家 */,
+    "\xA5\xB4\xA4\xE2\xBAj" /* 打手槍 */,
+    "\xA5\xB4\xAD\xB8\xBE\xF7" /* 打飛機 */,
+    "\xB3\xB1\xB2\xF4" /* 陰莖 */,
+    "\xB3\xB1\xB9"
+    "D" /* 陰道 */,
+    "\xB3\xB1\xB8\xA6" /* 陰蒂 */,
+    "\xA2\xD4\xA2\xE3\xA2\xD1\xA2\xD9" /* ＦＵＣＫ */,
+    "\xA2\xEE\xA2\xFD\xA2\xEB\xA2\xF3" /* ｆｕｃｋ */,
+    "\xA2\xE1\xA2\xD6\xA2\xD7\xA2\xE2" /* ＳＨＩＴ */,
+    "\xA2\xFB\xA2\xF0\xA2\xF1\xA2\xFC" /* ｓｈｉｔ */,
+    "BITCH",
+    "bitch",
+    "IDIOT",
+    "idiot",
+    "PUSSY",
+    "pussy",
+    "TMD",
+    "tmd",
+    "dick",
+    "cunt",
+    "wtf",
+    "\xB3\xB1\xAE"
+    "B" /* 陰唇 */,
+    "\xB6\xA7\xA8\xE3" /* 陽具 */,
+    "\xC0t\xC0Y" /* 龜頭 */,
+    "\xB8"
+    "A\xA4Y" /* 睪丸 */,
+    "\xCEx" /* 屌 */,
+    "\xCCY" /* 屄 */,
+    "\xC2\xFB\xA4\xDA" /* 雞巴 */,
+    "\xC2\xFB\xC2\xFB" /* 雞雞 */,
+    "\xA5\xA4\xA4l" /* 奶子 */,
+    "\xA5\xA8\xA8\xC5" /* 巨乳 */,
+    "\xC3z\xA8\xC5" /* 爆乳 */,
+    "\xA8\xC5\xA5\xE6" /* 乳交 */,
+    "\xB4\xA9\xA5\xE6" /* 援交 */,
+    "\xB4\xA9\xA7U\xA5\xE6\xBB\xDA" /* 援助交際 */,
+    "\xB9\xE2\xA7\xB2" /* 嫖妓 */,
+    "\xB9\xE2\xB1@" /* 嫖娼 */,
+    "\xA5s\xACK" /* 叫春 */,
+    "\xACK\xC3\xC4" /* 春藥 */,
+    "\xAEg\xBA\xEB" /* 射精 */,
+    "\xBA\xEB\xB2G" /* 精液 */,
+    "\xA4\xBA\xAEg" /* 內射 */,
+    "\xC3"
+    "C\xAEg" /* 顏射 */,
+    "\xA4"
+    "f\xC3z" /* 口爆 */,
+    "\xB2]\xA4\xF4" /* 淫水 */,
+    "\xAF}\xB3"
+    "B" /* 破處 */,
+    "\xB7"
+    "F\xA6\xBA\xA7"
+    "A" /* 幹死你 */,
+    "\xBE\xDE\xA6\xBA\xA7"
+    "A" /* 操死你 */,
+    "\xA4z\xA7"
+    "A\xAEQ" /* 干你娘 */,
+    "\xB7"
+    "F\xA7"
+    "A\xA6\xD1\xAEv" /* 幹你老師 */,
+    "\xB7"
+    "F\xD1\xA1\xAEQ" /* 幹恁娘 */,
+    "\xB7"
+    "F\xAAL\xAEQ" /* 幹林娘 */,
+    "\xB7"
+    "F\xA9\xF0\xAEQ" /* 幹拎娘 */,
+    "\xB7"
+    "F\xA7"
+    "A\xA6\xD1\xA5\xC0" /* 幹你老母 */,
+    "\xBE"
+    "a\xA5_" /* 靠北 */,
+    "\xBE"
+    "a\xB8y" /* 靠腰 */,
+    "\xBE"
+    "a\xA4\x5C" /* 靠么 */,
+    "\xAD\xFA\xA4\xD4" /* 哭夭 */,
+    "\xAD\xFA\xAA\xA8" /* 哭爸 */,
+    "\xB6\xEB\xA7"
+    "A\xAEQ" /* 塞你娘 */,
+    "\xC1\xC9\xA7"
+    "A\xAEQ" /* 賽你娘 */,
+    "\xA4T\xA4p" /* 三小 */,
+    "\xD4\xA3\xE6L" /* 啥潲 */,
+    "\xA8\xF2\xA5J" /* 卒仔 */,
+    "\xABU\xBB\xB6" /* 俗辣 */,
+    "\xA5\xD5\xA5\xD8" /* 白目 */,
+    "\xA5_\xA4"
+    "C" /* 北七 */,
+    "\xC2\xFB\xD9T" /* 雞掰 */,
+    "\xBE\xF7\xD9T" /* 機掰 */,
+    "\xAB\xC1\xA7"
+    "A\xAEQ" /* 姦你娘 */,
+    "\xCEx\xA7"
+    "A\xA6\xD1\xA5\xC0" /* 屌你老母 */,
+    "\xCEx\xA7"
+    "A\xA6\xD1\xA8\xA7" /* 屌你老豆 */,
+    "\xA5\xE1\xA7"
+    "A\xA6\xD1\xA5\xC0" /* 丟你老母 */,
+    "\xA4\xB2\xB5\xF3" /* 仆街 */,
+    "\xBC\xB3\xB5\xF3" /* 撲街 */,
+    "\xA7t\xAE"
+    "a\xB6\xD0" /* 含家剷 */,
+    "\xF9\xBA\xB9\xA7" /* 戇鳩 */,
+    "\xACm\xC0Y" /* 柒頭 */,
+    "\xF8u\xBDu" /* 黐線 */,
+    "\xAD\xB9\xAB\xCB" /* 食屎 */,
+    "\xA4\xB2\xA7"
+    "A\xAD\xD3\xB5\xF3" /* 仆你個街 */,
+    "\xA6\xAC\xA5\xD6" /* 收皮 */,
+    "\xA6\xBA\xA4\xB2\xB5\xF3" /* 死仆街 */,
+    "\xA7\xCB\xA6\xBA\xA7"
+    "A" /* 弄死你 */,
+    "\xAC\xB5\xA6\xBA\xA7"
+    "A" /* 炸死你 */,
+    "\xB4~\xA6\xBA\xA7"
+    "A" /* 揍死你 */,
+    "\xB1\xFE\xA7"
+    "A\xA5\xFE\xAE"
+    "a" /* 殺你全家 */,
+    "\xB7\xC0\xA7"
+    "A\xA5\xFE\xAE"
+    "a" /* 滅你全家 */,
+    "\xAEQ\xAC\xB6" /* 娘炮 */,
+    "\xA4\xFD\xA4K\xAF\xCC\xA4l" /* 王八羔子 */,
+    "\xB6\xCC"
+    "B" /* 傻B */,
+    "\xA4\xFB"
+    "B" /* 牛B */,
+    "\xB8\xCB"
+    "B" /* 裝B */,
+    "A\xA4\xF9" /* A片 */,
+    // Militant terms in two forms.
+    "\xAE\xA3\xA9\xC6\xA4\xC0\xA4l" /* 恐怖分子 */,
+    "\xAE\xA3\xA9\xC6\xA5\xF7\xA4l" /* 恐怖份子 */,
+};
