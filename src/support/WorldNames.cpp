@@ -1,44 +1,41 @@
 #include "support/WorldNames.h"
 
+#include "support/big5_literal.h"
+
 constinit const std::string_view TownNames[20] = {
     "",
-    "\xA7J\xC4\xF5\xA7\xF8" /* 克蘭村 */,
-    "\xAB\xC2\xC6"
-    "F\xA7\xF8" /* 威靈村 */,
-    "\xB0\xF2\xB7\xFE\xA7\xF8" /* 基督村 */,
-    "\xA4\xA4\xB0\xEA\xBA\xAE\xA7\xF8" /* 中國漁村 */,
-    "\xBA\xBF\xB6\xAE\xB3\xA1\xB8\xA8" /* 瑪雅部落 */,
-    "\xB4_\xAC\xA1\xAEq\xAA\xF8\xA6\xD5\xB3\xA1\xB8\xA8" /* 復活島長耳部落 */,
-    "\xA8\xCA\xB3\xA3" /* 京都 */,
-    "\xA6L\xAB\xD7\xA5[\xBA\xB8\xB3\xD8\xB9"
-    "F" /* 印度加爾喀達 */,
-    "\xABn\xB7\xA5\xA5\xF8\xC3Z\xA7\xF8" /* 南極企鵝村 */,
-    "\xA4\xAF\xA4t" /* 仁川 */,
-    "\xB6}\xC3\xB9" /* 開羅 */,
-    "\xB0\xD2\xA8\xA6" /* 曼谷 */,
-    "\xA6L\xA5[" /* 印加 */,
-    "\xA8\xB8\xB0\xA8\xA5x" /* 邪馬台 */,
-    "\xB6\xAE\xA8\xE5\xAB\xB0" /* 雅典城 */,
-    "\xB1"
-    "d\xA8U\xBA\xB8" /* 康沃爾 */,
-    "\xB4\xC9\xB9p\xA6\xCC" /* 棟雷米 */,
-    "\xAAi\xB4\xB5" /* 波斯 */,
-    "\xC3\xB9\xB0\xA8" /* 羅馬 */,
+    "克蘭村"_b5,
+    "威靈村"_b5,
+    "基督村"_b5,
+    "中國漁村"_b5,
+    "瑪雅部落"_b5,
+    "復活島長耳部落"_b5,
+    "京都"_b5,
+    "印度加爾喀達"_b5,
+    "南極企鵝村"_b5,
+    "仁川"_b5,
+    "開羅"_b5,
+    "曼谷"_b5,
+    "印加"_b5,
+    "邪馬台"_b5,
+    "雅典城"_b5,
+    "康沃爾"_b5,
+    "棟雷米"_b5,
+    "波斯"_b5,
+    "羅馬"_b5,
 };
 
 constinit const std::string_view SeaLayerNames[3] = {
     "",
-    "\xAF"
-    "B\xA5X\xA4\xF4\xAD\xB1" /* 浮出水面 */,
-    "\xAE\xFC\xA9\xB3" /* 海底 */,
+    "浮出水面"_b5,
+    "海底"_b5,
 };
 
 constinit const std::string_view PlanetNames[4] = {
     "",
-    "\xA6"
-    "a\xB2y" /* 地球 */,
-    "\xA4\xEB\xB2y" /* 月球 */,
-    "\xA4\xF5\xACP" /* 火星 */,
+    "地球"_b5,
+    "月球"_b5,
+    "火星"_b5,
 };
 
 // Reserved, scene, x, y.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/temp_folder.h"
+#include "support/big5_literal.h"
 
 using testing_support::HexBytes;
 using testing_support::ToHex;
@@ -146,9 +147,7 @@ TEST(GameText, TitleOfTheBrowserWindowIsGbk) {
 
 TEST(GameText, MuteLineJoinsTheNameWithOneBlankOnEachSide) {
   const std::string line = LoadGameText(65248) + "Ann" + LoadGameText(65249);
-  EXPECT_EQ(line,
-            "\xAA\xB1\xAE"
-            "a Ann \xB3Q\xB8T\xA8\xA5" /* 玩家 Ann 被禁言 */);
+  EXPECT_EQ(line, "玩家 Ann 被禁言"_b5);
 }
 
 TEST(GameText, PairsWithSharedWording) {
@@ -208,10 +207,8 @@ TEST(FilterWords, HasTheListedShape) {
 }
 
 TEST(FilterWords, QuotedEntriesAndTheOneRepeat) {
-  EXPECT_EQ(FilterWords[1],
-            "\xA5"
-            "D\xAEu" /* 主席 */);
-  EXPECT_EQ(FilterWords[2], "\xC1`\xB2z" /* 總理 */);
+  EXPECT_EQ(FilterWords[1], "主席"_b5);
+  EXPECT_EQ(FilterWords[2], "總理"_b5);
   for (std::size_t i = 0; i < FilterWordCount; ++i)
     for (std::size_t j = i + 1; j < FilterWordCount; ++j)
       if (FilterWords[i] == FilterWords[j]) {
