@@ -40,6 +40,8 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 }
 
 constexpr int64_t kUnixEpochAsDateTimeDays = 25569;  // 1970-01-01 counted from 1899-12-30
+constexpr double kFirstValidDateTime = -693593.0;    // 0001-01-01
+constexpr double kLastValidDateTime = 2958466.0;     // 10000-01-01
 
 }  // namespace
 
@@ -48,19 +50,23 @@ Clock& GetClock() {
   return g_installed ? *g_installed : real;
 }
 
-void SetClock(Clock* clock) { g_installed = clock; }
+void SetClock(Clock* clock) {
+  g_installed = clock;
+}
 
 TDateTime EncodeDateTime(const DateTimeParts& p) {
-  const int64_t days = DaysFromCivil(p.year, static_cast<unsigned>(p.month),
-                                     static_cast<unsigned>(p.day)) +
-                       kUnixEpochAsDateTimeDays;
-  const double ms = p.hour * 3'600'000.0 + p.minute * 60'000.0 + p.second * 1'000.0 +
-                    p.millisecond;
+  const int64_t days =
+      DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) +
+      kUnixEpochAsDateTimeDays;
+  const double ms = p.hour * 3'600'000.0 + p.minute * 60'000.0 + p.second * 1'000.0 + p.millisecond;
   return static_cast<double>(days) + ms / kMsPerDay;
 }
 
 DateTimeParts DecodeDateTime(TDateTime value) {
   DateTimeParts p;
+  // A value from outside (a message, a file) may be anything; only years 1 to 9999 decode,
+  // everything else reads as the zero date instead of overflowing the arithmetic below.
+  if (!(value >= kFirstValidDateTime && value < kLastValidDateTime)) return p;
   // Whole milliseconds, rounded, so that a value a hair below a boundary reads as it.
   const double totalMs = std::nearbyint(value * kMsPerDay);
   auto days = static_cast<int64_t>(std::floor(totalMs / kMsPerDay));
@@ -76,15 +82,13 @@ DateTimeParts DecodeDateTime(TDateTime value) {
 RealClock::RealClock() : startNs_(MonotonicNs()), rng_(std::random_device{}()) {
   const auto wall = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(wall);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      wall.time_since_epoch())
-                      .count() %
-                  1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(wall.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&secs, &local);
-  startDateTime_ = EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                   local.tm_hour, local.tm_min, local.tm_sec,
-                                   static_cast<int>(ms)});
+  startDateTime_ =
+      EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                      local.tm_min, local.tm_sec, static_cast<int>(ms)});
 }
 
 uint32_t RealClock::GetTickCount() {
@@ -96,7 +100,9 @@ TDateTime RealClock::Now() {
   return startDateTime_ + static_cast<double>(elapsedMs) / kMsPerDay;
 }
 
-void RealClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void RealClock::Sleep(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 uint32_t RealClock::Random(uint32_t range) {
   if (range == 0) return 0;

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,8 +28,8 @@ TEST(ClockTest, DateTimeEncodingMatchesTheDayCount) {
   EXPECT_DOUBLE_EQ(platform::EncodeDateTime({2000, 1, 1, 12}), 36526.5);
   EXPECT_DOUBLE_EQ(platform::EncodeDateTime({1899, 12, 29}), -1.0);
 
-  const DateTimeParts p = platform::DecodeDateTime(
-      platform::EncodeDateTime({2026, 12, 12, 13, 7, 38, 999}));
+  const DateTimeParts p =
+      platform::DecodeDateTime(platform::EncodeDateTime({2026, 12, 12, 13, 7, 38, 999}));
   EXPECT_EQ(p.year, 2026);
   EXPECT_EQ(p.month, 12);
   EXPECT_EQ(p.day, 12);
@@ -35,6 +37,17 @@ TEST(ClockTest, DateTimeEncodingMatchesTheDayCount) {
   EXPECT_EQ(p.minute, 7);
   EXPECT_EQ(p.second, 38);
   EXPECT_EQ(p.millisecond, 999);
+}
+
+TEST(ClockTest, DecodingAnImpossibleDateTimeGivesTheZeroDate) {
+  for (double value : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e12, 2958466.0}) {
+    const DateTimeParts p = platform::DecodeDateTime(value);
+    EXPECT_EQ(p.year, 1899) << value;
+    EXPECT_EQ(p.day, 30) << value;
+    EXPECT_EQ(p.hour, 0) << value;
+  }
+  EXPECT_EQ(platform::DecodeDateTime(2958465.5).year, 9999);
+  EXPECT_EQ(platform::DecodeDateTime(-693593.0).year, 1);
 }
 
 TEST(ClockTest, FakeClockMovesOnlyWhenTold) {
@@ -59,8 +72,9 @@ TEST(ClockTest, FakeRandomAnswersScriptedValuesFirst) {
 TEST(ClockTest, RealClockDateTimeAdvancesWithTicks) {
   platform::RealClock real;
   const double before = real.Now();
-  real.Sleep(2);
+  const uint32_t tick = real.GetTickCount();
   EXPECT_GE(real.Now(), before);
+  EXPECT_LT(platform::TickElapsed(real.GetTickCount(), tick), 60'000u);
   EXPECT_LT(real.Random(3), 3u);
 }
 

@@ -38,8 +38,8 @@ TEST(FilesTest, MissingFileKeepsRealFolderNames) {
 
 TEST(FilesTest, RefusesPathsThatLeaveTheProgramFolder) {
   TempFolder folder(true);
-  for (const char* path : {"..\\x", "data\\..\\..\\x", "/etc/passwd", "\\Windows", "C:\\x",
-                           "c:x", ""}) {
+  for (const char* path :
+       {"..\\x", "data\\..\\..\\x", "/etc/passwd", "\\Windows", "C:\\x", "c:x", ""}) {
     EXPECT_EQ(platform::ResolvePath(path).status, PathStatus::kRefused) << path;
   }
 }
@@ -83,6 +83,15 @@ TEST(FilesTest, ReadWholeFileReportsMissingFile) {
   std::string out, error;
   EXPECT_FALSE(platform::ReadWholeFile(folder.path() / "none", out, &error));
   EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+TEST(FilesTest, ReadWholeFileReportsReadErrors) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "folder");
+  std::string out = "unchanged", error;
+  EXPECT_FALSE(platform::ReadWholeFile(folder.path() / "folder", out, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  EXPECT_EQ(out, "unchanged");
 }
 
 }  // namespace
