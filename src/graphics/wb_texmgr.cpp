@@ -116,6 +116,10 @@ const TCutTable& CutTable() {
 // ---- Twb_TexPicRects ----
 
 void Twb_TexPicRects::Build(const TRect& rect) {
+  Build(rect, CutTable());
+}
+
+void Twb_TexPicRects::Build(const TRect& rect, const TCutTable& table) {
   const int64_t w = int64_t{rect.Right} - rect.Left;
   const int64_t h = int64_t{rect.Bottom} - rect.Top;
   if (w < 1 || h < 1 || UnitSize < 1) return;
@@ -125,7 +129,7 @@ void Twb_TexPicRects::Build(const TRect& rect) {
     BuildGrid(rect);
     return;
   }
-  const TCutRecord& rec = CutTable()[(unitsH - 1) * kCutSide + (unitsW - 1)];
+  const TCutRecord& rec = table[(unitsH - 1) * kCutSide + (unitsW - 1)];
   const size_t oldTextures = Textures.size();
   for (int k = 0; k < kCutSide && rec.Classes[k] > 0; ++k) {
     Twb_TexEntry t;
