@@ -1,0 +1,8 @@
+#include <string>
+#include <vector>
+
+#include "shell/ClientMain.h"
+
+int main(int argc, char** argv) {
+  return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions());
+}

@@ -1,0 +1,96 @@
+#include "platform/display.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+
+namespace platform {
+
+Display::Display() : back_(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0) {}
+
+void Display::FillBack(uint16_t colour) {
+  std::fill(back_.begin(), back_.end(), colour);
+}
+
+HeadlessDisplay::HeadlessDisplay() : shown_(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0) {}
+
+void HeadlessDisplay::Flip() {
+  std::copy_n(BackSurface(), shown_.size(), shown_.begin());
+  CountFlip();
+}
+
+bool HeadlessDisplay::SaveFrame(const std::filesystem::path& file, std::string* error) const {
+  return ReplaceFileAtomically(
+      file, EncodeBmp565(shown_.data(), kFrameWidth, kFrameHeight, kFramePitch), error);
+}
+
+namespace {
+
+void PutLe(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string EncodeBmp565(const uint16_t* pixels, int width, int height, int pitch) {
+  const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  const uint32_t dataBytes = rowBytes * static_cast<uint32_t>(height);
+  std::string out;
+  out.reserve(54 + dataBytes);
+  out += "BM";
+  PutLe(out, 54 + dataBytes, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, 54, 4);  // pixel data offset
+  PutLe(out, 40, 4);  // info header size
+  PutLe(out, static_cast<uint32_t>(width), 4);
+  PutLe(out, static_cast<uint32_t>(height), 4);
+  PutLe(out, 1, 2);   // planes
+  PutLe(out, 24, 2);  // bits per pixel
+  PutLe(out, 0, 4);   // no compression
+  PutLe(out, dataBytes, 4);
+  PutLe(out, 2835, 4);  // 72 dots per inch
+  PutLe(out, 2835, 4);
+  PutLe(out, 0, 4);
+  PutLe(out, 0, 4);
+  for (int y = height - 1; y >= 0; --y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                        static_cast<size_t>(y) * pitch);
+    for (int x = 0; x < width; ++x) {
+      const uint16_t p = row[x];
+      const uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+      out += static_cast<char>((b << 3) | (b >> 2));
+      out += static_cast<char>((g << 2) | (g >> 4));
+      out += static_cast<char>((r << 3) | (r >> 2));
+    }
+    out.append(rowBytes - static_cast<uint32_t>(width) * 3, '\0');
+  }
+  return out;
+}
+
+FrameRect FitFrame(int width, int height) {
+  FrameRect fit;
+  if (width <= 0 || height <= 0) return fit;
+  // Integer cross-multiplication keeps the choice exact: the frame fills the width when the
+  // output is relatively taller than 4:3, else the height.
+  if (static_cast<int64_t>(width) * kFrameHeight <= static_cast<int64_t>(height) * kFrameWidth) {
+    fit.w = width;
+    fit.h = static_cast<int>(static_cast<int64_t>(width) * kFrameHeight / kFrameWidth);
+  } else {
+    fit.h = height;
+    fit.w = static_cast<int>(static_cast<int64_t>(height) * kFrameWidth / kFrameHeight);
+  }
+  fit.w = std::max(fit.w, 1);
+  fit.h = std::max(fit.h, 1);
+  fit.x = (width - fit.w) / 2;
+  fit.y = (height - fit.h) / 2;
+  return fit;
+}
+
+void OutputToFrame(const FrameRect& fit, int x, int y, int& frameX, int& frameY) {
+  const int64_t fx = static_cast<int64_t>(x - fit.x) * kFrameWidth / std::max(fit.w, 1);
+  const int64_t fy = static_cast<int64_t>(y - fit.y) * kFrameHeight / std::max(fit.h, 1);
+  frameX = static_cast<int>(std::clamp<int64_t>(fx, 0, kFrameWidth - 1));
+  frameY = static_cast<int>(std::clamp<int64_t>(fy, 0, kFrameHeight - 1));
+}
+
+}  // namespace platform

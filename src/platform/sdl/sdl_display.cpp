@@ -1,0 +1,121 @@
+#include "platform/sdl/sdl_display.h"
+
+namespace platform {
+
+namespace {
+
+std::string SdlError(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SdlError("SDL video");
+    return nullptr;
+  }
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options.fullScreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  } else {
+    // On a desktop exactly the frame's size a border would push the frame off the screen.
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == kFrameWidth &&
+        desktop.h == kFrameHeight) {
+      flags |= SDL_WINDOW_BORDERLESS;
+    }
+  }
+  display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, kFrameWidth, kFrameHeight, flags);
+  if (!display->window_) {
+    if (error) *error = SdlError("window");
+    return nullptr;
+  }
+  display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
+  if (!display->renderer_) {
+    if (error) *error = SdlError("renderer");
+    return nullptr;
+  }
+  display->texture_ = SDL_CreateTexture(display->renderer_, SDL_PIXELFORMAT_RGB565,
+                                        SDL_TEXTUREACCESS_STREAMING, kFrameWidth, kFrameHeight);
+  if (!display->texture_) {
+    if (error) *error = SdlError("texture");
+    return nullptr;
+  }
+  return display;
+}
+
+SdlDisplay::~SdlDisplay() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+bool SdlDisplay::CanDraw() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
+}
+
+void SdlDisplay::Flip() {
+  SDL_UpdateTexture(texture_, nullptr, BackSurface(), kFramePitch);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const FrameRect fit = FitFrame(width, height);
+  const SDL_Rect target{fit.x, fit.y, fit.w, fit.h};
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+  CountFlip();
+}
+
+FrameRect SdlDisplay::WindowFit() const {
+  // Mouse events come in window units, which differ from the renderer's pixels on
+  // high-density screens.
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  return FitFrame(width, height);
+}
+
+void SdlDisplay::MapMouse(SDL_Event& event) const {
+  const FrameRect fit = WindowFit();
+  switch (event.type) {
+    case SDL_MOUSEMOTION: {
+      int x = 0, y = 0;
+      OutputToFrame(fit, event.motion.x, event.motion.y, x, y);
+      event.motion.x = x;
+      event.motion.y = y;
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int x = 0, y = 0;
+      OutputToFrame(fit, event.button.x, event.button.y, x, y);
+      event.button.x = x;
+      event.button.y = y;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void SdlDisplay::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    // Closing the only window, and SIGINT or SIGTERM, arrive as SDL_QUIT.
+    if (event.type == SDL_QUIT) {
+      if (OnCloseRequest) OnCloseRequest();
+      continue;
+    }
+    if (event.type == SDL_WINDOWEVENT) continue;
+    MapMouse(event);
+    if (EventSink) EventSink(event);
+  }
+}
+
+}  // namespace platform

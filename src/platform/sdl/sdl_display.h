@@ -1,0 +1,49 @@
+#pragma once
+// The display in an SDL2 window: the 800 x 600 RGB565 back surface is streamed into a
+// texture and drawn scaled to the window with the aspect kept and nearest-pixel sampling
+// (black bars fill the rest). Full screen is the desktop's own full screen: the desktop's
+// mode and colour depth are never changed. Mouse positions are handed on in frame pixels.
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display.h"
+
+namespace platform {
+
+struct SdlDisplayOptions {
+  bool fullScreen = false;
+  std::string title;  // UTF-8
+};
+
+class SdlDisplay final : public Display {
+ public:
+  // Opens the window; null with a reason in `error` when SDL's video cannot start.
+  static std::unique_ptr<SdlDisplay> Open(const SdlDisplayOptions& options,
+                                          std::string* error = nullptr);
+  ~SdlDisplay() override;
+
+  bool CanDraw() const override;
+  void Flip() override;
+  // Handles window events itself (close, resize) and hands every other event to EventSink,
+  // with mouse positions already mapped to the frame.
+  void PumpEvents() override;
+
+  // Input events for the toolkit's input adapter.
+  std::function<void(const SDL_Event&)> EventSink;
+
+  SDL_Window* Window() const { return window_; }
+
+ private:
+  SdlDisplay() = default;
+  FrameRect WindowFit() const;
+  void MapMouse(SDL_Event& event) const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#include "shell/ClientMain.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/sdl/sdl_display.h"
+#include "shell/DZ_Game.h"
+
+TRunOptions ReadRunOptions() {
+  TRunOptions options;
+  const char* headless = std::getenv(kHeadlessEnv);
+  options.headless = headless && *headless && std::string_view(headless) != "0";
+  if (const char* frames = std::getenv(kRunFramesEnv)) {
+    const std::string_view text(frames);
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc() && end == text.data() + text.size() && value > 0) {
+      options.runFrames = value;
+    }
+  }
+  if (const char* file = std::getenv(kSaveFrameEnv)) options.saveFrame = file;
+  return options;
+}
+
+int RunClient(const std::vector<std::string>& params, const TRunOptions& options) {
+  platform::HeadlessDisplay* headless = nullptr;
+  std::string displayError;
+  TForm1 form([&](const TDisplayRequest& request) -> std::unique_ptr<platform::Display> {
+    if (options.headless) {
+      auto display = std::make_unique<platform::HeadlessDisplay>();
+      headless = display.get();
+      return display;
+    }
+    platform::SdlDisplayOptions sdl;
+    sdl.fullScreen = request.fullScreen;
+    sdl.title = request.caption;
+    return platform::SdlDisplay::Open(sdl, &displayError);
+  });
+  form.CloseAfterFrames = options.runFrames;
+  try {
+    form.FormCreate(params);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "client: %s%s%s\n", e.what(), displayError.empty() ? "" : ": ",
+                 displayError.c_str());
+    return 1;
+  }
+  const uint32_t start = platform::GetClock().GetTickCount();
+  form.Run();
+  if (options.runFrames > 0) {
+    std::printf("client: %d frames in %u ms\n", FramesDone.load(),
+                platform::TickElapsed(platform::GetClock().GetTickCount(), start));
+    std::fflush(stdout);
+  }
+  if (headless && !options.saveFrame.empty()) {
+    std::string error;
+    if (!headless->SaveFrame(options.saveFrame, &error)) {
+      std::fprintf(stderr, "client: cannot save the frame: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The program: options from the environment, the display, the main form and its message
+// loop. The command line belongs to the game's start-up settings alone.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Environment settings of a run.
+inline constexpr const char* kHeadlessEnv = "CLIENT_HEADLESS";     // 1: no window
+inline constexpr const char* kRunFramesEnv = "CLIENT_RUN_FRAMES";  // close after n frames
+inline constexpr const char* kSaveFrameEnv = "CLIENT_SAVE_FRAME";  // headless: BMP at close
+
+struct TRunOptions {
+  bool headless = false;
+  int32_t runFrames = 0;
+  std::filesystem::path saveFrame;
+};
+
+TRunOptions ReadRunOptions();
+
+// Runs the client until its main form closes; the process's exit code. With runFrames set it
+// prints the frames handled and the milliseconds they took on standard output.
+int RunClient(const std::vector<std::string>& params, const TRunOptions& options);

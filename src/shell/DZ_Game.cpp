@@ -1,0 +1,409 @@
+#include "shell/DZ_Game.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "net/DZ_Connect.h"
+#include "platform/files.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_DebugMemo.h"
+#include "shell/DZ_Transport.h"
+#include "support/UG_StaticErrorLogProcess.h"
+#include "support/elapsed_time.h"
+
+uint16_t ScreenWidth = 0;
+uint16_t ScreenHeight = 0;
+uint16_t HalfScreenWidth = 0;
+uint16_t HalfScreenHeight = 0;
+uint16_t* FrameBuffer = nullptr;
+uint16_t* StillBuffer = nullptr;
+uint32_t FrameStamp = 0;
+platform::TDateTime FrameNow = 0;
+uint8_t Display555 = 0;
+std::atomic<int32_t> FramesPosted{0};
+std::atomic<int32_t> FramesDone{0};
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// The main form's caption, for the window system (UTF-8).
+constexpr const char* kCaption = "星砂秘域《碧海浮城記》";
+
+constexpr uint32_t kLeaveDelayMs = 3200;
+constexpr uint32_t kEnterDelayMs = 3100;
+
+// A whole decimal integer with an optional sign, as the command line's numbers are read;
+// anything else (blanks, fractions, values beyond 32 bits) is not a number.
+bool ParseInteger(std::string_view text, int32_t& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+// The lines of a text file as a text reader gives them: split at LF, a CR before it
+// dropped. False when the file cannot be read.
+bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
+  std::string text;
+  if (!platform::ReadWholeFile(file, text)) return false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string LineOrEmpty(const std::vector<std::string>& lines, size_t index) {
+  return index < lines.size() ? lines[index] : std::string();
+}
+
+// Reads a settings file that exists; a file that exists but cannot be read is logged and
+// treated as absent.
+bool ReadSettingsFile(std::string_view name, std::vector<std::string>& lines) {
+  const platform::ResolvedPath resolved = platform::ResolvePath(name);
+  if (!resolved.found()) return false;
+  if (ReadTextLines(resolved.path, lines)) return true;
+  WriteErrorLog(std::string("cannot read ") + std::string(name));
+  return false;
+}
+
+}  // namespace
+
+TStartupSettings ReadStartupSettings(const std::vector<std::string>& params) {
+  TStartupSettings settings;
+  if (params.size() == 3) {
+    int32_t value = 0;
+    settings.WindowMode = !ParseInteger(params[0], value) || value == 2 ? kWindowed : kFullScreen;
+    settings.FontVariant = ParseInteger(params[1], value) && value == 1 ? 0 : 1;
+    if (!ParseInteger(params[2], value)) {
+      settings.MemoryMode = kHalfMemory;
+    } else {
+      settings.MemoryMode = value == 0 ? kFullMemory : value == 1 ? kHalfMemory : kShortMemory;
+    }
+    return settings;
+  }
+  std::vector<std::string> lines;
+  if (!ReadSettingsFile("Sinfo.txt", lines)) return settings;
+  settings.WindowMode = LineOrEmpty(lines, 0) == "WindowScreen" ? kWindowed : kFullScreen;
+  settings.FontVariant = LineOrEmpty(lines, 1) == "Simplified" ? 0 : 1;
+  const std::string memory = LineOrEmpty(lines, 2);
+  if (memory == "HalfMemory") {
+    settings.MemoryMode = kHalfMemory;
+  } else if (memory == "ShortMemory") {
+    settings.MemoryMode = kShortMemory;
+  }
+  return settings;
+}
+
+bool ReadSystemMemorySetting() {
+  std::vector<std::string> lines;
+  if (!ReadSettingsFile("Finfo.txt", lines)) return true;
+  std::string line = LineOrEmpty(lines, 1);
+  const auto blank = [](unsigned char c) { return c <= ' '; };
+  line.erase(line.begin(), std::find_if_not(line.begin(), line.end(), blank));
+  line.erase(std::find_if_not(line.rbegin(), line.rend(), blank).base(), line.end());
+  std::transform(line.begin(), line.end(), line.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return line != "on";
+}
+
+TLoadingThread::TLoadingThread(std::function<void()> method)
+    : thread_([method = std::move(method)] {
+        if (method) method();
+      }) {}
+
+TLoadingThread::~TLoadingThread() {
+  WaitFor();
+}
+
+void TLoadingThread::WaitFor() {
+  if (thread_.joinable()) thread_.join();
+}
+
+TForm1::TForm1(TDisplayFactory displayFactory) : displayFactory_(std::move(displayFactory)) {
+  Form1 = this;
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  display_.reset();
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate(const std::vector<std::string>& params) {
+  created_ = true;
+  ReleaseStillBuffer();
+  FrameNow = platform::GetClock().Now();
+  FramesPosted = 0;
+  FramesDone = 0;
+
+  SessionOpen = false;
+  WindowMode = 0;
+
+  // The folders the client writes into; a folder that cannot be made shows up later as a
+  // failed write where it is used.
+  for (const char* folder : {"Photo", "Mp3s", "User"}) {
+    const platform::ResolvedPath resolved = platform::ResolvePath(folder);
+    if (resolved.status == platform::PathStatus::kMissing) {
+      std::error_code ignored;
+      std::filesystem::create_directories(resolved.path, ignored);
+    }
+  }
+
+  const TStartupSettings settings = ReadStartupSettings(params);
+  WindowMode = settings.WindowMode;
+  FontVariant = settings.FontVariant;
+  MemoryMode = settings.MemoryMode;
+
+  TDisplayRequest request;
+  request.caption = kCaption;
+  SystemMemorySurfaces = ReadSystemMemorySetting();
+  request.fullScreen = WindowMode != kWindowed;
+  // Windowed, the close button waits for the loader.
+  CloseEnabled = WindowMode != kWindowed;
+
+  kx_CheckMMX_Bit16(Display555 == 1 ? 0 : 1);
+  ctrl_ = std::make_unique<TFCtrl>();
+  FCtrl = ctrl_.get();
+
+  display_ = displayFactory_ ? displayFactory_(request) : nullptr;
+  if (!display_) throw std::runtime_error("the display could not be set up");
+  display_->OnCloseRequest = [this] {
+    if (CloseEnabled) PostMessage(kMsgCloseGame);
+  };
+  Display555 = 0;  // the back surface is always 5-6-5
+  kx_Init(0);
+
+  ScreenWidth = platform::kFrameWidth;
+  ScreenHeight = platform::kFrameHeight;
+  HalfScreenWidth = ScreenWidth / 2;
+  HalfScreenHeight = ScreenHeight / 2;
+
+  AllocateFrameBuffer();
+
+  loadingThread_ = std::make_unique<TLoadingThread>([this] { LoadResources(); });
+
+  // Creation table: the receive and send queues live in the transport, which needs the
+  // message builder and dispatcher, so both are made where the dispatcher is.
+  debugMemo_ = std::make_unique<TDebugMemo>();
+  connect_ = std::make_unique<TFConnect>();
+  FConnect = connect_.get();
+  transport_ = std::make_unique<TTransport>(*ctrl_, *connect_, *debugMemo_);
+  connect_->SetSendSink([this](std::string message) { transport_->CY_AddSedQueue(message); });
+  ctrl_->InGame = 0;
+  ctrl_->ClosingShown = 0;
+  ctrl_->LoggedIn = 0;
+
+  ViewRect = TRect{0, 0, 800, 600};
+  ZoomSteps = 0;
+
+  StartFrameClock();
+
+  for (const char* stale : {"Data\\Question1.txt", "Data\\Question2.txt"}) {
+    const platform::ResolvedPath resolved = platform::ResolvePath(stale);
+    if (resolved.found()) {
+      std::error_code ignored;
+      std::filesystem::remove(resolved.path, ignored);
+    }
+  }
+  CloseConfirmed = 0;
+}
+
+void TForm1::AllocateFrameBuffer() {
+  frameBuffer_ = std::make_unique<uint16_t[]>(static_cast<size_t>(800) * 600);
+  FrameBuffer = frameBuffer_.get();
+}
+
+void TForm1::LoadResources() {
+  // The loader's last steps: the close button works again and frames may start.
+  CloseEnabled = true;
+  FormReady = 1;
+}
+
+void TForm1::WaitForLoader() {
+  if (loadingThread_) loadingThread_->WaitFor();
+}
+
+void TForm1::FormDestroy() {
+  if (!created_) return;
+  created_ = false;
+  StopFrameClock();
+  loadingThread_.reset();
+  FCtrl = nullptr;
+  ctrl_.reset();
+  FConnect = nullptr;
+  connect_.reset();
+  FrameBuffer = nullptr;
+  frameBuffer_.reset();
+  kx_Free();
+  freeGridBuf();
+  ReleaseStillBuffer();
+  transport_.reset();
+  debugMemo_.reset();
+}
+
+bool TForm1::FormCloseQuery() {
+  // Until the closing prompt window exists the program closes without a question.
+  return true;
+}
+
+void TForm1::Close() {
+  if (closed_ || !FormCloseQuery()) return;
+  FormDestroy();
+  closed_ = true;
+}
+
+void TForm1::Run() {
+  while (!closed_) {
+    if (display_) display_->PumpEvents();
+    if (transport_) transport_->Poll();
+    ProcessMessage(std::chrono::milliseconds(5));
+  }
+}
+
+bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
+  const std::optional<uint32_t> message = messages_.Take(wait);
+  if (!message) return false;
+  if (closed_) return true;
+  switch (*message) {
+    case kMsgFrame:
+      WMFrame();
+      break;
+    case kMsgCloseGame:
+      Close();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void TForm1::StartFrameClock() {
+  if (ManualFrameClock) return;
+  frameClock_.Start(std::chrono::milliseconds(kFramePeriodMs), [this] { FrameTimerProc(); });
+}
+
+void TForm1::StopFrameClock() {
+  frameClock_.Stop();
+}
+
+void TForm1::FrameTimerProc() {
+  // At most one frame message waits: a slow frame makes the clock skip ticks.
+  if (FramesDone.load() >= FramesPosted.load() && FormReady.load() == 1) {
+    PostMessage(kMsgFrame);
+    ++FramesPosted;
+  }
+}
+
+void TForm1::WMFrame() {
+  try {
+    DXTimer1Timer();
+  } catch (const std::exception& e) {
+    HandleExcepts(&e);
+  } catch (...) {
+    HandleExcepts(nullptr);
+  }
+  ++FramesDone;
+  if (CloseAfterFrames > 0 && FramesDone.load() >= CloseAfterFrames && !closePosted_) {
+    closePosted_ = true;
+    PostMessage(kMsgCloseGame);
+  }
+}
+
+void TForm1::HandleExcepts(const std::exception* e) {
+  // The frame is dropped and the game goes on; the error log keeps what happened.
+  if (e) {
+    LogErrorMessage("frame", e);
+  } else {
+    WriteErrorLog("frame: unknown exception");
+  }
+}
+
+void TForm1::FlipDisplay() {
+  if (display_ && display_->CanDraw()) display_->Flip();
+}
+
+void TForm1::BlitFrameBuffer() {
+  if (display_) {
+    kx_Normal_Blt(display_->BackSurface(), FrameBuffer, platform::kFramePitch, ScreenWidth * 2, 0,
+                  0, TRect{0, 0, ScreenWidth, ScreenHeight});
+  }
+  ClearFrameBuffer();
+}
+
+void TForm1::ClearFrameBuffer() {
+  std::memset(FrameBuffer, 0, static_cast<size_t>(800) * 600 * 2);
+}
+
+void TForm1::DXTimer1Timer() {
+  // A pending leave or quit holds every frame to a flip until it falls due; a pending entry
+  // lets frames go on.
+  if (PendingSwitch != 0) {
+    switch (PendingSwitch) {
+      case 1:
+      case 2:
+        if (IsTimeElapsed(kLeaveDelayMs, kElapsedMilliseconds, PendingSwitchTime)) {
+          const auto& step = PendingSwitch == 1 ? Hooks.LeaveGame : Hooks.QuitGame;
+          PendingSwitch = 0;
+          PendingSwitchTime = 0;
+          if (step) step();
+        }
+        FlipDisplay();
+        return;
+      case 3:
+      case 4:
+        if (IsTimeElapsed(kEnterDelayMs, kElapsedMilliseconds, PendingSwitchTime)) {
+          const int slot = PendingSwitch == 3 ? 1 : 2;
+          PendingSwitch = 0;
+          PendingSwitchTime = 0;
+          if (Hooks.EnterRole) Hooks.EnterRole(slot);
+        }
+        break;
+      default:
+        PendingSwitch = 0;
+        PendingSwitchTime = 0;
+        break;
+    }
+  }
+
+  FrameNow = platform::GetClock().Now();
+  transport_->CY_DelSedQueue();
+  transport_->CY_DelRevQueue();
+
+  if (display_->CanDraw()) display_->FillBack(0);
+  FrameStamp = platform::GetClock().GetTickCount();
+
+  if (ctrl_->InGame == 0) {
+    if (TransitionKind != 0) Transition();
+    FlipDisplay();
+    return;
+  }
+
+  if (StillShown == 1) {
+    if (TransitionKind == 0) CopyStillToFrame();
+  } else if (Hooks.DrawWorld) {
+    Hooks.DrawWorld();
+  }
+  if (TransitionKind != 0) Transition();
+
+  if (ZoomSteps == 0) {
+    BlitFrameBuffer();
+  } else {
+    ViewRect.Left = std::max(ViewRect.Left, 0);
+    ViewRect.Top = std::max(ViewRect.Top, 0);
+    ViewRect.Right = std::min(ViewRect.Right, 800);
+    ViewRect.Bottom = std::min(ViewRect.Bottom, 600);
+    DrawReducedView(ViewRect);
+  }
+  FlipDisplay();
+}

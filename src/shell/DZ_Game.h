@@ -1,0 +1,238 @@
+#pragma once
+// The main game form: start-up (settings, display, the single instances in their fixed
+// order, the loading thread), the 30 ms frame clock and the frame step, screen transitions
+// with the still buffer and the tile grid, the zoomed view, and closing.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "graphics/kx_draw.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/message_queue.h"
+#include "platform/periodic_timer.h"
+
+class TFCtrl;
+class TFConnect;
+class TTransport;
+class TDebugMemo;
+
+// Private messages of the main form.
+inline constexpr uint32_t kMsgCloseGame = 0x8001;
+inline constexpr uint32_t kMsgFrame = 0x8002;
+
+inline constexpr uint32_t kFramePeriodMs = 30;
+
+// Window modes and memory modes of the start-up settings.
+enum : uint8_t { kFullScreen = 1, kWindowed = 2 };
+enum : uint8_t { kFullMemory = 0, kHalfMemory = 1, kShortMemory = 2 };
+
+struct TStartupSettings {
+  uint8_t WindowMode = kFullScreen;
+  uint16_t FontVariant = 1;  // 1 Traditional, 0 Simplified
+  uint8_t MemoryMode = kFullMemory;
+  bool operator==(const TStartupSettings&) const = default;
+};
+
+// Exactly three command-line parameters (program name not included) decide; otherwise
+// Sinfo.txt in the program folder; otherwise full screen, Traditional, full memory.
+TStartupSettings ReadStartupSettings(const std::vector<std::string>& params);
+// Finfo.txt: display surfaces may lie in video memory only when its second line, trimmed
+// and in lower case, is "on"; in every other case they are kept in system memory.
+bool ReadSystemMemorySetting();
+
+// Shared frame state.
+extern uint16_t ScreenWidth;
+extern uint16_t ScreenHeight;
+extern uint16_t HalfScreenWidth;
+extern uint16_t HalfScreenHeight;
+// The 800 x 600 16-bit picture the world is drawn into each frame (row pitch 1,600 bytes).
+extern uint16_t* FrameBuffer;
+// A frozen copy of a frame while a transition or a held picture is shown; null otherwise.
+extern uint16_t* StillBuffer;
+// Milliseconds (tick count) and date-time taken once per frame; animations time themselves
+// from these.
+extern uint32_t FrameStamp;
+extern platform::TDateTime FrameNow;
+// 1 when the display's 16-bit format is 5-5-5; ours is always 5-6-5.
+extern uint8_t Display555;
+// Frame messages posted by the frame clock's thread and frame messages handled.
+extern std::atomic<int32_t> FramesPosted;
+extern std::atomic<int32_t> FramesDone;
+
+// What the display is asked to be: the window's caption and full screen or windowed.
+struct TDisplayRequest {
+  bool fullScreen = true;
+  std::string caption;  // UTF-8
+};
+using TDisplayFactory =
+    std::function<std::unique_ptr<platform::Display>(const TDisplayRequest& request)>;
+
+// Steps of other parts of the client that the frame loop calls where they exist; an unset
+// hook does nothing.
+struct TFormHooks {
+  // The options window's leave and quit, run when a pending switch falls due.
+  std::function<void()> LeaveGame;
+  std::function<void()> QuitGame;
+  // The character selection's entry into the game with role slot 1 or 2.
+  std::function<void(int slot)> EnterRole;
+  // The player's scene id (0 while there is no player).
+  std::function<uint16_t()> PlayerScene;
+  // The world screen's updates and its drawing into FrameBuffer.
+  std::function<void()> DrawWorld;
+};
+
+// The worker thread that runs the resource loader beside the rest of the creation.
+class TLoadingThread {
+ public:
+  explicit TLoadingThread(std::function<void()> method);
+  ~TLoadingThread();
+  TLoadingThread(const TLoadingThread&) = delete;
+  TLoadingThread& operator=(const TLoadingThread&) = delete;
+  // Waits for the method to return.
+  void WaitFor();
+
+ private:
+  std::thread thread_;
+};
+
+class TForm1 {
+ public:
+  static constexpr int kTileCount = 300;
+  static constexpr int kTileSize = 40;
+  static constexpr int kTileColumns = 20;
+  static constexpr int kTileRows = 15;
+
+  explicit TForm1(TDisplayFactory displayFactory);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Start-up with the program's command-line parameters (without the program name).
+  // Throws std::runtime_error when the display cannot be set up.
+  void FormCreate(const std::vector<std::string>& params);
+  // Frees everything the creation made, in reverse order of need; safe to call twice. The
+  // display stays until the form object goes, so that its last frame can still be saved.
+  void FormDestroy();
+  // Whether a close request may go ahead.
+  bool FormCloseQuery();
+
+  // The message loop: window events, socket events and private messages until the form
+  // has closed.
+  void Run();
+  // Handles the next private message, waiting at most `wait` for one; false when none came.
+  bool ProcessMessage(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+  void PostMessage(uint32_t message) { messages_.Post(message); }
+  // The close path: the close question, then the destruction.
+  void Close();
+  bool Closed() const { return closed_; }
+
+  // Frame clock. The clock's thread only runs FrameTimerProc; a test that wants no thread
+  // sets ManualFrameClock before the creation and calls FrameTimerProc itself.
+  void StartFrameClock();
+  void StopFrameClock();
+  void FrameTimerProc();
+  void WMFrame();
+  void DXTimer1Timer();
+  void BlitFrameBuffer();
+  // Shows the back surface when the display can draw.
+  void FlipDisplay();
+  void HandleExcepts(const std::exception* e);
+  bool ManualFrameClock = false;
+  // Closes the form by its own close message once this many frames were handled (0 never).
+  int32_t CloseAfterFrames = 0;
+
+  // The loader's work on the loading thread.
+  void LoadResources();
+  void WaitForLoader();
+
+  // Screen transitions, still buffer and tiles.
+  void StartTransition(uint8_t kind);
+  void Transition();
+  void CopyBufToStillBuf();
+  void CopyStillToFrame();
+  void CopyBufToGridBuf();
+  void freeGridBuf();
+  void ReleaseStillBuffer();
+  bool HasTiles() const { return tiles_[0] != nullptr; }
+
+  // Zoomed view.
+  void ShrinkView();
+  void GrowView();
+  void DrawReducedView(const TRect& r);
+  void EdgeScrollView(int mouseX, int mouseY);
+  void ViewLeft();
+  void ViewRight();
+  void ViewUp();
+  void ViewDown();
+
+  // Allocates FrameBuffer (creation step; tests of the drawing steps call it alone).
+  void AllocateFrameBuffer();
+
+  platform::Display* Display() { return display_.get(); }
+  TTransport* Transport() { return transport_.get(); }
+
+  uint8_t WindowMode = 0;
+  uint8_t MemoryMode = 0;
+  uint16_t FontVariant = 1;
+  bool SystemMemorySurfaces = true;
+  std::atomic<uint8_t> FormReady{0};
+  uint8_t CloseConfirmed = 0;
+  // The window's close button works once the loader has finished (windowed mode).
+  bool CloseEnabled = true;
+
+  uint8_t PendingSwitch = 0;
+  platform::TDateTime PendingSwitchTime = 0;
+
+  uint8_t TransitionKind = 0;
+  uint8_t TransitionFrame = 0;
+  uint8_t StillShown = 0;
+  std::function<void()> PendingStep;
+  uint8_t StillFrozen = 0;
+
+  uint8_t ZoomSteps = 0;
+  TRect ViewRect{0, 0, 800, 600};
+
+  std::array<int32_t, kTileCount> TileSpeeds{};
+  // Tile (i, j) of column i and row j is entry i * 15 + j; 40 x 40 pixels, pitch 80 bytes.
+  const uint16_t* Tile(int index) const { return tiles_[static_cast<size_t>(index)].get(); }
+
+  TFormHooks Hooks;
+
+ private:
+  void RunPendingStep();
+  void EndTransition();
+  void Darken(int alpha);
+  void ScaleStill(const TRect& dst);
+  void DrawTiles(int frame);
+  void ClearFrameBuffer();
+  bool PlayerInScene(uint16_t scene) const;
+
+  TDisplayFactory displayFactory_;
+  std::unique_ptr<platform::Display> display_;
+  std::unique_ptr<uint16_t[]> frameBuffer_;
+  std::unique_ptr<uint16_t[]> stillBuffer_;
+  std::array<std::unique_ptr<uint16_t[]>, kTileCount> tiles_;
+
+  std::unique_ptr<TFCtrl> ctrl_;
+  std::unique_ptr<TDebugMemo> debugMemo_;
+  std::unique_ptr<TFConnect> connect_;
+  std::unique_ptr<TTransport> transport_;
+  std::unique_ptr<TLoadingThread> loadingThread_;
+
+  platform::MessageQueue messages_;
+  platform::PeriodicTimer frameClock_;
+  bool created_ = false;
+  bool closed_ = false;
+  bool closePosted_ = false;
+};
+
+// The one main form, while it exists.
+extern TForm1* Form1;
