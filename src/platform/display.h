@@ -45,7 +45,7 @@ class Display {
 };
 
 // Presents nothing; keeps the last flipped frame so that it can be saved or compared.
-class HeadlessDisplay final : public Display {
+class HeadlessDisplay : public Display {
  public:
   HeadlessDisplay();
   void Flip() override;

@@ -1,0 +1,86 @@
+#pragma once
+// A main form created headless on a fake clock, in a temporary program folder, with its
+// frame clock driven by hand, a display and a game socket that write what happens into
+// one trace.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Transport.h"
+#include "transport_fixture.h"
+
+namespace testing_support {
+
+class TraceDisplay : public platform::HeadlessDisplay {
+ public:
+  explicit TraceDisplay(std::vector<std::string>& trace) : trace_(trace) {}
+  void Flip() override {
+    trace_.push_back("present");
+    HeadlessDisplay::Flip();
+  }
+
+ private:
+  std::vector<std::string>& trace_;
+};
+
+class TraceSocket : public FakeStreamSocket {
+ public:
+  explicit TraceSocket(std::vector<std::string>& trace) : trace_(trace) {}
+  long Send(std::string_view bytes) override {
+    trace_.push_back("send");
+    return FakeStreamSocket::Send(bytes);
+  }
+
+ private:
+  std::vector<std::string>& trace_;
+};
+
+class FormTest : public ::testing::Test {
+ protected:
+  FormTest()
+      : folder(true),
+        scoped(clock),
+        socket(trace),
+        form([this](const TDisplayRequest& r) -> std::unique_ptr<platform::Display> {
+          request = r;
+          auto made = std::make_unique<TraceDisplay>(trace);
+          display = made.get();
+          return made;
+        }) {
+    form.ManualFrameClock = true;
+    form.FormCreate({"2", "0", "0"});
+    form.WaitForLoader();
+    form.Transport()->SetSocket(&socket);
+    // A major-11 message is dispatched into the trace.
+    FConnect->RegisterMajorHandler(11, [this](TMessageView&) { trace.push_back("dispatch"); });
+    // Sending starts 100 ms after the controller was made.
+    clock.Advance(100);
+  }
+
+  // One tick of the frame clock, the frame it posts (if any), then 30 ms pass.
+  void Frame() {
+    form.FrameTimerProc();
+    while (form.ProcessMessage()) {
+    }
+    clock.Advance(kFramePeriodMs);
+  }
+
+  TempFolder folder;
+  platform::FakeClock clock;
+  platform::ScopedClock scoped;
+  std::vector<std::string> trace;
+  TraceSocket socket;
+  TDisplayRequest request;
+  TraceDisplay* display = nullptr;
+  TForm1 form;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "support/elapsed_time.h"
+
+using testing_support::FormTest;
+
+namespace {
+
+using Trace = std::vector<std::string>;
+
+TEST_F(FormTest, CreationSetsUpTheWindowAndTheSharedState) {
+  EXPECT_FALSE(request.fullScreen);
+  EXPECT_EQ(form.WindowMode, kWindowed);
+  EXPECT_EQ(form.FontVariant, 1);
+  EXPECT_EQ(form.MemoryMode, kFullMemory);
+  EXPECT_TRUE(form.SystemMemorySurfaces);
+  EXPECT_EQ(ScreenWidth, 800);
+  EXPECT_EQ(HalfScreenHeight, 300);
+  EXPECT_NE(FrameBuffer, nullptr);
+  EXPECT_EQ(StillBuffer, nullptr);
+  EXPECT_EQ(FCtrl->InGame, 0);
+  EXPECT_FALSE(SessionOpen);
+  EXPECT_EQ(form.FormReady, 1);
+  EXPECT_TRUE(form.CloseEnabled);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "User"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Photo"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Mp3s"));
+}
+
+TEST_F(FormTest, NoFrameBeforeReadyAndNeverMoreThanOneOutstanding) {
+  form.FormReady = 0;
+  for (int i = 0; i < 3; ++i) form.FrameTimerProc();
+  EXPECT_EQ(FramesPosted, 0);
+  EXPECT_FALSE(form.ProcessMessage());
+
+  form.FormReady = 1;
+  form.FrameTimerProc();
+  form.FrameTimerProc();  // the first frame is still waiting: this tick is skipped
+  EXPECT_EQ(FramesPosted, 1);
+  EXPECT_TRUE(form.ProcessMessage());
+  EXPECT_FALSE(form.ProcessMessage());
+  EXPECT_EQ(FramesDone, 1);
+  form.FrameTimerProc();
+  EXPECT_EQ(FramesPosted, 2);
+}
+
+TEST_F(FormTest, LoginFrameSendsDispatchesAndPresents) {
+  SessionOpen = true;
+  FConnect->RegisterMajorBuilder(0, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  FConnect->SedMessage(0, 0, 0);
+  SessionOpen = false;
+  form.Transport()->CY_AddRevQueue(std::string("\x0B\x01", 2));
+  bool worldDrawn = false;
+  form.Hooks.DrawWorld = [&] { worldDrawn = true; };
+
+  Frame();
+  EXPECT_EQ(trace, (Trace{"send", "dispatch", "present"}));
+  EXPECT_FALSE(worldDrawn);
+}
+
+TEST_F(FormTest, GameFrameRunsItsStepsInOrder) {
+  FCtrl->InGame = 1;
+  form.Transport()->CY_AddSedQueue("A");
+  form.Transport()->CY_AddRevQueue(std::string("\x0B\x01", 2));
+  form.Hooks.DrawWorld = [&] {
+    trace.push_back("world");
+    FrameBuffer[0] = 0x1234;
+  };
+
+  Frame();
+  EXPECT_EQ(trace, (Trace{"send", "dispatch", "world", "present"}));
+  // The frame reached the screen and the frame buffer was cleared for the next one.
+  EXPECT_EQ(display->LastFrame()[0], 0x1234);
+  EXPECT_EQ(FrameBuffer[0], 0);
+  EXPECT_EQ(FrameStamp, clock.GetTickCount() - kFramePeriodMs);
+}
+
+struct SwitchCase {
+  const char* name;
+  uint8_t pendingSwitch;
+  uint32_t delayMs;
+  bool framesGoOn;
+  const char* step;
+};
+
+class PendingSwitchTest : public FormTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(PendingSwitchTest, RunsItsStepOnceWhenDue) {
+  const SwitchCase& c = GetParam();
+  FCtrl->InGame = 1;
+  Trace steps;
+  form.Hooks.LeaveGame = [&] { steps.push_back("leave"); };
+  form.Hooks.QuitGame = [&] { steps.push_back("quit"); };
+  form.Hooks.EnterRole = [&](int slot) { steps.push_back("enter " + std::to_string(slot)); };
+  int worldFrames = 0;
+  form.Hooks.DrawWorld = [&] { ++worldFrames; };
+  form.PendingSwitch = c.pendingSwitch;
+  form.PendingSwitchTime = clock.Now();
+  const platform::TDateTime requested = clock.Now();
+
+  int frames = 0;
+  while (steps.empty() && frames < 200) {
+    const bool due = IsTimeElapsed(c.delayMs, kElapsedMilliseconds, requested);
+    Frame();
+    ++frames;
+    // Frames before the step: only a flip while leaving or quitting; normal frames while
+    // entering.
+    if (!due) {
+      EXPECT_TRUE(steps.empty());
+      EXPECT_EQ(worldFrames, c.framesGoOn ? frames : 0);
+    }
+  }
+  ASSERT_EQ(steps, (Trace{c.step}));
+  EXPECT_EQ(frames, static_cast<int>((c.delayMs + kFramePeriodMs - 1) / kFramePeriodMs) + 1);
+  EXPECT_EQ(display->FlipCount(), static_cast<uint64_t>(frames));
+  EXPECT_EQ(form.PendingSwitch, 0);
+  EXPECT_EQ(form.PendingSwitchTime, 0);
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_EQ(steps.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PendingSwitchTest,
+                         ::testing::Values(SwitchCase{"Leave", 1, 3200, false, "leave"},
+                                           SwitchCase{"Quit", 2, 3200, false, "quit"},
+                                           SwitchCase{"EnterSlot1", 3, 3100, true, "enter 1"},
+                                           SwitchCase{"EnterSlot2", 4, 3100, true, "enter 2"}),
+                         [](const ::testing::TestParamInfo<SwitchCase>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(FormTest, UnknownPendingSwitchIsDropped) {
+  form.PendingSwitch = 9;
+  form.PendingSwitchTime = clock.Now();
+  form.Transport()->CY_AddRevQueue(std::string("\x0B\x01", 2));
+  Frame();
+  EXPECT_EQ(form.PendingSwitch, 0);
+  EXPECT_EQ(trace, (Trace{"dispatch", "present"}));
+}
+
+TEST_F(FormTest, AnExceptionInAFrameStillCountsTheFrame) {
+  FCtrl->InGame = 1;
+  form.Hooks.DrawWorld = [] { throw std::runtime_error("broken frame"); };
+  Frame();
+  EXPECT_EQ(FramesDone, 1);
+  EXPECT_TRUE(trace.empty());  // the frame ended where it threw
+  Frame();
+  EXPECT_EQ(FramesPosted, 2);
+  EXPECT_EQ(FramesDone, 2);
+  EXPECT_FALSE(std::filesystem::is_empty(folder.path() / "ErrorLog"));
+}
+
+TEST_F(FormTest, ZoomedFrameClampsTheViewAndShowsIt) {
+  FCtrl->InGame = 1;
+  form.ZoomSteps = 1;
+  form.ViewRect = TRect{-5, 15, 775, 585};
+  form.Hooks.DrawWorld = [] {
+    for (int y = 0; y < 600; ++y) FrameBuffer[y * 800 + 0] = 0x1111;
+  };
+  Frame();
+  EXPECT_EQ(form.ViewRect.Left, 0);
+  // Column 0 of the view is stretched over the left of the screen.
+  EXPECT_EQ(display->LastFrame()[300 * 800], 0x1111);
+  EXPECT_EQ(FrameBuffer[0], 0);
+}
+
+TEST_F(FormTest, HeadlessRunSavesTheFrameOfATransition) {
+  FCtrl->InGame = 1;
+  std::fill_n(FrameBuffer, 800 * 600, uint16_t{0x07E0});
+  form.StartTransition(3);
+  Frame();
+  ASSERT_TRUE(display->SaveFrame(folder.path() / "frame.bmp"));
+  const std::string bmp = folder.Read("frame.bmp");
+  ASSERT_EQ(bmp.size(), 54u + 800u * 600u * 3u);
+  // The first frame of the collapse: the top row black, the rest the frozen picture.
+  const auto pixel = [&](int x, int y) {
+    return testing_support::ToHex(
+        bmp.substr(54 + (static_cast<size_t>(599 - y) * 800 + static_cast<size_t>(x)) * 3, 3));
+  };
+  EXPECT_EQ(pixel(0, 0), "00 00 00");
+  EXPECT_EQ(pixel(799, 0), "00 00 00");
+  EXPECT_EQ(pixel(0, 1), "00 FF 00");
+  EXPECT_EQ(pixel(400, 599), "00 FF 00");
+}
+
+TEST_F(FormTest, ClosesItselfAfterTheGivenFrames) {
+  form.CloseAfterFrames = 3;
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(FCtrl, nullptr);
+  EXPECT_EQ(FrameBuffer, nullptr);
+  EXPECT_EQ(FramesDone, 3);
+  // Nothing runs after the close.
+  form.PostMessage(kMsgFrame);
+  EXPECT_TRUE(form.ProcessMessage());
+  EXPECT_EQ(FramesDone, 3);
+}
+
+TEST_F(FormTest, DestructionReleasesTheStillBuffer) {
+  form.CopyBufToStillBuf();
+  ASSERT_NE(StillBuffer, nullptr);
+  form.FormDestroy();
+  EXPECT_EQ(StillBuffer, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <sys/wait.h>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "common/temp_folder.h"
+#include "shell/ClientMain.h"
+
+namespace {
+
+// Set in the child process that runs the client in the virtual display.
+constexpr const char* kChildEnv = "CLIENT_WINDOW_TEST_CHILD";
+constexpr int kFrames = 40;
+
+bool OnPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string folders(path);
+  size_t start = 0;
+  while (start <= folders.size()) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    const std::filesystem::path candidate =
+        std::filesystem::path(folders.substr(start, end - start)) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Runs the client windowed, in a virtual X display, as a child of this test program; the
+// child closes the client by its own close message after kFrames frames, and the
+// sanitizers check the whole process on its way out.
+TEST(ClientWindowTest, OpensRunsAboutThirtyThreeFramesAndClosesCleanly) {
+  if (std::getenv(kChildEnv)) GTEST_SKIP() << "the child runs only the client";
+  if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  testing_support::TempFolder folder;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+  const std::string suppressions =
+      std::string(CLIENT_SOURCE_DIR) + "/tests/shell/window_leaks.supp";
+  // The software renderer without a hidden GL probe keeps the run free of the GL driver.
+  const std::string command =
+      "xvfb-run -a env " + std::string(kChildEnv) + "=1 CLIENT_PROGRAM_DIR='" +
+      folder.path().string() + "' CLIENT_RUN_FRAMES=" + std::to_string(kFrames) +
+      " SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
+      " LSAN_OPTIONS=suppressions='" +
+      suppressions + "' '" + self.string() + "' --gtest_filter=ClientWindowTest.ChildRun 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  std::array<char, 4096> chunk{};
+  while (size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe)) output.append(chunk.data(), n);
+  const int status = pclose(pipe);
+
+  if (output.find("SDL video") != std::string::npos) GTEST_SKIP() << "no video: " << output;
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(output, match, std::regex(R"(client: (\d+) frames in (\d+) ms)")))
+      << output;
+  EXPECT_EQ(std::stoi(match[1]), kFrames);
+  // One frame per 30 ms tick at most; a loaded machine may skip a few.
+  const double perSecond = kFrames * 1000.0 / std::stod(match[2]);
+  EXPECT_GE(perSecond, 24.0) << output;
+  EXPECT_LE(perSecond, 34.0) << output;
+}
+
+TEST(ClientWindowTest, ChildRun) {
+  if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the child of the window test";
+  EXPECT_EQ(RunClient({"2", "0", "0"}, ReadRunOptions()), 0);
+}
+
+}  // namespace
