@@ -265,9 +265,15 @@ void TForm1::Close() {
 
 void TForm1::Run() {
   while (!closed_) {
-    if (display_) display_->PumpEvents();
-    if (transport_) transport_->Poll();
-    ProcessMessage(std::chrono::milliseconds(5));
+    try {
+      if (display_) display_->PumpEvents();
+      if (transport_) transport_->Poll();
+      ProcessMessage(std::chrono::milliseconds(5));
+    } catch (const std::exception& e) {
+      HandleExcepts(&e);
+    } catch (...) {
+      HandleExcepts(nullptr);
+    }
   }
 }
 
@@ -321,11 +327,12 @@ void TForm1::WMFrame() {
 }
 
 void TForm1::HandleExcepts(const std::exception* e) {
-  // The frame is dropped and the game goes on; the error log keeps what happened.
+  // The step that raised is dropped and the game goes on; the error log keeps what
+  // happened.
   if (e) {
-    LogErrorMessage("frame", e);
+    LogErrorMessage("TForm1", e);
   } else {
-    WriteErrorLog("frame: unknown exception");
+    WriteErrorLog("TForm1 unknown exception");
   }
 }
 
@@ -339,6 +346,11 @@ void TForm1::BlitFrameBuffer() {
                   0, TRect{0, 0, ScreenWidth, ScreenHeight});
   }
   ClearFrameBuffer();
+}
+
+void TForm1::BlitBufferRect(const uint16_t* pixels, int pitch, int x, int y, const TRect& source) {
+  if (display_)
+    kx_Normal_Blt(display_->BackSurface(), pixels, platform::kFramePitch, pitch, x, y, source);
 }
 
 void TForm1::ClearFrameBuffer() {

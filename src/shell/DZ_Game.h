@@ -142,6 +142,9 @@ class TForm1 {
   void WMFrame();
   void DXTimer1Timer();
   void BlitFrameBuffer();
+  // Copies `source` of a 16-bit pixel block (row pitch `pitch` bytes) to (x, y) of the back
+  // surface.
+  void BlitBufferRect(const uint16_t* pixels, int pitch, int x, int y, const TRect& source);
   // Shows the back surface when the display can draw.
   void FlipDisplay();
   void HandleExcepts(const std::exception* e);
@@ -186,7 +189,7 @@ class TForm1 {
   std::atomic<uint8_t> FormReady{0};
   uint8_t CloseConfirmed = 0;
   // The window's close button works once the loader has finished (windowed mode).
-  bool CloseEnabled = true;
+  std::atomic<bool> CloseEnabled{true};
 
   uint8_t PendingSwitch = 0;
   platform::TDateTime PendingSwitchTime = 0;
