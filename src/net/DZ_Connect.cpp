@@ -13,14 +13,16 @@ std::vector<TMessageFamily>& Families() {
 }
 
 std::string Key(uint8_t major, int sub) {
-  return std::to_string(major) + (sub == kWholeMajor ? std::string("/*") : "/" + std::to_string(sub));
+  return std::to_string(major) +
+         (sub == kWholeMajor ? std::string("/*") : "/" + std::to_string(sub));
 }
 
 }  // namespace
 
 void AddMessageFamily(TMessageFamily family) {
   auto& families = Families();
-  if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+  if (std::find(families.begin(), families.end(), family) == families.end())
+    families.push_back(family);
 }
 
 void InstallMessageFamilies(TFConnect& connect) {
@@ -38,7 +40,8 @@ void TFConnect::Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t
   if (major >= kMajorCount) return refuse("major above 199");
   if (!fn) return refuse("empty function");
   Slot<Fn>& slot = table[major];
-  const bool anySub = std::any_of(slot.bySub.begin(), slot.bySub.end(), [](const Fn& f) { return bool(f); });
+  const bool anySub =
+      std::any_of(slot.bySub.begin(), slot.bySub.end(), [](const Fn& f) { return bool(f); });
   if (sub == kWholeMajor) {
     if (slot.whole) return refuse("registered twice");
     if (anySub) return refuse("whole major beside sub-codes");
@@ -46,7 +49,8 @@ void TFConnect::Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t
     return;
   }
   if (slot.whole) return refuse("sub-code beside whole major");
-  if (slot.bySub.size() <= static_cast<size_t>(sub)) slot.bySub.resize(static_cast<size_t>(sub) + 1);
+  if (slot.bySub.size() <= static_cast<size_t>(sub))
+    slot.bySub.resize(static_cast<size_t>(sub) + 1);
   if (slot.bySub[sub]) return refuse("registered twice");
   slot.bySub[sub] = std::move(fn);
 }
@@ -57,7 +61,8 @@ std::vector<TRegistration> TFConnect::List(const std::vector<Slot<Fn>>& table) {
   for (size_t major = 0; major < table.size(); ++major) {
     if (table[major].whole) out.push_back({static_cast<uint8_t>(major), kWholeMajor});
     for (size_t sub = 0; sub < table[major].bySub.size(); ++sub) {
-      if (table[major].bySub[sub]) out.push_back({static_cast<uint8_t>(major), static_cast<int>(sub)});
+      if (table[major].bySub[sub])
+        out.push_back({static_cast<uint8_t>(major), static_cast<int>(sub)});
     }
   }
   return out;
@@ -79,9 +84,13 @@ void TFConnect::RegisterMajorHandler(uint8_t major, TMessageHandler handler) {
   Register(handlers_, "handler", major, kWholeMajor, std::move(handler));
 }
 
-std::vector<TRegistration> TFConnect::RegisteredBuilders() const { return List(builders_); }
+std::vector<TRegistration> TFConnect::RegisteredBuilders() const {
+  return List(builders_);
+}
 
-std::vector<TRegistration> TFConnect::RegisteredHandlers() const { return List(handlers_); }
+std::vector<TRegistration> TFConnect::RegisteredHandlers() const {
+  return List(handlers_);
+}
 
 void TFConnect::SedMessage(uint8_t major, uint8_t sub, int32_t variant) {
   if (!SessionOpen || major >= kMajorCount) return;

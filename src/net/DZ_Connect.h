@@ -92,7 +92,9 @@ extern bool SessionOpen;
 
 // Majors whose messages carry passwords (character creation, account and payment,
 // login): their bytes are never written to a log or to the debug memo.
-constexpr bool IsSecretMajor(uint8_t major) { return major == 9 || major == 35 || major == 63; }
+constexpr bool IsSecretMajor(uint8_t major) {
+  return major == 9 || major == 35 || major == 63;
+}
 
 // Installs every message family's builders and handlers into `connect`. Each feature adds
 // its family with AddMessageFamily during start-up or from a static registrar.

@@ -48,7 +48,9 @@ std::string SocketAddress(int fd, bool peer) {
   return text;
 }
 
-TcpClientSocket::~TcpClientSocket() { Close(); }
+TcpClientSocket::~TcpClientSocket() {
+  Close();
+}
 
 bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* error) {
   Close();
@@ -129,8 +131,12 @@ void TcpClientSocket::Close() {
   connected_ = false;
 }
 
-std::string TcpClientSocket::LocalAddress() const { return fd_ < 0 ? std::string() : SocketAddress(fd_, false); }
+std::string TcpClientSocket::LocalAddress() const {
+  return fd_ < 0 ? std::string() : SocketAddress(fd_, false);
+}
 
-std::string TcpClientSocket::RemoteAddress() const { return fd_ < 0 ? std::string() : SocketAddress(fd_, true); }
+std::string TcpClientSocket::RemoteAddress() const {
+  return fd_ < 0 ? std::string() : SocketAddress(fd_, true);
+}
 
 }  // namespace platform

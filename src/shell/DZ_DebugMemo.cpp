@@ -35,7 +35,9 @@ void TDebugMemo::Add(std::string line) {
   if (lines_.size() > kMaxLines) lines_.pop_front();
 }
 
-void TDebugMemo::Clear() { lines_.clear(); }
+void TDebugMemo::Clear() {
+  lines_.clear();
+}
 
 bool TDebugMemo::SetLogFile(const std::filesystem::path& file) {
   file_.close();

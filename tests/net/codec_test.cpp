@@ -75,7 +75,8 @@ TEST(FieldCodec, BufToBinAndBinToBufKeepEveryByte) {
 }
 
 TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
-  const std::string message = HexBytes("07 01 34 12 FF FF FF FF 00 00 00 00 00 00 F0 3F 41 42 43 44 45");
+  const std::string message =
+      HexBytes("07 01 34 12 FF FF FF FF 00 00 00 00 00 00 F0 3F 41 42 43 44 45");
   struct Case {
     size_t start;
     int type;
@@ -85,16 +86,16 @@ TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {1, 0, 0, 2, 7, ""},        // byte
-      {2, 1, 0, 3, 1, ""},        // bool
-      {3, 2, 0, 5, 0x1234, ""},   // word
-      {5, 3, 0, 9, -1, ""},       // long
-      {5, 4, 0, 9, -1, ""},       // long
+      {1, 0, 0, 2, 7, ""},         // byte
+      {2, 1, 0, 3, 1, ""},         // bool
+      {3, 2, 0, 5, 0x1234, ""},    // word
+      {5, 3, 0, 9, -1, ""},        // long
+      {5, 4, 0, 9, -1, ""},        // long
       {17, 6, 5, 22, 0, "ABCDE"},  // bytes of a given length
-      {17, 6, 0, 17, 0, ""},      // length 0 leaves the cursor
-      {17, 6, -3, 17, 0, ""},     // so does a negative length
-      {1, 7, 0, 9, 0, ""},        // eight bytes skipped
-      {1, 9, 0, 1, 0, ""},        // unknown type: nothing moves
+      {17, 6, 0, 17, 0, ""},       // length 0 leaves the cursor
+      {17, 6, -3, 17, 0, ""},      // so does a negative length
+      {1, 7, 0, 9, 0, ""},         // eight bytes skipped
+      {1, 9, 0, 1, 0, ""},         // unknown type: nothing moves
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.start);
@@ -121,7 +122,8 @@ TEST(FieldCodec, ReadFieldPastTheEndYieldsEmptyValues) {
     int type;
     int length;
   };
-  for (const Case c : {Case{3, 2, 0}, Case{2, 3, 0}, Case{1, 5, 0}, Case{3, 6, 4}, Case{9, 0, 0}, Case{0, 0, 0}}) {
+  for (const Case c :
+       {Case{3, 2, 0}, Case{2, 3, 0}, Case{1, 5, 0}, Case{3, 6, 4}, Case{9, 0, 0}, Case{0, 0, 0}}) {
     TFieldValue value;
     size_t cursor = c.start;
     EXPECT_FALSE(TBasicConnect::ReadField(message, c.type, value, c.length, cursor));

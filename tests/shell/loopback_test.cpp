@@ -19,7 +19,8 @@ class LoopbackTest : public TransportTest {
  protected:
   void SetUp() override {
     transport.SetSocket(nullptr);
-    connect.RegisterMajorHandler(11, [this](TMessageView& rest) { received.push_back(ToHex(rest.bytes())); });
+    connect.RegisterMajorHandler(
+        11, [this](TMessageView& rest) { received.push_back(ToHex(rest.bytes())); });
   }
 
   void Connect() {
