@@ -23,6 +23,9 @@ namespace {
 std::atomic<uint64_t> allocations{0};
 }  // namespace
 
+// The counting replacements pair malloc with free, which GCC cannot see through.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;

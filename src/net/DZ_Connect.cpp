@@ -13,8 +13,10 @@ std::vector<TMessageFamily>& Families() {
 }
 
 std::string Key(uint8_t major, int sub) {
-  return std::to_string(major) +
-         (sub == kWholeMajor ? std::string("/*") : "/" + std::to_string(sub));
+  std::string key = std::to_string(major);
+  key += '/';
+  key += sub == kWholeMajor ? std::string("*") : std::to_string(sub);
+  return key;
 }
 
 }  // namespace

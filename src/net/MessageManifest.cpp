@@ -269,7 +269,8 @@ std::string FormatRegistrations(const std::vector<TRegistration>& list) {
       out += std::to_string(r.major) + ":";
       lastMajor = r.major;
     }
-    out += r.sub == kWholeMajor ? std::string(" *") : " " + std::to_string(r.sub);
+    out += ' ';
+    out += r.sub == kWholeMajor ? std::string("*") : std::to_string(r.sub);
   }
   return out;
 }
