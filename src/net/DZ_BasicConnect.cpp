@@ -79,13 +79,8 @@ std::string TBasicConnect::NumToBin(uint32_t value, int width) {
   return out;
 }
 
-std::string_view TBasicConnect::GetNumBin(uint32_t value, int width) {
-  if (width == 4) {
-    // Four bytes have no table; a per-thread scratch keeps this allocation-free too.
-    thread_local std::array<char, 4> scratch;
-    for (size_t i = 0; i < 4; ++i) scratch[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return {scratch.data(), 4};
-  }
+std::string TBasicConnect::GetNumBin(uint32_t value, int width) {
+  if (width == 4) return NumToBin(value, 4);
   if (width == 2) return Tables().WordBinTable[value & 0xFFFF];
   return Tables().ByteBinTable[value & 0xFF];
 }
@@ -328,7 +323,7 @@ TMessageWriter& TMessageWriter::Word(uint16_t value) {
 }
 
 TMessageWriter& TMessageWriter::Long(int32_t value) {
-  bytes_ += TBasicConnect::GetNumBin(static_cast<uint32_t>(value), 4);
+  bytes_ += TBasicConnect::IntToBin(value);
   return *this;
 }
 

@@ -4,8 +4,10 @@
 // Both look the major code (and sub-code) up in tables that each message family fills
 // from the feature that owns it; a major with nothing registered sends nothing and
 // ignores what it receives.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,10 +69,12 @@ class TFConnect : public TBasicConnect {
   int32_t DestEvent = 0;
 
  private:
+  // The functions of one major. The sub-code table is made once and never moves, so a
+  // function stays in place while it runs even if another one is registered meanwhile.
   template <typename Fn>
   struct Slot {
     Fn whole;
-    std::vector<Fn> bySub;  // indexed by sub-code; empty until something registers
+    std::unique_ptr<std::array<Fn, 256>> bySub;
   };
   template <typename Fn>
   void Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t major, int sub, Fn fn);

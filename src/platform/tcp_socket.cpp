@@ -63,11 +63,10 @@ bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* 
   }
   const int one = 1;
   setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  // A refusal that comes at once is reported by the next Poll like one that comes later.
   if (connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 &&
       errno != EINPROGRESS) {
-    if (error) *error = std::strerror(errno);
-    Close();
-    return false;
+    pendingError_ = errno;
   }
   return true;
 }
@@ -75,6 +74,11 @@ bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* 
 SocketEvents TcpClientSocket::Poll() {
   SocketEvents events;
   if (fd_ < 0) return events;
+  if (pendingError_ != 0) {
+    events.failed = true;
+    events.error = std::strerror(pendingError_);
+    return events;
+  }
   if (!connected_) {
     pollfd p{fd_, POLLOUT, 0};
     if (poll(&p, 1, 0) <= 0) return events;
@@ -111,6 +115,7 @@ SocketEvents TcpClientSocket::Poll() {
 
 bool TcpClientSocket::Wait(int timeoutMs) const {
   if (fd_ < 0) return false;
+  if (pendingError_ != 0) return true;
   pollfd p{fd_, static_cast<short>(connected_ ? POLLIN : POLLOUT), 0};
   return poll(&p, 1, timeoutMs) > 0;
 }
@@ -129,6 +134,7 @@ void TcpClientSocket::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   connected_ = false;
+  pendingError_ = 0;
 }
 
 std::string TcpClientSocket::LocalAddress() const {

@@ -89,6 +89,7 @@ void TTransport::CY_DelRevQueue() {
     // leave the loop holding a message of a queue that no longer exists.
     const std::string message = std::move(RevQueue.front());
     RevQueue.pop_front();
+    if (message.empty()) continue;  // carries no major; never reaches the dispatcher
     const auto major = static_cast<uint8_t>(message[0]);
     try {
       connect_.RevMessage(major, std::string_view(message).substr(1));

@@ -28,9 +28,9 @@ TEST(FieldCodec, EncodersGiveTheExactBytes) {
       {TBasicConnect::NumToBin(0x12345678, 4), "78 56 34 12"},
       {TBasicConnect::NumToBin(0x12345678, 2), "78 56"},
       {TBasicConnect::NumToBin(0x12345678, 3), "78"},
-      {std::string(TBasicConnect::GetNumBin(0x1FFFF, 2)), "FF FF"},
-      {std::string(TBasicConnect::GetNumBin(0x1FF, 1)), "FF"},
-      {std::string(TBasicConnect::GetNumBin(0x80000001, 4)), "01 00 00 80"},
+      {TBasicConnect::GetNumBin(0x1FFFF, 2), "FF FF"},
+      {TBasicConnect::GetNumBin(0x1FF, 1), "FF"},
+      {TBasicConnect::GetNumBin(0x80000001, 4), "01 00 00 80"},
       {TBasicConnect::DoubleToBin(1.0), "00 00 00 00 00 00 F0 3F"},
   };
   for (const auto& c : cases) EXPECT_EQ(ToHex(c.bytes), ToHex(HexBytes(c.hex)));
@@ -40,7 +40,6 @@ TEST(FieldCodec, ByteAndWordEncodingsAreSharedTableEntries) {
   // The same entry every time: a lookup, not a conversion.
   EXPECT_EQ(&TBasicConnect::WordToBin(500), &TBasicConnect::WordToBin(500));
   EXPECT_EQ(&TBasicConnect::ByteToBin(7), &TBasicConnect::ByteToBin(7));
-  EXPECT_EQ(TBasicConnect::GetNumBin(500, 2).data(), TBasicConnect::WordToBin(500).data());
 }
 
 TEST(FieldCodec, DecodersReadLittleEndianAndYieldZeroWhenShort) {

@@ -105,6 +105,22 @@ TEST_F(LoopbackTest, APeerThatClosesFiresTheCloseEventAndRenewsTheSendQueue) {
   EXPECT_EQ(ctrl.LoggedIn, 0);
 }
 
+TEST_F(LoopbackTest, ARefusedConnectionFiresTheErrorEvent) {
+  uint16_t port = 0;
+  {
+    peer::ScriptedPeer gone;  // a port that was free a moment ago and is closed again
+    ASSERT_TRUE(gone.Listen());
+    port = gone.port();
+  }
+  std::string shown;
+  transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool) { shown = text; };
+  ASSERT_TRUE(transport.Open("127.0.0.1", port));
+  EXPECT_TRUE(RunUntil([&] { return !transport.TcpSocket()->IsOpen(); }));
+  EXPECT_EQ(shown,
+            "\xB5L\xAAk\xBBP"
+            "Server\xA8\xFA\xB1o\xB3s\xC3\xB4");  // 無法與Server取得連繫
+}
+
 TEST(ScriptedPeer, ListensOnLoopbackOnly) {
   peer::ScriptedPeer outside("10.0.0.1");
   std::string error;
