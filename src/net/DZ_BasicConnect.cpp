@@ -35,7 +35,8 @@ BinTables& Tables() {
 
 uint32_t LoadLE(std::string_view bytes, size_t width) {
   uint32_t v = 0;
-  for (size_t i = 0; i < width; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  for (size_t i = 0; i < width; ++i)
+    v |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
   return v;
 }
 
@@ -63,9 +64,13 @@ const std::string& TFieldValue::AsString() const {
   return kEmpty;
 }
 
-TBasicConnect::TBasicConnect() { Initial_mmsTable(); }
+TBasicConnect::TBasicConnect() {
+  Initial_mmsTable();
+}
 
-void TBasicConnect::Initial_mmsTable() { Tables(); }
+void TBasicConnect::Initial_mmsTable() {
+  Tables();
+}
 
 std::string TBasicConnect::NumToBin(uint32_t value, int width) {
   const size_t n = width == 4 ? 4 : width == 2 ? 2 : 1;
@@ -74,28 +79,31 @@ std::string TBasicConnect::NumToBin(uint32_t value, int width) {
   return out;
 }
 
-std::string_view TBasicConnect::GetNumBin(uint32_t value, int width) {
-  if (width == 4) {
-    // Four bytes have no table; a per-thread scratch keeps this allocation-free too.
-    thread_local std::array<char, 4> scratch;
-    for (size_t i = 0; i < 4; ++i) scratch[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-    return {scratch.data(), 4};
-  }
+std::string TBasicConnect::GetNumBin(uint32_t value, int width) {
+  if (width == 4) return NumToBin(value, 4);
   if (width == 2) return Tables().WordBinTable[value & 0xFFFF];
   return Tables().ByteBinTable[value & 0xFF];
 }
 
-const std::string& TBasicConnect::ByteToBin(uint8_t value) { return Tables().ByteBinTable[value]; }
+const std::string& TBasicConnect::ByteToBin(uint8_t value) {
+  return Tables().ByteBinTable[value];
+}
 
-const std::string& TBasicConnect::WordToBin(uint16_t value) { return Tables().WordBinTable[value]; }
+const std::string& TBasicConnect::WordToBin(uint16_t value) {
+  return Tables().WordBinTable[value];
+}
 
-std::string TBasicConnect::LongToBin(uint32_t value) { return NumToBin(value, 4); }
+std::string TBasicConnect::LongToBin(uint32_t value) {
+  return NumToBin(value, 4);
+}
 
 std::string TBasicConnect::IntToBin(int32_t value) {
   return NumToBin(static_cast<uint32_t>(value), 4);
 }
 
-std::string TBasicConnect::BoolToBin(bool value) { return std::string(1, value ? '\x01' : '\x00'); }
+std::string TBasicConnect::BoolToBin(bool value) {
+  return std::string(1, value ? '\x01' : '\x00');
+}
 
 std::string TBasicConnect::DoubleToBin(double value) {
   uint64_t bits = 0;
@@ -122,12 +130,15 @@ int32_t TBasicConnect::BinToLong(std::string_view bytes) {
   return bytes.size() < 4 ? 0 : static_cast<int32_t>(LoadLE(bytes, 4));
 }
 
-int32_t TBasicConnect::BinToInt(std::string_view bytes) { return BinToLong(bytes); }
+int32_t TBasicConnect::BinToInt(std::string_view bytes) {
+  return BinToLong(bytes);
+}
 
 double TBasicConnect::BinToDouble(std::string_view bytes) {
   if (bytes.size() < 8) return 0.0;
   uint64_t bits = 0;
-  for (size_t i = 0; i < 8; ++i) bits |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+  for (size_t i = 0; i < 8; ++i)
+    bits |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
   double value;
   std::memcpy(&value, &bits, sizeof value);
   return value;
@@ -157,8 +168,8 @@ size_t TBasicConnect::FieldWidth(int type, int length) {
   }
 }
 
-bool TBasicConnect::ReadField(std::string_view message, int type, TFieldValue& value,
-                              int length, size_t& cursor) {
+bool TBasicConnect::ReadField(std::string_view message, int type, TFieldValue& value, int length,
+                              size_t& cursor) {
   value.value = int64_t{0};
   if (type == kFieldBytes && length <= 0) {
     value.value = std::string();
@@ -219,15 +230,25 @@ uint8_t TMessageView::Byte(size_t pos) const {
   return s.empty() ? 0 : static_cast<uint8_t>(s[0]);
 }
 
-bool TMessageView::Bool(size_t pos) const { return TBasicConnect::BinToBool(Slice(pos, 1)); }
+bool TMessageView::Bool(size_t pos) const {
+  return TBasicConnect::BinToBool(Slice(pos, 1));
+}
 
-uint16_t TMessageView::Word(size_t pos) const { return TBasicConnect::BinToWord(Slice(pos, 2)); }
+uint16_t TMessageView::Word(size_t pos) const {
+  return TBasicConnect::BinToWord(Slice(pos, 2));
+}
 
-int32_t TMessageView::Long(size_t pos) const { return TBasicConnect::BinToInt(Slice(pos, 4)); }
+int32_t TMessageView::Long(size_t pos) const {
+  return TBasicConnect::BinToInt(Slice(pos, 4));
+}
 
-double TMessageView::Double(size_t pos) const { return TBasicConnect::BinToDouble(Slice(pos, 8)); }
+double TMessageView::Double(size_t pos) const {
+  return TBasicConnect::BinToDouble(Slice(pos, 8));
+}
 
-std::string_view TMessageView::Bytes(size_t pos, size_t count) const { return Slice(pos, count); }
+std::string_view TMessageView::Bytes(size_t pos, size_t count) const {
+  return Slice(pos, count);
+}
 
 std::string_view TMessageView::Rest(size_t pos) const {
   if (pos >= 1 && pos - 1 <= bytes_.size()) return bytes_.substr(pos - 1);
@@ -271,7 +292,9 @@ std::string_view TMessageView::ReadBytes(size_t count) {
   return v;
 }
 
-std::string_view TMessageView::ReadString() { return ReadBytes(ReadByte()); }
+std::string_view TMessageView::ReadString() {
+  return ReadBytes(ReadByte());
+}
 
 std::string_view TMessageView::ReadRest() {
   const auto v = Rest(cursor_);
@@ -290,7 +313,9 @@ TMessageWriter& TMessageWriter::Byte(uint8_t value) {
   return *this;
 }
 
-TMessageWriter& TMessageWriter::Bool(bool value) { return Byte(value ? 1 : 0); }
+TMessageWriter& TMessageWriter::Bool(bool value) {
+  return Byte(value ? 1 : 0);
+}
 
 TMessageWriter& TMessageWriter::Word(uint16_t value) {
   bytes_ += TBasicConnect::WordToBin(value);
@@ -298,7 +323,7 @@ TMessageWriter& TMessageWriter::Word(uint16_t value) {
 }
 
 TMessageWriter& TMessageWriter::Long(int32_t value) {
-  bytes_ += TBasicConnect::GetNumBin(static_cast<uint32_t>(value), 4);
+  bytes_ += TBasicConnect::IntToBin(value);
   return *this;
 }
 

@@ -38,8 +38,8 @@ class TBasicConnect {
   static void Initial_mmsTable();
 
   static std::string NumToBin(uint32_t value, int width);
-  // Width 1 and 2 answer the shared table entry, so they never allocate.
-  static std::string_view GetNumBin(uint32_t value, int width);
+  // Width 1 and 2 copy the shared table entry; no width allocates (short strings).
+  static std::string GetNumBin(uint32_t value, int width);
   static const std::string& ByteToBin(uint8_t value);
   static const std::string& WordToBin(uint16_t value);
   static std::string LongToBin(uint32_t value);

@@ -13,14 +13,18 @@ std::vector<TMessageFamily>& Families() {
 }
 
 std::string Key(uint8_t major, int sub) {
-  return std::to_string(major) + (sub == kWholeMajor ? std::string("/*") : "/" + std::to_string(sub));
+  std::string key = std::to_string(major);
+  key += '/';
+  key += sub == kWholeMajor ? std::string("*") : std::to_string(sub);
+  return key;
 }
 
 }  // namespace
 
 void AddMessageFamily(TMessageFamily family) {
   auto& families = Families();
-  if (std::find(families.begin(), families.end(), family) == families.end()) families.push_back(family);
+  if (std::find(families.begin(), families.end(), family) == families.end())
+    families.push_back(family);
 }
 
 void InstallMessageFamilies(TFConnect& connect) {
@@ -38,17 +42,17 @@ void TFConnect::Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t
   if (major >= kMajorCount) return refuse("major above 199");
   if (!fn) return refuse("empty function");
   Slot<Fn>& slot = table[major];
-  const bool anySub = std::any_of(slot.bySub.begin(), slot.bySub.end(), [](const Fn& f) { return bool(f); });
   if (sub == kWholeMajor) {
     if (slot.whole) return refuse("registered twice");
-    if (anySub) return refuse("whole major beside sub-codes");
+    if (slot.bySub) return refuse("whole major beside sub-codes");
     slot.whole = std::move(fn);
     return;
   }
   if (slot.whole) return refuse("sub-code beside whole major");
-  if (slot.bySub.size() <= static_cast<size_t>(sub)) slot.bySub.resize(static_cast<size_t>(sub) + 1);
-  if (slot.bySub[sub]) return refuse("registered twice");
-  slot.bySub[sub] = std::move(fn);
+  if (!slot.bySub) slot.bySub = std::make_unique<std::array<Fn, 256>>();
+  Fn& entry = (*slot.bySub)[static_cast<size_t>(sub)];
+  if (entry) return refuse("registered twice");
+  entry = std::move(fn);
 }
 
 template <typename Fn>
@@ -56,8 +60,11 @@ std::vector<TRegistration> TFConnect::List(const std::vector<Slot<Fn>>& table) {
   std::vector<TRegistration> out;
   for (size_t major = 0; major < table.size(); ++major) {
     if (table[major].whole) out.push_back({static_cast<uint8_t>(major), kWholeMajor});
-    for (size_t sub = 0; sub < table[major].bySub.size(); ++sub) {
-      if (table[major].bySub[sub]) out.push_back({static_cast<uint8_t>(major), static_cast<int>(sub)});
+    if (!table[major].bySub) continue;
+    for (size_t sub = 0; sub < 256; ++sub) {
+      if ((*table[major].bySub)[sub]) {
+        out.push_back({static_cast<uint8_t>(major), static_cast<int>(sub)});
+      }
     }
   }
   return out;
@@ -79,9 +86,13 @@ void TFConnect::RegisterMajorHandler(uint8_t major, TMessageHandler handler) {
   Register(handlers_, "handler", major, kWholeMajor, std::move(handler));
 }
 
-std::vector<TRegistration> TFConnect::RegisteredBuilders() const { return List(builders_); }
+std::vector<TRegistration> TFConnect::RegisteredBuilders() const {
+  return List(builders_);
+}
 
-std::vector<TRegistration> TFConnect::RegisteredHandlers() const { return List(handlers_); }
+std::vector<TRegistration> TFConnect::RegisteredHandlers() const {
+  return List(handlers_);
+}
 
 void TFConnect::SedMessage(uint8_t major, uint8_t sub, int32_t variant) {
   if (!SessionOpen || major >= kMajorCount) return;
@@ -91,14 +102,12 @@ void TFConnect::SedMessage(uint8_t major, uint8_t sub, int32_t variant) {
   const TMessageBuilder* builder = nullptr;
   if (slot.whole) {
     builder = &slot.whole;
-  } else if (sub < slot.bySub.size() && slot.bySub[sub]) {
-    builder = &slot.bySub[sub];
+  } else if (slot.bySub && (*slot.bySub)[sub]) {
+    builder = &(*slot.bySub)[sub];
     message.Byte(sub);
   }
   if (builder == nullptr) return;
-  // A copy, so that a builder that registers or resets something cannot pull itself away.
-  const TMessageBuilder build = *builder;
-  if (!build(message, sub, variant)) return;
+  if (!(*builder)(message, sub, variant)) return;
   if (sendSink_) sendSink_(message.Take());
 }
 
@@ -110,10 +119,9 @@ void TFConnect::RevMessage(uint8_t major, std::string_view rest) {
     handler = &slot.whole;
   } else if (!rest.empty()) {
     const auto sub = static_cast<uint8_t>(rest[0]);
-    if (sub < slot.bySub.size() && slot.bySub[sub]) handler = &slot.bySub[sub];
+    if (slot.bySub && (*slot.bySub)[sub]) handler = &(*slot.bySub)[sub];
   }
   if (handler == nullptr) return;
-  const TMessageHandler handle = *handler;
   TMessageView view(rest);
-  handle(view);
+  (*handler)(view);
 }

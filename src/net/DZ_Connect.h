@@ -4,8 +4,10 @@
 // Both look the major code (and sub-code) up in tables that each message family fills
 // from the feature that owns it; a major with nothing registered sends nothing and
 // ignores what it receives.
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,10 +69,12 @@ class TFConnect : public TBasicConnect {
   int32_t DestEvent = 0;
 
  private:
+  // The functions of one major. The sub-code table is made once and never moves, so a
+  // function stays in place while it runs even if another one is registered meanwhile.
   template <typename Fn>
   struct Slot {
     Fn whole;
-    std::vector<Fn> bySub;  // indexed by sub-code; empty until something registers
+    std::unique_ptr<std::array<Fn, 256>> bySub;
   };
   template <typename Fn>
   void Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t major, int sub, Fn fn);
@@ -92,7 +96,9 @@ extern bool SessionOpen;
 
 // Majors whose messages carry passwords (character creation, account and payment,
 // login): their bytes are never written to a log or to the debug memo.
-constexpr bool IsSecretMajor(uint8_t major) { return major == 9 || major == 35 || major == 63; }
+constexpr bool IsSecretMajor(uint8_t major) {
+  return major == 9 || major == 35 || major == 63;
+}
 
 // Installs every message family's builders and handlers into `connect`. Each feature adds
 // its family with AddMessageFamily during start-up or from a static registrar.

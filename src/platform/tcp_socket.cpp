@@ -48,7 +48,9 @@ std::string SocketAddress(int fd, bool peer) {
   return text;
 }
 
-TcpClientSocket::~TcpClientSocket() { Close(); }
+TcpClientSocket::~TcpClientSocket() {
+  Close();
+}
 
 bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* error) {
   Close();
@@ -61,11 +63,10 @@ bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* 
   }
   const int one = 1;
   setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  // A refusal that comes at once is reported by the next Poll like one that comes later.
   if (connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 &&
       errno != EINPROGRESS) {
-    if (error) *error = std::strerror(errno);
-    Close();
-    return false;
+    pendingError_ = errno;
   }
   return true;
 }
@@ -73,6 +74,11 @@ bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* 
 SocketEvents TcpClientSocket::Poll() {
   SocketEvents events;
   if (fd_ < 0) return events;
+  if (pendingError_ != 0) {
+    events.failed = true;
+    events.error = std::strerror(pendingError_);
+    return events;
+  }
   if (!connected_) {
     pollfd p{fd_, POLLOUT, 0};
     if (poll(&p, 1, 0) <= 0) return events;
@@ -109,6 +115,7 @@ SocketEvents TcpClientSocket::Poll() {
 
 bool TcpClientSocket::Wait(int timeoutMs) const {
   if (fd_ < 0) return false;
+  if (pendingError_ != 0) return true;
   pollfd p{fd_, static_cast<short>(connected_ ? POLLIN : POLLOUT), 0};
   return poll(&p, 1, timeoutMs) > 0;
 }
@@ -127,10 +134,15 @@ void TcpClientSocket::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   connected_ = false;
+  pendingError_ = 0;
 }
 
-std::string TcpClientSocket::LocalAddress() const { return fd_ < 0 ? std::string() : SocketAddress(fd_, false); }
+std::string TcpClientSocket::LocalAddress() const {
+  return fd_ < 0 ? std::string() : SocketAddress(fd_, false);
+}
 
-std::string TcpClientSocket::RemoteAddress() const { return fd_ < 0 ? std::string() : SocketAddress(fd_, true); }
+std::string TcpClientSocket::RemoteAddress() const {
+  return fd_ < 0 ? std::string() : SocketAddress(fd_, true);
+}
 
 }  // namespace platform

@@ -37,7 +37,8 @@ class TcpClientSocket final : public StreamSocket {
   TcpClientSocket& operator=(const TcpClientSocket&) = delete;
 
   // Starts connecting to a numeric IPv4 address or a host name (resolved first) and port.
-  // False with a reason when the attempt cannot even start.
+  // False with a reason when the attempt cannot even start (no such host, no socket); a
+  // refused or failed connection is reported by Poll.
   bool Open(const std::string& host, uint16_t port, std::string* error = nullptr);
   bool IsOpen() const { return fd_ >= 0; }
   bool IsConnected() const { return fd_ >= 0 && connected_; }
@@ -55,6 +56,7 @@ class TcpClientSocket final : public StreamSocket {
  private:
   int fd_ = -1;
   bool connected_ = false;
+  int pendingError_ = 0;
 };
 
 // Dotted address of a socket's own or peer end; empty when it cannot be read.

@@ -17,4 +17,6 @@ std::string TFCtrl::DecodeStream(std::string_view data, uint8_t key) {
   return out;
 }
 
-std::string TFCtrl::EncodeStream(std::string_view data, uint8_t key) { return DecodeStream(data, key); }
+std::string TFCtrl::EncodeStream(std::string_view data, uint8_t key) {
+  return DecodeStream(data, key);
+}

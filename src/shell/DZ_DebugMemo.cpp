@@ -22,7 +22,12 @@ std::string EscapeForLog(std::string_view bytes) {
 }
 
 std::string MessageForLog(uint8_t major, std::string_view message) {
-  if (IsSecretMajor(major)) return "(" + std::to_string(message.size()) + " bytes withheld)";
+  if (IsSecretMajor(major)) {
+    std::string withheld = std::to_string(message.size());
+    withheld.insert(0, 1, '(');
+    withheld += " bytes withheld)";
+    return withheld;
+  }
   return std::string(message);
 }
 
@@ -35,7 +40,9 @@ void TDebugMemo::Add(std::string line) {
   if (lines_.size() > kMaxLines) lines_.pop_front();
 }
 
-void TDebugMemo::Clear() { lines_.clear(); }
+void TDebugMemo::Clear() {
+  lines_.clear();
+}
 
 bool TDebugMemo::SetLogFile(const std::filesystem::path& file) {
   file_.close();

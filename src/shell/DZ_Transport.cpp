@@ -11,11 +11,15 @@
 
 namespace {
 
-const char kTextConnected[] = "\xB3s\xA4J" "Server Port"; /* 連入Server Port */
+const char kTextConnected[] =
+    "\xB3s\xA4J"
+    "Server Port"; /* 連入Server Port */
 const char kTextDisconnected[] =
-    "\xBBP" "Server\xB3s\xBDu\xA4\xA4\xC2_"; /* 與Server連線中斷 */
+    "\xBBP"
+    "Server\xB3s\xBDu\xA4\xA4\xC2_"; /* 與Server連線中斷 */
 const char kTextUnreachable[] =
-    "\xB5L\xAAk\xBBP" "Server\xA8\xFA\xB1o\xB3s\xC3\xB4"; /* 無法與Server取得連繫 */
+    "\xB5L\xAAk\xBBP"
+    "Server\xA8\xFA\xB1o\xB3s\xC3\xB4"; /* 無法與Server取得連繫 */
 
 }  // namespace
 
@@ -85,6 +89,7 @@ void TTransport::CY_DelRevQueue() {
     // leave the loop holding a message of a queue that no longer exists.
     const std::string message = std::move(RevQueue.front());
     RevQueue.pop_front();
+    if (message.empty()) continue;  // carries no major; never reaches the dispatcher
     const auto major = static_cast<uint8_t>(message[0]);
     try {
       connect_.RevMessage(major, std::string_view(message).substr(1));
@@ -100,8 +105,8 @@ void TTransport::CY_AddSedQueue(std::string_view message) {
   if (message.size() > kMaxMessageSize) {
     // Its length would wrap in the frame header and corrupt the stream.
     const uint8_t major = message.empty() ? 0 : static_cast<uint8_t>(message[0]);
-    const std::string what = "message of major " + std::to_string(major) + " refused: " +
-                             std::to_string(message.size()) + " bytes";
+    const std::string what = "message of major " + std::to_string(major) +
+                             " refused: " + std::to_string(message.size()) + " bytes";
     const std::length_error error(what);
     NetLogError("TForm1.CY_AddSedQueue", &error);
     memo_.Add(what);
@@ -153,7 +158,8 @@ void TTransport::ClientSocket1Read(std::string_view chunk) {
   std::string plain(chunk);
   TFCtrl::CipherInPlace(plain, ctrl_.CipherKey);
   ctrl_.RecvBuffer.Append(plain);
-  ctrl_.RecvBuffer.CutFrames([this](std::string_view message) { CY_AddRevQueue(std::string(message)); });
+  ctrl_.RecvBuffer.CutFrames(
+      [this](std::string_view message) { CY_AddRevQueue(std::string(message)); });
 }
 
 void TTransport::ClientSocket1Connect() {

@@ -51,8 +51,8 @@ struct TTransportHooks {
   std::function<bool()> LoginWindowsVisible;
   std::function<void()> HideLoginWindows;
   std::function<bool()> ClosingPromptVisible;
-  // Shows the closing prompt with `text`; `backAndLeave` also shows its "previous page"
-  // and "leave" buttons.
+  // Puts `text` into the closing prompt and shows it; `backAndLeave` also shows its
+  // "previous page" and "leave" buttons, false leaves the buttons as they are.
   std::function<void(const std::string& text, bool backAndLeave)> ShowClosingPrompt;
   std::function<bool()> ServerSelectionVisible;
   std::function<void(int kind)> StartTransition;

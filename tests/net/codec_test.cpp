@@ -28,9 +28,9 @@ TEST(FieldCodec, EncodersGiveTheExactBytes) {
       {TBasicConnect::NumToBin(0x12345678, 4), "78 56 34 12"},
       {TBasicConnect::NumToBin(0x12345678, 2), "78 56"},
       {TBasicConnect::NumToBin(0x12345678, 3), "78"},
-      {std::string(TBasicConnect::GetNumBin(0x1FFFF, 2)), "FF FF"},
-      {std::string(TBasicConnect::GetNumBin(0x1FF, 1)), "FF"},
-      {std::string(TBasicConnect::GetNumBin(0x80000001, 4)), "01 00 00 80"},
+      {TBasicConnect::GetNumBin(0x1FFFF, 2), "FF FF"},
+      {TBasicConnect::GetNumBin(0x1FF, 1), "FF"},
+      {TBasicConnect::GetNumBin(0x80000001, 4), "01 00 00 80"},
       {TBasicConnect::DoubleToBin(1.0), "00 00 00 00 00 00 F0 3F"},
   };
   for (const auto& c : cases) EXPECT_EQ(ToHex(c.bytes), ToHex(HexBytes(c.hex)));
@@ -40,7 +40,6 @@ TEST(FieldCodec, ByteAndWordEncodingsAreSharedTableEntries) {
   // The same entry every time: a lookup, not a conversion.
   EXPECT_EQ(&TBasicConnect::WordToBin(500), &TBasicConnect::WordToBin(500));
   EXPECT_EQ(&TBasicConnect::ByteToBin(7), &TBasicConnect::ByteToBin(7));
-  EXPECT_EQ(TBasicConnect::GetNumBin(500, 2).data(), TBasicConnect::WordToBin(500).data());
 }
 
 TEST(FieldCodec, DecodersReadLittleEndianAndYieldZeroWhenShort) {
@@ -75,7 +74,8 @@ TEST(FieldCodec, BufToBinAndBinToBufKeepEveryByte) {
 }
 
 TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
-  const std::string message = HexBytes("07 01 34 12 FF FF FF FF 00 00 00 00 00 00 F0 3F 41 42 43 44 45");
+  const std::string message =
+      HexBytes("07 01 34 12 FF FF FF FF 00 00 00 00 00 00 F0 3F 41 42 43 44 45");
   struct Case {
     size_t start;
     int type;
@@ -85,16 +85,16 @@ TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
     std::string text;
   };
   const std::vector<Case> cases = {
-      {1, 0, 0, 2, 7, ""},        // byte
-      {2, 1, 0, 3, 1, ""},        // bool
-      {3, 2, 0, 5, 0x1234, ""},   // word
-      {5, 3, 0, 9, -1, ""},       // long
-      {5, 4, 0, 9, -1, ""},       // long
+      {1, 0, 0, 2, 7, ""},         // byte
+      {2, 1, 0, 3, 1, ""},         // bool
+      {3, 2, 0, 5, 0x1234, ""},    // word
+      {5, 3, 0, 9, -1, ""},        // long
+      {5, 4, 0, 9, -1, ""},        // long
       {17, 6, 5, 22, 0, "ABCDE"},  // bytes of a given length
-      {17, 6, 0, 17, 0, ""},      // length 0 leaves the cursor
-      {17, 6, -3, 17, 0, ""},     // so does a negative length
-      {1, 7, 0, 9, 0, ""},        // eight bytes skipped
-      {1, 9, 0, 1, 0, ""},        // unknown type: nothing moves
+      {17, 6, 0, 17, 0, ""},       // length 0 leaves the cursor
+      {17, 6, -3, 17, 0, ""},      // so does a negative length
+      {1, 7, 0, 9, 0, ""},         // eight bytes skipped
+      {1, 9, 0, 1, 0, ""},         // unknown type: nothing moves
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.start);
@@ -121,7 +121,8 @@ TEST(FieldCodec, ReadFieldPastTheEndYieldsEmptyValues) {
     int type;
     int length;
   };
-  for (const Case c : {Case{3, 2, 0}, Case{2, 3, 0}, Case{1, 5, 0}, Case{3, 6, 4}, Case{9, 0, 0}, Case{0, 0, 0}}) {
+  for (const Case c :
+       {Case{3, 2, 0}, Case{2, 3, 0}, Case{1, 5, 0}, Case{3, 6, 4}, Case{9, 0, 0}, Case{0, 0, 0}}) {
     TFieldValue value;
     size_t cursor = c.start;
     EXPECT_FALSE(TBasicConnect::ReadField(message, c.type, value, c.length, cursor));

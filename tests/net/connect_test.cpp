@@ -82,13 +82,14 @@ TEST_F(ConnectTest, WholeMajorBuildersWriteTheirOwnHead) {
 
 TEST_F(ConnectTest, DispatchGoesByMajorAndSubCode) {
   std::vector<std::string> seen;
-  connect.RegisterHandler(11, 1, [&](TMessageView& rest) { seen.push_back("11/1 " + ToHex(rest.bytes())); });
-  connect.RegisterMajorHandler(12, [&](TMessageView& rest) {
-    seen.push_back("12 " + std::to_string(rest.Long(1)));
-  });
-  for (int major : {200, 255, 17, 18, 28, 150}) connect.RevMessage(static_cast<uint8_t>(major), HexBytes("01 02"));
+  connect.RegisterHandler(
+      11, 1, [&](TMessageView& rest) { seen.push_back("11/1 " + ToHex(rest.bytes())); });
+  connect.RegisterMajorHandler(
+      12, [&](TMessageView& rest) { seen.push_back("12 " + std::to_string(rest.Long(1))); });
+  for (int major : {200, 255, 17, 18, 28, 150})
+    connect.RevMessage(static_cast<uint8_t>(major), HexBytes("01 02"));
   connect.RevMessage(11, HexBytes("02 05"));  // a sub-code the major does not know
-  connect.RevMessage(11, "");                  // no sub-code at all
+  connect.RevMessage(11, "");                 // no sub-code at all
   EXPECT_TRUE(seen.empty());
   connect.RevMessage(11, HexBytes("01 05"));
   connect.RevMessage(12, HexBytes("2A 00 00 00"));

@@ -33,24 +33,49 @@ TEST(MessageManifest, RegisteredFamiliesMatchTheProtocol) {
   EXPECT_TRUE(report.unknownHandlers.empty()) << FormatRegistrations(report.unknownHandlers);
   std::printf("Requests without a builder (major: sub-codes, * = whole major):\n%s\n",
               FormatRegistrations(report.missingBuilders).c_str());
-  std::printf("Server messages without a handler:\n%s\n", FormatRegistrations(report.missingHandlers).c_str());
+  std::printf("Server messages without a handler:\n%s\n",
+              FormatRegistrations(report.missingHandlers).c_str());
 }
 
 TEST(MessageManifest, CoversTheMajorsOfBothDirections) {
   // Request majors that features ask for, and the request-only 191.
-  const std::set<int> requests = Range({{0, 0}, {2, 2}, {5, 16}, {18, 36}, {39, 40}, {43, 45}, {50, 51},
-                                        {55, 55}, {57, 57}, {59, 72}, {74, 82}, {84, 87}, {89, 92},
-                                        {104, 105}, {183, 184}, {186, 186}, {191, 191}, {199, 199}});
+  const std::set<int> requests = Range({{0, 0},
+                                        {2, 2},
+                                        {5, 16},
+                                        {18, 36},
+                                        {39, 40},
+                                        {43, 45},
+                                        {50, 51},
+                                        {55, 55},
+                                        {57, 57},
+                                        {59, 72},
+                                        {74, 82},
+                                        {84, 87},
+                                        {89, 92},
+                                        {104, 105},
+                                        {183, 184},
+                                        {186, 186},
+                                        {191, 191},
+                                        {199, 199}});
   EXPECT_EQ(Majors(RequestManifest()), requests);
-  const std::set<int> handlers = Range({{0, 16}, {19, 27}, {29, 41}, {43, 45}, {50, 72}, {74, 92},
-                                        {104, 105}, {107, 107}, {183, 184}, {186, 186}, {199, 199}});
+  const std::set<int> handlers = Range({{0, 16},
+                                        {19, 27},
+                                        {29, 41},
+                                        {43, 45},
+                                        {50, 72},
+                                        {74, 92},
+                                        {104, 105},
+                                        {107, 107},
+                                        {183, 184},
+                                        {186, 186},
+                                        {199, 199}});
   EXPECT_EQ(Majors(HandlerManifest()), handlers);
 }
 
 TEST(MessageManifest, FlagsCodesOutsideTheProtocol) {
   TFConnect connect;
   connect.RegisterHandler(2, 1, [](TMessageView&) {});
-  connect.RegisterHandler(2, 9, [](TMessageView&) {});   // 2/9 is ignored by the protocol
+  connect.RegisterHandler(2, 9, [](TMessageView&) {});  // 2/9 is ignored by the protocol
   connect.RegisterMajorHandler(62, [](TMessageView&) {});
   connect.RegisterBuilder(17, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   const TManifestReport report = CheckManifest(connect);

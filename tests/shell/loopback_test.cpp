@@ -19,7 +19,8 @@ class LoopbackTest : public TransportTest {
  protected:
   void SetUp() override {
     transport.SetSocket(nullptr);
-    connect.RegisterMajorHandler(11, [this](TMessageView& rest) { received.push_back(ToHex(rest.bytes())); });
+    connect.RegisterMajorHandler(
+        11, [this](TMessageView& rest) { received.push_back(ToHex(rest.bytes())); });
   }
 
   void Connect() {
@@ -102,6 +103,22 @@ TEST_F(LoopbackTest, APeerThatClosesFiresTheCloseEventAndRenewsTheSendQueue) {
   EXPECT_TRUE(transport.SedQueue.empty());
   EXPECT_EQ(ctrl.ClosingShown, 1);
   EXPECT_EQ(ctrl.LoggedIn, 0);
+}
+
+TEST_F(LoopbackTest, ARefusedConnectionFiresTheErrorEvent) {
+  uint16_t port = 0;
+  {
+    peer::ScriptedPeer gone;  // a port that was free a moment ago and is closed again
+    ASSERT_TRUE(gone.Listen());
+    port = gone.port();
+  }
+  std::string shown;
+  transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool) { shown = text; };
+  ASSERT_TRUE(transport.Open("127.0.0.1", port));
+  EXPECT_TRUE(RunUntil([&] { return !transport.TcpSocket()->IsOpen(); }));
+  EXPECT_EQ(shown,
+            "\xB5L\xAAk\xBBP"
+            "Server\xA8\xFA\xB1o\xB3s\xC3\xB4");  // 無法與Server取得連繫
 }
 
 TEST(ScriptedPeer, ListensOnLoopbackOnly) {

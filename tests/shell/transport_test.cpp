@@ -25,7 +25,8 @@ std::vector<std::string> QueuedHex(const std::deque<std::string>& queue) {
 
 TEST(StreamCipher, XorsEveryByteWithTheKey) {
   EXPECT_EQ(ToHex(TFCtrl::EncodeStream(HexBytes("F4 44 01 00 00"), 0x9E)), "6A DA 9F 9E 9E");
-  EXPECT_EQ(TFCtrl::EncodeStream(HexBytes("F4 44"), 0), TFCtrl::EncodeStream(HexBytes("F4 44"), 0x9E));
+  EXPECT_EQ(TFCtrl::EncodeStream(HexBytes("F4 44"), 0),
+            TFCtrl::EncodeStream(HexBytes("F4 44"), 0x9E));
   EXPECT_EQ(ToHex(TFCtrl::DecodeStream(HexBytes("6A DA"), 0x9E)), "F4 44");
   EXPECT_EQ(ToHex(TFCtrl::DecodeStream(HexBytes("00 FF"), 0x11)), "11 EE");
   EXPECT_EQ(TFCtrl::EncodeStream("", 0x9E), "");
@@ -45,14 +46,19 @@ struct ReassemblyCase {
 
 TEST_F(TransportTest, ReassemblesChunksIntoMessages) {
   const std::vector<ReassemblyCase> cases = {
-      {"two frames and half a third", {"F4 44 02 00 01 02 F4 44 01 00 03 F4 44 03 00 04", "05 06"},
-       {"01 02", "03", "04 05 06"}, 0},
+      {"two frames and half a third",
+       {"F4 44 02 00 01 02 F4 44 01 00 03 F4 44 03 00 04", "05 06"},
+       {"01 02", "03", "04 05 06"},
+       0},
       {"split inside the header", {"F4 44 02", "00 0A 0B"}, {"0A 0B"}, 0},
       {"split between the markers", {"F4", "44 01 00 0C"}, {"0C"}, 0},
       {"incomplete frame waits", {"F4 44 05 00 01 02"}, {}, 6},
       {"two stray bytes", {"AA BB F4 44 01 00 07"}, {"07"}, 0},
       {"three stray bytes", {"AA BB CC F4 44 01 00 07"}, {"07"}, 0},
-      {"one stray byte per chunk", {"AA", "F4 44 01 00 07", "BB", "F4 44 01 00 08"}, {"07", "08"}, 0},
+      {"one stray byte per chunk",
+       {"AA", "F4 44 01 00 07", "BB", "F4 44 01 00 08"},
+       {"07", "08"},
+       0},
       {"a lone first marker byte", {"F4 F4 44 01 00 09"}, {"09"}, 0},
       {"frame of length 0 is dropped", {"F4 44 00 00 F4 44 01 00 0D"}, {"0D"}, 0},
       {"stray bytes at the end stay short", {"F4 44 01 00 01 AA BB"}, {"01"}, 2},
@@ -69,7 +75,8 @@ TEST_F(TransportTest, ReassemblesChunksIntoMessages) {
 }
 
 TEST_F(TransportTest, ReassemblesAStreamSplitAtEveryBoundary) {
-  const std::string stream = Wire("F4 44 03 00 0B 01 05 AA BB CC F4 44 00 00 F4 44 02 00 0C 02 F4 44 01 00 0D");
+  const std::string stream =
+      Wire("F4 44 03 00 0B 01 05 AA BB CC F4 44 00 00 F4 44 02 00 0C 02 F4 44 01 00 0D");
   const std::vector<std::string> expected = {"0B 01 05", "0C 02", "0D"};
   for (size_t cut = 0; cut <= stream.size(); ++cut) {
     ctrl.RecvBuffer.Clear();
@@ -134,7 +141,9 @@ TEST_F(TransportTest, AHandlerExceptionIsLoggedAndTheNextMessageRuns) {
   Frame();
   EXPECT_EQ(seen, std::vector<std::string>{"02 09"});
   ASSERT_EQ(memo.Lines().size(), 2u);
-  EXPECT_EQ(memo.Lines()[0], "error: 11,\x0B\x01" "AB");
+  EXPECT_EQ(memo.Lines()[0],
+            "error: 11,\x0B\x01"
+            "AB");
   EXPECT_EQ(memo.Lines()[1], "error: 63,(4 bytes withheld)");
   EXPECT_TRUE(transport.RevQueue.empty());
 }
@@ -168,7 +177,8 @@ TEST_F(TransportTest, TwoMessagesLeaveInTwoFramesAtLeast100MsApart) {
   }
   ASSERT_EQ(sentAt.size(), 2u);
   EXPECT_GE(sentAt[1] - sentAt[0], 100u);
-  EXPECT_EQ(ToHex(TFCtrl::DecodeStream(socket.wire, 0x9E)), "F4 44 03 00 02 02 78 F4 44 03 00 02 02 78");
+  EXPECT_EQ(ToHex(TFCtrl::DecodeStream(socket.wire, 0x9E)),
+            "F4 44 03 00 02 02 78 F4 44 03 00 02 02 78");
 }
 
 TEST_F(TransportTest, APartialSendKeepsTheRemainder) {
@@ -202,7 +212,9 @@ TEST_F(TransportTest, ARefusedSendKeepsTheWholeFrameAndAHardErrorClosesTheSocket
   transport.CY_DelSedQueue();
   EXPECT_EQ(transport.SedQueue.size(), 1u);
   EXPECT_TRUE(socket.closed);
-  EXPECT_EQ(prompt, "\xB5L\xAAk\xBBP" "Server\xA8\xFA\xB1o\xB3s\xC3\xB4");  // 無法與Server取得連繫
+  EXPECT_EQ(prompt,
+            "\xB5L\xAAk\xBBP"
+            "Server\xA8\xFA\xB1o\xB3s\xC3\xB4");  // 無法與Server取得連繫
 }
 
 TEST_F(TransportTest, FramingRefusesAnOversizedMessage) {
@@ -228,7 +240,9 @@ TEST_F(TransportTest, ConnectingKeepsTheAddresses) {
   EXPECT_EQ(ctrl.RemoteAddress, "127.0.0.2");
   EXPECT_EQ(ctrl.LocalAddress, "127.0.0.1");
   ASSERT_EQ(memo.Lines().size(), 2u);
-  EXPECT_EQ(memo.Lines()[0], "\xB3s\xA4J" "Server Port");  // 連入Server Port
+  EXPECT_EQ(memo.Lines()[0],
+            "\xB3s\xA4J"
+            "Server Port");  // 連入Server Port
   EXPECT_EQ(memo.Lines()[1], "127.0.0.1");
 }
 
@@ -243,7 +257,9 @@ struct DisconnectCase {
 };
 
 TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
-  const char* kLost = "\xBBP" "Server\xB3s\xBDu\xA4\xA4\xC2_";  // 與Server連線中斷
+  const char* kLost =
+      "\xBBP"
+      "Server\xB3s\xBDu\xA4\xA4\xC2_";  // 與Server連線中斷
   const std::vector<DisconnectCase> cases = {
       {"login window shown", true, false, 0, "", true, kLost},
       {"in game, no prompt", false, false, 1, "", true, kLost},

@@ -81,7 +81,8 @@ bool ScriptedPeer::Listen(std::string* error) {
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenFd_ < 0) return fail(std::strerror(errno));
   addr.sin_port = 0;  // the system picks a free port
-  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listenFd_, 1) != 0) {
+  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      listen(listenFd_, 1) != 0) {
     return fail(std::strerror(errno));
   }
   socklen_t len = sizeof addr;
@@ -90,14 +91,18 @@ bool ScriptedPeer::Listen(std::string* error) {
   return true;
 }
 
-void ScriptedPeer::Start() { thread_ = std::thread([this] { Run(); }); }
+void ScriptedPeer::Start() {
+  thread_ = std::thread([this] { Run(); });
+}
 
 bool ScriptedPeer::Finish() {
   if (thread_.joinable()) thread_.join();
   return failures_.empty();
 }
 
-void ScriptedPeer::Fail(std::string what) { failures_.push_back(std::move(what)); }
+void ScriptedPeer::Fail(std::string what) {
+  failures_.push_back(std::move(what));
+}
 
 bool ScriptedPeer::Accept() {
   pollfd p{listenFd_, POLLIN, 0};

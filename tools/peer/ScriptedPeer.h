@@ -62,8 +62,8 @@ class ScriptedPeer {
   int listenFd_ = -1;
   int fd_ = -1;
   uint16_t port_ = 0;
-  std::string raw_;     // received wire bytes not yet taken by a step
-  std::string plain_;   // deciphered bytes not yet cut into messages
+  std::string raw_;    // received wire bytes not yet taken by a step
+  std::string plain_;  // deciphered bytes not yet cut into messages
   std::vector<std::string> pending_;
   bool peerClosed_ = false;
   std::vector<std::string> failures_;
