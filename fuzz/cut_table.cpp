@@ -11,11 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  auto table = std::make_unique<TCutTable>();
+  // Reused between inputs: a table is half a megabyte.
+  static const auto table = std::make_unique<TCutTable>();
+  static std::string whole;
   ParseCutTable(input, *table);
   if (size == 0) return 0;
 
-  std::string whole(input);
+  whole.assign(input);
   while (whole.size() < static_cast<size_t>(kCutFileSize)) whole += whole;
   if (!ParseCutTable(whole, *table)) return 0;
   Twb_TexPicRects rects;
