@@ -1,6 +1,7 @@
 #include "graphics/wb_texmgr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/files.h"
@@ -57,7 +58,8 @@ TCutTable& TheCutTable() {
 
 int32_t ReadLong(std::string_view bytes, size_t offset) {
   uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[offset + i]);
+  std::memcpy(&v, bytes.data() + offset, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
   return static_cast<int32_t>(v);
 }
 

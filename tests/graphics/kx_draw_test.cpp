@@ -91,6 +91,20 @@ TEST(KxArgb, PacksBytesFromTheTop) {
   for (const auto& c : cases) EXPECT_EQ(kx_ARGB(c.a, c.r, c.g, c.b), c.packed);
 }
 
+TEST(KxInit, ChoosesTheBestPathAndTheFormatCheckSetsTheBlendFormat) {
+  kx_CheckMMX_Bit16(0);
+  kx_Init(0);
+  EXPECT_EQ(kx_detail::ActiveLevel(), kx_detail::BestLevel());
+  // 5-5-5: full white is 0x7FFF.
+  std::vector<uint16_t> px(3, 0);
+  kx_Clipper_Alpha_Fill(3, 1, px.data(), 6, 0, 0, 800, 600, kx_ARGB(255, 255, 255, 255), 0);
+  EXPECT_EQ(px, std::vector<uint16_t>(3, 0x7FFF));
+  kx_CheckMMX_Bit16(1);
+  kx_Clipper_Alpha_Fill(3, 1, px.data(), 6, 0, 0, 800, 600, kx_ARGB(255, 255, 255, 255), 0);
+  EXPECT_EQ(px, std::vector<uint16_t>(3, 0xFFFF));
+  kx_Free();
+}
+
 // The plain and keyed clipped blits against a direct model: every source pixel lands at
 // its offset when that lies inside the destination.
 TEST_P(KxDraw, ClippedBlitsClipAtEveryEdge) {

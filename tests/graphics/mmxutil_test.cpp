@@ -126,6 +126,31 @@ TEST(PaletteStretch, ModesPerChannel) {
   }
 }
 
+uint16_t Rgb555(int r, int g, int b) {
+  return static_cast<uint16_t>((r << 10) | (g << 5) | b);
+}
+
+TEST(PaletteStretch, FiveFiveFiveChannels) {
+  std::vector<uint16_t> palette(256, 0);
+  palette[1] = Rgb555(20, 20, 10);
+  const std::vector<uint8_t> src = {1};
+  const uint32_t w = (16u << 27) | (248u << 16) | (252u << 8) | 248u;
+  struct Case {
+    int mode;
+    uint16_t want;
+  } cases[] = {
+      {kPaletteAdd, Rgb555(20, 20, 31)},
+      // the tint's green is its top five bits here: 31
+      {kPaletteTint, Rgb555(24, 24, 19)},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint16_t> dst(1, Rgb555(10, 10, 30));
+    PaletteStretchBlt(1, 1, dst.data(), false, w, c.mode, {0, 0, 1, 1}, {0, 0, 1, 1}, 1, 2,
+                      palette.data(), src.data());
+    EXPECT_EQ(dst[0], c.want) << "mode " << c.mode;
+  }
+}
+
 TEST(PaletteStretch, NothingForEmptyRectanglesOrMissingPixels) {
   const auto palette = IdentityPalette();
   const std::vector<uint8_t> src = {1, 2, 3, 4};
