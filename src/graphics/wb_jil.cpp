@@ -93,9 +93,9 @@ int DecodeRows(const std::string& data, int left, int top, int right, int bottom
 }
 
 // The part of `rect` that lies inside a picture of the given size (may be empty).
-TJpgRect ClipToPicture(const TJpgRect& rect, int width, int height) {
-  return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width),
-          std::min(rect.bottom, height)};
+TRect ClipToPicture(const TRect& rect, int width, int height) {
+  return {std::max(rect.Left, 0), std::max(rect.Top, 0), std::min(rect.Right, width),
+          std::min(rect.Bottom, height)};
 }
 
 size_t BgrStride(int width) {
@@ -182,11 +182,11 @@ std::string TIJL_JpgToBmp::ErrorText(int code) {
   return text + "(" + std::to_string(code) + ")";
 }
 
-bool TIJL_JpgToBmp::Decode(const TJpgRect& rect, RowSink sink, void* context) {
+bool TIJL_JpgToBmp::Decode(const TRect& rect, RowSink sink, void* context) {
   if (!ready_) return false;
-  TJpgRect inside = ClipToPicture(rect, width_, height_);
-  if (inside.Width() <= 0 || inside.Height() <= 0) return true;
-  int code = DecodeRows(data_, inside.left, inside.top, inside.right, inside.bottom, sink, context);
+  TRect inside = ClipToPicture(rect, width_, height_);
+  if (RectWidth(inside) <= 0 || RectHeight(inside) <= 0) return true;
+  int code = DecodeRows(data_, inside.Left, inside.Top, inside.Right, inside.Bottom, sink, context);
   if (code != 0) {
     PicLog("jpg decode " + fileName_ + ": " + ErrorText(code));
     Close();
@@ -223,29 +223,29 @@ void Place565Row(void* context, int row, const uint8_t* bgr) {
 
 }  // namespace
 
-bool TIJL_JpgToBmp::DecodeRect(uint8_t* target, const TJpgRect& rect) {
-  if (!ready_ || rect.Width() <= 0 || rect.Height() <= 0) return false;
-  const size_t stride = BgrStride(rect.Width());
-  std::memset(target, 0, stride * rect.Height());
-  TJpgRect inside = ClipToPicture(rect, width_, height_);
-  RowPlacement placement{target,         stride, 3, inside.top - rect.top, inside.left - rect.left,
-                         inside.Width(), 0};
+bool TIJL_JpgToBmp::DecodeRect(uint8_t* target, const TRect& rect) {
+  if (!ready_ || RectWidth(rect) <= 0 || RectHeight(rect) <= 0) return false;
+  const size_t stride = BgrStride(RectWidth(rect));
+  std::memset(target, 0, stride * RectHeight(rect));
+  TRect inside = ClipToPicture(rect, width_, height_);
+  RowPlacement placement{
+      target, stride, 3, inside.Top - rect.Top, inside.Left - rect.Left, RectWidth(inside), 0};
   return Decode(rect, PlaceBgrRow, &placement);
 }
 
-bool TIJL_JpgToBmp::DecodeRect16(uint16_t* target, const TJpgRect& rect, uint32_t tint) {
-  if (!ready_ || rect.Width() <= 0 || rect.Height() <= 0) return false;
-  const size_t stride = size_t(rect.Width()) * 2;
-  TJpgRect inside = ClipToPicture(rect, width_, height_);
-  if (inside.Width() < rect.Width() || inside.Height() < rect.Height()) {
-    std::memset(target, 0, stride * rect.Height());
+bool TIJL_JpgToBmp::DecodeRect16(uint16_t* target, const TRect& rect, uint32_t tint) {
+  if (!ready_ || RectWidth(rect) <= 0 || RectHeight(rect) <= 0) return false;
+  const size_t stride = size_t(RectWidth(rect)) * 2;
+  TRect inside = ClipToPicture(rect, width_, height_);
+  if (RectWidth(inside) < RectWidth(rect) || RectHeight(inside) < RectHeight(rect)) {
+    std::memset(target, 0, stride * RectHeight(rect));
   }
   RowPlacement placement{reinterpret_cast<uint8_t*>(target),
                          stride,
                          2,
-                         inside.top - rect.top,
-                         inside.left - rect.left,
-                         inside.Width(),
+                         inside.Top - rect.Top,
+                         inside.Left - rect.Left,
+                         RectWidth(inside),
                          tint};
   return Decode(rect, Place565Row, &placement);
 }
@@ -320,22 +320,22 @@ void PlaceBandedRow(void* context, int row, const uint8_t* bgr) {
 
 }  // namespace
 
-std::unique_ptr<uint16_t[]> TIJL_JpgToBmp::DecodeBanded(const TJpgRect& rect, uint32_t tint,
+std::unique_ptr<uint16_t[]> TIJL_JpgToBmp::DecodeBanded(const TRect& rect, uint32_t tint,
                                                         int* bandsUsed) {
-  if (!ready_ || rect.Width() <= 0 || rect.Height() <= 0) return nullptr;
-  if (int64_t{rect.Width()} * rect.Height() > kMaxPicturePixels) return nullptr;
-  TJpgBandPlan plan = PlanJpgBands(rect.Width(), rect.Height());
+  if (!ready_ || RectWidth(rect) <= 0 || RectHeight(rect) <= 0) return nullptr;
+  if (int64_t{RectWidth(rect)} * RectHeight(rect) > kMaxPicturePixels) return nullptr;
+  TJpgBandPlan plan = PlanJpgBands(RectWidth(rect), RectHeight(rect));
   auto block = std::make_unique<uint16_t[]>((plan.blockBytes + 1) / 2);
-  TJpgRect inside = ClipToPicture(rect, width_, height_);
+  TRect inside = ClipToPicture(rect, width_, height_);
   BandedState state{reinterpret_cast<uint8_t*>(block.get()),
                     plan.blockBytes,
-                    rect.Width(),
-                    BgrStride(rect.Width()),
+                    RectWidth(rect),
+                    BgrStride(RectWidth(rect)),
                     tint,
                     &plan.bands};
-  state.firstColumn = inside.left - rect.left;
-  state.rowOffset = inside.top - rect.top;
-  state.count = inside.Width();
+  state.firstColumn = inside.Left - rect.Left;
+  state.rowOffset = inside.Top - rect.Top;
+  state.count = RectWidth(inside);
   if (!Decode(rect, PlaceBandedRow, &state)) return nullptr;
   AdvanceBand(state, static_cast<int>(plan.bands.size()) - 1);
   if (state.overflow) {

@@ -10,15 +10,14 @@
 #include <string_view>
 #include <vector>
 
-// A rectangle in picture pixels, right and bottom exclusive.
-struct TJpgRect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-};
+#include "graphics/kx_draw.h"
+
+inline int RectWidth(const TRect& r) {
+  return r.Right - r.Left;
+}
+inline int RectHeight(const TRect& r) {
+  return r.Bottom - r.Top;
+}
 
 // How `DecodeBanded` lays out its block: the heights of its bands in order and the block's
 // size in bytes. Up to 2,097,152 pixels go in one band; up to 8,388,608 in three (two
@@ -51,14 +50,14 @@ class TIJL_JpgToBmp {
   // Decodes `rect` as blue-green-red rows, each padded to a multiple of 4 bytes. The part
   // of the rectangle outside the picture is zero. False when not ready, or on a decode error
   // (which is logged and closes the decoder).
-  bool DecodeRect(uint8_t* target, const TJpgRect& rect);
+  bool DecodeRect(uint8_t* target, const TRect& rect);
   // The same as packed 5-6-5 rows (width x 2 bytes each), with the tint rule: a pixel any
   // of whose channels exceeds 3 gets the tint's bytes added (0 blue, 1 green, 2 red).
-  bool DecodeRect16(uint16_t* target, const TJpgRect& rect, uint32_t tint);
+  bool DecodeRect16(uint16_t* target, const TRect& rect, uint32_t tint);
   // A new 5-6-5 block of `rect` decoded band by band in place, so that at most a part of
   // the picture is ever held as 24-bit rows; null when not ready or on error. `bandsUsed`
   // receives the number of bands.
-  std::unique_ptr<uint16_t[]> DecodeBanded(const TJpgRect& rect, uint32_t tint,
+  std::unique_ptr<uint16_t[]> DecodeBanded(const TRect& rect, uint32_t tint,
                                            int* bandsUsed = nullptr);
 
   // The library's text for a message code, then "(", the code and ")".
@@ -67,7 +66,7 @@ class TIJL_JpgToBmp {
  private:
   bool Open(std::string data, std::string fileName);
   void Close() { ready_ = false; }
-  bool Decode(const TJpgRect& rect, void (*sink)(void*, int, const uint8_t*), void* context);
+  bool Decode(const TRect& rect, void (*sink)(void*, int, const uint8_t*), void* context);
 
   std::string data_;
   std::string fileName_;

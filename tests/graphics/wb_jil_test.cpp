@@ -57,18 +57,18 @@ TEST(JpgTest, RegionsMatchTheWholePictureAndAreClampedWithZeros) {
   TIJL_JpgToBmp jpg;
   ASSERT_TRUE(jpg.OpenStream(picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h))));
   const std::vector<uint16_t> whole = Whole565(jpg);
-  const TJpgRect rects[] = {{64, 64, 128, 100},  {0, 0, 64, 64},    {37, 21, 101, 85},
-                            {128, 64, 192, 128}, {-10, -5, 20, 10}, {200, 200, 210, 210}};
-  for (const TJpgRect& r : rects) {
-    std::vector<uint16_t> tile(size_t(r.Width()) * r.Height(), 0x5555);
+  const TRect rects[] = {{64, 64, 128, 100},  {0, 0, 64, 64},    {37, 21, 101, 85},
+                         {128, 64, 192, 128}, {-10, -5, 20, 10}, {200, 200, 210, 210}};
+  for (const TRect& r : rects) {
+    std::vector<uint16_t> tile(size_t(RectWidth(r)) * RectHeight(r), 0x5555);
     ASSERT_TRUE(jpg.DecodeRect16(tile.data(), r, 0));
-    for (int y = 0; y < r.Height(); ++y) {
-      for (int x = 0; x < r.Width(); ++x) {
-        int px = r.left + x, py = r.top + y;
+    for (int y = 0; y < RectHeight(r); ++y) {
+      for (int x = 0; x < RectWidth(r); ++x) {
+        int px = r.Left + x, py = r.Top + y;
         uint16_t expected =
             (px >= 0 && py >= 0 && px < w && py < h) ? whole[size_t(py) * w + px] : 0;
-        ASSERT_EQ(tile[size_t(y) * r.Width() + x], expected)
-            << r.left << "," << r.top << " " << x << "," << y;
+        ASSERT_EQ(tile[size_t(y) * RectWidth(r) + x], expected)
+            << r.Left << "," << r.Top << " " << x << "," << y;
       }
     }
   }
