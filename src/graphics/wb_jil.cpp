@@ -80,12 +80,18 @@ int DecodeRows(const std::string& data, int left, int top, int right, int bottom
   JDIMENSION cropWidth = static_cast<JDIMENSION>(wideRight - wideLeft);
   if (cropWidth < info.output_width) jpeg_crop_scanline(&info, &cropLeft, &cropWidth);
   const int skipColumns = left - static_cast<int>(cropLeft);
-  JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                             info.output_width * info.output_components, 1);
+  // Several rows a call: the library then upsamples colour straight into them instead of
+  // through its own one-row spare buffer.
+  constexpr JDIMENSION kRowsPerCall = 16;
+  JSAMPARRAY rows =
+      (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                info.output_width * info.output_components, kRowsPerCall);
   if (top > 0) jpeg_skip_scanlines(&info, static_cast<JDIMENSION>(top));
-  for (int y = top; y < bottom; ++y) {
-    jpeg_read_scanlines(&info, row, 1);
-    sink(context, y - top, row[0] + skipColumns * 3);
+  for (int y = top; y < bottom;) {
+    const JDIMENSION want = std::min<JDIMENSION>(kRowsPerCall, static_cast<JDIMENSION>(bottom - y));
+    const JDIMENSION got = jpeg_read_scanlines(&info, rows, want);
+    if (got == 0) break;
+    for (JDIMENSION i = 0; i < got; ++i, ++y) sink(context, y - top, rows[i] + skipColumns * 3);
   }
   jpeg_abort_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -102,8 +108,23 @@ size_t BgrStride(int width) {
   return (size_t(width) * 3 + 3) & ~size_t{3};
 }
 
+// The row loop of JpgColorTo565, written without branches so that it vectorises: a
+// channel above 3 is one with a bit above bit 1, and the capped sum is a select.
 void ConvertRow(const uint8_t* bgr, uint16_t* out, int count, uint32_t tint) {
-  for (int x = 0; x < count; ++x, bgr += 3) out[x] = JpgColorTo565(bgr[0], bgr[1], bgr[2], tint);
+  if (tint == 0) {
+    for (int x = 0; x < count; ++x, bgr += 3) {
+      out[x] = static_cast<uint16_t>(bgr[0] >> 3 | (bgr[1] >> 2) << 5 | (bgr[2] >> 3) << 11);
+    }
+    return;
+  }
+  const unsigned tb = tint & 0xFF, tg = tint >> 8 & 0xFF, tr = tint >> 16 & 0xFF;
+  for (int x = 0; x < count; ++x, bgr += 3) {
+    const unsigned b = bgr[0], g = bgr[1], r = bgr[2];
+    const unsigned lit = ((b | g | r) > 3) ? ~0u : 0u;
+    const unsigned b2 = b + (tb & lit), g2 = g + (tg & lit), r2 = r + (tr & lit);
+    const unsigned bc = b2 > 255 ? 255 : b2, gc = g2 > 255 ? 255 : g2, rc = r2 > 255 ? 255 : r2;
+    out[x] = static_cast<uint16_t>(bc >> 3 | (gc >> 2) << 5 | (rc >> 3) << 11);
+  }
 }
 
 }  // namespace
@@ -281,10 +302,7 @@ void ConvertBand(BandedState& s) {
   const int rows = (*s.bands)[s.current];
   auto* out = reinterpret_cast<uint16_t*>(s.block) + size_t(s.bandTop) * s.width;
   for (int j = 0; j < rows; ++j) {
-    const uint8_t* src = s.writePos + j * s.stride;
-    uint16_t* dst = out + size_t(j) * s.width;
-    for (int x = 0; x < s.width; ++x, src += 3)
-      dst[x] = JpgColorTo565(src[0], src[1], src[2], s.tint);
+    ConvertRow(s.writePos + j * s.stride, out + size_t(j) * s.width, s.width, s.tint);
   }
 }
 

@@ -82,6 +82,27 @@ TEST(JpgTest, TintRule) {
   EXPECT_EQ(JpgColorTo565(250, 250, 250, 0x00FFFFFF), 0xFFFF);
 }
 
+TEST(JpgTest, Decode16AppliesTheTintRuleToEveryPixel) {
+  const int w = 37, h = 11;
+  std::vector<uint32_t> rgb = picwriters::TestPattern(w, h);
+  for (int x = 0; x < 8; ++x) rgb[x] = 0x010203;  // dark pixels stay untinted
+  TIJL_JpgToBmp jpg;
+  ASSERT_TRUE(jpg.OpenStream(picwriters::MakeJpeg(w, h, rgb, 3, 100)));
+  const size_t stride = (w * 3 + 3) & ~3;
+  std::vector<uint8_t> bgr(stride * h);
+  ASSERT_TRUE(jpg.DecodeRect(bgr.data(), {0, 0, w, h}));
+  for (uint32_t tint : {0x00000000u, 0x00F01008u}) {
+    std::vector<uint16_t> words(size_t(w) * h);
+    ASSERT_TRUE(jpg.DecodeRect16(words.data(), {0, 0, w, h}, tint));
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* p = &bgr[y * stride + x * 3];
+        ASSERT_EQ(words[size_t(y) * w + x], JpgColorTo565(p[0], p[1], p[2], tint)) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(JpgTest, BandPlan) {
   struct Case {
     int w, h;
