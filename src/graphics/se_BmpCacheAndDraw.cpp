@@ -38,6 +38,12 @@ int64_t PixelBytesOf(int width, int height) {
   return int64_t{width} * height * 2;
 }
 
+// A caller's source rectangle cut to the picture, so that no draw reads outside its pixels.
+TRect InsidePicture(const TRect& r, int width, int height) {
+  return {std::clamp(r.Left, 0, width), std::clamp(r.Top, 0, height), std::clamp(r.Right, 0, width),
+          std::clamp(r.Bottom, 0, height)};
+}
+
 std::string Concat(std::string_view a, std::string_view b, std::string_view c = {}) {
   std::string out(a);
   out += b;
@@ -645,12 +651,13 @@ Twb_MemSur* TSe_CachePicDB::SurfaceFor(int index, uint16_t key) {
 // ---------------------------------------------------------------------------------------
 // Drawing onto the back surface
 
-void TSe_CachePicDB::BlitToBack(int index, int x, int y, const TRect& source, bool transparent,
+void TSe_CachePicDB::BlitToBack(int index, int x, int y, const TRect& wanted, bool transparent,
                                 uint16_t key) {
   if (!display_ || !display_->BackSurface) return;
   Twb_MemSur* surface = SurfaceFor(index, key);
   if (!surface) return;
   Twb_MemSur& back = *display_->BackSurface;
+  const TRect source = InsidePicture(wanted, surface->Width, surface->Height);
   if (!transparent) {
     kx_Clipper_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
                    surface->Pitch, x, y, source);
@@ -675,9 +682,10 @@ void TSe_CachePicDB::DrawPicRect(int index, int x, int y, const TRect& source, b
 }
 
 void TSe_CachePicDB::StretchTo(int index, Twb_MemSur& target, const TRect& destination,
-                               uint16_t key, bool transparent, const TRect& source) {
+                               uint16_t key, bool transparent, const TRect& wanted) {
   Twb_MemSur* surface = SurfaceFor(index, key);
   if (!surface || !target.Pixels) return;
+  const TRect source = InsidePicture(wanted, surface->Width, surface->Height);
   if (transparent && surface->Pixels[0] == 1) surface->SetTransColor(1);
   if (!transparent) {
     kx_Reduce_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch, destination, source,
@@ -719,7 +727,8 @@ void TSe_CachePicDB::DrawPicRectToBuf(int index, int x, int y, const TRect& sour
   if (!target || !Ready(index)) return;
   const Tse_BmpMem& record = records_[index];
   kx_Clipper_ColorKey_Blt(kScreenWidth, kScreenHeight, target, record.Pixels.get(),
-                          kScreenWidth * 2, record.Width * 2, x, y, source);
+                          kScreenWidth * 2, record.Width * 2, x, y,
+                          InsidePicture(source, record.Width, record.Height));
 }
 
 void TSe_CachePicDB::DrawPicAlpha(int index, int x, int y, int level) {
@@ -733,7 +742,8 @@ void TSe_CachePicDB::DrawPicRectAlpha(int index, int x, int y, const TRect& sour
   if (!frameBuffer_ || !Ready(index)) return;
   const Tse_BmpMem& record = records_[index];
   kx_Clipper_LightAlpha_ColorKey_Blt(kScreenWidth, kScreenHeight, frameBuffer_, record.Pixels.get(),
-                                     kScreenWidth * 2, record.Width * 2, x, y, source, level);
+                                     kScreenWidth * 2, record.Width * 2, x, y,
+                                     InsidePicture(source, record.Width, record.Height), level);
 }
 
 void TSe_CachePicDB::DrawPicReduced(int index, const TRect& destination, uint16_t* buffer) {
@@ -750,7 +760,8 @@ void TSe_CachePicDB::DrawPicRectReduced(int index, const TRect& destination, con
   if (!target || !Ready(index)) return;
   const Tse_BmpMem& record = records_[index];
   kx_Reduce_ColorKey_Blt(target, record.Pixels.get(), kScreenWidth * 2, record.Width * 2,
-                         destination, source, kScreenHeight);
+                         destination, InsidePicture(source, record.Width, record.Height),
+                         kScreenHeight);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -203,7 +203,7 @@ class TSe_CachePicDB {
   int GetSurfaceSlot(int index);
   void EvictUnusedSlots();
   Twb_MemSur* SurfaceFor(int index, uint16_t key);
-  void BlitToBack(int index, int x, int y, const TRect& source, bool transparent, uint16_t key);
+  void BlitToBack(int index, int x, int y, const TRect& wanted, bool transparent, uint16_t key);
   void StretchTo(int index, Twb_MemSur& target, const TRect& destination, uint16_t key,
                  bool transparent, const TRect& source);
   uint16_t* Buffer(uint16_t* buffer) const { return buffer ? buffer : frameBuffer_; }

@@ -334,6 +334,43 @@ TEST_F(CacheTest, KeyColourAndNearBlack) {
   EXPECT_EQ(frame_[800 + 3], 1);
 }
 
+TEST_F(CacheTest, StretchWithABlackTopLeftPixelKeysOnBlack) {
+  // Black decodes to 1; a transparent stretch whose top-left pixel is 1 takes 1 as its key.
+  folder_.Write("pic/s.bmp", picwriters::MakeBmp24(2, 2, {0x000000, 0xFFFFFF, 0xFF0000, 0x000000}));
+  cache_.LoadBmpFile("pic\\", "s", true, 0);
+  const int s = cache_.GetPicIndex("s");
+  cache_.StretchDrawPic(s, {100, 100, 104, 104}, 0, true, {0, 0, 2, 2});
+  EXPECT_EQ(back_.Pixels[100 * 800 + 100], 0x1234);  // key 1 skipped
+  EXPECT_EQ(back_.Pixels[100 * 800 + 103], 0xFFFF);
+  EXPECT_EQ(back_.Pixels[103 * 800 + 100], 0xF800);
+  EXPECT_EQ(back_.Pixels[103 * 800 + 103], 0x1234);
+  cache_.DrawPic(s, 200, 200, true);  // the surface keeps its key for plain draws too
+  EXPECT_EQ(back_.Pixels[200 * 800 + 200], 0x1234);
+  EXPECT_EQ(back_.Pixels[200 * 800 + 201], 0xFFFF);
+
+  Twb_PlainPic small;
+  small.SetSize(4, 4);
+  std::fill(small.Pixels, small.Pixels + 16, 7);
+  cache_.StretchDrawPicTo(s, small, {0, 0, 4, 4}, 0, false, {0, 0, 2, 2});
+  EXPECT_EQ(small.Pixels[0], 1);
+  EXPECT_EQ(small.Pixels[15], 1);
+}
+
+TEST_F(CacheTest, SourceRectanglesAreCutToThePicture) {
+  folder_.Write("pic/r.bmp", Bmp(4, 4, 0xFFFFFF));
+  cache_.LoadBmpFile("pic\\", "r", true, 0);
+  const int r = cache_.GetPicIndex("r");
+  const TRect tooBig{-5, -5, 400, 400};
+  cache_.DrawPicRectToBuf(r, 0, 0, tooBig);
+  cache_.DrawPicRectAlpha(r, 0, 0, tooBig, 100);
+  cache_.DrawPicRectReduced(r, {0, 0, 8, 8}, tooBig);
+  cache_.DrawPicRect(r, 0, 0, tooBig, false);
+  cache_.StretchDrawPic(r, {0, 0, 8, 8}, 0, false, tooBig);
+  EXPECT_EQ(frame_[0], 0xFFFF);
+  EXPECT_EQ(frame_[4 * 800 + 4], 0xFFFF);  // the reduce drew the whole picture into 8 x 8
+  EXPECT_EQ(frame_[9 * 800 + 9], 0x1234);
+}
+
 TEST_F(CacheTest, CutGaugeKeepsPixelsBelowTheLine) {
   std::vector<uint32_t> rgb(80 * 30, 0xFFFFFF);
   rgb[5] = 0x00FF00;
