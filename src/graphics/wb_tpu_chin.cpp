@@ -21,112 +21,35 @@ constexpr uint8_t kMediumBig5Columns[20] = {0, 1, 2,  3,  3,  4,  5,  6,  7,  7,
 
 struct SetInfo {
   int cellWidth, cellHeight;
-  int drawnWidth[2];  // plain, outlined
-  int drawnHeight;
-  int advance[2];  // plain, outlined
+  int width, height;  // of the glyph as rendered (after scaling): its bitmap area
+  int advance[2];     // plain, outlined; also the width of the part drawn from the page
   bool largeFile;
   size_t offset, glyphBytes;
   int rowBytes;
-  int width, height;       // of the glyph as rendered (after scaling)
-  const uint8_t* rows;     // scaling maps of the medium size, else null
-  const uint8_t* columns;  //
-  int slots[3];            // by video tier
+  const uint8_t* rows;  // scaling maps of the medium size, else null
+  const uint8_t* columns;
+  int slots[3];  // by video tier
   int groupStart;
 };
 
 // Glyph sets, in TGlyphSet order. The medium sets have slots and pages of their own.
+// clang-format off
 constexpr SetInfo kSets[kGlyphSetCount] = {
-    {10,
-     17,
-     {8, 9},
-     15,
-     {8, 9},
-     false,
-     0,
-     ff::kNormalAsciiBytes,
-     1,
-     8,
-     15,
-     nullptr,
-     nullptr,
-     {100, 100, 100},
-     0},
-    {12,
-     21,
-     {10, 11},
-     19,
-     {10, 11},
-     false,
-     0,
-     ff::kNormalAsciiBytes,
-     1,
-     10,
-     19,
-     kMediumRows,
-     kMediumAsciiColumns,
-     {100, 100, 100},
-     100},
-    {18,
-     26,
-     {12, 13},
-     24,
-     {12, 13},
-     true,
-     0,
-     ff::kLargeAsciiBytes,
-     2,
-     16,
-     24,
-     nullptr,
-     nullptr,
-     {40, 60, 100},
-     200},
-    {18,
-     17,
-     {16, 18},
-     15,
-     {16, 18},
-     false,
-     ff::kNormalBig5Offset,
-     ff::kNormalBig5Bytes,
-     2,
-     16,
-     15,
-     nullptr,
-     nullptr,
-     {360, 500, 800},
-     300},
-    {22,
-     21,
-     {20, 22},
-     19,
-     {20, 22},
-     false,
-     ff::kNormalBig5Offset,
-     ff::kNormalBig5Bytes,
-     2,
-     20,
-     19,
-     kMediumRows,
-     kMediumBig5Columns,
-     {100, 200, 400},
-     1'100},
-    {26,
-     26,
-     {24, 26},
-     24,
-     {24, 26},
-     true,
-     ff::kLargeBig5Offset,
-     ff::kLargeBig5Bytes,
-     3,
-     24,
-     24,
-     nullptr,
-     nullptr,
-     {40, 60, 240},
-     1'500},
+  // cell     glyph    advance  large  offset                 bytes                  row
+  {10, 17,  8, 15,  {8, 9},   false, 0,                     ff::kNormalAsciiBytes, 1,
+   nullptr, nullptr, {100, 100, 100}, 0},
+  {12, 21,  10, 19, {10, 11}, false, 0,                     ff::kNormalAsciiBytes, 1,
+   kMediumRows, kMediumAsciiColumns, {100, 100, 100}, 100},
+  {18, 26,  16, 24, {12, 13}, true,  0,                     ff::kLargeAsciiBytes,  2,
+   nullptr, nullptr, {40, 60, 100}, 200},
+  {18, 17,  16, 15, {16, 18}, false, ff::kNormalBig5Offset, ff::kNormalBig5Bytes,  2,
+   nullptr, nullptr, {360, 500, 800}, 300},
+  {22, 21,  20, 19, {20, 22}, false, ff::kNormalBig5Offset, ff::kNormalBig5Bytes,  2,
+   kMediumRows, kMediumBig5Columns, {100, 200, 400}, 1'100},
+  {26, 26,  24, 24, {24, 26}, true,  ff::kLargeBig5Offset,  ff::kLargeBig5Bytes,   3,
+   nullptr, nullptr, {40, 60, 240}, 1'500},
 };
+// clang-format on
 
 constexpr int GroupEnd(int set) {
   return set + 1 < kGlyphSetCount ? kSets[set + 1].groupStart : Twb_Chinese::kSlotRecords;
@@ -316,7 +239,7 @@ void Twb_Chinese::DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transpa
   const int outlined = style_ == kFontOutlined ? 1 : 0;
   const int left = (s % kCellsPerRow) * info.cellWidth;
   const int top = (s / kCellsPerRow) * info.cellHeight;
-  const TRect rect{left, top, left + info.drawnWidth[outlined], top + info.drawnHeight};
+  const TRect rect{left, top, left + info.advance[outlined], top + info.height};
   const Twb_PlainPic& page = *pages_[set];
   if (transparent) {
     kx_Clipper_ColorKey_Blt(target.Width, target.Height, target.Pixels, page.Pixels, target.Pitch,
