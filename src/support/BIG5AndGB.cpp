@@ -16,10 +16,11 @@ std::uint16_t gBig5ToGbk[kBig5ToGbkTableSize];
 
 constexpr std::uint16_t kNoCounterpart = 0x2020;
 
-// Big5 index of a code of the table's layout, whatever the lead byte.
 int Big5CodeIndex(std::uint16_t code) {
-  const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-  return Big5Index(std::string_view(bytes, 2));
+  return Big5Index(CodeToDbcsString(code));
+}
+int GbkCodeIndex(std::uint16_t code) {
+  return GbkIndex(CodeToDbcsString(code));
 }
 
 // The Big5 code at a position of the table's layout.
@@ -27,11 +28,6 @@ std::uint16_t Big5CodeAt(int index) {
   const int column = index % 157;
   const int trail = column < 63 ? 0x40 + column : 0xA1 + column - 63;
   return static_cast<std::uint16_t>((0xA1 + index / 157) << 8 | trail);
-}
-
-int GbkCodeIndex(std::uint16_t code) {
-  const char bytes[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-  return GbkIndex(std::string_view(bytes, 2));
 }
 
 // Calls visit(code) for the double-byte codes of lead bytes [first, last] and

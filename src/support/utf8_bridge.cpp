@@ -25,11 +25,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-void AppendCode(std::string& out, std::uint16_t code) {
-  out += static_cast<char>(code >> 8);
-  out += static_cast<char>(code & 0xFF);
-}
-
 // Code point of every code page 950 character by its Big5 index; 0 for none.
 using Big5Characters = std::array<char16_t, kBig5ToGbkTableSize>;
 
@@ -37,8 +32,7 @@ const Big5Characters& CharactersByBig5() {
   static const Big5Characters table = [] {
     Big5Characters result{};
     const auto place = [&](std::uint16_t big5, std::uint32_t code_point) {
-      const char bytes[2] = {static_cast<char>(big5 >> 8), static_cast<char>(big5 & 0xFF)};
-      result[Big5Index(std::string_view(bytes, 2))] = static_cast<char16_t>(code_point);
+      result[Big5Index(CodeToDbcsString(big5))] = static_cast<char16_t>(code_point);
     };
     for (std::uint32_t entry : data::kCp950ByUnicode)
       place(static_cast<std::uint16_t>(entry), entry >> 16);
@@ -77,7 +71,7 @@ std::string Utf8ToBig5(std::string_view utf8) {
     if (c.code_point < 0x80) {
       result += static_cast<char>(c.code_point);
     } else if (const std::uint16_t code = TypedCharacterToBig5(c.code_point); code != 0) {
-      AppendCode(result, code);
+      result += CodeToDbcsString(code);
     }
   }
   return result;
