@@ -127,14 +127,14 @@ State& TheState() {
 
 // Light pictures are mostly dark glows and callers pass low levels (10 for lights, 15 for a
 // hover light over the same sprite, 20-30 for ghosts and bursts) up to 200 for bright
-// after-images. A linear weight would leave the low levels all but invisible, so the
-// weight follows the square root of the level: 10 adds about a fifth of the source, 60
-// half of it, 255 all of it.
+// after-images. A linear weight leaves the low levels all but invisible and a steep one
+// makes every after-image level look alike, so the weight follows the cube root of the
+// level: 10 adds about a third of the source, 40 a half, 200 nine tenths, 255 all of it.
 const std::array<uint16_t, 256>& LightWeights() {
   static const std::array<uint16_t, 256> table = [] {
     std::array<uint16_t, 256> t{};
     for (int level = 0; level < 256; ++level) {
-      t[level] = static_cast<uint16_t>(std::lround(256.0 * std::sqrt(level / 255.0)));
+      t[level] = static_cast<uint16_t>(std::lround(256.0 * std::cbrt(level / 255.0)));
     }
     return t;
   }();

@@ -47,8 +47,8 @@ void kx_Clipper_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst, const u
                              int dstPitch, int srcPitch, int x, int y, const TRect& srcRect);
 
 // As kx_Clipper_ColorKey_Blt, but each non-key source pixel is added to the destination,
-// channel by channel and saturating, weighted by level (0..255, clamped); see kx_draw.cpp
-// for the weight curve.
+// channel by channel and saturating, scaled by a weight that follows the cube root of
+// level (0..255, clamped): 0 adds nothing, 10 about a third, 255 the whole source.
 void kx_Clipper_LightAlpha_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst,
                                         const uint16_t* src, int dstPitch, int srcPitch, int x,
                                         int y, const TRect& srcRect, int level);

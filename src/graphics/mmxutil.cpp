@@ -103,6 +103,7 @@ void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is
                        const uint8_t* srcPixels) {
   if (mode < kPaletteCopy || mode > kPaletteTint) return;
   if (srcPixels == nullptr || dstPixels == nullptr || palette == nullptr) return;
+  if (dstPitch <= 0 || (dstPitch & 1) != 0 || srcPitch <= 0) return;
   int64_t dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
   int64_t sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
   const int64_t dw = dr - dl, dh = db - dt, sw = sr - sl, sh = sb - st;
@@ -128,7 +129,7 @@ void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is
   // Columns past a destination row are cut too, so no row spills into the next.
   dr = std::min<int64_t>(dr, dstPitch / 2);
   if (dr <= dl || db <= dt || sr <= sl || sb <= st) return;
-  if (stepX > INT32_MAX || stepY > INT32_MAX || srcPitch <= 0) return;
+  if (stepX > INT32_MAX || stepY > INT32_MAX) return;
 
   const std::vector<int> cols = PercentMap(static_cast<int>(dr - dl), static_cast<int>(sl),
                                            static_cast<int>(stepX), srcPitch);

@@ -1,6 +1,7 @@
 #include "graphics/wb_texmgr.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/files.h"
@@ -57,7 +58,8 @@ TCutTable& TheCutTable() {
 
 int32_t ReadLong(std::string_view bytes, size_t offset) {
   uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(bytes[offset + i]);
+  std::memcpy(&v, bytes.data() + offset, 4);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
   return static_cast<int32_t>(v);
 }
 
@@ -116,6 +118,10 @@ const TCutTable& CutTable() {
 // ---- Twb_TexPicRects ----
 
 void Twb_TexPicRects::Build(const TRect& rect) {
+  Build(rect, CutTable());
+}
+
+void Twb_TexPicRects::Build(const TRect& rect, const TCutTable& table) {
   const int64_t w = int64_t{rect.Right} - rect.Left;
   const int64_t h = int64_t{rect.Bottom} - rect.Top;
   if (w < 1 || h < 1 || UnitSize < 1) return;
@@ -125,7 +131,7 @@ void Twb_TexPicRects::Build(const TRect& rect) {
     BuildGrid(rect);
     return;
   }
-  const TCutRecord& rec = CutTable()[(unitsH - 1) * kCutSide + (unitsW - 1)];
+  const TCutRecord& rec = table[(unitsH - 1) * kCutSide + (unitsW - 1)];
   const size_t oldTextures = Textures.size();
   for (int k = 0; k < kCutSide && rec.Classes[k] > 0; ++k) {
     Twb_TexEntry t;

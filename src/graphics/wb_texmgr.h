@@ -43,6 +43,34 @@ class Twb_MemSur {
   std::unique_ptr<uint16_t[]> owned_;
 };
 
+// The cut table: 625 records, one per picture size of W x H units of 16 pixels (1..25
+// each), record (H - 1) x 25 + (W - 1). dat\cuts.dat holds them as 804-byte records of
+// 32-bit little-endian integers, without a header.
+inline constexpr int kCutSide = 25;
+inline constexpr int kCutRecordCount = kCutSide * kCutSide;
+inline constexpr int kCutRecordSize = 804;
+inline constexpr int kCutFileSize = kCutRecordCount * kCutRecordSize;
+
+// Coordinates in units of 16 pixels.
+struct TCutPiece {
+  int32_t X = 0;  // in the picture
+  int32_t Y = 0;
+  int32_t Left = 0;  // in the texture
+  int32_t Top = 0;
+  int32_t Right = 0;
+  int32_t Bottom = 0;
+  int32_t Texture = 0;  // within the record's texture classes
+};
+
+struct TCutRecord {
+  // Texture size class plus one; the list ends at the first value of 0 or less.
+  std::array<int32_t, kCutSide> Classes{};
+  int32_t Count = 0;  // pieces used, 0..25
+  std::array<TCutPiece, kCutSide> Pieces{};
+};
+
+using TCutTable = std::array<TCutRecord, kCutRecordCount>;
+
 // Texture entry: the texture's number in the list and its size class; Surface is -1
 // until a texture is made for it.
 struct Twb_TexEntry {
@@ -73,6 +101,8 @@ class Twb_TexPicRects {
   // Appends the textures and pieces that cover the rectangle: from the cut table for
   // pictures under 25 units of 16 pixels both ways, else a plain grid.
   void Build(const TRect& rect);
+  // The same with a given cut table instead of the one read from dat\cuts.dat.
+  void Build(const TRect& rect, const TCutTable& table);
   // Appends a grid of 256-pixel pieces, one texture of class 4 each.
   void BuildGrid(const TRect& rect);
 
@@ -92,34 +122,6 @@ class Twb_PlainPic : public Twb_MemSur {
   bool Texture = false;
   std::unique_ptr<Twb_TexPicRects> TexRects;
 };
-
-// The cut table: 625 records, one per picture size of W x H units of 16 pixels (1..25
-// each), record (H - 1) x 25 + (W - 1). dat\cuts.dat holds them as 804-byte records of
-// 32-bit little-endian integers, without a header.
-inline constexpr int kCutSide = 25;
-inline constexpr int kCutRecordCount = kCutSide * kCutSide;
-inline constexpr int kCutRecordSize = 804;
-inline constexpr int kCutFileSize = kCutRecordCount * kCutRecordSize;
-
-// Coordinates in units of 16 pixels.
-struct TCutPiece {
-  int32_t X = 0;  // in the picture
-  int32_t Y = 0;
-  int32_t Left = 0;  // in the texture
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-  int32_t Texture = 0;  // within the record's texture classes
-};
-
-struct TCutRecord {
-  // Texture size class plus one; the list ends at the first value of 0 or less.
-  std::array<int32_t, kCutSide> Classes{};
-  int32_t Count = 0;  // pieces used, 0..25
-  std::array<TCutPiece, kCutSide> Pieces{};
-};
-
-using TCutTable = std::array<TCutRecord, kCutRecordCount>;
 
 // Decodes the file's bytes; a file shorter than 625 records is refused (false, with the
 // reason). Piece counts outside 0..25 are clamped.
