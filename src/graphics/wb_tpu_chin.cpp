@@ -1,12 +1,12 @@
 #include "graphics/wb_tpu_chin.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 
 #include "graphics/kx_draw.h"
 #include "graphics/mmxutil.h"
 #include "platform/files.h"
+#include "platform/locale.h"
 
 namespace ff = font_format;
 
@@ -401,43 +401,10 @@ void FreeFontEngine() {
   FreeFontFiles();
 }
 
-namespace {
-
-// The system locale: the setting first, then the POSIX variables in their order of
-// precedence.
-std::string SystemLocale() {
-  for (const char* name : {kLocaleEnv, "LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return {};
-}
-
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
-}  // namespace
-
-bool IsChineseLocale(std::string_view locale) {
-  const std::string lower = LowerCase(locale);
-  return lower.size() >= 2 && lower.compare(0, 2, "zh") == 0 &&
-         (lower.size() == 2 || std::string_view("_-.@").find(lower[2]) != std::string_view::npos);
-}
-
-bool IsSimplifiedChineseLocale(std::string_view locale) {
-  if (!IsChineseLocale(locale)) return false;
-  const std::string region = LowerCase(locale.substr(std::min<size_t>(3, locale.size()), 2));
-  return locale.size() >= 5 && (locale[2] == '_' || locale[2] == '-') &&
-         (region == "cn" || region == "sg") &&
-         (locale.size() == 5 || locale[5] == '.' || locale[5] == '@');
-}
-
 bool IsChineseSystem() {
-  return IsChineseLocale(SystemLocale());
+  return platform::IsChineseLocale(platform::SystemLocale());
 }
+
 bool IsSimplifiedChineseSystem() {
-  return IsSimplifiedChineseLocale(SystemLocale());
+  return platform::IsSimplifiedChineseLocale(platform::SystemLocale());
 }

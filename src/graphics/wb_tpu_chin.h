@@ -161,12 +161,7 @@ uint8_t FontXorKey();
 bool InitFontEngine(const TFontDisplay& display, std::string* error = nullptr);
 void FreeFontEngine();
 
-// Setting that names the system locale (as in LANG), before LC_ALL, LC_CTYPE and LANG.
-inline constexpr const char* kLocaleEnv = "CLIENT_LOCALE";
-// True when the system locale's language is Chinese (zh...).
+// The system locale (platform::SystemLocale) is Chinese, of any script.
 bool IsChineseSystem();
-// True when it is Chinese of the Simplified regions (zh_CN, zh_SG).
+// It is Chinese in simplified characters (zh_CN, zh_SG, zh_Hans).
 bool IsSimplifiedChineseSystem();
-// The same tests on a locale name such as "zh_TW.UTF-8".
-bool IsChineseLocale(std::string_view locale);
-bool IsSimplifiedChineseLocale(std::string_view locale);

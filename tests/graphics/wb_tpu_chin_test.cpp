@@ -2,17 +2,19 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include <gtest/gtest.h>
 
+#include "common/scoped_env.h"
 #include "common/temp_folder.h"
 #include "platform/files.h"
+#include "platform/locale.h"
 #include "support/big5_literal.h"
 
 namespace {
 
 namespace ff = font_format;
+using testing_support::ScopedEnv;
 using testing_support::TempFolder;
 
 constexpr uint16_t kWhite = 0xFFFF;
@@ -57,30 +59,6 @@ struct Surface : Twb_PlainPic {
     }
     return columns;
   }
-};
-
-// Sets an environment variable for the test's lifetime, restoring the old value after.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
 };
 
 TEST(FontTest, GlyphIndexOfBytePairs) {
@@ -372,39 +350,16 @@ TEST(FontTest, PagesGrowWithTheVideoTier) {
   }
 }
 
-TEST(FontTest, LocaleNames) {
+TEST(FontTest, SystemIsChineseByTheLocaleSetting) {
   const struct {
     const char* locale;
     bool chinese, simplified;
-  } cases[] = {
-      {"zh_TW.UTF-8", true, false}, {"zh_CN.UTF-8", true, true},
-      {"zh_SG", true, true},        {"ZH_cn.gbk", true, true},
-      {"zh_HK.Big5", true, false},  {"zh", true, false},
-      {"zh_CNX", true, false},      {"en_US.UTF-8", false, false},
-      {"zhx", false, false},        {"C", false, false},
-      {"", false, false},
-  };
+  } cases[] = {{"zh_CN.UTF-8", true, true}, {"zh_TW.Big5", true, false}, {"en_US", false, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(IsChineseLocale(c.locale), c.chinese) << c.locale;
-    EXPECT_EQ(IsSimplifiedChineseLocale(c.locale), c.simplified) << c.locale;
+    ScopedEnv setting(platform::kLocaleEnv, c.locale);
+    EXPECT_EQ(IsChineseSystem(), c.chinese) << c.locale;
+    EXPECT_EQ(IsSimplifiedChineseSystem(), c.simplified) << c.locale;
   }
-}
-
-TEST(FontTest, SystemLocaleTakesTheSettingFirst) {
-  ScopedEnv all("LC_ALL", "en_US.UTF-8");
-  ScopedEnv ctype("LC_CTYPE", nullptr);
-  {
-    ScopedEnv setting(kLocaleEnv, "zh_CN.UTF-8");
-    EXPECT_TRUE(IsChineseSystem());
-    EXPECT_TRUE(IsSimplifiedChineseSystem());
-  }
-  ScopedEnv setting(kLocaleEnv, nullptr);
-  EXPECT_FALSE(IsChineseSystem());
-  ScopedEnv lang("LANG", "zh_TW.Big5");
-  EXPECT_FALSE(IsChineseSystem());  // LC_ALL comes before LANG
-  ScopedEnv noAll("LC_ALL", nullptr);
-  EXPECT_TRUE(IsChineseSystem());
-  EXPECT_FALSE(IsSimplifiedChineseSystem());
 }
 
 std::string Scrambled(size_t size, char fill, uint8_t key) {
@@ -472,7 +427,7 @@ TEST(FontTest, InitFontEngineOnceUntilFreed) {
   TempFolder folder(true);
   folder.Write("font/tatpc1.jpc", Scrambled(ff::kNormalFileSize, 0, ff::kDefaultXorKey));
   folder.Write("font/tatpc2.jpc", Scrambled(ff::kLargeFileSize, 0, ff::kDefaultXorKey));
-  ScopedEnv setting(kLocaleEnv, "zh_SG");
+  ScopedEnv setting(platform::kLocaleEnv, "zh_SG");
   const uint16_t savedVariant = FontVariant;
   FontVariant = kFontTraditional;
 
@@ -487,7 +442,7 @@ TEST(FontTest, InitFontEngineOnceUntilFreed) {
   EXPECT_EQ(ChineseFont, nullptr);
   EXPECT_TRUE(LoadedFontFiles().Normal.empty());
 
-  ScopedEnv traditional(kLocaleEnv, "zh_TW");
+  ScopedEnv traditional(platform::kLocaleEnv, "zh_TW");
   EXPECT_FALSE(InitFontEngine({}, &error));  // no .twn files here
   EXPECT_EQ(ChineseFont, nullptr);
   FontVariant = savedVariant;

@@ -1,9 +1,10 @@
 // Writes the two bitmap font files of both variants (font/tatpc1.twn, tatpc2.twn and the
 // .jpc pair) from a CJK outline font, with FreeType:
 //   font_writer --font <file.ttc> --out <folder> [--key <0..255>]
-// Every glyph slot is the Big5 character whose glyph index it is (the Simplified variant
-// keeps its texts in Big5 too). The Traditional pair draws it in the Taiwan style of the
-// font collection, the Simplified pair in the mainland style.
+// Every glyph slot is the Big5 character whose glyph index it is: the Simplified variant
+// keeps its texts in Big5 too, and its font draws each character in its simplified form
+// (through the client's Big5 -> GBK table), in the mainland style of the collection. The
+// Traditional pair draws the character itself in the Taiwan style.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <iconv.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "graphics/wb_tpu_chin_format.h"
+#include "support/BIG5AndGB.h"
 
 namespace {
 
@@ -85,6 +87,30 @@ std::vector<char32_t> GlyphCodePoints() {
   visit(0xC9, 0xF9, 0x40);  // less frequent characters
   visit(0xC6, 0xC8, 0xA1);  // ETen rows
   visit(0xA1, 0xA3, 0x40);  // symbols
+  return points;
+}
+
+// The code points of the Simplified font: where the Big5 -> GBK table has a counterpart
+// (the simplified form, or the character itself), that GBK character; else the
+// traditional one.
+std::vector<char32_t> SimplifiedCodePoints(const std::vector<char32_t>& traditional) {
+  Decoder gbk("GBK");
+  if (!gbk.ok()) {
+    std::fprintf(stderr, "font_writer: iconv lacks GBK\n");
+    std::exit(1);
+  }
+  std::vector<char32_t> points = traditional;
+  for (int lead = 0xA1; lead <= 0xF9; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      const int index = ff::Big5GlyphIndex(lead, trail);
+      if (index >= ff::kBig5GlyphCount || traditional[index] == 0) continue;
+      const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string converted = Big5ToGbk(std::string_view(pair, 2));
+      if (converted == std::string_view(pair, 2)) continue;  // not a Big5 pair of the table
+      const char32_t c = gbk.Decode(converted[0], converted[1]);
+      if (c != 0) points[index] = c;
+    }
+  }
   return points;
 }
 
@@ -241,18 +267,20 @@ int main(int argc, char** argv) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
 
-  const std::vector<char32_t> points = GlyphCodePoints();
+  const std::vector<char32_t> traditional = GlyphCodePoints();
+  const std::vector<char32_t> simplified = SimplifiedCodePoints(traditional);
   // Faces of the collection: 0 is the mainland style, 2 the Taiwan style.
   const struct {
     int variant;
     int face;
-  } variants[] = {{1, 2}, {0, 0}};
+    const std::vector<char32_t>& points;
+  } variants[] = {{1, 2, traditional}, {0, 0, simplified}};
   for (const auto& v : variants) {
     Renderer renderer(fontFile, v.face);
     const auto k = static_cast<uint8_t>(key);
-    Write(folder / BaseName(ff::kNormalFileName[v.variant]), NormalFile(renderer, points),
+    Write(folder / BaseName(ff::kNormalFileName[v.variant]), NormalFile(renderer, v.points),
           ff::kNormalFileSize, k);
-    Write(folder / BaseName(ff::kLargeFileName[v.variant]), LargeFile(renderer, points),
+    Write(folder / BaseName(ff::kLargeFileName[v.variant]), LargeFile(renderer, v.points),
           ff::kLargeFileSize, k);
   }
   return 0;
