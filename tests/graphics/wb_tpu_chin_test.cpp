@@ -303,6 +303,19 @@ TEST(FontTest, LargeGlyphsPastTheFileDrawBlank) {
   EXPECT_EQ(surface.At(24, 0), kWhite);
 }
 
+TEST(FontTest, LargeOutlinedAsciiIsThirteenPixelsWideEveryTime) {
+  TestFont font;
+  for (int x = 0; x < 16; ++x) font.LargeAscii('W', x, 0);  // a row across the whole bitmap
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface(40, 60);
+  for (const int y : {0, 30}) {
+    engine.TextOutLarge(0, y, true, surface, "W", 26, 100, 0, kWhite, kFontOutlined);
+    EXPECT_EQ(surface.Columns(y, kWhite).size(), 13u) << "line at " << y;
+    EXPECT_EQ(surface.At(13, y), 0);
+  }
+  EXPECT_EQ(engine.GlyphsRendered(), 1);
+}
+
 TEST(FontTest, DrawsClippedAtTheSurfaceEdges) {
   TestFont font;
   font.MarkAllTopLeft();
@@ -312,6 +325,9 @@ TEST(FontTest, DrawsClippedAtTheSurfaceEdges) {
                       kWhite, kFontOutlined);
   engine.TextOut(15, 5, 1, true, true, surface, "發"_b5, 16, 500, 0, kWhite, kFontPlain);
   EXPECT_EQ(surface.At(15, 5), kWhite);
+
+  Twb_PlainPic empty;  // no pixels at all
+  EXPECT_EQ(engine.TextOut(0, 0, 0, false, false, empty, "AB", 16, 500, 0, kWhite, kFontPlain), 16);
 }
 
 TEST(FontTest, ConvertsCellsFor555Displays) {
