@@ -1,0 +1,95 @@
+#include "ui/se_UIPaint.h"
+
+#include <algorithm>
+
+namespace {
+
+class TNullPainter final : public TSe_UIPainter {
+ public:
+  int32_t GetPicIndex(const std::string&) override { return -1; }
+  bool IsPicPixel(int32_t, int32_t, int32_t, uint16_t) override { return false; }
+  void DrawPic(int32_t, int32_t, int32_t) override {}
+  void DrawPicRect(int32_t, int32_t, int32_t, const TRect&) override {}
+  void StretchDrawPic(int32_t, const TRect&, const TRect&) override {}
+  int32_t TextOut(const TTextOutArgs& Args) override { return Args.Y + Args.LineHeight; }
+  TBackSurface* BackSurface() override { return nullptr; }
+};
+
+TNullPainter nullPainter;
+TSe_UIPainter* painter = &nullPainter;
+
+uint16_t* Row(TBackSurface& Surface, int32_t Y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(Surface.Pixels) +
+                                     static_cast<ptrdiff_t>(Y) * Surface.Pitch);
+}
+
+TRect Clip(const TBackSurface& Surface, const TRect& Rect) {
+  return {std::max(Rect.Left, 0), std::max(Rect.Top, 0), std::min(Rect.Right, Surface.Width),
+          std::min(Rect.Bottom, Surface.Height)};
+}
+
+void SolidFill(TBackSurface& Surface, const TRect& Rect, uint16_t Pixel) {
+  const TRect r = Clip(Surface, Rect);
+  if (r.Left >= r.Right) return;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    std::fill(Row(Surface, y) + r.Left, Row(Surface, y) + r.Right, Pixel);
+  }
+}
+
+}  // namespace
+
+uint16_t WinColorToPixel(uint32_t Color, bool Is555) {
+  const uint32_t r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
+  if (Is555) return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+  return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+void AlphaFillRect(TBackSurface& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha) {
+  if (Surface.Pixels == nullptr) return;
+  const TRect r = Clip(Surface, Rect);
+  const uint32_t c = WinColorToPixel(Color, Surface.Is555);
+  const uint32_t a = Alpha;
+  const int greenBits = Surface.Is555 ? 5 : 6;
+  const uint32_t greenMask = (1u << greenBits) - 1;
+  const int redShift = 5 + greenBits;
+  auto blend = [a](uint32_t d, uint32_t s) { return (d * (255 - a)) / 255 + (s * a) / 255; };
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    uint16_t* row = Row(Surface, y);
+    for (int32_t x = r.Left; x < r.Right; ++x) {
+      const uint32_t d = row[x];
+      const uint32_t red = blend((d >> redShift) & 31, (c >> redShift) & 31);
+      const uint32_t green = blend((d >> 5) & greenMask, (c >> 5) & greenMask);
+      const uint32_t blue = blend(d & 31, c & 31);
+      row[x] = static_cast<uint16_t>((red << redShift) | (green << 5) | blue);
+    }
+  }
+}
+
+void CanvasRectangle(TBackSurface& Surface, const TRect& Rect, uint32_t PenColor, int32_t PenWidth,
+                     std::optional<uint32_t> BrushColor) {
+  if (Surface.Pixels == nullptr || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
+  const int32_t width = std::max(PenWidth, 1);
+  const int32_t outer = width / 2;
+  const int32_t inner = width - outer;
+  if (BrushColor) {
+    SolidFill(Surface,
+              {Rect.Left + inner, Rect.Top + inner, Rect.Right - inner, Rect.Bottom - inner},
+              WinColorToPixel(*BrushColor, Surface.Is555));
+  }
+  const uint16_t pen = WinColorToPixel(PenColor, Surface.Is555);
+  // The pen's path runs through the outermost pixels of Rect.
+  const TRect o{Rect.Left - outer, Rect.Top - outer, Rect.Right + outer, Rect.Bottom + outer};
+  const int32_t t = width;
+  SolidFill(Surface, {o.Left, o.Top, o.Right, o.Top + t}, pen);
+  SolidFill(Surface, {o.Left, o.Bottom - t, o.Right, o.Bottom}, pen);
+  SolidFill(Surface, {o.Left, o.Top, o.Left + t, o.Bottom}, pen);
+  SolidFill(Surface, {o.Right - t, o.Top, o.Right, o.Bottom}, pen);
+}
+
+TSe_UIPainter& GetUIPainter() {
+  return *painter;
+}
+
+void SetUIPainter(TSe_UIPainter* Painter) {
+  painter = Painter != nullptr ? Painter : &nullPainter;
+}
