@@ -276,11 +276,17 @@ TEST_P(HintBox, IsPlacedOnScreen) {
   const uint16_t frame = WinColorToPixel(0x800000, false);
   const uint16_t inside = h.painter.Pixel(c.box.Left + 1, c.box.Top + 1);
   EXPECT_EQ(h.painter.Pixel(c.box.Left, c.box.Top), frame);
-  if (c.box.Right <= 800) EXPECT_EQ(h.painter.Pixel(c.box.Right - 1, c.box.Bottom - 1), frame);
+  if (c.box.Right <= 800) {
+    EXPECT_EQ(h.painter.Pixel(c.box.Right - 1, c.box.Bottom - 1), frame);
+  }
   EXPECT_NE(inside, frame);
   EXPECT_NE(inside, 0);
-  if (c.box.Left > 0) EXPECT_EQ(h.painter.Pixel(c.box.Left - 1, c.box.Top + 1), 0);
-  if (c.box.Right < 800) EXPECT_EQ(h.painter.Pixel(c.box.Right, c.box.Top + 1), 0);
+  if (c.box.Left > 0) {
+    EXPECT_EQ(h.painter.Pixel(c.box.Left - 1, c.box.Top + 1), 0);
+  }
+  if (c.box.Right < 800) {
+    EXPECT_EQ(h.painter.Pixel(c.box.Right, c.box.Top + 1), 0);
+  }
   EXPECT_EQ(h.painter.Pixel(c.box.Left + 1, c.box.Bottom), 0);
 }
 
