@@ -19,19 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "graphics/kx_draw.h"
+
 struct TPoint {
   int32_t X = 0;
   int32_t Y = 0;
   bool operator==(const TPoint&) const = default;
-};
-
-// Right and bottom are exclusive.
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-  bool operator==(const TRect&) const = default;
 };
 
 // Keyboard and mouse-button state of a display event.

@@ -46,23 +46,9 @@ uint16_t WinColorToPixel(uint32_t Color, bool Is555) {
 
 void AlphaFillRect(TBackSurface& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha) {
   if (Surface.Pixels == nullptr) return;
-  const TRect r = Clip(Surface, Rect);
-  const uint32_t c = WinColorToPixel(Color, Surface.Is555);
-  const uint32_t a = Alpha;
-  const int greenBits = Surface.Is555 ? 5 : 6;
-  const uint32_t greenMask = (1u << greenBits) - 1;
-  const int redShift = 5 + greenBits;
-  auto blend = [a](uint32_t d, uint32_t s) { return (d * (255 - a)) / 255 + (s * a) / 255; };
-  for (int32_t y = r.Top; y < r.Bottom; ++y) {
-    uint16_t* row = Row(Surface, y);
-    for (int32_t x = r.Left; x < r.Right; ++x) {
-      const uint32_t d = row[x];
-      const uint32_t red = blend((d >> redShift) & 31, (c >> redShift) & 31);
-      const uint32_t green = blend((d >> 5) & greenMask, (c >> 5) & greenMask);
-      const uint32_t blue = blend(d & 31, c & 31);
-      row[x] = static_cast<uint16_t>((red << redShift) | (green << 5) | blue);
-    }
-  }
+  const int r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
+  kx_Clipper_Alpha_Fill(Surface.Width, Surface.Height, Surface.Pixels, Surface.Pitch, Rect.Left,
+                        Rect.Top, Rect.Right, Rect.Bottom, kx_ARGB(Alpha, r, g, b), 0);
 }
 
 void CanvasRectangle(TBackSurface& Surface, const TRect& Rect, uint32_t PenColor, int32_t PenWidth,

@@ -20,8 +20,8 @@ struct TBackSurface {
 // A Windows colour value 0x00BBGGRR as a pixel of the surface's format.
 uint16_t WinColorToPixel(uint32_t Color, bool Is555);
 
-// Lays Color (0x00BBGGRR) over Rect at Alpha 0..255 with the fill's blend: per channel
-// d * (255 - a) / 255 + c * a / 255. Clipped to the surface.
+// Lays Color (0x00BBGGRR) over Rect at Alpha 0..255 with the drawing library's fill, in
+// the pixel format that library was set to. Clipped to the surface.
 void AlphaFillRect(TBackSurface& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha);
 
 // The canvas rectangle: an outline with a solid pen of PenWidth pixels around Rect (right

@@ -4,6 +4,11 @@
 
 namespace testing_support {
 
+std::string RectText(const TRect& Rect) {
+  return std::to_string(Rect.Left) + "," + std::to_string(Rect.Top) + "," +
+         std::to_string(Rect.Right) + "," + std::to_string(Rect.Bottom);
+}
+
 FakeUIPainter::FakeUIPainter() : Screen(kWidth * kHeight, 0) {
   Surface.Pixels = Screen.data();
   Surface.Width = kWidth;

@@ -15,6 +15,9 @@
 
 namespace testing_support {
 
+// "Left,Top,Right,Bottom", for comparing rectangles with readable failures.
+std::string RectText(const TRect& Rect);
+
 // The painter of the harness: pictures are pixel blocks registered by name (0 is the
 // transparent colour), texts are recorded, everything draws into `Screen`.
 class FakeUIPainter final : public TSe_UIPainter {

@@ -9,6 +9,7 @@
 
 namespace {
 
+using testing_support::RectText;
 using testing_support::UIHarness;
 using ui_test::Log;
 
@@ -39,10 +40,10 @@ TEST(WidgetTree, DefaultsAndPictureSettings) {
   w.SetPicture("skin", 5, 6, 20, 10, false, 7, 8, 9, 9);
   EXPECT_EQ(w.PicIndex, 0);
   EXPECT_FALSE(w.UseSrcRect);
-  EXPECT_EQ((TRect{w.SrcX, w.SrcY, w.SrcW, w.SrcH}), (TRect{0, 0, 20, 10}));
+  EXPECT_EQ(RectText({w.SrcX, w.SrcY, w.SrcW, w.SrcH}), "0,0,20,10");
   w.SetPicture("skin", 5, 6, 20, 10, true, 7, 8, 9, 3);
   EXPECT_TRUE(w.UseSrcRect);
-  EXPECT_EQ((TRect{w.SrcX, w.SrcY, w.SrcW, w.SrcH}), (TRect{7, 8, 9, 3}));
+  EXPECT_EQ(RectText({w.SrcX, w.SrcY, w.SrcW, w.SrcH}), "7,8,9,3");
   w.SetPicture("nothing", 0, 0, 1, 1, false, 0, 0, 0, 0);
   EXPECT_EQ(w.PicIndex, -1);
 
@@ -91,7 +92,7 @@ TEST(WidgetTree, PositionsAreRelativeToTheParent) {
   EXPECT_EQ(window.GetParentOrigin(), (TPoint{0, 0}));
   EXPECT_EQ(button->GetParentOrigin(), (TPoint{110, 70}));
   EXPECT_EQ(button->GetScreenPos(), (TPoint{113, 74}));
-  EXPECT_EQ(button->GetScreenRect(), (TRect{113, 74, 144, 85}));
+  EXPECT_EQ(RectText(button->GetScreenRect()), "113,74,144,85");
   EXPECT_EQ(button->GetRight(), 34);
   EXPECT_EQ(button->GetBottom(), 15);
   EXPECT_EQ(button->GetCentreX(), 18);
@@ -312,9 +313,9 @@ TEST(HintBox, AlphaFillBlendsTheHintColourOverTheScreen) {
   window.SetHint("x");
   h.Move(101, 101);
   h.Frame();
-  // 0xF98B3D: red 0x3D, green 0x8B, blue 0xF9 -> 565 channels 7, 34, 31; at 200/255 over 0.
-  const uint16_t expected =
-      static_cast<uint16_t>((7 * 200 / 255) << 11 | (34 * 200 / 255) << 5 | (31 * 200 / 255));
+  // 0xF98B3D: red 0x3D, green 0x8B, blue 0xF9 -> 565 channels 7, 34, 31; at 200/255 over
+  // black, rounded: 5, 27, 24.
+  const uint16_t expected = 5 << 11 | 27 << 5 | 24;
   EXPECT_EQ(h.painter.Pixel(100, 80), expected);
 }
 
