@@ -81,6 +81,27 @@ void FakeUIPainter::ClearScreen(uint16_t Pixel) {
   std::fill(Screen.begin(), Screen.end(), Pixel);
 }
 
+void HarnessForm::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (!input_.MouseDown(Button, Shift, X, Y, false)) ++WorldPresses;
+}
+
+void HarnessForm::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  input_.MouseUp(Button, Shift, X, Y);
+}
+
+void HarnessForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  input_.MouseMove(Shift, X, Y);
+}
+
+void HarnessForm::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (Up) {
+    input_.WheelUp(Shift, MousePos, handled);
+  } else {
+    input_.WheelDown(Shift, MousePos, handled);
+  }
+}
+
 UIHarness::UIHarness() {
   SetUIPainter(&painter);
 }

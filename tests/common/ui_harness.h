@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/sdl/sdl_input.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_UI.h"
 #include "ui/se_UIPaint.h"
@@ -59,6 +60,27 @@ class FakeUIPainter final : public TSe_UIPainter {
   std::map<std::string, int32_t> names_;
 };
 
+// The main form's input handlers over the router, as the shell wires them: a press that the
+// router does not take goes to the world, which here only counts it.
+class HarnessForm final : public platform::FormInput {
+ public:
+  explicit HarnessForm(TSe_HInputDevice& Input) : input_(Input) {}
+  void MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void Click() override { input_.Click(); }
+  void DblClick() override { input_.DblClick(); }
+  void MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override { input_.KeyDown(Key, Shift); }
+  void KeyUp(uint16_t& Key, TShiftState Shift) override { input_.KeyUp(Key, Shift); }
+  void CharInput(uint8_t Ch) override { input_.CharInput(Ch); }
+
+  int WorldPresses = 0;
+
+ private:
+  TSe_HInputDevice& input_;
+};
+
 class UIHarness {
  public:
   static constexpr uint32_t kFrameMs = 30;
@@ -97,6 +119,9 @@ class UIHarness {
   FakeUIPainter painter;
   TSe_HInputDevice input;
   TSe_UIHandler ui{input};
+  // SDL events in, through the adapter and the main form's handlers, to the router.
+  HarnessForm form{input};
+  platform::SdlInputAdapter sdl{form};
 
  private:
   platform::ScopedClock scopedClock_{clock};

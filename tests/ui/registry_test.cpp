@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/ui_harness.h"
-#include "recording_widgets.h"
+#include "common/recording_widgets.h"
 
 namespace {
 

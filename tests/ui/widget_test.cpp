@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ui_harness.h"
-#include "recording_widgets.h"
+#include "common/recording_widgets.h"
 #include "ui/se_UI.h"
 #include "ui/se_UIPaint.h"
 
