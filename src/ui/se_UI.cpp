@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "ui/Se_HInput.h"
-#include "ui/se_UIPaint.h"
+#include "ui/ui_display.h"
 
 namespace {
 
@@ -54,7 +56,7 @@ void TSe_GrBasic::SetTextColor(uint16_t Color) {
 void TSe_GrBasic::SetPicture(const std::string& PicName, int32_t ALeft, int32_t ATop,
                              int32_t AWidth, int32_t AHeight, bool UseSrc, int32_t ASrcX,
                              int32_t ASrcY, int32_t ASrcW, int32_t ASrcH) {
-  PicIndex = GetUIPainter().GetPicIndex(PicName);
+  PicIndex = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
   Left = ALeft;
   Top = ATop;
   Width = AWidth;
@@ -94,16 +96,15 @@ std::unique_ptr<TSe_GrBasic> TSe_GrBasic::RemoveChild(TSe_GrBasic* Child) {
 }
 
 void TSe_GrBasic::Draw() {
-  if (PicIndex == -1) return;
-  TSe_UIPainter& painter = GetUIPainter();
+  if (PicIndex == -1 || CachePicDB == nullptr) return;
   const TPoint pos = GetScreenPos();
   const TRect src{SrcX, SrcY, SrcX + SrcW, SrcY + SrcH};
   if (StretchTo32) {
-    painter.StretchDrawPic(PicIndex, {pos.X, pos.Y, pos.X + 32, pos.Y + 32}, src);
+    CachePicDB->StretchDrawPic(PicIndex, {pos.X, pos.Y, pos.X + 32, pos.Y + 32}, 0, true, src);
   } else if (UseSrcRect) {
-    painter.DrawPicRect(PicIndex, pos.X, pos.Y, src);
+    CachePicDB->DrawPicRect(PicIndex, pos.X, pos.Y, src, true, 0);
   } else {
-    painter.DrawPic(PicIndex, pos.X, pos.Y);
+    CachePicDB->DrawPic(PicIndex, pos.X, pos.Y, true, 0);
   }
 }
 
@@ -146,21 +147,14 @@ void TSe_GrBasic::DrawHint() {
     box.Top += dy;
     box.Bottom += dy;
   }
-  TSe_UIPainter& painter = GetUIPainter();
-  if (TBackSurface* surface = painter.BackSurface()) {
+  if (Twb_MemSur* surface = DrawableBackSurface()) {
     AlphaFillRect(*surface, box, kHintFillColor, kHintFillAlpha);
-    CanvasRectangle(*surface, box, kHintFrameColor, 1, std::nullopt);
+    CanvasRectangle(*surface, UIDisplay.Pixel555, box, kHintFrameColor, 1, std::nullopt);
   }
-  TTextOutArgs text;
-  text.X = pos.X + 2 + dx;
-  text.Y = pos.Y - 22 + dy;
-  text.Text = Hint;
-  text.LineHeight = 16;
-  text.WrapWidth = 400;
-  text.Background = 2113;
-  text.Foreground = 65535;
-  text.Style = 2;
-  painter.TextOut(text);
+  if (ChineseFont != nullptr && UIDisplay.BackSurface != nullptr) {
+    ChineseFont->TextOut(pos.X + 2 + dx, pos.Y - 22 + dy, kUnderlineNone, false, true,
+                         *UIDisplay.BackSurface, Hint, 16, 400, 2113, 65535, kFontShadowed);
+  }
 }
 
 void TSe_GrBasic::Show() {
@@ -222,7 +216,7 @@ bool TSe_GrBasic::HitTest(int32_t X, int32_t Y) {
   if (X < r.Left || X >= r.Right || Y < r.Top || Y >= r.Bottom) return false;
   if (PicIndex == -1 || !PixelHit) return true;
   // The offset goes into the whole picture; the source rectangle is not applied.
-  return GetUIPainter().IsPicPixel(PicIndex, X - r.Left, Y - r.Top, 0);
+  return CachePicDB != nullptr && CachePicDB->IsPicPixel(PicIndex, X - r.Left, Y - r.Top, 0);
 }
 
 void TSe_GrBasic::SetPosition(int32_t ALeft, int32_t ATop) {

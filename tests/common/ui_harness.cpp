@@ -2,83 +2,17 @@
 
 #include <algorithm>
 
+#include "graphics/se_BmpDecode.h"
+#include "picwriters/pic_writers.h"
+
+#include "graphics/se_BmpDecode.h"
+#include "picwriters/pic_writers.h"
+
 namespace testing_support {
 
 std::string RectText(const TRect& Rect) {
   return std::to_string(Rect.Left) + "," + std::to_string(Rect.Top) + "," +
          std::to_string(Rect.Right) + "," + std::to_string(Rect.Bottom);
-}
-
-FakeUIPainter::FakeUIPainter() : Screen(kWidth * kHeight, 0) {
-  Surface.Pixels = Screen.data();
-  Surface.Width = kWidth;
-  Surface.Height = kHeight;
-  Surface.Pitch = kWidth * 2;
-}
-
-int32_t FakeUIPainter::AddPicture(const std::string& Name, int32_t Width, int32_t Height,
-                                  std::vector<uint16_t> Pixels) {
-  Pixels.resize(static_cast<size_t>(Width) * Height, 0);
-  pictures_.push_back({Width, Height, std::move(Pixels)});
-  const auto index = static_cast<int32_t>(pictures_.size() - 1);
-  names_[Name] = index;
-  return index;
-}
-
-int32_t FakeUIPainter::AddSolidPicture(const std::string& Name, int32_t Width, int32_t Height,
-                                       uint16_t Pixel) {
-  return AddPicture(Name, Width, Height,
-                    std::vector<uint16_t>(static_cast<size_t>(Width) * Height, Pixel));
-}
-
-const FakeUIPainter::Picture* FakeUIPainter::Find(int32_t Index) const {
-  if (Index < 0 || Index >= static_cast<int32_t>(pictures_.size())) return nullptr;
-  return &pictures_[Index];
-}
-
-int32_t FakeUIPainter::GetPicIndex(const std::string& Name) {
-  auto it = names_.find(Name);
-  return it == names_.end() ? -1 : it->second;
-}
-
-bool FakeUIPainter::IsPicPixel(int32_t Index, int32_t X, int32_t Y, uint16_t Key) {
-  const Picture* pic = Find(Index);
-  if (pic == nullptr || X < 0 || Y < 0 || X >= pic->Width || Y >= pic->Height) return false;
-  return pic->Pixels[Y * pic->Width + X] != Key;
-}
-
-void FakeUIPainter::DrawPic(int32_t Index, int32_t X, int32_t Y) {
-  if (const Picture* pic = Find(Index)) DrawPicRect(Index, X, Y, {0, 0, pic->Width, pic->Height});
-}
-
-void FakeUIPainter::DrawPicRect(int32_t Index, int32_t X, int32_t Y, const TRect& Src) {
-  StretchDrawPic(Index, {X, Y, X + Src.Right - Src.Left, Y + Src.Bottom - Src.Top}, Src);
-}
-
-void FakeUIPainter::StretchDrawPic(int32_t Index, const TRect& Dst, const TRect& Src) {
-  const Picture* pic = Find(Index);
-  const int32_t dw = Dst.Right - Dst.Left, dh = Dst.Bottom - Dst.Top;
-  const int32_t sw = Src.Right - Src.Left, sh = Src.Bottom - Src.Top;
-  if (pic == nullptr || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  for (int32_t j = 0; j < dh; ++j) {
-    for (int32_t i = 0; i < dw; ++i) {
-      const int32_t x = Dst.Left + i, y = Dst.Top + j;
-      const int32_t sx = Src.Left + i * sw / dw, sy = Src.Top + j * sh / dh;
-      if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
-      if (sx < 0 || sy < 0 || sx >= pic->Width || sy >= pic->Height) continue;
-      const uint16_t p = pic->Pixels[sy * pic->Width + sx];
-      if (p != 0) Screen[y * kWidth + x] = p;
-    }
-  }
-}
-
-int32_t FakeUIPainter::TextOut(const TTextOutArgs& Args) {
-  Texts.push_back(Args);
-  return Args.Y + Args.LineHeight;
-}
-
-void FakeUIPainter::ClearScreen(uint16_t Pixel) {
-  std::fill(Screen.begin(), Screen.end(), Pixel);
 }
 
 void HarnessForm::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
@@ -103,12 +37,43 @@ void HarnessForm::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
 }
 
 UIHarness::UIHarness() {
-  SetUIPainter(&painter);
+  back.SetSize(kWidth, kHeight);
+  ClearScreen(0);
+  display.BackSurface = &back;
+  pictures.SetDXDraw(&display);
+  fontFiles.Normal.assign(font_format::kNormalFileSize, '\xFF');
+  fontFiles.Large.assign(font_format::kLargeFileSize, '\xFF');
+  font = std::make_unique<Twb_Chinese>(fontFiles, 0, false, kFontTraditional);
+  CachePicDB = &pictures;
+  ChineseFont = font.get();
+  UIDisplay = {&back, true, false};
 }
 
 UIHarness::~UIHarness() {
   ui.FreeAll();
-  SetUIPainter(nullptr);
+  UIDisplay = {};
+  ChineseFont = nullptr;
+  CachePicDB = nullptr;
+}
+
+int32_t UIHarness::AddPicture(const std::string& Name, int32_t Width, int32_t Height,
+                              const std::vector<uint32_t>& Rgb) {
+  pictures.RegisterBmpStream(picwriters::MakeBmp24(Width, Height, Rgb), Name, true, 0);
+  return pictures.GetPicIndex(Name);
+}
+
+int32_t UIHarness::AddSolidPicture(const std::string& Name, int32_t Width, int32_t Height,
+                                   uint32_t Rgb) {
+  return AddPicture(Name, Width, Height,
+                    std::vector<uint32_t>(static_cast<size_t>(Width) * Height, Rgb));
+}
+
+uint16_t UIHarness::PixelOf(uint32_t Rgb) {
+  return PicColorTo565((Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF, 0);
+}
+
+void UIHarness::ClearScreen(uint16_t Pixel) {
+  std::fill(back.Pixels, back.Pixels + kWidth * kHeight, Pixel);
 }
 
 void UIHarness::Frame() {

@@ -1,64 +1,27 @@
 #pragma once
-// A headless toolkit for UI tests: the router and the registry on a fake clock, an 800 x 600
-// back surface with pictures made in memory, and the main form's event calls, so a test can
-// build windows, feed events, run frames and read widget state or probe pixels.
+// A headless toolkit for UI tests: the router and the registry on a fake clock, the real
+// picture cache and bitmap font drawing into an 800 x 600 back surface, and the main form's
+// event calls (directly or as SDL events), so a test can build windows, feed events, run
+// frames and read widget state or probe pixels. The font's glyphs are solid blocks, so text
+// shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_texmgr.h"
+#include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
 #include "platform/sdl/sdl_input.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_UI.h"
-#include "ui/se_UIPaint.h"
+#include "ui/ui_display.h"
 
 namespace testing_support {
 
 // "Left,Top,Right,Bottom", for comparing rectangles with readable failures.
 std::string RectText(const TRect& Rect);
-
-// The painter of the harness: pictures are pixel blocks registered by name (0 is the
-// transparent colour), texts are recorded, everything draws into `Screen`.
-class FakeUIPainter final : public TSe_UIPainter {
- public:
-  static constexpr int32_t kWidth = 800;
-  static constexpr int32_t kHeight = 600;
-
-  FakeUIPainter();
-
-  // Registers a picture; pixels row by row, Width x Height of them. Answers its index.
-  int32_t AddPicture(const std::string& Name, int32_t Width, int32_t Height,
-                     std::vector<uint16_t> Pixels);
-  int32_t AddSolidPicture(const std::string& Name, int32_t Width, int32_t Height, uint16_t Pixel);
-
-  int32_t GetPicIndex(const std::string& Name) override;
-  bool IsPicPixel(int32_t Index, int32_t X, int32_t Y, uint16_t Key) override;
-  void DrawPic(int32_t Index, int32_t X, int32_t Y) override;
-  void DrawPicRect(int32_t Index, int32_t X, int32_t Y, const TRect& Src) override;
-  void StretchDrawPic(int32_t Index, const TRect& Dst, const TRect& Src) override;
-  int32_t TextOut(const TTextOutArgs& Args) override;
-  TBackSurface* BackSurface() override { return CanDraw ? &Surface : nullptr; }
-
-  uint16_t Pixel(int32_t X, int32_t Y) const { return Screen[Y * kWidth + X]; }
-  void ClearScreen(uint16_t Pixel = 0);
-
-  std::vector<uint16_t> Screen;
-  TBackSurface Surface;
-  bool CanDraw = true;
-  std::vector<TTextOutArgs> Texts;
-
- private:
-  struct Picture {
-    int32_t Width = 0;
-    int32_t Height = 0;
-    std::vector<uint16_t> Pixels;
-  };
-  const Picture* Find(int32_t Index) const;
-  std::vector<Picture> pictures_;
-  std::map<std::string, int32_t> names_;
-};
 
 // The main form's input handlers over the router, as the shell wires them: a press that the
 // router does not take goes to the world, which here only counts it.
@@ -84,6 +47,10 @@ class HarnessForm final : public platform::FormInput {
 class UIHarness {
  public:
   static constexpr uint32_t kFrameMs = 30;
+  static constexpr int32_t kWidth = 800;
+  static constexpr int32_t kHeight = 600;
+  // Picture colours (0xRRGGBB) of the cache: pure green is transparent.
+  static constexpr uint32_t kTransparent = 0x00FF00;
 
   UIHarness();
   ~UIHarness();
@@ -98,6 +65,16 @@ class UIHarness {
     ui.AddForm(std::move(window));
     return ref;
   }
+
+  // Registers a picture in the cache from rows of 0xRRGGBB colours; answers its index.
+  int32_t AddPicture(const std::string& Name, int32_t Width, int32_t Height,
+                     const std::vector<uint32_t>& Rgb);
+  int32_t AddSolidPicture(const std::string& Name, int32_t Width, int32_t Height, uint32_t Rgb);
+  // The 5-6-5 pixel that a picture colour becomes.
+  static uint16_t PixelOf(uint32_t Rgb);
+
+  uint16_t Pixel(int32_t X, int32_t Y) const { return back.Pixels[Y * kWidth + X]; }
+  void ClearScreen(uint16_t Pixel = 0);
 
   // One frame step as the frame loop runs it for the toolkit: the clock moves on, the object
   // under the mouse is cleared, then the process and draw passes run.
@@ -116,7 +93,11 @@ class UIHarness {
   void Type(const std::string& Bytes);
 
   platform::FakeClock clock;
-  FakeUIPainter painter;
+  Twb_PlainPic back;
+  TPicDisplay display;
+  TSe_CachePicDB pictures;
+  TFontFiles fontFiles;
+  std::unique_ptr<Twb_Chinese> font;
   TSe_HInputDevice input;
   TSe_UIHandler ui{input};
   // SDL events in, through the adapter and the main form's handlers, to the router.

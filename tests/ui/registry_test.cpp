@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "common/ui_harness.h"
 #include "common/recording_widgets.h"
+#include "common/ui_harness.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // whether the user interface took a press.
 #include <gtest/gtest.h>
 
-#include "common/ui_harness.h"
 #include "common/recording_widgets.h"
+#include "common/ui_harness.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 // drawing and the hint box.
 #include <gtest/gtest.h>
 
-#include "common/ui_harness.h"
+#include <algorithm>
+
 #include "common/recording_widgets.h"
+#include "common/ui_harness.h"
 #include "ui/se_UI.h"
-#include "ui/se_UIPaint.h"
+#include "ui/ui_display.h"
 
 namespace {
 
@@ -13,8 +15,12 @@ using testing_support::RectText;
 using testing_support::UIHarness;
 using ui_test::Log;
 
-constexpr uint16_t kRed = 0xF800;
-constexpr uint16_t kBlue = 0x001F;
+constexpr uint32_t kRedRgb = 0xFF0000;
+constexpr uint32_t kBlueRgb = 0x0000FF;
+constexpr uint32_t kClear = UIHarness::kTransparent;
+const uint16_t kRed = UIHarness::PixelOf(kRedRgb);
+const uint16_t kBlue = UIHarness::PixelOf(kBlueRgb);
+constexpr uint16_t kWhite = 0xFFFF;
 
 // A widget that notes its destruction.
 class Mortal : public TSe_GrBasic {
@@ -29,7 +35,8 @@ class Mortal : public TSe_GrBasic {
 
 TEST(WidgetTree, DefaultsAndPictureSettings) {
   UIHarness h;
-  h.painter.AddSolidPicture("skin", 40, 40, kRed);
+  const int32_t skin = h.AddSolidPicture("skin", 40, 40, kRedRgb);
+  ASSERT_GE(skin, 0);
   TSe_GrBasic w;
   EXPECT_EQ(w.Name, "Tse_GrBasic");
   EXPECT_TRUE(w.Visible);
@@ -38,7 +45,7 @@ TEST(WidgetTree, DefaultsAndPictureSettings) {
   EXPECT_EQ(w.TextColor, 65535);
 
   w.SetPicture("skin", 5, 6, 20, 10, false, 7, 8, 9, 9);
-  EXPECT_EQ(w.PicIndex, 0);
+  EXPECT_EQ(w.PicIndex, skin);
   EXPECT_FALSE(w.UseSrcRect);
   EXPECT_EQ(RectText({w.SrcX, w.SrcY, w.SrcW, w.SrcH}), "0,0,20,10");
   w.SetPicture("skin", 5, 6, 20, 10, true, 7, 8, 9, 3);
@@ -125,8 +132,8 @@ TEST(WidgetRender, HiddenWidgetHidesItsWholeSubtree) {
 
 TEST(WidgetRender, FirstAddedSiblingIsDrawnOnTopAndWins) {
   UIHarness h;
-  h.painter.AddSolidPicture("red", 50, 50, kRed);
-  h.painter.AddSolidPicture("blue", 50, 50, kBlue);
+  h.AddSolidPicture("red", 50, 50, kRedRgb);
+  h.AddSolidPicture("blue", 50, 50, kBlueRgb);
   auto& window = h.AddWindow<TSe_GrBasic>();
   window.SetSize(300, 300);
   auto* first = TSe_GrBasic::Create<TSe_GrBasic>(window);
@@ -137,8 +144,8 @@ TEST(WidgetRender, FirstAddedSiblingIsDrawnOnTopAndWins) {
   h.Move(40, 40);
   h.input.FFocusedObject = second;
   h.Frame();
-  EXPECT_EQ(h.painter.Pixel(40, 40), kRed);
-  EXPECT_EQ(h.painter.Pixel(70, 70), kBlue);
+  EXPECT_EQ(h.Pixel(40, 40), kRed);
+  EXPECT_EQ(h.Pixel(70, 70), kBlue);
   EXPECT_EQ(h.input.FStopObject, first);
   EXPECT_TRUE(second->Focused);
   EXPECT_FALSE(first->Focused);
@@ -147,10 +154,10 @@ TEST(WidgetRender, FirstAddedSiblingIsDrawnOnTopAndWins) {
 TEST(WidgetHitTest, TransparentPixelsFallThroughWhenPixelHitIsOn) {
   UIHarness h;
   // A 10 x 10 picture whose left half is transparent.
-  std::vector<uint16_t> pixels(100, kRed);
+  std::vector<uint32_t> pixels(100, kRedRgb);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 5; ++x) pixels[y * 10 + x] = 0;
-  h.painter.AddPicture("half", 10, 10, pixels);
+    for (int x = 0; x < 5; ++x) pixels[y * 10 + x] = kClear;
+  h.AddPicture("half", 10, 10, pixels);
   auto& back = h.AddWindow<TSe_GrBasic>();
   back.SetSize(100, 100);
   auto& front = h.AddWindow<TSe_GrBasic>();
@@ -218,7 +225,8 @@ TEST(WidgetEvents, FireInOrderWithTagOnlyWhileWidgetAndRootAreVisible) {
 TEST(WidgetDraw, PictureWholeFromSourceOrStretched) {
   UIHarness h;
   // 4 x 2 picture: columns 0-1 red, 2-3 blue.
-  h.painter.AddPicture("strip", 4, 2, {kRed, kRed, kBlue, kBlue, kRed, kRed, kBlue, kBlue});
+  h.AddPicture("strip", 4, 2,
+               {kRedRgb, kRedRgb, kBlueRgb, kBlueRgb, kRedRgb, kRedRgb, kBlueRgb, kBlueRgb});
   auto& window = h.AddWindow<TSe_GrBasic>();
   window.SetPosition(100, 100);
 
@@ -231,13 +239,13 @@ TEST(WidgetDraw, PictureWholeFromSourceOrStretched) {
   stretched->StretchTo32 = true;
   h.Frame();
 
-  EXPECT_EQ(h.painter.Pixel(100, 100), kRed);
-  EXPECT_EQ(h.painter.Pixel(103, 101), kBlue);
-  EXPECT_EQ(h.painter.Pixel(110, 100), kBlue);
-  EXPECT_EQ(h.painter.Pixel(112, 100), 0);
-  EXPECT_EQ(h.painter.Pixel(120, 100), kBlue);
-  EXPECT_EQ(h.painter.Pixel(151, 131), kBlue);
-  EXPECT_EQ(h.painter.Pixel(152, 100), 0);
+  EXPECT_EQ(h.Pixel(100, 100), kRed);
+  EXPECT_EQ(h.Pixel(103, 101), kBlue);
+  EXPECT_EQ(h.Pixel(110, 100), kBlue);
+  EXPECT_EQ(h.Pixel(112, 100), 0);
+  EXPECT_EQ(h.Pixel(120, 100), kBlue);
+  EXPECT_EQ(h.Pixel(151, 131), kBlue);
+  EXPECT_EQ(h.Pixel(152, 100), 0);
 }
 
 struct HintCase {
@@ -248,6 +256,10 @@ struct HintCase {
   TPoint text;
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class HintBox : public ::testing::TestWithParam<HintCase> {};
 
 TEST_P(HintBox, IsPlacedOnScreen) {
@@ -257,38 +269,34 @@ TEST_P(HintBox, IsPlacedOnScreen) {
   window.SetPosition(c.left, c.top);
   window.SetSize(20, 20);
   window.SetHint(std::string(c.hintBytes, 'x'));
-  h.painter.ClearScreen(0);
+  h.ClearScreen(0);
   h.Move(c.left + 1, c.top + 1);
   h.Frame();
 
-  ASSERT_EQ(h.painter.Texts.size(), 1u);
-  const TTextOutArgs& t = h.painter.Texts[0];
-  EXPECT_EQ((TPoint{t.X, t.Y}), c.text);
-  EXPECT_EQ(t.LineHeight, 16);
-  EXPECT_EQ(t.WrapWidth, 400);
-  EXPECT_EQ(t.Background, 2113);
-  EXPECT_EQ(t.Foreground, 65535);
-  EXPECT_EQ(t.Style, 2);
-  EXPECT_FALSE(t.Bold);
-  EXPECT_FALSE(t.Underline);
-  EXPECT_TRUE(t.Transparent);
+  // The text (solid glyph blocks here, in white) starts at the text position.
+  EXPECT_EQ(h.Pixel(c.text.X, c.text.Y), kWhite);
+  EXPECT_EQ(h.Pixel(c.text.X + 8 * static_cast<int32_t>(std::min<size_t>(c.hintBytes, 3)) - 1,
+                    c.text.Y + 14),
+            kWhite);
+  EXPECT_NE(h.Pixel(c.text.X - 1, c.text.Y), kWhite);
+  EXPECT_NE(h.Pixel(c.text.X, c.text.Y - 1), kWhite);
 
   // Frame pixels in the pen colour 0x800000 (dark blue), fill over black at alpha 200.
   const uint16_t frame = WinColorToPixel(0x800000, false);
-  const uint16_t inside = h.painter.Pixel(c.box.Left + 1, c.box.Top + 1);
-  EXPECT_EQ(h.painter.Pixel(c.box.Left, c.box.Top), frame);
+  const uint16_t inside = h.Pixel(c.box.Left + 1, c.box.Top + 1);
+  EXPECT_EQ(h.Pixel(c.box.Left, c.box.Top), frame);
   if (c.box.Right <= 800) {
-    EXPECT_EQ(h.painter.Pixel(c.box.Right - 1, c.box.Bottom - 1), frame);
+    EXPECT_EQ(h.Pixel(c.box.Right - 1, c.box.Bottom - 1), frame);
   }
   EXPECT_NE(inside, frame);
   EXPECT_NE(inside, 0);
   if (c.box.Left > 0) {
-    EXPECT_EQ(h.painter.Pixel(c.box.Left - 1, c.box.Top + 1), 0);
+    EXPECT_EQ(h.Pixel(c.box.Left - 1, c.box.Top + 1), 0);
   }
   if (c.box.Right < 800) {
-    EXPECT_EQ(h.painter.Pixel(c.box.Right, c.box.Top + 1), 0);
+    EXPECT_EQ(h.Pixel(c.box.Right, c.box.Top + 1), 0);
   }
-  EXPECT_EQ(h.painter.Pixel(c.box.Left + 1, c.box.Bottom), 0);
+  EXPECT_EQ(h.Pixel(c.box.Left + 1, c.box.Bottom), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -316,7 +324,7 @@ TEST(HintBox, AlphaFillBlendsTheHintColourOverTheScreen) {
   // 0xF98B3D: red 0x3D, green 0x8B, blue 0xF9 -> 565 channels 7, 34, 31; at 200/255 over
   // black, rounded: 5, 27, 24.
   const uint16_t expected = 5 << 11 | 27 << 5 | 24;
-  EXPECT_EQ(h.painter.Pixel(100, 80), expected);
+  EXPECT_EQ(h.Pixel(100, 80), expected);
 }
 
 TEST(HintBox, NotDrawnForCompoundFormOrHiddenOrEmptyHint) {
@@ -328,42 +336,45 @@ TEST(HintBox, NotDrawnForCompoundFormOrHiddenOrEmptyHint) {
   window.Name = "TRe_CompoundForm";
   h.Move(101, 101);
   h.Frame();
-  EXPECT_TRUE(h.painter.Texts.empty());
+  EXPECT_EQ(h.Pixel(102, 78), 0);
+  EXPECT_EQ(h.Pixel(100, 80), 0);
 
   window.Name = "Form";
   window.Hint.clear();
   h.Frame();
-  EXPECT_TRUE(h.painter.Texts.empty());
+  EXPECT_EQ(h.Pixel(102, 78), 0);
 
   window.Hint = "x";
   window.Visible = false;
   window.DrawHint();
-  EXPECT_TRUE(h.painter.Texts.empty());
+  EXPECT_EQ(h.Pixel(102, 78), 0);
 }
 
 TEST(HintBox, WithoutADrawableDisplayOnlyTheTextIsDrawn) {
   UIHarness h;
-  h.painter.CanDraw = false;
+  UIDisplay.CanDraw = false;
   auto& window = h.AddWindow<TSe_GrBasic>();
   window.SetSize(20, 20);
   window.SetPosition(100, 100);
   window.SetHint("x");
   h.Move(101, 101);
   h.Frame();
-  EXPECT_EQ(h.painter.Texts.size(), 1u);
-  EXPECT_EQ(h.painter.Pixel(100, 80), 0);
+  EXPECT_EQ(h.Pixel(102, 78), kWhite);
+  EXPECT_EQ(h.Pixel(100, 80), 0);
 }
 
 TEST(BackSurface, CanvasRectangleWithPenAndBrush) {
-  std::vector<uint16_t> pixels(20 * 20, 0);
-  TBackSurface s{pixels.data(), 20, 20, 40, false};
-  auto at = [&](int x, int y) { return pixels[y * 20 + x]; };
+  Twb_PlainPic s;
+  s.SetSize(20, 20);
+  auto clear = [&] { std::fill(s.Pixels, s.Pixels + 400, 0); };
+  clear();
+  auto at = [&](int x, int y) { return s.Pixels[y * 20 + x]; };
   const uint16_t pen = WinColorToPixel(0x0000FF, false);
   const uint16_t brush = WinColorToPixel(0x00FF00, false);
   EXPECT_EQ(pen, 0xF800);
   EXPECT_EQ(brush, 0x07E0);
 
-  CanvasRectangle(s, {2, 2, 8, 6}, 0x0000FF, 1, 0x00FF00);
+  CanvasRectangle(s, false, {2, 2, 8, 6}, 0x0000FF, 1, 0x00FF00);
   EXPECT_EQ(at(2, 2), pen);
   EXPECT_EQ(at(7, 5), pen);
   EXPECT_EQ(at(8, 5), 0);
@@ -372,8 +383,8 @@ TEST(BackSurface, CanvasRectangleWithPenAndBrush) {
   EXPECT_EQ(at(6, 4), brush);
 
   // A pen of width 2 straddles the outline; an empty brush leaves the inside.
-  std::fill(pixels.begin(), pixels.end(), 0);
-  CanvasRectangle(s, {5, 5, 10, 10}, 0x0000FF, 2, std::nullopt);
+  clear();
+  CanvasRectangle(s, false, {5, 5, 10, 10}, 0x0000FF, 2, std::nullopt);
   EXPECT_EQ(at(4, 4), pen);
   EXPECT_EQ(at(5, 5), pen);
   EXPECT_EQ(at(6, 6), 0);
@@ -381,7 +392,7 @@ TEST(BackSurface, CanvasRectangleWithPenAndBrush) {
   EXPECT_EQ(at(11, 11), 0);
 
   // Clipped at the edges, no write outside.
-  CanvasRectangle(s, {-5, -5, 30, 30}, 0x0000FF, 1, 0x00FF00);
+  CanvasRectangle(s, false, {-5, -5, 30, 30}, 0x0000FF, 1, 0x00FF00);
   EXPECT_EQ(at(0, 0), brush);
 }
 
