@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "support/big5_literal.h"
+
 namespace {
 
 class SdlClipboardTest : public ::testing::Test {
@@ -18,14 +20,14 @@ class SdlClipboardTest : public ::testing::Test {
 
 TEST_F(SdlClipboardTest, ConvertsBetweenBig5AndUtf8) {
   platform::SdlClipboard clipboard;
-  clipboard.SetText("a\xA6\x50\xB7\x4E" /* a同意 */);
+  clipboard.SetText("a同意"_b5);
   char* raw = SDL_GetClipboardText();
   EXPECT_STREQ(raw, "a\xE5\x90\x8C\xE6\x84\x8F");
   SDL_free(raw);
 
   // The simplified "门" pasted from the desktop arrives as "門"; an emoji has no code.
   SDL_SetClipboardText("\xE9\x97\xA8x\xF0\x9F\x98\x80");
-  EXPECT_EQ(clipboard.GetText(), "\xAA\xF9x");
+  EXPECT_EQ(clipboard.GetText(), std::string("門x"_b5));
 
   clipboard.Clear();
   EXPECT_EQ(clipboard.GetText(), "");
@@ -33,8 +35,8 @@ TEST_F(SdlClipboardTest, ConvertsBetweenBig5AndUtf8) {
 
 TEST(Clipboard, InMemoryByDefaultAndReplaceable) {
   platform::Clipboard& fallback = platform::GetClipboard();
-  fallback.SetText("\xA4\x40");
-  EXPECT_EQ(platform::GetClipboard().GetText(), "\xA4\x40");
+  fallback.SetText("一"_b5);
+  EXPECT_EQ(platform::GetClipboard().GetText(), std::string("一"_b5));
 
   platform::MemoryClipboard other;
   platform::SetClipboard(&other);

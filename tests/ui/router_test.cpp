@@ -4,6 +4,7 @@
 
 #include "common/recording_widgets.h"
 #include "common/ui_harness.h"
+#include "support/big5_literal.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST(Router, CharactersReachOnlyEditorsAndMemos) {
   s.h.Press(kMouseLeft, 150, 260, ssLeft);
   s.log.clear();
   // A double-byte character arrives as two calls, lead byte first.
-  s.h.Type("\xA4\x40" /* 一 */);
+  s.h.Type("一"_b5);
   s.h.input.CharInput(0x141);  // only the low byte counts
   EXPECT_EQ(s.log, (Log{"editor.Char:164", "editor.Char:64", "editor.Char:65"}));
 

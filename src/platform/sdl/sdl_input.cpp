@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_input.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <utility>
@@ -198,9 +199,12 @@ bool SdlInputAdapter::HandleEvent(const SDL_Event& Event) {
       if (key != 0) form_.KeyUp(key, modifiers_);
       return true;
     }
-    case SDL_TEXTINPUT:
-      TextInput(Event.text.text);
+    case SDL_TEXTINPUT: {
+      // SDL ends the text with a zero byte; an event made elsewhere may fill all of it.
+      const char* text = Event.text.text;
+      TextInput({text, std::find(text, text + sizeof(Event.text.text), '\0')});
       return true;
+    }
     case SDL_WINDOWEVENT:
       // Keys and buttons released while another window had the focus never reach us.
       if (Event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
