@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -249,17 +250,16 @@ TRect TSe_GrBasic::GetScreenRect() const {
 }
 
 TSe_GrBasic* TSe_GrBasic::GetRootWindow() {
-  TSe_GrBasic* w = this;
+  return const_cast<TSe_GrBasic*>(std::as_const(*this).GetRootWindow());
+}
+
+const TSe_GrBasic* TSe_GrBasic::GetRootWindow() const {
+  const TSe_GrBasic* w = this;
   while (w->Parent != nullptr) w = w->Parent;
   return w;
 }
 
-const TSe_GrBasic* TSe_GrBasic::GetRootWindow() const {
-  return const_cast<TSe_GrBasic*>(this)->GetRootWindow();
-}
-
-// Delphi's div truncates; halves of negative sizes round towards zero there, but "rounded
-// down" is what the callers (centring of captions and icons) rely on for sizes >= 0.
+// Sizes are never negative, so the truncating division rounds the half down.
 int32_t TSe_GrBasic::GetCentreX() const {
   return Left + Width / 2;
 }
