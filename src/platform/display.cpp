@@ -86,11 +86,20 @@ FrameRect FitFrame(int width, int height) {
   return fit;
 }
 
+namespace {
+
+// Division rounding towards minus infinity, so the pixels left of the frame map below 0.
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+}  // namespace
+
 void OutputToFrame(const FrameRect& fit, int x, int y, int& frameX, int& frameY) {
-  const int64_t fx = static_cast<int64_t>(x - fit.x) * kFrameWidth / std::max(fit.w, 1);
-  const int64_t fy = static_cast<int64_t>(y - fit.y) * kFrameHeight / std::max(fit.h, 1);
-  frameX = static_cast<int>(std::clamp<int64_t>(fx, 0, kFrameWidth - 1));
-  frameY = static_cast<int>(std::clamp<int64_t>(fy, 0, kFrameHeight - 1));
+  frameX =
+      static_cast<int>(FloorDiv(static_cast<int64_t>(x - fit.x) * kFrameWidth, std::max(fit.w, 1)));
+  frameY = static_cast<int>(
+      FloorDiv(static_cast<int64_t>(y - fit.y) * kFrameHeight, std::max(fit.h, 1)));
 }
 
 }  // namespace platform

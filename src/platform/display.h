@@ -18,6 +18,8 @@ class Display {
  public:
   Display();
   virtual ~Display() = default;
+  // Pixels beyond the last row that block copies may touch.
+  static constexpr size_t kSlackPixels = 4;
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
@@ -68,7 +70,7 @@ struct FrameRect {
 };
 FrameRect FitFrame(int width, int height);
 // A point of the output, in the same units as `fit`, as a frame pixel; points on the black
-// bars are taken to the nearest frame edge.
+// bars lie outside 0..799 x 0..599, as points outside the window would.
 void OutputToFrame(const FrameRect& fit, int x, int y, int& frameX, int& frameY);
 
 }  // namespace platform

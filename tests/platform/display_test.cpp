@@ -53,8 +53,9 @@ INSTANTIATE_TEST_SUITE_P(Points, OutputToFrameTest,
                          ::testing::Values(MapCase{240, 0, 0, 0},          // top left
                                            MapCase{1679, 1079, 799, 599},  // bottom right
                                            MapCase{960, 540, 400, 300},    // centre
-                                           MapCase{100, 500, 0, 277},      // left bar
-                                           MapCase{1900, -20, 799, 0}));   // right bar, above
+                                           MapCase{100, 500, -78, 277},    // left bar
+                                           MapCase{1900, -20, 922, -12},   // right bar, above
+                                           MapCase{239, 1080, -1, 600}));  // just outside
 
 uint32_t ReadLe(const std::string& bytes, size_t at, int size) {
   uint32_t value = 0;

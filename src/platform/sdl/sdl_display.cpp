@@ -73,35 +73,12 @@ void SdlDisplay::Flip() {
   CountFlip();
 }
 
-FrameRect SdlDisplay::WindowFit() const {
+void SdlDisplay::WindowToFrame(int x, int y, int& frameX, int& frameY) const {
   // Mouse events come in window units, which differ from the renderer's pixels on
   // high-density screens.
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
-  return FitFrame(width, height);
-}
-
-void SdlDisplay::MapMouse(SDL_Event& event) const {
-  const FrameRect fit = WindowFit();
-  switch (event.type) {
-    case SDL_MOUSEMOTION: {
-      int x = 0, y = 0;
-      OutputToFrame(fit, event.motion.x, event.motion.y, x, y);
-      event.motion.x = x;
-      event.motion.y = y;
-      break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      int x = 0, y = 0;
-      OutputToFrame(fit, event.button.x, event.button.y, x, y);
-      event.button.x = x;
-      event.button.y = y;
-      break;
-    }
-    default:
-      break;
-  }
+  OutputToFrame(FitFrame(width, height), x, y, frameX, frameY);
 }
 
 void SdlDisplay::PumpEvents() {
@@ -113,7 +90,6 @@ void SdlDisplay::PumpEvents() {
       continue;
     }
     if (event.type == SDL_WINDOWEVENT) continue;
-    MapMouse(event);
     if (EventSink) EventSink(event);
   }
 }

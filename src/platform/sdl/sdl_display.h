@@ -2,7 +2,7 @@
 // The display in an SDL2 window: the 800 x 600 RGB565 back surface is streamed into a
 // texture and drawn scaled to the window with the aspect kept and nearest-pixel sampling
 // (black bars fill the rest). Full screen is the desktop's own full screen: the desktop's
-// mode and colour depth are never changed. Mouse positions are handed on in frame pixels.
+// mode and colour depth are never changed.
 #include <SDL.h>
 
 #include <functional>
@@ -27,9 +27,11 @@ class SdlDisplay final : public Display {
 
   bool CanDraw() const override;
   void Flip() override;
-  // Handles window events itself (close, resize) and hands every other event to EventSink,
-  // with mouse positions already mapped to the frame.
+  // Handles the window's own events (close, resize) and hands every other event to
+  // EventSink.
   void PumpEvents() override;
+  // A point in window coordinates (as mouse events give them) in frame pixels.
+  void WindowToFrame(int x, int y, int& frameX, int& frameY) const;
 
   // Input events for the toolkit's input adapter.
   std::function<void(const SDL_Event&)> EventSink;
@@ -38,8 +40,6 @@ class SdlDisplay final : public Display {
 
  private:
   SdlDisplay() = default;
-  FrameRect WindowFit() const;
-  void MapMouse(SDL_Event& event) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
