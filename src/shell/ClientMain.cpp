@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/sdl/sdl_display.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_GameInput.h"
 
 TRunOptions ReadRunOptions() {
   TRunOptions options;
@@ -31,6 +32,8 @@ TRunOptions ReadRunOptions() {
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options) {
   platform::HeadlessDisplay* headless = nullptr;
   std::string displayError;
+  TFormInput input;
+  platform::SdlInputAdapter adapter(input);
   TForm1 form([&](const TDisplayRequest& request) -> std::unique_ptr<platform::Display> {
     if (options.headless) {
       auto display = std::make_unique<platform::HeadlessDisplay>();
@@ -40,7 +43,17 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
     platform::SdlDisplayOptions sdl;
     sdl.fullScreen = request.fullScreen;
     sdl.title = request.caption;
-    return platform::SdlDisplay::Open(sdl, &displayError);
+    auto display = platform::SdlDisplay::Open(sdl, &displayError);
+    if (display) {
+      const platform::SdlDisplay* window = display.get();
+      adapter.SetPointMapper([window](int32_t x, int32_t y) {
+        TPoint point;
+        window->WindowToFrame(x, y, point.X, point.Y);
+        return point;
+      });
+      display->EventSink = [&adapter](const SDL_Event& event) { adapter.HandleEvent(event); };
+    }
+    return display;
   });
   form.CloseAfterFrames = options.runFrames;
   try {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
 #include "shell/DZ_Ctrl.h"
@@ -15,6 +16,9 @@
 #include "shell/DZ_Transport.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/elapsed_time.h"
+#include "ui/Se_HInput.h"
+#include "ui/se_UI.h"
+#include "ui/ui_display.h"
 
 uint16_t ScreenWidth = 0;
 uint16_t ScreenHeight = 0;
@@ -25,6 +29,8 @@ uint16_t* StillBuffer = nullptr;
 uint32_t FrameStamp = 0;
 platform::TDateTime FrameNow = 0;
 uint8_t Display555 = 0;
+TSe_HInputDevice* InputDevice = nullptr;
+TSe_UIHandler* UIHandler = nullptr;
 std::atomic<int32_t> FramesPosted{0};
 std::atomic<int32_t> FramesDone{0};
 TForm1* Form1 = nullptr;
@@ -33,6 +39,12 @@ namespace {
 
 // The main form's caption, for the window system (UTF-8).
 constexpr const char* kCaption = "星砂秘域《碧海浮城記》";
+
+// Surfaces are ordinary memory here, so the display answers the free video memory query
+// with a figure that gives the picture cache and the font their largest budgets.
+constexpr int64_t kFreeVideoBytes = int64_t{64} << 20;
+constexpr int64_t kSurfaceBudget = 1638400;
+constexpr int64_t kPixelBudget = 15728640;
 
 constexpr uint32_t kLeaveDelayMs = 3200;
 constexpr uint32_t kEnterDelayMs = 3100;
@@ -162,6 +174,7 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
 
   const TStartupSettings settings = ReadStartupSettings(params);
   WindowMode = settings.WindowMode;
+  // InitFontEngine below sets it again from the system locale.
   FontVariant = settings.FontVariant;
   MemoryMode = settings.MemoryMode;
 
@@ -188,10 +201,29 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   ScreenHeight = platform::kFrameHeight;
   HalfScreenWidth = ScreenWidth / 2;
   HalfScreenHeight = ScreenHeight / 2;
+  SetUpToolkitDisplay();
+
+  std::string fontError;
+  if (!InitFontEngine(TFontDisplay{kFreeVideoBytes >> 10, Display555 == 1}, &fontError)) {
+    // Texts stay empty; the rest of the game goes on.
+    WriteErrorLog("InitFontEngine: " + fontError);
+  }
 
   AllocateFrameBuffer();
+  CreatePictureCache();
+  LoadLoadingScreenPictures();
+
+  inputDevice_ = std::make_unique<TSe_HInputDevice>();
+  InputDevice = inputDevice_.get();
+  uiHandler_ = std::make_unique<TSe_UIHandler>(*inputDevice_);
+  UIHandler = uiHandler_.get();
+  uiHandler_->Neighbours.MemoryMode = [this] { return static_cast<int>(MemoryMode); };
 
   loadingThread_ = std::make_unique<TLoadingThread>([this] { LoadResources(); });
+
+  for (const char* name : {"MiniMap_1", "MiniMap_2", "MiniMap_3", "MiniMap_4", "MiniMap_5"}) {
+    CachePicDB->LoadBmpFile("pic\\", name, true, 0);
+  }
 
   // Creation table: the receive and send queues live in the transport, which needs the
   // message builder and dispatcher, so both are made where the dispatcher is.
@@ -219,6 +251,88 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   CloseConfirmed = 0;
 }
 
+void TForm1::SetUpToolkitDisplay() {
+  backSurface_.Width = platform::kFrameWidth;
+  backSurface_.Height = platform::kFrameHeight;
+  backSurface_.Pitch = platform::kFramePitch;
+  backSurface_.Pixels = display_->BackSurface();
+  UIDisplay = TSe_UIDisplay{&backSurface_, display_->CanDraw(), Display555 == 1};
+  picDisplay_ = TPicDisplay{&backSurface_, kFreeVideoBytes};
+}
+
+void TForm1::CreatePictureCache() {
+  if (CachePicDB) return;
+  pictures_ = std::make_unique<TSe_CachePicDB>();
+  CachePicDB = pictures_.get();
+  CachePicDB->SetMemoryMode(MemoryMode);
+  CachePicDB->SetSurfaceBudget(&picDisplay_, kSurfaceBudget);
+  CachePicDB->SetDXDraw(&picDisplay_);
+  CachePicDB->SetMemoryBudget(kPixelBudget);
+  CachePicDB->SetFrameBuffer(FrameBuffer);
+  CachePicDB->FreeAllPics();
+  CachePicDB->FreeAllTga();
+  CachePicDB->FreeAllJpgs();
+}
+
+void TForm1::LoadLoadingScreenPictures() {
+  const auto load = [](const char* folder, const char* name) {
+    CachePicDB->LoadBmpFile(folder, name, true, 0);
+    return CachePicDB->GetPicIndex(name);
+  };
+  StartupPic = load("pic\\", "startup");
+  // Looked up before any archive is registered: found only when something put it there.
+  WebPic = CachePicDB->GetPicIndex("Web01");
+  AnimLoad0Pic = load("pic\\", "Anim_load0");
+  AnimLoad1Pic = load("pic\\", "Anim_load1");
+  LoadingPic = load("pic\\", "LoadingPic");
+  LoadingBarFPic = load("pic\\", "LoadingBarF");
+  LoadingBarBPic = load("pic\\", "LoadingBarB");
+  MarkIconPic = load("menu\\skins\\default\\", "Icon_Mark_1");
+  LoadingRow = 0;
+  LoadingCounter = 0;
+  LoadingRowTime = platform::GetClock().GetTickCount();
+  WebButtonRow = 0;
+  if (WebPic >= 0) {
+    WebWidth = CachePicDB->GetPicWidth(WebPic);
+    WebRowHeight = CachePicDB->GetPicHeight(WebPic) / 3;
+  }
+}
+
+void TForm1::DrawLoadingAnim(int variant) {
+  LoadingCounter = std::min(LoadingCounter + 1, 30);
+  const uint32_t now = platform::GetClock().GetTickCount();
+  if (platform::TickElapsed(now, LoadingRowTime) > 250) {
+    ++LoadingRow;
+    LoadingRowTime = now;
+    if (LoadingRow > 3) LoadingRow = 0;
+  }
+  const auto width = [](int pic) { return CachePicDB->GetPicWidth(pic); };
+  const auto height = [](int pic) { return CachePicDB->GetPicHeight(pic); };
+  const int background = variant == 0 ? AnimLoad0Pic : AnimLoad1Pic;
+  if (background >= 0) {
+    CachePicDB->DrawPicRectToBuf(background, 0, 0,
+                                 TRect{0, 0, width(background), height(background)});
+  }
+  if (LoadingPic >= 0) {
+    const int w = width(LoadingPic);
+    const int h = height(LoadingPic);
+    CachePicDB->DrawPicRectToBuf(LoadingPic, 499, 550,
+                                 TRect{0, LoadingRow * h / 4, w, (LoadingRow + 1) * h / 4});
+  }
+  if (variant == 0) {
+    if (LoadingBarBPic >= 0) CachePicDB->DrawPicToBuf(LoadingBarBPic, 500, 580);
+    if (LoadingBarFPic >= 0) {
+      CachePicDB->DrawPicRectToBuf(
+          LoadingBarFPic, 500, 580,
+          TRect{0, 0, width(LoadingBarFPic) / 30 * LoadingCounter, height(LoadingBarFPic)});
+    }
+  } else if (MarkIconPic >= 0) {
+    CachePicDB->DrawPicToBuf(MarkIconPic, 460, 545);
+  }
+  BlitFrameBuffer();
+  FlipDisplay();
+}
+
 void TForm1::AllocateFrameBuffer() {
   frameBuffer_ = std::make_unique<uint16_t[]>(static_cast<size_t>(800) * 600);
   FrameBuffer = frameBuffer_.get();
@@ -243,11 +357,20 @@ void TForm1::FormDestroy() {
   ctrl_.reset();
   FConnect = nullptr;
   connect_.reset();
+  // The registry's windows let go of the router before the router goes.
+  UIHandler = nullptr;
+  uiHandler_.reset();
+  InputDevice = nullptr;
+  inputDevice_.reset();
   FrameBuffer = nullptr;
   frameBuffer_.reset();
   kx_Free();
   freeGridBuf();
+  if (CachePicDB == pictures_.get()) CachePicDB = nullptr;
+  pictures_.reset();
+  FreeFontEngine();
   ReleaseStillBuffer();
+  UIDisplay = TSe_UIDisplay{};
   transport_.reset();
   debugMemo_.reset();
 }
@@ -392,11 +515,22 @@ void TForm1::DXTimer1Timer() {
   transport_->CY_DelSedQueue();
   transport_->CY_DelRevQueue();
 
-  if (display_->CanDraw()) display_->FillBack(0);
+  UIDisplay.CanDraw = display_->CanDraw();
+  if (UIDisplay.CanDraw) display_->FillBack(0);
   FrameStamp = platform::GetClock().GetTickCount();
+  inputDevice_->ClearStopObject();
+  CachePicDB->AgeSlots();
 
   if (ctrl_->InGame == 0) {
     if (TransitionKind != 0) Transition();
+    if (WebPic != -1) {
+      CachePicDB->DrawPicRect(WebPic, 0, 555,
+                              TRect{0, WebButtonRow * WebRowHeight, WebWidth,
+                                    WebButtonRow * WebRowHeight + WebRowHeight},
+                              true);
+    }
+    uiHandler_->ProcessAll();
+    uiHandler_->DrawAll();
     FlipDisplay();
     return;
   }
@@ -407,6 +541,7 @@ void TForm1::DXTimer1Timer() {
     Hooks.DrawWorld();
   }
   if (TransitionKind != 0) Transition();
+  uiHandler_->ProcessAll();
 
   if (ZoomSteps == 0) {
     BlitFrameBuffer();
@@ -416,6 +551,10 @@ void TForm1::DXTimer1Timer() {
     ViewRect.Right = std::min(ViewRect.Right, 800);
     ViewRect.Bottom = std::min(ViewRect.Bottom, 600);
     DrawReducedView(ViewRect);
+    EdgeScrollView(inputDevice_->MouseX, inputDevice_->MouseY);
   }
+
+  uiHandler_->DrawAll();
+  CachePicDB->AgeSlots();
   FlipDisplay();
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "graphics/kx_draw.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_texmgr.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
@@ -23,6 +25,8 @@ class TFCtrl;
 class TFConnect;
 class TTransport;
 class TDebugMemo;
+class TSe_HInputDevice;
+class TSe_UIHandler;
 
 // Private messages of the main form.
 inline constexpr uint32_t kMsgCloseGame = 0x8001;
@@ -63,6 +67,9 @@ extern uint32_t FrameStamp;
 extern platform::TDateTime FrameNow;
 // 1 when the display's 16-bit format is 5-5-5; ours is always 5-6-5.
 extern uint8_t Display555;
+// The toolkit's input router and window registry, made by the start-up sequence.
+extern TSe_HInputDevice* InputDevice;
+extern TSe_UIHandler* UIHandler;
 // Frame messages posted by the frame clock's thread and frame messages handled.
 extern std::atomic<int32_t> FramesPosted;
 extern std::atomic<int32_t> FramesDone;
@@ -142,6 +149,8 @@ class TForm1 {
   void WMFrame();
   void DXTimer1Timer();
   void BlitFrameBuffer();
+  // One step of the loading screen (variant 0 loading, 1 server switch): draws and flips.
+  void DrawLoadingAnim(int variant);
   // Copies `source` of a 16-bit pixel block (row pitch `pitch` bytes) to (x, y) of the back
   // surface.
   void BlitBufferRect(const uint16_t* pixels, int pitch, int x, int y, const TRect& source);
@@ -184,7 +193,6 @@ class TForm1 {
 
   uint8_t WindowMode = 0;
   uint8_t MemoryMode = 0;
-  uint16_t FontVariant = 1;
   bool SystemMemorySurfaces = true;
   std::atomic<uint8_t> FormReady{0};
   uint8_t CloseConfirmed = 0;
@@ -203,6 +211,23 @@ class TForm1 {
   uint8_t ZoomSteps = 0;
   TRect ViewRect{0, 0, 800, 600};
 
+  // The loading screen's pictures (cache indexes, -1 when missing) and animation.
+  int32_t StartupPic = -1;
+  int32_t AnimLoad0Pic = -1;
+  int32_t AnimLoad1Pic = -1;
+  int32_t LoadingPic = -1;
+  int32_t LoadingBarFPic = -1;
+  int32_t LoadingBarBPic = -1;
+  int32_t MarkIconPic = -1;
+  int32_t LoadingCounter = 0;
+  int32_t LoadingRow = 0;
+  uint32_t LoadingRowTime = 0;
+  // The login screen's "Web01" strip: three rows, the shown one chosen by the mouse.
+  int32_t WebPic = -1;
+  int32_t WebWidth = 0;
+  int32_t WebRowHeight = 0;
+  uint8_t WebButtonRow = 0;
+
   std::array<int32_t, kTileCount> TileSpeeds{};
   // Tile (i, j) of column i and row j is entry i * 15 + j; 40 x 40 pixels, pitch 80 bytes.
   const uint16_t* Tile(int index) const { return tiles_[static_cast<size_t>(index)].get(); }
@@ -217,9 +242,18 @@ class TForm1 {
   void DrawTiles(int frame);
   void ClearFrameBuffer();
   bool PlayerInScene(uint16_t scene) const;
+  void CreatePictureCache();
+  void LoadLoadingScreenPictures();
+  void SetUpToolkitDisplay();
 
   TDisplayFactory displayFactory_;
   std::unique_ptr<platform::Display> display_;
+  // The display's back surface as the picture cache and the toolkit draw on it.
+  Twb_MemSur backSurface_;
+  TPicDisplay picDisplay_;
+  std::unique_ptr<TSe_CachePicDB> pictures_;
+  std::unique_ptr<TSe_HInputDevice> inputDevice_;
+  std::unique_ptr<TSe_UIHandler> uiHandler_;
   std::unique_ptr<uint16_t[]> frameBuffer_;
   std::unique_ptr<uint16_t[]> stillBuffer_;
   std::array<std::unique_ptr<uint16_t[]>, kTileCount> tiles_;

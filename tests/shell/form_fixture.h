@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/temp_folder.h"
@@ -16,6 +17,8 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Transport.h"
 #include "transport_fixture.h"
+#include "ui/Se_HInput.h"
+#include "ui/se_UI.h"
 
 namespace testing_support {
 
@@ -43,10 +46,25 @@ class TraceSocket : public FakeStreamSocket {
   std::vector<std::string>& trace_;
 };
 
+// A game window that notes its frame step and its drawing.
+class TraceWindow : public TSe_GrBasic {
+ public:
+  explicit TraceWindow(std::vector<std::string>& trace) : trace_(trace) {}
+  void Process() override { trace_.push_back("process"); }
+  void Render(TSe_HInputDevice&) override { trace_.push_back("draw"); }
+
+ private:
+  std::vector<std::string>& trace_;
+};
+
+using FileList = std::vector<std::pair<std::string, std::string>>;
+
 class FormTest : public ::testing::Test {
  protected:
-  FormTest()
+  // `files` are written into the program folder before the form is created.
+  explicit FormTest(const FileList& files = {})
       : folder(true),
+        written(WriteAll(folder, files)),
         scoped(clock),
         socket(trace),
         form([this](const TDisplayRequest& r) -> std::unique_ptr<platform::Display> {
@@ -73,7 +91,14 @@ class FormTest : public ::testing::Test {
     clock.Advance(kFramePeriodMs);
   }
 
+  static bool WriteAll(const TempFolder& folder, const FileList& files) {
+    for (const auto& [name, bytes] : files) folder.Write(name, bytes);
+    return true;
+  }
+  void AddTraceWindow() { UIHandler->AddForm(std::make_unique<TraceWindow>(trace)); }
+
   TempFolder folder;
+  bool written;
   platform::FakeClock clock;
   platform::ScopedClock scoped;
   std::vector<std::string> trace;

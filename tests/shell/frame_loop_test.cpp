@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "form_fixture.h"
+#include "graphics/se_BmpDecode.h"
+#include "picwriters/pic_writers.h"
 #include "support/elapsed_time.h"
 
 using testing_support::FormTest;
@@ -16,7 +18,6 @@ using Trace = std::vector<std::string>;
 TEST_F(FormTest, CreationSetsUpTheWindowAndTheSharedState) {
   EXPECT_FALSE(request.fullScreen);
   EXPECT_EQ(form.WindowMode, kWindowed);
-  EXPECT_EQ(form.FontVariant, 1);
   EXPECT_EQ(form.MemoryMode, kFullMemory);
   EXPECT_TRUE(form.SystemMemorySurfaces);
   EXPECT_EQ(ScreenWidth, 800);
@@ -57,9 +58,10 @@ TEST_F(FormTest, LoginFrameSendsDispatchesAndPresents) {
   form.Transport()->CY_AddRevQueue(std::string("\x0B\x01", 2));
   bool worldDrawn = false;
   form.Hooks.DrawWorld = [&] { worldDrawn = true; };
+  AddTraceWindow();
 
   Frame();
-  EXPECT_EQ(trace, (Trace{"send", "dispatch", "present"}));
+  EXPECT_EQ(trace, (Trace{"send", "dispatch", "process", "draw", "present"}));
   EXPECT_FALSE(worldDrawn);
 }
 
@@ -71,9 +73,10 @@ TEST_F(FormTest, GameFrameRunsItsStepsInOrder) {
     trace.push_back("world");
     FrameBuffer[0] = 0x1234;
   };
+  AddTraceWindow();
 
   Frame();
-  EXPECT_EQ(trace, (Trace{"send", "dispatch", "world", "present"}));
+  EXPECT_EQ(trace, (Trace{"send", "dispatch", "world", "process", "draw", "present"}));
   // The frame reached the screen and the frame buffer was cleared for the next one.
   EXPECT_EQ(display->LastFrame()[0], 0x1234);
   EXPECT_EQ(FrameBuffer[0], 0);
@@ -154,6 +157,15 @@ TEST_F(FormTest, AnExceptionInAFrameStillCountsTheFrame) {
   EXPECT_FALSE(std::filesystem::is_empty(folder.path() / "ErrorLog"));
 }
 
+TEST_F(FormTest, ZoomedFrameScrollsAtTheEdge) {
+  FCtrl->InGame = 1;
+  form.ShrinkView();
+  InputDevice->SetMousePos(400, 598);
+  Frame();
+  EXPECT_EQ(form.ViewRect.Top, 25);
+  EXPECT_EQ(form.ViewRect.Bottom, 595);
+}
+
 TEST_F(FormTest, ZoomedFrameClampsTheViewAndShowsIt) {
   FCtrl->InGame = 1;
   form.ZoomSteps = 1;
@@ -219,6 +231,40 @@ TEST_F(FormTest, BlitBufferRectCopiesOntoTheBackSurface) {
   EXPECT_EQ(back[10 * 800 + 799], 3);
   EXPECT_EQ(back[11 * 800 + 799], 6);
   EXPECT_EQ(back[10 * 800 + 797], 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Bar(uint32_t rgb) {
+  return picwriters::MakeBmp24(60, 2, std::vector<uint32_t>(120, rgb));
+}
+
+class LoadingScreenTest : public FormTest {
+ protected:
+  LoadingScreenTest()
+      : FormTest({{"pic/LoadingBarF.bmp", Bar(0xFF0000)}, {"pic/LoadingBarB.bmp", Bar(0x0000FF)}}) {
+  }
+};
+
+TEST_F(LoadingScreenTest, TheBarIsFullAfterThirtySteps) {
+  ASSERT_GE(form.LoadingBarFPic, 0);
+  ASSERT_GE(form.LoadingBarBPic, 0);
+  const uint16_t red = PicColorTo565(0xFF, 0, 0, 0);
+  const uint16_t blue = PicColorTo565(0, 0, 0xFF, 0);
+  const auto pixel = [&](int x) { return display->LastFrame()[580 * 800 + x]; };
+  for (int call = 1; call <= 40; ++call) {
+    form.DrawLoadingAnim(0);
+    const int filled = 2 * std::min(call, 30);
+    ASSERT_EQ(pixel(500 + filled - 1), red) << "call " << call;
+    if (filled < 60) {
+      ASSERT_EQ(pixel(500 + filled), blue) << "call " << call;
+    }
+  }
+  EXPECT_EQ(form.LoadingCounter, 30);
+  EXPECT_EQ(display->FlipCount(), 40u);
+  EXPECT_EQ(FrameBuffer[580 * 800 + 500], 0);  // cleared after each copy
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "shell/DZ_GameInput.h"
+
+#include "shell/DZ_Game.h"
+#include "ui/Se_HInput.h"
+
+void TFormInput::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (InputDevice) InputDevice->MouseDown(Button, Shift, X, Y, false);
+}
+
+void TFormInput::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (InputDevice) InputDevice->MouseUp(Button, Shift, X, Y);
+}
+
+void TFormInput::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (InputDevice) InputDevice->MouseMove(Shift, X, Y);
+}
+
+void TFormInput::Click() {
+  if (InputDevice) InputDevice->Click();
+}
+
+void TFormInput::DblClick() {
+  if (InputDevice) InputDevice->DblClick();
+}
+
+void TFormInput::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
+  if (!InputDevice) return;
+  bool handled = false;
+  if (Up) {
+    InputDevice->WheelUp(Shift, MousePos, handled);
+  } else {
+    InputDevice->WheelDown(Shift, MousePos, handled);
+  }
+}
+
+void TFormInput::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (InputDevice) InputDevice->KeyDown(Key, Shift);
+}
+
+void TFormInput::KeyUp(uint16_t& Key, TShiftState Shift) {
+  if (InputDevice) InputDevice->KeyUp(Key, Shift);
+}
+
+void TFormInput::CharInput(uint8_t Ch) {
+  if (InputDevice) InputDevice->CharInput(Ch);
+}
