@@ -59,20 +59,19 @@ bool ParseInteger(std::string_view text, int32_t& value) {
 }
 
 // The lines of a text file as a text reader gives them: split at LF, a CR before it
-// dropped. False when the file cannot be read.
-bool ReadTextLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
-  std::string text;
-  if (!platform::ReadWholeFile(file, text)) return false;
+// dropped.
+std::vector<std::string> TextLines(std::string_view text) {
+  std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(std::move(line));
     start = end + 1;
   }
-  return true;
+  return lines;
 }
 
 std::string LineOrEmpty(const std::vector<std::string>& lines, size_t index) {
@@ -81,31 +80,34 @@ std::string LineOrEmpty(const std::vector<std::string>& lines, size_t index) {
 
 // Reads a settings file that exists; a file that exists but cannot be read is logged and
 // treated as absent.
-bool ReadSettingsFile(std::string_view name, std::vector<std::string>& lines) {
+bool ReadSettingsFile(std::string_view name, std::string& text) {
   const platform::ResolvedPath resolved = platform::ResolvePath(name);
   if (!resolved.found()) return false;
-  if (ReadTextLines(resolved.path, lines)) return true;
-  WriteErrorLog(std::string("cannot read ") + std::string(name));
+  std::string error;
+  if (platform::ReadWholeFile(resolved.path, text, &error)) return true;
+  WriteErrorLog(std::string(name) + ": " + error);
   return false;
 }
 
 }  // namespace
 
-TStartupSettings ReadStartupSettings(const std::vector<std::string>& params) {
+TStartupSettings StartupSettingsOfParams(const std::vector<std::string>& params) {
   TStartupSettings settings;
-  if (params.size() == 3) {
-    int32_t value = 0;
-    settings.WindowMode = !ParseInteger(params[0], value) || value == 2 ? kWindowed : kFullScreen;
-    settings.FontVariant = ParseInteger(params[1], value) && value == 1 ? 0 : 1;
-    if (!ParseInteger(params[2], value)) {
-      settings.MemoryMode = kHalfMemory;
-    } else {
-      settings.MemoryMode = value == 0 ? kFullMemory : value == 1 ? kHalfMemory : kShortMemory;
-    }
-    return settings;
+  int32_t value = 0;
+  const auto param = [&](size_t index) { return index < params.size() ? params[index] : ""; };
+  settings.WindowMode = !ParseInteger(param(0), value) || value == 2 ? kWindowed : kFullScreen;
+  settings.FontVariant = ParseInteger(param(1), value) && value == 1 ? 0 : 1;
+  if (!ParseInteger(param(2), value)) {
+    settings.MemoryMode = kHalfMemory;
+  } else {
+    settings.MemoryMode = value == 0 ? kFullMemory : value == 1 ? kHalfMemory : kShortMemory;
   }
-  std::vector<std::string> lines;
-  if (!ReadSettingsFile("Sinfo.txt", lines)) return settings;
+  return settings;
+}
+
+TStartupSettings StartupSettingsOfText(std::string_view text) {
+  const std::vector<std::string> lines = TextLines(text);
+  TStartupSettings settings;
   settings.WindowMode = LineOrEmpty(lines, 0) == "WindowScreen" ? kWindowed : kFullScreen;
   settings.FontVariant = LineOrEmpty(lines, 1) == "Simplified" ? 0 : 1;
   const std::string memory = LineOrEmpty(lines, 2);
@@ -117,16 +119,26 @@ TStartupSettings ReadStartupSettings(const std::vector<std::string>& params) {
   return settings;
 }
 
-bool ReadSystemMemorySetting() {
-  std::vector<std::string> lines;
-  if (!ReadSettingsFile("Finfo.txt", lines)) return true;
-  std::string line = LineOrEmpty(lines, 1);
+TStartupSettings ReadStartupSettings(const std::vector<std::string>& params) {
+  if (params.size() == 3) return StartupSettingsOfParams(params);
+  std::string text;
+  if (!ReadSettingsFile("Sinfo.txt", text)) return TStartupSettings{};
+  return StartupSettingsOfText(text);
+}
+
+bool SystemMemoryOfText(std::string_view text) {
+  std::string line = LineOrEmpty(TextLines(text), 1);
   const auto blank = [](unsigned char c) { return c <= ' '; };
   line.erase(line.begin(), std::find_if_not(line.begin(), line.end(), blank));
   line.erase(std::find_if_not(line.rbegin(), line.rend(), blank).base(), line.end());
   std::transform(line.begin(), line.end(), line.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return line != "on";
+}
+
+bool ReadSystemMemorySetting() {
+  std::string text;
+  return !ReadSettingsFile("Finfo.txt", text) || SystemMemoryOfText(text);
 }
 
 TLoadingThread::TLoadingThread(std::function<void()> method)

@@ -48,9 +48,13 @@ struct TStartupSettings {
 // Exactly three command-line parameters (program name not included) decide; otherwise
 // Sinfo.txt in the program folder; otherwise full screen, Traditional, full memory.
 TStartupSettings ReadStartupSettings(const std::vector<std::string>& params);
+// The settings of three command-line parameters, and of Sinfo.txt's text.
+TStartupSettings StartupSettingsOfParams(const std::vector<std::string>& params);
+TStartupSettings StartupSettingsOfText(std::string_view text);
 // Finfo.txt: display surfaces may lie in video memory only when its second line, trimmed
 // and in lower case, is "on"; in every other case they are kept in system memory.
 bool ReadSystemMemorySetting();
+bool SystemMemoryOfText(std::string_view text);
 
 // Shared frame state.
 extern uint16_t ScreenWidth;
