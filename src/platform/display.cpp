@@ -12,11 +12,29 @@ void Display::FillBack(uint16_t colour) {
   std::fill(back_.begin(), back_.end(), colour);
 }
 
+void Display::Flip() {
+  Present(BackSurface());
+  ++flips_;
+}
+
+void Display::FlipFromWorker() {
+  std::lock_guard guard(handOverLock_);
+  handedOver_.assign(back_.begin(), back_.end());
+  handOverPending_ = true;
+}
+
+void Display::PresentHandedOver() {
+  std::lock_guard guard(handOverLock_);
+  if (!handOverPending_) return;
+  handOverPending_ = false;
+  Present(handedOver_.data());
+  ++flips_;
+}
+
 HeadlessDisplay::HeadlessDisplay() : shown_(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0) {}
 
-void HeadlessDisplay::Flip() {
-  std::copy_n(BackSurface(), shown_.size(), shown_.begin());
-  CountFlip();
+void HeadlessDisplay::Present(const uint16_t* pixels) {
+  std::copy_n(pixels, shown_.size(), shown_.begin());
 }
 
 bool HeadlessDisplay::SaveFrame(const std::filesystem::path& file, std::string* error) const {

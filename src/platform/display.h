@@ -2,9 +2,11 @@
 // Where finished frames go. The frame is composed on a back surface of 800 x 600 RGB565
 // pixels in memory; Flip shows it: in a window (SDL), or nowhere (headless, for tests and
 // servers without a screen), where the last shown frame can be saved as a picture.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,8 +31,13 @@ class Display {
   void FillBack(uint16_t colour);
   // False while nothing can be shown (a minimised window); frames then skip their flip.
   virtual bool CanDraw() const { return true; }
-  // Shows the back surface.
-  virtual void Flip() = 0;
+  // Shows the back surface. Main thread only.
+  void Flip();
+  // Shows the back surface from another thread (the loading thread's loading screen): the
+  // picture is copied now and shown by the main thread's next PresentHandedOver.
+  void FlipFromWorker();
+  // Shows the picture last handed over by FlipFromWorker, if any. Main thread only.
+  void PresentHandedOver();
   // Delivers the window's pending events (input, close requests). Main thread only.
   virtual void PumpEvents() {}
   uint64_t FlipCount() const { return flips_; }
@@ -39,21 +46,27 @@ class Display {
   std::function<void()> OnCloseRequest;
 
  protected:
-  void CountFlip() { ++flips_; }
+  // Shows kFrameWidth x kFrameHeight pixels of row pitch kFramePitch.
+  virtual void Present(const uint16_t* pixels) = 0;
 
  private:
   std::vector<uint16_t> back_;
-  uint64_t flips_ = 0;
+  std::atomic<uint64_t> flips_{0};
+  std::mutex handOverLock_;
+  std::vector<uint16_t> handedOver_;
+  bool handOverPending_ = false;
 };
 
 // Presents nothing; keeps the last flipped frame so that it can be saved or compared.
 class HeadlessDisplay : public Display {
  public:
   HeadlessDisplay();
-  void Flip() override;
   const std::vector<uint16_t>& LastFrame() const { return shown_; }
   // Writes the last flipped frame as a 24-bit BMP file.
   bool SaveFrame(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+ protected:
+  void Present(const uint16_t* pixels) override;
 
  private:
   std::vector<uint16_t> shown_;

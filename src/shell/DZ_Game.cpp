@@ -154,7 +154,8 @@ void TLoadingThread::WaitFor() {
   if (thread_.joinable()) thread_.join();
 }
 
-TForm1::TForm1(TDisplayFactory displayFactory) : displayFactory_(std::move(displayFactory)) {
+TForm1::TForm1(TDisplayFactory displayFactory)
+    : displayFactory_(std::move(displayFactory)), mainThread_(std::this_thread::get_id()) {
   Form1 = this;
 }
 
@@ -413,6 +414,7 @@ void TForm1::Run() {
 }
 
 bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
+  if (display_ && !closed_) display_->PresentHandedOver();
   const std::optional<uint32_t> message = messages_.Take(wait);
   if (!message) return false;
   if (closed_) return true;
@@ -472,7 +474,12 @@ void TForm1::HandleExcepts(const std::exception* e) {
 }
 
 void TForm1::FlipDisplay() {
-  if (display_ && display_->CanDraw()) display_->Flip();
+  if (!display_ || !display_->CanDraw()) return;
+  if (std::this_thread::get_id() == mainThread_) {
+    display_->Flip();
+  } else {
+    display_->FlipFromWorker();
+  }
 }
 
 void TForm1::BlitFrameBuffer() {

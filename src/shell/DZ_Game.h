@@ -158,7 +158,8 @@ class TForm1 {
   // Copies `source` of a 16-bit pixel block (row pitch `pitch` bytes) to (x, y) of the back
   // surface.
   void BlitBufferRect(const uint16_t* pixels, int pitch, int x, int y, const TRect& source);
-  // Shows the back surface when the display can draw.
+  // Shows the back surface when the display can draw; from another thread than the form's
+  // the main thread shows it as soon as its message loop comes round.
   void FlipDisplay();
   void HandleExcepts(const std::exception* e);
   bool ManualFrameClock = false;
@@ -270,6 +271,7 @@ class TForm1 {
 
   platform::MessageQueue messages_;
   platform::PeriodicTimer frameClock_;
+  std::thread::id mainThread_;
   bool created_ = false;
   bool closed_ = false;
   bool closePosted_ = false;

@@ -25,9 +25,9 @@ namespace testing_support {
 class TraceDisplay : public platform::HeadlessDisplay {
  public:
   explicit TraceDisplay(std::vector<std::string>& trace) : trace_(trace) {}
-  void Flip() override {
+  void Present(const uint16_t* pixels) override {
     trace_.push_back("present");
-    HeadlessDisplay::Flip();
+    HeadlessDisplay::Present(pixels);
   }
 
  private:

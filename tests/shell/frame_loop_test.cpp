@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "form_fixture.h"
@@ -265,6 +266,24 @@ TEST_F(LoadingScreenTest, TheBarIsFullAfterThirtySteps) {
   EXPECT_EQ(form.LoadingCounter, 30);
   EXPECT_EQ(display->FlipCount(), 40u);
   EXPECT_EQ(FrameBuffer[580 * 800 + 500], 0);  // cleared after each copy
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormTest, TheLoadingThreadsScreenIsShownByTheMainThread) {
+  std::thread loader([this] {
+    FrameBuffer[0] = 0x5555;
+    form.DrawLoadingAnim(0);
+  });
+  loader.join();
+  EXPECT_EQ(display->FlipCount(), 0u);
+  form.ProcessMessage();
+  EXPECT_EQ(display->FlipCount(), 1u);
+  EXPECT_EQ(display->LastFrame()[0], 0x5555);
+  form.ProcessMessage();  // shown once
+  EXPECT_EQ(display->FlipCount(), 1u);
 }
 
 }  // namespace

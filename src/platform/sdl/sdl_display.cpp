@@ -60,8 +60,8 @@ bool SdlDisplay::CanDraw() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) == 0;
 }
 
-void SdlDisplay::Flip() {
-  SDL_UpdateTexture(texture_, nullptr, BackSurface(), kFramePitch);
+void SdlDisplay::Present(const uint16_t* pixels) {
+  SDL_UpdateTexture(texture_, nullptr, pixels, kFramePitch);
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   const FrameRect fit = FitFrame(width, height);
@@ -70,7 +70,6 @@ void SdlDisplay::Flip() {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  CountFlip();
 }
 
 void SdlDisplay::WindowToFrame(int x, int y, int& frameX, int& frameY) const {

@@ -26,7 +26,6 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override;
 
   bool CanDraw() const override;
-  void Flip() override;
   // Handles the window's own events (close, resize) and hands every other event to
   // EventSink.
   void PumpEvents() override;
@@ -37,6 +36,9 @@ class SdlDisplay final : public Display {
   std::function<void(const SDL_Event&)> EventSink;
 
   SDL_Window* Window() const { return window_; }
+
+ protected:
+  void Present(const uint16_t* pixels) override;
 
  private:
   SdlDisplay() = default;
