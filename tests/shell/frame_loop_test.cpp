@@ -287,3 +287,20 @@ TEST_F(FormTest, TheLoadingThreadsScreenIsShownByTheMainThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, TheCloseButtonWaitsForTheLoader) {
+  form.CloseEnabled = false;
+  display->OnCloseRequest();
+  EXPECT_FALSE(form.ProcessMessage());
+  EXPECT_FALSE(form.Closed());
+  form.CloseEnabled = true;
+  display->OnCloseRequest();
+  EXPECT_TRUE(form.ProcessMessage());
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(InputDevice, nullptr);
+  EXPECT_EQ(CachePicDB, nullptr);
+}
+
+}  // namespace
