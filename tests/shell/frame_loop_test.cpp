@@ -304,3 +304,35 @@ TEST_F(FormTest, TheCloseButtonWaitsForTheLoader) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormTest, LoginFramesRunTransitions) {
+  form.StartTransition(255);
+  int steps = 0;
+  form.PendingStep = [&] { ++steps; };
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(steps, 0);
+  Frame();
+  EXPECT_EQ(steps, 1);
+  EXPECT_EQ(form.TransitionKind, 0);
+}
+
+TEST_F(FormTest, AfterAFadeOutGameFramesShowTheStillPicture) {
+  FCtrl->InGame = 1;
+  int worldFrames = 0;
+  form.Hooks.DrawWorld = [&] {
+    ++worldFrames;
+    std::fill_n(FrameBuffer, 800 * 600, uint16_t{0xFFFF});
+  };
+  form.Hooks.PlayerScene = [] { return uint16_t{10993}; };  // no darkening: plain pictures
+  form.StartTransition(1);
+  for (int i = 0; i < 15; ++i) Frame();
+  EXPECT_EQ(worldFrames, 15);
+  ASSERT_EQ(form.StillShown, 1);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(worldFrames, 15);  // the world is no longer drawn
+  EXPECT_EQ(display->LastFrame()[1234], 0xFFFF);
+}
+
+}  // namespace
