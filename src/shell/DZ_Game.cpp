@@ -507,7 +507,7 @@ void TForm1::DXTimer1Timer() {
       case 1:
       case 2:
         if (IsTimeElapsed(kLeaveDelayMs, kElapsedMilliseconds, PendingSwitchTime)) {
-          const auto& step = PendingSwitch == 1 ? Hooks.LeaveGame : Hooks.QuitGame;
+          const std::function<void()> step = PendingSwitch == 1 ? Hooks.LeaveGame : Hooks.QuitGame;
           PendingSwitch = 0;
           PendingSwitchTime = 0;
           if (step) step();
