@@ -134,6 +134,17 @@ TEST_F(CacheTest, ArchivesAndListFiles) {
   EXPECT_TRUE(Logged("Nowhere" + kNotThere));
 }
 
+TEST_F(CacheTest, TgaArchivesAreSearchedButNothingIsRegistered) {
+  folder_.Write("pic/t.TMg", picwriters::MakeArchive({{"Fog.tga", "tga bytes"}}));
+  cache_.LoadArchive("pic\\t.TMg");
+  cache_.LoadFromMrg("Fog", kMrgTga, true, 0);
+  cache_.LoadFromMrg("Mist", kMrgTga, true, 0);
+  EXPECT_EQ(cache_.GetPicIndex("Fog"), -1);
+  EXPECT_FALSE(Logged("Fog" + kNotThere));
+  EXPECT_TRUE(Logged("Mist" + kNotThere));
+  cache_.LoadNames({}, kMrgBmp, true, 0);
+}
+
 TEST_F(CacheTest, ReleasedPictureKeepsItsIndexAndUndoesOnlyItsOwnBytes) {
   folder_.Write("pic/a.bmp", Bmp(4, 4));
   folder_.Write("pic/b.bmp", Bmp(2, 2));
