@@ -59,24 +59,25 @@ void character_has_no_code_in_this_code_page();
 
 struct DecodedCharacter {
   char32_t code_point;
-  std::size_t length;
+  std::size_t length;  // 0: the bytes are not well-formed UTF-8
 };
 
+// The character at the start of size (> 0) bytes of UTF-8.
 constexpr DecodedCharacter DecodeUtf8(const char* bytes, std::size_t size) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   const unsigned char first = byte(0);
   if (first < 0x80) return {first, 1};
-  std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
-  if (length == 0 || first > 0xF4 || length > size) literal_is_not_well_formed_utf8();
+  const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+  if (length == 0 || first > 0xF4 || length > size) return {0, 0};
   char32_t code_point = first & (0x7F >> length);
   for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) literal_is_not_well_formed_utf8();
+    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
     code_point = code_point << 6 | (byte(i) & 0x3F);
   }
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
   if (code_point < kSmallest[length] || code_point > 0x10FFFF ||
       (code_point >= 0xD800 && code_point <= 0xDFFF))
-    literal_is_not_well_formed_utf8();
+    return {0, 0};
   return {code_point, length};
 }
 
@@ -105,6 +106,7 @@ consteval std::size_t EncodedSize() {
   std::size_t size = 0;
   for (std::size_t i = 0; i < text.size();) {
     const DecodedCharacter c = DecodeUtf8(text.bytes + i, text.size() - i);
+    if (c.length == 0) literal_is_not_well_formed_utf8();
     size += c.code_point < 0x80 ? 1 : 2;
     i += c.length;
   }
