@@ -40,6 +40,8 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 }
 
 constexpr int64_t kUnixEpochAsDateTimeDays = 25569;  // 1970-01-01 counted from 1899-12-30
+constexpr double kFirstValidDateTime = -693593.0;    // 0001-01-01
+constexpr double kLastValidDateTime = 2958466.0;     // 10000-01-01
 
 }  // namespace
 
@@ -61,6 +63,9 @@ TDateTime EncodeDateTime(const DateTimeParts& p) {
 
 DateTimeParts DecodeDateTime(TDateTime value) {
   DateTimeParts p;
+  // A value from outside (a message, a file) may be anything; only years 1 to 9999 decode,
+  // everything else reads as the zero date instead of overflowing the arithmetic below.
+  if (!(value >= kFirstValidDateTime && value < kLastValidDateTime)) return p;
   // Whole milliseconds, rounded, so that a value a hair below a boundary reads as it.
   const double totalMs = std::nearbyint(value * kMsPerDay);
   auto days = static_cast<int64_t>(std::floor(totalMs / kMsPerDay));

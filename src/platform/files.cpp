@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -133,16 +131,30 @@ ResolvedPath ResolvePath(const fs::path& base, std::string_view relative) {
 }
 
 bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = "cannot open " + file.string();
+  // Plain POSIX reads: a stream would throw on a read error (a folder, a failing disk)
+  // instead of letting us report it.
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + " " + file.string() + ": " + std::strerror(errno);
     return false;
+  };
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open");
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return fail("cannot read");
+    }
+    data.append(buffer, static_cast<size_t>(n));
   }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = "cannot read " + file.string();
-    return false;
-  }
+  ::close(fd);
+  out = std::move(data);
   return true;
 }
 

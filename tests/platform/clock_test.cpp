@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,6 +39,17 @@ TEST(ClockTest, DateTimeEncodingMatchesTheDayCount) {
   EXPECT_EQ(p.millisecond, 999);
 }
 
+TEST(ClockTest, DecodingAnImpossibleDateTimeGivesTheZeroDate) {
+  for (double value : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e12, 2958466.0}) {
+    const DateTimeParts p = platform::DecodeDateTime(value);
+    EXPECT_EQ(p.year, 1899) << value;
+    EXPECT_EQ(p.day, 30) << value;
+    EXPECT_EQ(p.hour, 0) << value;
+  }
+  EXPECT_EQ(platform::DecodeDateTime(2958465.5).year, 9999);
+  EXPECT_EQ(platform::DecodeDateTime(-693593.0).year, 1);
+}
+
 TEST(ClockTest, FakeClockMovesOnlyWhenTold) {
   platform::FakeClock fake(100.0, 0xFFFFFF00u);
   platform::ScopedClock installed(fake);
@@ -59,8 +72,9 @@ TEST(ClockTest, FakeRandomAnswersScriptedValuesFirst) {
 TEST(ClockTest, RealClockDateTimeAdvancesWithTicks) {
   platform::RealClock real;
   const double before = real.Now();
-  real.Sleep(2);
+  const uint32_t tick = real.GetTickCount();
   EXPECT_GE(real.Now(), before);
+  EXPECT_LT(platform::TickElapsed(real.GetTickCount(), tick), 60'000u);
   EXPECT_LT(real.Random(3), 3u);
 }
 

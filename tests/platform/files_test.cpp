@@ -85,4 +85,13 @@ TEST(FilesTest, ReadWholeFileReportsMissingFile) {
   EXPECT_NE(error.find("cannot open"), std::string::npos);
 }
 
+TEST(FilesTest, ReadWholeFileReportsReadErrors) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "folder");
+  std::string out = "unchanged", error;
+  EXPECT_FALSE(platform::ReadWholeFile(folder.path() / "folder", out, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  EXPECT_EQ(out, "unchanged");
+}
+
 }  // namespace

@@ -1,0 +1,320 @@
+#include "support/UG_StaticErrorLogProcess.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/files.h"
+#include "support/date_time_text.h"
+
+namespace fs = std::filesystem;
+
+TErrorLog* ErrorLog = nullptr;
+
+namespace {
+
+constexpr int32_t kLinesPerFile = 2000;
+constexpr int32_t kLastScannedNumber = 99'999;
+
+// The repeat suffix's texts, the same Big5 bytes in both language variants.
+constexpr std::string_view kRepeatCount =
+    "\x20\x28\xB5\x6F\xA5\xCD\xA6\xB8\xBC\xC6\x78";  // " (發生次數x"
+constexpr std::string_view kFirstTime =
+    "\x2C\xAD\xBA\xA6\xB8\xB5\x6F\xA5\xCD\xAE\xC9\xB6\xA1\x3A";  // ",首次發生時間:"
+constexpr std::string_view kLatestTime =
+    "\x2C\xB3\xCC\xAB\xE1\xB5\x6F\xA5\xCD\xAE\xC9\xB6\xA1\x3A";  // ",最後發生時間:"
+
+// Lines as a string list reads them: CR LF, a lone CR and a lone LF each end a line; text
+// after the last break is a line of its own.
+bool ReadLines(const fs::path& file, std::vector<std::string>& lines) {
+  std::string data;
+  if (!platform::ReadWholeFile(file, data)) return false;
+  lines.clear();
+  size_t start = 0;
+  while (start < data.size()) {
+    size_t end = data.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = data.size();
+    lines.emplace_back(data, start, end - start);
+    if (end < data.size() && data[end] == '\r') ++end;
+    if (end < data.size() && data[end] == '\n') ++end;
+    start = end;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// One write of the whole line, so that lines of several clients sharing the file never mix.
+bool AppendLine(const fs::path& file, const std::string& line) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, line + "\r\n");
+  return ::close(fd) == 0 && written;
+}
+
+void CreateEmptyFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0 || ::close(fd) != 0) throw std::runtime_error("cannot make " + file.string());
+}
+
+bool Exists(const fs::path& file) {
+  std::error_code ec;
+  return fs::exists(file, ec);
+}
+
+bool StampOf(const fs::path& file, std::uintmax_t& size, fs::file_time_type& time) {
+  std::error_code ec;
+  size = fs::file_size(file, ec);
+  if (ec) return false;
+  time = fs::last_write_time(file, ec);
+  return !ec;
+}
+
+}  // namespace
+
+TErrorLog::TErrorLog() = default;
+
+TErrorLog::~TErrorLog() = default;
+
+void TErrorLog::Write(std::string_view text) noexcept {
+  try {
+    std::lock_guard lock(FLock);
+    std::string clean(text);
+    for (char& c : clean) {
+      if (c == '\r' || c == '\n') c = ' ';
+    }
+    const platform::TDateTime now = platform::GetClock().Now();
+    const std::string stampText = DateTimeToStr(now);
+    if (IsRepeat(clean, now)) {
+      Merge(stampText + "  " + FormatRepeat());
+    } else {
+      NewEntry(clean, stampText, now);
+    }
+  } catch (...) {
+    // Logging must never fail towards its caller; the entry is lost.
+  }
+}
+
+bool TErrorLog::IsRepeat(const std::string& text, platform::TDateTime now) {
+  if (text.empty() || text != FLastText) return false;
+  if (FRepeatCount < std::numeric_limits<uint32_t>::max()) ++FRepeatCount;
+  FLastTime = now;
+  return true;
+}
+
+std::string TErrorLog::FormatRepeat() const {
+  if (FLastText.empty() || FRepeatCount <= 1) return FLastText;
+  std::string out = FLastText;
+  out += kRepeatCount;
+  out += std::to_string(FRepeatCount);
+  out += kFirstTime;
+  out += DateTimeToStr(FFirstTime);
+  out += kLatestTime;
+  out += DateTimeToStr(FLastTime);
+  out += ')';
+  return out;
+}
+
+void TErrorLog::Merge(const std::string& line) {
+  // The kept lines serve only while the file is as we left it; otherwise (the file of a
+  // full log, the file after the numbering fell back to 000, a file another client wrote
+  // to) its lines are read first, so that rewriting it loses nothing.
+  const bool kept = KeptLinesDescribe(FFileName);
+  std::vector<std::string> lines;
+  if (kept) {
+    lines = FLines;
+  } else if (!ReadLines(FFileName, lines)) {
+    return;
+  }
+  if (FLastLine < 1 || static_cast<size_t>(FLastLine) > lines.size()) return;
+  lines[static_cast<size_t>(FLastLine) - 1] = line;
+  std::string content;
+  for (const auto& l : lines) {
+    content += l;
+    content += "\r\n";
+  }
+  if (!platform::ReplaceFileAtomically(FFileName, content)) {
+    ForgetLines();
+    return;
+  }
+  if (FLinesFile == FFileName) {
+    KeepLines(FFileName, std::move(lines));
+    FLineCount = static_cast<int32_t>(FLines.size());
+  }
+}
+
+void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
+                         platform::TDateTime now) {
+  fs::path path;
+  const int32_t number = OpenFile(path);
+  FFileNumber = number > 0 ? number : 1;
+
+  // The new line's number must be its real place in the file, also when the file holds
+  // lines this object did not write.
+  if (!KeptLinesDescribe(path)) {
+    std::vector<std::string> lines;
+    if (ReadLines(path, lines)) {
+      FLineCount = static_cast<int32_t>(lines.size());
+      KeepLines(path, std::move(lines));
+    } else {
+      ForgetLines();
+    }
+  }
+
+  FFileName = path;
+  FLastText = text;
+  FRepeatCount = 1;
+  FFirstTime = FLastTime = now;
+  ++FLineCount;
+  FLastLine = FLineCount;
+
+  std::string line = stampText + "  " + text;
+  if (AppendLine(path, line)) {
+    if (FLinesFile == path) {
+      FLines.push_back(std::move(line));
+      StampKeptLines();
+    }
+  } else {
+    // The file may hold part of the line now; read it again before trusting any count.
+    ForgetLines();
+  }
+
+  // After the fallback to 000 the line went to a file that is not the current one.
+  if (number == FFileNumber && FLineCount >= kLinesPerFile) {
+    ++FFileNumber;
+    FLineCount = 0;
+    ForgetLines();
+  }
+}
+
+int32_t TErrorLog::OpenFile(fs::path& path) {
+  const fs::path folder = GetFolder();
+  const std::string& baseName = GetBaseName();
+  const int32_t number = GetFileNumber(folder, baseName);
+  path = LogFilePath(folder, baseName, number);
+  if (!Exists(path)) CreateEmptyFile(path);
+  return number;
+}
+
+int32_t TErrorLog::GetFileNumber(const fs::path& folder, const std::string& baseName) {
+  if (FFileNumber > 0) return FFileNumber;
+  try {
+    for (int32_t n = 1; n <= kLastScannedNumber; ++n) {
+      const fs::path file = LogFilePath(folder, baseName, n);
+      if (!Exists(file)) {
+        CreateEmptyFile(file);
+        FFileNumber = n;
+        FLineCount = 0;
+        KeepLines(file, {});
+        break;
+      }
+      if (!Exists(LogFilePath(folder, baseName, n + 1))) {
+        std::vector<std::string> lines;
+        if (!ReadLines(file, lines)) return 0;
+        if (lines.size() < static_cast<size_t>(kLinesPerFile)) {
+          FFileNumber = n;
+          FLineCount = static_cast<int32_t>(lines.size());
+          KeepLines(file, std::move(lines));
+        } else {
+          FFileNumber = n + 1;
+          FLineCount = 0;
+          ForgetLines();
+        }
+        break;
+      }
+    }
+  } catch (...) {
+    return 0;
+  }
+  return FFileNumber;
+}
+
+fs::path TErrorLog::GetFolder() {
+  const platform::ResolvedPath folder = platform::ResolvePath("ErrorLog");
+  if (folder.status == platform::PathStatus::kMissing) {
+    std::error_code ec;
+    fs::create_directory(folder.path, ec);  // a failure shows when the file cannot be made
+  }
+  return folder.path;
+}
+
+const std::string& TErrorLog::GetBaseName() {
+  if (FBaseName.empty()) {
+    FBaseName = platform::ApplicationTitle();
+    for (char& c : FBaseName) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    FBaseName += "-ErrLogs";
+  }
+  return FBaseName;
+}
+
+fs::path TErrorLog::LogFilePath(const fs::path& folder, const std::string& baseName,
+                                int32_t number) const {
+  char suffix[32];
+  std::snprintf(suffix, sizeof suffix, "%.3d.txt", static_cast<int>(number));
+  // The title is taken as a plain name: one that would climb out of the folder is refused.
+  const platform::ResolvedPath file = platform::ResolvePath(folder, baseName + suffix);
+  if (file.status == platform::PathStatus::kRefused) {
+    throw std::runtime_error("the log file name is not a plain name");
+  }
+  return file.path;
+}
+
+bool TErrorLog::KeptLinesDescribe(const fs::path& file) const {
+  if (FLinesFile.empty() || FLinesFile != file) return false;
+  FileStamp now;
+  return StampOf(file, now.size, now.time) && now == FLinesStamp;
+}
+
+void TErrorLog::KeepLines(const fs::path& file, std::vector<std::string> lines) {
+  FLines = std::move(lines);
+  FLinesFile = file;
+  StampKeptLines();
+}
+
+void TErrorLog::StampKeptLines() {
+  if (!StampOf(FLinesFile, FLinesStamp.size, FLinesStamp.time)) ForgetLines();
+}
+
+void TErrorLog::ForgetLines() {
+  FLines.clear();
+  FLinesFile.clear();
+}
+
+void WriteErrorLog(std::string_view text) noexcept {
+  try {
+    if (!ErrorLog) {
+      // Made once and never freed: logging must work until the process ends.
+      static TErrorLog log;
+      ErrorLog = &log;
+    }
+    ErrorLog->Write(text);
+  } catch (...) {
+  }
+}
+
+void LogErrorMessage(std::string_view context, const std::exception* e) noexcept {
+  if (!e) return;
+  try {
+    std::string text(context);
+    text += ' ';
+    text += e->what();
+    WriteErrorLog(text);
+  } catch (...) {
+  }
+}

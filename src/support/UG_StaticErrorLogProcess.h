@@ -1,0 +1,76 @@
+#pragma once
+// The rolling error log: guarded operations hand the exceptions they survive to
+// LogErrorMessage, and each text becomes one time-stamped line in
+// <program folder>/ErrorLog/<TITLE>-ErrLogs<nnn>.txt. A file takes 2,000 lines, then the next
+// number begins. A text logged again right after itself rewrites its line with the count
+// and the first and latest time instead of adding one. Logging never raises and never
+// shows anything; what cannot be written is lost in silence.
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+class TErrorLog {
+ public:
+  TErrorLog();
+  ~TErrorLog();
+  TErrorLog(const TErrorLog&) = delete;
+  TErrorLog& operator=(const TErrorLog&) = delete;
+
+  // Logs one text (bytes as given; CR and LF become blanks so that a text stays one line).
+  void Write(std::string_view text) noexcept;
+
+ private:
+  // Size and modification time of a file as this object last left it, so that a file that
+  // changed behind its back (another client in the same folder) is read again.
+  struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const FileStamp&) const = default;
+  };
+
+  bool IsRepeat(const std::string& text, platform::TDateTime now);
+  std::string FormatRepeat() const;
+  void Merge(const std::string& line);
+  void NewEntry(const std::string& text, const std::string& stampText, platform::TDateTime now);
+  int32_t OpenFile(std::filesystem::path& path);
+  int32_t GetFileNumber(const std::filesystem::path& folder, const std::string& baseName);
+  std::filesystem::path GetFolder();
+  const std::string& GetBaseName();
+
+  std::filesystem::path LogFilePath(const std::filesystem::path& folder,
+                                    const std::string& baseName, int32_t number) const;
+  // Whether the kept lines still describe `file` as it is on disk.
+  bool KeptLinesDescribe(const std::filesystem::path& file) const;
+  void KeepLines(const std::filesystem::path& file, std::vector<std::string> lines);
+  // Notes how the kept lines' file looks now that they match it again.
+  void StampKeptLines();
+  void ForgetLines();
+
+  std::string FBaseName;
+  int32_t FFileNumber = 0;
+  std::vector<std::string> FLines;   // the kept lines: the lines of FLinesFile
+  std::filesystem::path FLinesFile;  // empty while the kept lines describe no file
+  FileStamp FLinesStamp;
+  int32_t FLineCount = 0;
+  std::string FLastText;
+  uint32_t FRepeatCount = 0;
+  platform::TDateTime FFirstTime = 0;
+  platform::TDateTime FLastTime = 0;
+  std::filesystem::path FFileName;
+  int32_t FLastLine = -1;
+  std::mutex FLock;
+};
+
+// The process's error log; null until the start-up sequence or the first WriteErrorLog
+// makes it. Tests may point it at an object of their own.
+extern TErrorLog* ErrorLog;
+
+void WriteErrorLog(std::string_view text) noexcept;
+// Logs `context`, a blank and the exception's message; a null exception logs nothing.
+void LogErrorMessage(std::string_view context, const std::exception* e) noexcept;

@@ -1,0 +1,12 @@
+#pragma once
+// Rounding and bit-field reading shared by many windows and formulas.
+#include <cstdint>
+
+// Rounds exact halves upwards: 2.5 gives 3, 2.49 gives 2. A negative number with a fraction
+// always goes to the next lower integer (-2.3 and -2.5 give -3). Outside the 32-bit range
+// the result is the low 32 bits of the rounded value; NaN and infinities give 0.
+int32_t RoundHalfUp(double x);
+
+// Group `index` (1-based from the least significant end) of `bits`-bit groups of `value`.
+// The shift is bits x (index - 1) taken modulo 32; 0 for 63 bits or more.
+uint32_t GetBitField(uint32_t value, uint8_t bits, uint8_t index);

@@ -1,0 +1,222 @@
+#include "support/UG_StaticErrorLogProcess.h"
+
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "common/temp_folder.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::HexBytes;
+using testing_support::TempFolder;
+using testing_support::ToHex;
+
+const std::string kCount = HexBytes("20 28 B5 6F A5 CD A6 B8 BC C6 78");  // " (發生次數x"
+const std::string kFirst =
+    HexBytes("2C AD BA A6 B8 B5 6F A5 CD AE C9 B6 A1 3A");  // ",首次發生時間:"
+const std::string kLatest =
+    HexBytes("2C B3 CC AB E1 B5 6F A5 CD AE C9 B6 A1 3A");  // ",最後發生時間:"
+
+std::string Lines(int count, const std::string& prefix = "old ") {
+  std::string out;
+  for (int i = 1; i <= count; ++i) out += prefix + std::to_string(i) + "\r\n";
+  return out;
+}
+
+class ErrorLogTest : public ::testing::Test {
+ protected:
+  ErrorLogTest() : previousTitle_(platform::ApplicationTitle()) {
+    platform::SetApplicationTitle("client");
+  }
+  ~ErrorLogTest() override { platform::SetApplicationTitle(previousTitle_); }
+
+  static std::string Name(int number) {
+    char text[32];
+    std::snprintf(text, sizeof text, "ErrorLog/CLIENT-ErrLogs%.3d.txt", number);
+    return text;
+  }
+  std::string LogFile(int number) const { return folder_.Read(Name(number)); }
+  bool Exists(int number) const { return fs::exists(folder_.path() / Name(number)); }
+  // A line as written at the clock's current time.
+  std::string Line(const std::string& text) const { return stamp_ + "  " + text + "\r\n"; }
+
+  std::string previousTitle_;
+  TempFolder folder_{true};
+  platform::FakeClock clock_{platform::EncodeDateTime({2026, 12, 12, 13, 7, 38})};
+  platform::ScopedClock installed_{clock_};
+  std::string stamp_ = "2026/12/12 13:07:38";
+  TErrorLog log_;
+};
+
+TEST_F(ErrorLogTest, FirstEntryMakesTheFolderAndFileOne) {
+  log_.Write("TSerNet.SetSitPosAdj bad seat");
+  EXPECT_EQ(ToHex(LogFile(1)), ToHex("2026/12/12 13:07:38  TSerNet.SetSitPosAdj bad seat\r\n"));
+  EXPECT_FALSE(Exists(2));
+}
+
+TEST_F(ErrorLogTest, RepeatsMergeIntoOneLineWithCountAndTimes) {
+  log_.Write("RevMessage-003: boom");
+  clock_.Advance(2000);
+  log_.Write("RevMessage-003: boom");
+  EXPECT_EQ(ToHex(LogFile(1)),
+            ToHex("2026/12/12 13:07:40  RevMessage-003: boom" + kCount + "2" + kFirst +
+                  "2026/12/12 13:07:38" + kLatest + "2026/12/12 13:07:40)\r\n"));
+  clock_.Advance(60'000);
+  log_.Write("RevMessage-003: boom");
+  EXPECT_EQ(ToHex(LogFile(1)),
+            ToHex("2026/12/12 13:08:40  RevMessage-003: boom" + kCount + "3" + kFirst +
+                  "2026/12/12 13:07:38" + kLatest + "2026/12/12 13:08:40)\r\n"));
+}
+
+TEST_F(ErrorLogTest, OnlyTheLastEntryMerges) {
+  for (const char* text : {"A", "B", "A", "", "", "a"}) log_.Write(text);
+  EXPECT_EQ(LogFile(1), Line("A") + Line("B") + Line("A") + Line("") + Line("") + Line("a"));
+}
+
+TEST_F(ErrorLogTest, LineBreaksInATextBecomeBlanks) {
+  log_.Write("one\r\ntwo\nthree\r");
+  EXPECT_EQ(LogFile(1), Line("one  two three "));
+  log_.Write("one\r\ntwo\nthree\r");  // still the same text: merged into its one line
+  const std::string file = LogFile(1);
+  EXPECT_EQ(file.rfind(stamp_ + "  one  two three " + kCount + "2", 0), 0u) << file;
+  EXPECT_EQ(file.find("\r\n"), file.size() - 2);
+}
+
+TEST_F(ErrorLogTest, LogErrorMessageJoinsContextAndMessage) {
+  ErrorLog = &log_;
+  const std::runtime_error error("Range check error");
+  LogErrorMessage("THuman.ShowVIPLight ", &error);
+  LogErrorMessage("LoadTrafficSetting", nullptr);  // nothing to log
+  ErrorLog = nullptr;
+  EXPECT_EQ(LogFile(1), Line("THuman.ShowVIPLight  Range check error"));
+}
+
+TEST_F(ErrorLogTest, StartUpScanContinuesTheUnbrokenRun) {
+  struct Case {
+    const char* name;
+    std::map<int, int> existing;  // file number -> lines in it
+    int file;                     // where the first new entry goes
+  } cases[] = {
+      {"nothing yet", {}, 1},
+      {"001 missing", {{2, 3}, {3, 3}}, 1},
+      {"gap after 001", {{1, 4}, {3, 0}}, 1},
+      {"gap after a full 001", {{1, 2000}, {3, 0}}, 2},
+      {"005 nearly full", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 1999}}, 5},
+      {"005 full", {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 2000}}, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder(true);
+    for (const auto& [number, lines] : c.existing) {
+      char name[32];
+      std::snprintf(name, sizeof name, "ErrorLog/CLIENT-ErrLogs%.3d.txt", number);
+      folder.Write(name, Lines(lines));
+    }
+    TErrorLog log;
+    log.Write("new");
+    char name[32];
+    std::snprintf(name, sizeof name, "ErrorLog/CLIENT-ErrLogs%.3d.txt", c.file);
+    const auto written = c.existing.count(c.file) ? c.existing.at(c.file) : 0;
+    EXPECT_EQ(folder.Read(name), Lines(written) + Line("new"));
+    for (const auto& [number, lines] : c.existing) {
+      if (number == c.file) continue;
+      std::snprintf(name, sizeof name, "ErrorLog/CLIENT-ErrLogs%.3d.txt", number);
+      EXPECT_EQ(folder.Read(name), Lines(lines)) << number;  // untouched
+    }
+  }
+}
+
+TEST_F(ErrorLogTest, RollsOverAtTwoThousandLines) {
+  folder_.Write(Name(1), Lines(1999));
+  log_.Write("X");  // line 2,000: the file is full
+  clock_.Advance(1000);
+  log_.Write("X");  // merged into line 2,000 of the full file, read from disk
+  EXPECT_EQ(LogFile(1), Lines(1999) + "2026/12/12 13:07:39  X" + kCount + "2" + kFirst +
+                            "2026/12/12 13:07:38" + kLatest + "2026/12/12 13:07:39)\r\n");
+  EXPECT_FALSE(Exists(2));
+
+  log_.Write("Y");  // the next file begins
+  log_.Write("Y");
+  const std::string second = LogFile(2);
+  EXPECT_EQ(second.rfind("2026/12/12 13:07:39  Y" + kCount + "2", 0), 0u) << second;
+  EXPECT_EQ(second.find("\r\n"), second.size() - 2);  // exactly its one merged line
+
+  for (int i = 0; i < 1999; ++i) log_.Write("n" + std::to_string(i));
+  EXPECT_FALSE(Exists(3));
+  log_.Write("last");
+  EXPECT_EQ(LogFile(3), Line("last").replace(0, stamp_.size(), "2026/12/12 13:07:39"));
+}
+
+TEST_F(ErrorLogTest, NumbersGrowPastThreeDigits) {
+  for (int n = 1; n < 999; ++n) folder_.Write(Name(n), "");
+  folder_.Write(Name(999), Lines(2000));
+  log_.Write("beyond");
+  EXPECT_EQ(folder_.Read("ErrorLog/CLIENT-ErrLogs1000.txt"), Line("beyond"));
+}
+
+TEST_F(ErrorLogTest, UnreadableScanFallsBackToFileZero) {
+  // File 001 is the last of the run but cannot be read: the entry goes to 000, the
+  // following ones to 001 and on.
+  fs::create_directories(folder_.path() / Name(1));
+  log_.Write("A");
+  EXPECT_EQ(LogFile(0), Line("A"));
+
+  fs::remove(folder_.path() / Name(1));
+  folder_.Write(Name(1), Lines(2));
+  log_.Write("B");
+  log_.Write("B");  // the merge must keep the lines 001 held before
+  const std::string file = LogFile(1);
+  EXPECT_EQ(file.rfind(Lines(2) + stamp_ + "  B" + kCount + "2", 0), 0u) << file;
+  EXPECT_EQ(LogFile(0), Line("A"));
+}
+
+TEST_F(ErrorLogTest, AnotherWriterInTheSameFileLosesNothing) {
+  log_.Write("A");
+  const fs::path file = folder_.path() / Name(1);
+  folder_.Write(Name(1), LogFile(1) + "other client\r\n");
+  log_.Write("A");
+  EXPECT_EQ(LogFile(1), stamp_ + "  A" + kCount + "2" + kFirst + stamp_ + kLatest + stamp_ +
+                            ")\r\n" + "other client\r\n");
+
+  log_.Write("B");  // line 3, whatever this object wrote itself
+  folder_.Write(Name(1), LogFile(1) + "more\r\n");
+  log_.Write("B");
+  const std::string text = LogFile(1);
+  EXPECT_NE(text.find("other client\r\n" + stamp_ + "  B" + kCount + "2"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.substr(text.size() - 6), "more\r\n");
+}
+
+TEST_F(ErrorLogTest, UnwritableFolderLosesEntriesSilently) {
+  folder_.Write("ErrorLog", "a file where the folder should be");
+  EXPECT_NO_THROW(log_.Write("lost"));
+  EXPECT_NO_THROW(log_.Write("lost"));
+  fs::remove(folder_.path() / "ErrorLog");
+  log_.Write("kept");  // no number was settled: the scan runs again
+  EXPECT_EQ(LogFile(1), Line("kept"));
+}
+
+TEST_F(ErrorLogTest, BaseNameIsTheTitleInCapitalsByteByByte) {
+  platform::SetApplicationTitle(
+      "game\xB5\x6F"
+      "1-x");
+  log_.Write("t");
+  EXPECT_EQ(folder_.Read("ErrorLog/GAME\xB5\x4F"
+                         "1-X-ErrLogs001.txt"),
+            Line("t"));
+}
+
+TEST_F(ErrorLogTest, MidnightStampShowsTheDateAlone) {
+  clock_.SetNow(platform::EncodeDateTime({2027, 1, 1}));
+  log_.Write("new year");
+  EXPECT_EQ(LogFile(1), "2027/01/01  new year\r\n");
+}
+
+}  // namespace
