@@ -1,0 +1,389 @@
+#include "graphics/kx_draw.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
+
+#include "graphics/kx_kernels.h"
+
+namespace kx_detail {
+
+void KeyRowScalar(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
+  for (int i = 0; i < n; ++i) {
+    if (s[i] != key) d[i] = s[i];
+  }
+}
+
+namespace {
+
+template <bool k565>
+struct Format {
+  static constexpr int kRedShift = k565 ? 11 : 10;
+  static constexpr int kGreenMax = k565 ? 63 : 31;
+};
+
+// (t - 128) / 255 rounded to nearest, for t = x + 128 with x below 65,280: the fill's
+// rounded division by 255 without a division.
+constexpr int Div255Biased(int t) {
+  return (t + (t >> 8)) >> 8;
+}
+
+}  // namespace
+
+template <bool k565>
+void LightRowScalar(uint16_t* d, const uint16_t* s, int n, int weight) {
+  using F = Format<k565>;
+  for (int i = 0; i < n; ++i) {
+    const int p = s[i];
+    if (p == 0) continue;
+    const int q = d[i];
+    const int r = std::min(
+        31, ((q >> F::kRedShift) & 31) + ((((p >> F::kRedShift) & 31) * weight + 128) >> 8));
+    const int g = std::min(F::kGreenMax, ((q >> 5) & F::kGreenMax) +
+                                             ((((p >> 5) & F::kGreenMax) * weight + 128) >> 8));
+    const int b = std::min(31, (q & 31) + (((p & 31) * weight + 128) >> 8));
+    d[i] = static_cast<uint16_t>((r << F::kRedShift) | (g << 5) | b);
+  }
+}
+
+template <bool k565>
+void FillRowScalar(uint16_t* d, int n, const FillTerms& t) {
+  using F = Format<k565>;
+  for (int i = 0; i < n; ++i) {
+    const int q = d[i];
+    const int r = Div255Biased(((q >> F::kRedShift) & 31) * t.keep + t.red);
+    const int g = Div255Biased(((q >> 5) & F::kGreenMax) * t.keep + t.green);
+    const int b = Div255Biased((q & 31) * t.keep + t.blue);
+    d[i] = static_cast<uint16_t>((r << F::kRedShift) | (g << 5) | b);
+  }
+}
+
+template void LightRowScalar<true>(uint16_t*, const uint16_t*, int, int);
+template void LightRowScalar<false>(uint16_t*, const uint16_t*, int, int);
+template void FillRowScalar<true>(uint16_t*, int, const FillTerms&);
+template void FillRowScalar<false>(uint16_t*, int, const FillTerms&);
+
+const Kernels& ScalarKernels() {
+  static const Kernels k{KeyRowScalar, LightRowScalar<true>, LightRowScalar<false>,
+                         FillRowScalar<true>, FillRowScalar<false>};
+  return k;
+}
+
+bool Supported(SimdLevel level) {
+  switch (level) {
+    case SimdLevel::kScalar:
+      return true;
+#if defined(__x86_64__) || defined(__i386__)
+    case SimdLevel::kSse2:
+      return __builtin_cpu_supports("sse2");
+    case SimdLevel::kAvx2:
+      return __builtin_cpu_supports("avx2");
+#else
+    default:
+      return false;
+#endif
+  }
+  return false;
+}
+
+SimdLevel BestLevel() {
+  if (Supported(SimdLevel::kAvx2)) return SimdLevel::kAvx2;
+  if (Supported(SimdLevel::kSse2)) return SimdLevel::kSse2;
+  return SimdLevel::kScalar;
+}
+
+namespace {
+
+struct State {
+  SimdLevel level = BestLevel();
+  const Kernels* kernels = nullptr;
+  bool is565 = true;
+};
+
+const Kernels& KernelsOf(SimdLevel level) {
+  switch (level) {
+#if defined(__x86_64__) || defined(__i386__)
+    case SimdLevel::kSse2:
+      return Sse2Kernels();
+    case SimdLevel::kAvx2:
+      return Avx2Kernels();
+#endif
+    default:
+      return ScalarKernels();
+  }
+}
+
+State& TheState() {
+  static State state = [] {
+    State s;
+    s.kernels = &KernelsOf(s.level);
+    return s;
+  }();
+  return state;
+}
+
+// Light pictures are mostly dark glows and callers pass low levels (10 for lights, 15 for a
+// hover light over the same sprite, 20-30 for ghosts and bursts) up to 200 for bright
+// after-images. A linear weight leaves the low levels all but invisible and a steep one
+// makes every after-image level look alike, so the weight follows the cube root of the
+// level: 10 adds about a third of the source, 40 a half, 200 nine tenths, 255 all of it.
+const std::array<uint16_t, 256>& LightWeights() {
+  static const std::array<uint16_t, 256> table = [] {
+    std::array<uint16_t, 256> t{};
+    for (int level = 0; level < 256; ++level) {
+      t[level] = static_cast<uint16_t>(std::lround(256.0 * std::cbrt(level / 255.0)));
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+SimdLevel ActiveLevel() {
+  return TheState().level;
+}
+
+const Kernels& ActiveKernels() {
+  return *TheState().kernels;
+}
+
+void UseLevel(SimdLevel level) {
+  if (!Supported(level)) level = SimdLevel::kScalar;
+  TheState().level = level;
+  TheState().kernels = &KernelsOf(level);
+}
+
+int LightWeight(int level) {
+  return LightWeights()[std::clamp(level, 0, 255)];
+}
+
+}  // namespace kx_detail
+
+namespace {
+
+const kx_detail::Kernels& Active() {
+  return kx_detail::ActiveKernels();
+}
+using kx_detail::TheState;
+
+// One blit after clipping: w x h pixels from (sx, sy) of the source to (dx, dy).
+struct Span {
+  int dx = 0, dy = 0, sx = 0, sy = 0, w = 0, h = 0;
+};
+
+// Clips a blit of srcRect to (x, y) against the destination (dstWidth x dstHeight) and
+// the source's non-negative coordinates and row width. 64-bit arithmetic, so that no
+// rectangle, however wrong, overflows into a bogus span.
+bool ClipSpan(int64_t dstWidth, int64_t dstHeight, int64_t x, int64_t y, const TRect& r,
+              int64_t srcRowWidth, Span& out) {
+  int64_t l = r.Left, t = r.Top, rr = r.Right, b = r.Bottom;
+  if (l < 0) {
+    x -= l;
+    l = 0;
+  }
+  if (t < 0) {
+    y -= t;
+    t = 0;
+  }
+  rr = std::min(rr, srcRowWidth);
+  if (x < 0) {
+    l -= x;
+    x = 0;
+  }
+  if (y < 0) {
+    t -= y;
+    y = 0;
+  }
+  const int64_t w = std::min(rr - l, dstWidth - x);
+  const int64_t h = std::min(b - t, dstHeight - y);
+  if (w <= 0 || h <= 0) return false;
+  out = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(l),
+         static_cast<int>(t), static_cast<int>(w), static_cast<int>(h)};
+  return true;
+}
+
+// Pixels per row of a pitch; odd or non-positive pitches give no rows.
+int RowWidth(int pitch) {
+  return pitch > 0 && (pitch & 1) == 0 ? pitch / 2 : 0;
+}
+
+uint16_t* Row(uint16_t* base, int pitch, int y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) +
+                                     static_cast<ptrdiff_t>(pitch) * y);
+}
+const uint16_t* Row(const uint16_t* base, int pitch, int y) {
+  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
+                                           static_cast<ptrdiff_t>(pitch) * y);
+}
+
+// Clips and then runs rowOp(dstRow, srcRow, width) over every row.
+template <typename RowOp>
+void ClippedRows(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, int dstPitch,
+                 int srcPitch, int x, int y, const TRect& srcRect, RowOp rowOp) {
+  const int dstRow = RowWidth(dstPitch);
+  const int srcRow = RowWidth(srcPitch);
+  if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
+  Span s;
+  if (!ClipSpan(std::min(dstWidth, dstRow), dstHeight, x, y, srcRect, srcRow, s)) return;
+  for (int j = 0; j < s.h; ++j) {
+    rowOp(Row(dst, dstPitch, s.dy + j) + s.dx, Row(src, srcPitch, s.sy + j) + s.sx, s.w);
+  }
+}
+
+void CopyRows(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, int dstPitch,
+              int srcPitch, int x, int y, const TRect& srcRect) {
+  const int dstRow = RowWidth(dstPitch);
+  const int srcRow = RowWidth(srcPitch);
+  if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
+  Span s;
+  if (!ClipSpan(std::min(dstWidth, dstRow), dstHeight, x, y, srcRect, srcRow, s)) return;
+  uint16_t* d = Row(dst, dstPitch, s.dy) + s.dx;
+  const uint16_t* p = Row(src, srcPitch, s.sy) + s.sx;
+  const size_t rowBytes = static_cast<size_t>(s.w) * 2;
+  if (rowBytes == static_cast<size_t>(dstPitch) && dstPitch == srcPitch) {
+    // Whole contiguous rows: one copy.
+    std::memcpy(d, p, rowBytes * s.h);
+    return;
+  }
+  for (int j = 0; j < s.h; ++j) {
+    std::memcpy(Row(d, dstPitch, j), Row(p, srcPitch, j), rowBytes);
+  }
+}
+
+// For destination positions [from, to) of a scaled rectangle starting at dstStart and
+// dstLength long, the source positions srcStart + i * srcLength / dstLength. Positions
+// whose source would fall outside [0, srcLimit) are cut from the range.
+struct Mapping {
+  int first = 0;  // first destination position drawn
+  std::vector<int> source;
+};
+
+Mapping MapAxis(int64_t dstStart, int64_t dstLength, int64_t srcStart, int64_t srcLength,
+                int64_t dstLimit, int64_t srcLimit) {
+  Mapping m;
+  const int64_t from = std::max<int64_t>(dstStart, 0);
+  const int64_t to = std::min(dstStart + dstLength, dstLimit);
+  for (int64_t p = from; p < to; ++p) {
+    const int64_t s = static_cast<int64_t>(srcStart + static_cast<__int128>(p - dstStart) *
+                                                          srcLength / dstLength);
+    if (s < 0) continue;
+    if (s >= srcLimit) break;
+    if (m.source.empty()) m.first = static_cast<int>(p);
+    m.source.push_back(static_cast<int>(s));
+  }
+  return m;
+}
+
+template <bool kKeyed>
+void Reduce(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, const TRect& dr,
+            const TRect& sr, int dstHeight) {
+  const int dstRow = RowWidth(dstPitch);
+  const int srcRow = RowWidth(srcPitch);
+  if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
+  const int64_t dw = int64_t{dr.Right} - dr.Left, dh = int64_t{dr.Bottom} - dr.Top;
+  const int64_t sw = int64_t{sr.Right} - sr.Left, sh = int64_t{sr.Bottom} - sr.Top;
+  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+  // Source rows have no known end; only negative ones are cut.
+  const Mapping cols = MapAxis(dr.Left, dw, sr.Left, sw, dstRow, srcRow);
+  const Mapping rows = MapAxis(dr.Top, dh, sr.Top, sh, dstHeight, INT64_MAX);
+  const int n = static_cast<int>(cols.source.size());
+  if (n == 0) return;
+  const uint16_t* prevSrc = nullptr;
+  uint16_t* prevDst = nullptr;
+  for (size_t j = 0; j < rows.source.size(); ++j) {
+    uint16_t* d = Row(dst, dstPitch, rows.first + static_cast<int>(j)) + cols.first;
+    const uint16_t* s = Row(src, srcPitch, rows.source[j]);
+    if (!kKeyed && s == prevSrc) {
+      // An enlarged row repeats the one above it.
+      std::memcpy(d, prevDst, static_cast<size_t>(n) * 2);
+      continue;
+    }
+    for (int i = 0; i < n; ++i) {
+      const uint16_t p = s[cols.source[i]];
+      if (!kKeyed || p != 0) d[i] = p;
+    }
+    prevSrc = s;
+    prevDst = d;
+  }
+}
+
+}  // namespace
+
+void kx_CheckMMX_Bit16(int is565) {
+  TheState().is565 = is565 != 0;
+}
+
+void kx_Init(int) {
+  kx_detail::UseLevel(kx_detail::BestLevel());
+}
+
+void kx_Free() {}
+
+uint32_t kx_ARGB(int a, int r, int g, int b) {
+  return (static_cast<uint32_t>(a) << 24) | (static_cast<uint32_t>(r) << 16) |
+         (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
+}
+
+void kx_Normal_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int x, int y,
+                   const TRect& srcRect, int dstHeight) {
+  CopyRows(RowWidth(dstPitch), dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect);
+}
+
+void kx_Clipper_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, int dstPitch,
+                    int srcPitch, int x, int y, const TRect& srcRect) {
+  CopyRows(dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect);
+}
+
+void kx_Clipper_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src,
+                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect) {
+  const auto keyRow = Active().keyRow;
+  ClippedRows(dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect,
+              [keyRow](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, 0); });
+}
+
+void kx_Clipper_LightAlpha_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst,
+                                        const uint16_t* src, int dstPitch, int srcPitch, int x,
+                                        int y, const TRect& srcRect, int level) {
+  const int weight = kx_detail::LightWeight(level);
+  if (weight == 0) return;
+  const auto lightRow = TheState().is565 ? Active().lightRow565 : Active().lightRow555;
+  ClippedRows(
+      dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect,
+      [lightRow, weight](uint16_t* d, const uint16_t* s, int n) { lightRow(d, s, n, weight); });
+}
+
+void kx_Clipper_Alpha_Fill(int dstWidth, int dstHeight, uint16_t* dst, int dstPitch, int left,
+                           int top, int right, int bottom, uint32_t colour, int) {
+  const int dstRow = RowWidth(dstPitch);
+  if (dst == nullptr || dstRow == 0) return;
+  const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+  const int x1 = std::min({right, dstWidth, dstRow}), y1 = std::min(bottom, dstHeight);
+  if (x1 <= x0 || y1 <= y0) return;
+  const int a = static_cast<int>(colour >> 24);
+  if (a == 0) return;
+  const bool is565 = TheState().is565;
+  const int red = (colour >> 19) & 31;
+  const int green = is565 ? (colour >> 10) & 63 : (colour >> 11) & 31;
+  const int blue = (colour >> 3) & 31;
+  kx_detail::FillTerms terms;
+  terms.keep = static_cast<uint16_t>(255 - a);
+  terms.red = static_cast<uint16_t>(red * a + 128);
+  terms.green = static_cast<uint16_t>(green * a + 128);
+  terms.blue = static_cast<uint16_t>(blue * a + 128);
+  const auto fillRow = is565 ? Active().fillRow565 : Active().fillRow555;
+  for (int y = y0; y < y1; ++y) fillRow(Row(dst, dstPitch, y) + x0, x1 - x0, terms);
+}
+
+void kx_Reduce_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
+                   const TRect& dstRect, const TRect& srcRect, int dstHeight) {
+  Reduce<false>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight);
+}
+
+void kx_Reduce_ColorKey_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
+                            const TRect& dstRect, const TRect& srcRect, int dstHeight) {
+  Reduce<true>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight);
+}

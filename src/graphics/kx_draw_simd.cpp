@@ -1,0 +1,203 @@
+// SSE2 and AVX2 rows of the drawing library. Each function carries its own target, so the
+// file builds for the baseline processor and the AVX2 rows run only where the processor
+// has them (chosen at run time). Tails shorter than a vector go to the scalar rows, so no
+// row is read or written past its end.
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#include "graphics/kx_kernels.h"
+
+namespace kx_detail {
+namespace {
+
+#define KX_AVX2 __attribute__((target("avx2")))
+
+template <bool k565>
+constexpr int kRedShift = k565 ? 11 : 10;
+template <bool k565>
+constexpr int kGreenMax = k565 ? 63 : 31;
+
+// ---- SSE2, 8 pixels a step ----
+
+inline __m128i Load(const uint16_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void Store(uint16_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+// keep ? d : s, lane by lane.
+inline __m128i Select(__m128i keep, __m128i d, __m128i s) {
+  return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, s));
+}
+
+void KeyRowSse2(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
+  const __m128i k = _mm_set1_epi16(static_cast<short>(key));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sv = Load(s + i);
+    const __m128i keyed = _mm_cmpeq_epi16(sv, k);
+    const int bits = _mm_movemask_epi8(keyed);
+    if (bits == 0xFFFF) continue;
+    Store(d + i, bits == 0 ? sv : Select(keyed, Load(d + i), sv));
+  }
+  KeyRowScalar(d + i, s + i, n - i, key);
+}
+
+template <bool k565>
+void LightRowSse2(uint16_t* d, const uint16_t* s, int n, int weight) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i m5 = _mm_set1_epi16(31);
+  const __m128i mg = _mm_set1_epi16(kGreenMax<k565>);
+  constexpr int rs = kRedShift<k565>;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sv = Load(s + i);
+    const __m128i keyed = _mm_cmpeq_epi16(sv, zero);
+    if (_mm_movemask_epi8(keyed) == 0xFFFF) continue;
+    const __m128i dv = Load(d + i);
+    auto scaled = [&](__m128i c) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(c, w), half), 8);
+    };
+    const __m128i r =
+        _mm_min_epi16(_mm_add_epi16(_mm_and_si128(_mm_srli_epi16(dv, rs), m5),
+                                    scaled(_mm_and_si128(_mm_srli_epi16(sv, rs), m5))),
+                      m5);
+    const __m128i g = _mm_min_epi16(_mm_add_epi16(_mm_and_si128(_mm_srli_epi16(dv, 5), mg),
+                                                  scaled(_mm_and_si128(_mm_srli_epi16(sv, 5), mg))),
+                                    mg);
+    const __m128i b =
+        _mm_min_epi16(_mm_add_epi16(_mm_and_si128(dv, m5), scaled(_mm_and_si128(sv, m5))), m5);
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, rs), _mm_slli_epi16(g, 5)), b);
+    Store(d + i, Select(keyed, dv, out));
+  }
+  LightRowScalar<k565>(d + i, s + i, n - i, weight);
+}
+
+template <bool k565>
+void FillRowSse2(uint16_t* d, int n, const FillTerms& t) {
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(t.keep));
+  const __m128i ar = _mm_set1_epi16(static_cast<short>(t.red));
+  const __m128i ag = _mm_set1_epi16(static_cast<short>(t.green));
+  const __m128i ab = _mm_set1_epi16(static_cast<short>(t.blue));
+  const __m128i m5 = _mm_set1_epi16(31);
+  const __m128i mg = _mm_set1_epi16(kGreenMax<k565>);
+  constexpr int rs = kRedShift<k565>;
+  auto blend = [&](__m128i c, __m128i add) {
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(c, keep), add);
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  };
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m128i dv = Load(d + i);
+    const __m128i r = blend(_mm_and_si128(_mm_srli_epi16(dv, rs), m5), ar);
+    const __m128i g = blend(_mm_and_si128(_mm_srli_epi16(dv, 5), mg), ag);
+    const __m128i b = blend(_mm_and_si128(dv, m5), ab);
+    Store(d + i, _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, rs), _mm_slli_epi16(g, 5)), b));
+  }
+  FillRowScalar<k565>(d + i, n - i, t);
+}
+
+// ---- AVX2, 16 pixels a step ----
+
+KX_AVX2 inline __m256i Load256(const uint16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+KX_AVX2 inline void Store256(uint16_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+KX_AVX2 void KeyRowAvx2(uint16_t* d, const uint16_t* s, int n, uint16_t key) {
+  const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i sv = Load256(s + i);
+    const __m256i keyed = _mm256_cmpeq_epi16(sv, k);
+    const unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(keyed));
+    if (bits == 0xFFFFFFFFu) continue;
+    Store256(d + i, bits == 0 ? sv : _mm256_blendv_epi8(sv, Load256(d + i), keyed));
+  }
+  KeyRowSse2(d + i, s + i, n - i, key);
+}
+
+template <bool k565>
+KX_AVX2 void LightRowAvx2(uint16_t* d, const uint16_t* s, int n, int weight) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i w = _mm256_set1_epi16(static_cast<short>(weight));
+  const __m256i half = _mm256_set1_epi16(128);
+  const __m256i m5 = _mm256_set1_epi16(31);
+  const __m256i mg = _mm256_set1_epi16(kGreenMax<k565>);
+  constexpr int rs = kRedShift<k565>;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i sv = Load256(s + i);
+    const __m256i keyed = _mm256_cmpeq_epi16(sv, zero);
+    if (static_cast<unsigned>(_mm256_movemask_epi8(keyed)) == 0xFFFFFFFFu) continue;
+    const __m256i dv = Load256(d + i);
+    const __m256i sr = _mm256_and_si256(_mm256_srli_epi16(sv, rs), m5);
+    const __m256i sg = _mm256_and_si256(_mm256_srli_epi16(sv, 5), mg);
+    const __m256i sb = _mm256_and_si256(sv, m5);
+    const __m256i r = _mm256_min_epi16(
+        _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(dv, rs), m5),
+                         _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sr, w), half), 8)),
+        m5);
+    const __m256i g = _mm256_min_epi16(
+        _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(dv, 5), mg),
+                         _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sg, w), half), 8)),
+        mg);
+    const __m256i b = _mm256_min_epi16(
+        _mm256_add_epi16(_mm256_and_si256(dv, m5),
+                         _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(sb, w), half), 8)),
+        m5);
+    const __m256i out =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, rs), _mm256_slli_epi16(g, 5)), b);
+    Store256(d + i, _mm256_blendv_epi8(out, dv, keyed));
+  }
+  LightRowSse2<k565>(d + i, s + i, n - i, weight);
+}
+
+template <bool k565>
+KX_AVX2 void FillRowAvx2(uint16_t* d, int n, const FillTerms& t) {
+  const __m256i keep = _mm256_set1_epi16(static_cast<short>(t.keep));
+  const __m256i ar = _mm256_set1_epi16(static_cast<short>(t.red));
+  const __m256i ag = _mm256_set1_epi16(static_cast<short>(t.green));
+  const __m256i ab = _mm256_set1_epi16(static_cast<short>(t.blue));
+  const __m256i m5 = _mm256_set1_epi16(31);
+  const __m256i mg = _mm256_set1_epi16(kGreenMax<k565>);
+  constexpr int rs = kRedShift<k565>;
+  int i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i dv = Load256(d + i);
+    __m256i r = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(dv, rs), m5), keep), ar);
+    __m256i g = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(dv, 5), mg), keep), ag);
+    __m256i b = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(dv, m5), keep), ab);
+    r = _mm256_srli_epi16(_mm256_add_epi16(r, _mm256_srli_epi16(r, 8)), 8);
+    g = _mm256_srli_epi16(_mm256_add_epi16(g, _mm256_srli_epi16(g, 8)), 8);
+    b = _mm256_srli_epi16(_mm256_add_epi16(b, _mm256_srli_epi16(b, 8)), 8);
+    Store256(d + i, _mm256_or_si256(
+                        _mm256_or_si256(_mm256_slli_epi16(r, rs), _mm256_slli_epi16(g, 5)), b));
+  }
+  FillRowSse2<k565>(d + i, n - i, t);
+}
+
+}  // namespace
+
+const Kernels& Sse2Kernels() {
+  static const Kernels k{KeyRowSse2, LightRowSse2<true>, LightRowSse2<false>, FillRowSse2<true>,
+                         FillRowSse2<false>};
+  return k;
+}
+
+const Kernels& Avx2Kernels() {
+  static const Kernels k{KeyRowAvx2, LightRowAvx2<true>, LightRowAvx2<false>, FillRowAvx2<true>,
+                         FillRowAvx2<false>};
+  return k;
+}
+
+}  // namespace kx_detail
+
+#endif

@@ -1,0 +1,55 @@
+#pragma once
+// The row kernels behind the drawing library: a scalar reference and SIMD versions that
+// must give the same pixels. Internal to the graphics library and its tests.
+#include <cstdint>
+
+namespace kx_detail {
+
+enum class SimdLevel { kScalar, kSse2, kAvx2 };
+
+// A fill colour in channel units of the pixel format, with its weight folded in:
+// add = c * a + 128 per channel, keep = 255 - a.
+struct FillTerms {
+  uint16_t red = 0;
+  uint16_t green = 0;
+  uint16_t blue = 0;
+  uint16_t keep = 255;
+};
+
+struct Kernels {
+  // d[i] = s[i] unless s[i] == key.
+  void (*keyRow)(uint16_t* d, const uint16_t* s, int n, uint16_t key);
+  // Non-zero s[i] added to d[i] per channel, scaled by weight / 256, saturating.
+  void (*lightRow565)(uint16_t* d, const uint16_t* s, int n, int weight);
+  void (*lightRow555)(uint16_t* d, const uint16_t* s, int n, int weight);
+  // Each channel of d[i] becomes (d * keep + add) / 255, rounded as the fill's rule says.
+  void (*fillRow565)(uint16_t* d, int n, const FillTerms& terms);
+  void (*fillRow555)(uint16_t* d, int n, const FillTerms& terms);
+};
+
+// Scalar rows, also used for the tails of the SIMD rows.
+void KeyRowScalar(uint16_t* d, const uint16_t* s, int n, uint16_t key);
+template <bool k565>
+void LightRowScalar(uint16_t* d, const uint16_t* s, int n, int weight);
+template <bool k565>
+void FillRowScalar(uint16_t* d, int n, const FillTerms& terms);
+
+const Kernels& ScalarKernels();
+#if defined(__x86_64__) || defined(__i386__)
+const Kernels& Sse2Kernels();
+const Kernels& Avx2Kernels();
+#endif
+
+bool Supported(SimdLevel level);
+// The best level this processor supports.
+SimdLevel BestLevel();
+// The level the kx_ calls use; tests switch it to compare every path with the reference.
+SimdLevel ActiveLevel();
+void UseLevel(SimdLevel level);
+const Kernels& ActiveKernels();
+
+// The weight (0..256, in 256ths) by which the light-alpha blit scales its source for a
+// level of 0..255.
+int LightWeight(int level);
+
+}  // namespace kx_detail

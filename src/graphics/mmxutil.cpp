@@ -1,0 +1,160 @@
+#include "graphics/mmxutil.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "graphics/kx_kernels.h"
+
+namespace {
+
+uint16_t* RowAt(uint16_t* base, int pitch, int y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) +
+                                     static_cast<ptrdiff_t>(pitch) * y);
+}
+const uint16_t* RowAt(const uint16_t* base, int pitch, int y) {
+  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
+                                           static_cast<ptrdiff_t>(pitch) * y);
+}
+
+template <typename RowOp>
+void KeyedRows(const uint16_t* src, uint16_t* dst, const TRect& r, int dstPitch, int srcPitch,
+               int dstY, int dstX, RowOp rowOp) {
+  const int w = r.Right - r.Left;
+  const int h = r.Bottom - r.Top;
+  if (w <= 0 || h <= 0 || src == nullptr || dst == nullptr) return;
+  for (int j = 0; j < h; ++j) {
+    rowOp(RowAt(dst, dstPitch, dstY + j) + dstX, RowAt(src, srcPitch, r.Top + j) + r.Left, w);
+  }
+}
+
+}  // namespace
+
+void CopyKeyed565MMX(const uint16_t* src, uint16_t* dst, const TRect& srcRect, int dstPitch,
+                     int srcPitch, uint16_t key, int dstY, int dstX) {
+  const auto keyRow = kx_detail::ActiveKernels().keyRow;
+  KeyedRows(src, dst, srcRect, dstPitch, srcPitch, dstY, dstX,
+            [&](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, key); });
+}
+
+void CopyKeyed565To555MMX(const uint16_t* src, uint16_t* dst, const TRect& srcRect, int dstPitch,
+                          int srcPitch, uint16_t key, int dstY, int dstX) {
+  const uint16_t key555 = Convert565To555(key);
+  KeyedRows(src, dst, srcRect, dstPitch, srcPitch, dstY, dstX,
+            [key555](uint16_t* d, const uint16_t* s, int n) {
+              for (int i = 0; i < n; ++i) {
+                const uint16_t p = Convert565To555(s[i]);
+                if (p != key555) d[i] = p;
+              }
+            });
+}
+
+namespace {
+
+struct ChannelMasks {
+  int red, green, blue;
+};
+
+// Level-weighted channel arithmetic of the palette modes: every channel is worked in its
+// place in the word; a result that reaches the channel's mask saturates to it.
+inline int Cap(int v, int mask) {
+  return v >= mask ? mask : (v & mask);
+}
+inline int CapBlue(int v) {
+  return std::min(v, 31);
+}
+
+uint16_t PaletteBlend(int mode, int p, int d, int level, int tint, const ChannelMasks& m) {
+  auto channel = [&](int mask, bool blue) {
+    int v = 0;
+    switch (mode) {
+      case kPaletteBlend:
+        v = (((31 - level) * (d & mask)) >> 5) + ((level * (p & mask)) >> 5);
+        break;
+      case kPaletteAdd:
+        v = ((level * (p & mask)) >> 5) + (d & mask);
+        break;
+      default:  // kPaletteTint
+        v = (((31 - level) * (p & mask)) >> 5) + ((level * (tint & mask)) >> 5);
+        break;
+    }
+    return blue ? CapBlue(v) : Cap(v, mask);
+  };
+  return static_cast<uint16_t>(channel(m.red, false) | channel(m.green, false) |
+                               channel(m.blue, true));
+}
+
+// Source positions of the clipped destination positions [0, count): start + step x i / 100,
+// or -1 where that falls outside [0, limit).
+std::vector<int> PercentMap(int count, int start, int step, int64_t limit) {
+  std::vector<int> map(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const int64_t s = start + int64_t{step} * i / 100;
+    map[static_cast<size_t>(i)] = s >= 0 && s < limit ? static_cast<int>(s) : -1;
+  }
+  return map;
+}
+
+}  // namespace
+
+void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is565,
+                       uint32_t levelAndColour, int mode, const TRect& srcRect,
+                       const TRect& dstRect, int srcPitch, int dstPitch, const uint16_t* palette,
+                       const uint8_t* srcPixels) {
+  if (mode < kPaletteCopy || mode > kPaletteTint) return;
+  if (srcPixels == nullptr || dstPixels == nullptr || palette == nullptr) return;
+  if (dstPitch <= 0 || (dstPitch & 1) != 0 || srcPitch <= 0) return;
+  int64_t dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
+  int64_t sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
+  const int64_t dw = dr - dl, dh = db - dt, sw = sr - sl, sh = sb - st;
+  if (dw <= 0 || dh <= 0) return;
+  // The steps come from the unclipped rectangles.
+  const int64_t stepX = sw * 100 / dw, stepY = sh * 100 / dh;
+  if (dl < 0) {
+    sl += sw * -dl / dw;
+    dl = 0;
+  }
+  if (dt < 0) {
+    st += sh * -dt / dh;
+    dt = 0;
+  }
+  if (dr > dstWidth) {
+    sr -= sw * (dr - dstWidth) / dw;
+    dr = dstWidth;
+  }
+  if (db > dstHeight) {
+    sb -= sh * (db - dstHeight) / dh;
+    db = dstHeight;
+  }
+  // Columns past a destination row are cut too, so no row spills into the next.
+  dr = std::min<int64_t>(dr, dstPitch / 2);
+  if (dr <= dl || db <= dt || sr <= sl || sb <= st) return;
+  if (stepX > INT32_MAX || stepY > INT32_MAX) return;
+
+  const std::vector<int> cols = PercentMap(static_cast<int>(dr - dl), static_cast<int>(sl),
+                                           static_cast<int>(stepX), srcPitch);
+  const std::vector<int> rows = PercentMap(static_cast<int>(db - dt), static_cast<int>(st),
+                                           static_cast<int>(stepY), INT32_MAX);
+  const int level = static_cast<int>(levelAndColour >> 27);
+  const int redShift = is565 ? 11 : 10;
+  const int tint =
+      static_cast<int>((((levelAndColour >> 19) & 31) << redShift) |
+                       ((is565 ? (levelAndColour >> 10) & 63 : (levelAndColour >> 11) & 31) << 5) |
+                       ((levelAndColour & 255) / 8));
+  const ChannelMasks masks = is565 ? ChannelMasks{kMask565Red, kMask565Green, kMaskBlue}
+                                   : ChannelMasks{kMask555Red, kMask555Green, kMaskBlue};
+  for (size_t j = 0; j < rows.size(); ++j) {
+    if (rows[j] < 0) continue;
+    const uint8_t* s = srcPixels + static_cast<ptrdiff_t>(srcPitch) * rows[j];
+    uint16_t* d = RowAt(dstPixels, dstPitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (cols[i] < 0) continue;
+      const uint16_t p = palette[s[cols[i]]];
+      if (mode == kPaletteCopy) {
+        d[i] = p;
+      } else if (p != 0) {
+        d[i] = mode == kPaletteKeyed ? p : PaletteBlend(mode, p, d[i], level, tint, masks);
+      }
+    }
+  }
+}

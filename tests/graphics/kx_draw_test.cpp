@@ -1,0 +1,404 @@
+#include "graphics/kx_draw.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/kx_kernels.h"
+
+namespace {
+
+using kx_detail::SimdLevel;
+
+// A w x h buffer of 16-bit pixels, rows `pitch` bytes apart, held in a vector of exactly
+// its size so that AddressSanitizer sees any access past it.
+struct Buffer {
+  Buffer(int w, int h, uint16_t fill = 0, int pitchPixels = 0)
+      : width(w),
+        height(h),
+        pitch((pitchPixels ? pitchPixels : w) * 2),
+        pixels(static_cast<size_t>(pitch / 2) * h, fill) {}
+  uint16_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * (pitch / 2) + x]; }
+  uint16_t* data() { return pixels.data(); }
+  int width, height, pitch;
+  std::vector<uint16_t> pixels;
+};
+
+// Pixel (x, y) of a numbered source: 0x100 * (y + 1) + x + 1, never 0.
+Buffer Numbered(int w, int h) {
+  Buffer b(w, h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) b.at(x, y) = static_cast<uint16_t>(0x100 * (y + 1) + x + 1);
+  }
+  return b;
+}
+
+Buffer Random(int w, int h, std::mt19937& rng, int keyEvery = 3) {
+  Buffer b(w, h);
+  for (auto& p : b.pixels) p = rng() % keyEvery == 0 ? 0 : static_cast<uint16_t>(rng());
+  return b;
+}
+
+std::string LevelName(const testing::TestParamInfo<SimdLevel>& info) {
+  switch (info.param) {
+    case SimdLevel::kScalar:
+      return "Scalar";
+    case SimdLevel::kSse2:
+      return "Sse2";
+    case SimdLevel::kAvx2:
+      return "Avx2";
+  }
+  return "Unknown";
+}
+
+std::vector<SimdLevel> Levels() {
+  std::vector<SimdLevel> levels;
+  for (auto l : {SimdLevel::kScalar, SimdLevel::kSse2, SimdLevel::kAvx2}) {
+    if (kx_detail::Supported(l)) levels.push_back(l);
+  }
+  return levels;
+}
+
+// Every test runs once per processor path the machine has.
+class KxDraw : public testing::TestWithParam<SimdLevel> {
+ protected:
+  void SetUp() override {
+    kx_detail::UseLevel(GetParam());
+    kx_CheckMMX_Bit16(1);
+  }
+  void TearDown() override {
+    kx_detail::UseLevel(kx_detail::BestLevel());
+    kx_CheckMMX_Bit16(1);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, KxDraw, testing::ValuesIn(Levels()), LevelName);
+
+TEST(KxArgb, PacksBytesFromTheTop) {
+  struct Case {
+    int a, r, g, b;
+    uint32_t packed;
+  } cases[] = {
+      {0, 0, 0, 0, 0},
+      {255, 0, 0, 0, 0xFF000000u},
+      {0, 0x12, 0x34, 0x56, 0x00123456u},
+      {200, 40, 40, 40, 0xC8282828u},
+      {0x80, 0xFF, 0x01, 0x7F, 0x80FF017Fu},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kx_ARGB(c.a, c.r, c.g, c.b), c.packed);
+}
+
+TEST(KxInit, ChoosesTheBestPathAndTheFormatCheckSetsTheBlendFormat) {
+  kx_CheckMMX_Bit16(0);
+  kx_Init(0);
+  EXPECT_EQ(kx_detail::ActiveLevel(), kx_detail::BestLevel());
+  // 5-5-5: full white is 0x7FFF.
+  std::vector<uint16_t> px(3, 0);
+  kx_Clipper_Alpha_Fill(3, 1, px.data(), 6, 0, 0, 800, 600, kx_ARGB(255, 255, 255, 255), 0);
+  EXPECT_EQ(px, std::vector<uint16_t>(3, 0x7FFF));
+  kx_CheckMMX_Bit16(1);
+  kx_Clipper_Alpha_Fill(3, 1, px.data(), 6, 0, 0, 800, 600, kx_ARGB(255, 255, 255, 255), 0);
+  EXPECT_EQ(px, std::vector<uint16_t>(3, 0xFFFF));
+  kx_Free();
+}
+
+// The plain and keyed clipped blits against a direct model: every source pixel lands at
+// its offset when that lies inside the destination.
+TEST_P(KxDraw, ClippedBlitsClipAtEveryEdge) {
+  struct Case {
+    const char* name;
+    int x, y;
+    TRect src;
+  } cases[] = {
+      {"inside", 2, 1, {0, 0, 4, 3}},
+      {"left", -2, 1, {0, 0, 4, 3}},
+      {"top", 1, -2, {0, 0, 4, 3}},
+      {"right", 6, 1, {0, 0, 4, 3}},
+      {"bottom", 1, 4, {0, 0, 4, 3}},
+      {"corner", -3, -2, {1, 0, 5, 3}},
+      {"far left", -4, 0, {0, 0, 4, 3}},
+      {"far below", 0, 6, {0, 0, 4, 3}},
+      {"partial source", 0, 0, {1, 1, 3, 3}},
+      {"empty source", 0, 0, {2, 1, 2, 3}},
+      {"negative source", 0, 0, {-2, -1, 2, 2}},
+      {"source past its row", 5, 0, {3, 0, 9, 1}},
+  };
+  const int kW = 8, kH = 6;
+  Buffer src = Numbered(5, 3);
+  src.at(1, 1) = 0;  // a key pixel
+  for (bool keyed : {false, true}) {
+    for (const auto& c : cases) {
+      Buffer dst(kW, kH, 0xAAAA);
+      if (keyed) {
+        kx_Clipper_ColorKey_Blt(kW, kH, dst.data(), src.data(), dst.pitch, src.pitch, c.x, c.y,
+                                c.src);
+      } else {
+        kx_Clipper_Blt(kW, kH, dst.data(), src.data(), dst.pitch, src.pitch, c.x, c.y, c.src);
+      }
+      Buffer want(kW, kH, 0xAAAA);
+      for (int sy = std::max(c.src.Top, 0); sy < c.src.Bottom; ++sy) {
+        for (int sx = std::max(c.src.Left, 0); sx < std::min(c.src.Right, src.width); ++sx) {
+          const int dx = c.x + sx - c.src.Left, dy = c.y + sy - c.src.Top;
+          if (dx < 0 || dy < 0 || dx >= kW || dy >= kH) continue;
+          if (keyed && src.at(sx, sy) == 0) continue;
+          want.at(dx, dy) = src.at(sx, sy);
+        }
+      }
+      EXPECT_EQ(dst.pixels, want.pixels) << c.name << (keyed ? " keyed" : " plain");
+    }
+  }
+}
+
+TEST_P(KxDraw, ClipWidthNeverPassesTheRow) {
+  // A clip width larger than the pitch would write into the next row.
+  Buffer dst(4, 2, 0xAAAA);
+  Buffer src = Numbered(8, 1);
+  kx_Clipper_Blt(100, 2, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0, {0, 0, 8, 1});
+  EXPECT_EQ(dst.at(3, 0), src.at(3, 0));
+  EXPECT_EQ(dst.at(0, 1), 0xAAAA);
+}
+
+TEST_P(KxDraw, NormalBltClipsToTheRowAndTheGivenHeight) {
+  Buffer src = Numbered(6, 6);
+  Buffer frame(4, 3, 0xAAAA);
+  // Wrong rectangles: past the right, the bottom and the top-left of a 4 x 3 buffer.
+  kx_Normal_Blt(frame.data(), src.data(), frame.pitch, src.pitch, 2, 1, {0, 0, 6, 6}, 3);
+  kx_Normal_Blt(frame.data(), src.data(), frame.pitch, src.pitch, -1, -1, {0, 0, 2, 2}, 3);
+  Buffer want(4, 3, 0xAAAA);
+  for (int y = 1; y < 3; ++y) {
+    for (int x = 2; x < 4; ++x) want.at(x, y) = src.at(x - 2, y - 1);
+  }
+  want.at(0, 0) = src.at(1, 1);
+  EXPECT_EQ(frame.pixels, want.pixels);
+}
+
+TEST_P(KxDraw, FrameCopyCopiesEveryPixel) {
+  std::mt19937 rng(7);
+  Buffer src = Random(kx_FrameWidth, kx_FrameHeight, rng);
+  Buffer dst(kx_FrameWidth, kx_FrameHeight);
+  kx_Normal_Blt(dst.data(), src.data(), dst.pitch, src.pitch, 0, 0,
+                {0, 0, kx_FrameWidth, kx_FrameHeight});
+  EXPECT_EQ(dst.pixels, src.pixels);
+  // A tile of the frame into a 40 x 40 buffer of its own.
+  Buffer tile(40, 40);
+  kx_Normal_Blt(tile.data(), src.data(), tile.pitch, src.pitch, 0, 0, {40, 80, 80, 120}, 40);
+  EXPECT_EQ(tile.at(0, 0), src.at(40, 80));
+  EXPECT_EQ(tile.at(39, 39), src.at(79, 119));
+}
+
+TEST_P(KxDraw, KeyedBlitSkipsKeyPixelsInLongRows) {
+  std::mt19937 rng(11);
+  for (int w : {1, 7, 8, 9, 15, 16, 17, 31, 33, 100}) {
+    Buffer src = Random(w, 3, rng);
+    Buffer dst = Random(w, 3, rng, 1000);
+    Buffer want = dst;
+    for (size_t i = 0; i < src.pixels.size(); ++i) {
+      if (src.pixels[i] != 0) want.pixels[i] = src.pixels[i];
+    }
+    kx_Clipper_ColorKey_Blt(w, 3, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0, {0, 0, w, 3});
+    EXPECT_EQ(dst.pixels, want.pixels) << "width " << w;
+  }
+}
+
+// The light blit adds the source to the destination, weighted by the level's weight.
+TEST(KxLightWeight, RisesWithTheLevelFromNothingToAll) {
+  EXPECT_EQ(kx_detail::LightWeight(0), 0);
+  EXPECT_EQ(kx_detail::LightWeight(255), 256);
+  EXPECT_EQ(kx_detail::LightWeight(10), 87);
+  EXPECT_EQ(kx_detail::LightWeight(15), 100);
+  EXPECT_EQ(kx_detail::LightWeight(-5), 0);
+  EXPECT_EQ(kx_detail::LightWeight(999), 256);
+  for (int l = 1; l < 256; ++l) {
+    EXPECT_GE(kx_detail::LightWeight(l), kx_detail::LightWeight(l - 1)) << l;
+  }
+}
+
+uint16_t Pack565(int r, int g, int b) {
+  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+uint16_t Pack555(int r, int g, int b) {
+  return static_cast<uint16_t>((r << 10) | (g << 5) | b);
+}
+
+TEST_P(KxDraw, LightAlphaAddsWeightedAndSaturates) {
+  struct Case {
+    const char* name;
+    bool is565;
+    uint16_t src, dst;
+    int level;
+    uint16_t want;
+  } cases[] = {
+      {"full level adds", true, Pack565(10, 20, 5), Pack565(3, 4, 5), 255, Pack565(13, 24, 10)},
+      {"full level saturates", true, Pack565(31, 63, 31), Pack565(1, 1, 1), 255,
+       Pack565(31, 63, 31)},
+      // weight 87 of 256: white adds 11, 21 and 11.
+      {"light level 10", true, 0xFFFF, 0, 10, Pack565(11, 21, 11)},
+      {"zero level", true, 0xFFFF, 0x1234, 0, 0x1234},
+      {"key pixel", true, 0, 0x1234, 255, 0x1234},
+      {"hover over itself brightens", true, Pack565(16, 32, 16), Pack565(16, 32, 16), 15,
+       Pack565(22, 45, 22)},
+      {"5-5-5", false, Pack555(31, 31, 31), Pack555(2, 3, 4), 255, Pack555(31, 31, 31)},
+      {"5-5-5 level 10", false, Pack555(31, 31, 31), 0, 10, Pack555(11, 11, 11)},
+  };
+  for (const auto& c : cases) {
+    kx_CheckMMX_Bit16(c.is565 ? 1 : 0);
+    // The same pixel across a row long enough for every vector width, and a tail.
+    const int w = 37;
+    Buffer src(w, 1, c.src), dst(w, 1, c.dst);
+    kx_Clipper_LightAlpha_ColorKey_Blt(w, 1, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0,
+                                       {0, 0, w, 1}, c.level);
+    for (int x = 0; x < w; ++x) ASSERT_EQ(dst.at(x, 0), c.want) << c.name << " at " << x;
+  }
+}
+
+TEST_P(KxDraw, LightAlphaClipsLikeTheOtherBlits) {
+  Buffer src(4, 4, 0xFFFF), dst(5, 5, 0);
+  kx_Clipper_LightAlpha_ColorKey_Blt(5, 5, dst.data(), src.data(), dst.pitch, src.pitch, -2, 3,
+                                     {0, 0, 4, 4}, 255);
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      EXPECT_EQ(dst.at(x, y), x < 2 && y >= 3 ? 0xFFFF : 0) << x << "," << y;
+    }
+  }
+}
+
+// The fill's rule per channel: d * (255 - a) / 255 + c * a / 255, rounded to nearest, where
+// c is the colour byte's top 5 (or 6) bits. Checked for every destination pixel.
+TEST_P(KxDraw, FillFollowsTheRoundedBlendForEveryPixel) {
+  struct Case {
+    bool is565;
+    int a, r, g, b;
+  } cases[] = {{true, 0, 255, 255, 255},   {true, 1, 255, 0, 0},      {true, 128, 40, 40, 40},
+               {true, 200, 40, 40, 40},    {true, 254, 0, 255, 8},    {true, 255, 0, 0, 0},
+               {true, 255, 255, 255, 255}, {false, 100, 90, 200, 30}, {false, 255, 8, 16, 24}};
+  for (const auto& c : cases) {
+    kx_CheckMMX_Bit16(c.is565 ? 1 : 0);
+    Buffer dst(256, 256);
+    for (int i = 0; i < 65536; ++i) dst.pixels[i] = static_cast<uint16_t>(i);
+    kx_Clipper_Alpha_Fill(256, 256, dst.data(), dst.pitch, 0, 0, 800, 600,
+                          kx_ARGB(c.a, c.r, c.g, c.b), 0);
+    const int redShift = c.is565 ? 11 : 10, greenMax = c.is565 ? 63 : 31;
+    const int cr = c.r >> 3, cg = c.is565 ? c.g >> 2 : c.g >> 3, cb = c.b >> 3;
+    auto blend = [&](int d, int col) { return (2 * (d * (255 - c.a) + col * c.a) + 255) / 510; };
+    for (int i = 0; i < 65536; ++i) {
+      const int r = blend((i >> redShift) & 31, cr);
+      const int g = blend((i >> 5) & greenMax, cg);
+      const int b = blend(i & 31, cb);
+      const int want = (r << redShift) | (g << 5) | b;
+      ASSERT_EQ(dst.pixels[i], want) << "pixel " << i << " alpha " << c.a;
+    }
+  }
+}
+
+TEST_P(KxDraw, FillCoversOnlyItsRectangleInsideTheBuffer) {
+  struct Case {
+    int l, t, r, b;
+  } cases[] = {{0, 0, 800, 600}, {2, 1, 5, 3}, {-3, -3, 2, 2}, {6, 4, 900, 900}, {3, 3, 3, 5}};
+  for (const auto& c : cases) {
+    Buffer dst(7, 5, 0xFFFF);
+    kx_Clipper_Alpha_Fill(7, 5, dst.data(), dst.pitch, c.l, c.t, c.r, c.b, kx_ARGB(255, 0, 0, 0),
+                          0);
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 7; ++x) {
+        const bool inside = x >= c.l && x < c.r && y >= c.t && y < c.b;
+        EXPECT_EQ(dst.at(x, y), inside ? 0 : 0xFFFF)
+            << c.l << "," << c.t << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Every SIMD row against the scalar reference on random pixels, lengths and levels.
+TEST_P(KxDraw, RowsMatchTheScalarReference) {
+  const auto& ref = kx_detail::ScalarKernels();
+  const auto& path = kx_detail::ActiveKernels();
+  std::mt19937 rng(1234);
+  for (int round = 0; round < 300; ++round) {
+    const int n = static_cast<int>(rng() % 70);
+    Buffer src = Random(n + 1, 1, rng, 2 + round % 5), dst = Random(n + 1, 1, rng, 1000);
+    const uint16_t key = round % 4 == 0 ? static_cast<uint16_t>(rng()) : 0;
+    const int weight = static_cast<int>(rng() % 257);
+    kx_detail::FillTerms terms;
+    const int a = static_cast<int>(rng() % 256);
+    terms.keep = static_cast<uint16_t>(255 - a);
+    terms.red = static_cast<uint16_t>((rng() % 32) * a + 128);
+    terms.green = static_cast<uint16_t>((rng() % 64) * a + 128);
+    terms.blue = static_cast<uint16_t>((rng() % 32) * a + 128);
+    auto check = [&](auto runRef, auto runPath, const char* what) {
+      Buffer want = dst, got = dst;
+      runRef(want.data());
+      runPath(got.data());
+      ASSERT_EQ(got.pixels, want.pixels) << what << " n=" << n;
+    };
+    check([&](uint16_t* d) { ref.keyRow(d, src.data(), n, key); },
+          [&](uint16_t* d) { path.keyRow(d, src.data(), n, key); }, "key");
+    check([&](uint16_t* d) { ref.lightRow565(d, src.data(), n, weight); },
+          [&](uint16_t* d) { path.lightRow565(d, src.data(), n, weight); }, "light 565");
+    check([&](uint16_t* d) { ref.lightRow555(d, src.data(), n, weight); },
+          [&](uint16_t* d) { path.lightRow555(d, src.data(), n, weight); }, "light 555");
+    terms.green = static_cast<uint16_t>((rng() % 64) * a + 128);
+    check([&](uint16_t* d) { ref.fillRow565(d, n, terms); },
+          [&](uint16_t* d) { path.fillRow565(d, n, terms); }, "fill 565");
+    terms.green = static_cast<uint16_t>((rng() % 32) * a + 128);
+    check([&](uint16_t* d) { ref.fillRow555(d, n, terms); },
+          [&](uint16_t* d) { path.fillRow555(d, n, terms); }, "fill 555");
+  }
+}
+
+TEST_P(KxDraw, ReduceMapsNearestByExactIntegerSteps) {
+  Buffer src = Numbered(64, 64);
+  Buffer small(4, 4, 0xAAAA);
+  kx_Reduce_Blt(small.data(), src.data(), small.pitch, src.pitch, {0, 0, 4, 4}, {0, 0, 64, 64}, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(small.at(x, y), src.at(16 * x, 16 * y));
+  }
+  // Twice the size repeats every pixel twice both ways.
+  Buffer src2 = Numbered(3, 2);
+  Buffer big(6, 4, 0xAAAA);
+  kx_Reduce_Blt(big.data(), src2.data(), big.pitch, src2.pitch, {0, 0, 6, 4}, {0, 0, 3, 2}, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(big.at(x, y), src2.at(x / 2, y / 2));
+  }
+}
+
+TEST_P(KxDraw, ReduceClipsAndKeys) {
+  Buffer src = Numbered(4, 4);
+  src.at(1, 1) = 0;
+  for (bool keyed : {false, true}) {
+    Buffer dst(5, 5, 0xAAAA);
+    // 8 x 8 at (-4, 2): half of it leaves the buffer at the left and the bottom.
+    const TRect dr{-4, 2, 4, 10};
+    if (keyed) {
+      kx_Reduce_ColorKey_Blt(dst.data(), src.data(), dst.pitch, src.pitch, dr, {0, 0, 4, 4}, 5);
+    } else {
+      kx_Reduce_Blt(dst.data(), src.data(), dst.pitch, src.pitch, dr, {0, 0, 4, 4}, 5);
+    }
+    for (int y = 0; y < 5; ++y) {
+      for (int x = 0; x < 5; ++x) {
+        uint16_t want = 0xAAAA;
+        if (x < 4 && y >= 2) {
+          const uint16_t p = src.at((x + 4) / 2, (y - 2) / 2);
+          if (!keyed || p != 0) want = p;
+        }
+        EXPECT_EQ(dst.at(x, y), want) << (keyed ? "keyed " : "") << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_P(KxDraw, NullBuffersAndBadPitchesDrawNothing) {
+  Buffer src = Numbered(4, 4), dst(4, 4, 0xAAAA);
+  const TRect r{0, 0, 4, 4};
+  kx_Clipper_Blt(4, 4, nullptr, src.data(), 8, 8, 0, 0, r);
+  kx_Clipper_ColorKey_Blt(4, 4, dst.data(), nullptr, 8, 8, 0, 0, r);
+  kx_Clipper_Blt(4, 4, dst.data(), src.data(), 7, 8, 0, 0, r);
+  kx_Clipper_Blt(4, 4, dst.data(), src.data(), 8, -8, 0, 0, r);
+  kx_Reduce_Blt(dst.data(), src.data(), 8, 8, r, {0, 0, 0, 4}, 4);
+  kx_Clipper_Alpha_Fill(4, 4, nullptr, 8, 0, 0, 4, 4, kx_ARGB(255, 0, 0, 0), 0);
+  EXPECT_EQ(dst.pixels, Buffer(4, 4, 0xAAAA).pixels);
+}
+
+}  // namespace

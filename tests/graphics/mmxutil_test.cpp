@@ -1,0 +1,169 @@
+#include "graphics/mmxutil.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PixelFormat, Convert565To555DropsTheLowGreenBit) {
+  struct Case {
+    uint16_t in, out;
+  } cases[] = {{0xFFFF, 0x7FFF}, {0x0020, 0x0000}, {0x0000, 0x0000}, {0xF800, 0x7C00},
+               {0x07E0, 0x03E0}, {0x001F, 0x001F}, {0x0040, 0x0020}};
+  for (const auto& c : cases) EXPECT_EQ(Convert565To555(c.in), c.out) << std::hex << c.in;
+}
+
+// Rows exactly as wide as the copy, each in its own allocation, so that a read or write past
+// a row's end shows up under AddressSanitizer.
+TEST(KeyedCopy, FivePixelRowsCopyExactlyFivePixels) {
+  const std::vector<uint16_t> src = {7, 0, 9, 0, 11, 12, 0, 14, 15, 16};  // 5 x 2
+  std::vector<uint16_t> dst(10, 0xAAAA);
+  CopyKeyed565MMX(src.data(), dst.data(), {0, 0, 5, 2}, 10, 10, 0, 0, 0);
+  EXPECT_EQ(dst, (std::vector<uint16_t>{7, 0xAAAA, 9, 0xAAAA, 11, 12, 0xAAAA, 14, 15, 16}));
+
+  // One row, into the middle of a wider destination, with a key other than 0.
+  std::vector<uint16_t> wide(8, 1);
+  const std::vector<uint16_t> one = {5, 5, 6, 5, 6};
+  CopyKeyed565MMX(one.data(), wide.data(), {0, 0, 5, 1}, 16, 10, 5, 0, 2);
+  EXPECT_EQ(wide, (std::vector<uint16_t>{1, 1, 1, 1, 6, 1, 6, 1}));
+}
+
+TEST(KeyedCopy, EmptyRectangleCopiesNothing) {
+  const std::vector<uint16_t> src(4, 3);
+  std::vector<uint16_t> dst(4, 1);
+  CopyKeyed565MMX(src.data(), dst.data(), {2, 0, 2, 1}, 8, 8, 0, 0, 0);
+  CopyKeyed565To555MMX(src.data(), dst.data(), {0, 1, 4, 1}, 8, 8, 0, 0, 0);
+  EXPECT_EQ(dst, std::vector<uint16_t>(4, 1));
+}
+
+TEST(KeyedCopy, To555ConvertsAndComparesConvertedKey) {
+  // 0x0020 converts to 0, the converted key: skipped like the key itself.
+  const std::vector<uint16_t> src = {0xFFFF, 0x0020, 0x0000, 0x07E0, 0xF81F};
+  std::vector<uint16_t> dst(5, 0x1111);
+  CopyKeyed565To555MMX(src.data(), dst.data(), {0, 0, 5, 1}, 10, 10, 0, 0, 0);
+  EXPECT_EQ(dst, (std::vector<uint16_t>{0x7FFF, 0x1111, 0x1111, 0x03E0, 0x7C1F}));
+}
+
+// The palette is the identity on small numbers: byte v has colour v.
+std::vector<uint16_t> IdentityPalette() {
+  std::vector<uint16_t> p(256);
+  for (int i = 0; i < 256; ++i) p[i] = static_cast<uint16_t>(i);
+  return p;
+}
+
+TEST(PaletteStretch, DoubleSizeRepeatsEveryPixel) {
+  const auto palette = IdentityPalette();
+  const std::vector<uint8_t> src = {1, 2, 3, 4, 5, 6};  // 3 x 2
+  std::vector<uint16_t> dst(6 * 4, 0xAAAA);
+  PaletteStretchBlt(6, 4, dst.data(), true, 0, kPaletteCopy, {0, 0, 3, 2}, {0, 0, 6, 4}, 3, 12,
+                    palette.data(), src.data());
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(dst[y * 6 + x], src[(y / 2) * 3 + x / 2]);
+  }
+}
+
+TEST(PaletteStretch, NegativeLeftStartsAtTheMatchingSourceColumn) {
+  const auto palette = IdentityPalette();
+  std::vector<uint8_t> src(20);
+  for (int i = 0; i < 20; ++i) src[i] = static_cast<uint8_t>(i + 1);
+  std::vector<uint16_t> dst(30, 0);
+  // 20 source columns at their own size from x = -10: column 10 comes first.
+  PaletteStretchBlt(30, 1, dst.data(), true, 0, kPaletteCopy, {0, 0, 20, 1}, {-10, 0, 10, 1}, 20,
+                    60, palette.data(), src.data());
+  EXPECT_EQ(dst[0], 11);
+  EXPECT_EQ(dst[9], 20);
+  EXPECT_EQ(dst[10], 0);
+  // Twice the size from x = -10: destination column 10 is source column 5.
+  std::fill(dst.begin(), dst.end(), 0);
+  PaletteStretchBlt(30, 1, dst.data(), true, 0, kPaletteCopy, {0, 0, 20, 1}, {-10, 0, 30, 1}, 20,
+                    60, palette.data(), src.data());
+  EXPECT_EQ(dst[0], 6);
+  EXPECT_EQ(dst[29], 20);
+}
+
+TEST(PaletteStretch, ClipsAtTheRightAndBottom) {
+  const auto palette = IdentityPalette();
+  const std::vector<uint8_t> src = {1, 2, 3, 4};  // 2 x 2
+  std::vector<uint16_t> dst(3 * 3, 0);
+  PaletteStretchBlt(3, 3, dst.data(), true, 0, kPaletteCopy, {0, 0, 2, 2}, {1, 1, 5, 5}, 2, 6,
+                    palette.data(), src.data());
+  EXPECT_EQ(dst, (std::vector<uint16_t>{0, 0, 0, 0, 1, 1, 0, 1, 1}));
+}
+
+uint16_t Rgb565(int r, int g, int b) {
+  return static_cast<uint16_t>((r << 11) | (g << 5) | b);
+}
+
+TEST(PaletteStretch, ModesPerChannel) {
+  std::vector<uint16_t> palette(256, 0);
+  palette[1] = Rgb565(20, 40, 10);
+  const std::vector<uint8_t> src = {1, 0};
+  const uint16_t d = Rgb565(10, 20, 30);
+  // Level 16 (bits 27-31), tint red 248 (31), green 252 (63), blue 248 (31).
+  const uint32_t w = (16u << 27) | (248u << 16) | (252u << 8) | 248u;
+  struct Case {
+    int mode;
+    uint16_t first, second;  // the two destination pixels after the draw
+  } cases[] = {
+      {kPaletteCopy, Rgb565(20, 40, 10), 0},
+      {kPaletteKeyed, Rgb565(20, 40, 10), d},
+      // red: (15 x 10 + 16 x 20) / 32 = 14 (rounded down in its place), green 29, blue 19.
+      {kPaletteBlend, Rgb565(14, 29, 19), d},
+      // red 10 + 10 = 20, green 20 + 20 = 40, blue 30 + 5 = 35, capped at 31.
+      {kPaletteAdd, Rgb565(20, 40, 31), d},
+      // red (15 x 20 + 16 x 31) / 32 = 24, green (15 x 40 + 16 x 63) / 32 = 50, blue 19.
+      {kPaletteTint, Rgb565(24, 50, 19), d},
+      {5, d, d},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint16_t> dst(2, d);
+    PaletteStretchBlt(2, 1, dst.data(), true, w, c.mode, {0, 0, 2, 1}, {0, 0, 2, 1}, 2, 4,
+                      palette.data(), src.data());
+    EXPECT_EQ(dst[0], c.first) << "mode " << c.mode;
+    EXPECT_EQ(dst[1], c.second) << "mode " << c.mode;
+  }
+}
+
+uint16_t Rgb555(int r, int g, int b) {
+  return static_cast<uint16_t>((r << 10) | (g << 5) | b);
+}
+
+TEST(PaletteStretch, FiveFiveFiveChannels) {
+  std::vector<uint16_t> palette(256, 0);
+  palette[1] = Rgb555(20, 20, 10);
+  const std::vector<uint8_t> src = {1};
+  const uint32_t w = (16u << 27) | (248u << 16) | (252u << 8) | 248u;
+  struct Case {
+    int mode;
+    uint16_t want;
+  } cases[] = {
+      {kPaletteAdd, Rgb555(20, 20, 31)},
+      // the tint's green is its top five bits here: 31
+      {kPaletteTint, Rgb555(24, 24, 19)},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint16_t> dst(1, Rgb555(10, 10, 30));
+    PaletteStretchBlt(1, 1, dst.data(), false, w, c.mode, {0, 0, 1, 1}, {0, 0, 1, 1}, 1, 2,
+                      palette.data(), src.data());
+    EXPECT_EQ(dst[0], c.want) << "mode " << c.mode;
+  }
+}
+
+TEST(PaletteStretch, NothingForEmptyRectanglesOrMissingPixels) {
+  const auto palette = IdentityPalette();
+  const std::vector<uint8_t> src = {1, 2, 3, 4};
+  std::vector<uint16_t> dst(4, 9);
+  PaletteStretchBlt(2, 2, dst.data(), true, 0, 0, {0, 0, 2, 2}, {1, 0, 1, 2}, 2, 4, palette.data(),
+                    src.data());
+  PaletteStretchBlt(2, 2, dst.data(), true, 0, 0, {0, 0, 2, 2}, {0, 0, 2, 2}, 2, 4, palette.data(),
+                    nullptr);
+  PaletteStretchBlt(2, 2, nullptr, true, 0, 0, {0, 0, 2, 2}, {0, 0, 2, 2}, 2, 4, palette.data(),
+                    src.data());
+  PaletteStretchBlt(2, 2, dst.data(), true, 0, 0, {0, 0, 2, 2}, {5, 5, 9, 9}, 2, 4, palette.data(),
+                    src.data());
+  EXPECT_EQ(dst, std::vector<uint16_t>(4, 9));
+}
+
+}  // namespace
