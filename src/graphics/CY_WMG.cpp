@@ -1,0 +1,90 @@
+#include "graphics/CY_WMG.h"
+
+#include <fstream>
+
+#include "graphics/pic_support.h"
+
+namespace {
+
+// "找不到檔案:" and "檔案格式錯誤"
+constexpr const char* kFileNotFound = "\xA7\xE4\xA4\xA3\xA8\xEC\xC0\xC9\xAE\xD7:";
+constexpr const char* kBadFormat = " \xC0\xC9\xAE\xD7\xAE\xE6\xA6\xA1\xBF\xF9\xBB~";
+
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+}  // namespace
+
+std::unique_ptr<TCY_WmgData> TCY_WmgData::Create(std::string_view path, std::string* error) {
+  std::filesystem::path file = pic::FindGameFile(path);
+  std::ifstream in;
+  if (!file.empty()) in.open(file, std::ios::binary);
+  if (!in) {
+    SetError(error, kFileNotFound + std::string(path));
+    return nullptr;
+  }
+  std::error_code ec;
+  uint64_t size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    SetError(error, kFileNotFound + std::string(path));
+    return nullptr;
+  }
+  return FromStream(in, size, path, error);
+}
+
+std::unique_ptr<TCY_WmgData> TCY_WmgData::FromStream(std::istream& in, uint64_t fileSize,
+                                                     std::string_view label, std::string* error) {
+  auto bad = [&]() -> std::unique_ptr<TCY_WmgData> {
+    SetError(error, std::string(label) + kBadFormat);
+    return nullptr;
+  };
+  if (fileSize < 2) return bad();
+  unsigned char countBytes[2];
+  in.seekg(static_cast<std::streamoff>(fileSize - 2));
+  if (!in.read(reinterpret_cast<char*>(countBytes), 2)) return bad();
+  const uint64_t count = pic::ReadU16(countBytes);
+  const uint64_t directorySize = count * kEntrySize;
+  if (directorySize + 2 > fileSize) return bad();
+  const uint64_t dataEnd = fileSize - 2 - directorySize;
+
+  std::string directory(directorySize, '\0');
+  in.seekg(static_cast<std::streamoff>(dataEnd));
+  if (directorySize && !in.read(directory.data(), static_cast<std::streamsize>(directorySize))) {
+    return bad();
+  }
+
+  auto pack = std::make_unique<TCY_WmgData>();
+  pack->entries_.reserve(count);
+  for (uint64_t i = 0; i < count; ++i) {
+    auto* p = reinterpret_cast<const unsigned char*>(directory.data()) + i * kEntrySize;
+    TCY_WmgEntry entry{pic::ReadShortString(p, kNameStorage), pic::ReadU32(p + 21),
+                       pic::ReadU32(p + 25)};
+    if (uint64_t{entry.offset} + entry.size > dataEnd) {
+      PicLog(std::string(label) + ": member " + entry.name + " lies outside the pack, skipped");
+      continue;
+    }
+    pack->byLowerName_.emplace(pic::AsciiLowerCopy(entry.name), pack->entries_.size());
+    pack->entries_.push_back(std::move(entry));
+  }
+  return pack;
+}
+
+const TCY_WmgEntry* TCY_WmgData::Find(std::string_view name) const {
+  auto it = byLowerName_.find(pic::AsciiLowerCopy(name));
+  return it == byLowerName_.end() ? nullptr : &entries_[it->second];
+}
+
+uint32_t TCY_WmgData::GetOffset(std::string_view name) const {
+  const TCY_WmgEntry* entry = Find(name);
+  return entry ? entry->offset : 0;
+}
+
+uint32_t TCY_WmgData::GetSize(std::string_view name) const {
+  const TCY_WmgEntry* entry = Find(name);
+  return entry ? entry->size : 0;
+}
+
+bool TCY_WmgData::HasFile(std::string_view name) const {
+  return Find(name) != nullptr;
+}

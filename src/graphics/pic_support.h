@@ -1,0 +1,44 @@
+#pragma once
+// Small helpers shared by the pack, archive, bitmap, JPEG and picture cache code: the log
+// line sink (the main form's log memo), name comparison without regard to ASCII case, the
+// little-endian field reads of the container formats, and the path resolution they share.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Where the picture loaders' log lines go (Big5 bytes). The start-up sequence points it at
+// the main form's log memo; until then lines are dropped.
+using PicLogSink = std::function<void(const std::string&)>;
+void SetPicLogSink(PicLogSink sink);
+void PicLog(const std::string& line);
+
+namespace pic {
+
+char AsciiLower(char c);
+std::string AsciiLowerCopy(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// The extension of a Windows-style path, with its dot ("" when there is none).
+std::string_view Extension(std::string_view path);
+
+inline uint16_t ReadU16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+inline uint32_t ReadU32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+inline int32_t ReadI32(const unsigned char* p) {
+  return static_cast<int32_t>(ReadU32(p));
+}
+
+// A short string field: one length byte, then `storage` bytes of which the first length
+// count. A length beyond the storage is clamped to it.
+std::string ReadShortString(const unsigned char* p, size_t storage);
+
+// The real file for a game path (through the program folder's resolver); empty when the
+// file is not there or the path is refused.
+std::filesystem::path FindGameFile(std::string_view path);
+
+}  // namespace pic

@@ -1,0 +1,238 @@
+#pragma once
+// The one picture store of the program. Pictures are registered by name (a bitmap file name
+// without extension), resolved once to an index, and drawn by index. A picture lives as a
+// registered record, a 5-6-5 pixel copy in memory, and while it is drawn onto the display's
+// back surface, a surface in one of 2,500 slots. Pixel copies of non-resident pictures and
+// surfaces are each held under a byte budget and dropped least-used first; a dropped pixel
+// copy is read again from its file or archive when next used. Large backgrounds are JPEG
+// pictures kept as grids of 64 x 64 tiles decoded as they come into view.
+//
+// Every public operation takes the cache's lock, so the loading thread and the main thread
+// may both load pictures during start-up; uncontended, the lock costs a few nanoseconds.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "graphics/kx_draw.h"
+#include "graphics/se_MrgData.h"
+#include "graphics/wb_jil.h"
+#include "graphics/wb_texmgr.h"
+#include "support/wb_dblist.h"
+
+// The display the surface draws go to: its back surface, and the answer of its free
+// video memory query (negative when the query fails), which sizes the surface budget.
+struct TPicDisplay {
+  Twb_MemSur* BackSurface = nullptr;
+  int64_t FreeVideoBytes = -1;
+};
+
+// The main form's memory modes.
+enum TPicMemoryMode : int { kMemoryFull = 0, kMemoryHalf = 1, kMemoryShort = 2 };
+
+// One registered picture.
+struct Tse_BmpMem {
+  std::unique_ptr<uint16_t[]> Pixels;  // width x height words and 16 bytes of slack
+  int32_t Slot = -1;
+  int32_t Height = 0;
+  int32_t Width = 0;
+  bool Resident = false;
+  bool Registered = false;
+  std::string Name;
+  IDbListIteratorRef Recent;  // entry in the recent-use list (non-resident, with pixels)
+  std::string Folder;         // empty when the picture comes from the BMP archives
+  uint32_t Tint = 0;
+  int64_t CountedBytes = 0;  // what this picture added to the program-wide byte total
+};
+
+struct TSe_JpgGrid {
+  std::unique_ptr<uint16_t[]> Pixels;
+  IDbListIteratorRef Recent;
+  bool Decoded = false;
+};
+
+struct TSe_JpgGrids {
+  std::vector<TSe_JpgGrid> Tiles;  // row by row
+  int32_t TileWidth = 0;
+  int32_t TileHeight = 0;
+  std::unique_ptr<TDbLinkList> Recent;  // half and short modes only
+  uint16_t Columns = 0;
+  uint16_t Rows = 0;
+  int32_t Allocated = 0;
+};
+
+class TSe_CachePicDB {
+ public:
+  static constexpr int kSlotCount = 2500;
+  static constexpr int kMaxTilesPerJpg = 800;
+  static constexpr int kTileSize = 64;
+  static constexpr int kScreenWidth = 800;
+  static constexpr int kScreenHeight = 600;
+
+  TSe_CachePicDB();
+  ~TSe_CachePicDB();
+  TSe_CachePicDB(const TSe_CachePicDB&) = delete;
+  TSe_CachePicDB& operator=(const TSe_CachePicDB&) = delete;
+
+  // Set-up and budgets.
+  void SetDXDraw(TPicDisplay* display);
+  void SetFrameBuffer(uint16_t* frameBuffer);  // 800 x 600 pixels
+  void SetMemoryBudget(int64_t bytes);
+  void SetSurfaceBudget(const TPicDisplay* display, int64_t requested);
+  void SetMemoryMode(int mode);
+
+  // Archives and list files.
+  void LoadArchive(std::string_view path);
+  void LoadList(std::string_view path, uint32_t tint, bool resident);
+  void LoadNames(const std::vector<std::string>& names, int kind, bool resident, uint32_t tint);
+
+  // Registration and loading.
+  void LoadBmpFile(std::string_view folder, std::string_view name, bool resident, uint32_t tint);
+  void LoadBmpFolder(std::string_view path, uint32_t tint, bool resident);
+  void LoadFromMrg(std::string_view name, int kind, bool resident, uint32_t tint);
+  void RegisterBmpStream(std::string_view member, std::string_view name, bool resident,
+                         uint32_t tint, std::string_view folder = {});
+  void LoadJpg(std::string_view folder, std::string_view name);
+  void LoadJpgStream(std::string_view member, std::string_view name);
+  void LoadBmpFolderRaw(std::string_view path, uint32_t tint);
+  // False (logged) when the name is not registered or the file is unreadable.
+  bool RefillBmpFile(std::string_view folder, std::string_view name, uint32_t tint);
+  // False (logged) when the picture is not a registered resident one, is found nowhere,
+  // or has another size.
+  bool ReplaceFromMrg(std::string_view name, int kind, uint32_t tint);
+
+  // Lookup and queries.
+  int GetPicIndex(std::string_view name);
+  // The index without the on-demand load of the half and short modes.
+  int FindPicIndex(std::string_view name) const;
+  int GetPicWidth(int index) const;
+  int GetPicHeight(int index) const;
+  std::string GetPicName(int index) const;
+  bool IsPicReady(int index);
+  bool IsPicPixel(int index, int x, int y, uint16_t key);
+  uint16_t GetPixel(int index, int x, int y);
+  int GetJpgIndex(std::string_view name) const;
+  int GetJpgWidth(int jpg) const;
+  int GetJpgHeight(int jpg) const;
+  int GetJpgColumns(int jpg) const;
+  int GetJpgRows(int jpg) const;
+  const uint16_t* GetJpgTile(int jpg, int column, int row) const;
+  bool CheckNames() const;
+
+  // Drawing onto the display's back surface.
+  void DrawPic(int index, int x, int y, bool transparent, uint16_t key = 0);
+  void DrawPicRect(int index, int x, int y, const TRect& source, bool transparent,
+                   uint16_t key = 0);
+  void StretchDrawPic(int index, const TRect& destination, uint16_t key, bool transparent,
+                      const TRect& source);
+  void StretchDrawPicTo(int index, Twb_MemSur& surface, const TRect& destination, uint16_t key,
+                        bool transparent, const TRect& source);
+
+  // Drawing into a 16-bit 800 x 600 buffer (null: the frame buffer).
+  void DrawPicToBuf(int index, int x, int y, uint16_t* buffer = nullptr);
+  void DrawPicRectToBuf(int index, int x, int y, const TRect& source, uint16_t* buffer = nullptr);
+  void DrawPicAlpha(int index, int x, int y, int level);
+  void DrawPicRectAlpha(int index, int x, int y, const TRect& source, int level);
+  void DrawPicReduced(int index, const TRect& destination, uint16_t* buffer = nullptr);
+  void DrawPicRectReduced(int index, const TRect& destination, const TRect& source,
+                          uint16_t* buffer = nullptr);
+  void DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw);
+  void DecodeJpgTile(int jpg, int column, int row, uint32_t tint);
+  void CutGaugePic(int percent, int index);
+
+  // Freeing.
+  void ReleasePic(int index);
+  void FreeAllPics();
+  void FreeAllTga();
+  void FreeAllJpgs();
+  void FreeJpg(int jpg);
+  void DropAllSurfaces();
+  void AgeSlots();
+
+  // State, for the frame loop's diagnostics and the tests.
+  int64_t SurfaceBytes() const;
+  int64_t SurfaceBudget() const;
+  int64_t PixelBytes() const;
+  int SlotsTaken() const;
+  int SlotAge(int slot) const;
+  int PicSlot(int index) const;
+  bool HasPixels(int index) const;
+  bool HasSurface(int index) const;
+  // Picture indexes of the recent-use list, least recent first.
+  std::vector<int> RecentOrder() const;
+  // Surface pixels of a picture, null without a surface.
+  const Twb_MemSur* PicSurface(int index) const;
+  int JpgTilesAllocated(int jpg) const;
+  bool IsJpgTileDecoded(int jpg, int column, int row) const;
+
+ private:
+  struct Slot {
+    std::unique_ptr<Twb_PlainPic> Surface;
+    int32_t Pic = -1;
+    int32_t Age = 0;
+  };
+  struct JpgPicture {
+    std::string Name;
+    std::unique_ptr<TIJL_JpgToBmp> Decoder;
+    TSe_JpgGrids Grids;
+    int64_t CountedBytes = 0;
+  };
+  struct NoCaseHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const;
+  };
+  struct NoCaseEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
+  bool HalfOrShort() const { return mode_ == kMemoryHalf || mode_ == kMemoryShort; }
+  int Lookup(std::string_view name) const;
+  bool ValidIndex(int index) const { return index >= 0 && index < int(records_.size()); }
+  bool Ready(int index);
+  void Register(std::string_view name, std::string_view folder, bool resident, uint32_t tint,
+                const std::string* member);
+  bool AllocPixels(int index);
+  void DropOldPixels(int64_t amount);
+  bool ReloadPixels(int index);
+  void FreePixels(Tse_BmpMem& record);
+  void FreeSurface(int slot);
+  int GetSurfaceSlot(int index);
+  void EvictUnusedSlots();
+  Twb_MemSur* SurfaceFor(int index, uint16_t key);
+  void BlitToBack(int index, int x, int y, const TRect& source, bool transparent, uint16_t key);
+  void StretchTo(int index, Twb_MemSur& target, const TRect& destination, uint16_t key,
+                 bool transparent, const TRect& source);
+  uint16_t* Buffer(uint16_t* buffer) const { return buffer ? buffer : frameBuffer_; }
+  void FreeJpgPicture(JpgPicture& picture);
+  void NewJpg(std::string_view name, std::unique_ptr<TIJL_JpgToBmp> decoder, int tileWidth,
+              int tileHeight, int columns, int rows, bool recentList);
+  bool AcquireTilePixels(JpgPicture& picture, int column, int row);
+  void DecodeJpgTiles(int jpg, int firstColumn, int lastColumn, int firstRow, int lastRow,
+                      uint32_t tint);
+  bool FindInArchives(int kind, std::string_view name, std::string& member);
+
+  mutable std::recursive_mutex mutex_;
+  std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> index_;
+  std::vector<Tse_BmpMem> records_;
+  std::vector<Slot> slots_;
+  int slotsTaken_ = 0;
+  int64_t surfaceBytes_ = 0;
+  int64_t surfaceBudget_ = 1638400;
+  int64_t pixelBytes_ = 0;
+  int64_t pixelBudget_ = 15728640;
+  TDbLinkList recent_;
+  TPicDisplay* display_ = nullptr;
+  uint16_t* frameBuffer_ = nullptr;
+  int mode_ = kMemoryFull;
+  TMrgDataList archives_[3];
+  std::vector<JpgPicture> jpgs_;
+  std::vector<std::string> tgaNames_;
+  std::vector<uint16_t> scratch_;  // region of tiles being decoded
+};
+
+// The program's one picture cache, created and freed by the start-up sequence.
+extern TSe_CachePicDB* CachePicDB;

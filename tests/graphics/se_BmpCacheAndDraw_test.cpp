@@ -1,0 +1,523 @@
+#include "graphics/se_BmpCacheAndDraw.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "common/temp_folder.h"
+#include "graphics/pic_cache_bytes.h"
+#include "graphics/pic_support.h"
+#include "graphics/se_BmpDecode.h"
+#include "picwriters/pic_writers.h"
+#include "platform/clock.h"
+
+namespace {
+
+using picwriters::Member;
+using testing_support::TempFolder;
+
+const std::string kNotThere =
+    " \xA4\xA3\xA6s\xA6"
+    "b";  // " 不存在"
+
+// A bitmap of one colour.
+std::string Bmp(int width, int height, uint32_t rgb = 0x808080) {
+  return picwriters::MakeBmp24(width, height, std::vector<uint32_t>(size_t(width) * height, rgb));
+}
+
+class CacheTest : public ::testing::Test {
+ protected:
+  CacheTest() : folder_(true), clock_(), scoped_(clock_) {
+    SetPicLogSink([this](const std::string& line) { log_.push_back(line); });
+    back_.SetSize(800, 600);
+    std::fill(back_.Pixels, back_.Pixels + 800 * 600, 0x1234);
+    display_.BackSurface = &back_;
+    frame_.assign(800 * 600, 0x1234);
+    cache_.SetDXDraw(&display_);
+    cache_.SetFrameBuffer(frame_.data());
+    startBytes_ = GetPicCacheBytes();
+  }
+  ~CacheTest() override { SetPicLogSink(nullptr); }
+
+  bool Logged(const std::string& line) const {
+    return std::find(log_.begin(), log_.end(), line) != log_.end();
+  }
+  int64_t AddedBytes() const { return GetPicCacheBytes() - startBytes_; }
+
+  TempFolder folder_;
+  platform::FakeClock clock_;
+  platform::ScopedClock scoped_;
+  std::vector<std::string> log_;
+  Twb_PlainPic back_;
+  TPicDisplay display_;
+  std::vector<uint16_t> frame_;
+  TSe_CachePicDB cache_;
+  int64_t startBytes_ = 0;
+};
+
+TEST_F(CacheTest, RegistersFolderPicturesOnceAndLogsMissingOnes) {
+  folder_.Write("pic/startup.bmp", Bmp(4, 3, 0xFF0000));
+  folder_.Write("menu/skins/default/startup.bmp", Bmp(8, 8));
+  cache_.LoadBmpFile("pic\\", "startup", true, 0);
+  const int index = cache_.GetPicIndex("STARTUP");
+  ASSERT_EQ(index, 0);
+  EXPECT_EQ(cache_.GetPicWidth(index), 4);
+  EXPECT_EQ(cache_.GetPicHeight(index), 3);
+  EXPECT_EQ(cache_.GetPicName(index), "startup");
+  EXPECT_EQ(cache_.GetPixel(index, 0, 0), 0xF800);
+  EXPECT_EQ(AddedBytes(), 4 * 3 * 2 + 16);
+
+  cache_.LoadBmpFile("menu\\skins\\default\\", "startup", true, 0);  // the first one wins
+  EXPECT_EQ(cache_.GetPicWidth(cache_.GetPicIndex("startup")), 4);
+
+  cache_.LoadBmpFile("pic\\", "Missing", true, 0);
+  EXPECT_TRUE(Logged("pic\\Missing.bmp" + kNotThere));
+  EXPECT_EQ(cache_.GetPicIndex("Missing"), -1);
+
+  folder_.Write("pic/bad.bmp", "BM not really");
+  cache_.LoadBmpFile("pic\\", "bad", true, 0);
+  EXPECT_EQ(cache_.GetPicIndex("bad"), -1);
+  EXPECT_TRUE(cache_.CheckNames());
+}
+
+TEST_F(CacheTest, IndexMinusOneIsAcceptedEverywhere) {
+  EXPECT_EQ(cache_.GetPicWidth(-1), 0);
+  EXPECT_EQ(cache_.GetPicHeight(-1), 0);
+  EXPECT_EQ(cache_.GetPicName(-1), "");
+  EXPECT_EQ(cache_.GetPicName(99), "");
+  EXPECT_FALSE(cache_.IsPicReady(-1));
+  EXPECT_FALSE(cache_.IsPicPixel(-1, 0, 0, 0));
+  EXPECT_EQ(cache_.GetPixel(-1, 0, 0), 0);
+  cache_.DrawPic(-1, 0, 0, true);
+  cache_.DrawPicToBuf(-1, 0, 0);
+  cache_.DrawPicAlpha(-1, 0, 0, 10);
+  cache_.DrawPicReduced(-1, {0, 0, 10, 10});
+  cache_.CutGaugePic(50, -1);
+  cache_.ReleasePic(-1);
+  cache_.DrawJpg(-1, 0, 0, 0, true);
+  EXPECT_EQ(frame_[0], 0x1234);
+  EXPECT_EQ(back_.Pixels[0], 0x1234);
+}
+
+TEST_F(CacheTest, ArchivesAndListFiles) {
+  folder_.Write("pic/images.Bmg", picwriters::MakeArchive({{"1001.bmp", Bmp(2, 2, 0x0000FF)},
+                                                           {"Shadow.bmp", Bmp(3, 3)}}));
+  folder_.Write("pic/images1.Bmg", picwriters::MakeArchive({{"1001.bmp", Bmp(5, 5)}}));
+  folder_.Write("pic/1.bls", picwriters::MakeListFile({"1001", "Shadow", "Nowhere"}));
+  folder_.Write("pic/empty.bls", picwriters::MakeListFile({}));
+  folder_.Write("pic/x.txt", picwriters::MakeListFile({"1001"}));
+  cache_.LoadArchive("pic\\images.Bmg");
+  cache_.LoadArchive("pic\\images1.Bmg");
+  cache_.LoadArchive("pic\\none.Bmg");
+  EXPECT_TRUE(Logged("\xA7\xE4\xA4\xA3\xA8\xEC\xC0\xC9\xAE\xD7:pic\\none.Bmg"));  // 找不到檔案:
+  cache_.LoadArchive("pic\\x.txt");
+  EXPECT_TRUE(
+      Logged("pic\\x.txt\xA4\xA7\xB0\xC6\xC0\xC9\xA6W\xA4\xA3\xACO\xA5i\xA7P\xA7O\xC0\xC9"
+             "\xAE\xD7\xA5\xCE\xB3~\xAA\xBA"));  // 之副檔名不是可判別檔案用途的
+
+  cache_.LoadList("pic\\empty.bls", 0, false);
+  EXPECT_EQ(cache_.GetPicIndex("1001"), -1);  // a header-only list loads nothing
+  cache_.LoadList("pic\\x.txt", 0, false);
+  EXPECT_EQ(cache_.GetPicIndex("1001"), -1);
+  cache_.LoadList("pic\\missing.bls", 0, false);
+  EXPECT_TRUE(Logged("pic\\missing.bls" + kNotThere));
+
+  cache_.LoadList("pic\\1.bls", 0, false);
+  const int index = cache_.GetPicIndex("1001");
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(cache_.GetPicWidth(index), 5);  // the archive appended last wins
+  EXPECT_FALSE(cache_.HasPixels(index));    // non-resident: loaded on first use
+  EXPECT_TRUE(cache_.IsPicReady(index));
+  EXPECT_TRUE(cache_.HasPixels(index));
+  EXPECT_EQ(cache_.PixelBytes(), 5 * 5 * 2);
+  EXPECT_EQ(AddedBytes(), 0);  // only resident decodes count in the program-wide total
+  EXPECT_TRUE(Logged("Nowhere" + kNotThere));
+}
+
+TEST_F(CacheTest, ReleasedPictureKeepsItsIndexAndUndoesOnlyItsOwnBytes) {
+  folder_.Write("pic/a.bmp", Bmp(4, 4));
+  folder_.Write("pic/b.bmp", Bmp(2, 2));
+  cache_.LoadBmpFile("pic\\", "a", true, 0);
+  cache_.LoadBmpFile("pic\\", "b", false, 0);
+  const int a = cache_.GetPicIndex("a"), b = cache_.GetPicIndex("b");
+  ASSERT_TRUE(cache_.IsPicReady(b));
+  EXPECT_EQ(AddedBytes(), 4 * 4 * 2 + 16);
+
+  cache_.ReleasePic(b);  // a non-resident picture never added to the total
+  EXPECT_EQ(AddedBytes(), 4 * 4 * 2 + 16);
+  EXPECT_EQ(cache_.PixelBytes(), 0);
+  cache_.ReleasePic(a);
+  EXPECT_EQ(AddedBytes(), 0);
+  EXPECT_EQ(cache_.GetPicIndex("a"), -1);
+
+  cache_.LoadBmpFile("pic\\", "a", true, 0);
+  EXPECT_EQ(cache_.GetPicIndex("a"), a);
+  EXPECT_TRUE(cache_.HasPixels(a));
+  EXPECT_EQ(AddedBytes(), 4 * 4 * 2 + 16);
+  cache_.LoadBmpFile("pic\\", "b", false, 0);
+  EXPECT_EQ(cache_.GetPicIndex("b"), b);
+  EXPECT_FALSE(cache_.HasPixels(b));
+}
+
+TEST_F(CacheTest, PixelBudgetDropsLeastRecentAndReloadsOnUse) {
+  std::vector<Member> members;
+  for (const char* name : {"p0", "p1", "p2"})
+    members.push_back({std::string(name) + ".bmp", Bmp(10, 10)});
+  folder_.Write("pic/images.Bmg", picwriters::MakeArchive(members));
+  cache_.LoadArchive("pic\\images.Bmg");
+  cache_.LoadNames({"p0", "p1", "p2"}, kMrgBmp, false, 0);
+  cache_.SetMemoryBudget(2 * 200);
+  const int p0 = cache_.GetPicIndex("p0"), p1 = cache_.GetPicIndex("p1"),
+            p2 = cache_.GetPicIndex("p2");
+  ASSERT_TRUE(cache_.IsPicReady(p0));
+  ASSERT_TRUE(cache_.IsPicReady(p1));
+  EXPECT_EQ(cache_.RecentOrder(), (std::vector<int>{p0, p1}));
+  ASSERT_TRUE(cache_.IsPicReady(p2));  // over budget: p0 goes
+  EXPECT_FALSE(cache_.HasPixels(p0));
+  EXPECT_EQ(cache_.RecentOrder(), (std::vector<int>{p1, p2}));
+  EXPECT_EQ(cache_.PixelBytes(), 400);
+
+  ASSERT_TRUE(cache_.IsPicReady(p0));  // read again, and now the most recent
+  EXPECT_TRUE(cache_.HasPixels(p0));
+  EXPECT_EQ(cache_.RecentOrder(), (std::vector<int>{p2, p0}));
+  EXPECT_EQ(cache_.GetPixel(p0, 3, 3), 0x8410);
+}
+
+TEST_F(CacheTest, PictureWithASurfaceSlotKeepsItsPixelsOverBudget) {
+  folder_.Write("pic/a.bmp", Bmp(10, 10));
+  folder_.Write("pic/b.bmp", Bmp(10, 10));
+  cache_.LoadBmpFile("pic\\", "a", false, 0);
+  cache_.LoadBmpFile("pic\\", "b", false, 0);
+  cache_.SetMemoryBudget(200);
+  const int a = cache_.GetPicIndex("a"), b = cache_.GetPicIndex("b");
+  cache_.DrawPic(a, 0, 0, false);
+  ASSERT_GE(cache_.PicSlot(a), 0);
+  ASSERT_TRUE(cache_.IsPicReady(b));
+  EXPECT_TRUE(cache_.HasPixels(a));
+  EXPECT_EQ(cache_.PixelBytes(), 400);
+}
+
+TEST_F(CacheTest, ReloadThatFindsThePictureNowhereGivesItsBlockBack) {
+  folder_.Write("pic/a.bmp", Bmp(10, 10));
+  folder_.Write("pic/b.bmp", Bmp(10, 10));
+  cache_.LoadBmpFile("pic\\", "a", false, 0);
+  cache_.LoadBmpFile("pic\\", "b", false, 0);
+  cache_.SetMemoryBudget(200);
+  const int a = cache_.GetPicIndex("a"), b = cache_.GetPicIndex("b");
+  ASSERT_TRUE(cache_.IsPicReady(a));
+  ASSERT_TRUE(cache_.IsPicReady(b));  // drops a
+  std::filesystem::remove(folder_.path() / "pic" / "a.bmp");
+  cache_.SetMemoryBudget(400);
+  EXPECT_FALSE(cache_.IsPicReady(a));
+  EXPECT_FALSE(cache_.HasPixels(a));
+  EXPECT_EQ(cache_.PixelBytes(), 200);
+  EXPECT_EQ(cache_.RecentOrder(), (std::vector<int>{b}));
+}
+
+TEST_F(CacheTest, SurfaceAgeingAndEviction) {
+  folder_.Write("pic/a.bmp", Bmp(10, 10));
+  folder_.Write("pic/b.bmp", Bmp(10, 10));
+  folder_.Write("pic/c.bmp", Bmp(10, 10));
+  for (const char* name : {"a", "b", "c"}) cache_.LoadBmpFile("pic\\", name, true, 0);
+  cache_.SetSurfaceBudget(nullptr, 400);  // room for two surfaces
+  const int a = cache_.GetPicIndex("a"), b = cache_.GetPicIndex("b"), c = cache_.GetPicIndex("c");
+  cache_.DrawPic(a, 0, 0, false);
+  EXPECT_EQ(cache_.SlotAge(cache_.PicSlot(a)), 3);
+  EXPECT_EQ(back_.Pixels[0], 0x8410);
+  cache_.DrawPic(b, 0, 0, false);
+  for (int frame = 0; frame < 3; ++frame) {
+    cache_.AgeSlots();
+    cache_.DrawPic(b, 0, 0, false);  // drawn every frame
+  }
+  EXPECT_EQ(cache_.SlotAge(cache_.PicSlot(a)), 0);
+  EXPECT_EQ(cache_.SurfaceBytes(), 400);
+  cache_.DrawPic(c, 0, 0, false);  // over budget: the evictable a goes, b stays
+  EXPECT_FALSE(cache_.HasSurface(a));
+  EXPECT_EQ(cache_.PicSlot(a), -1);
+  EXPECT_TRUE(cache_.HasSurface(b));
+  EXPECT_TRUE(cache_.HasSurface(c));
+  EXPECT_EQ(cache_.SurfaceBytes(), 400);
+  EXPECT_EQ(cache_.SlotsTaken(), 2);
+}
+
+TEST_F(CacheTest, NothingIsDrawnWhenAllSlotsAreBusy) {
+  std::vector<Member> members;
+  std::vector<std::string> names;
+  for (int i = 0; i <= TSe_CachePicDB::kSlotCount; ++i) {
+    names.push_back("s" + std::to_string(i));
+    members.push_back({names.back() + ".bmp", Bmp(1, 1, 0xFFFFFF)});
+  }
+  folder_.Write("pic/many.Bmg", picwriters::MakeArchive(members));
+  cache_.LoadArchive("pic\\many.Bmg");
+  cache_.LoadNames(names, kMrgBmp, true, 0);
+  cache_.SetSurfaceBudget(nullptr, int64_t{1} << 30);
+  for (int i = 0; i < TSe_CachePicDB::kSlotCount; ++i) cache_.DrawPic(i, i % 800, 0, false);
+  EXPECT_EQ(cache_.SlotsTaken(), TSe_CachePicDB::kSlotCount);
+  cache_.DrawPic(TSe_CachePicDB::kSlotCount, 5, 5, false);
+  EXPECT_EQ(cache_.PicSlot(TSe_CachePicDB::kSlotCount), -1);
+  EXPECT_EQ(back_.Pixels[5 * 800 + 5], 0x1234);
+}
+
+TEST_F(CacheTest, DropAllSurfacesForgetsSlotsOnBothSides) {
+  folder_.Write("pic/a.bmp", Bmp(10, 10));
+  folder_.Write("pic/b.bmp", Bmp(10, 10));
+  cache_.LoadBmpFile("pic\\", "a", true, 0);
+  cache_.LoadBmpFile("pic\\", "b", true, 0);
+  const int a = cache_.GetPicIndex("a"), b = cache_.GetPicIndex("b");
+  cache_.DrawPic(a, 0, 0, false);
+  cache_.DropAllSurfaces();
+  EXPECT_EQ(cache_.PicSlot(a), -1);
+  EXPECT_EQ(cache_.SurfaceBytes(), 0);
+  EXPECT_EQ(cache_.SlotsTaken(), 0);
+  cache_.DrawPic(b, 0, 0, false);  // takes slot 0 afresh; a must not think it still has it
+  EXPECT_EQ(cache_.PicSlot(b), 0);
+  EXPECT_FALSE(cache_.HasSurface(a));
+  cache_.DrawPic(a, 0, 0, false);
+  EXPECT_EQ(cache_.PicSlot(a), 1);
+  EXPECT_EQ(cache_.SurfaceBytes(), 400);
+}
+
+TEST_F(CacheTest, SurfaceBudgetTiers) {
+  struct Case {
+    int64_t free;
+    int64_t request;
+    int64_t budget;
+  } cases[] = {
+      {-1, 1638400, 1638400},                 // the query failed
+      {1000, 1638400, 1638400},               // request not below the free amount
+      {int64_t{17} << 20, 1638400, 8388608},  // more than 16 MiB
+      {int64_t{13} << 20, 1638400, 6291456},
+      {int64_t{9} << 20, 1638400, 4194304},
+      {int64_t{5} << 20, 1638400, 2097152},
+      {int64_t{3} << 20, 1000000, 1572864},  // half the free memory
+      {int64_t{3} << 20, 1638400, 1638400},  // half is below the request: the request
+      {int64_t{2} << 20, 100, 100},          // 2 MiB or less keeps the request
+  };
+  for (const Case& c : cases) {
+    TPicDisplay display{nullptr, c.free};
+    cache_.SetSurfaceBudget(&display, c.request);
+    EXPECT_EQ(cache_.SurfaceBudget(), c.budget) << c.free;
+  }
+}
+
+TEST_F(CacheTest, OnDemandLoadsInTheHalfMode) {
+  folder_.Write("pic/images.Bmg", picwriters::MakeArchive({{"1500.bmp", Bmp(2, 2)},
+                                                           {"icon_sk01.bmp", Bmp(2, 2)},
+                                                           {"999.bmp", Bmp(2, 2)}}));
+  cache_.LoadArchive("pic\\images.Bmg");
+  EXPECT_EQ(cache_.GetPicIndex("1500"), -1);  // full mode
+  cache_.SetMemoryMode(kMemoryHalf);
+  EXPECT_GE(cache_.GetPicIndex("1500"), 0);
+  EXPECT_GE(cache_.GetPicIndex("ICON_SK01"), 0);
+  EXPECT_EQ(cache_.GetPicIndex("999"), -1);                   // outside 1,000..59,999
+  EXPECT_TRUE(cache_.HasPixels(cache_.GetPicIndex("1500")));  // loaded resident
+}
+
+TEST_F(CacheTest, KeyColourAndNearBlack) {
+  folder_.Write("pic/k.bmp", picwriters::MakeBmp24(2, 1, {0x00FF00, 0x000000}));
+  cache_.LoadBmpFile("pic\\", "k", true, 0x00404040);
+  const int k = cache_.GetPicIndex("k");
+  EXPECT_EQ(cache_.GetPixel(k, 0, 0), 0);
+  EXPECT_EQ(cache_.GetPixel(k, 1, 0), 1);
+  EXPECT_FALSE(cache_.IsPicPixel(k, 0, 0, 0));
+  EXPECT_TRUE(cache_.IsPicPixel(k, 1, 0, 0));
+  EXPECT_FALSE(cache_.IsPicPixel(k, 2, 0, 0));
+
+  cache_.DrawPicToBuf(k, 10, 10);  // keyed: the green pixel leaves the buffer alone
+  EXPECT_EQ(frame_[10 * 800 + 10], 0x1234);
+  EXPECT_EQ(frame_[10 * 800 + 11], 1);
+  cache_.DrawPic(k, 20, 20, true);
+  EXPECT_EQ(back_.Pixels[20 * 800 + 20], 0x1234);
+  EXPECT_EQ(back_.Pixels[20 * 800 + 21], 1);
+  cache_.DrawPicReduced(k, {0, 0, 4, 2});
+  EXPECT_EQ(frame_[0], 0x1234);
+  EXPECT_EQ(frame_[800 + 3], 1);
+}
+
+TEST_F(CacheTest, CutGaugeKeepsPixelsBelowTheLine) {
+  std::vector<uint32_t> rgb(80 * 30, 0xFFFFFF);
+  rgb[5] = 0x00FF00;
+  folder_.Write("pic/g.bmp", picwriters::MakeBmp24(80, 30, rgb));
+  cache_.LoadBmpFile("pic\\", "g", true, 0);
+  const int g = cache_.GetPicIndex("g");
+  cache_.CutGaugePic(100, g);  // no surface yet: nothing to cut
+  cache_.DrawPic(g, 0, 0, false);
+  cache_.CutGaugePic(100, g);
+  const Twb_MemSur* surface = cache_.PicSurface(g);
+  ASSERT_TRUE(surface);
+  for (int c = 0; c < 80; ++c) EXPECT_EQ(surface->Pixels[c], 0) << c;  // row 0 goes
+  for (int r = 1; r < 30; ++r) EXPECT_EQ(surface->Pixels[r * 80 + 40], 0xFFFF) << r;
+  EXPECT_EQ(cache_.GetPixel(g, 0, 0), 0xFFFF);  // the pixel copy is untouched
+
+  cache_.CutGaugePic(0, g);  // x0 46, X1 9, Y1 24: a falling line
+  const int x1 = 9, x0 = 46;
+  const double m = 24.0 / (x1 - x0);
+  for (int r = 0; r < 30; r += 7) {
+    for (int c = 0; c < 80; c += 9) {
+      const bool kept = r < m * (c - x0);
+      EXPECT_EQ(surface->Pixels[r * 80 + c], (r == 0 && c == 5) ? 0
+                                             : kept             ? 0xFFFF
+                                                                : 0)
+          << r << "," << c;
+    }
+  }
+}
+
+TEST_F(CacheTest, RefillAndReplaceChangeThePicture) {
+  folder_.Write("menu/skins/a/Btn.bmp", Bmp(4, 4, 0xFF0000));
+  folder_.Write("menu/skins/b/Btn.bmp", Bmp(6, 2, 0x0000FF));
+  cache_.LoadBmpFolder("menu\\skins\\a\\*.bmp", 0, true);
+  const int btn = cache_.GetPicIndex("Btn");
+  ASSERT_GE(btn, 0);
+  cache_.DrawPic(btn, 0, 0, false);
+  cache_.LoadBmpFolderRaw("menu\\skins\\b\\*.bmp", 0);
+  EXPECT_EQ(cache_.GetPicWidth(btn), 6);
+  EXPECT_EQ(cache_.GetPixel(btn, 5, 1), 0x001F);
+  EXPECT_FALSE(cache_.HasSurface(btn));
+  EXPECT_EQ(AddedBytes(), 6 * 2 * 2 + 16);
+  EXPECT_FALSE(cache_.RefillBmpFile("menu\\skins\\b\\", "Nope", 0));
+
+  folder_.Write("pic/t.Bmg", picwriters::MakeArchive(
+                                 {{"Tile.bmp", Bmp(2, 2, 0x102030)}, {"Btn.bmp", Bmp(1, 1)}}));
+  cache_.LoadArchive("pic\\t.Bmg");
+  cache_.LoadFromMrg("Tile", kMrgBmp, true, 0);
+  const int tile = cache_.GetPicIndex("Tile");
+  cache_.DrawPic(tile, 0, 0, false);
+  ASSERT_TRUE(cache_.ReplaceFromMrg("Tile", kMrgBmp, 0x00200000));
+  EXPECT_EQ(cache_.GetPixel(tile, 0, 0), PicColorTo565(0x10, 0x20, 0x30, 0x00200000));
+  EXPECT_FALSE(cache_.HasSurface(tile));
+  EXPECT_FALSE(cache_.ReplaceFromMrg("Btn", kMrgBmp, 0));  // another size
+  EXPECT_FALSE(cache_.ReplaceFromMrg("Nope", kMrgBmp, 0));
+}
+
+TEST_F(CacheTest, TwoThreadsLoadAtOnce) {
+  for (int i = 0; i < 40; ++i) folder_.Write("pic/t" + std::to_string(i) + ".bmp", Bmp(3, 3));
+  auto load = [this](int from) {
+    for (int i = from; i < 40; i += 2)
+      cache_.LoadBmpFile("pic\\", "t" + std::to_string(i), true, 0);
+  };
+  std::thread other(load, 1);
+  load(0);
+  other.join();
+  for (int i = 0; i < 40; ++i) EXPECT_GE(cache_.GetPicIndex("t" + std::to_string(i)), 0);
+  EXPECT_TRUE(cache_.CheckNames());
+}
+
+TEST_F(CacheTest, TrimReleasesListedPicturesOverTheThreshold) {
+  folder_.Write("pic/a.bmp", Bmp(10, 10));
+  cache_.LoadBmpFile("pic\\", "a", true, 0);
+  EXPECT_EQ(TrimPicCache(cache_, GetPicCacheBytes(), {"a"}), 0);
+  EXPECT_EQ(TrimPicCache(cache_, GetPicCacheBytes() - 1, {"a", "none"}), 1);
+  EXPECT_EQ(cache_.GetPicIndex("a"), -1);
+  AdjustPicCacheBytes(1, GetPicCacheBytes() + 5);
+  EXPECT_EQ(GetPicCacheBytes(), 0);  // never below 0
+  AdjustPicCacheBytes(0, startBytes_);
+}
+
+// ---- tiled JPEG pictures
+
+class JpgCacheTest : public CacheTest {
+ protected:
+  void WriteJpg(const std::string& path, int w, int h, int components = 3) {
+    folder_.Write(path, picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), components));
+  }
+};
+
+TEST_F(JpgCacheTest, FolderPictureShowsWholeTilesOnly) {
+  WriteJpg("pic/Back.jpg", 700, 130);
+  cache_.LoadJpg("pic\\", "Back");
+  const int jpg = cache_.GetJpgIndex("back");
+  ASSERT_EQ(jpg, 0);
+  EXPECT_EQ(cache_.GetJpgColumns(jpg), 10);
+  EXPECT_EQ(cache_.GetJpgRows(jpg), 2);
+  EXPECT_EQ(cache_.GetJpgWidth(jpg), 640);
+  EXPECT_EQ(cache_.GetJpgHeight(jpg), 128);
+  EXPECT_TRUE(Logged("loading time0 ms"));
+  cache_.LoadJpg("pic\\", "None");
+  EXPECT_TRUE(Logged("pic\\\xC0\xC9\xAE\xD7" + kNotThere));  // 檔案 不存在
+}
+
+TEST_F(JpgCacheTest, DrawStartsAtTheFirstVisibleColumnAndMatchesTheDecoder) {
+  WriteJpg("pic/Back.jpg", 1000, 200);
+  cache_.LoadJpg("pic\\", "Back");
+  cache_.DrawJpg(0, -100, 0, 0, false);
+  EXPECT_FALSE(cache_.IsJpgTileDecoded(0, 0, 0));
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(0, 1, 0));
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(0, 14, 2));
+  EXPECT_EQ(frame_[0], 0x1234);  // not drawn
+
+  cache_.DrawJpg(0, -100, 0, 0, true);
+  TIJL_JpgToBmp reference;
+  ASSERT_TRUE(reference.OpenFile("pic\\Back.jpg"));
+  std::vector<uint16_t> whole(1000 * 200);
+  ASSERT_TRUE(reference.DecodeRect16(whole.data(), {0, 0, 1000, 200}, 0));
+  for (int y : {0, 63, 64, 191}) {
+    for (int x : {0, 27, 28, 500, 799}) {
+      EXPECT_EQ(frame_[y * 800 + x], whole[y * 1000 + x + 100]) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(frame_[192 * 800], 0x1234);  // below the last whole row of tiles
+}
+
+TEST_F(JpgCacheTest, ArchivePicturesInFullAndHalfModes) {
+  const std::string bytes = picwriters::MakeJpeg(130, 70, picwriters::TestPattern(130, 70));
+  folder_.Write("pic/back.Jmg", picwriters::MakeArchive({{"Sky.jpg", bytes}, {"Sea.jpg", bytes}}));
+  cache_.LoadArchive("pic\\back.Jmg");
+  cache_.LoadFromMrg("Sky", kMrgJpg, false, 0);  // full mode: one tile, decoded at once
+  const int sky = cache_.GetJpgIndex("Sky");
+  EXPECT_EQ(cache_.GetJpgColumns(sky), 1);
+  EXPECT_EQ(cache_.GetJpgWidth(sky), 130);
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(sky, 0, 0));
+  EXPECT_EQ(AddedBytes(), 0);
+
+  cache_.SetMemoryMode(kMemoryShort);
+  cache_.LoadFromMrg("Sea", kMrgJpg, false, 0);
+  const int sea = cache_.GetJpgIndex("Sea");
+  EXPECT_EQ(cache_.GetJpgColumns(sea), 3);  // rounded up
+  EXPECT_EQ(cache_.GetJpgRows(sea), 2);
+  EXPECT_EQ(AddedBytes(), int64_t(bytes.size()));
+  cache_.LoadFromMrg("Sea", kMrgJpg, false, 0);  // already there: nothing
+  EXPECT_EQ(AddedBytes(), int64_t(bytes.size()));
+  cache_.DrawJpg(sea, 0, 0, 0, true);
+  const uint16_t* edge = cache_.GetJpgTile(sea, 2, 1);
+  ASSERT_TRUE(edge);
+  EXPECT_EQ(edge[63 * 64 + 63], 0);  // past the picture's edge: zero
+
+  cache_.FreeJpg(sky);
+  EXPECT_EQ(cache_.GetJpgIndex("Sea"), 0);
+  cache_.FreeAllJpgs();
+  EXPECT_EQ(AddedBytes(), 0);
+}
+
+TEST_F(JpgCacheTest, CmykPictureStaysEmpty) {
+  WriteJpg("pic/Cmyk.jpg", 128, 64, 4);
+  cache_.LoadJpg("pic\\", "Cmyk");
+  const int jpg = cache_.GetJpgIndex("Cmyk");
+  ASSERT_EQ(jpg, 0);
+  EXPECT_EQ(cache_.GetJpgColumns(jpg), 0);
+  cache_.DrawJpg(jpg, 0, 0, 0, true);
+  EXPECT_EQ(frame_[0], 0x1234);
+}
+
+TEST_F(JpgCacheTest, HalfModeKeepsAtMost800TilesAndReusesTheLeastRecent) {
+  const int w = 29 * 64, h = 28 * 64;  // 812 tiles
+  folder_.Write(
+      "pic/big.Jmg",
+      picwriters::MakeArchive(
+          {{"Big.jpg", picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), 3, 50)}}));
+  cache_.SetMemoryMode(kMemoryHalf);
+  cache_.LoadArchive("pic\\big.Jmg");
+  cache_.LoadFromMrg("Big", kMrgJpg, false, 0);
+  const int jpg = cache_.GetJpgIndex("Big");
+  ASSERT_EQ(cache_.GetJpgColumns(jpg), 29);
+  for (int row = 0; row < 28; ++row) {
+    for (int column = 0; column < 29; ++column) cache_.DecodeJpgTile(jpg, column, row, 0);
+  }
+  EXPECT_EQ(cache_.JpgTilesAllocated(jpg), 800);
+  EXPECT_FALSE(cache_.IsJpgTileDecoded(jpg, 0, 0));  // the first 12 gave their blocks away
+  EXPECT_FALSE(cache_.IsJpgTileDecoded(jpg, 11, 0));
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, 12, 0));
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, 28, 27));
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "picwriters/pic_writers.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace picwriters {
+
+namespace {
+
+void PutU16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>(v >> 8 & 0xFF);
+}
+
+void PutU32(std::string& out, uint32_t v) {
+  PutU16(out, v & 0xFFFF);
+  PutU16(out, v >> 16);
+}
+
+void PutShortString(std::string& out, std::string_view text, size_t storage) {
+  size_t length = std::min(text.size(), storage);
+  out += static_cast<char>(length);
+  out.append(text.substr(0, length));
+  out.append(storage - length, '\0');
+}
+
+std::string BmpHeaders(int width, int height, int bitCount, uint32_t paletteEntries,
+                       uint32_t usedCount, uint32_t dataBytes, bool topDown) {
+  const uint32_t dataOffset = 14 + 40 + paletteEntries * 4;
+  std::string out = "BM";
+  PutU32(out, dataOffset + dataBytes);
+  PutU32(out, 0);
+  PutU32(out, dataOffset);
+  PutU32(out, 40);
+  PutU32(out, static_cast<uint32_t>(width));
+  PutU32(out, static_cast<uint32_t>(topDown ? -height : height));
+  PutU16(out, 1);
+  PutU16(out, static_cast<uint32_t>(bitCount));
+  PutU32(out, 0);
+  PutU32(out, dataBytes);
+  PutU32(out, 2835);
+  PutU32(out, 2835);
+  PutU32(out, usedCount);
+  PutU32(out, 0);
+  return out;
+}
+
+}  // namespace
+
+std::string MakePack(const std::vector<Member>& members) {
+  std::string data, directory;
+  for (const Member& m : members) {
+    PutShortString(directory, m.name, 20);
+    PutU32(directory, static_cast<uint32_t>(data.size()));
+    PutU32(directory, static_cast<uint32_t>(m.bytes.size()));
+    data += m.bytes;
+  }
+  std::string out = data + directory;
+  PutU16(out, static_cast<uint32_t>(members.size()));
+  return out;
+}
+
+std::string MakeArchive(const std::vector<Member>& members) {
+  std::string out;
+  PutU16(out, static_cast<uint32_t>(members.size()));
+  uint32_t offset = 2 + 32 * static_cast<uint32_t>(members.size());
+  for (const Member& m : members) {
+    PutShortString(out, m.name, 23);
+    PutU32(out, offset);
+    PutU32(out, static_cast<uint32_t>(m.bytes.size()));
+    offset += static_cast<uint32_t>(m.bytes.size());
+  }
+  for (const Member& m : members) out += m.bytes;
+  return out;
+}
+
+std::string MakeListFile(const std::vector<std::string>& names, std::string_view title) {
+  std::string out(title);
+  out += "\r\n" + std::to_string(names.size()) + "\r\n";
+  for (const std::string& name : names) out += name + "\r\n";
+  return out;
+}
+
+std::string MakeBmp24(int width, int height, const std::vector<uint32_t>& rgb, bool topDown) {
+  const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+  std::string out = BmpHeaders(width, height, 24, 0, 0, rowBytes * height, topDown);
+  for (int i = 0; i < height; ++i) {
+    const int row = topDown ? i : height - 1 - i;
+    std::string line;
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = rgb[size_t(row) * width + x];
+      line += static_cast<char>(c & 0xFF);
+      line += static_cast<char>(c >> 8 & 0xFF);
+      line += static_cast<char>(c >> 16 & 0xFF);
+    }
+    line.resize(rowBytes, '\0');
+    out += line;
+  }
+  return out;
+}
+
+std::string MakeBmp8(int width, int height, const std::vector<uint32_t>& palette,
+                     const std::vector<uint8_t>& indexes, bool zeroUsedCount) {
+  const uint32_t rowBytes = (static_cast<uint32_t>(width) + 3) & ~3u;
+  const auto entries = static_cast<uint32_t>(zeroUsedCount ? 256 : palette.size());
+  std::string out =
+      BmpHeaders(width, height, 8, entries, zeroUsedCount ? 0 : entries, rowBytes * height, false);
+  for (uint32_t i = 0; i < entries; ++i) {
+    uint32_t c = i < palette.size() ? palette[i] : 0;
+    PutU32(out, c & 0xFFFFFF);
+  }
+  for (int row = height - 1; row >= 0; --row) {
+    std::string line(indexes.begin() + size_t(row) * width,
+                     indexes.begin() + size_t(row + 1) * width);
+    line.resize(rowBytes, '\0');
+    out += line;
+  }
+  return out;
+}
+
+std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, int components,
+                     int quality) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &buffer, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = components;
+  info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> line(size_t(width) * components);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t c = rgb[size_t(y) * width + x];
+      unsigned char r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      unsigned char* p = &line[size_t(x) * components];
+      if (components == 1) {
+        p[0] = g;
+      } else if (components == 4) {
+        p[0] = 255 - r, p[1] = 255 - g, p[2] = 255 - b, p[3] = 0;
+      } else {
+        p[0] = r, p[1] = g, p[2] = b;
+      }
+    }
+    JSAMPROW row = line.data();
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::string out(reinterpret_cast<char*>(buffer), size);
+  std::free(buffer);
+  return out;
+}
+
+std::vector<uint32_t> TestPattern(int width, int height) {
+  std::vector<uint32_t> rgb(size_t(width) * height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint32_t r = (x * 255) / std::max(width - 1, 1);
+      uint32_t g = (y * 255) / std::max(height - 1, 1);
+      uint32_t b = ((x / 16 + y / 16) % 2) ? 200 : 40;
+      rgb[size_t(y) * width + x] = r << 16 | g << 8 | b;
+    }
+  }
+  return rgb;
+}
+
+}  // namespace picwriters
