@@ -1,0 +1,93 @@
+// Drawing a 40-character line of mixed Big5 and ASCII text with the bitmap font, in
+// characters per second: from the glyph pages (every glyph already rendered), and with
+// every glyph rendered afresh (a new colour each time). The reference is the floor of
+// the cached case: the same 40 page rectangles copied with the keyed blit alone.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "graphics/kx_draw.h"
+#include "graphics/wb_tpu_chin.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+namespace ff = font_format;
+
+// Glyph bitmaps of random bits: the drawing cost does not depend on their shapes.
+const TFontFiles& Files() {
+  static const TFontFiles files = [] {
+    std::mt19937 random(7);
+    TFontFiles f{std::string(ff::kNormalFileSize, '\0'), std::string(ff::kLargeFileSize, '\0')};
+    for (std::string* file : {&f.Normal, &f.Large}) {
+      for (char& b : *file) b = static_cast<char>(random() & random());
+    }
+    return f;
+  }();
+  return files;
+}
+
+// 20 double-byte characters and 20 single-byte ones. The literals go into views first:
+// Clang 14 crashes on one inside a variable's non-constant initializer.
+std::string Line() {
+  const std::string_view first = "你的隊伍已經出發，請"_b5;
+  const std::string_view last = "在三十秒內到達城門口"_b5;
+  return std::string(first) + "Lv.99 HP 1234/5678 !" + std::string(last);
+}
+const std::string kLine = Line();
+
+struct Frame : Twb_PlainPic {
+  Frame() {
+    SetSize(800, 600);
+    std::fill_n(Pixels, 800 * 600, uint16_t{0});
+  }
+};
+
+void BM_TextOutCached(benchmark::State& state) {
+  Twb_Chinese engine(Files(), 2, false, kFontTraditional);
+  Frame frame;
+  const auto style = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    engine.TextOut(10, 100, 0, false, true, frame, kLine, 16, 780, 0, 0xFFFF, style);
+    benchmark::ClobberMemory();
+  }
+  state.counters["chars/s"] =
+      benchmark::Counter(40.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextOutCached)->Arg(kFontPlain)->Arg(kFontOutlined);
+
+void BM_TextOutRendering(benchmark::State& state) {
+  Twb_Chinese engine(Files(), 2, false, kFontTraditional);
+  Frame frame;
+  int colour = 1;
+  for (auto _ : state) {
+    engine.TextOut(10, 100, 0, false, true, frame, kLine, 16, 780, 0, colour, kFontOutlined);
+    colour = colour % 0xFFFE + 1;
+    benchmark::ClobberMemory();
+  }
+  state.counters["chars/s"] =
+      benchmark::Counter(40.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_TextOutRendering);
+
+void BM_ReferenceKeyedBlits(benchmark::State& state) {
+  Frame page;
+  Frame frame;
+  for (auto _ : state) {
+    int x = 10;
+    for (int i = 0; i < 40; ++i) {
+      const int w = i % 2 == 0 ? 16 : 8;
+      const TRect rect{(i % 20) * 18, (i / 20) * 17, (i % 20) * 18 + w, (i / 20) * 17 + 15};
+      kx_Clipper_ColorKey_Blt(800, 600, frame.Pixels, page.Pixels, frame.Pitch, page.Pitch, x, 100,
+                              rect);
+      x += w;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["chars/s"] =
+      benchmark::Counter(40.0 * state.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReferenceKeyedBlits);
+
+}  // namespace

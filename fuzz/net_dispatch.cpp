@@ -1,0 +1,111 @@
+// Arbitrary received chunks through the transport's reassembly and the dispatcher, with
+// recording handlers in the styles the message families use (fixed positions, cursor
+// reads, typed fields with lengths from the message, replies, the hold value, failures).
+// Input: repeated [chunk length byte][chunk bytes as they come off the wire].
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_DebugMemo.h"
+#include "shell/DZ_Transport.h"
+
+namespace {
+
+class NullSocket : public platform::StreamSocket {
+ public:
+  long Send(std::string_view bytes) override { return static_cast<long>(bytes.size() / 2); }
+  void Close() override {}
+  std::string LocalAddress() const override { return "127.0.0.1"; }
+  std::string RemoteAddress() const override { return "127.0.0.1"; }
+};
+
+uint64_t sink = 0;
+
+void Record(std::initializer_list<int64_t> values) {
+  for (int64_t v : values) sink += static_cast<uint64_t>(v);
+}
+
+void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
+  // Chat-like: long speaker at 2, text from 6.
+  for (uint8_t sub = 0; sub <= 16; ++sub) {
+    connect.RegisterHandler(2, sub, [](TMessageView& m) {
+      Record({m.Long(2), static_cast<int64_t>(m.Rest(6).size())});
+    });
+  }
+  // Scene-change-like: no sub-code, fixed positions, optional pairs, a reply and the hold.
+  connect.RegisterMajorHandler(12, [&connect, &ctrl](TMessageView& m) {
+    Record({m.Long(1), m.Word(5), m.Word(7), m.Word(9), m.Word(11), m.Byte(13)});
+    for (size_t k = 0; m.size() >= 15 + 2 * k; ++k)
+      Record({m.Byte(14 + 2 * k), m.Byte(15 + 2 * k)});
+    ctrl.HoldDispatch = 1;
+    connect.SedMessage(12, 1, 0);
+  });
+  connect.RegisterBuilder(12, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  // Table-like: a count, then entries of 10 bytes.
+  connect.RegisterHandler(1, 12, [](TMessageView& m) {
+    const uint8_t count = m.Byte(2);
+    for (size_t i = 0; i < count; ++i) {
+      const size_t at = 3 + 10 * i;
+      Record({static_cast<int64_t>(m.Bytes(at, 2).size()), m.Long(at + 2), m.Long(at + 6)});
+      if (m.IsShort()) break;
+    }
+  });
+  // Cursor style with typed fields and lengths taken from the message.
+  connect.RegisterMajorHandler(23, [](TMessageView& m) {
+    m.Seek(2);
+    while (!m.IsShort() && m.cursor() <= m.size()) {
+      const auto type = static_cast<int>(m.ReadByte() % 9);
+      const auto length = static_cast<int>(m.ReadByte()) - 8;
+      const TFieldValue v = m.ReadField(type, length);
+      Record({v.AsInt(), static_cast<int64_t>(v.AsString().size()), v.AsDouble() != 0});
+      if (type == 6 && length <= 0) m.Skip(1);
+    }
+  });
+  // Strings and failures.
+  connect.RegisterHandler(14, 1, [](TMessageView& m) {
+    const std::string_view name = m.ReadString();
+    if (name == "boom") throw std::runtime_error("handler failure");
+    Record({static_cast<int64_t>(name.size()), static_cast<int64_t>(m.ReadString().size())});
+  });
+  connect.RegisterHandler(63, 1, [](TMessageView&) { throw std::runtime_error("secret failure"); });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::FakeClock clock;
+  platform::ScopedClock scoped(clock);
+  TFCtrl ctrl;
+  TFConnect connect;
+  TDebugMemo memo;
+  memo.SetEcho(false);
+  TTransport transport(ctrl, connect, memo);
+  NullSocket socket;
+  transport.SetSocket(&socket);
+  connect.SetSendSink([&transport](std::string m) { transport.CY_AddSedQueue(m); });
+  SessionOpen = true;
+  RegisterFamilies(connect, ctrl);
+
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  size_t at = 0;
+  while (at < input.size()) {
+    const size_t length = static_cast<uint8_t>(input[at++]);
+    const std::string_view chunk = input.substr(at, length);
+    at += chunk.size();
+    transport.ClientSocket1Read(chunk);
+    for (int frame = 0; frame < 8 && !transport.RevQueue.empty(); ++frame) {
+      transport.CY_DelSedQueue();
+      transport.CY_DelRevQueue();
+      ctrl.HoldDispatch = 0;
+      clock.Advance(30);
+    }
+  }
+  SessionOpen = false;
+  return 0;
+}

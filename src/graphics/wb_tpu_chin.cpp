@@ -1,0 +1,410 @@
+#include "graphics/wb_tpu_chin.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "graphics/kx_draw.h"
+#include "graphics/mmxutil.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+
+namespace ff = font_format;
+
+namespace {
+
+// Output row and column maps of the medium size, which scales the normal bitmaps.
+constexpr uint8_t kMediumRows[19] = {0, 1, 2,  2,  3,  4,  5,  6,  6, 7,
+                                     8, 9, 10, 10, 11, 12, 13, 13, 14};
+constexpr uint8_t kMediumAsciiColumns[10] = {0, 1, 1, 2, 3, 4, 5, 5, 6, 7};
+constexpr uint8_t kMediumBig5Columns[20] = {0, 1, 2,  3,  3,  4,  5,  6,  7,  7,
+                                            8, 9, 10, 11, 11, 12, 13, 14, 14, 15};
+
+struct SetInfo {
+  int cellWidth, cellHeight;
+  int width, height;  // of the glyph as rendered (after scaling): its bitmap area
+  int advance[2];     // plain, outlined; also the width of the part drawn from the page
+  bool largeFile;
+  size_t offset, glyphBytes;
+  int rowBytes;
+  const uint8_t* rows;  // scaling maps of the medium size, else null
+  const uint8_t* columns;
+  int slots[3];  // by video tier
+  int groupStart;
+};
+
+// Glyph sets, in TGlyphSet order. The medium sets have slots and pages of their own.
+// clang-format off
+constexpr SetInfo kSets[kGlyphSetCount] = {
+  // cell     glyph    advance  large  offset                 bytes                  row
+  {10, 17,  8, 15,  {8, 9},   false, 0,                     ff::kNormalAsciiBytes, 1,
+   nullptr, nullptr, {100, 100, 100}, 0},
+  {12, 21,  10, 19, {10, 11}, false, 0,                     ff::kNormalAsciiBytes, 1,
+   kMediumRows, kMediumAsciiColumns, {100, 100, 100}, 100},
+  {18, 26,  16, 24, {12, 13}, true,  0,                     ff::kLargeAsciiBytes,  2,
+   nullptr, nullptr, {40, 60, 100}, 200},
+  {18, 17,  16, 15, {16, 18}, false, ff::kNormalBig5Offset, ff::kNormalBig5Bytes,  2,
+   nullptr, nullptr, {360, 500, 800}, 300},
+  {22, 21,  20, 19, {20, 22}, false, ff::kNormalBig5Offset, ff::kNormalBig5Bytes,  2,
+   kMediumRows, kMediumBig5Columns, {100, 200, 400}, 1'100},
+  {26, 26,  24, 24, {24, 26}, true,  ff::kLargeBig5Offset,  ff::kLargeBig5Bytes,   3,
+   nullptr, nullptr, {40, 60, 240}, 1'500},
+};
+// clang-format on
+
+constexpr int GroupEnd(int set) {
+  return set + 1 < kGlyphSetCount ? kSets[set + 1].groupStart : Twb_Chinese::kSlotRecords;
+}
+constexpr bool GroupsHoldTheirSlots() {
+  for (int s = 0; s < kGlyphSetCount; ++s) {
+    for (int tier = 0; tier < 3; ++tier) {
+      if (kSets[s].groupStart + kSets[s].slots[tier] > GroupEnd(s)) return false;
+    }
+  }
+  return true;
+}
+static_assert(GroupsHoldTheirSlots());
+
+struct OutlinePair {
+  uint16_t foreground, outline;
+};
+constexpr OutlinePair kOutlines[] = {
+    {0x001F, 0x0015}, {0x07E0, 0x0540}, {0x07FF, 0x0575}, {0x8410, 0x528A},
+    {0xC618, 0x528A}, {0xFFFF, 0x8410}, {0xF800, 0xA800}, {0xF81F, 0xA815},
+    {0xFC00, 0xAAA0}, {0xFD55, 0xAD55}, {0xFFE0, 0xAD60},
+};
+
+uint16_t ClampColour(int colour) {
+  return colour < 0 || colour > 0xFFFE ? 0xFFFF : static_cast<uint16_t>(colour);
+}
+
+// Slot key of a glyph: Big5 indexes of the second part are kept apart from the first.
+int32_t SlotCode(TGlyphSet set, int glyph) {
+  if (set < kNormalBig5 || glyph < ff::kBig5SecondPart) return glyph;
+  return glyph - ff::kBig5SecondPart + 20'000;
+}
+
+TFontFiles loadedFiles;
+
+}  // namespace
+
+struct Twb_Chinese::Size {
+  TGlyphSet ascii, big5;
+  bool decorations;  // bold and underline
+};
+
+Twb_Chinese* ChineseFont = nullptr;
+uint16_t FontVariant = IsSimplifiedChineseSystem() ? kFontSimplified : kFontTraditional;
+
+Twb_Chinese::Twb_Chinese(const TFontFiles& files, int tier, bool pixel555, uint16_t variant)
+    : files_(files), pixel555_(pixel555), variant_(variant) {
+  tier = std::clamp(tier, 0, 2);
+  for (int s = 0; s < kGlyphSetCount; ++s) {
+    const SetInfo& info = kSets[s];
+    slotCount_[s] = info.slots[tier];
+    const int rows = (slotCount_[s] + kCellsPerRow - 1) / kCellsPerRow;
+    pages_[s] = std::make_unique<Twb_PlainPic>();
+    pages_[s]->SetSize(kCellsPerRow * info.cellWidth, rows * info.cellHeight);
+    std::fill_n(pages_[s]->Pixels, pages_[s]->Width * pages_[s]->Height, uint16_t{0});
+    pages_[s]->SetTransparent(true);
+    pages_[s]->SetTransColor(0);
+  }
+  cell_.SetSize(kSets[kLargeBig5].cellWidth, kSets[kLargeBig5].cellHeight);
+  cell_.SetTransparent(true);
+}
+
+uint64_t Twb_Chinese::Key(const Slot& slot) {
+  return static_cast<uint64_t>(static_cast<uint16_t>(slot.Code)) |
+         static_cast<uint64_t>(slot.Style) << 16 | static_cast<uint64_t>(slot.Background) << 24 |
+         static_cast<uint64_t>(slot.Foreground) << 40 |
+         static_cast<uint64_t>(slot.Variant & 0xFF) << 56;
+}
+
+uint16_t Twb_Chinese::OutlineFor(uint16_t foreground) {
+  for (const OutlinePair& pair : kOutlines) {
+    if (pair.foreground == foreground) return pair.outline;
+  }
+  return foreground;
+}
+
+int Twb_Chinese::VideoTier(int64_t freeKiB) {
+  if (freeKiB > 6'300) return 2;
+  if (freeKiB > 2'400) return 1;
+  return 0;
+}
+
+int Twb_Chinese::SlotCount(TGlyphSet set, int tier) {
+  return kSets[set].slots[std::clamp(tier, 0, 2)];
+}
+
+void Twb_Chinese::SetColors(int foreground, int background) {
+  foreground_ = ClampColour(foreground);
+  background_ = ClampColour(background);
+  outline_ = OutlineFor(foreground_);
+}
+
+int Twb_Chinese::TextOut(int x, int y, int underline, bool bold, bool transparent,
+                         Twb_MemSur& target, std::string_view text, int lineHeight, int wrapWidth,
+                         int background, int foreground, int style) {
+  static constexpr Size kNormal{kNormalAscii, kNormalBig5, true};
+  return DrawText(kNormal, x, y, underline, bold, transparent, target, text, lineHeight, wrapWidth,
+                  background, foreground, style);
+}
+
+int Twb_Chinese::TextOutMedium(int x, int y, bool transparent, Twb_MemSur& target,
+                               std::string_view text, int lineHeight, int wrapWidth, int background,
+                               int foreground, int style) {
+  static constexpr Size kMedium{kMediumAscii, kMediumBig5, false};
+  return DrawText(kMedium, x, y, kUnderlineNone, false, transparent, target, text, lineHeight,
+                  wrapWidth, background, foreground, style);
+}
+
+int Twb_Chinese::TextOutLarge(int x, int y, bool transparent, Twb_MemSur& target,
+                              std::string_view text, int lineHeight, int wrapWidth, int background,
+                              int foreground, int style) {
+  static constexpr Size kLarge{kLargeAscii, kLargeBig5, false};
+  return DrawText(kLarge, x, y, kUnderlineNone, false, transparent, target, text, lineHeight,
+                  wrapWidth, background, foreground, style);
+}
+
+int Twb_Chinese::DrawText(const Size& size, int x, int y, int underline, bool bold,
+                          bool transparent, Twb_MemSur& target, std::string_view text,
+                          int lineHeight, int wrapWidth, int background, int foreground,
+                          int style) {
+  const uint16_t savedForeground = foreground_;
+  const uint16_t savedBackground = background_;
+  const int savedStyle = style_;
+  SetColors(foreground, background);
+  style_ = static_cast<uint8_t>(style);
+
+  const int single = kSets[size.ascii].advance[style_ == kFontOutlined ? 1 : 0];
+  int cursor = x;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int glyph = ff::kNotAGlyph;
+    if (i + 1 < text.size()) glyph = Big5GlyphIndex(lead, static_cast<uint8_t>(text[i + 1]));
+    const bool doubleByte = glyph < ff::kBig5GlyphCount;
+    const int advance = doubleByte ? 2 * single : single;
+    if (cursor - x + advance > wrapWidth) {
+      cursor = x;
+      y += lineHeight;
+    }
+    if (doubleByte) {
+      DrawGlyph(size.big5, glyph, cursor, y, transparent, target);
+      if (size.decorations && bold) DrawGlyph(size.big5, glyph, cursor + 1, y, transparent, target);
+      if (size.decorations && underline == kUnderlineAll) {
+        for (const int dx : {0, 4, 9})
+          DrawGlyph(kNormalAscii, '_', cursor + dx, y + 2, transparent, target);
+      }
+      i += 2;
+    } else {
+      DrawGlyph(size.ascii, lead, cursor, y, transparent, target);
+      if (size.decorations &&
+          (underline == kUnderlineAll || (underline == kUnderlineSingleByte && lead != ' '))) {
+        for (const int dx : {0, 1})
+          DrawGlyph(kNormalAscii, '_', cursor + dx, y + 2, transparent, target);
+      }
+      i += 1;
+    }
+    cursor += advance;
+  }
+
+  foreground_ = savedForeground;
+  background_ = savedBackground;
+  style_ = savedStyle;
+  outline_ = OutlineFor(foreground_);
+  return y + lineHeight;
+}
+
+void Twb_Chinese::DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent,
+                            Twb_MemSur& target) {
+  const SetInfo& info = kSets[set];
+  const Slot wanted{SlotCode(set, glyph), static_cast<uint8_t>(style_), background_, foreground_,
+                    variant_};
+  const int first = info.groupStart;
+  auto& index = index_[set];
+  int slot;
+  if (const auto hit = index.find(Key(wanted)); hit != index.end()) {
+    slot = hit->second;
+  } else {
+    slot = first + counter_[set];
+    counter_[set] = (counter_[set] + 1) % slotCount_[set];
+    if (slots_[slot].Code != -1) index.erase(Key(slots_[slot]));
+    slots_[slot] = wanted;
+    index.emplace(Key(wanted), slot);
+    RenderCell(set, glyph);
+    CopyCellToPage(set, slot - first);
+  }
+  const int s = slot - first;
+  const int outlined = style_ == kFontOutlined ? 1 : 0;
+  const int left = (s % kCellsPerRow) * info.cellWidth;
+  const int top = (s / kCellsPerRow) * info.cellHeight;
+  const TRect rect{left, top, left + info.advance[outlined], top + info.height};
+  const Twb_PlainPic& page = *pages_[set];
+  if (transparent) {
+    kx_Clipper_ColorKey_Blt(target.Width, target.Height, target.Pixels, page.Pixels, target.Pitch,
+                            page.Pitch, x, y, rect);
+  } else {
+    kx_Clipper_Blt(target.Width, target.Height, target.Pixels, page.Pixels, target.Pitch,
+                   page.Pitch, x, y, rect);
+  }
+}
+
+void Twb_Chinese::RenderCell(TGlyphSet set, int glyph) {
+  ++rendered_;
+  const SetInfo& info = kSets[set];
+  const int pitch = info.cellWidth;  // the scratch cell is used at the set's cell width
+  uint16_t* cell = cell_.Pixels;
+  auto at = [&](int x, int y) -> uint16_t& { return cell[y * pitch + x]; };
+
+  const uint16_t clear = style_ == kFontOutlined ? background_ : 0;
+  std::fill_n(cell, pitch * info.cellHeight, clear);
+  if (style_ == kFontPlain) {
+    for (int y = 0; y < info.height; ++y) std::fill_n(&at(0, y), info.width, background_);
+  }
+
+  // A glyph whose bitmap lies past the end of its file (the large file stops at index
+  // 13,866) is drawn as a blank cell.
+  const std::string& file = info.largeFile ? files_.Large : files_.Normal;
+  const size_t offset = info.offset + static_cast<size_t>(glyph) * info.glyphBytes;
+  if (offset + info.glyphBytes > file.size()) return;
+  const auto* bits = reinterpret_cast<const uint8_t*>(file.data() + offset);
+  auto isSet = [&](int x, int y) {
+    const int sx = info.columns ? info.columns[x] : x;
+    const int sy = info.rows ? info.rows[y] : y;
+    return (bits[sy * info.rowBytes + sx / 8] >> (7 - sx % 8)) & 1;
+  };
+
+  for (int y = info.height - 1; y >= 0; --y) {
+    for (int x = info.width - 1; x >= 0; --x) {
+      if (!isSet(x, y)) continue;
+      if (style_ == kFontShadowed) {
+        if (at(x + 1, y + 1) != foreground_) at(x + 1, y + 1) = kShadowColour;
+      } else if (style_ == kFontOutlined) {
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {1, 1}, {0, 1}}) {
+          if (at(x + dx, y + dy) != foreground_) at(x + dx, y + dy) = outline_;
+        }
+        for (const auto& [dx, dy] : {std::pair{2, 0}, {2, 1}, {2, 2}, {0, 2}, {1, 2}}) {
+          if (at(x + dx, y + dy) == 0) at(x + dx, y + dy) = kShadowColour;
+        }
+      }
+      at(x, y) = foreground_;
+    }
+  }
+}
+
+void Twb_Chinese::CopyCellToPage(TGlyphSet set, int slot) {
+  const SetInfo& info = kSets[set];
+  Twb_PlainPic& page = *pages_[set];
+  const int left = (slot % kCellsPerRow) * info.cellWidth;
+  const int top = (slot / kCellsPerRow) * info.cellHeight;
+  const int pagePixels = page.Pitch / 2;
+  for (int y = 0; y < info.cellHeight; ++y) {
+    const uint16_t* from = cell_.Pixels + y * info.cellWidth;
+    uint16_t* to = page.Pixels + (top + y) * pagePixels + left;
+    if (pixel555_) {
+      std::transform(from, from + info.cellWidth, to, Convert565To555);
+    } else {
+      std::copy_n(from, info.cellWidth, to);
+    }
+  }
+}
+
+const TFontFiles& LoadedFontFiles() {
+  return loadedFiles;
+}
+
+bool DecodeFontFiles(std::string normal, std::string large, uint8_t key, TFontFiles& files,
+                     std::string* error) {
+  const struct {
+    const std::string& bytes;
+    size_t expected;
+    const char* what;
+  } checks[] = {{normal, ff::kNormalFileSize, "normal"}, {large, ff::kLargeFileSize, "large"}};
+  for (const auto& check : checks) {
+    if (check.bytes.size() != check.expected) {
+      if (error) {
+        *error = std::string("the ") + check.what + " font file has " +
+                 std::to_string(check.bytes.size()) + " bytes, not " +
+                 std::to_string(check.expected);
+      }
+      return false;
+    }
+  }
+  for (std::string* bytes : {&normal, &large}) {
+    for (char& b : *bytes) b = static_cast<char>(b ^ key);
+  }
+  files.Normal = std::move(normal);
+  files.Large = std::move(large);
+  return true;
+}
+
+uint8_t FontXorKey() {
+  const char* value = std::getenv(kFontKeyEnv);
+  if (value == nullptr || *value == '\0') return ff::kDefaultXorKey;
+  char* end = nullptr;
+  const long key = std::strtol(value, &end, 0);
+  if (*end != '\0' || key < 0 || key > 255) return ff::kDefaultXorKey;
+  return static_cast<uint8_t>(key);
+}
+
+bool Font_Create(std::string* error) {
+  std::string bytes[2];
+  const char* names[2] = {ff::kNormalFileName[FontVariant ? 1 : 0],
+                          ff::kLargeFileName[FontVariant ? 1 : 0]};
+  for (int i = 0; i < 2; ++i) {
+    const platform::ResolvedPath path = platform::ResolvePath(names[i]);
+    std::string reason;
+    if (!path.found()) {
+      reason = "Font_Create():\\not font find:=" + path.path.string();
+    } else if (!platform::ReadWholeFile(path.path, bytes[i], &reason)) {
+      reason = "Font_Create(): " + reason;
+    }
+    if (!reason.empty()) {
+      if (error) *error = "wb_tpu_chin:Font_create(): " + reason;
+      FreeFontFiles();
+      return false;
+    }
+  }
+  std::string reason;
+  if (!DecodeFontFiles(std::move(bytes[0]), std::move(bytes[1]), FontXorKey(), loadedFiles,
+                       &reason)) {
+    if (error) *error = "wb_tpu_chin:Font_create(): " + reason;
+    FreeFontFiles();
+    return false;
+  }
+  return true;
+}
+
+void FreeFontFiles() {
+  loadedFiles = TFontFiles{};
+}
+
+namespace {
+std::unique_ptr<Twb_Chinese> engine;
+}
+
+bool InitFontEngine(const TFontDisplay& display, std::string* error) {
+  if (engine) return true;
+  FontVariant = IsSimplifiedChineseSystem() ? kFontSimplified : kFontTraditional;
+  if (!Font_Create(error)) return false;
+  const int64_t freeKiB = display.FreeVideoMemoryKiB < 0 ? 0 : display.FreeVideoMemoryKiB;
+  engine = std::make_unique<Twb_Chinese>(loadedFiles, Twb_Chinese::VideoTier(freeKiB),
+                                         display.Pixel555, FontVariant);
+  ChineseFont = engine.get();
+  return true;
+}
+
+void FreeFontEngine() {
+  ChineseFont = nullptr;
+  engine.reset();
+  FreeFontFiles();
+}
+
+bool IsChineseSystem() {
+  return platform::IsChineseLocale(platform::SystemLocale());
+}
+
+bool IsSimplifiedChineseSystem() {
+  return platform::IsSimplifiedChineseLocale(platform::SystemLocale());
+}

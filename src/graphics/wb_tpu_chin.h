@@ -1,0 +1,167 @@
+#pragma once
+// The Big5 bitmap font: draws Big5 and ASCII text into 16-bit surfaces from the two font
+// files, in three sizes (normal, medium, large) and three styles (plain, outlined,
+// shadowed). Each distinct glyph is rendered once per combination of style, colours and
+// variant into a slot of its set's glyph page, and drawn from the page afterwards; the
+// slots of a set are reused in a fixed circular order.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "graphics/wb_texmgr.h"
+#include "graphics/wb_tpu_chin_format.h"
+
+// Font variant: 1 Traditional (the .twn files), 0 Simplified (the .jpc files).
+inline constexpr uint16_t kFontTraditional = 1;
+inline constexpr uint16_t kFontSimplified = 0;
+
+// Text styles.
+inline constexpr int kFontPlain = 0;
+inline constexpr int kFontOutlined = 1;
+inline constexpr int kFontShadowed = 2;
+
+// Underline modes of Twb_Chinese::TextOut.
+inline constexpr int kUnderlineNone = 0;
+inline constexpr int kUnderlineAll = 1;         // under every character
+inline constexpr int kUnderlineSingleByte = 2;  // under single-byte characters but spaces
+
+// The unscrambled bytes of both font files of one variant.
+struct TFontFiles {
+  std::string Normal;  // font_format::kNormalFileSize bytes
+  std::string Large;   // font_format::kLargeFileSize bytes
+};
+
+// What the engine needs of the display.
+struct TFontDisplay {
+  // Free video memory in KiB; it sizes the glyph pages. Negative: the query failed.
+  int64_t FreeVideoMemoryKiB = -1;
+  // The display runs in 5-5-5: glyph cells are converted when copied to their page.
+  bool Pixel555 = false;
+};
+
+// The glyph sets, in the order of their slot groups.
+enum TGlyphSet : int {
+  kNormalAscii,
+  kMediumAscii,
+  kLargeAscii,
+  kNormalBig5,
+  kMediumBig5,
+  kLargeBig5,
+  kGlyphSetCount
+};
+
+class Twb_Chinese {
+ public:
+  static constexpr int kSlotRecords = 1'740;
+  static constexpr int kCellsPerRow = 20;
+  static constexpr uint16_t kDefaultForeground = 0xFFFF;
+  static constexpr uint16_t kDefaultBackground = 0;
+  static constexpr uint16_t kShadowColour = 0x1082;
+  static constexpr uint16_t kDefaultOutline = 0x8410;
+
+  // Glyph pages of the video tier (0..2), glyph bitmaps from `files` (kept by reference:
+  // they must outlive the engine).
+  Twb_Chinese(const TFontFiles& files, int tier, bool pixel555, uint16_t variant);
+
+  // Glyph index of a byte pair; above 13,909 the lead is a single-byte character.
+  static constexpr uint16_t Big5GlyphIndex(uint8_t lead, uint8_t trail) {
+    return font_format::Big5GlyphIndex(lead, trail);
+  }
+  // The outline colour that goes with a foreground colour.
+  static uint16_t OutlineFor(uint16_t foreground);
+  // Video tier of the free video memory in KiB: 2 above 6,300, 1 above 2,400, else 0.
+  static int VideoTier(int64_t freeKiB);
+  // Slots of a set in a tier.
+  static int SlotCount(TGlyphSet set, int tier);
+
+  // Values outside 0..0xFFFE become 0xFFFF; the outline colour follows the foreground.
+  void SetColors(int foreground, int background);
+
+  // Draws text at (x, y) of target and returns the y of the next line. Lines break
+  // before a character that would reach past wrapWidth pixels from x.
+  int TextOut(int x, int y, int underline, bool bold, bool transparent, Twb_MemSur& target,
+              std::string_view text, int lineHeight, int wrapWidth, int background, int foreground,
+              int style);
+  int TextOutMedium(int x, int y, bool transparent, Twb_MemSur& target, std::string_view text,
+                    int lineHeight, int wrapWidth, int background, int foreground, int style);
+  int TextOutLarge(int x, int y, bool transparent, Twb_MemSur& target, std::string_view text,
+                   int lineHeight, int wrapWidth, int background, int foreground, int style);
+
+  uint16_t Foreground() const { return foreground_; }
+  uint16_t Background() const { return background_; }
+  uint16_t Outline() const { return outline_; }
+  int Style() const { return style_; }
+  // How many glyph cells have been rendered so far (each page hit renders none).
+  int64_t GlyphsRendered() const { return rendered_; }
+
+ private:
+  struct Slot {
+    int32_t Code = -1;
+    uint8_t Style = 0;
+    uint16_t Background = 0;
+    uint16_t Foreground = 0;
+    uint16_t Variant = 0;
+  };
+  struct Size;
+
+  static uint64_t Key(const Slot& slot);
+
+  int DrawText(const Size& size, int x, int y, int underline, bool bold, bool transparent,
+               Twb_MemSur& target, std::string_view text, int lineHeight, int wrapWidth,
+               int background, int foreground, int style);
+  // Draws a glyph (ASCII code or Big5 glyph index) of a set at (x, y).
+  void DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent, Twb_MemSur& target);
+  void RenderCell(TGlyphSet set, int glyph);
+  void CopyCellToPage(TGlyphSet set, int slot);
+
+  const TFontFiles& files_;
+  bool pixel555_;
+  uint16_t variant_;
+  std::array<Slot, kSlotRecords> slots_{};
+  // Each set's occupied slots by their key, so that a lookup need not walk the slots.
+  std::array<std::unordered_map<uint64_t, int>, kGlyphSetCount> index_;
+  std::array<int, kGlyphSetCount> slotCount_{};
+  std::array<int, kGlyphSetCount> counter_{};
+  std::array<std::unique_ptr<Twb_PlainPic>, kGlyphSetCount> pages_;
+  Twb_PlainPic cell_;  // where a glyph is rendered before it is copied to its page
+  uint16_t foreground_ = kDefaultForeground;
+  uint16_t background_ = kDefaultBackground;
+  uint16_t outline_ = kDefaultOutline;
+  int style_ = kFontPlain;
+  int64_t rendered_ = 0;
+};
+
+// The one engine, made by InitFontEngine; null before and after.
+extern Twb_Chinese* ChineseFont;
+// The variant whose files Font_Create reads.
+extern uint16_t FontVariant;
+
+// Reads and unscrambles both font files of FontVariant from font\ below the program
+// folder. A missing file, or one of the wrong size, fails with a message in `error`;
+// the files already read are then freed.
+bool Font_Create(std::string* error = nullptr);
+void FreeFontFiles();
+// The loaded files (empty before Font_Create).
+const TFontFiles& LoadedFontFiles();
+// Unscrambles the raw bytes of the two files into `files` after checking their sizes.
+bool DecodeFontFiles(std::string normal, std::string large, uint8_t key, TFontFiles& files,
+                     std::string* error = nullptr);
+
+// Setting that replaces the font files' XOR key (0..255, decimal or 0x-hex).
+inline constexpr const char* kFontKeyEnv = "CLIENT_FONT_KEY";
+// The key in use: the setting when it holds a valid value, else the default.
+uint8_t FontXorKey();
+
+// Makes the engine once (a second call does nothing until FreeFontEngine): sets
+// FontVariant from the system locale, loads the font files and sizes the glyph pages
+// by the display's free video memory. False, with the reason, when the files fail.
+bool InitFontEngine(const TFontDisplay& display, std::string* error = nullptr);
+void FreeFontEngine();
+
+// The system locale (platform::SystemLocale) is Chinese, of any script.
+bool IsChineseSystem();
+// It is Chinese in simplified characters (zh_CN, zh_SG, zh_Hans).
+bool IsSimplifiedChineseSystem();

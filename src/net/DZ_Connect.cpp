@@ -1,0 +1,127 @@
+#include "net/DZ_Connect.h"
+
+#include <algorithm>
+
+TFConnect* FConnect = nullptr;
+bool SessionOpen = false;
+
+namespace {
+
+std::vector<TMessageFamily>& Families() {
+  static std::vector<TMessageFamily> families;
+  return families;
+}
+
+std::string Key(uint8_t major, int sub) {
+  std::string key = std::to_string(major);
+  key += '/';
+  key += sub == kWholeMajor ? std::string("*") : std::to_string(sub);
+  return key;
+}
+
+}  // namespace
+
+void AddMessageFamily(TMessageFamily family) {
+  auto& families = Families();
+  if (std::find(families.begin(), families.end(), family) == families.end())
+    families.push_back(family);
+}
+
+void InstallMessageFamilies(TFConnect& connect) {
+  for (TMessageFamily family : Families()) family(connect);
+}
+
+TFConnect::TFConnect() : builders_(kMajorCount), handlers_(kMajorCount) {}
+
+template <typename Fn>
+void TFConnect::Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t major, int sub,
+                         Fn fn) {
+  auto refuse = [&](const char* why) {
+    conflicts_.push_back(std::string(kind) + " " + Key(major, sub) + ": " + why);
+  };
+  if (major >= kMajorCount) return refuse("major above 199");
+  if (!fn) return refuse("empty function");
+  Slot<Fn>& slot = table[major];
+  if (sub == kWholeMajor) {
+    if (slot.whole) return refuse("registered twice");
+    if (slot.bySub) return refuse("whole major beside sub-codes");
+    slot.whole = std::move(fn);
+    return;
+  }
+  if (slot.whole) return refuse("sub-code beside whole major");
+  if (!slot.bySub) slot.bySub = std::make_unique<std::array<Fn, 256>>();
+  Fn& entry = (*slot.bySub)[static_cast<size_t>(sub)];
+  if (entry) return refuse("registered twice");
+  entry = std::move(fn);
+}
+
+template <typename Fn>
+std::vector<TRegistration> TFConnect::List(const std::vector<Slot<Fn>>& table) {
+  std::vector<TRegistration> out;
+  for (size_t major = 0; major < table.size(); ++major) {
+    if (table[major].whole) out.push_back({static_cast<uint8_t>(major), kWholeMajor});
+    if (!table[major].bySub) continue;
+    for (size_t sub = 0; sub < 256; ++sub) {
+      if ((*table[major].bySub)[sub]) {
+        out.push_back({static_cast<uint8_t>(major), static_cast<int>(sub)});
+      }
+    }
+  }
+  return out;
+}
+
+void TFConnect::RegisterBuilder(uint8_t major, uint8_t sub, TMessageBuilder builder) {
+  Register(builders_, "builder", major, sub, std::move(builder));
+}
+
+void TFConnect::RegisterMajorBuilder(uint8_t major, TMessageBuilder builder) {
+  Register(builders_, "builder", major, kWholeMajor, std::move(builder));
+}
+
+void TFConnect::RegisterHandler(uint8_t major, uint8_t sub, TMessageHandler handler) {
+  Register(handlers_, "handler", major, sub, std::move(handler));
+}
+
+void TFConnect::RegisterMajorHandler(uint8_t major, TMessageHandler handler) {
+  Register(handlers_, "handler", major, kWholeMajor, std::move(handler));
+}
+
+std::vector<TRegistration> TFConnect::RegisteredBuilders() const {
+  return List(builders_);
+}
+
+std::vector<TRegistration> TFConnect::RegisteredHandlers() const {
+  return List(handlers_);
+}
+
+void TFConnect::SedMessage(uint8_t major, uint8_t sub, int32_t variant) {
+  if (!SessionOpen || major >= kMajorCount) return;
+  const Slot<TMessageBuilder>& slot = builders_[major];
+  TMessageWriter message;
+  message.Byte(major);
+  const TMessageBuilder* builder = nullptr;
+  if (slot.whole) {
+    builder = &slot.whole;
+  } else if (slot.bySub && (*slot.bySub)[sub]) {
+    builder = &(*slot.bySub)[sub];
+    message.Byte(sub);
+  }
+  if (builder == nullptr) return;
+  if (!(*builder)(message, sub, variant)) return;
+  if (sendSink_) sendSink_(message.Take());
+}
+
+void TFConnect::RevMessage(uint8_t major, std::string_view rest) {
+  if (major >= kMajorCount) return;
+  const Slot<TMessageHandler>& slot = handlers_[major];
+  const TMessageHandler* handler = nullptr;
+  if (slot.whole) {
+    handler = &slot.whole;
+  } else if (!rest.empty()) {
+    const auto sub = static_cast<uint8_t>(rest[0]);
+    if (slot.bySub && (*slot.bySub)[sub]) handler = &(*slot.bySub)[sub];
+  }
+  if (handler == nullptr) return;
+  TMessageView view(rest);
+  (*handler)(view);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Every request and every server message that the protocol has, by major code and
+// sub-code, as data. The registrations of the message families are checked against it, and
+// it tells which parts of the protocol still have no builder or handler.
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "net/DZ_Connect.h"
+
+struct TManifestMajor {
+  uint8_t major;
+  // Sub-codes; kWholeMajor where one builder or handler serves every message of the major
+  // (no sub-code, a sub-code that carries data, or a handler that takes the whole major).
+  std::initializer_list<int> subs;
+};
+
+std::span<const TManifestMajor> RequestManifest();
+std::span<const TManifestMajor> HandlerManifest();
+
+struct TManifestReport {
+  std::vector<TRegistration> missingBuilders;
+  std::vector<TRegistration> missingHandlers;
+  // Registered but not in the manifest: a family registered a code the protocol lacks.
+  std::vector<TRegistration> unknownBuilders;
+  std::vector<TRegistration> unknownHandlers;
+};
+
+// Compares what `connect` has registered with the manifest. A major whose family took
+// the whole major counts as covered in all its sub-codes, and a major whose family took
+// single sub-codes covers its whole-major entry.
+TManifestReport CheckManifest(const TFConnect& connect);
+
+std::string FormatRegistrations(const std::vector<TRegistration>& list);

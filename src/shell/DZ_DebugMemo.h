@@ -1,0 +1,39 @@
+#pragma once
+// The developer's debug memo: connection and dispatch lines the player never sees. Lines
+// are kept for an in-game panel and written to a log file and standard error; bytes that
+// are not printable ASCII are written as \xNN so server bytes cannot drive a terminal.
+// Lines carrying message bytes are made with MessageForLog, which withholds the bytes of
+// password-carrying messages.
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class TDebugMemo {
+ public:
+  static constexpr size_t kMaxLines = 500;
+
+  void Add(std::string line);
+  // Clears the shown lines; the log file keeps everything.
+  void Clear();
+  const std::deque<std::string>& Lines() const { return lines_; }
+
+  // Appends every later line to `file`; an empty path stops writing a file.
+  bool SetLogFile(const std::filesystem::path& file);
+  void SetEcho(bool toStderr) { echo_ = toStderr; }
+  // Called with each new line (the in-game panel).
+  std::function<void(const std::string&)> OnLine;
+
+ private:
+  std::deque<std::string> lines_;
+  std::ofstream file_;
+  bool echo_ = true;
+};
+
+// The message for a log line: its bytes, or only its size for a password-carrying major.
+std::string MessageForLog(uint8_t major, std::string_view message);
+// Bytes made safe for a terminal or a text file.
+std::string EscapeForLog(std::string_view bytes);

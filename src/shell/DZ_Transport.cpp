@@ -1,0 +1,192 @@
+#include "shell/DZ_Transport.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "net/DZ_Connect.h"
+#include "support/UG_StaticErrorLogProcess.h"
+#include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_DebugMemo.h"
+
+namespace {
+
+const char kTextConnected[] =
+    "\xB3s\xA4J"
+    "Server Port"; /* 連入Server Port */
+const char kTextDisconnected[] =
+    "\xBBP"
+    "Server\xB3s\xBDu\xA4\xA4\xC2_"; /* 與Server連線中斷 */
+const char kTextUnreachable[] =
+    "\xB5L\xAAk\xBBP"
+    "Server\xA8\xFA\xB1o\xB3s\xC3\xB4"; /* 無法與Server取得連繫 */
+
+}  // namespace
+
+std::string FrameMessage(std::string_view message) {
+  std::string frame;
+  frame.reserve(kFrameHeaderSize + message.size());
+  frame += static_cast<char>(kFrameMarker1);
+  frame += static_cast<char>(kFrameMarker2);
+  frame += static_cast<char>(message.size() & 0xFF);
+  frame += static_cast<char>((message.size() >> 8) & 0xFF);
+  frame += message;
+  return frame;
+}
+
+void TRecvBuffer::Append(std::string_view deciphered) {
+  // One erase per chunk keeps the buffer short without touching it per frame.
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  buffer_ += deciphered;
+}
+
+bool TRecvBuffer::CutOne(std::string_view& message) {
+  while (buffer_.size() - start_ >= kFrameHeaderSize) {
+    const auto* p = reinterpret_cast<const uint8_t*>(buffer_.data()) + start_;
+    if (p[0] != kFrameMarker1 || p[1] != kFrameMarker2) {
+      const void* next = std::memchr(p + 1, kFrameMarker1, buffer_.size() - start_ - 1);
+      start_ = next ? static_cast<size_t>(static_cast<const char*>(next) - buffer_.data())
+                    : buffer_.size();
+      continue;
+    }
+    const size_t length = p[2] | (static_cast<size_t>(p[3]) << 8);
+    if (buffer_.size() - start_ - kFrameHeaderSize < length) return false;
+    message = std::string_view(buffer_).substr(start_ + kFrameHeaderSize, length);
+    start_ += kFrameHeaderSize + length;
+    return true;
+  }
+  return false;
+}
+
+void TRecvBuffer::Clear() {
+  buffer_.clear();
+  start_ = 0;
+}
+
+TTransport::TTransport(TFCtrl& ctrl, TFConnect& connect, TDebugMemo& memo)
+    : ctrl_(ctrl), connect_(connect), memo_(memo) {}
+
+TTransport::~TTransport() = default;
+
+void TTransport::CY_AddRevQueue(std::string message) {
+  if (!message.empty()) RevQueue.push_back(std::move(message));
+}
+
+void TTransport::RenewRevQueue() {
+  RevQueue.clear();
+  ++revGeneration_;
+}
+
+void TTransport::CY_DelRevQueue() {
+  if (RevQueue.empty() || ctrl_.HoldDispatch != 0) return;
+  const size_t bound = RevQueue.size();
+  const uint64_t generation = revGeneration_;
+  for (size_t handled = 0; handled < bound && handled < kMaxDispatchPerFrame;) {
+    // Taken off before the handler runs, so a handler that resets the client cannot
+    // leave the loop holding a message of a queue that no longer exists.
+    const std::string message = std::move(RevQueue.front());
+    RevQueue.pop_front();
+    if (message.empty()) continue;  // carries no major; never reaches the dispatcher
+    const auto major = static_cast<uint8_t>(message[0]);
+    try {
+      connect_.RevMessage(major, std::string_view(message).substr(1));
+    } catch (...) {
+      memo_.Add("error: " + std::to_string(major) + "," + MessageForLog(major, message));
+    }
+    if (generation != revGeneration_ || RevQueue.empty() || ctrl_.HoldDispatch != 0) return;
+    ++handled;
+  }
+}
+
+void TTransport::CY_AddSedQueue(std::string_view message) {
+  if (message.size() > kMaxMessageSize) {
+    // Its length would wrap in the frame header and corrupt the stream.
+    const uint8_t major = message.empty() ? 0 : static_cast<uint8_t>(message[0]);
+    const std::string what = "message of major " + std::to_string(major) +
+                             " refused: " + std::to_string(message.size()) + " bytes";
+    const std::length_error error(what);
+    LogErrorMessage("TForm1.CY_AddSedQueue", &error);
+    memo_.Add(what);
+    return;
+  }
+  SedQueue.push_back(FrameMessage(message));
+  if (CaptureNext) {
+    ProtocolCapture.assign(message);
+    CaptureNext = false;
+  }
+}
+
+void TTransport::CY_DelSedQueue() {
+  if (SedQueue.empty()) return;
+  const uint32_t now = platform::GetClock().GetTickCount();
+  if (platform::TickElapsed(now, ctrl_.LastSendTick) < kSendIntervalMs) return;
+  std::string& head = SedQueue.front();
+  const std::string wire = TFCtrl::EncodeStream(head, ctrl_.CipherKey);
+  const long taken = socket_ ? socket_->Send(wire) : 0;
+  if (taken >= static_cast<long>(head.size())) {
+    SedQueue.pop_front();
+  } else if (taken > 0) {
+    head.erase(0, static_cast<size_t>(taken));
+  }
+  ctrl_.LastSendTick = now;
+  if (taken < 0) ClientSocket1Error();
+}
+
+bool TTransport::Open(const std::string& host, uint16_t port, std::string* error) {
+  if (!tcp_) tcp_ = std::make_unique<platform::TcpClientSocket>();
+  socket_ = tcp_.get();
+  return tcp_->Open(host, port, error);
+}
+
+void TTransport::Poll() {
+  if (!tcp_ || socket_ != tcp_.get() || !tcp_->IsOpen()) return;
+  platform::SocketEvents events = tcp_->Poll();
+  if (events.connected) ClientSocket1Connect();
+  if (!events.received.empty()) ClientSocket1Read(events.received);
+  if (events.failed) {
+    ClientSocket1Error();
+  } else if (events.closed) {
+    tcp_->Close();
+    ClientSocket1Disconnect();
+  }
+}
+
+void TTransport::ClientSocket1Read(std::string_view chunk) {
+  std::string plain(chunk);
+  TFCtrl::CipherInPlace(plain, ctrl_.CipherKey);
+  ctrl_.RecvBuffer.Append(plain);
+  ctrl_.RecvBuffer.CutFrames(
+      [this](std::string_view message) { CY_AddRevQueue(std::string(message)); });
+}
+
+void TTransport::ClientSocket1Connect() {
+  memo_.Add(kTextConnected);
+  const std::string local = socket_ ? socket_->LocalAddress() : std::string();
+  memo_.Add(local);
+  ctrl_.RemoteAddress = socket_ ? socket_->RemoteAddress() : std::string();
+  ctrl_.LocalAddress = local;
+}
+
+void TTransport::ClientSocket1Disconnect() {
+  memo_.Clear();
+  ctrl_.LoggedIn = 0;
+  const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();
+  const bool promptShown = Hooks.ClosingPromptVisible && Hooks.ClosingPromptVisible();
+  if (loginShown || (!promptShown && ctrl_.InGame == 1)) {
+    if (Hooks.HideLoginWindows) Hooks.HideLoginWindows();
+    if (ctrl_.DisconnectText.empty()) ctrl_.DisconnectText = kTextDisconnected;
+    if (Hooks.ShowClosingPrompt) Hooks.ShowClosingPrompt(ctrl_.DisconnectText, true);
+    ctrl_.ClosingShown = 1;
+    if (Hooks.StartTransition) Hooks.StartTransition(1);
+  }
+  RenewSedQueue();
+}
+
+void TTransport::ClientSocket1Error() {
+  if (socket_) socket_->Close();
+  const bool selectionShown = Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible();
+  if (!selectionShown && Hooks.ShowClosingPrompt) Hooks.ShowClosingPrompt(kTextUnreachable, false);
+}

@@ -1,0 +1,125 @@
+#pragma once
+// The transport of the game connection: frames (F4 44, a 16-bit little-endian length, the
+// message), the stream cipher over every byte, reassembly of received chunks into
+// messages, the receive and send queues and their frame steps, and the socket events.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/tcp_socket.h"
+
+class TFCtrl;
+class TFConnect;
+class TDebugMemo;
+
+inline constexpr uint8_t kFrameMarker1 = 0xF4;
+inline constexpr uint8_t kFrameMarker2 = 0x44;
+inline constexpr size_t kFrameHeaderSize = 4;
+inline constexpr size_t kMaxMessageSize = 0xFFFF;
+
+// The plain frame of a message of at most kMaxMessageSize bytes.
+std::string FrameMessage(std::string_view message);
+
+// Deciphered received bytes not yet cut into frames. Cutting keeps a read offset instead
+// of erasing the front for every frame, so a chunk of many small frames costs linear time.
+class TRecvBuffer {
+ public:
+  void Append(std::string_view deciphered);
+  // Cuts every complete frame and hands each message to `out`. Bytes before a marker are
+  // skipped one at a time, so a marker at any distance is found; a frame of length 0 is
+  // dropped; an incomplete frame waits for more bytes.
+  template <typename Out>
+  void CutFrames(Out&& out);
+  void Clear();
+  size_t Pending() const { return buffer_.size() - start_; }
+
+ private:
+  bool CutOne(std::string_view& message);
+
+  std::string buffer_;
+  size_t start_ = 0;
+};
+
+// What the transport shows of the connection state; the shell's windows fill these in.
+// Unset hooks count as "not visible" and do nothing.
+struct TTransportHooks {
+  // The account window, the character selection, character creation or its password page.
+  std::function<bool()> LoginWindowsVisible;
+  std::function<void()> HideLoginWindows;
+  std::function<bool()> ClosingPromptVisible;
+  // Puts `text` into the closing prompt and shows it; `backAndLeave` also shows its
+  // "previous page" and "leave" buttons, false leaves the buttons as they are.
+  std::function<void(const std::string& text, bool backAndLeave)> ShowClosingPrompt;
+  std::function<bool()> ServerSelectionVisible;
+  std::function<void(int kind)> StartTransition;
+};
+
+class TTransport {
+ public:
+  static constexpr size_t kMaxDispatchPerFrame = 50;
+  static constexpr uint32_t kSendIntervalMs = 100;
+
+  TTransport(TFCtrl& ctrl, TFConnect& connect, TDebugMemo& memo);
+  ~TTransport();
+  TTransport(const TTransport&) = delete;
+  TTransport& operator=(const TTransport&) = delete;
+
+  // Received messages (without frame header) and plain frames waiting to be sent; the
+  // head of SedQueue may be the unsent remainder of a frame.
+  std::deque<std::string> RevQueue;
+  std::deque<std::string> SedQueue;
+
+  void CY_AddRevQueue(std::string message);
+  // Frame step of the receive side: hands at most 50 queued messages, and never more than
+  // were queued when it began, to the dispatcher; stops as soon as the hold value is set.
+  void CY_DelRevQueue();
+  // Frames a message and queues it; a message over 65,535 bytes is refused and logged.
+  void CY_AddSedQueue(std::string_view message);
+  // Frame step of the send side: one frame or remainder, at least 100 ms after the last.
+  void CY_DelSedQueue();
+
+  // Empty queues made anew (the client reset, a closed connection).
+  void RenewRevQueue();
+  void RenewSedQueue() { SedQueue.clear(); }
+
+  // The game socket: Open connects a TCP socket of our own; tests may put any stream
+  // socket in place and drive the events themselves.
+  bool Open(const std::string& host, uint16_t port, std::string* error = nullptr);
+  void SetSocket(platform::StreamSocket* socket) { socket_ = socket; }
+  platform::TcpClientSocket* TcpSocket() { return tcp_.get(); }
+  // Between frames: delivers what the TCP socket reports as the events below.
+  void Poll();
+
+  void ClientSocket1Read(std::string_view chunk);
+  void ClientSocket1Connect();
+  void ClientSocket1Disconnect();
+  void ClientSocket1Error();
+
+  TTransportHooks Hooks;
+
+  // The developer test panel's capture: while CaptureNext is set, the next queued message
+  // is copied into ProtocolCapture and CaptureNext is cleared.
+  bool CaptureNext = false;
+  std::string ProtocolCapture;
+
+ private:
+  TFCtrl& ctrl_;
+  TFConnect& connect_;
+  TDebugMemo& memo_;
+  std::unique_ptr<platform::TcpClientSocket> tcp_;
+  platform::StreamSocket* socket_ = nullptr;
+  // Changes whenever RevQueue is made anew, so the dispatch loop notices a client reset.
+  uint64_t revGeneration_ = 0;
+};
+
+template <typename Out>
+void TRecvBuffer::CutFrames(Out&& out) {
+  std::string_view message;
+  while (CutOne(message)) {
+    if (!message.empty()) out(message);
+  }
+}

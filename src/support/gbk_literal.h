@@ -1,0 +1,13 @@
+// "同意"_gbk: a UTF-8 literal turned into its exact GBK (code page 936) bytes at
+// compile time, for the texts of the Simplified-Chinese variant. A character
+// without a double-byte GBK code is a compile error. See code_page_literal.h
+// for the result type.
+#pragma once
+
+#include "support/code_page_literal.h"
+#include "support/cp936_data.h"
+
+template <codepage::Utf8Literal text>
+constexpr const auto& operator""_gbk() {
+  return codepage::kEncoded<codepage::data::kCp936ByUnicode, text>;
+}

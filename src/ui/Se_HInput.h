@@ -1,0 +1,56 @@
+#pragma once
+// The input router: hands the main form's mouse, wheel, key and character events to the
+// widgets. It does not search for the widget under the mouse; the registry's draw pass writes
+// it into `FStopObject`, so the input of a frame goes to what the last pass found.
+#include <cstdint>
+#include <functional>
+
+#include "ui/se_UI.h"
+
+// Mouse buttons as the display reports them.
+constexpr int kMouseLeft = 0;
+constexpr int kMouseRight = 1;
+constexpr int kMouseMiddle = 2;
+
+// What the router needs of subsystems built above the toolkit; an empty test is false.
+struct TSe_InputNeighbours {
+  using ClassTest = std::function<bool(const TSe_GrBasic&)>;
+  // The item subsystem's drag item that follows the mouse.
+  ClassTest IsDragItem;
+  // Ground widgets whose own press operation runs on a left press: the stall sign, the home
+  // pillar and the furniture utensil.
+  ClassTest IsGroundPressTarget;
+};
+
+class TSe_HInputDevice {
+ public:
+  // True when a widget took the press. With Probe set no widget is called (the focus still
+  // moves): the main form asks whether a press would land on a widget.
+  bool MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y, bool Probe);
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+  void MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y);
+  void Click();
+  void DblClick();
+  // The wheel goes to the focused component, not to the widget under the mouse.
+  void WheelDown(TShiftState Shift, TPoint MousePos, bool& Handled);
+  void WheelUp(TShiftState Shift, TPoint MousePos, bool& Handled);
+  void KeyDown(uint16_t& Key, TShiftState Shift);
+  void KeyUp(uint16_t& Key, TShiftState Shift);
+  // One byte of typed text (the character message's code; its low byte is used). A
+  // double-byte character arrives as two calls, lead byte first.
+  void CharInput(uint32_t CharCode);
+  void ClearStopObject() { FStopObject = nullptr; }
+  void SetFocusObject(TSe_GrBasic* Widget);
+  void SetMousePos(int32_t X, int32_t Y);
+  TPoint GetMousePos() const { return {MouseX, MouseY}; }
+  // Drops every reference to Window and to the widgets below it.
+  void ForgetWindow(const TSe_GrBasic* Window);
+
+  int32_t MouseX = 0;
+  int32_t MouseY = 0;
+  TSe_GrBasic* FStopObject = nullptr;
+  TSe_GrBasic* DragObject = nullptr;
+  TSe_GrBasic* FFocusedObject = nullptr;
+  TSe_GrBasic* FStayObject = nullptr;
+  TSe_InputNeighbours Neighbours;
+};

@@ -1,0 +1,63 @@
+#include "ui/ui_display.h"
+
+#include <algorithm>
+
+TSe_UIDisplay UIDisplay;
+
+namespace {
+
+uint16_t* Row(Twb_MemSur& Surface, int32_t Y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(Surface.Pixels) +
+                                     static_cast<ptrdiff_t>(Y) * Surface.Pitch);
+}
+
+void SolidFill(Twb_MemSur& Surface, const TRect& Rect, uint16_t Pixel) {
+  const TRect r{std::max(Rect.Left, 0), std::max(Rect.Top, 0), std::min(Rect.Right, Surface.Width),
+                std::min(Rect.Bottom, Surface.Height)};
+  if (r.Left >= r.Right) return;
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
+    std::fill(Row(Surface, y) + r.Left, Row(Surface, y) + r.Right, Pixel);
+  }
+}
+
+}  // namespace
+
+Twb_MemSur* DrawableBackSurface() {
+  return UIDisplay.CanDraw && UIDisplay.BackSurface != nullptr &&
+                 UIDisplay.BackSurface->Pixels != nullptr
+             ? UIDisplay.BackSurface
+             : nullptr;
+}
+
+uint16_t WinColorToPixel(uint32_t Color, bool Is555) {
+  const uint32_t r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
+  if (Is555) return static_cast<uint16_t>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
+  return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+void AlphaFillRect(Twb_MemSur& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha) {
+  if (Surface.Pixels == nullptr) return;
+  const int r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
+  kx_Clipper_Alpha_Fill(Surface.Width, Surface.Height, Surface.Pixels, Surface.Pitch, Rect.Left,
+                        Rect.Top, Rect.Right, Rect.Bottom, kx_ARGB(Alpha, r, g, b), 0);
+}
+
+void CanvasRectangle(Twb_MemSur& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
+                     int32_t PenWidth, std::optional<uint32_t> BrushColor) {
+  if (Surface.Pixels == nullptr || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
+  const int32_t width = std::max(PenWidth, 1);
+  const int32_t outer = width / 2;
+  const int32_t inner = width - outer;
+  if (BrushColor) {
+    SolidFill(Surface,
+              {Rect.Left + inner, Rect.Top + inner, Rect.Right - inner, Rect.Bottom - inner},
+              WinColorToPixel(*BrushColor, Is555));
+  }
+  const uint16_t pen = WinColorToPixel(PenColor, Is555);
+  // The pen's path runs through the outermost pixels of Rect.
+  const TRect o{Rect.Left - outer, Rect.Top - outer, Rect.Right + outer, Rect.Bottom + outer};
+  SolidFill(Surface, {o.Left, o.Top, o.Right, o.Top + width}, pen);
+  SolidFill(Surface, {o.Left, o.Bottom - width, o.Right, o.Bottom}, pen);
+  SolidFill(Surface, {o.Left, o.Top, o.Left + width, o.Bottom}, pen);
+  SolidFill(Surface, {o.Right - width, o.Top, o.Right, o.Bottom}, pen);
+}

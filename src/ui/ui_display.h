@@ -1,0 +1,37 @@
+#pragma once
+// The display as the toolkit draws on it: the back surface that the picture cache and the
+// bitmap font draw into, and the two canvas operations the widgets use on it.
+#include <cstdint>
+#include <optional>
+
+#include "graphics/kx_draw.h"
+#include "graphics/wb_texmgr.h"
+
+struct TSe_UIDisplay {
+  // The display's back surface; null while there is none (headless or not yet made).
+  Twb_MemSur* BackSurface = nullptr;
+  // False while the display cannot draw (its surfaces are lost): fills and frames are skipped.
+  bool CanDraw = false;
+  // The back surface is 5-5-5 rather than 5-6-5.
+  bool Pixel555 = false;
+};
+
+// Set by the start-up sequence when it makes the display.
+extern TSe_UIDisplay UIDisplay;
+
+// The back surface when the display can draw, else null.
+Twb_MemSur* DrawableBackSurface();
+
+// A Windows colour value 0x00BBGGRR as a pixel of the given format.
+uint16_t WinColorToPixel(uint32_t Color, bool Is555);
+
+// Lays Color (0x00BBGGRR) over Rect at Alpha 0..255 with the drawing library's fill, in the
+// pixel format that library was set to. Clipped to the surface.
+void AlphaFillRect(Twb_MemSur& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha);
+
+// The canvas rectangle: an outline with a solid pen of PenWidth pixels around Rect (right and
+// bottom exclusive; a wider pen grows outwards by half its width, rounded down, and inwards
+// by the rest) and, when BrushColor is given, the inside filled with a solid brush. Colours
+// are 0x00BBGGRR, converted to the surface's format. Clipped to the surface.
+void CanvasRectangle(Twb_MemSur& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
+                     int32_t PenWidth, std::optional<uint32_t> BrushColor);

@@ -1,0 +1,111 @@
+#pragma once
+// A headless toolkit for UI tests: the router and the registry on a fake clock, the real
+// picture cache and bitmap font drawing into an 800 x 600 back surface, and the main form's
+// event calls (directly or as SDL events), so a test can build windows, feed events, run
+// frames and read widget state or probe pixels. The font's glyphs are solid blocks, so text
+// shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_texmgr.h"
+#include "graphics/wb_tpu_chin.h"
+#include "platform/clock.h"
+#include "platform/sdl/sdl_input.h"
+#include "ui/Se_HInput.h"
+#include "ui/se_UI.h"
+#include "ui/ui_display.h"
+
+namespace testing_support {
+
+// "Left,Top,Right,Bottom", for comparing rectangles with readable failures.
+std::string RectText(const TRect& Rect);
+
+// The main form's input handlers over the router, as the shell wires them: a press that the
+// router does not take goes to the world, which here only counts it.
+class HarnessForm final : public platform::FormInput {
+ public:
+  explicit HarnessForm(TSe_HInputDevice& Input) : input_(Input) {}
+  void MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void Click() override { input_.Click(); }
+  void DblClick() override { input_.DblClick(); }
+  void MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) override;
+  void KeyDown(uint16_t& Key, TShiftState Shift) override { input_.KeyDown(Key, Shift); }
+  void KeyUp(uint16_t& Key, TShiftState Shift) override { input_.KeyUp(Key, Shift); }
+  void CharInput(uint8_t Ch) override { input_.CharInput(Ch); }
+
+  int WorldPresses = 0;
+
+ private:
+  TSe_HInputDevice& input_;
+};
+
+class UIHarness {
+ public:
+  static constexpr uint32_t kFrameMs = 30;
+  static constexpr int32_t kWidth = 800;
+  static constexpr int32_t kHeight = 600;
+  // Picture colours (0xRRGGBB) of the cache: pure green is transparent.
+  static constexpr uint32_t kTransparent = 0x00FF00;
+
+  UIHarness();
+  ~UIHarness();
+  UIHarness(const UIHarness&) = delete;
+  UIHarness& operator=(const UIHarness&) = delete;
+
+  // Registers a new window of class T (on top of the z-order) and answers it.
+  template <class T, class... Args>
+  T& AddWindow(Args&&... args) {
+    auto window = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *window;
+    ui.AddForm(std::move(window));
+    return ref;
+  }
+
+  // Registers a picture in the cache from rows of 0xRRGGBB colours; answers its index.
+  int32_t AddPicture(const std::string& Name, int32_t Width, int32_t Height,
+                     const std::vector<uint32_t>& Rgb);
+  int32_t AddSolidPicture(const std::string& Name, int32_t Width, int32_t Height, uint32_t Rgb);
+  // The 5-6-5 pixel that a picture colour becomes.
+  static uint16_t PixelOf(uint32_t Rgb);
+
+  uint16_t Pixel(int32_t X, int32_t Y) const { return back.Pixels[Y * kWidth + X]; }
+  void ClearScreen(uint16_t Pixel = 0);
+
+  // One frame step as the frame loop runs it for the toolkit: the clock moves on, the object
+  // under the mouse is cleared, then the process and draw passes run.
+  void Frame();
+
+  // The main form's input calls (the world gets what the router does not take).
+  void Move(int32_t X, int32_t Y, TShiftState Shift = 0);
+  bool Press(int Button, int32_t X, int32_t Y, TShiftState Shift = 0);
+  void Release(int Button, int32_t X, int32_t Y, TShiftState Shift = 0);
+  // A left click as the display delivers it: press, click, release.
+  bool LeftClick(int32_t X, int32_t Y);
+  bool Wheel(bool Up, TShiftState Shift = 0);
+  void Key(uint16_t VirtualKey, TShiftState Shift = 0);
+  void KeyRelease(uint16_t VirtualKey, TShiftState Shift = 0);
+  // Bytes of typed text, one character message each.
+  void Type(const std::string& Bytes);
+
+  platform::FakeClock clock;
+  Twb_PlainPic back;
+  TPicDisplay display;
+  TSe_CachePicDB pictures;
+  TFontFiles fontFiles;
+  std::unique_ptr<Twb_Chinese> font;
+  TSe_HInputDevice input;
+  TSe_UIHandler ui{input};
+  // SDL events in, through the adapter and the main form's handlers, to the router.
+  HarnessForm form{input};
+  platform::SdlInputAdapter sdl{form};
+
+ private:
+  platform::ScopedClock scopedClock_{clock};
+};
+
+}  // namespace testing_support

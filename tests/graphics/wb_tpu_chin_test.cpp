@@ -1,0 +1,520 @@
+#include "graphics/wb_tpu_chin.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
+#include "platform/files.h"
+#include "platform/locale.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+namespace ff = font_format;
+using testing_support::ScopedEnv;
+using testing_support::TempFolder;
+
+constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kBack = 0x1234;
+
+// A font whose glyphs are all blank until pixels are set one by one.
+struct TestFont {
+  TFontFiles files{std::string(ff::kNormalFileSize, '\0'), std::string(ff::kLargeFileSize, '\0')};
+
+  void Set(std::string& file, size_t offset, int rowBytes, int x, int y) {
+    file[offset + y * rowBytes + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+  }
+  void NormalAscii(int code, int x, int y) { Set(files.Normal, code * 15, 1, x, y); }
+  void NormalBig5(int glyph, int x, int y) {
+    Set(files.Normal, ff::kNormalBig5Offset + glyph * 30, 2, x, y);
+  }
+  void LargeAscii(int code, int x, int y) { Set(files.Large, code * 48, 2, x, y); }
+  // Every glyph of every set gets its top left pixel.
+  void MarkAllTopLeft() {
+    for (int c = 0; c < 256; ++c) {
+      NormalAscii(c, 0, 0);
+      LargeAscii(c, 0, 0);
+    }
+    for (int g = 0; g < ff::kBig5GlyphCount; ++g) NormalBig5(g, 0, 0);
+    for (int g = 0; g < ff::kLargeBig5GlyphCount; ++g) {
+      Set(files.Large, ff::kLargeBig5Offset + g * 72, 3, 0, 0);
+    }
+  }
+};
+
+struct Surface : Twb_PlainPic {
+  Surface(int width = 120, int height = 80) {
+    SetSize(width, height);
+    std::fill_n(Pixels, width * height, uint16_t{0});
+  }
+  uint16_t At(int x, int y) const { return Pixels[y * Width + x]; }
+  // Columns of row y that hold colour.
+  std::vector<int> Columns(int y, uint16_t colour) const {
+    std::vector<int> columns;
+    for (int x = 0; x < Width; ++x) {
+      if (At(x, y) == colour) columns.push_back(x);
+    }
+    return columns;
+  }
+};
+
+TEST(FontTest, GlyphIndexOfBytePairs) {
+  const struct {
+    uint8_t lead, trail;
+    uint16_t index;
+  } cases[] = {
+      {0xA4, 0x40, 0},      {0xA1, 0x40, 13'094}, {0xC9, 0x40, 5'401},
+      {0xF9, 0xFE, 13'093}, {0xC6, 0xA1, 13'502}, {0xC6, 0x7E, 5'400},
+      {0xA4, 0xA1, 63},     {0x41, 0x42, 65'500}, {0xFF, 0x5E, 13'909},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Twb_Chinese::Big5GlyphIndex(c.lead, c.trail), c.index)
+        << std::hex << int(c.lead) << " " << int(c.trail);
+  }
+}
+
+TEST(FontTest, OutlineColourFollowsTheForeground) {
+  EXPECT_EQ(Twb_Chinese::OutlineFor(0xFFFF), 0x8410);
+  EXPECT_EQ(Twb_Chinese::OutlineFor(0x1234), 0x1234);
+  EXPECT_EQ(Twb_Chinese::OutlineFor(0x07E0), 0x0540);
+  EXPECT_EQ(Twb_Chinese::OutlineFor(0xC618), 0x528A);
+
+  TestFont font;
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  engine.SetColors(-5, 0x10000);
+  EXPECT_EQ(engine.Foreground(), 0xFFFF);
+  EXPECT_EQ(engine.Background(), 0xFFFF);
+  EXPECT_EQ(engine.Outline(), 0x8410);
+  engine.SetColors(0xF800, 0);
+  EXPECT_EQ(engine.Outline(), 0xA800);
+}
+
+// Where each character of "AB" + "C" starts, by size and style: the third character
+// starts at twice the single advance.
+TEST(FontTest, AdvancesBySizeAndStyle) {
+  TestFont font;
+  font.MarkAllTopLeft();
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  enum Size { kNormal, kMedium, kLarge };
+  const struct {
+    Size size;
+    int style;
+    int advance;
+  } cases[] = {
+      {kNormal, kFontPlain, 8},    {kNormal, kFontOutlined, 9},  {kNormal, kFontShadowed, 8},
+      {kMedium, kFontPlain, 10},   {kMedium, kFontOutlined, 11}, {kLarge, kFontPlain, 12},
+      {kLarge, kFontOutlined, 13},
+  };
+  for (const auto& c : cases) {
+    Surface surface;
+    const int x = 5, y = 3;
+    const std::string_view text = "ABC";
+    switch (c.size) {
+      case kNormal:
+        engine.TextOut(x, y, 0, false, true, surface, text, 20, 200, 0, kWhite, c.style);
+        break;
+      case kMedium:
+        engine.TextOutMedium(x, y, true, surface, text, 20, 200, 0, kWhite, c.style);
+        break;
+      case kLarge:
+        engine.TextOutLarge(x, y, true, surface, text, 20, 200, 0, kWhite, c.style);
+        break;
+    }
+    EXPECT_EQ(surface.Columns(y, kWhite), (std::vector<int>{x, x + c.advance, x + 2 * c.advance}))
+        << "size " << c.size << " style " << c.style;
+  }
+}
+
+TEST(FontTest, DoubleByteCharactersTakeTwoAdvances) {
+  TestFont font;
+  font.MarkAllTopLeft();
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  // Clang 14 crashes on a literal inside a variable's non-constant initializer: the
+  // literals go into views first.
+  const std::string_view fa = "發"_b5;
+  const std::string_view sheng = "生"_b5;
+  const std::string text = std::string(fa) + "A" + std::string(sheng);
+  engine.TextOut(0, 0, 0, false, true, surface, text, 20, 200, 0, kWhite, kFontOutlined);
+  EXPECT_EQ(surface.Columns(0, kWhite), (std::vector<int>{0, 18, 27}));
+}
+
+TEST(FontTest, WrapsBeforeACharacterThatWouldPassTheWidth) {
+  TestFont font;
+  font.MarkAllTopLeft();
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  EXPECT_EQ(engine.TextOut(4, 2, 0, false, true, surface, "ABC", 16, 20, 0, kWhite, kFontPlain),
+            2 + 16 + 16);
+  EXPECT_EQ(surface.Columns(2, kWhite), (std::vector<int>{4, 12}));
+  EXPECT_EQ(surface.Columns(18, kWhite), (std::vector<int>{4}));
+
+  // A double-byte character wraps as a whole: 8 + 16 > 20.
+  Surface second;
+  engine.TextOut(0, 0, 0, false, true, second, "A" + std::string("發"_b5), 16, 20, 0, kWhite,
+                 kFontPlain);
+  EXPECT_EQ(second.Columns(16, kWhite), (std::vector<int>{0}));
+}
+
+TEST(FontTest, EmptyTextReturnsTheNextLine) {
+  TestFont font;
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  EXPECT_EQ(engine.TextOut(0, 7, 0, false, true, surface, "", 16, 100, 0, kWhite, kFontPlain), 23);
+  EXPECT_EQ(engine.GlyphsRendered(), 0);
+}
+
+TEST(FontTest, LoneLeadByteAtTheEndDrawsAsAscii) {
+  TestFont font;
+  font.NormalAscii('A', 0, 0);
+  font.NormalAscii(0xA4, 3, 2);
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  engine.TextOut(0, 0, 0, false, true, surface, "A\xA4", 16, 100, 0, kWhite, kFontPlain);
+  EXPECT_EQ(surface.At(0, 0), kWhite);
+  EXPECT_EQ(surface.At(8 + 3, 2), kWhite);
+}
+
+TEST(FontTest, SameTextInSameColoursRendersItsGlyphsOnce) {
+  TestFont font;
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  const std::string_view fasheng = "發生"_b5;
+  const std::string word = "A" + std::string(fasheng);
+  engine.TextOut(0, 0, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
+  engine.TextOut(0, 20, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
+  EXPECT_EQ(engine.GlyphsRendered(), 3);
+  // Another colour, style or size is another glyph.
+  engine.TextOut(0, 0, 0, false, true, surface, word, 16, 200, 0, 0x07E0, kFontPlain);
+  engine.TextOut(0, 0, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontOutlined);
+  engine.TextOutMedium(0, 0, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
+  EXPECT_EQ(engine.GlyphsRendered(), 12);
+}
+
+TEST(FontTest, SlotsAreReplacedInCircularOrder) {
+  TestFont font;
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  ASSERT_EQ(Twb_Chinese::SlotCount(kNormalAscii, 0), 100);
+  Surface surface;
+  auto draw = [&](int code) {
+    const char c = static_cast<char>(code);
+    engine.TextOut(0, 0, 0, false, true, surface, std::string_view(&c, 1), 16, 100, 0, kWhite,
+                   kFontPlain);
+  };
+  for (int code = 0; code < 100; ++code) draw(code);
+  draw(0);
+  EXPECT_EQ(engine.GlyphsRendered(), 100);
+  draw(100);  // takes slot 0 from code 0
+  draw(1);
+  EXPECT_EQ(engine.GlyphsRendered(), 101);
+  draw(0);
+  EXPECT_EQ(engine.GlyphsRendered(), 102);
+}
+
+TEST(FontTest, OutlineAndShadowAroundAPixel) {
+  TestFont font;
+  font.NormalAscii('A', 0, 0);
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  constexpr uint16_t o = 0x8410, s = Twb_Chinese::kShadowColour, w = kWhite;
+  Surface outlined;
+  engine.TextOut(0, 0, 0, false, true, outlined, "A", 16, 100, 0, kWhite, kFontOutlined);
+  const uint16_t expected[3][3] = {{w, o, s}, {o, o, s}, {s, s, s}};
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(outlined.At(x, y), expected[y][x]) << x << "," << y;
+  }
+  EXPECT_EQ(outlined.At(3, 0), 0);
+
+  Surface shadowed;
+  engine.TextOut(0, 0, 0, false, true, shadowed, "A", 16, 100, 0, kWhite, kFontShadowed);
+  EXPECT_EQ(shadowed.At(0, 0), w);
+  EXPECT_EQ(shadowed.At(1, 1), s);
+  EXPECT_EQ(shadowed.At(1, 0), 0);
+}
+
+TEST(FontTest, BackgroundFillByStyleWhenOpaque) {
+  TestFont font;
+  font.NormalAscii('A', 0, 0);
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface plain;
+  engine.TextOut(0, 0, 0, false, false, plain, "A", 16, 100, kBack, kWhite, kFontPlain);
+  EXPECT_EQ(plain.At(0, 0), kWhite);
+  EXPECT_EQ(plain.At(7, 14), kBack);
+  EXPECT_EQ(plain.At(8, 0), 0);  // past the drawn part
+
+  Surface outlined;
+  engine.TextOut(0, 0, 0, false, false, outlined, "A", 16, 100, kBack, kWhite, kFontOutlined);
+  EXPECT_EQ(outlined.At(8, 14), kBack);
+  EXPECT_EQ(outlined.At(2, 0), kBack);  // the shadow only goes where the cell is still 0
+}
+
+TEST(FontTest, BoldAndUnderline) {
+  TestFont font;
+  font.NormalAscii('_', 0, 0);
+  font.NormalBig5(Twb_Chinese::Big5GlyphIndex(0xB5, 0x6F), 0, 0);  // 發
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+
+  Surface bold;
+  engine.TextOut(0, 0, 0, true, true, bold, "發"_b5, 16, 100, 0, kWhite, kFontPlain);
+  EXPECT_EQ(bold.Columns(0, kWhite), (std::vector<int>{0, 1}));
+
+  const std::string_view fa = "發"_b5;
+  const std::string text = "a " + std::string(fa);
+  Surface all;
+  engine.TextOut(0, 0, kUnderlineAll, false, true, all, text, 16, 100, 0, kWhite, kFontPlain);
+  EXPECT_EQ(all.Columns(2, kWhite), (std::vector<int>{0, 1, 8, 9, 16, 20, 25}));
+
+  Surface single;
+  engine.TextOut(0, 0, kUnderlineSingleByte, false, true, single, text, 16, 100, 0, kWhite,
+                 kFontPlain);
+  EXPECT_EQ(single.Columns(2, kWhite), (std::vector<int>{0, 1}));
+
+  // The other sizes take neither.
+  Surface medium;
+  engine.TextOutMedium(0, 0, true, medium, "發"_b5, 16, 100, 0, kWhite, kFontPlain);
+  EXPECT_EQ(medium.Columns(0, kWhite), (std::vector<int>{0}));
+}
+
+TEST(FontTest, MediumScalesTheNormalBitmaps) {
+  TestFont font;
+  font.NormalAscii('A', 7, 14);  // last column and row
+  font.NormalBig5(Twb_Chinese::Big5GlyphIndex(0xA4, 0x40), 15, 14);
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  engine.TextOutMedium(0, 0, true, surface, "A\xA4\x40", 22, 200, 0, kWhite, kFontPlain);
+  EXPECT_EQ(surface.Columns(18, kWhite), (std::vector<int>{9, 10 + 19}));
+  EXPECT_EQ(surface.Columns(17, kWhite), (std::vector<int>{}));
+}
+
+TEST(FontTest, LargeGlyphsPastTheFileDrawBlank) {
+  TestFont font;
+  font.MarkAllTopLeft();
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  ASSERT_EQ(Twb_Chinese::Big5GlyphIndex(0xFF, 0x5E), 13'909);
+  engine.TextOutLarge(0, 0, false, surface,
+                      "\xFF\x5E"
+                      "A",
+                      30, 200, kBack, kWhite, kFontPlain);
+  EXPECT_EQ(surface.At(0, 0), kBack);
+  EXPECT_EQ(surface.At(23, 23), kBack);
+  EXPECT_EQ(surface.At(24, 0), kWhite);
+}
+
+TEST(FontTest, LargeOutlinedAsciiIsThirteenPixelsWideEveryTime) {
+  TestFont font;
+  for (int x = 0; x < 16; ++x) font.LargeAscii('W', x, 0);  // a row across the whole bitmap
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface(40, 60);
+  for (const int y : {0, 30}) {
+    engine.TextOutLarge(0, y, true, surface, "W", 26, 100, 0, kWhite, kFontOutlined);
+    EXPECT_EQ(surface.Columns(y, kWhite).size(), 13u) << "line at " << y;
+    EXPECT_EQ(surface.At(13, y), 0);
+  }
+  EXPECT_EQ(engine.GlyphsRendered(), 1);
+}
+
+TEST(FontTest, DrawsClippedAtTheSurfaceEdges) {
+  TestFont font;
+  font.MarkAllTopLeft();
+  Twb_Chinese engine(font.files, 2, false, kFontTraditional);
+  Surface surface(20, 10);
+  engine.TextOutLarge(-30, -5, false, surface, "AB" + std::string("發生"_b5), 30, 500, kBack,
+                      kWhite, kFontOutlined);
+  engine.TextOut(15, 5, 1, true, true, surface, "發"_b5, 16, 500, 0, kWhite, kFontPlain);
+  EXPECT_EQ(surface.At(15, 5), kWhite);
+
+  Twb_PlainPic empty;  // no pixels at all
+  EXPECT_EQ(engine.TextOut(0, 0, 0, false, false, empty, "AB", 16, 500, 0, kWhite, kFontPlain), 16);
+}
+
+TEST(FontTest, ConvertsCellsFor555Displays) {
+  TestFont font;
+  font.NormalAscii('A', 0, 0);
+  Twb_Chinese engine(font.files, 0, true, kFontTraditional);
+  Surface surface;
+  engine.TextOut(0, 0, 0, false, true, surface, "A", 16, 100, 0, 0xFFFF, kFontPlain);
+  EXPECT_EQ(surface.At(0, 0), 0x7FFF);
+}
+
+TEST(FontTest, DrawingRestoresTheEngineColours) {
+  TestFont font;
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  engine.SetColors(0x07E0, 5);
+  Surface surface;
+  engine.TextOut(0, 0, 0, false, true, surface, "A", 16, 100, 9, 0xF800, kFontOutlined);
+  EXPECT_EQ(engine.Foreground(), 0x07E0);
+  EXPECT_EQ(engine.Background(), 5);
+  EXPECT_EQ(engine.Outline(), 0x0540);
+  EXPECT_EQ(engine.Style(), kFontPlain);
+}
+
+TEST(FontTest, PagesGrowWithTheVideoTier) {
+  EXPECT_EQ(Twb_Chinese::VideoTier(-1), 0);
+  EXPECT_EQ(Twb_Chinese::VideoTier(2'400), 0);
+  EXPECT_EQ(Twb_Chinese::VideoTier(2'401), 1);
+  EXPECT_EQ(Twb_Chinese::VideoTier(6'301), 2);
+  const int normalBig5[] = {360, 500, 800};
+  const int largeBig5[] = {40, 60, 240};
+  for (int tier = 0; tier < 3; ++tier) {
+    EXPECT_EQ(Twb_Chinese::SlotCount(kNormalBig5, tier), normalBig5[tier]);
+    EXPECT_EQ(Twb_Chinese::SlotCount(kLargeBig5, tier), largeBig5[tier]);
+    EXPECT_GT(Twb_Chinese::SlotCount(kMediumAscii, tier), 0);
+    EXPECT_GT(Twb_Chinese::SlotCount(kMediumBig5, tier), 0);
+  }
+}
+
+TEST(FontTest, SystemIsChineseByTheLocaleSetting) {
+  const struct {
+    const char* locale;
+    bool chinese, simplified;
+  } cases[] = {{"zh_CN.UTF-8", true, true}, {"zh_TW.Big5", true, false}, {"en_US", false, false}};
+  for (const auto& c : cases) {
+    ScopedEnv setting(platform::kLocaleEnv, c.locale);
+    EXPECT_EQ(IsChineseSystem(), c.chinese) << c.locale;
+    EXPECT_EQ(IsSimplifiedChineseSystem(), c.simplified) << c.locale;
+  }
+}
+
+std::string Scrambled(size_t size, char fill, uint8_t key) {
+  return std::string(size, static_cast<char>(fill ^ key));
+}
+
+TEST(FontTest, FontCreateReadsAndUnscramblesTheVariantsFiles) {
+  TempFolder folder(true);
+  const uint8_t key = ff::kDefaultXorKey;
+  folder.Write("font/tatpc1.twn", Scrambled(ff::kNormalFileSize, 'T', key));
+  folder.Write("font/tatpc2.twn", Scrambled(ff::kLargeFileSize, 't', key));
+  folder.Write("font/TATPC1.JPC", Scrambled(ff::kNormalFileSize, 'S', key));
+  folder.Write("font/tatpc2.jpc", Scrambled(ff::kLargeFileSize, 's', key));
+  const uint16_t savedVariant = FontVariant;
+
+  FontVariant = kFontTraditional;
+  std::string error;
+  ASSERT_TRUE(Font_Create(&error)) << error;
+  EXPECT_EQ(LoadedFontFiles().Normal, std::string(ff::kNormalFileSize, 'T'));
+  EXPECT_EQ(LoadedFontFiles().Large, std::string(ff::kLargeFileSize, 't'));
+
+  FontVariant = kFontSimplified;
+  ASSERT_TRUE(Font_Create(&error)) << error;
+  EXPECT_EQ(LoadedFontFiles().Normal[0], 'S');
+  EXPECT_EQ(LoadedFontFiles().Large[0], 's');
+
+  {
+    ScopedEnv setting(kFontKeyEnv, "0x11");
+    EXPECT_EQ(FontXorKey(), 0x11);
+    ASSERT_TRUE(Font_Create(&error));
+    EXPECT_EQ(LoadedFontFiles().Normal[0], static_cast<char>('S' ^ key ^ 0x11));
+  }
+  {
+    ScopedEnv setting(kFontKeyEnv, "300");
+    EXPECT_EQ(FontXorKey(), key);
+  }
+  FreeFontFiles();
+  EXPECT_TRUE(LoadedFontFiles().Normal.empty());
+  FontVariant = savedVariant;
+}
+
+TEST(FontTest, FontCreateRefusesMissingOrWrongSizedFiles) {
+  TempFolder folder(true);
+  const uint16_t savedVariant = FontVariant;
+  FontVariant = kFontTraditional;
+  std::string error;
+  EXPECT_FALSE(Font_Create(&error));
+  EXPECT_NE(error.find("not font find:="), std::string::npos) << error;
+  EXPECT_NE(error.find("tatpc1.twn"), std::string::npos) << error;
+
+  folder.Write("font/tatpc1.twn", std::string(ff::kNormalFileSize, 'x'));
+  folder.Write("font/tatpc2.twn", std::string(ff::kLargeFileSize - 1, 'x'));
+  EXPECT_FALSE(Font_Create(&error));
+  EXPECT_NE(error.find("1010711 bytes, not 1010712"), std::string::npos) << error;
+  EXPECT_TRUE(LoadedFontFiles().Normal.empty());
+
+  TFontFiles files;
+  EXPECT_FALSE(DecodeFontFiles(std::string(ff::kNormalFileSize + 1, 'x'),
+                               std::string(ff::kLargeFileSize, 'x'), 0, files, &error));
+  EXPECT_NE(error.find("normal"), std::string::npos) << error;
+  FontVariant = savedVariant;
+}
+
+TEST(FontTest, InitFontEngineOnceUntilFreed) {
+  TempFolder folder(true);
+  folder.Write("font/tatpc1.jpc", Scrambled(ff::kNormalFileSize, 0, ff::kDefaultXorKey));
+  folder.Write("font/tatpc2.jpc", Scrambled(ff::kLargeFileSize, 0, ff::kDefaultXorKey));
+  ScopedEnv setting(platform::kLocaleEnv, "zh_SG");
+  const uint16_t savedVariant = FontVariant;
+  FontVariant = kFontTraditional;
+
+  std::string error;
+  ASSERT_TRUE(InitFontEngine({8'000, false}, &error)) << error;
+  EXPECT_EQ(FontVariant, kFontSimplified);
+  Twb_Chinese* first = ChineseFont;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(InitFontEngine({}, &error));
+  EXPECT_EQ(ChineseFont, first);
+  FreeFontEngine();
+  EXPECT_EQ(ChineseFont, nullptr);
+  EXPECT_TRUE(LoadedFontFiles().Normal.empty());
+
+  ScopedEnv traditional(platform::kLocaleEnv, "zh_TW");
+  EXPECT_FALSE(InitFontEngine({}, &error));  // no .twn files here
+  EXPECT_EQ(ChineseFont, nullptr);
+  FontVariant = savedVariant;
+}
+
+// The files that the font writer renders at build time.
+TFontFiles GeneratedFiles(const char* normalName, const char* largeName) {
+  const std::filesystem::path folder = CLIENT_FONT_DIR;
+  std::string normal, large, error;
+  EXPECT_TRUE(platform::ReadWholeFile(folder / normalName, normal, &error)) << error;
+  EXPECT_TRUE(platform::ReadWholeFile(folder / largeName, large, &error)) << error;
+  TFontFiles files;
+  EXPECT_TRUE(DecodeFontFiles(normal, large, ff::kDefaultXorKey, files, &error)) << error;
+  return files;
+}
+
+// A binary PPM of the surface's 5-6-5 pixels.
+std::string ToPpm(const Surface& surface) {
+  std::string ppm =
+      "P6\n" + std::to_string(surface.Width) + " " + std::to_string(surface.Height) + "\n255\n";
+  for (int i = 0; i < surface.Width * surface.Height; ++i) {
+    const uint16_t p = surface.Pixels[i];
+    ppm += static_cast<char>((p >> 11) * 255 / 31);
+    ppm += static_cast<char>(((p >> 5) & 63) * 255 / 63);
+    ppm += static_cast<char>((p & 31) * 255 / 31);
+  }
+  return ppm;
+}
+
+// Real glyphs in every size and the two variants, against a picture checked by eye once.
+// CLIENT_UPDATE_GOLDEN=1 writes the picture anew.
+TEST(FontTest, GeneratedFontsMatchTheGoldenPicture) {
+  const TFontFiles traditional = GeneratedFiles("tatpc1.twn", "tatpc2.twn");
+  const TFontFiles simplified = GeneratedFiles("tatpc1.jpc", "tatpc2.jpc");
+  Twb_Chinese twn(traditional, 0, false, kFontTraditional);
+  Twb_Chinese jpc(simplified, 0, false, kFontSimplified);
+  Surface surface(200, 106);
+  std::fill_n(surface.Pixels, 200 * 106, uint16_t{0x2104});
+  const std::string_view sword = "勇者之劍"_b5;
+  const std::string line = "Lv.9 " + std::string(sword);
+  twn.TextOut(2, 2, kUnderlineNone, false, true, surface, line, 18, 200, 0, 0xFFFF, kFontPlain);
+  twn.TextOut(2, 20, kUnderlineSingleByte, true, true, surface, line, 18, 200, 0, 0xFFE0,
+              kFontOutlined);
+  twn.TextOutMedium(2, 38, false, surface, line, 22, 200, 0x001F, 0x07E0, kFontShadowed);
+  twn.TextOutLarge(2, 60, true, surface, line, 26, 200, 0, 0xFFFF, kFontOutlined);
+  jpc.TextOut(2, 88, kUnderlineNone, false, true, surface, line, 18, 200, 0, 0xFFFF, kFontPlain);
+
+  const std::filesystem::path golden =
+      std::filesystem::path(CLIENT_FIXTURES_DIR) / "font" / "golden_line.ppm";
+  const std::string picture = ToPpm(surface);
+  if (const char* update = std::getenv("CLIENT_UPDATE_GOLDEN"); update && *update == '1') {
+    ASSERT_TRUE(platform::ReplaceFileAtomically(golden, picture));
+  }
+  std::string expected, error;
+  ASSERT_TRUE(platform::ReadWholeFile(golden, expected, &error)) << error;
+  EXPECT_TRUE(picture == expected) << "the drawn line differs from " << golden;
+}
+
+}  // namespace

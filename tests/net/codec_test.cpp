@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+#include "net/DZ_BasicConnect.h"
+
+using testing_support::HexBytes;
+using testing_support::ToHex;
+
+namespace {
+
+TEST(FieldCodec, EncodersGiveTheExactBytes) {
+  TBasicConnect codec;
+  struct Case {
+    std::string bytes;
+    const char* hex;
+  };
+  const std::vector<Case> cases = {
+      {TBasicConnect::WordToBin(1183), "9F 04"},
+      {TBasicConnect::WordToBin(0x1234), "34 12"},
+      {TBasicConnect::IntToBin(-1), "FF FF FF FF"},
+      {TBasicConnect::LongToBin(0x01020304), "04 03 02 01"},
+      {TBasicConnect::BoolToBin(true), "01"},
+      {TBasicConnect::BoolToBin(false), "00"},
+      {TBasicConnect::NumToBin(0x12345678, 4), "78 56 34 12"},
+      {TBasicConnect::NumToBin(0x12345678, 2), "78 56"},
+      {TBasicConnect::NumToBin(0x12345678, 3), "78"},
+      {TBasicConnect::GetNumBin(0x1FFFF, 2), "FF FF"},
+      {TBasicConnect::GetNumBin(0x1FF, 1), "FF"},
+      {TBasicConnect::GetNumBin(0x80000001, 4), "01 00 00 80"},
+      {TBasicConnect::DoubleToBin(1.0), "00 00 00 00 00 00 F0 3F"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToHex(c.bytes), ToHex(HexBytes(c.hex)));
+}
+
+TEST(FieldCodec, ByteAndWordEncodingsAreSharedTableEntries) {
+  // The same entry every time: a lookup, not a conversion.
+  EXPECT_EQ(&TBasicConnect::WordToBin(500), &TBasicConnect::WordToBin(500));
+  EXPECT_EQ(&TBasicConnect::ByteToBin(7), &TBasicConnect::ByteToBin(7));
+}
+
+TEST(FieldCodec, DecodersReadLittleEndianAndYieldZeroWhenShort) {
+  EXPECT_EQ(TBasicConnect::BinToWord(""), 0);
+  EXPECT_EQ(TBasicConnect::BinToWord(HexBytes("34")), 0);
+  EXPECT_EQ(TBasicConnect::BinToWord(HexBytes("34 12")), 0x1234);
+  EXPECT_EQ(TBasicConnect::BinToInt(HexBytes("FF FF FF FF")), -1);
+  EXPECT_EQ(TBasicConnect::BinToLong(HexBytes("01 02 03")), 0);
+  EXPECT_EQ(TBasicConnect::BinToLong(HexBytes("04 03 02 01 AA")), 0x01020304);
+  EXPECT_TRUE(TBasicConnect::BinToBool(HexBytes("01")));
+  EXPECT_FALSE(TBasicConnect::BinToBool(HexBytes("02")));
+  EXPECT_FALSE(TBasicConnect::BinToBool(""));
+  EXPECT_EQ(TBasicConnect::BinToDouble(TBasicConnect::DoubleToBin(-2.5)), -2.5);
+  EXPECT_EQ(TBasicConnect::BinToDouble(HexBytes("00 00 F0")), 0.0);
+}
+
+TEST(FieldCodec, BufToBinAndBinToBufKeepEveryByte) {
+  std::string source(450, '\0');
+  for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<char>(i * 7);
+  EXPECT_EQ(TBasicConnect::BufToBin(source.data(), source.size()), source);
+
+  std::string piece = source.substr(0, 200);
+  std::string buffer(260, 'x');
+  TBasicConnect::BinToBuf(piece, buffer.data(), buffer.size());
+  EXPECT_EQ(buffer.substr(0, 200), piece);
+  EXPECT_EQ(buffer.substr(200), std::string(60, 'x'));
+
+  // Never writes past the buffer it is given.
+  std::string small(10, 'y');
+  TBasicConnect::BinToBuf(source, small.data(), small.size());
+  EXPECT_EQ(small, source.substr(0, 10));
+}
+
+TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
+  const std::string message =
+      HexBytes("07 01 34 12 FF FF FF FF 00 00 00 00 00 00 F0 3F 41 42 43 44 45");
+  struct Case {
+    size_t start;
+    int type;
+    int length;
+    size_t cursorAfter;
+    int64_t integer;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {1, 0, 0, 2, 7, ""},         // byte
+      {2, 1, 0, 3, 1, ""},         // bool
+      {3, 2, 0, 5, 0x1234, ""},    // word
+      {5, 3, 0, 9, -1, ""},        // long
+      {5, 4, 0, 9, -1, ""},        // long
+      {17, 6, 5, 22, 0, "ABCDE"},  // bytes of a given length
+      {17, 6, 0, 17, 0, ""},       // length 0 leaves the cursor
+      {17, 6, -3, 17, 0, ""},      // so does a negative length
+      {1, 7, 0, 9, 0, ""},         // eight bytes skipped
+      {1, 9, 0, 1, 0, ""},         // unknown type: nothing moves
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.start);
+    TFieldValue value;
+    size_t cursor = c.start;
+    EXPECT_TRUE(TBasicConnect::ReadField(message, c.type, value, c.length, cursor));
+    EXPECT_EQ(cursor, c.cursorAfter);
+    EXPECT_EQ(value.AsInt(), c.integer);
+    EXPECT_EQ(value.AsString(), c.text);
+  }
+  TFieldValue value;
+  size_t cursor = 9;
+  TBasicConnect::ReadField(message, 5, value, 0, cursor);
+  EXPECT_EQ(value.AsDouble(), 1.0);
+  cursor = 2;
+  TBasicConnect::ReadField(message, 1, value, 0, cursor);
+  EXPECT_TRUE(value.AsBool());
+}
+
+TEST(FieldCodec, ReadFieldPastTheEndYieldsEmptyValues) {
+  const std::string message = HexBytes("01 02 03");
+  struct Case {
+    size_t start;
+    int type;
+    int length;
+  };
+  for (const Case c :
+       {Case{3, 2, 0}, Case{2, 3, 0}, Case{1, 5, 0}, Case{3, 6, 4}, Case{9, 0, 0}, Case{0, 0, 0}}) {
+    TFieldValue value;
+    size_t cursor = c.start;
+    EXPECT_FALSE(TBasicConnect::ReadField(message, c.type, value, c.length, cursor));
+    EXPECT_EQ(value.AsInt(), 0);
+    EXPECT_EQ(value.AsString(), "");
+    EXPECT_EQ(cursor, c.start + TBasicConnect::FieldWidth(c.type, c.length));
+  }
+}
+
+TEST(MessageView, ReadsAtPositionsAndMarksShortReads) {
+  const std::string bytes = HexBytes("05 9F 04 FF FF FF FF 03 41 42 43 01");
+  TMessageView view(bytes);
+  EXPECT_EQ(view.Byte(1), 5);
+  EXPECT_EQ(view.Word(2), 1183);
+  EXPECT_EQ(view.Long(4), -1);
+  EXPECT_TRUE(view.Bool(12));
+  EXPECT_EQ(view.Rest(9), "ABC\x01");
+  EXPECT_EQ(view.Rest(13), "");
+  EXPECT_FALSE(view.IsShort());
+
+  EXPECT_EQ(view.Word(12), 0);
+  EXPECT_TRUE(view.IsShort());
+
+  TMessageView edges(bytes);
+  EXPECT_EQ(edges.Byte(0), 0);
+  EXPECT_EQ(edges.Bytes(10, 5), "");
+  EXPECT_EQ(edges.Rest(14), "");
+  EXPECT_EQ(edges.Double(8), 0.0);
+  EXPECT_EQ(edges.Long(static_cast<size_t>(-1)), 0);
+  EXPECT_TRUE(edges.IsShort());
+}
+
+TEST(MessageView, CursorReadsFollowTheLayout) {
+  const std::string bytes = HexBytes("02 9F 04 03 41 42 43 00 00 00 00 00 00 F0 3F 01 2A");
+  TMessageView view(bytes);
+  EXPECT_EQ(view.ReadByte(), 2);
+  EXPECT_EQ(view.ReadWord(), 1183);
+  EXPECT_EQ(view.ReadString(), "ABC");
+  EXPECT_EQ(view.ReadDouble(), 1.0);
+  EXPECT_TRUE(view.ReadBool());
+  EXPECT_EQ(view.ReadField(TBasicConnect::kFieldByte).AsInt(), 42);
+  EXPECT_FALSE(view.IsShort());
+  EXPECT_EQ(view.ReadRest(), "");
+  EXPECT_EQ(view.ReadLong(), 0);
+  EXPECT_TRUE(view.IsShort());
+
+  // A length byte that claims more than is there yields an empty string.
+  const std::string cut = HexBytes("09 41 42");
+  TMessageView shortString(cut);
+  EXPECT_EQ(shortString.ReadString(), "");
+  EXPECT_TRUE(shortString.IsShort());
+}
+
+TEST(MessageWriter, WritesFieldsInOrder) {
+  TMessageWriter writer;
+  writer.Byte(23).Byte(4).Word(1183).Long(-2).Bool(true).String("AB").Bytes("xyz");
+  EXPECT_EQ(ToHex(writer.bytes()), ToHex(HexBytes("17 04 9F 04 FE FF FF FF 01 02 41 42 78 79 7A")));
+  TMessageWriter doubles;
+  doubles.Double(1.0);
+  EXPECT_EQ(ToHex(doubles.Take()), "00 00 00 00 00 00 F0 3F");
+}
+
+TEST(MessageWriter, CutsALongStringOnACharacterBoundary) {
+  struct Case {
+    std::string text;
+    size_t expected;
+  };
+  const std::string big5Char = "\xA4\xA4";  // 中
+  const std::vector<Case> cases = {
+      {std::string(255, 'a'), 255},
+      {std::string(300, 'a'), 255},
+      {std::string(254, 'a') + big5Char, 254},  // the character would straddle byte 255
+      {std::string(253, 'a') + big5Char + "b", 255},
+      {std::string(130, '\xA4'), 130},
+      {std::string(400, '\xA4'), 254},
+  };
+  for (const auto& c : cases) {
+    TMessageWriter writer;
+    writer.String(c.text);
+    ASSERT_EQ(writer.size(), c.expected + 1);
+    EXPECT_EQ(static_cast<uint8_t>(writer.bytes()[0]), c.expected);
+    EXPECT_EQ(writer.bytes().substr(1), c.text.substr(0, c.expected));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/temp_folder.h"
+#include "peer/ScriptedPeer.h"
+#include "transport_fixture.h"
+
+using testing_support::HexBytes;
+using testing_support::ToHex;
+using testing_support::TransportTest;
+
+namespace {
+
+// The client's transport on a real TCP socket, talking to the scripted peer on loopback.
+class LoopbackTest : public TransportTest {
+ protected:
+  void SetUp() override {
+    transport.SetSocket(nullptr);
+    connect.RegisterMajorHandler(
+        11, [this](TMessageView& rest) { received.push_back(ToHex(rest.bytes())); });
+  }
+
+  void Connect() {
+    std::string error;
+    ASSERT_TRUE(peer.Listen(&error)) << error;
+    peer.Start();
+    ASSERT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
+  }
+
+  // Runs frames until `done` holds or the peer's script is bounded out; `advanceMs` is
+  // how far the fake clock moves per frame (0 keeps the send step from ever firing).
+  bool RunUntil(const std::function<bool()>& done, uint32_t advanceMs = 30) {
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
+      transport.Poll();
+      transport.CY_DelSedQueue();
+      transport.CY_DelRevQueue();
+      clock.Advance(advanceMs);
+    }
+    return done();
+  }
+
+  peer::ScriptedPeer peer;
+  std::vector<std::string> received;
+};
+
+TEST_F(LoopbackTest, TheFirstMessageIsTheSingleByteZero) {
+  peer.ExpectWire(HexBytes("6A DA 9F 9E 9E")).Expect(HexBytes("02 02 41"));
+  Connect();
+  SessionOpen = true;
+  connect.RegisterMajorBuilder(0, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.RegisterBuilder(2, 2, [](TMessageWriter& m, uint8_t, int32_t) {
+    m.Bytes("A");
+    return true;
+  });
+  connect.SedMessage(0, 0, 0);
+  connect.SedMessage(2, 2, 0);
+  SessionOpen = false;
+  EXPECT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
+  EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(ctrl.RemoteAddress, "127.0.0.1");
+}
+
+TEST_F(LoopbackTest, FramesSplitAtEveryBoundaryAreReassembled) {
+  const std::string frame = FrameMessage(HexBytes("0B 01 05 06"));
+  for (size_t cut = 1; cut < frame.size(); ++cut) {
+    peer.SendPlain(frame.substr(0, cut)).SendPlain(frame.substr(cut));
+  }
+  Connect();
+  const size_t expected = frame.size() - 1;
+  EXPECT_TRUE(RunUntil([&] { return received.size() == expected; }));
+  EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(received, std::vector<std::string>(expected, "01 05 06"));
+}
+
+TEST_F(LoopbackTest, StrayBytesAreSkippedWithoutLosingTheNextFrame) {
+  peer.SendPlain(HexBytes("AA BB"))
+      .Send(HexBytes("0B 01"))
+      .SendPlain(HexBytes("AA BB CC"))
+      .Send(HexBytes("0B 02"))
+      .Send(HexBytes("0B 03"));
+  Connect();
+  EXPECT_TRUE(RunUntil([&] { return received.size() == 3; }));
+  EXPECT_TRUE(peer.Finish());
+  EXPECT_EQ(received, (std::vector<std::string>{"01", "02", "03"}));
+}
+
+TEST_F(LoopbackTest, APeerThatClosesFiresTheCloseEventAndRenewsTheSendQueue) {
+  bool promptShown = false;
+  transport.Hooks.ShowClosingPrompt = [&](const std::string&, bool) { promptShown = true; };
+  ctrl.InGame = 1;
+  peer.Send(HexBytes("0B 09")).Close();
+  Connect();
+  transport.CY_AddSedQueue(HexBytes("05 08"));
+  transport.CY_AddSedQueue(HexBytes("05 08"));
+  // The clock stands still, so nothing is sent and the queue is still full at the close.
+  EXPECT_TRUE(RunUntil([&] { return promptShown; }, 0));
+  EXPECT_TRUE(peer.Finish());
+  EXPECT_EQ(received, std::vector<std::string>{"09"});
+  EXPECT_TRUE(transport.SedQueue.empty());
+  EXPECT_EQ(ctrl.ClosingShown, 1);
+  EXPECT_EQ(ctrl.LoggedIn, 0);
+}
+
+TEST_F(LoopbackTest, ARefusedConnectionFiresTheErrorEvent) {
+  uint16_t port = 0;
+  {
+    peer::ScriptedPeer gone;  // a port that was free a moment ago and is closed again
+    ASSERT_TRUE(gone.Listen());
+    port = gone.port();
+  }
+  std::string shown;
+  transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool) { shown = text; };
+  ASSERT_TRUE(transport.Open("127.0.0.1", port));
+  EXPECT_TRUE(RunUntil([&] { return !transport.TcpSocket()->IsOpen(); }));
+  EXPECT_EQ(shown,
+            "\xB5L\xAAk\xBBP"
+            "Server\xA8\xFA\xB1o\xB3s\xC3\xB4");  // 無法與Server取得連繫
+}
+
+TEST(ScriptedPeer, ListensOnLoopbackOnly) {
+  peer::ScriptedPeer outside("10.0.0.1");
+  std::string error;
+  EXPECT_FALSE(outside.Listen(&error));
+  peer::ScriptedPeer second("127.0.0.2");
+  peer::ScriptedPeer third("127.0.0.1");
+  ASSERT_TRUE(second.Listen(&error)) << error;
+  ASSERT_TRUE(third.Listen(&error)) << error;
+  EXPECT_NE(third.port(), 0);
+}
+
+}  // namespace
