@@ -3,12 +3,11 @@
 #include <fstream>
 
 #include "graphics/pic_support.h"
+#include "support/big5_literal.h"
 
 namespace {
 
-// "找不到檔案:" and "檔案格式錯誤"
-constexpr const char* kFileNotFound = "\xA7\xE4\xA4\xA3\xA8\xEC\xC0\xC9\xAE\xD7:";
-constexpr const char* kBadFormat = " \xC0\xC9\xAE\xD7\xAE\xE6\xA6\xA1\xBF\xF9\xBB~";
+constexpr std::string_view kBadFormat = " 檔案格式錯誤"_b5;
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -21,13 +20,13 @@ std::unique_ptr<TCY_WmgData> TCY_WmgData::Create(std::string_view path, std::str
   std::ifstream in;
   if (!file.empty()) in.open(file, std::ios::binary);
   if (!in) {
-    SetError(error, kFileNotFound + std::string(path));
+    SetError(error, std::string(pic::kTextFileNotFound) + std::string(path));
     return nullptr;
   }
   std::error_code ec;
   uint64_t size = std::filesystem::file_size(file, ec);
   if (ec) {
-    SetError(error, kFileNotFound + std::string(path));
+    SetError(error, std::string(pic::kTextFileNotFound) + std::string(path));
     return nullptr;
   }
   return FromStream(in, size, path, error);
@@ -36,7 +35,7 @@ std::unique_ptr<TCY_WmgData> TCY_WmgData::Create(std::string_view path, std::str
 std::unique_ptr<TCY_WmgData> TCY_WmgData::FromStream(std::istream& in, uint64_t fileSize,
                                                      std::string_view label, std::string* error) {
   auto bad = [&]() -> std::unique_ptr<TCY_WmgData> {
-    SetError(error, std::string(label) + kBadFormat);
+    SetError(error, std::string(label) + std::string(kBadFormat));
     return nullptr;
   };
   if (fileSize < 2) return bad();

@@ -11,12 +11,7 @@
 // source row (srcPitch / 2 pixels); callers keep them within the source's rows.
 #include <cstdint>
 
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-};
+#include "support/geometry.h"
 
 // The frame buffer's size: the default clip of the calls that take no destination size.
 inline constexpr int kx_FrameWidth = 800;

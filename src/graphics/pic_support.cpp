@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/files.h"
+#include "support/big5_literal.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ void PicLog(const std::string& line) {
 }
 
 namespace pic {
+
+const std::string_view kTextFileNotFound = "找不到檔案:"_b5;
+const std::string_view kTextNotThere = " 不存在"_b5;
 
 char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

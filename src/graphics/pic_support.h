@@ -37,6 +37,10 @@ inline int32_t ReadI32(const unsigned char* p) {
 // count. A length beyond the storage is clamped to it.
 std::string ReadShortString(const unsigned char* p, size_t storage);
 
+// Log and error texts of the picture loaders (Big5).
+extern const std::string_view kTextFileNotFound;  // "找不到檔案:" before a path
+extern const std::string_view kTextNotThere;      // " 不存在" after a name or path
+
 // The real file for a game path (through the program folder's resolver); empty when the
 // file is not there or the path is refused.
 std::filesystem::path FindGameFile(std::string_view path);

@@ -8,21 +8,15 @@
 #include "graphics/se_BmpDecode.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/big5_literal.h"
 
 TSe_CachePicDB* CachePicDB = nullptr;
 
 namespace {
 
 // Log texts of the loaders (Big5).
-const std::string kNotThere =
-    " \xA4\xA3\xA6s\xA6"
-    "b";                                                           // " 不存在"
-const std::string kFileNotThere = "\xC0\xC9\xAE\xD7" + kNotThere;  // "檔案 不存在"
-const std::string kFileNotFound = "\xA7\xE4\xA4\xA3\xA8\xEC\xC0\xC9\xAE\xD7:";  // "找不到檔案:"
-// "之副檔名不是可判別檔案用途的"
-const std::string kUnknownExtension =
-    "\xA4\xA7\xB0\xC6\xC0\xC9\xA6W\xA4\xA3\xACO\xA5i\xA7P\xA7O\xC0\xC9\xAE\xD7\xA5\xCE\xB3~"
-    "\xAA\xBA";
+constexpr std::string_view kFileWord = "檔案"_b5;
+constexpr std::string_view kUnknownExtension = "之副檔名不是可判別檔案用途的"_b5;
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -44,10 +38,10 @@ TRect InsidePicture(const TRect& r, int width, int height) {
           std::clamp(r.Bottom, 0, height)};
 }
 
-std::string Concat(std::string_view a, std::string_view b, std::string_view c = {}) {
-  std::string out(a);
-  out += b;
-  out += c;
+template <class... Parts>
+std::string Concat(const Parts&... parts) {
+  std::string out;
+  (out.append(std::string_view(parts)), ...);
   return out;
 }
 
@@ -180,7 +174,7 @@ void TSe_CachePicDB::SetSurfaceBudget(const TPicDisplay* display, int64_t reques
 void TSe_CachePicDB::LoadArchive(std::string_view path) {
   Lock lock(mutex_);
   if (pic::FindGameFile(path).empty()) {
-    PicLog(Concat(kFileNotFound, path));
+    PicLog(Concat(pic::kTextFileNotFound, path));
     return;
   }
   const int kind = MrgKindOfArchive(path);
@@ -194,7 +188,7 @@ void TSe_CachePicDB::LoadArchive(std::string_view path) {
 bool TSe_CachePicDB::FindInArchives(int kind, std::string_view name, std::string& member) {
   if (kind < 0 || kind > 2) return false;
   if (archives_[kind].FindMember(name, member)) return true;
-  PicLog(Concat(name, kNotThere));
+  PicLog(Concat(name, pic::kTextNotThere));
   return false;
 }
 
@@ -202,7 +196,7 @@ void TSe_CachePicDB::LoadList(std::string_view path, uint32_t tint, bool residen
   Lock lock(mutex_);
   std::string bytes;
   if (!ReadGameFile(path, bytes)) {
-    PicLog(Concat(path, kNotThere));
+    PicLog(Concat(path, pic::kTextNotThere));
     return;
   }
   const int kind = MrgKindOfList(path);
@@ -273,7 +267,7 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
   if (!member) {
     const std::string path = Concat(folder, name, ".bmp");
     if (!ReadGameFile(path, fileBytes)) {
-      PicLog(Concat(folder, name, ".bmp" + kNotThere));
+      PicLog(Concat(folder, name, ".bmp", pic::kTextNotThere));
       if (index >= 0) records_[index].Registered = false;
       return;
     }
@@ -368,7 +362,7 @@ bool TSe_CachePicDB::RefillBmpFile(std::string_view folder, std::string_view nam
   std::string bytes;
   TBmpInfo info;
   if (!ReadGameFile(Concat(folder, name, ".bmp"), bytes) || !ReadBmpInfo(bytes, info)) {
-    PicLog(Concat(folder, name, ".bmp" + kNotThere));
+    PicLog(Concat(folder, name, ".bmp", pic::kTextNotThere));
     return false;
   }
   Tse_BmpMem& record = records_[index];
@@ -546,7 +540,7 @@ bool TSe_CachePicDB::ReloadPixels(int index) {
     return true;
   }
   // Found nowhere (or changed since): give the block back rather than keep it unfilled.
-  PicLog(Concat(record.Name, kNotThere));
+  PicLog(Concat(record.Name, pic::kTextNotThere));
   record.Pixels.reset();
   pixelBytes_ -= PixelBytesOf(record.Width, record.Height);
   return false;
@@ -912,7 +906,7 @@ void TSe_CachePicDB::LoadJpg(std::string_view folder, std::string_view name) {
   Lock lock(mutex_);
   const std::string path = Concat(folder, name, ".jpg");
   if (pic::FindGameFile(path).empty()) {
-    PicLog(Concat(folder, kFileNotThere));
+    PicLog(Concat(folder, kFileWord, pic::kTextNotThere));
     return;
   }
   const uint32_t start = platform::GetClock().GetTickCount();

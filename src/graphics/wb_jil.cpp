@@ -55,8 +55,8 @@ bool ReadHeader(const std::string& data, int& width, int& height, int& channels)
 // Decodes rows [top, bottom) and columns [left, right) of the picture (already inside it)
 // as blue-green-red and hands each row to `sink`. Returns 0, or the library's message code
 // on an error. Kept free of objects with destructors for the same reason as above.
-int DecodeRows(const std::string& data, int left, int top, int right, int bottom, RowSink sink,
-               void* context) {
+int DecodeRows(const std::string& data, bool packed565, int left, int top, int right, int bottom,
+               RowSink sink, void* context) {
   jpeg_decompress_struct info;
   ErrorManager errors;
   info.err = jpeg_std_error(&errors.base);
@@ -70,7 +70,8 @@ int DecodeRows(const std::string& data, int left, int top, int right, int bottom
   }
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), data.size());
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_BGR;
+  info.out_color_space = packed565 ? JCS_RGB565 : JCS_EXT_BGR;
+  info.dither_mode = JDITHER_NONE;
   jpeg_start_decompress(&info);
   // One column more on each side than asked, so that the smoothing of subsampled colour
   // sees the same neighbours as in a whole-picture decode.
@@ -91,7 +92,8 @@ int DecodeRows(const std::string& data, int left, int top, int right, int bottom
     const JDIMENSION want = std::min<JDIMENSION>(kRowsPerCall, static_cast<JDIMENSION>(bottom - y));
     const JDIMENSION got = jpeg_read_scanlines(&info, rows, want);
     if (got == 0) break;
-    for (JDIMENSION i = 0; i < got; ++i, ++y) sink(context, y - top, rows[i] + skipColumns * 3);
+    for (JDIMENSION i = 0; i < got; ++i, ++y)
+      sink(context, y - top, rows[i] + skipColumns * (packed565 ? 2 : 3));
   }
   jpeg_abort_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -203,11 +205,12 @@ std::string TIJL_JpgToBmp::ErrorText(int code) {
   return text + "(" + std::to_string(code) + ")";
 }
 
-bool TIJL_JpgToBmp::Decode(const TRect& rect, RowSink sink, void* context) {
+bool TIJL_JpgToBmp::Decode(const TRect& rect, bool packed565, RowSink sink, void* context) {
   if (!ready_) return false;
   TRect inside = ClipToPicture(rect, width_, height_);
   if (RectWidth(inside) <= 0 || RectHeight(inside) <= 0) return true;
-  int code = DecodeRows(data_, inside.Left, inside.Top, inside.Right, inside.Bottom, sink, context);
+  int code = DecodeRows(data_, packed565, inside.Left, inside.Top, inside.Right, inside.Bottom,
+                        sink, context);
   if (code != 0) {
     PicLog("jpg decode " + fileName_ + ": " + ErrorText(code));
     Close();
@@ -242,6 +245,12 @@ void Place565Row(void* context, int row, const uint8_t* bgr) {
   ConvertRow(bgr, out, p->count, p->tint);
 }
 
+void Copy565Row(void* context, int row, const uint8_t* words) {
+  auto* p = static_cast<RowPlacement*>(context);
+  std::memcpy(p->base + (p->firstRow + row) * p->stride + p->firstColumn * 2, words,
+              size_t(p->count) * 2);
+}
+
 }  // namespace
 
 bool TIJL_JpgToBmp::DecodeRect(uint8_t* target, const TRect& rect) {
@@ -251,7 +260,7 @@ bool TIJL_JpgToBmp::DecodeRect(uint8_t* target, const TRect& rect) {
   TRect inside = ClipToPicture(rect, width_, height_);
   RowPlacement placement{
       target, stride, 3, inside.Top - rect.Top, inside.Left - rect.Left, RectWidth(inside), 0};
-  return Decode(rect, PlaceBgrRow, &placement);
+  return Decode(rect, false, PlaceBgrRow, &placement);
 }
 
 bool TIJL_JpgToBmp::DecodeRect16(uint16_t* target, const TRect& rect, uint32_t tint) {
@@ -268,7 +277,9 @@ bool TIJL_JpgToBmp::DecodeRect16(uint16_t* target, const TRect& rect, uint32_t t
                          inside.Left - rect.Left,
                          RectWidth(inside),
                          tint};
-  return Decode(rect, Place565Row, &placement);
+  // Without a tint the library's own 5-6-5 output is the same words, made faster.
+  return tint == 0 ? Decode(rect, true, Copy565Row, &placement)
+                   : Decode(rect, false, Place565Row, &placement);
 }
 
 namespace {
@@ -354,7 +365,7 @@ std::unique_ptr<uint16_t[]> TIJL_JpgToBmp::DecodeBanded(const TRect& rect, uint3
   state.firstColumn = inside.Left - rect.Left;
   state.rowOffset = inside.Top - rect.Top;
   state.count = RectWidth(inside);
-  if (!Decode(rect, PlaceBandedRow, &state)) return nullptr;
+  if (!Decode(rect, false, PlaceBandedRow, &state)) return nullptr;
   AdvanceBand(state, static_cast<int>(plan.bands.size()) - 1);
   if (state.overflow) {
     PicLog("jpg banded decode " + fileName_ + ": block too small");

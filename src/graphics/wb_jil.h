@@ -66,7 +66,10 @@ class TIJL_JpgToBmp {
  private:
   bool Open(std::string data, std::string fileName);
   void Close() { ready_ = false; }
-  bool Decode(const TRect& rect, void (*sink)(void*, int, const uint8_t*), void* context);
+  // Decodes the part of `rect` inside the picture row by row into `sink`, as blue-green-red
+  // or, with `packed565`, as the library's untinted 5-6-5 words.
+  bool Decode(const TRect& rect, bool packed565, void (*sink)(void*, int, const uint8_t*),
+              void* context);
 
   std::string data_;
   std::string fileName_;

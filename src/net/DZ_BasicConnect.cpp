@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-#include "net/DZ_NetLog.h"
+#include "support/UG_StaticErrorLogProcess.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ BinTables& Tables() {
         if (i <= 0xFF) t->ByteBinTable[i] = TBasicConnect::NumToBin(i, 1);
       }
     } catch (const std::exception& e) {
-      NetLogError("TBasicConnect.Initial_mmsTable", &e);
+      LogErrorMessage("TBasicConnect.Initial_mmsTable", &e);
     }
     return t;
   }();

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "net/DZ_Connect.h"
-#include "net/DZ_NetLog.h"
+#include "support/UG_StaticErrorLogProcess.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
@@ -108,7 +108,7 @@ void TTransport::CY_AddSedQueue(std::string_view message) {
     const std::string what = "message of major " + std::to_string(major) +
                              " refused: " + std::to_string(message.size()) + " bytes";
     const std::length_error error(what);
-    NetLogError("TForm1.CY_AddSedQueue", &error);
+    LogErrorMessage("TForm1.CY_AddSedQueue", &error);
     memo_.Add(what);
     return;
   }

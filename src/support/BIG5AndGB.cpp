@@ -1,9 +1,9 @@
 #include "support/BIG5AndGB.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 
+#include "platform/locale.h"
 #include "support/big5_gbk_rows.h"
 #include "support/code_page_literal.h"
 #include "support/cp936_data.h"
@@ -209,15 +209,7 @@ std::string Big5ToGbk(std::string_view text) {
 }
 
 bool IsSimplifiedChineseLocale() {
-  // The first of these that is set decides, as for the C library's LC_CTYPE.
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    const std::string_view locale(value);
-    return locale.starts_with("zh_CN") || locale.starts_with("zh_SG") ||
-           locale.starts_with("zh-Hans") || locale.starts_with("zh_Hans");
-  }
-  return false;
+  return platform::IsSimplifiedChineseLocale(platform::SystemLocale());
 }
 
 std::string SystemTextToBig5(std::string_view text) {

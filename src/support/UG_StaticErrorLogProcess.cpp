@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/files.h"
+#include "support/big5_literal.h"
 #include "support/date_time_text.h"
 
 namespace fs = std::filesystem;
@@ -21,12 +22,9 @@ constexpr int32_t kLinesPerFile = 2000;
 constexpr int32_t kLastScannedNumber = 99'999;
 
 // The repeat suffix's texts, the same Big5 bytes in both language variants.
-constexpr std::string_view kRepeatCount =
-    "\x20\x28\xB5\x6F\xA5\xCD\xA6\xB8\xBC\xC6\x78";  // " (發生次數x"
-constexpr std::string_view kFirstTime =
-    "\x2C\xAD\xBA\xA6\xB8\xB5\x6F\xA5\xCD\xAE\xC9\xB6\xA1\x3A";  // ",首次發生時間:"
-constexpr std::string_view kLatestTime =
-    "\x2C\xB3\xCC\xAB\xE1\xB5\x6F\xA5\xCD\xAE\xC9\xB6\xA1\x3A";  // ",最後發生時間:"
+constexpr std::string_view kRepeatCount = " (發生次數x"_b5;
+constexpr std::string_view kFirstTime = ",首次發生時間:"_b5;
+constexpr std::string_view kLatestTime = ",最後發生時間:"_b5;
 
 // Lines as a string list reads them: CR LF, a lone CR and a lone LF each end a line; text
 // after the last break is a line of its own.

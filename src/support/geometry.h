@@ -6,6 +6,7 @@
 struct TPoint {
   int32_t X = 0;
   int32_t Y = 0;
+  bool operator==(const TPoint&) const = default;
 };
 
 struct TRect {
@@ -13,6 +14,7 @@ struct TRect {
   int32_t Top = 0;
   int32_t Right = 0;
   int32_t Bottom = 0;
+  bool operator==(const TRect&) const = default;
 };
 
 // True when the point lies inside the rectangle, all four edges included.

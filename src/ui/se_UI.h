@@ -21,12 +21,6 @@
 
 #include "graphics/kx_draw.h"
 
-struct TPoint {
-  int32_t X = 0;
-  int32_t Y = 0;
-  bool operator==(const TPoint&) const = default;
-};
-
 // Keyboard and mouse-button state of a display event.
 using TShiftState = uint8_t;
 constexpr TShiftState ssShift = 1;

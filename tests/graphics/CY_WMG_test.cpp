@@ -8,6 +8,7 @@
 #include "graphics/pic_support.h"
 #include "graphics/se_MrgData.h"
 #include "picwriters/pic_writers.h"
+#include "support/big5_literal.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ TEST(PackTest, MissingOrTruncatedPackGivesAClearError) {
   TempFolder folder(true);
   std::string error;
   EXPECT_FALSE(TCY_WmgData::Create("Data\\Ground.MMG", &error));
-  EXPECT_EQ(error, "\xA7\xE4\xA4\xA3\xA8\xEC\xC0\xC9\xAE\xD7:Data\\Ground.MMG");  // 找不到檔案:
+  EXPECT_EQ(error, "找不到檔案:Data\\Ground.MMG"_b5);
 
   folder.Write("Data/odd.dat", std::string("\x05\x00", 2));  // 5 entries in a 2-byte file
   EXPECT_FALSE(TCY_WmgData::Create("Data\\odd.dat", &error));
-  EXPECT_EQ(error, "Data\\odd.dat \xC0\xC9\xAE\xD7\xAE\xE6\xA6\xA1\xBF\xF9\xBB~");  // 檔案格式錯誤
+  EXPECT_EQ(error, "Data\\odd.dat 檔案格式錯誤"_b5);
   folder.Write("Data/odd.dat", "x");
   EXPECT_FALSE(TCY_WmgData::Create("Data\\odd.dat", &error));
 }

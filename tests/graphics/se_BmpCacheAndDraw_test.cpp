@@ -10,15 +10,14 @@
 #include "graphics/se_BmpDecode.h"
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
+#include "support/big5_literal.h"
 
 namespace {
 
 using picwriters::Member;
 using testing_support::TempFolder;
 
-const std::string kNotThere =
-    " \xA4\xA3\xA6s\xA6"
-    "b";  // " 不存在"
+const std::string kNotThere = " 不存在"_b5;
 
 // A bitmap of one colour.
 std::string Bmp(int width, int height, uint32_t rgb = 0x808080) {
@@ -109,11 +108,9 @@ TEST_F(CacheTest, ArchivesAndListFiles) {
   cache_.LoadArchive("pic\\images.Bmg");
   cache_.LoadArchive("pic\\images1.Bmg");
   cache_.LoadArchive("pic\\none.Bmg");
-  EXPECT_TRUE(Logged("\xA7\xE4\xA4\xA3\xA8\xEC\xC0\xC9\xAE\xD7:pic\\none.Bmg"));  // 找不到檔案:
+  EXPECT_TRUE(Logged("找不到檔案:pic\\none.Bmg"_b5));
   cache_.LoadArchive("pic\\x.txt");
-  EXPECT_TRUE(
-      Logged("pic\\x.txt\xA4\xA7\xB0\xC6\xC0\xC9\xA6W\xA4\xA3\xACO\xA5i\xA7P\xA7O\xC0\xC9"
-             "\xAE\xD7\xA5\xCE\xB3~\xAA\xBA"));  // 之副檔名不是可判別檔案用途的
+  EXPECT_TRUE(Logged("pic\\x.txt之副檔名不是可判別檔案用途的"_b5));
 
   cache_.LoadList("pic\\empty.bls", 0, false);
   EXPECT_EQ(cache_.GetPicIndex("1001"), -1);  // a header-only list loads nothing
@@ -132,6 +129,17 @@ TEST_F(CacheTest, ArchivesAndListFiles) {
   EXPECT_EQ(cache_.PixelBytes(), 5 * 5 * 2);
   EXPECT_EQ(AddedBytes(), 0);  // only resident decodes count in the program-wide total
   EXPECT_TRUE(Logged("Nowhere" + kNotThere));
+}
+
+TEST_F(CacheTest, TgaArchivesAreSearchedButNothingIsRegistered) {
+  folder_.Write("pic/t.TMg", picwriters::MakeArchive({{"Fog.tga", "tga bytes"}}));
+  cache_.LoadArchive("pic\\t.TMg");
+  cache_.LoadFromMrg("Fog", kMrgTga, true, 0);
+  cache_.LoadFromMrg("Mist", kMrgTga, true, 0);
+  EXPECT_EQ(cache_.GetPicIndex("Fog"), -1);
+  EXPECT_FALSE(Logged("Fog" + kNotThere));
+  EXPECT_TRUE(Logged("Mist" + kNotThere));
+  cache_.LoadNames({}, kMrgBmp, true, 0);
 }
 
 TEST_F(CacheTest, ReleasedPictureKeepsItsIndexAndUndoesOnlyItsOwnBytes) {
@@ -471,7 +479,7 @@ TEST_F(JpgCacheTest, FolderPictureShowsWholeTilesOnly) {
   EXPECT_EQ(cache_.GetJpgHeight(jpg), 128);
   EXPECT_TRUE(Logged("loading time0 ms"));
   cache_.LoadJpg("pic\\", "None");
-  EXPECT_TRUE(Logged("pic\\\xC0\xC9\xAE\xD7" + kNotThere));  // 檔案 不存在
+  EXPECT_TRUE(Logged("pic\\檔案 不存在"_b5));
 }
 
 TEST_F(JpgCacheTest, DrawStartsAtTheFirstVisibleColumnAndMatchesTheDecoder) {
