@@ -15,8 +15,6 @@ class TByteReader {
   // The reader keeps a view: a temporary string would be gone before the first read.
   explicit TByteReader(std::string&&) = delete;
 
-  std::string_view bytes() const { return bytes_; }
-  size_t size() const { return bytes_.size(); }
   size_t Position() const { return pos_; }
   size_t Remaining() const { return bytes_.size() - pos_; }
   // Whether any read, skip or seek so far ran past the end.

@@ -40,36 +40,6 @@ TEST(ByteReaderTest, NumbersAreLittleEndianAndNeverReadPastTheEnd) {
       {"U16 one byte left", 12, [](TByteReader& r) { return r.U16(); }, 0, 13, true},
       {"U32 three bytes left", 10, [](TByteReader& r) { return r.U32(); }, 0, 13, true},
       {"I32 three bytes left", 10, [](TByteReader& r) { return r.I32(); }, 0, 13, true},
-      {"skip to the end", 3,
-       [](TByteReader& r) {
-         r.Skip(10);
-         return r.U8();
-       },
-       0, 13, true},
-      {"skip whose end overflows", 1,
-       [](TByteReader& r) {
-         r.Skip(kHuge);
-         return r.U8();
-       },
-       0, 13, true},
-      {"seek to the end is no fault", 0,
-       [](TByteReader& r) {
-         r.Seek(13);
-         return 0;
-       },
-       0, 13, false},
-      {"seek past the end", 2,
-       [](TByteReader& r) {
-         r.Seek(14);
-         return r.U8();
-       },
-       0, 13, true},
-      {"seek to the largest offset", 2,
-       [](TByteReader& r) {
-         r.Seek(kHuge);
-         return 0;
-       },
-       0, 13, true},
   };
   for (const Case& c : cases) {
     TByteReader reader(kBytes);
@@ -78,6 +48,39 @@ TEST(ByteReaderTest, NumbersAreLittleEndianAndNeverReadPastTheEnd) {
     EXPECT_EQ(reader.Position(), c.position) << c.what;
     EXPECT_EQ(reader.Remaining(), kBytes.size() - c.position) << c.what;
     EXPECT_EQ(reader.Short(), c.isShort) << c.what;
+  }
+}
+
+TEST(ByteReaderTest, SkipsAndSeeksPastTheEndStopThere) {
+  enum Move { kSkip, kSeek };
+  struct Case {
+    const char* what;
+    size_t start;
+    Move move;
+    size_t amount;
+    size_t position;
+    bool isShort;
+  } cases[] = {
+      {"skip", 3, kSkip, 4, 7, false},
+      {"skip to the end", 3, kSkip, 10, 13, false},
+      {"skip past the end", 3, kSkip, 11, 13, true},
+      {"skip whose end overflows", 1, kSkip, kHuge, 13, true},
+      {"seek back", 9, kSeek, 2, 2, false},
+      {"seek to the end", 0, kSeek, 13, 13, false},
+      {"seek past the end", 2, kSeek, 14, 13, true},
+      {"seek to the largest offset", 2, kSeek, kHuge, 13, true},
+  };
+  for (const Case& c : cases) {
+    TByteReader reader(kBytes);
+    reader.Seek(c.start);
+    if (c.move == kSkip) {
+      reader.Skip(c.amount);
+    } else {
+      reader.Seek(c.amount);
+    }
+    EXPECT_EQ(reader.Position(), c.position) << c.what;
+    EXPECT_EQ(reader.Short(), c.isShort) << c.what;
+    EXPECT_EQ(reader.U8(), c.position < kBytes.size() ? uint8_t(kBytes[c.position]) : 0) << c.what;
   }
 }
 
