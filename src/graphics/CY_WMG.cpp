@@ -3,11 +3,14 @@
 #include <fstream>
 
 #include "graphics/pic_support.h"
+#include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
 namespace {
 
 constexpr std::string_view kBadFormat = " 檔案格式錯誤"_b5;
+// A directory entry: the name field, then the member's offset and size.
+static_assert(TCY_WmgData::kEntrySize == 1 + TCY_WmgData::kNameStorage + 4 + 4);
 
 void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
@@ -39,10 +42,10 @@ std::unique_ptr<TCY_WmgData> TCY_WmgData::FromStream(std::istream& in, uint64_t 
     return nullptr;
   };
   if (fileSize < 2) return bad();
-  unsigned char countBytes[2];
+  char countBytes[2];
   in.seekg(static_cast<std::streamoff>(fileSize - 2));
-  if (!in.read(reinterpret_cast<char*>(countBytes), 2)) return bad();
-  const uint64_t count = pic::ReadU16(countBytes);
+  if (!in.read(countBytes, 2)) return bad();
+  const uint64_t count = TByteReader(std::string_view(countBytes, 2)).U16();
   const uint64_t directorySize = count * kEntrySize;
   if (directorySize + 2 > fileSize) return bad();
   const uint64_t dataEnd = fileSize - 2 - directorySize;
@@ -55,10 +58,10 @@ std::unique_ptr<TCY_WmgData> TCY_WmgData::FromStream(std::istream& in, uint64_t 
 
   auto pack = std::make_unique<TCY_WmgData>();
   pack->entries_.reserve(count);
+  TByteReader reader(directory);
   for (uint64_t i = 0; i < count; ++i) {
-    auto* p = reinterpret_cast<const unsigned char*>(directory.data()) + i * kEntrySize;
-    TCY_WmgEntry entry{pic::ReadShortString(p, kNameStorage), pic::ReadU32(p + 21),
-                       pic::ReadU32(p + 25)};
+    // A braced list reads its fields in order: name, offset, size.
+    TCY_WmgEntry entry{std::string(reader.ShortString(kNameStorage)), reader.U32(), reader.U32()};
     if (uint64_t{entry.offset} + entry.size > dataEnd) {
       PicLog(std::string(label) + ": member " + entry.name + " lies outside the pack, skipped");
       continue;

@@ -51,11 +51,6 @@ std::string_view Extension(std::string_view path) {
   return path.substr(dot);
 }
 
-std::string ReadShortString(const unsigned char* p, size_t storage) {
-  size_t length = p[0] < storage ? p[0] : storage;
-  return std::string(reinterpret_cast<const char*>(p + 1), length);
-}
-
 std::filesystem::path FindGameFile(std::string_view path) {
   platform::ResolvedPath resolved = platform::ResolvePath(path);
   if (!resolved.found()) return {};

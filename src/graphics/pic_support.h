@@ -1,8 +1,7 @@
 #pragma once
 // Small helpers shared by the pack, archive, bitmap, JPEG and picture cache code: the log
-// line sink (the main form's log memo), name comparison without regard to ASCII case, the
-// little-endian field reads of the container formats, and the path resolution they share.
-#include <cstdint>
+// line sink (the main form's log memo), name comparison without regard to ASCII case, and
+// the path resolution they share.
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,21 +20,6 @@ std::string AsciiLowerCopy(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 // The extension of a Windows-style path, with its dot ("" when there is none).
 std::string_view Extension(std::string_view path);
-
-inline uint16_t ReadU16(const unsigned char* p) {
-  return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline uint32_t ReadU32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-inline int32_t ReadI32(const unsigned char* p) {
-  return static_cast<int32_t>(ReadU32(p));
-}
-
-// A short string field: one length byte, then `storage` bytes of which the first length
-// count. A length beyond the storage is clamped to it.
-std::string ReadShortString(const unsigned char* p, size_t storage);
 
 // Log and error texts of the picture loaders (Big5).
 extern const std::string_view kTextFileNotFound;  // "找不到檔案:" before a path

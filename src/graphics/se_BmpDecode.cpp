@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "graphics/pic_support.h"
+#include "support/ByteStream.h"
 
 namespace {
 
@@ -27,15 +27,20 @@ uint16_t PicColorTo565(unsigned r, unsigned g, unsigned b, uint32_t tint) {
 }
 
 bool ReadBmpInfo(std::string_view file, TBmpInfo& info) {
-  const auto* p = reinterpret_cast<const unsigned char*>(file.data());
   const uint64_t size = file.size();
-  if (size < kFileHeaderSize + kMinInfoHeaderSize || p[0] != 'B' || p[1] != 'M') return false;
-  const uint32_t headerSize = pic::ReadU32(p + 14);
-  const int32_t width = pic::ReadI32(p + 18);
-  const int32_t height = pic::ReadI32(p + 22);
-  const int bitCount = pic::ReadU16(p + 28);
-  const uint32_t compression = pic::ReadU32(p + 30);
-  const uint32_t used = pic::ReadU32(p + 46);
+  if (size < kFileHeaderSize + kMinInfoHeaderSize) return false;
+  TByteReader in(file);
+  if (in.Bytes(2) != "BM") return false;
+  in.Skip(8);  // file size, reserved
+  const uint32_t dataOffset = in.U32();
+  const uint32_t headerSize = in.U32();
+  const int32_t width = in.I32();
+  const int32_t height = in.I32();
+  in.Skip(2);  // planes
+  const int bitCount = in.U16();
+  const uint32_t compression = in.U32();
+  in.Skip(12);  // image size, resolution
+  const uint32_t used = in.U32();
   if (headerSize < kMinInfoHeaderSize || compression != 0) return false;
   if (bitCount != 8 && bitCount != 24) return false;
   if (width <= 0 || width > kMaxPictureSide || height == 0 || height < -kMaxPictureSide ||
@@ -48,7 +53,7 @@ bool ReadBmpInfo(std::string_view file, TBmpInfo& info) {
   if (int64_t{info.width} * info.height > kMaxPicturePixels) return false;
   info.bitCount = bitCount;
   info.rowBytes = (uint64_t(info.width) * bitCount + 31) / 32 * 4;
-  info.dataOffset = pic::ReadU32(p + 10);
+  info.dataOffset = dataOffset;
   info.paletteOffset = kFileHeaderSize + headerSize;
   info.paletteCount = 0;
   if (bitCount == 8) {
@@ -63,17 +68,26 @@ bool ReadBmpInfo(std::string_view file, TBmpInfo& info) {
 bool DecodeBmp565(std::string_view file, uint32_t tint, uint16_t* pixels, int width, int height) {
   TBmpInfo info;
   if (!ReadBmpInfo(file, info) || info.width != width || info.height != height) return false;
-  const auto* p = reinterpret_cast<const unsigned char*>(file.data());
+  TByteReader in(file);
+  in.Seek(info.paletteOffset);
   uint16_t palette[256] = {};
   for (int i = 0; i < info.paletteCount; ++i) {
-    const unsigned char* e = p + info.paletteOffset + i * 4;
-    palette[i] = PicColorTo565(e[2], e[1], e[0], tint);
+    const unsigned b = in.U8();
+    const unsigned g = in.U8();
+    const unsigned r = in.U8();
+    in.Skip(1);
+    palette[i] = PicColorTo565(r, g, b, tint);
   }
   // Colours with no palette entry read as black, as an empty palette slot would.
   std::fill(palette + info.paletteCount, palette + 256, PicColorTo565(0, 0, 0, tint));
+  const size_t pixelBytes = size_t(width) * (info.bitCount / 8);
   for (int row = 0; row < height; ++row) {
     const int stored = info.bottomUp ? height - 1 - row : row;
-    const unsigned char* src = p + info.dataOffset + info.rowBytes * stored;
+    in.Seek(info.dataOffset + info.rowBytes * stored);
+    const std::string_view line = in.Bytes(pixelBytes);
+    // ReadBmpInfo checked that every row is there; this keeps the loops inside the file.
+    if (line.size() != pixelBytes) return false;
+    const auto* src = reinterpret_cast<const unsigned char*>(line.data());
     uint16_t* dst = pixels + size_t(row) * width;
     if (info.bitCount == 8) {
       for (int x = 0; x < width; ++x) dst[x] = palette[src[x]];

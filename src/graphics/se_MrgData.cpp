@@ -4,6 +4,10 @@
 #include <fstream>
 
 #include "graphics/pic_support.h"
+#include "support/ByteStream.h"
+
+// A directory entry: the name field, then the member's offset and size.
+static_assert(TSe_MrgData::kEntrySize == 1 + TSe_MrgData::kNameStorage + 4 + 4);
 
 std::unique_ptr<TSe_MrgData> TSe_MrgData::Create(std::string_view path) {
   std::filesystem::path file = pic::FindGameFile(path);
@@ -22,12 +26,12 @@ std::unique_ptr<TSe_MrgData> TSe_MrgData::Create(std::string_view path) {
 std::unique_ptr<TSe_MrgData> TSe_MrgData::FromStream(std::unique_ptr<std::istream> in,
                                                      uint64_t fileSize, int kind,
                                                      std::string_view label) {
-  unsigned char countBytes[2];
-  if (fileSize < 2 || !in->read(reinterpret_cast<char*>(countBytes), 2)) {
+  char countBytes[2];
+  if (fileSize < 2 || !in->read(countBytes, 2)) {
     PicLog(std::string(label) + ": archive too short");
     return nullptr;
   }
-  const uint64_t count = pic::ReadU16(countBytes);
+  const uint64_t count = TByteReader(std::string_view(countBytes, 2)).U16();
   const uint64_t directorySize = count * kEntrySize;
   std::string directory(directorySize, '\0');
   if (2 + directorySize > fileSize ||
@@ -39,10 +43,10 @@ std::unique_ptr<TSe_MrgData> TSe_MrgData::FromStream(std::unique_ptr<std::istrea
   auto archive = std::unique_ptr<TSe_MrgData>(new TSe_MrgData());
   archive->kind_ = kind;
   archive->entries_.reserve(count);
+  TByteReader reader(directory);
   for (uint64_t i = 0; i < count; ++i) {
-    auto* p = reinterpret_cast<const unsigned char*>(directory.data()) + i * kEntrySize;
-    TSe_MrgEntry entry{pic::ReadShortString(p, kNameStorage), pic::ReadU32(p + 24),
-                       pic::ReadU32(p + 28)};
+    // A braced list reads its fields in order: name, offset, size.
+    TSe_MrgEntry entry{std::string(reader.ShortString(kNameStorage)), reader.U32(), reader.U32()};
     if (uint64_t{entry.offset} + entry.size > fileSize) {
       PicLog(std::string(label) + ": member " + entry.name + " lies outside the archive, skipped");
       continue;

@@ -1,10 +1,9 @@
 #include "graphics/wb_texmgr.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
 
 #include "platform/files.h"
+#include "support/ByteStream.h"
 
 // ---- Twb_MemSur ----
 
@@ -56,13 +55,6 @@ TCutTable& TheCutTable() {
   return table;
 }
 
-int32_t ReadLong(std::string_view bytes, size_t offset) {
-  uint32_t v = 0;
-  std::memcpy(&v, bytes.data() + offset, 4);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
-  return static_cast<int32_t>(v);
-}
-
 // Only the low 16 bits of the table's numbers are used.
 int16_t Low16(int32_t v) {
   return static_cast<int16_t>(static_cast<uint16_t>(v));
@@ -78,18 +70,17 @@ bool ParseCutTable(std::string_view bytes, TCutTable& table, std::string* error)
     }
     return false;
   }
-  for (int r = 0; r < kCutRecordCount; ++r) {
-    const size_t base = static_cast<size_t>(r) * kCutRecordSize;
-    TCutRecord& rec = table[r];
-    for (int k = 0; k < kCutSide; ++k) rec.Classes[k] = ReadLong(bytes, base + 4 * k);
+  // Records follow each other: 25 size classes, the piece count, then 25 pieces of seven
+  // numbers, all 32-bit.
+  static_assert(kCutRecordSize == 4 * (kCutSide + 1 + 7 * kCutSide));
+  TByteReader in(bytes);
+  for (TCutRecord& rec : table) {
+    for (int32_t& sizeClass : rec.Classes) sizeClass = in.I32();
     // A count outside 0..25 would run past the record's 25 pieces.
-    rec.Count = std::clamp(ReadLong(bytes, base + 100), 0, kCutSide);
-    for (int k = 0; k < kCutSide; ++k) {
-      const size_t p = base + 104 + 28 * static_cast<size_t>(k);
-      rec.Pieces[k] =
-          TCutPiece{ReadLong(bytes, p),      ReadLong(bytes, p + 4),  ReadLong(bytes, p + 8),
-                    ReadLong(bytes, p + 12), ReadLong(bytes, p + 16), ReadLong(bytes, p + 20),
-                    ReadLong(bytes, p + 24)};
+    rec.Count = std::clamp(in.I32(), 0, kCutSide);
+    for (TCutPiece& piece : rec.Pieces) {
+      // A braced list reads its fields in order.
+      piece = TCutPiece{in.I32(), in.I32(), in.I32(), in.I32(), in.I32(), in.I32(), in.I32()};
     }
   }
   return true;

@@ -8,6 +8,7 @@
 #include "graphics/pic_support.h"
 #include "graphics/se_MrgData.h"
 #include "picwriters/pic_writers.h"
+#include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -23,10 +24,6 @@ struct LogCapture {
   }
   ~LogCapture() { SetPicLogSink(nullptr); }
 };
-
-void PutU32At(std::string& bytes, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
 
 TEST(PackTest, CountZeroAnswersNothing) {
   TempFolder folder(true);
@@ -71,9 +68,10 @@ TEST(PackTest, NamesOfTwentyBytesReadWholeAndLongerLengthsAreClamped) {
 TEST(PackTest, EntriesOutsideTheMemberAreaAreLeftOut) {
   LogCapture log;
   std::string bytes = picwriters::MakePack({{"1.Map", "1111"}, {"2.Map", "2222"}, {"3.Map", "33"}});
-  const size_t directory = 10;                        // members take 10 bytes before the directory
-  PutU32At(bytes, directory + 29 + 25, 0xFFFFFFF0u);  // 2.Map: size runs past everything
-  PutU32At(bytes, directory + 58 + 21, 9);            // 3.Map: ends inside the directory
+  const size_t directory = 10;  // members take 10 bytes before the directory
+  TByteWriter patch(bytes);
+  patch.PutU32At(directory + 29 + 25, 0xFFFFFFF0u);  // 2.Map: size runs past everything
+  patch.PutU32At(directory + 58 + 21, 9);            // 3.Map: ends inside the directory
   std::istringstream in(bytes);
   auto pack = TCY_WmgData::FromStream(in, bytes.size(), "pack");
   ASSERT_TRUE(pack);
@@ -139,7 +137,7 @@ TEST(ArchiveTest, NamesOfTwentyThreeBytesReadWhole) {
 TEST(ArchiveTest, BadEntriesAndDirectoriesAreRefused) {
   LogCapture log;
   std::string bytes = picwriters::MakeArchive({{"a.bmp", "AAAA"}, {"b.bmp", "BBBB"}});
-  PutU32At(bytes, 2 + 32 + 28, 0x7FFFFFFF);  // b.bmp's size
+  TByteWriter(bytes).PutU32At(2 + 32 + 28, 0x7FFFFFFF);  // b.bmp's size
   auto archive = TSe_MrgData::FromStream(std::make_unique<std::istringstream>(bytes), bytes.size(),
                                          kMrgBmp, "a");
   ASSERT_TRUE(archive);

@@ -2,6 +2,7 @@
 
 #include "graphics/se_BmpDecode.h"
 #include "picwriters/pic_writers.h"
+#include "support/ByteStream.h"
 
 namespace {
 
@@ -58,10 +59,6 @@ TEST(BmpDecodeTest, Decodes8BitThroughThePalette) {
   EXPECT_EQ(pixels[0], 0xFFFF);
 }
 
-void PutU32At(std::string& bytes, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
-}
-
 TEST(BmpDecodeTest, RefusesHeadersThatDoNotFitTheFile) {
   const std::string good = picwriters::MakeBmp24(4, 4, std::vector<uint32_t>(16, 0x123456));
   const std::string good8 = picwriters::MakeBmp8(4, 4, {0x123456}, std::vector<uint8_t>(16, 0));
@@ -72,7 +69,7 @@ TEST(BmpDecodeTest, RefusesHeadersThatDoNotFitTheFile) {
   std::vector<Case> cases;
   auto patched = [&](const char* what, const std::string& base, size_t at, uint32_t v) {
     std::string f = base;
-    PutU32At(f, at, v);
+    TByteWriter(f).PutU32At(at, v);
     cases.push_back({what, f});
   };
   patched("zero width", good, 18, 0);

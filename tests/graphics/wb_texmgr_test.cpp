@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_folder.h"
+#include "support/ByteStream.h"
 
 namespace {
 
@@ -52,8 +53,7 @@ class CutFile {
  public:
   CutFile() : bytes_(kCutFileSize, '\0') {}
   void Set(int record, int offset, int32_t value) {
-    const size_t at = static_cast<size_t>(record) * kCutRecordSize + offset;
-    for (int i = 0; i < 4; ++i) bytes_[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    TByteWriter(bytes_).PutI32At(static_cast<size_t>(record) * kCutRecordSize + offset, value);
   }
   void Piece(int record, int k, TCutPiece p) {
     const int32_t v[] = {p.X, p.Y, p.Left, p.Top, p.Right, p.Bottom, p.Texture};

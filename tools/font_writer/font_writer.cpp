@@ -21,6 +21,7 @@
 
 #include "graphics/wb_tpu_chin_format.h"
 #include "support/BIG5AndGB.h"
+#include "support/ByteStream.h"
 
 namespace {
 
@@ -46,9 +47,7 @@ class Decoder {
     size_t ol = sizeof out;
     iconv(cd_, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd_, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0 || ol != 4) return 0;
-    char32_t c = 0;
-    std::memcpy(&c, out, 4);
-    return c;
+    return TByteReader(std::string_view(out, 4)).U32();
   }
 
  private:

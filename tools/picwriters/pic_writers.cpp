@@ -7,71 +7,63 @@
 
 #include <jpeglib.h>
 
+#include "support/ByteStream.h"
+
 namespace picwriters {
 
 namespace {
 
-void PutU16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>(v >> 8 & 0xFF);
-}
-
-void PutU32(std::string& out, uint32_t v) {
-  PutU16(out, v & 0xFFFF);
-  PutU16(out, v >> 16);
-}
-
-void PutShortString(std::string& out, std::string_view text, size_t storage) {
-  size_t length = std::min(text.size(), storage);
-  out += static_cast<char>(length);
-  out.append(text.substr(0, length));
-  out.append(storage - length, '\0');
-}
-
 std::string BmpHeaders(int width, int height, int bitCount, uint32_t paletteEntries,
                        uint32_t usedCount, uint32_t dataBytes, bool topDown) {
   const uint32_t dataOffset = 14 + 40 + paletteEntries * 4;
-  std::string out = "BM";
-  PutU32(out, dataOffset + dataBytes);
-  PutU32(out, 0);
-  PutU32(out, dataOffset);
-  PutU32(out, 40);
-  PutU32(out, static_cast<uint32_t>(width));
-  PutU32(out, static_cast<uint32_t>(topDown ? -height : height));
-  PutU16(out, 1);
-  PutU16(out, static_cast<uint32_t>(bitCount));
-  PutU32(out, 0);
-  PutU32(out, dataBytes);
-  PutU32(out, 2835);
-  PutU32(out, 2835);
-  PutU32(out, usedCount);
-  PutU32(out, 0);
+  std::string out;
+  TByteWriter w(out);
+  w.PutBytes("BM");
+  w.PutU32(dataOffset + dataBytes);
+  w.PutU32(0);
+  w.PutU32(dataOffset);
+  w.PutU32(40);
+  w.PutI32(width);
+  w.PutI32(topDown ? -height : height);
+  w.PutU16(1);
+  w.PutU16(static_cast<uint16_t>(bitCount));
+  w.PutU32(0);
+  w.PutU32(dataBytes);
+  w.PutU32(2835);
+  w.PutU32(2835);
+  w.PutU32(usedCount);
+  w.PutU32(0);
   return out;
+}
+
+// A container's member list: its name field, then where its bytes start and how many.
+void PutEntry(TByteWriter& w, const Member& m, size_t nameStorage, uint32_t offset) {
+  w.PutShortString(m.name, nameStorage);
+  w.PutU32(offset);
+  w.PutU32(static_cast<uint32_t>(m.bytes.size()));
 }
 
 }  // namespace
 
 std::string MakePack(const std::vector<Member>& members) {
-  std::string data, directory;
+  std::string out, directory;
+  TByteWriter d(directory);
   for (const Member& m : members) {
-    PutShortString(directory, m.name, 20);
-    PutU32(directory, static_cast<uint32_t>(data.size()));
-    PutU32(directory, static_cast<uint32_t>(m.bytes.size()));
-    data += m.bytes;
+    PutEntry(d, m, 20, static_cast<uint32_t>(out.size()));
+    out += m.bytes;
   }
-  std::string out = data + directory;
-  PutU16(out, static_cast<uint32_t>(members.size()));
+  out += directory;
+  TByteWriter(out).PutU16(static_cast<uint16_t>(members.size()));
   return out;
 }
 
 std::string MakeArchive(const std::vector<Member>& members) {
   std::string out;
-  PutU16(out, static_cast<uint32_t>(members.size()));
+  TByteWriter w(out);
+  w.PutU16(static_cast<uint16_t>(members.size()));
   uint32_t offset = 2 + 32 * static_cast<uint32_t>(members.size());
   for (const Member& m : members) {
-    PutShortString(out, m.name, 23);
-    PutU32(out, offset);
-    PutU32(out, static_cast<uint32_t>(m.bytes.size()));
+    PutEntry(w, m, 23, offset);
     offset += static_cast<uint32_t>(m.bytes.size());
   }
   for (const Member& m : members) out += m.bytes;
@@ -90,15 +82,13 @@ std::string MakeBmp24(int width, int height, const std::vector<uint32_t>& rgb, b
   std::string out = BmpHeaders(width, height, 24, 0, 0, rowBytes * height, topDown);
   for (int i = 0; i < height; ++i) {
     const int row = topDown ? i : height - 1 - i;
-    std::string line;
+    TByteWriter w(out);
     for (int x = 0; x < width; ++x) {
-      uint32_t c = rgb[size_t(row) * width + x];
-      line += static_cast<char>(c & 0xFF);
-      line += static_cast<char>(c >> 8 & 0xFF);
-      line += static_cast<char>(c >> 16 & 0xFF);
+      const uint32_t c = rgb[size_t(row) * width + x];
+      w.PutU16(static_cast<uint16_t>(c));  // blue, green
+      w.PutU8(static_cast<uint8_t>(c >> 16));
     }
-    line.resize(rowBytes, '\0');
-    out += line;
+    w.PutZeros(rowBytes - static_cast<uint32_t>(width) * 3);
   }
   return out;
 }
@@ -109,15 +99,15 @@ std::string MakeBmp8(int width, int height, const std::vector<uint32_t>& palette
   const auto entries = static_cast<uint32_t>(zeroUsedCount ? 256 : palette.size());
   std::string out =
       BmpHeaders(width, height, 8, entries, zeroUsedCount ? 0 : entries, rowBytes * height, false);
+  TByteWriter w(out);
   for (uint32_t i = 0; i < entries; ++i) {
     uint32_t c = i < palette.size() ? palette[i] : 0;
-    PutU32(out, c & 0xFFFFFF);
+    w.PutU32(c & 0xFFFFFF);
   }
   for (int row = height - 1; row >= 0; --row) {
-    std::string line(indexes.begin() + size_t(row) * width,
-                     indexes.begin() + size_t(row + 1) * width);
-    line.resize(rowBytes, '\0');
-    out += line;
+    const auto* first = indexes.data() + size_t(row) * width;
+    w.PutBytes(std::string_view(reinterpret_cast<const char*>(first), size_t(width)));
+    w.PutZeros(rowBytes - static_cast<uint32_t>(width));
   }
   return out;
 }
