@@ -28,14 +28,9 @@ const TFontFiles& Files() {
   return files;
 }
 
-// 20 double-byte characters and 20 single-byte ones. The literals go into views first:
-// Clang 14 crashes on one inside a variable's non-constant initializer.
-std::string Line() {
-  const std::string_view first = "你的隊伍已經出發，請"_b5;
-  const std::string_view last = "在三十秒內到達城門口"_b5;
-  return std::string(first) + "Lv.99 HP 1234/5678 !" + std::string(last);
-}
-const std::string kLine = Line();
+// 20 double-byte characters and 20 single-byte ones.
+const std::string kLine = std::string("你的隊伍已經出發，請"_b5) + "Lv.99 HP 1234/5678 !" +
+                          std::string("在三十秒內到達城門口"_b5);
 
 struct Frame : Twb_PlainPic {
   Frame() {

@@ -10,7 +10,14 @@
 #include "support/code_page_literal.h"
 #include "support/cp950_data.h"
 
-template <codepage::Utf8Literal text>
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename Char, Char... characters>
 constexpr const auto& operator""_b5() {
-  return codepage::kEncoded<codepage::data::kCp950ByUnicode, text>;
+  return codepage::EncodedLiteral<codepage::data::kCp950ByUnicode, Char, characters...>();
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif

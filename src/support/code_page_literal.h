@@ -16,11 +16,12 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace codepage {
 
-// The bytes of a string literal as a structural type, so that it can be a
-// template argument of a literal operator template.
+// The bytes of a string literal as a structural type, so that each distinct
+// literal can name its own constant.
 template <std::size_t N>
 struct Utf8Literal {
   char bytes[N]{};
@@ -135,5 +136,19 @@ consteval auto Encode() {
 // One constant per distinct literal, so that every use refers to static storage.
 template <const auto& table, Utf8Literal text>
 inline constexpr auto kEncoded = Encode<table, text>();
+
+// The body of a literal operator: the characters of the literal arrive as a
+// template argument pack. The operators take that form (a GNU extension that
+// GCC and Clang both accept) rather than the standard single class-type
+// parameter because Clang 14 crashes whenever it prints an expression that
+// calls a literal operator of the standard form, which it does for the notes
+// of any failed constant evaluation, even a silent one such as trying
+// `const std::string text = std::string("同意"_b5) + "A";` as a constant.
+template <const auto& table, typename Char, Char... characters>
+constexpr const auto& EncodedLiteral() {
+  static_assert(std::is_same_v<Char, char>, "write the literal as plain UTF-8 text");
+  return kEncoded<table,
+                  Utf8Literal<sizeof...(characters) + 1>({static_cast<char>(characters)..., '\0'})>;
+}
 
 }  // namespace codepage

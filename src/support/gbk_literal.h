@@ -7,7 +7,14 @@
 #include "support/code_page_literal.h"
 #include "support/cp936_data.h"
 
-template <codepage::Utf8Literal text>
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename Char, Char... characters>
 constexpr const auto& operator""_gbk() {
-  return codepage::kEncoded<codepage::data::kCp936ByUnicode, text>;
+  return codepage::EncodedLiteral<codepage::data::kCp936ByUnicode, Char, characters...>();
 }
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif

@@ -133,11 +133,7 @@ TEST(FontTest, DoubleByteCharactersTakeTwoAdvances) {
   font.MarkAllTopLeft();
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
-  // Clang 14 crashes on a literal inside a variable's non-constant initializer: the
-  // literals go into views first.
-  const std::string_view fa = "發"_b5;
-  const std::string_view sheng = "生"_b5;
-  const std::string text = std::string(fa) + "A" + std::string(sheng);
+  const std::string text = std::string("發"_b5) + "A" + std::string("生"_b5);
   engine.TextOut(0, 0, 0, false, true, surface, text, 20, 200, 0, kWhite, kFontOutlined);
   EXPECT_EQ(surface.Columns(0, kWhite), (std::vector<int>{0, 18, 27}));
 }
@@ -182,8 +178,7 @@ TEST(FontTest, SameTextInSameColoursRendersItsGlyphsOnce) {
   TestFont font;
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
-  const std::string_view fasheng = "發生"_b5;
-  const std::string word = "A" + std::string(fasheng);
+  const std::string word = "A" + std::string("發生"_b5);
   engine.TextOut(0, 0, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
   engine.TextOut(0, 20, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
   EXPECT_EQ(engine.GlyphsRendered(), 3);
@@ -260,8 +255,7 @@ TEST(FontTest, BoldAndUnderline) {
   engine.TextOut(0, 0, 0, true, true, bold, "發"_b5, 16, 100, 0, kWhite, kFontPlain);
   EXPECT_EQ(bold.Columns(0, kWhite), (std::vector<int>{0, 1}));
 
-  const std::string_view fa = "發"_b5;
-  const std::string text = "a " + std::string(fa);
+  const std::string text = "a " + std::string("發"_b5);
   Surface all;
   engine.TextOut(0, 0, kUnderlineAll, false, true, all, text, 16, 100, 0, kWhite, kFontPlain);
   EXPECT_EQ(all.Columns(2, kWhite), (std::vector<int>{0, 1, 8, 9, 16, 20, 25}));
@@ -497,8 +491,7 @@ TEST(FontTest, GeneratedFontsMatchTheGoldenPicture) {
   Twb_Chinese jpc(simplified, 0, false, kFontSimplified);
   Surface surface(200, 106);
   std::fill_n(surface.Pixels, 200 * 106, uint16_t{0x2104});
-  const std::string_view sword = "勇者之劍"_b5;
-  const std::string line = "Lv.9 " + std::string(sword);
+  const std::string line = "Lv.9 " + std::string("勇者之劍"_b5);
   twn.TextOut(2, 2, kUnderlineNone, false, true, surface, line, 18, 200, 0, 0xFFFF, kFontPlain);
   twn.TextOut(2, 20, kUnderlineSingleByte, true, true, surface, line, 18, 200, 0, 0xFFE0,
               kFontOutlined);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "support/gbk_literal.h"
 
@@ -35,6 +36,64 @@ TEST(Big5Literal, ConvertsToStringTypes) {
 
 TEST(Big5Literal, EachLiteralIsOneStaticConstant) {
   EXPECT_EQ(static_cast<const void*>(&"同意"_b5), static_cast<const void*>(&"同意"_b5));
+}
+
+// The ways code writes literals. Clang 14 once crashed on several of them (a literal inside
+// a non-constant initializer, mostly); this file is also compiled with Clang by a test of its own.
+constexpr std::string_view kYes = "同意"_b5;
+constinit std::string_view kNo = "取消"_b5;
+const std::string kLine = std::string("發"_b5) + "A" + std::string("生"_b5);
+
+struct Entry {
+  int id;
+  std::string_view text;
+};
+constexpr Entry kEntries[] = {{1, "同意"_b5}, {2, "取消"_b5}};
+static_assert(kEntries[0].text == "\xA6\x50\xB7\x4E");
+
+struct Named {
+  std::string name;
+  static constexpr std::string_view kDefault = "勇者"_b5;
+  inline static const std::string kTitle = "勇者之劍"_b5;
+};
+
+std::string Joined(const std::string& a, std::string_view b, std::string c) {
+  return a + std::string(b) + c;
+}
+std::string Defaulted(std::string text = "同意"_b5) {
+  return text;
+}
+
+TEST(Big5Literal, CompilesInEveryUsualPlace) {
+  const std::string local = "同意"_b5;
+  std::string changed = "取消"_b5;
+  changed += "同意"_b5;
+  changed.append("同意"_b5);
+  changed = "同意"_b5;
+  const std::string joined = std::string("發"_b5) + "A" + std::string("生"_b5);
+  const std::string left = "A" + std::string("發生"_b5);
+  const std::string direct = "A" + "發"_b5 + "生"_b5;
+  const Named named{"勇者"_b5};
+  const std::vector<std::string> list{"同意"_b5, "取消"_b5};
+
+  EXPECT_EQ(local, kYes);
+  EXPECT_EQ(changed, "同意"_b5);
+  EXPECT_EQ(joined,
+            "\xB5\x6F"
+            "A"
+            "\xA5\xCD");
+  EXPECT_EQ(kLine, joined);
+  EXPECT_EQ(left, "A\xB5\x6F\xA5\xCD");
+  EXPECT_EQ(direct, left);
+  EXPECT_EQ(named.name, Named::kDefault);
+  EXPECT_EQ(Named::kTitle, "勇者"_b5 + std::string("之劍"_b5));
+  EXPECT_EQ(list[1], kNo);
+  EXPECT_EQ(Joined("同意"_b5, "取消"_b5, "同意"_b5), local + std::string(kNo) + local);
+  EXPECT_EQ(Defaulted(), local);
+  EXPECT_TRUE("同意"_b5 == local && local == "同意"_b5);
+  EXPECT_TRUE("同意"_b5 != kNo && kNo != "同意"_b5);
+  EXPECT_EQ(std::string_view("發"_b5 + local), "\xB5\x6F\xA6\x50\xB7\x4E");
+  EXPECT_EQ(std::string("发"_gbk) + "国"_gbk, "\xB7\xA2\xB9\xFA");
 }
 
 }  // namespace
