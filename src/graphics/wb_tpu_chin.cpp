@@ -7,6 +7,7 @@
 #include "graphics/mmxutil.h"
 #include "platform/files.h"
 #include "platform/locale.h"
+#include "platform/settings.h"
 
 namespace ff = font_format;
 
@@ -340,12 +341,7 @@ bool DecodeFontFiles(std::string normal, std::string large, uint8_t key, TFontFi
 }
 
 uint8_t FontXorKey() {
-  const char* value = std::getenv(kFontKeyEnv);
-  if (value == nullptr || *value == '\0') return ff::kDefaultXorKey;
-  char* end = nullptr;
-  const long key = std::strtol(value, &end, 0);
-  if (*end != '\0' || key < 0 || key > 255) return ff::kDefaultXorKey;
-  return static_cast<uint8_t>(key);
+  return platform::ByteSetting(kFontKeyEnv, ff::kDefaultXorKey);
 }
 
 bool Font_Create(std::string* error) {

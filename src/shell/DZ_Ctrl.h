@@ -11,6 +11,8 @@
 class TFCtrl {
  public:
   static constexpr uint8_t kDefaultCipherKey = 0x9E;
+  // Setting that replaces the stream cipher's key (0..255, decimal or 0x-hex).
+  static constexpr const char* kCipherKeyEnv = "CLIENT_CIPHER_KEY";
 
   TFCtrl();
 

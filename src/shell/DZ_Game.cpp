@@ -8,9 +8,11 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Transport.h"
@@ -185,6 +187,13 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
     }
   }
 
+  // The texture cut table is read once the program folder is known. Without the file the
+  // table stays empty and pictures are simply not cut; only a damaged file is worth a line.
+  if (std::string cutError;
+      !LoadCutTable(&cutError) && platform::ResolvePath("dat\\cuts.dat").found()) {
+    WriteErrorLog("LoadCutTable: " + cutError);
+  }
+
   const TStartupSettings settings = ReadStartupSettings(params);
   WindowMode = settings.WindowMode;
   // InitFontEngine below sets it again from the system locale.
@@ -201,6 +210,7 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   kx_CheckMMX_Bit16(Display555 == 1 ? 0 : 1);
   ctrl_ = std::make_unique<TFCtrl>();
   FCtrl = ctrl_.get();
+  ctrl_->CipherKey = platform::ByteSetting(TFCtrl::kCipherKeyEnv, TFCtrl::kDefaultCipherKey);
 
   display_ = displayFactory_ ? displayFactory_(request) : nullptr;
   if (!display_) throw std::runtime_error("the display could not be set up");

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/scoped_env.h"
 #include "form_fixture.h"
 #include "graphics/se_BmpDecode.h"
 #include "picwriters/pic_writers.h"
@@ -32,6 +33,21 @@ TEST_F(FormTest, CreationSetsUpTheWindowAndTheSharedState) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "User"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Photo"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Mp3s"));
+}
+
+// The environment is set before the form is made: this base comes first.
+struct CipherKeySetting {
+  testing_support::ScopedEnv env{TFCtrl::kCipherKeyEnv, "0x5A"};
+};
+struct CipherKeyFormTest : CipherKeySetting, FormTest {};
+
+TEST_F(CipherKeyFormTest, TheCipherKeyComesFromItsSetting) {
+  EXPECT_EQ(FCtrl->CipherKey, 0x5A);
+  EXPECT_EQ(TFCtrl::EncodeStream(std::string(1, '\0'), FCtrl->CipherKey), std::string(1, '\x5A'));
+}
+
+TEST_F(FormTest, TheCipherKeyDefaultsTo9E) {
+  EXPECT_EQ(FCtrl->CipherKey, 0x9E);
 }
 
 TEST_F(FormTest, NoFrameBeforeReadyAndNeverMoreThanOneOutstanding) {
