@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
@@ -51,6 +52,8 @@ class TransportTest : public ::testing::Test {
     clock.Advance(30);
   }
 
+  // Refused messages go to the error log, which writes below the program folder.
+  TempFolder folder{true};
   platform::FakeClock clock;
   platform::ScopedClock scoped;
   TFCtrl ctrl;

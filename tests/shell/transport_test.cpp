@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -225,6 +226,14 @@ TEST_F(TransportTest, FramingRefusesAnOversizedMessage) {
   EXPECT_EQ(transport.SedQueue.size(), 1u);
   ASSERT_EQ(memo.Lines().size(), 1u);
   EXPECT_NE(memo.Lines()[0].find("65536"), std::string::npos);
+
+  std::string logged;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "ErrorLog")) {
+    logged += folder.Read("ErrorLog/" + entry.path().filename().string());
+  }
+  EXPECT_NE(logged.find("TForm1.CY_AddSedQueue message of major 97 refused: 65536 bytes"),
+            std::string::npos)
+      << logged;
 }
 
 TEST_F(TransportTest, CapturesOnlyTheNextQueuedMessage) {
