@@ -50,14 +50,15 @@ Clock& GetClock() {
   return g_installed ? *g_installed : real;
 }
 
-void SetClock(Clock* clock) { g_installed = clock; }
+void SetClock(Clock* clock) {
+  g_installed = clock;
+}
 
 TDateTime EncodeDateTime(const DateTimeParts& p) {
-  const int64_t days = DaysFromCivil(p.year, static_cast<unsigned>(p.month),
-                                     static_cast<unsigned>(p.day)) +
-                       kUnixEpochAsDateTimeDays;
-  const double ms = p.hour * 3'600'000.0 + p.minute * 60'000.0 + p.second * 1'000.0 +
-                    p.millisecond;
+  const int64_t days =
+      DaysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) +
+      kUnixEpochAsDateTimeDays;
+  const double ms = p.hour * 3'600'000.0 + p.minute * 60'000.0 + p.second * 1'000.0 + p.millisecond;
   return static_cast<double>(days) + ms / kMsPerDay;
 }
 
@@ -81,15 +82,13 @@ DateTimeParts DecodeDateTime(TDateTime value) {
 RealClock::RealClock() : startNs_(MonotonicNs()), rng_(std::random_device{}()) {
   const auto wall = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(wall);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                      wall.time_since_epoch())
-                      .count() %
-                  1000;
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(wall.time_since_epoch()).count() % 1000;
   std::tm local{};
   localtime_r(&secs, &local);
-  startDateTime_ = EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                   local.tm_hour, local.tm_min, local.tm_sec,
-                                   static_cast<int>(ms)});
+  startDateTime_ =
+      EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                      local.tm_min, local.tm_sec, static_cast<int>(ms)});
 }
 
 uint32_t RealClock::GetTickCount() {
@@ -101,7 +100,9 @@ TDateTime RealClock::Now() {
   return startDateTime_ + static_cast<double>(elapsedMs) / kMsPerDay;
 }
 
-void RealClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void RealClock::Sleep(uint32_t ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 uint32_t RealClock::Random(uint32_t range) {
   if (range == 0) return 0;

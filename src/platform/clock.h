@@ -33,7 +33,9 @@ void SetClock(Clock* clock);
 
 // Milliseconds from `since` to `now`, correct across the 32-bit wrap as long as the two
 // are less than 2^31 ms apart.
-constexpr uint32_t TickElapsed(uint32_t now, uint32_t since) { return now - since; }
+constexpr uint32_t TickElapsed(uint32_t now, uint32_t since) {
+  return now - since;
+}
 
 // Calendar parts <-> date-time (proleptic Gregorian, no time zone involved).
 struct DateTimeParts {

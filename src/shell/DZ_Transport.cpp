@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "net/DZ_Connect.h"
-#include "support/UG_StaticErrorLogProcess.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
+#include "support/UG_StaticErrorLogProcess.h"
 
 namespace {
 

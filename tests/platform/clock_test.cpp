@@ -28,8 +28,8 @@ TEST(ClockTest, DateTimeEncodingMatchesTheDayCount) {
   EXPECT_DOUBLE_EQ(platform::EncodeDateTime({2000, 1, 1, 12}), 36526.5);
   EXPECT_DOUBLE_EQ(platform::EncodeDateTime({1899, 12, 29}), -1.0);
 
-  const DateTimeParts p = platform::DecodeDateTime(
-      platform::EncodeDateTime({2026, 12, 12, 13, 7, 38, 999}));
+  const DateTimeParts p =
+      platform::DecodeDateTime(platform::EncodeDateTime({2026, 12, 12, 13, 7, 38, 999}));
   EXPECT_EQ(p.year, 2026);
   EXPECT_EQ(p.month, 12);
   EXPECT_EQ(p.day, 12);

@@ -38,8 +38,8 @@ TEST(FilesTest, MissingFileKeepsRealFolderNames) {
 
 TEST(FilesTest, RefusesPathsThatLeaveTheProgramFolder) {
   TempFolder folder(true);
-  for (const char* path : {"..\\x", "data\\..\\..\\x", "/etc/passwd", "\\Windows", "C:\\x",
-                           "c:x", ""}) {
+  for (const char* path :
+       {"..\\x", "data\\..\\..\\x", "/etc/passwd", "\\Windows", "C:\\x", "c:x", ""}) {
     EXPECT_EQ(platform::ResolvePath(path).status, PathStatus::kRefused) << path;
   }
 }
