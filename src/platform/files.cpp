@@ -41,9 +41,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 }
 
 // Splits on '\' and '/', dropping empty and "." components. False when the path is
-// absolute, names a drive or climbs with "..".
+// absolute, names a drive or climbs with "..", or holds a zero byte: the system would end
+// the name there, so "..\0" would climb out unseen.
 bool SplitRelative(std::string_view text, std::vector<std::string>& parts) {
   if (text.empty() || text.front() == '\\' || text.front() == '/') return false;
+  if (text.find('\0') != std::string_view::npos) return false;
   if (text.size() >= 2 && text[1] == ':') return false;
   size_t start = 0;
   while (start <= text.size()) {

@@ -36,8 +36,8 @@ struct ResolvedPath {
 
 // Resolves a relative path written with '\' or '/' (repeated separators allowed) against
 // the program folder, matching every component case-insensitively (ASCII letters) when
-// there is no exact match. Absolute paths, drive letters and '..' are refused. For a path
-// that does not exist, `path` keeps the existing folders' real names and the missing
+// there is no exact match. Absolute paths, drive letters, '..' and zero bytes are refused. For a
+// path that does not exist, `path` keeps the existing folders' real names and the missing
 // components as written, so a writer can create it.
 ResolvedPath ResolvePath(std::string_view relative);
 ResolvedPath ResolvePath(const std::filesystem::path& base, std::string_view relative);

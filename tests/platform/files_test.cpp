@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <iterator>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,13 @@ TEST(FilesTest, MissingFileKeepsRealFolderNames) {
 
 TEST(FilesTest, RefusesPathsThatLeaveTheProgramFolder) {
   TempFolder folder(true);
-  for (const char* path :
-       {"..\\x", "data\\..\\..\\x", "/etc/passwd", "\\Windows", "C:\\x", "c:x", ""}) {
+  folder.Write("data/Item.Dat", "x");
+  using namespace std::string_view_literals;
+  for (const std::string_view path :
+       {"..\\x"sv, "data\\..\\..\\x"sv, "/etc/passwd"sv, "\\Windows"sv, "C:\\x"sv, "c:x"sv, ""sv,
+        // The system ends a name at a zero byte: these would name the parent folder and
+        // data/Item.Dat while looking like something else.
+        "..\0"sv, "data\\Item.Dat\0.txt"sv}) {
     EXPECT_EQ(platform::ResolvePath(path).status, PathStatus::kRefused) << path;
   }
 }
