@@ -229,7 +229,7 @@ constinit const TTrainingAreaRow TrainingAreaScenes[1] = {
 
 bool IsTrainingAreaScene(int sceneId, int row) {
   if (sceneId == 0) return false;
-  const TTrainingAreaRow scenes = TableEntry(TrainingAreaScenes, row - 1);
+  const TTrainingAreaRow scenes = TableEntry(TrainingAreaScenes, std::int64_t{row} - 1);
   return std::find(scenes.begin(), scenes.end(), sceneId) != scenes.end();
 }
 
@@ -246,7 +246,8 @@ constinit const TEnhanceBonusRow EnhanceBonusTable[7] = {
 };
 
 int EnhanceBonus(int stat, int level) {
-  return TableEntry(TableEntry(EnhanceBonusTable, stat + 1), level - 1);
+  // Widened first: a stat or level from a server message may be any 32-bit value.
+  return TableEntry(TableEntry(EnhanceBonusTable, std::int64_t{stat} + 1), std::int64_t{level} - 1);
 }
 
 constinit const std::uint16_t PotentialLevelBonus[13] = {0,  1,  2,  3,  4,  6, 9,

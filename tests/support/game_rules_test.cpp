@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numeric>
 
 namespace {
@@ -110,6 +111,7 @@ TEST(GameRules, SceneLists) {
   EXPECT_FALSE(IsTrainingAreaScene(13058));
   EXPECT_FALSE(IsTrainingAreaScene(13051, 2));
   EXPECT_FALSE(IsTrainingAreaScene(13051, 0));
+  EXPECT_FALSE(IsTrainingAreaScene(13051, INT32_MIN));  // no overflow on the way to "none"
 }
 
 TEST(GameRules, RepairEnhancementAndPotential) {
@@ -123,6 +125,8 @@ TEST(GameRules, RepairEnhancementAndPotential) {
   EXPECT_EQ(EnhanceBonus(6, 1), 0);
   EXPECT_EQ(EnhanceBonus(1, 6), 0);
   EXPECT_EQ(EnhanceBonus(0, 1), 0);
+  EXPECT_EQ(EnhanceBonus(INT32_MAX, 1), 0);
+  EXPECT_EQ(EnhanceBonus(1, INT32_MIN), 0);
   EXPECT_EQ(PotentialLevelBonus[12], 48);
   EXPECT_EQ(PotentialLevelBonus[0], 0);
   EXPECT_EQ(PotentialLevelBonus[5], 6);
