@@ -71,7 +71,10 @@ TDbLinkList::TDbLinkList(TDynNodePool* pool) : FSentinel{&FSentinel, &FSentinel,
     pool = FOwnedPool.get();
   }
   FPool = pool;
-  Assert(FPool->RecordSize() >= kNodeSize);
+  // Records lie back to back in their block, so their size must also keep every node
+  // aligned.
+  Assert(FPool->RecordSize() >= kNodeSize &&
+         FPool->RecordSize() % static_cast<int32_t>(alignof(TDbListNode)) == 0);
 }
 
 TDbLinkList::~TDbLinkList() {

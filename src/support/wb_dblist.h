@@ -45,7 +45,7 @@ class TDbLinkList {
  public:
   // An empty list on `pool`, which the caller keeps owning and which must outlive the list;
   // without one, the list makes and owns a pool of 16 nodes. A pool whose records are
-  // smaller than a node fails an assertion.
+  // smaller than a node, or not a multiple of its alignment, fails an assertion.
   explicit TDbLinkList(TDynNodePool* pool = nullptr);
   ~TDbLinkList();
   TDbLinkList(const TDbLinkList&) = delete;

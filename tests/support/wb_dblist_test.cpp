@@ -187,17 +187,24 @@ TEST(DbLinkListTest, ClearAndDestroyGiveNodesBackToACallersPool) {
   EXPECT_NE(pool.PoolGet(), nullptr);  // still usable
 }
 
-TEST(DbLinkListTest, RefusesAPoolOfRecordsSmallerThanANode) {
-  TDynNodePool small(4, static_cast<int32_t>(sizeof(TDbListNode)) - 1);
-  try {
-    TDbLinkList list(&small);
-    FAIL() << "no assertion error";
-  } catch (const EAssertionFailed& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Assertion failure (wb_dblist, line ", 0), 0) << e.what();
+TEST(DbLinkListTest, RefusesAPoolWhoseRecordsCannotHoldANode) {
+  constexpr auto kNode = static_cast<int32_t>(sizeof(TDbListNode));
+  // Too small, or a size that would place every other node at a misaligned address.
+  for (const int32_t size : {kNode - 1, kNode + 1}) {
+    TDynNodePool pool(4, size);
+    try {
+      TDbLinkList list(&pool);
+      FAIL() << "no assertion error for " << size;
+    } catch (const EAssertionFailed& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Assertion failure (wb_dblist, line ", 0), 0)
+          << e.what();
+    }
+    EXPECT_EQ(pool.FreeCount(), 4);  // the caller's pool is left alone
   }
-  EXPECT_EQ(small.FreeCount(), 4);  // the caller's pool is left alone
-  TDynNodePool exact(4, static_cast<int32_t>(sizeof(TDbListNode)));
-  EXPECT_NO_THROW(TDbLinkList{&exact});
+  for (const int32_t size : {kNode, 2 * kNode}) {
+    TDynNodePool pool(4, size);
+    EXPECT_NO_THROW(TDbLinkList{&pool}) << size;
+  }
 }
 
 TEST(DbLinkListTest, OwnPoolGrowsPastSixteenNodes) {
