@@ -76,8 +76,9 @@ TEST_F(ErrorLogTest, RepeatsMergeIntoOneLineWithCountAndTimes) {
 }
 
 TEST_F(ErrorLogTest, OnlyTheLastEntryMerges) {
-  for (const char* text : {"A", "B", "A", "", "", "a"}) log_.Write(text);
-  EXPECT_EQ(LogFile(1), Line("A") + Line("B") + Line("A") + Line("") + Line("") + Line("a"));
+  // A B A stays three lines; letter case counts; an empty text never merges.
+  for (const char* text : {"A", "B", "A", "a", "", ""}) log_.Write(text);
+  EXPECT_EQ(LogFile(1), Line("A") + Line("B") + Line("A") + Line("a") + Line("") + Line(""));
 }
 
 TEST_F(ErrorLogTest, LineBreaksInATextBecomeBlanks) {
@@ -201,6 +202,19 @@ TEST_F(ErrorLogTest, UnwritableFolderLosesEntriesSilently) {
   fs::remove(folder_.path() / "ErrorLog");
   log_.Write("kept");  // no number was settled: the scan runs again
   EXPECT_EQ(LogFile(1), Line("kept"));
+}
+
+TEST_F(ErrorLogTest, RemovedFolderComesBackWithTheNextEntry) {
+  log_.Write("A");
+  fs::remove_all(folder_.path() / "ErrorLog");
+  log_.Write("A");  // its file is gone: the merge is dropped
+  EXPECT_FALSE(Exists(1));
+  log_.Write("B");  // the same file number, made again; B is its first line
+  EXPECT_EQ(LogFile(1), Line("B"));
+  log_.Write("B");
+  const std::string file = LogFile(1);
+  EXPECT_EQ(file.rfind(stamp_ + "  B" + kCount + "2", 0), 0u) << file;
+  EXPECT_EQ(file.find("\r\n"), file.size() - 2);
 }
 
 TEST_F(ErrorLogTest, BaseNameIsTheTitleInCapitalsByteByByte) {
