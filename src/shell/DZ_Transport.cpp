@@ -89,12 +89,15 @@ void TTransport::CY_DelRevQueue() {
     // leave the loop holding a message of a queue that no longer exists.
     const std::string message = std::move(RevQueue.front());
     RevQueue.pop_front();
-    if (message.empty()) continue;  // carries no major; never reaches the dispatcher
-    const auto major = static_cast<uint8_t>(message[0]);
-    try {
-      connect_.RevMessage(major, std::string_view(message).substr(1));
-    } catch (...) {
-      memo_.Add("error: " + std::to_string(major) + "," + MessageForLog(major, message));
+    // An empty message carries no major: it never reaches the dispatcher but still counts,
+    // so the checks below end the step on an emptied queue.
+    if (!message.empty()) {
+      const auto major = static_cast<uint8_t>(message[0]);
+      try {
+        connect_.RevMessage(major, std::string_view(message).substr(1));
+      } catch (...) {
+        memo_.Add("error: " + std::to_string(major) + "," + MessageForLog(major, message));
+      }
     }
     if (generation != revGeneration_ || RevQueue.empty() || ctrl_.HoldDispatch != 0) return;
     ++handled;
