@@ -8,18 +8,13 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "support/big5_literal.h"
 
 namespace {
 
-const char kTextConnected[] =
-    "\xB3s\xA4J"
-    "Server Port"; /* 連入Server Port */
-const char kTextDisconnected[] =
-    "\xBBP"
-    "Server\xB3s\xBDu\xA4\xA4\xC2_"; /* 與Server連線中斷 */
-const char kTextUnreachable[] =
-    "\xB5L\xAAk\xBBP"
-    "Server\xA8\xFA\xB1o\xB3s\xC3\xB4"; /* 無法與Server取得連繫 */
+constexpr std::string_view kTextConnected = "連入Server Port"_b5;
+constexpr std::string_view kTextDisconnected = "與Server連線中斷"_b5;
+constexpr std::string_view kTextUnreachable = "無法與Server取得連繫"_b5;
 
 }  // namespace
 
@@ -166,7 +161,7 @@ void TTransport::ClientSocket1Read(std::string_view chunk) {
 }
 
 void TTransport::ClientSocket1Connect() {
-  memo_.Add(kTextConnected);
+  memo_.Add(std::string(kTextConnected));
   const std::string local = socket_ ? socket_->LocalAddress() : std::string();
   memo_.Add(local);
   ctrl_.RemoteAddress = socket_ ? socket_->RemoteAddress() : std::string();
@@ -191,5 +186,6 @@ void TTransport::ClientSocket1Disconnect() {
 void TTransport::ClientSocket1Error() {
   if (socket_) socket_->Close();
   const bool selectionShown = Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible();
-  if (!selectionShown && Hooks.ShowClosingPrompt) Hooks.ShowClosingPrompt(kTextUnreachable, false);
+  if (!selectionShown && Hooks.ShowClosingPrompt)
+    Hooks.ShowClosingPrompt(std::string(kTextUnreachable), false);
 }
