@@ -148,7 +148,7 @@ TEST_F(LoopbackTest, APeerStepIsBoundedAgainstAClientThatKeepsTalking) {
 TEST_F(LoopbackTest, APeerSendIsBoundedAgainstAClientThatStopsReading) {
   peer.SetStepTimeout(300);
   // More than the loopback socket buffers hold; the client never polls.
-  peer.SendPlain(std::string(32 << 20, 'x'));
+  peer.SendPlain(std::string(16 << 20, 'x'));
   Connect();
   EXPECT_FALSE(peer.Finish());
   ASSERT_EQ(peer.Failures().size(), 1u);
