@@ -94,10 +94,10 @@ extern TFConnect* FConnect;
 // nothing while it is false.
 extern bool SessionOpen;
 
-// Majors whose messages carry passwords (character creation, account and payment,
-// login): their bytes are never written to a log or to the debug memo.
+// Majors whose messages carry passwords (character creation, point-refill account,
+// account and payment, login): their bytes are never written to a log or to the debug memo.
 constexpr bool IsSecretMajor(uint8_t major) {
-  return major == 9 || major == 35 || major == 63;
+  return major == 9 || major == 21 || major == 35 || major == 63;
 }
 
 // Installs every message family's builders and handlers into `connect`. Each feature adds

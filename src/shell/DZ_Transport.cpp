@@ -8,18 +8,13 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "support/big5_literal.h"
 
 namespace {
 
-const char kTextConnected[] =
-    "\xB3s\xA4J"
-    "Server Port"; /* 連入Server Port */
-const char kTextDisconnected[] =
-    "\xBBP"
-    "Server\xB3s\xBDu\xA4\xA4\xC2_"; /* 與Server連線中斷 */
-const char kTextUnreachable[] =
-    "\xB5L\xAAk\xBBP"
-    "Server\xA8\xFA\xB1o\xB3s\xC3\xB4"; /* 無法與Server取得連繫 */
+constexpr std::string_view kTextConnected = "連入Server Port"_b5;
+constexpr std::string_view kTextDisconnected = "與Server連線中斷"_b5;
+constexpr std::string_view kTextUnreachable = "無法與Server取得連繫"_b5;
 
 }  // namespace
 
@@ -89,12 +84,15 @@ void TTransport::CY_DelRevQueue() {
     // leave the loop holding a message of a queue that no longer exists.
     const std::string message = std::move(RevQueue.front());
     RevQueue.pop_front();
-    if (message.empty()) continue;  // carries no major; never reaches the dispatcher
-    const auto major = static_cast<uint8_t>(message[0]);
-    try {
-      connect_.RevMessage(major, std::string_view(message).substr(1));
-    } catch (...) {
-      memo_.Add("error: " + std::to_string(major) + "," + MessageForLog(major, message));
+    // An empty message carries no major: it never reaches the dispatcher but still counts,
+    // so the checks below end the step on an emptied queue.
+    if (!message.empty()) {
+      const auto major = static_cast<uint8_t>(message[0]);
+      try {
+        connect_.RevMessage(major, std::string_view(message).substr(1));
+      } catch (...) {
+        memo_.Add("error: " + std::to_string(major) + "," + MessageForLog(major, message));
+      }
     }
     if (generation != revGeneration_ || RevQueue.empty() || ctrl_.HoldDispatch != 0) return;
     ++handled;
@@ -163,7 +161,7 @@ void TTransport::ClientSocket1Read(std::string_view chunk) {
 }
 
 void TTransport::ClientSocket1Connect() {
-  memo_.Add(kTextConnected);
+  memo_.Add(std::string(kTextConnected));
   const std::string local = socket_ ? socket_->LocalAddress() : std::string();
   memo_.Add(local);
   ctrl_.RemoteAddress = socket_ ? socket_->RemoteAddress() : std::string();
@@ -188,5 +186,6 @@ void TTransport::ClientSocket1Disconnect() {
 void TTransport::ClientSocket1Error() {
   if (socket_) socket_->Close();
   const bool selectionShown = Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible();
-  if (!selectionShown && Hooks.ShowClosingPrompt) Hooks.ShowClosingPrompt(kTextUnreachable, false);
+  if (!selectionShown && Hooks.ShowClosingPrompt)
+    Hooks.ShowClosingPrompt(std::string(kTextUnreachable), false);
 }

@@ -120,7 +120,8 @@ TEST_F(ConnectTest, ConflictingRegistrationsAreRefusedAndRecorded) {
 
 TEST(SecretMajors, AreThePasswordCarryingOnes) {
   for (int major = 0; major < 256; ++major) {
-    EXPECT_EQ(IsSecretMajor(static_cast<uint8_t>(major)), major == 9 || major == 35 || major == 63);
+    EXPECT_EQ(IsSecretMajor(static_cast<uint8_t>(major)),
+              major == 9 || major == 21 || major == 35 || major == 63);
   }
 }
 

@@ -33,7 +33,7 @@ TEST(DebugMemo, KeepsABoundedNumberOfLines) {
 }
 
 TEST(DebugMemo, WithholdsOnlyPasswordCarryingMessages) {
-  for (int major : {9, 35, 63}) {
+  for (int major : {9, 21, 35, 63}) {
     EXPECT_EQ(MessageForLog(static_cast<uint8_t>(major), "secret"), "(6 bytes withheld)");
   }
   EXPECT_EQ(MessageForLog(2, "chat"), "chat");

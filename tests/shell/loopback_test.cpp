@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,38 @@ TEST_F(LoopbackTest, ARefusedConnectionFiresTheErrorEvent) {
   EXPECT_EQ(shown,
             "\xB5L\xAAk\xBBP"
             "Server\xA8\xFA\xB1o\xB3s\xC3\xB4");  // 無法與Server取得連繫
+}
+
+TEST_F(LoopbackTest, APeerStepIsBoundedAgainstAClientThatKeepsTalking) {
+  peer.SetStepTimeout(300);
+  peer.ExpectClosed();
+  Connect();
+  auto finished = std::async(std::launch::async, [this] { return peer.Finish(); });
+  const auto ended = [&] {
+    return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
+  // The client sends a message every frame and never closes, until the script ends.
+  for (int i = 0; i < 20000 && !ended(); ++i) {
+    transport.TcpSocket()->Wait(1);
+    transport.Poll();
+    transport.CY_AddSedQueue(HexBytes("0B 01"));
+    clock.Advance(100);
+    transport.CY_DelSedQueue();
+  }
+  // Closing now lets an unbounded script end too, so it fails here instead of hanging.
+  transport.TcpSocket()->Close();
+  EXPECT_FALSE(finished.get());
+  EXPECT_EQ(peer.Failures(), std::vector<std::string>{"the client did not close the connection"});
+}
+
+TEST_F(LoopbackTest, APeerSendIsBoundedAgainstAClientThatStopsReading) {
+  peer.SetStepTimeout(300);
+  // More than the loopback socket buffers hold; the client never polls.
+  peer.SendPlain(std::string(16 << 20, 'x'));
+  Connect();
+  EXPECT_FALSE(peer.Finish());
+  ASSERT_EQ(peer.Failures().size(), 1u);
+  EXPECT_EQ(peer.Failures()[0].rfind("send: the client took ", 0), 0u) << peer.Failures()[0];
 }
 
 TEST(ScriptedPeer, ListensOnLoopbackOnly) {

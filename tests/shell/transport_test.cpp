@@ -149,6 +149,29 @@ TEST_F(TransportTest, AHandlerExceptionIsLoggedAndTheNextMessageRuns) {
   EXPECT_TRUE(transport.RevQueue.empty());
 }
 
+TEST_F(TransportTest, EmptyMessagesNeverReachTheDispatcherNorStallTheQueue) {
+  struct Case {
+    std::vector<std::string> queued;
+    int dispatched;
+  };
+  const std::vector<Case> cases = {
+      {{""}, 0},
+      {{"", ""}, 0},
+      {{"", HexBytes("0B 01"), ""}, 1},
+      {{HexBytes("0B 01"), "", HexBytes("0B 01")}, 2},
+  };
+  for (const auto& c : cases) {
+    int dispatched = 0;
+    TFConnect fresh;
+    TTransport queue(ctrl, fresh, memo);
+    fresh.RegisterMajorHandler(11, [&](TMessageView&) { ++dispatched; });
+    queue.RevQueue.assign(c.queued.begin(), c.queued.end());
+    queue.CY_DelRevQueue();
+    EXPECT_EQ(dispatched, c.dispatched) << ::testing::PrintToString(c.queued);
+    EXPECT_TRUE(queue.RevQueue.empty());
+  }
+}
+
 TEST_F(TransportTest, AHandlerThatResetsTheClientEndsTheStep) {
   int after = 0;
   connect.RegisterHandler(0, 1, [&](TMessageView&) { transport.RenewRevQueue(); });

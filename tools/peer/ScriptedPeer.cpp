@@ -104,9 +104,20 @@ void ScriptedPeer::Fail(std::string what) {
   failures_.push_back(std::move(what));
 }
 
+void ScriptedPeer::StartStepClock() {
+  stepDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(stepTimeoutMs_);
+}
+
+int ScriptedPeer::StepTimeLeft() const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      stepDeadline_ - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 bool ScriptedPeer::Accept() {
+  StartStepClock();
   pollfd p{listenFd_, POLLIN, 0};
-  if (poll(&p, 1, stepTimeoutMs_) <= 0) {
+  if (poll(&p, 1, StepTimeLeft()) <= 0) {
     Fail("no client connected");
     return false;
   }
@@ -116,9 +127,10 @@ bool ScriptedPeer::Accept() {
 }
 
 bool ScriptedPeer::ReadSome() {
-  if (peerClosed_) return false;
+  const int left = StepTimeLeft();
+  if (peerClosed_ || left == 0) return false;
   pollfd p{fd_, POLLIN, 0};
-  if (poll(&p, 1, stepTimeoutMs_) <= 0) return false;
+  if (poll(&p, 1, left) <= 0) return false;
   char buffer[4096];
   const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
   if (n <= 0) {
@@ -130,9 +142,18 @@ bool ScriptedPeer::ReadSome() {
 }
 
 bool ScriptedPeer::WriteAll(const std::string& wire) {
+  // Never blocks past the step's time: a client that stops reading fails the step.
   size_t done = 0;
   while (done < wire.size()) {
-    const ssize_t n = send(fd_, wire.data() + done, wire.size() - done, MSG_NOSIGNAL);
+    pollfd p{fd_, POLLOUT, 0};
+    if (poll(&p, 1, StepTimeLeft()) <= 0) {
+      Fail("send: the client took " + std::to_string(done) + " of " + std::to_string(wire.size()) +
+           " bytes in time");
+      return false;
+    }
+    const ssize_t n =
+        send(fd_, wire.data() + done, wire.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
     if (n <= 0) {
       Fail(std::string("send: ") + std::strerror(errno));
       return false;
@@ -165,6 +186,7 @@ bool ScriptedPeer::NextMessage(std::string& message) {
 void ScriptedPeer::Run() {
   if (!Accept()) return;
   for (const Step& step : steps_) {
+    StartStepClock();
     switch (step.kind) {
       case Step::kExpect: {
         std::string message;

@@ -2,7 +2,10 @@
 // A loopback stand-in for the game server. It listens on a free port of a 127.0.0.x
 // address, accepts one client and runs a script on its own thread: expect a message (or
 // exact wire bytes), send a message (framed and ciphered) or raw bytes, close, or wait
-// for the client to close. Every wait is bounded; the first failing step ends the script.
+// for the client to close. Every step is bounded in time, also against a client that keeps
+// talking; the first failing step ends the script. Failures() and Received() belong to the
+// script's thread until Finish() has returned.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -27,7 +30,7 @@ class ScriptedPeer {
   ScriptedPeer& Close();
   ScriptedPeer& ExpectClosed();
 
-  // Longest silence a step waits for, in milliseconds.
+  // Longest time a step may take, in milliseconds.
   void SetStepTimeout(int ms) { stepTimeoutMs_ = ms; }
 
   // Binds and listens on a free port; false with a reason on failure.
@@ -54,10 +57,14 @@ class ScriptedPeer {
   bool WriteAll(const std::string& wire);
   bool NextMessage(std::string& message);
   void Fail(std::string what);
+  void StartStepClock();
+  // Milliseconds left of the running step, at least 0.
+  int StepTimeLeft() const;
 
   std::string address_;
   uint8_t key_;
   int stepTimeoutMs_ = 5000;
+  std::chrono::steady_clock::time_point stepDeadline_;
   std::vector<Step> steps_;
   int listenFd_ = -1;
   int fd_ = -1;
