@@ -88,7 +88,8 @@ void SdlDisplay::PumpEvents() {
       if (OnCloseRequest) OnCloseRequest();
       continue;
     }
-    if (event.type == SDL_WINDOWEVENT) continue;
+    // Window events go on too: the input adapter forgets held keys and buttons when the
+    // window loses the focus. Size changes need nothing here, as Present fits each frame.
     if (EventSink) EventSink(event);
   }
 }

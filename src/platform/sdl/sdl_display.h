@@ -26,8 +26,8 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override;
 
   bool CanDraw() const override;
-  // Handles the window's own events (close, resize) and hands every other event to
-  // EventSink.
+  // Turns a quit request into OnCloseRequest and hands every other event, window events
+  // included, to EventSink.
   void PumpEvents() override;
   // A point in window coordinates (as mouse events give them) in frame pixels.
   void WindowToFrame(int x, int y, int& frameX, int& frameY) const;
