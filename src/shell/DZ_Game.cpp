@@ -376,6 +376,9 @@ void TForm1::FormDestroy() {
   created_ = false;
   StopFrameClock();
   loadingThread_.reset();
+  // The transport refers to the controller and the message builder, so it goes first.
+  transport_.reset();
+  debugMemo_.reset();
   FCtrl = nullptr;
   ctrl_.reset();
   FConnect = nullptr;
@@ -394,8 +397,6 @@ void TForm1::FormDestroy() {
   FreeFontEngine();
   ReleaseStillBuffer();
   UIDisplay = TSe_UIDisplay{};
-  transport_.reset();
-  debugMemo_.reset();
 }
 
 bool TForm1::FormCloseQuery() {
