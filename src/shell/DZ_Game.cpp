@@ -485,11 +485,12 @@ void TForm1::HandleExcepts(const std::exception* e) {
 }
 
 void TForm1::FlipDisplay() {
-  if (!display_ || !display_->CanDraw()) return;
-  if (std::this_thread::get_id() == mainThread_) {
-    display_->Flip();
-  } else {
+  if (!display_) return;
+  if (std::this_thread::get_id() != mainThread_) {
+    // The window is asked nothing from here: its state belongs to the main thread.
     display_->FlipFromWorker();
+  } else if (display_->CanDraw()) {
+    display_->Flip();
   }
 }
 
