@@ -20,8 +20,6 @@ class Display {
  public:
   Display();
   virtual ~Display() = default;
-  // Pixels beyond the last row that block copies may touch.
-  static constexpr size_t kSlackPixels = 4;
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 

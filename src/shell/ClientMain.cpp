@@ -7,8 +7,10 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_display.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameInput.h"
@@ -34,6 +36,12 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   std::string displayError;
   TFormInput input;
   platform::SdlInputAdapter adapter(input);
+  // In a window the editors copy and paste through the desktop's clipboard; it is put back
+  // to the in-memory one once the form and its window are gone.
+  platform::SdlClipboard desktopClipboard;
+  struct ClipboardReset {
+    ~ClipboardReset() { platform::SetClipboard(nullptr); }
+  } clipboardReset;
   TForm1 form([&](const TDisplayRequest& request) -> std::unique_ptr<platform::Display> {
     if (options.headless) {
       auto display = std::make_unique<platform::HeadlessDisplay>();
@@ -52,6 +60,7 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
         return point;
       });
       display->EventSink = [&adapter](const SDL_Event& event) { adapter.HandleEvent(event); };
+      platform::SetClipboard(&desktopClipboard);
     }
     return display;
   });

@@ -376,6 +376,9 @@ void TForm1::FormDestroy() {
   created_ = false;
   StopFrameClock();
   loadingThread_.reset();
+  // The transport refers to the controller and the message builder, so it goes first.
+  transport_.reset();
+  debugMemo_.reset();
   FCtrl = nullptr;
   ctrl_.reset();
   FConnect = nullptr;
@@ -394,8 +397,6 @@ void TForm1::FormDestroy() {
   FreeFontEngine();
   ReleaseStillBuffer();
   UIDisplay = TSe_UIDisplay{};
-  transport_.reset();
-  debugMemo_.reset();
 }
 
 bool TForm1::FormCloseQuery() {
@@ -484,11 +485,12 @@ void TForm1::HandleExcepts(const std::exception* e) {
 }
 
 void TForm1::FlipDisplay() {
-  if (!display_ || !display_->CanDraw()) return;
-  if (std::this_thread::get_id() == mainThread_) {
-    display_->Flip();
-  } else {
+  if (!display_) return;
+  if (std::this_thread::get_id() != mainThread_) {
+    // The window is asked nothing from here: its state belongs to the main thread.
     display_->FlipFromWorker();
+  } else if (display_->CanDraw()) {
+    display_->Flip();
   }
 }
 

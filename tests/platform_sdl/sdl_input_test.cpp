@@ -199,6 +199,18 @@ TEST(SdlInput, TypedTextBecomesBig5BytesLeadByteFirst) {
             (Log{"char 98"}));
 }
 
+// Alt with a key is a hot key on the original platform, not typing; the right Alt key of
+// many layouts is AltGr and types.
+TEST(SdlInput, TextTypedWithTheLeftAltHeldIsNoCharacter) {
+  Fixture f;
+  EXPECT_EQ(f.Feed({Key(true, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT),
+                    Key(true, SDL_SCANCODE_1, SDLK_1, KMOD_LALT), Text("1"),
+                    Key(false, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE), Text("2"),
+                    Key(true, SDL_SCANCODE_Q, SDLK_q, KMOD_RALT), Text("@")}),
+            (Log{"keydown 18 s2", "keydown 49 s2", "keyup 18 s0", "char 50", "keydown 81 s2",
+                 "char 64"}));
+}
+
 TEST(SdlInput, LosingTheFocusForgetsHeldKeysAndButtons) {
   Fixture f;
   SDL_Event focusLost{};

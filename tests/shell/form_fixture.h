@@ -4,8 +4,10 @@
 // one trace.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,9 +31,17 @@ class TraceDisplay : public platform::HeadlessDisplay {
     trace_.push_back("present");
     HeadlessDisplay::Present(pixels);
   }
+  // A window's state may be asked on the thread that made it only.
+  bool CanDraw() const override {
+    if (std::this_thread::get_id() != owner_) askedElsewhere = true;
+    return true;
+  }
+
+  mutable std::atomic<bool> askedElsewhere{false};
 
  private:
   std::vector<std::string>& trace_;
+  std::thread::id owner_ = std::this_thread::get_id();
 };
 
 class TraceSocket : public FakeStreamSocket {

@@ -300,6 +300,7 @@ TEST_F(FormTest, TheLoadingThreadsScreenIsShownByTheMainThread) {
   EXPECT_EQ(display->LastFrame()[0], 0x5555);
   form.ProcessMessage();  // shown once
   EXPECT_EQ(display->FlipCount(), 1u);
+  EXPECT_FALSE(display->askedElsewhere);
 }
 
 }  // namespace

@@ -234,6 +234,41 @@ TEST_F(TransitionTest, TilesFallAtTheirOwnSpeed) {
   EXPECT_EQ(form.TransitionKind, 0);
 }
 
+struct SlideCase {
+  uint8_t kind;
+  int calls;       // frames run from the start; the last one is checked
+  int x, y;        // a pixel of the last frame
+  int srcX, srcY;  // where that pixel was in the frozen picture
+};
+
+// Rows slide sideways and columns up and down, alternately in opposite directions, by
+// Round(s(f) x f x 40) and Round(s(f) x (f - 1) x 30): 3 at frame 1 and 756 at frame 19
+// for rows, 4 at frame 2 and 537 at frame 19 for columns.
+TEST_F(TransitionTest, TilesSlideInAlternateDirections) {
+  const SlideCase cases[] = {
+      {9, 1, 3, 0, 0, 0},       // even row right
+      {9, 1, 0, 40, 3, 40},     // odd row left
+      {10, 2, 4, 0, 760, 0},    // even row from the left: column 19 at 760 - 756
+      {10, 2, 756, 40, 0, 40},  // odd row from the right
+      {11, 2, 0, 4, 0, 0},      // even column down
+      {11, 2, 40, 0, 40, 4},    // odd column up
+      {12, 2, 0, 23, 0, 560},   // even column from the top: row 14 at 560 - 537
+      {12, 2, 40, 537, 40, 0},  // odd column from the bottom
+  };
+  for (const SlideCase& c : cases) {
+    FillTiles();
+    form.StartTransition(c.kind);
+    for (int call = 1; call <= c.calls; ++call) {
+      if (call > 1 && call == c.calls) Clear();
+      form.Transition();
+    }
+    EXPECT_EQ(At(c.x, c.y), TilePixel(c.srcX, c.srcY))
+        << "kind " << int{c.kind} << " at " << c.x << "," << c.y;
+    form.StartTransition(0);
+    form.freeGridBuf();
+  }
+}
+
 TEST_F(TransitionTest, EveryKindEndsAndReleasesWhatItTook) {
   for (int kind = 1; kind <= 14; ++kind) {
     FillTiles();

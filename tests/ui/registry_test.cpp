@@ -350,6 +350,8 @@ TEST(Registry, RemoveFormReleasesTheRoutersReferencesToTheWholeWindow) {
   h.Press(kMouseLeft, 205, 205, ssLeft);
   EXPECT_EQ(h.input.FFocusedObject, editor);
   h.input.DragObject = &keep;
+  h.ui.SetModalPanel(true, &dice);
+  ASSERT_EQ(h.ui.ActiveForm, &dice);
 
   std::unique_ptr<TSe_GrBasic> removed = h.ui.RemoveForm(&dice);
   ASSERT_EQ(removed.get(), &dice);
@@ -357,6 +359,9 @@ TEST(Registry, RemoveFormReleasesTheRoutersReferencesToTheWholeWindow) {
   EXPECT_EQ(h.input.FStopObject, nullptr);
   EXPECT_EQ(h.input.FStayObject, nullptr);
   EXPECT_EQ(h.input.DragObject, &keep);
+  // Nor do the registry's own references outlive the registration.
+  EXPECT_EQ(h.ui.ActiveForm, nullptr);
+  EXPECT_EQ(h.ui.ModalPanel, nullptr);
   EXPECT_EQ(editor->Handler, nullptr);
   EXPECT_EQ(h.ui.FormCount, 1);
   EXPECT_EQ(h.ui.CreationList, Order({&keep}));
@@ -370,6 +375,31 @@ TEST(Registry, RemoveFormReleasesTheRoutersReferencesToTheWholeWindow) {
   TSe_Form loose;
   EXPECT_EQ(h.ui.RemoveForm(&loose), nullptr);
   EXPECT_EQ(h.ui.FormCount, 1);
+}
+
+// Freeing every window (the client's end) leaves the router and the registry pointing at
+// none of them, so a late key or character reaches nothing.
+TEST(Registry, FreeAllLeavesNoReferenceToTheFreedWindows) {
+  UIHarness h;
+  Log log;
+  auto& window = OpenForm(h, log, "window");
+  auto* editor = TSe_GrBasic::Create<ui_test::Editor>(window, log, "editor");
+  editor->SetSize(50, 20);
+  h.Move(5, 5);
+  h.Frame();
+  h.Press(kMouseLeft, 5, 5, ssLeft);
+  ASSERT_EQ(h.input.FFocusedObject, editor);
+  h.ui.SetModalPanel(true, &window);
+
+  h.ui.FreeAll();
+  EXPECT_EQ(h.input.FStopObject, nullptr);
+  EXPECT_EQ(h.input.FFocusedObject, nullptr);
+  EXPECT_EQ(h.ui.ActiveForm, nullptr);
+  EXPECT_EQ(h.ui.ModalPanel, nullptr);
+  EXPECT_EQ(h.ui.FormCount, 0);
+  h.Key(13);
+  h.Type("a");
+  h.Frame();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_display.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -16,6 +18,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, s
     return nullptr;
   }
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+  display->fullScreen_ = options.fullScreen;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullScreen) {
@@ -78,6 +81,10 @@ void SdlDisplay::WindowToFrame(int x, int y, int& frameX, int& frameY) const {
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   OutputToFrame(FitFrame(width, height), x, y, frameX, frameY);
+  if (fullScreen_) {
+    frameX = std::clamp(frameX, 0, kFrameWidth - 1);
+    frameY = std::clamp(frameY, 0, kFrameHeight - 1);
+  }
 }
 
 void SdlDisplay::PumpEvents() {
@@ -88,7 +95,8 @@ void SdlDisplay::PumpEvents() {
       if (OnCloseRequest) OnCloseRequest();
       continue;
     }
-    if (event.type == SDL_WINDOWEVENT) continue;
+    // Window events go on too: the input adapter forgets held keys and buttons when the
+    // window loses the focus. Size changes need nothing here, as Present fits each frame.
     if (EventSink) EventSink(event);
   }
 }

@@ -26,10 +26,14 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override;
 
   bool CanDraw() const override;
-  // Handles the window's own events (close, resize) and hands every other event to
-  // EventSink.
+  // Turns a quit request into OnCloseRequest and hands every other event, window events
+  // included, to EventSink.
   void PumpEvents() override;
-  // A point in window coordinates (as mouse events give them) in frame pixels.
+  // A point in window coordinates (as mouse events give them) in frame pixels. Windowed,
+  // points on the black bars lie outside the frame, as points outside the window would. In
+  // full screen the whole screen is the game's, as in a screen mode of the frame's own size:
+  // a point on a bar is taken to the frame's nearest edge, so that the mouse pushed against
+  // the screen's side still reaches the frame's edge (edge scrolling of the zoomed view).
   void WindowToFrame(int x, int y, int& frameX, int& frameY) const;
 
   // Input events for the toolkit's input adapter.
@@ -46,6 +50,7 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  bool fullScreen_ = false;
 };
 
 }  // namespace platform

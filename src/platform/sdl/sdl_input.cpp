@@ -146,6 +146,7 @@ void SdlInputAdapter::SetModifiers(uint16_t SdlMod) {
   if (SdlMod & KMOD_SHIFT) modifiers_ |= ssShift;
   if (SdlMod & KMOD_ALT) modifiers_ |= ssAlt;
   if (SdlMod & KMOD_CTRL) modifiers_ |= ssCtrl;
+  systemKeys_ = (SdlMod & KMOD_LALT) != 0 && (SdlMod & KMOD_CTRL) == 0;
 }
 
 bool SdlInputAdapter::HandleEvent(const SDL_Event& Event) {
@@ -200,6 +201,7 @@ bool SdlInputAdapter::HandleEvent(const SDL_Event& Event) {
       return true;
     }
     case SDL_TEXTINPUT: {
+      if (systemKeys_) return true;
       // SDL ends the text with a zero byte; an event made elsewhere may fill all of it.
       const char* text = Event.text.text;
       TextInput({text, std::find(text, text + sizeof(Event.text.text), '\0')});
@@ -209,6 +211,7 @@ bool SdlInputAdapter::HandleEvent(const SDL_Event& Event) {
       // Keys and buttons released while another window had the focus never reach us.
       if (Event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
       modifiers_ = 0;
+      systemKeys_ = false;
       buttons_ = 0;
       clickPending_ = false;
       return true;

@@ -13,7 +13,8 @@
 // - Every key press is delivered once (repeats of a held key as further presses). Typed
 //   characters come from the text input; the control characters the game reads (backspace 8,
 //   tab 9, enter 13, escape 27 and Ctrl+V 22) are made from the key presses, and no other
-//   control character is delivered.
+//   control character is delivered. Text typed with the left Alt key held (Alt+1, Alt+S: the
+//   game's hot keys) is no character either; the right Alt key may be the layout's AltGr.
 #include <SDL.h>
 
 #include <cstdint>
@@ -72,6 +73,8 @@ class SdlInputAdapter {
   TPoint mouse_;
   // A single left press is waiting for its release to make a click.
   bool clickPending_ = false;
+  // The left Alt key is held without Ctrl: what it types are system characters.
+  bool systemKeys_ = false;
 };
 
 }  // namespace platform
