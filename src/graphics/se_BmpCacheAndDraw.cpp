@@ -1010,21 +1010,27 @@ void TSe_CachePicDB::DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw) {
   if (jpg < 0 || jpg >= int(jpgs_.size()) || mode_ < kMemoryFull || mode_ > kMemoryShort) return;
   TSe_JpgGrids& grids = jpgs_[jpg].Grids;
   const int tw = std::max(grids.TileWidth, 1), th = std::max(grids.TileHeight, 1);
-  const int startColumn = -x / tw, startRow = -y / th;
-  const int firstColumn = std::max(0, startColumn);
-  const int lastColumn = std::min(startColumn + 13, grids.Columns - 1);
-  const int firstRow = std::max(0, startRow);
-  const int lastRow = std::min(startRow + 10, grids.Rows - 1);
+  // 64-bit, so that no scroll offset overflows in the corner arithmetic.
+  const int64_t startColumn = -int64_t{x} / tw, startRow = -int64_t{y} / th;
+  const int firstColumn = static_cast<int>(std::clamp<int64_t>(startColumn, 0, grids.Columns));
+  const int lastColumn = static_cast<int>(std::min<int64_t>(startColumn + 13, grids.Columns - 1));
+  const int firstRow = static_cast<int>(std::clamp<int64_t>(startRow, 0, grids.Rows));
+  const int lastRow = static_cast<int>(std::min<int64_t>(startRow + 10, grids.Rows - 1));
   auto visible = [&](int column, int row) {
-    const int cx = x + column * tw, cy = y + row * th;
+    const int64_t cx = x + int64_t{column} * tw, cy = y + int64_t{row} * th;
     return cx >= -tw && cx < kScreenWidth && cy >= -th && cy < kScreenHeight;
   };
 
-  // The block of visible tiles still undecoded, decoded at once.
+  // The block of visible tiles still undecoded, decoded at once. The visible tiles that are
+  // decoded are first made the most recent, so that a picture at its tile limit takes the
+  // blocks for the new ones from tiles out of view, never from one about to be drawn.
   TRect missing{INT32_MAX, INT32_MAX, -1, -1};
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
-      if (!visible(column, row) || grids.Tiles[size_t(row) * grids.Columns + column].Decoded) {
+      if (!visible(column, row)) continue;
+      TSe_JpgGrid& tile = grids.Tiles[size_t(row) * grids.Columns + column];
+      if (tile.Decoded) {
+        if (grids.Recent && tile.Recent) tile.Recent->MoveToBack();
         continue;
       }
       missing = {std::min(missing.Left, column), std::min(missing.Top, row),
@@ -1039,7 +1045,9 @@ void TSe_CachePicDB::DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw) {
       if (!visible(column, row)) continue;
       TSe_JpgGrid& tile = grids.Tiles[size_t(row) * grids.Columns + column];
       if (draw && frameBuffer_ && tile.Pixels) {
-        const int cx = x + column * tw, cy = y + row * th;
+        // Visible, so the corner lies within a tile of the screen.
+        const int cx = static_cast<int>(x + int64_t{column} * tw);
+        const int cy = static_cast<int>(y + int64_t{row} * th);
         const TRect source{0, 0, grids.TileWidth, grids.TileHeight};
         if (cx >= 0 && cx < kScreenWidth - tw && cy >= 0 && cy < kScreenHeight - th) {
           kx_Normal_Blt(frameBuffer_, tile.Pixels.get(), kScreenWidth * 2, tw * 2, cx, cy, source);
