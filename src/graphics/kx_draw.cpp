@@ -280,7 +280,7 @@ Mapping MapAxis(int64_t dstStart, int64_t dstLength, int64_t srcStart, int64_t s
 
 template <bool kKeyed>
 void Reduce(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, const TRect& dr,
-            const TRect& sr, int dstHeight) {
+            const TRect& sr, int dstHeight, uint16_t key) {
   const int dstRow = RowWidth(dstPitch);
   const int srcRow = RowWidth(srcPitch);
   if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
@@ -304,7 +304,7 @@ void Reduce(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, cons
     }
     for (int i = 0; i < n; ++i) {
       const uint16_t p = s[cols.source[i]];
-      if (!kKeyed || p != 0) d[i] = p;
+      if (!kKeyed || p != key) d[i] = p;
     }
     prevSrc = s;
     prevDst = d;
@@ -339,10 +339,11 @@ void kx_Clipper_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* 
 }
 
 void kx_Clipper_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src,
-                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect) {
+                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect,
+                             uint16_t key) {
   const auto keyRow = Active().keyRow;
   ClippedRows(dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect,
-              [keyRow](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, 0); });
+              [keyRow, key](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, key); });
 }
 
 void kx_Clipper_LightAlpha_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst,
@@ -380,10 +381,11 @@ void kx_Clipper_Alpha_Fill(int dstWidth, int dstHeight, uint16_t* dst, int dstPi
 
 void kx_Reduce_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
                    const TRect& dstRect, const TRect& srcRect, int dstHeight) {
-  Reduce<false>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight);
+  Reduce<false>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight, 0);
 }
 
 void kx_Reduce_ColorKey_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
-                            const TRect& dstRect, const TRect& srcRect, int dstHeight) {
-  Reduce<true>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight);
+                            const TRect& dstRect, const TRect& srcRect, int dstHeight,
+                            uint16_t key) {
+  Reduce<true>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight, key);
 }

@@ -65,42 +65,6 @@ bool IsInteger(std::string_view text, long& value) {
   return true;
 }
 
-// A surface draw with any key colour: key 0 goes through the library's keyed blits; other
-// keys (a surface whose top-left pixel chose it) take the same clipping by hand.
-void KeyedBlit(Twb_MemSur& dst, const Twb_MemSur& src, int x, int y, TRect s, uint16_t key) {
-  s.Left = std::max(s.Left, 0);
-  s.Top = std::max(s.Top, 0);
-  s.Right = std::min(s.Right, src.Width);
-  s.Bottom = std::min(s.Bottom, src.Height);
-  for (int sy = s.Top; sy < s.Bottom; ++sy) {
-    const int dy = y + sy - s.Top;
-    if (dy < 0 || dy >= dst.Height) continue;
-    const uint16_t* in = src.Pixels + size_t(sy) * (src.Pitch / 2);
-    uint16_t* out = dst.Pixels + size_t(dy) * (dst.Pitch / 2);
-    for (int sx = s.Left; sx < s.Right; ++sx) {
-      const int dx = x + sx - s.Left;
-      if (dx >= 0 && dx < dst.Width && in[sx] != key) out[dx] = in[sx];
-    }
-  }
-}
-
-void KeyedStretch(Twb_MemSur& dst, const Twb_MemSur& src, const TRect& d, const TRect& s,
-                  uint16_t key) {
-  const int dw = d.Right - d.Left, dh = d.Bottom - d.Top;
-  const int sw = s.Right - s.Left, sh = s.Bottom - s.Top;
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  for (int j = 0; j < dh; ++j) {
-    const int dy = d.Top + j, sy = s.Top + int(int64_t{j} * sh / dh);
-    if (dy < 0 || dy >= dst.Height || sy < 0 || sy >= src.Height) continue;
-    const uint16_t* in = src.Pixels + size_t(sy) * (src.Pitch / 2);
-    uint16_t* out = dst.Pixels + size_t(dy) * (dst.Pitch / 2);
-    for (int i = 0; i < dw; ++i) {
-      const int dx = d.Left + i, sx = s.Left + int(int64_t{i} * sw / dw);
-      if (dx >= 0 && dx < dst.Width && sx >= 0 && sx < src.Width && in[sx] != key) out[dx] = in[sx];
-    }
-  }
-}
-
 }  // namespace
 
 size_t TSe_CachePicDB::NoCaseHash::operator()(std::string_view text) const {
@@ -655,11 +619,9 @@ void TSe_CachePicDB::BlitToBack(int index, int x, int y, const TRect& wanted, bo
   if (!transparent) {
     kx_Clipper_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
                    surface->Pitch, x, y, source);
-  } else if (surface->TransColor == 0) {
-    kx_Clipper_ColorKey_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
-                            surface->Pitch, x, y, source);
   } else {
-    KeyedBlit(back, *surface, x, y, source, surface->TransColor);
+    kx_Clipper_ColorKey_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
+                            surface->Pitch, x, y, source, surface->TransColor);
   }
 }
 
@@ -684,11 +646,9 @@ void TSe_CachePicDB::StretchTo(int index, Twb_MemSur& target, const TRect& desti
   if (!transparent) {
     kx_Reduce_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch, destination, source,
                   target.Height);
-  } else if (surface->TransColor == 0) {
-    kx_Reduce_ColorKey_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch,
-                           destination, source, target.Height);
   } else {
-    KeyedStretch(target, *surface, destination, source, surface->TransColor);
+    kx_Reduce_ColorKey_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch,
+                           destination, source, target.Height, surface->TransColor);
   }
 }
 
