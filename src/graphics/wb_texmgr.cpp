@@ -139,7 +139,8 @@ void Twb_TexPicRects::Build(const TRect& rect, const TCutTable& table) {
     p.Top = static_cast<int16_t>(Low16(c.Top) * UnitSize);
     p.Right = static_cast<int16_t>(Low16(c.Right) * UnitSize);
     p.Bottom = static_cast<int16_t>(Low16(c.Bottom) * UnitSize);
-    p.Texture = static_cast<uint8_t>(c.Texture + static_cast<int32_t>(oldTextures));
+    // Only the low byte counts; unsigned, so that no number in the file can overflow.
+    p.Texture = static_cast<uint8_t>(static_cast<uint32_t>(c.Texture) + oldTextures);
     if (p.X + p.Right - p.Left > rect.Right) {
       p.Right = static_cast<int16_t>(rect.Right - p.X + p.Left);
     }
