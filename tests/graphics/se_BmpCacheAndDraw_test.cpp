@@ -466,6 +466,18 @@ class JpgCacheTest : public CacheTest {
   void WriteJpg(const std::string& path, int w, int h, int components = 3) {
     folder_.Write(path, picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), components));
   }
+  // A picture of columns x rows tiles from an archive in the half mode; its JPEG index.
+  int LoadHalfModeTiles(int columns, int rows) {
+    const int w = columns * 64, h = rows * 64;
+    folder_.Write(
+        "pic/big.Jmg",
+        picwriters::MakeArchive(
+            {{"Big.jpg", picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), 3, 50)}}));
+    cache_.SetMemoryMode(kMemoryHalf);
+    cache_.LoadArchive("pic\\big.Jmg");
+    cache_.LoadFromMrg("Big", kMrgJpg, false, 0);
+    return cache_.GetJpgIndex("Big");
+  }
 };
 
 TEST_F(JpgCacheTest, FolderPictureShowsWholeTilesOnly) {
@@ -545,15 +557,7 @@ TEST_F(JpgCacheTest, CmykPictureStaysEmpty) {
 }
 
 TEST_F(JpgCacheTest, HalfModeKeepsAtMost800TilesAndReusesTheLeastRecent) {
-  const int w = 29 * 64, h = 28 * 64;  // 812 tiles
-  folder_.Write(
-      "pic/big.Jmg",
-      picwriters::MakeArchive(
-          {{"Big.jpg", picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), 3, 50)}}));
-  cache_.SetMemoryMode(kMemoryHalf);
-  cache_.LoadArchive("pic\\big.Jmg");
-  cache_.LoadFromMrg("Big", kMrgJpg, false, 0);
-  const int jpg = cache_.GetJpgIndex("Big");
+  const int jpg = LoadHalfModeTiles(29, 28);  // 812 tiles
   ASSERT_EQ(cache_.GetJpgColumns(jpg), 29);
   for (int row = 0; row < 28; ++row) {
     for (int column = 0; column < 29; ++column) cache_.DecodeJpgTile(jpg, column, row, 0);
@@ -566,15 +570,7 @@ TEST_F(JpgCacheTest, HalfModeKeepsAtMost800TilesAndReusesTheLeastRecent) {
 }
 
 TEST_F(JpgCacheTest, AtTheTileLimitNewTilesNeverTakeTheBlockOfAVisibleOne) {
-  const int w = 36 * 64, h = 28 * 64;  // 1,008 tiles; a screen at (0, 0) shows 13 x 10
-  folder_.Write(
-      "pic/big.Jmg",
-      picwriters::MakeArchive(
-          {{"Big.jpg", picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), 3, 50)}}));
-  cache_.SetMemoryMode(kMemoryHalf);
-  cache_.LoadArchive("pic\\big.Jmg");
-  cache_.LoadFromMrg("Big", kMrgJpg, false, 0);
-  const int jpg = cache_.GetJpgIndex("Big");
+  const int jpg = LoadHalfModeTiles(36, 28);  // 1,008 tiles; a screen at (0, 0) shows 13 x 10
   // The top-left tile is decoded first, so it is the least recent; then 799 tiles out of
   // view bring the picture to its limit.
   cache_.DecodeJpgTile(jpg, 0, 0, 0);
