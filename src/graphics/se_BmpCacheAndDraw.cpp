@@ -729,8 +729,9 @@ void TSe_CachePicDB::CutGaugePic(int percent, int index) {
   Twb_MemSur& surface = *slots_[record.Slot].Surface;
   const bool narrow = record.Width <= 100;
   const int x0 = narrow ? 46 : 58;
-  const int x1 = percent * 82 / 100 + (narrow ? 9 : 21);
-  const int y1 = 24 - percent * 24 / 100;
+  // 64-bit, so that a percentage far outside 0..100 cannot overflow.
+  const int64_t x1 = int64_t{percent} * 82 / 100 + (narrow ? 9 : 21);
+  const int64_t y1 = 24 - int64_t{percent} * 24 / 100;
   const double m = x1 == x0 ? 999.0 : double(y1) / double(x1 - x0);
   for (int r = 0; r < record.Height; ++r) {
     const uint16_t* in = record.Pixels.get() + size_t(r) * record.Width;

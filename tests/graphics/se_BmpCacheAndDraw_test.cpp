@@ -406,6 +406,8 @@ TEST_F(CacheTest, CutGaugeKeepsPixelsBelowTheLine) {
           << r << "," << c;
     }
   }
+  for (int percent : {INT32_MIN, -1, 101, INT32_MAX}) cache_.CutGaugePic(percent, g);
+  EXPECT_EQ(cache_.GetPixel(g, 40, 29), 0xFFFF);
 }
 
 TEST_F(CacheTest, RefillAndReplaceChangeThePicture) {
