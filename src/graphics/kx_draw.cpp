@@ -211,14 +211,7 @@ int RowWidth(int pitch) {
   return pitch > 0 && (pitch & 1) == 0 ? pitch / 2 : 0;
 }
 
-uint16_t* Row(uint16_t* base, int pitch, int y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) +
-                                     static_cast<ptrdiff_t>(pitch) * y);
-}
-const uint16_t* Row(const uint16_t* base, int pitch, int y) {
-  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
-                                           static_cast<ptrdiff_t>(pitch) * y);
-}
+using kx_detail::PixelRow;
 
 // Clips and then runs rowOp(dstRow, srcRow, width) over every row.
 template <typename RowOp>
@@ -230,7 +223,7 @@ void ClippedRows(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src
   Span s;
   if (!ClipSpan(std::min(dstWidth, dstRow), dstHeight, x, y, srcRect, srcRow, s)) return;
   for (int j = 0; j < s.h; ++j) {
-    rowOp(Row(dst, dstPitch, s.dy + j) + s.dx, Row(src, srcPitch, s.sy + j) + s.sx, s.w);
+    rowOp(PixelRow(dst, dstPitch, s.dy + j) + s.dx, PixelRow(src, srcPitch, s.sy + j) + s.sx, s.w);
   }
 }
 
@@ -241,8 +234,8 @@ void CopyRows(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, i
   if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
   Span s;
   if (!ClipSpan(std::min(dstWidth, dstRow), dstHeight, x, y, srcRect, srcRow, s)) return;
-  uint16_t* d = Row(dst, dstPitch, s.dy) + s.dx;
-  const uint16_t* p = Row(src, srcPitch, s.sy) + s.sx;
+  uint16_t* d = PixelRow(dst, dstPitch, s.dy) + s.dx;
+  const uint16_t* p = PixelRow(src, srcPitch, s.sy) + s.sx;
   const size_t rowBytes = static_cast<size_t>(s.w) * 2;
   if (rowBytes == static_cast<size_t>(dstPitch) && dstPitch == srcPitch) {
     // Whole contiguous rows: one copy.
@@ -250,7 +243,7 @@ void CopyRows(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, i
     return;
   }
   for (int j = 0; j < s.h; ++j) {
-    std::memcpy(Row(d, dstPitch, j), Row(p, srcPitch, j), rowBytes);
+    std::memcpy(PixelRow(d, dstPitch, j), PixelRow(p, srcPitch, j), rowBytes);
   }
 }
 
@@ -280,7 +273,7 @@ Mapping MapAxis(int64_t dstStart, int64_t dstLength, int64_t srcStart, int64_t s
 
 template <bool kKeyed>
 void Reduce(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, const TRect& dr,
-            const TRect& sr, int dstHeight) {
+            const TRect& sr, int dstHeight, uint16_t key) {
   const int dstRow = RowWidth(dstPitch);
   const int srcRow = RowWidth(srcPitch);
   if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
@@ -295,8 +288,8 @@ void Reduce(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, cons
   const uint16_t* prevSrc = nullptr;
   uint16_t* prevDst = nullptr;
   for (size_t j = 0; j < rows.source.size(); ++j) {
-    uint16_t* d = Row(dst, dstPitch, rows.first + static_cast<int>(j)) + cols.first;
-    const uint16_t* s = Row(src, srcPitch, rows.source[j]);
+    uint16_t* d = PixelRow(dst, dstPitch, rows.first + static_cast<int>(j)) + cols.first;
+    const uint16_t* s = PixelRow(src, srcPitch, rows.source[j]);
     if (!kKeyed && s == prevSrc) {
       // An enlarged row repeats the one above it.
       std::memcpy(d, prevDst, static_cast<size_t>(n) * 2);
@@ -304,7 +297,7 @@ void Reduce(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, cons
     }
     for (int i = 0; i < n; ++i) {
       const uint16_t p = s[cols.source[i]];
-      if (!kKeyed || p != 0) d[i] = p;
+      if (!kKeyed || p != key) d[i] = p;
     }
     prevSrc = s;
     prevDst = d;
@@ -339,10 +332,11 @@ void kx_Clipper_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* 
 }
 
 void kx_Clipper_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src,
-                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect) {
+                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect,
+                             uint16_t key) {
   const auto keyRow = Active().keyRow;
   ClippedRows(dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect,
-              [keyRow](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, 0); });
+              [keyRow, key](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, key); });
 }
 
 void kx_Clipper_LightAlpha_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst,
@@ -375,15 +369,16 @@ void kx_Clipper_Alpha_Fill(int dstWidth, int dstHeight, uint16_t* dst, int dstPi
   terms.green = static_cast<uint16_t>(green * a + 128);
   terms.blue = static_cast<uint16_t>(blue * a + 128);
   const auto fillRow = is565 ? Active().fillRow565 : Active().fillRow555;
-  for (int y = y0; y < y1; ++y) fillRow(Row(dst, dstPitch, y) + x0, x1 - x0, terms);
+  for (int y = y0; y < y1; ++y) fillRow(PixelRow(dst, dstPitch, y) + x0, x1 - x0, terms);
 }
 
 void kx_Reduce_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
                    const TRect& dstRect, const TRect& srcRect, int dstHeight) {
-  Reduce<false>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight);
+  Reduce<false>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight, 0);
 }
 
 void kx_Reduce_ColorKey_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
-                            const TRect& dstRect, const TRect& srcRect, int dstHeight) {
-  Reduce<true>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight);
+                            const TRect& dstRect, const TRect& srcRect, int dstHeight,
+                            uint16_t key) {
+  Reduce<true>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight, key);
 }

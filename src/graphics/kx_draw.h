@@ -37,9 +37,11 @@ void kx_Normal_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitc
 void kx_Clipper_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, int dstPitch,
                     int srcPitch, int x, int y, const TRect& srcRect);
 
-// As kx_Clipper_Blt; source pixels 0 leave the destination as it is.
+// As kx_Clipper_Blt; source pixels equal to the key (0 unless a caller's surface chose
+// another) leave the destination as it is.
 void kx_Clipper_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src,
-                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect);
+                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect,
+                             uint16_t key = 0);
 
 // As kx_Clipper_ColorKey_Blt, but each non-key source pixel is added to the destination,
 // channel by channel and saturating, scaled by a weight that follows the cube root of
@@ -60,7 +62,7 @@ void kx_Clipper_Alpha_Fill(int dstWidth, int dstHeight, uint16_t* dst, int dstPi
 void kx_Reduce_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
                    const TRect& dstRect, const TRect& srcRect, int dstHeight = kx_FrameHeight);
 
-// As kx_Reduce_Blt; source pixels 0 leave the destination as it is.
+// As kx_Reduce_Blt; source pixels equal to the key leave the destination as it is.
 void kx_Reduce_ColorKey_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
                             const TRect& dstRect, const TRect& srcRect,
-                            int dstHeight = kx_FrameHeight);
+                            int dstHeight = kx_FrameHeight, uint16_t key = 0);

@@ -1,9 +1,20 @@
 #pragma once
 // The row kernels behind the drawing library: a scalar reference and SIMD versions that
 // must give the same pixels. Internal to the graphics library and its tests.
+#include <cstddef>
 #include <cstdint>
 
 namespace kx_detail {
+
+// Row y of a block of 16-bit pixels whose rows are `pitch` bytes apart.
+inline uint16_t* PixelRow(uint16_t* base, int pitch, int y) {
+  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) +
+                                     static_cast<ptrdiff_t>(pitch) * y);
+}
+inline const uint16_t* PixelRow(const uint16_t* base, int pitch, int y) {
+  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
+                                           static_cast<ptrdiff_t>(pitch) * y);
+}
 
 enum class SimdLevel { kScalar, kSse2, kAvx2 };
 

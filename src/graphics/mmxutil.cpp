@@ -8,14 +8,7 @@
 
 namespace {
 
-uint16_t* RowAt(uint16_t* base, int pitch, int y) {
-  return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(base) +
-                                     static_cast<ptrdiff_t>(pitch) * y);
-}
-const uint16_t* RowAt(const uint16_t* base, int pitch, int y) {
-  return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
-                                           static_cast<ptrdiff_t>(pitch) * y);
-}
+using kx_detail::PixelRow;
 
 template <typename RowOp>
 void KeyedRows(const uint16_t* src, uint16_t* dst, const TRect& r, int dstPitch, int srcPitch,
@@ -24,7 +17,7 @@ void KeyedRows(const uint16_t* src, uint16_t* dst, const TRect& r, int dstPitch,
   const int h = r.Bottom - r.Top;
   if (w <= 0 || h <= 0 || src == nullptr || dst == nullptr) return;
   for (int j = 0; j < h; ++j) {
-    rowOp(RowAt(dst, dstPitch, dstY + j) + dstX, RowAt(src, srcPitch, r.Top + j) + r.Left, w);
+    rowOp(PixelRow(dst, dstPitch, dstY + j) + dstX, PixelRow(src, srcPitch, r.Top + j) + r.Left, w);
   }
 }
 
@@ -146,7 +139,8 @@ void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is
   for (size_t j = 0; j < rows.size(); ++j) {
     if (rows[j] < 0) continue;
     const uint8_t* s = srcPixels + static_cast<ptrdiff_t>(srcPitch) * rows[j];
-    uint16_t* d = RowAt(dstPixels, dstPitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
+    uint16_t* d =
+        PixelRow(dstPixels, dstPitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
     for (size_t i = 0; i < cols.size(); ++i) {
       if (cols[i] < 0) continue;
       const uint16_t p = palette[s[cols[i]]];

@@ -65,42 +65,6 @@ bool IsInteger(std::string_view text, long& value) {
   return true;
 }
 
-// A surface draw with any key colour: key 0 goes through the library's keyed blits; other
-// keys (a surface whose top-left pixel chose it) take the same clipping by hand.
-void KeyedBlit(Twb_MemSur& dst, const Twb_MemSur& src, int x, int y, TRect s, uint16_t key) {
-  s.Left = std::max(s.Left, 0);
-  s.Top = std::max(s.Top, 0);
-  s.Right = std::min(s.Right, src.Width);
-  s.Bottom = std::min(s.Bottom, src.Height);
-  for (int sy = s.Top; sy < s.Bottom; ++sy) {
-    const int dy = y + sy - s.Top;
-    if (dy < 0 || dy >= dst.Height) continue;
-    const uint16_t* in = src.Pixels + size_t(sy) * (src.Pitch / 2);
-    uint16_t* out = dst.Pixels + size_t(dy) * (dst.Pitch / 2);
-    for (int sx = s.Left; sx < s.Right; ++sx) {
-      const int dx = x + sx - s.Left;
-      if (dx >= 0 && dx < dst.Width && in[sx] != key) out[dx] = in[sx];
-    }
-  }
-}
-
-void KeyedStretch(Twb_MemSur& dst, const Twb_MemSur& src, const TRect& d, const TRect& s,
-                  uint16_t key) {
-  const int dw = d.Right - d.Left, dh = d.Bottom - d.Top;
-  const int sw = s.Right - s.Left, sh = s.Bottom - s.Top;
-  if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  for (int j = 0; j < dh; ++j) {
-    const int dy = d.Top + j, sy = s.Top + int(int64_t{j} * sh / dh);
-    if (dy < 0 || dy >= dst.Height || sy < 0 || sy >= src.Height) continue;
-    const uint16_t* in = src.Pixels + size_t(sy) * (src.Pitch / 2);
-    uint16_t* out = dst.Pixels + size_t(dy) * (dst.Pitch / 2);
-    for (int i = 0; i < dw; ++i) {
-      const int dx = d.Left + i, sx = s.Left + int(int64_t{i} * sw / dw);
-      if (dx >= 0 && dx < dst.Width && sx >= 0 && sx < src.Width && in[sx] != key) out[dx] = in[sx];
-    }
-  }
-}
-
 }  // namespace
 
 size_t TSe_CachePicDB::NoCaseHash::operator()(std::string_view text) const {
@@ -655,11 +619,9 @@ void TSe_CachePicDB::BlitToBack(int index, int x, int y, const TRect& wanted, bo
   if (!transparent) {
     kx_Clipper_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
                    surface->Pitch, x, y, source);
-  } else if (surface->TransColor == 0) {
-    kx_Clipper_ColorKey_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
-                            surface->Pitch, x, y, source);
   } else {
-    KeyedBlit(back, *surface, x, y, source, surface->TransColor);
+    kx_Clipper_ColorKey_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
+                            surface->Pitch, x, y, source, surface->TransColor);
   }
 }
 
@@ -684,11 +646,9 @@ void TSe_CachePicDB::StretchTo(int index, Twb_MemSur& target, const TRect& desti
   if (!transparent) {
     kx_Reduce_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch, destination, source,
                   target.Height);
-  } else if (surface->TransColor == 0) {
-    kx_Reduce_ColorKey_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch,
-                           destination, source, target.Height);
   } else {
-    KeyedStretch(target, *surface, destination, source, surface->TransColor);
+    kx_Reduce_ColorKey_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch,
+                           destination, source, target.Height, surface->TransColor);
   }
 }
 
@@ -769,8 +729,9 @@ void TSe_CachePicDB::CutGaugePic(int percent, int index) {
   Twb_MemSur& surface = *slots_[record.Slot].Surface;
   const bool narrow = record.Width <= 100;
   const int x0 = narrow ? 46 : 58;
-  const int x1 = percent * 82 / 100 + (narrow ? 9 : 21);
-  const int y1 = 24 - percent * 24 / 100;
+  // 64-bit, so that a percentage far outside 0..100 cannot overflow.
+  const int64_t x1 = int64_t{percent} * 82 / 100 + (narrow ? 9 : 21);
+  const int64_t y1 = 24 - int64_t{percent} * 24 / 100;
   const double m = x1 == x0 ? 999.0 : double(y1) / double(x1 - x0);
   for (int r = 0; r < record.Height; ++r) {
     const uint16_t* in = record.Pixels.get() + size_t(r) * record.Width;
@@ -1010,21 +971,27 @@ void TSe_CachePicDB::DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw) {
   if (jpg < 0 || jpg >= int(jpgs_.size()) || mode_ < kMemoryFull || mode_ > kMemoryShort) return;
   TSe_JpgGrids& grids = jpgs_[jpg].Grids;
   const int tw = std::max(grids.TileWidth, 1), th = std::max(grids.TileHeight, 1);
-  const int startColumn = -x / tw, startRow = -y / th;
-  const int firstColumn = std::max(0, startColumn);
-  const int lastColumn = std::min(startColumn + 13, grids.Columns - 1);
-  const int firstRow = std::max(0, startRow);
-  const int lastRow = std::min(startRow + 10, grids.Rows - 1);
+  // 64-bit, so that no scroll offset overflows in the corner arithmetic.
+  const int64_t startColumn = -int64_t{x} / tw, startRow = -int64_t{y} / th;
+  const int firstColumn = static_cast<int>(std::clamp<int64_t>(startColumn, 0, grids.Columns));
+  const int lastColumn = static_cast<int>(std::min<int64_t>(startColumn + 13, grids.Columns - 1));
+  const int firstRow = static_cast<int>(std::clamp<int64_t>(startRow, 0, grids.Rows));
+  const int lastRow = static_cast<int>(std::min<int64_t>(startRow + 10, grids.Rows - 1));
   auto visible = [&](int column, int row) {
-    const int cx = x + column * tw, cy = y + row * th;
+    const int64_t cx = x + int64_t{column} * tw, cy = y + int64_t{row} * th;
     return cx >= -tw && cx < kScreenWidth && cy >= -th && cy < kScreenHeight;
   };
 
-  // The block of visible tiles still undecoded, decoded at once.
+  // The block of visible tiles still undecoded, decoded at once. The visible tiles that are
+  // decoded are first made the most recent, so that a picture at its tile limit takes the
+  // blocks for the new ones from tiles out of view, never from one about to be drawn.
   TRect missing{INT32_MAX, INT32_MAX, -1, -1};
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
-      if (!visible(column, row) || grids.Tiles[size_t(row) * grids.Columns + column].Decoded) {
+      if (!visible(column, row)) continue;
+      TSe_JpgGrid& tile = grids.Tiles[size_t(row) * grids.Columns + column];
+      if (tile.Decoded) {
+        if (grids.Recent && tile.Recent) tile.Recent->MoveToBack();
         continue;
       }
       missing = {std::min(missing.Left, column), std::min(missing.Top, row),
@@ -1039,7 +1006,9 @@ void TSe_CachePicDB::DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw) {
       if (!visible(column, row)) continue;
       TSe_JpgGrid& tile = grids.Tiles[size_t(row) * grids.Columns + column];
       if (draw && frameBuffer_ && tile.Pixels) {
-        const int cx = x + column * tw, cy = y + row * th;
+        // Visible, so the corner lies within a tile of the screen.
+        const int cx = static_cast<int>(x + int64_t{column} * tw);
+        const int cy = static_cast<int>(y + int64_t{row} * th);
         const TRect source{0, 0, grids.TileWidth, grids.TileHeight};
         if (cx >= 0 && cx < kScreenWidth - tw && cy >= 0 && cy < kScreenHeight - th) {
           kx_Normal_Blt(frameBuffer_, tile.Pixels.get(), kScreenWidth * 2, tw * 2, cx, cy, source);

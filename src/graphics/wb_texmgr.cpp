@@ -139,7 +139,8 @@ void Twb_TexPicRects::Build(const TRect& rect, const TCutTable& table) {
     p.Top = static_cast<int16_t>(Low16(c.Top) * UnitSize);
     p.Right = static_cast<int16_t>(Low16(c.Right) * UnitSize);
     p.Bottom = static_cast<int16_t>(Low16(c.Bottom) * UnitSize);
-    p.Texture = static_cast<uint8_t>(c.Texture + static_cast<int32_t>(oldTextures));
+    // Only the low byte counts; unsigned, so that no number in the file can overflow.
+    p.Texture = static_cast<uint8_t>(static_cast<uint32_t>(c.Texture) + oldTextures);
     if (p.X + p.Right - p.Left > rect.Right) {
       p.Right = static_cast<int16_t>(rect.Right - p.X + p.Left);
     }
@@ -154,12 +155,13 @@ void Twb_TexPicRects::BuildGrid(const TRect& rect) {
   const int64_t w64 = int64_t{rect.Right} - rect.Left;
   const int64_t h64 = int64_t{rect.Bottom} - rect.Top;
   if (w64 < 1 || h64 < 1) return;
-  const int w = static_cast<int>(std::min<int64_t>(w64, INT32_MAX));
-  const int h = static_cast<int>(std::min<int64_t>(h64, INT32_MAX));
-  const int columns = (w + kGridSize - 1) / kGridSize;
-  const int rows = (h + kGridSize - 1) / kGridSize;
+  // Worked in 64 bits: a caller's rectangle of any size cannot overflow the counts.
+  const int columns = static_cast<int>((w64 + kGridSize - 1) / kGridSize);
+  const int rows = static_cast<int>((h64 + kGridSize - 1) / kGridSize);
+  const int lastWidth = static_cast<int>(w64 % kGridSize);
+  const int lastHeight = static_cast<int>(h64 % kGridSize);
   const size_t oldTextures = Textures.size();
-  for (int k = 0; k < columns * rows; ++k) {
+  for (int64_t k = 0; k < int64_t{columns} * rows; ++k) {
     Twb_TexEntry t;
     t.Number = static_cast<uint8_t>(oldTextures + k);
     t.SizeClass = kGridClass;
@@ -168,13 +170,11 @@ void Twb_TexPicRects::BuildGrid(const TRect& rect) {
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < columns; ++j) {
       Twb_TexPiece p;
-      p.X = static_cast<int16_t>(rect.Left + kGridSize * j);
-      p.Y = static_cast<int16_t>(rect.Top + kGridSize * i);
-      p.Right =
-          static_cast<int16_t>(j == columns - 1 && w % kGridSize != 0 ? w % kGridSize : kGridSize);
-      p.Bottom =
-          static_cast<int16_t>(i == rows - 1 && h % kGridSize != 0 ? h % kGridSize : kGridSize);
-      p.Texture = static_cast<uint8_t>(oldTextures + columns * i + j);
+      p.X = static_cast<int16_t>(rect.Left + int64_t{kGridSize} * j);
+      p.Y = static_cast<int16_t>(rect.Top + int64_t{kGridSize} * i);
+      p.Right = static_cast<int16_t>(j == columns - 1 && lastWidth != 0 ? lastWidth : kGridSize);
+      p.Bottom = static_cast<int16_t>(i == rows - 1 && lastHeight != 0 ? lastHeight : kGridSize);
+      p.Texture = static_cast<uint8_t>(oldTextures + size_t(columns) * i + j);
       Pieces.push_back(p);
     }
   }

@@ -203,6 +203,28 @@ TEST_P(KxDraw, KeyedBlitSkipsKeyPixelsInLongRows) {
   }
 }
 
+// A surface that chose another key colour: that colour is skipped and 0 is drawn.
+TEST_P(KxDraw, KeyedCallsSkipTheKeyTheCallerGives) {
+  Buffer src = Numbered(20, 2);
+  const uint16_t key = src.at(3, 0);
+  src.at(17, 1) = key;
+  src.at(5, 0) = 0;
+  Buffer want(20, 2, 0xAAAA);
+  for (size_t i = 0; i < src.pixels.size(); ++i) {
+    if (src.pixels[i] != key) want.pixels[i] = src.pixels[i];
+  }
+  const TRect r{0, 0, 20, 2};
+  for (bool reduce : {false, true}) {
+    Buffer dst(20, 2, 0xAAAA);
+    if (reduce) {
+      kx_Reduce_ColorKey_Blt(dst.data(), src.data(), dst.pitch, src.pitch, r, r, 2, key);
+    } else {
+      kx_Clipper_ColorKey_Blt(20, 2, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0, r, key);
+    }
+    EXPECT_EQ(dst.pixels, want.pixels) << (reduce ? "reduce" : "clipper");
+  }
+}
+
 // The light blit adds the source to the destination, weighted by the level's weight.
 TEST(KxLightWeight, RisesWithTheLevelFromNothingToAll) {
   EXPECT_EQ(kx_detail::LightWeight(0), 0);

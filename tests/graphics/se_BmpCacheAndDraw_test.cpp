@@ -406,6 +406,8 @@ TEST_F(CacheTest, CutGaugeKeepsPixelsBelowTheLine) {
           << r << "," << c;
     }
   }
+  for (int percent : {INT32_MIN, -1, 101, INT32_MAX}) cache_.CutGaugePic(percent, g);
+  EXPECT_EQ(cache_.GetPixel(g, 40, 29), 0xFFFF);
 }
 
 TEST_F(CacheTest, RefillAndReplaceChangeThePicture) {
@@ -465,6 +467,18 @@ class JpgCacheTest : public CacheTest {
  protected:
   void WriteJpg(const std::string& path, int w, int h, int components = 3) {
     folder_.Write(path, picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), components));
+  }
+  // A picture of columns x rows tiles from an archive in the half mode; its JPEG index.
+  int LoadHalfModeTiles(int columns, int rows) {
+    const int w = columns * 64, h = rows * 64;
+    folder_.Write(
+        "pic/big.Jmg",
+        picwriters::MakeArchive(
+            {{"Big.jpg", picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), 3, 50)}}));
+    cache_.SetMemoryMode(kMemoryHalf);
+    cache_.LoadArchive("pic\\big.Jmg");
+    cache_.LoadFromMrg("Big", kMrgJpg, false, 0);
+    return cache_.GetJpgIndex("Big");
   }
 };
 
@@ -545,15 +559,7 @@ TEST_F(JpgCacheTest, CmykPictureStaysEmpty) {
 }
 
 TEST_F(JpgCacheTest, HalfModeKeepsAtMost800TilesAndReusesTheLeastRecent) {
-  const int w = 29 * 64, h = 28 * 64;  // 812 tiles
-  folder_.Write(
-      "pic/big.Jmg",
-      picwriters::MakeArchive(
-          {{"Big.jpg", picwriters::MakeJpeg(w, h, picwriters::TestPattern(w, h), 3, 50)}}));
-  cache_.SetMemoryMode(kMemoryHalf);
-  cache_.LoadArchive("pic\\big.Jmg");
-  cache_.LoadFromMrg("Big", kMrgJpg, false, 0);
-  const int jpg = cache_.GetJpgIndex("Big");
+  const int jpg = LoadHalfModeTiles(29, 28);  // 812 tiles
   ASSERT_EQ(cache_.GetJpgColumns(jpg), 29);
   for (int row = 0; row < 28; ++row) {
     for (int column = 0; column < 29; ++column) cache_.DecodeJpgTile(jpg, column, row, 0);
@@ -563,6 +569,46 @@ TEST_F(JpgCacheTest, HalfModeKeepsAtMost800TilesAndReusesTheLeastRecent) {
   EXPECT_FALSE(cache_.IsJpgTileDecoded(jpg, 11, 0));
   EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, 12, 0));
   EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, 28, 27));
+}
+
+TEST_F(JpgCacheTest, AtTheTileLimitNewTilesNeverTakeTheBlockOfAVisibleOne) {
+  const int jpg = LoadHalfModeTiles(36, 28);  // 1,008 tiles; a screen at (0, 0) shows 13 x 10
+  // The top-left tile is decoded first, so it is the least recent; then 799 tiles out of
+  // view bring the picture to its limit.
+  cache_.DecodeJpgTile(jpg, 0, 0, 0);
+  int decoded = 1;
+  for (int row = 0; row < 28 && decoded < 800; ++row) {
+    for (int column = row < 10 ? 13 : 0; column < 36 && decoded < 800; ++column, ++decoded) {
+      cache_.DecodeJpgTile(jpg, column, row, 0);
+    }
+  }
+  ASSERT_EQ(cache_.JpgTilesAllocated(jpg), 800);
+
+  cache_.DrawJpg(jpg, 0, 0, 0, true);
+  for (int row = 0; row < 10; ++row) {
+    for (int column = 0; column < 13; ++column) {
+      EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, column, row)) << column << "," << row;
+    }
+  }
+  EXPECT_EQ(cache_.JpgTilesAllocated(jpg), 800);
+  const uint16_t* corner = cache_.GetJpgTile(jpg, 0, 0);
+  ASSERT_TRUE(corner);
+  EXPECT_EQ(frame_[0], corner[0]);
+  EXPECT_EQ(frame_[63 * 800 + 63], corner[63 * 64 + 63]);
+}
+
+TEST_F(JpgCacheTest, ExtremeScrollOffsetsDrawNothing) {
+  WriteJpg("pic/Back.jpg", 256, 128);
+  cache_.LoadJpg("pic\\", "Back");
+  const struct {
+    int x, y;
+  } offsets[] = {{INT32_MIN, 0},         {0, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX},
+                 {INT32_MIN, INT32_MAX}, {800, 600},     {-256, -128}};
+  for (const auto& at : offsets) {
+    cache_.DrawJpg(0, at.x, at.y, 0, true);
+    EXPECT_FALSE(cache_.IsJpgTileDecoded(0, 0, 0)) << at.x << "," << at.y;
+  }
+  EXPECT_TRUE(std::all_of(frame_.begin(), frame_.end(), [](uint16_t p) { return p == 0x1234; }));
 }
 
 }  // namespace

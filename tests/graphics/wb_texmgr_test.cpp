@@ -163,6 +163,21 @@ TEST(CutTable, PieceCountsOutsideTheRecordAreClamped) {
   EXPECT_EQ(rects.Pieces.size(), 25u);
 }
 
+TEST(CutTable, TextureNumbersKeepTheirLowByteWhateverTheFileHolds) {
+  CutFile f;
+  f.Set(0, 100, 2);
+  f.Piece(0, 0, {0, 0, 0, 0, 1, 1, INT32_MAX});
+  f.Piece(0, 1, {0, 0, 0, 0, 1, 1, INT32_MIN + 1});
+  auto table = std::make_unique<TCutTable>();
+  ASSERT_TRUE(ParseCutTable(f.bytes(), *table));
+  Twb_TexPicRects rects;
+  rects.Textures.resize(3);
+  rects.Build({0, 0, 16, 16}, *table);
+  ASSERT_EQ(rects.Pieces.size(), 2u);
+  EXPECT_EQ(rects.Pieces[0].Texture, 2);  // 0xFF + 3
+  EXPECT_EQ(rects.Pieces[1].Texture, 4);  // 0x01 + 3
+}
+
 TEST(PlainPic, TextureFlagBuildsTheListForItsSize) {
   Twb_PlainPic pic;
   pic.Texture = true;
