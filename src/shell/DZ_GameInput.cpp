@@ -24,13 +24,7 @@ void TFormInput::DblClick() {
 }
 
 void TFormInput::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
-  if (!InputDevice) return;
-  bool handled = false;
-  if (Up) {
-    InputDevice->WheelUp(Shift, MousePos, handled);
-  } else {
-    InputDevice->WheelDown(Shift, MousePos, handled);
-  }
+  if (InputDevice) InputDevice->Wheel(Up, Shift, MousePos);
 }
 
 void TFormInput::KeyDown(uint16_t& Key, TShiftState Shift) {

@@ -117,3 +117,13 @@ void TSe_HInputDevice::ForgetWindow(const TSe_GrBasic* Window) {
     if (*ref != nullptr && (*ref)->IsWithin(Window)) *ref = nullptr;
   }
 }
+
+bool TSe_HInputDevice::Wheel(bool Up, TShiftState Shift, TPoint MousePos) {
+  bool handled = false;
+  if (Up) {
+    WheelUp(Shift, MousePos, handled);
+  } else {
+    WheelDown(Shift, MousePos, handled);
+  }
+  return handled;
+}

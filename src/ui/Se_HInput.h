@@ -34,6 +34,8 @@ class TSe_HInputDevice {
   // The wheel goes to the focused component, not to the widget under the mouse.
   void WheelDown(TShiftState Shift, TPoint MousePos, bool& Handled);
   void WheelUp(TShiftState Shift, TPoint MousePos, bool& Handled);
+  // One wheel step either way, as the display reports it; true when a widget took it.
+  bool Wheel(bool Up, TShiftState Shift, TPoint MousePos);
   void KeyDown(uint16_t& Key, TShiftState Shift);
   void KeyUp(uint16_t& Key, TShiftState Shift);
   // One byte of typed text (the character message's code; its low byte is used). A

@@ -28,12 +28,7 @@ void HarnessForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void HarnessForm::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
-  bool handled = false;
-  if (Up) {
-    input_.WheelUp(Shift, MousePos, handled);
-  } else {
-    input_.WheelDown(Shift, MousePos, handled);
-  }
+  input_.Wheel(Up, Shift, MousePos);
 }
 
 UIHarness::UIHarness() {
@@ -103,14 +98,7 @@ bool UIHarness::LeftClick(int32_t X, int32_t Y) {
 }
 
 bool UIHarness::Wheel(bool Up, TShiftState Shift) {
-  bool handled = false;
-  const TPoint pos = input.GetMousePos();
-  if (Up) {
-    input.WheelUp(Shift, pos, handled);
-  } else {
-    input.WheelDown(Shift, pos, handled);
-  }
-  return handled;
+  return input.Wheel(Up, Shift, input.GetMousePos());
 }
 
 void UIHarness::Key(uint16_t VirtualKey, TShiftState Shift) {
