@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "shell/ClientMain.h"
+#include "sound/SoundManage.h"
 
 int main(int argc, char** argv) {
-  return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions());
+  return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions(),
+                   [](TForm1& form) { InstallSound(form); });
 }

@@ -16,11 +16,14 @@
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_texmgr.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/media_player.h"
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
 
+class TCY_WmgData;
 class TFCtrl;
 class TFConnect;
 class TTransport;
@@ -85,6 +88,8 @@ struct TDisplayRequest {
 };
 using TDisplayFactory =
     std::function<std::unique_ptr<platform::Display>(const TDisplayRequest& request)>;
+// Opens the sound output; null when it cannot.
+using TAudioFactory = std::function<std::unique_ptr<platform::AudioDevice>()>;
 
 // Steps of other parts of the client that the frame loop calls where they exist; an unset
 // hook does nothing.
@@ -98,6 +103,11 @@ struct TFormHooks {
   std::function<uint16_t()> PlayerScene;
   // The world screen's updates and its drawing into FrameBuffer.
   std::function<void()> DrawWorld;
+  // Sound: set up at its creation step, freed by the destruction before the sound output
+  // goes, and its volume step run in every in-game frame.
+  std::function<void()> InitSound;
+  std::function<void()> FreeSound;
+  std::function<void()> NudgeVolumes;
 };
 
 // The worker thread that runs the resource loader beside the rest of the creation.
@@ -239,6 +249,16 @@ class TForm1 {
 
   TFormHooks Hooks;
 
+  // The sound output (made on first use by InitialDXSound from AudioFactory; none without a
+  // factory) and the two media players: MediaPlayer1 the login music, MediaPlayer2 the music
+  // of the media-player path. Every frame tops the output's playing streams up.
+  TAudioFactory AudioFactory;
+  std::unique_ptr<platform::AudioDevice> DXSound1;
+  platform::TMediaPlayer MediaPlayer1;
+  platform::TMediaPlayer MediaPlayer2;
+  // The sound output, opened when it is not yet; null when it cannot be.
+  platform::AudioDevice* InitialDXSound();
+
  private:
   void RunPendingStep();
   void EndTransition();
@@ -268,6 +288,8 @@ class TForm1 {
   std::unique_ptr<TFConnect> connect_;
   std::unique_ptr<TTransport> transport_;
   std::unique_ptr<TLoadingThread> loadingThread_;
+  std::unique_ptr<TCY_WmgData> oddWmg_;
+  std::unique_ptr<TCY_WmgData> oddD01Wmg_;
 
   platform::MessageQueue messages_;
   platform::PeriodicTimer frameClock_;
@@ -279,3 +301,7 @@ class TForm1 {
 
 // The one main form, while it exists.
 extern TForm1* Form1;
+// The directories of the voice packs Data\odd.dat and Data\odd_d01.dat; null when the file
+// is missing.
+extern TCY_WmgData* OddWmg;
+extern TCY_WmgData* OddD01Wmg;
