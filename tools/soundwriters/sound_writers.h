@@ -25,6 +25,11 @@ struct RiffChunk {
   std::optional<uint32_t> size;
   // A pad byte after an odd-sized chunk, as RIFF asks (the client does not skip it).
   bool pad = false;
+  RiffChunk Padded() const {
+    RiffChunk padded = *this;
+    padded.pad = true;
+    return padded;
+  }
 };
 
 // "RIFF", the size of what follows, `form` ("WAVE"), then the chunks in the order given.
