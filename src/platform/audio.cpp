@@ -130,6 +130,31 @@ int64_t AudioStream::Size() const {
   return wave_ ? std::max<int64_t>(wave_->GetSize(), 0) : 0;
 }
 
+void AudioStream::SetLooped(bool looped) {
+  looped_ = looped;
+  if (!device_) return;
+  const std::lock_guard<std::mutex> guard(device_->lock_);
+  if (!active_ || DrainedLocked()) return;
+  if (looped) {
+    // The end was read but has not been heard: the stream goes on into the next pass.
+    sourceEnded_ = false;
+    flushed_ = false;
+    return;
+  }
+  // Passes read ahead but not yet heard are dropped, so the stream ends with this one.
+  for (size_t i = 0; i < segments_.size(); ++i) {
+    const Segment& s = segments_[i];
+    if (s.frame <= consumed_ || s.source != 0) continue;
+    written_ = std::max(s.frame, consumed_);
+    segments_.erase(segments_.begin() + static_cast<std::ptrdiff_t>(i), segments_.end());
+    readPosition_ = wave_ ? std::max<int64_t>(wave_->GetSize(), 0) : 0;
+    carry_.clear();
+    if (converter_) converter_->Clear();
+    sourceEnded_ = true;
+    return;
+  }
+}
+
 void AudioStream::SetBufferLength(uint32_t ms) {
   bufferMs_ = std::clamp<uint32_t>(ms, 50, 10000);
   if (!device_) return;

@@ -138,9 +138,11 @@ class AudioStream {
   void SetVolume(int32_t volume);
   int32_t Pan() const { return pan_; }
   void SetPan(int32_t pan);
-  // A looped stream reads from position 0 again when its wave stream ends.
+  // A looped stream reads from position 0 again when its wave stream ends. Clearing it lets
+  // the stream end after the pass it is playing; setting it before a playing stream has run
+  // out keeps it going.
   bool Looped() const { return looped_; }
-  void SetLooped(bool looped) { looped_ = looped; }
+  void SetLooped(bool looped);
   // Milliseconds of sound held ahead of the mixer.
   uint32_t BufferLength() const { return bufferMs_; }
   void SetBufferLength(uint32_t ms);

@@ -170,6 +170,32 @@ TEST_F(AudioTest, ALoopedStreamRestartsByReadingAtPositionZero) {
   EXPECT_FALSE(stream.Playing());
 }
 
+TEST_F(AudioTest, ClearingLoopedEndsTheStreamAfterThePassItPlays) {
+  MemoryWave wave(Pcm(2, 44100), Ramp(1000));
+  AudioStream stream(*device);
+  stream.SetWaveStream(&wave);
+  stream.SetLooped(true);
+  stream.Play();
+  Mix(1200);  // the buffer holds many passes ahead by now
+  stream.SetLooped(false);
+  const std::vector<int16_t> out = Mix(1000);
+  EXPECT_EQ(out[2 * 799], 999);
+  EXPECT_EQ(out[2 * 800], 0);
+  EXPECT_FALSE(stream.Playing());
+  EXPECT_EQ(stream.Position(), 1000 * 4);
+}
+
+TEST_F(AudioTest, LoopedSetRightAfterPlayKeepsAShortStreamGoing) {
+  MemoryWave wave(Pcm(2, 44100), Ramp(100));
+  AudioStream stream(*device);
+  stream.SetWaveStream(&wave);
+  stream.Play();  // reads the whole of it at once
+  stream.SetLooped(true);
+  const std::vector<int16_t> out = Mix(250);
+  EXPECT_EQ(out[2 * 230], 30);
+  EXPECT_TRUE(stream.Playing());
+}
+
 TEST_F(AudioTest, MasterGainScalesEverything) {
   MemoryWave wave(Pcm(2, 44100), Constant(100, 20000));
   AudioStream stream(*device);
