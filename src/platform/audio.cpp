@@ -326,7 +326,8 @@ void AudioStream::Update() {
 
     if (readPosition_ >= size) {
       // The end of one pass: a looped stream reads from position 0 again, unless a whole
-      // pass gave nothing (an empty or unreadable source would spin for ever).
+      // pass gave not one frame (an empty, unreadable or part-frame source would spin for
+      // ever).
       if (looped_ && passBytes_ > 0) {
         readPosition_ = 0;
         passBytes_ = 0;
@@ -367,7 +368,6 @@ void AudioStream::Update() {
       continue;
     }
     readPosition_ += got;
-    passBytes_ += got;
     {
       const std::lock_guard<std::mutex> guard(device_->lock_);
       if (!segments_.empty()) segments_.back().sourceEnd = readPosition_;
@@ -377,6 +377,7 @@ void AudioStream::Update() {
     carry_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(whole),
                   bytes.begin() + static_cast<std::ptrdiff_t>(total));
     if (whole == 0) continue;
+    passBytes_ += static_cast<int64_t>(whole);
     if (converter_) {
       if (!converter_->Put(bytes.data(), static_cast<int32_t>(whole))) {
         const std::lock_guard<std::mutex> guard(device_->lock_);

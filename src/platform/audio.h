@@ -183,7 +183,7 @@ class AudioStream {
   // Main thread only.
   int64_t position_ = 0;      // while not active
   int64_t readPosition_ = 0;  // of the next read from the wave stream
-  int64_t passBytes_ = 0;     // read since the last start from position 0
+  int64_t passBytes_ = 0;     // of whole frames, since the last start from position 0
   bool sourceEnded_ = false;  // no more frames will be written
   bool flushed_ = false;
   std::vector<uint8_t> carry_;  // a part frame read, waiting for the rest

@@ -91,14 +91,17 @@ int32_t DecodeMsAdpcmBlock(const TMsAdpcmFormat& format, const uint8_t* block, s
     out[i] = static_cast<int16_t>(c[i].older);
     out[ch + i] = static_cast<int16_t>(c[i].newer);
   }
-  // Codes: high nibble first, channels interleaved sample by sample.
+  // Codes: high nibble first, channels interleaved sample by sample, so a stereo byte holds
+  // one code of each channel and a mono byte two codes in turn.
   const size_t codes = static_cast<size_t>(frames - 2) * ch;
   const uint8_t* data = block + kMsAdpcmHeaderBytes * ch;
   int16_t* dst = out + 2 * ch;
-  for (size_t k = 0; k < codes; ++k) {
+  Channel& second = c[ch - 1];
+  for (size_t k = 0; k + 1 < codes; k += 2) {
     const uint8_t byte = data[k / 2];
-    const uint8_t code = k % 2 == 0 ? byte >> 4 : byte & 0x0F;
-    dst[k] = Next(c[k % static_cast<size_t>(ch)], code);
+    dst[k] = Next(c[0], byte >> 4);
+    dst[k + 1] = Next(second, byte & 0x0F);
   }
+  if (codes % 2 == 1) dst[codes - 1] = Next(c[0], data[codes / 2] >> 4);
   return frames;
 }

@@ -27,14 +27,14 @@ class MemoryWave : public platform::WaveStream {
  public:
   MemoryWave(WaveFormat format, std::vector<int16_t> samples)
       : format_(format), bytes_(samples.size() * 2) {
-    std::memcpy(bytes_.data(), samples.data(), bytes_.size());
+    if (!samples.empty()) std::memcpy(bytes_.data(), samples.data(), bytes_.size());
   }
   WaveFormat GetFormat() const override { return format_; }
   int64_t GetSize() const override { return static_cast<int64_t>(bytes_.size()); }
   int32_t Read(void* buffer, int32_t count) override {
     if (position_ == 0) ++readsAtStart;
     const int64_t n = std::clamp<int64_t>(GetSize() - position_, 0, count);
-    std::memcpy(buffer, bytes_.data() + position_, static_cast<size_t>(n));
+    if (n > 0) std::memcpy(buffer, bytes_.data() + position_, static_cast<size_t>(n));
     position_ += n;
     return static_cast<int32_t>(n);
   }
@@ -194,6 +194,18 @@ TEST_F(AudioTest, LoopedSetRightAfterPlayKeepsAShortStreamGoing) {
   const std::vector<int16_t> out = Mix(250);
   EXPECT_EQ(out[2 * 230], 30);
   EXPECT_TRUE(stream.Playing());
+}
+
+TEST_F(AudioTest, ALoopedSourceOfLessThanOneFrameEndsInsteadOfSpinning) {
+  for (const int64_t bytes : {0, 2}) {
+    MemoryWave wave(Pcm(2, 44100), std::vector<int16_t>(static_cast<size_t>(bytes / 2), 5));
+    AudioStream stream(*device);
+    stream.SetWaveStream(&wave);
+    stream.SetLooped(true);
+    stream.Play();
+    EXPECT_EQ(Mix(10), std::vector<int16_t>(20, 0));
+    EXPECT_FALSE(stream.Playing()) << bytes;
+  }
 }
 
 TEST_F(AudioTest, MasterGainScalesEverything) {
