@@ -107,6 +107,18 @@ void Absorb(Work&& work) {
   }
 }
 
+// Gives the first idle effect slot the file, at position 0 and the effect volume; the slot,
+// or -1 when all eight play (an effect never takes a playing slot over).
+int LoadEffect(const std::string& FileName) {
+  const int slot = FirstIdle(kFirstEffectSlot, kLastEffectSlot);
+  if (slot < 0) return -1;
+  Twb_AudioFileStream& effect = *Slot(slot);
+  effect.SetFileName(FileName);
+  effect.SetPosition(0);
+  effect.SetVolume(Sound->EffectVolume);
+  return slot;
+}
+
 int32_t DistanceTo(int32_t x, int32_t y, int32_t sourceX, int32_t sourceY) {
   const double dx = static_cast<double>(x) - sourceX;
   const double dy = static_cast<double>(y) - sourceY;
@@ -382,13 +394,8 @@ void PlaySoundFile(const std::string& FileName) {
       if (OggPlayer) OggPlayer->PlayVoice(FileName);
       return;
     }
-    const int slot = FirstIdle(kFirstEffectSlot, kLastEffectSlot);
-    if (slot < 0) return;
-    Twb_AudioFileStream& effect = *Slot(slot);
-    effect.SetFileName(FileName);
-    effect.SetPosition(0);
-    effect.SetVolume(Sound->EffectVolume);
-    if (SystemSoundOn()) effect.Play();
+    const int slot = LoadEffect(FileName);
+    if (slot >= 0 && SystemSoundOn()) Slot(slot)->Play();
   });
 }
 
@@ -401,15 +408,11 @@ uint8_t ReplaceSoundEffect(const std::string& FileName, uint8_t OldSlot) {
       old->SetLooped(false);
     }
     if (!FileExists(FileName) || Sound->EffectsOff == 1) return;
-    const int slot = FirstIdle(kFirstEffectSlot, kLastEffectSlot);
+    const int slot = LoadEffect(FileName);
     if (slot < 0) return;
-    Twb_AudioFileStream& effect = *Slot(slot);
-    effect.SetFileName(FileName);
-    effect.SetPosition(0);
-    effect.SetVolume(Sound->EffectVolume);
     if (SystemSoundOn()) {
-      effect.Play();
-      effect.SetLooped(true);
+      Slot(slot)->Play();
+      Slot(slot)->SetLooped(true);
     }
     result = static_cast<uint8_t>(slot);
   });

@@ -68,14 +68,20 @@ struct AudioTest : ::testing::Test {
     device->Mix(out.data(), frames);
     return out;
   }
+  // A stream on the device with `wave` attached, kept until the test ends.
+  AudioStream& StreamOf(MemoryWave& wave) {
+    streams.push_back(std::make_unique<AudioStream>(*device));
+    streams.back()->SetWaveStream(&wave);
+    return *streams.back();
+  }
   std::unique_ptr<AudioDevice> device = platform::MakeNullAudioDevice();
+  std::vector<std::unique_ptr<AudioStream>> streams;
 };
 
 TEST_F(AudioTest, FullVolumePlaysTheSourceExactlyAndEndsAtItsSize) {
   const std::vector<int16_t> source = Ramp(3000);
   MemoryWave wave(Pcm(2, 44100), source);
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();
   EXPECT_TRUE(stream.Playing());
   EXPECT_EQ(Mix(1000), std::vector<int16_t>(source.begin(), source.begin() + 2000));
@@ -98,8 +104,7 @@ class GainTest : public AudioTest, public ::testing::WithParamInterface<GainCase
 TEST_P(GainTest, VolumeAndPanAreHundredthsOfADecibel) {
   const GainCase c = GetParam();
   MemoryWave wave(Pcm(2, 44100), Constant(100, 20000));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.SetVolume(c.volume);
   stream.SetPan(c.pan);
   stream.Play();
@@ -128,8 +133,7 @@ TEST_F(AudioTest, VolumeAndPanAreClampedToTheirRanges) {
 
 TEST_F(AudioTest, APositionJumpInPlayGoesOnFromThereAtOnce) {
   MemoryWave wave(Pcm(2, 44100), Ramp(20000));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();
   Mix(100);
   stream.SetPosition(8000 * 4);
@@ -141,8 +145,7 @@ TEST_F(AudioTest, APositionJumpInPlayGoesOnFromThereAtOnce) {
 
 TEST_F(AudioTest, PositionIsClampedAndMovedDownToAWholeFrame) {
   MemoryWave wave(Pcm(2, 44100), Ramp(100));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.SetPosition(41 * 4 + 3);
   EXPECT_EQ(stream.Position(), 41 * 4);
   stream.SetPosition(1000000);
@@ -153,8 +156,7 @@ TEST_F(AudioTest, PositionIsClampedAndMovedDownToAWholeFrame) {
 
 TEST_F(AudioTest, ALoopedStreamRestartsByReadingAtPositionZero) {
   MemoryWave wave(Pcm(2, 44100), Ramp(1000));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.SetLooped(true);
   stream.Play();
   const std::vector<int16_t> out = Mix(2500);
@@ -172,8 +174,7 @@ TEST_F(AudioTest, ALoopedStreamRestartsByReadingAtPositionZero) {
 
 TEST_F(AudioTest, ClearingLoopedEndsTheStreamAfterThePassItPlays) {
   MemoryWave wave(Pcm(2, 44100), Ramp(1000));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.SetLooped(true);
   stream.Play();
   Mix(1200);  // the buffer holds many passes ahead by now
@@ -187,8 +188,7 @@ TEST_F(AudioTest, ClearingLoopedEndsTheStreamAfterThePassItPlays) {
 
 TEST_F(AudioTest, LoopedSetRightAfterPlayKeepsAShortStreamGoing) {
   MemoryWave wave(Pcm(2, 44100), Ramp(100));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();  // reads the whole of it at once
   stream.SetLooped(true);
   const std::vector<int16_t> out = Mix(250);
@@ -199,8 +199,7 @@ TEST_F(AudioTest, LoopedSetRightAfterPlayKeepsAShortStreamGoing) {
 TEST_F(AudioTest, ALoopedSourceOfLessThanOneFrameEndsInsteadOfSpinning) {
   for (const int64_t bytes : {0, 2}) {
     MemoryWave wave(Pcm(2, 44100), std::vector<int16_t>(static_cast<size_t>(bytes / 2), 5));
-    AudioStream stream(*device);
-    stream.SetWaveStream(&wave);
+    AudioStream& stream = StreamOf(wave);
     stream.SetLooped(true);
     stream.Play();
     EXPECT_EQ(Mix(10), std::vector<int16_t>(20, 0));
@@ -210,8 +209,7 @@ TEST_F(AudioTest, ALoopedSourceOfLessThanOneFrameEndsInsteadOfSpinning) {
 
 TEST_F(AudioTest, MasterGainScalesEverything) {
   MemoryWave wave(Pcm(2, 44100), Constant(100, 20000));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();
   device->SetMasterGain(0.8);
   EXPECT_NEAR(Mix(1)[0], 16000, 1);
@@ -222,10 +220,8 @@ TEST_F(AudioTest, MasterGainScalesEverything) {
 TEST_F(AudioTest, StreamsAddUpAndTheSumIsClipped) {
   MemoryWave a(Pcm(2, 44100), Constant(100, 30000));
   MemoryWave b(Pcm(2, 44100), Constant(100, 30000));
-  AudioStream sa(*device);
-  AudioStream sb(*device);
-  sa.SetWaveStream(&a);
-  sb.SetWaveStream(&b);
+  AudioStream& sa = StreamOf(a);
+  AudioStream& sb = StreamOf(b);
   sb.SetVolume(-10000);
   sa.Play();
   sb.Play();
@@ -236,8 +232,7 @@ TEST_F(AudioTest, StreamsAddUpAndTheSumIsClipped) {
 
 TEST_F(AudioTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
   MemoryWave wave(Pcm(2, 44100), Ramp(5000));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();
   Mix(300);
   stream.Stop();
@@ -250,8 +245,7 @@ TEST_F(AudioTest, StopKeepsThePositionAndPlayGoesOnFromIt) {
 
 TEST_F(AudioTest, AStreamThatEndedIsNotStartedAgainByAMove) {
   MemoryWave wave(Pcm(2, 44100), Ramp(100));
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();
   Mix(200);
   ASSERT_FALSE(stream.Playing());
@@ -295,8 +289,7 @@ TEST_F(AudioTest, FormatsThatCannotBePlayedAreRefusedAndLeaveNoWaveStream) {
 
 TEST_F(AudioTest, OtherRatesAndMonoGoThroughTheConverter) {
   MemoryWave wave(Pcm(1, 22050), Constant(22050 / 2, 10000));  // one second of mono
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();
   const std::vector<int16_t> out = Mix(4410);
   EXPECT_NEAR(out[2 * 2000], 10000, 30);  // the resampler's filter ripples a little
@@ -311,8 +304,7 @@ TEST_F(AudioTest, OtherRatesAndMonoGoThroughTheConverter) {
 TEST_F(AudioTest, EightBitSourcesPlay) {
   std::vector<int16_t> bytes(200, static_cast<int16_t>(0xC0C0));  // unsigned 0xC0 = +64
   MemoryWave wave(Pcm(2, 44100, 8), bytes);
-  AudioStream stream(*device);
-  stream.SetWaveStream(&wave);
+  AudioStream& stream = StreamOf(wave);
   stream.Play();
   EXPECT_NEAR(Mix(10)[4], 64 * 256, 300);
 }
