@@ -92,16 +92,23 @@ int32_t DecodeMsAdpcmBlock(const TMsAdpcmFormat& format, const uint8_t* block, s
     out[ch + i] = static_cast<int16_t>(c[i].newer);
   }
   // Codes: high nibble first, channels interleaved sample by sample, so a stereo byte holds
-  // one code of each channel and a mono byte two codes in turn.
-  const size_t codes = static_cast<size_t>(frames - 2) * ch;
+  // one code of each channel and a mono byte two codes in turn. The channels are worked on
+  // in locals so that their state stays in registers.
+  const size_t bytesOfCodes = static_cast<size_t>(frames - 2) * ch / 2;
   const uint8_t* data = block + kMsAdpcmHeaderBytes * ch;
   int16_t* dst = out + 2 * ch;
-  Channel& second = c[ch - 1];
-  for (size_t k = 0; k + 1 < codes; k += 2) {
-    const uint8_t byte = data[k / 2];
-    dst[k] = Next(c[0], byte >> 4);
-    dst[k + 1] = Next(second, byte & 0x0F);
+  Channel first = c[0];
+  if (ch == 1) {
+    for (size_t i = 0; i < bytesOfCodes; ++i) {
+      dst[2 * i] = Next(first, data[i] >> 4);
+      dst[2 * i + 1] = Next(first, data[i] & 0x0F);
+    }
+  } else {
+    Channel second = c[1];
+    for (size_t i = 0; i < bytesOfCodes; ++i) {
+      dst[2 * i] = Next(first, data[i] >> 4);
+      dst[2 * i + 1] = Next(second, data[i] & 0x0F);
+    }
   }
-  if (codes % 2 == 1) dst[codes - 1] = Next(c[0], data[codes / 2] >> 4);
   return frames;
 }

@@ -1,6 +1,7 @@
 #include "sound/wb_WaveStream.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/files.h"
@@ -136,8 +137,8 @@ void Twb_WaveStream::PrepareAcm() {
   SourceBlockSize = static_cast<int32_t>(
       std::min<uint32_t>(avgBytesPerSec - avgBytesPerSec % blockAlign, INT32_MAX));
   Assert(SourceBlockSize <= kMaxSourceBlock);
-  sourceArea_.assign(static_cast<size_t>(SourceBlockSize), 0);
-  Leftover.assign(kDecodeArea / sizeof(int16_t), 0);
+  sourceArea_ = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(SourceBlockSize));
+  Leftover = std::make_unique_for_overwrite<int16_t[]>(kDecodeArea / sizeof(int16_t));
   RewindAcm();
 }
 
@@ -153,9 +154,9 @@ platform::WaveFormat Twb_WaveStream::GetFormat() const {
                               FormatLong(8), FormatWord(12), FormatWord(14)};
 }
 
-int32_t Twb_WaveStream::Convert() {
+int32_t Twb_WaveStream::Convert(int16_t* out) {
   const int64_t count = std::min<int64_t>(SourceBlockSize, CompressedSize - SourceOffset);
-  const int64_t got = ReadSource(DataStart + SourceOffset, sourceArea_.data(), count);
+  const int64_t got = ReadSource(DataStart + SourceOffset, sourceArea_.get(), count);
   if (got <= 0) {
     SourceOffset = CompressedSize;
     return 0;
@@ -167,9 +168,9 @@ int32_t Twb_WaveStream::Convert() {
     const int64_t bytes = std::min<int64_t>(adpcm_.BlockAlign, got - done);
     // Only the data's last block may be cut short.
     if (bytes < adpcm_.BlockAlign && !last) break;
-    const int32_t frames = DecodeMsAdpcmBlock(adpcm_, sourceArea_.data() + done,
+    const int32_t frames = DecodeMsAdpcmBlock(adpcm_, sourceArea_.get() + done,
                                               static_cast<size_t>(bytes),
-                                              Leftover.data() + produced / sizeof(int16_t));
+                                              out + produced / sizeof(int16_t));
     if (frames < 0) throw EWaveStreamError("Convert data failed !");
     produced += int64_t{frames} * PcmFormat.blockAlign;
   }
@@ -189,7 +190,7 @@ int32_t Twb_WaveStream::Read(void* Buffer, int32_t Count) {
   }
   if (position_ == 0) RewindAcm();
   int32_t copied = 0;
-  const auto* decoded = reinterpret_cast<const uint8_t*>(Leftover.data());
+  const auto* decoded = reinterpret_cast<const uint8_t*>(Leftover.get());
   if (TakenOffset < LeftoverLength) {
     const int32_t n = std::min(Count, LeftoverLength - TakenOffset);
     std::memcpy(out, decoded + TakenOffset, static_cast<size_t>(n));
@@ -197,12 +198,17 @@ int32_t Twb_WaveStream::Read(void* Buffer, int32_t Count) {
     copied += n;
   }
   while (copied < Count && SourceOffset < CompressedSize) {
-    const int32_t produced = Convert();
+    // A caller with room for a whole decoded second gets it without a copy; that second is
+    // then handed out completely, so nothing is left over.
+    const bool direct = Count - copied >= kDecodeArea &&
+                        reinterpret_cast<uintptr_t>(out + copied) % alignof(int16_t) == 0;
+    const int32_t produced =
+        Convert(direct ? reinterpret_cast<int16_t*>(out + copied) : Leftover.get());
     if (produced == 0) break;
     const int32_t n = std::min(Count - copied, produced);
-    std::memcpy(out + copied, decoded, static_cast<size_t>(n));
-    LeftoverLength = produced;
-    TakenOffset = n;
+    if (!direct) std::memcpy(out + copied, decoded, static_cast<size_t>(n));
+    LeftoverLength = direct ? 0 : produced;
+    TakenOffset = direct ? 0 : n;
     copied += n;
   }
   position_ += copied;

@@ -60,9 +60,9 @@ class Twb_WaveStream : public platform::WaveStream {
   void ParseHeader();
   void PrepareAcm();
   void RewindAcm();
-  // Reads the next (up to) one second of compressed data and decodes it into Leftover; the
-  // bytes produced.
-  int32_t Convert();
+  // Reads the next (up to) one second of compressed data and decodes it into `out` (room for
+  // kDecodeArea bytes); the bytes produced.
+  int32_t Convert(int16_t* out);
   // Reads up to `count` bytes at `at` of the source; the count read.
   int64_t ReadSource(int64_t at, void* buffer, int64_t count);
   uint16_t FormatWord(size_t at) const;
@@ -71,9 +71,10 @@ class Twb_WaveStream : public platform::WaveStream {
   std::istream& Source;
   int64_t sourceEnd_ = 0;
   TMsAdpcmFormat adpcm_;
-  std::vector<uint8_t> sourceArea_;
+  // Made once at Open and overwritten by every conversion, so never cleared.
+  std::unique_ptr<uint8_t[]> sourceArea_;
   // The last decoded second; TakenOffset of its LeftoverLength bytes are handed out.
-  std::vector<int16_t> Leftover;
+  std::unique_ptr<int16_t[]> Leftover;
   int32_t LeftoverLength = 0;
 };
 
