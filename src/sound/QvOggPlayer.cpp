@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <limits>
-#include <system_error>
 
 #include "graphics/CY_WMG.h"
 #include "platform/files.h"
@@ -25,12 +23,6 @@ constexpr uint32_t kVoiceBufferMs = 1000;
 std::string MemberName(const std::string& name) {
   const size_t slash = name.find_last_of("\\/");
   return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-bool PackExists(const char* pack) {
-  const platform::ResolvedPath resolved = platform::ResolvePath(pack);
-  std::error_code ignored;
-  return resolved.found() && std::filesystem::is_regular_file(resolved.path, ignored);
 }
 
 }  // namespace
@@ -236,7 +228,7 @@ TQvOggPlayer::~TQvOggPlayer() {
 
 void TQvOggPlayer::PlayVoice(const std::string& Name) {
   if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1) return;
-  if (!PackExists(kOddPack) && !PackExists(kOddD01Pack)) return;
+  if (!GameFileExists(kOddPack) && !GameFileExists(kOddD01Pack)) return;
   try {
     const std::string member = MemberName(Name);
     const bool inOdd = OddWmg && OddWmg->GetSize(member) > 0;

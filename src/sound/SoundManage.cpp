@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
-#include "platform/files.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "sound/CY_OptionForm.h"
@@ -66,12 +63,6 @@ uint16_t PlayerScene() {
 
 TMusicMemory* PlayerMusic() {
   return SoundNeighbours.PlayerMusic ? SoundNeighbours.PlayerMusic() : &DefaultMusicMemory;
-}
-
-bool FileExists(const std::string& name) {
-  const platform::ResolvedPath resolved = platform::ResolvePath(name);
-  std::error_code ignored;
-  return resolved.found() && std::filesystem::is_regular_file(resolved.path, ignored);
 }
 
 // The stream of a slot, or null (no sound, or its creation failed).
@@ -261,13 +252,13 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
       }
       Sound->MusicStartPosition = 0;
     }
-    if (!FileExists(FileName)) return;
+    if (!GameFileExists(FileName)) return;
     CurrentMusic = FileName;
     if (Sound->MusicOff == 1) return;
 
     if (KeepSameFile) {
       const std::string variant = GetMusicVariant(FileName);
-      if (FileExists(variant) && variant != music->FileName()) Sound->MusicStartPosition = 0;
+      if (GameFileExists(variant) && variant != music->FileName()) Sound->MusicStartPosition = 0;
     }
     const uint16_t scene = PlayerScene();
     const uint8_t resume =
@@ -290,7 +281,7 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
 
     Absorb([&] {
       const std::string variant = GetMusicVariant(FileName);
-      if (FileExists(variant)) music->SetFileName(variant);
+      if (GameFileExists(variant)) music->SetFileName(variant);
     });
 
     ApplySoundSettings();
@@ -339,7 +330,7 @@ void LoopMciMusic() {
     platform::TMediaPlayer* player = MediaPlayer2();
     if (!player || !player->Enabled || player->Length() != player->Position()) return;
     player->SetPosition(player->Start());
-    if (OptionMusicOn() && FileExists(player->FileName)) player->Play();
+    if (OptionMusicOn() && GameFileExists(player->FileName)) player->Play();
   });
 }
 
@@ -350,7 +341,7 @@ void ApplyMciMusic() {
     if (!player) return;
     if (OptionMusicOn()) {
       player->Enabled = true;
-      if (FileExists(player->FileName)) player->Play();
+      if (GameFileExists(player->FileName)) player->Play();
     } else {
       player->Stop();
     }
@@ -366,7 +357,7 @@ void ResumeMusic() {
       if (player) player->Stop();
       Twb_AudioFileStream* music = Slot(kMusicSlot);
       if (!music) return;
-      if (FileExists(variant)) music->SetFileName(variant);
+      if (GameFileExists(variant)) music->SetFileName(variant);
       if (music->FileName() == Sound->PausedFile) music->SetPosition(Sound->PausedPosition);
       music->Play();
       return;
@@ -374,7 +365,7 @@ void ResumeMusic() {
     if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) Slot(kMusicSlot)->Stop();
     if (!player) return;
     player->FileName = variant;
-    if (!FileExists(variant)) return;
+    if (!GameFileExists(variant)) return;
     player->Open();
     if (player->FileName == Sound->PausedFile) {
       player->SetPosition(static_cast<uint32_t>(std::max(Sound->PausedPosition, 0)));
@@ -388,7 +379,7 @@ void PlaySoundFile(const std::string& FileName) {
   Absorb([&] {
     const std::string ext = FileName.size() >= 4 ? FileName.substr(FileName.size() - 4) : FileName;
     const bool voice = ext == ".ogg";
-    if (!voice && !FileExists(FileName)) return;
+    if (!voice && !GameFileExists(FileName)) return;
     if (Sound->EffectsOff == 1) return;
     if (voice) {
       if (OggPlayer) OggPlayer->PlayVoice(FileName);
@@ -407,7 +398,7 @@ uint8_t ReplaceSoundEffect(const std::string& FileName, uint8_t OldSlot) {
       old->Stop();
       old->SetLooped(false);
     }
-    if (!FileExists(FileName) || Sound->EffectsOff == 1) return;
+    if (!GameFileExists(FileName) || Sound->EffectsOff == 1) return;
     const int slot = LoadEffect(FileName);
     if (slot < 0) return;
     if (SystemSoundOn()) {
@@ -455,7 +446,7 @@ void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t Li
                       int32_t SourceX, int32_t SourceY, int32_t Range) {
   if (SoundReady != 1 || !Sound) return;
   Absorb([&] {
-    if (!FileExists(FileName)) return;
+    if (!GameFileExists(FileName)) return;
     if (Sound->EffectsOff == 1) {
       for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
         if (IsPlaying(i)) Slot(i)->Stop();

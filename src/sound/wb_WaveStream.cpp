@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files.h"
 #include "support/assertion.h"
@@ -215,9 +217,15 @@ int32_t Twb_WaveStream::Read(void* Buffer, int32_t Count) {
   return copied;
 }
 
+bool GameFileExists(const std::string& FileName) {
+  const platform::ResolvedPath resolved = platform::ResolvePath(FileName);
+  std::error_code ignored;
+  return resolved.found() && std::filesystem::is_regular_file(resolved.path, ignored);
+}
+
 Twb_WaveFileStream::FileHolder::FileHolder(const std::string& name) {
-  const platform::ResolvedPath resolved = platform::ResolvePath(name);
-  if (resolved.found()) file.open(resolved.path, std::ios::binary);
+  // Only a plain file: opening a pipe or a device of that name could wait for ever.
+  if (GameFileExists(name)) file.open(platform::ResolvePath(name).path, std::ios::binary);
   if (!file.is_open()) throw EWaveStreamError("Cannot open file \"" + name + "\"");
 }
 

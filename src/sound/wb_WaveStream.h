@@ -94,6 +94,9 @@ class Twb_WaveFileStream : public Twb_WaveStream {
   Twb_WaveFileStream(std::unique_ptr<FileHolder> holder);
 };
 
+// Whether a game path names a plain file of the program folder.
+bool GameFileExists(const std::string& FileName);
+
 // Opens and reads a wave file by its game path, as the media players do.
 std::unique_ptr<platform::WaveStream> OpenWaveFile(const std::string& FileName);
 
