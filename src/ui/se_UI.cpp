@@ -594,11 +594,11 @@ void TSe_UIHandler::DrawAll() {
       w->Render(InputDevice);
     }
   }
-  TSe_GrBasic* underMouse = InputDevice.FStopObject;
-  if (underMouse != nullptr) underMouse->DrawHint();
+  if (InputDevice.FStopObject != nullptr) InputDevice.FStopObject->DrawHint();
+  // Looked at afresh for each step: one that lets go of the widget leaves none to the next.
   for (const auto* step : {&Neighbours.PopupInfo, &Neighbours.MissionListHover,
                            &Neighbours.LostPropertyInfo, &Neighbours.UpdateCursor}) {
-    if (*step) (*step)(underMouse);
+    if (*step) (*step)(InputDevice.FStopObject);
   }
 }
 

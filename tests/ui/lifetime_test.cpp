@@ -290,6 +290,21 @@ TEST(WidgetConstruction, AttachedRunsWithParentAndRegistry) {
   EXPECT_EQ(early->Handler, &h.ui);
 }
 
+// A draw-pass step that frees the widget under the mouse (a pop-up closing its item)
+// leaves none to the steps after it.
+TEST(WidgetLifetime, DrawPassStepFreeingTheWidgetUnderTheMouse) {
+  ListWindow s;
+  std::vector<TSe_GrBasic*> seen;
+  s.h.ui.Neighbours.PopupInfo = [&s](TSe_GrBasic* w) {
+    if (w == s.row) s.list->FreeChild(s.row);
+  };
+  s.h.ui.Neighbours.UpdateCursor = [&seen](TSe_GrBasic* w) { seen.push_back(w); };
+  s.h.Move(115, 115);
+  s.h.Frame();
+  EXPECT_EQ(seen, (std::vector<TSe_GrBasic*>{nullptr}));
+  EXPECT_EQ(s.list->ChildCount, 0);
+}
+
 // Several references to one widget, copied, moved on and dropped in any order: those still
 // on it empty themselves when it goes, the others are untouched.
 TEST(WidgetLifetime, ReferencesEmptyThemselvesWhenTheirWidgetGoes) {
