@@ -244,7 +244,11 @@ void RemoveStaleTemporaries(const fs::path& file) {
   const std::string fileName = file.filename().string();
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!IsTemporaryOf(it->path().filename().string(), fileName)) continue;
+    std::error_code typeError;
+    if (!IsTemporaryOf(it->path().filename().string(), fileName) ||
+        !it->is_regular_file(typeError) || it->is_symlink(typeError)) {
+      continue;
+    }
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held {};
@@ -392,7 +396,9 @@ bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
 }
 
 bool AppendToFile(const fs::path& file, std::string_view bytes, std::string* error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // Non-blocking, so that a pipe in the file's place cannot hold the caller up.
+  const int fd = ::open(file.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   if (fd < 0) {
     if (error) *error = Describe("cannot open", file);
     return false;
@@ -448,7 +454,8 @@ bool GetFileStamp(const fs::path& file, FileStamp& stamp) {
 
 FolderLock::FolderLock(const fs::path& folder)
     : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)) {
-  held_ = fd_ >= 0 && LockExclusive(fd_);
+  // Without lock support in the file system the folder is used unlocked.
+  if (fd_ >= 0) LockExclusive(fd_);
 }
 
 FolderLock::~FolderLock() {

@@ -86,18 +86,18 @@ bool GetFileStamp(const std::filesystem::path& file, FileStamp& stamp);
 
 // An advisory lock on a folder, shared by every process that locks the same folder this
 // way: held from construction until destruction, waiting while another holds it. Where
-// the folder cannot be opened or the file system has no such locks, nothing is held.
+// the file system has no such locks, nothing is held.
 class FolderLock {
  public:
   explicit FolderLock(const std::filesystem::path& folder);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  bool held() const { return held_; }
+  // False when the folder could not be opened: it is missing, or a link.
+  bool opened() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
-  bool held_ = false;
 };
 
 }  // namespace platform

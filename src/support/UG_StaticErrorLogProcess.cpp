@@ -71,8 +71,9 @@ void TErrorLog::Write(std::string_view text) noexcept {
     if (IsRepeat(clean, now)) {
       // Other clients in the same folder write the same files: the folder's lock is held
       // across the whole rewrite, so that no line appended meanwhile is lost.
+      // A folder that is gone or was turned into a link since the entry drops the merge.
       const platform::FolderLock shared(FFileName.parent_path());
-      Merge(stampText + "  " + FormatRepeat());
+      if (shared.opened()) Merge(stampText + "  " + FormatRepeat());
     } else {
       NewEntry(clean, stampText, now);
     }
@@ -134,6 +135,7 @@ void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
   const fs::path folder = GetFolder();
   // Held from the choice of the file to the end of the append (see Write).
   const platform::FolderLock shared(folder);
+  if (!shared.opened()) throw std::runtime_error("the log folder cannot be opened");
   fs::path path;
   int32_t number = 0;
   for (int passed = 0;; ++passed) {

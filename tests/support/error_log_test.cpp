@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -259,21 +260,32 @@ TEST_F(ErrorLogTest, TwoClientsInOneFolderLoseNoLine) {
 
 TEST_F(ErrorLogTest, LinksNeverLeadTheLogElsewhere) {
   TempFolder outside;
-  // A linked log folder: nothing is written, neither there nor anywhere else.
-  fs::create_directory_symlink(outside.path(), folder_.path() / "ErrorLog");
+  // The log folder turned into a link after an entry: neither the repeat's rewrite nor a
+  // new entry goes through it.
+  log_.Write("A");
+  fs::rename(folder_.path() / "ErrorLog", outside.path() / "moved");
+  fs::create_directory_symlink(outside.path() / "moved", folder_.path() / "ErrorLog");
   log_.Write("A");
   log_.Write("B");
-  EXPECT_TRUE(fs::is_empty(outside.path()));
+  EXPECT_EQ(outside.Read("moved/CLIENT-ErrLogs001.txt"), Line("A"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside.path() / "moved"),
+                          fs::directory_iterator()),
+            1);
+
+  // A linked log folder from the start: nothing is written, there or anywhere else.
+  TErrorLog linked;
+  linked.Write("C");
+  EXPECT_EQ(outside.Read("moved/CLIENT-ErrLogs001.txt"), Line("A"));
   EXPECT_TRUE(fs::is_symlink(folder_.path() / "ErrorLog"));
 
   // A dangling link in a log file's place is never followed to make its target.
   fs::remove(folder_.path() / "ErrorLog");
   fs::create_directory(folder_.path() / "ErrorLog");
   fs::create_symlink(outside.path() / "made.txt", folder_.path() / Name(1));
-  TErrorLog fresh;
-  fresh.Write("C");
-  fresh.Write("D");
-  EXPECT_TRUE(fs::is_empty(outside.path()));
+  TErrorLog dangling;
+  dangling.Write("D");
+  dangling.Write("E");
+  EXPECT_FALSE(fs::exists(outside.path() / "made.txt"));
   EXPECT_TRUE(fs::is_symlink(folder_.path() / Name(1)));
 }
 
