@@ -371,7 +371,7 @@ bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
   // Plain POSIX reads: a stream would throw on a read error (a folder, a failing disk)
   // instead of letting us report it.
   auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + " " + file.string() + ": " + std::strerror(errno);
+    if (error) *error = Describe(what, file);
     return false;
   };
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
