@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageFamilies.h"
 #include "shell/ClientMain.h"
 
 int main(int argc, char** argv) {
-  return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions());
+  return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions(),
+                   InstallMessageFamilies);
 }

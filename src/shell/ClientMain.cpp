@@ -31,7 +31,8 @@ TRunOptions ReadRunOptions() {
   return options;
 }
 
-int RunClient(const std::vector<std::string>& params, const TRunOptions& options) {
+int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
+              const TFamilyInstaller& installFamilies) {
   platform::HeadlessDisplay* headless = nullptr;
   std::string displayError;
   TFormInput input;
@@ -65,6 +66,7 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
     return display;
   });
   form.CloseAfterFrames = options.runFrames;
+  form.InstallMessageFamilies = installFamilies;
   try {
     form.FormCreate(params);
   } catch (const std::exception& e) {

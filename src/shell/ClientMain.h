@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "net/DZ_Connect.h"
+
 // Environment settings of a run.
 inline constexpr const char* kHeadlessEnv = "CLIENT_HEADLESS";     // 1: no window
 inline constexpr const char* kRunFramesEnv = "CLIENT_RUN_FRAMES";  // close after n frames
@@ -21,4 +23,6 @@ TRunOptions ReadRunOptions();
 
 // Runs the client until its main form closes; the process's exit code. With runFrames set it
 // prints the frames handled and the milliseconds they took on standard output.
-int RunClient(const std::vector<std::string>& params, const TRunOptions& options);
+// `installFamilies` is the program's list of message families.
+int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
+              const TFamilyInstaller& installFamilies);

@@ -16,13 +16,14 @@
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_texmgr.h"
+#include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
+#include "shell/DZ_FrameLoop.h"
 
 class TFCtrl;
-class TFConnect;
 class TTransport;
 class TDebugMemo;
 class TSe_HInputDevice;
@@ -86,8 +87,8 @@ struct TDisplayRequest {
 using TDisplayFactory =
     std::function<std::unique_ptr<platform::Display>(const TDisplayRequest& request)>;
 
-// Steps of other parts of the client that the frame loop calls where they exist; an unset
-// hook does nothing.
+// Steps of other parts of the client that the main form calls where they exist; an unset
+// hook does nothing. Per-frame work goes into the frame loop's phases instead.
 struct TFormHooks {
   // The options window's leave and quit, run when a pending switch falls due.
   std::function<void()> LeaveGame;
@@ -96,8 +97,6 @@ struct TFormHooks {
   std::function<void(int slot)> EnterRole;
   // The player's scene id (0 while there is no player).
   std::function<uint16_t()> PlayerScene;
-  // The world screen's updates and its drawing into FrameBuffer.
-  std::function<void()> DrawWorld;
 };
 
 // The worker thread that runs the resource loader beside the rest of the creation.
@@ -238,9 +237,18 @@ class TForm1 {
   const uint16_t* Tile(int index) const { return tiles_[static_cast<size_t>(index)].get(); }
 
   TFormHooks Hooks;
+  // The frame step's phases; the shell's own calls are in place from construction.
+  TFrameLoop Frame;
+  // Set before FormCreate.
+  TFamilyInstaller InstallMessageFamilies;
 
  private:
-  void RunPendingStep();
+  void AddShellPhases();
+  TFrameFlow PendingSwitchStep();
+  void FrameToScreen();
+  // Runs the pending step; true when the step started a transition of its own, which then
+  // keeps its kind and first frame.
+  bool RunPendingStep();
   void EndTransition();
   void Darken(int alpha);
   void ScaleStill(const TRect& dst);
@@ -262,6 +270,8 @@ class TForm1 {
   std::unique_ptr<uint16_t[]> frameBuffer_;
   std::unique_ptr<uint16_t[]> stillBuffer_;
   std::array<std::unique_ptr<uint16_t[]>, kTileCount> tiles_;
+  // Counts the transitions started, so that a pending step's own start is noticed.
+  uint32_t transitionStarts_ = 0;
 
   std::unique_ptr<TFCtrl> ctrl_;
   std::unique_ptr<TDebugMemo> debugMemo_;
