@@ -1,7 +1,8 @@
 // The receive path of the game protocol on 10,000 recorded mixed messages: reassembly of
-// the ciphered stream plus dispatch to recording handlers, and dispatch alone, against a
-// plain memcpy of the same bytes. Reports time and heap allocations per message; the byte
-// and word encodings must allocate nothing.
+// the ciphered stream plus dispatch to recording handlers, dispatch alone (handlers reading
+// the view, and handlers decoding structs), against a plain memcpy of the same bytes.
+// Reports time and heap allocations per message; the byte and word encodings must allocate
+// nothing.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -87,25 +88,81 @@ void Record(std::initializer_list<int64_t> values) {
 }
 
 void RegisterRecordingHandlers(TFConnect& connect) {
-  connect.RegisterHandler(6, 1, [](TMessageView& m) {
+  connect.RegisterHandler(6, 1, [](const TMessageContext&, TMessageView& m) {
     Record({m.Long(2), m.Byte(6), m.Word(7), m.Word(9)});
   });
-  connect.RegisterHandler(2, 2, [](TMessageView& m) {
+  connect.RegisterHandler(2, 2, [](const TMessageContext&, TMessageView& m) {
     Record({m.Long(2), static_cast<int64_t>(m.Rest(6).size())});
   });
-  connect.RegisterHandler(8, 1, [](TMessageView& m) {
+  connect.RegisterHandler(8, 1, [](const TMessageContext&, TMessageView& m) {
     m.Seek(2);
     Record({m.ReadLong(), m.ReadByte(), m.ReadLong()});
   });
-  connect.RegisterHandler(23, 2, [](TMessageView& m) {
+  connect.RegisterHandler(23, 2, [](const TMessageContext&, TMessageView& m) {
     Record({m.Byte(2), static_cast<int64_t>(m.Bytes(3, 31).size())});
   });
 }
 
+// The same handlers as the families write them: fields decoded into structs first.
+struct TWalk {
+  int32_t Id = 0;
+  uint8_t Dir = 0;
+  uint16_t X = 0, Y = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    Dir = m.ReadByte();
+    X = m.ReadWord();
+    Y = m.ReadWord();
+  }
+};
+struct TChat {
+  int32_t Speaker = 0;
+  std::string_view Text;
+  void Read(TMessageView& m) {
+    Speaker = m.ReadLong();
+    Text = m.ReadRest();
+  }
+};
+struct TAttr {
+  int32_t Id = 0;
+  uint8_t Code = 0;
+  int32_t Value = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    Code = m.ReadByte();
+    Value = m.ReadLong();
+  }
+};
+struct TBagRecord {
+  uint8_t Slot = 0;
+  std::string_view Record;
+  void Read(TMessageView& m) {
+    Slot = m.ReadByte();
+    Record = m.ReadBytes(31);
+  }
+};
+
+void RegisterDecodedHandlers(TFConnect& connect) {
+  connect.RegisterHandler(6, 1, Decoded<TWalk>([](const TMessageContext&, const TWalk& w) {
+                            Record({w.Id, w.Dir, w.X, w.Y});
+                          }));
+  connect.RegisterHandler(2, 2, Decoded<TChat>([](const TMessageContext&, const TChat& c) {
+                            Record({c.Speaker, static_cast<int64_t>(c.Text.size())});
+                          }));
+  connect.RegisterHandler(8, 1, Decoded<TAttr>([](const TMessageContext&, const TAttr& a) {
+                            Record({a.Id, a.Code, a.Value});
+                          }));
+  connect.RegisterHandler(23, 2,
+                          Decoded<TBagRecord>([](const TMessageContext&, const TBagRecord& b) {
+                            Record({b.Slot, static_cast<int64_t>(b.Record.size())});
+                          }));
+}
+
 struct Fixture {
-  Fixture() : scoped(clock), transport(ctrl, connect, memo) {
+  explicit Fixture(void (*handlers)(TFConnect&) = RegisterRecordingHandlers)
+      : scoped(clock), transport(ctrl, connect, memo) {
     memo.SetEcho(false);
-    RegisterRecordingHandlers(connect);
+    handlers(connect);
   }
   platform::FakeClock clock;
   platform::ScopedClock scoped;
@@ -144,9 +201,9 @@ void BM_ReassembleAndDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_ReassembleAndDispatch)->Unit(benchmark::kMicrosecond);
 
-void BM_DispatchOnly(benchmark::State& state) {
+void Dispatch(benchmark::State& state, void (*handlers)(TFConnect&)) {
   const std::vector<std::string> messages = RecordedMessages();
-  Fixture f;
+  Fixture f(handlers);
   uint64_t allocs = 0;
   for (auto _ : state) {
     const uint64_t before = allocations.load();
@@ -157,7 +214,16 @@ void BM_DispatchOnly(benchmark::State& state) {
   benchmark::DoNotOptimize(sink);
   Report(state, allocs);
 }
+
+void BM_DispatchOnly(benchmark::State& state) {
+  Dispatch(state, RegisterRecordingHandlers);
+}
 BENCHMARK(BM_DispatchOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_DispatchDecoded(benchmark::State& state) {
+  Dispatch(state, RegisterDecodedHandlers);
+}
+BENCHMARK(BM_DispatchDecoded)->Unit(benchmark::kMicrosecond);
 
 // Reference: copying the same message bytes once.
 void BM_ReferenceMemcpy(benchmark::State& state) {

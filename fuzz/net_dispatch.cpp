@@ -1,6 +1,7 @@
-// Arbitrary received chunks through the transport's reassembly and the dispatcher, with
-// recording handlers in the styles the message families use (fixed positions, cursor
-// reads, typed fields with lengths from the message, replies, the hold value, failures).
+// Arbitrary received chunks through the transport's reassembly and the dispatcher, with the
+// program's own message families and recording handlers in the styles the families use
+// (decoded structs that cut messages leave unapplied, fixed positions, cursor reads, typed
+// fields with lengths from the message, replies, the hold value, failures).
 // Input: repeated [chunk length byte][chunk bytes as they come off the wire].
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/MessageFamilies.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
@@ -31,15 +33,28 @@ void Record(std::initializer_list<int64_t> values) {
   for (int64_t v : values) sink += static_cast<uint64_t>(v);
 }
 
+// A decoded layout with a count of entries; its last field may be missing.
+struct TEntries {
+  uint8_t Count = 0;
+  int64_t Sum = 0;
+  uint16_t Tail = 0;
+  void Read(TMessageView& m) {
+    Count = m.ReadByte();
+    for (uint8_t i = 0; i < Count && !m.IsShort(); ++i) Sum += m.ReadLong();
+    m.MissingFieldsReadAsZero();
+    Tail = m.ReadWord();
+  }
+};
+
 void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
   // Chat-like: long speaker at 2, text from 6.
   for (uint8_t sub = 0; sub <= 16; ++sub) {
-    connect.RegisterHandler(2, sub, [](TMessageView& m) {
+    connect.RegisterHandler(2, sub, [](const TMessageContext&, TMessageView& m) {
       Record({m.Long(2), static_cast<int64_t>(m.Rest(6).size())});
     });
   }
   // Scene-change-like: no sub-code, fixed positions, optional pairs, a reply and the hold.
-  connect.RegisterMajorHandler(12, [&connect, &ctrl](TMessageView& m) {
+  connect.RegisterMajorHandler(12, [&connect, &ctrl](const TMessageContext&, TMessageView& m) {
     Record({m.Long(1), m.Word(5), m.Word(7), m.Word(9), m.Word(11), m.Byte(13)});
     for (size_t k = 0; m.size() >= 15 + 2 * k; ++k)
       Record({m.Byte(14 + 2 * k), m.Byte(15 + 2 * k)});
@@ -48,7 +63,7 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
   });
   connect.RegisterBuilder(12, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   // Table-like: a count, then entries of 10 bytes.
-  connect.RegisterHandler(1, 12, [](TMessageView& m) {
+  connect.RegisterHandler(1, 12, [](const TMessageContext&, TMessageView& m) {
     const uint8_t count = m.Byte(2);
     for (size_t i = 0; i < count; ++i) {
       const size_t at = 3 + 10 * i;
@@ -56,24 +71,43 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
       if (m.IsShort()) break;
     }
   });
+  // Decoded structs, applied only when whole.
+  connect.RegisterHandler(5, 1, Decoded<TEntries>([](const TMessageContext&, const TEntries& e) {
+                            Record({e.Count, e.Sum, e.Tail});
+                          }));
+  connect.RegisterMajorHandler(
+      3, Decoded<TEntries>([](const TMessageContext& context, const TEntries& e) {
+        context.Ctrl().HoldDispatch = e.Count % 3 == 0 ? 1 : 0;
+        Record({e.Sum});
+      }));
   // Cursor style with typed fields and lengths taken from the message.
-  connect.RegisterMajorHandler(23, [](TMessageView& m) {
+  connect.RegisterMajorHandler(23, [](const TMessageContext&, TMessageView& m) {
     m.Seek(2);
     while (!m.IsShort() && m.cursor() <= m.size()) {
       const auto type = static_cast<int>(m.ReadByte() % 9);
       const auto length = static_cast<int>(m.ReadByte()) - 8;
       const TFieldValue v = m.ReadField(type, length);
-      Record({v.AsInt(), static_cast<int64_t>(v.AsString().size()), v.AsDouble() != 0});
+      if (type == TBasicConnect::kFieldBool) {
+        Record({v.AsBool()});
+      } else if (type == TBasicConnect::kFieldDouble) {
+        Record({v.AsDouble() != 0});
+      } else if (type == TBasicConnect::kFieldBytes) {
+        Record({static_cast<int64_t>(v.AsString().size())});
+      } else {
+        Record({v.AsInt()});
+      }
       if (type == 6 && length <= 0) m.Skip(1);
     }
   });
   // Strings and failures.
-  connect.RegisterHandler(14, 1, [](TMessageView& m) {
+  connect.RegisterHandler(14, 1, [](const TMessageContext&, TMessageView& m) {
     const std::string_view name = m.ReadString();
     if (name == "boom") throw std::runtime_error("handler failure");
     Record({static_cast<int64_t>(name.size()), static_cast<int64_t>(m.ReadString().size())});
   });
-  connect.RegisterHandler(63, 1, [](TMessageView&) { throw std::runtime_error("secret failure"); });
+  connect.RegisterHandler(63, 1, [](const TMessageContext&, TMessageView&) {
+    throw std::runtime_error("secret failure");
+  });
 }
 
 }  // namespace
@@ -89,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NullSocket socket;
   transport.SetSocket(&socket);
   connect.SetSendSink([&transport](std::string m) { transport.CY_AddSedQueue(m); });
+  connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
   SessionOpen = true;
+  InstallMessageFamilies(connect);
   RegisterFamilies(connect, ctrl);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

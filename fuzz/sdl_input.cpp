@@ -1,7 +1,8 @@
 // Arbitrary sequences of mouse, wheel, key and text events through the SDL input adapter,
 // the input router and a registry of windows with widgets on them. Each 16-byte record is
 // one event: a kind byte, then its fields. Between events a frame may run, windows may be
-// shown, hidden, reordered or removed.
+// shown, hidden, reordered or removed. Windows also free themselves from their list's
+// release, and a memo frees itself from its own press.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -41,7 +42,7 @@ class RouterForm final : public platform::FormInput {
 };
 
 template <class T>
-T* AddWindow(TSe_UIHandler& ui, int32_t x, int32_t y) {
+void AddWindow(TSe_UIHandler& ui, std::vector<TSe_GrBasic*>& windows, int32_t x, int32_t y) {
   auto window = std::make_unique<T>();
   window->SetPosition(x, y);
   window->SetSize(300, 200);
@@ -57,9 +58,14 @@ T* AddWindow(TSe_UIHandler& ui, int32_t x, int32_t y) {
   memo->SetPosition(120, 0);
   memo->SetSize(100, 100);
   T* w = window.get();
+  list->OnMouseUp = [&ui, &windows, w] {
+    std::erase(windows, w);
+    ui.FreeForm(w);
+  };
+  memo->OnMouseDown = [w, memo] { w->FreeChild(memo); };
   ui.AddForm(std::move(window));
   w->Show();
-  return w;
+  windows.push_back(w);
 }
 
 }  // namespace
@@ -69,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TSe_UIHandler ui(input);
   RouterForm form(input);
   platform::SdlInputAdapter adapter(form);
-  std::vector<TSe_GrBasic*> windows{AddWindow<TSe_Form>(ui, 50, 50),
-                                    AddWindow<TSe_FixedForm>(ui, 200, 150),
-                                    AddWindow<TSe_Form>(ui, 400, 300)};
+  std::vector<TSe_GrBasic*> windows;
+  AddWindow<TSe_Form>(ui, windows, 50, 50);
+  AddWindow<TSe_FixedForm>(ui, windows, 200, 150);
+  AddWindow<TSe_Form>(ui, windows, 400, 300);
 
   for (size_t at = 0; at + 16 <= size; at += 16) {
     const uint8_t* r = data + at;
@@ -145,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Unregister a window; the router must forget everything on it.
         if (windows.empty()) continue;
         const size_t index = r[1] % windows.size();
-        std::unique_ptr<TSe_GrBasic> gone = ui.RemoveForm(windows[index]);
+        ui.FreeForm(windows[index]);
         windows.erase(windows.begin() + static_cast<ptrdiff_t>(index));
         continue;
       }

@@ -1,10 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "app/MessageFamilies.h"
 #include "shell/ClientMain.h"
 #include "sound/SoundManage.h"
 
 int main(int argc, char** argv) {
   return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions(),
-                   [](TForm1& form) { InstallSound(form); });
+                   InstallMessageFamilies, InstallSound);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/UG_StaticErrorLogProcess.h"
+#include "support/assertion.h"
 
 namespace {
 
@@ -42,26 +43,43 @@ uint32_t LoadLE(std::string_view bytes, size_t width) {
 
 }  // namespace
 
+namespace {
+
+// A value read as another type than its field's: the caller has the layout wrong.
+template <typename T>
+const T* FieldAs(const TFieldValue& field, const char* file = __builtin_FILE(),
+                 int line = __builtin_LINE()) {
+  const T* value = std::get_if<T>(&field.value);
+#ifndef NDEBUG
+  Assert(value != nullptr, file, line);
+#else
+  (void)file;
+  (void)line;
+#endif
+  return value;
+}
+
+}  // namespace
+
 int64_t TFieldValue::AsInt() const {
-  if (const auto* i = std::get_if<int64_t>(&value)) return *i;
-  if (const auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
-  return 0;
+  const auto* i = FieldAs<int64_t>(*this);
+  return i ? *i : 0;
 }
 
 bool TFieldValue::AsBool() const {
-  if (const auto* b = std::get_if<bool>(&value)) return *b;
-  return AsInt() == 1;
+  const auto* b = FieldAs<bool>(*this);
+  return b && *b;
 }
 
 double TFieldValue::AsDouble() const {
-  if (const auto* d = std::get_if<double>(&value)) return *d;
-  return static_cast<double>(AsInt());
+  const auto* d = FieldAs<double>(*this);
+  return d ? *d : 0.0;
 }
 
 const std::string& TFieldValue::AsString() const {
   static const std::string kEmpty;
-  if (const auto* s = std::get_if<std::string>(&value)) return *s;
-  return kEmpty;
+  const auto* s = FieldAs<std::string>(*this);
+  return s ? *s : kEmpty;
 }
 
 TBasicConnect::TBasicConnect() {
@@ -219,7 +237,7 @@ std::string_view CutBig5(std::string_view text, size_t limit) {
 
 std::string_view TMessageView::Slice(size_t pos, size_t count) const {
   if (pos < 1 || pos - 1 > bytes_.size() || count > bytes_.size() - (pos - 1)) {
-    short_ = true;
+    MarkShort();
     return {};
   }
   return bytes_.substr(pos - 1, count);
@@ -252,7 +270,7 @@ std::string_view TMessageView::Bytes(size_t pos, size_t count) const {
 
 std::string_view TMessageView::Rest(size_t pos) const {
   if (pos >= 1 && pos - 1 <= bytes_.size()) return bytes_.substr(pos - 1);
-  short_ = true;
+  MarkShort();
   return {};
 }
 
@@ -304,7 +322,7 @@ std::string_view TMessageView::ReadRest() {
 
 TFieldValue TMessageView::ReadField(int type, int length) {
   TFieldValue value;
-  if (!TBasicConnect::ReadField(bytes_, type, value, length, cursor_)) short_ = true;
+  if (!TBasicConnect::ReadField(bytes_, type, value, length, cursor_)) MarkShort();
   return value;
 }
 
@@ -332,8 +350,8 @@ TMessageWriter& TMessageWriter::Double(double value) {
   return *this;
 }
 
-TMessageWriter& TMessageWriter::String(std::string_view text) {
-  const std::string_view cut = CutBig5(text, 255);
+TMessageWriter& TMessageWriter::String(std::string_view text, size_t limit) {
+  const std::string_view cut = CutBig5(text, std::min<size_t>(limit, 255));
   Byte(static_cast<uint8_t>(cut.size()));
   bytes_ += cut;
   return *this;

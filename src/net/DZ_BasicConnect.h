@@ -9,6 +9,8 @@
 #include <variant>
 
 // The value that ReadField yields: an integer, a boolean, a double or a byte string.
+// Reading it as another type than its field's is a fault of the caller: a debug build
+// raises an assertion; a release build answers 0, false or empty.
 struct TFieldValue {
   std::variant<int64_t, bool, double, std::string> value{int64_t{0}};
 
@@ -72,14 +74,20 @@ std::string_view CutBig5(std::string_view text, size_t limit);
 
 // A received message or its rest, read at 1-based positions. Nothing is ever read outside
 // the bytes: a read past the end yields 0, false or empty and marks the view short.
+// A view does not own its bytes, so it refuses a temporary string.
 class TMessageView {
  public:
   TMessageView() = default;
   explicit TMessageView(std::string_view bytes) : bytes_(bytes) {}
+  TMessageView(std::string&&) = delete;
+  TMessageView(const std::string&&) = delete;
 
   std::string_view bytes() const { return bytes_; }
   size_t size() const { return bytes_.size(); }
   bool IsShort() const { return short_; }
+  // For layouts whose last fields the server may leave out: from here on a field past the
+  // end reads as 0 or empty without making the view short.
+  void MissingFieldsReadAsZero() { missingIsZero_ = true; }
 
   // Reads at a fixed position.
   uint8_t Byte(size_t pos) const;
@@ -109,10 +117,14 @@ class TMessageView {
 
  private:
   std::string_view Slice(size_t pos, size_t count) const;
+  void MarkShort() const {
+    if (!missingIsZero_) short_ = true;
+  }
 
   std::string_view bytes_;
   size_t cursor_ = 1;
   mutable bool short_ = false;
+  bool missingIsZero_ = false;
 };
 
 // Builds one message: fields are appended in message order.
@@ -126,9 +138,9 @@ class TMessageWriter {
   TMessageWriter& Word(uint16_t value);
   TMessageWriter& Long(int32_t value);
   TMessageWriter& Double(double value);
-  // A length byte and the text; a text over 255 bytes is cut to 255 bytes on a Big5
-  // character boundary, so that its length byte cannot wrap.
-  TMessageWriter& String(std::string_view text);
+  // A length byte and the text; a text over `limit` bytes (at most 255, so that the length
+  // byte cannot wrap) is cut to the limit on a Big5 character boundary.
+  TMessageWriter& String(std::string_view text, size_t limit = 255);
   // Bytes as they are, without a length byte (a raw block or the rest of the message).
   TMessageWriter& Bytes(std::string_view bytes);
 

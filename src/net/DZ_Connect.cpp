@@ -1,15 +1,18 @@
 #include "net/DZ_Connect.h"
 
-#include <algorithm>
+#include <stdexcept>
+
+#include "platform/clock.h"
 
 TFConnect* FConnect = nullptr;
 bool SessionOpen = false;
 
 namespace {
 
-std::vector<TMessageFamily>& Families() {
-  static std::vector<TMessageFamily> families;
-  return families;
+template <typename T>
+T& Given(T* part, const char* what) {
+  if (part == nullptr) throw std::logic_error(std::string("the message context has no ") + what);
+  return *part;
 }
 
 std::string Key(uint8_t major, int sub) {
@@ -21,17 +24,34 @@ std::string Key(uint8_t major, int sub) {
 
 }  // namespace
 
-void AddMessageFamily(TMessageFamily family) {
-  auto& families = Families();
-  if (std::find(families.begin(), families.end(), family) == families.end())
-    families.push_back(family);
+TFConnect& TMessageContext::Connect() const {
+  return Given(connect_, "connection");
 }
 
-void InstallMessageFamilies(TFConnect& connect) {
-  for (TMessageFamily family : Families()) family(connect);
+TFCtrl& TMessageContext::Ctrl() const {
+  return Given(ctrl_, "controller");
 }
 
-TFConnect::TFConnect() : builders_(kMajorCount), handlers_(kMajorCount) {}
+TTransport& TMessageContext::Transport() const {
+  return Given(transport_, "transport");
+}
+
+TDebugMemo& TMessageContext::Memo() const {
+  return Given(memo_, "debug memo");
+}
+
+platform::Clock& TMessageContext::Clock() const {
+  return clock_ ? *clock_ : platform::GetClock();
+}
+
+TFConnect::TFConnect() : builders_(kMajorCount), handlers_(kMajorCount) {
+  context_.connect_ = this;
+}
+
+void TFConnect::SetContext(const TMessageContext& context) {
+  context_ = context;
+  context_.connect_ = this;
+}
 
 template <typename Fn>
 void TFConnect::Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t major, int sub,
@@ -111,17 +131,24 @@ void TFConnect::SedMessage(uint8_t major, uint8_t sub, int32_t variant) {
   if (sendSink_) sendSink_(message.Take());
 }
 
-void TFConnect::RevMessage(uint8_t major, std::string_view rest) {
-  if (major >= kMajorCount) return;
+void TFConnect::SedWholeMessage(std::string_view message) {
+  if (!SessionOpen || message.empty() || static_cast<uint8_t>(message[0]) >= kMajorCount) return;
+  if (sendSink_) sendSink_(std::string(message));
+}
+
+TDispatch TFConnect::RevMessage(uint8_t major, std::string_view rest) {
+  if (major >= kMajorCount) return TDispatch::kIgnored;
   const Slot<TMessageHandler>& slot = handlers_[major];
   const TMessageHandler* handler = nullptr;
+  TMessageView view(rest);
   if (slot.whole) {
     handler = &slot.whole;
   } else if (!rest.empty()) {
     const auto sub = static_cast<uint8_t>(rest[0]);
     if (slot.bySub && (*slot.bySub)[sub]) handler = &(*slot.bySub)[sub];
+    view.Seek(2);
   }
-  if (handler == nullptr) return;
-  TMessageView view(rest);
-  (*handler)(view);
+  if (handler == nullptr) return TDispatch::kIgnored;
+  (*handler)(context_, view);
+  return view.IsShort() ? TDispatch::kShort : TDispatch::kHandled;
 }

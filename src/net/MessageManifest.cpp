@@ -211,7 +211,78 @@ const TManifestMajor kHandlerManifest[] = {
     {199, {1, 2, 3, 4, 6, 7, 10, 11, 12, 13, 14}},
 };
 
+// The families of the catalogue. A family's issue sets `built` when it installs the family.
+const TManifestFamily kFamilies[] = {
+    {"session and login", false, {0, 1}},
+    {"chat", false, {2}},
+    {"player appearance", false, {3}},
+    {"presence and state", false, {4, 5}},
+    {"movement, warp and attributes", false, {6, 7, 8}},
+    {"character creation", false, {9}},
+    {"names, titles and personal data", false, {10}},
+    {"fight entry and fight state", false, {11}},
+    {"scene change", false, {12}},
+    {"team", false, {13}},
+    {"friends and mail", false, {14}},
+    {"pets and vehicles", false, {15}},
+    {"questions and GM", false, {16}},
+    {"pet rename and fighting pets", false, {18, 19}},
+    {"scene events", false, {20}},
+    {"point refill", false, {21}},
+    {"map NPC states", false, {22}},
+    {"bag, ground items, equipment, stalls, states and item services", false, {23}},
+    {"task marks and counters", false, {24}},
+    {"player trade and express", false, {25}},
+    {"money and bank", false, {26, 29}},
+    {"NPC shops", false, {27}},
+    {"skill raise", false, {28}},
+    {"item bank", false, {30}},
+    {"inn rest and pet inn", false, {31}},
+    {"emotions and poses", false, {32}},
+    {"switches, points, billing and hot keys", false, {33, 34, 40}},
+    {"account, payment and adventurers", false, {35}},
+    {"announcements, leave-word board and rankings", false, {36}},
+    {"arena values, livelihood, recipes and pet rebirth", false, {37, 38, 41, 44}},
+    {"organisations", false, {39}},
+    {"alliances", false, {43}},
+    {"marriage", false, {45}},
+    {"fight commands and battle events", false, {50, 51, 52, 53}},
+    {"accounts, role selection and server transfer", false, {54, 55, 56, 63}, {}, {87}},
+    {"mini-game start, end and event games", false, {57}},
+    {"table games", false, {58, 59, 60, 61}},
+    {"home utensils", false, {62}},
+    {"making, tents, pillars, blackboards and floor items", false, {64, 65, 72, 81}},
+    {"world gadgets, partners and effects", false, {66, 67, 69, 74, 78, 83, 92}},
+    {"shops and paid services", false, {68, 75, 76, 86, 104, 105, 191}, {87, 90}, {88}},
+    {"sieges, arenas, rankings and cooperative battles", false, {70, 77, 84, 183, 186}},
+    {"prize machines", false, {71}},
+    {"character services", false, {79, 80, 91, 107, 184}},
+    {"notice boards", false, {82}},
+    {"instance missions and activities", false, {85, 89}, {}, {90}},
+    {"GM tools", false, {199}},
+};
+
 using Coverage = std::map<uint8_t, std::set<int>>;
+
+bool Covers(const Coverage& covered, uint8_t major, int sub) {
+  const auto it = covered.find(major);
+  return it != covered.end() && (it->second.count(sub) || it->second.count(kWholeMajor) ||
+                                 (sub == kWholeMajor && !it->second.empty()));
+}
+
+// The codes of `major` in one direction's manifest that `covered` lacks.
+void MissingOfMajor(const char* family, const char* kind, uint8_t major,
+                    std::span<const TManifestMajor> manifest, const Coverage& covered,
+                    std::vector<std::string>& out) {
+  for (const auto& entry : manifest) {
+    if (entry.major != major) continue;
+    for (int sub : entry.subs) {
+      if (Covers(covered, major, sub)) continue;
+      out.push_back(std::string(family) + ": " + kind + " " + std::to_string(major) + "/" +
+                    (sub == kWholeMajor ? std::string("*") : std::to_string(sub)));
+    }
+  }
+}
 
 Coverage Covered(const std::vector<TRegistration>& registered) {
   Coverage out;
@@ -226,11 +297,7 @@ void Compare(std::span<const TManifestMajor> manifest, const std::vector<TRegist
   for (const auto& entry : manifest) {
     for (int sub : entry.subs) {
       listed[entry.major].insert(sub);
-      const auto it = covered.find(entry.major);
-      const bool done =
-          it != covered.end() && (it->second.count(sub) || it->second.count(kWholeMajor) ||
-                                  (sub == kWholeMajor && !it->second.empty()));
-      if (!done) missing.push_back({entry.major, sub});
+      if (!Covers(covered, entry.major, sub)) missing.push_back({entry.major, sub});
     }
   }
   for (const auto& r : registered) {
@@ -249,6 +316,9 @@ std::span<const TManifestMajor> RequestManifest() {
 }
 std::span<const TManifestMajor> HandlerManifest() {
   return kHandlerManifest;
+}
+std::span<const TManifestFamily> ManifestFamilies() {
+  return kFamilies;
 }
 
 TManifestReport CheckManifest(const TFConnect& connect) {
@@ -271,6 +341,25 @@ std::string FormatRegistrations(const std::vector<TRegistration>& list) {
     }
     out += ' ';
     out += r.sub == kWholeMajor ? std::string("*") : std::to_string(r.sub);
+  }
+  return out;
+}
+
+std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
+                                           std::span<const TManifestFamily> families) {
+  const Coverage builders = Covered(connect.RegisteredBuilders());
+  const Coverage handlers = Covered(connect.RegisteredHandlers());
+  std::vector<std::string> out;
+  for (const auto& family : families) {
+    if (!family.built) continue;
+    for (uint8_t major : family.majors) {
+      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, out);
+      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, out);
+    }
+    for (uint8_t major : family.requestMajors)
+      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, out);
+    for (uint8_t major : family.handlerMajors)
+      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, out);
   }
   return out;
 }

@@ -20,6 +20,21 @@ struct TManifestMajor {
 std::span<const TManifestMajor> RequestManifest();
 std::span<const TManifestMajor> HandlerManifest();
 
+// A message family: the majors whose requests and server messages one feature builds and
+// handles, and whether it is built. Every code of a built family must be registered by the
+// program's install list.
+struct TManifestFamily {
+  const char* name;
+  bool built;
+  // Majors of the family in both directions, where the protocol has them.
+  std::initializer_list<uint8_t> majors;
+  // A major that one family sends and another handles belongs to each in one direction.
+  std::initializer_list<uint8_t> requestMajors = {};
+  std::initializer_list<uint8_t> handlerMajors = {};
+};
+
+std::span<const TManifestFamily> ManifestFamilies();
+
 struct TManifestReport {
   std::vector<TRegistration> missingBuilders;
   std::vector<TRegistration> missingHandlers;
@@ -34,3 +49,8 @@ struct TManifestReport {
 TManifestReport CheckManifest(const TFConnect& connect);
 
 std::string FormatRegistrations(const std::vector<TRegistration>& list);
+
+// The codes of built families that `connect` has not registered, one line each
+// ("chat: handler 2/5"); empty when every built family is installed.
+std::vector<std::string> MissingBuiltCodes(
+    const TFConnect& connect, std::span<const TManifestFamily> families = ManifestFamilies());

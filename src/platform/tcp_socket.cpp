@@ -9,33 +9,41 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
-namespace {
+// The answer of a name lookup, shared with the thread that asks the resolver: the socket
+// may be closed or gone before the answer comes, and the thread never waits for it.
+struct TcpClientSocket::Resolution {
+  std::mutex mutex;
+  std::condition_variable ready;
+  bool done = false;
+  bool found = false;
+  uint32_t address = 0;
+  std::string error;
+};
 
-bool Resolve(const std::string& host, uint16_t port, sockaddr_in& out, std::string* error) {
-  std::memset(&out, 0, sizeof out);
-  out.sin_family = AF_INET;
-  out.sin_port = htons(port);
-  if (inet_pton(AF_INET, host.c_str(), &out.sin_addr) == 1) return true;
+bool ResolveHostName(const std::string& host, uint32_t& address, std::string& error) {
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   const int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
   if (rc != 0 || found == nullptr) {
-    if (error) *error = std::string("cannot resolve ") + host + ": " + gai_strerror(rc);
+    error = std::string("cannot resolve ") + host + ": " + gai_strerror(rc);
     return false;
   }
-  out.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+  address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
   freeaddrinfo(found);
   return true;
 }
-
-}  // namespace
 
 std::string SocketAddress(int fd, bool peer) {
   sockaddr_in addr{};
@@ -48,14 +56,38 @@ std::string SocketAddress(int fd, bool peer) {
   return text;
 }
 
+TcpClientSocket::TcpClientSocket(NameResolver resolver) : resolver_(std::move(resolver)) {}
+
 TcpClientSocket::~TcpClientSocket() {
   Close();
 }
 
 bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* error) {
   Close();
+  port_ = port;
+  in_addr numeric{};
+  if (inet_pton(AF_INET, host.c_str(), &numeric) == 1) return StartConnect(numeric.s_addr, error);
+  auto resolution = std::make_shared<Resolution>();
+  resolution_ = resolution;
+  std::thread([resolution, resolver = resolver_, host] {
+    uint32_t address = 0;
+    std::string why;
+    const bool found = resolver && resolver(host, address, why);
+    const std::lock_guard<std::mutex> lock(resolution->mutex);
+    resolution->found = found;
+    resolution->address = address;
+    resolution->error = found ? std::string() : why;
+    resolution->done = true;
+    resolution->ready.notify_all();
+  }).detach();
+  return true;
+}
+
+bool TcpClientSocket::StartConnect(uint32_t address, std::string* error) {
   sockaddr_in addr{};
-  if (!Resolve(host, port, addr, error)) return false;
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port_);
+  addr.sin_addr.s_addr = address;
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd_ < 0) {
     if (error) *error = std::strerror(errno);
@@ -71,8 +103,32 @@ bool TcpClientSocket::Open(const std::string& host, uint16_t port, std::string* 
   return true;
 }
 
+bool TcpClientSocket::FinishResolution(SocketEvents& events) {
+  bool found = false;
+  uint32_t address = 0;
+  {
+    const std::lock_guard<std::mutex> lock(resolution_->mutex);
+    if (!resolution_->done) return false;
+    found = resolution_->found;
+    address = resolution_->address;
+    events.error = resolution_->error;
+  }
+  resolution_.reset();
+  if (!found) {
+    events.failed = true;
+    return true;
+  }
+  std::string error;
+  if (!StartConnect(address, &error)) {
+    events.failed = true;
+    events.error = error;
+  }
+  return true;
+}
+
 SocketEvents TcpClientSocket::Poll() {
   SocketEvents events;
+  if (resolution_ && (!FinishResolution(events) || events.failed)) return events;
   if (fd_ < 0) return events;
   if (pendingError_ != 0) {
     events.failed = true;
@@ -93,11 +149,12 @@ SocketEvents TcpClientSocket::Poll() {
     connected_ = true;
     events.connected = true;
   }
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+  size_t taken = 0;
+  for (int reads = 0; reads < kMaxPollReads && taken < kMaxPollBytes; ++reads) {
+    events.received.resize(taken + std::min<size_t>(16384, kMaxPollBytes - taken));
+    const ssize_t n = recv(fd_, events.received.data() + taken, events.received.size() - taken, 0);
     if (n > 0) {
-      events.received.append(buffer, static_cast<size_t>(n));
+      taken += static_cast<size_t>(n);
       continue;
     }
     if (n == 0) {
@@ -110,10 +167,16 @@ SocketEvents TcpClientSocket::Poll() {
     }
     break;
   }
+  events.received.resize(taken);
   return events;
 }
 
 bool TcpClientSocket::Wait(int timeoutMs) const {
+  if (resolution_) {
+    std::unique_lock<std::mutex> lock(resolution_->mutex);
+    return resolution_->ready.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                       [this] { return resolution_->done; });
+  }
   if (fd_ < 0) return false;
   if (pendingError_ != 0) return true;
   pollfd p{fd_, static_cast<short>(connected_ ? POLLIN : POLLOUT), 0};
@@ -131,6 +194,8 @@ long TcpClientSocket::Send(std::string_view bytes) {
 }
 
 void TcpClientSocket::Close() {
+  // A lookup still running finishes into its own answer, which nobody reads any more.
+  resolution_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   connected_ = false;

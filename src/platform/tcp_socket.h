@@ -2,11 +2,21 @@
 // A non-blocking TCP client socket for the main thread. It never waits: Open starts the
 // connection, and Poll, called between frames, reports what has happened since (connected,
 // bytes received, closed by the peer, failed).
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// Finds the IPv4 address (network byte order) of a host name; false with a reason when
+// there is none. It may take long, so the socket runs it on a thread of its own.
+using NameResolver =
+    std::function<bool(const std::string& host, uint32_t& address, std::string& error)>;
+// The system's resolver (getaddrinfo).
+bool ResolveHostName(const std::string& host, uint32_t& address, std::string& error);
 
 // What the transport needs of a stream socket; tests substitute their own.
 class StreamSocket {
@@ -31,16 +41,22 @@ struct SocketEvents {
 
 class TcpClientSocket final : public StreamSocket {
  public:
-  TcpClientSocket() = default;
+  // What one Poll takes at most, in bytes and in reads: a server writing as fast as it can
+  // must not keep the main thread; the rest waits in the system's buffers.
+  static constexpr size_t kMaxPollBytes = 64 * 1024;
+  static constexpr int kMaxPollReads = 8;
+
+  explicit TcpClientSocket(NameResolver resolver = ResolveHostName);
   ~TcpClientSocket() override;
   TcpClientSocket(const TcpClientSocket&) = delete;
   TcpClientSocket& operator=(const TcpClientSocket&) = delete;
 
-  // Starts connecting to a numeric IPv4 address or a host name (resolved first) and port.
-  // False with a reason when the attempt cannot even start (no such host, no socket); a
-  // refused or failed connection is reported by Poll.
+  // Starts connecting to a numeric IPv4 address or a host name and port. A name is
+  // resolved on a thread of its own, so that no frame waits for it; a name that cannot be
+  // resolved, like a refused or failed connection, is reported by Poll. False with a reason
+  // only when the attempt cannot even start (no socket).
   bool Open(const std::string& host, uint16_t port, std::string* error = nullptr);
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_ >= 0 || resolution_ != nullptr; }
   bool IsConnected() const { return fd_ >= 0 && connected_; }
 
   SocketEvents Poll();
@@ -54,6 +70,15 @@ class TcpClientSocket final : public StreamSocket {
   std::string RemoteAddress() const override;
 
  private:
+  struct Resolution;
+  // Makes the socket and starts connecting to `address` (network byte order).
+  bool StartConnect(uint32_t address, std::string* error);
+  // While a name is resolved: true once the answer is there and was acted on.
+  bool FinishResolution(SocketEvents& events);
+
+  NameResolver resolver_;
+  std::shared_ptr<Resolution> resolution_;
+  uint16_t port_ = 0;
   int fd_ = -1;
   bool connected_ = false;
   int pendingError_ = 0;

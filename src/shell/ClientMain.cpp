@@ -34,7 +34,7 @@ TRunOptions ReadRunOptions() {
 }
 
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
-              const TFormSetup& setup) {
+              const TFamilyInstaller& installFamilies, const TFormSetup& setup) {
   platform::HeadlessDisplay* headless = nullptr;
   std::string displayError;
   TFormInput input;
@@ -78,6 +78,7 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   };
   if (setup) setup(form);
   form.CloseAfterFrames = options.runFrames;
+  form.InstallMessageFamilies = installFamilies;
   try {
     form.FormCreate(params);
   } catch (const std::exception& e) {

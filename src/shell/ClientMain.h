@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "net/DZ_Connect.h"
+
 // Environment settings of a run.
 inline constexpr const char* kHeadlessEnv = "CLIENT_HEADLESS";     // 1: no window
 inline constexpr const char* kRunFramesEnv = "CLIENT_RUN_FRAMES";  // close after n frames
@@ -27,5 +29,7 @@ using TFormSetup = std::function<void(TForm1& form)>;
 
 // Runs the client until its main form closes; the process's exit code. With runFrames set it
 // prints the frames handled and the milliseconds they took on standard output.
+// `installFamilies` is the program's list of message families; `setup` adds the hooks of the
+// subsystems built above the shell to the main form before its creation.
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
-              const TFormSetup& setup = {});
+              const TFamilyInstaller& installFamilies, const TFormSetup& setup = {});

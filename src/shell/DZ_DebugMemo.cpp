@@ -4,8 +4,24 @@
 
 #include "net/DZ_Connect.h"
 
+namespace {
+
+constexpr char kHex[] = "0123456789ABCDEF";
+
+}  // namespace
+
+std::string HexForLog(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 3);
+  for (const char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kHex[static_cast<uint8_t>(c) >> 4];
+    out += kHex[static_cast<uint8_t>(c) & 15];
+  }
+  return out;
+}
+
 std::string EscapeForLog(std::string_view bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(bytes.size());
   for (const char c : bytes) {
@@ -21,14 +37,25 @@ std::string EscapeForLog(std::string_view bytes) {
   return out;
 }
 
-std::string MessageForLog(uint8_t major, std::string_view message) {
-  if (IsSecretMajor(major)) {
-    std::string withheld = std::to_string(message.size());
-    withheld.insert(0, 1, '(');
-    withheld += " bytes withheld)";
-    return withheld;
+std::string MessageHeadForLog(std::string_view message) {
+  std::string head = message.empty() ? std::string("-") : std::to_string(uint8_t(message[0]));
+  head += '/';
+  head += message.size() < 2 ? std::string("-") : std::to_string(uint8_t(message[1]));
+  head += ' ';
+  head += std::to_string(message.size());
+  return head;
+}
+
+std::string MessageForLog(std::string_view message) {
+  constexpr size_t kShownBytes = 16;
+  std::string line = MessageHeadForLog(message);
+  if (!message.empty() && IsSecretMajor(static_cast<uint8_t>(message[0]))) {
+    return line + ": (withheld)";
   }
-  return std::string(message);
+  line += ':';
+  if (!message.empty()) line += ' ' + HexForLog(message.substr(0, kShownBytes));
+  if (message.size() > kShownBytes) line += " ..";
+  return line;
 }
 
 void TDebugMemo::Add(std::string line) {

@@ -2,8 +2,8 @@
 // The developer's debug memo: connection and dispatch lines the player never sees. Lines
 // are kept for an in-game panel and written to a log file and standard error; bytes that
 // are not printable ASCII are written as \xNN so server bytes cannot drive a terminal.
-// Lines carrying message bytes are made with MessageForLog, which withholds the bytes of
-// password-carrying messages.
+// Lines carrying message bytes are made with MessageForLog, which shows only the head of a
+// message and withholds the bytes of password-carrying messages.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -33,7 +33,12 @@ class TDebugMemo {
   bool echo_ = true;
 };
 
-// The message for a log line: its bytes, or only its size for a password-carrying major.
-std::string MessageForLog(uint8_t major, std::string_view message);
+// A received message (major first) for a log line, bounded whatever its size:
+// "<major>/<sub-code> <length>", the sub-code "-" when the message has none ...
+std::string MessageHeadForLog(std::string_view message);
+// ... and then ": " and its first bytes in hex, which a password-carrying major withholds.
+std::string MessageForLog(std::string_view message);
 // Bytes made safe for a terminal or a text file.
 std::string EscapeForLog(std::string_view bytes);
+// Bytes in hex, upper case, one blank between bytes ("0B 01 41").
+std::string HexForLog(std::string_view bytes);

@@ -162,6 +162,7 @@ void TLoadingThread::WaitFor() {
 TForm1::TForm1(TDisplayFactory displayFactory)
     : displayFactory_(std::move(displayFactory)), mainThread_(std::this_thread::get_id()) {
   Form1 = this;
+  AddShellPhases();
 }
 
 TForm1::~TForm1() {
@@ -271,6 +272,18 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   FConnect = connect_.get();
   transport_ = std::make_unique<TTransport>(*ctrl_, *connect_, *debugMemo_);
   connect_->SetSendSink([this](std::string message) { transport_->CY_AddSedQueue(message); });
+  connect_->SetContext(TMessageContext()
+                           .SetCtrl(ctrl_.get())
+                           .SetTransport(transport_.get())
+                           .SetMemo(debugMemo_.get()));
+  transport_->Hooks.StartTransition = [this](int kind) {
+    StartTransition(static_cast<uint8_t>(kind));
+  };
+  if (InstallMessageFamilies) InstallMessageFamilies(*connect_);
+  // A family that takes another's codes keeps nothing of them; that is a fault of the build.
+  for (const std::string& conflict : connect_->Conflicts()) {
+    WriteErrorLog("message families: " + conflict);
+  }
   ctrl_->InGame = 0;
   ctrl_->ClosingShown = 0;
   ctrl_->LoggedIn = 0;
@@ -540,84 +553,108 @@ void TForm1::ClearFrameBuffer() {
   std::memset(FrameBuffer, 0, static_cast<size_t>(800) * 600 * 2);
 }
 
-void TForm1::DXTimer1Timer() {
-  // Decoding for the sound output happens here on the main thread, once a frame.
-  if (DXSound1) DXSound1->Update();
-  // A pending leave or quit holds every frame to a flip until it falls due; a pending entry
-  // lets frames go on.
-  if (PendingSwitch != 0) {
-    switch (PendingSwitch) {
-      case 1:
-      case 2:
-        if (IsTimeElapsed(kLeaveDelayMs, kElapsedMilliseconds, PendingSwitchTime)) {
-          const std::function<void()> step = PendingSwitch == 1 ? Hooks.LeaveGame : Hooks.QuitGame;
-          PendingSwitch = 0;
-          PendingSwitchTime = 0;
-          if (step) step();
-        }
-        FlipDisplay();
-        return;
-      case 3:
-      case 4:
-        if (IsTimeElapsed(kEnterDelayMs, kElapsedMilliseconds, PendingSwitchTime)) {
-          const int slot = PendingSwitch == 3 ? 1 : 2;
-          PendingSwitch = 0;
-          PendingSwitchTime = 0;
-          if (Hooks.EnterRole) Hooks.EnterRole(slot);
-        }
-        break;
-      default:
-        PendingSwitch = 0;
-        PendingSwitchTime = 0;
-        break;
-    }
-  }
+void TForm1::AddShellPhases() {
+  using P = TFramePhase;
+  // Decoding for the sound output happens here on the main thread, once every frame.
+  Frame.Add(P::kPendingSwitch, [this] {
+    if (DXSound1) DXSound1->Update();
+  });
+  Frame.Add(P::kPendingSwitch, [this] { return PendingSwitchStep(); });
+  Frame.Add(P::kFrameTime, [] { FrameNow = platform::GetClock().Now(); });
+  Frame.Add(P::kSendAndReceive, [this] {
+    transport_->CY_DelSedQueue();
+    transport_->CY_DelRevQueue();
+  });
+  Frame.Add(P::kScreenStart, [this] {
+    UIDisplay.CanDraw = display_->CanDraw();
+    if (UIDisplay.CanDraw) display_->FillBack(0);
+    FrameStamp = platform::GetClock().GetTickCount();
+    inputDevice_->ClearStopObject();
+  });
+  Frame.Add(P::kStartAgeing, [] { CachePicDB->AgeSlots(); });
 
-  FrameNow = platform::GetClock().Now();
-  transport_->CY_DelSedQueue();
-  transport_->CY_DelRevQueue();
-
-  UIDisplay.CanDraw = display_->CanDraw();
-  if (UIDisplay.CanDraw) display_->FillBack(0);
-  FrameStamp = platform::GetClock().GetTickCount();
-  inputDevice_->ClearStopObject();
-  CachePicDB->AgeSlots();
-
-  if (ctrl_->InGame == 0) {
+  Frame.Add(P::kLoginTransition, [this] {
     if (TransitionKind != 0) Transition();
-    if (WebPic != -1) {
-      CachePicDB->DrawPicRect(WebPic, 0, 555,
-                              TRect{0, WebButtonRow * WebRowHeight, WebWidth,
-                                    WebButtonRow * WebRowHeight + WebRowHeight},
-                              true);
-    }
+  });
+  Frame.Add(P::kLoginWebStrip, [this] {
+    if (WebPic == -1) return;
+    CachePicDB->DrawPicRect(
+        WebPic, 0, 555,
+        TRect{0, WebButtonRow * WebRowHeight, WebWidth, WebButtonRow * WebRowHeight + WebRowHeight},
+        true);
+  });
+  Frame.Add(P::kLoginWindows, [this] {
     uiHandler_->ProcessAll();
     uiHandler_->DrawAll();
-    FlipDisplay();
-    return;
-  }
+  });
+  Frame.Add(P::kLoginPresent, [this] { FlipDisplay(); });
 
-  if (Hooks.NudgeVolumes) Hooks.NudgeVolumes();
-  if (StillShown == 1) {
+  Frame.SetCondition(P::kStillPicture, [this] { return StillShown == 1; });
+  Frame.Add(P::kStillPicture, [this] {
     if (TransitionKind == 0) CopyStillToFrame();
-  } else if (Hooks.DrawWorld) {
-    Hooks.DrawWorld();
-  }
-  if (TransitionKind != 0) Transition();
-  uiHandler_->ProcessAll();
+  });
+  Frame.SetCondition(P::kWorldDraw, [this] { return StillShown == 0; });
+  Frame.Add(P::kTransition, [this] {
+    if (TransitionKind != 0) Transition();
+  });
+  Frame.Add(P::kWindowSteps, [this] { uiHandler_->ProcessAll(); });
+  Frame.Add(P::kFrameToScreen, [this] { FrameToScreen(); });
+  Frame.Add(P::kWindows, [this] { uiHandler_->DrawAll(); });
+  Frame.Add(P::kAgeSlots, [] { CachePicDB->AgeSlots(); });
+  Frame.Add(P::kPresent, [this] { FlipDisplay(); });
+}
 
+TFrameFlow TForm1::PendingSwitchStep() {
+  // A pending leave or quit holds every frame to a flip until it falls due; a pending entry
+  // lets frames go on.
+  switch (PendingSwitch) {
+    case 0:
+      return TFrameFlow::kGoOn;
+    case 1:
+    case 2:
+      if (IsTimeElapsed(kLeaveDelayMs, kElapsedMilliseconds, PendingSwitchTime)) {
+        const std::function<void()> step = PendingSwitch == 1 ? Hooks.LeaveGame : Hooks.QuitGame;
+        PendingSwitch = 0;
+        PendingSwitchTime = 0;
+        if (step) step();
+      }
+      FlipDisplay();
+      return TFrameFlow::kEndFrame;
+    case 3:
+    case 4:
+      if (IsTimeElapsed(kEnterDelayMs, kElapsedMilliseconds, PendingSwitchTime)) {
+        const int slot = PendingSwitch == 3 ? 1 : 2;
+        PendingSwitch = 0;
+        PendingSwitchTime = 0;
+        if (Hooks.EnterRole) Hooks.EnterRole(slot);
+      }
+      return TFrameFlow::kGoOn;
+    default:
+      PendingSwitch = 0;
+      PendingSwitchTime = 0;
+      return TFrameFlow::kGoOn;
+  }
+}
+
+void TForm1::FrameToScreen() {
   if (ZoomSteps == 0) {
     BlitFrameBuffer();
-  } else {
-    ViewRect.Left = std::max(ViewRect.Left, 0);
-    ViewRect.Top = std::max(ViewRect.Top, 0);
-    ViewRect.Right = std::min(ViewRect.Right, 800);
-    ViewRect.Bottom = std::min(ViewRect.Bottom, 600);
-    DrawReducedView(ViewRect);
-    EdgeScrollView(inputDevice_->MouseX, inputDevice_->MouseY);
+    return;
   }
+  ViewRect.Left = std::max(ViewRect.Left, 0);
+  ViewRect.Top = std::max(ViewRect.Top, 0);
+  ViewRect.Right = std::min(ViewRect.Right, 800);
+  ViewRect.Bottom = std::min(ViewRect.Bottom, 600);
+  DrawReducedView(ViewRect);
+  EdgeScrollView(inputDevice_->MouseX, inputDevice_->MouseY);
+}
 
-  uiHandler_->DrawAll();
-  CachePicDB->AgeSlots();
-  FlipDisplay();
+void TForm1::DXTimer1Timer() {
+  // The common start, then exactly one screen: the login screens or the game screens.
+  if (!Frame.Run(TFramePhase::kPendingSwitch, TFramePhase::kStartAgeing)) return;
+  if (ctrl_->InGame == 0) {
+    Frame.Run(TFramePhase::kLoginScreen, TFramePhase::kLoginPresent);
+  } else {
+    Frame.Run(TFramePhase::kGameTimers, TFramePhase::kPresent);
+  }
 }

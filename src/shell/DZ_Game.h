@@ -16,16 +16,17 @@
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_texmgr.h"
+#include "net/DZ_Connect.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/media_player.h"
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
+#include "shell/DZ_FrameLoop.h"
 
 class TCY_WmgData;
 class TFCtrl;
-class TFConnect;
 class TTransport;
 class TDebugMemo;
 class TSe_HInputDevice;
@@ -91,8 +92,8 @@ using TDisplayFactory =
 // Opens the sound output; null when it cannot.
 using TAudioFactory = std::function<std::unique_ptr<platform::AudioDevice>()>;
 
-// Steps of other parts of the client that the frame loop calls where they exist; an unset
-// hook does nothing.
+// Steps of other parts of the client that the main form calls where they exist; an unset
+// hook does nothing. Per-frame work goes into the frame loop's phases instead.
 struct TFormHooks {
   // The options window's leave and quit, run when a pending switch falls due.
   std::function<void()> LeaveGame;
@@ -101,13 +102,10 @@ struct TFormHooks {
   std::function<void(int slot)> EnterRole;
   // The player's scene id (0 while there is no player).
   std::function<uint16_t()> PlayerScene;
-  // The world screen's updates and its drawing into FrameBuffer.
-  std::function<void()> DrawWorld;
-  // Sound: set up at its creation step, freed by the destruction before the sound output
-  // goes, and its volume step run in every in-game frame.
+  // Sound: set up at its creation step and freed by the destruction before the sound
+  // output goes.
   std::function<void()> InitSound;
   std::function<void()> FreeSound;
-  std::function<void()> NudgeVolumes;
 };
 
 // The worker thread that runs the resource loader beside the rest of the creation.
@@ -248,6 +246,10 @@ class TForm1 {
   const uint16_t* Tile(int index) const { return tiles_[static_cast<size_t>(index)].get(); }
 
   TFormHooks Hooks;
+  // The frame step's phases; the shell's own calls are in place from construction.
+  TFrameLoop Frame;
+  // Set before FormCreate.
+  TFamilyInstaller InstallMessageFamilies;
 
   // The sound output (made on first use by InitialDXSound from AudioFactory; none without a
   // factory) and the two media players: MediaPlayer1 the login music, MediaPlayer2 the music
@@ -260,7 +262,12 @@ class TForm1 {
   platform::AudioDevice* InitialDXSound();
 
  private:
-  void RunPendingStep();
+  void AddShellPhases();
+  TFrameFlow PendingSwitchStep();
+  void FrameToScreen();
+  // Runs the pending step; true when the step started a transition of its own, which then
+  // keeps its kind and first frame.
+  bool RunPendingStep();
   void EndTransition();
   void Darken(int alpha);
   void ScaleStill(const TRect& dst);
@@ -282,6 +289,8 @@ class TForm1 {
   std::unique_ptr<uint16_t[]> frameBuffer_;
   std::unique_ptr<uint16_t[]> stillBuffer_;
   std::array<std::unique_ptr<uint16_t[]>, kTileCount> tiles_;
+  // Counts the transitions started, so that a pending step's own start is noticed.
+  uint32_t transitionStarts_ = 0;
 
   std::unique_ptr<TFCtrl> ctrl_;
   std::unique_ptr<TDebugMemo> debugMemo_;

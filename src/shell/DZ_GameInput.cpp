@@ -2,6 +2,13 @@
 
 #include "shell/DZ_Game.h"
 #include "ui/Se_HInput.h"
+#include "ui/se_UI.h"
+
+namespace {
+
+constexpr uint16_t VK_ESCAPE = 0x1B;
+
+}  // namespace
 
 void TFormInput::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (InputDevice) InputDevice->MouseDown(Button, Shift, X, Y, false);
@@ -28,6 +35,8 @@ void TFormInput::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
 }
 
 void TFormInput::KeyDown(uint16_t& Key, TShiftState Shift) {
+  // Esc closes the top closable window; the focused widget still gets the key after it.
+  if (Key == VK_ESCAPE && UIHandler) UIHandler->CloseTopWindow();
   if (InputDevice) InputDevice->KeyDown(Key, Shift);
 }
 

@@ -58,15 +58,18 @@ uint8_t FirstFrame(uint8_t kind) {
 
 }  // namespace
 
-void TForm1::RunPendingStep() {
+bool TForm1::RunPendingStep() {
   // Taken out first, so a step that starts another transition keeps that one's step.
   std::function<void()> step = std::move(PendingStep);
   PendingStep = nullptr;
+  const uint32_t started = transitionStarts_;
   if (step) step();
+  return transitionStarts_ != started;
 }
 
 void TForm1::StartTransition(uint8_t kind) {
   RunPendingStep();
+  ++transitionStarts_;
   TransitionKind = kind;
   StillShown = 0;
   TransitionFrame = FirstFrame(kind);
@@ -144,9 +147,11 @@ void TForm1::Transition() {
       if (f > 15) return;
       if (!PlayerInScene(kUndarkenedScene)) Darken(f * 12);
       if (f == 15) {
-        // Turning point: the darkest picture stays on the screen as the still picture.
-        RunPendingStep();
+        // Turning point: the darkest picture stays on the screen as the still picture,
+        // unless the step went on to a transition of its own.
+        const bool restarted = RunPendingStep();
         CopyBufToStillBuf();
+        if (restarted) return;
         StillShown = 1;
         TransitionKind = 0;
         TransitionFrame = 0;
@@ -158,7 +163,7 @@ void TForm1::Transition() {
     case 254:
       if (f > 15) return;
       if (!PlayerInScene(kUndarkenedScene) && f > 0) Darken(f * 12);
-      if (kind == 254 && f == 10) RunPendingStep();
+      if (kind == 254 && f == 10 && RunPendingStep()) return;
       if (f <= 1) {
         EndTransition();
         return;

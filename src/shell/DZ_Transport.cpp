@@ -61,13 +61,49 @@ void TRecvBuffer::Clear() {
   start_ = 0;
 }
 
+void TRevQueue::push_back(std::string message) {
+  bytes_ += Cost(message);
+  messages_.push_back(std::move(message));
+}
+
+std::string TRevQueue::TakeFront() {
+  std::string message = std::move(messages_.front());
+  messages_.pop_front();
+  bytes_ -= Cost(message);
+  return message;
+}
+
+void TRevQueue::clear() {
+  messages_.clear();
+  bytes_ = 0;
+}
+
 TTransport::TTransport(TFCtrl& ctrl, TFConnect& connect, TDebugMemo& memo)
     : ctrl_(ctrl), connect_(connect), memo_(memo) {}
 
 TTransport::~TTransport() = default;
 
 void TTransport::CY_AddRevQueue(std::string message) {
-  if (!message.empty()) RevQueue.push_back(std::move(message));
+  if (message.empty() || broken_) return;
+  if (RevQueue.Bytes() + TRevQueue::Cost(message) > kMaxQueuedBytes) {
+    BreakConnection("receive queue full: " + std::to_string(RevQueue.size()) +
+                    " messages waiting; connection closed");
+    return;
+  }
+  RevQueue.push_back(std::move(message));
+}
+
+void TTransport::BreakConnection(std::string why) {
+  broken_ = true;
+  memo_.Add(std::move(why));
+  ClientSocket1Error();
+}
+
+void TTransport::BeginConnection() {
+  ctrl_.RecvBuffer.Clear();
+  RenewRevQueue();
+  ctrl_.HoldDispatch = 0;
+  broken_ = false;
 }
 
 void TTransport::RenewRevQueue() {
@@ -82,16 +118,16 @@ void TTransport::CY_DelRevQueue() {
   for (size_t handled = 0; handled < bound && handled < kMaxDispatchPerFrame;) {
     // Taken off before the handler runs, so a handler that resets the client cannot
     // leave the loop holding a message of a queue that no longer exists.
-    const std::string message = std::move(RevQueue.front());
-    RevQueue.pop_front();
+    const std::string message = RevQueue.TakeFront();
     // An empty message carries no major: it never reaches the dispatcher but still counts,
     // so the checks below end the step on an emptied queue.
     if (!message.empty()) {
       const auto major = static_cast<uint8_t>(message[0]);
       try {
-        connect_.RevMessage(major, std::string_view(message).substr(1));
+        if (connect_.RevMessage(major, std::string_view(message).substr(1)) == TDispatch::kShort)
+          memo_.Add("short: " + MessageHeadForLog(message));
       } catch (...) {
-        memo_.Add("error: " + std::to_string(major) + "," + MessageForLog(major, message));
+        memo_.Add("error: " + MessageForLog(message));
       }
     }
     if (generation != revGeneration_ || RevQueue.empty() || ctrl_.HoldDispatch != 0) return;
@@ -136,6 +172,7 @@ void TTransport::CY_DelSedQueue() {
 bool TTransport::Open(const std::string& host, uint16_t port, std::string* error) {
   if (!tcp_) tcp_ = std::make_unique<platform::TcpClientSocket>();
   socket_ = tcp_.get();
+  BeginConnection();
   return tcp_->Open(host, port, error);
 }
 
@@ -144,6 +181,7 @@ void TTransport::Poll() {
   platform::SocketEvents events = tcp_->Poll();
   if (events.connected) ClientSocket1Connect();
   if (!events.received.empty()) ClientSocket1Read(events.received);
+  if (broken_) return;  // the read broke the connection, which is closed already
   if (events.failed) {
     ClientSocket1Error();
   } else if (events.closed) {
@@ -153,11 +191,14 @@ void TTransport::Poll() {
 }
 
 void TTransport::ClientSocket1Read(std::string_view chunk) {
+  if (broken_) return;
   std::string plain(chunk);
   TFCtrl::CipherInPlace(plain, ctrl_.CipherKey);
   ctrl_.RecvBuffer.Append(plain);
-  ctrl_.RecvBuffer.CutFrames(
-      [this](std::string_view message) { CY_AddRevQueue(std::string(message)); });
+  ctrl_.RecvBuffer.CutFrames([this](std::string_view message) {
+    if (!broken_) CY_AddRevQueue(std::string(message));
+  });
+  if (broken_) ctrl_.RecvBuffer.Clear();
 }
 
 void TTransport::ClientSocket1Connect() {

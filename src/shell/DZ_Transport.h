@@ -44,6 +44,30 @@ class TRecvBuffer {
   size_t start_ = 0;
 };
 
+// The receive queue: messages in arrival order, with the memory they hold, so that a
+// flooding server cannot grow it without bound.
+class TRevQueue {
+ public:
+  // What one queued message costs: its bytes and the queue's own keeping.
+  static size_t Cost(const std::string& message) { return message.size() + kEntryCost; }
+
+  void push_back(std::string message);
+  std::string TakeFront();
+  const std::string& front() const { return messages_.front(); }
+  bool empty() const { return messages_.empty(); }
+  size_t size() const { return messages_.size(); }
+  void clear();
+  // The summed cost of every queued message.
+  size_t Bytes() const { return bytes_; }
+  auto begin() const { return messages_.begin(); }
+  auto end() const { return messages_.end(); }
+
+ private:
+  static constexpr size_t kEntryCost = 32;
+  std::deque<std::string> messages_;
+  size_t bytes_ = 0;
+};
+
 // What the transport shows of the connection state; the shell's windows fill these in.
 // Unset hooks count as "not visible" and do nothing.
 struct TTransportHooks {
@@ -62,6 +86,10 @@ class TTransport {
  public:
   static constexpr size_t kMaxDispatchPerFrame = 50;
   static constexpr uint32_t kSendIntervalMs = 100;
+  // The receive queue's cap (TRevQueue::Bytes). It holds tens of thousands of messages, far
+  // beyond any burst that a server sends, also while the hold value stops dispatch; a
+  // server that goes past it is treated as a broken connection.
+  static constexpr size_t kMaxQueuedBytes = size_t{2} << 20;
 
   TTransport(TFCtrl& ctrl, TFConnect& connect, TDebugMemo& memo);
   ~TTransport();
@@ -70,9 +98,11 @@ class TTransport {
 
   // Received messages (without frame header) and plain frames waiting to be sent; the
   // head of SedQueue may be the unsent remainder of a frame.
-  std::deque<std::string> RevQueue;
+  TRevQueue RevQueue;
   std::deque<std::string> SedQueue;
 
+  // Queues a received message; one that would take the queue past its cap breaks the
+  // connection instead.
   void CY_AddRevQueue(std::string message);
   // Frame step of the receive side: hands at most 50 queued messages, and never more than
   // were queued when it began, to the dispatcher; stops as soon as the hold value is set.
@@ -87,11 +117,14 @@ class TTransport {
   void RenewSedQueue() { SedQueue.clear(); }
 
   // The game socket: Open connects a TCP socket of our own; tests may put any stream
-  // socket in place and drive the events themselves.
+  // socket in place and drive the events themselves. A new connection starts from an
+  // empty receive buffer and receive queue with dispatch not held: nothing of the last
+  // connection (a cut frame, its messages, a scene change it never finished) reaches it.
   bool Open(const std::string& host, uint16_t port, std::string* error = nullptr);
   void SetSocket(platform::StreamSocket* socket) { socket_ = socket; }
   platform::TcpClientSocket* TcpSocket() { return tcp_.get(); }
-  // Between frames: delivers what the TCP socket reports as the events below.
+  // Between frames: delivers what the TCP socket reports as the events below. One poll
+  // takes a bounded amount; the rest waits for the next turn of the loop.
   void Poll();
 
   void ClientSocket1Read(std::string_view chunk);
@@ -107,6 +140,10 @@ class TTransport {
   std::string ProtocolCapture;
 
  private:
+  void BeginConnection();
+  // A server that floods the receive queue: the connection is closed as by an error.
+  void BreakConnection(std::string why);
+
   TFCtrl& ctrl_;
   TFConnect& connect_;
   TDebugMemo& memo_;
@@ -114,6 +151,8 @@ class TTransport {
   platform::StreamSocket* socket_ = nullptr;
   // Changes whenever RevQueue is made anew, so the dispatch loop notices a client reset.
   uint64_t revGeneration_ = 0;
+  // Set when the connection was broken for flooding; nothing more is taken from it.
+  bool broken_ = false;
 };
 
 template <typename Out>

@@ -216,9 +216,10 @@ void FreeSound() {
 void InstallSound(TForm1& Form) {
   Form.Hooks.InitSound = InitSound;
   Form.Hooks.FreeSound = FreeSound;
-  Form.Hooks.NudgeVolumes = [] {
+  // The first of the game screens' timers.
+  Form.Frame.AddFirst(TFramePhase::kGameTimers, [] {
     if (SoundReady == 1 && Sound) Sound->NudgeVolumes();
-  };
+  });
 }
 
 void DefaultApplySoundSettings() {

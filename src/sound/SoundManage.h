@@ -109,8 +109,8 @@ bool SystemSoundOn();
 // Start-up and shutdown (the main form's creation and destruction).
 void InitSound();
 void FreeSound();
-// Sets the main form's sound hooks: InitSound at its creation step, FreeSound at its
-// destruction, NudgeVolumes in every in-game frame.
+// Gives the main form its sound steps: InitSound at its creation step, FreeSound at its
+// destruction, the volume nudge in every game-screen frame.
 void InstallSound(TForm1& Form);
 
 void PlayMusic(const std::string& FileName, bool KeepSameFile);

@@ -1,9 +1,5 @@
 #include "support/UG_StaticErrorLogProcess.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -20,6 +16,9 @@ namespace {
 
 constexpr int32_t kLinesPerFile = 2000;
 constexpr int32_t kLastScannedNumber = 99'999;
+// Files found full by another client before a new entry finds room; beyond that the entry
+// goes where it is, so that a folder of full files cannot hold up the caller.
+constexpr int kMostFullFilesPassed = 100;
 
 // The repeat suffix's texts, the same Big5 bytes in both language variants.
 constexpr std::string_view kRepeatCount = " (發生次數x"_b5;
@@ -34,8 +33,9 @@ bool ReadLines(const fs::path& file, std::vector<std::string>& lines) {
   lines.clear();
   size_t start = 0;
   while (start < data.size()) {
-    size_t end = data.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = data.size();
+    // A plain scan: another client's writes make this run before most entries.
+    size_t end = start;
+    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
     lines.emplace_back(data, start, end - start);
     if (end < data.size() && data[end] == '\r') ++end;
     if (end < data.size() && data[end] == '\n') ++end;
@@ -44,42 +44,13 @@ bool ReadLines(const fs::path& file, std::vector<std::string>& lines) {
   return true;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-// One write of the whole line, so that lines of several clients sharing the file never mix.
-bool AppendLine(const fs::path& file, const std::string& line) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, line + "\r\n");
-  return ::close(fd) == 0 && written;
-}
-
 void CreateEmptyFile(const fs::path& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0 || ::close(fd) != 0) throw std::runtime_error("cannot make " + file.string());
+  if (!platform::AppendToFile(file, {})) throw std::runtime_error("cannot make " + file.string());
 }
 
 bool Exists(const fs::path& file) {
   std::error_code ec;
   return fs::exists(file, ec);
-}
-
-bool StampOf(const fs::path& file, std::uintmax_t& size, fs::file_time_type& time) {
-  std::error_code ec;
-  size = fs::file_size(file, ec);
-  if (ec) return false;
-  time = fs::last_write_time(file, ec);
-  return !ec;
 }
 
 }  // namespace
@@ -98,7 +69,11 @@ void TErrorLog::Write(std::string_view text) noexcept {
     const platform::TDateTime now = platform::GetClock().Now();
     const std::string stampText = DateTimeToStr(now);
     if (IsRepeat(clean, now)) {
-      Merge(stampText + "  " + FormatRepeat());
+      // Other clients in the same folder write the same files: the folder's lock is held
+      // across the whole rewrite, so that no line appended meanwhile is lost.
+      // A folder that is gone or was turned into a link since the entry drops the merge.
+      const platform::FolderLock shared(FFileName.parent_path());
+      if (shared.opened()) Merge(stampText + "  " + FormatRepeat());
     } else {
       NewEntry(clean, stampText, now);
     }
@@ -157,20 +132,33 @@ void TErrorLog::Merge(const std::string& line) {
 
 void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
                          platform::TDateTime now) {
+  const fs::path folder = GetFolder();
+  // Held from the choice of the file to the end of the append (see Write).
+  const platform::FolderLock shared(folder);
+  if (!shared.opened()) throw std::runtime_error("the log folder cannot be opened");
   fs::path path;
-  const int32_t number = OpenFile(path);
-  FFileNumber = number > 0 ? number : 1;
-
-  // The new line's number must be its real place in the file, also when the file holds
-  // lines this object did not write.
-  if (!KeptLinesDescribe(path)) {
-    std::vector<std::string> lines;
-    if (ReadLines(path, lines)) {
-      FLineCount = static_cast<int32_t>(lines.size());
-      KeepLines(path, std::move(lines));
-    } else {
-      ForgetLines();
+  int32_t number = 0;
+  for (int passed = 0;; ++passed) {
+    number = OpenFile(folder, path);
+    FFileNumber = number > 0 ? number : 1;
+    // The new line's number must be its real place in the file, also when the file holds
+    // lines this object did not write.
+    if (!KeptLinesDescribe(path)) {
+      std::vector<std::string> lines;
+      if (ReadLines(path, lines)) {
+        FLineCount = static_cast<int32_t>(lines.size());
+        KeepLines(path, std::move(lines));
+      } else {
+        ForgetLines();
+      }
     }
+    // Another client may have filled the file since this one last wrote to it.
+    if (number != FFileNumber || FLineCount < kLinesPerFile || passed == kMostFullFilesPassed) {
+      break;
+    }
+    ++FFileNumber;
+    FLineCount = 0;
+    ForgetLines();
   }
 
   FFileName = path;
@@ -181,7 +169,8 @@ void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
   FLastLine = FLineCount;
 
   std::string line = stampText + "  " + text;
-  if (AppendLine(path, line)) {
+  // One write of the whole line, so that lines of several clients never mix.
+  if (platform::AppendToFile(path, line + "\r\n")) {
     if (FLinesFile == path) {
       FLines.push_back(std::move(line));
       StampKeptLines();
@@ -199,8 +188,7 @@ void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
   }
 }
 
-int32_t TErrorLog::OpenFile(fs::path& path) {
-  const fs::path folder = GetFolder();
+int32_t TErrorLog::OpenFile(const fs::path& folder, fs::path& path) {
   const std::string& baseName = GetBaseName();
   const int32_t number = GetFileNumber(folder, baseName);
   path = LogFilePath(folder, baseName, number);
@@ -242,7 +230,12 @@ int32_t TErrorLog::GetFileNumber(const fs::path& folder, const std::string& base
 }
 
 fs::path TErrorLog::GetFolder() {
-  const platform::ResolvedPath folder = platform::ResolvePath("ErrorLog");
+  // The log never follows a link: not out of the program folder, not into another file.
+  const platform::ResolvedPath folder =
+      platform::ResolvePath("ErrorLog", platform::PathAccess::kWrite);
+  if (folder.status == platform::PathStatus::kRefused) {
+    throw std::runtime_error("the log folder is a link");
+  }
   if (folder.status == platform::PathStatus::kMissing) {
     std::error_code ec;
     fs::create_directory(folder.path, ec);  // a failure shows when the file cannot be made
@@ -265,18 +258,20 @@ fs::path TErrorLog::LogFilePath(const fs::path& folder, const std::string& baseN
                                 int32_t number) const {
   char suffix[32];
   std::snprintf(suffix, sizeof suffix, "%.3d.txt", static_cast<int>(number));
-  // The title is taken as a plain name: one that would climb out of the folder is refused.
-  const platform::ResolvedPath file = platform::ResolvePath(folder, baseName + suffix);
+  // The title is taken as a plain name: one that would climb out of the folder is refused,
+  // and so is a link in the file's place.
+  const platform::ResolvedPath file =
+      platform::ResolvePath(folder, baseName + suffix, platform::PathAccess::kWrite);
   if (file.status == platform::PathStatus::kRefused) {
-    throw std::runtime_error("the log file name is not a plain name");
+    throw std::runtime_error("the log file name is not a plain file name");
   }
   return file.path;
 }
 
 bool TErrorLog::KeptLinesDescribe(const fs::path& file) const {
   if (FLinesFile.empty() || FLinesFile != file) return false;
-  FileStamp now;
-  return StampOf(file, now.size, now.time) && now == FLinesStamp;
+  platform::FileStamp now;
+  return platform::GetFileStamp(file, now) && now == FLinesStamp;
 }
 
 void TErrorLog::KeepLines(const fs::path& file, std::vector<std::string> lines) {
@@ -286,7 +281,7 @@ void TErrorLog::KeepLines(const fs::path& file, std::vector<std::string> lines) 
 }
 
 void TErrorLog::StampKeptLines() {
-  if (!StampOf(FLinesFile, FLinesStamp.size, FLinesStamp.time)) ForgetLines();
+  if (!platform::GetFileStamp(FLinesFile, FLinesStamp)) ForgetLines();
 }
 
 void TErrorLog::ForgetLines() {

@@ -4,7 +4,8 @@
 // <program folder>/ErrorLog/<TITLE>-ErrLogs<nnn>.txt. A file takes 2,000 lines, then the next
 // number begins. A text logged again right after itself rewrites its line with the count
 // and the first and latest time instead of adding one. Logging never raises and never
-// shows anything; what cannot be written is lost in silence.
+// shows anything; what cannot be written is lost in silence. Several clients may share one
+// folder: each append and each rewrite holds the log folder's lock across processes.
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 
 class TErrorLog {
  public:
@@ -26,19 +28,11 @@ class TErrorLog {
   void Write(std::string_view text) noexcept;
 
  private:
-  // Size and modification time of a file as this object last left it, so that a file that
-  // changed behind its back (another client in the same folder) is read again.
-  struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time{};
-    bool operator==(const FileStamp&) const = default;
-  };
-
   bool IsRepeat(const std::string& text, platform::TDateTime now);
   std::string FormatRepeat() const;
   void Merge(const std::string& line);
   void NewEntry(const std::string& text, const std::string& stampText, platform::TDateTime now);
-  int32_t OpenFile(std::filesystem::path& path);
+  int32_t OpenFile(const std::filesystem::path& folder, std::filesystem::path& path);
   int32_t GetFileNumber(const std::filesystem::path& folder, const std::string& baseName);
   std::filesystem::path GetFolder();
   const std::string& GetBaseName();
@@ -56,7 +50,9 @@ class TErrorLog {
   int32_t FFileNumber = 0;
   std::vector<std::string> FLines;   // the kept lines: the lines of FLinesFile
   std::filesystem::path FLinesFile;  // empty while the kept lines describe no file
-  FileStamp FLinesStamp;
+  // The kept lines' file as this object last left it, so that a file that changed behind
+  // its back (another client in the same folder) is read again.
+  platform::FileStamp FLinesStamp;
   int32_t FLineCount = 0;
   std::string FLastText;
   uint32_t FRepeatCount = 0;

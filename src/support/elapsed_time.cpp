@@ -34,5 +34,8 @@ bool IsMsElapsed(uint32_t ms, platform::TDateTime since) {
 }
 
 bool IsTickElapsed(uint32_t ms, uint32_t since) {
-  return platform::TickElapsed(platform::GetClock().GetTickCount(), since) >= ms;
+  // A difference in the upper half of the range is a stamp ahead of the counter (taken
+  // later than now, or before a wrap that has not come yet): not yet elapsed.
+  const uint32_t elapsed = platform::TickElapsed(platform::GetClock().GetTickCount(), since);
+  return elapsed < 0x8000'0000u && elapsed >= ms;
 }

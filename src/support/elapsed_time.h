@@ -24,5 +24,6 @@ bool IsTimeElapsed(uint32_t amount, uint8_t unit, platform::TDateTime since);
 bool IsMsElapsed(uint32_t ms, platform::TDateTime since);
 
 // True when at least `ms` milliseconds have passed since the tick count `since`, counted
-// across the 32-bit wrap of the tick counter.
+// across the 32-bit wrap of the tick counter. A stamp up to 2^31 ms ahead of the counter
+// lies in the future and stays "not yet" until the counter has passed it.
 bool IsTickElapsed(uint32_t ms, uint32_t since);

@@ -17,6 +17,11 @@ struct TRect {
   bool operator==(const TRect&) const = default;
 };
 
+// The rectangle of Width x Height at (Left, Top), as widgets keep their source rectangles.
+constexpr TRect Bounds(int32_t Left, int32_t Top, int32_t Width, int32_t Height) {
+  return {Left, Top, Left + Width, Top + Height};
+}
+
 // True when the point lies inside the rectangle, all four edges included.
 constexpr bool PointInRectInclusive(const TPoint& point, const TRect& rect) {
   return rect.Left <= point.X && point.X <= rect.Right && rect.Top <= point.Y &&

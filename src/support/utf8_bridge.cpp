@@ -43,22 +43,21 @@ const Big5Characters& CharactersByBig5() {
   return table;
 }
 
-// Big5 code of a character typed or pasted, or 0 when it has none.
-std::uint16_t TypedCharacterToBig5(char32_t code_point) {
-  const std::uint16_t own = FindCode(data::kCp950ByUnicode, code_point);
-  if (own != 0) return own;
+// The Big5 bytes of one character other than ASCII (none when it has no form the game
+// takes). `simplifiedSystem`: the system hands it over as GBK, which goes through the
+// table like every GBK text, fillers included.
+std::string CharacterToBig5(char32_t code_point, bool simplifiedSystem) {
   const std::uint16_t gbk = FindCode(data::kCp936ByUnicode, code_point);
-  if (gbk == 0) return 0;
-  const std::string big5 = GbkToBig5(CodeToDbcsString(gbk));
+  if (simplifiedSystem && gbk != 0) return GbkToBig5(CodeToDbcsString(gbk));
+  const std::uint16_t own = FindCode(data::kCp950ByUnicode, code_point);
+  if (own != 0) return CodeToDbcsString(own);
+  if (simplifiedSystem || gbk == 0) return {};
+  std::string big5 = GbkToBig5(CodeToDbcsString(gbk));
   // Two spaces stand for "no counterpart"; typing should not insert them.
-  if (big5 == "  ") return 0;
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(big5[0]) << 8 |
-                                    static_cast<unsigned char>(big5[1]));
+  return big5 == "  " ? std::string() : big5;
 }
 
-}  // namespace
-
-std::string Utf8ToBig5(std::string_view utf8) {
+std::string ToBig5(std::string_view utf8, bool simplifiedSystem) {
   std::string result;
   result.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
@@ -70,11 +69,36 @@ std::string Utf8ToBig5(std::string_view utf8) {
     i += c.length;
     if (c.code_point < 0x80) {
       result += static_cast<char>(c.code_point);
-    } else if (const std::uint16_t code = TypedCharacterToBig5(c.code_point); code != 0) {
-      result += CodeToDbcsString(code);
+    } else {
+      result += CharacterToBig5(c.code_point, simplifiedSystem);
     }
   }
   return result;
+}
+
+// Whether a Big5 character starts at `i`: a lead byte 0x81-0xFE and a trail byte
+// 0x40-0x7E or 0xA1-0xFE. Leads below 0xA1 are the user-defined rows, which have no
+// character here but still take their trail byte with them.
+bool IsBig5Character(std::string_view text, std::size_t i) {
+  if (i + 1 >= text.size()) return false;
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const auto trail = static_cast<unsigned char>(text[i + 1]);
+  return lead >= 0x81 && lead <= 0xFE &&
+         ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE));
+}
+
+}  // namespace
+
+std::string Utf8ToBig5(std::string_view utf8) {
+  return ToBig5(utf8, false);
+}
+
+std::string TypedTextToBig5(std::string_view utf8, bool simplifiedSystem) {
+  return ToBig5(utf8, simplifiedSystem);
+}
+
+std::string TypedTextToBig5(std::string_view utf8) {
+  return ToBig5(utf8, IsSimplifiedChineseLocale());
 }
 
 std::string Big5ToUtf8(std::string_view big5) {
@@ -88,11 +112,12 @@ std::string Big5ToUtf8(std::string_view big5) {
       ++i;
       continue;
     }
-    const int index = Big5Index(big5.substr(i, 2));
+    const bool pair = IsBig5Character(big5, i);
+    const int index = pair ? Big5Index(big5.substr(i, 2)) : -1;
     const char16_t c = index < 0 ? 0 : characters[index];
     AppendUtf8(result, c == 0 ? kReplacement : c);
     // A pair that is well formed but unassigned still counts as one character.
-    i += index < 0 ? 1 : 2;
+    i += pair ? 2 : 1;
   }
   return result;
 }

@@ -2,22 +2,16 @@
 
 #include <exception>
 
-namespace {
-
-bool Test(const TSe_InputNeighbours::ClassTest& IsKind, const TSe_GrBasic* Widget) {
-  return Widget != nullptr && IsKind && IsKind(*Widget);
-}
-
-}  // namespace
-
 bool TSe_HInputDevice::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y, bool Probe) {
+  TSe_EventScope scope;
   FFocusedObject = FStopObject;
+  // Stays in memory for the whole press, even when its own call lets go of it.
   TSe_GrBasic* target = FStopObject;
   if (Button == kMouseLeft) {
     if (target == nullptr) return false;
     if (Probe) return true;
     if (dynamic_cast<TSe_ScrollButton*>(target) != nullptr) FStayObject = target;
-    if (Test(Neighbours.IsGroundPressTarget, target)) {
+    if (target->IsGroundPressTarget()) {
       target->MouseDown(Shift, X, Y);
     } else if (auto* component = dynamic_cast<TSe_Component*>(target)) {
       component->SetActive(false);
@@ -35,10 +29,11 @@ bool TSe_HInputDevice::MouseDown(int Button, TShiftState Shift, int32_t X, int32
 }
 
 void TSe_HInputDevice::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
   MouseX = X;
   MouseY = Y;
   try {
-    if (Test(Neighbours.IsDragItem, DragObject) && DragObject->Dragging) {
+    if (DragObject != nullptr && DragObject->IsDragItem() && DragObject->Dragging) {
       DragObject->MouseMove(Shift, X, Y);
     }
     if (FStopObject != nullptr) FStopObject->MouseMove(Shift, X, Y);
@@ -52,6 +47,7 @@ void TSe_HInputDevice::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TSe_HInputDevice::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
   if (Button == kMouseLeft && DragObject != nullptr) DragObject->MouseUp(Shift, X, Y);
   if (FStopObject != nullptr) {
     if (Button == kMouseLeft) {
@@ -71,35 +67,45 @@ void TSe_HInputDevice::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t
 }
 
 void TSe_HInputDevice::Click() {
+  TSe_EventScope scope;
   if (FStopObject != nullptr) FStopObject->Click();
 }
 
 void TSe_HInputDevice::DblClick() {
+  TSe_EventScope scope;
   if (FStopObject != nullptr) FStopObject->DblClick();
 }
 
 void TSe_HInputDevice::WheelDown(TShiftState Shift, TPoint MousePos, bool& Handled) {
-  if (auto* c = dynamic_cast<TSe_Component*>(FFocusedObject))
+  TSe_EventScope scope;
+  if (auto* c = dynamic_cast<TSe_Component*>(FFocusedObject.get())) {
     c->WheelDown(Shift, MousePos, Handled);
+  }
 }
 
 void TSe_HInputDevice::WheelUp(TShiftState Shift, TPoint MousePos, bool& Handled) {
-  if (auto* c = dynamic_cast<TSe_Component*>(FFocusedObject)) c->WheelUp(Shift, MousePos, Handled);
+  TSe_EventScope scope;
+  if (auto* c = dynamic_cast<TSe_Component*>(FFocusedObject.get())) {
+    c->WheelUp(Shift, MousePos, Handled);
+  }
 }
 
 void TSe_HInputDevice::KeyDown(uint16_t& Key, TShiftState Shift) {
+  TSe_EventScope scope;
   if (FFocusedObject != nullptr) FFocusedObject->KeyDown(Key, Shift);
 }
 
 void TSe_HInputDevice::KeyUp(uint16_t& Key, TShiftState Shift) {
+  TSe_EventScope scope;
   if (FFocusedObject != nullptr) FFocusedObject->KeyUp(Key, Shift);
 }
 
 void TSe_HInputDevice::CharInput(uint32_t CharCode) {
+  TSe_EventScope scope;
   const char ch = static_cast<char>(CharCode & 0xFF);
-  if (auto* editor = dynamic_cast<TSe_Editor*>(FFocusedObject)) editor->CharInput(ch);
+  if (auto* editor = dynamic_cast<TSe_Editor*>(FFocusedObject.get())) editor->CharInput(ch);
   // The editor may have moved the focus (Enter hands it on), so look again.
-  if (auto* memo = dynamic_cast<TSe_Memo*>(FFocusedObject)) memo->CharInput(ch);
+  if (auto* memo = dynamic_cast<TSe_Memo*>(FFocusedObject.get())) memo->CharInput(ch);
 }
 
 void TSe_HInputDevice::SetFocusObject(TSe_GrBasic* Widget) {
@@ -113,7 +119,7 @@ void TSe_HInputDevice::SetMousePos(int32_t X, int32_t Y) {
 }
 
 void TSe_HInputDevice::ForgetWindow(const TSe_GrBasic* Window) {
-  for (TSe_GrBasic** ref : {&FStopObject, &DragObject, &FFocusedObject, &FStayObject}) {
+  for (TSe_WidgetRef<>* ref : {&FStopObject, &DragObject, &FFocusedObject, &FStayObject}) {
     if (*ref != nullptr && (*ref)->IsWithin(Window)) *ref = nullptr;
   }
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The input router: hands the main form's mouse, wheel, key and character events to the
 // widgets. It does not search for the widget under the mouse; the registry's draw pass writes
-// it into `FStopObject`, so the input of a frame goes to what the last pass found.
+// it into `FStopObject`, so the input of a frame goes to what the last pass found. Every
+// event runs in a `TSe_EventScope`, and the four references empty themselves when their
+// widget is let go of, so a widget freed by an event is reached by nothing afterwards.
 #include <cstdint>
-#include <functional>
 
 #include "ui/se_UI.h"
 
@@ -11,16 +12,6 @@
 constexpr int kMouseLeft = 0;
 constexpr int kMouseRight = 1;
 constexpr int kMouseMiddle = 2;
-
-// What the router needs of subsystems built above the toolkit; an empty test is false.
-struct TSe_InputNeighbours {
-  using ClassTest = std::function<bool(const TSe_GrBasic&)>;
-  // The item subsystem's drag item that follows the mouse.
-  ClassTest IsDragItem;
-  // Ground widgets whose own press operation runs on a left press: the stall sign, the home
-  // pillar and the furniture utensil.
-  ClassTest IsGroundPressTarget;
-};
 
 class TSe_HInputDevice {
  public:
@@ -50,9 +41,8 @@ class TSe_HInputDevice {
 
   int32_t MouseX = 0;
   int32_t MouseY = 0;
-  TSe_GrBasic* FStopObject = nullptr;
-  TSe_GrBasic* DragObject = nullptr;
-  TSe_GrBasic* FFocusedObject = nullptr;
-  TSe_GrBasic* FStayObject = nullptr;
-  TSe_InputNeighbours Neighbours;
+  TSe_WidgetRef<> FStopObject;
+  TSe_WidgetRef<> DragObject;
+  TSe_WidgetRef<> FFocusedObject;
+  TSe_WidgetRef<> FStayObject;
 };

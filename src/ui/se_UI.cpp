@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <vector>
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -24,12 +25,74 @@ void ForEachInTree(TSe_GrBasic& Widget, const F& Visit) {
 }
 
 void SetHandlerInTree(TSe_GrBasic& Widget, TSe_UIHandler* Handler) {
-  ForEachInTree(Widget, [Handler](TSe_GrBasic& w) {
-    if (auto* c = dynamic_cast<TSe_Component*>(&w)) c->Handler = Handler;
-  });
+  ForEachInTree(Widget, [Handler](TSe_GrBasic& w) { w.Handler = Handler; });
+}
+
+// Event scopes under way, and the widgets let go of meanwhile. Main thread only.
+int eventDepth = 0;
+
+std::vector<std::unique_ptr<TSe_GrBasic>>& Retired() {
+  static std::vector<std::unique_ptr<TSe_GrBasic>> retired;
+  return retired;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lifetime
+
+TSe_EventScope::TSe_EventScope() {
+  ++eventDepth;
+}
+
+TSe_EventScope::~TSe_EventScope() {
+  if (--eventDepth > 0) return;
+  // A widget freed here may let go of others in turn; they join the next round.
+  while (!Retired().empty()) {
+    std::vector<std::unique_ptr<TSe_GrBasic>> batch;
+    batch.swap(Retired());
+    batch.clear();
+  }
+}
+
+void TSe_WidgetDeleter::operator()(TSe_GrBasic* Widget) const {
+  if (Widget == nullptr) return;
+  ForEachInTree(*Widget, [](TSe_GrBasic& w) { w.DropReferences(); });
+  if (eventDepth > 0) {
+    Retired().emplace_back(Widget);
+  } else {
+    delete Widget;
+  }
+}
+
+void TSe_WidgetRefBase::Link(TSe_GrBasic* Widget) {
+  if (Widget == target_) return;
+  if (target_ != nullptr) {
+    if (prev_ != nullptr) {
+      prev_->next_ = next_;
+    } else {
+      target_->refs_ = next_;
+    }
+    if (next_ != nullptr) next_->prev_ = prev_;
+    prev_ = nullptr;
+    next_ = nullptr;
+  }
+  target_ = Widget;
+  if (Widget == nullptr) return;
+  next_ = Widget->refs_;
+  if (next_ != nullptr) next_->prev_ = this;
+  Widget->refs_ = this;
+}
+
+void TSe_GrBasic::DropReferences() {
+  while (refs_ != nullptr) {
+    TSe_WidgetRefBase* ref = refs_;
+    refs_ = ref->next_;
+    ref->target_ = nullptr;
+    ref->prev_ = nullptr;
+    ref->next_ = nullptr;
+  }
+}
 
 // ---------------------------------------------------------------------------------------------
 // TSe_GrBasic
@@ -37,10 +100,13 @@ void SetHandlerInTree(TSe_GrBasic& Widget, TSe_UIHandler* Handler) {
 TSe_GrBasic::TSe_GrBasic() = default;
 
 TSe_GrBasic::~TSe_GrBasic() {
+  DropReferences();
   while (!Children.empty()) {
-    std::unique_ptr<TSe_GrBasic> last = std::move(Children.back());
+    TSe_Owned<> last = std::move(Children.back());
     Children.pop_back();
     ChildCount = static_cast<int32_t>(Children.size());
+    // A child kept alive by an event under way must not reach its freed parent.
+    last->Parent = nullptr;
     last.reset();
   }
 }
@@ -76,30 +142,40 @@ void TSe_GrBasic::SetPicture(const std::string& PicName, int32_t ALeft, int32_t 
   }
 }
 
-void TSe_GrBasic::AddChild(std::unique_ptr<TSe_GrBasic> Child) {
+void TSe_GrBasic::AddChild(TSe_Owned<> Child) {
   if (!Child) return;
-  Child->Parent = this;
+  TSe_GrBasic* child = Child.get();
+  child->Parent = this;
   Children.push_back(std::move(Child));
   ChildCount = static_cast<int32_t>(Children.size());
+  SetHandlerInTree(*child, Handler);
+  child->Attached();
 }
 
-std::unique_ptr<TSe_GrBasic> TSe_GrBasic::RemoveChild(TSe_GrBasic* Child) {
+TSe_Owned<> TSe_GrBasic::RemoveChild(TSe_GrBasic* Child) {
   auto it = std::find_if(Children.begin(), Children.end(),
                          [Child](const auto& entry) { return entry.get() == Child; });
-  std::unique_ptr<TSe_GrBasic> removed;
+  TSe_Owned<> removed;
   if (it != Children.end()) {
     removed = std::move(*it);
     Children.erase(it);
     removed->Parent = nullptr;
+    SetHandlerInTree(*removed, nullptr);
   }
   ChildCount = static_cast<int32_t>(Children.size());
   return removed;
 }
 
+void TSe_GrBasic::FreeChild(TSe_GrBasic* Child) {
+  RemoveChild(Child).reset();
+}
+
+void TSe_GrBasic::Attached() {}
+
 void TSe_GrBasic::Draw() {
   if (PicIndex == -1 || CachePicDB == nullptr) return;
   const TPoint pos = GetScreenPos();
-  const TRect src{SrcX, SrcY, SrcX + SrcW, SrcY + SrcH};
+  const TRect src = GetSrcRect();
   if (StretchTo32) {
     CachePicDB->StretchDrawPic(PicIndex, {pos.X, pos.Y, pos.X + 32, pos.Y + 32}, 0, true, src);
   } else if (UseSrcRect) {
@@ -121,8 +197,11 @@ void TSe_GrBasic::Render(TSe_HInputDevice& Input) {
   }
   Focused = Input.FFocusedObject == this;
   Draw();
-  // Last to first: the child added first is drawn last, on top, and is hit last.
-  for (size_t i = Children.size(); i-- > 0;) Children[i]->Render(Input);
+  // Last to first: the child added first is drawn last, on top, and is hit last. A child
+  // may take siblings out while it renders, so the list is looked at afresh each time.
+  for (size_t i = Children.size(); i-- > 0;) {
+    if (i < Children.size()) Children[i]->Render(Input);
+  }
 }
 
 void TSe_GrBasic::DrawHint() {
@@ -169,7 +248,7 @@ void TSe_GrBasic::Hide() {
 void TSe_GrBasic::Click() {}
 
 void TSe_GrBasic::DblClick() {
-  if (CanFireEvents() && OnDblClickTag) OnDblClickTag(Tag);
+  Fire(nullptr, OnDblClickTag);
 }
 
 void TSe_GrBasic::MouseUp(TShiftState, int32_t, int32_t) {
@@ -199,11 +278,11 @@ void TSe_GrBasic::MouseMoveOutside(TShiftState, int32_t, int32_t) {}
 void TSe_GrBasic::PointHook(TShiftState, TPoint) {}
 
 void TSe_GrBasic::WheelDown(TShiftState, TPoint, bool&) {
-  if (CanFireEvents() && OnWheelDown) OnWheelDown();
+  Fire(OnWheelDown, nullptr);
 }
 
 void TSe_GrBasic::WheelUp(TShiftState, TPoint, bool&) {
-  if (CanFireEvents() && OnWheelUp) OnWheelUp();
+  Fire(OnWheelUp, nullptr);
 }
 
 void TSe_GrBasic::PlainHook() {}
@@ -281,6 +360,8 @@ bool TSe_GrBasic::CanFireEvents() const {
 
 void TSe_GrBasic::Fire(const TNotifyEvent& Event, const TTagEvent& TagEvent) {
   if (!CanFireEvents()) return;
+  // The handler may let go of this widget; it stays until both events have run.
+  TSe_EventScope scope;
   if (Event) Event();
   if (TagEvent) TagEvent(Tag);
 }
@@ -399,7 +480,7 @@ TSe_UIHandler::~TSe_UIHandler() {
   FreeAll();
 }
 
-TSe_GrBasic* TSe_UIHandler::AddForm(std::unique_ptr<TSe_GrBasic> Window) {
+TSe_GrBasic* TSe_UIHandler::AddForm(TSe_Owned<> Window) {
   if (!Window) return nullptr;
   TSe_GrBasic* w = Window.get();
   owned_.push_back(std::move(Window));
@@ -411,7 +492,7 @@ TSe_GrBasic* TSe_UIHandler::AddForm(std::unique_ptr<TSe_GrBasic> Window) {
   return w;
 }
 
-std::unique_ptr<TSe_GrBasic> TSe_UIHandler::RemoveForm(TSe_GrBasic* Window) {
+TSe_Owned<> TSe_UIHandler::RemoveForm(TSe_GrBasic* Window) {
   auto owned = std::find_if(owned_.begin(), owned_.end(),
                             [Window](const auto& entry) { return entry.get() == Window; });
   if (owned == owned_.end()) return nullptr;
@@ -423,10 +504,14 @@ std::unique_ptr<TSe_GrBasic> TSe_UIHandler::RemoveForm(TSe_GrBasic* Window) {
   std::erase(CreationList, Window);
   if (ActiveForm == Window) ActiveForm = nullptr;
   if (ModalPanel == Window) ModalPanel = nullptr;
-  std::unique_ptr<TSe_GrBasic> result = std::move(*owned);
+  TSe_Owned<> result = std::move(*owned);
   owned_.erase(owned);
   FormCount = static_cast<int32_t>(Forms.size());
   return result;
+}
+
+void TSe_UIHandler::FreeForm(TSe_GrBasic* Window) {
+  RemoveForm(Window).reset();
 }
 
 bool TSe_UIHandler::IsRegistered(const TSe_GrBasic* Window) const {
@@ -434,6 +519,7 @@ bool TSe_UIHandler::IsRegistered(const TSe_GrBasic* Window) const {
 }
 
 void TSe_UIHandler::Activate(TSe_GrBasic* Window, bool Flag) {
+  TSe_EventScope scope;
   if (Flag) {
     ActiveForm = Window;
     auto it = std::find(Forms.begin(), Forms.end(), Window);
@@ -470,12 +556,13 @@ void TSe_UIHandler::SetModalPanel(bool Flag, TSe_GrBasic* Panel) {
 void TSe_UIHandler::SetPopupActive(bool Flag) {
   PopupActive = Flag;
   if (!Flag) return;
-  if (auto* active = dynamic_cast<TSe_Component*>(ActiveForm)) {
+  if (auto* active = dynamic_cast<TSe_Component*>(ActiveForm.get())) {
     InputDevice.SetFocusObject(active->GetFocusChild());
   }
 }
 
 void TSe_UIHandler::ProcessAll() {
+  TSe_EventScope scope;
   // By index over the live list, as a window's step may reorder it (Show activates).
   for (int32_t i = 0; i < FormCount && i < static_cast<int32_t>(Forms.size()); ++i) {
     Forms[i]->Process();
@@ -483,6 +570,7 @@ void TSe_UIHandler::ProcessAll() {
 }
 
 void TSe_UIHandler::DrawAll() {
+  TSe_EventScope scope;
   for (int32_t i = 0; i < FormCount && i < static_cast<int32_t>(Forms.size()); ++i) {
     TSe_GrBasic* w = Forms[i];
     if (w == nullptr) continue;
@@ -506,11 +594,11 @@ void TSe_UIHandler::DrawAll() {
       w->Render(InputDevice);
     }
   }
-  TSe_GrBasic* underMouse = InputDevice.FStopObject;
-  if (underMouse != nullptr) underMouse->DrawHint();
+  if (InputDevice.FStopObject != nullptr) InputDevice.FStopObject->DrawHint();
+  // Looked at afresh for each step: one that lets go of the widget leaves none to the next.
   for (const auto* step : {&Neighbours.PopupInfo, &Neighbours.MissionListHover,
                            &Neighbours.LostPropertyInfo, &Neighbours.UpdateCursor}) {
-    if (*step) (*step)(underMouse);
+    if (*step) (*step)(InputDevice.FStopObject);
   }
 }
 
@@ -519,19 +607,19 @@ void TSe_UIHandler::HideAll() {
 }
 
 void TSe_UIHandler::SetTextColorAll(uint16_t Color) {
+  TSe_EventScope scope;
   FormTextColor = Color;
-  for (TSe_GrBasic* w : Forms) w->SetTextColor(Color);
+  for (size_t i = 0; i < Forms.size(); ++i) Forms[i]->SetTextColor(Color);
 }
 
 void TSe_UIHandler::CloseTopWindow() {
+  TSe_EventScope scope;
   const bool shortMemory = Neighbours.MemoryMode && Neighbours.MemoryMode() == 2;
   for (size_t i = Forms.size(); i-- > 0;) {
-    TSe_GrBasic* w = Forms[i];
-    auto* c = dynamic_cast<TSe_Component*>(w);
-    if (!w->Visible || c == nullptr || !c->EscClosable) continue;
-    if (Neighbours.IsEscExempt && Neighbours.IsEscExempt(*w)) continue;
-    if (!shortMemory && Neighbours.IsMiniMapForm && Neighbours.IsMiniMapForm(*w)) return;
-    w->Hide();
+    auto* c = dynamic_cast<TSe_Component*>(Forms[i]);
+    if (c == nullptr || !c->Visible || !c->EscClosable || c->IsEscExempt()) continue;
+    if (!shortMemory && c->IsMiniMapForm()) return;
+    c->Hide();
     if (Neighbours.PlaySoundFile) Neighbours.PlaySoundFile("sound\\wav0154.wav");
     return;
   }

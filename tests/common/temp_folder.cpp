@@ -27,9 +27,13 @@ TempFolder::~TempFolder() {
   if (asProgramFolder_) platform::SetProgramFolder(previousProgramFolder_);
   std::error_code ec;
   // Give back write permission that a test may have taken away, then remove everything.
+  // A link is left alone: changing its permissions would change what it points to.
   for (auto it = fs::recursive_directory_iterator(path_, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    std::error_code ignored;
+    if (!it->is_symlink(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
   }
   fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
   fs::remove_all(path_, ec);

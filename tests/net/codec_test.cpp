@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "common/temp_folder.h"
 #include "net/DZ_BasicConnect.h"
+#include "support/assertion.h"
 
 using testing_support::HexBytes;
 using testing_support::ToHex;
@@ -73,6 +76,8 @@ TEST(FieldCodec, BufToBinAndBinToBufKeepEveryByte) {
   EXPECT_EQ(small, source.substr(0, 10));
 }
 
+using FieldValue = decltype(TFieldValue::value);
+
 TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
   const std::string message =
       HexBytes("07 01 34 12 FF FF FF FF 00 00 00 00 00 00 F0 3F 41 42 43 44 45");
@@ -81,20 +86,20 @@ TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
     int type;
     int length;
     size_t cursorAfter;
-    int64_t integer;
-    std::string text;
+    FieldValue value;
   };
   const std::vector<Case> cases = {
-      {1, 0, 0, 2, 7, ""},         // byte
-      {2, 1, 0, 3, 1, ""},         // bool
-      {3, 2, 0, 5, 0x1234, ""},    // word
-      {5, 3, 0, 9, -1, ""},        // long
-      {5, 4, 0, 9, -1, ""},        // long
-      {17, 6, 5, 22, 0, "ABCDE"},  // bytes of a given length
-      {17, 6, 0, 17, 0, ""},       // length 0 leaves the cursor
-      {17, 6, -3, 17, 0, ""},      // so does a negative length
-      {1, 7, 0, 9, 0, ""},         // eight bytes skipped
-      {1, 9, 0, 1, 0, ""},         // unknown type: nothing moves
+      {1, 0, 0, 2, int64_t{7}},              // byte
+      {2, 1, 0, 3, true},                    // bool
+      {3, 2, 0, 5, int64_t{0x1234}},         // word
+      {5, 3, 0, 9, int64_t{-1}},             // long
+      {5, 4, 0, 9, int64_t{-1}},             // long
+      {9, 5, 0, 17, 1.0},                    // double
+      {17, 6, 5, 22, std::string("ABCDE")},  // bytes of a given length
+      {17, 6, 0, 17, std::string()},         // length 0 leaves the cursor
+      {17, 6, -3, 17, std::string()},        // so does a negative length
+      {1, 7, 0, 9, int64_t{0}},              // eight bytes skipped
+      {1, 9, 0, 1, int64_t{0}},              // unknown type: nothing moves
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "type " << c.type << " at " << c.start);
@@ -102,8 +107,7 @@ TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
     size_t cursor = c.start;
     EXPECT_TRUE(TBasicConnect::ReadField(message, c.type, value, c.length, cursor));
     EXPECT_EQ(cursor, c.cursorAfter);
-    EXPECT_EQ(value.AsInt(), c.integer);
-    EXPECT_EQ(value.AsString(), c.text);
+    EXPECT_TRUE(value.value == c.value);
   }
   TFieldValue value;
   size_t cursor = 9;
@@ -112,6 +116,9 @@ TEST(FieldCodec, ReadFieldByTypeMovesTheCursor) {
   cursor = 2;
   TBasicConnect::ReadField(message, 1, value, 0, cursor);
   EXPECT_TRUE(value.AsBool());
+  cursor = 17;
+  TBasicConnect::ReadField(message, 6, value, 2, cursor);
+  EXPECT_EQ(value.AsString(), "AB");
 }
 
 TEST(FieldCodec, ReadFieldPastTheEndYieldsEmptyValues) {
@@ -120,16 +127,36 @@ TEST(FieldCodec, ReadFieldPastTheEndYieldsEmptyValues) {
     size_t start;
     int type;
     int length;
+    FieldValue value;
   };
-  for (const Case c :
-       {Case{3, 2, 0}, Case{2, 3, 0}, Case{1, 5, 0}, Case{3, 6, 4}, Case{9, 0, 0}, Case{0, 0, 0}}) {
+  for (const Case& c : {Case{3, 2, 0, int64_t{0}}, Case{2, 3, 0, int64_t{0}}, Case{1, 5, 0, 0.0},
+                        Case{3, 6, 4, std::string()}, Case{9, 0, 0, int64_t{0}},
+                        Case{0, 0, 0, int64_t{0}}, Case{4, 1, 0, false}}) {
     TFieldValue value;
     size_t cursor = c.start;
     EXPECT_FALSE(TBasicConnect::ReadField(message, c.type, value, c.length, cursor));
-    EXPECT_EQ(value.AsInt(), 0);
-    EXPECT_EQ(value.AsString(), "");
+    EXPECT_TRUE(value.value == c.value) << "type " << c.type;
     EXPECT_EQ(cursor, c.start + TBasicConnect::FieldWidth(c.type, c.length));
   }
+}
+
+TEST(FieldCodec, ReadingAFieldAsTheWrongTypeIsAnAssertion) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "an assertion of debug builds";
+#endif
+  const std::string message = HexBytes("2A 01 41");
+  TMessageView view(message);
+  const TFieldValue byte = view.ReadField(TBasicConnect::kFieldByte);
+  const TFieldValue flag = view.ReadField(TBasicConnect::kFieldBool);
+  const TFieldValue text = view.ReadField(TBasicConnect::kFieldBytes, 1);
+  EXPECT_EQ(byte.AsInt(), 42);
+  EXPECT_TRUE(flag.AsBool());
+  EXPECT_EQ(text.AsString(), "A");
+  EXPECT_THROW(byte.AsString(), EAssertionFailed);
+  EXPECT_THROW(byte.AsBool(), EAssertionFailed);
+  EXPECT_THROW(flag.AsInt(), EAssertionFailed);
+  EXPECT_THROW(text.AsInt(), EAssertionFailed);
+  EXPECT_THROW(text.AsDouble(), EAssertionFailed);
 }
 
 TEST(MessageView, ReadsAtPositionsAndMarksShortReads) {
@@ -206,6 +233,49 @@ TEST(MessageWriter, CutsALongStringOnACharacterBoundary) {
     EXPECT_EQ(static_cast<uint8_t>(writer.bytes()[0]), c.expected);
     EXPECT_EQ(writer.bytes().substr(1), c.text.substr(0, c.expected));
   }
+}
+
+TEST(MessageWriter, CapsAStringBelow255OnACharacterBoundary) {
+  struct Case {
+    std::string text;
+    size_t limit;
+    size_t expected;
+  };
+  const std::string big5Char = "\xA4\xA4";  // 中
+  const std::vector<Case> cases = {
+      {"abcdef", 4, 4},
+      {"abc" + big5Char, 4, 3},  // the character would straddle the cap
+      {big5Char + big5Char, 4, 4},
+      {"abc", 16, 3},
+      {"abc", 0, 0},
+      {std::string(300, 'a'), 1000, 255},  // never past what the length byte holds
+  };
+  for (const auto& c : cases) {
+    TMessageWriter writer;
+    writer.String(c.text, c.limit);
+    ASSERT_EQ(writer.size(), c.expected + 1) << c.text.size() << " bytes capped at " << c.limit;
+    EXPECT_EQ(static_cast<uint8_t>(writer.bytes()[0]), c.expected);
+    EXPECT_EQ(writer.bytes().substr(1), c.text.substr(0, c.expected));
+  }
+}
+
+TEST(MessageView, RefusesATemporaryString) {
+  static_assert(!std::is_constructible_v<TMessageView, std::string&&>);
+  static_assert(!std::is_constructible_v<TMessageView, std::string>);
+  static_assert(std::is_constructible_v<TMessageView, const std::string&>);
+  static_assert(std::is_constructible_v<TMessageView, std::string_view>);
+}
+
+TEST(MessageView, MissingFieldsMayReadAsZeroWhereTheLayoutSaysSo) {
+  const std::string message = HexBytes("05 2A 00 00 00");
+  TMessageView view(message);
+  view.Seek(2);
+  EXPECT_EQ(view.ReadLong(), 42);
+  view.MissingFieldsReadAsZero();
+  EXPECT_EQ(view.ReadWord(), 0);
+  EXPECT_EQ(view.ReadString(), "");
+  EXPECT_EQ(view.ReadField(TBasicConnect::kFieldLong).AsInt(), 0);
+  EXPECT_FALSE(view.IsShort());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 
 using testing_support::HexBytes;
 using testing_support::ToHex;
@@ -82,10 +84,12 @@ TEST_F(ConnectTest, WholeMajorBuildersWriteTheirOwnHead) {
 
 TEST_F(ConnectTest, DispatchGoesByMajorAndSubCode) {
   std::vector<std::string> seen;
-  connect.RegisterHandler(
-      11, 1, [&](TMessageView& rest) { seen.push_back("11/1 " + ToHex(rest.bytes())); });
-  connect.RegisterMajorHandler(
-      12, [&](TMessageView& rest) { seen.push_back("12 " + std::to_string(rest.Long(1))); });
+  connect.RegisterHandler(11, 1, [&](const TMessageContext&, TMessageView& rest) {
+    seen.push_back("11/1 " + ToHex(rest.bytes()));
+  });
+  connect.RegisterMajorHandler(12, [&](const TMessageContext&, TMessageView& rest) {
+    seen.push_back("12 " + std::to_string(rest.Long(1)));
+  });
   for (int major : {200, 255, 17, 18, 28, 150})
     connect.RevMessage(static_cast<uint8_t>(major), HexBytes("01 02"));
   connect.RevMessage(11, HexBytes("02 05"));  // a sub-code the major does not know
@@ -98,24 +102,124 @@ TEST_F(ConnectTest, DispatchGoesByMajorAndSubCode) {
 
 TEST_F(ConnectTest, AHandlerMaySendAReplyWhileItRuns) {
   connect.RegisterBuilder(12, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterMajorHandler(12, [&](TMessageView&) { connect.SedMessage(12, 1, 0); });
+  connect.RegisterMajorHandler(
+      12, [&](const TMessageContext&, TMessageView&) { connect.SedMessage(12, 1, 0); });
   connect.RevMessage(12, HexBytes("00"));
   EXPECT_EQ(sent, std::vector<std::string>{"0C 01"});
 }
 
 TEST_F(ConnectTest, ConflictingRegistrationsAreRefusedAndRecorded) {
   int calls = 0;
-  connect.RegisterHandler(5, 1, [&](TMessageView&) { ++calls; });
-  connect.RegisterHandler(5, 1, [&](TMessageView&) { calls += 100; });
-  connect.RegisterMajorHandler(5, [&](TMessageView&) { calls += 1000; });
+  connect.RegisterHandler(5, 1, [&](const TMessageContext&, TMessageView&) { ++calls; });
+  connect.RegisterHandler(5, 1, [&](const TMessageContext&, TMessageView&) { calls += 100; });
+  connect.RegisterMajorHandler(5, [&](const TMessageContext&, TMessageView&) { calls += 1000; });
   connect.RegisterMajorBuilder(0, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterBuilder(0, 0, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(200, 1, [](TMessageView&) {});
+  connect.RegisterHandler(200, 1, [](const TMessageContext&, TMessageView&) {});
   EXPECT_EQ(connect.Conflicts().size(), 4u);
   connect.RevMessage(5, HexBytes("01"));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(connect.RegisteredHandlers(), (std::vector<TRegistration>{{5, 1}}));
   EXPECT_EQ(connect.RegisteredBuilders(), (std::vector<TRegistration>{{0, kWholeMajor}}));
+}
+
+// The fields of a walk-like message: a figure id and a position.
+struct TPlace {
+  int32_t Id = 0;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    X = m.ReadWord();
+    Y = m.ReadWord();
+  }
+};
+
+TEST_F(ConnectTest, FieldsStartAtPositionTwoForSubCodesAndAtOneForWholeMajors) {
+  std::vector<std::string> seen;
+  connect.RegisterHandler(6, 1, [&](const TMessageContext&, TMessageView& m) {
+    const size_t first = m.cursor();
+    const int32_t id = m.ReadLong();
+    seen.push_back(std::to_string(first) + " " + std::to_string(id) + " " +
+                   std::to_string(m.Byte(1)));
+  });
+  connect.RegisterMajorHandler(3, [&](const TMessageContext&, TMessageView& m) {
+    const size_t first = m.cursor();
+    seen.push_back(std::to_string(first) + " " + std::to_string(m.ReadLong()));
+  });
+  EXPECT_EQ(connect.RevMessage(6, HexBytes("01 2A 00 00 00")), TDispatch::kHandled);
+  EXPECT_EQ(connect.RevMessage(3, HexBytes("07 00 00 00")), TDispatch::kHandled);
+  EXPECT_EQ(seen, (std::vector<std::string>{"2 42 1", "1 7"}));
+}
+
+TEST_F(ConnectTest, ACutMessageChangesNothingAndIsReportedShort) {
+  std::vector<std::string> applied;
+  connect.RegisterHandler(6, 1, Decoded<TPlace>([&](const TMessageContext&, const TPlace& p) {
+                            applied.push_back(std::to_string(p.Id) + " " + std::to_string(p.X) +
+                                              "," + std::to_string(p.Y));
+                          }));
+  const std::string whole = HexBytes("01 05 00 00 00 0A 00 14 00");
+  for (size_t cut = 0; cut < whole.size() - 1; ++cut) {
+    EXPECT_EQ(connect.RevMessage(6, whole.substr(0, whole.size() - 1 - cut)), TDispatch::kShort)
+        << "cut by " << cut + 1;
+  }
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(connect.RevMessage(6, whole), TDispatch::kHandled);
+  EXPECT_EQ(connect.RevMessage(6, whole + "extra"), TDispatch::kHandled);
+  EXPECT_EQ(applied, (std::vector<std::string>{"5 10,20", "5 10,20"}));
+  EXPECT_EQ(connect.RevMessage(6, HexBytes("02")), TDispatch::kIgnored);
+}
+
+// A layout whose last field the server may leave out, reading as 0.
+struct TLevel {
+  int32_t Id = 0;
+  uint8_t Level = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    m.MissingFieldsReadAsZero();
+    Level = m.ReadByte();
+  }
+};
+
+TEST_F(ConnectTest, AFieldTheLayoutLetsBeMissingReadsAsZero) {
+  std::vector<int> levels;
+  connect.RegisterMajorHandler(8, Decoded<TLevel>([&](const TMessageContext&, const TLevel& l) {
+                                 levels.push_back(l.Level);
+                               }));
+  EXPECT_EQ(connect.RevMessage(8, HexBytes("01 00 00 00 09")), TDispatch::kHandled);
+  EXPECT_EQ(connect.RevMessage(8, HexBytes("01 00 00 00")), TDispatch::kHandled);
+  EXPECT_EQ(connect.RevMessage(8, HexBytes("01 00 00")), TDispatch::kShort);
+  EXPECT_EQ(levels, (std::vector<int>{9, 0}));
+}
+
+TEST_F(ConnectTest, HandlersReachOnlyTheContextPartsTheyWereGiven) {
+  platform::FakeClock clock;
+  clock.Advance(1234);
+  std::vector<std::string> seen;
+  connect.RegisterMajorHandler(12, [&](const TMessageContext& context, TMessageView&) {
+    context.Connect().SedMessage(12, 1, 0);
+    seen.push_back(std::to_string(context.Clock().GetTickCount()));
+    context.Ctrl();  // never given
+    seen.push_back("unreachable");
+  });
+  connect.RegisterBuilder(12, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.SetContext(TMessageContext().SetClock(&clock));
+  EXPECT_THROW(connect.RevMessage(12, HexBytes("00")), std::logic_error);
+  EXPECT_EQ(seen, std::vector<std::string>{std::to_string(clock.GetTickCount())});
+  EXPECT_EQ(sent, std::vector<std::string>{"0C 01"});
+  EXPECT_THROW(TMessageContext().Connect(), std::logic_error);
+  EXPECT_THROW(TMessageContext().Transport(), std::logic_error);
+  EXPECT_THROW(TMessageContext().Memo(), std::logic_error);
+}
+
+TEST_F(ConnectTest, WholePreparedMessagesPassTheBuildersChecks) {
+  connect.SedWholeMessage(HexBytes("17 0B 01 02"));
+  connect.SedWholeMessage(HexBytes("C7 01"));  // 199, the last major
+  connect.SedWholeMessage(HexBytes("C8 01"));  // 200
+  connect.SedWholeMessage("");
+  SessionOpen = false;
+  connect.SedWholeMessage(HexBytes("17 0B"));
+  EXPECT_EQ(sent, (std::vector<std::string>{"17 0B 01 02", "C7 01"}));
 }
 
 TEST(SecretMajors, AreThePasswordCarryingOnes) {

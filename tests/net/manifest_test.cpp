@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "net/DZ_Connect.h"
 #include "net/MessageManifest.h"
@@ -22,19 +24,57 @@ std::set<int> Range(std::initializer_list<std::pair<int, int>> ranges) {
   return out;
 }
 
-// What every family installs today. Fails on a code outside the protocol or a double
-// registration; lists, without failing, what still has no builder or handler.
-TEST(MessageManifest, RegisteredFamiliesMatchTheProtocol) {
+// Every major of each direction belongs to exactly one family, and no family names a major
+// that the direction lacks.
+TEST(MessageManifest, EveryMajorBelongsToOneFamilyInEachDirection) {
+  std::map<int, std::vector<std::string>> requests;
+  std::map<int, std::vector<std::string>> handlers;
+  const std::set<int> requestMajors = Majors(RequestManifest());
+  const std::set<int> handlerMajors = Majors(HandlerManifest());
+  for (const auto& family : ManifestFamilies()) {
+    for (uint8_t major : family.majors) {
+      EXPECT_TRUE(requestMajors.count(major) || handlerMajors.count(major))
+          << family.name << " names " << int{major};
+      if (requestMajors.count(major)) requests[major].push_back(family.name);
+      if (handlerMajors.count(major)) handlers[major].push_back(family.name);
+    }
+    for (uint8_t major : family.requestMajors) {
+      EXPECT_TRUE(requestMajors.count(major)) << family.name << " sends " << int{major};
+      requests[major].push_back(family.name);
+    }
+    for (uint8_t major : family.handlerMajors) {
+      EXPECT_TRUE(handlerMajors.count(major)) << family.name << " handles " << int{major};
+      handlers[major].push_back(family.name);
+    }
+  }
+  for (int major : requestMajors)
+    EXPECT_EQ(requests[major].size(), 1u) << "request major " << major;
+  for (int major : handlerMajors)
+    EXPECT_EQ(handlers[major].size(), 1u) << "handler major " << major;
+}
+
+TEST(MessageManifest, ABuiltFamilyMustHaveEveryCodeRegistered) {
+  const TManifestFamily families[] = {
+      {"chat", true, {2}},
+      {"team", false, {13}},
+      {"roles", true, {}, {}, {87}},
+  };
   TFConnect connect;
-  InstallMessageFamilies(connect);
-  EXPECT_TRUE(connect.Conflicts().empty()) << ::testing::PrintToString(connect.Conflicts());
-  const TManifestReport report = CheckManifest(connect);
-  EXPECT_TRUE(report.unknownBuilders.empty()) << FormatRegistrations(report.unknownBuilders);
-  EXPECT_TRUE(report.unknownHandlers.empty()) << FormatRegistrations(report.unknownHandlers);
-  std::printf("Requests without a builder (major: sub-codes, * = whole major):\n%s\n",
-              FormatRegistrations(report.missingBuilders).c_str());
-  std::printf("Server messages without a handler:\n%s\n",
-              FormatRegistrations(report.missingHandlers).c_str());
+  for (uint8_t sub = 0; sub <= 16; ++sub) {
+    if (sub == 9 || sub == 15) continue;  // 9 is not in the protocol; 15 is forgotten
+    connect.RegisterHandler(2, sub, [](const TMessageContext&, TMessageView&) {});
+  }
+  for (uint8_t sub = 1; sub <= 7; ++sub)
+    connect.RegisterBuilder(2, sub, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.RegisterMajorHandler(87, [](const TMessageContext&, TMessageView&) {});
+  EXPECT_EQ(MissingBuiltCodes(connect, families), std::vector<std::string>{"chat: handler 2/15"});
+
+  TFConnect empty;
+  const std::vector<std::string> missing = MissingBuiltCodes(empty, families);
+  EXPECT_EQ(missing.size(), 7u + 16u + 3u) << ::testing::PrintToString(missing);
+  EXPECT_EQ(missing.back(), "roles: handler 87/3");
+  // Nothing is marked built that the program does not install.
+  EXPECT_TRUE(MissingBuiltCodes(empty, std::span<const TManifestFamily>(families + 1, 1)).empty());
 }
 
 TEST(MessageManifest, CoversTheMajorsOfBothDirections) {
@@ -74,9 +114,10 @@ TEST(MessageManifest, CoversTheMajorsOfBothDirections) {
 
 TEST(MessageManifest, FlagsCodesOutsideTheProtocol) {
   TFConnect connect;
-  connect.RegisterHandler(2, 1, [](TMessageView&) {});
-  connect.RegisterHandler(2, 9, [](TMessageView&) {});  // 2/9 is ignored by the protocol
-  connect.RegisterMajorHandler(62, [](TMessageView&) {});
+  connect.RegisterHandler(2, 1, [](const TMessageContext&, TMessageView&) {});
+  connect.RegisterHandler(
+      2, 9, [](const TMessageContext&, TMessageView&) {});  // 2/9 is ignored by the protocol
+  connect.RegisterMajorHandler(62, [](const TMessageContext&, TMessageView&) {});
   connect.RegisterBuilder(17, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   const TManifestReport report = CheckManifest(connect);
   EXPECT_EQ(report.unknownHandlers, (std::vector<TRegistration>{{2, 9}}));

@@ -1,6 +1,10 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <iterator>
@@ -12,8 +16,19 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+using platform::PathAccess;
 using platform::PathStatus;
 using testing_support::TempFolder;
+
+fs::perms PermissionsOf(const fs::path& file) {
+  return fs::symlink_status(file).permissions();
+}
+
+size_t EntriesIn(const fs::path& folder) {
+  return static_cast<size_t>(
+      std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
 
 TEST(FilesTest, ResolvesWindowsPathsCaseInsensitively) {
   TempFolder folder(true);
@@ -50,6 +65,107 @@ TEST(FilesTest, RefusesPathsThatLeaveTheProgramFolder) {
   }
 }
 
+TEST(FilesTest, LinksThatLeaveTheProgramFolderAreRefused) {
+  TempFolder folder(true);
+  TempFolder outside;
+  outside.Write("secret.txt", "x");
+  folder.Write("data/Item.Dat", "x");
+  fs::create_directory_symlink(outside.path(), folder.path() / "ErrorLog");
+  fs::create_symlink(outside.path() / "secret.txt", folder.path() / "data" / "linked.txt");
+  fs::create_symlink(outside.path() / "none.txt", folder.path() / "data" / "dangling.txt");
+  fs::create_directory_symlink("..", folder.path() / "up");
+  fs::create_symlink("loop", folder.path() / "loop");
+  // Links that stay inside serve reading, never writing.
+  fs::create_directory_symlink("data", folder.path() / "Data2");
+  fs::create_symlink("Item.Dat", folder.path() / "data" / "Alias.Dat");
+
+  const struct {
+    const char* path;
+    PathStatus read, write;
+  } cases[] = {
+      {"ErrorLog", PathStatus::kRefused, PathStatus::kRefused},
+      {"errorlog\\secret.txt", PathStatus::kRefused, PathStatus::kRefused},
+      {"ErrorLog\\new.txt", PathStatus::kRefused, PathStatus::kRefused},
+      {"Data\\linked.txt", PathStatus::kRefused, PathStatus::kRefused},
+      {"Data\\DANGLING.txt", PathStatus::kRefused, PathStatus::kRefused},
+      {"up\\x", PathStatus::kRefused, PathStatus::kRefused},
+      {"loop", PathStatus::kRefused, PathStatus::kRefused},
+      {"Data2\\Item.Dat", PathStatus::kFound, PathStatus::kRefused},
+      {"data\\alias.dat", PathStatus::kFound, PathStatus::kRefused},
+      {"Data2\\New.ini", PathStatus::kMissing, PathStatus::kRefused},
+      {"data\\Item.Dat", PathStatus::kFound, PathStatus::kFound},
+      {"data\\New.ini", PathStatus::kMissing, PathStatus::kMissing},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::ResolvePath(c.path).status, c.read) << c.path;
+    EXPECT_EQ(platform::ResolvePath(c.path, PathAccess::kWrite).status, c.write) << c.path;
+  }
+}
+
+TEST(FilesTest, ProgramFolderReachedThroughALinkStillWorks) {
+  TempFolder real;
+  real.Write("data/Item.Dat", "x");
+  TempFolder holder;
+  fs::create_directory_symlink(real.path(), holder.path() / "game");
+  const auto item =
+      platform::ResolvePath(holder.path() / "game", "DATA\\item.dat", PathAccess::kWrite);
+  EXPECT_EQ(item.status, PathStatus::kFound);
+  EXPECT_EQ(item.path, holder.path() / "game" / "data" / "Item.Dat");
+}
+
+TEST(FilesTest, DoubleByteNamesAreNeverSplitOrCaseFolded) {
+  TempFolder folder(true);
+  // 許 is B3 5C and 功 A5 5C: their second byte is '\'. A4 61 and A4 41 are two different
+  // characters, not one in two letter cases.
+  folder.Write("data/\xB3\x5C\xA5\x5C.dat", "x");
+  folder.Write("\xB3\x5C/\xA4\x61.txt", "y");
+  folder.Write("\xB3/x.txt", "not this one");
+
+  const auto name = platform::ResolvePath("Data\\\xB3\x5C\xA5\x5C.DAT");
+  ASSERT_EQ(name.status, PathStatus::kFound);
+  EXPECT_EQ(name.path, folder.path() / "data" / "\xB3\x5C\xA5\x5C.dat");
+
+  const auto inFolder = platform::ResolvePath("\xB3\x5C\\\xA4\x61.TXT");
+  ASSERT_EQ(inFolder.status, PathStatus::kFound);
+  EXPECT_EQ(inFolder.path, folder.path() / "\xB3\x5C" / "\xA4\x61.txt");
+
+  const auto otherCharacter = platform::ResolvePath("\xB3\x5C\\\xA4\x41.txt");
+  EXPECT_EQ(otherCharacter.status, PathStatus::kMissing);
+  EXPECT_EQ(otherCharacter.path, folder.path() / "\xB3\x5C" / "\xA4\x41.txt");
+
+  // B3 5C and two dots make one name, not a climb; a '/' after a lead byte still separates.
+  EXPECT_EQ(platform::ResolvePath("\xB3\x5C..").status, PathStatus::kMissing);
+  EXPECT_EQ(platform::ResolvePath("\xB3/..").status, PathStatus::kRefused);
+  EXPECT_EQ(platform::ResolvePath("\xB3/X.TXT").path, folder.path() / "\xB3" / "x.txt");
+}
+
+TEST(FilesTest, FoldersDifferingInCaseAreAllSearched) {
+  TempFolder folder(true);
+  folder.Write("Data/Item.Dat", "exact");
+  folder.Write("data/Item.Dat", "variant");
+  folder.Write("data/Npc.Dat", "only here");
+  folder.Write("DATA/sub/Map.dat", "deeper");
+
+  const struct {
+    const char* path;
+    const char* file;
+  } cases[] = {
+      {"Data\\Item.Dat", "Data/Item.Dat"},  // the exact name wins
+      {"data\\Item.Dat", "data/Item.Dat"},
+      {"dAtA\\ITEM.DAT", "Data/Item.Dat"},  // DATA, first in name order, has none
+      {"Data\\npc.dat", "data/Npc.Dat"},    // not in the exact folder: the others are searched
+      {"Data\\Sub\\MAP.DAT", "DATA/sub/Map.dat"},
+  };
+  for (const auto& c : cases) {
+    const auto resolved = platform::ResolvePath(c.path);
+    ASSERT_EQ(resolved.status, PathStatus::kFound) << c.path;
+    EXPECT_EQ(resolved.path, folder.path() / c.file) << c.path;
+  }
+  const auto missing = platform::ResolvePath("data\\New.ini");
+  EXPECT_EQ(missing.status, PathStatus::kMissing);
+  EXPECT_EQ(missing.path, folder.path() / "data" / "New.ini");
+}
+
 TEST(FilesTest, AtomicReplaceWritesWholeFile) {
   TempFolder folder;
   auto file = folder.path() / "settings.ini";
@@ -79,9 +195,63 @@ TEST(FilesTest, FailedReplaceLeavesOldFileWhole) {
   EXPECT_FALSE(replaced);
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
   EXPECT_EQ(folder.Read("keep.txt"), "old");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                          std::filesystem::directory_iterator()),
-            1);  // no temporary file left behind
+  EXPECT_EQ(EntriesIn(folder.path()), 1u);  // no temporary file left behind
+}
+
+TEST(FilesTest, AtomicReplaceKeepsThePermissions) {
+  TempFolder folder;
+  const fs::path secret = folder.Write("secret.ini", "old");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(secret, "new"));
+  EXPECT_EQ(PermissionsOf(secret), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(folder.Read("secret.ini"), "new");
+
+  // A new file gets the user's default permissions.
+  const mode_t saved = ::umask(027);
+  const bool made = platform::ReplaceFileAtomically(folder.path() / "new.ini", "x");
+  ::umask(saved);
+  ASSERT_TRUE(made);
+  EXPECT_EQ(PermissionsOf(folder.path() / "new.ini"),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(FilesTest, AtomicReplaceNeverWritesThroughALink) {
+  TempFolder folder;
+  TempFolder outside;
+  const fs::path target = outside.Write("target.txt", "outside");
+  const fs::path link = folder.path() / "settings.ini";
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(link, "inside"));
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(folder.Read("settings.ini"), "inside");
+  EXPECT_EQ(outside.Read("target.txt"), "outside");
+
+  fs::remove(link);
+  fs::create_symlink(outside.path() / "made.txt", link);
+  EXPECT_FALSE(platform::AppendToFile(link, "line\r\n"));
+  EXPECT_FALSE(fs::exists(outside.path() / "made.txt"));
+}
+
+TEST(FilesTest, AtomicReplaceRemovesTemporariesLeftByADeadWriter) {
+  TempFolder folder;
+  folder.Write("settings.ini", "old");
+  folder.Write("settings.ini.tmp-a1B2c3", "left by a crash");
+  folder.Write("settings.ini.tmp-ZZZZZZ", "still being written");
+  folder.Write("other.ini.tmp-a1B2c3", "another file's");
+  folder.Write("settings.ini.tmp-a1B2", "not a temporary name");
+  // A live writer holds its temporary file locked until it renames it.
+  const int live = ::open((folder.path() / "settings.ini.tmp-ZZZZZZ").c_str(), O_RDONLY);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+  ASSERT_TRUE(platform::ReplaceFileAtomically(folder.path() / "settings.ini", "new"));
+  ::close(live);
+  EXPECT_FALSE(fs::exists(folder.path() / "settings.ini.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(folder.path() / "settings.ini.tmp-ZZZZZZ"));
+  EXPECT_TRUE(fs::exists(folder.path() / "other.ini.tmp-a1B2c3"));
+  EXPECT_TRUE(fs::exists(folder.path() / "settings.ini.tmp-a1B2"));
+  EXPECT_EQ(EntriesIn(folder.path()), 4u);
+  EXPECT_EQ(folder.Read("settings.ini"), "new");
 }
 
 TEST(FilesTest, ReadWholeFileReportsMissingFile) {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "common/recording_widgets.h"
+#include "common/scoped_env.h"
 #include "common/ui_harness.h"
+#include "platform/locale.h"
 
 namespace {
 
@@ -197,6 +199,14 @@ TEST(SdlInput, TypedTextBecomesBig5BytesLeadByteFirst) {
   EXPECT_EQ(f.Feed({Text("\t\x7F"
                          "b\xF0\x9F\x98\x80")}),
             (Log{"char 98"}));
+}
+
+TEST(SdlInput, TypedTextOnASimplifiedSystemGoesThroughTheGbkTable) {
+  Fixture f;
+  // "台" is A5 78 in Big5, but a Simplified system hands it over as GBK, whose table
+  // gives "臺" (BB 4F).
+  testing_support::ScopedEnv locale(platform::kLocaleEnv, "zh_CN.UTF-8");
+  EXPECT_EQ(f.Feed({Text("\xE5\x8F\xB0")}), (Log{"char 187", "char 79"}));
 }
 
 // Alt with a key is a hot key on the original platform, not typing; the right Alt key of

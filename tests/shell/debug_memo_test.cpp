@@ -16,12 +16,12 @@ TEST(DebugMemo, KeepsLinesAndWritesThemEscapedToItsFile) {
   memo.OnLine = [&](const std::string& line) { panel.push_back(line); };
   ASSERT_TRUE(memo.SetLogFile(folder.path() / "memo.txt"));
   memo.Add("error: 2," + HexBytes("02 01 1B 5B 41 5C"));
-  memo.Add("error: 63," + MessageForLog(63, HexBytes("3F 04 08") + "password"));
+  memo.Add("error: " + MessageForLog(HexBytes("3F 04 08") + "password"));
   memo.Clear();
   EXPECT_TRUE(memo.Lines().empty());
   EXPECT_EQ(panel.size(), 2u);
   EXPECT_EQ(folder.Read("memo.txt"),
-            "error: 2,\\x02\\x01\\x1B[A\\x5C\nerror: 63,(11 bytes withheld)\n");
+            "error: 2,\\x02\\x01\\x1B[A\\x5C\nerror: 63/4 11: (withheld)\n");
 }
 
 TEST(DebugMemo, KeepsABoundedNumberOfLines) {
@@ -34,9 +34,30 @@ TEST(DebugMemo, KeepsABoundedNumberOfLines) {
 
 TEST(DebugMemo, WithholdsOnlyPasswordCarryingMessages) {
   for (int major : {9, 21, 35, 63}) {
-    EXPECT_EQ(MessageForLog(static_cast<uint8_t>(major), "secret"), "(6 bytes withheld)");
+    const std::string message = std::string(1, static_cast<char>(major)) + "secret";
+    EXPECT_EQ(MessageForLog(message), std::to_string(major) + "/115 7: (withheld)");
   }
-  EXPECT_EQ(MessageForLog(2, "chat"), "chat");
+  EXPECT_EQ(MessageForLog(HexBytes("02 01 41")), "2/1 3: 02 01 41");
+}
+
+TEST(DebugMemo, LogsTheHeadOfAMessageWhateverItsSize) {
+  struct Case {
+    std::string message;
+    const char* head;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      {"", "-/- 0", "-/- 0:"},
+      {HexBytes("0C"), "12/- 1", "12/- 1: 0C"},
+      {HexBytes("0B 01") + std::string(14, 'A'), "11/1 16",
+       "11/1 16: 0B 01 41 41 41 41 41 41 41 41 41 41 41 41 41 41"},
+      {HexBytes("0B 02") + std::string(65533, '\xFF'), "11/2 65535",
+       "11/2 65535: 0B 02 FF FF FF FF FF FF FF FF FF FF FF FF FF FF .."},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MessageHeadForLog(c.message), c.head);
+    EXPECT_EQ(MessageForLog(c.message), c.line);
+  }
 }
 
 }  // namespace

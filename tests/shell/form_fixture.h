@@ -71,8 +71,9 @@ using FileList = std::vector<std::pair<std::string, std::string>>;
 
 class FormTest : public ::testing::Test {
  protected:
-  // `files` are written into the program folder before the form is created.
-  explicit FormTest(const FileList& files = {})
+  // `files` are written into the program folder before the form is created, and
+  // `families` is the list of message families the creation installs.
+  explicit FormTest(const FileList& files = {}, TFamilyInstaller families = nullptr)
       : folder(true),
         written(WriteAll(folder, files)),
         scoped(clock),
@@ -84,11 +85,13 @@ class FormTest : public ::testing::Test {
           return made;
         }) {
     form.ManualFrameClock = true;
+    form.InstallMessageFamilies = std::move(families);
     form.FormCreate({"2", "0", "0"});
     form.WaitForLoader();
     form.Transport()->SetSocket(&socket);
     // A major-11 message is dispatched into the trace.
-    FConnect->RegisterMajorHandler(11, [this](TMessageView&) { trace.push_back("dispatch"); });
+    FConnect->RegisterMajorHandler(
+        11, [this](const TMessageContext&, TMessageView&) { trace.push_back("dispatch"); });
     // Sending starts 100 ms after the controller was made.
     clock.Advance(100);
   }

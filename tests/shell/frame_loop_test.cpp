@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -8,6 +9,7 @@
 #include "common/scoped_env.h"
 #include "form_fixture.h"
 #include "graphics/se_BmpDecode.h"
+#include "peer/ScriptedPeer.h"
 #include "picwriters/pic_writers.h"
 #include "support/elapsed_time.h"
 
@@ -74,7 +76,7 @@ TEST_F(FormTest, LoginFrameSendsDispatchesAndPresents) {
   SessionOpen = false;
   form.Transport()->CY_AddRevQueue(std::string("\x0B\x01", 2));
   bool worldDrawn = false;
-  form.Hooks.DrawWorld = [&] { worldDrawn = true; };
+  form.Frame.Add(TFramePhase::kWorldDraw, [&] { worldDrawn = true; });
   AddTraceWindow();
 
   Frame();
@@ -86,10 +88,10 @@ TEST_F(FormTest, GameFrameRunsItsStepsInOrder) {
   FCtrl->InGame = 1;
   form.Transport()->CY_AddSedQueue("A");
   form.Transport()->CY_AddRevQueue(std::string("\x0B\x01", 2));
-  form.Hooks.DrawWorld = [&] {
+  form.Frame.Add(TFramePhase::kWorldDraw, [&] {
     trace.push_back("world");
     FrameBuffer[0] = 0x1234;
-  };
+  });
   AddTraceWindow();
 
   Frame();
@@ -118,7 +120,7 @@ TEST_P(PendingSwitchTest, RunsItsStepOnceWhenDue) {
   form.Hooks.QuitGame = [&] { steps.push_back("quit"); };
   form.Hooks.EnterRole = [&](int slot) { steps.push_back("enter " + std::to_string(slot)); };
   int worldFrames = 0;
-  form.Hooks.DrawWorld = [&] { ++worldFrames; };
+  form.Frame.Add(TFramePhase::kWorldDraw, [&] { ++worldFrames; });
   form.PendingSwitch = c.pendingSwitch;
   form.PendingSwitchTime = clock.Now();
   const platform::TDateTime requested = clock.Now();
@@ -164,7 +166,7 @@ TEST_F(FormTest, UnknownPendingSwitchIsDropped) {
 
 TEST_F(FormTest, AnExceptionInAFrameStillCountsTheFrame) {
   FCtrl->InGame = 1;
-  form.Hooks.DrawWorld = [] { throw std::runtime_error("broken frame"); };
+  form.Frame.Add(TFramePhase::kWorldDraw, [] { throw std::runtime_error("broken frame"); });
   Frame();
   EXPECT_EQ(FramesDone, 1);
   EXPECT_TRUE(trace.empty());  // the frame ended where it threw
@@ -187,9 +189,9 @@ TEST_F(FormTest, ZoomedFrameClampsTheViewAndShowsIt) {
   FCtrl->InGame = 1;
   form.ZoomSteps = 1;
   form.ViewRect = TRect{-5, 15, 775, 585};
-  form.Hooks.DrawWorld = [] {
+  form.Frame.Add(TFramePhase::kWorldDraw, [] {
     for (int y = 0; y < 600; ++y) FrameBuffer[y * 800 + 0] = 0x1111;
-  };
+  });
   Frame();
   EXPECT_EQ(form.ViewRect.Left, 0);
   // Column 0 of the view is stretched over the left of the screen.
@@ -338,10 +340,10 @@ TEST_F(FormTest, LoginFramesRunTransitions) {
 TEST_F(FormTest, AfterAFadeOutGameFramesShowTheStillPicture) {
   FCtrl->InGame = 1;
   int worldFrames = 0;
-  form.Hooks.DrawWorld = [&] {
+  form.Frame.Add(TFramePhase::kWorldDraw, [&] {
     ++worldFrames;
     std::fill_n(FrameBuffer, 800 * 600, uint16_t{0xFFFF});
-  };
+  });
   form.Hooks.PlayerScene = [] { return uint16_t{10993}; };  // no darkening: plain pictures
   form.StartTransition(1);
   for (int i = 0; i < 15; ++i) Frame();
@@ -350,6 +352,144 @@ TEST_F(FormTest, AfterAFadeOutGameFramesShowTheStillPicture) {
   for (int i = 0; i < 3; ++i) Frame();
   EXPECT_EQ(worldFrames, 15);  // the world is no longer drawn
   EXPECT_EQ(display->LastFrame()[1234], 0xFFFF);
+}
+
+}  // namespace
+
+namespace {
+
+// Every phase notes its name into the trace.
+void TracePhases(TForm1& form, Trace& trace) {
+  for (size_t p = 0; p < kFramePhaseCount; ++p) {
+    const auto phase = static_cast<TFramePhase>(p);
+    form.Frame.Add(phase, [&trace, phase] { trace.emplace_back(TFrameLoop::Name(phase)); });
+  }
+}
+
+const Trace kCommonPhases = {"pending switch",   "trim picture cache", "frame time",
+                             "send and receive", "server switch wait", "auto use",
+                             "screen start",     "start ageing"};
+
+Trace Join(Trace a, const Trace& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(FormTest, LoginFramesRunTheirPhasesInOrder) {
+  TracePhases(form, trace);
+  Frame();
+  EXPECT_EQ(trace,
+            Join(kCommonPhases, {"login screen", "login transition", "login web strip",
+                                 "login windows", "login sound", "present", "login present"}));
+}
+
+TEST_F(FormTest, GameFramesRunTheirPhasesInOrder) {
+  FCtrl->InGame = 1;
+  TracePhases(form, trace);
+  const Trace world = {"game timers", "cut-scene", "world update"};
+  const Trace rest = {"transition",      "sleeping player", "battle bookkeeping",
+                      "effects",         "window steps",    "frame overlay",
+                      "frame to screen", "overlays",        "windows",
+                      "age slots",       "ambient sound",   "late steps",
+                      "cursor",          "present",         "present"};
+  Frame();
+  EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"world draw"}), rest));
+  trace.clear();
+  form.StillShown = 1;  // the still picture in place of the world
+  Frame();
+  EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"still picture"}), rest));
+}
+
+TEST_F(FormTest, ACallMayEndItsPhaseOrTheFrame) {
+  FCtrl->InGame = 1;
+  form.Frame.AddFirst(TFramePhase::kStillPicture, [&] {
+    trace.push_back("battle");
+    return TFrameFlow::kEndPhase;  // drawn instead of the still picture
+  });
+  form.Frame.Add(TFramePhase::kCutScene, [&] {
+    trace.push_back("cut-scene");
+    return form.StillFrozen == 1 ? TFrameFlow::kEndFrame : TFrameFlow::kGoOn;
+  });
+  form.StillShown = 1;
+  form.CopyBufToStillBuf();
+  std::fill_n(StillBuffer, 800 * 600, uint16_t{0x7777});
+  Frame();
+  EXPECT_EQ(trace, (Trace{"cut-scene", "battle", "present"}));
+  EXPECT_EQ(display->LastFrame()[0], 0) << "the still picture was not copied";
+  trace.clear();
+  form.StillFrozen = 1;
+  Frame();
+  EXPECT_EQ(trace, (Trace{"cut-scene"}));  // nothing drawn or presented
+}
+
+TEST_F(FormTest, ADisconnectInTheGameStartsTheFadeOut) {
+  FCtrl->InGame = 1;
+  form.Transport()->ClientSocket1Disconnect();
+  EXPECT_EQ(form.TransitionKind, 1);
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A family the creation installs; its handler reaches the form's parts through its context.
+void InstallProbeFamily(TFConnect& connect) {
+  connect.RegisterHandler(5, 3, [](const TMessageContext& context, TMessageView& m) {
+    context.Memo().Add("probe " + std::to_string(context.Transport().RevQueue.size()));
+    context.Ctrl().HoldDispatch = m.ReadByte();
+  });
+}
+
+class InstalledFamilyTest : public FormTest {
+ protected:
+  InstalledFamilyTest() : FormTest({}, InstallProbeFamily) {}
+};
+
+TEST_F(InstalledFamilyTest, TheCreationInstallsTheFamiliesWithTheFormsParts) {
+  EXPECT_EQ(FConnect->RegisteredHandlers(),
+            (std::vector<TRegistration>{{5, 3}, {11, kWholeMajor}}));
+  form.Transport()->CY_AddRevQueue(std::string("\x05\x03\x06", 3));
+  form.Transport()->CY_AddRevQueue(std::string("\x05\x03\x00", 3));
+  Frame();
+  EXPECT_EQ(FCtrl->HoldDispatch, 6);
+  EXPECT_EQ(form.Transport()->RevQueue.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A server that writes frames as fast as loopback allows: the headless client goes on
+// presenting every frame, takes a bounded amount per turn of its loop, keeps its receive
+// queue under the cap and finally drops the connection with one memo line.
+TEST_F(FormTest, AFloodingServerNeitherStallsFramesNorGrowsMemory) {
+  peer::ScriptedPeer flood;
+  flood.SetStepTimeout(3000);
+  std::string frames;
+  for (int i = 0; i < 400000; ++i) frames += FrameMessage(std::string("\x0B\x01", 2));
+  flood.SendPlain(frames);  // 2.4 MB
+  std::string error;
+  ASSERT_TRUE(flood.Listen(&error)) << error;
+  flood.Start();
+  TTransport& transport = *form.Transport();
+  ASSERT_TRUE(transport.Open(flood.address(), flood.port(), &error)) << error;
+
+  int frameCount = 0;
+  size_t largestQueue = 0;
+  for (int turn = 0; turn < 2000 && transport.TcpSocket()->IsOpen(); ++turn) {
+    transport.TcpSocket()->Wait(2);
+    transport.Poll();
+    largestQueue = std::max(largestQueue, transport.RevQueue.Bytes());
+    trace.clear();
+    Frame();
+    ++frameCount;
+    ASSERT_EQ(std::count(trace.begin(), trace.end(), "present"), 1) << "turn " << turn;
+  }
+  flood.Finish();
+  EXPECT_FALSE(transport.TcpSocket()->IsOpen());
+  EXPECT_LE(largestQueue, TTransport::kMaxQueuedBytes);
+  EXPECT_GT(frameCount, 1);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -21,8 +22,9 @@ class LoopbackTest : public TransportTest {
  protected:
   void SetUp() override {
     transport.SetSocket(nullptr);
-    connect.RegisterMajorHandler(
-        11, [this](TMessageView& rest) { received.push_back(ToHex(rest.bytes())); });
+    connect.RegisterMajorHandler(11, [this](const TMessageContext&, TMessageView& rest) {
+      received.push_back(ToHex(rest.bytes()));
+    });
   }
 
   void Connect() {
@@ -105,6 +107,52 @@ TEST_F(LoopbackTest, APeerThatClosesFiresTheCloseEventAndRenewsTheSendQueue) {
   EXPECT_TRUE(transport.SedQueue.empty());
   EXPECT_EQ(ctrl.ClosingShown, 1);
   EXPECT_EQ(ctrl.LoggedIn, 0);
+}
+
+TEST_F(LoopbackTest, AFrameCutByADroppedConnectionDoesNotSwallowTheNextConnection) {
+  // Half of a 16-byte frame, then the connection drops.
+  peer.SendPlain(HexBytes("F4 44 10 00 01 02")).Close();
+  Connect();
+  EXPECT_TRUE(RunUntil([&] { return !transport.TcpSocket()->IsOpen(); }));
+  EXPECT_TRUE(peer.Finish());
+
+  // What the old connection left: a message still queued behind a scene change it never
+  // finished. Neither reaches the new connection.
+  transport.CY_AddRevQueue(HexBytes("0B 09"));
+  ctrl.HoldDispatch = 1;
+
+  peer::ScriptedPeer second;
+  second.Send(HexBytes("0B 01")).Send(HexBytes("0B 02")).ExpectClosed();
+  std::string error;
+  ASSERT_TRUE(second.Listen(&error)) << error;
+  second.Start();
+  ASSERT_TRUE(transport.Open(second.address(), second.port(), &error)) << error;
+  EXPECT_EQ(ctrl.RecvBuffer.Pending(), 0u);
+  EXPECT_TRUE(transport.RevQueue.empty());
+  EXPECT_EQ(ctrl.HoldDispatch, 0);
+  EXPECT_TRUE(RunUntil([&] { return received.size() >= 2; }));
+  transport.TcpSocket()->Close();
+  EXPECT_TRUE(second.Finish()) << ::testing::PrintToString(second.Failures());
+  EXPECT_EQ(received, (std::vector<std::string>{"01", "02"}));
+}
+
+TEST_F(LoopbackTest, OnePollTakesABoundedAmount) {
+  const size_t total = 4 << 20;
+  peer.SetStepTimeout(20000);
+  peer.SendPlain(std::string(total, 'x'));
+  Connect();
+  size_t taken = 0;
+  size_t largest = 0;
+  for (int i = 0; i < 100000 && taken < total; ++i) {
+    transport.TcpSocket()->Wait(5);
+    const platform::SocketEvents events = transport.TcpSocket()->Poll();
+    ASSERT_FALSE(events.failed) << events.error;
+    taken += events.received.size();
+    largest = std::max(largest, events.received.size());
+  }
+  EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(taken, total);
+  EXPECT_LE(largest, size_t{65536});
 }
 
 TEST_F(LoopbackTest, ARefusedConnectionFiresTheErrorEvent) {

@@ -1,6 +1,6 @@
 // The main form's sound steps: the output and the sound manager come up at their creation
 // step, the voice packs' directories are read when the packs exist, every frame tops the
-// output up, in-game frames nudge the volumes, and the sound goes before its output.
+// output up, and the sound goes before its output.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,7 +48,7 @@ TEST(FormSoundTest, SoundComesUpAtItsStepIsFedEveryFrameAndGoesBeforeItsOutput) 
     EXPECT_EQ(ScreenWidth, 800);
     EXPECT_NE(form.InitialDXSound(), nullptr);
   };
-  form.Hooks.NudgeVolumes = [&] { trace.push_back("nudge"); };
+  form.Frame.Add(TFramePhase::kGameTimers, [&] { trace.push_back("game frame"); });
   form.Hooks.FreeSound = [&] {
     trace.push_back("free");
     EXPECT_NE(form.DXSound1, nullptr);
@@ -67,18 +67,18 @@ TEST(FormSoundTest, SoundComesUpAtItsStepIsFedEveryFrameAndGoesBeforeItsOutput) 
   std::vector<int16_t> out(2 * 30000);
   form.DXSound1->Mix(out.data(), 30000);  // more than the buffer held
   EXPECT_EQ(out[2 * 29999], 0);
-  form.DXTimer1Timer();  // a login frame: topped up, no nudge
+  form.DXTimer1Timer();  // a login frame: topped up
   form.DXSound1->Mix(out.data(), 1);
   EXPECT_EQ(out[0], 1000);
   EXPECT_EQ(trace, std::vector<std::string>{"init"});
 
   FCtrl->InGame = 1;
   form.DXTimer1Timer();
-  EXPECT_EQ(trace, (std::vector<std::string>{"init", "nudge"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"init", "game frame"}));
 
   stream.SetWaveStream(nullptr);
   form.FormDestroy();
-  EXPECT_EQ(trace, (std::vector<std::string>{"init", "nudge", "free"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"init", "game frame", "free"}));
   EXPECT_EQ(form.DXSound1, nullptr);
   EXPECT_EQ(OddWmg, nullptr);
 }

@@ -325,6 +325,40 @@ TEST_F(TransitionTest, AStepThatStartsATransitionKeepsItsOwnStep) {
   EXPECT_EQ(form.TransitionKind, 0);
 }
 
+struct StepStartsCase {
+  const char* name;
+  uint8_t kind;
+  int callsToStep;  // calls of Transition until the pending step has run
+  uint8_t started;  // the kind the step starts
+  uint8_t startedFirstFrame;
+};
+
+// A step that runs in the middle or at the turning point of its transition and starts the
+// next one: the next one begins at its own first frame, and its own step survives.
+TEST_F(TransitionTest, ATransitionStartedByAPendingStepKeepsItsFirstFrame) {
+  const std::vector<StepStartsCase> cases = {
+      {"fade out's turning point", 1, 15, 2, 15},
+      {"early step of the fade in", 254, 6, 3, 1},
+      {"end of a fade in", 2, 15, 4, 20},
+      {"end of a pause", 255, 4, 254, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.StartTransition(c.kind);
+    int arrived = 0;
+    form.PendingStep = [&] {
+      form.StartTransition(c.started);
+      form.PendingStep = [&] { ++arrived; };
+    };
+    for (int call = 0; call < c.callsToStep; ++call) form.Transition();
+    EXPECT_EQ(form.TransitionKind, c.started);
+    EXPECT_EQ(form.TransitionFrame, c.startedFirstFrame);
+    for (int call = 0; call < 40 && form.TransitionKind != 0; ++call) form.Transition();
+    EXPECT_EQ(arrived, 1);
+    form.StartTransition(0);
+    form.ReleaseStillBuffer();
+  }
+}
 TEST_F(TransitionTest, StillCopiesNeedAStillBuffer) {
   FillRows();
   form.CopyStillToFrame();  // none yet: nothing happens

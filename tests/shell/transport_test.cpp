@@ -18,7 +18,7 @@ std::string Wire(const std::string& plainHex, uint8_t key = 0x9E) {
   return TFCtrl::EncodeStream(HexBytes(plainHex), key);
 }
 
-std::vector<std::string> QueuedHex(const std::deque<std::string>& queue) {
+std::vector<std::string> QueuedHex(const TRevQueue& queue) {
   std::vector<std::string> out;
   for (const auto& m : queue) out.push_back(ToHex(m));
   return out;
@@ -105,7 +105,7 @@ TEST_F(TransportTest, TheCipherKeyIsASetting) {
 
 TEST_F(TransportTest, DispatchesAtMostFiftyMessagesPerFrame) {
   int handled = 0;
-  connect.RegisterHandler(11, 1, [&](TMessageView&) { ++handled; });
+  connect.RegisterHandler(11, 1, [&](const TMessageContext&, TMessageView&) { ++handled; });
   for (int i = 0; i < 60; ++i) transport.CY_AddRevQueue(HexBytes("0B 01"));
   Frame();
   EXPECT_EQ(handled, 50);
@@ -117,7 +117,7 @@ TEST_F(TransportTest, DispatchesAtMostFiftyMessagesPerFrame) {
 
 TEST_F(TransportTest, AHandlerThatSetsTheHoldIsTheLastOfItsFrame) {
   std::vector<int> order;
-  connect.RegisterMajorHandler(12, [&](TMessageView& rest) {
+  connect.RegisterMajorHandler(12, [&](const TMessageContext&, TMessageView& rest) {
     order.push_back(rest.Byte(1));
     if (rest.Byte(1) == 2) ctrl.HoldDispatch = 1;
   });
@@ -133,20 +133,55 @@ TEST_F(TransportTest, AHandlerThatSetsTheHoldIsTheLastOfItsFrame) {
 
 TEST_F(TransportTest, AHandlerExceptionIsLoggedAndTheNextMessageRuns) {
   std::vector<std::string> seen;
-  connect.RegisterHandler(11, 1, [&](TMessageView&) { throw std::runtime_error("bad"); });
-  connect.RegisterHandler(63, 4, [&](TMessageView&) { throw std::runtime_error("bad"); });
-  connect.RegisterHandler(11, 2, [&](TMessageView& rest) { seen.push_back(ToHex(rest.bytes())); });
+  connect.RegisterHandler(
+      11, 1, [&](const TMessageContext&, TMessageView&) { throw std::runtime_error("bad"); });
+  connect.RegisterHandler(
+      63, 4, [&](const TMessageContext&, TMessageView&) { throw std::runtime_error("bad"); });
+  connect.RegisterHandler(11, 2, [&](const TMessageContext&, TMessageView& rest) {
+    seen.push_back(ToHex(rest.bytes()));
+  });
   transport.CY_AddRevQueue(HexBytes("0B 01 41 42"));
   transport.CY_AddRevQueue(HexBytes("3F 04 70 77"));  // carries a password
   transport.CY_AddRevQueue(HexBytes("0B 02 09"));
   Frame();
   EXPECT_EQ(seen, std::vector<std::string>{"02 09"});
   ASSERT_EQ(memo.Lines().size(), 2u);
-  EXPECT_EQ(memo.Lines()[0],
-            "error: 11,\x0B\x01"
-            "AB");
-  EXPECT_EQ(memo.Lines()[1], "error: 63,(4 bytes withheld)");
+  EXPECT_EQ(memo.Lines()[0], "error: 11/1 4: 0B 01 41 42");
+  EXPECT_EQ(memo.Lines()[1], "error: 63/4 4: (withheld)");
   EXPECT_TRUE(transport.RevQueue.empty());
+}
+
+TEST_F(TransportTest, AHandlerExceptionLogsOnlyTheHeadOfTheMessage) {
+  connect.RegisterHandler(
+      11, 1, [](const TMessageContext&, TMessageView&) { throw std::runtime_error("bad"); });
+  transport.CY_AddRevQueue(HexBytes("0B 01") + std::string(65533, '\x80'));
+  Frame();
+  ASSERT_EQ(memo.Lines().size(), 1u);
+  EXPECT_LT(memo.Lines()[0].size(), 100u);
+  EXPECT_EQ(memo.Lines()[0].rfind("error: 11/1 65535: 0B 01 80 80", 0), 0u) << memo.Lines()[0];
+}
+
+TEST_F(TransportTest, AFloodPastTheQueueCapBreaksTheConnection) {
+  std::string shown;
+  int prompts = 0;
+  transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool) {
+    shown = text;
+    ++prompts;
+  };
+  ctrl.HoldDispatch = 1;  // nothing is dispatched meanwhile
+  std::string frames;
+  for (int i = 0; i < 1000000; ++i) frames += FrameMessage(HexBytes("0B"));
+  const std::string wire = TFCtrl::EncodeStream(frames, 0x9E);
+  for (size_t at = 0; at < wire.size(); at += 65536) {
+    transport.ClientSocket1Read(std::string_view(wire).substr(at, 65536));
+  }
+  EXPECT_LT(transport.RevQueue.size(), 100000u);
+  EXPECT_TRUE(socket.closed);
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(shown,
+            "\xB5L\xAAk\xBBP"
+            "Server\xA8\xFA\xB1o\xB3s\xC3\xB4");  // 無法與Server取得連繫
+  ASSERT_EQ(memo.Lines().size(), 1u);
 }
 
 TEST_F(TransportTest, EmptyMessagesNeverReachTheDispatcherNorStallTheQueue) {
@@ -164,8 +199,8 @@ TEST_F(TransportTest, EmptyMessagesNeverReachTheDispatcherNorStallTheQueue) {
     int dispatched = 0;
     TFConnect fresh;
     TTransport queue(ctrl, fresh, memo);
-    fresh.RegisterMajorHandler(11, [&](TMessageView&) { ++dispatched; });
-    queue.RevQueue.assign(c.queued.begin(), c.queued.end());
+    fresh.RegisterMajorHandler(11, [&](const TMessageContext&, TMessageView&) { ++dispatched; });
+    for (const std::string& message : c.queued) queue.RevQueue.push_back(message);
     queue.CY_DelRevQueue();
     EXPECT_EQ(dispatched, c.dispatched) << ::testing::PrintToString(c.queued);
     EXPECT_TRUE(queue.RevQueue.empty());
@@ -174,8 +209,9 @@ TEST_F(TransportTest, EmptyMessagesNeverReachTheDispatcherNorStallTheQueue) {
 
 TEST_F(TransportTest, AHandlerThatResetsTheClientEndsTheStep) {
   int after = 0;
-  connect.RegisterHandler(0, 1, [&](TMessageView&) { transport.RenewRevQueue(); });
-  connect.RegisterHandler(0, 2, [&](TMessageView&) { ++after; });
+  connect.RegisterHandler(
+      0, 1, [&](const TMessageContext&, TMessageView&) { transport.RenewRevQueue(); });
+  connect.RegisterHandler(0, 2, [&](const TMessageContext&, TMessageView&) { ++after; });
   transport.CY_AddRevQueue(HexBytes("00 01"));
   transport.CY_AddRevQueue(HexBytes("00 02"));
   Frame();

@@ -76,7 +76,7 @@ TEST(ClientWindowTest, OpensRunsAboutThirtyThreeFramesAndClosesCleanly) {
 
 TEST(ClientWindowTest, ChildRun) {
   if (!std::getenv(kChildEnv)) GTEST_SKIP() << "runs only as the child of the window test";
-  EXPECT_EQ(RunClient({"2", "0", "0"}, ReadRunOptions()), 0);
+  EXPECT_EQ(RunClient({"2", "0", "0"}, ReadRunOptions(), nullptr), 0);
   // The window's desktop clipboard is not left behind for what runs after the client.
   EXPECT_NE(dynamic_cast<platform::MemoryClipboard*>(&platform::GetClipboard()), nullptr);
 }

@@ -488,7 +488,7 @@ TEST_F(SoundTest, InstalledOnTheFormSoundStartsWithItAndNudgesInGameFrames) {
   WriteWave("Sound/a.wav");
   PlaySoundFile("Sound\\a.wav");
   Slot(8).SetVolume(-1050);
-  form.Hooks.NudgeVolumes();
+  form.Frame.Run(TFramePhase::kGameTimers, TFramePhase::kGameTimers);
   EXPECT_EQ(Slot(8).Volume(), -1049);
   form.Hooks.FreeSound();
   EXPECT_EQ(Sound, nullptr);

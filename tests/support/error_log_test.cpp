@@ -1,9 +1,14 @@
 #include "support/UG_StaticErrorLogProcess.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +198,95 @@ TEST_F(ErrorLogTest, AnotherWriterInTheSameFileLosesNothing) {
   EXPECT_NE(text.find("other client\r\n" + stamp_ + "  B" + kCount + "2"), std::string::npos)
       << text;
   EXPECT_EQ(text.substr(text.size() - 6), "more\r\n");
+}
+
+TEST_F(ErrorLogTest, TwoClientsInOneFolderLoseNoLine) {
+  // Two processes log at once, each repeating every third text so that merges rewrite the
+  // file while the other appends.
+  constexpr int kClients = 2, kEntries = 1200;
+  const auto text = [](int client, int entry) {
+    return "client " + std::to_string(client) + " entry " + std::to_string(entry);
+  };
+  std::vector<pid_t> children;
+  for (int client = 0; client < kClients; ++client) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      TErrorLog log;
+      for (int entry = 0; entry < kEntries; ++entry) {
+        log.Write(text(client, entry));
+        if (entry % 3 == 0) log.Write(text(client, entry));
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::map<std::string, int> lines;  // text -> its count, one line each
+  int files = 0;
+  for (int number = 1; Exists(number); ++number, ++files) {
+    const std::string file = LogFile(number);
+    int inFile = 0;
+    for (size_t start = 0; start < file.size(); ++inFile) {
+      const size_t end = file.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      std::string line = file.substr(start + stamp_.size() + 2, end - start - stamp_.size() - 2);
+      start = end + 2;
+      int count = 1;
+      if (const size_t suffix = line.find(kCount); suffix != std::string::npos) {
+        count = std::stoi(line.substr(suffix + kCount.size()));
+        line.resize(suffix);
+      }
+      EXPECT_TRUE(lines.emplace(line, count).second) << "twice: " << line;
+    }
+    // Every file but the last was filled exactly, whichever client filled it.
+    EXPECT_EQ(inFile, Exists(number + 1) ? 2000 : kClients * kEntries - 2000) << number;
+  }
+  EXPECT_EQ(files, 2);
+  ASSERT_EQ(lines.size(), static_cast<size_t>(kClients * kEntries));
+  for (int client = 0; client < kClients; ++client) {
+    for (int entry = 0; entry < kEntries; ++entry) {
+      const auto found = lines.find(text(client, entry));
+      ASSERT_NE(found, lines.end()) << text(client, entry);
+      EXPECT_EQ(found->second, entry % 3 == 0 ? 2 : 1) << text(client, entry);
+    }
+  }
+}
+
+TEST_F(ErrorLogTest, LinksNeverLeadTheLogElsewhere) {
+  TempFolder outside;
+  // The log folder turned into a link after an entry: neither the repeat's rewrite nor a
+  // new entry goes through it.
+  log_.Write("A");
+  fs::rename(folder_.path() / "ErrorLog", outside.path() / "moved");
+  fs::create_directory_symlink(outside.path() / "moved", folder_.path() / "ErrorLog");
+  log_.Write("A");
+  log_.Write("B");
+  EXPECT_EQ(outside.Read("moved/CLIENT-ErrLogs001.txt"), Line("A"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside.path() / "moved"),
+                          fs::directory_iterator()),
+            1);
+
+  // A linked log folder from the start: nothing is written, there or anywhere else.
+  TErrorLog linked;
+  linked.Write("C");
+  EXPECT_EQ(outside.Read("moved/CLIENT-ErrLogs001.txt"), Line("A"));
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / "ErrorLog"));
+
+  // A dangling link in a log file's place is never followed to make its target.
+  fs::remove(folder_.path() / "ErrorLog");
+  fs::create_directory(folder_.path() / "ErrorLog");
+  fs::create_symlink(outside.path() / "made.txt", folder_.path() / Name(1));
+  TErrorLog dangling;
+  dangling.Write("D");
+  dangling.Write("E");
+  EXPECT_FALSE(fs::exists(outside.path() / "made.txt"));
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / Name(1)));
 }
 
 TEST_F(ErrorLogTest, UnwritableFolderLosesEntriesSilently) {

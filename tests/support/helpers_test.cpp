@@ -156,6 +156,30 @@ TEST_F(ElapsedTest, IsTickElapsedCountsAcrossTheWrap) {
   }
 }
 
+TEST_F(ElapsedTest, IsTickElapsedKeepsAStampAheadOfTheCounterPending) {
+  struct Case {
+    uint32_t now, since, ms;
+    bool expected;
+  } cases[] = {
+      {1000, 1001, 0, false},        {1000, 1001, 400, false},
+      {0xFFFFFF00u, 50, 0, false},    // stamped just after a wrap that has not come yet
+      {0x7FFF'FFFFu, 0, 400, true},   // the largest difference still counted as passed
+      {0x8000'0000u, 0, 400, false},  // the smallest counted as ahead
+  };
+  for (const auto& c : cases) {
+    clock_.SetTick(c.now);
+    EXPECT_EQ(IsTickElapsed(c.ms, c.since), c.expected)
+        << c.now << " since " << c.since << " ms " << c.ms;
+  }
+  // Once the counter passes the stamp across the wrap, it counts from there.
+  clock_.SetTick(0xFFFFFF00u);
+  const uint32_t stamp = 50;
+  clock_.Advance(0x100 + 50 + 399);
+  EXPECT_FALSE(IsTickElapsed(400, stamp));
+  clock_.Advance(1);
+  EXPECT_TRUE(IsTickElapsed(400, stamp));
+}
+
 TEST(PointInRectInclusiveTest, IncludesAllFourEdges) {
   const TRect rect{10, 20, 30, 40};
   struct Case {

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "common/scoped_env.h"
+#include "platform/locale.h"
+#include "support/BIG5AndGB.h"
 #include "support/big5_literal.h"
+#include "support/gbk_literal.h"
 
 namespace {
 
 using codepage::Big5ToUtf8;
+using codepage::TypedTextToBig5;
 using codepage::Utf8ToBig5;
 
 TEST(Utf8Bridge, TypedTextBecomesBig5) {
@@ -33,6 +38,33 @@ TEST(Utf8Bridge, TypedCharactersWithoutBig5FormAreDropped) {
   EXPECT_EQ(Utf8ToBig5(""), "");
 }
 
+TEST(Utf8Bridge, TypedTextOnASimplifiedSystemGoesThroughTheGbkTable) {
+  // Characters that both code pages share take the table's traditional form, as every
+  // typed GBK character does; so do simplified ones.
+  const std::string shared = TypedTextToBig5("台才只几", true);
+  EXPECT_EQ(shared, GbkToBig5("台才只几"_gbk));
+  EXPECT_EQ(shared.substr(0, 2), "臺"_b5);
+  EXPECT_EQ(TypedTextToBig5("汉语 ok", true), "漢語 ok"_b5);
+  // Without counterpart: the table's fillers, two spaces for 齄 and □ for 酞.
+  EXPECT_EQ(TypedTextToBig5("a齄b", true), "a  b");
+  EXPECT_EQ(TypedTextToBig5("酞", true), "□"_b5);
+  // No GBK code: its own Big5 code, else nothing.
+  EXPECT_EQ(TypedTextToBig5("╴", true), "╴"_b5);
+  EXPECT_EQ(TypedTextToBig5("a\xF0\x9F\x98\x80", true), "a");
+  // Any other system keeps the characters Big5 has.
+  EXPECT_EQ(TypedTextToBig5("台才只几", false), "台才只几"_b5);
+  EXPECT_EQ(TypedTextToBig5("a齄b", false), "ab");
+}
+
+TEST(Utf8Bridge, TypedTextFollowsTheSystemLocale) {
+  {
+    testing_support::ScopedEnv locale(platform::kLocaleEnv, "zh_CN.UTF-8");
+    EXPECT_EQ(TypedTextToBig5("台"), "臺"_b5);
+  }
+  testing_support::ScopedEnv locale(platform::kLocaleEnv, "zh_TW.UTF-8");
+  EXPECT_EQ(TypedTextToBig5("台"), "台"_b5);
+}
+
 TEST(Utf8Bridge, Big5BecomesUtf8) {
   EXPECT_EQ(Big5ToUtf8(" (發生次數x"_b5), " (發生次數x");
   EXPECT_EQ(Big5ToUtf8("\xA2\xA4"), "═");
@@ -44,6 +76,19 @@ TEST(Utf8Bridge, Big5BecomesUtf8) {
             "a\uFFFD"
             "b\uFFFD");
   EXPECT_EQ(Big5ToUtf8("\xA4\x20"), "\uFFFD ");
+  // Lead bytes of the user-defined rows take their trail byte with them, '\\' and
+  // letters included; a byte that is no trail byte stays a character of its own.
+  EXPECT_EQ(Big5ToUtf8("\x81\x41"
+                       "b\xA0\x5C"
+                       "c\x8E\xFE"),
+            "\uFFFD"
+            "b\uFFFD"
+            "c\uFFFD");
+  EXPECT_EQ(Big5ToUtf8("\x81\x20\xA0\x7F\xFE\x80"), "\uFFFD \uFFFD\x7F\uFFFD\uFFFD");
+  EXPECT_EQ(Big5ToUtf8("\x80\x41\xFF\x41"),
+            "\uFFFD"
+            "A\uFFFD"
+            "A");
   EXPECT_EQ(Big5ToUtf8(std::string("\0z", 2)), std::string("\0z", 2));
 }
 

@@ -16,8 +16,9 @@ std::vector<TSe_GrBasic*> Order(std::initializer_list<TSe_GrBasic*> windows) {
   return windows;
 }
 
-ui_test::Form& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r = {0, 0, 100, 100}) {
-  auto& form = h.AddWindow<ui_test::Form>(log, id);
+template <class T = ui_test::Form>
+T& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r = {0, 0, 100, 100}) {
+  auto& form = h.AddWindow<T>(log, id);
   form.SetPosition(r.Left, r.Top);
   form.SetSize(r.Right - r.Left, r.Bottom - r.Top);
   form.Show();
@@ -213,6 +214,19 @@ TEST(Registry, NeighbourStepsSeeTheObjectUnderTheMouse) {
                                       {"cursor", nullptr}}));
 }
 
+// Windows of the classes that the Esc rule treats apart.
+class ChatForm : public ui_test::Form {
+ public:
+  using ui_test::Form::Form;
+  bool IsEscExempt() const override { return true; }
+};
+
+class MiniMapForm : public ui_test::Form {
+ public:
+  using ui_test::Form::Form;
+  bool IsMiniMapForm() const override { return true; }
+};
+
 struct EscFixture {
   UIHarness h;
   Log log;
@@ -225,12 +239,10 @@ struct EscFixture {
 
   EscFixture() {
     closable = &OpenForm(h, log, "closable");
-    miniMap = &OpenForm(h, log, "miniMap");
-    chat = &OpenForm(h, log, "chat");
+    miniMap = &OpenForm<MiniMapForm>(h, log, "miniMap");
+    chat = &OpenForm<ChatForm>(h, log, "chat");
     notClosable = &OpenForm(h, log, "notClosable");
     notClosable->EscClosable = false;
-    h.ui.Neighbours.IsEscExempt = [this](const TSe_GrBasic& w) { return &w == chat; };
-    h.ui.Neighbours.IsMiniMapForm = [this](const TSe_GrBasic& w) { return &w == miniMap; };
     h.ui.Neighbours.MemoryMode = [this] { return memoryMode; };
     h.ui.Neighbours.PlaySoundFile = [this](const std::string& f) { sounds.push_back(f); };
   }
@@ -260,7 +272,7 @@ TEST(Registry, EscClosesTheTopClosableWindowWithItsSound) {
   EXPECT_TRUE(f.chat->Visible);
 }
 
-TEST(Registry, EscWithoutNeighboursTreatsEveryClosableWindowAlike) {
+TEST(Registry, EscTreatsWindowsOfOtherClassesAlike) {
   UIHarness h;
   Log log;
   auto& a = OpenForm(h, log, "a");
@@ -291,9 +303,6 @@ TEST(Registry, ModalPanelBlocksOtherWindowsComponents) {
   auto* button = TSe_GrBasic::Create<TSe_Component>(form);
   auto& panel = OpenForm(h, log, "panel");
   auto* ok = TSe_GrBasic::Create<TSe_Component>(panel);
-  // Added after registration: they get the registry this way.
-  form.SetHandler(&h.ui);
-  panel.SetHandler(&h.ui);
   panel.SetActive(false);
   h.ui.Activate(&form, true);
 
@@ -338,7 +347,6 @@ TEST(Registry, RemoveFormReleasesTheRoutersReferencesToTheWholeWindow) {
   auto* bar = TSe_GrBasic::Create<ui_test::ScrollBar>(dice, log, "bar");
   bar->SetPosition(60, 0);
   bar->SetSize(10, 50);
-  dice.SetHandler(&h.ui);
   ASSERT_EQ(editor->Handler, &h.ui);
 
   h.Move(265, 205);
@@ -353,7 +361,7 @@ TEST(Registry, RemoveFormReleasesTheRoutersReferencesToTheWholeWindow) {
   h.ui.SetModalPanel(true, &dice);
   ASSERT_EQ(h.ui.ActiveForm, &dice);
 
-  std::unique_ptr<TSe_GrBasic> removed = h.ui.RemoveForm(&dice);
+  TSe_Owned<> removed = h.ui.RemoveForm(&dice);
   ASSERT_EQ(removed.get(), &dice);
   EXPECT_EQ(h.input.FFocusedObject, nullptr);
   EXPECT_EQ(h.input.FStopObject, nullptr);

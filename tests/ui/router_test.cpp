@@ -108,13 +108,21 @@ TEST(Router, PressResultsByButtonAndTarget) {
   }
 }
 
+// A plain widget of a ground class (a stall sign, a home pillar, a furniture utensil).
+class GroundWidget : public ui_test::Widget {
+ public:
+  using ui_test::Widget::Widget;
+  bool IsGroundPressTarget() const override { return true; }
+};
+
 TEST(Router, GroundPressTargetsGetTheirOwnPress) {
   Screen s;
-  s.h.input.Neighbours.IsGroundPressTarget = [&s](const TSe_GrBasic& w) { return &w == s.label; };
-  s.Hover(230, 115);
+  auto* stall = s.Place<GroundWidget>("stall", {220, 150, 260, 170});
+  s.Hover(330, 255);
   s.log.clear();
-  EXPECT_TRUE(s.h.Press(kMouseLeft, 230, 115, ssLeft));
-  EXPECT_EQ(s.log, (Log{"label.MouseDown"}));
+  EXPECT_TRUE(s.h.Press(kMouseLeft, 330, 255, ssLeft));
+  EXPECT_EQ(s.log, (Log{"stall.MouseDown"}));
+  EXPECT_EQ(s.h.input.FFocusedObject, stall);
 }
 
 TEST(Router, WheelGoesToTheLastPressedComponentNotTheOneUnderTheMouse) {
@@ -200,23 +208,31 @@ TEST(Router, CharactersReachOnlyEditorsAndMemos) {
   EXPECT_TRUE(s.log.empty());
 }
 
+class DragItem : public ui_test::Widget {
+ public:
+  using ui_test::Widget::Widget;
+  bool IsDragItem() const override { return true; }
+};
+
 TEST(Router, DragItemFollowsTheMouseAndIsDropped) {
   Screen s;
-  ui_test::Widget drag(s.log, "drag");
-  s.h.input.DragObject = &drag;
+  ui_test::Widget other(s.log, "other");
+  other.Dragging = true;
+  DragItem drag(s.log, "drag");
   s.Hover(700, 500);
   s.log.clear();
 
-  // Not the item subsystem's drag item, or not dragging: not moved.
+  // Not the item subsystem's drag item, or not dragging: not moved; dropped all the same.
+  s.h.input.DragObject = &other;
   s.h.Move(701, 500);
-  s.h.input.Neighbours.IsDragItem = [&drag](const TSe_GrBasic& w) { return &w == &drag; };
+  s.h.Release(kMouseLeft, 701, 500);
+  s.h.input.DragObject = &drag;
   s.h.Move(702, 500);
   drag.Dragging = true;
   s.h.Move(703, 500);
   s.h.Release(kMouseLeft, 703, 500);
   s.h.Release(kMouseRight, 703, 500);
-  EXPECT_EQ(s.log, (Log{"drag.MouseMove", "drag.MouseUp"}));
-  s.h.input.DragObject = nullptr;
+  EXPECT_EQ(s.log, (Log{"other.MouseUp", "drag.MouseMove", "drag.MouseUp"}));
 }
 
 TEST(Router, ClickDoubleClickAndFailingMoves) {

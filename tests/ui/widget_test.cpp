@@ -76,7 +76,7 @@ TEST(WidgetTree, OwnershipAndRemoval) {
     EXPECT_EQ(c->Parent, a);
     EXPECT_EQ(root.ChildCount, 2);
 
-    std::unique_ptr<TSe_GrBasic> taken = a->RemoveChild(c);
+    TSe_Owned<> taken = a->RemoveChild(c);
     EXPECT_EQ(taken.get(), c);
     EXPECT_EQ(c->Parent, nullptr);
     EXPECT_EQ(a->ChildCount, 0);

@@ -10,24 +10,10 @@
 #include <cstring>
 
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Transport.h"
 
 namespace peer {
-
-namespace {
-
-std::string Hex(const std::string& bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : bytes) {
-    if (!out.empty()) out += ' ';
-    out += kHex[static_cast<uint8_t>(c) >> 4];
-    out += kHex[static_cast<uint8_t>(c) & 15];
-  }
-  return out;
-}
-
-}  // namespace
 
 ScriptedPeer::ScriptedPeer(std::string address, uint8_t cipherKey)
     : address_(std::move(address)), key_(cipherKey) {}
@@ -191,9 +177,9 @@ void ScriptedPeer::Run() {
       case Step::kExpect: {
         std::string message;
         if (!NextMessage(message)) {
-          Fail("expected " + Hex(step.bytes) + ", got nothing");
+          Fail("expected " + HexForLog(step.bytes) + ", got nothing");
         } else if (message != step.bytes) {
-          Fail("expected " + Hex(step.bytes) + ", got " + Hex(message));
+          Fail("expected " + HexForLog(step.bytes) + ", got " + HexForLog(message));
         }
         break;
       }
@@ -201,7 +187,7 @@ void ScriptedPeer::Run() {
         while (raw_.size() < step.bytes.size() && ReadSome()) {
         }
         if (raw_.compare(0, step.bytes.size(), step.bytes) != 0) {
-          Fail("expected wire " + Hex(step.bytes) + ", got " + Hex(raw_));
+          Fail("expected wire " + HexForLog(step.bytes) + ", got " + HexForLog(raw_));
         } else {
           raw_.erase(0, step.bytes.size());
         }

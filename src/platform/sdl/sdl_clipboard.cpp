@@ -9,7 +9,7 @@ namespace platform {
 std::string SdlClipboard::GetText() {
   char* text = SDL_GetClipboardText();
   if (text == nullptr) return {};
-  std::string big5 = codepage::Utf8ToBig5(text);
+  std::string big5 = codepage::TypedTextToBig5(text);
   SDL_free(text);
   return big5;
 }

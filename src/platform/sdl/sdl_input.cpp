@@ -259,7 +259,7 @@ void SdlInputAdapter::TextInput(std::string_view Utf8) {
     const auto b = static_cast<unsigned char>(c);
     if (b >= 0x20 && b != 0x7F) printable.push_back(c);
   }
-  for (char c : codepage::Utf8ToBig5(printable)) form_.CharInput(static_cast<uint8_t>(c));
+  for (char c : codepage::TypedTextToBig5(printable)) form_.CharInput(static_cast<uint8_t>(c));
 }
 
 }  // namespace platform

@@ -1,0 +1,66 @@
+// The main form's key path: Esc closes the top closable window, then the key goes on to
+// the focused widget, as the display delivers it.
+#include <gtest/gtest.h>
+
+#include "common/recording_widgets.h"
+#include "common/ui_harness.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameInput.h"
+
+namespace {
+
+using testing_support::UIHarness;
+using ui_test::Log;
+
+// The main form's globals point at the harness's router and registry for one test.
+struct FormGlobals {
+  explicit FormGlobals(UIHarness& h) {
+    InputDevice = &h.input;
+    UIHandler = &h.ui;
+  }
+  ~FormGlobals() {
+    InputDevice = nullptr;
+    UIHandler = nullptr;
+  }
+};
+
+void PressKey(platform::SdlInputAdapter& sdl, SDL_Scancode Code) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = Code;
+  sdl.HandleEvent(e);
+  e.type = SDL_KEYUP;
+  sdl.HandleEvent(e);
+}
+
+TEST(FormInput, EscClosesTheTopClosableWindowThenReachesTheFocus) {
+  UIHarness h;
+  FormGlobals globals(h);
+  TFormInput form;
+  platform::SdlInputAdapter sdl(form);
+  Log log;
+  auto& below = h.AddWindow<ui_test::Form>(log, "below");
+  below.SetSize(100, 100);
+  below.Show();
+  auto* editor = TSe_GrBasic::Create<ui_test::Editor>(below, log, "editor");
+  editor->SetSize(50, 20);
+  auto& top = h.AddWindow<ui_test::Form>(log, "top");
+  top.SetPosition(200, 200);
+  top.Show();
+  h.input.SetFocusObject(editor);
+  log.clear();
+
+  PressKey(sdl, SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(top.Visible);
+  EXPECT_TRUE(below.Visible);
+  EXPECT_EQ(log, (Log{"top.Hide", "top.SetActive(0)", "editor.KeyDown:27", "editor.Char:27",
+                      "editor.KeyUp:27"}));
+
+  // Other keys close nothing.
+  PressKey(sdl, SDL_SCANCODE_RETURN);
+  EXPECT_TRUE(below.Visible);
+  PressKey(sdl, SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(below.Visible);
+}
+
+}  // namespace
