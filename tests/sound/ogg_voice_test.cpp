@@ -14,6 +14,8 @@
 
 namespace {
 
+using testing_support::WaveErrorOf;
+
 using testing_support::SoundTest;
 
 std::string Clip(uint16_t channels, uint32_t rate, int frames, double hz = 440.0) {
@@ -56,19 +58,9 @@ TEST(OggStreamTest, ReadBeforeOpenAndOpenTwiceFail) {
   TOggMemStream stream;
   Fill(stream, Clip(1, 8000, 800));
   char buffer[8];
-  try {
-    stream.Read(buffer, 8);
-    ADD_FAILURE();
-  } catch (const EWaveStreamError& e) {
-    EXPECT_STREQ(e.what(), "Stream not opend");
-  }
+  EXPECT_EQ(WaveErrorOf([&] { stream.Read(buffer, 8); }), "Stream not opend");
   stream.OpenOgg();
-  try {
-    stream.OpenOgg();
-    ADD_FAILURE();
-  } catch (const EWaveStreamError& e) {
-    EXPECT_STREQ(e.what(), "Stream has already been opened");
-  }
+  EXPECT_EQ(WaveErrorOf([&] { stream.OpenOgg(); }), "Stream has already been opened");
   stream.CloseOgg();
   EXPECT_EQ(stream.GetSize(), 0);
   EXPECT_TRUE(stream.Data.empty());  // the close callback freed the clip
@@ -79,12 +71,7 @@ TEST(OggStreamTest, BytesThatAreNotOggFailToOpen) {
                                    Clip(1, 8000, 800).substr(0, 60)}) {
     TOggMemStream stream;
     Fill(stream, bytes);
-    try {
-      stream.OpenOgg();
-      ADD_FAILURE();
-    } catch (const EWaveStreamError& e) {
-      EXPECT_STREQ(e.what(), "Open ogg file failed !");
-    }
+    EXPECT_EQ(WaveErrorOf([&] { stream.OpenOgg(); }), "Open ogg file failed !");
   }
 }
 
@@ -170,12 +157,7 @@ TEST_F(VoiceTest, ANameInNeitherPackOrAMemberThatIsNotOggIsSilence) {
   EXPECT_EQ(VoiceNames(), std::vector<std::string>(9));
   EXPECT_EQ(Voice(0).VoiceName, "");
   EXPECT_EQ(Voice(0).Loading, 0);
-  try {
-    Voice(0).LoadFromOdd("junk.ogg");
-    ADD_FAILURE();
-  } catch (const EWaveStreamError& e) {
-    EXPECT_STREQ(e.what(), "Open ogg file failed !");
-  }
+  EXPECT_EQ(WaveErrorOf([&] { Voice(0).LoadFromOdd("junk.ogg"); }), "Open ogg file failed !");
   EXPECT_EQ(Voice(0).VoiceName, "");
   EXPECT_EQ(Voice(0).MemStream, nullptr);
 }

@@ -19,6 +19,17 @@
 
 namespace testing_support {
 
+// The text of the wave-stream error `work` raises; "no error" when it raises none.
+template <typename Work>
+std::string WaveErrorOf(Work&& work) {
+  try {
+    work();
+  } catch (const EWaveStreamError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
 // Stereo 44,100 Hz frames whose left sample tells the frame number (modulo 30,000).
 inline std::vector<int16_t> RampSamples(int frames) {
   std::vector<int16_t> s;

@@ -13,11 +13,14 @@
 #include "common/temp_folder.h"
 #include "platform/sdl/sdl_audio.h"
 #include "sound/wb_WaveStream.h"
+#include "sound_fixture.h"
 #include "soundwriters/sound_writers.h"
 #include "support/ByteStream.h"
 #include "support/assertion.h"
 
 namespace {
+
+using testing_support::WaveErrorOf;
 
 using soundwriters::MakeRiff;
 using soundwriters::PcmFormat;
@@ -146,12 +149,7 @@ TEST_P(WalkTest, OpensWithTheSizeOrFailsWithTheText) {
   const WalkCase& c = GetParam();
   MemoryWave m(c.file);
   if (c.error) {
-    try {
-      m.wave.Open();
-      ADD_FAILURE() << c.name << ": opened";
-    } catch (const EWaveStreamError& e) {
-      EXPECT_STREQ(e.what(), c.error) << c.name;
-    }
+    EXPECT_EQ(WaveErrorOf([&] { m.wave.Open(); }), c.error) << c.name;
     return;
   }
   ASSERT_NO_THROW(m.wave.Open()) << c.name;
@@ -176,19 +174,9 @@ TEST(WaveStreamTest, PcmIsHandedOutAsStoredFromThePosition) {
 TEST(WaveStreamTest, ReadBeforeOpenAndOpenTwiceFail) {
   MemoryWave m(MakeRiff({{"fmt ", PcmFormat(1, 8000, 8)}, {"data", "abc"}}));
   char buffer[4];
-  try {
-    m.wave.Read(buffer, 4);
-    ADD_FAILURE();
-  } catch (const EWaveStreamError& e) {
-    EXPECT_STREQ(e.what(), "Stream not opend");
-  }
+  EXPECT_EQ(WaveErrorOf([&] { m.wave.Read(buffer, 4); }), "Stream not opend");
   m.wave.Open();
-  try {
-    m.wave.Open();
-    ADD_FAILURE();
-  } catch (const EWaveStreamError& e) {
-    EXPECT_STREQ(e.what(), "Stream has already been opened");
-  }
+  EXPECT_EQ(WaveErrorOf([&] { m.wave.Open(); }), "Stream has already been opened");
   EXPECT_EQ(m.wave.GetSize(), 3);
 }
 
@@ -233,12 +221,7 @@ TEST_P(FormatFaultTest, IsRefusedWithTheTextNeverAborted) {
   MemoryWave m(MakeRiff({{"fmt ", c.format.Bytes()}, {"fact", Fact(1012)},
                          {"data", std::string(512, '\0')}}));
   if (c.error) {
-    try {
-      m.wave.Open();
-      ADD_FAILURE() << c.name;
-    } catch (const EWaveStreamError& e) {
-      EXPECT_STREQ(e.what(), c.error) << c.name;
-    }
+    EXPECT_EQ(WaveErrorOf([&] { m.wave.Open(); }), c.error) << c.name;
   } else {
     EXPECT_THROW(m.wave.Open(), EAssertionFailed) << c.name;
   }
@@ -325,12 +308,7 @@ TEST(WaveStreamTest, APredictorOutsideTheTableFailsTheConversion) {
   MemoryWave m(OwnTableFile(1));
   m.wave.Open();
   int16_t out[8];
-  try {
-    m.wave.Read(out, 8);
-    ADD_FAILURE();
-  } catch (const EWaveStreamError& e) {
-    EXPECT_STREQ(e.what(), "Convert data failed !");
-  }
+  EXPECT_EQ(WaveErrorOf([&] { m.wave.Read(out, 8); }), "Convert data failed !");
 }
 
 struct OracleCase {
