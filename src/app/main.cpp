@@ -3,8 +3,9 @@
 
 #include "app/MessageFamilies.h"
 #include "shell/ClientMain.h"
+#include "sound/SoundManage.h"
 
 int main(int argc, char** argv) {
   return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions(),
-                   InstallMessageFamilies);
+                   InstallMessageFamilies, InstallSound);
 }

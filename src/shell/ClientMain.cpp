@@ -10,10 +10,12 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_display.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameInput.h"
+#include "support/UG_StaticErrorLogProcess.h"
 
 TRunOptions ReadRunOptions() {
   TRunOptions options;
@@ -32,7 +34,7 @@ TRunOptions ReadRunOptions() {
 }
 
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
-              const TFamilyInstaller& installFamilies) {
+              const TFamilyInstaller& installFamilies, const TFormSetup& setup) {
   platform::HeadlessDisplay* headless = nullptr;
   std::string displayError;
   TFormInput input;
@@ -65,6 +67,16 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
     }
     return display;
   });
+  // Headless, sound is mixed nowhere; a window plays it on the default output, and without
+  // one the game goes on silent.
+  form.AudioFactory = [&options]() -> std::unique_ptr<platform::AudioDevice> {
+    if (options.headless) return platform::MakeNullAudioDevice();
+    std::string error;
+    auto device = platform::OpenSdlAudioDevice(&error);
+    if (!device) WriteErrorLog("InitSound: " + error);
+    return device;
+  };
+  if (setup) setup(form);
   form.CloseAfterFrames = options.runFrames;
   form.InstallMessageFamilies = installFamilies;
   try {

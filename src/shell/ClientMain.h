@@ -3,6 +3,7 @@
 // loop. The command line belongs to the game's start-up settings alone.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,14 @@ struct TRunOptions {
 
 TRunOptions ReadRunOptions();
 
+class TForm1;
+// What the program adds to the main form before its creation (the hooks of the subsystems
+// built above the shell).
+using TFormSetup = std::function<void(TForm1& form)>;
+
 // Runs the client until its main form closes; the process's exit code. With runFrames set it
 // prints the frames handled and the milliseconds they took on standard output.
-// `installFamilies` is the program's list of message families.
+// `installFamilies` is the program's list of message families; `setup` adds the hooks of the
+// subsystems built above the shell to the main form before its creation.
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
-              const TFamilyInstaller& installFamilies);
+              const TFamilyInstaller& installFamilies, const TFormSetup& setup = {});

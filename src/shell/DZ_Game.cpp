@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "graphics/CY_WMG.h"
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
@@ -36,6 +37,8 @@ TSe_UIHandler* UIHandler = nullptr;
 std::atomic<int32_t> FramesPosted{0};
 std::atomic<int32_t> FramesDone{0};
 TForm1* Form1 = nullptr;
+TCY_WmgData* OddWmg = nullptr;
+TCY_WmgData* OddD01Wmg = nullptr;
 
 namespace {
 
@@ -225,6 +228,7 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   ScreenHeight = platform::kFrameHeight;
   HalfScreenWidth = ScreenWidth / 2;
   HalfScreenHeight = ScreenHeight / 2;
+  if (Hooks.InitSound) Hooks.InitSound();
   SetUpToolkitDisplay();
 
   std::string fontError;
@@ -248,6 +252,18 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   for (const char* name : {"MiniMap_1", "MiniMap_2", "MiniMap_3", "MiniMap_4", "MiniMap_5"}) {
     CachePicDB->LoadBmpFile("pic\\", name, true, 0);
   }
+
+  // The voice packs' directories, each only when its file is there.
+  const auto loadPack = [](const char* pack, std::unique_ptr<TCY_WmgData>& owned) {
+    if (!platform::ResolvePath(pack).found()) return;
+    std::string error;
+    owned = TCY_WmgData::Create(pack, &error);
+    if (!owned) WriteErrorLog(std::string(pack) + ": " + error);
+  };
+  loadPack("Data\\odd.dat", oddWmg_);
+  OddWmg = oddWmg_.get();
+  loadPack("Data\\odd_d01.dat", oddD01Wmg_);
+  OddD01Wmg = oddD01Wmg_.get();
 
   // Creation table: the receive and send queues live in the transport, which needs the
   // message builder and dispatcher, so both are made where the dispatcher is.
@@ -285,6 +301,11 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
     }
   }
   CloseConfirmed = 0;
+}
+
+platform::AudioDevice* TForm1::InitialDXSound() {
+  if (!DXSound1 && AudioFactory) DXSound1 = AudioFactory();
+  return DXSound1.get();
 }
 
 void TForm1::SetUpToolkitDisplay() {
@@ -401,6 +422,7 @@ void TForm1::FormDestroy() {
   uiHandler_.reset();
   InputDevice = nullptr;
   inputDevice_.reset();
+  if (Hooks.FreeSound) Hooks.FreeSound();
   FrameBuffer = nullptr;
   frameBuffer_.reset();
   kx_Free();
@@ -410,6 +432,13 @@ void TForm1::FormDestroy() {
   FreeFontEngine();
   ReleaseStillBuffer();
   UIDisplay = TSe_UIDisplay{};
+  MediaPlayer1.Bind(nullptr, {});
+  MediaPlayer2.Bind(nullptr, {});
+  DXSound1.reset();
+  OddWmg = nullptr;
+  OddD01Wmg = nullptr;
+  oddWmg_.reset();
+  oddD01Wmg_.reset();
 }
 
 bool TForm1::FormCloseQuery() {
@@ -526,6 +555,10 @@ void TForm1::ClearFrameBuffer() {
 
 void TForm1::AddShellPhases() {
   using P = TFramePhase;
+  // Decoding for the sound output happens here on the main thread, once every frame.
+  Frame.Add(P::kPendingSwitch, [this] {
+    if (DXSound1) DXSound1->Update();
+  });
   Frame.Add(P::kPendingSwitch, [this] { return PendingSwitchStep(); });
   Frame.Add(P::kFrameTime, [] { FrameNow = platform::GetClock().Now(); });
   Frame.Add(P::kSendAndReceive, [this] {

@@ -17,12 +17,15 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_texmgr.h"
 #include "net/DZ_Connect.h"
+#include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/media_player.h"
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
 #include "shell/DZ_FrameLoop.h"
 
+class TCY_WmgData;
 class TFCtrl;
 class TTransport;
 class TDebugMemo;
@@ -86,6 +89,8 @@ struct TDisplayRequest {
 };
 using TDisplayFactory =
     std::function<std::unique_ptr<platform::Display>(const TDisplayRequest& request)>;
+// Opens the sound output; null when it cannot.
+using TAudioFactory = std::function<std::unique_ptr<platform::AudioDevice>()>;
 
 // Steps of other parts of the client that the main form calls where they exist; an unset
 // hook does nothing. Per-frame work goes into the frame loop's phases instead.
@@ -97,6 +102,10 @@ struct TFormHooks {
   std::function<void(int slot)> EnterRole;
   // The player's scene id (0 while there is no player).
   std::function<uint16_t()> PlayerScene;
+  // Sound: set up at its creation step and freed by the destruction before the sound
+  // output goes.
+  std::function<void()> InitSound;
+  std::function<void()> FreeSound;
 };
 
 // The worker thread that runs the resource loader beside the rest of the creation.
@@ -242,6 +251,16 @@ class TForm1 {
   // Set before FormCreate.
   TFamilyInstaller InstallMessageFamilies;
 
+  // The sound output (made on first use by InitialDXSound from AudioFactory; none without a
+  // factory) and the two media players: MediaPlayer1 the login music, MediaPlayer2 the music
+  // of the media-player path. Every frame tops the output's playing streams up.
+  TAudioFactory AudioFactory;
+  std::unique_ptr<platform::AudioDevice> DXSound1;
+  platform::TMediaPlayer MediaPlayer1;
+  platform::TMediaPlayer MediaPlayer2;
+  // The sound output, opened when it is not yet; null when it cannot be.
+  platform::AudioDevice* InitialDXSound();
+
  private:
   void AddShellPhases();
   TFrameFlow PendingSwitchStep();
@@ -278,6 +297,8 @@ class TForm1 {
   std::unique_ptr<TFConnect> connect_;
   std::unique_ptr<TTransport> transport_;
   std::unique_ptr<TLoadingThread> loadingThread_;
+  std::unique_ptr<TCY_WmgData> oddWmg_;
+  std::unique_ptr<TCY_WmgData> oddD01Wmg_;
 
   platform::MessageQueue messages_;
   platform::PeriodicTimer frameClock_;
@@ -289,3 +310,7 @@ class TForm1 {
 
 // The one main form, while it exists.
 extern TForm1* Form1;
+// The directories of the voice packs Data\odd.dat and Data\odd_d01.dat; null when the file
+// is missing.
+extern TCY_WmgData* OddWmg;
+extern TCY_WmgData* OddD01Wmg;

@@ -1,0 +1,534 @@
+#include "sound/SoundManage.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <stdexcept>
+
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "sound/CY_OptionForm.h"
+#include "sound/QvOggPlayer.h"
+#include "sound/wb_WaveStream.h"
+
+uint8_t SoundReady = 0;
+uint8_t SoundMode = 0;
+std::string CurrentMusic;
+Tsound* Sound = nullptr;
+TQvOggPlayer* OggPlayer = nullptr;
+std::array<TAmbientSource, kSoundSlots> AmbientSources{};
+TSoundNeighbours SoundNeighbours;
+
+namespace {
+
+constexpr uint32_t kSlotBufferMs = 500;
+// The level the system options window starts at: 5 of 10.
+constexpr int32_t kDefaultLevelVolume = 5 * 300 - 3000;
+
+std::unique_ptr<Tsound> OwnedSound;
+std::unique_ptr<TQvOggPlayer> OwnedOggPlayer;
+TMusicMemory DefaultMusicMemory;
+
+bool ShortMemory() {
+  return Form1 && Form1->MemoryMode == kShortMemory;
+}
+
+bool InGame() {
+  return FCtrl && FCtrl->InGame != 0;
+}
+
+bool SystemMusicOn() {
+  return !SoundNeighbours.SystemMusicSwitch || SoundNeighbours.SystemMusicSwitch() == 1;
+}
+
+bool OptionMusicOn() {
+  return !CY_OptionForm || CY_OptionForm->MusicSwitch == 1;
+}
+
+bool OptionSoundOn() {
+  return !CY_OptionForm || CY_OptionForm->SoundSwitch == 1;
+}
+
+bool BattleBackdrop() {
+  return SoundNeighbours.BattleBackdrop && SoundNeighbours.BattleBackdrop();
+}
+
+uint8_t FightState() {
+  return SoundNeighbours.FightState ? SoundNeighbours.FightState() : 0;
+}
+
+uint16_t PlayerScene() {
+  return SoundNeighbours.PlayerScene ? SoundNeighbours.PlayerScene() : 0;
+}
+
+TMusicMemory* PlayerMusic() {
+  return SoundNeighbours.PlayerMusic ? SoundNeighbours.PlayerMusic() : &DefaultMusicMemory;
+}
+
+// The stream of a slot, or null (no sound, or its creation failed).
+Twb_AudioFileStream* Slot(int slot) {
+  if (!Sound || slot < 0 || slot >= kSoundSlots) return nullptr;
+  return Sound->Streams[static_cast<size_t>(slot)].get();
+}
+
+bool IsPlaying(int slot) {
+  const Twb_AudioFileStream* s = Slot(slot);
+  return s && s->Playing();
+}
+
+bool HasFile(int slot) {
+  const Twb_AudioFileStream* s = Slot(slot);
+  return s && !s->FileName().empty();
+}
+
+// The first slot of first..last that does not play and exists; -1 when all play.
+int FirstIdle(int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    if (Slot(i) && !Slot(i)->Playing()) return i;
+  }
+  return -1;
+}
+
+// Runs a routine's work; whatever it raises ends it silently.
+template <typename Work>
+void Absorb(Work&& work) {
+  try {
+    work();
+  } catch (...) {
+  }
+}
+
+// Gives the first idle effect slot the file, at position 0 and the effect volume; the slot,
+// or -1 when all eight play (an effect never takes a playing slot over).
+int LoadEffect(const std::string& FileName) {
+  const int slot = FirstIdle(kFirstEffectSlot, kLastEffectSlot);
+  if (slot < 0) return -1;
+  Twb_AudioFileStream& effect = *Slot(slot);
+  effect.SetFileName(FileName);
+  effect.SetPosition(0);
+  effect.SetVolume(Sound->EffectVolume);
+  return slot;
+}
+
+int32_t DistanceTo(int32_t x, int32_t y, int32_t sourceX, int32_t sourceY) {
+  const double dx = static_cast<double>(x) - sourceX;
+  const double dy = static_cast<double>(y) - sourceY;
+  return static_cast<int32_t>(std::nearbyint(std::sqrt(dx * dx + dy * dy)));
+}
+
+void ApplySoundSettings() {
+  if (SoundNeighbours.ApplySoundSettings) {
+    SoundNeighbours.ApplySoundSettings();
+  } else {
+    DefaultApplySoundSettings();
+  }
+}
+
+platform::TMediaPlayer* MediaPlayer2() {
+  return Form1 ? &Form1->MediaPlayer2 : nullptr;
+}
+
+}  // namespace
+
+Tsound::Tsound(platform::AudioDevice* Device) {
+  if (SoundReady == 1 && Device) {
+    try {
+      for (auto& stream : Streams) {
+        stream = std::make_unique<Twb_AudioFileStream>(*Device);
+        stream->AutoUpdate = true;
+        stream->SetBufferLength(kSlotBufferMs);
+      }
+    } catch (...) {
+      // The slots made so far serve.
+    }
+  }
+  PausedPosition = 0;
+  PausedFile.clear();
+}
+
+Tsound::~Tsound() {
+  for (auto& stream : Streams) {
+    if (stream) stream->Stop();
+    stream.reset();
+  }
+}
+
+void Tsound::PauseMusic() {
+  // The old device needed a pause before the stop; the order is kept, the pause is not.
+  Absorb([this] {
+    if (SoundMode == 2) {
+      Twb_AudioFileStream* music = Streams[kMusicSlot].get();
+      if (music && !music->FileName().empty() && music->Playing()) {
+        PausedPosition = static_cast<int32_t>(music->Position());
+        PausedFile = music->FileName();
+        music->Stop();
+      }
+    } else if (platform::TMediaPlayer* player = MediaPlayer2()) {
+      PausedPosition = static_cast<int32_t>(player->Position());
+      PausedFile = player->FileName;
+      player->Stop();
+    }
+  });
+}
+
+void Tsound::NudgeVolumes() {
+  for (auto& stream : Streams) {
+    if (!stream || !stream->Playing()) continue;
+    const int32_t v = stream->Volume();
+    stream->SetVolume(v % 100 != 0 ? v + 1 : v - 1);
+  }
+}
+
+bool SystemSoundOn() {
+  return !SoundNeighbours.SystemSoundSwitch || SoundNeighbours.SystemSoundSwitch() == 1;
+}
+
+void InitSound() {
+  SoundReady = 1;
+  try {
+    platform::AudioDevice* device = Form1 ? Form1->InitialDXSound() : nullptr;
+    if (!device) throw std::runtime_error("no sound device");
+    OwnedSound = std::make_unique<Tsound>(device);
+    Sound = OwnedSound.get();
+    OwnedOggPlayer = std::make_unique<TQvOggPlayer>(device);
+    OggPlayer = OwnedOggPlayer.get();
+    Form1->MediaPlayer1.Bind(device, OpenWaveFile);
+    Form1->MediaPlayer2.Bind(device, OpenWaveFile);
+  } catch (...) {
+    SoundReady = 0;
+  }
+}
+
+void FreeSound() {
+  // Everything that plays on the main form's device goes before the device does.
+  if (SoundReady == 1) {
+    Sound = nullptr;
+    OwnedSound.reset();
+  }
+  OggPlayer = nullptr;
+  OwnedOggPlayer.reset();
+  if (Form1) {
+    Form1->MediaPlayer1.Bind(nullptr, {});
+    Form1->MediaPlayer2.Bind(nullptr, {});
+  }
+}
+
+void InstallSound(TForm1& Form) {
+  Form.Hooks.InitSound = InitSound;
+  Form.Hooks.FreeSound = FreeSound;
+  // The first of the game screens' timers.
+  Form.Frame.AddFirst(TFramePhase::kGameTimers, [] {
+    if (SoundReady == 1 && Sound) Sound->NudgeVolumes();
+  });
+}
+
+void DefaultApplySoundSettings() {
+  if (SoundReady != 1 || !Sound) return;
+  SoundMode = 2;
+  Sound->MusicVolume = SystemMusicOn() ? kDefaultLevelVolume : platform::kSilentVolume;
+  Sound->EffectVolume = SystemSoundOn() ? kDefaultLevelVolume : platform::kSilentVolume;
+  if (FightState() != 0 && !ShortMemory() && Slot(kMusicSlot)) {
+    Slot(kMusicSlot)->SetVolume(Sound->MusicVolume);
+  }
+}
+
+std::string GetMusicVariant(const std::string& FileName) {
+  if (SoundNeighbours.MapExists && !SoundNeighbours.MapExists()) return std::string();
+  if (SoundMode == 1 && FileName == "Sound\\BGM0003.wav") return "Sound\\BGM0014.wav";
+  return FileName;
+}
+
+void PlayMusic(const std::string& FileName, bool KeepSameFile) {
+  if (ShortMemory() || SoundReady != 1 || !Sound) return;
+  Absorb([&] {
+    Twb_AudioFileStream* music = Slot(kMusicSlot);
+    if (!music) return;
+    TMusicMemory* memory = PlayerMusic();
+    const bool backdrop = BattleBackdrop();
+    if (backdrop) {
+      // The fight's music is about to replace the scene's: remember where the scene's was.
+      if (memory) {
+        memory->LastMusicScene = PlayerScene();
+        memory->LastMusicPosition = static_cast<uint32_t>(music->Position());
+      }
+      Sound->MusicStartPosition = 0;
+    }
+    if (!GameFileExists(FileName)) return;
+    CurrentMusic = FileName;
+    if (Sound->MusicOff == 1) return;
+
+    if (KeepSameFile) {
+      const std::string variant = GetMusicVariant(FileName);
+      if (GameFileExists(variant) && variant != music->FileName()) Sound->MusicStartPosition = 0;
+    }
+    const uint16_t scene = PlayerScene();
+    const uint8_t resume =
+        SoundNeighbours.SceneMusicResume ? SoundNeighbours.SceneMusicResume(scene) : 0;
+    if (!backdrop && !KeepSameFile && memory && (resume == 1 || resume == 2)) {
+      if (memory->LastMusicScene == scene) {
+        Sound->MusicStartPosition = memory->LastMusicPosition;
+      } else {
+        const uint16_t oldScene = memory->LastMusicScene;
+        const uint32_t oldPosition = memory->LastMusicPosition;
+        memory->LastMusicScene = scene;
+        memory->LastMusicPosition = static_cast<uint32_t>(music->Position());
+        Sound->MusicStartPosition = scene == memory->PrevMusicScene ? memory->PrevMusicPosition : 0;
+        const uint8_t op = SoundNeighbours.MiniGameOp ? SoundNeighbours.MiniGameOp() : 0;
+        if (op != 0 || FightState() != 0) Sound->MusicStartPosition = 0;
+        memory->PrevMusicScene = oldScene;
+        memory->PrevMusicPosition = oldPosition;
+      }
+    }
+
+    Absorb([&] {
+      const std::string variant = GetMusicVariant(FileName);
+      if (GameFileExists(variant)) music->SetFileName(variant);
+    });
+
+    ApplySoundSettings();
+    music->SetVolume(Sound->MusicVolume);
+    music->SetPosition(Sound->MusicStartPosition);
+    if (OptionMusicOn() && HasFile(kMusicSlot) && !music->Playing() && SystemMusicOn()) {
+      music->Play();
+    }
+    if (SystemMusicOn()) SetMusicLooped(true);
+  });
+}
+
+void StopMusic() {
+  if (ShortMemory() || SoundReady != 1) return;
+  Absorb([] {
+    if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) Slot(kMusicSlot)->Stop();
+    if (platform::TMediaPlayer* player = MediaPlayer2()) player->Stop();
+  });
+}
+
+void SetMusicLooped(bool Looped) {
+  if (SoundReady != 1 || SoundMode != 2 || ShortMemory() || !Slot(kMusicSlot)) return;
+  Slot(kMusicSlot)->SetLooped(Looped);
+}
+
+void CheckMusic() {
+  if (SoundReady != 1) return;
+  Absorb([] {
+    if (SoundMode == 2) {
+      if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) {
+        Slot(kMusicSlot)->SetVolume(Sound->MusicVolume);
+        if (!InGame()) Slot(kMusicSlot)->SetVolume(platform::kSilentVolume);
+      }
+      return;
+    }
+    LoopMciMusic();
+    if (!InGame()) {
+      if (platform::TMediaPlayer* player = MediaPlayer2()) player->Stop();
+    }
+  });
+}
+
+void LoopMciMusic() {
+  if (SoundReady != 1) return;
+  Absorb([] {
+    platform::TMediaPlayer* player = MediaPlayer2();
+    if (!player || !player->Enabled || player->Length() != player->Position()) return;
+    player->SetPosition(player->Start());
+    if (OptionMusicOn() && GameFileExists(player->FileName)) player->Play();
+  });
+}
+
+void ApplyMciMusic() {
+  if (SoundReady != 1 || SoundMode == 2) return;
+  Absorb([] {
+    platform::TMediaPlayer* player = MediaPlayer2();
+    if (!player) return;
+    if (OptionMusicOn()) {
+      player->Enabled = true;
+      if (GameFileExists(player->FileName)) player->Play();
+    } else {
+      player->Stop();
+    }
+  });
+}
+
+void ResumeMusic() {
+  if (SoundReady != 1 || !Sound) return;
+  Absorb([] {
+    platform::TMediaPlayer* player = MediaPlayer2();
+    const std::string variant = GetMusicVariant(CurrentMusic);
+    if (SoundMode == 2) {
+      if (player) player->Stop();
+      Twb_AudioFileStream* music = Slot(kMusicSlot);
+      if (!music) return;
+      if (GameFileExists(variant)) music->SetFileName(variant);
+      if (music->FileName() == Sound->PausedFile) music->SetPosition(Sound->PausedPosition);
+      music->Play();
+      return;
+    }
+    if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) Slot(kMusicSlot)->Stop();
+    if (!player) return;
+    player->FileName = variant;
+    if (!GameFileExists(variant)) return;
+    player->Open();
+    if (player->FileName == Sound->PausedFile) {
+      player->SetPosition(static_cast<uint32_t>(std::max(Sound->PausedPosition, 0)));
+    }
+    player->Play();
+  });
+}
+
+void PlaySoundFile(const std::string& FileName) {
+  if (SoundReady != 1 || !Sound) return;
+  Absorb([&] {
+    const std::string ext = FileName.size() >= 4 ? FileName.substr(FileName.size() - 4) : FileName;
+    const bool voice = ext == ".ogg";
+    if (!voice && !GameFileExists(FileName)) return;
+    if (Sound->EffectsOff == 1) return;
+    if (voice) {
+      if (OggPlayer) OggPlayer->PlayVoice(FileName);
+      return;
+    }
+    const int slot = LoadEffect(FileName);
+    if (slot >= 0 && SystemSoundOn()) Slot(slot)->Play();
+  });
+}
+
+uint8_t ReplaceSoundEffect(const std::string& FileName, uint8_t OldSlot) {
+  if (SoundReady != 1 || !Sound) return 0;
+  uint8_t result = 0;
+  Absorb([&] {
+    if (Twb_AudioFileStream* old = Slot(OldSlot)) {
+      old->Stop();
+      old->SetLooped(false);
+    }
+    if (!GameFileExists(FileName) || Sound->EffectsOff == 1) return;
+    const int slot = LoadEffect(FileName);
+    if (slot < 0) return;
+    if (SystemSoundOn()) {
+      Slot(slot)->Play();
+      Slot(slot)->SetLooped(true);
+    }
+    result = static_cast<uint8_t>(slot);
+  });
+  return result;
+}
+
+void StopSoundEffect(uint8_t SlotNumber) {
+  if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1) return;
+  Absorb([SlotNumber] {
+    if (SlotNumber >= kFirstEffectSlot && SlotNumber <= kLastEffectSlot) {
+      if (IsPlaying(SlotNumber)) Slot(SlotNumber)->Stop();
+    } else if (SlotNumber == 0) {
+      // The old device needed 50 ms after each stop; the order is kept, the pause is not.
+      for (int i = kFirstEffectSlot; i <= kLastEffectSlot; ++i) {
+        if (IsPlaying(i)) Slot(i)->Stop();
+      }
+    }
+  });
+}
+
+void StopSoundFile(const std::string& FileName) {
+  if (SoundReady != 1 || !Sound || FileName.empty() || Sound->EffectsOff == 1) return;
+  Absorb([&] {
+    if (FileName.size() >= 4 && FileName.compare(FileName.size() - 4, 4, ".ogg") == 0) {
+      if (OggPlayer) OggPlayer->StopVoice(FileName);
+      return;
+    }
+    for (int i = kFirstEffectSlot; i <= kLastEffectSlot; ++i) {
+      if (Slot(i) && Slot(i)->FileName() == FileName) Slot(i)->Stop();
+    }
+  });
+}
+
+void StopVoices() {
+  if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1 || !OggPlayer) return;
+  Absorb([] { OggPlayer->StopAll(); });
+}
+
+void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t ListenerY,
+                      int32_t SourceX, int32_t SourceY, int32_t Range) {
+  if (SoundReady != 1 || !Sound) return;
+  Absorb([&] {
+    if (!GameFileExists(FileName)) return;
+    if (Sound->EffectsOff == 1) {
+      for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
+        if (IsPlaying(i)) Slot(i)->Stop();
+      }
+      return;
+    }
+    const int32_t distance = DistanceTo(ListenerX, ListenerY, SourceX, SourceY);
+    const auto pan = static_cast<int32_t>(
+        std::clamp<int64_t>((int64_t{SourceX} - ListenerX) * 10, INT32_MIN, INT32_MAX));
+    const auto volume = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{Sound->EffectVolume} - int64_t{3} * distance, INT32_MIN, 0));
+    const auto ofSource = [&](int slot) {
+      const TAmbientSource& source = AmbientSources[static_cast<size_t>(slot)];
+      return IsPlaying(slot) && source.SourceX == SourceX && source.SourceY == SourceY;
+    };
+    bool playing = false;
+    for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) playing = playing || ofSource(i);
+
+    if (!playing) {
+      if (Range <= distance) return;
+      const int slot = FirstIdle(kFirstAmbientSlot, kLastAmbientSlot);
+      if (slot < 0) return;
+      Twb_AudioFileStream& loop = *Slot(slot);
+      loop.SetFileName(FileName);
+      loop.SetPan(pan);
+      loop.SetVolume(volume);
+      if (!OptionSoundOn()) loop.SetVolume(platform::kSilentVolume);
+      loop.SetPosition(0);
+      loop.SetLooped(true);
+      loop.Play();
+      AmbientSources[static_cast<size_t>(slot)] = TAmbientSource{SourceX, SourceY, Range};
+      return;
+    }
+    for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
+      if (!ofSource(i)) continue;
+      Twb_AudioFileStream& loop = *Slot(i);
+      if (Range > distance) {
+        loop.SetPan(pan);
+        loop.SetVolume(volume);
+      } else {
+        // Out of range: it ends after the current pass.
+        loop.SetLooped(false);
+      }
+      if (!OptionSoundOn()) loop.SetVolume(platform::kSilentVolume);
+    }
+  });
+}
+
+void UpdateAmbientSounds(int32_t ListenerX, int32_t ListenerY) {
+  if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1) return;
+  Absorb([&] {
+    for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
+      if (!IsPlaying(i)) continue;
+      Twb_AudioFileStream& loop = *Slot(i);
+      if (ListenerX == -1 && ListenerY == -1) {
+        // The old device needed 50 ms around each stop; the order is kept, the pauses not.
+        loop.Stop();
+      } else {
+        const TAmbientSource& source = AmbientSources[static_cast<size_t>(i)];
+        if (source.Range > DistanceTo(ListenerX, ListenerY, source.SourceX, source.SourceY)) {
+          continue;
+        }
+        loop.SetLooped(false);
+      }
+      if (!SystemSoundOn()) loop.SetVolume(platform::kSilentVolume);
+    }
+  });
+}
+
+void EndAmbientLoops() {
+  if (SoundReady != 1) return;
+  for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
+    if (IsPlaying(i)) Slot(i)->SetLooped(false);
+  }
+}
+
+void StopStream1() {
+  if (SoundReady != 1 || !Slot(1)) return;
+  Slot(1)->Stop();
+}
+
+void ClearVolumeFormFlag() {
+  if (SoundNeighbours.ClearVolumeFormFlag) SoundNeighbours.ClearVolumeFormFlag();
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Writers of the sound files the client reads: RIFF/WAVE files in PCM (8 or 16 bits, any
+// rate and channel count, chunks in any order, odd sizes, sizes that lie), Microsoft ADPCM
+// wave files (encoded by libsndfile), Ogg Vorbis clips (libvorbisenc) for the voice packs
+// (packed with picwriters::MakePack); and libsndfile's own decode of a wave file, the
+// reference our decoder is held against. Each returns the file's bytes.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace soundwriters {
+
+struct RiffChunk {
+  RiffChunk(std::string id, std::string bytes) : id(std::move(id)), bytes(std::move(bytes)) {}
+  // A chunk whose size field says `size`.
+  RiffChunk(std::string id, std::string bytes, uint32_t size)
+      : id(std::move(id)), bytes(std::move(bytes)), size(size) {}
+
+  std::string id;  // four characters
+  std::string bytes;
+  // What the size field says, when it is not the bytes' length.
+  std::optional<uint32_t> size;
+  // A pad byte after an odd-sized chunk, as RIFF asks (the client does not skip it).
+  bool pad = false;
+  RiffChunk Padded() const {
+    RiffChunk padded = *this;
+    padded.pad = true;
+    return padded;
+  }
+};
+
+// "RIFF", the size of what follows, `form` ("WAVE"), then the chunks in the order given.
+std::string MakeRiff(const std::vector<RiffChunk>& chunks, std::string_view form = "WAVE");
+
+// A 16-byte PCM "fmt " chunk's bytes; block size and bytes a second follow from the rest.
+std::string PcmFormat(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t tag = 1);
+
+// A PCM wave file: "fmt " then "data". 16-bit samples are signed; 8-bit samples are given
+// as signed 16-bit values too and stored as unsigned bytes (their top 8 bits + 128).
+std::string MakePcmWave(uint16_t channels, uint32_t rate, uint16_t bits,
+                        const std::vector<int16_t>& samples);
+
+// A Microsoft ADPCM wave file of interleaved 16-bit samples, encoded by libsndfile (mono or
+// stereo; its blocks, coefficient table and "fact" chunk).
+std::string MakeAdpcmWave(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples);
+
+// libsndfile's decode of a wave file to interleaved 16-bit samples; empty when it refuses
+// the file.
+std::vector<int16_t> SndfileDecode(std::string_view file);
+
+// An Ogg Vorbis clip of interleaved 16-bit samples (libvorbisenc, variable bit rate).
+std::string MakeOggClip(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples,
+                        float quality = 0.3f);
+
+// `frames` frames of a sine of `hz` at `amplitude` in every channel (the right channel a
+// fifth higher in stereo, so the two differ).
+std::vector<int16_t> Sine(uint16_t channels, uint32_t rate, int32_t frames, double hz,
+                          double amplitude = 12000.0);
+
+}  // namespace soundwriters
