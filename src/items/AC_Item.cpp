@@ -81,10 +81,6 @@ int PositionIn(uint16_t id, uint16_t low, uint16_t high, int first) {
   return id >= low && id <= high ? first + (id - low) : 0;
 }
 
-void ShowFailure(std::string_view what) {
-  platform::ShowPlainMessage(std::string(what) + DatErrorSuffix(kFile));
-}
-
 }  // namespace
 
 TItemRecord DecodeItemRecord(std::string_view record) {
@@ -147,41 +143,24 @@ void TFItem::Clear() {
 }
 
 void TFItem::LoadFromFile() {
+  // The size is kept for the server, which asks for it; 0 when it cannot be measured.
   const platform::ResolvedPath file = platform::ResolvePath(kFormat.Path);
-  if (!file.found()) {
-    platform::ShowPlainMessage("Item.Dat檔不存在"_b5);
-    return;
-  }
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(file.path, error);
+  const std::uintmax_t size = file.found() ? std::filesystem::file_size(file.path, error) : 0;
   fileSize_ = error ? 0 : static_cast<int64_t>(size);
 
   std::string bytes;
-  switch (ReadDatFile(kFormat, {}, bytes)) {
-    case TDatRead::kTooLarge:
-      Clear();
-      ShowFailure(kTooManyRecords);
-      return;
-    case TDatRead::kMissing:
-    case TDatRead::kFailed:
-      ShowFailure(kReadFailed);
-      return;
-    case TDatRead::kRead:
-      break;
+  if (ReadDatTable(kFormat, kFile, bytes)) {
+    Load(bytes);
+  } else {
+    Clear();
   }
-  Load(bytes);
 }
 
 void TFItem::Load(std::string_view bytes) {
   Clear();
-  if (!records_.Assign(bytes)) {
-    ShowFailure(kTooManyRecords);
-    return;
-  }
-  if (records_.Version() != kFormat.Version) {
-    ShowFailure(DatVersionText("Item.dat"));
-    return;
-  }
+  // A file of another version stays as read, with nothing indexed.
+  if (!AcceptDatRecords(records_, bytes, kFile, "Item.dat")) return;
   BuildIndexes();
   records_.ClearVersion();
 }
@@ -195,13 +174,7 @@ void TFItem::BuildIndexes() {
     ApplyCorrections(n);
     const std::string_view record = RecordBytes(n);
     const uint16_t id = RecordU16(record, kId);
-    if (id != 0) {
-      if (index_[id] != 0) {
-        platform::ShowPlainMessage(DatDuplicateText(kFile, "Id", n));
-        return;
-      }
-      index_[id] = static_cast<uint16_t>(n);
-    }
+    if (!EnterDatIndex(index_, id, static_cast<uint16_t>(n), kFile, "Id", n)) return;
     if (const uint16_t skill = RecordU16(record, kSkillId); skill != 0) {
       if (++skillCount > kMaxSkillEntries) {
         platform::ShowPlainMessage(std::string("Item.Dat超過最大Item_To_Skill陣列大小: "_b5) +

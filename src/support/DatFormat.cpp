@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/message_box.h"
+#include "support/UG_StaticErrorLogProcess.h"
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
@@ -213,4 +215,51 @@ std::string DatVersionText(std::string_view file) {
 
 std::string DatErrorSuffix(std::string_view file) {
   return std::string(" <讀"_b5) + std::string(file) + std::string("檔錯誤>"_b5);
+}
+
+bool ReadDatTable(const TDatFormat& format, std::string_view file, std::string& bytes) {
+  switch (ReadDatFile(format, {}, bytes)) {
+    case TDatRead::kRead:
+      return true;
+    case TDatRead::kMissing:
+      platform::ShowPlainMessage(std::string(file) + std::string("檔不存在"_b5));
+      return false;
+    case TDatRead::kTooLarge:
+      platform::ShowPlainMessage(std::string(kTooManyRecords) + DatErrorSuffix(file));
+      return false;
+    case TDatRead::kFailed:
+      break;
+  }
+  platform::ShowPlainMessage(std::string(kReadFailed) + DatErrorSuffix(file));
+  return false;
+}
+
+bool AcceptDatRecords(TDatRecords& records, std::string_view bytes, std::string_view file,
+                      std::string_view versionName) {
+  if (!records.Assign(bytes)) {
+    platform::ShowPlainMessage(std::string(kTooManyRecords) + DatErrorSuffix(file));
+    return false;
+  }
+  if (records.Version() != records.Format().Version) {
+    platform::ShowPlainMessage(DatVersionText(versionName) + DatErrorSuffix(file));
+    return false;
+  }
+  return true;
+}
+
+bool EnterDatIndex(std::span<uint16_t> table, uint32_t key, uint16_t value, std::string_view file,
+                   std::string_view what, int record) {
+  if (key == 0) return true;
+  if (key >= table.size()) {
+    WriteErrorLog(std::string(file) + " record " + std::to_string(record) + ": " +
+                  std::string(what) + " " + std::to_string(key) + " is beyond " +
+                  std::to_string(table.size() - 1) + ", not registered");
+    return true;
+  }
+  if (table[key] != 0) {
+    platform::ShowPlainMessage(DatDuplicateText(file, what, record));
+    return false;
+  }
+  table[key] = value;
+  return true;
 }

@@ -134,6 +134,7 @@ class TDatRecords {
   // Adds a record of the format's size after the last one.
   void Append(std::string_view record);
 
+  const TDatFormat& Format() const { return format_; }
   uint32_t Version() const { return DatVersion(format_, Record(0)); }
   void ClearVersion();
   // Overwrite fields of record `index`; nothing happens outside the records.
@@ -151,7 +152,24 @@ class TDatRecords {
   std::string bytes_;
 };
 
-// The loaders' texts, for a file name such as "Skill.Dat":
+// The steps the table loaders share, for a file named such as "Skill.Dat". Failures show a
+// message box: "<file>檔不存在" for a missing file, otherwise what went wrong followed by
+// " <讀<file>檔錯誤>".
+//
+// Reads the format's file whole; false when it cannot be used.
+bool ReadDatTable(const TDatFormat& format, std::string_view file, std::string& bytes);
+// Keeps a file's bytes as the records: false when they are more than the table holds (nothing
+// is kept) or carry another version than the format's (`versionName` names the file in that
+// message; the records stay as read).
+bool AcceptDatRecords(TDatRecords& records, std::string_view bytes, std::string_view file,
+                      std::string_view versionName);
+// Enters `value` at `key` of an index table for record `record`. Key 0 enters nothing; a key
+// beyond the table is left out with an error-log line; a key that holds a value already is a
+// duplicate: its message is shown and the result is false.
+bool EnterDatIndex(std::span<uint16_t> table, uint32_t key, uint16_t value, std::string_view file,
+                   std::string_view what, int record);
+
+// The loaders' texts:
 // "讀<file>檔失敗，發現有重複的<what>，於<record>行，請立刻修正!!!"
 std::string DatDuplicateText(std::string_view file, std::string_view what, int record);
 // "<file> 版本不符, 請立刻更新" (the files name themselves ".dat" here)

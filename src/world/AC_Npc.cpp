@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/message_box.h"
 #include "support/ByteStream.h"
 #include "support/ConstTable.h"
 #include "support/GameRules.h"
-#include "support/UG_StaticErrorLogProcess.h"
-#include "support/big5_literal.h"
 
 TFNpc* FNpc = nullptr;
 
@@ -29,15 +26,6 @@ constexpr size_t kGrowKey = 99;
 constexpr size_t kExtraLook = 108;
 constexpr size_t kMercenary = 110;
 
-void ShowFailure(std::string_view what) {
-  platform::ShowPlainMessage(std::string(what) + DatErrorSuffix(kFile));
-}
-
-void LogBeyondTable(int record, std::string_view what, int value, int limit) {
-  WriteErrorLog("Npc.Dat record " + std::to_string(record) + ": " + std::string(what) + " " +
-                std::to_string(value) + " is beyond " + std::to_string(limit) +
-                ", not registered");
-}
 
 }  // namespace
 
@@ -94,35 +82,18 @@ void TFNpc::Clear() {
 
 void TFNpc::ReadFile() {
   std::string bytes;
-  switch (ReadDatFile(kFormat, {}, bytes)) {
-    case TDatRead::kMissing:
-      Clear();
-      platform::ShowPlainMessage("Npc.Dat檔不存在"_b5);
-      return;
-    case TDatRead::kTooLarge:
-      Clear();
-      ShowFailure(kTooManyRecords);
-      return;
-    case TDatRead::kFailed:
-      Clear();
-      ShowFailure(kReadFailed);
-      return;
-    case TDatRead::kRead:
-      break;
+  if (ReadDatTable(kFormat, kFile, bytes)) {
+    Load(bytes);
+  } else {
+    Clear();
   }
-  Load(bytes);
 }
 
 void TFNpc::Load(std::string_view bytes) {
   Clear();
-  if (!records_.Assign(bytes)) {
-    ShowFailure(kTooManyRecords);
-    return;
-  }
-  if (records_.Version() != kFormat.Version) {
+  if (!AcceptDatRecords(records_, bytes, kFile, "Npc.dat")) {
     // Undecoded records would index garbage ids: the table stays empty.
     records_.Clear();
-    ShowFailure(DatVersionText("Npc.dat"));
     return;
   }
   for (int n = 1; n <= Count(); ++n) {
@@ -141,31 +112,11 @@ void TFNpc::Load(std::string_view bytes) {
     const std::string_view record = RecordBytes(n);
     const uint16_t id = RecordU16(record, kId);
     if (id == 0) continue;
-    if (index_[id] != 0) {
-      platform::ShowPlainMessage(DatDuplicateText(kFile, "Id", n));
+    const auto index = static_cast<uint16_t>(n);
+    if (!EnterDatIndex(index_, id, index, kFile, "Id", n) ||
+        !EnterDatIndex(keys_, RecordU16(record, kKey), index, kFile, "Key", n) ||
+        !EnterDatIndex(growKeys_, RecordU8(record, kGrowKey), id, kFile, "GrowKey", n))
       return;
-    }
-    index_[id] = static_cast<uint16_t>(n);
-
-    if (const uint16_t key = RecordU16(record, kKey); key > kMaxKey) {
-      LogBeyondTable(n, "key", key, kMaxKey);
-    } else if (key != 0) {
-      if (keys_[key] != 0) {
-        platform::ShowPlainMessage(DatDuplicateText(kFile, "Key", n));
-        return;
-      }
-      keys_[key] = static_cast<uint16_t>(n);
-    }
-
-    if (const uint8_t grow = RecordU8(record, kGrowKey); grow > kMaxGrowKey) {
-      LogBeyondTable(n, "grow key", grow, kMaxGrowKey);
-    } else if (grow != 0) {
-      if (growKeys_[grow] != 0) {
-        platform::ShowPlainMessage(DatDuplicateText(kFile, "GrowKey", n));
-        return;
-      }
-      growKeys_[grow] = id;
-    }
   }
 }
 

@@ -124,13 +124,9 @@ bool TFSceneData::Load(std::string_view bytes) {
   records_.ClearVersion();
   std::fill(index_.begin(), index_.end(), 0);
   for (int n = 1; n <= Count(); ++n) {
-    const uint16_t id = RecordU16(RecordBytes(n), kId);
-    if (id == 0) continue;
-    if (index_[id] != 0) {
-      platform::ShowPlainMessage(DatDuplicateText("SceneData.Dat", "Id", n));
+    if (!EnterDatIndex(index_, RecordU16(RecordBytes(n), kId), static_cast<uint16_t>(n),
+                       "SceneData.Dat", "Id", n))
       return false;
-    }
-    index_[id] = static_cast<uint16_t>(n);
   }
   return true;
 }

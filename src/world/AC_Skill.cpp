@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/message_box.h"
 #include "support/ByteStream.h"
 #include "support/ConstTable.h"
-#include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 
 TFSkill* FSkill = nullptr;
@@ -27,9 +25,6 @@ constexpr size_t kMotionFlag = 104;
 
 constexpr std::string_view kFile = "Skill.Dat";
 
-void ShowFailure(std::string_view what) {
-  platform::ShowPlainMessage(std::string(what) + DatErrorSuffix(kFile));
-}
 
 }  // namespace
 
@@ -70,63 +65,32 @@ void TFSkill::Clear() {
 
 void TFSkill::ReadFile() {
   std::string bytes;
-  switch (ReadDatFile(kFormat, {}, bytes)) {
-    case TDatRead::kMissing:
-      Clear();
-      platform::ShowPlainMessage("Skill.Dat檔不存在"_b5);
-      return;
-    case TDatRead::kTooLarge:
-      Clear();
-      ShowFailure(kTooManyRecords);
-      return;
-    case TDatRead::kFailed:
-      Clear();
-      ShowFailure(kReadFailed);
-      return;
-    case TDatRead::kRead:
-      break;
+  if (ReadDatTable(kFormat, kFile, bytes)) {
+    Load(bytes);
+  } else {
+    Clear();
   }
-  Load(bytes);
 }
 
 void TFSkill::Load(std::string_view bytes) {
   Clear();
-  if (!records_.Assign(bytes)) {
-    ShowFailure(kTooManyRecords);
-    return;
-  }
-  if (records_.Version() != kFormat.Version) {
+  if (!AcceptDatRecords(records_, bytes, kFile, "Skill.dat")) {
     // Undecoded records would index garbage ids: the table stays empty.
     records_.Clear();
-    ShowFailure(DatVersionText("Skill.dat"));
     return;
   }
   for (int n = 1; n <= Count(); ++n) records_.Restore(n);
   records_.ClearVersion();
 
   for (int n = 1; n <= Count(); ++n) {
-    const uint16_t id = RecordU16(RecordBytes(n), kId);
-    if (id == 0) continue;
-    if (index_[id] != 0) {
-      platform::ShowPlainMessage(DatDuplicateText(kFile, "Id", n));
+    if (!EnterDatIndex(index_, RecordU16(RecordBytes(n), kId), static_cast<uint16_t>(n), kFile,
+                       "Id", n))
       return;
-    }
-    index_[id] = static_cast<uint16_t>(n);
   }
   for (int n = 1; n <= Count(); ++n) {
     const std::string_view record = RecordBytes(n);
-    const uint16_t key = RecordU16(record, kKey);
-    if (key == 0) continue;
-    if (key > kMaxKey) {
-      WriteErrorLog("Skill.Dat record " + std::to_string(n) + ": key " + std::to_string(key) +
-                    " is beyond " + std::to_string(kMaxKey) + ", not registered");
-      continue;
-    }
-    if (keys_[key] != 0) {
-      platform::ShowPlainMessage(DatDuplicateText(kFile, "Key", n));
+    if (!EnterDatIndex(keys_, RecordU16(record, kKey), RecordU16(record, kId), kFile, "Key", n))
       return;
-    }
-    keys_[key] = RecordU16(record, kId);
   }
 }
 

@@ -51,7 +51,9 @@ TEST_F(SampleTablesTest, LoadThroughTheCreationTableWithNoMessage) {
   for (int body = 1; body <= 4; ++body) {
     for (int look = 0; look <= 7; ++look) {
       const int skill = RoleModelSkillId(body, look);
-      if (skill != 0) EXPECT_NE(FSkill->IndexOfId(static_cast<uint16_t>(skill)), 0) << skill;
+      if (skill != 0) {
+        EXPECT_NE(FSkill->IndexOfId(static_cast<uint16_t>(skill)), 0) << skill;
+      }
     }
   }
   EXPECT_EQ(FSkill->GetIdByKey(1), 10001);

@@ -159,8 +159,8 @@ TEST_F(NpcTest, KeysBeyondTheirTablesAreLeftOutWithALogLine) {
   EXPECT_EQ(table_.IndexOfId(12002), 2);
   EXPECT_EQ(table_.IndexOfKey(9), 3);
   EXPECT_EQ(table_.GetIdByGrowKey(9), 12003);
-  EXPECT_NE(Logged().find("Npc.Dat record 1: key 5501"), std::string::npos);
-  EXPECT_NE(Logged().find("Npc.Dat record 2: grow key 51"), std::string::npos);
+  EXPECT_NE(Logged().find("Npc.Dat record 1: Key 5501"), std::string::npos);
+  EXPECT_NE(Logged().find("Npc.Dat record 2: GrowKey 51"), std::string::npos);
 }
 
 TEST_F(NpcTest, DuplicatesNameTheirRecordAndStop) {

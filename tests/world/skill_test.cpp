@@ -129,8 +129,8 @@ TEST_F(SkillTest, KeysBeyondTheKeyTableAreLeftOutWithALogLine) {
   EXPECT_TRUE(boxes_.texts.empty());
   EXPECT_EQ(table_.GetIdByKey(7), 11003);
   EXPECT_EQ(table_.IndexOfId(11001), 1);
-  EXPECT_NE(Logged().find("Skill.Dat record 1: key 501"), std::string::npos);
-  EXPECT_NE(Logged().find("Skill.Dat record 2: key 65535"), std::string::npos);
+  EXPECT_NE(Logged().find("Skill.Dat record 1: Key 501"), std::string::npos);
+  EXPECT_NE(Logged().find("Skill.Dat record 2: Key 65535"), std::string::npos);
 }
 
 TEST_F(SkillTest, FailuresLeaveTheTableEmpty) {
