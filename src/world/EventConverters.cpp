@@ -429,8 +429,12 @@ void PixelToCell(const TPoint& point, int cellWidth, int cellHeight, TPoint& cel
     cell = TPoint{};
     return;
   }
-  cell.X = static_cast<int32_t>(std::ceil((static_cast<double>(point.X) - left) / cellWidth));
-  cell.Y = static_cast<int32_t>(std::ceil((static_cast<double>(point.Y) - top) / cellHeight));
+  const auto cellOf = [](double from, int origin, int size) {
+    const double cell = std::ceil((from - origin) / size);
+    return static_cast<int32_t>(std::clamp(cell, double{INT32_MIN}, double{INT32_MAX}));
+  };
+  cell.X = cellOf(point.X, left, cellWidth);
+  cell.Y = cellOf(point.Y, top, cellHeight);
 }
 
 std::array<uint8_t, 14> PackEventCondition(const std::array<uint8_t, 22>& stored) {

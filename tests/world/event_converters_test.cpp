@@ -372,7 +372,8 @@ TEST(PixelToCellTest, RoundsUpFromTheOrigin) {
     TPoint cell;
   } cases[] = {{{0, 0}, 20, 20, 0, 0, {0, 0}},    {{1, 19}, 20, 20, 0, 0, {1, 1}},
                {{20, 21}, 20, 20, 0, 0, {1, 2}},  {{30, 30}, 20, 20, 10, 10, {1, 1}},
-               {{-5, 5}, 20, 20, 0, 0, {0, 1}},   {{30, 30}, 0, 20, 0, 0, {0, 0}}};
+               {{-5, 5}, 20, 20, 0, 0, {0, 1}},   {{30, 30}, 0, 20, 0, 0, {0, 0}},
+               {{INT32_MAX, INT32_MIN}, 1, 1, INT32_MAX, INT32_MIN, {INT32_MAX, INT32_MIN}}};
   for (const Case& c : cases) {
     TPoint cell{99, 99};
     PixelToCell(c.point, c.width, c.height, cell, c.top, c.left);
