@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
 #include "platform/settings.h"
+#include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Transport.h"
@@ -265,8 +266,10 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   loadPack("Data\\odd_d01.dat", oddD01Wmg_);
   OddD01Wmg = oddD01Wmg_.get();
 
-  // Creation table: the receive and send queues live in the transport, which needs the
-  // message builder and dispatcher, so both are made where the dispatcher is.
+  // Creation table: the entries the features registered, and the receive and send queues,
+  // which live in the transport; that needs the message builder and dispatcher, so both are
+  // made where the dispatcher is.
+  CreateTableEntries(1, 34);
   debugMemo_ = std::make_unique<TDebugMemo>();
   connect_ = std::make_unique<TFConnect>();
   FConnect = connect_.get();
@@ -287,6 +290,7 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   ctrl_->InGame = 0;
   ctrl_->ClosingShown = 0;
   ctrl_->LoggedIn = 0;
+  CreateTableEntries(35, 48);
 
   ViewRect = TRect{0, 0, 800, 600};
   ZoomSteps = 0;
@@ -410,6 +414,7 @@ void TForm1::FormDestroy() {
   created_ = false;
   StopFrameClock();
   loadingThread_.reset();
+  FreeTableEntries();
   // The transport refers to the controller and the message builder, so it goes first.
   transport_.reset();
   debugMemo_.reset();

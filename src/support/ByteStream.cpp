@@ -23,7 +23,7 @@ void TByteWriter::PutShortString(std::string_view text, size_t storage) {
   PutZeros(storage - length);
 }
 
-void TByteWriter::PutU32At(size_t at, uint32_t v) {
-  if (out_.size() < at + 4) out_.resize(at + 4, '\0');
-  for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
+void TByteWriter::PutAt(size_t at, uint32_t v, size_t width) {
+  if (out_.size() < at + width) out_.resize(at + width, '\0');
+  for (size_t i = 0; i < width; ++i) out_[at + i] = static_cast<char>(v >> (8 * i) & 0xFF);
 }

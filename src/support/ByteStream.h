@@ -89,10 +89,14 @@ class TByteWriter {
   // A short string field of `storage` bytes after the length byte; longer text is cut to
   // the storage (and to 255 bytes, the most a length byte counts), the rest is zeros.
   void PutShortString(std::string_view text, size_t storage);
-  // Overwrites the four bytes at `at` (the string grows with zeros to hold them).
-  void PutU32At(size_t at, uint32_t v);
+  // Overwrite the bytes at `at` (the string grows with zeros to hold them).
+  void PutU8At(size_t at, uint8_t v) { PutAt(at, v, 1); }
+  void PutU16At(size_t at, uint16_t v) { PutAt(at, v, 2); }
+  void PutU32At(size_t at, uint32_t v) { PutAt(at, v, 4); }
   void PutI32At(size_t at, int32_t v) { PutU32At(at, static_cast<uint32_t>(v)); }
 
  private:
+  void PutAt(size_t at, uint32_t v, size_t width);
+
   std::string& out_;
 };

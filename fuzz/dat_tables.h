@@ -1,0 +1,34 @@
+#pragma once
+// Shared by the fuzz targets of the data tables: a scratch program folder for the error-log
+// lines the loaders write, and the ids an input asks for once its table is loaded.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace fuzz_tables {
+
+inline void UseScratchProgramFolder() {
+  static const bool done = [] {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "client-fuzz-tables-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) platform::SetProgramFolder(pattern);
+    return true;
+  }();
+  (void)done;
+}
+
+// The 16-bit values of the input's last 64 bytes, then the edges of every table.
+inline std::vector<uint16_t> LookupIds(const uint8_t* data, size_t size) {
+  std::vector<uint16_t> ids = {0, 1, 500, 501, 5500, 5501, 10000, 61501, 63501, 65300, 65535};
+  const size_t from = size > 64 ? size - 64 : 0;
+  for (size_t i = from; i + 1 < size; i += 2) ids.push_back(static_cast<uint16_t>(data[i] | data[i + 1] << 8));
+  return ids;
+}
+
+}  // namespace fuzz_tables

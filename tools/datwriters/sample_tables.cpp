@@ -1,0 +1,210 @@
+#include "datwriters/sample_tables.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+
+#include "platform/files.h"
+#include "support/GameRules.h"
+#include "support/big5_literal.h"
+
+namespace datwriters {
+namespace {
+
+constexpr uint16_t kTownScene = 10001;
+constexpr uint16_t kMissionTemplateScene = 20001;
+constexpr uint16_t kFirstIcon = 2001;
+
+TSceneRecord Scene(uint16_t id, std::string name, uint8_t kind, std::string music) {
+  TSceneRecord scene;
+  scene.Id = id;
+  scene.Name = std::move(name);
+  scene.Kind = kind;
+  scene.MusicName = std::move(music);
+  scene.FirstList[1] = id;
+  scene.SecondList[1] = id;
+  return scene;
+}
+
+TSkillRecord Skill(uint16_t id, std::string name, uint8_t type, uint16_t sp, uint8_t target,
+                   uint16_t key = 0) {
+  TSkillRecord skill;
+  skill.Id = id;
+  skill.Name = std::move(name);
+  skill.Type = type;
+  skill.SpCost = sp;
+  skill.TargetRule = target;
+  skill.Key = key;
+  skill.EffectKind = 1;
+  return skill;
+}
+
+struct TNpcLook {
+  uint16_t Picture;
+  uint8_t Shadow;
+  uint8_t BodyKind;  // byte 35
+  uint8_t Tall;      // byte 56
+  uint8_t Scheme;    // byte 83
+  uint8_t Head;      // byte 87
+};
+
+TNpcRecord Npc(uint16_t id, std::string name, uint8_t kind, const TNpcLook& look) {
+  TNpcRecord npc;
+  npc.Id = id;
+  npc.Name = std::move(name);
+  npc.Kind = kind;
+  npc.PictureNumber = look.Picture;
+  npc.PortraitNumber = look.Picture;
+  npc.ShadowKind = look.Shadow;
+  npc.BodyKind = look.BodyKind;
+  npc.TallFlag = look.Tall;
+  npc.DirectionScheme = look.Scheme;
+  npc.HeadKind = look.Head;
+  npc.Speed = 5;
+  return npc;
+}
+
+// The equipment slot and the name of a starter item, by its id's family.
+struct TStarterFamily {
+  uint16_t First;
+  uint16_t Last;
+  uint8_t Slot;
+  std::string_view Name;
+};
+
+constexpr TStarterFamily kStarterFamilies[] = {
+    {24001, 24999, 1, "見習頭巾"_b5}, {22001, 22999, 2, "見習衣服"_b5},
+    {21001, 21999, 3, "見習武器"_b5}, {10001, 10999, 4, "見習手環"_b5},
+    {18001, 18999, 4, "見習護腕"_b5}, {23001, 23999, 5, "見習鞋子"_b5},
+};
+
+const TStarterFamily* FamilyOf(uint16_t id) {
+  for (const TStarterFamily& family : kStarterFamilies)
+    if (id >= family.First && id <= family.Last) return &family;
+  return nullptr;
+}
+
+// The starter items of every role model, each once, in model order.
+std::vector<uint16_t> StarterItemIds() {
+  std::vector<uint16_t> ids;
+  for (int model = 1; model < 16; ++model) {
+    for (size_t value = 1; value < StarterEquipment[model].size(); ++value) {
+      const uint16_t id = StarterEquipment[model][value];
+      if (id != 0 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+  }
+  return ids;
+}
+
+// A plain 32 x 32 icon of one colour.
+std::string Icon(uint32_t rgb) {
+  return picwriters::MakeBmp24(32, 32, std::vector<uint32_t>(32 * 32, rgb));
+}
+
+}  // namespace
+
+std::vector<TSceneRecord> SampleScenes() {
+  TSceneRecord house = Scene(TFSceneData::kHouseTemplateScene, "住宅"_b5, 0, "BGM0010");
+  house.Flags = kSceneNoPk | kSceneNoStall;
+  TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, "BGM0010");
+  TSceneRecord mission = Scene(kMissionTemplateScene, "海底遺跡"_b5, 0, "BGM0010");
+  mission.Flags = kSceneNoPk | kSceneNoStall | kSceneNoTent;
+  mission.TemplateFlag = 1;
+  mission.MissionByte = 1;
+  mission.MissionValues = {1, 5, 30, 0, 0};
+  return {house, town, mission};
+}
+
+std::vector<TSkillRecord> SampleSkills() {
+  // The skills of the fifteen role models, then a few keyed ones.
+  return {
+      Skill(11075, "旋風斬"_b5, 1, 10, kTargetEnemies),
+      Skill(15041, "月光護盾"_b5, 7, 12, kTargetOwnSide),
+      Skill(12036, "烈焰衝擊"_b5, 3, 14, kTargetEnemies),
+      Skill(15038, "疾風步"_b5, 7, 8, kTargetSelf),
+      Skill(11076, "雷霆一擊"_b5, 1, 12, kTargetEnemies),
+      Skill(15039, "冰霜之盾"_b5, 7, 12, kTargetOwnSide),
+      Skill(11182, "破空劍"_b5, 1, 16, kTargetEnemies),
+      Skill(11078, "猛虎拳"_b5, 1, 10, kTargetEnemies),
+      Skill(12053, "落石術"_b5, 3, 14, kTargetEnemies),
+      Skill(15040, "聖光祝福"_b5, 7, 12, kTargetOwnSide),
+      Skill(15060, "水之守護"_b5, 7, 12, kTargetOwnSide),
+      Skill(12051, "火球術"_b5, 3, 12, kTargetEnemies),
+      Skill(12049, "風刃術"_b5, 3, 12, kTargetEnemies),
+      Skill(11077, "重擊"_b5, 1, 10, kTargetEnemies),
+      Skill(11183, "星落斬"_b5, 1, 16, kTargetEnemies),
+      Skill(10001, "普通攻擊"_b5, 1, 0, kTargetEnemies, 1),
+      Skill(10002, "治療術"_b5, 2, 6, kTargetOwnSide, 2),
+      Skill(10003, "防禦"_b5, 8, 0, kTargetSelf, 3),
+      Skill(15003, "角色特技"_b5, 8, 0, kTargetSelf),
+  };
+}
+
+std::vector<TNpcRecord> SampleNpcs() {
+  TNpcRecord elder = Npc(10001, "村長"_b5, 3, {1001, 0, 0, 0, 0, 0});
+  elder.Voice = 12;
+  TNpcRecord guard = Npc(10002, "守衛"_b5, 3, {1002, 1, 4, 0, 3, 1});
+  guard.WeaponByte = 1;
+  guard.WeaponLook = 5001;
+  TNpcRecord dragon = Npc(10003, "巨龍"_b5, 6, {1003, 1, 0, 1, 5, 1});
+  TNpcRecord wolf = Npc(12001, "野狼"_b5, 4, {1006, 2, 0, 0, 0, 0});
+  wolf.Key = 1;
+  wolf.Element = 1;
+  wolf.Skills = {11075, 0, 0};
+  TNpcRecord fox = Npc(14230, "小白狐"_b5, 9, {1004, 0, 3, 0, 6, 0});
+  fox.GrowKey = 1;
+  fox.Element = 4;
+  fox.Voice = 201;
+  TNpcRecord foxKing = Npc(31029, "白狐王"_b5, 9, {1005, 1, 3, 1, 2, 1});
+  foxKing.Element = 4;
+  foxKing.Speed = 7;
+  return {elder, guard, dragon, wolf, fox, foxKing};
+}
+
+std::vector<TItemRecord> SampleItems() {
+  std::vector<TItemRecord> items;
+  uint16_t icon = kFirstIcon;
+  int number = 0;
+  for (const uint16_t id : StarterItemIds()) {
+    const TStarterFamily* family = FamilyOf(id);
+    TItemRecord item;
+    item.Id = id;
+    item.Name = std::string(family ? family->Name : "見習裝備"_b5) + std::to_string(++number);
+    item.Icon = icon++;
+    item.EquipSlot = family ? family->Slot : 6;
+    item.Width = 1;
+    item.Height = 1;
+    item.Level = 1;
+    item.Description = std::string("新手的基本裝備"_b5);
+    // Looks of the four bodies: body b draws looks from (b + 1) * 1000 on.
+    for (size_t body = 0; body < 4; ++body)
+      for (size_t group = 0; group < 4; ++group)
+        item.Looks[body][group] = static_cast<uint32_t>((body + 2) * 1000 + id % 1000);
+    items.push_back(item);
+  }
+  return items;
+}
+
+bool WriteSampleTables(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder / "Data", ignored);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    return platform::ReplaceFileAtomically(folder / "Data" / name, bytes);
+  };
+  return write("SceneData.Dat", MakeSceneDat(SampleScenes())) &&
+         write("Skill.Dat", MakeSkillDat(SampleSkills())) &&
+         write("Npc.Dat", MakeNpcDat(SampleNpcs())) &&
+         write("Item.Dat", MakeItemDat(SampleItems()));
+}
+
+std::vector<picwriters::Member> SampleItemIcons() {
+  std::vector<picwriters::Member> icons;
+  icons.push_back({"1000.bmp", Icon(0x808080)});
+  for (const TItemRecord& item : SampleItems()) {
+    const uint32_t shade = static_cast<uint32_t>(item.Icon - kFirstIcon) * 9 & 0xFF;
+    icons.push_back({std::to_string(item.Icon) + ".bmp", Icon(shade << 16 | 0x6000 | (255 - shade))});
+  }
+  return icons;
+}
+
+}  // namespace datwriters
