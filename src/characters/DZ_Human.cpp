@@ -420,7 +420,8 @@ TSkillEntry* THuman::SkillEntryOf(int32_t skillId) {
   }
   auto* pet = dynamic_cast<TFollowNpc*>(this);
   if (Kind != kKindPet || !pet) return nullptr;
-  const int slot = FNpc ? FNpc->GetSkillSlot(static_cast<uint16_t>(Id), skillId) : 0;
+  const bool npcId = Id >= 0 && Id <= 65535;
+  const int slot = FNpc && npcId ? FNpc->GetSkillSlot(static_cast<uint16_t>(Id), skillId) : 0;
   return slot >= 1 && slot <= 3 ? &pet->SkillEntries[static_cast<size_t>(slot)] : nullptr;
 }
 

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "support/geometry.h"
+
 // One equipment slot of a figure (0..6; 1..6 are worn, 0 exists but is never worn).
 class TEquip {
  public:
@@ -46,11 +48,6 @@ class THorse {
 struct TSkillEntry {
   uint8_t Level = 0;
   int32_t Exp = 0;
-};
-
-struct TMapPoint {
-  int32_t X = 0;
-  int32_t Y = 0;
 };
 
 // The attribute codes of GetAttr and SetAttr.
@@ -187,7 +184,7 @@ class THuman {
   int32_t PathCount = 0;
   uint16_t PathState = 0;
   int32_t PathIndex = 0;
-  std::array<TMapPoint, kPathPoints> PathPoints{};
+  std::array<TPoint, kPathPoints> PathPoints{};
   double MoveSpeed = kDefaultMoveSpeed;  // pixels per millisecond
   uint32_t MoveTick = 0;
   uint8_t Shown = 1;
@@ -203,7 +200,7 @@ class THuman {
   uint8_t InFight = 0;  // fight state
   uint8_t AreaKind = 0;
   std::unique_ptr<THorse> Horse;
-  std::array<TMapPoint, kTrailPoints> Trail{};
+  std::array<TPoint, kTrailPoints> Trail{};
 
   // The attribute block.
   uint8_t Element = 0;

@@ -208,9 +208,14 @@ class MaximaTest : public AttributesTest {
     c.SpLevelFactor = 1;
     c.SpStatFactor = 5;
     formula_.LoadBytes(datwriters::MakeFormulaDat(c));
-    figure_.Level = 10;
-    figure_.Con = 2;
-    figure_.Wis = 3;
+    Prepare(figure_);
+  }
+  static void Prepare(THuman& figure) {
+    figure.MaxHP = 500;
+    figure.MaxSP = 300;
+    figure.Level = 10;
+    figure.Con = 2;
+    figure.Wis = 3;
   }
 };
 
@@ -247,11 +252,7 @@ TEST_F(MaximaTest, CodesThatRecomputeAMaximum) {
   };
   for (const TMaximaCase& c : cases) {
     THuman figure(-2);
-    figure.MaxHP = 500;
-    figure.MaxSP = 300;
-    figure.Level = 10;
-    figure.Con = 2;
-    figure.Wis = 3;
+    Prepare(figure);
     figure.SetAttr(c.code, c.value, 0);
     EXPECT_EQ(figure.MaxHP, c.maxHP) << c.name;
     EXPECT_EQ(figure.MaxSP, c.maxSP) << c.name;
