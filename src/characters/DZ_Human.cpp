@@ -216,8 +216,10 @@ int32_t THuman::DerivedStat(uint8_t code) const {
   if (RiddenPetSlot != 0) part += this->*stat.Riding;
   // The class share leaves out equipment and riding.
   const double share = Class == stat.Class1 || Class == stat.Class2 ? 0.1 : 0.0;
-  const int64_t value = int64_t{RoundHalfUp(part)} + RoundHalfUp(own * share);
-  return value < 0 ? 0 : static_cast<int32_t>(static_cast<uint32_t>(value));
+  // The two rounded parts add up in 32 bits, as the stat is kept.
+  const auto value = static_cast<int32_t>(
+      static_cast<uint32_t>(RoundHalfUp(part)) + static_cast<uint32_t>(RoundHalfUp(own * share)));
+  return value < 0 ? 0 : value;
 }
 
 void THuman::RecomputeMaxHP(int32_t level) {

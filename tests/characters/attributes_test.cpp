@@ -194,6 +194,15 @@ TEST_F(AttributesTest, DerivedStatsRoundHalvesUpAndNeverGoBelowZero) {
   for (uint8_t code = kAttrAttack; code <= kAttrDexterity; ++code)
     EXPECT_EQ(figure_.GetAttr(code), 0) << int{code};
 
+  // The stat is kept in 32 bits: parts that add up past them wrap, and a negative is 0.
+  for (auto& stat : c.Stats) stat = {2e8, 0, 0, 0};
+  formula_.LoadBytes(datwriters::MakeFormulaDat(c));
+  figure_.Level = 0;
+  figure_.Class = 0;
+  EXPECT_EQ(figure_.GetAttr(kAttrAttack), 2000000000);
+  figure_.Class = 1;  // and 200,000,000 more
+  EXPECT_EQ(figure_.GetAttr(kAttrAttack), 0);
+
   g_Formula = nullptr;
   EXPECT_EQ(figure_.GetAttr(kAttrAttack), 0);
 }
