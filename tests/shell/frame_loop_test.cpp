@@ -242,7 +242,7 @@ namespace {
 
 TEST_F(FormTest, BlitBufferRectCopiesOntoTheBackSurface) {
   const uint16_t block[2 * 3] = {1, 2, 3, 4, 5, 6};  // 3 wide, 2 high
-  form.BlitBufferRect(block, 6, 798, 10, TRect{1, 0, 3, 2});
+  form.BlitBufferRect(PackedSource(block, 3, 2), 798, 10, TRect{1, 0, 3, 2});
   const uint16_t* back = display->BackSurface();
   EXPECT_EQ(back[10 * 800 + 798], 2);
   EXPECT_EQ(back[10 * 800 + 799], 3);
