@@ -548,6 +548,41 @@ TEST_F(JpgCacheTest, ArchivePicturesInFullAndHalfModes) {
   EXPECT_EQ(AddedBytes(), 0);
 }
 
+// A small member declaring 16,384 x 4,096 pixels would be decoded whole at load in the full
+// mode (about 140 MB): above kWholeJpgPixels it is tiled as in the other modes, and only the
+// tiles in view are decoded.
+TEST_F(JpgCacheTest, LargePicturesAreTiledInTheFullModeToo) {
+  const std::string small = picwriters::MakeJpeg(64, 64, picwriters::TestPattern(64, 64));
+  const std::string huge = picwriters::DeclaringSize(small, 16384, 4096);
+  // At the limit: 2,048 x 1,024 pixels is decoded whole; one row more is tiled.
+  const std::string atLimit = picwriters::DeclaringSize(small, 2048, 1024);
+  const std::string overLimit = picwriters::DeclaringSize(small, 2048, 1025);
+  folder_.Write("pic/big.Jmg",
+                picwriters::MakeArchive(
+                    {{"Huge.jpg", huge}, {"AtLimit.jpg", atLimit}, {"OverLimit.jpg", overLimit}}));
+  cache_.LoadArchive("pic\\big.Jmg");
+  for (const char* name : {"Huge", "AtLimit", "OverLimit"})
+    cache_.LoadFromMrg(name, kMrgJpg, false, 0);
+
+  const int at = cache_.GetJpgIndex("AtLimit");
+  EXPECT_EQ(cache_.GetJpgColumns(at), 1);
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(at, 0, 0));
+  const int over = cache_.GetJpgIndex("OverLimit");
+  EXPECT_EQ(cache_.GetJpgColumns(over), 32);
+  EXPECT_EQ(cache_.GetJpgRows(over), 17);
+  EXPECT_EQ(cache_.JpgTilesAllocated(over), 0);
+
+  const int jpg = cache_.GetJpgIndex("Huge");
+  EXPECT_EQ(cache_.GetJpgColumns(jpg), 256);
+  EXPECT_EQ(cache_.GetJpgRows(jpg), 64);
+  EXPECT_EQ(cache_.JpgTilesAllocated(jpg), 0);
+  EXPECT_EQ(AddedBytes(), int64_t(huge.size() + overLimit.size()));  // counted as tiled ones
+  cache_.DrawJpg(jpg, -8000, -2000, 0, true, Frame());
+  EXPECT_EQ(cache_.JpgTilesAllocated(jpg), 13 * 10);  // the tiles in view
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, 125, 31));
+  EXPECT_FALSE(cache_.IsJpgTileDecoded(jpg, 0, 0));
+}
+
 TEST_F(JpgCacheTest, CmykPictureStaysEmpty) {
   WriteJpg("pic/Cmyk.jpg", 128, 64, 4);
   cache_.LoadJpg("pic\\", "Cmyk");
