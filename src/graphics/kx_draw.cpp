@@ -272,22 +272,27 @@ void Reduce(const TDrawTarget& dst, const TDrawSource& src, const TRect& dr, con
   const Mapping rows = MapAxis(dr.Top, dh, sr.Top, sh, dst.Height, src.Height);
   const int n = static_cast<int>(cols.source.size());
   if (n == 0) return;
+  // Locals, so that the row copies cannot make the loop read the blocks' fields again.
+  const int dstPitch = dst.Pitch, srcPitch = src.Pitch;
+  const uint16_t* const srcPixels = src.Pixels;
+  const int* const columns = cols.source.data();
+  uint16_t* d = PixelRow(dst.Pixels, dstPitch, rows.first) + cols.first;
   const uint16_t* prevSrc = nullptr;
   uint16_t* prevDst = nullptr;
-  for (size_t j = 0; j < rows.source.size(); ++j) {
-    uint16_t* d = PixelRow(dst.Pixels, dst.Pitch, rows.first + static_cast<int>(j)) + cols.first;
-    const uint16_t* s = PixelRow(src.Pixels, src.Pitch, rows.source[j]);
+  for (const int row : rows.source) {
+    const uint16_t* s = PixelRow(srcPixels, srcPitch, row);
     if (!kKeyed && s == prevSrc) {
       // An enlarged row repeats the one above it.
       std::memcpy(d, prevDst, static_cast<size_t>(n) * 2);
-      continue;
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const uint16_t p = s[columns[i]];
+        if (!kKeyed || p != key) d[i] = p;
+      }
+      prevSrc = s;
+      prevDst = d;
     }
-    for (int i = 0; i < n; ++i) {
-      const uint16_t p = s[cols.source[i]];
-      if (!kKeyed || p != key) d[i] = p;
-    }
-    prevSrc = s;
-    prevDst = d;
+    d = PixelRow(d, dstPitch, 1);
   }
 }
 

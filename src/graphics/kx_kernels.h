@@ -34,9 +34,14 @@ void ClippedRows(const TDrawTarget& dst, const TDrawSource& src, int x, int y, c
                  RowOp rowOp) {
   Span s;
   if (!ClipSpan(dst, src, x, y, srcRect, s)) return;
+  // Locals, so that the row calls cannot make the loop read the blocks' fields again.
+  const int dstPitch = dst.Pitch, srcPitch = src.Pitch;
+  uint16_t* d = PixelRow(dst.Pixels, dstPitch, s.dy) + s.dx;
+  const uint16_t* p = PixelRow(src.Pixels, srcPitch, s.sy) + s.sx;
   for (int j = 0; j < s.h; ++j) {
-    rowOp(PixelRow(dst.Pixels, dst.Pitch, s.dy + j) + s.dx,
-          PixelRow(src.Pixels, src.Pitch, s.sy + j) + s.sx, s.w);
+    rowOp(d, p, s.w);
+    d = PixelRow(d, dstPitch, 1);
+    p = PixelRow(p, srcPitch, 1);
   }
 }
 
