@@ -1,5 +1,7 @@
 #include "common/guarded_target.h"
 
+#include <gtest/gtest.h>
+
 namespace testing_support {
 
 GuardedTarget::GuardedTarget(int width, int height, uint16_t inside, int border)
@@ -47,6 +49,20 @@ std::string GuardedTarget::BrokenGuard() const {
     }
   }
   return {};
+}
+
+void ExpectDrawsStayInside(const std::string& name, int width, int height,
+                           const std::vector<TPoint>& positions,
+                           const std::function<void(const TDrawTarget&, TPoint)>& draw) {
+  constexpr uint16_t kInside = 0x0841;
+  bool drewInside = false;
+  for (const TPoint& position : positions) {
+    GuardedTarget target(width, height, kInside);
+    draw(target.Target(), position);
+    EXPECT_EQ(target.BrokenGuard(), "") << name << " at " << position.X << ", " << position.Y;
+    drewInside = drewInside || !target.InsideUntouched();
+  }
+  EXPECT_TRUE(drewInside) << name << " drew nothing at all";
 }
 
 }  // namespace testing_support

@@ -3,10 +3,12 @@
 // an allocation of exactly its size, so a draw that writes past the target either changes
 // a guard pixel (seen by GuardsIntact) or leaves the block (reported by AddressSanitizer).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "graphics/draw_target.h"
+#include "support/geometry.h"
 
 namespace testing_support {
 
@@ -33,5 +35,12 @@ class GuardedTarget {
   uint16_t inside_;
   std::vector<uint16_t> block_;
 };
+
+// Draws with `draw` at each position into a fresh width x height target: a failure for every
+// position where a guard pixel was written, and one when no position drew anything inside
+// (a draw that never draws proves nothing).
+void ExpectDrawsStayInside(const std::string& name, int width, int height,
+                           const std::vector<TPoint>& positions,
+                           const std::function<void(const TDrawTarget&, TPoint)>& draw);
 
 }  // namespace testing_support

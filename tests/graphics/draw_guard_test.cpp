@@ -3,6 +3,7 @@
 // than the sources: no pixel outside the target may change.
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,11 @@
 
 namespace {
 
-using testing_support::GuardedTarget;
+using testing_support::ExpectDrawsStayInside;
 using testing_support::TempFolder;
 
 constexpr int kTargetWidth = 32, kTargetHeight = 24;
 constexpr int kSide = 40;  // of the sources
-constexpr uint16_t kInside = 0x0841;
 
 // Where the draws go: past every edge and corner, inside, and far away.
 constexpr TPoint kPositions[] = {{-5, -5},
@@ -119,7 +119,7 @@ class DrawGuard : public ::testing::Test {
            kx_Clipper_LightAlpha_ColorKey_Blt(t, Source(), p.X, p.Y, whole, 255);
          }},
         {"kx_Clipper_Alpha_Fill",
-         [=, this](auto t, TPoint p) {
+         [](auto t, TPoint p) {
            kx_Clipper_Alpha_Fill(t, At(p, kSide, kSide), kx_ARGB(200, 255, 0, 0));
          }},
         {"kx_Reduce_Blt enlarging",
@@ -206,17 +206,9 @@ class DrawGuard : public ::testing::Test {
 
 TEST_F(DrawGuard, NoEntryPointWritesOutsideASmallTarget) {
   ASSERT_GE(pic_, 0);
+  const std::vector<TPoint> positions(std::begin(kPositions), std::end(kPositions));
   for (const EntryPoint& entry : EntryPoints()) {
-    bool drewInside = false;
-    for (const TPoint& position : kPositions) {
-      GuardedTarget target(kTargetWidth, kTargetHeight, kInside);
-      entry.draw(target.Target(), position);
-      EXPECT_EQ(target.BrokenGuard(), "")
-          << entry.name << " at " << position.X << ", " << position.Y;
-      drewInside = drewInside || !target.InsideUntouched();
-    }
-    // The table is no proof unless every call draws when its target is in reach.
-    EXPECT_TRUE(drewInside) << entry.name << " drew nothing at all";
+    ExpectDrawsStayInside(entry.name, kTargetWidth, kTargetHeight, positions, entry.draw);
   }
 }
 

@@ -1,6 +1,7 @@
 // The toolkit's drawing entry points draw near each edge and corner of a small back
 // surface and far past it: no pixel outside it may change.
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,9 @@
 
 namespace {
 
-using testing_support::GuardedTarget;
+using testing_support::ExpectDrawsStayInside;
 
 constexpr int kWidth = 30, kHeight = 20;
-constexpr uint16_t kInside = 0x0841;
 
 constexpr TPoint kPositions[] = {{-4, -3},
                                  {kWidth - 2, -5},
@@ -68,16 +68,9 @@ TEST(DrawGuard, NoToolkitDrawWritesOutsideASmallSurface) {
          UIDisplay = TSe_UIDisplay{};
        }},
   };
+  const std::vector<TPoint> positions(std::begin(kPositions), std::end(kPositions));
   for (const EntryPoint& entry : entries) {
-    bool drewInside = false;
-    for (const TPoint& position : kPositions) {
-      GuardedTarget target(kWidth, kHeight, kInside);
-      entry.draw(target.Target(), position);
-      EXPECT_EQ(target.BrokenGuard(), "")
-          << entry.name << " at " << position.X << ", " << position.Y;
-      drewInside = drewInside || !target.InsideUntouched();
-    }
-    EXPECT_TRUE(drewInside) << entry.name << " drew nothing at all";
+    ExpectDrawsStayInside(entry.name, kWidth, kHeight, positions, entry.draw);
   }
 }
 
