@@ -248,6 +248,11 @@ TEST_F(FormTest, BlitBufferRectCopiesOntoTheBackSurface) {
   EXPECT_EQ(back[10 * 800 + 799], 3);
   EXPECT_EQ(back[11 * 800 + 799], 6);
   EXPECT_EQ(back[10 * 800 + 797], 0);
+  // A rectangle larger than the block copies the block only.
+  form.BlitBufferRect(PackedSource(block, 3, 2), 100, 100, TRect{0, 0, 50, 50});
+  EXPECT_EQ(back[101 * 800 + 102], 6);
+  EXPECT_EQ(back[101 * 800 + 103], 0);
+  EXPECT_EQ(back[102 * 800 + 100], 0);
 }
 
 }  // namespace
