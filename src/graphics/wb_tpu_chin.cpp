@@ -119,7 +119,9 @@ int Position(int64_t p) {
 template <typename Visit>
 TPoint LayOut(std::string_view text, int x, int y, const TTextStyle& style, Visit visit) {
   const SizeSets& sets = SetsOf(style.Size);
-  const int single = kSets[sets.ascii].advance[style.Effect == kFontOutlined ? 1 : 0];
+  // The effect as the glyph slots keep it (a byte), so that layout and glyphs agree.
+  const bool outlined = static_cast<uint8_t>(style.Effect) == kFontOutlined;
+  const int single = kSets[sets.ascii].advance[outlined ? 1 : 0];
   // 64-bit, so that no text or position, however long, overflows the cursor.
   int64_t cursor = x;
   int64_t line = y;
