@@ -39,32 +39,37 @@ struct Frame : Twb_PlainPic {
   }
 };
 
-void BM_TextOutCached(benchmark::State& state) {
+void BM_DrawTextCached(benchmark::State& state) {
   Twb_Chinese engine(Files(), 2, false, kFontTraditional);
   Frame frame;
-  const auto style = static_cast<int>(state.range(0));
+  TTextStyle style;
+  style.Effect = static_cast<int>(state.range(0));
+  style.WrapWidth = 780;
   for (auto _ : state) {
-    engine.TextOut(10, 100, 0, false, true, frame, kLine, 16, 780, 0, 0xFFFF, style);
+    engine.DrawText(frame, 10, 100, kLine, style);
     benchmark::ClobberMemory();
   }
   state.counters["chars/s"] =
       benchmark::Counter(40.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TextOutCached)->Arg(kFontPlain)->Arg(kFontOutlined);
+BENCHMARK(BM_DrawTextCached)->Arg(kFontPlain)->Arg(kFontOutlined);
 
-void BM_TextOutRendering(benchmark::State& state) {
+void BM_DrawTextRendering(benchmark::State& state) {
   Twb_Chinese engine(Files(), 2, false, kFontTraditional);
   Frame frame;
-  int colour = 1;
+  TTextStyle style;
+  style.Effect = kFontOutlined;
+  style.WrapWidth = 780;
+  style.Foreground = 1;
   for (auto _ : state) {
-    engine.TextOut(10, 100, 0, false, true, frame, kLine, 16, 780, 0, colour, kFontOutlined);
-    colour = colour % 0xFFFE + 1;
+    engine.DrawText(frame, 10, 100, kLine, style);
+    style.Foreground = static_cast<uint16_t>(style.Foreground % 0xFFFE + 1);
     benchmark::ClobberMemory();
   }
   state.counters["chars/s"] =
       benchmark::Counter(40.0 * state.iterations(), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TextOutRendering);
+BENCHMARK(BM_DrawTextRendering);
 
 void BM_ReferenceKeyedBlits(benchmark::State& state) {
   Frame page;
@@ -74,8 +79,7 @@ void BM_ReferenceKeyedBlits(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) {
       const int w = i % 2 == 0 ? 16 : 8;
       const TRect rect{(i % 20) * 18, (i / 20) * 17, (i % 20) * 18 + w, (i / 20) * 17 + 15};
-      kx_Clipper_ColorKey_Blt(800, 600, frame.Pixels, page.Pixels, frame.Pitch, page.Pitch, x, 100,
-                              rect);
+      kx_Clipper_ColorKey_Blt(frame, page, x, 100, rect);
       x += w;
     }
     benchmark::ClobberMemory();

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kW = kx_FrameWidth, kH = kx_FrameHeight;
+constexpr int kW = 800, kH = 600;
 constexpr int kSpriteW = 80, kSpriteH = 112, kSprites = 24;
 
 // A figure-like sprite: an upright ellipse of varied colours with a few key holes, about
@@ -82,15 +82,13 @@ struct Scene {
 
   void KeyedAll() {
     for (size_t i = 0; i < positions.size(); ++i) {
-      kx_Clipper_ColorKey_Blt(kW, kH, frame.data(), sprites[i % sprites.size()].data(), kW * 2,
-                              kSpriteW * 2, positions[i].x, positions[i].y,
+      kx_Clipper_ColorKey_Blt(Frame(), Sprite(i), positions[i].x, positions[i].y,
                               {0, 0, kSpriteW, kSpriteH});
     }
   }
   void LightAll() {
     for (size_t i = 0; i < positions.size(); ++i) {
-      kx_Clipper_LightAlpha_ColorKey_Blt(kW, kH, frame.data(), sprites[i % sprites.size()].data(),
-                                         kW * 2, kSpriteW * 2, positions[i].x, positions[i].y,
+      kx_Clipper_LightAlpha_ColorKey_Blt(Frame(), Sprite(i), positions[i].x, positions[i].y,
                                          {0, 0, kSpriteW, kSpriteH}, 15);
     }
   }
@@ -101,7 +99,11 @@ struct Scene {
     }
   }
   void FrameCopy() {
-    kx_Normal_Blt(copy.data(), frame.data(), kW * 2, kW * 2, 0, 0, {0, 0, kW, kH});
+    kx_Normal_Blt(PackedTarget(copy.data(), kW, kH), Frame(), 0, 0, {0, 0, kW, kH});
+  }
+  TDrawTarget Frame() { return PackedTarget(frame.data(), kW, kH); }
+  TDrawSource Sprite(size_t i) const {
+    return PackedSource(sprites[i % sprites.size()].data(), kSpriteW, kSpriteH);
   }
   void Memcpy() { std::memcpy(copy.data(), frame.data(), sizeof(uint16_t) * kW * kH); }
 
@@ -177,8 +179,7 @@ BENCHMARK(BM_FrameCopyVsMemcpy);
 void BM_AlphaFillFrame(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state) {
-    kx_Clipper_Alpha_Fill(kW, kH, s.frame.data(), kW * 2, 0, 0, kW, kH, kx_ARGB(200, 40, 40, 40),
-                          0);
+    kx_Clipper_Alpha_Fill(s.Frame(), {0, 0, kW, kH}, kx_ARGB(200, 40, 40, 40));
     benchmark::ClobberMemory();
   }
 }
@@ -188,7 +189,7 @@ void BM_ReduceStillToFrame(benchmark::State& state) {
   Scene& s = TheScene();
   for (auto _ : state) {
     // The shrunk view grown back onto the whole frame.
-    kx_Reduce_Blt(s.copy.data(), s.frame.data(), kW * 2, kW * 2, {0, 0, kW, kH},
+    kx_Reduce_Blt(PackedTarget(s.copy.data(), kW, kH), s.Frame(), {0, 0, kW, kH},
                   {180, 135, 620, 465});
     benchmark::ClobberMemory();
   }

@@ -55,12 +55,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (surface.Width == 0) surface.SetSize(64, 40);
   const int x = static_cast<int8_t>(byte(1)) / 2;
   const int y = static_cast<int8_t>(byte(2)) / 4;
-  const int wrap = byte(3);
-  const bool transparent = (flags & 16) != 0;
-  const int style = (flags >> 5) % 4;  // 3 is no style of ours: drawn as plain without fill
-  engine.TextOut(x, y, byte(4) % 3, (flags & 8) != 0, transparent, surface, input, 16, wrap, flags,
-                 0xFFFF, style);
-  engine.TextOutMedium(x, y, transparent, surface, input, 20, wrap, 0, flags, style);
-  engine.TextOutLarge(x, y, transparent, surface, input, 26, wrap, 0xFFFF, 0, style);
+  TTextStyle style;
+  style.WrapWidth = byte(3);
+  style.Transparent = (flags & 16) != 0;
+  style.Effect = (flags >> 5) % 4;  // 3 is no effect of ours: drawn as plain without fill
+  style.Underline = byte(4) % 3;
+  style.Bold = (flags & 8) != 0;
+  style.Background = flags;
+  engine.DrawText(surface, x, y, input, style);
+  style.Size = TTextSize::Medium;
+  style.LineHeight = 20;
+  style.Foreground = flags;
+  style.Background = 0;
+  engine.DrawText(surface, x, y, input, style);
+  style.Size = TTextSize::Large;
+  style.LineHeight = 26;
+  style.Foreground = 0xFFFF;
+  style.Background = 0;
+  engine.DrawText(surface, x, y, input, style);
   return 0;
 }

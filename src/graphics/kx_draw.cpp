@@ -170,17 +170,29 @@ const kx_detail::Kernels& Active() {
 }
 using kx_detail::TheState;
 
-// One blit after clipping: w x h pixels from (sx, sy) of the source to (dx, dy).
-struct Span {
-  int dx = 0, dy = 0, sx = 0, sy = 0, w = 0, h = 0;
-};
+// Pixels of a block's row that its pitch holds: its width, cut to the pitch; 0 for a block
+// that cannot be drawn (no pixels, no rows, an odd or non-positive pitch).
+template <typename Block>
+int RowWidth(const Block& b) {
+  if (b.Pixels == nullptr || b.Pitch <= 0 || (b.Pitch & 1) != 0 || b.Height <= 0) return 0;
+  return std::max(0, std::min(b.Width, b.Pitch / 2));
+}
 
-// Clips a blit of srcRect to (x, y) against the destination (dstWidth x dstHeight) and
-// the source's non-negative coordinates and row width. 64-bit arithmetic, so that no
-// rectangle, however wrong, overflows into a bogus span.
-bool ClipSpan(int64_t dstWidth, int64_t dstHeight, int64_t x, int64_t y, const TRect& r,
-              int64_t srcRowWidth, Span& out) {
-  int64_t l = r.Left, t = r.Top, rr = r.Right, b = r.Bottom;
+using kx_detail::ClippedRows;
+using kx_detail::ClipSpan;
+using kx_detail::PixelRow;
+using kx_detail::Span;
+
+}  // namespace
+
+// 64-bit arithmetic, so that no rectangle, however wrong, overflows into a bogus span.
+bool kx_detail::ClipSpan(const TDrawTarget& dst, const TDrawSource& src, int64_t x, int64_t y,
+                         const TRect& r, Span& out) {
+  const int64_t dstWidth = RowWidth(dst), srcWidth = RowWidth(src);
+  if (dstWidth == 0 || srcWidth == 0) return false;
+  int64_t l = r.Left, t = r.Top;
+  const int64_t rr = std::min<int64_t>(r.Right, srcWidth);
+  const int64_t b = std::min<int64_t>(r.Bottom, src.Height);
   if (l < 0) {
     x -= l;
     l = 0;
@@ -189,7 +201,6 @@ bool ClipSpan(int64_t dstWidth, int64_t dstHeight, int64_t x, int64_t y, const T
     y -= t;
     t = 0;
   }
-  rr = std::min(rr, srcRowWidth);
   if (x < 0) {
     l -= x;
     x = 0;
@@ -199,51 +210,28 @@ bool ClipSpan(int64_t dstWidth, int64_t dstHeight, int64_t x, int64_t y, const T
     y = 0;
   }
   const int64_t w = std::min(rr - l, dstWidth - x);
-  const int64_t h = std::min(b - t, dstHeight - y);
+  const int64_t h = std::min(b - t, dst.Height - y);
   if (w <= 0 || h <= 0) return false;
   out = {static_cast<int>(x), static_cast<int>(y), static_cast<int>(l),
          static_cast<int>(t), static_cast<int>(w), static_cast<int>(h)};
   return true;
 }
 
-// Pixels per row of a pitch; odd or non-positive pitches give no rows.
-int RowWidth(int pitch) {
-  return pitch > 0 && (pitch & 1) == 0 ? pitch / 2 : 0;
-}
+namespace {
 
-using kx_detail::PixelRow;
-
-// Clips and then runs rowOp(dstRow, srcRow, width) over every row.
-template <typename RowOp>
-void ClippedRows(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, int dstPitch,
-                 int srcPitch, int x, int y, const TRect& srcRect, RowOp rowOp) {
-  const int dstRow = RowWidth(dstPitch);
-  const int srcRow = RowWidth(srcPitch);
-  if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
+void CopyRows(const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect) {
   Span s;
-  if (!ClipSpan(std::min(dstWidth, dstRow), dstHeight, x, y, srcRect, srcRow, s)) return;
-  for (int j = 0; j < s.h; ++j) {
-    rowOp(PixelRow(dst, dstPitch, s.dy + j) + s.dx, PixelRow(src, srcPitch, s.sy + j) + s.sx, s.w);
-  }
-}
-
-void CopyRows(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, int dstPitch,
-              int srcPitch, int x, int y, const TRect& srcRect) {
-  const int dstRow = RowWidth(dstPitch);
-  const int srcRow = RowWidth(srcPitch);
-  if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
-  Span s;
-  if (!ClipSpan(std::min(dstWidth, dstRow), dstHeight, x, y, srcRect, srcRow, s)) return;
-  uint16_t* d = PixelRow(dst, dstPitch, s.dy) + s.dx;
-  const uint16_t* p = PixelRow(src, srcPitch, s.sy) + s.sx;
+  if (!ClipSpan(dst, src, x, y, srcRect, s)) return;
+  uint16_t* d = PixelRow(dst.Pixels, dst.Pitch, s.dy) + s.dx;
+  const uint16_t* p = PixelRow(src.Pixels, src.Pitch, s.sy) + s.sx;
   const size_t rowBytes = static_cast<size_t>(s.w) * 2;
-  if (rowBytes == static_cast<size_t>(dstPitch) && dstPitch == srcPitch) {
+  if (rowBytes == static_cast<size_t>(dst.Pitch) && dst.Pitch == src.Pitch) {
     // Whole contiguous rows: one copy.
     std::memcpy(d, p, rowBytes * s.h);
     return;
   }
   for (int j = 0; j < s.h; ++j) {
-    std::memcpy(PixelRow(d, dstPitch, j), PixelRow(p, srcPitch, j), rowBytes);
+    std::memcpy(PixelRow(d, dst.Pitch, j), PixelRow(p, src.Pitch, j), rowBytes);
   }
 }
 
@@ -272,35 +260,39 @@ Mapping MapAxis(int64_t dstStart, int64_t dstLength, int64_t srcStart, int64_t s
 }
 
 template <bool kKeyed>
-void Reduce(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, const TRect& dr,
-            const TRect& sr, int dstHeight, uint16_t key) {
-  const int dstRow = RowWidth(dstPitch);
-  const int srcRow = RowWidth(srcPitch);
-  if (dst == nullptr || src == nullptr || dstRow == 0 || srcRow == 0) return;
+void Reduce(const TDrawTarget& dst, const TDrawSource& src, const TRect& dr, const TRect& sr,
+            uint16_t key) {
+  const int dstRow = RowWidth(dst);
+  const int srcRow = RowWidth(src);
+  if (dstRow == 0 || srcRow == 0) return;
   const int64_t dw = int64_t{dr.Right} - dr.Left, dh = int64_t{dr.Bottom} - dr.Top;
   const int64_t sw = int64_t{sr.Right} - sr.Left, sh = int64_t{sr.Bottom} - sr.Top;
   if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
-  // Source rows have no known end; only negative ones are cut.
   const Mapping cols = MapAxis(dr.Left, dw, sr.Left, sw, dstRow, srcRow);
-  const Mapping rows = MapAxis(dr.Top, dh, sr.Top, sh, dstHeight, INT64_MAX);
+  const Mapping rows = MapAxis(dr.Top, dh, sr.Top, sh, dst.Height, src.Height);
   const int n = static_cast<int>(cols.source.size());
   if (n == 0) return;
+  // Locals, so that the row copies cannot make the loop read the blocks' fields again.
+  const int dstPitch = dst.Pitch, srcPitch = src.Pitch;
+  const uint16_t* const srcPixels = src.Pixels;
+  const int* const columns = cols.source.data();
+  uint16_t* d = PixelRow(dst.Pixels, dstPitch, rows.first) + cols.first;
   const uint16_t* prevSrc = nullptr;
   uint16_t* prevDst = nullptr;
-  for (size_t j = 0; j < rows.source.size(); ++j) {
-    uint16_t* d = PixelRow(dst, dstPitch, rows.first + static_cast<int>(j)) + cols.first;
-    const uint16_t* s = PixelRow(src, srcPitch, rows.source[j]);
+  for (const int row : rows.source) {
+    const uint16_t* s = PixelRow(srcPixels, srcPitch, row);
     if (!kKeyed && s == prevSrc) {
       // An enlarged row repeats the one above it.
       std::memcpy(d, prevDst, static_cast<size_t>(n) * 2);
-      continue;
+    } else {
+      for (int i = 0; i < n; ++i) {
+        const uint16_t p = s[columns[i]];
+        if (!kKeyed || p != key) d[i] = p;
+      }
+      prevSrc = s;
+      prevDst = d;
     }
-    for (int i = 0; i < n; ++i) {
-      const uint16_t p = s[cols.source[i]];
-      if (!kKeyed || p != key) d[i] = p;
-    }
-    prevSrc = s;
-    prevDst = d;
+    d = PixelRow(d, dstPitch, 1);
   }
 }
 
@@ -321,41 +313,38 @@ uint32_t kx_ARGB(int a, int r, int g, int b) {
          (static_cast<uint32_t>(g) << 8) | static_cast<uint32_t>(b);
 }
 
-void kx_Normal_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch, int x, int y,
-                   const TRect& srcRect, int dstHeight) {
-  CopyRows(RowWidth(dstPitch), dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect);
+void kx_Normal_Blt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
+                   const TRect& srcRect) {
+  CopyRows(dst, src, x, y, srcRect);
 }
 
-void kx_Clipper_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src, int dstPitch,
-                    int srcPitch, int x, int y, const TRect& srcRect) {
-  CopyRows(dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect);
+void kx_Clipper_Blt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
+                    const TRect& srcRect) {
+  CopyRows(dst, src, x, y, srcRect);
 }
 
-void kx_Clipper_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst, const uint16_t* src,
-                             int dstPitch, int srcPitch, int x, int y, const TRect& srcRect,
-                             uint16_t key) {
+void kx_Clipper_ColorKey_Blt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
+                             const TRect& srcRect, uint16_t key) {
   const auto keyRow = Active().keyRow;
-  ClippedRows(dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect,
+  ClippedRows(dst, src, x, y, srcRect,
               [keyRow, key](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, key); });
 }
 
-void kx_Clipper_LightAlpha_ColorKey_Blt(int dstWidth, int dstHeight, uint16_t* dst,
-                                        const uint16_t* src, int dstPitch, int srcPitch, int x,
+void kx_Clipper_LightAlpha_ColorKey_Blt(const TDrawTarget& dst, const TDrawSource& src, int x,
                                         int y, const TRect& srcRect, int level) {
   const int weight = kx_detail::LightWeight(level);
   if (weight == 0) return;
   const auto lightRow = TheState().is565 ? Active().lightRow565 : Active().lightRow555;
-  ClippedRows(
-      dstWidth, dstHeight, dst, src, dstPitch, srcPitch, x, y, srcRect,
-      [lightRow, weight](uint16_t* d, const uint16_t* s, int n) { lightRow(d, s, n, weight); });
+  ClippedRows(dst, src, x, y, srcRect, [lightRow, weight](uint16_t* d, const uint16_t* s, int n) {
+    lightRow(d, s, n, weight);
+  });
 }
 
-void kx_Clipper_Alpha_Fill(int dstWidth, int dstHeight, uint16_t* dst, int dstPitch, int left,
-                           int top, int right, int bottom, uint32_t colour, int) {
-  const int dstRow = RowWidth(dstPitch);
-  if (dst == nullptr || dstRow == 0) return;
-  const int x0 = std::max(left, 0), y0 = std::max(top, 0);
-  const int x1 = std::min({right, dstWidth, dstRow}), y1 = std::min(bottom, dstHeight);
+void kx_Clipper_Alpha_Fill(const TDrawTarget& dst, const TRect& rect, uint32_t colour) {
+  const int dstRow = RowWidth(dst);
+  if (dstRow == 0) return;
+  const int x0 = std::max(rect.Left, 0), y0 = std::max(rect.Top, 0);
+  const int x1 = std::min(rect.Right, dstRow), y1 = std::min(rect.Bottom, dst.Height);
   if (x1 <= x0 || y1 <= y0) return;
   const int a = static_cast<int>(colour >> 24);
   if (a == 0) return;
@@ -369,16 +358,15 @@ void kx_Clipper_Alpha_Fill(int dstWidth, int dstHeight, uint16_t* dst, int dstPi
   terms.green = static_cast<uint16_t>(green * a + 128);
   terms.blue = static_cast<uint16_t>(blue * a + 128);
   const auto fillRow = is565 ? Active().fillRow565 : Active().fillRow555;
-  for (int y = y0; y < y1; ++y) fillRow(PixelRow(dst, dstPitch, y) + x0, x1 - x0, terms);
+  for (int y = y0; y < y1; ++y) fillRow(PixelRow(dst.Pixels, dst.Pitch, y) + x0, x1 - x0, terms);
 }
 
-void kx_Reduce_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
-                   const TRect& dstRect, const TRect& srcRect, int dstHeight) {
-  Reduce<false>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight, 0);
+void kx_Reduce_Blt(const TDrawTarget& dst, const TDrawSource& src, const TRect& dstRect,
+                   const TRect& srcRect) {
+  Reduce<false>(dst, src, dstRect, srcRect, 0);
 }
 
-void kx_Reduce_ColorKey_Blt(uint16_t* dst, const uint16_t* src, int dstPitch, int srcPitch,
-                            const TRect& dstRect, const TRect& srcRect, int dstHeight,
-                            uint16_t key) {
-  Reduce<true>(dst, src, dstPitch, srcPitch, dstRect, srcRect, dstHeight, key);
+void kx_Reduce_ColorKey_Blt(const TDrawTarget& dst, const TDrawSource& src, const TRect& dstRect,
+                            const TRect& srcRect, uint16_t key) {
+  Reduce<true>(dst, src, dstRect, srcRect, key);
 }

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/draw_target.h"
+#include "support/geometry.h"
+
 namespace kx_detail {
 
 // Row y of a block of 16-bit pixels whose rows are `pitch` bytes apart.
@@ -14,6 +17,32 @@ inline uint16_t* PixelRow(uint16_t* base, int pitch, int y) {
 inline const uint16_t* PixelRow(const uint16_t* base, int pitch, int y) {
   return reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(base) +
                                            static_cast<ptrdiff_t>(pitch) * y);
+}
+
+// One blit after clipping: w x h pixels from (sx, sy) of the source to (dx, dy).
+struct Span {
+  int dx = 0, dy = 0, sx = 0, sy = 0, w = 0, h = 0;
+};
+
+// Clips a blit of srcRect to (x, y) against both blocks; false when nothing is left.
+bool ClipSpan(const TDrawTarget& dst, const TDrawSource& src, int64_t x, int64_t y,
+              const TRect& srcRect, Span& out);
+
+// Clips and then runs rowOp(dstRow, srcRow, width) over every row.
+template <typename RowOp>
+void ClippedRows(const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
+                 RowOp rowOp) {
+  Span s;
+  if (!ClipSpan(dst, src, x, y, srcRect, s)) return;
+  // Locals, so that the row calls cannot make the loop read the blocks' fields again.
+  const int dstPitch = dst.Pitch, srcPitch = src.Pitch;
+  uint16_t* d = PixelRow(dst.Pixels, dstPitch, s.dy) + s.dx;
+  const uint16_t* p = PixelRow(src.Pixels, srcPitch, s.sy) + s.sx;
+  for (int j = 0; j < s.h; ++j) {
+    rowOp(d, p, s.w);
+    d = PixelRow(d, dstPitch, 1);
+    p = PixelRow(p, srcPitch, 1);
+  }
 }
 
 enum class SimdLevel { kScalar, kSse2, kAvx2 };

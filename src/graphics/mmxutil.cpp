@@ -6,40 +6,23 @@
 
 #include "graphics/kx_kernels.h"
 
-namespace {
-
 using kx_detail::PixelRow;
 
-template <typename RowOp>
-void KeyedRows(const uint16_t* src, uint16_t* dst, const TRect& r, int dstPitch, int srcPitch,
-               int dstY, int dstX, RowOp rowOp) {
-  const int w = r.Right - r.Left;
-  const int h = r.Bottom - r.Top;
-  if (w <= 0 || h <= 0 || src == nullptr || dst == nullptr) return;
-  for (int j = 0; j < h; ++j) {
-    rowOp(PixelRow(dst, dstPitch, dstY + j) + dstX, PixelRow(src, srcPitch, r.Top + j) + r.Left, w);
-  }
+void CopyKeyed565MMX(const TDrawSource& src, const TDrawTarget& dst, const TRect& srcRect,
+                     uint16_t key, int dstY, int dstX) {
+  kx_Clipper_ColorKey_Blt(dst, src, dstX, dstY, srcRect, key);
 }
 
-}  // namespace
-
-void CopyKeyed565MMX(const uint16_t* src, uint16_t* dst, const TRect& srcRect, int dstPitch,
-                     int srcPitch, uint16_t key, int dstY, int dstX) {
-  const auto keyRow = kx_detail::ActiveKernels().keyRow;
-  KeyedRows(src, dst, srcRect, dstPitch, srcPitch, dstY, dstX,
-            [&](uint16_t* d, const uint16_t* s, int n) { keyRow(d, s, n, key); });
-}
-
-void CopyKeyed565To555MMX(const uint16_t* src, uint16_t* dst, const TRect& srcRect, int dstPitch,
-                          int srcPitch, uint16_t key, int dstY, int dstX) {
+void CopyKeyed565To555MMX(const TDrawSource& src, const TDrawTarget& dst, const TRect& srcRect,
+                          uint16_t key, int dstY, int dstX) {
   const uint16_t key555 = Convert565To555(key);
-  KeyedRows(src, dst, srcRect, dstPitch, srcPitch, dstY, dstX,
-            [key555](uint16_t* d, const uint16_t* s, int n) {
-              for (int i = 0; i < n; ++i) {
-                const uint16_t p = Convert565To555(s[i]);
-                if (p != key555) d[i] = p;
-              }
-            });
+  kx_detail::ClippedRows(dst, src, dstX, dstY, srcRect,
+                         [key555](uint16_t* d, const uint16_t* s, int n) {
+                           for (int i = 0; i < n; ++i) {
+                             const uint16_t p = Convert565To555(s[i]);
+                             if (p != key555) d[i] = p;
+                           }
+                         });
 }
 
 namespace {
@@ -90,13 +73,16 @@ std::vector<int> PercentMap(int count, int start, int step, int64_t limit) {
 
 }  // namespace
 
-void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is565,
-                       uint32_t levelAndColour, int mode, const TRect& srcRect,
-                       const TRect& dstRect, int srcPitch, int dstPitch, const uint16_t* palette,
-                       const uint8_t* srcPixels) {
+void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColour, int mode,
+                       const TRect& srcRect, const TRect& dstRect, const uint16_t* palette,
+                       const TIndexedPixels& src) {
   if (mode < kPaletteCopy || mode > kPaletteTint) return;
-  if (srcPixels == nullptr || dstPixels == nullptr || palette == nullptr) return;
-  if (dstPitch <= 0 || (dstPitch & 1) != 0 || srcPitch <= 0) return;
+  if (src.Pixels == nullptr || dst.Pixels == nullptr || palette == nullptr) return;
+  if (dst.Pitch <= 0 || (dst.Pitch & 1) != 0 || src.Pitch <= 0) return;
+  // Columns past a row's pitch are cut too, so that no row spills into the next.
+  const int64_t dstWidth = std::min<int64_t>(dst.Width, dst.Pitch / 2);
+  const int64_t dstHeight = dst.Height;
+  const int64_t srcWidth = std::min<int64_t>(src.Width, src.Pitch);
   int64_t dl = dstRect.Left, dt = dstRect.Top, dr = dstRect.Right, db = dstRect.Bottom;
   int64_t sl = srcRect.Left, st = srcRect.Top, sr = srcRect.Right, sb = srcRect.Bottom;
   const int64_t dw = dr - dl, dh = db - dt, sw = sr - sl, sh = sb - st;
@@ -119,15 +105,13 @@ void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is
     sb -= sh * (db - dstHeight) / dh;
     db = dstHeight;
   }
-  // Columns past a destination row are cut too, so no row spills into the next.
-  dr = std::min<int64_t>(dr, dstPitch / 2);
   if (dr <= dl || db <= dt || sr <= sl || sb <= st) return;
   if (stepX > INT32_MAX || stepY > INT32_MAX) return;
 
   const std::vector<int> cols = PercentMap(static_cast<int>(dr - dl), static_cast<int>(sl),
-                                           static_cast<int>(stepX), srcPitch);
+                                           static_cast<int>(stepX), srcWidth);
   const std::vector<int> rows = PercentMap(static_cast<int>(db - dt), static_cast<int>(st),
-                                           static_cast<int>(stepY), INT32_MAX);
+                                           static_cast<int>(stepY), src.Height);
   const int level = static_cast<int>(levelAndColour >> 27);
   const int redShift = is565 ? 11 : 10;
   const int tint =
@@ -138,9 +122,9 @@ void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is
                                    : ChannelMasks{kMask555Red, kMask555Green, kMaskBlue};
   for (size_t j = 0; j < rows.size(); ++j) {
     if (rows[j] < 0) continue;
-    const uint8_t* s = srcPixels + static_cast<ptrdiff_t>(srcPitch) * rows[j];
+    const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * rows[j];
     uint16_t* d =
-        PixelRow(dstPixels, dstPitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
+        PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
     for (size_t i = 0; i < cols.size(); ++i) {
       if (cols[i] < 0) continue;
       const uint16_t p = palette[s[cols[i]]];

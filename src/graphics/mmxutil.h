@@ -22,14 +22,13 @@ constexpr uint16_t Convert565To555(uint16_t pixel) {
 }
 
 // Copies srcRect of src to (dstX, dstY) of dst, keeping the destination pixel wherever the
-// source pixel equals key. Reads and writes exactly the rectangle's pixels of each row.
-// No clipping: the caller makes the rectangle fit both blocks.
-void CopyKeyed565MMX(const uint16_t* src, uint16_t* dst, const TRect& srcRect, int dstPitch,
-                     int srcPitch, uint16_t key, int dstY, int dstX);
+// source pixel equals key. Clipped to both blocks like the drawing library's blits.
+void CopyKeyed565MMX(const TDrawSource& src, const TDrawTarget& dst, const TRect& srcRect,
+                     uint16_t key, int dstY, int dstX);
 // The same, writing Convert565To555 of each source pixel and comparing it with the
 // converted key.
-void CopyKeyed565To555MMX(const uint16_t* src, uint16_t* dst, const TRect& srcRect, int dstPitch,
-                          int srcPitch, uint16_t key, int dstY, int dstX);
+void CopyKeyed565To555MMX(const TDrawSource& src, const TDrawTarget& dst, const TRect& srcRect,
+                          uint16_t key, int dstY, int dstX);
 
 // Modes of PaletteStretchBlt.
 enum PaletteStretchMode : int {
@@ -40,12 +39,19 @@ enum PaletteStretchMode : int {
   kPaletteTint = 4,   // blended toward the tint colour by the level
 };
 
-// Draws srcRect of an 8-bit picture (srcPitch bytes a row) through palette (256 16-bit
-// colours) into dstRect of a dstWidth x dstHeight 16-bit buffer, scaled in percent steps
-// and clipped to the buffer. levelAndColour comes from kx_ARGB: bits 27-31 are the level
-// (0..31), the top bits of bytes 2, 1, 0 the tint's red, green and blue. Modes other
-// than 0..4 draw nothing.
-void PaletteStretchBlt(int dstWidth, int dstHeight, uint16_t* dstPixels, bool is565,
-                       uint32_t levelAndColour, int mode, const TRect& srcRect,
-                       const TRect& dstRect, int srcPitch, int dstPitch, const uint16_t* palette,
-                       const uint8_t* srcPixels);
+// An 8-bit picture: Width x Height palette indexes, rows Pitch bytes apart.
+struct TIndexedPixels {
+  const uint8_t* Pixels = nullptr;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t Pitch = 0;
+};
+
+// Draws srcRect of an 8-bit picture through palette (256 16-bit colours) into dstRect of
+// dst, scaled in percent steps and clipped to dst; source pixels outside the picture are
+// not drawn. levelAndColour comes from kx_ARGB: bits 27-31 are the level (0..31), the top
+// bits of bytes 2, 1, 0 the tint's red, green and blue. Modes other than 0..4 draw
+// nothing.
+void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColour, int mode,
+                       const TRect& srcRect, const TRect& dstRect, const uint16_t* palette,
+                       const TIndexedPixels& src);

@@ -32,7 +32,12 @@ int64_t PixelBytesOf(int width, int height) {
   return int64_t{width} * height * 2;
 }
 
-// A caller's source rectangle cut to the picture, so that no draw reads outside its pixels.
+// A picture's pixel copy as the drawing calls read it.
+TDrawSource PixelsOf(const Tse_BmpMem& record) {
+  return PackedSource(record.Pixels.get(), record.Width, record.Height);
+}
+
+// A caller's source rectangle cut to the picture (its corner stays where the caller put it).
 TRect InsidePicture(const TRect& r, int width, int height) {
   return {std::clamp(r.Left, 0, width), std::clamp(r.Top, 0, height), std::clamp(r.Right, 0, width),
           std::clamp(r.Bottom, 0, height)};
@@ -94,11 +99,6 @@ TSe_CachePicDB::~TSe_CachePicDB() {
 void TSe_CachePicDB::SetDXDraw(TPicDisplay* display) {
   Lock lock(mutex_);
   display_ = display;
-}
-
-void TSe_CachePicDB::SetFrameBuffer(uint16_t* frameBuffer) {
-  Lock lock(mutex_);
-  frameBuffer_ = frameBuffer;
 }
 
 void TSe_CachePicDB::SetMemoryBudget(int64_t bytes) {
@@ -617,11 +617,9 @@ void TSe_CachePicDB::BlitToBack(int index, int x, int y, const TRect& wanted, bo
   Twb_MemSur& back = *display_->BackSurface;
   const TRect source = InsidePicture(wanted, surface->Width, surface->Height);
   if (!transparent) {
-    kx_Clipper_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
-                   surface->Pitch, x, y, source);
+    kx_Clipper_Blt(back, *surface, x, y, source);
   } else {
-    kx_Clipper_ColorKey_Blt(back.Width, back.Height, back.Pixels, surface->Pixels, back.Pitch,
-                            surface->Pitch, x, y, source, surface->TransColor);
+    kx_Clipper_ColorKey_Blt(back, *surface, x, y, source, surface->TransColor);
   }
 }
 
@@ -637,18 +635,16 @@ void TSe_CachePicDB::DrawPicRect(int index, int x, int y, const TRect& source, b
   BlitToBack(index, x, y, source, transparent, key);
 }
 
-void TSe_CachePicDB::StretchTo(int index, Twb_MemSur& target, const TRect& destination,
+void TSe_CachePicDB::StretchTo(int index, const TDrawTarget& target, const TRect& destination,
                                uint16_t key, bool transparent, const TRect& wanted) {
   Twb_MemSur* surface = SurfaceFor(index, key);
-  if (!surface || !target.Pixels) return;
+  if (!surface) return;
   const TRect source = InsidePicture(wanted, surface->Width, surface->Height);
   if (transparent && surface->Pixels[0] == 1) surface->SetTransColor(1);
   if (!transparent) {
-    kx_Reduce_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch, destination, source,
-                  target.Height);
+    kx_Reduce_Blt(target, *surface, destination, source);
   } else {
-    kx_Reduce_ColorKey_Blt(target.Pixels, surface->Pixels, target.Pitch, surface->Pitch,
-                           destination, source, target.Height, surface->TransColor);
+    kx_Reduce_ColorKey_Blt(target, *surface, destination, source, surface->TransColor);
   }
 }
 
@@ -659,63 +655,62 @@ void TSe_CachePicDB::StretchDrawPic(int index, const TRect& destination, uint16_
   StretchTo(index, *display_->BackSurface, destination, key, transparent, source);
 }
 
-void TSe_CachePicDB::StretchDrawPicTo(int index, Twb_MemSur& surface, const TRect& destination,
-                                      uint16_t key, bool transparent, const TRect& source) {
+void TSe_CachePicDB::StretchDrawPicTo(int index, const TDrawTarget& target,
+                                      const TRect& destination, uint16_t key, bool transparent,
+                                      const TRect& source) {
   Lock lock(mutex_);
-  StretchTo(index, surface, destination, key, transparent, source);
+  StretchTo(index, target, destination, key, transparent, source);
 }
 
 // ---------------------------------------------------------------------------------------
-// Drawing into the frame buffer
+// Drawing into a buffer
 
-void TSe_CachePicDB::DrawPicToBuf(int index, int x, int y, uint16_t* buffer) {
+void TSe_CachePicDB::DrawPicToBuf(int index, int x, int y, const TDrawTarget& target) {
   Lock lock(mutex_);
   if (!ValidIndex(index)) return;
-  DrawPicRectToBuf(index, x, y, {0, 0, records_[index].Width, records_[index].Height}, buffer);
+  DrawPicRectToBuf(index, x, y, {0, 0, records_[index].Width, records_[index].Height}, target);
 }
 
 void TSe_CachePicDB::DrawPicRectToBuf(int index, int x, int y, const TRect& source,
-                                      uint16_t* buffer) {
+                                      const TDrawTarget& target) {
   Lock lock(mutex_);
-  uint16_t* target = Buffer(buffer);
-  if (!target || !Ready(index)) return;
+  if (!Ready(index)) return;
   const Tse_BmpMem& record = records_[index];
-  kx_Clipper_ColorKey_Blt(kScreenWidth, kScreenHeight, target, record.Pixels.get(),
-                          kScreenWidth * 2, record.Width * 2, x, y,
+  kx_Clipper_ColorKey_Blt(target, PixelsOf(record), x, y,
                           InsidePicture(source, record.Width, record.Height));
 }
 
-void TSe_CachePicDB::DrawPicAlpha(int index, int x, int y, int level) {
+void TSe_CachePicDB::DrawPicAlpha(int index, int x, int y, int level, const TDrawTarget& target) {
   Lock lock(mutex_);
   if (!ValidIndex(index)) return;
-  DrawPicRectAlpha(index, x, y, {0, 0, records_[index].Width, records_[index].Height}, level);
+  DrawPicRectAlpha(index, x, y, {0, 0, records_[index].Width, records_[index].Height}, level,
+                   target);
 }
 
-void TSe_CachePicDB::DrawPicRectAlpha(int index, int x, int y, const TRect& source, int level) {
+void TSe_CachePicDB::DrawPicRectAlpha(int index, int x, int y, const TRect& source, int level,
+                                      const TDrawTarget& target) {
   Lock lock(mutex_);
-  if (!frameBuffer_ || !Ready(index)) return;
+  if (!Ready(index)) return;
   const Tse_BmpMem& record = records_[index];
-  kx_Clipper_LightAlpha_ColorKey_Blt(kScreenWidth, kScreenHeight, frameBuffer_, record.Pixels.get(),
-                                     kScreenWidth * 2, record.Width * 2, x, y,
+  kx_Clipper_LightAlpha_ColorKey_Blt(target, PixelsOf(record), x, y,
                                      InsidePicture(source, record.Width, record.Height), level);
 }
 
-void TSe_CachePicDB::DrawPicReduced(int index, const TRect& destination, uint16_t* buffer) {
+void TSe_CachePicDB::DrawPicReduced(int index, const TRect& destination,
+                                    const TDrawTarget& target) {
   Lock lock(mutex_);
   if (!ValidIndex(index)) return;
   DrawPicRectReduced(index, destination, {0, 0, records_[index].Width, records_[index].Height},
-                     buffer);
+                     target);
 }
 
 void TSe_CachePicDB::DrawPicRectReduced(int index, const TRect& destination, const TRect& source,
-                                        uint16_t* buffer) {
+                                        const TDrawTarget& target) {
   Lock lock(mutex_);
-  uint16_t* target = Buffer(buffer);
-  if (!target || !Ready(index)) return;
+  if (!Ready(index)) return;
   const Tse_BmpMem& record = records_[index];
-  kx_Reduce_ColorKey_Blt(target, record.Pixels.get(), kScreenWidth * 2, record.Width * 2,
-                         destination, InsidePicture(source, record.Width, record.Height),
-                         kScreenHeight);
+  kx_Reduce_ColorKey_Blt(target, PixelsOf(record), destination,
+                         InsidePicture(source, record.Width, record.Height));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -879,6 +874,15 @@ void TSe_CachePicDB::LoadJpg(std::string_view folder, std::string_view name) {
   PicLog("loading time" + MsText(start));
 }
 
+void TSe_CachePicDB::NewTiledJpg(std::string_view name, std::unique_ptr<TIJL_JpgToBmp> decoder) {
+  const int width = decoder->Width(), height = decoder->Height();
+  const int64_t size = static_cast<int64_t>(decoder->GetDataSize());
+  NewJpg(name, std::move(decoder), kTileSize, kTileSize, (width + kTileSize - 1) / kTileSize,
+         (height + kTileSize - 1) / kTileSize, true);
+  jpgs_.back().CountedBytes = size;
+  AdjustPicCacheBytes(0, size);
+}
+
 void TSe_CachePicDB::LoadJpgStream(std::string_view member, std::string_view name) {
   Lock lock(mutex_);
   if (GetJpgIndex(name) >= 0) return;
@@ -886,12 +890,8 @@ void TSe_CachePicDB::LoadJpgStream(std::string_view member, std::string_view nam
   auto decoder = std::make_unique<TIJL_JpgToBmp>();
   decoder->OpenStream(member);
   const int width = decoder->Width(), height = decoder->Height();
-  if (HalfOrShort()) {
-    const int64_t size = static_cast<int64_t>(decoder->GetDataSize());
-    NewJpg(name, std::move(decoder), kTileSize, kTileSize, (width + kTileSize - 1) / kTileSize,
-           (height + kTileSize - 1) / kTileSize, true);
-    jpgs_.back().CountedBytes = size;
-    AdjustPicCacheBytes(0, size);
+  if (HalfOrShort() || int64_t{width} * height > kWholeJpgPixels) {
+    NewTiledJpg(name, std::move(decoder));
   } else {
     NewJpg(name, std::move(decoder), width, height, 1, 1, false);
     JpgPicture& picture = jpgs_.back();
@@ -966,20 +966,25 @@ void TSe_CachePicDB::DecodeJpgTile(int jpg, int column, int row, uint32_t tint) 
   DecodeJpgTiles(jpg, column, column, row, row, tint);
 }
 
-void TSe_CachePicDB::DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw) {
+void TSe_CachePicDB::DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw,
+                             const TDrawTarget& target) {
   Lock lock(mutex_);
   if (jpg < 0 || jpg >= int(jpgs_.size()) || mode_ < kMemoryFull || mode_ > kMemoryShort) return;
   TSe_JpgGrids& grids = jpgs_[jpg].Grids;
   const int tw = std::max(grids.TileWidth, 1), th = std::max(grids.TileHeight, 1);
-  // 64-bit, so that no scroll offset overflows in the corner arithmetic.
+  const int64_t viewWidth = std::max(target.Width, 0), viewHeight = std::max(target.Height, 0);
+  // 64-bit, so that no scroll offset overflows in the corner arithmetic. The ranges reach one
+  // tile past the view's width and height (13 columns and 10 rows of 64 on 800 x 600).
   const int64_t startColumn = -int64_t{x} / tw, startRow = -int64_t{y} / th;
   const int firstColumn = static_cast<int>(std::clamp<int64_t>(startColumn, 0, grids.Columns));
-  const int lastColumn = static_cast<int>(std::min<int64_t>(startColumn + 13, grids.Columns - 1));
+  const int lastColumn =
+      static_cast<int>(std::min<int64_t>(startColumn + viewWidth / tw + 1, grids.Columns - 1));
   const int firstRow = static_cast<int>(std::clamp<int64_t>(startRow, 0, grids.Rows));
-  const int lastRow = static_cast<int>(std::min<int64_t>(startRow + 10, grids.Rows - 1));
+  const int lastRow =
+      static_cast<int>(std::min<int64_t>(startRow + viewHeight / th + 1, grids.Rows - 1));
   auto visible = [&](int column, int row) {
     const int64_t cx = x + int64_t{column} * tw, cy = y + int64_t{row} * th;
-    return cx >= -tw && cx < kScreenWidth && cy >= -th && cy < kScreenHeight;
+    return cx >= -tw && cx < viewWidth && cy >= -th && cy < viewHeight;
   };
 
   // The block of visible tiles still undecoded, decoded at once. The visible tiles that are
@@ -1005,17 +1010,12 @@ void TSe_CachePicDB::DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
       if (!visible(column, row)) continue;
       TSe_JpgGrid& tile = grids.Tiles[size_t(row) * grids.Columns + column];
-      if (draw && frameBuffer_ && tile.Pixels) {
-        // Visible, so the corner lies within a tile of the screen.
+      if (draw && tile.Pixels) {
+        // Visible, so the corner lies within a tile of the view.
         const int cx = static_cast<int>(x + int64_t{column} * tw);
         const int cy = static_cast<int>(y + int64_t{row} * th);
-        const TRect source{0, 0, grids.TileWidth, grids.TileHeight};
-        if (cx >= 0 && cx < kScreenWidth - tw && cy >= 0 && cy < kScreenHeight - th) {
-          kx_Normal_Blt(frameBuffer_, tile.Pixels.get(), kScreenWidth * 2, tw * 2, cx, cy, source);
-        } else {
-          kx_Clipper_Blt(kScreenWidth, kScreenHeight, frameBuffer_, tile.Pixels.get(),
-                         kScreenWidth * 2, tw * 2, cx, cy, source);
-        }
+        kx_Clipper_Blt(target, PackedSource(tile.Pixels.get(), grids.TileWidth, grids.TileHeight),
+                       cx, cy, {0, 0, grids.TileWidth, grids.TileHeight});
       }
       if (grids.Recent && tile.Recent) tile.Recent->MoveToBack();
     }

@@ -5,7 +5,8 @@
 // back surface, a surface in one of 2,500 slots. Pixel copies of non-resident pictures and
 // surfaces are each held under a byte budget and dropped least-used first; a dropped pixel
 // copy is read again from its file or archive when next used. Large backgrounds are JPEG
-// pictures kept as grids of 64 x 64 tiles decoded as they come into view.
+// pictures kept as grids of 64 x 64 tiles decoded as they come into view; only a picture
+// of at most kWholeJpgPixels is decoded whole when it is loaded.
 //
 // Every public operation takes the cache's lock, so the loading thread and the main thread
 // may both load pictures during start-up; uncontended, the lock costs a few nanoseconds.
@@ -69,8 +70,10 @@ class TSe_CachePicDB {
   static constexpr int kSlotCount = 2500;
   static constexpr int kMaxTilesPerJpg = 800;
   static constexpr int kTileSize = 64;
-  static constexpr int kScreenWidth = 800;
-  static constexpr int kScreenHeight = 600;
+  // Largest JPEG picture decoded whole at load in the full memory mode (4 MiB of 5-6-5, a
+  // quarter of the pixel budget); larger ones are tiled as in the other modes, so that a
+  // small file declaring a huge picture costs only the tiles in view.
+  static constexpr int64_t kWholeJpgPixels = 2097152;
 
   TSe_CachePicDB();
   ~TSe_CachePicDB();
@@ -79,7 +82,6 @@ class TSe_CachePicDB {
 
   // Set-up and budgets.
   void SetDXDraw(TPicDisplay* display);
-  void SetFrameBuffer(uint16_t* frameBuffer);  // 800 x 600 pixels
   void SetMemoryBudget(int64_t bytes);
   void SetSurfaceBudget(const TPicDisplay* display, int64_t requested);
   void SetMemoryMode(int mode);
@@ -128,18 +130,23 @@ class TSe_CachePicDB {
                    uint16_t key = 0);
   void StretchDrawPic(int index, const TRect& destination, uint16_t key, bool transparent,
                       const TRect& source);
-  void StretchDrawPicTo(int index, Twb_MemSur& surface, const TRect& destination, uint16_t key,
-                        bool transparent, const TRect& source);
+  void StretchDrawPicTo(int index, const TDrawTarget& target, const TRect& destination,
+                        uint16_t key, bool transparent, const TRect& source);
 
-  // Drawing into a 16-bit 800 x 600 buffer (null: the frame buffer).
-  void DrawPicToBuf(int index, int x, int y, uint16_t* buffer = nullptr);
-  void DrawPicRectToBuf(int index, int x, int y, const TRect& source, uint16_t* buffer = nullptr);
-  void DrawPicAlpha(int index, int x, int y, int level);
-  void DrawPicRectAlpha(int index, int x, int y, const TRect& source, int level);
-  void DrawPicReduced(int index, const TRect& destination, uint16_t* buffer = nullptr);
+  // Drawing into a 16-bit buffer (the frame buffer, a still picture, a widget's own
+  // block), clipped to it: the buffer's pixels straight from the picture's pixel copy.
+  void DrawPicToBuf(int index, int x, int y, const TDrawTarget& target);
+  void DrawPicRectToBuf(int index, int x, int y, const TRect& source, const TDrawTarget& target);
+  void DrawPicAlpha(int index, int x, int y, int level, const TDrawTarget& target);
+  void DrawPicRectAlpha(int index, int x, int y, const TRect& source, int level,
+                        const TDrawTarget& target);
+  void DrawPicReduced(int index, const TRect& destination, const TDrawTarget& target);
   void DrawPicRectReduced(int index, const TRect& destination, const TRect& source,
-                          uint16_t* buffer = nullptr);
-  void DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw);
+                          const TDrawTarget& target);
+  // The tiles of a JPEG picture whose top-left corner is at (x, y) of the target that lie
+  // in view (from one tile before the target's top-left corner to its far edges); with
+  // draw false they are only decoded.
+  void DrawJpg(int jpg, int x, int y, uint32_t tint, bool draw, const TDrawTarget& target);
   void DecodeJpgTile(int jpg, int column, int row, uint32_t tint);
   void CutGaugePic(int percent, int index);
 
@@ -204,12 +211,14 @@ class TSe_CachePicDB {
   void EvictUnusedSlots();
   Twb_MemSur* SurfaceFor(int index, uint16_t key);
   void BlitToBack(int index, int x, int y, const TRect& wanted, bool transparent, uint16_t key);
-  void StretchTo(int index, Twb_MemSur& target, const TRect& destination, uint16_t key,
+  void StretchTo(int index, const TDrawTarget& target, const TRect& destination, uint16_t key,
                  bool transparent, const TRect& source);
-  uint16_t* Buffer(uint16_t* buffer) const { return buffer ? buffer : frameBuffer_; }
   void FreeJpgPicture(JpgPicture& picture);
   void NewJpg(std::string_view name, std::unique_ptr<TIJL_JpgToBmp> decoder, int tileWidth,
               int tileHeight, int columns, int rows, bool recentList);
+  // An archive picture as a grid of 64 x 64 tiles, columns and rows rounded up, with a
+  // tile recent-use list, its compressed size counted in the program-wide total.
+  void NewTiledJpg(std::string_view name, std::unique_ptr<TIJL_JpgToBmp> decoder);
   bool AcquireTilePixels(JpgPicture& picture, int column, int row);
   void DecodeJpgTiles(int jpg, int firstColumn, int lastColumn, int firstRow, int lastRow,
                       uint32_t tint);
@@ -226,7 +235,6 @@ class TSe_CachePicDB {
   int64_t pixelBudget_ = 15728640;
   TDbLinkList recent_;
   TPicDisplay* display_ = nullptr;
-  uint16_t* frameBuffer_ = nullptr;
   int mode_ = kMemoryFull;
   TMrgDataList archives_[3];
   std::vector<JpgPicture> jpgs_;

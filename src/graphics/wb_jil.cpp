@@ -19,6 +19,21 @@ struct ErrorManager {
   int code;
 };
 
+// The progress step of a decode, which ends a decode that reads more scans than a picture
+// of ours ever has.
+struct ScanLimit {
+  jpeg_progress_mgr base;
+  ErrorManager* errors;
+};
+
+void CheckScans(j_common_ptr info) {
+  auto* d = reinterpret_cast<j_decompress_ptr>(info);
+  if (d->input_scan_number <= kJpgMaxScans) return;
+  auto* limit = reinterpret_cast<ScanLimit*>(info->progress);
+  limit->errors->code = kJpgTooManyScans;
+  std::longjmp(limit->errors->jump, 1);
+}
+
 [[noreturn]] void OnJpegError(j_common_ptr info) {
   auto* errors = reinterpret_cast<ErrorManager*>(info->err);
   errors->code = info->err->msg_code;
@@ -68,6 +83,12 @@ int DecodeRows(const std::string& data, bool packed565, int left, int top, int r
     jpeg_destroy_decompress(&info);
     return errors.code == 0 ? -1 : errors.code;
   }
+  // A progressive or multi-scan picture keeps every coefficient of the picture while it is
+  // read; beyond the cap the library fails the decode instead of allocating.
+  info.mem->max_memory_to_use = kJpgMaxDecodeMemory;
+  ScanLimit limit{{}, &errors};
+  limit.base.progress_monitor = CheckScans;
+  info.progress = &limit.base;
   jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), data.size());
   jpeg_read_header(&info, TRUE);
   info.out_color_space = packed565 ? JCS_RGB565 : JCS_EXT_BGR;
@@ -199,7 +220,9 @@ std::string TIJL_JpgToBmp::ErrorText(int code) {
   jpeg_error_mgr errors;
   jpeg_std_error(&errors);
   std::string text = "unknown error";
-  if (code > 0 && code <= errors.last_jpeg_message && errors.jpeg_message_table[code]) {
+  if (code == kJpgTooManyScans) {
+    text = "more than " + std::to_string(kJpgMaxScans) + " scans";
+  } else if (code > 0 && code <= errors.last_jpeg_message && errors.jpeg_message_table[code]) {
     text = errors.jpeg_message_table[code];
   }
   return text + "(" + std::to_string(code) + ")";

@@ -12,6 +12,15 @@
 
 #include "graphics/kx_draw.h"
 
+// What one decode may take: the library's working memory (a progressive or multi-scan
+// picture holds all of its coefficients while it is read, 2 bytes a sample) and the scans
+// it reads (the simple progression has 10; a hostile file may have thousands, each a pass
+// over the whole picture). A decode over either limit fails.
+inline constexpr long kJpgMaxDecodeMemory = 64L << 20;
+inline constexpr int kJpgMaxScans = 100;
+// The message code of a decode ended by the scan limit.
+inline constexpr int kJpgTooManyScans = -2;
+
 inline int RectWidth(const TRect& r) {
   return r.Right - r.Left;
 }

@@ -31,6 +31,10 @@ class Twb_MemSur {
 
   bool OwnsPixels() const { return owned_ != nullptr; }
 
+  // The surface as the drawing calls take it: drawn into, or read.
+  operator TDrawTarget() { return {Pixels, Width, Height, Pitch}; }
+  operator TDrawSource() const { return {Pixels, Width, Height, Pitch}; }
+
   int32_t Width = 0;
   int32_t Height = 0;
   int32_t Pitch = 0;

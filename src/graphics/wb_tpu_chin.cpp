@@ -1,6 +1,7 @@
 #include "graphics/wb_tpu_chin.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "graphics/kx_draw.h"
@@ -86,12 +87,65 @@ int32_t SlotCode(TGlyphSet set, int glyph) {
 
 TFontFiles loadedFiles;
 
-}  // namespace
-
-struct Twb_Chinese::Size {
+// The glyph sets of a text size.
+struct SizeSets {
   TGlyphSet ascii, big5;
-  bool decorations;  // bold and underline
 };
+
+const SizeSets& SetsOf(TTextSize size) {
+  static constexpr SizeSets kSizes[] = {
+      {kNormalAscii, kNormalBig5}, {kMediumAscii, kMediumBig5}, {kLargeAscii, kLargeBig5}};
+  return kSizes[static_cast<int>(size) % 3];
+}
+
+// One character of a text where it is drawn: its glyph (the ASCII code or the Big5 glyph
+// index) and its top-left corner and advance.
+struct Character {
+  bool doubleByte;
+  int glyph;
+  int x, y;
+  int advance;
+};
+
+// A glyph position far off any target stays far off, with room for the bold and underline
+// offsets, instead of wrapping round into view.
+int Position(int64_t p) {
+  constexpr int64_t kFar = int64_t{1} << 30;
+  return static_cast<int>(std::clamp(p, -kFar, kFar));
+}
+
+// Walks text as it is drawn from (x, y), wrapping as the style says, hands every character
+// to visit and returns the end: the x after the last character and the y of its line.
+template <typename Visit>
+TPoint LayOut(std::string_view text, int x, int y, const TTextStyle& style, Visit visit) {
+  const SizeSets& sets = SetsOf(style.Size);
+  // The effect as the glyph slots keep it (a byte), so that layout and glyphs agree.
+  const bool outlined = static_cast<uint8_t>(style.Effect) == kFontOutlined;
+  const int single = kSets[sets.ascii].advance[outlined ? 1 : 0];
+  // 64-bit, so that no text or position, however long, overflows the cursor.
+  int64_t cursor = x;
+  int64_t line = y;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    int glyph = ff::kNotAGlyph;
+    if (i + 1 < text.size()) glyph = ff::Big5GlyphIndex(lead, static_cast<uint8_t>(text[i + 1]));
+    const bool doubleByte = glyph < ff::kBig5GlyphCount;
+    const int advance = doubleByte ? 2 * single : single;
+    if (cursor - x + advance > style.WrapWidth) {
+      cursor = x;
+      line += style.LineHeight;
+    }
+    visit(Character{doubleByte, doubleByte ? glyph : lead, Position(cursor), Position(line),
+                    advance});
+    i += doubleByte ? 2 : 1;
+    cursor += advance;
+  }
+  return {static_cast<int32_t>(std::clamp<int64_t>(cursor, INT_MIN, INT_MAX)),
+          static_cast<int32_t>(std::clamp<int64_t>(line, INT_MIN, INT_MAX))};
+}
+
+}  // namespace
 
 Twb_Chinese* ChineseFont = nullptr;
 uint16_t FontVariant = IsSimplifiedChineseSystem() ? kFontSimplified : kFontTraditional;
@@ -143,82 +197,58 @@ void Twb_Chinese::SetColors(int foreground, int background) {
   outline_ = OutlineFor(foreground_);
 }
 
-int Twb_Chinese::TextOut(int x, int y, int underline, bool bold, bool transparent,
-                         Twb_MemSur& target, std::string_view text, int lineHeight, int wrapWidth,
-                         int background, int foreground, int style) {
-  static constexpr Size kNormal{kNormalAscii, kNormalBig5, true};
-  return DrawText(kNormal, x, y, underline, bold, transparent, target, text, lineHeight, wrapWidth,
-                  background, foreground, style);
-}
-
-int Twb_Chinese::TextOutMedium(int x, int y, bool transparent, Twb_MemSur& target,
-                               std::string_view text, int lineHeight, int wrapWidth, int background,
-                               int foreground, int style) {
-  static constexpr Size kMedium{kMediumAscii, kMediumBig5, false};
-  return DrawText(kMedium, x, y, kUnderlineNone, false, transparent, target, text, lineHeight,
-                  wrapWidth, background, foreground, style);
-}
-
-int Twb_Chinese::TextOutLarge(int x, int y, bool transparent, Twb_MemSur& target,
-                              std::string_view text, int lineHeight, int wrapWidth, int background,
-                              int foreground, int style) {
-  static constexpr Size kLarge{kLargeAscii, kLargeBig5, false};
-  return DrawText(kLarge, x, y, kUnderlineNone, false, transparent, target, text, lineHeight,
-                  wrapWidth, background, foreground, style);
-}
-
-int Twb_Chinese::DrawText(const Size& size, int x, int y, int underline, bool bold,
-                          bool transparent, Twb_MemSur& target, std::string_view text,
-                          int lineHeight, int wrapWidth, int background, int foreground,
-                          int style) {
+TPoint Twb_Chinese::DrawText(const TDrawTarget& target, int x, int y, std::string_view text,
+                             const TTextStyle& style) {
   const uint16_t savedForeground = foreground_;
   const uint16_t savedBackground = background_;
   const int savedStyle = style_;
-  SetColors(foreground, background);
-  style_ = static_cast<uint8_t>(style);
+  SetColors(style.Foreground, style.Background);
+  style_ = static_cast<uint8_t>(style.Effect);
 
-  const int single = kSets[size.ascii].advance[style_ == kFontOutlined ? 1 : 0];
-  int cursor = x;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    int glyph = ff::kNotAGlyph;
-    if (i + 1 < text.size()) glyph = Big5GlyphIndex(lead, static_cast<uint8_t>(text[i + 1]));
-    const bool doubleByte = glyph < ff::kBig5GlyphCount;
-    const int advance = doubleByte ? 2 * single : single;
-    if (cursor - x + advance > wrapWidth) {
-      cursor = x;
-      y += lineHeight;
-    }
-    if (doubleByte) {
-      DrawGlyph(size.big5, glyph, cursor, y, transparent, target);
-      if (size.decorations && bold) DrawGlyph(size.big5, glyph, cursor + 1, y, transparent, target);
-      if (size.decorations && underline == kUnderlineAll) {
+  const SizeSets& sets = SetsOf(style.Size);
+  const bool decorated = style.Size == TTextSize::Normal;
+  const TPoint end = LayOut(text, x, y, style, [&](const Character& c) {
+    if (c.doubleByte) {
+      DrawGlyph(sets.big5, c.glyph, c.x, c.y, style.Transparent, target);
+      if (!decorated) return;
+      if (style.Bold) DrawGlyph(sets.big5, c.glyph, c.x + 1, c.y, style.Transparent, target);
+      if (style.Underline == kUnderlineAll) {
         for (const int dx : {0, 4, 9})
-          DrawGlyph(kNormalAscii, '_', cursor + dx, y + 2, transparent, target);
+          DrawGlyph(kNormalAscii, '_', c.x + dx, c.y + 2, style.Transparent, target);
       }
-      i += 2;
     } else {
-      DrawGlyph(size.ascii, lead, cursor, y, transparent, target);
-      if (size.decorations &&
-          (underline == kUnderlineAll || (underline == kUnderlineSingleByte && lead != ' '))) {
+      DrawGlyph(sets.ascii, c.glyph, c.x, c.y, style.Transparent, target);
+      if (decorated && (style.Underline == kUnderlineAll ||
+                        (style.Underline == kUnderlineSingleByte && c.glyph != ' '))) {
         for (const int dx : {0, 1})
-          DrawGlyph(kNormalAscii, '_', cursor + dx, y + 2, transparent, target);
+          DrawGlyph(kNormalAscii, '_', c.x + dx, c.y + 2, style.Transparent, target);
       }
-      i += 1;
     }
-    cursor += advance;
-  }
+  });
 
   foreground_ = savedForeground;
   background_ = savedBackground;
   style_ = savedStyle;
   outline_ = OutlineFor(foreground_);
-  return y + lineHeight;
+  return end;
+}
+
+TPoint DrawText(const TDrawTarget& target, int x, int y, std::string_view text,
+                const TTextStyle& style) {
+  if (ChineseFont != nullptr) return ChineseFont->DrawText(target, x, y, text, style);
+  return LayOut(text, x, y, style, [](const Character&) {});
+}
+
+int TextWidth(std::string_view text, const TTextStyle& style) {
+  // Every line starts at 0, so the rightmost character edge ends the longest line.
+  int widest = 0;
+  LayOut(text, 0, 0, style,
+         [&](const Character& c) { widest = std::max(widest, c.x + c.advance); });
+  return widest;
 }
 
 void Twb_Chinese::DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent,
-                            Twb_MemSur& target) {
+                            const TDrawTarget& target) {
   const SetInfo& info = kSets[set];
   const Slot wanted{SlotCode(set, glyph), static_cast<uint8_t>(style_), background_, foreground_,
                     variant_};
@@ -243,11 +273,9 @@ void Twb_Chinese::DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transpa
   const TRect rect{left, top, left + info.advance[outlined], top + info.height};
   const Twb_PlainPic& page = *pages_[set];
   if (transparent) {
-    kx_Clipper_ColorKey_Blt(target.Width, target.Height, target.Pixels, page.Pixels, target.Pitch,
-                            page.Pitch, x, y, rect);
+    kx_Clipper_ColorKey_Blt(target, page, x, y, rect);
   } else {
-    kx_Clipper_Blt(target.Width, target.Height, target.Pixels, page.Pixels, target.Pitch,
-                   page.Pitch, x, y, rect);
+    kx_Clipper_Blt(target, page, x, y, rect);
   }
 }
 

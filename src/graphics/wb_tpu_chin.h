@@ -5,6 +5,7 @@
 // variant into a slot of its set's glyph page, and drawn from the page afterwards; the
 // slots of a set are reused in a fixed circular order.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin_format.h"
+#include "support/geometry.h"
 
 // Font variant: 1 Traditional (the .twn files), 0 Simplified (the .jpc files).
 inline constexpr uint16_t kFontTraditional = 1;
@@ -23,10 +25,47 @@ inline constexpr int kFontPlain = 0;
 inline constexpr int kFontOutlined = 1;
 inline constexpr int kFontShadowed = 2;
 
-// Underline modes of Twb_Chinese::TextOut.
+// Underline modes.
 inline constexpr int kUnderlineNone = 0;
 inline constexpr int kUnderlineAll = 1;         // under every character
 inline constexpr int kUnderlineSingleByte = 2;  // under single-byte characters but spaces
+
+// Text sizes: normal (8 x 15 and 16 x 15 glyphs), medium (the normal glyphs scaled to 10 x 19
+// and 20 x 19) and large (12 x 24 and 24 x 24).
+enum class TTextSize : uint8_t { Normal, Medium, Large };
+
+// How a text is drawn and measured.
+struct TTextStyle {
+  TTextSize Size = TTextSize::Normal;
+  uint16_t Foreground = 0xFFFF;
+  uint16_t Background = 0;
+  // kFontPlain, kFontOutlined (one pixel wider a character) or kFontShadowed.
+  int Effect = kFontPlain;
+  // Normal size only: double-byte glyphs drawn a second time one pixel to the right.
+  bool Bold = false;
+  // Normal size only: a kUnderline mode.
+  int Underline = kUnderlineNone;
+  // Lines break before a character that would reach more than this many pixels past x.
+  int WrapWidth = INT_MAX;
+  int LineHeight = 16;
+  // False: the glyph cells' empty pixels are drawn too.
+  bool Transparent = true;
+};
+
+// One text rule for drawing, measuring and wrapping: a byte and the one after it form a
+// double-byte character when the font has a glyph for the pair (Big5GlyphIndex below
+// kBig5GlyphCount), else the byte is a single-byte character; a single-byte character
+// advances the size's single advance, a double-byte one twice that. For every lead byte
+// 0x80..0xFE followed by a trail of 0x40 or more this is the Big5 character rule of
+// support/big5_chars.h; only malformed pairs differ.
+//
+// The width the text takes: the right end of its longest line, counted from its x.
+int TextWidth(std::string_view text, const TTextStyle& style);
+// Draws text at (x, y) of target with the font engine (ChineseFont) and returns where it
+// ends: the x after its last character and the y of its last line (the next line starts at
+// end.Y + style.LineHeight). Without an engine nothing is drawn; the end is the same.
+TPoint DrawText(const TDrawTarget& target, int x, int y, std::string_view text,
+                const TTextStyle& style);
 
 // The unscrambled bytes of both font files of one variant.
 struct TFontFiles {
@@ -80,15 +119,10 @@ class Twb_Chinese {
   // Values outside 0..0xFFFE become 0xFFFF; the outline colour follows the foreground.
   void SetColors(int foreground, int background);
 
-  // Draws text at (x, y) of target and returns the y of the next line. Lines break
-  // before a character that would reach past wrapWidth pixels from x.
-  int TextOut(int x, int y, int underline, bool bold, bool transparent, Twb_MemSur& target,
-              std::string_view text, int lineHeight, int wrapWidth, int background, int foreground,
-              int style);
-  int TextOutMedium(int x, int y, bool transparent, Twb_MemSur& target, std::string_view text,
-                    int lineHeight, int wrapWidth, int background, int foreground, int style);
-  int TextOutLarge(int x, int y, bool transparent, Twb_MemSur& target, std::string_view text,
-                   int lineHeight, int wrapWidth, int background, int foreground, int style);
+  // Draws text at (x, y) of target; see the free DrawText. The engine's colours and style
+  // are the text's while it is drawn and come back afterwards.
+  TPoint DrawText(const TDrawTarget& target, int x, int y, std::string_view text,
+                  const TTextStyle& style);
 
   uint16_t Foreground() const { return foreground_; }
   uint16_t Background() const { return background_; }
@@ -105,15 +139,12 @@ class Twb_Chinese {
     uint16_t Foreground = 0;
     uint16_t Variant = 0;
   };
-  struct Size;
 
   static uint64_t Key(const Slot& slot);
 
-  int DrawText(const Size& size, int x, int y, int underline, bool bold, bool transparent,
-               Twb_MemSur& target, std::string_view text, int lineHeight, int wrapWidth,
-               int background, int foreground, int style);
   // Draws a glyph (ASCII code or Big5 glyph index) of a set at (x, y).
-  void DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent, Twb_MemSur& target);
+  void DrawGlyph(TGlyphSet set, int glyph, int x, int y, bool transparent,
+                 const TDrawTarget& target);
   void RenderCell(TGlyphSet set, int glyph);
   void CopyCellToPage(TGlyphSet set, int slot);
 

@@ -224,17 +224,6 @@ bool TBasicConnect::ReadField(std::string_view message, int type, TFieldValue& v
   return whole;
 }
 
-std::string_view CutBig5(std::string_view text, size_t limit) {
-  if (text.size() <= limit) return text;
-  size_t end = 0;
-  while (end < limit) {
-    const size_t step = static_cast<uint8_t>(text[end]) >= 0x80 ? 2 : 1;
-    if (end + step > limit) break;
-    end += step;
-  }
-  return text.substr(0, end);
-}
-
 std::string_view TMessageView::Slice(size_t pos, size_t count) const {
   if (pos < 1 || pos - 1 > bytes_.size() || count > bytes_.size() - (pos - 1)) {
     MarkShort();

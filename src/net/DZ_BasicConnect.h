@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "support/big5_chars.h"  // CutBig5, which the string fields use
+
 // The value that ReadField yields: an integer, a boolean, a double or a byte string.
 // Reading it as another type than its field's is a fault of the caller: a debug build
 // raises an assertion; a release build answers 0, false or empty.
@@ -68,9 +70,6 @@ class TBasicConnect {
   // The width of a field type (type 6: `length`).
   static size_t FieldWidth(int type, int length);
 };
-
-// Cuts a Big5 text to at most `limit` bytes without splitting a double-byte character.
-std::string_view CutBig5(std::string_view text, size_t limit);
 
 // A received message or its rest, read at 1-based positions. Nothing is ever read outside
 // the bytes: a read past the end yields 0, false or empty and marks the view short.

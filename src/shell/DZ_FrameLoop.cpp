@@ -47,7 +47,6 @@ std::string_view TFrameLoop::Name(TFramePhase phase) {
       "frame to screen",
       "overlays",
       "windows",
-      "age slots",
       "ambient sound",
       "late steps",
       "cursor",

@@ -21,7 +21,7 @@ enum class TFramePhase : uint8_t {
   kServerSwitchWait,  // the server switch's loading screen, which ends the frame
   kAutoUse,           // automatic potions and experience items
   kScreenStart,       // black back surface, the frame stamp, no object under the mouse
-  kStartAgeing,       // the picture cache ages its surface slots
+  kStartAgeing,       // the picture cache ages its surface slots, once a frame
   // Login screens.
   kLoginScreen,      // music, the login background, the login time-out
   kLoginTransition,  // the running transition
@@ -44,7 +44,6 @@ enum class TFramePhase : uint8_t {
   kFrameToScreen,      // the frame (or the zoomed view) onto the back surface
   kOverlays,           // furniture, test drawing, figure overlays, battle, hints
   kWindows,            // window drawing, profile refresh, the dragged item
-  kAgeSlots,           // the picture cache ages its surface slots
   kAmbientSound,       // ambient sound
   kLateSteps,          // event triggers, sliding menus, task view, inn timer
   kCursor,             // the cursor

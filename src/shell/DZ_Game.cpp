@@ -41,6 +41,11 @@ TForm1* Form1 = nullptr;
 TCY_WmgData* OddWmg = nullptr;
 TCY_WmgData* OddD01Wmg = nullptr;
 
+TDrawTarget FrameTarget() {
+  return FrameBuffer ? PackedTarget(FrameBuffer, platform::kFrameWidth, platform::kFrameHeight)
+                     : TDrawTarget{};
+}
+
 namespace {
 
 // The main form's caption, for the window system (UTF-8).
@@ -329,7 +334,6 @@ void TForm1::CreatePictureCache() {
   CachePicDB->SetSurfaceBudget(&picDisplay_, kSurfaceBudget);
   CachePicDB->SetDXDraw(&picDisplay_);
   CachePicDB->SetMemoryBudget(kPixelBudget);
-  CachePicDB->SetFrameBuffer(FrameBuffer);
   CachePicDB->FreeAllPics();
   CachePicDB->FreeAllTga();
   CachePicDB->FreeAllJpgs();
@@ -369,26 +373,27 @@ void TForm1::DrawLoadingAnim(int variant) {
   }
   const auto width = [](int pic) { return CachePicDB->GetPicWidth(pic); };
   const auto height = [](int pic) { return CachePicDB->GetPicHeight(pic); };
+  const TDrawTarget frame = FrameTarget();
   const int background = variant == 0 ? AnimLoad0Pic : AnimLoad1Pic;
   if (background >= 0) {
     CachePicDB->DrawPicRectToBuf(background, 0, 0,
-                                 TRect{0, 0, width(background), height(background)});
+                                 TRect{0, 0, width(background), height(background)}, frame);
   }
   if (LoadingPic >= 0) {
     const int w = width(LoadingPic);
     const int h = height(LoadingPic);
     CachePicDB->DrawPicRectToBuf(LoadingPic, 499, 550,
-                                 TRect{0, LoadingRow * h / 4, w, (LoadingRow + 1) * h / 4});
+                                 TRect{0, LoadingRow * h / 4, w, (LoadingRow + 1) * h / 4}, frame);
   }
   if (variant == 0) {
-    if (LoadingBarBPic >= 0) CachePicDB->DrawPicToBuf(LoadingBarBPic, 500, 580);
+    if (LoadingBarBPic >= 0) CachePicDB->DrawPicToBuf(LoadingBarBPic, 500, 580, frame);
     if (LoadingBarFPic >= 0) {
       CachePicDB->DrawPicRectToBuf(
           LoadingBarFPic, 500, 580,
-          TRect{0, 0, width(LoadingBarFPic) / 30 * LoadingCounter, height(LoadingBarFPic)});
+          TRect{0, 0, width(LoadingBarFPic) / 30 * LoadingCounter, height(LoadingBarFPic)}, frame);
     }
   } else if (MarkIconPic >= 0) {
-    CachePicDB->DrawPicToBuf(MarkIconPic, 460, 545);
+    CachePicDB->DrawPicToBuf(MarkIconPic, 460, 545, frame);
   }
   BlitFrameBuffer();
   FlipDisplay();
@@ -542,16 +547,13 @@ void TForm1::FlipDisplay() {
 }
 
 void TForm1::BlitFrameBuffer() {
-  if (display_) {
-    kx_Normal_Blt(display_->BackSurface(), FrameBuffer, platform::kFramePitch, ScreenWidth * 2, 0,
-                  0, TRect{0, 0, ScreenWidth, ScreenHeight});
-  }
+  if (display_)
+    kx_Normal_Blt(backSurface_, FrameTarget(), 0, 0, TRect{0, 0, ScreenWidth, ScreenHeight});
   ClearFrameBuffer();
 }
 
-void TForm1::BlitBufferRect(const uint16_t* pixels, int pitch, int x, int y, const TRect& source) {
-  if (display_)
-    kx_Normal_Blt(display_->BackSurface(), pixels, platform::kFramePitch, pitch, x, y, source);
+void TForm1::BlitBufferRect(const TDrawSource& block, int x, int y, const TRect& source) {
+  if (display_) kx_Normal_Blt(backSurface_, block, x, y, source);
 }
 
 void TForm1::ClearFrameBuffer() {
@@ -605,7 +607,6 @@ void TForm1::AddShellPhases() {
   Frame.Add(P::kWindowSteps, [this] { uiHandler_->ProcessAll(); });
   Frame.Add(P::kFrameToScreen, [this] { FrameToScreen(); });
   Frame.Add(P::kWindows, [this] { uiHandler_->DrawAll(); });
-  Frame.Add(P::kAgeSlots, [] { CachePicDB->AgeSlots(); });
   Frame.Add(P::kPresent, [this] { FlipDisplay(); });
 }
 

@@ -67,6 +67,8 @@ extern uint16_t HalfScreenWidth;
 extern uint16_t HalfScreenHeight;
 // The 800 x 600 16-bit picture the world is drawn into each frame (row pitch 1,600 bytes).
 extern uint16_t* FrameBuffer;
+// FrameBuffer as the drawing calls take it (no pixels while there is none).
+TDrawTarget FrameTarget();
 // A frozen copy of a frame while a transition or a held picture is shown; null otherwise.
 extern uint16_t* StillBuffer;
 // Milliseconds (tick count) and date-time taken once per frame; animations time themselves
@@ -163,9 +165,8 @@ class TForm1 {
   void BlitFrameBuffer();
   // One step of the loading screen (variant 0 loading, 1 server switch): draws and flips.
   void DrawLoadingAnim(int variant);
-  // Copies `source` of a 16-bit pixel block (row pitch `pitch` bytes) to (x, y) of the back
-  // surface.
-  void BlitBufferRect(const uint16_t* pixels, int pitch, int x, int y, const TRect& source);
+  // Copies `source` of a 16-bit pixel block to (x, y) of the back surface.
+  void BlitBufferRect(const TDrawSource& block, int x, int y, const TRect& source);
   // Shows the back surface when the display can draw; from another thread than the form's
   // the main thread shows it as soon as its message loop comes round.
   void FlipDisplay();

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-constexpr int kPitch = kWidth * 2;
-constexpr int kTilePitch = TForm1::kTileSize * 2;
 constexpr size_t kFramePixels = static_cast<size_t>(kWidth) * kHeight;
 constexpr TRect kWholeFrame{0, 0, kWidth, kHeight};
 
@@ -29,6 +27,11 @@ double Ease(int frame) {
     return values;
   }();
   return table[static_cast<size_t>(frame * 64 / 20) & 0xFF];
+}
+
+// The still picture as the drawing calls read it.
+TDrawSource Still() {
+  return PackedSource(StillBuffer, kWidth, kHeight);
 }
 
 // Halves go to the even neighbour.
@@ -87,28 +90,28 @@ bool TForm1::PlayerInScene(uint16_t scene) const {
 }
 
 void TForm1::Darken(int alpha) {
-  kx_Clipper_Alpha_Fill(kWidth, kHeight, FrameBuffer, kPitch, 0, 0, kWidth, kHeight,
-                        kx_ARGB(alpha, 0, 0, 0), 0);
+  kx_Clipper_Alpha_Fill(FrameTarget(), kWholeFrame, kx_ARGB(alpha, 0, 0, 0));
 }
 
 void TForm1::ScaleStill(const TRect& dst) {
-  if (StillBuffer) kx_Reduce_Blt(FrameBuffer, StillBuffer, kPitch, kPitch, dst, kWholeFrame);
+  if (StillBuffer) kx_Reduce_Blt(FrameTarget(), Still(), dst, kWholeFrame);
 }
 
 void TForm1::DrawTiles(int f) {
+  const TDrawTarget frame = FrameTarget();
   const TRect whole{0, 0, kTileSize, kTileSize};
   for (int i = 0; i < kTileColumns; ++i) {
     for (int j = 0; j < kTileRows; ++j) {
       const int index = i * kTileRows + j;
-      const uint16_t* tile = tiles_[static_cast<size_t>(index)].get();
-      if (!tile) continue;
+      if (!tiles_[static_cast<size_t>(index)]) continue;
+      const TDrawSource tile =
+          PackedSource(tiles_[static_cast<size_t>(index)].get(), kTileSize, kTileSize);
       int x = kTileSize * i;
       int y = kTileSize * j;
       switch (TransitionKind) {
         case 7:
         case 8:
-          kx_Normal_Blt(FrameBuffer, tile, kPitch, kTilePitch, x + f, y + f,
-                        TRect{f, f, 41 - f, 41 - f});
+          kx_Normal_Blt(frame, tile, x + f, y + f, TRect{f, f, 41 - f, 41 - f});
           continue;
         case 9:
         case 10: {
@@ -134,7 +137,7 @@ void TForm1::DrawTiles(int f) {
           break;
       }
       // Moving tiles leave the screen, so their copies are clipped.
-      kx_Clipper_Blt(kWidth, kHeight, FrameBuffer, tile, kPitch, kTilePitch, x, y, whole);
+      kx_Clipper_Blt(frame, tile, x, y, whole);
     }
   }
 }
@@ -242,11 +245,11 @@ void TForm1::Transition() {
 void TForm1::CopyBufToStillBuf() {
   stillBuffer_ = std::make_unique<uint16_t[]>(kFramePixels);
   StillBuffer = stillBuffer_.get();
-  kx_Normal_Blt(StillBuffer, FrameBuffer, kPitch, kPitch, 0, 0, kWholeFrame);
+  kx_Normal_Blt(PackedTarget(StillBuffer, kWidth, kHeight), FrameTarget(), 0, 0, kWholeFrame);
 }
 
 void TForm1::CopyStillToFrame() {
-  if (StillBuffer) kx_Normal_Blt(FrameBuffer, StillBuffer, kPitch, kPitch, 0, 0, kWholeFrame);
+  if (StillBuffer) kx_Normal_Blt(FrameTarget(), Still(), 0, 0, kWholeFrame);
 }
 
 void TForm1::ReleaseStillBuffer() {
@@ -259,10 +262,9 @@ void TForm1::CopyBufToGridBuf() {
     for (int j = 0; j < kTileRows; ++j) {
       auto& tile = tiles_[static_cast<size_t>(i * kTileRows + j)];
       tile = std::make_unique<uint16_t[]>(static_cast<size_t>(kTileSize) * kTileSize);
-      kx_Normal_Blt(
-          tile.get(), FrameBuffer, kTilePitch, kPitch, 0, 0,
-          TRect{kTileSize * i, kTileSize * j, kTileSize * i + kTileSize, kTileSize * j + kTileSize},
-          kTileSize);
+      kx_Normal_Blt(PackedTarget(tile.get(), kTileSize, kTileSize), FrameTarget(), 0, 0,
+                    TRect{kTileSize * i, kTileSize * j, kTileSize * i + kTileSize,
+                          kTileSize * j + kTileSize});
     }
   }
 }
@@ -308,7 +310,7 @@ void TForm1::GrowView() {
 void TForm1::DrawReducedView(const TRect& r) {
   platform::Display* display = Display();
   if (!display || !display->CanDraw()) return;
-  kx_Reduce_Blt(display->BackSurface(), FrameBuffer, platform::kFramePitch, kPitch, kWholeFrame, r);
+  kx_Reduce_Blt(backSurface_, FrameTarget(), kWholeFrame, r);
   ClearFrameBuffer();
 }
 

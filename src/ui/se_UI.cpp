@@ -207,8 +207,12 @@ void TSe_GrBasic::Render(TSe_HInputDevice& Input) {
 void TSe_GrBasic::DrawHint() {
   if (!Visible || !HasHint || Hint.empty() || Name == "TRe_CompoundForm") return;
   const TPoint pos = GetScreenPos();
+  TTextStyle style;
+  style.Foreground = 65535;
+  style.Background = 2113;
+  style.Effect = kFontShadowed;
   TRect box{pos.X - 1, pos.Y - 26, 0, 0};
-  box.Right = box.Left + static_cast<int32_t>(Hint.size()) * 8 + 7;
+  box.Right = box.Left + TextWidth(Hint, style) + 7;
   box.Bottom = box.Top + 23;
   int32_t dx = 0;
   if (box.Right > kScreenWidth) {
@@ -231,9 +235,10 @@ void TSe_GrBasic::DrawHint() {
     AlphaFillRect(*surface, box, kHintFillColor, kHintFillAlpha);
     CanvasRectangle(*surface, UIDisplay.Pixel555, box, kHintFrameColor, 1, std::nullopt);
   }
-  if (ChineseFont != nullptr && UIDisplay.BackSurface != nullptr) {
-    ChineseFont->TextOut(pos.X + 2 + dx, pos.Y - 22 + dy, kUnderlineNone, false, true,
-                         *UIDisplay.BackSurface, Hint, 16, 400, 2113, 65535, kFontShadowed);
+  if (UIDisplay.BackSurface != nullptr) {
+    // The box is measured on one line; the text itself breaks at 400 pixels.
+    style.WrapWidth = 400;
+    DrawText(*UIDisplay.BackSurface, pos.X + 2 + dx, pos.Y - 22 + dy, Hint, style);
   }
 }
 

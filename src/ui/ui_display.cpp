@@ -6,13 +6,15 @@ TSe_UIDisplay UIDisplay;
 
 namespace {
 
-uint16_t* Row(Twb_MemSur& Surface, int32_t Y) {
+uint16_t* Row(const TDrawTarget& Surface, int32_t Y) {
   return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(Surface.Pixels) +
                                      static_cast<ptrdiff_t>(Y) * Surface.Pitch);
 }
 
-void SolidFill(Twb_MemSur& Surface, const TRect& Rect, uint16_t Pixel) {
-  const TRect r{std::max(Rect.Left, 0), std::max(Rect.Top, 0), std::min(Rect.Right, Surface.Width),
+void SolidFill(const TDrawTarget& Surface, const TRect& Rect, uint16_t Pixel) {
+  if (Surface.Pixels == nullptr || Surface.Pitch <= 0) return;
+  const int32_t width = std::min(Surface.Width, Surface.Pitch / 2);
+  const TRect r{std::max(Rect.Left, 0), std::max(Rect.Top, 0), std::min(Rect.Right, width),
                 std::min(Rect.Bottom, Surface.Height)};
   if (r.Left >= r.Right) return;
   for (int32_t y = r.Top; y < r.Bottom; ++y) {
@@ -35,14 +37,12 @@ uint16_t WinColorToPixel(uint32_t Color, bool Is555) {
   return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
-void AlphaFillRect(Twb_MemSur& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha) {
-  if (Surface.Pixels == nullptr) return;
+void AlphaFillRect(const TDrawTarget& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha) {
   const int r = Color & 0xFF, g = (Color >> 8) & 0xFF, b = (Color >> 16) & 0xFF;
-  kx_Clipper_Alpha_Fill(Surface.Width, Surface.Height, Surface.Pixels, Surface.Pitch, Rect.Left,
-                        Rect.Top, Rect.Right, Rect.Bottom, kx_ARGB(Alpha, r, g, b), 0);
+  kx_Clipper_Alpha_Fill(Surface, Rect, kx_ARGB(Alpha, r, g, b));
 }
 
-void CanvasRectangle(Twb_MemSur& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
+void CanvasRectangle(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
                      int32_t PenWidth, std::optional<uint32_t> BrushColor) {
   if (Surface.Pixels == nullptr || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
   const int32_t width = std::max(PenWidth, 1);

@@ -27,11 +27,11 @@ uint16_t WinColorToPixel(uint32_t Color, bool Is555);
 
 // Lays Color (0x00BBGGRR) over Rect at Alpha 0..255 with the drawing library's fill, in the
 // pixel format that library was set to. Clipped to the surface.
-void AlphaFillRect(Twb_MemSur& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha);
+void AlphaFillRect(const TDrawTarget& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha);
 
 // The canvas rectangle: an outline with a solid pen of PenWidth pixels around Rect (right and
 // bottom exclusive; a wider pen grows outwards by half its width, rounded down, and inwards
 // by the rest) and, when BrushColor is given, the inside filled with a solid brush. Colours
 // are 0x00BBGGRR, converted to the surface's format. Clipped to the surface.
-void CanvasRectangle(Twb_MemSur& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
+void CanvasRectangle(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
                      int32_t PenWidth, std::optional<uint32_t> BrushColor);

@@ -23,6 +23,7 @@ struct Buffer {
         pixels(static_cast<size_t>(pitch / 2) * h, fill) {}
   uint16_t& at(int x, int y) { return pixels[static_cast<size_t>(y) * (pitch / 2) + x]; }
   uint16_t* data() { return pixels.data(); }
+  TDrawTarget view() { return {pixels.data(), width, height, pitch}; }
   int width, height, pitch;
   std::vector<uint16_t> pixels;
 };
@@ -97,10 +98,12 @@ TEST(KxInit, ChoosesTheBestPathAndTheFormatCheckSetsTheBlendFormat) {
   EXPECT_EQ(kx_detail::ActiveLevel(), kx_detail::BestLevel());
   // 5-5-5: full white is 0x7FFF.
   std::vector<uint16_t> px(3, 0);
-  kx_Clipper_Alpha_Fill(3, 1, px.data(), 6, 0, 0, 800, 600, kx_ARGB(255, 255, 255, 255), 0);
+  kx_Clipper_Alpha_Fill(PackedTarget(px.data(), 3, 1), {0, 0, 800, 600},
+                        kx_ARGB(255, 255, 255, 255));
   EXPECT_EQ(px, std::vector<uint16_t>(3, 0x7FFF));
   kx_CheckMMX_Bit16(1);
-  kx_Clipper_Alpha_Fill(3, 1, px.data(), 6, 0, 0, 800, 600, kx_ARGB(255, 255, 255, 255), 0);
+  kx_Clipper_Alpha_Fill(PackedTarget(px.data(), 3, 1), {0, 0, 800, 600},
+                        kx_ARGB(255, 255, 255, 255));
   EXPECT_EQ(px, std::vector<uint16_t>(3, 0xFFFF));
   kx_Free();
 }
@@ -125,6 +128,7 @@ TEST_P(KxDraw, ClippedBlitsClipAtEveryEdge) {
       {"empty source", 0, 0, {2, 1, 2, 3}},
       {"negative source", 0, 0, {-2, -1, 2, 2}},
       {"source past its row", 5, 0, {3, 0, 9, 1}},
+      {"source past its rows", 0, 1, {0, 1, 5, 9}},
   };
   const int kW = 8, kH = 6;
   Buffer src = Numbered(5, 3);
@@ -133,13 +137,12 @@ TEST_P(KxDraw, ClippedBlitsClipAtEveryEdge) {
     for (const auto& c : cases) {
       Buffer dst(kW, kH, 0xAAAA);
       if (keyed) {
-        kx_Clipper_ColorKey_Blt(kW, kH, dst.data(), src.data(), dst.pitch, src.pitch, c.x, c.y,
-                                c.src);
+        kx_Clipper_ColorKey_Blt(dst.view(), src.view(), c.x, c.y, c.src);
       } else {
-        kx_Clipper_Blt(kW, kH, dst.data(), src.data(), dst.pitch, src.pitch, c.x, c.y, c.src);
+        kx_Clipper_Blt(dst.view(), src.view(), c.x, c.y, c.src);
       }
       Buffer want(kW, kH, 0xAAAA);
-      for (int sy = std::max(c.src.Top, 0); sy < c.src.Bottom; ++sy) {
+      for (int sy = std::max(c.src.Top, 0); sy < std::min(c.src.Bottom, src.height); ++sy) {
         for (int sx = std::max(c.src.Left, 0); sx < std::min(c.src.Right, src.width); ++sx) {
           const int dx = c.x + sx - c.src.Left, dy = c.y + sy - c.src.Top;
           if (dx < 0 || dy < 0 || dx >= kW || dy >= kH) continue;
@@ -156,17 +159,17 @@ TEST_P(KxDraw, ClipWidthNeverPassesTheRow) {
   // A clip width larger than the pitch would write into the next row.
   Buffer dst(4, 2, 0xAAAA);
   Buffer src = Numbered(8, 1);
-  kx_Clipper_Blt(100, 2, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0, {0, 0, 8, 1});
+  kx_Clipper_Blt({dst.pixels.data(), 100, 2, dst.pitch}, src.view(), 0, 0, {0, 0, 8, 1});
   EXPECT_EQ(dst.at(3, 0), src.at(3, 0));
   EXPECT_EQ(dst.at(0, 1), 0xAAAA);
 }
 
-TEST_P(KxDraw, NormalBltClipsToTheRowAndTheGivenHeight) {
+TEST_P(KxDraw, NormalBltClipsToTheTarget) {
   Buffer src = Numbered(6, 6);
   Buffer frame(4, 3, 0xAAAA);
   // Wrong rectangles: past the right, the bottom and the top-left of a 4 x 3 buffer.
-  kx_Normal_Blt(frame.data(), src.data(), frame.pitch, src.pitch, 2, 1, {0, 0, 6, 6}, 3);
-  kx_Normal_Blt(frame.data(), src.data(), frame.pitch, src.pitch, -1, -1, {0, 0, 2, 2}, 3);
+  kx_Normal_Blt(frame.view(), src.view(), 2, 1, {0, 0, 6, 6});
+  kx_Normal_Blt(frame.view(), src.view(), -1, -1, {0, 0, 2, 2});
   Buffer want(4, 3, 0xAAAA);
   for (int y = 1; y < 3; ++y) {
     for (int x = 2; x < 4; ++x) want.at(x, y) = src.at(x - 2, y - 1);
@@ -177,14 +180,13 @@ TEST_P(KxDraw, NormalBltClipsToTheRowAndTheGivenHeight) {
 
 TEST_P(KxDraw, FrameCopyCopiesEveryPixel) {
   std::mt19937 rng(7);
-  Buffer src = Random(kx_FrameWidth, kx_FrameHeight, rng);
-  Buffer dst(kx_FrameWidth, kx_FrameHeight);
-  kx_Normal_Blt(dst.data(), src.data(), dst.pitch, src.pitch, 0, 0,
-                {0, 0, kx_FrameWidth, kx_FrameHeight});
+  Buffer src = Random(800, 600, rng);
+  Buffer dst(800, 600);
+  kx_Normal_Blt(dst.view(), src.view(), 0, 0, {0, 0, 800, 600});
   EXPECT_EQ(dst.pixels, src.pixels);
   // A tile of the frame into a 40 x 40 buffer of its own.
   Buffer tile(40, 40);
-  kx_Normal_Blt(tile.data(), src.data(), tile.pitch, src.pitch, 0, 0, {40, 80, 80, 120}, 40);
+  kx_Normal_Blt(tile.view(), src.view(), 0, 0, {40, 80, 80, 120});
   EXPECT_EQ(tile.at(0, 0), src.at(40, 80));
   EXPECT_EQ(tile.at(39, 39), src.at(79, 119));
 }
@@ -198,7 +200,7 @@ TEST_P(KxDraw, KeyedBlitSkipsKeyPixelsInLongRows) {
     for (size_t i = 0; i < src.pixels.size(); ++i) {
       if (src.pixels[i] != 0) want.pixels[i] = src.pixels[i];
     }
-    kx_Clipper_ColorKey_Blt(w, 3, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0, {0, 0, w, 3});
+    kx_Clipper_ColorKey_Blt(dst.view(), src.view(), 0, 0, {0, 0, w, 3});
     EXPECT_EQ(dst.pixels, want.pixels) << "width " << w;
   }
 }
@@ -217,9 +219,9 @@ TEST_P(KxDraw, KeyedCallsSkipTheKeyTheCallerGives) {
   for (bool reduce : {false, true}) {
     Buffer dst(20, 2, 0xAAAA);
     if (reduce) {
-      kx_Reduce_ColorKey_Blt(dst.data(), src.data(), dst.pitch, src.pitch, r, r, 2, key);
+      kx_Reduce_ColorKey_Blt(dst.view(), src.view(), r, r, key);
     } else {
-      kx_Clipper_ColorKey_Blt(20, 2, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0, r, key);
+      kx_Clipper_ColorKey_Blt(dst.view(), src.view(), 0, 0, r, key);
     }
     EXPECT_EQ(dst.pixels, want.pixels) << (reduce ? "reduce" : "clipper");
   }
@@ -270,16 +272,14 @@ TEST_P(KxDraw, LightAlphaAddsWeightedAndSaturates) {
     // The same pixel across a row long enough for every vector width, and a tail.
     const int w = 37;
     Buffer src(w, 1, c.src), dst(w, 1, c.dst);
-    kx_Clipper_LightAlpha_ColorKey_Blt(w, 1, dst.data(), src.data(), dst.pitch, src.pitch, 0, 0,
-                                       {0, 0, w, 1}, c.level);
+    kx_Clipper_LightAlpha_ColorKey_Blt(dst.view(), src.view(), 0, 0, {0, 0, w, 1}, c.level);
     for (int x = 0; x < w; ++x) ASSERT_EQ(dst.at(x, 0), c.want) << c.name << " at " << x;
   }
 }
 
 TEST_P(KxDraw, LightAlphaClipsLikeTheOtherBlits) {
   Buffer src(4, 4, 0xFFFF), dst(5, 5, 0);
-  kx_Clipper_LightAlpha_ColorKey_Blt(5, 5, dst.data(), src.data(), dst.pitch, src.pitch, -2, 3,
-                                     {0, 0, 4, 4}, 255);
+  kx_Clipper_LightAlpha_ColorKey_Blt(dst.view(), src.view(), -2, 3, {0, 0, 4, 4}, 255);
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 5; ++x) {
       EXPECT_EQ(dst.at(x, y), x < 2 && y >= 3 ? 0xFFFF : 0) << x << "," << y;
@@ -300,8 +300,7 @@ TEST_P(KxDraw, FillFollowsTheRoundedBlendForEveryPixel) {
     kx_CheckMMX_Bit16(c.is565 ? 1 : 0);
     Buffer dst(256, 256);
     for (int i = 0; i < 65536; ++i) dst.pixels[i] = static_cast<uint16_t>(i);
-    kx_Clipper_Alpha_Fill(256, 256, dst.data(), dst.pitch, 0, 0, 800, 600,
-                          kx_ARGB(c.a, c.r, c.g, c.b), 0);
+    kx_Clipper_Alpha_Fill(dst.view(), {0, 0, 800, 600}, kx_ARGB(c.a, c.r, c.g, c.b));
     const int redShift = c.is565 ? 11 : 10, greenMax = c.is565 ? 63 : 31;
     const int cr = c.r >> 3, cg = c.is565 ? c.g >> 2 : c.g >> 3, cb = c.b >> 3;
     auto blend = [&](int d, int col) { return (2 * (d * (255 - c.a) + col * c.a) + 255) / 510; };
@@ -321,8 +320,7 @@ TEST_P(KxDraw, FillCoversOnlyItsRectangleInsideTheBuffer) {
   } cases[] = {{0, 0, 800, 600}, {2, 1, 5, 3}, {-3, -3, 2, 2}, {6, 4, 900, 900}, {3, 3, 3, 5}};
   for (const auto& c : cases) {
     Buffer dst(7, 5, 0xFFFF);
-    kx_Clipper_Alpha_Fill(7, 5, dst.data(), dst.pitch, c.l, c.t, c.r, c.b, kx_ARGB(255, 0, 0, 0),
-                          0);
+    kx_Clipper_Alpha_Fill(dst.view(), {c.l, c.t, c.r, c.b}, kx_ARGB(255, 0, 0, 0));
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 7; ++x) {
         const bool inside = x >= c.l && x < c.r && y >= c.t && y < c.b;
@@ -373,14 +371,14 @@ TEST_P(KxDraw, RowsMatchTheScalarReference) {
 TEST_P(KxDraw, ReduceMapsNearestByExactIntegerSteps) {
   Buffer src = Numbered(64, 64);
   Buffer small(4, 4, 0xAAAA);
-  kx_Reduce_Blt(small.data(), src.data(), small.pitch, src.pitch, {0, 0, 4, 4}, {0, 0, 64, 64}, 4);
+  kx_Reduce_Blt(small.view(), src.view(), {0, 0, 4, 4}, {0, 0, 64, 64});
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 4; ++x) EXPECT_EQ(small.at(x, y), src.at(16 * x, 16 * y));
   }
   // Twice the size repeats every pixel twice both ways.
   Buffer src2 = Numbered(3, 2);
   Buffer big(6, 4, 0xAAAA);
-  kx_Reduce_Blt(big.data(), src2.data(), big.pitch, src2.pitch, {0, 0, 6, 4}, {0, 0, 3, 2}, 4);
+  kx_Reduce_Blt(big.view(), src2.view(), {0, 0, 6, 4}, {0, 0, 3, 2});
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(big.at(x, y), src2.at(x / 2, y / 2));
   }
@@ -394,9 +392,9 @@ TEST_P(KxDraw, ReduceClipsAndKeys) {
     // 8 x 8 at (-4, 2): half of it leaves the buffer at the left and the bottom.
     const TRect dr{-4, 2, 4, 10};
     if (keyed) {
-      kx_Reduce_ColorKey_Blt(dst.data(), src.data(), dst.pitch, src.pitch, dr, {0, 0, 4, 4}, 5);
+      kx_Reduce_ColorKey_Blt(dst.view(), src.view(), dr, {0, 0, 4, 4});
     } else {
-      kx_Reduce_Blt(dst.data(), src.data(), dst.pitch, src.pitch, dr, {0, 0, 4, 4}, 5);
+      kx_Reduce_Blt(dst.view(), src.view(), dr, {0, 0, 4, 4});
     }
     for (int y = 0; y < 5; ++y) {
       for (int x = 0; x < 5; ++x) {
@@ -414,12 +412,16 @@ TEST_P(KxDraw, ReduceClipsAndKeys) {
 TEST_P(KxDraw, NullBuffersAndBadPitchesDrawNothing) {
   Buffer src = Numbered(4, 4), dst(4, 4, 0xAAAA);
   const TRect r{0, 0, 4, 4};
-  kx_Clipper_Blt(4, 4, nullptr, src.data(), 8, 8, 0, 0, r);
-  kx_Clipper_ColorKey_Blt(4, 4, dst.data(), nullptr, 8, 8, 0, 0, r);
-  kx_Clipper_Blt(4, 4, dst.data(), src.data(), 7, 8, 0, 0, r);
-  kx_Clipper_Blt(4, 4, dst.data(), src.data(), 8, -8, 0, 0, r);
-  kx_Reduce_Blt(dst.data(), src.data(), 8, 8, r, {0, 0, 0, 4}, 4);
-  kx_Clipper_Alpha_Fill(4, 4, nullptr, 8, 0, 0, 4, 4, kx_ARGB(255, 0, 0, 0), 0);
+  uint16_t* d = dst.pixels.data();
+  const uint16_t* p = src.pixels.data();
+  kx_Clipper_Blt({nullptr, 4, 4, 8}, src.view(), 0, 0, r);
+  kx_Clipper_ColorKey_Blt(dst.view(), {nullptr, 4, 4, 8}, 0, 0, r);
+  kx_Clipper_Blt({d, 4, 4, 7}, src.view(), 0, 0, r);
+  kx_Clipper_Blt(dst.view(), {p, 4, 4, -8}, 0, 0, r);
+  kx_Clipper_Blt(dst.view(), {p, 4, -4, 8}, 0, 0, r);
+  kx_Reduce_Blt(dst.view(), src.view(), r, {0, 0, 0, 4});
+  kx_Reduce_Blt({d, 4, 0, 8}, src.view(), r, r);
+  kx_Clipper_Alpha_Fill({nullptr, 4, 4, 8}, r, kx_ARGB(255, 0, 0, 0));
   EXPECT_EQ(dst.pixels, Buffer(4, 4, 0xAAAA).pixels);
 }
 

@@ -20,21 +20,25 @@ TEST(PixelFormat, Convert565To555DropsTheLowGreenBit) {
 TEST(KeyedCopy, FivePixelRowsCopyExactlyFivePixels) {
   const std::vector<uint16_t> src = {7, 0, 9, 0, 11, 12, 0, 14, 15, 16};  // 5 x 2
   std::vector<uint16_t> dst(10, 0xAAAA);
-  CopyKeyed565MMX(src.data(), dst.data(), {0, 0, 5, 2}, 10, 10, 0, 0, 0);
+  CopyKeyed565MMX(PackedSource(src.data(), 5, 2), PackedTarget(dst.data(), 5, 2), {0, 0, 5, 2}, 0,
+                  0, 0);
   EXPECT_EQ(dst, (std::vector<uint16_t>{7, 0xAAAA, 9, 0xAAAA, 11, 12, 0xAAAA, 14, 15, 16}));
 
   // One row, into the middle of a wider destination, with a key other than 0.
   std::vector<uint16_t> wide(8, 1);
   const std::vector<uint16_t> one = {5, 5, 6, 5, 6};
-  CopyKeyed565MMX(one.data(), wide.data(), {0, 0, 5, 1}, 16, 10, 5, 0, 2);
+  CopyKeyed565MMX(PackedSource(one.data(), 5, 1), PackedTarget(wide.data(), 8, 1), {0, 0, 5, 1}, 5,
+                  0, 2);
   EXPECT_EQ(wide, (std::vector<uint16_t>{1, 1, 1, 1, 6, 1, 6, 1}));
 }
 
 TEST(KeyedCopy, EmptyRectangleCopiesNothing) {
   const std::vector<uint16_t> src(4, 3);
   std::vector<uint16_t> dst(4, 1);
-  CopyKeyed565MMX(src.data(), dst.data(), {2, 0, 2, 1}, 8, 8, 0, 0, 0);
-  CopyKeyed565To555MMX(src.data(), dst.data(), {0, 1, 4, 1}, 8, 8, 0, 0, 0);
+  CopyKeyed565MMX(PackedSource(src.data(), 4, 1), PackedTarget(dst.data(), 4, 1), {2, 0, 2, 1}, 0,
+                  0, 0);
+  CopyKeyed565To555MMX(PackedSource(src.data(), 4, 1), PackedTarget(dst.data(), 4, 1), {0, 1, 4, 1},
+                       0, 0, 0);
   EXPECT_EQ(dst, std::vector<uint16_t>(4, 1));
 }
 
@@ -42,7 +46,8 @@ TEST(KeyedCopy, To555ConvertsAndComparesConvertedKey) {
   // 0x0020 converts to 0, the converted key: skipped like the key itself.
   const std::vector<uint16_t> src = {0xFFFF, 0x0020, 0x0000, 0x07E0, 0xF81F};
   std::vector<uint16_t> dst(5, 0x1111);
-  CopyKeyed565To555MMX(src.data(), dst.data(), {0, 0, 5, 1}, 10, 10, 0, 0, 0);
+  CopyKeyed565To555MMX(PackedSource(src.data(), 5, 1), PackedTarget(dst.data(), 5, 1), {0, 0, 5, 1},
+                       0, 0, 0);
   EXPECT_EQ(dst, (std::vector<uint16_t>{0x7FFF, 0x1111, 0x1111, 0x03E0, 0x7C1F}));
 }
 
@@ -57,8 +62,8 @@ TEST(PaletteStretch, DoubleSizeRepeatsEveryPixel) {
   const auto palette = IdentityPalette();
   const std::vector<uint8_t> src = {1, 2, 3, 4, 5, 6};  // 3 x 2
   std::vector<uint16_t> dst(6 * 4, 0xAAAA);
-  PaletteStretchBlt(6, 4, dst.data(), true, 0, kPaletteCopy, {0, 0, 3, 2}, {0, 0, 6, 4}, 3, 12,
-                    palette.data(), src.data());
+  PaletteStretchBlt({dst.data(), 6, 4, 12}, true, 0, kPaletteCopy, {0, 0, 3, 2}, {0, 0, 6, 4},
+                    palette.data(), {src.data(), 3, 2, 3});
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 6; ++x) EXPECT_EQ(dst[y * 6 + x], src[(y / 2) * 3 + x / 2]);
   }
@@ -70,15 +75,15 @@ TEST(PaletteStretch, NegativeLeftStartsAtTheMatchingSourceColumn) {
   for (int i = 0; i < 20; ++i) src[i] = static_cast<uint8_t>(i + 1);
   std::vector<uint16_t> dst(30, 0);
   // 20 source columns at their own size from x = -10: column 10 comes first.
-  PaletteStretchBlt(30, 1, dst.data(), true, 0, kPaletteCopy, {0, 0, 20, 1}, {-10, 0, 10, 1}, 20,
-                    60, palette.data(), src.data());
+  PaletteStretchBlt({dst.data(), 30, 1, 60}, true, 0, kPaletteCopy, {0, 0, 20, 1}, {-10, 0, 10, 1},
+                    palette.data(), {src.data(), 20, 1, 20});
   EXPECT_EQ(dst[0], 11);
   EXPECT_EQ(dst[9], 20);
   EXPECT_EQ(dst[10], 0);
   // Twice the size from x = -10: destination column 10 is source column 5.
   std::fill(dst.begin(), dst.end(), 0);
-  PaletteStretchBlt(30, 1, dst.data(), true, 0, kPaletteCopy, {0, 0, 20, 1}, {-10, 0, 30, 1}, 20,
-                    60, palette.data(), src.data());
+  PaletteStretchBlt({dst.data(), 30, 1, 60}, true, 0, kPaletteCopy, {0, 0, 20, 1}, {-10, 0, 30, 1},
+                    palette.data(), {src.data(), 20, 1, 20});
   EXPECT_EQ(dst[0], 6);
   EXPECT_EQ(dst[29], 20);
 }
@@ -87,8 +92,8 @@ TEST(PaletteStretch, ClipsAtTheRightAndBottom) {
   const auto palette = IdentityPalette();
   const std::vector<uint8_t> src = {1, 2, 3, 4};  // 2 x 2
   std::vector<uint16_t> dst(3 * 3, 0);
-  PaletteStretchBlt(3, 3, dst.data(), true, 0, kPaletteCopy, {0, 0, 2, 2}, {1, 1, 5, 5}, 2, 6,
-                    palette.data(), src.data());
+  PaletteStretchBlt({dst.data(), 3, 3, 6}, true, 0, kPaletteCopy, {0, 0, 2, 2}, {1, 1, 5, 5},
+                    palette.data(), {src.data(), 2, 2, 2});
   EXPECT_EQ(dst, (std::vector<uint16_t>{0, 0, 0, 0, 1, 1, 0, 1, 1}));
 }
 
@@ -119,8 +124,8 @@ TEST(PaletteStretch, ModesPerChannel) {
   };
   for (const auto& c : cases) {
     std::vector<uint16_t> dst(2, d);
-    PaletteStretchBlt(2, 1, dst.data(), true, w, c.mode, {0, 0, 2, 1}, {0, 0, 2, 1}, 2, 4,
-                      palette.data(), src.data());
+    PaletteStretchBlt({dst.data(), 2, 1, 4}, true, w, c.mode, {0, 0, 2, 1}, {0, 0, 2, 1},
+                      palette.data(), {src.data(), 2, 1, 2});
     EXPECT_EQ(dst[0], c.first) << "mode " << c.mode;
     EXPECT_EQ(dst[1], c.second) << "mode " << c.mode;
   }
@@ -145,8 +150,8 @@ TEST(PaletteStretch, FiveFiveFiveChannels) {
   };
   for (const auto& c : cases) {
     std::vector<uint16_t> dst(1, Rgb555(10, 10, 30));
-    PaletteStretchBlt(1, 1, dst.data(), false, w, c.mode, {0, 0, 1, 1}, {0, 0, 1, 1}, 1, 2,
-                      palette.data(), src.data());
+    PaletteStretchBlt({dst.data(), 1, 1, 2}, false, w, c.mode, {0, 0, 1, 1}, {0, 0, 1, 1},
+                      palette.data(), {src.data(), 1, 1, 1});
     EXPECT_EQ(dst[0], c.want) << "mode " << c.mode;
   }
 }
@@ -155,14 +160,14 @@ TEST(PaletteStretch, NothingForEmptyRectanglesOrMissingPixels) {
   const auto palette = IdentityPalette();
   const std::vector<uint8_t> src = {1, 2, 3, 4};
   std::vector<uint16_t> dst(4, 9);
-  PaletteStretchBlt(2, 2, dst.data(), true, 0, 0, {0, 0, 2, 2}, {1, 0, 1, 2}, 2, 4, palette.data(),
-                    src.data());
-  PaletteStretchBlt(2, 2, dst.data(), true, 0, 0, {0, 0, 2, 2}, {0, 0, 2, 2}, 2, 4, palette.data(),
-                    nullptr);
-  PaletteStretchBlt(2, 2, nullptr, true, 0, 0, {0, 0, 2, 2}, {0, 0, 2, 2}, 2, 4, palette.data(),
-                    src.data());
-  PaletteStretchBlt(2, 2, dst.data(), true, 0, 0, {0, 0, 2, 2}, {5, 5, 9, 9}, 2, 4, palette.data(),
-                    src.data());
+  PaletteStretchBlt({dst.data(), 2, 2, 4}, true, 0, 0, {0, 0, 2, 2}, {1, 0, 1, 2}, palette.data(),
+                    {src.data(), 2, 2, 2});
+  PaletteStretchBlt({dst.data(), 2, 2, 4}, true, 0, 0, {0, 0, 2, 2}, {0, 0, 2, 2}, palette.data(),
+                    {nullptr, 2, 2, 2});
+  PaletteStretchBlt({nullptr, 2, 2, 4}, true, 0, 0, {0, 0, 2, 2}, {0, 0, 2, 2}, palette.data(),
+                    {src.data(), 2, 2, 2});
+  PaletteStretchBlt({dst.data(), 2, 2, 4}, true, 0, 0, {0, 0, 2, 2}, {5, 5, 9, 9}, palette.data(),
+                    {src.data(), 2, 2, 2});
   EXPECT_EQ(dst, std::vector<uint16_t>(4, 9));
 }
 

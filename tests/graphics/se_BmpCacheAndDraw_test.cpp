@@ -33,7 +33,6 @@ class CacheTest : public ::testing::Test {
     display_.BackSurface = &back_;
     frame_.assign(800 * 600, 0x1234);
     cache_.SetDXDraw(&display_);
-    cache_.SetFrameBuffer(frame_.data());
     startBytes_ = GetPicCacheBytes();
   }
   ~CacheTest() override { SetPicLogSink(nullptr); }
@@ -42,6 +41,7 @@ class CacheTest : public ::testing::Test {
     return std::find(log_.begin(), log_.end(), line) != log_.end();
   }
   int64_t AddedBytes() const { return GetPicCacheBytes() - startBytes_; }
+  TDrawTarget Frame() { return PackedTarget(frame_.data(), 800, 600); }
 
   TempFolder folder_;
   platform::FakeClock clock_;
@@ -88,12 +88,12 @@ TEST_F(CacheTest, IndexMinusOneIsAcceptedEverywhere) {
   EXPECT_FALSE(cache_.IsPicPixel(-1, 0, 0, 0));
   EXPECT_EQ(cache_.GetPixel(-1, 0, 0), 0);
   cache_.DrawPic(-1, 0, 0, true);
-  cache_.DrawPicToBuf(-1, 0, 0);
-  cache_.DrawPicAlpha(-1, 0, 0, 10);
-  cache_.DrawPicReduced(-1, {0, 0, 10, 10});
+  cache_.DrawPicToBuf(-1, 0, 0, Frame());
+  cache_.DrawPicAlpha(-1, 0, 0, 10, Frame());
+  cache_.DrawPicReduced(-1, {0, 0, 10, 10}, Frame());
   cache_.CutGaugePic(50, -1);
   cache_.ReleasePic(-1);
-  cache_.DrawJpg(-1, 0, 0, 0, true);
+  cache_.DrawJpg(-1, 0, 0, 0, true, Frame());
   EXPECT_EQ(frame_[0], 0x1234);
   EXPECT_EQ(back_.Pixels[0], 0x1234);
 }
@@ -331,13 +331,13 @@ TEST_F(CacheTest, KeyColourAndNearBlack) {
   EXPECT_TRUE(cache_.IsPicPixel(k, 1, 0, 0));
   EXPECT_FALSE(cache_.IsPicPixel(k, 2, 0, 0));
 
-  cache_.DrawPicToBuf(k, 10, 10);  // keyed: the green pixel leaves the buffer alone
+  cache_.DrawPicToBuf(k, 10, 10, Frame());  // keyed: the green pixel leaves the buffer alone
   EXPECT_EQ(frame_[10 * 800 + 10], 0x1234);
   EXPECT_EQ(frame_[10 * 800 + 11], 1);
   cache_.DrawPic(k, 20, 20, true);
   EXPECT_EQ(back_.Pixels[20 * 800 + 20], 0x1234);
   EXPECT_EQ(back_.Pixels[20 * 800 + 21], 1);
-  cache_.DrawPicReduced(k, {0, 0, 4, 2});
+  cache_.DrawPicReduced(k, {0, 0, 4, 2}, Frame());
   EXPECT_EQ(frame_[0], 0x1234);
   EXPECT_EQ(frame_[800 + 3], 1);
 }
@@ -369,9 +369,9 @@ TEST_F(CacheTest, SourceRectanglesAreCutToThePicture) {
   cache_.LoadBmpFile("pic\\", "r", true, 0);
   const int r = cache_.GetPicIndex("r");
   const TRect tooBig{-5, -5, 400, 400};
-  cache_.DrawPicRectToBuf(r, 0, 0, tooBig);
-  cache_.DrawPicRectAlpha(r, 0, 0, tooBig, 100);
-  cache_.DrawPicRectReduced(r, {0, 0, 8, 8}, tooBig);
+  cache_.DrawPicRectToBuf(r, 0, 0, tooBig, Frame());
+  cache_.DrawPicRectAlpha(r, 0, 0, tooBig, 100, Frame());
+  cache_.DrawPicRectReduced(r, {0, 0, 8, 8}, tooBig, Frame());
   cache_.DrawPicRect(r, 0, 0, tooBig, false);
   cache_.StretchDrawPic(r, {0, 0, 8, 8}, 0, false, tooBig);
   EXPECT_EQ(frame_[0], 0xFFFF);
@@ -499,13 +499,13 @@ TEST_F(JpgCacheTest, FolderPictureShowsWholeTilesOnly) {
 TEST_F(JpgCacheTest, DrawStartsAtTheFirstVisibleColumnAndMatchesTheDecoder) {
   WriteJpg("pic/Back.jpg", 1000, 200);
   cache_.LoadJpg("pic\\", "Back");
-  cache_.DrawJpg(0, -100, 0, 0, false);
+  cache_.DrawJpg(0, -100, 0, 0, false, Frame());
   EXPECT_FALSE(cache_.IsJpgTileDecoded(0, 0, 0));
   EXPECT_TRUE(cache_.IsJpgTileDecoded(0, 1, 0));
   EXPECT_TRUE(cache_.IsJpgTileDecoded(0, 14, 2));
   EXPECT_EQ(frame_[0], 0x1234);  // not drawn
 
-  cache_.DrawJpg(0, -100, 0, 0, true);
+  cache_.DrawJpg(0, -100, 0, 0, true, Frame());
   TIJL_JpgToBmp reference;
   ASSERT_TRUE(reference.OpenFile("pic\\Back.jpg"));
   std::vector<uint16_t> whole(1000 * 200);
@@ -537,7 +537,7 @@ TEST_F(JpgCacheTest, ArchivePicturesInFullAndHalfModes) {
   EXPECT_EQ(AddedBytes(), int64_t(bytes.size()));
   cache_.LoadFromMrg("Sea", kMrgJpg, false, 0);  // already there: nothing
   EXPECT_EQ(AddedBytes(), int64_t(bytes.size()));
-  cache_.DrawJpg(sea, 0, 0, 0, true);
+  cache_.DrawJpg(sea, 0, 0, 0, true, Frame());
   const uint16_t* edge = cache_.GetJpgTile(sea, 2, 1);
   ASSERT_TRUE(edge);
   EXPECT_EQ(edge[63 * 64 + 63], 0);  // past the picture's edge: zero
@@ -548,13 +548,48 @@ TEST_F(JpgCacheTest, ArchivePicturesInFullAndHalfModes) {
   EXPECT_EQ(AddedBytes(), 0);
 }
 
+// A small member declaring 16,384 x 4,096 pixels would be decoded whole at load in the full
+// mode (about 140 MB): above kWholeJpgPixels it is tiled as in the other modes, and only the
+// tiles in view are decoded.
+TEST_F(JpgCacheTest, LargePicturesAreTiledInTheFullModeToo) {
+  const std::string small = picwriters::MakeJpeg(64, 64, picwriters::TestPattern(64, 64));
+  const std::string huge = picwriters::DeclaringSize(small, 16384, 4096);
+  // At the limit: 2,048 x 1,024 pixels is decoded whole; one row more is tiled.
+  const std::string atLimit = picwriters::DeclaringSize(small, 2048, 1024);
+  const std::string overLimit = picwriters::DeclaringSize(small, 2048, 1025);
+  folder_.Write("pic/big.Jmg",
+                picwriters::MakeArchive(
+                    {{"Huge.jpg", huge}, {"AtLimit.jpg", atLimit}, {"OverLimit.jpg", overLimit}}));
+  cache_.LoadArchive("pic\\big.Jmg");
+  for (const char* name : {"Huge", "AtLimit", "OverLimit"})
+    cache_.LoadFromMrg(name, kMrgJpg, false, 0);
+
+  const int at = cache_.GetJpgIndex("AtLimit");
+  EXPECT_EQ(cache_.GetJpgColumns(at), 1);
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(at, 0, 0));
+  const int over = cache_.GetJpgIndex("OverLimit");
+  EXPECT_EQ(cache_.GetJpgColumns(over), 32);
+  EXPECT_EQ(cache_.GetJpgRows(over), 17);
+  EXPECT_EQ(cache_.JpgTilesAllocated(over), 0);
+
+  const int jpg = cache_.GetJpgIndex("Huge");
+  EXPECT_EQ(cache_.GetJpgColumns(jpg), 256);
+  EXPECT_EQ(cache_.GetJpgRows(jpg), 64);
+  EXPECT_EQ(cache_.JpgTilesAllocated(jpg), 0);
+  EXPECT_EQ(AddedBytes(), int64_t(huge.size() + overLimit.size()));  // counted as tiled ones
+  cache_.DrawJpg(jpg, -8000, -2000, 0, true, Frame());
+  EXPECT_EQ(cache_.JpgTilesAllocated(jpg), 13 * 10);  // the tiles in view
+  EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, 125, 31));
+  EXPECT_FALSE(cache_.IsJpgTileDecoded(jpg, 0, 0));
+}
+
 TEST_F(JpgCacheTest, CmykPictureStaysEmpty) {
   WriteJpg("pic/Cmyk.jpg", 128, 64, 4);
   cache_.LoadJpg("pic\\", "Cmyk");
   const int jpg = cache_.GetJpgIndex("Cmyk");
   ASSERT_EQ(jpg, 0);
   EXPECT_EQ(cache_.GetJpgColumns(jpg), 0);
-  cache_.DrawJpg(jpg, 0, 0, 0, true);
+  cache_.DrawJpg(jpg, 0, 0, 0, true, Frame());
   EXPECT_EQ(frame_[0], 0x1234);
 }
 
@@ -584,7 +619,7 @@ TEST_F(JpgCacheTest, AtTheTileLimitNewTilesNeverTakeTheBlockOfAVisibleOne) {
   }
   ASSERT_EQ(cache_.JpgTilesAllocated(jpg), 800);
 
-  cache_.DrawJpg(jpg, 0, 0, 0, true);
+  cache_.DrawJpg(jpg, 0, 0, 0, true, Frame());
   for (int row = 0; row < 10; ++row) {
     for (int column = 0; column < 13; ++column) {
       EXPECT_TRUE(cache_.IsJpgTileDecoded(jpg, column, row)) << column << "," << row;
@@ -605,7 +640,7 @@ TEST_F(JpgCacheTest, ExtremeScrollOffsetsDrawNothing) {
   } offsets[] = {{INT32_MIN, 0},         {0, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX},
                  {INT32_MIN, INT32_MAX}, {800, 600},     {-256, -128}};
   for (const auto& at : offsets) {
-    cache_.DrawJpg(0, at.x, at.y, 0, true);
+    cache_.DrawJpg(0, at.x, at.y, 0, true, Frame());
     EXPECT_FALSE(cache_.IsJpgTileDecoded(0, 0, 0)) << at.x << "," << at.y;
   }
   EXPECT_TRUE(std::all_of(frame_.begin(), frame_.end(), [](uint16_t p) { return p == 0x1234; }));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/temp_folder.h"
+#include "graphics/pic_support.h"
 #include "picwriters/pic_writers.h"
 
 namespace {
@@ -133,6 +134,48 @@ TEST(JpgTest, BandedDecodeEqualsTheDirectDecode) {
     EXPECT_EQ(bands, c.bands);
     EXPECT_TRUE(std::equal(whole.begin(), whole.end(), block.get()));
   }
+}
+
+// A progressive (or multi-scan) picture keeps every coefficient while it is read: one that
+// declares 16,384 x 4,096 pixels would need about 200 MB, and is refused instead; a
+// baseline picture of that size decodes a tile in little memory.
+TEST(JpgTest, ProgressiveDecodesAreBoundedInMemory) {
+  const auto rgb = picwriters::TestPattern(48, 32);
+  std::vector<std::string> log;
+  SetPicLogSink([&](const std::string& line) { log.push_back(line); });
+  TIJL_JpgToBmp jpg;
+  std::vector<uint16_t> tile(64 * 64, 0x5555);
+
+  ASSERT_TRUE(jpg.OpenStream(picwriters::MakeProgressiveJpeg(48, 32, rgb)));
+  EXPECT_TRUE(jpg.DecodeRect16(tile.data(), {0, 0, 64, 64}, 0));  // an ordinary one decodes
+
+  ASSERT_TRUE(
+      jpg.OpenStream(picwriters::DeclaringSize(picwriters::MakeJpeg(48, 32, rgb), 16384, 4096)));
+  EXPECT_TRUE(jpg.DecodeRect16(tile.data(), {8000, 2000, 8064, 2064}, 0));
+
+  ASSERT_TRUE(jpg.OpenStream(
+      picwriters::DeclaringSize(picwriters::MakeProgressiveJpeg(48, 32, rgb), 16384, 4096)));
+  EXPECT_FALSE(jpg.DecodeRect16(tile.data(), {0, 0, 64, 64}, 0));
+  EXPECT_FALSE(jpg.Ready());
+  ASSERT_EQ(log.size(), 1u);
+  SetPicLogSink(nullptr);
+}
+
+// A decode reads at most kJpgMaxScans scans: each scan of a progressive picture is a pass
+// over all of it, and a small file can hold thousands.
+TEST(JpgTest, TooManyScansEndTheDecode) {
+  const auto rgb = picwriters::TestPattern(40, 24);
+  std::vector<std::string> log;
+  SetPicLogSink([&](const std::string& line) { log.push_back(line); });
+  TIJL_JpgToBmp jpg;
+  ASSERT_TRUE(jpg.OpenStream(picwriters::MakeProgressiveJpeg(40, 24, rgb, true)));  // 190 scans
+  std::vector<uint16_t> pixels(40 * 24, 0x5555);
+  EXPECT_FALSE(jpg.DecodeRect16(pixels.data(), {0, 0, 40, 24}, 0));
+  EXPECT_FALSE(jpg.Ready());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find(TIJL_JpgToBmp::ErrorText(kJpgTooManyScans)), std::string::npos) << log[0];
+  EXPECT_EQ(TIJL_JpgToBmp::ErrorText(kJpgTooManyScans), "more than 100 scans(-2)");
+  SetPicLogSink(nullptr);
 }
 
 TEST(JpgTest, ErrorTextCarriesTheCode) {

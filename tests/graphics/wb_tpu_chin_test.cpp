@@ -114,13 +114,18 @@ TEST(FontTest, AdvancesBySizeAndStyle) {
     const std::string_view text = "ABC";
     switch (c.size) {
       case kNormal:
-        engine.TextOut(x, y, 0, false, true, surface, text, 20, 200, 0, kWhite, c.style);
+        engine.DrawText(surface, x, y, text,
+                        {.Effect = c.style, .WrapWidth = 200, .LineHeight = 20});
         break;
       case kMedium:
-        engine.TextOutMedium(x, y, true, surface, text, 20, 200, 0, kWhite, c.style);
+        engine.DrawText(
+            surface, x, y, text,
+            {.Size = TTextSize::Medium, .Effect = c.style, .WrapWidth = 200, .LineHeight = 20});
         break;
       case kLarge:
-        engine.TextOutLarge(x, y, true, surface, text, 20, 200, 0, kWhite, c.style);
+        engine.DrawText(
+            surface, x, y, text,
+            {.Size = TTextSize::Large, .Effect = c.style, .WrapWidth = 200, .LineHeight = 20});
         break;
     }
     EXPECT_EQ(surface.Columns(y, kWhite), (std::vector<int>{x, x + c.advance, x + 2 * c.advance}))
@@ -134,7 +139,8 @@ TEST(FontTest, DoubleByteCharactersTakeTwoAdvances) {
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
   const std::string text = std::string("發"_b5) + "A" + std::string("生"_b5);
-  engine.TextOut(0, 0, 0, false, true, surface, text, 20, 200, 0, kWhite, kFontOutlined);
+  engine.DrawText(surface, 0, 0, text,
+                  {.Effect = kFontOutlined, .WrapWidth = 200, .LineHeight = 20});
   EXPECT_EQ(surface.Columns(0, kWhite), (std::vector<int>{0, 18, 27}));
 }
 
@@ -143,23 +149,68 @@ TEST(FontTest, WrapsBeforeACharacterThatWouldPassTheWidth) {
   font.MarkAllTopLeft();
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
-  EXPECT_EQ(engine.TextOut(4, 2, 0, false, true, surface, "ABC", 16, 20, 0, kWhite, kFontPlain),
-            2 + 16 + 16);
+  // The end: after the C, which starts the second line.
+  EXPECT_EQ(engine.DrawText(surface, 4, 2, "ABC", {.WrapWidth = 20}), (TPoint{12, 18}));
   EXPECT_EQ(surface.Columns(2, kWhite), (std::vector<int>{4, 12}));
   EXPECT_EQ(surface.Columns(18, kWhite), (std::vector<int>{4}));
 
   // A double-byte character wraps as a whole: 8 + 16 > 20.
   Surface second;
-  engine.TextOut(0, 0, 0, false, true, second, "A" + std::string("發"_b5), 16, 20, 0, kWhite,
-                 kFontPlain);
+  engine.DrawText(second, 0, 0, "A" + std::string("發"_b5), {.WrapWidth = 20});
   EXPECT_EQ(second.Columns(16, kWhite), (std::vector<int>{0}));
 }
 
-TEST(FontTest, EmptyTextReturnsTheNextLine) {
+// TextWidth walks the text as DrawText does: the width is where an unwrapped text ends, and
+// the longest line of a wrapped one.
+TEST(FontTest, TextWidthMeasuresWhatIsDrawn) {
+  TestFont font;
+  font.MarkAllTopLeft();
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  const std::string fa = std::string("發"_b5);
+  const struct {
+    const char* name;
+    std::string text;
+    TTextStyle style;
+    int width;
+  } cases[] = {
+      {"empty", "", {}, 0},
+      {"ascii", "ABC", {}, 24},
+      {"double-byte and ascii outlined", fa + "A", {.Effect = kFontOutlined}, 27},
+      {"medium", "AB", {.Size = TTextSize::Medium}, 20},
+      {"large double-byte", fa + fa, {.Size = TTextSize::Large}, 48},
+      {"wrapped: its longest line", "ABC", {.WrapWidth = 20}, 16},
+      {"lone lead byte at the end", "A\xA4", {}, 16},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TextWidth(c.text, c.style), c.width) << c.name;
+    if (c.style.WrapWidth == TTextStyle{}.WrapWidth) {
+      Surface surface;
+      EXPECT_EQ(engine.DrawText(surface, 5, 0, c.text, c.style).X, 5 + c.width) << c.name;
+    }
+  }
+}
+
+// The widgets' DrawText goes to the program's engine; without one it draws nothing but
+// still tells where the text ends.
+TEST(FontTest, FreeDrawTextUsesTheProgramsEngine) {
+  TestFont font;
+  font.NormalAscii('A', 0, 0);
+  Twb_Chinese engine(font.files, 0, false, kFontTraditional);
+  Surface surface;
+  ASSERT_EQ(ChineseFont, nullptr);
+  EXPECT_EQ(DrawText(surface, 2, 3, "AA", {}), (TPoint{18, 3}));
+  EXPECT_EQ(surface.Columns(3, kWhite), (std::vector<int>{}));
+  ChineseFont = &engine;
+  EXPECT_EQ(DrawText(surface, 2, 3, "AA", {}), (TPoint{18, 3}));
+  ChineseFont = nullptr;
+  EXPECT_EQ(surface.Columns(3, kWhite), (std::vector<int>{2, 10}));
+}
+
+TEST(FontTest, EmptyTextEndsWhereItStarts) {
   TestFont font;
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
-  EXPECT_EQ(engine.TextOut(0, 7, 0, false, true, surface, "", 16, 100, 0, kWhite, kFontPlain), 23);
+  EXPECT_EQ(engine.DrawText(surface, 3, 7, "", {.WrapWidth = 100}), (TPoint{3, 7}));
   EXPECT_EQ(engine.GlyphsRendered(), 0);
 }
 
@@ -169,7 +220,7 @@ TEST(FontTest, LoneLeadByteAtTheEndDrawsAsAscii) {
   font.NormalAscii(0xA4, 3, 2);
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
-  engine.TextOut(0, 0, 0, false, true, surface, "A\xA4", 16, 100, 0, kWhite, kFontPlain);
+  engine.DrawText(surface, 0, 0, "A\xA4", {.WrapWidth = 100});
   EXPECT_EQ(surface.At(0, 0), kWhite);
   EXPECT_EQ(surface.At(8 + 3, 2), kWhite);
 }
@@ -179,13 +230,13 @@ TEST(FontTest, SameTextInSameColoursRendersItsGlyphsOnce) {
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
   const std::string word = "A" + std::string("發生"_b5);
-  engine.TextOut(0, 0, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
-  engine.TextOut(0, 20, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
+  engine.DrawText(surface, 0, 0, word, {.WrapWidth = 200});
+  engine.DrawText(surface, 0, 20, word, {.WrapWidth = 200});
   EXPECT_EQ(engine.GlyphsRendered(), 3);
   // Another colour, style or size is another glyph.
-  engine.TextOut(0, 0, 0, false, true, surface, word, 16, 200, 0, 0x07E0, kFontPlain);
-  engine.TextOut(0, 0, 0, false, true, surface, word, 16, 200, 0, kWhite, kFontOutlined);
-  engine.TextOutMedium(0, 0, true, surface, word, 16, 200, 0, kWhite, kFontPlain);
+  engine.DrawText(surface, 0, 0, word, {.Foreground = 0x07E0, .WrapWidth = 200});
+  engine.DrawText(surface, 0, 0, word, {.Effect = kFontOutlined, .WrapWidth = 200});
+  engine.DrawText(surface, 0, 0, word, {.Size = TTextSize::Medium, .WrapWidth = 200});
   EXPECT_EQ(engine.GlyphsRendered(), 12);
 }
 
@@ -196,8 +247,7 @@ TEST(FontTest, SlotsAreReplacedInCircularOrder) {
   Surface surface;
   auto draw = [&](int code) {
     const char c = static_cast<char>(code);
-    engine.TextOut(0, 0, 0, false, true, surface, std::string_view(&c, 1), 16, 100, 0, kWhite,
-                   kFontPlain);
+    engine.DrawText(surface, 0, 0, std::string_view(&c, 1), {.WrapWidth = 100});
   };
   for (int code = 0; code < 100; ++code) draw(code);
   draw(0);
@@ -215,7 +265,7 @@ TEST(FontTest, OutlineAndShadowAroundAPixel) {
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   constexpr uint16_t o = 0x8410, s = Twb_Chinese::kShadowColour, w = kWhite;
   Surface outlined;
-  engine.TextOut(0, 0, 0, false, true, outlined, "A", 16, 100, 0, kWhite, kFontOutlined);
+  engine.DrawText(outlined, 0, 0, "A", {.Effect = kFontOutlined, .WrapWidth = 100});
   const uint16_t expected[3][3] = {{w, o, s}, {o, o, s}, {s, s, s}};
   for (int y = 0; y < 3; ++y) {
     for (int x = 0; x < 3; ++x) EXPECT_EQ(outlined.At(x, y), expected[y][x]) << x << "," << y;
@@ -223,7 +273,7 @@ TEST(FontTest, OutlineAndShadowAroundAPixel) {
   EXPECT_EQ(outlined.At(3, 0), 0);
 
   Surface shadowed;
-  engine.TextOut(0, 0, 0, false, true, shadowed, "A", 16, 100, 0, kWhite, kFontShadowed);
+  engine.DrawText(shadowed, 0, 0, "A", {.Effect = kFontShadowed, .WrapWidth = 100});
   EXPECT_EQ(shadowed.At(0, 0), w);
   EXPECT_EQ(shadowed.At(1, 1), s);
   EXPECT_EQ(shadowed.At(1, 0), 0);
@@ -234,13 +284,15 @@ TEST(FontTest, BackgroundFillByStyleWhenOpaque) {
   font.NormalAscii('A', 0, 0);
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface plain;
-  engine.TextOut(0, 0, 0, false, false, plain, "A", 16, 100, kBack, kWhite, kFontPlain);
+  engine.DrawText(plain, 0, 0, "A", {.Background = kBack, .WrapWidth = 100, .Transparent = false});
   EXPECT_EQ(plain.At(0, 0), kWhite);
   EXPECT_EQ(plain.At(7, 14), kBack);
   EXPECT_EQ(plain.At(8, 0), 0);  // past the drawn part
 
   Surface outlined;
-  engine.TextOut(0, 0, 0, false, false, outlined, "A", 16, 100, kBack, kWhite, kFontOutlined);
+  engine.DrawText(
+      outlined, 0, 0, "A",
+      {.Background = kBack, .Effect = kFontOutlined, .WrapWidth = 100, .Transparent = false});
   EXPECT_EQ(outlined.At(8, 14), kBack);
   EXPECT_EQ(outlined.At(2, 0), kBack);  // the shadow only goes where the cell is still 0
 }
@@ -252,22 +304,21 @@ TEST(FontTest, BoldAndUnderline) {
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
 
   Surface bold;
-  engine.TextOut(0, 0, 0, true, true, bold, "發"_b5, 16, 100, 0, kWhite, kFontPlain);
+  engine.DrawText(bold, 0, 0, "發"_b5, {.Bold = true, .WrapWidth = 100});
   EXPECT_EQ(bold.Columns(0, kWhite), (std::vector<int>{0, 1}));
 
   const std::string text = "a " + std::string("發"_b5);
   Surface all;
-  engine.TextOut(0, 0, kUnderlineAll, false, true, all, text, 16, 100, 0, kWhite, kFontPlain);
+  engine.DrawText(all, 0, 0, text, {.Underline = kUnderlineAll, .WrapWidth = 100});
   EXPECT_EQ(all.Columns(2, kWhite), (std::vector<int>{0, 1, 8, 9, 16, 20, 25}));
 
   Surface single;
-  engine.TextOut(0, 0, kUnderlineSingleByte, false, true, single, text, 16, 100, 0, kWhite,
-                 kFontPlain);
+  engine.DrawText(single, 0, 0, text, {.Underline = kUnderlineSingleByte, .WrapWidth = 100});
   EXPECT_EQ(single.Columns(2, kWhite), (std::vector<int>{0, 1}));
 
   // The other sizes take neither.
   Surface medium;
-  engine.TextOutMedium(0, 0, true, medium, "發"_b5, 16, 100, 0, kWhite, kFontPlain);
+  engine.DrawText(medium, 0, 0, "發"_b5, {.Size = TTextSize::Medium, .WrapWidth = 100});
   EXPECT_EQ(medium.Columns(0, kWhite), (std::vector<int>{0}));
 }
 
@@ -277,7 +328,8 @@ TEST(FontTest, MediumScalesTheNormalBitmaps) {
   font.NormalBig5(Twb_Chinese::Big5GlyphIndex(0xA4, 0x40), 15, 14);
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
-  engine.TextOutMedium(0, 0, true, surface, "A\xA4\x40", 22, 200, 0, kWhite, kFontPlain);
+  engine.DrawText(surface, 0, 0, "A\xA4\x40",
+                  {.Size = TTextSize::Medium, .WrapWidth = 200, .LineHeight = 22});
   EXPECT_EQ(surface.Columns(18, kWhite), (std::vector<int>{9, 10 + 19}));
   EXPECT_EQ(surface.Columns(17, kWhite), (std::vector<int>{}));
 }
@@ -288,10 +340,14 @@ TEST(FontTest, LargeGlyphsPastTheFileDrawBlank) {
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface;
   ASSERT_EQ(Twb_Chinese::Big5GlyphIndex(0xFF, 0x5E), 13'909);
-  engine.TextOutLarge(0, 0, false, surface,
-                      "\xFF\x5E"
-                      "A",
-                      30, 200, kBack, kWhite, kFontPlain);
+  engine.DrawText(surface, 0, 0,
+                  "\xFF\x5E"
+                  "A",
+                  {.Size = TTextSize::Large,
+                   .Background = kBack,
+                   .WrapWidth = 200,
+                   .LineHeight = 30,
+                   .Transparent = false});
   EXPECT_EQ(surface.At(0, 0), kBack);
   EXPECT_EQ(surface.At(23, 23), kBack);
   EXPECT_EQ(surface.At(24, 0), kWhite);
@@ -303,7 +359,9 @@ TEST(FontTest, LargeOutlinedAsciiIsThirteenPixelsWideEveryTime) {
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   Surface surface(40, 60);
   for (const int y : {0, 30}) {
-    engine.TextOutLarge(0, y, true, surface, "W", 26, 100, 0, kWhite, kFontOutlined);
+    engine.DrawText(
+        surface, 0, y, "W",
+        {.Size = TTextSize::Large, .Effect = kFontOutlined, .WrapWidth = 100, .LineHeight = 26});
     EXPECT_EQ(surface.Columns(y, kWhite).size(), 13u) << "line at " << y;
     EXPECT_EQ(surface.At(13, y), 0);
   }
@@ -315,13 +373,19 @@ TEST(FontTest, DrawsClippedAtTheSurfaceEdges) {
   font.MarkAllTopLeft();
   Twb_Chinese engine(font.files, 2, false, kFontTraditional);
   Surface surface(20, 10);
-  engine.TextOutLarge(-30, -5, false, surface, "AB" + std::string("發生"_b5), 30, 500, kBack,
-                      kWhite, kFontOutlined);
-  engine.TextOut(15, 5, 1, true, true, surface, "發"_b5, 16, 500, 0, kWhite, kFontPlain);
+  engine.DrawText(surface, -30, -5, "AB" + std::string("發生"_b5),
+                  {.Size = TTextSize::Large,
+                   .Background = kBack,
+                   .Effect = kFontOutlined,
+                   .WrapWidth = 500,
+                   .LineHeight = 30,
+                   .Transparent = false});
+  engine.DrawText(surface, 15, 5, "發"_b5, {.Bold = true, .Underline = 1, .WrapWidth = 500});
   EXPECT_EQ(surface.At(15, 5), kWhite);
 
   Twb_PlainPic empty;  // no pixels at all
-  EXPECT_EQ(engine.TextOut(0, 0, 0, false, false, empty, "AB", 16, 500, 0, kWhite, kFontPlain), 16);
+  EXPECT_EQ(engine.DrawText(empty, 0, 0, "AB", {.WrapWidth = 500, .Transparent = false}),
+            (TPoint{16, 0}));
 }
 
 TEST(FontTest, ConvertsCellsFor555Displays) {
@@ -329,7 +393,7 @@ TEST(FontTest, ConvertsCellsFor555Displays) {
   font.NormalAscii('A', 0, 0);
   Twb_Chinese engine(font.files, 0, true, kFontTraditional);
   Surface surface;
-  engine.TextOut(0, 0, 0, false, true, surface, "A", 16, 100, 0, 0xFFFF, kFontPlain);
+  engine.DrawText(surface, 0, 0, "A", {.WrapWidth = 100});
   EXPECT_EQ(surface.At(0, 0), 0x7FFF);
 }
 
@@ -338,7 +402,9 @@ TEST(FontTest, DrawingRestoresTheEngineColours) {
   Twb_Chinese engine(font.files, 0, false, kFontTraditional);
   engine.SetColors(0x07E0, 5);
   Surface surface;
-  engine.TextOut(0, 0, 0, false, true, surface, "A", 16, 100, 9, 0xF800, kFontOutlined);
+  engine.DrawText(
+      surface, 0, 0, "A",
+      {.Foreground = 0xF800, .Background = 9, .Effect = kFontOutlined, .WrapWidth = 100});
   EXPECT_EQ(engine.Foreground(), 0x07E0);
   EXPECT_EQ(engine.Background(), 5);
   EXPECT_EQ(engine.Outline(), 0x0540);
@@ -492,12 +558,26 @@ TEST(FontTest, GeneratedFontsMatchTheGoldenPicture) {
   Surface surface(200, 106);
   std::fill_n(surface.Pixels, 200 * 106, uint16_t{0x2104});
   const std::string line = "Lv.9 " + std::string("勇者之劍"_b5);
-  twn.TextOut(2, 2, kUnderlineNone, false, true, surface, line, 18, 200, 0, 0xFFFF, kFontPlain);
-  twn.TextOut(2, 20, kUnderlineSingleByte, true, true, surface, line, 18, 200, 0, 0xFFE0,
-              kFontOutlined);
-  twn.TextOutMedium(2, 38, false, surface, line, 22, 200, 0x001F, 0x07E0, kFontShadowed);
-  twn.TextOutLarge(2, 60, true, surface, line, 26, 200, 0, 0xFFFF, kFontOutlined);
-  jpc.TextOut(2, 88, kUnderlineNone, false, true, surface, line, 18, 200, 0, 0xFFFF, kFontPlain);
+  twn.DrawText(surface, 2, 2, line, {.WrapWidth = 200, .LineHeight = 18});
+  twn.DrawText(surface, 2, 20, line,
+               {.Foreground = 0xFFE0,
+                .Effect = kFontOutlined,
+                .Bold = true,
+                .Underline = kUnderlineSingleByte,
+                .WrapWidth = 200,
+                .LineHeight = 18});
+  twn.DrawText(surface, 2, 38, line,
+               {.Size = TTextSize::Medium,
+                .Foreground = 0x07E0,
+                .Background = 0x001F,
+                .Effect = kFontShadowed,
+                .WrapWidth = 200,
+                .LineHeight = 22,
+                .Transparent = false});
+  twn.DrawText(
+      surface, 2, 60, line,
+      {.Size = TTextSize::Large, .Effect = kFontOutlined, .WrapWidth = 200, .LineHeight = 26});
+  jpc.DrawText(surface, 2, 88, line, {.WrapWidth = 200, .LineHeight = 18});
 
   const std::filesystem::path golden =
       std::filesystem::path(CLIENT_FIXTURES_DIR) / "font" / "golden_line.ppm";

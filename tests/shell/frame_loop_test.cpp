@@ -244,12 +244,17 @@ namespace {
 
 TEST_F(FormTest, BlitBufferRectCopiesOntoTheBackSurface) {
   const uint16_t block[2 * 3] = {1, 2, 3, 4, 5, 6};  // 3 wide, 2 high
-  form.BlitBufferRect(block, 6, 798, 10, TRect{1, 0, 3, 2});
+  form.BlitBufferRect(PackedSource(block, 3, 2), 798, 10, TRect{1, 0, 3, 2});
   const uint16_t* back = display->BackSurface();
   EXPECT_EQ(back[10 * 800 + 798], 2);
   EXPECT_EQ(back[10 * 800 + 799], 3);
   EXPECT_EQ(back[11 * 800 + 799], 6);
   EXPECT_EQ(back[10 * 800 + 797], 0);
+  // A rectangle larger than the block copies the block only.
+  form.BlitBufferRect(PackedSource(block, 3, 2), 100, 100, TRect{0, 0, 50, 50});
+  EXPECT_EQ(back[101 * 800 + 102], 6);
+  EXPECT_EQ(back[101 * 800 + 103], 0);
+  EXPECT_EQ(back[102 * 800 + 100], 0);
 }
 
 }  // namespace
@@ -390,8 +395,8 @@ TEST_F(FormTest, GameFramesRunTheirPhasesInOrder) {
   const Trace rest = {"transition",      "sleeping player", "battle bookkeeping",
                       "effects",         "window steps",    "frame overlay",
                       "frame to screen", "overlays",        "windows",
-                      "age slots",       "ambient sound",   "late steps",
-                      "cursor",          "present",         "present"};
+                      "ambient sound",   "late steps",      "cursor",
+                      "present",         "present"};
   Frame();
   EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"world draw"}), rest));
   trace.clear();

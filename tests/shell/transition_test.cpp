@@ -45,7 +45,7 @@ class TransitionTest : public ::testing::Test {
   // The value a fade of alpha `alpha` gives a pixel of `colour`.
   static uint16_t Darkened(uint16_t colour, int alpha) {
     uint16_t pixel = colour;
-    kx_Clipper_Alpha_Fill(1, 1, &pixel, 2, 0, 0, 1, 1, kx_ARGB(alpha, 0, 0, 0), 0);
+    kx_Clipper_Alpha_Fill(PackedTarget(&pixel, 1, 1), {0, 0, 1, 1}, kx_ARGB(alpha, 0, 0, 0));
     return pixel;
   }
   void WithStep() {

@@ -112,8 +112,12 @@ std::string MakeBmp8(int width, int height, const std::vector<uint32_t>& palette
   return out;
 }
 
-std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, int components,
-                     int quality) {
+namespace {
+
+// Compresses rgb rows with the settings `configure` makes after the defaults.
+template <typename Configure>
+std::string CompressJpeg(int width, int height, const std::vector<uint32_t>& rgb, int components,
+                         int quality, Configure configure) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -127,6 +131,7 @@ std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, in
   info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  configure(info);
   jpeg_start_compress(&info, TRUE);
   std::vector<unsigned char> line(size_t(width) * components);
   for (int y = 0; y < height; ++y) {
@@ -150,6 +155,46 @@ std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, in
   std::string out(reinterpret_cast<char*>(buffer), size);
   std::free(buffer);
   return out;
+}
+
+}  // namespace
+
+std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, int components,
+                     int quality) {
+  return CompressJpeg(width, height, rgb, components, quality, [](jpeg_compress_struct&) {});
+}
+
+std::string MakeProgressiveJpeg(int width, int height, const std::vector<uint32_t>& rgb,
+                                bool scanPerCoefficient) {
+  std::vector<jpeg_scan_info> scans;
+  if (scanPerCoefficient) {
+    scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+    for (int component = 0; component < 3; ++component) {
+      for (int k = 1; k < 64; ++k) scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+    }
+  }
+  return CompressJpeg(width, height, rgb, 3, 90, [&](jpeg_compress_struct& info) {
+    jpeg_simple_progression(&info);
+    if (!scans.empty()) {
+      info.scan_info = scans.data();
+      info.num_scans = static_cast<int>(scans.size());
+    }
+  });
+}
+
+std::string DeclaringSize(std::string jpeg, int width, int height) {
+  for (size_t i = 0; i + 9 < jpeg.size(); ++i) {
+    const auto marker = static_cast<uint8_t>(jpeg[i + 1]);
+    if (static_cast<uint8_t>(jpeg[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+      // Marker, length, precision, then the height and the width, big-endian.
+      jpeg[i + 5] = static_cast<char>(height >> 8);
+      jpeg[i + 6] = static_cast<char>(height);
+      jpeg[i + 7] = static_cast<char>(width >> 8);
+      jpeg[i + 8] = static_cast<char>(width);
+      break;
+    }
+  }
+  return jpeg;
 }
 
 std::vector<uint32_t> TestPattern(int width, int height) {

@@ -35,6 +35,16 @@ std::string MakeBmp8(int width, int height, const std::vector<uint32_t>& palette
 std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, int components = 3,
                      int quality = 90);
 
+// A progressive colour JPEG: the library's simple progression (10 scans), or with
+// `scanPerCoefficient` one scan for the DC coefficients and one for each AC coefficient of
+// each component (190 scans).
+std::string MakeProgressiveJpeg(int width, int height, const std::vector<uint32_t>& rgb,
+                                bool scanPerCoefficient = false);
+
+// The JPEG with another picture size in its frame header: a small file that declares a
+// large picture, as a hostile archive member may. Unchanged when it has no frame header.
+std::string DeclaringSize(std::string jpeg, int width, int height);
+
 // A smooth colourful test picture (0xRRGGBB rows), the same for the same size.
 std::vector<uint32_t> TestPattern(int width, int height);
 
