@@ -1,5 +1,5 @@
 // Arbitrary received chunks through the transport's reassembly and the dispatcher, with the
-// program's own message families and recording handlers in the styles the families use
+// program's own message families (over the local player and its pets) and recording handlers in the styles the families use
 // (decoded structs that cut messages leave unapplied, fixed positions, cursor reads, typed
 // fields with lengths from the message, replies, the hold value, failures).
 // Input: repeated [chunk length byte][chunk bytes as they come off the wire].
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/MessageFamilies.h"
+#include "characters/DZ_Player.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
@@ -125,6 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   connect.SetSendSink([&transport](std::string m) { transport.CY_AddSedQueue(m); });
   connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
   SessionOpen = true;
+  // The player and its pets, which the attribute messages change.
+  TPlayer player;
+  for (int slot = 1; slot <= kPetSlots; ++slot) {
+    player.Pets[static_cast<size_t>(slot)]->Present = 1;
+    player.Pets[static_cast<size_t>(slot)]->PetKey = static_cast<uint8_t>(slot);
+  }
+  player.PetCount = kPetSlots;
+  g_Player = &player;
   InstallMessageFamilies(connect);
   RegisterFamilies(connect, ctrl);
 
@@ -143,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   SessionOpen = false;
+  g_Player = nullptr;
   return 0;
 }

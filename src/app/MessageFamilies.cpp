@@ -1,7 +1,9 @@
 #include "app/MessageFamilies.h"
 
+#include "characters/AttributeMessages.h"
 #include "net/DZ_Connect.h"
 
-void InstallMessageFamilies([[maybe_unused]] TFConnect& connect) {
-  // One line per family, e.g. InstallChatMessages(connect); none is built yet.
+void InstallMessageFamilies(TFConnect& connect) {
+  // One line per family.
+  InstallAttributeMessages(connect);
 }

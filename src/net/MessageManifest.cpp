@@ -218,6 +218,7 @@ const TManifestFamily kFamilies[] = {
     {"player appearance", false, {3}},
     {"presence and state", false, {4, 5}},
     {"movement, warp and attributes", false, {6, 7, 8}},
+    {"figure attributes", true, {}, {}, {}, {{8, 1}, {8, 2}}},
     {"character creation", false, {9}},
     {"names, titles and personal data", false, {10}},
     {"fight entry and fight state", false, {11}},
@@ -270,16 +271,23 @@ bool Covers(const Coverage& covered, uint8_t major, int sub) {
                                  (sub == kWholeMajor && !it->second.empty()));
 }
 
-// The codes of `major` in one direction's manifest that `covered` lacks.
+std::string MissingLine(const char* family, const char* kind, uint8_t major, int sub) {
+  return std::string(family) + ": " + kind + " " + std::to_string(major) + "/" +
+         (sub == kWholeMajor ? std::string("*") : std::to_string(sub));
+}
+
+// The codes of `major` in one direction's manifest that `covered` lacks, less those that
+// another family took as single codes.
 void MissingOfMajor(const char* family, const char* kind, uint8_t major,
                     std::span<const TManifestMajor> manifest, const Coverage& covered,
-                    std::vector<std::string>& out) {
+                    const Coverage& takenApart, std::vector<std::string>& out) {
   for (const auto& entry : manifest) {
     if (entry.major != major) continue;
     for (int sub : entry.subs) {
+      const auto apart = takenApart.find(major);
+      if (apart != takenApart.end() && apart->second.count(sub)) continue;
       if (Covers(covered, major, sub)) continue;
-      out.push_back(std::string(family) + ": " + kind + " " + std::to_string(major) + "/" +
-                    (sub == kWholeMajor ? std::string("*") : std::to_string(sub)));
+      out.push_back(MissingLine(family, kind, major, sub));
     }
   }
 }
@@ -349,17 +357,28 @@ std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
                                            std::span<const TManifestFamily> families) {
   const Coverage builders = Covered(connect.RegisteredBuilders());
   const Coverage handlers = Covered(connect.RegisteredHandlers());
+  Coverage handlersApart;
+  for (const auto& family : families) {
+    for (const TRegistration& code : family.handlerCodes) handlersApart[code.major].insert(code.sub);
+  }
+  const Coverage none;
   std::vector<std::string> out;
   for (const auto& family : families) {
     if (!family.built) continue;
     for (uint8_t major : family.majors) {
-      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, out);
-      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, out);
+      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, none, out);
+      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, handlersApart,
+                     out);
     }
     for (uint8_t major : family.requestMajors)
-      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, out);
+      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, none, out);
     for (uint8_t major : family.handlerMajors)
-      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, out);
+      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, handlersApart,
+                     out);
+    for (const TRegistration& code : family.handlerCodes) {
+      if (!Covers(handlers, code.major, code.sub))
+        out.push_back(MissingLine(family.name, "handler", code.major, code.sub));
+    }
   }
   return out;
 }

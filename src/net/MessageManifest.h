@@ -31,6 +31,9 @@ struct TManifestFamily {
   // A major that one family sends and another handles belongs to each in one direction.
   std::initializer_list<uint8_t> requestMajors = {};
   std::initializer_list<uint8_t> handlerMajors = {};
+  // Single server messages of a major whose other codes belong to another family: they are
+  // this family's, and the family of the major leaves them out.
+  std::initializer_list<TRegistration> handlerCodes = {};
 };
 
 std::span<const TManifestFamily> ManifestFamilies();

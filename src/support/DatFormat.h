@@ -83,6 +83,14 @@ inline constexpr TDatFormat kItemDat{
     .VersionOffset = 114, .VersionWidth = 4, .ByteKey = 0xE1, .WordKey = 0x4B6F,
     .DwordKey = 0x85EBCA6B, .Subtract = 11, .Fields = datformat_detail::kItemFields};
 
+// Data\Formula.Dat holds one plain record of stat formula coefficients (nothing scrambled);
+// its version is its first byte.
+inline constexpr TDatSpan kFormulaFields[] = {{0, 407, TDatField::kPlain}};
+inline constexpr TDatFormat kFormulaDat{
+    .Path = "Data\\Formula.Dat", .RecordSize = 407, .Room = 1, .Version = 2,
+    .VersionOffset = 0, .VersionWidth = 1, .ByteKey = 0, .WordKey = 0, .DwordKey = 0,
+    .Subtract = 0, .Fields = kFormulaFields};
+
 // The record at byte `at` of `records` (which must hold it whole), restored in place from its
 // stored form, or scrambled in place into it (the writers).
 void RestoreDatRecord(const TDatFormat& format, std::string& records, size_t at);

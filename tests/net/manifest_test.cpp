@@ -77,6 +77,37 @@ TEST(MessageManifest, ABuiltFamilyMustHaveEveryCodeRegistered) {
   EXPECT_TRUE(MissingBuiltCodes(empty, std::span<const TManifestFamily>(families + 1, 1)).empty());
 }
 
+// Server messages that one family takes apart from the family of their major are codes of
+// the protocol, each taken by one family.
+TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
+  std::set<std::pair<int, int>> listed;
+  for (const auto& entry : HandlerManifest()) {
+    for (int sub : entry.subs) listed.insert({entry.major, sub});
+  }
+  std::map<std::pair<int, int>, int> taken;
+  for (const auto& family : ManifestFamilies()) {
+    for (const TRegistration& code : family.handlerCodes) {
+      EXPECT_TRUE(listed.count({code.major, code.sub}))
+          << family.name << " takes " << int{code.major} << "/" << code.sub;
+      ++taken[{code.major, code.sub}];
+    }
+  }
+  for (const auto& [code, count] : taken)
+    EXPECT_EQ(count, 1) << code.first << "/" << code.second;
+}
+
+TEST(MessageManifest, ACodeTakenApartIsCheckedWithItsOwnFamily) {
+  const TManifestFamily families[] = {
+      {"movement", true, {8}},
+      {"attributes", true, {}, {}, {}, {{8, 1}, {8, 2}}},
+  };
+  TFConnect connect;
+  connect.RegisterHandler(8, 1, [](const TMessageContext&, TMessageView&) {});
+  EXPECT_EQ(MissingBuiltCodes(connect, families),
+            (std::vector<std::string>{"movement: request 8/1", "movement: request 8/2",
+                                      "movement: handler 8/3", "attributes: handler 8/2"}));
+}
+
 TEST(MessageManifest, CoversTheMajorsOfBothDirections) {
   // Request majors that features ask for, and the request-only 191.
   const std::set<int> requests = Range({{0, 0},

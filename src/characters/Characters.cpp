@@ -1,0 +1,31 @@
+#include "characters/Characters.h"
+
+#include <memory>
+
+#include "characters/AC_Formula.h"
+#include "characters/DZ_Calculate.h"
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "shell/CreationTable.h"
+
+void InstallCharacters() {
+  RegisterCreationInstance<TFormula>(6, "g_Formula", g_Formula,
+                                     [](TFormula& formula) { formula.Load(); });
+  RegisterCreationInstance<TCalculator>(14, "g_Calculator", g_Calculator);
+  RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
+  // The scene list's entry 0; freeing it frees every figure the list still holds.
+  RegisterCreationEntry(TCreationEntry{28, "g_Humans", [] { g_Humans[0] = std::make_unique<TPlayers>(0); },
+                                       [] {
+                                         for (auto& figure : g_Humans) figure.reset();
+                                       }});
+  auto spare = std::make_shared<std::unique_ptr<THuman>>();
+  RegisterCreationEntry(TCreationEntry{30, "g_SpareHuman",
+                                       [spare] {
+                                         *spare = std::make_unique<THuman>(0);
+                                         g_SpareHuman = spare->get();
+                                       },
+                                       [spare] {
+                                         g_SpareHuman = nullptr;
+                                         spare->reset();
+                                       }});
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The manager of the current scene's figures: the scene list of other players, the pictures
+// every figure shares, the object under the mouse and the selected (clicked) object. Every
+// pickable thing of a scene carries an object number in one numbering:
+//   0 the local player, 1..1500 the scene's players, 1501..1600 map NPCs, 1601..1950 ground
+//   objects, 2081..3449 a reserved kind, 3450..3499 vehicles, 3500..3503 the player's pets,
+//   3504..5003 the pets of the scene's players, 5004..5303 tents; -2 figures in windows.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "characters/DZ_Player.h"
+
+// Kinds an object number decodes to.
+enum : uint8_t {
+  kObjectNone = 0,
+  kObjectPlayer = 1,
+  kObjectHuman = 2,
+  kObjectMapNpc = 3,
+  kObjectPet = 4,
+  kObjectGround = 5,
+  kObjectReserved = 17,
+  kObjectVehicle = 19,
+  kObjectTent = 20,
+};
+
+// A picked object: whether there is one, its number and what the number decodes to.
+struct TPickedObject {
+  uint8_t Flag = 0;
+  int32_t Number = 0;
+  int32_t Index = 0;
+  uint8_t Kind = 0;
+};
+
+// Stores `number` in `picked` and decodes it. A negative number clears the flag (the index
+// stays); numbers 1951..2080 and above 5303 set the flag with kind 0 and keep the index.
+void DecodeObjectNumber(int32_t number, TPickedObject& picked);
+
+inline constexpr int kSceneHumans = 1500;
+inline constexpr int kTents = 300;
+inline constexpr int kVehicleSlots = 50;
+
+class THumManage {
+ public:
+  THumManage();
+  ~THumManage();
+  THumManage(const THumManage&) = delete;
+  THumManage& operator=(const THumManage&) = delete;
+
+  // The scene slot 1..top of the figure with that id; 0 when none.
+  int IndexOfId(int32_t id) const;
+  // The slot 1..1500 holding that id, else the first empty slot, else 0.
+  int SlotForId(int32_t id) const;
+  // Frees the figures of slots 1..1500; the count and the top index become 0.
+  void FreeAll();
+  // The top index becomes the highest occupied slot (0 when none).
+  void UpdateTop();
+
+  void SetPointedObject(int32_t number) { DecodeObjectNumber(number, Pointed); }
+  void SetSelectedObject(int32_t number) { DecodeObjectNumber(number, Selected); }
+
+  // A click in the world that no window took: the selection is cleared, the pointed object
+  // becomes the selected one and the figure it resolves to reacts.
+  void ClickSelected();
+  // The figure the selected number stands for, or null; a map NPC that is never clicked
+  // clears the selection flag.
+  THuman* ResolveSelected();
+  // The movement step of every figure of the scene, once a frame.
+  void MoveAll();
+
+  // Writes the digits of look number `number` into group `group` (1..5) of a 45-digit
+  // pattern: each of its three triples only when `part` is 255 or the triple's part number.
+  static void SeparatePatt(std::array<uint8_t, 45>& pattern, int32_t number, uint8_t part,
+                           int group);
+
+  std::array<int32_t, 6> FigurePics{};  // 1 "Hum1", 2..5 "head1".."head4"
+  std::array<int32_t, 15> MarkPics{};   // 1..7 "f001".."f007", 8..14 "sf001".."sf007"
+  int32_t ShadowPic = -1;
+  int32_t BigShadowPic = -1;
+  int32_t FigureCount = 0;
+  int32_t TopIndex = 0;  // every scan of the scene list runs 1..top
+  TPickedObject Pointed;
+  TPickedObject Selected;
+  int32_t BannerPic = -1;
+  int32_t BannerFrameHeight = 0;  // a sixth of the banner picture
+  int32_t BannerWidth = 0;
+  int32_t FanPic = -1;
+  int32_t FanWidth = 0;
+  int32_t FanHeight = 0;
+  std::array<int32_t, 50> Slots{};
+  int32_t KillCountPic = -1;
+  int32_t DeadManPic = -1;
+  std::unique_ptr<TLight> CampLight;
+  std::unique_ptr<TLight> SecondLight;  // made by the pet code when needed
+  int32_t GuestWarPic = -1;
+};
+
+extern THumManage* g_HumManage;
+// The scene list: entry 0 a spare figure, entries 1..1500 the scene's players (a figure's
+// object number is its slot).
+extern std::array<std::unique_ptr<TPlayers>, kSceneHumans + 1> g_Humans;
+// A scratch figure (object number 0).
+extern THuman* g_SpareHuman;
+// The scene figure of slot 1..1500; null outside or when the slot is empty.
+TPlayers* SceneHuman(int slot);
+
+// Makes the manager and clears its selection (the resource loader's step); frees it.
+void CreateHumManage();
+void FreeHumManage();

@@ -1,0 +1,314 @@
+#pragma once
+// The one base class of every figure the client draws as a person or creature: the player,
+// the other players of the scene, map NPCs, pets and partners, vehicles, fighters, preview
+// figures, tents and mini-game figures. It holds the figure's identity, its positions, its
+// movement and animation state, its appearance digits, seven equipment slots, its attribute
+// block and its lights. Attributes are read and written by code (GetAttr / SetAttr), the way
+// the server's messages and the pet and fight code name them.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "support/geometry.h"
+
+// One equipment slot of a figure (0..6; 1..6 are worn, 0 exists but is never worn).
+class TEquip {
+ public:
+  explicit TEquip(uint8_t slotNo = 0) : SlotNo(slotNo) {}
+
+  uint16_t ItemId = 0;  // 0 empty
+  uint8_t Condition = 0;
+  uint8_t Attr2 = 0;
+  uint8_t Attr3 = 0;
+  uint16_t Attr7 = 0;
+  double StartTime = 0;
+  uint8_t ForgeLevel = 0;
+  uint8_t Attr11 = 0;
+  uint16_t LookItemId = 0;  // an item whose icon and look the piece shows instead
+  uint8_t SaddleLevel = 0;
+  uint8_t Attr14 = 0;
+  uint8_t SlotNo = 0;
+  int32_t PicIndex = -1;  // picture-cache index of the icon
+};
+
+// An animated picture effect over a figure; it comes with the scene effects.
+class TLight {};
+
+// The link of a ridden mount.
+class THorse {
+ public:
+  int32_t NpcId = 0;
+  uint16_t PictureSet = 0;
+  uint8_t MountKind = 0;
+  uint8_t PetSlot = 0;  // 1..4
+};
+
+// A skill a figure has learned: its level and experience.
+struct TSkillEntry {
+  uint8_t Level = 0;
+  int32_t Exp = 0;
+};
+
+// The attribute codes of GetAttr and SetAttr.
+enum : uint8_t {
+  kAttrElement = 24,
+  kAttrHP = 25,
+  kAttrSP = 26,
+  kAttrInt = 27,
+  kAttrStr = 28,
+  kAttrCon = 29,
+  kAttrAgi = 30,
+  kAttrClass = 31,
+  kAttrWis = 33,
+  kAttrLevel = 35,
+  kAttrExp = 36,
+  kAttrValue37 = 37,
+  kAttrValue38 = 38,
+  kAttrRebirth = 39,
+  kAttrTotalLevel = 40,
+  kAttrAttack = 41,
+  kAttrDefense = 42,
+  kAttrMagicAttack = 43,
+  kAttrMagicDefense = 44,
+  kAttrDexterity = 45,
+  kAttrHpBonus = 48,
+  kAttrSpBonus = 49,
+  kAttrRideDefense = 51,
+  kAttrRideMagicAttack = 52,
+  kAttrRideMagicDefense = 53,
+  kAttrRideDexterity = 54,
+  kAttrMaxHpBonus2 = 55,
+  kAttrRideAttack = 57,
+  kAttrValue62 = 62,
+  kAttrValue63 = 63,
+  kAttrFriendliness = 64,
+  kAttrSkillLevel = 110,
+  kAttrSkillExp = 111,
+  kAttrMaxHP = 205,
+  kAttrMaxSP = 206,
+  kAttrMaxHpBonus = 207,
+  kAttrMaxSpBonus = 208,
+  kAttrAttackBonus = 210,
+  kAttrDefenseBonus = 211,
+  kAttrDexterityBonus = 214,
+  kAttrMagicAttackBonus = 215,
+  kAttrMagicDefenseBonus = 216,
+};
+
+// Elements.
+enum : uint8_t { kElementNone, kElementEarth, kElementWater, kElementFire, kElementWind, kElementHeart };
+
+// Figure kinds.
+enum : uint8_t { kKindPlayer = 1, kKindOtherPlayer = 2, kKindMapNpc = 3, kKindPet = 4, kKindVehicle = 19 };
+
+inline constexpr int kEquipSlots = 7;
+inline constexpr int kPatternDigits = 45;
+inline constexpr int kLookBytes = 27;
+inline constexpr int kPathPoints = 71;  // points 1..70 are used
+inline constexpr int kTrailPoints = 6;
+inline constexpr uint8_t kNoFrame = 255;
+inline constexpr double kDefaultMoveSpeed = 0.16;
+
+// Fight states 0 and 4 count as out of a fight.
+constexpr bool IsFighting(uint8_t fightState) {
+  return fightState != 0 && fightState != 4;
+}
+
+class THuman {
+ public:
+  // Builds the figure with its object number (Part of the scene's numbering; -2 for figures
+  // shown in windows, -1 for pets made for other players).
+  explicit THuman(int32_t objectNo);
+  virtual ~THuman();
+  THuman(const THuman&) = delete;
+  THuman& operator=(const THuman&) = delete;
+
+  // The virtual operations, in slot order.
+  virtual void Assign(const THuman& source);
+  virtual void AssignBasic(const THuman& source);
+  virtual void DrawOverlay() {}
+  virtual void DrawHandLight() {}
+  virtual void Update() {}
+  virtual void DblClick() {}
+  virtual void EndAction() {}
+
+  int32_t GetAttr(uint8_t code) const;
+  void SetAttr(uint8_t code, int32_t value, int32_t second);
+
+  // The movement step of the frame: Update, then the step applied.
+  void UpdateAndStep();
+  void ApplyStep() {}
+  // The figure's reaction to a click.
+  void Click() {}
+
+  // Identity.
+  int32_t Id = 0;
+  uint8_t BodyType = 0;  // 1..4 player bodies, 0 drawn from an NPC look
+  std::string Name;      // at most 16 bytes
+  uint16_t Career = 0;
+  int32_t PosX = 0;  // map pixels
+  int32_t PosY = 0;
+  std::string OrgName;
+  int32_t ObjectNo = 0;
+  uint16_t NpcIndex = 0;  // row in the NPC table
+  uint8_t NpcKind = 0;    // the NPC record's kind byte; 9 a ridable pet
+  int32_t OwnerId = 0;
+  std::array<TEquip, kEquipSlots> Equip;
+  uint8_t Highlighted = 0;  // the figure last clicked
+  int32_t TargetX = 0;
+  int32_t TargetY = 0;
+  int32_t ScreenX = 0;
+  int32_t ScreenY = 0;
+  int32_t StepX = 0;
+  int32_t StepY = 0;
+  double AnimStamp = 0;  // date-time of the last animation frame
+  uint8_t SetUp = 0;     // set up from an NPC record
+  uint8_t Kind = 0;
+  uint8_t Present = 0;  // a pet out in its slot, a listed player in the scene
+  int16_t Look2 = 0;
+  uint8_t HeadLook = 0;
+  uint16_t BodyLook = 0;
+  std::array<uint8_t, kLookBytes> LookBytes;
+  std::array<uint8_t, kPatternDigits> LookPattern{};
+  uint16_t FigureHeight = 0;
+  uint8_t FrameIndex = 0;
+  uint8_t ForcedFrame = kNoFrame;
+  uint8_t FrameCount = 0;
+  uint8_t Frame = 0;  // pose group base + direction
+  uint8_t Arrived = 1;  // 1 standing, 0 walking
+  uint8_t HeldFrame = kNoFrame;
+  uint8_t CellAttr = 0;  // walk byte under the figure: 8 water, 2 no riding pose
+  int32_t CellX = 0;
+  int32_t CellY = 0;
+  int32_t PathCount = 0;
+  uint16_t PathState = 0;
+  int32_t PathIndex = 0;
+  std::array<TPoint, kPathPoints> PathPoints{};
+  double MoveSpeed = kDefaultMoveSpeed;  // pixels per millisecond
+  uint32_t MoveTick = 0;
+  uint8_t Shown = 1;
+  uint8_t Shadow = 1;
+  uint8_t PetCount = 0;     // pets following a player
+  uint8_t VehicleSeat = 0;  // 2 a passenger
+  uint8_t OnMount = 0;      // riding a THorse
+  uint8_t Jumping = 0;
+  uint16_t JumpLength = 0;
+  int32_t JumpHeight = 0;
+  int32_t JumpBaseY = 0;
+  int32_t JumpedY = 0;
+  uint8_t InFight = 0;  // fight state
+  uint8_t AreaKind = 0;
+  std::unique_ptr<THorse> Horse;
+  std::array<TPoint, kTrailPoints> Trail{};
+
+  // The attribute block.
+  uint8_t Element = 0;
+  int32_t HP = 0;
+  uint16_t SP = 0;
+  uint16_t Int = 0;
+  uint16_t Str = 0;
+  uint16_t Con = 0;
+  uint16_t Agi = 0;
+  uint16_t Wis = 0;
+  int16_t HpBonus = 0;
+  int16_t SpBonus = 0;
+  uint8_t Level = 0;
+  uint8_t Rebirth = 0;
+  uint8_t FigureByte = 0;
+  uint8_t CageState = 0;  // 2 in the cage
+  uint8_t Class = 0;
+  int32_t Exp = 0;
+  uint16_t Value37 = 0;
+  uint16_t Value38 = 0;
+  int32_t MaxHP = 0;
+  uint16_t MaxSP = 0;
+  int32_t AttackBonus = 0;
+  int32_t AttackBonus2 = 0;
+  int32_t DefenseBonus = 0;
+  int32_t DefenseBonus2 = 0;
+  int32_t DexterityBonus = 0;
+  int32_t DexterityBonus2 = 0;
+  int32_t MagicAttackBonus = 0;
+  int32_t MagicAttackBonus2 = 0;
+  int32_t MagicDefenseBonus = 0;
+  int32_t MaxHpBonus = 0;
+  int32_t MaxSpBonus = 0;
+  int32_t RideAttack = 0;
+  int32_t RideDefense = 0;
+  int32_t RideMagicAttack = 0;
+  int32_t RideMagicDefense = 0;
+  int32_t RideDexterity = 0;
+  int32_t MaxHpBonus2 = 0;
+  // What the server last said the derived stats are (GetAttr computes its own).
+  uint16_t ServerAttack = 0;
+  uint16_t ServerDefense = 0;
+  uint16_t ServerMagicAttack = 0;
+  uint16_t ServerMagicDefense = 0;
+  uint16_t ServerDexterity = 0;
+  uint8_t Value62 = 0;
+  int32_t Value63 = 0;
+
+  std::array<uint32_t, 3> Timers{};
+  std::array<uint8_t, 3> TimerFlags{};
+  uint16_t TeamScore = 0;
+  uint8_t TeamRank = 0;  // 1..3
+  uint8_t DuelWins = 0;  // wins + 1
+  uint16_t SecondWins = 0;
+  int32_t HpBarPic = -1;
+  int32_t RailPic = -1;
+  std::string Title;
+  std::unique_ptr<TLight> Light1;
+  std::unique_ptr<TLight> Light2;
+  int16_t HeadRaise = 0;
+  int32_t RideRaise = 0;
+  uint8_t VehicleState = 0;  // 2 in a vehicle
+  uint8_t SeatKind = 0;      // 1 driver, 2..4 passenger seats
+  uint16_t VehicleItem = 0;
+  std::unique_ptr<THuman> Vehicle;  // the figure's vehicle (a CH_TTrafficTool)
+  uint8_t InWater = 0;
+  uint8_t RidingPet = 0;      // rides one of its pets
+  uint8_t RiddenPetSlot = 0;  // 0 none
+  uint16_t FightRaise = 0;
+  uint8_t FightSlot = 0;
+  uint16_t LookNpcId = 0;  // the NPC whose look a pet or a transformed figure wears
+  std::array<uint8_t, kPatternDigits> LookPattern2;
+  uint8_t Spray = 0;
+  uint16_t SprayUtensil = 0;
+  uint16_t UseUtensil = 0;
+  uint8_t HideFlag = 0;
+  uint8_t DiveFlag = 0;
+  uint8_t SprayFrame = 0;
+  uint8_t AutoGather = 0;
+  double CreateTime = 0;
+  uint8_t OnScreen = 0;
+  uint8_t HasOrgan = 0;
+  uint8_t HasTitle = 0;
+  int32_t NameY = 0;
+  int32_t OrganY = 0;
+  int32_t TitleY = 0;
+  int32_t MatchY = 0;
+  uint8_t VipLevel = 0;
+  uint8_t VipFrame = 1;
+  double VipStamp = 0;
+  int32_t VipPic = -1;
+  uint8_t EquipLightLevel = 0;
+  uint8_t EquipLightFrame = 1;
+  double EquipLightStamp = 0;
+  int32_t EquipLightPic = -1;
+  uint8_t HandLightFrame = 1;
+  int32_t HandLightPic = -1;
+
+ private:
+  int32_t DerivedStat(uint8_t code) const;
+  void RecomputeMaxHP(int32_t level);
+  void RecomputeMaxSP(int32_t level);
+  // Whether the figure is the local player or one of its pets that is out.
+  bool IsOwnPlayerOrPet() const;
+  void ChangeFriendliness(int32_t value);
+  void ChangeSkillLevel(int32_t level, int32_t skillId);
+  void ChangeSkillExp(int32_t exp, int32_t skillId);
+  // The figure's skill entry of a skill: the local player's by skill key, a pet's by its
+  // NPC record's skill slot; null when the figure keeps none for it.
+  TSkillEntry* SkillEntryOf(int32_t skillId);
+};

@@ -1,0 +1,20 @@
+#include "characters/FigureNeighbours.h"
+
+#include "graphics/CY_WMG.h"
+#include "shell/DZ_Game.h"
+#include "sound/SoundManage.h"
+
+TFigureNeighbours DefaultFigureNeighbours() {
+  TFigureNeighbours n;
+  n.PlaySound = [](const std::string& file) { PlaySoundFile(file); };
+  n.PlayVoice = [](const std::string& name) {
+    const std::string member = name + ".ogg";
+    for (const TCY_WmgData* pack : {OddWmg, OddD01Wmg}) {
+      if (pack && pack->GetSize(member) > 0) PlaySoundFile(member);
+    }
+  };
+  n.SoundOptionOn = [] { return SystemSoundOn(); };
+  return n;
+}
+
+TFigureNeighbours FigureNeighbours = DefaultFigureNeighbours();

@@ -1,0 +1,61 @@
+// The characters' creation-table entries and the loader's scene figure manager.
+#include <gtest/gtest.h>
+
+#include "characters/AC_Formula.h"
+#include "characters/Characters.h"
+#include "characters/DZ_Calculate.h"
+#include "characters/DZ_HumManage.h"
+#include "common/data_table_fixture.h"
+#include "datwriters/formula_writer.h"
+#include "shell/CreationTable.h"
+
+namespace {
+
+class CharactersTest : public testing_support::DataTableTest {
+ protected:
+  ~CharactersTest() override {
+    FreeTableEntries();
+    ClearCreationEntries();
+  }
+};
+
+TEST_F(CharactersTest, TheCreationTableMakesAndFreesTheCharactersGlobals) {
+  ASSERT_TRUE(datwriters::WriteSampleFormula(folder_.path()));
+  InstallCharacters();
+  EXPECT_EQ(RegisteredCreationNumbers(), (std::vector<int>{6, 14, 27, 28, 30}));
+  CreateTableEntries(1, 48);
+  EXPECT_TRUE(boxes_.texts.empty());
+  ASSERT_NE(g_Formula, nullptr);
+  EXPECT_EQ(g_Formula->Double(formula::kHpPower), datwriters::SampleFormula().HpPower);
+  ASSERT_NE(g_Calculator, nullptr);
+  ASSERT_NE(g_Player, nullptr);
+  EXPECT_EQ(g_Player->ObjectNo, 0);
+  EXPECT_EQ(g_Player->Kind, kKindPlayer);
+  EXPECT_EQ(g_Player->Pets[4]->ObjectNo, 3503);
+  ASSERT_NE(g_Humans[0], nullptr);
+  EXPECT_EQ(g_Humans[0]->Kind, kKindOtherPlayer);
+  ASSERT_NE(g_SpareHuman, nullptr);
+  EXPECT_EQ(g_SpareHuman->ObjectNo, 0);
+  g_Humans[7] = std::make_unique<TPlayers>(7);
+
+  FreeTableEntries();
+  EXPECT_EQ(g_Formula, nullptr);
+  EXPECT_EQ(g_Calculator, nullptr);
+  EXPECT_EQ(g_Player, nullptr);
+  EXPECT_EQ(g_SpareHuman, nullptr);
+  EXPECT_EQ(g_Humans[0], nullptr);
+  EXPECT_EQ(g_Humans[7], nullptr) << "every figure left in the list is freed";
+}
+
+TEST_F(CharactersTest, TheLoaderMakesTheManagerWithNoSelection) {
+  CreateHumManage();
+  ASSERT_NE(g_HumManage, nullptr);
+  EXPECT_EQ(g_HumManage->Selected.Flag, 0);
+  EXPECT_EQ(g_HumManage->Selected.Number, -1);
+  g_Humans[3] = std::make_unique<TPlayers>(3);
+  FreeHumManage();
+  EXPECT_EQ(g_HumManage, nullptr);
+  EXPECT_EQ(g_Humans[3], nullptr);
+}
+
+}  // namespace
