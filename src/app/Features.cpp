@@ -2,9 +2,11 @@
 
 #include "items/AC_Item.h"
 #include "quests/MZ_DupMis.h"
+#include "shell/DZ_Loader.h"
 #include "world/WorldTables.h"
 
 void InstallFeatures() {
+  InstallShellWindows();
   InstallDupMisManage();
   InstallItemTable();
   InstallWorldTables();
