@@ -238,6 +238,8 @@ class TForm1 {
 
   platform::Display* Display() { return display_.get(); }
   TTransport* Transport() { return transport_.get(); }
+  // The debug memo: connection lines and the picture loaders' lines.
+  TDebugMemo* DebugMemo() { return debugMemo_.get(); }
 
   uint8_t WindowMode = 0;
   uint8_t MemoryMode = 0;
