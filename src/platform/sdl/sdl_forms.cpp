@@ -190,11 +190,15 @@ class FormWindow {
           form.onResize(form);
           Apply(form.bounds);
         }
+        TrackMouse(event);
         ImGui_ImplSDL2_ProcessEvent(&event);
       }
       if (answered) break;
       RunModalIdle();
       ImGui_ImplSDL2_NewFrame();
+      // The backend asks the desktop for the focused window's mouse; with several windows of
+      // ours that may be another one, so the position of this window's own events counts.
+      if (mouseSeen_) ImGui::GetIO().MousePos = mouse_;
       ImGui::NewFrame();
       int width = 0, height = 0;
       SDL_GetWindowSize(window_, &width, &height);
@@ -243,6 +247,18 @@ class FormWindow {
     }
   }
 
+  void TrackMouse(const SDL_Event& event) {
+    if (event.type == SDL_MOUSEMOTION) {
+      mouse_ = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+      mouseSeen_ = true;
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+      mouse_ = ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+      mouseSeen_ = true;
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+      mouseSeen_ = false;
+    }
+  }
+
   void Apply(const FormRect& bounds) {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
@@ -259,6 +275,8 @@ class FormWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* fontTexture_ = nullptr;
   ImVector<ImWchar> ranges_;
+  ImVec2 mouse_;
+  bool mouseSeen_ = false;
 };
 
 }  // namespace
