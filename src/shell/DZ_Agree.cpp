@@ -53,6 +53,16 @@ std::vector<std::string> Utf8Lines(const TStartFormSettings& settings,
   return result;
 }
 
+// A form's frame: its caption (shown as UTF-8), place and stacking.
+platform::OrdinaryForm FormOf(const TStartFormSettings& settings, std::string_view caption,
+                              const platform::FormRect& bounds, bool stayOnTop) {
+  platform::OrdinaryForm form;
+  form.caption = ToUtf8(settings, caption);
+  form.bounds = bounds;
+  form.stayOnTop = stayOnTop;
+  return form;
+}
+
 platform::FormRect Centred(const platform::FormRect& form, platform::FormRect control) {
   control.left = form.width / 2 - control.width / 2;
   return control;
@@ -169,10 +179,7 @@ void TForm3::DisAgreeClick() {
 }
 
 platform::OrdinaryForm TForm3::Describe() const {
-  platform::OrdinaryForm form;
-  form.caption = ToUtf8(Settings, Caption);
-  form.bounds = Bounds;
-  form.stayOnTop = true;
+  platform::OrdinaryForm form = FormOf(Settings, Caption, Bounds, true);
   form.memo = Memo1;
   form.memoLines = Utf8Lines(Settings, MemoLines);
   form.buttons = {{Agree, ToUtf8(Settings, AgreeCaption)},
@@ -232,10 +239,7 @@ void TForm4::FormClose() {
 }
 
 platform::OrdinaryForm TForm4::Describe() const {
-  platform::OrdinaryForm form;
-  form.caption = ToUtf8(Settings, Caption);
-  form.bounds = Bounds;
-  form.stayOnTop = StayOnTop;
+  platform::OrdinaryForm form = FormOf(Settings, Caption, Bounds, StayOnTop);
   if (!Url.empty()) {
     form.link = platform::FormRect{WebBrowser1.left, WebBrowser1.top, WebBrowser1.width, 24};
     form.linkText = Url;
