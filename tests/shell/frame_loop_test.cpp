@@ -323,6 +323,22 @@ TEST_F(FormTest, TheCloseButtonWaitsForTheLoader) {
   EXPECT_EQ(CachePicDB, nullptr);
 }
 
+TEST_F(FormTest, BehindAModalFormFramesGoOnAndAClosingWaits) {
+  int frames = 0;
+  form.Frame.Add(TFramePhase::kLoginPresent, [&] {
+    ++frames;
+    form.ModalIdle();  // a box shown from a frame runs no frame inside it
+  });
+  form.FrameTimerProc();
+  display->OnCloseRequest();
+  form.ModalIdle();
+  EXPECT_EQ(frames, 1);
+  EXPECT_FALSE(form.Closed());
+  // Once the form is answered, the message loop closes.
+  EXPECT_TRUE(form.ProcessMessage());
+  EXPECT_TRUE(form.Closed());
+}
+
 }  // namespace
 
 namespace {
