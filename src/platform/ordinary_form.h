@@ -19,7 +19,7 @@ struct FormRect {
 };
 
 struct FormButton {
-  FormRect bounds;  // within the form
+  FormRect bounds;      // within the form
   std::string caption;  // UTF-8
 };
 

@@ -69,8 +69,9 @@ class RunForms {
       WriteErrorLog(std::string(kFormAnswerEnv) + ": unknown answer, the forms are agreed to");
     }
     const bool answered = options.formsAnswered;
-    previousForms_ = platform::SetFormAnswerer(
-        answered ? platform::ImmediateAnswerer(reply) : platform::FormAnswerer(platform::ShowSdlForm));
+    previousForms_ =
+        platform::SetFormAnswerer(answered ? platform::ImmediateAnswerer(reply)
+                                           : platform::FormAnswerer(platform::ShowSdlForm));
     // Every box also goes to the error log; shown in a window, it keeps the frames going.
     previousBox_ = platform::SetPlainMessageAnswerer([](std::string_view text) {
       WriteErrorLog(text);

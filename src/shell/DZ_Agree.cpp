@@ -137,8 +137,8 @@ TForm3::TForm3(const std::vector<std::string>& params, const platform::DesktopMo
   const int buttonTop = Memo1.top + Memo1.height + 10;
   Agree = platform::FormRect{desktop.width / 2 - kAgreeButtonWidth - 50, buttonTop,
                              kAgreeButtonWidth, kAgreeButtonHeight};
-  DisAgree = platform::FormRect{desktop.width / 2 + 50, buttonTop, kAgreeButtonWidth,
-                                kAgreeButtonHeight};
+  DisAgree =
+      platform::FormRect{desktop.width / 2 + 50, buttonTop, kAgreeButtonWidth, kAgreeButtonHeight};
 
   Settings = ReadStartFormSettings(params);
   MemoLines = BuiltInAgreement();
@@ -163,8 +163,9 @@ void TForm3::ReadFile(std::string_view name) {
 
 void TForm3::UpdateMain() {
   if (!platform::ResolvePath("Mainupdate.exe").found()) return;
-  WriteErrorLog("Mainupdate.exe: updating the program is not part of this client; "
-                "no file was changed");
+  WriteErrorLog(
+      "Mainupdate.exe: updating the program is not part of this client; "
+      "no file was changed");
 }
 
 void TForm3::AgreeClick() {
@@ -205,8 +206,8 @@ int TForm3::ShowModal() {
 
 TForm4::TForm4(const std::vector<std::string>& params, const platform::DesktopMode& desktop)
     : Desktop(desktop) {
-  Bounds = platform::FormRect{(desktop.width - 1000) >> 1, (desktop.height - 1000) >> 2, 1000,
-                              1000};
+  Bounds =
+      platform::FormRect{(desktop.width - 1000) >> 1, (desktop.height - 1000) >> 2, 1000, 1000};
   Settings = ReadStartFormSettings(params);
   if (Simplified(Settings)) {
     Caption = "新星砂秘域OnLine公告"_gbk;
@@ -219,15 +220,15 @@ TForm4::TForm4(const std::vector<std::string>& params, const platform::DesktopMo
   }
   StayOnTop = Settings.WindowMode == 1;
   WebBrowser1 = platform::FormRect{5, 5, Bounds.width, Bounds.height};
-  Button1 = Centred(Bounds, platform::FormRect{0, Bounds.height - 78, kNextButtonWidth,
-                                               kNextButtonHeight});
+  Button1 = Centred(Bounds,
+                    platform::FormRect{0, Bounds.height - 78, kNextButtonWidth, kNextButtonHeight});
 }
 
 void TForm4::FormResize() {
   Bounds = platform::FormRect{(Desktop.width - 850) >> 1, (Desktop.height - 650) >> 2, 850, 650};
   WebBrowser1 = platform::FormRect{5, 5, Bounds.width - 20, Bounds.height - 80};
-  Button1 = Centred(Bounds, platform::FormRect{0, Bounds.height - 78, kNextButtonWidth,
-                                               kNextButtonHeight});
+  Button1 = Centred(Bounds,
+                    platform::FormRect{0, Bounds.height - 78, kNextButtonWidth, kNextButtonHeight});
 }
 
 void TForm4::Button1Click() {

@@ -90,8 +90,8 @@ void TForm1::MouseArrowPlay() {
   int32_t viewX = 0, viewY = 0;
   if (Hooks.MapView) Hooks.MapView(viewX, viewY);
   CachePicDB->DrawPicRectToBuf(ArrowPic, ArrowX - viewX - kArrowSize / 2,
-                               ArrowY - viewY - kArrowSize / 2,
-                               TRect{0, 0, kArrowSize, kArrowSize}, FrameTarget());
+                               ArrowY - viewY - kArrowSize / 2, TRect{0, 0, kArrowSize, kArrowSize},
+                               FrameTarget());
 }
 
 void TForm1::AboutTest() {

@@ -9,10 +9,10 @@
 #include <system_error>
 
 #include "graphics/CY_WMG.h"
+#include "graphics/pic_support.h"
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
-#include "graphics/pic_support.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
@@ -73,7 +73,8 @@ TStartupSettings StartupSettingsOfParams(const std::vector<std::string>& params)
   TStartupSettings settings;
   int32_t value = 0;
   const auto param = [&](size_t index) { return index < params.size() ? params[index] : ""; };
-  settings.WindowMode = !ParseStartupNumber(param(0), value) || value == 2 ? kWindowed : kFullScreen;
+  settings.WindowMode =
+      !ParseStartupNumber(param(0), value) || value == 2 ? kWindowed : kFullScreen;
   settings.FontVariant = ParseStartupNumber(param(1), value) && value == 1 ? 0 : 1;
   if (!ParseStartupNumber(param(2), value)) {
     settings.MemoryMode = kHalfMemory;
@@ -119,8 +120,7 @@ bool ReadSystemMemorySetting() {
   return !ReadSettingsFile("Finfo.txt", text) || SystemMemoryOfText(text);
 }
 
-TForm1::TForm1(TDisplayFactory displayFactory)
-    : displayFactory_(std::move(displayFactory)) {
+TForm1::TForm1(TDisplayFactory displayFactory) : displayFactory_(std::move(displayFactory)) {
   Form1 = this;
   AddShellPhases();
 }

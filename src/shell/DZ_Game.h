@@ -98,7 +98,7 @@ using TAudioFactory = std::function<std::unique_ptr<platform::AudioDevice>()>;
 // The developer drawing step's conditions and drawings, which come with the map and the
 // events.
 struct TTestDrawingHooks {
-  std::function<bool()> MapTestView;      // the map's test-view flag
+  std::function<bool()> MapTestView;       // the map's test-view flag
   std::function<int()> PlayerAccountKind;  // the account kind of the player's id
   std::function<void()> DrawMapTestViews;  // walk grid, regions, object boxes, sound points
   std::function<bool()> HideEventAreas;

@@ -593,8 +593,8 @@ void TForm1::LoadResources() {
     if (archive.NotInShortMode && shortMode) continue;
     CachePicDB->LoadArchive(archive.Path);
     if (i < kGeneralArchives) {
-      const std::string_view name = i + 1 == kGeneralArchives ? std::string_view("images_d01.Bmg")
-                                                              : FileNameOf(archive.Path);
+      const std::string_view name =
+          i + 1 == kGeneralArchives ? std::string_view("images_d01.Bmg") : FileNameOf(archive.Path);
       WriteLog(std::string(kGeneral) + std::string(name));
     } else if (!archive.LogText.empty()) {
       WriteLog(archive.LogText);

@@ -7,10 +7,10 @@
 
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
-#include "support/elapsed_time.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/QvOggPlayer.h"
 #include "sound/wb_WaveStream.h"
+#include "support/elapsed_time.h"
 
 uint8_t SoundReady = 0;
 uint8_t SoundMode = 0;

@@ -11,8 +11,8 @@ namespace testing_support {
 class WebPageRecorder {
  public:
   WebPageRecorder()
-      : previous_(platform::SetWebPageOpener(
-            [this](const std::string& url) { urls.push_back(url); })) {}
+      : previous_(
+            platform::SetWebPageOpener([this](const std::string& url) { urls.push_back(url); })) {}
   ~WebPageRecorder() { platform::SetWebPageOpener(std::move(previous_)); }
   WebPageRecorder(const WebPageRecorder&) = delete;
   WebPageRecorder& operator=(const WebPageRecorder&) = delete;

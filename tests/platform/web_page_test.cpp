@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ordinary_form.h"
 #include "common/web_page_recorder.h"
+#include "platform/ordinary_form.h"
 #include "platform/web_page.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST(OrdinaryForms, AnsweredAtOnceByTheReplyOfASetting) {
     int answer;
   };
   const std::vector<Case> cases = {
-      {"", true, 0}, {"ok", true, 0}, {"no", true, 1}, {"close", true, platform::kFormClosed},
+      {"", true, 0},       {"ok", true, 0}, {"no", true, 1}, {"close", true, platform::kFormClosed},
       {"maybe", false, 0},
   };
   for (const Case& c : cases) {

@@ -9,8 +9,8 @@
 
 #include "common/data_table_fixture.h"
 #include "common/scoped_env.h"
-#include "platform/ordinary_form.h"
 #include "common/web_page_recorder.h"
+#include "platform/ordinary_form.h"
 #include "platform/web_page.h"
 #include "shell/DZ_WebSites.h"
 #include "support/big5_literal.h"
@@ -58,7 +58,8 @@ TEST(AgreementRecords, ReadToTheLastWholeRecord) {
       {"an empty record in the middle", Record("ab") + Record("") + Record("c"), {"ab", "", "c"}},
       // One unread byte left: the lone length byte is no line.
       {"a lone last length byte", Record("ab") + std::string(1, '\0'), {"ab"}},
-      {"a length past the end", Record("ab") + std::string("\x05") + Record("xy").substr(1),
+      {"a length past the end",
+       Record("ab") + std::string("\x05") + Record("xy").substr(1),
        {"ab", "xy"}},
       {"one byte", std::string("\x03"), {}},
       {"nothing", std::string(), {}},

@@ -80,8 +80,8 @@ class ArrowTest : public FormTest {
  protected:
   ArrowTest()
       : FormTest({{"pic/images.Bmg", picwriters::MakeArchive({{"Arrow2.bmp", Arrow(0x200000)},
-                                                               {"Arrow3.bmp", Arrow(0x400000)},
-                                                               {"Arrow4.bmp", Arrow(0x600000)}})},
+                                                              {"Arrow3.bmp", Arrow(0x400000)},
+                                                              {"Arrow4.bmp", Arrow(0x600000)}})},
                   {"pic/1.bls", picwriters::MakeListFile({"Arrow2", "Arrow3", "Arrow4"})}}) {}
   ~ArrowTest() override {
     ArrowActive = 0;

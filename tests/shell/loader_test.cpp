@@ -34,9 +34,8 @@ class SlotWindow : public TSe_Form {
 class LoaderTest : public testing_support::DataTableTest {
  protected:
   LoaderTest()
-      : scoped(clock), form([](const TDisplayRequest&) {
-          return std::make_unique<platform::HeadlessDisplay>();
-        }) {
+      : scoped(clock),
+        form([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); }) {
     ClearLoaderMakers();
     form.ManualFrameClock = true;
     form.Loader.WriteLog = [this](std::string_view text) { log.emplace_back(text); };
@@ -151,9 +150,9 @@ TEST_F(LoaderTest, TheLaterSubsystemsStepsRunInOrderAndFramesStartAtTheEnd) {
 }
 
 TEST_F(LoaderTest, MakersGetTheirSlotsAndWindowsAreRegisteredInListOrder) {
-  for (const char* name : {"TSe_SkinSelectForm", "TExchangeLockChangForm", "TSe_ReadMailForm",
-                           "TSe_TalkMsgFormPlus", "TReadLuckyBag", "TCY_InviteTeamMenu",
-                           "CH_TMiniMapForm_World"}) {
+  for (const char* name :
+       {"TSe_SkinSelectForm", "TExchangeLockChangForm", "TSe_ReadMailForm", "TSe_TalkMsgFormPlus",
+        "TReadLuckyBag", "TCY_InviteTeamMenu", "CH_TMiniMapForm_World"}) {
     Record(name);
   }
   int freed = 0;
@@ -210,10 +209,11 @@ TEST_F(LoaderTest, TheWhiteSkinIsChosenInAnyCaseAndAMissingListDoesNotFail) {
 
 TEST_F(LoaderTest, TheIndexTablesAndTheStaleRepairPicture) {
   const std::string bmp = picwriters::MakeBmp24(4, 4, std::vector<uint32_t>(16, 0x808080));
-  folder_.Write("pic/images.Bmg", picwriters::MakeArchive({{"3x2Grid.bmp", bmp},
-                                                           {"3x2Grid_2.bmp", bmp},
-                                                           {"Icon_Element_2_1.bmp", bmp}}));
-  folder_.Write("pic/1.bls", picwriters::MakeListFile({"3x2Grid", "3x2Grid_2", "Icon_Element_2_1"}));
+  folder_.Write("pic/images.Bmg",
+                picwriters::MakeArchive(
+                    {{"3x2Grid.bmp", bmp}, {"3x2Grid_2.bmp", bmp}, {"Icon_Element_2_1.bmp", bmp}}));
+  folder_.Write("pic/1.bls",
+                picwriters::MakeListFile({"3x2Grid", "3x2Grid_2", "Icon_Element_2_1"}));
   folder_.Write("menu/skins/default/Form_Repair.bmp", bmp);
   form.FormCreate({"2", "0", "0"});
   EXPECT_FALSE(std::filesystem::exists(folder_.path() / "menu/skins/default/Form_Repair.bmp"));

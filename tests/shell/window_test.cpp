@@ -48,7 +48,8 @@ TEST(ClientWindowTest, OpensRunsAboutThirtyThreeFramesAndClosesCleanly) {
   // The software renderer without a hidden GL probe keeps the run free of the GL driver.
   const std::string command =
       "xvfb-run -a env " + std::string(kChildEnv) + "=1 CLIENT_PROGRAM_DIR='" +
-      folder.path().string() + "' CLIENT_FORM_ANSWER=ok CLIENT_RUN_FRAMES=" + std::to_string(kFrames) +
+      folder.path().string() +
+      "' CLIENT_FORM_ANSWER=ok CLIENT_RUN_FRAMES=" + std::to_string(kFrames) +
       " SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
       " LSAN_OPTIONS=suppressions='" +
       suppressions + "' '" + self.string() + "' --gtest_filter=ClientWindowTest.ChildRun 2>&1";

@@ -40,7 +40,8 @@ uint32_t Blend(uint32_t back, uint32_t front, unsigned alpha) {
 }  // namespace
 
 TRgbPicture PlainPicture(int width, int height, uint32_t colour) {
-  TRgbPicture picture{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * height, colour)};
+  TRgbPicture picture{width, height,
+                      std::vector<uint32_t>(static_cast<size_t>(width) * height, colour)};
   const uint32_t frame = (colour >> 1) & 0x7F7F7F;
   for (int x = 0; x < width; ++x) {
     picture.At(x, 0) = frame;
@@ -64,7 +65,8 @@ int DrawLabel(const TSampleContext& context, TRgbPicture& picture, std::string_v
     const int baseline = y + pixels * 7 / 8;
     for (const char32_t c : CodePoints(text)) {
       const FT_UInt glyph = FT_Get_Char_Index(face, c);
-      if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) continue;
+      if (glyph == 0 || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0)
+        continue;
       const FT_GlyphSlot slot = face->glyph;
       const FT_Bitmap& bitmap = slot->bitmap;
       if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) continue;

@@ -45,7 +45,8 @@ bool WriteTableFiles(const TSampleContext& context, std::string* error) {
   }
   const std::vector<picwriters::Member> icons = datwriters::SampleItemIcons();
   std::vector<std::string> names;
-  for (const picwriters::Member& icon : icons) names.push_back(icon.name.substr(0, icon.name.rfind('.')));
+  for (const picwriters::Member& icon : icons)
+    names.push_back(icon.name.substr(0, icon.name.rfind('.')));
   return WriteSampleFile(context, "pic/item.Bmg", picwriters::MakeArchive(icons), error) &&
          WriteSampleFile(context, "pic/item2.bls", picwriters::MakeListFile(names), error);
 }

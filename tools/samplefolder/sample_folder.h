@@ -11,9 +11,9 @@
 namespace samplefolder {
 
 struct TSampleContext {
-  std::filesystem::path folder;      // the program folder being made
-  std::filesystem::path fontFiles;   // the rendered bitmap font files; empty: none copied
-  std::filesystem::path labelFont;   // the TrueType font the pictures' labels are drawn with
+  std::filesystem::path folder;     // the program folder being made
+  std::filesystem::path fontFiles;  // the rendered bitmap font files; empty: none copied
+  std::filesystem::path labelFont;  // the TrueType font the pictures' labels are drawn with
 };
 
 // Writes one file of the folder (relative path with '/'), making its folders; false with a

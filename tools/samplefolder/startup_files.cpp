@@ -101,8 +101,8 @@ std::vector<int16_t> Tune(const std::vector<double>& notes, int beat, uint16_t c
     for (int i = 0; i < beat; ++i) {
       const double envelope = std::min(1.0, std::min(i, beat - i) / 600.0);
       for (uint16_t c = 0; c < channels; ++c) {
-        const double tone = hz == 0 ? 0 : std::sin(2 * M_PI * hz * (c == 0 ? 1.0 : 1.003) * i /
-                                                   kMusicRate);
+        const double tone =
+            hz == 0 ? 0 : std::sin(2 * M_PI * hz * (c == 0 ? 1.0 : 1.003) * i / kMusicRate);
         samples.push_back(static_cast<int16_t>(9000 * envelope * tone));
       }
     }
@@ -118,7 +118,8 @@ bool CopyFontFiles(const TSampleContext& context, std::string* error) {
     std::filesystem::copy_file(context.fontFiles / name, context.folder / "font" / name,
                                std::filesystem::copy_options::overwrite_existing, failed);
     if (failed) {
-      if (error) *error = "cannot copy the font file " + std::string(name) + ": " + failed.message();
+      if (error)
+        *error = "cannot copy the font file " + std::string(name) + ": " + failed.message();
       return false;
     }
   }
@@ -155,12 +156,10 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
   return WriteSampleFile(context, "txt/Agree.dat", MakeAgreementFile(inGame, AgreeKey()), error) &&
          WriteSampleFile(context, "txt/Agrees.dat", MakeAgreementFile(GbkAgreement(), AgreeKey()),
                          error) &&
-         WriteSampleFile(context, "txt/Agree1.dat", MakeAgreementFile(inGame, AgreeKey()),
-                         error) &&
-         WriteSampleFile(context, "pic/LogPic1.jpg",
-                         picwriters::MakeJpeg(background.width, background.height,
-                                              background.pixels),
-                         error) &&
+         WriteSampleFile(context, "txt/Agree1.dat", MakeAgreementFile(inGame, AgreeKey()), error) &&
+         WriteSampleFile(
+             context, "pic/LogPic1.jpg",
+             picwriters::MakeJpeg(background.width, background.height, background.pixels), error) &&
          WriteSampleFile(context, "pic/startup.bmp",
                          Bmp(LabelledPicture(context, "startup", 800, 600, 0x304060)), error) &&
          WriteSampleFile(context, "pic/Anim_load0.bmp", Bmp(loading), error) &&

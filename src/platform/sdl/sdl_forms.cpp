@@ -1,8 +1,8 @@
 #include "platform/sdl/sdl_forms.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include <cstddef>
 #include <cstdlib>
@@ -78,10 +78,10 @@ void RenderDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
       SDL_RenderGeometryRaw(
           renderer, static_cast<SDL_Texture*>(cmd.GetTexID()),
           reinterpret_cast<const float*>(bytes + offsetof(ImDrawVert, pos)), sizeof(ImDrawVert),
-          reinterpret_cast<const SDL_Color*>(bytes + offsetof(ImDrawVert, col)),
-          sizeof(ImDrawVert), reinterpret_cast<const float*>(bytes + offsetof(ImDrawVert, uv)),
-          sizeof(ImDrawVert), list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset),
-          indexes + cmd.IdxOffset, static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
+          reinterpret_cast<const SDL_Color*>(bytes + offsetof(ImDrawVert, col)), sizeof(ImDrawVert),
+          reinterpret_cast<const float*>(bytes + offsetof(ImDrawVert, uv)), sizeof(ImDrawVert),
+          list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset), indexes + cmd.IdxOffset,
+          static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
     }
   }
   SDL_RenderSetClipRect(renderer, nullptr);
@@ -152,8 +152,8 @@ class FormWindow {
     if (form.stayOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     const int x = form.centred ? SDL_WINDOWPOS_CENTERED : form.bounds.left;
     const int y = form.centred ? SDL_WINDOWPOS_CENTERED : form.bounds.top;
-    window_ = SDL_CreateWindow(form.caption.c_str(), x, y, form.bounds.width, form.bounds.height,
-                               flags);
+    window_ =
+        SDL_CreateWindow(form.caption.c_str(), x, y, form.bounds.width, form.bounds.height, flags);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return false;
@@ -263,7 +263,8 @@ class FormWindow {
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
-    if (x != bounds.left || y != bounds.top) SDL_SetWindowPosition(window_, bounds.left, bounds.top);
+    if (x != bounds.left || y != bounds.top)
+      SDL_SetWindowPosition(window_, bounds.left, bounds.top);
     if (w != bounds.width || h != bounds.height) {
       SDL_SetWindowSize(window_, bounds.width, bounds.height);
     }
