@@ -17,20 +17,6 @@ void Display::Flip() {
   ++flips_;
 }
 
-void Display::FlipFromWorker() {
-  std::lock_guard guard(handOverLock_);
-  handedOver_.assign(back_.begin(), back_.end());
-  handOverPending_ = true;
-}
-
-void Display::PresentHandedOver() {
-  std::lock_guard guard(handOverLock_);
-  if (!handOverPending_) return;
-  handOverPending_ = false;
-  Present(handedOver_.data());
-  ++flips_;
-}
-
 HeadlessDisplay::HeadlessDisplay() : shown_(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0) {}
 
 void HeadlessDisplay::Present(const uint16_t* pixels) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,11 +30,6 @@ class Display {
   virtual bool CanDraw() const { return true; }
   // Shows the back surface. Main thread only.
   void Flip();
-  // Shows the back surface from another thread (the loading thread's loading screen): the
-  // picture is copied now and shown by the main thread's next PresentHandedOver.
-  void FlipFromWorker();
-  // Shows the picture last handed over by FlipFromWorker, if any. Main thread only.
-  void PresentHandedOver();
   // Delivers the window's pending events (input, close requests). Main thread only.
   virtual void PumpEvents() {}
   uint64_t FlipCount() const { return flips_; }
@@ -50,9 +44,6 @@ class Display {
  private:
   std::vector<uint16_t> back_;
   std::atomic<uint64_t> flips_{0};
-  std::mutex handOverLock_;
-  std::vector<uint16_t> handedOver_;
-  bool handOverPending_ = false;
 };
 
 // Presents nothing; keeps the last flipped frame so that it can be saved or compared.

@@ -10,12 +10,18 @@
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+#include "platform/ordinary_form.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_forms.h"
+#include "shell/DZ_Agree.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameInput.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "support/utf8_bridge.h"
 
 TRunOptions ReadRunOptions() {
   TRunOptions options;
@@ -30,11 +36,79 @@ TRunOptions ReadRunOptions() {
     }
   }
   if (const char* file = std::getenv(kSaveFrameEnv)) options.saveFrame = file;
+  const char* answer = std::getenv(kFormAnswerEnv);
+  options.formAnswer = answer ? answer : "";
+  options.formsAnswered = options.headless || !options.formAnswer.empty();
   return options;
 }
 
+namespace {
+
+// Without a screen the forms are laid out for a common desktop.
+constexpr platform::DesktopMode kHeadlessDesktop{1024, 768, 60, 32};
+
+// The plain message box as a form: the text (Big5) and an OK button, in the middle of the
+// desktop.
+platform::OrdinaryForm PlainMessageForm(std::string_view text) {
+  platform::OrdinaryForm form;
+  form.caption = platform::ApplicationTitle();
+  form.bounds = platform::FormRect{0, 0, 420, 150};
+  form.centred = true;
+  form.memo = platform::FormRect{10, 10, 400, 90};
+  form.memoLines = {codepage::Big5ToUtf8(text)};
+  form.buttons = {{platform::FormRect{170, 112, 80, 26}, "OK"}};
+  return form;
+}
+
+// The forms' answerer and the message box for the run, put back as they were afterwards.
+class RunForms {
+ public:
+  explicit RunForms(const TRunOptions& options) {
+    platform::FormReply reply = platform::FormReply::kFirstButton;
+    if (!platform::FormReplyOfText(options.formAnswer, reply)) {
+      WriteErrorLog(std::string(kFormAnswerEnv) + ": unknown answer, the forms are agreed to");
+    }
+    const bool answered = options.formsAnswered;
+    previousForms_ =
+        platform::SetFormAnswerer(answered ? platform::ImmediateAnswerer(reply)
+                                           : platform::FormAnswerer(platform::ShowSdlForm));
+    // Every box also goes to the error log; shown in a window, it keeps the frames going.
+    previousBox_ = platform::SetPlainMessageAnswerer([](std::string_view text) {
+      WriteErrorLog(text);
+      platform::OrdinaryForm box = PlainMessageForm(text);
+      platform::ShowModalForm(box);
+    });
+    desktop_ = answered ? kHeadlessDesktop : platform::SdlDesktopMode();
+  }
+  ~RunForms() {
+    platform::SetModalIdle(nullptr);
+    platform::SetPlainMessageAnswerer(std::move(previousBox_));
+    platform::SetFormAnswerer(std::move(previousForms_));
+  }
+  RunForms(const RunForms&) = delete;
+  RunForms& operator=(const RunForms&) = delete;
+
+  const platform::DesktopMode& Desktop() const { return desktop_; }
+
+ private:
+  platform::FormAnswerer previousForms_;
+  platform::PlainMessageAnswerer previousBox_;
+  platform::DesktopMode desktop_;
+};
+
+}  // namespace
+
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
               const TFamilyInstaller& installFamilies, const TFormSetup& setup) {
+  RunForms forms(options);
+  // The agreement form stays until the main form has been made.
+  auto agreement = std::make_unique<TForm3>(params, forms.Desktop());
+  if (agreement->ShowModal() != 1) return 0;
+  {
+    TForm4 notice(params, forms.Desktop());
+    if (notice.ShowModal() != 1) return 0;
+  }
+
   platform::HeadlessDisplay* headless = nullptr;
   std::string displayError;
   TFormInput input;
@@ -79,6 +153,7 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   if (setup) setup(form);
   form.CloseAfterFrames = options.runFrames;
   form.InstallMessageFamilies = installFamilies;
+  platform::SetModalIdle([&form] { form.ModalIdle(); });
   try {
     form.FormCreate(params);
   } catch (const std::exception& e) {
@@ -86,6 +161,12 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
                  displayError.c_str());
     return 1;
   }
+  agreement.reset();
+  TForm2 webForm;
+  Form2 = &webForm;
+  struct WebFormReset {
+    ~WebFormReset() { Form2 = nullptr; }
+  } webFormReset;
   const uint32_t start = platform::GetClock().GetTickCount();
   form.Run();
   if (options.runFrames > 0) {

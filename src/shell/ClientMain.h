@@ -13,11 +13,18 @@
 inline constexpr const char* kHeadlessEnv = "CLIENT_HEADLESS";     // 1: no window
 inline constexpr const char* kRunFramesEnv = "CLIENT_RUN_FRAMES";  // close after n frames
 inline constexpr const char* kSaveFrameEnv = "CLIENT_SAVE_FRAME";  // headless: BMP at close
+// How the ordinary forms (agreement, announcement, message boxes) are answered without a
+// person: "ok" the first button, "no" the last, "close" closing the window. Headless the
+// forms are always answered so ("ok" unless set); windowed only when it is set.
+inline constexpr const char* kFormAnswerEnv = "CLIENT_FORM_ANSWER";
 
 struct TRunOptions {
   bool headless = false;
   int32_t runFrames = 0;
   std::filesystem::path saveFrame;
+  // Set when the forms are answered at once.
+  bool formsAnswered = false;
+  std::string formAnswer;
 };
 
 TRunOptions ReadRunOptions();
@@ -27,7 +34,8 @@ class TForm1;
 // built above the shell).
 using TFormSetup = std::function<void(TForm1& form)>;
 
-// Runs the client until its main form closes; the process's exit code. With runFrames set it
+// Runs the client: the agreement form (any answer but agreeing ends it), the announcement
+// form, then the main form until it closes; the process's exit code. With runFrames set it
 // prints the frames handled and the milliseconds they took on standard output.
 // `installFamilies` is the program's list of message families; `setup` adds the hooks of the
 // subsystems built above the shell to the main form before its creation.

@@ -9,16 +9,21 @@
 #include <system_error>
 
 #include "graphics/CY_WMG.h"
+#include "graphics/pic_support.h"
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
+#include "platform/message_box.h"
 #include "platform/settings.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
+#include "shell/DZ_Ground.h"
+#include "shell/DZ_StartupText.h"
 #include "shell/DZ_Transport.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_UI.h"
@@ -57,48 +62,10 @@ constexpr int64_t kFreeVideoBytes = int64_t{64} << 20;
 constexpr int64_t kSurfaceBudget = 1638400;
 constexpr int64_t kPixelBudget = 15728640;
 
+constexpr std::string_view kTextLoadFailed = "載入遊戲資源時發生錯誤，遊戲即將結束。"_b5;
+
 constexpr uint32_t kLeaveDelayMs = 3200;
 constexpr uint32_t kEnterDelayMs = 3100;
-
-// A whole decimal integer with an optional sign, as the command line's numbers are read;
-// anything else (blanks, fractions, values beyond 32 bits) is not a number.
-bool ParseInteger(std::string_view text, int32_t& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-// The lines of a text file as a text reader gives them: split at LF, a CR before it
-// dropped.
-std::vector<std::string> TextLines(std::string_view text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    std::string line(text.substr(start, end - start));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string LineOrEmpty(const std::vector<std::string>& lines, size_t index) {
-  return index < lines.size() ? lines[index] : std::string();
-}
-
-// Reads a settings file that exists; a file that exists but cannot be read is logged and
-// treated as absent.
-bool ReadSettingsFile(std::string_view name, std::string& text) {
-  const platform::ResolvedPath resolved = platform::ResolvePath(name);
-  if (!resolved.found()) return false;
-  std::string error;
-  if (platform::ReadWholeFile(resolved.path, text, &error)) return true;
-  WriteErrorLog(std::string(name) + ": " + error);
-  return false;
-}
 
 }  // namespace
 
@@ -106,9 +73,10 @@ TStartupSettings StartupSettingsOfParams(const std::vector<std::string>& params)
   TStartupSettings settings;
   int32_t value = 0;
   const auto param = [&](size_t index) { return index < params.size() ? params[index] : ""; };
-  settings.WindowMode = !ParseInteger(param(0), value) || value == 2 ? kWindowed : kFullScreen;
-  settings.FontVariant = ParseInteger(param(1), value) && value == 1 ? 0 : 1;
-  if (!ParseInteger(param(2), value)) {
+  settings.WindowMode =
+      !ParseStartupNumber(param(0), value) || value == 2 ? kWindowed : kFullScreen;
+  settings.FontVariant = ParseStartupNumber(param(1), value) && value == 1 ? 0 : 1;
+  if (!ParseStartupNumber(param(2), value)) {
     settings.MemoryMode = kHalfMemory;
   } else {
     settings.MemoryMode = value == 0 ? kFullMemory : value == 1 ? kHalfMemory : kShortMemory;
@@ -152,21 +120,7 @@ bool ReadSystemMemorySetting() {
   return !ReadSettingsFile("Finfo.txt", text) || SystemMemoryOfText(text);
 }
 
-TLoadingThread::TLoadingThread(std::function<void()> method)
-    : thread_([method = std::move(method)] {
-        if (method) method();
-      }) {}
-
-TLoadingThread::~TLoadingThread() {
-  WaitFor();
-}
-
-void TLoadingThread::WaitFor() {
-  if (thread_.joinable()) thread_.join();
-}
-
-TForm1::TForm1(TDisplayFactory displayFactory)
-    : displayFactory_(std::move(displayFactory)), mainThread_(std::this_thread::get_id()) {
+TForm1::TForm1(TDisplayFactory displayFactory) : displayFactory_(std::move(displayFactory)) {
   Form1 = this;
   AddShellPhases();
 }
@@ -244,6 +198,9 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   }
 
   AllocateFrameBuffer();
+  // The picture loaders' lines (archives and pictures not found) go to the debug memo.
+  debugMemo_ = std::make_unique<TDebugMemo>();
+  SetPicLogSink([memo = debugMemo_.get()](const std::string& line) { memo->Add(line); });
   CreatePictureCache();
   LoadLoadingScreenPictures();
 
@@ -252,8 +209,6 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   uiHandler_ = std::make_unique<TSe_UIHandler>(*inputDevice_);
   UIHandler = uiHandler_.get();
   uiHandler_->Neighbours.MemoryMode = [this] { return static_cast<int>(MemoryMode); };
-
-  loadingThread_ = std::make_unique<TLoadingThread>([this] { LoadResources(); });
 
   for (const char* name : {"MiniMap_1", "MiniMap_2", "MiniMap_3", "MiniMap_4", "MiniMap_5"}) {
     CachePicDB->LoadBmpFile("pic\\", name, true, 0);
@@ -271,11 +226,12 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   loadPack("Data\\odd_d01.dat", oddD01Wmg_);
   OddD01Wmg = oddD01Wmg_.get();
 
+  if (Hooks.StartLoginMusic) Hooks.StartLoginMusic();
+
   // Creation table: the entries the features registered, and the receive and send queues,
   // which live in the transport; that needs the message builder and dispatcher, so both are
   // made where the dispatcher is.
   CreateTableEntries(1, 34);
-  debugMemo_ = std::make_unique<TDebugMemo>();
   connect_ = std::make_unique<TFConnect>();
   FConnect = connect_.get();
   transport_ = std::make_unique<TTransport>(*ctrl_, *connect_, *debugMemo_);
@@ -295,7 +251,10 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   ctrl_->InGame = 0;
   ctrl_->ClosingShown = 0;
   ctrl_->LoggedIn = 0;
-  CreateTableEntries(35, 48);
+  CreateTableEntries(35, 36);
+  CreateGround();
+  ++Ground->PictureNumber;
+  CreateTableEntries(37, 48);
 
   ViewRect = TRect{0, 0, 800, 600};
   ZoomSteps = 0;
@@ -310,6 +269,33 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
     }
   }
   CloseConfirmed = 0;
+
+  // The loader runs here, on the main thread, so that the picture cache, the tables and
+  // the window registry are only ever touched by one thread and all drawing is on one.
+  RunLoader();
+}
+
+void TForm1::RunLoader() {
+  try {
+    LoadResources();
+    return;
+  } catch (const std::exception& e) {
+    LogErrorMessage("LoadResources", &e);
+  } catch (...) {
+    WriteErrorLog("LoadResources: unknown exception");
+  }
+  platform::ShowPlainMessage(kTextLoadFailed);
+  Close();
+}
+
+void TForm1::CreateGround() {
+  ground_ = std::make_unique<TGround>();
+  Ground = ground_.get();
+}
+
+void TForm1::FreeGround() {
+  Ground = nullptr;
+  ground_.reset();
 }
 
 platform::AudioDevice* TForm1::InitialDXSound() {
@@ -404,29 +390,19 @@ void TForm1::AllocateFrameBuffer() {
   FrameBuffer = frameBuffer_.get();
 }
 
-void TForm1::LoadResources() {
-  // The loader's last steps: the close button works again and frames may start.
-  CloseEnabled = true;
-  FormReady = 1;
-}
-
-void TForm1::WaitForLoader() {
-  if (loadingThread_) loadingThread_->WaitFor();
-}
-
 void TForm1::FormDestroy() {
   if (!created_) return;
   created_ = false;
   StopFrameClock();
-  loadingThread_.reset();
+  FreeGround();
   FreeTableEntries();
   // The transport refers to the controller and the message builder, so it goes first.
   transport_.reset();
-  debugMemo_.reset();
   FCtrl = nullptr;
   ctrl_.reset();
   FConnect = nullptr;
   connect_.reset();
+  FreeLoaderObjects();
   // The registry's windows let go of the router before the router goes.
   UIHandler = nullptr;
   uiHandler_.reset();
@@ -440,6 +416,8 @@ void TForm1::FormDestroy() {
   if (CachePicDB == pictures_.get()) CachePicDB = nullptr;
   pictures_.reset();
   FreeFontEngine();
+  SetPicLogSink(nullptr);
+  debugMemo_.reset();
   ReleaseStillBuffer();
   UIDisplay = TSe_UIDisplay{};
   MediaPlayer1.Bind(nullptr, {});
@@ -477,7 +455,11 @@ void TForm1::Run() {
 }
 
 bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
-  if (display_ && !closed_) display_->PresentHandedOver();
+  if (closeDeferred_ && !closed_) {
+    closeDeferred_ = false;
+    Close();
+    return true;
+  }
   const std::optional<uint32_t> message = messages_.Take(wait);
   if (!message) return false;
   if (closed_) return true;
@@ -492,6 +474,17 @@ bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
       break;
   }
   return true;
+}
+
+void TForm1::ModalIdle() {
+  if (inFrame_ || closed_) return;
+  while (const std::optional<uint32_t> message = messages_.TryTake()) {
+    if (*message == kMsgFrame) {
+      WMFrame();
+    } else if (*message == kMsgCloseGame) {
+      closeDeferred_ = true;
+    }
+  }
 }
 
 void TForm1::StartFrameClock() {
@@ -512,6 +505,7 @@ void TForm1::FrameTimerProc() {
 }
 
 void TForm1::WMFrame() {
+  inFrame_ = true;
   try {
     DXTimer1Timer();
   } catch (const std::exception& e) {
@@ -519,6 +513,7 @@ void TForm1::WMFrame() {
   } catch (...) {
     HandleExcepts(nullptr);
   }
+  inFrame_ = false;
   ++FramesDone;
   if (CloseAfterFrames > 0 && FramesDone.load() >= CloseAfterFrames && !closePosted_) {
     closePosted_ = true;
@@ -537,13 +532,7 @@ void TForm1::HandleExcepts(const std::exception* e) {
 }
 
 void TForm1::FlipDisplay() {
-  if (!display_) return;
-  if (std::this_thread::get_id() != mainThread_) {
-    // The window is asked nothing from here: its state belongs to the main thread.
-    display_->FlipFromWorker();
-  } else if (display_->CanDraw()) {
-    display_->Flip();
-  }
+  if (display_ && display_->CanDraw()) display_->Flip();
 }
 
 void TForm1::BlitFrameBuffer() {
@@ -580,6 +569,17 @@ void TForm1::AddShellPhases() {
   });
   Frame.Add(P::kStartAgeing, [] { CachePicDB->AgeSlots(); });
 
+  Frame.Add(P::kLoginScreen, [this] {
+    SetSystemVolume(1);
+    if (Hooks.CheckStartMusic && !(Hooks.EntryPending && Hooks.EntryPending())) {
+      Hooks.CheckStartMusic();
+    }
+    if (Ground) {
+      Ground->PictureNumber = 0;
+      Ground->Draw(backSurface_, display_->CanDraw());
+    }
+  });
+
   Frame.Add(P::kLoginTransition, [this] {
     if (TransitionKind != 0) Transition();
   });
@@ -596,16 +596,22 @@ void TForm1::AddShellPhases() {
   });
   Frame.Add(P::kLoginPresent, [this] { FlipDisplay(); });
 
+  Frame.Add(P::kGameTimers, [this] { SetSystemVolume(2); });
   Frame.SetCondition(P::kStillPicture, [this] { return StillShown == 1; });
   Frame.Add(P::kStillPicture, [this] {
     if (TransitionKind == 0) CopyStillToFrame();
   });
   Frame.SetCondition(P::kWorldDraw, [this] { return StillShown == 0; });
+  // The click marker comes after the world's own drawing, which its features add first.
+  Frame.Add(P::kWorldDraw, [this] { MouseArrowPlay(); });
   Frame.Add(P::kTransition, [this] {
     if (TransitionKind != 0) Transition();
   });
   Frame.Add(P::kWindowSteps, [this] { uiHandler_->ProcessAll(); });
   Frame.Add(P::kFrameToScreen, [this] { FrameToScreen(); });
+  Frame.Add(P::kOverlays, [this] {
+    if (!(Hooks.InFight && Hooks.InFight())) AboutTest();
+  });
   Frame.Add(P::kWindows, [this] { uiHandler_->DrawAll(); });
   Frame.Add(P::kPresent, [this] { FlipDisplay(); });
 }

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "graphics/kx_draw.h"
@@ -24,11 +23,13 @@
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Loader.h"
 
 class TCY_WmgData;
 class TFCtrl;
 class TTransport;
 class TDebugMemo;
+class TGround;
 class TSe_HInputDevice;
 class TSe_UIHandler;
 
@@ -94,6 +95,16 @@ using TDisplayFactory =
 // Opens the sound output; null when it cannot.
 using TAudioFactory = std::function<std::unique_ptr<platform::AudioDevice>()>;
 
+// The developer drawing step's conditions and drawings, which come with the map and the
+// events.
+struct TTestDrawingHooks {
+  std::function<bool()> MapTestView;       // the map's test-view flag
+  std::function<int()> PlayerAccountKind;  // the account kind of the player's id
+  std::function<void()> DrawMapTestViews;  // walk grid, regions, object boxes, sound points
+  std::function<bool()> HideEventAreas;
+  std::function<void()> DrawEventAreas;  // zone outlines and marked event NPCs' click areas
+};
+
 // Steps of other parts of the client that the main form calls where they exist; an unset
 // hook does nothing. Per-frame work goes into the frame loop's phases instead.
 struct TFormHooks {
@@ -108,20 +119,17 @@ struct TFormHooks {
   // output goes.
   std::function<void()> InitSound;
   std::function<void()> FreeSound;
-};
-
-// The worker thread that runs the resource loader beside the rest of the creation.
-class TLoadingThread {
- public:
-  explicit TLoadingThread(std::function<void()> method);
-  ~TLoadingThread();
-  TLoadingThread(const TLoadingThread&) = delete;
-  TLoadingThread& operator=(const TLoadingThread&) = delete;
-  // Waits for the method to return.
-  void WaitFor();
-
- private:
-  std::thread thread_;
+  // The login music: started at its creation step, kept going by the login frames while
+  // no game entry is pending.
+  std::function<void()> StartLoginMusic;
+  std::function<void()> CheckStartMusic;
+  // The controller's game entry is pending (its entry time is set).
+  std::function<bool()> EntryPending;
+  // The player is in a fight.
+  std::function<bool()> InFight;
+  // The map's view position (its top-left map point on the screen).
+  std::function<void(int32_t& x, int32_t& y)> MapView;
+  TTestDrawingHooks TestDrawing;
 };
 
 class TForm1 {
@@ -153,6 +161,9 @@ class TForm1 {
   void PostMessage(uint32_t message) { messages_.Post(message); }
   // The close path: the close question, then the destruction.
   void Close();
+  // Runs behind a modal form: frames go on (never inside a frame, never before the
+  // loader is done); a close request waits until the form has been answered.
+  void ModalIdle();
   bool Closed() const { return closed_; }
 
   // Frame clock. The clock's thread only runs FrameTimerProc; a test that wants no thread
@@ -167,17 +178,40 @@ class TForm1 {
   void DrawLoadingAnim(int variant);
   // Copies `source` of a 16-bit pixel block to (x, y) of the back surface.
   void BlitBufferRect(const TDrawSource& block, int x, int y, const TRect& source);
-  // Shows the back surface when the display can draw; from another thread than the form's
-  // the main thread shows it as soon as its message loop comes round.
+  // Shows the back surface when the display can draw.
   void FlipDisplay();
   void HandleExcepts(const std::exception* e);
   bool ManualFrameClock = false;
   // Closes the form by its own close message once this many frames were handled (0 never).
   int32_t CloseAfterFrames = 0;
 
-  // The loader's work on the loading thread.
+  // The resource loader, run on the main thread at the end of the creation: every step
+  // is drawn and shown and the window's events are pumped between steps.
   void LoadResources();
-  void WaitForLoader();
+  // The progress log of the creation and the loader (Loader.WriteLog).
+  void WriteLog(std::string_view text);
+  TLoaderHooks Loader;
+
+  // Services of the main form.
+  // The application's sound gain for a screen: 1 the login and connection screens and 2
+  // the game (80 %), 3 full; another level, or the level set last, changes nothing.
+  void SetSystemVolume(uint8_t level);
+  uint8_t LastVolumeLevel = 0;
+  // Whether a screen point lies on the login screen's web strip.
+  static bool CheckBrowser(int32_t x, int32_t y);
+  void CheckExpansionLevel();
+  void CloseTopWindow();
+  void OpenServiceSite();
+  void OpenGameShow();
+  // The click marker's frame step (in-game world drawing).
+  void MouseArrowPlay();
+  // The developer drawing step (overlays, out of a fight).
+  void AboutTest();
+
+  // The login background: made by the creation and by a client reset, freed when the game
+  // is entered.
+  void CreateGround();
+  void FreeGround();
 
   // Screen transitions, still buffer and tiles.
   void StartTransition(uint8_t kind);
@@ -204,6 +238,8 @@ class TForm1 {
 
   platform::Display* Display() { return display_.get(); }
   TTransport* Transport() { return transport_.get(); }
+  // The debug memo: connection lines and the picture loaders' lines.
+  TDebugMemo* DebugMemo() { return debugMemo_.get(); }
 
   uint8_t WindowMode = 0;
   uint8_t MemoryMode = 0;
@@ -278,6 +314,13 @@ class TForm1 {
   void CreatePictureCache();
   void LoadLoadingScreenPictures();
   void SetUpToolkitDisplay();
+  // Runs the loader; an error it raises is logged and shown, and the form closes.
+  void RunLoader();
+  void LoaderStep();
+  void CreateSkinChooser();
+  void MakeLoaderEntry(const TLoaderWindow& entry, int occurrence);
+  void CreateLoaderWindows();
+  void FreeLoaderObjects();
 
   TDisplayFactory displayFactory_;
   std::unique_ptr<platform::Display> display_;
@@ -297,16 +340,19 @@ class TForm1 {
   std::unique_ptr<TDebugMemo> debugMemo_;
   std::unique_ptr<TFConnect> connect_;
   std::unique_ptr<TTransport> transport_;
-  std::unique_ptr<TLoadingThread> loadingThread_;
+  std::unique_ptr<TGround> ground_;
+  // The classes whose makers keep objects of their own, in creation order.
+  std::vector<std::string_view> loaderFreed_;
   std::unique_ptr<TCY_WmgData> oddWmg_;
   std::unique_ptr<TCY_WmgData> oddD01Wmg_;
 
   platform::MessageQueue messages_;
   platform::PeriodicTimer frameClock_;
-  std::thread::id mainThread_;
   bool created_ = false;
   bool closed_ = false;
   bool closePosted_ = false;
+  bool inFrame_ = false;
+  bool closeDeferred_ = false;
 };
 
 // The one main form, while it exists.

@@ -8,42 +8,48 @@ namespace {
 
 constexpr uint16_t VK_ESCAPE = 0x1B;
 
+// What the player does while the main form's loader works goes nowhere.
+bool Ready() {
+  return InputDevice && (!Form1 || Form1->FormReady == 1);
+}
+
 }  // namespace
 
 void TFormInput::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (InputDevice) InputDevice->MouseDown(Button, Shift, X, Y, false);
+  if (Ready()) InputDevice->MouseDown(Button, Shift, X, Y, false);
 }
 
 void TFormInput::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (InputDevice) InputDevice->MouseUp(Button, Shift, X, Y);
+  if (Ready()) InputDevice->MouseUp(Button, Shift, X, Y);
 }
 
 void TFormInput::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-  if (InputDevice) InputDevice->MouseMove(Shift, X, Y);
+  if (Ready()) InputDevice->MouseMove(Shift, X, Y);
 }
 
 void TFormInput::Click() {
-  if (InputDevice) InputDevice->Click();
+  if (Ready()) InputDevice->Click();
 }
 
 void TFormInput::DblClick() {
-  if (InputDevice) InputDevice->DblClick();
+  if (Ready()) InputDevice->DblClick();
 }
 
 void TFormInput::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
-  if (InputDevice) InputDevice->Wheel(Up, Shift, MousePos);
+  if (Ready()) InputDevice->Wheel(Up, Shift, MousePos);
 }
 
 void TFormInput::KeyDown(uint16_t& Key, TShiftState Shift) {
   // Esc closes the top closable window; the focused widget still gets the key after it.
+  if (!Ready()) return;
   if (Key == VK_ESCAPE && UIHandler) UIHandler->CloseTopWindow();
-  if (InputDevice) InputDevice->KeyDown(Key, Shift);
+  InputDevice->KeyDown(Key, Shift);
 }
 
 void TFormInput::KeyUp(uint16_t& Key, TShiftState Shift) {
-  if (InputDevice) InputDevice->KeyUp(Key, Shift);
+  if (Ready()) InputDevice->KeyUp(Key, Shift);
 }
 
 void TFormInput::CharInput(uint8_t Ch) {
-  if (InputDevice) InputDevice->CharInput(Ch);
+  if (Ready()) InputDevice->CharInput(Ch);
 }

@@ -10,6 +10,7 @@
 #include "sound/CY_OptionForm.h"
 #include "sound/QvOggPlayer.h"
 #include "sound/wb_WaveStream.h"
+#include "support/elapsed_time.h"
 
 uint8_t SoundReady = 0;
 uint8_t SoundMode = 0;
@@ -18,6 +19,7 @@ Tsound* Sound = nullptr;
 TQvOggPlayer* OggPlayer = nullptr;
 std::array<TAmbientSource, kSoundSlots> AmbientSources{};
 TSoundNeighbours SoundNeighbours;
+double AmbientStamp = 0;
 
 namespace {
 
@@ -216,10 +218,86 @@ void FreeSound() {
 void InstallSound(TForm1& Form) {
   Form.Hooks.InitSound = InitSound;
   Form.Hooks.FreeSound = FreeSound;
+  Form.Hooks.StartLoginMusic = StartLoginMusic;
+  Form.Hooks.CheckStartMusic = CheckStartMusic;
   // The first of the game screens' timers.
   Form.Frame.AddFirst(TFramePhase::kGameTimers, [] {
     if (SoundReady == 1 && Sound) Sound->NudgeVolumes();
   });
+  Form.Frame.AddFirst(TFramePhase::kLoginSound, AboutSound);
+  Form.Frame.AddFirst(TFramePhase::kAmbientSound, AboutSound);
+}
+
+namespace {
+
+constexpr const char* kLoginMusic = "Sound\\BGM0013.wav";
+constexpr const char* kSceneMusicPlayerFile = "Sound\\BGM0010.wav";
+constexpr uint32_t kAmbientStepMs = 500;
+constexpr uint32_t kAmbientSettleMs = 10;
+constexpr int32_t kCellPixels = 20;
+
+// Opens and plays (or opens and stops) a media player's file; a failure disables it.
+void StartPlayer(platform::TMediaPlayer& player, const std::string& file, bool play) {
+  player.Enabled = true;
+  try {
+    player.FileName = file;
+    player.Open();
+    if (play) {
+      player.Play();
+    } else {
+      player.Stop();
+    }
+  } catch (...) {
+    player.Enabled = false;
+  }
+}
+
+}  // namespace
+
+void StartLoginMusic() {
+  if (SoundReady != 1 || !Form1) return;
+  SoundMode = 1;
+  if (!GameFileExists(kLoginMusic)) return;
+  StartPlayer(Form1->MediaPlayer1, kLoginMusic, true);
+  StartPlayer(Form1->MediaPlayer2, kSceneMusicPlayerFile, false);
+  Form1->SetSystemVolume(1);
+}
+
+void CheckStartMusic() {
+  if (SoundReady != 1 || !Form1) return;
+  platform::TMediaPlayer& player = Form1->MediaPlayer1;
+  Absorb([&] {
+    if (!player.Enabled && GameFileExists(kLoginMusic)) StartPlayer(player, kLoginMusic, true);
+    if (player.Enabled && player.IsOpen() && player.Position() == player.Length()) {
+      player.SetPosition(player.Start());
+      player.Play();
+    }
+  });
+}
+
+std::string AmbientSoundFile(uint8_t Number) {
+  std::string digits = std::to_string(Number);
+  digits.insert(0, 4 - digits.size(), '0');
+  return "sound\\wav" + digits + ".wav";
+}
+
+void AboutSound() {
+  if (!InGame() || FightState() != 0) return;
+  const uint8_t movie = SoundNeighbours.MovieMode ? SoundNeighbours.MovieMode() : 0;
+  if (movie == 1 || movie == 3 || movie == 4) return;
+  if (!SystemSoundOn() || !IsMsElapsed(kAmbientStepMs, AmbientStamp)) return;
+  AmbientStamp = platform::GetClock().Now();
+  CheckMusic();
+  ClearVolumeFormFlag();
+  int32_t x = 0, y = 0;
+  if (SoundNeighbours.PlayerPosition) SoundNeighbours.PlayerPosition(x, y);
+  UpdateAmbientSounds(x, y);
+  platform::GetClock().Sleep(kAmbientSettleMs);
+  if (!SoundNeighbours.SoundPointAt) return;
+  const TSoundPoint point = SoundNeighbours.SoundPointAt(x / kCellPixels, y / kCellPixels);
+  if (point.Number == 0) return;
+  PlayAmbientSound(AmbientSoundFile(point.Number), x, y, point.CellX * kCellPixels,
+                   point.CellY * kCellPixels, point.Radius * kCellPixels);
 }
 
 void DefaultApplySoundSettings() {

@@ -76,6 +76,14 @@ struct TMusicMemory {
   uint32_t PrevMusicPosition = 0;
 };
 
+// A sound point of the map: sound number (0 none) and the cell and radius it covers.
+struct TSoundPoint {
+  uint8_t Number = 0;
+  int32_t CellX = 0;
+  int32_t CellY = 0;
+  int32_t Radius = 0;  // in cells
+};
+
 // What the sound manager reads of the subsystems built above it. Each owner fills in its
 // entries when it lands; until then an empty entry answers the default noted.
 struct TSoundNeighbours {
@@ -101,17 +109,41 @@ struct TSoundNeighbours {
   std::function<TMusicMemory*()> PlayerMusic;
   // Clears the volume window's effect-changed mark (default nothing).
   std::function<void()> ClearVolumeFormFlag;
+  // The controller's movie mode (default 0).
+  std::function<uint8_t()> MovieMode;
+  // The player's map position in pixels (default 0, 0).
+  std::function<void(int32_t& X, int32_t& Y)> PlayerPosition;
+  // The map's sound point at a cell (default none).
+  std::function<TSoundPoint(int32_t CellX, int32_t CellY)> SoundPointAt;
 };
 extern TSoundNeighbours SoundNeighbours;
 // Whether the system options window's sound switch is on.
 bool SystemSoundOn();
 
+// The time of the last ambient-sound step.
+extern double AmbientStamp;
+
 // Start-up and shutdown (the main form's creation and destruction).
 void InitSound();
 void FreeSound();
 // Gives the main form its sound steps: InitSound at its creation step, FreeSound at its
-// destruction, the volume nudge in every game-screen frame.
+// destruction, the login music, the volume nudge in every game-screen frame and the ambient
+// sound step at the end of every frame.
 void InstallSound(TForm1& Form);
+
+// The main form's own sound steps. The login music at the form's creation: with sound, the
+// music path of the media players; when Sound\BGM0013.wav is there MediaPlayer1 plays it and
+// MediaPlayer2 opens Sound\BGM0010.wav; a player that fails is disabled.
+void StartLoginMusic();
+// Every login frame: starts the login music when its player is disabled and the file is
+// there, and plays it again from the start when it has ended.
+void CheckStartMusic();
+// Every frame: in the game, out of a fight and cut-scenes, with the sound switch on, at
+// most every 500 ms: the music check, ambient loops out of range stopped, and the sound
+// point under the player played (sound\wav<nnnn>.wav).
+void AboutSound();
+// The file of a map sound number.
+std::string AmbientSoundFile(uint8_t Number);
 
 void PlayMusic(const std::string& FileName, bool KeepSameFile);
 void StopMusic();

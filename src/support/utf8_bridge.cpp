@@ -43,6 +43,21 @@ const Big5Characters& CharactersByBig5() {
   return table;
 }
 
+// Code point of every code page 936 character by its GBK index; 0 for none.
+using GbkCharacters = std::array<char16_t, kGbkToBig5TableSize>;
+
+const GbkCharacters& CharactersByGbk() {
+  static const GbkCharacters table = [] {
+    GbkCharacters result{};
+    for (std::uint32_t entry : data::kCp936ByUnicode) {
+      const std::int32_t index = GbkIndex(CodeToDbcsString(static_cast<std::uint16_t>(entry)));
+      if (index >= 0) result[static_cast<std::size_t>(index)] = static_cast<char16_t>(entry >> 16);
+    }
+    return result;
+  }();
+  return table;
+}
+
 // The Big5 bytes of one character other than ASCII (none when it has no form the game
 // takes). `simplifiedSystem`: the system hands it over as GBK, which goes through the
 // table like every GBK text, fillers included.
@@ -87,6 +102,40 @@ bool IsBig5Character(std::string_view text, std::size_t i) {
          ((trail >= 0x40 && trail <= 0x7E) || (trail >= 0xA1 && trail <= 0xFE));
 }
 
+// Whether a GBK character starts at `i`: a lead byte 0x81-0xFE and a trail byte 0x40-0xFE
+// other than 0x7F.
+bool IsGbkCharacter(std::string_view text, std::size_t i) {
+  if (i + 1 >= text.size()) return false;
+  const auto lead = static_cast<unsigned char>(text[i]);
+  const auto trail = static_cast<unsigned char>(text[i + 1]);
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// A double-byte text as UTF-8: ASCII unchanged, a well-formed pair through `characters`
+// (U+FFFD where it has none), a stray byte U+FFFD.
+template <typename Table>
+std::string DoubleByteToUtf8(std::string_view text,
+                             bool (*isCharacter)(std::string_view, std::size_t),
+                             std::int32_t (*indexOf)(std::string_view), const Table& characters) {
+  std::string result;
+  result.reserve(text.size() * 3 / 2);
+  for (std::size_t i = 0; i < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      result += static_cast<char>(lead);
+      ++i;
+      continue;
+    }
+    const bool pair = isCharacter(text, i);
+    const std::int32_t index = pair ? indexOf(text.substr(i, 2)) : -1;
+    const char16_t c = index < 0 ? 0 : characters[static_cast<std::size_t>(index)];
+    AppendUtf8(result, c == 0 ? kReplacement : c);
+    // A pair that is well formed but unassigned still counts as one character.
+    i += pair ? 2 : 1;
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string Utf8ToBig5(std::string_view utf8) {
@@ -102,24 +151,11 @@ std::string TypedTextToBig5(std::string_view utf8) {
 }
 
 std::string Big5ToUtf8(std::string_view big5) {
-  const Big5Characters& characters = CharactersByBig5();
-  std::string result;
-  result.reserve(big5.size() * 3 / 2);
-  for (std::size_t i = 0; i < big5.size();) {
-    const unsigned char lead = static_cast<unsigned char>(big5[i]);
-    if (lead < 0x80) {
-      result += static_cast<char>(lead);
-      ++i;
-      continue;
-    }
-    const bool pair = IsBig5Character(big5, i);
-    const int index = pair ? Big5Index(big5.substr(i, 2)) : -1;
-    const char16_t c = index < 0 ? 0 : characters[index];
-    AppendUtf8(result, c == 0 ? kReplacement : c);
-    // A pair that is well formed but unassigned still counts as one character.
-    i += pair ? 2 : 1;
-  }
-  return result;
+  return DoubleByteToUtf8(big5, IsBig5Character, Big5Index, CharactersByBig5());
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+  return DoubleByteToUtf8(gbk, IsGbkCharacter, GbkIndex, CharactersByGbk());
 }
 
 }  // namespace codepage

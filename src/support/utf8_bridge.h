@@ -27,5 +27,8 @@ std::string TypedTextToBig5(std::string_view utf8, bool simplifiedSystem);
 // (0x40-0x7E, 0xA1-0xFE) are one character even where no character is assigned,
 // so a trail byte never shows as a letter of its own.
 std::string Big5ToUtf8(std::string_view big5);
+// The same for GBK text (the Simplified variant's files): a lead byte 0x81-0xFE and a
+// trail byte 0x40-0xFE other than 0x7F are one character.
+std::string GbkToUtf8(std::string_view gbk);
 
 }  // namespace codepage

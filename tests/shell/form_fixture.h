@@ -4,10 +4,8 @@
 // one trace.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -31,17 +29,9 @@ class TraceDisplay : public platform::HeadlessDisplay {
     trace_.push_back("present");
     HeadlessDisplay::Present(pixels);
   }
-  // A window's state may be asked on the thread that made it only.
-  bool CanDraw() const override {
-    if (std::this_thread::get_id() != owner_) askedElsewhere = true;
-    return true;
-  }
-
-  mutable std::atomic<bool> askedElsewhere{false};
 
  private:
   std::vector<std::string>& trace_;
-  std::thread::id owner_ = std::this_thread::get_id();
 };
 
 class TraceSocket : public FakeStreamSocket {
@@ -87,7 +77,9 @@ class FormTest : public ::testing::Test {
     form.ManualFrameClock = true;
     form.InstallMessageFamilies = std::move(families);
     form.FormCreate({"2", "0", "0"});
-    form.WaitForLoader();
+    // The loader's loading-screen steps belong to the creation.
+    trace.clear();
+    createdFlips = display->FlipCount();
     form.Transport()->SetSocket(&socket);
     // A major-11 message is dispatched into the trace.
     FConnect->RegisterMajorHandler(
@@ -118,6 +110,7 @@ class FormTest : public ::testing::Test {
   TraceSocket socket;
   TDisplayRequest request;
   TraceDisplay* display = nullptr;
+  uint64_t createdFlips = 0;
   TForm1 form;
 };
 

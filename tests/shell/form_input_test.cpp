@@ -4,6 +4,7 @@
 
 #include "common/recording_widgets.h"
 #include "common/ui_harness.h"
+#include "platform/display.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameInput.h"
 
@@ -61,6 +62,25 @@ TEST(FormInput, EscClosesTheTopClosableWindowThenReachesTheFocus) {
   EXPECT_TRUE(below.Visible);
   PressKey(sdl, SDL_SCANCODE_ESCAPE);
   EXPECT_FALSE(below.Visible);
+}
+
+TEST(FormInput, NothingReachesTheWindowsBeforeTheLoaderHasFinished) {
+  UIHarness h;
+  FormGlobals globals(h);
+  TForm1 main([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); });
+  TFormInput form;
+  platform::SdlInputAdapter sdl(form);
+  Log log;
+  auto& window = h.AddWindow<ui_test::Form>(log, "window");
+  window.Show();
+  log.clear();
+
+  PressKey(sdl, SDL_SCANCODE_ESCAPE);
+  EXPECT_TRUE(window.Visible);
+  EXPECT_TRUE(log.empty());
+  main.FormReady = 1;
+  PressKey(sdl, SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(window.Visible);
 }
 
 }  // namespace

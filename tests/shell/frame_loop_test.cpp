@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/scoped_env.h"
@@ -139,7 +138,7 @@ TEST_P(PendingSwitchTest, RunsItsStepOnceWhenDue) {
   }
   ASSERT_EQ(steps, (Trace{c.step}));
   EXPECT_EQ(frames, static_cast<int>((c.delayMs + kFramePeriodMs - 1) / kFramePeriodMs) + 1);
-  EXPECT_EQ(display->FlipCount(), static_cast<uint64_t>(frames));
+  EXPECT_EQ(display->FlipCount() - createdFlips, static_cast<uint64_t>(frames));
   EXPECT_EQ(form.PendingSwitch, 0);
   EXPECT_EQ(form.PendingSwitchTime, 0);
   for (int i = 0; i < 10; ++i) Frame();
@@ -278,6 +277,10 @@ TEST_F(LoadingScreenTest, TheBarIsFullAfterThirtySteps) {
   const uint16_t red = PicColorTo565(0xFF, 0, 0, 0);
   const uint16_t blue = PicColorTo565(0, 0, 0xFF, 0);
   const auto pixel = [&](int x) { return display->LastFrame()[580 * 800 + x]; };
+  // The loader's last step showed the full bar.
+  EXPECT_EQ(form.LoadingCounter, 30);
+  EXPECT_EQ(pixel(559), red);
+  form.LoadingCounter = 0;
   for (int call = 1; call <= 40; ++call) {
     form.DrawLoadingAnim(0);
     const int filled = 2 * std::min(call, 30);
@@ -287,7 +290,7 @@ TEST_F(LoadingScreenTest, TheBarIsFullAfterThirtySteps) {
     }
   }
   EXPECT_EQ(form.LoadingCounter, 30);
-  EXPECT_EQ(display->FlipCount(), 40u);
+  EXPECT_EQ(display->FlipCount() - createdFlips, 40u);
   EXPECT_EQ(FrameBuffer[580 * 800 + 500], 0);  // cleared after each copy
 }
 
@@ -295,19 +298,12 @@ TEST_F(LoadingScreenTest, TheBarIsFullAfterThirtySteps) {
 
 namespace {
 
-TEST_F(FormTest, TheLoadingThreadsScreenIsShownByTheMainThread) {
-  std::thread loader([this] {
-    FrameBuffer[0] = 0x5555;
-    form.DrawLoadingAnim(0);
-  });
-  loader.join();
-  EXPECT_EQ(display->FlipCount(), 0u);
-  form.ProcessMessage();
-  EXPECT_EQ(display->FlipCount(), 1u);
+TEST_F(FormTest, ALoadingStepIsShownAtOnce) {
+  FrameBuffer[0] = 0x5555;
+  const uint64_t flips = display->FlipCount();
+  form.DrawLoadingAnim(0);
+  EXPECT_EQ(display->FlipCount(), flips + 1);
   EXPECT_EQ(display->LastFrame()[0], 0x5555);
-  form.ProcessMessage();  // shown once
-  EXPECT_EQ(display->FlipCount(), 1u);
-  EXPECT_FALSE(display->askedElsewhere);
 }
 
 }  // namespace
@@ -325,6 +321,22 @@ TEST_F(FormTest, TheCloseButtonWaitsForTheLoader) {
   EXPECT_TRUE(form.Closed());
   EXPECT_EQ(InputDevice, nullptr);
   EXPECT_EQ(CachePicDB, nullptr);
+}
+
+TEST_F(FormTest, BehindAModalFormFramesGoOnAndAClosingWaits) {
+  int frames = 0;
+  form.Frame.Add(TFramePhase::kLoginPresent, [&] {
+    ++frames;
+    form.ModalIdle();  // a box shown from a frame runs no frame inside it
+  });
+  form.FrameTimerProc();
+  display->OnCloseRequest();
+  form.ModalIdle();
+  EXPECT_EQ(frames, 1);
+  EXPECT_FALSE(form.Closed());
+  // Once the form is answered, the message loop closes.
+  EXPECT_TRUE(form.ProcessMessage());
+  EXPECT_TRUE(form.Closed());
 }
 
 }  // namespace

@@ -54,7 +54,6 @@ TEST(FormSoundTest, SoundComesUpAtItsStepIsFedEveryFrameAndGoesBeforeItsOutput) 
     EXPECT_NE(form.DXSound1, nullptr);
   };
   form.FormCreate({"2", "0", "0"});
-  form.WaitForLoader();
   EXPECT_EQ(trace, std::vector<std::string>{"init"});
   ASSERT_NE(OddWmg, nullptr);
   EXPECT_EQ(OddWmg->GetSize("a.ogg"), 4u);
@@ -67,9 +66,9 @@ TEST(FormSoundTest, SoundComesUpAtItsStepIsFedEveryFrameAndGoesBeforeItsOutput) 
   std::vector<int16_t> out(2 * 30000);
   form.DXSound1->Mix(out.data(), 30000);  // more than the buffer held
   EXPECT_EQ(out[2 * 29999], 0);
-  form.DXTimer1Timer();  // a login frame: topped up
+  form.DXTimer1Timer();  // a login frame: topped up, at the login screens' 80 %
   form.DXSound1->Mix(out.data(), 1);
-  EXPECT_EQ(out[0], 1000);
+  EXPECT_EQ(out[0], 800);
   EXPECT_EQ(trace, std::vector<std::string>{"init"});
 
   FCtrl->InGame = 1;

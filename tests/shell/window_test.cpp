@@ -48,7 +48,8 @@ TEST(ClientWindowTest, OpensRunsAboutThirtyThreeFramesAndClosesCleanly) {
   // The software renderer without a hidden GL probe keeps the run free of the GL driver.
   const std::string command =
       "xvfb-run -a env " + std::string(kChildEnv) + "=1 CLIENT_PROGRAM_DIR='" +
-      folder.path().string() + "' CLIENT_RUN_FRAMES=" + std::to_string(kFrames) +
+      folder.path().string() +
+      "' CLIENT_FORM_ANSWER=ok CLIENT_RUN_FRAMES=" + std::to_string(kFrames) +
       " SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
       " LSAN_OPTIONS=suppressions='" +
       suppressions + "' '" + self.string() + "' --gtest_filter=ClientWindowTest.ChildRun 2>&1";
@@ -67,11 +68,12 @@ TEST(ClientWindowTest, OpensRunsAboutThirtyThreeFramesAndClosesCleanly) {
   ASSERT_TRUE(std::regex_search(output, match, std::regex(R"(client: (\d+) frames in (\d+) ms)")))
       << output;
   EXPECT_EQ(std::stoi(match[1]), kFrames);
-  // One frame per 30 ms tick at most; the sanitizers, the software renderer and a loaded
+  // One frame per 30 ms tick at most (the first may come at once, as the loader ends on
+  // the main thread just before); the sanitizers, the software renderer and a loaded
   // machine make some frames miss their tick.
   const double perSecond = kFrames * 1000.0 / std::stod(match[2]);
   EXPECT_GE(perSecond, 20.0) << output;
-  EXPECT_LE(perSecond, 34.0) << output;
+  EXPECT_LE(perSecond, kFrames * 1000.0 / ((kFrames - 1) * 30.0)) << output;
 }
 
 TEST(ClientWindowTest, ChildRun) {

@@ -11,6 +11,7 @@
 namespace {
 
 using codepage::Big5ToUtf8;
+using codepage::GbkToUtf8;
 using codepage::TypedTextToBig5;
 using codepage::Utf8ToBig5;
 
@@ -90,6 +91,15 @@ TEST(Utf8Bridge, Big5BecomesUtf8) {
             "A\uFFFD"
             "A");
   EXPECT_EQ(Big5ToUtf8(std::string("\0z", 2)), std::string("\0z", 2));
+}
+
+TEST(Utf8Bridge, GbkBecomesUtf8) {
+  EXPECT_EQ(GbkToUtf8("新星砂秘域OnLine游戏使用合约书"_gbk), "新星砂秘域OnLine游戏使用合约书");
+  // 0x7F is no trail byte; 0x80 is one (the euro sign's code), and an unassigned pair or
+  // a lead byte at the end becomes one replacement character.
+  EXPECT_EQ(GbkToUtf8("\xB0\x7F"), "\uFFFD\x7F");
+  EXPECT_EQ(GbkToUtf8("\xA2\xA0z\xB0"), "\uFFFDz\uFFFD");
+  EXPECT_EQ(GbkToUtf8("\x80\xFF"), "\uFFFD\uFFFD");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "platform/ordinary_form.h"
+
+#include <utility>
+
+namespace platform {
+namespace {
+
+FormAnswerer& Answerer() {
+  static FormAnswerer answerer;
+  return answerer;
+}
+
+std::function<void()>& Idle() {
+  static std::function<void()> idle;
+  return idle;
+}
+
+int Reply(FormReply reply, const OrdinaryForm& form) {
+  if (reply == FormReply::kClose || form.buttons.empty()) return kFormClosed;
+  return reply == FormReply::kFirstButton ? 0 : static_cast<int>(form.buttons.size()) - 1;
+}
+
+}  // namespace
+
+int ShowModalForm(OrdinaryForm& form) {
+  // A copy, so an answerer that installs another one while it runs stays alive.
+  const FormAnswerer answerer = Answerer();
+  if (!answerer) return Reply(FormReply::kFirstButton, form);
+  const int answer = answerer(form);
+  const bool valid = answer >= 0 && answer < static_cast<int>(form.buttons.size());
+  return valid ? answer : kFormClosed;
+}
+
+FormAnswerer SetFormAnswerer(FormAnswerer answerer) {
+  return std::exchange(Answerer(), std::move(answerer));
+}
+
+FormAnswerer ImmediateAnswerer(FormReply reply) {
+  return [reply](OrdinaryForm& form) { return Reply(reply, form); };
+}
+
+bool FormReplyOfText(const std::string& text, FormReply& reply) {
+  if (text.empty() || text == "ok") {
+    reply = FormReply::kFirstButton;
+  } else if (text == "no") {
+    reply = FormReply::kLastButton;
+  } else if (text == "close") {
+    reply = FormReply::kClose;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void SetModalIdle(std::function<void()> idle) {
+  Idle() = std::move(idle);
+}
+
+void RunModalIdle() {
+  const std::function<void()> idle = Idle();
+  if (idle) idle();
+}
+
+}  // namespace platform

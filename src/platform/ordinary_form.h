@@ -1,0 +1,77 @@
+#pragma once
+// The few ordinary (non-game) forms: a window of the desktop with a caption, a read-only
+// text box, a link and buttons, shown modally. What a form shows and where is decided by
+// its owner; this layer only shows it and reports how it was answered. Windowed, the SDL
+// layer installs a presenter that runs the form in a window of its own; headless, and in
+// tests, an answerer replies at once.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct FormRect {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const FormRect&) const = default;
+};
+
+struct FormButton {
+  FormRect bounds;      // within the form
+  std::string caption;  // UTF-8
+};
+
+// Texts are UTF-8; positions of the controls are relative to the form's client area.
+struct OrdinaryForm {
+  std::string caption;
+  FormRect bounds;  // on the desktop
+  // Placed in the middle of the desktop instead of at bounds' left and top.
+  bool centred = false;
+  bool stayOnTop = false;
+  // A read-only text box with a vertical scroll bar; empty bounds: none.
+  FormRect memo;
+  std::vector<std::string> memoLines;
+  // A link; `onLink` runs when it is clicked.
+  FormRect link;
+  std::string linkText;
+  std::function<void()> onLink;
+  std::vector<FormButton> buttons;
+  // Runs after the user changed the window's size; it may move and size the form and its
+  // controls again (the new bounds are applied to the window).
+  std::function<void(OrdinaryForm& form)> onResize;
+};
+
+// How a form was answered: the index of the button pressed, or kFormClosed when the
+// window was closed another way (its close button, Alt+F4).
+inline constexpr int kFormClosed = -1;
+using FormAnswerer = std::function<int(OrdinaryForm& form)>;
+
+// Shows `form` modally and returns its answer. With no answerer installed the form is
+// answered at once with its first button (closed when it has none).
+int ShowModalForm(OrdinaryForm& form);
+// Installs who shows and answers the forms; returns the one installed before.
+FormAnswerer SetFormAnswerer(FormAnswerer answerer);
+
+// Answerers that reply at once: the first button, the last button, or closing the window.
+enum class FormReply { kFirstButton, kLastButton, kClose };
+FormAnswerer ImmediateAnswerer(FormReply reply);
+// The reply a setting's text names: "ok" (or empty) the first button, "no" the last
+// button, "close" closing; false for any other text.
+bool FormReplyOfText(const std::string& text, FormReply& reply);
+
+// While a form waits for its answer in a window, this runs between its frames so that the
+// program's own frames go on behind it (empty: nothing runs).
+void SetModalIdle(std::function<void()> idle);
+void RunModalIdle();
+
+// The desktop's display mode: size in pixels, refresh rate in Hz, bits per pixel.
+struct DesktopMode {
+  int width = 0;
+  int height = 0;
+  int refresh = 0;
+  int bits = 0;
+};
+
+}  // namespace platform

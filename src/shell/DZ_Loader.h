@@ -1,0 +1,106 @@
+#pragma once
+// The resource loader's data: the game windows it creates in their fixed order (each
+// window's own unit fills in its maker; until then its entry is empty and nothing is made),
+// the seams of the steps whose subsystems come later, and the picture index tables it fills.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/se_UI.h"
+
+// How an entry of the creation list is treated besides being made and registered.
+enum TLoaderFlag : uint16_t {
+  kMadeAtSkinStep = 1,   // made and registered by the skin step, before the list
+  kNotRegistered = 2,    // an object the maker keeps itself; no window
+  kSetsMailKind = 4,     // the maker sets the mail-box kind: the instance number
+  kNotModal = 8,         // the maker makes the box not modal before registration
+  kMadeByTalkBox = 16,   // made by the talk box's constructor, not by the list
+  kThreeGlobals = 32,    // the one instance is kept in three globals
+  kNotInShortMode = 64,  // neither made nor registered in the short memory mode
+  kStepAfter = 128,      // one loading-screen step after its registration
+};
+
+struct TLoaderWindow {
+  std::string_view ClassName;
+  uint8_t Group = 0;      // 1..11; the group's progress text is logged after its last entry
+  uint8_t Instances = 1;  // made one after the other
+  uint16_t Flags = 0;
+};
+
+// Every entry in creation order (the initial z-order: the last lies on top).
+std::span<const TLoaderWindow> LoaderWindows();
+// The progress text logged after a group (Big5; none after group 11).
+std::string_view LoaderGroupText(int group);
+
+// What a maker is asked to make.
+struct TLoaderSlot {
+  const TLoaderWindow* Entry = nullptr;
+  int Instance = 0;    // 0-based within the entry
+  int Occurrence = 0;  // 0-based among the entries of the same class
+};
+
+struct TLoaderMaker {
+  // Makes one instance and sets its global: the window to register, or null for an
+  // object the maker keeps itself (kNotRegistered).
+  std::function<TSe_Owned<>(const TLoaderSlot& slot)> Make;
+  // Frees what Make kept itself; registered windows go with the registry.
+  std::function<void()> Free;
+};
+
+// Fills in (or replaces) the maker of every entry of `className`.
+void SetLoaderMaker(std::string_view className, TLoaderMaker maker);
+// Removes every maker (tests; the program sets them once).
+void ClearLoaderMakers();
+const TLoaderMaker* FindLoaderMaker(std::string_view className);
+// The classes of the list that have no maker yet, in list order, each once.
+std::vector<std::string> MissingLoaderMakers();
+
+// The skin chooser as the loader uses it; an empty function does nothing (the default
+// skin stays).
+struct TSkinChooserSeam {
+  // Reads a skin list file; the folder line of every entry, in order (none when the file
+  // is missing or unreadable).
+  std::function<std::vector<std::string>(std::string_view listFile)> LoadSkinList;
+  // Selects the entry at `index` of the list read last.
+  std::function<void(int index)> SelectSkin;
+  std::function<void()> Layout;
+};
+
+// The loader's steps that belong to subsystems built later; each does nothing until its
+// subsystem fills it in.
+struct TLoaderHooks {
+  TSkinChooserSeam SkinChooser;
+  // The figure managers and the equipment manager (the selected object cleared).
+  std::function<void()> FigureManagers;
+  // The number and letter sprite strips, then the cursor object.
+  std::function<void()> SpriteStrips;
+  std::function<void()> CreateCursor;
+  std::function<void()> CreateRoleShows;
+  // The preview objects, each only when its global is still empty.
+  std::function<void()> PreviewObjects;
+  std::function<void()> CreateItemGrid;
+  // Shows the server selection (which reads SERVER.INI and activates it on top).
+  std::function<void()> ShowServerSelection;
+  // The main form's progress log; its texts go nowhere unless a test listens.
+  std::function<void(std::string_view text)> WriteLog;
+};
+
+inline constexpr const char* kSkinListFile = "menu\\skins\\Skins.Flst";
+inline constexpr const char* kWhiteSkinFolder = "menu\\Skins\\white\\";
+// The index of the white skin's folder line (letter case ignored); -1 when there is none.
+int FindWhiteSkin(const std::vector<std::string>& folderLines);
+
+// Picture-cache indexes of the item-grid frames [set][a][b] ("3x2Grid", "3x2Grid_2") and of
+// the element icons ("Icon_Element_<n>_1"); -1 where a picture is unknown.
+using TGridPicIndex = std::array<std::array<std::array<int32_t, 6>, 6>, 3>;
+extern TGridPicIndex GridPicIndex;
+extern std::array<int32_t, 5> ElementIconIndex;
+void FillGridPicIndex();
+void FillElementIconIndex();
+
+// The shell's own windows' makers (the in-game agreement window).
+void InstallShellWindows();

@@ -1,0 +1,39 @@
+// The resource loader's creation list as the program fills it: every entry in its order,
+// and the windows still without a maker listed (each window's unit fills its entry).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Features.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Loader.h"
+
+namespace {
+
+TEST(LoaderWindows, TheCreationListInOrderAndWhatIsStillEmpty) {
+  const std::span<const TLoaderWindow> windows = LoaderWindows();
+  ASSERT_EQ(windows.size(), 329u);
+  EXPECT_EQ(windows.front().ClassName, "TSe_SkinSelectForm");
+  EXPECT_EQ(windows.back().ClassName, "TLa_LotteryOLViewForm");
+  int instances = 0;
+  for (size_t i = 0; i < windows.size(); ++i) {
+    instances += windows[i].Instances;
+    if (i > 0) EXPECT_LE(windows[i - 1].Group, windows[i].Group) << windows[i].ClassName;
+  }
+  EXPECT_EQ(instances, 329 + 1 + 7);  // two mail windows, eight talk boxes in one entry
+  EXPECT_EQ(windows.back().Group, 11);
+  EXPECT_TRUE(LoaderGroupText(11).empty());
+
+  InstallFeatures();
+  const std::vector<std::string> missing = MissingLoaderMakers();
+  ClearCreationEntries();
+  ClearLoaderMakers();
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "Tft_Agree"), 0);
+  std::printf("Loader windows without a maker (%zu):\n", missing.size());
+  for (const std::string& name : missing) std::printf("  %s\n", name.c_str());
+}
+
+}  // namespace

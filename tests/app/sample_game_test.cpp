@@ -1,0 +1,146 @@
+// The program on the sample game folder, headless: the forms answered, the loader done,
+// the login screen shows the background and the logo, and the login music plays.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Features.h"
+#include "app/MessageFamilies.h"
+#include "common/temp_folder.h"
+#include "graphics/se_BmpDecode.h"
+#include "graphics/se_MrgData.h"
+#include "graphics/wb_jil.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/sdl/sdl_forms.h"
+#include "samplefolder/sample_folder.h"
+#include "shell/ClientMain.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Loader.h"
+#include "sound/SoundManage.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+// The program's install lists for one run, cleared afterwards.
+struct ProgramLists {
+  ProgramLists() { InstallFeatures(); }
+  ~ProgramLists() {
+    ClearCreationEntries();
+    ClearLoaderMakers();
+  }
+};
+
+TRunOptions Headless(const std::filesystem::path& frame, int frames, std::string answer = "") {
+  TRunOptions options;
+  options.headless = true;
+  options.formsAnswered = true;
+  options.runFrames = frames;
+  options.saveFrame = frame;
+  options.formAnswer = std::move(answer);
+  return options;
+}
+
+// The login screen as it should look: the background picture, the logo keyed over its top
+// right corner.
+std::vector<uint16_t> ExpectedLoginScreen() {
+  std::vector<uint16_t> screen(800 * 600, 0);
+  TIJL_JpgToBmp background;
+  EXPECT_TRUE(background.OpenFile("pic\\LogPic1.jpg"));
+  const int w = std::min(background.Width(), 800);
+  const int h = std::min(background.Height(), 600);
+  const std::unique_ptr<uint16_t[]> pixels = background.DecodeBanded(TRect{0, 0, w, h}, 0);
+  for (int y = 0; y < h; ++y) std::copy_n(&pixels[y * w], w, &screen[y * 800]);
+
+  const auto archive = TSe_MrgData::Create("pic\\images.Bmg");
+  std::string logo;
+  EXPECT_TRUE(archive && archive->FindMember("Icon_LoginLogo_1", logo));
+  TBmpInfo info;
+  EXPECT_TRUE(ReadBmpInfo(logo, info));
+  std::vector<uint16_t> logoPixels(static_cast<size_t>(info.width) * info.height);
+  EXPECT_TRUE(DecodeBmp565(logo, 0, logoPixels.data(), info.width, info.height));
+  for (int y = 0; y < info.height; ++y) {
+    for (int x = 0; x < info.width; ++x) {
+      const uint16_t p = logoPixels[static_cast<size_t>(y) * info.width + x];
+      if (p != 0) screen[y * 800 + 800 - info.width + x] = p;
+    }
+  }
+  return screen;
+}
+
+TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
+  testing_support::TempFolder folder(true);
+  std::string error;
+  ASSERT_TRUE(samplefolder::WriteSampleFolder(
+      samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
+      << error;
+  ProgramLists lists;
+  bool ready = false;
+  bool playing = false;
+  int peak = 0;
+  const TFormSetup setup = [&](TForm1& form) {
+    InstallSound(form);
+    form.Frame.Add(TFramePhase::kLoginPresent, [&] {
+      ready = form.FormReady == 1;
+      playing = form.MediaPlayer1.Playing();
+      std::vector<int16_t> out(2 * 2048);
+      form.DXSound1->Mix(out.data(), 2048);
+      for (const int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    });
+  };
+  const std::filesystem::path frame = folder.path() / "frame.bmp";
+  ASSERT_EQ(RunClient({"2", "0", "0"}, Headless(frame, 5), InstallMessageFamilies, setup), 0);
+  EXPECT_TRUE(ready);
+  EXPECT_TRUE(playing);
+  EXPECT_GT(peak, 1000);
+  const std::vector<uint16_t> expected = ExpectedLoginScreen();
+  EXPECT_TRUE(folder.Read("frame.bmp") ==
+              platform::EncodeBmp565(expected.data(), 800, 600, 800 * 2))
+      << "the saved frame is not the login background with its logo";
+  // Every data table of the folder loaded: no table's message box reached the error log
+  // (the test gives no font files and no notice host, which are logged).
+  std::string logged;
+  if (std::filesystem::exists(folder.path() / "ErrorLog")) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "ErrorLog")) {
+      logged += folder.Read("ErrorLog/" + entry.path().filename().string());
+    }
+  }
+  EXPECT_EQ(logged.find(".Dat"), std::string::npos) << logged;
+  EXPECT_EQ(logged.find("Dat "), std::string::npos) << logged;
+}
+
+TEST(SampleGame, WithoutDataTheClientStillStartsAndLogsWhatIsMissing) {
+  testing_support::TempFolder folder(true);
+  ProgramLists lists;
+  bool ready = false;
+  const TFormSetup setup = [&](TForm1& form) {
+    form.Frame.Add(TFramePhase::kLoginPresent, [&] { ready = form.FormReady == 1; });
+  };
+  EXPECT_EQ(RunClient({"2", "0", "0"}, Headless({}, 2), InstallMessageFamilies, setup), 0);
+  EXPECT_TRUE(ready);
+  std::string logged;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "ErrorLog")) {
+    logged += folder.Read("ErrorLog/" + entry.path().filename().string());
+  }
+  // The background: one line, and nothing drawn.
+  const std::string background = "pic\\LogPic1.jpg";
+  const size_t first = logged.find(background);
+  EXPECT_NE(first, std::string::npos) << logged;
+  EXPECT_EQ(logged.find(background, first + 1), std::string::npos) << logged;
+  // The data tables' message boxes are in the log too.
+  EXPECT_NE(logged.find("Item.Dat" + std::string("檔不存在"_b5)), std::string::npos) << logged;
+}
+
+TEST(SampleGame, NotAgreeingEndsTheProgramBeforeTheMainForm) {
+  testing_support::TempFolder folder(true);
+  bool created = false;
+  const TFormSetup setup = [&](TForm1&) { created = true; };
+  EXPECT_EQ(RunClient({"2", "0", "0"}, Headless({}, 2, "no"), InstallMessageFamilies, setup), 0);
+  EXPECT_FALSE(created);
+}
+
+}  // namespace

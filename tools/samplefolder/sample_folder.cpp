@@ -1,0 +1,76 @@
+#include "samplefolder/sample_folder.h"
+
+#include <fstream>
+#include <system_error>
+
+#include "datwriters/formula_writer.h"
+#include "datwriters/sample_tables.h"
+#include "picwriters/pic_writers.h"
+
+namespace samplefolder {
+namespace {
+
+// Every part of the folder, in the order written. The toolkit's named pictures
+// (menu\skins\default\) and its cursor files (cursor\) are written by writers of their own
+// here; so are the map pack and the figures' files.
+constexpr TSampleWriter kWriters[] = {
+    WriteStartupFiles,
+    WriteTableFiles,
+    WriteFigureFiles,
+};
+
+}  // namespace
+
+bool WriteSampleFile(const TSampleContext& context, std::string_view relative,
+                     std::string_view bytes, std::string* error) {
+  const std::filesystem::path file = context.folder / std::filesystem::path(relative);
+  std::error_code made;
+  std::filesystem::create_directories(file.parent_path(), made);
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (out.good()) return true;
+  if (error) *error = "cannot write " + file.string();
+  return false;
+}
+
+bool WriteSampleFolder(const TSampleContext& context, std::string* error) {
+  for (const TSampleWriter writer : kWriters) {
+    if (!writer(context, error)) return false;
+  }
+  return true;
+}
+
+bool WriteTableFiles(const TSampleContext& context, std::string* error) {
+  if (!datwriters::WriteSampleTables(context.folder)) {
+    if (error) *error = "cannot write the data tables";
+    return false;
+  }
+  const std::vector<picwriters::Member> icons = datwriters::SampleItemIcons();
+  std::vector<std::string> names;
+  for (const picwriters::Member& icon : icons)
+    names.push_back(icon.name.substr(0, icon.name.rfind('.')));
+  return WriteSampleFile(context, "pic/item.Bmg", picwriters::MakeArchive(icons), error) &&
+         WriteSampleFile(context, "pic/item2.bls", picwriters::MakeListFile(names), error);
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteFigureFiles(const TSampleContext& context, std::string* error) {
+  if (!datwriters::WriteSampleFormula(context.folder)) {
+    if (error) *error = "cannot write Data/Formula.Dat";
+    return false;
+  }
+  std::vector<picwriters::Member> pictures;
+  for (const datwriters::TPlaceholderPicture& picture : datwriters::SampleFigurePictures()) {
+    const TRgbPicture labelled =
+        LabelledPicture(context, picture.Name, picture.Width, picture.Height, 0x506070);
+    pictures.push_back({picture.Name + ".bmp", picwriters::MakeBmp24(labelled.width,
+                                                                      labelled.height,
+                                                                      labelled.pixels)});
+  }
+  return WriteSampleFile(context, "pic/images_1.Bmg", picwriters::MakeArchive(pictures), error);
+}
+
+}  // namespace samplefolder

@@ -1,0 +1,63 @@
+#pragma once
+// The sample game folder: a small but complete program folder made by the tools/ writers,
+// for the demo and the end-to-end tests. Each part of the client that reads files adds its
+// writer to the list in sample_folder.cpp (one line).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace samplefolder {
+
+struct TSampleContext {
+  std::filesystem::path folder;     // the program folder being made
+  std::filesystem::path fontFiles;  // the rendered bitmap font files; empty: none copied
+  std::filesystem::path labelFont;  // the TrueType font the pictures' labels are drawn with
+};
+
+// Writes one file of the folder (relative path with '/'), making its folders; false with a
+// reason when it cannot.
+bool WriteSampleFile(const TSampleContext& context, std::string_view relative,
+                     std::string_view bytes, std::string* error);
+
+// A writer of some of the folder's files.
+using TSampleWriter = bool (*)(const TSampleContext& context, std::string* error);
+
+// Runs every writer of the list; false with the first failure's reason.
+bool WriteSampleFolder(const TSampleContext& context, std::string* error);
+
+// Pictures as 0xRRGGBB rows, top to bottom.
+struct TRgbPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// A picture of one colour with a darker frame.
+TRgbPicture PlainPicture(int width, int height, uint32_t colour);
+// The colour the game's pictures leave out when drawn (pure green).
+inline constexpr uint32_t kTransparent = 0x00FF00;
+
+// Draws UTF-8 `text` with the label font at `pixels` height, its top-left at (x, y);
+// without the font nothing is drawn. The width the text took. `crisp` draws every pixel
+// whole or not at all, as on a picture whose background is left out.
+int DrawLabel(const TSampleContext& context, TRgbPicture& picture, std::string_view text,
+              int pixels, int x, int y, uint32_t colour, bool crisp = false);
+// A placeholder: the picture's name in its middle, on a plain picture.
+TRgbPicture LabelledPicture(const TSampleContext& context, std::string_view name, int width,
+                            int height, uint32_t colour);
+
+// The writers of the start-up's files: agreement texts, the login background, the
+// loading-screen pictures and the login logo, the font files, the login music.
+bool WriteStartupFiles(const TSampleContext& context, std::string* error);
+// The sample data tables and their item icons.
+bool WriteTableFiles(const TSampleContext& context, std::string* error);
+// The stat formula table and the placeholders of the figures' pictures.
+bool WriteFigureFiles(const TSampleContext& context, std::string* error);
+
+// The agreement data file of `lines` with `key` (the format the client reads).
+std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
+
+}  // namespace samplefolder
