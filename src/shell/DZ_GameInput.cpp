@@ -2,6 +2,7 @@
 
 #include "shell/DZ_Game.h"
 #include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
 #include "ui/se_UI.h"
 
 namespace {
@@ -11,14 +12,17 @@ constexpr uint16_t VK_ESCAPE = 0x1B;
 }  // namespace
 
 void TFormInput::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  MouseObjectsPressed(X, Y, Shift);
   if (InputDevice) InputDevice->MouseDown(Button, Shift, X, Y, false);
 }
 
 void TFormInput::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
   if (InputDevice) InputDevice->MouseUp(Button, Shift, X, Y);
+  MouseObjectsReleased(Shift);
 }
 
 void TFormInput::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  MouseObjectsMoved(X, Y);
   if (InputDevice) InputDevice->MouseMove(Shift, X, Y);
 }
 

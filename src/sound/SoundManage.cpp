@@ -216,6 +216,7 @@ void FreeSound() {
 void InstallSound(TForm1& Form) {
   Form.Hooks.InitSound = InitSound;
   Form.Hooks.FreeSound = FreeSound;
+  Form.Hooks.PlaySoundFile = [](const std::string& FileName) { PlaySoundFile(FileName); };
   // The first of the game screens' timers.
   Form.Frame.AddFirst(TFramePhase::kGameTimers, [] {
     if (SoundReady == 1 && Sound) Sound->NudgeVolumes();

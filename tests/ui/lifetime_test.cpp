@@ -16,6 +16,8 @@ using ui_test::Log;
 
 ui_test::Form& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r) {
   auto& form = h.AddWindow<ui_test::Form>(log, id);
+  // Without a skin a window is hit by its rectangle only when it is not pixel-tested.
+  form.PixelHit = false;
   form.SetPosition(r.Left, r.Top);
   form.SetSize(r.Right - r.Left, r.Bottom - r.Top);
   form.quietFrames = true;
@@ -26,6 +28,8 @@ ui_test::Form& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r) 
 template <class T>
 T* Place(TSe_GrBasic& parent, Log& log, const std::string& id, TRect r) {
   auto* w = TSe_GrBasic::Create<T>(parent, log, id);
+  // Without skins, panels are hit by their rectangle only when not pixel-tested.
+  w->PixelHit = false;
   w->SetPosition(r.Left, r.Top);
   w->SetSize(r.Right - r.Left, r.Bottom - r.Top);
   w->quietFrames = true;
@@ -61,8 +65,8 @@ TEST(WidgetLifetime, WindowRemovingItselfFromItsButtonHandlerRunsClean) {
   ASSERT_EQ(h.input.FStopObject, close);
   log.clear();
   EXPECT_TRUE(h.LeftClick(115, 115));
-  EXPECT_EQ(log, (Log{"close.SetActive(0)", "close.MouseDown", "close.Click", "close.MouseUp",
-                      "removed", "tag5"}));
+  EXPECT_EQ(log, (Log{"close.SetActive(0)", "close.MouseDown", "dice.SetActive(1)", "close.Click",
+                      "close.MouseUp", "removed", "tag5"}));
   EXPECT_EQ(h.ui.FormCount, 0);
 
   // Nothing of the window is reachable any more.
