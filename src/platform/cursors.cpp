@@ -4,10 +4,6 @@
 
 namespace platform {
 
-ScreenCursorTable::~ScreenCursorTable() {
-  SetBackend(nullptr);
-}
-
 void ScreenCursorTable::SetBackend(CursorBackend* Backend) {
   if (backend_ != nullptr) {
     backend_->ShowArrow();
@@ -66,7 +62,7 @@ void ScreenCursorTable::Show(int32_t Number, uint32_t NowMs) {
   const auto& steps = it->second.Animation.Steps;
   if (steps.size() < 2) return;
   // A step's time counts from when it was due, so a late frame does not slow the cursor;
-  // after a long pause it goes on from the step due now, not through all it missed.
+  // after a pause longer than a whole round the step it has come to starts afresh.
   const size_t before = step_;
   uint32_t elapsed = NowMs - stepStart_;
   for (size_t guard = 0; guard < steps.size() && elapsed >= steps[step_].DurationMs; ++guard) {

@@ -45,12 +45,12 @@ class CursorBackend {
 class ScreenCursorTable {
  public:
   ScreenCursorTable() = default;
-  ~ScreenCursorTable();
   ScreenCursorTable(const ScreenCursorTable&) = delete;
   ScreenCursorTable& operator=(const ScreenCursorTable&) = delete;
 
-  // The window system's side (none: the numbers are only recorded). What was shown is
-  // shown again through the new one.
+  // The window system's side (none: the numbers are only recorded), not owned: its owner
+  // takes it away (nullptr) before it goes. What was shown is shown again through the new
+  // one.
   void SetBackend(CursorBackend* Backend);
   // Enters an animation under a number (replacing the one there). May run on the loading
   // thread before the first frame: the window system is asked only when it is shown.

@@ -388,6 +388,7 @@ void TSe_GrBasic::Fire(const TNotifyEvent& Event, const TTagEvent& TagEvent) {
 namespace {
 
 constexpr int32_t kTitleStripHeight = 24;
+constexpr int32_t kFarOffScreen = 1 << 20;
 
 // A tile cut to its first Size columns (or rows, downwards).
 TRect CutTile(const TRect& Tile, int32_t Size, bool Downwards) {
@@ -1325,6 +1326,9 @@ void TSe_ProcessBar::Draw() {
   if (!HasRange()) return;
 
   const int32_t k = BarCap;
+  // A bar far longer than any screen (a value far above the maximum) ends out of sight
+  // either way; held to a million pixels its places stay within 32 bits.
+  const int32_t barLength = std::clamp(BarLength, -kFarOffScreen, kFarOffScreen);
   const int32_t barAlongSize = down ? BarSrcH : BarSrcW;
   const int32_t barAcrossSize = down ? BarSrcW : BarSrcH;
   const int32_t barAlong = down ? BarSrcY : BarSrcX;
@@ -1332,9 +1336,9 @@ void TSe_ProcessBar::Draw() {
   const int32_t offset = (srcAcrossSize - barAcrossSize) / 2 + 1;
   draw(BarPicture, piece(barAlong, barAcross, k, barAcrossSize), at(0, offset));
   tiled(BarPicture, barAlong + k, barAcross, barAlongSize - 2 * k, barAcrossSize, k,
-        BarLength - 2 * k, offset);
+        barLength - 2 * k, offset);
   draw(BarPicture, piece(barAlong + barAlongSize - k, barAcross, k, barAcrossSize),
-       at(BarLength - k, offset));
+       at(barLength - k, offset));
 }
 
 // ---------------------------------------------------------------------------------------------
