@@ -452,30 +452,8 @@ void DrawCentredIcon(const TSe_GrBasic& Widget, TPoint Origin, int32_t Pic, cons
             Origin.Y + Widget.GetCentreY() - (height >> 1));
 }
 
-// The title icon, the whole picture 15 pixels right of and 7 below the window's corner.
-void DrawTitleIconOf(const TSe_GrBasic& Window, int32_t Pic) {
-  if (Pic == -1 || CachePicDB == nullptr) return;
-  const TPoint pos = Window.GetScreenPos();
-  CachePicDB->DrawPic(Pic, pos.X + 15, pos.Y + 7, true, 0);
-}
-
-// Windows show their hint only while the mouse lies on their title strip.
-bool MouseOnTitleStrip(const TSe_GrBasic& Window) {
-  if (Window.Handler == nullptr) return false;
-  const TSe_HInputDevice& input = Window.Handler->InputDevice;
-  const TRect r = Window.GetScreenRect();
-  return input.MouseX >= r.Left && input.MouseX < r.Left + Window.Width &&
-         input.MouseY >= r.Top && input.MouseY < r.Top + kTitleStripHeight;
-}
-
 void ActivateSelf(TSe_Component& Window, bool Flag) {
   if (Window.Handler != nullptr) Window.Handler->Activate(&Window, Flag);
-}
-
-void InitWindow(TSe_Component& Window) {
-  Window.Visible = false;
-  Window.CursorKind = 0;
-  Window.PressSound = 255;
 }
 
 // A fractional result as the 32-bit integer its truncation gives, held to the type's range.
@@ -998,12 +976,78 @@ void TSe_FixedButton::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// TSe_Form
+// Windows
+
+template <class Base>
+TSe_WindowOf<Base>::TSe_WindowOf() {
+  this->Visible = false;
+  this->CursorKind = 0;
+  this->PressSound = 255;
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::Show() {
+  Base::Show();
+  ActivateSelf(*this, true);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::Hide() {
+  Base::Hide();
+  ActivateSelf(*this, false);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::SetActive(bool Flag) {
+  ActivateSelf(*this, Flag);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::DrawHint() {
+  if (this->Handler == nullptr) return;
+  const TSe_HInputDevice& input = this->Handler->InputDevice;
+  const TPoint pos = this->GetScreenPos();
+  if (input.MouseX >= pos.X && input.MouseX < pos.X + this->Width && input.MouseY >= pos.Y &&
+      input.MouseY < pos.Y + kTitleStripHeight) {
+    Base::DrawHint();
+  }
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::DrawTitleIcon() {
+  if (TitleIconIndex == -1 || CachePicDB == nullptr) return;
+  const TPoint pos = this->GetScreenPos();
+  CachePicDB->DrawPic(TitleIconIndex, pos.X + 15, pos.Y + 7, true, 0);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::StartDrag(int32_t X, int32_t Y) {
+  if (!Draggable || this->IsBlockedByModal()) return;
+  GrabX = X - this->Left;
+  GrabY = Y - this->Top;
+  this->Dragging = true;
+  SetActive(true);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::EndDrag() {
+  this->Dragging = false;
+  GrabX = 0;
+  GrabY = 0;
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::FinishRender(TSe_HInputDevice& Input) {
+  DrawTitleIcon();
+  if (Input.FStopObject != this) EndDrag();
+}
+
+template class TSe_WindowOf<TSe_panel>;
+template class TSe_WindowOf<TSe_Component>;
 
 TSe_Form::TSe_Form() {
   Name = "Form";
   HoverStates = false;
-  InitWindow(*this);
 }
 
 void TSe_Form::ClampToScreen() {
@@ -1026,41 +1070,12 @@ void TSe_Form::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   ClampToScreen();
   TSe_panel::Render(Input);
-  DrawTitleIcon();
-  // A drag ends once the mouse is off the window's own area (on a child, for one).
-  if (Input.FStopObject != this) {
-    Dragging = false;
-    GrabX = 0;
-    GrabY = 0;
-  }
-}
-
-void TSe_Form::DrawHint() {
-  if (MouseOnTitleStrip(*this)) TSe_panel::DrawHint();
-}
-
-void TSe_Form::Show() {
-  TSe_panel::Show();
-  ActivateSelf(*this, true);
-}
-
-void TSe_Form::Hide() {
-  TSe_panel::Hide();
-  ActivateSelf(*this, false);
-}
-
-void TSe_Form::SetActive(bool Flag) {
-  ActivateSelf(*this, Flag);
+  FinishRender(Input);
 }
 
 void TSe_Form::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_EventScope scope;
-  if (Draggable && !IsBlockedByModal()) {
-    GrabX = X - Left;
-    GrabY = Y - Top;
-    Dragging = true;
-    SetActive(true);
-  }
+  StartDrag(X, Y);
   TSe_panel::MouseDown(Shift, X, Y);
 }
 
@@ -1081,11 +1096,9 @@ void TSe_Form::MouseMove(TShiftState, int32_t X, int32_t Y) {
 void TSe_Form::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_EventScope scope;
   TSe_panel::MouseUp(Shift, X, Y);
-  Dragging = false;
+  EndDrag();
   // Dropped above the docking line: undocked.
   if (Collapsible && Top < 565 - BorderTop) Collapsed = false;
-  GrabX = 0;
-  GrabY = 0;
 }
 
 void TSe_Form::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
@@ -1095,10 +1108,6 @@ void TSe_Form::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   if (self == nullptr || !Collapsible) return;
   Collapsed = !Collapsed;
   Top = Top < 565 - BorderTop ? 565 - BorderTop : 565 - Height;
-}
-
-void TSe_Form::DrawTitleIcon() {
-  DrawTitleIconOf(*this, TitleIconIndex);
 }
 
 void TSe_Form::ToggleVisible() {
@@ -1116,12 +1125,8 @@ void TSe_Form::ToggleVisible() {
   }
 }
 
-// ---------------------------------------------------------------------------------------------
-// TSe_FixedForm
-
 TSe_FixedForm::TSe_FixedForm() {
   Name = "TSe_FixedForm";
-  InitWindow(*this);
 }
 
 void TSe_FixedForm::ClampWhileDragged() {
@@ -1136,41 +1141,14 @@ void TSe_FixedForm::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   ClampWhileDragged();
   TSe_Component::Render(Input);
-  DrawTitleIcon();
-  if (Input.FStopObject != this) {
-    Dragging = false;
-    GrabX = 0;
-    GrabY = 0;
-  }
-}
-
-void TSe_FixedForm::DrawHint() {
-  if (MouseOnTitleStrip(*this)) TSe_Component::DrawHint();
-}
-
-void TSe_FixedForm::Show() {
-  TSe_Component::Show();
-  ActivateSelf(*this, true);
-}
-
-void TSe_FixedForm::Hide() {
-  TSe_Component::Hide();
-  ActivateSelf(*this, false);
-}
-
-void TSe_FixedForm::SetActive(bool Flag) {
-  ActivateSelf(*this, Flag);
+  FinishRender(Input);
 }
 
 void TSe_FixedForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_EventScope scope;
   const TSe_WidgetRef<> self(this);
   TSe_Component::MouseDown(Shift, X, Y);
-  if (self == nullptr || !Draggable || IsBlockedByModal()) return;
-  GrabX = X - Left;
-  GrabY = Y - Top;
-  Dragging = true;
-  SetActive(true);
+  if (self != nullptr) StartDrag(X, Y);
 }
 
 void TSe_FixedForm::MouseMove(TShiftState, int32_t X, int32_t Y) {
@@ -1183,13 +1161,7 @@ void TSe_FixedForm::MouseMove(TShiftState, int32_t X, int32_t Y) {
 void TSe_FixedForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_EventScope scope;
   TSe_Component::MouseUp(Shift, X, Y);
-  Dragging = false;
-  GrabX = 0;
-  GrabY = 0;
-}
-
-void TSe_FixedForm::DrawTitleIcon() {
-  DrawTitleIconOf(*this, TitleIconIndex);
+  EndDrag();
 }
 
 void TSe_FixedForm::ToggleVisible() {

@@ -486,41 +486,57 @@ class TSe_FixedButton : public TSe_Component {
   uint8_t AnimLastFrame = 0;
 };
 
-// Top-level windows: created hidden and without owner; they activate themselves in the
-// registry when shown, hidden, pressed or set active, and show their hint only over the
-// 24-pixel title strip.
-//
-// The skinned window: dragged by a press on its own area (not on a child), kept on the
-// screen, docked at the bottom edge by the right button, with an optional title icon.
-class TSe_Form : public TSe_panel {
+// What both kinds of top-level window share: created hidden and without owner, they
+// activate themselves in the registry when shown, hidden, pressed or set active; a press on
+// their own area (not on a child) drags them; they may show a title icon, and their hint
+// only while the mouse is on the 24-pixel title strip.
+template <class Base>
+class TSe_WindowOf : public Base {
+ public:
+  TSe_WindowOf();
+
+  void Show() override;
+  void Hide() override;
+  void SetActive(bool Flag) override;
+  void DrawHint() override;
+  // The whole title-icon picture 15 pixels right of and 7 below the window's corner.
+  void DrawTitleIcon();
+
+  int32_t GrabX = 0;
+  int32_t GrabY = 0;
+  bool Draggable = true;
+  int32_t TitleIconIndex = -1;
+
+ protected:
+  // A press at the screen point (X, Y) starts a drag, unless the window is not draggable or
+  // the modal panel blocks it.
+  void StartDrag(int32_t X, int32_t Y);
+  void EndDrag();
+  // The end of a render pass: the title icon, then the end of a drag once the mouse is no
+  // longer over the window's own area (on a child, for one).
+  void FinishRender(TSe_HInputDevice& Input);
+};
+
+// The skinned window: kept on the screen, docked at the bottom edge by the right button.
+class TSe_Form : public TSe_WindowOf<TSe_panel> {
  public:
   TSe_Form();
 
-  // The screen clamp, the panel's render, the title icon, and the end of a drag once the
-  // mouse is no longer over the window's own area.
+  // The screen clamp, the panel's render, then the title icon and the drag's end.
   void Render(TSe_HInputDevice& Input) override;
-  void DrawHint() override;
-  void Show() override;
-  void Hide() override;
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   // Docks a window lying above the line 565 (its top border ending there), or raises a
   // docked one (its bottom on the line).
   void RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
-  void SetActive(bool Flag) override;
 
-  void DrawTitleIcon();
   // Hides a visible window and shows a hidden one; in the scene 10701 it stays as it is and
   // the system notice says so.
   void ToggleVisible();
 
-  int32_t GrabX = 0;
-  int32_t GrabY = 0;
-  bool Draggable = true;
   bool Collapsed = false;
   bool Collapsible = true;
-  int32_t TitleIconIndex = -1;
 
  private:
   void ClampToScreen();
@@ -528,32 +544,26 @@ class TSe_Form : public TSe_panel {
 
 // The unskinned window, whose own picture is its whole background; while dragged it is kept
 // on the screen with its own limits.
-class TSe_FixedForm : public TSe_Component {
+class TSe_FixedForm : public TSe_WindowOf<TSe_Component> {
  public:
   TSe_FixedForm();
 
   void Render(TSe_HInputDevice& Input) override;
-  void DrawHint() override;
-  void Show() override;
-  void Hide() override;
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
-  void SetActive(bool Flag) override;
 
-  void DrawTitleIcon();
   void ToggleVisible();
 
-  int32_t GrabX = 0;
-  int32_t GrabY = 0;
-  bool Draggable = true;
   bool StayOnTop = false;
-  int32_t TitleIconIndex = -1;
   bool KeepOnScreen = true;
 
  private:
   void ClampWhileDragged();
 };
+
+extern template class TSe_WindowOf<TSe_panel>;
+extern template class TSe_WindowOf<TSe_Component>;
 
 // A value between 0 and a maximum shown as a bar growing in a track (the widget's own
 // picture: an end piece at each end and a tiled middle); the bar comes from a second picture

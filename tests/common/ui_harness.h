@@ -86,6 +86,19 @@ class UIHarness {
     return ref;
   }
 
+  // Registers a window of class T, places it over Rect and shows it. A window without a
+  // skin is hit by its rectangle only when it is not pixel-tested, so the tests' windows
+  // are not.
+  template <class T, class... Args>
+  T& OpenWindow(const TRect& Rect, Args&&... args) {
+    T& window = AddWindow<T>(std::forward<Args>(args)...);
+    window.PixelHit = false;
+    window.SetPosition(Rect.Left, Rect.Top);
+    window.SetSize(Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+    window.Show();
+    return window;
+  }
+
   // Registers a picture in the cache from rows of 0xRRGGBB colours; answers its index.
   int32_t AddPicture(const std::string& Name, int32_t Width, int32_t Height,
                      const std::vector<uint32_t>& Rgb);

@@ -12,19 +12,13 @@
 
 namespace {
 
-using picwriters::AniFrame;
 using picwriters::AniSpec;
 
 // A frame of w x h: the left half opaque in `colour`, the right half transparent.
-AniFrame HalfFrame(int w, int h, uint32_t colour, int hotX, int hotY) {
-  AniFrame f;
-  f.width = w;
-  f.height = h;
-  f.hotX = hotX;
-  f.hotY = hotY;
-  f.argb.resize(size_t(w) * h);
+platform::CursorFrame HalfFrame(int w, int h, uint32_t colour, int hotX, int hotY) {
+  platform::CursorFrame f{w, h, hotX, hotY, std::vector<uint32_t>(size_t(w) * h)};
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) f.argb[size_t(y) * w + x] = x < w / 2 ? colour : 0;
+    for (int x = 0; x < w; ++x) f.Argb[size_t(y) * w + x] = x < w / 2 ? colour : 0;
   }
   return f;
 }

@@ -34,11 +34,20 @@ CursorAnimation ThreeSteps() {
   return a;
 }
 
-TEST(ScreenCursorTable, StepsThroughTheAnimationAtItsTimes) {
+// A table with a window side that records, and the three-step animation under `number`.
+struct Shown {
+  explicit Shown(int32_t number) {
+    table.SetBackend(&backend);
+    table.Register(number, ThreeSteps());
+  }
   RecordingBackend backend;
   ScreenCursorTable table;
-  table.SetBackend(&backend);
-  table.Register(5, ThreeSteps());
+};
+
+TEST(ScreenCursorTable, StepsThroughTheAnimationAtItsTimes) {
+  Shown s(5);
+  RecordingBackend& backend = s.backend;
+  ScreenCursorTable& table = s.table;
   table.Show(5, 1000);
   EXPECT_EQ(backend.calls, (std::vector<std::string>{"prepare 5 3", "show 5:0"}));
   backend.calls.clear();
@@ -87,10 +96,9 @@ TEST(ScreenCursorTable, WithoutAWindowOnlyTheNumberIsKept) {
 }
 
 TEST(ScreenCursorTable, SelectAsksNothingAndRegisteringAgainReplaces) {
-  RecordingBackend backend;
-  ScreenCursorTable table;
-  table.SetBackend(&backend);
-  table.Register(12, ThreeSteps());
+  Shown s(12);
+  RecordingBackend& backend = s.backend;
+  ScreenCursorTable& table = s.table;
   table.Select(12, 0);
   EXPECT_TRUE(backend.calls.empty());
   table.Show(12, 0);

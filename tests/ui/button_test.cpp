@@ -25,11 +25,8 @@ struct ButtonScreen {
   int presses = 0;
 
   ButtonScreen() {
-    window = &h.AddWindow<ui_test::Form>(log, "window");
-    window->PixelHit = false;
-    window->SetSize(400, 300);
+    window = &h.OpenWindow<ui_test::Form>({0, 0, 400, 300}, log, "window");
     window->quietFrames = true;
-    window->Show();
     button = TSe_GrBasic::Create<T>(*window);
     button->SetPosition(100, 100);
     button->SetSize(60, 24);
@@ -95,10 +92,7 @@ TEST(ButtonClick, RowsFollowThePressAndTheMouse) {
 template <class T>
 void CheckModalPress() {
   ButtonScreen<T> s;
-  auto& modal = s.h.template AddWindow<ui_test::Form>(s.log, "modal");
-  modal.SetPosition(500, 300);
-  modal.SetSize(100, 100);
-  modal.Show();
+  auto& modal = s.h.template OpenWindow<ui_test::Form>({500, 300, 600, 400}, s.log, "modal");
   s.h.ui.SetModalPanel(true, &modal);
   s.MoveTo(110, 110);
   EXPECT_EQ(s.button->ButtonState, 0);

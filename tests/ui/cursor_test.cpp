@@ -27,11 +27,8 @@ struct CursorScreen {
   bool heldWalk = false;
 
   CursorScreen() {
-    window = &h.AddWindow<ui_test::Form>(log, "window");
-    window->PixelHit = false;
-    window->SetSize(400, 300);
+    window = &h.OpenWindow<ui_test::Form>({0, 0, 400, 300}, log, "window");
     window->quietFrames = true;
-    window->Show();
     button = TSe_GrBasic::Create<TSe_Button>(*window);
     button->SetPosition(100, 100);
     button->SetSize(60, 24);

@@ -13,16 +13,6 @@ using ui_test::Log;
 
 constexpr uint16_t kBackground = 0x0841;
 
-template <class T = TSe_Form>
-T& OpenWindow(UIHarness& h, TRect r) {
-  auto& w = h.AddWindow<T>();
-  w.PixelHit = false;
-  w.SetPosition(r.Left, r.Top);
-  w.SetSize(r.Right - r.Left, r.Bottom - r.Top);
-  w.Show();
-  return w;
-}
-
 // Presses at `from` (after a pass has found the window there), moves to `to` with the button
 // held and lets a pass run; the release is left to the caller.
 void Drag(UIHarness& h, TPoint from, TPoint to) {
@@ -51,7 +41,7 @@ TEST(FormClamp, ASkinnedWindowIsKeptOnTheScreen) {
   };
   for (const Case& c : cases) {
     UIHarness h;
-    auto& w = OpenWindow(h, c.placed);
+    auto& w = h.OpenWindow<TSe_Form>(c.placed);
     h.Frame();
     EXPECT_EQ(TPoint({w.Left, w.Top}), c.after) << c.what;
   }
@@ -59,7 +49,7 @@ TEST(FormClamp, ASkinnedWindowIsKeptOnTheScreen) {
 
 TEST(FormDrag, DraggedDownwardsTheWindowStopsAt550) {
   UIHarness h;
-  auto& w = OpenWindow(h, {100, 400, 300, 700});
+  auto& w = h.OpenWindow<TSe_Form>({100, 400, 300, 700});
   h.Frame();
   ASSERT_EQ(w.Top, 275);
   Drag(h, {150, 300}, {150, 500});
@@ -79,7 +69,7 @@ TEST(FormDrag, DraggedDownwardsTheWindowStopsAt550) {
 
 TEST(FormDrag, APressOnAChildNeverDrags) {
   UIHarness h;
-  auto& w = OpenWindow(h, {100, 100, 300, 300});
+  auto& w = h.OpenWindow<TSe_Form>({100, 100, 300, 300});
   auto* child = TSe_GrBasic::Create<TSe_Component>(w);
   child->SetPosition(10, 10);
   child->SetSize(50, 30);
@@ -90,7 +80,7 @@ TEST(FormDrag, APressOnAChildNeverDrags) {
 
 TEST(FormDrag, ADragEndsWhenTheMouseLeavesTheWindowsOwnArea) {
   UIHarness h;
-  auto& w = OpenWindow(h, {100, 100, 300, 200});
+  auto& w = h.OpenWindow<TSe_Form>({100, 100, 300, 200});
   Drag(h, {110, 110}, {120, 120});
   EXPECT_TRUE(w.Dragging);
   // The window follows the mouse down to the line 550, the mouse goes on below it.
@@ -104,7 +94,7 @@ TEST(FormDrag, ADragEndsWhenTheMouseLeavesTheWindowsOwnArea) {
 
 TEST(FormDock, RightClicksDockAndRaiseAndADropUndocks) {
   UIHarness h;
-  auto& w = OpenWindow(h, {100, 100, 300, 300});
+  auto& w = h.OpenWindow<TSe_Form>({100, 100, 300, 300});
   ASSERT_EQ(w.BorderTop, 6);
   const auto rightClick = [&h](int32_t x, int32_t y) {
     h.Move(x, y);
@@ -141,7 +131,7 @@ TEST(FormDock, RightClicksDockAndRaiseAndADropUndocks) {
 
 TEST(FixedFormDrag, KeptAboveTheLine550OnlyWhileDragged) {
   UIHarness h;
-  auto& w = OpenWindow<TSe_FixedForm>(h, {100, 100, 300, 200});
+  auto& w = h.OpenWindow<TSe_FixedForm>({100, 100, 300, 200});
   Drag(h, {150, 150}, {150, 560});
   EXPECT_EQ(w.Top + w.Height, 560);
   h.Release(kMouseLeft, 150, 560);
@@ -161,9 +151,9 @@ TEST(FixedFormDrag, KeptAboveTheLine550OnlyWhileDragged) {
 
 TEST(FormActivation, HidingAWindowThatIsNotOnTopChangesNothing) {
   UIHarness h;
-  auto& a = OpenWindow(h, {0, 0, 100, 100});
-  auto& b = OpenWindow<TSe_FixedForm>(h, {200, 0, 300, 100});
-  auto& c = OpenWindow(h, {400, 0, 500, 100});
+  auto& a = h.OpenWindow<TSe_Form>({0, 0, 100, 100});
+  auto& b = h.OpenWindow<TSe_FixedForm>({200, 0, 300, 100});
+  auto& c = h.OpenWindow<TSe_Form>({400, 0, 500, 100});
   a.Hide();
   EXPECT_EQ(h.ui.Forms, (std::vector<TSe_GrBasic*>{&a, &b, &c}));
   EXPECT_EQ(h.ui.ActiveForm, &c);
@@ -179,12 +169,12 @@ TEST(FormToggle, TheScene10701KeepsTheWindowAsItIs) {
   h.ui.Neighbours.SystemNotice = [&notices](const std::string& text, uint32_t ms) {
     notices.emplace_back(text, ms);
   };
-  auto& w = OpenWindow(h, {0, 0, 100, 100});
+  auto& w = h.OpenWindow<TSe_Form>({0, 0, 100, 100});
   w.ToggleVisible();
   EXPECT_TRUE(w.Visible);
   EXPECT_EQ(notices, (std::vector<std::pair<std::string, uint32_t>>{
                          {"在此地本功能暫時無法使用"_b5, 1200}}));
-  auto& fixed = OpenWindow<TSe_FixedForm>(h, {200, 0, 300, 100});
+  auto& fixed = h.OpenWindow<TSe_FixedForm>({200, 0, 300, 100});
   fixed.ToggleVisible();
   EXPECT_FALSE(fixed.Visible);
 
@@ -199,7 +189,7 @@ TEST(FormToggle, TheScene10701KeepsTheWindowAsItIs) {
 TEST(FormDraw, TitleIconAndTheHintOverTheTitleStrip) {
   UIHarness h;
   const int32_t icon = h.AddSolidPicture("title", 6, 5, 0xA04020);
-  auto& w = OpenWindow(h, {100, 100, 300, 300});
+  auto& w = h.OpenWindow<TSe_Form>({100, 100, 300, 300});
   w.TitleIconIndex = icon;
   w.SetHint("window");
   h.ClearScreen(kBackground);
@@ -221,7 +211,7 @@ TEST(FormDraw, TitleIconAndTheHintOverTheTitleStrip) {
   h.Frame();
   EXPECT_EQ(h.Pixel(110, 80), kBackground);
 
-  auto& fixed = OpenWindow<TSe_FixedForm>(h, {400, 100, 500, 200});
+  auto& fixed = h.OpenWindow<TSe_FixedForm>({400, 100, 500, 200});
   fixed.SetHint("fixed");
   h.Move(450, 110);
   h.Frame();

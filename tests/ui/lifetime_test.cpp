@@ -15,13 +15,8 @@ using testing_support::UIHarness;
 using ui_test::Log;
 
 ui_test::Form& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r) {
-  auto& form = h.AddWindow<ui_test::Form>(log, id);
-  // Without a skin a window is hit by its rectangle only when it is not pixel-tested.
-  form.PixelHit = false;
-  form.SetPosition(r.Left, r.Top);
-  form.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+  auto& form = h.OpenWindow<ui_test::Form>(r, log, id);
   form.quietFrames = true;
-  form.Show();
   return form;
 }
 

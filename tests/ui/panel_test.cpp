@@ -22,12 +22,8 @@ constexpr uint16_t kBackground = 0x0841;
 
 // A visible window holding nothing, hit by its rectangle, at the screen's corner.
 ui_test::Form& Window(UIHarness& h, Log& log, TRect r = {0, 0, 800, 560}) {
-  auto& w = h.AddWindow<ui_test::Form>(log, "window");
-  w.PixelHit = false;
-  w.SetPosition(r.Left, r.Top);
-  w.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+  auto& w = h.OpenWindow<ui_test::Form>(r, log, "window");
   w.quietFrames = true;
-  w.Show();
   return w;
 }
 
@@ -284,10 +280,7 @@ TEST(ComponentModal, APressUnderAModalPanelFiresEventsAndSoundButNoActivation) {
   ComponentScreen s;
   int pressed = 0;
   s.c->OnMouseDown = [&pressed] { ++pressed; };
-  auto& modal = s.h.AddWindow<ui_test::Form>(s.log, "modal");
-  modal.SetPosition(500, 300);
-  modal.SetSize(100, 100);
-  modal.Show();
+  auto& modal = s.h.OpenWindow<ui_test::Form>({500, 300, 600, 400}, s.log, "modal");
   s.h.ui.SetModalPanel(true, &modal);
   s.Hover();
   s.log.clear();

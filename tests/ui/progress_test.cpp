@@ -22,11 +22,8 @@ struct BarScreen {
   TSe_ProcessBar* bar;
 
   explicit BarScreen(bool vertical = false) {
-    window = &h.AddWindow<ui_test::Form>(log, "window");
-    window->PixelHit = false;
-    window->SetSize(500, 400);
+    window = &h.OpenWindow<ui_test::Form>({0, 0, 500, 400}, log, "window");
     window->quietFrames = true;
-    window->Show();
     bar = TSe_GrBasic::Create<TSe_ProcessBar>(*window);
     bar->SetPosition(100, 100);
     if (vertical) {

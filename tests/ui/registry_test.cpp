@@ -18,13 +18,7 @@ std::vector<TSe_GrBasic*> Order(std::initializer_list<TSe_GrBasic*> windows) {
 
 template <class T = ui_test::Form>
 T& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r = {0, 0, 100, 100}) {
-  auto& form = h.AddWindow<T>(log, id);
-  // Without a skin a window is hit by its rectangle only when it is not pixel-tested.
-  form.PixelHit = false;
-  form.SetPosition(r.Left, r.Top);
-  form.SetSize(r.Right - r.Left, r.Bottom - r.Top);
-  form.Show();
-  return form;
+  return h.OpenWindow<T>(r, log, id);
 }
 
 size_t Count(const Log& log, const std::string& entry) {

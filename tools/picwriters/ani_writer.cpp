@@ -19,14 +19,14 @@ void PutChunk(TByteWriter& w, std::string_view id, std::string_view data) {
 }
 
 // The bitmap of a cursor resource: header, palette, colour rows and mask rows, bottom up.
-std::string Bitmap(const AniFrame& f, int bitCount) {
-  if (f.width < 1 || f.height < 1 || f.argb.size() != size_t(f.width) * f.height) {
+std::string Bitmap(const platform::CursorFrame& f, int bitCount) {
+  if (f.Width < 1 || f.Height < 1 || f.Argb.size() != size_t(f.Width) * f.Height) {
     throw std::invalid_argument("cursor frame size and pixels disagree");
   }
   std::vector<uint32_t> palette;
   std::map<uint32_t, uint8_t> paletteIndex;
   if (bitCount == 8) {
-    for (uint32_t p : f.argb) {
+    for (uint32_t p : f.Argb) {
       const uint32_t rgb = p & 0xFFFFFF;
       if (paletteIndex.count(rgb) != 0) continue;
       if (palette.size() == 256) throw std::invalid_argument("more than 256 colours");
@@ -39,8 +39,8 @@ std::string Bitmap(const AniFrame& f, int bitCount) {
   std::string out;
   TByteWriter w(out);
   w.PutU32(40);
-  w.PutI32(f.width);
-  w.PutI32(f.height * 2);
+  w.PutI32(f.Width);
+  w.PutI32(f.Height * 2);
   w.PutU16(1);
   w.PutU16(static_cast<uint16_t>(bitCount));
   w.PutU32(0);
@@ -48,12 +48,12 @@ std::string Bitmap(const AniFrame& f, int bitCount) {
   w.PutU32(static_cast<uint32_t>(palette.size()));
   w.PutU32(0);
   for (uint32_t rgb : palette) w.PutU32(rgb);
-  const size_t colorStride = (size_t(f.width) * bitCount + 31) / 32 * 4;
-  for (int y = f.height - 1; y >= 0; --y) {
+  const size_t colorStride = (size_t(f.Width) * bitCount + 31) / 32 * 4;
+  for (int y = f.Height - 1; y >= 0; --y) {
     std::string row;
     TByteWriter r(row);
-    for (int x = 0; x < f.width; ++x) {
-      const uint32_t p = f.argb[size_t(y) * f.width + x];
+    for (int x = 0; x < f.Width; ++x) {
+      const uint32_t p = f.Argb[size_t(y) * f.Width + x];
       if (bitCount == 32) {
         r.PutU32(p);
       } else if (bitCount == 24) {
@@ -67,30 +67,30 @@ std::string Bitmap(const AniFrame& f, int bitCount) {
     row.resize(colorStride, '\0');
     w.PutBytes(row);
   }
-  const size_t maskStride = (size_t(f.width) + 31) / 32 * 4;
-  for (int y = f.height - 1; y >= 0; --y) {
+  const size_t maskStride = (size_t(f.Width) + 31) / 32 * 4;
+  for (int y = f.Height - 1; y >= 0; --y) {
     std::string row(maskStride, '\0');
-    for (int x = 0; x < f.width; ++x) {
-      if ((f.argb[size_t(y) * f.width + x] >> 24) == 0) row[x / 8] |= char(0x80 >> (x % 8));
+    for (int x = 0; x < f.Width; ++x) {
+      if ((f.Argb[size_t(y) * f.Width + x] >> 24) == 0) row[x / 8] |= char(0x80 >> (x % 8));
     }
     w.PutBytes(row);
   }
   return out;
 }
 
-std::string CursorResource(const AniFrame& f, int bitCount) {
+std::string CursorResource(const platform::CursorFrame& f, int bitCount) {
   const std::string bitmap = Bitmap(f, bitCount);
   std::string out;
   TByteWriter w(out);
   w.PutU16(0);
   w.PutU16(2);
   w.PutU16(1);
-  w.PutU8(static_cast<uint8_t>(f.width == 256 ? 0 : f.width));
-  w.PutU8(static_cast<uint8_t>(f.height == 256 ? 0 : f.height));
+  w.PutU8(static_cast<uint8_t>(f.Width == 256 ? 0 : f.Width));
+  w.PutU8(static_cast<uint8_t>(f.Height == 256 ? 0 : f.Height));
   w.PutU8(0);
   w.PutU8(0);
-  w.PutU16(static_cast<uint16_t>(f.hotX));
-  w.PutU16(static_cast<uint16_t>(f.hotY));
+  w.PutU16(static_cast<uint16_t>(f.HotX));
+  w.PutU16(static_cast<uint16_t>(f.HotY));
   w.PutU32(static_cast<uint32_t>(bitmap.size()));
   w.PutU32(22);
   w.PutBytes(bitmap);
@@ -119,7 +119,7 @@ std::string MakeAniCursor(const AniSpec& spec) {
 
   std::string frames = "fram";
   TByteWriter f(frames);
-  for (const AniFrame& frame : spec.frames) PutChunk(f, "icon", CursorResource(frame, spec.bitCount));
+  for (const platform::CursorFrame& frame : spec.frames) PutChunk(f, "icon", CursorResource(frame, spec.bitCount));
 
   std::string body = "ACON";
   TByteWriter b(body);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cursors.h"
+
 namespace picwriters {
 
 struct Member {
@@ -45,22 +47,12 @@ std::string MakeProgressiveJpeg(int width, int height, const std::vector<uint32_
 // large picture, as a hostile archive member may. Unchanged when it has no frame header.
 std::string DeclaringSize(std::string jpeg, int width, int height);
 
-// One picture of an animated cursor: 0xAARRGGBB pixels, top row first (alpha 0 is
-// transparent), and its hot spot.
-struct AniFrame {
-  int width = 32;
-  int height = 32;
-  int hotX = 0;
-  int hotY = 0;
-  std::vector<uint32_t> argb;
-};
-
-// An animated cursor file (RIFF "ACON"). Each frame is a cursor resource of one bitmap of
-// `bitCount` bits (32 with alpha; 24; or 8 with a palette of the frame's colours) and its
-// mask. Without `sequence` the steps are the frames in order; without `rates` every step
+// An animated cursor file (RIFF "ACON"). Each frame (straight 0xAARRGGBB pixels, alpha 0
+// transparent, and the hot spot) is a cursor resource of one bitmap of `bitCount` bits (32
+// with alpha; 24; or 8 with a palette of the frame's colours) and its mask. Without `sequence` the steps are the frames in order; without `rates` every step
 // lasts `displayRate` sixtieths of a second.
 struct AniSpec {
-  std::vector<AniFrame> frames;
+  std::vector<platform::CursorFrame> frames;
   std::vector<uint32_t> sequence;
   std::vector<uint32_t> rates;
   uint32_t displayRate = 10;

@@ -197,14 +197,16 @@ std::string MakeSampleCursor(int32_t fileNumber) {
   picwriters::AniSpec spec;
   spec.displayRate = 20;
   for (int32_t frame = 0; frame < 2; ++frame) {
-    picwriters::AniFrame f;
-    f.argb.assign(32 * 32, 0);
+    platform::CursorFrame f;
+    f.Width = 32;
+    f.Height = 32;
+    f.Argb.assign(32 * 32, 0);
     const uint32_t fill = frame == 0 ? 0xFFF0F0F0 : 0xFFFFD040;
     // An arrow: a right triangle from the top-left tip, outlined in black.
     for (int32_t y = 0; y < 20; ++y) {
       for (int32_t x = 0; x <= y / 2 + y / 4 && x < 32; ++x) {
         const bool edge = x == 0 || x == y / 2 + y / 4 || y == 19;
-        f.argb[size_t(y) * 32 + x] = edge ? 0xFF000000 : fill;
+        f.Argb[size_t(y) * 32 + x] = edge ? 0xFF000000 : fill;
       }
     }
     // The file's number below the arrow, so a wrong cursor shows at a glance.
@@ -214,7 +216,7 @@ std::string MakeSampleCursor(int32_t fileNumber) {
       for (int32_t row = 0; row < 5; ++row) {
         for (int32_t col = 0; col < 3; ++col) {
           if ((bits >> (14 - row * 3 - col)) & 1) {
-            f.argb[size_t(23 + row) * 32 + 12 + int32_t(i) * 4 + col] = 0xFF0000C0;
+            f.Argb[size_t(23 + row) * 32 + 12 + int32_t(i) * 4 + col] = 0xFF0000C0;
           }
         }
       }
