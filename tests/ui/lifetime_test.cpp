@@ -350,4 +350,67 @@ TEST(WidgetConstruction, ChildAddedAfterRegistrationJoinsTheRegistry) {
   EXPECT_FALSE(late->IsBlockedByModal());
 }
 
+// Every kind of widget whose own handler frees its window while the press, the release or
+// the drag is under way: the rest of the event runs over live memory and reaches nothing.
+TEST(WidgetLifetime, WidgetsFreeingTheirWindowFromTheirOwnHandlers) {
+  struct Case {
+    const char* what;
+    std::function<TSe_Component*(TSe_Form&)> make;
+    int button;
+    bool onPress;
+  };
+  const auto place = [](TSe_Component* w) {
+    w->SetPosition(10, 10);
+    w->SetSize(80, 30);
+    w->PixelHit = false;
+    w->SoundOnRelease = true;
+    w->RightPressSound = true;
+    return w;
+  };
+  const Case cases[] = {
+      {"skinned button, click", [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); },
+       kMouseLeft, false},
+      {"skinned button, press", [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); },
+       kMouseLeft, true},
+      {"toggle button, click",
+       [&](TSe_Form& f) {
+         auto* b = TSe_GrBasic::Create<TSe_FixedButton>(f);
+         b->SetToggleMode(1);
+         return place(b);
+       },
+       kMouseLeft, false},
+      {"fixed button, press",
+       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_FixedButton>(f)); }, kMouseLeft, true},
+      {"slider, press",
+       [&](TSe_Form& f) {
+         auto* bar = TSe_GrBasic::Create<TSe_ProcessBar>(f);
+         bar->Draggable = true;
+         return place(bar);
+       },
+       kMouseLeft, true},
+      {"window, right press", [](TSe_Form& f) { return &f; }, kMouseRight, true},
+      {"window, right release", [](TSe_Form& f) { return &f; }, kMouseRight, false},
+      {"window, press", [](TSe_Form& f) { return &f; }, kMouseLeft, true},
+  };
+  for (const Case& c : cases) {
+    UIHarness h;
+    auto& window = h.OpenWindow<TSe_Form>({100, 100, 300, 200});
+    TSe_Component* target = c.make(window);
+    const auto close = [&h, &window] { h.ui.FreeForm(&window); };
+    if (c.button == kMouseLeft) {
+      (c.onPress ? target->OnMouseDown : target->OnMouseUp) = close;
+    } else {
+      (c.onPress ? target->OnRightMouseDown : target->OnRightMouseUp) = close;
+    }
+    h.Move(120, 120);
+    h.Frame();
+    h.Press(c.button, 120, 120, c.button == kMouseLeft ? ssLeft : ssRight);
+    h.Move(130, 120, ssLeft);
+    h.Release(c.button, 130, 120);
+    EXPECT_EQ(h.ui.FormCount, 0) << c.what;
+    h.Frame();
+    EXPECT_EQ(h.input.FStopObject, nullptr) << c.what;
+  }
+}
+
 }  // namespace
