@@ -28,12 +28,14 @@
 
 // The keyed blit under the linker's --wrap: the program's calls come here, the replay goes
 // to the real one.
-void RealKeyedBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
-                  const TRect& srcRect, uint16_t key)
-    asm("__real__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
-void WrappedKeyedBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
-                     const TRect& srcRect, uint16_t key)
-    asm("__wrap__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
+void RealKeyedBlt(
+    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
+    uint16_t
+        key) asm("__real__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
+void WrappedKeyedBlt(
+    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
+    uint16_t
+        key) asm("__wrap__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
 
 namespace {
 
@@ -110,8 +112,8 @@ struct Toolkit {
     const std::string captions[4] = {"確定"_b5, "取消"_b5, "交易"_b5, "關閉"_b5};
     for (int i = 0; i < kWindows; ++i) {
       auto form = std::make_unique<TSe_Form>();
-      form->SetPicture("form_skin", 40 + (i % kShown) * 12, 30 + (i % kShown) * 10, 320, 220,
-                       true, 0, 0, 64, 64);
+      form->SetPicture("form_skin", 40 + (i % kShown) * 12, 30 + (i % kShown) * 10, 320, 220, true,
+                       0, 0, 64, 64);
       form->SetBorders(8, 8, 8, 8);
       form->TitleIconIndex = pictures.GetPicIndex("title_icon");
       TSe_Form* f = form.get();

@@ -45,7 +45,8 @@ std::vector<Chunk> Chunks(std::string_view body) {
 }
 
 std::vector<uint32_t> Dwords(std::string_view data, uint32_t count, const char* what) {
-  if (data.size() != size_t{count} * 4) Refuse(std::string(what) + " does not hold one entry a step");
+  if (data.size() != size_t{count} * 4)
+    Refuse(std::string(what) + " does not hold one entry a step");
   TByteReader in(data);
   std::vector<uint32_t> values(count);
   for (uint32_t& v : values) v = in.U32();
@@ -106,7 +107,8 @@ platform::CursorFrame DecodeBitmap(std::string_view image, int32_t entryWidth,
   frame.Argb.resize(static_cast<size_t>(width) * height);
   bool anyAlpha = false;
   for (int32_t y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const uint8_t*>(colors.data()) + (height - 1 - y) * colorStride;
+    const auto* row =
+        reinterpret_cast<const uint8_t*>(colors.data()) + (height - 1 - y) * colorStride;
     for (int32_t x = 0; x < width; ++x) {
       uint32_t argb = 0;
       switch (bitCount) {
@@ -121,7 +123,8 @@ platform::CursorFrame DecodeBitmap(std::string_view image, int32_t entryWidth,
           break;
         default: {
           const size_t bit = static_cast<size_t>(x) * bitCount;
-          const uint32_t index = (row[bit / 8] >> (8 - bitCount - bit % 8)) & ((1u << bitCount) - 1);
+          const uint32_t index =
+              (row[bit / 8] >> (8 - bitCount - bit % 8)) & ((1u << bitCount) - 1);
           argb = palette[index];
           break;
         }
@@ -132,7 +135,8 @@ platform::CursorFrame DecodeBitmap(std::string_view image, int32_t entryWidth,
   // The mask decides where the colours carry no alpha of their own.
   if (!anyAlpha) {
     for (int32_t y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const uint8_t*>(mask.data()) + (height - 1 - y) * maskStride;
+      const auto* row =
+          reinterpret_cast<const uint8_t*>(mask.data()) + (height - 1 - y) * maskStride;
       for (int32_t x = 0; x < width; ++x) {
         uint32_t& pixel = frame.Argb[static_cast<size_t>(y) * width + x];
         const bool clear = (row[x / 8] >> (7 - x % 8)) & 1;
@@ -162,9 +166,9 @@ platform::CursorFrame DecodeResource(std::string_view resource) {
   if (offset > resource.size() || bytes > resource.size() - offset) {
     Refuse("frame picture runs past its chunk");
   }
-  platform::CursorFrame frame = DecodeBitmap(resource.substr(offset, bytes),
-                                             entryWidth == 0 ? 256 : entryWidth,
-                                             entryHeight == 0 ? 256 : entryHeight);
+  platform::CursorFrame frame =
+      DecodeBitmap(resource.substr(offset, bytes), entryWidth == 0 ? 256 : entryWidth,
+                   entryHeight == 0 ? 256 : entryHeight);
   if (type == 2) {
     if (hotX >= frame.Width || hotY >= frame.Height) Refuse("hot spot outside the frame");
     frame.HotX = hotX;

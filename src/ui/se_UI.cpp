@@ -449,7 +449,7 @@ void DrawCentredIcon(const TSe_GrBasic& Widget, TPoint Origin, int32_t Pic, cons
   const int32_t width = Source.Right - Source.Left;
   const int32_t height = Source.Bottom - Source.Top;
   DrawPicPiece(Pic, Source, Origin.X + Widget.GetCentreX() - (width >> 1),
-            Origin.Y + Widget.GetCentreY() - (height >> 1));
+               Origin.Y + Widget.GetCentreY() - (height >> 1));
 }
 
 void ActivateSelf(TSe_Component& Window, bool Flag) {
@@ -663,7 +663,7 @@ void DrawEdge(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Coun
   if (Remainder <= 0) return;
   const int32_t at = Count * Step;
   DrawPicPiece(Pic, CutTile(Tile, Remainder, Downwards), Downwards ? X : X + at,
-            Downwards ? Y + at : Y);
+               Downwards ? Y + at : Y);
 }
 
 }  // namespace
@@ -678,8 +678,8 @@ void TSe_panel::DrawTopEdge(TPoint Origin) {
 void TSe_panel::DrawBottomEdge(TPoint Origin) {
   const TNineSlice s = Slices(Origin);
   if (!s.Tiles()) return;
-  DrawEdge(PicIndex, {s.SX + s.L, s.RY + s.SH - s.B, s.SX + s.SW - s.R, s.RY + s.SH},
-           s.PX + s.L, s.PY + s.H - s.B, s.NX, s.TW, s.RemW, false);
+  DrawEdge(PicIndex, {s.SX + s.L, s.RY + s.SH - s.B, s.SX + s.SW - s.R, s.RY + s.SH}, s.PX + s.L,
+           s.PY + s.H - s.B, s.NX, s.TW, s.RemW, false);
 }
 
 void TSe_panel::DrawLeftEdge(TPoint Origin) {
@@ -786,8 +786,8 @@ void TSe_Button::SetFontSize(uint8_t Size) {
   CaptionCell(Size, CharWidth, CharHeight);
 }
 
-void TSe_Button::SetIconEx(const std::string& PicName, int32_t ASrcX, int32_t ASrcY,
-                           int32_t AWidth, int32_t AHeight, bool StateRows) {
+void TSe_Button::SetIconEx(const std::string& PicName, int32_t ASrcX, int32_t ASrcY, int32_t AWidth,
+                           int32_t AHeight, bool StateRows) {
   SetIcon(PicName, ASrcX, ASrcY, AWidth, AHeight);
   IconStateRows = StateRows;
 }
@@ -942,9 +942,9 @@ void TSe_FixedButton::Draw() {
   const int32_t y = origin.Y + Top;
   if (Animating) {
     DrawPicPiece(AnimPicIndex,
-              Bounds(AnimSrcX, AnimSrcY + (AnimFrame - 1) * AnimFrameHeight, AnimFrameWidth,
-                     AnimFrameHeight),
-              x, y);
+                 Bounds(AnimSrcX, AnimSrcY + (AnimFrame - 1) * AnimFrameHeight, AnimFrameWidth,
+                        AnimFrameHeight),
+                 x, y);
   } else {
     DrawPicPiece(PicIndex, Bounds(SrcX, SrcY + ButtonState * SrcH, SrcW, SrcH), x, y);
   }
@@ -1179,8 +1179,8 @@ TSe_ProcessBar::TSe_ProcessBar() {
   PressSound = 255;
 }
 
-void TSe_ProcessBar::SetBarPicture(const std::string& PicName, int32_t X, int32_t Y,
-                                   int32_t AWidth, int32_t AHeight) {
+void TSe_ProcessBar::SetBarPicture(const std::string& PicName, int32_t X, int32_t Y, int32_t AWidth,
+                                   int32_t AHeight) {
   BarPicture = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
   BarSrcX = X;
   BarSrcY = Y;
@@ -1196,9 +1196,9 @@ void TSe_ProcessBar::SetEdgeSizes(int32_t ABarCap, int32_t ATrackEnd) {
 void TSe_ProcessBar::SetPosition(int32_t AValue) {
   Value = AValue;
   const int32_t caps = 2 * BarCap;
-  BarLength = HasRange() ? TruncToInt(static_cast<double>(Value) / MaxValue * (Length() - caps) +
-                                      caps)
-                         : caps;
+  BarLength = HasRange()
+                  ? TruncToInt(static_cast<double>(Value) / MaxValue * (Length() - caps) + caps)
+                  : caps;
 }
 
 void TSe_ProcessBar::SetMax(int32_t AValue) {
@@ -1233,8 +1233,8 @@ void TSe_ProcessBar::FollowMouse(int32_t X, int32_t Y) {
   const TPoint pos = GetScreenPos();
   BarLength = std::max(Vertical ? Y - pos.Y : X - pos.X, 2 * BarCap);
   if (!HasRange()) return;
-  Value = TruncToInt(static_cast<double>(BarLength - 2 * BarCap) * MaxValue /
-                     (Length() - 2 * BarCap));
+  Value =
+      TruncToInt(static_cast<double>(BarLength - 2 * BarCap) * MaxValue / (Length() - 2 * BarCap));
 }
 
 void TSe_ProcessBar::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
@@ -1263,8 +1263,7 @@ void TSe_ProcessBar::Draw() {
   const TPoint pos = GetScreenPos();
   // Along and across the bar: y and x when vertical, x and y when horizontal.
   const bool down = Vertical;
-  const auto piece = [down](int32_t Along, int32_t Across, int32_t AlongSize,
-                            int32_t AcrossSize) {
+  const auto piece = [down](int32_t Along, int32_t Across, int32_t AlongSize, int32_t AcrossSize) {
     return down ? Bounds(Across, Along, AcrossSize, AlongSize)
                 : Bounds(Along, Across, AlongSize, AcrossSize);
   };
@@ -1281,9 +1280,10 @@ void TSe_ProcessBar::Draw() {
     if (Tile <= 0 || Span <= 0) return;
     const TPoint first = at(Start, Across);
     DrawPicRun(Pic, piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile,
-                down);
+               down);
     const int32_t rest = Span % Tile;
-    if (rest > 0) draw(Pic, piece(SrcAlong, SrcAcross, rest, AcrossSize), at(Start + Span - rest, Across));
+    if (rest > 0)
+      draw(Pic, piece(SrcAlong, SrcAcross, rest, AcrossSize), at(Start + Span - rest, Across));
   };
 
   const int32_t length = Length();
@@ -1293,8 +1293,8 @@ void TSe_ProcessBar::Draw() {
   // The track's end pieces come from the picture's own corner, its middle from the source.
   draw(PicIndex, piece(0, 0, e, srcAcrossSize), at(0, 0));
   draw(PicIndex, piece(srcAlongSize - e, 0, e, srcAcrossSize), at(length - e, 0));
-  tiled(PicIndex, (down ? SrcY : SrcX) + e, down ? SrcX : SrcY, srcAlongSize - 2 * e,
-        srcAcrossSize, e, length - 2 * e, 0);
+  tiled(PicIndex, (down ? SrcY : SrcX) + e, down ? SrcX : SrcY, srcAlongSize - 2 * e, srcAcrossSize,
+        e, length - 2 * e, 0);
   if (!HasRange()) return;
 
   const int32_t k = BarCap;

@@ -332,9 +332,9 @@ struct TNineSlice {
   int32_t W = 0, H = 0;
   int32_t PX = 0, PY = 0;
   int32_t SX = 0, RY = 0, SW = 0, SH = 0;
-  int32_t TW = 0, TH = 0;          // tile width and height; none when not above 0
-  int32_t NX = 0, NY = 0;          // whole tiles across and down
-  int32_t RemW = 0, RemH = 0;      // the cut tile's width and height (may be 0)
+  int32_t TW = 0, TH = 0;      // tile width and height; none when not above 0
+  int32_t NX = 0, NY = 0;      // whole tiles across and down
+  int32_t RemW = 0, RemH = 0;  // the cut tile's width and height (may be 0)
   bool Tiles() const { return TW > 0 && TH > 0; }
 };
 

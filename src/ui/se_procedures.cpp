@@ -30,7 +30,8 @@ bool TilePicInRect(const TRect& Rect, int32_t PicIndex) {
   const int64_t cutX = Rect.Left + int64_t{w} * nx;
   const int64_t cutY = Rect.Top + int64_t{h} * ny;
   for (int32_t i = i0; i < i1; ++i) {
-    for (int32_t j = j0; j < j1; ++j) draw(Rect.Left + int64_t{w} * i, Rect.Top + int64_t{h} * j, w, h);
+    for (int32_t j = j0; j < j1; ++j)
+      draw(Rect.Left + int64_t{w} * i, Rect.Top + int64_t{h} * j, w, h);
   }
   if (restW > 0) {
     for (int32_t j = j0; j < j1; ++j) draw(cutX, Rect.Top + int64_t{h} * j, restW, h);

@@ -15,8 +15,9 @@ bool TilePicInRect(const TRect& Rect, int32_t PicIndex);
 // The chat emoticon codes, tried in this order; code n (1-based) is drawn with the picture
 // "icon_expre_" followed by n.
 inline constexpr std::array<std::string_view, 31> kEmoticonCodes = {
-    "@|", ":$", ">|", "-\"", "XD", "TT", ":D", ":S", "==", "8D", "%#", "8(", ":)", "^T", ">@", ":(",
-    ":!", "JL", "8o", ":[", ":m", ":o", "|T", "\"_", "*:", "j-", ":P", "|E", "zZ", "@#", "-P"};
+    "@|", ":$",  ">|", "-\"", "XD", "TT", ":D", ":S", "==", "8D", "%#",
+    "8(", ":)",  "^T", ">@",  ":(", ":!", "JL", "8o", ":[", ":m", ":o",
+    "|T", "\"_", "*:", "j-",  ":P", "|E", "zZ", "@#", "-P"};
 
 // The number (1..31) of the emoticon code that starts at the 1-based position From of Text,
 // 0 when none does or when From is not below the text's length.

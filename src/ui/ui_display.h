@@ -42,8 +42,7 @@ TPoint ScreenLimit();
 
 // Of the tiles i = 0 .. Count - 1 that start at Start + i * Step, the first and the one after
 // the last that reach into 0 .. Limit - 1; (0, 0) when Step or Count is not above 0.
-std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count,
-                                         int32_t Limit);
+std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count, int32_t Limit);
 
 // Draws Source of a cache picture at (X, Y) of the back surface with the colour key; empty
 // pieces and missing pictures (-1) draw nothing.

@@ -57,8 +57,8 @@ TEST(ScreenCursorTable, StepsThroughTheAnimationAtItsTimes) {
     size_t step;
   };
   // Each step counts from when it was due; after a long pause the one due now shows.
-  const Tick ticks[] = {{1099, 0}, {1100, 1}, {1149, 1}, {1150, 2}, {1349, 2}, {1350, 0},
-                        {1450, 1}, {3000, 1}, {3049, 1}, {3050, 2}};
+  const Tick ticks[] = {{1099, 0}, {1100, 1}, {1149, 1}, {1150, 2}, {1349, 2},
+                        {1350, 0}, {1450, 1}, {3000, 1}, {3049, 1}, {3050, 2}};
   for (const Tick& t : ticks) {
     table.Show(5, t.at);
     EXPECT_EQ(table.CurrentStep(), t.step) << t.at;

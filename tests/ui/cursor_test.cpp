@@ -51,8 +51,8 @@ TEST(CursorKinds, EachKindSelectsItsScreenCursor) {
     int32_t shown;
   };
   // Over the world, from the cursor 2 of a kind-2 start.
-  const Case cases[] = {{0, false, 12}, {0, true, 9}, {1, false, 1},   {8, false, 8},
-                        {9, false, 2},  {12, false, 2}, {10, false, 10}, {13, false, 13},
+  const Case cases[] = {{0, false, 12},  {0, true, 9},    {1, false, 1},   {8, false, 8},
+                        {9, false, 2},   {12, false, 2},  {10, false, 10}, {13, false, 13},
                         {18, false, 18}, {99, false, 99}, {19, false, 2},  {-5, false, 2}};
   for (const Case& c : cases) {
     CursorScreen s;
@@ -100,7 +100,9 @@ TEST(CursorHover, HomeFurnitureRules) {
   const TSe_GrBasic* occupied = nullptr;
   const TSe_GrBasic* ownersSeat = nullptr;
   s.h.ui.Neighbours.PlayerOccupiesUtensil = [&](const TSe_GrBasic* w) { return w == occupied; };
-  s.h.ui.Neighbours.HomeOwnerOccupiesUtensil = [&](const TSe_GrBasic* w) { return w == ownersSeat; };
+  s.h.ui.Neighbours.HomeOwnerOccupiesUtensil = [&](const TSe_GrBasic* w) {
+    return w == ownersSeat;
+  };
   s.h.mouseInfo.SetCursorState(5);
   ASSERT_EQ(s.ShownAt(600, 500), 5);
   occupied = s.button;
@@ -186,7 +188,7 @@ TEST(CursorFiles, LoadedIntoTheTableEachFileOnceAMissingOneLoggedOnce) {
   ErrorLog = &log;
   ASSERT_TRUE(uipics::WriteSampleCursors(folder.path()));
   std::filesystem::remove(folder.path() / "cursor" / "cursor4.ani");  // numbers 2 and 5
-  folder.Write("cursor/cursor6.ani", "RIFF");                          // number 7, refused
+  folder.Write("cursor/cursor6.ani", "RIFF");                         // number 7, refused
   {
     UIHarness h;
     h.cursor.LoadCursors();

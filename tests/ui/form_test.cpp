@@ -172,8 +172,8 @@ TEST(FormToggle, TheScene10701KeepsTheWindowAsItIs) {
   auto& w = h.OpenWindow<TSe_Form>({0, 0, 100, 100});
   w.ToggleVisible();
   EXPECT_TRUE(w.Visible);
-  EXPECT_EQ(notices, (std::vector<std::pair<std::string, uint32_t>>{
-                         {"在此地本功能暫時無法使用"_b5, 1200}}));
+  EXPECT_EQ(notices,
+            (std::vector<std::pair<std::string, uint32_t>>{{"在此地本功能暫時無法使用"_b5, 1200}}));
   auto& fixed = h.OpenWindow<TSe_FixedForm>({200, 0, 300, 100});
   fixed.ToggleVisible();
   EXPECT_FALSE(fixed.Visible);

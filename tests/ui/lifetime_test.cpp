@@ -368,10 +368,10 @@ TEST(WidgetLifetime, WidgetsFreeingTheirWindowFromTheirOwnHandlers) {
     return w;
   };
   const Case cases[] = {
-      {"skinned button, click", [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); },
-       kMouseLeft, false},
-      {"skinned button, press", [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); },
-       kMouseLeft, true},
+      {"skinned button, click",
+       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); }, kMouseLeft, false},
+      {"skinned button, press",
+       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); }, kMouseLeft, true},
       {"toggle button, click",
        [&](TSe_Form& f) {
          auto* b = TSe_GrBasic::Create<TSe_FixedButton>(f);
@@ -380,7 +380,8 @@ TEST(WidgetLifetime, WidgetsFreeingTheirWindowFromTheirOwnHandlers) {
        },
        kMouseLeft, false},
       {"fixed button, press",
-       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_FixedButton>(f)); }, kMouseLeft, true},
+       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_FixedButton>(f)); }, kMouseLeft,
+       true},
       {"slider, press",
        [&](TSe_Form& f) {
          auto* bar = TSe_GrBasic::Create<TSe_ProcessBar>(f);

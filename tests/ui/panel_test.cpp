@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     Panel, NineSlice,
     ::testing::Values(
         // Borders 6 on a 30-wide skin: 18-wide tiles; 88 inside = 4 tiles and 16 pixels.
-        NineSliceCase{"four tiles and a 16-pixel remainder", 100, 40, 0, {56, 74, 92, 110, 128}, 144},
+        NineSliceCase{
+            "four tiles and a 16-pixel remainder", 100, 40, 0, {56, 74, 92, 110, 128}, 144},
         NineSliceCase{"an inner width under one tile: the remainder only", 20, 40, 0, {56}, 64},
         NineSliceCase{"inner width of whole tiles: no remainder", 48, 70, 0, {56, 74}, 92},
         NineSliceCase{"hover row", 100, 40, 1, {56, 74, 92, 110, 128}, 144},
@@ -254,10 +255,10 @@ TEST(ComponentSounds, PressAndReleaseByTheComponentsSwitches) {
       {"left press sound", kMouseLeft, 0, false, false, false, false, {press}, {}},
       {"press sound 255 is silent", kMouseLeft, 255, false, false, false, false, {}, {}},
       {"sound on release", kMouseLeft, 0, true, false, false, false, {}, {release}},
-      {"sound on release whatever PressSound", kMouseLeft, 255, true, false, false, false, {}, {release}},
+      {"release sound, PressSound 255", kMouseLeft, 255, true, false, false, false, {}, {release}},
       {"right: silent by default", kMouseRight, 0, false, false, false, false, {}, {}},
       {"right press sound", kMouseRight, 0, false, true, false, false, {press}, {}},
-      {"right release sound needs both switches", kMouseRight, 0, false, false, true, false, {}, {}},
+      {"right release needs both", kMouseRight, 0, false, false, true, false, {}, {}},
       {"right sound on release", kMouseRight, 0, false, true, true, true, {}, {release}},
   };
   for (const Case& c : cases) {

@@ -40,8 +40,7 @@ TEST(TilePicInRect, WholeTilesThenTheCutColumnRowAndCorner) {
   const auto piece = [&](int32_t x, int32_t y, int32_t w, int32_t hgt) {
     for (int32_t py = 0; py < hgt; ++py) {
       for (int32_t px = 0; px < w; ++px) {
-        expected.Fill({x + px, y + py, x + px + 1, y + py + 1},
-                      UIHarness::PixelOf(At(px, py)));
+        expected.Fill({x + px, y + py, x + px + 1, y + py + 1}, UIHarness::PixelOf(At(px, py)));
       }
     }
   };
@@ -65,13 +64,11 @@ TEST(MatchEmoticonCode, FindsTheFirstCodeOfTheTableAtAPosition) {
     int32_t code;
   };
   const Case cases[] = {
-      {"abc:)", 4, 13},     // characters 4 and 5
-      {"abc:)", 5, 0},      // from the text's length
-      {"abc:)", 6, 0},      {"abc:)", 0, 0},  {"abc:)", -3, 0},
-      {"@|", 1, 1},         {"-P", 1, 31},    {"\"_x", 1, 24},
-      {"-\"", 1, 4},        {"::)", 1, 0},    {"zZzZ", 3, 29},
-      {":-", 1, 0},         {"", 1, 0},
-      {"你:D"_b5, 3, 7},  // after a double-byte character
+      {"abc:)", 4, 13},  // characters 4 and 5
+      {"abc:)", 5, 0},   // from the text's length
+      {"abc:)", 6, 0},  {"abc:)", 0, 0},   {"abc:)", -3, 0}, {"@|", 1, 1},    {"-P", 1, 31},
+      {"\"_x", 1, 24},  {"-\"", 1, 4},     {"::)", 1, 0},    {"zZzZ", 3, 29}, {":-", 1, 0},
+      {"", 1, 0},       {"你:D"_b5, 3, 7},  // after a double-byte character
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MatchEmoticonCode(c.text, c.from), c.code) << c.text << " from " << c.from;

@@ -42,7 +42,8 @@ TEST(ProgressBar, LengthFollowsTheValue) {
   EXPECT_EQ(s.bar->Name, "TSe_Component");
   EXPECT_EQ(s.bar->PressSound, 255);
   EXPECT_EQ(s.bar->BarRange, 200);
-  const std::pair<int32_t, int32_t> cases[] = {{50, 108}, {0, 8}, {100, 208}, {150, 308}, {-10, -12}};
+  const std::pair<int32_t, int32_t> cases[] = {
+      {50, 108}, {0, 8}, {100, 208}, {150, 308}, {-10, -12}};
   for (auto [value, length] : cases) {
     s.bar->SetPosition(value);
     EXPECT_EQ(s.bar->BarLength, length) << value;
@@ -138,7 +139,8 @@ uint32_t TrackRgb(int part) {
   return 0x304050 + 0x201008 * static_cast<uint32_t>(part);
 }
 uint32_t BarRgb(int part, int version) {
-  return 0x602010 + 0x180C04 * static_cast<uint32_t>(part) + 0x000038 * static_cast<uint32_t>(version);
+  return 0x602010 + 0x180C04 * static_cast<uint32_t>(part) +
+         0x000038 * static_cast<uint32_t>(version);
 }
 int PartAlong(int32_t along, int32_t size, int32_t end) {
   return along < end ? 0 : along < size - end ? 1 : 2;
@@ -156,7 +158,8 @@ void AddBarPictures(UIHarness& h, bool vertical) {
         const int32_t along = vertical ? y : x;
         const int version = (vertical ? x : y) / acrossSize;
         const int part = PartAlong(along, alongSize, end);
-        pixels[static_cast<size_t>(y) * w + x] = part == 1 && along == end ? kWhite : rgb(part, version);
+        pixels[static_cast<size_t>(y) * w + x] =
+            part == 1 && along == end ? kWhite : rgb(part, version);
       }
     }
     h.AddPicture(name, w, ht, pixels);

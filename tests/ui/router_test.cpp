@@ -68,8 +68,8 @@ TEST(Router, ScriptedSequenceReachesTheRightWidgets) {
   s.h.Type("x");
   EXPECT_FALSE(s.h.Wheel(false));
   // A press on a component brings its window to the top.
-  EXPECT_EQ(s.log, (Log{"list.SetActive(0)", "list.MouseDown", "window.SetActive(1)", "list.MouseUp",
-                        "list.KeyDown:40", "list.KeyUp:40", "list.WheelDown"}));
+  EXPECT_EQ(s.log, (Log{"list.SetActive(0)", "list.MouseDown", "window.SetActive(1)",
+                        "list.MouseUp", "list.KeyDown:40", "list.KeyUp:40", "list.WheelDown"}));
 
   // Over nothing: the world gets the press.
   s.Hover(700, 500);

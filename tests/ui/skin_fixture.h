@@ -12,7 +12,17 @@
 namespace ui_test {
 
 // Slices of a nine-slice skin, row by row.
-enum Slice : int { kTopLeft, kTop, kTopRight, kLeft, kCentre, kRight, kBottomLeft, kBottom, kBottomRight };
+enum Slice : int {
+  kTopLeft,
+  kTop,
+  kTopRight,
+  kLeft,
+  kCentre,
+  kRight,
+  kBottomLeft,
+  kBottom,
+  kBottomRight
+};
 
 inline uint32_t SliceRgb(int slice, int row) {
   return static_cast<uint32_t>(slice * 24 + 40) << 16 | static_cast<uint32_t>(row * 72 + 40) << 8 |
@@ -45,7 +55,8 @@ inline int32_t AddSkin(testing_support::UIHarness& h, const std::string& name, c
     for (int32_t y = 0; y < s.height; ++y) {
       for (int32_t x = 0; x < s.width; ++x) {
         const int slice = SliceAt(s, x, y);
-        const bool markColumn = (slice == kTop || slice == kBottom || slice == kCentre) && x == s.left;
+        const bool markColumn =
+            (slice == kTop || slice == kBottom || slice == kCentre) && x == s.left;
         const bool markRow = (slice == kLeft || slice == kRight || slice == kCentre) && y == s.top;
         rgb.push_back(markColumn || markRow ? kMarkRgb : SliceRgb(slice, row));
       }

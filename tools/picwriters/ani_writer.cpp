@@ -119,7 +119,8 @@ std::string MakeAniCursor(const AniSpec& spec) {
 
   std::string frames = "fram";
   TByteWriter f(frames);
-  for (const platform::CursorFrame& frame : spec.frames) PutChunk(f, "icon", CursorResource(frame, spec.bitCount));
+  for (const platform::CursorFrame& frame : spec.frames)
+    PutChunk(f, "icon", CursorResource(frame, spec.bitCount));
 
   std::string body = "ACON";
   TByteWriter b(body);

@@ -49,8 +49,9 @@ std::string DeclaringSize(std::string jpeg, int width, int height);
 
 // An animated cursor file (RIFF "ACON"). Each frame (straight 0xAARRGGBB pixels, alpha 0
 // transparent, and the hot spot) is a cursor resource of one bitmap of `bitCount` bits (32
-// with alpha; 24; or 8 with a palette of the frame's colours) and its mask. Without `sequence` the steps are the frames in order; without `rates` every step
-// lasts `displayRate` sixtieths of a second.
+// with alpha; 24; or 8 with a palette of the frame's colours) and its mask. Without `sequence` the
+// steps are the frames in order; without `rates` every step lasts `displayRate` sixtieths of a
+// second.
 struct AniSpec {
   std::vector<platform::CursorFrame> frames;
   std::vector<uint32_t> sequence;

@@ -74,8 +74,8 @@ class Canvas {
 uint32_t Shade(uint32_t base, int32_t part, int32_t parts) {
   const int32_t lift = parts > 1 ? part * 96 / (parts - 1) : 0;
   const auto channel = [lift](uint32_t v) { return std::min<uint32_t>(v + lift, 255); };
-  uint32_t rgb = channel(base >> 16 & 0xFF) << 16 | channel(base >> 8 & 0xFF) << 8 |
-                 channel(base & 0xFF);
+  uint32_t rgb =
+      channel(base >> 16 & 0xFF) << 16 | channel(base >> 8 & 0xFF) << 8 | channel(base & 0xFF);
   if (rgb == 0x00FF00) rgb = 0x10FF10;
   return rgb;
 }
@@ -84,7 +84,8 @@ uint32_t BaseColour(const std::string& name) {
   uint32_t hash = 2166136261u;
   for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
   // Middle tones, so that the lighter shades and the dark labels both show.
-  return (0x40 + (hash & 0x7F)) << 16 | (0x30 + (hash >> 8 & 0x5F)) << 8 | (0x40 + (hash >> 16 & 0x7F));
+  return (0x40 + (hash & 0x7F)) << 16 | (0x30 + (hash >> 8 & 0x5F)) << 8 |
+         (0x40 + (hash >> 16 & 0x7F));
 }
 
 // The slices of one nine-slice row.

@@ -22,7 +22,7 @@ enum class TCut : uint8_t {
 
 struct TNamedPicture {
   std::string Name;
-  int32_t Width = 0;   // the whole picture
+  int32_t Width = 0;  // the whole picture
   int32_t Height = 0;
   TCut Cut = TCut::Plain;
   int32_t Parts = 1;
