@@ -517,6 +517,10 @@ class TSe_WindowOf : public Base {
   void FinishRender(TSe_HInputDevice& Input);
 };
 
+// Its members are made once, for the two windows, in se_UI.cpp.
+extern template class TSe_WindowOf<TSe_panel>;
+extern template class TSe_WindowOf<TSe_Component>;
+
 // The skinned window: kept on the screen, docked at the bottom edge by the right button.
 class TSe_Form : public TSe_WindowOf<TSe_panel> {
  public:
@@ -561,9 +565,6 @@ class TSe_FixedForm : public TSe_WindowOf<TSe_Component> {
  private:
   void ClampWhileDragged();
 };
-
-extern template class TSe_WindowOf<TSe_panel>;
-extern template class TSe_WindowOf<TSe_Component>;
 
 // A value between 0 and a maximum shown as a bar growing in a track (the widget's own
 // picture: an end piece at each end and a tiled middle); the bar comes from a second picture
