@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cursors.h"
+
 namespace platform {
 
 inline constexpr int kFrameWidth = 800;
@@ -36,6 +38,8 @@ class Display {
 
   // Called from PumpEvents when the user asks to close the window.
   std::function<void()> OnCloseRequest;
+  // The screen cursor table; a window shows the selected cursor, headless only records it.
+  ScreenCursorTable Cursors;
 
  protected:
   // Shows kFrameWidth x kFrameHeight pixels of row pitch kFramePitch.

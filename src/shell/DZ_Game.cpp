@@ -26,6 +26,7 @@
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
 
@@ -35,7 +36,6 @@ uint16_t HalfScreenWidth = 0;
 uint16_t HalfScreenHeight = 0;
 uint16_t* FrameBuffer = nullptr;
 uint16_t* StillBuffer = nullptr;
-uint32_t FrameStamp = 0;
 platform::TDateTime FrameNow = 0;
 uint8_t Display555 = 0;
 TSe_HInputDevice* InputDevice = nullptr;
@@ -204,11 +204,7 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   CreatePictureCache();
   LoadLoadingScreenPictures();
 
-  inputDevice_ = std::make_unique<TSe_HInputDevice>();
-  InputDevice = inputDevice_.get();
-  uiHandler_ = std::make_unique<TSe_UIHandler>(*inputDevice_);
-  UIHandler = uiHandler_.get();
-  uiHandler_->Neighbours.MemoryMode = [this] { return static_cast<int>(MemoryMode); };
+  CreateToolkit();
 
   for (const char* name : {"MiniMap_1", "MiniMap_2", "MiniMap_3", "MiniMap_4", "MiniMap_5"}) {
     CachePicDB->LoadBmpFile("pic\\", name, true, 0);
@@ -312,6 +308,29 @@ void TForm1::SetUpToolkitDisplay() {
   picDisplay_ = TPicDisplay{&backSurface_, kFreeVideoBytes};
 }
 
+void TForm1::CreateToolkit() {
+  inputDevice_ = std::make_unique<TSe_HInputDevice>();
+  InputDevice = inputDevice_.get();
+  uiHandler_ = std::make_unique<TSe_UIHandler>(*inputDevice_);
+  UIHandler = uiHandler_.get();
+  TSe_UINeighbours& neighbours = uiHandler_->Neighbours;
+  neighbours.MemoryMode = [this] { return static_cast<int>(MemoryMode); };
+  neighbours.PlaySoundFile = [this](const std::string& file) {
+    if (Hooks.PlaySoundFile) Hooks.PlaySoundFile(file);
+  };
+  neighbours.PlayerScene = [this] { return Hooks.PlayerScene ? Hooks.PlayerScene() : 0; };
+  neighbours.InGame = [this] { return ctrl_ && ctrl_->InGame != 0; };
+  fMouse_ = std::make_unique<TfMouse>(&neighbours);
+  fMouse = fMouse_.get();
+  mouseInfo_ = std::make_unique<TMouseInfo>(&neighbours);
+  MouseInfo = mouseInfo_.get();
+  InstallCursorStep(*uiHandler_, *mouseInfo_);
+  // The resource loader's step, here until the loader makes it.
+  cursor_ = std::make_unique<Tjo_Cursor>(display_->Cursors, *mouseInfo_, neighbours);
+  joCursor = cursor_.get();
+  cursor_->LoadCursors();
+}
+
 void TForm1::CreatePictureCache() {
   if (CachePicDB) return;
   pictures_ = std::make_unique<TSe_CachePicDB>();
@@ -403,11 +422,18 @@ void TForm1::FormDestroy() {
   FConnect = nullptr;
   connect_.reset();
   FreeLoaderObjects();
-  // The registry's windows let go of the router before the router goes.
+  joCursor = nullptr;
+  cursor_.reset();
+  // The registry's windows let go of the router before the router goes; the registry's
+  // cursor step goes with it, before the mouse objects.
   UIHandler = nullptr;
   uiHandler_.reset();
   InputDevice = nullptr;
   inputDevice_.reset();
+  MouseInfo = nullptr;
+  mouseInfo_.reset();
+  fMouse = nullptr;
+  fMouse_.reset();
   if (Hooks.FreeSound) Hooks.FreeSound();
   FrameBuffer = nullptr;
   frameBuffer_.reset();
@@ -594,6 +620,9 @@ void TForm1::AddShellPhases() {
     uiHandler_->ProcessAll();
     uiHandler_->DrawAll();
   });
+  Frame.Add(P::kLoginSound, [this] {
+    if (cursor_) cursor_->Update();
+  });
   Frame.Add(P::kLoginPresent, [this] { FlipDisplay(); });
 
   Frame.Add(P::kGameTimers, [this] { SetSystemVolume(2); });
@@ -613,6 +642,9 @@ void TForm1::AddShellPhases() {
     if (!(Hooks.InFight && Hooks.InFight())) AboutTest();
   });
   Frame.Add(P::kWindows, [this] { uiHandler_->DrawAll(); });
+  Frame.Add(P::kCursor, [this] {
+    if (cursor_) cursor_->Update();
+  });
   Frame.Add(P::kPresent, [this] { FlipDisplay(); });
 }
 

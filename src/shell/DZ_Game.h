@@ -24,6 +24,7 @@
 #include "platform/periodic_timer.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Loader.h"
+#include "ui/ui_frame.h"
 
 class TCY_WmgData;
 class TFCtrl;
@@ -32,6 +33,9 @@ class TDebugMemo;
 class TGround;
 class TSe_HInputDevice;
 class TSe_UIHandler;
+class TfMouse;
+class TMouseInfo;
+class Tjo_Cursor;
 
 // Private messages of the main form.
 inline constexpr uint32_t kMsgCloseGame = 0x8001;
@@ -72,9 +76,8 @@ extern uint16_t* FrameBuffer;
 TDrawTarget FrameTarget();
 // A frozen copy of a frame while a transition or a held picture is shown; null otherwise.
 extern uint16_t* StillBuffer;
-// Milliseconds (tick count) and date-time taken once per frame; animations time themselves
-// from these.
-extern uint32_t FrameStamp;
+// The date-time taken once per frame (the tick count is the toolkit's FrameStamp);
+// animations time themselves from these.
 extern platform::TDateTime FrameNow;
 // 1 when the display's 16-bit format is 5-5-5; ours is always 5-6-5.
 extern uint8_t Display555;
@@ -130,6 +133,9 @@ struct TFormHooks {
   // The map's view position (its top-left map point on the screen).
   std::function<void(int32_t& x, int32_t& y)> MapView;
   TTestDrawingHooks TestDrawing;
+  // Plays a sound file named relative to the program folder; the windows' click sounds and
+  // Esc go through it.
+  std::function<void(const std::string& FileName)> PlaySoundFile;
 };
 
 class TForm1 {
@@ -321,6 +327,7 @@ class TForm1 {
   void MakeLoaderEntry(const TLoaderWindow& entry, int occurrence);
   void CreateLoaderWindows();
   void FreeLoaderObjects();
+  void CreateToolkit();
 
   TDisplayFactory displayFactory_;
   std::unique_ptr<platform::Display> display_;
@@ -330,6 +337,9 @@ class TForm1 {
   std::unique_ptr<TSe_CachePicDB> pictures_;
   std::unique_ptr<TSe_HInputDevice> inputDevice_;
   std::unique_ptr<TSe_UIHandler> uiHandler_;
+  std::unique_ptr<TfMouse> fMouse_;
+  std::unique_ptr<TMouseInfo> mouseInfo_;
+  std::unique_ptr<Tjo_Cursor> cursor_;
   std::unique_ptr<uint16_t[]> frameBuffer_;
   std::unique_ptr<uint16_t[]> stillBuffer_;
   std::array<std::unique_ptr<uint16_t[]>, kTileCount> tiles_;

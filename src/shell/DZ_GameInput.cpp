@@ -2,6 +2,7 @@
 
 #include "shell/DZ_Game.h"
 #include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
 #include "ui/se_UI.h"
 
 namespace {
@@ -16,15 +17,21 @@ bool Ready() {
 }  // namespace
 
 void TFormInput::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (Ready()) InputDevice->MouseDown(Button, Shift, X, Y, false);
+  if (!Ready()) return;
+  MouseObjectsPressed(X, Y, Shift);
+  InputDevice->MouseDown(Button, Shift, X, Y, false);
 }
 
 void TFormInput::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
-  if (Ready()) InputDevice->MouseUp(Button, Shift, X, Y);
+  if (!Ready()) return;
+  InputDevice->MouseUp(Button, Shift, X, Y);
+  MouseObjectsReleased(Shift);
 }
 
 void TFormInput::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
-  if (Ready()) InputDevice->MouseMove(Shift, X, Y);
+  if (!Ready()) return;
+  MouseObjectsMoved(X, Y);
+  InputDevice->MouseMove(Shift, X, Y);
 }
 
 void TFormInput::Click() {

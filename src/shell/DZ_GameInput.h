@@ -1,8 +1,9 @@
 #pragma once
-// The main form's input handlers as the display's input adapter calls them. Until the world
-// takes input, every event goes to the windows through the input router; a press that no
-// window takes goes nowhere. Esc first closes the top closable window. Until the loader has
-// finished (FormReady) every event is dropped.
+// The main form's input handlers as the display's input adapter calls them. Until the loader
+// has finished (FormReady) every event is dropped. The mouse objects learn the point and the
+// held button first; until the world takes input, every event then goes to the windows
+// through the input router, and a press that no window takes goes nowhere. Esc first closes
+// the top closable window.
 #include "platform/sdl/sdl_input.h"
 
 class TFormInput final : public platform::FormInput {

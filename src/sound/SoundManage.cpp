@@ -220,6 +220,7 @@ void InstallSound(TForm1& Form) {
   Form.Hooks.FreeSound = FreeSound;
   Form.Hooks.StartLoginMusic = StartLoginMusic;
   Form.Hooks.CheckStartMusic = CheckStartMusic;
+  Form.Hooks.PlaySoundFile = [](const std::string& FileName) { PlaySoundFile(FileName); };
   // The first of the game screens' timers.
   Form.Frame.AddFirst(TFramePhase::kGameTimers, [] {
     if (SoundReady == 1 && Sound) Sound->NudgeVolumes();

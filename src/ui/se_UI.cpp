@@ -1,12 +1,17 @@
 #include "ui/se_UI.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <exception>
 #include <utility>
 #include <vector>
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "platform/clock.h"
+#include "support/big5_literal.h"
+#include "support/elapsed_time.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -37,6 +42,8 @@ std::vector<std::unique_ptr<TSe_GrBasic>>& Retired() {
 }
 
 }  // namespace
+
+uint32_t FrameStamp = 0;
 
 // ---------------------------------------------------------------------------------------------
 // Lifetime
@@ -197,6 +204,10 @@ void TSe_GrBasic::Render(TSe_HInputDevice& Input) {
   }
   Focused = Input.FFocusedObject == this;
   Draw();
+  RenderChildren(Input);
+}
+
+void TSe_GrBasic::RenderChildren(TSe_HInputDevice& Input) {
   // Last to first: the child added first is drawn last, on top, and is hit last. A child
   // may take siblings out while it renders, so the list is looked at afresh each time.
   for (size_t i = Children.size(); i-- > 0;) {
@@ -372,13 +383,167 @@ void TSe_GrBasic::Fire(const TNotifyEvent& Event, const TTagEvent& TagEvent) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Components and windows
+// Drawing helpers of the component classes
+
+namespace {
+
+constexpr int32_t kTitleStripHeight = 24;
+constexpr int32_t kFarOffScreen = 1 << 20;
+
+// A tile cut to its first Size columns (or rows, downwards).
+TRect CutTile(const TRect& Tile, int32_t Size, bool Downwards) {
+  TRect cut = Tile;
+  if (Downwards) {
+    cut.Bottom = cut.Top + Size;
+  } else {
+    cut.Right = cut.Left + Size;
+  }
+  return cut;
+}
+
+// The caption at (CaptionX, CaptionY) of the parent, in the widget's colours, with the
+// normal glyphs whatever the cell size, wrapped at the widget's width.
+void DrawCaption(const TSe_GrBasic& Widget, TPoint Origin, int32_t LineHeight, uint8_t Style) {
+  if (UIDisplay.BackSurface == nullptr) return;
+  TTextStyle style;
+  style.Foreground = Widget.TextColor;
+  style.Background = Widget.ShadowColor;
+  style.Effect = Style;
+  style.WrapWidth = Widget.Width;
+  style.LineHeight = LineHeight;
+  DrawText(*UIDisplay.BackSurface, Origin.X + Widget.CaptionX, Origin.Y + Widget.CaptionY,
+           Widget.Caption, style);
+}
+
+// Centres a caption cell of CharWidth x CharHeight a byte on the widget, halves rounded
+// towards zero.
+void CentreCaptionOn(TSe_GrBasic& Widget, int32_t CharWidth, int32_t CharHeight) {
+  const int64_t textWidth = static_cast<int64_t>(Widget.Caption.size()) * CharWidth;
+  Widget.CaptionY = Widget.Top + (Widget.Height - CharHeight) / 2;
+  Widget.CaptionX = static_cast<int32_t>(Widget.Left + (Widget.Width - textWidth) / 2);
+}
+
+// The caption cell of a font size; other sizes keep the cell.
+void CaptionCell(uint8_t Size, int32_t& CharWidth, int32_t& CharHeight) {
+  switch (Size) {
+    case 0:
+      CharWidth = 8;
+      CharHeight = 15;
+      break;
+    case 1:
+      CharWidth = 10;
+      CharHeight = 19;
+      break;
+    case 2:
+      CharWidth = 12;
+      CharHeight = 24;
+      break;
+    default:
+      break;
+  }
+}
+
+// An icon centred on the widget: at Origin + the widget's centre - half the icon, halves
+// rounded down.
+void DrawCentredIcon(const TSe_GrBasic& Widget, TPoint Origin, int32_t Pic, const TRect& Source) {
+  const int32_t width = Source.Right - Source.Left;
+  const int32_t height = Source.Bottom - Source.Top;
+  DrawPicPiece(Pic, Source, Origin.X + Widget.GetCentreX() - (width >> 1),
+               Origin.Y + Widget.GetCentreY() - (height >> 1));
+}
+
+void ActivateSelf(TSe_Component& Window, bool Flag) {
+  if (Window.Handler != nullptr) Window.Handler->Activate(&Window, Flag);
+}
+
+// A fractional result as the 32-bit integer its truncation gives, held to the type's range.
+int32_t TruncToInt(double Value) {
+  if (!(Value == Value)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(Value), double{INT32_MIN}, double{INT32_MAX}));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TSe_Component
 
 TSe_Component::TSe_Component() {
   Name = "TSe_Component";
 }
 
 void TSe_Component::SetActive(bool) {}
+
+void TSe_Component::HitAndFocus(TSe_HInputDevice& Input) {
+  if (HitTest(Input.MouseX, Input.MouseY)) Input.FStopObject = this;
+  if (!IsBlockedByModal()) Focused = Input.FFocusedObject == this;
+}
+
+void TSe_Component::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  HitAndFocus(Input);
+  Draw();
+  RenderChildrenGuarded(Input);
+}
+
+void TSe_Component::RenderChildrenGuarded(TSe_HInputDevice& Input) {
+  try {
+    RenderChildren(Input);
+  } catch (const std::exception&) {
+    // A failing child ends this component's pass; the registry goes on with other windows.
+  }
+}
+
+void TSe_Component::DrawHint() {
+  if (Handler != nullptr && TSe_UINeighbours::Ask(Handler->Neighbours.IsStallHeldItem, this)) {
+    return;
+  }
+  TSe_GrBasic::DrawHint();
+}
+
+void TSe_Component::PlaySound(const char* FileName) const {
+  if (Handler != nullptr && Handler->Neighbours.PlaySoundFile) {
+    Handler->Neighbours.PlaySoundFile(FileName);
+  }
+}
+
+void TSe_Component::ActivateRoot() {
+  if (IsBlockedByModal()) return;
+  if (auto* root = dynamic_cast<TSe_Component*>(GetRootWindow())) root->SetActive(true);
+}
+
+void TSe_Component::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  // The handlers may let go of this widget: it stays in memory until this call has
+  // returned, but does nothing more.
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_GrBasic::MouseDown(Shift, X, Y);
+  if (self == nullptr || !CanFireEvents()) return;
+  ActivateRoot();
+  if (PressSound != 255 && !SoundOnRelease) PlaySound(kPressSoundFile);
+}
+
+void TSe_Component::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_GrBasic::MouseUp(Shift, X, Y);
+  if (self != nullptr && SoundOnRelease) PlaySound(kReleaseSoundFile);
+}
+
+void TSe_Component::RightMouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_GrBasic::RightMouseDown(Shift, X, Y);
+  if (self == nullptr || !CanFireEvents()) return;
+  ActivateRoot();
+  if (RightPressSound && !RightSoundOnRelease) PlaySound(kPressSoundFile);
+}
+
+void TSe_Component::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_GrBasic::RightMouseUp(Shift, X, Y);
+  if (self != nullptr && RightReleaseSound && RightSoundOnRelease) PlaySound(kReleaseSoundFile);
+}
 
 void TSe_Component::SetHandler(TSe_UIHandler* AHandler) {
   SetHandlerInTree(*this, AHandler);
@@ -407,62 +572,749 @@ TSe_GrBasic* TSe_Component::GetFocusChild() {
   return this;
 }
 
+// ---------------------------------------------------------------------------------------------
+// TSe_panel
+
 TSe_panel::TSe_panel() {
   Name = "panel";
 }
 
-namespace {
-
-void ActivateSelf(TSe_Component& Window, bool Flag) {
-  if (Window.Handler != nullptr) Window.Handler->Activate(&Window, Flag);
+void TSe_panel::SetBorders(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom) {
+  BorderLeft = ALeft;
+  BorderTop = ATop;
+  BorderRight = ARight;
+  BorderBottom = ABottom;
 }
 
-void InitWindow(TSe_Component& Window) {
-  Window.Visible = false;
-  Window.CursorKind = 0;
-  Window.PressSound = 255;
+void TSe_panel::SetIcon(const std::string& PicName, int32_t ASrcX, int32_t ASrcY, int32_t AWidth,
+                        int32_t AHeight) {
+  IconIndex = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
+  IconSrcX = ASrcX;
+  IconSrcY = ASrcY;
+  IconWidth = AWidth;
+  IconHeight = AHeight;
+}
+
+TNineSlice TSe_panel::Slices(TPoint Origin) const {
+  TNineSlice s;
+  s.L = BorderLeft;
+  s.T = BorderTop;
+  s.R = BorderRight;
+  s.B = BorderBottom;
+  s.W = Width;
+  s.H = Height;
+  s.PX = Origin.X + Left;
+  s.PY = Origin.Y + Top;
+  s.SX = SrcX;
+  s.SW = SrcW;
+  s.SH = SrcH;
+  s.RY = SrcY + SkinRow() * SrcH;
+  s.TW = SrcW - s.L - s.R;
+  s.TH = SrcH - s.T - s.B;
+  const int32_t innerW = s.W - s.L - s.R;
+  const int32_t innerH = s.H - s.T - s.B;
+  if (s.TW > 0 && innerW > 0) {
+    s.NX = innerW / s.TW;
+    s.RemW = innerW % s.TW;
+  }
+  if (s.TH > 0 && innerH > 0) {
+    s.NY = innerH / s.TH;
+    s.RemH = innerH % s.TH;
+  }
+  return s;
+}
+
+void TSe_panel::DrawSkin(const TRect& Source, int32_t X, int32_t Y) const {
+  DrawPicPiece(PicIndex, Source, X, Y);
+}
+
+void TSe_panel::DrawIconRect(TPoint Origin, const TRect& Source) const {
+  if (IconIndex == -1) return;
+  DrawCentredIcon(*this, Origin, IconIndex, Source);
+}
+
+void TSe_panel::Draw() {
+  const TPoint origin = GetParentOrigin();
+  DrawCorners(origin);
+  DrawTopEdge(origin);
+  DrawBottomEdge(origin);
+  DrawLeftEdge(origin);
+  DrawRightEdge(origin);
+  DrawCentre(origin);
+  DrawIcon(origin);
+}
+
+void TSe_panel::DrawCorners(TPoint Origin) {
+  const TNineSlice s = Slices(Origin);
+  const int32_t right = s.SX + s.SW - s.R;
+  const int32_t bottom = s.RY + s.SH - s.B;
+  DrawSkin({s.SX, s.RY, s.SX + s.L, s.RY + s.T}, s.PX, s.PY);
+  DrawSkin({right, s.RY, s.SX + s.SW, s.RY + s.T}, s.PX + s.W - s.R, s.PY);
+  DrawSkin({right, bottom, s.SX + s.SW, s.RY + s.SH}, s.PX + s.W - s.R, s.PY + s.H - s.B);
+  DrawSkin({s.SX, bottom, s.SX + s.L, s.RY + s.SH}, s.PX, s.PY + s.H - s.B);
+}
+
+namespace {
+
+// One tiled edge: the whole tiles, then the tile cut to the remainder.
+void DrawEdge(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count, int32_t Step,
+              int32_t Remainder, bool Downwards) {
+  DrawPicRun(Pic, Tile, X, Y, Count, Downwards);
+  if (Remainder <= 0) return;
+  const int32_t at = Count * Step;
+  DrawPicPiece(Pic, CutTile(Tile, Remainder, Downwards), Downwards ? X : X + at,
+               Downwards ? Y + at : Y);
 }
 
 }  // namespace
 
-TSe_Form::TSe_Form() {
-  Name = "Form";
-  HoverStates = false;
-  InitWindow(*this);
+void TSe_panel::DrawTopEdge(TPoint Origin) {
+  const TNineSlice s = Slices(Origin);
+  if (!s.Tiles()) return;
+  DrawEdge(PicIndex, {s.SX + s.L, s.RY, s.SX + s.SW - s.R, s.RY + s.T}, s.PX + s.L, s.PY, s.NX,
+           s.TW, s.RemW, false);
 }
 
-void TSe_Form::Show() {
-  TSe_panel::Show();
+void TSe_panel::DrawBottomEdge(TPoint Origin) {
+  const TNineSlice s = Slices(Origin);
+  if (!s.Tiles()) return;
+  DrawEdge(PicIndex, {s.SX + s.L, s.RY + s.SH - s.B, s.SX + s.SW - s.R, s.RY + s.SH}, s.PX + s.L,
+           s.PY + s.H - s.B, s.NX, s.TW, s.RemW, false);
+}
+
+void TSe_panel::DrawLeftEdge(TPoint Origin) {
+  const TNineSlice s = Slices(Origin);
+  if (!s.Tiles()) return;
+  DrawEdge(PicIndex, {s.SX, s.RY + s.T, s.SX + s.L, s.RY + s.SH - s.B}, s.PX, s.PY + s.T, s.NY,
+           s.TH, s.RemH, true);
+}
+
+void TSe_panel::DrawRightEdge(TPoint Origin) {
+  const TNineSlice s = Slices(Origin);
+  if (!s.Tiles()) return;
+  DrawEdge(PicIndex, {s.SX + s.SW - s.R, s.RY + s.T, s.SX + s.SW, s.RY + s.SH - s.B},
+           s.PX + s.W - s.R, s.PY + s.T, s.NY, s.TH, s.RemH, true);
+}
+
+void TSe_panel::DrawCentre(TPoint Origin) {
+  const TNineSlice s = Slices(Origin);
+  if (!s.Tiles()) return;
+  const TRect tile{s.SX + s.L, s.RY + s.T, s.SX + s.SW - s.R, s.RY + s.SH - s.B};
+  const int32_t x0 = s.PX + s.L;
+  const int32_t y0 = s.PY + s.T;
+  const TPoint limit = ScreenLimit();
+  // Whole tiles column by column, each column a downward run.
+  const auto [first, end] = VisibleTiles(x0, s.TW, s.NX, limit.X);
+  for (int32_t i = first; i < end; ++i) DrawPicRun(PicIndex, tile, x0 + i * s.TW, y0, s.NY, true);
+  // The column of the remainder width, the row of the remainder height, and their corner.
+  const TRect column = CutTile(tile, s.RemW, false);
+  if (s.RemW > 0) DrawPicRun(PicIndex, column, x0 + s.NX * s.TW, y0, s.NY, true);
+  if (s.RemH > 0) {
+    DrawPicRun(PicIndex, CutTile(tile, s.RemH, true), x0, y0 + s.NY * s.TH, s.NX, false);
+    if (s.RemW > 0) {
+      DrawPicPiece(PicIndex, CutTile(column, s.RemH, true), x0 + s.NX * s.TW, y0 + s.NY * s.TH);
+    }
+  }
+}
+
+void TSe_panel::DrawIcon(TPoint Origin) {
+  DrawIconRect(Origin, Bounds(IconSrcX, IconSrcY, IconWidth, IconHeight));
+}
+
+void TSe_panel::Render(TSe_HInputDevice& Input) {
+  TSe_Component::Render(Input);
+  if (!Enabled || !HoverStates) return;
+  if (Input.FStopObject != this || IsBlockedByModal()) {
+    StateRow = 0;
+    Dragging = false;
+  } else if (StateRow != 2) {
+    StateRow = 1;
+  }
+}
+
+namespace {
+
+// A coordinate along the panel mapped into the skin: the near border as it lies, the tiled
+// band by the tile (false when the borders leave no tile), the far border from the skin's
+// far edge.
+bool MapIntoSkin(int32_t& V, int32_t Near, int32_t Far, int32_t Size, int32_t SrcSize) {
+  if (V <= Near) return true;
+  if (V <= Size - Far) {
+    const int32_t tile = SrcSize - Near - Far;
+    if (tile <= 0) return false;
+    V = Near + (V - Near) % tile;
+    return true;
+  }
+  V = V < Size ? V - (Size - Far) + SrcSize - Far : 0;
+  return true;
+}
+
+}  // namespace
+
+bool TSe_panel::HitTest(int32_t X, int32_t Y) {
+  const TRect r = GetScreenRect();
+  if (X < r.Left || X >= r.Right || Y < r.Top || Y >= r.Bottom) return false;
+  if (!PixelHit) return true;
+  if (PicIndex == -1 || CachePicDB == nullptr) return false;
+  int32_t x = X - r.Left;
+  int32_t y = Y - r.Top;
+  if (!MapIntoSkin(x, BorderLeft, BorderRight, Width, SrcW)) return false;
+  if (!MapIntoSkin(y, BorderTop, BorderBottom, Height, SrcH)) return false;
+  // From the picture's own corner: the source rectangle and the state row are not added.
+  return CachePicDB->IsPicPixel(PicIndex, x, y, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSe_Button
+
+TSe_Button::TSe_Button() {
+  SetBorders(4, 4, 4, 4);
+  Name = "button";
+}
+
+void TSe_Button::SetCaption(const std::string& Text) {
+  Caption = Text;
+  CentreCaption();
+}
+
+void TSe_Button::CentreCaption() {
+  CentreCaptionOn(*this, CharWidth, CharHeight);
+}
+
+void TSe_Button::SetFontSize(uint8_t Size) {
+  FontSize = Size;
+  CaptionCell(Size, CharWidth, CharHeight);
+}
+
+void TSe_Button::SetIconEx(const std::string& PicName, int32_t ASrcX, int32_t ASrcY, int32_t AWidth,
+                           int32_t AHeight, bool StateRows) {
+  SetIcon(PicName, ASrcX, ASrcY, AWidth, AHeight);
+  IconStateRows = StateRows;
+}
+
+void TSe_Button::Render(TSe_HInputDevice& Input) {
+  TSe_panel::Render(Input);
+  if (!Enabled) return;
+  if (Input.FStopObject != this || IsBlockedByModal()) {
+    ButtonState = StayDown ? 2 : 0;
+    PressedHere = false;
+  } else if (ButtonState != 2) {
+    ButtonState = StayDown ? 2 : 1;
+  }
+}
+
+void TSe_Button::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  if (!CanFireEvents() || !Enabled) return;
+  const TSe_WidgetRef<> self(this);
+  TSe_panel::MouseDown(Shift, X, Y);
+  if (self != nullptr && !IsBlockedByModal() && HitTest(X, Y)) {
+    ButtonState = 2;
+    PressedHere = true;
+  }
+}
+
+void TSe_Button::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  if (!CanFireEvents() || !Enabled || IsBlockedByModal() || !PressedHere) return;
+  TSe_panel::MouseUp(Shift, X, Y);
+  ButtonState = StayDown ? 2 : 1;
+}
+
+void TSe_Button::DrawCentre(TPoint Origin) {
+  TSe_panel::DrawCentre(Origin);
+  if (Caption.empty()) return;
+  CentreCaption();
+  DrawCaption(*this, Origin, CharHeight, TextStyle);
+}
+
+void TSe_Button::DrawIcon(TPoint Origin) {
+  const int32_t row = IconStateRows ? (IconDown ? 2 : ButtonState) : 0;
+  DrawIconRect(Origin, Bounds(IconSrcX, IconSrcY + IconHeight * row, IconWidth, IconHeight));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSe_FixedButton
+
+TSe_FixedButton::TSe_FixedButton() {
+  Name = "TSe_FixedButton";
+}
+
+void TSe_FixedButton::SetCaption(const std::string& Text) {
+  Caption = Text;
+  CentreCaption();
+}
+
+void TSe_FixedButton::CentreCaption() {
+  CentreCaptionOn(*this, CharWidth, CharHeight);
+}
+
+void TSe_FixedButton::SetFontSize(uint8_t Size) {
+  FontSize = Size;
+  CaptionCell(Size, CharWidth, CharHeight);
+}
+
+void TSe_FixedButton::SetToggleMode(uint8_t Mode) {
+  if (Mode <= 1) ToggleMode = Mode;
+}
+
+void TSe_FixedButton::ClickFromCode() {
+  TSe_EventScope scope;
+  if (!GetRootWindow()->Visible || !Enabled) return;
+  ButtonState = 2;
+  if (OnMouseUp) OnMouseUp();
+  if (OnMouseUpTag) OnMouseUpTag(Tag);
+}
+
+void TSe_FixedButton::SetAnimation(const std::string& PicName, int32_t ASrcX, int32_t ASrcY,
+                                   int32_t FrameWidth, int32_t FrameHeight, double IntervalMs,
+                                   uint8_t FirstFrame, uint8_t LastFrame) {
+  const int32_t pic = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
+  if (pic == -1) {
+    ClearAnimation();
+    return;
+  }
+  AnimPicIndex = pic;
+  // The count is a byte, as the frame numbers are.
+  AnimFrameCount =
+      FrameHeight > 0 ? static_cast<uint8_t>(CachePicDB->GetPicHeight(pic) / FrameHeight) : 0;
+  AnimSrcX = ASrcX;
+  AnimSrcY = ASrcY;
+  AnimFrameWidth = FrameWidth;
+  AnimFrameHeight = FrameHeight;
+  AnimInterval = IntervalMs;
+  AnimFirstFrame = FirstFrame != 0 && FirstFrame <= AnimFrameCount ? FirstFrame : 1;
+  AnimLastFrame = LastFrame != 0 && LastFrame <= AnimFrameCount ? LastFrame : AnimFrameCount;
+  if (AnimLastFrame < AnimFirstFrame) AnimLastFrame = AnimFirstFrame;
+}
+
+void TSe_FixedButton::StartAnimation() {
+  Animating = true;
+  AnimLastTime = platform::GetClock().Now();
+  AnimFrame = AnimFirstFrame;
+}
+
+void TSe_FixedButton::ClearAnimation() {
+  AnimPicIndex = -1;
+  Animating = false;
+  AnimFrame = 0;
+  AnimFrameCount = 0;
+  AnimSrcX = 0;
+  AnimSrcY = 0;
+  AnimFrameWidth = 0;
+  AnimFrameHeight = 0;
+  AnimInterval = 0;
+  AnimFirstFrame = 0;
+  AnimLastFrame = 0;
+}
+
+void TSe_FixedButton::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  HitAndFocus(Input);
+  if (Input.FStopObject == this && !IsBlockedByModal()) {
+    if (ButtonState != 2) ButtonState = StayDown ? 2 : 1;
+  } else {
+    if (StayDown) {
+      ButtonState = 2;
+    } else if (IconIndex == -1) {
+      ButtonState = 0;
+    }
+    PressedHere = false;
+    Dragging = false;
+  }
+  if (Animating) {
+    const double interval = std::nearbyint(AnimInterval);
+    const uint32_t ms = interval <= 0 ? 0 : static_cast<uint32_t>(std::min(interval, 4294967295.0));
+    if (IsMsElapsed(ms, AnimLastTime)) {
+      AnimLastTime = platform::GetClock().Now();
+      AnimFrame = AnimFrame >= AnimLastFrame ? AnimFirstFrame : AnimFrame + 1;
+    }
+  }
+  if (ToggleMode == 1 && Down) ButtonState = 2;
+  Draw();
+  DrawIcon(GetParentOrigin());
+  RenderChildrenGuarded(Input);
+}
+
+void TSe_FixedButton::Draw() {
+  const TPoint origin = GetParentOrigin();
+  const int32_t x = origin.X + Left;
+  const int32_t y = origin.Y + Top;
+  if (Animating) {
+    DrawPicPiece(AnimPicIndex,
+                 Bounds(AnimSrcX, AnimSrcY + (AnimFrame - 1) * AnimFrameHeight, AnimFrameWidth,
+                        AnimFrameHeight),
+                 x, y);
+  } else {
+    DrawPicPiece(PicIndex, Bounds(SrcX, SrcY + ButtonState * SrcH, SrcW, SrcH), x, y);
+  }
+  if (!Caption.empty()) DrawCaption(*this, origin, CharHeight, TextStyle);
+}
+
+void TSe_FixedButton::DrawIcon(TPoint Origin) {
+  if (IconIndex == -1) return;
+  const int32_t top = IconPressed ? IconSrcY + 2 * IconHeight : IconSrcY;
+  DrawCentredIcon(*this, Origin, IconIndex, Bounds(IconSrcX, top, IconWidth, IconHeight));
+}
+
+void TSe_FixedButton::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_Component::MouseDown(Shift, X, Y);
+  if (self != nullptr && !IsBlockedByModal() && HitTest(X, Y)) {
+    PressedHere = true;
+    ButtonState = 2;
+  }
+}
+
+void TSe_FixedButton::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  if (!CanFireEvents() || !Enabled || IsBlockedByModal() || !PressedHere) return;
+  TSe_Component::MouseUp(Shift, X, Y);
+  ButtonState = StayDown ? 2 : 1;
+  if (ToggleMode == 1) Down = !Down;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+template <class Base>
+TSe_WindowOf<Base>::TSe_WindowOf() {
+  this->Visible = false;
+  this->CursorKind = 0;
+  this->PressSound = 255;
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::Show() {
+  Base::Show();
   ActivateSelf(*this, true);
 }
 
-void TSe_Form::Hide() {
-  TSe_panel::Hide();
+template <class Base>
+void TSe_WindowOf<Base>::Hide() {
+  Base::Hide();
   ActivateSelf(*this, false);
 }
 
-void TSe_Form::SetActive(bool Flag) {
+template <class Base>
+void TSe_WindowOf<Base>::SetActive(bool Flag) {
   ActivateSelf(*this, Flag);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::DrawHint() {
+  if (this->Handler == nullptr) return;
+  const TSe_HInputDevice& input = this->Handler->InputDevice;
+  const TPoint pos = this->GetScreenPos();
+  if (input.MouseX >= pos.X && input.MouseX < pos.X + this->Width && input.MouseY >= pos.Y &&
+      input.MouseY < pos.Y + kTitleStripHeight) {
+    Base::DrawHint();
+  }
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::DrawTitleIcon() {
+  if (TitleIconIndex == -1 || CachePicDB == nullptr) return;
+  const TPoint pos = this->GetScreenPos();
+  CachePicDB->DrawPic(TitleIconIndex, pos.X + 15, pos.Y + 7, true, 0);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::StartDrag(int32_t X, int32_t Y) {
+  if (!Draggable || this->IsBlockedByModal()) return;
+  GrabX = X - this->Left;
+  GrabY = Y - this->Top;
+  this->Dragging = true;
+  SetActive(true);
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::EndDrag() {
+  this->Dragging = false;
+  GrabX = 0;
+  GrabY = 0;
+}
+
+template <class Base>
+void TSe_WindowOf<Base>::FinishRender(TSe_HInputDevice& Input) {
+  DrawTitleIcon();
+  if (Input.FStopObject != this) EndDrag();
+}
+
+template class TSe_WindowOf<TSe_panel>;
+template class TSe_WindowOf<TSe_Component>;
+
+TSe_Form::TSe_Form() {
+  Name = "Form";
+  HoverStates = false;
+}
+
+void TSe_Form::ClampToScreen() {
+  if (Left < 10) Left = 0;
+  if (Left + Width > 790 && Left > 0) Left = 800 - Width;
+  if (!Collapsed) {
+    if (Top + Height > 565) Top = 575 - Height;
+    // A window taller than the line keeps its bottom at 575.
+    if (Top < 10 && Top != 575 - Height) Top = 0;
+  }
+  if (Dragging && !Collapsed) {
+    if (Left < 5) Left = 0;
+    if (Left + Width > 795) Left = 800 - Width;
+    if (Top < 10) Top = 0;
+    if (Top + Height > 565) Top = 575 - Height;
+  }
+}
+
+void TSe_Form::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  ClampToScreen();
+  TSe_panel::Render(Input);
+  FinishRender(Input);
+}
+
+void TSe_Form::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  StartDrag(X, Y);
+  TSe_panel::MouseDown(Shift, X, Y);
+}
+
+void TSe_Form::MouseMove(TShiftState, int32_t X, int32_t Y) {
+  if (!Dragging) return;
+  Left = X - GrabX;
+  Top = Y - GrabY;
+  if (!Collapsed) {
+    if (Top < 10) Top = 0;
+    if (Top + Height > 540) Top = 550 - Height;
+  } else {
+    if (Top > 550 - BorderTop) Top = 550 - BorderTop;
+    if (Left < 10) Left = 0;
+    if (Left + Width > 790) Left = 800 - Width;
+  }
+}
+
+void TSe_Form::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  TSe_panel::MouseUp(Shift, X, Y);
+  EndDrag();
+  // Dropped above the docking line: undocked.
+  if (Collapsible && Top < 565 - BorderTop) Collapsed = false;
+}
+
+void TSe_Form::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_panel::RightMouseUp(Shift, X, Y);
+  if (self == nullptr || !Collapsible) return;
+  Collapsed = !Collapsed;
+  Top = Top < 565 - BorderTop ? 565 - BorderTop : 565 - Height;
+}
+
+void TSe_Form::ToggleVisible() {
+  if (Handler != nullptr && Handler->Neighbours.PlayerScene &&
+      Handler->Neighbours.PlayerScene() == 10701) {
+    if (Handler->Neighbours.SystemNotice) {
+      Handler->Neighbours.SystemNotice("在此地本功能暫時無法使用"_b5, 1200);
+    }
+    return;
+  }
+  if (Visible) {
+    Hide();
+  } else {
+    Show();
+  }
 }
 
 TSe_FixedForm::TSe_FixedForm() {
   Name = "TSe_FixedForm";
-  InitWindow(*this);
 }
 
-void TSe_FixedForm::Show() {
-  TSe_Component::Show();
-  ActivateSelf(*this, true);
+void TSe_FixedForm::ClampWhileDragged() {
+  if (!Dragging || !KeepOnScreen) return;
+  if (Left < 10) Left = 0;
+  if (Left + Width > 790) Left = 800 - Width;
+  if (Top < 10) Top = 0;
+  if (Top + Height > 550) Top = 560 - Height;
 }
 
-void TSe_FixedForm::Hide() {
-  TSe_Component::Hide();
-  ActivateSelf(*this, false);
+void TSe_FixedForm::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  ClampWhileDragged();
+  TSe_Component::Render(Input);
+  FinishRender(Input);
 }
 
-void TSe_FixedForm::SetActive(bool Flag) {
-  ActivateSelf(*this, Flag);
+void TSe_FixedForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_Component::MouseDown(Shift, X, Y);
+  if (self != nullptr) StartDrag(X, Y);
 }
+
+void TSe_FixedForm::MouseMove(TShiftState, int32_t X, int32_t Y) {
+  if (!Dragging) return;
+  Left = X - GrabX;
+  Top = Y - GrabY;
+  ClampWhileDragged();
+}
+
+void TSe_FixedForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  TSe_Component::MouseUp(Shift, X, Y);
+  EndDrag();
+}
+
+void TSe_FixedForm::ToggleVisible() {
+  if (Visible) {
+    Hide();
+  } else {
+    Show();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TSe_ProcessBar
+
+TSe_ProcessBar::TSe_ProcessBar() {
+  PressSound = 255;
+}
+
+void TSe_ProcessBar::SetBarPicture(const std::string& PicName, int32_t X, int32_t Y, int32_t AWidth,
+                                   int32_t AHeight) {
+  BarPicture = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
+  BarSrcX = X;
+  BarSrcY = Y;
+  BarSrcW = AWidth;
+  BarSrcH = AHeight;
+}
+
+void TSe_ProcessBar::SetEdgeSizes(int32_t ABarCap, int32_t ATrackEnd) {
+  BarCap = ABarCap;
+  TrackEnd = ATrackEnd;
+}
+
+void TSe_ProcessBar::SetPosition(int32_t AValue) {
+  Value = AValue;
+  const int32_t caps = 2 * BarCap;
+  BarLength = HasRange()
+                  ? TruncToInt(static_cast<double>(Value) / MaxValue * (Length() - caps) + caps)
+                  : caps;
+}
+
+void TSe_ProcessBar::SetMax(int32_t AValue) {
+  MaxValue = AValue;
+  SetVertical(Vertical);
+}
+
+void TSe_ProcessBar::SetVertical(bool Flag) {
+  Vertical = Flag;
+  BarLength = 2 * BarCap;
+  BarRange = Length() - 2 * BarCap;
+}
+
+bool TSe_ProcessBar::HitTest(int32_t X, int32_t Y) {
+  const TRect r = GetScreenRect();
+  return X >= r.Left && X < r.Right && Y >= r.Top && Y < r.Bottom;
+}
+
+void TSe_ProcessBar::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  if (HitTest(Input.MouseX, Input.MouseY)) {
+    Input.FStopObject = this;
+  } else {
+    SliderDragging = false;
+  }
+  if (!IsBlockedByModal()) Focused = Input.FFocusedObject == this;
+  BarState = SliderDragging ? 2 : Input.FStopObject == this ? 1 : 0;
+  Draw();
+}
+
+void TSe_ProcessBar::FollowMouse(int32_t X, int32_t Y) {
+  const TPoint pos = GetScreenPos();
+  BarLength = std::max(Vertical ? Y - pos.Y : X - pos.X, 2 * BarCap);
+  if (!HasRange()) return;
+  Value =
+      TruncToInt(static_cast<double>(BarLength - 2 * BarCap) * MaxValue / (Length() - 2 * BarCap));
+}
+
+void TSe_ProcessBar::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  const TSe_WidgetRef<> self(this);
+  TSe_Component::MouseDown(Shift, X, Y);
+  if (self != nullptr && Draggable) SliderDragging = true;
+}
+
+void TSe_ProcessBar::MouseMove(TShiftState, int32_t X, int32_t Y) {
+  if (SliderDragging) FollowMouse(X, Y);
+}
+
+void TSe_ProcessBar::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_EventScope scope;
+  TSe_Component::MouseUp(Shift, X, Y);
+  // Only a drag that stayed on the bar reports: leaving it cancelled the drag.
+  if (!Draggable || !SliderDragging) return;
+  FollowMouse(X, Y);
+  SliderDragging = false;
+  if (OnChange) OnChange(Value);
+}
+
+void TSe_ProcessBar::Draw() {
+  if (!Visible) return;
+  const TPoint pos = GetScreenPos();
+  // Along and across the bar: y and x when vertical, x and y when horizontal.
+  const bool down = Vertical;
+  const auto piece = [down](int32_t Along, int32_t Across, int32_t AlongSize, int32_t AcrossSize) {
+    return down ? Bounds(Across, Along, AcrossSize, AlongSize)
+                : Bounds(Along, Across, AlongSize, AcrossSize);
+  };
+  const auto at = [down, pos](int32_t Along, int32_t Across) {
+    return down ? TPoint{pos.X + Across, pos.Y + Along} : TPoint{pos.X + Along, pos.Y + Across};
+  };
+  const auto draw = [](int32_t Pic, const TRect& Source, TPoint P) {
+    DrawPicPiece(Pic, Source, P.X, P.Y);
+  };
+  // A piece Tile long repeated along Span from Start, then its first rows (or columns) up
+  // to where the span ends.
+  const auto tiled = [&](int32_t Pic, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile,
+                         int32_t AcrossSize, int32_t Start, int32_t Span, int32_t Across) {
+    if (Tile <= 0 || Span <= 0) return;
+    const TPoint first = at(Start, Across);
+    DrawPicRun(Pic, piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile,
+               down);
+    const int32_t rest = Span % Tile;
+    if (rest > 0)
+      draw(Pic, piece(SrcAlong, SrcAcross, rest, AcrossSize), at(Start + Span - rest, Across));
+  };
+
+  const int32_t length = Length();
+  const int32_t e = TrackEnd;
+  const int32_t srcAlongSize = down ? SrcH : SrcW;
+  const int32_t srcAcrossSize = down ? SrcW : SrcH;
+  // The track's end pieces come from the picture's own corner, its middle from the source.
+  draw(PicIndex, piece(0, 0, e, srcAcrossSize), at(0, 0));
+  draw(PicIndex, piece(srcAlongSize - e, 0, e, srcAcrossSize), at(length - e, 0));
+  tiled(PicIndex, (down ? SrcY : SrcX) + e, down ? SrcX : SrcY, srcAlongSize - 2 * e, srcAcrossSize,
+        e, length - 2 * e, 0);
+  if (!HasRange()) return;
+
+  const int32_t k = BarCap;
+  // A bar far longer than any screen (a value far above the maximum) ends out of sight
+  // either way; held to a million pixels its places stay within 32 bits.
+  const int32_t barLength = std::clamp(BarLength, -kFarOffScreen, kFarOffScreen);
+  const int32_t barAlongSize = down ? BarSrcH : BarSrcW;
+  const int32_t barAcrossSize = down ? BarSrcW : BarSrcH;
+  const int32_t barAlong = down ? BarSrcY : BarSrcX;
+  const int32_t barAcross = (down ? BarSrcX : BarSrcY) + BarState * barAcrossSize;
+  const int32_t offset = (srcAcrossSize - barAcrossSize) / 2 + 1;
+  draw(BarPicture, piece(barAlong, barAcross, k, barAcrossSize), at(0, offset));
+  tiled(BarPicture, barAlong + k, barAcross, barAlongSize - 2 * k, barAcrossSize, k,
+        barLength - 2 * k, offset);
+  draw(BarPicture, piece(barAlong + barAlongSize - k, barAcross, k, barAcrossSize),
+       at(barLength - k, offset));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editor and memo
 
 TSe_Editor::TSe_Editor() {
   Name = "editor";

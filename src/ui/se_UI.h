@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "graphics/kx_draw.h"
+#include "ui/ui_frame.h"
 
 // Keyboard and mouse-button state of a display event.
 using TShiftState = uint8_t;
@@ -210,6 +211,8 @@ class TSe_GrBasic {
   // Events fire only while the widget and its root window are both visible.
   bool CanFireEvents() const;
   void Fire(const TNotifyEvent& Event, const TTagEvent& TagEvent);
+  // Renders the children from the last to the first (the first added ends on top).
+  void RenderChildren(TSe_HInputDevice& Input);
 
  private:
   friend class TSe_WidgetRefBase;
@@ -257,13 +260,28 @@ class TSe_WidgetRef : public TSe_WidgetRefBase {
   T* operator->() const { return get(); }
 };
 
-// The clickable widget: what the registry and the router read of it. Its drawing, press
-// sounds and window activation on press come with the component classes.
+// The clickable widget: the registry it belongs to, keyboard focus, the modal rule, Esc
+// closing, its cursor kind, click sounds, and the activation of its window when pressed.
+// Sounds go through the registry's `Neighbours.PlaySoundFile`; a component of no registry
+// is silent.
 class TSe_Component : public TSe_GrBasic {
  public:
   TSe_Component();
 
   virtual void SetActive(bool Flag);
+
+  // Hit test, focus flag (kept while blocked by the modal panel), draw, then the children;
+  // a child that raises ends the rendering of the rest. `Hovered` is not kept by components.
+  void Render(TSe_HInputDevice& Input) override;
+  // The base hint, except for the item image that the furniture stall window is holding.
+  void DrawHint() override;
+  // Left press: the events, then (while visible) the window comes to the top unless the
+  // modal panel blocks it, and the press sound unless `PressSound` is 255 or the sound
+  // waits for the release.
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void RightMouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
 
   // Sets the registry on this component and every widget below it.
   void SetHandler(TSe_UIHandler* AHandler);
@@ -290,12 +308,64 @@ class TSe_Component : public TSe_GrBasic {
   bool RightPressSound = false;
   bool SoundOnRelease = false;
   bool RightSoundOnRelease = false;
+
+  // The click sounds, under the program folder.
+  static constexpr const char* kPressSoundFile = "sound\\wav0151.wav";
+  static constexpr const char* kReleaseSoundFile = "sound\\wav0154.wav";
+
+ protected:
+  // Plays a sound through the registry's neighbours.
+  void PlaySound(const char* FileName) const;
+  // Brings the window of this component to the top (its `SetActive`), unless blocked.
+  void ActivateRoot();
+  // The children from the last to the first; one that raises ends the rest.
+  void RenderChildrenGuarded(TSe_HInputDevice& Input);
+  // The render pass's first steps: the hit test (the router's object under the mouse) and,
+  // unless blocked, the focus flag.
+  void HitAndFocus(TSe_HInputDevice& Input);
 };
 
-// The nine-slice skinned component; here with the fields the registry reads.
+// Where the nine slices of a skin lie for one draw: borders, the panel's size and screen
+// position, the top of the state row, the tile sizes and how many whole tiles fit.
+struct TNineSlice {
+  int32_t L = 0, T = 0, R = 0, B = 0;
+  int32_t W = 0, H = 0;
+  int32_t PX = 0, PY = 0;
+  int32_t SX = 0, RY = 0, SW = 0, SH = 0;
+  int32_t TW = 0, TH = 0;      // tile width and height; none when not above 0
+  int32_t NX = 0, NY = 0;      // whole tiles across and down
+  int32_t RemW = 0, RemH = 0;  // the cut tile's width and height (may be 0)
+  bool Tiles() const { return TW > 0 && TH > 0; }
+};
+
+// The nine-slice skinned component: four corners, four tiled edges and a tiled centre cut
+// from one picture, with the state rows (normal, hover, pressed) under each other, and an
+// optional icon in the middle. Borders that leave no tile (`SrcW` - left - right or `SrcH`
+// - top - bottom not above 0) draw the corners only, and the pixel hit finds nothing in the
+// tiled bands.
 class TSe_panel : public TSe_Component {
  public:
   TSe_panel();
+
+  virtual void SetBorders(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom);
+  virtual void SetIcon(const std::string& PicName, int32_t ASrcX, int32_t ASrcY, int32_t AWidth,
+                       int32_t AHeight);
+  // Origin is the screen position of the panel's parent.
+  virtual void DrawIcon(TPoint Origin);
+  virtual void DrawCentre(TPoint Origin);
+  virtual void DrawCorners(TPoint Origin);
+  virtual void DrawTopEdge(TPoint Origin);
+  virtual void DrawBottomEdge(TPoint Origin);
+  virtual void DrawLeftEdge(TPoint Origin);
+  virtual void DrawRightEdge(TPoint Origin);
+
+  void Draw() override;
+  // The component's render, then the hover row: 1 under the mouse (a pressed 2 stays), 0
+  // elsewhere or while blocked.
+  void Render(TSe_HInputDevice& Input) override;
+  // The point must lie in the panel and, with `PixelHit`, on an opaque skin pixel mapped
+  // through the slices; a pixel-tested panel without a skin is never hit.
+  bool HitTest(int32_t X, int32_t Y) override;
 
   int32_t IconHeight = 0;
   int32_t IconWidth = 0;
@@ -309,26 +379,247 @@ class TSe_panel : public TSe_Component {
   bool HoverStates = true;
   bool TopMost = false;
   int32_t IconIndex = -1;
+
+ protected:
+  // The skin row drawn: the panel's `StateRow`; buttons draw their `ButtonState`.
+  virtual uint8_t SkinRow() const { return StateRow; }
+  TNineSlice Slices(TPoint Origin) const;
+  // One piece of the skin at (X, Y) of the screen.
+  void DrawSkin(const TRect& Source, int32_t X, int32_t Y) const;
+  // The icon rectangle centred on the panel.
+  void DrawIconRect(TPoint Origin, const TRect& Source) const;
 };
 
-// Top-level windows: created hidden, they activate themselves in the registry when shown,
-// hidden or set active.
-class TSe_Form : public TSe_panel {
+// The skinned push button: three skin rows follow the mouse, the click fires on a release
+// over the button that took the press, with a centred caption and a centred icon.
+class TSe_Button : public TSe_panel {
+ public:
+  TSe_Button();
+
+  void SetCaption(const std::string& Text);
+  // Centres the caption cell on the button (a caption wider than the button starts left
+  // of it).
+  void CentreCaption();
+  // 0: 8 x 15, 1: 10 x 19, 2: 12 x 24; other sizes keep the cell.
+  void SetFontSize(uint8_t Size);
+  void SetIconEx(const std::string& PicName, int32_t ASrcX, int32_t ASrcY, int32_t AWidth,
+                 int32_t AHeight, bool StateRows);
+
+  void Render(TSe_HInputDevice& Input) override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void DrawIcon(TPoint Origin) override;
+  // The centre tiles, then the caption.
+  void DrawCentre(TPoint Origin) override;
+
+  uint8_t ButtonState = 0;
+  uint8_t FontSize = 0;
+  bool PressedHere = false;
+  bool IconStateRows = false;
+  int32_t CharWidth = 8;
+  int32_t CharHeight = 15;
+  bool IconDown = false;
+  bool StayDown = false;
+  uint8_t TextStyle = 2;
+
+ protected:
+  uint8_t SkinRow() const override { return ButtonState; }
+};
+
+// The button drawn from one picture strip (a row per state), with an optional caption, an
+// optional icon, a toggle mode and a frame animation. Unlike the skinned button, a disabled
+// fixed button still fires its press events.
+class TSe_FixedButton : public TSe_Component {
+ public:
+  TSe_FixedButton();
+
+  void SetCaption(const std::string& Text);
+  void CentreCaption();
+  void SetFontSize(uint8_t Size);
+  // 0 plain, 1 every click flips `Down`; other modes are ignored.
+  void SetToggleMode(uint8_t Mode);
+  // A click made by code: the pressed row and the click events, without sound or toggle,
+  // while the window is visible and the button enabled. (Not the `Click` slot, which the
+  // display's click event calls.)
+  void ClickFromCode();
+  // Frames of FrameWidth x FrameHeight under each other from (ASrcX, ASrcY) of the picture;
+  // the loop runs from FirstFrame to LastFrame (0, or beyond the frame count: the first and
+  // the last frame). A missing picture clears the animation. It does not start by itself.
+  void SetAnimation(const std::string& PicName, int32_t ASrcX, int32_t ASrcY, int32_t FrameWidth,
+                    int32_t FrameHeight, double IntervalMs, uint8_t FirstFrame, uint8_t LastFrame);
+  void StartAnimation();
+  void StopAnimation() { Animating = false; }
+  void ClearAnimation();
+  void DrawIcon(TPoint Origin);
+
+  void Draw() override;
+  void Render(TSe_HInputDevice& Input) override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  uint8_t ButtonState = 0;
+  int32_t IconHeight = 0;
+  int32_t IconWidth = 0;
+  int32_t IconSrcX = 0;
+  int32_t IconSrcY = 0;
+  uint8_t FontSize = 0;
+  int32_t CharWidth = 8;
+  int32_t CharHeight = 15;
+  bool IconPressed = false;
+  bool PressedHere = false;
+  uint8_t ToggleMode = 0;
+  bool Down = false;
+  int32_t IconIndex = -1;
+  bool StayDown = false;
+  uint8_t TextStyle = 2;
+  int32_t AnimPicIndex = -1;
+  bool Animating = false;
+  double AnimLastTime = 0;  // date-time
+  uint8_t AnimFrame = 0;
+  uint8_t AnimFrameCount = 0;
+  int32_t AnimSrcX = 0;
+  int32_t AnimSrcY = 0;
+  int32_t AnimFrameWidth = 0;
+  int32_t AnimFrameHeight = 0;
+  double AnimInterval = 0;
+  uint8_t AnimFirstFrame = 0;
+  uint8_t AnimLastFrame = 0;
+};
+
+// What both kinds of top-level window share: created hidden and without owner, they
+// activate themselves in the registry when shown, hidden, pressed or set active; a press on
+// their own area (not on a child) drags them; they may show a title icon, and their hint
+// only while the mouse is on the 24-pixel title strip.
+template <class Base>
+class TSe_WindowOf : public Base {
+ public:
+  TSe_WindowOf();
+
+  void Show() override;
+  void Hide() override;
+  void SetActive(bool Flag) override;
+  void DrawHint() override;
+  // The whole title-icon picture 15 pixels right of and 7 below the window's corner.
+  void DrawTitleIcon();
+
+  int32_t GrabX = 0;
+  int32_t GrabY = 0;
+  bool Draggable = true;
+  int32_t TitleIconIndex = -1;
+
+ protected:
+  // A press at the screen point (X, Y) starts a drag, unless the window is not draggable or
+  // the modal panel blocks it.
+  void StartDrag(int32_t X, int32_t Y);
+  void EndDrag();
+  // The end of a render pass: the title icon, then the end of a drag once the mouse is no
+  // longer over the window's own area (on a child, for one).
+  void FinishRender(TSe_HInputDevice& Input);
+};
+
+// Its members are made once, for the two windows, in se_UI.cpp.
+extern template class TSe_WindowOf<TSe_panel>;
+extern template class TSe_WindowOf<TSe_Component>;
+
+// The skinned window: kept on the screen, docked at the bottom edge by the right button.
+class TSe_Form : public TSe_WindowOf<TSe_panel> {
  public:
   TSe_Form();
-  void Show() override;
-  void Hide() override;
-  void SetActive(bool Flag) override;
+
+  // The screen clamp, the panel's render, then the title icon and the drag's end.
+  void Render(TSe_HInputDevice& Input) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  // Docks a window lying above the line 565 (its top border ending there), or raises a
+  // docked one (its bottom on the line).
+  void RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  // Hides a visible window and shows a hidden one; in the scene 10701 it stays as it is and
+  // the system notice says so.
+  void ToggleVisible();
+
+  bool Collapsed = false;
+  bool Collapsible = true;
+
+ private:
+  void ClampToScreen();
 };
 
-class TSe_FixedForm : public TSe_Component {
+// The unskinned window, whose own picture is its whole background; while dragged it is kept
+// on the screen with its own limits.
+class TSe_FixedForm : public TSe_WindowOf<TSe_Component> {
  public:
   TSe_FixedForm();
-  void Show() override;
-  void Hide() override;
-  void SetActive(bool Flag) override;
+
+  void Render(TSe_HInputDevice& Input) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  void ToggleVisible();
 
   bool StayOnTop = false;
+  bool KeepOnScreen = true;
+
+ private:
+  void ClampWhileDragged();
+};
+
+// A value between 0 and a maximum shown as a bar growing in a track (the widget's own
+// picture: an end piece at each end and a tiled middle); the bar comes from a second picture
+// with a cap at each end, a tiled middle and three state versions. Made draggable it is a
+// slider: a press and a move set the bar's length, the release sets the value and reports
+// it. Its kind name stays "TSe_Component". A bar with no maximum, or no longer than its two
+// caps, shows the track alone and never divides by zero.
+class TSe_ProcessBar : public TSe_Component {
+ public:
+  TSe_ProcessBar();
+
+  void SetBarPicture(const std::string& PicName, int32_t X, int32_t Y, int32_t AWidth,
+                     int32_t AHeight);
+  void SetEdgeSizes(int32_t ABarCap, int32_t ATrackEnd);
+  // The value (not clamped: a value above the maximum makes the bar longer than the track).
+  void SetPosition(int32_t AValue);
+  // The widget's position, as for every widget.
+  using TSe_GrBasic::SetPosition;
+  // The maximum; the bar goes back to its shortest until the value is set again.
+  void SetMax(int32_t AValue);
+  void SetVertical(bool Flag);
+
+  void Draw() override;
+  // The object under the mouse when hit (leaving the bar ends a drag without a value), the
+  // bar's state version, then the draw; children are not rendered.
+  void Render(TSe_HInputDevice& Input) override;
+  bool HitTest(int32_t X, int32_t Y) override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  int32_t BarPicture = 0;
+  bool Vertical = true;
+  int32_t MaxValue = 0;
+  int32_t Value = 0;
+  int32_t BarRange = 0;
+  int32_t TrackEnd = 0;
+  int32_t BarCap = 0;
+  int32_t BarLength = 0;
+  int32_t BarSrcX = 0;
+  int32_t BarSrcY = 0;
+  int32_t BarSrcW = 0;
+  int32_t BarSrcH = 0;
+  bool SliderDragging = false;
+  uint8_t BarState = 0;
+  std::function<void(int32_t Value)> OnChange;
+  bool Draggable = false;
+
+ private:
+  // The length along the bar: Height when vertical, else Width.
+  int32_t Length() const { return Vertical ? Height : Width; }
+  // Whether the bar can be drawn and the value and the length turned into each other.
+  bool HasRange() const { return MaxValue > 0 && Length() - 2 * BarCap > 0; }
+  // The bar's length from the mouse, at least its two caps, and the value it stands for.
+  void FollowMouse(int32_t X, int32_t Y);
 };
 
 // The widgets that the router treats by class; their behaviour comes with their own units.
@@ -348,14 +639,16 @@ class TSe_Memo : public TSe_Component {
   virtual void CharInput(char Ch);
 };
 
-// What the registry needs of subsystems built above the toolkit. The owning subsystem fills
-// in its entries; an empty step does nothing.
+// What the toolkit needs of subsystems built above it. The owning subsystem fills in its
+// entries; an empty entry does nothing, or answers false or 0.
 struct TSe_UINeighbours {
   using Step = std::function<void(TSe_GrBasic* UnderMouse)>;
+  using Flag = std::function<bool()>;
+  using WidgetTest = std::function<bool(const TSe_GrBasic* Widget)>;
 
   // The draw pass's steps after the hint, in order, given the object under the mouse (or
   // none): the item and tree pop-ups, the instance-mission list's hover flag, the
-  // lost-property pop-up, and the cursor kind.
+  // lost-property pop-up, and the cursor kind (the mouse objects' unit fills it in).
   Step PopupInfo;
   Step MissionListHover;
   Step LostPropertyInfo;
@@ -364,6 +657,32 @@ struct TSe_UINeighbours {
   std::function<int()> MemoryMode;
   // Plays a sound file named relative to the program folder.
   std::function<void(const std::string& FileName)> PlaySoundFile;
+  // The player's current scene (0 while there is no player).
+  std::function<uint16_t()> PlayerScene;
+  // Shows a line in the system notice box for DurationMs milliseconds.
+  std::function<void(const std::string& Text, uint32_t DurationMs)> SystemNotice;
+  // The item image that the furniture stall window is holding while it places it: it shows
+  // no hint.
+  WidgetTest IsStallHeldItem;
+  // The main form's held-walk flag: the player follows the mouse without the button held.
+  Flag HeldWalk;
+  // The game-flow controller's in-game flag: the game screens run.
+  Flag InGame;
+  // The human manager's scene-ready flag: the current scene's figures are set up.
+  Flag SceneReady;
+  // A character preview figure (the character or the status window) is being turned.
+  Flag PreviewTurning;
+  // The cursor step's home rules: the widget is a furniture utensil that the player
+  // occupies; the widget is a utensil that the figure of the home's owner (someone else
+  // than the player) occupies.
+  WidgetTest PlayerOccupiesUtensil;
+  WidgetTest HomeOwnerOccupiesUtensil;
+
+  // An entry's answer, false or 0 while it is empty.
+  static bool Ask(const Flag& Entry) { return Entry && Entry(); }
+  static bool Ask(const WidgetTest& Entry, const TSe_GrBasic* Widget) {
+    return Entry && Entry(Widget);
+  }
 };
 
 class TSe_UIHandler {

@@ -1,6 +1,9 @@
 #include "ui/ui_display.h"
 
 #include <algorithm>
+#include <climits>
+
+#include "graphics/se_BmpCacheAndDraw.h"
 
 TSe_UIDisplay UIDisplay;
 
@@ -60,4 +63,38 @@ void CanvasRectangle(const TDrawTarget& Surface, bool Is555, const TRect& Rect, 
   SolidFill(Surface, {o.Left, o.Bottom - width, o.Right, o.Bottom}, pen);
   SolidFill(Surface, {o.Left, o.Top, o.Left + width, o.Bottom}, pen);
   SolidFill(Surface, {o.Right - width, o.Top, o.Right, o.Bottom}, pen);
+}
+
+TPoint ScreenLimit() {
+  if (UIDisplay.BackSurface == nullptr) return {INT32_MAX, INT32_MAX};
+  return {UIDisplay.BackSurface->Width, UIDisplay.BackSurface->Height};
+}
+
+std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count,
+                                         int32_t Limit) {
+  if (Count <= 0 || Step <= 0) return {0, 0};
+  const int64_t first = Start >= 0 ? 0 : -Start / Step;
+  const int64_t end = Start >= Limit ? 0 : (int64_t{Limit} - Start + Step - 1) / Step;
+  const auto clamp = [Count](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, Count));
+  };
+  return {clamp(first), std::max(clamp(first), clamp(end))};
+}
+
+void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y) {
+  if (Pic == -1 || CachePicDB == nullptr) return;
+  if (Source.Right <= Source.Left || Source.Bottom <= Source.Top) return;
+  CachePicDB->DrawPicRect(Pic, X, Y, Source, true, 0);
+}
+
+void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
+                bool Downwards) {
+  const int32_t step = Downwards ? Tile.Bottom - Tile.Top : Tile.Right - Tile.Left;
+  const TPoint limit = ScreenLimit();
+  const auto [first, end] =
+      VisibleTiles(Downwards ? Y : X, step, Count, Downwards ? limit.Y : limit.X);
+  for (int32_t i = first; i < end; ++i) {
+    const int32_t offset = i * step;
+    DrawPicPiece(Pic, Tile, Downwards ? X : X + offset, Downwards ? Y + offset : Y);
+  }
 }

@@ -3,6 +3,7 @@
 // bitmap font draw into, and the two canvas operations the widgets use on it.
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "graphics/kx_draw.h"
 #include "graphics/wb_texmgr.h"
@@ -35,3 +36,20 @@ void AlphaFillRect(const TDrawTarget& Surface, const TRect& Rect, uint32_t Color
 // are 0x00BBGGRR, converted to the surface's format. Clipped to the surface.
 void CanvasRectangle(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
                      int32_t PenWidth, std::optional<uint32_t> BrushColor);
+
+// How far the back surface reaches, (INT32_MAX, INT32_MAX) without one.
+TPoint ScreenLimit();
+
+// Of the tiles i = 0 .. Count - 1 that start at Start + i * Step, the first and the one after
+// the last that reach into 0 .. Limit - 1; (0, 0) when Step or Count is not above 0.
+std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count, int32_t Limit);
+
+// Draws Source of a cache picture at (X, Y) of the back surface with the colour key; empty
+// pieces and missing pictures (-1) draw nothing.
+void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y);
+
+// Count copies of a picture piece side by side from (X, Y), rightwards or downwards. Only
+// the copies that reach into the back surface are drawn, so a huge count costs only the
+// copies in view.
+void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
+                bool Downwards);

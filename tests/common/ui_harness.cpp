@@ -5,9 +5,6 @@
 #include "graphics/se_BmpDecode.h"
 #include "picwriters/pic_writers.h"
 
-#include "graphics/se_BmpDecode.h"
-#include "picwriters/pic_writers.h"
-
 namespace testing_support {
 
 std::string RectText(const TRect& Rect) {
@@ -15,15 +12,36 @@ std::string RectText(const TRect& Rect) {
          std::to_string(Rect.Right) + "," + std::to_string(Rect.Bottom);
 }
 
+Painting::Painting(const TRect& AArea, uint16_t Background)
+    : Area(AArea),
+      pixels_(static_cast<size_t>(AArea.Right - AArea.Left) * (AArea.Bottom - AArea.Top),
+              Background) {}
+
+void Painting::Fill(const TRect& Rect, uint16_t Pixel) {
+  const int32_t width = Area.Right - Area.Left;
+  for (int32_t y = std::max(Rect.Top, Area.Top); y < std::min(Rect.Bottom, Area.Bottom); ++y) {
+    for (int32_t x = std::max(Rect.Left, Area.Left); x < std::min(Rect.Right, Area.Right); ++x) {
+      pixels_[static_cast<size_t>(y - Area.Top) * width + (x - Area.Left)] = Pixel;
+    }
+  }
+}
+
+uint16_t Painting::At(int32_t X, int32_t Y) const {
+  return pixels_[static_cast<size_t>(Y - Area.Top) * (Area.Right - Area.Left) + (X - Area.Left)];
+}
+
 void HarnessForm::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  MouseObjectsPressed(X, Y, Shift);
   if (!input_.MouseDown(Button, Shift, X, Y, false)) ++WorldPresses;
 }
 
 void HarnessForm::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
   input_.MouseUp(Button, Shift, X, Y);
+  MouseObjectsReleased(Shift);
 }
 
 void HarnessForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  MouseObjectsMoved(X, Y);
   input_.MouseMove(Shift, X, Y);
 }
 
@@ -42,9 +60,18 @@ UIHarness::UIHarness() {
   CachePicDB = &pictures;
   ChineseFont = font.get();
   UIDisplay = {&back, true, false};
+  ui.Neighbours.PlaySoundFile = [this](const std::string& file) { sounds.push_back(file); };
+  InstallCursorStep(ui, mouseInfo);
+  fMouse = &walkMouse;
+  MouseInfo = &mouseInfo;
+  joCursor = &cursor;
+  FrameStamp = clock.GetTickCount();
 }
 
 UIHarness::~UIHarness() {
+  joCursor = nullptr;
+  MouseInfo = nullptr;
+  fMouse = nullptr;
   ui.FreeAll();
   UIDisplay = {};
   ChineseFont = nullptr;
@@ -71,23 +98,43 @@ void UIHarness::ClearScreen(uint16_t Pixel) {
   std::fill(back.Pixels, back.Pixels + kWidth * kHeight, Pixel);
 }
 
+std::string UIHarness::Differences(const Painting& Expected) const {
+  std::string report;
+  int64_t count = 0;
+  for (int32_t y = Expected.Area.Top; y < Expected.Area.Bottom; ++y) {
+    for (int32_t x = Expected.Area.Left; x < Expected.Area.Right; ++x) {
+      if (Pixel(x, y) == Expected.At(x, y)) continue;
+      if (++count <= 5) {
+        report += " (" + std::to_string(x) + "," + std::to_string(y) + ") painted " +
+                  std::to_string(Expected.At(x, y)) + " shown " + std::to_string(Pixel(x, y));
+      }
+    }
+  }
+  return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + report;
+}
+
 void UIHarness::Frame() {
   clock.Advance(kFrameMs);
+  FrameStamp = clock.GetTickCount();
   input.ClearStopObject();
   ui.ProcessAll();
   ui.DrawAll();
+  cursor.Update();
 }
 
 void UIHarness::Move(int32_t X, int32_t Y, TShiftState Shift) {
+  MouseObjectsMoved(X, Y);
   input.MouseMove(Shift, X, Y);
 }
 
 bool UIHarness::Press(int Button, int32_t X, int32_t Y, TShiftState Shift) {
+  MouseObjectsPressed(X, Y, Shift);
   return input.MouseDown(Button, Shift, X, Y, false);
 }
 
 void UIHarness::Release(int Button, int32_t X, int32_t Y, TShiftState Shift) {
   input.MouseUp(Button, Shift, X, Y);
+  MouseObjectsReleased(Shift);
 }
 
 bool UIHarness::LeftClick(int32_t X, int32_t Y) {

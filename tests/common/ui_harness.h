@@ -1,9 +1,11 @@
 #pragma once
 // A headless toolkit for UI tests: the router and the registry on a fake clock, the real
-// picture cache and bitmap font drawing into an 800 x 600 back surface, and the main form's
-// event calls (directly or as SDL events), so a test can build windows, feed events, run
-// frames and read widget state or probe pixels. The font's glyphs are solid blocks, so text
-// shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels.
+// picture cache and bitmap font drawing into an 800 x 600 back surface, the mouse objects and
+// the cursor on a screen cursor table without a window, and the main form's event calls
+// (directly or as SDL events), so a test can build windows, feed events, run frames and read
+// widget state, the sounds played and the cursor number shown, or hold screen rectangles
+// against pictures painted from a Part's numbers. The font's glyphs are solid blocks, so
+// text shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,8 +15,10 @@
 #include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
+#include "platform/cursors.h"
 #include "platform/sdl/sdl_input.h"
 #include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
 
@@ -23,8 +27,24 @@ namespace testing_support {
 // "Left,Top,Right,Bottom", for comparing rectangles with readable failures.
 std::string RectText(const TRect& Rect);
 
-// The main form's input handlers over the router, as the shell wires them: a press that the
-// router does not take goes to the world, which here only counts it.
+// A picture a test paints from a Part's numbers (rectangles of 16-bit pixels over an area of
+// the screen), to hold the screen against.
+class Painting {
+ public:
+  Painting(const TRect& Area, uint16_t Background);
+  // Fills the part of Rect (right and bottom outside) that lies in the area.
+  void Fill(const TRect& Rect, uint16_t Pixel);
+  uint16_t At(int32_t X, int32_t Y) const;
+
+  TRect Area;
+
+ private:
+  std::vector<uint16_t> pixels_;
+};
+
+// The main form's input handlers over the router, as the shell wires them: the mouse objects
+// hear of the mouse first, and a press that the router does not take goes to the world,
+// which here only counts it.
 class HarnessForm final : public platform::FormInput {
  public:
   explicit HarnessForm(TSe_HInputDevice& Input) : input_(Input) {}
@@ -66,6 +86,19 @@ class UIHarness {
     return ref;
   }
 
+  // Registers a window of class T, places it over Rect and shows it. A window without a
+  // skin is hit by its rectangle only when it is not pixel-tested, so the tests' windows
+  // are not.
+  template <class T, class... Args>
+  T& OpenWindow(const TRect& Rect, Args&&... args) {
+    T& window = AddWindow<T>(std::forward<Args>(args)...);
+    window.PixelHit = false;
+    window.SetPosition(Rect.Left, Rect.Top);
+    window.SetSize(Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+    window.Show();
+    return window;
+  }
+
   // Registers a picture in the cache from rows of 0xRRGGBB colours; answers its index.
   int32_t AddPicture(const std::string& Name, int32_t Width, int32_t Height,
                      const std::vector<uint32_t>& Rgb);
@@ -75,9 +108,13 @@ class UIHarness {
 
   uint16_t Pixel(int32_t X, int32_t Y) const { return back.Pixels[Y * kWidth + X]; }
   void ClearScreen(uint16_t Pixel = 0);
+  // Empty when the screen shows the painting over its area; else how many pixels differ and
+  // the first few of them, with the painted and the shown value.
+  std::string Differences(const Painting& Expected) const;
 
-  // One frame step as the frame loop runs it for the toolkit: the clock moves on, the object
-  // under the mouse is cleared, then the process and draw passes run.
+  // One frame step as the frame loop runs it for the toolkit: the clock moves on and gives
+  // the frame time stamp, the object under the mouse is cleared, the process and draw passes
+  // run, then the cursor's update.
   void Frame();
 
   // The main form's input calls (the world gets what the router does not take).
@@ -93,6 +130,8 @@ class UIHarness {
   void Type(const std::string& Bytes);
 
   platform::FakeClock clock;
+  // What the toolkit played, in order (file names as given).
+  std::vector<std::string> sounds;
   Twb_PlainPic back;
   TPicDisplay display;
   TSe_CachePicDB pictures;
@@ -100,6 +139,12 @@ class UIHarness {
   std::unique_ptr<Twb_Chinese> font;
   TSe_HInputDevice input;
   TSe_UIHandler ui{input};
+  // The mouse objects and the cursor, also as the globals fMouse, MouseInfo and joCursor;
+  // `cursors.Selected()` is the cursor number shown.
+  platform::ScreenCursorTable cursors;
+  TfMouse walkMouse{&ui.Neighbours};
+  TMouseInfo mouseInfo{&ui.Neighbours};
+  Tjo_Cursor cursor{cursors, mouseInfo, ui.Neighbours};
   // SDL events in, through the adapter and the main form's handlers, to the router.
   HarnessForm form{input};
   platform::SdlInputAdapter sdl{form};

@@ -80,3 +80,26 @@ TEST(SdlDisplayPoints, OutsideTheFrameOnlyWhenWindowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dummy driver makes no cursors: every frame of a registered cursor shows the arrow
+// instead, and switching, replacing and closing with them stays safe.
+TEST_F(SdlDisplayTest, CursorsTheDriverCannotMakeShowTheArrow) {
+  platform::CursorAnimation animation;
+  animation.Frames.push_back({2, 2, 0, 0, std::vector<uint32_t>(4, 0xFF808080)});
+  animation.Frames.push_back({2, 2, 1, 1, std::vector<uint32_t>(3, 0xFF808080)});  // malformed
+  animation.Steps = {{0, 10}, {1, 10}};
+  platform::ScreenCursorTable& table = display_->Cursors;
+  table.Register(4, animation);
+  table.Show(4, 0);
+  table.Show(4, 15);
+  EXPECT_EQ(table.CurrentFrame(), 1u);
+  table.Register(4, animation);
+  table.ShowArrow();
+  EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+  table.Show(4, 20);
+  display_.reset();
+}
+
+}  // namespace

@@ -245,6 +245,8 @@ TEST(SdlInput, EventsReachTheWidgetsThroughTheRouter) {
   auto* editor = TSe_GrBasic::Create<ui_test::Editor>(window, log, "editor");
   editor->SetSize(100, 20);
   editor->quietFrames = true;
+  // Without a skin the editor is hit by its rectangle only when it is not pixel-tested.
+  editor->PixelHit = false;
   window.Show();
 
   h.sdl.HandleEvent(Motion(10, 10));
@@ -256,10 +258,10 @@ TEST(SdlInput, EventsReachTheWidgetsThroughTheRouter) {
         Key(true, SDL_SCANCODE_RETURN, SDLK_RETURN), Text("\xE4\xB8\x80")}) {
     h.sdl.HandleEvent(e);
   }
-  EXPECT_EQ(log,
-            (Log{"editor.SetActive(0)", "editor.MouseDown", "editor.Click", "editor.MouseUp",
-                 "editor.DblClick", "editor.SetActive(0)", "editor.MouseDown", "editor.MouseUp",
-                 "editor.KeyDown:13", "editor.Char:13", "editor.Char:164", "editor.Char:64"}));
+  EXPECT_EQ(log, (Log{"editor.SetActive(0)", "editor.MouseDown", "window.SetActive(1)",
+                      "editor.Click", "editor.MouseUp", "editor.DblClick", "editor.SetActive(0)",
+                      "editor.MouseDown", "window.SetActive(1)", "editor.MouseUp",
+                      "editor.KeyDown:13", "editor.Char:13", "editor.Char:164", "editor.Char:64"}));
   EXPECT_EQ(h.form.WorldPresses, 0);
 
   // Over nothing the world gets the press.

@@ -1,5 +1,6 @@
-// The main form's key path: Esc closes the top closable window, then the key goes on to
-// the focused widget, as the display delivers it.
+// The main form's input path: the mouse objects learn the point and the held button, Esc
+// closes the top closable window, then the key goes on to the focused widget, as the display
+// delivers it.
 #include <gtest/gtest.h>
 
 #include "common/recording_widgets.h"
@@ -81,6 +82,37 @@ TEST(FormInput, NothingReachesTheWindowsBeforeTheLoaderHasFinished) {
   main.FormReady = 1;
   PressKey(sdl, SDL_SCANCODE_ESCAPE);
   EXPECT_FALSE(window.Visible);
+}
+
+TEST(FormInput, TheMouseObjectsLearnThePointAndTheHeldButton) {
+  UIHarness h;
+  FormGlobals globals(h);
+  TFormInput form;
+  platform::SdlInputAdapter sdl(form);
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 40;
+  e.motion.y = 50;
+  sdl.HandleEvent(e);
+  EXPECT_EQ(TPoint({h.mouseInfo.MouseX, h.mouseInfo.MouseY}), TPoint({40, 50}));
+  EXPECT_EQ(TPoint({h.walkMouse.MouseX, h.walkMouse.MouseY}), TPoint({40, 50}));
+
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 60;
+  e.button.y = 70;
+  sdl.HandleEvent(e);
+  EXPECT_TRUE(h.mouseInfo.ButtonDown);
+  EXPECT_EQ(h.mouseInfo.LastShift, ssLeft);
+  EXPECT_EQ(TPoint({h.walkMouse.MouseX, h.walkMouse.MouseY}), TPoint({60, 70}));
+  // The walking mouse holds the button only for a walk, which the world starts.
+  EXPECT_FALSE(h.walkMouse.ButtonDown);
+
+  e.type = SDL_MOUSEBUTTONUP;
+  sdl.HandleEvent(e);
+  EXPECT_FALSE(h.mouseInfo.ButtonDown);
+  EXPECT_EQ(h.mouseInfo.LastShift, 0);
 }
 
 }  // namespace

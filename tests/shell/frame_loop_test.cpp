@@ -11,6 +11,7 @@
 #include "peer/ScriptedPeer.h"
 #include "picwriters/pic_writers.h"
 #include "support/elapsed_time.h"
+#include "ui/jo_Cursor.h"
 
 using testing_support::FormTest;
 
@@ -34,6 +35,45 @@ TEST_F(FormTest, CreationSetsUpTheWindowAndTheSharedState) {
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "User"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Photo"));
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Mp3s"));
+}
+
+TEST_F(FormTest, TheToolkitsNeighboursAndTheCursorComeWithTheForm) {
+  ASSERT_NE(MouseInfo, nullptr);
+  ASSERT_NE(fMouse, nullptr);
+  ASSERT_NE(joCursor, nullptr);
+  TSe_UINeighbours& n = UIHandler->Neighbours;
+  EXPECT_FALSE(n.InGame());
+  FCtrl->InGame = 1;
+  EXPECT_TRUE(n.InGame());
+  FCtrl->InGame = 0;
+  EXPECT_EQ(n.PlayerScene(), 0);
+  form.Hooks.PlayerScene = [] { return uint16_t{10701}; };
+  EXPECT_EQ(n.PlayerScene(), 10701);
+  std::vector<std::string> sounds;
+  form.Hooks.PlaySoundFile = [&sounds](const std::string& f) { sounds.push_back(f); };
+  n.PlaySoundFile("sound\\wav0151.wav");
+  EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\wav0151.wav"}));
+
+  // Login frames take the cursor step after the windows.
+  MouseInfo->SetCursorState(3);
+  Frame();
+  Frame();
+  EXPECT_EQ(display->Cursors.Selected(), 3);
+  // In the game the cursor waits for the scene's figures.
+  FCtrl->InGame = 1;
+  MouseInfo->SetCursorState(4);
+  Frame();
+  Frame();
+  EXPECT_EQ(display->Cursors.Selected(), 3);
+  UIHandler->Neighbours.SceneReady = [] { return true; };
+  Frame();
+  Frame();
+  EXPECT_EQ(display->Cursors.Selected(), 4);
+
+  form.FormDestroy();
+  EXPECT_EQ(MouseInfo, nullptr);
+  EXPECT_EQ(joCursor, nullptr);
+  EXPECT_EQ(display->Cursors.Selected(), 0);
 }
 
 // The environment is set before the form is made: this base comes first.

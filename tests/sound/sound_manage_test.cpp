@@ -479,14 +479,16 @@ TEST_F(SoundTest, ApplyMciMusicFollowsTheOptionWindowsMusicSwitch) {
   EXPECT_FALSE(player.Playing());
 }
 
-TEST_F(SoundTest, InstalledOnTheFormSoundStartsWithItAndNudgesInGameFrames) {
+TEST_F(SoundTest, InstalledOnTheFormSoundStartsWithItPlaysTheWindowsSoundsAndNudgesInGameFrames) {
   FreeSound();
   InstallSound(form);
   EXPECT_TRUE(form.Hooks.InitSound);
   form.Hooks.InitSound();
   ASSERT_EQ(SoundReady, 1);
   WriteWave("Sound/a.wav");
-  PlaySoundFile("Sound\\a.wav");
+  // The windows' click sounds come through the form's hook.
+  ASSERT_TRUE(form.Hooks.PlaySoundFile);
+  form.Hooks.PlaySoundFile("Sound\\a.wav");
   Slot(8).SetVolume(-1050);
   form.Frame.Run(TFramePhase::kGameTimers, TFramePhase::kGameTimers);
   EXPECT_EQ(Slot(8).Volume(), -1049);

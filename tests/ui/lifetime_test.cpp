@@ -15,17 +15,16 @@ using testing_support::UIHarness;
 using ui_test::Log;
 
 ui_test::Form& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r) {
-  auto& form = h.AddWindow<ui_test::Form>(log, id);
-  form.SetPosition(r.Left, r.Top);
-  form.SetSize(r.Right - r.Left, r.Bottom - r.Top);
+  auto& form = h.OpenWindow<ui_test::Form>(r, log, id);
   form.quietFrames = true;
-  form.Show();
   return form;
 }
 
 template <class T>
 T* Place(TSe_GrBasic& parent, Log& log, const std::string& id, TRect r) {
   auto* w = TSe_GrBasic::Create<T>(parent, log, id);
+  // Without skins, panels are hit by their rectangle only when not pixel-tested.
+  w->PixelHit = false;
   w->SetPosition(r.Left, r.Top);
   w->SetSize(r.Right - r.Left, r.Bottom - r.Top);
   w->quietFrames = true;
@@ -61,8 +60,8 @@ TEST(WidgetLifetime, WindowRemovingItselfFromItsButtonHandlerRunsClean) {
   ASSERT_EQ(h.input.FStopObject, close);
   log.clear();
   EXPECT_TRUE(h.LeftClick(115, 115));
-  EXPECT_EQ(log, (Log{"close.SetActive(0)", "close.MouseDown", "close.Click", "close.MouseUp",
-                      "removed", "tag5"}));
+  EXPECT_EQ(log, (Log{"close.SetActive(0)", "close.MouseDown", "dice.SetActive(1)", "close.Click",
+                      "close.MouseUp", "removed", "tag5"}));
   EXPECT_EQ(h.ui.FormCount, 0);
 
   // Nothing of the window is reachable any more.
@@ -349,6 +348,70 @@ TEST(WidgetConstruction, ChildAddedAfterRegistrationJoinsTheRegistry) {
   modal.AddChild(std::move(taken));
   EXPECT_EQ(late->Handler, &h.ui);
   EXPECT_FALSE(late->IsBlockedByModal());
+}
+
+// Every kind of widget whose own handler frees its window while the press, the release or
+// the drag is under way: the rest of the event runs over live memory and reaches nothing.
+TEST(WidgetLifetime, WidgetsFreeingTheirWindowFromTheirOwnHandlers) {
+  struct Case {
+    const char* what;
+    std::function<TSe_Component*(TSe_Form&)> make;
+    int button;
+    bool onPress;
+  };
+  const auto place = [](TSe_Component* w) {
+    w->SetPosition(10, 10);
+    w->SetSize(80, 30);
+    w->PixelHit = false;
+    w->SoundOnRelease = true;
+    w->RightPressSound = true;
+    return w;
+  };
+  const Case cases[] = {
+      {"skinned button, click",
+       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); }, kMouseLeft, false},
+      {"skinned button, press",
+       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_Button>(f)); }, kMouseLeft, true},
+      {"toggle button, click",
+       [&](TSe_Form& f) {
+         auto* b = TSe_GrBasic::Create<TSe_FixedButton>(f);
+         b->SetToggleMode(1);
+         return place(b);
+       },
+       kMouseLeft, false},
+      {"fixed button, press",
+       [&](TSe_Form& f) { return place(TSe_GrBasic::Create<TSe_FixedButton>(f)); }, kMouseLeft,
+       true},
+      {"slider, press",
+       [&](TSe_Form& f) {
+         auto* bar = TSe_GrBasic::Create<TSe_ProcessBar>(f);
+         bar->Draggable = true;
+         return place(bar);
+       },
+       kMouseLeft, true},
+      {"window, right press", [](TSe_Form& f) { return &f; }, kMouseRight, true},
+      {"window, right release", [](TSe_Form& f) { return &f; }, kMouseRight, false},
+      {"window, press", [](TSe_Form& f) { return &f; }, kMouseLeft, true},
+  };
+  for (const Case& c : cases) {
+    UIHarness h;
+    auto& window = h.OpenWindow<TSe_Form>({100, 100, 300, 200});
+    TSe_Component* target = c.make(window);
+    const auto close = [&h, &window] { h.ui.FreeForm(&window); };
+    if (c.button == kMouseLeft) {
+      (c.onPress ? target->OnMouseDown : target->OnMouseUp) = close;
+    } else {
+      (c.onPress ? target->OnRightMouseDown : target->OnRightMouseUp) = close;
+    }
+    h.Move(120, 120);
+    h.Frame();
+    h.Press(c.button, 120, 120, c.button == kMouseLeft ? ssLeft : ssRight);
+    h.Move(130, 120, ssLeft);
+    h.Release(c.button, 130, 120);
+    EXPECT_EQ(h.ui.FormCount, 0) << c.what;
+    h.Frame();
+    EXPECT_EQ(h.input.FStopObject, nullptr) << c.what;
+  }
 }
 
 }  // namespace

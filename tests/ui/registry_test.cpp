@@ -18,11 +18,7 @@ std::vector<TSe_GrBasic*> Order(std::initializer_list<TSe_GrBasic*> windows) {
 
 template <class T = ui_test::Form>
 T& OpenForm(UIHarness& h, Log& log, const std::string& id, TRect r = {0, 0, 100, 100}) {
-  auto& form = h.AddWindow<T>(log, id);
-  form.SetPosition(r.Left, r.Top);
-  form.SetSize(r.Right - r.Left, r.Bottom - r.Top);
-  form.Show();
-  return form;
+  return h.OpenWindow<T>(r, log, id);
 }
 
 size_t Count(const Log& log, const std::string& entry) {
@@ -344,6 +340,7 @@ TEST(Registry, RemoveFormReleasesTheRoutersReferencesToTheWholeWindow) {
   auto& dice = OpenForm(h, log, "dice", {200, 200, 300, 300});
   auto* editor = TSe_GrBasic::Create<ui_test::Editor>(dice, log, "editor");
   editor->SetSize(50, 20);
+  editor->PixelHit = false;
   auto* bar = TSe_GrBasic::Create<ui_test::ScrollBar>(dice, log, "bar");
   bar->SetPosition(60, 0);
   bar->SetSize(10, 50);
@@ -393,6 +390,7 @@ TEST(Registry, FreeAllLeavesNoReferenceToTheFreedWindows) {
   auto& window = OpenForm(h, log, "window");
   auto* editor = TSe_GrBasic::Create<ui_test::Editor>(window, log, "editor");
   editor->SetSize(50, 20);
+  editor->PixelHit = false;
   h.Move(5, 5);
   h.Frame();
   h.Press(kMouseLeft, 5, 5, ssLeft);

@@ -26,6 +26,8 @@ struct Screen {
     window = &h.AddWindow<ui_test::Form>(log, "window");
     window->SetPosition(100, 100);
     window->SetSize(300, 200);
+    // Without a skin the window is hit by its rectangle only when it is not pixel-tested.
+    window->PixelHit = false;
     window->quietFrames = true;
     list = Place<ui_test::Component>("list", {10, 10, 110, 110});
     label = Place<ui_test::Widget>("label", {120, 10, 170, 30});
@@ -38,6 +40,8 @@ struct Screen {
   template <class T>
   T* Place(const std::string& id, TRect r) {
     auto* w = TSe_GrBasic::Create<T>(*window, log, id);
+    // Without skins, panels are hit by their rectangle only when not pixel-tested.
+    w->PixelHit = false;
     w->SetPosition(r.Left, r.Top);
     w->SetSize(r.Right - r.Left, r.Bottom - r.Top);
     w->quietFrames = true;
@@ -63,8 +67,9 @@ TEST(Router, ScriptedSequenceReachesTheRightWidgets) {
   s.h.KeyRelease(40);
   s.h.Type("x");
   EXPECT_FALSE(s.h.Wheel(false));
-  EXPECT_EQ(s.log, (Log{"list.SetActive(0)", "list.MouseDown", "list.MouseUp", "list.KeyDown:40",
-                        "list.KeyUp:40", "list.WheelDown"}));
+  // A press on a component brings its window to the top.
+  EXPECT_EQ(s.log, (Log{"list.SetActive(0)", "list.MouseDown", "window.SetActive(1)",
+                        "list.MouseUp", "list.KeyDown:40", "list.KeyUp:40", "list.WheelDown"}));
 
   // Over nothing: the world gets the press.
   s.Hover(700, 500);
@@ -89,9 +94,14 @@ TEST(Router, PressResultsByButtonAndTarget) {
        kMouseLeft,
        false,
        true,
-       {"list.SetActive(0)", "list.MouseDown"}},
+       {"list.SetActive(0)", "list.MouseDown", "window.SetActive(1)"}},
       {"probe on a component", {150, 150}, kMouseLeft, true, true, {}},
-      {"right on a component", {150, 150}, kMouseRight, false, true, {"list.RightMouseDown"}},
+      {"right on a component",
+       {150, 150},
+       kMouseRight,
+       false,
+       true,
+       {"list.RightMouseDown", "window.SetActive(1)"}},
       {"right probe", {150, 150}, kMouseRight, true, true, {}},
       {"right on nothing", {700, 500}, kMouseRight, false, false, {}},
       {"middle on a component", {150, 150}, kMouseMiddle, false, false, {}},

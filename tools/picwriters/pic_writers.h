@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cursors.h"
+
 namespace picwriters {
 
 struct Member {
@@ -44,6 +46,20 @@ std::string MakeProgressiveJpeg(int width, int height, const std::vector<uint32_
 // The JPEG with another picture size in its frame header: a small file that declares a
 // large picture, as a hostile archive member may. Unchanged when it has no frame header.
 std::string DeclaringSize(std::string jpeg, int width, int height);
+
+// An animated cursor file (RIFF "ACON"). Each frame (straight 0xAARRGGBB pixels, alpha 0
+// transparent, and the hot spot) is a cursor resource of one bitmap of `bitCount` bits (32
+// with alpha; 24; or 8 with a palette of the frame's colours) and its mask. Without `sequence` the
+// steps are the frames in order; without `rates` every step lasts `displayRate` sixtieths of a
+// second.
+struct AniSpec {
+  std::vector<platform::CursorFrame> frames;
+  std::vector<uint32_t> sequence;
+  std::vector<uint32_t> rates;
+  uint32_t displayRate = 10;
+  int bitCount = 32;
+};
+std::string MakeAniCursor(const AniSpec& spec);
 
 // A smooth colourful test picture (0xRRGGBB rows), the same for the same size.
 std::vector<uint32_t> TestPattern(int width, int height);

@@ -48,10 +48,15 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, s
     if (error) *error = SdlError("texture");
     return nullptr;
   }
+  display->cursors_ = std::make_unique<SdlCursorBackend>();
+  display->Cursors.SetBackend(display->cursors_.get());
   return display;
 }
 
 SdlDisplay::~SdlDisplay() {
+  // The cursors go while the window still has them.
+  Cursors.SetBackend(nullptr);
+  cursors_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/sdl/sdl_cursors.h"
 
 namespace platform {
 
@@ -51,6 +52,7 @@ class SdlDisplay final : public Display {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool fullScreen_ = false;
+  std::unique_ptr<SdlCursorBackend> cursors_;
 };
 
 }  // namespace platform

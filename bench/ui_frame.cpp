@@ -1,0 +1,194 @@
+// The toolkit's frame step over a full set of game windows: 330 registered skinned windows,
+// 30 of them shown, each with a title icon, four captioned skinned buttons, eight fixed
+// buttons (one animating) and a progress bar. One iteration is what the frame loop runs for
+// the toolkit: the object under the mouse cleared, every window's step, the draw pass and
+// the cursor's update, into the 800 x 600 back surface. The reference, timed in the same
+// iterations, replays the keyed blits that one such frame made (the picture pieces and the
+// glyph cells, recorded once through the linker's --wrap of the keyed blit, see
+// bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
+//   frame_vs_blits   the toolkit's frame time / the replayed blits (target <= 1.5)
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "graphics/kx_draw.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
+#include "picwriters/pic_writers.h"
+#include "platform/cursors.h"
+#include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
+#include "ui/se_UI.h"
+#include "ui/ui_display.h"
+
+// The keyed blit under the linker's --wrap: the program's calls come here, the replay goes
+// to the real one.
+void RealKeyedBlt(
+    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
+    uint16_t
+        key) asm("__real__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
+void WrappedKeyedBlt(
+    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
+    uint16_t
+        key) asm("__wrap__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
+
+namespace {
+
+struct Blit {
+  TDrawTarget dst;
+  TDrawSource src;
+  int x, y;
+  TRect rect;
+  uint16_t key;
+};
+std::vector<Blit>* recording = nullptr;
+
+}  // namespace
+
+void WrappedKeyedBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
+                     const TRect& srcRect, uint16_t key) {
+  if (recording != nullptr) recording->push_back({dst, src, x, y, srcRect, key});
+  RealKeyedBlt(dst, src, x, y, srcRect, key);
+}
+
+namespace {
+
+constexpr int kWindows = 330;
+constexpr int kShown = 30;
+
+// A picture of the test pattern with every seventh pixel transparent, as skins have holes.
+void AddPicture(TSe_CachePicDB& cache, const std::string& name, int w, int h) {
+  std::vector<uint32_t> rgb = picwriters::TestPattern(w, h);
+  for (size_t i = 0; i < rgb.size(); i += 7) rgb[i] = 0x00FF00;
+  cache.RegisterBmpStream(picwriters::MakeBmp24(w, h, rgb), name, true, 0);
+}
+
+// Glyph bitmaps of random bits: the drawing cost does not depend on their shapes.
+TFontFiles RandomFont() {
+  std::mt19937 random(7);
+  TFontFiles f{std::string(font_format::kNormalFileSize, '\0'),
+               std::string(font_format::kLargeFileSize, '\0')};
+  for (std::string* file : {&f.Normal, &f.Large}) {
+    for (char& b : *file) b = static_cast<char>(random() & random());
+  }
+  return f;
+}
+
+struct Toolkit {
+  Twb_PlainPic back;
+  TPicDisplay display;
+  TSe_CachePicDB pictures;
+  // The engine reads the files it was given for as long as it lives.
+  TFontFiles fontFiles = RandomFont();
+  std::unique_ptr<Twb_Chinese> font;
+  TSe_HInputDevice input;
+  TSe_UIHandler ui{input};
+  platform::ScreenCursorTable cursors;
+  TMouseInfo mouse{&ui.Neighbours};
+  Tjo_Cursor cursor{cursors, mouse, ui.Neighbours};
+
+  Toolkit() {
+    kx_Init(0);
+    back.SetSize(800, 600);
+    display.BackSurface = &back;
+    pictures.SetDXDraw(&display);
+    CachePicDB = &pictures;
+    font = std::make_unique<Twb_Chinese>(fontFiles, 2, false, kFontTraditional);
+    ChineseFont = font.get();
+    UIDisplay = {&back, true, false};
+    InstallCursorStep(ui, mouse);
+    AddPicture(pictures, "form_skin", 64, 64);
+    AddPicture(pictures, "title_icon", 16, 16);
+    AddPicture(pictures, "btn_skin", 40, 60);
+    AddPicture(pictures, "btn_strip", 20, 60);
+    AddPicture(pictures, "btn_film", 20, 120);
+    AddPicture(pictures, "rail", 30, 12);
+    AddPicture(pictures, "bar", 16, 24);
+    const std::string captions[4] = {"確定"_b5, "取消"_b5, "交易"_b5, "關閉"_b5};
+    for (int i = 0; i < kWindows; ++i) {
+      auto form = std::make_unique<TSe_Form>();
+      form->SetPicture("form_skin", 40 + (i % kShown) * 12, 30 + (i % kShown) * 10, 320, 220, true,
+                       0, 0, 64, 64);
+      form->SetBorders(8, 8, 8, 8);
+      form->TitleIconIndex = pictures.GetPicIndex("title_icon");
+      TSe_Form* f = form.get();
+      ui.AddForm(std::move(form));
+      for (int b = 0; b < 4; ++b) {
+        auto* button = TSe_GrBasic::Create<TSe_Button>(*f);
+        button->SetPicture("btn_skin", 20 + b * 70, 180, 60, 22, true, 0, 0, 40, 20);
+        button->SetCaption(captions[b]);
+      }
+      for (int b = 0; b < 8; ++b) {
+        auto* fixed = TSe_GrBasic::Create<TSe_FixedButton>(*f);
+        fixed->SetPicture("btn_strip", 20 + b * 30, 40, 20, 20, true, 0, 0, 20, 20);
+        if (b == 0) {
+          fixed->SetAnimation("btn_film", 0, 0, 20, 20, 0, 0, 0);
+          fixed->StartAnimation();
+        }
+      }
+      auto* bar = TSe_GrBasic::Create<TSe_ProcessBar>(*f);
+      bar->SetPicture("rail", 20, 120, 200, 12, true, 0, 0, 30, 12);
+      bar->SetBarPicture("bar", 0, 0, 16, 8);
+      bar->SetEdgeSizes(3, 4);
+      bar->SetVertical(false);
+      bar->SetMax(100);
+      bar->SetPosition(50);
+      if (i >= kWindows - kShown) f->Show();
+    }
+    // The mouse rests over a button of the top window.
+    input.SetMousePos(40 + (kShown - 1) * 12 + 50, 30 + (kShown - 1) * 10 + 190);
+    Step();
+  }
+  ~Toolkit() {
+    ui.FreeAll();
+    UIDisplay = {};
+    ChineseFont = nullptr;
+    CachePicDB = nullptr;
+  }
+
+  void Step() {
+    input.ClearStopObject();
+    ui.ProcessAll();
+    ui.DrawAll();
+    cursor.Update();
+  }
+};
+
+void BM_UiFrameVsItsBlits(benchmark::State& state) {
+  Toolkit toolkit;
+  std::vector<Blit> blits;
+  recording = &blits;
+  toolkit.Step();
+  recording = nullptr;
+  const auto replay = [&blits] {
+    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+  };
+
+  using Clock = std::chrono::steady_clock;
+  Clock::duration frameTime{}, blitTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    toolkit.Step();
+    const auto t1 = Clock::now();
+    replay();
+    const auto t2 = Clock::now();
+    frameTime += t1 - t0;
+    blitTime += t2 - t1;
+    benchmark::ClobberMemory();
+  }
+  const double f = std::chrono::duration<double, std::micro>(frameTime).count();
+  const double b = std::chrono::duration<double, std::micro>(blitTime).count();
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_us"] = f / n;
+  state.counters["blits_us"] = b / n;
+  state.counters["blits"] = static_cast<double>(blits.size());
+  state.counters["frame_vs_blits"] = f / b;
+}
+BENCHMARK(BM_UiFrameVsItsBlits)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

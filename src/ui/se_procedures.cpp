@@ -1,0 +1,53 @@
+#include "ui/se_procedures.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "ui/ui_display.h"
+
+bool TilePicInRect(const TRect& Rect, int32_t PicIndex) {
+  if (PicIndex == -1 || CachePicDB == nullptr) return false;
+  const int32_t w = CachePicDB->GetPicWidth(PicIndex);
+  const int32_t h = CachePicDB->GetPicHeight(PicIndex);
+  if (w <= 0 || h <= 0) return false;
+  const int64_t width = std::llabs(int64_t{Rect.Right} - Rect.Left) + 1;
+  const int64_t height = std::llabs(int64_t{Rect.Bottom} - Rect.Top) + 1;
+  // The tile counts are 16-bit, as they always were.
+  const int32_t nx = static_cast<uint16_t>(width / w);
+  const int32_t ny = static_cast<uint16_t>(height / h);
+  const int32_t restW = static_cast<int32_t>(width % w);
+  const int32_t restH = static_cast<int32_t>(height % h);
+  const auto draw = [PicIndex](int64_t x, int64_t y, int32_t pw, int32_t ph) {
+    // A cut piece far beyond every surface may not even have a 32-bit place.
+    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) return;
+    DrawPicPiece(PicIndex, Bounds(0, 0, pw, ph), static_cast<int32_t>(x), static_cast<int32_t>(y));
+  };
+  // Only the tiles that reach into the back surface: a huge rectangle costs what is in view.
+  const TPoint limit = ScreenLimit();
+  const auto [i0, i1] = VisibleTiles(Rect.Left, w, nx, limit.X);
+  const auto [j0, j1] = VisibleTiles(Rect.Top, h, ny, limit.Y);
+  const int64_t cutX = Rect.Left + int64_t{w} * nx;
+  const int64_t cutY = Rect.Top + int64_t{h} * ny;
+  for (int32_t i = i0; i < i1; ++i) {
+    for (int32_t j = j0; j < j1; ++j)
+      draw(Rect.Left + int64_t{w} * i, Rect.Top + int64_t{h} * j, w, h);
+  }
+  if (restW > 0) {
+    for (int32_t j = j0; j < j1; ++j) draw(cutX, Rect.Top + int64_t{h} * j, restW, h);
+  }
+  if (restH > 0) {
+    for (int32_t i = i0; i < i1; ++i) draw(Rect.Left + int64_t{w} * i, cutY, w, restH);
+  }
+  if (restW > 0 && restH > 0) draw(cutX, cutY, restW, restH);
+  return true;
+}
+
+int32_t MatchEmoticonCode(std::string_view Text, int32_t From) {
+  if (From < 1 || static_cast<size_t>(From) >= Text.size()) return 0;
+  const std::string_view here = Text.substr(static_cast<size_t>(From) - 1);
+  for (size_t n = 0; n < kEmoticonCodes.size(); ++n) {
+    if (here.starts_with(kEmoticonCodes[n])) return static_cast<int32_t>(n + 1);
+  }
+  return 0;
+}

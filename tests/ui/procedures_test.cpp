@@ -1,0 +1,79 @@
+// The shared helpers: a picture tiled into a rectangle, and the chat emoticon codes.
+#include "ui/se_procedures.h"
+
+#include <gtest/gtest.h>
+
+#include "common/ui_harness.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+using testing_support::Painting;
+using testing_support::UIHarness;
+
+constexpr uint16_t kBackground = 0x0841;
+
+// The colour of the picture's pixel (x, y): every pixel says where in the picture it lies,
+// so that each piece drawn shows which part of the picture it came from.
+uint32_t At(int32_t x, int32_t y) {
+  return 0x400000 | uint32_t(x * 4) << 8 | uint32_t(y * 4 + 8);
+}
+
+int32_t AddGradient(UIHarness& h, int32_t w, int32_t hgt) {
+  std::vector<uint32_t> rgb;
+  for (int32_t y = 0; y < hgt; ++y) {
+    for (int32_t x = 0; x < w; ++x) rgb.push_back(At(x, y));
+  }
+  return h.AddPicture("tile", w, hgt, rgb);
+}
+
+TEST(TilePicInRect, WholeTilesThenTheCutColumnRowAndCorner) {
+  UIHarness h;
+  const int32_t pic = AddGradient(h, 40, 40);
+  h.ClearScreen(kBackground);
+  // 100 wide and 50 high: right and bottom are inside.
+  EXPECT_TRUE(TilePicInRect({30, 20, 129, 69}, pic));
+
+  // Two whole tiles, a 20 x 40 column, two 40 x 10 pieces and a 20 x 10 corner: each piece
+  // is the top-left part of the picture.
+  Painting expected({20, 10, 140, 80}, kBackground);
+  const auto piece = [&](int32_t x, int32_t y, int32_t w, int32_t hgt) {
+    for (int32_t py = 0; py < hgt; ++py) {
+      for (int32_t px = 0; px < w; ++px) {
+        expected.Fill({x + px, y + py, x + px + 1, y + py + 1}, UIHarness::PixelOf(At(px, py)));
+      }
+    }
+  };
+  piece(30, 20, 40, 40);
+  piece(70, 20, 40, 40);
+  piece(110, 20, 20, 40);
+  piece(30, 60, 40, 10);
+  piece(70, 60, 40, 10);
+  piece(110, 60, 20, 10);
+  EXPECT_EQ(h.Differences(expected), "");
+
+  EXPECT_FALSE(TilePicInRect({0, 0, 10, 10}, -1));
+  // A rectangle far larger than the screen draws what is in view and ends.
+  EXPECT_TRUE(TilePicInRect({-2000000000, -2000000000, 2000000000, 2000000000}, pic));
+}
+
+TEST(MatchEmoticonCode, FindsTheFirstCodeOfTheTableAtAPosition) {
+  struct Case {
+    std::string text;
+    int32_t from;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {"abc:)", 4, 13},  // characters 4 and 5
+      {"abc:)", 5, 0},   // from the text's length
+      {"abc:)", 6, 0},  {"abc:)", 0, 0},   {"abc:)", -3, 0}, {"@|", 1, 1},    {"-P", 1, 31},
+      {"\"_x", 1, 24},  {"-\"", 1, 4},     {"::)", 1, 0},    {"zZzZ", 3, 29}, {":-", 1, 0},
+      {"", 1, 0},       {"你:D"_b5, 3, 7},  // after a double-byte character
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MatchEmoticonCode(c.text, c.from), c.code) << c.text << " from " << c.from;
+  }
+  EXPECT_EQ(kEmoticonCodes.size(), 31u);
+}
+
+}  // namespace
