@@ -8,4 +8,5 @@ void InstallFeatures() {
   InstallDupMisManage();
   InstallItemTable();
   InstallWorldTables();
+  InstallMap();
 }

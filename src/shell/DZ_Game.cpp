@@ -601,6 +601,7 @@ void TForm1::AddShellPhases() {
     if (TransitionKind == 0) CopyStillToFrame();
   });
   Frame.SetCondition(P::kWorldDraw, [this] { return StillShown == 0; });
+  Frame.SetCondition(P::kWorldFront, [this] { return StillShown == 0; });
   Frame.Add(P::kTransition, [this] {
     if (TransitionKind != 0) Transition();
   });

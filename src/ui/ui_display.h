@@ -35,3 +35,8 @@ void AlphaFillRect(const TDrawTarget& Surface, const TRect& Rect, uint32_t Color
 // are 0x00BBGGRR, converted to the surface's format. Clipped to the surface.
 void CanvasRectangle(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
                      int32_t PenWidth, std::optional<uint32_t> BrushColor);
+
+// The canvas ellipse inscribed in Rect (right and bottom exclusive): its inside filled with
+// BrushColor and its outermost pixels in PenColor (0x00BBGGRR). Clipped to the surface.
+void CanvasEllipse(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
+                   uint32_t BrushColor);
