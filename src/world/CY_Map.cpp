@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <unordered_set>
 
 #include "graphics/CY_WMG.h"
 #include "graphics/kx_draw.h"
@@ -593,11 +593,8 @@ void TMap::ClearTileLayer() {
   Overlays.clear();
 }
 
-int TMap::PrepareTilePicture(const std::string& name, std::vector<std::string>& handled) {
-  if (std::find(handled.begin(), handled.end(), name) != handled.end()) {
-    return CachePicDB->GetPicIndex(name);
-  }
-  handled.push_back(name);
+int TMap::PrepareTilePicture(const std::string& name, std::unordered_set<std::string>& handled) {
+  if (!handled.insert(name).second) return CachePicDB->GetPicIndex(name);
   // Loaded once and tinted for this map: a picture known from another map is tinted
   // again with this map's colour.
   if (CachePicDB->GetPicIndex(name) == -1) {
@@ -625,7 +622,7 @@ void TMap::PrepareTileLayer() {
     }
     return;
   }
-  std::vector<std::string> handled;
+  std::unordered_set<std::string> handled;
   for (int r = 1; r <= TileRows; ++r) {
     for (int c = 1; c <= TileColumns; ++c) {
       TMapTile& tile = Tiles[r][c];

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "graphics/draw_target.h"
@@ -221,7 +222,9 @@ class TMap {
   TPoint DiamondBase(int row, int column) const;
   void DrawPieces(const TDrawTarget& target, int32_t dx, int32_t dy, bool fixedPicture);
   void HandViewToObjects();
-  int PrepareTilePicture(const std::string& name, std::vector<std::string>& handled);
+  // A tile picture's index, loaded and tinted the first time a pass of the preparation
+  // names it (`handled` holds the names the pass has had).
+  int PrepareTilePicture(const std::string& name, std::unordered_set<std::string>& handled);
 };
 
 // A position worked out in 64 bits from the entry's sizes, cut to a range that is far off
