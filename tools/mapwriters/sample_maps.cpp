@@ -94,7 +94,9 @@ class Art {
   std::vector<uint32_t> pixels_;
 };
 
-// Colours of the art (0xRRGGBB; 0 is the pictures' transparent key).
+// Colours of the art (0xRRGGBB). Pure green is the bitmaps' transparent key; near black
+// becomes the 16-bit value 1, which marks a half-transparent picture in its top-left pixel.
+constexpr uint32_t kKey = 0x00FF00;
 constexpr uint32_t kGrass = 0x3C7A2C;
 constexpr uint32_t kMeadow = 0x4C8A34;
 constexpr uint32_t kPath = 0x9C825C;
@@ -109,8 +111,7 @@ constexpr uint32_t kBark = 0x5C3A1C;
 constexpr uint32_t kLeaves = 0x2C6A2C;
 constexpr uint32_t kGlass = 0x8CCAEC;
 constexpr uint32_t kGlow = 0xECD26C;
-// The marker pixel of a half-transparent picture: 16-bit value 1, kept by every tint.
-constexpr uint32_t kHalfTransparentMark = 0x000008;
+constexpr uint32_t kHalfTransparentMark = 0x000000;
 
 constexpr uint16_t kTownPieces[] = {10101, 10102};
 constexpr uint16_t kTilePiece = 10103;
@@ -155,7 +156,7 @@ std::vector<std::string> TownWalk() {
 }
 
 std::string FlagStrip() {
-  Art art(48, 4 * 64, 0);
+  Art art(48, 4 * 64, kKey);
   for (int frame = 0; frame < 4; ++frame) {
     const int top = frame * 64;
     art.Fill(4, top + 4, 3, 58, kBark);
@@ -166,7 +167,7 @@ std::string FlagStrip() {
 }
 
 std::string TreePicture() {
-  Art art(96, 128, 0);
+  Art art(96, 128, kKey);
   art.Fill(40, 80, 16, 48, kBark);
   art.Ellipse(4, 0, 88, 92, kLeaves);
   art.Label(36, 40, "TREE", kWhite);
@@ -174,7 +175,7 @@ std::string TreePicture() {
 }
 
 std::string GlassPicture() {
-  Art art(64, 64, 0);
+  Art art(64, 64, kKey);
   art.Fill(4, 4, 56, 56, kGlass);
   art.Label(18, 28, "GLASS", kInk);
   art.Fill(0, 0, 1, 1, kHalfTransparentMark);
@@ -189,14 +190,14 @@ std::string SeaTile() {
 }
 
 std::string DiamondTile(uint32_t rgb, std::string_view name) {
-  Art art(362, 181, 0);
+  Art art(362, 181, kKey);
   art.Diamond(rgb);
   art.Label(166, 86, name, kInk);
   return art.Bmp();
 }
 
 std::string OverlayPicture(int width, int height, uint32_t rgb, std::string_view name) {
-  Art art(width, height, 0);
+  Art art(width, height, kKey);
   art.Fill(0, 0, width, height, rgb);
   art.Label(4, 4, name, kWhite);
   return art.Bmp();
@@ -205,7 +206,7 @@ std::string OverlayPicture(int width, int height, uint32_t rgb, std::string_view
 // A glow that swells and fades over the frames, each numbered.
 std::string LightStrip(int width, int frames) {
   const int height = width;
-  Art art(width, height * frames, 0);
+  Art art(width, height * frames, kKey);
   for (int frame = 0; frame < frames; ++frame) {
     const int grow = width / 4 + (width / 2) * std::min(frame, frames - 1 - frame) / std::max(frames / 2, 1);
     art.Ellipse((width - grow) / 2, frame * height + height - grow, grow, grow, kGlow);
