@@ -388,7 +388,7 @@ uint8_t TMap::FollowPlayer() {
     TGroundObj& object = GroundObject(i);
     const size_t record = static_cast<size_t>(i - 1);
     if (record >= GroundObjectRecords.size() || GroundObjectRecords[record].Id == 0 ||
-        object.PicIndex != -1) {
+        object.PicIndex != -1 || object.PicName.empty()) {
       continue;
     }
     const bool horizontal = near(object.X, at.X, 400) || near(int64_t{object.X} + object.Width, at.X, 400);
