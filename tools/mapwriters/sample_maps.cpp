@@ -251,7 +251,7 @@ MapEntrySpec SampleTileMap() {
       tile.BaseNumber = 700;
       tile.BaseLetter = static_cast<uint8_t>((r + c) % 2 + 1);
       if (r == 2 && c == 2) tile = {700, 10000, 1, 13, 2, 5};  // "10013B" with its "_B"
-      if (r == 1 && c == 3) tile = {700, 800, 2, 17, 1, 3};    // "817A", drawn low
+      if (r == 3 && c == 1) tile = {700, 800, 2, 17, 1, 3};    // "817A", drawn low
       layer.Tiles.push_back(tile);
     }
   }
@@ -291,7 +291,7 @@ std::vector<picwriters::Member> SampleMapPictures() {
       {"700A.bmp", DiamondTile(kSand, "700A")},
       {"700B.bmp", DiamondTile(kFloor, "700B")},
       {"10013B.bmp", OverlayPicture(120, 150, kBark, "10013B")},
-      {"10013B_B.bmp", OverlayPicture(120, 40, kInk, "B")},
+      {"10013B_B.bmp", OverlayPicture(160, 40, kInk, "B")},
       {"817A.bmp", OverlayPicture(60, 40, kLeaves, "817A")},
       {"DoorLight.bmp", LightStrip(60, 13)},
       {"SmallDoorLight.bmp", LightStrip(40, 4)},
