@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "world/CY_Map.h"
+
 namespace mapwriters {
 
 struct PieceSpec {
@@ -16,26 +18,10 @@ struct PieceSpec {
   uint16_t Y = 0;
 };
 
-struct SoundPointSpec {
-  uint16_t X = 0;  // cells
-  uint16_t Y = 0;
-  uint8_t Sound = 0;
-  uint8_t Radius = 0;
-};
-
-struct ObjectSpec {
-  int32_t Id = 0;
-  int16_t X = 0;
-  int16_t Y = 0;
-};
-
-struct RegionSpec {
-  uint8_t Number = 0;
-  uint16_t Left = 0;
-  uint16_t Top = 0;
-  uint16_t Right = 0;
-  uint16_t Bottom = 0;
-};
+// Sound points, ground-object records and regions are written from the map's own records.
+using SoundPointSpec = TSoundPoint;
+using ObjectSpec = TGroundObjRecord;
+using RegionSpec = TMapRegion;
 
 struct TileSpec {
   uint16_t BaseNumber = 0;
