@@ -90,7 +90,8 @@ Scene& TheScene() {
       const uint16_t id = uint16_t(20001 + i);
       const int x = 6000 + kPieceSize * (i % 5), y = kPieceSize * (i / 5);
       jpegs.push_back({std::to_string(id) + ".jpg",
-                       picwriters::MakeFlatJpeg(kPieceSize, kPieceSize, picwriters::TestPattern(kPieceSize, kPieceSize))});
+                       picwriters::MakeFlatJpeg(kPieceSize, kPieceSize,
+                                                picwriters::TestPattern(kPieceSize, kPieceSize))});
       spec.Pieces.push_back({id, uint16_t(x), uint16_t(y)});
     }
     // The first piece is always placed at (0, 0): it lies far off the view.
@@ -98,7 +99,8 @@ Scene& TheScene() {
     spec.Pieces.pop_back();
     const uint32_t colours[6] = {0xB4A26C, 0x6C5A4C, 0x8C7A5C, 0x5C6A4C, 0x9C8A6C, 0x7C6A5C};
     for (int v = 0; v < 6; ++v) {
-      const std::string bmp = picwriters::MakeBmp24(kTileWidth, kTileHeight, DiamondPixels(colours[v]));
+      const std::string bmp =
+          picwriters::MakeBmp24(kTileWidth, kTileHeight, DiamondPixels(colours[v]));
       bmps.push_back({"700" + std::string(1, char('A' + v)) + ".bmp", bmp});
       s->pictures.push_back(To565(bmp, kTileWidth, kTileHeight));
     }
@@ -107,17 +109,20 @@ Scene& TheScene() {
       for (int c = 1; c <= kTiles; ++c) {
         const int variant = (r * 7 + c * 3) % 6;
         layer.Tiles.push_back({700, 0, uint8_t(variant + 1), 0, 0, 0});
-        const int x = 181 * (kTiles - 1) + 180 * (r - c) - kViewX, y = 90 * (r + c - 2) + 1 - kViewY;
+        const int x = 181 * (kTiles - 1) + 180 * (r - c) - kViewX,
+                  y = 90 * (r + c - 2) + 1 - kViewY;
         s->blits.push_back({&s->pictures[size_t(variant)], kTileWidth, kTileHeight, x, y});
       }
     }
     spec.TileLayer = layer;
     std::mt19937 random(7);
     for (int v = 0; v < 10; ++v) {
-      const std::string bmp = picwriters::MakeBmp24(kObjectSize, kObjectSize, Flat(kObjectSize, kObjectSize, 0x446688 + v * 0x080808));
+      const std::string bmp = picwriters::MakeBmp24(
+          kObjectSize, kObjectSize, Flat(kObjectSize, kObjectSize, 0x446688 + v * 0x080808));
       bmps.push_back({std::to_string(11501 + v) + ".bmp", bmp});
-      wems.push_back({std::to_string(11501 + v) + ".wem",
-                      mapwriters::MakeWem({11501 + v, 0, 2, 1, 0, kObjectSize, kObjectSize, 255, 3, {}})});
+      wems.push_back(
+          {std::to_string(11501 + v) + ".wem",
+           mapwriters::MakeWem({11501 + v, 0, 2, 1, 0, kObjectSize, kObjectSize, 255, 3, {}})});
       s->pictures.push_back(To565(bmp, kObjectSize, kObjectSize));
     }
     for (int i = 0; i < kObjects; ++i) {

@@ -32,7 +32,8 @@ std::string Bitmap(int width, int height) {
   w.PutU16(24);
   w.PutZeros(24);
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) w.PutBytes(y == height - 1 && x == 0 ? "\0\0\0" : "\x60\x80\xA0");
+    for (int x = 0; x < width; ++x)
+      w.PutBytes(y == height - 1 && x == 0 ? "\0\0\0" : "\x60\x80\xA0");
     w.PutZeros(size_t(stride - width * 3));
   }
   return out;
@@ -43,7 +44,8 @@ std::string Bitmap(int width, int height) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TSe_CachePicDB cache;
   static TMap* map = [] {
-    for (const char* name : {"11501", "11013", "11502"}) cache.RegisterBmpStream(Bitmap(16, 64), name, true, 0);
+    for (const char* name : {"11501", "11013", "11502"})
+      cache.RegisterBmpStream(Bitmap(16, 64), name, true, 0);
     return new TMap();
   }();
   static std::vector<uint16_t> pixels(size_t{800} * 600);
@@ -58,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   object.X = 100;
   object.Y = 100;
   object.ReadWem(std::string_view(reinterpret_cast<const char*>(data), size));
-  if (object.Framed == 1 && (object.FrameCount == 0 || object.SrcH > object.Height)) __builtin_trap();
+  if (object.Framed == 1 && (object.FrameCount == 0 || object.SrcH > object.Height))
+    __builtin_trap();
   for (uint32_t stamp = 0; stamp < 2000; stamp += 250) {
     FrameStamp = stamp;
     object.DrawTo(frame);

@@ -78,7 +78,8 @@ void CanvasEllipse(const TDrawTarget& Surface, bool Is555, const TRect& Rect, ui
   for (int64_t y = std::max(Rect.Top, 0); y < std::min(Rect.Bottom, Surface.Height); ++y) {
     for (int64_t x = std::max(Rect.Left, 0); x < std::min(Rect.Right, width); ++x) {
       if (!inside(x, y)) continue;
-      const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      const bool edge =
+          !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       Row(Surface, static_cast<int32_t>(y))[x] = edge ? pen : brush;
     }
   }

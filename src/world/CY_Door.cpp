@@ -24,10 +24,9 @@ const TDoorLightKind* DoorLightOfKind(uint8_t doorKind) {
 void TCY_DoorLight::Draw(const TMap& map, const TDrawTarget& target) {
   const int32_t top = Frame * FrameHeight;
   if (CachePicDB) {
-    CachePicDB->DrawPicRectAlpha(
-        PicIndex, MapCoord(int64_t{X} - map.ViewX - FrameWidth / 2),
-        MapCoord(int64_t{Y} + FrameHeight / 4 - map.ViewY - FrameHeight),
-        TRect{0, top, FrameWidth, top + FrameHeight}, AlphaLevel, target);
+    CachePicDB->DrawPicRectAlpha(PicIndex, MapCoord(int64_t{X} - map.ViewX - FrameWidth / 2),
+                                 MapCoord(int64_t{Y} + FrameHeight / 4 - map.ViewY - FrameHeight),
+                                 TRect{0, top, FrameWidth, top + FrameHeight}, AlphaLevel, target);
   }
   if (IsMsElapsed(static_cast<uint32_t>(FrameTime), FrameStamp)) {
     Frame = Frame >= FrameCount - 1 ? 0 : Frame + 1;

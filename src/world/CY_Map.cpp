@@ -58,7 +58,8 @@ bool InTileRange(int row, int column) {
 
 std::string BaseTileName(const TMapTile& tile) {
   std::string name = std::to_string(tile.BaseNumber);
-  if (tile.BaseLetter >= 1 && tile.BaseLetter <= 6) name += static_cast<char>('A' + tile.BaseLetter - 1);
+  if (tile.BaseLetter >= 1 && tile.BaseLetter <= 6)
+    name += static_cast<char>('A' + tile.BaseLetter - 1);
   return name;
 }
 
@@ -369,7 +370,8 @@ uint8_t TMap::FollowPlayer() {
         view = MapCoord(size - screenSize);
       } else {
         view = MapCoord(view + d);
-        if (fixedPicture) fixedView = MapCoord(std::min<int64_t>(size - screenSize, fixedView + d / 2));
+        if (fixedPicture)
+          fixedView = MapCoord(std::min<int64_t>(size - screenSize, fixedView + d / 2));
       }
       return true;
     }
@@ -377,7 +379,8 @@ uint8_t TMap::FollowPlayer() {
   };
   uint8_t moved = 0;
   if (follow(ViewX, FixedViewX, step.X, screen.X, HalfScreenWidth, ScreenWidth, Width)) moved |= 1;
-  if (follow(ViewY, FixedViewY, step.Y, screen.Y, HalfScreenHeight, ScreenHeight, Height)) moved |= 2;
+  if (follow(ViewY, FixedViewY, step.Y, screen.Y, HalfScreenHeight, ScreenHeight, Height))
+    moved |= 2;
 
   // Pictures of the objects the player comes near.
   const TPoint at = MapPlayer.MapPosition();
@@ -391,8 +394,10 @@ uint8_t TMap::FollowPlayer() {
         object.PicIndex != -1 || object.PicName.empty()) {
       continue;
     }
-    const bool horizontal = near(object.X, at.X, 400) || near(int64_t{object.X} + object.Width, at.X, 400);
-    const bool vertical = near(object.Y, at.Y, 300) || near(int64_t{object.Y} + object.Height, at.Y, 300);
+    const bool horizontal =
+        near(object.X, at.X, 400) || near(int64_t{object.X} + object.Width, at.X, 400);
+    const bool vertical =
+        near(object.Y, at.Y, 300) || near(int64_t{object.Y} + object.Height, at.Y, 300);
     if (horizontal && vertical) LoadGroundObjectPicture(i);
   }
   return moved;
@@ -457,6 +462,7 @@ void TMap::ReleaseGroundObjectPictures(bool deleteNames) {
 }
 
 void TMap::LoadGroundObjectPicture(int i) {
+  if (i < 1 || i > GroundObjectCount) return;
   TGroundObj& object = GroundObject(i);
   object.PicIndex = TintedPicIndex(object.PicName);
   object.HalfTransparent = CachePicDB && CachePicDB->GetPixel(object.PicIndex, 0, 0) == 1;
@@ -511,8 +517,9 @@ TPoint TMap::PieceScreenPosition(int n, bool fixedPicture) const {
   const int picture = PiecePics[static_cast<size_t>(n)];
   const int pictureWidth = CachePicDB ? CachePicDB->GetJpgWidth(picture) : 0;
   const int pictureHeight = CachePicDB ? CachePicDB->GetJpgHeight(picture) : 0;
-  return {MapCoord(axis(int64_t{piece.X} + ScreenOffsetX - FixedViewX, pictureWidth, ScreenWidth)),
-          MapCoord(axis(int64_t{piece.Y} + ScreenOffsetY - FixedViewY, pictureHeight, ScreenHeight))};
+  return {
+      MapCoord(axis(int64_t{piece.X} + ScreenOffsetX - FixedViewX, pictureWidth, ScreenWidth)),
+      MapCoord(axis(int64_t{piece.Y} + ScreenOffsetY - FixedViewY, pictureHeight, ScreenHeight))};
 }
 
 void TMap::WarnMissingPiece(int n) const {
@@ -577,8 +584,9 @@ void TMap::DrawGroundObjectsByDepth(const TDrawTarget& target) {
   for (int i = 1; i <= GroundObjectCount; ++i) {
     if (GroundObject(i).Level == TGroundObj::kDepthSorted) sorted.push_back(&GroundObject(i));
   }
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](const TGroundObj* a, const TGroundObj* b) { return a->Depth() < b->Depth(); });
+  std::stable_sort(sorted.begin(), sorted.end(), [](const TGroundObj* a, const TGroundObj* b) {
+    return a->Depth() < b->Depth();
+  });
   for (TGroundObj* object : sorted) object->DrawTo(target);
 }
 
@@ -736,8 +744,9 @@ TTextStyle TextIn(uint16_t colour) {
 
 void Frame(const TDrawTarget& target, int64_t left, int64_t top, int64_t right, int64_t bottom,
            uint32_t colour) {
-  CanvasRectangle(target, false, TRect{MapCoord(left), MapCoord(top), MapCoord(right), MapCoord(bottom)},
-                  colour, 1, std::nullopt);
+  CanvasRectangle(target, false,
+                  TRect{MapCoord(left), MapCoord(top), MapCoord(right), MapCoord(bottom)}, colour,
+                  1, std::nullopt);
 }
 
 }  // namespace
@@ -776,7 +785,8 @@ void TMap::DrawRegions(const TDrawTarget& target) {
   for (int n = 1; n <= RegionCount; ++n) {
     const TMapRegion& region = Regions[static_cast<size_t>(n)];
     const int64_t left = int64_t{region.Left} - ViewX, top = int64_t{region.Top} - ViewY;
-    Frame(target, left, top, int64_t{region.Right} - ViewX, int64_t{region.Bottom} - ViewY, kYellow);
+    Frame(target, left, top, int64_t{region.Right} - ViewX, int64_t{region.Bottom} - ViewY,
+          kYellow);
     const uint16_t scene = static_cast<uint16_t>(59000 + region.Number);
     const TSceneRecord record = FSceneData ? FSceneData->RecordOfId(scene) : TSceneRecord{};
     DrawText(target, MapCoord(left), MapCoord(top),

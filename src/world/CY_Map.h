@@ -196,7 +196,7 @@ class TMap {
   // The decimal ids of every ground-object record of the entry, in entry order.
   std::vector<std::string> GroundObjectNames;
   std::vector<std::string> TilePictureNames;
-  uint8_t TileMode = 0;  // 0 none, 1 diamond tiles, 2 sea tiles
+  uint8_t TileMode = 0;                  // 0 none, 1 diamond tiles, 2 sea tiles
   uint16_t GroundObjectRecordCount = 0;  // as stored in the entry
   uint8_t TileRows = 0;
   uint8_t TileColumns = 0;

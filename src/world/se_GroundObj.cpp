@@ -90,8 +90,9 @@ void TGroundObj::ReadWem(std::string_view member) {
   SrcH = Height / FrameCount;
   Framed = 1;
   if (FrameCount > 1) {
-    Frame = StartFrame != 0 ? StartFrame
-                            : static_cast<uint8_t>(platform::GetClock().Random(FrameCount == 2 ? 2 : 3));
+    Frame = StartFrame != 0
+                ? StartFrame
+                : static_cast<uint8_t>(platform::GetClock().Random(FrameCount == 2 ? 2 : 3));
   }
 
   const uint8_t kind = owner_.PlayerSceneKind();
@@ -181,11 +182,13 @@ void TGroundObj::Blit(const TDrawTarget& target, int64_t x, int64_t y) {
     source = {0, std::max(top, 0), SrcW, std::min(top + SrcH, Height)};
   }
   if (HalfTransparent == 1) {
-    CachePicDB->DrawPicRectAlpha(PicIndex, MapCoord(x), MapCoord(y), source, kHalfTransparentLevel, target);
+    CachePicDB->DrawPicRectAlpha(PicIndex, MapCoord(x), MapCoord(y), source, kHalfTransparentLevel,
+                                 target);
   } else if (Alpha == kOpaque) {
     CachePicDB->DrawPicRectToBuf(PicIndex, MapCoord(x), MapCoord(y), source, target);
   } else {
-    CachePicDB->DrawPicRectAlpha(PicIndex, MapCoord(x), MapCoord(y), source, kOpaque - Alpha, target);
+    CachePicDB->DrawPicRectAlpha(PicIndex, MapCoord(x), MapCoord(y), source, kOpaque - Alpha,
+                                 target);
   }
 }
 

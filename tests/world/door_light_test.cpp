@@ -82,7 +82,7 @@ TEST_F(DoorLightTest, OnlyLightsWhosePointIsOnTheScreenAreDrawn) {
     int32_t x, y;
     bool drawn;
   };
-  const Case cases[] = {{800, 300, true}, {801, 300, false}, {0, 300, true},  {-1, 300, false},
+  const Case cases[] = {{800, 300, true}, {801, 300, false}, {0, 300, true}, {-1, 300, false},
                         {400, 600, true}, {400, 601, false}, {400, 0, true}, {400, -1, false}};
   map_->SetViewOrigin(0, 0);
   for (const Case& c : cases) {

@@ -19,7 +19,8 @@ constexpr uint32_t kGreen = 0x3C7A2C;
 constexpr uint32_t kBrown = 0x9C825C;
 
 std::string FlatJpeg(int width, int height, uint32_t rgb) {
-  return picwriters::MakeFlatJpeg(width, height, std::vector<uint32_t>(size_t(width) * height, rgb));
+  return picwriters::MakeFlatJpeg(width, height,
+                                  std::vector<uint32_t>(size_t(width) * height, rgb));
 }
 
 // A target larger than the screen, so that whole tile layers fit.
@@ -127,13 +128,15 @@ TEST_F(MapTest, AFixedPictureKeepsItsEdgeOnTheScreen) {
 MapEntrySpec DiamondMap() {
   MapEntrySpec spec = PlainMap(2000, 1000);
   TileLayerSpec layer{1, 3, 5, std::vector<TileSpec>(15)};
-  const auto at = [&](int r, int c) -> TileSpec& { return layer.Tiles[size_t((r - 1) * 5 + c - 1)]; };
-  at(1, 1) = {700, 0, 1, 0, 0, 0};           // "700A"
-  at(2, 1) = {701, 0, 1, 0, 0, 0};           // "701A", a row further: right and lower
-  at(1, 2) = {700, 10000, 1, 13, 2, 0};      // "10013B" and its "_B" picture
-  at(2, 2) = {0, 500, 0, 17, 1, 0};          // "517A": drawn 150 lower
-  at(1, 3) = {0, 500, 0, 3, 1, 0};           // "503A"
-  at(3, 1) = {0, 10100, 0, 0, 0, 0};         // "10100": 3 higher
+  const auto at = [&](int r, int c) -> TileSpec& {
+    return layer.Tiles[size_t((r - 1) * 5 + c - 1)];
+  };
+  at(1, 1) = {700, 0, 1, 0, 0, 0};       // "700A"
+  at(2, 1) = {701, 0, 1, 0, 0, 0};       // "701A", a row further: right and lower
+  at(1, 2) = {700, 10000, 1, 13, 2, 0};  // "10013B" and its "_B" picture
+  at(2, 2) = {0, 500, 0, 17, 1, 0};      // "517A": drawn 150 lower
+  at(1, 3) = {0, 500, 0, 3, 1, 0};       // "503A"
+  at(3, 1) = {0, 10100, 0, 0, 0, 0};     // "10100": 3 higher
   spec.TileLayer = layer;
   return spec;
 }
@@ -169,9 +172,9 @@ TEST_F(MapTest, DiamondTilesAndOverlaysFollowTheirGeometry) {
     map_->DrawOverlayTile(canvas.Target(), overlay.Row, overlay.Column, 0, 0);
   }
   EXPECT_EQ(canvas.At(544, 191 - 144 + 1), 0x001F);  // "10013B", over its "_B" picture
-  EXPECT_EQ(canvas.At(724, 287), 0xF81F);        // addend 17: 6 below the tile's line
-  EXPECT_EQ(canvas.At(364, 137), 0x07FF);        // another addend: 144 above, 150 higher
-  EXPECT_EQ(canvas.At(1084, 134), 0xFFFF);       // overlay 10100: 3 higher still
+  EXPECT_EQ(canvas.At(724, 287), 0xF81F);            // addend 17: 6 below the tile's line
+  EXPECT_EQ(canvas.At(364, 137), 0x07FF);            // another addend: 144 above, 150 higher
+  EXPECT_EQ(canvas.At(1084, 134), 0xFFFF);           // overlay 10100: 3 higher still
   EXPECT_EQ(canvas.At(1084, 138), 0);
   map_->DrawOverlayTile(canvas.Target(), 0, 40, 0, 0);  // outside the layer: nothing
 
@@ -188,8 +191,8 @@ TEST_F(MapTest, DiamondTilesAndOverlaysFollowTheirGeometry) {
 TEST_F(MapTest, TheSailingMapShowsTheSeaEverywhere) {
   WritePictures({{"500A.bmp", FlatBmp(8, 8, 0x0000FF)}, {"1A.bmp", FlatBmp(8, 8, 0xFF0000)}});
   MapEntrySpec spec = PlainMap(2000, 2000);
-  spec.TileLayer = TileLayerSpec{2, 2, 2, {{1, 9, 1, 0, 1, 0}, {2, 9, 1, 0, 1, 0},
-                                          {0, 9, 1, 0, 1, 0}, {4, 9, 1, 0, 1, 0}}};
+  spec.TileLayer = TileLayerSpec{
+      2, 2, 2, {{1, 9, 1, 0, 1, 0}, {2, 9, 1, 0, 1, 0}, {0, 9, 1, 0, 1, 0}, {4, 9, 1, 0, 1, 0}}};
   WriteMap(58001, spec);
   MapPlayer.SetScene(TMap::kSailingScene);
   LoadMap(58001);
@@ -331,9 +334,9 @@ TEST_F(MapTest, DeveloperViewsShowCellsRegionsObjectsAndSoundPoints) {
   EXPECT_EQ(Pixel(2, 2), 0);
   MapNeighbours.PlayerAccountKind = [] { return uint8_t{2}; };
   map_->DrawTestViews(Frame());
-  EXPECT_EQ(Pixel(2, 2), 0xF800);    // a blocked cell in red
-  EXPECT_EQ(Pixel(42, 42), 0x07FF);  // water in aqua
-  EXPECT_EQ(Pixel(22, 22), 0);       // open ground: nothing
+  EXPECT_EQ(Pixel(2, 2), 0xF800);      // a blocked cell in red
+  EXPECT_EQ(Pixel(42, 42), 0x07FF);    // water in aqua
+  EXPECT_EQ(Pixel(22, 22), 0);         // open ground: nothing
   EXPECT_EQ(Pixel(350, 300), 0xFFE0);  // the region's frame
   EXPECT_EQ(Pixel(520, 100), 0x001F);  // the object's box
   EXPECT_EQ(Pixel(510, 91), 0x001F);   // its depth disc

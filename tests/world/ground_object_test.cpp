@@ -35,7 +35,8 @@ class GroundObjectTest : public MapTest {
 };
 
 TEST_F(GroundObjectTest, TheStartFrameOfALongMemberLoadsThePictureAtOnce) {
-  WritePictures({{"11501.bmp", FlatBmp(10, 60, 0x808080)}, {"11502.bmp", FlatBmp(10, 60, 0x808080)},
+  WritePictures({{"11501.bmp", FlatBmp(10, 60, 0x808080)},
+                 {"11502.bmp", FlatBmp(10, 60, 0x808080)},
                  {"11503.bmp", FlatBmp(10, 60, 0x808080)}});
   WriteWems({{"11501.wem", MakeWem({11501, 7, 2, 6, 100, 10, 60, 255, 3, {}})},
              {"11502.wem", MakeWem({11502, 7, 2, 6, 100, 10, 60, 255, 3, uint8_t{4}})},
@@ -137,7 +138,7 @@ TEST_F(GroundObjectTest, ObjectsAreDrawnByTheirDepthAnchor) {
   map_->DrawGroundObjectsByDepth(Frame());
   EXPECT_EQ(Pixel(115, 100), 0xF800);  // the deeper red object over the blue one
   EXPECT_EQ(Pixel(115, 125), 0x001F);
-  EXPECT_EQ(Pixel(305, 285), 0);       // a level-1 object is not collected
+  EXPECT_EQ(Pixel(305, 285), 0);  // a level-1 object is not collected
 }
 
 TEST_F(GroundObjectTest, HalfTransparentAndBlendedObjectsUseTheirLightLevels) {
@@ -204,9 +205,10 @@ TEST_F(GroundObjectTest, NearThePlayerMeans800AcrossAnd600Down) {
     bool near;
   };
   const Case cases[] = {
-      {1800, 1000, 40, 40, true},   {1801, 1000, 40, 40, false}, {160, 1000, 40, 40, true},
-      {159, 1000, 40, 40, false},   {1000, 1600, 40, 40, true},  {1000, 1601, 40, 40, false},
-      {1000, 360, 40, 40, true},    {-1000, -1000, 4000, 4000, true},
+      {1800, 1000, 40, 40, true},    {1801, 1000, 40, 40, false},
+      {160, 1000, 40, 40, true},     {159, 1000, 40, 40, false},
+      {1000, 1600, 40, 40, true},    {1000, 1601, 40, 40, false},
+      {1000, 360, 40, 40, true},     {-1000, -1000, 4000, 4000, true},
       {-1000, 990, 4000, 20, false},  // crosses the window without an edge or corner in it
   };
   for (const Case& c : cases) {

@@ -28,7 +28,8 @@ std::string FlatBmp(int width, int height, uint32_t rgb) {
 }
 
 uint16_t Rgb565(uint32_t rgb) {
-  return static_cast<uint16_t>((rgb >> 19 & 0x1F) << 11 | (rgb >> 10 & 0x3F) << 5 | (rgb >> 3 & 0x1F));
+  return static_cast<uint16_t>((rgb >> 19 & 0x1F) << 11 | (rgb >> 10 & 0x3F) << 5 |
+                               (rgb >> 3 & 0x1F));
 }
 
 mapwriters::MapEntrySpec PlainMap(int32_t width, int32_t height,
@@ -37,7 +38,9 @@ mapwriters::MapEntrySpec PlainMap(int32_t width, int32_t height,
   spec.Width = width;
   spec.Height = height;
   spec.Pieces = std::move(pieces);
-  const auto cells = [](int32_t pixels) { return size_t(std::max(0, (std::min(pixels, 20000) + 19) / 20)); };
+  const auto cells = [](int32_t pixels) {
+    return size_t(std::max(0, (std::min(pixels, 20000) + 19) / 20));
+  };
   spec.Walk.assign(cells(height), std::string(cells(width), '.'));
   return spec;
 }

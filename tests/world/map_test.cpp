@@ -8,8 +8,8 @@
 
 namespace {
 
-using mapwriters::MapEntrySpec;
 using mapwriters::MakeMapEntry;
+using mapwriters::MapEntrySpec;
 using mapwriters::ObjectSpec;
 using mapwriters::PieceSpec;
 using mapwriters::SoundPointSpec;
@@ -56,7 +56,8 @@ TEST_F(MapTest, ReadsEveryFieldOfAnEntry) {
   EXPECT_EQ(map_->GridRows, 2);
   const uint8_t cells[3][2] = {{0, 4}, {1, 8}, {2, 16}};
   for (int c = 1; c <= 3; ++c)
-    for (int r = 1; r <= 2; ++r) EXPECT_EQ(map_->WalkGrid[c][r], cells[c - 1][r - 1]) << c << "," << r;
+    for (int r = 1; r <= 2; ++r)
+      EXPECT_EQ(map_->WalkGrid[c][r], cells[c - 1][r - 1]) << c << "," << r;
   EXPECT_EQ(map_->WalkGrid[4][1], 1);  // beyond the stored columns and rows: blocked
   EXPECT_EQ(map_->WalkGrid[1][3], 1);
 
@@ -88,8 +89,8 @@ TEST_F(MapTest, ANarrowMapIsCentredOnWholeCells) {
     int32_t width, height, offsetX, offsetY;
   };
   const Case cases[] = {
-      {600, 400, 100, 100}, {790, 600, 0, 0},     {800, 600, 0, 0},
-      {1000, 300, 0, 140},  {759, 559, 20, 20},   {-1000, 600, 900, 0},
+      {600, 400, 100, 100},         {790, 600, 0, 0},   {800, 600, 0, 0},
+      {1000, 300, 0, 140},          {759, 559, 20, 20}, {-1000, 600, 900, 0},
       {INT32_MIN, 0, 1 << 30, 300},  // held far off the screen
   };
   for (const Case& c : cases) {
@@ -111,14 +112,14 @@ TEST_F(MapTest, CellAttributesByMapPoint) {
     uint8_t value;
   };
   const Case cases[] = {
-      {120, 120, 2},   // column 1
-      {121, 120, 8},   // column 2
-      {100, 120, 0},   // column 0: no map cell
-      {101, 101, 2},   // the first pixel of cell (1, 1)
+      {120, 120, 2},  // column 1
+      {121, 120, 8},  // column 2
+      {100, 120, 0},  // column 0: no map cell
+      {101, 101, 2},  // the first pixel of cell (1, 1)
       {120, 101, 2},
       {120, 100, 0},
-      {700, 500, 0},   // column 30, row 20: open ground
-      {701, 120, 1},   // beyond the stored columns
+      {700, 500, 0},    // column 30, row 20: open ground
+      {701, 120, 1},    // beyond the stored columns
       {18100, 120, 1},  // column 900
       {18101, 120, 0},  // column 901
       {INT32_MIN, INT32_MAX, 0},
@@ -169,8 +170,8 @@ TEST_F(MapTest, TheHomeMapShowsThePicturesOfThePlayersFloor) {
     int32_t picture;
   };
   const Case cases[] = {
-      {10000, 0, 777}, {10000, 1, 10005}, {10000, 2, 10004}, {10000, 3, 10000},
-      {10000, 4, 777}, {10001, 2, 777},
+      {10000, 0, 777},   {10000, 1, 10005}, {10000, 2, 10004},
+      {10000, 3, 10000}, {10000, 4, 777},   {10001, 2, 777},
   };
   MapPlayer.SetHomeFloor(3);
   for (const Case& c : cases) {
@@ -197,8 +198,8 @@ TEST_F(MapTest, CenterViewKeepsTheViewOnTheMap) {
   };
   const Case cases[] = {
       {1900, 950, 1180, 400},  // near the right and bottom edges: 20 short of the right edge
-      {100, 100, 0, 0},        {400, 300, 0, 0},  {401, 301, 1, 1},
-      {1000, 500, 600, 200},   {1600, 700, 1200, 400},
+      {100, 100, 0, 0},       {400, 300, 0, 0},       {401, 301, 1, 1},
+      {1000, 500, 600, 200},  {1600, 700, 1200, 400},
   };
   WriteMap(10001, PlainMap(2000, 1000));
   LoadMap(10001);
@@ -265,7 +266,7 @@ TEST_F(MapTest, TheFirstSoundPointHoldingTheCellWins) {
     int32_t x, y;
     int point;
   };
-  const Case cases[] = {{8, 8, 1},  {12, 12, 1}, {10, 8, 1},   {7, 10, 0},
+  const Case cases[] = {{8, 8, 1},   {12, 12, 1}, {10, 8, 1},  {7, 10, 0},
                         {13, 13, 2}, {14, 14, 2}, {15, 14, 0}, {9, 13, 0}};
   for (const Case& c : cases) EXPECT_EQ(map_->SoundPointAt(c.x, c.y), c.point) << c.x << "," << c.y;
 
@@ -295,20 +296,28 @@ TEST_F(MapTest, CountsBeyondTheModelKeepTheLimitAndTheLaterFields) {
          EXPECT_EQ(m.PieceNames.size(), 20u);
        }},
       {"901 columns",
-       [](MapEntrySpec& s) { s.Walk.assign(3, std::string(901, '.')); s.Walk[1][899] = '~'; },
+       [](MapEntrySpec& s) {
+         s.Walk.assign(3, std::string(901, '.'));
+         s.Walk[1][899] = '~';
+       },
        [](const TMap& m) {
          EXPECT_EQ(m.GridColumns, 900);
          EXPECT_EQ(m.WalkGrid[900][2], 8);
        }},
       {"901 rows",
-       [](MapEntrySpec& s) { s.Walk.assign(901, "..."); s.Walk[899][2] = 'x'; },
+       [](MapEntrySpec& s) {
+         s.Walk.assign(901, "...");
+         s.Walk[899][2] = 'x';
+       },
        [](const TMap& m) {
          EXPECT_EQ(m.GridRows, 900);
          EXPECT_EQ(m.WalkGrid[3][900], 16);
          EXPECT_EQ(m.WalkGrid[4][900], 1);
        }},
       {"300 sound points",
-       [](MapEntrySpec& s) { s.SoundPoints.assign(300, SoundPointSpec{1, 2, 3, 4}); },
+       [](MapEntrySpec& s) {
+         s.SoundPoints.assign(300, SoundPointSpec{1, 2, 3, 4});
+       },
        [](const TMap& m) { EXPECT_EQ(m.SoundPointCount, 255); }},
       {"400 ground objects",
        [](MapEntrySpec& s) {
@@ -325,7 +334,8 @@ TEST_F(MapTest, CountsBeyondTheModelKeepTheLimitAndTheLaterFields) {
        [](MapEntrySpec& s) {
          mapwriters::TileLayerSpec layer{2, 40, 40, {}};
          for (int r = 1; r <= 40; ++r)
-           for (int c = 1; c <= 40; ++c) layer.Tiles.push_back({uint16_t(r * 100 + c), 0, 1, 0, 0, 0});
+           for (int c = 1; c <= 40; ++c)
+             layer.Tiles.push_back({uint16_t(r * 100 + c), 0, 1, 0, 0, 0});
          s.TileLayer = layer;
        },
        [](const TMap& m) {

@@ -82,16 +82,16 @@ TEST_F(SampleMapsTest, TheTownLoadsWithEverythingItHolds) {
   EXPECT_EQ(map_->AmbientRed, 32);
   EXPECT_EQ(map_->GridColumns, 148);
   EXPECT_EQ(map_->GridRows, 74);
-  EXPECT_EQ(map_->WalkGrid[1][1], 1);       // the border
-  EXPECT_EQ(map_->WalkGrid[101][41], 2);    // deep water
+  EXPECT_EQ(map_->WalkGrid[1][1], 1);          // the border
+  EXPECT_EQ(map_->WalkGrid[101][41], 2);       // deep water
   EXPECT_EQ(map_->WalkGrid[101 + 12][41], 8);  // shallow water
-  EXPECT_EQ(map_->WalkGrid[25][14], 4);     // the house
-  EXPECT_EQ(map_->WalkGrid[61][10], 1);     // the wall
+  EXPECT_EQ(map_->WalkGrid[25][14], 4);        // the house
+  EXPECT_EQ(map_->WalkGrid[61][10], 1);        // the wall
   EXPECT_EQ(map_->WalkGrid[40][40], 0);
   EXPECT_EQ(map_->SoundPointAt(100, 40), 1);
   EXPECT_EQ(map_->RegionCount, 1);
   ASSERT_EQ(map_->GroundObjectCount, 4);
-  EXPECT_EQ(map_->GroundObject(1).FrameCount, 4);  // the flag
+  EXPECT_EQ(map_->GroundObject(1).FrameCount, 4);     // the flag
   EXPECT_EQ(map_->GroundObject(2).DepthAnchor, 120);  // the tree
   EXPECT_EQ(map_->GroundObject(3).HalfTransparent, 1);
   for (int n = 1; n <= 3; ++n) EXPECT_NE(map_->GroundObject(n).PicIndex, -1) << n;
@@ -110,8 +110,7 @@ TEST_F(SampleMapsTest, TheTileMapHasItsDiamondLayer) {
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 3; ++c) EXPECT_NE(map_->Tiles[r][c].BaseIndex, -1) << r << "," << c;
   for (const TTileOverlay& overlay : map_->Overlays) EXPECT_NE(overlay.PicIndex, -1);
-  EXPECT_EQ(map_->TilePictureNames,
-            (std::vector<std::string>{"700A", "700B", "10013B", "817A"}));
+  EXPECT_EQ(map_->TilePictureNames, (std::vector<std::string>{"700A", "700B", "10013B", "817A"}));
   EXPECT_EQ(calls_[1], "tile map 3x3 0");
   EXPECT_TRUE(NothingMissing());
 }
@@ -174,7 +173,8 @@ TEST_F(SampleMapsTest, FlatBlocksComeBackExactlyFromAJpeg) {
   const auto next = [&seed] { return seed = seed * 1103515245 + 12345, seed >> 16; };
   for (int by = 0; by < height; by += 8) {
     for (int bx = 0; bx < width; bx += 8) {
-      const uint32_t colour = (next() % 26 * 8 + 4) << 16 | (next() % 50 * 4 + 2) << 8 | (next() % 26 * 8 + 4);
+      const uint32_t colour =
+          (next() % 26 * 8 + 4) << 16 | (next() % 50 * 4 + 2) << 8 | (next() % 26 * 8 + 4);
       for (int y = by; y < by + 8; ++y)
         for (int x = bx; x < bx + 8; ++x) rgb[size_t(y) * width + x] = colour;
     }
@@ -187,7 +187,8 @@ TEST_F(SampleMapsTest, FlatBlocksComeBackExactlyFromAJpeg) {
     for (size_t i = 0; i < rgb.size(); ++i) {
       const uint32_t c = rgb[i];
       const uint32_t tinted = ((c >> 16) + (tint >> 16 & 0xFF)) << 16 |
-                              ((c >> 8 & 0xFF) + (tint >> 8 & 0xFF)) << 8 | ((c & 0xFF) + (tint & 0xFF));
+                              ((c >> 8 & 0xFF) + (tint >> 8 & 0xFF)) << 8 |
+                              ((c & 0xFF) + (tint & 0xFF));
       ASSERT_EQ(decoded[i], Rgb565(tinted)) << i << " tint " << tint;
     }
   }
@@ -219,7 +220,8 @@ TEST_F(SampleMapsTest, GoldenFrameOfTheTileMap) {
 
 TEST_F(SampleMapsTest, GoldenFrameOfASeaMap) {
   mapwriters::MapEntrySpec sea = testing_support::PlainMap(1152, 640, {{10103, 0, 0}});
-  sea.TileLayer = mapwriters::TileLayerSpec{2, 3, 3, std::vector<mapwriters::TileSpec>(9, {1, 0, 1, 0, 0, 0})};
+  sea.TileLayer =
+      mapwriters::TileLayerSpec{2, 3, 3, std::vector<mapwriters::TileSpec>(9, {1, 0, 1, 0, 0, 0})};
   sea.TileLayer->Tiles[4].BaseNumber = 0;  // an island in the middle
   sea.Red = 8;
   WriteMaps({{"58001.Map", mapwriters::MakeMapEntry(sea)}});

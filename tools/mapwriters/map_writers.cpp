@@ -18,13 +18,20 @@ Field CountOf(const Container& items) {
 
 uint8_t WalkValue(char cell) {
   switch (cell) {
-    case '.': return 0;
-    case '#': return 1;
-    case 'w': return 2;
-    case 'N': return 4;
-    case '~': return 8;
-    case 'x': return 16;
-    default: throw std::invalid_argument(std::string("walk grid character ") + cell);
+    case '.':
+      return 0;
+    case '#':
+      return 1;
+    case 'w':
+      return 2;
+    case 'N':
+      return 4;
+    case '~':
+      return 8;
+    case 'x':
+      return 16;
+    default:
+      throw std::invalid_argument(std::string("walk grid character ") + cell);
   }
 }
 
