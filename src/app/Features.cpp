@@ -12,4 +12,5 @@ void InstallFeatures() {
   InstallDupMisManage();
   InstallItemTable();
   InstallWorldTables();
+  InstallMap();
 }

@@ -90,3 +90,24 @@ uint32_t TCY_WmgData::GetSize(std::string_view name) const {
 bool TCY_WmgData::HasFile(std::string_view name) const {
   return Find(name) != nullptr;
 }
+
+TCY_WmgFile::TCY_WmgFile(const TCY_WmgData& directory, std::string_view path)
+    : directory_(directory) {
+  const std::filesystem::path file = pic::FindGameFile(path);
+  if (!file.empty()) file_.open(file, std::ios::binary);
+}
+
+bool TCY_WmgFile::ReadMember(std::string_view name, std::string& bytes) {
+  bytes.clear();
+  if (!file_.is_open() || !directory_.HasFile(name)) return false;
+  file_.clear();
+  file_.seekg(static_cast<std::streamoff>(directory_.GetOffset(name)));
+  bytes.resize(directory_.GetSize(name));
+  // The directory was checked against the file's size when it was read; a file changed
+  // since then gives a short read, which counts as no member.
+  if (!file_.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    bytes.clear();
+    return false;
+  }
+  return true;
+}

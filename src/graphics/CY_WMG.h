@@ -4,6 +4,7 @@
 // `TCY_WmgData` reads the directory and answers where a member lies; callers open the pack
 // themselves and read the member's bytes.
 #include <cstdint>
+#include <fstream>
 #include <istream>
 #include <memory>
 #include <string>
@@ -44,4 +45,21 @@ class TCY_WmgData {
 
   std::vector<TCY_WmgEntry> entries_;
   std::unordered_map<std::string, size_t> byLowerName_;  // first entry of each name
+};
+
+// A pack file opened once for reading many of its members by name (a map load reads its
+// entry and then every ground object's description).
+class TCY_WmgFile {
+ public:
+  // Opens the pack at a game path; `directory` must outlive this object.
+  TCY_WmgFile(const TCY_WmgData& directory, std::string_view path);
+
+  bool IsOpen() const { return file_.is_open(); }
+  // The bytes of the first member of that name (any case). False, with `bytes` empty, when
+  // the pack is not open, has no such member, or the member cannot be read whole.
+  bool ReadMember(std::string_view name, std::string& bytes);
+
+ private:
+  const TCY_WmgData& directory_;
+  std::ifstream file_;
 };

@@ -38,6 +38,7 @@ std::string_view TFrameLoop::Name(TFramePhase phase) {
       "world update",
       "still picture",
       "world draw",
+      "world front",
       "transition",
       "sleeping player",
       "battle bookkeeping",

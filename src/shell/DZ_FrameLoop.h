@@ -35,6 +35,7 @@ enum class TFramePhase : uint8_t {
   kWorldUpdate,        // figures, ground items, mini-games, home pillars, PK arena
   kStillPicture,       // while StillShown: the battle or the still picture
   kWorldDraw,          // otherwise: the world drawn into FrameBuffer
+  kWorldFront,         // with it: what lies over the figures (door lights, front effects)
   kTransition,         // the running transition
   kSleepingPlayer,     // the inn's sleeping player
   kBattleBookkeeping,  // a running or ended battle

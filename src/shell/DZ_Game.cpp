@@ -633,6 +633,7 @@ void TForm1::AddShellPhases() {
   Frame.SetCondition(P::kWorldDraw, [this] { return StillShown == 0; });
   // The click marker comes after the world's own drawing, which its features add first.
   Frame.Add(P::kWorldDraw, [this] { MouseArrowPlay(); });
+  Frame.SetCondition(P::kWorldFront, [this] { return StillShown == 0; });
   Frame.Add(P::kTransition, [this] {
     if (TransitionKind != 0) Transition();
   });

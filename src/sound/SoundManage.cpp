@@ -295,7 +295,7 @@ void AboutSound() {
   UpdateAmbientSounds(x, y);
   platform::GetClock().Sleep(kAmbientSettleMs);
   if (!SoundNeighbours.SoundPointAt) return;
-  const TSoundPoint point = SoundNeighbours.SoundPointAt(x / kCellPixels, y / kCellPixels);
+  const TAmbientPoint point = SoundNeighbours.SoundPointAt(x / kCellPixels, y / kCellPixels);
   if (point.Number == 0) return;
   PlayAmbientSound(AmbientSoundFile(point.Number), x, y, point.CellX * kCellPixels,
                    point.CellY * kCellPixels, point.Radius * kCellPixels);

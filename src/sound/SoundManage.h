@@ -77,7 +77,7 @@ struct TMusicMemory {
 };
 
 // A sound point of the map: sound number (0 none) and the cell and radius it covers.
-struct TSoundPoint {
+struct TAmbientPoint {
   uint8_t Number = 0;
   int32_t CellX = 0;
   int32_t CellY = 0;
@@ -114,7 +114,7 @@ struct TSoundNeighbours {
   // The player's map position in pixels (default 0, 0).
   std::function<void(int32_t& X, int32_t& Y)> PlayerPosition;
   // The map's sound point at a cell (default none).
-  std::function<TSoundPoint(int32_t CellX, int32_t CellY)> SoundPointAt;
+  std::function<TAmbientPoint(int32_t CellX, int32_t CellY)> SoundPointAt;
 };
 extern TSoundNeighbours SoundNeighbours;
 // Whether the system options window's sound switch is on.

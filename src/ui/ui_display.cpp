@@ -98,3 +98,26 @@ void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Co
     DrawPicPiece(Pic, Tile, Downwards ? X : X + offset, Downwards ? Y + offset : Y);
   }
 }
+
+void CanvasEllipse(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
+                   uint32_t BrushColor) {
+  if (Surface.Pixels == nullptr || Rect.Right <= Rect.Left || Rect.Bottom <= Rect.Top) return;
+  // Pixel centres inside the ellipse, in units of its half axes.
+  const double cx = (double(Rect.Left) + Rect.Right) / 2, cy = (double(Rect.Top) + Rect.Bottom) / 2;
+  const double rx = (double(Rect.Right) - Rect.Left) / 2, ry = (double(Rect.Bottom) - Rect.Top) / 2;
+  const auto inside = [&](int64_t x, int64_t y) {
+    const double u = (x + 0.5 - cx) / rx, v = (y + 0.5 - cy) / ry;
+    return u * u + v * v <= 1.0;
+  };
+  const uint16_t pen = WinColorToPixel(PenColor, Is555);
+  const uint16_t brush = WinColorToPixel(BrushColor, Is555);
+  const int32_t width = std::min(Surface.Width, Surface.Pitch / 2);
+  for (int64_t y = std::max(Rect.Top, 0); y < std::min(Rect.Bottom, Surface.Height); ++y) {
+    for (int64_t x = std::max(Rect.Left, 0); x < std::min(Rect.Right, width); ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge =
+          !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      Row(Surface, static_cast<int32_t>(y))[x] = edge ? pen : brush;
+    }
+  }
+}

@@ -53,3 +53,8 @@ void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y);
 // copies in view.
 void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
                 bool Downwards);
+
+// The canvas ellipse inscribed in Rect (right and bottom exclusive): its inside filled with
+// BrushColor and its outermost pixels in PenColor (0x00BBGGRR). Clipped to the surface.
+void CanvasEllipse(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,
+                   uint32_t BrushColor);

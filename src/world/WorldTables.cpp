@@ -1,14 +1,76 @@
 #include "world/WorldTables.h"
 
+#include <memory>
+#include <string>
+
+#include "graphics/CY_WMG.h"
+#include "platform/display.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Game.h"
+#include "sound/SoundManage.h"
+#include "support/UG_StaticErrorLogProcess.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
+#include "world/CY_Door.h"
+#include "world/CY_Map.h"
+
+namespace {
+
+// A pack directory kept in `global`; a missing or broken pack leaves it null with a log line.
+void RegisterPack(int number, const char* name, const char* path, TCY_WmgData*& global) {
+  auto owned = std::make_shared<std::unique_ptr<TCY_WmgData>>();
+  RegisterCreationEntry(TCreationEntry{number, name,
+                                       [owned, path, &global] {
+                                         std::string error;
+                                         *owned = TCY_WmgData::Create(path, &error);
+                                         if (!*owned)
+                                           WriteErrorLog(std::string(path) + ": " + error);
+                                         global = owned->get();
+                                       },
+                                       [owned, &global] {
+                                         global = nullptr;
+                                         owned->reset();
+                                       }});
+}
+
+}  // namespace
 
 void InstallWorldTables() {
   RegisterCreationInstance<TFNpc>(4, "FNpc", FNpc, [](TFNpc& table) { table.ReadFile(); });
-  RegisterCreationInstance<TFSkill>(7, "FSkill", FSkill,
-                                    [](TFSkill& table) { table.ReadFile(); });
+  RegisterCreationInstance<TFSkill>(7, "FSkill", FSkill, [](TFSkill& table) { table.ReadFile(); });
   RegisterCreationInstance<TFSceneData>(9, "FSceneData", FSceneData,
                                         [](TFSceneData& table) { table.ReadFile(); });
+}
+
+void InstallMap() {
+  RegisterCreationInstance<TCY_Door>(13, "CY_Door", CY_Door);
+  RegisterPack(23, "GroundWmg", "Data\\Ground.MMG", GroundWmg);
+  RegisterPack(25, "WemWmg", "Data\\Wem.MMG", WemWmg);
+  auto owned = std::make_shared<std::unique_ptr<TMap>>();
+  RegisterCreationEntry(TCreationEntry{34, "Map",
+                                       [owned] {
+                                         *owned = std::make_unique<TMap>(platform::kFrameWidth,
+                                                                         platform::kFrameHeight);
+                                         Map = owned->get();
+                                         // The form runs its creation once, so its frame gets the
+                                         // map's calls once.
+                                         if (Form1) AddMapFramePhases(Form1->Frame);
+                                       },
+                                       [owned] {
+                                         Map = nullptr;
+                                         owned->reset();
+                                       }});
+  SoundNeighbours.MapExists = [] { return Map != nullptr; };
+}
+
+void AddMapFramePhases(TFrameLoop& frame) {
+  frame.Add(TFramePhase::kWorldDraw, [] {
+    if (!Map) return;
+    Map->DrawGround(FrameTarget());
+    Map->DrawGroundObjectsByDepth(FrameTarget());
+  });
+  frame.Add(TFramePhase::kWorldFront, [] {
+    if (Map && CY_Door) CY_Door->DrawLights(*Map, FrameTarget());
+  });
 }

@@ -1,4 +1,13 @@
 #pragma once
-// The world's entries of the main form's creation table: the NPC table (entry 4), the skill
-// table (7) and the scene table (9), each made and loaded from its data file.
+// The world's entries of the main form's creation table.
+class TFrameLoop;
+
+// The NPC table (entry 4), the skill table (7) and the scene table (9), each made and loaded
+// from its data file.
 void InstallWorldTables();
+// The door lights (entry 13), the directories of the map pack (23) and of the ground-object
+// pack (25), and the map (34), which puts its drawing into the frame of the main form.
+void InstallMap();
+// The map's calls of the game frame: the ground and its depth-sorted objects with the world,
+// the door lights over the figures.
+void AddMapFramePhases(TFrameLoop& frame);

@@ -450,7 +450,7 @@ TEST_F(FormTest, GameFramesRunTheirPhasesInOrder) {
                       "ambient sound",   "late steps",      "cursor",
                       "present",         "present"};
   Frame();
-  EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"world draw"}), rest));
+  EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"world draw", "world front"}), rest));
   trace.clear();
   form.StillShown = 1;  // the still picture in place of the world
   Frame();

@@ -64,7 +64,7 @@ TEST_F(FormSoundStepsTest, TheSoundPointUnderThePlayerPlaysEveryHalfSecond) {
   };
   SoundNeighbours.SoundPointAt = [&](int32_t cellX, int32_t cellY) {
     asked.emplace_back(cellX, cellY);
-    return TSoundPoint{123, 5, 6, 3};
+    return TAmbientPoint{123, 5, 6, 3};
   };
   AboutSound();
   ASSERT_EQ(asked, (std::vector<std::pair<int32_t, int32_t>>{{5, 6}}));

@@ -164,6 +164,15 @@ std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, in
   return CompressJpeg(width, height, rgb, components, quality, [](jpeg_compress_struct&) {});
 }
 
+std::string MakeFlatJpeg(int width, int height, const std::vector<uint32_t>& rgb) {
+  return CompressJpeg(width, height, rgb, 3, 100, [](jpeg_compress_struct& info) {
+    for (int i = 0; i < info.num_components; ++i) {
+      info.comp_info[i].h_samp_factor = 1;
+      info.comp_info[i].v_samp_factor = 1;
+    }
+  });
+}
+
 std::string MakeProgressiveJpeg(int width, int height, const std::vector<uint32_t>& rgb,
                                 bool scanPerCoefficient) {
   std::vector<jpeg_scan_info> scans;

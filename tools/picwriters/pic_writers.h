@@ -37,6 +37,11 @@ std::string MakeBmp8(int width, int height, const std::vector<uint32_t>& palette
 std::string MakeJpeg(int width, int height, const std::vector<uint32_t>& rgb, int components = 3,
                      int quality = 90);
 
+// A colour JPEG at the highest quality without colour subsampling: a picture made of flat
+// blocks of 8 x 8 pixels aligned to 8 decodes to its colours up to rounding (a colour in
+// the middle of its 5-6-5 step comes back as the same 16-bit pixel).
+std::string MakeFlatJpeg(int width, int height, const std::vector<uint32_t>& rgb);
+
 // A progressive colour JPEG: the library's simple progression (10 scans), or with
 // `scanPerCoefficient` one scan for the DC coefficients and one for each AC coefficient of
 // each component (190 scans).

@@ -5,6 +5,7 @@
 
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
+#include "mapwriters/sample_maps.h"
 #include "picwriters/pic_writers.h"
 
 namespace samplefolder {
@@ -17,6 +18,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteStartupFiles,
     WriteTableFiles,
     WriteFigureFiles,
+    WriteMapFiles,
 };
 
 }  // namespace
@@ -71,6 +73,16 @@ bool WriteFigureFiles(const TSampleContext& context, std::string* error) {
                                                                       labelled.pixels)});
   }
   return WriteSampleFile(context, "pic/images_1.Bmg", picwriters::MakeArchive(pictures), error);
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteMapFiles(const TSampleContext& context, std::string* error) {
+  if (mapwriters::WriteSampleMaps(context.folder)) return true;
+  if (error) *error = "cannot write the sample maps";
+  return false;
 }
 
 }  // namespace samplefolder

@@ -56,6 +56,8 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error);
 bool WriteTableFiles(const TSampleContext& context, std::string* error);
 // The stat formula table and the placeholders of the figures' pictures.
 bool WriteFigureFiles(const TSampleContext& context, std::string* error);
+// The map pack, the ground objects and their pictures.
+bool WriteMapFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);

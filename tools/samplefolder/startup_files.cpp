@@ -145,8 +145,9 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
   DrawLabel(context, loading, "Anim_load0", 24, 40, 40, 0xFFFFFF);
   TRgbPicture switching = Gradient(kScreenWidth, kScreenHeight, 0x302040, 0x806090);
   DrawLabel(context, switching, "Anim_load1", 24, 40, 40, 0xFFFFFF);
-  // The full memory mode knows only the pictures its list preloads.
-  const std::vector<std::string> kListed = {"Icon_LoginLogo_1"};
+  // The full memory mode knows only the pictures its list preloads; the door lights are
+  // looked up by name only, so every mode preloads them.
+  const std::vector<std::string> kListed = {"Icon_LoginLogo_1", "DoorLight", "SmallDoorLight"};
   const std::vector<picwriters::Member> images = {
       {"Icon_LoginLogo_1.bmp", Bmp(LoginLogo(context))},
   };

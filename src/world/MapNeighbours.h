@@ -1,0 +1,89 @@
+#pragma once
+// What the map, its ground objects and the door lights read of the local player and of the
+// subsystems built above the world. The figures keep the player's view up to date; every
+// other owner fills in its entry when it lands, and until then an empty entry answers the
+// default noted.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "support/geometry.h"
+
+// The local player as the map sees it.
+class TMapPlayerView {
+ public:
+  uint16_t SceneId() const { return sceneId_; }
+  TPoint MapPosition() const { return mapPosition_; }
+  // The last movement step, in map pixels.
+  TPoint Step() const { return step_; }
+  TPoint ScreenPosition() const { return screenPosition_; }
+  // The home floor number, 0..4.
+  uint8_t HomeFloor() const { return homeFloor_; }
+  // While the player rides as the passenger of a figure that drives: the driver's step.
+  std::optional<TPoint> DriverStep() const { return driverStep_; }
+
+  void SetScene(uint16_t sceneId) { sceneId_ = sceneId; }
+  void SetMapPosition(int32_t x, int32_t y) { mapPosition_ = {x, y}; }
+  void SetStep(int32_t dx, int32_t dy) { step_ = {dx, dy}; }
+  void SetScreenPosition(int32_t x, int32_t y) { screenPosition_ = {x, y}; }
+  void SetHomeFloor(uint8_t floor) { homeFloor_ = floor; }
+  void SetDriverStep(std::optional<TPoint> step) { driverStep_ = step; }
+
+ private:
+  uint16_t sceneId_ = 0;
+  TPoint mapPosition_;
+  TPoint step_;
+  TPoint screenPosition_;
+  uint8_t homeFloor_ = 0;
+  std::optional<TPoint> driverStep_;
+};
+
+extern TMapPlayerView MapPlayer;
+
+struct TMapNeighbours {
+  // The event manager's floor state of a floor number 0..4, which a server message sets with
+  // the player's home floor (default 0).
+  std::function<uint8_t(uint8_t floor)> FloorState;
+  // The mini-game manager's running game (0 none, 18 five in a row) and whether the puzzle
+  // game is active (default: none runs).
+  std::function<uint8_t()> MiniGameCode;
+  std::function<bool()> PuzzleActive;
+  // The tile-map mini-map window: the layer's columns, rows and the low byte of the ground
+  // object record count; and its hide (default nothing).
+  std::function<void(uint8_t columns, uint8_t rows, uint8_t objects)> SetTileMap;
+  std::function<void()> HideTileMap;
+  // The world mini-map window: shows a scene; and its hide (default nothing).
+  std::function<void(uint16_t sceneId)> ShowWorldScene;
+  std::function<void()> HideWorldMap;
+  // The window-group manager's hiding of the house and furniture windows (default nothing).
+  std::function<void()> HideHouseForms;
+  // The account kind of the player's character id (default 0: no developer views).
+  std::function<uint8_t()> PlayerAccountKind;
+  // Sets the player's count of fights started on the current map back to 0.
+  std::function<void()> ResetFightCount;
+  // The system notice box: a text (a carriage return splits it into two lines) shown for
+  // the given milliseconds (default nothing).
+  std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
+  // The controller's cut-scene mode: 0 none, 1, 3 and 4 playing, 2 held (default 0).
+  std::function<uint8_t()> MovieMode;
+  // The installed expansion level, 0..5 (default 0).
+  std::function<uint8_t()> ExpansionLevel;
+  // The developer test panel's ground colour, red, green and blue; while all three are 0
+  // the frame is drawn in the map's own colour.
+  uint8_t TestRed = 0;
+  uint8_t TestGreen = 0;
+  uint8_t TestBlue = 0;
+};
+
+extern TMapNeighbours MapNeighbours;
+
+// The entries' answers, their defaults included.
+uint8_t NeighbourFloorState(uint8_t floor);
+uint8_t NeighbourMiniGameCode();
+bool NeighbourPuzzleActive();
+// A mini-game runs or the puzzle game is active: the ground and the door lights rest.
+bool NeighbourGameCovers();
+uint8_t NeighbourMovieMode();
+uint8_t NeighbourExpansionLevel();
+uint8_t NeighbourAccountKind();

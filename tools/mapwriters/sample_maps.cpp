@@ -1,0 +1,331 @@
+#include "mapwriters/sample_maps.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "platform/files.h"
+#include "support/big5_literal.h"
+
+namespace mapwriters {
+namespace {
+
+// ---------------------------------------------------------------------------------------
+// Placeholder art: flat colours and labels in 5 x 7 letters. Background colours lie in the
+// middle of their 5-6-5 steps (red and blue 4 past a multiple of 8, green 2 past a multiple
+// of 4), so that a JPEG of flat 8 x 8 blocks and a tint by multiples of 8 give back exactly
+// the pixels meant.
+
+struct Glyph {
+  char Letter;
+  std::array<uint8_t, 7> Rows;  // 5 bits a row, the top row first
+};
+
+constexpr Glyph kGlyphs[] = {
+    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
+    {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
+    {'3', {0x1E, 0x01, 0x01, 0x0E, 0x01, 0x01, 0x1E}},
+    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
+    {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
+    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
+    {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
+    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
+    {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
+    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
+    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
+    {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
+    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
+    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
+    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
+    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
+    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
+    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
+    {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
+    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
+};
+
+const Glyph* GlyphOf(char letter) {
+  for (const Glyph& glyph : kGlyphs)
+    if (glyph.Letter == letter) return &glyph;
+  return nullptr;
+}
+
+class Art {
+ public:
+  Art(int width, int height, uint32_t rgb)
+      : width_(width), height_(height), pixels_(size_t(width) * height, rgb) {}
+
+  void Fill(int x, int y, int w, int h, uint32_t rgb) {
+    for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row)
+      for (int column = std::max(x, 0); column < std::min(x + w, width_); ++column)
+        pixels_[size_t(row) * width_ + column] = rgb;
+  }
+  // The ellipse inscribed in the rectangle.
+  void Ellipse(int x, int y, int w, int h, uint32_t rgb) {
+    for (int row = 0; row < h; ++row) {
+      for (int column = 0; column < w; ++column) {
+        const double u = (column + 0.5) / w * 2 - 1, v = (row + 0.5) / h * 2 - 1;
+        if (u * u + v * v <= 1) Fill(x + column, y + row, 1, 1, rgb);
+      }
+    }
+  }
+  // A diamond touching the picture's four edge midpoints.
+  void Diamond(uint32_t rgb) {
+    for (int row = 0; row < height_; ++row) {
+      const double v = std::abs((row + 0.5) / height_ * 2 - 1);
+      const int half = static_cast<int>((1 - v) * width_ / 2);
+      Fill(width_ / 2 - half, row, 2 * half, 1, rgb);
+    }
+  }
+  // Text in 5 x 7 letters whose dots are `scale` pixels square, 6 dots a letter.
+  void Label(int x, int y, std::string_view text, uint32_t rgb, int scale = 1) {
+    for (char letter : text) {
+      if (const Glyph* glyph = GlyphOf(letter)) {
+        for (int row = 0; row < 7; ++row)
+          for (int dot = 0; dot < 5; ++dot)
+            if (glyph->Rows[size_t(row)] >> (4 - dot) & 1)
+              Fill(x + dot * scale, y + row * scale, scale, scale, rgb);
+      }
+      x += 6 * scale;
+    }
+  }
+  std::string Bmp() const { return picwriters::MakeBmp24(width_, height_, pixels_); }
+  std::string Jpeg() const { return picwriters::MakeFlatJpeg(width_, height_, pixels_); }
+
+ private:
+  int width_, height_;
+  std::vector<uint32_t> pixels_;
+};
+
+// Colours of the art (0xRRGGBB). Pure green is the bitmaps' transparent key; near black
+// becomes the 16-bit value 1, which marks a half-transparent picture in its top-left pixel.
+constexpr uint32_t kKey = 0x00FF00;
+constexpr uint32_t kGrass = 0x3C7A2C;
+constexpr uint32_t kMeadow = 0x4C8A34;
+constexpr uint32_t kPath = 0x9C825C;
+constexpr uint32_t kInk = 0x1C2214;
+constexpr uint32_t kSand = 0xB4A26C;
+constexpr uint32_t kFloor = 0x6C5A4C;
+constexpr uint32_t kSea = 0x244A8C;
+constexpr uint32_t kFoam = 0x8CBADC;
+constexpr uint32_t kWhite = 0xECEAEC;
+constexpr uint32_t kRedCloth = 0xCC2A24;
+constexpr uint32_t kBark = 0x5C3A1C;
+constexpr uint32_t kLeaves = 0x2C6A2C;
+constexpr uint32_t kGlass = 0x8CCAEC;
+constexpr uint32_t kGlow = 0xECD26C;
+constexpr uint32_t kHalfTransparentMark = 0x000000;
+
+constexpr uint16_t kTownPieces[] = {10101, 10102};
+constexpr uint16_t kTilePiece = 10103;
+constexpr int kTownPieceSize = 1472;  // above the size the cache decodes whole
+constexpr int kTownWidth = 2 * kTownPieceSize;
+constexpr int kTownHeight = kTownPieceSize;
+constexpr int32_t kFlag = 11501, kTree = 11502, kGlassBox = 11503;
+
+// A background piece: a chequer of 64-pixel squares with a path and its number written
+// across it every 512 pixels.
+std::string PieceJpeg(int width, int height, uint16_t number) {
+  Art art(width, height, kGrass);
+  for (int y = 0; y < height; y += 64)
+    for (int x = (y / 64 % 2) * 64; x < width; x += 128) art.Fill(x, y, 64, 64, kMeadow);
+  art.Fill(0, height / 2 - 32, width, 64, kPath);
+  for (int y = 64; y < height; y += 512)
+    for (int x = 64; x < width; x += 512) art.Label(x, y, std::to_string(number), kInk, 8);
+  return art.Jpeg();
+}
+
+std::vector<std::string> TownWalk() {
+  const int columns = (kTownWidth + 19) / 20, rows = (kTownHeight + 19) / 20;
+  std::vector<std::string> walk(size_t(rows), std::string(size_t(columns), '.'));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      char& cell = walk[size_t(r)][size_t(c)];
+      const double u = (c - 100) / 14.0, v = (r - 40) / 9.0;
+      if (r == 0 || c == 0 || r == rows - 1 || c == columns - 1) {
+        cell = '#';
+      } else if (u * u + v * v <= 0.36) {
+        cell = 'w';  // deep water: boats only
+      } else if (u * u + v * v <= 1) {
+        cell = '~';  // shallow water: walkers wade
+      } else if (c >= 20 && c <= 30 && r >= 10 && r <= 16) {
+        cell = 'N';  // a house
+      } else if (c == 60 && r >= 5 && r <= 30) {
+        cell = '#';  // a wall
+      }
+    }
+  }
+  return walk;
+}
+
+std::string FlagStrip() {
+  Art art(48, 4 * 64, kKey);
+  for (int frame = 0; frame < 4; ++frame) {
+    const int top = frame * 64;
+    art.Fill(4, top + 4, 3, 58, kBark);
+    art.Fill(7, top + 6 + (frame % 2) * 2, 36, 22, kRedCloth);
+    art.Label(20, top + 12 + (frame % 2) * 2, std::to_string(frame + 1), kWhite);
+  }
+  return art.Bmp();
+}
+
+std::string TreePicture() {
+  Art art(96, 128, kKey);
+  art.Fill(40, 80, 16, 48, kBark);
+  art.Ellipse(4, 0, 88, 92, kLeaves);
+  art.Label(36, 40, "TREE", kWhite);
+  return art.Bmp();
+}
+
+std::string GlassPicture() {
+  Art art(64, 64, kKey);
+  art.Fill(4, 4, 56, 56, kGlass);
+  art.Label(18, 28, "GLASS", kInk);
+  art.Fill(0, 0, 1, 1, kHalfTransparentMark);
+  return art.Bmp();
+}
+
+std::string SeaTile() {
+  Art art(480, 480, kSea);
+  for (int y = 30; y < 480; y += 60) art.Fill(0, y, 480, 4, kFoam);
+  art.Label(216, 224, "500A", kWhite, 2);
+  return art.Bmp();
+}
+
+std::string DiamondTile(uint32_t rgb, std::string_view name) {
+  Art art(362, 181, kKey);
+  art.Diamond(rgb);
+  art.Label(166, 86, name, kInk);
+  return art.Bmp();
+}
+
+std::string OverlayPicture(int width, int height, uint32_t rgb, std::string_view name) {
+  Art art(width, height, kKey);
+  art.Fill(0, 0, width, height, rgb);
+  art.Label(4, 4, name, kWhite);
+  return art.Bmp();
+}
+
+// A glow that swells and fades over the frames, each numbered.
+std::string LightStrip(int width, int frames) {
+  const int height = width;
+  Art art(width, height * frames, kKey);
+  for (int frame = 0; frame < frames; ++frame) {
+    const int grow =
+        width / 4 + (width / 2) * std::min(frame, frames - 1 - frame) / std::max(frames / 2, 1);
+    art.Ellipse((width - grow) / 2, frame * height + height - grow, grow, grow, kGlow);
+    art.Label(2, frame * height + 2, std::to_string(frame + 1), kWhite);
+  }
+  return art.Bmp();
+}
+
+}  // namespace
+
+MapEntrySpec SampleTown() {
+  MapEntrySpec town;
+  town.Width = kTownWidth;
+  town.Height = kTownHeight;
+  town.Pieces = {{kTownPieces[0], 0, 0}, {kTownPieces[1], kTownPieceSize, 0}};
+  town.Walk = TownWalk();
+  town.SoundPoints = {{100, 40, 3, 6}};
+  town.Objects = {{kFlag, 700, 400}, {kTree, 900, 420}, {kGlassBox, 560, 520}, {kTree, 2600, 1200}};
+  town.Regions = {{1, 1800, 500, 2300, 1000}};
+  town.Name = "克蘭村"_b5;
+  town.Red = 32;
+  town.Green = 16;
+  town.Blue = 0;
+  return town;
+}
+
+MapEntrySpec SampleTileMap() {
+  MapEntrySpec map;
+  map.Width = 1100;
+  map.Height = 600;
+  map.Pieces = {{kTilePiece, 0, 0}};
+  map.Walk.assign(30, std::string(55, '.'));
+  map.Name = "TILES";
+  map.Blue = 16;
+  TileLayerSpec layer;
+  layer.Mode = 1;
+  layer.Rows = 3;
+  layer.Columns = 3;
+  for (int r = 1; r <= 3; ++r) {
+    for (int c = 1; c <= 3; ++c) {
+      TileSpec tile;
+      tile.BaseNumber = 700;
+      tile.BaseLetter = static_cast<uint8_t>((r + c) % 2 + 1);
+      if (r == 2 && c == 2) tile = {700, 10000, 1, 13, 2, 5};  // "10013B" with its "_B"
+      if (r == 3 && c == 1) tile = {700, 800, 2, 17, 1, 3};    // "817A", drawn low
+      layer.Tiles.push_back(tile);
+    }
+  }
+  map.TileLayer = layer;
+  return map;
+}
+
+std::vector<picwriters::Member> SampleMapEntries() {
+  return {{std::to_string(kSampleTownMap) + ".Map", MakeMapEntry(SampleTown())},
+          {std::to_string(kSampleTileMap) + ".Map", MakeMapEntry(SampleTileMap())}};
+}
+
+std::vector<picwriters::Member> SampleGroundObjects() {
+  WemSpec flag{kFlag, 0, 3, 4, 150, 48, 256, 255, 3, std::nullopt};
+  WemSpec tree{kTree, 0, 6, 1, 0, 96, 128, 255, 3, uint8_t{0}};
+  WemSpec glass{kGlassBox, 0, 3, 1, 0, 64, 64, 255, 3, std::nullopt};
+  return {{std::to_string(kFlag) + ".wem", MakeWem(flag)},
+          {std::to_string(kTree) + ".wem", MakeWem(tree)},
+          {std::to_string(kGlassBox) + ".wem", MakeWem(glass)}};
+}
+
+std::vector<picwriters::Member> SampleMapPieces() {
+  std::vector<picwriters::Member> pieces;
+  for (uint16_t number : kTownPieces) {
+    pieces.push_back(
+        {std::to_string(number) + ".jpg", PieceJpeg(kTownPieceSize, kTownPieceSize, number)});
+  }
+  pieces.push_back({std::to_string(kTilePiece) + ".jpg", PieceJpeg(1152, 640, kTilePiece)});
+  return pieces;
+}
+
+std::vector<picwriters::Member> SampleMapPictures() {
+  return {
+      {std::to_string(kFlag) + ".bmp", FlagStrip()},
+      {std::to_string(kTree) + ".bmp", TreePicture()},
+      {std::to_string(kGlassBox) + ".bmp", GlassPicture()},
+      {"500A.bmp", SeaTile()},
+      {"700A.bmp", DiamondTile(kSand, "700A")},
+      {"700B.bmp", DiamondTile(kFloor, "700B")},
+      {"10013B.bmp", OverlayPicture(120, 150, kBark, "10013B")},
+      {"10013B_B.bmp", OverlayPicture(160, 40, kInk, "B")},
+      {"817A.bmp", OverlayPicture(60, 40, kLeaves, "817A")},
+      {"DoorLight.bmp", LightStrip(60, 13)},
+      {"SmallDoorLight.bmp", LightStrip(40, 4)},
+  };
+}
+
+bool WriteSampleMaps(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder / "Data", ignored);
+  std::filesystem::create_directories(folder / "pic", ignored);
+  const auto write = [&](const char* name, const std::string& bytes) {
+    return platform::ReplaceFileAtomically(folder / name, bytes);
+  };
+  return write("Data/Ground.MMG", picwriters::MakePack(SampleMapEntries())) &&
+         write("Data/Wem.MMG", picwriters::MakePack(SampleGroundObjects())) &&
+         write(kSamplePieceArchive, picwriters::MakeArchive(SampleMapPieces())) &&
+         write(kSamplePictureArchive, picwriters::MakeArchive(SampleMapPictures()));
+}
+
+}  // namespace mapwriters
