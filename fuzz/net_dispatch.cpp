@@ -62,15 +62,6 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
     connect.SedMessage(12, 1, 0);
   });
   connect.RegisterBuilder(12, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  // Table-like: a count, then entries of 10 bytes.
-  connect.RegisterHandler(1, 12, [](const TMessageContext&, TMessageView& m) {
-    const uint8_t count = m.Byte(2);
-    for (size_t i = 0; i < count; ++i) {
-      const size_t at = 3 + 10 * i;
-      Record({static_cast<int64_t>(m.Bytes(at, 2).size()), m.Long(at + 2), m.Long(at + 6)});
-      if (m.IsShort()) break;
-    }
-  });
   // Decoded structs, applied only when whole.
   connect.RegisterHandler(5, 1, Decoded<TEntries>([](const TMessageContext&, const TEntries& e) {
                             Record({e.Count, e.Sum, e.Tail});

@@ -1,4 +1,4 @@
 #pragma once
 // The program's install list: what each feature adds to the shell before the main form is
-// made (its entries of the creation table).
+// made (its entries of the creation table, its steps of the game-flow controller).
 void InstallFeatures();

@@ -1,7 +1,8 @@
 #include "app/MessageFamilies.h"
 
 #include "net/DZ_Connect.h"
+#include "shell/DZ_SessionMessages.h"
 
-void InstallMessageFamilies([[maybe_unused]] TFConnect& connect) {
-  // One line per family, e.g. InstallChatMessages(connect); none is built yet.
+void InstallMessageFamilies(TFConnect& connect) {
+  InstallSessionMessages(connect);
 }

@@ -213,7 +213,9 @@ const TManifestMajor kHandlerManifest[] = {
 
 // The families of the catalogue. A family's issue sets `built` when it installs the family.
 const TManifestFamily kFamilies[] = {
-    {"session and login", false, {0, 1}},
+    {"session open and disconnect", true, {0}},
+    {"login notices", false, {1}, {}, {}, {{1, 9}, {1, 11}, {1, 12}}},
+    {"server status", true, {54}},
     {"chat", false, {2}},
     {"player appearance", false, {3}},
     {"presence and state", false, {4, 5}},
@@ -247,7 +249,7 @@ const TManifestFamily kFamilies[] = {
     {"alliances", false, {43}},
     {"marriage", false, {45}},
     {"fight commands and battle events", false, {50, 51, 52, 53}},
-    {"accounts, role selection and server transfer", false, {54, 55, 56, 63}, {}, {87}},
+    {"accounts, role selection and server transfer", false, {55, 56, 63}, {}, {87}},
     {"mini-game start, end and event games", false, {57}},
     {"table games", false, {58, 59, 60, 61}},
     {"home utensils", false, {62}},
@@ -270,17 +272,21 @@ bool Covers(const Coverage& covered, uint8_t major, int sub) {
                                  (sub == kWholeMajor && !it->second.empty()));
 }
 
+// Adds the line of one code to `out` when `covered` lacks it.
+void MissingCode(const char* family, const char* kind, uint8_t major, int sub,
+                 const Coverage& covered, std::vector<std::string>& out) {
+  if (Covers(covered, major, sub)) return;
+  out.push_back(std::string(family) + ": " + kind + " " + std::to_string(major) + "/" +
+                (sub == kWholeMajor ? std::string("*") : std::to_string(sub)));
+}
+
 // The codes of `major` in one direction's manifest that `covered` lacks.
 void MissingOfMajor(const char* family, const char* kind, uint8_t major,
                     std::span<const TManifestMajor> manifest, const Coverage& covered,
                     std::vector<std::string>& out) {
   for (const auto& entry : manifest) {
     if (entry.major != major) continue;
-    for (int sub : entry.subs) {
-      if (Covers(covered, major, sub)) continue;
-      out.push_back(std::string(family) + ": " + kind + " " + std::to_string(major) + "/" +
-                    (sub == kWholeMajor ? std::string("*") : std::to_string(sub)));
-    }
+    for (int sub : entry.subs) MissingCode(family, kind, major, sub, covered, out);
   }
 }
 
@@ -351,6 +357,8 @@ std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
   const Coverage handlers = Covered(connect.RegisteredHandlers());
   std::vector<std::string> out;
   for (const auto& family : families) {
+    for (const TRegistration& code : family.builtHandlers)
+      MissingCode(family.name, "handler", code.major, code.sub, handlers, out);
     if (!family.built) continue;
     for (uint8_t major : family.majors) {
       MissingOfMajor(family.name, "request", major, RequestManifest(), builders, out);

@@ -31,6 +31,9 @@ struct TManifestFamily {
   // A major that one family sends and another handles belongs to each in one direction.
   std::initializer_list<uint8_t> requestMajors = {};
   std::initializer_list<uint8_t> handlerMajors = {};
+  // Server messages of a family not yet built that are built ahead of the rest; each must
+  // be registered like the codes of a built family.
+  std::initializer_list<TRegistration> builtHandlers = {};
 };
 
 std::span<const TManifestFamily> ManifestFamilies();
@@ -50,7 +53,8 @@ TManifestReport CheckManifest(const TFConnect& connect);
 
 std::string FormatRegistrations(const std::vector<TRegistration>& list);
 
-// The codes of built families that `connect` has not registered, one line each
-// ("chat: handler 2/5"); empty when every built family is installed.
+// The codes of built families (and the built handlers of the others) that `connect` has
+// not registered, one line each ("chat: handler 2/5"); empty when every built code is
+// installed.
 std::vector<std::string> MissingBuiltCodes(
     const TFConnect& connect, std::span<const TManifestFamily> families = ManifestFamilies());

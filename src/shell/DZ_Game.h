@@ -24,6 +24,7 @@
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_GameStatus.h"
 
 class TCY_WmgData;
 class TFCtrl;
@@ -204,6 +205,9 @@ class TForm1 {
 
   platform::Display* Display() { return display_.get(); }
   TTransport* Transport() { return transport_.get(); }
+  // The server-status connection, opened by the server selection; polled beside the game
+  // socket.
+  TStatusSocket ClientSocket3;
 
   uint8_t WindowMode = 0;
   uint8_t MemoryMode = 0;

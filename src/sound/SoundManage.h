@@ -112,6 +112,9 @@ void FreeSound();
 // Gives the main form its sound steps: InitSound at its creation step, FreeSound at its
 // destruction, the volume nudge in every game-screen frame.
 void InstallSound(TForm1& Form);
+// Gives the scene entry its sound steps: the game's sound level and the login music player
+// stopped and disabled, then stream 1 stopped.
+void InstallSoundFlowSteps();
 
 void PlayMusic(const std::string& FileName, bool KeepSameFile);
 void StopMusic();

@@ -77,6 +77,19 @@ TEST(MessageManifest, ABuiltFamilyMustHaveEveryCodeRegistered) {
   EXPECT_TRUE(MissingBuiltCodes(empty, std::span<const TManifestFamily>(families + 1, 1)).empty());
 }
 
+TEST(MessageManifest, HandlersBuiltAheadOfTheirFamilyMustBeRegistered) {
+  const TManifestFamily families[] = {
+      {"login", false, {1}, {}, {}, {{1, 9}, {1, 12}}},
+  };
+  TFConnect connect;
+  EXPECT_EQ(MissingBuiltCodes(connect, families),
+            (std::vector<std::string>{"login: handler 1/9", "login: handler 1/12"}));
+  connect.RegisterHandler(1, 9, [](const TMessageContext&, TMessageView&) {});
+  connect.RegisterHandler(1, 12, [](const TMessageContext&, TMessageView&) {});
+  // The family's other codes are not asked for.
+  EXPECT_TRUE(MissingBuiltCodes(connect, families).empty());
+}
+
 TEST(MessageManifest, CoversTheMajorsOfBothDirections) {
   // Request majors that features ask for, and the request-only 191.
   const std::set<int> requests = Range({{0, 0},
