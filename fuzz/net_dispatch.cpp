@@ -11,21 +11,9 @@
 #include <string_view>
 
 #include "app/MessageFamilies.h"
-#include "net/DZ_Connect.h"
-#include "platform/clock.h"
-#include "shell/DZ_Ctrl.h"
-#include "shell/DZ_DebugMemo.h"
-#include "shell/DZ_Transport.h"
+#include "dispatch_rig.h"
 
 namespace {
-
-class NullSocket : public platform::StreamSocket {
- public:
-  long Send(std::string_view bytes) override { return static_cast<long>(bytes.size() / 2); }
-  void Close() override {}
-  std::string LocalAddress() const override { return "127.0.0.1"; }
-  std::string RemoteAddress() const override { return "127.0.0.1"; }
-};
 
 uint64_t sink = 0;
 
@@ -104,17 +92,10 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::FakeClock clock;
-  platform::ScopedClock scoped(clock);
-  TFCtrl ctrl;
-  TFConnect connect;
-  TDebugMemo memo;
-  memo.SetEcho(false);
-  TTransport transport(ctrl, connect, memo);
-  NullSocket socket;
-  transport.SetSocket(&socket);
-  connect.SetSendSink([&transport](std::string m) { transport.CY_AddSedQueue(m); });
-  connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
+  TDispatchRig rig;
+  TFCtrl& ctrl = rig.ctrl;
+  TFConnect& connect = rig.connect;
+  TTransport& transport = rig.transport;
   SessionOpen = true;
   InstallMessageFamilies(connect);
   RegisterFamilies(connect, ctrl);
@@ -130,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       transport.CY_DelSedQueue();
       transport.CY_DelRevQueue();
       ctrl.HoldDispatch = 0;
-      clock.Advance(30);
+      rig.clock.Advance(30);
     }
   }
   SessionOpen = false;

@@ -15,26 +15,14 @@
 #include <string_view>
 
 #include "app/MessageFamilies.h"
-#include "net/DZ_Connect.h"
-#include "platform/clock.h"
+#include "dispatch_rig.h"
 #include "platform/files.h"
-#include "shell/DZ_Ctrl.h"
-#include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_GameStatus.h"
-#include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class NullSocket : public platform::StreamSocket {
- public:
-  long Send(std::string_view bytes) override { return static_cast<long>(bytes.size()); }
-  void Close() override {}
-  std::string LocalAddress() const override { return "127.0.0.1"; }
-  std::string RemoteAddress() const override { return "127.0.0.1"; }
-};
 
 class ProgramFolder {
  public:
@@ -63,18 +51,10 @@ uint64_t sink = 0;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ProgramFolder folder;
   std::ofstream(folder.root() / "update2.dat") << "2";
-  platform::FakeClock clock;
-  platform::ScopedClock scoped(clock);
-  TFCtrl ctrl;
-  TFConnect connect;
-  TDebugMemo memo;
-  memo.SetEcho(false);
-  TTransport transport(ctrl, connect, memo);
-  NullSocket socket;
-  transport.SetSocket(&socket);
-  connect.SetSendSink([&transport](std::string m) { transport.CY_AddSedQueue(m); });
-  connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
-  TTransportHooks& hooks = transport.Hooks;
+  TDispatchRig rig;
+  TFCtrl& ctrl = rig.ctrl;
+  TFConnect& connect = rig.connect;
+  TTransportHooks& hooks = rig.transport.Hooks;
   hooks.ShowClosingPrompt = [](const std::string& text, bool) { sink += text.size(); };
   hooks.SetClosingButtons = [](const TClosingButtons& b) { sink += static_cast<uint64_t>(b.End); };
   hooks.StartTransition = [](int kind) { sink += static_cast<uint64_t>(kind); };

@@ -14,6 +14,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/PlayerLogin.h"
+#include "soundwriters/sound_writers.h"
 #include "support/big5_literal.h"
 
 using testing_support::FormTest;
@@ -184,6 +185,14 @@ TEST_F(CtrlFlowTest, TheSoundTableStoresNoLinePastItsThousandth) {
   EXPECT_EQ(CutSceneSounds.Count, 1001);
   EXPECT_EQ(CutSceneSounds.Entry(1000), "s1000");
   EXPECT_EQ(CutSceneSounds.Entry(1001), "");
+}
+
+TEST_F(CtrlFlowTest, TheSampleFoldersSoundTableIsRead) {
+  ASSERT_TRUE(soundwriters::WriteSampleSoundTable(folder.path()));
+  ctrl.LoadSoundTable();
+  EXPECT_EQ(CutSceneSounds.Count, 3);
+  EXPECT_EQ(CutSceneSounds.Entry(1), "Sound\\BGM0010.wav");
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(CtrlFlowTest, AMissingSoundTableIsToldAndTheEntryGoesOn) {
