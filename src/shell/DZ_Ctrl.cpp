@@ -79,7 +79,7 @@ static_assert(std::size(kWorkFormsSteps) ==
 
 constexpr TFlowStepInfo kEnterGameSteps[] = {
     {"login background"}, {"options request"}, {"transition"}, {"main bars"},
-    {"arena window"},     {"paint ground"},     {"flags"},
+    {"arena window"},     {"paint ground"},    {"flags"},
 };
 static_assert(std::size(kEnterGameSteps) == static_cast<size_t>(TEnterGameStep::kFlags) + 1);
 

@@ -39,7 +39,9 @@ class TFlowSteps {
   explicit TFlowSteps(std::span<const TFlowStepInfo> steps) : steps_(steps), calls_(steps.size()) {}
 
   // Appends a subsystem's call to `step`.
-  void Add(Step step, Call call) { calls_.at(static_cast<size_t>(step)).push_back(std::move(call)); }
+  void Add(Step step, Call call) {
+    calls_.at(static_cast<size_t>(step)).push_back(std::move(call));
+  }
   // Removes every added call (tests; the program adds once).
   void Clear() {
     for (auto& calls : calls_) calls.clear();
@@ -120,19 +122,19 @@ enum class TEnterSceneStep : uint8_t {
 
 // The reset of the work windows, in its order; every step but the first is guarded.
 enum class TWorkFormsStep : uint8_t {
-  kChatLock,            // the chat window's display lock off
-  kVehicleRepair,       // the vehicle repair window
-  kPiano,               // a flag of the piano window
-  kSpecialFloorItems,   // the special-floor ground-item list made when missing
-  kItemMall,            // the item mall's pending flag and preview
-  kServiceWindows,      // stall case, sewing kit, packing, magic boxes, reinforce, portrait, express
-  kTeamWindow,          // team page and refresh; the instance-mission panel
-  kRankingPending,      // four pending values of the ranking window
-  kWeddingAndMaid,      // the wedding card, the robot-maid menu
-  kBagPending,          // three pending values of the bag manager
-  kPlayerStalls,        // the player's item, pet and furniture stalls and stall flag
-  kPendingPointers,     // item mall, team window and manager, way-mark flag
-  kBoxesAndRanking,     // picnic box, experience box, gift cards, lucky bag, ranking tables
+  kChatLock,           // the chat window's display lock off
+  kVehicleRepair,      // the vehicle repair window
+  kPiano,              // a flag of the piano window
+  kSpecialFloorItems,  // the special-floor ground-item list made when missing
+  kItemMall,           // the item mall's pending flag and preview
+  kServiceWindows,     // stall case, sewing kit, packing, magic boxes, reinforce, portrait, express
+  kTeamWindow,         // team page and refresh; the instance-mission panel
+  kRankingPending,     // four pending values of the ranking window
+  kWeddingAndMaid,     // the wedding card, the robot-maid menu
+  kBagPending,         // three pending values of the bag manager
+  kPlayerStalls,       // the player's item, pet and furniture stalls and stall flag
+  kPendingPointers,    // item mall, team window and manager, way-mark flag
+  kBoxesAndRanking,    // picnic box, experience box, gift cards, lucky bag, ranking tables
 };
 
 // The switch to the game screen, in its order.

@@ -40,10 +40,9 @@ bool ParseDecimal(std::string_view text, int32_t& value) {
 }
 
 bool ContainsFilterPhrase(std::string_view text) {
-  return std::any_of(std::begin(FilterWords), std::end(FilterWords),
-                     [text](std::string_view phrase) {
-                       return !TFCtrl::NotContainsWord(text, phrase);
-                     });
+  return std::any_of(
+      std::begin(FilterWords), std::end(FilterWords),
+      [text](std::string_view phrase) { return !TFCtrl::NotContainsWord(text, phrase); });
 }
 
 }  // namespace

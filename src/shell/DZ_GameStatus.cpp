@@ -29,9 +29,12 @@ void RefreshStatusRows() {
   if (!hooks.ShownGroup || !hooks.GroupRowCount || !hooks.SetRowStatus) return;
   const int group = hooks.ShownGroup();
   // Counts come from the server list file: a position past ServerKey ends the rows.
-  const auto rows = [&](int g) { return static_cast<int64_t>(std::max(hooks.GroupRowCount(g), 0)); };
+  const auto rows = [&](int g) {
+    return static_cast<int64_t>(std::max(hooks.GroupRowCount(g), 0));
+  };
   int64_t offset = 0;
-  for (int g = 1; g < group && offset < static_cast<int64_t>(kServerNumbers); ++g) offset += rows(g);
+  for (int g = 1; g < group && offset < static_cast<int64_t>(kServerNumbers); ++g)
+    offset += rows(g);
   const int64_t count = group >= 1 ? rows(group) : 0;
   for (int64_t r = 1; r <= count && offset + r - 1 < static_cast<int64_t>(kServerNumbers); ++r) {
     const uint16_t number = ServerKey[static_cast<size_t>(offset + r - 1)];

@@ -189,7 +189,8 @@ TDisconnectNotice DisconnectNotice(uint8_t reason, int32_t playerId) {
 
 void InstallSessionMessages(TFConnect& connect) {
   // The session-open request is the major byte alone, whatever the sub-code.
-  connect.RegisterMajorBuilder(kSessionMajor, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.RegisterMajorBuilder(kSessionMajor,
+                               [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterMajorHandler(kSessionMajor, Decoded<TDisconnectFields>(RevDisconnect));
   connect.RegisterHandler(kLoginMajor, 9,
                           Decoded<TServerInfo>([](const TMessageContext&, const TServerInfo& info) {
