@@ -141,9 +141,11 @@ void DropStaleUpdateFiles() {
   const std::uintmax_t size = std::filesystem::file_size(talk.path, ignored);
   if (ignored || size >= kCurrentTalkDataSize) return;
   for (const char* name : {"update3.dat", "update2.dat"}) {
-    // Never through a link: only the program folder's own files go.
+    // Never through a link, and files only: nothing else of the program folder goes.
     const platform::ResolvedPath file = platform::ResolvePath(name, platform::PathAccess::kWrite);
-    if (file.found()) std::filesystem::remove(file.path, ignored);
+    if (file.found() && std::filesystem::is_regular_file(file.path, ignored)) {
+      std::filesystem::remove(file.path, ignored);
+    }
   }
 }
 

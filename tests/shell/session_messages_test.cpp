@@ -159,6 +159,13 @@ TEST_F(SessionMessagesTest, AVersionMismatchDropsTheUpdateFilesOfAnOldDialogueTa
     EXPECT_TRUE((buttons == TClosingButtons{B::kHide, B::kShow, B::kShow, B::kHide})) << c.name;
     EXPECT_TRUE(std::filesystem::exists(talk) == (c.talkSize >= 0)) << c.name;
   }
+  // A folder of that name is no update file.
+  folder.Write("Data/Talk.Dat", "old");
+  std::filesystem::remove(folder.path() / "update2.dat");
+  std::filesystem::create_directory(folder.path() / "update2.dat");
+  Receive(HexBytes("00 11"));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "update2.dat"));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "update3.dat"));
 }
 
 TEST_F(SessionMessagesTest, TheServersAnswerMovesOnToTheAccountWindow) {
