@@ -12,21 +12,9 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
-#include "net/DZ_Connect.h"
-#include "platform/clock.h"
-#include "shell/DZ_Ctrl.h"
-#include "shell/DZ_DebugMemo.h"
-#include "shell/DZ_Transport.h"
+#include "dispatch_rig.h"
 
 namespace {
-
-class NullSocket : public platform::StreamSocket {
- public:
-  long Send(std::string_view bytes) override { return static_cast<long>(bytes.size() / 2); }
-  void Close() override {}
-  std::string LocalAddress() const override { return "127.0.0.1"; }
-  std::string RemoteAddress() const override { return "127.0.0.1"; }
-};
 
 uint64_t sink = 0;
 
@@ -63,15 +51,6 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
     connect.SedMessage(12, 1, 0);
   });
   connect.RegisterBuilder(12, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  // Table-like: a count, then entries of 10 bytes.
-  connect.RegisterHandler(1, 12, [](const TMessageContext&, TMessageView& m) {
-    const uint8_t count = m.Byte(2);
-    for (size_t i = 0; i < count; ++i) {
-      const size_t at = 3 + 10 * i;
-      Record({static_cast<int64_t>(m.Bytes(at, 2).size()), m.Long(at + 2), m.Long(at + 6)});
-      if (m.IsShort()) break;
-    }
-  });
   // Decoded structs, applied only when whole.
   connect.RegisterHandler(5, 1, Decoded<TEntries>([](const TMessageContext&, const TEntries& e) {
                             Record({e.Count, e.Sum, e.Tail});
@@ -114,17 +93,10 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::FakeClock clock;
-  platform::ScopedClock scoped(clock);
-  TFCtrl ctrl;
-  TFConnect connect;
-  TDebugMemo memo;
-  memo.SetEcho(false);
-  TTransport transport(ctrl, connect, memo);
-  NullSocket socket;
-  transport.SetSocket(&socket);
-  connect.SetSendSink([&transport](std::string m) { transport.CY_AddSedQueue(m); });
-  connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
+  TDispatchRig rig;
+  TFCtrl& ctrl = rig.ctrl;
+  TFConnect& connect = rig.connect;
+  TTransport& transport = rig.transport;
   SessionOpen = true;
   // The player and its pets, which the attribute messages change.
   TPlayer player;
@@ -148,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       transport.CY_DelSedQueue();
       transport.CY_DelRevQueue();
       ctrl.HoldDispatch = 0;
-      clock.Advance(30);
+      rig.clock.Advance(30);
     }
   }
   SessionOpen = false;

@@ -1,9 +1,11 @@
 #include "Features.h"
 
 #include "characters/Characters.h"
+#include "hud/Se_SystemForm.h"
 #include "items/AC_Item.h"
 #include "quests/MZ_DupMis.h"
 #include "shell/DZ_Loader.h"
+#include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
 void InstallFeatures() {
@@ -13,4 +15,6 @@ void InstallFeatures() {
   InstallItemTable();
   InstallWorldTables();
   InstallMap();
+  InstallSystemFormSession();
+  InstallSoundFlowSteps();
 }

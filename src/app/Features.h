@@ -1,4 +1,5 @@
 #pragma once
 // The program's install list: what each feature adds to the shell before the main form is
-// made (its entries of the creation table and its windows' makers for the resource loader).
+// made (its entries of the creation table, its windows' makers for the resource loader, its
+// steps of the game-flow controller).
 void InstallFeatures();

@@ -213,7 +213,9 @@ const TManifestMajor kHandlerManifest[] = {
 
 // The families of the catalogue. A family's issue sets `built` when it installs the family.
 const TManifestFamily kFamilies[] = {
-    {"session and login", false, {0, 1}},
+    {"session open and disconnect", true, {0}, {}, {}, {{1, 9}, {1, 11}, {1, 12}}},
+    {"login notices", false, {1}},
+    {"server status", true, {54}},
     {"chat", false, {2}},
     {"player appearance", false, {3}},
     {"presence and state", false, {4, 5}},
@@ -248,7 +250,7 @@ const TManifestFamily kFamilies[] = {
     {"alliances", false, {43}},
     {"marriage", false, {45}},
     {"fight commands and battle events", false, {50, 51, 52, 53}},
-    {"accounts, role selection and server transfer", false, {54, 55, 56, 63}, {}, {87}},
+    {"accounts, role selection and server transfer", false, {55, 56, 63}, {}, {87}},
     {"mini-game start, end and event games", false, {57}},
     {"table games", false, {58, 59, 60, 61}},
     {"home utensils", false, {62}},

@@ -53,7 +53,8 @@ TManifestReport CheckManifest(const TFConnect& connect);
 
 std::string FormatRegistrations(const std::vector<TRegistration>& list);
 
-// The codes of built families that `connect` has not registered, one line each
-// ("chat: handler 2/5"); empty when every built family is installed.
+// The codes of built families (and the built handlers of the others) that `connect` has
+// not registered, one line each ("chat: handler 2/5"); empty when every built code is
+// installed.
 std::vector<std::string> MissingBuiltCodes(
     const TFConnect& connect, std::span<const TManifestFamily> families = ManifestFamilies());

@@ -471,6 +471,7 @@ void TForm1::Run() {
     try {
       if (display_) display_->PumpEvents();
       if (transport_) transport_->Poll();
+      ClientSocket3.Poll();
       ProcessMessage(std::chrono::milliseconds(5));
     } catch (const std::exception& e) {
       HandleExcepts(&e);
@@ -587,6 +588,7 @@ void TForm1::AddShellPhases() {
     transport_->CY_DelSedQueue();
     transport_->CY_DelRevQueue();
   });
+  Frame.Add(P::kSendAndReceive, [this] { ctrl_->CheckEnterTimer(); });
   Frame.Add(P::kScreenStart, [this] {
     UIDisplay.CanDraw = display_->CanDraw();
     if (UIDisplay.CanDraw) display_->FillBack(0);

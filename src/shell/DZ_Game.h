@@ -25,6 +25,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Loader.h"
 #include "ui/ui_frame.h"
+#include "shell/DZ_GameStatus.h"
 
 class TCY_WmgData;
 class TFCtrl;
@@ -246,6 +247,9 @@ class TForm1 {
   TTransport* Transport() { return transport_.get(); }
   // The debug memo: connection lines and the picture loaders' lines.
   TDebugMemo* DebugMemo() { return debugMemo_.get(); }
+  // The server-status connection, opened by the server selection; polled beside the game
+  // socket.
+  TStatusSocket ClientSocket3;
 
   uint8_t WindowMode = 0;
   uint8_t MemoryMode = 0;

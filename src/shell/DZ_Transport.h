@@ -68,6 +68,19 @@ class TRevQueue {
   size_t bytes_ = 0;
 };
 
+// What a notice does with one of the closing prompt's buttons.
+enum class TButtonShow : uint8_t { kKeep, kShow, kHide };
+
+// The closing prompt's four buttons: "上一頁" (back to the login screens), "更新" (the
+// updater), "離開" (leave) and "結束" (end).
+struct TClosingButtons {
+  TButtonShow Back = TButtonShow::kKeep;
+  TButtonShow Update = TButtonShow::kKeep;
+  TButtonShow Leave = TButtonShow::kKeep;
+  TButtonShow End = TButtonShow::kKeep;
+  bool operator==(const TClosingButtons&) const = default;
+};
+
 // What the transport shows of the connection state; the shell's windows fill these in.
 // Unset hooks count as "not visible" and do nothing.
 struct TTransportHooks {
@@ -78,6 +91,8 @@ struct TTransportHooks {
   // Puts `text` into the closing prompt and shows it; `backAndLeave` also shows its
   // "previous page" and "leave" buttons, false leaves the buttons as they are.
   std::function<void(const std::string& text, bool backAndLeave)> ShowClosingPrompt;
+  // Shows and hides the closing prompt's buttons before a notice shows it.
+  std::function<void(const TClosingButtons& buttons)> SetClosingButtons;
   std::function<bool()> ServerSelectionVisible;
   std::function<void(int kind)> StartTransition;
 };

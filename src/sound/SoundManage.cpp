@@ -301,6 +301,20 @@ void AboutSound() {
                    point.CellY * kCellPixels, point.Radius * kCellPixels);
 }
 
+void InstallSoundFlowSteps() {
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kSound, [] {
+    if (SoundReady != 1) return;
+    if (FlowNeighbours.SetSystemVolume) FlowNeighbours.SetSystemVolume(2);
+    if (!Form1 || !Form1->MediaPlayer1.Enabled) return;
+    try {
+      Form1->MediaPlayer1.Stop();
+    } catch (...) {  // the login music is over either way
+    }
+    Form1->MediaPlayer1.Enabled = false;
+  });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kSoundStream1, StopStream1);
+}
+
 void DefaultApplySoundSettings() {
   if (SoundReady != 1 || !Sound) return;
   SoundMode = 2;

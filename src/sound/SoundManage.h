@@ -130,6 +130,9 @@ void FreeSound();
 // destruction, the login music, the volume nudge in every game-screen frame and the ambient
 // sound step at the end of every frame.
 void InstallSound(TForm1& Form);
+// Gives the scene entry its sound steps: the game's sound level and the login music player
+// stopped and disabled, then stream 1 stopped.
+void InstallSoundFlowSteps();
 
 // The main form's own sound steps. The login music at the form's creation: with sound, the
 // music path of the media players; when Sound\BGM0013.wav is there MediaPlayer1 plays it and

@@ -184,10 +184,6 @@ int AdventureRankLevel(int level) {
   return level == 0 ? 0 : (level - 1) % 30 + 1;
 }
 
-int32_t FoldCharacterId(int32_t id) {
-  return InRange(id, 4500001, 9000000) ? id - 4500000 : id;
-}
-
 int CharacterIdGroup(int32_t id) {
   const int group = id / 4500000 + 1;
   return group == 1 || group == 2 ? group : 0;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/AccountKinds.h"
 #include "support/geometry.h"
 #include "world/EventRecords.h"
 
@@ -45,8 +46,8 @@ int32_t MaxExperienceFor(int rebirthCount);
 int AdventureRank(int level);
 int AdventureRankLevel(int level);
 
-// Character ids: a role in an account's second slot has the first role's id + 4,500,000.
-int32_t FoldCharacterId(int32_t id);
+// Character ids: a role in an account's second slot has the first role's id + 4,500,000
+// (FoldCharacterId, with the account kinds, sits below the shell, which checks names).
 int CharacterIdGroup(int32_t id);
 
 // The fifteen role models by body kind (1..4) and look index; 0 for any other pair.

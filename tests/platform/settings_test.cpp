@@ -21,4 +21,17 @@ TEST(SettingsTest, ByteSettingTakesOnlyWholeNumbersInRange) {
   }
 }
 
+TEST(SettingsTest, WordSettingTakesWholeNumbersUpTo65535) {
+  struct Case {
+    const char* value;
+    uint16_t expected;
+  } cases[] = {{nullptr, 6416}, {"7001", 7001}, {"0", 0},       {"65535", 65535},
+               {"65536", 6416}, {"-1", 6416},   {"0x1F", 0x1F}, {"80x", 6416}};
+  for (const auto& c : cases) {
+    testing_support::ScopedEnv env("CLIENT_TEST_WORD", c.value);
+    EXPECT_EQ(platform::WordSetting("CLIENT_TEST_WORD", 6416), c.expected)
+        << (c.value ? c.value : "(unset)");
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/message_box_recorder.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -495,6 +496,36 @@ TEST_F(SoundTest, InstalledOnTheFormSoundStartsWithItPlaysTheWindowsSoundsAndNud
   form.Hooks.FreeSound();
   EXPECT_EQ(Sound, nullptr);
   EXPECT_EQ(OggPlayer, nullptr);
+}
+
+TEST_F(SoundTest, TheSceneEntrySetsTheGameLevelAndEndsTheLoginMusic) {
+  testing_support::MessageBoxRecorder boxes;  // no sound table in this folder
+  std::vector<int> levels;
+  FlowNeighbours.SetSystemVolume = [&](uint8_t level) { levels.push_back(level); };
+  InstallSoundFlowSteps();
+  WriteWave("Sound/BGM0013.wav");
+  WriteWave("Sound/a.wav");
+  platform::TMediaPlayer& login = form.MediaPlayer1;
+  login.FileName = "Sound\\BGM0013.wav";
+  login.Open();
+  login.Play();
+  login.Enabled = true;
+  Slot(1).SetFileName("Sound\\a.wav");
+  Slot(1).Play();
+  ctrl.EnterScene();
+  EXPECT_EQ(levels, std::vector<int>{2});
+  EXPECT_FALSE(login.Playing());
+  EXPECT_FALSE(login.Enabled);
+  EXPECT_TRUE(PlayingSlots().empty());
+  // Without sound the level and the player are left alone.
+  SoundReady = 0;
+  login.Enabled = true;
+  ctrl.EnterScene();
+  EXPECT_EQ(levels.size(), 1u);
+  EXPECT_TRUE(login.Enabled);
+  SoundReady = 1;
+  FlowSteps.Clear();
+  FlowNeighbours = TFlowNeighbours{};
 }
 
 }  // namespace

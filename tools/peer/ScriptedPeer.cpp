@@ -44,6 +44,16 @@ ScriptedPeer& ScriptedPeer::SendPlain(std::string plainBytes) {
   return *this;
 }
 
+ScriptedPeer& ScriptedPeer::SendRaw(std::string wireBytes) {
+  steps_.push_back({Step::kSendRaw, std::move(wireBytes)});
+  return *this;
+}
+
+ScriptedPeer& ScriptedPeer::Await(std::shared_future<void> go) {
+  steps_.push_back({Step::kAwait, {}, std::move(go)});
+  return *this;
+}
+
 ScriptedPeer& ScriptedPeer::Close() {
   steps_.push_back({Step::kClose, {}});
   return *this;
@@ -197,6 +207,15 @@ void ScriptedPeer::Run() {
         break;
       case Step::kSendPlain:
         WriteAll(TFCtrl::EncodeStream(step.bytes, key_));
+        break;
+      case Step::kSendRaw:
+        WriteAll(step.bytes);
+        break;
+      case Step::kAwait:
+        if (step.go.wait_for(std::chrono::milliseconds(StepTimeLeft())) !=
+            std::future_status::ready) {
+          Fail("the test did not let the script go on");
+        }
         break;
       case Step::kClose:
         ::close(fd_);

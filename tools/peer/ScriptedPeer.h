@@ -1,12 +1,13 @@
 #pragma once
 // A loopback stand-in for the game server. It listens on a free port of a 127.0.0.x
 // address, accepts one client and runs a script on its own thread: expect a message (or
-// exact wire bytes), send a message (framed and ciphered) or raw bytes, close, or wait
-// for the client to close. Every step is bounded in time, also against a client that keeps
-// talking; the first failing step ends the script. Failures() and Received() belong to the
-// script's thread until Finish() has returned.
+// exact wire bytes), send a message (framed and ciphered), ciphered or raw bytes, wait for
+// the test's go-ahead, close, or wait for the client to close. Every step is bounded in
+// time, also against a client that keeps talking; the first failing step ends the script.
+// Failures() and Received() belong to the script's thread until Finish() has returned.
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +28,11 @@ class ScriptedPeer {
   ScriptedPeer& Send(std::string message);
   // Plain bytes ciphered as they are, without a frame (stray bytes, a frame cut in parts).
   ScriptedPeer& SendPlain(std::string plainBytes);
+  // Bytes as they go on the wire, neither framed nor ciphered (the server-status channel).
+  ScriptedPeer& SendRaw(std::string wireBytes);
+  // Waits until the test lets the script go on (a test that checks the client between two
+  // sends); fails when that does not happen within the step's time.
+  ScriptedPeer& Await(std::shared_future<void> go);
   ScriptedPeer& Close();
   ScriptedPeer& ExpectClosed();
 
@@ -47,8 +53,18 @@ class ScriptedPeer {
 
  private:
   struct Step {
-    enum Kind { kExpect, kExpectWire, kSend, kSendPlain, kClose, kExpectClosed } kind;
+    enum Kind {
+      kExpect,
+      kExpectWire,
+      kSend,
+      kSendPlain,
+      kSendRaw,
+      kAwait,
+      kClose,
+      kExpectClosed
+    } kind;
     std::string bytes;
+    std::shared_future<void> go = {};
   };
 
   void Run();

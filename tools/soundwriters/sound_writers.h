@@ -5,6 +5,7 @@
 // (packed with picwriters::MakePack); and libsndfile's own decode of a wave file, the
 // reference our decoder is held against. Each returns the file's bytes.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,5 +60,11 @@ std::string MakeOggClip(uint16_t channels, uint32_t rate, const std::vector<int1
 // fifth higher in stereo, so the two differ).
 std::vector<int16_t> Sine(uint16_t channels, uint32_t rate, int32_t frames, double hz,
                           double amplitude = 12000.0);
+
+// The cut-scene sound table's text: a heading line, then one sound file a line (CR LF).
+std::string MakeSoundTable(const std::vector<std::string>& files);
+// Writes the sample game folder's sound\soundtabel.txt into `folder` (the folder made when
+// missing); false when it cannot be written.
+bool WriteSampleSoundTable(const std::filesystem::path& folder);
 
 }  // namespace soundwriters

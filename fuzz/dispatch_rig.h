@@ -1,0 +1,39 @@
+#pragma once
+// What a fuzz target that feeds the dispatcher stands on: the controller, the connection
+// and the transport wired as the main form wires them, on a fake clock, with a socket that
+// talks to nobody and takes half of every send (so that remainders stay queued).
+#include <string>
+#include <string_view>
+
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_DebugMemo.h"
+#include "shell/DZ_Transport.h"
+
+class TFuzzNullSocket : public platform::StreamSocket {
+ public:
+  long Send(std::string_view bytes) override { return static_cast<long>(bytes.size() / 2); }
+  void Close() override {}
+  std::string LocalAddress() const override { return "127.0.0.1"; }
+  std::string RemoteAddress() const override { return "127.0.0.1"; }
+};
+
+struct TDispatchRig {
+  TDispatchRig() {
+    memo.SetEcho(false);
+    transport.SetSocket(&socket);
+    connect.SetSendSink([this](std::string m) { transport.CY_AddSedQueue(m); });
+    connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
+  }
+  TDispatchRig(const TDispatchRig&) = delete;
+  TDispatchRig& operator=(const TDispatchRig&) = delete;
+
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  TFCtrl ctrl;
+  TFConnect connect;
+  TDebugMemo memo;
+  TTransport transport{ctrl, connect, memo};
+  TFuzzNullSocket socket;
+};

@@ -1,0 +1,105 @@
+// The session's server messages through the dispatcher as the program installs them: the
+// disconnect notice (major 0), the server's answer 1/9, the game entry 1/11, the range
+// table 1/12 and the status records of major 54, with every hook they reach recording, in a
+// program folder of its own (reason 17 looks at Data\Talk.Dat and removes update files).
+// Input: repeated [selector][length][bytes]; the selector picks the head of the message
+// (0: major 0, 1: 1/9, 2: 1/12, 3: 54, 4: 1/11, other: major 1 with the first byte as its
+// sub-code) and the bytes are the rest.
+#include <stdlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "app/MessageFamilies.h"
+#include "dispatch_rig.h"
+#include "platform/files.h"
+#include "shell/DZ_GameStatus.h"
+#include "shell/PlayerLogin.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProgramFolder {
+ public:
+  ProgramFolder() {
+    std::string pattern = (fs::temp_directory_path() / "client-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    root_ = pattern;
+    fs::create_directories(root_ / "Data");
+    std::ofstream(root_ / "Data" / "Talk.Dat") << "old";
+    platform::SetProgramFolder(root_);
+  }
+  ~ProgramFolder() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+  const fs::path& root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+uint64_t sink = 0;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static ProgramFolder folder;
+  std::ofstream(folder.root() / "update2.dat") << "2";
+  TDispatchRig rig;
+  TFCtrl& ctrl = rig.ctrl;
+  TFConnect& connect = rig.connect;
+  TTransportHooks& hooks = rig.transport.Hooks;
+  hooks.ShowClosingPrompt = [](const std::string& text, bool) { sink += text.size(); };
+  hooks.SetClosingButtons = [](const TClosingButtons& b) { sink += static_cast<uint64_t>(b.End); };
+  hooks.StartTransition = [](int kind) { sink += static_cast<uint64_t>(kind); };
+  ServerListHooks.HideServerSelection = [] { ++sink; };
+  ServerListHooks.ShowAccountWindow = [] { ++sink; };
+  InstallMessageFamilies(connect);
+
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  size_t at = 0;
+  while (at + 2 <= input.size()) {
+    const uint8_t selector = static_cast<uint8_t>(input[at]);
+    const size_t length = static_cast<uint8_t>(input[at + 1]);
+    at += 2;
+    const std::string_view bytes = input.substr(at, length);
+    at += bytes.size();
+    SessionOpen = (selector & 0x80) != 0;
+    PlayerLogin().CharacterId = selector & 0x1F;
+    std::string rest;
+    uint8_t major = 1;
+    switch (selector % 8) {
+      case 0:
+        major = 0;
+        break;
+      case 1:
+        rest = "\x09";
+        break;
+      case 2:
+        rest = "\x0C";
+        break;
+      case 3:
+        major = 54;
+        break;
+      case 4:
+        rest = "\x0B";
+        break;
+      default:
+        break;
+    }
+    rest += bytes;
+    connect.RevMessage(major, rest);
+    sink += ctrl.AccountRanges.size() + ServerName.size();
+  }
+  SessionOpen = false;
+  ServerListHooks = TServerListHooks{};
+  PlayerLogin() = TPlayerLogin{};
+  ServerName.clear();
+  return 0;
+}
