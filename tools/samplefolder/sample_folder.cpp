@@ -6,6 +6,7 @@
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
 #include "mapwriters/sample_maps.h"
+#include "soundwriters/sound_writers.h"
 #include "picwriters/pic_writers.h"
 
 namespace samplefolder {
@@ -19,6 +20,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTableFiles,
     WriteFigureFiles,
     WriteMapFiles,
+    WriteSoundTableFile,
 };
 
 }  // namespace
@@ -82,6 +84,16 @@ namespace samplefolder {
 bool WriteMapFiles(const TSampleContext& context, std::string* error) {
   if (mapwriters::WriteSampleMaps(context.folder)) return true;
   if (error) *error = "cannot write the sample maps";
+  return false;
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteSoundTableFile(const TSampleContext& context, std::string* error) {
+  if (soundwriters::WriteSampleSoundTable(context.folder)) return true;
+  if (error) *error = "cannot write sound/soundtabel.txt";
   return false;
 }
 
