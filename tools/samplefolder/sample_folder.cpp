@@ -7,6 +7,7 @@
 #include "datwriters/sample_tables.h"
 #include "mapwriters/sample_maps.h"
 #include "soundwriters/sound_writers.h"
+#include "uipics/toolkit_pictures.h"
 #include "picwriters/pic_writers.h"
 
 namespace samplefolder {
@@ -21,6 +22,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteFigureFiles,
     WriteMapFiles,
     WriteSoundTableFile,
+    WriteToolkitFiles,
 };
 
 }  // namespace
@@ -95,6 +97,15 @@ bool WriteSoundTableFile(const TSampleContext& context, std::string* error) {
   if (soundwriters::WriteSampleSoundTable(context.folder)) return true;
   if (error) *error = "cannot write sound/soundtabel.txt";
   return false;
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteToolkitFiles(const TSampleContext& context, std::string* error) {
+  return uipics::WriteSampleToolkitPictures(context.folder, error) &&
+         uipics::WriteSampleCursors(context.folder, error);
 }
 
 }  // namespace samplefolder
