@@ -205,6 +205,7 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   LoadLoadingScreenPictures();
 
   CreateToolkit();
+  ResetModeCursorTable();
 
   for (const char* name : {"MiniMap_1", "MiniMap_2", "MiniMap_3", "MiniMap_4", "MiniMap_5"}) {
     CachePicDB->LoadBmpFile("pic\\", name, true, 0);
