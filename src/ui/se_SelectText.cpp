@@ -580,8 +580,9 @@ void TSe_SelectTextPlus::AddMessage(const std::string& Text, uint16_t Color, int
     const size_t lead = indented ? kIndent.size() : 0;
     std::string row(kIndent.substr(0, lead));
     if (cr == std::string_view::npos || lead + (cr - at) >= cells) {
-      // A cut at the width needs only the next width + 1 bytes of the rest.
-      const std::string window = row + std::string(text.substr(at, cells + 1));
+      // A cut at the width, and the length of the character at the cut, need only the next
+      // width + 2 bytes of the rest.
+      const std::string window = row + std::string(text.substr(at, cells + 2));
       // Every row takes at least one character of the message, however narrow the list.
       const size_t cut = std::min(std::max(DbcsCutLength(window, WidthChars),
                                            lead + Big5CharLength(window, lead)),

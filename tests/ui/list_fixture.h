@@ -55,6 +55,13 @@ struct ListScreen {
   }
 };
 
+// What an alpha fill of Color (0x00BBGGRR) at Alpha makes of a Background pixel.
+inline uint16_t AlphaOver(uint16_t Background, uint32_t Color, uint8_t Alpha) {
+  uint16_t pixel = Background;
+  AlphaFillRect(PackedTarget(&pixel, 1, 1), {0, 0, 1, 1}, Color, Alpha);
+  return pixel;
+}
+
 // The 5-6-5 pixel of a Windows colour value 0x00BBGGRR.
 inline uint16_t WinPixel(uint32_t color) {
   return WinColorToPixel(color, false);
