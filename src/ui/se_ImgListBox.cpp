@@ -33,8 +33,7 @@ TBK_ImgListBox* CreateImgListBox(TSe_GrBasic& Owner, TBK_ImgListBoxClass Class) 
 void TBK_ImgListBox::AddImageItem(const std::string& Text, const std::string& PictureName) {
   AddItem(Text, "", "0");
   if (Text.empty()) return;
-  const int32_t picture = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PictureName) : -1;
-  Pictures.push_back({picture, 0, 0, Indent, ImgRowHeight});
+  Pictures.push_back({CachePicIndex(PictureName), 0, 0, Indent, ImgRowHeight});
 }
 
 void TBK_ImgListBox::InsertImageItem(const std::string& Text, const std::string& PictureName,
@@ -43,8 +42,8 @@ void TBK_ImgListBox::InsertImageItem(const std::string& Text, const std::string&
   const int32_t before = GetCount();
   InsertItem(Text, Index, "", "0");
   if (GetCount() == before || static_cast<size_t>(Index) > Pictures.size()) return;
-  const int32_t picture = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PictureName) : -1;
-  Pictures.insert(Pictures.begin() + Index, {picture, 0, 0, Indent, ImgRowHeight});
+  Pictures.insert(Pictures.begin() + Index,
+                  {CachePicIndex(PictureName), 0, 0, Indent, ImgRowHeight});
 }
 
 void TBK_ImgListBox::DeleteItem(int32_t Index) {
@@ -60,10 +59,8 @@ void TBK_ImgListBox::Clear() {
 }
 
 void TBK_ImgListBox::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-  Left = ALeft;
-  Top = ATop;
-  Width = AWidth;
-  Height = AHeight;
+  SetPosition(ALeft, ATop);
+  SetSize(AWidth, AHeight);
   VisibleRows = ImgRowHeight > 0 ? Height / ImgRowHeight : 0;
 }
 
@@ -145,8 +142,8 @@ void TBK_ImgListBox::Draw() {
       }
     }
     if (r < Pictures.size() && Pictures[r].Picture >= 0 && !HidePictures && CachePicDB != nullptr) {
-      CachePicDB->DrawPic(Pictures[r].Picture, pos.X + Pictures[r].OffsetX,
-                          y + Pictures[r].OffsetY, true, 0);
+      CachePicDB->DrawPic(Pictures[r].Picture, pos.X + Pictures[r].OffsetX, y + Pictures[r].OffsetY,
+                          true, 0);
     }
   }
 }
@@ -154,9 +151,9 @@ void TBK_ImgListBox::Draw() {
 // ---------------------------------------------------------------------------------------------
 // TRe_ElementIconPanel
 
-void TRe_ElementIconPanel::SetElement(int32_t Element, int32_t ALeft, int32_t ATop,
-                                      int32_t AWidth, int32_t AHeight, const std::string& AHint,
-                                      int8_t ACursorKind, bool AHoverStates) {
+void TRe_ElementIconPanel::SetElement(int32_t Element, int32_t ALeft, int32_t ATop, int32_t AWidth,
+                                      int32_t AHeight, const std::string& AHint, int8_t ACursorKind,
+                                      bool AHoverStates) {
   static const std::array<std::string, 5> kElementNames = {"無"_b5, "地"_b5, "水"_b5, "火"_b5,
                                                            "風"_b5};
   std::string hint = AHint;

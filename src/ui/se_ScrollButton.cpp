@@ -24,7 +24,7 @@ TSe_ScrollButton::TSe_ScrollButton() {
 
 void TSe_ScrollButton::SetThumbPicture(const std::string& PicName, int32_t X, int32_t Y,
                                        int32_t AWidth, int32_t AHeight) {
-  ThumbPicture = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
+  ThumbPicture = CachePicIndex(PicName);
   ThumbSrcX = X;
   ThumbSrcY = Y;
   ThumbSrcW = AWidth;
@@ -49,8 +49,7 @@ void TSe_ScrollButton::PlaceThumb() {
     return;
   }
   const double travel = static_cast<double>(Length()) - ThumbLength;
-  ThumbOffset =
-      TruncToInt(static_cast<double>(Position) / (int64_t{Total} - PageSize) * travel);
+  ThumbOffset = TruncToInt(static_cast<double>(Position) / (int64_t{Total} - PageSize) * travel);
 }
 
 void TSe_ScrollButton::MoveTo(int64_t APosition, const TNotifyEvent& Event) {
@@ -68,7 +67,7 @@ void TSe_ScrollButton::SetRange(int32_t ATotal, int32_t APage) {
 void TSe_ScrollButton::SetTotal(int32_t ATotal) {
   Total = std::max(ATotal, PageSize);
   RecomputeThumb();
-  if (int64_t{Position} + PageSize > Total) SetPosition(Total - PageSize);
+  if (int64_t{Position} + PageSize > Total) SetPosition(Clamp32(int64_t{Total} - PageSize));
 }
 
 void TSe_ScrollButton::SetVertical(bool Flag) {
@@ -79,8 +78,8 @@ void TSe_ScrollButton::SetVertical(bool Flag) {
 void TSe_ScrollButton::SetLength(int32_t ALength) {
   Height = ALength;
   if (Total == 0) return;
-  ThumbLength = PageSize < Total ? TruncToInt(static_cast<double>(PageSize) / Total * ALength)
-                                 : ALength;
+  ThumbLength =
+      PageSize < Total ? TruncToInt(static_cast<double>(PageSize) / Total * ALength) : ALength;
 }
 
 void TSe_ScrollButton::SetPosition(int32_t APosition) {
@@ -102,7 +101,7 @@ void TSe_ScrollButton::Reset() {
 }
 
 void TSe_ScrollButton::LineUp() {
-  MoveTo(std::max(Position - 1, 0), OnChange);
+  MoveTo(std::max<int64_t>(int64_t{Position} - 1, 0), OnChange);
 }
 
 void TSe_ScrollButton::LineDown() {
@@ -121,7 +120,7 @@ void TSe_ScrollButton::PageDown() {
 
 void TSe_ScrollButton::AdvancePage() {
   if (PageSize == Total || int64_t{Position} + PageSize >= Total) return;
-  Position += PageSize;
+  Position = Clamp32(int64_t{Position} + PageSize);
   if (int64_t{Total} - PageSize < int64_t{Position} + PageSize) {
     ThumbOffset = Clamp32(int64_t{Length()} - ThumbLength);
   } else {
@@ -169,8 +168,8 @@ void TSe_ScrollButton::FollowMouse(int32_t Along) {
   if (offset < 0) offset = 0;
   if (offset > TrackLength) offset = TrackLength;
   ThumbOffset = static_cast<int32_t>(offset);
-  Position = TruncToInt(static_cast<double>(ThumbOffset) / TrackLength *
-                        (int64_t{Total} - PageSize));
+  Position =
+      TruncToInt(static_cast<double>(ThumbOffset) / TrackLength * (int64_t{Total} - PageSize));
   if (OnChange) OnChange();
 }
 
@@ -251,9 +250,9 @@ void TSe_ScrollButton::Draw() {
   const TBarAxis axis{Vertical, GetScreenPos()};
   axis.Rail(PicIndex, GetSrcRect(), Length(), ArrowLength);
   // The state versions lie side by side across the bar.
-  const TRect thumb = Vertical
-                          ? Bounds(ThumbSrcX + ThumbState * ThumbSrcW, ThumbSrcY, ThumbSrcW, ThumbSrcH)
-                          : Bounds(ThumbSrcX, ThumbSrcY + ThumbState * ThumbSrcH, ThumbSrcW, ThumbSrcH);
+  const TRect thumb =
+      Vertical ? Bounds(ThumbSrcX + ThumbState * ThumbSrcW, ThumbSrcY, ThumbSrcW, ThumbSrcH)
+               : Bounds(ThumbSrcX, ThumbSrcY + ThumbState * ThumbSrcH, ThumbSrcW, ThumbSrcH);
   const int32_t across = ((Vertical ? SrcW : SrcH) - (Vertical ? ThumbSrcW : ThumbSrcH)) / 2;
   // A position far past the end (it is not clamped) puts the thumb out of sight either way.
   axis.Capped(ThumbPicture, thumb, ThumbCap, std::clamp(ThumbOffset, -kFarOffScreen, kFarOffScreen),

@@ -102,10 +102,8 @@ TSe_SelectText::TSe_SelectText() {
 }
 
 void TSe_SelectText::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-  Left = ALeft;
-  Top = ATop;
-  Width = AWidth;
-  Height = AHeight;
+  SetPosition(ALeft, ATop);
+  SetSize(AWidth, AHeight);
   const int64_t pitch = int64_t{RowHeight} + RowSpacing;
   if (pitch <= 0) {
     VisibleRows = 0;
@@ -139,8 +137,7 @@ void TSe_SelectText::AddRowLists(int32_t At, const std::string& Text, uint16_t C
   IconIndexes.Resize(rows);
   Extras.resize(rows);
   const auto at = static_cast<size_t>(At);
-  const int32_t icon =
-      IconName.empty() || CachePicDB == nullptr ? -1 : CachePicDB->GetPicIndex(IconName);
+  const int32_t icon = IconName.empty() ? -1 : CachePicIndex(IconName);
   Items.insert(Items.begin() + static_cast<ptrdiff_t>(at), Text);
   RowColors.insert(RowColors.begin() + static_cast<ptrdiff_t>(at), Color);
   IconIndexes.Insert(at, std::to_string(icon));
@@ -159,8 +156,8 @@ void TSe_SelectText::AddColoredItem(const std::string& Text, uint16_t Color,
   UpdateBarTotal();
 }
 
-void TSe_SelectText::InsertItem(const std::string& Text, int32_t Index,
-                                const std::string& IconName, const std::string& Extra) {
+void TSe_SelectText::InsertItem(const std::string& Text, int32_t Index, const std::string& IconName,
+                                const std::string& Extra) {
   if (Index < 0 || Index > GetCount()) return;
   AddRowLists(Index, Text, TextColor, IconName, Extra);
   UpdateBarTotal();
@@ -220,9 +217,7 @@ void TSe_SelectText::SetAllColors(uint16_t Color) {
 }
 
 void TSe_SelectText::SetHighlightPicture(const std::string& PicName) {
-  if (!PicName.empty()) {
-    HighlightPicture = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
-  }
+  if (!PicName.empty()) HighlightPicture = CachePicIndex(PicName);
 }
 
 void TSe_SelectText::SetScrollBar(TSe_ScrollButton* Bar) {
@@ -250,12 +245,16 @@ void TSe_SelectText::ScrollToTop() {
   ScrollToRow(0);
 }
 
+int64_t TSe_SelectText::LastTopIndex() const {
+  return int64_t{GetCount()} - VisibleRows;
+}
+
 void TSe_SelectText::ScrollToEnd() {
-  ScrollToRow(std::max(GetCount() - VisibleRows, 0));
+  ScrollToRow(Clamp32(std::max<int64_t>(LastTopIndex(), 0)));
 }
 
 void TSe_SelectText::ScrollTo(int32_t Index) {
-  ScrollToRow(std::max(std::min(Index, GetCount() - VisibleRows), 0));
+  ScrollToRow(Clamp32(std::max<int64_t>(std::min<int64_t>(Index, LastTopIndex()), 0)));
 }
 
 void TSe_SelectText::SelectRow(int32_t Index) {
@@ -279,7 +278,8 @@ int32_t TSe_SelectText::GetHoverIndex() {
     return -1;
   }
   if (Items.empty()) return -1;
-  return Clamp32(std::max<int64_t>(std::min<int64_t>(int64_t{TopIndex} + HoverSlot, GetCount() - 1), -1));
+  return Clamp32(
+      std::max<int64_t>(std::min<int64_t>(int64_t{TopIndex} + HoverSlot, GetCount() - 1), -1));
 }
 
 void TSe_SelectText::LineUp() {
@@ -294,7 +294,8 @@ void TSe_SelectText::LineDown() {
 
 void TSe_SelectText::PageUp() {
   if (ScrollBar != nullptr) return;
-  TopIndex = GetCount() < VisibleRows ? 0 : Clamp32(std::max<int64_t>(int64_t{TopIndex} - VisibleRows, 0));
+  TopIndex =
+      GetCount() < VisibleRows ? 0 : Clamp32(std::max<int64_t>(int64_t{TopIndex} - VisibleRows, 0));
 }
 
 void TSe_SelectText::PageDown() {
@@ -303,7 +304,7 @@ void TSe_SelectText::PageDown() {
     TopIndex = 0;
     return;
   }
-  TopIndex = Clamp32(std::min<int64_t>(int64_t{TopIndex} + VisibleRows, GetCount() - VisibleRows));
+  TopIndex = Clamp32(std::min<int64_t>(int64_t{TopIndex} + VisibleRows, LastTopIndex()));
 }
 
 void TSe_SelectText::Click() {
@@ -400,14 +401,14 @@ void TSe_SelectText::KeyDown(uint16_t& Key, TShiftState) {
     // Up and Down move the keyboard cursor and, at the edge of the slots, the top row; an
     // attached bar is not moved and puts the top row back in the next render pass.
     case kKeyUp:
-      if (HoverSlot - 1 < 0) {
+      if (int64_t{HoverSlot} - 1 < 0) {
         if (TopIndex > 0) --TopIndex;
       } else {
         --HoverSlot;
       }
       break;
     case kKeyDown:
-      if (HoverSlot + 1 > VisibleRows - 1) {
+      if (int64_t{HoverSlot} + 1 > int64_t{VisibleRows} - 1) {
         if (int64_t{GetCount()} - 1 >= int64_t{TopIndex} + VisibleRows) ++TopIndex;
       } else {
         ++HoverSlot;
@@ -507,8 +508,8 @@ void TSe_SelectText::Draw() {
                       std::nullopt);
     }
   }
-  if (HoverHighlight && (StickyHover || underMouse) && HoverSlot >= 0 &&
-      HoverSlot < VisibleRows && HasText(int64_t{TopIndex} + HoverSlot)) {
+  if (HoverHighlight && (StickyHover || underMouse) && HoverSlot >= 0 && HoverSlot < VisibleRows &&
+      HasText(int64_t{TopIndex} + HoverSlot)) {
     FillRow(pos, HoverSlot, HoverAlphaMode, HoverAlpha);
   }
   if (ShowSelection && Selected >= TopIndex && Selected < GetCount() &&
@@ -584,9 +585,9 @@ void TSe_SelectTextPlus::AddMessage(const std::string& Text, uint16_t Color, int
       // width + 2 bytes of the rest.
       const std::string window = row + std::string(text.substr(at, cells + 2));
       // Every row takes at least one character of the message, however narrow the list.
-      const size_t cut = std::min(std::max(DbcsCutLength(window, WidthChars),
-                                           lead + Big5CharLength(window, lead)),
-                                  window.size());
+      const size_t cut =
+          std::min(std::max(DbcsCutLength(window, WidthChars), lead + Big5CharLength(window, lead)),
+                   window.size());
       row = window.substr(0, cut);
       at += cut - lead;
       indented = Indent && at < text.size();

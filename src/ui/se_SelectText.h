@@ -49,8 +49,8 @@ class TSe_SelectText : public TSe_Component {
   // Nothing for an empty text.
   virtual void AddItem(const std::string& Text, const std::string& IconName,
                        const std::string& Extra);
-  virtual void AddColoredItem(const std::string& Text, uint16_t Color,
-                              const std::string& IconName, const std::string& Extra);
+  virtual void AddColoredItem(const std::string& Text, uint16_t Color, const std::string& IconName,
+                              const std::string& Extra);
   virtual void DeleteItem(int32_t Index);
   // An empty text is inserted too; an index outside 0 .. the row count inserts nothing.
   virtual void InsertItem(const std::string& Text, int32_t Index, const std::string& IconName,
@@ -100,7 +100,9 @@ class TSe_SelectText : public TSe_Component {
   // The hovered row, -1 none.
   int32_t GetHoverIndex();
   // The row pitch: height and spacing.
-  int32_t Pitch() const { return RowHeight + RowSpacing; }
+  int64_t Pitch() const { return int64_t{RowHeight} + RowSpacing; }
+  // The top row that shows the last row in the last slot (may be below 0).
+  int64_t LastTopIndex() const;
 
   int32_t CursorRow = 0;
   int32_t HoverSlot = 0;

@@ -22,7 +22,7 @@ int32_t Clamp32(int64_t Value) {
 TFoldPicture LookUpPicture(const char* Name) {
   TFoldPicture found;
   if (CachePicDB == nullptr) return found;
-  found.Picture = CachePicDB->GetPicIndex(Name);
+  found.Picture = CachePicIndex(Name);
   found.Width = CachePicDB->GetPicWidth(found.Picture);
   found.Height = CachePicDB->GetPicHeight(found.Picture);
   return found;
@@ -121,10 +121,8 @@ TRe_TreeList::~TRe_TreeList() = default;
 
 bool TRe_TreeList::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight,
                              int32_t ALineHeight, int32_t ASpacing) {
-  Left = ALeft;
-  Top = ATop;
-  Width = AWidth;
-  Height = AHeight;
+  SetPosition(ALeft, ATop);
+  SetSize(AWidth, AHeight);
   LineHeight = ALineHeight;
   LineSpacing = ASpacing;
   LineWidth = AWidth;
@@ -152,9 +150,7 @@ void TRe_TreeList::SetScrollBar(TSe_ScrollButton* Bar) {
 }
 
 void TRe_TreeList::SetHighlightPicture(const std::string& PicName) {
-  if (!PicName.empty()) {
-    HighlightPicture = CachePicDB != nullptr ? CachePicDB->GetPicIndex(PicName) : -1;
-  }
+  if (!PicName.empty()) HighlightPicture = CachePicIndex(PicName);
 }
 
 int32_t TRe_TreeList::AddNode(const TRe_RowRecord& Record, int32_t Level, int32_t Index1,
@@ -283,15 +279,13 @@ void TRe_TreeList::Render(TSe_HInputDevice& Input) {
   HoveredLine = 0;
   // A pointer between lines or below the last whole line ends the pass, the bar's step
   // included.
-  if (HitTest(Input.MouseX, Input.MouseY) && Input.FStopObject == this &&
-      !HoverFromMouse(Input)) {
+  if (HitTest(Input.MouseX, Input.MouseY) && Input.FStopObject == this && !HoverFromMouse(Input)) {
     return;
   }
   FollowScrollBar();
 }
 
-bool TRe_TreeList::DrawLines(TRe_TreeLine& Node, int64_t X, int64_t& Line, int64_t& Y,
-                             int Depth) {
+bool TRe_TreeList::DrawLines(TRe_TreeLine& Node, int64_t X, int64_t& Line, int64_t& Y, int Depth) {
   ++Line;
   if (Line > int64_t{TopLine} + LinesPerPage - 1) return false;
   const int64_t x = X + Node.IndentX;
@@ -312,9 +306,9 @@ void TRe_TreeList::Draw() {
   const TPoint pos = GetScreenPos();
   if (HighlightOn && HoveredLine >= 1) {
     const int64_t top = pos.Y + int64_t{HoveredLine - 1} * Pitch();
-    FillHighlight({pos.X, Clamp32(top), Clamp32(int64_t{pos.X} + LineWidth),
-                   Clamp32(top + LineHeight)},
-                  HighlightPicture, HighlightColor, true, kHighlightAlpha);
+    FillHighlight(
+        {pos.X, Clamp32(top), Clamp32(int64_t{pos.X} + LineWidth), Clamp32(top + LineHeight)},
+        HighlightPicture, HighlightColor, true, kHighlightAlpha);
   }
   if (!RootNode->Unfolded) return;
   int64_t line = 0;

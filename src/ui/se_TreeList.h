@@ -95,8 +95,8 @@ class TRe_TreeList : public TSe_Component {
   virtual void ScrollEnd();
 
   // Always false.
-  bool SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight,
-                 int32_t ALineHeight, int32_t ASpacing);
+  bool SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight, int32_t ALineHeight,
+                 int32_t ASpacing);
   void SetScrollBar(TSe_ScrollButton* Bar);
   void SetHighlightPicture(const std::string& PicName);
   // Level 1 under the root, 2 under first-level node Index1, 3 under its child Index2; the
@@ -111,7 +111,7 @@ class TRe_TreeList : public TSe_Component {
   TRe_TreeLine* NodeAtLine(int32_t Line) const;
   // The node under the mouse, or none.
   TRe_TreeLine* SelectedNode() const;
-  int32_t Pitch() const { return LineHeight + LineSpacing; }
+  int64_t Pitch() const { return int64_t{LineHeight} + LineSpacing; }
   const TFoldPicture& FoldPicture(bool Unfolded) const { return Unfolded ? unfold_ : fold_; }
 
   int32_t TopLine = 1;

@@ -644,11 +644,11 @@ class TSe_Memo : public TSe_Component {
 struct TSe_DragPickUp {
   TSe_GrBasic* Source = nullptr;  // the list
   int32_t Row = -1;
-  int32_t Picture = -1;      // picture-cache index of the row's icon
-  int32_t SourceSlot = 0;    // the row's extra text as a number
-  TRect Bounds;              // the item's place and size on the screen
-  TRect SourceRect;          // the part of the picture it shows
-  TPoint Grab;               // where the mouse holds it, from its top-left corner
+  int32_t Picture = -1;    // picture-cache index of the row's icon
+  int32_t SourceSlot = 0;  // the row's extra text as a number
+  TRect Bounds;            // the item's place and size on the screen
+  TRect SourceRect;        // the part of the picture it shows
+  TPoint Grab;             // where the mouse holds it, from its top-left corner
 };
 
 // What the toolkit needs of subsystems built above it. The owning subsystem fills in its

@@ -53,8 +53,8 @@ void CanvasRectangle(const TDrawTarget& Surface, bool Is555, const TRect& Rect, 
   const int32_t inner = width - outer;
   if (BrushColor) {
     SolidFillRect(Surface,
-              {Rect.Left + inner, Rect.Top + inner, Rect.Right - inner, Rect.Bottom - inner},
-              WinColorToPixel(*BrushColor, Is555));
+                  {Rect.Left + inner, Rect.Top + inner, Rect.Right - inner, Rect.Bottom - inner},
+                  WinColorToPixel(*BrushColor, Is555));
   }
   const uint16_t pen = WinColorToPixel(PenColor, Is555);
   // The pen's path runs through the outermost pixels of Rect.
@@ -79,6 +79,10 @@ std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Co
     return static_cast<int32_t>(std::clamp<int64_t>(v, 0, Count));
   };
   return {clamp(first), std::max(clamp(first), clamp(end))};
+}
+
+int32_t CachePicIndex(std::string_view Name) {
+  return CachePicDB != nullptr ? CachePicDB->GetPicIndex(Name) : -1;
 }
 
 void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y) {
@@ -108,9 +112,11 @@ void TBarAxis::Tiled(int32_t Pic, int32_t SrcAlong, int32_t SrcAcross, int32_t T
                      int32_t AcrossSize, int32_t Start, int32_t Span, int32_t Across) const {
   if (Tile <= 0 || Span <= 0) return;
   const TPoint first = At(Start, Across);
-  DrawPicRun(Pic, Piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile, Down);
+  DrawPicRun(Pic, Piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile,
+             Down);
   const int32_t rest = Span % Tile;
-  if (rest > 0) Draw(Pic, Piece(SrcAlong, SrcAcross, rest, AcrossSize), Start + Span - rest, Across);
+  if (rest > 0)
+    Draw(Pic, Piece(SrcAlong, SrcAcross, rest, AcrossSize), Start + Span - rest, Across);
 }
 
 void TBarAxis::Rail(int32_t Pic, const TRect& Source, int32_t Length, int32_t End) const {
@@ -122,8 +128,8 @@ void TBarAxis::Rail(int32_t Pic, const TRect& Source, int32_t Length, int32_t En
         alongSize - 2 * End, acrossSize, End, Length - 2 * End, 0);
 }
 
-void TBarAxis::Capped(int32_t Pic, const TRect& Source, int32_t Cap, int32_t Start,
-                      int32_t Length, int32_t Inset, int32_t Across) const {
+void TBarAxis::Capped(int32_t Pic, const TRect& Source, int32_t Cap, int32_t Start, int32_t Length,
+                      int32_t Inset, int32_t Across) const {
   const int32_t along = Down ? Source.Top : Source.Left;
   const int32_t across = Down ? Source.Left : Source.Top;
   const int32_t alongSize = Down ? Source.Bottom - Source.Top : Source.Right - Source.Left;

@@ -3,6 +3,7 @@
 // bitmap font draw into, and the two canvas operations the widgets use on it.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "graphics/kx_draw.h"
@@ -46,6 +47,10 @@ TPoint ScreenLimit();
 // Of the tiles i = 0 .. Count - 1 that start at Start + i * Step, the first and the one after
 // the last that reach into 0 .. Limit - 1; (0, 0) when Step or Count is not above 0.
 std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count, int32_t Limit);
+
+// The picture-cache index of a picture name; -1 without a cache or for a name it does not
+// hold.
+int32_t CachePicIndex(std::string_view Name);
 
 // Draws Source of a cache picture at (X, Y) of the back surface with the colour key; empty
 // pieces and missing pictures (-1) draw nothing.

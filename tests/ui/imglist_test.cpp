@@ -216,7 +216,8 @@ TEST(ImgListBox, ListsAreMadeThroughTheirClass) {
 
 TEST(ElementIconPanel, SetElementKeepsTheRectangleAndNamesTheElement) {
   UIHarness h;
-  for (int e = 0; e < 5; ++e) h.AddSolidPicture("Icon_Element_" + std::to_string(e) + "_1", 24, 24, 0x102030 * (e + 1));
+  for (int e = 0; e < 5; ++e)
+    h.AddSolidPicture("Icon_Element_" + std::to_string(e) + "_1", 24, 24, 0x102030 * (e + 1));
   auto& window = h.OpenWindow<TSe_Form>({0, 0, 300, 300});
   auto* panel = TSe_GrBasic::Create<TRe_ElementIconPanel>(window);
   panel->SetPicture("Icon_Element_0_1", 40, 50, 24, 24, false, 0, 0, 0, 0);
@@ -228,8 +229,8 @@ TEST(ElementIconPanel, SetElementKeepsTheRectangleAndNamesTheElement) {
   EXPECT_EQ(panel->CursorKind, 5);
   EXPECT_FALSE(panel->HoverStates);
 
-  const std::pair<int32_t, std::string> names[] = {
-      {0, "無"_b5}, {1, "地"_b5}, {2, "水"_b5}, {4, "風"_b5}, {5, ""}, {-1, ""}};
+  const std::pair<int32_t, std::string> names[] = {{0, "無"_b5}, {1, "地"_b5}, {2, "水"_b5},
+                                                   {4, "風"_b5}, {5, ""},      {-1, ""}};
   for (const auto& [element, name] : names) {
     panel->SetElement(element, 10, 20, 30, 40, "", 2, true);
     EXPECT_EQ(panel->Hint, name) << element;

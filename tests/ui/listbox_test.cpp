@@ -353,8 +353,7 @@ TEST(ListBox, ALeftReleaseRunsTheComponentsReleaseOnce) {
   EXPECT_EQ(ups, 1);
   // The window's handler sees the row just chosen.
   EXPECT_EQ(selectedSeen, (std::vector<int32_t>{1}));
-  EXPECT_EQ(std::count(s.h.sounds.begin(), s.h.sounds.end(), TSe_Component::kReleaseSoundFile),
-            1);
+  EXPECT_EQ(std::count(s.h.sounds.begin(), s.h.sounds.end(), TSe_Component::kReleaseSoundFile), 1);
 }
 
 TEST(ListBox, AHandlerThatFreesTheListEndsTheRelease) {
@@ -411,6 +410,37 @@ TEST(ListBox, AnIconPressHandsThePickUpToTheDragItem) {
 // the focus frame, the hover fill at (X, Y + P x slot - 2), the selection fill, the icons at
 // (X + 2, Y + s x P + IconOffsetY - 2) and the texts at (X + TextOffsetX + 2, Y + s x P +
 // TextOffsetY) as 8 x 15 cells.
+TEST(ListBox, ExtremeNumbersNeitherOverflowNorReachOutside) {
+  ListBox s(20);
+  auto* bar = s.AttachBar();
+  s.list->StickyHover = true;
+  for (int32_t position : {INT32_MAX, INT32_MIN, -3, 19}) {
+    bar->SetPosition(position);
+    s.Hover(150, s.SlotY(2));
+    uint16_t down = 40, up = 38;
+    s.list->KeyDown(down, 0);
+    s.list->KeyDown(up, 0);
+    s.h.Key(13);
+    s.h.LeftClick(150, s.SlotY(2));
+    EXPECT_GE(s.list->Selected, -1);
+    EXPECT_LT(s.list->Selected, 20);
+  }
+  s.list->RowHeight = INT32_MAX;
+  s.list->RowSpacing = INT32_MAX;
+  s.list->SetBounds(100, 100, 200, INT32_MIN);
+  s.list->ScrollToEnd();
+  s.list->ScrollTo(INT32_MAX);
+  s.list->PageDown();
+  s.Hover(150, 150);
+  bar->SetRange(INT32_MAX, -5);
+  bar->SetTotal(INT32_MAX);
+  bar->AdvancePage();
+  bar->SetPosition(INT32_MIN);
+  bar->LineUp();
+  bar->PageUp();
+  s.h.Frame();
+}
+
 TEST(ListBoxDraw, FrameHighlightSelectionIconsAndTexts) {
   ListBox s;
   const uint32_t iconRgb = 0x3366CC;

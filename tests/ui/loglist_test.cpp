@@ -34,9 +34,8 @@ TEST(DbcsCutLength, CutsOnACharacterBoundary) {
     size_t bytes;
   };
   const Case cases[] = {
-      {"abc", 5, 3},  {"abcdef", 3, 3}, {big5, 6, 6}, {big5, 5, 4},
-      {big5, 4, 4},   {big5, 3, 2},     {"abc", 0, 0}, {"abc", -2, 0},
-      {"ab\xA4", 2, 2}, {"", 4, 0},
+      {"abc", 5, 3}, {"abcdef", 3, 3}, {big5, 6, 6},   {big5, 5, 4},     {big5, 4, 4},
+      {big5, 3, 2},  {"abc", 0, 0},    {"abc", -2, 0}, {"ab\xA4", 2, 2}, {"", 4, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(DbcsCutLength(c.text, c.cells), c.bytes) << c.cells;
 }
@@ -66,7 +65,8 @@ TEST(LogList, ADoubleByteCharacterAcrossTheWidthMovesToTheNextRow) {
   Log s;
   const std::string text = std::string(24, 'a') + std::string("中"_b5) + "bc";
   s.list->AddMessage(text, 0, 0, false);
-  EXPECT_EQ(s.list->Items, (std::vector<std::string>{std::string(24, 'a'), std::string("中"_b5) + "bc"}));
+  EXPECT_EQ(s.list->Items,
+            (std::vector<std::string>{std::string(24, 'a'), std::string("中"_b5) + "bc"}));
 }
 
 TEST(LogList, CarriageReturnsEndRows) {
@@ -155,19 +155,16 @@ TEST(LogList, ClearKeepsTheMessagesClearAllDropsThem) {
 TEST(LogListDraw, AShortLogGathersAtTheBottomEdge) {
   Log s;
   for (int i = 0; i < 3; ++i) s.list->AddMessage("ab", 0xF800, 0, false);
-  s.list->TopAligned = false;
-  s.h.ClearScreen(kListBackground);
-  s.h.Frame();
-  testing_support::Painting bottom({95, 95, 310, 310}, kListBackground);
-  for (int i = 0; i < 3; ++i) bottom.Fill(Bounds(102, 240 + 20 * i, 16, 15), 0xF800);
-  EXPECT_EQ(s.h.Differences(bottom), "");
-
-  s.list->TopAligned = true;
-  s.h.ClearScreen(kListBackground);
-  s.h.Frame();
-  testing_support::Painting top({95, 95, 310, 310}, kListBackground);
-  for (int i = 0; i < 3; ++i) top.Fill(Bounds(102, 100 + 20 * i, 16, 15), 0xF800);
-  EXPECT_EQ(s.h.Differences(top), "");
+  // Bottom-aligned, the last row ends at the bottom edge; top-aligned, the first starts at
+  // the top.
+  for (const auto& [topAligned, firstY] : {std::pair{false, 240}, std::pair{true, 100}}) {
+    s.list->TopAligned = topAligned;
+    s.h.ClearScreen(kListBackground);
+    s.h.Frame();
+    testing_support::Painting p({95, 95, 310, 310}, kListBackground);
+    for (int i = 0; i < 3; ++i) p.Fill(Bounds(102, firstY + 20 * i, 16, 15), 0xF800);
+    EXPECT_EQ(s.h.Differences(p), "") << topAligned;
+  }
 }
 
 TEST(LogList, ClicksGoThroughToTheWindowBelow) {

@@ -3,8 +3,7 @@
 // pieces of both orientations held against paintings of the Part's numbers.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "bar_painting.h"
 #include "common/ui_harness.h"
 #include "ui/se_ScrollButton.h"
 
@@ -275,21 +274,21 @@ TEST(ScrollBar, ZeroSizesNeverDivide) {
   s.bar->AdvancePage();
   s.bar->SetPicture("", 100, 100, 17, 0, true, 0, 0, 17, 0);
   s.bar->SetEdgeSizes(0, 0);
-  s.Hover(105, 100);
-  s.h.Press(kMouseLeft, 105, 100, ssLeft);
-  s.h.Move(105, 300, ssLeft);
-  s.h.Frame();
-  s.h.Release(kMouseLeft, 105, 300);
+  const auto drag = [&s](int32_t y) {
+    s.Hover(105, y);
+    s.h.Press(kMouseLeft, 105, y, ssLeft);
+    s.h.Move(105, 300, ssLeft);
+    s.h.Frame();
+    s.h.Release(kMouseLeft, 105, 300);
+  };
+  drag(100);
   // A bar shorter than its caps: no travel, no drag.
   s.bar->SetSize(17, 10);
   s.bar->SetEdgeSizes(7, 16);
   s.bar->SetRange(100, 10);
   EXPECT_EQ(s.bar->TrackLength, -4);
-  s.Hover(105, 103);
-  s.h.Press(kMouseLeft, 105, 103, ssLeft);
-  s.h.Move(105, 300, ssLeft);
-  s.h.Frame();
-  s.h.Release(kMouseLeft, 105, 300);
+  drag(103);
+  EXPECT_EQ(s.bar->Position, 0);
   // A position far past the end puts the thumb out of sight.
   s.bar->SetSize(17, 200);
   s.bar->SetRange(30, 10);
@@ -300,9 +299,7 @@ TEST(ScrollBar, ZeroSizesNeverDivide) {
 
 // Pictures in the Part's layout, vertical (along = y): the rail 17 x 48 with arrow pieces of
 // 16 rows and a track of 16 between them; the thumb 9 x 21 in three versions side by side,
-// with caps of 7 rows and a middle of 7. Each piece has its own colour (per version), every
-// tiled middle marks its first row white.
-constexpr uint32_t kWhite = 0xFFFFFF;
+// with caps of 7 rows and a middle of 7.
 uint32_t RailRgb(int part) {
   return 0x203040 + 0x281408 * static_cast<uint32_t>(part);
 }
@@ -312,24 +309,9 @@ uint32_t ThumbRgb(int part, int version) {
 }
 
 void AddScrollPictures(UIHarness& h, bool vertical) {
-  const auto picture = [&](const char* name, int32_t alongSize, int32_t acrossSize, int versions,
-                           int32_t end, const std::function<uint32_t(int, int)>& rgb) {
-    const int32_t w = vertical ? acrossSize * versions : alongSize;
-    const int32_t ht = vertical ? alongSize : acrossSize * versions;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * ht);
-    for (int32_t y = 0; y < ht; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        const int32_t along = vertical ? y : x;
-        const int version = (vertical ? x : y) / acrossSize;
-        const int part = along < end ? 0 : along < alongSize - end ? 1 : 2;
-        pixels[static_cast<size_t>(y) * w + x] =
-            part == 1 && along == end ? kWhite : rgb(part, version);
-      }
-    }
-    h.AddPicture(name, w, ht, pixels);
-  };
-  picture("Rail_H5", 48, 17, 1, 16, [](int part, int) { return RailRgb(part); });
-  picture("bar_H4", 21, 9, 3, 7, ThumbRgb);
+  ui_test::AddBarPicture(h, "Rail_H5", vertical, 48, 17, 1, 16,
+                         [](int part, int) { return RailRgb(part); });
+  ui_test::AddBarPicture(h, "bar_H4", vertical, 21, 9, 3, 7, ThumbRgb);
 }
 
 // The Part's drawing, painted in its order: the rail (arrows and the tiled track), then the
@@ -337,27 +319,15 @@ void AddScrollPictures(UIHarness& h, bool vertical) {
 Painting PaintScrollBar(bool vertical, TPoint pos, int32_t offset, int32_t length, int version) {
   Painting p({pos.X - 5, pos.Y - 5, pos.X + (vertical ? 22 : 205), pos.Y + (vertical ? 205 : 22)},
              kBackground);
-  const auto fill = [&](int32_t along, int32_t across, int32_t alongSize, int32_t acrossSize,
-                        uint32_t rgb) {
-    const TRect r = vertical ? Bounds(pos.X + across, pos.Y + along, acrossSize, alongSize)
-                             : Bounds(pos.X + along, pos.Y + across, alongSize, acrossSize);
-    p.Fill(r, UIHarness::PixelOf(rgb));
-  };
-  const auto tiled = [&](int32_t start, int32_t span, int32_t tile, int32_t across,
-                         int32_t acrossSize, uint32_t rgb) {
-    for (int32_t at = 0; at < span; at += tile) {
-      fill(start + at, across, std::min(tile, span - at), acrossSize, rgb);
-      fill(start + at, across, 1, acrossSize, kWhite);
-    }
-  };
-  fill(0, 0, 16, 17, RailRgb(0));
-  fill(200 - 16, 0, 16, 17, RailRgb(2));
+  const ui_test::BarPainter bar{p, vertical, pos};
+  bar.Fill(0, 0, 16, 17, RailRgb(0));
+  bar.Fill(200 - 16, 0, 16, 17, RailRgb(2));
   // 168 rows of track: ten tiles of 16, then the first 8 rows of one.
-  tiled(16, 168, 16, 0, 17, RailRgb(1));
+  bar.Tiled(16, 168, 16, 0, 17, RailRgb(1));
   // The thumb: centred across ((17 - 9) / 2), caps drawn 3 inwards.
-  fill(offset + 3, 4, 7, 9, ThumbRgb(0, version));
-  tiled(offset + 7, length - 14, 7, 4, 9, ThumbRgb(1, version));
-  fill(offset + length - 7 - 3, 4, 7, 9, ThumbRgb(2, version));
+  bar.Fill(offset + 3, 4, 7, 9, ThumbRgb(0, version));
+  bar.Tiled(offset + 7, length - 14, 7, 4, 9, ThumbRgb(1, version));
+  bar.Fill(offset + length - 7 - 3, 4, 7, 9, ThumbRgb(2, version));
   return p;
 }
 

@@ -206,6 +206,30 @@ TEST(TreeList, TheBarDrivesTheTopLine) {
   EXPECT_EQ(bar->Position, 0);
 }
 
+TEST(TreeList, ExtremeNumbersNeitherOverflowNorReachOutside) {
+  Tree s;
+  s.Fill(3, 2);
+  auto* bar = TSe_GrBasic::Create<TSe_ScrollButton>(*s.window);
+  bar->SetPosition(310, 100);
+  bar->SetSize(17, 338);
+  s.tree->SetScrollBar(bar);
+  for (int32_t position : {INT32_MAX, INT32_MIN, 1}) {
+    bar->Position = position;
+    s.Hover(150, 110);
+    s.h.LeftClick(150, 110);
+    s.tree->PageDown();
+    s.tree->LineDown();
+    s.tree->ScrollEnd();
+  }
+  s.tree->SetBounds(100, 100, 200, 1 << 20, INT32_MAX, INT32_MAX);
+  s.tree->TopLine = INT32_MAX;
+  s.tree->PageDown();
+  s.tree->LineDown();
+  s.Hover(150, 110);
+  EXPECT_EQ(s.tree->NodeAtLine(INT32_MAX), nullptr);
+  EXPECT_EQ(s.tree->NodeAtLine(INT32_MIN), nullptr);
+}
+
 TEST(TreeList, TheHoveredLineSkipsGapsAndLinesPastTheHeight) {
   Tree s;
   s.Fill(12, 0);
@@ -310,7 +334,7 @@ TEST(TreeListDraw, LinesIndentsAndTheHighlight) {
   s.Node(2).NodeRecord.Texts[2].TextCellWidth = 100;
   s.Node(2).NodeRecord.Texts[2].EntryColor = 0x07E0;
   s.Node(2).NodeRecord.Texts[2].EntryStyle = 2;  // the tree draws every text plain
-  s.Hover(150, 100 + 34 + 10);  // line 2
+  s.Hover(150, 100 + 34 + 10);                   // line 2
   s.h.ClearScreen(kListBackground);
   s.h.Frame();
 
@@ -319,7 +343,7 @@ TEST(TreeListDraw, LinesIndentsAndTheHighlight) {
   p.Fill(Bounds(100, 134, 200, 32), AlphaOver(kListBackground, s.tree->HighlightColor, 100));
   p.Fill(Bounds(106, 102, 14, 8), UIHarness::PixelOf(kUnfoldRgb));  // open folder 1, indent 4
   p.Fill(Bounds(114, 134, 16, 15), 0xF800);                         // its child at 4 + 10
-  p.Fill(Bounds(102, 170, 12, 10), UIHarness::PixelOf(kFoldRgb));  // folder 2 on line 3
+  p.Fill(Bounds(102, 170, 12, 10), UIHarness::PixelOf(kFoldRgb));   // folder 2 on line 3
   p.Fill(Bounds(100, 168, 8, 15), 0x07E0);
   EXPECT_EQ(s.h.Differences(p), "");
 
