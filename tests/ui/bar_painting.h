@@ -3,7 +3,7 @@
 // orientation: a picture is given along and across the bar (horizontal pictures are the
 // vertical ones transposed), made of an end piece at each end and a middle between, each
 // part in its own colour per state version, and every tiled middle marks its first row (or
-// column) white, so that a painting from a Part's numbers shows a piece drawn from the wrong
+// column) white, so that a painting of the drawing rules shows a piece drawn from the wrong
 // place, version or offset.
 #include <algorithm>
 #include <cstdint>

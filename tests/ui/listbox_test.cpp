@@ -1,7 +1,7 @@
 // The list box: row slots, the rows and their four lists, hover and selection from the
 // mouse, keys and wheel, the attached scroll bar as the master of the top row, the modal
 // rule, the release run once, the icon pick-up handed to the drag item, and the focus frame,
-// the highlight and the rows held against paintings of the Part's numbers.
+// the highlight and the rows held against paintings of the drawing rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -406,7 +406,7 @@ TEST(ListBox, AnIconPressHandsThePickUpToTheDragItem) {
   EXPECT_EQ(pickUps.size(), 1u);
 }
 
-// The Part's drawing of a list at (100, 100), 200 x 100, rows of 20 with spacing 5 (pitch 25):
+// The drawing of a list at (100, 100), 200 x 100, rows of 20 with spacing 5 (pitch 25):
 // the focus frame, the hover fill at (X, Y + P x slot - 2), the selection fill, the icons at
 // (X + 2, Y + s x P + IconOffsetY - 2) and the texts at (X + TextOffsetX + 2, Y + s x P +
 // TextOffsetY) as 8 x 15 cells.

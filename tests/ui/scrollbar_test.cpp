@@ -1,6 +1,6 @@
 // The scroll bar: the thumb's size and place from the range, the line, page and range
 // operations, dragging (also beside the bar), paging by frame time, the wheel, and the
-// pieces of both orientations held against paintings of the Part's numbers.
+// pieces of both orientations held against paintings of the drawing rules.
 #include <gtest/gtest.h>
 
 #include "bar_painting.h"
@@ -297,7 +297,7 @@ TEST(ScrollBar, ZeroSizesNeverDivide) {
   s.h.Frame();
 }
 
-// Pictures in the Part's layout, vertical (along = y): the rail 17 x 48 with arrow pieces of
+// Pictures as the bar cuts them, vertical (along = y): the rail 17 x 48 with arrow pieces of
 // 16 rows and a track of 16 between them; the thumb 9 x 21 in three versions side by side,
 // with caps of 7 rows and a middle of 7.
 uint32_t RailRgb(int part) {
@@ -314,7 +314,7 @@ void AddScrollPictures(UIHarness& h, bool vertical) {
   ui_test::AddBarPicture(h, "bar_H4", vertical, 21, 9, 3, 7, ThumbRgb);
 }
 
-// The Part's drawing, painted in its order: the rail (arrows and the tiled track), then the
+// The bar's drawing, painted in its order: the rail (arrows and the tiled track), then the
 // thumb (top cap, middle tiles, bottom cap) of the version at Offset, Length long.
 Painting PaintScrollBar(bool vertical, TPoint pos, int32_t offset, int32_t length, int version) {
   Painting p({pos.X - 5, pos.Y - 5, pos.X + (vertical ? 22 : 205), pos.Y + (vertical ? 205 : 22)},

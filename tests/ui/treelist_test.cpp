@@ -77,6 +77,10 @@ TEST(TreeList, LinesPerPage) {
   EXPECT_EQ(s.tree->LinesPerPage, 9);
   EXPECT_FALSE(s.tree->SetBounds(100, 100, 200, 338, 0, 0));
   EXPECT_EQ(s.tree->LinesPerPage, 0);
+  // No pitch: nothing is hovered, nothing divides.
+  s.Fill(2, 0);
+  s.Hover(150, 150);
+  EXPECT_EQ(s.tree->HoveredLine, 0);
 }
 
 TEST(TreeList, NodesCountAndLookUpLines) {
