@@ -22,6 +22,8 @@ struct ListScreen {
 
   ListScreen() {
     window = &h.OpenWindow<TSe_Form>({0, 0, 600, 500});
+    // A press beside the list must not move the window under it.
+    window->Draggable = false;
     list = TSe_GrBasic::Create<T>(*window);
     list->OnSelect = Recorder("select");
     list->OnClick = Recorder("click");

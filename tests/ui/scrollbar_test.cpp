@@ -26,6 +26,8 @@ struct BarScreen {
 
   explicit BarScreen(bool vertical = true) {
     window = &h.OpenWindow<TSe_Form>({0, 0, 500, 400});
+    // A press beside the bar must not move the window under it.
+    window->Draggable = false;
     bar = TSe_GrBasic::Create<TSe_ScrollButton>(*window);
     bar->SetPosition(100, 100);
     if (vertical) {
@@ -282,13 +284,14 @@ TEST(ScrollBar, ZeroSizesNeverDivide) {
     s.h.Release(kMouseLeft, 105, 300);
   };
   drag(100);
-  // A bar shorter than its caps: no travel, no drag.
+  // A bar shorter than its caps: the thumb stays where it is (the travel is below 0) and a
+  // drag puts the position at the end.
   s.bar->SetSize(17, 10);
   s.bar->SetEdgeSizes(7, 16);
   s.bar->SetRange(100, 10);
   EXPECT_EQ(s.bar->TrackLength, -4);
   drag(103);
-  EXPECT_EQ(s.bar->Position, 0);
+  EXPECT_EQ(s.bar->Position, 90);
   // A position far past the end puts the thumb out of sight.
   s.bar->SetSize(17, 200);
   s.bar->SetRange(30, 10);
@@ -331,7 +334,7 @@ Painting PaintScrollBar(bool vertical, TPoint pos, int32_t offset, int32_t lengt
   return p;
 }
 
-TEST(ScrollBarDraw, BothOrientationsAsThePartDrawsThem) {
+TEST(ScrollBarDraw, BothOrientationsPieceByPiece) {
   for (bool vertical : {true, false}) {
     BarScreen s(vertical);
     AddScrollPictures(s.h, vertical);
