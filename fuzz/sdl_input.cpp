@@ -11,6 +11,7 @@
 
 #include "platform/sdl/sdl_input.h"
 #include "ui/Se_HInput.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/se_UI.h"
 
 namespace {

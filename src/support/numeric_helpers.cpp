@@ -1,5 +1,7 @@
 #include "support/numeric_helpers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 int32_t RoundHalfUp(double x) {
@@ -15,6 +17,11 @@ int32_t RoundHalfUp(double x) {
   // The low 32 bits, taken without converting an out-of-range double to an integer.
   const double low = std::fmod(rounded, 4294967296.0);
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(low)));
+}
+
+int32_t TruncToInt(double x) {
+  if (std::isnan(x)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(x), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 uint32_t GetBitField(uint32_t value, uint8_t bits, uint8_t index) {
