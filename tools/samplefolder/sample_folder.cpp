@@ -5,6 +5,7 @@
 
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
+#include "eventwriters/event_writers.h"
 #include "mapwriters/sample_maps.h"
 #include "soundwriters/sound_writers.h"
 #include "picwriters/pic_writers.h"
@@ -21,6 +22,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteFigureFiles,
     WriteMapFiles,
     WriteSoundTableFile,
+    WriteEventFiles,
 };
 
 }  // namespace
@@ -55,6 +57,12 @@ bool WriteTableFiles(const TSampleContext& context, std::string* error) {
     names.push_back(icon.name.substr(0, icon.name.rfind('.')));
   return WriteSampleFile(context, "pic/item.Bmg", picwriters::MakeArchive(icons), error) &&
          WriteSampleFile(context, "pic/item2.bls", picwriters::MakeListFile(names), error);
+}
+
+bool WriteEventFiles(const TSampleContext& context, std::string* error) {
+  if (eventwriters::WriteSampleEvents(context.folder)) return true;
+  if (error) *error = "cannot write Data/Eve.Emg and Data/Talk.Dat";
+  return false;
 }
 
 }  // namespace samplefolder

@@ -60,6 +60,8 @@ bool WriteFigureFiles(const TSampleContext& context, std::string* error);
 bool WriteMapFiles(const TSampleContext& context, std::string* error);
 // The cut-scene sound table.
 bool WriteSoundTableFile(const TSampleContext& context, std::string* error);
+// The event archive and the talk table.
+bool WriteEventFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
