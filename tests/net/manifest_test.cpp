@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -94,6 +95,39 @@ TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
   }
   for (const auto& [code, count] : taken)
     EXPECT_EQ(count, 1) << code.first << "/" << code.second;
+}
+
+// Requests that one family takes apart from the family of their major, likewise.
+TEST(MessageManifest, RequestsTakenApartAreInTheProtocolOnce) {
+  std::set<std::pair<int, int>> listed;
+  for (const auto& entry : RequestManifest()) {
+    for (int sub : entry.subs) listed.insert({entry.major, sub});
+  }
+  std::map<std::pair<int, int>, int> taken;
+  for (const auto& family : ManifestFamilies()) {
+    for (const TRegistration& code : family.requestCodes) {
+      EXPECT_TRUE(listed.count({code.major, code.sub}))
+          << family.name << " takes " << int{code.major} << "/" << code.sub;
+      ++taken[{code.major, code.sub}];
+    }
+  }
+  for (const auto& [code, count] : taken)
+    EXPECT_EQ(count, 1) << code.first << "/" << code.second;
+}
+
+TEST(MessageManifest, ARequestTakenApartIsCheckedWithItsOwnFamily) {
+  const TManifestFamily families[] = {
+      {"events", true, {20}},
+      {"triggers", true, {}, {}, {}, {}, {{20, 1}, {20, 4}}},
+  };
+  TFConnect connect;
+  connect.RegisterBuilder(20, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  const std::vector<std::string> missing = MissingBuiltCodes(connect, families);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "events: request 20/1"), 0);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "events: request 20/4"), 0);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "events: request 20/2"), 1);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "triggers: request 20/4"), 1);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "triggers: request 20/1"), 0);
 }
 
 TEST(MessageManifest, ACodeTakenApartIsCheckedWithItsOwnFamily) {
