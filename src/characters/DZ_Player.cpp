@@ -1,5 +1,7 @@
 #include "characters/DZ_Player.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/clock.h"
@@ -68,12 +70,14 @@ TMapNpc::TMapNpc(int32_t objectNo) : TBaseNpc(objectNo) {
 
 void TMapNpc::NewWanderPoints() {
   platform::Clock& clock = platform::GetClock();
-  const auto within = [&](int32_t size) {
-    return size > 0 ? static_cast<int32_t>(clock.Random(static_cast<uint32_t>(size))) : 0;
+  // A point inside the area, held to 32 bits whatever sizes the event file gave it.
+  const auto within = [&](int32_t from, int32_t size) {
+    const int64_t offset = size > 0 ? clock.Random(static_cast<uint32_t>(size)) : 0;
+    return static_cast<int32_t>(std::min<int64_t>(from + offset, INT32_MAX));
   };
   PathPoints[1] = TPoint{AreaX, AreaY};
   for (int k = 2; k <= kWanderPoints; ++k)
-    PathPoints[static_cast<size_t>(k)] = TPoint{AreaX + within(AreaW), AreaY + within(AreaH)};
+    PathPoints[static_cast<size_t>(k)] = TPoint{within(AreaX, AreaW), within(AreaY, AreaH)};
   PathCount = kWanderPoints;
 }
 
