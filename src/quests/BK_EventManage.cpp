@@ -846,6 +846,13 @@ bool BuildTrigger(TMessageWriter& message, const TEventTrigger& trigger) {
   return true;
 }
 
+void DrawEventAreasOnBackSurface() {
+  if (!EventManage) return;
+  if (Twb_MemSur* back = DrawableBackSurface()) EventManage->DrawEventAreas(*back, UIDisplay.Pixel555);
+}
+
+}  // namespace
+
 void AddEventFramePhases(TFrameLoop& frame) {
   frame.Add(TFramePhase::kLateSteps, [] {
     if (!EventManage) return;
@@ -854,13 +861,6 @@ void AddEventFramePhases(TFrameLoop& frame) {
     EventManage->CheckTriggers();
   });
 }
-
-void DrawEventAreasOnBackSurface() {
-  if (!EventManage) return;
-  if (Twb_MemSur* back = DrawableBackSurface()) EventManage->DrawEventAreas(*back, UIDisplay.Pixel555);
-}
-
-}  // namespace
 
 void InstallEventRequests(TFConnect& connect) {
   const auto npcTrigger = [](TMessageWriter& message, uint8_t, int32_t) {

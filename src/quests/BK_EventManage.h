@@ -20,6 +20,7 @@
 #include "world/EventRecords.h"
 
 class TFConnect;
+class TFrameLoop;
 class TRE_Scene;
 
 // A directory entry of the archive.
@@ -202,6 +203,9 @@ extern TEventManage* EventManage;
 // Registers requests 20/1, 20/2 and 20/4: after the major the stored trigger kind and the
 // NPC or zone index; a game master sends no NPC trigger.
 void InstallEventRequests(TFConnect& connect);
+// The trigger check in the frame's late steps, unless the player rides as a passenger or
+// the point top-up window is shown.
+void AddEventFramePhases(TFrameLoop& frame);
 // Registers entry 36 of the main form's creation table (the manager), the controller's
 // scene-entry steps, the trigger check of the frame, the developer view and the map's
 // floor states.
