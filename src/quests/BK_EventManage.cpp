@@ -100,6 +100,19 @@ void DefaultLoadNpcLook(THuman& figure, uint16_t npcId) {
   figure.SetUp = 1;
 }
 
+// A zone of the cells from the record's first corner (1-based column and row) as wide and
+// high as the corners are apart, in world pixels before the map offset.
+void FillZone(TZone& zone, const TEveVender& record, int32_t column2, int32_t row2) {
+  zone.Id = record.Id;
+  zone.LinkedCount = record.LinkedCount;
+  zone.LinkedEvents = record.LinkedEvents;
+  zone.Left = Clamped((int64_t{record.X} - 1) * kCell);
+  zone.Top = Clamped((int64_t{record.Y} - 1) * kCell);
+  zone.Width = Clamped((std::llabs(int64_t{column2} - record.X) + 1) * kCell);
+  zone.Height = Clamped((std::llabs(int64_t{row2} - record.Y) + 1) * kCell);
+  zone.SignNumber = record.SignNumber;
+}
+
 void DefaultWarpPlayer(int32_t x, int32_t y) {
   if (!g_Player) return;
   g_Player->PosX = g_Player->TargetX = x;
@@ -262,6 +275,9 @@ void TEventManage::EnterScene() {
   }
   LastZone = 0;
   LastTriggerNpc = 0;
+  // The running event's objects go with the old scene: the new one starts idle.
+  EventBusy = InEvent = AwaitingReply = CheckRequested = QuestionOpen = StartedByClick = 0;
+  NpcTrigger = ZoneTrigger = AreaTrigger = TEventTrigger{};
   Call(EventNeighbours.ClearCamps);
   Call(EventNeighbours.HideAskTalk);
   if (IsHomeScene(ArrivalScene) && IsHomeIndoorFloor(PlayerFloorState()))
@@ -454,14 +470,7 @@ void TEventManage::ConvertScene(TRE_Scene& scene) {
   for (int n = 1; n <= scene.Doors.Count && n <= kMaxDoors; ++n) {
     const TRE_Door& record = *scene.Doors.At(n);
     auto door = std::make_unique<TDoor>();
-    door->Id = record.Id;
-    door->LinkedCount = record.LinkedCount;
-    door->LinkedEvents = record.LinkedEvents;
-    door->Left = Clamped((int64_t{record.X} - 1) * kCell);
-    door->Top = Clamped((int64_t{record.Y} - 1) * kCell);
-    door->Width = Clamped((std::llabs(int64_t{record.Column2} - record.X) + 1) * kCell);
-    door->Height = Clamped((std::llabs(int64_t{record.Row2} - record.Y) + 1) * kCell);
-    door->SignNumber = record.SignNumber;
+    FillZone(*door, record, record.Column2, record.Row2);
     door->LightKind = record.LightCode == 3 ? 1 : record.LightCode == 2 ? 2 : 0;
     door->LightX = static_cast<uint16_t>(int64_t{record.LightX} + door->Left);
     door->LightY = static_cast<uint16_t>(int64_t{record.LightY} + door->Top);
@@ -477,14 +486,7 @@ void TEventManage::ConvertScene(TRE_Scene& scene) {
   for (int n = 1; n <= scene.Mines.Count && n <= kMaxMines; ++n) {
     const TRE_Mine& record = *scene.Mines.At(n);
     auto mine = std::make_unique<TMine>();
-    mine->Id = record.Id;
-    mine->LinkedCount = record.LinkedCount;
-    mine->LinkedEvents = record.LinkedEvents;
-    mine->Left = Clamped((int64_t{record.X} - 1) * kCell);
-    mine->Top = Clamped((int64_t{record.Y} - 1) * kCell);
-    mine->Width = Clamped((std::llabs(int64_t{record.Column2} - record.X) + 1) * kCell);
-    mine->Height = Clamped((std::llabs(int64_t{record.Row2} - record.Y) + 1) * kCell);
-    mine->SignNumber = record.SignNumber;
+    FillZone(*mine, record, record.Column2, record.Row2);
     mines_[static_cast<size_t>(n)] = std::move(mine);
     MineCount = static_cast<uint16_t>(n);
   }
@@ -558,28 +560,39 @@ void TEventManage::FreeSceneEvents() {
 // ---------------------------------------------------------------------------------------
 // Lookups.
 
+namespace {
+
+// Slot i of a runtime table holding `count` objects (slot 0 the default one); null outside.
+template <typename T, size_t N>
+T* SlotOf(const std::array<std::unique_ptr<T>, N>& table, int i, int count) {
+  return i >= 0 && i <= count && static_cast<size_t>(i) < N ? table[static_cast<size_t>(i)].get()
+                                                            : nullptr;
+}
+
+}  // namespace
+
 TRole* TEventManage::Role(int i) const {
-  return i >= 0 && i <= RoleCount ? roles_[static_cast<size_t>(i)].get() : nullptr;
+  return SlotOf(roles_, i, RoleCount);
 }
 
 TDoor* TEventManage::Door(int i) const {
-  return i >= 0 && i <= DoorCount ? doors_[static_cast<size_t>(i)].get() : nullptr;
+  return SlotOf(doors_, i, DoorCount);
 }
 
 TMine* TEventManage::Mine(int i) const {
-  return i >= 0 && i <= MineCount ? mines_[static_cast<size_t>(i)].get() : nullptr;
+  return SlotOf(mines_, i, MineCount);
 }
 
 TSurface* TEventManage::Surface(int i) const {
-  return i >= 0 && i <= SurfaceCount ? surfaces_[static_cast<size_t>(i)].get() : nullptr;
+  return SlotOf(surfaces_, i, SurfaceCount);
 }
 
 TFight* TEventManage::Fight(int i) const {
-  return i >= 0 && i <= FightCount ? fights_[static_cast<size_t>(i)].get() : nullptr;
+  return SlotOf(fights_, i, FightCount);
 }
 
 TEvent* TEventManage::Event(int i) const {
-  return i >= 0 && i <= EventCount ? events_[static_cast<size_t>(i)].get() : nullptr;
+  return SlotOf(events_, i, EventCount);
 }
 
 TEvent* TEventManage::EventById(int eventId) const {

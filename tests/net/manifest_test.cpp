@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,16 +79,17 @@ TEST(MessageManifest, ABuiltFamilyMustHaveEveryCodeRegistered) {
   EXPECT_TRUE(MissingBuiltCodes(empty, std::span<const TManifestFamily>(families + 1, 1)).empty());
 }
 
-// Server messages that one family takes apart from the family of their major are codes of
-// the protocol, each taken by one family.
-TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
+// The codes that families take apart from the family of their major (`codes` of each
+// family) are codes of the protocol's `manifest`, each taken by one family.
+void ExpectTakenApartOnce(std::span<const TManifestMajor> manifest,
+                          std::initializer_list<TRegistration> TManifestFamily::*codes) {
   std::set<std::pair<int, int>> listed;
-  for (const auto& entry : HandlerManifest()) {
+  for (const auto& entry : manifest) {
     for (int sub : entry.subs) listed.insert({entry.major, sub});
   }
   std::map<std::pair<int, int>, int> taken;
   for (const auto& family : ManifestFamilies()) {
-    for (const TRegistration& code : family.handlerCodes) {
+    for (const TRegistration& code : family.*codes) {
       EXPECT_TRUE(listed.count({code.major, code.sub}))
           << family.name << " takes " << int{code.major} << "/" << code.sub;
       ++taken[{code.major, code.sub}];
@@ -97,22 +99,9 @@ TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
     EXPECT_EQ(count, 1) << code.first << "/" << code.second;
 }
 
-// Requests that one family takes apart from the family of their major, likewise.
-TEST(MessageManifest, RequestsTakenApartAreInTheProtocolOnce) {
-  std::set<std::pair<int, int>> listed;
-  for (const auto& entry : RequestManifest()) {
-    for (int sub : entry.subs) listed.insert({entry.major, sub});
-  }
-  std::map<std::pair<int, int>, int> taken;
-  for (const auto& family : ManifestFamilies()) {
-    for (const TRegistration& code : family.requestCodes) {
-      EXPECT_TRUE(listed.count({code.major, code.sub}))
-          << family.name << " takes " << int{code.major} << "/" << code.sub;
-      ++taken[{code.major, code.sub}];
-    }
-  }
-  for (const auto& [code, count] : taken)
-    EXPECT_EQ(count, 1) << code.first << "/" << code.second;
+TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
+  ExpectTakenApartOnce(HandlerManifest(), &TManifestFamily::handlerCodes);
+  ExpectTakenApartOnce(RequestManifest(), &TManifestFamily::requestCodes);
 }
 
 TEST(MessageManifest, ARequestTakenApartIsCheckedWithItsOwnFamily) {

@@ -35,49 +35,19 @@ inline constexpr uint16_t kPlainNpc = 10001;
 inline constexpr uint16_t kKindTenNpc = 10004;
 inline constexpr uint16_t kKindNineNpc = 10009;
 
-inline TRE_Scene NewScene() {
-  TRE_Scene scene;
-  scene.Version = kSceneFileVersion;
-  return scene;
-}
-
-inline TRe_Npc& AddNpc(TRE_Scene& scene, uint16_t npcId, uint8_t moveCode, int32_t x, int32_t y) {
-  const int id = ++scene.Npcs.Count;
-  TRe_Npc& npc = scene.Npcs.Make(id);
-  SetNpcDefaults(npc);
-  npc.Id = static_cast<uint16_t>(id);
-  npc.NpcId = npcId;
-  npc.MoveCode = moveCode;
-  npc.X = x;
-  npc.Y = y;
-  return npc;
-}
+using eventwriters::AddEvent;
+using eventwriters::AddNpc;
+using eventwriters::NewScene;
 
 // A door over cells (column, row) .. (column2, row2) linking `event` (0: none).
 inline TRE_Door& AddDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2,
                          int32_t row2, uint8_t event, uint8_t lightCode = 1) {
-  const int id = ++scene.Doors.Count;
-  TRE_Door& door = scene.Doors.Make(id);
-  door.Id = static_cast<uint16_t>(id);
-  door.X = column;
-  door.Y = row;
-  door.Column2 = column2;
-  door.Row2 = row2;
-  door.LightCode = lightCode;
+  TRE_Door& door = eventwriters::AddDoor(scene, column, row, column2, row2, lightCode);
   if (event != 0) {
     door.LinkedCount = 1;
     door.LinkedEvents[1] = event;
   }
   return door;
-}
-
-// Event `id` with its flags (1 click, 2 open).
-inline TEveData& AddEvent(TRE_Scene& scene, uint8_t flags) {
-  const int id = ++scene.Events.Count;
-  TEveData& event = scene.Events.Make(id);
-  event.EventId = static_cast<uint16_t>(id);
-  event.Flags = flags;
-  return event;
 }
 
 class EventTest : public DataTableTest {

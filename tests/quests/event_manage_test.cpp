@@ -117,6 +117,8 @@ TEST_F(EventManageTest, EnterScenePutsThePlayerThereAndLoadsTheEvents) {
   };
   MakeNumberedArchive({12003, 10001});
   manage_->LastZone = 3;
+  manage_->EventBusy = manage_->AwaitingReply = manage_->InEvent = 1;
+  manage_->ZoneTrigger = {2, 10001, 8};
   g_Player->MoveSpeed = 0.5;
   g_Player->DefaultSpeed = 0;
   manage_->ArrivalScene = 10001;
@@ -131,6 +133,10 @@ TEST_F(EventManageTest, EnterScenePutsThePlayerThereAndLoadsTheEvents) {
   EXPECT_EQ(g_Player->MoveSpeed, kDefaultMoveSpeed);
   EXPECT_EQ(g_Player->DefaultSpeed, 1);
   EXPECT_EQ(manage_->LastZone, 0);
+  EXPECT_EQ(manage_->EventBusy, 0);
+  EXPECT_EQ(manage_->AwaitingReply, 0);
+  EXPECT_EQ(manage_->InEvent, 0);
+  EXPECT_EQ(manage_->ZoneTrigger.Kind, 0);
   EXPECT_EQ(manage_->RoleCount, 2);
   EXPECT_EQ(g_Player->ScreenX, 410 - Map->ViewX);
   EXPECT_EQ(calls, (std::vector<std::string>{"camps", "ask", "warp 410,230"}));

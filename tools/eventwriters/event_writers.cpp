@@ -201,6 +201,46 @@ void PutTable(TByteWriter& w, const TPartTable<T>& table, Put put) {
 
 }  // namespace
 
+TRE_Scene NewScene() {
+  TRE_Scene scene;
+  scene.Version = kSceneFileVersion;
+  return scene;
+}
+
+TRe_Npc& AddNpc(TRE_Scene& scene, uint16_t npcId, uint8_t moveCode, int32_t x, int32_t y) {
+  const int id = ++scene.Npcs.Count;
+  TRe_Npc& npc = scene.Npcs.Make(id);
+  SetNpcDefaults(npc);
+  npc.Id = static_cast<uint16_t>(id);
+  npc.NpcId = npcId;
+  npc.MoveCode = moveCode;
+  npc.X = x;
+  npc.Y = y;
+  return npc;
+}
+
+TRE_Door& AddDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2, int32_t row2,
+                  uint8_t lightCode) {
+  const int id = ++scene.Doors.Count;
+  TRE_Door& door = scene.Doors.Make(id);
+  door.Id = static_cast<uint16_t>(id);
+  door.Flags = 5;
+  door.X = column;
+  door.Y = row;
+  door.Column2 = column2;
+  door.Row2 = row2;
+  door.LightCode = lightCode;
+  return door;
+}
+
+TEveData& AddEvent(TRE_Scene& scene, uint8_t flags) {
+  const int id = ++scene.Events.Count;
+  TEveData& event = scene.Events.Make(id);
+  event.EventId = static_cast<uint16_t>(id);
+  event.Flags = flags;
+  return event;
+}
+
 std::string MakeSceneFile(const TRE_Scene& scene) {
   std::string out;
   TByteWriter w(out);

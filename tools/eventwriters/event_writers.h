@@ -14,6 +14,17 @@
 
 namespace eventwriters {
 
+// Helpers that build scenes part by part, each new part taking the next id of its table.
+// An empty scene of the current version.
+TRE_Scene NewScene();
+// An NPC record with its defaults at a world point.
+TRe_Npc& AddNpc(TRE_Scene& scene, uint16_t npcId, uint8_t moveCode, int32_t x, int32_t y);
+// A door over the cells from (column, row) to (column2, row2) with a light code.
+TRE_Door& AddDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2, int32_t row2,
+                  uint8_t lightCode);
+// An event with its flags (1 a click may start it, 2 walking up to its NPC may).
+TEveData& AddEvent(TRE_Scene& scene, uint8_t flags);
+
 // The whole file: the two header words, then the eleven sections in file order, each the
 // table's count and the parts of its non-empty slots 1.. in slot order.
 std::string MakeSceneFile(const TRE_Scene& scene);

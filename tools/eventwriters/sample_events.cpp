@@ -16,41 +16,21 @@
 namespace eventwriters {
 namespace {
 
-TRe_Npc& AddNpc(TRE_Scene& scene, uint16_t npcId, uint8_t moveCode, int32_t x, int32_t y) {
-  const int id = ++scene.Npcs.Count;
-  TRe_Npc& npc = scene.Npcs.Make(id);
-  SetNpcDefaults(npc);
-  npc.Id = static_cast<uint16_t>(id);
-  npc.NpcId = npcId;
-  npc.MoveCode = moveCode;
-  npc.X = x;
-  npc.Y = y;
-  return npc;
-}
-
 void AddPoint(TRe_Npc& npc, int32_t x, int32_t y, int32_t value) {
   npc.Points[++npc.PointCount] = TRe_NpcPoint{x, y, value};
 }
 
-TRE_Door& AddDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2, int32_t row2,
-                  uint8_t lightCode) {
-  const int id = ++scene.Doors.Count;
-  TRE_Door& door = scene.Doors.Make(id);
-  door.Id = static_cast<uint16_t>(id);
-  door.Flags = 5;
-  door.X = column;
-  door.Y = row;
-  door.Column2 = column2;
-  door.Row2 = row2;
-  door.LightCode = lightCode;
+// A door whose light stands 30 pixels into it.
+TRE_Door& AddLitDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2,
+                     int32_t row2, uint8_t lightCode) {
+  TRE_Door& door = AddDoor(scene, column, row, column2, row2, lightCode);
   door.LightX = 30;
   door.LightY = 30;
   return door;
 }
 
 TRE_Scene TownEvents() {
-  TRE_Scene scene;
-  scene.Version = kSceneFileVersion;
+  TRE_Scene scene = NewScene();
   TRe_Npc& elder = AddNpc(scene, 10001, 1, 400, 500);  // stands
   elder.Name = "elder";
   TRe_Npc& guard = AddNpc(scene, 10002, 2, 600, 500);  // patrols in a loop
@@ -73,11 +53,11 @@ TRE_Scene TownEvents() {
   hidden.Flags = 4;  // bit 1 clear: hidden on entry
   AddNpc(scene, 10004, 1, 500, 300);  // NPC kind 10, drawn in a pass of its own
 
-  TRE_Door& door = AddDoor(scene, 130, 60, 132, 62, 3);
+  TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
   door.LinkedEvents[1] = 1;
   door.SignNumber = 1;
-  AddDoor(scene, 10, 60, 11, 61, 2);
+  AddLitDoor(scene, 10, 60, 11, 61, 2);
 
   TRE_Mine& mine = scene.Mines.Make(++scene.Mines.Count);
   mine.Id = 1;
@@ -104,13 +84,9 @@ TRE_Scene TownEvents() {
   battle.Right[1] = TBattleMember{10002, 1};
 
   // Event 1, the door's: walking onto it starts it (a click does not: no click flag).
-  TEveData& walkIn = scene.Events.Make(++scene.Events.Count);
-  walkIn.EventId = 1;
-  walkIn.Label = "door";
+  AddEvent(scene, 0).Label = "door";
   // Event 2 starts the battle; nothing links it.
-  TEveData& fight = scene.Events.Make(++scene.Events.Count);
-  fight.EventId = 2;
-  fight.Flags = 2;
+  TEveData& fight = AddEvent(scene, 2);
   fight.ConditionCount = 1;
   TCdnData& always = fight.Conditions[1];
   always.Category = 1;
@@ -123,8 +99,7 @@ TRE_Scene TownEvents() {
 }
 
 TRE_Scene FallbackEvents() {
-  TRE_Scene scene;
-  scene.Version = kSceneFileVersion;
+  TRE_Scene scene = NewScene();
   AddNpc(scene, 10001, 1, 300, 300);
   return scene;
 }
