@@ -326,6 +326,8 @@ void TEventManage::LoadSceneEvents() {
   Caught = 0;
   g_KindTenMapNpcs.fill(0);
   g_MapNpcCount = RoleCount;
+  // Figures of a scene loaded before without being freed go with it.
+  for (size_t i = static_cast<size_t>(RoleCount) + 1; i < g_MapNpcs.size(); ++i) g_MapNpcs[i].reset();
   int kindTen = 0;
   for (int i = 1; i <= RoleCount; ++i) {
     SetUpNpcFigure(i);

@@ -64,6 +64,7 @@ TEST_F(EventManageTest, WhichFileASceneLoads) {
     manage_->LoadSceneEvents();
     EXPECT_EQ(manage_->RoleCount, c.roles) << c.scene << " " << int(c.floorState);
     EXPECT_EQ(g_MapNpcCount, c.roles) << c.scene;
+    EXPECT_EQ(g_MapNpcs[static_cast<size_t>(c.roles) + 1], nullptr) << c.scene;
   }
   EXPECT_TRUE(boxes_.texts.empty());
 }
