@@ -187,7 +187,7 @@ class THuman {
   std::array<TPoint, kPathPoints> PathPoints{};
   std::array<int32_t, kPathPoints> PointWaits{};  // a patrol's pause at each point, ms
   double MoveSpeed = kDefaultMoveSpeed;  // pixels per millisecond
-  uint8_t DefaultSpeed = 1;  // the move speed is the default one
+  uint8_t DefaultSpeed = 1;              // the move speed is the default one
   uint32_t MoveTick = 0;
   uint8_t Shown = 1;
   // Event NPCs: 1 shown, 2 hidden for good, 3 shown for a time, 4 hidden for a time.

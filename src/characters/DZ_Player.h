@@ -119,7 +119,7 @@ class TPlayer : public TBasePlayer {
 
   // What the scene events read and set of the player.
   uint8_t Fishing = 0;
-  int32_t GatherTarget = 0;   // object number of what automatic gathering works on
+  int32_t GatherTarget = 0;    // object number of what automatic gathering works on
   uint8_t PendingActions = 0;  // actions asked for and not yet answered
   uint8_t NpcRuleFlag = 0;     // the server's switch of the event NPC 38010
   uint16_t ZoneSceneId = 0;    // the server's zone words, cleared on walking into a zone

@@ -364,7 +364,8 @@ std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
   Coverage buildersApart;
   for (const auto& family : families) {
     for (const TRegistration& code : family.handlerCodes) handlersApart[code.major].insert(code.sub);
-    for (const TRegistration& code : family.requestCodes) buildersApart[code.major].insert(code.sub);
+    for (const TRegistration& code : family.requestCodes)
+      buildersApart[code.major].insert(code.sub);
   }
   std::vector<std::string> out;
   for (const auto& family : families) {

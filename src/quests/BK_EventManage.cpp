@@ -160,7 +160,8 @@ void TEventManage::LoadEveIndex() {
     return;
   }
   // A directory cut short by the end of the file keeps the entries it holds.
-  const uint64_t room = archiveSize_ > kHeaderSize ? (archiveSize_ - kHeaderSize) / kIndexEntrySize : 0;
+  const uint64_t room =
+      archiveSize_ > kHeaderSize ? (archiveSize_ - kHeaderSize) / kIndexEntrySize : 0;
   const size_t entries = static_cast<size_t>(std::min<uint64_t>(count, room));
   std::string directory(entries * kIndexEntrySize, '\0');
   archive_.read(directory.data(), static_cast<std::streamsize>(directory.size()));
@@ -207,7 +208,8 @@ void TEventManage::LoadEveExtraTable(std::istream& stream, uint64_t position) {
     EveExtraTable.push_back(record);
     if (record.Key != previous) {
       // Key 0 is never indexed; a key in two runs is indexed at the later one.
-      if (record.Key != 0) ExtraIndex()[record.Key] = static_cast<uint16_t>(std::min<size_t>(n, 65535));
+      if (record.Key != 0)
+        ExtraIndex()[record.Key] = static_cast<uint16_t>(std::min<size_t>(n, 65535));
       previous = record.Key;
     }
   }
@@ -247,7 +249,8 @@ uint16_t TEventManage::SceneFileNumber() const {
 
 void TEventManage::EnterScene() {
   const std::function<uint8_t(int)>& mark = EventNeighbours.TaskMark;
-  if (mark && (mark(54) != 0 || mark(53) != 0 || mark(52) != 0)) Call(EventNeighbours.SendTaskCheck);
+  if (mark && (mark(54) != 0 || mark(53) != 0 || mark(52) != 0))
+    Call(EventNeighbours.SendTaskCheck);
   if (g_HumManage) {
     g_HumManage->Pointed.Flag = 0;
     g_HumManage->Selected.Flag = 0;
@@ -327,7 +330,8 @@ void TEventManage::LoadSceneEvents() {
   g_KindTenMapNpcs.fill(0);
   g_MapNpcCount = RoleCount;
   // Figures of a scene loaded before without being freed go with it.
-  for (size_t i = static_cast<size_t>(RoleCount) + 1; i < g_MapNpcs.size(); ++i) g_MapNpcs[i].reset();
+  for (size_t i = static_cast<size_t>(RoleCount) + 1; i < g_MapNpcs.size(); ++i)
+    g_MapNpcs[i].reset();
   int kindTen = 0;
   for (int i = 1; i <= RoleCount; ++i) {
     SetUpNpcFigure(i);
@@ -374,10 +378,12 @@ void TEventManage::SetUpNpcFigure(int i) {
     case 1: {
       if (npc.VisState != 2) npc.BlockCell();
       const int picture = FNpc ? FNpc->Record(FNpc->IndexOfId(role.NpcId)).PictureNumber : 0;
-      const int frames = EventNeighbours.FrameCount ? EventNeighbours.FrameCount(picture + 1000) : 1;
-      npc.FrameIndex = frames > 0 ? static_cast<uint8_t>(platform::GetClock().Random(
-                                        static_cast<uint32_t>(frames)))
-                                  : 0;
+      const int frames =
+          EventNeighbours.FrameCount ? EventNeighbours.FrameCount(picture + 1000) : 1;
+      npc.FrameIndex =
+          frames > 0
+              ? static_cast<uint8_t>(platform::GetClock().Random(static_cast<uint32_t>(frames)))
+              : 0;
       break;
     }
     case 3:
@@ -437,8 +443,7 @@ void TEventManage::LoadEventFile(uint16_t number) {
   try {
     int entry = FindMember(std::to_string(number));
     if (entry == 0) entry = FindMember(std::to_string(kFallbackFile));
-    if (entry == 0)
-      throw std::runtime_error("erg中找不到"_b5 + std::to_string(number) + ".eve");
+    if (entry == 0) throw std::runtime_error("erg中找不到"_b5 + std::to_string(number) + ".eve");
     const TEveIndexEntry& member = index_[static_cast<size_t>(entry)];
     std::string bytes(member.Length, '\0');
     archive_.clear();
@@ -501,7 +506,8 @@ void TEventManage::ConvertScene(TRE_Scene& scene) {
     surface->MenuKind = record.MenuKind == 2 ? 1 : record.MenuKind == 3 ? 3 : 0;
     for (int k = 1; k <= record.EntryCount; ++k) {
       const TInteractEntry& from = record.Entries[static_cast<size_t>(k)];
-      surface->Entries[static_cast<size_t>(k)] = TSurfaceEntry{from.Value, from.Option, from.Type, true};
+      surface->Entries[static_cast<size_t>(k)] =
+          TSurfaceEntry{from.Value, from.Option, from.Type, true};
       if (from.Type == 3) {
         if (surface->ListCount == 0) surface->FirstListEntry = static_cast<uint8_t>(k);
         ++surface->ListCount;
@@ -632,8 +638,8 @@ void TEventManage::SendRequest(uint8_t sub) {
 
 void TEventManage::CheckTriggers() {
   if (!g_Player) return;
-  const int64_t moved = std::llabs(int64_t{g_Player->PosX} - CheckX) +
-                        std::llabs(int64_t{g_Player->PosY} - CheckY);
+  const int64_t moved =
+      std::llabs(int64_t{g_Player->PosX} - CheckX) + std::llabs(int64_t{g_Player->PosY} - CheckY);
   if (!IsMsElapsed(kCheckPauseMs + 1, CheckTime) && moved <= kCheckDistance) return;
   CheckTime = platform::GetClock().Now();
   CheckX = g_Player->PosX;
@@ -704,7 +710,8 @@ void TEventManage::MoveChaser() {
 
 void TEventManage::ClickEventNpc() {
   if (!g_Player) return;
-  const int32_t pointed = g_HumManage && g_HumManage->Pointed.Flag != 0 ? g_HumManage->Pointed.Number : 0;
+  const int32_t pointed =
+      g_HumManage && g_HumManage->Pointed.Flag != 0 ? g_HumManage->Pointed.Number : 0;
   if (g_Player->Fishing != 0) {
     Notice("正在釣魚中，取消動作"_b5, 2000);
     return;
@@ -837,12 +844,14 @@ void TEventManage::DrawEventAreas(const TDrawTarget& target, bool is555) const {
     const auto firstOn = [](int64_t from) { return from >= 0 ? from : from + (-from + 7) / 8 * 8; };
     for (int64_t line = firstOn(int64_t{area.Top} + 8);
          line < std::min<int64_t>(area.Bottom, target.Height); line += 8)
-      CanvasRectangle(target, is555, TRect{area.Left, MapCoord(line), area.Right, MapCoord(line + 1)},
-                      kHatch, 1, kHatch);
+      CanvasRectangle(target, is555,
+                      TRect{area.Left, MapCoord(line), area.Right, MapCoord(line + 1)}, kHatch, 1,
+                      kHatch);
     for (int64_t line = firstOn(int64_t{area.Left} + 8);
          line < std::min<int64_t>(area.Right, target.Width); line += 8)
-      CanvasRectangle(target, is555, TRect{MapCoord(line), area.Top, MapCoord(line + 1), area.Bottom},
-                      kHatch, 1, kHatch);
+      CanvasRectangle(target, is555,
+                      TRect{MapCoord(line), area.Top, MapCoord(line + 1), area.Bottom}, kHatch, 1,
+                      kHatch);
     CanvasRectangle(target, is555, area, 0xFF0000, 3, std::nullopt);
   }
 }
@@ -863,7 +872,8 @@ bool BuildTrigger(TMessageWriter& message, const TEventTrigger& trigger) {
 
 void DrawEventAreasOnBackSurface() {
   if (!EventManage) return;
-  if (Twb_MemSur* back = DrawableBackSurface()) EventManage->DrawEventAreas(*back, UIDisplay.Pixel555);
+  if (Twb_MemSur* back = DrawableBackSurface())
+    EventManage->DrawEventAreas(*back, UIDisplay.Pixel555);
 }
 
 }  // namespace
@@ -907,7 +917,7 @@ void InstallEventManage() {
                                        }});
   MapNeighbours.FloorState = [](uint8_t floor) -> uint8_t {
     return EventManage && floor < EventManage->FloorStates.size() ? EventManage->FloorStates[floor]
-                                                                   : 0;
+                                                                  : 0;
   };
   FlowSteps.EnterScene.Add(TEnterSceneStep::kEventFlags, [] {
     if (EventManage) EventManage->SceneFlags.fill(0);

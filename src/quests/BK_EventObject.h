@@ -45,10 +45,10 @@ struct TSurface {
   static constexpr int kMaxEntries = 10;
   uint16_t Id = 0;
   uint16_t Value = 0;
-  uint8_t MenuKind = 0;  // 0 plain, 1 shop list, 3 second shop list
+  uint8_t MenuKind = 0;                                  // 0 plain, 1 shop list, 3 second shop list
   std::array<TSurfaceEntry, kMaxEntries + 1> Entries{};  // 1..10
-  uint8_t FirstListEntry = 0;  // the first entry of type 3
-  uint8_t ListCount = 0;       // entries of type 3
+  uint8_t FirstListEntry = 0;                            // the first entry of type 3
+  uint8_t ListCount = 0;                                 // entries of type 3
 };
 
 struct TEnemy {

@@ -147,8 +147,8 @@ void ReadGoods(TSectionReader& r, TRE_Goods& goods) {
 }
 
 uint16_t WordAt(std::string_view bytes, size_t at) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                               static_cast<uint8_t>(bytes[at + 1]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                     << 8);
 }
 
 uint32_t LongAt(std::string_view bytes, size_t at) {
@@ -376,8 +376,8 @@ void SetNpcDefaults(TRe_Npc& npc) {
 
 TRE_Scene::TRE_Scene() {
   SetNpcDefaults(*Npcs.At(0));
-  for (TEveVender* part : std::initializer_list<TEveVender*>{
-           Doors.At(0), Mines.At(0), Goods.At(0), Battles.At(0)})
+  for (TEveVender* part :
+       std::initializer_list<TEveVender*>{Doors.At(0), Mines.At(0), Goods.At(0), Battles.At(0)})
     part->Flags = 5;
 }
 
@@ -387,8 +387,8 @@ bool ReadSceneSection(TByteReader& in, int section, TRE_Scene& scene, bool /*rec
     ReadSectionRecords(r, section, scene);
     return true;
   } catch (const TSectionFailure&) {
-    platform::ShowPlainMessage("發生錯誤!! TMainForm.ReadClsFmt()\r"_b5 + r.Step + "; ErrNo1: " +
-                               LowByte(r.Record) + "; ErrNo2: " + LowByte(r.Second) +
+    platform::ShowPlainMessage("發生錯誤!! TMainForm.ReadClsFmt()\r"_b5 + r.Step +
+                               "; ErrNo1: " + LowByte(r.Record) + "; ErrNo2: " + LowByte(r.Second) +
                                "; ErrNo3: " + LowByte(r.Third));
     return false;
   }
@@ -410,8 +410,8 @@ bool ReadSceneFile(TByteReader& in, TRE_Scene& scene, bool recount) {
     return false;
   }
   static constexpr int kFileOrder[] = {
-      kSectionNpcs,   kSectionDoors,     kSectionMines,   kSectionGoods,
-      kSectionEvents, kSectionGroups,    kSectionConveys, kSectionInteracts,
+      kSectionNpcs,    kSectionDoors,      kSectionMines,      kSectionGoods,
+      kSectionEvents,  kSectionGroups,     kSectionConveys,    kSectionInteracts,
       kSectionBattles, kSectionLeadEvents, kSectionLeadGroups,
   };
   for (const int section : kFileOrder) {

@@ -77,7 +77,7 @@ struct TEveVender {
 };
 
 struct TRe_Npc : TEveVender {
-  uint16_t NpcId = 0;  // the NPC table id: look, name and kind
+  uint16_t NpcId = 0;   // the NPC table id: look, name and kind
   uint16_t Value1 = 0;  // the two words after the parameter nodes, the editor's
   uint16_t Value2 = 0;
   uint8_t MoveCode = 0;  // 1..5
@@ -90,7 +90,7 @@ struct TRe_Npc : TEveVender {
   int32_t ClickHalfWidth = 0;
   int32_t ClickHalfHeight = 0;
   uint16_t SpareWord = 0;
-  uint8_t Options = 0;  // the node flags; bit 1: numbers 1..16, bit 2: numbers 17..51
+  uint8_t Options = 0;    // the node flags; bit 1: numbers 1..16, bit 2: numbers 17..51
   uint8_t NodeCount = 0;  // as the file counts them
   // Parameter nodes by slot 1..10; byte 1 of a node is non-zero when it is in use.
   std::array<std::array<uint8_t, kNpcParamNodeSize>, kMaxNpcParamNodes + 1> Nodes{};

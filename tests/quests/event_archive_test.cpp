@@ -64,7 +64,8 @@ TEST_F(EventArchiveTest, KeysInTwoRunsAndKeyZero) {
 }
 
 TEST_F(EventArchiveTest, SecondaryRecordsPastTheEndAreLeftOut) {
-  std::string archive = eventwriters::MakeEveArchive({Raw(1, "x")}, {{5, 1, "kept"}, {6, 1, "cut"}});
+  std::string archive =
+      eventwriters::MakeEveArchive({Raw(1, "x")}, {{5, 1, "kept"}, {6, 1, "cut"}});
   archive.resize(archive.size() - 10);
   std::istringstream stream(archive);
   WriteData("Eve.Emg", archive);
@@ -97,10 +98,9 @@ TEST_F(EventArchiveTest, EmptyDirectory) {
     MapPlayer.SetScene(scene);
     manage_->LoadSceneEvents();
   }
-  EXPECT_EQ(boxes_.texts,
-            (std::vector<std::string>{
-                "erg中找不到10001.eveIn <procedure TEventManage.LoadEventFile>"_b5,
-                "erg中找不到10002.eveIn <procedure TEventManage.LoadEventFile>"_b5}));
+  EXPECT_EQ(boxes_.texts, (std::vector<std::string>{
+                              "erg中找不到10001.eveIn <procedure TEventManage.LoadEventFile>"_b5,
+                              "erg中找不到10002.eveIn <procedure TEventManage.LoadEventFile>"_b5}));
 }
 
 TEST_F(EventArchiveTest, MembersPastTheEndAreLeftOut) {

@@ -53,8 +53,9 @@ inline TRE_Door& AddDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t 
 class EventTest : public DataTableTest {
  protected:
   EventTest() : scopedClock_(clock_) {
-    npcs_.Load(datwriters::MakeNpcDat({Npc(kPlainNpc, 3), Npc(kKindTenNpc, 10), Npc(kKindNineNpc, 9),
-                                       Npc(38021, 3), Npc(38010, 3), Npc(15166, 3)}));
+    npcs_.Load(
+        datwriters::MakeNpcDat({Npc(kPlainNpc, 3), Npc(kKindTenNpc, 10), Npc(kKindNineNpc, 9),
+                                Npc(38021, 3), Npc(38010, 3), Npc(15166, 3)}));
     FNpc = &npcs_;
     map_ = std::make_unique<TMap>();
     Map = map_.get();

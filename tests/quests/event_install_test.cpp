@@ -28,7 +28,8 @@ class EventInstallTest : public EventTest {
     AddNpc(scene, kPlainNpc, 1, 100, 100);
     AddEvent(scene, 0);
     AddDoor(scene, 1, 1, 2, 2, 1);
-    WriteData("Eve.Emg", eventwriters::MakeEveArchive({Member(10001, scene), Member(12003, NewScene())}));
+    WriteData("Eve.Emg",
+              eventwriters::MakeEveArchive({Member(10001, scene), Member(12003, NewScene())}));
     InstallEventManage();
     CreateTableEntries(36, 36);
   }

@@ -47,14 +47,11 @@ TEST_F(EventManageTest, WhichFileASceneLoads) {
     int roles;  // which member was loaded
     uint16_t fileNumber;
   } cases[] = {
-      {10001, 0, 1, 10001},
-      {63600, 0, 3, 10000},   // a home on its indoor floor
-      {63600, 1, 3, 10000},
-      {63600, 3, 4, 10083},   // a special floor
-      {63600, 5, 6, 63600},   // no special floor: the home's own number
-      {61505, 0, 5, 20001},   // a copy scene: its template's
-      {61515, 0, 7, 20002},
-      {61521, 0, 2, 61521},   // beyond the copies in use: unknown, 12003
+      {10001, 0, 1, 10001}, {63600, 0, 3, 10000},  // a home on its indoor floor
+      {63600, 1, 3, 10000}, {63600, 3, 4, 10083},  // a special floor
+      {63600, 5, 6, 63600},                        // no special floor: the home's own number
+      {61505, 0, 5, 20001},                        // a copy scene: its template's
+      {61515, 0, 7, 20002}, {61521, 0, 2, 61521},  // beyond the copies in use: unknown, 12003
       {10002, 0, 2, 10002},
   };
   for (const Case& c : cases) {
@@ -201,9 +198,9 @@ TEST_F(EventManageTest, TheSwitchedNpcKeepsItsStateWhileTheServerSwitchIsSet) {
 
 TEST_F(EventManageTest, AStandingNpcBlocksTwoCells) {
   TRE_Scene scene = NewScene();
-  AddNpc(scene, kPlainNpc, 1, 210, 300);        // cell (11, 15): cells (11, 14) and (11, 15)
+  AddNpc(scene, kPlainNpc, 1, 210, 300);            // cell (11, 15): cells (11, 14) and (11, 15)
   AddNpc(scene, kPlainNpc, 1, 400, 400).Flags = 4;  // hidden: nothing
-  AddNpc(scene, kKindNineNpc, 1, 600, 600);     // kind 9: nothing
+  AddNpc(scene, kKindNineNpc, 1, 600, 600);         // kind 9: nothing
   TRe_Npc& area = AddNpc(scene, kPlainNpc, 5, 800, 800);  // a click area: nothing
   area.ClickHalfWidth = 10;
   LoadScene(scene);

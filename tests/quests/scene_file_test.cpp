@@ -197,8 +197,8 @@ TEST(SceneFileTest, WriterRoundTrip) {
 }
 
 TEST(SceneFileTest, HandMadeNpcAndDoorRecords) {
-  std::string file = HexBytes("00 00 70 00");  // first word, version 112
-  file += HexBytes("01 00  01 00");            // one NPC, id 1
+  std::string file = HexBytes("00 00 70 00");            // first word, version 112
+  file += HexBytes("01 00  01 00");                      // one NPC, id 1
   file += std::string("board") + std::string(15, '\0');  // label
   file += HexBytes("01  64 00 00 00  C8 00 00 00");      // shown, at (100, 200)
   file += HexBytes("01 05  00  02");                     // event 5; no second list; sign 2
@@ -278,10 +278,9 @@ TEST(SceneFileTest, WrongVersionShowsItsTwoBoxesAndReadsNothing) {
     TRE_Scene scene;
     EXPECT_FALSE(Read(eventwriters::MakeSceneFile(written), scene));
     EXPECT_EQ(boxes.texts,
-              (std::vector<std::string>{
-                  "所要開啟的事件檔版本: "_b5 + std::to_string(version) +
-                      " 與編輯器事件版本: 112不符!!"_b5,
-                  "讀檔失敗!!!\rRead SceneHead."_b5}));
+              (std::vector<std::string>{"所要開啟的事件檔版本: "_b5 + std::to_string(version) +
+                                            " 與編輯器事件版本: 112不符!!"_b5,
+                                        "讀檔失敗!!!\rRead SceneHead."_b5}));
     EXPECT_EQ(scene.Npcs.Count, 0);
   }
 }
@@ -307,10 +306,11 @@ TEST(SceneFileTest, CutInsideAResult) {
   MessageBoxRecorder boxes;
   TRE_Scene scene;
   EXPECT_FALSE(Read(bytes.substr(0, cut), scene));
-  EXPECT_EQ(boxes.texts,
-            (std::vector<std::string>{
-                "發生錯誤!! TMainForm.ReadClsFmt()\rRead Eve->Cdn->Result.; ErrNo1: 1; ErrNo2: 2; ErrNo3: 3"_b5,
-                "Fail!! When Read Eve.", "讀檔失敗!!!\rRead Eve."_b5}));
+  EXPECT_EQ(
+      boxes.texts,
+      (std::vector<std::string>{
+          "發生錯誤!! TMainForm.ReadClsFmt()\rRead Eve->Cdn->Result.; ErrNo1: 1; ErrNo2: 2; ErrNo3: 3"_b5,
+          "Fail!! When Read Eve.", "讀檔失敗!!!\rRead Eve."_b5}));
   // What was read before stays.
   EXPECT_EQ(scene.Events.At(1)->Conditions[1].ResultCount, 1);
 }
@@ -339,7 +339,8 @@ TEST(SceneFileTest, RefusedRecords) {
   };
   const std::string npcSection = "Read Npc.";
   const Case cases[] = {
-      {"id 0", [](TRE_Scene& s) { AddNpc(s, 1).Id = 0; }, "Read Npc.; ErrNo1: 1; ErrNo2: 0", npcSection},
+      {"id 0", [](TRE_Scene& s) { AddNpc(s, 1).Id = 0; }, "Read Npc.; ErrNo1: 1; ErrNo2: 0",
+       npcSection},
       {"id beyond the count",
        [](TRE_Scene& s) {
          AddNpc(s, 2);
@@ -455,7 +456,8 @@ TEST(SceneFileTest, OrdinalsAreShownAsTheirLowByte) {
 
 TEST(SceneFileTest, SectionsByNumber) {
   // The interacts' section alone.
-  const std::string section = HexBytes("01 00 01 00") + std::string(20, '\0') + HexBytes("01 4D 00 00");
+  const std::string section =
+      HexBytes("01 00 01 00") + std::string(20, '\0') + HexBytes("01 4D 00 00");
   TRE_Scene scene;
   TByteReader in(section);
   EXPECT_TRUE(ReadSceneSection(in, kSectionInteracts, scene, false));

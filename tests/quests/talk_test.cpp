@@ -84,15 +84,15 @@ TEST_F(TalkTableTest, NumberTag) {
       {"#P 99999999999 /#P", "0"},
       {"#P\t8\r/#P", "8"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(TFTalk::NormalizeNumberTag(c.text), c.normalised) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(TFTalk::NormalizeNumberTag(c.text), c.normalised) << c.text;
   TFTalk table = LoadFile(MakeTalkDat({{1, "#P 050 /#P"}}));
   EXPECT_EQ(table.Text(1), "50");
 }
 
 TEST_F(TalkTableTest, DuplicateIdStopsTheIndex) {
   std::vector<TTalkRecord> records;
-  for (uint16_t n = 1; n <= 25; ++n) records.push_back({static_cast<uint16_t>(n == 20 ? 500 : 1000 + n), ""});
+  for (uint16_t n = 1; n <= 25; ++n)
+    records.push_back({static_cast<uint16_t>(n == 20 ? 500 : 1000 + n), ""});
   records[9].Id = 500;  // record 10
   TFTalk table = LoadFile(MakeTalkDat(records));
   EXPECT_EQ(boxes_.texts,

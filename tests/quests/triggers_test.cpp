@@ -45,9 +45,9 @@ const std::string kZoneWalk2 = "14 08 02 00";
 TRE_Scene TwoZones() {
   TRE_Scene scene = NewScene();
   AddEvent(scene, 0);
-  AddDoor(scene, 1, 1, 2, 2, 1);        // x 0..39, y 0..39
-  AddDoor(scene, 3, 1, 4, 2, 9);        // x 40..79: its event is missing
-  AddDoor(scene, 10, 10, 10, 10, 0);    // no linked events
+  AddDoor(scene, 1, 1, 2, 2, 1);      // x 0..39, y 0..39
+  AddDoor(scene, 3, 1, 4, 2, 9);      // x 40..79: its event is missing
+  AddDoor(scene, 10, 10, 10, 10, 0);  // no linked events
   return scene;
 }
 
@@ -187,15 +187,16 @@ TEST_F(TriggersTest, WalkingUpToAnNpc) {
     uint8_t defaultSpeed;
     bool starts;
   } cases[] = {
-      {540, 540, 1, true},  {541, 500, 1, false}, {460, 460, 1, true},
-      {520, 520, 0, true},  {521, 500, 0, false}, {1500, 500, 1, false},  // a closed event
-      {2500, 500, 1, false},                                             // a click area
+      {540, 540, 1, true},   {541, 500, 1, false}, {460, 460, 1, true},
+      {520, 520, 0, true},   {521, 500, 0, false}, {1500, 500, 1, false},  // a closed event
+      {2500, 500, 1, false},                                               // a click area
   };
   for (const Case& c : cases) {
     g_Player->DefaultSpeed = c.defaultSpeed;
     PlacePlayer(c.x, c.y);
     Check();
-    EXPECT_EQ(Sent(), c.starts ? std::vector<std::string>{"14 02 01 00"} : std::vector<std::string>{})
+    EXPECT_EQ(Sent(),
+              c.starts ? std::vector<std::string>{"14 02 01 00"} : std::vector<std::string>{})
         << c.x << "," << c.y;
     if (c.starts) {
       EXPECT_EQ(manage_->NpcTrigger.Kind, 2);
@@ -273,9 +274,11 @@ TEST_F(TriggersTest, ClickAreasReach169Pixels) {
     uint8_t pending;
     bool starts;
   } cases[] = {
-      {2500 + 169, 500 - 169, 1, 0, true}, {2500 + 170, 500, 1, 0, false},
-      {2500, 500 + 170, 1, 0, false},      {2500, 500, 0, 0, false},  // walking
-      {2500, 500, 1, 1, false},                                       // an action pending
+      {2500 + 169, 500 - 169, 1, 0, true},
+      {2500 + 170, 500, 1, 0, false},
+      {2500, 500 + 170, 1, 0, false},
+      {2500, 500, 0, 0, false},  // walking
+      {2500, 500, 1, 1, false},  // an action pending
   };
   for (const Case& c : cases) {
     PlacePlayer(c.x, c.y);
@@ -354,8 +357,8 @@ TEST_F(TriggersTest, GoldenBytesAndGameMasters) {
   FConnect->SedMessage(20, 4, 0);
   manage_->ZoneTrigger = {2, 0, 8};
   FConnect->SedMessage(20, 4, 0);
-  EXPECT_EQ(Sent(), (std::vector<std::string>{"14 01 03 00", "14 02 05 00", "14 04 02 00",
-                                              "14 08 02 00"}));
+  EXPECT_EQ(Sent(),
+            (std::vector<std::string>{"14 01 03 00", "14 02 05 00", "14 04 02 00", "14 08 02 00"}));
   EXPECT_EQ(manage_->AwaitingReply, 1);
   for (const int32_t id : {100, 150, 151, 400}) {
     PlayerLogin().CharacterId = id;
@@ -416,7 +419,8 @@ TEST_F(TriggersTest, NpcSlots) {
   manage_->NpcSlots[1] = {2, 33};
   EXPECT_EQ(manage_->TakeNpcSlot(2), 0);  // holds one already
   EXPECT_EQ(manage_->TakeNpcSlot(3), 2);
-  for (int s = 2; s <= 10; ++s) manage_->NpcSlots[static_cast<size_t>(s)] = {static_cast<uint16_t>(s == 2 ? 3 : 40 + s), 0};
+  for (int s = 2; s <= 10; ++s)
+    manage_->NpcSlots[static_cast<size_t>(s)] = {static_cast<uint16_t>(s == 2 ? 3 : 40 + s), 0};
   EXPECT_EQ(manage_->TakeNpcSlot(1), 0);  // full
   MapNpc(2)->InEvent = 1;
   MapNpc(2)->StopWalk();

@@ -21,8 +21,8 @@ void AddPoint(TRe_Npc& npc, int32_t x, int32_t y, int32_t value) {
 }
 
 // A door whose light stands 30 pixels into it.
-TRE_Door& AddLitDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2,
-                     int32_t row2, uint8_t lightCode) {
+TRE_Door& AddLitDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2, int32_t row2,
+                     uint8_t lightCode) {
   TRE_Door& door = AddDoor(scene, column, row, column2, row2, lightCode);
   door.LightX = 30;
   door.LightY = 30;
@@ -50,7 +50,7 @@ TRE_Scene TownEvents() {
   fox.ClickHalfHeight = 30;
   AddPoint(fox, 1100, 400, 2000);
   TRe_Npc& hidden = AddNpc(scene, 31029, 1, 1200, 500);
-  hidden.Flags = 4;  // bit 1 clear: hidden on entry
+  hidden.Flags = 4;                   // bit 1 clear: hidden on entry
   AddNpc(scene, 10004, 1, 500, 300);  // NPC kind 10, drawn in a pass of its own
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
