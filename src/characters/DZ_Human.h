@@ -185,9 +185,19 @@ class THuman {
   uint16_t PathState = 0;
   int32_t PathIndex = 0;
   std::array<TPoint, kPathPoints> PathPoints{};
+  std::array<int32_t, kPathPoints> PointWaits{};  // a patrol's pause at each point, ms
   double MoveSpeed = kDefaultMoveSpeed;  // pixels per millisecond
+  uint8_t DefaultSpeed = 1;              // the move speed is the default one
   uint32_t MoveTick = 0;
   uint8_t Shown = 1;
+  // Event NPCs: 1 shown, 2 hidden for good, 3 shown for a time, 4 hidden for a time.
+  uint8_t VisState = 1;
+  uint8_t InEvent = 0;         // turned to face the player during an event step
+  double LastTriggerTime = 0;  // when walking up to it last started its event
+  uint8_t SignNumber = 0;      // the mini-map's sign over it, 0 none
+  // The sprite drawing's marker and the parameter it takes for a marked figure.
+  uint8_t SpriteMarker = 0;
+  uint8_t SpriteParam = 10;
   uint8_t Shadow = 1;
   uint8_t PetCount = 0;     // pets following a player
   uint8_t VehicleSeat = 0;  // 2 a passenger

@@ -5,10 +5,11 @@
 
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
+#include "eventwriters/event_writers.h"
 #include "mapwriters/sample_maps.h"
 #include "soundwriters/sound_writers.h"
-#include "uipics/toolkit_pictures.h"
 #include "picwriters/pic_writers.h"
+#include "uipics/toolkit_pictures.h"
 
 namespace samplefolder {
 namespace {
@@ -23,6 +24,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteMapFiles,
     WriteSoundTableFile,
     WriteToolkitFiles,
+    WriteEventFiles,
 };
 
 }  // namespace
@@ -57,6 +59,12 @@ bool WriteTableFiles(const TSampleContext& context, std::string* error) {
     names.push_back(icon.name.substr(0, icon.name.rfind('.')));
   return WriteSampleFile(context, "pic/item.Bmg", picwriters::MakeArchive(icons), error) &&
          WriteSampleFile(context, "pic/item2.bls", picwriters::MakeListFile(names), error);
+}
+
+bool WriteEventFiles(const TSampleContext& context, std::string* error) {
+  if (eventwriters::WriteSampleEvents(context.folder)) return true;
+  if (error) *error = "cannot write Data/Eve.Emg and Data/Talk.Dat";
+  return false;
 }
 
 }  // namespace samplefolder
