@@ -227,7 +227,9 @@ std::vector<std::string> WrapDialogText(std::string_view Text, int32_t MaxWidth,
         i += n;
         if (line[i - 1] == ' ' || n == 2) lastBreak = i;
       }
-      const size_t cut = i < line.size() && lastBreak != std::string::npos ? lastBreak : i;
+      // Spaces may hang past the line's end; otherwise the last place a line may break.
+      size_t cut = i;
+      if (i < line.size() && line[i] != ' ' && lastBreak != std::string::npos) cut = lastBreak;
       lines.push_back(TrimRight(view.substr(start, cut - start)));
       start = cut;
       // The spaces a line broke at are not carried to the next one.
