@@ -1,17 +1,17 @@
 // The toolkit's frame step over a full set of game windows: 330 registered skinned windows,
 // 30 of them shown, each with a title icon, four captioned skinned buttons, eight fixed
 // buttons (one animating) and a progress bar. An open message panel lies over them, showing a
-// 255-byte marked-up text with emoticons (see AddMessagePanel). One iteration is what the frame loop runs for
-// the toolkit: the object under the mouse cleared, every window's step, the draw pass and
-// the cursor's update, into the 800 x 600 back surface. The reference, timed in the same
+// 255-byte marked-up text with emoticons (see AddMessagePanel). One iteration is what the frame
+// loop runs for the toolkit: the object under the mouse cleared, every window's step, the draw pass
+// and the cursor's update, into the 800 x 600 back surface. The reference, timed in the same
 // iterations, replays the keyed blits that one such frame made (the picture pieces and the
 // glyph cells, recorded once through the linker's --wrap of the keyed blit, see
 // bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
 //   frame_vs_blits   the toolkit's frame time / the replayed blits (target <= 1.5)
 #include <chrono>
-#include <stdexcept>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,9 +26,9 @@
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
-#include "ui/se_procedures.h"
 #include "ui/se_ShortMsgPanel.h"
 #include "ui/se_UI.h"
+#include "ui/se_procedures.h"
 #include "ui/ui_display.h"
 
 // The keyed blit under the linker's --wrap: the program's calls come here, the replay goes

@@ -93,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (cut < 0 || static_cast<size_t>(cut) > text.size()) __builtin_trap();
   }
 
-  const auto form = CreateNewMessageDialog(
-      text, static_cast<TMsgDlgType>(a % 5),
-      static_cast<TMsgDlgButtons>((uint32_t{a} << 8 | b) & 0x7FF));
+  const auto form =
+      CreateNewMessageDialog(text, static_cast<TMsgDlgType>(a % 5),
+                             static_cast<TMsgDlgButtons>((uint32_t{a} << 8 | b) & 0x7FF));
   form->Draw(s.back);
   form->ModalKeyDown(13);
   form->ModalKeyDown(27);

@@ -1,5 +1,6 @@
 #include "shell/ClientMain.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +71,11 @@ platform::FormAnswerer RecordingAnswerer(platform::FormReply reply) {
       std::string line = "question: " + form.caption + ":";
       for (const std::string& text : form.memoLines) line += " " + text;
       const bool pressed = answer >= 0 && answer < static_cast<int>(form.buttons.size());
-      WriteErrorLog(line + " -> " + (pressed ? form.buttons[answer].caption : "closed"));
+      line += " -> " + (pressed ? form.buttons[answer].caption : std::string("closed"));
+      // One line in the log, whatever breaks the text holds.
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      WriteErrorLog(line);
     }
     return answer;
   };
@@ -85,8 +90,8 @@ class RunForms {
       WriteErrorLog(std::string(kFormAnswerEnv) + ": unknown answer, the forms are agreed to");
     }
     const bool answered = options.formsAnswered;
-    previousForms_ = platform::SetFormAnswerer(answered ? RecordingAnswerer(reply)
-                                                        : platform::FormAnswerer(platform::ShowSdlForm));
+    previousForms_ = platform::SetFormAnswerer(
+        answered ? RecordingAnswerer(reply) : platform::FormAnswerer(platform::ShowSdlForm));
     // Every box also goes to the error log; shown in a window, it keeps the frames going.
     previousBox_ = platform::SetPlainMessageAnswerer([](std::string_view text) {
       WriteErrorLog(text);
@@ -174,7 +179,8 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
     ~DialogShellReset() { SetNewDialogShell({}); }
   } dialogShellReset;
   if (!options.formsAnswered) {
-    SetNewDialogShell({[&form] { return form.CanDrawDialogs(); }, [&form] { return form.ModalStep(); }});
+    SetNewDialogShell(
+        {[&form] { return form.CanDrawDialogs(); }, [&form] { return form.ModalStep(); }});
   }
   try {
     form.FormCreate(params);

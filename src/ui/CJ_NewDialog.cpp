@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "support/numeric_helpers.h"
 #include "support/utf8_bridge.h"
 #include "ui/ui_display.h"
 
@@ -35,10 +36,6 @@ int32_t MulDiv(int32_t A, int32_t B, int32_t C) {
   const bool negative = (product < 0) != (C < 0);
   const int64_t q = (std::abs(product) + half) / std::abs(int64_t{C});
   return static_cast<int32_t>(std::clamp<int64_t>(negative ? -q : q, INT32_MIN, INT32_MAX));
-}
-
-int32_t ToInt32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
 }
 
 TRect Offset(const TRect& R, TPoint By) {
@@ -242,10 +239,8 @@ std::vector<std::string> WrapDialogText(std::string_view Text, int32_t MaxWidth,
 // ---------------------------------------------------------------------------------------------
 // The form
 
-std::unique_ptr<TNewMessageForm> CreateNewMessageDialog(const std::string& Msg,
-                                                        TMsgDlgType DlgType,
-                                                        TMsgDlgButtons Buttons,
-                                                        TDialogFont& Font) {
+std::unique_ptr<TNewMessageForm> CreateNewMessageDialog(const std::string& Msg, TMsgDlgType DlgType,
+                                                        TMsgDlgButtons Buttons, TDialogFont& Font) {
   auto form = std::make_unique<TNewMessageForm>();
   const TPoint ave = GetAveCharSize(Font);
   const int32_t horzMargin = MulDiv(8, ave.X, 4);
@@ -281,26 +276,26 @@ std::unique_ptr<TNewMessageForm> CreateNewMessageDialog(const std::string& Msg,
     iconTextWidth += horzSpacing + TNewMessageForm::kIconSize;
     iconTextHeight = std::max<int64_t>(iconTextHeight, TNewMessageForm::kIconSize);
   }
-  const int64_t groupWidth =
-      buttonCount > 0 ? int64_t{buttonCount} * buttonWidth + (buttonCount - 1) * int64_t{buttonSpacing}
-                      : 0;
-  form->ClientWidth = ToInt32(std::max(iconTextWidth, groupWidth) + 2 * int64_t{horzMargin});
+  const int64_t groupWidth = buttonCount > 0 ? int64_t{buttonCount} * buttonWidth +
+                                                   (buttonCount - 1) * int64_t{buttonSpacing}
+                                             : 0;
+  form->ClientWidth = ClampToInt32(std::max(iconTextWidth, groupWidth) + 2 * int64_t{horzMargin});
   form->ClientHeight =
-      ToInt32(iconTextHeight + buttonHeight + vertSpacing + 2 * int64_t{vertMargin});
-  form->Width = ToInt32(int64_t{form->ClientWidth} + 2 * TNewMessageForm::kBorder);
-  form->Height = ToInt32(int64_t{form->ClientHeight} + TNewMessageForm::kTitleHeight +
-                         2 * TNewMessageForm::kBorder);
-  form->Left = ToInt32((int64_t{Font.ScreenWidth} - form->Width) / 2);
-  form->Top = ToInt32((int64_t{Font.ScreenHeight} - form->Height) / 2);
+      ClampToInt32(iconTextHeight + buttonHeight + vertSpacing + 2 * int64_t{vertMargin});
+  form->Width = ClampToInt32(int64_t{form->ClientWidth} + 2 * TNewMessageForm::kBorder);
+  form->Height = ClampToInt32(int64_t{form->ClientHeight} + TNewMessageForm::kTitleHeight +
+                              2 * TNewMessageForm::kBorder);
+  form->Left = ClampToInt32((int64_t{Font.ScreenWidth} - form->Width) / 2);
+  form->Top = ClampToInt32((int64_t{Font.ScreenHeight} - form->Height) / 2);
   form->Caption = MsgDlgTitle(DlgType);
   if (form->HasIcon) {
-    form->ImageBounds = Bounds(horzMargin, vertMargin, TNewMessageForm::kIconSize,
-                               TNewMessageForm::kIconSize);
+    form->ImageBounds =
+        Bounds(horzMargin, vertMargin, TNewMessageForm::kIconSize, TNewMessageForm::kIconSize);
   }
-  form->MessageBounds = Bounds(ToInt32(iconTextWidth - textWidth + horzMargin), vertMargin,
-                               ToInt32(textWidth), ToInt32(textHeight));
+  form->MessageBounds = Bounds(ClampToInt32(iconTextWidth - textWidth + horzMargin), vertMargin,
+                               ClampToInt32(textWidth), ClampToInt32(textHeight));
   int64_t x = (int64_t{form->ClientWidth} - groupWidth) / 2;
-  const int32_t y = ToInt32(iconTextHeight + vertMargin + vertSpacing);
+  const int32_t y = ClampToInt32(iconTextHeight + vertMargin + vertSpacing);
   for (int kind = 0; kind < kMsgDlgBtnCount; ++kind) {
     if ((Buttons & MsgDlgButton(static_cast<TMsgDlgBtn>(kind))) == 0) continue;
     TNewMessageForm::TButton button;
@@ -308,7 +303,7 @@ std::unique_ptr<TNewMessageForm> CreateNewMessageDialog(const std::string& Msg,
     button.Name = table[kind].Name;
     button.Caption = table[kind].Caption;
     button.ModalResult = table[kind].ModalResult;
-    button.Bounds = Bounds(ToInt32(x), y, buttonWidth, buttonHeight);
+    button.Bounds = Bounds(ClampToInt32(x), y, buttonWidth, buttonHeight);
     form->Buttons.push_back(std::move(button));
     x += int64_t{buttonWidth} + buttonSpacing;
   }
@@ -397,7 +392,8 @@ int32_t TNewMessageForm::ResultOfAnswer(int Answer) const {
 }
 
 TPoint TNewMessageForm::ClientOrigin() const {
-  return {ToInt32(int64_t{Left} + kBorder), ToInt32(int64_t{Top} + kBorder + kTitleHeight)};
+  return {ClampToInt32(int64_t{Left} + kBorder),
+          ClampToInt32(int64_t{Top} + kBorder + kTitleHeight)};
 }
 
 TRect TNewMessageForm::ButtonRect(size_t Index) const {
@@ -405,8 +401,8 @@ TRect TNewMessageForm::ButtonRect(size_t Index) const {
 }
 
 TRect TNewMessageForm::CloseBoxRect() const {
-  const int32_t right = ToInt32(int64_t{Left} + Width - kBorder - 2);
-  const int32_t top = ToInt32(int64_t{Top} + kBorder + 2);
+  const int32_t right = ClampToInt32(int64_t{Left} + Width - kBorder - 2);
+  const int32_t top = ClampToInt32(int64_t{Top} + kBorder + 2);
   return {right - 16, top, right, top + kTitleHeight - 4};
 }
 
@@ -425,15 +421,15 @@ void TNewMessageForm::Draw(const TDrawTarget& Target) const {
   if (HasIcon) DrawIcon(Target, DlgType, Offset(ImageBounds, client));
   const TRect message = Offset(MessageBounds, client);
   for (size_t k = 0; k < MessageLines.size(); ++k) {
-    Text(Target, message.Left, ToInt32(message.Top + static_cast<int64_t>(k) * LineHeight),
+    Text(Target, message.Left, ClampToInt32(message.Top + static_cast<int64_t>(k) * LineHeight),
          MessageLines[k], kTextPixel);
   }
   for (size_t i = 0; i < Buttons.size(); ++i) {
     const TRect r = ButtonRect(i);
     const bool down = pressedButton_ == static_cast<int32_t>(i) && Inside(r, mouse_.X, mouse_.Y);
     if (static_cast<int32_t>(i) == DefaultButton) {
-      CanvasRectangle(Target, UIDisplay.Pixel555, {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1},
-                      0, 1, std::nullopt);
+      CanvasRectangle(Target, UIDisplay.Pixel555,
+                      {r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1}, 0, 1, std::nullopt);
     }
     Edge(Target, r, down);
     const int32_t shift = down ? 1 : 0;

@@ -177,8 +177,7 @@ class TNewMessageForm final : public TSe_ModalInput {
 
 // Builds the form of a question: sizes from the font's average character, the text wrapped
 // at half the screen's width, the buttons of the set in kind order, centred on the screen.
-std::unique_ptr<TNewMessageForm> CreateNewMessageDialog(const std::string& Msg,
-                                                        TMsgDlgType DlgType,
+std::unique_ptr<TNewMessageForm> CreateNewMessageDialog(const std::string& Msg, TMsgDlgType DlgType,
                                                         TMsgDlgButtons Buttons,
                                                         TDialogFont& Font = BitmapDialogFont());
 // NewMessageDlgPosHelp centred, without a help file.

@@ -29,8 +29,8 @@ extern TSe_ModalInput* ModalInput;
 
 class TSe_HInputDevice {
  public:
-  // True when a widget (or an open dialog) took the press. With Probe set no widget is called (the focus still
-  // moves): the main form asks whether a press would land on a widget.
+  // True when a widget (or an open dialog) took the press. With Probe set no widget is called (the
+  // focus still moves): the main form asks whether a press would land on a widget.
   bool MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y, bool Probe);
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
   void MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y);

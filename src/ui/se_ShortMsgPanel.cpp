@@ -8,6 +8,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "support/numeric_helpers.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
@@ -22,10 +23,6 @@ constexpr int32_t kEmoticonSize = 16;
 constexpr int32_t kClosingLength = 3;
 constexpr int32_t kIndentSpaces = 4;
 constexpr size_t kSoundNameLength = 7;
-
-int32_t ToInt32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
-}
 
 bool IsLeadByte(char C) {
   return static_cast<unsigned char>(C) >= 0x80;
@@ -116,7 +113,8 @@ int32_t CutLength(std::string_view Text, int32_t N, size_t SpacesFrom) {
   if (width == 2) return last == n - 1 ? N - 1 : N;
   if (IsLeadByte(Text[n - 1]) || IsLeadByte(Text[n])) return N;
   const size_t space = Text.substr(0, n).find_last_of(' ');
-  if (space != std::string_view::npos && space >= SpacesFrom) return static_cast<int32_t>(space + 1);
+  if (space != std::string_view::npos && space >= SpacesFrom)
+    return static_cast<int32_t>(space + 1);
   return N;
 }
 
@@ -166,8 +164,8 @@ void TSe_ShortMsgPanel::ParseMarkup(std::string& Text) {
       }
       TMsgSpan& span = Spans[++count];
       span.Kind = kind;
-      span.SpanStart = ToInt32(static_cast<int64_t>(i) + 1);
-      span.SpanEnd = ToInt32(static_cast<int64_t>(close) + 1);
+      span.SpanStart = ClampToInt32(static_cast<int64_t>(i) + 1);
+      span.SpanEnd = ClampToInt32(static_cast<int64_t>(close) + 1);
       if (kind == kSpanSound) span.SoundName = Text.substr(i + 2, kSoundNameLength);
       claimed.push_back(close);
       from = i + 1;
@@ -219,14 +217,15 @@ void TSe_ShortMsgPanel::ParseMarkup(std::string& Text) {
       Text = kNoCastleHolder;
       inserted = kNoCastleHolder;
     } else {
-      Text.insert(static_cast<size_t>(std::clamp<int64_t>(int64_t{at} - 1, 0, int64_t(Text.size()))),
-                  inserted);
+      Text.insert(
+          static_cast<size_t>(std::clamp<int64_t>(int64_t{at} - 1, 0, int64_t(Text.size()))),
+          inserted);
     }
     const auto moved = static_cast<int64_t>(inserted.size());
     for (int t = 1; t <= count; ++t) {
       if (Spans[t].SpanStart < at) continue;
-      Spans[t].SpanStart = ToInt32(Spans[t].SpanStart + moved);
-      Spans[t].SpanEnd = ToInt32(Spans[t].SpanEnd + moved);
+      Spans[t].SpanStart = ClampToInt32(Spans[t].SpanStart + moved);
+      Spans[t].SpanEnd = ClampToInt32(Spans[t].SpanEnd + moved);
     }
   }
 
@@ -234,7 +233,8 @@ void TSe_ShortMsgPanel::ParseMarkup(std::string& Text) {
   // drops them.
   for (int s = 1; s <= count; ++s) {
     for (int32_t* v : {&Spans[s].SpanStart, &Spans[s].SpanEnd}) {
-      const auto before = static_cast<ptrdiff_t>(std::clamp<int64_t>(int64_t{*v} - 1, 0, int64_t(Text.size())));
+      const auto before =
+          static_cast<ptrdiff_t>(std::clamp<int64_t>(int64_t{*v} - 1, 0, int64_t(Text.size())));
       *v -= static_cast<int32_t>(std::count(Text.begin(), Text.begin() + before, '\r'));
     }
   }
@@ -259,23 +259,27 @@ void TSe_ShortMsgPanel::WrapText(const std::string& Text, bool Indent) {
     const int64_t breakAt = br == std::string_view::npos ? -1 : int64_t{indent} + int64_t(br) + 1;
     if (breakAt < 0 || breakAt > LineWidth) {
       // Only the start of the rest is looked at: the line ends within LineWidth + 2 bytes.
-      const size_t window = std::min<size_t>(rest.size(), static_cast<size_t>(std::max(LineWidth, 0)) + 2);
-      const std::string head = spaces.substr(0, static_cast<size_t>(indent)) +
-                               std::string(rest.substr(0, window));
+      const size_t window =
+          std::min<size_t>(rest.size(), static_cast<size_t>(std::max(LineWidth, 0)) + 2);
+      const std::string head =
+          spaces.substr(0, static_cast<size_t>(indent)) + std::string(rest.substr(0, window));
       int32_t cut = indent + static_cast<int64_t>(rest.size()) <= LineWidth
                         ? indent + static_cast<int32_t>(rest.size())
                         : CutLength(head, LineWidth, static_cast<size_t>(indent));
       // Every line takes at least one character of the message.
-      if (cut <= indent) cut = indent + static_cast<int32_t>(UnitLength(head, static_cast<size_t>(indent)));
+      if (cut <= indent)
+        cut = indent + static_cast<int32_t>(UnitLength(head, static_cast<size_t>(indent)));
       const size_t own = static_cast<size_t>(cut - indent);
-      Lines.push_back(spaces.substr(0, static_cast<size_t>(indent)) + std::string(rest.substr(0, own)));
-      LinePlaces.push_back({ToInt32(position), indent});
+      Lines.push_back(spaces.substr(0, static_cast<size_t>(indent)) +
+                      std::string(rest.substr(0, own)));
+      LinePlaces.push_back({ClampToInt32(position), indent});
       position += static_cast<int64_t>(own);
       at += own;
       indent = Indent && at < text.size() ? kIndentSpaces : 0;
     } else {
-      Lines.push_back(spaces.substr(0, static_cast<size_t>(indent)) + std::string(rest.substr(0, br)));
-      LinePlaces.push_back({ToInt32(position), indent});
+      Lines.push_back(spaces.substr(0, static_cast<size_t>(indent)) +
+                      std::string(rest.substr(0, br)));
+      LinePlaces.push_back({ClampToInt32(position), indent});
       position += static_cast<int64_t>(br);
       at += br + 1;
       indent = 0;
@@ -287,16 +291,16 @@ void TSe_ShortMsgPanel::WrapText(const std::string& Text, bool Indent) {
 void TSe_ShortMsgPanel::Measure() {
   size_t longest = 0;
   for (const std::string& line : Lines) longest = std::max(longest, line.size());
-  LongestLine = ToInt32(static_cast<int64_t>(longest));
+  LongestLine = ClampToInt32(static_cast<int64_t>(longest));
   const int64_t lines = static_cast<int64_t>(Lines.size());
   const int64_t textWidth = int64_t{LongestLine} * kCellWidth;
   const int64_t textHeight = lines * LineHeight;
-  FullWidth = ToInt32(textWidth + 20);
-  FullHeight = ToInt32(lines * (int64_t{LineHeight} + LineSpacing) + 20);
+  FullWidth = ClampToInt32(textWidth + 20);
+  FullHeight = ClampToInt32(lines * (int64_t{LineHeight} + LineSpacing) + 20);
   // One step or none: the whole size at once.
-  WidthStepSize = ToInt32(WidthSteps >= 2 ? textWidth / (WidthSteps - 1) : textWidth);
-  HeightStepSize = ToInt32(HeightSteps >= 2 ? textHeight / (HeightSteps - 1) : textHeight);
-  if (!FixedPosition) FullLeft = ToInt32((int64_t{kScreenWidth} - FullWidth) / 2);
+  WidthStepSize = ClampToInt32(WidthSteps >= 2 ? textWidth / (WidthSteps - 1) : textWidth);
+  HeightStepSize = ClampToInt32(HeightSteps >= 2 ? textHeight / (HeightSteps - 1) : textHeight);
+  if (!FixedPosition) FullLeft = ClampToInt32((int64_t{kScreenWidth} - FullWidth) / 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,7 +312,8 @@ void TSe_ShortMsgPanel::ShowMessage(const std::string& Text, int32_t DurationMs,
                                     bool Indent) {
   Face = 0;
   const TSe_UINeighbours* neighbours = Handler != nullptr ? &Handler->Neighbours : nullptr;
-  const uint8_t mode = neighbours != nullptr && neighbours->CutSceneMode ? neighbours->CutSceneMode() : 0;
+  const uint8_t mode =
+      neighbours != nullptr && neighbours->CutSceneMode ? neighbours->CutSceneMode() : 0;
   const int32_t extraTop = mode == 1 || mode == 3 || mode == 4 ? 25 : 0;
   if ((mode == 0 || mode == 2) && neighbours != nullptr && neighbours->ClearRoleplayGround) {
     neighbours->ClearRoleplayGround();
@@ -332,7 +337,8 @@ void TSe_ShortMsgPanel::ShowMessage(const std::string& Text, int32_t DurationMs,
   Modal = AModal;
   if (Handler != nullptr) {
     TSe_GrBasic* focused = Handler->InputDevice.FFocusedObject;
-    if (!TSe_UINeighbours::Ask(Handler->Neighbours.IsGroundItem, focused)) FocusBeforeShow = focused;
+    if (!TSe_UINeighbours::Ask(Handler->Neighbours.IsGroundItem, focused))
+      FocusBeforeShow = focused;
   }
   if (Modal) {
     ShowModal();
@@ -441,14 +447,14 @@ int32_t TSe_ShortMsgPanel::StepsOf(double Ms) const {
 }
 
 void TSe_ShortMsgPanel::CentreHeight(int64_t AHeight) {
-  Height = ToInt32(AHeight);
-  Top = ToInt32(FullTop + (int64_t{FullHeight} - Height) / 2);
+  Height = ClampToInt32(AHeight);
+  Top = ClampToInt32(FullTop + (int64_t{FullHeight} - Height) / 2);
 }
 
 void TSe_ShortMsgPanel::ApplyWidthStep() {
   if (WidthStep < WidthSteps) {
-    Width = ToInt32(int64_t{WidthStep} * WidthStepSize + MarginLeft + MarginRight + 20);
-    Left = ToInt32(FullLeft + (int64_t{FullWidth} - Width) / 2);
+    Width = ClampToInt32(int64_t{WidthStep} * WidthStepSize + MarginLeft + MarginRight + 20);
+    Left = ClampToInt32(FullLeft + (int64_t{FullWidth} - Width) / 2);
     CentreHeight(int64_t{MarginTop} + MarginBottom + 6);
     return;
   }
@@ -487,8 +493,9 @@ void TSe_ShortMsgPanel::AnimateClose() {
   }
   if (HeightStep == HeightSteps) AnimStart = FrameStamp;
   const int32_t steps = StepsOf(Since(AnimStart) + StepInterval);
-  HeightStep = HeightStep > 0 ? ToInt32(std::max<int64_t>(0, int64_t{HeightSteps} - steps)) : 0;
-  if (HeightStep == 0) WidthStep = ToInt32(std::max<int64_t>(0, int64_t{WidthSteps} - steps));
+  HeightStep =
+      HeightStep > 0 ? ClampToInt32(std::max<int64_t>(0, int64_t{HeightSteps} - steps)) : 0;
+  if (HeightStep == 0) WidthStep = ClampToInt32(std::max<int64_t>(0, int64_t{WidthSteps} - steps));
   StepStamp = FrameStamp;
   if (WidthStep >= 0 && HeightStep == 0) ApplyWidthStep();
   if (HeightStep >= 0) {
@@ -497,9 +504,9 @@ void TSe_ShortMsgPanel::AnimateClose() {
 }
 
 void TSe_ShortMsgPanel::ApplyLineWidth() {
-  Width = WidthStep < WidthSteps ? ToInt32(int64_t{WidthStep} * WidthStepSize + BorderLeft +
-                                           BorderRight + 20)
-                                 : FullWidth;
+  Width = WidthStep < WidthSteps
+              ? ClampToInt32(int64_t{WidthStep} * WidthStepSize + BorderLeft + BorderRight + 20)
+              : FullWidth;
   Height = FullHeight;
   Top = FullTop;
   Left = FullLeft;
@@ -597,7 +604,8 @@ void TSe_ShortMsgPanel::PlayMarkupSound() {
   for (int s = 1; s <= kSpanSlots && Spans[s].Kind != 0; ++s) {
     if (Spans[s].Kind != kSpanSound) continue;
     // The name comes from the server: only a plain file name in the sound folder plays.
-    if (IsSoundName(Spans[s].SoundName) && Handler != nullptr && Handler->Neighbours.PlaySoundFile) {
+    if (IsSoundName(Spans[s].SoundName) && Handler != nullptr &&
+        Handler->Neighbours.PlaySoundFile) {
       Handler->Neighbours.PlaySoundFile("sound\\" + Spans[s].SoundName + ".wav");
     }
     return;
@@ -618,11 +626,11 @@ void TSe_ShortMsgPanel::Draw() {
                       (int64_t{LineHeight} + LineSpacing) * static_cast<int64_t>(k) + 2;
     // Lines below the screen show nothing.
     if (y >= bottom) break;
-    const int64_t x =
-        int64_t{origin.X} + Left + (int64_t{FullWidth} - static_cast<int64_t>(Lines[k].size()) * kCellWidth) / 2;
+    const int64_t x = int64_t{origin.X} + Left +
+                      (int64_t{FullWidth} - static_cast<int64_t>(Lines[k].size()) * kCellWidth) / 2;
     if (marked) {
       const TMsgLinePlace place = k < LinePlaces.size() ? LinePlaces[k] : TMsgLinePlace{};
-      DrawMarkedLine(Lines[k], place, ToInt32(x), ToInt32(y));
+      DrawMarkedLine(Lines[k], place, ClampToInt32(x), ClampToInt32(y));
       continue;
     }
     TTextStyle style;
@@ -631,7 +639,7 @@ void TSe_ShortMsgPanel::Draw() {
     style.Background = 0;
     style.LineHeight = 20;
     style.WrapWidth = Width - BorderLeft - BorderRight;
-    DrawWithEmoticons(Lines[k], ToInt32(x), ToInt32(x - 3), ToInt32(y), style);
+    DrawWithEmoticons(Lines[k], ClampToInt32(x), ClampToInt32(x - 3), ClampToInt32(y), style);
   }
 }
 
@@ -650,7 +658,8 @@ void TSe_ShortMsgPanel::DrawWithEmoticons(std::string_view Text, int32_t PicX, i
       if (CachePicDB != nullptr) {
         const int32_t pic = CachePicDB->GetPicIndex("icon_expre_" + std::to_string(code));
         DrawPicPiece(pic, Bounds(0, kEmoticonSize * EmoticonFrame, kEmoticonSize, kEmoticonSize),
-                     ToInt32(int64_t{PicX} + static_cast<int64_t>(i + 1) * kCellWidth - 11), Y);
+                     ClampToInt32(int64_t{PicX} + static_cast<int64_t>(i + 1) * kCellWidth - 11),
+                     Y);
       }
       shown += "  ";
       i += 2;
@@ -712,10 +721,10 @@ void TSe_ShortMsgPanel::DrawMarkedLine(const std::string& Line, const TMsgLinePl
       style.Effect = kFontPlain;
       style.Bold = false;
     }
-    const int32_t pieceX = ToInt32(X + from * kCellWidth);
-    DrawWithEmoticons(std::string_view(Line).substr(static_cast<size_t>(from),
-                                                    static_cast<size_t>(to - from)),
-                      pieceX, pieceX, Y, style);
+    const int32_t pieceX = ClampToInt32(X + from * kCellWidth);
+    DrawWithEmoticons(
+        std::string_view(Line).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)),
+        pieceX, pieceX, Y, style);
     CountDraw();
   }
 }

@@ -7,6 +7,7 @@
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "support/numeric_helpers.h"
 #include "ui/ui_display.h"
 
 namespace {
@@ -17,12 +18,9 @@ constexpr uint8_t kBoxAlpha = 200;
 constexpr uint16_t kBoxTextColor = 0xFFFF;
 constexpr uint16_t kBoxTextBackground = 2113;
 
-int32_t ToInt32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
-}
-
 TRect BoxAt(int64_t Left, int64_t Top, int64_t Width, int64_t Height) {
-  return {ToInt32(Left), ToInt32(Top), ToInt32(Left + Width), ToInt32(Top + Height)};
+  return {ClampToInt32(Left), ClampToInt32(Top), ClampToInt32(Left + Width),
+          ClampToInt32(Top + Height)};
 }
 
 void MoveBox(TRect& Box, int64_t Dx, int64_t Dy) {
@@ -44,8 +42,8 @@ void DrawBox(const TRect& Box, std::string_view Text, int32_t LineHeight, int32_
   style.Effect = kFontShadowed;
   style.LineHeight = LineHeight;
   style.WrapWidth = WrapWidth;
-  DrawText(*UIDisplay.BackSurface, ToInt32(int64_t{Box.Left} + 3), ToInt32(int64_t{Box.Top} + 3),
-           Text, style);
+  DrawText(*UIDisplay.BackSurface, ClampToInt32(int64_t{Box.Left} + 3),
+           ClampToInt32(int64_t{Box.Top} + 3), Text, style);
 }
 
 }  // namespace

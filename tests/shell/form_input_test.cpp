@@ -75,11 +75,13 @@ TEST(FormInput, AnOpenMessageDialogTakesEscAndNoWindowCloses) {
   auto& window = h.AddWindow<ui_test::Form>(log, "window");
   window.Show();
   int steps = 0;
-  const TNewDialogShell previous = SetNewDialogShell({[] { return true; }, [&] {
-    h.Frame();
-    if (++steps == 2) PressKey(sdl, SDL_SCANCODE_ESCAPE);
-    return steps < 10;
-  }});
+  const TNewDialogShell previous = SetNewDialogShell({[] { return true; },
+                                                      [&] {
+                                                        h.Frame();
+                                                        if (++steps == 2)
+                                                          PressKey(sdl, SDL_SCANCODE_ESCAPE);
+                                                        return steps < 10;
+                                                      }});
   EXPECT_EQ(NewMessageDlg("a", mtCustom, MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0), mrCancel);
   EXPECT_EQ(steps, 2);
   EXPECT_TRUE(window.Visible);

@@ -377,16 +377,17 @@ TEST_F(FormTest, BehindADrawnDialogFramesGoOnAndItIsShownOverThem) {
   });
   ASSERT_TRUE(form.CanDrawDialogs());
   int steps = 0;
-  const TNewDialogShell previous = SetNewDialogShell({[this] { return form.CanDrawDialogs(); }, [&] {
-    form.FrameTimerProc();
-    const bool goOn = form.ModalStep();
-    clock.Advance(kFramePeriodMs);
-    if (++steps == 3) {
-      uint16_t key = 0x0D;
-      InputDevice->KeyDown(key, 0);
-    }
-    return goOn;
-  }});
+  const TNewDialogShell previous = SetNewDialogShell({[this] { return form.CanDrawDialogs(); },
+                                                      [&] {
+                                                        form.FrameTimerProc();
+                                                        const bool goOn = form.ModalStep();
+                                                        clock.Advance(kFramePeriodMs);
+                                                        if (++steps == 3) {
+                                                          uint16_t key = 0x0D;
+                                                          InputDevice->KeyDown(key, 0);
+                                                        }
+                                                        return goOn;
+                                                      }});
   const uint64_t flips = display->FlipCount();
   EXPECT_EQ(NewMessageDlgPosHelp("是否關閉遊戲"_b5, mtCustom,
                                  MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0, 100, 80, ""),
@@ -402,11 +403,12 @@ TEST_F(FormTest, BehindADrawnDialogFramesGoOnAndItIsShownOverThem) {
 
 TEST_F(FormTest, AClosingAnswersADrawnDialogClosedThenCloses) {
   int steps = 0;
-  const TNewDialogShell previous = SetNewDialogShell({[this] { return form.CanDrawDialogs(); }, [&] {
-    form.FrameTimerProc();
-    if (++steps == 2) display->OnCloseRequest();
-    return form.ModalStep();
-  }});
+  const TNewDialogShell previous = SetNewDialogShell({[this] { return form.CanDrawDialogs(); },
+                                                      [&] {
+                                                        form.FrameTimerProc();
+                                                        if (++steps == 2) display->OnCloseRequest();
+                                                        return form.ModalStep();
+                                                      }});
   EXPECT_EQ(NewMessageDlg("a", mtCustom, MsgDlgButton(mbOK), 0), mrCancel);
   EXPECT_EQ(steps, 2);
   EXPECT_FALSE(form.Closed());

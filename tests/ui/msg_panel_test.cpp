@@ -71,7 +71,10 @@ TEST(MsgPanelMarkup, TakesTheTagsOutAndKeepsTheirSpans) {
   const std::vector<MarkupCase> cases = {
       {"a red word", "#R紅字/#R其餘"_b5, "紅字其餘"_b5, {{kSpanRed, 1, 5}}},
       {"a bold word", "#B粗/#B細"_b5, "粗細"_b5, {{kSpanBold, 1, 3}}},
-      {"white inside red", "#R甲#W乙/#W丙/#R"_b5, "甲乙丙"_b5, {{kSpanRed, 1, 7}, {kSpanWhite, 3, 5}}},
+      {"white inside red",
+       "#R甲#W乙/#W丙/#R"_b5,
+       "甲乙丙"_b5,
+       {{kSpanRed, 1, 7}, {kSpanWhite, 3, 5}}},
       {"lower-case letters", "#r紅/#r"_b5, "紅"_b5, {{kSpanRed, 1, 3}}},
       {"the sound", "#Swav0151/#S你好"_b5, "你好"_b5, {{kSpanSound, 1, 1}}},
       {"the player's name", "#N/#N你好"_b5, "阿明你好"_b5, {{kSpanName, 5, 5}}},
@@ -81,18 +84,34 @@ TEST(MsgPanelMarkup, TakesTheTagsOutAndKeepsTheirSpans) {
       {"a face", "#F2你好/#F"_b5, "你好"_b5, {{kSpanFace2, 1, 5}}},
       {"a piece", "a#Pb/#Pc", "abc", {{kSpanPiece, 2, 3}}},
       // Spans after an insertion move by what it inserted.
-      {"the castle holder", "#G/#G佔領#R此城/#R"_b5, "青龍會佔領此城"_b5,
+      {"the castle holder",
+       "#G/#G佔領#R此城/#R"_b5,
+       "青龍會佔領此城"_b5,
        {{kSpanCastle, 7, 7}, {kSpanRed, 11, 15}}},
       {"a break", "ab#E/#E#Rcd/#R", "ab\rcd", {{kSpanBreak, 3, 3}, {kSpanRed, 3, 5}}},
       {"a break of the message's own", "ab\r#Rcd/#R", "ab\rcd", {{kSpanRed, 3, 5}}},
       {"a name at a line's end", "ab#N/#N\rcd", "ab阿明\rcd"_b5, {{kSpanName, 7, 7}}},
-      {"mark-up past byte 255", std::string(300, 'x') + "#Rred/#R", std::string(300, 'x') + "red",
+      {"mark-up past byte 255",
+       std::string(300, 'x') + "#Rred/#R",
+       std::string(300, 'x') + "red",
        {{kSpanRed, 301, 304}}},
-      {"nested tags of one kind keep their text", "#Ra#Rb/#Rc/#R", "abc",
+      {"nested tags of one kind keep their text",
+       "#Ra#Rb/#Rc/#R",
+       "abc",
        {{kSpanRed, 1, 3}, {kSpanRed, 2, 4}}},
-      {"an eleventh pair stays text", bold10 + "#Ba/#B", Repeat("a", 10) + "#Ba/#B",
-       {{1, 1, 2}, {1, 2, 3}, {1, 3, 4}, {1, 4, 5}, {1, 5, 6},
-        {1, 6, 7}, {1, 7, 8}, {1, 8, 9}, {1, 9, 10}, {1, 10, 11}}},
+      {"an eleventh pair stays text",
+       bold10 + "#Ba/#B",
+       Repeat("a", 10) + "#Ba/#B",
+       {{1, 1, 2},
+        {1, 2, 3},
+        {1, 3, 4},
+        {1, 4, 5},
+        {1, 5, 6},
+        {1, 6, 7},
+        {1, 7, 8},
+        {1, 8, 9},
+        {1, 9, 10},
+        {1, 10, 11}}},
       {"a sound name cut short by its closing", "#Sab/#Sxyz", "xyz", {{kSpanSound, 1, 1}}},
   };
   for (const MarkupCase& c : cases) {
@@ -102,7 +121,8 @@ TEST(MsgPanelMarkup, TakesTheTagsOutAndKeepsTheirSpans) {
     EXPECT_EQ(text, c.shown) << c.what;
     std::vector<Span> spans;
     for (int i = 1; i <= TSe_ShortMsgPanel::kSpanSlots && s.panel.Spans[i].Kind != 0; ++i) {
-      spans.push_back({s.panel.Spans[i].Kind, s.panel.Spans[i].SpanStart, s.panel.Spans[i].SpanEnd});
+      spans.push_back(
+          {s.panel.Spans[i].Kind, s.panel.Spans[i].SpanStart, s.panel.Spans[i].SpanEnd});
     }
     EXPECT_EQ(spans, c.spans) << c.what;
     EXPECT_EQ(s.panel.Spans[0].Kind, 0) << c.what;
@@ -129,7 +149,7 @@ TEST(MsgPanelMarkup, TheSoundPlaysOnceWhenTheTextFirstShows) {
 
 TEST(MsgPanelMarkup, ASoundNameOutsideTheSoundFolderPlaysNothing) {
   const std::vector<std::string> texts = {"#S..\\a\\b/#S你好"_b5, "#Swav 151/#S你好"_b5,
-                                         "#S../../x/#S", "#Sab/#S"};
+                                          "#S../../x/#S", "#Sab/#S"};
   for (const std::string& text : texts) {
     PanelScreen s;
     s.ShowDuringFrame(text);
@@ -182,8 +202,7 @@ TEST(MsgPanelWrap, ReturnsBreakAndContinuationLinesIndent) {
   EXPECT_EQ(panel.Lines, (std::vector<std::string>{word, "    " + word, "    " + word}));
   // No indent after a hard break.
   panel.WrapText(std::string(45, 'a') + "\rbb", true);
-  EXPECT_EQ(panel.Lines,
-            (std::vector<std::string>{std::string(40, 'a'), "    aaaaa", "bb"}));
+  EXPECT_EQ(panel.Lines, (std::vector<std::string>{std::string(40, 'a'), "    aaaaa", "bb"}));
   // An empty text keeps the lines.
   panel.WrapText("", true);
   EXPECT_EQ(panel.Lines.size(), 3u);
@@ -192,8 +211,9 @@ TEST(MsgPanelWrap, ReturnsBreakAndContinuationLinesIndent) {
 TEST(MsgPanelWrap, AnIndentedLongWordStillEnds) {
   TSe_ShortMsgPanel panel;
   panel.WrapText(std::string(100, 'a'), true);
-  EXPECT_EQ(panel.Lines, (std::vector<std::string>{std::string(40, 'a'), "    " + std::string(36, 'a'),
-                                                   "    " + std::string(24, 'a')}));
+  EXPECT_EQ(panel.Lines,
+            (std::vector<std::string>{std::string(40, 'a'), "    " + std::string(36, 'a'),
+                                      "    " + std::string(24, 'a')}));
   // However narrow the lines, every one takes a character.
   panel.LineWidth = 0;
   panel.WrapText("ab中"_b5, true);
@@ -255,7 +275,10 @@ TEST(MsgPanelAnimation, LineByLineModeWidensAStepAFrame) {
 TEST(MsgPanelClose, TimedTwoSecondsAfterOpenThenOnCloseOnce) {
   PanelScreen s;
   int closes = 0;
-  s.h.Frame([&] { s.panel.ShowMessageThen("ABCD", 2000, [&] { ++closes; }, false, false); });
+  s.h.Frame([&] {
+    s.panel.ShowMessageThen(
+        "ABCD", 2000, [&] { ++closes; }, false, false);
+  });
   s.h.Frame();
   s.h.Frame();
   // The display time counts from the step that completed the opening.
@@ -277,7 +300,10 @@ TEST(MsgPanelClose, AClickEndsItAtOnce) {
   int clicks = 0, presses = 0, closes = 0;
   s.panel.OnPanelClick = [&] { ++clicks; };
   s.panel.OnPanelPress = [&] { ++presses; };
-  s.h.Frame([&] { s.panel.ShowMessageThen("ABCD", 60000, [&] { ++closes; }, false, false); });
+  s.h.Frame([&] {
+    s.panel.ShowMessageThen(
+        "ABCD", 60000, [&] { ++closes; }, false, false);
+  });
   s.FramesUntilOpen();
   const TRect r = s.panel.GetScreenRect();
   s.h.Move(r.Left + 5, r.Top + 5);
@@ -296,16 +322,49 @@ TEST(MsgPanelClose, AClickEndsItAtOnce) {
 TEST(MsgPanelClose, AHandlerThatShowsTheNextMessageKeepsItsHandler) {
   PanelScreen s;
   std::vector<std::string> closed;
-  s.panel.ShowMessageThen("one", 0, [&] {
-    closed.push_back("one");
-    s.panel.ShowMessageThen("two", 0, [&] { closed.push_back("two"); }, false, false);
-  }, false, false);
+  s.panel.ShowMessageThen(
+      "one", 0,
+      [&] {
+        closed.push_back("one");
+        s.panel.ShowMessageThen(
+            "two", 0, [&] { closed.push_back("two"); }, false, false);
+      },
+      false, false);
   s.panel.Close();
   EXPECT_TRUE(s.panel.Visible);
   EXPECT_EQ(s.panel.Lines, std::vector<std::string>{"two"});
   s.panel.Close();
   EXPECT_EQ(closed, (std::vector<std::string>{"one", "two"}));
   EXPECT_FALSE(s.panel.Visible);
+}
+
+TEST(MsgPanelClose, APanelMayFreeItselfFromItsHandlers) {
+  {
+    PanelScreen s;
+    s.panel.OnPanelClick = [&] { s.h.ui.FreeForm(&s.panel); };
+    s.ShowDuringFrame("ABCD", 0, true);
+    s.FramesUntilOpen();
+    s.h.LeftClick(5, 5);
+    EXPECT_TRUE(s.h.ui.Forms.empty());
+    EXPECT_EQ(s.h.ui.ModalPanel, nullptr);
+    s.h.Frame();
+  }
+  {
+    PanelScreen s;
+    int closes = 0;
+    s.h.Frame([&] {
+      s.panel.ShowMessageThen(
+          "ABCD", 30,
+          [&] {
+            ++closes;
+            s.h.ui.FreeForm(&s.panel);
+          },
+          false, false);
+    });
+    for (int i = 0; i < 12; ++i) s.h.Frame();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(s.h.ui.Forms.empty());
+  }
 }
 
 TEST(MsgPanelModal, BlocksClicksOnOtherWindowsAndHoldsTheFocus) {
@@ -406,10 +465,12 @@ TEST(MsgPanelDraw, PlainTextStartsThreePixelsLeftAndShowsEmoticons) {
     s.h.Frame();
   }
   // One draw a frame: the frame flips every seventh draw.
-  const int32_t firstFlip = static_cast<int32_t>(std::find(shown.begin(), shown.end(), shown[0] ^ 1) - shown.begin());
+  const int32_t firstFlip =
+      static_cast<int32_t>(std::find(shown.begin(), shown.end(), shown[0] ^ 1) - shown.begin());
   ASSERT_LT(firstFlip, 7);
   for (int i = 0; i < 16; ++i) {
-    const int expected = i < firstFlip ? shown[0] : ((i - firstFlip) / 7 % 2 == 0 ? shown[0] ^ 1 : shown[0]);
+    const int expected =
+        i < firstFlip ? shown[0] : ((i - firstFlip) / 7 % 2 == 0 ? shown[0] ^ 1 : shown[0]);
     EXPECT_EQ(shown[static_cast<size_t>(i)], expected) << i;
   }
 }

@@ -62,31 +62,95 @@ TEST(NewDialogLayout, SizesFromTheAverageCharacter) {
   };
   const std::string appTitle = codepage::Utf8ToBig5(platform::ApplicationTitle());
   const std::vector<Case> cases = {
-      {"the close question", "是否關閉遊戲"_b5, mtCustom, kOkCancel, appTitle, "240x96",
-       "16,16,112,32", {"確定"_b5, "取消"_b5}, {"16,52,116,80", "124,52,224,80"}, 0, 1},
-      {"a warning: the icon left of the text", "abc", mtWarning, MsgDlgButton(mbOK), "Warning",
-       "132x112", "68,16,92,32", {"確定"_b5}, {"16,68,116,96"}, 0, 0},
-      {"an error", "abc", mtError, MsgDlgButton(mbOK), "Error", "132x112", "68,16,92,32",
-       {"確定"_b5}, {"16,68,116,96"}, 0, 0},
-      {"yes and no", "abc", mtConfirmation, kYesNo, "Confirm", "240x112", "68,16,92,32",
-       {"確定"_b5, "取消"_b5}, {"16,68,116,96", "124,68,224,96"}, 0, 1},
-      {"abort, retry, ignore", "abc", mtInformation,
-       MsgDlgButton(mbAbort) | MsgDlgButton(mbRetry) | MsgDlgButton(mbIgnore), "Information",
-       "348x112", "68,16,92,32", {"放棄"_b5, "重試"_b5, "忽略"_b5},
-       {"16,68,116,96", "124,68,224,96", "232,68,332,96"}, 1, -1},
-      {"a long text wraps at 400 pixels", Repeat("中"_b5, 60), mtCustom, MsgDlgButton(mbOK),
-       appTitle, "432x128", "16,16,416,64", {"確定"_b5}, {"166,84,266,112"}, 0, 0},
-      {"help is laid out", "abc", mtCustom, MsgDlgButton(mbOK) | MsgDlgButton(mbHelp), appTitle,
-       "240x96", "16,16,40,32", {"確定"_b5, "說明"_b5}, {"16,52,116,80", "124,52,224,80"}, 0, 0},
+      {"the close question",
+       "是否關閉遊戲"_b5,
+       mtCustom,
+       kOkCancel,
+       appTitle,
+       "240x96",
+       "16,16,112,32",
+       {"確定"_b5, "取消"_b5},
+       {"16,52,116,80", "124,52,224,80"},
+       0,
+       1},
+      {"a warning: the icon left of the text",
+       "abc",
+       mtWarning,
+       MsgDlgButton(mbOK),
+       "Warning",
+       "132x112",
+       "68,16,92,32",
+       {"確定"_b5},
+       {"16,68,116,96"},
+       0,
+       0},
+      {"an error",
+       "abc",
+       mtError,
+       MsgDlgButton(mbOK),
+       "Error",
+       "132x112",
+       "68,16,92,32",
+       {"確定"_b5},
+       {"16,68,116,96"},
+       0,
+       0},
+      {"yes and no",
+       "abc",
+       mtConfirmation,
+       kYesNo,
+       "Confirm",
+       "240x112",
+       "68,16,92,32",
+       {"確定"_b5, "取消"_b5},
+       {"16,68,116,96", "124,68,224,96"},
+       0,
+       1},
+      {"abort, retry, ignore",
+       "abc",
+       mtInformation,
+       MsgDlgButton(mbAbort) | MsgDlgButton(mbRetry) | MsgDlgButton(mbIgnore),
+       "Information",
+       "348x112",
+       "68,16,92,32",
+       {"放棄"_b5, "重試"_b5, "忽略"_b5},
+       {"16,68,116,96", "124,68,224,96", "232,68,332,96"},
+       1,
+       -1},
+      {"a long text wraps at 400 pixels",
+       Repeat("中"_b5, 60),
+       mtCustom,
+       MsgDlgButton(mbOK),
+       appTitle,
+       "432x128",
+       "16,16,416,64",
+       {"確定"_b5},
+       {"166,84,266,112"},
+       0,
+       0},
+      {"help is laid out",
+       "abc",
+       mtCustom,
+       MsgDlgButton(mbOK) | MsgDlgButton(mbHelp),
+       appTitle,
+       "240x96",
+       "16,16,40,32",
+       {"確定"_b5, "說明"_b5},
+       {"16,52,116,80", "124,52,224,80"},
+       0,
+       0},
   };
   for (const Case& c : cases) {
     const auto form = CreateNewMessageDialog(c.text, c.type, c.buttons);
     EXPECT_EQ(form->Caption, c.caption) << c.what;
-    EXPECT_EQ(std::to_string(form->ClientWidth) + "x" + std::to_string(form->ClientHeight), c.client)
+    EXPECT_EQ(std::to_string(form->ClientWidth) + "x" + std::to_string(form->ClientHeight),
+              c.client)
         << c.what;
     EXPECT_EQ(RectText(form->MessageBounds), c.message) << c.what;
     EXPECT_EQ(form->HasIcon, c.type != mtCustom) << c.what;
-    if (form->HasIcon) EXPECT_EQ(RectText(form->ImageBounds), "16,16,48,48") << c.what;
+    if (form->HasIcon) {
+      EXPECT_EQ(RectText(form->ImageBounds), "16,16,48,48") << c.what;
+    }
     EXPECT_EQ(Captions(*form), c.captions) << c.what;
     EXPECT_EQ(ButtonRects(*form), c.rects) << c.what;
     EXPECT_EQ(form->DefaultButton, c.defaultButton) << c.what;
@@ -108,7 +172,10 @@ TEST(NewDialogLayout, ACaptionWiderThanTheButtonWidensEveryButton) {
                      }
                      return w;
                    },
-                   16, 800, 600, {}};
+                   16,
+                   800,
+                   600,
+                   {}};
   const auto form =
       CreateNewMessageDialog("a", mtCustom, MsgDlgButton(mbYesToAll) | MsgDlgButton(mbOK), font);
   EXPECT_EQ(font.WidthCache[mbYesToAll], 8 * 40 + 8);
@@ -162,7 +229,8 @@ TEST(NewDialogAnswers, UnscriptedTheDefaultButton) {
   ScriptedAnswers answers;
   EXPECT_EQ(NewMessageDlg("是否關閉遊戲"_b5, mtCustom, kOkCancel, 0), mrOk);
   EXPECT_EQ(NewMessageDlg("a", mtConfirmation, kYesNo, 0), mrYes);
-  EXPECT_EQ(NewMessageDlg("a", mtError, MsgDlgButton(mbRetry) | MsgDlgButton(mbCancel), 0), mrRetry);
+  EXPECT_EQ(NewMessageDlg("a", mtError, MsgDlgButton(mbRetry) | MsgDlgButton(mbCancel), 0),
+            mrRetry);
   // Without a default button the question is closed.
   EXPECT_EQ(NewMessageDlg("a", mtError, MsgDlgButton(mbAbort) | MsgDlgButton(mbIgnore), 0),
             mrCancel);
@@ -231,7 +299,8 @@ TEST(NewDialogAnswers, TheSystemMessageBoxData) {
 struct DrawnDialog {
   explicit DrawnDialog(std::function<void(int step)> Script)
       : script(std::move(Script)),
-        previous(SetNewDialogShell({[] { return true; }, [this] {
+        previous(SetNewDialogShell({[] { return true; },
+                                    [this] {
                                       h.Frame();
                                       ++steps;
                                       script(steps);
@@ -333,8 +402,8 @@ TEST(NewDialogDrawn, DrawnOverTheFrameWhereItIsPlaced) {
   DrawnDialog d([&](int step) {
     if (step == 1) {
       // The title bar, the face, the icon's disc, a button's light edge and the text.
-      const TPoint c = {50 + TNewMessageForm::kBorder, 40 + TNewMessageForm::kBorder +
-                                                           TNewMessageForm::kTitleHeight};
+      const TPoint c = {50 + TNewMessageForm::kBorder,
+                        40 + TNewMessageForm::kBorder + TNewMessageForm::kTitleHeight};
       seen = {d.h.Pixel(50 + 5, 40 + 5), d.h.Pixel(c.X + 2, c.Y + 2),
               d.h.Pixel(c.X + 16 + 16, c.Y + 16 + 24),
               d.h.Pixel(c.X + form->Buttons[0].Bounds.Left, c.Y + form->Buttons[0].Bounds.Top),
@@ -344,16 +413,16 @@ TEST(NewDialogDrawn, DrawnOverTheFrameWhereItIsPlaced) {
   });
   EXPECT_EQ(NewMessageDlgPosHelp(text, mtWarning, kOkCancel, 0, 50, 40, ""), mrCancel);
   const bool is555 = UIDisplay.Pixel555;
-  EXPECT_EQ(seen, (std::vector<uint16_t>{WinColorToPixel(0x6A240A, is555),
-                                         WinColorToPixel(0xC8D0D4, is555),
-                                         WinColorToPixel(0x00C8FF, is555),
-                                         WinColorToPixel(0xFFFFFF, is555), 2113}));
+  EXPECT_EQ(seen, (std::vector<uint16_t>{
+                      WinColorToPixel(0x6A240A, is555), WinColorToPixel(0xC8D0D4, is555),
+                      WinColorToPixel(0x00C8FF, is555), WinColorToPixel(0xFFFFFF, is555), 2113}));
 }
 
 TEST(NewDialogDrawn, AClosingProgramAnswersItClosed) {
   UIHarness h;
   int steps = 0;
-  const TNewDialogShell previous = SetNewDialogShell({[] { return true; }, [&] {
+  const TNewDialogShell previous = SetNewDialogShell({[] { return true; },
+                                                      [&] {
                                                         h.Frame();
                                                         return ++steps < 2;
                                                       }});

@@ -15,9 +15,9 @@ namespace {
 using testing_support::RectText;
 using testing_support::UIHarness;
 
-constexpr uint32_t kWhite = 0xFFFFFF;        // RGB(255, 255, 255)
-constexpr uint32_t kFill = 0xF98B3D;         // RGB(61, 139, 249)
-constexpr uint32_t kBorder = 0xFF0000;       // RGB(0, 0, 255)
+constexpr uint32_t kWhite = 0xFFFFFF;   // RGB(255, 255, 255)
+constexpr uint32_t kFill = 0xF98B3D;    // RGB(61, 139, 249)
+constexpr uint32_t kBorder = 0xFF0000;  // RGB(0, 0, 255)
 constexpr uint16_t kBackground = 0x0841;
 
 TEST(TipBox, EndsAtThePointAndStaysOnTheScreen) {
