@@ -321,6 +321,8 @@ void TForm1::CreateToolkit() {
   };
   neighbours.PlayerScene = [this] { return Hooks.PlayerScene ? Hooks.PlayerScene() : 0; };
   neighbours.InGame = [this] { return ctrl_ && ctrl_->InGame != 0; };
+  neighbours.InFight = [this] { return Hooks.InFight && Hooks.InFight(); };
+  neighbours.CutSceneMode = [this] { return ctrl_ ? ctrl_->MovieMode : uint8_t{0}; };
   fMouse_ = std::make_unique<TfMouse>(&neighbours);
   fMouse = fMouse_.get();
   mouseInfo_ = std::make_unique<TMouseInfo>(&neighbours);

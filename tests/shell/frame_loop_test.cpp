@@ -56,6 +56,13 @@ TEST_F(FormTest, TheToolkitsNeighboursAndTheCursorComeWithTheForm) {
   form.Hooks.PlaySoundFile = [&sounds](const std::string& f) { sounds.push_back(f); };
   n.PlaySoundFile("sound\\wav0151.wav");
   EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\wav0151.wav"}));
+  // The message panel's: the fight and the cut-scene mode.
+  EXPECT_FALSE(n.InFight());
+  form.Hooks.InFight = [] { return true; };
+  EXPECT_TRUE(n.InFight());
+  FCtrl->MovieMode = 4;
+  EXPECT_EQ(n.CutSceneMode(), 4);
+  FCtrl->MovieMode = 0;
 
   // Login frames take the cursor step after the windows.
   MouseInfo->SetCursorState(3);
