@@ -18,3 +18,8 @@ void InstallFeatures() {
   InstallSystemFormSession();
   InstallSoundFlowSteps();
 }
+
+void SetUpForm(TForm1& form) {
+  InstallSound(form);
+  InstallRoleShows(form);
+}

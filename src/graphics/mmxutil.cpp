@@ -136,3 +136,23 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
     }
   }
 }
+
+void PaletteKeyBlt(const TDrawTarget& dst, int x, int y, const uint16_t* palette, uint16_t key,
+                   const TIndexedPixels& src) {
+  if (src.Pixels == nullptr || dst.Pixels == nullptr || palette == nullptr) return;
+  if (dst.Pitch <= 0 || (dst.Pitch & 1) != 0 || src.Pitch <= 0) return;
+  const int64_t dstWidth = std::min<int64_t>(dst.Width, dst.Pitch / 2);
+  const int64_t width = std::min<int64_t>(src.Width, src.Pitch);
+  const int64_t left = std::max<int64_t>(0, -int64_t{x});
+  const int64_t right = std::min<int64_t>(width, dstWidth - x);
+  const int64_t top = std::max<int64_t>(0, -int64_t{y});
+  const int64_t bottom = std::min<int64_t>(src.Height, int64_t{dst.Height} - y);
+  for (int64_t row = top; row < bottom; ++row) {
+    const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * row;
+    uint16_t* d = PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(y + row));
+    for (int64_t column = left; column < right; ++column) {
+      const uint16_t p = palette[s[column]];
+      if (p != key) d[x + column] = p;
+    }
+  }
+}

@@ -7,6 +7,7 @@
 #include "datwriters/sample_tables.h"
 #include "mapwriters/sample_maps.h"
 #include "picwriters/pic_writers.h"
+#include "spritewriters/sprite_writers.h"
 
 namespace samplefolder {
 namespace {
@@ -19,6 +20,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTableFiles,
     WriteFigureFiles,
     WriteMapFiles,
+    WriteSpriteFiles,
 };
 
 }  // namespace
@@ -82,6 +84,16 @@ namespace samplefolder {
 bool WriteMapFiles(const TSampleContext& context, std::string* error) {
   if (mapwriters::WriteSampleMaps(context.folder)) return true;
   if (error) *error = "cannot write the sample maps";
+  return false;
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteSpriteFiles(const TSampleContext& context, std::string* error) {
+  if (spritewriters::WriteSampleSets(context.folder)) return true;
+  if (error) *error = "cannot write the sprite sets";
   return false;
 }
 

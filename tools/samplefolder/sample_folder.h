@@ -58,6 +58,8 @@ bool WriteTableFiles(const TSampleContext& context, std::string* error);
 bool WriteFigureFiles(const TSampleContext& context, std::string* error);
 // The map pack, the ground objects and their pictures.
 bool WriteMapFiles(const TSampleContext& context, std::string* error);
+// The role sprite sets under jma\ and the figures' shadows.
+bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
