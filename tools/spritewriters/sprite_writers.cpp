@@ -22,7 +22,6 @@ uint32_t Stride(uint32_t width) {
 // Colours of the sample art.
 constexpr uint32_t kKey = 0x00FF00;
 constexpr uint8_t kBlack = 1;
-constexpr uint8_t kWhite = 15;
 constexpr uint8_t kLabel = 240;
 constexpr uint8_t kBlueMark = 232;
 constexpr uint8_t kKeptMark = 254;
@@ -57,7 +56,8 @@ constexpr int kFacingY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 // A picture with frames of the codes given, `perCode` frames each, in eight directions
 // where a code is a pose base plus a direction.
 SpritePicture Figure(std::string name, int canvasWidth, int canvasHeight, int band,
-                     const std::vector<int>& codes, int perCode, std::string_view label) {
+                     const std::vector<int>& codes, int perCode, std::string_view label,
+                     int lift = 0) {
   SpritePicture picture;
   picture.Name = std::move(name);
   picture.Palette = SamplePalette();
@@ -65,7 +65,7 @@ SpritePicture Figure(std::string name, int canvasWidth, int canvasHeight, int ba
     for (int frame = 0; frame < perCode; ++frame) {
       picture.Codes[static_cast<size_t>(code)].push_back(
           FigureFrame(canvasWidth, canvasHeight, band, code % 8, frame,
-                      std::string(label) + std::to_string(code % 8)));
+                      std::string(label) + std::to_string(code % 8), lift));
     }
   }
   return picture;
@@ -175,21 +175,21 @@ std::array<uint32_t, 256> SamplePalette() {
 }
 
 SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing, int frame,
-                        std::string_view label) {
+                        std::string_view label, int lift) {
   SpriteFrame f;
   f.CanvasWidth = static_cast<uint16_t>(canvasWidth);
   f.CanvasHeight = static_cast<uint16_t>(canvasHeight);
   f.OffsetX = 2;
   f.OffsetY = 2;
-  // The bitmap reaches 4 pixels below the foot point.
-  const int w = canvasWidth - 4, h = canvasHeight - 32 - 2 + 4;
+  // The bitmap reaches 4 pixels below the foot point, or stands `lift` above it.
+  const int w = canvasWidth - 4, h = canvasHeight - 32 - 2 + 4 - lift;
   f.Width = static_cast<uint32_t>(w);
   f.Height = static_cast<uint32_t>(h);
   picwriters::PlaceholderArt art(w, h, 0);
   const int bodyTop = h * 3 / 10, bodyHeight = h - 4 - bodyTop;
   art.Ellipse(w / 6 - 1, bodyTop - 1, w * 2 / 3 + 2, bodyHeight + 2, kOutline);
   art.Ellipse(w / 6, bodyTop, w * 2 / 3, bodyHeight, BandColour(band));
-  const int head = std::max(w * 2 / 5, 8);
+  const int head = std::max(std::min(w * 2 / 5, bodyTop + 2), 8);
   art.Ellipse((w - head) / 2 - 1, bodyTop - head + 3, head + 2, head + 2, kOutline);
   art.Ellipse((w - head) / 2, bodyTop - head + 4, head, head, BandColour(kSkinBand));
   // The arrow from the body's middle toward the facing, a black dot at its tip.
@@ -208,7 +208,6 @@ SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing,
   const int footY = h - 6;
   art.Fill(w / 2 - 8, footY - (frame % 2 == 1 ? 3 : 0), 6, 4, kBlack);
   art.Fill(w / 2 + 2, footY - (frame % 2 == 0 && frame > 0 ? 3 : 0), 6, 4, kBlack);
-  art.Fill(0, 0, 2, 2, kWhite);
   f.Pixels.reserve(art.Pixels().size());
   for (const uint32_t index : art.Pixels()) f.Pixels.push_back(static_cast<uint8_t>(index));
   return f;
@@ -221,16 +220,15 @@ std::vector<SampleSet> SampleSets() {
   npcs.Rows.back().Name = "none";
   npcs.Rows.back().Palette = SamplePalette();
   npcs.Rows.push_back(Figure("elder", 64, 120, 10, Codes(0, 15), 2, "E"));
-  npcs.Rows.push_back(Figure("guard", 64, 128, 2, [] {
-                               std::vector<int> codes = Codes(0, 7);
-                               codes.push_back(8);
-                               codes.push_back(12);
-                               return codes;
-                             }(),
-                             2, "G"));
-  npcs.Rows.push_back(Figure("dragon", 112, 144, 6, Codes(0, 15), 2, "D"));
+  // Large heads (record byte 87 = 1) are drawn 68 pixels lower, 100 for tall looks
+  // (byte 56 = 1) drawn twice their size: their art stands that far above the foot point.
+  std::vector<int> guardCodes = Codes(0, 7);
+  guardCodes.push_back(8);
+  guardCodes.push_back(12);
+  npcs.Rows.push_back(Figure("guard", 64, 128 + 68, 2, guardCodes, 2, "G", 68));
+  npcs.Rows.push_back(Figure("dragon", 112, 144 + 50, 6, Codes(0, 15), 2, "D", 50));
   npcs.Rows.push_back(Figure("fox", 48, 80, 7, Codes(0, 15), 2, "F"));
-  npcs.Rows.push_back(Figure("fox king", 64, 96, 4, Codes(0, 15), 2, "R"));
+  npcs.Rows.push_back(Figure("fox king", 64, 96 + 50, 4, Codes(0, 15), 2, "R", 50));
   npcs.Rows.push_back(Figure("wolf", 64, 80, 11, {4, 12}, 2, "W"));
   sets.push_back(std::move(npcs));
   for (int body = 2; body <= 5; ++body) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picwriters/pic_writers.h"
@@ -51,9 +52,9 @@ std::array<uint32_t, 256> SamplePalette();
 // A labelled placeholder figure on a canvas of canvasWidth x canvasHeight whose foot point
 // is (W / 2, H - 32): a body of dye band `band`, a head, an arrow toward `facing` (0 up, 2
 // left, 4 down, 6 right), the label text, a blue-band mark and, for odd frames, a raised
-// foot; its outline is entry 255.
+// foot; its outline is entry 255. With `lift` it stands that far above the foot point.
 SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing, int frame,
-                        std::string_view label);
+                        std::string_view label, int lift = 0);
 
 // The sample folder's sets: "001" with the sample NPCs' looks (pictures 1001..1006: eight
 // directions; 1006 with one code in the walking and one in the standing poses, for the
