@@ -115,6 +115,7 @@ class Trole_show {
   int32_t SlotUses(int slot) const { return slots_[static_cast<size_t>(slot)].Uses; }
   int CurrentSlot() const { return current_; }
   const TRoleFrame& SelectedFrame() const { return frame_; }
+  int SelectedCode() const { return selectedCode_; }
 
  private:
   struct Slot {
