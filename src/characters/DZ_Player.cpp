@@ -54,6 +54,12 @@ TPlayers::TPlayers(int32_t objectNo) : TBasePlayer(objectNo) {
 TPlayer::TPlayer() : TBasePlayer(0) {
   Kind = kKindPlayer;
   MakePets(*this, true);
+  SetPlayerLogin(&Login);
+}
+
+TPlayer::~TPlayer() {
+  // A second player object (a test's, a preview's) leaves the current player's fields alone.
+  if (&PlayerLogin() == &Login) SetPlayerLogin(nullptr);
 }
 
 TMapNpc* MapNpc(int index) {

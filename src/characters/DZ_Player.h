@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "characters/DZ_Human.h"
+#include "shell/PlayerLogin.h"
 
 class TBaseNpc : public THuman {
  public:
@@ -73,6 +74,12 @@ inline constexpr int kSkillKeys = 500;
 class TPlayer : public TBasePlayer {
  public:
   TPlayer();
+  ~TPlayer() override;
+  TPlayer(const TPlayer&) = delete;
+  TPlayer& operator=(const TPlayer&) = delete;
+
+  // The login fields; PlayerLogin() reads these while this player lives.
+  TPlayerLogin Login;
 
   // Learned level and experience by skill key 1..500.
   std::array<TSkillEntry, kSkillKeys + 1> SkillLevels{};

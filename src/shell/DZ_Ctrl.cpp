@@ -197,6 +197,9 @@ void TFCtrl::EnterGame() {
 
 void TFCtrl::EnterGameStep(TEnterGameStep step) {
   switch (step) {
+    case TEnterGameStep::kLoginBackground:
+      if (Form1) Form1->FreeGround();
+      break;
     case TEnterGameStep::kOptionsRequest:
       if (FlowNeighbours.ClearPendingRequest) FlowNeighbours.ClearPendingRequest();
       break;

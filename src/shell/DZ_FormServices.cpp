@@ -37,6 +37,15 @@ uint8_t ExpansionLevelOfSize(uint64_t size) {
   return level;
 }
 
+void TForm1::ResetModeCursorTable() {
+  ModeCursorTable.fill(-1);
+}
+
+void TForm1::SetupMouse(uint8_t mode) {
+  MouseMode = mode;
+  ControlCursor = ModeCursorTable[mode];
+}
+
 void TForm1::SetSystemVolume(uint8_t level) {
   if (level == LastVolumeLevel || level < 1 || level > 3) return;
   // The application's own gain: the desktop's volume is never touched.

@@ -205,6 +205,7 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   LoadLoadingScreenPictures();
 
   CreateToolkit();
+  ResetModeCursorTable();
 
   for (const char* name : {"MiniMap_1", "MiniMap_2", "MiniMap_3", "MiniMap_4", "MiniMap_5"}) {
     CachePicDB->LoadBmpFile("pic\\", name, true, 0);
@@ -236,6 +237,10 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
                            .SetCtrl(ctrl_.get())
                            .SetTransport(transport_.get())
                            .SetMemo(debugMemo_.get()));
+  FlowNeighbours.SetSystemVolume = [this](uint8_t level) { SetSystemVolume(level); };
+  ServerListHooks.AdvanceBackgroundPicture = [] {
+    if (Ground) ++Ground->PictureNumber;
+  };
   transport_->Hooks.StartTransition = [this](int kind) {
     StartTransition(static_cast<uint8_t>(kind));
   };
@@ -413,6 +418,8 @@ void TForm1::FormDestroy() {
   if (!created_) return;
   created_ = false;
   StopFrameClock();
+  FlowNeighbours.SetSystemVolume = nullptr;
+  ServerListHooks.AdvanceBackgroundPicture = nullptr;
   FreeGround();
   FreeTableEntries();
   // The transport refers to the controller and the message builder, so it goes first.

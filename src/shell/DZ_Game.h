@@ -204,6 +204,14 @@ class TForm1 {
   // the game (80 %), 3 full; another level, or the level set last, changes nothing.
   void SetSystemVolume(uint8_t level);
   uint8_t LastVolumeLevel = 0;
+  // The mouse's tool and the main window's own cursor for each tool. The game's cursor is
+  // the screen cursor the cursor object chooses; a control cursor of -1 (every entry after
+  // the reset) leaves that showing instead of hiding it.
+  void ResetModeCursorTable();
+  void SetupMouse(uint8_t mode);
+  std::array<int32_t, 256> ModeCursorTable{};
+  uint8_t MouseMode = 0;
+  int32_t ControlCursor = -1;
   // Whether a screen point lies on the login screen's web strip.
   static bool CheckBrowser(int32_t x, int32_t y);
   void CheckExpansionLevel();

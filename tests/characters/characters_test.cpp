@@ -5,6 +5,8 @@
 #include "characters/Characters.h"
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "shell/PlayerLogin.h"
 #include "common/data_table_fixture.h"
 #include "datwriters/formula_writer.h"
 #include "shell/CreationTable.h"
@@ -59,3 +61,23 @@ TEST_F(CharactersTest, TheLoaderMakesTheManagerWithNoSelection) {
 }
 
 }  // namespace
+
+// The login fields live on the player object made last while it lives; a player object that
+// goes leaves another's fields in place, and without a player a spare set serves.
+TEST(PlayerLoginFields, BelongToTheLivingPlayer) {
+  PlayerLogin().CharacterId = 5;  // the spare set
+  {
+    TPlayer player;
+    EXPECT_EQ(&PlayerLogin(), &player.Login);
+    PlayerLogin().CharacterId = 77;
+    {
+      TPlayer preview;
+      EXPECT_EQ(&PlayerLogin(), &preview.Login);
+      SetPlayerLogin(&player.Login);
+    }
+    EXPECT_EQ(&PlayerLogin(), &player.Login);
+    EXPECT_EQ(PlayerLogin().CharacterId, 77);
+  }
+  EXPECT_EQ(PlayerLogin().CharacterId, 5);
+  PlayerLogin().CharacterId = 0;
+}

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Ground.h"
 #include "shell/PlayerLogin.h"
 #include "soundwriters/sound_writers.h"
 #include "support/big5_literal.h"
@@ -297,6 +298,16 @@ TEST_F(CtrlFormTest, TheServersWordEntersOnceAndASecondEntryInTheGameOnlyResets)
   for (int i = 0; i < 200; ++i) Frame();
   EXPECT_EQ(sceneEntries, 2);
   EXPECT_EQ(gameEntries, 1);
+}
+
+TEST_F(CtrlFormTest, TheServersAnswerTurnsTheBackgroundAndTheGameScreenFreesIt) {
+  ASSERT_NE(Ground, nullptr);
+  const int32_t before = Ground->PictureNumber;
+  RevServerInfo(TServerInfo{7, 1, "A"});
+  EXPECT_EQ(Ground->PictureNumber, before + 1);
+  FCtrl->EnterGame();
+  EXPECT_EQ(Ground, nullptr);
+  Frame();  // the login screens' drawing is gone with it
 }
 
 TEST_F(CtrlFormTest, TheFadeInRestartsTheSceneMusicAtItsMiddle) {

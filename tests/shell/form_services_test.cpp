@@ -19,6 +19,19 @@ namespace {
 using testing_support::FormTest;
 using Trace = std::vector<std::string>;
 
+// The creation empties the mode cursor table; a tool's change keeps the game's screen
+// cursor showing.
+TEST_F(FormTest, AToolChangeKeepsTheScreenCursor) {
+  for (const int32_t entry : form.ModeCursorTable) ASSERT_EQ(entry, -1);
+  const int32_t shown = form.Display()->Cursors.Selected();
+  form.SetupMouse(5);
+  EXPECT_EQ(form.MouseMode, 5);
+  EXPECT_EQ(form.ControlCursor, -1);
+  EXPECT_EQ(form.Display()->Cursors.Selected(), shown);
+  form.SetupMouse(255);
+  EXPECT_EQ(form.MouseMode, 255);
+}
+
 TEST_F(FormTest, TheVolumeLevelsAreTheApplicationsGain) {
   form.DXSound1 = platform::MakeNullAudioDevice();
   platform::AudioDevice& device = *form.DXSound1;

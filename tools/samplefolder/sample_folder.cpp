@@ -6,6 +6,8 @@
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
 #include "mapwriters/sample_maps.h"
+#include "soundwriters/sound_writers.h"
+#include "uipics/toolkit_pictures.h"
 #include "picwriters/pic_writers.h"
 #include "spritewriters/sprite_writers.h"
 
@@ -20,6 +22,8 @@ constexpr TSampleWriter kWriters[] = {
     WriteTableFiles,
     WriteFigureFiles,
     WriteMapFiles,
+    WriteSoundTableFile,
+    WriteToolkitFiles,
     WriteSpriteFiles,
 };
 
@@ -85,6 +89,25 @@ bool WriteMapFiles(const TSampleContext& context, std::string* error) {
   if (mapwriters::WriteSampleMaps(context.folder)) return true;
   if (error) *error = "cannot write the sample maps";
   return false;
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteSoundTableFile(const TSampleContext& context, std::string* error) {
+  if (soundwriters::WriteSampleSoundTable(context.folder)) return true;
+  if (error) *error = "cannot write sound/soundtabel.txt";
+  return false;
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteToolkitFiles(const TSampleContext& context, std::string* error) {
+  return uipics::WriteSampleToolkitPictures(context.folder, error) &&
+         uipics::WriteSampleCursors(context.folder, error);
 }
 
 }  // namespace samplefolder

@@ -58,6 +58,10 @@ bool WriteTableFiles(const TSampleContext& context, std::string* error);
 bool WriteFigureFiles(const TSampleContext& context, std::string* error);
 // The map pack, the ground objects and their pictures.
 bool WriteMapFiles(const TSampleContext& context, std::string* error);
+// The cut-scene sound table.
+bool WriteSoundTableFile(const TSampleContext& context, std::string* error);
+// The toolkit's named pictures (menu\skins\default\) and the cursor files (cursor\).
+bool WriteToolkitFiles(const TSampleContext& context, std::string* error);
 // The role sprite sets under jma\ and the figures' shadows.
 bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 

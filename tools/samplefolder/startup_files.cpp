@@ -175,9 +175,9 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
          WriteSampleFile(context, "pic/images.Bmg", picwriters::MakeArchive(images), error) &&
          WriteSampleFile(context, "pic/1.bls", picwriters::MakeListFile(kListed), error) &&
          WriteSampleFile(context, "pic/2.bls", picwriters::MakeListFile(kListed), error) &&
-         WriteSampleFile(context, "Sound/BGM0013.wav",
+         WriteSampleFile(context, "sound/BGM0013.wav",
                          soundwriters::MakeAdpcmWave(2, kMusicRate, music), error) &&
-         WriteSampleFile(context, "Sound/BGM0010.wav",
+         WriteSampleFile(context, "sound/BGM0010.wav",
                          soundwriters::MakePcmWave(1, kMusicRate, 16, sceneMusic), error) &&
          CopyFontFiles(context, error);
 }
