@@ -6,7 +6,6 @@
 //     of the same frames converted to 16 bits beforehand, at the same places;
 //   - a frame selection whose part is in the set's cache, and one whose part is read from
 //     the part file because more parts are used than the set has slots.
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -14,6 +13,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "frame_share.h"
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -173,14 +174,7 @@ Scene& TheScene() {
   return *scene;
 }
 
-// Runs `step` for every iteration and notes its mean time as a share of the 30 ms frame.
-template <typename Step>
-void Measure(benchmark::State& state, Step step) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) step();
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  state.counters["share_of_30ms_frame"] = spent.count() / double(state.iterations()) / 0.030;
-}
+using bench_support::Measure;
 
 void DrawFigures(Scene& s, const TDrawTarget& frame) {
   for (Figure& f : s.figures) {
