@@ -219,6 +219,8 @@ void Trole_show::AgeSlots() {
     Slot& slot = slots_[i];
     if (slot.Row == -1 || !IsTickElapsed(kSlotAgeMs, slot.Touched)) continue;
     if (--slot.Uses < kLeastUses) {
+      // The selected frame goes with its part.
+      if (static_cast<int>(i) == current_) FrameReady = 0;
       std::vector<uint8_t>().swap(slot.Part);
       slot.Row = -1;
       slot.Uses = 0;
@@ -370,6 +372,8 @@ void Trole_show::DrawShadow(const TDrawTarget& target, const THuman& figure, uin
     return;
   }
   if (figure.Shadow == 0 || figure.HiddenState == kShadowlessHiddenState) return;
+  const auto far = [](int32_t v) { return v <= -kDrawnLimit || v >= kDrawnLimit; };
+  if (far(figure.ScreenX) || far(figure.ScreenY)) return;
   const int32_t x = figure.ScreenX, y = figure.ScreenY;
   uint8_t kind = 0;
   bool lowSeat = false;

@@ -238,6 +238,10 @@ TEST_F(RoleShowFileTest, AnIdleSlotEmptiesAfterFourAgeingSteps) {
   set.AgeSlots();
   EXPECT_EQ(set.SlotRow(1), -1);
   EXPECT_EQ(set.SlotUses(1), 0);
+  EXPECT_EQ(set.FrameReady, 0) << "the selected frame left with its part";
+  TestFigure figure(kKindMapNpc, 400, 300);
+  EXPECT_FALSE(set.DrawFrame(Frame(), 1000, figure, 1, 1, 255, 0, 0));
+  EXPECT_EQ(DrawnPixels(), 0);
   ASSERT_TRUE(set.SelectFrame(1000, 0, 0)) << "read again";
 }
 
@@ -547,6 +551,22 @@ TEST_F(RoleShowFileTest, FramesAnimateOnTheClockAndHoldWhereAsked) {
   figure.StillFrameMode = 1;
   clock.Advance(230);
   EXPECT_EQ(draw(255), 1) << "still figures show the first frame";
+}
+
+TEST_F(RoleShowFileTest, FiguresFarOffTheScreenDrawNothing) {
+  WriteSet("002", {OneCodePicture(12, 1, 8, 8)});
+  Trole_show set("002");
+  for (const int32_t far : {INT32_MIN, INT32_MAX, -(1 << 28), 1 << 28}) {
+    TestFigure figure(kKindOtherPlayer, far, far);
+    figure.Shadow = 1;
+    figure.SizeClass = 3;
+    figure.DrawOffsetY = INT32_MAX;
+    figure.BattleOffsetOn = 1;
+    figure.BattleOffsetY = INT32_MIN;
+    PointAt(INT32_MAX, INT32_MIN);
+    EXPECT_FALSE(Draw(set, 2000, figure, 12)) << far;
+  }
+  EXPECT_EQ(DrawnPixels(), 0);
 }
 
 TEST_F(RoleShowFileTest, HiddenFiguresAreDrawnOnlyWhenSeeThrough) {

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <set>
 
+#include "characters/Characters.h"
+#include "graphics/pic_support.h"
+#include "platform/display.h"
 #include "role_show_fixture.h"
+#include "shell/DZ_Game.h"
 
 namespace {
 
@@ -38,6 +42,28 @@ TEST_F(RoleShowsTest, TheCatalogueHas148SetsMadeInGroupOrder) {
   EXPECT_EQ(RoleShow("010"), nullptr);
   FreeRoleShows();
   EXPECT_EQ(RoleShow("001"), nullptr);
+}
+
+TEST_F(RoleShowsTest, TheLoaderMakesTheSetsForTheInstalledContentAndTheFormFreesThem) {
+  WriteSet("001", {testing_support::OneCodePicture(0, 1)});
+  // The installed content of level 3: a first set of 165,000,000 bytes (sparse, its
+  // directory and part at the start).
+  std::filesystem::resize_file(folder_.path() / "jma" / "001.jma", 165000000);
+  std::vector<std::string> missing;
+  SetPicLogSink([&](const std::string& line) { missing.push_back(line); });
+  TForm1 form([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); });
+  InstallRoleShows(form);
+  form.ManualFrameClock = true;
+  form.FormCreate({"2", "0", "2"});
+  EXPECT_EQ(ExpansionLevel, 3);
+  ASSERT_NE(RoleShow("001"), nullptr);
+  EXPECT_EQ(RoleShow("002w_a01")->FirstPictureId, 0);
+  EXPECT_EQ(RoleShow("002w1_b01")->FirstPictureId, 2701);
+  EXPECT_EQ(RoleShow("001")->SlotCount(), 10) << "the short memory mode";
+  EXPECT_TRUE(RoleShow("001")->SelectFrame(1000, 0, 0));
+  form.FormDestroy();
+  EXPECT_EQ(RoleShow("001"), nullptr);
+  SetPicLogSink(nullptr);
 }
 
 TEST_F(RoleShowsTest, FirstPictureIds) {
