@@ -117,6 +117,53 @@ TEST_F(RoleShowFileTest, TheFrameStandsOnTheFigurePoint) {
   EXPECT_EQ(Pixel(394, 290), 0);
 }
 
+TEST_F(RoleShowFileTest, TheDisplaySurfaceLeavesOutOnlyPureGreen) {
+  // Columns of entries 0 (not green here), 1 black, 2 pure green, 3 pure blue.
+  SpritePicture picture = OneCodePicture(0, 1, 4, 2, 0);
+  for (size_t i = 0; i < 8; ++i) picture.Codes[0][0].Pixels[i] = static_cast<uint8_t>(i % 4);
+  picture.Palette[0] = 0x102030;
+  picture.Palette[1] = 0x000000;
+  picture.Palette[2] = 0x00FF00;
+  picture.Palette[3] = 0x0000FF;
+  WriteSet("t", {picture});
+  Trole_show set("t");
+  std::fill(frame_.begin(), frame_.end(), uint16_t{0x1234});
+  TestFigure figure(kKindMapNpc, 400, 300, -2);
+  // Unscaled even where the world would halve it: the frame at (398, 298).
+  player_->AreaKind = 0;
+  EXPECT_FALSE(Draw(set, 1000, figure, 0, 0));
+  EXPECT_EQ(Pixel(398, 298), uint16_t((0x10 >> 3) << 11 | (0x20 >> 2) << 5 | (0x30 >> 3)));
+  EXPECT_EQ(Pixel(399, 299), 0) << "black";
+  EXPECT_EQ(Pixel(400, 298), 0x1234) << "pure green";
+  EXPECT_EQ(Pixel(401, 299), 0x001F) << "pure blue";
+  EXPECT_EQ(Pixel(397, 298), 0x1234);
+  EXPECT_EQ(Pixel(402, 298), 0x1234);
+  // The world buffer leaves out entry 0 and pure blue instead.
+  std::fill(frame_.begin(), frame_.end(), uint16_t{0x1234});
+  player_->AreaKind = 1;
+  Draw(set, 1000, figure);
+  EXPECT_EQ(Pixel(398, 298), 0x1234);
+  EXPECT_EQ(Pixel(399, 299), 1 << 5);
+  EXPECT_EQ(Pixel(401, 299), 0x1234);
+}
+
+TEST_F(RoleShowFileTest, APointedPreviewIsLitUnlessItBelongsToAWindow) {
+  SpritePicture picture = OneCodePicture(0, 1, 8, 8, 100);
+  picture.Palette[100] = 0x404040;
+  WriteSet("t", {picture});
+  Trole_show set("t");
+  TestFigure inWindow(kKindMapNpc, 400, 300, -2), own(kKindMapNpc, 400, 300, 3);
+  inWindow.LookPattern.fill(4);
+  own.LookPattern.fill(4);
+  PointAt(398, 295);
+  Draw(set, 1000, inWindow, 0, 0);
+  EXPECT_EQ(inWindow.Pointed, 1);
+  const uint16_t plain = Pixel(398, 295);
+  Draw(set, 1000, own, 0, 0);
+  EXPECT_EQ(own.Pointed, 1);
+  EXPECT_GT(Pixel(398, 295) >> 11, plain >> 11) << "an additive pass";
+}
+
 // The world buffer's colour of an entry after the dye of neutral looks.
 TEST_F(RoleShowFileTest, NeutralLooksStillClampTheDyedEntries) {
   SpritePicture picture = OneCodePicture(0, 1, 4, 4, 20);
