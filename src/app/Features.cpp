@@ -22,3 +22,8 @@ void InstallFeatures() {
   InstallTalkTable();
   InstallEventManage();
 }
+
+void SetUpForm(TForm1& form) {
+  InstallSound(form);
+  InstallRoleShows(form);
+}

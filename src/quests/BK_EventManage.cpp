@@ -372,7 +372,7 @@ void TEventManage::SetUpNpcFigure(int i) {
     npc.VisState = role.Hidden ? 2 : 1;
   if (role.NpcId == kMarkedSpriteNpc) {
     npc.SpriteMarker = 172;
-    npc.SpriteParam = 5;
+    npc.ScaleX = 5;
   }
   switch (role.MoveKind) {
     case 1: {

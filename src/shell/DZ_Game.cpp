@@ -432,6 +432,7 @@ void TForm1::FormDestroy() {
   FConnect = nullptr;
   connect_.reset();
   FreeLoaderObjects();
+  if (Loader.FreeRoleShows) Loader.FreeRoleShows();
   joCursor = nullptr;
   cursor_.reset();
   // The registry's windows let go of the router before the router goes; the registry's

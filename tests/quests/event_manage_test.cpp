@@ -169,9 +169,9 @@ TEST_F(EventManageTest, NpcFigures) {
   EXPECT_EQ(npc.VisState, 1);
   EXPECT_EQ(MapNpc(2)->VisState, 2);
   EXPECT_EQ(MapNpc(3)->SpriteMarker, 172);
-  EXPECT_EQ(MapNpc(3)->SpriteParam, 5);
+  EXPECT_EQ(MapNpc(3)->ScaleX, 5);
   EXPECT_EQ(MapNpc(1)->SpriteMarker, 0);
-  EXPECT_EQ(MapNpc(1)->SpriteParam, 10);
+  EXPECT_EQ(MapNpc(1)->ScaleX, 10);
   EXPECT_EQ(MapNpc(5)->Frame, 8 + 4);  // a click area faces 4
   EXPECT_EQ(MapNpc(5)->NoWaitA, 20);
   EXPECT_EQ(MapNpc(5)->NoWaitB, 30);

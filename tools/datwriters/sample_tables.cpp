@@ -61,6 +61,8 @@ TNpcRecord Npc(uint16_t id, std::string name, uint8_t kind, const TNpcLook& look
   npc.DirectionScheme = look.Scheme;
   npc.HeadKind = look.Head;
   npc.Speed = 5;
+  // Neutral colours in every look group (each digit 4 leaves its palette band as drawn).
+  npc.LookNumbers.fill(444444444);
   return npc;
 }
 

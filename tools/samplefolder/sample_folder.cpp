@@ -7,8 +7,9 @@
 #include "datwriters/sample_tables.h"
 #include "eventwriters/event_writers.h"
 #include "mapwriters/sample_maps.h"
-#include "soundwriters/sound_writers.h"
 #include "picwriters/pic_writers.h"
+#include "soundwriters/sound_writers.h"
+#include "spritewriters/sprite_writers.h"
 #include "uipics/toolkit_pictures.h"
 
 namespace samplefolder {
@@ -25,6 +26,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteSoundTableFile,
     WriteToolkitFiles,
     WriteEventFiles,
+    WriteSpriteFiles,
 };
 
 }  // namespace
@@ -114,6 +116,16 @@ namespace samplefolder {
 bool WriteToolkitFiles(const TSampleContext& context, std::string* error) {
   return uipics::WriteSampleToolkitPictures(context.folder, error) &&
          uipics::WriteSampleCursors(context.folder, error);
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteSpriteFiles(const TSampleContext& context, std::string* error) {
+  if (spritewriters::WriteSampleSets(context.folder)) return true;
+  if (error) *error = "cannot write the sprite sets";
+  return false;
 }
 
 }  // namespace samplefolder
