@@ -374,8 +374,17 @@ bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
     if (error) *error = Describe(what, file);
     return false;
   };
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, and regular files only: a pipe in a file's place would hold the caller
+  // up until a writer came, then feed it without end.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return fail("cannot open");
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int saved = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    ::close(fd);
+    errno = saved;
+    return fail("cannot read");
+  }
   std::string data;
   char buffer[65536];
   for (;;) {

@@ -146,8 +146,14 @@ void TEventManage::LoadEveIndex() {
     platform::ShowPlainMessage("沒有"_b5 + std::string(kArchiveName) + "...請下載更新"_b5);
     return;
   }
-  archive_.open(path.path, std::ios::binary);
+  // Regular files only: opening a pipe in the archive's place would wait for a writer.
   std::error_code error;
+  if (!std::filesystem::is_regular_file(path.path, error)) {
+    archiveSize_ = 0;
+    platform::ShowPlainMessage(std::string(kArchiveName) + "沒有足夠的資訊...請下載更新"_b5);
+    return;
+  }
+  archive_.open(path.path, std::ios::binary);
   archiveSize_ = std::filesystem::file_size(path.path, error);
   if (error) archiveSize_ = 0;
   std::string header(kHeaderSize, '\0');

@@ -1,6 +1,7 @@
 #include "shell/DZ_FormServices.h"
 
-#include <fstream>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -62,10 +63,10 @@ void TForm1::CheckExpansionLevel() {
   ExpansionFlags.fill(0);
   const platform::ResolvedPath resolved = platform::ResolvePath("jma\\001.jma");
   if (!resolved.found()) return;
-  std::ifstream file(resolved.path, std::ios::binary | std::ios::ate);
-  if (!file) return;
-  const std::streamoff size = file.tellg();
-  if (size < 0) return;
+  // The size alone, without opening: a pipe in the file's place would wait for a writer.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(resolved.path, error);
+  if (error) return;
   ExpansionLevel = ExpansionLevelOfSize(static_cast<uint64_t>(size));
   if (ExpansionLevel > 0) ExpansionFlags[ExpansionLevel - 1] = 1;
 }

@@ -270,4 +270,16 @@ TEST(FilesTest, ReadWholeFileReportsReadErrors) {
   EXPECT_EQ(out, "unchanged");
 }
 
+// A pipe put in a file's place must neither hold the start-up up (an open without a
+// writer waits for one) nor feed it without end.
+TEST(FilesTest, ReadWholeFileRefusesAPipe) {
+  TempFolder folder;
+  const fs::path pipe = folder.path() / "soundtabel.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string out = "unchanged", error;
+  EXPECT_FALSE(platform::ReadWholeFile(pipe, out, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+  EXPECT_EQ(out, "unchanged");
+}
+
 }  // namespace

@@ -1,7 +1,9 @@
 // The event archive Data\Eve.Emg: its directory, member lookup, the secondary table and the
 // archives the manager refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -83,6 +85,21 @@ TEST_F(EventArchiveTest, MissingArchive) {
   EXPECT_EQ(boxes_.texts, std::vector<std::string>{"沒有Eve.Emg...請下載更新"_b5});
   EXPECT_TRUE(manage.MemberNames().empty());
   // A scene then simply has no events.
+  boxes_.texts.clear();
+  MapPlayer.SetScene(10001);
+  manage.LoadSceneEvents();
+  EXPECT_TRUE(boxes_.texts.empty());
+  EXPECT_EQ(manage.RoleCount, 0);
+}
+
+// A pipe in the archive's place holds no directory: the start-up goes on without events
+// instead of waiting for a writer.
+TEST_F(EventArchiveTest, APipeInTheArchivesPlace) {
+  std::filesystem::create_directories(folder_.path() / "Data");
+  ASSERT_EQ(::mkfifo((folder_.path() / "Data" / "Eve.Emg").c_str(), 0600), 0);
+  TEventManage manage;
+  EXPECT_EQ(boxes_.texts, std::vector<std::string>{"Eve.Emg沒有足夠的資訊...請下載更新"_b5});
+  EXPECT_TRUE(manage.MemberNames().empty());
   boxes_.texts.clear();
   MapPlayer.SetScene(10001);
   manage.LoadSceneEvents();

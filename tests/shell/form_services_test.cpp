@@ -2,6 +2,7 @@
 // hit test, the expansion level from the sprite-set file's size, the click marker and the
 // developer drawing step's conditions.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -81,6 +82,10 @@ TEST_F(FormTest, TheExpansionLevelIsTheSizeOfTheFirstSpriteSet) {
     }
   }
   std::filesystem::remove(file);
+  form.CheckExpansionLevel();
+  EXPECT_EQ(ExpansionLevel, 0);
+  // A pipe in its place counts as no file and does not hold the start-up up.
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
   form.CheckExpansionLevel();
   EXPECT_EQ(ExpansionLevel, 0);
 }
