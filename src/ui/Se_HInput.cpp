@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "ui/se_Editor.h"
+
 bool TSe_HInputDevice::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y, bool Probe) {
   TSe_EventScope scope;
   FFocusedObject = FStopObject;

@@ -390,6 +390,9 @@ class TSe_panel : public TSe_Component {
   void DrawIconRect(TPoint Origin, const TRect& Source) const;
 };
 
+// The text cell of a font size: 0: 8 x 15, 1: 10 x 19, 2: 12 x 24; other sizes keep the cell.
+void CaptionCell(uint8_t Size, int32_t& CharWidth, int32_t& CharHeight);
+
 // The skinned push button: three skin rows follow the mouse, the click fires on a release
 // over the button that took the press, with a centred caption and a centred icon.
 class TSe_Button : public TSe_panel {
@@ -625,13 +628,6 @@ class TSe_ProcessBar : public TSe_Component {
 // The widgets that the router treats by class; their behaviour comes with their own units.
 // The scroll bar keeps getting the mouse while a press it took moves elsewhere.
 class TSe_ScrollButton : public TSe_Component {};
-
-// The single-line editor and the memo take typed characters, one byte at a time.
-class TSe_Editor : public TSe_panel {
- public:
-  TSe_Editor();
-  virtual void CharInput(char Ch);
-};
 
 class TSe_Memo : public TSe_Component {
  public:

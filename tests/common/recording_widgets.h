@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/se_Editor.h"
 #include "ui/se_UI.h"
 
 namespace ui_test {
