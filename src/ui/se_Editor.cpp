@@ -117,8 +117,8 @@ int32_t TSe_Editor::ScrollLeftCol() const {
   if (CaretPos <= 4) return CaretPos;
   if (CodeAt(CaretPos - 1)) return 2;
   // Its own lead-byte estimate: 127 counts too.
-  const bool wide =
-      static_cast<size_t>(CaretPos) <= Text.size() && static_cast<uint8_t>(Text[CaretPos - 1]) >= 127;
+  const bool wide = static_cast<size_t>(CaretPos) <= Text.size() &&
+                    static_cast<uint8_t>(Text[CaretPos - 1]) >= 127;
   return wide ? 2 : 1;
 }
 
@@ -259,9 +259,9 @@ void TSe_Editor::Layout() {
   CaptionY = TextY;
 }
 
-void TSe_Editor::SetPicture(const std::string& PicName, int32_t ALeft, int32_t ATop,
-                            int32_t AWidth, int32_t AHeight, bool UseSrc, int32_t ASrcX,
-                            int32_t ASrcY, int32_t ASrcW, int32_t ASrcH) {
+void TSe_Editor::SetPicture(const std::string& PicName, int32_t ALeft, int32_t ATop, int32_t AWidth,
+                            int32_t AHeight, bool UseSrc, int32_t ASrcX, int32_t ASrcY,
+                            int32_t ASrcW, int32_t ASrcH) {
   TSe_panel::SetPicture(PicName, ALeft, ATop, AWidth, AHeight, UseSrc, ASrcX, ASrcY, ASrcW, ASrcH);
   Layout();
 }
@@ -523,8 +523,7 @@ void TSe_Editor::Draw() {
     TSe_panel::Draw();
     DrawLine(int64_t{origin.X} + CaptionX, int64_t{origin.Y} + CaptionY, Caption);
     const int64_t width = static_cast<int64_t>(shown.size()) * CharWidth;
-    DrawLine(origin.X + (RightAligned() ? CaretBaseX - width : int64_t{CaretBaseX}), textY,
-             shown);
+    DrawLine(origin.X + (RightAligned() ? CaretBaseX - width : int64_t{CaretBaseX}), textY, shown);
   }
   if (!Focused) return;
   const int64_t caretX = RightAligned()

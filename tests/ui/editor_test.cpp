@@ -141,6 +141,7 @@ TEST(EditorTyping, FiltersNamesAndLimits) {
       e.Name = name;
     };
   };
+  // clang-format off
   RunCases({
       {"a double-byte character passes the limit", "abcdefghijk", 11, 11, L, {T("中"_b5)},
        "abcdefghijk", 11, 11, "abcdefghijk", maxLength(12)},
@@ -168,18 +169,19 @@ TEST(EditorTyping, FiltersNamesAndLimits) {
        "AB大"_b5, filter(0, "IDField")},
       {"a role name takes no space", "", 0, 0, L, {T("a b"), T("中"_b5)}, "ab中"_b5, 4, 4,
        "ab中"_b5, filter(0, "CreateRoleName")},
-      {"control characters and Ctrl+V's byte", "", 0, 0, L, {T("a\x16\x08\x09\x0D\x1B"
-                                                               "b")},
+      {"control characters and Ctrl+V's byte", "", 0, 0, L, {T("a\x16\x08\x09\x0D\x1B" "b")},
        "ab", 2, 2, "ab", nullptr},
       {"a key between lead and trail keeps the lead", "", 0, 0, L,
        {T("\xA4"), K(vk::Home), T("\xA4")}, "中"_b5, 2, 2, "中"_b5, nullptr},
   });
+  // clang-format on
 }
 
 TEST(EditorKeys, CaretAndWindowInBothAlignments) {
   const auto chat = [](TSe_Editor& e) { e.ChatRules = true; };
   const std::string fifteen = "abcdefghijklmno";
   const std::string twenty = "abcdefghijklmnopqrst";
+  // clang-format off
   RunCases({
       {"Backspace removes a double-byte character", "a中"_b5, 3, 3, L, {K(vk::Back)}, "a", 1, 1,
        "a", nullptr},
@@ -219,14 +221,21 @@ TEST(EditorKeys, CaretAndWindowInBothAlignments) {
       {"chat: Left steps over it", "a:)", 3, 3, L, {K(vk::Left)}, "a:)", 1, 1, "a:)", chat},
       {"not in other editors", "a:)", 3, 3, L, {K(vk::Back)}, "a:", 2, 2, "a:", nullptr},
   });
+  // clang-format on
 }
 
 TEST(EditorKeys, EventsAndInsertMode) {
   EditorScreen s;
   std::vector<std::string> fired;
-  s.editor->OnEnter = [&](uint16_t& key, TShiftState) { fired.push_back("enter " + std::to_string(key)); };
-  s.editor->OnUp = [&](uint16_t& key, TShiftState) { fired.push_back("up " + std::to_string(key)); };
-  s.editor->OnDown = [&](uint16_t& key, TShiftState) { fired.push_back("down " + std::to_string(key)); };
+  s.editor->OnEnter = [&](uint16_t& key, TShiftState) {
+    fired.push_back("enter " + std::to_string(key));
+  };
+  s.editor->OnUp = [&](uint16_t& key, TShiftState) {
+    fired.push_back("up " + std::to_string(key));
+  };
+  s.editor->OnDown = [&](uint16_t& key, TShiftState) {
+    fired.push_back("down " + std::to_string(key));
+  };
   s.editor->OnTab = [&] { fired.push_back("tab"); };
   s.editor->OnChange = [&] { fired.push_back("change"); };
   for (uint16_t key : {vk::Return, vk::Up, vk::Prior, vk::Down, vk::Next}) s.h.Key(key);
@@ -244,9 +253,15 @@ TEST(EditorKeys, EventsAndInsertMode) {
   EXPECT_TRUE(fired.empty());
 }
 
-TEST(EditorPaste, CtrlVPastesByteByByteAndAMaskedEditorEmptiesTheClipboard) {
+// The tests' own clipboard, installed for each test.
+class EditorPaste : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetClipboard(&clipboard); }
+  void TearDown() override { platform::SetClipboard(nullptr); }
   platform::MemoryClipboard clipboard;
-  platform::SetClipboard(&clipboard);
+};
+
+TEST_F(EditorPaste, CtrlVPastesByteByByteAndAMaskedEditorEmptiesTheClipboard) {
   EditorScreen s;
   s.editor->Masked = true;
   s.editor->AllowPaste = true;
@@ -270,12 +285,9 @@ TEST(EditorPaste, CtrlVPastesByteByByteAndAMaskedEditorEmptiesTheClipboard) {
   s.h.Key(vk::V, ssCtrl);
   EXPECT_EQ(s.editor->Text, "ab中cx12"_b5);
   EXPECT_EQ(clipboard.GetText(), "12");
-  platform::SetClipboard(nullptr);
 }
 
-TEST(EditorPaste, OnlyExactlyCtrlVAndOnlyWhenAllowed) {
-  platform::MemoryClipboard clipboard;
-  platform::SetClipboard(&clipboard);
+TEST_F(EditorPaste, OnlyExactlyCtrlVAndOnlyWhenAllowed) {
   clipboard.SetText("zz");
   EditorScreen s;
   s.editor->AllowPaste = true;
@@ -287,12 +299,9 @@ TEST(EditorPaste, OnlyExactlyCtrlVAndOnlyWhenAllowed) {
   EXPECT_EQ(s.editor->Text, "");
   EXPECT_TRUE(s.editor->SkipChar);
   EXPECT_EQ(clipboard.GetText(), "zz");
-  platform::SetClipboard(nullptr);
 }
 
-TEST(EditorPaste, AChangeHandlerThatFreesTheWindowEndsThePaste) {
-  platform::MemoryClipboard clipboard;
-  platform::SetClipboard(&clipboard);
+TEST_F(EditorPaste, AChangeHandlerThatFreesTheWindowEndsThePaste) {
   clipboard.SetText("abcdef");
   EditorScreen s;
   s.editor->AllowPaste = true;
@@ -304,7 +313,6 @@ TEST(EditorPaste, AChangeHandlerThatFreesTheWindowEndsThePaste) {
   s.h.Key(vk::V, ssCtrl);
   EXPECT_EQ(changes, 1);
   EXPECT_FALSE(s.h.ui.IsRegistered(s.window));
-  platform::SetClipboard(nullptr);
 }
 
 TEST(EditorReadOnly, IgnoresKeysAndCharactersAndKeepsItsCaret) {
@@ -365,7 +373,9 @@ TEST(EditorChat, CodesDrawAsSpacesOutsideTheFirstElevenLinks) {
   EXPECT_EQ(links[0], (std::pair<size_t, size_t>{0, 7}));
   std::string want;
   for (int i = 0; i < 11; ++i) want += "WWW.x:) ";
-  want += "WWW.x   " "  ";
+  want +=
+      "WWW.x   "
+      "  ";
   EXPECT_EQ(s.editor->ChatDrawText(), want);
 
   // A link runs to a carriage return as well.

@@ -158,6 +158,9 @@ std::string MakePlaceholderBmp(const TNamedPicture& p) {
 const std::vector<TNamedPicture>& ToolkitPictures() {
   static const std::vector<TNamedPicture> pictures = [] {
     std::vector<TNamedPicture> table;
+    // The carets of the editor (7 wide) and the memo (3 wide), as tall as the largest cell.
+    table.push_back({"inputCursor", 7, 24, TCut::Plain, 1, 0});
+    table.push_back({"inputCursor2", 3, 27, TCut::Plain, 1, 0});
     // The chat emoticons: two 16 x 16 frames under each other.
     for (size_t n = 1; n <= kEmoticonCodes.size(); ++n) {
       table.push_back({"icon_expre_" + std::to_string(n), 16, 32, TCut::Frames, 2, 0});
