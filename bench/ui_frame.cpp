@@ -1,6 +1,7 @@
 // The toolkit's frame step over a full set of game windows: 330 registered skinned windows,
 // 30 of them shown, each with a title icon, four captioned skinned buttons, eight fixed
-// buttons (one animating) and a progress bar. One iteration is what the frame loop runs for
+// buttons (one animating), a progress bar and the text entry (a captioned editor with text,
+// the top window's with its caret). One iteration is what the frame loop runs for
 // the toolkit: the object under the mouse cleared, every window's step, the draw pass and
 // the cursor's update, into the 800 x 600 back surface. The reference, timed in the same
 // iterations, replays the keyed blits that one such frame made (the picture pieces and the
@@ -23,6 +24,7 @@
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
+#include "ui/se_Editor.h"
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
 
@@ -79,6 +81,18 @@ TFontFiles RandomFont() {
   return f;
 }
 
+// The text entry of one window: a captioned editor with text; the top window's editor has
+// the keyboard focus and shows its caret (the frame time stands still, so it stays on).
+TSe_Editor* AddTextEntry(TSe_Form& Form) {
+  auto* editor = TSe_GrBasic::Create<TSe_Editor>(Form);
+  editor->Caption = "帳號"_b5;
+  editor->SetPicture("btn_skin", 20, 150, 200, 22, true, 0, 0, 40, 20);
+  editor->SetText("player一二三四"_b5);
+  editor->CaretOn = true;
+  editor->CaretTime = FrameStamp;
+  return editor;
+}
+
 struct Toolkit {
   Twb_PlainPic back;
   TPicDisplay display;
@@ -109,6 +123,7 @@ struct Toolkit {
     AddPicture(pictures, "btn_film", 20, 120);
     AddPicture(pictures, "rail", 30, 12);
     AddPicture(pictures, "bar", 16, 24);
+    AddPicture(pictures, "inputCursor", 7, 24);
     const std::string captions[4] = {"確定"_b5, "取消"_b5, "交易"_b5, "關閉"_b5};
     for (int i = 0; i < kWindows; ++i) {
       auto form = std::make_unique<TSe_Form>();
@@ -138,7 +153,9 @@ struct Toolkit {
       bar->SetVertical(false);
       bar->SetMax(100);
       bar->SetPosition(50);
+      TSe_Editor* editor = AddTextEntry(*f);
       if (i >= kWindows - kShown) f->Show();
+      if (i == kWindows - 1) input.SetFocusObject(editor);
     }
     // The mouse rests over a button of the top window.
     input.SetMousePos(40 + (kShown - 1) * 12 + 50, 30 + (kShown - 1) * 10 + 190);
