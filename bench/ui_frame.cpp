@@ -1,13 +1,17 @@
 // The toolkit's frame step over a full set of game windows: 330 registered skinned windows,
 // 30 of them shown, each with a title icon, four captioned skinned buttons, eight fixed
-// buttons (one animating), a progress bar and the text entry (a captioned editor with text,
-// the top window's with its caret). One iteration is what the frame loop runs for
+// buttons (one animating) and a progress bar; each shown window also has a list of 10 Big5
+// rows with its scroll bar and the text entry (a captioned editor with text, the top
+// window's with its caret). One iteration is what the frame loop runs for
 // the toolkit: the object under the mouse cleared, every window's step, the draw pass and
 // the cursor's update, into the 800 x 600 back surface. The reference, timed in the same
 // iterations, replays the keyed blits that one such frame made (the picture pieces and the
 // glyph cells, recorded once through the linker's --wrap of the keyed blit, see
 // bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
 //   frame_vs_blits   the toolkit's frame time / the replayed blits (target <= 1.5)
+// BM_ListScrollsAndDraws times one window whose list scrolls a row and is drawn each frame,
+// with 10 rows (the reference) and with 1,000: a list costs what it shows, not what it holds
+// (target: the 1,000-row frame within 10 % of the 10-row one).
 #include <chrono>
 #include <memory>
 #include <random>
@@ -25,6 +29,8 @@
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_Editor.h"
+#include "ui/se_ScrollButton.h"
+#include "ui/se_SelectText.h"
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
 
@@ -81,8 +87,24 @@ TFontFiles RandomFont() {
   return f;
 }
 
-// The text entry of one window: a captioned editor with text; the top window's editor has
-// the keyboard focus and shows its caret (the frame time stands still, so it stays on).
+// A list of Rows Big5 rows (five in view) with its scroll bar attached, on Form.
+TSe_SelectText* AddListWithBar(TSe_Form& Form, int Rows) {
+  static const std::string kRowTexts[] = {"長劍"_b5, "皮甲"_b5, "回復藥水"_b5, "銅錢袋"_b5,
+                                          "木盾"_b5};
+  auto* list = TSe_GrBasic::Create<TSe_SelectText>(Form);
+  list->SetBounds(20, 64, 250, 100);
+  for (int r = 0; r < Rows; ++r) list->AddItem(kRowTexts[r % 5], "", std::to_string(r));
+  auto* bar = TSe_GrBasic::Create<TSe_ScrollButton>(Form);
+  bar->SetPicture("Rail_H5", 274, 64, 17, 100, true, 0, 0, 17, 62);
+  bar->SetThumbPicture("bar_H4", 0, 0, 9, 21);
+  bar->SetEdgeSizes(7, 16);
+  bar->ThumbInset = 3;
+  list->SetScrollBar(bar);
+  return list;
+}
+
+// The text entry of one window: a captioned editor with text. The caret shows while the
+// editor has the keyboard focus (the frame time stands still, so it stays on).
 TSe_Editor* AddTextEntry(TSe_Form& Form) {
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(Form);
   editor->Caption = "帳號"_b5;
@@ -106,7 +128,7 @@ struct Toolkit {
   TMouseInfo mouse{&ui.Neighbours};
   Tjo_Cursor cursor{cursors, mouse, ui.Neighbours};
 
-  Toolkit() {
+  explicit Toolkit(int windows = kWindows, int shown = kShown, int listRows = 10) {
     kx_Init(0);
     back.SetSize(800, 600);
     display.BackSurface = &back;
@@ -123,12 +145,14 @@ struct Toolkit {
     AddPicture(pictures, "btn_film", 20, 120);
     AddPicture(pictures, "rail", 30, 12);
     AddPicture(pictures, "bar", 16, 24);
+    AddPicture(pictures, "Rail_H5", 17, 62);
+    AddPicture(pictures, "bar_H4", 27, 21);
     AddPicture(pictures, "inputCursor", 7, 24);
     const std::string captions[4] = {"確定"_b5, "取消"_b5, "交易"_b5, "關閉"_b5};
-    for (int i = 0; i < kWindows; ++i) {
+    for (int i = 0; i < windows; ++i) {
       auto form = std::make_unique<TSe_Form>();
-      form->SetPicture("form_skin", 40 + (i % kShown) * 12, 30 + (i % kShown) * 10, 320, 220, true,
-                       0, 0, 64, 64);
+      form->SetPicture("form_skin", 40 + (i % shown) * 12, 30 + (i % shown) * 10, 320, 220, true, 0,
+                       0, 64, 64);
       form->SetBorders(8, 8, 8, 8);
       form->TitleIconIndex = pictures.GetPicIndex("title_icon");
       TSe_Form* f = form.get();
@@ -153,12 +177,15 @@ struct Toolkit {
       bar->SetVertical(false);
       bar->SetMax(100);
       bar->SetPosition(50);
-      TSe_Editor* editor = AddTextEntry(*f);
-      if (i >= kWindows - kShown) f->Show();
-      if (i == kWindows - 1) input.SetFocusObject(editor);
+      if (i >= windows - shown) {
+        lists.push_back(AddListWithBar(*f, listRows));
+        TSe_Editor* editor = AddTextEntry(*f);
+        f->Show();
+        if (i == windows - 1) input.SetFocusObject(editor);
+      }
     }
     // The mouse rests over a button of the top window.
-    input.SetMousePos(40 + (kShown - 1) * 12 + 50, 30 + (kShown - 1) * 10 + 190);
+    input.SetMousePos(40 + (shown - 1) * 12 + 50, 30 + (shown - 1) * 10 + 190);
     Step();
   }
   ~Toolkit() {
@@ -167,6 +194,8 @@ struct Toolkit {
     ChineseFont = nullptr;
     CachePicDB = nullptr;
   }
+
+  std::vector<TSe_SelectText*> lists;
 
   void Step() {
     input.ClearStopObject();
@@ -207,5 +236,25 @@ void BM_UiFrameVsItsBlits(benchmark::State& state) {
   state.counters["frame_vs_blits"] = f / b;
 }
 BENCHMARK(BM_UiFrameVsItsBlits)->Unit(benchmark::kMicrosecond);
+
+void BM_ListScrollsAndDraws(benchmark::State& state) {
+  Toolkit toolkit(1, 1, static_cast<int>(state.range(0)));
+  TSe_SelectText* list = toolkit.lists.front();
+  TSe_ScrollButton* bar = list->ScrollBar;
+  // The mouse over the list's third row: the focus frame and the hover fill are drawn too.
+  const TPoint at = list->GetScreenPos();
+  toolkit.input.SetMousePos(at.X + 40, at.Y + 50);
+  for (auto _ : state) {
+    if (bar->Position + bar->PageSize >= bar->Total) {
+      bar->SetPosition(0);
+    } else {
+      bar->LineDown();
+    }
+    toolkit.Step();
+    benchmark::ClobberMemory();
+  }
+  state.counters["rows"] = static_cast<double>(list->GetCount());
+}
+BENCHMARK(BM_ListScrollsAndDraws)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/numeric_helpers.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 int32_t RoundHalfUp(double x) {
@@ -17,9 +19,18 @@ int32_t RoundHalfUp(double x) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(low)));
 }
 
+int32_t TruncToInt(double x) {
+  if (std::isnan(x)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(x), double{INT32_MIN}, double{INT32_MAX}));
+}
+
 uint32_t GetBitField(uint32_t value, uint8_t bits, uint8_t index) {
   if (bits >= 63) return 0;
   const uint64_t divisor = uint64_t{1} << bits;
   const int32_t shift = static_cast<int32_t>(bits) * (static_cast<int32_t>(index) - 1);
   return static_cast<uint32_t>((uint64_t{value} >> (static_cast<uint32_t>(shift) & 31u)) % divisor);
+}
+
+int32_t ClampToInt32(int64_t x) {
+  return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
 }

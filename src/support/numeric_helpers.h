@@ -7,6 +7,13 @@
 // the result is the low 32 bits of the rounded value; NaN and infinities give 0.
 int32_t RoundHalfUp(double x);
 
+// Truncates towards zero, held to the 32-bit range; NaN gives 0. The widgets' trunc of a
+// fraction of pixels or items.
+int32_t TruncToInt(double x);
+
+// Held to the 32-bit range.
+int32_t ClampToInt32(int64_t x);
+
 // Group `index` (1-based from the least significant end) of `bits`-bit groups of `value`.
 // The shift is bits x (index - 1) taken modulo 32; 0 for 63 bits or more.
 uint32_t GetBitField(uint32_t value, uint8_t bits, uint8_t index);

@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 
 bool TSe_HInputDevice::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y, bool Probe) {
   TSe_EventScope scope;

@@ -7,6 +7,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clipboard.h"
 #include "support/big5_chars.h"
+#include "support/numeric_helpers.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
@@ -26,10 +27,6 @@ bool IsDigit(uint8_t C) {
 
 bool IsLetterOrDigit(uint8_t C) {
   return IsDigit(C) || (C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z');
-}
-
-int32_t ClampToInt32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
 }
 
 // Count bytes from the 1-based Index, cut to what the text holds (an index before the start

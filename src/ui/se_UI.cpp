@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/numeric_helpers.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -388,7 +389,6 @@ void TSe_GrBasic::Fire(const TNotifyEvent& Event, const TTagEvent& TagEvent) {
 namespace {
 
 constexpr int32_t kTitleStripHeight = 24;
-constexpr int32_t kFarOffScreen = 1 << 20;
 
 // A tile cut to its first Size columns (or rows, downwards).
 TRect CutTile(const TRect& Tile, int32_t Size, bool Downwards) {
@@ -457,12 +457,6 @@ void DrawCentredIcon(const TSe_GrBasic& Widget, TPoint Origin, int32_t Pic, cons
 
 void ActivateSelf(TSe_Component& Window, bool Flag) {
   if (Window.Handler != nullptr) Window.Handler->Activate(&Window, Flag);
-}
-
-// A fractional result as the 32-bit integer its truncation gives, held to the type's range.
-int32_t TruncToInt(double Value) {
-  if (!(Value == Value)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(Value), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 }  // namespace
@@ -1263,67 +1257,20 @@ void TSe_ProcessBar::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
 
 void TSe_ProcessBar::Draw() {
   if (!Visible) return;
-  const TPoint pos = GetScreenPos();
-  // Along and across the bar: y and x when vertical, x and y when horizontal.
-  const bool down = Vertical;
-  const auto piece = [down](int32_t Along, int32_t Across, int32_t AlongSize, int32_t AcrossSize) {
-    return down ? Bounds(Across, Along, AcrossSize, AlongSize)
-                : Bounds(Along, Across, AlongSize, AcrossSize);
-  };
-  const auto at = [down, pos](int32_t Along, int32_t Across) {
-    return down ? TPoint{pos.X + Across, pos.Y + Along} : TPoint{pos.X + Along, pos.Y + Across};
-  };
-  const auto draw = [](int32_t Pic, const TRect& Source, TPoint P) {
-    DrawPicPiece(Pic, Source, P.X, P.Y);
-  };
-  // A piece Tile long repeated along Span from Start, then its first rows (or columns) up
-  // to where the span ends.
-  const auto tiled = [&](int32_t Pic, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile,
-                         int32_t AcrossSize, int32_t Start, int32_t Span, int32_t Across) {
-    if (Tile <= 0 || Span <= 0) return;
-    const TPoint first = at(Start, Across);
-    DrawPicRun(Pic, piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile,
-               down);
-    const int32_t rest = Span % Tile;
-    if (rest > 0)
-      draw(Pic, piece(SrcAlong, SrcAcross, rest, AcrossSize), at(Start + Span - rest, Across));
-  };
-
-  const int32_t length = Length();
-  const int32_t e = TrackEnd;
-  const int32_t srcAlongSize = down ? SrcH : SrcW;
-  const int32_t srcAcrossSize = down ? SrcW : SrcH;
+  const TBarAxis axis{Vertical, GetScreenPos()};
   // The track's end pieces come from the picture's own corner, its middle from the source.
-  draw(PicIndex, piece(0, 0, e, srcAcrossSize), at(0, 0));
-  draw(PicIndex, piece(srcAlongSize - e, 0, e, srcAcrossSize), at(length - e, 0));
-  tiled(PicIndex, (down ? SrcY : SrcX) + e, down ? SrcX : SrcY, srcAlongSize - 2 * e, srcAcrossSize,
-        e, length - 2 * e, 0);
+  axis.Rail(PicIndex, GetSrcRect(), Length(), TrackEnd);
   if (!HasRange()) return;
-
-  const int32_t k = BarCap;
   // A bar far longer than any screen (a value far above the maximum) ends out of sight
   // either way; held to a million pixels its places stay within 32 bits.
   const int32_t barLength = std::clamp(BarLength, -kFarOffScreen, kFarOffScreen);
-  const int32_t barAlongSize = down ? BarSrcH : BarSrcW;
-  const int32_t barAcrossSize = down ? BarSrcW : BarSrcH;
-  const int32_t barAlong = down ? BarSrcY : BarSrcX;
-  const int32_t barAcross = (down ? BarSrcX : BarSrcY) + BarState * barAcrossSize;
-  const int32_t offset = (srcAcrossSize - barAcrossSize) / 2 + 1;
-  draw(BarPicture, piece(barAlong, barAcross, k, barAcrossSize), at(0, offset));
-  tiled(BarPicture, barAlong + k, barAcross, barAlongSize - 2 * k, barAcrossSize, k,
-        barLength - 2 * k, offset);
-  draw(BarPicture, piece(barAlong + barAlongSize - k, barAcross, k, barAcrossSize),
-       at(barLength - k, offset));
+  const int32_t trackAcross = Vertical ? SrcW : SrcH;
+  const int32_t barAcross = Vertical ? BarSrcW : BarSrcH;
+  // The state versions lie side by side across the bar.
+  const TRect bar = Vertical ? Bounds(BarSrcX + BarState * BarSrcW, BarSrcY, BarSrcW, BarSrcH)
+                             : Bounds(BarSrcX, BarSrcY + BarState * BarSrcH, BarSrcW, BarSrcH);
+  axis.Capped(BarPicture, bar, BarCap, 0, barLength, 0, (trackAcross - barAcross) / 2 + 1);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Memo
-
-TSe_Memo::TSe_Memo() {
-  Name = "TSe_Memo";
-}
-
-void TSe_Memo::CharInput(char) {}
 
 // ---------------------------------------------------------------------------------------------
 // TSe_UIHandler

@@ -625,14 +625,21 @@ class TSe_ProcessBar : public TSe_Component {
   void FollowMouse(int32_t X, int32_t Y);
 };
 
-// The widgets that the router treats by class; their behaviour comes with their own units.
-// The scroll bar keeps getting the mouse while a press it took moves elsewhere.
-class TSe_ScrollButton : public TSe_Component {};
+// The widgets that the router treats by class come with their own units: the scroll bar,
+// which keeps getting the mouse while a press it took moves elsewhere (ui/se_ScrollButton.h),
+// and the single-line editor and the memo, which take typed characters (ui/se_Editor.h,
+// ui/se_Memo.h).
 
-class TSe_Memo : public TSe_Component {
- public:
-  TSe_Memo();
-  virtual void CharInput(char Ch);
+// A list row's icon picked up for dragging (a left press on a list box with `IconDrag`):
+// what the item subsystem's one drag item takes over before it follows the mouse.
+struct TSe_DragPickUp {
+  TSe_GrBasic* Source = nullptr;  // the list
+  int32_t Row = -1;
+  int32_t Picture = -1;    // picture-cache index of the row's icon
+  int32_t SourceSlot = 0;  // the row's extra text as a number
+  TRect Bounds;            // the item's place and size on the screen
+  TRect SourceRect;        // the part of the picture it shows
+  TPoint Grab;             // where the mouse holds it, from its top-left corner
 };
 
 // What the toolkit needs of subsystems built above it. The owning subsystem fills in its
@@ -660,6 +667,9 @@ struct TSe_UINeighbours {
   // The item image that the furniture stall window is holding while it places it: it shows
   // no hint.
   WidgetTest IsStallHeldItem;
+  // The item subsystem's drag item takes a list row's icon, attaches itself to the router's
+  // `DragObject`, starts dragging and shows itself.
+  std::function<void(const TSe_DragPickUp& PickUp)> PickUpDragItem;
   // The main form's held-walk flag: the player follows the mouse without the button held.
   Flag HeldWalk;
   // The game-flow controller's in-game flag: the game screens run.

@@ -14,7 +14,9 @@ uint16_t* Row(const TDrawTarget& Surface, int32_t Y) {
                                      static_cast<ptrdiff_t>(Y) * Surface.Pitch);
 }
 
-void SolidFill(const TDrawTarget& Surface, const TRect& Rect, uint16_t Pixel) {
+}  // namespace
+
+void SolidFillRect(const TDrawTarget& Surface, const TRect& Rect, uint16_t Pixel) {
   if (Surface.Pixels == nullptr || Surface.Pitch <= 0) return;
   const int32_t width = std::min(Surface.Width, Surface.Pitch / 2);
   const TRect r{std::max(Rect.Left, 0), std::max(Rect.Top, 0), std::min(Rect.Right, width),
@@ -24,8 +26,6 @@ void SolidFill(const TDrawTarget& Surface, const TRect& Rect, uint16_t Pixel) {
     std::fill(Row(Surface, y) + r.Left, Row(Surface, y) + r.Right, Pixel);
   }
 }
-
-}  // namespace
 
 Twb_MemSur* DrawableBackSurface() {
   return UIDisplay.CanDraw && UIDisplay.BackSurface != nullptr &&
@@ -52,17 +52,17 @@ void CanvasRectangle(const TDrawTarget& Surface, bool Is555, const TRect& Rect, 
   const int32_t outer = width / 2;
   const int32_t inner = width - outer;
   if (BrushColor) {
-    SolidFill(Surface,
-              {Rect.Left + inner, Rect.Top + inner, Rect.Right - inner, Rect.Bottom - inner},
-              WinColorToPixel(*BrushColor, Is555));
+    SolidFillRect(Surface,
+                  {Rect.Left + inner, Rect.Top + inner, Rect.Right - inner, Rect.Bottom - inner},
+                  WinColorToPixel(*BrushColor, Is555));
   }
   const uint16_t pen = WinColorToPixel(PenColor, Is555);
   // The pen's path runs through the outermost pixels of Rect.
   const TRect o{Rect.Left - outer, Rect.Top - outer, Rect.Right + outer, Rect.Bottom + outer};
-  SolidFill(Surface, {o.Left, o.Top, o.Right, o.Top + width}, pen);
-  SolidFill(Surface, {o.Left, o.Bottom - width, o.Right, o.Bottom}, pen);
-  SolidFill(Surface, {o.Left, o.Top, o.Left + width, o.Bottom}, pen);
-  SolidFill(Surface, {o.Right - width, o.Top, o.Right, o.Bottom}, pen);
+  SolidFillRect(Surface, {o.Left, o.Top, o.Right, o.Top + width}, pen);
+  SolidFillRect(Surface, {o.Left, o.Bottom - width, o.Right, o.Bottom}, pen);
+  SolidFillRect(Surface, {o.Left, o.Top, o.Left + width, o.Bottom}, pen);
+  SolidFillRect(Surface, {o.Right - width, o.Top, o.Right, o.Bottom}, pen);
 }
 
 TPoint ScreenLimit() {
@@ -81,6 +81,10 @@ std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Co
   return {clamp(first), std::max(clamp(first), clamp(end))};
 }
 
+int32_t CachePicIndex(std::string_view Name) {
+  return CachePicDB != nullptr ? CachePicDB->GetPicIndex(Name) : -1;
+}
+
 void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y) {
   if (Pic == -1 || CachePicDB == nullptr) return;
   if (Source.Right <= Source.Left || Source.Bottom <= Source.Top) return;
@@ -97,6 +101,44 @@ void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Co
     const int32_t offset = i * step;
     DrawPicPiece(Pic, Tile, Downwards ? X : X + offset, Downwards ? Y + offset : Y);
   }
+}
+
+void TBarAxis::Draw(int32_t Pic, const TRect& Source, int32_t Along, int32_t Across) const {
+  const TPoint p = At(Along, Across);
+  DrawPicPiece(Pic, Source, p.X, p.Y);
+}
+
+void TBarAxis::Tiled(int32_t Pic, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile,
+                     int32_t AcrossSize, int32_t Start, int32_t Span, int32_t Across) const {
+  if (Tile <= 0 || Span <= 0) return;
+  const TPoint first = At(Start, Across);
+  DrawPicRun(Pic, Piece(SrcAlong, SrcAcross, Tile, AcrossSize), first.X, first.Y, Span / Tile,
+             Down);
+  const int32_t rest = Span % Tile;
+  if (rest > 0)
+    Draw(Pic, Piece(SrcAlong, SrcAcross, rest, AcrossSize), Start + Span - rest, Across);
+}
+
+void TBarAxis::Rail(int32_t Pic, const TRect& Source, int32_t Length, int32_t End) const {
+  const int32_t alongSize = Down ? Source.Bottom - Source.Top : Source.Right - Source.Left;
+  const int32_t acrossSize = Down ? Source.Right - Source.Left : Source.Bottom - Source.Top;
+  Draw(Pic, Piece(0, 0, End, acrossSize), 0, 0);
+  Draw(Pic, Piece(alongSize - End, 0, End, acrossSize), Length - End, 0);
+  Tiled(Pic, (Down ? Source.Top : Source.Left) + End, Down ? Source.Left : Source.Top,
+        alongSize - 2 * End, acrossSize, End, Length - 2 * End, 0);
+}
+
+void TBarAxis::Capped(int32_t Pic, const TRect& Source, int32_t Cap, int32_t Start, int32_t Length,
+                      int32_t Inset, int32_t Across) const {
+  const int32_t along = Down ? Source.Top : Source.Left;
+  const int32_t across = Down ? Source.Left : Source.Top;
+  const int32_t alongSize = Down ? Source.Bottom - Source.Top : Source.Right - Source.Left;
+  const int32_t acrossSize = Down ? Source.Right - Source.Left : Source.Bottom - Source.Top;
+  Draw(Pic, Piece(along, across, Cap, acrossSize), Start + Inset, Across);
+  Tiled(Pic, along + Cap, across, alongSize - 2 * Cap, acrossSize, Start + Cap, Length - 2 * Cap,
+        Across);
+  Draw(Pic, Piece(along + alongSize - Cap, across, Cap, acrossSize), Start + Length - Cap - Inset,
+       Across);
 }
 
 void CanvasEllipse(const TDrawTarget& Surface, bool Is555, const TRect& Rect, uint32_t PenColor,

@@ -3,6 +3,7 @@
 // bitmap font draw into, and the two canvas operations the widgets use on it.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "graphics/kx_draw.h"
@@ -30,6 +31,9 @@ uint16_t WinColorToPixel(uint32_t Color, bool Is555);
 // pixel format that library was set to. Clipped to the surface.
 void AlphaFillRect(const TDrawTarget& Surface, const TRect& Rect, uint32_t Color, uint8_t Alpha);
 
+// Fills Rect (right and bottom outside) with one pixel value, clipped to the surface.
+void SolidFillRect(const TDrawTarget& Surface, const TRect& Rect, uint16_t Pixel);
+
 // The canvas rectangle: an outline with a solid pen of PenWidth pixels around Rect (right and
 // bottom exclusive; a wider pen grows outwards by half its width, rounded down, and inwards
 // by the rest) and, when BrushColor is given, the inside filled with a solid brush. Colours
@@ -44,6 +48,10 @@ TPoint ScreenLimit();
 // the last that reach into 0 .. Limit - 1; (0, 0) when Step or Count is not above 0.
 std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Count, int32_t Limit);
 
+// The picture-cache index of a picture name; -1 without a cache or for a name it does not
+// hold.
+int32_t CachePicIndex(std::string_view Name);
+
 // Draws Source of a cache picture at (X, Y) of the back surface with the colour key; empty
 // pieces and missing pictures (-1) draw nothing.
 void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y);
@@ -53,6 +61,40 @@ void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y);
 // copies in view.
 void DrawPicRun(int32_t Pic, const TRect& Tile, int32_t X, int32_t Y, int32_t Count,
                 bool Downwards);
+
+// Far beyond any screen: lengths and places held to it stay within 32 bits when added up.
+inline constexpr int32_t kFarOffScreen = 1 << 20;
+
+// The pieces of a bar, vertical (along = y, across = x) or horizontal (along = x, across =
+// y), drawn from its screen position: the progress bar and the scroll bar share them.
+struct TBarAxis {
+  bool Down = true;
+  TPoint Origin;
+
+  // A source rectangle given along and across the bar.
+  TRect Piece(int32_t Along, int32_t Across, int32_t AlongSize, int32_t AcrossSize) const {
+    return Down ? Bounds(Across, Along, AcrossSize, AlongSize)
+                : Bounds(Along, Across, AlongSize, AcrossSize);
+  }
+  TPoint At(int32_t Along, int32_t Across) const {
+    return Down ? TPoint{Origin.X + Across, Origin.Y + Along}
+                : TPoint{Origin.X + Along, Origin.Y + Across};
+  }
+  void Draw(int32_t Pic, const TRect& Source, int32_t Along, int32_t Across) const;
+  // A piece Tile long (from SrcAlong, SrcAcross of the picture, AcrossSize wide) repeated
+  // along Span from Start, then its first rows (or columns) up to where the span ends.
+  // Nothing for a tile or a span that is not above 0.
+  void Tiled(int32_t Pic, int32_t SrcAlong, int32_t SrcAcross, int32_t Tile, int32_t AcrossSize,
+             int32_t Start, int32_t Span, int32_t Across) const;
+  // A rail or track Length long: its end pieces of End from the picture's own corner (the
+  // source's full size across), the source's middle tiled between them.
+  void Rail(int32_t Pic, const TRect& Source, int32_t Length, int32_t End) const;
+  // A capped piece (a thumb or a bar) Length long from Start, across at Across: the source's
+  // first and last Cap rows (or columns) drawn Inset inwards at its ends, its middle tiled
+  // between the caps.
+  void Capped(int32_t Pic, const TRect& Source, int32_t Cap, int32_t Start, int32_t Length,
+              int32_t Inset, int32_t Across) const;
+};
 
 // The canvas ellipse inscribed in Rect (right and bottom exclusive): its inside filled with
 // BrushColor and its outermost pixels in PenColor (0x00BBGGRR). Clipped to the surface.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/se_UI.h"
 
 namespace ui_test {

@@ -40,6 +40,21 @@ TEST(RoundHalfUpTest, RoundsHalvesUpAndNegativeFractionsDown) {
   for (const auto& c : cases) EXPECT_EQ(RoundHalfUp(c.x), c.expected) << c.x;
 }
 
+TEST(TruncToIntTest, TruncatesTowardsZeroWithinTheRange) {
+  struct Case {
+    double x;
+    int32_t expected;
+  } cases[] = {
+      {66.67, 66},
+      {-2.9, -2},
+      {1e12, 2147483647},
+      {-1e12, -2147483647 - 1},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {std::numeric_limits<double>::infinity(), 2147483647},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TruncToInt(c.x), c.expected) << c.x;
+}
+
 TEST(GetBitFieldTest, ReadsGroupsFromTheLowEnd) {
   struct Case {
     uint32_t value;

@@ -2,8 +2,7 @@
 // and report, and both orientations held against paintings of the Part's numbers.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "bar_painting.h"
 #include "common/recording_widgets.h"
 #include "common/ui_harness.h"
 
@@ -132,9 +131,7 @@ TEST(Slider, LeavingTheBarCancelsTheDragUnreported) {
 }
 
 // Pictures in the Part's layout, vertical (along = y): the track 20 x 30 with end pieces of 4
-// rows; the bar 10 x 16 in three versions side by side, with caps of 3 rows. Each part has
-// its own colour per version, and every tiled middle marks its first row white.
-constexpr uint32_t kWhite = 0xFFFFFF;
+// rows; the bar 10 x 16 in three versions side by side, with caps of 3 rows.
 uint32_t TrackRgb(int part) {
   return 0x304050 + 0x201008 * static_cast<uint32_t>(part);
 }
@@ -142,30 +139,11 @@ uint32_t BarRgb(int part, int version) {
   return 0x602010 + 0x180C04 * static_cast<uint32_t>(part) +
          0x000038 * static_cast<uint32_t>(version);
 }
-int PartAlong(int32_t along, int32_t size, int32_t end) {
-  return along < end ? 0 : along < size - end ? 1 : 2;
-}
 
-// The pictures, in either orientation (horizontal ones are the vertical ones transposed).
 void AddBarPictures(UIHarness& h, bool vertical) {
-  const auto picture = [&](const char* name, int32_t alongSize, int32_t acrossSize, int versions,
-                           int32_t end, const std::function<uint32_t(int, int)>& rgb) {
-    const int32_t w = vertical ? acrossSize * versions : alongSize;
-    const int32_t ht = vertical ? alongSize : acrossSize * versions;
-    std::vector<uint32_t> pixels(static_cast<size_t>(w) * ht);
-    for (int32_t y = 0; y < ht; ++y) {
-      for (int32_t x = 0; x < w; ++x) {
-        const int32_t along = vertical ? y : x;
-        const int version = (vertical ? x : y) / acrossSize;
-        const int part = PartAlong(along, alongSize, end);
-        pixels[static_cast<size_t>(y) * w + x] =
-            part == 1 && along == end ? kWhite : rgb(part, version);
-      }
-    }
-    h.AddPicture(name, w, ht, pixels);
-  };
-  picture("track", 30, 20, 1, 4, [](int part, int) { return TrackRgb(part); });
-  picture("bar", 16, 10, 3, 3, BarRgb);
+  ui_test::AddBarPicture(h, "track", vertical, 30, 20, 1, 4,
+                         [](int part, int) { return TrackRgb(part); });
+  ui_test::AddBarPicture(h, "bar", vertical, 16, 10, 3, 3, BarRgb);
 }
 
 // The Part's drawing, painted: the track (ends and tiled middle) over Length, then, unless
@@ -175,28 +153,15 @@ Painting PaintBar(bool vertical, TPoint pos, int32_t length, int32_t barLength, 
   Painting p({pos.X - 5, pos.Y - 5, pos.X + (vertical ? 25 : length + 5),
               pos.Y + (vertical ? length + 5 : 25)},
              kBackground);
-  const auto fill = [&](int32_t along, int32_t across, int32_t alongSize, int32_t acrossSize,
-                        uint32_t rgb) {
-    const TRect r = vertical ? Bounds(pos.X + across, pos.Y + along, acrossSize, alongSize)
-                             : Bounds(pos.X + along, pos.Y + across, alongSize, acrossSize);
-    p.Fill(r, UIHarness::PixelOf(rgb));
-  };
-  // Pieces of Tile along from Start over Span: whole ones, then the start of one.
-  const auto tiled = [&](int32_t start, int32_t span, int32_t tile, int32_t across,
-                         int32_t acrossSize, uint32_t rgb) {
-    for (int32_t at = 0; at < span; at += tile) {
-      fill(start + at, across, std::min(tile, span - at), acrossSize, rgb);
-      fill(start + at, across, 1, acrossSize, kWhite);
-    }
-  };
-  fill(0, 0, 4, 20, TrackRgb(0));
-  fill(length - 4, 0, 4, 20, TrackRgb(2));
-  tiled(4, length - 8, 22, 0, 20, TrackRgb(1));
+  const ui_test::BarPainter bar{p, vertical, pos};
+  bar.Fill(0, 0, 4, 20, TrackRgb(0));
+  bar.Fill(length - 4, 0, 4, 20, TrackRgb(2));
+  bar.Tiled(4, length - 8, 22, 0, 20, TrackRgb(1));
   if (!withBar) return p;
   // The bar: centred across ((20 - 10) / 2 + 1), caps of 3.
-  fill(0, 6, 3, 10, BarRgb(0, version));
-  tiled(3, barLength - 6, 10, 6, 10, BarRgb(1, version));
-  fill(barLength - 3, 6, 3, 10, BarRgb(2, version));
+  bar.Fill(0, 6, 3, 10, BarRgb(0, version));
+  bar.Tiled(3, barLength - 6, 10, 6, 10, BarRgb(1, version));
+  bar.Fill(barLength - 3, 6, 3, 10, BarRgb(2, version));
   return p;
 }
 

@@ -34,6 +34,8 @@ TEST(PlaceholderPictures, AreCutAsTheirWidgetsCutThem) {
   EXPECT_EQ(Rects(uipics::PartsOf({"d", 16, 32, TCut::Frames, 2, 0})),
             (R{{0, 0, 16, 16}, {0, 16, 16, 32}}));
   EXPECT_EQ(Rects(uipics::PartsOf({"e", 8, 9, TCut::Plain, 1, 0})), (R{{0, 0, 8, 9}}));
+  EXPECT_EQ(Rects(uipics::PartsOf({"f", 17, 62, TCut::Rail, 3, 16})),
+            (R{{0, 0, 17, 16}, {0, 16, 17, 46}, {0, 46, 17, 62}}));
 }
 
 TEST(PlaceholderPictures, EveryPartHasItsShadeAFrameAndTheName) {
@@ -71,6 +73,27 @@ TEST(PlaceholderPictures, TheTableHoldsTheEmoticons) {
   EXPECT_EQ(found->Width, 16);
   EXPECT_EQ(found->Height, 32);
   EXPECT_EQ(found->Cut, TCut::Frames);
+}
+
+TEST(PlaceholderPictures, TheTableHoldsTheListsPictures) {
+  const auto& table = uipics::ToolkitPictures();
+  const auto find = [&table](const std::string& name) {
+    const auto found = std::find_if(table.begin(), table.end(),
+                                    [&name](const TNamedPicture& p) { return p.Name == name; });
+    return found == table.end() ? nullptr : &*found;
+  };
+  const TNamedPicture* thumb = find("bar_H4");
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(Rects(uipics::PartsOf(*thumb)),
+            (std::vector<std::vector<int32_t>>{{0, 0, 9, 21}, {9, 0, 18, 21}, {18, 0, 27, 21}}));
+  const TNamedPicture* rail = find("Rail_H5");
+  ASSERT_NE(rail, nullptr);
+  EXPECT_EQ(rail->Width, 17);
+  EXPECT_EQ(uipics::PartsOf(*rail)[0].Bottom, 16);
+  for (const char* name : {"Icon_Fold_1", "Icon_Unfold_1", "Icon_BlueNet32x32_1",
+                           "Icon_Element_0_1", "Icon_Element_4_1"}) {
+    EXPECT_NE(find(name), nullptr) << name;
+  }
 }
 
 TEST(SampleFolder, ToolkitPicturesAndCursorsAreWrittenWhereTheClientLooks) {

@@ -119,6 +119,13 @@ std::vector<TPartRect> PartsOf(const TNamedPicture& p) {
         out.push_back({0, p.Height * i / parts, p.Width, p.Height * (i + 1) / parts});
       }
       break;
+    case TCut::Rail: {
+      const int32_t arrow = std::clamp(p.Border, 0, p.Height / 2);
+      out.push_back({0, 0, p.Width, arrow});
+      out.push_back({0, arrow, p.Width, p.Height - arrow});
+      out.push_back({0, p.Height - arrow, p.Width, p.Height});
+      break;
+    }
     case TCut::StateColumns:
       for (int32_t i = 0; i < parts; ++i) {
         out.push_back({p.Width * i / parts, 0, p.Width * (i + 1) / parts, p.Height});
@@ -164,6 +171,19 @@ const std::vector<TNamedPicture>& ToolkitPictures() {
     // The chat emoticons: two 16 x 16 frames under each other.
     for (size_t n = 1; n <= kEmoticonCodes.size(); ++n) {
       table.push_back({"icon_expre_" + std::to_string(n), 16, 32, TCut::Frames, 2, 0});
+    }
+    // The scroll bar: the thumb's three 9 x 21 states side by side (caps of 7), and the
+    // rail with arrow pieces of 16, as tall as the combo box's drop list.
+    table.push_back({"bar_H4", 27, 21, TCut::StateColumns, 3, 0});
+    table.push_back({"Rail_H5", 17, 62, TCut::Rail, 3, 16});
+    // The tree list's fold icons and hover highlight.
+    table.push_back({"Icon_Fold_1", 16, 16, TCut::Plain, 1, 0});
+    table.push_back({"Icon_Unfold_1", 16, 16, TCut::Plain, 1, 0});
+    table.push_back({"Icon_BlueNet32x32_1", 32, 32, TCut::Plain, 1, 0});
+    // The five elements' icons.
+    for (int element = 0; element <= 4; ++element) {
+      table.push_back(
+          {"Icon_Element_" + std::to_string(element) + "_1", 24, 24, TCut::Plain, 1, 0});
     }
     return table;
   }();

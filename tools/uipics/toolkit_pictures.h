@@ -18,6 +18,8 @@ enum class TCut : uint8_t {
   StateRows,     // Parts equal rows under each other (a fixed button's states)
   StateColumns,  // Parts equal columns side by side
   Frames,        // Parts animation frames under each other
+  Rail,          // a scroll bar's rail: an arrow piece of Border rows at each end, the track
+                 // between them
 };
 
 struct TNamedPicture {
@@ -26,7 +28,7 @@ struct TNamedPicture {
   int32_t Height = 0;
   TCut Cut = TCut::Plain;
   int32_t Parts = 1;
-  int32_t Border = 0;  // nine-slice skins
+  int32_t Border = 0;  // nine-slice skins; a rail's arrow pieces
 };
 
 // The part rectangles of a picture, in its own pixels ({Left, Top, Right, Bottom}, right and
