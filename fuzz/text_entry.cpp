@@ -1,9 +1,10 @@
-// The toolkit's text entry under arbitrary keys, typed bytes and clipboard texts: a
-// single-line editor set up by the first bytes (filter, name, alignment, mask, chat rules,
-// paste, insert mode, read-only, limit, width, font size) on a registered window, fed
-// through the input router, with frames drawn between. After every event the caret stays
-// inside the text (a read-only editor may keep a caret past a text set from code) and the
-// text keeps its limit.
+// The toolkit's text entry under arbitrary keys, typed bytes, wheel turns and clipboard
+// texts: a single-line editor set up by the first bytes (filter, name, alignment, mask, chat
+// rules, paste, insert mode, read-only, limit, width, font size) and a memo with a scroll bar
+// (limit, width, digits, insert mode, read-only), on a registered window, fed through the
+// input router to whichever has the focus, with frames drawn between. After every event the
+// editor's caret stays inside its text (a read-only editor may keep a caret past a text set
+// from code) and neither text passes its limit.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "platform/clipboard.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
 #include "ui/virtual_keys.h"
@@ -32,10 +35,12 @@ constexpr const char* kNames[] = {"editor", "IDField", "CreateRoleName", "Amount
   __builtin_trap();
 }
 
-void Check(const TSe_Editor& e) {
+void Check(const TSe_Editor& e, const TSe_Memo& m) {
   if (e.TextLen != static_cast<int32_t>(e.Text.size())) Fail();
   if (!e.ReadOnly && (e.CaretPos < 0 || e.CaretPos > e.TextLen)) Fail();
   if (e.LimitOn && e.TextLen > e.MaxLength) Fail();
+  if (m.MaxLength != 1 && m.Data.size() > static_cast<size_t>(std::max(m.MaxLength, 0))) Fail();
+  if (m.LineCount != static_cast<int32_t>(m.Lines.size())) Fail();
 }
 
 }  // namespace
@@ -71,12 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   editor->SetSize(static_cast<int32_t>(data[5]) - 8, 20);
   editor->SetAlignment(data[2] % 3);
   editor->ReadOnly = data[3] & 16;
+
+  auto* memo = TSe_GrBasic::Create<TSe_Memo>(*form);
+  memo->SetFontSize(data[7] >> 6);
+  memo->SetBounds(10, 40, data[7] & 0x3F ? (data[7] & 0x3F) * 5 : 200, 100);
+  memo->MaxLength = data[4] % 40 + 1;
+  memo->DigitsOnly = data[3] >> 5 & 1;
+  memo->InsertMode = !(data[3] & 64);
+  memo->ReadOnly = data[3] & 128;
+  auto* bar = TSe_GrBasic::Create<TSe_ScrollButton>(*form);
+  bar->SetPosition(220, 40);
+  bar->SetSize(17, 100);
+  memo->SetScrollBar(bar);
   input.SetFocusObject(editor);
 
   for (size_t at = 8; at + 2 <= size; at += 2) {
     const uint8_t op = data[at];
     const uint8_t arg = data[at + 1];
-    switch (op % 8) {
+    switch (op % 10) {
       case 0:
       case 1: {
         uint16_t key = kKeys[arg % std::size(kKeys)];
@@ -107,14 +124,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at += n;
         break;
       }
-      default:
+      case 7:
         input.ClearStopObject();
         ui.ProcessAll();
         ui.DrawAll();
         if (editor->VisibleText().size() > editor->Text.size()) Fail();
         break;
+      case 8:
+        input.SetFocusObject(arg & 1 ? static_cast<TSe_GrBasic*>(memo) : editor);
+        break;
+      default:
+        input.Wheel(arg & 1, 0, {});
+        if (arg & 2) bar->SetPosition(arg >> 2);
+        break;
     }
-    Check(*editor);
+    Check(*editor, *memo);
   }
   ui.FreeAll();
   platform::SetClipboard(nullptr);

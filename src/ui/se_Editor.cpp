@@ -57,7 +57,7 @@ TSe_Editor::TSe_Editor() {
   TextColor = 65535;
   ShadowColor = 0;
   InputColor = 0;
-  CaretPicIndex = CachePicDB != nullptr ? CachePicDB->GetPicIndex("inputCursor") : -1;
+  CaretPicIndex = CachePicIndex("inputCursor");
   SetBorders(4, 4, 4, 4);
   CanFocus = false;
   HoverStates = false;

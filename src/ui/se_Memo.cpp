@@ -34,15 +34,13 @@ size_t UnitAt(std::string_view Text, size_t I) {
   return Big5CharLength(Text, I);
 }
 
-// Bytes of the unit that ends at P of Text (units scanned from the start); 0 at the start.
-size_t UnitBefore(std::string_view Text, size_t P) {
+// Where the unit that holds byte P - 1 of Text starts (units scanned from the start): the
+// caret's step back. 0 for P = 0; P past the end counts from the end.
+size_t UnitStartBefore(std::string_view Text, size_t P) {
   P = std::min(P, Text.size());
-  size_t last = 0;
-  for (size_t i = 0; i < P;) {
-    last = UnitAt(Text, i);
-    i += last;
-  }
-  return last;
+  size_t start = 0;
+  for (size_t i = 0; i < P; i += UnitAt(Text, i)) start = i;
+  return start;
 }
 
 }  // namespace
@@ -50,7 +48,7 @@ size_t UnitBefore(std::string_view Text, size_t P) {
 TSe_Memo::TSe_Memo() {
   TextColor = 2113;
   ShadowColor = 0;
-  PicIndex = CachePicDB != nullptr ? CachePicDB->GetPicIndex("inputCursor2") : -1;
+  PicIndex = CachePicIndex("inputCursor2");
   CanFocus = false;
   Name = "TSe_Memo";
   PressSound = 255;
@@ -275,14 +273,6 @@ void TSe_Memo::CharInput(char Ch) {
   PutPending();
 }
 
-size_t TSe_Memo::CharBefore(size_t Offset) const {
-  return UnitBefore(Data, Offset);
-}
-
-size_t TSe_Memo::CharAfter(size_t Offset) const {
-  return UnitAt(Data, Offset);
-}
-
 void TSe_Memo::PutPending() {
   SetCurLine(LineAt(CaretIndex()));
   const size_t n = PendingChar.size();
@@ -291,7 +281,7 @@ void TSe_Memo::PutPending() {
     if (!Fits(static_cast<int64_t>(n))) return;
     Data += PendingChar;
   } else if (!InsertMode) {
-    const size_t w = CharAfter(offset);
+    const size_t w = UnitAt(Data, offset);
     if (!Fits(static_cast<int64_t>(n) - static_cast<int64_t>(w))) return;
     Data.replace(offset, w, PendingChar);
   } else {
@@ -334,7 +324,7 @@ void TSe_Memo::KeyDown(uint16_t& Key, TShiftState Shift) {
     case vk::Delete: {
       const size_t offset = CaretOffset();
       if (Lines.empty() || offset >= Data.size()) break;
-      Data.erase(offset, CharAfter(offset));
+      Data.erase(offset, UnitAt(Data, offset));
       SetTextEx(Data, 2);
       break;
     }
@@ -346,7 +336,7 @@ void TSe_Memo::KeyDown(uint16_t& Key, TShiftState Shift) {
       break;
     case vk::Left:
       if (CaretX > 0) {
-        CaretX -= static_cast<int32_t>(std::max<size_t>(UnitBefore(CurLine, CaretX), 1));
+        CaretX = static_cast<int32_t>(UnitStartBefore(CurLine, static_cast<size_t>(CaretX)));
         break;
       }
       // Across the line's start, to the end of the row above; the view stays.
@@ -385,22 +375,21 @@ void TSe_Memo::KeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 void TSe_Memo::KeyBack() {
-  const size_t offset = CaretOffset();
-  if (offset == 0 || Data.empty()) return;
-  const int64_t index = CaretIndex();
-  size_t bytes = CharBefore(std::min(offset, Data.size()));
+  const size_t offset = std::min(CaretOffset(), Data.size());
+  if (offset == 0) return;
+  // The whole character before the caret (also one the caret stands inside).
+  size_t start = UnitStartBefore(Data, offset);
+  size_t end = start + UnitAt(Data, start);
   // At the start of a line after a paragraph break: the return.
+  const int64_t index = CaretIndex();
   if (CaretX == 0 && index > 0 && static_cast<size_t>(index - 1) < spans_.size() &&
       spans_[static_cast<size_t>(index - 1)].Return) {
-    bytes = 1;
+    start = offset - 1;
+    end = offset;
   }
-  if (offset > Data.size() || bytes == 0) {
-    PlaceCaret(Data.size());
-    return;
-  }
-  Data.erase(offset - bytes, bytes);
+  Data.erase(start, end - start);
   SetTextEx(Data, 2);
-  PlaceCaret(offset - bytes);
+  PlaceCaret(start);
 }
 
 bool TSe_Memo::KeyEnter() {
@@ -497,12 +486,10 @@ void TSe_Memo::Draw() {
     const int64_t y = pos.Y + r * pitch;
     for (size_t i = 0; i < line.size();) {
       const int32_t code = MatchEmoticonCode(line, static_cast<int32_t>(i) + 1);
-      if (code != 0 && CachePicDB != nullptr) {
-        DrawPicPiece(CachePicDB->GetPicIndex("icon_expre_" + std::to_string(code)), frame,
+      if (code != 0) {
+        DrawPicPiece(CachePicIndex("icon_expre_" + std::to_string(code)), frame,
                      ClampToInt32(pos.X + int64_t{kEmoticonStep} * static_cast<int64_t>(i)),
                      ClampToInt32(y));
-      }
-      if (code != 0) {
         line[i] = ' ';
         line[i + 1] = ' ';
         i += 2;

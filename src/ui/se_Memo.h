@@ -105,10 +105,6 @@ class TSe_Memo : public TSe_Component {
   void SetCurLine(std::string Line);
   // Whether the text may grow by Bytes: returns count, and `MaxLength` 1 has no limit.
   bool Fits(int64_t Bytes) const;
-  // Bytes of the character before or after byte Offset of `Data`: an emoticon code or a
-  // double-byte character 2, else 1; 0 at the start or the end.
-  size_t CharBefore(size_t Offset) const;
-  size_t CharAfter(size_t Offset) const;
   // Inserts or overwrites the assembled character at the caret and moves the caret on.
   void PutPending();
   // The caret to byte Offset of `Data`, the view following it up or down.
