@@ -237,7 +237,7 @@ void TSe_Memo::SetScrollBar(TSe_ScrollButton* Bar) {
 void TSe_Memo::PlaceCaret(size_t Offset) {
   // The earliest line that holds the offset, at its end when it ends there.
   size_t index = 0;
-  for (size_t i = 0; i < spans_.size(); ++i) {
+  for (size_t i = 0; i < spans_.size() && i < Lines.size(); ++i) {
     if (spans_[i].Start > Offset) break;
     index = i;
     if (Offset <= spans_[i].Start + Lines[i].size()) break;
@@ -460,6 +460,12 @@ void TSe_Memo::Render(TSe_HInputDevice& Input) {
   if (ScrollBar != nullptr && ScrollBar->Position != TopLine) TopLine = ScrollBar->Position;
 }
 
+int32_t TSe_Memo::EmoticonPicture(int32_t Code) {
+  int32_t& picture = emoticonPictures_[static_cast<size_t>(Code - 1)];
+  if (picture == -1) picture = CachePicIndex("icon_expre_" + std::to_string(Code));
+  return picture;
+}
+
 void TSe_Memo::Draw() {
   if (++EmoTick >= kEmoticonDraws) {
     EmoTick = 0;
@@ -487,7 +493,7 @@ void TSe_Memo::Draw() {
     for (size_t i = 0; i < line.size();) {
       const int32_t code = MatchEmoticonCode(line, static_cast<int32_t>(i) + 1);
       if (code != 0) {
-        DrawPicPiece(CachePicIndex("icon_expre_" + std::to_string(code)), frame,
+        DrawPicPiece(EmoticonPicture(code), frame,
                      ClampToInt32(pos.X + int64_t{kEmoticonStep} * static_cast<int64_t>(i)),
                      ClampToInt32(y));
         line[i] = ' ';

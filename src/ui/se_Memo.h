@@ -7,6 +7,7 @@
 //
 // Typed text reaches the memo as Big5, as it reaches the single-line editor (see
 // ui/se_Editor.h).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "ui/se_ScrollButton.h"
 #include "ui/se_UI.h"
+#include "ui/se_procedures.h"
 
 class TSe_Memo : public TSe_Component {
  public:
@@ -114,6 +116,15 @@ class TSe_Memo : public TSe_Component {
   bool KeyEnter();
   void KeyUpDown(bool Up);
   void SetBarPosition();
+  // The picture of emoticon code Code (1..31), resolved once it is known.
+  int32_t EmoticonPicture(int32_t Code);
 
-  std::vector<TLineSpan> spans_;
+  std::vector<TLineSpan> spans_{TLineSpan{}};
+  std::array<int32_t, kEmoticonCodes.size()> emoticonPictures_ = MissingPictures();
+
+  static std::array<int32_t, kEmoticonCodes.size()> MissingPictures() {
+    std::array<int32_t, kEmoticonCodes.size()> pictures;
+    pictures.fill(-1);
+    return pictures;
+  }
 };
