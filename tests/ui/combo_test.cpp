@@ -55,6 +55,13 @@ struct ComboScreen {
     h.Frame();
   }
   void ClickArrow() { Click(258, 108); }
+  // Entries remembered, the list opened and a frame drawn on a cleared screen.
+  void DrawOpen(int Entries) {
+    Add(Entries);
+    ClickArrow();
+    h.ClearScreen(kBackground);
+    h.Frame();
+  }
   bool Open() const { return combo->DropList->Visible; }
   std::vector<std::string> Entries() const { return combo->DropList->Items; }
 };
@@ -171,10 +178,7 @@ TEST(ComboBox, ARightClickOnAnEntryAsksToRemoveIt) {
 TEST(ComboBox, WithoutItsBackgroundTheAreaIsBlackAndFramed) {
   ComboScreen s;
   ASSERT_EQ(s.combo->BackPicture, -1);
-  s.Add(3);
-  s.ClickArrow();
-  s.h.ClearScreen(kBackground);
-  s.h.Frame();
+  s.DrawOpen(3);
   Painting want({90, 70, 260, 100}, kBackground);
   const uint16_t frame = WinColorToPixel(TCJ_ComboBox::kFrameColor, false);
   want.Fill({100, 80, 250, 142}, frame);
@@ -185,10 +189,7 @@ TEST(ComboBox, WithoutItsBackgroundTheAreaIsBlackAndFramed) {
 TEST(ComboBox, ItsBackgroundPictureLiesOverTheEditor) {
   ComboScreen s(true);
   ASSERT_NE(s.combo->BackPicture, -1);
-  s.Add(3);
-  s.ClickArrow();
-  s.h.ClearScreen(kBackground);
-  s.h.Frame();
+  s.DrawOpen(3);
   Painting want({90, 70, 260, 100}, kBackground);
   want.Fill({100, 80, 250, 120}, UIHarness::PixelOf(0x30A0A0));
   EXPECT_EQ(s.h.Differences(want), "");
