@@ -4,7 +4,6 @@
 //     same pictures at the same places alone, in the same run;
 //   - the load of a largest map (a walk grid of 900 x 900 cells, 350 ground objects, a full
 //     tile layer) from the packs, with the first screen's background decoded (PaintGround).
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "frame_share.h"
 
 #include "graphics/CY_WMG.h"
 #include "graphics/kx_draw.h"
@@ -172,14 +173,7 @@ Scene& TheScene() {
   return *scene;
 }
 
-// Runs `step` for every iteration and notes its mean time as a share of the 30 ms frame.
-template <typename Step>
-void Measure(benchmark::State& state, Step step) {
-  const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) step();
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-  state.counters["share_of_30ms_frame"] = spent.count() / double(state.iterations()) / 0.030;
-}
+using bench_support::Measure;
 
 void BM_GroundFrame(benchmark::State& state) {
   Scene& s = TheScene();

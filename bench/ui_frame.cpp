@@ -2,9 +2,11 @@
 // 30 of them shown, each with a title icon, four captioned skinned buttons, eight fixed
 // buttons (one animating) and a progress bar; each shown window also has a list of 10 Big5
 // rows with its scroll bar and the text entry: a captioned editor with text (the top
-// window's with its caret) and a memo of 20 lines with emoticons. One iteration is what the frame
-// loop runs for the toolkit: the object under the mouse cleared, every window's step, the draw pass
-// and the cursor's update, into the 800 x 600 back surface. The reference, timed in the same
+// window's with its caret) and a memo of 20 lines with emoticons. An open message panel lies
+// over them, showing a 255-byte marked-up text with emoticons (see AddMessagePanel). One
+// iteration is what the frame loop runs for the toolkit: the object under the mouse cleared,
+// every window's step, the draw pass and the cursor's update, into the 800 x 600 back
+// surface. The reference, timed in the same
 // iterations, replays the keyed blits that one such frame made (the picture pieces and the
 // glyph cells, recorded once through the linker's --wrap of the keyed blit, see
 // bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "picwriters/pic_writers.h"
 #include "platform/cursors.h"
+#include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
@@ -32,7 +36,9 @@
 #include "ui/se_Memo.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
+#include "ui/se_ShortMsgPanel.h"
 #include "ui/se_UI.h"
+#include "ui/se_procedures.h"
 #include "ui/ui_display.h"
 
 // The keyed blit under the linker's --wrap: the program's calls come here, the replay goes
@@ -122,6 +128,9 @@ TSe_Editor* AddTextEntry(TSe_Form& Form) {
   return editor;
 }
 
+struct Toolkit;
+void AddMessagePanel(Toolkit& toolkit);
+
 struct Toolkit {
   Twb_PlainPic back;
   TPicDisplay display;
@@ -155,8 +164,6 @@ struct Toolkit {
     AddPicture(pictures, "Rail_H5", 17, 62);
     AddPicture(pictures, "bar_H4", 27, 21);
     AddPicture(pictures, "inputCursor", 7, 24);
-    AddPicture(pictures, "icon_expre_7", 16, 32);
-    AddPicture(pictures, "icon_expre_13", 16, 32);
     const std::string captions[4] = {"確定"_b5, "取消"_b5, "交易"_b5, "關閉"_b5};
     for (int i = 0; i < windows; ++i) {
       auto form = std::make_unique<TSe_Form>();
@@ -195,6 +202,7 @@ struct Toolkit {
     }
     // The mouse rests over a button of the top window.
     input.SetMousePos(40 + (shown - 1) * 12 + 50, 30 + (shown - 1) * 10 + 190);
+    AddMessagePanel(*this);
     Step();
   }
   ~Toolkit() {
@@ -213,6 +221,32 @@ struct Toolkit {
     cursor.Update();
   }
 };
+
+// The message panel over the windows, fully open: its skin, eight lines of a 255-byte text
+// with colour, bold and white spans, emoticons and double-byte characters.
+void AddMessagePanel(Toolkit& toolkit) {
+  AddPicture(toolkit.pictures, "panel22", 332, 168);
+  for (size_t n = 1; n <= kEmoticonCodes.size(); ++n) {
+    AddPicture(toolkit.pictures, "icon_expre_" + std::to_string(n), 16, 32);
+  }
+  std::string text = "#R注意:)/#R這是一則#B很重要/#B的訊息 :D 請在#W時間內/#W回覆 XD "_b5;
+  while (text.size() < 240) text += "好的:P知道了 TT "_b5;
+  text = std::string(CutBig5(text, 240));
+  text += "#R" + std::string(250 - text.size(), 'x') + "/#R";
+  if (text.size() != 255) throw std::logic_error("the panel's text is not 255 bytes");
+  auto panel = std::make_unique<TSe_ShortMsgPanel>();
+  TSe_ShortMsgPanel* p = panel.get();
+  toolkit.ui.AddForm(std::move(panel));
+  p->SetPicture("panel22", 0, 150, 0, 0, true, 0, 0, 332, 168);
+  p->SetBorders(50, 31, 50, 31);
+  p->ShowMessage(text, 0, false, true);
+  // The opening animation runs on the frame stamp.
+  for (int i = 0; i < 6 && !p->TextShown; ++i) {
+    FrameStamp += 30;
+    toolkit.Step();
+  }
+  if (!p->TextShown) throw std::logic_error("the message panel did not open");
+}
 
 void BM_UiFrameVsItsBlits(benchmark::State& state) {
   Toolkit toolkit;

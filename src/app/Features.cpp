@@ -3,6 +3,8 @@
 #include "characters/Characters.h"
 #include "hud/Se_SystemForm.h"
 #include "items/AC_Item.h"
+#include "quests/AC_Talk.h"
+#include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
@@ -17,4 +19,11 @@ void InstallFeatures() {
   InstallMap();
   InstallSystemFormSession();
   InstallSoundFlowSteps();
+  InstallTalkTable();
+  InstallEventManage();
+}
+
+void SetUpForm(TForm1& form) {
+  InstallSound(form);
+  InstallRoleShows(form);
 }

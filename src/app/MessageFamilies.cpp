@@ -2,10 +2,12 @@
 
 #include "characters/AttributeMessages.h"
 #include "net/DZ_Connect.h"
+#include "quests/BK_EventManage.h"
 #include "shell/DZ_SessionMessages.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
   InstallAttributeMessages(connect);
   InstallSessionMessages(connect);
+  InstallEventRequests(connect);
 }

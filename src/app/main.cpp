@@ -4,10 +4,9 @@
 #include "app/Features.h"
 #include "app/MessageFamilies.h"
 #include "shell/ClientMain.h"
-#include "sound/SoundManage.h"
 
 int main(int argc, char** argv) {
   InstallFeatures();
   return RunClient(std::vector<std::string>(argv + 1, argv + argc), ReadRunOptions(),
-                   InstallMessageFamilies, InstallSound);
+                   InstallMessageFamilies, SetUpForm);
 }

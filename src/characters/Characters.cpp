@@ -6,7 +6,10 @@
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShows.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_FormServices.h"
+#include "shell/DZ_Game.h"
 
 void InstallCharacters() {
   RegisterCreationInstance<TFormula>(6, "g_Formula", g_Formula,
@@ -28,4 +31,11 @@ void InstallCharacters() {
                                          g_SpareHuman = nullptr;
                                          spare->reset();
                                        }});
+}
+
+void InstallRoleShows(TForm1& form) {
+  form.Loader.CreateRoleShows = [&form] {
+    CreateRoleShows(form.MemoryMode, ExpansionLevel, [&form] { form.DrawLoadingAnim(0); });
+  };
+  form.Loader.FreeRoleShows = FreeRoleShows;
 }

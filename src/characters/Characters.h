@@ -3,3 +3,9 @@
 // (entry 6), the calculator (14), the controlled player (27), the scene list's spare figure
 // (28) and the scratch figure (30).
 void InstallCharacters();
+
+class TForm1;
+// The resource loader's step of the sprite sets (made with the form's memory mode and the
+// content level it found, the loading screen moving meanwhile) and their freeing when the
+// form goes.
+void InstallRoleShows(TForm1& form);

@@ -115,6 +115,13 @@ constexpr bool IsFighting(uint8_t fightState) {
   return fightState != 0 && fightState != 4;
 }
 
+// Frame codes are a pose group's base plus a direction. The base of a code's group (codes in
+// no group count as group 0), the direction within it (0 for codes in no group and for 99)
+// and the number of directions of a base (8, 2, or 0 for anything else).
+uint8_t PoseGroup(uint8_t frame);
+uint8_t PoseDirection(uint8_t frame);
+uint8_t ActionDirCount(uint8_t base);
+
 class THuman {
  public:
   // Builds the figure with its object number (Part of the scene's numbering; -2 for figures
@@ -141,6 +148,24 @@ class THuman {
   void ApplyStep() {}
   // The figure's reaction to a click.
   void Click() {}
+
+  // Sets the figure up as the NPC of the table: identity, look numbers and the heights its
+  // picture gives. An NPC the table does not hold shows the missing-data warnings instead.
+  void LoadNpcLook(uint16_t npcId);
+  // Places the figure standing on a map point (the screen position follows the map's view).
+  void SetMapPosition(int32_t x, int32_t y);
+  static uint8_t OffsetFrame(uint8_t frame, int offset) { return static_cast<uint8_t>(frame + offset); }
+  static uint8_t PoseDirection(uint8_t frame) { return ::PoseDirection(frame); }
+  // The frame code to draw: the action's own code while an action runs, else the direction
+  // of the pose plus `offset`.
+  uint8_t GetFacing(int offset) const;
+  void SetFightLabel(int32_t number, std::string text);
+  // The animation step of a pose of `count` frames: advances `index` when the frame is due,
+  // restarting (or, for group 26 out of a fight, holding the last frame); a forced frame
+  // other than 255 wins. Returns the frame to show, which `index` then holds.
+  uint8_t NextAnimFrame(uint8_t& index, uint8_t forced, uint8_t count);
+  // True once `ms` milliseconds have passed since the last frame, which it then restamps.
+  bool FrameDue(uint32_t ms);
 
   // Identity.
   int32_t Id = 0;
@@ -185,9 +210,16 @@ class THuman {
   uint16_t PathState = 0;
   int32_t PathIndex = 0;
   std::array<TPoint, kPathPoints> PathPoints{};
+  std::array<int32_t, kPathPoints> PointWaits{};  // a patrol's pause at each point, ms
   double MoveSpeed = kDefaultMoveSpeed;  // pixels per millisecond
+  uint8_t DefaultSpeed = 1;              // the move speed is the default one
   uint32_t MoveTick = 0;
   uint8_t Shown = 1;
+  // Event NPCs: 1 shown, 2 hidden for good, 3 shown for a time, 4 hidden for a time.
+  uint8_t VisState = 1;
+  uint8_t InEvent = 0;         // turned to face the player during an event step
+  double LastTriggerTime = 0;  // when walking up to it last started its event
+  uint8_t SignNumber = 0;      // the mini-map's sign over it, 0 none
   uint8_t Shadow = 1;
   uint8_t PetCount = 0;     // pets following a player
   uint8_t VehicleSeat = 0;  // 2 a passenger
@@ -298,6 +330,37 @@ class THuman {
   int32_t EquipLightPic = -1;
   uint8_t HandLightFrame = 1;
   int32_t HandLightPic = -1;
+
+  // What the sprite sets read when they draw the figure; the figure classes set them.
+  uint16_t TransformNpcId = 0;  // the NPC the figure is transformed into; 0 none
+  uint8_t ActionRunning = 0;    // an action's own frame code is shown
+  uint8_t ActionCode = 0;
+  uint8_t StillFrameMode = 0;  // 1 and 3 always show a pose's first frame
+  uint8_t HiddenState = 0;     // 4 and 5 hide for a while (HiddenCounter), 6 and 7 always
+  uint8_t HiddenCounter = 0;
+  uint8_t SeeThrough = 0;  // drawn while hidden, and without its drawing offsets
+  uint8_t Ghost = 0;       // its colours are left out, only its light shows
+  uint8_t Mirror = 0;
+  uint8_t UpsideDown = 0;
+  uint8_t SizeMode = 0;      // 2 keeps the full size in open country
+  uint8_t SizeClass = 0;     // players: 1 one and a half, 2 half, 3 double size
+  uint8_t SpriteMarker = 0;  // 172 on the figure 38021: its horizontal scale applies
+  uint8_t ScaleX = 10;       // tenths, where a scene scales figures by their own scale
+  uint8_t ScaleY = 10;
+  uint8_t ObjectClass = 0;  // 23 a marker that is never drawn, only pointed at
+  uint8_t ColourShift = 0;  // 1..8 shift the body's colours
+  uint8_t BattleOffsetOn = 0;
+  int32_t BattleOffsetX = 0;
+  int32_t BattleOffsetY = 0;
+  int32_t DrawOffsetX = 0;
+  int32_t DrawOffsetY = 0;
+  uint8_t Seat009 = 0;  // seated: the "009" pictures move by the seat tables
+  uint8_t Pointed = 0;  // the mouse was over the figure when it was drawn last
+  int32_t SeatOffset = 0;  // how high a rider sits on this NPC's look
+  uint16_t SecondHeight = 0;
+  uint16_t WeaponLook = 0;
+  int32_t FightLabelNumber = 0;
+  std::string FightLabelText;
 
  private:
   int32_t DerivedStat(uint8_t code) const;

@@ -13,6 +13,18 @@
 class TBaseNpc : public THuman {
  public:
   using THuman::THuman;
+
+  // Marks the walk-grid cells the NPC stands on as taken (bit value 4), or clears them:
+  // its cell and the one above (NPC 15166 a larger block); nothing for NPC kinds 9 and 10
+  // or an NPC with an event click area.
+  void BlockCell();
+  void UnblockCell();
+
+ protected:
+  virtual bool HasEventArea() const { return false; }
+
+ private:
+  void MarkCells(bool taken);
 };
 
 // A map NPC of the scene's events (kind 3).
@@ -20,7 +32,26 @@ class TMapNpc : public TBaseNpc {
  public:
   explicit TMapNpc(int32_t objectNo);
 
+  // Path points 2..30 at random inside the wander area, point 1 its corner.
+  void NewWanderPoints();
+  void StopWalk() { WalkStopped = 1; }
+  void ResumeWalk() { WalkStopped = 0; }
+
+  uint8_t WalkMode = 0;  // 1 stands, 3 wanders in an area, 4 patrols points, 5 and 6 stand
+  uint8_t SubMode = 0;   // patrols: 2 back and forth, 3 in a loop
+  uint16_t WaitMs = 0;   // the pause at each point, but for patrols
+  int32_t AreaX = 0;     // the wander area
+  int32_t AreaY = 0;
+  int32_t AreaW = 0;
+  int32_t AreaH = 0;
+  // The event click area's half sizes; with both set the NPC never pauses.
+  uint16_t NoWaitA = 0;
+  uint16_t NoWaitB = 0;
+  uint8_t WalkStopped = 0;
   uint8_t EventMark = 0;
+
+ protected:
+  bool HasEventArea() const override { return NoWaitA != 0 || NoWaitB != 0; }
 };
 
 // A pet or partner following its owner (kind 4).
@@ -85,6 +116,14 @@ class TPlayer : public TBasePlayer {
   std::array<TSkillEntry, kSkillKeys + 1> SkillLevels{};
   // An automatic potion was used and its effect is awaited.
   uint8_t PotionInFlight = 0;
+
+  // What the scene events read and set of the player.
+  uint8_t Fishing = 0;
+  int32_t GatherTarget = 0;    // object number of what automatic gathering works on
+  uint8_t PendingActions = 0;  // actions asked for and not yet answered
+  uint8_t NpcRuleFlag = 0;     // the server's switch of the event NPC 38010
+  uint16_t ZoneSceneId = 0;    // the server's zone words, cleared on walking into a zone
+  uint16_t ZoneSceneValue = 0;
 };
 
 extern TPlayer* g_Player;
@@ -96,3 +135,6 @@ extern std::array<std::unique_ptr<TMapNpc>, kMapNpcs + 1> g_MapNpcs;
 extern int32_t g_MapNpcCount;
 // The map NPC of index 1..count; null outside or when the entry is empty.
 TMapNpc* MapNpc(int index);
+// Indices of the event NPCs whose NPC table kind is 10, which the scene draws in a pass of
+// their own: entries 1..99, a zero ends the list.
+extern std::array<uint8_t, kMapNpcs + 1> g_KindTenMapNpcs;

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+
+#include "support/geometry.h"
 
 class THuman;
 
@@ -42,7 +45,44 @@ struct TFigureNeighbours {
   std::function<THuman*(int index)> Tent;
   // The running mini-game's number (default 0, none).
   std::function<int()> MiniGame;
+
+  // What the sprite sets ask while they draw a figure.
+  // The local player is in a battle (default no), and the battle's command target, which
+  // a pointed figure becomes there; whether the fight field shows its side view (no).
+  std::function<bool()> InBattle;
+  std::function<void(int32_t objectNo)> SetFightTarget;
+  std::function<bool()> FightSideView;
+  // The mini-game manager's state byte (0) and whether the quiz event window is shown (no).
+  std::function<uint8_t()> MiniGameState;
+  std::function<bool()> QuizShown;
+  // Whether a scene has a scene effect of a kind (no).
+  std::function<bool(uint8_t kind, uint16_t sceneId)> HasSceneEffect;
+  // Puts a figure's temporary drawing offsets on (true) and takes them off (false) around
+  // its frame (nothing).
+  std::function<void(THuman& figure, bool on)> ApplyDrawOffset;
+  // Mount rider positions: the ride-pet kind of an NPC (0), whether a kind's mount keeps
+  // its first frame (no), and the rider's offsets on it by body kind and frame code, the
+  // second one for mount frame codes below 8 ((0, 0) both).
+  std::function<uint16_t(uint16_t npcId)> RidePetKind;
+  std::function<bool(uint16_t kind)> RidePetKeepsStill;
+  std::function<TPoint(uint8_t body, uint8_t code, uint16_t kind)> RiderOffset;
+  std::function<TPoint(uint8_t body, uint8_t code, uint16_t kind)> SecondRiderOffset;
+  // Vehicles: where a figure seated in its vehicle is drawn (false: no seat, it stays where
+  // it is), the kind of the vehicle a figure rides (0 none), a kind's shadow kind (0) and
+  // its height adjustment (0).
+  std::function<bool(const THuman& figure, int32_t& x, int32_t& y)> VehicleSeat;
+  std::function<uint8_t(const THuman& figure)> VehicleKind;
+  std::function<uint8_t(uint8_t kind)> VehicleShadowKind;
+  std::function<int32_t(uint8_t kind)> VehicleAdjust;
+  // The warnings of missing expansion data, for an NPC the table does not hold (nothing).
+  std::function<void()> WarnMissingExpansion;
 };
+
+// An entry's answer, or `otherwise` while it is empty.
+template <typename R, typename... Args, typename... Given>
+R Ask(const std::function<R(Args...)>& entry, R otherwise, Given&&... args) {
+  return entry ? entry(std::forward<Given>(args)...) : otherwise;
+}
 extern TFigureNeighbours FigureNeighbours;
 
 // The defaults, as the program starts with them (tests put them back after replacing some).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "graphics/kx_kernels.h"
@@ -40,7 +41,7 @@ inline int CapBlue(int v) {
   return std::min(v, 31);
 }
 
-uint16_t PaletteBlend(int mode, int p, int d, int level, int tint, const ChannelMasks& m) {
+inline uint16_t PaletteBlend(int mode, int p, int d, int level, int tint, const ChannelMasks& m) {
   auto channel = [&](int mask, bool blue) {
     int v = 0;
     switch (mode) {
@@ -69,6 +70,41 @@ std::vector<int> PercentMap(int count, int start, int step, int64_t limit) {
     map[static_cast<size_t>(i)] = s >= 0 && s < limit ? static_cast<int>(s) : -1;
   }
   return map;
+}
+
+// The first and the one after the last position a map sends inside the source; the map
+// rises with the position, so the positions outside lie at its two ends.
+std::pair<size_t, size_t> InsideRun(const std::vector<int>& map) {
+  size_t first = 0, last = map.size();
+  while (first < last && map[first] < 0) ++first;
+  while (last > first && map[last - 1] < 0) --last;
+  return {first, last};
+}
+
+struct PaletteRun {
+  const int* cols;
+  size_t first, last;
+  const uint16_t* palette;
+  int level, tint;
+  ChannelMasks masks;
+};
+
+// One destination row of a mode, the mode fixed so that the loop carries no choice; an
+// unscaled run reads the source row straight.
+template <int Mode, bool Unscaled>
+void PaletteRow(uint16_t* d, const uint8_t* s, const PaletteRun& run) {
+  const uint8_t* from = Unscaled && run.first < run.last ? s + run.cols[run.first] : s;
+  for (size_t i = run.first; i < run.last; ++i) {
+    const uint16_t p = run.palette[Unscaled ? from[i - run.first] : s[run.cols[i]]];
+    if constexpr (Mode == kPaletteCopy) {
+      d[i] = p;
+    } else if constexpr (Mode == kPaletteKeyed) {
+      // Without a branch: the edges of a figure are too irregular to predict.
+      d[i] = p != 0 ? p : d[i];
+    } else {
+      if (p != 0) d[i] = PaletteBlend(Mode, p, d[i], run.level, run.tint, run.masks);
+    }
+  }
 }
 
 }  // namespace
@@ -112,27 +148,62 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
                                            static_cast<int>(stepX), srcWidth);
   const std::vector<int> rows = PercentMap(static_cast<int>(db - dt), static_cast<int>(st),
                                            static_cast<int>(stepY), src.Height);
-  const int level = static_cast<int>(levelAndColour >> 27);
   const int redShift = is565 ? 11 : 10;
-  const int tint =
+  const auto [first, last] = InsideRun(cols);
+  const PaletteRun run{
+      cols.data(),
+      first,
+      last,
+      palette,
+      static_cast<int>(levelAndColour >> 27),
       static_cast<int>((((levelAndColour >> 19) & 31) << redShift) |
                        ((is565 ? (levelAndColour >> 10) & 63 : (levelAndColour >> 11) & 31) << 5) |
-                       ((levelAndColour & 255) / 8));
-  const ChannelMasks masks = is565 ? ChannelMasks{kMask565Red, kMask565Green, kMaskBlue}
-                                   : ChannelMasks{kMask555Red, kMask555Green, kMaskBlue};
+                       ((levelAndColour & 255) / 8)),
+      is565 ? ChannelMasks{kMask565Red, kMask565Green, kMaskBlue}
+            : ChannelMasks{kMask555Red, kMask555Green, kMaskBlue}};
+  const bool unscaled =
+      first < last && size_t(cols[last - 1] - cols[first]) == last - 1 - first;
   for (size_t j = 0; j < rows.size(); ++j) {
     if (rows[j] < 0) continue;
     const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * rows[j];
     uint16_t* d =
         PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
-    for (size_t i = 0; i < cols.size(); ++i) {
-      if (cols[i] < 0) continue;
-      const uint16_t p = palette[s[cols[i]]];
-      if (mode == kPaletteCopy) {
-        d[i] = p;
-      } else if (p != 0) {
-        d[i] = mode == kPaletteKeyed ? p : PaletteBlend(mode, p, d[i], level, tint, masks);
+    if (unscaled) {
+      switch (mode) {
+        case kPaletteCopy: PaletteRow<kPaletteCopy, true>(d, s, run); break;
+        case kPaletteKeyed: PaletteRow<kPaletteKeyed, true>(d, s, run); break;
+        case kPaletteBlend: PaletteRow<kPaletteBlend, true>(d, s, run); break;
+        case kPaletteAdd: PaletteRow<kPaletteAdd, true>(d, s, run); break;
+        default: PaletteRow<kPaletteTint, true>(d, s, run); break;
       }
+    } else {
+      switch (mode) {
+        case kPaletteCopy: PaletteRow<kPaletteCopy, false>(d, s, run); break;
+        case kPaletteKeyed: PaletteRow<kPaletteKeyed, false>(d, s, run); break;
+        case kPaletteBlend: PaletteRow<kPaletteBlend, false>(d, s, run); break;
+        case kPaletteAdd: PaletteRow<kPaletteAdd, false>(d, s, run); break;
+        default: PaletteRow<kPaletteTint, false>(d, s, run); break;
+      }
+    }
+  }
+}
+
+void PaletteKeyBlt(const TDrawTarget& dst, int x, int y, const uint16_t* palette, uint16_t key,
+                   const TIndexedPixels& src) {
+  if (src.Pixels == nullptr || dst.Pixels == nullptr || palette == nullptr) return;
+  if (dst.Pitch <= 0 || (dst.Pitch & 1) != 0 || src.Pitch <= 0) return;
+  const int64_t dstWidth = std::min<int64_t>(dst.Width, dst.Pitch / 2);
+  const int64_t width = std::min<int64_t>(src.Width, src.Pitch);
+  const int64_t left = std::max<int64_t>(0, -int64_t{x});
+  const int64_t right = std::min<int64_t>(width, dstWidth - x);
+  const int64_t top = std::max<int64_t>(0, -int64_t{y});
+  const int64_t bottom = std::min<int64_t>(src.Height, int64_t{dst.Height} - y);
+  for (int64_t row = top; row < bottom; ++row) {
+    const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * row;
+    uint16_t* d = PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(y + row));
+    for (int64_t column = left; column < right; ++column) {
+      const uint16_t p = palette[s[column]];
+      if (p != key) d[x + column] = p;
     }
   }
 }

@@ -55,3 +55,9 @@ struct TIndexedPixels {
 void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColour, int mode,
                        const TRect& srcRect, const TRect& dstRect, const uint16_t* palette,
                        const TIndexedPixels& src);
+
+// Draws an 8-bit picture unscaled with its top-left corner at (x, y) of dst, clipped to dst:
+// every pixel takes its palette colour except where that colour equals key, which leaves
+// the destination as it is (so palette colour 0 is drawn unless it is the key).
+void PaletteKeyBlt(const TDrawTarget& dst, int x, int y, const uint16_t* palette, uint16_t key,
+                   const TIndexedPixels& src);

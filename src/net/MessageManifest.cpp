@@ -231,6 +231,7 @@ const TManifestFamily kFamilies[] = {
     {"questions and GM", false, {16}},
     {"pet rename and fighting pets", false, {18, 19}},
     {"scene events", false, {20}},
+    {"scene event triggers", true, {}, {}, {}, {}, {{20, 1}, {20, 2}, {20, 4}}},
     {"point refill", false, {21}},
     {"map NPC states", false, {22}},
     {"bag, ground items, equipment, stalls, states and item services", false, {23}},
@@ -360,26 +361,34 @@ std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
   const Coverage builders = Covered(connect.RegisteredBuilders());
   const Coverage handlers = Covered(connect.RegisteredHandlers());
   Coverage handlersApart;
+  Coverage buildersApart;
   for (const auto& family : families) {
     for (const TRegistration& code : family.handlerCodes) handlersApart[code.major].insert(code.sub);
+    for (const TRegistration& code : family.requestCodes)
+      buildersApart[code.major].insert(code.sub);
   }
-  const Coverage none;
   std::vector<std::string> out;
   for (const auto& family : families) {
     if (!family.built) continue;
     for (uint8_t major : family.majors) {
-      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, none, out);
+      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, buildersApart,
+                     out);
       MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, handlersApart,
                      out);
     }
     for (uint8_t major : family.requestMajors)
-      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, none, out);
+      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, buildersApart,
+                     out);
     for (uint8_t major : family.handlerMajors)
       MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, handlersApart,
                      out);
     for (const TRegistration& code : family.handlerCodes) {
       if (!Covers(handlers, code.major, code.sub))
         out.push_back(MissingLine(family.name, "handler", code.major, code.sub));
+    }
+    for (const TRegistration& code : family.requestCodes) {
+      if (!Covers(builders, code.major, code.sub))
+        out.push_back(MissingLine(family.name, "request", code.major, code.sub));
     }
   }
   return out;

@@ -34,6 +34,8 @@ struct TManifestFamily {
   // Single server messages of a major whose other codes belong to another family: they are
   // this family's, and the family of the major leaves them out.
   std::initializer_list<TRegistration> handlerCodes = {};
+  // The same for single requests.
+  std::initializer_list<TRegistration> requestCodes = {};
 };
 
 std::span<const TManifestFamily> ManifestFamilies();

@@ -16,8 +16,10 @@ std::function<void()>& Idle() {
 }
 
 int Reply(FormReply reply, const OrdinaryForm& form) {
-  if (reply == FormReply::kClose || form.buttons.empty()) return kFormClosed;
-  return reply == FormReply::kFirstButton ? 0 : static_cast<int>(form.buttons.size()) - 1;
+  const int count = static_cast<int>(form.buttons.size());
+  if (reply == FormReply::kClose || count == 0) return kFormClosed;
+  if (reply == FormReply::kLastButton) return count - 1;
+  return form.defaultButton >= 0 && form.defaultButton < count ? form.defaultButton : kFormClosed;
 }
 
 }  // namespace
@@ -25,7 +27,7 @@ int Reply(FormReply reply, const OrdinaryForm& form) {
 int ShowModalForm(OrdinaryForm& form) {
   // A copy, so an answerer that installs another one while it runs stays alive.
   const FormAnswerer answerer = Answerer();
-  if (!answerer) return Reply(FormReply::kFirstButton, form);
+  if (!answerer) return Reply(FormReply::kDefaultButton, form);
   const int answer = answerer(form);
   const bool valid = answer >= 0 && answer < static_cast<int>(form.buttons.size());
   return valid ? answer : kFormClosed;
@@ -41,7 +43,7 @@ FormAnswerer ImmediateAnswerer(FormReply reply) {
 
 bool FormReplyOfText(const std::string& text, FormReply& reply) {
   if (text.empty() || text == "ok") {
-    reply = FormReply::kFirstButton;
+    reply = FormReply::kDefaultButton;
   } else if (text == "no") {
     reply = FormReply::kLastButton;
   } else if (text == "close") {

@@ -21,7 +21,12 @@ struct FormRect {
 struct FormButton {
   FormRect bounds;      // within the form
   std::string caption;  // UTF-8
+  // What the button answers in the system's message box (the dialog's modal result).
+  int id = 0;
 };
+
+// The typed icon of a question box.
+enum class FormIcon { kNone, kWarning, kError, kInformation, kQuestion };
 
 // Texts are UTF-8; positions of the controls are relative to the form's client area.
 struct OrdinaryForm {
@@ -38,6 +43,14 @@ struct OrdinaryForm {
   std::string linkText;
   std::function<void()> onLink;
   std::vector<FormButton> buttons;
+  // The button Return presses, and the one an unscripted answerer presses (-1: none); the
+  // button Escape presses (-1: none).
+  int defaultButton = 0;
+  int cancelButton = -1;
+  // A question of the program's own message dialog: windowed it is shown in the system's
+  // message box (its text the memo's lines, its buttons' ids the answers), not as a form.
+  bool messageBox = false;
+  FormIcon icon = FormIcon::kNone;
   // Runs after the user changed the window's size; it may move and size the form and its
   // controls again (the new bounds are applied to the window).
   std::function<void(OrdinaryForm& form)> onResize;
@@ -49,15 +62,16 @@ inline constexpr int kFormClosed = -1;
 using FormAnswerer = std::function<int(OrdinaryForm& form)>;
 
 // Shows `form` modally and returns its answer. With no answerer installed the form is
-// answered at once with its first button (closed when it has none).
+// answered at once with its default button (closed when it has none).
 int ShowModalForm(OrdinaryForm& form);
 // Installs who shows and answers the forms; returns the one installed before.
 FormAnswerer SetFormAnswerer(FormAnswerer answerer);
 
-// Answerers that reply at once: the first button, the last button, or closing the window.
-enum class FormReply { kFirstButton, kLastButton, kClose };
+// Answerers that reply at once: the default button (the first one of an ordinary form),
+// the last button, or closing the window.
+enum class FormReply { kDefaultButton, kLastButton, kClose };
 FormAnswerer ImmediateAnswerer(FormReply reply);
-// The reply a setting's text names: "ok" (or empty) the first button, "no" the last
+// The reply a setting's text names: "ok" (or empty) the default button, "no" the last
 // button, "close" closing; false for any other text.
 bool FormReplyOfText(const std::string& text, FormReply& reply);
 

@@ -6,6 +6,17 @@
 
 TDupMisManage* DupMisManage = nullptr;
 
+bool TDupMisManage::IsDupScene(uint16_t sceneId) const {
+  const int span = TFSceneData::kCopiesPerTemplate * TemplateCount();
+  return sceneId >= TFSceneData::kFirstCopyScene && sceneId < TFSceneData::kFirstCopyScene + span;
+}
+
+uint16_t TDupMisManage::GetTemplateScene(uint16_t sceneId) const {
+  if (!IsDupScene(sceneId)) return 0;
+  return TemplateScene((sceneId - TFSceneData::kFirstCopyScene) / TFSceneData::kCopiesPerTemplate +
+                       1);
+}
+
 void InstallDupMisManage() {
   static std::unique_ptr<TDupMisManage> owned;
   RegisterCreationEntry(TCreationEntry{1, "DupMisManage",

@@ -1,5 +1,6 @@
 #include "shell/ClientMain.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "shell/DZ_GameInput.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/utf8_bridge.h"
+#include "ui/CJ_NewDialog.h"
 
 TRunOptions ReadRunOptions() {
   TRunOptions options;
@@ -60,18 +62,36 @@ platform::OrdinaryForm PlainMessageForm(std::string_view text) {
   return form;
 }
 
+// Answers at once; the questions of the message dialog also go to the error log, so that a
+// run without a screen keeps what it was asked.
+platform::FormAnswerer RecordingAnswerer(platform::FormReply reply) {
+  return [immediate = platform::ImmediateAnswerer(reply)](platform::OrdinaryForm& form) {
+    const int answer = immediate(form);
+    if (form.messageBox) {
+      std::string line = "question: " + form.caption + ":";
+      for (const std::string& text : form.memoLines) line += " " + text;
+      const bool pressed = answer >= 0 && answer < static_cast<int>(form.buttons.size());
+      line += " -> " + (pressed ? form.buttons[answer].caption : std::string("closed"));
+      // One line in the log, whatever breaks the text holds.
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      std::replace(line.begin(), line.end(), '\n', ' ');
+      WriteErrorLog(line);
+    }
+    return answer;
+  };
+}
+
 // The forms' answerer and the message box for the run, put back as they were afterwards.
 class RunForms {
  public:
   explicit RunForms(const TRunOptions& options) {
-    platform::FormReply reply = platform::FormReply::kFirstButton;
+    platform::FormReply reply = platform::FormReply::kDefaultButton;
     if (!platform::FormReplyOfText(options.formAnswer, reply)) {
       WriteErrorLog(std::string(kFormAnswerEnv) + ": unknown answer, the forms are agreed to");
     }
     const bool answered = options.formsAnswered;
-    previousForms_ =
-        platform::SetFormAnswerer(answered ? platform::ImmediateAnswerer(reply)
-                                           : platform::FormAnswerer(platform::ShowSdlForm));
+    previousForms_ = platform::SetFormAnswerer(
+        answered ? RecordingAnswerer(reply) : platform::FormAnswerer(platform::ShowSdlForm));
     // Every box also goes to the error log; shown in a window, it keeps the frames going.
     previousBox_ = platform::SetPlainMessageAnswerer([](std::string_view text) {
       WriteErrorLog(text);
@@ -154,6 +174,14 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   form.CloseAfterFrames = options.runFrames;
   form.InstallMessageFamilies = installFamilies;
   platform::SetModalIdle([&form] { form.ModalIdle(); });
+  // In a window the message dialog is drawn over the frames; answered forms answer it too.
+  struct DialogShellReset {
+    ~DialogShellReset() { SetNewDialogShell({}); }
+  } dialogShellReset;
+  if (!options.formsAnswered) {
+    SetNewDialogShell(
+        {[&form] { return form.CanDrawDialogs(); }, [&form] { return form.ModalStep(); }});
+  }
   try {
     form.FormCreate(params);
   } catch (const std::exception& e) {

@@ -25,6 +25,7 @@
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "ui/CJ_NewDialog.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_UI.h"
@@ -325,6 +326,8 @@ void TForm1::CreateToolkit() {
   };
   neighbours.PlayerScene = [this] { return Hooks.PlayerScene ? Hooks.PlayerScene() : 0; };
   neighbours.InGame = [this] { return ctrl_ && ctrl_->InGame != 0; };
+  neighbours.InFight = [this] { return Hooks.InFight && Hooks.InFight(); };
+  neighbours.CutSceneMode = [this] { return ctrl_ ? ctrl_->MovieMode : uint8_t{0}; };
   fMouse_ = std::make_unique<TfMouse>(&neighbours);
   fMouse = fMouse_.get();
   mouseInfo_ = std::make_unique<TMouseInfo>(&neighbours);
@@ -429,6 +432,7 @@ void TForm1::FormDestroy() {
   FConnect = nullptr;
   connect_.reset();
   FreeLoaderObjects();
+  if (Loader.FreeRoleShows) Loader.FreeRoleShows();
   joCursor = nullptr;
   cursor_.reset();
   // The registry's windows let go of the router before the router goes; the registry's
@@ -473,12 +477,16 @@ void TForm1::Close() {
   closed_ = true;
 }
 
+void TForm1::PollEvents() {
+  if (display_) display_->PumpEvents();
+  if (transport_) transport_->Poll();
+  ClientSocket3.Poll();
+}
+
 void TForm1::Run() {
   while (!closed_) {
     try {
-      if (display_) display_->PumpEvents();
-      if (transport_) transport_->Poll();
-      ClientSocket3.Poll();
+      PollEvents();
       ProcessMessage(std::chrono::milliseconds(5));
     } catch (const std::exception& e) {
       HandleExcepts(&e);
@@ -510,15 +518,37 @@ bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
   return true;
 }
 
+void TForm1::HandleBehindModal(uint32_t message) {
+  if (message == kMsgFrame) {
+    WMFrame();
+  } else if (message == kMsgCloseGame) {
+    closeDeferred_ = true;
+  }
+}
+
 void TForm1::ModalIdle() {
   if (inFrame_ || closed_) return;
-  while (const std::optional<uint32_t> message = messages_.TryTake()) {
-    if (*message == kMsgFrame) {
-      WMFrame();
-    } else if (*message == kMsgCloseGame) {
-      closeDeferred_ = true;
+  while (const std::optional<uint32_t> message = messages_.TryTake()) HandleBehindModal(*message);
+}
+
+bool TForm1::CanDrawDialogs() const {
+  return display_ && display_->CanDraw() && FormReady.load() == 1 && !inFrame_ && !closed_;
+}
+
+bool TForm1::ModalStep() {
+  if (closed_ || inFrame_) return false;
+  try {
+    PollEvents();
+    if (const std::optional<uint32_t> message = messages_.Take(std::chrono::milliseconds(5))) {
+      HandleBehindModal(*message);
     }
+    ModalIdle();
+  } catch (const std::exception& e) {
+    HandleExcepts(&e);
+  } catch (...) {
+    HandleExcepts(nullptr);
   }
+  return !closed_ && !closeDeferred_;
 }
 
 void TForm1::StartFrameClock() {
@@ -566,7 +596,10 @@ void TForm1::HandleExcepts(const std::exception* e) {
 }
 
 void TForm1::FlipDisplay() {
-  if (display_ && display_->CanDraw()) display_->Flip();
+  if (!display_ || !display_->CanDraw()) return;
+  // An open message dialog lies over everything the frame drew.
+  DrawMessageForms(backSurface_);
+  display_->Flip();
 }
 
 void TForm1::BlitFrameBuffer() {

@@ -171,6 +171,13 @@ class TForm1 {
   // Runs behind a modal form: frames go on (never inside a frame, never before the
   // loader is done); a close request waits until the form has been answered.
   void ModalIdle();
+  // Whether a dialog can be drawn over the frames now: a display that can draw, the loader
+  // done, outside a frame.
+  bool CanDrawDialogs() const;
+  // One turn of the message loop behind a dialog drawn over the frames: the window's
+  // events, the sockets and the next message (a frame runs; a close request waits for the
+  // answer). False once the program is closing, which answers the dialog as closed.
+  bool ModalStep();
   bool Closed() const { return closed_; }
 
   // Frame clock. The clock's thread only runs FrameTimerProc; a test that wants no thread
@@ -318,6 +325,10 @@ class TForm1 {
 
  private:
   void AddShellPhases();
+  // The window's events and the two sockets, once.
+  void PollEvents();
+  // A private message that arrives behind a modal form or dialog.
+  void HandleBehindModal(uint32_t message);
   TFrameFlow PendingSwitchStep();
   void FrameToScreen();
   // Runs the pending step; true when the step started a transition of its own, which then

@@ -49,7 +49,8 @@ void TFormInput::MouseWheel(bool Up, TShiftState Shift, TPoint MousePos) {
 void TFormInput::KeyDown(uint16_t& Key, TShiftState Shift) {
   // Esc closes the top closable window; the focused widget still gets the key after it.
   if (!Ready()) return;
-  if (Key == VK_ESCAPE && UIHandler) UIHandler->CloseTopWindow();
+  // An open message dialog takes Esc itself.
+  if (Key == VK_ESCAPE && UIHandler && ModalInput == nullptr) UIHandler->CloseTopWindow();
   InputDevice->KeyDown(Key, Shift);
 }
 

@@ -80,6 +80,8 @@ struct TLoaderHooks {
   std::function<void()> SpriteStrips;
   std::function<void()> CreateCursor;
   std::function<void()> CreateRoleShows;
+  // Frees the sprite sets; the main form's destruction calls it.
+  std::function<void()> FreeRoleShows;
   // The preview objects, each only when its global is still empty.
   std::function<void()> PreviewObjects;
   std::function<void()> CreateItemGrid;

@@ -1,10 +1,11 @@
 #pragma once
-// The game data tables under Data\ (SceneData.Dat, Skill.Dat, Npc.Dat, Item.Dat): files of
-// fixed-size records, record 0 a header that carries the file's version. Every numeric field
-// of records 1..N is stored scrambled, as (value + constant) XOR key with one key per field
-// width, and every text keeps its length byte plain and its character bytes reversed. The
-// keys and the constant of each file are this program's own; the readers (world/, items/)
-// and the writers (tools/) take them, and the field layouts, from here.
+// The game data tables under Data\ (SceneData.Dat, Skill.Dat, Npc.Dat, Item.Dat, Talk.Dat):
+// files of fixed-size records, record 0 a header that carries the file's version. Every
+// numeric field of records 1..N is stored scrambled, as (value + constant) XOR key with one
+// key per field width, and every text keeps its length byte plain and its character bytes
+// reversed. The keys and the constant of each file are this program's own; the readers
+// (world/, items/, quests/) and the writers (tools/) take them, and the field layouts,
+// from here.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -64,6 +65,10 @@ inline constexpr TDatSpan kItemFields[] = {
     {401, 3, F::kByte},  {404, 1, F::kWord}, {406, 3, F::kByte}, {409, 3, F::kWord},
     {415, 6, F::kByte},  {421, 5, F::kWord}, {431, 5, F::kDword},
 };
+inline constexpr TDatSpan kTalkFields[] = {
+    {0, 1, F::kWord}, {2, 254, F::kText}, {257, 5, F::kByte}, {262, 5, F::kWord},
+    {272, 5, F::kDword},
+};
 }  // namespace datformat_detail
 
 inline constexpr TDatFormat kSceneDat{
@@ -82,6 +87,12 @@ inline constexpr TDatFormat kItemDat{
     .Path = "Data\\Item.Dat", .RecordSize = 451, .Room = 8001, .Version = 9,
     .VersionOffset = 114, .VersionWidth = 4, .ByteKey = 0xE1, .WordKey = 0x4B6F,
     .DwordKey = 0x85EBCA6B, .Subtract = 11, .Fields = datformat_detail::kItemFields};
+
+// Data\Talk.Dat: the lines of events and menus by talk id; its header is stored plain.
+inline constexpr TDatFormat kTalkDat{
+    .Path = "Data\\Talk.Dat", .RecordSize = 292, .Room = 18001, .Version = 3,
+    .VersionOffset = 0, .VersionWidth = 2, .ByteKey = 0x96, .WordKey = 0x3B4D,
+    .DwordKey = 0x27D4EB2F, .Subtract = 9, .Fields = datformat_detail::kTalkFields};
 
 // Data\Formula.Dat holds one plain record of stat formula coefficients (nothing scrambled);
 // its version is its first byte.

@@ -30,7 +30,3 @@ uint32_t GetBitField(uint32_t value, uint8_t bits, uint8_t index) {
   const int32_t shift = static_cast<int32_t>(bits) * (static_cast<int32_t>(index) - 1);
   return static_cast<uint32_t>((uint64_t{value} >> (static_cast<uint32_t>(shift) & 31u)) % divisor);
 }
-
-int32_t ClampToInt32(int64_t x) {
-  return static_cast<int32_t>(std::clamp<int64_t>(x, INT32_MIN, INT32_MAX));
-}

@@ -6,7 +6,13 @@
 #include "ui/se_Memo.h"
 #include "ui/se_ScrollButton.h"
 
+TSe_ModalInput* ModalInput = nullptr;
+
 bool TSe_HInputDevice::MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y, bool Probe) {
+  if (ModalInput != nullptr) {
+    if (!Probe) ModalInput->ModalMouseDown(Button, X, Y);
+    return true;
+  }
   TSe_EventScope scope;
   FFocusedObject = FStopObject;
   // Stays in memory for the whole press, even when its own call lets go of it.
@@ -36,6 +42,10 @@ void TSe_HInputDevice::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_EventScope scope;
   MouseX = X;
   MouseY = Y;
+  if (ModalInput != nullptr) {
+    ModalInput->ModalMouseMove(X, Y);
+    return;
+  }
   try {
     if (DragObject != nullptr && DragObject->IsDragItem() && DragObject->Dragging) {
       DragObject->MouseMove(Shift, X, Y);
@@ -51,6 +61,10 @@ void TSe_HInputDevice::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TSe_HInputDevice::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y) {
+  if (ModalInput != nullptr) {
+    ModalInput->ModalMouseUp(Button, X, Y);
+    return;
+  }
   TSe_EventScope scope;
   if (Button == kMouseLeft && DragObject != nullptr) DragObject->MouseUp(Shift, X, Y);
   if (FStopObject != nullptr) {
@@ -72,15 +86,16 @@ void TSe_HInputDevice::MouseUp(int Button, TShiftState Shift, int32_t X, int32_t
 
 void TSe_HInputDevice::Click() {
   TSe_EventScope scope;
-  if (FStopObject != nullptr) FStopObject->Click();
+  if (ModalInput == nullptr && FStopObject != nullptr) FStopObject->Click();
 }
 
 void TSe_HInputDevice::DblClick() {
   TSe_EventScope scope;
-  if (FStopObject != nullptr) FStopObject->DblClick();
+  if (ModalInput == nullptr && FStopObject != nullptr) FStopObject->DblClick();
 }
 
 void TSe_HInputDevice::WheelDown(TShiftState Shift, TPoint MousePos, bool& Handled) {
+  if (ModalInput != nullptr) return;
   TSe_EventScope scope;
   if (auto* c = dynamic_cast<TSe_Component*>(FFocusedObject.get())) {
     c->WheelDown(Shift, MousePos, Handled);
@@ -88,6 +103,7 @@ void TSe_HInputDevice::WheelDown(TShiftState Shift, TPoint MousePos, bool& Handl
 }
 
 void TSe_HInputDevice::WheelUp(TShiftState Shift, TPoint MousePos, bool& Handled) {
+  if (ModalInput != nullptr) return;
   TSe_EventScope scope;
   if (auto* c = dynamic_cast<TSe_Component*>(FFocusedObject.get())) {
     c->WheelUp(Shift, MousePos, Handled);
@@ -95,16 +111,21 @@ void TSe_HInputDevice::WheelUp(TShiftState Shift, TPoint MousePos, bool& Handled
 }
 
 void TSe_HInputDevice::KeyDown(uint16_t& Key, TShiftState Shift) {
+  if (ModalInput != nullptr) {
+    ModalInput->ModalKeyDown(Key);
+    return;
+  }
   TSe_EventScope scope;
   if (FFocusedObject != nullptr) FFocusedObject->KeyDown(Key, Shift);
 }
 
 void TSe_HInputDevice::KeyUp(uint16_t& Key, TShiftState Shift) {
   TSe_EventScope scope;
-  if (FFocusedObject != nullptr) FFocusedObject->KeyUp(Key, Shift);
+  if (ModalInput == nullptr && FFocusedObject != nullptr) FFocusedObject->KeyUp(Key, Shift);
 }
 
 void TSe_HInputDevice::CharInput(uint32_t CharCode) {
+  if (ModalInput != nullptr) return;
   TSe_EventScope scope;
   const char ch = static_cast<char>(CharCode & 0xFF);
   if (auto* editor = dynamic_cast<TSe_Editor*>(FFocusedObject.get())) editor->CharInput(ch);

@@ -13,10 +13,24 @@ constexpr int kMouseLeft = 0;
 constexpr int kMouseRight = 1;
 constexpr int kMouseMiddle = 2;
 
+// A modal dialog drawn over the frame (the program's own message dialog): while one is open,
+// the router hands it every press, release, move and key press, and no event to the widgets.
+class TSe_ModalInput {
+ public:
+  virtual ~TSe_ModalInput() = default;
+  virtual void ModalMouseDown(int Button, int32_t X, int32_t Y) = 0;
+  virtual void ModalMouseUp(int Button, int32_t X, int32_t Y) = 0;
+  virtual void ModalMouseMove(int32_t X, int32_t Y) = 0;
+  virtual void ModalKeyDown(uint16_t Key) = 0;
+};
+
+// The open dialog's input; none while no dialog is open.
+extern TSe_ModalInput* ModalInput;
+
 class TSe_HInputDevice {
  public:
-  // True when a widget took the press. With Probe set no widget is called (the focus still
-  // moves): the main form asks whether a press would land on a widget.
+  // True when a widget (or an open dialog) took the press. With Probe set no widget is called (the
+  // focus still moves): the main form asks whether a press would land on a widget.
   bool MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y, bool Probe);
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
   void MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y);

@@ -684,6 +684,18 @@ struct TSe_UINeighbours {
   WidgetTest PlayerOccupiesUtensil;
   WidgetTest HomeOwnerOccupiesUtensil;
 
+  // The message panel's: the local player's name (#N); the name of the organisation that
+  // holds the castle (#G; empty while none does); the player is in a fight; the game-flow
+  // controller's cut-scene mode; clearing the cut-scene player's role-play ground flag; the
+  // widget is an item lying on the ground, which a message does not take as the focus to
+  // give back.
+  std::function<std::string()> PlayerName;
+  std::function<std::string()> CastleHolder;
+  Flag InFight;
+  std::function<uint8_t()> CutSceneMode;
+  std::function<void()> ClearRoleplayGround;
+  WidgetTest IsGroundItem;
+
   // An entry's answer, false or 0 while it is empty.
   static bool Ask(const Flag& Entry) { return Entry && Entry(); }
   static bool Ask(const WidgetTest& Entry, const TSe_GrBasic* Widget) {

@@ -36,6 +36,7 @@ TNpcRecord DecodeNpcRecord(std::string_view record) {
   r.Kind = in.U8();
   r.Id = in.U16();
   r.PictureNumber = in.U16();
+  r.KindWord = in.U16();
   in.Seek(18);
   for (uint32_t& v : r.LookNumbers) v = in.U32();
   r.Byte34 = in.U8();

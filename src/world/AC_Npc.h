@@ -17,6 +17,7 @@ struct TNpcRecord {
   uint8_t Kind = 0;  // 6, 9 and 10 are drawn with their own picture sets; 9 a ridable pet
   uint16_t Id = 0;
   uint16_t PictureNumber = 0;
+  uint16_t KindWord = 0;  // a figure's look kind (its last three digits)
   std::array<uint32_t, 4> LookNumbers{};  // looks of groups 1..4 of a transformed figure
   uint8_t Byte34 = 0;
   uint8_t BodyKind = 0;  // 1..4: the player body whose weapons and looks it wears

@@ -502,7 +502,7 @@ bool ConvertEveToEvent(const TEveData& eve, TEvent& event) {
 }
 
 bool ConvertNpcToRole(TRe_Npc& npc, TRole& role) {
-  role.PartId = npc.Id;
+  role.PartId = static_cast<uint8_t>(npc.Id);
   role.NpcId = npc.NpcId;
   role.Value1 = npc.Value1;
   role.Value2 = npc.Value2;

@@ -16,6 +16,7 @@ inline constexpr int kMaxNpcParamNodes = 10;
 inline constexpr int kMaxNpcLinkedEvents = 10;
 inline constexpr int kNpcNumberListSize = 51;
 inline constexpr int kNpcParamNodeSize = 92;
+inline constexpr int kMaxPartLists = 10;  // a placed part's two lists of event ids
 
 // Editor records.
 
@@ -49,6 +50,7 @@ struct TCdnData {
 struct TEveData {
   uint16_t EventId = 0;
   uint8_t Flags = 0;  // bits 1, 2, 4, 8
+  std::string Label;  // the editor's, at most 20 bytes
   uint8_t ConditionCount = 0;
   std::array<TCdnData, kMaxEventConditions + 1> Conditions{};  // 1..count
 };
@@ -59,29 +61,39 @@ struct TRe_NpcPoint {
   int32_t Value = 0;  // the wait at the point
 };
 
-struct TRe_Npc {
-  uint8_t Id = 0;
-  uint16_t NpcId = 0;  // the NPC table id: look, name and kind
-  uint16_t Value1 = 0;
-  uint16_t Value2 = 0;
+// The common head of every part placed in a scene (NPCs, doors, areas, goods, battles).
+struct TEveVender {
+  uint16_t Id = 0;
   std::string Name;  // the editor label, at most 20 bytes
-  uint8_t Flags = 0;  // bit 1 shown, bit 2 the third switch
+  uint8_t Flags = 0;  // NPCs: bit 1 shown, bit 2 the third switch
   int32_t X = 0;
   int32_t Y = 0;
+  uint8_t LinkedCount = 0;
+  std::array<uint8_t, kMaxNpcLinkedEvents + 1> LinkedEvents{};  // 1..count
+  uint8_t SecondCount = 0;
+  std::array<uint8_t, kMaxPartLists + 1> SecondList{};  // 1..count, the editor's
+  uint8_t SignNumber = 0;
+  uint8_t Trailing = 0;
+};
+
+struct TRe_Npc : TEveVender {
+  uint16_t NpcId = 0;   // the NPC table id: look, name and kind
+  uint16_t Value1 = 0;  // the two words after the parameter nodes, the editor's
+  uint16_t Value2 = 0;
   uint8_t MoveCode = 0;  // 1..5
   uint8_t PointCount = 0;
   std::array<TRe_NpcPoint, kMaxNpcPathPoints + 1> Points{};  // 1..count
   uint8_t MotionCode = 0;
   uint8_t Speed = 0;   // 1..10
   uint8_t Facing = 0;  // 1..8, counted the other way round from the runtime's directions
+  uint8_t SpareByte = 0;
   int32_t ClickHalfWidth = 0;
   int32_t ClickHalfHeight = 0;
-  uint8_t Options = 0;  // bit 1: numbers 1..16, bit 2: numbers 17..51
-  uint8_t LinkedCount = 0;
-  std::array<uint8_t, kMaxNpcLinkedEvents + 1> LinkedEvents{};  // 1..count
+  uint16_t SpareWord = 0;
+  uint8_t Options = 0;    // the node flags; bit 1: numbers 1..16, bit 2: numbers 17..51
+  uint8_t NodeCount = 0;  // as the file counts them
   // Parameter nodes by slot 1..10; byte 1 of a node is non-zero when it is in use.
   std::array<std::array<uint8_t, kNpcParamNodeSize>, kMaxNpcParamNodes + 1> Nodes{};
-  uint8_t SignNumber = 0;
   int32_t TailValue = 0;
 };
 

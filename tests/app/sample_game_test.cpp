@@ -9,6 +9,8 @@
 
 #include "app/Features.h"
 #include "app/MessageFamilies.h"
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
 #include "common/temp_folder.h"
 #include "graphics/se_BmpDecode.h"
 #include "graphics/se_MrgData.h"
@@ -81,11 +83,14 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   ProgramLists lists;
   bool ready = false;
   bool playing = false;
+  bool spriteSets = false;
   int peak = 0;
   const TFormSetup setup = [&](TForm1& form) {
-    InstallSound(form);
+    SetUpForm(form);
     form.Frame.Add(TFramePhase::kLoginPresent, [&] {
       ready = form.FormReady == 1;
+      const Trole_show* npcs = RoleShow("001");
+      spriteSets = npcs && npcs->HasDirectory() && npcs->HasCounts() && RoleShow("009_c01");
       playing = form.MediaPlayer1.Playing();
       std::vector<int16_t> out(2 * 2048);
       form.DXSound1->Mix(out.data(), 2048);
@@ -96,6 +101,8 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   ASSERT_EQ(RunClient({"2", "0", "0"}, Headless(frame, 5), InstallMessageFamilies, setup), 0);
   EXPECT_TRUE(ready);
   EXPECT_TRUE(playing);
+  EXPECT_TRUE(spriteSets) << "the loader made the sprite sets from the folder's jma\\";
+  EXPECT_EQ(RoleShow("001"), nullptr) << "the form's destruction freed them";
   EXPECT_GT(peak, 1000);
   const std::vector<uint16_t> expected = ExpectedLoginScreen();
   EXPECT_TRUE(folder.Read("frame.bmp") ==
@@ -111,6 +118,7 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   }
   EXPECT_EQ(logged.find(".Dat"), std::string::npos) << logged;
   EXPECT_EQ(logged.find("Dat "), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(".jma"), std::string::npos) << logged;
 }
 
 TEST(SampleGame, WithoutDataTheClientStillStartsAndLogsWhatIsMissing) {

@@ -4,6 +4,7 @@
 
 #include "graphics/se_BmpDecode.h"
 #include "picwriters/pic_writers.h"
+#include "ui/CJ_NewDialog.h"
 
 namespace testing_support {
 
@@ -113,13 +114,15 @@ std::string UIHarness::Differences(const Painting& Expected) const {
   return count == 0 ? std::string() : std::to_string(count) + " pixels differ:" + report;
 }
 
-void UIHarness::Frame() {
+void UIHarness::Frame(const std::function<void()>& Dispatch) {
   clock.Advance(kFrameMs);
   FrameStamp = clock.GetTickCount();
+  if (Dispatch) Dispatch();
   input.ClearStopObject();
   ui.ProcessAll();
   ui.DrawAll();
   cursor.Update();
+  DrawMessageForms(back);
 }
 
 void UIHarness::Move(int32_t X, int32_t Y, TShiftState Shift) {

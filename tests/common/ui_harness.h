@@ -7,6 +7,7 @@
 // against pictures painted from a Part's numbers. The font's glyphs are solid blocks, so
 // text shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,9 +114,10 @@ class UIHarness {
   std::string Differences(const Painting& Expected) const;
 
   // One frame step as the frame loop runs it for the toolkit: the clock moves on and gives
-  // the frame time stamp, the object under the mouse is cleared, the process and draw passes
-  // run, then the cursor's update.
-  void Frame();
+  // the frame time stamp, Dispatch runs (the received messages of the frame), the object
+  // under the mouse is cleared, the process and draw passes run, then the cursor's update
+  // and the open message dialogs over it all.
+  void Frame(const std::function<void()>& Dispatch = nullptr);
 
   // The main form's input calls (the world gets what the router does not take).
   void Move(int32_t X, int32_t Y, TShiftState Shift = 0);

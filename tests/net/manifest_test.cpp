@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -77,16 +79,17 @@ TEST(MessageManifest, ABuiltFamilyMustHaveEveryCodeRegistered) {
   EXPECT_TRUE(MissingBuiltCodes(empty, std::span<const TManifestFamily>(families + 1, 1)).empty());
 }
 
-// Server messages that one family takes apart from the family of their major are codes of
-// the protocol, each taken by one family.
-TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
+// The codes that families take apart from the family of their major (`codes` of each
+// family) are codes of the protocol's `manifest`, each taken by one family.
+void ExpectTakenApartOnce(std::span<const TManifestMajor> manifest,
+                          std::initializer_list<TRegistration> TManifestFamily::*codes) {
   std::set<std::pair<int, int>> listed;
-  for (const auto& entry : HandlerManifest()) {
+  for (const auto& entry : manifest) {
     for (int sub : entry.subs) listed.insert({entry.major, sub});
   }
   std::map<std::pair<int, int>, int> taken;
   for (const auto& family : ManifestFamilies()) {
-    for (const TRegistration& code : family.handlerCodes) {
+    for (const TRegistration& code : family.*codes) {
       EXPECT_TRUE(listed.count({code.major, code.sub}))
           << family.name << " takes " << int{code.major} << "/" << code.sub;
       ++taken[{code.major, code.sub}];
@@ -94,6 +97,26 @@ TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
   }
   for (const auto& [code, count] : taken)
     EXPECT_EQ(count, 1) << code.first << "/" << code.second;
+}
+
+TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {
+  ExpectTakenApartOnce(HandlerManifest(), &TManifestFamily::handlerCodes);
+  ExpectTakenApartOnce(RequestManifest(), &TManifestFamily::requestCodes);
+}
+
+TEST(MessageManifest, ARequestTakenApartIsCheckedWithItsOwnFamily) {
+  const TManifestFamily families[] = {
+      {"events", true, {20}},
+      {"triggers", true, {}, {}, {}, {}, {{20, 1}, {20, 4}}},
+  };
+  TFConnect connect;
+  connect.RegisterBuilder(20, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  const std::vector<std::string> missing = MissingBuiltCodes(connect, families);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "events: request 20/1"), 0);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "events: request 20/4"), 0);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "events: request 20/2"), 1);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "triggers: request 20/4"), 1);
+  EXPECT_EQ(std::count(missing.begin(), missing.end(), "triggers: request 20/1"), 0);
 }
 
 TEST(MessageManifest, ACodeTakenApartIsCheckedWithItsOwnFamily) {

@@ -54,7 +54,7 @@ TEST(OrdinaryForms, AnsweredAtOnceByTheReplyOfASetting) {
       {"maybe", false, 0},
   };
   for (const Case& c : cases) {
-    platform::FormReply reply = platform::FormReply::kFirstButton;
+    platform::FormReply reply = platform::FormReply::kDefaultButton;
     EXPECT_EQ(platform::FormReplyOfText(c.text, reply), c.known) << c.text;
     if (!c.known) continue;
     const platform::FormAnswerer previous =

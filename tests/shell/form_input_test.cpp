@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameInput.h"
+#include "ui/CJ_NewDialog.h"
 
 namespace {
 
@@ -63,6 +64,31 @@ TEST(FormInput, EscClosesTheTopClosableWindowThenReachesTheFocus) {
   EXPECT_TRUE(below.Visible);
   PressKey(sdl, SDL_SCANCODE_ESCAPE);
   EXPECT_FALSE(below.Visible);
+}
+
+TEST(FormInput, AnOpenMessageDialogTakesEscAndNoWindowCloses) {
+  UIHarness h;
+  FormGlobals globals(h);
+  TFormInput form;
+  platform::SdlInputAdapter sdl(form);
+  Log log;
+  auto& window = h.AddWindow<ui_test::Form>(log, "window");
+  window.Show();
+  int steps = 0;
+  const TNewDialogShell previous = SetNewDialogShell({[] { return true; },
+                                                      [&] {
+                                                        h.Frame();
+                                                        if (++steps == 2)
+                                                          PressKey(sdl, SDL_SCANCODE_ESCAPE);
+                                                        return steps < 10;
+                                                      }});
+  EXPECT_EQ(NewMessageDlg("a", mtCustom, MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0), mrCancel);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(window.Visible);
+  SetNewDialogShell(previous);
+  // Afterwards Esc closes the window again.
+  PressKey(sdl, SDL_SCANCODE_ESCAPE);
+  EXPECT_FALSE(window.Visible);
 }
 
 TEST(FormInput, NothingReachesTheWindowsBeforeTheLoaderHasFinished) {

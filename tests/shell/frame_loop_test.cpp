@@ -11,7 +11,10 @@
 #include "peer/ScriptedPeer.h"
 #include "picwriters/pic_writers.h"
 #include "support/elapsed_time.h"
+#include "support/big5_literal.h"
+#include "ui/CJ_NewDialog.h"
 #include "ui/jo_Cursor.h"
+#include "ui/ui_display.h"
 
 using testing_support::FormTest;
 
@@ -53,6 +56,13 @@ TEST_F(FormTest, TheToolkitsNeighboursAndTheCursorComeWithTheForm) {
   form.Hooks.PlaySoundFile = [&sounds](const std::string& f) { sounds.push_back(f); };
   n.PlaySoundFile("sound\\wav0151.wav");
   EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\wav0151.wav"}));
+  // The message panel's: the fight and the cut-scene mode.
+  EXPECT_FALSE(n.InFight());
+  form.Hooks.InFight = [] { return true; };
+  EXPECT_TRUE(n.InFight());
+  FCtrl->MovieMode = 4;
+  EXPECT_EQ(n.CutSceneMode(), 4);
+  FCtrl->MovieMode = 0;
 
   // Login frames take the cursor step after the windows.
   MouseInfo->SetCursorState(3);
@@ -361,6 +371,57 @@ TEST_F(FormTest, TheCloseButtonWaitsForTheLoader) {
   EXPECT_TRUE(form.Closed());
   EXPECT_EQ(InputDevice, nullptr);
   EXPECT_EQ(CachePicDB, nullptr);
+}
+
+// The drawn message dialog's nested loop: each step runs the frame that is due, the
+// dialog lies over the frame shown, and it takes the keys.
+TEST_F(FormTest, BehindADrawnDialogFramesGoOnAndItIsShownOverThem) {
+  int frames = 0;
+  bool drawableInFrame = true;
+  form.Frame.Add(TFramePhase::kLoginWindows, [&] {
+    ++frames;
+    drawableInFrame = form.CanDrawDialogs();
+  });
+  ASSERT_TRUE(form.CanDrawDialogs());
+  int steps = 0;
+  const TNewDialogShell previous = SetNewDialogShell({[this] { return form.CanDrawDialogs(); },
+                                                      [&] {
+                                                        form.FrameTimerProc();
+                                                        const bool goOn = form.ModalStep();
+                                                        clock.Advance(kFramePeriodMs);
+                                                        if (++steps == 3) {
+                                                          uint16_t key = 0x0D;
+                                                          InputDevice->KeyDown(key, 0);
+                                                        }
+                                                        return goOn;
+                                                      }});
+  const uint64_t flips = display->FlipCount();
+  EXPECT_EQ(NewMessageDlgPosHelp("是否關閉遊戲"_b5, mtCustom,
+                                 MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0, 100, 80, ""),
+            mrOk);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(frames, 3);
+  EXPECT_EQ(display->FlipCount() - flips, 3u);
+  EXPECT_FALSE(drawableInFrame);
+  // The title bar of the dialog at (100, 80) in the last frame shown.
+  EXPECT_EQ(display->LastFrame()[85 * 800 + 105], WinColorToPixel(0x6A240A, false));
+  SetNewDialogShell(previous);
+}
+
+TEST_F(FormTest, AClosingAnswersADrawnDialogClosedThenCloses) {
+  int steps = 0;
+  const TNewDialogShell previous = SetNewDialogShell({[this] { return form.CanDrawDialogs(); },
+                                                      [&] {
+                                                        form.FrameTimerProc();
+                                                        if (++steps == 2) display->OnCloseRequest();
+                                                        return form.ModalStep();
+                                                      }});
+  EXPECT_EQ(NewMessageDlg("a", mtCustom, MsgDlgButton(mbOK), 0), mrCancel);
+  EXPECT_EQ(steps, 2);
+  EXPECT_FALSE(form.Closed());
+  EXPECT_TRUE(form.ProcessMessage());
+  EXPECT_TRUE(form.Closed());
+  SetNewDialogShell(previous);
 }
 
 TEST_F(FormTest, BehindAModalFormFramesGoOnAndAClosingWaits) {

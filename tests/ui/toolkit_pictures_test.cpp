@@ -96,6 +96,16 @@ TEST(PlaceholderPictures, TheTableHoldsTheListsPictures) {
   }
 }
 
+TEST(PlaceholderPictures, TheTableHoldsTheMessagePanelSkinAndTheGauges) {
+  const auto& table = uipics::ToolkitPictures();
+  for (const char* name : {"panel22", "Panel31_1", "Panel32_1", "Panel34_1", "Panel35_1"}) {
+    EXPECT_NE(std::find_if(table.begin(), table.end(),
+                           [name](const TNamedPicture& p) { return p.Name == name; }),
+              table.end())
+        << name;
+  }
+}
+
 TEST(SampleFolder, ToolkitPicturesAndCursorsAreWrittenWhereTheClientLooks) {
   testing_support::TempFolder folder(true);
   std::string error;

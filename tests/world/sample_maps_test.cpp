@@ -2,10 +2,9 @@
 // calls, and golden frames of the sample maps and a sea map.
 #include "mapwriters/sample_maps.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
 
+#include "common/golden_frame.h"
 #include "graphics/wb_jil.h"
 #include "map_fixture.h"
 #include "platform/display.h"
@@ -56,19 +55,8 @@ class SampleMapsTest : public MapTest {
     return true;
   }
 
-  // Compares the frame's digest with the committed one; on a mismatch the frame is written
-  // beside the test program as a picture to look at.
   void ExpectGolden(const std::string& name, uint64_t digest) {
-    uint64_t hash = 14695981039346656037ull;
-    for (uint16_t pixel : frame_) {
-      hash = (hash ^ (pixel & 0xFF)) * 1099511628211ull;
-      hash = (hash ^ (pixel >> 8)) * 1099511628211ull;
-    }
-    if (hash == digest) return;
-    const std::string file = "golden_" + name + ".bmp";
-    std::ofstream(file, std::ios::binary) << platform::EncodeBmp565(frame_.data(), 800, 600, 1600);
-    ADD_FAILURE() << name << ": frame digest 0x" << std::hex << hash << ", expected 0x" << digest
-                  << "; the frame is in " << file;
+    testing_support::ExpectGoldenFrame(frame_, name, digest);
   }
 };
 

@@ -82,7 +82,7 @@ std::string NpcRecordBytes(const TNpcRecord& r) {
   w.PutU8(r.Kind);
   w.PutU16(r.Id);
   w.PutU16(r.PictureNumber);
-  PadTo(out, 18);
+  w.PutU16(r.KindWord);
   for (uint32_t v : r.LookNumbers) w.PutU32(v);
   w.PutU8(r.Byte34);
   w.PutU8(r.BodyKind);

@@ -78,7 +78,7 @@ bool WriteSampleFormula(const std::filesystem::path& folder) {
 std::vector<TPlaceholderPicture> SampleFigurePictures() {
   std::vector<TPlaceholderPicture> pictures = {
       {"icon_HP2", 40, 4},          {"icon_rail2", 42, 6},     {"Hum1", 32, 32},
-      {"Shadow", 40, 20},           {"Monster_Shadow", 80, 40}, {"Banner", 64, 6 * 24},
+      {"Banner", 64, 6 * 24},
       {"icon_Fan", 32, 32},         {"icon_KillEmyNum", 48, 16}, {"icon_DeadMan", 32, 32},
       {"Camp", 64, 64},             {"icon_GuestWar", 32, 32},
   };

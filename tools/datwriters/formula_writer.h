@@ -49,7 +49,7 @@ struct TPlaceholderPicture {
   int Height = 0;
 };
 // The pictures of the figures ("icon_HP2", "icon_rail2") and of the scene figure manager
-// ("Shadow", "Monster_Shadow", "Banner" of six frames, the head marks ...).
+// ("Banner" of six frames, the head marks ...); the shadows come with the sprite sets.
 std::vector<TPlaceholderPicture> SampleFigurePictures();
 
 }  // namespace datwriters

@@ -61,6 +61,8 @@ TNpcRecord Npc(uint16_t id, std::string name, uint8_t kind, const TNpcLook& look
   npc.DirectionScheme = look.Scheme;
   npc.HeadKind = look.Head;
   npc.Speed = 5;
+  // Neutral colours in every look group (each digit 4 leaves its palette band as drawn).
+  npc.LookNumbers.fill(444444444);
   return npc;
 }
 
@@ -158,7 +160,9 @@ std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord foxKing = Npc(31029, "白狐王"_b5, 9, {1005, 1, 3, 1, 2, 1});
   foxKing.Element = 4;
   foxKing.Speed = 7;
-  return {elder, guard, dragon, wolf, fox, foxKing};
+  // A sign board: NPCs of kind 10 are drawn in a pass of their own.
+  TNpcRecord board = Npc(10004, "告示牌"_b5, 10, {1007, 0, 0, 0, 0, 0});
+  return {elder, guard, dragon, wolf, fox, foxKing, board};
 }
 
 std::vector<TItemRecord> SampleItems() {

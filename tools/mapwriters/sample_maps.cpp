@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "picwriters/placeholder_art.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
 
@@ -18,96 +19,7 @@ namespace {
 // of 4), so that a JPEG of flat 8 x 8 blocks and a tint by multiples of 8 give back exactly
 // the pixels meant.
 
-struct Glyph {
-  char Letter;
-  std::array<uint8_t, 7> Rows;  // 5 bits a row, the top row first
-};
-
-constexpr Glyph kGlyphs[] = {
-    {'0', {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}},
-    {'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
-    {'3', {0x1E, 0x01, 0x01, 0x0E, 0x01, 0x01, 0x1E}},
-    {'4', {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}},
-    {'5', {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E}},
-    {'6', {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}},
-    {'7', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08}},
-    {'8', {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}},
-    {'9', {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C}},
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
-    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}},
-    {'D', {0x1C, 0x12, 0x11, 0x11, 0x11, 0x12, 0x1C}},
-    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
-    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
-    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}},
-    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
-    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}},
-    {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
-    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}},
-    {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
-    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}},
-    {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}},
-    {'_', {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x1F}},
-    {'-', {0x00, 0x00, 0x00, 0x1F, 0x00, 0x00, 0x00}},
-};
-
-const Glyph* GlyphOf(char letter) {
-  for (const Glyph& glyph : kGlyphs)
-    if (glyph.Letter == letter) return &glyph;
-  return nullptr;
-}
-
-class Art {
- public:
-  Art(int width, int height, uint32_t rgb)
-      : width_(width), height_(height), pixels_(size_t(width) * height, rgb) {}
-
-  void Fill(int x, int y, int w, int h, uint32_t rgb) {
-    for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row)
-      for (int column = std::max(x, 0); column < std::min(x + w, width_); ++column)
-        pixels_[size_t(row) * width_ + column] = rgb;
-  }
-  // The ellipse inscribed in the rectangle.
-  void Ellipse(int x, int y, int w, int h, uint32_t rgb) {
-    for (int row = 0; row < h; ++row) {
-      for (int column = 0; column < w; ++column) {
-        const double u = (column + 0.5) / w * 2 - 1, v = (row + 0.5) / h * 2 - 1;
-        if (u * u + v * v <= 1) Fill(x + column, y + row, 1, 1, rgb);
-      }
-    }
-  }
-  // A diamond touching the picture's four edge midpoints.
-  void Diamond(uint32_t rgb) {
-    for (int row = 0; row < height_; ++row) {
-      const double v = std::abs((row + 0.5) / height_ * 2 - 1);
-      const int half = static_cast<int>((1 - v) * width_ / 2);
-      Fill(width_ / 2 - half, row, 2 * half, 1, rgb);
-    }
-  }
-  // Text in 5 x 7 letters whose dots are `scale` pixels square, 6 dots a letter.
-  void Label(int x, int y, std::string_view text, uint32_t rgb, int scale = 1) {
-    for (char letter : text) {
-      if (const Glyph* glyph = GlyphOf(letter)) {
-        for (int row = 0; row < 7; ++row)
-          for (int dot = 0; dot < 5; ++dot)
-            if (glyph->Rows[size_t(row)] >> (4 - dot) & 1)
-              Fill(x + dot * scale, y + row * scale, scale, scale, rgb);
-      }
-      x += 6 * scale;
-    }
-  }
-  std::string Bmp() const { return picwriters::MakeBmp24(width_, height_, pixels_); }
-  std::string Jpeg() const { return picwriters::MakeFlatJpeg(width_, height_, pixels_); }
-
- private:
-  int width_, height_;
-  std::vector<uint32_t> pixels_;
-};
+using Art = picwriters::PlaceholderArt;
 
 // Colours of the art (0xRRGGBB). Pure green is the bitmaps' transparent key; near black
 // becomes the 16-bit value 1, which marks a half-transparent picture in its top-left pixel.

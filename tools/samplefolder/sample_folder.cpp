@@ -5,10 +5,12 @@
 
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
+#include "eventwriters/event_writers.h"
 #include "mapwriters/sample_maps.h"
-#include "soundwriters/sound_writers.h"
-#include "uipics/toolkit_pictures.h"
 #include "picwriters/pic_writers.h"
+#include "soundwriters/sound_writers.h"
+#include "spritewriters/sprite_writers.h"
+#include "uipics/toolkit_pictures.h"
 
 namespace samplefolder {
 namespace {
@@ -23,6 +25,8 @@ constexpr TSampleWriter kWriters[] = {
     WriteMapFiles,
     WriteSoundTableFile,
     WriteToolkitFiles,
+    WriteEventFiles,
+    WriteSpriteFiles,
 };
 
 }  // namespace
@@ -57,6 +61,12 @@ bool WriteTableFiles(const TSampleContext& context, std::string* error) {
     names.push_back(icon.name.substr(0, icon.name.rfind('.')));
   return WriteSampleFile(context, "pic/item.Bmg", picwriters::MakeArchive(icons), error) &&
          WriteSampleFile(context, "pic/item2.bls", picwriters::MakeListFile(names), error);
+}
+
+bool WriteEventFiles(const TSampleContext& context, std::string* error) {
+  if (eventwriters::WriteSampleEvents(context.folder)) return true;
+  if (error) *error = "cannot write Data/Eve.Emg and Data/Talk.Dat";
+  return false;
 }
 
 }  // namespace samplefolder
@@ -106,6 +116,16 @@ namespace samplefolder {
 bool WriteToolkitFiles(const TSampleContext& context, std::string* error) {
   return uipics::WriteSampleToolkitPictures(context.folder, error) &&
          uipics::WriteSampleCursors(context.folder, error);
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteSpriteFiles(const TSampleContext& context, std::string* error) {
+  if (spritewriters::WriteSampleSets(context.folder)) return true;
+  if (error) *error = "cannot write the sprite sets";
+  return false;
 }
 
 }  // namespace samplefolder

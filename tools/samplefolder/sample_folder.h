@@ -62,6 +62,10 @@ bool WriteMapFiles(const TSampleContext& context, std::string* error);
 bool WriteSoundTableFile(const TSampleContext& context, std::string* error);
 // The toolkit's named pictures (menu\skins\default\) and the cursor files (cursor\).
 bool WriteToolkitFiles(const TSampleContext& context, std::string* error);
+// The event archive and the talk table.
+bool WriteEventFiles(const TSampleContext& context, std::string* error);
+// The role sprite sets under jma\ and the figures' shadows.
+bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);

@@ -187,6 +187,14 @@ const std::vector<TNamedPicture>& ToolkitPictures() {
       table.push_back(
           {"Icon_Element_" + std::to_string(element) + "_1", 24, 24, TCut::Plain, 1, 0});
     }
+    // The message panel's small skin: one state row, its borders the text margins.
+    table.push_back({"panel22", 332, 168, TCut::NineSlice, 1, 31});
+    // The gauges' bars and backgrounds, of the two colour sets.
+    for (const char* bar : {"Panel31_1", "Panel32_1"})
+      table.push_back({bar, 100, 8, TCut::Plain, 1, 0});
+    for (const char* back : {"Panel34_1", "Panel35_1"}) {
+      table.push_back({back, 104, 12, TCut::Plain, 1, 0});
+    }
     return table;
   }();
   return pictures;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sdl/sdl_message_box.h"
+
 namespace platform {
 namespace {
 
@@ -283,6 +285,7 @@ class FormWindow {
 }  // namespace
 
 int ShowSdlForm(OrdinaryForm& form) {
+  if (form.messageBox) return ShowSdlMessageBox(form);
   FormWindow window;
   if (!window.Open(form)) return kFormClosed;
   return window.Run(form);

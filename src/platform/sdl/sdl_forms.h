@@ -13,7 +13,8 @@ inline constexpr const char* kFormFontEnv = "CLIENT_FORM_FONT";
 inline constexpr const char* kDefaultFormFont = "/usr/share/fonts/truetype/arphic/uming.ttc";
 
 // Runs `form` in a window until it is answered (the answerer the windowed program
-// installs). Returns kFormClosed at once when no window can be made.
+// installs); a question of the message dialog goes to the system's message box instead.
+// Returns kFormClosed at once when no window can be made.
 int ShowSdlForm(OrdinaryForm& form);
 
 // The desktop's mode as SDL reports it (800 x 600, 60 Hz, 16 bits when it cannot).

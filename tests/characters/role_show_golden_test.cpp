@@ -1,0 +1,175 @@
+// Golden frames of the sample folder's figures: NPC looks, dyed bodies of every size class,
+// a ghost, a pointed figure and both shadows on the sample town; and preview figures drawn
+// onto the display surface.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/golden_frame.h"
+#include "datwriters/sample_tables.h"
+#include "graphics/CY_WMG.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "mapwriters/sample_maps.h"
+#include "role_show_fixture.h"
+#include "shell/DZ_Game.h"
+#include "ui/ui_frame.h"
+#include "world/AC_SceneData.h"
+#include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
+
+namespace {
+
+using testing_support::ExpectGoldenFrame;
+
+class SampleFiguresTest : public testing_support::RoleShowTest {
+ protected:
+  SampleFiguresTest() {
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    HalfScreenWidth = 400;
+    HalfScreenHeight = 300;
+    FrameStamp = 0;
+    EXPECT_TRUE(mapwriters::WriteSampleMaps(folder_.path()));
+    EXPECT_TRUE(spritewriters::WriteSampleSets(folder_.path()));
+    EXPECT_TRUE(datwriters::WriteSampleTables(folder_.path()));
+    CachePicDB = &cache_;
+    cache_.LoadArchive("pic\\map.Jmg");
+    cache_.LoadArchive("pic\\images_a01.Bmg");
+    cache_.LoadArchive("pic\\images_2.Bmg");
+    ground_ = TCY_WmgData::Create("Data\\Ground.MMG");
+    wem_ = TCY_WmgData::Create("Data\\Wem.MMG");
+    GroundWmg = ground_.get();
+    WemWmg = wem_.get();
+    scenes_.Templates = nullptr;
+    EXPECT_TRUE(scenes_.ReadFile());
+    FSceneData = &scenes_;
+    npcs_.ReadFile();
+    FNpc = &npcs_;
+    // The manager again, now that its shadow pictures can be found.
+    FreeHumManage();
+    CreateHumManage();
+    CreateRoleShows(0, 0);
+    map_ = std::make_unique<TMap>();
+    Map = map_.get();
+  }
+  ~SampleFiguresTest() override {
+    FreeRoleShows();
+    FreeHumManage();
+    figures_.clear();
+    Map = nullptr;
+    map_.reset();
+    GroundWmg = nullptr;
+    WemWmg = nullptr;
+    FSceneData = nullptr;
+    MapPlayer = TMapPlayerView{};
+    CachePicDB = nullptr;
+  }
+
+  void EnterTown() {
+    MapPlayer.SetScene(mapwriters::kSampleTownMap);
+    MapPlayer.SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+    map_->LoadMap("Data\\" + std::to_string(mapwriters::kSampleTownMap) + ".Map");
+    map_->CenterView(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+  }
+
+  THuman& Npc(uint16_t id, int32_t x, int32_t y, uint8_t frame) {
+    auto figure = std::make_unique<TMapNpc>(1501 + static_cast<int32_t>(figures_.size()));
+    figure->LoadNpcLook(id);
+    figure->SetMapPosition(x, y);
+    figure->Frame = frame;
+    figures_.push_back(std::move(figure));
+    return *figures_.back();
+  }
+  THuman& Player(uint8_t body, uint16_t look, int32_t x, int32_t y, uint8_t frame) {
+    auto figure = std::make_unique<TPlayers>(1 + static_cast<int32_t>(figures_.size()));
+    figure->BodyType = body;
+    figure->BodyLook = look;
+    figure->SetMapPosition(x, y);
+    figure->Frame = frame;
+    figures_.push_back(std::move(figure));
+    return *figures_.back();
+  }
+
+  // Draws an NPC's look, or a player's body, frame `fixed` of its code.
+  bool DrawFigure(THuman& figure, const TDrawTarget& target, uint8_t surfaceMode, uint8_t fixed = 0) {
+    Trole_show* set = nullptr;
+    int32_t picture = 0;
+    if (figure.BodyType == 0) {
+      picture = figure.BodyLook + 1000;
+      set = FindRoleShowPart(picture, RoleShow("001"));
+      if (!set) set = RoleShow("001");
+    } else {
+      picture = (figure.BodyType + 1) * 1000 + figure.BodyLook;
+      set = RoleShow("00" + std::to_string(figure.BodyType + 1));
+    }
+    return set->DrawHuman(target, picture, figure.Frame, figure.FrameCount,
+                          figure.FrameIndex, figure, surfaceMode, fixed, 1, 255, 0, 0);
+  }
+
+  TSe_CachePicDB cache_;
+  std::unique_ptr<TCY_WmgData> ground_, wem_;
+  TFSceneData scenes_;
+  std::unique_ptr<TMap> map_;
+  std::vector<std::unique_ptr<THuman>> figures_;
+};
+
+TEST_F(SampleFiguresTest, GoldenFrameOfFiguresOnTheTown) {
+  EnterTown();
+  const int32_t x = mapwriters::kSampleTownEntryX, y = mapwriters::kSampleTownEntryY;
+  map_->DrawGround(Frame());
+  map_->DrawGroundObjectsByDepth(Frame());
+  // The elder in four directions (the normal shadow), the guard and the dragon (the large
+  // one), the wolf's one code a group, the fox's own scheme.
+  Npc(10001, x - 330, y - 180, 12);
+  Npc(10001, x - 270, y - 180, 10);
+  Npc(10001, x - 210, y - 180, 14);
+  Npc(10001, x - 150, y - 180, 8);
+  Npc(10002, x - 60, y - 150, 13);
+  Npc(10003, x + 200, y + 250, 9);
+  Npc(12001, x - 330, y + 40, 9);
+  Npc(14230, x - 260, y + 40, 15).ColourShift = 4;
+  // Dyed bodies, one of each size class, walking and standing, a ghost.
+  THuman& small = Player(1, 0, x - 150, y + 40, 12);
+  small.LookPattern = {8, 4, 0, 0, 8, 4, 4, 0, 8, 8, 8, 0, 0, 0, 8, 4, 4, 4, 0, 8, 0, 4, 4, 4,
+                       4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 0, 8, 4, 4, 4};
+  small.SizeClass = 2;
+  Player(2, 1, x - 80, y + 40, 2).SizeClass = 1;
+  THuman& large = Player(3, 0, x + 20, y + 120, 13);
+  large.SizeClass = 3;
+  large.LookPattern.fill(6);
+  Player(4, 1, x - 200, y + 200, 5).FrameIndex = 1;
+  Player(1, 1, x - 120, y + 200, 11).Ghost = 1;
+  // The mouse over the last body: it is drawn lit and becomes the pointed object.
+  THuman& pointed = Player(2, 0, x - 40, y + 200, 12);
+  PointAt(pointed.ScreenX, pointed.ScreenY - 30);
+  for (auto& figure : figures_) DrawFigure(*figure, Frame(), 1, figure->FrameIndex);
+  EXPECT_EQ(g_HumManage->Pointed.Number, pointed.ObjectNo);
+  EXPECT_EQ(pointed.Pointed, 1);
+  ExpectGoldenFrame(frame_, "figures", 0x4e6b18b9dee81635);
+}
+
+TEST_F(SampleFiguresTest, GoldenFrameOfPreviewFigures) {
+  std::fill(frame_.begin(), frame_.end(), uint16_t{0x2945});
+  THuman& elder = Npc(10001, 100, 200, 12);
+  elder.ObjectNo = -2;
+  THuman& dragon = Npc(10003, 260, 260, 10);
+  dragon.ObjectNo = -2;
+  THuman& body = Player(1, 0, 400, 200, 12);
+  body.LookPattern.fill(2);
+  body.ObjectNo = -2;
+  // Both pointed: the one in a window of its own is lit, a window's figure (-2) is not.
+  THuman& lit = Player(3, 1, 520, 200, 12);
+  THuman& unlit = Player(3, 1, 600, 200, 12);
+  unlit.ObjectNo = -2;
+  PointAt(lit.ScreenX, lit.ScreenY - 30);
+  for (auto& figure : figures_) {
+    if (figure.get() == &unlit) PointAt(unlit.ScreenX, unlit.ScreenY - 30);
+    EXPECT_FALSE(DrawFigure(*figure, Frame(), 0)) << "windows' figures are never the scene's";
+  }
+  EXPECT_EQ(lit.Pointed, 1);
+  EXPECT_EQ(unlit.Pointed, 1);
+  EXPECT_EQ(g_HumManage->Pointed.Flag, 0);
+  ExpectGoldenFrame(frame_, "previews", 0x1475f6032675f50c);
+}
+
+}  // namespace

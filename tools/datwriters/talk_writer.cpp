@@ -1,0 +1,33 @@
+#include "datwriters/talk_writer.h"
+
+#include "datwriters/dat_writers.h"
+#include "support/ByteStream.h"
+#include "support/big5_literal.h"
+
+namespace datwriters {
+
+std::string TalkRecordBytes(const TTalkRecord& record) {
+  std::string bytes(kTalkDat.RecordSize, '\0');
+  TByteWriter w(bytes);
+  w.PutU16At(0, record.Id);
+  const std::string text = record.Text.substr(0, 254);
+  w.PutU8At(2, static_cast<uint8_t>(text.size()));
+  bytes.replace(3, text.size(), text);
+  return bytes;
+}
+
+std::string MakeTalkDat(const std::vector<TTalkRecord>& records, std::optional<uint32_t> version) {
+  std::vector<std::string> bytes;
+  for (const TTalkRecord& record : records) bytes.push_back(TalkRecordBytes(record));
+  return MakeDatFile(kTalkDat, bytes, version);
+}
+
+std::vector<TTalkRecord> SampleTalks() {
+  return {
+      {1, "歡迎來到克蘭村。"_b5},
+      {2, "要去哪裡呢?"_b5},
+      {3, "你得到了#P 50 /#P個金幣。"_b5},
+  };
+}
+
+}  // namespace datwriters

@@ -1,0 +1,126 @@
+// The sample folder's events. The sample town (scene 10001) has an event NPC of every
+// movement kind (the sample NPC table's looks), a hidden one and one of NPC kind 10, two
+// doors with the large and the small light, an area, a menu, a battle and two events; member
+// 12003 has one NPC and serves every scene without a file of its own (the small map).
+//
+// A started event holds the world's presses until the server ends it, so the NPCs link no
+// events: the one trigger is walking onto the large-light door in the town's south-east,
+// away from where the player arrives.
+#include <system_error>
+
+#include "datwriters/talk_writer.h"
+#include "eventwriters/event_writers.h"
+#include "platform/files.h"
+#include "support/big5_literal.h"
+
+namespace eventwriters {
+namespace {
+
+void AddPoint(TRe_Npc& npc, int32_t x, int32_t y, int32_t value) {
+  npc.Points[++npc.PointCount] = TRe_NpcPoint{x, y, value};
+}
+
+// A door whose light stands 30 pixels into it.
+TRE_Door& AddLitDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t column2, int32_t row2,
+                     uint8_t lightCode) {
+  TRE_Door& door = AddDoor(scene, column, row, column2, row2, lightCode);
+  door.LightX = 30;
+  door.LightY = 30;
+  return door;
+}
+
+TRE_Scene TownEvents() {
+  TRE_Scene scene = NewScene();
+  TRe_Npc& elder = AddNpc(scene, 10001, 1, 400, 500);  // stands
+  elder.Name = "elder";
+  TRe_Npc& guard = AddNpc(scene, 10002, 2, 600, 500);  // patrols in a loop
+  guard.MotionCode = 1;
+  guard.Speed = 3;
+  AddPoint(guard, 800, 500, 1000);
+  AddPoint(guard, 800, 620, 1000);
+  AddPoint(guard, 600, 620, 1000);
+  TRe_Npc& dragon = AddNpc(scene, 10003, 3, 1400, 1100);  // wanders
+  AddPoint(dragon, 0, 0, 1500);
+  AddPoint(dragon, 240, 120, 0);
+  TRe_Npc& wolf = AddNpc(scene, 12001, 4, 1000, 400);  // stands, clicked inside its area
+  wolf.ClickHalfWidth = 30;
+  wolf.ClickHalfHeight = 40;
+  TRe_Npc& fox = AddNpc(scene, 14230, 5, 1100, 400);  // the same, with waits
+  fox.ClickHalfWidth = 24;
+  fox.ClickHalfHeight = 30;
+  AddPoint(fox, 1100, 400, 2000);
+  TRe_Npc& hidden = AddNpc(scene, 31029, 1, 1200, 500);
+  hidden.Flags = 4;                   // bit 1 clear: hidden on entry
+  AddNpc(scene, 10004, 1, 500, 300);  // NPC kind 10, drawn in a pass of its own
+
+  TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
+  door.LinkedCount = 1;
+  door.LinkedEvents[1] = 1;
+  door.SignNumber = 1;
+  AddLitDoor(scene, 10, 60, 11, 61, 2);
+
+  TRE_Mine& mine = scene.Mines.Make(++scene.Mines.Count);
+  mine.Id = 1;
+  mine.X = 40;
+  mine.Y = 50;
+  mine.Column2 = 45;
+  mine.Row2 = 55;
+
+  TInteract& menu = scene.Interacts.Make(++scene.Interacts.Count);
+  menu.Id = 1;
+  menu.MenuKind = 1;
+  menu.EntryCount = 3;
+  menu.Entries[1] = TInteractEntry{0, 2, 1, 1};
+  menu.Entries[2] = TInteractEntry{0, 0, 0, 2};
+  menu.Entries[3] = TInteractEntry{0, 0, 0, 2};
+
+  TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
+  battle.Id = 1;
+  battle.MusicCode = 2;
+  battle.LeftCount = 2;
+  battle.Left[1] = TBattleMember{12001, 5};
+  battle.Left[2] = TBattleMember{12001, 6};
+  battle.RightCount = 1;
+  battle.Right[1] = TBattleMember{10002, 1};
+
+  // Event 1, the door's: walking onto it starts it (a click does not: no click flag).
+  AddEvent(scene, 0).Label = "door";
+  // Event 2 starts the battle; nothing links it.
+  TEveData& fight = AddEvent(scene, 2);
+  fight.ConditionCount = 1;
+  TCdnData& always = fight.Conditions[1];
+  always.Category = 1;
+  always.ResultCount = 1;
+  TResultData& start = always.Results[1];
+  start.Category = 4;
+  start.SubType = 1;
+  start.Detail = 1;
+  return scene;
+}
+
+TRE_Scene FallbackEvents() {
+  TRE_Scene scene = NewScene();
+  AddNpc(scene, 10001, 1, 300, 300);
+  return scene;
+}
+
+}  // namespace
+
+std::string SampleEveArchive() {
+  std::vector<TEveMember> members(2);
+  members[0].Number = 10001;
+  members[0].Bytes = MakeSceneFile(TownEvents());
+  members[1].Number = TEventManage::kFallbackFile;
+  members[1].Bytes = MakeSceneFile(FallbackEvents());
+  return MakeEveArchive(members, {{1, 1, "sample"}});
+}
+
+bool WriteSampleEvents(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder / "Data", ignored);
+  return platform::ReplaceFileAtomically(folder / "Data" / "Eve.Emg", SampleEveArchive()) &&
+         platform::ReplaceFileAtomically(folder / "Data" / "Talk.Dat",
+                                         datwriters::MakeTalkDat(datwriters::SampleTalks()));
+}
+
+}  // namespace eventwriters

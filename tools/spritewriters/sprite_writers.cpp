@@ -1,0 +1,271 @@
+#include "spritewriters/sprite_writers.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "picwriters/placeholder_art.h"
+#include "platform/files.h"
+#include "support/ByteStream.h"
+
+namespace spritewriters {
+namespace {
+
+constexpr size_t kPartHeader = 14;
+constexpr size_t kFrameHeader = 40;
+constexpr size_t kPalette = 1024;
+constexpr size_t kEntry = 28;
+
+uint32_t Stride(uint32_t width) {
+  return width + (4 - width % 4) % 4;
+}
+
+// Colours of the sample art.
+constexpr uint32_t kKey = 0x00FF00;
+constexpr uint8_t kBlack = 1;
+constexpr uint8_t kLabel = 240;
+constexpr uint8_t kBlueMark = 232;
+constexpr uint8_t kKeptMark = 254;
+constexpr uint8_t kOutline = 255;
+constexpr uint8_t kArrowBand = 12;  // entries 208..223, dyed by look triple 13
+constexpr uint8_t kSkinBand = 0;
+
+// The middle of a dye band (0..12).
+uint8_t BandColour(int band) {
+  return static_cast<uint8_t>(16 + 16 * band + 8);
+}
+
+// The thirteen dye bands' brightest colours.
+constexpr uint32_t kBands[13] = {0xE8B890, 0x784428, 0xC83830, 0x3858C8, 0xD8C848, 0x8848A8, 0x38A8A8,
+                                 0xE88838, 0xE878B8, 0x888838, 0xA86848, 0x6888A8, 0x88C848};
+
+uint32_t Scaled(uint32_t rgb, int numerator, int denominator) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t c = (rgb >> shift & 0xFF) * static_cast<uint32_t>(numerator) /
+                       static_cast<uint32_t>(denominator);
+    out |= std::min<uint32_t>(c, 255) << shift;
+  }
+  return out;
+}
+
+// The facing's step: 0 up, 1 up-left, 2 left, 3 down-left, 4 down, 5 down-right, 6 right,
+// 7 up-right.
+constexpr int kFacingX[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+constexpr int kFacingY[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+// A picture with frames of the codes given, `perCode` frames each, in eight directions
+// where a code is a pose base plus a direction.
+SpritePicture Figure(std::string name, int canvasWidth, int canvasHeight, int band,
+                     const std::vector<int>& codes, int perCode, std::string_view label,
+                     int lift = 0) {
+  SpritePicture picture;
+  picture.Name = std::move(name);
+  picture.Palette = SamplePalette();
+  for (const int code : codes) {
+    for (int frame = 0; frame < perCode; ++frame) {
+      picture.Codes[static_cast<size_t>(code)].push_back(
+          FigureFrame(canvasWidth, canvasHeight, band, code % 8, frame,
+                      std::string(label) + std::to_string(code % 8), lift));
+    }
+  }
+  return picture;
+}
+
+std::vector<int> Codes(int first, int last) {
+  std::vector<int> codes;
+  for (int code = first; code <= last; ++code) codes.push_back(code);
+  return codes;
+}
+
+}  // namespace
+
+std::string MakePart(const SpritePicture& picture) {
+  std::vector<const SpriteFrame*> frames;
+  for (const std::vector<SpriteFrame>& code : picture.Codes)
+    for (const SpriteFrame& frame : code) frames.push_back(&frame);
+  std::string out;
+  TByteWriter w(out);
+  w.PutBytes("PART");
+  w.PutZeros(6);
+  w.PutU32(static_cast<uint32_t>(frames.size()));
+  uint32_t pixelOffset = static_cast<uint32_t>(kPartHeader + kFrameHeader * frames.size() + kPalette);
+  for (const SpriteFrame* frame : frames) {
+    const uint32_t size = Stride(frame->Width) * frame->Height;
+    w.PutZeros(12);
+    w.PutU16(frame->CanvasWidth);
+    w.PutU16(frame->CanvasHeight);
+    w.PutU16(frame->OffsetX);
+    w.PutU16(frame->OffsetY);
+    w.PutU32(size);
+    w.PutU32(pixelOffset);
+    w.PutU32(frame->Width);
+    w.PutU32(frame->Height);
+    w.PutZeros(4);
+    pixelOffset += size;
+  }
+  for (const uint32_t rgb : picture.Palette) {
+    w.PutU8(static_cast<uint8_t>(rgb));
+    w.PutU8(static_cast<uint8_t>(rgb >> 8));
+    w.PutU8(static_cast<uint8_t>(rgb >> 16));
+    w.PutU8(0);
+  }
+  for (const SpriteFrame* frame : frames) {
+    for (uint32_t row = 0; row < frame->Height; ++row) {
+      const size_t at = size_t{row} * frame->Width;
+      for (uint32_t column = 0; column < frame->Width; ++column)
+        w.PutU8(at + column < frame->Pixels.size() ? frame->Pixels[at + column] : 0);
+      w.PutZeros(Stride(frame->Width) - frame->Width);
+    }
+  }
+  return out;
+}
+
+std::string MakeJma(const std::vector<SpritePicture>& rows) {
+  std::vector<std::string> parts;
+  for (const SpritePicture& row : rows) parts.push_back(MakePart(row));
+  std::string out;
+  TByteWriter w(out);
+  w.PutBytes("JMA");
+  w.PutZeros(7);
+  w.PutU32(static_cast<uint32_t>(rows.size()));
+  uint32_t offset = static_cast<uint32_t>(kPartHeader + kEntry * rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    w.PutShortString(rows[i].Name, 19);
+    w.PutU32(static_cast<uint32_t>(parts[i].size()));
+    w.PutU32(offset);
+    offset += static_cast<uint32_t>(parts[i].size());
+  }
+  for (const std::string& part : parts) w.PutBytes(part);
+  return out;
+}
+
+std::string MakeJxa(const std::vector<SpritePicture>& rows) {
+  std::string out;
+  TByteWriter w(out);
+  w.PutBytes("JXA");
+  w.PutZeros(11);
+  for (const SpritePicture& row : rows) {
+    uint8_t highest = 0;
+    for (int code = 0; code < kFrameCodes; ++code) {
+      const size_t count = row.Codes[static_cast<size_t>(code)].size();
+      w.PutU8(static_cast<uint8_t>(std::min<size_t>(count, 255)));
+      if (count > 0) highest = static_cast<uint8_t>(code);
+    }
+    w.PutU8(highest);
+  }
+  return out;
+}
+
+std::array<uint32_t, 256> SamplePalette() {
+  std::array<uint32_t, 256> palette{};
+  palette[0] = kKey;
+  palette[kBlack] = 0x000000;
+  for (int i = 2; i < 16; ++i) palette[size_t(i)] = 0x111111 * uint32_t(i);
+  for (int band = 0; band < 13; ++band) {
+    for (int step = 0; step < 16; ++step)
+      palette[size_t(16 + 16 * band + step)] = Scaled(kBands[band], 6 + step, 21);
+  }
+  for (int step = 0; step < 16; ++step) palette[size_t(224 + step)] = Scaled(0x3868F0, 6 + step, 21);
+  const uint32_t labels[14] = {0xF8F8F8, 0xF8E040, 0xF04040, 0x40F0F0, 0xF040F0, 0x808080, 0x404040,
+                               0xC0C0C0, 0xF0A040, 0x40A0F0, 0xA0F040, 0xF0F0A0, 0xA0A0F0, 0x202020};
+  for (int i = 0; i < 14; ++i) palette[size_t(240 + i)] = labels[i];
+  palette[kKeptMark] = 0xF020C0;
+  palette[kOutline] = kKey;
+  return palette;
+}
+
+SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing, int frame,
+                        std::string_view label, int lift) {
+  SpriteFrame f;
+  f.CanvasWidth = static_cast<uint16_t>(canvasWidth);
+  f.CanvasHeight = static_cast<uint16_t>(canvasHeight);
+  f.OffsetX = 2;
+  f.OffsetY = 2;
+  // The bitmap reaches 4 pixels below the foot point, or stands `lift` above it.
+  const int w = canvasWidth - 4, h = canvasHeight - 32 - 2 + 4 - lift;
+  f.Width = static_cast<uint32_t>(w);
+  f.Height = static_cast<uint32_t>(h);
+  picwriters::PlaceholderArt art(w, h, 0);
+  const int bodyTop = h * 3 / 10, bodyHeight = h - 4 - bodyTop;
+  art.Ellipse(w / 6 - 1, bodyTop - 1, w * 2 / 3 + 2, bodyHeight + 2, kOutline);
+  art.Ellipse(w / 6, bodyTop, w * 2 / 3, bodyHeight, BandColour(band));
+  const int head = std::max(std::min(w * 2 / 5, bodyTop + 2), 8);
+  art.Ellipse((w - head) / 2 - 1, bodyTop - head + 3, head + 2, head + 2, kOutline);
+  art.Ellipse((w - head) / 2, bodyTop - head + 4, head, head, BandColour(kSkinBand));
+  // The arrow from the body's middle toward the facing, a black dot at its tip.
+  const int cx = w / 2, cy = bodyTop + bodyHeight / 2, reach = std::min(w, bodyHeight) / 3;
+  for (int step = 0; step <= reach; ++step) {
+    art.Fill(cx + kFacingX[facing & 7] * step - 1, cy + kFacingY[facing & 7] * step - 1, 3, 3,
+             BandColour(kArrowBand));
+  }
+  art.Fill(cx + kFacingX[facing & 7] * reach - 2, cy + kFacingY[facing & 7] * reach - 2, 5, 5, kBlack);
+  art.Fill(w / 6 + 2, bodyTop + bodyHeight / 3, 4, 4, kBlueMark);
+  art.Fill(w * 5 / 6 - 6, bodyTop + bodyHeight / 3, 3, 3, kKeptMark);
+  art.Label(w / 2 - static_cast<int>(label.size()) * 3 + 1, bodyTop + bodyHeight * 2 / 3 + 1, label,
+            kBlack);
+  art.Label(w / 2 - static_cast<int>(label.size()) * 3, bodyTop + bodyHeight * 2 / 3, label, kLabel);
+  // Feet, the raised one alternating with the frames.
+  const int footY = h - 6;
+  art.Fill(w / 2 - 8, footY - (frame % 2 == 1 ? 3 : 0), 6, 4, kBlack);
+  art.Fill(w / 2 + 2, footY - (frame % 2 == 0 && frame > 0 ? 3 : 0), 6, 4, kBlack);
+  f.Pixels.reserve(art.Pixels().size());
+  for (const uint32_t index : art.Pixels()) f.Pixels.push_back(static_cast<uint8_t>(index));
+  return f;
+}
+
+std::vector<SampleSet> SampleSets() {
+  std::vector<SampleSet> sets;
+  SampleSet npcs{"001", {}};
+  npcs.Rows.push_back({});  // 1000: no picture
+  npcs.Rows.back().Name = "none";
+  npcs.Rows.back().Palette = SamplePalette();
+  npcs.Rows.push_back(Figure("elder", 64, 120, 10, Codes(0, 15), 2, "E"));
+  // Large heads (record byte 87 = 1) are drawn 68 pixels lower, 100 for tall looks
+  // (byte 56 = 1) drawn twice their size: their art stands that far above the foot point.
+  std::vector<int> guardCodes = Codes(0, 7);
+  guardCodes.push_back(8);
+  guardCodes.push_back(12);
+  npcs.Rows.push_back(Figure("guard", 64, 128 + 68, 2, guardCodes, 2, "G", 68));
+  npcs.Rows.push_back(Figure("dragon", 112, 144 + 50, 6, Codes(0, 15), 2, "D", 50));
+  npcs.Rows.push_back(Figure("fox", 48, 80, 7, Codes(0, 15), 2, "F"));
+  npcs.Rows.push_back(Figure("fox king", 64, 96 + 50, 4, Codes(0, 15), 2, "R", 50));
+  npcs.Rows.push_back(Figure("wolf", 64, 80, 11, {4, 12}, 2, "W"));
+  sets.push_back(std::move(npcs));
+  for (int body = 2; body <= 5; ++body) {
+    SampleSet bodies{"00" + std::to_string(body), {}};
+    for (int look = 0; look < 2; ++look) {
+      const std::string label = "B" + std::to_string(body);
+      SpritePicture picture = Figure("body" + std::to_string(look), 48, 96 + 8 * body, 2 + look,
+                                     Codes(0, 7), 4, label);
+      const SpritePicture standing = Figure("", 48, 96 + 8 * body, 2 + look, Codes(8, 15), 2, label);
+      for (int code = 8; code <= 15; ++code) picture.Codes[size_t(code)] = standing.Codes[size_t(code)];
+      bodies.Rows.push_back(std::move(picture));
+    }
+    sets.push_back(std::move(bodies));
+  }
+  return sets;
+}
+
+std::vector<picwriters::Member> SampleShadowPictures() {
+  picwriters::PlaceholderArt shadow(128, 112, kKey);
+  shadow.Ellipse(49, 88, 31, 17, 0x202420);
+  picwriters::PlaceholderArt big(94, 36, kKey);
+  big.Ellipse(0, 0, 94, 36, 0x202420);
+  return {{"Shadow.bmp", shadow.Bmp()}, {"Monster_Shadow.bmp", big.Bmp()}};
+}
+
+bool WriteSampleSets(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder / "jma", ignored);
+  std::filesystem::create_directories(folder / "pic", ignored);
+  for (const SampleSet& set : SampleSets()) {
+    if (!platform::ReplaceFileAtomically(folder / "jma" / (set.Name + ".jma"), MakeJma(set.Rows)) ||
+        !platform::ReplaceFileAtomically(folder / "jma" / (set.Name + ".jxa"), MakeJxa(set.Rows))) {
+      return false;
+    }
+  }
+  return platform::ReplaceFileAtomically(folder / kSampleShadowArchive,
+                                         picwriters::MakeArchive(SampleShadowPictures()));
+}
+
+}  // namespace spritewriters

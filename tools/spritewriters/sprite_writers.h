@@ -1,0 +1,76 @@
+#pragma once
+// Writers of the role sprite sets: the part file <name>.jma (a directory of one part a
+// picture row; a part holds its frame headers in frame-code order, its palette and its
+// pixel blocks) and the count file <name>.jxa (one row of 79 frame counts and the highest
+// frame code a picture row), from pictures, frame codes and frames.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picwriters/pic_writers.h"
+
+namespace spritewriters {
+
+inline constexpr int kFrameCodes = 79;
+
+// One frame: its canvas, where its bitmap lies on the canvas, and the bitmap's palette
+// indexes, Width x Height, top row first (the writer pads the rows).
+struct SpriteFrame {
+  uint16_t CanvasWidth = 0;
+  uint16_t CanvasHeight = 0;
+  uint16_t OffsetX = 0;
+  uint16_t OffsetY = 0;
+  uint32_t Width = 0;
+  uint32_t Height = 0;
+  std::vector<uint8_t> Pixels;
+};
+
+// One picture row: its frames by frame code 0..78 and its palette (0xRRGGBB).
+struct SpritePicture {
+  std::string Name;
+  std::array<std::vector<SpriteFrame>, kFrameCodes> Codes;
+  std::array<uint32_t, 256> Palette{};
+};
+
+// The part of one picture: the 14-byte header with the frame count, the 40-byte frame
+// headers in code order, the palette (blue, green, red, 0), then the padded pixel blocks.
+std::string MakePart(const SpritePicture& picture);
+// The part file of pictures by row; a row without frames gets a part with none.
+std::string MakeJma(const std::vector<SpritePicture>& rows);
+// The count file of the same rows.
+std::string MakeJxa(const std::vector<SpritePicture>& rows);
+
+// The sample art's palette: 0 pure green; 1 black; 2..15 greys up to white; the dye bands
+// 16..223 (thirteen ramps of 16 entries, one for each look triple 0..12 and 13); the blue
+// band 224..239; 240..253 label colours; 254 a mark that only a few pictures keep; 255 the
+// outline that shows while the figure is lit.
+std::array<uint32_t, 256> SamplePalette();
+
+// A labelled placeholder figure on a canvas of canvasWidth x canvasHeight whose foot point
+// is (W / 2, H - 32): a body of dye band `band`, a head, an arrow toward `facing` (0 up, 2
+// left, 4 down, 6 right), the label text, a blue-band mark and, for odd frames, a raised
+// foot; its outline is entry 255. With `lift` it stands that far above the foot point.
+SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing, int frame,
+                        std::string_view label, int lift = 0);
+
+// The sample folder's sets: "001" with the sample NPCs' looks (pictures 1001..1006: eight
+// directions; 1006 with one code in the walking and one in the standing poses, for the
+// frame-code fallback; 1003 a large one), "002".."005" the four bodies (two looks each,
+// standing and walking in eight directions).
+struct SampleSet {
+  std::string Name;
+  std::vector<SpritePicture> Rows;
+};
+std::vector<SampleSet> SampleSets();
+// The figures' shadows "Shadow" (the piece (49, 88)-(80, 105) is the shadow) and
+// "Monster_Shadow", as BMP archive members.
+std::vector<picwriters::Member> SampleShadowPictures();
+inline constexpr const char* kSampleShadowArchive = "pic/images_2.Bmg";
+
+// Writes jma\<set>.jma and .jxa of every sample set and the shadows' archive into `folder`.
+bool WriteSampleSets(const std::filesystem::path& folder);
+
+}  // namespace spritewriters
