@@ -526,10 +526,7 @@ void TSe_Editor::Draw() {
   const int64_t caretX = RightAligned()
                              ? CaretBaseX - (int64_t{VisibleChars} - CaretCol) * CharWidth
                              : CaretBaseX + int64_t{CaretCol} * CharWidth;
-  if (static_cast<uint32_t>(FrameStamp - CaretTime) > kCaretBlinkMs) {
-    CaretTime = FrameStamp;
-    CaretOn = !CaretOn;
-  }
+  BlinkCaret(CaretTime, CaretOn);
   if (!CaretOn) return;
   DrawPicPiece(CaretPicIndex, Bounds(0, 0, 7, CharHeight), ClampToInt32(origin.X + caretX - 1),
                ClampToInt32(textY));

@@ -24,8 +24,6 @@ class TSe_Editor : public TSe_panel {
  public:
   static constexpr uint8_t kAlignLeft = 0;
   static constexpr uint8_t kAlignRight = 2;
-  // Time between two caret blink toggles, in milliseconds of frame time.
-  static constexpr uint32_t kCaretBlinkMs = 300;
   // Links the chat editor recognises in its text; further ones are plain text.
   static constexpr size_t kMaxLinks = 11;
 

@@ -509,10 +509,7 @@ void TSe_Memo::Draw() {
   }
   if (!Focused) return;
   if (int64_t{CaretX} * CharWidth > Width) CaretX = 1;
-  if (static_cast<uint32_t>(FrameStamp - CaretTime) > kCaretBlinkMs) {
-    CaretTime = FrameStamp;
-    CaretOn = !CaretOn;
-  }
+  BlinkCaret(CaretTime, CaretOn);
   if (!CaretOn || ReadOnly) return;
   DrawPicPiece(PicIndex, Bounds(0, 0, 3, CharHeight),
                ClampToInt32(pos.X + int64_t{CaretX} * CharWidth - 1),

@@ -20,8 +20,6 @@
 
 class TSe_Memo : public TSe_Component {
  public:
-  // Time between two caret blink toggles, in milliseconds of frame time.
-  static constexpr uint32_t kCaretBlinkMs = 300;
   // Draws between two emoticon frames.
   static constexpr int32_t kEmoticonDraws = 7;
 

@@ -6,6 +6,7 @@
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "ui/ui_display.h"
+#include "ui/ui_frame.h"
 
 bool TilePicInRect(const TRect& Rect, int32_t PicIndex) {
   if (PicIndex == -1 || CachePicDB == nullptr) return false;
@@ -71,4 +72,12 @@ int32_t MatchEmoticonCode(std::string_view Text, int32_t From) {
     }
   }
   return 0;
+}
+
+void BlinkCaret(uint32_t& Time, bool& On) {
+  constexpr uint32_t kBlinkMs = 300;
+  // Compared across the tick counter's wrap.
+  if (static_cast<uint32_t>(FrameStamp - Time) <= kBlinkMs) return;
+  Time = FrameStamp;
+  On = !On;
 }
