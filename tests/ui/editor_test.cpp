@@ -400,6 +400,28 @@ TEST(EditorPixels, CaptionTextAndCaret) {
   EXPECT_EQ(s.h.Differences(want), "");
 }
 
+// Font sizes 0, 1 and 2 draw with the normal, medium and large glyphs, cells of 8 x 15,
+// 10 x 19 and 12 x 24.
+TEST(EditorPixels, FontSizesPickTheirGlyphs) {
+  struct Case {
+    uint8_t size;
+    int32_t width, height;
+  };
+  for (const Case c : {Case{0, 8, 15}, Case{1, 10, 19}, Case{2, 12, 24}}) {
+    EditorScreen s;
+    s.h.input.SetFocusObject(nullptr);
+    s.editor->SetSize(100, 30);
+    s.editor->SetFontSize(c.size);
+    s.editor->Layout();
+    s.editor->SetText("ab");
+    s.Draw();
+    const int32_t x = s.editor->CaretBaseX, y = s.editor->TextY;
+    Painting want({100, 100, 200, 130}, kBackground);
+    want.Fill({x, y, x + 2 * c.width, y + c.height}, kInk);
+    EXPECT_EQ(s.h.Differences(want), "") << "size " << int{c.size};
+  }
+}
+
 TEST(EditorPixels, RightAlignedTextEndsAtTheCaretBase) {
   EditorScreen s(R);
   s.editor->SetText("abc");
