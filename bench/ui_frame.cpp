@@ -1,10 +1,12 @@
 // The toolkit's frame step over a full set of game windows: 330 registered skinned windows,
 // 30 of them shown, each with a title icon, four captioned skinned buttons, eight fixed
 // buttons (one animating) and a progress bar; each shown window also has a list of 10 Big5
-// rows with its scroll bar. An open message panel lies over them, showing a 255-byte
-// marked-up text with emoticons (see AddMessagePanel). One iteration is what the frame loop
-// runs for the toolkit: the object under the mouse cleared, every window's step, the draw
-// pass and the cursor's update, into the 800 x 600 back surface. The reference, timed in the same
+// rows with its scroll bar and the text entry: a captioned editor with text (the top
+// window's with its caret) and a memo of 20 lines with emoticons. An open message panel lies
+// over them, showing a 255-byte marked-up text with emoticons (see AddMessagePanel). One
+// iteration is what the frame loop runs for the toolkit: the object under the mouse cleared,
+// every window's step, the draw pass and the cursor's update, into the 800 x 600 back
+// surface. The reference, timed in the same
 // iterations, replays the keyed blits that one such frame made (the picture pieces and the
 // glyph cells, recorded once through the linker's --wrap of the keyed blit, see
 // bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
@@ -30,6 +32,8 @@
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
+#include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/se_ShortMsgPanel.h"
@@ -106,6 +110,24 @@ TSe_SelectText* AddListWithBar(TSe_Form& Form, int Rows) {
   return list;
 }
 
+// The text entry of one window: a captioned editor with text, and a memo of 20 lines with
+// emoticon codes (five rows in view). The caret shows while the editor has the keyboard focus
+// (the frame time stands still, so it stays on).
+TSe_Editor* AddTextEntry(TSe_Form& Form) {
+  auto* editor = TSe_GrBasic::Create<TSe_Editor>(Form);
+  editor->Caption = "帳號"_b5;
+  editor->SetPicture("btn_skin", 20, 150, 200, 22, true, 0, 0, 40, 20);
+  editor->SetText("player一二三四"_b5);
+  editor->CaretOn = true;
+  editor->CaretTime = FrameStamp;
+  auto* memo = TSe_GrBasic::Create<TSe_Memo>(Form);
+  memo->SetBounds(20, 40, 280, 100);
+  for (int line = 0; line < 20; ++line) {
+    memo->AddLine("第"_b5 + std::to_string(line) + "行:)今天天氣很好:D"_b5);
+  }
+  return editor;
+}
+
 struct Toolkit;
 void AddMessagePanel(Toolkit& toolkit);
 
@@ -141,6 +163,7 @@ struct Toolkit {
     AddPicture(pictures, "bar", 16, 24);
     AddPicture(pictures, "Rail_H5", 17, 62);
     AddPicture(pictures, "bar_H4", 27, 21);
+    AddPicture(pictures, "inputCursor", 7, 24);
     const std::string captions[4] = {"確定"_b5, "取消"_b5, "交易"_b5, "關閉"_b5};
     for (int i = 0; i < windows; ++i) {
       auto form = std::make_unique<TSe_Form>();
@@ -172,7 +195,9 @@ struct Toolkit {
       bar->SetPosition(50);
       if (i >= windows - shown) {
         lists.push_back(AddListWithBar(*f, listRows));
+        TSe_Editor* editor = AddTextEntry(*f);
         f->Show();
+        if (i == windows - 1) input.SetFocusObject(editor);
       }
     }
     // The mouse rests over a button of the top window.

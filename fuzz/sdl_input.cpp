@@ -11,6 +11,8 @@
 
 #include "platform/sdl/sdl_input.h"
 #include "ui/Se_HInput.h"
+#include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_UI.h"
 

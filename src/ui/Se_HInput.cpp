@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
 #include "ui/se_ScrollButton.h"
 
 TSe_ModalInput* ModalInput = nullptr;

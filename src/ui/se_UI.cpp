@@ -423,7 +423,8 @@ void CentreCaptionOn(TSe_GrBasic& Widget, int32_t CharWidth, int32_t CharHeight)
   Widget.CaptionX = static_cast<int32_t>(Widget.Left + (Widget.Width - textWidth) / 2);
 }
 
-// The caption cell of a font size; other sizes keep the cell.
+}  // namespace
+
 void CaptionCell(uint8_t Size, int32_t& CharWidth, int32_t& CharHeight) {
   switch (Size) {
     case 0:
@@ -442,6 +443,8 @@ void CaptionCell(uint8_t Size, int32_t& CharWidth, int32_t& CharHeight) {
       break;
   }
 }
+
+namespace {
 
 // An icon centred on the widget: at Origin + the widget's centre - half the icon, halves
 // rounded down.
@@ -1268,21 +1271,6 @@ void TSe_ProcessBar::Draw() {
                              : Bounds(BarSrcX, BarSrcY + BarState * BarSrcH, BarSrcW, BarSrcH);
   axis.Capped(BarPicture, bar, BarCap, 0, barLength, 0, (trackAcross - barAcross) / 2 + 1);
 }
-
-// ---------------------------------------------------------------------------------------------
-// Editor and memo
-
-TSe_Editor::TSe_Editor() {
-  Name = "editor";
-}
-
-void TSe_Editor::CharInput(char) {}
-
-TSe_Memo::TSe_Memo() {
-  Name = "TSe_Memo";
-}
-
-void TSe_Memo::CharInput(char) {}
 
 // ---------------------------------------------------------------------------------------------
 // TSe_UIHandler

@@ -390,6 +390,9 @@ class TSe_panel : public TSe_Component {
   void DrawIconRect(TPoint Origin, const TRect& Source) const;
 };
 
+// The text cell of a font size: 0: 8 x 15, 1: 10 x 19, 2: 12 x 24; other sizes keep the cell.
+void CaptionCell(uint8_t Size, int32_t& CharWidth, int32_t& CharHeight);
+
 // The skinned push button: three skin rows follow the mouse, the click fires on a release
 // over the button that took the press, with a centred caption and a centred icon.
 class TSe_Button : public TSe_panel {
@@ -622,22 +625,10 @@ class TSe_ProcessBar : public TSe_Component {
   void FollowMouse(int32_t X, int32_t Y);
 };
 
-// The widgets that the router treats by class; their behaviour comes with their own units.
-// (The scroll bar, which keeps getting the mouse while a press it took moves elsewhere, is
-// in ui/se_ScrollButton.h.)
-
-// The single-line editor and the memo take typed characters, one byte at a time.
-class TSe_Editor : public TSe_panel {
- public:
-  TSe_Editor();
-  virtual void CharInput(char Ch);
-};
-
-class TSe_Memo : public TSe_Component {
- public:
-  TSe_Memo();
-  virtual void CharInput(char Ch);
-};
+// The widgets that the router treats by class come with their own units: the scroll bar,
+// which keeps getting the mouse while a press it took moves elsewhere (ui/se_ScrollButton.h),
+// and the single-line editor and the memo, which take typed characters (ui/se_Editor.h,
+// ui/se_Memo.h).
 
 // A list row's icon picked up for dragging (a left press on a list box with `IconDrag`):
 // what the item subsystem's one drag item takes over before it follows the mouse.

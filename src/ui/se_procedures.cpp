@@ -1,10 +1,12 @@
 #include "ui/se_procedures.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "ui/ui_display.h"
+#include "ui/ui_frame.h"
 
 bool TilePicInRect(const TRect& Rect, int32_t PicIndex) {
   if (PicIndex == -1 || CachePicDB == nullptr) return false;
@@ -43,11 +45,39 @@ bool TilePicInRect(const TRect& Rect, int32_t PicIndex) {
   return true;
 }
 
+static_assert(std::all_of(kEmoticonCodes.begin(), kEmoticonCodes.end(),
+                          [](std::string_view Code) { return Code.size() == 2; }),
+              "every emoticon code is two bytes");
+
+namespace {
+
+// The bytes that begin a code: any other byte is passed over with one look.
+constexpr std::array<bool, 256> kCodeStarts = [] {
+  std::array<bool, 256> starts{};
+  for (std::string_view code : kEmoticonCodes) starts[static_cast<uint8_t>(code[0])] = true;
+  return starts;
+}();
+
+}  // namespace
+
 int32_t MatchEmoticonCode(std::string_view Text, int32_t From) {
   if (From < 1 || static_cast<size_t>(From) >= Text.size()) return 0;
-  const std::string_view here = Text.substr(static_cast<size_t>(From) - 1);
+  // Every code is two bytes: compared as such, the memo's draw scans its rows cheaply.
+  const char first = Text[static_cast<size_t>(From) - 1];
+  if (!kCodeStarts[static_cast<uint8_t>(first)]) return 0;
+  const char second = Text[static_cast<size_t>(From)];
   for (size_t n = 0; n < kEmoticonCodes.size(); ++n) {
-    if (here.starts_with(kEmoticonCodes[n])) return static_cast<int32_t>(n + 1);
+    if (kEmoticonCodes[n][0] == first && kEmoticonCodes[n][1] == second) {
+      return static_cast<int32_t>(n + 1);
+    }
   }
   return 0;
+}
+
+void BlinkCaret(uint32_t& Time, bool& On) {
+  constexpr uint32_t kBlinkMs = 300;
+  // Compared across the tick counter's wrap.
+  if (static_cast<uint32_t>(FrameStamp - Time) <= kBlinkMs) return;
+  Time = FrameStamp;
+  On = !On;
 }

@@ -22,3 +22,7 @@ inline constexpr std::array<std::string_view, 31> kEmoticonCodes = {
 // The number (1..31) of the emoticon code that starts at the 1-based position From of Text,
 // 0 when none does or when From is not below the text's length.
 int32_t MatchEmoticonCode(std::string_view Text, int32_t From);
+
+// The editors' caret blink: once the frame time stamp is more than 300 ms past Time, Time
+// takes the stamp and On flips.
+void BlinkCaret(uint32_t& Time, bool& On);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/se_Editor.h"
+#include "ui/se_Memo.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_UI.h"
 

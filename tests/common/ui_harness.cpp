@@ -163,4 +163,24 @@ void UIHarness::Type(const std::string& Bytes) {
   for (unsigned char c : Bytes) input.CharInput(c);
 }
 
+void UIHarness::TypeUtf8(const char* Utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  SDL_strlcpy(e.text.text, Utf8, sizeof(e.text.text));
+  sdl.HandleEvent(e);
+}
+
+void UIHarness::SdlKeyStroke(SDL_Scancode Scancode, SDL_Keycode Sym, uint16_t Modifiers) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = Scancode;
+  e.key.keysym.sym = Sym;
+  e.key.keysym.mod = Modifiers;
+  sdl.HandleEvent(e);
+  e.type = SDL_KEYUP;
+  e.key.state = SDL_RELEASED;
+  sdl.HandleEvent(e);
+}
+
 }  // namespace testing_support

@@ -130,6 +130,10 @@ class UIHarness {
   void KeyRelease(uint16_t VirtualKey, TShiftState Shift = 0);
   // Bytes of typed text, one character message each.
   void Type(const std::string& Bytes);
+  // Through the SDL adapter, as the window delivers them: text typed as UTF-8, and a key
+  // pressed and released with the given modifiers.
+  void TypeUtf8(const char* Utf8);
+  void SdlKeyStroke(SDL_Scancode Scancode, SDL_Keycode Sym, uint16_t Modifiers = KMOD_NONE);
 
   platform::FakeClock clock;
   // What the toolkit played, in order (file names as given).

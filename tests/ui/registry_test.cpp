@@ -318,9 +318,13 @@ TEST(Registry, PopupActivePutsTheFocusOnTheActiveWindowsFocusChild) {
   auto& form = OpenForm(h, log, "form");
   auto* label = TSe_GrBasic::Create<TSe_Component>(form);
   label->CanFocus = false;
+  // Editors are not focusable of themselves; a window that wants one as its focus child
+  // says so.
   auto* hiddenEdit = TSe_GrBasic::Create<TSe_Editor>(form);
   hiddenEdit->Visible = false;
+  hiddenEdit->CanFocus = true;
   auto* edit = TSe_GrBasic::Create<TSe_Editor>(form);
+  edit->CanFocus = true;
   form.FocusChildIndex = 1;
 
   h.ui.SetPopupActive(true);

@@ -119,6 +119,13 @@ TEST(SampleFolder, ToolkitPicturesAndCursorsAreWrittenWhereTheClientLooks) {
     ASSERT_GE(index, 0) << p.Name;
     EXPECT_EQ(cache.GetPicWidth(index), p.Width) << p.Name;
   }
+  // The combo box's background, as the combo box loads it.
+  for (const TNamedPicture& p : uipics::DefaultFolderPictures()) {
+    cache.LoadBmpFile("default\\", p.Name, true, 0);
+    const int index = cache.GetPicIndex(p.Name);
+    ASSERT_GE(index, 0) << p.Name;
+    EXPECT_EQ(cache.GetPicHeight(index), p.Height) << p.Name;
+  }
 
   size_t files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "cursor")) {

@@ -165,6 +165,11 @@ std::string MakePlaceholderBmp(const TNamedPicture& p) {
 const std::vector<TNamedPicture>& ToolkitPictures() {
   static const std::vector<TNamedPicture> pictures = [] {
     std::vector<TNamedPicture> table;
+    // The carets of the editor (7 wide) and the memo (3 wide), as tall as the largest cell.
+    table.push_back({"inputCursor", 7, 24, TCut::Plain, 1, 0});
+    table.push_back({"inputCursor2", 3, 27, TCut::Plain, 1, 0});
+    // The combo box's arrow: three 17 x 17 state rows.
+    table.push_back({"Btn_ArrowDn_2", 17, 51, TCut::StateRows, 3, 0});
     // The chat emoticons: two 16 x 16 frames under each other.
     for (size_t n = 1; n <= kEmoticonCodes.size(); ++n) {
       table.push_back({"icon_expre_" + std::to_string(n), 16, 32, TCut::Frames, 2, 0});
@@ -195,6 +200,13 @@ const std::vector<TNamedPicture>& ToolkitPictures() {
   return pictures;
 }
 
+const std::vector<TNamedPicture>& DefaultFolderPictures() {
+  static const std::vector<TNamedPicture> pictures = {
+      {"Icon_AccountBack", 160, 64, TCut::Plain, 1, 0},
+  };
+  return pictures;
+}
+
 namespace {
 
 bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std::string* error) {
@@ -218,6 +230,11 @@ bool WriteSampleToolkitPictures(const std::filesystem::path& folder, std::string
   const std::filesystem::path skins = folder / "menu" / "skins" / "default";
   for (const TNamedPicture& p : ToolkitPictures()) {
     if (!WriteFile(skins / (p.Name + ".bmp"), MakePlaceholderBmp(p), error)) return false;
+  }
+  for (const TNamedPicture& p : DefaultFolderPictures()) {
+    if (!WriteFile(folder / "default" / (p.Name + ".bmp"), MakePlaceholderBmp(p), error)) {
+      return false;
+    }
   }
   return true;
 }

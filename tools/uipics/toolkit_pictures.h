@@ -46,9 +46,13 @@ std::string MakePlaceholderBmp(const TNamedPicture& Picture);
 
 // The toolkit's named pictures, which the widget issues extend.
 const std::vector<TNamedPicture>& ToolkitPictures();
+// The toolkit's pictures that are loose files of the program folder's default\ (the combo
+// box's background).
+const std::vector<TNamedPicture>& DefaultFolderPictures();
 
-// Writes every picture of the table as "<name>.bmp" into `folder`\menu\skins\default\;
-// false (with the reason) when a file cannot be written.
+// Writes every picture of the table as "<name>.bmp" into `folder`\menu\skins\default\, and
+// those of the default folder into `folder`\default\; false (with the reason) when a file
+// cannot be written.
 bool WriteSampleToolkitPictures(const std::filesystem::path& folder, std::string* error = nullptr);
 
 // The cursor files of the cursor table as sample animated cursors (two frames each, the
