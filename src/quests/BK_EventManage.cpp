@@ -25,6 +25,7 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/numeric_helpers.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -80,10 +81,6 @@ int32_t MapOffsetY() {
   return Map ? Map->ScreenOffsetY : 0;
 }
 
-int32_t Clamped(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 bool HasClickArea(const TRole& role) {
   return role.ClickHalfWidth != 0 || role.ClickHalfHeight != 0;
 }
@@ -106,10 +103,10 @@ void FillZone(TZone& zone, const TEveVender& record, int32_t column2, int32_t ro
   zone.Id = record.Id;
   zone.LinkedCount = record.LinkedCount;
   zone.LinkedEvents = record.LinkedEvents;
-  zone.Left = Clamped((int64_t{record.X} - 1) * kCell);
-  zone.Top = Clamped((int64_t{record.Y} - 1) * kCell);
-  zone.Width = Clamped((std::llabs(int64_t{column2} - record.X) + 1) * kCell);
-  zone.Height = Clamped((std::llabs(int64_t{row2} - record.Y) + 1) * kCell);
+  zone.Left = ClampToInt32((int64_t{record.X} - 1) * kCell);
+  zone.Top = ClampToInt32((int64_t{record.Y} - 1) * kCell);
+  zone.Width = ClampToInt32((std::llabs(int64_t{column2} - record.X) + 1) * kCell);
+  zone.Height = ClampToInt32((std::llabs(int64_t{row2} - record.Y) + 1) * kCell);
   zone.SignNumber = record.SignNumber;
 }
 
@@ -296,8 +293,8 @@ void TEventManage::EnterScene() {
   LoadSceneEvents();
 
   if (g_Player && Map) {
-    g_Player->ScreenX = Clamped(int64_t{ArrivalX} - Map->ViewX);
-    g_Player->ScreenY = Clamped(int64_t{ArrivalY} - Map->ViewY);
+    g_Player->ScreenX = ClampToInt32(int64_t{ArrivalX} - Map->ViewX);
+    g_Player->ScreenY = ClampToInt32(int64_t{ArrivalY} - Map->ViewY);
     MapPlayer.SetScreenPosition(g_Player->ScreenX, g_Player->ScreenY);
   }
   if (EventNeighbours.WarpPlayer) {
@@ -360,10 +357,10 @@ void TEventManage::SetUpNpcFigure(int i) {
   }
   npc.MoveSpeed = kDefaultMoveSpeed;
   npc.DefaultSpeed = 1;
-  npc.PosX = npc.TargetX = Clamped(int64_t{role.X} + MapOffsetX());
-  npc.PosY = npc.TargetY = Clamped(int64_t{role.Y} + MapOffsetY());
-  npc.ScreenX = Clamped(int64_t{npc.PosX} - (Map ? Map->ViewX : 0));
-  npc.ScreenY = Clamped(int64_t{npc.PosY} - (Map ? Map->ViewY : 0));
+  npc.PosX = npc.TargetX = ClampToInt32(int64_t{role.X} + MapOffsetX());
+  npc.PosY = npc.TargetY = ClampToInt32(int64_t{role.Y} + MapOffsetY());
+  npc.ScreenX = ClampToInt32(int64_t{npc.PosX} - (Map ? Map->ViewX : 0));
+  npc.ScreenY = ClampToInt32(int64_t{npc.PosY} - (Map ? Map->ViewY : 0));
   npc.SignNumber = role.SignNumber;
   const uint8_t facing = HasClickArea(role) ? 4 : role.Facing;
   npc.Frame = static_cast<uint8_t>(kStandingPose + facing);
@@ -421,8 +418,8 @@ void TEventManage::PlaceZones() {
   if (CY_Door) CY_Door->ClearLights();
   for (int i = 1; i <= DoorCount; ++i) {
     TDoor& door = *doors_[static_cast<size_t>(i)];
-    door.Left = Clamped(int64_t{door.Left} + MapOffsetX());
-    door.Top = Clamped(int64_t{door.Top} + MapOffsetY());
+    door.Left = ClampToInt32(int64_t{door.Left} + MapOffsetX());
+    door.Top = ClampToInt32(int64_t{door.Top} + MapOffsetY());
     if (door.LightX == 0 && door.LightY == 0) continue;
     const TDoorLightKind* light = DoorLightOfKind(door.LightKind);
     if (light && CY_Door) {
@@ -432,8 +429,8 @@ void TEventManage::PlaceZones() {
   }
   for (int i = 1; i <= MineCount; ++i) {
     TMine& mine = *mines_[static_cast<size_t>(i)];
-    mine.Left = Clamped(int64_t{mine.Left} + MapOffsetX());
-    mine.Top = Clamped(int64_t{mine.Top} + MapOffsetY());
+    mine.Left = ClampToInt32(int64_t{mine.Left} + MapOffsetX());
+    mine.Top = ClampToInt32(int64_t{mine.Top} + MapOffsetY());
   }
 }
 
@@ -706,8 +703,8 @@ void TEventManage::MoveChaser() {
     ChaseActive = 0;
     return;
   }
-  npc->TargetX = Clamped(int64_t{role->X} + MapOffsetX());
-  npc->TargetY = Clamped(int64_t{role->Y} + MapOffsetY());
+  npc->TargetX = ClampToInt32(int64_t{role->X} + MapOffsetX());
+  npc->TargetY = ClampToInt32(int64_t{role->Y} + MapOffsetY());
   if (npc->PosX != npc->TargetX || npc->PosY != npc->TargetY) return;
   ChaseActive = 0;
   Caught = 0;
@@ -757,8 +754,8 @@ void TEventManage::ClickEventNpc() {
 }
 
 bool TEventManage::ClickZone(int32_t mouseX, int32_t mouseY) {
-  const int32_t x = Clamped(int64_t{mouseX} + (Map ? Map->ViewX : 0));
-  const int32_t y = Clamped(int64_t{mouseY} + (Map ? Map->ViewY : 0));
+  const int32_t x = ClampToInt32(int64_t{mouseX} + (Map ? Map->ViewX : 0));
+  const int32_t y = ClampToInt32(int64_t{mouseY} + (Map ? Map->ViewY : 0));
   for (int i = 1; i <= DoorCount; ++i) {
     const TDoor& door = *doors_[static_cast<size_t>(i)];
     if (!door.Contains(x, y) || !ClickStarts(door)) continue;
@@ -823,8 +820,8 @@ void TEventManage::DrawEventAreas(const TDrawTarget& target, bool is555) const {
   int32_t dx = Map ? -Map->ViewX : 0;
   int32_t dy = Map ? -Map->ViewY : 0;
   if (g_Player) {
-    dx = Clamped(int64_t{g_Player->ScreenX} - g_Player->PosX);
-    dy = Clamped(int64_t{g_Player->ScreenY} - g_Player->PosY);
+    dx = ClampToInt32(int64_t{g_Player->ScreenX} - g_Player->PosX);
+    dy = ClampToInt32(int64_t{g_Player->ScreenY} - g_Player->PosY);
   }
   const auto outline = [&](const TZone& zone, uint32_t colour) {
     const int64_t left = int64_t{zone.Left} + dx;

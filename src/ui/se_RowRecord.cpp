@@ -5,6 +5,7 @@
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "support/numeric_helpers.h"
 #include "ui/ui_display.h"
 
 namespace {
@@ -12,10 +13,6 @@ namespace {
 constexpr uint16_t kNearBlack = 2113;
 constexpr int32_t kRecordLineHeight = 15;
 constexpr int32_t kCellWidthPerByte = 8;
-
-int32_t Clamp32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
-}
 
 // 2 right (or bottom), 3 centred when the piece is smaller than its cell, else left (top).
 int64_t Aligned(int64_t At, uint8_t Align, int64_t Cell, int64_t Size) {
@@ -27,15 +24,15 @@ int64_t Aligned(int64_t At, uint8_t Align, int64_t Cell, int64_t Size) {
 void DrawIcon(const TRe_IconEntry& Icon, int64_t RX, int64_t RY, const TRowRecordLook& Look) {
   if (!Icon.IconShown || Icon.IconPicture == -1 || CachePicDB == nullptr) return;
   const int32_t x =
-      Clamp32(Aligned(RX + Icon.IconX, Icon.IconHAlign, Icon.IconCellWidth, Icon.IconPicWidth));
+      ClampToInt32(Aligned(RX + Icon.IconX, Icon.IconHAlign, Icon.IconCellWidth, Icon.IconPicWidth));
   const int32_t y =
-      Clamp32(Aligned(RY + Icon.IconY, Icon.IconVAlign, Icon.IconCellHeight, Icon.IconPicHeight));
+      ClampToInt32(Aligned(RY + Icon.IconY, Icon.IconVAlign, Icon.IconCellHeight, Icon.IconPicHeight));
   const TRect& src = Icon.IconSrc;
   if (src.Left != 0 || src.Top != 0 || src.Right != 0 || src.Bottom != 0) {
     const TRect& dst = Icon.IconDst;
     CachePicDB->StretchDrawPic(Icon.IconPicture,
-                               {Clamp32(int64_t{x} + dst.Left), Clamp32(int64_t{y} + dst.Top),
-                                Clamp32(int64_t{x} + dst.Right), Clamp32(int64_t{y} + dst.Bottom)},
+                               {ClampToInt32(int64_t{x} + dst.Left), ClampToInt32(int64_t{y} + dst.Top),
+                                ClampToInt32(int64_t{x} + dst.Right), ClampToInt32(int64_t{y} + dst.Bottom)},
                                0, true, src);
   } else {
     CachePicDB->DrawPic(Icon.IconPicture, x, y, true, 0);
@@ -45,7 +42,7 @@ void DrawIcon(const TRe_IconEntry& Icon, int64_t RX, int64_t RY, const TRowRecor
     style.Foreground = Look.NumberColor;
     style.LineHeight = kRecordLineHeight;
     style.WrapWidth = Look.NumberWrapWidth;
-    DrawText(*UIDisplay.BackSurface, Clamp32(int64_t{x} + 2), Clamp32(int64_t{y} + 20),
+    DrawText(*UIDisplay.BackSurface, ClampToInt32(int64_t{x} + 2), ClampToInt32(int64_t{y} + 20),
              std::to_string(Icon.IconNumber), style);
   }
 }
@@ -70,7 +67,7 @@ void DrawEntryText(const TRe_TextEntry& Text, int64_t RX, int64_t RY, const TRow
   style.Effect = Look.PlainTexts ? kFontPlain : Text.EntryStyle;
   style.LineHeight = kRecordLineHeight;
   style.WrapWidth = Text.TextCellWidth;
-  DrawText(*UIDisplay.BackSurface, Clamp32(x), Clamp32(y), Text.EntryText, style);
+  DrawText(*UIDisplay.BackSurface, ClampToInt32(x), ClampToInt32(y), Text.EntryText, style);
 }
 
 }  // namespace
@@ -154,7 +151,7 @@ void TRe_ImgListItem::SetSelectMode(uint8_t Mode) {
 
 TPoint TRe_ImgListItem::GetRowPos(int32_t Index) const {
   const TPoint pos = GetScreenPos();
-  return {pos.X, Clamp32(pos.Y + (int64_t{Index} - TopIndex) * Pitch())};
+  return {pos.X, ClampToInt32(pos.Y + (int64_t{Index} - TopIndex) * Pitch())};
 }
 
 void TRe_ImgListItem::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
@@ -186,6 +183,6 @@ void TRe_ImgListItem::Draw() {
   for (int64_t r = first; r < records; ++r) {
     const TRe_RowRecord& record = RowRecords[static_cast<size_t>(r)];
     if (!record.RecordUsed) continue;
-    DrawRowRecord(record, pos.X, Clamp32(pos.Y + (r - TopIndex) * Pitch() - 2), look);
+    DrawRowRecord(record, pos.X, ClampToInt32(pos.Y + (r - TopIndex) * Pitch() - 2), look);
   }
 }

@@ -8,14 +8,6 @@
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
-namespace {
-
-int32_t Clamp32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 TSe_ScrollButton::TSe_ScrollButton() {
   Name = "TSe_ScrollButton";
   CanFocus = false;
@@ -39,8 +31,8 @@ void TSe_ScrollButton::SetEdgeSizes(int32_t ACap, int32_t AArrowLength) {
 void TSe_ScrollButton::RecomputeThumb() {
   const int32_t length = Length();
   if (Total != 0) ThumbLength = TruncToInt(static_cast<double>(PageSize) / Total * length);
-  ThumbLength = Clamp32(std::max<int64_t>(ThumbLength, int64_t{2} * ThumbCap));
-  TrackLength = Clamp32(int64_t{length} - ThumbLength);
+  ThumbLength = ClampToInt32(std::max<int64_t>(ThumbLength, int64_t{2} * ThumbCap));
+  TrackLength = ClampToInt32(int64_t{length} - ThumbLength);
 }
 
 void TSe_ScrollButton::PlaceThumb() {
@@ -53,7 +45,7 @@ void TSe_ScrollButton::PlaceThumb() {
 }
 
 void TSe_ScrollButton::MoveTo(int64_t APosition, const TNotifyEvent& Event) {
-  Position = Clamp32(APosition);
+  Position = ClampToInt32(APosition);
   PlaceThumb();
   if (Event) Event();
 }
@@ -67,7 +59,7 @@ void TSe_ScrollButton::SetRange(int32_t ATotal, int32_t APage) {
 void TSe_ScrollButton::SetTotal(int32_t ATotal) {
   Total = std::max(ATotal, PageSize);
   RecomputeThumb();
-  if (int64_t{Position} + PageSize > Total) SetPosition(Clamp32(int64_t{Total} - PageSize));
+  if (int64_t{Position} + PageSize > Total) SetPosition(ClampToInt32(int64_t{Total} - PageSize));
 }
 
 void TSe_ScrollButton::SetVertical(bool Flag) {
@@ -120,9 +112,9 @@ void TSe_ScrollButton::PageDown() {
 
 void TSe_ScrollButton::AdvancePage() {
   if (PageSize == Total || int64_t{Position} + PageSize >= Total) return;
-  Position = Clamp32(int64_t{Position} + PageSize);
+  Position = ClampToInt32(int64_t{Position} + PageSize);
   if (int64_t{Total} - PageSize < int64_t{Position} + PageSize) {
-    ThumbOffset = Clamp32(int64_t{Length()} - ThumbLength);
+    ThumbOffset = ClampToInt32(int64_t{Length()} - ThumbLength);
   } else {
     PlaceThumb();
   }

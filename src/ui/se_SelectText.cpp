@@ -8,6 +8,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "support/big5_chars.h"
+#include "support/numeric_helpers.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
@@ -31,10 +32,6 @@ std::optional<int32_t> ParseDecimal(std::string_view Text) {
   const auto [ptr, ec] = std::from_chars(Text.data(), end, value);
   if (ec != std::errc() || ptr != end || Text.empty()) return std::nullopt;
   return value;
-}
-
-int32_t Clamp32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
 }
 
 // Lines as a string list takes them from a text: CR, LF and CR LF each end a line, and a
@@ -250,11 +247,11 @@ int64_t TSe_SelectText::LastTopIndex() const {
 }
 
 void TSe_SelectText::ScrollToEnd() {
-  ScrollToRow(Clamp32(std::max<int64_t>(LastTopIndex(), 0)));
+  ScrollToRow(ClampToInt32(std::max<int64_t>(LastTopIndex(), 0)));
 }
 
 void TSe_SelectText::ScrollTo(int32_t Index) {
-  ScrollToRow(Clamp32(std::max<int64_t>(std::min<int64_t>(Index, LastTopIndex()), 0)));
+  ScrollToRow(ClampToInt32(std::max<int64_t>(std::min<int64_t>(Index, LastTopIndex()), 0)));
 }
 
 void TSe_SelectText::SelectRow(int32_t Index) {
@@ -278,7 +275,7 @@ int32_t TSe_SelectText::GetHoverIndex() {
     return -1;
   }
   if (Items.empty()) return -1;
-  return Clamp32(
+  return ClampToInt32(
       std::max<int64_t>(std::min<int64_t>(int64_t{TopIndex} + HoverSlot, GetCount() - 1), -1));
 }
 
@@ -295,7 +292,7 @@ void TSe_SelectText::LineDown() {
 void TSe_SelectText::PageUp() {
   if (ScrollBar != nullptr) return;
   TopIndex =
-      GetCount() < VisibleRows ? 0 : Clamp32(std::max<int64_t>(int64_t{TopIndex} - VisibleRows, 0));
+      GetCount() < VisibleRows ? 0 : ClampToInt32(std::max<int64_t>(int64_t{TopIndex} - VisibleRows, 0));
 }
 
 void TSe_SelectText::PageDown() {
@@ -304,7 +301,7 @@ void TSe_SelectText::PageDown() {
     TopIndex = 0;
     return;
   }
-  TopIndex = Clamp32(std::min<int64_t>(int64_t{TopIndex} + VisibleRows, LastTopIndex()));
+  TopIndex = ClampToInt32(std::min<int64_t>(int64_t{TopIndex} + VisibleRows, LastTopIndex()));
 }
 
 void TSe_SelectText::Click() {
@@ -440,7 +437,7 @@ void TSe_SelectText::HoverFromMouse(TSe_HInputDevice& Input) {
   }
   const int64_t d = int64_t{Input.MouseY} - GetScreenPos().Y;
   int64_t slot = d / pitch;
-  HoverSlotRaised = Clamp32((d - 5) / pitch);
+  HoverSlotRaised = ClampToInt32((d - 5) / pitch);
   if ((slot + 1) * pitch - d <= RowSpacing) {
     slot = -1;
     HoverSlotRaised = -1;
@@ -449,7 +446,7 @@ void TSe_SelectText::HoverFromMouse(TSe_HInputDevice& Input) {
   if (slot >= 0 && int64_t{TopIndex} + slot >= GetCount()) {
     slot = StickyHover ? std::max<int64_t>(int64_t{GetCount()} - TopIndex - 1, -1) : -1;
   }
-  HoverSlot = Clamp32(slot);
+  HoverSlot = ClampToInt32(slot);
 }
 
 bool TSe_SelectText::FollowScrollBar() {
@@ -494,7 +491,7 @@ void FillHighlight(const TRect& Rect, int32_t Picture, uint32_t Color, bool Alph
 
 void TSe_SelectText::FillRow(TPoint Pos, int64_t Slot, bool AlphaMode, uint8_t Alpha) const {
   const int64_t top = Pos.Y + Slot * Pitch() - 2;
-  FillHighlight({Pos.X, Clamp32(top), Clamp32(int64_t{Pos.X} + Width), Clamp32(top + RowHeight)},
+  FillHighlight({Pos.X, ClampToInt32(top), ClampToInt32(int64_t{Pos.X} + Width), ClampToInt32(top + RowHeight)},
                 HighlightPicture, HighlightColor, AlphaMode, Alpha);
 }
 
@@ -528,10 +525,10 @@ void TSe_SelectText::Draw() {
     const auto r = static_cast<size_t>(row);
     const int32_t icon = IconIndexes.Picture(row);
     if (ShowIcons && icon != -1 && CachePicDB != nullptr) {
-      CachePicDB->DrawPic(icon, pos.X + 2, Clamp32(y + IconOffsetY - 2), true, 0);
+      CachePicDB->DrawPic(icon, pos.X + 2, ClampToInt32(y + IconOffsetY - 2), true, 0);
     }
     if (UIDisplay.BackSurface != nullptr) {
-      DrawText(*UIDisplay.BackSurface, pos.X + TextOffsetX + 2, Clamp32(y + TextOffsetY), Items[r],
+      DrawText(*UIDisplay.BackSurface, pos.X + TextOffsetX + 2, ClampToInt32(y + TextOffsetY), Items[r],
                RowTextStyle(r < RowColors.size() ? RowColors[r] : TextColor));
     }
   }
@@ -650,7 +647,7 @@ void TSe_SelectTextPlus::Draw() {
   const TPoint pos = GetScreenPos();
   const auto draw = [&](size_t Row, int64_t Y) {
     if (Items[Row].empty()) return;
-    DrawText(*UIDisplay.BackSurface, pos.X + 2, Clamp32(Y), Items[Row],
+    DrawText(*UIDisplay.BackSurface, pos.X + 2, ClampToInt32(Y), Items[Row],
              RowTextStyle(Row < RowColors.size() ? RowColors[Row] : TextColor));
   };
   const int64_t count = GetCount();

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "support/numeric_helpers.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -14,10 +15,6 @@ constexpr uint16_t kNumberColor = 2113;
 constexpr int32_t kNumberWrapWidth = 20;
 // First-level nodes, their children and their children's children are drawn.
 constexpr int kDrawnLevels = 3;
-
-int32_t Clamp32(int64_t Value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(Value, INT32_MIN, INT32_MAX));
-}
 
 TFoldPicture LookUpPicture(const char* Name) {
   TFoldPicture found;
@@ -139,7 +136,7 @@ bool TRe_TreeList::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_
 }
 
 void TRe_TreeList::SetBarPosition() {
-  if (ScrollBar != nullptr) ScrollBar->SetPosition(Clamp32(int64_t{TopLine} - 1));
+  if (ScrollBar != nullptr) ScrollBar->SetPosition(ClampToInt32(int64_t{TopLine} - 1));
 }
 
 void TRe_TreeList::SetScrollBar(TSe_ScrollButton* Bar) {
@@ -185,7 +182,7 @@ int32_t TRe_TreeList::VisibleLineCount() const {
     const TRe_TreeLine& node = *RootNode->Child(i);
     count += 1 + (node.Unfolded ? node.ChildCount() : 0);
   }
-  return Clamp32(count);
+  return ClampToInt32(count);
 }
 
 TRe_TreeLine* TRe_TreeList::NodeAtLine(int32_t Line) const {
@@ -215,7 +212,7 @@ void TRe_TreeList::PageUp() {
 
 void TRe_TreeList::PageDown() {
   const int32_t count = VisibleLineCount();
-  TopLine = Clamp32(int64_t{TopLine} + LinesPerPage);
+  TopLine = ClampToInt32(int64_t{TopLine} + LinesPerPage);
   if (count < int64_t{TopLine} + LinesPerPage - 1) {
     TopLine = count > LinesPerPage ? count - LinesPerPage + 1 : 1;
   }
@@ -252,7 +249,7 @@ bool TRe_TreeList::HoverFromMouse(TSe_HInputDevice& Input) {
     HoveredLine = 0;
     return false;
   }
-  LineUnderMouse = Clamp32(int64_t{HoveredLine} + TopLine - 1);
+  LineUnderMouse = ClampToInt32(int64_t{HoveredLine} + TopLine - 1);
   if (LineUnderMouse > VisibleLineCount()) HoveredLine = 0;
   return true;
 }
@@ -267,7 +264,7 @@ void TRe_TreeList::FollowScrollBar() {
     SetBarPosition();
   }
   // The list shows the lines the bar points at.
-  const int32_t barTop = Clamp32(int64_t{ScrollBar->Position} + 1);
+  const int32_t barTop = ClampToInt32(int64_t{ScrollBar->Position} + 1);
   if (TopLine != barTop) TopLine = barTop;
 }
 
@@ -290,7 +287,7 @@ bool TRe_TreeList::DrawLines(TRe_TreeLine& Node, int64_t X, int64_t& Line, int64
   if (Line > int64_t{TopLine} + LinesPerPage - 1) return false;
   const int64_t x = X + Node.IndentX;
   if (Line >= TopLine) {
-    Node.DrawRecord(Clamp32(x), Clamp32(Y), Node.NodeRecord);
+    Node.DrawRecord(ClampToInt32(x), ClampToInt32(Y), Node.NodeRecord);
     Y += Pitch();
   }
   if (Depth >= kDrawnLevels || !Node.Unfolded) return true;
@@ -307,7 +304,7 @@ void TRe_TreeList::Draw() {
   if (HighlightOn && HoveredLine >= 1) {
     const int64_t top = pos.Y + int64_t{HoveredLine - 1} * Pitch();
     FillHighlight(
-        {pos.X, Clamp32(top), Clamp32(int64_t{pos.X} + LineWidth), Clamp32(top + LineHeight)},
+        {pos.X, ClampToInt32(top), ClampToInt32(int64_t{pos.X} + LineWidth), ClampToInt32(top + LineHeight)},
         HighlightPicture, HighlightColor, true, kHighlightAlpha);
   }
   if (!RootNode->Unfolded) return;
