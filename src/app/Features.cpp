@@ -6,6 +6,7 @@
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
+#include "quests/SceneLinks.h"
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
@@ -21,6 +22,7 @@ void InstallFeatures() {
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
+  InstallSceneLinks();
 }
 
 void SetUpForm(TForm1& form) {

@@ -124,6 +124,26 @@ class TPlayer : public TBasePlayer {
   uint8_t NpcRuleFlag = 0;     // the server's switch of the event NPC 38010
   uint16_t ZoneSceneId = 0;    // the server's zone words, cleared on walking into a zone
   uint16_t ZoneSceneValue = 0;
+
+  // What the own-player message and the scene change keep of the player.
+  uint16_t SceneId = 0;
+  uint16_t PrevSceneId = 0;
+  std::array<uint8_t, 4> Emotions{};
+  uint16_t VipPoints = 0;
+  uint16_t ArenaValueA = 0;
+  uint8_t ArenaValueB = 0;
+  uint8_t ByteF = 0;  // passed with the level to the experience check of item use
+  uint8_t ArenaVitality = 0;
+  uint8_t TeleportEffectOn = 0;
+  uint8_t GpsEffectOn = 0;
+  uint8_t PendingPose = 0;
+  uint8_t TransportMode = 0;  // 0 walking, 2 sea travel
+  uint8_t TeamFlag = 0;       // 0 none, 1 leader, 2 member
+  std::array<uint8_t, 41> TeamRecord{};
+  uint8_t SceneStateByte = 0;
+  uint8_t DigState = 0;
+  uint32_t SceneEntryTick = 0;
+  uint8_t DisplaySwitch10 = 0;  // the options' tenth display switch, sent as request 92
 };
 
 extern TPlayer* g_Player;
