@@ -1,0 +1,66 @@
+// The demo server's scene rules on loopback: the role entered, the own player, its answer,
+// the scene shown, the others of every body type and the game screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "peer/DemoScript.h"
+#include "peer/ScriptedPeer.h"
+#include "scene_fixture.h"
+#include "shell/DZ_SessionMessages.h"
+
+namespace {
+
+using testing_support::kTown;
+using testing_support::SceneTest;
+
+class SceneDemoTest : public SceneTest {
+ protected:
+  SceneDemoTest() {
+    InstallSessionMessages(connect);
+    connect.SetSendSink([this](std::string message) { transport.CY_AddSedQueue(message); });
+  }
+
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
+      transport.Poll();
+      transport.CY_DelSedQueue();
+      transport.CY_DelRevQueue();
+      clock.Advance(30);
+    }
+    return done();
+  }
+
+  peer::ScriptedPeer peer;
+};
+
+TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
+  peer.Serve(peer::MakeDemoScript().Game);
+  std::string error;
+  ASSERT_TRUE(peer.Listen(&error)) << error;
+  peer.Start();
+  ASSERT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
+  // The role of slot 1 entered (the selection screen's request).
+  transport.CY_AddSedQueue(std::string("\x3F\x02\x01", 3));
+  EXPECT_TRUE(RunUntil([this] { return ctrl.InGame == 1; }));
+  peer.Stop();
+  EXPECT_TRUE(peer.Finish());
+
+  EXPECT_EQ(g_Player->Id, 500001);
+  EXPECT_EQ(g_Player->SceneId, kTown);
+  EXPECT_EQ(g_Player->PosX, 800);
+  EXPECT_EQ(g_HumManage->SceneReady, 1);
+  ASSERT_EQ(g_HumManage->FigureCount, 8);
+  for (int slot = 1; slot <= 8; ++slot) {
+    const TPlayers* figure = SceneHuman(slot);
+    ASSERT_NE(figure, nullptr) << slot;
+    EXPECT_EQ(figure->BodyType, (slot - 1) / 2 + 1) << slot;
+    EXPECT_EQ(figure->PosX, 800 - 160 + 40 * (slot - 1)) << slot;
+    EXPECT_EQ(figure->PosY, slot % 2 == 1 ? 520 : 680) << slot;
+    EXPECT_EQ(figure->Appeared, slot % 2 == 0 ? 1 : 0) << "major 4 brought the even ones";
+  }
+}
+
+}  // namespace
