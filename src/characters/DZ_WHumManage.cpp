@@ -6,6 +6,7 @@
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_BasicConnect.h"
 #include "support/big5_chars.h"
+#include "world/AC_Npc.h"
 
 TWorldItemFacts WorldItemFacts;
 std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
@@ -190,6 +191,17 @@ void TWHumManage::CopyToHuman(int32_t id, THuman& figure) {
     WriteItemLooks(e.LookPattern, special.ItemId, e.BodyType, part);
   }
   figure.LookPattern = e.LookPattern;
+  // A transformed figure wears the looks of the NPC it became.
+  const uint16_t npc = figure.TransformNpcId != 0 && FNpc ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
+  if (npc != 0) {
+    const TNpcRecord record = FNpc->Record(npc);
+    const int groups = record.DirectionScheme != 0 ? 4 : 3;
+    for (int group = 1; group <= groups; ++group) {
+      THumManage::SeparatePatt(figure.LookPattern,
+                               static_cast<int32_t>(record.LookNumbers[static_cast<size_t>(group - 1)]),
+                               255, group);
+    }
+  }
   figure.TeamScore = e.PkValue;
   figure.TeamRank = e.PkRank;
   figure.DuelWins = e.PkWins;

@@ -7,6 +7,8 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "common/temp_folder.h"
+#include "datwriters/dat_writers.h"
+#include "world/AC_Npc.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/SceneMessageWriters.h"
 #include "support/big5_literal.h"
@@ -188,6 +190,24 @@ TEST_F(WorldListTest, CopyToHumanFillsAFigure) {
   transformed.BodyLook = 44;
   WHumManage->CopyToHuman(5, transformed);
   EXPECT_EQ(transformed.BodyLook, 44) << "a transformed figure keeps its own look";
+  // The NPC it became gives groups 1..3, and group 4 when its byte 83 is set.
+  TNpcRecord npc;
+  npc.Id = 14001;
+  npc.LookNumbers = {111111111, 222222222, 333333333, 444444444};
+  TFNpc npcs;
+  npcs.Load(datwriters::MakeNpcDat({npc}));
+  FNpc = &npcs;
+  WHumManage->CopyToHuman(5, transformed);
+  EXPECT_EQ(transformed.LookPattern[0], 1);
+  EXPECT_EQ(transformed.LookPattern[26], 3);
+  EXPECT_EQ(transformed.LookPattern[27], WHumManage->FindById(5)->LookPattern[27]) << "no byte 83";
+  npc.DirectionScheme = 1;
+  TFNpc withByte83;
+  withByte83.Load(datwriters::MakeNpcDat({npc}));
+  FNpc = &withByte83;
+  WHumManage->CopyToHuman(5, transformed);
+  EXPECT_EQ(transformed.LookPattern[27], 4);
+  FNpc = nullptr;
   TPlayers unknown(3);
   WHumManage->CopyToHuman(6, unknown);
   EXPECT_EQ(unknown.Id, 0);
