@@ -59,6 +59,8 @@ class THumManage {
   // Makes or refreshes the scene figure of a player of the world list; its slot, or 0 when
   // the id is not listed or the scene list is full.
   int AddWorldFigure(int32_t id);
+  // The figure of slot 1..1500, made when the slot is empty (the count and the top follow).
+  TPlayers& FigureInSlot(int slot);
   // Frees the scene figure of that id; the count goes down (not below 0), the top follows.
   void RemoveFigure(int32_t id);
 

@@ -219,13 +219,7 @@ int THumManage::AddWorldFigure(int32_t id) {
   if (!entry) return 0;
   const int slot = SlotForId(id);
   if (slot == 0) return 0;
-  auto& owned = g_Humans[static_cast<size_t>(slot)];
-  if (!owned) {
-    owned = std::make_unique<TPlayers>(slot);
-    FigureCount = std::min(FigureCount + 1, kSceneHumans);
-    TopIndex = std::max(TopIndex, slot);
-  }
-  TPlayers& figure = *owned;
+  TPlayers& figure = FigureInSlot(slot);
   figure.Present = 1;
   figure.Appeared = 1;
   figure.Id = entry->Id;
@@ -240,6 +234,16 @@ int THumManage::AddWorldFigure(int32_t id) {
   figure.MarkByte = entry->MarkByte;
   figure.WorldFlag = entry->WorldFlag ? 1 : 0;
   return slot;
+}
+
+TPlayers& THumManage::FigureInSlot(int slot) {
+  auto& owned = g_Humans[static_cast<size_t>(slot)];
+  if (!owned) {
+    owned = std::make_unique<TPlayers>(slot);
+    FigureCount = std::min(FigureCount + 1, kSceneHumans);
+    TopIndex = std::max(TopIndex, slot);
+  }
+  return *owned;
 }
 
 void THumManage::RemoveFigure(int32_t id) {

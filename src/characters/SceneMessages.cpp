@@ -82,7 +82,9 @@ void SetPlayerScene(uint16_t scene) {
 
 void PlaceFigure(THuman& figure, int32_t x, int32_t y) {
   figure.SetMapPosition(x, y);
-  if (&figure == g_Player) MapPlayer.SetMapPosition(x, y);
+  if (&figure != g_Player) return;
+  MapPlayer.SetMapPosition(x, y);
+  MapPlayer.SetScreenPosition(figure.ScreenX, figure.ScreenY);
 }
 
 void Warp(THuman& figure, int32_t x, int32_t y) {
@@ -222,12 +224,7 @@ bool ApplyJoin(const TJoinRecord& record, bool cameIntoView) {
   if (!g_HumManage || record.SceneId != PlayerScene()) return false;
   const int slot = g_HumManage->SlotForId(record.Id);
   if (slot == 0) return false;
-  auto& owned = g_Humans[static_cast<size_t>(slot)];
-  if (!owned) {
-    owned = std::make_unique<TPlayers>(slot);
-    g_HumManage->FigureCount = std::min(g_HumManage->FigureCount + 1, kSceneHumans);
-  }
-  TPlayers& figure = *owned;
+  TPlayers& figure = g_HumManage->FigureInSlot(slot);
   figure.DisplayByte = record.DisplayByte;
   WHumManage->CopyToHuman(record.Id, figure);
   g_HumManage->UpdateTop();
@@ -244,7 +241,7 @@ void RevAppearance(const TMessageContext& context, TMessageView& m) {
     if (g_Player) g_Player->Id = PlayerLogin().LoginRecordId;
     ctrl.LoggedIn = 1;
   }
-  // The next message waits as the original's pause made it wait; nothing sleeps.
+  // Later messages wait 50 ms on the clock while the frames go on.
   ctrl.PauseReceive(context.Clock().GetTickCount());
   if (!g_Player) return;
   if (g_Player->Id == 0) {
