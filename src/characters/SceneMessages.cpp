@@ -53,7 +53,7 @@ constexpr int32_t kWindSpeed = 3;
 constexpr uint8_t kSeaTravel = 2;
 constexpr uint32_t kTeamNoticeMs = 4000;
 
-// The arrival's hold while no event manager holds it.
+// The arrival's own hold flag.
 bool OwnArrivalHold = false;
 
 template <typename... Args, typename... Given>
@@ -314,16 +314,15 @@ TPlayers* RefreshFigure(int32_t id, int32_t x, int32_t y, bool clearCounters) {
   return figure;
 }
 
+// The arrival keeps a hold of its own beside the event manager's, so that a missing event
+// manager can never leave dispatch held for good.
 bool EventHold() {
-  return SceneNeighbours.EventHold ? SceneNeighbours.EventHold() : OwnArrivalHold;
+  return OwnArrivalHold || Ask(SceneNeighbours.EventHold, false);
 }
 
 void SetEventHold(bool on) {
-  if (SceneNeighbours.SetEventHold) {
-    SceneNeighbours.SetEventHold(on);
-  } else {
-    OwnArrivalHold = on;
-  }
+  OwnArrivalHold = on;
+  Call(SceneNeighbours.SetEventHold, on);
 }
 
 void RevSceneChange(const TMessageContext& context, const TSceneMove& f) {

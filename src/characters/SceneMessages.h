@@ -37,7 +37,7 @@ struct TSceneNeighbours {
   std::function<void(int32_t dir)> SetWindDir;
   std::function<void(int32_t speed)> SetWindSpeed;
 
-  // The event manager: its hold flag (empty: a flag of the arrival step's own), the
+  // The event manager: its hold flag (the arrival step also keeps one of its own), the
   // destination of the arrival, its scene entry, the end of its running event and hold,
   // its five scene flags, the house name of a scene.
   std::function<bool()> EventHold;

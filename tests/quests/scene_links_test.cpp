@@ -56,6 +56,15 @@ TEST_F(SceneLinksTest, TheOwnSceneChangeEntersTheEventManagersScene) {
   EXPECT_EQ(ctrl_.HoldDispatch, 0);
 }
 
+TEST_F(SceneLinksTest, WithoutTheEventManagerTheArrivalStillEndsTheHold) {
+  EventManage = nullptr;
+  const std::string change = peer::SceneChangeMessage(5000, 10002, 300, 200, 0, 0);
+  ASSERT_EQ(connect_.RevMessage(12, std::string_view(change).substr(1)), TDispatch::kHandled);
+  EXPECT_EQ(ctrl_.HoldDispatch, 0);
+  EXPECT_EQ(sent, std::vector<std::string>{std::string("\x0C\x01", 2)});
+  EventManage = manage_.get();
+}
+
 TEST_F(SceneLinksTest, WornItemsAreKnownByTheItemTable) {
   EXPECT_EQ(WorldItemFacts.EquipSlot(4321), 255) << "no item table";
   EXPECT_EQ(WorldItemFacts.Looks(4321, 1), (std::array<uint32_t, 4>{}));
