@@ -129,6 +129,16 @@ TEST_F(SceneMessagesTest, GameMastersShowWithTheirFigure) {
   }
 }
 
+TEST_F(SceneMessagesTest, AGameMasterComingInByASceneChangeShowsWithItsFigure) {
+  EnterAsOwnPlayer();
+  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kMasterId, kField, 1, 1))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::SceneChangeMessage(kMasterId, kTown, 5, 5, 0, 0)), TDispatch::kHandled);
+  const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(kMasterId));
+  ASSERT_NE(figure, nullptr);
+  EXPECT_EQ(figure->BodyType, 0);
+  EXPECT_EQ(figure->BodyLook, 206);
+}
+
 TEST_F(SceneMessagesTest, ACutAppearanceChangesNothingButTheLoginFlagAndIsLogged) {
   const std::string own = peer::OwnPlayerMessage(PlayerSpec(kOwnId, kTown, 400, 300));
   EXPECT_EQ(Receive(own.substr(0, own.size() - 1)), TDispatch::kShort);
