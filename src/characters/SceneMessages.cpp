@@ -206,7 +206,7 @@ void ApplyOwnPlayer(const TMessageContext& context, const TOwnPlayer& f) {
   player.ArenaVitality = f.Vitality;
 
   PlaceFigure(player, f.X, f.Y);
-  Call(SceneNeighbours.ResetMoveSpeed, player);
+  player.ResetMoveSpeed();
   context.Ctrl().EnterScene();
   if (Map) Map->CenterView(f.X, f.Y);
   PlaceFigure(player, f.X, f.Y);
@@ -308,7 +308,7 @@ TPlayers* RefreshFigure(int32_t id, int32_t x, int32_t y, bool clearCounters) {
   WHumManage->CopyToHuman(id, *figure);
   if (clearCounters) Call(SceneNeighbours.ClearMoveCounters, *figure);
   figure->SetMapPosition(x, y);
-  Call(SceneNeighbours.ResetMoveSpeed, *figure);
+  figure->ResetMoveSpeed();
   Warp(*figure, x, y);
   if (IsMaster(figure->Id)) ShowAsMaster(*figure);
   return figure;

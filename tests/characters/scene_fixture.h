@@ -133,7 +133,6 @@ class SceneTest : public DataTableTest {
     n.WarpTo = [this](THuman& figure, int32_t x, int32_t y) {
       calls.push_back("warp " + std::to_string(figure.Id) + " " + std::to_string(x) + "," + std::to_string(y));
     };
-    n.ResetMoveSpeed = [this](THuman& figure) { calls.push_back("speed " + std::to_string(figure.Id)); };
     n.EventEnterScene = [this] { calls.push_back("event enter"); };
     n.SetSceneFlags = [this](const std::array<uint8_t, 5>& flags) {
       std::string text = "flags";

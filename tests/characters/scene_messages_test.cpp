@@ -52,7 +52,8 @@ TEST_F(SceneMessagesTest, TheFirstAppearanceIsTheOwnPlayerWhoEntersItsScene) {
   EXPECT_EQ(g_Player->PosX, 1000);
   EXPECT_EQ(g_Player->ScreenX, 400);
   EXPECT_EQ(g_Player->ScreenY, 300);
-  EXPECT_EQ(calls, (std::vector<std::string>{"speed 5000", "warp 5000 1000,800"}));
+  EXPECT_EQ(calls, std::vector<std::string>{"warp 5000 1000,800"});
+  EXPECT_EQ(g_Player->MoveSpeed, kDefaultMoveSpeed);
   EXPECT_EQ(sent, std::vector<std::string>{kDisplaySwitchOff});
 }
 
@@ -224,7 +225,7 @@ TEST_F(SceneMessagesTest, AnotherPlayerMovesIntoAndOutOfTheScene) {
   EXPECT_EQ(figure->PosX, 90);
   EXPECT_EQ(figure->HomeFloor, 2);
   EXPECT_EQ(WHumManage->FindById(kOtherId)->SceneId, kTown);
-  EXPECT_EQ(calls, (std::vector<std::string>{"speed 7001", "warp 7001 90,95"}));
+  EXPECT_EQ(calls, std::vector<std::string>{"warp 7001 90,95"});
   ASSERT_EQ(Receive(peer::SceneChangeMessage(kOtherId, kField, 90, 95, 0, 0)), TDispatch::kHandled);
   EXPECT_EQ(SceneHuman(1), nullptr);
   EXPECT_EQ(g_Player->SceneId, kTown) << "the player stays";
@@ -243,7 +244,7 @@ TEST_F(SceneMessagesTest, WarpsOfThePlayerAndOfAnother) {
   calls.clear();
   ASSERT_EQ(Receive(peer::WarpMessage(kOtherId, kTown, 30, 40, 0)), TDispatch::kHandled);
   EXPECT_EQ(SceneHuman(1)->PosX, 30);
-  EXPECT_EQ(calls, (std::vector<std::string>{"speed 7001", "warp 7001 30,40"}));
+  EXPECT_EQ(calls, std::vector<std::string>{"warp 7001 30,40"});
   ASSERT_EQ(Receive(peer::WarpMessage(9999, kTown, 30, 40, 0)), TDispatch::kHandled);
   EXPECT_EQ(SceneHuman(2), nullptr) << "an unlisted id gets no figure";
   EXPECT_TRUE(sent.empty());
