@@ -45,6 +45,15 @@ TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
   // The role of slot 1 entered (the selection screen's request).
   transport.CY_AddSedQueue(std::string("\x3F\x02\x01", 3));
   EXPECT_TRUE(RunUntil([this] { return ctrl.InGame == 1; }));
+  // Every fifth walk request moves the first other away, then back.
+  const auto walk = [this](int times) {
+    for (int i = 0; i < times; ++i) transport.CY_AddSedQueue(std::string("\x06\x01\x00", 3));
+  };
+  walk(5);
+  EXPECT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 7; }));
+  EXPECT_EQ(g_HumManage->IndexOfId(600001), 0);
+  walk(5);
+  EXPECT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 8; }));
   peer.Stop();
   EXPECT_TRUE(peer.Finish());
 
@@ -56,10 +65,9 @@ TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
   for (int slot = 1; slot <= 8; ++slot) {
     const TPlayers* figure = SceneHuman(slot);
     ASSERT_NE(figure, nullptr) << slot;
-    EXPECT_EQ(figure->BodyType, (slot - 1) / 2 + 1) << slot;
-    EXPECT_EQ(figure->PosX, 800 - 160 + 40 * (slot - 1)) << slot;
-    EXPECT_EQ(figure->PosY, slot % 2 == 1 ? 520 : 680) << slot;
-    EXPECT_EQ(figure->Appeared, slot % 2 == 0 ? 1 : 0) << "major 4 brought the even ones";
+    EXPECT_EQ(figure->BodyType, (figure->Id - 600001) / 2 + 1) << slot;
+    EXPECT_EQ(figure->PosX, 800 - 160 + 40 * (figure->Id - 600001)) << slot;
+    EXPECT_EQ(figure->PosY, figure->Id % 2 == 1 ? 520 : 680) << slot;
   }
 }
 

@@ -40,6 +40,8 @@ void AddLoginRules(TDemoScript& script);
 // other players of every body type and the game screen (1/11); every fifth walk request
 // one of them leaves the town or comes back (12).
 void AddSceneRules(TDemoScript& script);
+// The scene's answer to a walk request: every fifth one moves one of the others away or back.
+void MoveOthersNowAndThen(TPeerConnection& connection);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

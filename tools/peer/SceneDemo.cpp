@@ -68,16 +68,18 @@ void AddSceneRules(TDemoScript& script) {
     for (int n = 0; n < kOthers; ++n) c.Send(JoinMessage(n % 2 == 0 ? 3 : 4, Other(n)));
     c.Send(std::string("\x01\x0B", 2));
   });
-  script.Game.On(6, kAnySub, [](std::string_view, TPeerConnection& c) {
-    const int walks = std::stoi("0" + c.Vars["walks"]) + 1;
-    c.Vars["walks"] = std::to_string(walks);
-    if (walks % kWalksPerMove != 0) return;
-    // Moves 1 and 2 take the first other away and back, 3 and 4 the second, ...
-    const int move = walks / kWalksPerMove;
-    const TPlayerSpec other = Other((move - 1) / 2 % kOthers);
-    const bool away = move % 2 == 1;
-    c.Send(SceneChangeMessage(other.Id, away ? kField : kTown, other.X, other.Y, 0, 0));
-  });
+  script.Game.On(6, kAnySub, [](std::string_view, TPeerConnection& c) { MoveOthersNowAndThen(c); });
+}
+
+void MoveOthersNowAndThen(TPeerConnection& c) {
+  const int walks = std::stoi("0" + c.Vars["walks"]) + 1;
+  c.Vars["walks"] = std::to_string(walks);
+  if (walks % kWalksPerMove != 0) return;
+  // Moves 1 and 2 take the first other away and back, 3 and 4 the second, ...
+  const int move = walks / kWalksPerMove;
+  const TPlayerSpec other = Other((move - 1) / 2 % kOthers);
+  const bool away = move % 2 == 1;
+  c.Send(SceneChangeMessage(other.Id, away ? kField : kTown, other.X, other.Y, 0, 0));
 }
 
 }  // namespace peer
