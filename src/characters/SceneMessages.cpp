@@ -87,6 +87,12 @@ void PlaceFigure(THuman& figure, int32_t x, int32_t y) {
   MapPlayer.SetScreenPosition(figure.ScreenX, figure.ScreenY);
 }
 
+// The walk in progress is dropped: no path points are left to walk.
+void ClearMoveCounters(THuman& figure) {
+  figure.PathCount = 0;
+  figure.PathIndex = 0;
+}
+
 void Warp(THuman& figure, int32_t x, int32_t y) {
   Call(SceneNeighbours.WarpTo, figure, x, y);
 }
@@ -306,7 +312,7 @@ TPlayers* RefreshFigure(int32_t id, int32_t x, int32_t y, bool clearCounters) {
   TPlayers* figure = SceneHuman(g_HumManage ? g_HumManage->IndexOfId(id) : 0);
   if (!figure) return nullptr;
   WHumManage->CopyToHuman(id, *figure);
-  if (clearCounters) Call(SceneNeighbours.ClearMoveCounters, *figure);
+  if (clearCounters) ClearMoveCounters(*figure);
   figure->SetMapPosition(x, y);
   figure->ResetMoveSpeed();
   Warp(*figure, x, y);
@@ -419,7 +425,7 @@ void RevWarp(const TMessageContext& context, const TWarp& f) {
   if (!g_Player) return;
   TPlayer& player = *g_Player;
   if (f.Id == player.Id) {
-    Call(SceneNeighbours.ClearMoveCounters, player);
+    ClearMoveCounters(player);
     SetPlayerScene(f.Scene);
     if (IsHomeScene(f.Scene)) player.HomeFloor = f.Floor;
     if (IsHomeScene(player.SceneId)) {

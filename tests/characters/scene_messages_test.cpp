@@ -235,8 +235,12 @@ TEST_F(SceneMessagesTest, AnotherPlayerMovesIntoAndOutOfTheScene) {
 
 TEST_F(SceneMessagesTest, WarpsOfThePlayerAndOfAnother) {
   EnterAsOwnPlayer();
+  g_Player->PathCount = 5;
+  g_Player->PathIndex = 2;
   ASSERT_EQ(Receive(peer::WarpMessage(kOwnId, kTown, 1200, 900, 0)), TDispatch::kHandled);
   EXPECT_EQ(g_Player->PosX, 1200);
+  EXPECT_EQ(g_Player->PathCount, 0) << "the walk in progress is dropped";
+  EXPECT_EQ(g_Player->PathIndex, 0);
   EXPECT_EQ(Map->ViewX, 800);
   EXPECT_EQ(Map->ViewY, 600);
   EXPECT_EQ(g_Player->ScreenX, 400);
