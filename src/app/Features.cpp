@@ -2,6 +2,7 @@
 
 #include "characters/Characters.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
@@ -18,6 +19,7 @@ void InstallFeatures() {
   InstallWorldTables();
   InstallMap();
   InstallSystemFormSession();
+  InstallTalkBoxes();
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
