@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "characters/Characters.h"
+#include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -20,6 +21,7 @@ void InstallFeatures() {
   InstallMap();
   InstallSystemFormSession();
   InstallTalkBoxes();
+  InstallClosingPrompt();
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
