@@ -4,6 +4,7 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
@@ -22,6 +23,7 @@ void InstallFeatures() {
   InstallSystemFormSession();
   InstallTalkBoxes();
   InstallClosingPrompt();
+  InstallSkinForms();
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
@@ -30,4 +32,5 @@ void InstallFeatures() {
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  SetUpSkinForms(form);
 }

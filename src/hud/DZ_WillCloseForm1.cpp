@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
+#include "hud/HudMakers.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -444,20 +445,6 @@ TCY_ActPose::TCY_ActPose() {
 
 // ---------------------------------------------------------------------------------------------
 // Start-up
-
-namespace {
-
-template <class T>
-void SetWindowMaker(std::string_view ClassName, T*& Global) {
-  SetLoaderMaker(ClassName, TLoaderMaker{[&Global](const TLoaderSlot&) -> TSe_Owned<> {
-                                           auto window = std::make_unique<T>();
-                                           Global = window.get();
-                                           return window;
-                                         },
-                                         [&Global] { Global = nullptr; }});
-}
-
-}  // namespace
 
 void InstallClosingPrompt() {
   SetLoaderMaker("TDZ_WillCloseForm1", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {

@@ -515,20 +515,35 @@ void TSe_TalkMsgFormPlus::PlayTalkVoice(int32_t TalkNumber, uint8_t Variant) {
   }
 }
 
+namespace {
+
+// The player's message-skin file, resolved for writing; refused while there is no player.
+platform::ResolvedPath MessageSkinPath() {
+  const std::string name =
+      TalkBoxNeighbours.MessageSkinFile ? TalkBoxNeighbours.MessageSkinFile() : std::string();
+  if (name.empty()) return {};
+  return platform::ResolvePath(name, platform::PathAccess::kWrite);
+}
+
+}  // namespace
+
+bool WriteMessageSkin(uint8_t Skin) {
+  const platform::ResolvedPath file = MessageSkinPath();
+  if (file.status == platform::PathStatus::kRefused) return false;
+  std::error_code ignored;
+  std::filesystem::create_directories(file.path.parent_path(), ignored);
+  return platform::ReplaceFileAtomically(file.path, std::to_string(Skin) + "\r\n");
+}
+
 void TSe_TalkMsgFormPlus::LoadMsgSkin() {
-  if (!TalkBoxNeighbours.MessageSkinFile) return;
-  const std::string name = TalkBoxNeighbours.MessageSkinFile();
-  if (name.empty()) return;
-  const platform::ResolvedPath file = platform::ResolvePath(name, platform::PathAccess::kWrite);
+  const platform::ResolvedPath file = MessageSkinPath();
   if (file.status == platform::PathStatus::kRefused) return;
   std::string text;
   if (file.found() && platform::ReadWholeFile(file.path, text)) {
     MessageSkin = ParseMessageSkin(text);
     return;
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(file.path.parent_path(), ignored);
-  platform::ReplaceFileAtomically(file.path, "1\r\n");
+  WriteMessageSkin(1);
   MessageSkin = 1;
 }
 

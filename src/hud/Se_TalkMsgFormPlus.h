@@ -86,6 +86,9 @@ extern TTalkBoxNeighbours TalkBoxNeighbours;
 // The message-skin file: its first line as skin 1 or 2. A file that holds no number reads
 // as skin 1, so the scene entry never stops on a bad file.
 uint8_t ParseMessageSkin(std::string_view Text);
+// Rewrites the player's message-skin file with the single line Skin; false when there is
+// no player or the file cannot be written.
+bool WriteMessageSkin(uint8_t Skin);
 
 class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
  public:
