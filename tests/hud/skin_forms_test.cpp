@@ -11,6 +11,8 @@
 #include "common/ui_harness.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "picwriters/pic_writers.h"
+#include "samplefolder/sample_folder.h"
+#include "uipics/box_pictures.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/se_SelectText.h"
@@ -113,6 +115,24 @@ TEST(SkinChooser, TheLoaderSelectsTheWhiteSkinThroughItsSeam) {
   EXPECT_EQ(s.chooser.Left, 100);
   EXPECT_EQ(s.chooser.Width, 218);
   Se_SkinSelectForm = nullptr;
+}
+
+TEST(SkinChooser, TheSampleFolderListsTwoSkinsAndTheirPictures) {
+  TempFolder folder(true);
+  UIHarness h;
+  std::string error;
+  ASSERT_TRUE(samplefolder::WriteBoxFiles({folder.path(), {}, {}}, &error)) << error;
+  auto& chooser = h.AddWindow<TSe_SkinSelectForm>();
+  ASSERT_TRUE(chooser.LoadSkinList(kSkinListFile));
+  EXPECT_EQ(chooser.SkinList->GetCount(), 2);
+  EXPECT_EQ(FindWhiteSkin(chooser.SkinFolders), 0);
+  h.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+  for (const uipics::TNamedPicture& p : uipics::BoxPictures()) {
+    const int pic = h.pictures.GetPicIndex(p.Name);
+    ASSERT_GE(pic, 0) << p.Name;
+    EXPECT_EQ(h.pictures.GetPicWidth(pic), p.Width) << p.Name;
+    EXPECT_EQ(h.pictures.GetPicHeight(pic), p.Height) << p.Name;
+  }
 }
 
 struct MsgSkinScreen {
