@@ -317,6 +317,41 @@ TEST(TalkBoxLayout, TheSpeakerBoxTakesItsSkinFromTheMessageSkin) {
   Se_TalkMsgFormPlus = nullptr;
 }
 
+TEST(TalkBoxLayout, APlayerInHisRoleCostumeGetsTheWideSkinLowerDuringAFilm) {
+  BoxScreen s;
+  s.h.AddSolidPicture("Form_Talk_1", 768, 169, 0x204020);
+  auto& box = s.Box();
+  Se_TalkMsgFormPlus = &box;
+  uint8_t mode = 0;
+  s.h.ui.Neighbours.CutSceneMode = [&] { return mode; };
+  TTalkFigure player;
+  player.Id = 9;
+  player.HumanKind = 1;
+  player.BodyKind = 3;
+  player.WearsRoleCostume = true;
+  box.SetSpeaker(&player, 1, 1);
+  box.ShowMessage("in costume", 0, false, false);
+  EXPECT_EQ(box.PicIndex, s.h.pictures.GetPicIndex("Form_Talk_1"));
+  EXPECT_EQ(box.CostumeTalk, 1);
+  EXPECT_EQ((std::vector<int32_t>{box.FullLeft, box.FullTop, box.FullWidth, box.FullHeight}),
+            (std::vector<int32_t>{35, 405, 768, 169}));
+  EXPECT_EQ(box.MarginLeft, 200);
+  EXPECT_EQ(box.LineWidth, 45);
+
+  mode = 1;
+  box.SetSpeaker(&player, 1, 1);
+  box.ShowMessage("in a film", 0, false, false);
+  EXPECT_EQ(box.FullTop, 430);
+
+  // Without the talk-skin permission the small skin stays.
+  mode = 0;
+  box.SetSpeaker(&player, 1, 0);
+  box.ShowMessage("plain", 0, false, false);
+  EXPECT_EQ(box.PicIndex, s.h.pictures.GetPicIndex("panel22"));
+  EXPECT_EQ(box.CostumeTalk, 0);
+  Se_TalkMsgFormPlus = nullptr;
+}
+
 TEST(TalkBoxLayout, APlainBoxKeepsItsOwnPlaceAndYellowText) {
   BoxScreen s;
   auto& box = s.Box();
