@@ -4,12 +4,15 @@
 
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "hud/HudMakers.h"
 #include "shell/DZ_Loader.h"
+#include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
 
 TClosingPromptNeighbours ClosingPromptNeighbours;
@@ -269,34 +272,27 @@ void TBK_GamePopupMenu::FightClick() {
   Toggle(BK_GameFight);
 }
 
-void TBK_GamePopupMenu::SystemClick() {
+void TBK_GamePopupMenu::ToggleAtMouse(TSe_Form* Menu) {
   Hide();
-  if (BK_GameSystem == nullptr) return;
-  if (BK_GameSystem->Visible) {
-    BK_GameSystem->Hide();
+  if (Menu == nullptr) return;
+  if (Menu->Visible) {
+    Menu->Hide();
     if (Handler != nullptr) Handler->SetPopupActive(false);
     return;
   }
   if (Handler == nullptr || !Handler->PopupActive) {
     const TPoint mouse = MousePos();
-    BK_GameSystem->SetPosition(mouse.X - BK_GameSystem->Width / 2, mouse.Y);
+    Menu->SetPosition(mouse.X - Menu->Width / 2, mouse.Y);
   }
-  BK_GameSystem->Show();
+  Menu->Show();
+}
+
+void TBK_GamePopupMenu::SystemClick() {
+  ToggleAtMouse(BK_GameSystem);
 }
 
 void TBK_GamePopupMenu::FriendClick() {
-  Hide();
-  if (AC_ICQSystem == nullptr) return;
-  if (AC_ICQSystem->Visible) {
-    AC_ICQSystem->Hide();
-    if (Handler != nullptr) Handler->SetPopupActive(false);
-    return;
-  }
-  if (Handler == nullptr || !Handler->PopupActive) {
-    const TPoint mouse = MousePos();
-    AC_ICQSystem->SetPosition(mouse.X - AC_ICQSystem->Width / 2, mouse.Y);
-  }
-  AC_ICQSystem->Show();
+  ToggleAtMouse(AC_ICQSystem);
 }
 
 void TBK_GamePopupMenu::TeamClick() {
@@ -470,5 +466,18 @@ void InstallClosingPrompt() {
     if (Form1 == nullptr) return;
     Form1->CloseConfirmed = 1;
     Form1->PostMessage(kMsgCloseGame);
+  };
+  TCommandMenuNeighbours& menus = CommandMenuNeighbours;
+  menus.SetupMouse = [](uint8_t Mode) {
+    if (Form1 != nullptr) Form1->SetupMouse(Mode);
+  };
+  menus.CloseMainForm = [] {
+    if (Form1 != nullptr) Form1->PostMessage(kMsgCloseGame);
+  };
+  menus.MousePos = [] { return InputDevice != nullptr ? InputDevice->GetMousePos() : TPoint{}; };
+  menus.PlaySoundFile = [](const std::string& File) { PlaySoundFile(File); };
+  // Silent until the team family registers its builder of 13/4.
+  menus.SendMessage = [](uint8_t Major, uint8_t Sub, int32_t Value) {
+    if (FConnect != nullptr) FConnect->SedMessage(Major, Sub, Value);
   };
 }

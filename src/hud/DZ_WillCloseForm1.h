@@ -128,6 +128,11 @@ class TBK_GamePopupMenu : public TSe_Form {
   void SystemClick();
   void FriendClick();
   void TeamClick();
+
+ private:
+  // Hides the popup; hides a shown menu, or shows it centred on the mouse (unless a popup is
+  // marked open).
+  void ToggleAtMouse(TSe_Form* Menu);
 };
 
 class TBK_GameFight : public TCommandMenu {

@@ -20,6 +20,8 @@
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
+#include "world/AC_Npc.h"
+#include "world/GameFunctions.h"
 
 TTalkBoxNeighbours TalkBoxNeighbours;
 
@@ -292,36 +294,28 @@ void TSe_TalkMsgFormPlus::EndAndClearSpeaker() {
   }
 }
 
-void TSe_TalkMsgFormPlus::OkClick() {
+void TSe_TalkMsgFormPlus::Answer(TNotifyEvent TSe_TalkMsgFormPlus::*Field) {
   TSe_EventScope scope;
   EndAndClearSpeaker();
-  const TNotifyEvent handler = OnOk;
+  const TNotifyEvent handler = this->*Field;
   ResetButtons();
   Run(handler);
+}
+
+void TSe_TalkMsgFormPlus::OkClick() {
+  Answer(&TSe_TalkMsgFormPlus::OnOk);
 }
 
 void TSe_TalkMsgFormPlus::SecondOkClick() {
-  TSe_EventScope scope;
-  EndAndClearSpeaker();
-  const TNotifyEvent handler = OnSecondOk;
-  ResetButtons();
-  Run(handler);
+  Answer(&TSe_TalkMsgFormPlus::OnSecondOk);
 }
 
 void TSe_TalkMsgFormPlus::CancelClick() {
-  TSe_EventScope scope;
-  EndAndClearSpeaker();
-  const TNotifyEvent handler = OnCancel;
-  ResetButtons();
-  Run(handler);
+  Answer(&TSe_TalkMsgFormPlus::OnCancel);
 }
 
 void TSe_TalkMsgFormPlus::CloseClick() {
-  TSe_EventScope scope;
-  EndAndClearSpeaker();
-  const TNotifyEvent handler = OnClose;
-  ResetButtons();
-  Run(handler);
+  Answer(&TSe_TalkMsgFormPlus::OnClose);
 }
 
 void TSe_TalkMsgFormPlus::ListClick(int32_t Index) {
@@ -956,10 +950,10 @@ void InstallTalkBoxes() {
     if (HL_TalkMsgFormPlus_1 != nullptr) HL_TalkMsgFormPlus_1->LoadMsgSkin();
   });
 
-  InstallTalkBoxSound();
+  InstallTalkBoxNeighbours();
 }
 
-void InstallTalkBoxSound() {
+void InstallTalkBoxNeighbours() {
   TTalkBoxNeighbours& n = TalkBoxNeighbours;
   n.MessageSkinFile = [] {
     const int32_t id = PlayerLogin().CharacterId;
@@ -973,4 +967,21 @@ void InstallTalkBoxSound() {
   };
   n.PlayVoice = [](const std::string& Clip) { PlaySoundFile(Clip); };
   n.StopVoices = [] { StopVoices(); };
+  n.NpcRecordByte = [](uint16_t NpcId, int Offset) -> uint8_t {
+    if (FNpc == nullptr || FNpc->IndexOfId(NpcId) == 0) return 0;
+    const std::string record = FNpc->GetRecord(NpcId);
+    return Offset >= 0 && static_cast<size_t>(Offset) < record.size()
+               ? static_cast<uint8_t>(record[static_cast<size_t>(Offset)])
+               : 0;
+  };
+  n.NpcPortraitWord = [](uint16_t NpcId) -> uint16_t {
+    if (FNpc == nullptr || FNpc->IndexOfId(NpcId) == 0) return 0;
+    const std::string record = FNpc->GetRecord(NpcId);
+    if (record.size() < 90) return 0;
+    return static_cast<uint16_t>(static_cast<uint8_t>(record[88]) |
+                                 static_cast<uint8_t>(record[89]) << 8);
+  };
+  n.RoleModelIndex = [](uint8_t BodyKind, uint8_t Look) { return RoleModelIndex(BodyKind, Look); };
+  n.NpcVoiceNumber = [](uint16_t NpcId) { return NpcVoiceNumber(NpcId); };
+  n.NpcVoiceSet = [](uint16_t NpcId) { return NpcVoiceSet(NpcId); };
 }

@@ -185,6 +185,9 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
   bool AnyButtonHandler() const { return OnOk || OnSecondOk || OnCancel || OnClose; }
   // Ends a lasting message (the closing animation starts) and clears the speaker.
   void EndAndClearSpeaker();
+  // A button's answer: the message ends, the buttons reset, then the handler runs (so that
+  // a handler that asks the next question on this box keeps it).
+  void Answer(TNotifyEvent TSe_TalkMsgFormPlus::*Field);
   bool IsTalkBox() const;
 
  private:
@@ -274,6 +277,6 @@ void ShowSystemNotice(const std::string& Text, int32_t DurationMs);
 // The loader's makers of the thirteen boxes, the toolkit's notice seam, the scene entry's
 // message skins and the sound entries of `TalkBoxNeighbours`.
 void InstallTalkBoxes();
-// The sound and file entries of `TalkBoxNeighbours` alone: the voice packs, the sound
-// manager's voices, the player's message-skin file.
-void InstallTalkBoxSound();
+// The entries of `TalkBoxNeighbours` whose subsystems exist: the voice packs and the sound
+// manager's voices, the player's message-skin file, the NPC table and the voice numbers.
+void InstallTalkBoxNeighbours();

@@ -266,7 +266,7 @@ TEST(TalkBoxVoice, TheSpeakersClipFirstThenThePlainOneThenSilence) {
   for (const VoiceCase& c : cases) {
     BoxScreen s;
     auto& box = s.Box();
-    InstallTalkBoxSound();
+    InstallTalkBoxNeighbours();
     std::vector<std::string> played;
     TalkBoxNeighbours.PlayVoice = [&](const std::string& clip) { played.push_back(clip); };
     TalkBoxNeighbours.StopVoices = [] {};
