@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "hud/HudMakers.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
-#include "hud/HudMakers.h"
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
@@ -167,8 +167,7 @@ TBK_GamePlatform::TBK_GamePlatform() {
   Name = "TBK_GamePlatform";
   SetVisible(false);
   int32_t y = 150;
-  for (const std::string_view caption :
-       {"裝"_b5, "戰"_b5, "隊"_b5, "友"_b5, "雜"_b5, "系"_b5}) {
+  for (const std::string_view caption : {"裝"_b5, "戰"_b5, "隊"_b5, "友"_b5, "雜"_b5, "系"_b5}) {
     // Out of sight until the column slides in (the slide starts from the hidden side).
     Buttons.push_back(
         MakeModuleButton(*this, std::string(caption), kHiddenLeft, y, ShownWidth, 50, nullptr));
@@ -255,12 +254,9 @@ TBK_GamePopupMenu::TBK_GamePopupMenu() {
   SetBorders(4, 22, 4, 4);
   SetVisible(false);
   const std::string_view captions[] = {"裝"_b5, "戰"_b5, "隊"_b5, "友"_b5, "雜"_b5, "系"_b5};
-  const TNotifyEvent actions[] = {nullptr,
-                                  [this] { FightClick(); },
-                                  [this] { TeamClick(); },
-                                  [this] { FriendClick(); },
-                                  nullptr,
-                                  [this] { SystemClick(); }};
+  const TNotifyEvent actions[] = {
+      nullptr, [this] { FightClick(); }, [this] { TeamClick(); }, [this] { FriendClick(); },
+      nullptr, [this] { SystemClick(); }};
   for (int i = 0; i < 6; ++i) {
     MakeModuleButton(*this, std::string(captions[i]), i % 2 == 0 ? 10 : 50, 5 + 30 * (i / 2), 40,
                      28, actions[i]);
@@ -392,7 +388,8 @@ void TCY_SystemTeam::JoinClick() {
     return;
   }
   SetupMouse(2);
-  if (CommandMenuNeighbours.PlaySoundFile) CommandMenuNeighbours.PlaySoundFile("sound\\wav0151.wav");
+  if (CommandMenuNeighbours.PlaySoundFile)
+    CommandMenuNeighbours.PlaySoundFile("sound\\wav0151.wav");
   Hide();
 }
 
@@ -443,18 +440,16 @@ TCY_ActPose::TCY_ActPose() {
 // Start-up
 
 void InstallClosingPrompt() {
-  SetLoaderMaker("TDZ_WillCloseForm1", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                      auto window =
-                                                          std::make_unique<TDZ_WillCloseForm1>();
-                                                      DZ_WillCloseForm1 = window.get();
-                                                      if (Form1 != nullptr &&
-                                                          Form1->Transport() != nullptr) {
-                                                        ConnectClosingPrompt(
-                                                            Form1->Transport()->Hooks);
-                                                      }
-                                                      return window;
-                                                    },
-                                                    [] { DZ_WillCloseForm1 = nullptr; }});
+  SetLoaderMaker("TDZ_WillCloseForm1",
+                 TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
+                                auto window = std::make_unique<TDZ_WillCloseForm1>();
+                                DZ_WillCloseForm1 = window.get();
+                                if (Form1 != nullptr && Form1->Transport() != nullptr) {
+                                  ConnectClosingPrompt(Form1->Transport()->Hooks);
+                                }
+                                return window;
+                              },
+                              [] { DZ_WillCloseForm1 = nullptr; }});
   SetWindowMaker("TBK_GamePlatform", BK_GamePlatform);
   SetWindowMaker("TBK_GamePopupMenu", BK_GamePopupMenu);
   SetWindowMaker("TBK_GameSystem", BK_GameSystem);

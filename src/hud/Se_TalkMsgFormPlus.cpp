@@ -133,8 +133,8 @@ TSe_TalkMsgFormPlus::TSe_TalkMsgFormPlus() {
   OkButton = MakeButton(*this, "btn_ok_1", 153, 256, [this] { OkClick(); });
   SecondOkButton = MakeButton(*this, "btn_ok_1", 191, 256, [this] { SecondOkClick(); });
   CancelButton = MakeButton(*this, "btn_cancel_1", 229, 256, [this] { CancelClick(); });
-  CloseButton = MakeButton(*this, "Btn_Close_1", (FullWidth - 70) / 2, 68 - 44,
-                           [this] { CloseClick(); });
+  CloseButton =
+      MakeButton(*this, "Btn_Close_1", (FullWidth - 70) / 2, 68 - 44, [this] { CloseClick(); });
 
   ListPanel = Create<TSe_panel>(*this);
   ChoiceList = Create<TSe_SelectText>(*ListPanel);
@@ -550,8 +550,7 @@ bool TSe_TalkMsgFormPlus::DarkText() const {
   return IsTalkBox() && MessageSkin != 1;
 }
 
-void TSe_TalkMsgFormPlus::SetTalkSkin(bool Wide, const std::string& Picture, int32_t X,
-                                      int32_t Y) {
+void TSe_TalkMsgFormPlus::SetTalkSkin(bool Wide, const std::string& Picture, int32_t X, int32_t Y) {
   if (Wide) {
     SetPicture(Picture, X, Y, 768, 169, true, 0, 0, 768, 169);
     if (Portrait.BodyKind != 0) {
@@ -889,10 +888,24 @@ void THL_TalkMsgFormPlus_2::Draw() {
 // The shared instances
 
 void ShowSystemNotice(const std::string& Text, int32_t DurationMs) {
-  if (Re_TalkMsgFormPlus_1 != nullptr) Re_TalkMsgFormPlus_1->ShowMessage(Text, DurationMs, false, false);
+  if (Re_TalkMsgFormPlus_1 != nullptr)
+    Re_TalkMsgFormPlus_1->ShowMessage(Text, DurationMs, false, false);
 }
 
 namespace {
+
+// The toolkit's notice goes to the system notice box; the boxes' film rules read the
+// controller's cut-scene mode unless something else already answers it.
+void ConnectToolkit() {
+  if (UIHandler == nullptr) return;
+  TSe_UINeighbours& n = UIHandler->Neighbours;
+  n.SystemNotice = [](const std::string& Text, uint32_t Ms) {
+    ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
+  };
+  if (!n.CutSceneMode) {
+    n.CutSceneMode = [] { return FCtrl != nullptr ? FCtrl->MovieMode : uint8_t{0}; };
+  }
+}
 
 template <class T>
 TSe_Owned<> MakeBox(T*& Global, bool NotModal) {
@@ -906,44 +919,30 @@ TSe_Owned<> MakeBox(T*& Global, bool NotModal) {
 
 void InstallTalkBoxes() {
   SetLoaderMaker("TRe_TalkMsgFormPlus_1", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                         if (UIHandler != nullptr) {
-                                                           UIHandler->Neighbours.SystemNotice =
-                                                               [](const std::string& Text,
-                                                                  uint32_t Ms) {
-                                                                 ShowSystemNotice(
-                                                                     Text, ClampToInt32(
-                                                                               int64_t{Ms}));
-                                                               };
-                                                         }
-                                                         return MakeBox(Re_TalkMsgFormPlus_1,
-                                                                        true);
+                                                         ConnectToolkit();
+                                                         return MakeBox(Re_TalkMsgFormPlus_1, true);
                                                        },
                                                        {}});
-  SetLoaderMaker("TRe_TalkMsgFormPlus_2", TLoaderMaker{[](const TLoaderSlot&) {
-                                                         return MakeBox(Re_TalkMsgFormPlus_2,
-                                                                        true);
-                                                       },
-                                                       {}});
-  SetLoaderMaker("TSe_TalkMsgFormPlus",
-                 TLoaderMaker{[](const TLoaderSlot& Slot) -> TSe_Owned<> {
-                                if (Slot.Occurrence == 0) {
-                                  const size_t i = static_cast<size_t>(Slot.Instance);
-                                  if (i >= std::size(kPlainBoxes)) return nullptr;
-                                  return MakeBox(*kPlainBoxes[i], true);
-                                }
-                                return MakeBox(Se_TalkMsgFormPlus, false);
-                              },
-                              {}});
-  SetLoaderMaker("THL_TalkMsgFormPlus_1", TLoaderMaker{[](const TLoaderSlot&) {
-                                                         return MakeBox(HL_TalkMsgFormPlus_1,
-                                                                        false);
-                                                       },
-                                                       {}});
-  SetLoaderMaker("THL_TalkMsgFormPlus_2", TLoaderMaker{[](const TLoaderSlot&) {
-                                                         return MakeBox(HL_TalkMsgFormPlus_2,
-                                                                        false);
-                                                       },
-                                                       {}});
+  SetLoaderMaker(
+      "TRe_TalkMsgFormPlus_2",
+      TLoaderMaker{[](const TLoaderSlot&) { return MakeBox(Re_TalkMsgFormPlus_2, true); }, {}});
+  SetLoaderMaker("TSe_TalkMsgFormPlus", TLoaderMaker{[](const TLoaderSlot& Slot) -> TSe_Owned<> {
+                                                       if (Slot.Occurrence == 0) {
+                                                         const size_t i =
+                                                             static_cast<size_t>(Slot.Instance);
+                                                         if (i >= std::size(kPlainBoxes))
+                                                           return nullptr;
+                                                         return MakeBox(*kPlainBoxes[i], true);
+                                                       }
+                                                       return MakeBox(Se_TalkMsgFormPlus, false);
+                                                     },
+                                                     {}});
+  SetLoaderMaker(
+      "THL_TalkMsgFormPlus_1",
+      TLoaderMaker{[](const TLoaderSlot&) { return MakeBox(HL_TalkMsgFormPlus_1, false); }, {}});
+  SetLoaderMaker(
+      "THL_TalkMsgFormPlus_2",
+      TLoaderMaker{[](const TLoaderSlot&) { return MakeBox(HL_TalkMsgFormPlus_2, false); }, {}});
 
   FlowSteps.EnterScene.Add(TEnterSceneStep::kMessageSkins, [] {
     if (Se_TalkMsgFormPlus != nullptr) Se_TalkMsgFormPlus->LoadMsgSkin();
@@ -978,8 +977,8 @@ void InstallTalkBoxNeighbours() {
     if (FNpc == nullptr || FNpc->IndexOfId(NpcId) == 0) return 0;
     const std::string record = FNpc->GetRecord(NpcId);
     if (record.size() < 90) return 0;
-    return static_cast<uint16_t>(static_cast<uint8_t>(record[88]) |
-                                 static_cast<uint8_t>(record[89]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(record[88]) | static_cast<uint8_t>(record[89])
+                                                                        << 8);
   };
   n.RoleModelIndex = [](uint8_t BodyKind, uint8_t Look) { return RoleModelIndex(BodyKind, Look); };
   n.NpcVoiceNumber = [](uint16_t NpcId) { return NpcVoiceNumber(NpcId); };

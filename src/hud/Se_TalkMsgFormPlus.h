@@ -105,8 +105,8 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
                     TNotifyEvent AOnCancel);
   void ShowTimedQuestion(const std::string& Text, int32_t DurationMs, bool AModal, bool Indent,
                          TNotifyEvent AOnOk, TNotifyEvent AOnCancel, TNotifyEvent AOnHide);
-  void ShowQuestionWithClose(const std::string& Text, bool AModal, bool Indent,
-                             TNotifyEvent AOnOk, TNotifyEvent AOnCancel, TNotifyEvent AOnClose);
+  void ShowQuestionWithClose(const std::string& Text, bool AModal, bool Indent, TNotifyEvent AOnOk,
+                             TNotifyEvent AOnCancel, TNotifyEvent AOnClose);
   void ShowThreeChoices(const std::string& Text, int32_t SecondOkPicture, TNotifyEvent AOnOk,
                         TNotifyEvent AOnSecondOk, TNotifyEvent AOnCancel);
   void ShowSelectList(const std::string& Text, const std::string& Items, bool AModal, bool Indent,
@@ -136,8 +136,7 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
   void Measure() override;
   void SetTextShown(bool Flag) override;
-  void ShowMessage(const std::string& Text, int32_t DurationMs, bool AModal,
-                   bool Indent) override;
+  void ShowMessage(const std::string& Text, int32_t DurationMs, bool AModal, bool Indent) override;
   void ShowMessageThen(const std::string& Text, int32_t DurationMs, TNotifyEvent AOnClose,
                        bool AModal, bool Indent) override;
 
@@ -222,8 +221,7 @@ class TRe_TalkMsgFormPlus_1 : public TSe_TalkMsgFormPlus {
   void AddLine(int32_t DurationMs, const std::string& Text);
   void ClearLines();
   void DeleteLine(int N);
-  void ShowMessage(const std::string& Text, int32_t DurationMs, bool AModal,
-                   bool Indent) override;
+  void ShowMessage(const std::string& Text, int32_t DurationMs, bool AModal, bool Indent) override;
   void Render(TSe_HInputDevice& Input) override;
 
   std::array<NoticeLine, 11> NoticeLines{};

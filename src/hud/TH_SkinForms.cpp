@@ -6,9 +6,9 @@
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "hud/HudMakers.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "platform/files.h"
-#include "hud/HudMakers.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "support/UG_StaticErrorLogProcess.h"
@@ -141,7 +141,8 @@ void TSe_SkinSelectForm::SelectSkinRow(int32_t Index) {
   if (!ValidRow(Index)) return;
   if (Handler != nullptr) Handler->SetTextColorAll(SkinColours[static_cast<size_t>(Index)]);
   if (Index == CurrentSkin) return;
-  if (CachePicDB != nullptr) CachePicDB->LoadBmpFolderRaw(SkinFolders[static_cast<size_t>(Index)], 0);
+  if (CachePicDB != nullptr)
+    CachePicDB->LoadBmpFolderRaw(SkinFolders[static_cast<size_t>(Index)], 0);
   CurrentSkin = Index;
 }
 
@@ -151,17 +152,18 @@ void TSe_SkinSelectForm::Arrange() {
   ListPanel->SetBorders(7, 7, 7, 7);
   SkinList->SetBounds(5, 6, 90, 90);
   CloseSmallButton->SetPicture("Btn_Close_s_1", Width - 45, 26, 17, 17, true, 0, 0, 17, 17);
-  CloseButton->SetPicture("Btn_Close_1", (Width - 70) / 2 + 8, Height - 37, 56, 20, true, 0, 0,
-                          56, 20);
+  CloseButton->SetPicture("Btn_Close_1", (Width - 70) / 2 + 8, Height - 37, 56, 20, true, 0, 0, 56,
+                          20);
 }
 
 void TSe_SkinSelectForm::Draw() {
   TSe_Form::Draw();
   const TPoint at = GetScreenPos();
   if (SkinIcon >= 0 && CachePicDB != nullptr && UIDisplay.BackSurface != nullptr) {
-    DrawPicPiece(SkinIcon,
-                 Bounds(0, 0, CachePicDB->GetPicWidth(SkinIcon), CachePicDB->GetPicHeight(SkinIcon)),
-                 at.X + 35, at.Y + 27);
+    DrawPicPiece(
+        SkinIcon,
+        Bounds(0, 0, CachePicDB->GetPicWidth(SkinIcon), CachePicDB->GetPicHeight(SkinIcon)),
+        at.X + 35, at.Y + 27);
   }
 }
 
@@ -288,13 +290,13 @@ void TTH_SHowHumInfoForm::DrawViewer() {
   if (CachePicDB == nullptr || UIDisplay.BackSurface == nullptr) return;
   if (MainPic >= 0) CachePicDB->DrawJpg(MainPic, 0, 0, 0, true, *UIDisplay.BackSurface);
   const TPictureViewerNeighbours& n = PictureViewerNeighbours;
-  const bool ownLook = n.PlayerBodyKind && n.PlayerLook && n.PlayerBodyKind() == 4 &&
-                       n.PlayerLook() == 3;
+  const bool ownLook =
+      n.PlayerBodyKind && n.PlayerLook && n.PlayerBodyKind() == 4 && n.PlayerLook() == 3;
   if (OverlayPic >= 0 && Group == 4 && Page == 3 && ownLook) {
-    DrawPicPiece(OverlayPic,
-                 Bounds(0, 0, CachePicDB->GetPicWidth(OverlayPic),
-                        CachePicDB->GetPicHeight(OverlayPic)),
-                 606, 78);
+    DrawPicPiece(
+        OverlayPic,
+        Bounds(0, 0, CachePicDB->GetPicWidth(OverlayPic), CachePicDB->GetPicHeight(OverlayPic)),
+        606, 78);
   }
 }
 

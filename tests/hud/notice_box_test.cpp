@@ -186,13 +186,14 @@ TEST(TalkBoxVariants, TheMaidBoxShowsNoCloseAndThePromptItsCountdown) {
   HL_TalkMsgFormPlus_1 = &maid;
   HL_TalkMsgFormPlus_2 = &prompt;
   std::vector<int32_t> drawn;
-  TalkBoxNeighbours.DrawNumberCentred = [&](const std::string& strip, int32_t n, int32_t,
-                                           int32_t) {
+  TalkBoxNeighbours.DrawNumberCentred = [&](const std::string& strip, int32_t n, int32_t, int32_t) {
     EXPECT_EQ(strip, "Num_White5_1");
     drawn.push_back(n);
   };
-  maid.ShowSelectList("?", "a\r\nb", false, false, [](int32_t) {}, [] {});
-  prompt.ShowSelectList("?", "a\r\nb", false, false, [](int32_t) {}, [] {});
+  maid.ShowSelectList(
+      "?", "a\r\nb", false, false, [](int32_t) {}, [] {});
+  prompt.ShowSelectList(
+      "?", "a\r\nb", false, false, [](int32_t) {}, [] {});
   int chosen = -1;
   prompt.OnSelect = [&](int32_t row) { chosen = row; };
   EXPECT_EQ(prompt.FullTop, 10);

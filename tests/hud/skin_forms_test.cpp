@@ -12,10 +12,10 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "picwriters/pic_writers.h"
 #include "samplefolder/sample_folder.h"
-#include "uipics/box_pictures.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/se_SelectText.h"
+#include "uipics/box_pictures.h"
 
 namespace {
 

@@ -64,11 +64,11 @@ TEST(TalkBoxQuestion, ANewQuestionDropsTheOldHandlersUnrun) {
   BoxScreen s;
   auto& box = s.Box();
   std::vector<std::string> ran;
-  box.ShowQuestion("first?", false, false, [&] { ran.push_back("ok1"); },
-                   [&] { ran.push_back("cancel1"); });
+  box.ShowQuestion(
+      "first?", false, false, [&] { ran.push_back("ok1"); }, [&] { ran.push_back("cancel1"); });
   s.Open(box);
-  box.ShowQuestion("second?", false, false, [&] { ran.push_back("ok2"); },
-                   [&] { ran.push_back("cancel2"); });
+  box.ShowQuestion(
+      "second?", false, false, [&] { ran.push_back("ok2"); }, [&] { ran.push_back("cancel2"); });
   s.Open(box);
   EXPECT_TRUE(box.OkButton->Visible);
   s.Click(*box.CancelButton);
@@ -79,8 +79,9 @@ TEST(TalkBoxQuestion, ATimedOutQuestionRunsOnlyOnHide) {
   BoxScreen s;
   auto& box = s.Box();
   std::vector<std::string> ran;
-  box.ShowTimedQuestion("quick?", 1000, false, false, [&] { ran.push_back("ok"); },
-                        [&] { ran.push_back("cancel"); }, [&] { ran.push_back("hide"); });
+  box.ShowTimedQuestion(
+      "quick?", 1000, false, false, [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); },
+      [&] { ran.push_back("hide"); });
   s.Open(box);
   s.FramesFor(1500);
   EXPECT_FALSE(box.Visible);
@@ -91,7 +92,8 @@ TEST(TalkBoxQuestion, OkRunsOnOkOnceAndNeverOnHide) {
   BoxScreen s;
   auto& box = s.Box();
   int ok = 0, hide = 0;
-  box.ShowTimedQuestion("sure?", 5000, false, false, [&] { ++ok; }, [] {}, [&] { ++hide; });
+  box.ShowTimedQuestion(
+      "sure?", 5000, false, false, [&] { ++ok; }, [] {}, [&] { ++hide; });
   s.Open(box);
   s.Click(*box.OkButton);
   s.FramesFor(600);
@@ -104,9 +106,13 @@ TEST(TalkBoxQuestion, AHandlerThatAsksAgainKeepsItsNewQuestion) {
   BoxScreen s;
   auto& box = s.Box();
   int second = 0;
-  box.ShowQuestion("one?", false, false,
-                   [&] { box.ShowQuestion("two?", false, false, [&] { ++second; }, [] {}); },
-                   [] {});
+  box.ShowQuestion(
+      "one?", false, false,
+      [&] {
+        box.ShowQuestion(
+            "two?", false, false, [&] { ++second; }, [] {});
+      },
+      [] {});
   s.Open(box);
   s.Click(*box.OkButton);
   s.Open(box);
@@ -119,15 +125,16 @@ TEST(TalkBoxQuestion, EscRunsOnCloseOnlyWithACloseButton) {
   BoxScreen s;
   auto& box = s.Box();
   int closed = 0, cancelled = 0;
-  box.ShowQuestion("no close", false, false, [] {}, [&] { ++cancelled; });
+  box.ShowQuestion(
+      "no close", false, false, [] {}, [&] { ++cancelled; });
   s.Open(box);
   uint16_t key = kEsc;
   box.KeyDown(key, 0);
   EXPECT_EQ(closed + cancelled, 0);
   EXPECT_TRUE(box.Lasting);
 
-  box.ShowQuestionWithClose("with close", false, false, [] {}, [&] { ++cancelled; },
-                            [&] { ++closed; });
+  box.ShowQuestionWithClose(
+      "with close", false, false, [] {}, [&] { ++cancelled; }, [&] { ++closed; });
   s.Open(box);
   box.KeyDown(key, 0);
   EXPECT_EQ(closed, 1);
@@ -137,7 +144,8 @@ TEST(TalkBoxQuestion, EscRunsOnCloseOnlyWithACloseButton) {
 TEST(TalkBoxQuestion, ButtonsAppearOnlyOnceTheBoxIsFullyOpen) {
   BoxScreen s;
   auto& box = s.Box();
-  box.ShowQuestion("wait", false, false, [] {}, [] {});
+  box.ShowQuestion(
+      "wait", false, false, [] {}, [] {});
   EXPECT_FALSE(box.OkButton->Visible);
   EXPECT_FALSE(box.CancelButton->Visible);
   s.Open(box);
@@ -159,7 +167,8 @@ TEST(TalkBoxChoices, FiveRowsHaveNoBarSixHaveOne) {
     std::string items;
     for (int i = 0; i < c.rows; ++i) items += "row" + std::to_string(i) + "\r\n";
     int chosen = -1;
-    box.ShowSelectList("pick", items, false, false, [&](int32_t row) { chosen = row; }, [] {});
+    box.ShowSelectList(
+        "pick", items, false, false, [&](int32_t row) { chosen = row; }, [] {});
     s.Open(box);
     EXPECT_EQ(box.ListPanel->Height, c.panelHeight) << c.rows;
     EXPECT_EQ(box.ScrollBar->Visible, c.bar) << c.rows;
@@ -178,7 +187,8 @@ TEST(TalkBoxPress, APressClosesAPlainMessageButNotAQuestion) {
   box.MouseDown(ssLeft, box.GetCentreX(), box.GetCentreY());
   EXPECT_FALSE(box.Lasting);
 
-  box.ShowQuestion("asked", false, false, [] {}, [] {});
+  box.ShowQuestion(
+      "asked", false, false, [] {}, [] {});
   s.Open(box);
   box.MouseDown(ssLeft, box.GetCentreX(), box.GetCentreY());
   box.MouseUp(ssLeft, box.GetCentreX(), box.GetCentreY());
@@ -284,8 +294,8 @@ TEST(TalkBoxVoice, TheSpeakersClipFirstThenThePlainOneThenSilence) {
     OddWmg = nullptr;
     OddD01Wmg = nullptr;
     EXPECT_EQ(box.VoiceClip, c.played) << c.what;
-    EXPECT_EQ(played, c.played.empty() ? std::vector<std::string>{}
-                                       : std::vector<std::string>{c.played})
+    EXPECT_EQ(played,
+              c.played.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.played})
         << c.what;
   }
 }
@@ -298,9 +308,9 @@ TEST(TalkBoxLayout, TheSpeakerBoxTakesItsSkinFromTheMessageSkin) {
   EXPECT_EQ(box.PicIndex, s.h.pictures.GetPicIndex("panel22"));
   EXPECT_EQ(box.FullLeft, (800 - box.FullWidth) / 2);
   EXPECT_EQ(box.FullTop, 25);
-  EXPECT_EQ((std::vector<int32_t>{box.MarginLeft, box.MarginTop, box.MarginRight,
-                                  box.MarginBottom}),
-            (std::vector<int32_t>{50, 31, 50, 31}));
+  EXPECT_EQ(
+      (std::vector<int32_t>{box.MarginLeft, box.MarginTop, box.MarginRight, box.MarginBottom}),
+      (std::vector<int32_t>{50, 31, 50, 31}));
 
   box.MessageSkin = 2;
   s.h.ClearScreen();
