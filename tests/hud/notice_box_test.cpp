@@ -104,6 +104,16 @@ TEST(NoticeBox, ALongNoticeIsCutOnACharacterBoundary) {
   EXPECT_EQ(held, text.substr(0, 254));
 }
 
+TEST(NoticeBox, AHugeNoticeOfManyLinesKeepsFive) {
+  NoticeScreen s;
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "x\r";
+  text += "last";
+  s.box.ShowMessage(text, 2000, false, false);
+  EXPECT_EQ(s.box.LineCount, 5);
+  EXPECT_EQ(s.box.Lines.back(), "x");
+}
+
 TEST(NoticeBox, AWrappedNoticeIsShownWholeAfterAnOlderOneLeaves) {
   NoticeScreen s;
   const std::string wide(50, 'w');

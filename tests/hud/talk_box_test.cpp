@@ -121,6 +121,19 @@ TEST(TalkBoxQuestion, AHandlerThatAsksAgainKeepsItsNewQuestion) {
   EXPECT_EQ(second, 1);
 }
 
+TEST(TalkBoxQuestion, AHandlerThatFreesItsBoxReturnsThroughLiveMemory) {
+  BoxScreen s;
+  auto& box = s.Box();
+  int hidden = 0;
+  box.ShowTimedQuestion(
+      "free me", 5000, true, false, [&] { s.h.ui.FreeForm(&box); }, [] {}, [&] { ++hidden; });
+  s.Open(box);
+  s.Click(*box.OkButton);
+  s.FramesFor(300);
+  EXPECT_FALSE(s.h.ui.IsRegistered(&box));
+  EXPECT_EQ(hidden, 0);
+}
+
 TEST(TalkBoxQuestion, EscRunsOnCloseOnlyWithACloseButton) {
   BoxScreen s;
   auto& box = s.Box();
