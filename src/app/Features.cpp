@@ -32,5 +32,6 @@ void InstallFeatures() {
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  InstallFigureManagers(form);
   SetUpSkinForms(form);
 }
