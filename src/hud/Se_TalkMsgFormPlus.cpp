@@ -162,9 +162,7 @@ TSe_TalkMsgFormPlus::TSe_TalkMsgFormPlus() {
   BlinkStart = Ticks();
 
   TSe_FixedButton* const buttons[] = {OkButton, SecondOkButton, CancelButton, CloseButton};
-  for (size_t i = 0; i < homes_.size(); ++i) {
-    homes_[i] = {TPoint{buttons[i]->Left, buttons[i]->Top}, buttons[i]->PicIndex};
-  }
+  for (size_t i = 0; i < homePictures_.size(); ++i) homePictures_[i] = buttons[i]->PicIndex;
   ResetButtons();
 }
 
@@ -199,58 +197,50 @@ void TSe_TalkMsgFormPlus::ResetButtons() {
   ChoiceList->Clear();
 }
 
-void TSe_TalkMsgFormPlus::RestorePicture(TSe_FixedButton* Button, const TButtonHome& Home) {
-  Button->PicIndex = Home.Picture;
-}
-
-void TSe_TalkMsgFormPlus::BeginQuestion() {
-  ResetButtons();
+void TSe_TalkMsgFormPlus::RestorePictures() {
+  TSe_FixedButton* const buttons[] = {OkButton, SecondOkButton, CancelButton, CloseButton};
+  for (size_t i = 0; i < homePictures_.size(); ++i) buttons[i]->PicIndex = homePictures_[i];
 }
 
 void TSe_TalkMsgFormPlus::ShowQuestion(const std::string& Text, bool AModal, bool Indent,
                                        TNotifyEvent AOnOk, TNotifyEvent AOnCancel) {
-  BeginQuestion();
+  ResetButtons();
+  RestorePictures();
   OnOk = std::move(AOnOk);
   OnCancel = std::move(AOnCancel);
-  RestorePicture(OkButton, homes_[0]);
-  RestorePicture(CancelButton, homes_[2]);
   ShowMessage(Text, 0, AModal, Indent);
 }
 
 void TSe_TalkMsgFormPlus::ShowTimedQuestion(const std::string& Text, int32_t DurationMs,
                                             bool AModal, bool Indent, TNotifyEvent AOnOk,
                                             TNotifyEvent AOnCancel, TNotifyEvent AOnHide) {
-  BeginQuestion();
+  ResetButtons();
+  RestorePictures();
   OnOk = std::move(AOnOk);
   OnCancel = std::move(AOnCancel);
   OnHide = std::move(AOnHide);
-  RestorePicture(OkButton, homes_[0]);
-  RestorePicture(CancelButton, homes_[2]);
   ShowMessage(Text, DurationMs, AModal, Indent);
 }
 
 void TSe_TalkMsgFormPlus::ShowQuestionWithClose(const std::string& Text, bool AModal, bool Indent,
                                                 TNotifyEvent AOnOk, TNotifyEvent AOnCancel,
                                                 TNotifyEvent AOnClose) {
-  BeginQuestion();
+  ResetButtons();
+  RestorePictures();
   OnOk = std::move(AOnOk);
   OnCancel = std::move(AOnCancel);
   OnClose = std::move(AOnClose);
-  RestorePicture(OkButton, homes_[0]);
-  RestorePicture(CancelButton, homes_[2]);
-  RestorePicture(CloseButton, homes_[3]);
   ShowMessage(Text, 0, AModal, Indent);
 }
 
 void TSe_TalkMsgFormPlus::ShowThreeChoices(const std::string& Text, int32_t SecondOkPicture,
                                            TNotifyEvent AOnOk, TNotifyEvent AOnSecondOk,
                                            TNotifyEvent AOnCancel) {
-  BeginQuestion();
+  ResetButtons();
+  RestorePictures();
   OnOk = std::move(AOnOk);
   OnSecondOk = std::move(AOnSecondOk);
   OnCancel = std::move(AOnCancel);
-  RestorePicture(OkButton, homes_[0]);
-  RestorePicture(CancelButton, homes_[2]);
   SecondOkButton->PicIndex = SecondOkPicture;
   ShowMessage(Text, 0, false, false);
 }
@@ -258,10 +248,10 @@ void TSe_TalkMsgFormPlus::ShowThreeChoices(const std::string& Text, int32_t Seco
 void TSe_TalkMsgFormPlus::ShowSelectList(const std::string& Text, const std::string& Items,
                                          bool AModal, bool Indent, TRowEvent AOnSelect,
                                          TNotifyEvent AOnClose) {
-  BeginQuestion();
+  ResetButtons();
+  RestorePictures();
   OnSelect = std::move(AOnSelect);
   OnClose = std::move(AOnClose);
-  RestorePicture(CloseButton, homes_[3]);
   ChoiceList->SetText(Items);
   ChoiceListShown = true;
   ShowMessage(Text, 0, AModal, Indent);
@@ -269,7 +259,8 @@ void TSe_TalkMsgFormPlus::ShowSelectList(const std::string& Text, const std::str
 
 void TSe_TalkMsgFormPlus::ShowSelectListNoClose(const std::string& Text, const std::string& Items,
                                                 bool AModal, bool Indent, TRowEvent AOnSelect) {
-  BeginQuestion();
+  ResetButtons();
+  RestorePictures();
   OnSelect = std::move(AOnSelect);
   ChoiceList->SetText(Items);
   ChoiceListShown = true;

@@ -177,8 +177,6 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
  protected:
   void ChooseTalkBoxLayout(int32_t ExtraTop) override;
   bool DarkText() const override;
-  // The question operations' common start: reset, then the handlers.
-  void BeginQuestion();
   // The panel's MouseUp under the box's rules.
   void PanelMouseUp(int32_t X, int32_t Y);
   bool AnyButtonHandler() const { return OnOk || OnSecondOk || OnCancel || OnClose; }
@@ -190,18 +188,17 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
   bool IsTalkBox() const;
 
  private:
-  struct TButtonHome {
-    TPoint Place;
-    int32_t Picture = -1;
-  };
-  void RestorePicture(TSe_FixedButton* Button, const TButtonHome& Home);
+  // The question operations put the buttons' own pictures back (the second OK may have
+  // shown another).
+  void RestorePictures();
   void SetTalkSkin(bool Wide, const std::string& Picture, int32_t X, int32_t Y);
   void DrawPortrait();
   void DrawNextIcon();
   void DrawName(const TTalkFigure& Figure, int32_t X, int32_t Y);
   // The speaker box's message skin decides how names are drawn in every box.
   bool WhiteNames() const;
-  std::array<TButtonHome, 4> homes_;
+  // The pictures of OK, second OK, Cancel and Close, as made.
+  std::array<int32_t, 4> homePictures_{};
 };
 
 // The notice box: up to five timed lines, each leaving on its own time.
