@@ -7,6 +7,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
 #include "shell/DZ_Loader.h"
+#include "shell/LoginMessages.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
@@ -21,9 +22,12 @@ void InstallFeatures() {
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
+  InstallLoginWindows();
+  InstallSystemFormLogin();
 }
 
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  InstallLoginFrames(form);
 }
