@@ -77,6 +77,10 @@ TSetAccountForm::TSetAccountForm() {
   MakeButton(*this, "Btn_Close_1", 235, 260, 56, 20, [this] { Hide(); });
 }
 
+TSetAccountForm::~TSetAccountForm() {
+  if (SetAccountForm == this) SetAccountForm = nullptr;
+}
+
 void TSetAccountForm::ClearFields() {
   for (int i = 1; i <= kFields; ++i) WipeEditor(*Fields[static_cast<size_t>(i)]);
 }
@@ -154,6 +158,10 @@ TSe_ChangePassWordForm::TSe_ChangePassWordForm() {
   MakeButton(*this, "Btn_Close_s_1", 387, 23, 18, 18, [this] { Hide(); });
   MakeButton(*this, "btn_ok_1", 138, 268, 56, 20, [this] { Confirm(); });
   MakeButton(*this, "btn_cancel_1", 248, 268, 56, 20, [this] { Hide(); });
+}
+
+TSe_ChangePassWordForm::~TSe_ChangePassWordForm() {
+  if (Se_ChangePassWordForm == this) Se_ChangePassWordForm = nullptr;
 }
 
 void TSe_ChangePassWordForm::WipeFields() {

@@ -18,6 +18,7 @@ class TSetAccountForm : public TSe_FixedForm {
   static constexpr uint32_t kNoticeMs = 2500;
 
   TSetAccountForm();
+  ~TSetAccountForm() override;
 
   void Hide() override;
 
@@ -42,6 +43,7 @@ class TSe_ChangePassWordForm : public TSe_FixedForm {
   static constexpr uint32_t kNoticeMs = 2000;
 
   TSe_ChangePassWordForm();
+  ~TSe_ChangePassWordForm() override;
 
   void Show() override;
   void Hide() override;

@@ -26,6 +26,8 @@ TLoginNeighbours LoginNeighbours;
 
 namespace {
 
+constexpr int32_t kOriginX = 267;
+constexpr int32_t kOriginY = 135;
 constexpr std::string_view kAccountListFile = "user\\AccountList.dat";
 constexpr std::string_view kItemDataFile = "Data\\Item.Dat";
 constexpr uint16_t kClientVersion = 1183;
@@ -175,25 +177,27 @@ void WriteLoginRequest(TMessageWriter& message, std::string_view account,
 
 TSe_IDPassored::TSe_IDPassored() {
   Name = "TSe_IDPassored";
-  SetPosition(0, 0);
-  SetSize(800, 600);
+  // Placed over its background picture; the children's places below are screen pixels.
+  SetPosition(kOriginX, kOriginY);
+  SetSize(266, 340);
+  PixelHit = false;
   Draggable = false;
   Collapsible = false;
   EscClosable = false;
   SetVisible(false);
   AccountField = Create<TAccountList>(*this);
-  PlaceField(AccountField, 365, 272);
+  PlaceField(AccountField, 365 - kOriginX, 272 - kOriginY);
   AccountField->SetArrowPicture("Btn_ArrowDn_1");
   AccountField->SetupList();
   AccountField->OnEnter = [this](uint16_t&, TShiftState) { AccountEntered(); };
   AccountField->OnTab = [this] { AccountEntered(); };
   PasswordField = Create<TSe_Editor>(*this);
-  PlaceField(PasswordField, 365, 304);
+  PlaceField(PasswordField, 365 - kOriginX, 304 - kOriginY);
   PasswordField->Masked = true;
   PasswordField->OnEnter = [this](uint16_t&, TShiftState) { Login(); };
   PasswordField->OnTab = [this] { Login(); };
   RememberBox = Create<TSe_FixedButton>(*this);
-  RememberBox->SetPicture("btn_UnCheck_1", 328, 330, 16, 16, false, 0, 0, 0, 0);
+  RememberBox->SetPicture("btn_UnCheck_1", 328 - kOriginX, 330 - kOriginY, 16, 16, false, 0, 0, 0, 0);
   RememberBox->OnMouseUp = [this] { ToggleRemember(); };
   struct TButtonPlace {
     const char* Picture;
@@ -206,7 +210,7 @@ TSe_IDPassored::TSe_IDPassored() {
            {"Btn_applyID_1", 420, [] { if (Form1) Form1->OpenServiceSite(); }},
            {"Btn_About_L", 450, [] { if (Form1) Form1->OpenGameShow(); }}}) {
     auto* button = Create<TSe_FixedButton>(*this);
-    button->SetPicture(b.Picture, 328, b.Y, 143, 20, false, 0, 0, 0, 0);
+    button->SetPicture(b.Picture, 328 - kOriginX, b.Y - kOriginY, 143, 20, false, 0, 0, 0, 0);
     button->OnMouseUp = std::move(b.Click);
   }
   if (CachePicDB) {
@@ -218,6 +222,10 @@ TSe_IDPassored::TSe_IDPassored() {
   }
   backdrop_.Load("Menu\\Skins\\White\\Form_IdPassword_1.jpg");
   MeasureItemDataFile();
+}
+
+TSe_IDPassored::~TSe_IDPassored() {
+  if (Se_IDPassored == this) Se_IDPassored = nullptr;
 }
 
 void TSe_IDPassored::Notice(const std::string& text, uint32_t ms) {
@@ -242,7 +250,8 @@ void TSe_IDPassored::Hide() {
 }
 
 void TSe_IDPassored::Draw() {
-  if (UIDisplay.CanDraw) backdrop_.Draw(267, 135);
+  if (UIDisplay.CanDraw) backdrop_.Draw(kOriginX, kOriginY);
+  if (RecordIcon != -1 && CachePicDB) CachePicDB->DrawPic(RecordIcon, 327, 304, true, 0);
 }
 
 void TSe_IDPassored::AccountEntered() {

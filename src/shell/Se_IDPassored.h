@@ -65,6 +65,7 @@ class TSe_IDPassored : public TSe_Form {
   static constexpr uint32_t kNoticeMs = 3000;
 
   TSe_IDPassored();
+  ~TSe_IDPassored() override;
 
   void Show() override;
   void Hide() override;

@@ -29,6 +29,8 @@ namespace {
 constexpr std::string_view kServerFile = "SERVER.INI";
 constexpr std::string_view kSaveFile = "user\\save.dat";
 constexpr std::string_view kTopLineKey = "TopLine";
+constexpr int32_t kOriginX = 246;
+constexpr int32_t kOriginY = 130;
 constexpr std::string_view kNoName = "No Name";
 constexpr uint16_t kListTextColor = 0x0841;
 constexpr uint32_t kListHighlight = 0xF5BF89;
@@ -234,17 +236,19 @@ std::string WithTopLine(std::string_view saveText, int32_t topLine) {
 
 TSe_SelectServer::TSe_SelectServer() {
   Name = "TSe_SelectServer";
-  SetPosition(0, 0);
-  SetSize(800, 600);
+  // Placed over its background picture; the children's places below are screen pixels.
+  SetPosition(kOriginX, kOriginY);
+  SetSize(308, 340);
+  PixelHit = false;
   Draggable = false;
   Collapsible = false;
   EscClosable = false;
   SetVisible(false);
   GroupList = Create<TSe_SelectText>(*this);
-  GroupList->SetBounds(269, 210, 120, 220);
+  GroupList->SetBounds(269 - kOriginX, 210 - kOriginY, 120, 220);
   GroupList->OnSelect = [this](int32_t row) { SelectGroup(static_cast<uint8_t>(row)); };
   ServerList = Create<TSe_SelectText>(*this);
-  ServerList->SetBounds(413, 210, 120, 220);
+  ServerList->SetBounds(413 - kOriginX, 210 - kOriginY, 120, 220);
   ServerList->OnDblClick = [this](int32_t row) { ConnectToRow(row); };
   for (TSe_SelectText* list : {GroupList, ServerList}) {
     list->SetAllColors(kListTextColor);
@@ -253,7 +257,7 @@ TSe_SelectServer::TSe_SelectServer() {
     list->ShowSelection = true;
   }
   ScrollBar = Create<TSe_ScrollButton>(*this);
-  ScrollBar->SetPosition(392, 229);
+  ScrollBar->SetPosition(392 - kOriginX, 229 - kOriginY);
   ScrollBar->SetSize(11, 180);
   ScrollBar->SetThumbPicture("bar_H4", 0, 0, 11, 20);
   ServerList->SetScrollBar(ScrollBar);
@@ -266,12 +270,17 @@ TSe_SelectServer::TSe_SelectServer() {
                                 TButtonPlace{"Btn_ArrowUp_1", 3, 392, 210, 17, 17},
                                 TButtonPlace{"Btn_ArrowDn_1", 4, 392, 411, 17, 17}}) {
     auto* button = Create<TSe_FixedButton>(*this);
-    button->SetPicture(b.Picture, b.X, b.Y, b.W, b.H, false, 0, 0, 0, 0);
+    button->SetPicture(b.Picture, b.X - kOriginX, b.Y - kOriginY, b.W, b.H, false, 0, 0, 0, 0);
     button->Tag = b.Tag;
     button->OnMouseUpTag = [this](int32_t tag) { ButtonClick(tag); };
   }
   SignalIcon = CachePicIndex("icon_ServerSignal");
   backdrop_.Load("Menu\\Skins\\White\\Form_ServerList_1.jpg");
+}
+
+// The registry frees the window; the global must not outlive it.
+TSe_SelectServer::~TSe_SelectServer() {
+  if (Se_SelectServer == this) Se_SelectServer = nullptr;
 }
 
 bool TSe_SelectServer::SwitchBusy() const {
@@ -483,7 +492,7 @@ void TSe_SelectServer::ButtonClick(int32_t ButtonTag) {
 }
 
 void TSe_SelectServer::Draw() {
-  if (UIDisplay.CanDraw) backdrop_.Draw(246, 130);
+  if (UIDisplay.CanDraw) backdrop_.Draw(kOriginX, kOriginY);
 }
 
 void TSe_SelectServer::Render(TSe_HInputDevice& Input) {

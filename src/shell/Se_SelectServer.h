@@ -77,6 +77,7 @@ class TSe_SelectServer : public TSe_Form {
   static constexpr uint32_t kStatusReopenWaitMs = 50;
 
   TSe_SelectServer();
+  ~TSe_SelectServer() override;
 
   void Show() override;
   void Hide() override;
