@@ -7,7 +7,18 @@
 #include "graphics/wb_jil.h"
 #include "platform/display.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "ui/se_UI.h"
 #include "ui/ui_display.h"
+
+void SetUpLoginScreen(TSe_Form& window, int32_t x, int32_t y, int32_t w, int32_t h) {
+  window.SetPosition(x, y);
+  window.SetSize(w, h);
+  window.PixelHit = false;
+  window.Draggable = false;
+  window.Collapsible = false;
+  window.EscClosable = false;
+  window.SetVisible(false);
+}
 
 void TLoginBackdrop::Load(std::string_view path) {
   pixels_.reset();

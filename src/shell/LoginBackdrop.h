@@ -4,6 +4,12 @@
 #include <memory>
 #include <string_view>
 
+class TSe_Form;
+
+// A login screen's window: placed over its background picture at (x, y), w x h, hit by its
+// rectangle, neither dragged nor docked nor closed by Esc, hidden until shown.
+void SetUpLoginScreen(TSe_Form& window, int32_t x, int32_t y, int32_t w, int32_t h);
+
 class TLoginBackdrop {
  public:
   // Reads the JPEG file (a program-folder path); a missing or bad file is logged and

@@ -177,14 +177,8 @@ void WriteLoginRequest(TMessageWriter& message, std::string_view account,
 
 TSe_IDPassored::TSe_IDPassored() {
   Name = "TSe_IDPassored";
-  // Placed over its background picture; the children's places below are screen pixels.
-  SetPosition(kOriginX, kOriginY);
-  SetSize(266, 340);
-  PixelHit = false;
-  Draggable = false;
-  Collapsible = false;
-  EscClosable = false;
-  SetVisible(false);
+  // The children's places below are screen pixels.
+  SetUpLoginScreen(*this, kOriginX, kOriginY, 266, 340);
   AccountField = Create<TAccountList>(*this);
   PlaceField(AccountField, 365 - kOriginX, 272 - kOriginY);
   AccountField->SetArrowPicture("Btn_ArrowDn_1");

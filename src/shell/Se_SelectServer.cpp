@@ -18,6 +18,8 @@
 #include "shell/Se_IDPassored.h"
 #include "support/BIG5AndGB.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
+#include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
 std::array<std::string, kServerNameSlots> ServerNameTable;
@@ -37,6 +39,14 @@ constexpr uint32_t kListHighlight = 0xF5BF89;
 constexpr int32_t kSignalX = 514;
 constexpr int32_t kSignalY = 208;
 constexpr int32_t kSignalSize = 18;
+constexpr int32_t kTipOffset = 40;
+constexpr uint8_t kTipChars = 8;
+constexpr int32_t kTipLineHeight = 16;
+constexpr uint32_t kTipTextColor = 0xFFFFFF;
+constexpr uint32_t kTipFillColor = 0x000000;
+constexpr uint32_t kTipBorderColor = 0xF5BF89;
+constexpr std::string_view kStateTexts[TSe_SelectServer::kStates] = {"未連線"_b5, "良好"_b5,
+                                                                     "熱鬧"_b5, "擁擠"_b5};
 
 // The name's highest table index, rebuilt with the table.
 std::unordered_map<std::string, uint16_t>& NameIndex() {
@@ -236,14 +246,8 @@ std::string WithTopLine(std::string_view saveText, int32_t topLine) {
 
 TSe_SelectServer::TSe_SelectServer() {
   Name = "TSe_SelectServer";
-  // Placed over its background picture; the children's places below are screen pixels.
-  SetPosition(kOriginX, kOriginY);
-  SetSize(308, 340);
-  PixelHit = false;
-  Draggable = false;
-  Collapsible = false;
-  EscClosable = false;
-  SetVisible(false);
+  // The children's places below are screen pixels.
+  SetUpLoginScreen(*this, kOriginX, kOriginY, 308, 340);
   GroupList = Create<TSe_SelectText>(*this);
   GroupList->SetBounds(269 - kOriginX, 210 - kOriginY, 120, 220);
   GroupList->OnSelect = [this](int32_t row) { SelectGroup(static_cast<uint8_t>(row)); };
@@ -502,8 +506,15 @@ void TSe_SelectServer::Render(TSe_HInputDevice& Input) {
     const int64_t at = int64_t{ServerList->TopIndex} + b;
     if (at < 0 || static_cast<size_t>(at) >= RowStates.size()) continue;
     const uint8_t state = RowStates[static_cast<size_t>(at)];
+    const int32_t y = kSignalY + 20 * b;
     DrawPicPiece(SignalIcon, TRect{0, state * kSignalSize, kSignalSize, (state + 1) * kSignalSize},
-                 kSignalX, kSignalY + 20 * b);
+                 kSignalX, y);
+    const TRect icon = Bounds(kSignalX, y, kSignalSize, kSignalSize);
+    if (icon.Left <= Input.MouseX && Input.MouseX < icon.Right && icon.Top <= Input.MouseY &&
+        Input.MouseY < icon.Bottom) {
+      DrawTextBox(kSignalX + kTipOffset, y, kStateTexts[state], kTipChars, kTipLineHeight,
+                  kTipTextColor, kTipFillColor, kTipBorderColor);
+    }
   }
 }
 

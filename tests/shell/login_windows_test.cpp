@@ -10,6 +10,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
+#include "shell/DZ_SessionMessages.h"
 #include "shell/DZ_Transport.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
@@ -255,6 +256,30 @@ TEST_F(LoginWindowsTest, TheRoleListGoesToTheCharacterSelectionAndEndsTheWait) {
   EXPECT_EQ(roles, "01 01 02 41 42");
   EXPECT_FALSE(LoginWait.Active);
   EXPECT_EQ(folder.Read("user/AccountList.dat"), "DEMO01\r\n");
+}
+
+TEST_F(LoginWindowsTest, TheDisconnectNoticeAnswersTheLoginToo) {
+  InstallSessionMessages(connect);
+  LoginWait = TLoginWait{true, 1};
+  Receive("00 03");
+  EXPECT_FALSE(LoginWait.Active);
+}
+
+TEST_F(LoginWindowsTest, PasswordFieldsAreEmptiedWhenTheWindowsHide) {
+  TSe_IDPassored& account = Account();
+  account.PasswordField->SetText("abc123");
+  account.Hide();
+  EXPECT_TRUE(account.PasswordField->Text.empty());
+  auto& names = harness.AddWindow<TSetAccountForm>();
+  names.Show();
+  for (int i = 1; i <= TSetAccountForm::kFields; ++i) names.Fields[static_cast<size_t>(i)]->SetText("abc123");
+  names.Hide();
+  auto& change = harness.AddWindow<TSe_ChangePassWordForm>();
+  change.Show();
+  for (int i = 1; i <= TSe_ChangePassWordForm::kFields; ++i) change.Fields[static_cast<size_t>(i)]->SetText("abc123");
+  change.Hide();
+  for (int i = 1; i <= TSetAccountForm::kFields; ++i) EXPECT_TRUE(names.Fields[static_cast<size_t>(i)]->Text.empty());
+  for (TSe_Editor* field : change.Fields) EXPECT_TRUE(field->Text.empty());
 }
 
 // The custom account name window's checks in their order.

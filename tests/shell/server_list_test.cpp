@@ -198,6 +198,21 @@ TEST_F(SelectServerTest, NoFileListsNothingAndTheSwitchTargetGoesToTheOptionsWin
   EXPECT_EQ(address, "9.9.9.9");
 }
 
+TEST_F(SelectServerTest, TheSignalIconShowsTheStateAndItsTipUnderTheMouse) {
+  harness.AddSolidPicture("icon_ServerSignal", 18, 72, 0x2040C0);
+  ServerStatus[101] = 2;
+  TSe_SelectServer& window = Open("01[A]1\na*x\n");
+  window.SelectGroup(0);
+  harness.ClearScreen();
+  harness.Frame();
+  EXPECT_EQ(harness.Pixel(520, 214), testing_support::UIHarness::PixelOf(0x2040C0));
+  EXPECT_EQ(harness.Pixel(560, 214), 0) << "no tip while the mouse is elsewhere";
+  harness.Move(520, 214);
+  harness.ClearScreen();
+  harness.Frame();
+  EXPECT_NE(harness.Pixel(560, 214), 0) << "the tip 40 pixels right of the icon";
+}
+
 TEST_F(SelectServerTest, ShowDoesNothingWhileASwitchRuns) {
   LoginNeighbours.SwitchState = [] { return uint8_t{2}; };
   TSe_SelectServer& window = Open("01[A]1\na*x\n");
