@@ -28,7 +28,7 @@ void InstallSystemFormSession() {
 }
 
 bool TSe_SystemForm::IsPendingDue() const {
-  return platform::GetClock().GetTickCount() - PendingTick >= kPendingDelayMs;
+  return PendingTimed && platform::GetClock().GetTickCount() - PendingTick >= kPendingDelayMs;
 }
 
 void TSe_SystemForm::OpenUrlWithText(const std::string&, const std::string& address) {
@@ -58,7 +58,7 @@ void InstallSystemFormLogin() {
   n.SwitchStarted = [] {
     if (!Se_SystemForm) return;
     Se_SystemForm->SwitchState = 2;
-    Se_SystemForm->PendingTick = 0;
+    Se_SystemForm->PendingTimed = false;
   };
   n.OpenUrlWithText = [](const std::string& text, const std::string& address) {
     if (Se_SystemForm) Se_SystemForm->OpenUrlWithText(text, address);

@@ -24,7 +24,9 @@ class TSe_SystemForm {
   uint8_t SwitchToGroup95 = 0;
   std::string Group95Name;
   std::string Group95Address;
-  // When the pending switch was asked for (tick count); due 3 seconds later.
+  // When the pending switch was asked for (tick count); due 3 seconds later. A cleared
+  // timer is never due.
+  bool PendingTimed = false;
   uint32_t PendingTick = 0;
   bool IsPendingDue() const;
   // The web notices of the password change's answer: http and https pages only, opened

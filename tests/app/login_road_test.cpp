@@ -245,4 +245,34 @@ TEST_F(LoginRoadTest, TheServerClosingUnderTheAccountWindowIsTold) {
   EXPECT_FALSE(Se_IDPassored->Visible);
 }
 
+TEST_F(LoginRoadTest, ADueSwitchToGroupNinetyFiveConnectsAndLogsInWithTheKeptAccount) {
+  game.ExpectWire(HexBytes("6A DA 9F 9E 9E")).ExpectCode(63, 4, [](std::string_view m) {
+    return m.substr(4, 7) == "\x06" "DEMO01" ? peer::CheckLoginRequest(m) : "another account";
+  });
+  Start();
+  uint8_t state = 1;
+  bool due = false;
+  LoginNeighbours.SwitchState = [&] { return state; };
+  LoginNeighbours.IsPendingDue = [&] { return due; };
+  LoginNeighbours.SwitchToGroup95 = [] { return true; };
+  LoginNeighbours.SwitchAddress = [] { return std::string("127.0.0.1"); };
+  LoginNeighbours.SavedAccount = [] { return std::string("DEMO01"); };
+  LoginNeighbours.SavedPassword = [] { return std::string("abc123"); };
+  LoginNeighbours.SwitchStarted = [&] {
+    state = 2;
+    due = false;
+  };
+  Frame();
+  EXPECT_EQ(state, 1) << "nothing before the switch is due";
+  EXPECT_TRUE(Se_SelectServer->Visible);
+  due = true;
+  Frame();
+  EXPECT_EQ(state, 2);
+  EXPECT_FALSE(Se_SelectServer->Visible);
+  EXPECT_TRUE(LoginWait.Active);
+  ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }));
+  game.Stop();
+  EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+}
+
 }  // namespace
