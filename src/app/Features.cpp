@@ -29,5 +29,6 @@ void InstallFeatures() {
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  InstallFigureManagers(form);
   InstallLoginFrames(form);
 }
