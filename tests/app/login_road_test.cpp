@@ -153,6 +153,37 @@ class LoginRoadTest : public ::testing::Test {
         .Send(HexBytes("01 0C 01 57 52 01 00 00 00 3F 42 0F 00"));
   }
 
+  void DueSwitch(bool toGroup95) {
+    game.ExpectWire(HexBytes("6A DA 9F 9E 9E")).ExpectCode(63, 4, [](std::string_view m) {
+      return m.substr(4, 7) == "\x06" "DEMO01" ? peer::CheckLoginRequest(m) : "another account";
+    });
+    Start();
+    // Members: the neighbours keep them past a failed assertion.
+    state = 1;
+    due = false;
+    LoginNeighbours.SwitchState = [&] { return state; };
+    LoginNeighbours.IsPendingDue = [&] { return due; };
+    LoginNeighbours.SwitchToGroup95 = [toGroup95] { return toGroup95; };
+    LoginNeighbours.SwitchAddress = [] { return std::string("127.0.0.1"); };
+    LoginNeighbours.SavedAccount = [] { return std::string("DEMO01"); };
+    LoginNeighbours.SavedPassword = [] { return std::string("abc123"); };
+    LoginNeighbours.SwitchStarted = [&] {
+      state = 2;
+      due = false;
+    };
+    Frame();
+    EXPECT_EQ(state, 1) << "nothing before the switch is due";
+    EXPECT_TRUE(Se_SelectServer->Visible);
+    due = true;
+    Frame();
+    EXPECT_EQ(state, 2);
+    EXPECT_FALSE(Se_SelectServer->Visible);
+    EXPECT_TRUE(LoginWait.Active);
+    ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }));
+    game.Stop();
+    EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  }
+
   testing_support::TempFolder folder{true};
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
@@ -164,6 +195,8 @@ class LoginRoadTest : public ::testing::Test {
   TFormInput input;
   std::vector<std::string> notices;
   std::vector<std::string> prompts;
+  uint8_t state = 0;
+  bool due = false;
 };
 
 TEST_F(LoginRoadTest, FromTheServerListToTheRoleList) {
@@ -245,34 +278,15 @@ TEST_F(LoginRoadTest, TheServerClosingUnderTheAccountWindowIsTold) {
   EXPECT_FALSE(Se_IDPassored->Visible);
 }
 
+// A due server switch: to group 95's server (the address the options window keeps from
+// SERVER.INI) or again to the remembered server of the list; either logs in at once with
+// the kept account.
 TEST_F(LoginRoadTest, ADueSwitchToGroupNinetyFiveConnectsAndLogsInWithTheKeptAccount) {
-  game.ExpectWire(HexBytes("6A DA 9F 9E 9E")).ExpectCode(63, 4, [](std::string_view m) {
-    return m.substr(4, 7) == "\x06" "DEMO01" ? peer::CheckLoginRequest(m) : "another account";
-  });
-  Start();
-  uint8_t state = 1;
-  bool due = false;
-  LoginNeighbours.SwitchState = [&] { return state; };
-  LoginNeighbours.IsPendingDue = [&] { return due; };
-  LoginNeighbours.SwitchToGroup95 = [] { return true; };
-  LoginNeighbours.SwitchAddress = [] { return std::string("127.0.0.1"); };
-  LoginNeighbours.SavedAccount = [] { return std::string("DEMO01"); };
-  LoginNeighbours.SavedPassword = [] { return std::string("abc123"); };
-  LoginNeighbours.SwitchStarted = [&] {
-    state = 2;
-    due = false;
-  };
-  Frame();
-  EXPECT_EQ(state, 1) << "nothing before the switch is due";
-  EXPECT_TRUE(Se_SelectServer->Visible);
-  due = true;
-  Frame();
-  EXPECT_EQ(state, 2);
-  EXPECT_FALSE(Se_SelectServer->Visible);
-  EXPECT_TRUE(LoginWait.Active);
-  ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }));
-  game.Stop();
-  EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  DueSwitch(true);
+}
+
+TEST_F(LoginRoadTest, ADueSwitchWithinTheListReconnectsToTheRememberedServer) {
+  DueSwitch(false);
 }
 
 }  // namespace
