@@ -10,6 +10,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
 #include "shell/DZ_Loader.h"
+#include "shell/LoginMessages.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
@@ -27,6 +28,8 @@ void InstallFeatures() {
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
+  InstallLoginWindows();
+  InstallSystemFormLogin();
 }
 
 void SetUpForm(TForm1& form) {
@@ -34,4 +37,5 @@ void SetUpForm(TForm1& form) {
   InstallRoleShows(form);
   InstallFigureManagers(form);
   SetUpSkinForms(form);
+  InstallLoginFrames(form);
 }
