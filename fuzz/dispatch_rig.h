@@ -4,6 +4,8 @@
 // talks to nobody and takes half of every send (so that remainders stay queued).
 #include <stdlib.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,6 +48,20 @@ class TFuzzProgramFolder {
  private:
   std::filesystem::path root_;
 };
+// Calls `each(selector, bytes)` for every record [selector][length][bytes] of the input; a
+// record cut by the end takes the bytes that are there.
+template <typename Each>
+void ForEachSelectedRecord(std::string_view input, Each&& each) {
+  size_t at = 0;
+  while (at + 2 <= input.size()) {
+    const uint8_t selector = static_cast<uint8_t>(input[at]);
+    const size_t length = static_cast<uint8_t>(input[at + 1]);
+    at += 2;
+    const std::string_view bytes = input.substr(at, length);
+    at += bytes.size();
+    each(selector, bytes);
+  }
+}
 
 struct TDispatchRig {
   TDispatchRig() {

@@ -11,6 +11,7 @@
 #include "quests/MZ_DupMis.h"
 #include "quests/SceneLinks.h"
 #include "shell/DZ_Loader.h"
+#include "shell/LoginMessages.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
@@ -28,6 +29,8 @@ void InstallFeatures() {
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
+  InstallLoginWindows();
+  InstallSystemFormLogin();
   InstallSceneLinks();
 }
 
@@ -36,4 +39,5 @@ void SetUpForm(TForm1& form) {
   InstallRoleShows(form);
   InstallFigureManagers(form);
   SetUpSkinForms(form);
+  InstallLoginFrames(form);
 }
