@@ -138,7 +138,8 @@ class THuman {
   virtual void DrawHandLight() {}
   virtual void Update() {}
   virtual void DblClick() {}
-  virtual void EndAction() {}
+  // Ends a running action: back to the walking pose group; the local player reports it.
+  virtual void EndAction();
 
   int32_t GetAttr(uint8_t code) const;
   void SetAttr(uint8_t code, int32_t value, int32_t second);
