@@ -1,5 +1,6 @@
 #include "characters/PathSearch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -76,6 +77,20 @@ bool TWalkArea::FloodSkips(int32_t x, int32_t y, int32_t cx, int32_t cy, bool sc
 void FloodBreadthFirst(const TWalkArea& area, TPathWindow& window, int32_t cx, int32_t cy,
                        bool screenOnly) {
   if (area.FloodSkips(cx, cy, cx, cy, screenOnly)) return;
+  // The cells the first three skip rules leave, as a rectangle of cells; cell 900's grid
+  // entry lies past the grid, so 899 is the last that can be entered.
+  int64_t left = std::max<int64_t>(int64_t{cx} - kWindowReach, 0);
+  int64_t top = std::max<int64_t>(int64_t{cy} - kWindowReach, 0);
+  int64_t right = std::min<int64_t>(int64_t{cx} + kWindowReach, kMaxCell - 1);
+  int64_t bottom = std::min<int64_t>(int64_t{cy} + kWindowReach, kMaxCell - 1);
+  if (screenOnly) {
+    left = std::max<int64_t>(left, area.ViewX / kCellPixels);
+    top = std::max<int64_t>(top, area.ViewY / kCellPixels);
+    right = std::min<int64_t>(right, (int64_t{area.ViewX} + area.ScreenW) / kCellPixels);
+    bottom = std::min<int64_t>(bottom, (int64_t{area.ViewY} + area.ScreenH) / kCellPixels);
+  }
+  const auto& grid = area.Map->WalkGrid;
+  const TWalkBlock block = area.Block;
   // Window positions in the order they were reached; each is queued once.
   std::array<uint16_t, (kWindowSide - 1) * (kWindowSide - 1)> queue;
   size_t head = 0;
@@ -90,13 +105,14 @@ void FloodBreadthFirst(const TWalkArea& area, TPathWindow& window, int32_t cx, i
     const int next = window[static_cast<size_t>(index)] + 1;
     if (next >= kUnreached) continue;
     for (const auto& step : kSteps) {
+      const int32_t x = cx + column + step[0] - kWindowCentre;
+      const int32_t y = cy + row + step[1] - kWindowCentre;
+      if (x < left || x > right || y < top || y > bottom) continue;
       const int c = column + step[0];
       const int r = row + step[1];
-      if (c < 1 || r < 1 || c >= kWindowSide || r >= kWindowSide) continue;
       uint8_t& byte = window[static_cast<size_t>(WindowIndex(c, r))];
       if (byte != kUnreached) continue;
-      if (area.FloodSkips(cx + c - kWindowCentre, cy + r - kWindowCentre, cx, cy, screenOnly))
-        continue;
+      if (block.Blocks(grid[static_cast<size_t>(x + 1)][static_cast<size_t>(y + 1)])) continue;
       byte = static_cast<uint8_t>(next);
       queue[tail++] = static_cast<uint16_t>(WindowIndex(c, r));
     }
