@@ -89,33 +89,57 @@ void FloodBreadthFirst(const TWalkArea& area, TPathWindow& window, int32_t cx, i
     right = std::min<int64_t>(right, (int64_t{area.ViewX} + area.ScreenW) / kCellPixels);
     bottom = std::min<int64_t>(bottom, (int64_t{area.ViewY} + area.ScreenH) / kCellPixels);
   }
+  // A scratch window with a closed border: kOpen for a cell inside those bounds not yet
+  // looked at, kClosed for one that may not be entered, the distance once reached. A cell's
+  // walk byte is read the first time the flood comes next to it.
+  constexpr int kStride = kWindowSide + 1;
+  constexpr uint8_t kOpen = 254;
+  constexpr uint8_t kClosed = 255;
+  std::array<uint8_t, kStride * kStride> scratch;
+  scratch.fill(kClosed);
+  const int firstColumn = static_cast<int>(left - cx + kWindowCentre);
+  const int lastColumn = static_cast<int>(right - cx + kWindowCentre);
+  const int firstRow = static_cast<int>(top - cy + kWindowCentre);
+  const int lastRow = static_cast<int>(bottom - cy + kWindowCentre);
+  for (int c = firstColumn; c <= lastColumn; ++c) {
+    std::fill_n(scratch.begin() + c * kStride + firstRow, lastRow - firstRow + 1, kOpen);
+  }
   const auto& grid = area.Map->WalkGrid;
   const TWalkBlock block = area.Block;
-  // Window positions in the order they were reached; each is queued once.
+  // The grid entry of scratch position (c, r) is (cx + c - 40, cy + r - 40).
+  const auto blocks = [&](int index) {
+    const int c = index / kStride;
+    const int r = index % kStride;
+    return block.Blocks(grid[static_cast<size_t>(cx + c - kWindowCentre + 1)]
+                            [static_cast<size_t>(cy + r - kWindowCentre + 1)]);
+  };
+  // Positions in the order they were reached; each is queued once.
   std::array<uint16_t, (kWindowSide - 1) * (kWindowSide - 1)> queue;
   size_t head = 0;
   size_t tail = 0;
-  window[WindowIndex(kWindowCentre, kWindowCentre)] = 0;
-  queue[tail++] = static_cast<uint16_t>(WindowIndex(kWindowCentre, kWindowCentre));
-  constexpr int kSteps[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+  const int centre = kWindowCentre * kStride + kWindowCentre;
+  scratch[centre] = 0;
+  queue[tail++] = static_cast<uint16_t>(centre);
+  // (x, y - 1), (x, y + 1), (x - 1, y), (x + 1, y).
+  constexpr int kSteps[4] = {-1, 1, -kStride, kStride};
   while (head < tail) {
     const int index = queue[head++];
-    const int column = index / kWindowSide;
-    const int row = index % kWindowSide;
-    const int next = window[static_cast<size_t>(index)] + 1;
+    const int next = scratch[static_cast<size_t>(index)] + 1;
     if (next >= kUnreached) continue;
-    for (const auto& step : kSteps) {
-      const int32_t x = cx + column + step[0] - kWindowCentre;
-      const int32_t y = cy + row + step[1] - kWindowCentre;
-      if (x < left || x > right || y < top || y > bottom) continue;
-      const int c = column + step[0];
-      const int r = row + step[1];
-      uint8_t& byte = window[static_cast<size_t>(WindowIndex(c, r))];
-      if (byte != kUnreached) continue;
-      if (block.Blocks(grid[static_cast<size_t>(x + 1)][static_cast<size_t>(y + 1)])) continue;
+    for (const int step : kSteps) {
+      uint8_t& byte = scratch[static_cast<size_t>(index + step)];
+      if (byte != kOpen) continue;
+      if (blocks(index + step)) {
+        byte = kClosed;
+        continue;
+      }
       byte = static_cast<uint8_t>(next);
-      queue[tail++] = static_cast<uint16_t>(WindowIndex(c, r));
+      queue[tail++] = static_cast<uint16_t>(index + step);
     }
+  }
+  for (size_t k = 0; k < tail; ++k) {
+    const int index = queue[k];
+    window[static_cast<size_t>(WindowIndex(index / kStride, index % kStride))] = scratch[static_cast<size_t>(index)];
   }
 }
 

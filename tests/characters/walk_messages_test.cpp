@@ -8,6 +8,7 @@
 #include "characters/path_fixture.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
 #include "shell/DZ_Ctrl.h"
 #include "ui/Se_HInput.h"
 
@@ -205,6 +206,16 @@ TEST_F(WalkMessagesTest, TwoClicksOnOneTargetSendOneWalk) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].substr(0, 2), HexBytes("06 01"));
   EXPECT_EQ(player_->TargetX, PointOf(25, 15).X);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WalkDemoRulesTest, TheDemoServerTakesWalkAndStopReports) {
+  const peer::TDemoScript script = peer::MakeDemoScript();
+  EXPECT_NE(script.Game.Find(HexBytes("06 01 04 9A01 3101 05 07")), nullptr);
+  EXPECT_NE(script.Game.Find(HexBytes("06 02 04 9A01 3101 05 07")), nullptr);
 }
 
 }  // namespace
