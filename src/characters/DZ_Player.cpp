@@ -51,6 +51,7 @@ constexpr uint16_t kTownServerGroup = 11;
 constexpr int32_t kEditionNpc = 12105;
 constexpr uint16_t kEditionScene = 11094;
 constexpr int32_t kTrailScatter = 30;
+constexpr uint8_t kStandGroup = 8;
 
 void MakePets(TBasePlayer& owner, bool local) {
   for (int slot = 0; slot <= kPetSlots; ++slot) {
@@ -229,6 +230,7 @@ void TBasePlayer::LeavePetStall() {
 }
 
 void TBasePlayer::WarpTo(int32_t x, int32_t y) {
+  if (WalkNeighbours.SetPose) WalkNeighbours.SetPose(*this, kStandGroup);
   CellAttr = Map ? Map->GetCellAttr(x, y) : 0;
   platform::Clock& clock = platform::GetClock();
   for (int k = 0; k < kTrailSteps; ++k) {
@@ -265,12 +267,14 @@ int TBasePlayer::PetSlotByKey(int key) const {
 
 TPlayers::TPlayers(int32_t objectNo) : TBasePlayer(objectNo) {
   Kind = kKindOtherPlayer;
+  PrevFrame = 12;
   MakePets(*this, false);
 }
 
 TPlayer::TPlayer() : TBasePlayer(0) {
   Kind = kKindPlayer;
   MakePets(*this, true);
+  ResetForScene();
   SetPlayerLogin(&Login);
 }
 

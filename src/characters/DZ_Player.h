@@ -54,6 +54,9 @@ class TMapNpc : public TBaseNpc {
  public:
   explicit TMapNpc(int32_t objectNo);
 
+  // Standing, wandering or patrolling, then the movement.
+  void Update() override;
+
   // Path points 2..30 at random inside the wander area, point 1 its corner.
   void NewWanderPoints();
   void StopWalk() { WalkStopped = 1; }
@@ -86,6 +89,9 @@ class TMapNpc : public TBaseNpc {
 class TFollowNpc : public TBaseNpc {
  public:
   TFollowNpc(int32_t objectNo, int32_t ownerNo);
+
+  // Walks its path (the owner's trail), then the movement.
+  void Update() override;
 
   int32_t OwnerNo = 0;  // object number of the owner (0 the local player)
   uint8_t PetByteA = 0;
@@ -120,6 +126,9 @@ class TBasePlayer : public THuman {
   virtual void LeaveUtensilStall();
   virtual void LeaveItemStall();
   virtual void LeavePetStall();
+
+  // Path walking, the trail, the pet and the team members that follow, then the movement.
+  void Update() override;
 
   // Stands the figure at (x, y) with its trail scattered around it and its pets there.
   void WarpTo(int32_t x, int32_t y);
@@ -195,12 +204,18 @@ class TBasePlayer : public THuman {
   void NoWalk();
   // Points 1..count from cells to map pixels.
   void CellsToPixels();
+  // While the leader walks, its members follow its trail (or the leader itself in a vehicle).
+  void LeadTeam();
 };
 
 // Another player of the scene (kind 2); it shows at most one pet, in its slot 1.
 class TPlayers : public TBasePlayer {
  public:
   explicit TPlayers(int32_t objectNo);
+
+  // A figure whose target lies a screen away is placed there at once (its following local
+  // player with it); else it walks like every player.
+  void Update() override;
 };
 
 inline constexpr int kSkillKeys = 500;

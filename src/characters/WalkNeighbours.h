@@ -10,11 +10,15 @@
 #include "support/geometry.h"
 
 class THuman;
+class TMapNpc;
 class TPlayer;
 
 struct TWalkNeighbours {
   // The event manager holds the player where it is (no).
   std::function<bool()> EventHoldsPlayer;
+  // The event manager's scripted walk of an NPC: takes the NPC on to its script's next point
+  // when it stands on its target; answers whether it runs one for the NPC (no).
+  std::function<bool(TMapNpc& npc)> ScriptedWalk;
   // The event manager shows every event NPC (no).
   std::function<bool()> ShowAllEventNpcs;
   // The battle-royale manager's running flag (0).
