@@ -26,4 +26,5 @@ void InstallFeatures() {
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  InstallFigureManagers(form);
 }
