@@ -31,8 +31,7 @@ constexpr int32_t kTrailStep = 20;
 
 // Turns a figure towards a point.
 void Face(THuman& figure, const TPoint& to) {
-  if (WalkNeighbours.DirectionTo)
-    figure.Frame = WalkNeighbours.DirectionTo(figure, TPoint{figure.PosX, figure.PosY}, to);
+  figure.Frame = figure.DirectionTo(TPoint{figure.PosX, figure.PosY}, to);
 }
 
 TPoint& PointAt(THuman& figure, int32_t index) {

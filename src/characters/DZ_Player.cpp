@@ -230,7 +230,7 @@ void TBasePlayer::LeavePetStall() {
 }
 
 void TBasePlayer::WarpTo(int32_t x, int32_t y) {
-  if (WalkNeighbours.SetPose) WalkNeighbours.SetPose(*this, kStandGroup);
+  SetPose(kStandGroup);
   CellAttr = Map ? Map->GetCellAttr(x, y) : 0;
   platform::Clock& clock = platform::GetClock();
   for (int k = 0; k < kTrailSteps; ++k) {

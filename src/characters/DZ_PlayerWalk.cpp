@@ -60,10 +60,9 @@ void TPlayer::TakeLastPoint() {
 
 void TPlayer::ReportWalk() {
   const TPoint& before = PathPoints[static_cast<size_t>(std::clamp(PathCount - 1, 0, kMaxWalkPoints))];
-  if (WalkNeighbours.DirectionTo)
-    PrevFrame = WalkNeighbours.DirectionTo(*this, before, TPoint{TargetX, TargetY});
+  PrevFrame = DirectionTo(before, TPoint{TargetX, TargetY});
   if (FConnect) FConnect->SedMessage(6, 1, 0);
-  if (WalkNeighbours.FaceMoveTarget) WalkNeighbours.FaceMoveTarget(*this);
+  FaceMoveTarget();
 }
 
 void TPlayer::WalkToMouse() {
@@ -112,7 +111,7 @@ void TPlayer::WalkToMouse() {
     PlanWalk();
   }
   if (PathCount >= 1) {
-    if (WalkNeighbours.SetPose) WalkNeighbours.SetPose(*this, 0);
+    SetPose(0);
     TakeLastPoint();
   }
   if (TargetX == LastSentX && TargetY == LastSentY && WalkNeighbours.WaterEdgeVehicle)
@@ -144,7 +143,7 @@ void TPlayer::KeyboardWalk() {
   } else {
     PlanWalk();
   }
-  if (WalkNeighbours.SetPose) WalkNeighbours.SetPose(*this, 0);
+  SetPose(0);
   if (PathCount == 0) return;
   TakeLastPoint();
   ReportWalk();

@@ -4,7 +4,6 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
-#include "characters/WalkNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
@@ -80,7 +79,7 @@ void WalkFigure(TPlayers& figure, int32_t x, int32_t y) {
   figure.GoalCellX = x / kCellPixels;
   figure.GoalCellY = y / kCellPixels;
   figure.PlanServerWalk();
-  if (WalkNeighbours.FaceMoveTarget) WalkNeighbours.FaceMoveTarget(figure);
+  figure.FaceMoveTarget();
 }
 
 uint8_t Marker() {

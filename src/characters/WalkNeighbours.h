@@ -9,7 +9,6 @@
 
 #include "support/geometry.h"
 
-class THuman;
 class TMapNpc;
 class TPlayer;
 
@@ -42,12 +41,6 @@ struct TWalkNeighbours {
   std::function<void(TPlayer& player)> WaterEdgeVehicle;
   // The star-sky view runs (no).
   std::function<bool()> StarSystemRunning;
-
-  // The figure's motion (nothing, facing 0 until it lands): a pose group set, the facing
-  // from one point to another, the figure turned towards its move target.
-  std::function<void(THuman& figure, uint8_t group)> SetPose;
-  std::function<uint8_t(THuman& figure, TPoint from, TPoint to)> DirectionTo;
-  std::function<void(THuman& figure)> FaceMoveTarget;
 };
 
 extern TWalkNeighbours WalkNeighbours;

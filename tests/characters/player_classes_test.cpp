@@ -21,9 +21,6 @@ class PlayerClassesTest : public PathTest {
     FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + "/" + std::to_string(ms));
     };
-    WalkNeighbours.DirectionTo = [](THuman&, TPoint from, TPoint to) {
-      return static_cast<uint8_t>(to.X > from.X ? 6 : 2);
-    };
   }
   ~PlayerClassesTest() override { FigureNeighbours = DefaultFigureNeighbours(); }
 
@@ -183,7 +180,7 @@ TEST_F(PlayerClassesTest, APlayerWalksItsPathAndItsPetFollowsTheTrail) {
   figure.Update();
   EXPECT_EQ(figure.PathIndex, 2);
   EXPECT_EQ(TPoint(figure.TargetX, figure.TargetY), TPoint(200, 0));
-  EXPECT_EQ(figure.Frame, 6);
+  EXPECT_EQ(figure.Frame, 6) << "facing right";
   EXPECT_EQ(figure.Pets[1]->PathPoints[2], (TPoint{40, 40}));
   EXPECT_EQ(figure.Pets[1]->PathCount, 2);
   figure.Arrived = 1;
@@ -204,7 +201,8 @@ TEST_F(PlayerClassesTest, AWarpScattersTheTrailAndBringsThePets) {
   EXPECT_EQ(TPoint(figure.Pets[2]->PosX, figure.Pets[2]->PosY), TPoint(105, 106));
   EXPECT_EQ(figure.Pets[2]->PathPoints[2], (TPoint{105, 106}));
   EXPECT_DOUBLE_EQ(figure.Pets[2]->MoveSpeed, 0.3);
-  EXPECT_EQ(figure.Pets[2]->Frame, 5);
+  EXPECT_EQ(figure.Frame, 13) << "standing, facing as before";
+  EXPECT_EQ(figure.Pets[2]->Frame, 13);
 }
 
 TEST_F(PlayerClassesTest, ALeaderFarOffScreenIsPlacedAndItsFollowingPlayerWithIt) {
@@ -265,7 +263,8 @@ TEST_F(PlayerClassesTest, KeyboardWalkPlansFacesAndTakesTheLastPoint) {
   player.KeyboardWalk();
   ASSERT_GE(player.PathCount, 3);
   EXPECT_EQ(TPoint(player.TargetX, player.TargetY), PointOf(16, 10));
-  EXPECT_EQ(player.PrevFrame, 6);
+  const size_t n = static_cast<size_t>(player.PathCount);
+  EXPECT_EQ(player.PrevFrame, player.DirectionTo(player.PathPoints[n - 1], player.PathPoints[n]));
   // A stall leave clears the stall.
   player.ItemStall = 1;
   player.StallTitle = "abc";
