@@ -38,6 +38,9 @@ class TLight {};
 // The link of a ridden mount.
 class THorse {
  public:
+  // Takes the mount's NPC: its id, picture set and mount kind from the NPC table.
+  void SetNpc(int32_t npcId);
+
   int32_t NpcId = 0;
   uint16_t PictureSet = 0;
   uint8_t MountKind = 0;

@@ -2,13 +2,17 @@
 // trace down those distances that keeps only the turning cells, and a smoothing pass that
 // cuts the corners that can be cut.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "characters/DZ_Player.h"
 #include "characters/WalkNeighbours.h"
+#include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
 #include "shell/DZ_Game.h"
 #include "support/AccountKinds.h"
+#include "ui/ui_display.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -43,6 +47,48 @@ int32_t OriginX() {
 
 int32_t OriginY() {
   return Map ? Map->ScreenOffsetY : 0;
+}
+
+// The path view's line colour (0x00BBGGRR) and how far above a point its number stands.
+constexpr uint32_t kPathLineColour = 8421504;
+constexpr int32_t kNumberRaise = 18;
+
+// A one-pixel line from a to b, clipped to the target first so that a line reaching far
+// off the screen costs no more than the part on it.
+void DrawClippedLine(const TDrawTarget& target, double ax, double ay, double bx, double by,
+                     uint16_t pixel) {
+  if (!target.Pixels || target.Width <= 0 || target.Height <= 0) return;
+  double t0 = 0;
+  double t1 = 1;
+  const double dx = bx - ax;
+  const double dy = by - ay;
+  const double edges[4][2] = {{-dx, ax}, {dx, target.Width - 1 - ax}, {-dy, ay}, {dy, target.Height - 1 - ay}};
+  for (const auto& [p, q] : edges) {
+    if (p == 0) {
+      if (q < 0) return;
+      continue;
+    }
+    const double t = q / p;
+    if (p < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+    if (t0 > t1) return;
+  }
+  const double x0 = ax + t0 * dx;
+  const double y0 = ay + t0 * dy;
+  const double x1 = ax + t1 * dx;
+  const double y1 = ay + t1 * dy;
+  const int steps = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0)));
+  const int32_t pitchPixels = target.Pitch / 2;
+  for (int k = 0; k <= steps; ++k) {
+    const double f = steps == 0 ? 0 : double(k) / steps;
+    const int32_t x = static_cast<int32_t>(std::lround(x0 + f * (x1 - x0)));
+    const int32_t y = static_cast<int32_t>(std::lround(y0 + f * (y1 - y0)));
+    if (x < 0 || y < 0 || x >= target.Width || y >= target.Height || x >= pitchPixels) continue;
+    target.Pixels[static_cast<size_t>(y) * static_cast<size_t>(pitchPixels) + static_cast<size_t>(x)] = pixel;
+  }
 }
 
 uint8_t WindowByte(const TPathWindow& window, int32_t column, int32_t row) {
@@ -309,4 +355,24 @@ bool TBasePlayer::CanWalkTo(int32_t x, int32_t y) {
   TargetX = PosX;
   TargetY = PosY;
   return reached;
+}
+
+void TBasePlayer::DrawPathDebug(const TDrawTarget& target) const {
+  const int64_t viewX = Map ? Map->ViewX : 0;
+  const int64_t viewY = Map ? Map->ViewY : 0;
+  const uint16_t pen = WinColorToPixel(kPathLineColour, UIDisplay.Pixel555);
+  TTextStyle style;
+  style.Foreground = 0xFFFF;
+  const int32_t count = std::clamp(PathCount, 0, kMaxWalkPoints);
+  for (int32_t i = 1; i <= count; ++i) {
+    const TPoint& point = PathPoints[static_cast<size_t>(i)];
+    const double x = static_cast<double>(point.X - viewX);
+    const double y = static_cast<double>(point.Y - viewY);
+    if (std::abs(x) < kFarOffScreen && std::abs(y) < kFarOffScreen) {
+      DrawText(target, static_cast<int>(x), static_cast<int>(y) - kNumberRaise, std::to_string(i), style);
+    }
+    if (i == 1) continue;
+    const TPoint& before = PathPoints[static_cast<size_t>(i - 1)];
+    DrawClippedLine(target, static_cast<double>(before.X - viewX), static_cast<double>(before.Y - viewY), x, y, pen);
+  }
 }

@@ -283,6 +283,14 @@ TPlayer::~TPlayer() {
   if (&PlayerLogin() == &Login) SetPlayerLogin(nullptr);
 }
 
+void THorse::SetNpc(int32_t npcId) {
+  NpcId = npcId;
+  const bool known = FNpc && npcId > 0 && npcId <= UINT16_MAX;
+  const TNpcRecord npc = known ? FNpc->Record(FNpc->IndexOfId(static_cast<uint16_t>(npcId))) : TNpcRecord{};
+  PictureSet = npc.PictureNumber;
+  MountKind = npc.BodyKind;
+}
+
 TMapNpc* MapNpc(int index) {
   if (index < 1 || index > kMapNpcs || index > g_MapNpcCount) return nullptr;
   return g_MapNpcs[static_cast<size_t>(index)].get();

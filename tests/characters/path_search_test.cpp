@@ -5,6 +5,9 @@
 #include "characters/DZ_Player.h"
 #include "characters/path_fixture.h"
 #include "characters/path_reference.h"
+#include "mapwriters/map_writers.h"
+#include "mapwriters/sample_maps.h"
+#include "ui/ui_display.h"
 
 namespace {
 
@@ -315,6 +318,50 @@ TEST_F(PathSearchTest, CanWalkToAnswersWithoutMovingThePlayer) {
   EXPECT_TRUE(figure.CanWalkTo(20 * 44 + 5, 20 * 58 + 5));
   EXPECT_EQ(figure.PathCount, 0);
   EXPECT_EQ(TPoint(figure.TargetX, figure.TargetY), TPoint(figure.PosX, figure.PosY));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PathSearchTest, WalksOnTheSampleTownTurnThroughItsGapAndAroundItsWalls) {
+  ASSERT_TRUE(Map->ReadEntry(mapwriters::MakeMapEntry(mapwriters::SampleTown()), "10001"));
+  TPlayers figure(1);
+  // From the entry, south through the one gap of the long wall.
+  Aim(figure, 40, 28, 40, 38);
+  figure.PlanWalk();
+  ASSERT_GE(figure.PathCount, 3);
+  const auto passes = [&](int32_t x, int32_t y) {
+    for (const TPoint& p : Points(figure))
+      if (p == PointOf(x, y)) return true;
+    return false;
+  };
+  EXPECT_TRUE(passes(47, 33) || passes(47, 34) || passes(47, 35)) << "through the gap";
+  // Into the maze corner through its door.
+  Aim(figure, 62, 55, 78, 50);
+  figure.PlanWalk();
+  EXPECT_GE(figure.PathCount, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PathSearchTest, ThePathViewJoinsThePointsWithGreyLinesClippedToTheTarget) {
+  std::vector<uint16_t> pixels(100 * 50, 0);
+  const TDrawTarget target = PackedTarget(pixels.data(), 100, 50);
+  TPlayers figure(1);
+  Map->ViewX = 1000;
+  Map->ViewY = 2000;
+  figure.PathCount = 3;
+  figure.PathPoints[1] = {1010, 2040};
+  figure.PathPoints[2] = {1090, 2040};
+  figure.PathPoints[3] = {1'000'000'000, -1'000'000'000};
+  figure.DrawPathDebug(target);
+  const uint16_t grey = WinColorToPixel(8421504, false);
+  for (int x = 10; x <= 90; ++x) EXPECT_EQ(pixels[static_cast<size_t>(40 * 100 + x)], grey) << x;
+  EXPECT_EQ(pixels[static_cast<size_t>(40 * 100 + 9)], 0);
+  EXPECT_EQ(pixels[static_cast<size_t>(41 * 100 + 50)], 0);
 }
 
 }  // namespace
