@@ -162,8 +162,11 @@ void TPlayers::Update() {
   if (g_Player && g_Player->TeamRole == kMember && g_Player->TeamLeaderId == Id) {
     g_Player->PathCount = 2;
     g_Player->PathIndex = 2;
+    if (Map) Map->CenterView(x, y);
+    // The local player's map position follows its screen position.
     g_Player->PosX = g_Player->TargetX = x;
     g_Player->PosY = g_Player->TargetY = y;
-    if (Map) Map->CenterView(x, y);
+    g_Player->ScreenX = x - (Map ? Map->ViewX : 0);
+    g_Player->ScreenY = y - (Map ? Map->ViewY : 0);
   }
 }

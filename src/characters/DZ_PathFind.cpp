@@ -314,6 +314,15 @@ void TBasePlayer::PlanServerWalk() {
   CellsToPixels();
 }
 
+void TBasePlayer::TakeWalkCells() {
+  const TPoint start = CellOf(PosX, PosY);
+  const TPoint goal = CellOf(TargetX, TargetY);
+  StartCellX = start.X;
+  StartCellY = start.Y;
+  GoalCellX = goal.X;
+  GoalCellY = goal.Y;
+}
+
 bool TBasePlayer::HeldByRunningWalk() {
   if (Arrived != 0 || !WalkArea().CellBlocks(StartCellX, StartCellY)) return false;
   const TPoint& back = PathPoints[static_cast<size_t>(std::clamp(PathIndex, 0, kMaxWalkPoints))];
@@ -329,16 +338,11 @@ bool TBasePlayer::CanWalkTo(int32_t x, int32_t y) {
   }
   TargetX = x;
   TargetY = y;
-  const TPoint start = CellOf(PosX, PosY);
-  const TPoint goal = CellOf(x, y);
-  StartCellX = start.X;
-  StartCellY = start.Y;
-  GoalCellX = goal.X;
-  GoalCellY = goal.Y;
+  TakeWalkCells();
   if (HeldByRunningWalk()) return false;
   if (WalkNeighbours.StarSystemRunning && WalkNeighbours.StarSystemRunning()) return false;
   // A point in the start cell needs no walk (the straight-line rule alone would answer yes).
-  if (start == goal) {
+  if (StartCellX == GoalCellX && StartCellY == GoalCellY) {
     TargetX = PosX;
     TargetY = PosY;
     return false;

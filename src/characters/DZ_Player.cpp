@@ -76,19 +76,20 @@ void TBaseNpc::FreeStandingCells() {
   if (Mode() == kStands && VisState != kHidden && VisState != kHiddenForTime) MarkCells(false, false);
 }
 
+void TBaseNpc::StartVisState(uint32_t ms, uint8_t forGood, uint8_t forTime) {
+  const bool always = ms == kForGood;
+  VisState = always ? forGood : forTime;
+  VisStart = always ? 0 : platform::GetClock().Now();
+  VisDuration = always ? 0 : ms;
+}
+
 void TBaseNpc::HideForTime(uint32_t ms) {
-  const bool forGood = ms == kForGood;
-  VisState = forGood ? kHidden : kHiddenForTime;
-  VisStart = forGood ? 0 : platform::GetClock().Now();
-  VisDuration = forGood ? 0 : ms;
+  StartVisState(ms, kHidden, kHiddenForTime);
   UnblockCell();
 }
 
 void TBaseNpc::ShowForTime(uint32_t ms) {
-  const bool forGood = ms == kForGood;
-  VisState = forGood ? kShown : kShownForTime;
-  VisStart = forGood ? 0 : platform::GetClock().Now();
-  VisDuration = forGood ? 0 : ms;
+  StartVisState(ms, kShown, kShownForTime);
   BlockCell();
 }
 

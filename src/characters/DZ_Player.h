@@ -46,6 +46,8 @@ class TBaseNpc : public THuman {
   void FreeStandingCells();
 
  private:
+  // State `forGood` for 65535000 ms, else `forTime` from now for `ms`.
+  void StartVisState(uint32_t ms, uint8_t forGood, uint8_t forTime);
   void MarkCells(bool taken, bool kindTest = true);
 };
 
@@ -193,6 +195,8 @@ class TBasePlayer : public THuman {
   uint8_t StallSignKind = 0;
 
  protected:
+  // The cells of the position and of the target become the walk's start and goal cells.
+  void TakeWalkCells();
   // The start cell blocks while a walk runs: the target goes back to the point being walked
   // to. Answers whether that happened.
   bool HeldByRunningWalk();

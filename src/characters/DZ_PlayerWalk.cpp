@@ -124,12 +124,7 @@ void TPlayer::KeyboardWalk() {
   if (RunsStall()) return StallNotice();
   if (TeamPassenger != 0) return;
   if (InVehicleOnlyScene() && VehicleState != kInVehicle) return;
-  const TPoint start = CellOf(PosX, PosY);
-  const TPoint goal = CellOf(TargetX, TargetY);
-  StartCellX = start.X;
-  StartCellY = start.Y;
-  GoalCellX = goal.X;
-  GoalCellY = goal.Y;
+  TakeWalkCells();
   if (HeldByRunningWalk() || Asked(WalkNeighbours.StarSystemRunning)) return;
   Arrived = 0;
   if (Asked(WalkNeighbours.HomeIndoor)) {

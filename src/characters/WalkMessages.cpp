@@ -121,7 +121,6 @@ void InstallWalkMessages(TFConnect& connect) {
                             if (TPlayers* figure = SceneFigure(f.Id)) return WalkFigure(*figure, f.X, f.Y);
                             g_Player->PathCount = 0;
                             g_Player->PathIndex = 0;
-                            g_Player->PosX = g_Player->TargetX = f.X;
-                            g_Player->PosY = g_Player->TargetY = f.Y;
+                            g_Player->SetMapPosition(f.X, f.Y);
                           }));
 }

@@ -170,6 +170,7 @@ TEST_F(WalkMessagesTest, APlacementForAnIdNotInTheScenePlacesThePlayer) {
   EXPECT_EQ(player_->PathIndex, 0);
   EXPECT_EQ(TPoint(player_->PosX, player_->PosY), TPoint(300, 200));
   EXPECT_EQ(TPoint(player_->TargetX, player_->TargetY), TPoint(300, 200));
+  EXPECT_EQ(TPoint(player_->ScreenX, player_->ScreenY), TPoint(300 - Map->ViewX, 200 - Map->ViewY));
   // A figure of the scene walks there instead and keeps its end frame.
   TPlayers& figure = SceneFigure(4, 66, 10, 10);
   figure.PrevFrame = 12;
