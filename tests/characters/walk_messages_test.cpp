@@ -220,3 +220,30 @@ TEST(WalkDemoRulesTest, TheDemoServerTakesWalkAndStopReports) {
 }
 
 }  // namespace
+
+namespace {
+
+class ServerWalkTest : public WalkMessagesTest {};
+
+TEST_F(ServerWalkTest, AFigureSentRoundAWallWalksEachLegAndNeverEntersTheWall) {
+  WallColumn(110, 90, 110);
+  TPlayers& figure = SceneFigure(3, 77, 105, 100);
+  Map->ViewX = 20 * 105 - 400;
+  Map->ViewY = 20 * 100 - 300;
+  // To cell (115, 100), behind the wall.
+  EXPECT_EQ(Receive("01 4D000000 02 FE08 DA07"), TDispatch::kHandled);
+  ASSERT_GE(figure.PathCount, 3);
+  const TPoint goal = figure.PathPoints[static_cast<size_t>(figure.PathCount)];
+  int frames = 0;
+  while ((figure.Arrived == 0 || figure.PathIndex < figure.PathCount) && frames < 2000) {
+    clock.fake.Advance(30);
+    figure.UpdateAndStep();
+    const TPoint cell = TBasePlayer::CellOf(figure.PosX, figure.PosY);
+    ASSERT_FALSE(cell.X == 110 && cell.Y >= 90 && cell.Y <= 110) << "frame " << frames;
+    ++frames;
+  }
+  EXPECT_EQ(TPoint(figure.PosX, figure.PosY), goal);
+  EXPECT_LT(frames, 2000);
+}
+
+}  // namespace
