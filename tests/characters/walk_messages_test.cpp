@@ -247,3 +247,32 @@ TEST_F(ServerWalkTest, AFigureSentRoundAWallWalksEachLegAndNeverEntersTheWall) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ServerWalkTest, AClickBehindAWallTakesThePlayerRoundItToTheClickedCell) {
+  auto input = std::make_unique<TSe_HInputDevice>();
+  InputDevice = input.get();
+  WallColumn(30, 5, 25);
+  Map->Width = 1600;
+  Map->Height = 1200;
+  Map->SetViewOrigin(0, 0);
+  player_->SetMapPosition(20 * 25 + 10, 20 * 15 + 10);
+  InputDevice->MouseX = 20 * 35 + 10;
+  InputDevice->MouseY = 20 * 15 + 10;
+  player_->WalkToMouse();
+  InputDevice = nullptr;
+  ASSERT_GE(player_->PathCount, 3);
+  ASSERT_EQ(sent.size(), 1u);
+  int frames = 0;
+  while ((player_->Arrived == 0 || player_->PathIndex < player_->PathCount) && frames < 2000) {
+    clock.fake.Advance(30);
+    player_->UpdateAndStep();
+    const TPoint cell = TBasePlayer::CellOf(player_->PosX, player_->PosY);
+    ASSERT_FALSE(cell.X == 30 && cell.Y >= 5 && cell.Y <= 25) << "frame " << frames;
+    ++frames;
+  }
+  EXPECT_EQ(TBasePlayer::CellOf(player_->PosX, player_->PosY), (TPoint{35, 15}));
+}
+
+}  // namespace
