@@ -8,7 +8,9 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/path_fixture.h"
+#include "datwriters/dat_writers.h"
 #include "support/big5_literal.h"
+#include "world/AC_Npc.h"
 
 namespace {
 
@@ -273,6 +275,29 @@ TEST_F(PlayerClassesTest, KeyboardWalkPlansFacesAndTakesTheLastPoint) {
   EXPECT_FALSE(player.RunsStall());
   EXPECT_EQ(player.StallSignPic, -1);
   EXPECT_TRUE(player.StallTitle.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerClassesTest, AMountTakesItsNpcsPictureSetAndKind) {
+  TNpcRecord horse;
+  horse.Id = 14500;
+  horse.PictureNumber = 321;
+  horse.BodyKind = 3;
+  TFNpc npcs;
+  npcs.Load(datwriters::MakeNpcDat({horse}));
+  FNpc = &npcs;
+  THorse mount;
+  mount.SetNpc(14500);
+  EXPECT_EQ(mount.NpcId, 14500);
+  EXPECT_EQ(mount.PictureSet, 321);
+  EXPECT_EQ(mount.MountKind, 3);
+  // An id outside the table's range takes nothing from it.
+  mount.SetNpc(70000);
+  EXPECT_EQ(mount.PictureSet, 0);
+  FNpc = nullptr;
 }
 
 }  // namespace
