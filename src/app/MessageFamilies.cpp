@@ -1,6 +1,7 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/WalkMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_SessionMessages.h"
@@ -12,4 +13,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallSessionMessages(connect);
   InstallEventRequests(connect);
   InstallLoginMessages(connect);
+  InstallWalkMessages(connect);
 }
