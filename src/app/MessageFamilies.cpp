@@ -2,6 +2,7 @@
 
 #include "characters/AttributeMessages.h"
 #include "characters/SceneMessages.h"
+#include "characters/WalkMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_SessionMessages.h"
@@ -13,5 +14,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallSessionMessages(connect);
   InstallEventRequests(connect);
   InstallLoginMessages(connect);
+  InstallWalkMessages(connect);
   InstallSceneMessages(connect);
 }

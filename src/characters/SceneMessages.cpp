@@ -93,10 +93,6 @@ void ClearMoveCounters(THuman& figure) {
   figure.PathIndex = 0;
 }
 
-void Warp(THuman& figure, int32_t x, int32_t y) {
-  Call(SceneNeighbours.WarpTo, figure, x, y);
-}
-
 void StartClouds() {
   if (!g_Player || g_Player->TransportMode != 0) return;
   Call(SceneNeighbours.InitClouds);
@@ -217,7 +213,7 @@ void ApplyOwnPlayer(const TMessageContext& context, const TOwnPlayer& f) {
   if (Map) Map->CenterView(f.X, f.Y);
   PlaceFigure(player, f.X, f.Y);
   player.Appeared = 0;
-  Warp(player, f.X, f.Y);
+  player.WarpTo(f.X, f.Y);
   StartClouds();
   SendDisplaySwitch(context);
 }
@@ -235,7 +231,7 @@ bool ApplyJoin(const TJoinRecord& record, bool cameIntoView) {
   WHumManage->CopyToHuman(record.Id, figure);
   g_HumManage->UpdateTop();
   figure.SetMapPosition(record.X, record.Y);
-  Warp(figure, record.X, record.Y);
+  figure.WarpTo(record.X, record.Y);
   figure.Appeared = cameIntoView ? 1 : 0;
   if (IsMaster(record.Id)) ShowAsMaster(figure);
   return true;
@@ -315,7 +311,7 @@ TPlayers* RefreshFigure(int32_t id, int32_t x, int32_t y, bool clearCounters) {
   if (clearCounters) ClearMoveCounters(*figure);
   figure->SetMapPosition(x, y);
   figure->ResetMoveSpeed();
-  Warp(*figure, x, y);
+  figure->WarpTo(x, y);
   if (IsMaster(figure->Id)) ShowAsMaster(*figure);
   return figure;
 }
@@ -390,8 +386,9 @@ void ArriveScene(TFConnect& connect) {
   Call(SceneNeighbours.ClearGroundItems);
   Call(SceneNeighbours.ResetVehicles);
   if (g_Player) {
-    g_Player->TeamFlag = 0;
-    g_Player->TeamRecord.fill(0);
+    g_Player->TeamRole = 0;
+    g_Player->TeamCount = 0;
+    g_Player->TeamMembers = {};
     g_Player->SceneStateByte = 0;
   }
   Call(SceneNeighbours.ClearLights);
@@ -434,7 +431,7 @@ void RevWarp(const TMessageContext& context, const TWarp& f) {
     }
     if (Map) Map->CenterView(f.X, f.Y);
     PlaceFigure(player, f.X, f.Y);
-    Warp(player, f.X, f.Y);
+    player.WarpTo(f.X, f.Y);
     return;
   }
   if (g_HumManage) g_HumManage->AddWorldFigure(f.Id);

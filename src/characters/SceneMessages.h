@@ -16,7 +16,6 @@ class THuman;
 
 struct TSceneNeighbours {
   // Figure steps of the movement and the player classes.
-  std::function<void(THuman& figure, int32_t x, int32_t y)> WarpTo;
   std::function<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t flag)> DoAction;
   std::function<void()> ClearLights;  // the player's three extra light slots
 

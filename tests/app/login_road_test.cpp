@@ -44,10 +44,6 @@ class LoginRoadTest : public ::testing::Test {
                  uipics::MakePlaceholderBmp({"Panel26", 104, 12, uipics::TCut::NineSlice, 1, 1}));
     status.SendRaw(HexBytes("65 00 01")).Hold();
     status.SetConnections(0);
-    LoginNeighbours.ShowMessage = [this](const std::string& text, uint32_t) {
-      notices.push_back(text);
-    };
-    LoginNeighbours.ShowSpeakerMessage = LoginNeighbours.ShowMessage;
   }
   void TearDown() override {
     game.Stop();
@@ -72,6 +68,17 @@ class LoginRoadTest : public ::testing::Test {
     statusPort = std::make_unique<testing_support::ScopedEnv>(
         TStatusSocket::kPortEnv, std::to_string(status.port()).c_str());
     InstallFeatures();
+    // Record the notices on their way to the real boxes.
+    LoginNeighbours.ShowMessage = [this, box = LoginNeighbours.ShowMessage](
+                                      const std::string& text, uint32_t ms) {
+      notices.push_back(text);
+      if (box) box(text, ms);
+    };
+    LoginNeighbours.ShowSpeakerMessage = [this, box = LoginNeighbours.ShowSpeakerMessage](
+                                             const std::string& text, uint32_t ms) {
+      notices.push_back(text);
+      if (box) box(text, ms);
+    };
     form = std::make_unique<TForm1>([](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
       return std::make_unique<platform::HeadlessDisplay>();
     });

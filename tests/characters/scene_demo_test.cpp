@@ -45,9 +45,9 @@ TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
   // The role of slot 1 entered (the selection screen's request).
   transport.CY_AddSedQueue(std::string("\x3F\x02\x01", 3));
   EXPECT_TRUE(RunUntil([this] { return ctrl.InGame == 1; }));
-  // Every fifth walk request moves the first other away, then back.
+  // Every fifth walk report moves the first other away, then back.
   const auto walk = [this](int times) {
-    for (int i = 0; i < times; ++i) transport.CY_AddSedQueue(std::string("\x06\x01\x00", 3));
+    for (int i = 0; i < times; ++i) transport.CY_AddSedQueue(std::string("\x06\x01\x04\x9A\x01\x31\x01\x05\x07", 9));
   };
   walk(5);
   EXPECT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 7; }));

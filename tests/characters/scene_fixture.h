@@ -130,9 +130,6 @@ class SceneTest : public DataTableTest {
 
   void RecordNeighbours() {
     TSceneNeighbours& n = SceneNeighbours;
-    n.WarpTo = [this](THuman& figure, int32_t x, int32_t y) {
-      calls.push_back("warp " + std::to_string(figure.Id) + " " + std::to_string(x) + "," + std::to_string(y));
-    };
     n.EventEnterScene = [this] { calls.push_back("event enter"); };
     n.SetSceneFlags = [this](const std::array<uint8_t, 5>& flags) {
       std::string text = "flags";

@@ -74,7 +74,8 @@ TEST_F(SceneFramesTest, FiftyAppearancesInOneChunkKeepTheFramesGoing) {
   NoSleepClock noSleep(clock.GetTickCount() + 100);
   platform::ScopedClock scoped(noSleep);
   std::vector<uint32_t> handledAt;
-  SceneNeighbours.WarpTo = [&](THuman&, int32_t, int32_t) { handledAt.push_back(noSleep.tick); };
+  // Each appearance in the scene answers at once: the answers tell when they were handled.
+  FConnect->SetSendSink([&](std::string) { handledAt.push_back(noSleep.tick); });
   std::string chunk;
   for (int32_t i = 1; i <= 50; ++i) chunk += FrameMessage(peer::JoinMessage(3, Player(kOwnId + i)));
   form.Transport()->ClientSocket1Read(TFCtrl::EncodeStream(chunk, FCtrl->CipherKey));
@@ -89,7 +90,6 @@ TEST_F(SceneFramesTest, FiftyAppearancesInOneChunkKeepTheFramesGoing) {
   EXPECT_EQ(display->FlipCount() - flips, static_cast<uint64_t>(frames)) << "every tick drew a frame";
   ASSERT_EQ(handledAt.size(), 50u);
   for (size_t i = 1; i < handledAt.size(); ++i) EXPECT_GE(handledAt[i] - handledAt[i - 1], 50u) << i;
-  SceneNeighbours = TSceneNeighbours{};
 }
 
 TEST_F(SceneFramesTest, TheOwnSceneChangeStartsTheArrivalTransition) {

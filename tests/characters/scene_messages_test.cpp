@@ -52,7 +52,8 @@ TEST_F(SceneMessagesTest, TheFirstAppearanceIsTheOwnPlayerWhoEntersItsScene) {
   EXPECT_EQ(g_Player->PosX, 1000);
   EXPECT_EQ(g_Player->ScreenX, 400);
   EXPECT_EQ(g_Player->ScreenY, 300);
-  EXPECT_EQ(calls, std::vector<std::string>{"warp 5000 1000,800"});
+  EXPECT_GE(g_Player->Trail[0].X, 1000) << "warped: its trail lies around the point";
+  EXPECT_LT(g_Player->Trail[0].X, 1100);
   EXPECT_EQ(g_Player->MoveSpeed, kDefaultMoveSpeed);
   EXPECT_EQ(sent, std::vector<std::string>{kDisplaySwitchOff});
 }
@@ -89,7 +90,6 @@ TEST_F(SceneMessagesTest, AnotherPlayerInTheSceneStandsAtItsPoint) {
   EXPECT_EQ(figure->Appeared, 0);
   EXPECT_EQ(g_HumManage->FigureCount, 1);
   EXPECT_EQ(g_HumManage->TopIndex, 1);
-  EXPECT_EQ(calls, std::vector<std::string>{"warp 7001 50,60"});
   EXPECT_EQ(sent, std::vector<std::string>{kDisplaySwitchOff});
 }
 
@@ -171,6 +171,9 @@ TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
   EnterAsOwnPlayer();
   ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kOtherId, kTown, 70, 80))), TDispatch::kHandled);
   g_HumManage->SceneReady = 1;
+  g_Player->TeamRole = 1;
+  g_Player->TeamCount = 2;
+  g_Player->TeamMembers[1].Id = kOtherId;
   calls.clear();
   ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kField, 300, 200, 4, 0)), TDispatch::kHandled);
   EXPECT_EQ(sent, std::vector<std::string>{kArrival});
@@ -184,6 +187,9 @@ TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
   EXPECT_EQ(g_HumManage->FigureCount, 0);
   EXPECT_EQ(g_HumManage->SceneReady, 0);
   EXPECT_EQ(g_HumManage->SceneName, "Field");
+  EXPECT_EQ(g_Player->TeamRole, 0) << "the team is left behind";
+  EXPECT_EQ(g_Player->TeamCount, 0);
+  EXPECT_EQ(g_Player->TeamMembers[1].Id, 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"destination 10002 300,200 4 Field", "event enter"}));
   // The arrival step is the scene change's: without a change it does nothing.
   connect.ArriveScene();
@@ -225,7 +231,6 @@ TEST_F(SceneMessagesTest, AnotherPlayerMovesIntoAndOutOfTheScene) {
   EXPECT_EQ(figure->PosX, 90);
   EXPECT_EQ(figure->HomeFloor, 2);
   EXPECT_EQ(WHumManage->FindById(kOtherId)->SceneId, kTown);
-  EXPECT_EQ(calls, std::vector<std::string>{"warp 7001 90,95"});
   ASSERT_EQ(Receive(peer::SceneChangeMessage(kOtherId, kField, 90, 95, 0, 0)), TDispatch::kHandled);
   EXPECT_EQ(SceneHuman(1), nullptr);
   EXPECT_EQ(g_Player->SceneId, kTown) << "the player stays";
@@ -248,7 +253,6 @@ TEST_F(SceneMessagesTest, WarpsOfThePlayerAndOfAnother) {
   calls.clear();
   ASSERT_EQ(Receive(peer::WarpMessage(kOtherId, kTown, 30, 40, 0)), TDispatch::kHandled);
   EXPECT_EQ(SceneHuman(1)->PosX, 30);
-  EXPECT_EQ(calls, std::vector<std::string>{"warp 7001 30,40"});
   ASSERT_EQ(Receive(peer::WarpMessage(9999, kTown, 30, 40, 0)), TDispatch::kHandled);
   EXPECT_EQ(SceneHuman(2), nullptr) << "an unlisted id gets no figure";
   EXPECT_TRUE(sent.empty());
@@ -298,7 +302,8 @@ TEST_F(SceneMessagesTest, FiftyAppearancesInOneChunkPauseDispatchWithoutSleeping
   platform::ScopedClock scoped(noSleep);
   connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
   std::vector<uint32_t> handledAt;
-  SceneNeighbours.WarpTo = [&](THuman&, int32_t, int32_t) { handledAt.push_back(noSleep.tick); };
+  // Each appearance in the scene answers at once: the answers tell when they were handled.
+  connect.SetSendSink([&](std::string) { handledAt.push_back(noSleep.tick); });
   std::string chunk;
   for (int32_t i = 0; i < 50; ++i) {
     chunk += FrameMessage(peer::JoinMessage(3, PlayerSpec(kOtherId + i, kTown, 10, 10)));
@@ -315,7 +320,6 @@ TEST_F(SceneMessagesTest, FiftyAppearancesInOneChunkPauseDispatchWithoutSleeping
   for (size_t i = 1; i < handledAt.size(); ++i)
     EXPECT_GE(handledAt[i] - handledAt[i - 1], 50u) << i;
   EXPECT_EQ(frames, 99) << "one appearance every second frame";
-  EXPECT_EQ(sent.size(), 50u);
 }
 
 TEST_F(SceneMessagesTest, MessagesAfterAnAppearanceWaitForThePause) {

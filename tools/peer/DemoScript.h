@@ -35,12 +35,14 @@ struct TDemoScript {
 // the login request 63/4 answered by the role list 63/1, the custom account name 63/5 and
 // the password change 35/1.
 void AddLoginRules(TDemoScript& script);
+// The walk and stop reports 6/1 and 6/2, taken at any time.
+void AddWalkRules(TDemoScript& script);
 
 // The own player in the sample town after 63/2 on slot 1; after its 92 the scene shown (5/4),
-// other players of every body type and the game screen (1/11); every fifth walk request
-// one of them leaves the town or comes back (12).
+// other players of every body type and the game screen (1/11).
 void AddSceneRules(TDemoScript& script);
-// The scene's answer to a walk request: every fifth one moves one of the others away or back.
+// The scene's part of the answer to a walk report (the walk rules call it): every fifth one
+// moves one of the others away or back.
 void MoveOthersNowAndThen(TPeerConnection& connection);
 
 // Every feature's rules.

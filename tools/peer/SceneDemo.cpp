@@ -1,6 +1,6 @@
 // The demo server's scene: the own player in the sample town after the role is entered,
 // others of every body type around it once the client answered, and now and then one of
-// them leaving the scene and coming back.
+// them leaving the scene and coming back (the walk rules call MoveOthersNowAndThen).
 #include <string>
 
 #include "net/DZ_BasicConnect.h"
@@ -68,7 +68,6 @@ void AddSceneRules(TDemoScript& script) {
     for (int n = 0; n < kOthers; ++n) c.Send(JoinMessage(n % 2 == 0 ? 3 : 4, Other(n)));
     c.Send(std::string("\x01\x0B", 2));
   });
-  script.Game.On(6, kAnySub, [](std::string_view, TPeerConnection& c) { MoveOthersNowAndThen(c); });
 }
 
 void MoveOthersNowAndThen(TPeerConnection& c) {
