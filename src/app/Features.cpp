@@ -6,6 +6,7 @@
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
+#include "roles/RoleScreens.h"
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
@@ -21,9 +22,11 @@ void InstallFeatures() {
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
+  InstallRoleScreens();
 }
 
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  SetUpRoleScreens(form);
 }

@@ -3,6 +3,7 @@
 #include "characters/AttributeMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
+#include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
@@ -10,4 +11,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallAttributeMessages(connect);
   InstallSessionMessages(connect);
   InstallEventRequests(connect);
+  InstallRoleMessages(connect);
 }

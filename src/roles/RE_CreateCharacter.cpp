@@ -1,0 +1,524 @@
+#include "roles/RE_CreateCharacter.h"
+
+#include <algorithm>
+
+#include "characters/DZ_Human.h"
+#include "items/AC_Item.h"
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "roles/JK_RoleImage.h"
+#include "roles/SE_SelectCharacter.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FormServices.h"
+#include "support/big5_literal.h"
+#include "ui/se_Editor.h"
+#include "ui/ui_display.h"
+#include "world/GameFunctions.h"
+
+TRE_CreateCharacter* Re_CreateCharacter = nullptr;
+TRe_InputPwAndDarkPw* Re_InputPwAndDarkPw = nullptr;
+
+const std::array<TCreationRole, kCreationRoles> CreationRoles = {{
+    {2, 0, "RoleInfo_2_1"},
+    {2, 1, "RoleInfo_2_2"},
+    {1, 0, "RoleInfo_1_1"},
+    {4, 2, "RoleInfo_4_3"},
+    {4, 1, "RoleInfo_4_2"},
+    {3, 0, "RoleInfo_3_1"},
+    {3, 1, "RoleInfo_3_2"},
+    {4, 4, "RoleInfo_4_5"},
+    {4, 5, "RoleInfo_4_6"},
+    {4, 0, "RoleInfo_4_1"},
+    {4, 6, "RoleInfo_4_7"},
+    {3, 2, "RoleInfo_3_3"},
+    {3, 3, "RoleInfo_3_4"},
+    {4, 7, "RoleInfo_4_8"},
+}};
+
+const std::array<std::array<uint16_t, 6>, 16> StartingEquipment = {{
+    {},
+    {22003, 21002, 0, 0, 24002, 0},
+    {22001, 21003, 0, 0, 24003, 0},
+    {22004, 21001, 0, 0, 24001, 0},
+    {0, 21008, 0, 0, 24008, 0},
+    {0, 21007, 0, 23002, 24007, 0},
+    {0, 21004, 0, 0, 24004, 0},
+    {0, 21005, 0, 0, 24005, 0},
+    {22002, 21010, 10003, 0, 24010, 0},
+    {0, 21013, 0, 0, 24013, 0},
+    {22005, 21006, 0, 23001, 24006, 0},
+    {22006, 21011, 10004, 0, 24011, 0},
+    {0, 21012, 0, 0, 24012, 0},
+    {22007, 21009, 10002, 0, 24009, 0},
+    {22009, 21014, 18002, 0, 24014, 0},
+    {22008, 21015, 0, 0, 24015, 0},
+}};
+
+const std::array<std::array<uint16_t, 5>, 16> AttributeBonuses = {{
+    {},
+    {0, 0, 1, 1, 1},
+    {0, 0, 1, 0, 2},
+    {0, 0, 2, 0, 1},
+    {0, 0, 3, 0, 0},
+    {2, 0, 0, 0, 1},
+    {1, 2, 0, 0, 0},
+    {2, 1, 0, 0, 0},
+    {0, 0, 1, 2, 0},
+    {0, 0, 2, 1, 0},
+    {1, 2, 0, 0, 0},
+    {0, 0, 2, 0, 1},
+    {0, 0, 0, 2, 1},
+    {0, 0, 0, 0, 0},
+    {1, 1, 1, 0, 0},
+    {0, 0, 1, 1, 1},
+}};
+
+namespace {
+
+constexpr uint8_t kCreateMajor = 9;
+constexpr uint8_t kRoleMajor = 63;
+constexpr uint32_t kNoticeMs = 2000;
+constexpr const char* kSkinFolder = "Menu\\Skins\\White\\";
+// The look triple each colour part tints.
+constexpr int kPartTriples[5] = {0, 1, 2, 3, 13};
+constexpr uint8_t kNeutralLook = 4;
+
+int32_t Digits(const std::array<uint8_t, 45>& pattern, std::initializer_list<int> at) {
+  int32_t value = 0;
+  for (int i : at) value = value * 10 + pattern[static_cast<size_t>(i)] % 10;
+  return value;
+}
+
+TSe_Button* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y) {
+  auto* b = TSe_GrBasic::Create<TSe_Button>(owner);
+  const int32_t pic = CachePicIndex(picture);
+  b->SetPicture(picture, x, y, CachePictureWidth(pic, 80), CachePictureHeight(pic, 69) / 3, false,
+                0, 0, 0, 0);
+  return b;
+}
+
+}  // namespace
+
+int32_t LookCode1Of(const std::array<uint8_t, 45>& pattern) {
+  return Digits(pattern, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+}
+
+int32_t LookCode2Of(const std::array<uint8_t, 45>& pattern) {
+  return Digits(pattern, {9, 10, 11, 39, 40, 41, 42, 43, 44});
+}
+
+// The password window.
+
+TRe_InputPwAndDarkPw::TRe_InputPwAndDarkPw() {
+  Name = "TRe_InputPwAndDarkPw";
+  Draggable = false;
+  PixelHit = false;
+  SetSize(300, 260);
+  Visible = false;
+  for (int n = 1; n <= 4; ++n) {
+    auto* editor = Create<TSe_Editor>(*this);
+    editor->SetPosition(120, 40 + 36 * n);
+    editor->SetSize(120, 20);
+    editor->SetMaxLength(kMaxLength);
+    editor->Masked = true;
+    editors_[static_cast<size_t>(n)] = editor;
+  }
+  ok_ = MakeButton(*this, "Btn_Ok_1", 160, 220);
+  back_ = MakeButton(*this, "Btn_Prev_1", 60, 220);
+  Prepare(1, nullptr, nullptr);
+}
+
+TRe_InputPwAndDarkPw::~TRe_InputPwAndDarkPw() {
+  if (Re_InputPwAndDarkPw == this) Re_InputPwAndDarkPw = nullptr;
+}
+
+void TRe_InputPwAndDarkPw::Prepare(uint8_t AMode, TNotifyEvent OnOk, TNotifyEvent OnBack) {
+  Mode = AMode == 2 ? 2 : 1;
+  const std::string name = Mode == 1 ? "Form_InputPw_1" : "Form_InputPw_2";
+  background_.Load(std::string(kSkinFolder) + name + ".jpg");
+  if (background_.Loaded()) SetSize(background_.Width(), background_.Height());
+  const int32_t screenHeight = ScreenLimit().Y == INT32_MAX ? 600 : ScreenLimit().Y;
+  SetPosition(Left, (screenHeight - Height) / 2 + 11);
+  const std::string backPicture = Mode == 1 ? "Btn_Prev_1" : "Btn_Cancel_1";
+  back_->PicIndex = CachePicIndex(backPicture);
+  // Mode 1 has back left of OK; mode 2 swaps the places.
+  const int32_t leftX = 60, rightX = 160;
+  back_->Left = Mode == 1 ? leftX : rightX;
+  ok_->Left = Mode == 1 ? rightX : leftX;
+  ok_->OnMouseUp = std::move(OnOk);
+  back_->OnMouseUp = OnBack ? std::move(OnBack) : TNotifyEvent([this] { Hide(); });
+}
+
+void TRe_InputPwAndDarkPw::ClearEditors() {
+  for (int n = 1; n <= 4; ++n) editors_[static_cast<size_t>(n)]->Clear();
+  Current = 1;
+}
+
+void TRe_InputPwAndDarkPw::Show() {
+  ClearEditors();
+  TSe_FixedForm::Show();
+}
+
+void TRe_InputPwAndDarkPw::Hide() {
+  TSe_FixedForm::Hide();
+  ClearEditors();
+}
+
+void TRe_InputPwAndDarkPw::Draw() {
+  background_.Draw(GetScreenPos().X, GetScreenPos().Y);
+  TSe_FixedForm::Draw();
+}
+
+std::string TRe_InputPwAndDarkPw::Password() const {
+  return editors_[1]->Text;
+}
+
+std::string TRe_InputPwAndDarkPw::SecondPassword() const {
+  return editors_[3]->Text;
+}
+
+int TRe_InputPwAndDarkPw::Check(bool Notices) {
+  const std::string& p1 = editors_[1]->Text;
+  const std::string& p2 = editors_[2]->Text;
+  const std::string& d1 = editors_[3]->Text;
+  const std::string& d2 = editors_[4]->Text;
+  struct TRule {
+    bool Fails;
+    int Code;
+    std::string_view Text;
+  };
+  const size_t max = static_cast<size_t>(kMaxLength);
+  const TRule rules[] = {
+      {p1 != p2, 1, "兩組密碼不相同"_b5},
+      {d1 != d2, 2, "兩組暗碼不相同"_b5},
+      {p1.size() < kMinLength, 3, "密碼長度不足六個字"_b5},
+      {d1.size() < kMinLength, 4, "暗碼長度不足六個字"_b5},
+      {p1.size() > max, 3, "密碼長度超過十個字"_b5},
+      {d1.size() > max, 4, "暗碼長度超過十個字"_b5},
+      {p1 == d1, 5, "暗碼與密碼不得相同"_b5},
+  };
+  for (const TRule& rule : rules) {
+    if (!rule.Fails) continue;
+    if (Notices) ShowRoleMessage(std::string(rule.Text), kNoticeMs);
+    return rule.Code;
+  }
+  return 0;
+}
+
+// The creation window.
+
+TRE_CreateCharacter::TRE_CreateCharacter() {
+  Name = "TRE_CreateCharacter";
+  Draggable = false;
+  PixelHit = false;
+  SetPosition(0, 0);
+  SetSize(800, 600);
+  Visible = false;
+  name_ = Create<TSe_Editor>(*this);
+  name_->Name = "CreateRoleName";
+  name_->SetPosition(600, 430);
+  name_->SetSize(100, 20);
+  name_->SetMaxLength(kNameLimit);
+  preview_ = Create<TJK_RoleImage>(*this);
+  preview_->SetPosition(660, 305);
+  preview_->SetSize(100, 130);
+  auto next = MakeButton(*this, "Btn_Next_1", 680, 520);
+  next->OnMouseUp = [this] { NextClick(); };
+  auto prev = MakeButton(*this, "Btn_Prev_1", 560, 520);
+  prev->OnMouseUp = [this] { PrevClick(); };
+  ResetAll();
+}
+
+TRE_CreateCharacter::~TRE_CreateCharacter() {
+  if (Re_CreateCharacter == this) Re_CreateCharacter = nullptr;
+}
+
+THuman& TRE_CreateCharacter::MainFigure() {
+  return preview_->Main();
+}
+
+THuman& TRE_CreateCharacter::SecondFigure() {
+  return preview_->Second();
+}
+
+int TRE_CreateCharacter::RoleModel() const {
+  const TCreationRole& role = CreationRoles[static_cast<size_t>(Role - 1)];
+  return RoleModelNumber(role.BodyKind, role.LookIndex);
+}
+
+void TRE_CreateCharacter::Notice(const std::string& Text) {
+  ShowRoleMessage(Text, kNoticeMs);
+}
+
+void TRE_CreateCharacter::Send(uint8_t Sub) {
+  if (FConnect) FConnect->SedMessage(Sub == 3 ? kRoleMajor : kCreateMajor, Sub, 0);
+}
+
+void TRE_CreateCharacter::Dress() {
+  const TCreationRole& role = CreationRoles[static_cast<size_t>(Role - 1)];
+  THuman& main = MainFigure();
+  THuman& second = SecondFigure();
+  main.BodyLook = 0;
+  main.HeadLook = role.LookIndex;
+  main.BodyType = role.BodyKind;
+  second.BodyType = role.BodyKind;
+  for (TEquip& equip : main.Equip) equip.ItemId = 0;
+  const int model = RoleModel();
+  if (model >= 1 && model <= 15) {
+    for (uint16_t item : StartingEquipment[static_cast<size_t>(model)]) {
+      if (item == 0 || FItem == nullptr || FItem->IndexOfId(item) == 0) continue;
+      const uint8_t slot = FItem->GetEquipSlot(item);
+      if (slot < main.Equip.size()) main.Equip[slot].ItemId = item;
+    }
+  }
+  second.Frame = 2;
+  second.HeadLook = role.LookIndex;
+  second.ObjectNo = -2;
+  second.FrameIndex = 0;
+  main.Frame = 11;
+}
+
+void TRE_CreateCharacter::ChooseRole(int NewRole) {
+  if (NewRole < 1 || NewRole > kCreationRoles) return;
+  Role = static_cast<uint8_t>(NewRole);
+  Dress();
+}
+
+void TRE_CreateCharacter::ResetAll() {
+  Page = 0;
+  name_->Clear();
+  Element = 1;
+  MainFigure().Element = 1;
+  ChooseRole(1);
+  CarouselIndex = 1;
+  PointsLeft = kStartPoints;
+  Points.fill(0);
+  Part = 1;
+  MainFigure().LookPattern.fill(kNeutralLook);
+  SecondFigure().LookPattern.fill(kNeutralLook);
+  Colour.fill(kNeutralLook);
+  Waiting = 0;
+}
+
+void TRE_CreateCharacter::Open(uint8_t SkipPasswordFlag) {
+  SkipPassword = SkipPasswordFlag;
+  ChangePage(1);
+  Show();
+}
+
+void TRE_CreateCharacter::Show() {
+  Waiting = 0;
+  TSe_FixedForm::Show();
+}
+
+void TRE_CreateCharacter::Hide() {
+  TSe_FixedForm::Hide();
+  background_.Free();
+  ResetAll();
+}
+
+void TRE_CreateCharacter::ChangePage(uint8_t NewPage) {
+  Dress();
+  Page = NewPage;
+  preview_->SetPosition(Page == 4 ? 531 : 660, 305);
+  name_->SetVisible(Page == 1);
+  switch (Page) {
+    case 0:
+      background_.Free();
+      Send(3);
+      Hide();
+      if (Se_SelectCharacter) Se_SelectCharacter->Show();
+      if (FCtrl) FCtrl->LoggedIn = 0;
+      return;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+      background_.Load(std::string(kSkinFolder) + "Form_CreateRole_" + std::to_string(Page) + ".jpg");
+      if (Page == 3) MainFigure().Element = Element;
+      // The body's own colours show without the outfit.
+      if (Page == 4) {
+        for (TEquip& equip : MainFigure().Equip) equip.ItemId = 0;
+      }
+      return;
+    case 5:
+      if (SkipPassword != 0 || Re_InputPwAndDarkPw == nullptr) return;
+      background_.Free();
+      Re_InputPwAndDarkPw->Prepare(1, [this] { ConfirmPasswords(); },
+                                   [this] { BackFromPasswords(); });
+      Re_InputPwAndDarkPw->Show();
+      return;
+    default:
+      return;
+  }
+}
+
+void TRE_CreateCharacter::Draw() {
+  const int32_t y = ExpansionLevel > 0 ? 135 : 77;
+  background_.Draw(Page == 4 ? 126 : 30, y);
+  const int32_t logo = CachePicIndex("Icon_LoginLogo_1");
+  DrawCachePicture(logo, 800 - CachePictureWidth(logo, 0), 0);
+  if (ExpansionLevel > 0) DrawCachePicture(CachePicIndex("Icon_CreateRole_1"), 282, 80);
+  if (Page == 3) DrawCachePicture(CachePicIndex("Panel28"), 234 + 60 * Element, 244);
+  if (Page == 4) DrawCachePicture(CachePicIndex("Panel25"), 115 + 52 * Part, 262);
+  TSe_FixedForm::Draw();
+}
+
+void TRE_CreateCharacter::NextClick() {
+  if (Waiting != 0) return;
+  switch (Page) {
+    case 1: {
+      const std::string& name = name_->Text;
+      if (name.empty()) return Notice("請輸入名字"_b5);
+      if (name.size() > static_cast<size_t>(kNameLimit)) return Notice("名字長度過長"_b5);
+      if (FCtrl && !FCtrl->CheckNameWords(name)) return Notice("請勿使用不合法的字眼"_b5);
+      Send(2);
+      Waiting = 1;
+      return;
+    }
+    case 2:
+      if (PointsLeft > 0) return Notice("點數尚未分配完畢"_b5);
+      return ChangePage(3);
+    case 3:
+      return ChangePage(4);
+    case 4:
+      if (SkipPassword == 0) ChangePage(5);
+      return;
+    default:
+      return;
+  }
+}
+
+void TRE_CreateCharacter::PrevClick() {
+  if (Waiting != 0 || Page == 0) return;
+  if (Page == 3) ChooseRole(Role);
+  if (Page == 4) DefaultClick();
+  ChangePage(static_cast<uint8_t>(Page - 1));
+}
+
+void TRE_CreateCharacter::RevNameCheck(uint8_t Result) {
+  switch (Result) {
+    case 0:
+      Waiting = 0;
+      if (Page == 1) ChangePage(2);
+      return;
+    case 1:
+      Waiting = 0;
+      return Notice("名字重複使用，請重新取名！"_b5);
+    case 2:
+      Waiting = 0;
+      return Notice("名字不合法，請重新取名！"_b5);
+    default:
+      return;
+  }
+}
+
+void TRE_CreateCharacter::ComputeLookCodes() {
+  LookCode1 = LookCode1Of(MainFigure().LookPattern);
+  LookCode2 = LookCode2Of(MainFigure().LookPattern);
+}
+
+TCreateRoleRequest TRE_CreateCharacter::Request() const {
+  TCreateRoleRequest r;
+  const TCreationRole& role = CreationRoles[static_cast<size_t>(Role - 1)];
+  r.BodyType = role.BodyKind;
+  r.LookIndex = role.LookIndex;
+  r.BodyPicture = 0;
+  r.LookCode1 = LookCode1;
+  r.LookCode2 = LookCode2;
+  r.Element = Element;
+  for (size_t row = 1; row <= 5; ++row) r.Points[row - 1] = Points[row];
+  r.SkipPassword = SkipPassword != 0;
+  if (!r.SkipPassword && Re_InputPwAndDarkPw) {
+    r.Password = Re_InputPwAndDarkPw->Password();
+    r.SecondPassword = Re_InputPwAndDarkPw->SecondPassword();
+  }
+  return r;
+}
+
+void TRE_CreateCharacter::OkClick() {
+  if (Waiting != 0 || Page != 4 || SkipPassword == 0) return;
+  ComputeLookCodes();
+  Send(1);
+  if (RoleNeighbours.ResetCheckText) RoleNeighbours.ResetCheckText();
+  Hide();
+  if (RoleNeighbours.StopSoundEffects) RoleNeighbours.StopSoundEffects();
+}
+
+void TRE_CreateCharacter::ConfirmPasswords() {
+  if (Re_InputPwAndDarkPw == nullptr || Re_InputPwAndDarkPw->Check(true) != 0) return;
+  ComputeLookCodes();
+  Send(1);
+  if (RoleNeighbours.ResetCheckText) RoleNeighbours.ResetCheckText();
+  // Hiding the password window empties its editors once the request is queued.
+  Re_InputPwAndDarkPw->Hide();
+  Hide();
+  if (RoleNeighbours.StopSoundEffects) RoleNeighbours.StopSoundEffects();
+}
+
+void TRE_CreateCharacter::BackFromPasswords() {
+  if (Re_InputPwAndDarkPw) Re_InputPwAndDarkPw->Hide();
+  ChangePage(4);
+}
+
+void TRE_CreateCharacter::DefaultClick() {
+  MainFigure().LookPattern.fill(kNeutralLook);
+  SecondFigure().LookPattern.fill(kNeutralLook);
+  Colour.fill(kNeutralLook);
+}
+
+void TRE_CreateCharacter::TurnClick(bool Right) {
+  if (Waiting != 0 || Page < 1 || Page > 4) return;
+  uint8_t& frame = MainFigure().Frame;
+  if (Right) {
+    frame = frame >= 15 ? 8 : static_cast<uint8_t>(frame + 1);
+  } else {
+    frame = frame <= 8 ? 15 : static_cast<uint8_t>(frame - 1);
+  }
+}
+
+void TRE_CreateCharacter::PointClick(int Row, bool Plus) {
+  if (Waiting != 0 || Row < 1 || Row > 5) return;
+  uint8_t& value = Points[static_cast<size_t>(Row)];
+  if (Plus && PointsLeft > 0) {
+    --PointsLeft;
+    ++value;
+  } else if (!Plus && value > 0) {
+    --value;
+    ++PointsLeft;
+  }
+}
+
+void TRE_CreateCharacter::ChooseElement(int NewElement) {
+  if (Waiting != 0 || NewElement < 1 || NewElement > 4) return;
+  Element = static_cast<uint8_t>(NewElement);
+  MainFigure().Element = Element;
+}
+
+void TRE_CreateCharacter::ChoosePart(int NewPart) {
+  if (Waiting != 0 || NewPart < 1 || NewPart > 4) return;
+  Part = static_cast<uint8_t>(NewPart);
+  const size_t at = static_cast<size_t>(3 * kPartTriples[Part]);
+  for (size_t c = 0; c < 3; ++c) Colour[c] = MainFigure().LookPattern[at + c];
+}
+
+void TRE_CreateCharacter::ColourClick(int Channel, bool Up) {
+  if (Waiting != 0 || Channel < 0 || Channel > 2) return;
+  uint8_t& value = Colour[static_cast<size_t>(Channel)];
+  if (Up && value < 9) ++value;
+  if (!Up && value > 0) --value;
+  const size_t at = static_cast<size_t>(3 * kPartTriples[Part]);
+  for (size_t c = 0; c < 3; ++c) {
+    MainFigure().LookPattern[at + c] = Colour[c];
+    SecondFigure().LookPattern[at + c] = Colour[c];
+  }
+}
+
+void TRE_CreateCharacter::CarouselClick(bool Right) {
+  if (Waiting != 0 || Page != 1) return;
+  if (Right) {
+    CarouselIndex = CarouselIndex >= kCreationRoles ? 1 : CarouselIndex + 1;
+  } else {
+    CarouselIndex = CarouselIndex <= 1 ? kCreationRoles : CarouselIndex - 1;
+  }
+}
