@@ -1,6 +1,7 @@
 #include "roles/LoginPictures.h"
 
 #include <algorithm>
+#include <string>
 
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -48,4 +49,17 @@ int32_t CachePictureWidth(int32_t index, int32_t fallback) {
 
 int32_t CachePictureHeight(int32_t index, int32_t fallback) {
   return index >= 0 && CachePicDB != nullptr ? CachePicDB->GetPicHeight(index) : fallback;
+}
+
+void DrawNumberStrip(int32_t index, int32_t x, int32_t y, int32_t value) {
+  if (index < 0 || CachePicDB == nullptr) return;
+  const int32_t cell = CachePicDB->GetPicWidth(index) / 10;
+  const int32_t height = CachePicDB->GetPicHeight(index);
+  if (cell <= 0) return;
+  const std::string digits = std::to_string(value);
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (digits[i] < '0' || digits[i] > '9') continue;
+    DrawPicPiece(index, Bounds((digits[i] - '0') * cell, 0, cell, height),
+                 x + static_cast<int32_t>(i) * cell, y);
+  }
 }

@@ -1,6 +1,8 @@
 #include "roles/RE_CreateCharacter.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "characters/DZ_Human.h"
 #include "items/AC_Item.h"
@@ -11,7 +13,10 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "support/big5_literal.h"
+#include "graphics/wb_tpu_chin.h"
+#include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
+#include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/GameFunctions.h"
 
@@ -82,6 +87,32 @@ constexpr const char* kSkinFolder = "Menu\\Skins\\White\\";
 // The look triple each colour part tints.
 constexpr int kPartTriples[5] = {0, 1, 2, 3, 13};
 constexpr uint8_t kNeutralLook = 4;
+// Bottom centres of the carousel pictures of roles 1..14 and the left edges that bring the
+// picture of carousel index 1..14 to the front.
+constexpr TPoint kCarouselPoints[kCreationRoles + 1] = {
+    {0, 0},     {178, 477}, {659, 465}, {916, 484}, {1111, 455}, {921, 456}, {719, 454}, {315, 456},
+    {821, 470}, {413, 457}, {608, 464}, {129, 456}, {1026, 454}, {506, 456}, {248, 455}};
+constexpr int32_t kCarouselTargets[kCreationRoles + 1] = {0,  79, 51, 68, 68, 57, 50, 55,
+                                                          48, 64, 62, 78, 69, 50, 50};
+constexpr int32_t kBandMargin = 100;
+constexpr int32_t kArrowSlack = 10;
+constexpr double kTurnSpeed = 0.02;  // pixels per millisecond since the turn began
+constexpr int32_t kPointRowX = 327;
+constexpr int32_t kPointRowTop = 272;
+constexpr int32_t kPointRowStep = 24;
+constexpr int32_t kPointRowWidth = 72;
+constexpr int32_t kPointRowHeight = 17;
+constexpr uint32_t kBlinkWaitMs = 6000;
+constexpr uint32_t kBlinkRandomMs = 2000;
+constexpr uint32_t kBlinkShutMs = 50;
+constexpr std::string_view kPointTexts[6] = {
+    {},
+    "力量，肌肉的瞬間爆發力與平均出力度，對基礎的物理攻擊能力有決定性的影響﹔也影響各種元素屬性物理傷害系特技的領悟"_b5,
+    "體質，與等級決定了最大的生命力﹔以及影響衣著以外的基礎防禦能力﹔額外影響地屬性生物系特技的領悟"_b5,
+    "智力，越高等的魔法就需要越高的理解與記憶能力，與魔法的各種威力與強度亦成正比﹔同時決定各元素屬性法術系特技的領悟"_b5,
+    "智慧，深沉的智能讓角色的最大魔法量提昇，以及顯著提昇魔法防禦的效果﹔也影響著各元素屬性輔助系、附屬系特技的領悟"_b5,
+    "敏捷，與等級決定了每個回合戰鬥的先制條件，想要使用奇襲戰術的人絕對不能忽略的屬性﹔額外影響風系連打系特技的領悟"_b5,
+};
 
 int32_t Digits(const std::array<uint8_t, 45>& pattern, std::initializer_list<int> at) {
   int32_t value = 0;
@@ -214,19 +245,102 @@ TRE_CreateCharacter::TRE_CreateCharacter() {
   SetPosition(0, 0);
   SetSize(800, 600);
   Visible = false;
+  BuildControls();
+  ResetAll();
+  ShowPageControls();
+}
+
+void TRE_CreateCharacter::BuildControls() {
+  auto fixed = [this](const std::string& picture, int32_t x, int32_t y, int page) {
+    auto* b = Create<TSe_FixedButton>(*this);
+    const int32_t pic = CachePicIndex(picture);
+    b->SetPicture(picture, x, y, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3,
+                  true, 0, 0, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3);
+    if (page != 0) pageControls_[static_cast<size_t>(page)].push_back(b);
+    return b;
+  };
+  // The carousel: pictures made from the back row to the front one.
+  std::array<int, kCreationRoles> order{};
+  for (int r = 1; r <= kCreationRoles; ++r) order[static_cast<size_t>(r - 1)] = r;
+  std::sort(order.begin(), order.end(), [](int a, int b) {
+    const TPoint& pa = kCarouselPoints[a];
+    const TPoint& pb = kCarouselPoints[b];
+    return pa.Y != pb.Y ? pa.Y > pb.Y : pa.X > pb.X;
+  });
+  int32_t right = 0;
+  for (int r : order) {
+    auto* b = fixed("Btn_RolePic_" + std::to_string(r), 0, 0, 1);
+    b->Tag = r;
+    b->OnMouseUpTag = [this](int32_t tag) { ChooseRole(tag); };
+    rolePics_[static_cast<size_t>(r)] = b;
+    right = std::max(right, kCarouselPoints[r].X - b->Width / 2 + b->Width);
+  }
+  bandWidth_ = right - kBandMargin;
+  arrowLeft_ = fixed("Btn_ArrowL_1", 40, 420, 1);
+  arrowLeft_->SetHint("上一位角色"_b5);
+  arrowLeft_->OnMouseUp = [this] { CarouselClick(false); };
+  arrowRight_ = fixed("Btn_ArrowR_1", 540, 420, 1);
+  arrowRight_->SetHint("下一位角色"_b5);
+  arrowRight_->OnMouseUp = [this] { CarouselClick(true); };
   name_ = Create<TSe_Editor>(*this);
   name_->Name = "CreateRoleName";
-  name_->SetPosition(600, 430);
+  name_->SetPosition(593, 400);
   name_->SetSize(100, 20);
   name_->SetMaxLength(kNameLimit);
+  pageControls_[1].push_back(name_);
   preview_ = Create<TJK_RoleImage>(*this);
   preview_->SetPosition(660, 305);
   preview_->SetSize(100, 130);
-  auto next = MakeButton(*this, "Btn_Next_1", 680, 520);
-  next->OnMouseUp = [this] { NextClick(); };
-  auto prev = MakeButton(*this, "Btn_Prev_1", 560, 520);
-  prev->OnMouseUp = [this] { PrevClick(); };
-  ResetAll();
+  preview_->PortraitFlag = 1;
+  for (int page = 1; page <= 4; ++page) {
+    auto* prev = fixed("Btn_Prev_1", 560, 520, page);
+    prev->OnMouseUp = [this] { PrevClick(); };
+    auto* left = fixed("Btn_TurnL_1", 620, 450, page);
+    left->OnMouseUp = [this] { TurnClick(false); };
+    auto* rightTurn = fixed("Btn_TurnR_1", 700, 450, page);
+    rightTurn->OnMouseUp = [this] { TurnClick(true); };
+  }
+  next_ = fixed("Btn_Next_1", 680, 520, 0);
+  next_->OnMouseUp = [this] { NextClick(); };
+  ok_ = fixed("Btn_Ok_1", 680, 520, 0);
+  ok_->OnMouseUp = [this] { OkClick(); };
+  for (int row = 1; row <= 5; ++row) {
+    const int32_t y = kPointRowTop + kPointRowStep * row;
+    auto* minus = fixed("Btn_Minus_1", kPointRowX - 22, y, 2);
+    minus->OnMouseUp = [this, row] { PointClick(row, false); };
+    auto* plus = fixed("Btn_Plus_1", kPointRowX + kPointRowWidth + 40, y, 2);
+    plus->OnMouseUp = [this, row] { PointClick(row, true); };
+  }
+  for (int n = 1; n <= 4; ++n) {
+    auto* icon = fixed("Icon_Element_" + std::to_string(n) + "_2", 237 + 60 * n, 247, 3);
+    icon->OnMouseUp = [this, n] { ChooseElement(n); };
+    auto* part = fixed("Icon_Part_" + std::to_string(n), 118 + 52 * n, 265, 4);
+    part->OnMouseUp = [this, n] { ChoosePart(n); };
+  }
+  for (int c = 0; c < 3; ++c) {
+    auto* down = fixed("Btn_ColorDown_1", 150, 330 + 30 * c, 4);
+    down->OnMouseUp = [this, c] { ColourClick(c, false); };
+    auto* up = fixed("Btn_ColorUp_1", 320, 330 + 30 * c, 4);
+    up->OnMouseUp = [this, c] { ColourClick(c, true); };
+  }
+  auto* defaults = fixed("Btn_Default_1", 200, 450, 4);
+  defaults->OnMouseUp = [this] { DefaultClick(); };
+}
+
+void TRE_CreateCharacter::ShowPageControls() {
+  for (auto& controls : pageControls_) {
+    for (TSe_GrBasic* control : controls) control->SetVisible(false);
+  }
+  next_->SetVisible(false);
+  ok_->SetVisible(false);
+  if (Page >= 1 && Page <= 4) {
+    for (TSe_GrBasic* control : pageControls_[Page]) control->SetVisible(true);
+    const bool ok = Page == 4 && SkipPassword != 0;
+    ok_->SetVisible(ok);
+    next_->SetVisible(!ok);
+  }
+  preview_->SetVisible(Page >= 1 && Page <= 4);
+  if (Page == 1) PlaceCarousel();
 }
 
 TRE_CreateCharacter::~TRE_CreateCharacter() {
@@ -291,6 +405,8 @@ void TRE_CreateCharacter::ResetAll() {
   MainFigure().Element = 1;
   ChooseRole(1);
   CarouselIndex = 1;
+  bandOffset_ = 0;
+  turn_ = TTurn{};
   PointsLeft = kStartPoints;
   Points.fill(0);
   Part = 1;
@@ -308,20 +424,28 @@ void TRE_CreateCharacter::Open(uint8_t SkipPasswordFlag) {
 
 void TRE_CreateCharacter::Show() {
   Waiting = 0;
+  eyesShut_ = false;
+  blinkChanged_ = platform::GetClock().GetTickCount();
+  blinkWait_ = kBlinkWaitMs + platform::GetClock().Random(kBlinkRandomMs);
   TSe_FixedForm::Show();
+  ShowPageControls();
 }
 
 void TRE_CreateCharacter::Hide() {
   TSe_FixedForm::Hide();
   background_.Free();
   ResetAll();
+  ShowPageControls();
 }
 
 void TRE_CreateCharacter::ChangePage(uint8_t NewPage) {
   Dress();
   Page = NewPage;
+  THuman& second = SecondFigure();
+  second.ScreenX = Page == 4 ? 460 : 588;
+  second.ScreenY = Page == 4 ? 328 : 327;
   preview_->SetPosition(Page == 4 ? 531 : 660, 305);
-  name_->SetVisible(Page == 1);
+  ShowPageControls();
   switch (Page) {
     case 0:
       background_.Free();
@@ -353,14 +477,88 @@ void TRE_CreateCharacter::ChangePage(uint8_t NewPage) {
   }
 }
 
+void TRE_CreateCharacter::BlinkStep() {
+  const uint32_t now = platform::GetClock().GetTickCount();
+  const uint32_t since = platform::TickElapsed(now, blinkChanged_);
+  if (!eyesShut_ && since >= blinkWait_) {
+    eyesShut_ = true;
+    blinkChanged_ = now;
+  } else if (eyesShut_ && since >= kBlinkShutMs) {
+    eyesShut_ = false;
+    blinkChanged_ = now;
+    blinkWait_ = kBlinkWaitMs + platform::GetClock().Random(kBlinkRandomMs);
+  }
+  SecondFigure().FrameIndex = eyesShut_ ? 1 : 0;
+}
+
+void TRE_CreateCharacter::DrawPoints() {
+  const int model = RoleModel();
+  DrawNumberStrip(CachePicIndex("Num_Yellow3_1"), kPointRowX + 30, kPointRowTop, PointsLeft);
+  const int32_t white = CachePicIndex("Num_White3_2");
+  Twb_MemSur* back = DrawableBackSurface();
+  for (int row = 1; row <= 5; ++row) {
+    const int32_t y = kPointRowTop + kPointRowStep * row;
+    DrawNumberStrip(white, kPointRowX + 30, y, Points[static_cast<size_t>(row)]);
+    const uint16_t bonus = model >= 1 && model <= 15
+                               ? AttributeBonuses[static_cast<size_t>(model)][static_cast<size_t>(row - 1)]
+                               : 0;
+    if (bonus != 0 && back != nullptr) {
+      DrawText(*back, kPointRowX + kPointRowWidth + 4, y, "+ " + std::to_string(bonus), TTextStyle{});
+    }
+  }
+  if (Handler == nullptr) return;
+  const TSe_HInputDevice& input = Handler->InputDevice;
+  for (int row = 1; row <= 5; ++row) {
+    const TRect r = Bounds(kPointRowX, kPointRowTop + kPointRowStep * row, kPointRowWidth,
+                           kPointRowHeight);
+    if (input.MouseX >= r.Left && input.MouseX < r.Right && input.MouseY >= r.Top &&
+        input.MouseY < r.Bottom) {
+      DrawTextBox(r.Right + 2, r.Top, kPointTexts[row], 20, 20, 0xFF0000, 0xF98B3D, 0xFFFFFF);
+    }
+  }
+}
+
+void TRE_CreateCharacter::DrawColours() {
+  constexpr const char* kBars[3] = {"Color_R", "Color_G", "Color_B"};
+  for (int c = 0; c < 3; ++c) {
+    const int32_t pic = CachePicIndex(kBars[c]);
+    if (pic < 0) continue;
+    DrawPicPiece(pic, Bounds(0, 0, 12 * Colour[static_cast<size_t>(c)], CachePictureHeight(pic, 0)),
+                 180, 333 + 30 * c);
+  }
+}
+
 void TRE_CreateCharacter::Draw() {
+  if (Page == 1) CarouselStep();
+  BlinkStep();
   const int32_t y = ExpansionLevel > 0 ? 135 : 77;
   background_.Draw(Page == 4 ? 126 : 30, y);
   const int32_t logo = CachePicIndex("Icon_LoginLogo_1");
   DrawCachePicture(logo, 800 - CachePictureWidth(logo, 0), 0);
   if (ExpansionLevel > 0) DrawCachePicture(CachePicIndex("Icon_CreateRole_1"), 282, 80);
-  if (Page == 3) DrawCachePicture(CachePicIndex("Panel28"), 234 + 60 * Element, 244);
-  if (Page == 4) DrawCachePicture(CachePicIndex("Panel25"), 115 + 52 * Part, 262);
+  const std::string& name = name_->Text;
+  Twb_MemSur* back = DrawableBackSurface();
+  switch (Page) {
+    case 1:
+      DrawCachePicture(CachePicIndex(CreationRoles[static_cast<size_t>(Role - 1)].InfoPicture), 330, 150);
+      break;
+    case 2:
+    case 3:
+      if (back) DrawText(*back, 643 - 4 * static_cast<int32_t>(name.size()), 405, name, TTextStyle{});
+      if (Page == 2) DrawPoints();
+      if (Page == 3) {
+        DrawCachePicture(CachePicIndex("Panel28"), 234 + 60 * Element, 244);
+        DrawCachePicture(CachePicIndex("ElementInfo_" + std::to_string(Element)), 250, 300);
+      }
+      break;
+    case 4:
+      if (back) DrawText(*back, 550, 405, name, TTextStyle{});
+      DrawCachePicture(CachePicIndex("Panel25"), 115 + 52 * Part, 262);
+      DrawColours();
+      break;
+    default:
+      break;
+  }
   TSe_FixedForm::Draw();
 }
 
@@ -514,6 +712,50 @@ void TRE_CreateCharacter::ColourClick(int Channel, bool Up) {
   }
 }
 
+int TRE_CreateCharacter::CarouselRole(int Index) {
+  std::array<int, kCreationRoles> byX{};
+  for (int r = 1; r <= kCreationRoles; ++r) byX[static_cast<size_t>(r - 1)] = r;
+  std::sort(byX.begin(), byX.end(),
+            [](int a, int b) { return kCarouselPoints[a].X < kCarouselPoints[b].X; });
+  return Index >= 1 && Index <= kCreationRoles ? byX[static_cast<size_t>(Index - 1)] : 0;
+}
+
+int32_t TRE_CreateCharacter::CarouselLeft(int ARole) const {
+  const TSe_FixedButton* b = rolePics_[static_cast<size_t>(ARole)];
+  const int32_t home = kCarouselPoints[ARole].X - b->Width / 2;
+  if (bandWidth_ <= 0) return home + bandOffset_;
+  // The band wraps: a picture leaving one end comes back at the other. It starts at the
+  // leftmost picture or the leftmost turn target, whichever lies further left.
+  const int32_t first = std::min(kCarouselPoints[11].X - rolePics_[11]->Width / 2,
+                                 *std::min_element(kCarouselTargets + 1, std::end(kCarouselTargets)));
+  int32_t x = (home - first + bandOffset_) % bandWidth_;
+  if (x < 0) x += bandWidth_;
+  return first + x;
+}
+
+void TRE_CreateCharacter::PlaceCarousel() {
+  const int32_t leftLimit = arrowLeft_->GetRight() - kArrowSlack;
+  const int32_t rightLimit = arrowRight_->Left + kArrowSlack;
+  for (int r = 1; r <= kCreationRoles; ++r) {
+    TSe_FixedButton* b = rolePics_[static_cast<size_t>(r)];
+    b->Left = CarouselLeft(r);
+    b->Top = kCarouselPoints[r].Y + 15 - b->Height;
+    b->SetVisible(Page == 1 && b->Left >= leftLimit && b->Left + b->Width <= rightLimit);
+  }
+}
+
+void TRE_CreateCharacter::CarouselStep() {
+  if (turn_.Direction != 0) {
+    const uint32_t since = platform::TickElapsed(platform::GetClock().GetTickCount(), turn_.Start);
+    const int32_t step = std::min<int32_t>(
+        turn_.Remaining, static_cast<int32_t>(std::ceil(kTurnSpeed * static_cast<double>(since))));
+    bandOffset_ += turn_.Direction * step;
+    turn_.Remaining -= step;
+    if (turn_.Remaining <= 0) turn_ = TTurn{};
+  }
+  PlaceCarousel();
+}
+
 void TRE_CreateCharacter::CarouselClick(bool Right) {
   if (Waiting != 0 || Page != 1) return;
   if (Right) {
@@ -521,4 +763,16 @@ void TRE_CreateCharacter::CarouselClick(bool Right) {
   } else {
     CarouselIndex = CarouselIndex <= 1 ? kCreationRoles : CarouselIndex - 1;
   }
+  const int32_t x = CarouselLeft(CarouselRole(CarouselIndex));
+  const int32_t target = kCarouselTargets[CarouselIndex];
+  int32_t distance = 0;
+  if (!Right) {
+    distance = x > target ? std::abs(bandWidth_ - x + target) : target - x;
+  } else {
+    distance = x < target ? -std::abs(bandWidth_ - target + x) : -std::abs(target - x);
+  }
+  turn_.Direction = distance < 0 ? -1 : 1;
+  turn_.Remaining = std::abs(distance);
+  turn_.Start = platform::GetClock().GetTickCount();
+  if (turn_.Remaining == 0) turn_ = TTurn{};
 }

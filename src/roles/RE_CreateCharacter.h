@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "roles/LoginPictures.h"
 #include "roles/RoleMessages.h"
 #include "ui/se_UI.h"
 
 class TSe_Editor;
+class TSe_FixedButton;
 class TJK_RoleImage;
 class THuman;
 
@@ -97,10 +99,21 @@ class TRE_CreateCharacter : public TSe_FixedForm {
   void ConfirmPasswords();
   void BackFromPasswords();
 
+  // One frame of the carousel's turn (the frames call it through Draw).
+  void CarouselStep();
+  // The left edge of role r's picture on the band.
+  int32_t CarouselLeft(int Role) const;
+  // The role whose picture is the carousel index's (pictures counted by their x).
+  static int CarouselRole(int Index);
+
   TCreateRoleRequest Request() const;
   THuman& MainFigure();
   THuman& SecondFigure();
   TSe_Editor* NameEditor() const { return name_; }
+  TJK_RoleImage* Preview() const { return preview_; }
+  TSe_FixedButton* RolePicture(int Role) const { return rolePics_[static_cast<size_t>(Role)]; }
+  TSe_FixedButton* NextButton() const { return next_; }
+  TSe_FixedButton* OkButton() const { return ok_; }
   int RoleModel() const;
 
   uint8_t Page = 0;
@@ -124,9 +137,36 @@ class TRE_CreateCharacter : public TSe_FixedForm {
   void Send(uint8_t Sub);
   void ComputeLookCodes();
 
+  struct TTurn {
+    int Direction = 0;  // 0 none, -1 the band moves left, 1 right
+    int32_t Remaining = 0;
+    uint32_t Start = 0;
+  };
+  void BuildControls();
+  void ShowPageControls();
+  void PlaceCarousel();
+  void DrawPoints();
+  void DrawColours();
+  void BlinkStep();
+
   TSe_Editor* name_ = nullptr;
   TJK_RoleImage* preview_ = nullptr;
   TLoginPicture background_;
+  // Controls of each page (1..4); page 5 has only the password window.
+  std::array<std::vector<TSe_GrBasic*>, 5> pageControls_;
+  std::array<TSe_FixedButton*, kCreationRoles + 1> rolePics_{};
+  TSe_FixedButton* next_ = nullptr;
+  TSe_FixedButton* ok_ = nullptr;
+  TSe_FixedButton* arrowLeft_ = nullptr;
+  TSe_FixedButton* arrowRight_ = nullptr;
+  // The band's shift and width.
+  int32_t bandOffset_ = 0;
+  int32_t bandWidth_ = 0;
+  TTurn turn_;
+  // The second figure's blink: eyes shut for 50 ms after each wait.
+  bool eyesShut_ = false;
+  uint32_t blinkChanged_ = 0;
+  uint32_t blinkWait_ = 0;
 };
 
 // The windows, made by the resource loader; null before.

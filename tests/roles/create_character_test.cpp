@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "roles/JK_RoleImage.h"
 #include "role_fixture.h"
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
@@ -156,6 +157,58 @@ TEST_F(CreateCharacterTest, WithTheSkipFlagPageFourEndsWithOkAndNoPasswords) {
   creation->OkClick();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].size(), std::string("09 01 02 00 00 00 1C AF 7D 1A 1C AF 7D 1A 01 00 00 00 05 00").size());
+}
+
+TEST_F(CreateCharacterTest, TheCarouselTurnsItsPictureToTheTarget) {
+  ToPage(1);
+  EXPECT_EQ(TRE_CreateCharacter::CarouselRole(1), 11);
+  EXPECT_EQ(TRE_CreateCharacter::CarouselRole(14), 4);
+  const int32_t before = creation->CarouselLeft(1);
+  creation->CarouselClick(false);
+  ASSERT_EQ(creation->CarouselIndex, 14);
+  int frames = 0;
+  int32_t last = creation->CarouselLeft(1);
+  while (creation->CarouselLeft(4) != 50 && frames < 400) {
+    ui.Frame();
+    ++frames;
+    // The band moves right, faster as the turn goes on.
+    const int32_t now = creation->CarouselLeft(1);
+    EXPECT_NE(now, last);
+    last = now;
+  }
+  EXPECT_EQ(creation->CarouselLeft(4), 50);
+  ui.Frame();
+  EXPECT_EQ(creation->CarouselLeft(4), 50);
+  EXPECT_NE(creation->CarouselLeft(1), before);
+  // The right arrow brings index 1 back to its target.
+  creation->CarouselClick(true);
+  for (int i = 0; i < 400; ++i) ui.Frame();
+  EXPECT_EQ(creation->CarouselLeft(11), 79);
+  // A picture is chosen by clicking it; the arrows only turn the band.
+  EXPECT_EQ(creation->Role, 1);
+  creation->RolePicture(9)->OnMouseUpTag(9);
+  EXPECT_EQ(creation->Role, 9);
+}
+
+TEST_F(CreateCharacterTest, EachPageShowsItsControls) {
+  ToPage(1);
+  EXPECT_TRUE(creation->NameEditor()->Visible);
+  EXPECT_TRUE(creation->NextButton()->Visible);
+  EXPECT_TRUE(creation->Preview()->Visible);
+  creation->NameEditor()->SetText("abc");
+  creation->NextClick();
+  creation->RevNameCheck(0);
+  EXPECT_FALSE(creation->NameEditor()->Visible);
+  for (int r = 1; r <= kCreationRoles; ++r) EXPECT_FALSE(creation->RolePicture(r)->Visible);
+  for (int i = 0; i < 5; ++i) creation->PointClick(4, true);
+  creation->NextClick();
+  creation->NextClick();
+  ASSERT_EQ(creation->Page, 4);
+  // The skip flag puts OK in the place of next.
+  EXPECT_TRUE(creation->OkButton()->Visible);
+  EXPECT_FALSE(creation->NextButton()->Visible);
+  EXPECT_EQ(creation->Preview()->Left, 531);
+  EXPECT_EQ(creation->SecondFigure().ScreenX, 460);
 }
 
 struct CheckCase {
