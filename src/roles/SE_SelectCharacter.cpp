@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "roles/LoginPictures.h"
 #include "roles/LookPreviews.h"
+#include "roles/MainStatusDraw.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
@@ -320,15 +321,13 @@ void TSe_SelectCharacter::DrawSlot(int Slot, int32_t BaseX, int32_t BaseY) {
   if (Twb_MemSur* back = DrawableBackSurface()) {
     DrawText(*back, BaseX + 55, BaseY + 108, record.Name, TTextStyle{});
   }
-  const TSelectCharacterSeams& s = SelectCharacterSeams;
-  CallSeam(s.DrawLevelNumber, BaseX + 55, BaseY + 135, int32_t{record.Level});
+  main_status::DrawLevelNumber(record.Level, {BaseX + 55, BaseY + 135});
   if (record.Career != 0) DrawCachePicture(CachePicIndex("Icon_Career_2"), BaseX + 172, BaseY + 45);
-  CallSeam(s.DrawCareerIcon, BaseX + 227, BaseY + 48, int32_t{record.Career});
-  CallSeam(s.DrawHpBar, BaseX + 217, BaseY + 72, record.HP, record.MaxHP);
-  CallSeam(s.DrawSpBar, BaseX + 217, BaseY + 87, record.SP, record.MaxSP);
-  CallSeam(s.DrawExpPercentFor, BaseX + 217, BaseY + 104, int32_t{record.Level}, record.Exp,
-           int32_t{record.Rebirth});
-  CallSeam(s.DrawNumber, BaseX + 217, BaseY + 121, record.Value);
+  main_status::DrawCareerIcon(record.Career, {BaseX + 227, BaseY + 48});
+  main_status::DrawHpBar(record.HP, record.MaxHP, {BaseX + 217, BaseY + 72});
+  main_status::DrawSpBar(record.SP, record.MaxSP, {BaseX + 217, BaseY + 87});
+  main_status::DrawExpPercentFor(record.Level, record.Exp, record.Rebirth, {BaseX + 217, BaseY + 104});
+  main_status::DrawNumber(record.Value, {BaseX + 217, BaseY + 121});
 }
 
 void TSe_SelectCharacter::Draw() {

@@ -44,14 +44,6 @@ struct TRoleSlot {
 struct TSelectCharacterSeams {
   // The figure's own drawing (options 0, 1, 0, 255).
   std::function<void(THuman& figure)> DrawFigure;
-  // The main status bar's drawing helpers.
-  std::function<void(int32_t x, int32_t y, int32_t level)> DrawLevelNumber;
-  std::function<void(int32_t x, int32_t y, int32_t career)> DrawCareerIcon;
-  std::function<void(int32_t x, int32_t y, int32_t value, int32_t max)> DrawHpBar;
-  std::function<void(int32_t x, int32_t y, int32_t value, int32_t max)> DrawSpBar;
-  std::function<void(int32_t x, int32_t y, int32_t level, int32_t exp, int32_t rebirth)>
-      DrawExpPercentFor;
-  std::function<void(int32_t x, int32_t y, int32_t value)> DrawNumber;
 };
 extern TSelectCharacterSeams SelectCharacterSeams;
 

@@ -41,6 +41,8 @@ inline std::vector<RoleItem> RoleItems() {
 
 class RoleTest : public ::testing::Test {
  protected:
+  static constexpr uint32_t kEmptyColour = 0xFF0000;
+
   RoleTest() {
     std::vector<TItemRecord> records;
     for (const RoleItem& item : RoleItems()) {
@@ -64,6 +66,7 @@ class RoleTest : public ::testing::Test {
     RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + " " + std::to_string(ms));
     };
+    ui.AddSolidPicture("Icon_Empty", 20, 10, kEmptyColour);
     selection = &ui.AddWindow<TSe_SelectCharacter>();
     Se_SelectCharacter = selection;
     creation = &ui.AddWindow<TRE_CreateCharacter>();

@@ -313,6 +313,20 @@ TEST_F(SelectCharacterTest, EnteringStopsTheSoundsAndSetsTheChannelAsTimedStepsW
   EXPECT_EQ(steps.size(), 4u);
 }
 
+TEST_F(SelectCharacterTest, AnEmptySlotShowsTheEmptyIconAndAFilledOneItsName) {
+  Entry e;
+  e.slot = 2;
+  e.name = "AB";
+  RoleList(EntryBytes(e));
+  ui.Frame();
+  const uint16_t empty = testing_support::UIHarness::PixelOf(kEmptyColour);
+  EXPECT_EQ(ui.Pixel(170, 300), empty);
+  EXPECT_NE(ui.Pixel(550, 300), empty);
+  // The name in white at (base x + 55, base y + 108): the test font's glyphs are blocks.
+  EXPECT_EQ(ui.Pixel(420 + 55 + 2, 135 + 108 + 5), 0xFFFF);
+  EXPECT_NE(ui.Pixel(40 + 55 + 2, 135 + 108 + 5), 0xFFFF);
+}
+
 TEST_F(SelectCharacterTest, ThePortraitsBlink) {
   Entry e;
   RoleList(EntryBytes(e));
