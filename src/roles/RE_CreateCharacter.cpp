@@ -152,6 +152,8 @@ TRe_InputPwAndDarkPw::TRe_InputPwAndDarkPw() {
     editor->SetSize(120, 20);
     editor->SetMaxLength(kMaxLength);
     editor->Masked = true;
+    // The editors have no skin of their own: their rectangle takes the clicks.
+    editor->PixelHit = false;
     editors_[static_cast<size_t>(n)] = editor;
   }
   ok_ = MakeButton(*this, "Btn_Ok_1", 160, 220);
@@ -287,6 +289,7 @@ void TRE_CreateCharacter::BuildControls() {
   name_->SetPosition(593, 400);
   name_->SetSize(100, 20);
   name_->SetMaxLength(kNameLimit);
+  name_->PixelHit = false;
   pageControls_[1].push_back(name_);
   preview_ = Create<TJK_RoleImage>(*this);
   preview_->SetPosition(660, 305);

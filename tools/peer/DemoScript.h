@@ -36,6 +36,10 @@ struct TDemoScript {
 // the password change 35/1.
 void AddLoginRules(TDemoScript& script);
 
+// The character screens: 63/2 on an empty slot opens the creation (1/3), the name check
+// 9/2 (9/3), the new role 9/1 (a new role list 63/1) and the deletion 35/2.
+void AddRoleRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
@@ -46,5 +50,9 @@ std::string CheckLoginRequest(std::string_view message);
 inline constexpr uint16_t kDemoServerNumber = 101;
 std::string DemoServerName();
 std::string DemoRoleName();
+// The name the demo server says is taken.
+inline constexpr const char* kDemoTakenName = "taken";
+// A role record of 63/1 with level 1 (slot, name, then the record's fields).
+std::string RoleRecord(uint8_t slot, std::string_view name);
 
 }  // namespace peer

@@ -67,6 +67,9 @@ bool WriteEventFiles(const TSampleContext& context, std::string* error);
 // The role sprite sets under jma\ and the figures' shadows.
 bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 
+// The character screens' pictures, portrait sprite sets and role voices.
+bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
+
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
 
