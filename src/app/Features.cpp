@@ -28,5 +28,6 @@ void InstallFeatures() {
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  InstallFigureManagers(form);
   SetUpRoleScreens(form);
 }
