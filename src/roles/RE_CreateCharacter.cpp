@@ -158,6 +158,16 @@ TRe_InputPwAndDarkPw::TRe_InputPwAndDarkPw() {
   }
   ok_ = MakeButton(*this, "Btn_Ok_1", 160, 220);
   back_ = MakeButton(*this, "Btn_Prev_1", 60, 220);
+  // Enter moves to the next editor; in the last one it presses OK and starts over.
+  for (int n = 1; n <= 4; ++n) {
+    TSe_Editor* editor = editors_[static_cast<size_t>(n)];
+    editor->OnMouseDown = [this, n] { Current = n; };
+    editor->OnEnter = [this, n](uint16_t&, TShiftState) {
+      Current = n == 4 ? 1 : n + 1;
+      if (Handler) Handler->InputDevice.SetFocusObject(editors_[static_cast<size_t>(Current)]);
+      if (n == 4 && ok_->OnMouseUp) ok_->OnMouseUp();
+    };
+  }
   Prepare(1, nullptr, nullptr);
 }
 

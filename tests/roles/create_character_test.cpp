@@ -264,6 +264,25 @@ TEST_F(CreateCharacterTest, ThePasswordPageAndItsBackStep) {
   EXPECT_TRUE(creation->Visible);
 }
 
+TEST_F(CreateCharacterTest, EnterMovesThroughTheEditorsAndTheLastPressesOk) {
+  int oks = 0;
+  passwords->Prepare(2, [&] { ++oks; }, nullptr);
+  passwords->Show();
+  uint16_t key = 13;
+  for (int n = 1; n <= 3; ++n) {
+    passwords->Editor(n)->OnEnter(key, 0);
+    EXPECT_EQ(passwords->Current, n + 1);
+    EXPECT_EQ(ui.input.FFocusedObject.get(), passwords->Editor(n + 1));
+  }
+  EXPECT_EQ(oks, 0);
+  passwords->Editor(4)->OnEnter(key, 0);
+  EXPECT_EQ(oks, 1);
+  EXPECT_EQ(passwords->Current, 1);
+  // Without an action of its own, back only hides the window.
+  passwords->BackButton()->OnMouseUp();
+  EXPECT_FALSE(passwords->Visible);
+}
+
 TEST_F(CreateCharacterTest, ShowingClearsTheWaitAndHidingResetsEverything) {
   ToPage(1);
   creation->NameEditor()->SetText("abc");
