@@ -5,7 +5,10 @@
 
 #include "app/MessageFamilies.h"
 #include "net/DZ_BasicConnect.h"
+#include "roles/RE_CreateCharacter.h"
+#include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
+#include "shell/DZ_Loader.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Transport.h"
 #include "shell/form_fixture.h"
@@ -65,6 +68,43 @@ TEST_F(RoleEntryFormTest, WithoutTheVoiceFileTheEntryIsAtOnce) {
   Frame();
   Frame();
   EXPECT_TRUE(EntrySent());
+}
+
+// The loader's maker joins the selection's windows to the transport's login-window hooks,
+// beside the account window's.
+class RoleScreensLoaderTest : public FormTest {};
+
+TEST_F(RoleScreensLoaderTest, TheMakersSetTheGlobalsAndJoinTheTransportHooks) {
+  InstallRoleScreens();
+  bool accountShown = true;
+  int accountHidden = 0;
+  TTransportHooks& hooks = form.Transport()->Hooks;
+  hooks.LoginWindowsVisible = [&] { return accountShown; };
+  hooks.HideLoginWindows = [&] { ++accountHidden; };
+  TLoaderWindow entry{"TSe_SelectCharacter", 3, 1, 0};
+  UIHandler->AddForm(FindLoaderMaker("TSe_SelectCharacter")->Make({&entry, 0, 0}));
+  entry.ClassName = "TRE_CreateCharacter";
+  UIHandler->AddForm(FindLoaderMaker("TRE_CreateCharacter")->Make({&entry, 0, 0}));
+  entry.ClassName = "TRe_InputPwAndDarkPw";
+  UIHandler->AddForm(FindLoaderMaker("TRe_InputPwAndDarkPw")->Make({&entry, 0, 0}));
+  ASSERT_NE(Se_SelectCharacter, nullptr);
+  ASSERT_NE(Re_CreateCharacter, nullptr);
+  ASSERT_NE(Re_InputPwAndDarkPw, nullptr);
+  EXPECT_TRUE(hooks.LoginWindowsVisible());
+  accountShown = false;
+  EXPECT_FALSE(hooks.LoginWindowsVisible());
+  Re_CreateCharacter->Open(1);
+  EXPECT_TRUE(hooks.LoginWindowsVisible());
+  hooks.HideLoginWindows();
+  EXPECT_FALSE(Re_CreateCharacter->Visible);
+  EXPECT_EQ(accountHidden, 1);
+  EXPECT_FALSE(hooks.LoginWindowsVisible());
+  ClearLoaderMakers();
+  RoleRequestSources = TRoleRequestSources{};
+  RoleNeighbours = TRoleNeighbours{};
+  UIHandler->FreeAll();
+  EXPECT_EQ(Se_SelectCharacter, nullptr);
+  EXPECT_EQ(Re_CreateCharacter, nullptr);
 }
 
 }  // namespace
