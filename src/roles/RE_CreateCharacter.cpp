@@ -193,7 +193,13 @@ void TRe_InputPwAndDarkPw::Prepare(uint8_t AMode, TNotifyEvent OnOk, TNotifyEven
 }
 
 void TRe_InputPwAndDarkPw::ClearEditors() {
-  for (int n = 1; n <= 4; ++n) editors_[static_cast<size_t>(n)]->Clear();
+  for (int n = 1; n <= 4; ++n) {
+    TSe_Editor* editor = editors_[static_cast<size_t>(n)];
+    editor->Clear();
+    // Nothing of a typed character stays behind either.
+    editor->PendingChar.clear();
+    editor->LeadPending = false;
+  }
   Current = 1;
 }
 

@@ -185,6 +185,11 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   EXPECT_EQ(selection->Slot(2).Element, 2);
   EXPECT_FALSE(creation->Visible);
   EXPECT_FALSE(passwords->Visible);
+  // Nothing typed stays in the hidden password window.
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_TRUE(passwords->Editor(n)->Text.empty()) << n;
+    EXPECT_TRUE(passwords->Editor(n)->PendingChar.empty()) << n;
+  }
 
   // Deleting it brings the create button back.
   Click(selection->SecondButton(2));
