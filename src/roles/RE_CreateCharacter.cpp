@@ -478,7 +478,11 @@ void TRE_CreateCharacter::ChangePage(uint8_t NewPage) {
     case 3:
     case 4:
       background_.Load(std::string(kSkinFolder) + "Form_CreateRole_" + std::to_string(Page) + ".jpg");
-      if (Page == 3) MainFigure().Element = Element;
+      // The element page starts with element 1 chosen.
+      if (Page == 3) {
+        Element = 1;
+        MainFigure().Element = Element;
+      }
       // The body's own colours show without the outfit.
       if (Page == 4) {
         for (TEquip& equip : MainFigure().Equip) equip.ItemId = 0;

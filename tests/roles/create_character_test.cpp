@@ -87,6 +87,7 @@ TEST_F(CreateCharacterTest, NextWithAPointLeftIsRefused) {
 
 TEST_F(CreateCharacterTest, ElementsColoursAndLookCodes) {
   ToPage(3);
+  EXPECT_EQ(creation->Element, 1);
   creation->ChooseElement(3);
   EXPECT_EQ(creation->MainFigure().Element, 3);
   creation->NextClick();

@@ -4,6 +4,7 @@
 // the controller, a small item table, and the notices the screens show.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,10 @@
 #include "net/DZ_Connect.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/RoleMessages.h"
+#include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Loader.h"
 #include "shell/PlayerLogin.h"
 #include "ui/se_Editor.h"
 
@@ -38,6 +41,38 @@ inline std::vector<RoleItem> RoleItems() {
       {30001, 9, 0, 999999999, 3030},
   };
 }
+
+// The three windows registered on a harness and in their globals, with the program's
+// sources of their requests; everything they set is undone with them.
+struct RoleWindows {
+  explicit RoleWindows(UIHarness& harness) : ui(harness) {
+    InstallRoleScreens();
+    selection = &ui.AddWindow<TSe_SelectCharacter>();
+    Se_SelectCharacter = selection;
+    creation = &ui.AddWindow<TRE_CreateCharacter>();
+    Re_CreateCharacter = creation;
+    passwords = &ui.AddWindow<TRe_InputPwAndDarkPw>();
+    Re_InputPwAndDarkPw = passwords;
+  }
+  ~RoleWindows() {
+    ui.ui.FreeAll();
+    Se_SelectCharacter = nullptr;
+    Re_CreateCharacter = nullptr;
+    Re_InputPwAndDarkPw = nullptr;
+    ClearLoaderMakers();
+    RoleRequestSources = TRoleRequestSources{};
+    RoleNeighbours = TRoleNeighbours{};
+    SelectCharacterSeams = TSelectCharacterSeams{};
+    PlayerLogin() = TPlayerLogin{};
+  }
+  RoleWindows(const RoleWindows&) = delete;
+  RoleWindows& operator=(const RoleWindows&) = delete;
+
+  UIHarness& ui;
+  TSe_SelectCharacter* selection = nullptr;
+  TRE_CreateCharacter* creation = nullptr;
+  TRe_InputPwAndDarkPw* passwords = nullptr;
+};
 
 class RoleTest : public ::testing::Test {
  protected:
@@ -67,27 +102,13 @@ class RoleTest : public ::testing::Test {
       notices.push_back(text + " " + std::to_string(ms));
     };
     ui.AddSolidPicture("Icon_Empty", 20, 10, kEmptyColour);
-    selection = &ui.AddWindow<TSe_SelectCharacter>();
-    Se_SelectCharacter = selection;
-    creation = &ui.AddWindow<TRE_CreateCharacter>();
-    Re_CreateCharacter = creation;
-    passwords = &ui.AddWindow<TRe_InputPwAndDarkPw>();
-    Re_InputPwAndDarkPw = passwords;
-    RoleRequestSources.CreateRequest = [this] { return creation->Request(); };
-    RoleRequestSources.TypedName = [this] { return creation->NameEditor()->Text; };
-    RoleRequestSources.DeletePasswords = [this] {
-      return std::make_pair(passwords->Password(), passwords->SecondPassword());
-    };
+    windows.emplace(ui);
+    selection = windows->selection;
+    creation = windows->creation;
+    passwords = windows->passwords;
   }
   ~RoleTest() override {
-    ui.ui.FreeAll();
-    Se_SelectCharacter = nullptr;
-    Re_CreateCharacter = nullptr;
-    Re_InputPwAndDarkPw = nullptr;
-    RoleRequestSources = TRoleRequestSources{};
-    RoleNeighbours = TRoleNeighbours{};
-    SelectCharacterSeams = TSelectCharacterSeams{};
-    PlayerLogin() = TPlayerLogin{};
+    windows.reset();
     FItem = nullptr;
     FConnect = nullptr;
     FCtrl = nullptr;
@@ -107,6 +128,7 @@ class RoleTest : public ::testing::Test {
   TFConnect connect;
   std::vector<std::string> sent;
   std::vector<std::string> notices;
+  std::optional<RoleWindows> windows;
   TSe_SelectCharacter* selection = nullptr;
   TRE_CreateCharacter* creation = nullptr;
   TRe_InputPwAndDarkPw* passwords = nullptr;

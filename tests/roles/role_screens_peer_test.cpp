@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
+#include "role_fixture.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
@@ -54,18 +56,15 @@ class RoleScreensPeerTest : public ::testing::Test {
     connect.SetSendSink([this](std::string m) { transport.CY_AddSedQueue(m); });
     connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
     InstallRoleMessages(connect);
-    InstallRoleScreens();
     // What the account side's handler does with the role list.
     connect.RegisterHandler(63, 1, [](const TMessageContext&, TMessageView& list) {
       if (Se_SelectCharacter) Se_SelectCharacter->RevRoleList(list);
     });
+    windows.emplace(ui);
+    selection = windows->selection;
+    creation = windows->creation;
+    passwords = windows->passwords;
     RoleNeighbours.ShowAccountWindow = [this] { ++accountShown; };
-    selection = &ui.AddWindow<TSe_SelectCharacter>();
-    Se_SelectCharacter = selection;
-    creation = &ui.AddWindow<TRE_CreateCharacter>();
-    Re_CreateCharacter = creation;
-    passwords = &ui.AddWindow<TRe_InputPwAndDarkPw>();
-    Re_InputPwAndDarkPw = passwords;
     peer.SetLog([this](const std::string& line) {
       std::lock_guard<std::mutex> lock(logMutex);
       log.push_back(line);
@@ -79,15 +78,8 @@ class RoleScreensPeerTest : public ::testing::Test {
   ~RoleScreensPeerTest() override {
     peer.Stop();
     peer.Finish();
-    ui.ui.FreeAll();
-    Se_SelectCharacter = nullptr;
-    Re_CreateCharacter = nullptr;
-    Re_InputPwAndDarkPw = nullptr;
-    RoleRequestSources = TRoleRequestSources{};
-    RoleNeighbours = TRoleNeighbours{};
-    ClearLoaderMakers();
+    windows.reset();
     FreeRoleShows();
-    PlayerLogin() = TPlayerLogin{};
     FConnect = nullptr;
     FCtrl = nullptr;
     SessionOpen = false;
@@ -116,6 +108,14 @@ class RoleScreensPeerTest : public ::testing::Test {
     Click(editor);
     ui.Type(text);
   }
+  // The four editors of the password window, then its OK.
+  void TypePasswords(const std::string& password, const std::string& second) {
+    TypeInto(passwords->Editor(1), password);
+    TypeInto(passwords->Editor(2), password);
+    TypeInto(passwords->Editor(3), second);
+    TypeInto(passwords->Editor(4), second);
+    Click(passwords->OkButton());
+  }
   // Lets the last request reach the server.
   void Settle() { RunUntil([] { return false; }, 30); }
   bool Logged(const std::string& part) {
@@ -141,6 +141,7 @@ class RoleScreensPeerTest : public ::testing::Test {
   std::mutex logMutex;
   std::vector<std::string> log;
   int accountShown = 0;
+  std::optional<testing_support::RoleWindows> windows;
   TSe_SelectCharacter* selection = nullptr;
   TRE_CreateCharacter* creation = nullptr;
   TRe_InputPwAndDarkPw* passwords = nullptr;
@@ -174,11 +175,7 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   creation->ColourClick(0, true);
   Click(creation->NextButton());
   ASSERT_TRUE(passwords->Visible);
-  TypeInto(passwords->Editor(1), "abc123");
-  TypeInto(passwords->Editor(2), "abc123");
-  TypeInto(passwords->Editor(3), "xyz789");
-  TypeInto(passwords->Editor(4), "xyz789");
-  Click(passwords->OkButton());
+  TypePasswords("abc123", "xyz789");
   // The new role list shows the new role in slot 2.
   ASSERT_TRUE(RunUntil([&] { return selection->Visible && selection->Slot(2).Level != 0; }));
   EXPECT_EQ(selection->Slot(2).Name, "hero");
@@ -194,11 +191,7 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   // Deleting it brings the create button back.
   Click(selection->SecondButton(2));
   ASSERT_TRUE(passwords->Visible);
-  TypeInto(passwords->Editor(1), "abc123");
-  TypeInto(passwords->Editor(2), "abc123");
-  TypeInto(passwords->Editor(3), "xyz789");
-  TypeInto(passwords->Editor(4), "xyz789");
-  Click(passwords->OkButton());
+  TypePasswords("abc123", "xyz789");
   ASSERT_TRUE(RunUntil([&] { return selection->Slot(2).Level == 0; }));
   EXPECT_EQ(selection->SecondButtonPicture(2), "Btn_CreateCharacter");
 
