@@ -29,6 +29,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"
+#include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
 using testing_support::ExpectGoldenFrame;
@@ -65,6 +66,7 @@ class RoleScreensPeerTest : public ::testing::Test {
     creation = windows->creation;
     passwords = windows->passwords;
     RoleNeighbours.ShowAccountWindow = [this] { ++accountShown; };
+    RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t) { notices.push_back(text); };
     peer.SetLog([this](const std::string& line) {
       std::lock_guard<std::mutex> lock(logMutex);
       log.push_back(line);
@@ -141,6 +143,7 @@ class RoleScreensPeerTest : public ::testing::Test {
   std::mutex logMutex;
   std::vector<std::string> log;
   int accountShown = 0;
+  std::vector<std::string> notices;
   std::optional<testing_support::RoleWindows> windows;
   TSe_SelectCharacter* selection = nullptr;
   TRE_CreateCharacter* creation = nullptr;
@@ -162,6 +165,13 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   EXPECT_EQ(creation->Page, 1);
   ExpectGoldenFrame(Frame(), "creation_page1", 0x47a12673d21065ba);
 
+  // A name the server says is taken keeps the first page.
+  TypeInto(creation->NameEditor(), peer::kDemoTakenName);
+  Click(creation->NextButton());
+  ASSERT_TRUE(RunUntil([&] { return !notices.empty(); }));
+  EXPECT_EQ(notices.front(), std::string("名字重複使用，請重新取名！"_b5));
+  EXPECT_EQ(creation->Page, 1);
+  creation->NameEditor()->Clear();
   TypeInto(creation->NameEditor(), "hero");
   Click(creation->NextButton());
   ASSERT_TRUE(RunUntil([&] { return creation->Page == 2; }));
