@@ -1,7 +1,10 @@
 #include "Features.h"
 
 #include "characters/Characters.h"
+#include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
@@ -19,6 +22,9 @@ void InstallFeatures() {
   InstallWorldTables();
   InstallMap();
   InstallSystemFormSession();
+  InstallTalkBoxes();
+  InstallClosingPrompt();
+  InstallSkinForms();
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
@@ -29,5 +35,6 @@ void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
   InstallFigureManagers(form);
+  SetUpSkinForms(form);
   SetUpRoleScreens(form);
 }

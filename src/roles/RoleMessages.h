@@ -37,7 +37,7 @@ extern TRoleRequestSources RoleRequestSources;
 
 // Windows and services of other parts that these screens reach; an empty entry does nothing.
 struct TRoleNeighbours {
-  // The message box's timed line.
+  // The message box's timed line (the program's: the system notice box).
   std::function<void(const std::string& text, uint32_t durationMs)> ShowMessage;
   // The account window's login wait ends (the role list or the creation arrived).
   std::function<void()> ClearLoginWait;

@@ -98,11 +98,11 @@ class RoleTest : public ::testing::Test {
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     connect.SetContext(TMessageContext().SetCtrl(&ctrl));
     InstallRoleMessages(connect);
+    ui.AddSolidPicture("Icon_Empty", 20, 10, kEmptyColour);
+    windows.emplace(ui);
     RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + " " + std::to_string(ms));
     };
-    ui.AddSolidPicture("Icon_Empty", 20, 10, kEmptyColour);
-    windows.emplace(ui);
     selection = windows->selection;
     creation = windows->creation;
     passwords = windows->passwords;

@@ -66,6 +66,8 @@ bool WriteToolkitFiles(const TSampleContext& context, std::string* error);
 bool WriteEventFiles(const TSampleContext& context, std::string* error);
 // The role sprite sets under jma\ and the figures' shadows.
 bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
+// The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
+bool WriteBoxFiles(const TSampleContext& context, std::string* error);
 
 // The character screens' pictures, portrait sprite sets and role voices.
 bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
