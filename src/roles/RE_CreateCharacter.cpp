@@ -383,8 +383,8 @@ void TRE_CreateCharacter::Notice(const std::string& Text) {
   ShowRoleMessage(Text, kNoticeMs);
 }
 
-void TRE_CreateCharacter::Send(uint8_t Sub) {
-  if (FConnect) FConnect->SedMessage(Sub == 3 ? kRoleMajor : kCreateMajor, Sub, 0);
+void TRE_CreateCharacter::Send(uint8_t Major, uint8_t Sub) {
+  if (FConnect) FConnect->SedMessage(Major, Sub, 0);
 }
 
 void TRE_CreateCharacter::Dress() {
@@ -468,7 +468,7 @@ void TRE_CreateCharacter::ChangePage(uint8_t NewPage) {
   switch (Page) {
     case 0:
       background_.Free();
-      Send(3);
+      Send(kRoleMajor, 3);
       Hide();
       if (Se_SelectCharacter) Se_SelectCharacter->Show();
       if (FCtrl) FCtrl->LoggedIn = 0;
@@ -593,7 +593,7 @@ void TRE_CreateCharacter::NextClick() {
       if (name.empty()) return Notice("請輸入名字"_b5);
       if (name.size() > static_cast<size_t>(kNameLimit)) return Notice("名字長度過長"_b5);
       if (FCtrl && !FCtrl->CheckNameWords(name)) return Notice("請勿使用不合法的字眼"_b5);
-      Send(2);
+      Send(kCreateMajor, 2);
       Waiting = 1;
       return;
     }
@@ -660,7 +660,7 @@ TCreateRoleRequest TRE_CreateCharacter::Request() const {
 void TRE_CreateCharacter::OkClick() {
   if (Waiting != 0 || Page != 4 || SkipPassword == 0) return;
   ComputeLookCodes();
-  Send(1);
+  Send(kCreateMajor, 1);
   if (RoleNeighbours.ResetCheckText) RoleNeighbours.ResetCheckText();
   Hide();
   if (RoleNeighbours.StopSoundEffects) RoleNeighbours.StopSoundEffects();
@@ -669,7 +669,7 @@ void TRE_CreateCharacter::OkClick() {
 void TRE_CreateCharacter::ConfirmPasswords() {
   if (Re_InputPwAndDarkPw == nullptr || Re_InputPwAndDarkPw->Check(true) != 0) return;
   ComputeLookCodes();
-  Send(1);
+  Send(kCreateMajor, 1);
   if (RoleNeighbours.ResetCheckText) RoleNeighbours.ResetCheckText();
   // Hiding the password window empties its editors once the request is queued.
   Re_InputPwAndDarkPw->Hide();

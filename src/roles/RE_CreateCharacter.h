@@ -134,7 +134,7 @@ class TRE_CreateCharacter : public TSe_FixedForm {
   void Dress();
   void ResetAll();
   void Notice(const std::string& Text);
-  void Send(uint8_t Sub);
+  void Send(uint8_t Major, uint8_t Sub);
   void ComputeLookCodes();
 
   struct TTurn {
