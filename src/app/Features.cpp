@@ -9,9 +9,15 @@
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
+#include "roles/RoleScreens.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
+#include "shell/Se_IDPassored.h"
+#include "roles/RoleMessages.h"
+#include "roles/RoleScreens.h"
+#include "roles/SE_SelectCharacter.h"
+#include "net/DZ_Connect.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
@@ -42,6 +48,20 @@ void JoinLoginToBoxes() {
   };
 }
 
+// The role list goes to the selection; the selection's back button and the creation's
+// answer reach the account window and its login wait.
+void JoinLoginToRoles() {
+  LoginNeighbours.RevRoleList = [](TMessageView& message) {
+    if (Se_SelectCharacter) Se_SelectCharacter->RevRoleList(message);
+  };
+  LoginNeighbours.SelectionWindowsVisible = RoleWindowsVisible;
+  LoginNeighbours.HideSelectionWindows = HideRoleWindows;
+  RoleNeighbours.ClearLoginWait = [] { ClearLoginWait(); };
+  RoleNeighbours.ShowAccountWindow = [] {
+    if (Se_IDPassored) Se_IDPassored->Show();
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -61,6 +81,8 @@ void InstallFeatures() {
   InstallLoginWindows();
   InstallSystemFormLogin();
   JoinLoginToBoxes();
+  JoinLoginToRoles();
+  InstallRoleScreens();
 }
 
 void SetUpForm(TForm1& form) {
@@ -69,4 +91,5 @@ void SetUpForm(TForm1& form) {
   InstallFigureManagers(form);
   SetUpSkinForms(form);
   InstallLoginFrames(form);
+  SetUpRoleScreens(form);
 }

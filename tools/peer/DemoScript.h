@@ -38,6 +38,10 @@ void AddLoginRules(TDemoScript& script);
 // The walk and stop reports 6/1 and 6/2, taken at any time.
 void AddWalkRules(TDemoScript& script);
 
+// The character screens: 63/2 on an empty slot opens the creation (1/3), the name check
+// 9/2 (9/3), the new role 9/1 (a new role list 63/1) and the deletion 35/2.
+void AddRoleRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
@@ -48,5 +52,9 @@ std::string CheckLoginRequest(std::string_view message);
 inline constexpr uint16_t kDemoServerNumber = 101;
 std::string DemoServerName();
 std::string DemoRoleName();
+// The name the demo server says is taken.
+inline constexpr const char* kDemoTakenName = "taken";
+// A role record of 63/1 with level 1 (slot, name, then the record's fields).
+std::string RoleRecord(uint8_t slot, std::string_view name);
 
 }  // namespace peer
