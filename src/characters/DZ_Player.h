@@ -68,6 +68,10 @@ class TFollowNpc : public TBaseNpc {
   uint8_t Ridden = 0;
   uint8_t PetKey = 0;  // 1..4, the order in which the pets came out
   uint8_t HomeStop = 0;
+  uint8_t DrawBlocked = 0;  // its rider draws it
+
+  // Draws the pet in the scene unless its owner's state hides it.
+  void DrawInScene(const TDrawTarget& target);
 };
 
 inline constexpr int kPetSlots = 4;  // slots 1..4; slot 0 is a spare figure
@@ -82,6 +86,9 @@ class TBasePlayer : public THuman {
   virtual void LeaveUtensilStall() {}
   virtual void LeaveItemStall() {}
   virtual void LeavePetStall() {}
+
+  // Draws the player in the scene with what it carries.
+  void DrawInScene(const TDrawTarget& target);
 
   // The slot 1..4 whose pet is out and carries the pet key `key`; 0 when none.
   int PetSlotByKey(int key) const;
