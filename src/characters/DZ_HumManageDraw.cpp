@@ -286,7 +286,7 @@ void TFollowNpc::DrawInScene(const TDrawTarget& target) {
     owner = SceneHuman(OwnerNo);
   }
   if (owner && (IsFighting(owner->InFight) || owner->UseUtensil != 0)) return;
-  if (Shown == 0) return;
+  if (Shown == 0 || DrawBlocked != 0) return;
   Draw(target);
   if (owner == g_Player && FigureNeighbours.DrawMakeThingTimer) FigureNeighbours.DrawMakeThingTimer(*this, target);
 }

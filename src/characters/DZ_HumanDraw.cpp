@@ -41,10 +41,13 @@ void DrawAtCode(TLayerSink& sink, std::string_view set, int32_t picture, THuman&
   figure.Frame = kept;
 }
 
-// Puts a pet's draw-block byte back however the rider's draw ends.
+// Lets a ridden pet draw under its rider and puts its draw-block byte back however the
+// rider's draw ends.
 class TBlockGuard {
  public:
-  explicit TBlockGuard(TFollowNpc* pet) : pet_(pet), saved_(pet ? pet->DrawBlocked : 0) {}
+  explicit TBlockGuard(TFollowNpc* pet) : pet_(pet), saved_(pet ? pet->DrawBlocked : 0) {
+    if (pet_) pet_->DrawBlocked = 0;
+  }
   ~TBlockGuard() {
     if (pet_) pet_->DrawBlocked = saved_;
   }
