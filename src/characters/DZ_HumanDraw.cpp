@@ -28,10 +28,6 @@ bool LocalPlayerFighting() {
   return g_Player && IsFighting(g_Player->InFight);
 }
 
-std::string BodySetName(uint8_t bodyType, std::string_view suffix) {
-  return "00" + std::to_string(bodyType + 1) + std::string(suffix);
-}
-
 // Draws with a frame code for this draw only.
 void DrawAtCode(TLayerSink& sink, std::string_view set, int32_t picture, THuman& figure, uint8_t code,
                 uint8_t fixed, int32_t lower) {
@@ -160,25 +156,18 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
     return;
   }
   if (HideFlag != 0) {
-    SetPose(8);
-    sink.DrawLayer(ExpansionLevel >= 2 ? "009" : "009_01", 9017, *this, kNoFrame, 0);
+    DrawArenaFigure(sink, *this, kNoFrame);
     return;
   }
   if (DiveFlag != 0) {
-    if (Ask(FigureNeighbours.IsSiegeOpponent, false, *this)) return;
-    Frame = 0;
-    FrameIndex = 0;
-    if (BodyType >= 1 && BodyType <= 4) {
-      sink.DrawLayer(BodySetName(BodyType, ExpansionLevel >= 2 ? "f" : "f_01"),
-                     HeadLook + (BodyType + 1) * 1000 + 641, *this, 0, -60);
-    }
+    DrawSiegeFigure(sink, *this, 0);
     return;
   }
   if (player && VehicleState != 2) {
     if (BodyType >= 1 && BodyType <= 4) {
       const auto swim = static_cast<uint8_t>(PoseDirection(Frame) + 66);
-      DrawAtCode(sink, BodySetName(BodyType, ""), (BodyType + 1) * 1000 + BodyLook, *this, swim, kNoFrame, 0);
-      DrawAtCode(sink, BodySetName(BodyType, "h"), (BodyType + 1) * 1000 + 100 + HeadLook, *this, swim, kNoFrame, 0);
+      DrawAtCode(sink, BodySet(BodyType, ""), (BodyType + 1) * 1000 + BodyLook, *this, swim, kNoFrame, 0);
+      DrawAtCode(sink, BodySet(BodyType, "h"), (BodyType + 1) * 1000 + 100 + HeadLook, *this, swim, kNoFrame, 0);
     }
     if (SwimReport == 1) {
       SwimReport = 2;

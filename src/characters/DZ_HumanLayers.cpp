@@ -121,17 +121,8 @@ int32_t BodyLookOf(const TFigureItem& item, uint8_t bodyType) {
   return item.Looks[static_cast<size_t>(bodyType - 1)];
 }
 
-std::string BodySet(uint8_t bodyType, std::string_view suffix) {
-  return "00" + std::to_string(bodyType + 1) + std::string(suffix);
-}
-
 uint16_t DrawnItem(const TEquip& slot) {
   return slot.LookItemId != 0 ? slot.LookItemId : slot.ItemId;
-}
-
-// Pictures held twice: the older set at the lower pack levels.
-std::string_view SpecialSet(uint8_t newerFrom) {
-  return ExpansionLevel >= newerFrom ? "009" : "009_01";
 }
 
 // Puts a figure's look back when the draw ends, however it ends.
@@ -158,6 +149,29 @@ class TPatternGuard {
 };
 
 }  // namespace
+
+std::string BodySet(uint8_t bodyType, std::string_view suffix) {
+  return "00" + std::to_string(bodyType + 1) + std::string(suffix);
+}
+
+std::string_view SpecialSet(uint8_t newerFrom) {
+  return ExpansionLevel >= newerFrom ? "009" : "009_01";
+}
+
+void DrawArenaFigure(TLayerSink& sink, THuman& figure, uint8_t fixedFrame) {
+  figure.SetPose(8);
+  sink.DrawLayer(SpecialSet(2), 9017, figure, fixedFrame, 0);
+}
+
+void DrawSiegeFigure(TLayerSink& sink, THuman& figure, uint8_t fixedFrame) {
+  if (Ask(FigureNeighbours.IsSiegeOpponent, false, figure)) return;
+  figure.Frame = 0;
+  figure.FrameIndex = 0;
+  const uint8_t body = figure.BodyType;
+  if (body < 1 || body > 4) return;
+  sink.DrawLayer(BodySet(body, ExpansionLevel >= 2 ? "f" : "f_01"), figure.HeadLook + (body + 1) * 1000 + 641,
+                 figure, fixedFrame, -60);
+}
 
 Trole_show* TRoleShowSink::Resolve(std::string_view set, int32_t& picture) {
   Trole_show* whole = RoleShow(set);
@@ -321,18 +335,11 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
     return;
   }
   if (ArenaFlag != 0) {
-    SetPose(8);
-    sink.DrawLayer(SpecialSet(2), 9017, *this, forcedFrame, 0);
+    DrawArenaFigure(sink, *this, forcedFrame);
     return;
   }
   if (SiegeFlag != 0) {
-    if (Ask(FigureNeighbours.IsSiegeOpponent, false, *this)) return;
-    Frame = 0;
-    FrameIndex = 0;
-    if (BodyType >= 1 && BodyType <= 4) {
-      sink.DrawLayer(BodySet(BodyType, ExpansionLevel >= 2 ? "f" : "f_01"), HeadLook + (BodyType + 1) * 1000 + 641,
-                     *this, forcedFrame, -60);
-    }
+    DrawSiegeFigure(sink, *this, forcedFrame);
     return;
   }
 

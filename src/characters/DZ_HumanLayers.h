@@ -3,11 +3,21 @@
 // of a split set that holds the picture (with the part's frame shift added), drawn at the
 // figure's frame code with the scene's drawing options.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "characters/DZ_Human.h"
 
 class Trole_show;
+
+// The set of a body type 1..4 with a suffix ("002h" for body 1's hair).
+std::string BodySet(uint8_t bodyType, std::string_view suffix);
+// The set of a special picture held twice: the older one below pack level `newerFrom`.
+std::string_view SpecialSet(uint8_t newerFrom);
+// The one picture of a figure in the arena (standing) or in a siege (60 pixels higher, from
+// its first frame; nothing for a siege opponent).
+void DrawArenaFigure(TLayerSink& sink, THuman& figure, uint8_t fixedFrame);
+void DrawSiegeFigure(TLayerSink& sink, THuman& figure, uint8_t fixedFrame);
 
 class TRoleShowSink final : public TLayerSink {
  public:
