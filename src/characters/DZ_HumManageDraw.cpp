@@ -2,6 +2,8 @@
 // foot point, drawn in that order, and the names over it.
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -58,8 +60,9 @@ bool NpcShown(const THuman& npc) {
   return npc.VisState == 1 || npc.VisState == 3;
 }
 
-int32_t ViewTop() {
-  return Map ? Map->ViewY : 0;
+// A map y as a depth: its distance below the view's top edge.
+int32_t DepthOfMapY(int32_t y) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - (Map ? Map->ViewY : 0), INT32_MIN, INT32_MAX));
 }
 
 void DrawGroundObjects(const TDrawTarget& target, bool below) {
@@ -105,7 +108,7 @@ void THumManage::BuildDrawList() {
     }
   }
   for (int slot = 1; slot <= kVehicleSlots; ++slot) {
-    if (const THuman* vehicle = PlacedVehicle(slot)) AddDrawEntry(slot, kObjectVehicle, vehicle->PosY - ViewTop());
+    if (const THuman* vehicle = PlacedVehicle(slot)) AddDrawEntry(slot, kObjectVehicle, DepthOfMapY(vehicle->PosY));
   }
   if (g_Player) {
     for (int slot = 1; slot <= kPetSlots; ++slot) {
@@ -119,7 +122,7 @@ void THumManage::BuildDrawList() {
     if (pet) AddDrawEntry(figure->ObjectNo + kScenePetBias, kObjectPet, pet->ScreenY);
   }
   for (int index = 1; index <= kTents; ++index) {
-    if (const THuman* tent = Tent(index)) AddDrawEntry(index, kObjectTent, tent->PosY - ViewTop());
+    if (const THuman* tent = Tent(index)) AddDrawEntry(index, kObjectTent, DepthOfMapY(tent->PosY));
   }
   // Equal depths keep the order they were listed in.
   std::stable_sort(DrawList.begin() + 1, DrawList.begin() + 1 + DrawCount,

@@ -1,6 +1,7 @@
 // A click on a figure of the scene: by what the clicked object is, the features waiting for
 // a target are told, an NPC in reach is talked to, and pets, vehicles and tents are taken
 // into use, each with its refusals shown in the notice box.
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -41,8 +42,8 @@ bool Yes(const std::function<bool()>& entry) {
 // The player can reach the NPC from where it stands.
 bool InReach(const THuman& npc) {
   if (IsGameMasterKind(AccountKindOfId(g_Player->Id))) return true;
-  const int32_t dx = std::abs(npc.PosX - g_Player->PosX);
-  const int32_t dy = std::abs(npc.PosY - g_Player->PosY);
+  const int64_t dx = std::abs(int64_t{npc.PosX} - g_Player->PosX);
+  const int64_t dy = std::abs(int64_t{npc.PosY} - g_Player->PosY);
   if (dx <= kReach && dy <= kReach) return true;
   const uint16_t scene = MapPlayer.SceneId();
   if (scene == kWideReachScene && dx <= kWideReach && dy <= kWideReach) return true;

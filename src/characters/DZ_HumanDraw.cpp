@@ -209,7 +209,8 @@ const THuman* OwnerOf(const THuman& pet) {
 }  // namespace
 
 void THuman::DrawOverlay(const TDrawTarget& target) {
-  if (Ask(FigureNeighbours.HumInfoShown, false)) return;
+  // A figure the draw left off the screen has no label (and its place may be anywhere).
+  if (Ask(FigureNeighbours.HumInfoShown, false) || OnScreen == 0) return;
   if (Kind == kKindPet) {
     const THuman* owner = OwnerOf(*this);
     if (owner && owner->VehicleState == 2) return;
@@ -227,7 +228,7 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
       !fighting) {
     return;
   }
-  if ((VehicleSeat == 2 && CellAttr == 2) || OnScreen == 0 || Shown == 0) return;
+  if ((VehicleSeat == 2 && CellAttr == 2) || Shown == 0) return;
   if (RidingPet == 1) y -= RideRaise;
 
   uint16_t colour = kNpcColour;
