@@ -148,6 +148,60 @@ class TPatternGuard {
   std::array<uint8_t, kPatternDigits> saved_;
 };
 
+// A pet that follows its owner takes its owner's action: walking or standing with it, and
+// the two-direction gestures by its own facing (3 the left half, 4 the right).
+void FollowOwnersPose(THuman& pet, const THuman& owner, bool groupsOnlyWithFacing) {
+  const uint8_t o = owner.Frame;
+  uint8_t p = pet.Frame;
+  if (o <= 7 && p >= 8 && p <= 15) p = static_cast<uint8_t>(p - 8);
+  if (o >= 46 && o <= 53) {
+    if (p == 8 || p == 9) p = 47;
+    else if (p == 10 || p == 11) p = 49;
+    else if (p >= 12 && p <= 14) p = 51;
+    else if (p == 15) p = 53;
+  }
+  const int d = (p <= 3 || (p >= 8 && p <= 11)) ? 3 : (p <= 15 ? 4 : 0);
+  if (!groupsOnlyWithFacing || d != 0) {
+    if (o == 16 || o == 17) p = static_cast<uint8_t>(d + 13);
+    else if (o == 26 || o == 27) p = static_cast<uint8_t>(d + 23);
+    else if (o == 28 || o == 29) p = static_cast<uint8_t>(d + 25);
+    else if (o == 30 || o == 31) p = static_cast<uint8_t>(d + 27);
+    else if (o >= 32 && o <= 43) p = static_cast<uint8_t>(d + 2 * (o / 2 - 16) + 29);
+    else if (o == 64 || o == 65) p = static_cast<uint8_t>(d + 61);
+  }
+  pet.Frame = p;
+}
+
+// The poses of carried and working pets, before their look is drawn.
+void PetPose(THuman& figure) {
+  auto* pet = dynamic_cast<TFollowNpc*>(&figure);
+  if (!pet || !g_Player) return;
+  if (pet->OwnerNo != 0) {
+    const TPlayers* owner = SceneHuman(pet->OwnerNo);
+    if (owner && owner->OnMount == 0 && owner->Pet(1) == pet) FollowOwnersPose(*pet, *owner, false);
+    return;
+  }
+  if (g_Player->WorkingPetId != 0 && g_Player->WorkingPetId == pet->Id) {
+    const uint8_t f = pet->Frame;
+    const uint8_t facing = f & 7;
+    pet->Frame = facing == 2 || facing == 3 ? 49 : facing == 4 || facing == 5 ? 51 : facing == 6 || facing == 7 ? 53 : 47;
+    if (f > 15) pet->Frame = 47;
+    pet->FrameCount = 1;
+    pet->FrameIndex = 0;
+    return;
+  }
+  if (g_Player->OnMount == 0 && pet->Arrived != 0 && g_Player->Pet(g_Player->CurPetSlot) == pet) {
+    FollowOwnersPose(*pet, *g_Player, true);
+  }
+}
+
+// The NPC look a figure is drawn as: its transformation's picture, or its own look.
+int32_t NpcBodyPicture(const THuman& figure) {
+  const uint16_t record = FNpc && figure.TransformNpcId != 0 ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
+  if (record != 0) return FNpc->Record(record).PictureNumber % 1000 + 1000;
+  return figure.BodyLook + 1000;
+}
+
 }  // namespace
 
 std::string BodySet(uint8_t bodyType, std::string_view suffix) {
@@ -282,6 +336,9 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
   if (Kind != kKindPlayer && Kind != kKindOtherPlayer) {
     const uint16_t record = FNpc ? FNpc->IndexOfId(static_cast<uint16_t>(TransformNpcId != 0 ? TransformNpcId : Id)) : 0;
     const TNpcRecord npc = record != 0 ? FNpc->Record(record) : TNpcRecord{};
+    if (!IsFighting(g_Player ? g_Player->InFight : 0) && (npc.DirectionScheme == 0 || npc.DirectionScheme == 2)) {
+      PetPose(*this);
+    }
     if (SpecialFigure != 0 && (Frame == 16 || Frame == 17)) {
       if (BodyLook == 483) {
         sink.DrawLayer(ExpansionLevel >= 3 ? "009" : "009_01", 9038, *this, forcedFrame, 0);
@@ -290,8 +347,7 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
       }
       return;
     }
-    const int32_t body = TransformNpcId != 0 && record != 0 ? npc.PictureNumber % 1000 + 1000 : BodyLook + 1000;
-    sink.DrawLayer("001", body, *this, forcedFrame, 0);
+    sink.DrawLayer("001", NpcBodyPicture(*this), *this, forcedFrame, 0);
     if (HideEquip == 0 && (npc.DirectionScheme == 0 || npc.DirectionScheme == 2)) {
       const auto held = [&](int32_t look) {
         for (int b = 4; b >= 1; --b) {
@@ -346,8 +402,20 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
   std::optional<TPatternGuard> trapped;
   if (TrapState == 2) trapped.emplace(*this);
 
+  const bool mountedFrame = VehicleState == 2 || (OnMount != 0 && Frame >= 46 && Frame <= 53);
   if (BodyType == 0) {
-    sink.DrawLayer("001", BodyLook + 1000, *this, forcedFrame, 0);
+    sink.DrawLayer("001", NpcBodyPicture(*this), *this, forcedFrame, 0);
+    // A transformed player holds its weapon in the body kind of its NPC.
+    const TFigureItem weapon = ItemOf(Equip[3].ItemId);
+    const uint16_t record = FNpc && TransformNpcId != 0 ? FNpc->IndexOfId(TransformNpcId) : 0;
+    if (record != 0 && HideEquip == 0 && DrawMode == 0 && NoWeapon == 0 && (!mountedFrame || weapon.Category == 6)) {
+      const TNpcRecord npc = FNpc->Record(record);
+      const uint8_t kind = npc.BodyKind;
+      const int32_t look = BodyLookOf(weapon, kind);
+      if (npc.DirectionScheme == 0 && kind >= 1 && kind <= 4 && look != 0 && (kind == 1 || look >= kind * 1000 + 1001)) {
+        sink.DrawLayer(BodySet(kind, "w"), look, *this, forcedFrame, 0);
+      }
+    }
   } else if (BodyType <= 4) {
     sink.DrawLayer(BodySet(BodyType, ""), BodyLook + BodyType * 1000 + 1000, *this, forcedFrame, 0);
     if (HideEquip == 0) {
@@ -370,7 +438,6 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
       const uint8_t cut = ItemOf(bodyItem).LayerFlags;
       const bool onlySpecial = Equip[3].ItemId == kOnlySpecialWeapon || Equip[3].LookItemId == kOnlySpecialWeapon;
       const bool fullCostume = specialLook == (BodyType + 1) * 1000 + kFullCostume;
-      const bool mountedFrame = VehicleState == 2 || (OnMount != 0 && Frame >= 46 && Frame <= 53);
       const int32_t hair = HeadLook + (BodyType + 1) * 1000 + 100;
       for (int position = 7; position >= 1; --position) {
         const uint8_t slot = GetEquipDrawLayer(cut, position, specialItem, specialLook);

@@ -131,6 +131,7 @@ class TPlayer : public TBasePlayer {
   uint8_t NpcRuleFlag = 0;     // the server's switch of the event NPC 38010
   uint16_t ZoneSceneId = 0;    // the server's zone words, cleared on walking into a zone
   uint16_t ZoneSceneValue = 0;
+  uint16_t WorkingPetId = 0;  // the pet that works at a home utensil
 };
 
 extern TPlayer* g_Player;

@@ -286,3 +286,74 @@ TEST_F(LayerSetsTest, AFigureFarOffTheScreenIsNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayersTest, APetTakesItsOwnersAction) {
+  struct Case {
+    uint8_t owner;
+    uint8_t pet;
+    uint8_t want;
+  };
+  const Case cases[] = {
+      {2, 12, 4},    // the owner walks: a standing pet walks
+      {48, 10, 49},  // the owner sits: the pet sits facing its way
+      {28, 10, 28},  // a gesture of the left half
+      {28, 13, 29},  // of the right half
+      {33, 9, 32},   {43, 14, 43}, {64, 2, 64}, {16, 5, 17},
+  };
+  g_Humans[2] = std::make_unique<TPlayers>(2);
+  TPlayers& owner = *g_Humans[2];
+  TFollowNpc& pet = *owner.Pets[1];
+  pet.Kind = kKindPet;
+  pet.OwnerNo = 2;
+  pet.Id = testing_support::kPlainNpc;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.pet));
+    owner.Frame = c.owner;
+    pet.Frame = c.pet;
+    RecordingSink sink;
+    pet.DrawLayers(sink, kNoFrame);
+    EXPECT_EQ(pet.Frame, c.want);
+  }
+  owner.OnMount = 1;
+  owner.Frame = 28;
+  pet.Frame = 10;
+  RecordingSink sink;
+  pet.DrawLayers(sink, kNoFrame);
+  EXPECT_EQ(pet.Frame, 10) << "not while the owner is mounted";
+}
+
+TEST_F(LayersTest, TheWorkingPetSitsAtItsWork) {
+  TFollowNpc& pet = OwnPet(1, testing_support::kPlainNpc);
+  pet.Kind = kKindPet;
+  player_->WorkingPetId = testing_support::kPlainNpc;
+  for (const auto& [frame, want] : {std::pair{2, 49}, {12, 51}, {15, 53}, {8, 47}, {30, 47}}) {
+    pet.Frame = static_cast<uint8_t>(frame);
+    pet.FrameIndex = 3;
+    RecordingSink sink;
+    pet.DrawLayers(sink, kNoFrame);
+    EXPECT_EQ(pet.Frame, want);
+    EXPECT_EQ(pet.FrameIndex, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayersTest, ATransformedPlayerHoldsItsWeaponInItsNpcsBody) {
+  TNpcRecord wolf = testing_support::NpcRecord(15001, 0, 0);
+  wolf.PictureNumber = 2033;
+  wolf.BodyKind = 2;
+  npcs_.Load(datwriters::MakeNpcDat({wolf}));
+  figure_.BodyType = 0;
+  figure_.TransformNpcId = 15001;
+  EXPECT_EQ(Layers(12), (Lines{"001 1033", "003w 3701"}));
+  Item(kWeapon, 6, 2000);  // body 2's look 3000 is below its weapons
+  EXPECT_EQ(Layers(12), (Lines{"001 1033"}));
+  figure_.TransformNpcId = 0;
+  EXPECT_EQ(Layers(12), (Lines{"001 1005"}));
+}
+
+}  // namespace
