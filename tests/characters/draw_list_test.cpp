@@ -8,8 +8,10 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureFrame.h"
 #include "figure_fixture.h"
 #include "graphics/draw_target.h"
+#include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -216,6 +218,29 @@ TEST_F(DrawListTest, ACareerPastTheTitleTableHasNoTitle) {
     other.DrawOverlay(PackedTarget(frame_.data(), 800, 600));
   }
   EXPECT_EQ(asked, (std::vector<uint16_t>{99}));
+}
+
+}  // namespace
+
+namespace {
+
+// The frame moves the figures with the world's updates and draws them after the ground.
+TEST_F(DrawListTest, TheFrameMovesThenDrawsTheSceneAfterTheGround) {
+  FrameBuffer = frame_.data();
+  TPlayers& walker = Scene(1, "walker", 200);
+  walker.TargetX = 1000;
+  walker.TargetY = 200;
+  walker.Arrived = 0;
+  std::vector<std::string> order;
+  FigureNeighbours.ShowVipLight = [&order](THuman& figure) { order.push_back(figure.Name); };
+  TFrameLoop frame;
+  frame.Add(TFramePhase::kWorldDraw, [&order] { order.push_back("ground"); });
+  AddFigureFramePhases(frame);
+  clock.Advance(100);
+  frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kOverlays);
+  EXPECT_EQ(walker.PosX, 416);
+  EXPECT_EQ(order, (Lines{"ground", "walker", "player"})) << "the walker stands higher";
+  FrameBuffer = nullptr;
 }
 
 }  // namespace
