@@ -1,7 +1,10 @@
 #include "Features.h"
 
 #include "characters/Characters.h"
+#include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
@@ -18,6 +21,9 @@ void InstallFeatures() {
   InstallWorldTables();
   InstallMap();
   InstallSystemFormSession();
+  InstallTalkBoxes();
+  InstallClosingPrompt();
+  InstallSkinForms();
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
@@ -27,4 +33,5 @@ void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
   InstallFigureManagers(form);
+  SetUpSkinForms(form);
 }

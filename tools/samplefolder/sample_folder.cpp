@@ -27,6 +27,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteToolkitFiles,
     WriteEventFiles,
     WriteSpriteFiles,
+    WriteBoxFiles,
 };
 
 }  // namespace

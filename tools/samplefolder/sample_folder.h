@@ -66,6 +66,8 @@ bool WriteToolkitFiles(const TSampleContext& context, std::string* error);
 bool WriteEventFiles(const TSampleContext& context, std::string* error);
 // The role sprite sets under jma\ and the figures' shadows.
 bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
+// The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
+bool WriteBoxFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
