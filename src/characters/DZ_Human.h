@@ -167,6 +167,8 @@ class THuman {
   virtual void AssignBasic(const THuman& source);
   // The texts over the figure's head, on the back surface.
   virtual void DrawOverlay(const TDrawTarget& target);
+  // The contest wins and ranks and the arena's matching texts over a player's name line.
+  void DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail);
   virtual void DrawHandLight() {}
   // The movement step of the frame towards the move target (the figure classes that
   // wander or follow add their own before it).

@@ -1,12 +1,17 @@
 // Drawing a figure in the scene: its place and culling, land, water, vehicles and pets it
 // rides, and the texts over its head.
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_HumanLayers.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
 #include "characters/FigureNeighbours.h"
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
@@ -15,6 +20,7 @@
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
+#include "world/MapNeighbours.h"
 
 namespace {
 
@@ -186,7 +192,28 @@ constexpr uint16_t kNpcColour = 0xFFFF;
 constexpr uint16_t kOwnColour = 0xFFE0;
 constexpr uint16_t kOtherColour = 0x07FF;
 constexpr uint16_t kTitleColour = 0xFC00;
+constexpr uint16_t kWhite = 0xFFFF;
 constexpr int kCareerTitles = 100;
+constexpr uint16_t kContestHall = 12064;
+constexpr uint16_t kDuelScene = 10053;
+constexpr uint16_t kTeamArena = 10072;
+
+// The height over a figure's feet where its NPC picture's head is, for the frame shown;
+// none without the NPC or its frame.
+std::optional<int32_t> MeasuredHeadHeight(uint16_t npcId, uint8_t frame) {
+  const uint16_t record = FNpc ? FNpc->IndexOfId(npcId) : 0;
+  if (record == 0) return std::nullopt;
+  const TNpcRecord npc = FNpc->Record(record);
+  Trole_show* looks = RoleShow("001");
+  Trole_show* set = FindRoleShowPart(npc.PictureNumber, looks);
+  if (!set) set = looks;
+  if (!set || !set->SelectFrame(npc.PictureNumber, 0, frame)) return std::nullopt;
+  if (npc.TallFlag == 1) return 2 * set->FrameOffsetY;
+  const int32_t height = set->FrameHeight;
+  if (npc.HeadKind == 0) return height < 106 ? 106 - height : 0;
+  if (npc.HeadKind == 1) return height < 166 ? 166 - height : 0;
+  return 0;
+}
 
 void CentredText(const TDrawTarget& target, int32_t x, int32_t y, std::string_view text, uint16_t colour) {
   TTextStyle style;
@@ -208,6 +235,34 @@ const THuman* OwnerOf(const THuman& pet) {
 
 }  // namespace
 
+void THuman::DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail) {
+  const uint16_t scene = MapPlayer.SceneId();
+  const bool contest = scene == kContestHall || scene == kDuelScene || Ask(FigureNeighbours.IsContestScene, false, scene);
+  const int32_t up = y - (HasTitle != 0 || detail ? 62 : 42);
+  const bool own = Kind == kKindPlayer;
+  if (own && contest && DuelWins > 1) {
+    CentredText(target, ScreenX, up, std::to_string(DuelWins - 1) + " " + std::string("勝"_b5), kWhite);
+  }
+  if (own && scene == kTeamArena) CentredText(target, ScreenX, y - 62, std::to_string(SecondWins) + std::string("勝"_b5), kWhite);
+  if (TeamScore != 0 && scene != kTeamArena && !Ask(FigureNeighbours.IsSiegeOpponent, false, *this) && TeamRank >= 1 &&
+      TeamRank <= 3) {
+    const std::string rank = std::to_string(TeamRank);
+    if (contest) {
+      CentredText(target, ScreenX, up, std::string("團P賽第 "_b5) + rank + " " + std::string("名"_b5), kWhite);
+      if (own) CentredText(target, ScreenX, up - 16, std::to_string(TeamScore) + std::string("勝"_b5), kWhite);
+    } else {
+      CentredText(target, ScreenX, up, std::string("團P賽第"_b5) + rank + std::string("名"_b5), kWhite);
+    }
+  }
+  if (own) {
+    if (Ask(FigureNeighbours.PkMatching, false)) {
+      CentredText(target, ScreenX, y - 63, "對戰撮合中"_b5, kWhite);
+    } else if (Ask(FigureNeighbours.CoopMatching, false)) {
+      CentredText(target, ScreenX, y - 63, "協力戰撮合中"_b5, kWhite);
+    }
+  }
+}
+
 void THuman::DrawOverlay(const TDrawTarget& target) {
   // A figure the draw left off the screen has no label (and its place may be anywhere).
   if (Ask(FigureNeighbours.HumInfoShown, false) || OnScreen == 0) return;
@@ -216,8 +271,15 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
     if (owner && owner->VehicleState == 2) return;
   }
   const bool fighting = LocalPlayerFighting();
+  const bool player = Kind == kKindPlayer || Kind == kKindOtherPlayer;
   const int32_t baseY = Jumping != 0 ? JumpedY : ScreenY;
-  int32_t y = baseY - FigureHeight - HeadRaise;
+  int32_t head = FigureHeight;
+  if (!fighting) {
+    // Gestures and looks worn show another picture, whose own height counts.
+    const int32_t look = !player && Frame > 15 ? Id : (player ? LookNpcId : 0);
+    if (look > 0 && look <= UINT16_MAX) head = MeasuredHeadHeight(static_cast<uint16_t>(look), Frame).value_or(head);
+  }
+  int32_t y = baseY - head - HeadRaise;
   if (fighting) {
     y = std::max(y, int32_t{80});
   } else if (g_Player && g_Player->AreaKind == 0) {
@@ -241,8 +303,8 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
     colour = fighting ? kOwnColour : kOtherColour;
   }
 
-  const bool player = Kind == kKindPlayer || Kind == kKindOtherPlayer;
   const bool detail = Ask(FigureNeighbours.DetailOption, false);
+  if (player) DrawContestTexts(target, y, detail);
   if (player) {
     NameY = y - 10;
     const std::string name = detail ? std::to_string(Career) + "-" + Name : Name;

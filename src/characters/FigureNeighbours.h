@@ -187,6 +187,9 @@ struct TFigureNeighbours {
   std::function<bool(const THuman& npc)> CanGather;
   std::function<bool(const THuman& npc)> HasShop;
   std::function<bool()> TeamMayUseVehicle;
+  // The PK arena matches the player for a duel, or for a cooperative battle (no both).
+  std::function<bool()> PkMatching;
+  std::function<bool()> CoopMatching;
   // The career title of a career number 0..99 (none).
   std::function<std::string(uint16_t career)> CareerTitle;
   // The warnings of missing expansion data, for an NPC the table does not hold (nothing).

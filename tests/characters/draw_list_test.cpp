@@ -2,6 +2,7 @@
 // the names over the figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "characters/FigureFrame.h"
 #include "figure_fixture.h"
 #include "graphics/draw_target.h"
+#include "graphics/wb_tpu_chin.h"
+#include "graphics/wb_tpu_chin_format.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "world/CY_Map.h"
@@ -241,6 +244,53 @@ TEST_F(DrawListTest, TheFrameMovesThenDrawsTheSceneAfterTheGround) {
   EXPECT_EQ(walker.PosX, 416);
   EXPECT_EQ(order, (Lines{"ground", "walker", "player"})) << "the walker stands higher";
   FrameBuffer = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Texts over the player in a contest: its wins, and a team rank of 1..3.
+TEST_F(DrawListTest, ContestWinsAndRanksOverThePlayer) {
+  TFontFiles fontFiles;  // every glyph a solid block
+  fontFiles.Normal.assign(font_format::kNormalFileSize, '\xFF');
+  fontFiles.Large.assign(font_format::kLargeFileSize, '\xFF');
+  Twb_Chinese font(fontFiles, 0, false, kFontTraditional);
+  ChineseFont = &font;
+  g_Player->OnScreen = 1;
+  g_Player->AreaKind = 1;
+  g_Player->FigureHeight = 60;
+  g_Player->Name.clear();
+  const TDrawTarget target = PackedTarget(frame_.data(), 800, 600);
+  const auto lit = [this](int32_t y) {
+    return std::any_of(frame_.begin() + y * 800, frame_.begin() + (y + 12) * 800, [](uint16_t p) { return p != 0; });
+  };
+  struct Case {
+    const char* name;
+    uint16_t scene;
+    uint8_t wins;
+    uint16_t score;
+    uint8_t rank;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"two wins in the contest hall", 12064, 3, 0, 0, true},
+      {"no wins", 12064, 1, 0, 0, false},
+      {"wins outside the contests", 1, 3, 0, 0, false},
+      {"a team rank", 1, 0, 5, 2, true},
+      {"a team rank past 3", 1, 0, 5, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(frame_.begin(), frame_.end(), uint16_t{0});
+    MapPlayer.SetScene(c.scene);
+    g_Player->DuelWins = c.wins;
+    g_Player->TeamScore = c.score;
+    g_Player->TeamRank = c.rank;
+    g_Player->DrawOverlay(target);
+    EXPECT_EQ(lit(300 - 60 - 42), c.shown);
+  }
+  ChineseFont = nullptr;
 }
 
 }  // namespace

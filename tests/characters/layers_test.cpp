@@ -357,3 +357,39 @@ TEST_F(LayersTest, ATransformedPlayerHoldsItsWeaponInItsNpcsBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// A gesture shows another picture: the name goes over that picture's head.
+TEST_F(LayerSetsTest, ANameStandsOverTheGesturesPicture) {
+  WriteSet("001", {testing_support::OneCodePicture(0, 1), testing_support::OneCodePicture(16, 1, 8, 40)});
+  LoadNpcs({testing_support::LookNpc(20001, 1001, 0, 0), testing_support::LookNpc(20002, 1001, 0, 1),
+            testing_support::LookNpc(20003, 1001, 1, 0)});
+  CreateRoleShows(0, 0);
+  struct Case {
+    uint16_t npc;
+    uint8_t frame;
+    int32_t nameY;
+  };
+  const Case cases[] = {
+      {20001, 16, 300 - 66 - 10},   // 106 - 40
+      {20002, 16, 300 - 126 - 10},  // 166 - 40
+      {20003, 16, 300 - 0 - 10},    // twice the frame's offset
+      {20001, 12, 300 - 80 - 10},   // a pose of its own: the figure's height
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.npc);
+    TMapNpc npc(1501);
+    npc.Kind = kKindMapNpc;
+    npc.Id = c.npc;
+    npc.FigureHeight = 80;
+    npc.ScreenX = 400;
+    npc.ScreenY = 300;
+    npc.OnScreen = 1;
+    npc.Frame = c.frame;
+    npc.DrawOverlay(Frame());
+    EXPECT_EQ(npc.NameY, c.nameY);
+  }
+}
+
+}  // namespace
