@@ -10,8 +10,39 @@
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
 #include "shell/DZ_Loader.h"
+#include "shell/LoginMessages.h"
+#include "shell/LoginNeighbours.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
+
+namespace {
+
+// The login windows speak through the boxes: notices in the system box, the time-out in the
+// speaker box, the card-number question as a list and the password change as a yes/no.
+void JoinLoginToBoxes() {
+  LoginNeighbours.ShowMessage = [](const std::string& text, uint32_t ms) {
+    if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, static_cast<int32_t>(ms), false, false);
+  };
+  LoginNeighbours.ShowSpeakerMessage = [](const std::string& text, uint32_t ms) {
+    if (Se_TalkMsgFormPlus) Se_TalkMsgFormPlus->ShowMessage(text, static_cast<int32_t>(ms), false, false);
+  };
+  LoginNeighbours.AskChoice = [](const std::string& text, const std::string& choices,
+                                 std::function<void(int choice)> chosen) {
+    if (!Se_TalkMsgFormPlus) return;
+    Se_TalkMsgFormPlus->ShowSelectList(
+        text, choices, false, false,
+        [chosen = std::move(chosen)](int32_t row) {
+          if (chosen) chosen(row + 1);
+        },
+        nullptr);
+  };
+  LoginNeighbours.AskYesNo = [](const std::string& text, std::function<void()> yes,
+                                std::function<void()> no) {
+    if (AskTalkMsgForm) AskTalkMsgForm->ShowQuestion(text, false, false, std::move(yes), std::move(no));
+  };
+}
+
+}  // namespace
 
 void InstallFeatures() {
   InstallShellWindows();
@@ -27,6 +58,9 @@ void InstallFeatures() {
   InstallSoundFlowSteps();
   InstallTalkTable();
   InstallEventManage();
+  InstallLoginWindows();
+  InstallSystemFormLogin();
+  JoinLoginToBoxes();
 }
 
 void SetUpForm(TForm1& form) {
@@ -34,4 +68,5 @@ void SetUpForm(TForm1& form) {
   InstallRoleShows(form);
   InstallFigureManagers(form);
   SetUpSkinForms(form);
+  InstallLoginFrames(form);
 }

@@ -1,13 +1,17 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/WalkMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_SessionMessages.h"
+#include "shell/LoginMessages.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
   InstallAttributeMessages(connect);
   InstallSessionMessages(connect);
   InstallEventRequests(connect);
+  InstallLoginMessages(connect);
+  InstallWalkMessages(connect);
 }

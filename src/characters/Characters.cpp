@@ -9,6 +9,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureFrame.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 
@@ -17,6 +18,9 @@ void InstallCharacters() {
                                      [](TFormula& formula) { formula.Load(); });
   RegisterCreationInstance<TCalculator>(14, "g_Calculator", g_Calculator);
   RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
+    if (g_Player) g_Player->ResetForScene();
+  });
   // The scene list's entry 0; freeing it frees every figure the list still holds.
   RegisterCreationEntry(TCreationEntry{28, "g_Humans", [] { g_Humans[0] = std::make_unique<TPlayers>(0); },
                                        [] {

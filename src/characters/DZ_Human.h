@@ -43,6 +43,9 @@ class TLight {};
 // The link of a ridden mount.
 class THorse {
  public:
+  // Takes the mount's NPC: its id, picture set and mount kind from the NPC table.
+  void SetNpc(int32_t npcId);
+
   int32_t NpcId = 0;
   uint16_t PictureSet = 0;
   uint8_t MountKind = 0;
@@ -174,7 +177,8 @@ class THuman {
   // wander or follow add their own before it).
   virtual void Update();
   virtual void DblClick() {}
-  virtual void EndAction() {}
+  // Ends a running action: back to the walking pose group; the local player reports it.
+  virtual void EndAction();
 
   int32_t GetAttr(uint8_t code) const;
   void SetAttr(uint8_t code, int32_t value, int32_t second);

@@ -4,11 +4,18 @@
 #include <climits>
 #include <cmath>
 
+#include "characters/FigureNeighbours.h"
+#include "characters/WalkNeighbours.h"
 #include "platform/clock.h"
+#include "shell/DZ_GameStatus.h"
+#include "support/elapsed_time.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
+#include "world/GameFunctions.h"
+#include "world/MapNeighbours.h"
 
 TPlayer* g_Player = nullptr;
+TWalkNeighbours WalkNeighbours;
 std::array<std::unique_ptr<TMapNpc>, kMapNpcs + 1> g_MapNpcs;
 int32_t g_MapNpcCount = 0;
 std::array<uint8_t, kMapNpcs + 1> g_KindTenMapNpcs{};
@@ -21,6 +28,30 @@ constexpr int32_t kOtherPetNumber = -1;
 // The NPC that stands on a block of cells.
 constexpr int32_t kWideNpc = 15166;
 constexpr int kWanderPoints = 30;
+// Timed visibility: hidden or shown for good, and for a time.
+constexpr uint32_t kForGood = 65535000;
+constexpr uint8_t kShown = 1;
+constexpr uint8_t kHidden = 2;
+constexpr uint8_t kShownForTime = 3;
+constexpr uint8_t kHiddenForTime = 4;
+constexpr uint8_t kStands = 1;
+// Figures that stand with a random facing when shown, and those facings.
+constexpr uint8_t kFacingModeA = 5;
+constexpr uint8_t kFacingModeB = 6;
+constexpr uint8_t kFacingA = 13;
+constexpr uint8_t kFacingB = 11;
+// NPCs the scenes hide.
+constexpr int32_t kNeverShownNpc = 14273;
+constexpr int32_t kRoyaleNpc = 14229;
+constexpr uint16_t kRoyaleScene = 10072;
+constexpr int32_t kTownNpcA = 14157;
+constexpr int32_t kTownNpcB = 14286;
+constexpr uint16_t kTownScene = 12000;
+constexpr uint16_t kTownServerGroup = 11;
+constexpr int32_t kEditionNpc = 12105;
+constexpr uint16_t kEditionScene = 11094;
+constexpr int32_t kTrailScatter = 30;
+constexpr uint8_t kStandGroup = 8;
 
 void MakePets(TBasePlayer& owner, bool local) {
   for (int slot = 0; slot <= kPetSlots; ++slot) {
@@ -41,10 +72,73 @@ void TBaseNpc::UnblockCell() {
   MarkCells(false);
 }
 
-void TBaseNpc::MarkCells(bool taken) {
+void TBaseNpc::FreeStandingCells() {
+  if (Mode() == kStands && VisState != kHidden && VisState != kHiddenForTime) MarkCells(false, false);
+}
+
+void TBaseNpc::StartVisState(uint32_t ms, uint8_t forGood, uint8_t forTime) {
+  const bool always = ms == kForGood;
+  VisState = always ? forGood : forTime;
+  VisStart = always ? 0 : platform::GetClock().Now();
+  VisDuration = always ? 0 : ms;
+}
+
+void TBaseNpc::HideForTime(uint32_t ms) {
+  StartVisState(ms, kHidden, kHiddenForTime);
+  UnblockCell();
+}
+
+void TBaseNpc::ShowForTime(uint32_t ms) {
+  StartVisState(ms, kShown, kShownForTime);
+  BlockCell();
+}
+
+void TBaseNpc::Show() {
+  VisState = kShown;
+  if (Mode() == kFacingModeA || Mode() == kFacingModeB)
+    Frame = platform::GetClock().Random(2) == 0 ? kFacingA : kFacingB;
+  if (Mode() == kStands) BlockCell();
+}
+
+void TBaseNpc::Hide() {
+  VisState = kHidden;
+  if (Mode() == kStands) MarkCells(false, false);
+}
+
+bool TBaseNpc::UpdateVisibility() {
+  const bool elapsed = IsMsElapsed(VisDuration, VisStart);
+  if (VisState == kHiddenForTime) {
+    if (!elapsed) return false;
+    Show();
+  } else if (VisState == kShownForTime && elapsed) {
+    Hide();
+  }
+  const uint16_t scene = MapPlayer.SceneId();
+  const uint8_t royale = Ask<uint8_t>(WalkNeighbours.BattleRoyaleRunning, 0);
+  const bool hiddenHere =
+      Id == kNeverShownNpc || (Id == kRoyaleNpc && scene == kRoyaleScene && royale == 1) ||
+      (Id == kTownNpcA && scene == kTownScene) ||
+      (Id == kTownNpcB && scene == kTownScene && ServerNumber / 100 != kTownServerGroup) ||
+      (Id == kEditionNpc && scene == kEditionScene && GetClientEdition() == 1);
+  if (hiddenHere) VisState = kHidden;
+  if (Id == kRoyaleNpc && scene == kRoyaleScene && royale == 0) VisState = kShown;
+  if (Ask(WalkNeighbours.ShowAllEventNpcs, false) && VisState != kShownForTime)
+    VisState = kShownForTime;
+  return VisState != kHidden && VisState != kHiddenForTime;
+}
+
+void TBaseNpc::PlaceAt(int32_t x, int32_t y) {
+  const bool standing = Mode() == kStands && VisState != kHidden && VisState != kHiddenForTime;
+  if (standing) UnblockCell();
+  PosX = TargetX = x;
+  PosY = TargetY = y;
+  if (standing) BlockCell();
+}
+
+void TBaseNpc::MarkCells(bool taken, bool kindTest) {
   if (!Map || HasEventArea()) return;
   const uint8_t kind = FNpc ? FNpc->GetKind(static_cast<uint16_t>(Id)) : 0;
-  if (kind == 9 || kind == 10) return;
+  if (kindTest && (kind == 9 || kind == 10)) return;
   const auto cellOf = [](int32_t at, int32_t origin) {
     return static_cast<int32_t>(std::ceil((static_cast<double>(at) - origin) / 20));
   };
@@ -81,6 +175,20 @@ void TMapNpc::NewWanderPoints() {
   PathCount = kWanderPoints;
 }
 
+void TMapNpc::ReversePath() {
+  std::reverse(PathPoints.begin() + 1, PathPoints.begin() + 1 + std::clamp(PathCount, 0, kMaxWalkPoints));
+  std::reverse(PointWaits.begin() + 1, PointWaits.begin() + 1 + std::clamp(PathCount, 0, kMaxWalkPoints));
+}
+
+void TMapNpc::WalkToByServer(int32_t x, int32_t y, uint8_t speed) {
+  PathCount = 1;
+  PathIndex = 0;
+  PathPoints[1] = TPoint{x, y};
+  Arrived = 1;
+  if (speed != 0) MoveSpeed = speed / 8.0 * kDefaultMoveSpeed;
+  FreeStandingCells();
+}
+
 TFollowNpc::TFollowNpc(int32_t objectNo, int32_t ownerNo) : TBaseNpc(objectNo), OwnerNo(ownerNo) {
   Kind = kKindPet;
 }
@@ -88,6 +196,62 @@ TFollowNpc::TFollowNpc(int32_t objectNo, int32_t ownerNo) : TBaseNpc(objectNo), 
 TBasePlayer::TBasePlayer(int32_t objectNo) : THuman(objectNo) {
   FigureHeight = 90;
   LookPattern.fill(4);
+}
+
+void TBasePlayer::UpdateFollowPet() {
+  TFollowNpc* pet = Pet(CurPetSlot);
+  if (CurPetId == 0 || !pet || pet->Present == 0) return;
+  if (CellAttr == 2 || pet->Ridden != 0) {
+    pet->PosX = PosX;
+    pet->PosY = PosY;
+    return;
+  }
+  pet->PathIndex = 0;
+  pet->PathCount = 2;
+  pet->PathPoints[2] = Trail[2];
+}
+
+void TBasePlayer::ClearStall(uint8_t& flag) {
+  flag = 0;
+  StallTitle.clear();
+  StallSignPic = -1;
+  StallSignKind = 0;
+}
+
+void TBasePlayer::LeaveUtensilStall() {
+  ClearStall(UtensilStall);
+}
+
+void TBasePlayer::LeaveItemStall() {
+  ClearStall(ItemStall);
+}
+
+void TBasePlayer::LeavePetStall() {
+  ClearStall(PetStall);
+}
+
+void TBasePlayer::WarpTo(int32_t x, int32_t y) {
+  SetPose(kStandGroup);
+  CellAttr = Map ? Map->GetCellAttr(x, y) : 0;
+  platform::Clock& clock = platform::GetClock();
+  for (int k = 0; k < kTrailSteps; ++k) {
+    const auto scatter = [&](int32_t at) {
+      return static_cast<int32_t>(std::min<int64_t>(int64_t{at} + clock.Random(kTrailScatter), INT32_MAX));
+    };
+    const int32_t trailX = scatter(x);
+    Trail[static_cast<size_t>(k)] = TPoint{trailX, scatter(y)};
+  }
+  for (int slot = 1; slot <= kPetSlots; ++slot) {
+    TFollowNpc* pet = Pet(slot);
+    if (!pet) continue;
+    const TPoint& at = Trail[static_cast<size_t>(slot)];
+    pet->PosX = pet->TargetX = at.X;
+    pet->PosY = pet->TargetY = at.Y;
+    pet->PathPoints[2] = at;
+    pet->MoveSpeed = MoveSpeed;
+    pet->Frame = Frame;
+    pet->PathIndex = 0;
+  }
 }
 
 TFollowNpc* TBasePlayer::Pet(int slot) const {
@@ -104,18 +268,28 @@ int TBasePlayer::PetSlotByKey(int key) const {
 
 TPlayers::TPlayers(int32_t objectNo) : TBasePlayer(objectNo) {
   Kind = kKindOtherPlayer;
+  PrevFrame = 12;
   MakePets(*this, false);
 }
 
 TPlayer::TPlayer() : TBasePlayer(0) {
   Kind = kKindPlayer;
   MakePets(*this, true);
+  ResetForScene();
   SetPlayerLogin(&Login);
 }
 
 TPlayer::~TPlayer() {
   // A second player object (a test's, a preview's) leaves the current player's fields alone.
   if (&PlayerLogin() == &Login) SetPlayerLogin(nullptr);
+}
+
+void THorse::SetNpc(int32_t npcId) {
+  NpcId = npcId;
+  const bool known = FNpc && npcId > 0 && npcId <= UINT16_MAX;
+  const TNpcRecord npc = known ? FNpc->Record(FNpc->IndexOfId(static_cast<uint16_t>(npcId))) : TNpcRecord{};
+  PictureSet = npc.PictureNumber;
+  MountKind = npc.BodyKind;
 }
 
 TMapNpc* MapNpc(int index) {

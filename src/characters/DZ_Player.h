@@ -6,8 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "characters/DZ_Human.h"
+#include "characters/PathSearch.h"
+#include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
 
 class TBaseNpc : public THuman {
@@ -20,11 +23,32 @@ class TBaseNpc : public THuman {
   void BlockCell();
   void UnblockCell();
 
+  // Timed visibility: hidden or shown for `ms` milliseconds, 65535000 for good.
+  void HideForTime(uint32_t ms);
+  void ShowForTime(uint32_t ms);
+  // End a timed state.
+  void Show();
+  void Hide();
+  // The frame's step of the timed state and the scene's rules; answers whether the NPC is
+  // drawn this frame.
+  bool UpdateVisibility();
+  // Moves the NPC, its taken cells with it.
+  void PlaceAt(int32_t x, int32_t y);
+
+  double VisStart = 0;  // date-time the timed state began
+  uint32_t VisDuration = 0;
+
  protected:
   virtual bool HasEventArea() const { return false; }
+  // The walk mode of a map NPC (0 for others).
+  virtual uint8_t Mode() const { return 0; }
+  // A standing NPC that is shown and has no event area frees its cells whatever its kind.
+  void FreeStandingCells();
 
  private:
-  void MarkCells(bool taken);
+  // State `forGood` for 65535000 ms, else `forTime` from now for `ms`.
+  void StartVisState(uint32_t ms, uint8_t forGood, uint8_t forTime);
+  void MarkCells(bool taken, bool kindTest = true);
 };
 
 // A map NPC of the scene's events (kind 3).
@@ -32,10 +56,17 @@ class TMapNpc : public TBaseNpc {
  public:
   explicit TMapNpc(int32_t objectNo);
 
+  // Standing, wandering or patrolling, then the movement.
+  void Update() override;
+
   // Path points 2..30 at random inside the wander area, point 1 its corner.
   void NewWanderPoints();
   void StopWalk() { WalkStopped = 1; }
   void ResumeWalk() { WalkStopped = 0; }
+  // Points 1..count of a patrol in the opposite order, their pauses with them.
+  void ReversePath();
+  // The server sends the NPC to (x, y); a non-zero speed byte sets its speed in eighths.
+  void WalkToByServer(int32_t x, int32_t y, uint8_t speed);
 
   uint8_t WalkMode = 0;  // 1 stands, 3 wanders in an area, 4 patrols points, 5 and 6 stand
   uint8_t SubMode = 0;   // patrols: 2 back and forth, 3 in a loop
@@ -49,15 +80,20 @@ class TMapNpc : public TBaseNpc {
   uint16_t NoWaitB = 0;
   uint8_t WalkStopped = 0;
   uint8_t EventMark = 0;
+  double ArrivalTime = 0;  // date-time it reached its point; 0 not yet
 
  protected:
   bool HasEventArea() const override { return NoWaitA != 0 || NoWaitB != 0; }
+  uint8_t Mode() const override { return WalkMode; }
 };
 
 // A pet or partner following its owner (kind 4).
 class TFollowNpc : public TBaseNpc {
  public:
   TFollowNpc(int32_t objectNo, int32_t ownerNo);
+
+  // Walks its path (the owner's trail), then the movement.
+  void Update() override;
 
   int32_t OwnerNo = 0;  // object number of the owner (0 the local player)
   uint8_t PetByteA = 0;
@@ -67,7 +103,10 @@ class TFollowNpc : public TBaseNpc {
   uint8_t PetByteB = 0;
   uint8_t Ridden = 0;
   uint8_t PetKey = 0;  // 1..4, the order in which the pets came out
-  uint8_t HomeStop = 0;
+  uint8_t HomeStop = 0;  // sent to stand: hidden on arrival
+  int32_t RiderId = 0;
+  uint8_t Marked = 0;
+  int32_t MarkValue = 0;
   uint8_t DrawBlocked = 0;  // its rider draws it
 
   // Draws the pet in the scene unless its owner's state hides it.
@@ -75,6 +114,13 @@ class TFollowNpc : public TBaseNpc {
 };
 
 inline constexpr int kPetSlots = 4;  // slots 1..4; slot 0 is a spare figure
+inline constexpr int kTeamMembers = 5;
+inline constexpr int kTrailSteps = 5;  // trail 0..4, 0 the last recorded position
+
+struct TTeamMember {
+  int32_t Id = 0;
+  int32_t Index = 0;  // scene slot
+};
 
 class TBasePlayer : public THuman {
  public:
@@ -82,10 +128,34 @@ class TBasePlayer : public THuman {
 
   // The operations a player adds after those of every figure, in slot order: the step of the
   // pet that follows it, and leaving a furniture, item or pet stall.
-  virtual void UpdateFollowPet() {}
-  virtual void LeaveUtensilStall() {}
-  virtual void LeaveItemStall() {}
-  virtual void LeavePetStall() {}
+  virtual void UpdateFollowPet();
+  virtual void LeaveUtensilStall();
+  virtual void LeaveItemStall();
+  virtual void LeavePetStall();
+
+  // Path walking, the trail, the pet and the team members that follow, then the movement.
+  void Update() override;
+
+  // Stands the figure at (x, y) with its trail scattered around it and its pets there.
+  void WarpTo(int32_t x, int32_t y);
+  // Whether a path from the position ends in the 20-pixel cell of (x, y); nothing moves.
+  bool CanWalkTo(int32_t x, int32_t y);
+
+  // The path search (the local player's walk, and walks the server asks for).
+  void PlanWalk();
+  void PlanServerWalk();
+  void ClearDistanceWindow(int32_t cx, int32_t cy, bool screenOnly);
+  void TraceBackPath(int lastDir, int32_t wx, int32_t wy, int32_t offX, int32_t offY);
+  void TraceBackPathOrdered(int lastDir, int32_t wx, int32_t wy, int32_t offX, int32_t offY);
+  void AddPathPoint(int32_t wx, int32_t wy, int32_t offX, int32_t offY);
+  bool SmoothPath(int32_t gx, int32_t gy);
+  // Each path point's number over it and lines between them (a developer view).
+  void DrawPathDebug(const TDrawTarget& target) const;
+  // The search's view of the map and of what blocks this figure.
+  TWalkArea WalkArea() const;
+  // The cell of a map pixel point: (p - grid origin) div 20.
+  static TPoint CellOf(int32_t x, int32_t y);
+  bool RunsStall() const { return ItemStall != 0 || PetStall != 0 || UtensilStall != 0; }
 
   // Draws the player in the scene with what it carries.
   void DrawInScene(const TDrawTarget& target);
@@ -98,12 +168,65 @@ class TBasePlayer : public THuman {
   std::array<std::unique_ptr<TFollowNpc>, kPetSlots + 1> Pets;
   uint16_t CurPetId = 0;  // the pet that follows the player
   uint8_t CurPetSlot = 0;
+
+  // Walking: the last search's distance window and cells, the frame code a walk ends in,
+  // the target of the last walk report and the way kind of the vehicle it rides.
+  TPathWindow PathWindow{};
+  int32_t StartCellX = 0;
+  int32_t StartCellY = 0;
+  int32_t GoalCellX = 0;
+  int32_t GoalCellY = 0;
+  uint8_t PrevFrame = 0;
+  int32_t LastSentX = 0;
+  int32_t LastSentY = 0;
+  uint8_t WayKind = 0;
+
+  // Team: 1 leads, 2 follows its leader; members 1..TeamCount.
+  uint8_t TeamRole = 0;
+  int32_t TeamLeaderId = 0;
+  uint8_t TeamCount = 0;
+  std::array<TTeamMember, kTeamMembers + 1> TeamMembers{};
+  uint8_t TeamPassenger = 0;  // rides in its team's vehicle
+  uint8_t BannerFrame = 0;    // 0..5
+  uint32_t BannerTick = 0;
+  uint8_t BannerShown = 0;
+  uint8_t Waiting = 0;
+  uint8_t CoupleState = 0;
+
+  // Stalls.
+  uint8_t ItemStall = 0;
+  uint8_t PetStall = 0;
+  uint8_t UtensilStall = 0;
+  std::string StallTitle;  // at most 14 bytes
+  int32_t StallSignPic = -1;
+  uint8_t StallSignKind = 0;
+
+ protected:
+  // The cells of the position and of the target become the walk's start and goal cells.
+  void TakeWalkCells();
+  // The start cell blocks while a walk runs: the target goes back to the point being walked
+  // to. Answers whether that happened.
+  bool HeldByRunningWalk();
+
+ private:
+  void TraceBack(bool random, int lastDir, int32_t wx, int32_t wy, int32_t offX, int32_t offY);
+  void ClearStall(uint8_t& flag);
+  // Ends the walk: no path and the target on the position.
+  void NoWalk();
+  // Points 1..count from cells to map pixels.
+  void CellsToPixels();
+  // While the leader walks, its members follow its trail (or the leader itself in a vehicle).
+  void LeadTeam();
 };
 
 // Another player of the scene (kind 2); it shows at most one pet, in its slot 1.
 class TPlayers : public TBasePlayer {
  public:
   explicit TPlayers(int32_t objectNo);
+
+  // A figure whose target lies a screen away is placed there at once (its following local
+  // player with it); else it walks like every player.
+  void Update() override;
 };
 
 inline constexpr int kSkillKeys = 500;
@@ -115,6 +238,20 @@ class TPlayer : public TBasePlayer {
   ~TPlayer() override;
   TPlayer(const TPlayer&) = delete;
   TPlayer& operator=(const TPlayer&) = delete;
+
+  // Clears what belongs to one scene; on every scene entry.
+  void ResetForScene();
+  // Click-to-move towards the input device's mouse point.
+  void WalkToMouse();
+  // Walks towards TargetX/TargetY as the keyboard step set it.
+  void KeyboardWalk();
+  // The server's stop (6/2): the walk lock byte; a walking player stops and reports it.
+  void RevStop(uint8_t walkLock);
+
+  uint8_t WalkLock = 0;       // while set, clicks do not walk
+  uint8_t WalkReportOff = 0;  // while set, no walk is reported
+  double ActionFlagTime = 0;  // date-time the action flag was last reset
+  uint8_t SceneShown = 0;     // set on every scene entry
 
   // The login fields; PlayerLogin() reads these while this player lives.
   TPlayerLogin Login;
@@ -132,6 +269,14 @@ class TPlayer : public TBasePlayer {
   uint16_t ZoneSceneId = 0;    // the server's zone words, cleared on walking into a zone
   uint16_t ZoneSceneValue = 0;
   uint16_t WorkingPetId = 0;  // the pet that works at a home utensil
+
+ private:
+  // What every walk of the player starts with: pending item uses cancelled, utensils left.
+  void WalkPreamble();
+  void TakeLastPoint();
+  // The facing of the leg into the target kept for the walk's end, the walk reported, the
+  // figure turned to its target.
+  void ReportWalk();
 };
 
 extern TPlayer* g_Player;

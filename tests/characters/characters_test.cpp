@@ -10,6 +10,7 @@
 #include "common/data_table_fixture.h"
 #include "datwriters/formula_writer.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ class CharactersTest : public testing_support::DataTableTest {
   ~CharactersTest() override {
     FreeTableEntries();
     ClearCreationEntries();
+    FlowSteps.EnterScene.Clear();
   }
 };
 

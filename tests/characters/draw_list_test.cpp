@@ -31,6 +31,8 @@ class DrawListTest : public FigureTest {
   DrawListTest() : frame_(size_t{800} * 600, 0) {
     ScreenWidth = 800;
     ScreenHeight = 600;
+    HalfScreenWidth = 400;
+    HalfScreenHeight = 300;
     map_ = std::make_unique<TMap>(800, 600);
     Map = map_.get();
     MapPlayer = TMapPlayerView{};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "mapwriters/walk_course.h"
 #include "picwriters/placeholder_art.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
@@ -79,6 +80,7 @@ std::vector<std::string> TownWalk() {
       }
     }
   }
+  AddWalkingCourse(walk);
   return walk;
 }
 

@@ -35,6 +35,8 @@ struct TDemoScript {
 // the login request 63/4 answered by the role list 63/1, the custom account name 63/5 and
 // the password change 35/1.
 void AddLoginRules(TDemoScript& script);
+// The walk and stop reports 6/1 and 6/2, taken at any time.
+void AddWalkRules(TDemoScript& script);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

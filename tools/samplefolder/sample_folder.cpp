@@ -28,6 +28,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteEventFiles,
     WriteSpriteFiles,
     WriteBoxFiles,
+    WriteLoginFiles,
 };
 
 }  // namespace

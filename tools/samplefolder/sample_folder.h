@@ -52,6 +52,8 @@ TRgbPicture LabelledPicture(const TSampleContext& context, std::string_view name
 // The writers of the start-up's files: agreement texts, the login background, the
 // loading-screen pictures and the login logo, the font files, the login music.
 bool WriteStartupFiles(const TSampleContext& context, std::string* error);
+// SERVER.INI, the click sound, the login windows' backgrounds and pictures.
+bool WriteLoginFiles(const TSampleContext& context, std::string* error);
 // The sample data tables and their item icons.
 bool WriteTableFiles(const TSampleContext& context, std::string* error);
 // The stat formula table and the placeholders of the figures' pictures.

@@ -1,0 +1,156 @@
+// The local player's walks: click-to-move, the keyboard walk, the server's stop, and the
+// scene entry's reset.
+#include <algorithm>
+
+#include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/WalkNeighbours.h"
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "shell/DZ_Game.h"
+#include "support/AccountKinds.h"
+#include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
+#include "world/CY_Map.h"
+
+namespace {
+
+constexpr uint32_t kStallNoticeMs = 1500;
+constexpr uint8_t kInVehicle = 2;
+// Scenes of these kinds are walked in a vehicle only.
+constexpr uint8_t kSeaScene = 8;
+constexpr uint8_t kWaterScene = 14;
+constexpr int32_t kMouseAreaWidth = 800;
+constexpr int32_t kMouseAreaHeight = 600;
+
+void StallNotice() {
+  if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice("擺攤中不可以移動"_b5, kStallNoticeMs);
+}
+
+bool InVehicleOnlyScene() {
+  const uint8_t kind = Map ? Map->PlayerSceneKind() : 0;
+  return kind == kSeaScene || kind == kWaterScene;
+}
+
+bool Asked(const std::function<bool()>& entry) {
+  return entry && entry();
+}
+
+void Call(const std::function<void()>& entry) {
+  if (entry) entry();
+}
+
+}  // namespace
+
+void TPlayer::ResetForScene() {
+  ActionFlagTime = platform::GetClock().Now();
+  SceneShown = 1;
+}
+
+void TPlayer::WalkPreamble() {
+  Call(WalkNeighbours.CancelPendingItemUses);
+  Call(WalkNeighbours.LeaveUtensils);
+}
+
+void TPlayer::TakeLastPoint() {
+  const TPoint& last = PathPoints[static_cast<size_t>(std::clamp(PathCount, 1, kMaxWalkPoints))];
+  TargetX = last.X;
+  TargetY = last.Y;
+}
+
+void TPlayer::ReportWalk() {
+  const TPoint& before = PathPoints[static_cast<size_t>(std::clamp(PathCount - 1, 0, kMaxWalkPoints))];
+  PrevFrame = DirectionTo(before, TPoint{TargetX, TargetY});
+  if (FConnect) FConnect->SedMessage(6, 1, 0);
+  FaceMoveTarget();
+}
+
+void TPlayer::WalkToMouse() {
+  Call(WalkNeighbours.CancelPendingItemUses);
+  Call(WalkNeighbours.WarnMissingPacks);
+  if (Asked(WalkNeighbours.EventHoldsPlayer) || WalkLock != 0) return;
+  if (RunsStall()) return StallNotice();
+  if (InVehicleOnlyScene() && !IsGameMasterKind(AccountKindOfId(Id)) && VehicleState != kInVehicle)
+    return;
+  if (Asked(WalkNeighbours.StarSystemRunning) || !InputDevice) return;
+  const TPoint mouse = InputDevice->GetMousePos();
+  if (mouse.X < 0 || mouse.Y < 0 || mouse.X >= kMouseAreaWidth || mouse.Y >= kMouseAreaHeight) return;
+  const int32_t viewX = Map ? Map->ViewX : 0;
+  const int32_t viewY = Map ? Map->ViewY : 0;
+  TargetX = mouse.X + viewX;
+  TargetY = mouse.Y + viewY;
+  const TPoint start = CellOf(PosX, PosY);
+  const TPoint goal = CellOf(TargetX, TargetY);
+  StartCellX = start.X;
+  StartCellY = start.Y;
+  if (TeamPassenger != 0) return;
+  if (Asked(WalkNeighbours.HomeIndoor)) {
+    PathCount = 0;
+    if (WalkNeighbours.HomeFindPath) {
+      PathCount = std::clamp(
+          WalkNeighbours.HomeFindPath(TPoint{PosX - viewX, PosY - viewY}, mouse, PathPoints), 0,
+          kMaxWalkPoints);
+    }
+    if (PathCount > 0) {
+      EndAction();
+      Call(WalkNeighbours.EndOrganStates);
+      Call(WalkNeighbours.LeaveUtensils);
+    }
+    const TPoint to = PathCount > 0 ? PathPoints[2] : TPoint{PosX, PosY};
+    TargetX = to.X;
+    TargetY = to.Y;
+  } else {
+    if (CoupleState != 0) {
+      CoupleState = 0;
+      if (FConnect) FConnect->SedMessage(45, 8, 0);
+    }
+    GoalCellX = goal.X;
+    GoalCellY = goal.Y;
+    if (HeldByRunningWalk()) return;
+    Arrived = 0;
+    PlanWalk();
+  }
+  if (PathCount >= 1) {
+    SetPose(0);
+    TakeLastPoint();
+  }
+  if (TargetX == LastSentX && TargetY == LastSentY && WalkNeighbours.WaterEdgeVehicle)
+    WalkNeighbours.WaterEdgeVehicle(*this);
+  ReportWalk();
+}
+
+void TPlayer::KeyboardWalk() {
+  WalkPreamble();
+  if (RunsStall()) return StallNotice();
+  if (TeamPassenger != 0) return;
+  if (InVehicleOnlyScene() && VehicleState != kInVehicle) return;
+  TakeWalkCells();
+  if (HeldByRunningWalk() || Asked(WalkNeighbours.StarSystemRunning)) return;
+  Arrived = 0;
+  if (Asked(WalkNeighbours.HomeIndoor)) {
+    const TPoint to{TargetX, TargetY};
+    TargetX = PosX;
+    TargetY = PosY;
+    PathCount = WalkNeighbours.HomeFindPath
+                    ? std::clamp(WalkNeighbours.HomeFindPath(TPoint{PosX, PosY}, to, PathPoints),
+                                 0, kMaxWalkPoints)
+                    : 0;
+  } else {
+    PlanWalk();
+  }
+  SetPose(0);
+  if (PathCount == 0) return;
+  TakeLastPoint();
+  ReportWalk();
+}
+
+void TPlayer::RevStop(uint8_t walkLock) {
+  WalkLock = walkLock;
+  if (Arrived != 0) return;
+  PathCount = 0;
+  PathIndex = 0;
+  TargetX = PosX;
+  TargetY = PosY;
+  PrevFrame = Frame;
+  if (FConnect) FConnect->SedMessage(6, 2, 0);
+}

@@ -1,0 +1,126 @@
+#include "characters/WalkMessages.h"
+
+#include <algorithm>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
+
+namespace {
+
+constexpr uint8_t kMajor = 6;
+constexpr uint8_t kLeader = 1;
+constexpr uint8_t kMember = 2;
+// The walk report's last byte: below 220 for a remote server, 200..255 for one on this host.
+constexpr uint32_t kRemoteMarkers = 220;
+constexpr uint32_t kLocalMarkerBase = 200;
+constexpr uint32_t kLocalMarkers = 56;
+
+// 6/1: figure id (long), direction (byte), x, y (words).
+struct TWalkFields {
+  int32_t Id = 0;
+  uint8_t Direction = 0;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    Direction = m.ReadByte();
+    X = m.ReadWord();
+    Y = m.ReadWord();
+  }
+};
+
+// 6/2: the walk lock byte.
+struct TStopFields {
+  uint8_t WalkLock = 0;
+  void Read(TMessageView& m) { WalkLock = m.ReadByte(); }
+};
+
+// 6/3: figure id (long), x, y (words).
+struct TPlaceFields {
+  int32_t Id = 0;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    X = m.ReadWord();
+    Y = m.ReadWord();
+  }
+};
+
+bool IsOwnTeamMember(const TPlayer& player, int32_t id) {
+  const int count = std::min<int>(player.TeamCount, kTeamMembers);
+  for (int k = 1; k <= count; ++k)
+    if (player.TeamMembers[static_cast<size_t>(k)].Id == id) return true;
+  return false;
+}
+
+// The filters both server walks pass: a member of the player's own team follows its
+// leader's trail instead (false: the message is dropped); a walk of the player's leader
+// ends the player's action.
+bool PassesTeamRules(int32_t id) {
+  if (g_Player->TeamRole == kLeader && IsOwnTeamMember(*g_Player, id)) return false;
+  if (g_Player->ActionRunning != 0 && g_Player->TeamRole == kMember && id == g_Player->TeamLeaderId)
+    g_Player->EndAction();
+  return true;
+}
+
+// The scene figure of an id, found by id only; null when the scene has none.
+TPlayers* SceneFigure(int32_t id) {
+  return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
+}
+
+void WalkFigure(TPlayers& figure, int32_t x, int32_t y) {
+  figure.TargetX = x;
+  figure.TargetY = y;
+  figure.Arrived = 0;
+  figure.GoalCellX = x / kCellPixels;
+  figure.GoalCellY = y / kCellPixels;
+  figure.PlanServerWalk();
+  figure.FaceMoveTarget();
+}
+
+uint8_t Marker() {
+  platform::Clock& clock = platform::GetClock();
+  const bool sameHost = FCtrl && FCtrl->RemoteAddress == FCtrl->LocalAddress;
+  return static_cast<uint8_t>(sameHost ? kLocalMarkerBase + clock.Random(kLocalMarkers) % kLocalMarkers
+                                       : clock.Random(kRemoteMarkers) % kRemoteMarkers);
+}
+
+}  // namespace
+
+void InstallWalkMessages(TFConnect& connect) {
+  connect.RegisterMajorBuilder(kMajor, [](TMessageWriter& message, uint8_t sub, int32_t) {
+    TPlayer* player = g_Player;
+    if (!player || player->WalkReportOff != 0) return false;
+    if (player->TargetX == player->LastSentX && player->TargetY == player->LastSentY) return false;
+    message.Byte(sub)
+        .Byte(player->PrevFrame)
+        .Word(static_cast<uint16_t>(player->TargetX))
+        .Word(static_cast<uint16_t>(player->TargetY))
+        .Byte(static_cast<uint8_t>(player->Id % 13 + player->Level))
+        .Byte(Marker());
+    player->LastSentX = player->TargetX;
+    player->LastSentY = player->TargetY;
+    return true;
+  });
+  connect.RegisterHandler(kMajor, 1, Decoded<TWalkFields>([](const TMessageContext&, const TWalkFields& f) {
+                            if (!g_Player || !PassesTeamRules(f.Id)) return;
+                            TPlayers* figure = SceneFigure(f.Id);
+                            if (!figure) return;
+                            figure->PrevFrame = static_cast<uint8_t>(f.Direction + 8);
+                            WalkFigure(*figure, f.X, f.Y);
+                          }));
+  connect.RegisterHandler(kMajor, 2, Decoded<TStopFields>([](const TMessageContext&, const TStopFields& f) {
+                            if (g_Player) g_Player->RevStop(f.WalkLock);
+                          }));
+  connect.RegisterHandler(kMajor, 3, Decoded<TPlaceFields>([](const TMessageContext&, const TPlaceFields& f) {
+                            if (!g_Player || !PassesTeamRules(f.Id)) return;
+                            if (TPlayers* figure = SceneFigure(f.Id)) return WalkFigure(*figure, f.X, f.Y);
+                            g_Player->PathCount = 0;
+                            g_Player->PathIndex = 0;
+                            g_Player->SetMapPosition(f.X, f.Y);
+                          }));
+}

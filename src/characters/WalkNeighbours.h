@@ -1,0 +1,46 @@
+#pragma once
+// What walking asks of the parts built above the figures: the event manager, the home grid,
+// the organisations, the bag's pending item uses, vehicles, the star-sky view, utensils and
+// the missing-pack warnings. Each owner fills its entry in when it lands; until then an
+// empty entry does nothing or answers the default noted.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "support/geometry.h"
+
+class TMapNpc;
+class TPlayer;
+
+struct TWalkNeighbours {
+  // The event manager holds the player where it is (no).
+  std::function<bool()> EventHoldsPlayer;
+  // The event manager's scripted walk of an NPC: takes the NPC on to its script's next point
+  // when it stands on its target; answers whether it runs one for the NPC (no).
+  std::function<bool(TMapNpc& npc)> ScriptedWalk;
+  // The event manager shows every event NPC (no).
+  std::function<bool()> ShowAllEventNpcs;
+  // The battle-royale manager's running flag (0).
+  std::function<uint8_t()> BattleRoyaleRunning;
+  // The player's two organisation states are switched off, each with its request (nothing).
+  std::function<void()> EndOrganStates;
+  // A bag item waiting for a target and a second pending item use are cancelled with their
+  // requests (nothing).
+  std::function<void()> CancelPendingItemUses;
+  // The warnings about missing expansion-data packs, each shown at most once a run (nothing).
+  std::function<void()> WarnMissingPacks;
+  // The player stands in a home scene on an indoor floor (no).
+  std::function<bool()> HomeIndoor;
+  // The home grid's own search from one screen point to another: fills points 1..70 and
+  // answers their count (0: none).
+  std::function<int(TPoint from, TPoint to, std::array<TPoint, 71>& points)> HomeFindPath;
+  // A held household utensil released, an open piano window closed, a utensil or sports
+  // utensil in use left (nothing).
+  std::function<void()> LeaveUtensils;
+  // A repeated click at the water's edge boards or leaves a boat (nothing).
+  std::function<void(TPlayer& player)> WaterEdgeVehicle;
+  // The star-sky view runs (no).
+  std::function<bool()> StarSystemRunning;
+};
+
+extern TWalkNeighbours WalkNeighbours;
