@@ -1,5 +1,6 @@
 // Drawing a figure in the scene: its place and culling, land, water, vehicles and pets it
 // rides, and the texts over its head.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
