@@ -10,9 +10,15 @@
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/SceneLinks.h"
+#include "roles/RoleScreens.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
+#include "shell/Se_IDPassored.h"
+#include "roles/RoleMessages.h"
+#include "roles/RoleScreens.h"
+#include "roles/SE_SelectCharacter.h"
+#include "net/DZ_Connect.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
@@ -43,6 +49,20 @@ void JoinLoginToBoxes() {
   };
 }
 
+// The role list goes to the selection; the selection's back button and the creation's
+// answer reach the account window and its login wait.
+void JoinLoginToRoles() {
+  LoginNeighbours.RevRoleList = [](TMessageView& message) {
+    if (Se_SelectCharacter) Se_SelectCharacter->RevRoleList(message);
+  };
+  LoginNeighbours.SelectionWindowsVisible = RoleWindowsVisible;
+  LoginNeighbours.HideSelectionWindows = HideRoleWindows;
+  RoleNeighbours.ClearLoginWait = [] { ClearLoginWait(); };
+  RoleNeighbours.ShowAccountWindow = [] {
+    if (Se_IDPassored) Se_IDPassored->Show();
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -62,6 +82,8 @@ void InstallFeatures() {
   InstallLoginWindows();
   InstallSystemFormLogin();
   JoinLoginToBoxes();
+  JoinLoginToRoles();
+  InstallRoleScreens();
   InstallSceneLinks();
 }
 
@@ -71,4 +93,5 @@ void SetUpForm(TForm1& form) {
   InstallFigureManagers(form);
   SetUpSkinForms(form);
   InstallLoginFrames(form);
+  SetUpRoleScreens(form);
 }

@@ -5,6 +5,7 @@
 #include "characters/WalkMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
+#include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
 
@@ -15,5 +16,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallEventRequests(connect);
   InstallLoginMessages(connect);
   InstallWalkMessages(connect);
+  InstallRoleMessages(connect);
   InstallSceneMessages(connect);
 }

@@ -59,6 +59,12 @@ void Step(THuman* figure) {
   if (figure) figure->UpdateAndStep();
 }
 
+// Part numbers of the three triples of each pattern group; 0 where only the whole group
+// (part 255) writes the triple.
+constexpr uint8_t kTripleParts[5][3] = {{1, 0, 0}, {0, 2, 2}, {2, 5, 5}, {3, 3, 4}, {0, 0, 5}};
+
+}  // namespace
+
 THuman* Tent(int index) {
   return FigureNeighbours.Tent ? FigureNeighbours.Tent(index) : nullptr;
 }
@@ -66,12 +72,6 @@ THuman* Tent(int index) {
 THuman* PlacedVehicle(int slot) {
   return FigureNeighbours.PlacedVehicle ? FigureNeighbours.PlacedVehicle(slot) : nullptr;
 }
-
-// Part numbers of the three triples of each pattern group; 0 where only the whole group
-// (part 255) writes the triple.
-constexpr uint8_t kTripleParts[5][3] = {{1, 0, 0}, {0, 2, 2}, {2, 5, 5}, {3, 3, 4}, {0, 0, 5}};
-
-}  // namespace
 
 void DecodeObjectNumber(int32_t number, TPickedObject& picked) {
   picked.Number = number;

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+struct TDrawTarget;
+
 #include "characters/DZ_Player.h"
 
 // Kinds an object number decodes to.
@@ -38,6 +40,16 @@ struct TPickedObject {
 void DecodeObjectNumber(int32_t number, TPickedObject& picked);
 
 inline constexpr int kSceneHumans = 1500;
+
+// One thing of the scene's draw list: its number within its kind, its kind (the object
+// kinds above, 0 none) and its depth, the screen y of its foot point.
+struct TDrawEntry {
+  int32_t Index = 0;
+  uint8_t Kind = 0;
+  int32_t Depth = 0;
+};
+inline constexpr int kDrawListSize = 5943;
+inline constexpr int kDeferredNpcs = 20;
 inline constexpr int kTents = 300;
 inline constexpr int kVehicleSlots = 50;
 
@@ -76,6 +88,15 @@ class THumManage {
   // The movement step of every figure of the scene, once a frame.
   void MoveAll();
 
+  // The scene's things of this frame in drawing order (deepest last).
+  void BuildDrawList();
+  // Draws the ground objects under the figures, the sorted list, then what lies above it.
+  void DrawScene(const TDrawTarget& target);
+  // Names over the figures, in the list's order, on the back surface.
+  void DrawOverlays(const TDrawTarget& target);
+  // Positions 1..DrawCount of the list.
+  const TDrawEntry& DrawEntry(int position) const { return DrawList[static_cast<size_t>(position)]; }
+
   // Writes the digits of look number `number` into group `group` (1..5) of a 45-digit
   // pattern: each of its three triples only when `part` is 255 or the triple's part number.
   static void SeparatePatt(std::array<uint8_t, 45>& pattern, int32_t number, uint8_t part,
@@ -107,6 +128,11 @@ class THumManage {
   std::unique_ptr<TLight> CampLight;
   std::unique_ptr<TLight> SecondLight;  // made by the pet code when needed
   int32_t GuestWarPic = -1;
+  std::array<TDrawEntry, kDrawListSize + 1> DrawList{};  // 1..DrawCount; entry 0 unused
+  uint16_t DrawCount = 0;
+
+ private:
+  void AddDrawEntry(int32_t index, uint8_t kind, int32_t depth);
 };
 
 extern THumManage* g_HumManage;
@@ -117,6 +143,11 @@ extern std::array<std::unique_ptr<TPlayers>, kSceneHumans + 1> g_Humans;
 extern THuman* g_SpareHuman;
 // The scene figure of slot 1..1500; null outside or when the slot is empty.
 TPlayers* SceneHuman(int slot);
+
+// The tent manager's tent 1..300 and the vehicle manager's placed vehicle 1..50; null
+// when there is none.
+THuman* Tent(int index);
+THuman* PlacedVehicle(int slot);
 
 // Makes the manager and clears its selection (the resource loader's step); frees it.
 void CreateHumManage();

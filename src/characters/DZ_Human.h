@@ -10,7 +10,12 @@
 #include <memory>
 #include <string>
 
+#include <string_view>
+
 #include "support/geometry.h"
+
+struct TDrawTarget;
+class THuman;
 
 // One equipment slot of a figure (0..6; 1..6 are worn, 0 exists but is never worn).
 class TEquip {
@@ -125,6 +130,32 @@ uint8_t PoseGroup(uint8_t frame);
 uint8_t PoseDirection(uint8_t frame);
 uint8_t ActionDirCount(uint8_t base);
 
+// What the scene passes through a figure's drawing to every sprite draw: the world buffer
+// (1) or the display surface (0), the buffer's blit mode, a tint (0 none) and the opacity.
+struct TFigureDrawOptions {
+  uint8_t Pick = 1;
+  uint8_t Second = 1;
+  uint32_t Number = 0;
+  uint8_t Level = 255;
+};
+
+// Where a figure's layers go: one picture of a named sprite set, at a fixed frame (255 the
+// figure's own animation) and `lower` pixels below the figure's place. True when the mouse
+// is over the picture.
+class TLayerSink {
+ public:
+  virtual ~TLayerSink() = default;
+  virtual bool DrawLayer(std::string_view set, int32_t picture, THuman& figure, uint8_t fixedFrame,
+                         int32_t lower) = 0;
+};
+
+// A costume kind and a value found in an item (GetEquipLook).
+struct TEquipLook {
+  uint8_t Kind = 0;  // 0 none, 1, 2 or 6
+  int32_t Value = 0;
+  bool operator==(const TEquipLook&) const = default;
+};
+
 class THuman {
  public:
   // Builds the figure with its object number (Part of the scene's numbering; -2 for figures
@@ -137,7 +168,10 @@ class THuman {
   // The virtual operations, in slot order.
   virtual void Assign(const THuman& source);
   virtual void AssignBasic(const THuman& source);
-  virtual void DrawOverlay() {}
+  // The texts over the figure's head, on the back surface.
+  virtual void DrawOverlay(const TDrawTarget& target);
+  // The contest wins and ranks and the arena's matching texts over a player's name line.
+  void DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail);
   virtual void DrawHandLight() {}
   // The movement step of the frame towards the move target (the figure classes that
   // wander or follow add their own before it).
@@ -175,8 +209,24 @@ class THuman {
   // The frame a transformed figure shows: an NPC of pose kind 0 has odd directions only in
   // group 46.
   uint8_t FoldTransformFrame(uint8_t frame) const;
-  // The figure's reaction to a click.
-  void Click() {}
+  // The figure's reaction to a click, by the kind of the selected object.
+  void Click();
+
+  // Draws the figure into the world buffer (the scene passes the default options).
+  void Draw(const TDrawTarget& target, const TFigureDrawOptions& options = {});
+  // The composed layers of the figure for this frame.
+  void DrawLayers(TLayerSink& sink, uint8_t forcedFrame);
+  // The equipment slot drawn at position 1..7 (7 lowest) for a body cut; 0 the hair.
+  uint8_t GetEquipDrawLayer(uint8_t cut, int position, uint16_t specialItem, int32_t specialLook) const;
+  // The same for a costume hung on the back.
+  uint8_t GetEquipDrawLayer2(uint8_t cut, int position) const;
+  TEquipLook GetEquipLook(uint16_t itemId) const;
+  // The two extra layers of the career costume; true when the look is one.
+  bool DrawCostumeBaseLayer(TLayerSink& sink, int32_t look);
+  bool DrawCareerCostumeLayer(TLayerSink& sink, int32_t look);
+  // The size of the figure's current body frame; 1 when no set holds it.
+  int32_t GetPictureWidth();
+  int32_t GetPictureHeight();
 
   // Sets the figure up as the NPC of the table: identity, look numbers and the heights its
   // picture gives. An NPC the table does not hold shows the missing-data warnings instead.
@@ -400,6 +450,24 @@ class THuman {
   uint16_t WeaponLook = 0;
   int32_t FightLabelNumber = 0;
   std::string FightLabelText;
+
+  // What the layers of the figure read; the features that set them come with their parts.
+  uint8_t HideEquip = 0;  // only the body is drawn
+  uint8_t DrawMode = 0;   // 1 no weapon, 2 no equipment
+  uint8_t NoWeapon = 0;
+  uint8_t FishingRod = 0;  // the rod is drawn, behind the figure or, casting, in front
+  uint8_t RodLevel = 0;
+  uint8_t SpecialFigure = 0;
+  uint8_t EventCostume = 0;
+  uint8_t ArenaFlag = 0;
+  uint8_t SiegeFlag = 0;
+  uint8_t TrapState = 0;  // 1 caught, 2 drawn without its look
+  uint8_t TrapFrame = 0;
+  TPoint TrapPosition;
+  uint8_t HeldWeapon = 0;  // a map NPC shows its held weapon look
+  uint8_t AlwaysDraw = 0;
+  uint8_t AlwaysDraw2 = 0;
+  uint8_t SwimReport = 0;  // 1: the first swim is reported, then 2
 
   // What a player's figure takes from the world list and the appearance messages.
   std::string Nickname;  // at most 14 bytes

@@ -1,5 +1,7 @@
 // The figure's movement step towards its move target, its facing, its pose and the arc of
 // a jump.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,7 +32,12 @@ double Round(double value) {
   return std::nearbyint(value);
 }
 
-int32_t Signed(int32_t magnitude, int32_t sign) {
+// Positions from the server may lie anywhere; sums of them stay in range.
+int32_t Clamp32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int32_t Signed(int32_t magnitude, int64_t sign) {
   return sign < 0 ? -magnitude : magnitude;
 }
 
@@ -49,16 +56,18 @@ int32_t ViewY() {
 }  // namespace
 
 uint8_t THuman::UpdateCell() {
-  const int32_t mapX = ViewX() + ScreenX;
-  const int32_t mapY = ViewY() + ScreenY;
-  const int32_t offsetX = Map ? Map->ScreenOffsetX : 0;
-  const int32_t offsetY = Map ? Map->ScreenOffsetY : 0;
-  CellX = static_cast<int32_t>(std::ceil((double(mapX) - offsetX) / 20.0));
-  CellY = static_cast<int32_t>(std::ceil((double(mapY) - offsetY) / 20.0));
-  if (CellX < 0) CellX = 0;
-  if (CellY < 0) CellY = 0;
+  const int64_t mapX = int64_t{ViewX()} + ScreenX;
+  const int64_t mapY = int64_t{ViewY()} + ScreenY;
+  const int64_t offsetX = Map ? Map->ScreenOffsetX : 0;
+  const int64_t offsetY = Map ? Map->ScreenOffsetY : 0;
+  // Far-off points are no cells: the cell numbers stay within the grid's reach.
+  const auto cell = [](int64_t at) {
+    return static_cast<int32_t>(std::clamp<double>(std::ceil(double(at) / 20.0), 0, TMap::kGridCells + 1));
+  };
+  CellX = cell(mapX - offsetX);
+  CellY = cell(mapY - offsetY);
   if (!Map || CellX > Map->GridColumns || CellY > Map->GridRows) return 0;
-  return Map->GetCellAttr(mapX, mapY);
+  return Map->GetCellAttr(static_cast<int32_t>(mapX), static_cast<int32_t>(mapY));
 }
 
 void THuman::Update() {
@@ -81,14 +90,14 @@ void THuman::Update() {
   const double distance = Round((MoveSpeed + bonus) * elapsed);
 
   if (!(Kind == kKindPlayer && ObjectNo == 0)) {
-    ScreenX = PosX - ViewX();
-    ScreenY = PosY - ViewY();
+    ScreenX = Clamp32(int64_t{PosX} - ViewX());
+    ScreenY = Clamp32(int64_t{PosY} - ViewY());
   }
-  PosX = ViewX() + ScreenX;
-  PosY = ViewY() + ScreenY;
+  PosX = Clamp32(int64_t{ViewX()} + ScreenX);
+  PosY = Clamp32(int64_t{ViewY()} + ScreenY);
 
-  const int32_t dx = TargetX - PosX;
-  const int32_t dy = TargetY - PosY;
+  const int64_t dx = int64_t{TargetX} - PosX;
+  const int64_t dy = int64_t{TargetY} - PosY;
   const auto takeCell = [this] {
     const uint8_t attr = UpdateCell();
     if ((attr & 1) == 0) CellAttr = attr;
@@ -98,8 +107,8 @@ void THuman::Update() {
     StepY = 0;
     PosX = TargetX;
     PosY = TargetY;
-    ScreenX += dx;
-    ScreenY += dy;
+    ScreenX = Clamp32(ScreenX + dx);
+    ScreenY = Clamp32(ScreenY + dy);
     if (Arrived == 0) {
       takeCell();
       if (OnMount != 0) {
@@ -118,19 +127,20 @@ void THuman::Update() {
     Jumping = 0;
     return;
   }
-  const double slope = std::abs(dy / (dx + 0.001));
+  const double slope = std::abs(double(dy) / (double(dx) + 0.001));
   const double alongX = distance / std::sqrt(slope * slope + 1);
-  StepX = Signed(static_cast<int32_t>(Round(alongX)), dx);
-  StepY = Signed(static_cast<int32_t>(Round(slope * alongX)), dy);
+  // A step never passes the target, so it fits the positions' range.
+  StepX = Signed(static_cast<int32_t>(std::min(Round(alongX), double(INT32_MAX))), dx);
+  StepY = Signed(static_cast<int32_t>(std::min(Round(slope * alongX), double(INT32_MAX))), dy);
   if (StepX != 0 || StepY != 0) takeCell();
 }
 
 void THuman::ApplyStep() {
   if (Kind != kKindPlayer) {
-    ScreenX += StepX;
-    ScreenY += StepY;
-    PosX += StepX;
-    PosY += StepY;
+    ScreenX = Clamp32(int64_t{ScreenX} + StepX);
+    ScreenY = Clamp32(int64_t{ScreenY} + StepY);
+    PosX = Clamp32(int64_t{PosX} + StepX);
+    PosY = Clamp32(int64_t{PosY} + StepY);
     return;
   }
   // The map follows the step just computed, from where the player stands before it.
@@ -146,8 +156,8 @@ void THuman::ApplyStep() {
     };
     if ((mode == 0 || mode == 2) && inMargin(StepX, ScreenX, width)) ScreenX += StepX;
     if ((mode == 0 || mode == 1) && inMargin(StepY, ScreenY, height)) ScreenY += StepY;
-    PosX += StepX;
-    PosY += StepY;
+    PosX = Clamp32(int64_t{PosX} + StepX);
+    PosY = Clamp32(int64_t{PosY} + StepY);
   }
   MapPlayer.SetScreenPosition(ScreenX, ScreenY);
   MapPlayer.SetMapPosition(PosX, PosY);
@@ -155,8 +165,8 @@ void THuman::ApplyStep() {
 
 uint8_t THuman::DirectionTo(TPoint from, TPoint to) const {
   const uint8_t kept = PoseDirection(Frame);
-  const int32_t dx = to.X - from.X;
-  const int32_t dy = to.Y - from.Y;
+  const int64_t dx = int64_t{to.X} - from.X;
+  const int64_t dy = int64_t{to.Y} - from.Y;
   if (dx == 0 && dy == 0) return kept;
   const double ratio = std::abs(double(dy)) / (std::abs(double(dx)) + 0.001);
   if (ratio > 0.25 && ratio < 2) {

@@ -107,6 +107,10 @@ class TFollowNpc : public TBaseNpc {
   int32_t RiderId = 0;
   uint8_t Marked = 0;
   int32_t MarkValue = 0;
+  uint8_t DrawBlocked = 0;  // its rider draws it
+
+  // Draws the pet in the scene unless its owner's state hides it.
+  void DrawInScene(const TDrawTarget& target);
 };
 
 inline constexpr int kPetSlots = 4;  // slots 1..4; slot 0 is a spare figure
@@ -152,6 +156,9 @@ class TBasePlayer : public THuman {
   // The cell of a map pixel point: (p - grid origin) div 20.
   static TPoint CellOf(int32_t x, int32_t y);
   bool RunsStall() const { return ItemStall != 0 || PetStall != 0 || UtensilStall != 0; }
+
+  // Draws the player in the scene with what it carries.
+  void DrawInScene(const TDrawTarget& target);
 
   // The slot 1..4 whose pet is out and carries the pet key `key`; 0 when none.
   int PetSlotByKey(int key) const;
@@ -261,6 +268,7 @@ class TPlayer : public TBasePlayer {
   uint8_t NpcRuleFlag = 0;     // the server's switch of the event NPC 38010
   uint16_t ZoneSceneId = 0;    // the server's zone words, cleared on walking into a zone
   uint16_t ZoneSceneValue = 0;
+  uint16_t WorkingPetId = 0;  // the pet that works at a home utensil
 
   // What the own-player message and the scene change keep of the player.
   uint16_t SceneId = 0;

@@ -1,10 +1,34 @@
 #include "characters/FigureFrame.h"
 
 #include "characters/DZ_HumManage.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Game.h"
+#include "ui/ui_display.h"
+
+namespace {
+
+// Names lie over the world only while it is shown as it is: no cut-scene, still picture or
+// transition.
+bool WorldShown() {
+  const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
+  return (movie == 0 || movie == 2) && (!Form1 || (Form1->StillShown == 0 && Form1->TransitionKind == 0));
+}
+
+}  // namespace
 
 void AddFigureFramePhases(TFrameLoop& frame) {
   frame.Add(TFramePhase::kWorldUpdate, [] {
     if (g_HumManage) g_HumManage->MoveAll();
+  });
+  // After the ground, which the map draws first in this phase.
+  frame.Add(TFramePhase::kWorldDraw, [] {
+    if (!g_HumManage) return;
+    g_HumManage->BuildDrawList();
+    g_HumManage->DrawScene(FrameTarget());
+  });
+  frame.Add(TFramePhase::kOverlays, [] {
+    Twb_MemSur* surface = DrawableBackSurface();
+    if (g_HumManage && surface && WorldShown()) g_HumManage->DrawOverlays(*surface);
   });
 }

@@ -3,6 +3,7 @@
 // the tents and the mini-games, which are built above them. Each owner fills in its entries
 // when it lands; until then an empty entry does nothing or answers the default noted. The
 // sound entries call the sound core unless replaced (tests record them).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,6 +12,48 @@
 #include "support/geometry.h"
 
 class THuman;
+struct TDrawTarget;
+
+// What the figures draw of an item record: its category, its look number for body types
+// 1..4, its layer flags (and, for a body item, its cut) and its costume kind.
+struct TFigureItem {
+  bool Known = false;
+  uint8_t Category = 0;
+  std::array<uint16_t, 4> Looks{};
+  uint8_t LayerFlags = 0;
+  uint8_t CostumeKind = 0;
+};
+
+// The features a click on a figure tells, in the order a click reaches them. Each acts only
+// in its own mouse mode and with its own refusals, which are the feature's.
+enum class TClickTool : uint8_t {
+  kSkillTarget,      // a skill waiting for a target is used on the figure
+  kTransmit,         // the transmit window of the player's vehicle
+  kHotKey,           // a hot key waiting for a target
+  kPicnic,           // the picnic window (1 the player, 4 a pet with its owner's id)
+  kTrade,
+  kPetTrade,
+  kUtensilTrade,
+  kAddFriend,
+  kGmTool1,
+  kGmTool2,
+  kGmTool3,
+  kOrganInvite,
+  kPlayerHotKey,     // a hot key waiting for a player, outside fights
+  kTeamInvite,
+  kTeamRequest,
+  kFightRequest1,
+  kFightRequest2,
+  kFightRequest3,
+  kEndSkillTarget,   // the skill form's target mode ends
+  kFightManager,     // the fight manager is told of a reached NPC
+  kTalk,             // the event manager talks to the NPC
+  kGather,           // gathering starts from the NPC
+  kShop,             // the NPC store window opens
+  kRideMenu,         // the riding menu remembers the pet and asks
+  kUseVehicle,
+  kEnterTent,
+};
 
 struct TFigureNeighbours {
   // The system notice box: a text shown for `ms` milliseconds.
@@ -86,6 +129,69 @@ struct TFigureNeighbours {
   std::function<void(THuman& figure)> ApplyRidePetPose;
   // A ridden pet's frame interval by its look number and NPC kind (0: the ordinary one).
   std::function<uint32_t(uint16_t look, uint8_t npcKind)> RiddenPetInterval;
+  // The item table's record of an item (unknown: nothing drawn for it).
+  std::function<TFigureItem(uint16_t itemId)> ItemOf;
+  // The castle manager counts the figure as a siege opponent; a battle-royale event hides
+  // it as a member of another team (no both).
+  std::function<bool(const THuman& figure)> IsSiegeOpponent;
+  std::function<bool(const THuman& figure)> IsOtherTeamMember;
+  // The human-information window is shown (no); the figure speaks in the message box (no).
+  std::function<bool()> HumInfoShown;
+  std::function<bool(const THuman& figure)> IsSpeaker;
+  // Lights and marks drawn with a figure (nothing): its VIP light, its equipment light,
+  // its extra marks; the mount placed under a rider while fighting; a figure seated in its
+  // vehicle.
+  std::function<void(THuman& figure)> ShowVipLight;
+  std::function<void(THuman& figure)> ShowEquipLight;
+  std::function<void(THuman& figure)> DrawExtraMarks;
+  std::function<void(THuman& figure)> PlaceMount;
+  std::function<void(THuman& figure)> DrawInVehicle;
+  // The utensil a figure uses: its item id and whether it faces right (none: 0).
+  std::function<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
+  // The item table's seat test (no).
+  std::function<bool(uint16_t itemId)> IsSeatItem;
+  // The first swim of the player is reported to the server (request 23/114, variant 4).
+  std::function<void()> SendSwimReport;
+  // The options window's detail option: career numbers and career titles over the heads
+  // (no).
+  std::function<bool()> DetailOption;
+  // The scene: the way kind of the vehicle a figure rides (0 none; 3 drawn over the scene
+  // at depth 600); the player rests, the star-sky view is open, the player is on a home's
+  // indoor floor (no all); the scene holds a castle siege, a PK arena (no both); ground
+  // items, home utensils and the other scene steps come with their parts.
+  std::function<uint8_t(const THuman& figure)> VehicleWayKind;
+  std::function<bool()> Resting;
+  std::function<bool()> StarSkyShown;
+  std::function<bool()> HomeIndoorFloor;
+  std::function<bool(uint16_t sceneId)> IsSiegeScene;
+  std::function<bool(uint16_t sceneId)> IsPkArenaScene;
+  // The making timer over the player's working pet (nothing).
+  std::function<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
+  // Clicks: a feature told of the clicked figure (nothing); the mouse's held state cleared;
+  // the player's mouse mode (0); the player is busy in a dialogue, stalls, remote-controls
+  // a vehicle, may ride a pet, has it as its fighting pet, an event runs, the scene is a
+  // contest scene or the player's own house, the NPC offers gathering the player's tool
+  // fits, the NPC has a shop, the team leader's members may use a vehicle (the default
+  // answers no, but for the members: yes).
+  std::function<void(TClickTool tool, THuman& figure)> ClickTool;
+  std::function<void()> ClearMouseHeld;
+  std::function<uint8_t()> MouseMode;
+  std::function<bool()> PlayerBusy;
+  std::function<bool()> Stalling;
+  std::function<bool()> RemoteControlling;
+  std::function<bool(const THuman& pet)> MayRide;
+  std::function<bool(const THuman& pet)> IsFightingPet;
+  std::function<bool()> EventRunning;
+  std::function<bool(uint16_t sceneId)> IsContestScene;
+  std::function<bool()> InOwnHouse;
+  std::function<bool(const THuman& npc)> CanGather;
+  std::function<bool(const THuman& npc)> HasShop;
+  std::function<bool()> TeamMayUseVehicle;
+  // The PK arena matches the player for a duel, or for a cooperative battle (no both).
+  std::function<bool()> PkMatching;
+  std::function<bool()> CoopMatching;
+  // The career title of a career number 0..99 (none).
+  std::function<std::string(uint16_t career)> CareerTitle;
   // The warnings of missing expansion data, for an NPC the table does not hold (nothing).
   std::function<void()> WarnMissingExpansion;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "characters/FigureNeighbours.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -909,6 +910,10 @@ TSe_Owned<> MakeBox(T*& Global, bool NotModal) {
 }  // namespace
 
 void InstallTalkBoxes() {
+  // The figures' refusals (a click out of reach, riding, vehicles, tents) are notices too.
+  FigureNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
+    ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
+  };
   SetLoaderMaker("TRe_TalkMsgFormPlus_1", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
                                                          ConnectToolkit();
                                                          return MakeBox(Re_TalkMsgFormPlus_1, true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "characters/FigureNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -45,6 +46,9 @@ constexpr size_t kHeight = 407;
 constexpr size_t kTimeLimit = 421;
 constexpr size_t kUseCount = 423;
 constexpr size_t kLinkedItem = 425;
+constexpr size_t kBodyLooks = 22;  // u16 for body types 1..4
+constexpr size_t kLayerFlags = 408;
+constexpr size_t kCostumeKind = 415;
 constexpr size_t kNameSize = 14;
 constexpr size_t kDescriptionSize = 254;
 
@@ -899,6 +903,20 @@ bool TFItem::IsBlockedOnCrossServer(uint16_t id) const {
          GetSpecialUseKindB(id) != 0;
 }
 
+TFigureItem FigureItemOf(uint16_t itemId) {
+  const uint16_t index = FItem ? FItem->IndexOfId(itemId) : 0;
+  if (index == 0) return {};
+  const std::string_view record = FItem->RecordBytes(index);
+  TFigureItem item;
+  item.Known = true;
+  item.Category = RecordU8(record, kCategory);
+  for (size_t body = 0; body < item.Looks.size(); ++body) item.Looks[body] = RecordU16(record, kBodyLooks + 2 * body);
+  item.LayerFlags = RecordU8(record, kLayerFlags);
+  item.CostumeKind = RecordU8(record, kCostumeKind);
+  return item;
+}
+
 void InstallItemTable() {
   RegisterCreationInstance<TFItem>(3, "FItem", FItem, [](TFItem& table) { table.LoadFromFile(); });
+  FigureNeighbours.ItemOf = FigureItemOf;
 }

@@ -278,4 +278,8 @@ class TFItem {
 extern TFItem* FItem;
 
 // Registers entry 3 of the main form's creation table: the item table, loaded at once.
+struct TFigureItem;
+// An item as the figures draw it (nothing known for an item the table does not hold).
+TFigureItem FigureItemOf(uint16_t itemId);
+
 void InstallItemTable();

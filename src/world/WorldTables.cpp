@@ -67,8 +67,8 @@ void InstallMap() {
 void AddMapFramePhases(TFrameLoop& frame) {
   frame.Add(TFramePhase::kWorldDraw, [] {
     if (!Map) return;
+    // The scene's draw list, which the figures add after this, orders the ground objects.
     Map->DrawGround(FrameTarget());
-    Map->DrawGroundObjectsByDepth(FrameTarget());
   });
   frame.Add(TFramePhase::kWorldFront, [] {
     if (Map && CY_Door) CY_Door->DrawLights(*Map, FrameTarget());

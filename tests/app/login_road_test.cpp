@@ -14,6 +14,7 @@
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "roles/SE_SelectCharacter.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -207,18 +208,16 @@ class LoginRoadTest : public ::testing::Test {
 };
 
 TEST_F(LoginRoadTest, FromTheServerListToTheRoleList) {
-  std::string roles;
-  LoginNeighbours.RevRoleList = [&](TMessageView& m) { roles = std::string(m.bytes()); };
   Answer();
   game.ExpectCode(63, 4, peer::CheckLoginRequest)
-      .Send(HexBytes("3F 01 01 02 41 42 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-                     "00 00 00 00 00 00 00 00 01 01 01 01 00 00 00 00 00 00 00 00 00 00 00 00 00 "
-                     "00 00 00 00 00 00 00 00 00 00"))
+      .Send(HexBytes("3F 01") + peer::RoleRecord(1, "AB"))
       .Hold();
   Start();
   ReachAccountWindow();
   LogIn(true);
-  ASSERT_TRUE(RunUntil([&] { return !roles.empty(); })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, "AB");
   EXPECT_FALSE(LoginWait.Active);
   // The program folder's own "User" folder takes it, whatever the letter case.
   std::string remembered;

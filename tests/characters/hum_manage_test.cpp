@@ -176,8 +176,9 @@ TEST_F(HumManageTest, AClickClearsTheHighlightsAndSelectsThePointedObject) {
     figure->Highlighted = 1;
   manage_.SetPointedObject(1);
   manage_.ClickSelected();
-  for (THuman* figure : std::initializer_list<THuman*>{player_.get(), &other, &npc, &pet, &tent})
+  for (THuman* figure : std::initializer_list<THuman*>{player_.get(), &npc, &pet, &tent})
     EXPECT_EQ(figure->Highlighted, 0);
+  EXPECT_EQ(other.Highlighted, 1) << "the clicked figure is the highlighted one";
   EXPECT_EQ(manage_.Selected.Number, 1);
   EXPECT_EQ(manage_.Selected.Kind, kObjectHuman);
 

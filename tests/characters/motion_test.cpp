@@ -414,3 +414,21 @@ TEST_F(MotionTest, MoveAllStepsEveryFigureOfTheScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Positions the server may send anywhere never overflow a step.
+TEST_F(MotionTest, FarOffPositionsAndHugeSpeedsStayInRange) {
+  TPlayers& figure = Walker(INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN);
+  figure.MoveSpeed = 1e6;
+  clock.Advance(100000);
+  figure.UpdateAndStep();
+  figure.UpdateAndStep();
+  EXPECT_EQ(figure.PosX, INT32_MAX);
+  EXPECT_EQ(figure.PosY, INT32_MIN);
+  EXPECT_EQ(figure.DirectionTo({INT32_MIN, 0}, {INT32_MAX, 0}), 6);
+  figure.ScreenX = INT32_MAX;
+  EXPECT_EQ(figure.UpdateCell(), 0);
+}
+
+}  // namespace

@@ -9,6 +9,9 @@
 #include "datwriters/sample_tables.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
+#include "graphics/wb_tpu_chin_format.h"
+#include "items/AC_Item.h"
 #include "mapwriters/sample_maps.h"
 #include "role_show_fixture.h"
 #include "shell/DZ_Game.h"
@@ -170,6 +173,68 @@ TEST_F(SampleFiguresTest, GoldenFrameOfPreviewFigures) {
   EXPECT_EQ(unlit.Pointed, 1);
   EXPECT_EQ(g_HumManage->Pointed.Flag, 0);
   ExpectGoldenFrame(frame_, "previews", 0x1475f6032675f50c);
+}
+
+// The scene as the frame draws it: the ground, the draw list with figures in their outfit
+// layers behind and in front of the tree, and the names over them (glyphs drawn as blocks).
+TEST_F(SampleFiguresTest, GoldenFrameOfTheLayeredScene) {
+  EnterTown();
+  TFItem items;
+  items.LoadFromFile();
+  FItem = &items;
+  FigureNeighbours.ItemOf = FigureItemOf;
+  TFontFiles fontFiles;
+  fontFiles.Normal.assign(font_format::kNormalFileSize, '\xFF');
+  fontFiles.Large.assign(font_format::kLargeFileSize, '\xFF');
+  Twb_Chinese font(fontFiles, 0, false, kFontTraditional);
+  ChineseFont = &font;
+  g_HumManage->SceneReady = 1;
+  g_Player->Kind = kKindPlayer;
+  g_Player->Name = "me";
+  g_Player->BodyType = 1;
+  g_Player->SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+  using namespace datwriters;
+  const auto dress = [](THuman& figure, std::initializer_list<uint16_t> outfit) {
+    for (const uint16_t id : outfit) figure.Equip[FItem->GetEquipSlot(id)].ItemId = id;
+  };
+  dress(*g_Player, {kSampleHat, kSampleVest, kSampleSword, kSampleWristbands, kSampleBoots});
+  // The tree's foot lies at y 540: one figure behind it, one in front, two more about.
+  const struct {
+    uint8_t body;
+    int32_t x, y;
+    uint8_t frame;
+    std::initializer_list<uint16_t> outfit;
+  } people[] = {
+      {2, 1000, 520, 12, {kSampleVest, kSampleSword}},
+      {3, 930, 575, 14, {kSampleHood, kSampleVest, kSampleBoots}},
+      {4, 700, 500, 8, {kSampleFrontCostume, kSampleWristbands, kSampleHat}},
+      {1, 620, 620, 10, {kSampleFrontCostume, kSampleSword, kSampleBoots}},
+  };
+  int slot = 0;
+  for (const auto& person : people) {
+    ++slot;
+    g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
+    TPlayers& figure = *g_Humans[static_cast<size_t>(slot)];
+    figure.Kind = kKindOtherPlayer;
+    figure.Id = 5000 + slot;
+    figure.Name = "P" + std::to_string(slot);
+    figure.BodyType = person.body;
+    figure.HeadLook = static_cast<uint8_t>(slot % 2);
+    figure.FigureHeight = 100;
+    figure.SetMapPosition(person.x, person.y);
+    figure.Frame = person.frame;
+    dress(figure, person.outfit);
+  }
+  g_Player->FigureHeight = 100;
+  g_HumManage->TopIndex = slot;
+  map_->DrawGround(Frame());
+  g_HumManage->BuildDrawList();
+  g_HumManage->DrawScene(Frame());
+  g_HumManage->DrawOverlays(Frame());
+  ExpectGoldenFrame(frame_, "layered_scene", 0xa357f58728b5b2f9);
+  ChineseFont = nullptr;
+  FItem = nullptr;
+  for (auto& figure : g_Humans) figure.reset();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/FigureNeighbours.h"
 #include "common/ui_harness.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
@@ -150,6 +151,11 @@ TEST(NoticeBox, TheToolkitsNoticeGoesToTheSystemBox) {
   ASSERT_TRUE(h.ui.Neighbours.SystemNotice);
   h.ui.Neighbours.SystemNotice("禁止使用該功能"_b5, 2000);
   EXPECT_EQ(Re_TalkMsgFormPlus_1->Lines, (std::vector<std::string>{"禁止使用該功能"_b5}));
+  // The figures' refusals take the same way.
+  ASSERT_TRUE(FigureNeighbours.ShowNotice);
+  FigureNeighbours.ShowNotice("距離太遠"_b5, 2000);
+  EXPECT_EQ(Re_TalkMsgFormPlus_1->Lines.back(), "距離太遠"_b5);
+  FigureNeighbours = DefaultFigureNeighbours();
   UIHandler = nullptr;
   h.ui.FreeAll();
   EXPECT_EQ(Re_TalkMsgFormPlus_1, nullptr);

@@ -165,6 +165,15 @@ std::vector<TNpcRecord> SampleNpcs() {
   return {elder, guard, dragon, wolf, fox, foxKing, board};
 }
 
+std::vector<TSampleWearable> SampleWearables() {
+  return {
+      {kSampleHat, 1, 0, 201, 0, 0},        {kSampleVest, 2, 0, 301, 0, 0},
+      {kSampleSword, 3, 6, 50, 0, 0},       {kSampleWristbands, 4, 0, 501, 0, 0},
+      {kSampleBoots, 5, 0, 401, 0, 0},      {kSampleFrontCostume, 6, 12, 302, 0, 1},
+      {kSampleHood, 1, 0, 201, 0x40, 0},
+  };
+}
+
 std::vector<TItemRecord> SampleItems() {
   std::vector<TItemRecord> items;
   uint16_t icon = kFirstIcon;
@@ -184,6 +193,25 @@ std::vector<TItemRecord> SampleItems() {
     for (size_t body = 0; body < 4; ++body)
       for (size_t group = 0; group < 4; ++group)
         item.Looks[body][group] = static_cast<uint32_t>((body + 2) * 1000 + id % 1000);
+    items.push_back(item);
+  }
+  for (const TSampleWearable& wearable : SampleWearables()) {
+    TItemRecord item;
+    item.Id = wearable.Id;
+    item.Name = std::string("樣品裝備"_b5) + std::to_string(++number);
+    item.Icon = icon++;
+    item.EquipSlot = wearable.Slot;
+    item.Category = wearable.Category;
+    item.Width = 1;
+    item.Height = 1;
+    item.Level = 1;
+    for (size_t body = 0; body < 4; ++body) {
+      const auto look = static_cast<uint16_t>((body + 2) * 1000 + wearable.Look);
+      item.FigureWords[body] = look;
+      for (size_t group = 0; group < 4; ++group) item.Looks[body][group] = look;
+    }
+    item.FigureByte = wearable.LayerByte;
+    item.MakingByte = wearable.CostumeKind;
     items.push_back(item);
   }
   return items;

@@ -16,6 +16,25 @@ std::vector<TSceneRecord> SampleScenes();
 std::vector<TSkillRecord> SampleSkills();
 std::vector<TNpcRecord> SampleNpcs();
 std::vector<TItemRecord> SampleItems();
+// Wearables of the figures' layer sets: their slot, category, look (the last three digits
+// after the body's thousands), layer byte (a body item's cut; 0x40 hides the hair) and
+// costume kind.
+struct TSampleWearable {
+  uint16_t Id = 0;
+  uint8_t Slot = 0;
+  uint8_t Category = 0;
+  uint16_t Look = 0;
+  uint8_t LayerByte = 0;
+  uint8_t CostumeKind = 0;
+};
+inline constexpr uint16_t kSampleHat = 40001;
+inline constexpr uint16_t kSampleVest = 40002;
+inline constexpr uint16_t kSampleSword = 40003;
+inline constexpr uint16_t kSampleWristbands = 40004;
+inline constexpr uint16_t kSampleBoots = 40005;
+inline constexpr uint16_t kSampleFrontCostume = 40006;
+inline constexpr uint16_t kSampleHood = 40007;
+std::vector<TSampleWearable> SampleWearables();
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat and Data\Item.Dat into `folder`;
 // false when a file cannot be written.

@@ -16,6 +16,8 @@ std::string Head(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
+}  // namespace
+
 // A role record of 63/1: slot, name, two bytes, six longs, four look bytes, two longs, two
 // bytes, six equipped item ids.
 std::string RoleRecord(uint8_t slot, std::string_view name) {
@@ -27,8 +29,6 @@ std::string RoleRecord(uint8_t slot, std::string_view name) {
   for (int i = 0; i < 6; ++i) record.Word(0);
   return record.Take();
 }
-
-}  // namespace
 
 std::string DemoServerName() {
   return std::string("示範伺服器"_b5);
@@ -93,6 +93,7 @@ TDemoScript MakeDemoScript() {
   // One line per feature.
   AddLoginRules(script);
   AddWalkRules(script);
+  AddRoleRules(script);
   AddSceneRules(script);
   return script;
 }

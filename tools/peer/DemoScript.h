@@ -38,9 +38,14 @@ void AddLoginRules(TDemoScript& script);
 // The walk and stop reports 6/1 and 6/2, taken at any time.
 void AddWalkRules(TDemoScript& script);
 
-// The own player in the sample town after 63/2 on slot 1; after its 92 the scene shown (5/4),
-// other players of every body type and the game screen (1/11).
+// The character screens: 63/2 on an empty slot opens the creation (1/3), the name check
+// 9/2 (9/3), the new role 9/1 (a new role list 63/1) and the deletion 35/2.
+void AddRoleRules(TDemoScript& script);
+// The own player of the entered role in the sample town (the role rules call it for 63/2 on
+// a filled slot); after its 92 the scene shown (5/4), other players of every body type and
+// the game screen (1/11).
 void AddSceneRules(TDemoScript& script);
+void EnterWorld(TPeerConnection& connection, const std::string& roleName);
 // The scene's part of the answer to a walk report (the walk rules call it): every fifth one
 // moves one of the others away or back.
 void MoveOthersNowAndThen(TPeerConnection& connection);
@@ -55,5 +60,9 @@ std::string CheckLoginRequest(std::string_view message);
 inline constexpr uint16_t kDemoServerNumber = 101;
 std::string DemoServerName();
 std::string DemoRoleName();
+// The name the demo server says is taken.
+inline constexpr const char* kDemoTakenName = "taken";
+// A role record of 63/1 with level 1 (slot, name, then the record's fields).
+std::string RoleRecord(uint8_t slot, std::string_view name);
 
 }  // namespace peer

@@ -44,23 +44,22 @@ constexpr int kOthers = 8;
 
 }  // namespace
 
+void EnterWorld(TPeerConnection& c, const std::string& roleName) {
+  TPlayerSpec own;
+  own.Id = kOwnId;
+  own.BodyType = 1;
+  own.Scene = kTown;
+  own.X = kOwnX;
+  own.Y = kOwnY;
+  own.FigurePic = 1;
+  own.BodyLookNo = 1001001;
+  own.SecondLookNo = 1001001;
+  own.Name = roleName;
+  c.Vars["scene"] = "own";
+  c.Send(OwnPlayerMessage(own));
+}
+
 void AddSceneRules(TDemoScript& script) {
-  script.Game.On(63, 2, [](std::string_view request, TPeerConnection& c) {
-    // Only the filled slot 1 holds a role.
-    if (request.size() < 3 || request[2] != 1) return;
-    TPlayerSpec own;
-    own.Id = kOwnId;
-    own.BodyType = 1;
-    own.Scene = kTown;
-    own.X = kOwnX;
-    own.Y = kOwnY;
-    own.FigurePic = 1;
-    own.BodyLookNo = 1001001;
-    own.SecondLookNo = 1001001;
-    own.Name = DemoRoleName();
-    c.Vars["scene"] = "own";
-    c.Send(OwnPlayerMessage(own));
-  });
   script.Game.On(92, kAnySub, [](std::string_view, TPeerConnection& c) {
     if (c.Vars["scene"] != "own") return;
     c.Vars["scene"] = "shown";

@@ -29,6 +29,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteSpriteFiles,
     WriteBoxFiles,
     WriteLoginFiles,
+    WriteRoleScreenFiles,
 };
 
 }  // namespace

@@ -71,6 +71,9 @@ bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 // The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
 bool WriteBoxFiles(const TSampleContext& context, std::string* error);
 
+// The character screens' pictures, portrait sprite sets and role voices.
+bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
+
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
 

@@ -213,6 +213,98 @@ SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing,
   return f;
 }
 
+namespace {
+
+// One piece of a body's outfit, drawn on the body's canvas over the part it covers.
+enum class Piece { kHair, kHat, kVest, kWeapon, kWrists, kBoots, kMark };
+
+SpriteFrame PieceFrame(int canvasWidth, int canvasHeight, Piece piece, int band, int facing, int frame) {
+  // The body's own geometry (FigureFrame).
+  const int w = canvasWidth - 4, h = canvasHeight - 32 - 2 + 4;
+  const int bodyTop = h * 3 / 10, bodyHeight = h - 4 - bodyTop;
+  const int head = std::max(std::min(w * 2 / 5, bodyTop + 2), 8);
+  const bool right = facing >= 4 && facing <= 6;
+  int x = 0, y = 0, pw = 0, ph = 0;
+  switch (piece) {
+    case Piece::kHair: x = (w - head) / 2 - 1, y = bodyTop - head + 2, pw = head + 2, ph = head / 2 + 2; break;
+    case Piece::kHat: x = (w - head) / 2 - 4, y = bodyTop - head - 3, pw = head + 8, ph = 8; break;
+    case Piece::kVest: x = w / 6 + 3, y = bodyTop + 2, pw = w * 2 / 3 - 6, ph = bodyHeight / 2; break;
+    case Piece::kWeapon: x = right ? w * 5 / 6 - 1 : w / 6 - 4, y = bodyTop - 12 + frame, pw = 5, ph = bodyHeight; break;
+    case Piece::kWrists: x = w / 6 - 3, y = bodyTop + bodyHeight / 2, pw = w * 2 / 3 + 6, ph = 5; break;
+    case Piece::kBoots: x = w / 2 - 10, y = h - 9, pw = 20, ph = 7; break;
+    case Piece::kMark: x = w / 2 - 8, y = 0, pw = 16, ph = 16; break;
+  }
+  picwriters::PlaceholderArt art(pw, ph, 0);
+  if (piece == Piece::kWrists) {
+    art.Fill(0, 0, 5, ph, BandColour(band));
+    art.Fill(pw - 5, 0, 5, ph, BandColour(band));
+  } else if (piece == Piece::kHair || piece == Piece::kMark) {
+    art.Ellipse(0, 0, pw, ph * 2, BandColour(band));
+  } else {
+    art.Fill(0, 0, pw, ph, BandColour(band));
+    art.Fill(0, 0, pw, 1, kBlack);
+  }
+  SpriteFrame f;
+  f.CanvasWidth = static_cast<uint16_t>(canvasWidth);
+  f.CanvasHeight = static_cast<uint16_t>(canvasHeight);
+  f.OffsetX = static_cast<uint16_t>(2 + x);
+  f.OffsetY = static_cast<uint16_t>(2 + y);
+  f.Width = static_cast<uint32_t>(pw);
+  f.Height = static_cast<uint32_t>(ph);
+  for (const uint32_t index : art.Pixels()) f.Pixels.push_back(static_cast<uint8_t>(index));
+  return f;
+}
+
+// A piece in the eight walking (four frames) and standing (two) directions of the bodies.
+SpritePicture PiecePicture(int canvasWidth, int canvasHeight, Piece piece, int band) {
+  SpritePicture picture;
+  picture.Name = "piece";
+  picture.Palette = SamplePalette();
+  for (int code = 0; code <= 15; ++code) {
+    for (int frame = 0; frame < (code < 8 ? 4 : 2); ++frame) {
+      picture.Codes[static_cast<size_t>(code)].push_back(PieceFrame(canvasWidth, canvasHeight, piece, band, code % 8, frame));
+    }
+  }
+  return picture;
+}
+
+// A set whose picture rows `rows` hold pieces; the rows before are empty.
+SampleSet PieceSet(std::string name, const std::vector<std::pair<int, SpritePicture>>& rows) {
+  SampleSet set{std::move(name), {}};
+  for (const auto& [row, picture] : rows) {
+    while (static_cast<int>(set.Rows.size()) < row) {
+      set.Rows.push_back({});
+      set.Rows.back().Name = "none";
+      set.Rows.back().Palette = SamplePalette();
+    }
+    set.Rows.push_back(picture);
+  }
+  return set;
+}
+
+}  // namespace
+
+std::vector<SampleSet> SampleLayerSets() {
+  std::vector<SampleSet> sets;
+  for (int body = 2; body <= 5; ++body) {
+    const std::string n = "00" + std::to_string(body);
+    const int cw = 48, ch = 96 + 8 * body;
+    const auto piece = [cw, ch](Piece p, int band) { return PiecePicture(cw, ch, p, band); };
+    sets.push_back(PieceSet(n + "h", {{0, piece(Piece::kHair, 1)}, {1, piece(Piece::kHair, 4)}}));
+    sets.push_back(PieceSet(n + "c", {{kSampleHeadLook, piece(Piece::kHat, 2)}}));
+    sets.push_back(PieceSet(n + "e", {{kSampleBodyLook, piece(Piece::kVest, 3)},
+                                      {kSampleCostumeLook, piece(Piece::kVest, 5)}}));
+    // The riding-outfit group draws weapon looks one picture lower.
+    sets.push_back(PieceSet(n + "w", {{kSampleWeaponLook - 1, piece(Piece::kWeapon, 8)}}));
+    sets.push_back(PieceSet(n + "a", {{kSampleWristLook, piece(Piece::kWrists, 9)}}));
+    sets.push_back(PieceSet(n + "s", {{kSampleFeetLook, piece(Piece::kBoots, 10)}}));
+  }
+  SpritePicture mark = PiecePicture(48, 128, Piece::kMark, 11);
+  for (const int code : {16, 17}) mark.Codes[static_cast<size_t>(code)] = mark.Codes[8];
+  sets.push_back(PieceSet("009", {{16, mark}, {17, mark}}));
+  return sets;
+}
+
 std::vector<SampleSet> SampleSets() {
   std::vector<SampleSet> sets;
   SampleSet npcs{"001", {}};
@@ -243,6 +335,7 @@ std::vector<SampleSet> SampleSets() {
     }
     sets.push_back(std::move(bodies));
   }
+  for (SampleSet& set : SampleLayerSets()) sets.push_back(std::move(set));
   return sets;
 }
 

@@ -65,6 +65,16 @@ struct SampleSet {
   std::vector<SpritePicture> Rows;
 };
 std::vector<SampleSet> SampleSets();
+// The outfit layers of the four bodies, row = look number's last three digits (the row
+// of the set's numbering): hair 0 and 1, a hat, a vest and a costume vest, a weapon, wrist
+// bands and boots; and "009" with the event pictures 9016 and 9017.
+inline constexpr int kSampleHeadLook = 1;
+inline constexpr int kSampleBodyLook = 1;
+inline constexpr int kSampleCostumeLook = 2;
+inline constexpr int kSampleWeaponLook = 50;
+inline constexpr int kSampleWristLook = 1;
+inline constexpr int kSampleFeetLook = 1;
+std::vector<SampleSet> SampleLayerSets();
 // The figures' shadows "Shadow" (the piece (49, 88)-(80, 105) is the shadow) and
 // "Monster_Shadow", as BMP archive members.
 std::vector<picwriters::Member> SampleShadowPictures();

@@ -1,0 +1,295 @@
+// The scene's draw list: every drawable thing of the frame ordered by the screen y of its
+// foot point, drawn in that order, and the names over it.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "graphics/draw_target.h"
+#include "support/AccountKinds.h"
+#include "world/AC_Npc.h"
+#include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
+#include "world/se_GroundObj.h"
+
+namespace {
+
+constexpr int32_t kBottomDepth = 600;
+constexpr uint8_t kOverSceneWay = 3;
+constexpr int32_t kScenePetBias = 10;
+constexpr uint8_t kListedApartNpcKind = 10;
+
+bool IsGameMaster(const THuman& figure) {
+  return IsGameMasterKind(AccountKindOfId(figure.Id));
+}
+
+bool RidesOverScene(const THuman& figure) {
+  return Ask(FigureNeighbours.VehicleWayKind, uint8_t{0}, figure) == kOverSceneWay;
+}
+
+// Scenes that show no pets, vehicles or tents.
+bool HidesCompanions(uint16_t scene) {
+  return scene == 10079 || scene == 10095;
+}
+
+// 1 castle siege, 2 PK arena, 3 the contest hall, 4 the contest scenes; 0 otherwise.
+uint8_t SceneState(uint16_t scene) {
+  if (Ask(FigureNeighbours.IsSiegeScene, false, scene)) return 1;
+  if (Ask(FigureNeighbours.IsPkArenaScene, false, scene)) return 2;
+  if (scene == 12064) return 3;
+  if (scene >= 10073 && scene <= 10078) return 4;
+  return 0;
+}
+
+// NPCs drawn after every figure in the scene states that have them.
+bool IsDeferredNpc(uint8_t state, uint16_t scene, int32_t id) {
+  switch (state) {
+    case 1: return id == 12085 || id == 20247 || id == 20248 || id == 20159;
+    case 2: return id == 31045 || id == 14176 || id == 13019 || id == 13020 || id == 13021;
+    case 3: return id == 31046;
+    case 4: return id == 14176 || id == 19035 || scene == 10078;
+    default: return false;
+  }
+}
+
+// Timed visibility of an event NPC: states 1 and 3 are shown.
+bool NpcShown(const THuman& npc) {
+  return npc.VisState == 1 || npc.VisState == 3;
+}
+
+// A map y as a depth: its distance below the view's top edge.
+int32_t DepthOfMapY(int32_t y) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - (Map ? Map->ViewY : 0), INT32_MIN, INT32_MAX));
+}
+
+void DrawGroundObjects(const TDrawTarget& target, bool below) {
+  if (!Map) return;
+  for (int i = 1; i <= Map->GroundObjectCount; ++i) {
+    TGroundObj& object = Map->GroundObject(i);
+    if (below ? object.Level < TGroundObj::kDepthSorted : object.Level > TGroundObj::kDepthSorted) {
+      object.DrawTo(target);
+    }
+  }
+}
+
+}  // namespace
+
+void THumManage::AddDrawEntry(int32_t index, uint8_t kind, int32_t depth) {
+  // The ranges cannot fill the list; were they to, the rest of the frame's things are left out.
+  if (DrawCount >= kDrawListSize) return;
+  ++DrawCount;
+  DrawList[DrawCount] = {index, kind, depth};
+}
+
+void THumManage::BuildDrawList() {
+  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) return;
+  g_MapNpcCount = std::max(g_MapNpcCount, 0);
+  DrawCount = 0;
+  if (g_Player) AddDrawEntry(g_Player->ObjectNo, kObjectPlayer, RidesOverScene(*g_Player) ? kBottomDepth : g_Player->ScreenY);
+  for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) {
+    if (const TPlayers* figure = SceneHuman(slot)) {
+      AddDrawEntry(slot, kObjectHuman, RidesOverScene(*figure) ? kBottomDepth : figure->ScreenY);
+    }
+  }
+  for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index) {
+    const TMapNpc* npc = MapNpc(index);
+    if (!npc || (FNpc && FNpc->GetKind(static_cast<uint16_t>(npc->Id)) == kListedApartNpcKind)) continue;
+    AddDrawEntry(index, kObjectMapNpc, npc->ScreenY);
+  }
+  if (Map) {
+    for (int i = 1; i <= Map->GroundObjectCount; ++i) {
+      const TGroundObj& object = Map->GroundObject(i);
+      if (object.Level == TGroundObj::kDepthSorted) {
+        AddDrawEntry(i, kObjectGround, static_cast<int32_t>(std::clamp<int64_t>(object.Depth(), INT32_MIN, INT32_MAX)));
+      }
+    }
+  }
+  for (int slot = 1; slot <= kVehicleSlots; ++slot) {
+    if (const THuman* vehicle = PlacedVehicle(slot)) AddDrawEntry(slot, kObjectVehicle, DepthOfMapY(vehicle->PosY));
+  }
+  if (g_Player) {
+    for (int slot = 1; slot <= kPetSlots; ++slot) {
+      const TFollowNpc* pet = g_Player->Pet(slot);
+      if (pet && pet->Present != 0) AddDrawEntry(slot, kObjectPet, pet->ScreenY);
+    }
+  }
+  for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) {
+    const TPlayers* figure = SceneHuman(slot);
+    const TFollowNpc* pet = figure && figure->CurPetSlot != 0 ? figure->Pet(1) : nullptr;
+    if (pet) AddDrawEntry(figure->ObjectNo + kScenePetBias, kObjectPet, pet->ScreenY);
+  }
+  for (int index = 1; index <= kTents; ++index) {
+    if (const THuman* tent = Tent(index)) AddDrawEntry(index, kObjectTent, DepthOfMapY(tent->PosY));
+  }
+  // Equal depths keep the order they were listed in.
+  std::stable_sort(DrawList.begin() + 1, DrawList.begin() + 1 + DrawCount,
+                   [](const TDrawEntry& a, const TDrawEntry& b) { return a.Depth < b.Depth; });
+}
+
+void THumManage::DrawScene(const TDrawTarget& target) {
+  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) return;
+  if (Ask(FigureNeighbours.Resting, false) || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
+      Ask(FigureNeighbours.QuizShown, false) || Ask(FigureNeighbours.StarSkyShown, false)) {
+    return;
+  }
+  const uint16_t scene = MapPlayer.SceneId();
+  const uint8_t state = SceneState(scene);
+  const bool noGroundObjects = Ask(FigureNeighbours.HasSceneEffect, false, uint8_t{3}, scene);
+  if (!noGroundObjects) DrawGroundObjects(target, true);
+
+  bool playerDrawn = false;
+  std::array<TMapNpc*, kDeferredNpcs> deferred{};
+  int deferredCount = 0;
+  const bool shown = SceneReady != 0;
+  for (int position = 1; position <= DrawCount; ++position) {
+    const TDrawEntry& entry = DrawList[static_cast<size_t>(position)];
+    switch (entry.Kind) {
+      case kObjectPlayer:
+        if (!shown || !g_Player) break;
+        playerDrawn = true;
+        if (IsGameMaster(*g_Player) || RidesOverScene(*g_Player)) break;
+        g_Player->DrawInScene(target);
+        break;
+      case kObjectHuman: {
+        TPlayers* figure = shown ? SceneHuman(entry.Index) : nullptr;
+        if (!figure || IsGameMaster(*figure) || RidesOverScene(*figure)) break;
+        figure->DrawInScene(target);
+        break;
+      }
+      case kObjectMapNpc: {
+        TMapNpc* npc = shown ? MapNpc(entry.Index) : nullptr;
+        if (!npc) break;
+        if (IsDeferredNpc(state, scene, npc->Id)) {
+          // Room for 20; more wait for no one.
+          if (deferredCount < kDeferredNpcs) deferred[static_cast<size_t>(deferredCount++)] = npc;
+          break;
+        }
+        if (NpcShown(*npc)) npc->Draw(target);
+        break;
+      }
+      case kObjectPet: {
+        if (!shown || HidesCompanions(scene)) break;
+        if (entry.Index <= kScenePetBias) {
+          TFollowNpc* pet = g_Player ? g_Player->Pet(entry.Index) : nullptr;
+          if (pet && pet->Shown != 0 && g_Player->VehicleState != 2) pet->DrawInScene(target);
+          break;
+        }
+        TPlayers* owner = SceneHuman(entry.Index - kScenePetBias);
+        TFollowNpc* pet = owner && owner->CurPetSlot != 0 ? owner->Pet(1) : nullptr;
+        if (pet && owner->VehicleState != 2) pet->DrawInScene(target);
+        break;
+      }
+      case kObjectGround:
+        if (!noGroundObjects && Map && entry.Index >= 1 && entry.Index <= Map->GroundObjectCount &&
+            Map->GroundObject(entry.Index).Level == TGroundObj::kDepthSorted) {
+          Map->GroundObject(entry.Index).DrawTo(target);
+        }
+        break;
+      case kObjectVehicle:
+        if (!shown || HidesCompanions(scene)) break;
+        if (THuman* vehicle = entry.Index >= 1 && entry.Index <= kVehicleSlots ? PlacedVehicle(entry.Index) : nullptr) {
+          vehicle->Draw(target);
+        }
+        break;
+      case kObjectTent:
+        if (!shown || HidesCompanions(scene)) break;
+        if (THuman* tent = entry.Index >= 1 && entry.Index <= kTents ? Tent(entry.Index) : nullptr) tent->Draw(target);
+        break;
+      default:
+        break;
+    }
+  }
+  if (!playerDrawn && shown && g_Player) g_Player->DrawInScene(target);
+  if (!noGroundObjects) DrawGroundObjects(target, false);
+
+  // Riders of the vehicles that pass over the scene, then game masters, above the rest.
+  const auto eachFigure = [this](auto&& step) {
+    if (g_Player) step(*static_cast<TBasePlayer*>(g_Player));
+    for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) {
+      if (TPlayers* figure = SceneHuman(slot)) step(*static_cast<TBasePlayer*>(figure));
+    }
+  };
+  if (shown) {
+    eachFigure([&target](TBasePlayer& figure) {
+      if (RidesOverScene(figure) && figure.SeatKind != 2) figure.DrawInScene(target);
+    });
+    eachFigure([&target](TBasePlayer& figure) {
+      if (IsGameMaster(figure)) figure.DrawInScene(target);
+    });
+  }
+  for (int i = 0; i < deferredCount; ++i) {
+    if (NpcShown(*deferred[static_cast<size_t>(i)])) deferred[static_cast<size_t>(i)]->Draw(target);
+  }
+  if (state == 1) {
+    for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) {
+      TPlayers* figure = SceneHuman(slot);
+      if (figure && IsFighting(figure->InFight)) figure->DrawInScene(target);
+    }
+  }
+}
+
+void THumManage::DrawOverlays(const TDrawTarget& target) {
+  if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false) ||
+      Ask(FigureNeighbours.StarSkyShown, false) || Ask(FigureNeighbours.HomeIndoorFloor, false)) {
+    return;
+  }
+  g_MapNpcCount = std::max(g_MapNpcCount, 0);
+  if (SceneReady == 0 || DrawCount == 0) return;
+  const uint16_t scene = MapPlayer.SceneId();
+  for (int position = 1; position <= DrawCount; ++position) {
+    const TDrawEntry& entry = DrawList[static_cast<size_t>(position)];
+    switch (entry.Kind) {
+      case kObjectPlayer:
+        if (g_Player) g_Player->DrawOverlay(target);
+        break;
+      case kObjectHuman:
+        if (TPlayers* figure = SceneHuman(entry.Index)) figure->DrawOverlay(target);
+        break;
+      case kObjectMapNpc:
+        if (TMapNpc* npc = MapNpc(entry.Index)) {
+          npc->DrawOverlay(target);
+          if (npc->Highlighted != 0) npc->DrawOverlay(target);
+        }
+        break;
+      case kObjectPet: {
+        if (HidesCompanions(scene)) break;
+        TFollowNpc* pet = nullptr;
+        if (entry.Index <= kScenePetBias) {
+          pet = g_Player ? g_Player->Pet(entry.Index) : nullptr;
+          if (pet && pet->Shown == 0) pet = nullptr;
+        } else if (TPlayers* owner = SceneHuman(entry.Index - kScenePetBias); owner && owner->CurPetSlot != 0) {
+          pet = owner->Pet(1);
+        }
+        if (pet) pet->DrawOverlay(target);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void TBasePlayer::DrawInScene(const TDrawTarget& target) {
+  if (Shown == 0 || Ask(FigureNeighbours.HumInfoShown, false)) return;
+  if (Kind == kKindOtherPlayer) {
+    const uint8_t account = AccountKindOfId(Id);
+    if ((Id >= 301 && Id <= 400) || account == 105 || account == 106 || account == 108) return;
+  }
+  Draw(target);
+}
+
+void TFollowNpc::DrawInScene(const TDrawTarget& target) {
+  const THuman* owner = nullptr;
+  if (OwnerNo == 0) {
+    owner = g_Player;
+  } else {
+    owner = SceneHuman(OwnerNo);
+  }
+  if (owner && (IsFighting(owner->InFight) || owner->UseUtensil != 0)) return;
+  if (Shown == 0 || DrawBlocked != 0) return;
+  Draw(target);
+  if (owner == g_Player && FigureNeighbours.DrawMakeThingTimer) FigureNeighbours.DrawMakeThingTimer(*this, target);
+}

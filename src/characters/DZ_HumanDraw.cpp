@@ -1,0 +1,328 @@
+// Drawing a figure in the scene: its place and culling, land, water, vehicles and pets it
+// rides, and the texts over its head.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Human.h"
+#include "characters/DZ_HumanLayers.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
+#include "characters/FigureNeighbours.h"
+#include "graphics/draw_target.h"
+#include "graphics/wb_tpu_chin.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FormServices.h"
+#include "shell/DZ_Game.h"
+#include "support/big5_literal.h"
+#include "world/AC_Npc.h"
+#include "world/MapNeighbours.h"
+
+namespace {
+
+constexpr int32_t kCullMargin = 100;
+constexpr uint8_t kWaterFloor = 8;
+constexpr int32_t kFightMarker = 9000;
+constexpr std::array<uint16_t, 7> kBeds = {39343, 39374, 39390, 39439, 39543, 39589, 39590};
+constexpr uint16_t kLowBed = 39496;
+
+bool LocalPlayerFighting() {
+  return g_Player && IsFighting(g_Player->InFight);
+}
+
+// Draws with a frame code for this draw only.
+void DrawAtCode(TLayerSink& sink, std::string_view set, int32_t picture, THuman& figure, uint8_t code,
+                uint8_t fixed, int32_t lower) {
+  const uint8_t kept = figure.Frame;
+  figure.Frame = code;
+  sink.DrawLayer(set, picture, figure, fixed, lower);
+  figure.Frame = kept;
+}
+
+// Lets a ridden pet draw under its rider and puts its draw-block byte back however the
+// rider's draw ends.
+class TBlockGuard {
+ public:
+  explicit TBlockGuard(TFollowNpc* pet) : pet_(pet), saved_(pet ? pet->DrawBlocked : 0) {
+    if (pet_) pet_->DrawBlocked = 0;
+  }
+  ~TBlockGuard() {
+    if (pet_) pet_->DrawBlocked = saved_;
+  }
+  TBlockGuard(const TBlockGuard&) = delete;
+  TBlockGuard& operator=(const TBlockGuard&) = delete;
+
+ private:
+  TFollowNpc* pet_;
+  uint8_t saved_;
+};
+
+}  // namespace
+
+void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) {
+  TRoleShowSink sink(target, options);
+  if (Ask(FigureNeighbours.HumInfoShown, false)) return;
+  InWater = 0;
+  OnScreen = 1;
+  if (!LocalPlayerFighting() && ((PosX == 0 && PosY == 0) || (ScreenX == 0 && ScreenY == 0))) {
+    OnScreen = 0;
+    return;
+  }
+  if (ScreenX < -kCullMargin || ScreenY < -kCullMargin || ScreenX > ScreenWidth + kCullMargin ||
+      ScreenY > ScreenHeight + kCullMargin) {
+    OnScreen = 0;
+    return;
+  }
+  if (FigureNeighbours.ShowVipLight) FigureNeighbours.ShowVipLight(*this);
+  if (options.Pick != 0 && FCtrl && FCtrl->BattleScreen != 0) return;
+  if (Ask(FigureNeighbours.IsOtherTeamMember, false, *this) || Ask(FigureNeighbours.IsSiegeOpponent, false, *this)) {
+    return;
+  }
+  if (CellAttr == kWaterFloor) InWater = 1;
+  const bool player = Kind == kKindPlayer || Kind == kKindOtherPlayer;
+  const uint8_t idleCode = static_cast<uint8_t>(8 + PoseDirection(Frame));
+
+  if (InWater == 0 || VehicleState == 2) {
+    if (LocalPlayerFighting()) {
+      if (OnMount != 0 && Frame >= 18 && Frame <= 25 && FigureNeighbours.PlaceMount) FigureNeighbours.PlaceMount(*this);
+      DrawLayers(sink, ForcedFrame);
+      if (FigureNeighbours.ShowEquipLight) FigureNeighbours.ShowEquipLight(*this);
+      if (g_Player->DiveFlag == 0) DrawHandLight();
+      return;
+    }
+    if (Kind == kKindMapNpc || !IsFighting(InFight)) {
+      if (Kind == kKindMapNpc && FNpc && FNpc->IsSpecialKind(static_cast<uint16_t>(Id))) {
+        sink.DrawLayer("001", BodyLook + 1000, *this, kNoFrame, 0);
+        return;
+      }
+      if (VehicleState != 2 || Ask(FigureNeighbours.IsSpeaker, false, *this)) {
+        auto* rider = dynamic_cast<TBasePlayer*>(this);
+        TFollowNpc* ridden = rider && RidingPet == 1 && RiddenPetSlot != 0 ? rider->Pet(rider->CurPetSlot) : nullptr;
+        if (ridden && ridden->Ridden != 0) {
+          TBlockGuard block(Kind == kKindOtherPlayer ? ridden : nullptr);
+          ridden->Shown = 1;
+          ridden->Shadow = 1;
+          ridden->FrameCount = FrameCount;
+          ridden->Frame = static_cast<uint8_t>(PoseGroup(ridden->Frame) + PoseDirection(Frame) % 8);
+          ridden->ScreenX = ScreenX;
+          ridden->ScreenY = ScreenY;
+          ridden->DrawInScene(target);
+          if (Arrived != 0 && Frame < 18) Frame = static_cast<uint8_t>(Frame + 10);
+          if (FigureNeighbours.ApplyRidePetPose) FigureNeighbours.ApplyRidePetPose(*this);
+          Shadow = 0;
+          DrawLayers(sink, kNoFrame);
+          return;
+        }
+        if (AlwaysDraw != 0 || AlwaysDraw2 != 0) {
+          DrawLayers(sink, ForcedFrame);
+        } else {
+          TPoint seat;
+          bool facesRight = false;
+          const uint16_t utensil =
+              player && UseUtensil != 0 ? Ask(FigureNeighbours.UtensilItem, uint16_t{0}, *this, facesRight) : 0;
+          const int32_t side = facesRight ? 1 : -1;
+          if (utensil != 0 && Ask(FigureNeighbours.IsSeatItem, false, utensil)) {
+            seat = {4 * side, -13};
+          } else if (std::find(kBeds.begin(), kBeds.end(), utensil) != kBeds.end()) {
+            seat = {4 * side, -10};
+          } else if (utensil == kLowBed) {
+            seat = {5 * side, 5};
+          }
+          ScreenX += seat.X;
+          ScreenY += seat.Y;
+          DrawLayers(sink, kNoFrame);
+          ScreenX -= seat.X;
+          ScreenY -= seat.Y;
+        }
+        if (FigureNeighbours.ShowEquipLight) FigureNeighbours.ShowEquipLight(*this);
+        if (FigureNeighbours.DrawExtraMarks) FigureNeighbours.DrawExtraMarks(*this);
+        return;
+      }
+      if (FigureNeighbours.DrawInVehicle) FigureNeighbours.DrawInVehicle(*this);
+      return;
+    }
+    if (Kind != 6 && (InFight == 13 || VehicleSeat != 2)) {
+      sink.DrawLayer("009", kFightMarker, *this, 0, 0);
+    }
+    return;
+  }
+
+  if (VehicleSeat == 4) return;
+  if (LocalPlayerFighting()) {
+    Arrived = 0;
+    if (Kind == kKindMapNpc) {
+      DrawAtCode(sink, "001", 1016, *this, idleCode, kNoFrame, 0);
+    } else {
+      sink.DrawLayer("009", kFightMarker, *this, 0, 0);
+    }
+    return;
+  }
+  if (HideFlag != 0) {
+    DrawArenaFigure(sink, *this, kNoFrame);
+    return;
+  }
+  if (DiveFlag != 0) {
+    DrawSiegeFigure(sink, *this, 0);
+    return;
+  }
+  if (player && VehicleState != 2) {
+    if (BodyType >= 1 && BodyType <= 4) {
+      const auto swim = static_cast<uint8_t>(PoseDirection(Frame) + 66);
+      DrawAtCode(sink, BodySet(BodyType, ""), (BodyType + 1) * 1000 + BodyLook, *this, swim, kNoFrame, 0);
+      DrawAtCode(sink, BodySet(BodyType, "h"), (BodyType + 1) * 1000 + 100 + HeadLook, *this, swim, kNoFrame, 0);
+    }
+    if (SwimReport == 1) {
+      SwimReport = 2;
+      if (FigureNeighbours.SendSwimReport) FigureNeighbours.SendSwimReport();
+    }
+    return;
+  }
+  if (Kind == 16) DrawAtCode(sink, "001", 1043, *this, idleCode, kNoFrame, 0);
+}
+
+namespace {
+
+constexpr uint16_t kFollowerPetColour = 0x07FF;
+constexpr uint16_t kPartnerColour = 0xFC00;
+constexpr uint16_t kNpcColour = 0xFFFF;
+constexpr uint16_t kOwnColour = 0xFFE0;
+constexpr uint16_t kOtherColour = 0x07FF;
+constexpr uint16_t kTitleColour = 0xFC00;
+constexpr uint16_t kWhite = 0xFFFF;
+constexpr int kCareerTitles = 100;
+constexpr uint16_t kContestHall = 12064;
+constexpr uint16_t kDuelScene = 10053;
+constexpr uint16_t kTeamArena = 10072;
+
+// The height over a figure's feet where its NPC picture's head is, for the frame shown;
+// none without the NPC or its frame.
+std::optional<int32_t> MeasuredHeadHeight(uint16_t npcId, uint8_t frame) {
+  const uint16_t record = FNpc ? FNpc->IndexOfId(npcId) : 0;
+  if (record == 0) return std::nullopt;
+  const TNpcRecord npc = FNpc->Record(record);
+  Trole_show* looks = RoleShow("001");
+  Trole_show* set = FindRoleShowPart(npc.PictureNumber, looks);
+  if (!set) set = looks;
+  if (!set || !set->SelectFrame(npc.PictureNumber, 0, frame)) return std::nullopt;
+  if (npc.TallFlag == 1) return 2 * set->FrameOffsetY;
+  const int32_t height = set->FrameHeight;
+  if (npc.HeadKind == 0) return height < 106 ? 106 - height : 0;
+  if (npc.HeadKind == 1) return height < 166 ? 166 - height : 0;
+  return 0;
+}
+
+void CentredText(const TDrawTarget& target, int32_t x, int32_t y, std::string_view text, uint16_t colour) {
+  TTextStyle style;
+  style.Foreground = colour;
+  DrawText(target, x - TextWidth(text, style) / 2, y, text, style);
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The owner of a pet: the local player or the scene figure of the owner id.
+const THuman* OwnerOf(const THuman& pet) {
+  if (g_Player && pet.OwnerId == g_Player->Id) return g_Player;
+  return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(pet.OwnerId)) : nullptr;
+}
+
+}  // namespace
+
+void THuman::DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail) {
+  const uint16_t scene = MapPlayer.SceneId();
+  const bool contest = scene == kContestHall || scene == kDuelScene || Ask(FigureNeighbours.IsContestScene, false, scene);
+  const int32_t up = y - (HasTitle != 0 || detail ? 62 : 42);
+  const bool own = Kind == kKindPlayer;
+  if (own && contest && DuelWins > 1) {
+    CentredText(target, ScreenX, up, std::to_string(DuelWins - 1) + " " + std::string("勝"_b5), kWhite);
+  }
+  if (own && scene == kTeamArena) CentredText(target, ScreenX, y - 62, std::to_string(SecondWins) + std::string("勝"_b5), kWhite);
+  if (TeamScore != 0 && scene != kTeamArena && !Ask(FigureNeighbours.IsSiegeOpponent, false, *this) && TeamRank >= 1 &&
+      TeamRank <= 3) {
+    const std::string rank = std::to_string(TeamRank);
+    if (contest) {
+      CentredText(target, ScreenX, up, std::string("團P賽第 "_b5) + rank + " " + std::string("名"_b5), kWhite);
+      if (own) CentredText(target, ScreenX, up - 16, std::to_string(TeamScore) + std::string("勝"_b5), kWhite);
+    } else {
+      CentredText(target, ScreenX, up, std::string("團P賽第"_b5) + rank + std::string("名"_b5), kWhite);
+    }
+  }
+  if (own) {
+    if (Ask(FigureNeighbours.PkMatching, false)) {
+      CentredText(target, ScreenX, y - 63, "對戰撮合中"_b5, kWhite);
+    } else if (Ask(FigureNeighbours.CoopMatching, false)) {
+      CentredText(target, ScreenX, y - 63, "協力戰撮合中"_b5, kWhite);
+    }
+  }
+}
+
+void THuman::DrawOverlay(const TDrawTarget& target) {
+  // A figure the draw left off the screen has no label (and its place may be anywhere).
+  if (Ask(FigureNeighbours.HumInfoShown, false) || OnScreen == 0) return;
+  if (Kind == kKindPet) {
+    const THuman* owner = OwnerOf(*this);
+    if (owner && owner->VehicleState == 2) return;
+  }
+  const bool fighting = LocalPlayerFighting();
+  const bool player = Kind == kKindPlayer || Kind == kKindOtherPlayer;
+  const int32_t baseY = Jumping != 0 ? JumpedY : ScreenY;
+  int32_t head = FigureHeight;
+  if (!fighting) {
+    // Gestures and looks worn show another picture, whose own height counts.
+    const int32_t look = !player && Frame > 15 ? Id : (player ? LookNpcId : 0);
+    if (look > 0 && look <= UINT16_MAX) head = MeasuredHeadHeight(static_cast<uint16_t>(look), Frame).value_or(head);
+  }
+  int32_t y = baseY - head - HeadRaise;
+  if (fighting) {
+    y = std::max(y, int32_t{80});
+  } else if (g_Player && g_Player->AreaKind == 0) {
+    y = baseY - FigureHeight / 2 - HeadRaise - 10;
+  }
+  if (FCtrl && FCtrl->BattleScreen != 0) return;
+  if ((NpcKind == 6 || NpcKind == 8 || NpcKind == 9) && Kind != kKindPlayer && Kind != kKindOtherPlayer &&
+      !fighting) {
+    return;
+  }
+  if ((VehicleSeat == 2 && CellAttr == 2) || Shown == 0) return;
+  if (RidingPet == 1) y -= RideRaise;
+
+  uint16_t colour = kNpcColour;
+  if (Kind == kKindPet) {
+    const auto* pet = dynamic_cast<const TFollowNpc*>(this);
+    colour = pet && pet->PetFlag == 1 ? kFollowerPetColour : kPartnerColour;
+  } else if (Kind == kKindPlayer) {
+    colour = kOwnColour;
+  } else if (Kind == kKindOtherPlayer) {
+    colour = fighting ? kOwnColour : kOtherColour;
+  }
+
+  const bool detail = Ask(FigureNeighbours.DetailOption, false);
+  if (player) DrawContestTexts(target, y, detail);
+  if (player) {
+    NameY = y - 10;
+    const std::string name = detail ? std::to_string(Career) + "-" + Name : Name;
+    CentredText(target, ScreenX, NameY, name, colour);
+  } else {
+    NameY = y - (FigureHeight > 49 ? 10 : 25);
+    CentredText(target, ScreenX, NameY, Name, colour);
+  }
+
+  TitleY = y - 45;
+  if (detail) {
+    // The table holds careers 0..99; a higher number has no title.
+    const std::string title = Career < kCareerTitles ? Ask(FigureNeighbours.CareerTitle, std::string{}, Career)
+                                                     : std::string{};
+    if (!title.empty()) CentredText(target, ScreenX, TitleY, title, kTitleColour);
+  } else if (player) {
+    CentredText(target, ScreenX, TitleY, Title, kTitleColour);
+  }
+  HasTitle = Trimmed(Title).empty() ? 0 : 1;
+}

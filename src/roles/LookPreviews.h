@@ -1,0 +1,31 @@
+#pragma once
+// A figure's look drawn outside the scene (status, trade, pet and partner windows, the
+// character screens, the cut-scene player): which role sprite set and picture the look
+// needs, drawn with blit mode 1, alpha 255 and no tint.
+#include <cstdint>
+#include <functional>
+
+class THuman;
+class Trole_show;
+
+// How a look is drawn once its set and picture are chosen: surface mode 0 the display
+// surface, 1 the world buffer with the figure's scaling; fixed frame 255 animates. The
+// program draws with the set; tests put a recorder in its place.
+using TLookDrawer = std::function<bool(Trole_show& set, int32_t picture, uint8_t code,
+                                       uint8_t fixedFrame, uint8_t surfaceMode, THuman& figure)>;
+extern TLookDrawer LookDrawer;
+// The set's own drawing on the display surface or the world buffer.
+bool DrawWithRoleShow(Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,
+                      uint8_t surfaceMode, THuman& figure);
+
+// The portrait look of a figure of any body kind; false when nothing is drawn.
+bool DrawHumanLook(THuman& figure);
+// An NPC figure, animated.
+bool DrawNpcLook(THuman& figure);
+// The look with the portrait pictures, on the display surface or scaled into the world
+// buffer.
+bool DrawLookPortrait(THuman& figure);
+bool DrawLookPortraitScaled(THuman& figure);
+
+// The picture an item figure (body kind 250) shows for an item's look code.
+int32_t ItemFigurePicture(int lookCode);

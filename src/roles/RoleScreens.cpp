@@ -1,0 +1,88 @@
+#include "roles/RoleScreens.h"
+
+#include <functional>
+
+#include "roles/RE_CreateCharacter.h"
+#include "roles/RoleMessages.h"
+#include "roles/SE_SelectCharacter.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Loader.h"
+#include "shell/DZ_Transport.h"
+#include "sound/SoundManage.h"
+#include "ui/se_Editor.h"
+
+namespace {
+
+template <typename T>
+TLoaderMaker WindowMaker(T*& global) {
+  return TLoaderMaker{[&global](const TLoaderSlot&) -> TSe_Owned<> {
+                        auto window = std::make_unique<T>();
+                        global = window.get();
+                        return window;
+                      },
+                      [&global] { global = nullptr; }};
+}
+
+// The transport asks whether any login window is up; the account window answers beside
+// these, whichever was wired first.
+void JoinTransportHooks(TTransportHooks& hooks) {
+  std::function<bool()> visible = hooks.LoginWindowsVisible;
+  hooks.LoginWindowsVisible = [visible] { return RoleWindowsVisible() || (visible && visible()); };
+  std::function<void()> hide = hooks.HideLoginWindows;
+  hooks.HideLoginWindows = [hide] {
+    HideRoleWindows();
+    if (hide) hide();
+  };
+}
+
+}  // namespace
+
+bool RoleWindowsVisible() {
+  return (Se_SelectCharacter && Se_SelectCharacter->Visible) ||
+         (Re_CreateCharacter && Re_CreateCharacter->Visible) ||
+         (Re_InputPwAndDarkPw && Re_InputPwAndDarkPw->Visible);
+}
+
+void HideRoleWindows() {
+  if (Re_InputPwAndDarkPw) Re_InputPwAndDarkPw->Hide();
+  if (Re_CreateCharacter && Re_CreateCharacter->Visible) Re_CreateCharacter->Hide();
+  if (Se_SelectCharacter) Se_SelectCharacter->Hide();
+}
+
+
+void InstallRoleScreens() {
+  TLoaderMaker selection = WindowMaker(Se_SelectCharacter);
+  auto make = selection.Make;
+  // The transport exists by the time the loader makes the windows.
+  selection.Make = [make](const TLoaderSlot& slot) {
+    if (Form1 && Form1->Transport()) JoinTransportHooks(Form1->Transport()->Hooks);
+    return make(slot);
+  };
+  SetLoaderMaker("TSe_SelectCharacter", selection);
+  SetLoaderMaker("TRE_CreateCharacter", WindowMaker(Re_CreateCharacter));
+  SetLoaderMaker("TRe_InputPwAndDarkPw", WindowMaker(Re_InputPwAndDarkPw));
+  // The screens' notices go to the system notice box through the toolkit.
+  RoleNeighbours.ShowMessage = [](const std::string& text, uint32_t durationMs) {
+    if (UIHandler && UIHandler->Neighbours.SystemNotice)
+      UIHandler->Neighbours.SystemNotice(text, durationMs);
+  };
+  // Slot 0 stops every effect.
+  RoleNeighbours.StopSoundEffects = [] { StopSoundEffect(0); };
+  RoleRequestSources.CreateRequest = [] {
+    return Re_CreateCharacter ? Re_CreateCharacter->Request() : TCreateRoleRequest{};
+  };
+  RoleRequestSources.TypedName = [] {
+    return Re_CreateCharacter ? Re_CreateCharacter->NameEditor()->Text : std::string();
+  };
+  RoleRequestSources.DeletePasswords = [] {
+    return Re_InputPwAndDarkPw ? std::make_pair(Re_InputPwAndDarkPw->Password(),
+                                                Re_InputPwAndDarkPw->SecondPassword())
+                               : std::pair<std::string, std::string>();
+  };
+}
+
+void SetUpRoleScreens(TForm1& form) {
+  form.Hooks.EnterRole = [](int slot) {
+    if (Se_SelectCharacter) Se_SelectCharacter->EnterRole(slot);
+  };
+}

@@ -1,0 +1,298 @@
+// The scene's draw list: what is listed in which order, what the pass draws and when, and
+// the names over the figures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/FigureFrame.h"
+#include "figure_fixture.h"
+#include "graphics/draw_target.h"
+#include "graphics/wb_tpu_chin.h"
+#include "graphics/wb_tpu_chin_format.h"
+#include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Game.h"
+#include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
+#include "world/se_GroundObj.h"
+
+namespace {
+
+using testing_support::FigureTest;
+
+constexpr int32_t kGameMasterId = 200;  // account kind 107
+
+class DrawListTest : public FigureTest {
+ protected:
+  DrawListTest() : frame_(size_t{800} * 600, 0) {
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    HalfScreenWidth = 400;
+    HalfScreenHeight = 300;
+    map_ = std::make_unique<TMap>(800, 600);
+    Map = map_.get();
+    MapPlayer = TMapPlayerView{};
+    CreateHumManage();
+    g_HumManage->SceneReady = 1;
+    // Every figure drawn announces itself through its VIP light.
+    FigureNeighbours.ShowVipLight = [this](THuman& figure) { drawn.push_back(Label(figure)); };
+    Place(*g_Player, "player", 300);
+    g_Player->Kind = kKindPlayer;
+  }
+  ~DrawListTest() override {
+    for (auto& npc : g_MapNpcs) npc.reset();
+    g_MapNpcCount = 0;
+    FreeHumManage();
+    Map = nullptr;
+    MapPlayer = TMapPlayerView{};
+  }
+
+  std::string Label(const THuman& figure) { return figure.Name; }
+  void Place(THuman& figure, const std::string& name, int32_t y) {
+    figure.Name = name;
+    figure.PosX = 400;
+    figure.PosY = y;
+    figure.ScreenX = 400;
+    figure.ScreenY = y;
+  }
+  TPlayers& Scene(int slot, const std::string& name, int32_t y) {
+    g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
+    TPlayers& figure = *g_Humans[static_cast<size_t>(slot)];
+    figure.Kind = kKindOtherPlayer;
+    figure.Id = 5000 + slot;
+    Place(figure, name, y);
+    g_HumManage->TopIndex = std::max(g_HumManage->TopIndex, slot);
+    return figure;
+  }
+  TMapNpc& Npc(int index, uint16_t id, const std::string& name, int32_t y) {
+    g_MapNpcs[static_cast<size_t>(index)] = std::make_unique<TMapNpc>(1500 + index);
+    TMapNpc& npc = *g_MapNpcs[static_cast<size_t>(index)];
+    npc.Kind = kKindMapNpc;
+    npc.Id = id;
+    Place(npc, name, y);
+    g_MapNpcCount = std::max(g_MapNpcCount, index);
+    return npc;
+  }
+  std::vector<std::string> Listed() {
+    std::vector<std::string> kinds;
+    for (int p = 1; p <= g_HumManage->DrawCount; ++p) {
+      const TDrawEntry& e = g_HumManage->DrawEntry(p);
+      kinds.push_back(std::to_string(e.Kind) + ":" + std::to_string(e.Index));
+    }
+    return kinds;
+  }
+  void DrawFrame() {
+    g_HumManage->BuildDrawList();
+    g_HumManage->DrawScene(PackedTarget(frame_.data(), 800, 600));
+  }
+
+  std::vector<std::string> drawn;
+  std::vector<uint16_t> frame_;
+  std::unique_ptr<TMap> map_;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(DrawListTest, EqualDepthsKeepTheOrderOfListing) {
+  THuman vehicle(3451), tent(5004);
+  vehicle.PosY = 300;
+  tent.PosY = 300;
+  FigureNeighbours.PlacedVehicle = [&vehicle](int slot) { return slot == 2 ? &vehicle : nullptr; };
+  FigureNeighbours.Tent = [&tent](int index) { return index == 4 ? &tent : nullptr; };
+  map_->AddGroundObject(0, 280, "1", nullptr);
+  map_->GroundObject(1).Level = TGroundObj::kDepthSorted;
+  map_->GroundObject(1).DepthAnchor = 20;
+  TPlayers& other = Scene(3, "other", 300);
+  other.CurPetSlot = 1;
+  Place(*other.Pets[1], "other's pet", 300);
+  Npc(1, testing_support::kPlainNpc, "npc", 300);
+  Npc(2, testing_support::kKindTenNpc, "apart", 300);
+  TFollowNpc& pet = OwnPet(2, testing_support::kVoicedPet);
+  Place(pet, "pet", 300);
+  g_HumManage->BuildDrawList();
+  EXPECT_EQ(Listed(), (Lines{"1:0", "2:3", "3:1", "5:1", "19:2", "4:2", "4:13", "20:4"}));
+
+  other.ScreenY = 100;
+  g_HumManage->BuildDrawList();
+  EXPECT_EQ(Listed().front(), "2:3") << "higher on the screen, drawn first";
+}
+
+TEST_F(DrawListTest, RidersOverTheSceneAndGameMastersAreDrawnLast) {
+  TPlayers& rider = Scene(1, "rider", 100);
+  TPlayers& master = Scene(2, "master", 50);
+  master.Id = kGameMasterId;
+  Scene(3, "walker", 500);
+  FigureNeighbours.VehicleWayKind = [&rider](const THuman& figure) { return &figure == &rider ? uint8_t{3} : uint8_t{0}; };
+  DrawFrame();
+  EXPECT_EQ(g_HumManage->DrawEntry(g_HumManage->DrawCount).Depth, 600) << "the rider sits at the bottom";
+  EXPECT_EQ(drawn, (Lines{"player", "walker", "rider", "master"}));
+}
+
+TEST_F(DrawListTest, BeforeTheSceneIsShownNoFigureIsDrawn) {
+  Scene(1, "other", 100);
+  Npc(1, testing_support::kPlainNpc, "npc", 200);
+  g_HumManage->SceneReady = 0;
+  DrawFrame();
+  EXPECT_TRUE(drawn.empty());
+  EXPECT_EQ(g_HumManage->DrawCount, 3) << "listed all the same";
+}
+
+TEST_F(DrawListTest, ThePlayerIsDrawnExactlyOnce) {
+  DrawFrame();
+  EXPECT_EQ(drawn, (Lines{"player"}));
+  drawn.clear();
+  g_HumManage->DrawCount = 0;  // not listed this frame
+  g_HumManage->DrawScene(PackedTarget(frame_.data(), 800, 600));
+  EXPECT_EQ(drawn, (Lines{"player"})) << "the catch-up draws it";
+  drawn.clear();
+  g_Player->Id = kGameMasterId;
+  DrawFrame();
+  EXPECT_EQ(drawn, (Lines{"player"})) << "a game master once, after the list";
+}
+
+TEST_F(DrawListTest, TwentyNpcsWaitForTheEndAndNoMore) {
+  MapPlayer.SetScene(10078);  // every NPC waits
+  for (int i = 1; i <= 25; ++i) Npc(i, testing_support::kPlainNpc, "npc" + std::to_string(i), 100 + i);
+  Scene(1, "other", 500);
+  DrawFrame();
+  ASSERT_EQ(drawn.size(), 22u);
+  EXPECT_EQ(drawn[0], "player");
+  EXPECT_EQ(drawn[1], "other") << "the NPCs come after every figure";
+  EXPECT_EQ(drawn[2], "npc1");
+  EXPECT_EQ(drawn[21], "npc20");
+}
+
+TEST_F(DrawListTest, APetRiderWithAPetSlotOutOfRangeDrawsItself) {
+  TPlayers& rider = Scene(1, "rider", 200);
+  rider.RidingPet = 1;
+  rider.RiddenPetSlot = 1;
+  rider.CurPetSlot = 9;
+  DrawFrame();
+  EXPECT_EQ(drawn, (Lines{"rider", "player"}));
+}
+
+TEST_F(DrawListTest, ARiddenPetKeepsItsDrawBlockByte) {
+  TPlayers& rider = Scene(1, "rider", 200);
+  rider.RidingPet = 1;
+  rider.RiddenPetSlot = 1;
+  rider.CurPetSlot = 1;
+  TFollowNpc& pet = *rider.Pets[1];
+  pet.Ridden = 1;
+  pet.DrawBlocked = 7;
+  Place(pet, "ridden", 200);
+  DrawFrame();
+  EXPECT_EQ(pet.DrawBlocked, 7);
+  EXPECT_EQ(drawn, (Lines{"rider", "ridden", "player"})) << "the rider draws its blocked pet, once";
+}
+
+TEST_F(DrawListTest, NamesGoOverEveryListedFigure) {
+  TPlayers& other = Scene(1, "other", 200);
+  TMapNpc& npc = Npc(1, testing_support::kPlainNpc, "npc", 250);
+  g_Player->AreaKind = 1;
+  for (THuman* figure : {static_cast<THuman*>(g_Player), static_cast<THuman*>(&other), static_cast<THuman*>(&npc)}) {
+    figure->OnScreen = 1;
+    figure->FigureHeight = 60;
+  }
+  g_HumManage->BuildDrawList();
+  g_HumManage->DrawOverlays(PackedTarget(frame_.data(), 800, 600));
+  EXPECT_EQ(other.NameY, 200 - 60 - 10);
+  EXPECT_EQ(npc.NameY, 250 - 60 - 10);
+  EXPECT_EQ(g_Player->NameY, 300 - 60 - 10);
+  other.NameY = 0;
+  g_HumManage->SceneReady = 0;
+  g_HumManage->DrawOverlays(PackedTarget(frame_.data(), 800, 600));
+  EXPECT_EQ(other.NameY, 0) << "no names before the scene is shown";
+}
+
+TEST_F(DrawListTest, ACareerPastTheTitleTableHasNoTitle) {
+  std::vector<uint16_t> asked;
+  FigureNeighbours.DetailOption = [] { return true; };
+  FigureNeighbours.CareerTitle = [&asked](uint16_t career) {
+    asked.push_back(career);
+    return std::string("T");
+  };
+  TPlayers& other = Scene(1, "other", 200);
+  other.OnScreen = 1;
+  g_Player->AreaKind = 1;
+  for (const uint16_t career : {uint16_t{99}, uint16_t{100}, uint16_t{500}}) {
+    other.Career = career;
+    other.DrawOverlay(PackedTarget(frame_.data(), 800, 600));
+  }
+  EXPECT_EQ(asked, (std::vector<uint16_t>{99}));
+}
+
+}  // namespace
+
+namespace {
+
+// The frame moves the figures with the world's updates and draws them after the ground.
+TEST_F(DrawListTest, TheFrameMovesThenDrawsTheSceneAfterTheGround) {
+  FrameBuffer = frame_.data();
+  TPlayers& walker = Scene(1, "walker", 200);
+  walker.TargetX = 1000;
+  walker.TargetY = 200;
+  walker.Arrived = 0;
+  std::vector<std::string> order;
+  FigureNeighbours.ShowVipLight = [&order](THuman& figure) { order.push_back(figure.Name); };
+  TFrameLoop frame;
+  frame.Add(TFramePhase::kWorldDraw, [&order] { order.push_back("ground"); });
+  AddFigureFramePhases(frame);
+  clock.Advance(100);
+  frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kOverlays);
+  EXPECT_EQ(walker.PosX, 416);
+  EXPECT_EQ(order, (Lines{"ground", "walker", "player"})) << "the walker stands higher";
+  FrameBuffer = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Texts over the player in a contest: its wins, and a team rank of 1..3.
+TEST_F(DrawListTest, ContestWinsAndRanksOverThePlayer) {
+  TFontFiles fontFiles;  // every glyph a solid block
+  fontFiles.Normal.assign(font_format::kNormalFileSize, '\xFF');
+  fontFiles.Large.assign(font_format::kLargeFileSize, '\xFF');
+  Twb_Chinese font(fontFiles, 0, false, kFontTraditional);
+  ChineseFont = &font;
+  g_Player->OnScreen = 1;
+  g_Player->AreaKind = 1;
+  g_Player->FigureHeight = 60;
+  g_Player->Name.clear();
+  const TDrawTarget target = PackedTarget(frame_.data(), 800, 600);
+  const auto lit = [this](int32_t y) {
+    return std::any_of(frame_.begin() + y * 800, frame_.begin() + (y + 12) * 800, [](uint16_t p) { return p != 0; });
+  };
+  struct Case {
+    const char* name;
+    uint16_t scene;
+    uint8_t wins;
+    uint16_t score;
+    uint8_t rank;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"two wins in the contest hall", 12064, 3, 0, 0, true},
+      {"no wins", 12064, 1, 0, 0, false},
+      {"wins outside the contests", 1, 3, 0, 0, false},
+      {"a team rank", 1, 0, 5, 2, true},
+      {"a team rank past 3", 1, 0, 5, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::fill(frame_.begin(), frame_.end(), uint16_t{0});
+    MapPlayer.SetScene(c.scene);
+    g_Player->DuelWins = c.wins;
+    g_Player->TeamScore = c.score;
+    g_Player->TeamRank = c.rank;
+    g_Player->DrawOverlay(target);
+    EXPECT_EQ(lit(300 - 60 - 42), c.shown);
+  }
+  ChineseFont = nullptr;
+}
+
+}  // namespace

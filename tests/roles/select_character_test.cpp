@@ -1,0 +1,347 @@
+// The character selection: the role list and its mended faults, the previews, the voice
+// names, the game master's second slot, turning, creating, deleting, going back and the
+// timed steps of entering a role.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Human.h"
+#include "role_fixture.h"
+#include "support/big5_literal.h"
+#include "ui/se_ImgListBox.h"
+
+using testing_support::RoleTest;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+struct Entry {
+  uint8_t slot = 1;
+  std::string name = "hero";
+  uint8_t level = 12;
+  uint8_t element = 3;
+  uint8_t body = 2;
+  uint8_t head = 1;
+  std::vector<uint16_t> items = {0, 0, 0, 0, 0, 0};
+};
+
+std::string EntryBytes(const Entry& e) {
+  TMessageWriter w;
+  w.Byte(e.slot).String(e.name).Byte(e.level).Byte(e.element);
+  for (int32_t v : {500, 400, 300, 200, 12345, 77}) w.Long(v);
+  w.Byte(e.body).Byte(9).Byte(e.head).Byte(8);
+  w.Long(123456789).Long(444444444);
+  w.Byte(1).Byte(6);
+  for (uint16_t item : e.items) w.Word(item);
+  return w.Take();
+}
+
+class SelectCharacterTest : public RoleTest {
+ protected:
+  void RoleList(const std::string& entries) {
+    list_ = "\x01" + entries;
+    TMessageView view(list_);
+    view.Seek(2);
+    selection->RevRoleList(view);
+  }
+  void ExpectEmpty(int slot) {
+    EXPECT_EQ(selection->Slot(slot), TRoleSlot{}) << slot;
+    if (slot == 3) return;
+    EXPECT_FALSE(selection->LoginButton(slot)->Visible) << slot;
+    EXPECT_EQ(selection->SecondButtonPicture(slot), "Btn_CreateCharacter") << slot;
+    EXPECT_FALSE(selection->Arrow(2 * slot - 1)->Visible) << slot;
+    EXPECT_FALSE(selection->ElementIcon(slot)->Visible) << slot;
+  }
+  void ExpectFilled(int slot) {
+    EXPECT_NE(selection->Slot(slot).Level, 0) << slot;
+    EXPECT_EQ(selection->Slot(slot).Facing, 11) << slot;
+    EXPECT_TRUE(selection->ElementIcon(slot)->Visible) << slot;
+    if (slot == 3) return;
+    EXPECT_TRUE(selection->LoginButton(slot)->Visible) << slot;
+    EXPECT_EQ(selection->SecondButtonPicture(slot), "Btn_DeleteCharacter_1") << slot;
+    EXPECT_TRUE(selection->Arrow(2 * slot)->Visible) << slot;
+  }
+
+  std::string list_;
+};
+
+TEST_F(SelectCharacterTest, ARoleInSlotTwoLeavesSlotOneEmpty) {
+  int waitsCleared = 0;
+  RoleNeighbours.ClearLoginWait = [&] { ++waitsCleared; };
+  Entry e;
+  e.slot = 2;
+  RoleList(EntryBytes(e));
+  EXPECT_TRUE(selection->Visible);
+  ExpectEmpty(1);
+  ExpectFilled(2);
+  const TRoleSlot& r = selection->Slot(2);
+  EXPECT_EQ(r.Name, "hero");
+  EXPECT_EQ(r.Level, 12);
+  EXPECT_EQ(r.Element, 3);
+  EXPECT_EQ(r.MaxHP, 500);
+  EXPECT_EQ(r.HP, 400);
+  EXPECT_EQ(r.MaxSP, 300);
+  EXPECT_EQ(r.SP, 200);
+  EXPECT_EQ(r.Exp, 12345);
+  EXPECT_EQ(r.Value, 77);
+  EXPECT_EQ(r.BodyType, 2);
+  EXPECT_EQ(r.Look2, 9);
+  EXPECT_EQ(r.HeadLook, 1);
+  EXPECT_EQ(r.BodyLook, 8);
+  EXPECT_EQ(r.LookCode1, 123456789);
+  EXPECT_EQ(r.LookCode2, 444444444);
+  EXPECT_EQ(r.Rebirth, 1);
+  EXPECT_EQ(r.Career, 6);
+  EXPECT_EQ(waitsCleared, 1);
+  // The portrait wears the look codes in digit groups 1 and 5.
+  const THuman& portrait = selection->Portrait(2);
+  EXPECT_EQ(portrait.LookPattern[0], 1);
+  EXPECT_EQ(portrait.LookPattern[8], 9);
+  EXPECT_EQ(portrait.LookPattern[20], 4);
+  EXPECT_EQ(portrait.Frame, 2);
+  EXPECT_EQ(selection->Figure(2).Frame, 11);
+}
+
+TEST_F(SelectCharacterTest, ListsThatFillNothingOrOnlyTheThirdRecord) {
+  Entry first;
+  RoleList(EntryBytes(first));
+  ExpectFilled(1);
+  RoleList("");
+  EXPECT_TRUE(selection->Visible);
+  for (int s = 1; s <= 3; ++s) ExpectEmpty(s);
+
+  Entry third;
+  third.slot = 3;
+  RoleList(EntryBytes(third));
+  ExpectEmpty(1);
+  ExpectEmpty(2);
+  ExpectFilled(3);
+}
+
+TEST_F(SelectCharacterTest, ASlotOutsideTheRecordsAndACutEntryChangeNothing) {
+  Entry nine;
+  nine.slot = 9;
+  Entry one;
+  std::string cut = EntryBytes(one);
+  cut.pop_back();
+  RoleList(EntryBytes(nine) + cut);
+  for (int s = 1; s <= 3; ++s) ExpectEmpty(s);
+  // A whole entry before the cut one is kept; the cut one is not applied.
+  Entry two;
+  two.slot = 2;
+  RoleList(EntryBytes(two) + cut);
+  ExpectEmpty(1);
+  ExpectFilled(2);
+}
+
+TEST_F(SelectCharacterTest, NamesAreCutToFortyBytesOnACharacterBoundary) {
+  Entry e;
+  e.name = std::string(39, 'a') + std::string("龍"_b5);
+  RoleList(EntryBytes(e));
+  EXPECT_EQ(selection->Slot(1).Name, std::string(39, 'a'));
+  e.name = std::string(38, 'a') + std::string("龍"_b5) + "b";
+  RoleList(EntryBytes(e));
+  EXPECT_EQ(selection->Slot(1).Name, std::string(38, 'a') + std::string("龍"_b5));
+}
+
+TEST_F(SelectCharacterTest, EquipmentGoesToTheItemsSlotsAndDressesTheFullFigure) {
+  Entry e;
+  // 30001 has slot byte 9 and 12345 is unknown: both are left out.
+  e.items = {22003, 21002, 30001, 12345, 24002, 0};
+  RoleList(EntryBytes(e));
+  const TRoleSlot& r = selection->Slot(1);
+  EXPECT_EQ(r.Equip, (std::array<uint16_t, 7>{0, 22003, 21002, 0, 0, 24002, 0}));
+  const THuman& figure = selection->Figure(1);
+  EXPECT_EQ(figure.Equip[1].ItemId, 22003);
+  EXPECT_EQ(figure.Equip[5].ItemId, 24002);
+  EXPECT_EQ(figure.Equip[3].ItemId, 0);
+  EXPECT_NE(figure.LookPattern, selection->Portrait(1).LookPattern);
+}
+
+TEST_F(SelectCharacterTest, AGameMastersRolesWearTheStaffLookWithoutEquipment) {
+  PlayerLogin().LoginRecordId = 120;
+  Entry e;
+  e.items = {22003, 21002, 0, 0, 24002, 0};
+  RoleList(EntryBytes(e));
+  const TRoleSlot& r = selection->Slot(1);
+  EXPECT_EQ(r.BodyType, 0);
+  EXPECT_EQ(r.BodyLook, 206);
+  EXPECT_EQ(r.Look2, 84);
+  const THuman& figure = selection->Figure(1);
+  for (const TEquip& equip : figure.Equip) EXPECT_EQ(equip.ItemId, 0);
+  EXPECT_EQ(figure.LookPattern, selection->Portrait(1).LookPattern);
+}
+
+TEST_F(SelectCharacterTest, VoiceNames) {
+  EXPECT_EQ(TSe_SelectCharacter::RoleVoiceName(3, 10), "1003_nm03");
+  EXPECT_EQ(TSe_SelectCharacter::RoleVoiceName(3, 11), "1003_nm02");
+  EXPECT_EQ(TSe_SelectCharacter::RoleVoiceName(12, 55), "1012_nm02");
+  EXPECT_EQ(TSe_SelectCharacter::RoleVoiceName(12, 56), "1012_nm01");
+}
+
+TEST_F(SelectCharacterTest, WithoutAVoiceFileTheRoleIsEnteredAtOnce) {
+  Entry e;
+  RoleList(EntryBytes(e));
+  selection->ButtonClick(1);
+  EXPECT_EQ(sent, (Texts{"3F 02 01"}));
+  EXPECT_FALSE(selection->Visible);
+}
+
+TEST_F(SelectCharacterTest, AGameMasterCannotUseTheSecondSlot) {
+  PlayerLogin().LoginRecordId = 120;
+  Entry e;
+  e.slot = 2;
+  RoleList(EntryBytes(e));
+  selection->ButtonClick(3);
+  selection->EnterRole(2);
+  const std::string refusal = std::string("GM不可登入第二隻角色"_b5) + " 1200";
+  EXPECT_EQ(notices, (Texts{refusal, refusal}));
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(selection->Visible);
+  RoleList("");
+  notices.clear();
+  selection->ButtonClick(4);
+  EXPECT_EQ(notices, (Texts{std::string("GM不可登入第二隻角色"_b5) + " 1200"}));
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(SelectCharacterTest, TurningWrapsBetweenEightAndFifteen) {
+  Entry e;
+  RoleList(EntryBytes(e));
+  for (int i = 0; i < 3; ++i) selection->TurnFigure(1);
+  EXPECT_EQ(selection->Slot(1).Facing, 8);
+  selection->TurnFigure(1);
+  EXPECT_EQ(selection->Slot(1).Facing, 15);
+  selection->TurnFigure(2);
+  EXPECT_EQ(selection->Slot(1).Facing, 8);
+  // An empty slot does not turn.
+  selection->TurnFigure(3);
+  EXPECT_EQ(selection->Slot(2).Facing, 0);
+}
+
+TEST_F(SelectCharacterTest, CreatingInAnEmptySlotAsksTheServerAndKeepsTheWindow) {
+  RoleList("");
+  selection->ButtonClick(2);
+  selection->ButtonClick(4);
+  selection->ButtonClick(7);
+  EXPECT_EQ(sent, (Texts{"3F 02 01", "3F 02 02"}));
+  EXPECT_TRUE(selection->Visible);
+}
+
+TEST_F(SelectCharacterTest, DeletingAfterThePasswordsBringsTheCreateButtonBack) {
+  Entry e;
+  RoleList(EntryBytes(e));
+  selection->ButtonClick(2);
+  EXPECT_FALSE(selection->Visible);
+  ASSERT_TRUE(passwords->Visible);
+  EXPECT_EQ(passwords->Mode, 2);
+  EXPECT_EQ(selection->DeleteSlot, 1);
+
+  // A failing check keeps the password window with its notice.
+  passwords->Editor(1)->SetText("abc");
+  passwords->Editor(2)->SetText("abc");
+  passwords->OkButton()->OnMouseUp();
+  EXPECT_TRUE(passwords->Visible);
+  EXPECT_EQ(notices, (Texts{std::string("密碼長度不足六個字"_b5) + " 2000"}));
+  EXPECT_TRUE(sent.empty());
+
+  passwords->Editor(1)->SetText("abc123");
+  passwords->Editor(2)->SetText("abc123");
+  passwords->Editor(3)->SetText("xyz789");
+  passwords->Editor(4)->SetText("xyz789");
+  passwords->OkButton()->OnMouseUp();
+  EXPECT_EQ(sent, (Texts{"23 02 01 06 61 62 63 31 32 33 06 78 79 7A 37 38 39"}));
+  EXPECT_FALSE(passwords->Visible);
+  // No password stays in the hidden window.
+  for (int n = 1; n <= 4; ++n) EXPECT_TRUE(passwords->Editor(n)->Text.empty()) << n;
+  EXPECT_TRUE(selection->Visible);
+
+  Receive("23 02 01 01");
+  ExpectEmpty(1);
+}
+
+TEST_F(SelectCharacterTest, CancellingTheDeletionShowsTheSelectionAgain) {
+  Entry e;
+  e.slot = 2;
+  RoleList(EntryBytes(e));
+  selection->ButtonClick(4);
+  EXPECT_EQ(selection->DeleteSlot, 2);
+  passwords->Editor(1)->SetText("secret1");
+  passwords->BackButton()->OnMouseUp();
+  EXPECT_FALSE(passwords->Visible);
+  EXPECT_TRUE(passwords->Editor(1)->Text.empty());
+  EXPECT_TRUE(selection->Visible);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(SelectCharacterTest, BackClearsTheIdsAndShowsTheAccountWindow) {
+  PlayerLogin().CharacterId = 55;
+  PlayerLogin().LoginRecordId = 55;
+  int accountShown = 0;
+  RoleNeighbours.ShowAccountWindow = [&] { ++accountShown; };
+  RoleList("");
+  selection->Back();
+  EXPECT_FALSE(selection->Visible);
+  EXPECT_EQ(PlayerLogin().CharacterId, 0);
+  EXPECT_EQ(PlayerLogin().LoginRecordId, 0);
+  EXPECT_EQ(sent, (Texts{"3F 00"}));
+  EXPECT_EQ(accountShown, 1);
+}
+
+TEST_F(SelectCharacterTest, EnteringStopsTheSoundsAndSetsTheChannelAsTimedStepsWhileFramesRun) {
+  std::vector<std::string> steps;
+  RoleNeighbours.ClearPetStalls = [&] { steps.push_back("stalls"); };
+  RoleNeighbours.ShowFriendPage = [&] { steps.push_back("friends"); };
+  RoleNeighbours.StopSoundEffects = [&] { steps.push_back("sounds"); };
+  RoleNeighbours.SelectChatChannel = [&](int c) { steps.push_back("channel " + std::to_string(c)); };
+  Entry e;
+  RoleList(EntryBytes(e));
+  selection->ButtonClick(1);
+  EXPECT_EQ(steps, (Texts{"stalls", "friends"}));
+  int frames = 0;
+  while (steps.size() < 3) {
+    ui.Frame();
+    ++frames;
+  }
+  EXPECT_EQ(steps.back(), "sounds");
+  EXPECT_EQ(frames, 4);  // the first frame 100 ms on: each frame moves the clock 30 ms first
+  while (steps.size() < 4) ui.Frame();
+  EXPECT_EQ(steps.back(), "channel 2");
+  for (int i = 0; i < 10; ++i) ui.Frame();
+  EXPECT_EQ(steps.size(), 4u);
+}
+
+TEST_F(SelectCharacterTest, AnEmptySlotShowsTheEmptyIconAndAFilledOneItsName) {
+  Entry e;
+  e.slot = 2;
+  e.name = "AB";
+  RoleList(EntryBytes(e));
+  ui.Frame();
+  const uint16_t empty = testing_support::UIHarness::PixelOf(kEmptyColour);
+  EXPECT_EQ(ui.Pixel(170, 300), empty);
+  EXPECT_NE(ui.Pixel(550, 300), empty);
+  // The name in white at (base x + 55, base y + 108): the test font's glyphs are blocks.
+  EXPECT_EQ(ui.Pixel(420 + 55 + 2, 135 + 108 + 5), 0xFFFF);
+  EXPECT_NE(ui.Pixel(40 + 55 + 2, 135 + 108 + 5), 0xFFFF);
+}
+
+TEST_F(SelectCharacterTest, ThePortraitsBlink) {
+  Entry e;
+  RoleList(EntryBytes(e));
+  EXPECT_FALSE(selection->PortraitEyesClosed(1));
+  // At most 6,000 + 1,999 ms open, then 50 ms closed.
+  int frames = 0;
+  while (!selection->PortraitEyesClosed(1) && frames < 400) {
+    ui.Frame();
+    ++frames;
+  }
+  EXPECT_GE(frames * 30, 6000);
+  EXPECT_LE(frames * 30, 8030);
+  ui.Frame();
+  ui.Frame();
+  EXPECT_FALSE(selection->PortraitEyesClosed(1));
+}
+
+}  // namespace
