@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "characters/Characters.h"
+#include "characters/PlayerInput.h"
 #include "hud/Se_SystemForm.h"
 #include "items/AC_Item.h"
 #include "quests/AC_Talk.h"
@@ -26,4 +27,5 @@ void InstallFeatures() {
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  InstallPlayerInput(form);
 }

@@ -7,6 +7,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
+#include "characters/PlayerInput.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
@@ -15,7 +16,8 @@ void InstallCharacters() {
   RegisterCreationInstance<TFormula>(6, "g_Formula", g_Formula,
                                      [](TFormula& formula) { formula.Load(); });
   RegisterCreationInstance<TCalculator>(14, "g_Calculator", g_Calculator);
-  RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
+  auto player = RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
+  InstallCharacterReset(player);
   // The scene list's entry 0; freeing it frees every figure the list still holds.
   RegisterCreationEntry(TCreationEntry{28, "g_Humans", [] { g_Humans[0] = std::make_unique<TPlayers>(0); },
                                        [] {

@@ -82,6 +82,7 @@ class THumManage {
   TPickedObject Pointed;
   TPickedObject Selected;
   uint8_t SceneReady = 0;  // the current scene's figures are set up
+  uint8_t WalkBlock = 0;   // while set the player may not walk; the client reset clears it
   int32_t BannerPic = -1;
   int32_t BannerFrameHeight = 0;  // a sixth of the banner picture
   int32_t BannerWidth = 0;
