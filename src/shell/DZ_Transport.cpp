@@ -5,6 +5,7 @@
 
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "platform/settings.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/UG_StaticErrorLogProcess.h"
@@ -17,6 +18,11 @@ constexpr std::string_view kTextDisconnected = "與Server連線中斷"_b5;
 constexpr std::string_view kTextUnreachable = "無法與Server取得連繫"_b5;
 
 }  // namespace
+
+uint16_t TTransport::GamePort() {
+  const uint16_t port = platform::WordSetting(kGamePortEnv, kDefaultGamePort);
+  return port == 0 ? kDefaultGamePort : port;
+}
 
 std::string FrameMessage(std::string_view message) {
   std::string frame;

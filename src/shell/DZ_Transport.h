@@ -105,6 +105,11 @@ class TTransport {
   // beyond any burst that a server sends, also while the hold value stops dispatch; a
   // server that goes past it is treated as a broken connection.
   static constexpr size_t kMaxQueuedBytes = size_t{2} << 20;
+  static constexpr uint16_t kDefaultGamePort = 6414;
+  // Setting that replaces the game port (1..65535).
+  static constexpr const char* kGamePortEnv = "CLIENT_GAME_PORT";
+  // The port of the game connection: the setting's, else 6414.
+  static uint16_t GamePort();
 
   TTransport(TFCtrl& ctrl, TFConnect& connect, TDebugMemo& memo);
   ~TTransport();

@@ -6,19 +6,74 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Transport.h"
 
 namespace peer {
 
+namespace {
+
+// Waits are cut into slices this long, so that Stop is noticed soon.
+constexpr int kSliceMs = 100;
+// The log shows at most this many bytes of a message.
+constexpr size_t kLoggedBytes = 48;
+
+std::string CodeText(std::string_view message) {
+  if (message.empty()) return "-";
+  std::string text = std::to_string(static_cast<uint8_t>(message[0]));
+  if (message.size() > 1) text += "/" + std::to_string(static_cast<uint8_t>(message[1]));
+  return text;
+}
+
+bool HasCode(std::string_view message, int major, int sub) {
+  if (message.empty() || static_cast<uint8_t>(message[0]) != major) return false;
+  return sub == kAnySub || (message.size() > 1 && static_cast<uint8_t>(message[1]) == sub);
+}
+
+}  // namespace
+
+const TPeerRule* TPeerRules::Find(std::string_view message) const {
+  if (message.empty()) return nullptr;
+  const int major = static_cast<uint8_t>(message[0]);
+  if (message.size() > 1) {
+    const auto exact = rules_.find({major, static_cast<uint8_t>(message[1])});
+    if (exact != rules_.end()) return &exact->second;
+  }
+  const auto whole = rules_.find({major, kAnySub});
+  return whole != rules_.end() ? &whole->second : nullptr;
+}
+
+void TPeerConnection::Send(std::string message) {
+  peer_.SendMessage(message);
+}
+
+void TPeerConnection::SendRaw(std::string wireBytes) {
+  peer_.WriteAll(wireBytes);
+}
+
+void TPeerConnection::Close() {
+  peer_.closeAsked_ = true;
+}
+
+void TPeerConnection::Fail(std::string what) {
+  peer_.Fail(std::move(what));
+}
+
+int TPeerConnection::Number() const {
+  return peer_.connection_;
+}
+
 ScriptedPeer::ScriptedPeer(std::string address, uint8_t cipherKey)
     : address_(std::move(address)), key_(cipherKey) {}
 
 ScriptedPeer::~ScriptedPeer() {
+  stop_ = true;
   if (thread_.joinable()) thread_.join();
   if (fd_ >= 0) ::close(fd_);
   if (listenFd_ >= 0) ::close(listenFd_);
@@ -29,6 +84,15 @@ ScriptedPeer& ScriptedPeer::Expect(std::string message) {
   return *this;
 }
 
+ScriptedPeer& ScriptedPeer::ExpectCode(uint8_t major, int sub, TPeerCheck check) {
+  Step step{Step::kExpectCode, {}};
+  step.major = major;
+  step.sub = sub;
+  step.check = std::move(check);
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
 ScriptedPeer& ScriptedPeer::ExpectWire(std::string wireBytes) {
   steps_.push_back({Step::kExpectWire, std::move(wireBytes)});
   return *this;
@@ -36,6 +100,13 @@ ScriptedPeer& ScriptedPeer::ExpectWire(std::string wireBytes) {
 
 ScriptedPeer& ScriptedPeer::Send(std::string message) {
   steps_.push_back({Step::kSend, std::move(message)});
+  return *this;
+}
+
+ScriptedPeer& ScriptedPeer::Reply(std::function<std::string(std::string_view)> make) {
+  Step step{Step::kReply, {}};
+  step.make = std::move(make);
+  steps_.push_back(std::move(step));
   return *this;
 }
 
@@ -54,6 +125,18 @@ ScriptedPeer& ScriptedPeer::Await(std::shared_future<void> go) {
   return *this;
 }
 
+ScriptedPeer& ScriptedPeer::Serve(TPeerRules rules) {
+  Step step{Step::kServe, {}};
+  step.rules = std::move(rules);
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+ScriptedPeer& ScriptedPeer::Hold() {
+  steps_.push_back({Step::kHold, {}});
+  return *this;
+}
+
 ScriptedPeer& ScriptedPeer::Close() {
   steps_.push_back({Step::kClose, {}});
   return *this;
@@ -64,7 +147,7 @@ ScriptedPeer& ScriptedPeer::ExpectClosed() {
   return *this;
 }
 
-bool ScriptedPeer::Listen(std::string* error) {
+bool ScriptedPeer::Listen(std::string* error, uint16_t port) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
@@ -76,9 +159,11 @@ bool ScriptedPeer::Listen(std::string* error) {
   }
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listenFd_ < 0) return fail(std::strerror(errno));
-  addr.sin_port = 0;  // the system picks a free port
+  const int reuse = 1;
+  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  addr.sin_port = htons(port);  // 0: the system picks a free port
   if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      listen(listenFd_, 1) != 0) {
+      listen(listenFd_, 4) != 0) {
     return fail(std::strerror(errno));
   }
   socklen_t len = sizeof addr;
@@ -97,36 +182,83 @@ bool ScriptedPeer::Finish() {
 }
 
 void ScriptedPeer::Fail(std::string what) {
-  failures_.push_back(std::move(what));
+  failed_ = true;
+  Log("connection " + std::to_string(connection_) + " failed: " + what);
+  if (!keepGoing_) failures_.push_back(std::move(what));
+}
+
+void ScriptedPeer::Log(const std::string& line) const {
+  if (log_) log_(line);
+}
+
+void ScriptedPeer::LogMessage(const char* direction, std::string_view message) const {
+  if (!log_) return;
+  std::string line = std::string(direction) + " " + CodeText(message) + " (" +
+                     std::to_string(message.size()) + " bytes)";
+  // The password-carrying majors never show their bytes.
+  if (!message.empty() && !IsSecretMajor(static_cast<uint8_t>(message[0]))) {
+    line += " " + HexForLog(message.substr(0, kLoggedBytes));
+    if (message.size() > kLoggedBytes) line += " ...";
+  }
+  log_(line);
 }
 
 void ScriptedPeer::StartStepClock() {
   stepDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(stepTimeoutMs_);
 }
 
-int ScriptedPeer::StepTimeLeft() const {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-      stepDeadline_ - std::chrono::steady_clock::now());
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+bool ScriptedPeer::WaitReady(int fd, short events, bool bounded) {
+  for (;;) {
+    if (stop_) return false;
+    int slice = kSliceMs;
+    if (bounded && stepTimeoutMs_ > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            stepDeadline_ - std::chrono::steady_clock::now())
+                            .count();
+      if (left <= 0) return false;
+      slice = static_cast<int>(std::min<long long>(left, kSliceMs));
+    }
+    pollfd p{fd, events, 0};
+    const int n = poll(&p, 1, slice);
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
 }
 
 bool ScriptedPeer::Accept() {
   StartStepClock();
-  pollfd p{listenFd_, POLLIN, 0};
-  if (poll(&p, 1, StepTimeLeft()) <= 0) {
-    Fail("no client connected");
+  if (!WaitReady(listenFd_, POLLIN)) {
+    if (!stop_) Fail("no client connected");
     return false;
   }
   fd_ = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-  if (fd_ < 0) Fail(std::string("accept: ") + std::strerror(errno));
-  return fd_ >= 0;
+  if (fd_ < 0) {
+    Fail(std::string("accept: ") + std::strerror(errno));
+    return false;
+  }
+  ++connection_;
+  Log("connection " + std::to_string(connection_) + " opened");
+  return true;
 }
 
-bool ScriptedPeer::ReadSome() {
-  const int left = StepTimeLeft();
-  if (peerClosed_ || left == 0) return false;
-  pollfd p{fd_, POLLIN, 0};
-  if (poll(&p, 1, left) <= 0) return false;
+void ScriptedPeer::EndConnection() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+    Log("connection " + std::to_string(connection_) + " closed");
+  }
+  raw_.clear();
+  plain_.clear();
+  pending_.clear();
+  last_.clear();
+  peerClosed_ = false;
+  closeAsked_ = false;
+  failed_ = false;
+}
+
+bool ScriptedPeer::ReadSome(bool bounded) {
+  if (peerClosed_ || fd_ < 0) return false;
+  if (!WaitReady(fd_, POLLIN, bounded)) return false;
   char buffer[4096];
   const ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
   if (n <= 0) {
@@ -140,9 +272,8 @@ bool ScriptedPeer::ReadSome() {
 bool ScriptedPeer::WriteAll(const std::string& wire) {
   // Never blocks past the step's time: a client that stops reading fails the step.
   size_t done = 0;
-  while (done < wire.size()) {
-    pollfd p{fd_, POLLOUT, 0};
-    if (poll(&p, 1, StepTimeLeft()) <= 0) {
+  while (done < wire.size() && fd_ >= 0) {
+    if (!WaitReady(fd_, POLLOUT)) {
       Fail("send: the client took " + std::to_string(done) + " of " + std::to_string(wire.size()) +
            " bytes in time");
       return false;
@@ -156,10 +287,15 @@ bool ScriptedPeer::WriteAll(const std::string& wire) {
     }
     done += static_cast<size_t>(n);
   }
-  return true;
+  return done == wire.size();
 }
 
-bool ScriptedPeer::NextMessage(std::string& message) {
+bool ScriptedPeer::SendMessage(const std::string& message) {
+  LogMessage("send", message);
+  return WriteAll(TFCtrl::EncodeStream(FrameMessage(message), key_));
+}
+
+bool ScriptedPeer::NextMessage(std::string& message, bool bounded) {
   for (;;) {
     if (!raw_.empty()) {
       TRecvBuffer cutter;
@@ -172,62 +308,118 @@ bool ScriptedPeer::NextMessage(std::string& message) {
     if (!pending_.empty()) {
       message = pending_.front();
       pending_.erase(pending_.begin());
-      received_.push_back(message);
+      LogMessage("recv", message);
+      if (!keepGoing_) received_.push_back(message);
+      last_ = message;
       return true;
     }
-    if (!ReadSome()) return false;
+    if (!ReadSome(bounded)) return false;
   }
 }
 
 void ScriptedPeer::Run() {
-  if (!Accept()) return;
+  while (!stop_ && (connections_ == 0 || connection_ < connections_)) {
+    if (!Accept()) return;
+    RunSteps();
+    const bool failed = failed_;
+    EndConnection();
+    if (failed && !keepGoing_) return;
+  }
+}
+
+void ScriptedPeer::RunSteps() {
   for (const Step& step : steps_) {
     StartStepClock();
-    switch (step.kind) {
-      case Step::kExpect: {
-        std::string message;
-        if (!NextMessage(message)) {
-          Fail("expected " + HexForLog(step.bytes) + ", got nothing");
-        } else if (message != step.bytes) {
-          Fail("expected " + HexForLog(step.bytes) + ", got " + HexForLog(message));
-        }
-        break;
+    RunStep(step);
+    if (failed_ || fd_ < 0 || closeAsked_ || stop_) return;
+  }
+}
+
+void ScriptedPeer::RunStep(const Step& step) {
+  switch (step.kind) {
+    case Step::kExpect: {
+      std::string message;
+      if (!NextMessage(message)) {
+        Fail("expected " + HexForLog(step.bytes) + ", got nothing");
+      } else if (message != step.bytes) {
+        Fail("expected " + HexForLog(step.bytes) + ", got " + HexForLog(message));
       }
-      case Step::kExpectWire:
-        while (raw_.size() < step.bytes.size() && ReadSome()) {
-        }
-        if (raw_.compare(0, step.bytes.size(), step.bytes) != 0) {
-          Fail("expected wire " + HexForLog(step.bytes) + ", got " + HexForLog(raw_));
-        } else {
-          raw_.erase(0, step.bytes.size());
-        }
-        break;
-      case Step::kSend:
-        WriteAll(TFCtrl::EncodeStream(FrameMessage(step.bytes), key_));
-        break;
-      case Step::kSendPlain:
-        WriteAll(TFCtrl::EncodeStream(step.bytes, key_));
-        break;
-      case Step::kSendRaw:
-        WriteAll(step.bytes);
-        break;
-      case Step::kAwait:
-        if (step.go.wait_for(std::chrono::milliseconds(StepTimeLeft())) !=
-            std::future_status::ready) {
-          Fail("the test did not let the script go on");
-        }
-        break;
-      case Step::kClose:
-        ::close(fd_);
-        fd_ = -1;
-        return;
-      case Step::kExpectClosed:
-        while (ReadSome()) {
-        }
-        if (!peerClosed_) Fail("the client did not close the connection");
-        break;
+      break;
     }
-    if (!failures_.empty()) return;
+    case Step::kExpectCode: {
+      std::string message;
+      const std::string code =
+          std::to_string(step.major) + (step.sub == kAnySub ? "" : "/" + std::to_string(step.sub));
+      if (!NextMessage(message)) {
+        Fail("expected " + code + ", got nothing");
+      } else if (!HasCode(message, step.major, step.sub)) {
+        Fail("expected " + code + ", got " + CodeText(message));
+      } else if (step.check) {
+        const std::string why = step.check(message);
+        if (!why.empty()) Fail(code + ": " + why);
+      }
+      break;
+    }
+    case Step::kExpectWire:
+      while (raw_.size() < step.bytes.size() && ReadSome()) {
+      }
+      if (raw_.compare(0, step.bytes.size(), step.bytes) != 0) {
+        Fail("expected wire " + HexForLog(step.bytes) + ", got " + HexForLog(raw_));
+      } else {
+        raw_.erase(0, step.bytes.size());
+      }
+      break;
+    case Step::kSend:
+      SendMessage(step.bytes);
+      break;
+    case Step::kReply: {
+      const std::string message = step.make(last_);
+      if (!message.empty()) SendMessage(message);
+      break;
+    }
+    case Step::kSendPlain:
+      WriteAll(TFCtrl::EncodeStream(step.bytes, key_));
+      break;
+    case Step::kSendRaw:
+      Log("send raw (" + std::to_string(step.bytes.size()) + " bytes)");
+      WriteAll(step.bytes);
+      break;
+    case Step::kAwait: {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          stepDeadline_ - std::chrono::steady_clock::now());
+      if (step.go.wait_for(left) != std::future_status::ready) {
+        Fail("the test did not let the script go on");
+      }
+      break;
+    }
+    case Step::kServe:
+      ServeRules(step.rules);
+      break;
+    case Step::kHold:
+      while (ReadSome(false)) raw_.clear();
+      break;
+    case Step::kClose:
+      closeAsked_ = true;
+      break;
+    case Step::kExpectClosed:
+      while (ReadSome()) {
+      }
+      if (!peerClosed_) Fail("the client did not close the connection");
+      break;
+  }
+}
+
+void ScriptedPeer::ServeRules(const TPeerRules& rules) {
+  TPeerConnection connection(*this);
+  std::string message;
+  while (!closeAsked_ && NextMessage(message, false)) {
+    const TPeerRule* rule = rules.Find(message);
+    if (!rule) {
+      Log("no rule for " + CodeText(message));
+      continue;
+    }
+    (*rule)(message, connection);
+    if (failed_) return;
   }
 }
 

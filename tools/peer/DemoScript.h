@@ -1,0 +1,50 @@
+#pragma once
+// The demo server's script: what the demo peer program (demo_peer) sends on the server-status
+// channel and how it answers on each game connection.
+//
+// Extending it: a feature adds its answers from a file of its own in tools/peer,
+//
+//   void AddTradeRules(TDemoScript& script) {
+//     script.Game.On(25, 1, [](std::string_view request, peer::TPeerConnection& c) {
+//       c.Send(TMessageWriter(std::string("\x19\x02", 2)).Byte(1).Take());
+//     });
+//   }
+//
+// declared below beside AddLoginRules, and one line in the list of MakeDemoScript
+// (DemoScript.cpp). A rule gets the client's message from its major byte on; it answers with
+// Send (framed and ciphered for it), may keep values for later rules of the connection in
+// `Vars`, may Fail a check (logged, the connection ends) or Close. A later rule for the same
+// major and sub-code replaces an earlier one. The program logs every message by major,
+// sub-code and size.
+#include <string>
+#include <string_view>
+
+#include "peer/ScriptedPeer.h"
+
+namespace peer {
+
+struct TDemoScript {
+  // Answers on the game connection, the same for every connection.
+  TPeerRules Game;
+  // Sent on every status connection as it opens (3-byte records: word server number,
+  // status byte), neither framed nor ciphered.
+  std::string StatusRecords;
+};
+
+// The server list's states, the server's answer to the session-open message (1/9, 1/12),
+// the login request 63/4 answered by the role list 63/1, the custom account name 63/5 and
+// the password change 35/1.
+void AddLoginRules(TDemoScript& script);
+
+// Every feature's rules.
+TDemoScript MakeDemoScript();
+
+// What is wrong with a login request 63/4 (from its major byte on); empty when it is sound.
+std::string CheckLoginRequest(std::string_view message);
+
+// The demo server's number and name as its answer 1/9 gives them, and the role of slot 1.
+inline constexpr uint16_t kDemoServerNumber = 101;
+std::string DemoServerName();
+std::string DemoRoleName();
+
+}  // namespace peer
