@@ -92,6 +92,7 @@ TDemoScript MakeDemoScript() {
   TDemoScript script;
   // One line per feature.
   AddLoginRules(script);
+  AddLeaveRules(script);
   return script;
 }
 

@@ -35,6 +35,8 @@ struct TDemoScript {
 // the login request 63/4 answered by the role list 63/1, the custom account name 63/5 and
 // the password change 35/1.
 void AddLoginRules(TDemoScript& script);
+// The leave request 23/54: the connection is closed.
+void AddLeaveRules(TDemoScript& script);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();
