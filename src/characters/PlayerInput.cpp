@@ -60,6 +60,19 @@ void InstallPlayerInput(TForm1& form) {
     if (g_HumManage) g_HumManage->ClickSelected();
   };
   hooks.NearFigures = NearFigures;
+  // Leaving the game: fishing and automatic gathering stop.
+  TFormCloseHooks& closing = form.Closing;
+  closing.ClearFishing = [] {
+    if (g_Player) g_Player->Fishing = 0;
+  };
+  closing.ClearAutoGather = [] {
+    if (g_Player) g_Player->GatherTarget = 0;
+  };
+  closing.ClearPlayerActivities = [] {
+    if (!g_Player) return;
+    g_Player->Fishing = 0;
+    g_Player->GatherTarget = 0;
+  };
 }
 
 void InstallCharacterReset(std::shared_ptr<std::unique_ptr<TPlayer>> owner) {

@@ -91,6 +91,20 @@ TEST_F(PlayerInputTest, ThePlayerStateComesFromThePlayer) {
   EXPECT_EQ(state.WalkCellAttr, 8);
 }
 
+TEST_F(PlayerInputTest, LeavingTheGameStopsFishingAndGathering) {
+  g_Player->Fishing = 1;
+  g_Player->GatherTarget = 1601;
+  form.Closing.ClearFishing();
+  form.Closing.ClearAutoGather();
+  EXPECT_EQ(g_Player->Fishing, 0);
+  EXPECT_EQ(g_Player->GatherTarget, 0);
+  g_Player->Fishing = 1;
+  g_Player->GatherTarget = 1601;
+  form.Closing.ClearPlayerActivities();
+  EXPECT_EQ(g_Player->Fishing, 0);
+  EXPECT_EQ(g_Player->GatherTarget, 0);
+}
+
 TEST_F(PlayerInputTest, NearFiguresLieWithin200Pixels) {
   g_Player->PosX = 1000;
   g_Player->PosY = 1000;
