@@ -27,5 +27,6 @@ void InstallFeatures() {
 void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
+  InstallFigureManagers(form);
   InstallPlayerInput(form);
 }

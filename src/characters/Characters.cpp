@@ -7,6 +7,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
+#include "characters/FigureFrame.h"
 #include "characters/PlayerInput.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FormServices.h"
@@ -39,5 +40,16 @@ void InstallRoleShows(TForm1& form) {
   form.Loader.CreateRoleShows = [&form] {
     CreateRoleShows(form.MemoryMode, ExpansionLevel, [&form] { form.DrawLoadingAnim(0); });
   };
-  form.Loader.FreeRoleShows = FreeRoleShows;
+  form.Loader.FreeRoleShows = [] {
+    FreeRoleShows();
+    FreeHumManage();
+  };
+}
+
+void InstallFigureManagers(TForm1& form) {
+  form.Loader.FigureManagers = [&form] {
+    CreateHumManage();
+    // The loader runs once for the form, so its frame gets the figures' calls once.
+    AddFigureFramePhases(form.Frame);
+  };
 }

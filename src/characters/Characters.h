@@ -9,3 +9,8 @@ class TForm1;
 // content level it found, the loading screen moving meanwhile) and their freeing when the
 // form goes.
 void InstallRoleShows(TForm1& form);
+
+// The resource loader's step of the scene figure manager, freed with the sprite sets when
+// the form goes, and the figures' calls in the frame: their movement, the scene drawn by
+// depth over the ground and the names over it.
+void InstallFigureManagers(TForm1& form);

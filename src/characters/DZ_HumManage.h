@@ -81,8 +81,11 @@ class THumManage {
   int32_t TopIndex = 0;  // every scan of the scene list runs 1..top
   TPickedObject Pointed;
   TPickedObject Selected;
-  uint8_t SceneReady = 0;  // the current scene's figures are set up
-  uint8_t WalkBlock = 0;   // while set the player may not walk; the client reset clears it
+  // The scene-shown flag: the server's scene-ready message sets it, a scene change and the
+  // game-state reset clear it. While it is clear the scene draws its ground objects and
+  // tiles but no figure.
+  uint8_t SceneReady = 0;
+  uint8_t WalkBlock = 0;  // while set the player may not walk; the client reset clears it
   int32_t BannerPic = -1;
   int32_t BannerFrameHeight = 0;  // a sixth of the banner picture
   int32_t BannerWidth = 0;

@@ -136,7 +136,9 @@ class THuman {
   virtual void AssignBasic(const THuman& source);
   virtual void DrawOverlay() {}
   virtual void DrawHandLight() {}
-  virtual void Update() {}
+  // The movement step of the frame towards the move target (the figure classes that
+  // wander or follow add their own before it).
+  virtual void Update();
   virtual void DblClick() {}
   virtual void EndAction() {}
 
@@ -145,7 +147,30 @@ class THuman {
 
   // The movement step of the frame: Update, then the step applied.
   void UpdateAndStep();
-  void ApplyStep() {}
+  // Applies the last update's step: the local player's screen position follows the map
+  // view's follow mode (the view moves instead near the middle of the screen); other
+  // figures move on the screen and the map alike.
+  void ApplyStep();
+  // The walk cell under the figure and the walk-attribute byte there (0 off the grid).
+  uint8_t UpdateCell();
+  // Turns the figure towards its move target.
+  void FaceMoveTarget();
+  // The facing 0..7 (0 up, 2 left, 4 down, 6 right) from one point to another by the
+  // slope; the figure's own facing where the rule keeps it.
+  uint8_t DirectionTo(TPoint from, TPoint to) const;
+  // Back to the ordinary speed of a scene.
+  bool ResetMoveSpeed();
+  // The pose group a figure rests in: riding, standing or walking.
+  uint8_t IdlePoseGroup() const;
+  // Lifts a jumping figure on the screen by the arc over its way to the target.
+  void ApplyJumpArc();
+  // Sets the pose group `code` with the direction carried over from the old pose; returns
+  // the new frame code.
+  uint8_t SetPose(uint8_t code);
+  static bool IsEightDirPose(uint8_t code);
+  // The frame a transformed figure shows: an NPC of pose kind 0 has odd directions only in
+  // group 46.
+  uint8_t FoldTransformFrame(uint8_t frame) const;
   // The figure's reaction to a click.
   void Click() {}
 
@@ -164,6 +189,8 @@ class THuman {
   // restarting (or, for group 26 out of a fight, holding the last frame); a forced frame
   // other than 255 wins. Returns the frame to show, which `index` then holds.
   uint8_t NextAnimFrame(uint8_t& index, uint8_t forced, uint8_t count);
+  // The frame interval of the pose, ms.
+  uint32_t AnimInterval() const;
   // True once `ms` milliseconds have passed since the last frame, which it then restamps.
   bool FrameDue(uint32_t ms);
 
@@ -225,6 +252,9 @@ class THuman {
   uint8_t VehicleSeat = 0;  // 2 a passenger
   uint8_t OnMount = 0;      // riding a THorse
   uint8_t Jumping = 0;
+  uint8_t JumpHold = 0;     // the arc is not applied while set
+  uint8_t JumpKeepBase = 0;  // the jump's base y is kept rather than taken anew
+  uint8_t SegmentMode = 0;  // 3: the trail's first point follows the jump
   uint16_t JumpLength = 0;
   int32_t JumpHeight = 0;
   int32_t JumpBaseY = 0;
@@ -335,6 +365,11 @@ class THuman {
   uint16_t TransformNpcId = 0;  // the NPC the figure is transformed into; 0 none
   uint8_t ActionRunning = 0;    // an action's own frame code is shown
   uint8_t ActionCode = 0;
+  uint8_t FigureForm = 0;  // 12: a four-frame figure (two directions, two states)
+  uint8_t FightMotion = 0;  // 7 and 8 freeze group 26
+  uint8_t StartFrameGiven = 0;
+  uint8_t FrameLimit = kNoFrame;
+  std::array<uint8_t, 10> FireworkHit{};
   uint8_t StillFrameMode = 0;  // 1 and 3 always show a pose's first frame
   uint8_t HiddenState = 0;     // 4 and 5 hide for a while (HiddenCounter), 6 and 7 always
   uint8_t HiddenCounter = 0;

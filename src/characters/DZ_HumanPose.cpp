@@ -124,7 +124,7 @@ bool THuman::FrameDue(uint32_t ms) {
   return true;
 }
 
-uint8_t THuman::NextAnimFrame(uint8_t& index, uint8_t forced, uint8_t count) {
+uint32_t THuman::AnimInterval() const {
   uint32_t interval = Arrived != 0 ? kStandingFrameMs : kWalkingFrameMs;
   if (ActionRunning != 0 && ActionCode == 38) interval = kActionFrameMs;
   if (ActionRunning != 0 && ActionCode == 34) {
@@ -140,6 +140,24 @@ uint8_t THuman::NextAnimFrame(uint8_t& index, uint8_t forced, uint8_t count) {
     }
     if (set && set->GetFrameCount(picture, Frame) > 2) interval = kActionFrameMs;
   }
+  // A ridden pet keeps its rider's pace while the rider walks.
+  if (const auto* pet = dynamic_cast<const TFollowNpc*>(this); pet && pet->Ridden != 0) {
+    const THuman* owner = nullptr;
+    if (g_Player && OwnerId == g_Player->Id) {
+      owner = g_Player;
+    } else if (g_HumManage) {
+      owner = SceneHuman(g_HumManage->IndexOfId(OwnerId));
+    }
+    if (owner && owner->Arrived == 0) {
+      const uint32_t ridden = Ask(FigureNeighbours.RiddenPetInterval, 0u, BodyLook, NpcKind);
+      if (ridden != 0) interval = ridden;
+    }
+  }
+  return interval;
+}
+
+uint8_t THuman::NextAnimFrame(uint8_t& index, uint8_t forced, uint8_t count) {
+  const uint32_t interval = AnimInterval();
   if (HeldFrame == kNoFrame || index < HeldFrame) {
     if (FrameDue(interval)) ++index;
     if (index >= count) {

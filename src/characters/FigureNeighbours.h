@@ -74,6 +74,18 @@ struct TFigureNeighbours {
   std::function<uint8_t(const THuman& figure)> VehicleKind;
   std::function<uint8_t(uint8_t kind)> VehicleShadowKind;
   std::function<int32_t(uint8_t kind)> VehicleAdjust;
+  // Movement: the speed bonus of a figure's mount (or its owner's, for a following pet) and
+  // of its vehicle (or its driver's, for a passenger), pixels per ms (0 both); the main
+  // form's held-mouse walking, which keeps the player walking on arrival (no).
+  std::function<double(const THuman& figure)> MountSpeedBonus;
+  std::function<double(const THuman& figure)> VehicleSpeedBonus;
+  std::function<bool()> HeldMouseWalk;
+  // Poses set from tables of other parts: a figure in its vehicle, and the rider pose of
+  // the pet a figure rides (nothing both).
+  std::function<void(THuman& figure)> ApplyVehiclePose;
+  std::function<void(THuman& figure)> ApplyRidePetPose;
+  // A ridden pet's frame interval by its look number and NPC kind (0: the ordinary one).
+  std::function<uint32_t(uint16_t look, uint8_t npcKind)> RiddenPetInterval;
   // The warnings of missing expansion data, for an NPC the table does not hold (nothing).
   std::function<void()> WarnMissingExpansion;
 };
