@@ -533,7 +533,17 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::Close() {
-  if (closed_ || !FormCloseQuery()) return;
+  if (closed_) return;
+  // A close request while the question is open (a quit from a window behind it) waits for
+  // the answer instead of destroying the form under the question.
+  if (inCloseQuery_) {
+    closeDeferred_ = true;
+    return;
+  }
+  inCloseQuery_ = true;
+  const bool canClose = FormCloseQuery();
+  inCloseQuery_ = false;
+  if (!canClose) return;
   FormDestroy();
   closed_ = true;
 }

@@ -426,6 +426,7 @@ class TForm1 {
   bool closePosted_ = false;
   bool inFrame_ = false;
   bool closeDeferred_ = false;
+  bool inCloseQuery_ = false;
 };
 
 // The one main form, while it exists.

@@ -129,6 +129,22 @@ TEST_F(ClosingTest, BeforeTheClosingPromptExistsNoQuestion) {
   EXPECT_TRUE(form.Closed());
 }
 
+TEST_F(ClosingTest, ACloseRequestDuringTheQuestionWaitsForItsAnswer) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  const platform::FormAnswerer answer = platform::SetFormAnswerer({});
+  platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+    form.Close();  // a quit from behind the question
+    EXPECT_FALSE(form.Closed());
+    return answer(question);
+  });
+  FCtrl->InGame = 1;
+  form.Close();
+  EXPECT_EQ(ok.asked, 1);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(socket.wire, LeaveOnTheWire());
+  platform::SetFormAnswerer(answer);
+}
+
 TEST_F(ClosingTest, TheCloseMessageClosesOnlyThisForm) {
   Answers ok(platform::FormReply::kDefaultButton);
   form.PostCloseToAll();
