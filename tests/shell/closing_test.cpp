@@ -15,6 +15,7 @@
 #include "shell/DZ_Ground.h"
 #include "shell/DZ_Reset.h"
 #include "shell/DZ_SessionMessages.h"
+#include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -59,6 +60,7 @@ class ClosingTest : public FormTest {
     SessionOpen = false;
     platform::ReleaseAllKeys();
     ResetSteps.Clear();
+    FlowSteps.Clear();
   }
 
   std::vector<std::string> destroyed;
@@ -205,7 +207,11 @@ TEST_F(ResetTest, InTheGameTheQueuesAreNewAndTheNextPressIsALoginScreenPress) {
   FCtrl->DisconnectText = "x";
   form.PendingSwitch = 3;
   form.PendingStep = [] {};
+  // The sound stops at once: the reset waits for nothing.
+  InstallSoundFlowSteps();
+  const uint32_t before = clock.GetTickCount();
   ResetSession();
+  EXPECT_EQ(clock.GetTickCount(), before);
   EXPECT_TRUE(form.Transport()->RevQueue.empty());
   EXPECT_EQ(FCtrl->RecvBuffer.Pending(), 0u);
   EXPECT_EQ(FCtrl->InGame, 0);
