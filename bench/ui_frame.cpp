@@ -3,7 +3,9 @@
 // buttons (one animating) and a progress bar; each shown window also has a list of 10 Big5
 // rows with its scroll bar and the text entry: a captioned editor with text (the top
 // window's with its caret) and a memo of 20 lines with emoticons. An open message panel lies
-// over them, showing a 255-byte marked-up text with emoticons (see AddMessagePanel). One
+// over them, showing a 255-byte marked-up text with emoticons (see AddMessagePanel), and the
+// message boxes: a notice box holding five timed lines and a question box with its OK and
+// Cancel buttons (see AddBoxes). One
 // iteration is what the frame loop runs for the toolkit: the object under the mouse cleared,
 // every window's step, the draw pass and the cursor's update, into the 800 x 600 back
 // surface. The reference, timed in the same
@@ -26,6 +28,7 @@
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "picwriters/pic_writers.h"
 #include "platform/cursors.h"
 #include "support/big5_chars.h"
@@ -130,6 +133,7 @@ TSe_Editor* AddTextEntry(TSe_Form& Form) {
 
 struct Toolkit;
 void AddMessagePanel(Toolkit& toolkit);
+void AddBoxes(Toolkit& toolkit);
 
 struct Toolkit {
   Twb_PlainPic back;
@@ -203,6 +207,7 @@ struct Toolkit {
     // The mouse rests over a button of the top window.
     input.SetMousePos(40 + (shown - 1) * 12 + 50, 30 + (shown - 1) * 10 + 190);
     AddMessagePanel(*this);
+    AddBoxes(*this);
     Step();
   }
   ~Toolkit() {
@@ -246,6 +251,35 @@ void AddMessagePanel(Toolkit& toolkit) {
     toolkit.Step();
   }
   if (!p->TextShown) throw std::logic_error("the message panel did not open");
+}
+
+// The notice box with five lines that outlast the run, and a question box beside it; both
+// fully open. Neither turns the dialogue mode on, which would hide the other windows.
+void AddBoxes(Toolkit& toolkit) {
+  for (const char* name : {"btn_ok_1", "btn_cancel_1", "Btn_Close_1"}) {
+    AddPicture(toolkit.pictures, name, 56, 60);
+  }
+  auto notices = std::make_unique<TRe_TalkMsgFormPlus_1>();
+  auto question = std::make_unique<TSe_TalkMsgFormPlus>();
+  TRe_TalkMsgFormPlus_1* n = notices.get();
+  TSe_TalkMsgFormPlus* q = question.get();
+  n->SetModal(false);
+  q->SetModal(false);
+  toolkit.ui.AddForm(std::move(notices));
+  toolkit.ui.AddForm(std::move(question));
+  for (int i = 1; i <= 5; ++i) {
+    n->ShowMessage("第"_b5 + std::to_string(i) + "則通知：SP不足無法使用"_b5, 3600000, false, false);
+  }
+  q->ShowQuestion("確定要離開遊戲嗎？"_b5, false, false, [] {}, [] {});
+  q->FixedPosition = true;
+  q->FullTop = 400;
+  for (int i = 0; i < 6 && !(n->TextShown && q->TextShown); ++i) {
+    FrameStamp += 30;
+    toolkit.Step();
+  }
+  if (n->Lines.size() != 5 || !q->OkButton->Visible) {
+    throw std::logic_error("the boxes did not open");
+  }
 }
 
 void BM_UiFrameVsItsBlits(benchmark::State& state) {

@@ -2,6 +2,8 @@
 // What a fuzz target that feeds the dispatcher stands on: the controller, the connection
 // and the transport wired as the main form wires them, on a fake clock, with a socket that
 // talks to nobody and takes half of every send (so that remainders stay queued).
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,21 @@ class TFuzzNullSocket : public platform::StreamSocket {
   std::string LocalAddress() const override { return "127.0.0.1"; }
   std::string RemoteAddress() const override { return "127.0.0.1"; }
 };
+
+// Calls `each(selector, bytes)` for every record [selector][length][bytes] of the input; a
+// record cut by the end takes the bytes that are there.
+template <typename Each>
+void ForEachSelectedRecord(std::string_view input, Each&& each) {
+  size_t at = 0;
+  while (at + 2 <= input.size()) {
+    const uint8_t selector = static_cast<uint8_t>(input[at]);
+    const size_t length = static_cast<uint8_t>(input[at + 1]);
+    at += 2;
+    const std::string_view bytes = input.substr(at, length);
+    at += bytes.size();
+    each(selector, bytes);
+  }
+}
 
 struct TDispatchRig {
   TDispatchRig() {

@@ -63,13 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InstallMessageFamilies(connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  size_t at = 0;
-  while (at + 2 <= input.size()) {
-    const uint8_t selector = static_cast<uint8_t>(input[at]);
-    const size_t length = static_cast<uint8_t>(input[at + 1]);
-    at += 2;
-    const std::string_view bytes = input.substr(at, length);
-    at += bytes.size();
+  ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
     SessionOpen = (selector & 0x80) != 0;
     PlayerLogin().CharacterId = selector & 0x1F;
     std::string rest;
@@ -96,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rest += bytes;
     connect.RevMessage(major, rest);
     sink += ctrl.AccountRanges.size() + ServerName.size();
-  }
+  });
   SessionOpen = false;
   ServerListHooks = TServerListHooks{};
   PlayerLogin() = TPlayerLogin{};

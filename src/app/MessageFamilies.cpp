@@ -4,10 +4,12 @@
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_SessionMessages.h"
+#include "shell/LoginMessages.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
   InstallAttributeMessages(connect);
   InstallSessionMessages(connect);
   InstallEventRequests(connect);
+  InstallLoginMessages(connect);
 }

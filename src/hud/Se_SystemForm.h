@@ -24,6 +24,15 @@ class TSe_SystemForm {
   uint8_t SwitchToGroup95 = 0;
   std::string Group95Name;
   std::string Group95Address;
+  // When the pending switch was asked for (tick count); due 3 seconds later. A cleared
+  // timer is never due.
+  bool PendingTimed = false;
+  uint32_t PendingTick = 0;
+  bool IsPendingDue() const;
+  // The web notices of the password change's answer: http and https pages only, opened
+  // without a shell; the text is not shown.
+  void OpenUrlWithText(const std::string& text, const std::string& address);
+  void OpenUrl(const std::string& address);
   uint8_t PendingServerSwitch = 0;
   std::string PendingServerName;
   std::string CurrentServerName;
@@ -35,3 +44,6 @@ extern TSe_SystemForm* Se_SystemForm;
 // Gives the controller the options window's parts of the scene entry and the game-screen
 // switch.
 void InstallSystemFormSession();
+// Gives the login road the options window's server switch, its switch target and its web
+// notices.
+void InstallSystemFormLogin();

@@ -215,6 +215,9 @@ const TManifestMajor kHandlerManifest[] = {
 const TManifestFamily kFamilies[] = {
     {"session open and disconnect", true, {0}, {}, {}, {{1, 9}, {1, 11}, {1, 12}}, {{23, 54}}},
     {"login notices", false, {1}},
+    {"login, account name and password change", true, {}, {}, {},
+     {{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 10}, {63, 1}, {63, 2}, {35, 1}},
+     {{63, 4}, {63, 5}, {35, 1}}},
     {"server status", true, {54}},
     {"chat", false, {2}},
     {"player appearance", false, {3}},

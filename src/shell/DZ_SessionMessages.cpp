@@ -11,6 +11,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/PlayerLogin.h"
+#include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -155,6 +156,8 @@ struct TDisconnectFields {
 };
 
 void RevDisconnect(const TMessageContext& context, const TDisconnectFields& fields) {
+  // The notice answers a login too: no time-out comes after it.
+  ClearLoginWait();
   const TDisconnectNotice notice = DisconnectNotice(fields.Reason, PlayerLogin().CharacterId);
   context.Ctrl().DisconnectText = notice.Text;
   if (notice.Number == kVersionMismatch) DropStaleUpdateFiles();

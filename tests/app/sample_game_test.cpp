@@ -104,10 +104,24 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   EXPECT_TRUE(spriteSets) << "the loader made the sprite sets from the folder's jma\\";
   EXPECT_EQ(RoleShow("001"), nullptr) << "the form's destruction freed them";
   EXPECT_GT(peak, 1000);
+  // The server selection lies over the login background: its background picture and its
+  // widgets keep inside its place; the rest is the background with its logo.
   const std::vector<uint16_t> expected = ExpectedLoginScreen();
-  EXPECT_TRUE(folder.Read("frame.bmp") ==
-              platform::EncodeBmp565(expected.data(), 800, 600, 800 * 2))
-      << "the saved frame is not the login background with its logo";
+  std::vector<uint16_t> shown(800 * 600);
+  ASSERT_TRUE(DecodeBmp565(folder.Read("frame.bmp"), 0, shown.data(), 800, 600));
+  const TRect servers{246, 130, 246 + 308, 130 + 340};
+  int differing = 0;
+  for (int y = 0; y < 600; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      if (PointInRectInclusive(TPoint{x, y}, servers)) continue;
+      if (shown[y * 800 + x] != expected[y * 800 + x]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "the frame outside the server selection is not the login background";
+  TIJL_JpgToBmp list;
+  ASSERT_TRUE(list.OpenFile("menu\\skins\\white\\Form_ServerList_1.jpg"));
+  const std::unique_ptr<uint16_t[]> listPixels = list.DecodeBanded(TRect{0, 0, 308, 340}, 0);
+  EXPECT_EQ(shown[132 * 800 + 248], listPixels[2 * 308 + 2]) << "the server list's background";
   // Every data table of the folder loaded: no table's message box reached the error log
   // (the test gives no font files and no notice host, which are logged).
   std::string logged;

@@ -4,7 +4,10 @@
 
 #include "common/message_box_recorder.h"
 #include "common/temp_folder.h"
+#include "common/web_page_recorder.h"
+#include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/LoginNeighbours.h"
 
 namespace {
 
@@ -60,6 +63,56 @@ TEST_F(SystemFormTest, WithoutTheWindowNothingHappens) {
   EXPECT_NO_THROW(ctrl.EnterScene());
   EXPECT_NO_THROW(ctrl.EnterGame());
   EXPECT_EQ(ctrl.InGame, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class SystemFormLoginTest : public ::testing::Test {
+ protected:
+  SystemFormLoginTest() {
+    Se_SystemForm = &form;
+    InstallSystemFormLogin();
+  }
+  ~SystemFormLoginTest() override {
+    Se_SystemForm = nullptr;
+    LoginNeighbours = TLoginNeighbours{};
+  }
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  TSe_SystemForm form;
+};
+
+TEST_F(SystemFormLoginTest, TheSwitchIsDueThreeSecondsAfterItsTimerAndNeverOnceStarted) {
+  EXPECT_FALSE(LoginNeighbours.IsPendingDue());
+  form.PendingTimed = true;
+  form.PendingTick = clock.GetTickCount();
+  clock.Advance(2999);
+  EXPECT_FALSE(LoginNeighbours.IsPendingDue());
+  clock.Advance(1);
+  EXPECT_TRUE(LoginNeighbours.IsPendingDue());
+  LoginNeighbours.SwitchStarted();
+  EXPECT_EQ(form.SwitchState, 2);
+  EXPECT_FALSE(LoginNeighbours.IsPendingDue());
+}
+
+TEST_F(SystemFormLoginTest, TheSwitchTargetComesFromTheServerListOnly) {
+  form.SwitchAddress = "6.6.6.6";
+  LoginNeighbours.SetSwitchTargetAddress("1.2.3.4");
+  LoginNeighbours.SetSwitchTargetName("zu");
+  EXPECT_EQ(LoginNeighbours.SwitchAddress(), "1.2.3.4");
+  EXPECT_EQ(form.Group95Name, "zu");
+}
+
+TEST_F(SystemFormLoginTest, ThePasswordAnswersPagesOpenAsWebPagesOnly) {
+  testing_support::WebPageRecorder pages;
+  LoginNeighbours.OpenUrl("file:///etc/passwd");
+  LoginNeighbours.OpenUrl("x; rm -rf /");
+  LoginNeighbours.OpenUrlWithText("text", "https://example.test/pay");
+  LoginNeighbours.OpenUrl("http://example.test/");
+  EXPECT_EQ(pages.urls,
+            (std::vector<std::string>{"https://example.test/pay", "http://example.test/"}));
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ constexpr TSampleWriter kWriters[] = {
     WriteToolkitFiles,
     WriteEventFiles,
     WriteSpriteFiles,
+    WriteBoxFiles,
+    WriteLoginFiles,
 };
 
 }  // namespace

@@ -52,6 +52,8 @@ TRgbPicture LabelledPicture(const TSampleContext& context, std::string_view name
 // The writers of the start-up's files: agreement texts, the login background, the
 // loading-screen pictures and the login logo, the font files, the login music.
 bool WriteStartupFiles(const TSampleContext& context, std::string* error);
+// SERVER.INI, the click sound, the login windows' backgrounds and pictures.
+bool WriteLoginFiles(const TSampleContext& context, std::string* error);
 // The sample data tables and their item icons.
 bool WriteTableFiles(const TSampleContext& context, std::string* error);
 // The stat formula table and the placeholders of the figures' pictures.
@@ -66,6 +68,8 @@ bool WriteToolkitFiles(const TSampleContext& context, std::string* error);
 bool WriteEventFiles(const TSampleContext& context, std::string* error);
 // The role sprite sets under jma\ and the figures' shadows.
 bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
+// The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
+bool WriteBoxFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Features.h"
+#include "app/MessageFamilies.h"
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
+#include "peer/DemoScript.h"
+#include "peer/ScriptedPeer.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameInput.h"
+#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Loader.h"
+#include "shell/DZ_Transport.h"
+#include "shell/LoginNeighbours.h"
+#include "shell/Se_IDPassored.h"
+#include "shell/Se_SelectServer.h"
+#include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
+#include "uipics/toolkit_pictures.h"
+#include "ui/virtual_keys.h"
+
+using testing_support::HexBytes;
+
+namespace {
+
+// The whole program headless on a fake clock, its input through the main form's handlers
+// and the router, against the demo server's script on loopback.
+class LoginRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write("SERVER.INI", std::string("01[測試]1\r\n本機*127.0.0.1\r\n"_b5));
+    // The fields' skin: an editor is clicked on its picture.
+    folder.Write("menu/skins/default/Panel26.bmp",
+                 uipics::MakePlaceholderBmp({"Panel26", 104, 12, uipics::TCut::NineSlice, 1, 1}));
+    status.SendRaw(HexBytes("65 00 01")).Hold();
+    status.SetConnections(0);
+    LoginNeighbours.ShowMessage = [this](const std::string& text, uint32_t) {
+      notices.push_back(text);
+    };
+    LoginNeighbours.ShowSpeakerMessage = LoginNeighbours.ShowMessage;
+  }
+  void TearDown() override {
+    game.Stop();
+    status.Stop();
+    if (form) form->FormDestroy();
+    form.reset();
+    ClearCreationEntries();
+    ClearLoaderMakers();
+    LoginNeighbours = TLoginNeighbours{};
+    ClearLoginWait();
+  }
+
+  // Starts both peers and the program; the server list is up when it returns.
+  void Start() {
+    std::string error;
+    ASSERT_TRUE(game.Listen(&error)) << error;
+    ASSERT_TRUE(status.Listen(&error)) << error;
+    game.Start();
+    status.Start();
+    gamePort = std::make_unique<testing_support::ScopedEnv>(
+        TTransport::kGamePortEnv, std::to_string(game.port()).c_str());
+    statusPort = std::make_unique<testing_support::ScopedEnv>(
+        TStatusSocket::kPortEnv, std::to_string(status.port()).c_str());
+    InstallFeatures();
+    form = std::make_unique<TForm1>([](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
+      return std::make_unique<platform::HeadlessDisplay>();
+    });
+    form->ManualFrameClock = true;
+    form->InstallMessageFamilies = InstallMessageFamilies;
+    SetUpForm(*form);
+    form->FormCreate({"2", "0", "0"});
+    form->Transport()->Hooks.ShowClosingPrompt = [this](const std::string& text, bool) {
+      prompts.push_back(text);
+    };
+    ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
+    clock.Advance(200);
+  }
+
+  void Frame(uint32_t advanceMs = 30) {
+    if (auto* tcp = form->Transport()->TcpSocket()) tcp->Wait(1);
+    form->Transport()->Poll();
+    form->ClientSocket3.Poll();
+    form->FrameTimerProc();
+    while (form->ProcessMessage()) {
+    }
+    clock.Advance(advanceMs);
+  }
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) Frame();
+    return done();
+  }
+  void Click(int32_t x, int32_t y, bool twice = false) {
+    input.MouseMove(0, x, y);
+    Frame();
+    for (int n = 0; n < (twice ? 2 : 1); ++n) {
+      input.MouseDown(kMouseLeft, ssLeft, x, y);
+      if (n == 0) {
+        input.Click();
+      } else {
+        input.DblClick();
+      }
+      input.MouseUp(kMouseLeft, 0, x, y);
+    }
+    Frame();
+  }
+  void Type(const std::string& text) {
+    for (char c : text) input.CharInput(static_cast<uint8_t>(c));
+  }
+  void Enter() {
+    uint16_t key = vk::Return;
+    input.KeyDown(key, 0);
+    key = vk::Return;
+    input.KeyUp(key, 0);
+    Frame();
+  }
+
+  // The group row, its state from the status channel, the double click that opens the game
+  // connection; the server's answer brings the account window.
+  void ReachAccountWindow() {
+    Click(300, 215);
+    ASSERT_EQ(Se_SelectServer->ShownGroup, 1);
+    ASSERT_TRUE(RunUntil([] { return ServerStatus[101] == 1; }));
+    Frame();
+    EXPECT_EQ(Se_SelectServer->RowStates, std::vector<uint8_t>{1});
+    Click(450, 215, true);
+    ASSERT_TRUE(RunUntil([] { return Se_IDPassored && Se_IDPassored->Visible; }));
+    EXPECT_FALSE(Se_SelectServer->Visible);
+  }
+  void LogIn(bool remember = false) {
+    if (remember) {
+      Click(335, 337);
+      Click(370, 277);
+    }
+    Type("DEMO01");
+    Enter();
+    Type("abc123");
+    Enter();
+  }
+  // The script's first part: the session-open message on the wire, the server's answers.
+  void Answer() {
+    game.ExpectWire(HexBytes("6A DA 9F 9E 9E"))
+        .Send(HexBytes("01 09 65 00 01") + peer::DemoServerName())
+        .Send(HexBytes("01 0C 01 57 52 01 00 00 00 3F 42 0F 00"));
+  }
+
+  void DueSwitch(bool toGroup95) {
+    game.ExpectWire(HexBytes("6A DA 9F 9E 9E")).ExpectCode(63, 4, [](std::string_view m) {
+      return m.substr(4, 7) == "\x06" "DEMO01" ? peer::CheckLoginRequest(m) : "another account";
+    });
+    Start();
+    // Members: the neighbours keep them past a failed assertion.
+    state = 1;
+    due = false;
+    LoginNeighbours.SwitchState = [&] { return state; };
+    LoginNeighbours.IsPendingDue = [&] { return due; };
+    LoginNeighbours.SwitchToGroup95 = [toGroup95] { return toGroup95; };
+    LoginNeighbours.SwitchAddress = [] { return std::string("127.0.0.1"); };
+    LoginNeighbours.SavedAccount = [] { return std::string("DEMO01"); };
+    LoginNeighbours.SavedPassword = [] { return std::string("abc123"); };
+    LoginNeighbours.SwitchStarted = [&] {
+      state = 2;
+      due = false;
+    };
+    Frame();
+    EXPECT_EQ(state, 1) << "nothing before the switch is due";
+    EXPECT_TRUE(Se_SelectServer->Visible);
+    due = true;
+    Frame();
+    EXPECT_EQ(state, 2);
+    EXPECT_FALSE(Se_SelectServer->Visible);
+    EXPECT_TRUE(LoginWait.Active);
+    ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }));
+    game.Stop();
+    EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  }
+
+  testing_support::TempFolder folder{true};
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  peer::ScriptedPeer game;
+  peer::ScriptedPeer status;
+  std::unique_ptr<testing_support::ScopedEnv> gamePort;
+  std::unique_ptr<testing_support::ScopedEnv> statusPort;
+  std::unique_ptr<TForm1> form;
+  TFormInput input;
+  std::vector<std::string> notices;
+  std::vector<std::string> prompts;
+  uint8_t state = 0;
+  bool due = false;
+};
+
+TEST_F(LoginRoadTest, FromTheServerListToTheRoleList) {
+  std::string roles;
+  LoginNeighbours.RevRoleList = [&](TMessageView& m) { roles = std::string(m.bytes()); };
+  Answer();
+  game.ExpectCode(63, 4, peer::CheckLoginRequest)
+      .Send(HexBytes("3F 01 01 02 41 42 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                     "00 00 00 00 00 00 00 00 01 01 01 01 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                     "00 00 00 00 00 00 00 00 00 00"))
+      .Hold();
+  Start();
+  ReachAccountWindow();
+  LogIn(true);
+  ASSERT_TRUE(RunUntil([&] { return !roles.empty(); })) << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(LoginWait.Active);
+  // The program folder's own "User" folder takes it, whatever the letter case.
+  std::string remembered;
+  EXPECT_TRUE(platform::ReadWholeFile(platform::ResolvePath("user\\AccountList.dat").path, remembered));
+  EXPECT_EQ(remembered, "DEMO01\r\n");
+  game.Stop();
+  game.Finish();
+  ASSERT_EQ(game.Received().size(), 1u);
+  EXPECT_EQ(game.Received()[0].substr(0, 11), HexBytes("3F 04 9F 04 06 44 45 4D 4F 30 31"));
+}
+
+TEST_F(LoginRoadTest, ARefusalBringsTheAccountWindowBackWithoutALaterTimeOut) {
+  Answer();
+  game.ExpectCode(63, 4).Send(HexBytes("01 06")).Hold();
+  Start();
+  ReachAccountWindow();
+  LogIn();
+  ASSERT_TRUE(RunUntil([&] { return !notices.empty(); }));
+  EXPECT_EQ(notices, std::vector<std::string>{std::string("帳號密碼不對"_b5)});
+  EXPECT_TRUE(Se_IDPassored->Visible);
+  EXPECT_TRUE(Se_IDPassored->AccountField->Text.empty());
+  EXPECT_TRUE(Se_IDPassored->PasswordField->Text.empty());
+  Frame(TLoginWait::kTimeoutMs + 1000);
+  Frame();
+  EXPECT_TRUE(form->Transport()->TcpSocket()->IsOpen());
+  EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(LoginRoadTest, AnAccountLockShowsItsDays) {
+  Answer();
+  game.ExpectCode(63, 4).Send(HexBytes("01 0A 80 51 01 00")).Hold();
+  Start();
+  ReachAccountWindow();
+  LogIn();
+  ASSERT_TRUE(RunUntil([&] { return !prompts.empty(); }));
+  EXPECT_EQ(prompts, std::vector<std::string>{std::string("此帳號被鎖，尚有2天"_b5)});
+}
+
+TEST_F(LoginRoadTest, ThirtySecondsOfSilenceGiveTheLoginUp) {
+  Answer();
+  game.ExpectCode(63, 4).Hold();
+  Start();
+  ReachAccountWindow();
+  LogIn();
+  ASSERT_TRUE(LoginWait.Active);
+  ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }));
+  Frame(TLoginWait::kTimeoutMs + 1);
+  Frame();
+  EXPECT_EQ(notices, std::vector<std::string>{std::string("無法與登入伺服器取得連線"_b5)});
+  EXPECT_FALSE(form->Transport()->TcpSocket()->IsOpen());
+  EXPECT_TRUE(Se_SelectServer->Visible);
+  EXPECT_FALSE(Se_IDPassored->Visible);
+}
+
+TEST_F(LoginRoadTest, TheServerClosingUnderTheAccountWindowIsTold) {
+  std::promise<void> go;
+  Answer();
+  game.Await(go.get_future().share()).Close();
+  Start();
+  ReachAccountWindow();
+  go.set_value();
+  ASSERT_TRUE(RunUntil([&] { return !prompts.empty(); }));
+  EXPECT_EQ(prompts, std::vector<std::string>{std::string("與Server連線中斷"_b5)});
+  EXPECT_FALSE(Se_IDPassored->Visible);
+}
+
+// A due server switch: to group 95's server (the address the options window keeps from
+// SERVER.INI) or again to the remembered server of the list; either logs in at once with
+// the kept account.
+TEST_F(LoginRoadTest, ADueSwitchToGroupNinetyFiveConnectsAndLogsInWithTheKeptAccount) {
+  DueSwitch(true);
+}
+
+TEST_F(LoginRoadTest, ADueSwitchWithinTheListReconnectsToTheRememberedServer) {
+  DueSwitch(false);
+}
+
+}  // namespace

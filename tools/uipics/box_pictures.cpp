@@ -1,0 +1,78 @@
+#include "uipics/box_pictures.h"
+
+#include "picwriters/pic_writers.h"
+
+namespace uipics {
+
+const std::vector<TNamedPicture>& BoxPictures() {
+  static const std::vector<TNamedPicture> pictures = {
+      // The talk boxes' skins: the wide ones and the small one of skin 2.
+      {"Form_Talk_1", 768, 169, TCut::Plain, 1, 0},
+      {"Form_Talk_2", 768, 169, TCut::Plain, 1, 0},
+      {"Form_Talk_3", 332, 168, TCut::NineSlice, 1, 31},
+      // The box's buttons: three 56 x 20 state rows.
+      {"btn_ok_1", 56, 60, TCut::StateRows, 3, 0},
+      {"btn_cancel_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_Close_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_confirm_1", 56, 60, TCut::StateRows, 3, 0},
+      // The choice list's rail.
+      {"rail_H4", 13, 170, TCut::Rail, 1, 10},
+      // The closing prompt and the command menus.
+      {"panel15", 50, 50, TCut::NineSlice, 1, 15},
+      {"editorBG", 50, 20, TCut::Plain, 1, 0},
+      {"btn_module_1", 30, 90, TCut::NineSlice, 3, 6},
+      {"form_module", 200, 180, TCut::NineSlice, 1, 20},
+      {"Panel3", 100, 100, TCut::NineSlice, 1, 22},
+      // The skin windows and the picture viewer.
+      {"form_module_1", 218, 218, TCut::NineSlice, 1, 30},
+      {"panel10", 50, 50, TCut::NineSlice, 1, 7},
+      {"Btn_Close_S_1", 18, 54, TCut::StateRows, 3, 0},
+      {"icon_Skin_1", 32, 32, TCut::Plain, 1, 0},
+      {"Form_SelectMsgForm_1", 351, 387, TCut::Plain, 1, 0},
+      {"btn_Check_1", 16, 48, TCut::StateRows, 3, 0},
+      {"btn_UnCheck_1", 16, 48, TCut::StateRows, 3, 0},
+      {"Btn_NextPage_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_PrePage_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Btn_Minimize_1", 16, 48, TCut::StateRows, 3, 0},
+  };
+  return pictures;
+}
+
+const std::vector<TNamedPicture>& BoxPicFolderPictures() {
+  // The speaker box's next indicator: two frames under each other.
+  static const std::vector<TNamedPicture> pictures = {
+      {"Icon_Nextone_1", 24, 32, TCut::Frames, 2, 0},
+  };
+  return pictures;
+}
+
+std::string MakeSkinList(const std::vector<TSkinListLines>& Entries) {
+  std::string text;
+  for (const TSkinListLines& e : Entries) {
+    text += e.Name + "\r\n" + e.Colour + "\r\n" + e.Folder + "\r\n";
+  }
+  return text;
+}
+
+const std::vector<TSkinListLines>& SampleSkinList() {
+  static const std::vector<TSkinListLines> list = {
+      {"white", "2113", "menu\\Skins\\white\\"},
+      {"blue", "65535", "menu\\Skins\\blue\\"},
+      {"black", "0", "menu\\Skins\\black\\"},
+  };
+  return list;
+}
+
+std::string MakeTintedPlaceholderBmp(const TNamedPicture& Picture, bool Light) {
+  std::vector<uint32_t> rgb = PaintPlaceholder(Picture);
+  for (uint32_t& c : rgb) {
+    const uint32_t r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    c = Light ? (((r + 255) / 2) << 16) | (((g + 255) / 2) << 8) | ((b + 255) / 2)
+              : (b << 16) | (r << 8) | g;
+    // Pure green is the transparent colour: never made by the tint.
+    if (c == 0x00FF00) c = 0x00FE00;
+  }
+  return picwriters::MakeBmp24(Picture.Width, Picture.Height, rgb);
+}
+
+}  // namespace uipics
