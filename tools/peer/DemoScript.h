@@ -42,6 +42,9 @@ void AddWalkRules(TDemoScript& script);
 // 9/2 (9/3), the new role 9/1 (a new role list 63/1) and the deletion 35/2.
 void AddRoleRules(TDemoScript& script);
 
+// The leave request 23/54: the connection is closed.
+void AddLeaveRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
