@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/DZ_Player.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
@@ -22,6 +23,7 @@ TPlayerInputState PlayerState() {
   state.TargetY = p.TargetY;
   state.FightState = p.InFight;
   state.Riding = p.OnMount != 0;
+  state.InVehicle = p.VehicleState == 2;
   state.Passenger = p.VehicleSeat == 2;
   state.WalkCellAttr = p.CellAttr;
   if (g_HumManage) {
@@ -60,6 +62,19 @@ void InstallPlayerInput(TForm1& form) {
     if (g_HumManage) g_HumManage->ClickSelected();
   };
   hooks.NearFigures = NearFigures;
+  // The world's walking: a press or a held button walks to the mouse (the player reads the
+  // input device's point), an arrow step walks to the point the form computed.
+  hooks.WalkToMouse = [](int32_t, int32_t) {
+    if (g_Player) g_Player->WalkToMouse();
+  };
+  hooks.KeyboardWalk = [](int32_t x, int32_t y) {
+    if (!g_Player) return;
+    g_Player->TargetX = x;
+    g_Player->TargetY = y;
+    g_Player->KeyboardWalk();
+  };
+  // Arriving while the button is held keeps the player walking after the mouse.
+  FigureNeighbours.HeldMouseWalk = [] { return HeldWalk != 0; };
   // Leaving the game: fishing and automatic gathering stop.
   TFormCloseHooks& closing = form.Closing;
   closing.ClearFishing = [] {

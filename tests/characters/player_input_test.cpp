@@ -6,6 +6,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/PlayerInput.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -142,6 +143,18 @@ TEST_F(PlayerInputTest, TheResetFromTheLoginScreensKeepsThePlayer) {
   ResetSession();
   EXPECT_EQ(g_Player, before);
   EXPECT_NE(g_Humans[5], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Arriving while the button is held keeps only the player walking after the mouse.
+TEST_F(PlayerInputTest, TheHeldWalkFlagKeepsThePlayerWalking) {
+  HeldWalk = 1;
+  EXPECT_TRUE(FigureNeighbours.HeldMouseWalk());
+  HeldWalk = 0;
+  EXPECT_FALSE(FigureNeighbours.HeldMouseWalk());
 }
 
 }  // namespace
