@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "characters/Characters.h"
+#include "characters/PlayerInput.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -94,4 +95,5 @@ void SetUpForm(TForm1& form) {
   SetUpSkinForms(form);
   InstallLoginFrames(form);
   SetUpRoleScreens(form);
+  InstallPlayerInput(form);
 }

@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureFrame.h"
+#include "characters/PlayerInput.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
@@ -17,7 +18,8 @@ void InstallCharacters() {
   RegisterCreationInstance<TFormula>(6, "g_Formula", g_Formula,
                                      [](TFormula& formula) { formula.Load(); });
   RegisterCreationInstance<TCalculator>(14, "g_Calculator", g_Calculator);
-  RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
+  auto player = RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
+  InstallCharacterReset(player);
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (g_Player) g_Player->ResetForScene();
   });

@@ -114,6 +114,7 @@ class THumManage {
   // game-state reset clear it. While it is clear the scene draws its ground objects and
   // tiles but no figure.
   uint8_t SceneReady = 0;
+  uint8_t WalkBlock = 0;  // while set the player may not walk; the client reset clears it
   std::string SceneName;  // set on arrival
   uint16_t SceneId = 0;
   int32_t BannerPic = -1;

@@ -10,6 +10,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
@@ -439,6 +440,22 @@ TCY_ActPose::TCY_ActPose() {
 // ---------------------------------------------------------------------------------------------
 // Start-up
 
+namespace {
+
+// Once the prompt exists the main form asks before it closes; leaving the game hides the
+// quit question, and the input routing's refusals go to the system notice box.
+void ConnectMainForm(TForm1& Form) {
+  Form.Closing.ClosingPromptExists = [] { return DZ_WillCloseForm1 != nullptr; };
+  Form.Closing.HideQuitBox = [] {
+    if (QuitTalkMsgForm != nullptr) QuitTalkMsgForm->Hide();
+  };
+  Form.InputHooks.SystemNotice = [](const std::string& Text, uint32_t Ms) {
+    ShowSystemNotice(Text, static_cast<int32_t>(Ms));
+  };
+}
+
+}  // namespace
+
 void InstallClosingPrompt() {
   SetLoaderMaker("TDZ_WillCloseForm1",
                  TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
@@ -447,6 +464,7 @@ void InstallClosingPrompt() {
                                 if (Form1 != nullptr && Form1->Transport() != nullptr) {
                                   ConnectClosingPrompt(Form1->Transport()->Hooks);
                                 }
+                                if (Form1 != nullptr) ConnectMainForm(*Form1);
                                 return window;
                               },
                               [] { DZ_WillCloseForm1 = nullptr; }});
@@ -457,6 +475,7 @@ void InstallClosingPrompt() {
   SetWindowMaker("TBK_GameFight", BK_GameFight);
   SetWindowMaker("TCY_SystemTeam", CY_SystemTeam);
   SetWindowMaker("TCY_ActPose", CY_ActPose);
+  ClosingPromptNeighbours.ResetSession = ResetSession;
   ClosingPromptNeighbours.CloseMainForm = [] {
     if (Form1 == nullptr) return;
     Form1->CloseConfirmed = 1;
@@ -468,6 +487,9 @@ void InstallClosingPrompt() {
   };
   menus.CloseMainForm = [] {
     if (Form1 != nullptr) Form1->PostMessage(kMsgCloseGame);
+  };
+  menus.SelectNearHumans = [] {
+    if (Form1 != nullptr) Form1->SelectNearHumans();
   };
   menus.MousePos = [] { return InputDevice != nullptr ? InputDevice->GetMousePos() : TPoint{}; };
   menus.PlaySoundFile = [](const std::string& File) { PlaySoundFile(File); };

@@ -442,6 +442,9 @@ void TSe_TalkMsgFormPlus::SetSpeaker(const TTalkFigure* Speaker, uint8_t APortra
     Portrait.Id = 0;
   } else {
     Portrait = *Speaker;
+    // The figure code's size feeds the box's size and places: never beyond the screen.
+    Portrait.Width = std::clamp(Portrait.Width, 0, kScreenWidth);
+    Portrait.Height = std::clamp(Portrait.Height, 0, kScreenHeight);
     PortraitTwin = Speaker->HumanKind == 1 ? *Speaker : TTalkFigure{};
     PortraitMode = APortraitMode;
     const bool playerBody = Portrait.BodyKind != 0;

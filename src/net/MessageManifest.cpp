@@ -213,7 +213,7 @@ const TManifestMajor kHandlerManifest[] = {
 
 // The families of the catalogue. A family's issue sets `built` when it installs the family.
 const TManifestFamily kFamilies[] = {
-    {"session open and disconnect", true, {0}, {}, {}, {{1, 9}, {1, 11}, {1, 12}}},
+    {"session open and disconnect", true, {0}, {}, {}, {{1, 9}, {1, 11}, {1, 12}}, {{23, 54}}},
     {"login notices", false, {1}},
     {"login, account name and password change", true, {}, {}, {},
      {{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 10}, {63, 1}, {63, 2}, {35, 1}},

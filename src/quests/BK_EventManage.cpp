@@ -903,6 +903,8 @@ void InstallEventRequests(TFConnect& connect) {
 }
 
 void InstallEventManage() {
+  // Walking into a zone stops the player following the mouse.
+  EventNeighbours.ClearHeldWalk = [] { HeldWalk = 0; };
   auto owned = std::make_shared<std::unique_ptr<TEventManage>>();
   RegisterCreationEntry(TCreationEntry{36, "EventManage",
                                        [owned] {

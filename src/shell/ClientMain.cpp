@@ -12,12 +12,14 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/ordinary_form.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_forms.h"
+#include "platform/sdl/sdl_input.h"
 #include "shell/DZ_Agree.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameInput.h"
@@ -137,7 +139,10 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   // to the in-memory one once the form and its window are gone.
   platform::SdlClipboard desktopClipboard;
   struct ClipboardReset {
-    ~ClipboardReset() { platform::SetClipboard(nullptr); }
+    ~ClipboardReset() {
+      platform::SetClipboard(nullptr);
+      platform::SetHeldKeysQuery({});
+    }
   } clipboardReset;
   TForm1 form([&](const TDisplayRequest& request) -> std::unique_ptr<platform::Display> {
     if (options.headless) {
@@ -158,6 +163,7 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
       });
       display->EventSink = [&adapter](const SDL_Event& event) { adapter.HandleEvent(event); };
       platform::SetClipboard(&desktopClipboard);
+      platform::SetHeldKeysQuery(platform::SdlKeyHeld);
     }
     return display;
   });

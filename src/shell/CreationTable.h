@@ -21,10 +21,12 @@ struct TCreationEntry {
 // Adds an entry; entries of one number run in the order they were registered.
 void RegisterCreationEntry(TCreationEntry entry);
 // Registers a single instance kept in `global`: the entry makes it, sets the global and
-// runs `load` on it (when given); freeing clears the global and frees it.
+// runs `load` on it (when given); freeing clears the global and frees it. Answers the
+// entry's owner, for what makes the instance anew while it lives (empty once freed).
 template <typename T>
-void RegisterCreationInstance(int number, std::string name, T*& global,
-                              std::function<void(T&)> load = {}) {
+std::shared_ptr<std::unique_ptr<T>> RegisterCreationInstance(int number, std::string name,
+                                                              T*& global,
+                                                              std::function<void(T&)> load = {}) {
   auto owned = std::make_shared<std::unique_ptr<T>>();
   RegisterCreationEntry(TCreationEntry{
       number, std::move(name),
@@ -37,6 +39,7 @@ void RegisterCreationInstance(int number, std::string name, T*& global,
         global = nullptr;
         owned->reset();
       }});
+  return owned;
 }
 
 // Removes every entry (tests; the program registers once).

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -50,16 +51,20 @@ class TFlowSteps {
   const TFlowStepInfo& Info(Step step) const { return steps_[static_cast<size_t>(step)]; }
 
   // Runs the steps in order: `own` with the step (the controller's part), then the calls
-  // added to it.
+  // added to it; a step for which `runs` answers false is left out.
   template <typename Own>
-  void Run(Own&& own) const {
+  void Run(Own&& own, const std::function<bool(Step)>& runs = {}) const {
     for (size_t i = 0; i < steps_.size(); ++i) {
       const Step step = static_cast<Step>(i);
+      if (runs && !runs(step)) continue;
       RunPart(i, [&] { own(step); });
       // A call may add calls meanwhile: indexes stay valid and a deque never moves one.
       for (size_t k = 0; k < calls_[i].size(); ++k) RunPart(i, calls_[i][k]);
     }
   }
+
+  // Told of each failure that a guarded step drops (step name, what failed).
+  std::function<void(std::string_view step, std::string_view what)> OnFailure;
 
  private:
   template <typename Fn>
@@ -68,9 +73,13 @@ class TFlowSteps {
       part();
       return;
     }
+    // A guarded step's failure is dropped and the operation goes on.
     try {
       part();
-    } catch (...) {  // a guarded step's failure is dropped and the operation goes on
+    } catch (const std::exception& e) {
+      if (OnFailure) OnFailure(steps_[i].Name, e.what());
+    } catch (...) {
+      if (OnFailure) OnFailure(steps_[i].Name, "unknown exception");
     }
   }
 

@@ -14,12 +14,14 @@
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Ground.h"
+#include "shell/DZ_Reset.h"
 #include "shell/DZ_StartupText.h"
 #include "shell/DZ_Transport.h"
 #include "support/UG_StaticErrorLogProcess.h"
@@ -64,6 +66,13 @@ constexpr int64_t kSurfaceBudget = 1638400;
 constexpr int64_t kPixelBudget = 15728640;
 
 constexpr std::string_view kTextLoadFailed = "載入遊戲資源時發生錯誤，遊戲即將結束。"_b5;
+
+constexpr std::string_view kTextCloseQuestion = "是否關閉遊戲"_b5;
+// The leave request: no fields.
+constexpr uint8_t kLeaveMajor = 23;
+constexpr uint8_t kLeaveSub = 54;
+constexpr uint16_t VK_MENU = 0x12;
+constexpr uint16_t VK_F4 = 0x73;
 
 constexpr uint32_t kLeaveDelayMs = 3200;
 constexpr uint32_t kEnterDelayMs = 3100;
@@ -128,6 +137,8 @@ TForm1::TForm1(TDisplayFactory displayFactory) : displayFactory_(std::move(displ
 
 TForm1::~TForm1() {
   FormDestroy();
+  // A client reset may have made a login background on a form that was never created.
+  FreeGround();
   display_.reset();
   if (Form1 == this) Form1 = nullptr;
 }
@@ -328,6 +339,7 @@ void TForm1::CreateToolkit() {
   neighbours.InGame = [this] { return ctrl_ && ctrl_->InGame != 0; };
   neighbours.InFight = [this] { return Hooks.InFight && Hooks.InFight(); };
   neighbours.CutSceneMode = [this] { return ctrl_ ? ctrl_->MovieMode : uint8_t{0}; };
+  neighbours.HeldWalk = [] { return HeldWalk == 1; };
   fMouse_ = std::make_unique<TfMouse>(&neighbours);
   fMouse = fMouse_.get();
   mouseInfo_ = std::make_unique<TMouseInfo>(&neighbours);
@@ -420,42 +432,66 @@ void TForm1::AllocateFrameBuffer() {
 void TForm1::FormDestroy() {
   if (!created_) return;
   created_ = false;
+  const auto step = [this](std::string_view name) {
+    if (Closing.DestroyTrace) Closing.DestroyTrace(name);
+  };
+  // No frame is posted while the managers go.
+  step("frame clock");
   StopFrameClock();
-  FlowNeighbours.SetSystemVolume = nullptr;
-  ServerListHooks.AdvanceBackgroundPicture = nullptr;
-  FreeGround();
-  FreeTableEntries();
-  // The transport refers to the controller and the message builder, so it goes first.
-  transport_.reset();
-  FCtrl = nullptr;
-  ctrl_.reset();
-  FConnect = nullptr;
-  connect_.reset();
-  FreeLoaderObjects();
-  if (Loader.FreeRoleShows) Loader.FreeRoleShows();
+  if (ctrl_ && ctrl_->InGame == 1) {
+    step("chat settings");
+    if (Closing.SaveChatSettings) Closing.SaveChatSettings();
+  }
+  step("player activities");
+  if (Closing.ClearPlayerActivities) Closing.ClearPlayerActivities();
+  step("cursor");
   joCursor = nullptr;
   cursor_.reset();
-  // The registry's windows let go of the router before the router goes; the registry's
-  // cursor step goes with it, before the mouse objects.
+  // The features' tables and managers (door lights, events, map, player, figure lists and
+  // the rest), in reverse order of their creation.
+  step("managers");
+  FlowNeighbours.SetSystemVolume = nullptr;
+  ServerListHooks.AdvanceBackgroundPicture = nullptr;
+  FreeTableEntries();
+  step("controller");
+  FCtrl = nullptr;
+  ctrl_.reset();
+  // The loader's objects leave the registry before it goes; the registry's windows let go
+  // of the router before the router goes, and its cursor step before the mouse objects.
+  step("windows");
+  FreeLoaderObjects();
   UIHandler = nullptr;
   uiHandler_.reset();
   InputDevice = nullptr;
   inputDevice_.reset();
+  step("mouse objects");
   MouseInfo = nullptr;
   mouseInfo_.reset();
   fMouse = nullptr;
   fMouse_.reset();
+  step("connection");
+  FConnect = nullptr;
+  connect_.reset();
+  step("sound");
   if (Hooks.FreeSound) Hooks.FreeSound();
+  step("role shows");
+  if (Loader.FreeRoleShows) Loader.FreeRoleShows();
+  step("frame buffer");
   FrameBuffer = nullptr;
   frameBuffer_.reset();
   kx_Free();
   freeGridBuf();
+  step("login background");
+  FreeGround();
+  step("pictures");
   if (CachePicDB == pictures_.get()) CachePicDB = nullptr;
   pictures_.reset();
   FreeFontEngine();
   SetPicLogSink(nullptr);
-  debugMemo_.reset();
+  if (StillBuffer) step("still buffer");
   ReleaseStillBuffer();
+  // The display stays until the form object goes, so that its last frame can be saved.
+  step("sound output");
   UIDisplay = TSe_UIDisplay{};
   MediaPlayer1.Bind(nullptr, {});
   MediaPlayer2.Bind(nullptr, {});
@@ -464,15 +500,50 @@ void TForm1::FormDestroy() {
   OddD01Wmg = nullptr;
   oddWmg_.reset();
   oddD01Wmg_.reset();
+  // The queues live in the transport, which runs no more: nothing calls it after the
+  // controller and the message builder it refers to have gone.
+  step("queues");
+  transport_.reset();
+  debugMemo_.reset();
 }
 
 bool TForm1::FormCloseQuery() {
+  if (platform::KeyHeld(VK_MENU) && platform::KeyHeld(VK_F4)) CloseConfirmed = 1;
   // Until the closing prompt window exists the program closes without a question.
-  return true;
+  if (!(Closing.ClosingPromptExists && Closing.ClosingPromptExists())) return true;
+  bool canClose = true;
+  if (CloseConfirmed == 0 &&
+      NewMessageDlg(std::string(kTextCloseQuestion), mtCustom,
+                    MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0) == mrCancel) {
+    canClose = false;
+  }
+  if (canClose && ctrl_ && ctrl_->InGame == 1) {
+    const auto call = [](const std::function<void()>& f) {
+      if (f) f();
+    };
+    call(Closing.ClearFishing);
+    call(Closing.HideQuitBox);
+    if (connect_) connect_->SedMessage(kLeaveMajor, kLeaveSub, 0);
+    call(Closing.AbortExpress);
+    call(Closing.ClearAutoGather);
+    call(Closing.ClearServerSwitch);
+    ResetSession();
+  }
+  return canClose;
 }
 
 void TForm1::Close() {
-  if (closed_ || !FormCloseQuery()) return;
+  if (closed_) return;
+  // A close request while the question is open (a quit from a window behind it) waits for
+  // the answer instead of destroying the form under the question.
+  if (inCloseQuery_) {
+    closeDeferred_ = true;
+    return;
+  }
+  inCloseQuery_ = true;
+  const bool canClose = FormCloseQuery();
+  inCloseQuery_ = false;
+  if (!canClose) return;
   FormDestroy();
   closed_ = true;
 }
@@ -510,7 +581,7 @@ bool TForm1::ProcessMessage(std::chrono::milliseconds wait) {
       WMFrame();
       break;
     case kMsgCloseGame:
-      Close();
+      WMCloseGame();
       break;
     default:
       break;
@@ -679,7 +750,10 @@ void TForm1::AddShellPhases() {
   Frame.Add(P::kTransition, [this] {
     if (TransitionKind != 0) Transition();
   });
+  // Walking after the held mouse comes before the figures move, which the features add.
+  Frame.Add(P::kWorldUpdate, [this] { HeldMouseWalk(); });
   Frame.Add(P::kWindowSteps, [this] { uiHandler_->ProcessAll(); });
+  Frame.Add(P::kWindowSteps, [this] { KeyboardWalk(); });
   Frame.Add(P::kFrameToScreen, [this] { FrameToScreen(); });
   Frame.Add(P::kOverlays, [this] {
     if (!(Hooks.InFight && Hooks.InFight())) AboutTest();

@@ -22,6 +22,7 @@
 #include "platform/media_player.h"
 #include "platform/message_queue.h"
 #include "platform/periodic_timer.h"
+#include "shell/DZ_FormInput.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Loader.h"
 #include "ui/ui_frame.h"
@@ -88,6 +89,10 @@ extern TSe_UIHandler* UIHandler;
 // Frame messages posted by the frame clock's thread and frame messages handled.
 extern std::atomic<int32_t> FramesPosted;
 extern std::atomic<int32_t> FramesDone;
+// 1 while the player follows the mouse without the button held; the time of the last world
+// mouse press.
+extern uint8_t HeldWalk;
+extern platform::TDateTime PressTime;
 
 // What the display is asked to be: the window's caption and full screen or windowed.
 struct TDisplayRequest {
@@ -157,8 +162,41 @@ class TForm1 {
   // Frees everything the creation made, in reverse order of need; safe to call twice. The
   // display stays until the form object goes, so that its last frame can still be saved.
   void FormDestroy();
-  // Whether a close request may go ahead.
+  // Whether a close request may go ahead: asks unless confirmed (Alt+F4 held confirms), and
+  // when it goes ahead in the game, sends the leave request and resets the client.
   bool FormCloseQuery();
+  // The close message: closes the form by the normal path (with the question).
+  void WMCloseGame() { Close(); }
+  // Asks this instance to close; no other window or program is sent anything.
+  void PostCloseToAll() { PostMessage(kMsgCloseGame); }
+  TFormCloseHooks Closing;
+
+  // Input handlers (the display's input adapter calls them) and their helpers.
+  void FormMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  void FormMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  void DXDraw1MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+  void DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y);
+  void DXDraw1MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y);
+  void DXDraw1Click();
+  void DXDraw1DblClick();
+  void DXDraw1KeyDown(uint16_t& Key, TShiftState Shift);
+  void FormKeyDown(uint16_t& Key, TShiftState Shift);
+  void FormKeyUp(uint16_t& Key, TShiftState Shift);
+  void WMChar(uint8_t Ch);
+  bool WindowShortcuts(uint16_t Key, TShiftState Shift);
+  // Frame step: one arrow-key walking step at most every 400 ms.
+  void KeyboardWalk();
+  // Frame step: the walk repeated while the left button is held (or the player follows the
+  // mouse).
+  void HeldMouseWalk();
+  void SelectNearHumans();
+  TFormInputHooks InputHooks;
+  // Set by a handled window shortcut: the character of the same key is dropped.
+  uint8_t KeyConsumed = 0;
+  uint8_t EscLock = 0;
+  std::vector<THuman*> NearHumans;
+  uint8_t NearSelectActive = 0;
+  int32_t NearIndex = 0;
 
   // The message loop: window events, socket events and private messages until the form
   // has closed.
@@ -297,7 +335,8 @@ class TForm1 {
   int32_t LoadingCounter = 0;
   int32_t LoadingRow = 0;
   uint32_t LoadingRowTime = 0;
-  // The login screen's "Web01" strip: three rows, the shown one chosen by the mouse.
+  // The login screen's "Web01" strip: three rows, the shown one chosen by the mouse (0
+  // normal, 1 over the web link, 2 the link pressed).
   int32_t WebPic = -1;
   int32_t WebWidth = 0;
   int32_t WebRowHeight = 0;
@@ -327,6 +366,7 @@ class TForm1 {
   void AddShellPhases();
   // The window's events and the two sockets, once.
   void PollEvents();
+  void FormMouseWheel(bool Up, TShiftState Shift, TPoint MousePos);
   // A private message that arrives behind a modal form or dialog.
   void HandleBehindModal(uint32_t message);
   TFrameFlow PendingSwitchStep();
@@ -386,6 +426,7 @@ class TForm1 {
   bool closePosted_ = false;
   bool inFrame_ = false;
   bool closeDeferred_ = false;
+  bool inCloseQuery_ = false;
 };
 
 // The one main form, while it exists.

@@ -1,9 +1,8 @@
 #pragma once
-// The main form's input handlers as the display's input adapter calls them. Until the loader
-// has finished (FormReady) every event is dropped. The mouse objects learn the point and the
-// held button first; until the world takes input, every event then goes to the windows
-// through the input router, and a press that no window takes goes nowhere. Esc first closes
-// the top closable window.
+// The display's input adapter onto the main form's handlers: until the loader has finished
+// (FormReady) every event is dropped; then each goes to its handler (a key press to the
+// form's key handler, which ends with the focused widget), which routes it to the windows
+// first and to the world only where no window took it.
 #include "platform/sdl/sdl_input.h"
 
 class TFormInput final : public platform::FormInput {

@@ -197,6 +197,8 @@ void InstallSessionMessages(TFConnect& connect) {
   connect.RegisterMajorBuilder(kSessionMajor,
                                [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterMajorHandler(kSessionMajor, Decoded<TDisconnectFields>(RevDisconnect));
+  // The leave request 23/54 of the close question: no fields.
+  connect.RegisterBuilder(23, 54, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterHandler(kLoginMajor, 9,
                           Decoded<TServerInfo>([](const TMessageContext&, const TServerInfo& info) {
                             RevServerInfo(info);

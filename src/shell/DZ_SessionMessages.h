@@ -1,7 +1,7 @@
 #pragma once
 // The session's messages: the session-open request 0 (the single byte 00), the server's
 // disconnect notice (major 0), its answer 1/9, the game entry 1/11, the account-prefix
-// ranges 1/12 and the server-status records of major 54.
+// ranges 1/12, the server-status records of major 54 and the leave request 23/54.
 #include <cstdint>
 #include <string>
 

@@ -180,6 +180,18 @@ void TTransport::CY_DelSedQueue() {
   if (taken < 0) ClientSocket1Error();
 }
 
+void TTransport::HandOverAndClose() {
+  if (socket_ == nullptr) return;
+  while (!SedQueue.empty()) {
+    const std::string& head = SedQueue.front();
+    const long taken = socket_->Send(TFCtrl::EncodeStream(head, ctrl_.CipherKey));
+    if (taken < static_cast<long>(head.size())) break;
+    SedQueue.pop_front();
+  }
+  SedQueue.clear();
+  socket_->Close();
+}
+
 bool TTransport::Open(const std::string& host, uint16_t port, std::string* error) {
   if (!tcp_) tcp_ = std::make_unique<platform::TcpClientSocket>();
   socket_ = tcp_.get();

@@ -133,6 +133,11 @@ class TTransport {
   // Frame step of the send side: one frame or remainder, at least 100 ms after the last.
   void CY_DelSedQueue();
 
+  // The client reset's close: what the send queue holds is handed to the socket once,
+  // without waiting for the pace, so that a leave request queued just before still leaves;
+  // what the socket does not take is dropped, and the socket is closed.
+  void HandOverAndClose();
+
   // Empty queues made anew (the client reset, a closed connection).
   void RenewRevQueue();
   void RenewSedQueue() { SedQueue.clear(); }

@@ -7,6 +7,7 @@
 
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/QvOggPlayer.h"
 #include "sound/wb_WaveStream.h"
@@ -313,6 +314,12 @@ void InstallSoundFlowSteps() {
     Form1->MediaPlayer1.Enabled = false;
   });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kSoundStream1, StopStream1);
+  // The client reset: the positional sounds, then the music; the core stops them at once,
+  // so nothing waits between the two.
+  ResetSteps.Add(TResetStep::kStopSound, [] {
+    UpdateAmbientSounds(-1, -1);
+    StopMusic();
+  });
 }
 
 void DefaultApplySoundSettings() {

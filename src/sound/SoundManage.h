@@ -131,7 +131,7 @@ void FreeSound();
 // sound step at the end of every frame.
 void InstallSound(TForm1& Form);
 // Gives the scene entry its sound steps: the game's sound level and the login music player
-// stopped and disabled, then stream 1 stopped.
+// stopped and disabled, then stream 1 stopped; and the client reset its sound stop.
 void InstallSoundFlowSteps();
 
 // The main form's own sound steps. The login music at the form's creation: with sound, the

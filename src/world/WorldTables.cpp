@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "world/AC_Npc.h"
@@ -61,6 +62,14 @@ void InstallMap() {
                                          Map = nullptr;
                                          owned->reset();
                                        }});
+  // The client reset makes the map anew; after the creation table let go of it, nothing.
+  ResetSteps.Add(TResetStep::kMap, [owned] {
+    if (!*owned) return;
+    Map = nullptr;
+    owned->reset();
+    *owned = std::make_unique<TMap>(platform::kFrameWidth, platform::kFrameHeight);
+    Map = owned->get();
+  });
   SoundNeighbours.MapExists = [] { return Map != nullptr; };
 }
 

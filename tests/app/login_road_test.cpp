@@ -10,6 +10,7 @@
 #include "app/MessageFamilies.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
+#include "hud/DZ_WillCloseForm1.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
@@ -282,6 +283,25 @@ TEST_F(LoginRoadTest, TheServerClosingUnderTheAccountWindowIsTold) {
   ASSERT_TRUE(RunUntil([&] { return !prompts.empty(); }));
   EXPECT_EQ(prompts, std::vector<std::string>{std::string("與Server連線中斷"_b5)});
   EXPECT_FALSE(Se_IDPassored->Visible);
+}
+
+// The closing prompt's back button after the server closed: the client reset brings the
+// server list back, and the program's close question is asked once the prompt exists.
+TEST_F(LoginRoadTest, AfterTheServerClosedTheBackButtonReturnsToTheServerList) {
+  std::promise<void> go;
+  Answer();
+  game.Await(go.get_future().share()).Close();
+  Start();
+  ConnectClosingPrompt(form->Transport()->Hooks);
+  ASSERT_TRUE(form->Closing.ClosingPromptExists && form->Closing.ClosingPromptExists());
+  ReachAccountWindow();
+  go.set_value();
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1->Visible; }));
+  DZ_WillCloseForm1->BackClick();
+  EXPECT_TRUE(Se_SelectServer->Visible);
+  EXPECT_FALSE(DZ_WillCloseForm1->Visible);
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
 }
 
 // A due server switch: to group 95's server (the address the options window keeps from

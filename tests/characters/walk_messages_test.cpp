@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/PlayerInput.h"
 #include "characters/WalkMessages.h"
 #include "characters/path_fixture.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
+#include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "ui/Se_HInput.h"
 
 namespace {
@@ -273,6 +276,33 @@ TEST_F(ServerWalkTest, AClickBehindAWallTakesThePlayerRoundItToTheClickedCell) {
     ++frames;
   }
   EXPECT_EQ(TBasePlayer::CellOf(player_->PosX, player_->PosY), (TPoint{35, 15}));
+}
+
+}  // namespace
+
+namespace {
+
+// The main form's routing walks the player: a press after the input device's mouse, an
+// arrow step to the point the form computed.
+TEST_F(WalkMessagesTest, TheFormsWalksReachThePlayer) {
+  TForm1 form([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); });
+  InstallPlayerInput(form);
+  auto input = std::make_unique<TSe_HInputDevice>();
+  InputDevice = input.get();
+  player_->PosX = player_->TargetX = 210;
+  player_->PosY = player_->TargetY = 210;
+  InputDevice->MouseX = 500;
+  InputDevice->MouseY = 300;
+  form.InputHooks.WalkToMouse(500, 300);
+  EXPECT_EQ(player_->TargetX, PointOf(25, 15).X);
+  ASSERT_EQ(sent.size(), 1u);
+  player_->PosX = player_->TargetX = 210;
+  player_->PosY = player_->TargetY = 210;
+  player_->PathCount = 0;
+  form.InputHooks.KeyboardWalk(130, 210);
+  InputDevice = nullptr;
+  EXPECT_GT(player_->PathCount, 0);
+  EXPECT_EQ(sent.size(), 2u);
 }
 
 }  // namespace

@@ -15,16 +15,20 @@ namespace {
 using testing_support::UIHarness;
 using ui_test::Log;
 
-// The main form's globals point at the harness's router and registry for one test.
+// A main form whose loader has finished, its globals pointing at the harness's router and
+// registry for one test.
 struct FormGlobals {
-  explicit FormGlobals(UIHarness& h) {
+  explicit FormGlobals(UIHarness& h)
+      : form([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); }) {
     InputDevice = &h.input;
     UIHandler = &h.ui;
+    form.FormReady = 1;
   }
   ~FormGlobals() {
     InputDevice = nullptr;
     UIHandler = nullptr;
   }
+  TForm1 form;
 };
 
 void PressKey(platform::SdlInputAdapter& sdl, SDL_Scancode Code) {
@@ -94,7 +98,8 @@ TEST(FormInput, AnOpenMessageDialogTakesEscAndNoWindowCloses) {
 TEST(FormInput, NothingReachesTheWindowsBeforeTheLoaderHasFinished) {
   UIHarness h;
   FormGlobals globals(h);
-  TForm1 main([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); });
+  TForm1& main = globals.form;
+  main.FormReady = 0;
   TFormInput form;
   platform::SdlInputAdapter sdl(form);
   Log log;
@@ -132,12 +137,13 @@ TEST(FormInput, TheMouseObjectsLearnThePointAndTheHeldButton) {
   EXPECT_TRUE(h.mouseInfo.ButtonDown);
   EXPECT_EQ(h.mouseInfo.LastShift, ssLeft);
   EXPECT_EQ(TPoint({h.walkMouse.MouseX, h.walkMouse.MouseY}), TPoint({60, 70}));
-  // The walking mouse holds the button only for a walk, which the world starts.
-  EXPECT_FALSE(h.walkMouse.ButtonDown);
+  // A press that no window takes is the world's: the walking mouse holds it too.
+  EXPECT_TRUE(h.walkMouse.ButtonDown);
 
   e.type = SDL_MOUSEBUTTONUP;
   sdl.HandleEvent(e);
   EXPECT_FALSE(h.mouseInfo.ButtonDown);
+  EXPECT_FALSE(h.walkMouse.ButtonDown);
   EXPECT_EQ(h.mouseInfo.LastShift, 0);
 }
 

@@ -9,7 +9,9 @@
 #include "map_fixture.h"
 #include "platform/display.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "world/CY_Door.h"
@@ -101,6 +103,26 @@ TEST_F(SampleMapsTest, TheTileMapHasItsDiamondLayer) {
   EXPECT_EQ(map_->TilePictureNames, (std::vector<std::string>{"700A", "700B", "10013B", "817A"}));
   EXPECT_EQ(calls_[1], "tile map 3x3 0");
   EXPECT_TRUE(NothingMissing());
+}
+
+TEST_F(SampleMapsTest, TheClientResetInTheGameMakesANewEmptyMap) {
+  InstallMap();
+  CreateTableEntries(34, 34);
+  Map->LoadMap("Data\\10001.Map");
+  const TMap* before = Map;
+  TFCtrl ctrl;
+  FCtrl = &ctrl;
+  ctrl.InGame = 0;
+  ResetSession();
+  EXPECT_EQ(Map, before);  // from the login screens the map stays
+  ctrl.InGame = 1;
+  ResetSession();
+  ASSERT_NE(Map, nullptr);
+  EXPECT_EQ(Map->PieceCount, 0);
+  FCtrl = nullptr;
+  FreeTableEntries();
+  EXPECT_EQ(Map, nullptr);
+  ResetSteps.Clear();
 }
 
 TEST_F(SampleMapsTest, TheCreationStepsMakeThePacksTheMapAndTheDoorLights) {

@@ -94,6 +94,7 @@ TDemoScript MakeDemoScript() {
   AddLoginRules(script);
   AddWalkRules(script);
   AddRoleRules(script);
+  AddLeaveRules(script);
   AddSceneRules(script);
   return script;
 }

@@ -50,6 +50,9 @@ void EnterWorld(TPeerConnection& connection, const std::string& roleName);
 // moves one of the others away or back.
 void MoveOthersNowAndThen(TPeerConnection& connection);
 
+// The leave request 23/54: the connection is closed.
+void AddLeaveRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 

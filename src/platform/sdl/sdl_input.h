@@ -47,6 +47,10 @@ class FormInput {
 // the keypad's digit keys are the navigation keys they are labelled with.
 uint16_t VirtualKeyOf(const SDL_Keysym& Key);
 
+// Whether a key of that virtual-key code is held now, from SDL's keyboard state (the query
+// the SDL window gives platform::KeyHeld).
+bool SdlKeyHeld(uint16_t VirtualKey);
+
 class SdlInputAdapter {
  public:
   using PointMapper = std::function<TPoint(int32_t X, int32_t Y)>;

@@ -1,0 +1,102 @@
+#include "shell/DZ_Reset.h"
+
+#include <string>
+
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Transport.h"
+#include "support/UG_StaticErrorLogProcess.h"
+#include "ui/se_UI.h"
+
+namespace {
+
+constexpr TFlowStepInfo kResetSteps[] = {
+    {"stop sound", true},
+    {"star sky", true},
+    {"chat settings", true},
+    {"closing flag", true},
+    {"vehicle manager", true},
+    {"close socket", true},
+    {"window resets", true},
+    {"organisations", true},
+    {"chat and mail", true},
+    {"mail box and block list", true},
+    {"windows", true},
+    {"friends and login", true},
+    {"battle", true},
+    {"queues", true},
+    {"player", true},
+    {"scene figures", true},
+    {"scene content", true},
+    {"login background", true},
+    {"game flags", true},
+    {"bars and cells", true},
+    {"map", true},
+    {"picks", true},
+    {"managers", true},
+    {"pending switch", true},
+};
+static_assert(std::size(kResetSteps) == static_cast<size_t>(TResetStep::kPendingSwitch) + 1);
+
+TFlowSteps<TResetStep> MakeResetSteps() {
+  TFlowSteps<TResetStep> steps(kResetSteps);
+  steps.OnFailure = [](std::string_view step, std::string_view what) {
+    WriteErrorLog("ResetSession " + std::string(step) + ": " + std::string(what));
+  };
+  return steps;
+}
+
+// The shell's own part of a step.
+void OwnStep(TResetStep step) {
+  TFCtrl* ctrl = FCtrl;
+  TTransport* transport = Form1 ? Form1->Transport() : nullptr;
+  switch (step) {
+    case TResetStep::kClosingFlag:
+      if (ctrl) ctrl->ClosingShown = 1;
+      break;
+    case TResetStep::kCloseSocket:
+      if (transport) transport->HandOverAndClose();
+      break;
+    case TResetStep::kWindows:
+      if (UIHandler) UIHandler->HideAll();
+      if (Form1) {
+        if (Form1->Loader.ShowServerSelection) Form1->Loader.ShowServerSelection();
+        Form1->PendingStep = nullptr;
+      }
+      break;
+    case TResetStep::kFriendsAndLogin:
+      if (ctrl) ctrl->LoggedIn = 0;
+      break;
+    case TResetStep::kQueues:
+      if (ctrl) ctrl->RecvBuffer.Clear();
+      if (transport) {
+        transport->RenewRevQueue();
+        transport->RenewSedQueue();
+      }
+      break;
+    case TResetStep::kLoginBackground:
+      if (Form1) Form1->CreateGround();
+      break;
+    case TResetStep::kGameFlags:
+      if (ctrl) {
+        ctrl->DisconnectText.clear();
+        ctrl->LoggedIn = 0;
+        ctrl->InGame = 0;
+      }
+      break;
+    case TResetStep::kPendingSwitch:
+      if (ctrl) ctrl->ClearPendingSwitch();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+TFlowSteps<TResetStep> ResetSteps = MakeResetSteps();
+
+void ResetSession() {
+  // Read once: the game flags step clears InGame on the way.
+  const bool inGame = FCtrl != nullptr && FCtrl->InGame == 1;
+  ResetSteps.Run(OwnStep, [inGame](TResetStep step) { return inGame || !IsInGameResetStep(step); });
+}

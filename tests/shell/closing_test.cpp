@@ -1,0 +1,298 @@
+// Closing the main form: the close question, the leave request 23/54 before the socket
+// closes, the client reset and the destruction in its order; and the client reset alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "form_fixture.h"
+#include "peer/ScriptedPeer.h"
+#include "platform/keyboard.h"
+#include "platform/ordinary_form.h"
+#include "shell/DZ_Ground.h"
+#include "shell/DZ_Reset.h"
+#include "shell/DZ_SessionMessages.h"
+#include "sound/SoundManage.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+using testing_support::FormTest;
+using testing_support::HexBytes;
+
+constexpr uint16_t VK_MENU = 0x12, VK_F4 = 0x73;
+
+// The leave request as the socket gets it: framed, then ciphered with the default key.
+std::string LeaveOnTheWire() {
+  return TFCtrl::EncodeStream(FrameMessage(HexBytes("17 36")), TFCtrl::kDefaultCipherKey);
+}
+
+// Answers every close question with OK or Cancel and counts them.
+class Answers {
+ public:
+  explicit Answers(platform::FormReply reply)
+      : previous_(platform::SetFormAnswerer([this, reply](platform::OrdinaryForm& form) {
+          ++asked;
+          return platform::ImmediateAnswerer(reply)(form);
+        })) {}
+  ~Answers() { platform::SetFormAnswerer(std::move(previous_)); }
+  int asked = 0;
+
+ private:
+  platform::FormAnswerer previous_;
+};
+
+class ClosingTest : public FormTest {
+ protected:
+  ClosingTest() : FormTest({}, [](TFConnect& c) { InstallSessionMessages(c); }) {
+    form.Closing.ClosingPromptExists = [] { return true; };
+    form.Closing.DestroyTrace = [this](std::string_view step) { destroyed.emplace_back(step); };
+    form.Loader.ShowServerSelection = [this] { ++serverListShown; };
+    SessionOpen = true;
+  }
+  ~ClosingTest() override {
+    // The form is destroyed after this fixture's members.
+    form.Closing = {};
+    form.Loader.ShowServerSelection = nullptr;
+    SessionOpen = false;
+    platform::ReleaseAllKeys();
+    ResetSteps.Clear();
+    FlowSteps.Clear();
+  }
+
+  std::vector<std::string> destroyed;
+  int serverListShown = 0;
+};
+
+TEST_F(ClosingTest, CancelChangesNothingAndSendsNothing) {
+  Answers cancel(platform::FormReply::kLastButton);
+  FCtrl->InGame = 1;
+  form.Close();
+  EXPECT_EQ(cancel.asked, 1);
+  EXPECT_FALSE(form.Closed());
+  EXPECT_EQ(FCtrl->InGame, 1);
+  EXPECT_TRUE(form.Transport()->SedQueue.empty());
+  EXPECT_TRUE(socket.wire.empty());
+  EXPECT_FALSE(socket.closed);
+  EXPECT_TRUE(destroyed.empty());
+}
+
+TEST_F(ClosingTest, OkInTheGameSendsTheLeaveRequestThenResetsThenDestroys) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  FCtrl->InGame = 1;
+  std::vector<std::string> order;
+  form.Closing.HideQuitBox = [&] { order.push_back("quit box"); };
+  form.Closing.AbortExpress = [&] {
+    order.push_back(form.Transport()->SedQueue.size() == 1 ? "express after leave" : "express");
+  };
+  ResetSteps.Add(TResetStep::kWindowResets, [&] {
+    order.push_back(socket.wire == LeaveOnTheWire() && socket.closed ? "reset" : "reset early");
+  });
+  form.Close();
+  EXPECT_EQ(ok.asked, 1);
+  EXPECT_EQ(order, (std::vector<std::string>{"quit box", "express after leave", "reset"}));
+  // Handed over at once, without waiting for the send pace, before the socket closed.
+  EXPECT_EQ(socket.wire, LeaveOnTheWire());
+  EXPECT_TRUE(socket.closed);
+  EXPECT_EQ(serverListShown, 1);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(destroyed.front(), "frame clock");
+}
+
+TEST_F(ClosingTest, AltF4HeldAsksNothingAndStillSendsTheLeaveRequest) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  FCtrl->InGame = 1;
+  platform::SetKeyHeld(VK_MENU, true);
+  platform::SetKeyHeld(VK_F4, true);
+  form.Close();
+  EXPECT_EQ(ok.asked, 0);
+  EXPECT_EQ(socket.wire, LeaveOnTheWire());
+  EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(ClosingTest, FromTheLoginScreensNoLeaveRequest) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  form.Close();
+  EXPECT_EQ(ok.asked, 1);
+  EXPECT_TRUE(socket.wire.empty());
+  EXPECT_EQ(serverListShown, 0);
+  EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(ClosingTest, BeforeTheClosingPromptExistsNoQuestion) {
+  Answers cancel(platform::FormReply::kLastButton);
+  form.Closing.ClosingPromptExists = nullptr;
+  FCtrl->InGame = 1;
+  form.Close();
+  EXPECT_EQ(cancel.asked, 0);
+  EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(ClosingTest, ACloseRequestDuringTheQuestionWaitsForItsAnswer) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  const platform::FormAnswerer answer = platform::SetFormAnswerer({});
+  platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+    form.Close();  // a quit from behind the question
+    EXPECT_FALSE(form.Closed());
+    return answer(question);
+  });
+  FCtrl->InGame = 1;
+  form.Close();
+  EXPECT_EQ(ok.asked, 1);
+  EXPECT_TRUE(form.Closed());
+  EXPECT_EQ(socket.wire, LeaveOnTheWire());
+  platform::SetFormAnswerer(answer);
+}
+
+TEST_F(ClosingTest, TheCloseMessageClosesOnlyThisForm) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  form.PostCloseToAll();
+  while (form.ProcessMessage()) {
+  }
+  EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(ClosingTest, DestructionRunsInItsOrderAndReleasesTheStillBuffer) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  form.CopyBufToStillBuf();
+  ASSERT_NE(StillBuffer, nullptr);
+  std::vector<std::string> saved;
+  form.Closing.SaveChatSettings = [&] { saved.push_back("chat"); };
+  FCtrl->InGame = 1;
+  platform::SetKeyHeld(VK_MENU, true);
+  platform::SetKeyHeld(VK_F4, true);
+  form.Close();
+  EXPECT_EQ(StillBuffer, nullptr);
+  // The reset left the game, so the chat settings are not saved a second time.
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(destroyed,
+            (std::vector<std::string>{"frame clock", "player activities", "cursor", "managers",
+                                      "controller", "windows", "mouse objects", "connection",
+                                      "sound", "role shows", "frame buffer", "login background",
+                                      "pictures", "still buffer", "sound output", "queues"}));
+}
+
+TEST_F(ClosingTest, InTheGameDestructionSavesTheChatSettingsFirst) {
+  FCtrl->InGame = 1;
+  form.Closing.SaveChatSettings = [&] { destroyed.emplace_back("saved"); };
+  form.FormDestroy();
+  ASSERT_GE(destroyed.size(), 3u);
+  EXPECT_EQ(destroyed[1], "chat settings");
+  EXPECT_EQ(destroyed[2], "saved");
+}
+
+// The client reset.
+class ResetTest : public ClosingTest {};
+
+TEST_F(ResetTest, FromTheServerListTheQueuesStay) {
+  form.Transport()->RevQueue.push_back("kept");
+  FCtrl->ClosingShown = 0;
+  FCtrl->LoggedIn = 1;
+  ResetSession();
+  EXPECT_EQ(form.Transport()->RevQueue.size(), 1u);
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  EXPECT_EQ(serverListShown, 1);
+  EXPECT_TRUE(socket.closed);
+}
+
+TEST_F(ResetTest, InTheGameTheQueuesAreNewAndTheNextPressIsALoginScreenPress) {
+  form.Transport()->RevQueue.push_back("dropped");
+  FCtrl->RecvBuffer.Append("\xF4\x44");
+  FCtrl->InGame = 1;
+  FCtrl->LoggedIn = 1;
+  FCtrl->DisconnectText = "x";
+  form.PendingSwitch = 3;
+  form.PendingStep = [] {};
+  // The sound stops at once: the reset waits for nothing.
+  InstallSoundFlowSteps();
+  const uint32_t before = clock.GetTickCount();
+  ResetSession();
+  EXPECT_EQ(clock.GetTickCount(), before);
+  EXPECT_TRUE(form.Transport()->RevQueue.empty());
+  EXPECT_EQ(FCtrl->RecvBuffer.Pending(), 0u);
+  EXPECT_EQ(FCtrl->InGame, 0);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  EXPECT_TRUE(FCtrl->DisconnectText.empty());
+  EXPECT_EQ(form.PendingSwitch, 0);
+  EXPECT_FALSE(form.PendingStep);
+  EXPECT_NE(Ground, nullptr);
+  // The next press is a login-screen press: the world does not walk.
+  int walks = 0;
+  form.InputHooks.WalkToMouse = [&](int32_t, int32_t) { ++walks; };
+  form.FormReady = 1;
+  form.DXDraw1MouseDown(0, ssLeft, 300, 300);
+  EXPECT_EQ(walks, 0);
+}
+
+TEST_F(ResetTest, AFailingStepIsLoggedAndTheRestStillRuns) {
+  FCtrl->InGame = 1;
+  FCtrl->LoggedIn = 1;
+  ResetSteps.Add(TResetStep::kStopSound, [] { throw std::runtime_error("no sound device"); });
+  ResetSteps.Add(TResetStep::kVehicleManager, [] { throw 7; });
+  ResetSession();
+  EXPECT_TRUE(socket.closed);
+  EXPECT_EQ(FCtrl->InGame, 0);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
+  EXPECT_EQ(serverListShown, 1);
+  std::string log;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path() / "ErrorLog")) {
+    log += folder.Read("ErrorLog/" + entry.path().filename().string());
+  }
+  EXPECT_NE(log.find("ResetSession stop sound: no sound device"), std::string::npos) << log;
+  EXPECT_NE(log.find("ResetSession vehicle manager: unknown exception"), std::string::npos);
+}
+
+TEST_F(ResetTest, WhatTheSocketDoesNotTakeIsDropped) {
+  FCtrl->InGame = 1;
+  form.Transport()->CY_AddSedQueue("\x17\x36");
+  form.Transport()->CY_AddSedQueue("\x02\x02");
+  socket.takeNext = 3;
+  ResetSession();
+  EXPECT_EQ(socket.attempts.size(), 1u);
+  EXPECT_TRUE(form.Transport()->SedQueue.empty());
+  EXPECT_TRUE(socket.closed);
+}
+
+// After the peer closed, the closing prompt's back button resets the client; a second
+// log-in on a new connection then works.
+TEST_F(ResetTest, AfterAPeerCloseTheResetLeadsToASecondLogIn) {
+  peer::ScriptedPeer first;
+  first.Close();
+  std::string error;
+  ASSERT_TRUE(first.Listen(&error)) << error;
+  first.Start();
+  TTransport& transport = *form.Transport();
+  transport.SetSocket(nullptr);
+  ASSERT_TRUE(transport.Open(first.address(), first.port(), &error)) << error;
+  FCtrl->InGame = 1;
+  for (int i = 0; i < 2000 && FCtrl->ClosingShown == 0; ++i) {
+    transport.TcpSocket()->Wait(2);
+    transport.Poll();
+  }
+  ASSERT_EQ(FCtrl->ClosingShown, 1);
+  EXPECT_TRUE(first.Finish());
+  ResetSession();  // the back button
+  EXPECT_EQ(serverListShown, 1);
+  EXPECT_EQ(FCtrl->InGame, 0);
+
+  peer::ScriptedPeer second;
+  second.Expect(HexBytes("00"));
+  ASSERT_TRUE(second.Listen(&error)) << error;
+  second.Start();
+  ASSERT_TRUE(transport.Open(second.address(), second.port(), &error)) << error;
+  FConnect->SedMessage(0, 0, 0);
+  for (int i = 0; i < 2000 && !transport.SedQueue.empty(); ++i) {
+    transport.TcpSocket()->Wait(2);
+    transport.Poll();
+    transport.CY_DelSedQueue();
+    clock.Advance(30);
+  }
+  EXPECT_TRUE(second.Finish()) << ::testing::PrintToString(second.Failures());
+}
+
+}  // namespace
