@@ -2,49 +2,17 @@
 // the scene shown, the others of every body type and the game screen.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
-#include "peer/DemoScript.h"
-#include "peer/ScriptedPeer.h"
 #include "scene_fixture.h"
-#include "shell/DZ_SessionMessages.h"
 
 namespace {
 
 using testing_support::kTown;
-using testing_support::SceneTest;
-
-class SceneDemoTest : public SceneTest {
- protected:
-  SceneDemoTest() {
-    InstallSessionMessages(connect);
-    connect.SetSendSink([this](std::string message) { transport.CY_AddSedQueue(message); });
-  }
-
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
-      transport.Poll();
-      transport.CY_DelSedQueue();
-      transport.CY_DelRevQueue();
-      clock.Advance(30);
-    }
-    return done();
-  }
-
-  peer::ScriptedPeer peer;
-};
+using testing_support::SceneDemoTest;
 
 TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
-  peer.Serve(peer::MakeDemoScript().Game);
-  std::string error;
-  ASSERT_TRUE(peer.Listen(&error)) << error;
-  peer.Start();
-  ASSERT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
-  // The role of slot 1 entered (the selection screen's request).
-  transport.CY_AddSedQueue(std::string("\x3F\x02\x01", 3));
-  EXPECT_TRUE(RunUntil([this] { return ctrl.InGame == 1; }));
+  EnterDemoWorld();
   // Every fifth walk report moves the first other away, then back.
   const auto walk = [this](int times) {
     for (int i = 0; i < times; ++i) transport.CY_AddSedQueue(std::string("\x06\x01\x04\x9A\x01\x31\x01\x05\x07", 9));

@@ -5,6 +5,7 @@
 // connection whose requests are kept. The scene neighbours record their calls.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +19,15 @@
 #include "graphics/CY_WMG.h"
 #include "mapwriters/map_writers.h"
 #include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
+#include "peer/ScriptedPeer.h"
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_SessionMessages.h"
 #include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"
 #include "world/AC_SceneData.h"
@@ -169,6 +173,40 @@ class SceneTest : public DataTableTest {
   TTransport transport{ctrl, connect, memo};
   std::vector<std::string> sent;
   std::vector<std::string> calls;
+};
+
+// The demo server on loopback, its messages through the transport as the frames take them.
+class SceneDemoTest : public SceneTest {
+ protected:
+  SceneDemoTest() {
+    InstallSessionMessages(connect);
+    connect.SetSendSink([this](std::string message) { transport.CY_AddSedQueue(message); });
+  }
+
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 4000 && !done(); ++i) {
+      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
+      transport.Poll();
+      transport.CY_DelSedQueue();
+      transport.CY_DelRevQueue();
+      clock.Advance(30);
+    }
+    return done();
+  }
+
+  // Connects to the demo server and enters the role of slot 1 (the selection screen's
+  // request), until the game screen comes.
+  void EnterDemoWorld() {
+    peer.Serve(peer::MakeDemoScript().Game);
+    std::string error;
+    ASSERT_TRUE(peer.Listen(&error)) << error;
+    peer.Start();
+    ASSERT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
+    transport.CY_AddSedQueue(std::string("\x3F\x02\x01", 3));
+    ASSERT_TRUE(RunUntil([this] { return ctrl.InGame == 1; }));
+  }
+
+  peer::ScriptedPeer peer;
 };
 
 }  // namespace testing_support

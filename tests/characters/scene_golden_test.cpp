@@ -3,7 +3,6 @@
 // shown (5/4) the figures are listed but not drawn.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,11 +13,8 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "mapwriters/sample_maps.h"
-#include "peer/DemoScript.h"
-#include "peer/ScriptedPeer.h"
 #include "quests/SceneLinks.h"
 #include "scene_fixture.h"
-#include "shell/DZ_SessionMessages.h"
 #include "spritewriters/sprite_writers.h"
 #include "ui/ui_frame.h"
 #include "world/AC_Npc.h"
@@ -26,9 +22,9 @@
 namespace {
 
 using testing_support::ExpectGoldenFrame;
-using testing_support::SceneTest;
+using testing_support::SceneDemoTest;
 
-class SceneGoldenTest : public SceneTest {
+class SceneGoldenTest : public SceneDemoTest {
  protected:
   SceneGoldenTest() : frame_(size_t{800} * 600, 0) {
     FrameStamp = 0;
@@ -53,25 +49,12 @@ class SceneGoldenTest : public SceneTest {
     FreeHumManage();
     CreateHumManage();
     CreateRoleShows(0, 0);
-    InstallSessionMessages(connect);
-    connect.SetSendSink([this](std::string message) { transport.CY_AddSedQueue(message); });
   }
   ~SceneGoldenTest() override {
     FreeRoleShows();
     FItem = nullptr;
     FNpc = nullptr;
     CachePicDB = nullptr;
-  }
-
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
-      transport.Poll();
-      transport.CY_DelSedQueue();
-      transport.CY_DelRevQueue();
-      clock.Advance(30);
-    }
-    return done();
   }
 
   // The world as the frame draws it: the ground, then the scene by depth.
@@ -88,17 +71,10 @@ class SceneGoldenTest : public SceneTest {
   TFNpc npcs_;
   TFItem items_;
   std::vector<uint16_t> frame_;
-  peer::ScriptedPeer peer;
 };
 
 TEST_F(SceneGoldenTest, TheDemoSceneStandsAtItsPoints) {
-  peer.Serve(peer::MakeDemoScript().Game);
-  std::string error;
-  ASSERT_TRUE(peer.Listen(&error)) << error;
-  peer.Start();
-  ASSERT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
-  transport.CY_AddSedQueue(std::string("\x3F\x02\x01", 3));
-  ASSERT_TRUE(RunUntil([this] { return ctrl.InGame == 1; }));
+  EnterDemoWorld();
   peer.Stop();
   EXPECT_TRUE(peer.Finish());
   ASSERT_EQ(g_HumManage->FigureCount, 8);
