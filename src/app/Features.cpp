@@ -10,6 +10,7 @@
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "quests/MZ_DupMis.h"
+#include "quests/SceneLinks.h"
 #include "roles/RoleScreens.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
@@ -84,6 +85,7 @@ void InstallFeatures() {
   JoinLoginToBoxes();
   JoinLoginToRoles();
   InstallRoleScreens();
+  InstallSceneLinks();
 }
 
 void SetUpForm(TForm1& form) {

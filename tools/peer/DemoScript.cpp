@@ -95,6 +95,7 @@ TDemoScript MakeDemoScript() {
   AddWalkRules(script);
   AddRoleRules(script);
   AddLeaveRules(script);
+  AddSceneRules(script);
   return script;
 }
 
