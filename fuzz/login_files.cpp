@@ -24,8 +24,10 @@ void ServerList(std::string_view text) {
       __builtin_trap();
     }
     for (const std::string& name : group.Names) {
+      // A later group line may take a server's table slot (servers of group number 0 share
+      // the group names' slots): such a name has no key, as with a scan of the table.
       const uint16_t key = ServerKeyOfName(name, 0);
-      if (key >= kServerNameSlots || ServerNameTable[key] != name) __builtin_trap();
+      if (key >= kServerNameSlots || (key != 0 && ServerNameTable[key] != name)) __builtin_trap();
       sink += ServerRowOfName(name).Text.size();
     }
   }

@@ -12,6 +12,7 @@
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
+#include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 #include "graphics/wb_tpu_chin.h"
 #include "ui/Se_HInput.h"
@@ -195,7 +196,7 @@ void TRe_InputPwAndDarkPw::Prepare(uint8_t AMode, TNotifyEvent OnOk, TNotifyEven
 void TRe_InputPwAndDarkPw::ClearEditors() {
   for (int n = 1; n <= 4; ++n) {
     TSe_Editor* editor = editors_[static_cast<size_t>(n)];
-    editor->Clear();
+    WipeEditor(*editor);
     // Nothing of a typed character stays behind either.
     editor->PendingChar.clear();
     editor->LeadPending = false;

@@ -147,9 +147,11 @@ void InstallLoginMessages(TFConnect& connect) {
                               Refusal(text);
                             }));
   }
-  for (const auto& [sub, account] : {std::pair<uint8_t, bool>{8, false}, {10, true}}) {
+  for (const auto& lockNotice : {std::pair<uint8_t, bool>{8, false}, {10, true}}) {
+    // A named copy: not every compiler lets a lambda capture a structured binding.
+    const bool account = lockNotice.second;
     connect.RegisterHandler(
-        kLoginMajor, sub,
+        kLoginMajor, lockNotice.first,
         Decoded<TLockFields>([account](const TMessageContext& context, const TLockFields& lock) {
           LockNotice(context, account, lock.Seconds);
         }));

@@ -107,30 +107,60 @@ void TAccountList::LoadList() {
   }
 }
 
+namespace {
+
+// The list file's place for writing, its folder made; empty where writing is refused.
+std::filesystem::path AccountListPath() {
+  const platform::ResolvedPath file =
+      platform::ResolvePath(kAccountListFile, platform::PathAccess::kWrite);
+  if (file.status == platform::PathStatus::kRefused) return {};
+  std::error_code ignored;
+  std::filesystem::create_directories(file.path.parent_path(), ignored);
+  return file.path;
+}
+
+}  // namespace
+
 void TAccountList::SaveList() {
   std::string text;
   for (int32_t i = 0; i < DropList->GetCount() && i < kMaxAccounts; ++i) {
     text += DropList->GetItem(i) + "\r\n";
   }
-  const platform::ResolvedPath file =
-      platform::ResolvePath(kAccountListFile, platform::PathAccess::kWrite);
-  if (file.status == platform::PathStatus::kRefused) return;
-  std::error_code ignored;
-  std::filesystem::create_directories(file.path.parent_path(), ignored);
-  platform::ReplaceFileAtomically(file.path, text);
+  const std::filesystem::path file = AccountListPath();
+  if (!file.empty()) platform::ReplaceFileAtomically(file, text);
+}
+
+// Another client in the folder may have saved the file since this list was read: each
+// change is made on the file's lines read again under the folder's lock, so that neither
+// client loses the other's line.
+void TAccountList::ChangeSaved(const std::function<void()>& change) {
+  const std::filesystem::path file = AccountListPath();
+  if (file.empty()) {
+    change();
+    return;
+  }
+  const platform::FolderLock shared(file.parent_path());
+  LoadList();
+  change();
+  if (DropList->GetCount() > 0) {
+    SaveList();
+  } else {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+  }
+}
+
+void TAccountList::Remember(const std::string& account) {
+  ChangeSaved([&] { AddRecent(account); });
 }
 
 void TAccountList::RemoveItem(int32_t Index) {
   if (Index < 0 || Index >= DropList->GetCount()) return;
-  DropList->DeleteItem(Index);
-  if (DropList->GetCount() > 0) {
-    SaveList();
-  } else {
-    const platform::ResolvedPath file =
-        platform::ResolvePath(kAccountListFile, platform::PathAccess::kWrite);
-    std::error_code ignored;
-    if (file.found()) std::filesystem::remove(file.path, ignored);
-  }
+  const std::string account = DropList->GetItem(Index);
+  ChangeSaved([&] {
+    const int32_t now = DropList->IndexOf(account);
+    if (now >= 0) DropList->DeleteItem(now);
+  });
   FitList();
   if (DropList->GetCount() == 0) {
     DropList->SetVisible(false);
@@ -340,6 +370,5 @@ void TSe_IDPassored::ShowRefusal(const std::string& text) {
 
 void TSe_IDPassored::RememberAccount() {
   if (RememberFlag != 1) return;
-  AccountField->AddRecent(AccountField->Text);
-  AccountField->SaveList();
+  AccountField->Remember(AccountField->Text);
 }

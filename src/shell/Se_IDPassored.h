@@ -3,6 +3,7 @@
 // user\AccountList.dat) and password, the local checks, the login request 63/4 and the wait
 // for its answer; the login messages' effects on it; the login time-out of the frame loop.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,12 @@ class TAccountList : public TCJ_ComboBox {
   void LoadList();
   // The drop list's rows (at most 5) to user\AccountList.dat; errors are swallowed.
   void SaveList();
+  // An account put first in the list and in the file (a known one rises).
+  void Remember(const std::string& account);
   void RemoveItem(int32_t Index) override;
+
+ private:
+  void ChangeSaved(const std::function<void()>& change);
 };
 
 // The lines of an account list file that the list takes, in file order.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/DZ_Human.h"
@@ -263,6 +264,19 @@ TEST_F(CreateCharacterTest, ThePasswordPageAndItsBackStep) {
   EXPECT_TRUE(passwords->Editor(1)->Text.empty());
   EXPECT_EQ(creation->Page, 4);
   EXPECT_TRUE(creation->Visible);
+}
+
+// Emptied editors keep no typed byte behind their text either: the memory is overwritten.
+TEST_F(CreateCharacterTest, HiddenPasswordEditorsKeepNoTypedBytes) {
+  const auto held = [](const std::string& s) { return std::string_view(s.data(), s.capacity()); };
+  passwords->Show();
+  for (int n = 1; n <= 4; ++n) passwords->Editor(n)->SetText("abc123");
+  passwords->Hide();
+  for (int n = 1; n <= 4; ++n) {
+    EXPECT_TRUE(passwords->Editor(n)->Text.empty());
+    EXPECT_EQ(held(passwords->Editor(n)->Text).find("bc123"), std::string_view::npos) << n;
+    EXPECT_EQ(held(passwords->Editor(n)->MaskText).find("bc123"), std::string_view::npos) << n;
+  }
 }
 
 TEST_F(CreateCharacterTest, EnterMovesThroughTheEditorsAndTheLastPressesOk) {

@@ -156,6 +156,25 @@ TEST_F(LoginWindowsTest, RememberedAccountsKeepFiveTheNewestFirst) {
   EXPECT_EQ(folder.Read("user/AccountList.dat"), "A3\r\nNEW1\r\nA1\r\nA2\r\nA4\r\n");
 }
 
+// Two clients in one folder: each read the list when its window came up; what one saved
+// meanwhile must survive the other's save and the other's right-click removal.
+TEST_F(LoginWindowsTest, AnotherClientsRememberedAccountIsKept) {
+  folder.Write("user/AccountList.dat", "A1\r\nA2\r\n");
+  TSe_IDPassored& first = Account();
+  auto& second = harness.AddWindow<TSe_IDPassored>();
+  second.Show();
+  first.ToggleRemember();
+  second.ToggleRemember();
+  first.AccountField->SetText("ONE");
+  first.RememberAccount();
+  second.AccountField->SetText("TWO");
+  second.RememberAccount();
+  EXPECT_EQ(folder.Read("user/AccountList.dat"), "TWO\r\nONE\r\nA1\r\nA2\r\n");
+  // The first still shows ONE, A1, A2: forgetting A1 keeps TWO.
+  first.AccountField->RemoveItem(1);
+  EXPECT_EQ(folder.Read("user/AccountList.dat"), "TWO\r\nONE\r\nA2\r\n");
+}
+
 TEST_F(LoginWindowsTest, ACardNumberIsQuestionedOnlyOnAChineseSystem) {
   int asked = 0;
   LoginNeighbours.AskChoice = [&](const std::string&, const std::string&,
