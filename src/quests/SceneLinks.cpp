@@ -1,6 +1,7 @@
 #include "quests/SceneLinks.h"
 
 #include "characters/DZ_WHumManage.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "items/AC_Item.h"
 #include "quests/BK_EventManage.h"
@@ -47,5 +48,8 @@ void InstallSceneLinks() {
     const uint16_t index = FItem ? FItem->IndexOfId(itemId) : 0;
     if (index == 0 || bodyType < 1 || bodyType > 4) return std::array<uint32_t, 4>{};
     return FItem->Record(index).Looks[static_cast<size_t>(bodyType - 1)];
+  };
+  items.CostumeKind = [](uint8_t, uint16_t itemId) -> uint8_t {
+    return FigureNeighbours.ItemOf ? FigureNeighbours.ItemOf(itemId).CostumeKind : 0;
   };
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "characters/DZ_Human.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
@@ -84,5 +85,9 @@ void InstallRoleScreens() {
 void SetUpRoleScreens(TForm1& form) {
   form.Hooks.EnterRole = [](int slot) {
     if (Se_SelectCharacter) Se_SelectCharacter->EnterRole(slot);
+  };
+  // The selection's figures draw themselves whole: no pick, second layer, level 255.
+  SelectCharacterSeams.DrawFigure = [](THuman& figure) {
+    figure.Draw(FrameTarget(), TFigureDrawOptions{0, 1, 0, 255});
   };
 }
