@@ -150,7 +150,7 @@ void InstallLoginMessages(TFConnect& connect) {
   for (const auto& [sub, account] : {std::pair<uint8_t, bool>{8, false}, {10, true}}) {
     connect.RegisterHandler(
         kLoginMajor, sub,
-        Decoded<TLockFields>([account](const TMessageContext& context, const TLockFields& lock) {
+        Decoded<TLockFields>([account = account](const TMessageContext& context, const TLockFields& lock) {
           LockNotice(context, account, lock.Seconds);
         }));
   }
