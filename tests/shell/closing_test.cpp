@@ -380,3 +380,20 @@ TEST_F(ResetTest, AResetWhileTheMouseWalkIsHeldLetsItGo) {
   // The next log-in does not find the player following the mouse by itself.
   EXPECT_EQ(HeldWalk, 0);
 }
+
+TEST_F(ClosingTest, AQuestionAnsweredAfterTheGameWasLeftSendsNothingAndCloses) {
+  FCtrl->InGame = 1;
+  int asked = 0;
+  // While the question is open the session ends (the socket closed, the client reset).
+  platform::FormAnswerer previous = platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+    ++asked;
+    ResetSession();
+    return platform::ImmediateAnswerer(platform::FormReply::kDefaultButton)(question);
+  });
+  const std::string before = socket.wire;
+  form.Close();
+  platform::SetFormAnswerer(std::move(previous));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(socket.wire, before);
+  EXPECT_TRUE(form.Closed());
+}
