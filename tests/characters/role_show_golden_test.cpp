@@ -237,4 +237,53 @@ TEST_F(SampleFiguresTest, GoldenFrameOfTheLayeredScene) {
   for (auto& figure : g_Humans) figure.reset();
 }
 
+TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTheFrame) {
+  EnterTown();
+  TFItem items;
+  items.LoadFromFile();
+  FItem = &items;
+  FigureNeighbours.ItemOf = FigureItemOf;
+  g_HumManage->SceneReady = 1;
+  g_Player->Kind = kKindPlayer;
+  g_Player->BodyType = 1;
+  g_Player->SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+  using namespace datwriters;
+  const uint16_t outfits[] = {kSampleHat, kSampleVest, kSampleSword, kSampleWristbands, kSampleBoots,
+                              kSampleHood, kSampleFrontCostume};
+  const uint8_t bodies[] = {0, 1, 2, 3, 4, 5, 255};
+  for (int slot = 1; slot <= 512; ++slot) {
+    g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
+    TPlayers& figure = *g_Humans[static_cast<size_t>(slot)];
+    figure.Kind = kKindOtherPlayer;
+    figure.Id = 5000 + slot;
+    figure.BodyType = bodies[static_cast<size_t>(slot) % std::size(bodies)];
+    figure.BodyLook = static_cast<uint16_t>(slot * 977);
+    figure.HeadLook = static_cast<uint8_t>(slot * 7);
+    figure.FigureHeight = static_cast<uint16_t>(slot * 131);
+    figure.SetMapPosition(mapwriters::kSampleTownEntryX + slot % 40 - 20, mapwriters::kSampleTownEntryY);
+    figure.Frame = static_cast<uint8_t>(slot - 1);
+    figure.ForcedFrame = static_cast<uint8_t>(slot % 3 == 0 ? slot * 5 : kNoFrame);
+    figure.FrameIndex = static_cast<uint8_t>(slot * 3);
+    figure.FrameCount = static_cast<uint8_t>(slot % 5 == 0 ? 0 : 255);
+    figure.Career = static_cast<uint16_t>(slot * 251);
+    figure.Look2 = static_cast<int16_t>(-slot * 61);
+    for (size_t k = 0; k < std::size(outfits); ++k) {
+      if ((slot >> k) & 1) figure.Equip[FItem->GetEquipSlot(outfits[k])].ItemId = outfits[k];
+    }
+    if (slot % 4 == 0) figure.Equip[static_cast<size_t>(slot % kEquipSlots)].ItemId = static_cast<uint16_t>(65535 - slot);
+    if (slot % 6 == 0) figure.Equip[6].LookItemId = static_cast<uint16_t>(slot * 113);
+  }
+  g_HumManage->TopIndex = 512;
+  for (int round = 0; round < 3; ++round) {
+    g_HumManage->MoveAll();
+    map_->DrawGround(Frame());
+    g_HumManage->BuildDrawList();
+    g_HumManage->DrawScene(Frame());
+    g_HumManage->DrawOverlays(Frame());
+    for (int slot = 1; slot <= 512; ++slot) EXPECT_GT(g_Humans[static_cast<size_t>(slot)]->GetPictureWidth(), 0);
+  }
+  FItem = nullptr;
+  for (auto& figure : g_Humans) figure.reset();
+}
+
 }  // namespace
