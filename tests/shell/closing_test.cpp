@@ -397,3 +397,48 @@ TEST_F(ClosingTest, AQuestionAnsweredAfterTheGameWasLeftSendsNothingAndCloses) {
   EXPECT_EQ(socket.wire, before);
   EXPECT_TRUE(form.Closed());
 }
+
+TEST_F(ClosingTest, AltF4AgainAfterTheCloseSendsNoSecondLeaveRequestAndEscWithNoWindowsDoesNothing) {
+  FCtrl->InGame = 1;
+  uint16_t esc = 0x1B;
+  UIHandler->HideAll();
+  form.FormKeyDown(esc, 0);
+  EXPECT_FALSE(form.Closed());
+  platform::SetKeyHeld(VK_MENU, true);
+  platform::SetKeyHeld(VK_F4, true);
+  form.Close();
+  const std::string wire = socket.wire;
+  form.Close();
+  form.ProcessMessage();
+  form.Close();
+  EXPECT_EQ(socket.wire, wire);
+  EXPECT_EQ(wire, LeaveOnTheWire());
+  EXPECT_TRUE(form.Closed());
+}
+
+namespace {
+
+// A window whose frame step resets the client, as a time-out would.
+class ResettingWindow : public TSe_Component {
+ public:
+  void Process() override {
+    if (armed) {
+      armed = false;
+      ResetSession();
+    }
+  }
+  bool armed = true;
+};
+
+}  // namespace
+
+TEST_F(ResetTest, AResetFromAWindowsFrameStepFinishesTheFrameOnLiveObjects) {
+  FCtrl->InGame = 1;
+  HeldWalk = 1;
+  UIHandler->AddForm(std::make_unique<ResettingWindow>());
+  Frame();
+  Frame();
+  EXPECT_EQ(FCtrl->InGame, 0);
+  EXPECT_EQ(serverListShown, 1);
+  Frame();
+}
