@@ -56,6 +56,7 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
     Map = map_.get();
   }
   ~SampleFiguresTest() override {
+    FItem = nullptr;
     FreeRoleShows();
     FreeHumManage();
     figures_.clear();
@@ -73,6 +74,14 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
     MapPlayer.SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
     map_->LoadMap("Data\\" + std::to_string(mapwriters::kSampleTownMap) + ".Map");
     map_->CenterView(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+  }
+
+  // The town with the sample items known to the figures.
+  void EnterTownWithItems() {
+    EnterTown();
+    items_.LoadFromFile();
+    FItem = &items_;
+    FigureNeighbours.ItemOf = FigureItemOf;
   }
 
   THuman& Npc(uint16_t id, int32_t x, int32_t y, uint8_t frame) {
@@ -110,6 +119,7 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
   }
 
   TSe_CachePicDB cache_;
+  TFItem items_;
   std::unique_ptr<TCY_WmgData> ground_, wem_;
   TFSceneData scenes_;
   std::unique_ptr<TMap> map_;
@@ -178,11 +188,7 @@ TEST_F(SampleFiguresTest, GoldenFrameOfPreviewFigures) {
 // The scene as the frame draws it: the ground, the draw list with figures in their outfit
 // layers behind and in front of the tree, and the names over them (glyphs drawn as blocks).
 TEST_F(SampleFiguresTest, GoldenFrameOfTheLayeredScene) {
-  EnterTown();
-  TFItem items;
-  items.LoadFromFile();
-  FItem = &items;
-  FigureNeighbours.ItemOf = FigureItemOf;
+  EnterTownWithItems();
   TFontFiles fontFiles;
   fontFiles.Normal.assign(font_format::kNormalFileSize, '\xFF');
   fontFiles.Large.assign(font_format::kLargeFileSize, '\xFF');
@@ -238,11 +244,7 @@ TEST_F(SampleFiguresTest, GoldenFrameOfTheLayeredScene) {
 }
 
 TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTheFrame) {
-  EnterTown();
-  TFItem items;
-  items.LoadFromFile();
-  FItem = &items;
-  FigureNeighbours.ItemOf = FigureItemOf;
+  EnterTownWithItems();
   g_HumManage->SceneReady = 1;
   g_Player->Kind = kKindPlayer;
   g_Player->BodyType = 1;
