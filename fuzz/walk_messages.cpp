@@ -1,7 +1,8 @@
 // Server messages of major 6 through the dispatcher as the program installs them, with the
 // local player (leading a small team, or following one of the scene's figures), scene
 // figures on a walk grid of walls and water and a view that puts some of them far away.
-// Every walk the handlers answer with (6/2) goes out through the transport.
+// Every walk the handlers answer with (6/2) goes out through the transport. After each
+// message 30 ms pass and the figures take their frame's step and are listed for drawing.
 // Input: repeated [length][bytes]; the bytes are the message after its major byte.
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
+#include "platform/clock.h"
 #include "shell/DZ_Game.h"
 #include "world/CY_Map.h"
 
@@ -35,6 +37,8 @@ struct TScene {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static TScene scene;
+  platform::FakeClock clock;
+  platform::ScopedClock scopedClock(clock);
   TDispatchRig rig;
   InstallMessageFamilies(rig.connect);
   FConnect = &rig.connect;
@@ -73,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t take = length < size - at ? length : size - at;
     rig.connect.RevMessage(6, std::string_view(reinterpret_cast<const char*>(data + at), take));
     at += take;
+    clock.Advance(30);
+    g_HumManage->MoveAll();
+    g_HumManage->BuildDrawList();
   }
   rig.transport.CY_DelSedQueue();
   for (auto& slot : g_Humans) slot.reset();

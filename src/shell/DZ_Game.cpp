@@ -536,7 +536,9 @@ void TForm1::Close() {
   if (closed_) return;
   // A close request while the question is open (a quit from a window behind it) waits for
   // the answer instead of destroying the form under the question.
-  if (inCloseQuery_) {
+  // So does one from a widget's own handler (an exit button), which would otherwise free the
+  // router and the windows under that call: the message loop closes next.
+  if (inCloseQuery_ || TSe_EventScope::Active()) {
     closeDeferred_ = true;
     return;
   }

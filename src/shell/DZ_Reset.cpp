@@ -82,6 +82,8 @@ void OwnStep(TResetStep step) {
         ctrl->LoggedIn = 0;
         ctrl->InGame = 0;
       }
+      // A walk after the held mouse ends with the game it was in.
+      HeldWalk = 0;
       break;
     case TResetStep::kPendingSwitch:
       if (ctrl) ctrl->ClearPendingSwitch();

@@ -63,6 +63,10 @@ TSe_EventScope::~TSe_EventScope() {
   }
 }
 
+bool TSe_EventScope::Active() {
+  return eventDepth > 0;
+}
+
 void TSe_WidgetDeleter::operator()(TSe_GrBasic* Widget) const {
   if (Widget == nullptr) return;
   ForEachInTree(*Widget, [](TSe_GrBasic& w) { w.DropReferences(); });

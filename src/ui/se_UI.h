@@ -78,6 +78,8 @@ class TSe_EventScope {
   ~TSe_EventScope();
   TSe_EventScope(const TSe_EventScope&) = delete;
   TSe_EventScope& operator=(const TSe_EventScope&) = delete;
+  // Whether a call into widgets is under way.
+  static bool Active();
 };
 
 class TSe_GrBasic {

@@ -296,3 +296,40 @@ TEST_F(DrawListTest, ContestWinsAndRanksOverThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawListTest, AFullSceneAtOneDepthWithNonsenseLooksDrawsEveryFigureInSlotOrder) {
+  // Every scene slot and map NPC taken, all on one line, with poses, looks, careers and
+  // worn items no sprite set has; the sample sets are missing altogether.
+  for (int slot = 1; slot <= kSceneHumans; ++slot) {
+    TPlayers& figure = Scene(slot, std::to_string(slot), 300);
+    figure.Frame = static_cast<uint8_t>(slot * 37);
+    figure.ForcedFrame = static_cast<uint8_t>(slot * 11);
+    figure.FrameIndex = 255;
+    figure.FrameCount = 0;
+    figure.BodyLook = 65535;
+    figure.HeadLook = 255;
+    figure.Look2 = static_cast<int16_t>(-slot);
+    figure.Career = 65535;
+    figure.LookBytes.fill(255);
+    figure.LookPattern.fill(255);
+    for (TEquip& piece : figure.Equip) {
+      piece.ItemId = static_cast<uint16_t>(65535 - slot);
+      piece.LookItemId = 65535;
+    }
+  }
+  for (int index = 1; index <= kMapNpcs; ++index) Npc(index, static_cast<uint16_t>(65535 - index), "npc", 300);
+  drawn.clear();
+  DrawFrame();
+  g_HumManage->DrawOverlays(PackedTarget(frame_.data(), 800, 600));
+  ASSERT_GE(drawn.size(), static_cast<size_t>(kSceneHumans));
+  std::vector<std::string> figures;
+  for (const std::string& name : drawn) {
+    if (name != "player" && name != "npc") figures.push_back(name);
+  }
+  ASSERT_EQ(figures.size(), static_cast<size_t>(kSceneHumans));
+  for (int slot = 1; slot <= kSceneHumans; ++slot) EXPECT_EQ(figures[static_cast<size_t>(slot - 1)], std::to_string(slot));
+}
+
+}  // namespace

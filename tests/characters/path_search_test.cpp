@@ -159,6 +159,32 @@ TEST_F(PathSearchTest, PathsAndDrawsEqualTheReferenceOnRandomMaps) {
   EXPECT_GT(walks, 30);
 }
 
+TEST_F(PathSearchTest, EdgesOfTheGridAndFarPointsOnEveryFillAgreeWithTheReference) {
+  // Starts and goals at the grid's corners, past it, at the largest word and below 0, on a
+  // grid all open, all blocked and all water.
+  const int32_t cells[] = {-41, -1, 0, 1, 39, 40, 41, 859, 899, 900, 901, 940, 3276, 3277};
+  for (const uint8_t fill : {uint8_t{0}, uint8_t{1}, uint8_t{8}}) {
+    ClearGrid(fill);
+    for (const int32_t from : cells) {
+      for (const int32_t to : cells) {
+        TCase c;
+        c.Start = {from, to};
+        c.Goal = {to, from};
+        c.ViewX = std::max(0, 20 * from - 400);
+        c.ViewY = std::max(0, 20 * to - 300);
+        for (TSearch search : {TSearch::kPlanWalk, TSearch::kServerWalk, TSearch::kCanWalkTo}) {
+          const TSearchResult fast = Run(c, search, FloodBreadthFirst);
+          ASSERT_EQ(fast, Run(c, search, path_reference::RecursiveFlood))
+              << int(fill) << " " << from << "," << to << " search " << static_cast<int>(search);
+          ASSERT_GE(fast.Count, 0);
+          ASSERT_LE(fast.Count, kMaxWalkPoints);
+          if (fill == 1 && fast.Count > 2) ADD_FAILURE() << "a walk across a blocked grid";
+        }
+      }
+    }
+  }
+}
+
 TEST_F(PathSearchTest, AGoalFortyOneCellsAwayIsNotSearchedFortyIs) {
   TPlayers figure(1);
   WallColumn(120, 95, 105);

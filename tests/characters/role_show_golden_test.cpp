@@ -56,6 +56,7 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
     Map = map_.get();
   }
   ~SampleFiguresTest() override {
+    FItem = nullptr;
     FreeRoleShows();
     FreeHumManage();
     figures_.clear();
@@ -73,6 +74,14 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
     MapPlayer.SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
     map_->LoadMap("Data\\" + std::to_string(mapwriters::kSampleTownMap) + ".Map");
     map_->CenterView(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+  }
+
+  // The town with the sample items known to the figures.
+  void EnterTownWithItems() {
+    EnterTown();
+    items_.LoadFromFile();
+    FItem = &items_;
+    FigureNeighbours.ItemOf = FigureItemOf;
   }
 
   THuman& Npc(uint16_t id, int32_t x, int32_t y, uint8_t frame) {
@@ -110,6 +119,7 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
   }
 
   TSe_CachePicDB cache_;
+  TFItem items_;
   std::unique_ptr<TCY_WmgData> ground_, wem_;
   TFSceneData scenes_;
   std::unique_ptr<TMap> map_;
@@ -178,11 +188,7 @@ TEST_F(SampleFiguresTest, GoldenFrameOfPreviewFigures) {
 // The scene as the frame draws it: the ground, the draw list with figures in their outfit
 // layers behind and in front of the tree, and the names over them (glyphs drawn as blocks).
 TEST_F(SampleFiguresTest, GoldenFrameOfTheLayeredScene) {
-  EnterTown();
-  TFItem items;
-  items.LoadFromFile();
-  FItem = &items;
-  FigureNeighbours.ItemOf = FigureItemOf;
+  EnterTownWithItems();
   TFontFiles fontFiles;
   fontFiles.Normal.assign(font_format::kNormalFileSize, '\xFF');
   fontFiles.Large.assign(font_format::kLargeFileSize, '\xFF');
@@ -233,6 +239,51 @@ TEST_F(SampleFiguresTest, GoldenFrameOfTheLayeredScene) {
   g_HumManage->DrawOverlays(Frame());
   ExpectGoldenFrame(frame_, "layered_scene", 0xa357f58728b5b2f9);
   ChineseFont = nullptr;
+  FItem = nullptr;
+  for (auto& figure : g_Humans) figure.reset();
+}
+
+TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTheFrame) {
+  EnterTownWithItems();
+  g_HumManage->SceneReady = 1;
+  g_Player->Kind = kKindPlayer;
+  g_Player->BodyType = 1;
+  g_Player->SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+  using namespace datwriters;
+  const uint16_t outfits[] = {kSampleHat, kSampleVest, kSampleSword, kSampleWristbands, kSampleBoots,
+                              kSampleHood, kSampleFrontCostume};
+  const uint8_t bodies[] = {0, 1, 2, 3, 4, 5, 255};
+  for (int slot = 1; slot <= 512; ++slot) {
+    g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
+    TPlayers& figure = *g_Humans[static_cast<size_t>(slot)];
+    figure.Kind = kKindOtherPlayer;
+    figure.Id = 5000 + slot;
+    figure.BodyType = bodies[static_cast<size_t>(slot) % std::size(bodies)];
+    figure.BodyLook = static_cast<uint16_t>(slot * 977);
+    figure.HeadLook = static_cast<uint8_t>(slot * 7);
+    figure.FigureHeight = static_cast<uint16_t>(slot * 131);
+    figure.SetMapPosition(mapwriters::kSampleTownEntryX + slot % 40 - 20, mapwriters::kSampleTownEntryY);
+    figure.Frame = static_cast<uint8_t>(slot - 1);
+    figure.ForcedFrame = static_cast<uint8_t>(slot % 3 == 0 ? slot * 5 : kNoFrame);
+    figure.FrameIndex = static_cast<uint8_t>(slot * 3);
+    figure.FrameCount = static_cast<uint8_t>(slot % 5 == 0 ? 0 : 255);
+    figure.Career = static_cast<uint16_t>(slot * 251);
+    figure.Look2 = static_cast<int16_t>(-slot * 61);
+    for (size_t k = 0; k < std::size(outfits); ++k) {
+      if ((slot >> k) & 1) figure.Equip[FItem->GetEquipSlot(outfits[k])].ItemId = outfits[k];
+    }
+    if (slot % 4 == 0) figure.Equip[static_cast<size_t>(slot % kEquipSlots)].ItemId = static_cast<uint16_t>(65535 - slot);
+    if (slot % 6 == 0) figure.Equip[6].LookItemId = static_cast<uint16_t>(slot * 113);
+  }
+  g_HumManage->TopIndex = 512;
+  for (int round = 0; round < 3; ++round) {
+    g_HumManage->MoveAll();
+    map_->DrawGround(Frame());
+    g_HumManage->BuildDrawList();
+    g_HumManage->DrawScene(Frame());
+    g_HumManage->DrawOverlays(Frame());
+    for (int slot = 1; slot <= 512; ++slot) EXPECT_GT(g_Humans[static_cast<size_t>(slot)]->GetPictureWidth(), 0);
+  }
   FItem = nullptr;
   for (auto& figure : g_Humans) figure.reset();
 }

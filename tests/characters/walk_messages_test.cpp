@@ -305,4 +305,40 @@ TEST_F(WalkMessagesTest, TheFormsWalksReachThePlayer) {
   EXPECT_EQ(sent.size(), 2u);
 }
 
+TEST_F(WalkMessagesTest, KeyboardStepsAtTheMapsEdgesStayOnTheMapAndReportNoWrappedTarget) {
+  TForm1 form([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); });
+  InstallPlayerInput(form);
+  struct TEdge {
+    int32_t x, y, stepX, stepY;
+  };
+  const int32_t last = 20 * 900 - 5;
+  for (const TEdge& e : {TEdge{5, 5, -80, -80}, TEdge{0, 0, -80, 0}, TEdge{last, last, 80, 80},
+                         TEdge{65535, 65535, 80, 80}, TEdge{5, last, -80, 80}}) {
+    player_->PosX = player_->TargetX = e.x;
+    player_->PosY = player_->TargetY = e.y;
+    player_->PathCount = 0;
+    player_->PathIndex = 0;
+    player_->Arrived = 1;
+    Map->ViewX = std::max(0, e.x - 400);
+    Map->ViewY = std::max(0, e.y - 300);
+    sent.clear();
+    form.InputHooks.KeyboardWalk(e.x + e.stepX, e.y + e.stepY);
+    SCOPED_TRACE(std::to_string(e.x) + "," + std::to_string(e.y));
+    ASSERT_GE(player_->PathCount, 0);
+    ASSERT_LE(player_->PathCount, kMaxWalkPoints);
+    for (int32_t i = 1; i <= player_->PathCount; ++i) {
+      const TPoint& p = player_->PathPoints[static_cast<size_t>(i)];
+      EXPECT_GE(p.X, 0);
+      EXPECT_GE(p.Y, 0);
+      EXPECT_LT(p.X, 20 * 901);
+      EXPECT_LT(p.Y, 20 * 901);
+    }
+    for (const std::string& m : sent) {
+      ASSERT_GE(m.size(), 7u);
+      const int32_t x = static_cast<uint8_t>(m[3]) | static_cast<uint8_t>(m[4]) << 8;
+      EXPECT_LT(x, 20 * 901) << "a target wrapped round the word";
+    }
+  }
+}
+
 }  // namespace

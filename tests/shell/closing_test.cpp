@@ -296,3 +296,149 @@ TEST_F(ResetTest, AfterAPeerCloseTheResetLeadsToASecondLogIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window over the whole screen whose press and key close the program at once, as the
+// server list's exit button does.
+class QuitWindow : public TSe_Component {
+ public:
+  QuitWindow() { SetSize(800, 600); }
+  void Render(TSe_HInputDevice& Input) override {
+    if (HitTest(Input.MouseX, Input.MouseY)) Input.FStopObject = this;
+  }
+  void MouseDown(TShiftState, int32_t, int32_t) override {
+    if (OnRelease == 0) Quit();
+  }
+  void MouseUp(TShiftState, int32_t, int32_t) override {
+    if (OnRelease == 1) Quit();
+  }
+  void Click() override {
+    if (OnRelease == 2) Quit();
+  }
+  void KeyDown(uint16_t&, TShiftState) override { Quit(); }
+  static void Quit() {
+    if (!Form1) return;
+    Form1->CloseConfirmed = 1;
+    Form1->Close();
+  }
+  int OnRelease = 0;  // 0 the press closes, 1 the release, 2 the click
+};
+
+}  // namespace
+
+TEST_F(ClosingTest, AWindowThatClosesTheProgramFromItsOwnPressReturnsThroughLiveObjects) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  UIHandler->AddForm(std::make_unique<QuitWindow>());
+  Frame();
+  form.DXDraw1MouseMove(0, 100, 100);
+  Frame();
+  form.DXDraw1MouseDown(kMouseLeft, 0, 100, 100);
+  // The message loop closes once the press has returned.
+  EXPECT_FALSE(form.Closed());
+  form.ProcessMessage();
+  EXPECT_EQ(ok.asked, 0);
+  EXPECT_TRUE(form.Closed());
+}
+
+class ClosingFromReleaseTest : public ClosingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClosingFromReleaseTest, AWindowThatClosesTheProgramFromItsReleaseOrClickReturnsThroughLiveObjects) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  auto window = std::make_unique<QuitWindow>();
+  window->OnRelease = GetParam();
+  UIHandler->AddForm(std::move(window));
+  Frame();
+  form.DXDraw1MouseMove(0, 100, 100);
+  Frame();
+  form.DXDraw1MouseDown(kMouseLeft, 0, 100, 100);
+  form.DXDraw1MouseUp(kMouseLeft, 0, 100, 100);
+  form.DXDraw1Click();
+  EXPECT_FALSE(form.Closed());
+  form.ProcessMessage();
+  EXPECT_TRUE(form.Closed());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReleaseAndClick, ClosingFromReleaseTest, ::testing::Values(1, 2));
+
+TEST_F(ClosingTest, AWindowThatClosesTheProgramFromItsOwnKeyReturnsThroughLiveObjects) {
+  Answers ok(platform::FormReply::kDefaultButton);
+  auto window = std::make_unique<QuitWindow>();
+  QuitWindow* raw = window.get();
+  UIHandler->AddForm(std::move(window));
+  InputDevice->SetFocusObject(raw);
+  uint16_t key = 'K';
+  form.FormKeyDown(key, 0);
+  form.ProcessMessage();
+  EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(ResetTest, AResetWhileTheMouseWalkIsHeldLetsItGo) {
+  FCtrl->InGame = 1;
+  HeldWalk = 1;
+  ResetSession();
+  // The next log-in does not find the player following the mouse by itself.
+  EXPECT_EQ(HeldWalk, 0);
+}
+
+TEST_F(ClosingTest, AQuestionAnsweredAfterTheGameWasLeftSendsNothingAndCloses) {
+  FCtrl->InGame = 1;
+  int asked = 0;
+  // While the question is open the session ends (the socket closed, the client reset).
+  platform::FormAnswerer previous = platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+    ++asked;
+    ResetSession();
+    return platform::ImmediateAnswerer(platform::FormReply::kDefaultButton)(question);
+  });
+  const std::string before = socket.wire;
+  form.Close();
+  platform::SetFormAnswerer(std::move(previous));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(socket.wire, before);
+  EXPECT_TRUE(form.Closed());
+}
+
+TEST_F(ClosingTest, AltF4AgainAfterTheCloseSendsNoSecondLeaveRequestAndEscWithNoWindowsDoesNothing) {
+  FCtrl->InGame = 1;
+  uint16_t esc = 0x1B;
+  UIHandler->HideAll();
+  form.FormKeyDown(esc, 0);
+  EXPECT_FALSE(form.Closed());
+  platform::SetKeyHeld(VK_MENU, true);
+  platform::SetKeyHeld(VK_F4, true);
+  form.Close();
+  const std::string wire = socket.wire;
+  form.Close();
+  form.ProcessMessage();
+  form.Close();
+  EXPECT_EQ(socket.wire, wire);
+  EXPECT_EQ(wire, LeaveOnTheWire());
+  EXPECT_TRUE(form.Closed());
+}
+
+namespace {
+
+// A window whose frame step resets the client, as a time-out would.
+class ResettingWindow : public TSe_Component {
+ public:
+  void Process() override {
+    if (armed) {
+      armed = false;
+      ResetSession();
+    }
+  }
+  bool armed = true;
+};
+
+}  // namespace
+
+TEST_F(ResetTest, AResetFromAWindowsFrameStepFinishesTheFrameOnLiveObjects) {
+  FCtrl->InGame = 1;
+  HeldWalk = 1;
+  UIHandler->AddForm(std::make_unique<ResettingWindow>());
+  Frame();
+  Frame();
+  EXPECT_EQ(FCtrl->InGame, 0);
+  EXPECT_EQ(serverListShown, 1);
+  Frame();
+}
