@@ -304,6 +304,47 @@ TEST_F(LoginRoadTest, AfterTheServerClosedTheBackButtonReturnsToTheServerList) {
   EXPECT_EQ(FCtrl->LoggedIn, 0);
 }
 
+// The demo server's road as far as the account side goes: its account refuses another
+// password, logs in with its own; walking onto the sample town's exit makes the server drop
+// the connection; the closing prompt's back button returns to the server list, and a new
+// connection logs in again.
+TEST_F(LoginRoadTest, TheDemoAccountTheExitAndASecondLogIn) {
+  game.SetConnections(2);
+  game.Serve(peer::MakeDemoScript().Game);
+  Start();
+  ConnectClosingPrompt(form->Transport()->Hooks);
+  const auto logIn = [&](std::string_view password) {
+    Type(std::string(peer::kDemoAccount));
+    Enter();
+    Type(std::string(password));
+    Enter();
+  };
+  ReachAccountWindow();
+  logIn("wrong");
+  ASSERT_TRUE(RunUntil([&] { return !notices.empty(); }));
+  EXPECT_EQ(notices, std::vector<std::string>{std::string("帳號密碼不對"_b5)});
+  logIn(peer::kDemoPassword);
+  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
+
+  // A walk report onto the exit, as the player sends it from the town.
+  FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07"));
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1->Visible; }));
+  EXPECT_EQ(DZ_WillCloseForm1->ReasonEditor->Text, std::string("與Server連線中斷"_b5));
+  EXPECT_TRUE(DZ_WillCloseForm1->BackButton->Visible);
+  EXPECT_TRUE(DZ_WillCloseForm1->LeaveButton->Visible);
+  DZ_WillCloseForm1->BackClick();
+  EXPECT_TRUE(Se_SelectServer->Visible);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  EXPECT_EQ(FCtrl->InGame, 0);
+
+  ReachAccountWindow();
+  logIn(peer::kDemoPassword);
+  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  game.Stop();
+  EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+}
+
 // A due server switch: to group 95's server (the address the options window keeps from
 // SERVER.INI) or again to the remembered server of the list; either logs in at once with
 // the kept account.
