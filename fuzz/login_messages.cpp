@@ -5,11 +5,8 @@
 // Input: repeated [selector][length][bytes]; the selector picks the head (0: major 1 with
 // the first byte as sub-code, 1: 63/1, 2: 63/2, 3: 35/1, 4: major 0, 5: major 1 again) and
 // the bytes are the rest; its top bit is the in-game flag.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,30 +18,14 @@
 #include "shell/Se_AccountForms.h"
 #include "shell/Se_IDPassored.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 uint64_t sink = 0;
 
-struct TLoginRig {
-  TLoginRig() {
-    std::string pattern = (fs::temp_directory_path() / "client-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root = pattern;
-    platform::SetProgramFolder(root);
-  }
-  ~TLoginRig() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-  fs::path root;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TLoginRig folder;
+  static const TFuzzProgramFolder folder;
   TDispatchRig rig;
   TTransportHooks& hooks = rig.transport.Hooks;
   hooks.ShowClosingPrompt = [](const std::string& text, bool) { sink += text.size(); };

@@ -43,20 +43,20 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
     });
   }
   // Scene-change-like: no sub-code, fixed positions, optional pairs, a reply and the hold.
-  connect.RegisterMajorHandler(12, [&connect, &ctrl](const TMessageContext&, TMessageView& m) {
+  connect.RegisterMajorHandler(17, [&connect, &ctrl](const TMessageContext&, TMessageView& m) {
     Record({m.Long(1), m.Word(5), m.Word(7), m.Word(9), m.Word(11), m.Byte(13)});
     for (size_t k = 0; m.size() >= 15 + 2 * k; ++k)
       Record({m.Byte(14 + 2 * k), m.Byte(15 + 2 * k)});
     ctrl.HoldDispatch = 1;
-    connect.SedMessage(12, 1, 0);
+    connect.SedMessage(18, 1, 0);
   });
-  connect.RegisterBuilder(12, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.RegisterBuilder(18, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   // Decoded structs, applied only when whole.
   connect.RegisterHandler(5, 1, Decoded<TEntries>([](const TMessageContext&, const TEntries& e) {
                             Record({e.Count, e.Sum, e.Tail});
                           }));
   connect.RegisterMajorHandler(
-      3, Decoded<TEntries>([](const TMessageContext& context, const TEntries& e) {
+      28, Decoded<TEntries>([](const TMessageContext& context, const TEntries& e) {
         context.Ctrl().HoldDispatch = e.Count % 3 == 0 ? 1 : 0;
         Record({e.Sum});
       }));

@@ -5,11 +5,8 @@
 // Input: repeated [selector][length][bytes]; the selector picks the head of the message
 // (0: major 0, 1: 1/9, 2: 1/12, 3: 54, 4: 1/11, other: major 1 with the first byte as its
 // sub-code) and the bytes are the rest.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -20,36 +17,16 @@
 #include "shell/DZ_GameStatus.h"
 #include "shell/PlayerLogin.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-class ProgramFolder {
- public:
-  ProgramFolder() {
-    std::string pattern = (fs::temp_directory_path() / "client-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    fs::create_directories(root_ / "Data");
-    std::ofstream(root_ / "Data" / "Talk.Dat") << "old";
-    platform::SetProgramFolder(root_);
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  const fs::path& root() const { return root_; }
-
- private:
-  fs::path root_;
-};
 
 uint64_t sink = 0;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static ProgramFolder folder;
+  static const TFuzzProgramFolder folder;
+  static const bool talk = static_cast<bool>(std::ofstream(folder.root() / "Data" / "Talk.Dat") << "old");
+  (void)talk;
   std::ofstream(folder.root() / "update2.dat") << "2";
   TDispatchRig rig;
   TFCtrl& ctrl = rig.ctrl;

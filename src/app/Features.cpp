@@ -11,6 +11,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/EventInput.h"
 #include "quests/MZ_DupMis.h"
+#include "quests/SceneLinks.h"
 #include "roles/RoleScreens.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
@@ -85,6 +86,7 @@ void InstallFeatures() {
   JoinLoginToBoxes();
   JoinLoginToRoles();
   InstallRoleScreens();
+  InstallSceneLinks();
 }
 
 void SetUpForm(TForm1& form) {

@@ -1,6 +1,7 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
@@ -16,4 +17,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallLoginMessages(connect);
   InstallWalkMessages(connect);
   InstallRoleMessages(connect);
+  InstallSceneMessages(connect);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 struct TDrawTarget;
 
@@ -67,6 +68,13 @@ class THumManage {
   void FreeAll();
   // The top index becomes the highest occupied slot (0 when none).
   void UpdateTop();
+  // Makes or refreshes the scene figure of a player of the world list; its slot, or 0 when
+  // the id is not listed or the scene list is full.
+  int AddWorldFigure(int32_t id);
+  // The figure of slot 1..1500, made when the slot is empty (the count and the top follow).
+  TPlayers& FigureInSlot(int slot);
+  // Frees the scene figure of that id; the count goes down (not below 0), the top follows.
+  void RemoveFigure(int32_t id);
 
   void SetPointedObject(int32_t number) { DecodeObjectNumber(number, Pointed); }
   void SetSelectedObject(int32_t number) { DecodeObjectNumber(number, Selected); }
@@ -107,6 +115,8 @@ class THumManage {
   // tiles but no figure.
   uint8_t SceneReady = 0;
   uint8_t WalkBlock = 0;  // while set the player may not walk; the client reset clears it
+  std::string SceneName;  // set on arrival
+  uint16_t SceneId = 0;
   int32_t BannerPic = -1;
   int32_t BannerFrameHeight = 0;  // a sixth of the banner picture
   int32_t BannerWidth = 0;

@@ -469,6 +469,18 @@ class THuman {
   uint8_t AlwaysDraw2 = 0;
   uint8_t SwimReport = 0;  // 1: the first swim is reported, then 2
 
+  // What a player's figure takes from the world list and the appearance messages.
+  std::string Nickname;  // at most 14 bytes
+  uint16_t ServerNo = 0;
+  uint8_t MarkByte = 0;
+  uint8_t WorldFlag = 0;
+  uint8_t Appeared = 0;  // the warp-done flag: it came into view where it stands
+  uint8_t DisplayByte = 0;
+  uint16_t HeadHeight = 0;
+  uint8_t HomeFloor = 0;  // home floor state in its scene
+  uint16_t TitleNo = 0;
+  int32_t TitlePic = -1;
+
  private:
   int32_t DerivedStat(uint8_t code) const;
   void RecomputeMaxHP(int32_t level);

@@ -270,6 +270,24 @@ class TPlayer : public TBasePlayer {
   uint16_t ZoneSceneValue = 0;
   uint16_t WorkingPetId = 0;  // the pet that works at a home utensil
 
+  // What the own-player message and the scene change keep of the player.
+  uint16_t SceneId = 0;
+  uint16_t PrevSceneId = 0;
+  std::array<uint8_t, 4> Emotions{};
+  uint16_t VipPoints = 0;
+  uint16_t ArenaValueA = 0;
+  uint8_t ArenaValueB = 0;
+  uint8_t ByteF = 0;  // passed with the level to the experience check of item use
+  uint8_t ArenaVitality = 0;
+  uint8_t TeleportEffectOn = 0;
+  uint8_t GpsEffectOn = 0;
+  uint8_t PendingPose = 0;
+  uint8_t TransportMode = 0;  // 0 walking, 2 sea travel
+  uint8_t SceneStateByte = 0;
+  uint8_t DigState = 0;
+  uint32_t SceneEntryTick = 0;
+  uint8_t DisplaySwitch10 = 0;  // the options' tenth display switch, sent as request 92
+
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.
   void WalkPreamble();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/DZ_Player.h"
 #include "shell/DZ_Game.h"
@@ -103,6 +104,8 @@ void InstallCharacterReset(std::shared_ptr<std::unique_ptr<TPlayer>> owner) {
   });
   ResetSteps.Add(TResetStep::kSceneFigures, [] {
     if (g_HumManage) g_HumManage->FreeAll();
+    WHumManage->ClearAll();
+    WorldPlayers[0].reset();
   });
   ResetSteps.Add(TResetStep::kGameFlags, [] {
     if (g_HumManage) g_HumManage->WalkBlock = 0;

@@ -150,6 +150,13 @@ class TFConnect : public TBasicConnect {
   void SetContext(const TMessageContext& context);
   const TMessageContext& Context() const { return context_; }
 
+  // Completes the controlled player's scene change: the arrival steps, which the
+  // scene-change family installs (the connection knows none of the managers they reset).
+  void ArriveScene() {
+    if (arriveScene_) arriveScene_();
+  }
+  void SetArriveScene(std::function<void()> steps) { arriveScene_ = std::move(steps); }
+
   // The destination of the last scene change, kept until the arrival step.
   uint16_t DestScene = 0;
   int32_t DestX = 0;
@@ -174,6 +181,7 @@ class TFConnect : public TBasicConnect {
   std::vector<std::string> conflicts_;
   TSendSink sendSink_;
   TMessageContext context_;
+  std::function<void()> arriveScene_;
 };
 
 // Installs the program's message families into the connection object as the start-up

@@ -281,6 +281,22 @@ class TFCtrl {
   TRecvBuffer RecvBuffer;
   // 0 = received messages are dispatched; any other value holds them in the queue.
   uint8_t HoldDispatch = 0;
+  // A pause on the clock instead of a sleep: after the appearance message, received
+  // messages stay queued until kReceivePauseMs have passed since ReceivePauseTick.
+  static constexpr uint32_t kReceivePauseMs = 50;
+  uint8_t ReceivePaused = 0;
+  uint32_t ReceivePauseTick = 0;
+  void PauseReceive(uint32_t now) {
+    ReceivePaused = 1;
+    ReceivePauseTick = now;
+  }
+  // Whether the pause still runs at `now`; an ended pause is cleared.
+  bool ReceivePauseRuns(uint32_t now) {
+    if (ReceivePaused == 0) return false;
+    if (platform::TickElapsed(now, ReceivePauseTick) < kReceivePauseMs) return true;
+    ReceivePaused = 0;
+    return false;
+  }
   // Tick of the last send attempt.
   uint32_t LastSendTick = 0;
   // Developer switches: while 0, the event areas and the figures' walk paths are drawn.

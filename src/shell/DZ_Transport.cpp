@@ -109,6 +109,7 @@ void TTransport::BeginConnection() {
   ctrl_.RecvBuffer.Clear();
   RenewRevQueue();
   ctrl_.HoldDispatch = 0;
+  ctrl_.ReceivePaused = 0;
   broken_ = false;
 }
 
@@ -118,7 +119,9 @@ void TTransport::RenewRevQueue() {
 }
 
 void TTransport::CY_DelRevQueue() {
-  if (RevQueue.empty() || ctrl_.HoldDispatch != 0) return;
+  if (RevQueue.empty() || ctrl_.HoldDispatch != 0 ||
+      ctrl_.ReceivePauseRuns(platform::GetClock().GetTickCount()))
+    return;
   const size_t bound = RevQueue.size();
   const uint64_t generation = revGeneration_;
   for (size_t handled = 0; handled < bound && handled < kMaxDispatchPerFrame;) {
@@ -136,7 +139,9 @@ void TTransport::CY_DelRevQueue() {
         memo_.Add("error: " + MessageForLog(message));
       }
     }
-    if (generation != revGeneration_ || RevQueue.empty() || ctrl_.HoldDispatch != 0) return;
+    if (generation != revGeneration_ || RevQueue.empty() || ctrl_.HoldDispatch != 0 ||
+        ctrl_.ReceivePaused != 0)
+      return;
     ++handled;
   }
 }

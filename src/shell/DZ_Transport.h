@@ -125,7 +125,8 @@ class TTransport {
   // connection instead.
   void CY_AddRevQueue(std::string message);
   // Frame step of the receive side: hands at most 50 queued messages, and never more than
-  // were queued when it began, to the dispatcher; stops as soon as the hold value is set.
+  // were queued when it began, to the dispatcher; stops as soon as the hold value
+  // or the receive pause is set, and waits while the pause runs.
   void CY_DelRevQueue();
   // Frames a message and queues it; a message over 65,535 bytes is refused and logged.
   void CY_AddSedQueue(std::string_view message);

@@ -6,6 +6,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerInput.h"
 #include "common/temp_folder.h"
@@ -124,7 +125,9 @@ TEST_F(PlayerInputTest, TheResetInTheGameMakesANewPlayerAndEmptiesTheScene) {
   g_HumManage->SetSelectedObject(5);
   g_HumManage->SceneReady = 1;
   g_HumManage->WalkBlock = 1;
+  WorldPlayers[3] = std::make_unique<TWorldPlayer>();
   ResetSession();
+  EXPECT_EQ(WorldPlayers[3], nullptr) << "the world list is emptied";
   EXPECT_NE(g_Player, before);
   EXPECT_EQ(g_Player, owner->get());
   EXPECT_EQ(g_Player->Login.AccountText, "ACCOUNT");

@@ -78,6 +78,7 @@ TEST_F(DemoLeaveTest, WalkingOntoTheExitEndsTheConnectionAndTheNextOneLogsInAgai
   connect.RegisterMajorBuilder(0, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   std::vector<std::string> answers;
   connect.RegisterHandler(1, 9, [&](const TMessageContext&, TMessageView&) { answers.push_back("1/9"); });
+  connect.RegisterHandler(1, 12, [&](const TMessageContext&, TMessageView&) { answers.push_back("1/12"); });
   Connect(peer);
   connect.SedWholeMessage(WalkTo(800, 560));  // the entry point: walking on
   connect.SedWholeMessage(WalkTo(200, 1200));
@@ -85,12 +86,12 @@ TEST_F(DemoLeaveTest, WalkingOntoTheExitEndsTheConnectionAndTheNextOneLogsInAgai
   // The second connection is answered from the start: the server's name and its accounts.
   Connect(peer);
   connect.SedMessage(0, 0, 0);
-  for (int i = 0; i < 4000 && answers.empty(); ++i) {
+  for (int i = 0; i < 4000 && answers.size() < 2; ++i) {
     transport.TcpSocket()->Wait(2);
     transport.Poll();
     Frame();
   }
-  EXPECT_EQ(answers, std::vector<std::string>{"1/9"});
+  EXPECT_EQ(answers, (std::vector<std::string>{"1/9", "1/12"}));
   peer.Stop();
   EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
   ASSERT_GE(peer.Received().size(), 3u);

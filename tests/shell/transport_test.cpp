@@ -131,6 +131,28 @@ TEST_F(TransportTest, AHandlerThatSetsTheHoldIsTheLastOfItsFrame) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(TransportTest, AReceivePauseHoldsTheQueueForFiftyMsOnTheClock) {
+  std::vector<uint32_t> handledAt;
+  connect.RegisterMajorHandler(12, [&](const TMessageContext&, TMessageView& rest) {
+    handledAt.push_back(clock.GetTickCount());
+    if (rest.Byte(1) == 1) ctrl.PauseReceive(clock.GetTickCount());
+  });
+  for (int i = 1; i <= 3; ++i) transport.CY_AddRevQueue(std::string{'\x0C', static_cast<char>(i)});
+  const uint32_t start = clock.GetTickCount();
+  Frame();  // the pausing message ends the step
+  Frame();  // 30 ms: still paused
+  EXPECT_EQ(handledAt, std::vector<uint32_t>{start});
+  Frame();  // 60 ms: the rest
+  EXPECT_EQ(handledAt, (std::vector<uint32_t>{start, start + 60, start + 60}));
+  EXPECT_EQ(ctrl.ReceivePaused, 0);
+}
+
+TEST_F(TransportTest, ANewConnectionEndsAReceivePause) {
+  ctrl.PauseReceive(clock.GetTickCount());
+  transport.Open("127.0.0.1", 9);
+  EXPECT_EQ(ctrl.ReceivePaused, 0);
+}
+
 TEST_F(TransportTest, AHandlerExceptionIsLoggedAndTheNextMessageRuns) {
   std::vector<std::string> seen;
   connect.RegisterHandler(

@@ -109,6 +109,7 @@ TDemoScript MakeDemoScript() {
   AddWalkRules(script);
   AddRoleRules(script);
   AddLeaveRules(script);
+  AddSceneRules(script);
   AddExitRules(script);
   return script;
 }

@@ -41,6 +41,14 @@ void AddWalkRules(TDemoScript& script);
 // The character screens: 63/2 on an empty slot opens the creation (1/3), the name check
 // 9/2 (9/3), the new role 9/1 (a new role list 63/1) and the deletion 35/2.
 void AddRoleRules(TDemoScript& script);
+// The own player of the entered role in the sample town (the role rules call it for 63/2 on
+// a filled slot); after its 92 the scene shown (5/4), other players of every body type and
+// the game screen (1/11).
+void AddSceneRules(TDemoScript& script);
+void EnterWorld(TPeerConnection& connection, const std::string& roleName);
+// The scene's part of the answer to a walk report (the walk rules call it): every fifth one
+// moves one of the others away or back.
+void MoveOthersNowAndThen(TPeerConnection& connection);
 
 // The leave request 23/54: the connection is closed.
 void AddLeaveRules(TDemoScript& script);

@@ -54,13 +54,13 @@ std::string RoleList(const TPeerConnection& c) {
 }  // namespace
 
 void AddRoleRules(TDemoScript& script) {
-  // Entering a slot that holds a role is the game entry's; an empty one opens the creation,
+  // Entering a slot that holds a role enters the world; an empty one opens the creation,
   // which asks for the two passwords (byte 0).
   script.Game.On(63, 2, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 3) return c.Fail("63/2 without a slot");
     const int slot = static_cast<uint8_t>(request[2]);
     if (slot != 1 && slot != 2) return c.Fail("63/2 slot " + std::to_string(slot));
-    if (!RoleOf(c, slot).empty()) return;
+    if (const std::string role = RoleOf(c, slot); !role.empty()) return EnterWorld(c, role);
     c.Vars["creating"] = std::to_string(slot);
     c.Send(TMessageWriter(Head(1, 3)).Byte(0).Take());
   });

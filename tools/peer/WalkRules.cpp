@@ -12,8 +12,11 @@ namespace {
 constexpr size_t kWalkReportSize = 9;
 
 void TakeWalkReport(std::string_view request, TPeerConnection& c) {
-  if (request.size() != kWalkReportSize)
+  if (request.size() != kWalkReportSize) {
     c.Fail("walk report of " + std::to_string(request.size()) + " bytes");
+    return;
+  }
+  MoveOthersNowAndThen(c);
 }
 
 }  // namespace

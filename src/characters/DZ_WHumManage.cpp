@@ -1,0 +1,255 @@
+#include "characters/DZ_WHumManage.h"
+
+#include <algorithm>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/FigureNeighbours.h"
+#include "net/DZ_BasicConnect.h"
+#include "support/big5_chars.h"
+#include "world/AC_Npc.h"
+
+TWorldItemFacts WorldItemFacts;
+std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
+
+namespace {
+
+// The list has no state of its own beside WorldPlayers.
+TWHumManage TheWorldList;
+
+constexpr uint8_t kHighestWornSlot = 6;
+constexpr uint8_t kSpecialSlot = 6;
+constexpr uint8_t kCostumePart = 2;
+constexpr uint16_t kFigureHeight = 90;
+constexpr uint16_t kHeadHeight = 80;
+
+TWorldPlayer* Entry(int index) {
+  return index >= 1 && index <= kWorldPlayers ? WorldPlayers[static_cast<size_t>(index)].get()
+                                              : nullptr;
+}
+
+uint8_t CostumeKind(uint8_t bodyType, uint16_t itemId) {
+  return Ask(WorldItemFacts.CostumeKind, uint8_t{0}, bodyType, itemId);
+}
+
+}  // namespace
+
+TWHumManage* WHumManage = &TheWorldList;
+
+TWorldPlayer::TWorldPlayer() {
+  LookPattern.fill(4);
+  for (size_t slot = 0; slot < Equip.size(); ++slot) Equip[slot] = TEquip(static_cast<uint8_t>(slot));
+}
+
+void TJoinRecord::Read(TMessageView& m) {
+  m.Seek(1);
+  Id = m.ReadLong();
+  BodyType = m.ReadByte();
+  Element = m.ReadByte();
+  Level = m.ReadByte();
+  SceneId = m.ReadWord();
+  X = m.ReadWord();
+  Y = m.ReadWord();
+  Look1 = m.ReadByte();
+  Look2 = m.ReadByte();
+  FigurePic = m.ReadByte();
+  BodyLookNo = m.ReadLong();
+  SecondLookNo = m.ReadLong();
+  Items.resize(m.ReadByte());
+  for (uint16_t& item : Items) item = m.ReadWord();
+  PkValue = m.ReadWord();
+  PkRank = m.ReadByte();
+  StatusByte = m.ReadByte();
+  PkWins = m.ReadByte();
+  Rebirth = m.ReadByte();
+  Class = m.ReadByte();
+  Name = std::string(CutBig5(m.ReadString(), kWorldNameBytes));
+  Nickname = std::string(CutBig5(m.ReadString(), kWorldNicknameBytes));
+  if (m.IsShort()) return;
+  DisplayByte = static_cast<uint8_t>(m.bytes().back());
+  m.MissingFieldsReadAsZero();
+  m.Skip(1);
+  MarkByte = m.ReadByte();
+  WorldWord = m.ReadWord();
+  WorldByte = m.ReadByte();
+  WorldFlag = m.ReadByte() == 1;
+}
+
+void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemId,
+                    uint8_t bodyType, uint8_t part) {
+  if (bodyType < 1 || bodyType > 4 || !WorldItemFacts.Looks) return;
+  const std::array<uint32_t, 4> looks = WorldItemFacts.Looks(itemId, bodyType);
+  for (int group = 1; group <= 4; ++group) {
+    THumManage::SeparatePatt(pattern, static_cast<int32_t>(looks[static_cast<size_t>(group - 1)]),
+                             part, group);
+  }
+}
+
+int TWHumManage::SlotForId(int32_t id) const {
+  int firstEmpty = 0;
+  for (int index = 1; index <= kWorldPlayers; ++index) {
+    const TWorldPlayer* entry = Entry(index);
+    if (entry && entry->Id == id) return index;
+    if (!entry && firstEmpty == 0) firstEmpty = index;
+  }
+  return firstEmpty;
+}
+
+int TWHumManage::IndexOfId(int32_t id) const {
+  for (int index = 1; index <= kWorldPlayers; ++index) {
+    const TWorldPlayer* entry = Entry(index);
+    if (entry && entry->Id == id) return index;
+  }
+  return 0;
+}
+
+TWorldPlayer* TWHumManage::FindById(int32_t id) const {
+  return Entry(IndexOfId(id));
+}
+
+bool TWHumManage::AddFromRecord(const TJoinRecord& record) {
+  const int index = SlotForId(record.Id);
+  if (index == 0) return false;
+  auto entry = std::make_unique<TWorldPlayer>();
+  TWorldPlayer& e = *entry;
+  e.Id = record.Id;
+  e.BodyType = record.BodyType;
+  e.Element = record.Element;
+  e.Level = record.Level;
+  e.SceneId = record.SceneId;
+  e.Look1 = record.Look1;
+  e.Look2 = record.Look2;
+  e.FigurePic = record.FigurePic;
+  e.PkValue = record.PkValue;
+  e.PkRank = record.PkRank;
+  e.StatusByte = record.StatusByte;
+  e.PkWins = record.PkWins;
+  e.Rebirth = record.Rebirth;
+  e.Class = record.Class;
+  e.Name = record.Name;
+  e.Nickname = record.Nickname;
+  e.MarkByte = record.MarkByte;
+  e.WorldWord = record.WorldWord;
+  e.WorldByte = record.WorldByte;
+  e.WorldFlag = record.WorldFlag;
+  THumManage::SeparatePatt(e.LookPattern, record.BodyLookNo, 255, 1);
+  THumManage::SeparatePatt(e.LookPattern, record.SecondLookNo, 255, 5);
+  for (uint16_t item : record.Items) {
+    const uint8_t slot = Ask(WorldItemFacts.EquipSlot, uint8_t{255}, item);
+    if (slot > kHighestWornSlot) continue;
+    TEquip& equip = e.Equip[slot];
+    equip.ItemId = item;
+    equip.SlotNo = slot;
+    equip.PicIndex = Ask(WorldItemFacts.IconIndex, int32_t{-1}, item);
+    WriteItemLooks(e.LookPattern, item, e.BodyType, slot);
+  }
+  WorldPlayers[static_cast<size_t>(index)] = std::move(entry);
+  return true;
+}
+
+void TWHumManage::Remove(int32_t id) {
+  const int index = IndexOfId(id);
+  if (index != 0) WorldPlayers[static_cast<size_t>(index)].reset();
+}
+
+void TWHumManage::ClearAll() {
+  for (int index = 1; index <= kWorldPlayers; ++index) WorldPlayers[static_cast<size_t>(index)].reset();
+}
+
+void TWHumManage::SetScene(int32_t id, uint16_t sceneId) {
+  if (TWorldPlayer* entry = FindById(id)) entry->SceneId = sceneId;
+}
+
+void TWHumManage::CopyToHuman(int32_t id, THuman& figure) {
+  TWorldPlayer* entry = FindById(id);
+  if (!entry) return;
+  TWorldPlayer& e = *entry;
+  if (figure.TransformNpcId == 0) {
+    figure.BodyType = e.BodyType;
+    figure.BodyLook = e.FigurePic;
+  }
+  figure.Present = 1;
+  figure.Id = e.Id;
+  figure.ServerNo = e.ServerNo;
+  figure.Element = e.Element;
+  figure.Level = e.Level;
+  figure.Class = e.Class;
+  figure.Rebirth = e.Rebirth;
+  figure.Look2 = e.Look1;
+  figure.HeadLook = e.Look2;
+  figure.Nickname = e.Nickname;
+  for (size_t slot = 1; slot <= kHighestWornSlot; ++slot) {
+    figure.Equip[slot].ItemId = e.Equip[slot].ItemId;
+    figure.Equip[slot].SlotNo = e.Equip[slot].SlotNo;
+    figure.Equip[slot].LookItemId = e.Equip[slot].LookItemId;
+    figure.Equip[slot].PicIndex = e.Equip[slot].PicIndex;
+  }
+  // The special slot's costume decides which part of the pattern its looks write.
+  const TEquip& special = e.Equip[kSpecialSlot];
+  if (e.BodyType != 0) {
+    const uint8_t part =
+        CostumeKind(e.BodyType, special.ItemId) == kCostumePart ? kCostumePart : special.SlotNo;
+    WriteItemLooks(e.LookPattern, special.ItemId, e.BodyType, part);
+  }
+  figure.LookPattern = e.LookPattern;
+  // A transformed figure wears the looks of the NPC it became.
+  const uint16_t npc = figure.TransformNpcId != 0 && FNpc ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
+  if (npc != 0) {
+    const TNpcRecord record = FNpc->Record(npc);
+    const int groups = record.DirectionScheme != 0 ? 4 : 3;
+    for (int group = 1; group <= groups; ++group) {
+      THumManage::SeparatePatt(figure.LookPattern,
+                               static_cast<int32_t>(record.LookNumbers[static_cast<size_t>(group - 1)]),
+                               255, group);
+    }
+  }
+  figure.TeamScore = e.PkValue;
+  figure.TeamRank = e.PkRank;
+  figure.DuelWins = e.PkWins;
+  figure.Name = e.Name;
+  figure.FigureHeight = kFigureHeight;
+  figure.HeadHeight = kHeadHeight;
+  figure.MarkByte = e.MarkByte;
+  figure.TitleNo = e.TitleNo;
+  figure.TitlePic = e.TitlePic;
+  figure.Title = e.TitleText;
+}
+
+int THumManage::AddWorldFigure(int32_t id) {
+  const TWorldPlayer* entry = WHumManage->FindById(id);
+  if (!entry) return 0;
+  const int slot = SlotForId(id);
+  if (slot == 0) return 0;
+  TPlayers& figure = FigureInSlot(slot);
+  figure.Present = 1;
+  figure.Appeared = 1;
+  figure.Id = entry->Id;
+  figure.Name = entry->Name;
+  figure.Class = entry->Class;
+  figure.Rebirth = entry->Rebirth;
+  figure.Look2 = entry->Look1;
+  figure.HeadLook = entry->Look2;
+  if (figure.BodyLook == 0) figure.BodyLook = entry->FigurePic;
+  figure.Nickname = entry->Nickname;
+  figure.ServerNo = entry->ServerNo;
+  figure.MarkByte = entry->MarkByte;
+  figure.WorldFlag = entry->WorldFlag ? 1 : 0;
+  return slot;
+}
+
+TPlayers& THumManage::FigureInSlot(int slot) {
+  auto& owned = g_Humans[static_cast<size_t>(slot)];
+  if (!owned) {
+    owned = std::make_unique<TPlayers>(slot);
+    FigureCount = std::min(FigureCount + 1, kSceneHumans);
+    TopIndex = std::max(TopIndex, slot);
+  }
+  return *owned;
+}
+
+void THumManage::RemoveFigure(int32_t id) {
+  const int slot = IndexOfId(id);
+  if (slot == 0) return;
+  g_Humans[static_cast<size_t>(slot)].reset();
+  FigureCount = std::max(FigureCount - 1, 0);
+  UpdateTop();
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The world player list: every player the server has announced as present in the world,
+// whether or not in the current scene, so that any feature can turn an id into a name or a
+// look without asking the server again. Entries come with the join record of messages 3 and
+// 4 and leave with the player; the scene makes its figures of listed players from it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Human.h"
+
+class TMessageView;
+
+inline constexpr int kWorldPlayers = 1500;
+inline constexpr size_t kWorldNameBytes = 17;
+inline constexpr size_t kWorldNicknameBytes = 14;
+
+// One announced player.
+class TWorldPlayer {
+ public:
+  TWorldPlayer();
+
+  int32_t Id = 0;
+  std::string Name;  // at most 17 bytes
+  uint16_t ServerNo = 0;
+  uint16_t SceneId = 0;
+  uint8_t BodyType = 0;  // 1..4 the look column of the item table; 0 the items give no look
+  uint8_t Element = 0;
+  uint8_t Level = 0;
+  uint8_t Rebirth = 0;
+  uint8_t Class = 0;
+  uint16_t PkValue = 0;
+  uint8_t PkRank = 0;
+  uint8_t PkWins = 0;
+  uint8_t Look1 = 0;
+  uint8_t Look2 = 0;
+  uint8_t FigurePic = 0;  // sprite set 1000 + n
+  std::array<uint8_t, kPatternDigits> LookPattern{};
+  std::array<TEquip, kEquipSlots> Equip;
+  uint8_t StatusByte = 0;
+  std::string Nickname;  // at most 14 bytes
+  uint8_t MarkByte = 0;
+  uint16_t WorldWord = 0;
+  uint8_t WorldByte = 0;
+  bool WorldFlag = false;
+  uint16_t TitleNo = 0;
+  int32_t TitlePic = -1;
+  std::string TitleText;
+};
+
+// The join record of messages 4 and 3 (another player), read whole before anything is
+// applied. Positions count from 1 at the first byte after the major.
+struct TJoinRecord {
+  int32_t Id = 0;
+  uint8_t BodyType = 0;
+  uint8_t Element = 0;
+  uint8_t Level = 0;
+  uint16_t SceneId = 0;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  uint8_t Look1 = 0;
+  uint8_t Look2 = 0;
+  uint8_t FigurePic = 0;
+  int32_t BodyLookNo = 0;
+  int32_t SecondLookNo = 0;
+  std::vector<uint16_t> Items;
+  uint16_t PkValue = 0;
+  uint8_t PkRank = 0;
+  uint8_t StatusByte = 0;
+  uint8_t PkWins = 0;
+  uint8_t Rebirth = 0;
+  uint8_t Class = 0;
+  std::string Name;      // cut to 17 bytes on a character boundary
+  std::string Nickname;  // cut to 14 bytes
+  uint8_t MarkByte = 0;
+  uint16_t WorldWord = 0;
+  uint8_t WorldByte = 0;
+  bool WorldFlag = false;
+  uint8_t DisplayByte = 0;  // the message's last byte
+
+  // Reads the record from position 1. A record shorter than its item count and its two
+  // strings need leaves `message` short; the flags after the nickname read as 0 when the
+  // server left them out.
+  void Read(TMessageView& message);
+};
+
+// What the world list needs of the item table, which lies above the figures; filled in at
+// start-up. Without it no worn item is known.
+struct TWorldItemFacts {
+  // The equipment slot byte of an item (a slot above 6 is never worn).
+  std::function<uint8_t(uint16_t itemId)> EquipSlot;
+  // The picture-cache index of the item's icon.
+  std::function<int32_t(uint16_t itemId)> IconIndex;
+  // The item's four look numbers (groups 1..4) of a body type 1..4.
+  std::function<std::array<uint32_t, 4>(uint16_t itemId, uint8_t bodyType)> Looks;
+  // The costume kind of an item on a body type (0 none; 2 the part-2 costumes).
+  std::function<uint8_t(uint8_t bodyType, uint16_t itemId)> CostumeKind;
+};
+extern TWorldItemFacts WorldItemFacts;
+
+class TWHumManage {
+ public:
+  // The index 1..1500 holding `id`, else the first empty index, else 0.
+  int SlotForId(int32_t id) const;
+  // The index 1..1500 holding `id`; 0 when none.
+  int IndexOfId(int32_t id) const;
+  TWorldPlayer* FindById(int32_t id) const;
+  // Creates or replaces the entry of the record's id; false when the list is full.
+  bool AddFromRecord(const TJoinRecord& record);
+  void Remove(int32_t id);
+  void ClearAll();
+  void SetScene(int32_t id, uint16_t sceneId);
+  // Fills a figure from the entry of `id`; nothing when the id is not listed.
+  void CopyToHuman(int32_t id, THuman& figure);
+};
+
+extern TWHumManage* WHumManage;
+// The list: entries 1..1500; entry 0 a spare that is never searched. Entry 0 also holds
+// the controlled player's body type and figure code.
+extern std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
+
+// Writes the four look numbers of `itemId` for `bodyType` into groups 1..4 of `pattern`
+// with `part`; nothing for body type 0 or without the item table.
+void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemId,
+                    uint8_t bodyType, uint8_t part);

@@ -1,0 +1,75 @@
+#pragma once
+// The messages that put players into scenes: the own player's and another player's
+// appearance (major 3) with its reply (request 92), a listed player coming into view
+// (major 4), the player in the scene and its notices (5/4, 5/6, 5/26, 5/27), warps (major 7)
+// and the scene change (major 12) with the arrival step and its request 12/1.
+//
+// What these steps call of subsystems built above the figures, or not built yet, is in
+// SceneNeighbours; an empty entry does nothing (or answers as noted).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TFConnect;
+class THuman;
+
+struct TSceneNeighbours {
+  // Figure steps of the movement and the player classes.
+  std::function<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t flag)> DoAction;
+  std::function<void()> ClearLights;  // the player's three extra light slots
+
+  // The scene change's effects: the teleport effect when the vehicle's way kind differs
+  // from the transport window's (the owner checks and marks it run), and the GPS effect.
+  std::function<void()> TeleportEffect;
+  std::function<void(int32_t a, int32_t b)> StartGpsEffect;
+
+  // Another player appeared: the friends, army and alliance lists that show the id.
+  std::function<void(int32_t id)> RefreshSocialLists;
+  // The own player's title into the emotion window and its settings refreshed.
+  std::function<void(const std::string& title)> SetEmotionTitle;
+  std::function<void()> RefreshEmotionSettings;
+  // Clouds over the current map, with the wind's direction and speed.
+  std::function<void()> InitClouds;
+  std::function<void(int32_t dir)> SetWindDir;
+  std::function<void(int32_t speed)> SetWindSpeed;
+
+  // The event manager: its hold flag (the arrival step also keeps one of its own), the
+  // destination of the arrival, its scene entry, the end of its running event and hold,
+  // its five scene flags, the house name of a scene.
+  std::function<bool()> EventHold;
+  std::function<void(bool on)> SetEventHold;
+  std::function<void(uint16_t scene, int32_t x, int32_t y, int32_t eventIndex,
+                     const std::string& sceneName)>
+      SetEventDestination;
+  std::function<void()> EventEnterScene;
+  std::function<void()> EndRunningEvent;
+  std::function<void(const std::array<uint8_t, 5>& flags)> SetSceneFlags;
+  std::function<void(uint16_t scene)> SetHouseName;
+
+  // The per-scene managers and views the arrival resets, in its order.
+  std::function<void()> ClearGroundItems;
+  std::function<void()> ResetVehicles;
+  std::function<void()> ClearEffects;
+  std::function<bool()> CutSceneRequested;  // the main form's cut-scene request flag
+  std::function<void()> ClearCutSceneRequest;
+  std::function<void()> ClearFigureWarnings;  // the figures' once-per-scene warnings
+  std::function<void(bool seaTravel)> SetMapFrame;
+  std::function<void()> ClearExtraList;
+  std::function<void()> HideSceneWindows;  // interaction, recruitment, account, warehouse, sale, inn
+  std::function<int32_t()> UtensilOwnerId;  // default 0: nobody
+  std::function<void()> HideFurnitureButton;
+  std::function<void()> HideRetainedFurniture;
+  std::function<void(bool visible)> SetWayMarkVisible;
+
+  // The player in the scene (5/4).
+  std::function<void()> CheckHomeFloor;
+  std::function<void()> CancelItemTarget;
+  std::function<void()> HomeArrival;  // two home flags cleared, the home utensils' flags
+  std::function<void()> ClearWayMarkPending;
+};
+extern TSceneNeighbours SceneNeighbours;
+
+// Registers the handlers of 3, 4, 5/4, 5/6, 5/26, 5/27, 7 and 12, the builders of 92 and
+// 12/1, and the arrival step of the connection.
+void InstallSceneMessages(TFConnect& connect);
