@@ -9,6 +9,7 @@
 #include "items/AC_Item.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
+#include "quests/EventInput.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/SceneLinks.h"
 #include "roles/RoleScreens.h"
@@ -96,4 +97,5 @@ void SetUpForm(TForm1& form) {
   InstallLoginFrames(form);
   SetUpRoleScreens(form);
   InstallPlayerInput(form);
+  InstallEventInput(form);
 }

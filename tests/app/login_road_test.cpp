@@ -8,6 +8,8 @@
 
 #include "app/Features.h"
 #include "app/MessageFamilies.h"
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -302,6 +304,56 @@ TEST_F(LoginRoadTest, AfterTheServerClosedTheBackButtonReturnsToTheServerList) {
   EXPECT_FALSE(DZ_WillCloseForm1->Visible);
   EXPECT_EQ(FCtrl->ClosingShown, 1);
   EXPECT_EQ(FCtrl->LoggedIn, 0);
+}
+
+// The demo server's road: its account refuses another password and logs in with its own;
+// the role enters the sample town with the others around it; a walk
+// onto the town's exit makes the server drop the connection; the closing prompt's back button
+// returns to the server list, and a new connection logs in again.
+TEST_F(LoginRoadTest, TheDemoRoadIntoTheTownOutByItsExitAndInAgain) {
+  game.SetConnections(2);
+  game.Serve(peer::MakeDemoScript().Game);
+  Start();
+  ConnectClosingPrompt(form->Transport()->Hooks);
+  const auto logIn = [&](std::string_view password) {
+    Type(std::string(peer::kDemoAccount));
+    Enter();
+    Type(std::string(password));
+    Enter();
+  };
+  ReachAccountWindow();
+  logIn("wrong");
+  ASSERT_TRUE(RunUntil([&] { return !notices.empty(); }));
+  EXPECT_EQ(notices, std::vector<std::string>{std::string("帳號密碼不對"_b5)});
+  logIn(peer::kDemoPassword);
+  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
+
+  // Slot 1 entered: the own player in the sample town with the others around it.
+  // The test folder has no button pictures to aim at: the button is clicked as such.
+  TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
+  enter->OnMouseUpTag(enter->Tag);
+  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_HumManage->SceneReady, 1);
+  EXPECT_EQ(g_Player->SceneId, 10001);
+  // A walk report onto the exit, as the player sends it there (the walk itself is the walking
+  // tests' part).
+  FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07"));
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1->Visible; }));
+  EXPECT_EQ(DZ_WillCloseForm1->ReasonEditor->Text, std::string("與Server連線中斷"_b5));
+  EXPECT_TRUE(DZ_WillCloseForm1->BackButton->Visible);
+  EXPECT_TRUE(DZ_WillCloseForm1->LeaveButton->Visible);
+  DZ_WillCloseForm1->BackClick();
+  EXPECT_TRUE(Se_SelectServer->Visible);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  EXPECT_EQ(FCtrl->InGame, 0);
+
+  ReachAccountWindow();
+  logIn(peer::kDemoPassword);
+  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  game.Stop();
+  EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
 }
 
 // A due server switch: to group 95's server (the address the options window keeps from

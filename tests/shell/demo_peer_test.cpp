@@ -164,4 +164,19 @@ TEST(DemoScriptTest, TheLoginRequestCheck) {
   for (const auto& c : bad) EXPECT_EQ(peer::CheckLoginRequest(HexBytes(c.hex)), c.why) << c.hex;
 }
 
+TEST(DemoScriptTest, TheDemoAccountNeedsItsPassword) {
+  const struct {
+    const char* hex;
+    bool fits;
+  } cases[] = {
+      {"3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 00 00", true},   // DEMO01 demo
+      {"3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 70 00 00", false},  // DEMO01 demp
+      {"3F 04 9F 04 06 44 45 4D 4F 30 31 05 64 65 6D 6F 6F 00 00", false},
+      {"3F 04 9F 04 02 41 42 01 61 00 5A", true},  // any other account
+      {"3F 04 9F 04 06 44 45 4D 4F 30", false},    // cut inside the account
+  };
+  for (const auto& c : cases) EXPECT_EQ(peer::DemoPasswordFits(HexBytes(c.hex)), c.fits) << c.hex;
+  EXPECT_EQ(peer::kDemoAccount, "DEMO01");
+}
+
 }  // namespace

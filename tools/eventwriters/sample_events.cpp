@@ -5,11 +5,13 @@
 //
 // A started event holds the world's presses until the server ends it, so the NPCs link no
 // events: the one trigger is walking onto the large-light door in the town's south-east,
-// away from where the player arrives.
+// away from where the player arrives. The small-light door in the west is the demo server's
+// exit (sample_exit.h).
 #include <system_error>
 
 #include "datwriters/talk_writer.h"
 #include "eventwriters/event_writers.h"
+#include "eventwriters/sample_exit.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
 
@@ -57,7 +59,7 @@ TRE_Scene TownEvents() {
   door.LinkedCount = 1;
   door.LinkedEvents[1] = 1;
   door.SignNumber = 1;
-  AddLitDoor(scene, 10, 60, 11, 61, 2);
+  AddLitDoor(scene, kSampleExitColumn, kSampleExitRow, kSampleExitColumn2, kSampleExitRow2, 2);
 
   TRE_Mine& mine = scene.Mines.Make(++scene.Mines.Count);
   mine.Id = 1;

@@ -64,6 +64,16 @@ std::string CheckLoginRequest(std::string_view message) {
   return {};
 }
 
+bool DemoPasswordFits(std::string_view message) {
+  if (message.size() < 2) return false;
+  const std::string rest(message.substr(1));
+  TMessageView m(rest);
+  m.Seek(4);
+  const std::string_view account = m.ReadString();
+  const std::string_view password = m.ReadString();
+  return !m.IsShort() && (account != kDemoAccount || password == kDemoPassword);
+}
+
 void AddLoginRules(TDemoScript& script) {
   // Servers 101 and 102 of group 1, 201 of group 2 of the sample SERVER.INI.
   script.StatusRecords = std::string("\x65\x00\x01\x66\x00\x02\xC9\x00\x03", 9);
@@ -76,6 +86,10 @@ void AddLoginRules(TDemoScript& script) {
     const std::string why = CheckLoginRequest(request);
     if (!why.empty()) {
       c.Fail("login request: " + why);
+      return;
+    }
+    if (!DemoPasswordFits(request)) {
+      c.Send(Head(1, 6));
       return;
     }
     c.Send(Head(63, 1) + RoleRecord(1, DemoRoleName()));
@@ -96,6 +110,7 @@ TDemoScript MakeDemoScript() {
   AddRoleRules(script);
   AddLeaveRules(script);
   AddSceneRules(script);
+  AddExitRules(script);
   return script;
 }
 

@@ -53,11 +53,23 @@ void MoveOthersNowAndThen(TPeerConnection& connection);
 // The leave request 23/54: the connection is closed.
 void AddLeaveRules(TDemoScript& script);
 
+// A walk report 6/1 whose target lies on the sample town's exit: the connection is closed
+// (after the walk rule that was there before has run).
+void AddExitRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
 // What is wrong with a login request 63/4 (from its major byte on); empty when it is sound.
 std::string CheckLoginRequest(std::string_view message);
+
+// The demo account and its password, which the demo prints; any other account logs in with
+// any password.
+inline constexpr std::string_view kDemoAccount = "DEMO01";
+inline constexpr std::string_view kDemoPassword = "demo";
+// Whether a login request 63/4 (from its major byte on) may log in: false for the demo
+// account with another password (answered 1/6).
+bool DemoPasswordFits(std::string_view message);
 
 // The demo server's number and name as its answer 1/9 gives them, and the role of slot 1.
 inline constexpr uint16_t kDemoServerNumber = 101;

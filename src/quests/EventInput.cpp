@@ -1,0 +1,26 @@
+#include "quests/EventInput.h"
+
+#include "characters/FigureNeighbours.h"
+#include "characters/WalkNeighbours.h"
+#include "quests/BK_EventManage.h"
+#include "shell/DZ_Game.h"
+#include "world/GameFunctions.h"
+
+void InstallEventInput(TForm1& form) {
+  TFormInputHooks& hooks = form.InputHooks;
+  // While an event runs every world press continues it instead of walking.
+  hooks.EventRuns = [] { return EventManage && EventManage->EventBusy != 0; };
+  hooks.ClickEventNpc = [](int32_t, int32_t) {
+    if (EventManage) EventManage->ClickEventNpc();
+  };
+  hooks.ClickZone = [](int32_t x, int32_t y) {
+    if (EventManage) EventManage->ClickZone(x, y);
+  };
+  // Of the figure click's tools only the talk has its owner yet.
+  FigureNeighbours.ClickTool = [](TClickTool tool, THuman&) {
+    if (tool == TClickTool::kTalk && EventManage) EventManage->ClickEventNpc();
+  };
+  // A scene arrival holds the player until the new scene stands.
+  WalkNeighbours.EventHoldsPlayer = [] { return EventManage && EventManage->ArrivalPending != 0; };
+  WalkNeighbours.ShowAllEventNpcs = [] { return ShowAllEventNpcs; };
+}
