@@ -28,13 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Re_InputPwAndDarkPw = &passwords;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  size_t at = 0;
-  while (at + 2 <= input.size()) {
-    const uint8_t selector = static_cast<uint8_t>(input[at]);
-    const size_t length = static_cast<uint8_t>(input[at + 1]);
-    at += 2;
-    const std::string_view bytes = input.substr(at, length);
-    at += bytes.size();
+  ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
     PlayerLogin().LoginRecordId = (selector & 0x80) != 0 ? 120 : 5000;
     static constexpr char kHeads[][2] = {{63, 1}, {1, 3}, {9, 3}, {35, 2}};
     const char* head = kHeads[selector % 4];
@@ -51,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       rig.connect.RevMessage(static_cast<uint8_t>(head[0]), rest);
     }
     creation.NextClick();
-  }
+  });
   Se_SelectCharacter = nullptr;
   Re_CreateCharacter = nullptr;
   Re_InputPwAndDarkPw = nullptr;
