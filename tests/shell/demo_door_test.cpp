@@ -61,6 +61,15 @@ TEST_F(DemoDoorTest, TheDoorZoneTakesThePlayerToTheSmallMapOnce) {
   EXPECT_EQ(Answers({std::string("\x14\x04\x01\x00", 4)}), std::vector<std::string>{toSmallMap});
 }
 
+TEST_F(DemoDoorTest, TheArrivalInTheSmallMapIsAnsweredWithTheSceneShown) {
+  int shown = 0;
+  connect.RegisterHandler(5, 4, [&](const TMessageContext&, TMessageView&) { ++shown; });
+  // An arrival before the door and a second one after it are not answered.
+  Answers({std::string("\x0C\x01", 2), std::string("\x14\x08\x01\x00", 4),
+           std::string("\x0C\x01", 2), std::string("\x0C\x01", 2)});
+  EXPECT_EQ(shown, 1);
+}
+
 TEST_F(DemoDoorTest, OtherZonesAndCutRequestsAreNotAnswered) {
   EXPECT_TRUE(Answers({std::string("\x14\x08\x02\x00", 4), std::string("\x14\x08\x01", 3),
                        std::string("\x14\x04", 2)})

@@ -22,13 +22,18 @@ void AddDoorRules(TDemoScript& script) {
     if (request.size() < kZoneEnd) return;
     const uint16_t zone = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
                                                 static_cast<uint8_t>(request[3]) << 8);
-    if (zone != kDoorZone || c.Vars["scene"] == "small") return;
+    if (zone != kDoorZone || c.Vars["scene"].starts_with("small")) return;
     c.Vars["scene"] = "small";
     c.Send(SceneChangeMessage(kDemoOwnId, mapwriters::kSampleTileMap, kSmallMapArrivalX,
                               kSmallMapArrivalY, 0, 0));
   };
   script.Game.On(20, 4, door);
   script.Game.On(20, 8, door);
+  script.Game.On(12, 1, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["scene"] != "small") return;
+    c.Vars["scene"] = "small shown";
+    c.Send(std::string("\x05\x04", 2));
+  });
 }
 
 }  // namespace peer
