@@ -264,6 +264,7 @@ void TEventManage::EnterScene() {
   MapPlayer.SetScene(ArrivalScene);
   MapPlayer.SetMapPosition(ArrivalX, ArrivalY);
   if (g_Player) {
+    g_Player->SceneId = ArrivalScene;
     g_Player->PosX = ArrivalX;
     g_Player->PosY = ArrivalY;
   }

@@ -12,7 +12,10 @@
 #include "characters/DZ_Player.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
+#include "eventwriters/event_writers.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "mapwriters/sample_maps.h"
+#include "quests/BK_EventManage.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
@@ -31,6 +34,8 @@
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 #include "uipics/toolkit_pictures.h"
+#include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
 #include "ui/virtual_keys.h"
 
 using testing_support::HexBytes;
@@ -354,6 +359,59 @@ TEST_F(LoginRoadTest, TheDemoRoadIntoTheTownOutByItsExitAndInAgain) {
   ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
   game.Stop();
   EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+}
+
+// The sample town's lit door: the player on its zone sends the walk-in request once, the demo
+// server's scene change takes it to the small map, whose events (the fallback member's) stand.
+TEST_F(LoginRoadTest, TheDemoTownsDoorLeadsToTheSmallMap) {
+  ASSERT_TRUE(eventwriters::WriteSampleEvents(folder.path()));
+  ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
+  game.Serve(peer::MakeDemoScript().Game);
+  Start();
+  ReachAccountWindow();
+  Type(std::string(peer::kDemoAccount));
+  Enter();
+  Type(std::string(peer::kDemoPassword));
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
+  enter->OnMouseUpTag(enter->Tag);
+  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(EventManage);
+  EXPECT_EQ(EventManage->FileNumber, 10001);
+  ASSERT_GE(EventManage->DoorCount, 1);
+  // The door's zone, cells 130..132 and 60..62: the player set onto it, as its walk would.
+  ASSERT_TRUE(Map);
+  Map->CenterView(2610, 1210);
+  g_Player->PosX = g_Player->TargetX = 2610;
+  g_Player->PosY = g_Player->TargetY = 1210;
+  g_Player->ScreenX = 2610 - Map->ViewX;
+  g_Player->ScreenY = 1210 - Map->ViewY;
+  ASSERT_TRUE(RunUntil([] { return g_Player->SceneId == mapwriters::kSampleTileMap; }))
+      << ::testing::PrintToString(game.Failures());
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_EQ(MapPlayer.SceneId(), mapwriters::kSampleTileMap);
+  EXPECT_EQ(g_Player->PosX, peer::kSmallMapArrivalX);
+  EXPECT_EQ(g_Player->PosY, peer::kSmallMapArrivalY);
+  EXPECT_EQ(EventManage->FileNumber, mapwriters::kSampleTileMap);
+  EXPECT_EQ(EventManage->RoleCount, 1) << "the fallback member's one NPC";
+  EXPECT_EQ(g_HumManage->SceneReady, 1);
+  EXPECT_EQ(EventManage->EventBusy, 0);
+  EXPECT_EQ(Map->Width, mapwriters::SampleTileMap().Width);
+  game.Stop();
+  EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  int zoneRequests = 0;
+  int arrivals = 0;
+  for (const std::string& m : game.Received()) {
+    if (m.substr(0, 2) == "\x14\x08" || m.substr(0, 2) == "\x14\x04") {
+      ++zoneRequests;
+      EXPECT_EQ(m, HexBytes("14 08 01 00"));
+    }
+    if (m == HexBytes("0C 01")) ++arrivals;
+  }
+  EXPECT_EQ(zoneRequests, 1);
+  EXPECT_EQ(arrivals, 1);
 }
 
 // A due server switch: to group 95's server (the address the options window keeps from

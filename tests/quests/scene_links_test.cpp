@@ -49,6 +49,7 @@ TEST_F(SceneLinksTest, TheOwnSceneChangeEntersTheEventManagersScene) {
   EXPECT_EQ(manage_->ArrivalScene, 10002);
   EXPECT_EQ(manage_->ArrivalPending, 0) << "the hold ends with the arrival";
   EXPECT_EQ(MapPlayer.SceneId(), 10002);
+  EXPECT_EQ(g_Player->SceneId, 10002) << "the player's own scene id follows the map's";
   EXPECT_EQ(g_Player->PosX, 300);
   EXPECT_EQ(manage_->RoleCount, 2) << "the destination's events";
   EXPECT_EQ(manage_->SceneFlags, (std::array<uint8_t, 5>{0, 0, 0, 0, 7}));

@@ -111,6 +111,7 @@ TDemoScript MakeDemoScript() {
   AddLeaveRules(script);
   AddSceneRules(script);
   AddExitRules(script);
+  AddDoorRules(script);
   return script;
 }
 

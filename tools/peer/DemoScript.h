@@ -57,6 +57,14 @@ void AddLeaveRules(TDemoScript& script);
 // (after the walk rule that was there before has run).
 void AddExitRules(TDemoScript& script);
 
+// The sample town's lit door, walked onto or pressed (20/8, 20/4 with zone 1): the own
+// player changes scene (12) to the small map, once per connection; the arrival there (12/1)
+// is answered with the scene shown (5/4).
+void AddDoorRules(TDemoScript& script);
+inline constexpr int32_t kDemoOwnId = 500001;
+inline constexpr uint16_t kSmallMapArrivalX = 300;
+inline constexpr uint16_t kSmallMapArrivalY = 300;
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 

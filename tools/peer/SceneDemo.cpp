@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint16_t kTown = 10001;
 constexpr uint16_t kField = 10002;
-constexpr int32_t kOwnId = 500001;
+constexpr int32_t kOwnId = kDemoOwnId;
 constexpr int32_t kFirstOtherId = 600001;
 constexpr uint16_t kOwnX = 800;
 constexpr uint16_t kOwnY = 600;
