@@ -415,6 +415,20 @@ TEST_F(LoginRoadTest, OnTheSampleFolderAClickInTheTownWalksThePlayerThere) {
   const TPoint last = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
   ASSERT_TRUE(RunUntil([&] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; }));
   EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), last);
+
+  // Two seconds of the peer's time on, the others walk to their next points of the loop.
+  peerNow += peer::kDemoLoopStepMs;
+  const auto onTheirPoints = [] {
+    for (int n = 0; n < peer::kDemoOthers; ++n) {
+      const int slot = g_HumManage->IndexOfId(peer::DemoOtherId(n));
+      if (slot == 0) return false;
+      const TPlayers& other = g_HumManage->FigureInSlot(slot);
+      const peer::TDemoLoopPoint to = peer::DemoLoopPoint(n, 1);
+      if (other.PosX / 20 != to.X / 20 || other.PosY / 20 != to.Y / 20) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(RunUntil(onTheirPoints));
   game.Stop();
   EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
 }
