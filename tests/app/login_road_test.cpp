@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "roles/SE_SelectCharacter.h"
+#include "samplefolder/sample_folder.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -51,6 +55,8 @@ class LoginRoadTest : public ::testing::Test {
     // The fields' skin: an editor is clicked on its picture.
     folder.Write("menu/skins/default/Panel26.bmp",
                  uipics::MakePlaceholderBmp({"Panel26", 104, 12, uipics::TCut::NineSlice, 1, 1}));
+    // The demo scene's timed sends run on the test's time only.
+    game.SetClock([this] { return peerNow.load(); });
     status.SendRaw(HexBytes("65 00 01")).Hold();
     status.SetConnections(0);
   }
@@ -203,6 +209,7 @@ class LoginRoadTest : public ::testing::Test {
   testing_support::TempFolder folder{true};
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
+  std::atomic<int64_t> peerNow{0};  // the game peer's clock; outlives its thread
   peer::ScriptedPeer game;
   peer::ScriptedPeer status;
   std::unique_ptr<testing_support::ScopedEnv> gamePort;
@@ -412,6 +419,76 @@ TEST_F(LoginRoadTest, TheDemoTownsDoorLeadsToTheSmallMap) {
   }
   EXPECT_EQ(zoneRequests, 1);
   EXPECT_EQ(arrivals, 1);
+}
+
+// On the sample folder the town is there to walk in: a click in it sends the walk report
+// to the clicked point, and the player walks its path to the end.
+TEST_F(LoginRoadTest, OnTheSampleFolderAClickInTheTownWalksThePlayerThere) {
+  std::string error;
+  ASSERT_TRUE(samplefolder::WriteSampleFolder({folder.path(), {}, {}}, &error)) << error;
+  folder.Write("SERVER.INI", std::string("01[測試]1\r\n本機*127.0.0.1\r\n"_b5));
+  // The walk reports as the peer gets them (on its thread).
+  std::mutex walksLock;
+  std::vector<std::string> walks;
+  peer::TPeerRules rules = peer::MakeDemoScript().Game;
+  const peer::TPeerRule walk = *rules.Find(std::string("\x06\x01", 2));
+  rules.On(6, 1, [&, walk](std::string_view request, peer::TPeerConnection& c) {
+    {
+      std::lock_guard<std::mutex> hold(walksLock);
+      walks.emplace_back(request);
+    }
+    walk(request, c);
+  });
+  game.Serve(rules);
+  Start();
+  ReachAccountWindow();
+  Type(std::string(peer::kDemoAccount));
+  Enter();
+  Type(std::string(peer::kDemoPassword));
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
+  enter->OnMouseUpTag(enter->Tag);
+  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
+      << ::testing::PrintToString(game.Failures());
+  for (int i = 0; i < 100; ++i) Frame();
+  const TPoint start(g_Player->PosX, g_Player->PosY);
+  // A point of open ground east of the player, a hundred pixels on.
+  Click(500, 300);
+  const auto walked = [&] {
+    std::lock_guard<std::mutex> hold(walksLock);
+    return walks;
+  };
+  ASSERT_TRUE(RunUntil([&] { return !walked().empty(); }))
+      << "the player stands at " << start.X << "," << start.Y;
+  const std::string report = walked().front();
+  ASSERT_EQ(report.size(), 9u);
+  EXPECT_EQ(report.substr(0, 2), HexBytes("06 01"));
+  const auto word = [&](size_t at) {
+    return static_cast<uint8_t>(report[at]) | static_cast<uint8_t>(report[at + 1]) << 8;
+  };
+  EXPECT_EQ(word(3) / 20, (start.X + 100) / 20);
+  EXPECT_EQ(word(5) / 20, start.Y / 20);
+  ASSERT_GT(g_Player->PathCount, 0);
+  const TPoint last = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+  ASSERT_TRUE(RunUntil([&] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; }));
+  EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), last);
+
+  // Two seconds of the peer's time on, the others walk to their next points of the loop.
+  peerNow += peer::kDemoLoopStepMs;
+  const auto onTheirPoints = [] {
+    for (int n = 0; n < peer::kDemoOthers; ++n) {
+      const int slot = g_HumManage->IndexOfId(peer::DemoOtherId(n));
+      if (slot == 0) return false;
+      const TPlayers& other = g_HumManage->FigureInSlot(slot);
+      const peer::TDemoLoopPoint to = peer::DemoLoopPoint(n, 1);
+      if (other.PosX / 20 != to.X / 20 || other.PosY / 20 != to.Y / 20) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(RunUntil(onTheirPoints));
+  game.Stop();
+  EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
 }
 
 // A due server switch: to group 95's server (the address the options window keeps from

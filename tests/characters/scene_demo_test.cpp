@@ -13,17 +13,9 @@ using testing_support::SceneDemoTest;
 
 TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
   EnterDemoWorld();
-  // Every fifth walk report moves the first other away, then back.
-  const auto walk = [this](int times) {
-    for (int i = 0; i < times; ++i) transport.CY_AddSedQueue(std::string("\x06\x01\x04\x9A\x01\x31\x01\x05\x07", 9));
-  };
-  walk(5);
-  EXPECT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 7; }));
-  EXPECT_EQ(g_HumManage->IndexOfId(600001), 0);
-  walk(5);
-  EXPECT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 8; }));
-  peer.Stop();
-  EXPECT_TRUE(peer.Finish());
+  // Walk reports are taken and answered by nothing.
+  for (int i = 0; i < 5; ++i) transport.CY_AddSedQueue(std::string("\x06\x01\x04\x9A\x01\x31\x01\x05\x07", 9));
+  RunUntil([this] { return transport.SedQueue.empty(); });
 
   EXPECT_EQ(g_Player->Id, 500001);
   EXPECT_EQ(g_Player->SceneId, kTown);
@@ -37,6 +29,8 @@ TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
     EXPECT_EQ(figure->PosX, 800 - 160 + 40 * (figure->Id - 600001)) << slot;
     EXPECT_EQ(figure->PosY, figure->Id % 2 == 1 ? 520 : 680) << slot;
   }
+  peer.Stop();
+  EXPECT_TRUE(peer.Finish());
 }
 
 }  // namespace

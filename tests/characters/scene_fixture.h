@@ -3,6 +3,7 @@
 // folder with two maps (10001, 10002) and the scene table, the map, the player and the
 // figure manager, the controller with the program's map step of the scene entry, and a
 // connection whose requests are kept. The scene neighbours record their calls.
+#include <atomic>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -181,6 +182,8 @@ class SceneDemoTest : public SceneTest {
   SceneDemoTest() {
     InstallSessionMessages(connect);
     connect.SetSendSink([this](std::string message) { transport.CY_AddSedQueue(message); });
+    // The scene's timed sends run on the test's time only.
+    peer.SetClock([this] { return peerNow.load(); });
   }
 
   bool RunUntil(const std::function<bool()>& done) {
@@ -206,6 +209,7 @@ class SceneDemoTest : public SceneTest {
     ASSERT_TRUE(RunUntil([this] { return ctrl.InGame == 1; }));
   }
 
+  std::atomic<int64_t> peerNow{0};  // the peer's clock; outlives its thread
   peer::ScriptedPeer peer;
 };
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "transport_fixture.h"
@@ -33,6 +36,7 @@ class ScriptedPeerTest : public TransportTest {
       return true;
     });
     peer.SetLog([this](const std::string& line) { log.push_back(line); });
+    peer.SetClock([this] { return now.load(); });
   }
   void TearDown() override { SessionOpen = false; }
 
@@ -59,6 +63,8 @@ class ScriptedPeerTest : public TransportTest {
   }
 
   static inline std::string request;
+  // The peer's clock for its timed sends; outlives the peer's thread.
+  std::atomic<int64_t> now{0};
   peer::ScriptedPeer peer;
   std::vector<std::string> received;
   std::vector<std::string> log;
@@ -111,6 +117,119 @@ TEST_F(ScriptedPeerTest, RulesAnswerConnectionAfterConnection) {
   }
   EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
   EXPECT_EQ(received, (std::vector<std::string>{"07 01", "07 02"}));
+}
+
+TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection) {
+  peer::TPeerRules rules;
+  // 0 starts a count sent every two seconds; 11 is answered at once.
+  rules.On(0, peer::kAnySub, [](std::string_view, peer::TPeerConnection& c) {
+    c.Every(2000, [count = 0](peer::TPeerConnection& c) mutable {
+      c.Send(std::string("\x0B\x08", 2) + static_cast<char>(++count));
+    });
+    c.Send(std::string("\x0B\x07", 2));
+  });
+  rules.On(11, peer::kAnySub, [](std::string_view, peer::TPeerConnection& c) {
+    c.Send(std::string("\x0B\x09", 2));
+  });
+  connect.RegisterMajorBuilder(11, [](TMessageWriter& m, uint8_t sub, int32_t) {
+    m.Byte(sub);
+    return true;
+  });
+  peer.Serve(rules);
+  peer.SetConnections(2);
+  Listen();
+  Connect();
+  connect.SedMessage(0, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 1; }));
+  for (size_t step = 1; step <= 2; ++step) {
+    now += 2000;
+    ASSERT_TRUE(RunUntil([&] { return received.size() == 1 + step; })) << step;
+  }
+  // A clock far ahead sends once, not every missed period.
+  now += 10000;
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 4; }));
+  connect.SedMessage(11, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return received.back() == "09"; }));
+  transport.TcpSocket()->Close();
+  // The next connection starts without the first one's timed sends.
+  Connect();
+  connect.SedMessage(11, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 6; }));
+  now += 20000;
+  connect.SedMessage(11, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 7; }));
+  transport.TcpSocket()->Close();
+  EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(received, (std::vector<std::string>{"07", "08 01", "08 02", "08 03", "09", "09", "09"}));
+  const auto timed = std::count_if(log.begin(), log.end(), [](const std::string& line) {
+    return line.rfind("send 11/8 ", 0) == 0;
+  });
+  EXPECT_EQ(timed, 3) << ::testing::PrintToString(log);
+}
+
+// The demo scene's others walk their loop every two seconds once the scene is shown.
+TEST_F(ScriptedPeerTest, TheDemoOthersWalkTheirLoopEveryTwoSeconds) {
+  std::vector<std::string> walks;
+  for (uint8_t major : {3, 4, 5}) {
+    connect.RegisterMajorHandler(major, [this, major](const TMessageContext&, TMessageView&) {
+      received.push_back("major " + std::to_string(major));
+    });
+  }
+  connect.RegisterMajorHandler(6, [&](const TMessageContext&, TMessageView& rest) {
+    walks.push_back(ToHex(rest.bytes()));
+  });
+  connect.RegisterMajorBuilder(92, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  request = std::string(1, '\x01');  // slot 1 holds the demo role
+  peer.Serve(peer::MakeDemoScript().Game);
+  Listen();
+  Connect();
+  connect.SedMessage(63, 2, 0);
+  ASSERT_TRUE(RunUntil([&] { return !received.empty(); }));
+  connect.SedMessage(92, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return received.back() == "0B"; }));
+  EXPECT_TRUE(walks.empty());
+  auto walkOf = [](int other, int step) {
+    const peer::TDemoLoopPoint to = peer::DemoLoopPoint(other, step);
+    std::string m{1, 0, 0, 0, 0, 0, static_cast<char>(to.X & 0xFF), static_cast<char>(to.X >> 8),
+                  static_cast<char>(to.Y & 0xFF), static_cast<char>(to.Y >> 8)};
+    for (int b = 0; b < 4; ++b) m[size_t(1 + b)] = static_cast<char>(peer::DemoOtherId(other) >> (8 * b) & 0xFF);
+    return ToHex(m);
+  };
+  std::vector<std::string> expected;
+  for (int step = 1; step <= 3; ++step) {
+    now += peer::kDemoLoopStepMs;
+    for (int n = 0; n < peer::kDemoOthers; ++n) expected.push_back(walkOf(n, step));
+    ASSERT_TRUE(RunUntil([&] { return walks.size() == expected.size(); })) << step;
+  }
+  transport.TcpSocket()->Close();
+  EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(walks, expected);
+}
+
+TEST(DemoLoopTest, TheLoopLiesOnWalkableCellsInFrontOfAndBehindTheGroundObjects) {
+  const auto town = mapwriters::SampleTown();
+  int top = 1 << 30, bottom = 0;
+  std::vector<std::pair<int, int>> seen;
+  for (int step = 0; step < 16; ++step) {
+    const peer::TDemoLoopPoint p = peer::DemoLoopPoint(0, step);
+    const size_t row = p.Y / 20, column = p.X / 20;
+    ASSERT_LT(row, town.Walk.size());
+    ASSERT_LT(column, town.Walk[row].size());
+    EXPECT_EQ(town.Walk[row][column], '.') << p.X << "," << p.Y;
+    top = std::min<int>(top, p.Y);
+    bottom = std::max<int>(bottom, p.Y);
+    seen.emplace_back(p.X, p.Y);
+    // Each other is at its own point of the loop.
+    EXPECT_EQ(peer::DemoLoopPoint(1, step).X, peer::DemoLoopPoint(0, step + 1).X);
+  }
+  // The loop closes: it comes back to where it started.
+  EXPECT_EQ(seen[0], seen[8]);
+  // The ground objects near the entry are passed on both sides.
+  for (const auto& object : town.Objects) {
+    if (object.X > 1200) continue;
+    EXPECT_LT(top, object.Y);
+    EXPECT_GT(bottom, object.Y);
+  }
 }
 
 TEST_F(ScriptedPeerTest, TheLogNeverShowsTheBytesOfPasswordMessages) {

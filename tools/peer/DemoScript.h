@@ -16,6 +16,7 @@
 // `Vars`, may Fail a check (logged, the connection ends) or Close. A later rule for the same
 // major and sub-code replaces an earlier one. The program logs every message by major,
 // sub-code and size.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,9 +47,16 @@ void AddRoleRules(TDemoScript& script);
 // the game screen (1/11).
 void AddSceneRules(TDemoScript& script);
 void EnterWorld(TPeerConnection& connection, const std::string& roleName);
-// The scene's part of the answer to a walk report (the walk rules call it): every fifth one
-// moves one of the others away or back.
-void MoveOthersNowAndThen(TPeerConnection& connection);
+// The other players of the scene and the loop they walk: every kDemoLoopStepMs each one
+// is sent (6/1) to its next point, other n at step s to DemoLoopPoint(n, s).
+inline constexpr int kDemoOthers = 8;
+inline constexpr int kDemoLoopStepMs = 2000;
+struct TDemoLoopPoint {
+  uint16_t X;
+  uint16_t Y;
+};
+int32_t DemoOtherId(int other);
+TDemoLoopPoint DemoLoopPoint(int other, int step);
 
 // The leave request 23/54: the connection is closed.
 void AddLeaveRules(TDemoScript& script);

@@ -1,6 +1,7 @@
 // The demo server's scene: the own player in the sample town after the role is entered,
-// others of every body type around it once the client answered, and now and then one of
-// them leaving the scene and coming back (the walk rules call MoveOthersNowAndThen).
+// others of every body type around it once the client answered, walking a loop round the
+// ground objects near the entry point while the connection lasts.
+#include <iterator>
 #include <string>
 
 #include "net/DZ_BasicConnect.h"
@@ -14,19 +15,16 @@ namespace peer {
 namespace {
 
 constexpr uint16_t kTown = 10001;
-constexpr uint16_t kField = 10002;
 constexpr int32_t kOwnId = kDemoOwnId;
 constexpr int32_t kFirstOtherId = 600001;
 constexpr uint16_t kOwnX = 800;
 constexpr uint16_t kOwnY = 600;
-// Every this many walk requests one of the others leaves the town or comes back.
-constexpr int kWalksPerMove = 5;
 
 // The other players: a major 3 and a major 4 record of each body type, in a ring.
 TPlayerSpec Other(int n) {
   const uint8_t body = static_cast<uint8_t>(n / 2 + 1);
   TPlayerSpec spec;
-  spec.Id = kFirstOtherId + n;
+  spec.Id = DemoOtherId(n);
   spec.BodyType = body;
   spec.Scene = kTown;
   spec.X = static_cast<uint16_t>(kOwnX - 160 + 40 * n);
@@ -40,9 +38,40 @@ TPlayerSpec Other(int n) {
   spec.Nickname = std::string("見習生"_b5);
   return spec;
 }
-constexpr int kOthers = 8;
+
+// A walk of another player: id, a direction byte (the client computes its own), x, y.
+std::string OtherWalkMessage(int32_t id, TDemoLoopPoint to) {
+  std::string m("\x06\x01", 2);
+  for (int shift = 0; shift < 32; shift += 8) m += static_cast<char>(id >> shift & 0xFF);
+  m += '\0';
+  for (uint16_t word : {to.X, to.Y}) {
+    m += static_cast<char>(word & 0xFF);
+    m += static_cast<char>(word >> 8);
+  }
+  return m;
+}
+
+// Every other player one point further on the loop, each at its own place on it.
+void WalkTheLoop(TPeerConnection& c) {
+  const int step = std::stoi("0" + c.Vars["loop"]) + 1;
+  c.Vars["loop"] = std::to_string(step);
+  for (int n = 0; n < kDemoOthers; ++n) c.Send(OtherWalkMessage(DemoOtherId(n), DemoLoopPoint(n, step)));
+}
 
 }  // namespace
+
+int32_t DemoOtherId(int n) {
+  return kFirstOtherId + n;
+}
+
+TDemoLoopPoint DemoLoopPoint(int other, int step) {
+  // Round the glass box, the flag and the near tree: above them (behind) and below them (in
+  // front), clear of the house, the walls and the entry's wall with its gap.
+  static constexpr TDemoLoopPoint kLoop[] = {{520, 340}, {700, 330}, {880, 340}, {960, 460},
+                                             {900, 620}, {700, 640}, {540, 620}, {480, 480}};
+  constexpr int count = static_cast<int>(std::size(kLoop));
+  return kLoop[((other + step) % count + count) % count];
+}
 
 void EnterWorld(TPeerConnection& c, const std::string& roleName) {
   TPlayerSpec own;
@@ -64,20 +93,10 @@ void AddSceneRules(TDemoScript& script) {
     if (c.Vars["scene"] != "own") return;
     c.Vars["scene"] = "shown";
     c.Send(std::string("\x05\x04", 2));
-    for (int n = 0; n < kOthers; ++n) c.Send(JoinMessage(n % 2 == 0 ? 3 : 4, Other(n)));
+    for (int n = 0; n < kDemoOthers; ++n) c.Send(JoinMessage(n % 2 == 0 ? 3 : 4, Other(n)));
     c.Send(std::string("\x01\x0B", 2));
+    c.Every(kDemoLoopStepMs, WalkTheLoop);
   });
-}
-
-void MoveOthersNowAndThen(TPeerConnection& c) {
-  const int walks = std::stoi("0" + c.Vars["walks"]) + 1;
-  c.Vars["walks"] = std::to_string(walks);
-  if (walks % kWalksPerMove != 0) return;
-  // Moves 1 and 2 take the first other away and back, 3 and 4 the second, ...
-  const int move = walks / kWalksPerMove;
-  const TPlayerSpec other = Other((move - 1) / 2 % kOthers);
-  const bool away = move % 2 == 1;
-  c.Send(SceneChangeMessage(other.Id, away ? kField : kTown, other.X, other.Y, 0, 0));
 }
 
 }  // namespace peer

@@ -69,6 +69,13 @@ int TPeerConnection::Number() const {
   return peer_.connection_;
 }
 
+void TPeerConnection::Every(int periodMs, std::function<void(TPeerConnection&)> action) {
+  if (!action) return;
+  // A period of nothing would send without end.
+  const int64_t period = std::max(periodMs, 1);
+  peer_.timers_.push_back({period, peer_.NowMs() + period, std::move(action)});
+}
+
 ScriptedPeer::ScriptedPeer(std::string address, uint8_t cipherKey)
     : address_(std::move(address)), key_(cipherKey) {}
 
@@ -207,9 +214,35 @@ void ScriptedPeer::StartStepClock() {
   stepDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(stepTimeoutMs_);
 }
 
+int64_t ScriptedPeer::NowMs() const {
+  if (clock_) return clock_();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void ScriptedPeer::FireTimers() {
+  if (!serving_ || firing_ || timers_.empty()) return;
+  firing_ = true;
+  const int64_t now = NowMs();
+  // By index, in place: an action may add timers (a deque keeps the running one where it is)
+  // and keeps its own state between runs.
+  for (size_t i = 0; i < timers_.size() && !closeAsked_ && !failed_ && fd_ >= 0; ++i) {
+    if (now < timers_[i].dueMs) continue;
+    timers_[i].dueMs = now + timers_[i].periodMs;
+    timers_[i].action(*serving_);
+  }
+  firing_ = false;
+}
+
 bool ScriptedPeer::WaitReady(int fd, short events, bool bounded) {
   for (;;) {
     if (stop_) return false;
+    // The timed sends go out while the served connection waits for the client.
+    if (serving_ && fd == fd_ && events == POLLIN) {
+      FireTimers();
+      if (closeAsked_ || failed_ || fd_ < 0) return false;
+    }
     int slice = kSliceMs;
     if (bounded && stepTimeoutMs_ > 0) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -254,6 +287,7 @@ void ScriptedPeer::EndConnection() {
   peerClosed_ = false;
   closeAsked_ = false;
   failed_ = false;
+  timers_.clear();
 }
 
 bool ScriptedPeer::ReadSome(bool bounded) {
@@ -411,6 +445,7 @@ void ScriptedPeer::RunStep(const Step& step) {
 
 void ScriptedPeer::ServeRules(const TPeerRules& rules) {
   TPeerConnection connection(*this);
+  serving_ = &connection;
   std::string message;
   while (!closeAsked_ && NextMessage(message, false)) {
     const TPeerRule* rule = rules.Find(message);
@@ -419,8 +454,9 @@ void ScriptedPeer::ServeRules(const TPeerRules& rules) {
       continue;
     }
     (*rule)(message, connection);
-    if (failed_) return;
+    if (failed_) break;
   }
+  serving_ = nullptr;
 }
 
 }  // namespace peer

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
@@ -44,6 +45,10 @@ class TPeerConnection {
   void Fail(std::string what);
   // 1 for the first connection, 2 for the next, ...
   int Number() const;
+  // Runs `action` every `periodMs` milliseconds of the peer's clock (the first time one
+  // period from now) while the connection is open and its rules are served; the
+  // connection's close ends it. A repeat falls behind rather than catching up in a burst.
+  void Every(int periodMs, std::function<void(TPeerConnection&)> action);
   // Values a rule keeps for later rules of the same connection (emptied per connection).
   std::map<std::string, std::string> Vars;
 
@@ -111,6 +116,9 @@ class ScriptedPeer {
   // A failure ends only its connection's script; the next connection starts afresh.
   // Failures are logged, not kept.
   void SetKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
+  // The clock of the timed sends, in milliseconds (called on the script's thread); the
+  // steady clock by default. Tests give a fake one and advance it.
+  void SetClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
   // Where log lines go (called on the script's thread).
   void SetLog(std::function<void(const std::string& line)> log) { log_ = std::move(log); }
 
@@ -171,6 +179,9 @@ class ScriptedPeer {
   void Log(const std::string& line) const;
   void LogMessage(const char* direction, std::string_view message) const;
   void StartStepClock();
+  int64_t NowMs() const;
+  // Runs the timed sends that are due (only while rules are served).
+  void FireTimers();
 
   std::string address_;
   uint8_t key_;
@@ -178,6 +189,15 @@ class ScriptedPeer {
   int connections_ = 1;
   bool keepGoing_ = false;
   std::function<void(const std::string&)> log_;
+  std::function<int64_t()> clock_;
+  struct Timer {
+    int64_t periodMs;
+    int64_t dueMs;
+    std::function<void(TPeerConnection&)> action;
+  };
+  std::deque<Timer> timers_;  // the open connection's timed sends
+  TPeerConnection* serving_ = nullptr;
+  bool firing_ = false;
   std::atomic<bool> stop_{false};
   std::chrono::steady_clock::time_point stepDeadline_;
   std::vector<Step> steps_;
