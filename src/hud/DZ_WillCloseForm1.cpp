@@ -7,6 +7,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
@@ -30,8 +31,8 @@ TCY_ActPose* CY_ActPose = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kScreenWidth = platform::kFrameWidth;
+constexpr int32_t kScreenHeight = platform::kFrameHeight;
 constexpr uint16_t kWhite = 0xFFFF;
 // The main form's caption, which the reason editor holds until a reason comes.
 constexpr std::string_view kMainCaption = "星砂秘域《碧海浮城記》"_b5;

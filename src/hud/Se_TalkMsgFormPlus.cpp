@@ -10,6 +10,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -42,8 +43,8 @@ THL_TalkMsgFormPlus_2* HL_TalkMsgFormPlus_2 = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kScreenWidth = platform::kFrameWidth;
+constexpr int32_t kScreenHeight = platform::kFrameHeight;
 constexpr int32_t kCell = 8;
 constexpr int32_t kLine = 15;
 constexpr int32_t kListRowHeight = 20;

@@ -8,6 +8,7 @@
 #include "graphics/se_MrgData.h"
 #include "hud/HudMakers.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
@@ -23,8 +24,8 @@ TTH_SHowHumInfoForm* TH_SHowHumInfoForm = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kScreenWidth = platform::kFrameWidth;
+constexpr int32_t kScreenHeight = platform::kFrameHeight;
 
 std::string_view TrimLine(std::string_view Line) {
   while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' ' || Line.back() == '\t'))
