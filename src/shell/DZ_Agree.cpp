@@ -251,6 +251,9 @@ platform::OrdinaryForm TForm4::Describe() const {
 }
 
 int TForm4::ShowModal() {
+  // A form gets its first size notice as it appears, so it is shown in its resized layout:
+  // the creation's 1000 x 1000 would leave the next button below a 768-line desktop.
+  FormResize();
   platform::OrdinaryForm form = Describe();
   form.onResize = [this](platform::OrdinaryForm& shown) {
     FormResize();

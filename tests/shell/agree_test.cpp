@@ -181,6 +181,10 @@ TEST_F(StartFormTest, TheAnnouncementIsPlacedByTheDesktopAndAnyCloseGoesOn) {
   EXPECT_EQ(closed.ShowModal(), 1);
   ASSERT_EQ(answers.shown.size(), 1u);
   platform::OrdinaryForm& shown = answers.shown[0];
+  // Shown in the resized layout, as the form's first size notice leaves it.
+  EXPECT_EQ(shown.bounds, (platform::FormRect{215, 93, 850, 650}));
+  ASSERT_EQ(shown.buttons.size(), 1u);
+  EXPECT_EQ(shown.buttons[0].bounds, (platform::FormRect{389, 572, 73, 25}));
   ASSERT_TRUE(shown.onResize);
   shown.onResize(shown);
   EXPECT_EQ(shown.bounds, (platform::FormRect{215, 93, 850, 650}));
