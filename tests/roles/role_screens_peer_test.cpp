@@ -163,7 +163,7 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   ASSERT_TRUE(RunUntil([&] { return creation->Visible; }));
   EXPECT_FALSE(selection->Visible);
   EXPECT_EQ(creation->Page, 1);
-  ExpectGoldenFrame(Frame(), "creation_page1", 0x47a12673d21065ba);
+  ExpectGoldenFrame(Frame(), "creation_page1", 0xcb58053901e72876);
 
   // A name the server says is taken keeps the first page.
   TypeInto(creation->NameEditor(), peer::kDemoTakenName);

@@ -2,6 +2,7 @@
 // under menu\skins\white\), labelled placeholders of their buttons, icons, gauges and number
 // strips, the portrait sprite sets "002f".."005f" and "008", and a few role voices.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "picwriters/pic_writers.h"
@@ -106,6 +107,33 @@ std::vector<spritewriters::SpritePicture> Rows(size_t count) {
   return rows;
 }
 
+// A light box where a page's editor lies, with its label left of it: the editors have no
+// skin of their own, so a page's picture shows where to type.
+void DrawField(const TSampleContext& context, TRgbPicture& picture, int x, int y, int width,
+               std::string_view label) {
+  constexpr int kHeight = 20;
+  for (int row = y; row < y + kHeight && row < picture.height; ++row) {
+    for (int column = x; column < x + width && column < picture.width; ++column) {
+      const bool edge = row == y || row == y + kHeight - 1 || column == x || column == x + width - 1;
+      picture.At(column, row) = edge ? 0x202020 : 0xF0F0E8;
+    }
+  }
+  TRgbPicture scratch = PlainPicture(1, 1, 0);
+  const int labelWidth = DrawLabel(context, scratch, label, 14, 0, 0, 0);
+  DrawLabel(context, picture, label, 14, x - labelWidth - 8, y + 3, 0xFFFFFF);
+}
+
+// The editors' places on the pages, as the creation window and its password window set them.
+void DrawPageFields(const TSampleContext& context, std::string_view page, TRgbPicture& picture) {
+  if (page == "Form_CreateRole_1") {
+    // The name editor at (593, 400) of the screen; the page is drawn at (30, 77).
+    DrawField(context, picture, 593 - 30, 400 - 77, 100, "名字");
+  } else if (page == "Form_InputPw_1" || page == "Form_InputPw_2") {
+    const char* labels[] = {"密碼", "再輸入密碼", "第二密碼", "再輸入第二密碼"};
+    for (int n = 1; n <= 4; ++n) DrawField(context, picture, 120, 40 + 36 * n, 120, labels[n - 1]);
+  }
+}
+
 bool WriteSet(const TSampleContext& context, const std::string& name,
               const std::vector<spritewriters::SpritePicture>& rows, std::string* error) {
   return WriteSampleFile(context, "jma/" + name + ".jma", spritewriters::MakeJma(rows), error) &&
@@ -116,7 +144,8 @@ bool WriteSet(const TSampleContext& context, const std::string& name,
 
 bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
   for (const TPage& page : kPages) {
-    const TRgbPicture picture = LabelledPicture(context, page.Name, page.Width, page.Height, page.Colour);
+    TRgbPicture picture = LabelledPicture(context, page.Name, page.Width, page.Height, page.Colour);
+    DrawPageFields(context, page.Name, picture);
     if (!WriteSampleFile(context, std::string("menu/skins/white/") + page.Name + ".jpg",
                          picwriters::MakeJpeg(picture.width, picture.height, picture.pixels), error)) {
       return false;
