@@ -21,7 +21,9 @@ TEST(LoaderWindows, TheCreationListInOrderAndWhatIsStillEmpty) {
   int instances = 0;
   for (size_t i = 0; i < windows.size(); ++i) {
     instances += windows[i].Instances;
-    if (i > 0) EXPECT_LE(windows[i - 1].Group, windows[i].Group) << windows[i].ClassName;
+    if (i > 0) {
+      EXPECT_LE(windows[i - 1].Group, windows[i].Group) << windows[i].ClassName;
+    }
   }
   EXPECT_EQ(instances, 329 + 1 + 7);  // two mail windows, eight talk boxes in one entry
   EXPECT_EQ(windows.back().Group, 11);
