@@ -119,6 +119,30 @@ TEST_F(ScriptedPeerTest, RulesAnswerConnectionAfterConnection) {
   EXPECT_EQ(received, (std::vector<std::string>{"07 01", "07 02"}));
 }
 
+// A look at the wire leaves the bytes to the rules. A message counts as served once its
+// rule has returned, its answer then on the wire; one without a rule counts too.
+TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatTheyServed) {
+  peer::TPeerRules rules;
+  rules.On(0, peer::kAnySub, [](std::string_view, peer::TPeerConnection& c) { c.Send(HexBytes("0B 07")); });
+  peer.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(rules);
+  Listen();
+  Connect();
+  connect.SedMessage(0, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
+  for (int i = 0; i < 5000 && peer.Served() < 1; ++i) transport.TcpSocket()->Wait(1);
+  EXPECT_EQ(peer.Served(), 1);
+  transport.Poll();
+  Frame();
+  EXPECT_EQ(received, std::vector<std::string>{"07"});
+  request = "AB";
+  connect.SedMessage(63, 4, 0);
+  ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
+  for (int i = 0; i < 5000 && peer.Served() < 2; ++i) transport.TcpSocket()->Wait(1);
+  EXPECT_EQ(peer.Served(), 2);
+  EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(peer.Received(), (std::vector<std::string>{HexBytes("00"), HexBytes("3F 04 41 42")}));
+}
+
 TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection) {
   peer::TPeerRules rules;
   // 0 starts a count sent every two seconds; 11 is answered at once.

@@ -105,6 +105,11 @@ ScriptedPeer& ScriptedPeer::ExpectWire(std::string wireBytes) {
   return *this;
 }
 
+ScriptedPeer& ScriptedPeer::PeekWire(std::string wireBytes) {
+  steps_.push_back({Step::kPeekWire, std::move(wireBytes)});
+  return *this;
+}
+
 ScriptedPeer& ScriptedPeer::Send(std::string message) {
   steps_.push_back({Step::kSend, std::move(message)});
   return *this;
@@ -395,11 +400,12 @@ void ScriptedPeer::RunStep(const Step& step) {
       break;
     }
     case Step::kExpectWire:
+    case Step::kPeekWire:
       while (raw_.size() < step.bytes.size() && ReadSome()) {
       }
       if (raw_.compare(0, step.bytes.size(), step.bytes) != 0) {
         Fail("expected wire " + HexForLog(step.bytes) + ", got " + HexForLog(raw_));
-      } else {
+      } else if (step.kind == Step::kExpectWire) {
         raw_.erase(0, step.bytes.size());
       }
       break;
@@ -449,11 +455,12 @@ void ScriptedPeer::ServeRules(const TPeerRules& rules) {
   std::string message;
   while (!closeAsked_ && NextMessage(message, false)) {
     const TPeerRule* rule = rules.Find(message);
-    if (!rule) {
+    if (rule) {
+      (*rule)(message, connection);
+    } else {
       Log("no rule for " + CodeText(message));
-      continue;
     }
-    (*rule)(message, connection);
+    ++served_;
     if (failed_) break;
   }
   serving_ = nullptr;
