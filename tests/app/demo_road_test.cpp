@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,7 @@
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
+#include "ui/ui_display.h"
 
 using testing_support::HexBytes;
 using testing_support::ToHex;
@@ -62,6 +64,20 @@ TPoint RowPoint(const TSe_SelectText* list, int row) {
   const TRect r = list->GetScreenRect();
   return {(r.Left + r.Right) / 2,
           r.Top + static_cast<int32_t>((row - list->TopIndex) * list->Pitch()) + list->RowHeight / 2};
+}
+
+// The shown child of `window` with picture `picture`, the `nth` from the top (then from the
+// left); null when there is none.
+const TSe_GrBasic* ShownWidget(const TSe_GrBasic& window, std::string_view picture, size_t nth = 0) {
+  const int32_t pic = CachePicIndex(picture);
+  std::vector<const TSe_GrBasic*> found;
+  for (const auto& child : window.Children) {
+    if (child->Visible && pic >= 0 && child->PicIndex == pic) found.push_back(child.get());
+  }
+  std::sort(found.begin(), found.end(), [](const TSe_GrBasic* a, const TSe_GrBasic* b) {
+    return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
+  });
+  return nth < found.size() ? found[nth] : nullptr;
 }
 
 class DemoRoadTest : public ::testing::Test {
@@ -195,6 +211,60 @@ class DemoRoadTest : public ::testing::Test {
   }
   void Enter() { Press(SDL_SCANCODE_RETURN, 0x0D); }
 
+  // The server list: the group row, its servers' states from the status channel, a double
+  // click on the first server; the server's answer brings the account window.
+  void ReachAccountWindow() {
+    Click(RowPoint(Se_SelectServer->GroupList, 0));
+    ASSERT_EQ(Se_SelectServer->ShownGroup, 1);
+    for (int i = 0; i < 5000 && ServerStatus[peer::kDemoServerNumber] != 1; ++i) {
+      form->ClientSocket3.Socket().Wait(1);
+      form->ClientSocket3.Poll();
+    }
+    ASSERT_EQ(ServerStatus[peer::kDemoServerNumber], 1);
+    Frame();
+    DoubleClick(RowPoint(Se_SelectServer->ServerList, 0));
+    ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
+  }
+  // The creation's pages, each by its buttons: the name, the points, the element, a colour,
+  // the passwords; the new role list shows the new role in slot 2.
+  void CreateRole(std::string_view nameUtf8) {
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter && Re_CreateCharacter->Visible; }));
+    TRE_CreateCharacter& creation = *Re_CreateCharacter;
+    Click(creation.NameEditor());
+    Type(nameUtf8);
+    Click(creation.NextButton());
+    ASSERT_TRUE(RunUntil([&] { return creation.Page == 2; }));
+    // The five points on the first row.
+    const TSe_GrBasic* plus = ShownWidget(creation, "Btn_Plus_1");
+    ASSERT_TRUE(plus);
+    for (int i = 0; i < 5; ++i) Click(plus);
+    EXPECT_EQ(creation.PointsLeft, 0);
+    Click(creation.NextButton());
+    ASSERT_EQ(creation.Page, 3);
+    const TSe_GrBasic* element = ShownWidget(creation, "Icon_Element_2_2");
+    ASSERT_TRUE(element);
+    Click(element);
+    EXPECT_EQ(creation.Element, 2);
+    Click(creation.NextButton());
+    ASSERT_EQ(creation.Page, 4);
+    // The second part (the look's second triple) one shade redder.
+    const TSe_GrBasic* part = ShownWidget(creation, "Icon_Part_1");
+    const TSe_GrBasic* redder = ShownWidget(creation, "Btn_ColorUp_1");
+    ASSERT_TRUE(part && redder);
+    Click(part);
+    Click(redder);
+    EXPECT_EQ(creation.Colour[0], 5);
+    Click(creation.NextButton());
+    ASSERT_TRUE(Re_InputPwAndDarkPw && Re_InputPwAndDarkPw->Visible);
+    for (int n = 1; n <= 4; ++n) {
+      Click(Re_InputPwAndDarkPw->Editor(n));
+      Type(n <= 2 ? "abc123" : "xyz789");
+    }
+    Click(Re_InputPwAndDarkPw->OkButton());
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible && Se_SelectCharacter->Slot(2).Level != 0; }));
+  }
+  bool WalkEnded() { return RunUntil([] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; }); }
+
   // The messages the server received, once it has ended.
   std::vector<std::string> Received() {
     game.Stop();
@@ -219,45 +289,130 @@ class DemoRoadTest : public ::testing::Test {
 };
 
 TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQuestion) {
-  // The server list: the group row, its servers' states from the status channel, a double
-  // click on the first server.
-  Click(RowPoint(Se_SelectServer->GroupList, 0));
-  ASSERT_EQ(Se_SelectServer->ShownGroup, 1);
-  for (int i = 0; i < 5000 && ServerStatus[peer::kDemoServerNumber] != 1; ++i) {
-    form->ClientSocket3.Socket().Wait(1);
-    form->ClientSocket3.Poll();
-  }
-  ASSERT_EQ(ServerStatus[peer::kDemoServerNumber], 1);
-  Frame();
-  DoubleClick(RowPoint(Se_SelectServer->ServerList, 0));
-  ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
-
-  // The account and the password typed into their fields, Enter; the login key is the
-  // scripted random value.
+  ReachAccountWindow();
+  // The account and the password typed into their fields, Enter; the login request's key
+  // is the scripted random value.
   Click(Se_IDPassored->AccountField);
   Type(peer::kDemoAccount);
   Click(Se_IDPassored->PasswordField);
   Type(peer::kDemoPassword);
-  clock.ScriptRandom({0x5A});
+  constexpr uint8_t kKey = 0x5A;
+  clock.ScriptRandom({kKey});
   Enter();
   ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
   EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Level, 0);
+
+  // The empty slot's button: the server opens the creation (a name other than the one it
+  // says is taken).
+  Click(Se_SelectCharacter->SecondButton(2));
+  CreateRole("旅人");
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Name, std::string("旅人"_b5));
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Element, 2);
+
+  // The new role entered: the own player in the town, the others around it, the game screen
+  // after the scene's transition.
+  Click(Se_SelectCharacter->LoginButton(2));
+  ASSERT_TRUE(RunUntil([&] {
+    return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
+           g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
+  })) << ::testing::PrintToString(game.Failures());
+  Frame();
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x040b123527971e2f);
+
+  // A click a hundred pixels east of the player: the walk report to the clicked cell goes
+  // out with the press, and the player walks its path to the end.
+  const TPoint start(g_Player->PosX, g_Player->PosY);
+  const TPoint clicked(g_Player->ScreenX + 100, g_Player->ScreenY);
+  Move(clicked);
+  Frame();
+  clock.ScriptRandom({7});
+  Button(true, clicked, 1);
+  Button(false, clicked, 1);
+  Frame();
+  ASSERT_GT(g_Player->PathCount, 0);
+  const TPoint last = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+  ASSERT_TRUE(WalkEnded());
+  EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), last);
+  // A path point is its cell's, 2 and 15 pixels into it; the open ground takes the straight
+  // walk to the clicked cell.
+  EXPECT_EQ(start, TPoint(800, 600));
+  EXPECT_EQ(last, TPoint((start.X + 100) / 20 * 20 + 2, start.Y / 20 * 20 + 15));
+
+  // The right arrow held for a frame: a step of 80 pixels east, to that cell's point.
+  clock.ScriptRandom({9});
+  Press(SDL_SCANCODE_RIGHT, 0x27);
+  const TPoint stepped(g_Player->TargetX, g_Player->TargetY);
+  EXPECT_EQ(stepped, TPoint((last.X + 80) / 20 * 20 + 2, last.Y));
+  ASSERT_TRUE(WalkEnded());
+  EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), stepped);
+
+  // Two seconds of the server's time on, the others walk to their next points of the loop.
+  peerNow += peer::kDemoLoopStepMs;
+  EXPECT_TRUE(RunUntil([] { return road_test::OthersOnLoopPoints(1); }));
+
+  // The window's close: the question is drawn over the frames and answered by a click on
+  // its OK button; the leave request goes out and the program ends.
+  std::string question;
+  onDialog = [&] {
+    auto* dialog = dynamic_cast<TNewMessageForm*>(ModalInput);
+    if (!dialog || !question.empty()) return;
+    question = dialog->Message;
+    for (size_t i = 0; i < dialog->Buttons.size(); ++i) {
+      if (dialog->Buttons[i].Kind != mbOK) continue;
+      const TPoint ok = Middle(dialog->ButtonRect(i));
+      Move(ok);
+      Button(true, ok, 1);
+      Button(false, ok, 1);
+    }
+  };
+  display->OnCloseRequest();
+  Frame();
+  EXPECT_EQ(question, std::string("是否關閉遊戲"_b5));
+  EXPECT_TRUE(form->Closed());
 
   // The login request's check text is the sample Item.Dat's size in decimal, each digit
   // under the key.
-  const std::string size = std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  std::string check = size;
-  for (char& c : check) c = static_cast<char>(c ^ 0x5A);
-  ASSERT_EQ(size, "23903");
-  EXPECT_EQ(check, "hicji");
+  std::string check = std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
+  EXPECT_EQ(check, "23903");
+  for (char& c : check) c = static_cast<char>(c ^ kKey);
+  EXPECT_EQ(ToHex(check), "68 69 63 6A 69");
   const std::vector<std::string> golden = {
+      // The session-open message.
       "00",
       // Version 1183, the account, the password, the check text's length, the key, the text.
       "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 69 63 6A 69",
+      // The empty slot.
+      "3F 02 02",
+      // The name check: the name in Big5.
+      "09 02 AE C8 A4 48",
+      // The new role: body 2, look 0, the look codes 444544444 and 444444444, element 2, the
+      // points (first row, then rows 5 to 2), both passwords.
+      "09 01 02 00 00 00 BC 35 7F 1A 1C AF 7D 1A 02 05 00 00 00 00 06 61 62 63 31 32 33 06 78 79 7A 37 38 39",
+      // The new role entered.
+      "3F 02 02",
+      // Ready after the own player and after each of the four others sent as major 3.
+      "5C 00", "5C 00", "5C 00", "5C 00", "5C 00",
+      // The walks: facing east, x, y, the check byte (id mod 13 plus level 0), the marker
+      // (200 and the scripted value).
+      "06 01 06 86 03 67 02 08 CF",
+      "06 01 06 D6 03 67 02 08 D1",
+      // The leave request of the close.
+      "17 36",
   };
   std::vector<std::string> got;
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
+  // The walk reports' points are the walks' last points; their markers the scripted values.
+  const auto reported = [&](size_t at) {
+    const std::string m = HexBytes(golden[at]);
+    const auto word = [&](size_t i) { return static_cast<uint8_t>(m[i]) | static_cast<uint8_t>(m[i + 1]) << 8; };
+    return TPoint(word(3), word(5));
+  };
+  EXPECT_EQ(reported(11), last);
+  EXPECT_EQ(reported(12), stepped);
+  EXPECT_EQ(static_cast<uint8_t>(HexBytes(golden[11])[8]), 200 + 7);
+  EXPECT_EQ(static_cast<uint8_t>(HexBytes(golden[12])[8]), 200 + 9);
 }
 
 }  // namespace

@@ -458,17 +458,7 @@ TEST_F(LoginRoadTest, OnTheSampleFolderAClickInTheTownWalksThePlayerThere) {
 
   // Two seconds of the peer's time on, the others walk to their next points of the loop.
   peerNow += peer::kDemoLoopStepMs;
-  const auto onTheirPoints = [] {
-    for (int n = 0; n < peer::kDemoOthers; ++n) {
-      const int slot = g_HumManage->IndexOfId(peer::DemoOtherId(n));
-      if (slot == 0) return false;
-      const TPlayers& other = g_HumManage->FigureInSlot(slot);
-      const peer::TDemoLoopPoint to = peer::DemoLoopPoint(n, 1);
-      if (other.PosX / 20 != to.X / 20 || other.PosY / 20 != to.Y / 20) return false;
-    }
-    return true;
-  };
-  EXPECT_TRUE(RunUntil(onTheirPoints));
+  EXPECT_TRUE(RunUntil([] { return road_test::OthersOnLoopPoints(1); }));
   game.Stop();
   EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The whole program headless against scripted servers on loopback, for the road tests: the
 // servers started with the client's port settings pointing at them, the main form as the
-// program makes it, and the globals the program's install list fills, cleared afterwards.
+// program makes it, the globals the program's install list fills, cleared afterwards, and
+// where the demo town's others stand.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +10,9 @@
 
 #include "app/Features.h"
 #include "app/MessageFamilies.h"
+#include "characters/DZ_HumManage.h"
 #include "common/scoped_env.h"
+#include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
 #include "shell/CreationTable.h"
@@ -64,6 +67,20 @@ inline void EndProgram(std::unique_ptr<TForm1>& form) {
   ClearLoaderMakers();
   LoginNeighbours = TLoginNeighbours{};
   ClearLoginWait();
+}
+
+// Whether every other player of the demo town stands on the cell of its loop point of
+// `step`.
+inline bool OthersOnLoopPoints(int step) {
+  if (!g_HumManage) return false;
+  for (int n = 0; n < peer::kDemoOthers; ++n) {
+    const int slot = g_HumManage->IndexOfId(peer::DemoOtherId(n));
+    if (slot == 0) return false;
+    const TPlayers& other = g_HumManage->FigureInSlot(slot);
+    const peer::TDemoLoopPoint to = peer::DemoLoopPoint(n, step);
+    if (other.PosX / 20 != to.X / 20 || other.PosY / 20 != to.Y / 20) return false;
+  }
+  return true;
 }
 
 }  // namespace road_test
