@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -91,6 +92,9 @@ class DemoRoadTest : public ::testing::Test {
     game.SetClock([this] { return peerNow.load(); });
     status.SendRaw(script.StatusRecords).Hold();
     status.SetConnections(0);
+    // The test bounds its own waits; the servers wait as long as the program takes to start.
+    game.SetStepTimeout(0);
+    status.SetStepTimeout(0);
     road_test::StartServers(game, status, ports);
     InstallFeatures();
     form = road_test::MakeProgram(&display);
@@ -114,18 +118,26 @@ class DemoRoadTest : public ::testing::Test {
     platform::ReleaseAllKeys();
   }
 
-  // Waits until the connection is up and the server has answered all the client wrote.
+  // Waits until the connection is up and the server has answered all the client wrote;
+  // after one wait in vain the run goes on unpaced, so a broken road fails in good time.
   void Settle() {
-    TTransport& transport = *form->Transport();
-    for (int i = 0; i < 5000; ++i) {
-      platform::TcpClientSocket* tcp = transport.TcpSocket();
+    TTransport* transport = form->Transport();
+    if (!transport) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (inStep) {
+      platform::TcpClientSocket* tcp = transport->TcpSocket();
       const bool connecting = tcp && tcp->IsOpen() && !tcp->IsConnected();
-      const int written = queued - static_cast<int>(transport.SedQueue.size());
+      const int written = queued - static_cast<int>(transport->SedQueue.size());
       if (!connecting && game.Served() >= written) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the server answered " << game.Served() << " of " << written << " messages";
+        inStep = false;
+        break;
+      }
       if (tcp) tcp->Wait(1);
-      transport.Poll();
+      transport->Poll();
     }
-    transport.Poll();
+    transport->Poll();
     form->ClientSocket3.Poll();
   }
   void Frame(uint32_t advanceMs = kFramePeriodMs) {
@@ -285,6 +297,7 @@ class DemoRoadTest : public ::testing::Test {
   TFormInput input;
   platform::SdlInputAdapter sdl{input};
   int queued = 0;
+  bool inStep = true;
   std::function<void()> onDialog;
 };
 
