@@ -63,13 +63,15 @@ TPoint Middle(const TSe_GrBasic* widget) {
 // The middle of a list's row.
 TPoint RowPoint(const TSe_SelectText* list, int row) {
   const TRect r = list->GetScreenRect();
-  return {(r.Left + r.Right) / 2,
-          r.Top + static_cast<int32_t>((row - list->TopIndex) * list->Pitch()) + list->RowHeight / 2};
+  return {
+      (r.Left + r.Right) / 2,
+      r.Top + static_cast<int32_t>((row - list->TopIndex) * list->Pitch()) + list->RowHeight / 2};
 }
 
 // The shown child of `window` with picture `picture`, the `nth` from the top (then from the
 // left); null when there is none.
-const TSe_GrBasic* ShownWidget(const TSe_GrBasic& window, std::string_view picture, size_t nth = 0) {
+const TSe_GrBasic* ShownWidget(const TSe_GrBasic& window, std::string_view picture,
+                               size_t nth = 0) {
   const int32_t pic = CachePicIndex(picture);
   std::vector<const TSe_GrBasic*> found;
   for (const auto& child : window.Children) {
@@ -130,7 +132,8 @@ class DemoRoadTest : public ::testing::Test {
       const int written = queued - static_cast<int>(transport->SedQueue.size());
       if (!connecting && game.Served() >= written) break;
       if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "the server answered " << game.Served() << " of " << written << " messages";
+        ADD_FAILURE() << "the server answered " << game.Served() << " of " << written
+                      << " messages";
         inStep = false;
         break;
       }
@@ -146,9 +149,6 @@ class DemoRoadTest : public ::testing::Test {
     while (form->ProcessMessage()) {
     }
     clock.Advance(advanceMs);
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) Frame();
   }
   bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
     for (int i = 0; i < frames && !done(); ++i) Frame();
@@ -259,7 +259,7 @@ class DemoRoadTest : public ::testing::Test {
     EXPECT_EQ(creation.Element, 2);
     Click(creation.NextButton());
     ASSERT_EQ(creation.Page, 4);
-    // The second part (the look's second triple) one shade redder.
+    // The first part (the look's second triple) one shade redder.
     const TSe_GrBasic* part = ShownWidget(creation, "Icon_Part_1");
     const TSe_GrBasic* redder = ShownWidget(creation, "Btn_ColorUp_1");
     ASSERT_TRUE(part && redder);
@@ -273,9 +273,13 @@ class DemoRoadTest : public ::testing::Test {
       Type(n <= 2 ? "abc123" : "xyz789");
     }
     Click(Re_InputPwAndDarkPw->OkButton());
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible && Se_SelectCharacter->Slot(2).Level != 0; }));
+    ASSERT_TRUE(RunUntil(
+        [] { return Se_SelectCharacter->Visible && Se_SelectCharacter->Slot(2).Level != 0; }));
   }
-  bool WalkEnded() { return RunUntil([] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; }); }
+  bool WalkEnded() {
+    return RunUntil(
+        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
 
   // The messages the server received, once it has ended.
   std::vector<std::string> Received() {
@@ -386,7 +390,8 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
 
   // The login request's check text is the sample Item.Dat's size in decimal, each digit
   // under the key.
-  std::string check = std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
+  std::string check =
+      std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
   EXPECT_EQ(check, "23903");
   for (char& c : check) c = static_cast<char>(c ^ kKey);
   EXPECT_EQ(ToHex(check), "68 69 63 6A 69");
@@ -401,11 +406,16 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "09 02 AE C8 A4 48",
       // The new role: body 2, look 0, the look codes 444544444 and 444444444, element 2, the
       // points (first row, then rows 5 to 2), both passwords.
-      "09 01 02 00 00 00 BC 35 7F 1A 1C AF 7D 1A 02 05 00 00 00 00 06 61 62 63 31 32 33 06 78 79 7A 37 38 39",
+      "09 01 02 00 00 00 BC 35 7F 1A 1C AF 7D 1A 02 05 00 00 00 00 06 61 62 63 31 32 33 06 78 79 "
+      "7A 37 38 39",
       // The new role entered.
       "3F 02 02",
       // Ready after the own player and after each of the four others sent as major 3.
-      "5C 00", "5C 00", "5C 00", "5C 00", "5C 00",
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      "5C 00",
       // The walks: facing east, x, y, the check byte (id mod 13 plus level 0), the marker
       // (200 and the scripted value).
       "06 01 06 86 03 67 02 08 CF",
@@ -419,7 +429,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The walk reports' points are the walks' last points; their markers the scripted values.
   const auto reported = [&](size_t at) {
     const std::string m = HexBytes(golden[at]);
-    const auto word = [&](size_t i) { return static_cast<uint8_t>(m[i]) | static_cast<uint8_t>(m[i + 1]) << 8; };
+    const auto word = [&](size_t i) {
+      return static_cast<uint8_t>(m[i]) | static_cast<uint8_t>(m[i + 1]) << 8;
+    };
     return TPoint(word(3), word(5));
   };
   EXPECT_EQ(reported(11), last);

@@ -32,7 +32,8 @@ struct TServerPorts {
 };
 
 // Listens on free ports and starts both servers; the settings point the client at them.
-inline void StartServers(peer::ScriptedPeer& game, peer::ScriptedPeer& status, TServerPorts& ports) {
+inline void StartServers(peer::ScriptedPeer& game, peer::ScriptedPeer& status,
+                         TServerPorts& ports) {
   std::string error;
   ASSERT_TRUE(game.Listen(&error)) << error;
   ASSERT_TRUE(status.Listen(&error)) << error;
@@ -40,19 +41,20 @@ inline void StartServers(peer::ScriptedPeer& game, peer::ScriptedPeer& status, T
   status.Start();
   ports.Game = std::make_unique<testing_support::ScopedEnv>(TTransport::kGamePortEnv,
                                                             std::to_string(game.port()).c_str());
-  ports.Status = std::make_unique<testing_support::ScopedEnv>(TStatusSocket::kPortEnv,
-                                                              std::to_string(status.port()).c_str());
+  ports.Status = std::make_unique<testing_support::ScopedEnv>(
+      TStatusSocket::kPortEnv, std::to_string(status.port()).c_str());
 }
 
 // The main form as the program sets it up, not yet created: a headless display (kept in
 // `display` when asked), the manual frame clock, the message families and the subsystems'
 // hooks. The program's install list must have run.
 inline std::unique_ptr<TForm1> MakeProgram(platform::HeadlessDisplay** display = nullptr) {
-  auto form = std::make_unique<TForm1>([display](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
-    auto made = std::make_unique<platform::HeadlessDisplay>();
-    if (display) *display = made.get();
-    return made;
-  });
+  auto form = std::make_unique<TForm1>(
+      [display](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
+        auto made = std::make_unique<platform::HeadlessDisplay>();
+        if (display) *display = made.get();
+        return made;
+      });
   form->ManualFrameClock = true;
   form->InstallMessageFamilies = InstallMessageFamilies;
   SetUpForm(*form);

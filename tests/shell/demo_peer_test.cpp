@@ -123,7 +123,8 @@ TEST_F(ScriptedPeerTest, RulesAnswerConnectionAfterConnection) {
 // rule has returned, its answer then on the wire; one without a rule counts too.
 TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatTheyServed) {
   peer::TPeerRules rules;
-  rules.On(0, peer::kAnySub, [](std::string_view, peer::TPeerConnection& c) { c.Send(HexBytes("0B 07")); });
+  rules.On(0, peer::kAnySub,
+           [](std::string_view, peer::TPeerConnection& c) { c.Send(HexBytes("0B 07")); });
   peer.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(rules);
   Listen();
   Connect();
