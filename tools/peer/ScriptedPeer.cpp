@@ -235,6 +235,8 @@ void ScriptedPeer::FireTimers() {
   for (size_t i = 0; i < timers_.size() && !closeAsked_ && !failed_ && fd_ >= 0; ++i) {
     if (now < timers_[i].dueMs) continue;
     timers_[i].dueMs = now + timers_[i].periodMs;
+    // Its sends are bounded from now, however long the connection has been served.
+    StartStepClock();
     timers_[i].action(*serving_);
   }
   firing_ = false;
@@ -455,6 +457,8 @@ void ScriptedPeer::ServeRules(const TPeerRules& rules) {
   std::string message;
   while (!closeAsked_ && NextMessage(message, false)) {
     const TPeerRule* rule = rules.Find(message);
+    // An answer's sends are bounded from its own start, not from the serving's.
+    StartStepClock();
     if (rule) {
       (*rule)(message, connection);
     } else {

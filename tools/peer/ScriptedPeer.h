@@ -105,7 +105,8 @@ class ScriptedPeer {
   // sends); fails when that does not happen within the step's time.
   ScriptedPeer& Await(std::shared_future<void> go);
   // Answers every message by `rules` until the client closes, a rule closes, or Stop. No
-  // step time applies while waiting; a message without a rule is logged and dropped.
+  // step time applies while waiting, and each answer and timed send has the step's time
+  // from its own start; a message without a rule is logged and dropped.
   ScriptedPeer& Serve(TPeerRules rules);
   // Keeps the connection open, dropping what arrives, until the client closes or Stop.
   ScriptedPeer& Hold();
