@@ -23,6 +23,7 @@
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "road_program.h"
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/CreationTable.h"
@@ -63,25 +64,12 @@ class LoginRoadTest : public ::testing::Test {
   void TearDown() override {
     game.Stop();
     status.Stop();
-    if (form) form->FormDestroy();
-    form.reset();
-    ClearCreationEntries();
-    ClearLoaderMakers();
-    LoginNeighbours = TLoginNeighbours{};
-    ClearLoginWait();
+    road_test::EndProgram(form);
   }
 
   // Starts both peers and the program; the server list is up when it returns.
   void Start() {
-    std::string error;
-    ASSERT_TRUE(game.Listen(&error)) << error;
-    ASSERT_TRUE(status.Listen(&error)) << error;
-    game.Start();
-    status.Start();
-    gamePort = std::make_unique<testing_support::ScopedEnv>(
-        TTransport::kGamePortEnv, std::to_string(game.port()).c_str());
-    statusPort = std::make_unique<testing_support::ScopedEnv>(
-        TStatusSocket::kPortEnv, std::to_string(status.port()).c_str());
+    road_test::StartServers(game, status, ports);
     InstallFeatures();
     // Record the notices on their way to the real boxes.
     LoginNeighbours.ShowMessage = [this, box = LoginNeighbours.ShowMessage](
@@ -94,12 +82,7 @@ class LoginRoadTest : public ::testing::Test {
       notices.push_back(text);
       if (box) box(text, ms);
     };
-    form = std::make_unique<TForm1>([](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
-      return std::make_unique<platform::HeadlessDisplay>();
-    });
-    form->ManualFrameClock = true;
-    form->InstallMessageFamilies = InstallMessageFamilies;
-    SetUpForm(*form);
+    form = road_test::MakeProgram();
     form->FormCreate({"2", "0", "0"});
     form->Transport()->Hooks.ShowClosingPrompt = [this](const std::string& text, bool) {
       prompts.push_back(text);
@@ -212,8 +195,7 @@ class LoginRoadTest : public ::testing::Test {
   std::atomic<int64_t> peerNow{0};  // the game peer's clock; outlives its thread
   peer::ScriptedPeer game;
   peer::ScriptedPeer status;
-  std::unique_ptr<testing_support::ScopedEnv> gamePort;
-  std::unique_ptr<testing_support::ScopedEnv> statusPort;
+  road_test::TServerPorts ports;
   std::unique_ptr<TForm1> form;
   TFormInput input;
   std::vector<std::string> notices;
@@ -476,17 +458,7 @@ TEST_F(LoginRoadTest, OnTheSampleFolderAClickInTheTownWalksThePlayerThere) {
 
   // Two seconds of the peer's time on, the others walk to their next points of the loop.
   peerNow += peer::kDemoLoopStepMs;
-  const auto onTheirPoints = [] {
-    for (int n = 0; n < peer::kDemoOthers; ++n) {
-      const int slot = g_HumManage->IndexOfId(peer::DemoOtherId(n));
-      if (slot == 0) return false;
-      const TPlayers& other = g_HumManage->FigureInSlot(slot);
-      const peer::TDemoLoopPoint to = peer::DemoLoopPoint(n, 1);
-      if (other.PosX / 20 != to.X / 20 || other.PosY / 20 != to.Y / 20) return false;
-    }
-    return true;
-  };
-  EXPECT_TRUE(RunUntil(onTheirPoints));
+  EXPECT_TRUE(RunUntil([] { return road_test::OthersOnLoopPoints(1); }));
   game.Stop();
   EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -117,6 +118,60 @@ TEST_F(ScriptedPeerTest, RulesAnswerConnectionAfterConnection) {
   }
   EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
   EXPECT_EQ(received, (std::vector<std::string>{"07 01", "07 02"}));
+}
+
+// A look at the wire leaves the bytes to the rules. A message counts as served once its
+// rule has returned, its answer then on the wire; one without a rule counts too.
+TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatTheyServed) {
+  peer::TPeerRules rules;
+  rules.On(0, peer::kAnySub,
+           [](std::string_view, peer::TPeerConnection& c) { c.Send(HexBytes("0B 07")); });
+  peer.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(rules);
+  Listen();
+  Connect();
+  connect.SedMessage(0, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
+  for (int i = 0; i < 5000 && peer.Served() < 1; ++i) transport.TcpSocket()->Wait(1);
+  EXPECT_EQ(peer.Served(), 1);
+  transport.Poll();
+  Frame();
+  EXPECT_EQ(received, std::vector<std::string>{"07"});
+  request = "AB";
+  connect.SedMessage(63, 4, 0);
+  ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
+  for (int i = 0; i < 5000 && peer.Served() < 2; ++i) transport.TcpSocket()->Wait(1);
+  EXPECT_EQ(peer.Served(), 2);
+  EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(peer.Received(), (std::vector<std::string>{HexBytes("00"), HexBytes("3F 04 41 42")}));
+}
+
+// A connection served longer than the step's time: a later answer and a later timed send
+// still go out, each bounded from its own start.
+TEST_F(ScriptedPeerTest, AnswersAndTimedSendsAfterTheStepTimeStillGoOut) {
+  peer.SetStepTimeout(200);
+  peer::TPeerRules rules;
+  rules.On(0, peer::kAnySub, [](std::string_view, peer::TPeerConnection& c) {
+    c.Send(HexBytes("0B 07"));
+    c.Every(1000, [](peer::TPeerConnection& again) { again.Send(HexBytes("0B 08")); });
+  });
+  peer.Serve(rules);
+  Listen();
+  Connect();
+  const auto idle = [&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < until) {
+      transport.TcpSocket()->Wait(10);
+      transport.Poll();
+    }
+  };
+  idle();
+  connect.SedMessage(0, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 1; }));
+  idle();
+  now += 1000;
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 2; }));
+  EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(received, (std::vector<std::string>{"07", "08"}));
 }
 
 TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection) {

@@ -105,6 +105,11 @@ ScriptedPeer& ScriptedPeer::ExpectWire(std::string wireBytes) {
   return *this;
 }
 
+ScriptedPeer& ScriptedPeer::PeekWire(std::string wireBytes) {
+  steps_.push_back({Step::kPeekWire, std::move(wireBytes)});
+  return *this;
+}
+
 ScriptedPeer& ScriptedPeer::Send(std::string message) {
   steps_.push_back({Step::kSend, std::move(message)});
   return *this;
@@ -230,6 +235,8 @@ void ScriptedPeer::FireTimers() {
   for (size_t i = 0; i < timers_.size() && !closeAsked_ && !failed_ && fd_ >= 0; ++i) {
     if (now < timers_[i].dueMs) continue;
     timers_[i].dueMs = now + timers_[i].periodMs;
+    // Its sends are bounded from now, however long the connection has been served.
+    StartStepClock();
     timers_[i].action(*serving_);
   }
   firing_ = false;
@@ -395,11 +402,12 @@ void ScriptedPeer::RunStep(const Step& step) {
       break;
     }
     case Step::kExpectWire:
+    case Step::kPeekWire:
       while (raw_.size() < step.bytes.size() && ReadSome()) {
       }
       if (raw_.compare(0, step.bytes.size(), step.bytes) != 0) {
         Fail("expected wire " + HexForLog(step.bytes) + ", got " + HexForLog(raw_));
-      } else {
+      } else if (step.kind == Step::kExpectWire) {
         raw_.erase(0, step.bytes.size());
       }
       break;
@@ -449,11 +457,14 @@ void ScriptedPeer::ServeRules(const TPeerRules& rules) {
   std::string message;
   while (!closeAsked_ && NextMessage(message, false)) {
     const TPeerRule* rule = rules.Find(message);
-    if (!rule) {
+    // An answer's sends are bounded from its own start, not from the serving's.
+    StartStepClock();
+    if (rule) {
+      (*rule)(message, connection);
+    } else {
       Log("no rule for " + CodeText(message));
-      continue;
     }
-    (*rule)(message, connection);
+    ++served_;
     if (failed_) break;
   }
   serving_ = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 // A loopback stand-in for the game server. It listens on a port of a 127.0.0.x address (a
 // free one, or the one given), accepts a client and runs a script on its own thread: expect
-// a message (exact, or by major and sub-code with a check), exact wire bytes, send a message
-// (framed and ciphered, or computed from the last message received), ciphered or raw bytes,
+// a message (exact, or by major and sub-code with a check), exact wire bytes (taken, or left
+// to be read as messages), send a message (framed and ciphered, or computed from the last
+// message received), ciphered or raw bytes,
 // wait for the test's go-ahead, serve a set of rules until the client leaves, hold the
 // connection, close, or wait for the client to close. The script runs once per connection,
 // for as many connections as asked (SetConnections; 0 = until Stop).
@@ -91,6 +92,8 @@ class ScriptedPeer {
   // The next message has this major and sub-code (kAnySub: any) and passes `check`.
   ScriptedPeer& ExpectCode(uint8_t major, int sub, TPeerCheck check = {});
   ScriptedPeer& ExpectWire(std::string wireBytes);
+  // The same check, leaving the bytes for the next step to read as messages.
+  ScriptedPeer& PeekWire(std::string wireBytes);
   ScriptedPeer& Send(std::string message);
   // Sends what `make` computes from the last message received (nothing when it is empty).
   ScriptedPeer& Reply(std::function<std::string(std::string_view lastReceived)> make);
@@ -102,7 +105,8 @@ class ScriptedPeer {
   // sends); fails when that does not happen within the step's time.
   ScriptedPeer& Await(std::shared_future<void> go);
   // Answers every message by `rules` until the client closes, a rule closes, or Stop. No
-  // step time applies while waiting; a message without a rule is logged and dropped.
+  // step time applies while waiting, and each answer and timed send has the step's time
+  // from its own start; a message without a rule is logged and dropped.
   ScriptedPeer& Serve(TPeerRules rules);
   // Keeps the connection open, dropping what arrives, until the client closes or Stop.
   ScriptedPeer& Hold();
@@ -135,6 +139,10 @@ class ScriptedPeer {
   const std::vector<std::string>& Failures() const { return failures_; }
   // Every message received, in order.
   const std::vector<std::string>& Received() const { return received_; }
+  // The messages served rules have taken, over every connection, each counted once its
+  // rule has returned (what it sent is then on the wire). Any thread may ask: a test that
+  // steps its client in time with the peer waits for it.
+  int Served() const { return served_.load(); }
 
  private:
   friend class TPeerConnection;
@@ -143,6 +151,7 @@ class ScriptedPeer {
       kExpect,
       kExpectCode,
       kExpectWire,
+      kPeekWire,
       kSend,
       kReply,
       kSendPlain,
@@ -199,6 +208,7 @@ class ScriptedPeer {
   TPeerConnection* serving_ = nullptr;
   bool firing_ = false;
   std::atomic<bool> stop_{false};
+  std::atomic<int> served_{0};
   std::chrono::steady_clock::time_point stepDeadline_;
   std::vector<Step> steps_;
   int listenFd_ = -1;

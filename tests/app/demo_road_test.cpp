@@ -1,0 +1,443 @@
+// The demo's main road as a new user takes it, end to end: the whole program headless on
+// the sample folder, every input an SDL event through the display's input adapter at the
+// widget's own place, against the demo server's script on loopback. The server list, the
+// log-in, a new role in the empty slot, the entry with it, a click and an arrow step in the
+// town, and the window's close with the question answered OK; the server sees each client
+// message as its golden bytes.
+//
+// The client runs in step with the server: before each frame the test waits (in real time,
+// bounded) until the server has answered every message the client has written, so that
+// every run sees the same messages in the same frames and the world's frame is the same.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "common/golden_frame.h"
+#include "common/temp_folder.h"
+#include "peer/DemoScript.h"
+#include "peer/ScriptedPeer.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "road_program.h"
+#include "roles/RE_CreateCharacter.h"
+#include "roles/SE_SelectCharacter.h"
+#include "samplefolder/sample_folder.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameInput.h"
+#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Transport.h"
+#include "shell/Se_IDPassored.h"
+#include "shell/Se_SelectServer.h"
+#include "support/big5_literal.h"
+#include "ui/CJ_NewDialog.h"
+#include "ui/se_Editor.h"
+#include "ui/se_SelectText.h"
+#include "ui/ui_display.h"
+
+using testing_support::HexBytes;
+using testing_support::ToHex;
+
+namespace {
+
+TPoint Middle(const TRect& r) {
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+TPoint Middle(const TSe_GrBasic* widget) {
+  return Middle(widget->GetScreenRect());
+}
+
+// The middle of a list's row.
+TPoint RowPoint(const TSe_SelectText* list, int row) {
+  const TRect r = list->GetScreenRect();
+  return {
+      (r.Left + r.Right) / 2,
+      r.Top + static_cast<int32_t>((row - list->TopIndex) * list->Pitch()) + list->RowHeight / 2};
+}
+
+// The shown child of `window` with picture `picture`, the `nth` from the top (then from the
+// left); null when there is none.
+const TSe_GrBasic* ShownWidget(const TSe_GrBasic& window, std::string_view picture,
+                               size_t nth = 0) {
+  const int32_t pic = CachePicIndex(picture);
+  std::vector<const TSe_GrBasic*> found;
+  for (const auto& child : window.Children) {
+    if (child->Visible && pic >= 0 && child->PicIndex == pic) found.push_back(child.get());
+  }
+  std::sort(found.begin(), found.end(), [](const TSe_GrBasic* a, const TSe_GrBasic* b) {
+    return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
+  });
+  return nth < found.size() ? found[nth] : nullptr;
+}
+
+class DemoRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(samplefolder::WriteSampleFolder({folder.path(), {}, {}}, &error)) << error;
+    const peer::TDemoScript script = peer::MakeDemoScript();
+    // The session-open message as it goes on the wire, then the demo server's rules.
+    game.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(script.Game);
+    game.SetClock([this] { return peerNow.load(); });
+    status.SendRaw(script.StatusRecords).Hold();
+    status.SetConnections(0);
+    // The test bounds its own waits; the servers wait as long as the program takes to start.
+    game.SetStepTimeout(0);
+    status.SetStepTimeout(0);
+    road_test::StartServers(game, status, ports);
+    InstallFeatures();
+    form = road_test::MakeProgram(&display);
+    // As in a window: the message dialog is drawn over the frames and answered by clicks.
+    SetNewDialogShell({[this] { return form->CanDrawDialogs(); }, [this] { return DialogStep(); }});
+    form->FormCreate({"2", "0", "0"});
+    // Counts what the client queues, to know what it has written.
+    FConnect->SetSendSink([this](std::string message) {
+      ++queued;
+      form->Transport()->CY_AddSedQueue(message);
+    });
+    ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
+  }
+  void TearDown() override {
+    game.Stop();
+    status.Stop();
+    game.Finish();
+    status.Finish();
+    road_test::EndProgram(form);
+    SetNewDialogShell({});
+    platform::ReleaseAllKeys();
+  }
+
+  // Waits until the connection is up and the server has answered all the client wrote;
+  // after one wait in vain the run goes on unpaced, so a broken road fails in good time.
+  void Settle() {
+    TTransport* transport = form->Transport();
+    if (!transport) return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (inStep) {
+      platform::TcpClientSocket* tcp = transport->TcpSocket();
+      const bool connecting = tcp && tcp->IsOpen() && !tcp->IsConnected();
+      const int written = queued - static_cast<int>(transport->SedQueue.size());
+      if (!connecting && game.Served() >= written) break;
+      if (std::chrono::steady_clock::now() > deadline) {
+        ADD_FAILURE() << "the server answered " << game.Served() << " of " << written
+                      << " messages";
+        inStep = false;
+        break;
+      }
+      if (tcp) tcp->Wait(1);
+      transport->Poll();
+    }
+    transport->Poll();
+    form->ClientSocket3.Poll();
+  }
+  void Frame(uint32_t advanceMs = kFramePeriodMs) {
+    Settle();
+    form->FrameTimerProc();
+    while (form->ProcessMessage()) {
+    }
+    clock.Advance(advanceMs);
+  }
+  bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
+    for (int i = 0; i < frames && !done(); ++i) Frame();
+    return done();
+  }
+  // One turn of the drawn dialog's loop: a frame, then what the test has for it.
+  bool DialogStep() {
+    Settle();
+    form->FrameTimerProc();
+    const bool goOn = form->ModalStep();
+    clock.Advance(kFramePeriodMs);
+    if (onDialog) onDialog();
+    return goOn;
+  }
+
+  // SDL's events, as the window hands them to the adapter.
+  void Move(TPoint at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = at.X;
+    e.motion.y = at.Y;
+    sdl.HandleEvent(e);
+  }
+  void Button(bool down, TPoint at, uint8_t clicks) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = clicks;
+    e.button.x = at.X;
+    e.button.y = at.Y;
+    sdl.HandleEvent(e);
+  }
+  void Click(TPoint at) {
+    Move(at);
+    Frame();
+    Button(true, at, 1);
+    Button(false, at, 1);
+    Frame();
+  }
+  void Click(const TSe_GrBasic* widget) { Click(Middle(widget)); }
+  void DoubleClick(TPoint at) {
+    Move(at);
+    Frame();
+    for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
+      Button(true, at, clicks);
+      Button(false, at, clicks);
+    }
+    Frame();
+  }
+  void Type(std::string_view utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    ASSERT_LT(utf8.size(), sizeof e.text.text);
+    utf8.copy(e.text.text, utf8.size());
+    sdl.HandleEvent(e);
+  }
+  // A key pressed for one frame; SDL's keyboard state holds it meanwhile.
+  void Press(SDL_Scancode code, uint16_t virtualKey) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    platform::SetKeyHeld(virtualKey, true);
+    sdl.HandleEvent(e);
+    Frame();
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    platform::SetKeyHeld(virtualKey, false);
+    sdl.HandleEvent(e);
+    Frame();
+  }
+  void Enter() { Press(SDL_SCANCODE_RETURN, 0x0D); }
+
+  // The server list: the group row, its servers' states from the status channel, a double
+  // click on the first server; the server's answer brings the account window.
+  void ReachAccountWindow() {
+    Click(RowPoint(Se_SelectServer->GroupList, 0));
+    ASSERT_EQ(Se_SelectServer->ShownGroup, 1);
+    for (int i = 0; i < 5000 && ServerStatus[peer::kDemoServerNumber] != 1; ++i) {
+      form->ClientSocket3.Socket().Wait(1);
+      form->ClientSocket3.Poll();
+    }
+    ASSERT_EQ(ServerStatus[peer::kDemoServerNumber], 1);
+    Frame();
+    DoubleClick(RowPoint(Se_SelectServer->ServerList, 0));
+    ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
+  }
+  // The creation's pages, each by its buttons: the name, the points, the element, a colour,
+  // the passwords; the new role list shows the new role in slot 2.
+  void CreateRole(std::string_view nameUtf8) {
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter && Re_CreateCharacter->Visible; }));
+    TRE_CreateCharacter& creation = *Re_CreateCharacter;
+    Click(creation.NameEditor());
+    Type(nameUtf8);
+    Click(creation.NextButton());
+    ASSERT_TRUE(RunUntil([&] { return creation.Page == 2; }));
+    // The five points on the first row.
+    const TSe_GrBasic* plus = ShownWidget(creation, "Btn_Plus_1");
+    ASSERT_TRUE(plus);
+    for (int i = 0; i < 5; ++i) Click(plus);
+    EXPECT_EQ(creation.PointsLeft, 0);
+    Click(creation.NextButton());
+    ASSERT_EQ(creation.Page, 3);
+    const TSe_GrBasic* element = ShownWidget(creation, "Icon_Element_2_2");
+    ASSERT_TRUE(element);
+    Click(element);
+    EXPECT_EQ(creation.Element, 2);
+    Click(creation.NextButton());
+    ASSERT_EQ(creation.Page, 4);
+    // The first part (the look's second triple) one shade redder.
+    const TSe_GrBasic* part = ShownWidget(creation, "Icon_Part_1");
+    const TSe_GrBasic* redder = ShownWidget(creation, "Btn_ColorUp_1");
+    ASSERT_TRUE(part && redder);
+    Click(part);
+    Click(redder);
+    EXPECT_EQ(creation.Colour[0], 5);
+    Click(creation.NextButton());
+    ASSERT_TRUE(Re_InputPwAndDarkPw && Re_InputPwAndDarkPw->Visible);
+    for (int n = 1; n <= 4; ++n) {
+      Click(Re_InputPwAndDarkPw->Editor(n));
+      Type(n <= 2 ? "abc123" : "xyz789");
+    }
+    Click(Re_InputPwAndDarkPw->OkButton());
+    ASSERT_TRUE(RunUntil(
+        [] { return Se_SelectCharacter->Visible && Se_SelectCharacter->Slot(2).Level != 0; }));
+  }
+  bool WalkEnded() {
+    return RunUntil(
+        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+
+  // The messages the server received, once it has ended.
+  std::vector<std::string> Received() {
+    game.Stop();
+    EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+    return game.Received();
+  }
+
+  testing_support::TempFolder folder{true};
+  // The game server's clock for its timed sends; outlives the server's thread.
+  std::atomic<int64_t> peerNow{0};
+  peer::ScriptedPeer game;
+  peer::ScriptedPeer status;
+  road_test::TServerPorts ports;
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  std::unique_ptr<TForm1> form;
+  platform::HeadlessDisplay* display = nullptr;
+  TFormInput input;
+  platform::SdlInputAdapter sdl{input};
+  int queued = 0;
+  bool inStep = true;
+  std::function<void()> onDialog;
+};
+
+TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQuestion) {
+  ReachAccountWindow();
+  // The account and the password typed into their fields, Enter; the login request's key
+  // is the scripted random value.
+  Click(Se_IDPassored->AccountField);
+  Type(peer::kDemoAccount);
+  Click(Se_IDPassored->PasswordField);
+  Type(peer::kDemoPassword);
+  constexpr uint8_t kKey = 0x5A;
+  clock.ScriptRandom({kKey});
+  Enter();
+  ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Level, 0);
+
+  // The empty slot's button: the server opens the creation (a name other than the one it
+  // says is taken).
+  Click(Se_SelectCharacter->SecondButton(2));
+  CreateRole("旅人");
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Name, std::string("旅人"_b5));
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Element, 2);
+
+  // The new role entered: the own player in the town, the others around it, the game screen
+  // after the scene's transition.
+  Click(Se_SelectCharacter->LoginButton(2));
+  ASSERT_TRUE(RunUntil([&] {
+    return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
+           g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
+  })) << ::testing::PrintToString(game.Failures());
+  Frame();
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x040b123527971e2f);
+
+  // A click a hundred pixels east of the player: the walk report to the clicked cell goes
+  // out with the press, and the player walks its path to the end.
+  const TPoint start(g_Player->PosX, g_Player->PosY);
+  const TPoint clicked(g_Player->ScreenX + 100, g_Player->ScreenY);
+  Move(clicked);
+  Frame();
+  clock.ScriptRandom({7});
+  Button(true, clicked, 1);
+  Button(false, clicked, 1);
+  Frame();
+  ASSERT_GT(g_Player->PathCount, 0);
+  const TPoint last = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+  ASSERT_TRUE(WalkEnded());
+  EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), last);
+  // A path point is its cell's, 2 and 15 pixels into it; the open ground takes the straight
+  // walk to the clicked cell.
+  EXPECT_EQ(start, TPoint(800, 600));
+  EXPECT_EQ(last, TPoint((start.X + 100) / 20 * 20 + 2, start.Y / 20 * 20 + 15));
+
+  // The right arrow held for a frame: a step of 80 pixels east, to that cell's point.
+  clock.ScriptRandom({9});
+  Press(SDL_SCANCODE_RIGHT, 0x27);
+  const TPoint stepped(g_Player->TargetX, g_Player->TargetY);
+  EXPECT_EQ(stepped, TPoint((last.X + 80) / 20 * 20 + 2, last.Y));
+  ASSERT_TRUE(WalkEnded());
+  EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), stepped);
+
+  // Two seconds of the server's time on, the others walk to their next points of the loop.
+  peerNow += peer::kDemoLoopStepMs;
+  EXPECT_TRUE(RunUntil([] { return road_test::OthersOnLoopPoints(1); }));
+
+  // The window's close: the question is drawn over the frames and answered by a click on
+  // its OK button; the leave request goes out and the program ends.
+  std::string question;
+  onDialog = [&] {
+    auto* dialog = dynamic_cast<TNewMessageForm*>(ModalInput);
+    if (!dialog || !question.empty()) return;
+    question = dialog->Message;
+    for (size_t i = 0; i < dialog->Buttons.size(); ++i) {
+      if (dialog->Buttons[i].Kind != mbOK) continue;
+      const TPoint ok = Middle(dialog->ButtonRect(i));
+      Move(ok);
+      Button(true, ok, 1);
+      Button(false, ok, 1);
+    }
+  };
+  display->OnCloseRequest();
+  Frame();
+  EXPECT_EQ(question, std::string("是否關閉遊戲"_b5));
+  EXPECT_TRUE(form->Closed());
+
+  // The login request's check text is the sample Item.Dat's size in decimal, each digit
+  // under the key.
+  std::string check =
+      std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
+  EXPECT_EQ(check, "23903");
+  for (char& c : check) c = static_cast<char>(c ^ kKey);
+  EXPECT_EQ(ToHex(check), "68 69 63 6A 69");
+  const std::vector<std::string> golden = {
+      // The session-open message.
+      "00",
+      // Version 1183, the account, the password, the check text's length, the key, the text.
+      "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 69 63 6A 69",
+      // The empty slot.
+      "3F 02 02",
+      // The name check: the name in Big5.
+      "09 02 AE C8 A4 48",
+      // The new role: body 2, look 0, the look codes 444544444 and 444444444, element 2, the
+      // points (first row, then rows 5 to 2), both passwords.
+      "09 01 02 00 00 00 BC 35 7F 1A 1C AF 7D 1A 02 05 00 00 00 00 06 61 62 63 31 32 33 06 78 79 "
+      "7A 37 38 39",
+      // The new role entered.
+      "3F 02 02",
+      // Ready after the own player and after each of the four others sent as major 3.
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      // The walks: facing east, x, y, the check byte (id mod 13 plus level 0), the marker
+      // (200 and the scripted value).
+      "06 01 06 86 03 67 02 08 CF",
+      "06 01 06 D6 03 67 02 08 D1",
+      // The leave request of the close.
+      "17 36",
+  };
+  std::vector<std::string> got;
+  for (const std::string& message : Received()) got.push_back(ToHex(message));
+  EXPECT_EQ(got, golden);
+  // The walk reports' points are the walks' last points; their markers the scripted values.
+  const auto reported = [&](size_t at) {
+    const std::string m = HexBytes(golden[at]);
+    const auto word = [&](size_t i) {
+      return static_cast<uint8_t>(m[i]) | static_cast<uint8_t>(m[i + 1]) << 8;
+    };
+    return TPoint(word(3), word(5));
+  };
+  EXPECT_EQ(reported(11), last);
+  EXPECT_EQ(reported(12), stepped);
+  EXPECT_EQ(static_cast<uint8_t>(HexBytes(golden[11])[8]), 200 + 7);
+  EXPECT_EQ(static_cast<uint8_t>(HexBytes(golden[12])[8]), 200 + 9);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#pragma once
+// The whole program headless against scripted servers on loopback, for the road tests: the
+// servers started with the client's port settings pointing at them, the main form as the
+// program makes it, the globals the program's install list fills, cleared afterwards, and
+// where the demo town's others stand.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Features.h"
+#include "app/MessageFamilies.h"
+#include "characters/DZ_HumManage.h"
+#include "common/scoped_env.h"
+#include "peer/DemoScript.h"
+#include "peer/ScriptedPeer.h"
+#include "platform/display.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Loader.h"
+#include "shell/DZ_Transport.h"
+#include "shell/LoginNeighbours.h"
+#include "shell/Se_IDPassored.h"
+
+namespace road_test {
+
+// The client's port settings while the servers run.
+struct TServerPorts {
+  std::unique_ptr<testing_support::ScopedEnv> Game;
+  std::unique_ptr<testing_support::ScopedEnv> Status;
+};
+
+// Listens on free ports and starts both servers; the settings point the client at them.
+inline void StartServers(peer::ScriptedPeer& game, peer::ScriptedPeer& status,
+                         TServerPorts& ports) {
+  std::string error;
+  ASSERT_TRUE(game.Listen(&error)) << error;
+  ASSERT_TRUE(status.Listen(&error)) << error;
+  game.Start();
+  status.Start();
+  ports.Game = std::make_unique<testing_support::ScopedEnv>(TTransport::kGamePortEnv,
+                                                            std::to_string(game.port()).c_str());
+  ports.Status = std::make_unique<testing_support::ScopedEnv>(
+      TStatusSocket::kPortEnv, std::to_string(status.port()).c_str());
+}
+
+// The main form as the program sets it up, not yet created: a headless display (kept in
+// `display` when asked), the manual frame clock, the message families and the subsystems'
+// hooks. The program's install list must have run.
+inline std::unique_ptr<TForm1> MakeProgram(platform::HeadlessDisplay** display = nullptr) {
+  auto form = std::make_unique<TForm1>(
+      [display](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
+        auto made = std::make_unique<platform::HeadlessDisplay>();
+        if (display) *display = made.get();
+        return made;
+      });
+  form->ManualFrameClock = true;
+  form->InstallMessageFamilies = InstallMessageFamilies;
+  SetUpForm(*form);
+  return form;
+}
+
+// Destroys the form and clears what the install list and the log-in left in globals.
+inline void EndProgram(std::unique_ptr<TForm1>& form) {
+  if (form) form->FormDestroy();
+  form.reset();
+  ClearCreationEntries();
+  ClearLoaderMakers();
+  LoginNeighbours = TLoginNeighbours{};
+  ClearLoginWait();
+}
+
+// Whether every other player of the demo town stands on the cell of its loop point of
+// `step`.
+inline bool OthersOnLoopPoints(int step) {
+  if (!g_HumManage) return false;
+  for (int n = 0; n < peer::kDemoOthers; ++n) {
+    const int slot = g_HumManage->IndexOfId(peer::DemoOtherId(n));
+    if (slot == 0) return false;
+    const TPlayers& other = g_HumManage->FigureInSlot(slot);
+    const peer::TDemoLoopPoint to = peer::DemoLoopPoint(n, step);
+    if (other.PosX / 20 != to.X / 20 || other.PosY / 20 != to.Y / 20) return false;
+  }
+  return true;
+}
+
+}  // namespace road_test
