@@ -133,8 +133,8 @@ TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatT
   ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
   for (int i = 0; i < 5000 && peer.Served() < 1; ++i) transport.TcpSocket()->Wait(1);
   EXPECT_EQ(peer.Served(), 1);
-  transport.Poll();
-  Frame();
+  // Served is counted once the answer is written; it reaches the client a moment later.
+  EXPECT_TRUE(RunUntil([&] { return !received.empty(); }));
   EXPECT_EQ(received, std::vector<std::string>{"07"});
   request = "AB";
   connect.SedMessage(63, 4, 0);
