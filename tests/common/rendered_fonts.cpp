@@ -9,8 +9,12 @@
 
 namespace testing_support {
 
+std::filesystem::path RenderedFontFolder() {
+  return CLIENT_FONT_DIR;
+}
+
 TFontFiles RenderedFontFiles(uint16_t Variant) {
-  const std::filesystem::path folder = CLIENT_FONT_DIR;
+  const std::filesystem::path folder = RenderedFontFolder();
   const bool traditional = Variant == kFontTraditional;
   std::string normal, large, error;
   EXPECT_TRUE(platform::ReadWholeFile(folder / (traditional ? "tatpc1.twn" : "tatpc1.jpc"), normal,
