@@ -75,7 +75,7 @@ TDZ_WillCloseForm1::TDZ_WillCloseForm1() {
   }
   ReasonEditor = Create<TSe_Editor>(*this);
   ReasonEditor->SetPicture("editorBG", 10, 25, 180, 22, true, 0, 0, 50, 20);
-  ReasonEditor->TextColor = kWhite;
+  ReasonEditor->InputColor = kWhite;
   ReasonEditor->SetText(std::string(kMainCaption));
 }
 

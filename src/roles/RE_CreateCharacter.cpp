@@ -88,6 +88,10 @@ constexpr const char* kSkinFolder = "Menu\\Skins\\White\\";
 // The look triple each colour part tints.
 constexpr int kPartTriples[5] = {0, 1, 2, 3, 13};
 constexpr uint8_t kNeutralLook = 4;
+// The editors' text: dark, like the game's other name and password fields, over the light
+// places the pages leave for them. An editor left at the default ink 0, the font's key
+// colour, draws nothing.
+constexpr uint16_t kEditorInk = 0x0841;
 // Bottom centres of the carousel pictures of roles 1..14 and the left edges that bring the
 // picture of carousel index 1..14 to the front.
 constexpr TPoint kCarouselPoints[kCreationRoles + 1] = {
@@ -153,6 +157,7 @@ TRe_InputPwAndDarkPw::TRe_InputPwAndDarkPw() {
     editor->SetSize(120, 20);
     editor->SetMaxLength(kMaxLength);
     editor->Masked = true;
+    editor->InputColor = kEditorInk;
     // The editors have no skin of their own: their rectangle takes the clicks.
     editor->PixelHit = false;
     editors_[static_cast<size_t>(n)] = editor;
@@ -306,6 +311,7 @@ void TRE_CreateCharacter::BuildControls() {
   name_->SetPosition(593, 400);
   name_->SetSize(100, 20);
   name_->SetMaxLength(kNameLimit);
+  name_->InputColor = kEditorInk;
   name_->PixelHit = false;
   pageControls_[1].push_back(name_);
   preview_ = Create<TJK_RoleImage>(*this);

@@ -32,7 +32,7 @@ TSe_Editor* MakeField(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t width, u
   field->SetCharFilter(kLettersAndDigits);
   field->SetMaxLength(static_cast<int32_t>(kMaxCredential));
   field->AllowPaste = true;
-  field->SetTextColor(color);
+  field->InputColor = color;
   field->Masked = masked;
   field->Layout();
   return field;

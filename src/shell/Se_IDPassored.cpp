@@ -58,7 +58,7 @@ std::string UpperPrefix(std::string_view text) {
 void PlaceField(TSe_Editor* field, int32_t x, int32_t y) {
   field->SetPicture("Panel26", x, y, 104, 12, false, 0, 0, 0, 0);
   field->SetBorders(1, 1, 1, 1);
-  field->SetTextColor(kFieldColor);
+  field->InputColor = kFieldColor;
   field->SetMaxLength(static_cast<int32_t>(TSe_IDPassored::kMaxCredential));
   field->AllowPaste = true;
   field->Layout();

@@ -178,6 +178,8 @@ class TSe_GrBasic {
   int32_t Height = 0;
   uint16_t TextColor = 65535;
   uint16_t ShadowColor = 0;
+  // The single-line editor's text and caption colour, not TextColor. The default 0 is the
+  // font's key colour and draws nothing: whoever makes an editor gives it its colour.
   uint16_t InputColor = 0;
   int32_t SrcX = 0;
   int32_t SrcY = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/rendered_fonts.h"
 #include "graphics/se_BmpDecode.h"
 #include "picwriters/pic_writers.h"
 #include "ui/CJ_NewDialog.h"
@@ -97,6 +98,25 @@ uint16_t UIHarness::PixelOf(uint32_t Rgb) {
 
 void UIHarness::ClearScreen(uint16_t Pixel) {
   std::fill(back.Pixels, back.Pixels + kWidth * kHeight, Pixel);
+}
+
+int64_t UIHarness::CountPixels(const TRect& Rect, uint16_t Pixel) const {
+  int64_t count = 0;
+  for (int32_t y = std::max(Rect.Top, 0); y < std::min(Rect.Bottom, kHeight); ++y) {
+    for (int32_t x = std::max(Rect.Left, 0); x < std::min(Rect.Right, kWidth); ++x) {
+      if (this->Pixel(x, y) == Pixel) ++count;
+    }
+  }
+  return count;
+}
+
+void UIHarness::UseRenderedFont() {
+  // The engine reads its files by reference: it goes before they are replaced.
+  ChineseFont = nullptr;
+  font.reset();
+  fontFiles = RenderedFontFiles(kFontTraditional);
+  font = std::make_unique<Twb_Chinese>(fontFiles, 0, false, kFontTraditional);
+  ChineseFont = font.get();
 }
 
 std::string UIHarness::Differences(const Painting& Expected) const {

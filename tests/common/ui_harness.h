@@ -5,7 +5,8 @@
 // (directly or as SDL events), so a test can build windows, feed events, run frames and read
 // widget state, the sounds played and the cursor number shown, or hold screen rectangles
 // against pictures painted from a Part's numbers. The font's glyphs are solid blocks, so
-// text shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels.
+// text shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels, unless a test asks
+// for the rendered font.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,7 +109,12 @@ class UIHarness {
   static uint16_t PixelOf(uint32_t Rgb);
 
   uint16_t Pixel(int32_t X, int32_t Y) const { return back.Pixels[Y * kWidth + X]; }
+  // How many pixels of Rect (right and bottom outside, cut to the screen) show Pixel.
+  int64_t CountPixels(const TRect& Rect, uint16_t Pixel) const;
   void ClearScreen(uint16_t Pixel = 0);
+  // From here on text is drawn with the font files rendered at build time (Traditional):
+  // real glyphs in the text's own colours instead of solid blocks.
+  void UseRenderedFont();
   // Empty when the screen shows the painting over its area; else how many pixels differ and
   // the first few of them, with the painted and the shown value.
   std::string Differences(const Painting& Expected) const;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/rendered_fonts.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
 #include "platform/files.h"
@@ -524,17 +525,6 @@ TEST(FontTest, InitFontEngineOnceUntilFreed) {
   FontVariant = savedVariant;
 }
 
-// The files that the font writer renders at build time.
-TFontFiles GeneratedFiles(const char* normalName, const char* largeName) {
-  const std::filesystem::path folder = CLIENT_FONT_DIR;
-  std::string normal, large, error;
-  EXPECT_TRUE(platform::ReadWholeFile(folder / normalName, normal, &error)) << error;
-  EXPECT_TRUE(platform::ReadWholeFile(folder / largeName, large, &error)) << error;
-  TFontFiles files;
-  EXPECT_TRUE(DecodeFontFiles(normal, large, ff::kDefaultXorKey, files, &error)) << error;
-  return files;
-}
-
 // A binary PPM of the surface's 5-6-5 pixels.
 std::string ToPpm(const Surface& surface) {
   std::string ppm =
@@ -551,8 +541,8 @@ std::string ToPpm(const Surface& surface) {
 // Real glyphs in every size and the two variants, against a picture checked by eye once.
 // CLIENT_UPDATE_GOLDEN=1 writes the picture anew.
 TEST(FontTest, GeneratedFontsMatchTheGoldenPicture) {
-  const TFontFiles traditional = GeneratedFiles("tatpc1.twn", "tatpc2.twn");
-  const TFontFiles simplified = GeneratedFiles("tatpc1.jpc", "tatpc2.jpc");
+  const TFontFiles traditional = testing_support::RenderedFontFiles(kFontTraditional);
+  const TFontFiles simplified = testing_support::RenderedFontFiles(kFontSimplified);
   Twb_Chinese twn(traditional, 0, false, kFontTraditional);
   Twb_Chinese jpc(simplified, 0, false, kFontSimplified);
   Surface surface(200, 106);

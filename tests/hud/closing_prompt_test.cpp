@@ -103,6 +103,22 @@ TEST_F(ClosingPromptTest, ADroppedConnectionUnderALoginWindowOffersBackAndLeave)
   EXPECT_EQ(Buttons(), kBackAndLeave);
 }
 
+// The reason is drawn in white over the editor's skin, with the real glyphs.
+TEST_F(ClosingPromptTest, TheReasonShowsInWhiteOverItsEditor) {
+  h.UseRenderedFont();
+  h.AddSolidPicture("editorBG", 50, 20, 0x203040);
+  prompt->ReasonEditor->SetPicture("editorBG", 10, 25, 180, 22, true, 0, 0, 50, 20);
+  const TRect place = prompt->ReasonEditor->GetScreenRect();
+  constexpr uint16_t kWhite = 0xFFFF;
+  transport.Hooks.ShowClosingPrompt("", true);
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(place, kWhite), 0);
+  transport.Hooks.ShowClosingPrompt("與Server連線中斷"_b5, true);
+  h.Frame();
+  EXPECT_GT(h.CountPixels(place, kWhite), 60);
+  EXPECT_GT(h.CountPixels(place, UIHarness::PixelOf(0x203040)), 0) << "the skin lies under it";
+}
+
 TEST_F(ClosingPromptTest, TheVersionNoticeOffersUpdateAndLeaveOnly) {
   InstallSessionMessages(connect);
   connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));

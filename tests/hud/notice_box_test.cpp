@@ -139,6 +139,27 @@ TEST(NoticeBox, TheSystemBoxSitsUnderAnOpenSpeakerBoxTheMidScreenOneStays) {
   EXPECT_EQ(mid.Top, 250);
 }
 
+// Once open, the notice is drawn in yellow over the box's skin, with the real glyphs, and
+// stays until the box closes.
+TEST(NoticeBox, TheNoticeShowsOverItsSkin) {
+  UIHarness h;
+  h.UseRenderedFont();
+  constexpr uint32_t kSkin = 0x400040;
+  h.AddSolidPicture("panel22", 332, 168, kSkin);
+  auto& box = h.AddWindow<TRe_TalkMsgFormPlus_1>();
+  const auto yellowShown = [&] {
+    h.ClearScreen(0);
+    h.Frame();
+    return h.CountPixels(box.GetScreenRect(), TSe_ShortMsgPanel::kYellow);
+  };
+  h.Frame([&] { box.ShowMessage("請輸入名字"_b5, 2000, false, false); });
+  for (int i = 0; i < 5; ++i) h.Frame();
+  ASSERT_TRUE(box.TextShown);
+  EXPECT_GT(yellowShown(), 100);
+  EXPECT_GT(h.CountPixels(box.GetScreenRect(), UIHarness::PixelOf(kSkin)), 0);
+  for (uint32_t t = 0; t < 1800; t += UIHarness::kFrameMs) EXPECT_GT(yellowShown(), 100) << t;
+}
+
 TEST(NoticeBox, TheToolkitsNoticeGoesToTheSystemBox) {
   UIHarness h;
   ClearLoaderMakers();

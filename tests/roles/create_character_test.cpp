@@ -266,6 +266,36 @@ TEST_F(CreateCharacterTest, ThePasswordPageAndItsBackStep) {
   EXPECT_TRUE(creation->Visible);
 }
 
+// What is typed shows, with the real glyphs: the name on the first page and the stars of
+// the password window's editors, in the dark ink of the game's fields.
+TEST_F(CreateCharacterTest, TypedNameAndPasswordsShowInTheirEditors) {
+  ui.UseRenderedFont();
+  constexpr uint16_t kScreen = 0x7BEF;
+  constexpr uint16_t kInk = 0x0841;
+  creation->Open(1);
+  const struct {
+    const char* what;
+    TSe_Editor* editor;
+    const char* typed;
+  } cases[] = {
+      {"name", creation->NameEditor(), "Hero"},
+      {"password", passwords->Editor(1), "abc123"},
+      {"second password again", passwords->Editor(4), "abc123"},
+  };
+  for (const auto& c : cases) {
+    if (c.editor != creation->NameEditor()) passwords->Show();
+    const TRect place = c.editor->GetScreenRect();
+    ui.ClearScreen(kScreen);
+    ui.Frame();
+    EXPECT_EQ(ui.CountPixels(place, kInk), 0) << c.what;
+    ui.input.SetFocusObject(c.editor);
+    ui.Type(c.typed);
+    ui.ClearScreen(kScreen);
+    ui.Frame();
+    EXPECT_GT(ui.CountPixels(place, kInk), 12) << c.what;
+  }
+}
+
 // Emptied editors keep no typed byte behind their text either: the memory is overwritten.
 TEST_F(CreateCharacterTest, HiddenPasswordEditorsKeepNoTypedBytes) {
   const auto held = [](const std::string& s) { return std::string_view(s.data(), s.capacity()); };

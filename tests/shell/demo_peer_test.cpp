@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "mapwriters/sample_maps.h"
@@ -57,6 +58,15 @@ class ScriptedPeerTest : public TransportTest {
       Frame();
     }
     return done();
+  }
+  // The peer counts an answer after writing it, so the client may see it first: wait on the
+  // peer's own count, in real time, for at most five seconds.
+  bool ServedWithin(int count) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (peer.Served() < count && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return peer.Served() >= count;
   }
   bool Finish() {
     peer.Stop();
@@ -131,7 +141,7 @@ TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatT
   Connect();
   connect.SedMessage(0, 0, 0);
   ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
-  for (int i = 0; i < 5000 && peer.Served() < 1; ++i) transport.TcpSocket()->Wait(1);
+  ASSERT_TRUE(ServedWithin(1));
   EXPECT_EQ(peer.Served(), 1);
   // Served is counted once the answer is written; it reaches the client a moment later.
   EXPECT_TRUE(RunUntil([&] { return !received.empty(); }));
@@ -139,7 +149,7 @@ TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatT
   request = "AB";
   connect.SedMessage(63, 4, 0);
   ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
-  for (int i = 0; i < 5000 && peer.Served() < 2; ++i) transport.TcpSocket()->Wait(1);
+  ASSERT_TRUE(ServedWithin(2));
   EXPECT_EQ(peer.Served(), 2);
   EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
   EXPECT_EQ(peer.Received(), (std::vector<std::string>{HexBytes("00"), HexBytes("3F 04 41 42")}));

@@ -301,6 +301,42 @@ TEST_F(LoginWindowsTest, PasswordFieldsAreEmptiedWhenTheWindowsHide) {
   for (TSe_Editor* field : change.Fields) EXPECT_TRUE(field->Text.empty());
 }
 
+// What is typed shows in the fields, in each field's own colour, with the real glyphs: an
+// editor's text takes its input colour, so a field that only had its caption colour set drew
+// nothing at all.
+TEST_F(LoginWindowsTest, TypedTextShowsInTheFieldsInTheirColours) {
+  harness.UseRenderedFont();
+  TSe_IDPassored& account = Account();
+  auto& names = harness.AddWindow<TSetAccountForm>();
+  names.Show();
+  auto& change = harness.AddWindow<TSe_ChangePassWordForm>();
+  change.Show();
+  const struct {
+    const char* what;
+    TSe_Editor* field;
+    uint16_t colour;
+  } cases[] = {
+      {"account", account.AccountField, 0x001F},
+      {"password (stars)", account.PasswordField, 0x001F},
+      {"new login name", names.Fields[1], 0x001F},
+      {"second password (stars)", names.Fields[4], 0x001F},
+      {"old password (stars)", change.Fields[1], 0x0841},
+  };
+  constexpr uint16_t kScreen = 0x4208;
+  for (const auto& c : cases) {
+    const TRect place = c.field->GetScreenRect();
+    c.field->Clear();
+    harness.ClearScreen(kScreen);
+    harness.Frame();
+    EXPECT_EQ(harness.CountPixels(place, c.colour), 0) << c.what;
+    c.field->SetText("DEMO01");
+    harness.ClearScreen(kScreen);
+    harness.Frame();
+    // Six characters leave some strokes in the field whatever the glyphs look like.
+    EXPECT_GT(harness.CountPixels(place, c.colour), 12) << c.what;
+  }
+}
+
 // The custom account name window's checks in their order.
 TEST_F(LoginWindowsTest, TheCustomNameWindowRefusesInItsOrder) {
   auto& window = harness.AddWindow<TSetAccountForm>();
