@@ -227,6 +227,8 @@ class THuman {
   // The size of the figure's current body frame; 1 when no set holds it.
   int32_t GetPictureWidth();
   int32_t GetPictureHeight();
+  // The frames of the figure's current pose in its body set; 0 when no set holds it.
+  uint8_t GetPictureFrameCount() const;
 
   // Sets the figure up as the NPC of the table: identity, look numbers and the heights its
   // picture gives. An NPC the table does not hold shows the missing-data warnings instead.

@@ -530,3 +530,9 @@ int32_t THuman::GetPictureHeight() {
   Trole_show* set = BodyFrameSet(*this, picture);
   return set && set->SelectFrame(picture, 0, Frame) ? set->FrameHeight : 1;
 }
+
+uint8_t THuman::GetPictureFrameCount() const {
+  int32_t picture = 0;
+  const Trole_show* set = BodyFrameSet(*this, picture);
+  return set ? set->GetFrameCount(picture, Frame) : 0;
+}

@@ -85,18 +85,6 @@ bool HasClickArea(const TRole& role) {
   return role.ClickHalfWidth != 0 || role.ClickHalfHeight != 0;
 }
 
-void DefaultLoadNpcLook(THuman& figure, uint16_t npcId) {
-  figure.Id = npcId;
-  if (!FNpc) return;
-  const uint16_t index = FNpc->IndexOfId(npcId);
-  if (index == 0) return;
-  const TNpcRecord record = FNpc->Record(index);
-  figure.Name = record.Name;
-  figure.NpcIndex = index;
-  figure.NpcKind = record.Kind;
-  figure.SetUp = 1;
-}
-
 // A zone of the cells from the record's first corner (1-based column and row) as wide and
 // high as the corners are apart, in world pixels before the map offset.
 void FillZone(TZone& zone, const TEveVender& record, int32_t column2, int32_t row2) {
@@ -351,11 +339,7 @@ void TEventManage::SetUpNpcFigure(int i) {
   auto& slot = g_MapNpcs[static_cast<size_t>(i)];
   slot = std::make_unique<TMapNpc>(1500 + i);
   TMapNpc& npc = *slot;
-  if (EventNeighbours.LoadNpcLook) {
-    EventNeighbours.LoadNpcLook(npc, role.NpcId);
-  } else {
-    DefaultLoadNpcLook(npc, role.NpcId);
-  }
+  npc.LoadNpcLook(role.NpcId);
   npc.MoveSpeed = kDefaultMoveSpeed;
   npc.DefaultSpeed = 1;
   npc.PosX = npc.TargetX = ClampToInt32(int64_t{role.X} + MapOffsetX());
@@ -381,9 +365,7 @@ void TEventManage::SetUpNpcFigure(int i) {
   switch (role.MoveKind) {
     case 1: {
       if (npc.VisState != 2) npc.BlockCell();
-      const int picture = FNpc ? FNpc->Record(FNpc->IndexOfId(role.NpcId)).PictureNumber : 0;
-      const int frames =
-          EventNeighbours.FrameCount ? EventNeighbours.FrameCount(picture + 1000) : 1;
+      const int frames = npc.GetPictureFrameCount();
       npc.FrameIndex =
           frames > 0
               ? static_cast<uint8_t>(platform::GetClock().Random(static_cast<uint32_t>(frames)))

@@ -29,10 +29,6 @@ struct TEventNeighbours {
   // The way-mark window: shown (when hidden) and placed at a map point, or hidden.
   std::function<void(int32_t x, int32_t y)> PlaceWayMark;
   std::function<void()> HideWayMark;
-  // A figure set up as an NPC of the NPC table (default: its id, name, table row and kind).
-  std::function<void(THuman& figure, uint16_t npcId)> LoadNpcLook;
-  // Frames of one pose of a picture set (default 1).
-  std::function<int(int pictureId)> FrameCount;
   // The player and its pets put at a map point (default: the player's position, target and
   // cell).
   std::function<void(int32_t x, int32_t y)> WarpPlayer;

@@ -187,6 +187,8 @@ void TForm1::FormCreate(const std::vector<std::string>& params) {
   ctrl_ = std::make_unique<TFCtrl>();
   FCtrl = ctrl_.get();
   ctrl_->CipherKey = platform::ByteSetting(TFCtrl::kCipherKeyEnv, TFCtrl::kDefaultCipherKey);
+  // The event areas are a developer view: hidden until the test panel shows them.
+  Hooks.TestDrawing.HideEventAreas = [] { return FCtrl == nullptr || FCtrl->HideEventAreas != 0; };
 
   display_ = displayFactory_ ? displayFactory_(request) : nullptr;
   if (!display_) throw std::runtime_error("the display could not be set up");

@@ -6,16 +6,15 @@
 #include <memory>
 
 #include "common/golden_frame.h"
+#include "common/sample_world.h"
 #include "datwriters/sample_tables.h"
 #include "graphics/CY_WMG.h"
-#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "graphics/wb_tpu_chin_format.h"
 #include "items/AC_Item.h"
 #include "mapwriters/sample_maps.h"
 #include "role_show_fixture.h"
 #include "shell/DZ_Game.h"
-#include "ui/ui_frame.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -23,25 +22,16 @@
 namespace {
 
 using testing_support::ExpectGoldenFrame;
+using testing_support::SampleWorldFiles;
 
 class SampleFiguresTest : public testing_support::RoleShowTest {
  protected:
-  SampleFiguresTest() {
+  SampleFiguresTest() : sample_(folder_.path()) {
     ScreenWidth = 800;
     ScreenHeight = 600;
     HalfScreenWidth = 400;
     HalfScreenHeight = 300;
-    FrameStamp = 0;
-    EXPECT_TRUE(mapwriters::WriteSampleMaps(folder_.path()));
-    EXPECT_TRUE(spritewriters::WriteSampleSets(folder_.path()));
-    EXPECT_TRUE(datwriters::WriteSampleTables(folder_.path()));
-    CachePicDB = &cache_;
-    cache_.LoadArchive("pic\\map.Jmg");
-    cache_.LoadArchive("pic\\images_a01.Bmg");
-    cache_.LoadArchive("pic\\images_2.Bmg");
-    ground_ = TCY_WmgData::Create("Data\\Ground.MMG");
     wem_ = TCY_WmgData::Create("Data\\Wem.MMG");
-    GroundWmg = ground_.get();
     WemWmg = wem_.get();
     scenes_.Templates = nullptr;
     EXPECT_TRUE(scenes_.ReadFile());
@@ -62,11 +52,9 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
     figures_.clear();
     Map = nullptr;
     map_.reset();
-    GroundWmg = nullptr;
     WemWmg = nullptr;
     FSceneData = nullptr;
     MapPlayer = TMapPlayerView{};
-    CachePicDB = nullptr;
   }
 
   void EnterTown() {
@@ -118,9 +106,9 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
                           figure.FrameIndex, figure, surfaceMode, fixed, 1, 255, 0, 0);
   }
 
-  TSe_CachePicDB cache_;
+  SampleWorldFiles sample_;
   TFItem items_;
-  std::unique_ptr<TCY_WmgData> ground_, wem_;
+  std::unique_ptr<TCY_WmgData> wem_;
   TFSceneData scenes_;
   std::unique_ptr<TMap> map_;
   std::vector<std::unique_ptr<THuman>> figures_;

@@ -9,34 +9,21 @@
 
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
-#include "datwriters/sample_tables.h"
-#include "graphics/se_BmpCacheAndDraw.h"
+#include "common/sample_world.h"
 #include "items/AC_Item.h"
-#include "mapwriters/sample_maps.h"
 #include "quests/SceneLinks.h"
 #include "scene_fixture.h"
-#include "spritewriters/sprite_writers.h"
-#include "ui/ui_frame.h"
 #include "world/AC_Npc.h"
 
 namespace {
 
 using testing_support::ExpectGoldenFrame;
+using testing_support::SampleWorldFiles;
 using testing_support::SceneDemoTest;
 
 class SceneGoldenTest : public SceneDemoTest {
  protected:
-  SceneGoldenTest() : frame_(size_t{800} * 600, 0) {
-    FrameStamp = 0;
-    EXPECT_TRUE(mapwriters::WriteSampleMaps(folder_.path()));
-    EXPECT_TRUE(spritewriters::WriteSampleSets(folder_.path()));
-    EXPECT_TRUE(datwriters::WriteSampleTables(folder_.path()));
-    CachePicDB = &cache_;
-    cache_.LoadArchive("pic\\map.Jmg");
-    cache_.LoadArchive("pic\\images_a01.Bmg");
-    cache_.LoadArchive("pic\\images_2.Bmg");
-    groundPack_ = TCY_WmgData::Create("Data\\Ground.MMG");
-    GroundWmg = groundPack_.get();
+  SceneGoldenTest() : sample_(folder_.path()), frame_(size_t{800} * 600, 0) {
     sampleScenes_.Templates = nullptr;
     EXPECT_TRUE(sampleScenes_.ReadFile());
     FSceneData = &sampleScenes_;
@@ -54,19 +41,11 @@ class SceneGoldenTest : public SceneDemoTest {
     FreeRoleShows();
     FItem = nullptr;
     FNpc = nullptr;
-    CachePicDB = nullptr;
   }
 
-  // The world as the frame draws it: the ground, then the scene by depth.
-  void DrawWorld() {
-    std::fill(frame_.begin(), frame_.end(), uint16_t{0});
-    const TDrawTarget target = PackedTarget(frame_.data(), 800, 600);
-    Map->DrawGround(target);
-    g_HumManage->BuildDrawList();
-    g_HumManage->DrawScene(target);
-  }
+  void DrawWorld() { testing_support::DrawWorld(frame_); }
 
-  TSe_CachePicDB cache_;
+  SampleWorldFiles sample_;
   TFSceneData sampleScenes_;
   TFNpc npcs_;
   TFItem items_;

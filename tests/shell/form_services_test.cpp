@@ -171,4 +171,14 @@ TEST_F(FormTest, TheDeveloperDrawingsConditions) {
   }
 }
 
+TEST_F(FormTest, TheEventAreasShowOnlyWhileTheControllerStopsHidingThem) {
+  Trace drawn;
+  form.Hooks.TestDrawing.DrawEventAreas = [&] { drawn.push_back("areas"); };
+  form.AboutTest();
+  EXPECT_TRUE(drawn.empty()) << "hidden from the start";
+  FCtrl->HideEventAreas = 0;
+  form.AboutTest();
+  EXPECT_EQ(drawn, Trace{"areas"});
+}
+
 }  // namespace

@@ -1,0 +1,136 @@
+// The sample town's event NPCs as the demo shows them: the sample folder's tables, sets,
+// maps and events, the scene loaded by the event manager and drawn by depth from the
+// player's entry point.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_RoleShows.h"
+#include "common/golden_frame.h"
+#include "common/sample_world.h"
+#include "event_fixture.h"
+#include "graphics/CY_WMG.h"
+#include "mapwriters/sample_maps.h"
+#include "shell/DZ_Game.h"
+
+namespace {
+
+using testing_support::EventTest;
+using testing_support::ExpectGoldenFrame;
+using testing_support::SampleWorldFiles;
+
+constexpr uint16_t kElder = 10001;
+constexpr uint16_t kGuard = 10002;
+constexpr uint16_t kWolf = 12001;
+constexpr uint16_t kFox = 14230;
+
+class SampleTownTest : public EventTest {
+ protected:
+  SampleTownTest() : sample_(folder_.path()), frame_(size_t{800} * 600, 0) {
+    ScreenWidth = 800;
+    ScreenHeight = 600;
+    HalfScreenWidth = 400;
+    HalfScreenHeight = 300;
+    EXPECT_TRUE(eventwriters::WriteSampleEvents(folder_.path()));
+    wem_ = TCY_WmgData::Create("Data\\Wem.MMG");
+    WemWmg = wem_.get();
+    npcs_.ReadFile();
+    // The manager again, now that its shadow pictures can be found.
+    FreeHumManage();
+    CreateHumManage();
+    g_HumManage->SceneReady = 1;
+    CreateRoleShows(0, 0);
+    // Only the event NPCs are drawn, in a scene that draws figures at their full size.
+    g_Player->Shown = 0;
+    g_Player->AreaKind = 1;
+  }
+  ~SampleTownTest() override {
+    manage_.reset();
+    EventManage = nullptr;
+    FreeRoleShows();
+    WemWmg = nullptr;
+  }
+
+  // The town's events loaded with the view on the entry point, as the demo arrives.
+  void EnterTown() {
+    MapPlayer.SetScene(mapwriters::kSampleTownMap);
+    MapPlayer.SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+    Map->LoadMap("Data\\" + std::to_string(mapwriters::kSampleTownMap) + ".Map");
+    Map->CenterView(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
+    manage_ = std::make_unique<TEventManage>();
+    EventManage = manage_.get();
+    manage_->LoadSceneEvents();
+  }
+
+  void DrawWorld() { testing_support::DrawWorld(frame_); }
+
+  // The event NPC of an NPC table id.
+  TMapNpc* EventNpc(uint16_t npcId) {
+    for (int i = 1; i <= g_MapNpcCount; ++i) {
+      if (TMapNpc* npc = MapNpc(i); npc && npc->Id == npcId) return npc;
+    }
+    return nullptr;
+  }
+
+  // Pixels the NPC changes in the frame well above its foot point, where its shadow (the
+  // large one reaches 18 pixels up) never lies: only its body draws there.
+  int BodyPixels(TMapNpc& npc) {
+    DrawWorld();
+    const std::vector<uint16_t> with = frame_;
+    const uint8_t shown = npc.VisState;
+    npc.VisState = 2;
+    DrawWorld();
+    npc.VisState = shown;
+    int changed = 0;
+    const int32_t bottom = std::min(npc.ScreenY - 24, 600);
+    for (int32_t y = 0; y < bottom; ++y) {
+      for (int32_t x = 0; x < 800; ++x) {
+        const size_t at = static_cast<size_t>(y) * 800 + static_cast<size_t>(x);
+        if (with[at] != frame_[at]) ++changed;
+      }
+    }
+    return changed;
+  }
+
+  SampleWorldFiles sample_;
+  std::unique_ptr<TCY_WmgData> wem_;
+  std::vector<uint16_t> frame_;
+};
+
+TEST_F(SampleTownTest, EventNpcsTakeTheirLookFromTheNpcTable) {
+  EnterTown();
+  struct Case {
+    uint16_t npc;
+    uint16_t bodyLook;  // the picture's row in the NPC-look set
+  } cases[] = {{kElder, 1}, {kGuard, 2}, {10003, 3}, {kWolf, 6}, {kFox, 4}};
+  for (const Case& c : cases) {
+    const TMapNpc* npc = EventNpc(c.npc);
+    ASSERT_NE(npc, nullptr) << c.npc;
+    EXPECT_EQ(npc->BodyLook, c.bodyLook) << c.npc;
+    EXPECT_GT(npc->FigureHeight, 0) << c.npc << ": measured from its picture";
+    EXPECT_EQ(npc->Name, FNpc->Record(FNpc->IndexOfId(c.npc)).Name) << c.npc;
+  }
+  // A standing NPC starts its idle animation below its pose's frame count.
+  const TMapNpc& elder = *EventNpc(kElder);
+  EXPECT_EQ(elder.GetPictureFrameCount(), 2);
+  EXPECT_LT(elder.FrameIndex, 2);
+}
+
+TEST_F(SampleTownTest, TheShownEventNpcsAreDrawnWithTheirBodies) {
+  EnterTown();
+  for (const uint16_t id : {kElder, kGuard, kWolf, kFox}) {
+    TMapNpc* npc = EventNpc(id);
+    ASSERT_NE(npc, nullptr) << id;
+    ASSERT_EQ(npc->VisState, 1) << id;
+    // The smallest, the wolf and the fox, cover some 300 pixels; the elder stands half
+    // past the frame's left edge.
+    EXPECT_GT(BodyPixels(*npc), 200) << id << " at " << npc->ScreenX << "," << npc->ScreenY;
+  }
+  DrawWorld();
+  ExpectGoldenFrame(frame_, "sample_town_events", 0x020aeef117936bc4);
+}
+
+}  // namespace
