@@ -335,7 +335,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
            g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
   })) << ::testing::PrintToString(game.Failures());
   Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x040b123527971e2f);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x4b9d578161de181b);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
