@@ -237,7 +237,11 @@ void TTransport::ClientSocket1Disconnect() {
   ctrl_.LoggedIn = 0;
   const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();
   const bool promptShown = Hooks.ClosingPromptVisible && Hooks.ClosingPromptVisible();
-  if (loginShown || (!promptShown && ctrl_.InGame == 1)) {
+  // Between the screens (before the server's first answer, after a role was entered, while
+  // the world comes) nothing else would ever lead the player back.
+  const bool betweenScreens = !(Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible()) &&
+                              !(Hooks.LoginWaiting && Hooks.LoginWaiting());
+  if (loginShown || (!promptShown && (ctrl_.InGame == 1 || betweenScreens))) {
     if (Hooks.HideLoginWindows) Hooks.HideLoginWindows();
     if (ctrl_.DisconnectText.empty()) ctrl_.DisconnectText = kTextDisconnected;
     if (Hooks.ShowClosingPrompt) Hooks.ShowClosingPrompt(ctrl_.DisconnectText, true);

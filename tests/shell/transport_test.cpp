@@ -344,6 +344,8 @@ struct DisconnectCase {
   const char* presetText;
   bool tellsPlayer;
   const char* shownText;
+  bool selectionShown = false;
+  bool loginWaiting = false;
 };
 
 TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
@@ -355,7 +357,11 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
       {"in game, no prompt", false, false, 1, "", true, kLost},
       {"reason set by the server", false, false, 1, "3:x", true, "3:x"},
       {"in game, prompt already up", false, true, 1, "", false, ""},
-      {"only the server selection", false, false, 0, "", false, ""},
+      {"only the server selection", false, false, 0, "", false, "", true},
+      {"a login request waiting", false, false, 0, "", false, "", false, true},
+      // Before the server's first answer, after a role was entered, while the world comes.
+      {"between the screens", false, false, 0, "", true, kLost},
+      {"between the screens, prompt already up", false, true, 0, "", false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,6 +370,8 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
     bool backAndLeave = false;
     transport.Hooks.LoginWindowsVisible = [&] { return c.loginShown; };
     transport.Hooks.ClosingPromptVisible = [&] { return c.promptShown; };
+    transport.Hooks.ServerSelectionVisible = [&] { return c.selectionShown; };
+    transport.Hooks.LoginWaiting = [&] { return c.loginWaiting; };
     transport.Hooks.HideLoginWindows = [&] { ++hidden; };
     transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool buttons) {
       shown = text;
