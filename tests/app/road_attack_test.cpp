@@ -39,6 +39,7 @@ using testing_support::HexBytes;
 namespace {
 
 constexpr uint16_t kTown = 10001;
+constexpr int32_t kStrangerId = 777;
 
 // The program against a game peer that serves the demo's rules, changed per test.
 class RoadAttackTest : public ::testing::Test {
@@ -186,6 +187,38 @@ TEST_F(RoadAttackTest, ADropAfterTheRoleWasEnteredLetsThePlayerBack) {
   LogIn();
   EnterSlot(1);
   InTheTown();
+}
+
+// The first connection drops after the own player and another player came, before 1/11:
+// the game screen does not come over a dead connection, and the next log-in finds none of
+// the first one's figures.
+TEST_F(RoadAttackTest, ADropBeforeTheGameScreenLeavesNoFiguresForTheNextLogIn) {
+  const peer::TPeerRule shown = *rules.Find(std::string("\x5C\x00", 2));
+  rules.On(92, peer::kAnySub, [shown](std::string_view request, peer::TPeerConnection& c) {
+    if (c.Number() > 1) return shown(request, c);
+    peer::TPlayerSpec stranger;
+    stranger.Id = kStrangerId;
+    stranger.Scene = kTown;
+    stranger.X = 700;
+    stranger.Y = 600;
+    stranger.Name = "x";
+    c.Send(peer::JoinMessage(3, stranger));
+    c.Close();
+  });
+  Start(2);
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 1; }));
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  EXPECT_EQ(FCtrl->InGame, 0);
+  Back();
+  ExpectClean();
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  InTheTown();
+  EXPECT_EQ(g_HumManage->IndexOfId(kStrangerId), 0);
 }
 
 }  // namespace
