@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "peer/SceneMessageWriters.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
+#include "platform/ordinary_form.h"
+#include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
@@ -33,6 +36,7 @@
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
 
 using testing_support::HexBytes;
 
@@ -120,6 +124,8 @@ class RoadAttackTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage->FigureCount == peer::kDemoOthers; }));
   }
   bool PromptShown() { return DZ_WillCloseForm1->Visible; }
+  // A walk report onto the town's exit, where the demo server drops the connection.
+  void LeaveByTheExit() { FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07")); }
   void Back() {
     ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
     DZ_WillCloseForm1->BackClick();
@@ -147,6 +153,7 @@ class RoadAttackTest : public ::testing::Test {
   std::unique_ptr<testing_support::ScopedEnv> gamePort;
   std::unique_ptr<testing_support::ScopedEnv> statusPort;
   std::unique_ptr<TForm1> form;
+  TFormInput input;
 };
 
 // A rule that closes the first connection when its message comes and answers later ones
@@ -219,6 +226,269 @@ TEST_F(RoadAttackTest, ADropBeforeTheGameScreenLeavesNoFiguresForTheNextLogIn) {
   EnterSlot(1);
   InTheTown();
   EXPECT_EQ(g_HumManage->IndexOfId(kStrangerId), 0);
+}
+
+// The server drops while the new role is being made (its name checked, the role asked
+// for, the new role list not yet come): back, and the next log-in makes the role.
+TEST_F(RoadAttackTest, ADropWhileANewRoleIsMadeLetsThePlayerBack) {
+  // The creation without its password pages.
+  rules.On(63, 2, [enter = *rules.Find(std::string("\x3F\x02", 2))](std::string_view request,
+                                                                    peer::TPeerConnection& c) {
+    enter(request, c);
+    if (c.Vars.count("creating") != 0) c.Send(std::string("\x01\x03\x01", 3));
+  });
+  CloseFirstOn(rules, 9, 1);
+  Start(2);
+  const auto create = [this](const std::string& name) {
+    EnterSlot(2);
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible && Re_CreateCharacter->SkipPassword == 1; }));
+    Re_CreateCharacter->NameEditor()->SetText(name);
+    Re_CreateCharacter->NextClick();
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
+    while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
+    Re_CreateCharacter->NextClick();
+    Re_CreateCharacter->NextClick();
+    ASSERT_EQ(Re_CreateCharacter->Page, 4);
+    Re_CreateCharacter->OkClick();
+  };
+  Connect();
+  LogIn();
+  create("first");
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(Re_CreateCharacter->Visible);
+  Connect();
+  LogIn();
+  create("second");
+  ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Name, "second");
+}
+
+// In the town with the others walking, the player following the held mouse and the near
+// figures picked, the server drops: back, and nothing of that game is left for the next.
+TEST_F(RoadAttackTest, ADropWhileEveryoneWalksLeavesNothingBehind) {
+  Start(2);
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  InTheTown();
+  // The entry's fade ends before the world takes a press.
+  ASSERT_TRUE(RunUntil([this] { return form->TransitionKind == 0; }));
+  form->SelectNearHumans();
+  ASSERT_FALSE(form->NearHumans.empty());
+  input.MouseMove(0, 500, 300);
+  input.MouseDown(kMouseLeft, ssLeft, 500, 300);
+  ASSERT_TRUE(RunUntil([] { return HeldWalk != 0; }));
+  peerNow += peer::kDemoLoopStepMs;
+  for (int i = 0; i < 5; ++i) Frame();
+  LeaveByTheExit();
+  Back();
+  input.MouseUp(kMouseLeft, 0, 500, 300);
+  ExpectClean();
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  InTheTown();
+}
+
+// The close question is open when the server drops; either answer ends cleanly: OK ends
+// the program, Cancel leaves the closing prompt, whose back button leads on.
+class RoadCloseQuestionTest : public RoadAttackTest,
+                              public ::testing::WithParamInterface<platform::FormReply> {};
+
+TEST_P(RoadCloseQuestionTest, AnsweredWhileTheServerDrops) {
+  const platform::FormReply reply = GetParam();
+  Start(2);
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  InTheTown();
+  int asked = 0;
+  platform::FormAnswerer previous = platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+    ++asked;
+    LeaveByTheExit();
+    EXPECT_TRUE(RunUntil([this] { return PromptShown(); }));
+    return platform::ImmediateAnswerer(reply)(question);
+  });
+  form->Close();
+  platform::SetFormAnswerer(std::move(previous));
+  EXPECT_EQ(asked, 1);
+  if (reply == platform::FormReply::kDefaultButton) {
+    EXPECT_TRUE(form->Closed());
+    return;
+  }
+  EXPECT_FALSE(form->Closed());
+  Back();
+  ExpectClean();
+  Connect();
+  LogIn();
+}
+
+INSTANTIATE_TEST_SUITE_P(OkAndCancel, RoadCloseQuestionTest,
+                         ::testing::Values(platform::FormReply::kDefaultButton,
+                                           platform::FormReply::kLastButton));
+
+// Each of the closing prompt's own ways out of the program, pressed after the drop.
+class RoadPromptButtonTest : public RoadAttackTest,
+                             public ::testing::WithParamInterface<void (TDZ_WillCloseForm1::*)()> {};
+
+TEST_P(RoadPromptButtonTest, EndsTheProgram) {
+  Start(1);
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  InTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  (DZ_WillCloseForm1->*GetParam())();
+  EXPECT_TRUE(RunUntil([this] { return form->Closed(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeaveEndUpdate, RoadPromptButtonTest,
+                         ::testing::Values(&TDZ_WillCloseForm1::LeaveClick,
+                                           &TDZ_WillCloseForm1::EndClick,
+                                           &TDZ_WillCloseForm1::UpdateClick));
+
+// Hostile answers once the role is entered, then the player clicks about the world; the
+// client stays whole: a drop still shows the prompt, and back leaves nothing behind.
+struct THostileCase {
+  const char* Name;
+  // Sent for the first 92 instead of the demo's scene (whose own player has come).
+  std::function<void(peer::TPeerConnection&)> Send;
+};
+
+std::string WalkOf(int32_t id, uint16_t x, uint16_t y) {
+  std::string m("\x06\x01", 2);
+  for (int shift = 0; shift < 32; shift += 8) m += static_cast<char>(id >> shift & 0xFF);
+  m += '\x03';
+  for (uint16_t word : {x, y}) {
+    m += static_cast<char>(word & 0xFF);
+    m += static_cast<char>(word >> 8);
+  }
+  return m;
+}
+
+peer::TPlayerSpec Extreme(int32_t id, int n) {
+  peer::TPlayerSpec p;
+  p.Id = id;
+  p.Scene = kTown;
+  p.X = n % 2 != 0 ? 65535 : 0;
+  p.Y = n % 3 != 0 ? 65535 : 0;
+  p.BodyType = static_cast<uint8_t>(n * 40);
+  p.FigurePic = 255;
+  p.BodyLookNo = -1;
+  p.SecondLookNo = INT32_MAX;
+  for (int k = 0; k < 255; ++k) p.Items.push_back(static_cast<uint16_t>(k * 257));
+  p.Name = std::string(255, 'A');
+  p.Nickname = std::string(255, '\xA4');
+  return p;
+}
+
+const THostileCase kHostileCases[] = {
+    {"FiguresWithExtremeIdsPlacesAndLooks",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       const int32_t ids[] = {0, -1, INT32_MAX, INT32_MIN, peer::kDemoOwnId, 5, 4500001};
+       for (int n = 0; n < static_cast<int>(std::size(ids)); ++n)
+         c.Send(peer::JoinMessage(n % 2 != 0 ? 3 : 4, Extreme(ids[n], n)));
+       c.Send(std::string("\x01\x0B", 2));
+       for (int32_t id : ids) c.Send(WalkOf(id, 65535, 65535));
+     }},
+    {"MoreFiguresThanTheSceneHolds",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       for (int n = 0; n < kSceneHumans + 100; ++n) {
+         peer::TPlayerSpec p;
+         p.Id = 100000 + n;
+         p.Scene = kTown;
+         p.X = static_cast<uint16_t>(600 + n % 40 * 10);
+         p.Y = static_cast<uint16_t>(500 + n / 40 * 5);
+         p.BodyType = static_cast<uint8_t>(n % 4 + 1);
+         c.Send(peer::JoinMessage(n < 20 ? 3 : 4, p));
+       }
+     }},
+    {"WalksOfUnknownFiguresAndRepeatedServerAnswers",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       for (int32_t id : {1, 600100, -7}) c.Send(WalkOf(id, 900, 700));
+       c.Send(HexBytes("06 02 01"));
+       for (int n = 0; n < 3; ++n) c.Send(HexBytes("01 09 65 00 01 41 42"));
+     }},
+    {"ASceneChangeToMissingMapsAndAWarpOffTheMap",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       c.Send(peer::SceneChangeMessage(peer::kDemoOwnId, 999, 65535, 65535, 65535, 255));
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(peer::SceneChangeMessage(peer::kDemoOwnId, 0, 1, 1, 0, 0));
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(peer::WarpMessage(peer::kDemoOwnId, 65535, 65535, 65535, 255));
+     }},
+};
+
+class RoadHostileServerTest : public RoadAttackTest,
+                              public ::testing::WithParamInterface<THostileCase> {};
+
+TEST_P(RoadHostileServerTest, LeavesTheClientWhole) {
+  const THostileCase& hostile = GetParam();
+  rules.On(92, peer::kAnySub, [send = hostile.Send](std::string_view, peer::TPeerConnection& c) {
+    if (c.Vars["scene"] != "own") return;
+    c.Vars["scene"] = "hostile";
+    send(c);
+  });
+  // A flood takes the client a while to read.
+  game.SetStepTimeout(0);
+  Start(1);
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1; }));
+  for (int i = 0; i < 60; ++i) {
+    const int32_t x = 20 + i * 13;
+    const int32_t y = 20 + i * 9;
+    input.MouseMove(0, x, y);
+    input.MouseDown(kMouseLeft, ssLeft, x, y);
+    input.Click();
+    Frame();
+    input.MouseUp(kMouseLeft, 0, x, y);
+    Frame();
+  }
+  form->SelectNearHumans();
+  for (int i = 0; i < 100; ++i) Frame();
+  LeaveByTheExit();
+  game.Stop();
+  Back();
+  ExpectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RoadHostileServerTest, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<THostileCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// Before any own player the server says the scene is shown and the game begins.
+TEST_F(RoadAttackTest, TheGameScreenBeforeAnyOwnPlayer) {
+  rules.On(63, 2, [](std::string_view, peer::TPeerConnection& c) {
+    c.Send(std::string("\x05\x04", 2));
+    c.Send(std::string("\x01\x0B", 2));
+    c.Send(WalkOf(peer::kDemoOwnId, 65535, 65535));
+  });
+  Start(1);
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1; }));
+  for (int i = 0; i < 30; ++i) {
+    input.MouseDown(kMouseLeft, ssLeft, 100 + i * 20, 100 + i * 15);
+    Frame();
+    input.MouseUp(kMouseLeft, 0, 100 + i * 20, 100 + i * 15);
+    Frame();
+  }
+  game.Stop();
+  Back();
+  ExpectClean();
 }
 
 }  // namespace
