@@ -111,6 +111,7 @@ void TTransport::BeginConnection() {
   ctrl_.HoldDispatch = 0;
   ctrl_.ReceivePaused = 0;
   broken_ = false;
+  connected_ = false;
 }
 
 void TTransport::RenewRevQueue() {
@@ -190,6 +191,7 @@ void TTransport::HandOverAndClose() {
   }
   SedQueue.clear();
   socket_->Close();
+  connected_ = false;
 }
 
 bool TTransport::Open(const std::string& host, uint16_t port, std::string* error) {
@@ -225,6 +227,7 @@ void TTransport::ClientSocket1Read(std::string_view chunk) {
 }
 
 void TTransport::ClientSocket1Connect() {
+  connected_ = true;
   memo_.Add(std::string(kTextConnected));
   const std::string local = socket_ ? socket_->LocalAddress() : std::string();
   memo_.Add(local);
@@ -233,6 +236,7 @@ void TTransport::ClientSocket1Connect() {
 }
 
 void TTransport::ClientSocket1Disconnect() {
+  connected_ = false;
   memo_.Clear();
   ctrl_.LoggedIn = 0;
   const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();
@@ -252,7 +256,11 @@ void TTransport::ClientSocket1Disconnect() {
 }
 
 void TTransport::ClientSocket1Error() {
+  // A connection that was up and fails (a reset, a failed send) has dropped as surely as a
+  // closed one: the player is told so, with the way back, before the error's own text.
+  const bool dropped = connected_;
   if (socket_) socket_->Close();
+  if (dropped) ClientSocket1Disconnect();
   const bool selectionShown = Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible();
   if (!selectionShown && Hooks.ShowClosingPrompt)
     Hooks.ShowClosingPrompt(std::string(kTextUnreachable), false);

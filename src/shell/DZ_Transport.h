@@ -181,6 +181,8 @@ class TTransport {
   uint64_t revGeneration_ = 0;
   // Set when the connection was broken for flooding; nothing more is taken from it.
   bool broken_ = false;
+  // The connection was up (its connect event came) and has not ended yet.
+  bool connected_ = false;
 };
 
 template <typename Out>

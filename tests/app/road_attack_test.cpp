@@ -35,6 +35,7 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
+#include "ui/se_Editor.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 
@@ -262,6 +263,30 @@ TEST_F(RoadAttackTest, ADropWhileANewRoleIsMadeLetsThePlayerBack) {
   create("second");
   ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
   EXPECT_EQ(Se_SelectCharacter->Slot(2).Name, "second");
+}
+
+// The server crashes in the game: the connection is reset, not closed. The prompt offers
+// the way back as for a closed connection, and the world takes no more clicks.
+TEST_F(RoadAttackTest, AResetConnectionInTheGameLetsThePlayerBack) {
+  rules.On(6, 1, [](std::string_view, peer::TPeerConnection& c) {
+    if (c.Number() == 1) c.Reset();
+  });
+  Start(2);
+  Connect();
+  LogIn();
+  EnterSlot(1);
+  InTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  EXPECT_EQ(DZ_WillCloseForm1->ReasonEditor->Text, std::string("無法與Server取得連繫"_b5));
+  EXPECT_TRUE(DZ_WillCloseForm1->BackButton->Visible);
+  EXPECT_TRUE(DZ_WillCloseForm1->LeaveButton->Visible);
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  Back();
+  ExpectClean();
+  Connect();
+  LogIn();
 }
 
 // In the town with the others walking, the player following the held mouse and the near
