@@ -112,6 +112,7 @@ void TTransport::BeginConnection() {
   ctrl_.ReceivePaused = 0;
   broken_ = false;
   connected_ = false;
+  dropped_ = false;
 }
 
 void TTransport::RenewRevQueue() {
@@ -237,6 +238,7 @@ void TTransport::ClientSocket1Connect() {
 
 void TTransport::ClientSocket1Disconnect() {
   connected_ = false;
+  dropped_ = true;
   memo_.Clear();
   ctrl_.LoggedIn = 0;
   const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();

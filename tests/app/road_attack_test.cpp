@@ -220,6 +220,10 @@ TEST_F(RoadAttackTest, ADropBeforeTheGameScreenLeavesNoFiguresForTheNextLogIn) {
   ASSERT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 1; }));
   ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
   EXPECT_EQ(FCtrl->InGame, 0);
+  // Past the time the game screen would have come by itself, the prompt still stands.
+  for (int i = 0; i < 250; ++i) Frame();
+  EXPECT_TRUE(PromptShown());
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
   Back();
   ExpectClean();
   Connect();
