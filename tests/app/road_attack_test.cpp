@@ -112,7 +112,9 @@ class RoadAttackTest : public ::testing::Test {
     Se_SelectServer->ConnectToRow(0);
     ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
   }
+  // From the server list to the role list.
   void LogIn() {
+    Connect();
     Se_IDPassored->SetCredentials(std::string(peer::kDemoAccount), std::string(peer::kDemoPassword));
     Se_IDPassored->Login();
     ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
@@ -123,6 +125,11 @@ class RoadAttackTest : public ::testing::Test {
   }
   void InTheTown() {
     ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage->FigureCount == peer::kDemoOthers; }));
+  }
+  void ToTheTown() {
+    LogIn();
+    EnterSlot(1);
+    InTheTown();
   }
   bool PromptShown() { return DZ_WillCloseForm1->Visible; }
   // A walk report onto the town's exit, where the demo server drops the connection.
@@ -177,7 +184,6 @@ TEST_F(RoadAttackTest, AServerThatClosesBeforeItsAnswerLetsThePlayerBack) {
   Se_SelectServer->ConnectToRow(0);
   Back();
   ExpectClean();
-  Connect();
   LogIn();
 }
 
@@ -186,15 +192,11 @@ TEST_F(RoadAttackTest, AServerThatClosesBeforeItsAnswerLetsThePlayerBack) {
 TEST_F(RoadAttackTest, ADropAfterTheRoleWasEnteredLetsThePlayerBack) {
   CloseFirstOn(rules, 63, 2);
   Start(2);
-  Connect();
   LogIn();
   EnterSlot(1);
   Back();
   ExpectClean();
-  Connect();
-  LogIn();
-  EnterSlot(1);
-  InTheTown();
+  ToTheTown();
 }
 
 // The first connection drops after the own player and another player came, before 1/11:
@@ -214,7 +216,6 @@ TEST_F(RoadAttackTest, ADropBeforeTheGameScreenLeavesNoFiguresForTheNextLogIn) {
     c.Close();
   });
   Start(2);
-  Connect();
   LogIn();
   EnterSlot(1);
   ASSERT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 1; }));
@@ -226,10 +227,7 @@ TEST_F(RoadAttackTest, ADropBeforeTheGameScreenLeavesNoFiguresForTheNextLogIn) {
   EXPECT_EQ(FCtrl->ClosingShown, 1);
   Back();
   ExpectClean();
-  Connect();
-  LogIn();
-  EnterSlot(1);
-  InTheTown();
+  ToTheTown();
   EXPECT_EQ(g_HumManage->IndexOfId(kStrangerId), 0);
 }
 
@@ -256,13 +254,11 @@ TEST_F(RoadAttackTest, ADropWhileANewRoleIsMadeLetsThePlayerBack) {
     ASSERT_EQ(Re_CreateCharacter->Page, 4);
     Re_CreateCharacter->OkClick();
   };
-  Connect();
   LogIn();
   create("first");
   Back();
   ExpectClean();
   EXPECT_FALSE(Re_CreateCharacter->Visible);
-  Connect();
   LogIn();
   create("second");
   ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
@@ -276,10 +272,7 @@ TEST_F(RoadAttackTest, AResetConnectionInTheGameLetsThePlayerBack) {
     if (c.Number() == 1) c.Reset();
   });
   Start(2);
-  Connect();
-  LogIn();
-  EnterSlot(1);
-  InTheTown();
+  ToTheTown();
   LeaveByTheExit();
   ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
   EXPECT_EQ(DZ_WillCloseForm1->ReasonEditor->Text, std::string("無法與Server取得連繫"_b5));
@@ -289,7 +282,6 @@ TEST_F(RoadAttackTest, AResetConnectionInTheGameLetsThePlayerBack) {
   EXPECT_EQ(FCtrl->LoggedIn, 0);
   Back();
   ExpectClean();
-  Connect();
   LogIn();
 }
 
@@ -297,10 +289,7 @@ TEST_F(RoadAttackTest, AResetConnectionInTheGameLetsThePlayerBack) {
 // figures picked, the server drops: back, and nothing of that game is left for the next.
 TEST_F(RoadAttackTest, ADropWhileEveryoneWalksLeavesNothingBehind) {
   Start(2);
-  Connect();
-  LogIn();
-  EnterSlot(1);
-  InTheTown();
+  ToTheTown();
   // The entry's fade ends before the world takes a press.
   ASSERT_TRUE(RunUntil([this] { return form->TransitionKind == 0; }));
   form->SelectNearHumans();
@@ -314,10 +303,7 @@ TEST_F(RoadAttackTest, ADropWhileEveryoneWalksLeavesNothingBehind) {
   Back();
   input.MouseUp(kMouseLeft, 0, 500, 300);
   ExpectClean();
-  Connect();
-  LogIn();
-  EnterSlot(1);
-  InTheTown();
+  ToTheTown();
 }
 
 // The close question is open when the server drops; either answer ends cleanly: OK ends
@@ -328,10 +314,7 @@ class RoadCloseQuestionTest : public RoadAttackTest,
 TEST_P(RoadCloseQuestionTest, AnsweredWhileTheServerDrops) {
   const platform::FormReply reply = GetParam();
   Start(2);
-  Connect();
-  LogIn();
-  EnterSlot(1);
-  InTheTown();
+  ToTheTown();
   int asked = 0;
   platform::FormAnswerer previous = platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
     ++asked;
@@ -349,7 +332,6 @@ TEST_P(RoadCloseQuestionTest, AnsweredWhileTheServerDrops) {
   EXPECT_FALSE(form->Closed());
   Back();
   ExpectClean();
-  Connect();
   LogIn();
 }
 
@@ -363,10 +345,7 @@ class RoadPromptButtonTest : public RoadAttackTest,
 
 TEST_P(RoadPromptButtonTest, EndsTheProgram) {
   Start(1);
-  Connect();
-  LogIn();
-  EnterSlot(1);
-  InTheTown();
+  ToTheTown();
   LeaveByTheExit();
   ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
   (DZ_WillCloseForm1->*GetParam())();
@@ -470,7 +449,6 @@ TEST_P(RoadHostileServerTest, LeavesTheClientWhole) {
   // A flood takes the client a while to read.
   game.SetStepTimeout(0);
   Start(1);
-  Connect();
   LogIn();
   EnterSlot(1);
   ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1; }));
@@ -505,7 +483,6 @@ TEST_F(RoadAttackTest, TheGameScreenBeforeAnyOwnPlayer) {
     c.Send(WalkOf(peer::kDemoOwnId, 65535, 65535));
   });
   Start(1);
-  Connect();
   LogIn();
   EnterSlot(1);
   ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1; }));
