@@ -19,6 +19,7 @@
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
 #include "peer/ScriptedPeer.h"
@@ -424,6 +425,14 @@ const THostileCase kHostileCases[] = {
        c.Send(HexBytes("06 02 01"));
        for (int n = 0; n < 3; ++n) c.Send(HexBytes("01 09 65 00 01 41 42"));
      }},
+    {"ThePlayerWarpedAndPlacedOffTheMap",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       c.Send(peer::WarpMessage(peer::kDemoOwnId, kTown, 65535, 65535, 0));
+       c.Send(HexBytes("06 03 21 A1 07 00 FF FF 00 00"));
+       c.Send(WalkOf(peer::DemoOtherId(0), 0, 65535));
+     }},
     {"ASceneChangeToMissingMapsAndAWarpOffTheMap",
      [](peer::TPeerConnection& c) {
        c.Send(std::string("\x05\x04", 2));
@@ -446,6 +455,8 @@ TEST_P(RoadHostileServerTest, LeavesTheClientWhole) {
     c.Vars["scene"] = "hostile";
     send(c);
   });
+  // The town's map is there to walk on.
+  ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
   // A flood takes the client a while to read.
   game.SetStepTimeout(0);
   Start(1);
