@@ -4,6 +4,7 @@
 
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Transport.h"
+#include "shell/Se_IDPassored.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "ui/se_UI.h"
 
@@ -65,6 +66,9 @@ void OwnStep(TResetStep step) {
       break;
     case TResetStep::kFriendsAndLogin:
       if (ctrl) ctrl->LoggedIn = 0;
+      // A login request of the closed connection gets no answer, and its time-out must not
+      // close the next connection.
+      ClearLoginWait();
       break;
     case TResetStep::kQueues:
       if (ctrl) ctrl->RecvBuffer.Clear();

@@ -243,10 +243,10 @@ void TTransport::ClientSocket1Disconnect() {
   ctrl_.LoggedIn = 0;
   const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();
   const bool promptShown = Hooks.ClosingPromptVisible && Hooks.ClosingPromptVisible();
-  // Between the screens (before the server's first answer, after a role was entered, while
-  // the world comes) nothing else would ever lead the player back.
-  const bool betweenScreens = !(Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible()) &&
-                              !(Hooks.LoginWaiting && Hooks.LoginWaiting());
+  // Between the screens (before the server's first answer, while a login request or an
+  // entered role waits, while the world comes) nothing else would lead the player back; a
+  // window that messages of the gone connection still open later would not either.
+  const bool betweenScreens = !(Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible());
   if (loginShown || (!promptShown && (ctrl_.InGame == 1 || betweenScreens))) {
     if (Hooks.HideLoginWindows) Hooks.HideLoginWindows();
     if (ctrl_.DisconnectText.empty()) ctrl_.DisconnectText = kTextDisconnected;

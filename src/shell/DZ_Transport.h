@@ -94,8 +94,6 @@ struct TTransportHooks {
   // Shows and hides the closing prompt's buttons before a notice shows it.
   std::function<void(const TClosingButtons& buttons)> SetClosingButtons;
   std::function<bool()> ServerSelectionVisible;
-  // A login request waits for its answer (its time-out takes the player back).
-  std::function<bool()> LoginWaiting;
   std::function<void(int kind)> StartTransition;
 };
 

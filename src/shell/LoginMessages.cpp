@@ -76,7 +76,6 @@ void WireTransportHooks(TTransport& transport) {
     return (Se_IDPassored && Se_IDPassored->Visible) ||
            (LoginNeighbours.SelectionWindowsVisible && LoginNeighbours.SelectionWindowsVisible());
   };
-  hooks.LoginWaiting = [] { return LoginWait.Active; };
   hooks.HideLoginWindows = [] {
     if (Se_IDPassored) Se_IDPassored->Hide();
     if (LoginNeighbours.HideSelectionWindows) LoginNeighbours.HideSelectionWindows();

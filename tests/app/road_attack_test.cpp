@@ -188,6 +188,23 @@ TEST_F(RoadAttackTest, AServerThatClosesBeforeItsAnswerLetsThePlayerBack) {
   LogIn();
 }
 
+// The server answers the login and closes at once: the role list comes from a connection
+// that is gone, and the prompt still leads back.
+TEST_F(RoadAttackTest, ARoleListFromAClosedConnectionLetsThePlayerBack) {
+  const peer::TPeerRule login = *rules.Find(std::string("\x3F\x04", 2));
+  rules.On(63, 4, [login](std::string_view request, peer::TPeerConnection& c) {
+    login(request, c);
+    if (c.Number() == 1) c.Close();
+  });
+  Start(2);
+  LogIn();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(LoginWait.Active);
+  LogIn();
+}
+
 // The server drops once the role is asked for, before its own player: the prompt, back,
 // and the next log-in reaches the role list again.
 TEST_F(RoadAttackTest, ADropAfterTheRoleWasEnteredLetsThePlayerBack) {

@@ -16,6 +16,7 @@
 #include "shell/DZ_Ground.h"
 #include "shell/DZ_Reset.h"
 #include "shell/DZ_SessionMessages.h"
+#include "shell/Se_IDPassored.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 
@@ -380,6 +381,14 @@ TEST_F(ResetTest, AResetWhileTheMouseWalkIsHeldLetsItGo) {
   ResetSession();
   // The next log-in does not find the player following the mouse by itself.
   EXPECT_EQ(HeldWalk, 0);
+}
+
+// A login request of the closed connection waits for nothing: its time-out would close the
+// next connection.
+TEST_F(ResetTest, TheResetEndsAWaitingLogin) {
+  LoginWait = TLoginWait{true, clock.GetTickCount()};
+  ResetSession();
+  EXPECT_FALSE(LoginWait.Active);
 }
 
 // The own player came and the scene was entered, but the game screen had not come when the

@@ -346,7 +346,6 @@ struct DisconnectCase {
   bool tellsPlayer;
   const char* shownText;
   bool selectionShown = false;
-  bool loginWaiting = false;
 };
 
 TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
@@ -359,8 +358,8 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
       {"reason set by the server", false, false, 1, "3:x", true, "3:x"},
       {"in game, prompt already up", false, true, 1, "", false, ""},
       {"only the server selection", false, false, 0, "", false, "", true},
-      {"a login request waiting", false, false, 0, "", false, "", false, true},
-      // Before the server's first answer, after a role was entered, while the world comes.
+      // Before the server's first answer, while a login request or an entered role waits,
+      // while the world comes.
       {"between the screens", false, false, 0, "", true, kLost},
       {"between the screens, prompt already up", false, true, 0, "", false, ""},
   };
@@ -372,7 +371,6 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
     transport.Hooks.LoginWindowsVisible = [&] { return c.loginShown; };
     transport.Hooks.ClosingPromptVisible = [&] { return c.promptShown; };
     transport.Hooks.ServerSelectionVisible = [&] { return c.selectionShown; };
-    transport.Hooks.LoginWaiting = [&] { return c.loginWaiting; };
     transport.Hooks.HideLoginWindows = [&] { ++hidden; };
     transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool buttons) {
       shown = text;
