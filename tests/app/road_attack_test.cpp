@@ -24,6 +24,7 @@
 #include "peer/SceneMessageWriters.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
+#include "quests/BK_EventManage.h"
 #include "platform/ordinary_form.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
@@ -322,6 +323,23 @@ TEST_F(RoadAttackTest, ADropWhileEveryoneWalksLeavesNothingBehind) {
   input.MouseUp(kMouseLeft, 0, 500, 300);
   ExpectClean();
   ToTheTown();
+}
+
+// An event runs in the town (its dialogue waits for the server) when the server drops:
+// the next log-in's player walks where clicked instead of pressing on the dead event.
+TEST_F(RoadAttackTest, AnEventRunningAtTheDropIsOverForTheNextLogIn) {
+  Start(2);
+  ToTheTown();
+  EventManage->EventBusy = 1;
+  EventManage->InEvent = 1;
+  EventManage->AwaitingReply = 1;
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  ToTheTown();
+  EXPECT_EQ(EventManage->EventBusy, 0);
+  EXPECT_EQ(EventManage->InEvent, 0);
+  EXPECT_EQ(EventManage->AwaitingReply, 0);
 }
 
 // The close question is open when the server drops; either answer ends cleanly: OK ends
