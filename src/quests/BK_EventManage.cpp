@@ -19,6 +19,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
@@ -271,8 +272,7 @@ void TEventManage::EnterScene() {
   LastZone = 0;
   LastTriggerNpc = 0;
   // The running event's objects go with the old scene: the new one starts idle.
-  EventBusy = InEvent = AwaitingReply = CheckRequested = QuestionOpen = StartedByClick = 0;
-  NpcTrigger = ZoneTrigger = AreaTrigger = TEventTrigger{};
+  EndRunningEvent();
   Call(EventNeighbours.ClearCamps);
   Call(EventNeighbours.HideAskTalk);
   if (IsHomeScene(ArrivalScene) && IsHomeIndoorFloor(PlayerFloorState()))
@@ -529,6 +529,11 @@ void TEventManage::ConvertScene(TRE_Scene& scene) {
     fights_[static_cast<size_t>(n)] = std::move(fight);
     FightCount = static_cast<uint16_t>(n);
   }
+}
+
+void TEventManage::EndRunningEvent() {
+  EventBusy = InEvent = AwaitingReply = CheckRequested = QuestionOpen = StartedByClick = 0;
+  NpcTrigger = ZoneTrigger = AreaTrigger = TEventTrigger{};
 }
 
 void TEventManage::FreeSceneEvents() {
@@ -907,6 +912,13 @@ void InstallEventManage() {
     return EventManage && floor < EventManage->FloorStates.size() ? EventManage->FloorStates[floor]
                                                                   : 0;
   };
+  // The client reset: the scene's events go, and an event that was running with them (its
+  // server is gone) does not hold the next log-in's player.
+  ResetSteps.Add(TResetStep::kSceneContent, [] {
+    if (!EventManage) return;
+    EventManage->FreeSceneEvents();
+    EventManage->EndRunningEvent();
+  });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kEventFlags, [] {
     if (EventManage) EventManage->SceneFlags.fill(0);
   });

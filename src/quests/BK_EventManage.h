@@ -86,6 +86,8 @@ class TEventManage {
   void EnterScene();
   void LoadSceneEvents();
   void FreeSceneEvents();
+  // The running event and its triggers end: nothing waits for the old scene's server.
+  void EndRunningEvent();
   // Reads and converts member `number` (12003 when it is missing).
   void LoadEventFile(uint16_t number);
 

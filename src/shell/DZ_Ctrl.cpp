@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
@@ -192,6 +193,9 @@ void TFCtrl::CloseWorkForms() {
 }
 
 void TFCtrl::EnterGame() {
+  // A world whose connection dropped while it came (the closing prompt is up) never becomes
+  // the game screen, neither by the timer nor by a 1/11 still queued from that connection.
+  if (Form1 && Form1->Transport() && Form1->Transport()->Dropped()) return;
   FlowSteps.EnterGame.Run([this](TEnterGameStep step) { EnterGameStep(step); });
 }
 

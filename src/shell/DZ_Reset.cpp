@@ -4,6 +4,7 @@
 
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Transport.h"
+#include "shell/Se_IDPassored.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "ui/se_UI.h"
 
@@ -65,6 +66,9 @@ void OwnStep(TResetStep step) {
       break;
     case TResetStep::kFriendsAndLogin:
       if (ctrl) ctrl->LoggedIn = 0;
+      // A login request of the closed connection gets no answer, and its time-out must not
+      // close the next connection.
+      ClearLoginWait();
       break;
     case TResetStep::kQueues:
       if (ctrl) ctrl->RecvBuffer.Clear();
@@ -85,6 +89,13 @@ void OwnStep(TResetStep step) {
       // A walk after the held mouse ends with the game it was in.
       HeldWalk = 0;
       break;
+    case TResetStep::kPicks:
+      // The near figures go with the figures.
+      if (Form1) {
+        Form1->NearHumans.clear();
+        Form1->NearSelectActive = 0;
+      }
+      break;
     case TResetStep::kPendingSwitch:
       if (ctrl) ctrl->ClearPendingSwitch();
       break;
@@ -98,7 +109,8 @@ void OwnStep(TResetStep step) {
 TFlowSteps<TResetStep> ResetSteps = MakeResetSteps();
 
 void ResetSession() {
-  // Read once: the game flags step clears InGame on the way.
-  const bool inGame = FCtrl != nullptr && FCtrl->InGame == 1;
+  // Read once: the game flags step clears InGame on the way. A scene entered whose game
+  // screen has not come yet holds the player, the map and the figures as much as the game.
+  const bool inGame = FCtrl != nullptr && (FCtrl->InGame == 1 || FCtrl->EnterTime != 0);
   ResetSteps.Run(OwnStep, [inGame](TResetStep step) { return inGame || !IsInGameResetStep(step); });
 }

@@ -111,6 +111,8 @@ void TTransport::BeginConnection() {
   ctrl_.HoldDispatch = 0;
   ctrl_.ReceivePaused = 0;
   broken_ = false;
+  connected_ = false;
+  dropped_ = false;
 }
 
 void TTransport::RenewRevQueue() {
@@ -190,6 +192,7 @@ void TTransport::HandOverAndClose() {
   }
   SedQueue.clear();
   socket_->Close();
+  connected_ = false;
 }
 
 bool TTransport::Open(const std::string& host, uint16_t port, std::string* error) {
@@ -225,6 +228,7 @@ void TTransport::ClientSocket1Read(std::string_view chunk) {
 }
 
 void TTransport::ClientSocket1Connect() {
+  connected_ = true;
   memo_.Add(std::string(kTextConnected));
   const std::string local = socket_ ? socket_->LocalAddress() : std::string();
   memo_.Add(local);
@@ -233,11 +237,17 @@ void TTransport::ClientSocket1Connect() {
 }
 
 void TTransport::ClientSocket1Disconnect() {
+  connected_ = false;
+  dropped_ = true;
   memo_.Clear();
   ctrl_.LoggedIn = 0;
   const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();
   const bool promptShown = Hooks.ClosingPromptVisible && Hooks.ClosingPromptVisible();
-  if (loginShown || (!promptShown && ctrl_.InGame == 1)) {
+  // Between the screens (before the server's first answer, while a login request or an
+  // entered role waits, while the world comes) nothing else would lead the player back; a
+  // window that messages of the gone connection still open later would not either.
+  const bool betweenScreens = !(Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible());
+  if (loginShown || (!promptShown && (ctrl_.InGame == 1 || betweenScreens))) {
     if (Hooks.HideLoginWindows) Hooks.HideLoginWindows();
     if (ctrl_.DisconnectText.empty()) ctrl_.DisconnectText = kTextDisconnected;
     if (Hooks.ShowClosingPrompt) Hooks.ShowClosingPrompt(ctrl_.DisconnectText, true);
@@ -248,7 +258,11 @@ void TTransport::ClientSocket1Disconnect() {
 }
 
 void TTransport::ClientSocket1Error() {
+  // A connection that was up and fails (a reset, a failed send) has dropped as surely as a
+  // closed one: the player is told so, with the way back, before the error's own text.
+  const bool dropped = connected_;
   if (socket_) socket_->Close();
+  if (dropped) ClientSocket1Disconnect();
   const bool selectionShown = Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible();
   if (!selectionShown && Hooks.ShowClosingPrompt)
     Hooks.ShowClosingPrompt(std::string(kTextUnreachable), false);

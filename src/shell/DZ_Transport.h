@@ -138,6 +138,9 @@ class TTransport {
   // what the socket does not take is dropped, and the socket is closed.
   void HandOverAndClose();
 
+  // Whether the game connection dropped (closed by the peer or failed) since it was opened.
+  bool Dropped() const { return dropped_; }
+
   // Empty queues made anew (the client reset, a closed connection).
   void RenewRevQueue();
   void RenewSedQueue() { SedQueue.clear(); }
@@ -179,6 +182,9 @@ class TTransport {
   uint64_t revGeneration_ = 0;
   // Set when the connection was broken for flooding; nothing more is taken from it.
   bool broken_ = false;
+  // The connection was up (its connect event came) and has not ended yet.
+  bool connected_ = false;
+  bool dropped_ = false;
 };
 
 template <typename Out>

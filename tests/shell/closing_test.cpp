@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Human.h"
 #include "form_fixture.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/keyboard.h"
@@ -15,6 +16,7 @@
 #include "shell/DZ_Ground.h"
 #include "shell/DZ_Reset.h"
 #include "shell/DZ_SessionMessages.h"
+#include "shell/Se_IDPassored.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 
@@ -379,6 +381,33 @@ TEST_F(ResetTest, AResetWhileTheMouseWalkIsHeldLetsItGo) {
   ResetSession();
   // The next log-in does not find the player following the mouse by itself.
   EXPECT_EQ(HeldWalk, 0);
+}
+
+// A login request of the closed connection waits for nothing: its time-out would close the
+// next connection.
+TEST_F(ResetTest, TheResetEndsAWaitingLogin) {
+  LoginWait = TLoginWait{true, clock.GetTickCount()};
+  ResetSession();
+  EXPECT_FALSE(LoginWait.Active);
+}
+
+// The own player came and the scene was entered, but the game screen had not come when the
+// connection dropped: the scene's queues, figures and pending entry go as in the game.
+TEST_F(ResetTest, ASceneEnteredBeforeTheGameScreenIsResetAsTheGame) {
+  form.Transport()->RevQueue.push_back("of the dead connection");
+  FCtrl->LoggedIn = 1;
+  FCtrl->EnterTime = 46000.5;
+  HeldWalk = 1;
+  THuman figure(1);
+  form.NearHumans = {&figure};
+  form.NearSelectActive = 1;
+  ResetSession();
+  EXPECT_TRUE(form.Transport()->RevQueue.empty());
+  EXPECT_EQ(FCtrl->EnterTime, 0.0);
+  EXPECT_EQ(HeldWalk, 0);
+  // No pointer to a freed figure stays behind.
+  EXPECT_TRUE(form.NearHumans.empty());
+  EXPECT_EQ(form.NearSelectActive, 0);
 }
 
 TEST_F(ClosingTest, AQuestionAnsweredAfterTheGameWasLeftSendsNothingAndCloses) {

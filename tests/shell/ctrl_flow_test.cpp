@@ -300,6 +300,18 @@ TEST_F(CtrlFormTest, TheServersWordEntersOnceAndASecondEntryInTheGameOnlyResets)
   EXPECT_EQ(gameEntries, 1);
 }
 
+// The connection drops while the world comes: neither the timer nor a 1/11 still queued
+// from that connection brings the game screen over the closing prompt.
+TEST_F(CtrlFormTest, NoGameScreenComesOverADroppedConnection) {
+  FCtrl->EnterScene();
+  Frame();
+  form.Transport()->ClientSocket1Disconnect();
+  ReceiveEnterGame();
+  for (int i = 0; i < 250; ++i) Frame();
+  EXPECT_EQ(FCtrl->InGame, 0);
+  EXPECT_EQ(gameEntries, 0);
+}
+
 TEST_F(CtrlFormTest, TheServersAnswerTurnsTheBackgroundAndTheGameScreenFreesIt) {
   ASSERT_NE(Ground, nullptr);
   const int32_t before = Ground->PictureNumber;

@@ -271,6 +271,67 @@ TEST_F(ScriptedPeerTest, TheDemoOthersWalkTheirLoopEveryTwoSeconds) {
   EXPECT_EQ(walks, expected);
 }
 
+// A client that sends what no client would, as fast as it can, and enters the world over
+// and over: the demo server, run as the demo runs it, takes the next client's log-in
+// afterwards.
+TEST_F(ScriptedPeerTest, TheDemoServerOutlivesAFloodingClient) {
+  std::atomic<bool> lastTaken{false};
+  peer.SetLog([&](const std::string& line) {
+    if (line.rfind("recv 12/1 ", 0) == 0) lastTaken = true;
+  });
+  peer.Serve(peer::MakeDemoScript().Game);
+  peer.SetConnections(0);
+  peer.SetStepTimeout(0);
+  peer.SetKeepGoing(true);
+  Listen();
+  Connect();
+  ASSERT_TRUE(RunUntil([&] { return transport.TcpSocket()->IsConnected(); }));
+  std::string wire(1 << 18, '\xF4');
+  for (size_t i = 0; i < wire.size(); i += 7) wire[i] = static_cast<char>(i);
+  std::string plain;
+  for (int major = 0; major < 256; ++major) {
+    // Every major cut short; the ones whose rules check the whole message come below.
+    if (major == 6 || major == 9 || major == 35 || major == 63) continue;
+    for (size_t length : {0, 1, 3})
+      plain += FrameMessage(std::string(1, static_cast<char>(major)) + std::string(length, '\xFF'));
+  }
+  plain += FrameMessage(HexBytes("3F 02 02")) + FrameMessage("\x09\x02" + std::string(60000, 'N')) +
+           FrameMessage(HexBytes("09 01 01 00 01 00 01 00 00 00 02 00 00 00 01 00 00 00 00 00"));
+  for (int entry = 0; entry < 200; ++entry)
+    plain += FrameMessage(HexBytes("3F 02 02")) + FrameMessage(HexBytes("5C 00"));
+  plain += FrameMessage(HexBytes("23 FF 09")) + FrameMessage(HexBytes("14 04 01 00")) +
+           FrameMessage(HexBytes("0C 01"));
+  wire += TFCtrl::EncodeStream(plain, TFCtrl::kDefaultCipherKey);
+  // A frame that says more than ever comes.
+  wire += TFCtrl::EncodeStream(HexBytes("F4 44 FF FF 01 02"), TFCtrl::kDefaultCipherKey);
+  platform::TcpClientSocket& socket = *transport.TcpSocket();
+  // What the server answers is read and dropped all along, so neither side waits for good.
+  const auto drain = [&] {
+    socket.Wait(1);
+    transport.Poll();
+    transport.RevQueue.clear();
+  };
+  for (size_t sent = 0; sent < wire.size();) {
+    const long n = socket.Send(std::string_view(wire).substr(sent));
+    ASSERT_GE(n, 0);
+    sent += static_cast<size_t>(n);
+    drain();
+  }
+  for (int i = 0; i < 20000 && !lastTaken; ++i) drain();
+  ASSERT_TRUE(lastTaken);
+  // Two hundred walking loops come due.
+  now += peer::kDemoLoopStepMs;
+  for (int i = 0; i < 50; ++i) drain();
+  socket.Close();
+
+  Connect();
+  connect.SedMessage(0, 0, 0);
+  EXPECT_TRUE(RunUntil([&] { return !received.empty() && received.front().rfind("09 ", 0) == 0; }))
+      << ::testing::PrintToString(received);
+  transport.TcpSocket()->Close();
+  Finish();
+}
+
 TEST(DemoLoopTest, TheLoopLiesOnWalkableCellsInFrontOfAndBehindTheGroundObjects) {
   const auto town = mapwriters::SampleTown();
   int top = 1 << 30, bottom = 0;

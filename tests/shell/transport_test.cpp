@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "support/big5_literal.h"
 #include "transport_fixture.h"
 
 using testing_support::HexBytes;
@@ -344,6 +345,7 @@ struct DisconnectCase {
   const char* presetText;
   bool tellsPlayer;
   const char* shownText;
+  bool selectionShown = false;
 };
 
 TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
@@ -355,7 +357,11 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
       {"in game, no prompt", false, false, 1, "", true, kLost},
       {"reason set by the server", false, false, 1, "3:x", true, "3:x"},
       {"in game, prompt already up", false, true, 1, "", false, ""},
-      {"only the server selection", false, false, 0, "", false, ""},
+      {"only the server selection", false, false, 0, "", false, "", true},
+      // Before the server's first answer, while a login request or an entered role waits,
+      // while the world comes.
+      {"between the screens", false, false, 0, "", true, kLost},
+      {"between the screens, prompt already up", false, true, 0, "", false, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -364,6 +370,7 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
     bool backAndLeave = false;
     transport.Hooks.LoginWindowsVisible = [&] { return c.loginShown; };
     transport.Hooks.ClosingPromptVisible = [&] { return c.promptShown; };
+    transport.Hooks.ServerSelectionVisible = [&] { return c.selectionShown; };
     transport.Hooks.HideLoginWindows = [&] { ++hidden; };
     transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool buttons) {
       shown = text;
@@ -399,6 +406,48 @@ TEST_F(TransportTest, SocketErrorShowsThePromptUnlessTheServerListIsUp) {
     transport.ClientSocket1Error();
     EXPECT_TRUE(socket.closed);
     EXPECT_EQ(shown.empty(), listShown);
+  }
+}
+
+// A connection that was up and fails (reset by a crashed server, a failed send) has
+// dropped: the player gets the closing prompt's way back, then the error's text. A connect
+// that never came up only shows the text.
+TEST_F(TransportTest, AnErrorOnAnOpenConnectionIsADrop) {
+  for (const bool wasUp : {true, false}) {
+    SCOPED_TRACE(wasUp ? "connected" : "never connected");
+    std::vector<std::string> shown;
+    std::vector<bool> withButtons;
+    transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool backAndLeave) {
+      shown.push_back(text);
+      withButtons.push_back(backAndLeave);
+    };
+    ctrl.InGame = 1;
+    ctrl.LoggedIn = 1;
+    ctrl.ClosingShown = 0;
+    ctrl.DisconnectText.clear();
+    if (wasUp) transport.ClientSocket1Connect();
+    transport.CY_AddSedQueue(HexBytes("06 01"));
+    socket.takeNext = -2;
+    clock.Advance(TTransport::kSendIntervalMs);
+    transport.CY_DelSedQueue();
+    EXPECT_TRUE(socket.closed);
+    const std::string unreachable = "無法與Server取得連繫"_b5;
+    if (wasUp) {
+      EXPECT_EQ(shown, (std::vector<std::string>{std::string("與Server連線中斷"_b5), unreachable}));
+      EXPECT_EQ(withButtons, (std::vector<bool>{true, false}));
+      EXPECT_EQ(ctrl.ClosingShown, 1);
+      EXPECT_EQ(ctrl.LoggedIn, 0);
+      EXPECT_TRUE(transport.SedQueue.empty());
+    } else {
+      EXPECT_EQ(shown, std::vector<std::string>{unreachable});
+      EXPECT_EQ(ctrl.ClosingShown, 0);
+    }
+    // A second error of the same connection is no second drop.
+    shown.clear();
+    transport.ClientSocket1Error();
+    EXPECT_EQ(shown, std::vector<std::string>{unreachable});
+    socket.closed = false;
+    transport.SedQueue.clear();
   }
 }
 

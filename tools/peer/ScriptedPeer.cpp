@@ -61,6 +61,11 @@ void TPeerConnection::Close() {
   peer_.closeAsked_ = true;
 }
 
+void TPeerConnection::Reset() {
+  peer_.closeAsked_ = true;
+  peer_.resetAsked_ = true;
+}
+
 void TPeerConnection::Fail(std::string what) {
   peer_.Fail(std::move(what));
 }
@@ -283,6 +288,11 @@ bool ScriptedPeer::Accept() {
 
 void ScriptedPeer::EndConnection() {
   if (fd_ >= 0) {
+    if (resetAsked_) {
+      // No lingering: the close sends a reset instead of the orderly end.
+      const linger abrupt{1, 0};
+      setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+    }
     ::close(fd_);
     fd_ = -1;
     Log("connection " + std::to_string(connection_) + " closed");
@@ -293,6 +303,7 @@ void ScriptedPeer::EndConnection() {
   last_.clear();
   peerClosed_ = false;
   closeAsked_ = false;
+  resetAsked_ = false;
   failed_ = false;
   timers_.clear();
 }

@@ -42,6 +42,8 @@ class TPeerConnection {
   void SendRaw(std::string wireBytes);
   // Closes the connection once the running rule returns.
   void Close();
+  // Ends the connection abruptly (a reset, as a server that crashed) once the rule returns.
+  void Reset();
   // Records a failed check (and logs it).
   void Fail(std::string what);
   // 1 for the first connection, 2 for the next, ...
@@ -215,6 +217,7 @@ class ScriptedPeer {
   int fd_ = -1;
   int connection_ = 0;
   bool closeAsked_ = false;
+  bool resetAsked_ = false;
   bool failed_ = false;
   uint16_t port_ = 0;
   std::string raw_;    // received wire bytes not yet taken by a step

@@ -1,0 +1,546 @@
+// The demo road under attack: the whole program headless on a fake clock against a loopback
+// peer that drops the connection at each step of the road or sends what no sound server
+// would; then "上一頁" and a second log-in must find a clean client.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Features.h"
+#include "app/MessageFamilies.h"
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "common/scoped_env.h"
+#include "common/temp_folder.h"
+#include "hud/DZ_WillCloseForm1.h"
+#include "mapwriters/sample_maps.h"
+#include "peer/DemoScript.h"
+#include "peer/SceneMessageWriters.h"
+#include "peer/ScriptedPeer.h"
+#include "platform/display.h"
+#include "quests/BK_EventManage.h"
+#include "platform/ordinary_form.h"
+#include "roles/RE_CreateCharacter.h"
+#include "roles/SE_SelectCharacter.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameInput.h"
+#include "shell/DZ_Loader.h"
+#include "shell/DZ_Transport.h"
+#include "shell/LoginNeighbours.h"
+#include "shell/Se_IDPassored.h"
+#include "shell/Se_SelectServer.h"
+#include "ui/se_Editor.h"
+#include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
+
+using testing_support::HexBytes;
+
+namespace {
+
+constexpr uint16_t kTown = 10001;
+constexpr int32_t kStrangerId = 777;
+
+// The program against a game peer that serves the demo's rules, changed per test.
+class RoadAttackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.Write("SERVER.INI", std::string("01[測試]1\r\n本機*127.0.0.1\r\n"_b5));
+    game.SetClock([this] { return peerNow.load(); });
+    game.SetKeepGoing(true);
+    status.SendRaw(HexBytes("65 00 01")).Hold();
+    status.SetConnections(0);
+    rules = peer::MakeDemoScript().Game;
+  }
+  void TearDown() override {
+    game.Stop();
+    status.Stop();
+    if (form) form->FormDestroy();
+    form.reset();
+    ClearCreationEntries();
+    ClearLoaderMakers();
+    LoginNeighbours = TLoginNeighbours{};
+    ClearLoginWait();
+  }
+
+  void Start(int connections) {
+    game.SetConnections(connections);
+    game.Serve(rules);
+    std::string error;
+    ASSERT_TRUE(game.Listen(&error)) << error;
+    ASSERT_TRUE(status.Listen(&error)) << error;
+    game.Start();
+    status.Start();
+    gamePort = std::make_unique<testing_support::ScopedEnv>(
+        TTransport::kGamePortEnv, std::to_string(game.port()).c_str());
+    statusPort = std::make_unique<testing_support::ScopedEnv>(
+        TStatusSocket::kPortEnv, std::to_string(status.port()).c_str());
+    InstallFeatures();
+    form = std::make_unique<TForm1>([](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
+      return std::make_unique<platform::HeadlessDisplay>();
+    });
+    form->ManualFrameClock = true;
+    form->InstallMessageFamilies = InstallMessageFamilies;
+    SetUpForm(*form);
+    form->FormCreate({"2", "0", "0"});
+    ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
+    clock.Advance(200);
+  }
+
+  void Frame(uint32_t advanceMs = 30) {
+    if (auto* tcp = form->Transport()->TcpSocket()) tcp->Wait(1);
+    form->Transport()->Poll();
+    form->ClientSocket3.Poll();
+    form->FrameTimerProc();
+    while (form->ProcessMessage()) {
+    }
+    clock.Advance(advanceMs);
+  }
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) Frame();
+    return done();
+  }
+
+  // The server list's first row: the game connection opens and the account window comes.
+  void Connect() {
+    Se_SelectServer->SelectGroup(0);
+    Se_SelectServer->ConnectToRow(0);
+    ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
+  }
+  // From the server list to the role list.
+  void LogIn() {
+    Connect();
+    Se_IDPassored->SetCredentials(std::string(peer::kDemoAccount), std::string(peer::kDemoPassword));
+    Se_IDPassored->Login();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
+  }
+  void EnterSlot(int slot) {
+    TSe_Button* enter = Se_SelectCharacter->LoginButton(slot);
+    enter->OnMouseUpTag(enter->Tag);
+  }
+  void InTheTown() {
+    ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage->FigureCount == peer::kDemoOthers; }));
+  }
+  void ToTheTown() {
+    LogIn();
+    EnterSlot(1);
+    InTheTown();
+  }
+  bool PromptShown() { return DZ_WillCloseForm1->Visible; }
+  // A walk report onto the town's exit, where the demo server drops the connection.
+  void LeaveByTheExit() { FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07")); }
+  void Back() {
+    ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+    DZ_WillCloseForm1->BackClick();
+    Frame();
+  }
+  // The client as a fresh start has it: on the server list, nothing of a game left.
+  void ExpectClean() {
+    EXPECT_TRUE(Se_SelectServer->Visible);
+    EXPECT_EQ(FCtrl->LoggedIn, 0);
+    EXPECT_EQ(FCtrl->InGame, 0);
+    EXPECT_EQ(FCtrl->EnterTime, 0.0);
+    EXPECT_EQ(g_HumManage->FigureCount, 0);
+    EXPECT_EQ(g_HumManage->TopIndex, 0);
+    EXPECT_EQ(HeldWalk, 0);
+    EXPECT_TRUE(form->NearHumans.empty());
+  }
+
+  testing_support::TempFolder folder{true};
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  std::atomic<int64_t> peerNow{0};
+  peer::ScriptedPeer game;
+  peer::ScriptedPeer status;
+  peer::TPeerRules rules;
+  std::unique_ptr<testing_support::ScopedEnv> gamePort;
+  std::unique_ptr<testing_support::ScopedEnv> statusPort;
+  std::unique_ptr<TForm1> form;
+  TFormInput input;
+};
+
+// A rule that closes the first connection when its message comes and answers later ones
+// as the demo does.
+void CloseFirstOn(peer::TPeerRules& rules, uint8_t major, int sub) {
+  const peer::TPeerRule* found = rules.Find(std::string{static_cast<char>(major), static_cast<char>(sub)});
+  const peer::TPeerRule demo = found ? *found : peer::TPeerRule{};
+  rules.On(major, sub, [demo](std::string_view request, peer::TPeerConnection& c) {
+    if (c.Number() == 1) return c.Close();
+    if (demo) demo(request, c);
+  });
+}
+
+// The server accepts and closes before it answers: nothing on the screen but the prompt
+// leads anywhere, and its back button leads to the server list and a working connection.
+TEST_F(RoadAttackTest, AServerThatClosesBeforeItsAnswerLetsThePlayerBack) {
+  CloseFirstOn(rules, 0, peer::kAnySub);
+  Start(2);
+  Se_SelectServer->SelectGroup(0);
+  Se_SelectServer->ConnectToRow(0);
+  Back();
+  ExpectClean();
+  LogIn();
+}
+
+// The server answers the login and closes at once: the role list comes from a connection
+// that is gone, and the prompt still leads back.
+TEST_F(RoadAttackTest, ARoleListFromAClosedConnectionLetsThePlayerBack) {
+  const peer::TPeerRule login = *rules.Find(std::string("\x3F\x04", 2));
+  rules.On(63, 4, [login](std::string_view request, peer::TPeerConnection& c) {
+    login(request, c);
+    if (c.Number() == 1) c.Close();
+  });
+  Start(2);
+  LogIn();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(LoginWait.Active);
+  LogIn();
+}
+
+// The server drops once the role is asked for, before its own player: the prompt, back,
+// and the next log-in reaches the role list again.
+TEST_F(RoadAttackTest, ADropAfterTheRoleWasEnteredLetsThePlayerBack) {
+  CloseFirstOn(rules, 63, 2);
+  Start(2);
+  LogIn();
+  EnterSlot(1);
+  Back();
+  ExpectClean();
+  ToTheTown();
+}
+
+// The first connection drops after the own player and another player came, before 1/11:
+// the game screen does not come over a dead connection, and the next log-in finds none of
+// the first one's figures.
+TEST_F(RoadAttackTest, ADropBeforeTheGameScreenLeavesNoFiguresForTheNextLogIn) {
+  const peer::TPeerRule shown = *rules.Find(std::string("\x5C\x00", 2));
+  rules.On(92, peer::kAnySub, [shown](std::string_view request, peer::TPeerConnection& c) {
+    if (c.Number() > 1) return shown(request, c);
+    peer::TPlayerSpec stranger;
+    stranger.Id = kStrangerId;
+    stranger.Scene = kTown;
+    stranger.X = 700;
+    stranger.Y = 600;
+    stranger.Name = "x";
+    c.Send(peer::JoinMessage(3, stranger));
+    c.Close();
+  });
+  Start(2);
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([] { return g_HumManage->FigureCount == 1; }));
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  EXPECT_EQ(FCtrl->InGame, 0);
+  // Past the time the game screen would have come by itself, the prompt still stands.
+  for (int i = 0; i < 250; ++i) Frame();
+  EXPECT_TRUE(PromptShown());
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
+  Back();
+  ExpectClean();
+  ToTheTown();
+  EXPECT_EQ(g_HumManage->IndexOfId(kStrangerId), 0);
+}
+
+// The server drops while the new role is being made (its name checked, the role asked
+// for, the new role list not yet come): back, and the next log-in makes the role.
+TEST_F(RoadAttackTest, ADropWhileANewRoleIsMadeLetsThePlayerBack) {
+  // The creation without its password pages.
+  rules.On(63, 2, [enter = *rules.Find(std::string("\x3F\x02", 2))](std::string_view request,
+                                                                    peer::TPeerConnection& c) {
+    enter(request, c);
+    if (c.Vars.count("creating") != 0) c.Send(std::string("\x01\x03\x01", 3));
+  });
+  CloseFirstOn(rules, 9, 1);
+  Start(2);
+  const auto create = [this](const std::string& name) {
+    EnterSlot(2);
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible && Re_CreateCharacter->SkipPassword == 1; }));
+    Re_CreateCharacter->NameEditor()->SetText(name);
+    Re_CreateCharacter->NextClick();
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
+    while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
+    Re_CreateCharacter->NextClick();
+    Re_CreateCharacter->NextClick();
+    ASSERT_EQ(Re_CreateCharacter->Page, 4);
+    Re_CreateCharacter->OkClick();
+  };
+  LogIn();
+  create("first");
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(Re_CreateCharacter->Visible);
+  LogIn();
+  create("second");
+  ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
+  EXPECT_EQ(Se_SelectCharacter->Slot(2).Name, "second");
+}
+
+// The server crashes in the game: the connection is reset, not closed. The prompt offers
+// the way back as for a closed connection, and the world takes no more clicks.
+TEST_F(RoadAttackTest, AResetConnectionInTheGameLetsThePlayerBack) {
+  rules.On(6, 1, [](std::string_view, peer::TPeerConnection& c) {
+    if (c.Number() == 1) c.Reset();
+  });
+  Start(2);
+  ToTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  EXPECT_EQ(DZ_WillCloseForm1->ReasonEditor->Text, std::string("無法與Server取得連繫"_b5));
+  EXPECT_TRUE(DZ_WillCloseForm1->BackButton->Visible);
+  EXPECT_TRUE(DZ_WillCloseForm1->LeaveButton->Visible);
+  EXPECT_EQ(FCtrl->ClosingShown, 1);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  Back();
+  ExpectClean();
+  LogIn();
+}
+
+// In the town with the others walking, the player following the held mouse and the near
+// figures picked, the server drops: back, and nothing of that game is left for the next.
+TEST_F(RoadAttackTest, ADropWhileEveryoneWalksLeavesNothingBehind) {
+  Start(2);
+  ToTheTown();
+  // The entry's fade ends before the world takes a press.
+  ASSERT_TRUE(RunUntil([this] { return form->TransitionKind == 0; }));
+  form->SelectNearHumans();
+  ASSERT_FALSE(form->NearHumans.empty());
+  input.MouseMove(0, 500, 300);
+  input.MouseDown(kMouseLeft, ssLeft, 500, 300);
+  ASSERT_TRUE(RunUntil([] { return HeldWalk != 0; }));
+  peerNow += peer::kDemoLoopStepMs;
+  for (int i = 0; i < 5; ++i) Frame();
+  LeaveByTheExit();
+  Back();
+  input.MouseUp(kMouseLeft, 0, 500, 300);
+  ExpectClean();
+  ToTheTown();
+}
+
+// An event runs in the town (its dialogue waits for the server) when the server drops:
+// the next log-in's player walks where clicked instead of pressing on the dead event.
+TEST_F(RoadAttackTest, AnEventRunningAtTheDropIsOverForTheNextLogIn) {
+  Start(2);
+  ToTheTown();
+  EventManage->EventBusy = 1;
+  EventManage->InEvent = 1;
+  EventManage->AwaitingReply = 1;
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  ToTheTown();
+  EXPECT_EQ(EventManage->EventBusy, 0);
+  EXPECT_EQ(EventManage->InEvent, 0);
+  EXPECT_EQ(EventManage->AwaitingReply, 0);
+}
+
+// The close question is open when the server drops; either answer ends cleanly: OK ends
+// the program, Cancel leaves the closing prompt, whose back button leads on.
+class RoadCloseQuestionTest : public RoadAttackTest,
+                              public ::testing::WithParamInterface<platform::FormReply> {};
+
+TEST_P(RoadCloseQuestionTest, AnsweredWhileTheServerDrops) {
+  const platform::FormReply reply = GetParam();
+  Start(2);
+  ToTheTown();
+  int asked = 0;
+  platform::FormAnswerer previous = platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+    ++asked;
+    LeaveByTheExit();
+    EXPECT_TRUE(RunUntil([this] { return PromptShown(); }));
+    return platform::ImmediateAnswerer(reply)(question);
+  });
+  form->Close();
+  platform::SetFormAnswerer(std::move(previous));
+  EXPECT_EQ(asked, 1);
+  if (reply == platform::FormReply::kDefaultButton) {
+    EXPECT_TRUE(form->Closed());
+    return;
+  }
+  EXPECT_FALSE(form->Closed());
+  Back();
+  ExpectClean();
+  LogIn();
+}
+
+INSTANTIATE_TEST_SUITE_P(OkAndCancel, RoadCloseQuestionTest,
+                         ::testing::Values(platform::FormReply::kDefaultButton,
+                                           platform::FormReply::kLastButton));
+
+// Each of the closing prompt's own ways out of the program, pressed after the drop.
+class RoadPromptButtonTest : public RoadAttackTest,
+                             public ::testing::WithParamInterface<void (TDZ_WillCloseForm1::*)()> {};
+
+TEST_P(RoadPromptButtonTest, EndsTheProgram) {
+  Start(1);
+  ToTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  (DZ_WillCloseForm1->*GetParam())();
+  EXPECT_TRUE(RunUntil([this] { return form->Closed(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(LeaveEndUpdate, RoadPromptButtonTest,
+                         ::testing::Values(&TDZ_WillCloseForm1::LeaveClick,
+                                           &TDZ_WillCloseForm1::EndClick,
+                                           &TDZ_WillCloseForm1::UpdateClick));
+
+// Hostile answers once the role is entered, then the player clicks about the world; the
+// client stays whole: a drop still shows the prompt, and back leaves nothing behind.
+struct THostileCase {
+  const char* Name;
+  // Sent for the first 92 instead of the demo's scene (whose own player has come).
+  std::function<void(peer::TPeerConnection&)> Send;
+};
+
+std::string WalkOf(int32_t id, uint16_t x, uint16_t y) {
+  std::string m("\x06\x01", 2);
+  for (int shift = 0; shift < 32; shift += 8) m += static_cast<char>(id >> shift & 0xFF);
+  m += '\x03';
+  for (uint16_t word : {x, y}) {
+    m += static_cast<char>(word & 0xFF);
+    m += static_cast<char>(word >> 8);
+  }
+  return m;
+}
+
+peer::TPlayerSpec Extreme(int32_t id, int n) {
+  peer::TPlayerSpec p;
+  p.Id = id;
+  p.Scene = kTown;
+  p.X = n % 2 != 0 ? 65535 : 0;
+  p.Y = n % 3 != 0 ? 65535 : 0;
+  p.BodyType = static_cast<uint8_t>(n * 40);
+  p.FigurePic = 255;
+  p.BodyLookNo = -1;
+  p.SecondLookNo = INT32_MAX;
+  for (int k = 0; k < 255; ++k) p.Items.push_back(static_cast<uint16_t>(k * 257));
+  p.Name = std::string(255, 'A');
+  p.Nickname = std::string(255, '\xA4');
+  return p;
+}
+
+const THostileCase kHostileCases[] = {
+    {"FiguresWithExtremeIdsPlacesAndLooks",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       const int32_t ids[] = {0, -1, INT32_MAX, INT32_MIN, peer::kDemoOwnId, 5, 4500001};
+       for (int n = 0; n < static_cast<int>(std::size(ids)); ++n)
+         c.Send(peer::JoinMessage(n % 2 != 0 ? 3 : 4, Extreme(ids[n], n)));
+       c.Send(std::string("\x01\x0B", 2));
+       for (int32_t id : ids) c.Send(WalkOf(id, 65535, 65535));
+     }},
+    {"MoreFiguresThanTheSceneHolds",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       for (int n = 0; n < kSceneHumans + 100; ++n) {
+         peer::TPlayerSpec p;
+         p.Id = 100000 + n;
+         p.Scene = kTown;
+         p.X = static_cast<uint16_t>(600 + n % 40 * 10);
+         p.Y = static_cast<uint16_t>(500 + n / 40 * 5);
+         p.BodyType = static_cast<uint8_t>(n % 4 + 1);
+         c.Send(peer::JoinMessage(n < 20 ? 3 : 4, p));
+       }
+     }},
+    {"WalksOfUnknownFiguresAndRepeatedServerAnswers",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       for (int32_t id : {1, 600100, -7}) c.Send(WalkOf(id, 900, 700));
+       c.Send(HexBytes("06 02 01"));
+       for (int n = 0; n < 3; ++n) c.Send(HexBytes("01 09 65 00 01 41 42"));
+     }},
+    {"ThePlayerWarpedAndPlacedOffTheMap",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       c.Send(peer::WarpMessage(peer::kDemoOwnId, kTown, 65535, 65535, 0));
+       c.Send(HexBytes("06 03 21 A1 07 00 FF FF 00 00"));
+       c.Send(WalkOf(peer::DemoOtherId(0), 0, 65535));
+     }},
+    {"ASceneChangeToMissingMapsAndAWarpOffTheMap",
+     [](peer::TPeerConnection& c) {
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(std::string("\x01\x0B", 2));
+       c.Send(peer::SceneChangeMessage(peer::kDemoOwnId, 999, 65535, 65535, 65535, 255));
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(peer::SceneChangeMessage(peer::kDemoOwnId, 0, 1, 1, 0, 0));
+       c.Send(std::string("\x05\x04", 2));
+       c.Send(peer::WarpMessage(peer::kDemoOwnId, 65535, 65535, 65535, 255));
+     }},
+};
+
+class RoadHostileServerTest : public RoadAttackTest,
+                              public ::testing::WithParamInterface<THostileCase> {};
+
+TEST_P(RoadHostileServerTest, LeavesTheClientWhole) {
+  const THostileCase& hostile = GetParam();
+  rules.On(92, peer::kAnySub, [send = hostile.Send](std::string_view, peer::TPeerConnection& c) {
+    if (c.Vars["scene"] != "own") return;
+    c.Vars["scene"] = "hostile";
+    send(c);
+  });
+  // The town's map is there to walk on.
+  ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
+  // A flood takes the client a while to read.
+  game.SetStepTimeout(0);
+  Start(1);
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1; }));
+  for (int i = 0; i < 60; ++i) {
+    const int32_t x = 20 + i * 13;
+    const int32_t y = 20 + i * 9;
+    input.MouseMove(0, x, y);
+    input.MouseDown(kMouseLeft, ssLeft, x, y);
+    input.Click();
+    Frame();
+    input.MouseUp(kMouseLeft, 0, x, y);
+    Frame();
+  }
+  form->SelectNearHumans();
+  for (int i = 0; i < 100; ++i) Frame();
+  LeaveByTheExit();
+  game.Stop();
+  Back();
+  ExpectClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RoadHostileServerTest, ::testing::ValuesIn(kHostileCases),
+                         [](const ::testing::TestParamInfo<THostileCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
+// Before any own player the server says the scene is shown and the game begins.
+TEST_F(RoadAttackTest, TheGameScreenBeforeAnyOwnPlayer) {
+  rules.On(63, 2, [](std::string_view, peer::TPeerConnection& c) {
+    c.Send(std::string("\x05\x04", 2));
+    c.Send(std::string("\x01\x0B", 2));
+    c.Send(WalkOf(peer::kDemoOwnId, 65535, 65535));
+  });
+  Start(1);
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1; }));
+  for (int i = 0; i < 30; ++i) {
+    input.MouseDown(kMouseLeft, ssLeft, 100 + i * 20, 100 + i * 15);
+    Frame();
+    input.MouseUp(kMouseLeft, 0, 100 + i * 20, 100 + i * 15);
+    Frame();
+  }
+  game.Stop();
+  Back();
+  ExpectClean();
+}
+
+}  // namespace
