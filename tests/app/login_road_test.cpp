@@ -91,18 +91,9 @@ class LoginRoadTest : public ::testing::Test {
     clock.Advance(200);
   }
 
-  void Frame(uint32_t advanceMs = 30) {
-    if (auto* tcp = form->Transport()->TcpSocket()) tcp->Wait(1);
-    form->Transport()->Poll();
-    form->ClientSocket3.Poll();
-    form->FrameTimerProc();
-    while (form->ProcessMessage()) {
-    }
-    clock.Advance(advanceMs);
-  }
+  void Frame(uint32_t advanceMs = 30) { road_test::RunFrame(*form, clock, advanceMs); }
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000 && !done(); ++i) Frame();
-    return done();
+    return road_test::RunFramesUntil(*form, clock, done);
   }
   void Click(int32_t x, int32_t y, bool twice = false) {
     input.MouseMove(0, x, y);

@@ -18,6 +18,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
+#include "road_program.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
@@ -62,50 +63,23 @@ class RoadAttackTest : public ::testing::Test {
   void TearDown() override {
     game.Stop();
     status.Stop();
-    if (form) form->FormDestroy();
-    form.reset();
-    ClearCreationEntries();
-    ClearLoaderMakers();
-    LoginNeighbours = TLoginNeighbours{};
-    ClearLoginWait();
+    road_test::EndProgram(form);
   }
 
   void Start(int connections) {
     game.SetConnections(connections);
     game.Serve(rules);
-    std::string error;
-    ASSERT_TRUE(game.Listen(&error)) << error;
-    ASSERT_TRUE(status.Listen(&error)) << error;
-    game.Start();
-    status.Start();
-    gamePort = std::make_unique<testing_support::ScopedEnv>(
-        TTransport::kGamePortEnv, std::to_string(game.port()).c_str());
-    statusPort = std::make_unique<testing_support::ScopedEnv>(
-        TStatusSocket::kPortEnv, std::to_string(status.port()).c_str());
+    road_test::StartServers(game, status, ports);
     InstallFeatures();
-    form = std::make_unique<TForm1>([](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
-      return std::make_unique<platform::HeadlessDisplay>();
-    });
-    form->ManualFrameClock = true;
-    form->InstallMessageFamilies = InstallMessageFamilies;
-    SetUpForm(*form);
+    form = road_test::MakeProgram();
     form->FormCreate({"2", "0", "0"});
     ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
     clock.Advance(200);
   }
 
-  void Frame(uint32_t advanceMs = 30) {
-    if (auto* tcp = form->Transport()->TcpSocket()) tcp->Wait(1);
-    form->Transport()->Poll();
-    form->ClientSocket3.Poll();
-    form->FrameTimerProc();
-    while (form->ProcessMessage()) {
-    }
-    clock.Advance(advanceMs);
-  }
+  void Frame(uint32_t advanceMs = 30) { road_test::RunFrame(*form, clock, advanceMs); }
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 3000 && !done(); ++i) Frame();
-    return done();
+    return road_test::RunFramesUntil(*form, clock, done);
   }
 
   // The server list's first row: the game connection opens and the account window comes.
@@ -160,8 +134,7 @@ class RoadAttackTest : public ::testing::Test {
   peer::ScriptedPeer game;
   peer::ScriptedPeer status;
   peer::TPeerRules rules;
-  std::unique_ptr<testing_support::ScopedEnv> gamePort;
-  std::unique_ptr<testing_support::ScopedEnv> statusPort;
+  road_test::TServerPorts ports;
   std::unique_ptr<TForm1> form;
   TFormInput input;
 };

@@ -5,6 +5,7 @@
 // where the demo town's others stand.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "common/scoped_env.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Game.h"
@@ -59,6 +61,25 @@ inline std::unique_ptr<TForm1> MakeProgram(platform::HeadlessDisplay** display =
   form->InstallMessageFamilies = InstallMessageFamilies;
   SetUpForm(*form);
   return form;
+}
+
+// One frame as the running program has it: the sockets read, the frame timer's step, the
+// posted messages; then the fake clock moves on by `advanceMs`.
+inline void RunFrame(TForm1& form, platform::FakeClock& clock, uint32_t advanceMs) {
+  if (auto* tcp = form.Transport()->TcpSocket()) tcp->Wait(1);
+  form.Transport()->Poll();
+  form.ClientSocket3.Poll();
+  form.FrameTimerProc();
+  while (form.ProcessMessage()) {
+  }
+  clock.Advance(advanceMs);
+}
+
+// Runs 30 ms frames until `done` holds, at most 3,000 of them; whether it holds.
+inline bool RunFramesUntil(TForm1& form, platform::FakeClock& clock,
+                           const std::function<bool()>& done) {
+  for (int i = 0; i < 3000 && !done(); ++i) RunFrame(form, clock, 30);
+  return done();
 }
 
 // Destroys the form and clears what the install list and the log-in left in globals.
