@@ -500,8 +500,7 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   // Clicks on the map toward the exit: each where the exit lies on the screen, or as far
   // toward it as the screen reaches; the player walks each path to its end. The walk report
   // of the click on the exit makes the server close the connection.
-  const TPoint exitMiddle(eventwriters::kSampleExitColumn * 20,
-                          eventwriters::kSampleExitRow * 20);
+  const TPoint exitMiddle(eventwriters::kSampleExitColumn * 20, eventwriters::kSampleExitRow * 20);
   std::vector<TPoint> walkedTo;
   for (uint8_t marker = 11; marker < 16; ++marker) {
     const TPoint at(std::clamp(exitMiddle.X - Map->ViewX, 20, platform::kFrameWidth - 20),

@@ -288,8 +288,8 @@ TEST_F(ServerWalkTest, AClickNearTheMapsCornerIsReachedWithTheViewHeldAtTheEdge)
   struct TCorner {
     TPoint view, from, to;  // the view and the player's start and clicked cells
   };
-  for (const TCorner& c : {TCorner{{0, 0}, {15, 10}, {3, 4}},
-                           TCorner{{800, 600}, {65, 50}, {77, 56}}}) {
+  for (const TCorner& c :
+       {TCorner{{0, 0}, {15, 10}, {3, 4}}, TCorner{{800, 600}, {65, 50}, {77, 56}}}) {
     SCOPED_TRACE(std::to_string(c.to.X) + "," + std::to_string(c.to.Y));
     Map->SetViewOrigin(c.view.X, c.view.Y);
     player_->SetMapPosition(20 * c.from.X + 10, 20 * c.from.Y + 10);
