@@ -353,9 +353,11 @@ uint8_t TMap::FollowPlayer() {
   const uint8_t kind = PlayerSceneKind();
   const bool fixedPicture = kind == 9 || kind == 11;
 
-  // One axis; true when the view moved.
+  // One axis; true when the view moved. A view already held at the map's edge does not,
+  // so the player's screen position takes the step and the player walks on to the edge.
   const auto follow = [fixedPicture](int32_t& view, int32_t& fixedView, int64_t d, int64_t at,
                                      int64_t half, int64_t screenSize, int64_t size) {
+    const int32_t before = view;
     if (d < 0 && at <= half) {
       if (view + d < 0) {
         view = 0;
@@ -363,7 +365,7 @@ uint8_t TMap::FollowPlayer() {
         view = MapCoord(view + d);
         if (fixedPicture) fixedView = MapCoord(std::max<int64_t>(0, fixedView + d / 2));
       }
-      return true;
+      return view != before;
     }
     if (d > 0 && at >= half) {
       if (view + d + screenSize > size) {
@@ -373,7 +375,7 @@ uint8_t TMap::FollowPlayer() {
         if (fixedPicture)
           fixedView = MapCoord(std::min<int64_t>(size - screenSize, fixedView + d / 2));
       }
-      return true;
+      return view != before;
     }
     return false;
   };

@@ -3,7 +3,8 @@
 // widget's own place, against the demo server's script on loopback. The server list, the
 // log-in, a new role in the empty slot, the entry with it, a click and an arrow step in the
 // town, and the window's close with the question answered OK; the server sees each client
-// message as its golden bytes.
+// message as its golden bytes. A second run takes the exit branch: onto the town's exit,
+// where the server drops the connection, back by the closing prompt and in again.
 //
 // The client runs in step with the server: before each frame the test waits (in real time,
 // bounded) until the server has answered every message the client has written, so that
@@ -26,6 +27,8 @@
 #include "characters/DZ_Player.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
+#include "eventwriters/sample_exit.h"
+#include "hud/DZ_WillCloseForm1.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
@@ -46,6 +49,7 @@
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
+#include "world/CY_Map.h"
 
 using testing_support::HexBytes;
 using testing_support::ToHex;
@@ -83,6 +87,27 @@ const TSe_GrBasic* ShownWidget(const TSe_GrBasic& window, std::string_view pictu
   return nth < found.size() ? found[nth] : nullptr;
 }
 
+// The login request's scripted key, and what every log-in with it sends.
+constexpr uint8_t kLoginKey = 0x5A;
+// The session-open message.
+constexpr const char* kSessionOpen = "00";
+// Version 1183, the demo account, its password, the check text's length, the key, the check
+// text (the sample Item.Dat's size in decimal, each digit under the key).
+constexpr const char* kDemoLogin =
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 69 63 6A 69";
+
+// A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
+TPoint WalkReportPoint(const std::string& hex) {
+  const std::string m = HexBytes(hex);
+  const auto word = [&](size_t i) {
+    return static_cast<uint8_t>(m[i]) | static_cast<uint8_t>(m[i + 1]) << 8;
+  };
+  return TPoint(word(3), word(5));
+}
+int WalkReportMarker(const std::string& hex) {
+  return static_cast<uint8_t>(HexBytes(hex)[8]);
+}
+
 class DemoRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -94,6 +119,8 @@ class DemoRoadTest : public ::testing::Test {
     game.SetClock([this] { return peerNow.load(); });
     status.SendRaw(script.StatusRecords).Hold();
     status.SetConnections(0);
+    // A second connection logs in again after the exit.
+    game.SetConnections(2);
     // The test bounds its own waits; the servers wait as long as the program takes to start.
     game.SetStepTimeout(0);
     status.SetStepTimeout(0);
@@ -128,6 +155,10 @@ class DemoRoadTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (inStep) {
       platform::TcpClientSocket* tcp = transport->TcpSocket();
+      // A closed connection takes nothing more: what the server never took of it is not
+      // waited for.
+      if (!tcp || !tcp->IsOpen())
+        queued = game.Served() + static_cast<int>(transport->SedQueue.size());
       const bool connecting = tcp && tcp->IsOpen() && !tcp->IsConnected();
       const int written = queued - static_cast<int>(transport->SedQueue.size());
       if (!connecting && game.Served() >= written) break;
@@ -182,14 +213,21 @@ class DemoRoadTest : public ::testing::Test {
     e.button.y = at.Y;
     sdl.HandleEvent(e);
   }
-  void Click(TPoint at) {
+  // `beforePress` runs between the move's frame and the press.
+  void Click(TPoint at, const std::function<void()>& beforePress = {}) {
     Move(at);
     Frame();
+    if (beforePress) beforePress();
     Button(true, at, 1);
     Button(false, at, 1);
     Frame();
   }
   void Click(const TSe_GrBasic* widget) { Click(Middle(widget)); }
+  // A click on the world at a point of the screen; the walk report's marker is drawn from
+  // `marker`.
+  void ClickOnMap(TPoint at, uint8_t marker) {
+    Click(at, [&] { clock.ScriptRandom({marker}); });
+  }
   void DoubleClick(TPoint at) {
     Move(at);
     Frame();
@@ -276,6 +314,46 @@ class DemoRoadTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil(
         [] { return Se_SelectCharacter->Visible && Se_SelectCharacter->Slot(2).Level != 0; }));
   }
+  // The account window as a player fills it: the account field emptied with Backspace (it
+  // keeps the last account typed) and the demo account typed, the password, Enter; the
+  // login request's key is `key`. The role list shows the demo account's roles.
+  void LogIn(uint8_t key) {
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    ASSERT_EQ(account.Text, "");
+    Type(peer::kDemoAccount);
+    Click(Se_IDPassored->PasswordField);
+    Type(peer::kDemoPassword);
+    clock.ScriptRandom({key});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
+  }
+  // The role of `slot` entered: the own player in the town, the others around it, the game
+  // screen after the scene's transition.
+  void EnterTown(int slot) {
+    Click(Se_SelectCharacter->LoginButton(slot));
+    ASSERT_TRUE(RunUntil([&] {
+      return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
+             g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
+    })) << ::testing::PrintToString(game.Failures());
+    Frame();
+  }
+  // Sends what the client has queued and waits until the server's close of the connection
+  // has reached the client.
+  void AwaitServerClose() {
+    ASSERT_TRUE(RunUntil([&] { return form->Transport()->SedQueue.empty(); }, 20));
+    Settle();
+    platform::TcpClientSocket* tcp = form->Transport()->TcpSocket();
+    ASSERT_TRUE(tcp);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (tcp->IsOpen() && std::chrono::steady_clock::now() < deadline) {
+      tcp->Wait(1);
+      form->Transport()->Poll();
+    }
+    ASSERT_FALSE(tcp->IsOpen()) << "the server kept the connection";
+  }
   bool WalkEnded() {
     return RunUntil(
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
@@ -307,17 +385,7 @@ class DemoRoadTest : public ::testing::Test {
 
 TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQuestion) {
   ReachAccountWindow();
-  // The account and the password typed into their fields, Enter; the login request's key
-  // is the scripted random value.
-  Click(Se_IDPassored->AccountField);
-  Type(peer::kDemoAccount);
-  Click(Se_IDPassored->PasswordField);
-  Type(peer::kDemoPassword);
-  constexpr uint8_t kKey = 0x5A;
-  clock.ScriptRandom({kKey});
-  Enter();
-  ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-  EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
+  LogIn(kLoginKey);
   EXPECT_EQ(Se_SelectCharacter->Slot(2).Level, 0);
 
   // The empty slot's button: the server opens the creation (a name other than the one it
@@ -329,24 +397,14 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
 
   // The new role entered: the own player in the town, the others around it, the game screen
   // after the scene's transition.
-  Click(Se_SelectCharacter->LoginButton(2));
-  ASSERT_TRUE(RunUntil([&] {
-    return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
-           g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
-  })) << ::testing::PrintToString(game.Failures());
-  Frame();
+  EnterTown(2);
   testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x4b9d578161de181b);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
   const TPoint start(g_Player->PosX, g_Player->PosY);
   const TPoint clicked(g_Player->ScreenX + 100, g_Player->ScreenY);
-  Move(clicked);
-  Frame();
-  clock.ScriptRandom({7});
-  Button(true, clicked, 1);
-  Button(false, clicked, 1);
-  Frame();
+  ClickOnMap(clicked, 7);
   ASSERT_GT(g_Player->PathCount, 0);
   const TPoint last = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
   ASSERT_TRUE(WalkEnded());
@@ -393,13 +451,11 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
   EXPECT_EQ(check, "23903");
-  for (char& c : check) c = static_cast<char>(c ^ kKey);
+  for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
   EXPECT_EQ(ToHex(check), "68 69 63 6A 69");
   const std::vector<std::string> golden = {
-      // The session-open message.
-      "00",
-      // Version 1183, the account, the password, the check text's length, the key, the text.
-      "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 69 63 6A 69",
+      kSessionOpen,
+      kDemoLogin,
       // The empty slot.
       "3F 02 02",
       // The name check: the name in Big5.
@@ -427,17 +483,95 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; their markers the scripted values.
-  const auto reported = [&](size_t at) {
-    const std::string m = HexBytes(golden[at]);
-    const auto word = [&](size_t i) {
-      return static_cast<uint8_t>(m[i]) | static_cast<uint8_t>(m[i + 1]) << 8;
-    };
-    return TPoint(word(3), word(5));
+  EXPECT_EQ(WalkReportPoint(golden[11]), last);
+  EXPECT_EQ(WalkReportPoint(golden[12]), stepped);
+  EXPECT_EQ(WalkReportMarker(golden[11]), 200 + 7);
+  EXPECT_EQ(WalkReportMarker(golden[12]), 200 + 9);
+}
+
+// The exit branch: the role of slot 1 entered, the player sent by clicks onto the town's
+// exit, where the server drops the connection; the closing prompt's "上一頁" returns to the
+// server list with nothing of the game left, and a second log-in reaches the role list.
+TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+
+  // Clicks on the map toward the exit: each where the exit lies on the screen, or as far
+  // toward it as the screen reaches; the player walks each path to its end. The walk report
+  // of the click on the exit makes the server close the connection.
+  const TPoint exitMiddle(eventwriters::kSampleExitColumn * 20, eventwriters::kSampleExitRow * 20);
+  std::vector<TPoint> walkedTo;
+  for (uint8_t marker = 11; marker < 16; ++marker) {
+    const TPoint at(std::clamp(exitMiddle.X - Map->ViewX, 20, platform::kFrameWidth - 20),
+                    std::clamp(exitMiddle.Y - Map->ViewY, 20, platform::kFrameHeight - 20));
+    ClickOnMap(at, marker);
+    ASSERT_GT(g_Player->PathCount, 0);
+    walkedTo.push_back(g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)]);
+    if (eventwriters::OnSampleExit(walkedTo.back().X, walkedTo.back().Y)) break;
+    ASSERT_TRUE(WalkEnded());
+    EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), walkedTo.back());
+  }
+  AwaitServerClose();
+
+  // The closing prompt: the lost connection's text, "上一頁" and "離開" alone.
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1 && DZ_WillCloseForm1->Visible; }));
+  EXPECT_EQ(DZ_WillCloseForm1->ReasonEditor->Text, std::string("與Server連線中斷"_b5));
+  EXPECT_TRUE(DZ_WillCloseForm1->BackButton->Visible);
+  EXPECT_TRUE(DZ_WillCloseForm1->LeaveButton->Visible);
+  EXPECT_FALSE(DZ_WillCloseForm1->EndButton->Visible);
+  EXPECT_FALSE(DZ_WillCloseForm1->UpdateButton->Visible);
+  EXPECT_EQ(DZ_WillCloseForm1->BackButton->Caption, std::string("上一頁"_b5));
+  EXPECT_EQ(DZ_WillCloseForm1->LeaveButton->Caption, std::string("離開"_b5));
+
+  // "上一頁": the server list, logged out and out of the game, no figure and no walk left.
+  Click(DZ_WillCloseForm1->BackButton);
+  ASSERT_TRUE(RunUntil([] { return Se_SelectServer->Visible; }));
+  EXPECT_FALSE(DZ_WillCloseForm1->Visible);
+  EXPECT_EQ(FCtrl->LoggedIn, 0);
+  EXPECT_EQ(FCtrl->InGame, 0);
+  EXPECT_EQ(g_HumManage->FigureCount, 0);
+  EXPECT_EQ(HeldWalk, 0);
+  EXPECT_EQ(g_Player->PathCount, 0);
+
+  // In again: the account window still holds the account, which the log-in types anew.
+  ReachAccountWindow();
+  EXPECT_EQ(Se_IDPassored->AccountField->Text, peer::kDemoAccount);
+  LogIn(kLoginKey);
+
+  const std::vector<std::string> golden = {
+      kSessionOpen,
+      kDemoLogin,
+      // Slot 1 entered; ready after the own player and after each of the four others sent
+      // as major 3.
+      "3F 02 01",
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      "5C 00",
+      // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
+      // on toward the exit as far as the screen reaches, onto the exit.
+      "06 01 03 A6 01 7F 03 08 D3",
+      "06 01 03 CA 00 97 04 08 D4",
+      "06 01 04 CA 00 BF 04 08 D5",
+      // The second connection.
+      kSessionOpen,
+      kDemoLogin,
   };
-  EXPECT_EQ(reported(11), last);
-  EXPECT_EQ(reported(12), stepped);
-  EXPECT_EQ(static_cast<uint8_t>(HexBytes(golden[11])[8]), 200 + 7);
-  EXPECT_EQ(static_cast<uint8_t>(HexBytes(golden[12])[8]), 200 + 9);
+  std::vector<std::string> got;
+  for (const std::string& message : Received()) got.push_back(ToHex(message));
+  EXPECT_EQ(got, golden);
+  // The walk reports' points are the walks' last points; only the last lies on the exit.
+  constexpr size_t kFirstWalk = 8;
+  ASSERT_EQ(walkedTo.size(), 3u);
+  for (size_t i = 0; i < walkedTo.size(); ++i) {
+    const std::string& report = golden[kFirstWalk + i];
+    EXPECT_EQ(WalkReportPoint(report), walkedTo[i]) << i;
+    EXPECT_EQ(WalkReportMarker(report), 200 + 11 + static_cast<int>(i)) << i;
+    EXPECT_EQ(eventwriters::OnSampleExit(walkedTo[i].X, walkedTo[i].Y), i + 1 == walkedTo.size())
+        << i;
+  }
 }
 
 }  // namespace

@@ -278,6 +278,41 @@ TEST_F(ServerWalkTest, AClickBehindAWallTakesThePlayerRoundItToTheClickedCell) {
   EXPECT_EQ(TBasePlayer::CellOf(player_->PosX, player_->PosY), (TPoint{35, 15}));
 }
 
+// Within half a screen of the map's edges the view stays where it is and the player walks
+// across the screen: a click there is reached, in the top-left and the bottom-right corner.
+TEST_F(ServerWalkTest, AClickNearTheMapsCornerIsReachedWithTheViewHeldAtTheEdge) {
+  auto input = std::make_unique<TSe_HInputDevice>();
+  InputDevice = input.get();
+  Map->Width = 1600;
+  Map->Height = 1200;
+  struct TCorner {
+    TPoint view, from, to;  // the view and the player's start and clicked cells
+  };
+  for (const TCorner& c :
+       {TCorner{{0, 0}, {15, 10}, {3, 4}}, TCorner{{800, 600}, {65, 50}, {77, 56}}}) {
+    SCOPED_TRACE(std::to_string(c.to.X) + "," + std::to_string(c.to.Y));
+    Map->SetViewOrigin(c.view.X, c.view.Y);
+    player_->SetMapPosition(20 * c.from.X + 10, 20 * c.from.Y + 10);
+    player_->PathCount = 0;
+    player_->PathIndex = 0;
+    InputDevice->MouseX = 20 * c.to.X + 10 - c.view.X;
+    InputDevice->MouseY = 20 * c.to.Y + 10 - c.view.Y;
+    player_->WalkToMouse();
+    ASSERT_GE(player_->PathCount, 2);
+    int frames = 0;
+    while ((player_->Arrived == 0 || player_->PathIndex < player_->PathCount) && frames < 2000) {
+      clock.fake.Advance(30);
+      player_->UpdateAndStep();
+      ++frames;
+    }
+    EXPECT_EQ(TBasePlayer::CellOf(player_->PosX, player_->PosY), c.to);
+    EXPECT_EQ(TPoint(Map->ViewX, Map->ViewY), c.view);
+    EXPECT_EQ(TPoint(player_->ScreenX, player_->ScreenY),
+              TPoint(player_->PosX - c.view.X, player_->PosY - c.view.Y));
+  }
+  InputDevice = nullptr;
+}
+
 }  // namespace
 
 namespace {

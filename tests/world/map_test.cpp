@@ -232,6 +232,12 @@ TEST_F(MapTest, FollowPlayerMovesTheViewWithThePlayer) {
       {2, 100, -4, 0, 100, 300, 1, 0, 100},       // held at the left edge
       {1198, 100, 4, 0, 500, 300, 1, 1200, 100},  // held at the right edge (width - 800)
       {100, 399, 0, 5, 300, 300, 2, 100, 400},    // held at the bottom edge
+      // Already at an edge the view stays and tells so: the player's screen position takes
+      // the step, so the player walks on into the half screen at the map's edge.
+      {0, 100, -4, 0, 100, 300, 0, 0, 100},
+      {1200, 100, 4, 0, 500, 300, 0, 1200, 100},
+      {100, 0, 0, -5, 300, 300, 0, 100, 0},
+      {100, 400, 3, 5, 400, 300, 1, 103, 400},
   };
   for (const Case& c : cases) {
     map_->SetViewOrigin(c.startX, c.startY);
