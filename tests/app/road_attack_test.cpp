@@ -38,6 +38,7 @@
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
+#include "shell/Se_AccountForms.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
@@ -672,6 +673,59 @@ TEST_F(RoadAttackTest, ADropWhileTheChosenRoleSpeaksLetsThePlayerBack) {
   EXPECT_EQ(form->PendingSwitch, 0);
   ToTheTown();
   EXPECT_EQ(entries, 1);
+}
+
+// The server tells the player to go (a notice with the way back, the connection still
+// open) while the new role's passwords are typed: back leaves no typed password behind.
+TEST_F(RoadAttackTest, ANoticeToGoOverTheCreationPasswordsWipesThem) {
+  const peer::TPeerRule login = *rules.Find(std::string("\x3F\x04", 2));
+  rules.On(63, 4, [login](std::string_view request, peer::TPeerConnection& c) {
+    login(request, c);
+    c.Every(1000, [](peer::TPeerConnection& open) {
+      if (open.Vars.count("told") != 0) return;
+      open.Vars["told"] = "1";
+      open.Send(std::string("\x00\x02", 2));
+    });
+  });
+  Start(1);
+  LogIn();
+  EnterSlot(2);
+  ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible; }));
+  ASSERT_EQ(Re_CreateCharacter->SkipPassword, 0);
+  Re_CreateCharacter->NameEditor()->SetText("named");
+  Re_CreateCharacter->NextClick();
+  ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
+  while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
+  Re_CreateCharacter->NextClick();
+  Re_CreateCharacter->NextClick();
+  Re_CreateCharacter->NextClick();
+  ASSERT_TRUE(Re_InputPwAndDarkPw->Visible);
+  for (int n = 1; n <= 4; ++n) Re_InputPwAndDarkPw->Editor(n)->SetText("secret" + std::to_string(n));
+  peerNow += 1000;
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(Re_InputPwAndDarkPw->Visible);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(Re_InputPwAndDarkPw->Editor(n)->Text, "") << n;
+}
+
+// The server drops while the player types new passwords into the password change and the
+// account's name form: back leaves none of them behind.
+TEST_F(RoadAttackTest, ADropWhilePasswordsAreChangedWipesThem) {
+  Start(2);
+  ToTheTown();
+  Se_ChangePassWordForm->Show();
+  SetAccountForm->Show();
+  for (TSe_Editor* field : Se_ChangePassWordForm->Fields) field->SetText("secret");
+  for (TSe_Editor* field : SetAccountForm->Fields) {
+    if (field) field->SetText("secret");
+  }
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  for (const TSe_Editor* field : Se_ChangePassWordForm->Fields) EXPECT_EQ(field->Text, "");
+  for (const TSe_Editor* field : SetAccountForm->Fields) {
+    if (field) EXPECT_EQ(field->Text, "");
+  }
 }
 
 }  // namespace
