@@ -46,6 +46,7 @@
 #include "ui/se_Editor.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/virtual_keys.h"
 
 using testing_support::HexBytes;
 
@@ -726,6 +727,32 @@ TEST_F(RoadAttackTest, ADropWhilePasswordsAreChangedWipesThem) {
   for (const TSe_Editor* field : SetAccountForm->Fields) {
     if (field) EXPECT_EQ(field->Text, "");
   }
+}
+
+// Esc closes the top window; after a drop that is the closing prompt, the one way back. It
+// stays, before the game screen and in it, and back still leads to the server list.
+TEST_F(RoadAttackTest, EscLeavesTheClosingPromptAfterADrop) {
+  CloseFirstOn(rules, 63, 2);
+  Start(3);
+  const auto escape = [this] {
+    uint16_t key = vk::Escape;
+    form->FormKeyDown(key, 0);
+    Frame();
+  };
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  escape();
+  EXPECT_TRUE(PromptShown());
+  Back();
+  ExpectClean();
+  ToTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  escape();
+  EXPECT_TRUE(PromptShown());
+  Back();
+  ExpectClean();
 }
 
 }  // namespace
