@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,34 +14,14 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
-#include "dat_tables.h"
+#include "figure_rig.h"
 #include "platform/clock.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 
-namespace {
-
-void WriteFile(const std::string& relative, const uint8_t* data, size_t size) {
-  std::ofstream out(platform::ProgramFolder() / relative, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
-  static platform::FakeClock clock;
-  platform::SetClock(&clock);
-  static const bool made = [] {
-    std::filesystem::create_directories(platform::ProgramFolder() / "jma");
-    CreateHumManage();
-    return true;
-  }();
-  (void)made;
-  static TfMouse mouse;
-  fMouse = &mouse;
-  static TPlayer player;
-  g_Player = &player;
+  platform::FakeClock& clock = fuzz_figures::SetUpDrawing();
+  TfMouse& mouse = *fMouse;
   static TFNpc table;
   FNpc = &table;
   std::vector<uint16_t> pixels(size_t{800} * 600);
@@ -54,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t npcBytes = std::min<size_t>(rest, size_t(data[0]) | size_t(data[1]) << 8);
   const size_t countBytes = std::min<size_t>(rest - npcBytes, size_t(data[2]) | size_t(data[3]) << 8);
   table.Load(std::string_view(reinterpret_cast<const char*>(data + 4), npcBytes));
-  WriteFile("jma/001.jxa", data + 4 + npcBytes, countBytes);
-  WriteFile("jma/001.jma", data + 4 + npcBytes + countBytes, rest - npcBytes - countBytes);
+  fuzz_figures::WriteFile("jma/001.jxa", data + 4 + npcBytes, countBytes);
+  fuzz_figures::WriteFile("jma/001.jma", data + 4 + npcBytes + countBytes, rest - npcBytes - countBytes);
   CreateRoleShows(0, 0);
 
   std::vector<uint16_t> ids = fuzz_tables::LookupIds(data, size);

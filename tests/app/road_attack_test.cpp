@@ -113,6 +113,16 @@ class RoadAttackTest : public ::testing::Test {
     EnterSlot(1);
     InTheTown();
   }
+  // The open creation window named and its points spent, on its last page.
+  void ToTheLastCreationPage(const std::string& name) {
+    Re_CreateCharacter->NameEditor()->SetText(name);
+    Re_CreateCharacter->NextClick();
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
+    while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
+    Re_CreateCharacter->NextClick();
+    Re_CreateCharacter->NextClick();
+    ASSERT_EQ(Re_CreateCharacter->Page, 4);
+  }
   bool PromptShown() { return DZ_WillCloseForm1->Visible; }
   // A walk report onto the town's exit, where the demo server drops the connection.
   void LeaveByTheExit() { FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07")); }
@@ -243,13 +253,7 @@ TEST_F(RoadAttackTest, ADropWhileANewRoleIsMadeLetsThePlayerBack) {
   const auto create = [this](const std::string& name) {
     EnterSlot(2);
     ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible && Re_CreateCharacter->SkipPassword == 1; }));
-    Re_CreateCharacter->NameEditor()->SetText(name);
-    Re_CreateCharacter->NextClick();
-    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
-    while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
-    Re_CreateCharacter->NextClick();
-    Re_CreateCharacter->NextClick();
-    ASSERT_EQ(Re_CreateCharacter->Page, 4);
+    ToTheLastCreationPage(name);
     Re_CreateCharacter->OkClick();
   };
   LogIn();
@@ -693,12 +697,7 @@ TEST_F(RoadAttackTest, ANoticeToGoOverTheCreationPasswordsWipesThem) {
   EnterSlot(2);
   ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible; }));
   ASSERT_EQ(Re_CreateCharacter->SkipPassword, 0);
-  Re_CreateCharacter->NameEditor()->SetText("named");
-  Re_CreateCharacter->NextClick();
-  ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
-  while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
-  Re_CreateCharacter->NextClick();
-  Re_CreateCharacter->NextClick();
+  ToTheLastCreationPage("named");
   Re_CreateCharacter->NextClick();
   ASSERT_TRUE(Re_InputPwAndDarkPw->Visible);
   for (int n = 1; n <= 4; ++n) Re_InputPwAndDarkPw->Editor(n)->SetText("secret" + std::to_string(n));
@@ -753,6 +752,32 @@ TEST_F(RoadAttackTest, EscLeavesTheClosingPromptAfterADrop) {
   EXPECT_TRUE(PromptShown());
   Back();
   ExpectClean();
+}
+
+// "上一頁" pressed twice before the next frame (a double click): the client goes back once,
+// to the server list, and the prompt does not come back over it.
+TEST_F(RoadAttackTest, BackPressedTwiceGoesBackOnce) {
+  Start(2);
+  ToTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  ASSERT_TRUE(RunUntil([this] { return form->TransitionKind == 0; }));
+  // The folder has no button pictures: the prompt and its button take clicks by rectangle.
+  DZ_WillCloseForm1->PixelHit = false;
+  DZ_WillCloseForm1->BackButton->PixelHit = false;
+  const TPoint at = DZ_WillCloseForm1->BackButton->GetScreenPos();
+  const int32_t x = at.X + 20, y = at.Y + 10;
+  input.MouseMove(0, x, y);
+  Frame();
+  ASSERT_EQ(UIHandler->InputDevice.FStopObject, DZ_WillCloseForm1->BackButton);
+  for (int press = 0; press < 2; ++press) {
+    input.MouseDown(kMouseLeft, ssLeft, x, y);
+    input.MouseUp(kMouseLeft, 0, x, y);
+  }
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FALSE(PromptShown());
+  ExpectClean();
+  LogIn();
 }
 
 }  // namespace
