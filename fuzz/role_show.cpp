@@ -21,7 +21,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
-#include "dat_tables.h"
+#include "figure_rig.h"
 #include "platform/clock.h"
 #include "ui/jo_Cursor.h"
 
@@ -29,36 +29,25 @@ namespace {
 
 constexpr std::string_view kNames[] = {"t", "001", "001w", "002", "002w", "002f", "006", "009", "009_01"};
 
-void WriteFile(const std::string& relative, const uint8_t* data, size_t size) {
-  std::ofstream out(platform::ProgramFolder() / relative, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
-  static platform::FakeClock clock;
-  platform::SetClock(&clock);
+  platform::FakeClock& clock = fuzz_figures::SetUpDrawing();
   static const bool made = [] {
-    std::filesystem::create_directories(platform::ProgramFolder() / "jma");
     CreateRoleShows(0, 0);
-    CreateHumManage();
     return true;
   }();
   (void)made;
-  static TfMouse mouse;
-  fMouse = &mouse;
-  static TPlayer player;
-  g_Player = &player;
+  TfMouse& mouse = *fMouse;
+  TPlayer& player = *g_Player;
   std::vector<uint16_t> pixels(size_t{800} * 600);
   const TDrawTarget frame = PackedTarget(pixels.data(), 800, 600);
 
   if (size < 4) return 0;
   const std::string name(kNames[data[0] % std::size(kNames)]);
   const size_t countBytes = std::min<size_t>(size - 4, size_t(data[2]) | size_t(data[3]) << 8);
-  WriteFile("jma/" + name + ".jxa", data + 4, countBytes);
-  WriteFile("jma/" + name + ".jma", data + 4 + countBytes, size - 4 - countBytes);
+  fuzz_figures::WriteFile("jma/" + name + ".jxa", data + 4, countBytes);
+  fuzz_figures::WriteFile("jma/" + name + ".jma", data + 4 + countBytes, size - 4 - countBytes);
 
   uint64_t seed = 14695981039346656037ull;
   for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * 1099511628211ull;

@@ -64,6 +64,8 @@ TSe_Button* MakeModuleButton(TSe_GrBasic& Owner, const std::string& Caption, int
 TDZ_WillCloseForm1::TDZ_WillCloseForm1() {
   Name = "TDZ_WillCloseForm1";
   SetVisible(false);
+  // After a drop its buttons are the only way on: Esc does not put it away.
+  EscClosable = false;
   SetPicture("panel15", 300, 80, 200, 150, true, 0, 0, 50, 50);
   SetBorders(15, 15, 15, 15);
   LeaveButton = MakeModuleButton(*this, "離開"_b5, 32, 110, 56, 20, [this] { LeaveClick(); });

@@ -4,6 +4,7 @@
 
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Transport.h"
+#include "shell/Se_AccountForms.h"
 #include "shell/Se_IDPassored.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "ui/se_UI.h"
@@ -58,6 +59,11 @@ void OwnStep(TResetStep step) {
       if (transport) transport->HandOverAndClose();
       break;
     case TResetStep::kWindows:
+      // The login road's windows hide as a drop hides them, and the password forms as they
+      // close, which wipes the passwords typed into them; the rest only go out of sight.
+      if (transport && transport->Hooks.HideLoginWindows) transport->Hooks.HideLoginWindows();
+      if (SetAccountForm && SetAccountForm->Visible) SetAccountForm->Hide();
+      if (Se_ChangePassWordForm && Se_ChangePassWordForm->Visible) Se_ChangePassWordForm->Hide();
       if (UIHandler) UIHandler->HideAll();
       if (Form1) {
         if (Form1->Loader.ShowServerSelection) Form1->Loader.ShowServerSelection();

@@ -15,9 +15,12 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShow.h"
 #include "characters/DZ_WHumManage.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
+#include "datwriters/dat_writers.h"
+#include "eventwriters/event_writers.h"
 #include "road_program.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "mapwriters/sample_maps.h"
@@ -35,12 +38,15 @@
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
+#include "shell/Se_AccountForms.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
+#include "spritewriters/sprite_writers.h"
 #include "ui/se_Editor.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/virtual_keys.h"
 
 using testing_support::HexBytes;
 
@@ -106,6 +112,16 @@ class RoadAttackTest : public ::testing::Test {
     LogIn();
     EnterSlot(1);
     InTheTown();
+  }
+  // The open creation window named and its points spent, on its last page.
+  void ToTheLastCreationPage(const std::string& name) {
+    Re_CreateCharacter->NameEditor()->SetText(name);
+    Re_CreateCharacter->NextClick();
+    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
+    while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
+    Re_CreateCharacter->NextClick();
+    Re_CreateCharacter->NextClick();
+    ASSERT_EQ(Re_CreateCharacter->Page, 4);
   }
   bool PromptShown() { return DZ_WillCloseForm1->Visible; }
   // A walk report onto the town's exit, where the demo server drops the connection.
@@ -237,13 +253,7 @@ TEST_F(RoadAttackTest, ADropWhileANewRoleIsMadeLetsThePlayerBack) {
   const auto create = [this](const std::string& name) {
     EnterSlot(2);
     ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible && Re_CreateCharacter->SkipPassword == 1; }));
-    Re_CreateCharacter->NameEditor()->SetText(name);
-    Re_CreateCharacter->NextClick();
-    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Page == 2; }));
-    while (Re_CreateCharacter->PointsLeft > 0) Re_CreateCharacter->PointClick(1, true);
-    Re_CreateCharacter->NextClick();
-    Re_CreateCharacter->NextClick();
-    ASSERT_EQ(Re_CreateCharacter->Page, 4);
+    ToTheLastCreationPage(name);
     Re_CreateCharacter->OkClick();
   };
   LogIn();
@@ -514,6 +524,260 @@ TEST_F(RoadAttackTest, TheGameScreenBeforeAnyOwnPlayer) {
   game.Stop();
   Back();
   ExpectClean();
+}
+
+// The town's events name NPCs the table lacks, the same NPC many times and NPCs whose
+// table rows hold extreme looks, heights, kinds and elements, drawn from an NPC-look set
+// whose rows have no frames, one frame or more frames counted than stored, and rows the
+// count file cuts off. The town is entered twice over a drop; nothing reads out of bounds.
+TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
+  ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
+  const auto npc = [](uint16_t id, uint16_t picture) {
+    TNpcRecord r;
+    r.Id = id;
+    r.Name = "n" + std::to_string(id);
+    r.PictureNumber = picture;
+    r.Kind = 3;
+    return r;
+  };
+  std::vector<TNpcRecord> table;
+  TNpcRecord extreme = npc(20001, 65535);
+  extreme.LookNumbers = {0xFFFFFFFF, 0x80000000, 0x7FFFFFFF, 1999999999};
+  extreme.TallFlag = 1;
+  extreme.HeadKind = 1;
+  extreme.Element = 255;
+  extreme.Kind = 255;
+  extreme.DirectionScheme = 6;
+  extreme.KindWord = 65535;
+  extreme.WeaponLook = 65535;
+  extreme.ShadowKind = 1;
+  extreme.Name = std::string(10, '\xA4');
+  table.push_back(extreme);
+  table.push_back(npc(20002, 1000));  // a row without frames
+  TNpcRecord counted = npc(20003, 1002);  // counts of 255 over two stored frames
+  counted.TallFlag = 255;
+  counted.HeadKind = 255;
+  table.push_back(counted);
+  TNpcRecord single = npc(20004, 1004);
+  single.DirectionScheme = 3;
+  table.push_back(single);
+  TNpcRecord empty = npc(20005, 1007);  // counted frames, a part with none
+  empty.Kind = 10;
+  table.push_back(empty);
+  table.push_back(npc(20006, 999));
+  table.push_back(npc(20007, 1999));
+  TNpcRecord cut = npc(20008, 1008);  // the count file ends inside its row
+  cut.Kind = 6;
+  table.push_back(cut);
+  TNpcRecord pet = npc(20009, 1001);
+  pet.Kind = 9;
+  pet.Element = 200;
+  pet.DirectionScheme = 5;
+  table.push_back(pet);
+  folder.Write("Data/Npc.Dat", datwriters::MakeNpcDat(table));
+
+  std::vector<spritewriters::SpritePicture> rows = spritewriters::SampleSets()[0].Rows;
+  rows.resize(9);
+  for (spritewriters::SpritePicture& row : rows) row.Palette = spritewriters::SamplePalette();
+  // Row 4 keeps one frame, of the standing pose facing down.
+  for (size_t code = 0; code < rows[4].Codes.size(); ++code) {
+    if (code != 12) rows[4].Codes[code].clear();
+    rows[4].Codes[code].resize(std::min<size_t>(rows[4].Codes[code].size(), 1));
+  }
+  std::string counts = spritewriters::MakeJxa(rows);
+  const auto row = [&counts](size_t n) { return counts.data() + Trole_show::kHeaderBytes + n * Trole_show::kRowBytes; };
+  for (int code = 0; code <= Trole_show::kFrameCodes; ++code) row(2)[code] = '\xFF';
+  for (int code = 0; code < Trole_show::kFrameCodes; ++code) row(7)[code] = '\xC8';
+  row(7)[Trole_show::kFrameCodes] = '\x4E';
+  counts.resize(counts.size() - Trole_show::kRowBytes / 2);
+  folder.Write("jma/001.jma", spritewriters::MakeJma(rows));
+  folder.Write("jma/001.jxa", counts);
+
+  TRE_Scene town = eventwriters::NewScene();
+  const uint16_t ids[] = {20001, 20002, 20003, 20004, 20005, 20006, 20007, 20008, 20009, 65535, 0, 20003};
+  for (int n = 0; n < TEventManage::kMaxRoles; ++n) {
+    const uint8_t moves[] = {1, 2, 3, 4, 5, 0, 255};
+    TRe_Npc& role = eventwriters::AddNpc(town, ids[n % std::size(ids)], moves[n % std::size(moves)],
+                                         mapwriters::kSampleTownEntryX - 300 + n % 10 * 60,
+                                         mapwriters::kSampleTownEntryY - 250 + n / 10 * 50);
+    role.Facing = n % 7 == 0 ? 255 : static_cast<uint8_t>(n % 9);
+    if (n % 5 == 0) role.Flags = 4;  // hidden on entry
+    if (n % 6 == 0) role.ClickHalfWidth = role.ClickHalfHeight = 40;
+    role.Speed = static_cast<uint8_t>(n % 12);
+    role.Points[++role.PointCount] = TRe_NpcPoint{role.X + 40, role.Y, 100};
+    role.Points[++role.PointCount] = TRe_NpcPoint{role.X, role.Y + 40, 0};
+  }
+  folder.Write("Data/Eve.Emg", eventwriters::MakeEveArchive({{kTown, eventwriters::MakeSceneFile(town)}}));
+
+  Start(2);
+  ToTheTown();
+  ASSERT_EQ(EventManage->RoleCount, TEventManage::kMaxRoles);
+  // The table's NPCs take their rows; the absent ones stand without any.
+  int looked = 0, bare = 0;
+  for (int i = 1; i <= g_MapNpcCount; ++i) {
+    const TMapNpc* figure = MapNpc(i);
+    ASSERT_NE(figure, nullptr);
+    (figure->NpcIndex != 0 ? looked : bare)++;
+  }
+  EXPECT_GT(looked, 60);
+  EXPECT_GT(bare, 10);
+  for (int i = 0; i < 40; ++i) {
+    const int32_t x = 100 + i * 15;
+    const int32_t y = 80 + i * 11;
+    input.MouseMove(0, x, y);
+    input.MouseDown(kMouseLeft, ssLeft, x, y);
+    input.Click();
+    Frame(120);
+    input.MouseUp(kMouseLeft, 0, x, y);
+    Frame(120);
+  }
+  form->SelectNearHumans();
+  for (int i = 0; i < 50; ++i) Frame(250);
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  ToTheTown();
+  for (int i = 0; i < 20; ++i) Frame(250);
+}
+
+// The chosen role speaks before it is entered (the entry waits for its voice) and the
+// server drops meanwhile: the prompt leads back, the entry never goes out over the dead
+// connection, and the next log-in enters the role.
+TEST_F(RoadAttackTest, ADropWhileTheChosenRoleSpeaksLetsThePlayerBack) {
+  for (int model = 0; model < 100; ++model) {
+    for (const char* tail : {"_nm01", "_nm02", "_nm03"}) {
+      folder.Write("voice/10" + std::string(model < 10 ? "0" : "") + std::to_string(model) + tail + ".ogg", "x");
+    }
+  }
+  const peer::TPeerRule login = *rules.Find(std::string("\x3F\x04", 2));
+  rules.On(63, 4, [login](std::string_view request, peer::TPeerConnection& c) {
+    login(request, c);
+    if (c.Number() == 1) c.Every(1000, [](peer::TPeerConnection& open) { open.Close(); });
+  });
+  int entries = 0;
+  const peer::TPeerRule enter = *rules.Find(std::string("\x3F\x02", 2));
+  rules.On(63, 2, [enter, &entries](std::string_view request, peer::TPeerConnection& c) {
+    ++entries;
+    enter(request, c);
+  });
+  Start(2);
+  LogIn();
+  TSe_Button* button = Se_SelectCharacter->LoginButton(1);
+  Se_SelectCharacter->ButtonClick(button->Tag);
+  ASSERT_EQ(form->PendingSwitch, 3);
+  peerNow += 1000;
+  for (int i = 0; i < 3000 && !PromptShown(); ++i) Frame(0);
+  ASSERT_TRUE(PromptShown());
+  EXPECT_EQ(form->PendingSwitch, 3);
+  // The voice ends with the prompt up.
+  for (int i = 0; i < 150; ++i) Frame();
+  EXPECT_TRUE(PromptShown());
+  EXPECT_EQ(FCtrl->EnterTime, 0.0);
+  Back();
+  ExpectClean();
+  EXPECT_EQ(form->PendingSwitch, 0);
+  ToTheTown();
+  EXPECT_EQ(entries, 1);
+}
+
+// The server tells the player to go (a notice with the way back, the connection still
+// open) while the new role's passwords are typed: back leaves no typed password behind.
+TEST_F(RoadAttackTest, ANoticeToGoOverTheCreationPasswordsWipesThem) {
+  const peer::TPeerRule login = *rules.Find(std::string("\x3F\x04", 2));
+  rules.On(63, 4, [login](std::string_view request, peer::TPeerConnection& c) {
+    login(request, c);
+    c.Every(1000, [](peer::TPeerConnection& open) {
+      if (open.Vars.count("told") != 0) return;
+      open.Vars["told"] = "1";
+      open.Send(std::string("\x00\x02", 2));
+    });
+  });
+  Start(1);
+  LogIn();
+  EnterSlot(2);
+  ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible; }));
+  ASSERT_EQ(Re_CreateCharacter->SkipPassword, 0);
+  ToTheLastCreationPage("named");
+  Re_CreateCharacter->NextClick();
+  ASSERT_TRUE(Re_InputPwAndDarkPw->Visible);
+  for (int n = 1; n <= 4; ++n) Re_InputPwAndDarkPw->Editor(n)->SetText("secret" + std::to_string(n));
+  peerNow += 1000;
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(Re_InputPwAndDarkPw->Visible);
+  for (int n = 1; n <= 4; ++n) EXPECT_EQ(Re_InputPwAndDarkPw->Editor(n)->Text, "") << n;
+}
+
+// The server drops while the player types new passwords into the password change and the
+// account's name form: back leaves none of them behind.
+TEST_F(RoadAttackTest, ADropWhilePasswordsAreChangedWipesThem) {
+  Start(2);
+  ToTheTown();
+  Se_ChangePassWordForm->Show();
+  SetAccountForm->Show();
+  for (TSe_Editor* field : Se_ChangePassWordForm->Fields) field->SetText("secret");
+  for (TSe_Editor* field : SetAccountForm->Fields) {
+    if (field) field->SetText("secret");
+  }
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  for (const TSe_Editor* field : Se_ChangePassWordForm->Fields) EXPECT_EQ(field->Text, "");
+  for (const TSe_Editor* field : SetAccountForm->Fields) {
+    if (field) EXPECT_EQ(field->Text, "");
+  }
+}
+
+// Esc closes the top window; after a drop that is the closing prompt, the one way back. It
+// stays, before the game screen and in it, and back still leads to the server list.
+TEST_F(RoadAttackTest, EscLeavesTheClosingPromptAfterADrop) {
+  CloseFirstOn(rules, 63, 2);
+  Start(3);
+  const auto escape = [this] {
+    uint16_t key = vk::Escape;
+    form->FormKeyDown(key, 0);
+    Frame();
+  };
+  LogIn();
+  EnterSlot(1);
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  escape();
+  EXPECT_TRUE(PromptShown());
+  Back();
+  ExpectClean();
+  ToTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  escape();
+  EXPECT_TRUE(PromptShown());
+  Back();
+  ExpectClean();
+}
+
+// "上一頁" pressed twice before the next frame (a double click): the client goes back once,
+// to the server list, and the prompt does not come back over it.
+TEST_F(RoadAttackTest, BackPressedTwiceGoesBackOnce) {
+  Start(2);
+  ToTheTown();
+  LeaveByTheExit();
+  ASSERT_TRUE(RunUntil([this] { return PromptShown(); }));
+  ASSERT_TRUE(RunUntil([this] { return form->TransitionKind == 0; }));
+  // The folder has no button pictures: the prompt and its button take clicks by rectangle.
+  DZ_WillCloseForm1->PixelHit = false;
+  DZ_WillCloseForm1->BackButton->PixelHit = false;
+  const TPoint at = DZ_WillCloseForm1->BackButton->GetScreenPos();
+  const int32_t x = at.X + 20, y = at.Y + 10;
+  input.MouseMove(0, x, y);
+  Frame();
+  ASSERT_EQ(UIHandler->InputDevice.FStopObject, DZ_WillCloseForm1->BackButton);
+  for (int press = 0; press < 2; ++press) {
+    input.MouseDown(kMouseLeft, ssLeft, x, y);
+    input.MouseUp(kMouseLeft, 0, x, y);
+  }
+  for (int i = 0; i < 10; ++i) Frame();
+  EXPECT_FALSE(PromptShown());
+  ExpectClean();
+  LogIn();
 }
 
 }  // namespace
