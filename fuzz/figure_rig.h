@@ -1,5 +1,5 @@
 #pragma once
-// Shared by the fuzz targets that draw figures from sprite sets: the program folder's jma\
+// Shared by the fuzz targets that draw figures from sprite sets: the program folder's jma
 // folder, the fake clock, the figure manager, the mouse and the own player the drawing
 // reads, and the files an input writes there.
 #include <cstddef>

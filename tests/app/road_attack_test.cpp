@@ -607,7 +607,7 @@ TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
     role.Points[++role.PointCount] = TRe_NpcPoint{role.X + 40, role.Y, 100};
     role.Points[++role.PointCount] = TRe_NpcPoint{role.X, role.Y + 40, 0};
   }
-  folder.Write("Data/Eve.Emg", eventwriters::MakeEveArchive({{kTown, eventwriters::MakeSceneFile(town)}}));
+  folder.Write("Data/Eve.Emg", eventwriters::MakeEveArchive({{kTown, eventwriters::MakeSceneFile(town), {}, {}}}));
 
   Start(2);
   ToTheTown();
@@ -724,7 +724,9 @@ TEST_F(RoadAttackTest, ADropWhilePasswordsAreChangedWipesThem) {
   ExpectClean();
   for (const TSe_Editor* field : Se_ChangePassWordForm->Fields) EXPECT_EQ(field->Text, "");
   for (const TSe_Editor* field : SetAccountForm->Fields) {
-    if (field) EXPECT_EQ(field->Text, "");
+    if (field) {
+      EXPECT_EQ(field->Text, "");
+    }
   }
 }
 
