@@ -142,6 +142,28 @@ class LoginRoadTest : public ::testing::Test {
     Type("abc123");
     Enter();
   }
+  // The demo account's log-in with `password` typed into the account window.
+  void LogInToTheDemo(std::string_view password) {
+    Type(std::string(peer::kDemoAccount));
+    Enter();
+    Type(std::string(password));
+    Enter();
+  }
+  // Slot 1 entered from the role list: the own player in the sample town with the eight
+  // others around it. The button is pressed as such (the test folders have no pictures of it).
+  void EnterTheDemoTown() {
+    TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
+    enter->OnMouseUpTag(enter->Tag);
+    ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
+        << ::testing::PrintToString(game.Failures());
+  }
+  // From the server list through the demo account's log-in into the sample town.
+  void ToTheDemoTown() {
+    ReachAccountWindow();
+    LogInToTheDemo(peer::kDemoPassword);
+    ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    EnterTheDemoTown();
+  }
   // The script's first part: the session-open message on the wire, the server's answers.
   void Answer() {
     game.ExpectWire(HexBytes("6A DA 9F 9E 9E"))
@@ -300,26 +322,14 @@ TEST_F(LoginRoadTest, TheDemoRoadIntoTheTownOutByItsExitAndInAgain) {
   game.Serve(peer::MakeDemoScript().Game);
   Start();
   ConnectClosingPrompt(form->Transport()->Hooks);
-  const auto logIn = [&](std::string_view password) {
-    Type(std::string(peer::kDemoAccount));
-    Enter();
-    Type(std::string(password));
-    Enter();
-  };
   ReachAccountWindow();
-  logIn("wrong");
+  LogInToTheDemo("wrong");
   ASSERT_TRUE(RunUntil([&] { return !notices.empty(); }));
   EXPECT_EQ(notices, std::vector<std::string>{std::string("帳號密碼不對"_b5)});
-  logIn(peer::kDemoPassword);
+  LogInToTheDemo(peer::kDemoPassword);
   ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
   EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
-
-  // Slot 1 entered: the own player in the sample town with the others around it.
-  // The test folder has no button pictures to aim at: the button is clicked as such.
-  TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
-  enter->OnMouseUpTag(enter->Tag);
-  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
-      << ::testing::PrintToString(game.Failures());
+  ASSERT_NO_FATAL_FAILURE(EnterTheDemoTown());
   EXPECT_EQ(g_HumManage->SceneReady, 1);
   EXPECT_EQ(g_Player->SceneId, 10001);
   // A walk report onto the exit, as the player sends it there (the walk itself is the walking
@@ -335,7 +345,7 @@ TEST_F(LoginRoadTest, TheDemoRoadIntoTheTownOutByItsExitAndInAgain) {
   EXPECT_EQ(FCtrl->InGame, 0);
 
   ReachAccountWindow();
-  logIn(peer::kDemoPassword);
+  LogInToTheDemo(peer::kDemoPassword);
   ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
   game.Stop();
   EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
@@ -348,16 +358,7 @@ TEST_F(LoginRoadTest, TheDemoTownsDoorLeadsToTheSmallMap) {
   ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
   game.Serve(peer::MakeDemoScript().Game);
   Start();
-  ReachAccountWindow();
-  Type(std::string(peer::kDemoAccount));
-  Enter();
-  Type(std::string(peer::kDemoPassword));
-  Enter();
-  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-  TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
-  enter->OnMouseUpTag(enter->Tag);
-  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
-      << ::testing::PrintToString(game.Failures());
+  ASSERT_NO_FATAL_FAILURE(ToTheDemoTown());
   ASSERT_TRUE(EventManage);
   EXPECT_EQ(EventManage->FileNumber, 10001);
   ASSERT_GE(EventManage->DoorCount, 1);
@@ -414,16 +415,7 @@ TEST_F(LoginRoadTest, OnTheSampleFolderAClickInTheTownWalksThePlayerThere) {
   });
   game.Serve(rules);
   Start();
-  ReachAccountWindow();
-  Type(std::string(peer::kDemoAccount));
-  Enter();
-  Type(std::string(peer::kDemoPassword));
-  Enter();
-  ASSERT_TRUE(RunUntil([&] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-  TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
-  enter->OnMouseUpTag(enter->Tag);
-  ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
-      << ::testing::PrintToString(game.Failures());
+  ASSERT_NO_FATAL_FAILURE(ToTheDemoTown());
   for (int i = 0; i < 100; ++i) Frame();
   const TPoint start(g_Player->PosX, g_Player->PosY);
   // A point of open ground east of the player, a hundred pixels on.

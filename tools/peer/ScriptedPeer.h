@@ -3,10 +3,10 @@
 // free one, or the one given), accepts a client and runs a script on its own thread: expect
 // a message (exact, or by major and sub-code with a check), exact wire bytes (taken, or left
 // to be read as messages), send a message (framed and ciphered, or computed from the last
-// message received), ciphered or raw bytes,
-// wait for the test's go-ahead, serve a set of rules until the client leaves, hold the
-// connection, close, or wait for the client to close. The script runs once per connection,
-// for as many connections as asked (SetConnections; 0 = until Stop).
+// message received), ciphered or raw bytes, wait for the test's go-ahead, serve a set of
+// rules until the client leaves, hold the connection, close, or wait for the client to
+// close. The script runs once per connection, for as many connections as asked
+// (SetConnections; 0 = until Stop).
 //
 // Every step is bounded in time (SetStepTimeout; 0 = no bound, for the demo, where a person
 // types), also against a client that keeps talking; Stop ends any wait. The first failing
