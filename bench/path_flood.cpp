@@ -98,7 +98,10 @@ void BM_FloodVsRecursive(benchmark::State& state) {
   state.counters["recursive_us"] = r / static_cast<double>(floods);
   state.counters["recursive_vs_ours"] = r / o;
 }
-BENCHMARK(BM_FloodVsRecursive)->DenseRange(0, 3)->ArgName("open_w10_w30_serpentine")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloodVsRecursive)
+    ->DenseRange(0, 3)
+    ->ArgName("open_w10_w30_serpentine")
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FiftyServerWalksInAFrame(benchmark::State& state) {
   platform::FakeClock clock;

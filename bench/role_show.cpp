@@ -71,7 +71,9 @@ std::vector<uint16_t> Converted(const spritewriters::SpriteFrame& frame,
   for (const uint8_t index : frame.Pixels) {
     const uint32_t rgb = palette[index];
     const bool clear = index == 0 || index >= 254 || rgb == 0x00FF00;
-    pixels.push_back(clear ? 0 : static_cast<uint16_t>((rgb >> 19 & 31) << 11 | (rgb >> 10 & 63) << 5 | (rgb >> 3 & 31)));
+    pixels.push_back(clear ? 0
+                           : static_cast<uint16_t>((rgb >> 19 & 31) << 11 | (rgb >> 10 & 63) << 5 |
+                                                   (rgb >> 3 & 31)));
   }
   return pixels;
 }
@@ -157,9 +159,10 @@ Scene& TheScene() {
       f.pointed = i % 3 == 0;
       // The frame the set draws for it, for the reference.
       uint8_t count = 0, counter = 0;
-      f.set->DrawHuman(PackedTarget(s->frame.data(), 800, 600), f.picture, frame, count, counter, *f.human, 1, 0,
-                       1, 255, 0, 0);
-      const spritewriters::SampleSet& source = f.set->Name() == "001" ? sets[0] : sets[size_t(f.human->BodyType)];
+      f.set->DrawHuman(PackedTarget(s->frame.data(), 800, 600), f.picture, frame, count, counter,
+                       *f.human, 1, 0, 1, 255, 0, 0);
+      const spritewriters::SampleSet& source =
+          f.set->Name() == "001" ? sets[0] : sets[size_t(f.human->BodyType)];
       const spritewriters::SpritePicture& picture = source.Rows[size_t(f.set->RowIndex(f.picture))];
       const TRoleFrame& selected = f.set->SelectedFrame();
       f.pixels = Converted(picture.Codes[size_t(f.set->SelectedCode())][0], picture.Palette);
@@ -182,7 +185,8 @@ void DrawFigures(Scene& s, const TDrawTarget& frame) {
     s.mouse.MouseX = f.pointed ? f.human->ScreenX : -1000;
     s.mouse.MouseY = f.pointed ? f.human->ScreenY - 30 : -1000;
     uint8_t count = 0;
-    f.set->DrawHuman(frame, f.picture, f.human->Frame, count, f.human->FrameIndex, *f.human, 1, 0, 1, 255, 0, 0);
+    f.set->DrawHuman(frame, f.picture, f.human->Frame, count, f.human->FrameIndex, *f.human, 1, 0,
+                     1, 255, 0, 0);
   }
 }
 

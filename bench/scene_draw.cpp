@@ -54,7 +54,8 @@ struct Town {
 Town& TheTown() {
   static Town* town = [] {
     auto* t = new Town();
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "client_bench_scene_draw";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "client_bench_scene_draw";
     std::filesystem::create_directories(folder);
     platform::SetProgramFolder(folder);
     ScreenWidth = 800;
@@ -66,7 +67,8 @@ Town& TheTown() {
     datwriters::WriteSampleTables(folder);
     t->cache = std::make_unique<TSe_CachePicDB>();
     CachePicDB = t->cache.get();
-    for (const char* archive : {"pic\\map.Jmg", "pic\\images_a01.Bmg", "pic\\images_2.Bmg"}) t->cache->LoadArchive(archive);
+    for (const char* archive : {"pic\\map.Jmg", "pic\\images_a01.Bmg", "pic\\images_2.Bmg"})
+      t->cache->LoadArchive(archive);
     t->ground = TCY_WmgData::Create("Data\\Ground.MMG");
     t->wem = TCY_WmgData::Create("Data\\Wem.MMG");
     GroundWmg = t->ground.get();
@@ -111,11 +113,13 @@ void FillScene(int count, bool pets, bool dressed) {
     figure->Id = 10000 + slot;
     figure->BodyType = static_cast<uint8_t>(1 + slot % 4);
     figure->HeadLook = static_cast<uint8_t>(slot % 2);
-    figure->SetMapPosition(viewX + 20 + int32_t(random() % 760), viewY + 60 + int32_t(random() % 520));
+    figure->SetMapPosition(viewX + 20 + int32_t(random() % 760),
+                           viewY + 60 + int32_t(random() % 520));
     figure->Frame = static_cast<uint8_t>(8 + random() % 8);
     if (dressed) {
-      for (const uint16_t id : {datwriters::kSampleHat, datwriters::kSampleVest, datwriters::kSampleSword,
-                                datwriters::kSampleWristbands, datwriters::kSampleBoots}) {
+      for (const uint16_t id :
+           {datwriters::kSampleHat, datwriters::kSampleVest, datwriters::kSampleSword,
+            datwriters::kSampleWristbands, datwriters::kSampleBoots}) {
         figure->Equip[FItem->GetEquipSlot(id)].ItemId = id;
       }
     }
@@ -142,7 +146,8 @@ void BubbleSort(std::vector<TDrawEntry>& list) {
 std::vector<TDrawEntry> Listing() {
   std::vector<TDrawEntry> list(1);
   list.push_back({0, kObjectPlayer, g_Player->ScreenY});
-  for (int slot = 1; slot <= g_HumManage->TopIndex; ++slot) list.push_back({slot, kObjectHuman, SceneHuman(slot)->ScreenY});
+  for (int slot = 1; slot <= g_HumManage->TopIndex; ++slot)
+    list.push_back({slot, kObjectHuman, SceneHuman(slot)->ScreenY});
   for (int slot = 1; slot <= g_HumManage->TopIndex; ++slot) {
     list.push_back({slot + 10, kObjectPet, SceneHuman(slot)->Pet(1)->ScreenY});
   }

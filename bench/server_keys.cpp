@@ -61,7 +61,8 @@ void CheckSameKeys() {
 void BM_SelectGroupKeys(benchmark::State& state) {
   CheckSameKeys();
   for (auto _ : state) benchmark::DoNotOptimize(AllKeys(ServerKeyOfName));
-  state.counters["servers"] = static_cast<double>(AllKeys([](const std::string&, uint16_t) { return 1; }));
+  state.counters["servers"] =
+      static_cast<double>(AllKeys([](const std::string&, uint16_t) { return 1; }));
 }
 BENCHMARK(BM_SelectGroupKeys)->Unit(benchmark::kMicrosecond);
 

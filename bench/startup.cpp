@@ -124,7 +124,8 @@ class Run {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (closedPort_ < 0 || ::bind(closedPort_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+    if (closedPort_ < 0 ||
+        ::bind(closedPort_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
         ::getsockname(closedPort_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
       throw std::runtime_error("no local port");
     }
@@ -178,12 +179,14 @@ class QuietStderr {
 // list; `between` runs after that frame, before the teardown. False when it never came.
 bool StartUp(Marks& marks, const std::function<void()>& between = {}) {
   const QuietStderr quiet;
-  RegisterCreationEntry({1, "bench: tables start", [&] { marks[kTablesStart] = Clock::now(); }, {}});
+  RegisterCreationEntry(
+      {1, "bench: tables start", [&] { marks[kTablesStart] = Clock::now(); }, {}});
   InstallFeatures();
   RegisterCreationEntry({48, "bench: tables end", [&] { marks[kTablesEnd] = Clock::now(); }, {}});
-  auto form = std::make_unique<TForm1>([](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
-    return std::make_unique<platform::HeadlessDisplay>();
-  });
+  auto form =
+      std::make_unique<TForm1>([](const TDisplayRequest&) -> std::unique_ptr<platform::Display> {
+        return std::make_unique<platform::HeadlessDisplay>();
+      });
   form->ManualFrameClock = true;
   form->InstallMessageFamilies = InstallMessageFamilies;
   form->AudioFactory = platform::MakeNullAudioDevice;

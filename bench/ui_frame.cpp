@@ -268,9 +268,11 @@ void AddBoxes(Toolkit& toolkit) {
   toolkit.ui.AddForm(std::move(notices));
   toolkit.ui.AddForm(std::move(question));
   for (int i = 1; i <= 5; ++i) {
-    n->ShowMessage("第"_b5 + std::to_string(i) + "則通知：SP不足無法使用"_b5, 3600000, false, false);
+    n->ShowMessage("第"_b5 + std::to_string(i) + "則通知：SP不足無法使用"_b5, 3600000, false,
+                   false);
   }
-  q->ShowQuestion("確定要離開遊戲嗎？"_b5, false, false, [] {}, [] {});
+  q->ShowQuestion(
+      "確定要離開遊戲嗎？"_b5, false, false, [] {}, [] {});
   q->FixedPosition = true;
   q->FullTop = 400;
   for (int i = 0; i < 6 && !(n->TextShown && q->TextShown); ++i) {

@@ -27,7 +27,8 @@ inline void UseScratchProgramFolder() {
 inline std::vector<uint16_t> LookupIds(const uint8_t* data, size_t size) {
   std::vector<uint16_t> ids = {0, 1, 500, 501, 5500, 5501, 10000, 61501, 63501, 65300, 65535};
   const size_t from = size > 64 ? size - 64 : 0;
-  for (size_t i = from; i + 1 < size; i += 2) ids.push_back(static_cast<uint16_t>(data[i] | data[i + 1] << 8));
+  for (size_t i = from; i + 1 < size; i += 2)
+    ids.push_back(static_cast<uint16_t>(data[i] | data[i + 1] << 8));
   return ids;
 }
 

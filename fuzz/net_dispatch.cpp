@@ -1,7 +1,7 @@
 // Arbitrary received chunks through the transport's reassembly and the dispatcher, with the
-// program's own message families (over the local player and its pets) and recording handlers in the styles the families use
-// (decoded structs that cut messages leave unapplied, fixed positions, cursor reads, typed
-// fields with lengths from the message, replies, the hold value, failures).
+// program's own message families (over the local player and its pets) and recording handlers in the
+// styles the families use (decoded structs that cut messages leave unapplied, fixed positions,
+// cursor reads, typed fields with lengths from the message, replies, the hold value, failures).
 // Input: repeated [chunk length byte][chunk bytes as they come off the wire].
 #include <cstddef>
 #include <cstdint>

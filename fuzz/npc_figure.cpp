@@ -30,10 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const size_t rest = size - 4;
   const size_t npcBytes = std::min<size_t>(rest, size_t(data[0]) | size_t(data[1]) << 8);
-  const size_t countBytes = std::min<size_t>(rest - npcBytes, size_t(data[2]) | size_t(data[3]) << 8);
+  const size_t countBytes =
+      std::min<size_t>(rest - npcBytes, size_t(data[2]) | size_t(data[3]) << 8);
   table.Load(std::string_view(reinterpret_cast<const char*>(data + 4), npcBytes));
   fuzz_figures::WriteFile("jma/001.jxa", data + 4 + npcBytes, countBytes);
-  fuzz_figures::WriteFile("jma/001.jma", data + 4 + npcBytes + countBytes, rest - npcBytes - countBytes);
+  fuzz_figures::WriteFile("jma/001.jma", data + 4 + npcBytes + countBytes,
+                          rest - npcBytes - countBytes);
   CreateRoleShows(0, 0);
 
   std::vector<uint16_t> ids = fuzz_tables::LookupIds(data, size);

@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr std::string_view kNames[] = {"t", "001", "001w", "002", "002w", "002f", "006", "009", "009_01"};
+constexpr std::string_view kNames[] = {"t",    "001", "001w", "002",   "002w",
+                                       "002f", "006", "009",  "009_01"};
 
 }  // namespace
 
@@ -88,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     mouse.MouseX = figure.ScreenX + static_cast<int32_t>(pick(200)) - 100;
     mouse.MouseY = figure.ScreenY + static_cast<int32_t>(pick(200)) - 150;
 
-    const int32_t picture = pick(4) == 0 ? static_cast<int32_t>(random()) : 1000 + static_cast<int32_t>(pick(140));
+    const int32_t picture =
+        pick(4) == 0 ? static_cast<int32_t>(random()) : 1000 + static_cast<int32_t>(pick(140));
     const auto code = static_cast<uint8_t>(pick(4) == 0 ? pick(256) : pick(16));
     uint8_t count = 0, counter = static_cast<uint8_t>(pick(256));
     set->DrawHuman(frame, picture, code, count, counter, figure, static_cast<uint8_t>(pick(2)),

@@ -25,7 +25,8 @@ uint64_t sink = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  static const bool talk = static_cast<bool>(std::ofstream(folder.root() / "Data" / "Talk.Dat") << "old");
+  static const bool talk =
+      static_cast<bool>(std::ofstream(folder.root() / "Data" / "Talk.Dat") << "old");
   (void)talk;
   std::ofstream(folder.root() / "update2.dat") << "2";
   TDispatchRig rig;

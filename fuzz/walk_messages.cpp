@@ -24,7 +24,9 @@ struct TScene {
     Map = map.get();
     for (size_t i = 1; i <= TMap::kGridCells; ++i)
       for (size_t j = 1; j <= TMap::kGridCells; ++j)
-        map->WalkGrid[i][j] = static_cast<uint8_t>((i * 7 + j * 13) % 11 == 0 ? 1 : (i + j) % 17 == 0 ? 8 : 0);
+        map->WalkGrid[i][j] = static_cast<uint8_t>((i * 7 + j * 13) % 11 == 0 ? 1
+                                                   : (i + j) % 17 == 0        ? 8
+                                                                              : 0);
     ScreenWidth = 800;
     ScreenHeight = 600;
     HalfScreenWidth = 400;

@@ -7,20 +7,19 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
+#include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "quests/EventInput.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/SceneLinks.h"
+#include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
+#include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
-#include "roles/RoleMessages.h"
-#include "roles/RoleScreens.h"
-#include "roles/SE_SelectCharacter.h"
-#include "net/DZ_Connect.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
@@ -30,10 +29,12 @@ namespace {
 // speaker box, the card-number question as a list and the password change as a yes/no.
 void JoinLoginToBoxes() {
   LoginNeighbours.ShowMessage = [](const std::string& text, uint32_t ms) {
-    if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, static_cast<int32_t>(ms), false, false);
+    if (Re_TalkMsgFormPlus_1)
+      Re_TalkMsgFormPlus_1->ShowMessage(text, static_cast<int32_t>(ms), false, false);
   };
   LoginNeighbours.ShowSpeakerMessage = [](const std::string& text, uint32_t ms) {
-    if (Se_TalkMsgFormPlus) Se_TalkMsgFormPlus->ShowMessage(text, static_cast<int32_t>(ms), false, false);
+    if (Se_TalkMsgFormPlus)
+      Se_TalkMsgFormPlus->ShowMessage(text, static_cast<int32_t>(ms), false, false);
   };
   LoginNeighbours.AskChoice = [](const std::string& text, const std::string& choices,
                                  std::function<void(int choice)> chosen) {
@@ -47,7 +48,8 @@ void JoinLoginToBoxes() {
   };
   LoginNeighbours.AskYesNo = [](const std::string& text, std::function<void()> yes,
                                 std::function<void()> no) {
-    if (AskTalkMsgForm) AskTalkMsgForm->ShowQuestion(text, false, false, std::move(yes), std::move(no));
+    if (AskTalkMsgForm)
+      AskTalkMsgForm->ShowQuestion(text, false, false, std::move(yes), std::move(no));
   };
 }
 

@@ -14,10 +14,18 @@ namespace formula {
 inline constexpr size_t kVersion = 0;
 // Group k (0..4) has four weights from 1 + 32k: the base stat, the effective level, the
 // equipment bonus and the effective level when the figure has the group's element.
-constexpr size_t StatWeight(int group) { return 1 + 32 * static_cast<size_t>(group); }
-constexpr size_t LevelWeight(int group) { return 9 + 32 * static_cast<size_t>(group); }
-constexpr size_t EquipWeight(int group) { return 17 + 32 * static_cast<size_t>(group); }
-constexpr size_t ElementWeight(int group) { return 25 + 32 * static_cast<size_t>(group); }
+constexpr size_t StatWeight(int group) {
+  return 1 + 32 * static_cast<size_t>(group);
+}
+constexpr size_t LevelWeight(int group) {
+  return 9 + 32 * static_cast<size_t>(group);
+}
+constexpr size_t EquipWeight(int group) {
+  return 17 + 32 * static_cast<size_t>(group);
+}
+constexpr size_t ElementWeight(int group) {
+  return 25 + 32 * static_cast<size_t>(group);
+}
 inline constexpr size_t kExpPower = 241;
 inline constexpr size_t kHpLevelFactor = 249;
 inline constexpr size_t kHpPowerFactor = 257;

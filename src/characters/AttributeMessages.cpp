@@ -74,12 +74,15 @@ void Apply(THuman& figure, uint8_t petSlot, const TAttrChange& change) {
 }  // namespace
 
 void InstallAttributeMessages(TFConnect& connect) {
-  connect.RegisterHandler(kMajor, 1, Decoded<TOwnAttr>([](const TMessageContext&, const TOwnAttr& f) {
+  connect.RegisterHandler(kMajor, 1,
+                          Decoded<TOwnAttr>([](const TMessageContext&, const TOwnAttr& f) {
                             if (!g_Player) return;
                             Apply(*g_Player, 0, f.Change);
-                            if (FigureNeighbours.ShowSixthButton) FigureNeighbours.ShowSixthButton(1);
+                            if (FigureNeighbours.ShowSixthButton)
+                              FigureNeighbours.ShowSixthButton(1);
                           }));
-  connect.RegisterHandler(kMajor, 2, Decoded<TPetAttr>([](const TMessageContext&, const TPetAttr& f) {
+  connect.RegisterHandler(kMajor, 2,
+                          Decoded<TPetAttr>([](const TMessageContext&, const TPetAttr& f) {
                             if (f.Marker != kPetMarker || !g_Player) return;
                             // The slot comes from the server: outside 1..4 it names no pet.
                             const auto slot = static_cast<uint8_t>(f.Slot);

@@ -24,7 +24,8 @@ void InstallCharacters() {
     if (g_Player) g_Player->ResetForScene();
   });
   // The scene list's entry 0; freeing it frees every figure the list still holds.
-  RegisterCreationEntry(TCreationEntry{28, "g_Humans", [] { g_Humans[0] = std::make_unique<TPlayers>(0); },
+  RegisterCreationEntry(TCreationEntry{28, "g_Humans",
+                                       [] { g_Humans[0] = std::make_unique<TPlayers>(0); },
                                        [] {
                                          for (auto& figure : g_Humans) figure.reset();
                                        }});

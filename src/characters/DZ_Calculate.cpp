@@ -14,10 +14,10 @@ namespace {
 int32_t RoundedTerm(long double level, long double stat, size_t power, size_t powerFactor,
                     size_t levelFactor, size_t statFactor) {
   if (!g_Formula) return 0;
-  const long double value =
-      std::pow(level, static_cast<long double>(g_Formula->Double(power))) *
-          (stat * g_Formula->Double(powerFactor)) +
-      level * g_Formula->Double(levelFactor) + stat * g_Formula->Double(statFactor);
+  const long double value = std::pow(level, static_cast<long double>(g_Formula->Double(power))) *
+                                (stat * g_Formula->Double(powerFactor)) +
+                            level * g_Formula->Double(levelFactor) +
+                            stat * g_Formula->Double(statFactor);
   if (!std::isfinite(value)) return 0;
   const long double low = std::fmod(std::nearbyint(value), 4294967296.0L);
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(low)));
@@ -36,16 +36,14 @@ int32_t Low32(int64_t sum) {
 
 int32_t TCalculator::MaxHp(int32_t level, uint16_t baseStat, int32_t bonusA, int16_t bonusB,
                            int32_t bonusC) const {
-  const int32_t result = Low32(int64_t{RoundedTerm(level, baseStat, formula::kHpPower,
-                                                   formula::kHpPowerFactor,
-                                                   formula::kHpLevelFactor,
-                                                   formula::kHpStatFactor)} +
-                               Addend(formula::kHpAddend) + bonusA + bonusB + bonusC);
+  const int32_t result =
+      Low32(int64_t{RoundedTerm(level, baseStat, formula::kHpPower, formula::kHpPowerFactor,
+                                formula::kHpLevelFactor, formula::kHpStatFactor)} +
+            Addend(formula::kHpAddend) + bonusA + bonusB + bonusC);
   return result < 0 ? 0 : result;
 }
 
-int32_t TCalculator::MaxSp(int32_t level, uint16_t baseStat, int32_t bonusA,
-                           int16_t bonusB) const {
+int32_t TCalculator::MaxSp(int32_t level, uint16_t baseStat, int32_t bonusA, int16_t bonusB) const {
   return Low32(int64_t{RoundedTerm(level, baseStat, formula::kSpPower, formula::kSpPowerFactor,
                                    formula::kSpLevelFactor, formula::kSpStatFactor)} +
                Addend(formula::kSpAddend) + bonusA + bonusB);

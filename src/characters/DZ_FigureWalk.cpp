@@ -68,14 +68,19 @@ void TMapNpc::Update() {
   const bool scripted = WalkNeighbours.ScriptedWalk && WalkNeighbours.ScriptedWalk(*this);
   if (!scripted && Arrived != 0) {
     if (ArrivalTime == 0) ArrivalTime = clock.Now();
-    uint32_t pause = WalkMode == kPatrols ? static_cast<uint32_t>(std::max(0, PointWaits[static_cast<size_t>(std::clamp(PathIndex, 0, kMaxWalkPoints))])) : WaitMs;
+    uint32_t pause =
+        WalkMode == kPatrols
+            ? static_cast<uint32_t>(std::max(
+                  0, PointWaits[static_cast<size_t>(std::clamp(PathIndex, 0, kMaxWalkPoints))]))
+            : WaitMs;
     if (NoWaitA != 0 && NoWaitB != 0) pause = 0;
     if (IsMsElapsed(pause, ArrivalTime)) {
       bool move = false;
       if (PathIndex < std::min(PathCount, kMaxWalkPoints)) {
-        const bool advances = WalkMode == kStands || WalkMode == kFacingModeA ||
-                              WalkMode == kFacingModeB || WalkMode == kWanders ||
-                              (WalkMode == kPatrols && (SubMode == kBackAndForth || SubMode == kLoop));
+        const bool advances =
+            WalkMode == kStands || WalkMode == kFacingModeA || WalkMode == kFacingModeB ||
+            WalkMode == kWanders ||
+            (WalkMode == kPatrols && (SubMode == kBackAndForth || SubMode == kLoop));
         if (advances) {
           ++PathIndex;
           move = true;
@@ -117,7 +122,8 @@ void TFollowNpc::Update() {
 void TBasePlayer::Update() {
   if (PathIndex < std::min(PathCount, kMaxWalkPoints)) WalkPath(*this);
   const TPoint& last = Trail[0];
-  if (std::abs(int64_t{PosX} - last.X) >= kTrailStep || std::abs(int64_t{PosY} - last.Y) >= kTrailStep) {
+  if (std::abs(int64_t{PosX} - last.X) >= kTrailStep ||
+      std::abs(int64_t{PosY} - last.Y) >= kTrailStep) {
     std::copy_backward(Trail.begin(), Trail.begin() + kTrailSteps - 1, Trail.begin() + kTrailSteps);
     Trail[0] = TPoint{PosX, PosY};
   }
@@ -135,7 +141,8 @@ void TBasePlayer::LeadTeam() {
     const int32_t id = TeamMembers[static_cast<size_t>(k)].Id;
     THuman* member = g_Player && g_Player->Id == id && g_Player != this
                          ? static_cast<THuman*>(g_Player)
-                         : g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
+                     : g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id))
+                                   : nullptr;
     if (!member || member == this) continue;
     member->PathIndex = 0;
     member->PathCount = 2;

@@ -114,7 +114,8 @@ TPlayers* SceneHuman(int slot) {
 
 THumManage::THumManage() {
   FigurePics[1] = PicIndex("Hum1");
-  for (int n = 1; n <= 4; ++n) FigurePics[static_cast<size_t>(1 + n)] = PicIndex("head" + std::to_string(n));
+  for (int n = 1; n <= 4; ++n)
+    FigurePics[static_cast<size_t>(1 + n)] = PicIndex("head" + std::to_string(n));
   for (int n = 1; n <= 7; ++n) {
     MarkPics[static_cast<size_t>(n)] = PicIndex("f00" + std::to_string(n));
     MarkPics[static_cast<size_t>(7 + n)] = PicIndex("sf00" + std::to_string(n));
@@ -208,10 +209,13 @@ void THumManage::ClickSelected() {
   if (!FCtrl || FCtrl->InGame == 0) return;
   SetSelectedObject(-1);
   ClearHighlight(g_Player);
-  for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) ClearHighlight(SceneHuman(slot));
-  for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index) ClearHighlight(MapNpc(index));
+  for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot)
+    ClearHighlight(SceneHuman(slot));
+  for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index)
+    ClearHighlight(MapNpc(index));
   if (g_Player) {
-    for (int slot = 1; slot <= g_Player->PetCount && slot <= kPetSlots; ++slot) ClearHighlight(g_Player->Pet(slot));
+    for (int slot = 1; slot <= g_Player->PetCount && slot <= kPetSlots; ++slot)
+      ClearHighlight(g_Player->Pet(slot));
   }
   for (int index = 1; index <= kTents; ++index) ClearHighlight(Tent(index));
   for (int slot = 1; slot <= kVehicleSlots; ++slot) ClearHighlight(PlacedVehicle(slot));

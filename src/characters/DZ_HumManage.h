@@ -95,7 +95,9 @@ class THumManage {
   // Names over the figures, in the list's order, on the back surface.
   void DrawOverlays(const TDrawTarget& target);
   // Positions 1..DrawCount of the list.
-  const TDrawEntry& DrawEntry(int position) const { return DrawList[static_cast<size_t>(position)]; }
+  const TDrawEntry& DrawEntry(int position) const {
+    return DrawList[static_cast<size_t>(position)];
+  }
 
   // Writes the digits of look number `number` into group `group` (1..5) of a 45-digit
   // pattern: each of its three triples only when `part` is 255 or the triple's part number.

@@ -47,11 +47,16 @@ uint8_t SceneState(uint16_t scene) {
 // NPCs drawn after every figure in the scene states that have them.
 bool IsDeferredNpc(uint8_t state, uint16_t scene, int32_t id) {
   switch (state) {
-    case 1: return id == 12085 || id == 20247 || id == 20248 || id == 20159;
-    case 2: return id == 31045 || id == 14176 || id == 13019 || id == 13020 || id == 13021;
-    case 3: return id == 31046;
-    case 4: return id == 14176 || id == 19035 || scene == 10078;
-    default: return false;
+    case 1:
+      return id == 12085 || id == 20247 || id == 20248 || id == 20159;
+    case 2:
+      return id == 31045 || id == 14176 || id == 13019 || id == 13020 || id == 13021;
+    case 3:
+      return id == 31046;
+    case 4:
+      return id == 14176 || id == 19035 || scene == 10078;
+    default:
+      return false;
   }
 }
 
@@ -62,7 +67,8 @@ bool NpcShown(const THuman& npc) {
 
 // A map y as a depth: its distance below the view's top edge.
 int32_t DepthOfMapY(int32_t y) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{y} - (Map ? Map->ViewY : 0), INT32_MIN, INT32_MAX));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{y} - (Map ? Map->ViewY : 0), INT32_MIN, INT32_MAX));
 }
 
 void DrawGroundObjects(const TDrawTarget& target, bool below) {
@@ -88,7 +94,9 @@ void THumManage::BuildDrawList() {
   if (Ask(FigureNeighbours.HomeIndoorFloor, false)) return;
   g_MapNpcCount = std::max(g_MapNpcCount, 0);
   DrawCount = 0;
-  if (g_Player) AddDrawEntry(g_Player->ObjectNo, kObjectPlayer, RidesOverScene(*g_Player) ? kBottomDepth : g_Player->ScreenY);
+  if (g_Player)
+    AddDrawEntry(g_Player->ObjectNo, kObjectPlayer,
+                 RidesOverScene(*g_Player) ? kBottomDepth : g_Player->ScreenY);
   for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) {
     if (const TPlayers* figure = SceneHuman(slot)) {
       AddDrawEntry(slot, kObjectHuman, RidesOverScene(*figure) ? kBottomDepth : figure->ScreenY);
@@ -96,19 +104,23 @@ void THumManage::BuildDrawList() {
   }
   for (int index = 1; index <= g_MapNpcCount && index <= kMapNpcs; ++index) {
     const TMapNpc* npc = MapNpc(index);
-    if (!npc || (FNpc && FNpc->GetKind(static_cast<uint16_t>(npc->Id)) == kListedApartNpcKind)) continue;
+    if (!npc || (FNpc && FNpc->GetKind(static_cast<uint16_t>(npc->Id)) == kListedApartNpcKind))
+      continue;
     AddDrawEntry(index, kObjectMapNpc, npc->ScreenY);
   }
   if (Map) {
     for (int i = 1; i <= Map->GroundObjectCount; ++i) {
       const TGroundObj& object = Map->GroundObject(i);
       if (object.Level == TGroundObj::kDepthSorted) {
-        AddDrawEntry(i, kObjectGround, static_cast<int32_t>(std::clamp<int64_t>(object.Depth(), INT32_MIN, INT32_MAX)));
+        AddDrawEntry(
+            i, kObjectGround,
+            static_cast<int32_t>(std::clamp<int64_t>(object.Depth(), INT32_MIN, INT32_MAX)));
       }
     }
   }
   for (int slot = 1; slot <= kVehicleSlots; ++slot) {
-    if (const THuman* vehicle = PlacedVehicle(slot)) AddDrawEntry(slot, kObjectVehicle, DepthOfMapY(vehicle->PosY));
+    if (const THuman* vehicle = PlacedVehicle(slot))
+      AddDrawEntry(slot, kObjectVehicle, DepthOfMapY(vehicle->PosY));
   }
   if (g_Player) {
     for (int slot = 1; slot <= kPetSlots; ++slot) {
@@ -190,13 +202,16 @@ void THumManage::DrawScene(const TDrawTarget& target) {
         break;
       case kObjectVehicle:
         if (!shown || HidesCompanions(scene)) break;
-        if (THuman* vehicle = entry.Index >= 1 && entry.Index <= kVehicleSlots ? PlacedVehicle(entry.Index) : nullptr) {
+        if (THuman* vehicle = entry.Index >= 1 && entry.Index <= kVehicleSlots
+                                  ? PlacedVehicle(entry.Index)
+                                  : nullptr) {
           vehicle->Draw(target);
         }
         break;
       case kObjectTent:
         if (!shown || HidesCompanions(scene)) break;
-        if (THuman* tent = entry.Index >= 1 && entry.Index <= kTents ? Tent(entry.Index) : nullptr) tent->Draw(target);
+        if (THuman* tent = entry.Index >= 1 && entry.Index <= kTents ? Tent(entry.Index) : nullptr)
+          tent->Draw(target);
         break;
       default:
         break;
@@ -260,7 +275,8 @@ void THumManage::DrawOverlays(const TDrawTarget& target) {
         if (entry.Index <= kScenePetBias) {
           pet = g_Player ? g_Player->Pet(entry.Index) : nullptr;
           if (pet && pet->Shown == 0) pet = nullptr;
-        } else if (TPlayers* owner = SceneHuman(entry.Index - kScenePetBias); owner && owner->CurPetSlot != 0) {
+        } else if (TPlayers* owner = SceneHuman(entry.Index - kScenePetBias);
+                   owner && owner->CurPetSlot != 0) {
           pet = owner->Pet(1);
         }
         if (pet) pet->DrawOverlay(target);
@@ -291,5 +307,6 @@ void TFollowNpc::DrawInScene(const TDrawTarget& target) {
   if (owner && (IsFighting(owner->InFight) || owner->UseUtensil != 0)) return;
   if (Shown == 0 || DrawBlocked != 0) return;
   Draw(target);
-  if (owner == g_Player && FigureNeighbours.DrawMakeThingTimer) FigureNeighbours.DrawMakeThingTimer(*this, target);
+  if (owner == g_Player && FigureNeighbours.DrawMakeThingTimer)
+    FigureNeighbours.DrawMakeThingTimer(*this, target);
 }

@@ -77,7 +77,8 @@ void Call(const std::function<void()>& step) {
 THuman::THuman(int32_t objectNo) : ObjectNo(objectNo) {
   HpBarPic = PicIndex("icon_HP2");
   RailPic = PicIndex("icon_rail2");
-  for (int slot = 0; slot < kEquipSlots; ++slot) Equip[static_cast<size_t>(slot)] = TEquip(static_cast<uint8_t>(slot));
+  for (int slot = 0; slot < kEquipSlots; ++slot)
+    Equip[static_cast<size_t>(slot)] = TEquip(static_cast<uint8_t>(slot));
   LookBytes.fill(4);
   LookPattern2.fill(4);
   platform::Clock& clock = platform::GetClock();
@@ -114,7 +115,8 @@ void THuman::Assign(const THuman& source) {
   LookNpcId = source.LookNpcId;
   LookPattern2 = source.LookPattern2;
   // The icons are the same pictures as the source's.
-  for (int slot = 1; slot < kEquipSlots; ++slot) Equip[static_cast<size_t>(slot)] = source.Equip[static_cast<size_t>(slot)];
+  for (int slot = 1; slot < kEquipSlots; ++slot)
+    Equip[static_cast<size_t>(slot)] = source.Equip[static_cast<size_t>(slot)];
   Level = source.Level;
   Rebirth = source.Rebirth;
   Class = source.Class;
@@ -143,7 +145,8 @@ void THuman::AssignBasic(const THuman& source) {
   CellAttr = source.CellAttr;
   HpBarPic = source.HpBarPic;
   RailPic = source.RailPic;
-  for (int slot = 1; slot < kEquipSlots; ++slot) Equip[static_cast<size_t>(slot)] = source.Equip[static_cast<size_t>(slot)];
+  for (int slot = 1; slot < kEquipSlots; ++slot)
+    Equip[static_cast<size_t>(slot)] = source.Equip[static_cast<size_t>(slot)];
   // The pattern starts over; only the last six digits of group 1 are the source's.
   LookPattern.fill(4);
   for (size_t digit = 3; digit < 9; ++digit) LookPattern[digit] = source.LookPattern[digit];
@@ -217,8 +220,8 @@ int32_t THuman::DerivedStat(uint8_t code) const {
   // The class share leaves out equipment and riding.
   const double share = Class == stat.Class1 || Class == stat.Class2 ? 0.1 : 0.0;
   // The two rounded parts add up in 32 bits, as the stat is kept.
-  const auto value = static_cast<int32_t>(
-      static_cast<uint32_t>(RoundHalfUp(part)) + static_cast<uint32_t>(RoundHalfUp(own * share)));
+  const auto value = static_cast<int32_t>(static_cast<uint32_t>(RoundHalfUp(part)) +
+                                          static_cast<uint32_t>(RoundHalfUp(own * share)));
   return value < 0 ? 0 : value;
 }
 
@@ -256,7 +259,10 @@ void THuman::SetAttr(uint8_t code, int32_t value, int32_t second) {
       break;
     case kAttrSP:
       if (IsOwnPlayerOrPet()) g_Player->PotionInFlight = 0;
-      SP = value < 0 ? uint16_t{0} : value >= 65536 ? uint16_t{65535} : value > MaxSP ? MaxSP : low16;
+      SP = value < 0        ? uint16_t{0}
+           : value >= 65536 ? uint16_t{65535}
+           : value > MaxSP  ? MaxSP
+                            : low16;
       break;
     case kAttrInt:
       Int = low16;

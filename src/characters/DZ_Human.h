@@ -105,10 +105,23 @@ enum : uint8_t {
 };
 
 // Elements.
-enum : uint8_t { kElementNone, kElementEarth, kElementWater, kElementFire, kElementWind, kElementHeart };
+enum : uint8_t {
+  kElementNone,
+  kElementEarth,
+  kElementWater,
+  kElementFire,
+  kElementWind,
+  kElementHeart
+};
 
 // Figure kinds.
-enum : uint8_t { kKindPlayer = 1, kKindOtherPlayer = 2, kKindMapNpc = 3, kKindPet = 4, kKindVehicle = 19 };
+enum : uint8_t {
+  kKindPlayer = 1,
+  kKindOtherPlayer = 2,
+  kKindMapNpc = 3,
+  kKindPet = 4,
+  kKindVehicle = 19
+};
 
 inline constexpr int kEquipSlots = 7;
 inline constexpr int kPatternDigits = 45;
@@ -217,7 +230,8 @@ class THuman {
   // The composed layers of the figure for this frame.
   void DrawLayers(TLayerSink& sink, uint8_t forcedFrame);
   // The equipment slot drawn at position 1..7 (7 lowest) for a body cut; 0 the hair.
-  uint8_t GetEquipDrawLayer(uint8_t cut, int position, uint16_t specialItem, int32_t specialLook) const;
+  uint8_t GetEquipDrawLayer(uint8_t cut, int position, uint16_t specialItem,
+                            int32_t specialLook) const;
   // The same for a costume hung on the back.
   uint8_t GetEquipDrawLayer2(uint8_t cut, int position) const;
   TEquipLook GetEquipLook(uint16_t itemId) const;
@@ -235,7 +249,9 @@ class THuman {
   void LoadNpcLook(uint16_t npcId);
   // Places the figure standing on a map point (the screen position follows the map's view).
   void SetMapPosition(int32_t x, int32_t y);
-  static uint8_t OffsetFrame(uint8_t frame, int offset) { return static_cast<uint8_t>(frame + offset); }
+  static uint8_t OffsetFrame(uint8_t frame, int offset) {
+    return static_cast<uint8_t>(frame + offset);
+  }
   static uint8_t PoseDirection(uint8_t frame) { return ::PoseDirection(frame); }
   // The frame code to draw: the action's own code while an action runs, else the direction
   // of the pose plus `offset`.
@@ -283,7 +299,7 @@ class THuman {
   uint8_t FrameIndex = 0;
   uint8_t ForcedFrame = kNoFrame;
   uint8_t FrameCount = 0;
-  uint8_t Frame = 0;  // pose group base + direction
+  uint8_t Frame = 0;    // pose group base + direction
   uint8_t Arrived = 1;  // 1 standing, 0 walking
   uint8_t HeldFrame = kNoFrame;
   uint8_t CellAttr = 0;  // walk byte under the figure: 8 water, 2 no riding pose
@@ -294,8 +310,8 @@ class THuman {
   int32_t PathIndex = 0;
   std::array<TPoint, kPathPoints> PathPoints{};
   std::array<int32_t, kPathPoints> PointWaits{};  // a patrol's pause at each point, ms
-  double MoveSpeed = kDefaultMoveSpeed;  // pixels per millisecond
-  uint8_t DefaultSpeed = 1;              // the move speed is the default one
+  double MoveSpeed = kDefaultMoveSpeed;           // pixels per millisecond
+  uint8_t DefaultSpeed = 1;                       // the move speed is the default one
   uint32_t MoveTick = 0;
   uint8_t Shown = 1;
   // Event NPCs: 1 shown, 2 hidden for good, 3 shown for a time, 4 hidden for a time.
@@ -308,9 +324,9 @@ class THuman {
   uint8_t VehicleSeat = 0;  // 2 a passenger
   uint8_t OnMount = 0;      // riding a THorse
   uint8_t Jumping = 0;
-  uint8_t JumpHold = 0;     // the arc is not applied while set
+  uint8_t JumpHold = 0;      // the arc is not applied while set
   uint8_t JumpKeepBase = 0;  // the jump's base y is kept rather than taken anew
-  uint8_t SegmentMode = 0;  // 3: the trail's first point follows the jump
+  uint8_t SegmentMode = 0;   // 3: the trail's first point follows the jump
   uint16_t JumpLength = 0;
   int32_t JumpHeight = 0;
   int32_t JumpBaseY = 0;
@@ -421,7 +437,7 @@ class THuman {
   uint16_t TransformNpcId = 0;  // the NPC the figure is transformed into; 0 none
   uint8_t ActionRunning = 0;    // an action's own frame code is shown
   uint8_t ActionCode = 0;
-  uint8_t FigureForm = 0;  // 12: a four-frame figure (two directions, two states)
+  uint8_t FigureForm = 0;   // 12: a four-frame figure (two directions, two states)
   uint8_t FightMotion = 0;  // 7 and 8 freeze group 26
   uint8_t StartFrameGiven = 0;
   uint8_t FrameLimit = kNoFrame;
@@ -445,8 +461,8 @@ class THuman {
   int32_t BattleOffsetY = 0;
   int32_t DrawOffsetX = 0;
   int32_t DrawOffsetY = 0;
-  uint8_t Seat009 = 0;  // seated: the "009" pictures move by the seat tables
-  uint8_t Pointed = 0;  // the mouse was over the figure when it was drawn last
+  uint8_t Seat009 = 0;     // seated: the "009" pictures move by the seat tables
+  uint8_t Pointed = 0;     // the mouse was over the figure when it was drawn last
   int32_t SeatOffset = 0;  // how high a rider sits on this NPC's look
   uint16_t SecondHeight = 0;
   uint16_t WeaponLook = 0;

@@ -47,7 +47,8 @@ bool InReach(const THuman& npc) {
   if (dx <= kReach && dy <= kReach) return true;
   const uint16_t scene = MapPlayer.SceneId();
   if (scene == kWideReachScene && dx <= kWideReach && dy <= kWideReach) return true;
-  return scene == kContestHall || Ask(FigureNeighbours.IsContestScene, false, scene) || Yes(FigureNeighbours.InOwnHouse);
+  return scene == kContestHall || Ask(FigureNeighbours.IsContestScene, false, scene) ||
+         Yes(FigureNeighbours.InOwnHouse);
 }
 
 void ClickNpc(THuman& npc) {
@@ -57,12 +58,14 @@ void ClickNpc(THuman& npc) {
     return;
   }
   Tell(TClickTool::kFightManager, npc);
-  if (Ask(FigureNeighbours.MouseMode, uint8_t{0}) == 0 && g_Player->Arrived != 0 && !Yes(FigureNeighbours.PlayerBusy)) {
+  if (Ask(FigureNeighbours.MouseMode, uint8_t{0}) == 0 && g_Player->Arrived != 0 &&
+      !Yes(FigureNeighbours.PlayerBusy)) {
     Tell(TClickTool::kTalk, npc);
     if (g_Player->ActionRunning != 0) g_Player->EndAction();
   }
-  if (Ask(FigureNeighbours.CanGather, false, npc) && g_Player->AutoGather == 0 && !Yes(FigureNeighbours.RemoteControlling) &&
-      g_Player->Fishing == 0 && !Yes(FigureNeighbours.Stalling) && g_Player->RidingPet == 0) {
+  if (Ask(FigureNeighbours.CanGather, false, npc) && g_Player->AutoGather == 0 &&
+      !Yes(FigureNeighbours.RemoteControlling) && g_Player->Fishing == 0 &&
+      !Yes(FigureNeighbours.Stalling) && g_Player->RidingPet == 0) {
     Tell(TClickTool::kGather, npc);
   }
   if (Ask(FigureNeighbours.HasShop, false, npc)) Tell(TClickTool::kShop, npc);
@@ -75,7 +78,8 @@ void ClickPet(THuman& pet) {
   }
   Tell(TClickTool::kSkillTarget, pet);
   const auto* follower = dynamic_cast<const TFollowNpc*>(&pet);
-  if (pet.NpcKind != kRidablePetKind || !Ask(FigureNeighbours.MayRide, false, pet) || (follower && follower->Ridden != 0)) {
+  if (pet.NpcKind != kRidablePetKind || !Ask(FigureNeighbours.MayRide, false, pet) ||
+      (follower && follower->Ridden != 0)) {
     return;
   }
   if (g_Player->RidingPet == 1) return Refuse("請先下馬!再騎乘!"_b5);
@@ -97,7 +101,8 @@ void ClickTent(THuman& tent) {
   if (Yes(FigureNeighbours.Stalling)) return Refuse("擺攤中，無法使用帳篷"_b5);
   if (g_Player->Fishing != 0) return Refuse("釣魚中，無法使用帳篷"_b5);
   if (g_Player->AutoGather != 0) return Refuse("自動採集中，無法使用帳篷"_b5);
-  if (g_Player->CellAttr == 0 && g_Player->UpdateCell() == 0) return Tell(TClickTool::kEnterTent, tent);
+  if (g_Player->CellAttr == 0 && g_Player->UpdateCell() == 0)
+    return Tell(TClickTool::kEnterTent, tent);
   Refuse("不在平地上，無法使用帳篷"_b5);
 }
 
@@ -117,9 +122,10 @@ void THuman::Click() {
       break;
     case kObjectHuman:
       for (const TClickTool tool :
-           {TClickTool::kSkillTarget, TClickTool::kTrade, TClickTool::kPetTrade, TClickTool::kUtensilTrade,
-            TClickTool::kAddFriend, TClickTool::kGmTool1, TClickTool::kGmTool2, TClickTool::kGmTool3,
-            TClickTool::kOrganInvite, TClickTool::kPlayerHotKey, TClickTool::kTeamInvite, TClickTool::kTeamRequest,
+           {TClickTool::kSkillTarget, TClickTool::kTrade, TClickTool::kPetTrade,
+            TClickTool::kUtensilTrade, TClickTool::kAddFriend, TClickTool::kGmTool1,
+            TClickTool::kGmTool2, TClickTool::kGmTool3, TClickTool::kOrganInvite,
+            TClickTool::kPlayerHotKey, TClickTool::kTeamInvite, TClickTool::kTeamRequest,
             TClickTool::kFightRequest1, TClickTool::kFightRequest2, TClickTool::kFightRequest3}) {
         if (tool == TClickTool::kPlayerHotKey && Fighting()) continue;
         Tell(tool, *this);

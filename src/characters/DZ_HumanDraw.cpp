@@ -36,8 +36,8 @@ bool LocalPlayerFighting() {
 }
 
 // Draws with a frame code for this draw only.
-void DrawAtCode(TLayerSink& sink, std::string_view set, int32_t picture, THuman& figure, uint8_t code,
-                uint8_t fixed, int32_t lower) {
+void DrawAtCode(TLayerSink& sink, std::string_view set, int32_t picture, THuman& figure,
+                uint8_t code, uint8_t fixed, int32_t lower) {
   const uint8_t kept = figure.Frame;
   figure.Frame = code;
   sink.DrawLayer(set, picture, figure, fixed, lower);
@@ -80,7 +80,8 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
   }
   if (FigureNeighbours.ShowVipLight) FigureNeighbours.ShowVipLight(*this);
   if (options.Pick != 0 && FCtrl && FCtrl->BattleScreen != 0) return;
-  if (Ask(FigureNeighbours.IsOtherTeamMember, false, *this) || Ask(FigureNeighbours.IsSiegeOpponent, false, *this)) {
+  if (Ask(FigureNeighbours.IsOtherTeamMember, false, *this) ||
+      Ask(FigureNeighbours.IsSiegeOpponent, false, *this)) {
     return;
   }
   if (CellAttr == kWaterFloor) InWater = 1;
@@ -89,7 +90,8 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
 
   if (InWater == 0 || VehicleState == 2) {
     if (LocalPlayerFighting()) {
-      if (OnMount != 0 && Frame >= 18 && Frame <= 25 && FigureNeighbours.PlaceMount) FigureNeighbours.PlaceMount(*this);
+      if (OnMount != 0 && Frame >= 18 && Frame <= 25 && FigureNeighbours.PlaceMount)
+        FigureNeighbours.PlaceMount(*this);
       DrawLayers(sink, ForcedFrame);
       if (FigureNeighbours.ShowEquipLight) FigureNeighbours.ShowEquipLight(*this);
       if (g_Player->DiveFlag == 0) DrawHandLight();
@@ -102,7 +104,8 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
       }
       if (VehicleState != 2 || Ask(FigureNeighbours.IsSpeaker, false, *this)) {
         auto* rider = dynamic_cast<TBasePlayer*>(this);
-        TFollowNpc* ridden = rider && RidingPet == 1 && RiddenPetSlot != 0 ? rider->Pet(rider->CurPetSlot) : nullptr;
+        TFollowNpc* ridden =
+            rider && RidingPet == 1 && RiddenPetSlot != 0 ? rider->Pet(rider->CurPetSlot) : nullptr;
         if (ridden && ridden->Ridden != 0) {
           TBlockGuard block(Kind == kKindOtherPlayer ? ridden : nullptr);
           ridden->Shown = 1;
@@ -123,8 +126,9 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
         } else {
           TPoint seat;
           bool facesRight = false;
-          const uint16_t utensil =
-              player && UseUtensil != 0 ? Ask(FigureNeighbours.UtensilItem, uint16_t{0}, *this, facesRight) : 0;
+          const uint16_t utensil = player && UseUtensil != 0 ? Ask(FigureNeighbours.UtensilItem,
+                                                                   uint16_t{0}, *this, facesRight)
+                                                             : 0;
           const int32_t side = facesRight ? 1 : -1;
           if (utensil != 0 && Ask(FigureNeighbours.IsSeatItem, false, utensil)) {
             seat = {4 * side, -13};
@@ -173,8 +177,10 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
   if (player && VehicleState != 2) {
     if (BodyType >= 1 && BodyType <= 4) {
       const auto swim = static_cast<uint8_t>(PoseDirection(Frame) + 66);
-      DrawAtCode(sink, BodySet(BodyType, ""), (BodyType + 1) * 1000 + BodyLook, *this, swim, kNoFrame, 0);
-      DrawAtCode(sink, BodySet(BodyType, "h"), (BodyType + 1) * 1000 + 100 + HeadLook, *this, swim, kNoFrame, 0);
+      DrawAtCode(sink, BodySet(BodyType, ""), (BodyType + 1) * 1000 + BodyLook, *this, swim,
+                 kNoFrame, 0);
+      DrawAtCode(sink, BodySet(BodyType, "h"), (BodyType + 1) * 1000 + 100 + HeadLook, *this, swim,
+                 kNoFrame, 0);
     }
     if (SwimReport == 1) {
       SwimReport = 2;
@@ -216,7 +222,8 @@ std::optional<int32_t> MeasuredHeadHeight(uint16_t npcId, uint8_t frame) {
   return 0;
 }
 
-void CentredText(const TDrawTarget& target, int32_t x, int32_t y, std::string_view text, uint16_t colour) {
+void CentredText(const TDrawTarget& target, int32_t x, int32_t y, std::string_view text,
+                 uint16_t colour) {
   TTextStyle style;
   style.Foreground = colour;
   DrawText(target, x - TextWidth(text, style) / 2, y, text, style);
@@ -238,21 +245,28 @@ const THuman* OwnerOf(const THuman& pet) {
 
 void THuman::DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail) {
   const uint16_t scene = MapPlayer.SceneId();
-  const bool contest = scene == kContestHall || scene == kDuelScene || Ask(FigureNeighbours.IsContestScene, false, scene);
+  const bool contest = scene == kContestHall || scene == kDuelScene ||
+                       Ask(FigureNeighbours.IsContestScene, false, scene);
   const int32_t up = y - (HasTitle != 0 || detail ? 62 : 42);
   const bool own = Kind == kKindPlayer;
   if (own && contest && DuelWins > 1) {
-    CentredText(target, ScreenX, up, std::to_string(DuelWins - 1) + " " + std::string("勝"_b5), kWhite);
+    CentredText(target, ScreenX, up, std::to_string(DuelWins - 1) + " " + std::string("勝"_b5),
+                kWhite);
   }
-  if (own && scene == kTeamArena) CentredText(target, ScreenX, y - 62, std::to_string(SecondWins) + std::string("勝"_b5), kWhite);
-  if (TeamScore != 0 && scene != kTeamArena && !Ask(FigureNeighbours.IsSiegeOpponent, false, *this) && TeamRank >= 1 &&
-      TeamRank <= 3) {
+  if (own && scene == kTeamArena)
+    CentredText(target, ScreenX, y - 62, std::to_string(SecondWins) + std::string("勝"_b5), kWhite);
+  if (TeamScore != 0 && scene != kTeamArena &&
+      !Ask(FigureNeighbours.IsSiegeOpponent, false, *this) && TeamRank >= 1 && TeamRank <= 3) {
     const std::string rank = std::to_string(TeamRank);
     if (contest) {
-      CentredText(target, ScreenX, up, std::string("團P賽第 "_b5) + rank + " " + std::string("名"_b5), kWhite);
-      if (own) CentredText(target, ScreenX, up - 16, std::to_string(TeamScore) + std::string("勝"_b5), kWhite);
+      CentredText(target, ScreenX, up,
+                  std::string("團P賽第 "_b5) + rank + " " + std::string("名"_b5), kWhite);
+      if (own)
+        CentredText(target, ScreenX, up - 16, std::to_string(TeamScore) + std::string("勝"_b5),
+                    kWhite);
     } else {
-      CentredText(target, ScreenX, up, std::string("團P賽第"_b5) + rank + std::string("名"_b5), kWhite);
+      CentredText(target, ScreenX, up, std::string("團P賽第"_b5) + rank + std::string("名"_b5),
+                  kWhite);
     }
   }
   if (own) {
@@ -278,7 +292,8 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
   if (!fighting) {
     // Gestures and looks worn show another picture, whose own height counts.
     const int32_t look = !player && Frame > 15 ? Id : (player ? LookNpcId : 0);
-    if (look > 0 && look <= UINT16_MAX) head = MeasuredHeadHeight(static_cast<uint16_t>(look), Frame).value_or(head);
+    if (look > 0 && look <= UINT16_MAX)
+      head = MeasuredHeadHeight(static_cast<uint16_t>(look), Frame).value_or(head);
   }
   int32_t y = baseY - head - HeadRaise;
   if (fighting) {
@@ -287,8 +302,8 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
     y = baseY - FigureHeight / 2 - HeadRaise - 10;
   }
   if (FCtrl && FCtrl->BattleScreen != 0) return;
-  if ((NpcKind == 6 || NpcKind == 8 || NpcKind == 9) && Kind != kKindPlayer && Kind != kKindOtherPlayer &&
-      !fighting) {
+  if ((NpcKind == 6 || NpcKind == 8 || NpcKind == 9) && Kind != kKindPlayer &&
+      Kind != kKindOtherPlayer && !fighting) {
     return;
   }
   if ((VehicleSeat == 2 && CellAttr == 2) || Shown == 0) return;
@@ -318,8 +333,9 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
   TitleY = y - 45;
   if (detail) {
     // The table holds careers 0..99; a higher number has no title.
-    const std::string title = Career < kCareerTitles ? Ask(FigureNeighbours.CareerTitle, std::string{}, Career)
-                                                     : std::string{};
+    const std::string title = Career < kCareerTitles
+                                  ? Ask(FigureNeighbours.CareerTitle, std::string{}, Career)
+                                  : std::string{};
     if (!title.empty()) CentredText(target, ScreenX, TitleY, title, kTitleColour);
   } else if (player) {
     CentredText(target, ScreenX, TitleY, Title, kTitleColour);

@@ -29,10 +29,9 @@ constexpr std::array<std::array<uint8_t, 7>, 28> kEquipOrders = {{
 }};
 
 // Looks by their last three digits, for every body's thousands digit 2..5.
-constexpr std::array<int, 38> kFrontLooks = {332, 333, 334, 335, 366, 367, 368, 369, 380, 381,
-                                             382, 383, 384, 385, 386, 387, 388, 390, 391, 393,
-                                             394, 395, 398, 804, 805, 806, 807, 808, 810, 814,
-                                             816, 817, 819, 820, 826, 827, 829, 830};
+constexpr std::array<int, 38> kFrontLooks = {
+    332, 333, 334, 335, 366, 367, 368, 369, 380, 381, 382, 383, 384, 385, 386, 387, 388, 390, 391,
+    393, 394, 395, 398, 804, 805, 806, 807, 808, 810, 814, 816, 817, 819, 820, 826, 827, 829, 830};
 constexpr std::array<int, 7> kMoreFrontLooks = {831, 832, 839, 842, 850, 855, 856};
 constexpr std::array<int, 6> kTopLooks = {809, 852, 857, 859, 860, 864};
 constexpr int kFrontLast = 865;
@@ -75,8 +74,21 @@ bool IsLookOf(int32_t look, int rest) {
 
 bool IsBackFacing(uint8_t frame) {
   switch (frame) {
-    case 0: case 1: case 7: case 8: case 9: case 15: case 18: case 19: case 25: case 46: case 47:
-    case 53: case 54: case 55: case 61:
+    case 0:
+    case 1:
+    case 7:
+    case 8:
+    case 9:
+    case 15:
+    case 18:
+    case 19:
+    case 25:
+    case 46:
+    case 47:
+    case 53:
+    case 54:
+    case 55:
+    case 61:
       return true;
     default:
       return false;
@@ -85,10 +97,21 @@ bool IsBackFacing(uint8_t frame) {
 
 bool IsSideFrame(uint8_t frame, uint8_t cut) {
   switch (frame) {
-    case 2: case 6: case 10: case 14: case 26: case 27: case 38: case 39: case 48: case 52: case 64:
+    case 2:
+    case 6:
+    case 10:
+    case 14:
+    case 26:
+    case 27:
+    case 38:
+    case 39:
+    case 48:
+    case 52:
+    case 64:
     case 65:
       return true;
-    case 56: case 60:
+    case 56:
+    case 60:
       return cut == 0;
     default:
       return false;
@@ -106,7 +129,8 @@ int CutVariant(uint8_t cut, uint8_t bodyType) {
 }
 
 uint8_t OrderSlot(int row, int position) {
-  if (row < 0 || row >= static_cast<int>(kEquipOrders.size()) || position < 1 || position > 7) return 0;
+  if (row < 0 || row >= static_cast<int>(kEquipOrders.size()) || position < 1 || position > 7)
+    return 0;
   return kEquipOrders[static_cast<size_t>(row)][static_cast<size_t>(7 - position)];
 }
 
@@ -155,19 +179,29 @@ void FollowOwnersPose(THuman& pet, const THuman& owner, bool groupsOnlyWithFacin
   uint8_t p = pet.Frame;
   if (o <= 7 && p >= 8 && p <= 15) p = static_cast<uint8_t>(p - 8);
   if (o >= 46 && o <= 53) {
-    if (p == 8 || p == 9) p = 47;
-    else if (p == 10 || p == 11) p = 49;
-    else if (p >= 12 && p <= 14) p = 51;
-    else if (p == 15) p = 53;
+    if (p == 8 || p == 9)
+      p = 47;
+    else if (p == 10 || p == 11)
+      p = 49;
+    else if (p >= 12 && p <= 14)
+      p = 51;
+    else if (p == 15)
+      p = 53;
   }
   const int d = (p <= 3 || (p >= 8 && p <= 11)) ? 3 : (p <= 15 ? 4 : 0);
   if (!groupsOnlyWithFacing || d != 0) {
-    if (o == 16 || o == 17) p = static_cast<uint8_t>(d + 13);
-    else if (o == 26 || o == 27) p = static_cast<uint8_t>(d + 23);
-    else if (o == 28 || o == 29) p = static_cast<uint8_t>(d + 25);
-    else if (o == 30 || o == 31) p = static_cast<uint8_t>(d + 27);
-    else if (o >= 32 && o <= 43) p = static_cast<uint8_t>(d + 2 * (o / 2 - 16) + 29);
-    else if (o == 64 || o == 65) p = static_cast<uint8_t>(d + 61);
+    if (o == 16 || o == 17)
+      p = static_cast<uint8_t>(d + 13);
+    else if (o == 26 || o == 27)
+      p = static_cast<uint8_t>(d + 23);
+    else if (o == 28 || o == 29)
+      p = static_cast<uint8_t>(d + 25);
+    else if (o == 30 || o == 31)
+      p = static_cast<uint8_t>(d + 27);
+    else if (o >= 32 && o <= 43)
+      p = static_cast<uint8_t>(d + 2 * (o / 2 - 16) + 29);
+    else if (o == 64 || o == 65)
+      p = static_cast<uint8_t>(d + 61);
   }
   pet.Frame = p;
 }
@@ -184,7 +218,10 @@ void PetPose(THuman& figure) {
   if (g_Player->WorkingPetId != 0 && g_Player->WorkingPetId == pet->Id) {
     const uint8_t f = pet->Frame;
     const uint8_t facing = f & 7;
-    pet->Frame = facing == 2 || facing == 3 ? 49 : facing == 4 || facing == 5 ? 51 : facing == 6 || facing == 7 ? 53 : 47;
+    pet->Frame = facing == 2 || facing == 3   ? 49
+                 : facing == 4 || facing == 5 ? 51
+                 : facing == 6 || facing == 7 ? 53
+                                              : 47;
     if (f > 15) pet->Frame = 47;
     pet->FrameCount = 1;
     pet->FrameIndex = 0;
@@ -197,7 +234,8 @@ void PetPose(THuman& figure) {
 
 // The NPC look a figure is drawn as: its transformation's picture, or its own look.
 int32_t NpcBodyPicture(const THuman& figure) {
-  const uint16_t record = FNpc && figure.TransformNpcId != 0 ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
+  const uint16_t record =
+      FNpc && figure.TransformNpcId != 0 ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
   if (record != 0) return FNpc->Record(record).PictureNumber % 1000 + 1000;
   return figure.BodyLook + 1000;
 }
@@ -223,8 +261,8 @@ void DrawSiegeFigure(TLayerSink& sink, THuman& figure, uint8_t fixedFrame) {
   figure.FrameIndex = 0;
   const uint8_t body = figure.BodyType;
   if (body < 1 || body > 4) return;
-  sink.DrawLayer(BodySet(body, ExpansionLevel >= 2 ? "f" : "f_01"), figure.HeadLook + (body + 1) * 1000 + 641,
-                 figure, fixedFrame, -60);
+  sink.DrawLayer(BodySet(body, ExpansionLevel >= 2 ? "f" : "f_01"),
+                 figure.HeadLook + (body + 1) * 1000 + 641, figure, fixedFrame, -60);
 }
 
 Trole_show* TRoleShowSink::Resolve(std::string_view set, int32_t& picture) {
@@ -236,15 +274,15 @@ Trole_show* TRoleShowSink::Resolve(std::string_view set, int32_t& picture) {
   return part;
 }
 
-bool TRoleShowSink::DrawLayer(std::string_view set, int32_t picture, THuman& figure, uint8_t fixedFrame,
-                              int32_t lower) {
+bool TRoleShowSink::DrawLayer(std::string_view set, int32_t picture, THuman& figure,
+                              uint8_t fixedFrame, int32_t lower) {
   Trole_show* part = Resolve(set, picture);
   if (!part) return false;
   const int32_t y = figure.ScreenY;
   figure.ScreenY += lower;
-  const bool pointed = part->DrawHuman(target_, picture, figure.Frame, figure.FrameCount, figure.FrameIndex,
-                                       figure, options_.Pick, fixedFrame, options_.Second, options_.Level,
-                                       options_.Number, 0);
+  const bool pointed = part->DrawHuman(target_, picture, figure.Frame, figure.FrameCount,
+                                       figure.FrameIndex, figure, options_.Pick, fixedFrame,
+                                       options_.Second, options_.Level, options_.Number, 0);
   figure.ScreenY = y;
   return pointed;
 }
@@ -288,15 +326,18 @@ uint8_t THuman::GetEquipDrawLayer2(uint8_t cut, int position) const {
   if (k < 0) return 0;
   if (IsBackFacing(Frame)) return OrderSlot(8 + k, position);
   const uint8_t index = FrameIndex;
-  const bool raised = IsSideFrame(Frame, cut) || ((Frame == 32 || Frame == 33) && index == 3) ||
-                      ((Frame == 34 || Frame == 35) && index != 0) ||
-                      ((Frame == 36 || Frame == 37) && (cut == 0 ? index == 2 || index == 3 : index == 2)) ||
-                      ((Frame == 40 || Frame == 41) && index != 0);
+  const bool raised =
+      IsSideFrame(Frame, cut) || ((Frame == 32 || Frame == 33) && index == 3) ||
+      ((Frame == 34 || Frame == 35) && index != 0) ||
+      ((Frame == 36 || Frame == 37) && (cut == 0 ? index == 2 || index == 3 : index == 2)) ||
+      ((Frame == 40 || Frame == 41) && index != 0);
   return OrderSlot((raised ? 16 : 12) + k, position);
 }
 
-uint8_t THuman::GetEquipDrawLayer(uint8_t cut, int position, uint16_t specialItem, int32_t specialLook) const {
-  if (IsLookOf(specialLook, 232) || IsLookOf(specialLook, kFullCostume)) return OrderSlot(4, position);
+uint8_t THuman::GetEquipDrawLayer(uint8_t cut, int position, uint16_t specialItem,
+                                  int32_t specialLook) const {
+  if (IsLookOf(specialLook, 232) || IsLookOf(specialLook, kFullCostume))
+    return OrderSlot(4, position);
   const int k = CutVariant(cut, BodyType);
   if (k < 0) return 0;
   const uint8_t kind = ItemOf(specialItem).CostumeKind;
@@ -313,17 +354,20 @@ uint8_t THuman::GetEquipDrawLayer(uint8_t cut, int position, uint16_t specialIte
 }
 
 bool THuman::DrawCostumeBaseLayer(TLayerSink& sink, int32_t look) {
-  if ((Kind != kKindPlayer && Kind != kKindOtherPlayer) || BodyType < 1 || BodyType > 4) return false;
+  if ((Kind != kKindPlayer && Kind != kKindOtherPlayer) || BodyType < 1 || BodyType > 4)
+    return false;
   if (!IsLookOf(look, kCareerCostume)) return false;
   sink.DrawLayer(BodySet(BodyType, "e"), (BodyType + 1) * 1000 + 348, *this, kNoFrame, 0);
   return true;
 }
 
 bool THuman::DrawCareerCostumeLayer(TLayerSink& sink, int32_t look) {
-  if ((Kind != kKindPlayer && Kind != kKindOtherPlayer) || BodyType < 1 || BodyType > 4) return false;
+  if ((Kind != kKindPlayer && Kind != kKindOtherPlayer) || BodyType < 1 || BodyType > 4)
+    return false;
   if (!IsLookOf(look, kCareerCostume)) return false;
   if (Career >= 1 && Career <= 6) {
-    sink.DrawLayer(BodySet(BodyType, "e"), (BodyType + 1) * 1000 + 348 + Career, *this, kNoFrame, 0);
+    sink.DrawLayer(BodySet(BodyType, "e"), (BodyType + 1) * 1000 + 348 + Career, *this, kNoFrame,
+                   0);
   }
   return true;
 }
@@ -334,9 +378,12 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
   if (FishingRod != 0 && !casting) sink.DrawLayer("009", rodPicture, *this, forcedFrame, 0);
 
   if (Kind != kKindPlayer && Kind != kKindOtherPlayer) {
-    const uint16_t record = FNpc ? FNpc->IndexOfId(static_cast<uint16_t>(TransformNpcId != 0 ? TransformNpcId : Id)) : 0;
+    const uint16_t record =
+        FNpc ? FNpc->IndexOfId(static_cast<uint16_t>(TransformNpcId != 0 ? TransformNpcId : Id))
+             : 0;
     const TNpcRecord npc = record != 0 ? FNpc->Record(record) : TNpcRecord{};
-    if (!IsFighting(g_Player ? g_Player->InFight : 0) && (npc.DirectionScheme == 0 || npc.DirectionScheme == 2)) {
+    if (!IsFighting(g_Player ? g_Player->InFight : 0) &&
+        (npc.DirectionScheme == 0 || npc.DirectionScheme == 2)) {
       PetPose(*this);
     }
     if (SpecialFigure != 0 && (Frame == 16 || Frame == 17)) {
@@ -361,7 +408,8 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
         const uint8_t bodyKind = npc.BodyKind;
         const int32_t look = BodyLookOf(ItemOf(DrawnItem(Equip[3])), bodyKind);
         const bool riding = DrawMode != 0 && VehicleState == 2;
-        if (bodyKind >= 1 && bodyKind <= 4 && look != 0 && !riding && (bodyKind == 1 || look > (bodyKind + 1) * 1000)) {
+        if (bodyKind >= 1 && bodyKind <= 4 && look != 0 && !riding &&
+            (bodyKind == 1 || look > (bodyKind + 1) * 1000)) {
           sink.DrawLayer(BodySet(bodyKind, "w"), look, *this, forcedFrame, 0);
         }
       } else if (Kind == kKindMapNpc && npc.WeaponByte == 1) {
@@ -408,11 +456,13 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
     // A transformed player holds its weapon in the body kind of its NPC.
     const TFigureItem weapon = ItemOf(Equip[3].ItemId);
     const uint16_t record = FNpc && TransformNpcId != 0 ? FNpc->IndexOfId(TransformNpcId) : 0;
-    if (record != 0 && HideEquip == 0 && DrawMode == 0 && NoWeapon == 0 && (!mountedFrame || weapon.Category == 6)) {
+    if (record != 0 && HideEquip == 0 && DrawMode == 0 && NoWeapon == 0 &&
+        (!mountedFrame || weapon.Category == 6)) {
       const TNpcRecord npc = FNpc->Record(record);
       const uint8_t kind = npc.BodyKind;
       const int32_t look = BodyLookOf(weapon, kind);
-      if (npc.DirectionScheme == 0 && kind >= 1 && kind <= 4 && look != 0 && (kind == 1 || look >= kind * 1000 + 1001)) {
+      if (npc.DirectionScheme == 0 && kind >= 1 && kind <= 4 && look != 0 &&
+          (kind == 1 || look >= kind * 1000 + 1001)) {
         sink.DrawLayer(BodySet(kind, "w"), look, *this, forcedFrame, 0);
       }
     }
@@ -422,8 +472,9 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
       const uint16_t bodyItem = DrawnItem(Equip[2]);
       const uint16_t specialItem = DrawnItem(Equip[6]);
       const TFigureItem special = ItemOf(specialItem);
-      const int32_t specialLook = GetEquipLook(specialItem).Kind != 0 ? BodyLookOf(special, BodyType)
-                                                                     : BodyLookOf(ItemOf(bodyItem), BodyType);
+      const int32_t specialLook = GetEquipLook(specialItem).Kind != 0
+                                      ? BodyLookOf(special, BodyType)
+                                      : BodyLookOf(ItemOf(bodyItem), BodyType);
       bool hairShown = true;
       bool hideAll = false;
       for (int s = 1; s <= 6; ++s) {
@@ -436,7 +487,8 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
         if ((flags & kHidesHair) != 0) hairShown = false;
       }
       const uint8_t cut = ItemOf(bodyItem).LayerFlags;
-      const bool onlySpecial = Equip[3].ItemId == kOnlySpecialWeapon || Equip[3].LookItemId == kOnlySpecialWeapon;
+      const bool onlySpecial =
+          Equip[3].ItemId == kOnlySpecialWeapon || Equip[3].LookItemId == kOnlySpecialWeapon;
       const bool fullCostume = specialLook == (BodyType + 1) * 1000 + kFullCostume;
       const int32_t hair = HeadLook + (BodyType + 1) * 1000 + 100;
       for (int position = 7; position >= 1; --position) {

@@ -62,7 +62,8 @@ uint8_t THuman::UpdateCell() {
   const int64_t offsetY = Map ? Map->ScreenOffsetY : 0;
   // Far-off points are no cells: the cell numbers stay within the grid's reach.
   const auto cell = [](int64_t at) {
-    return static_cast<int32_t>(std::clamp<double>(std::ceil(double(at) / 20.0), 0, TMap::kGridCells + 1));
+    return static_cast<int32_t>(
+        std::clamp<double>(std::ceil(double(at) / 20.0), 0, TMap::kGridCells + 1));
   };
   CellX = cell(mapX - offsetX);
   CellY = cell(mapY - offsetY);
@@ -72,7 +73,8 @@ uint8_t THuman::UpdateCell() {
 
 void THuman::Update() {
   if (LocalPlayerOutOfFight() && OnMount != 0) SetPose(kRideGroup);
-  if (VehicleState == 2 && FigureNeighbours.ApplyVehiclePose) FigureNeighbours.ApplyVehiclePose(*this);
+  if (VehicleState == 2 && FigureNeighbours.ApplyVehiclePose)
+    FigureNeighbours.ApplyVehiclePose(*this);
   if (RidingPet == 1) {
     if (FigureNeighbours.ApplyRidePetPose) FigureNeighbours.ApplyRidePetPose(*this);
     if (LocalPlayerOutOfFight()) SetPose(kRideGroup);
@@ -222,10 +224,18 @@ uint8_t THuman::FoldTransformFrame(uint8_t frame) const {
   const uint16_t record = FNpc->IndexOfId(TransformNpcId);
   if (record == 0 || FNpc->Record(record).DirectionScheme != 0) return frame;
   switch (frame) {
-    case 46: case 47: return 47;
-    case 48: case 49: return 49;
-    case 50: case 51: case 52: return 51;
-    default: return frame;
+    case 46:
+    case 47:
+      return 47;
+    case 48:
+    case 49:
+      return 49;
+    case 50:
+    case 51:
+    case 52:
+      return 51;
+    default:
+      return frame;
   }
 }
 

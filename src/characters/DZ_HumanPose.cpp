@@ -59,8 +59,8 @@ uint16_t HeightOf(const TNpcRecord& npc, uint16_t offsetY, uint16_t old) {
 int32_t SeatOffsetOf(const TNpcRecord& npc, int32_t frameHeight) {
   const int32_t base = npc.TallFlag == 1 ? 68 : 0;
   // A head kind other than 0 and 1 sits as the ordinary one.
-  const int32_t term = npc.HeadKind == 1 ? 96 + (frameHeight + 9) / 10
-                                         : 32 + (7 * frameHeight + 9) / 10;
+  const int32_t term =
+      npc.HeadKind == 1 ? 96 + (frameHeight + 9) / 10 : 32 + (7 * frameHeight + 9) / 10;
   return std::max(base + term - 30, 0);
 }
 
@@ -81,10 +81,26 @@ uint8_t PoseGroup(uint8_t frame) {
 
 uint8_t ActionDirCount(uint8_t base) {
   switch (base) {
-    case 0: case 8: case 18: case 46: case 54: case 66:
+    case 0:
+    case 8:
+    case 18:
+    case 46:
+    case 54:
+    case 66:
       return 8;
-    case 16: case 26: case 28: case 30: case 32: case 34: case 36: case 38: case 40: case 42:
-    case 44: case 62: case 64:
+    case 16:
+    case 26:
+    case 28:
+    case 30:
+    case 32:
+    case 34:
+    case 36:
+    case 38:
+    case 40:
+    case 42:
+    case 44:
+    case 62:
+    case 64:
       return 2;
     default:
       return 0;
@@ -216,7 +232,8 @@ void THuman::LoadNpcLook(uint16_t npcId) {
     }
   }
   for (int group = 1; group <= 4; ++group) {
-    THumManage::SeparatePatt(LookPattern, static_cast<int32_t>(npc.LookNumbers[static_cast<size_t>(group - 1)]),
+    THumManage::SeparatePatt(LookPattern,
+                             static_cast<int32_t>(npc.LookNumbers[static_cast<size_t>(group - 1)]),
                              255, group);
   }
 }

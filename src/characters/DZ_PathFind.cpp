@@ -62,7 +62,8 @@ void DrawClippedLine(const TDrawTarget& target, double ax, double ay, double bx,
   double t1 = 1;
   const double dx = bx - ax;
   const double dy = by - ay;
-  const double edges[4][2] = {{-dx, ax}, {dx, target.Width - 1 - ax}, {-dy, ay}, {dy, target.Height - 1 - ay}};
+  const double edges[4][2] = {
+      {-dx, ax}, {dx, target.Width - 1 - ax}, {-dy, ay}, {dy, target.Height - 1 - ay}};
   for (const auto& [p, q] : edges) {
     if (p == 0) {
       if (q < 0) return;
@@ -87,7 +88,8 @@ void DrawClippedLine(const TDrawTarget& target, double ax, double ay, double bx,
     const int32_t x = static_cast<int32_t>(std::lround(x0 + f * (x1 - x0)));
     const int32_t y = static_cast<int32_t>(std::lround(y0 + f * (y1 - y0)));
     if (x < 0 || y < 0 || x >= target.Width || y >= target.Height || x >= pitchPixels) continue;
-    target.Pixels[static_cast<size_t>(y) * static_cast<size_t>(pitchPixels) + static_cast<size_t>(x)] = pixel;
+    target.Pixels[static_cast<size_t>(y) * static_cast<size_t>(pitchPixels) +
+                  static_cast<size_t>(x)] = pixel;
   }
 }
 
@@ -173,8 +175,12 @@ void TBasePlayer::TraceBack(bool random, int lastDir, int32_t wx, int32_t wy, in
 bool TBasePlayer::SmoothPath(int32_t gx, int32_t gy) {
   const int32_t n = PathCount;
   if (n <= 3) return false;
-  const auto column = [&](int32_t i) { return PathPoints[static_cast<size_t>(i)].X - gx + kWindowCentre; };
-  const auto row = [&](int32_t i) { return PathPoints[static_cast<size_t>(i)].Y - gy + kWindowCentre; };
+  const auto column = [&](int32_t i) {
+    return PathPoints[static_cast<size_t>(i)].X - gx + kWindowCentre;
+  };
+  const auto row = [&](int32_t i) {
+    return PathPoints[static_cast<size_t>(i)].Y - gy + kWindowCentre;
+  };
   for (int32_t i = 1; i <= n - 2; ++i) {
     for (int32_t j = n; j >= i + 2; --j) {
       if (i == 1 && j == n) continue;
@@ -225,7 +231,8 @@ void TBasePlayer::PlanWalk() {
     }
   }
   const uint8_t goalByte = area.EntryByte(gx + 1, gy + 1);
-  if ((area.EntryByte(sx + 1, sy + 1) & kAreaBits) != (goalByte & kAreaBits) && (goalByte & 1) == 0) {
+  if ((area.EntryByte(sx + 1, sy + 1) & kAreaBits) != (goalByte & kAreaBits) &&
+      (goalByte & 1) == 0) {
     ClearDistanceWindow(sx, sy, false);
     if (WindowByte(PathWindow, gx - sx + kWindowCentre, gy - sy + kWindowCentre) > kNearAcrossAreas)
       PullBackToReached(PathWindow, sx, sy, gx, gy);
@@ -373,10 +380,12 @@ void TBasePlayer::DrawPathDebug(const TDrawTarget& target) const {
     const double x = static_cast<double>(point.X - viewX);
     const double y = static_cast<double>(point.Y - viewY);
     if (std::abs(x) < kFarOffScreen && std::abs(y) < kFarOffScreen) {
-      DrawText(target, static_cast<int>(x), static_cast<int>(y) - kNumberRaise, std::to_string(i), style);
+      DrawText(target, static_cast<int>(x), static_cast<int>(y) - kNumberRaise, std::to_string(i),
+               style);
     }
     if (i == 1) continue;
     const TPoint& before = PathPoints[static_cast<size_t>(i - 1)];
-    DrawClippedLine(target, static_cast<double>(before.X - viewX), static_cast<double>(before.Y - viewY), x, y, pen);
+    DrawClippedLine(target, static_cast<double>(before.X - viewX),
+                    static_cast<double>(before.Y - viewY), x, y, pen);
   }
 }

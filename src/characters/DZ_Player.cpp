@@ -73,7 +73,8 @@ void TBaseNpc::UnblockCell() {
 }
 
 void TBaseNpc::FreeStandingCells() {
-  if (Mode() == kStands && VisState != kHidden && VisState != kHiddenForTime) MarkCells(false, false);
+  if (Mode() == kStands && VisState != kHidden && VisState != kHiddenForTime)
+    MarkCells(false, false);
 }
 
 void TBaseNpc::StartVisState(uint32_t ms, uint8_t forGood, uint8_t forTime) {
@@ -176,8 +177,10 @@ void TMapNpc::NewWanderPoints() {
 }
 
 void TMapNpc::ReversePath() {
-  std::reverse(PathPoints.begin() + 1, PathPoints.begin() + 1 + std::clamp(PathCount, 0, kMaxWalkPoints));
-  std::reverse(PointWaits.begin() + 1, PointWaits.begin() + 1 + std::clamp(PathCount, 0, kMaxWalkPoints));
+  std::reverse(PathPoints.begin() + 1,
+               PathPoints.begin() + 1 + std::clamp(PathCount, 0, kMaxWalkPoints));
+  std::reverse(PointWaits.begin() + 1,
+               PointWaits.begin() + 1 + std::clamp(PathCount, 0, kMaxWalkPoints));
 }
 
 void TMapNpc::WalkToByServer(int32_t x, int32_t y, uint8_t speed) {
@@ -236,7 +239,8 @@ void TBasePlayer::WarpTo(int32_t x, int32_t y) {
   platform::Clock& clock = platform::GetClock();
   for (int k = 0; k < kTrailSteps; ++k) {
     const auto scatter = [&](int32_t at) {
-      return static_cast<int32_t>(std::min<int64_t>(int64_t{at} + clock.Random(kTrailScatter), INT32_MAX));
+      return static_cast<int32_t>(
+          std::min<int64_t>(int64_t{at} + clock.Random(kTrailScatter), INT32_MAX));
     };
     const int32_t trailX = scatter(x);
     Trail[static_cast<size_t>(k)] = TPoint{trailX, scatter(y)};
@@ -287,7 +291,8 @@ TPlayer::~TPlayer() {
 void THorse::SetNpc(int32_t npcId) {
   NpcId = npcId;
   const bool known = FNpc && npcId > 0 && npcId <= UINT16_MAX;
-  const TNpcRecord npc = known ? FNpc->Record(FNpc->IndexOfId(static_cast<uint16_t>(npcId))) : TNpcRecord{};
+  const TNpcRecord npc =
+      known ? FNpc->Record(FNpc->IndexOfId(static_cast<uint16_t>(npcId))) : TNpcRecord{};
   PictureSet = npc.PictureNumber;
   MountKind = npc.BodyKind;
 }

@@ -98,11 +98,11 @@ class TFollowNpc : public TBaseNpc {
   int32_t OwnerNo = 0;  // object number of the owner (0 the local player)
   uint8_t PetByteA = 0;
   uint8_t Friendliness = 0;
-  uint8_t PetFlag = 0;  // 1 a pet, otherwise a partner
+  uint8_t PetFlag = 0;                        // 1 a pet, otherwise a partner
   std::array<TSkillEntry, 4> SkillEntries{};  // slots 1..3: the NPC's own skills
   uint8_t PetByteB = 0;
   uint8_t Ridden = 0;
-  uint8_t PetKey = 0;  // 1..4, the order in which the pets came out
+  uint8_t PetKey = 0;    // 1..4, the order in which the pets came out
   uint8_t HomeStop = 0;  // sent to stand: hidden on arrival
   int32_t RiderId = 0;
   uint8_t Marked = 0;

@@ -24,7 +24,8 @@ constexpr int32_t kMouseAreaWidth = 800;
 constexpr int32_t kMouseAreaHeight = 600;
 
 void StallNotice() {
-  if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice("擺攤中不可以移動"_b5, kStallNoticeMs);
+  if (FigureNeighbours.ShowNotice)
+    FigureNeighbours.ShowNotice("擺攤中不可以移動"_b5, kStallNoticeMs);
 }
 
 bool InVehicleOnlyScene() {
@@ -59,7 +60,8 @@ void TPlayer::TakeLastPoint() {
 }
 
 void TPlayer::ReportWalk() {
-  const TPoint& before = PathPoints[static_cast<size_t>(std::clamp(PathCount - 1, 0, kMaxWalkPoints))];
+  const TPoint& before =
+      PathPoints[static_cast<size_t>(std::clamp(PathCount - 1, 0, kMaxWalkPoints))];
   PrevFrame = DirectionTo(before, TPoint{TargetX, TargetY});
   if (FConnect) FConnect->SedMessage(6, 1, 0);
   FaceMoveTarget();
@@ -74,7 +76,8 @@ void TPlayer::WalkToMouse() {
     return;
   if (Asked(WalkNeighbours.StarSystemRunning) || !InputDevice) return;
   const TPoint mouse = InputDevice->GetMousePos();
-  if (mouse.X < 0 || mouse.Y < 0 || mouse.X >= kMouseAreaWidth || mouse.Y >= kMouseAreaHeight) return;
+  if (mouse.X < 0 || mouse.Y < 0 || mouse.X >= kMouseAreaWidth || mouse.Y >= kMouseAreaHeight)
+    return;
   const int32_t viewX = Map ? Map->ViewX : 0;
   const int32_t viewY = Map ? Map->ViewY : 0;
   TargetX = mouse.X + viewX;
@@ -132,8 +135,8 @@ void TPlayer::KeyboardWalk() {
     TargetX = PosX;
     TargetY = PosY;
     PathCount = WalkNeighbours.HomeFindPath
-                    ? std::clamp(WalkNeighbours.HomeFindPath(TPoint{PosX, PosY}, to, PathPoints),
-                                 0, kMaxWalkPoints)
+                    ? std::clamp(WalkNeighbours.HomeFindPath(TPoint{PosX, PosY}, to, PathPoints), 0,
+                                 kMaxWalkPoints)
                     : 0;
   } else {
     PlanWalk();

@@ -45,18 +45,17 @@ constexpr TRect kShadowPiece{49, 88, 80, 105};
 constexpr int32_t kDrawnLimit = 1 << 28;  // a placement beyond this is off every target
 
 // The seat tables of the "009" pictures, by 9 x body kind + frame code - 45.
-constexpr int32_t kSeatX[45] = {
-    0, -14, 12, 12, 16, 40, -22, -15, -14, 0, -14, 12, 12, 24, 28, -22, -15, -14,
-    0, -16, 12, 12, 17, 20, -16, -19, -18, 0, -12, 12, 12, 28, 25, -28, -17, -16,
-    0, -18, 12, 18, 18, 18, -20, -18, -17};
-constexpr int32_t kSeatY[45] = {
-    0, 60, 60, 60, 66, 66, 65, 60, 60, 0, 60, 60, 60, 66, 60, 65, 60, 60,
-    0, 60, 60, 60, 60, 60, 60, 60, 60, 0, 60, 60, 60, 60, 64, 60, 60, 60,
-    0, 60, 60, 60, 62, 65, 60, 60, 60};
+constexpr int32_t kSeatX[45] = {0,   -14, 12,  12,  16,  40,  -22, -15, -14, 0,   -14, 12,
+                                12,  24,  28,  -22, -15, -14, 0,   -16, 12,  12,  17,  20,
+                                -16, -19, -18, 0,   -12, 12,  12,  28,  25,  -28, -17, -16,
+                                0,   -18, 12,  18,  18,  18,  -20, -18, -17};
+constexpr int32_t kSeatY[45] = {0,  60, 60, 60, 66, 66, 65, 60, 60, 0,  60, 60, 60, 66, 60,
+                                65, 60, 60, 0,  60, 60, 60, 60, 60, 60, 60, 60, 0,  60, 60,
+                                60, 60, 64, 60, 60, 60, 0,  60, 60, 60, 62, 65, 60, 60, 60};
 
 // The colour shifts 1..8 of a figure's body colours (red, green, blue).
-constexpr int kColourShifts[8][3] = {{125, -25, -25}, {-75, 50, -75}, {-100, 0, 75},
-                                     {50, 50, -100},  {-25, -25, 75}, {-100, 25, 50},
+constexpr int kColourShifts[8][3] = {{125, -25, -25}, {-75, 50, -75},    {-100, 0, 75},
+                                     {50, 50, -100},  {-25, -25, 75},    {-100, 25, 50},
                                      {75, 75, 75},    {-100, -100, -100}};
 
 // Pictures whose entry 254 is part of the figure.
@@ -125,12 +124,12 @@ Trole_show::~Trole_show() = default;
 
 Trole_show::Traits Trole_show::TraitsOf(std::string_view name) {
   Traits traits;
-  traits.NpcLooks = OneOf(name, {"001", "001_1", "001_01", "001_a01", "001_b01", "001_C01",
-                                 "001_C02", "001_C03"});
-  traits.Shadowed = traits.NpcLooks || OneOf(name, {"002", "003", "004", "005", "006", "006_a01",
-                                                    "006_c01", "009_1"});
-  const bool bodyNumber = name.size() > 3 && name.substr(0, 2) == "00" && name[2] >= '2' &&
-                          name[2] <= '5';
+  traits.NpcLooks = OneOf(
+      name, {"001", "001_1", "001_01", "001_a01", "001_b01", "001_C01", "001_C02", "001_C03"});
+  traits.Shadowed = traits.NpcLooks ||
+                    OneOf(name, {"002", "003", "004", "005", "006", "006_a01", "006_c01", "009_1"});
+  const bool bodyNumber =
+      name.size() > 3 && name.substr(0, 2) == "00" && name[2] >= '2' && name[2] <= '5';
   traits.RidingOutfit =
       name == "001w" ||
       (bodyNumber && OneOf(name.substr(3), {"w", "w1", "w2", "w_01", "w_a01", "w1_b01", "w1_c01"}));
@@ -167,7 +166,8 @@ void Trole_show::ReadDirectory(const std::string& jmaPath) {
   }
   directory_.resize(bytes);
   file->seekg(0);
-  if (!file->read(reinterpret_cast<char*>(directory_.data()), static_cast<std::streamsize>(bytes))) {
+  if (!file->read(reinterpret_cast<char*>(directory_.data()),
+                  static_cast<std::streamsize>(bytes))) {
     directory_.clear();
     WriteErrorLog(jmaPath + ": no directory");
     return;
@@ -238,17 +238,20 @@ int Trole_show::SlotFor(int32_t row) {
   // The least used slot takes the part; of equal ones the first.
   int chosen = 0;
   for (size_t i = 1; i < slots_.size(); ++i) {
-    if (chosen == 0 || slots_[i].Uses < slots_[static_cast<size_t>(chosen)].Uses) chosen = static_cast<int>(i);
+    if (chosen == 0 || slots_[i].Uses < slots_[static_cast<size_t>(chosen)].Uses)
+      chosen = static_cast<int>(i);
   }
   return chosen != 0 && LoadPart(chosen, row) ? chosen : 0;
 }
 
 bool Trole_show::LoadPart(int slot, int32_t row) {
-  const uint8_t* entry = directory_.data() + kHeaderBytes + size_t{kEntryBytes} * static_cast<size_t>(row);
+  const uint8_t* entry =
+      directory_.data() + kHeaderBytes + size_t{kEntryBytes} * static_cast<size_t>(row);
   const uint64_t size = U32At(entry + 20);
   const uint64_t offset = U32At(entry + 24);
   if (!partFile_ || offset + size > partFileSize_) {
-    WriteErrorLog("jma\\" + name_ + ".jma: part " + std::to_string(row) + " lies past the end of the file");
+    WriteErrorLog("jma\\" + name_ + ".jma: part " + std::to_string(row) +
+                  " lies past the end of the file");
     return false;
   }
   std::vector<uint8_t> part(size);
@@ -277,7 +280,8 @@ bool Trole_show::SelectFrame(int32_t pictureId, int32_t frame, int code) {
   int64_t k = frame;
   for (int c = 0; c < std::min(code, kFrameCodes); ++c) k += counts[c];
   const int32_t row = RowIndex(pictureId);
-  if (kHeaderBytes + uint64_t{kEntryBytes} * static_cast<uint64_t>(row) + kEntryBytes > directory_.size()) {
+  if (kHeaderBytes + uint64_t{kEntryBytes} * static_cast<uint64_t>(row) + kEntryBytes >
+      directory_.size()) {
     return fail();
   }
   AgeSlots();
@@ -357,8 +361,10 @@ uint8_t Trole_show::NpcLookCode(const THuman& figure) const {
   }
   const int offset = current - base;
   if (found == 1) return only;
-  if (found == 2 && offset >= 0 && offset <= 7) return static_cast<uint8_t>(base + (offset <= 3 ? 4 : 8));
-  if (found == 4 && offset >= 0 && offset <= 7) return static_cast<uint8_t>(base + 1 + offset / 2 * 2);
+  if (found == 2 && offset >= 0 && offset <= 7)
+    return static_cast<uint8_t>(base + (offset <= 3 ? 4 : 8));
+  if (found == 4 && offset >= 0 && offset <= 7)
+    return static_cast<uint8_t>(base + 1 + offset / 2 * 2);
   return e;
 }
 
@@ -407,16 +413,25 @@ bool Trole_show::DrawHuman(const TDrawTarget& target, int32_t pictureId, uint8_t
   frameCount = GetFrameCount(pictureId, e);
   if (frameCount > 0) {
     uint8_t frame = figure.NextAnimFrame(frameCounter, fixedFrame, frameCount);
-    if (fixedFrame == kNoFrame && (figure.StillFrameMode == 1 || figure.StillFrameMode == 3)) frame = 0;
+    if (fixedFrame == kNoFrame && (figure.StillFrameMode == 1 || figure.StillFrameMode == 3))
+      frame = 0;
     SelectFrame(pictureId, frame, e);
   }
   if (FigureNeighbours.ApplyDrawOffset) FigureNeighbours.ApplyDrawOffset(figure, true);
   bool hidden = false;
   switch (figure.HiddenState) {
-    case 4: hidden = figure.HiddenCounter < 20; break;
-    case 5: hidden = figure.HiddenCounter < 3; break;
-    case 6: case 7: hidden = true; break;
-    default: break;
+    case 4:
+      hidden = figure.HiddenCounter < 20;
+      break;
+    case 5:
+      hidden = figure.HiddenCounter < 3;
+      break;
+    case 6:
+    case 7:
+      hidden = true;
+      break;
+    default:
+      break;
   }
   bool result = false;
   if (frameCount > 0 && (!hidden || figure.SeeThrough != 0)) {
@@ -473,7 +488,8 @@ void Trole_show::RideAnchor(const THuman& figure, int64_t& x, int64_t& y) const 
   } else if (g_HumManage) {
     rider = SceneHuman(g_HumManage->IndexOfId(figure.Id));
   }
-  const TFollowNpc* pet = rider && rider->RiddenPetSlot != 0 ? rider->Pet(rider->RiddenPetSlot) : nullptr;
+  const TFollowNpc* pet =
+      rider && rider->RiddenPetSlot != 0 ? rider->Pet(rider->RiddenPetSlot) : nullptr;
   if (!pet) return;
   const std::optional<TNpcRecord> npc = NpcOf(pet->Id);
   if (!npc) return;
@@ -493,7 +509,8 @@ void Trole_show::RideAnchor(const THuman& figure, int64_t& x, int64_t& y) const 
     if (npc->HeadKind == 0) y += -2 * (h - offsetY - 32) + 30;
     if (npc->HeadKind == 1) y += -2 * (h - offsetY - 100) + 130;
   }
-  const TPoint rider1 = Ask(FigureNeighbours.RiderOffset, TPoint{}, figure.BodyType, figure.Frame, kind);
+  const TPoint rider1 =
+      Ask(FigureNeighbours.RiderOffset, TPoint{}, figure.BodyType, figure.Frame, kind);
   x += rider1.X;
   y += rider1.Y;
   if (pet->Frame < 8) {
@@ -513,15 +530,23 @@ Trole_show::Scale Trole_show::ScaleOf(const THuman& figure) const {
   }
   const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
   if (InBattle() || movie == 1 || movie == 3 || movie == 4 ||
-      Ask<uint8_t>(FigureNeighbours.MiniGameState, 0) != 0 || Ask(FigureNeighbours.QuizShown, false)) {
+      Ask<uint8_t>(FigureNeighbours.MiniGameState, 0) != 0 ||
+      Ask(FigureNeighbours.QuizShown, false)) {
     s = Scale{figure.ScaleX, 10, figure.ScaleY, 10};
   }
   const auto bySizeClass = [&] {
     switch (figure.SizeClass) {
-      case 1: s.Sn = 15, s.Sd = 10; break;
-      case 2: s.Sn = 50, s.Sd = 100; break;
-      case 3: s.Sn = 200, s.Sd = 100; break;
-      default: return;
+      case 1:
+        s.Sn = 15, s.Sd = 10;
+        break;
+      case 2:
+        s.Sn = 50, s.Sd = 100;
+        break;
+      case 3:
+        s.Sn = 200, s.Sd = 100;
+        break;
+      default:
+        return;
     }
     s.Vn = figure.ScaleY;
     s.Vd = 10;
@@ -539,7 +564,8 @@ void Trole_show::CorrectAnchor(const THuman& figure, int64_t& y) const {
   const int64_t bySize = figure.SizeClass == 1 ? 32 : figure.SizeClass == 2 ? -32 : 0;
   if (traits_.NpcLooks) {
     const bool transformed = IsPlayer(figure) && figure.TransformNpcId != 0;
-    if (const std::optional<TNpcRecord> npc = NpcOf(transformed ? figure.TransformNpcId : figure.Id)) {
+    if (const std::optional<TNpcRecord> npc =
+            NpcOf(transformed ? figure.TransformNpcId : figure.Id)) {
       if (npc->HeadKind == 1) {
         y += 68;
         if (npc->TallFlag == 0) y += bySize;
@@ -578,7 +604,8 @@ void Trole_show::BuildPalette(THuman& figure, int32_t pictureId, uint8_t blueTin
     // The look colours are made sure of (all zero: all neutral) and taken, neutral for
     // the two pictures that are never dyed unless `asTheyAre`.
     const auto take = [&](bool asTheyAre) {
-      if (std::all_of(figure.LookPattern.begin(), figure.LookPattern.end(), [](uint8_t v) { return v == 0; })) {
+      if (std::all_of(figure.LookPattern.begin(), figure.LookPattern.end(),
+                      [](uint8_t v) { return v == 0; })) {
         figure.LookPattern.fill(4);
       }
       looks = figure.LookPattern;
@@ -638,11 +665,11 @@ bool Trole_show::HitTest(const THuman& figure, int32_t pictureId, const Scale& s
   // Inside the rectangle the scales cannot be 0 (the rectangle would be empty).
   const int64_t row = (my - top) * scale.Sd / scale.Sn * scale.Vd / scale.Vn;
   const int64_t column = (mx - left) * scale.Sd / scale.Sn;
-  const uint8_t pixel =
-      row < h && column < w
-          ? slots_[static_cast<size_t>(current_)].Part[f.PixelOffset + static_cast<size_t>(row) * f.Stride() +
-                                                      static_cast<size_t>(column)]
-          : 0;
+  const uint8_t pixel = row < h && column < w
+                            ? slots_[static_cast<size_t>(current_)]
+                                  .Part[f.PixelOffset + static_cast<size_t>(row) * f.Stride() +
+                                        static_cast<size_t>(column)]
+                            : 0;
   if (pixel != 0) {
     Pointed = 1;
     GroupPointed = 1;
@@ -708,7 +735,8 @@ bool Trole_show::DrawFrame(const TDrawTarget& target, int32_t pictureId, THuman&
   const bool result = HitTest(figure, pictureId, scale, x, y, surfaceMode);
   if (figure.ObjectClass == kMarkerClass) {
     if (!fMouse) return false;
-    return std::abs(fMouse->MouseX - x) < kMarkerReach && std::abs(fMouse->MouseY - y) < kMarkerReach;
+    return std::abs(fMouse->MouseX - x) < kMarkerReach &&
+           std::abs(fMouse->MouseY - y) < kMarkerReach;
   }
   const bool pointed = result || GroupPointed != 0;
   if (surfaceMode != 0 && ((InBattle() && pointed) || figure.Ghost != 0)) {
@@ -721,9 +749,9 @@ bool Trole_show::DrawFrame(const TDrawTarget& target, int32_t pictureId, THuman&
   return result;
 }
 
-void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Scale& scale, int64_t x,
-                            int64_t y, uint8_t surfaceMode, uint8_t blitMode, uint8_t alpha,
-                            uint32_t tint, bool pointed) {
+void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Scale& scale,
+                            int64_t x, int64_t y, uint8_t surfaceMode, uint8_t blitMode,
+                            uint8_t alpha, uint32_t tint, bool pointed) {
   const TRoleFrame& f = frame_;
   if (f.Width == 0 || f.Height == 0) return;
   const std::vector<uint8_t>& part = slots_[static_cast<size_t>(current_)].Part;
@@ -739,8 +767,8 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
     const int64_t top = y - canvasH + f.OffsetY + kFootRaise;
     if (!placed(left) || !placed(top) || !placed(left + w) || !placed(top + h)) return;
     for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = Rgb565(palette_.data() + 4 * i);
-    PaletteKeyBlt(target, static_cast<int>(left), static_cast<int>(top), colours.data(), kDisplayKey,
-                  source);
+    PaletteKeyBlt(target, static_cast<int>(left), static_cast<int>(top), colours.data(),
+                  kDisplayKey, source);
     if (!pointed || figure.ObjectNo == -2) return;
     TRect r{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(left + w),
             static_cast<int32_t>(top + h)};
@@ -761,9 +789,9 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
 
   const int64_t svN = scale.Sn * scale.Vn, svD = scale.Sd * scale.Vd;
   const int64_t left = x - (canvasW / 2 - f.OffsetX) * scale.Sn / scale.Sd;
-  const int64_t top = figure.UpsideDown != 0
-                          ? y - (canvasH - kFootRaise) * svN / svD + (canvasH - f.OffsetY - h) * svN / svD
-                          : y - (canvasH - f.OffsetY - kFootRaise) * svN / svD;
+  const int64_t top = figure.UpsideDown != 0 ? y - (canvasH - kFootRaise) * svN / svD +
+                                                   (canvasH - f.OffsetY - h) * svN / svD
+                                             : y - (canvasH - f.OffsetY - kFootRaise) * svN / svD;
   const int64_t right = left + w * scale.Sn / scale.Sd;
   const int64_t bottom = top + h * svN / svD;
   if (!placed(left) || !placed(top) || !placed(right) || !placed(bottom)) return;
@@ -772,8 +800,8 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
     rows_.resize(static_cast<size_t>(stride) * static_cast<size_t>(h));
     for (int32_t row = 0; row < h; ++row) {
       const uint8_t* from = source.Pixels + static_cast<size_t>(row) * static_cast<size_t>(stride);
-      uint8_t* to = rows_.data() +
-                    static_cast<size_t>(figure.UpsideDown != 0 ? h - 1 - row : row) * static_cast<size_t>(stride);
+      uint8_t* to = rows_.data() + static_cast<size_t>(figure.UpsideDown != 0 ? h - 1 - row : row) *
+                                       static_cast<size_t>(stride);
       if (figure.Mirror != 0) {
         std::reverse_copy(from, from + stride, to);
       } else {
@@ -797,10 +825,12 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
   const TRect from{0, 0, w, h};
   const TRect to{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
                  static_cast<int32_t>(bottom)};
-  PaletteStretchBlt(target, true, kx_ARGB(alpha, 255, 255, 255), blitMode, from, to, colours.data(), source);
-  if (tint != 0) PaletteStretchBlt(target, true, tint, kPaletteTint, from, to, colours.data(), source);
+  PaletteStretchBlt(target, true, kx_ARGB(alpha, 255, 255, 255), blitMode, from, to, colours.data(),
+                    source);
+  if (tint != 0)
+    PaletteStretchBlt(target, true, tint, kPaletteTint, from, to, colours.data(), source);
   if (pointed && figure.ObjectNo != -2 && !NeverHighlighted(figure.Id)) {
-    PaletteStretchBlt(target, true, kx_ARGB(140, 255, 255, 255), kPaletteAdd, from, to, colours.data(),
-                      source);
+    PaletteStretchBlt(target, true, kx_ARGB(140, 255, 255, 255), kPaletteAdd, from, to,
+                      colours.data(), source);
   }
 }

@@ -126,12 +126,12 @@ class Trole_show {
   };
   // What the set's name decides.
   struct Traits {
-    bool NpcLooks = false;      // the eight "001" sets: NPC frame codes and corrections
-    bool Shadowed = false;      // draws the figure's shadow
-    bool RidingOutfit = false;  // "001w" and the body numbers' "w" sets
-    bool Vehicle = false;       // "006", "006_a01", "006_c01"
-    bool Portrait = false;      // "002f" .. "005f"
-    bool Seat009 = false;       // "009"
+    bool NpcLooks = false;       // the eight "001" sets: NPC frame codes and corrections
+    bool Shadowed = false;       // draws the figure's shadow
+    bool RidingOutfit = false;   // "001w" and the body numbers' "w" sets
+    bool Vehicle = false;        // "006", "006_a01", "006_c01"
+    bool Portrait = false;       // "002f" .. "005f"
+    bool Seat009 = false;        // "009"
     bool RaisedOffsetY = false;  // "002w"
     bool Set009_01 = false;
   };
@@ -177,5 +177,5 @@ class Trole_show {
   uint32_t frameCount_ = 0;  // frames of the current part
   int selectedCode_ = 0;
   std::array<uint8_t, kPaletteBytes> palette_{};  // blue, green, red, reserved
-  std::vector<uint8_t> rows_;                       // flipped copies of the frame's rows
+  std::vector<uint8_t> rows_;                     // flipped copies of the frame's rows
 };

@@ -19,12 +19,12 @@ struct TNumbered {
 
 // The body sets' suffixes in creation order with their first picture ids.
 constexpr TNumbered kBodySuffixes[] = {
-    {"", 0},          {"h", 100},       {"c", 200},       {"c_1", 233},    {"c_01", 236},
-    {"c_b01", 242},   {"c_c01", 245},   {"c1", 900},      {"e", 300},      {"e1", 800},
-    {"e2", 10300},    {"e1_c01", 889},  {"e_1", 332},     {"e_a01", 347},  {"e_b01", 356},
-    {"e_c01", 360},   {"s", 400},       {"s_b01", 437},   {"s_c01", 442},  {"a", 500},
-    {"a_c01", 535},   {"w", 0},         {"w1", 700},      {"w2", 10000},   {"w_01", 73},
-    {"w_a01", 76},    {"w1_b01", 701},  {"w1_c01", 712},  {"f", 601},      {"f_01", 0},
+    {"", 0},        {"h", 100},      {"c", 200},      {"c_1", 233},   {"c_01", 236},
+    {"c_b01", 242}, {"c_c01", 245},  {"c1", 900},     {"e", 300},     {"e1", 800},
+    {"e2", 10300},  {"e1_c01", 889}, {"e_1", 332},    {"e_a01", 347}, {"e_b01", 356},
+    {"e_c01", 360}, {"s", 400},      {"s_b01", 437},  {"s_c01", 442}, {"a", 500},
+    {"a_c01", 535}, {"w", 0},        {"w1", 700},     {"w2", 10000},  {"w_01", 73},
+    {"w_a01", 76},  {"w1_b01", 701}, {"w1_c01", 712}, {"f", 601},     {"f_01", 0},
 };
 // "f_01" differs by body; "004" alone of the bodies has a first id.
 constexpr int32_t kPortraitOffsets[] = {622, 623, 624, 628};
@@ -33,13 +33,13 @@ struct TFixedSet {
   std::string_view Name;
   int32_t FirstPictureId;
 };
-constexpr TFixedSet kGroup001[] = {{"001", 0},       {"001_1", 1247},   {"001_01", 1351},
+constexpr TFixedSet kGroup001[] = {{"001", 0},        {"001_1", 1247},   {"001_01", 1351},
                                    {"001_a01", 1486}, {"001_b01", 1593}, {"001_C01", 1704},
                                    {"001_C02", 1761}, {"001_C03", 1861}, {"001w", 0}};
 constexpr TFixedSet kLaterGroups[] = {
-    {"006", 6000},     {"006_a01", 6027}, {"006_c01", 6028}, {"007", 0},         {"007_1", 7154},
-    {"007_b01", 7258}, {"007_c01", 7287}, {"008", 0},        {"008_1", 8094},    {"008_01", 8104},
-    {"008_a01", 8108}, {"008_b01", 8112}, {"008_c01", 8115}, {"009", 0},         {"009_1", 0},
+    {"006", 6000},     {"006_a01", 6027}, {"006_c01", 6028}, {"007", 0},       {"007_1", 7154},
+    {"007_b01", 7258}, {"007_c01", 7287}, {"008", 0},        {"008_1", 8094},  {"008_01", 8104},
+    {"008_a01", 8108}, {"008_b01", 8112}, {"008_c01", 8115}, {"009", 0},       {"009_1", 0},
     {"009_01", 9016},  {"009_a01", 9018}, {"009_b01", 9053}, {"009_c01", 9056}};
 
 // Sets whose name ends so hand their first id back from that content level on.
@@ -56,7 +56,8 @@ struct TCatalogueEntry {
 const std::vector<TCatalogueEntry>& Entries() {
   static const std::vector<TCatalogueEntry> entries = [] {
     std::vector<TCatalogueEntry> list;
-    for (const TFixedSet& set : kGroup001) list.push_back({std::string(set.Name), set.FirstPictureId});
+    for (const TFixedSet& set : kGroup001)
+      list.push_back({std::string(set.Name), set.FirstPictureId});
     for (int body = 2; body <= 5; ++body) {
       const std::string number = "00" + std::to_string(body);
       for (const TNumbered& suffix : kBodySuffixes) {
@@ -67,7 +68,8 @@ const std::vector<TCatalogueEntry>& Entries() {
         list.push_back({number + std::string(suffix.Suffix), first});
       }
     }
-    for (const TFixedSet& set : kLaterGroups) list.push_back({std::string(set.Name), set.FirstPictureId});
+    for (const TFixedSet& set : kLaterGroups)
+      list.push_back({std::string(set.Name), set.FirstPictureId});
     return list;
   }();
   return entries;
@@ -93,7 +95,8 @@ std::vector<Trole_show*> SetsNamed(const TCatalogue& catalogue, const std::strin
   return sets;
 }
 
-void AddPartGroup(TCatalogue& catalogue, TRoleShowPartGroup::Kind kind, std::vector<Trole_show*> parts) {
+void AddPartGroup(TCatalogue& catalogue, TRoleShowPartGroup::Kind kind,
+                  std::vector<Trole_show*> parts) {
   catalogue.PartGroups.push_back({kind, std::move(parts)});
 }
 
@@ -109,18 +112,23 @@ void LinkGroups(TCatalogue& catalogue) {
   for (int body = 2; body <= 5; ++body) {
     const std::string n = "00" + std::to_string(body);
     AddPartGroup(catalogue, K::kPlain, SetsNamed(catalogue, n, {"a", "a_c01"}));
-    AddPartGroup(catalogue, K::kPlain, SetsNamed(catalogue, n, {"c", "c_1", "c_01", "c_b01", "c_c01", "c1"}));
     AddPartGroup(catalogue, K::kPlain,
-                 SetsNamed(catalogue, n, {"e", "e_1", "e_a01", "e_b01", "e_c01", "e1", "e1_c01", "e2"}));
+                 SetsNamed(catalogue, n, {"c", "c_1", "c_01", "c_b01", "c_c01", "c1"}));
+    AddPartGroup(
+        catalogue, K::kPlain,
+        SetsNamed(catalogue, n, {"e", "e_1", "e_a01", "e_b01", "e_c01", "e1", "e1_c01", "e2"}));
     AddPartGroup(catalogue, K::kPlain, SetsNamed(catalogue, n, {"s", "s_b01", "s_c01"}));
     AddPartGroup(catalogue, K::kRidingOutfit,
                  SetsNamed(catalogue, n, {"w", "w1", "w_01", "w_a01", "w1_b01", "w1_c01", "w2"}));
-    AddPointGroup(catalogue, SetsNamed(catalogue, n, {"", "h", "c", "e", "s", "w", "w1", "w2", "a"}));
+    AddPointGroup(catalogue,
+                  SetsNamed(catalogue, n, {"", "h", "c", "e", "s", "w", "w1", "w2", "a"}));
   }
-  AddPartGroup(catalogue, K::kPlain,
-               SetsNamed(catalogue, "001", {"", "_1", "_01", "_a01", "_b01", "_C01", "_C02", "_C03"}));
+  AddPartGroup(
+      catalogue, K::kPlain,
+      SetsNamed(catalogue, "001", {"", "_1", "_01", "_a01", "_b01", "_C01", "_C02", "_C03"}));
   AddPartGroup(catalogue, K::kAlone, SetsNamed(catalogue, "001", {"w"}));
-  AddPartGroup(catalogue, K::kPlain, SetsNamed(catalogue, "008", {"", "_1", "_01", "_a01", "_b01", "_c01"}));
+  AddPartGroup(catalogue, K::kPlain,
+               SetsNamed(catalogue, "008", {"", "_1", "_01", "_a01", "_b01", "_c01"}));
   AddPartGroup(catalogue, K::kPlain, SetsNamed(catalogue, "007", {"", "_1", "_b01", "_c01"}));
   AddPartGroup(catalogue, K::kPlain, SetsNamed(catalogue, "006", {"", "_a01", "_c01"}));
   AddPointGroup(catalogue, SetsNamed(catalogue, "001", {"", "w"}));

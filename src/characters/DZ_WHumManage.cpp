@@ -37,7 +37,8 @@ TWHumManage* WHumManage = &TheWorldList;
 
 TWorldPlayer::TWorldPlayer() {
   LookPattern.fill(4);
-  for (size_t slot = 0; slot < Equip.size(); ++slot) Equip[slot] = TEquip(static_cast<uint8_t>(slot));
+  for (size_t slot = 0; slot < Equip.size(); ++slot)
+    Equip[slot] = TEquip(static_cast<uint8_t>(slot));
 }
 
 void TJoinRecord::Read(TMessageView& m) {
@@ -74,8 +75,8 @@ void TJoinRecord::Read(TMessageView& m) {
   WorldFlag = m.ReadByte() == 1;
 }
 
-void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemId,
-                    uint8_t bodyType, uint8_t part) {
+void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemId, uint8_t bodyType,
+                    uint8_t part) {
   if (bodyType < 1 || bodyType > 4 || !WorldItemFacts.Looks) return;
   const std::array<uint32_t, 4> looks = WorldItemFacts.Looks(itemId, bodyType);
   for (int group = 1; group <= 4; ++group) {
@@ -152,7 +153,8 @@ void TWHumManage::Remove(int32_t id) {
 }
 
 void TWHumManage::ClearAll() {
-  for (int index = 1; index <= kWorldPlayers; ++index) WorldPlayers[static_cast<size_t>(index)].reset();
+  for (int index = 1; index <= kWorldPlayers; ++index)
+    WorldPlayers[static_cast<size_t>(index)].reset();
 }
 
 void TWHumManage::SetScene(int32_t id, uint16_t sceneId) {
@@ -192,14 +194,15 @@ void TWHumManage::CopyToHuman(int32_t id, THuman& figure) {
   }
   figure.LookPattern = e.LookPattern;
   // A transformed figure wears the looks of the NPC it became.
-  const uint16_t npc = figure.TransformNpcId != 0 && FNpc ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
+  const uint16_t npc =
+      figure.TransformNpcId != 0 && FNpc ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
   if (npc != 0) {
     const TNpcRecord record = FNpc->Record(npc);
     const int groups = record.DirectionScheme != 0 ? 4 : 3;
     for (int group = 1; group <= groups; ++group) {
-      THumManage::SeparatePatt(figure.LookPattern,
-                               static_cast<int32_t>(record.LookNumbers[static_cast<size_t>(group - 1)]),
-                               255, group);
+      THumManage::SeparatePatt(
+          figure.LookPattern,
+          static_cast<int32_t>(record.LookNumbers[static_cast<size_t>(group - 1)]), 255, group);
     }
   }
   figure.TeamScore = e.PkValue;

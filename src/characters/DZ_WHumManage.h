@@ -124,5 +124,5 @@ extern std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers
 
 // Writes the four look numbers of `itemId` for `bodyType` into groups 1..4 of `pattern`
 // with `part`; nothing for body type 0 or without the item table.
-void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemId,
-                    uint8_t bodyType, uint8_t part);
+void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemId, uint8_t bodyType,
+                    uint8_t part);

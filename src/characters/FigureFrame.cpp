@@ -12,7 +12,8 @@ namespace {
 // transition.
 bool WorldShown() {
   const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
-  return (movie == 0 || movie == 2) && (!Form1 || (Form1->StillShown == 0 && Form1->TransitionKind == 0));
+  return (movie == 0 || movie == 2) &&
+         (!Form1 || (Form1->StillShown == 0 && Form1->TransitionKind == 0));
 }
 
 }  // namespace

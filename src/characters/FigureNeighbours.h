@@ -27,10 +27,10 @@ struct TFigureItem {
 // The features a click on a figure tells, in the order a click reaches them. Each acts only
 // in its own mouse mode and with its own refusals, which are the feature's.
 enum class TClickTool : uint8_t {
-  kSkillTarget,      // a skill waiting for a target is used on the figure
-  kTransmit,         // the transmit window of the player's vehicle
-  kHotKey,           // a hot key waiting for a target
-  kPicnic,           // the picnic window (1 the player, 4 a pet with its owner's id)
+  kSkillTarget,  // a skill waiting for a target is used on the figure
+  kTransmit,     // the transmit window of the player's vehicle
+  kHotKey,       // a hot key waiting for a target
+  kPicnic,       // the picnic window (1 the player, 4 a pet with its owner's id)
   kTrade,
   kPetTrade,
   kUtensilTrade,
@@ -39,18 +39,18 @@ enum class TClickTool : uint8_t {
   kGmTool2,
   kGmTool3,
   kOrganInvite,
-  kPlayerHotKey,     // a hot key waiting for a player, outside fights
+  kPlayerHotKey,  // a hot key waiting for a player, outside fights
   kTeamInvite,
   kTeamRequest,
   kFightRequest1,
   kFightRequest2,
   kFightRequest3,
-  kEndSkillTarget,   // the skill form's target mode ends
-  kFightManager,     // the fight manager is told of a reached NPC
-  kTalk,             // the event manager talks to the NPC
-  kGather,           // gathering starts from the NPC
-  kShop,             // the NPC store window opens
-  kRideMenu,         // the riding menu remembers the pet and asks
+  kEndSkillTarget,  // the skill form's target mode ends
+  kFightManager,    // the fight manager is told of a reached NPC
+  kTalk,            // the event manager talks to the NPC
+  kGather,          // gathering starts from the NPC
+  kShop,            // the NPC store window opens
+  kRideMenu,        // the riding menu remembers the pet and asks
   kUseVehicle,
   kEnterTent,
 };

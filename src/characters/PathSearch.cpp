@@ -139,7 +139,8 @@ void FloodBreadthFirst(const TWalkArea& area, TPathWindow& window, int32_t cx, i
   }
   for (size_t k = 0; k < tail; ++k) {
     const int index = queue[k];
-    window[static_cast<size_t>(WindowIndex(index / kStride, index % kStride))] = scratch[static_cast<size_t>(index)];
+    window[static_cast<size_t>(WindowIndex(index / kStride, index % kStride))] =
+        scratch[static_cast<size_t>(index)];
   }
 }
 

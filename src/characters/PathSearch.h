@@ -29,7 +29,9 @@ constexpr int WindowIndex(int column, int row) {
 struct TWalkBlock {
   uint8_t Mask = 23;
   bool ZeroBlocks = false;
-  bool Blocks(uint8_t walkByte) const { return (walkByte & Mask) != 0 || (ZeroBlocks && walkByte == 0); }
+  bool Blocks(uint8_t walkByte) const {
+    return (walkByte & Mask) != 0 || (ZeroBlocks && walkByte == 0);
+  }
 };
 
 // On foot (vehicle state other than 2): mask 23. In a vehicle: 19, 27, 17, 16 for way kinds
@@ -62,8 +64,8 @@ struct TWalkArea {
 
 // Floods `window` (already all 99) from cell (cx, cy) with distance 0 at the centre,
 // each cell's byte becoming its walking distance while below 99.
-using TFloodFunction = void (*)(const TWalkArea& area, TPathWindow& window, int32_t cx,
-                                int32_t cy, bool screenOnly);
+using TFloodFunction = void (*)(const TWalkArea& area, TPathWindow& window, int32_t cx, int32_t cy,
+                                bool screenOnly);
 
 // Breadth-first: each cell is entered once, at its shortest distance.
 void FloodBreadthFirst(const TWalkArea& area, TPathWindow& window, int32_t cx, int32_t cy,
@@ -86,5 +88,4 @@ bool IsWindowLineClear(const TPathWindow& window, int32_t x1, int32_t y1, int32_
 bool IsStraightWalkClear(const TWalkArea& area, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Moves the far cell (fx, fy) along the line towards the flood centre (cx, cy) to the first
 // window cell that is not a wall; left as it is when every cell on the line is one.
-void PullBackToReached(const TPathWindow& window, int32_t cx, int32_t cy, int32_t& fx,
-                       int32_t& fy);
+void PullBackToReached(const TPathWindow& window, int32_t cx, int32_t cy, int32_t& fx, int32_t& fy);

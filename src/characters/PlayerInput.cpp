@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
-#include "characters/DZ_Player.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 

@@ -373,8 +373,8 @@ void ArriveScene(TFConnect& connect) {
   if (!EventHold()) return;
   const uint16_t scene = connect.DestScene;
   const std::string name = FSceneData ? FSceneData->RecordOfId(scene).Name : std::string();
-  Call(SceneNeighbours.SetEventDestination, scene, connect.DestX, connect.DestY,
-       connect.DestEvent, name);
+  Call(SceneNeighbours.SetEventDestination, scene, connect.DestX, connect.DestY, connect.DestEvent,
+       name);
   if (g_HumManage) g_HumManage->SceneName = name;
   Call(SceneNeighbours.EventEnterScene);
   if (Map) Map->PaintGround(FrameTarget());
@@ -467,20 +467,23 @@ struct TNothing {
 void InstallSceneMessages(TFConnect& connect) {
   connect.RegisterMajorHandler(kAppearance, RevAppearance);
   connect.RegisterMajorHandler(kJoin, RevJoin);
-  connect.RegisterHandler(kState, 4, Decoded<TNothing>([](const TMessageContext& context, const TNothing&) {
+  connect.RegisterHandler(kState, 4,
+                          Decoded<TNothing>([](const TMessageContext& context, const TNothing&) {
                             RevInScene(context);
                           }));
-  connect.RegisterHandler(kState, 6, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {}));
+  connect.RegisterHandler(kState, 6,
+                          Decoded<TNothing>([](const TMessageContext&, const TNothing&) {}));
   for (uint8_t sub : {uint8_t{26}, uint8_t{27}}) {
-    connect.RegisterHandler(kState, sub, Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
-                              if (g_Player && f.Id == g_Player->Id && FigureNeighbours.ShowNotice)
-                                FigureNeighbours.ShowNotice("使用傳送功能進入遊樂場者無法組隊"_b5,
-                                                            kTeamNoticeMs);
-                            }));
+    connect.RegisterHandler(
+        kState, sub, Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
+          if (g_Player && f.Id == g_Player->Id && FigureNeighbours.ShowNotice)
+            FigureNeighbours.ShowNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
+        }));
   }
   connect.RegisterMajorHandler(kWarp, Decoded<TWarp>(RevWarp));
   connect.RegisterMajorHandler(kSceneChange, Decoded<TSceneMove>(RevSceneChange));
-  connect.RegisterBuilder(kSceneChange, kArrived, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  connect.RegisterBuilder(kSceneChange, kArrived,
+                          [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterMajorBuilder(kDisplaySwitch, [](TMessageWriter& message, uint8_t, int32_t) {
     message.Byte(g_Player ? g_Player->DisplaySwitch10 : 0);
     return true;

@@ -56,7 +56,8 @@ struct TSceneNeighbours {
   std::function<void()> ClearFigureWarnings;  // the figures' once-per-scene warnings
   std::function<void(bool seaTravel)> SetMapFrame;
   std::function<void()> ClearExtraList;
-  std::function<void()> HideSceneWindows;  // interaction, recruitment, account, warehouse, sale, inn
+  std::function<void()>
+      HideSceneWindows;  // interaction, recruitment, account, warehouse, sale, inn
   std::function<int32_t()> UtensilOwnerId;  // default 0: nobody
   std::function<void()> HideFurnitureButton;
   std::function<void()> HideRetainedFurniture;

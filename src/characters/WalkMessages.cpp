@@ -85,8 +85,9 @@ void WalkFigure(TPlayers& figure, int32_t x, int32_t y) {
 uint8_t Marker() {
   platform::Clock& clock = platform::GetClock();
   const bool sameHost = FCtrl && FCtrl->RemoteAddress == FCtrl->LocalAddress;
-  return static_cast<uint8_t>(sameHost ? kLocalMarkerBase + clock.Random(kLocalMarkers) % kLocalMarkers
-                                       : clock.Random(kRemoteMarkers) % kRemoteMarkers);
+  return static_cast<uint8_t>(sameHost
+                                  ? kLocalMarkerBase + clock.Random(kLocalMarkers) % kLocalMarkers
+                                  : clock.Random(kRemoteMarkers) % kRemoteMarkers);
 }
 
 }  // namespace
@@ -106,19 +107,23 @@ void InstallWalkMessages(TFConnect& connect) {
     player->LastSentY = player->TargetY;
     return true;
   });
-  connect.RegisterHandler(kMajor, 1, Decoded<TWalkFields>([](const TMessageContext&, const TWalkFields& f) {
+  connect.RegisterHandler(kMajor, 1,
+                          Decoded<TWalkFields>([](const TMessageContext&, const TWalkFields& f) {
                             if (!g_Player || !PassesTeamRules(f.Id)) return;
                             TPlayers* figure = SceneFigure(f.Id);
                             if (!figure) return;
                             figure->PrevFrame = static_cast<uint8_t>(f.Direction + 8);
                             WalkFigure(*figure, f.X, f.Y);
                           }));
-  connect.RegisterHandler(kMajor, 2, Decoded<TStopFields>([](const TMessageContext&, const TStopFields& f) {
+  connect.RegisterHandler(kMajor, 2,
+                          Decoded<TStopFields>([](const TMessageContext&, const TStopFields& f) {
                             if (g_Player) g_Player->RevStop(f.WalkLock);
                           }));
-  connect.RegisterHandler(kMajor, 3, Decoded<TPlaceFields>([](const TMessageContext&, const TPlaceFields& f) {
+  connect.RegisterHandler(kMajor, 3,
+                          Decoded<TPlaceFields>([](const TMessageContext&, const TPlaceFields& f) {
                             if (!g_Player || !PassesTeamRules(f.Id)) return;
-                            if (TPlayers* figure = SceneFigure(f.Id)) return WalkFigure(*figure, f.X, f.Y);
+                            if (TPlayers* figure = SceneFigure(f.Id))
+                              return WalkFigure(*figure, f.X, f.Y);
                             g_Player->PathCount = 0;
                             g_Player->PathIndex = 0;
                             g_Player->SetMapPosition(f.X, f.Y);

@@ -161,8 +161,7 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
                        ((levelAndColour & 255) / 8)),
       is565 ? ChannelMasks{kMask565Red, kMask565Green, kMaskBlue}
             : ChannelMasks{kMask555Red, kMask555Green, kMaskBlue}};
-  const bool unscaled =
-      first < last && size_t(cols[last - 1] - cols[first]) == last - 1 - first;
+  const bool unscaled = first < last && size_t(cols[last - 1] - cols[first]) == last - 1 - first;
   for (size_t j = 0; j < rows.size(); ++j) {
     if (rows[j] < 0) continue;
     const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * rows[j];
@@ -170,19 +169,39 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
         PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + static_cast<int64_t>(j))) + dl;
     if (unscaled) {
       switch (mode) {
-        case kPaletteCopy: PaletteRow<kPaletteCopy, true>(d, s, run); break;
-        case kPaletteKeyed: PaletteRow<kPaletteKeyed, true>(d, s, run); break;
-        case kPaletteBlend: PaletteRow<kPaletteBlend, true>(d, s, run); break;
-        case kPaletteAdd: PaletteRow<kPaletteAdd, true>(d, s, run); break;
-        default: PaletteRow<kPaletteTint, true>(d, s, run); break;
+        case kPaletteCopy:
+          PaletteRow<kPaletteCopy, true>(d, s, run);
+          break;
+        case kPaletteKeyed:
+          PaletteRow<kPaletteKeyed, true>(d, s, run);
+          break;
+        case kPaletteBlend:
+          PaletteRow<kPaletteBlend, true>(d, s, run);
+          break;
+        case kPaletteAdd:
+          PaletteRow<kPaletteAdd, true>(d, s, run);
+          break;
+        default:
+          PaletteRow<kPaletteTint, true>(d, s, run);
+          break;
       }
     } else {
       switch (mode) {
-        case kPaletteCopy: PaletteRow<kPaletteCopy, false>(d, s, run); break;
-        case kPaletteKeyed: PaletteRow<kPaletteKeyed, false>(d, s, run); break;
-        case kPaletteBlend: PaletteRow<kPaletteBlend, false>(d, s, run); break;
-        case kPaletteAdd: PaletteRow<kPaletteAdd, false>(d, s, run); break;
-        default: PaletteRow<kPaletteTint, false>(d, s, run); break;
+        case kPaletteCopy:
+          PaletteRow<kPaletteCopy, false>(d, s, run);
+          break;
+        case kPaletteKeyed:
+          PaletteRow<kPaletteKeyed, false>(d, s, run);
+          break;
+        case kPaletteBlend:
+          PaletteRow<kPaletteBlend, false>(d, s, run);
+          break;
+        case kPaletteAdd:
+          PaletteRow<kPaletteAdd, false>(d, s, run);
+          break;
+        default:
+          PaletteRow<kPaletteTint, false>(d, s, run);
+          break;
       }
     }
   }

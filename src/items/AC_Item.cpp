@@ -298,7 +298,8 @@ uint16_t TFItem::GetFlags(uint16_t itemId) const {
 
 uint16_t TFItem::ItemOfSkill(uint16_t skillId) const {
   for (int n = 1; n <= kMaxSkillEntries && skills_[static_cast<size_t>(n)].SkillId != 0; ++n)
-    if (skills_[static_cast<size_t>(n)].SkillId == skillId) return skills_[static_cast<size_t>(n)].ItemId;
+    if (skills_[static_cast<size_t>(n)].SkillId == skillId)
+      return skills_[static_cast<size_t>(n)].ItemId;
   return 0;
 }
 
@@ -509,60 +510,168 @@ bool TFItem::SelectUseMode(uint16_t itemId) const {
 
 // Single fixed ids.
 
-bool TFItem::IsCapsuleMachineUtensil(uint16_t id) { return Listed(id, {39057, 39764}); }
-bool TFItem::IsApronUtensil(uint16_t id) { return id == 39001; }
-bool TFItem::IsCarCaseUtensil(uint16_t id) { return id == 39069; }
-bool TFItem::IsFishBowlUtensil(uint16_t id) { return id == 39099; }
-bool TFItem::IsNearUseUtensilC(uint16_t id) { return id == 39060; }
-bool TFItem::IsSportsUtensil(uint16_t id) { return id == 39110; }
-bool TFItem::IsTrainingUtensilB(uint16_t id) { return id == 39218; }
-bool TFItem::IsPetTrainingUtensil(uint16_t id) { return id == 39105; }
-bool TFItem::IsPetTrainingUtensil2(uint16_t id) { return id == 39100; }
-bool TFItem::IsPairedUtensil(uint16_t id) { return id == 39094; }
-bool TFItem::IsCompositeUtensil(uint16_t id) { return id == 39085; }
-bool TFItem::IsSwitchUtensilA(uint16_t id) { return id == 39149; }
-bool TFItem::IsSwitchUtensilB(uint16_t id) { return id == 39152; }
-bool TFItem::IsCompassItem(uint16_t id) { return id == 34004; }
-bool TFItem::IsNoFightItem(uint16_t id) { return Listed(id, {34026, 34029}); }
-bool TFItem::IsUtensil39050(uint16_t id) { return id == 39050; }
-bool TFItem::IsUtensil39051(uint16_t id) { return id == 39051; }
-bool TFItem::IsUtensil39054(uint16_t id) { return id == 39054; }
-bool TFItem::IsUtensil39020(uint16_t id) { return id == 39020; }
-bool TFItem::IsUtensil39056(uint16_t id) { return id == 39056; }
-bool TFItem::IsUtensil39071(uint16_t id) { return id == 39071; }
-bool TFItem::IsUtensil39113(uint16_t id) { return id == 39113; }
-bool TFItem::IsUtensil39115(uint16_t id) { return Listed(id, {39115, 39550}); }
-bool TFItem::IsId39019(uint16_t id) { return id == 39019; }
-bool TFItem::IsId39072(uint16_t id) { return id == 39072; }
-bool TFItem::IsId39092(uint16_t id) { return id == 39092; }
-bool TFItem::IsId39114(uint16_t id) { return id == 39114; }
-bool TFItem::IsId39121(uint16_t id) { return id == 39121; }
-bool TFItem::IsId34006(uint16_t id) { return Listed(id, {34006, 34195, 34373}); }
-bool TFItem::IsId34017(uint16_t id) { return id == 34017; }
-bool TFItem::IsId34018(uint16_t id) { return id == 34018; }
-bool TFItem::IsId34022(uint16_t id) { return id == 34022; }
-bool TFItem::IsId34106(uint16_t id) { return id == 34106; }
-bool TFItem::IsId34117(uint16_t id) { return id == 34117; }
-bool TFItem::IsId34152(uint16_t id) { return id == 34152; }
-bool TFItem::IsId34155(uint16_t id) { return id == 34155; }
-bool TFItem::IsId34157(uint16_t id) { return Listed(id, {34157, 34158}); }
-bool TFItem::IsId34161(uint16_t id) { return id == 34161; }
-bool TFItem::IsId34163(uint16_t id) { return id == 34163; }
-bool TFItem::IsId34164(uint16_t id) { return id == 34164; }
-bool TFItem::IsId34165(uint16_t id) { return id == 34165; }
-bool TFItem::IsId34166(uint16_t id) { return id == 34166; }
-bool TFItem::IsId34168(uint16_t id) { return id == 34168; }
-bool TFItem::IsId34169(uint16_t id) { return Listed(id, {34169, 34332}); }
-bool TFItem::IsId34180(uint16_t id) { return id == 34180; }
-bool TFItem::IsId34378(uint16_t id) { return id == 34378; }
-bool TFItem::IsId34445(uint16_t id) { return Listed(id, {34445, kThrough, 34450}); }
-bool TFItem::IsId34517(uint16_t id) { return id == 34517; }
-bool TFItem::IsId25221(uint16_t id) { return Listed(id, {25221, 25620}); }
-bool TFItem::IsId25604(uint16_t id) { return id == 25604; }
-bool TFItem::IsId20044(uint16_t id) { return Listed(id, {20044, 20045}); }
-bool TFItem::IsId20048(uint16_t id) { return id == 20048; }
-bool TFItem::IsId48008(uint16_t id) { return id == 48008; }
-bool TFItem::IsId48014(uint16_t id) { return Listed(id, {48014, 48032}); }
+bool TFItem::IsCapsuleMachineUtensil(uint16_t id) {
+  return Listed(id, {39057, 39764});
+}
+bool TFItem::IsApronUtensil(uint16_t id) {
+  return id == 39001;
+}
+bool TFItem::IsCarCaseUtensil(uint16_t id) {
+  return id == 39069;
+}
+bool TFItem::IsFishBowlUtensil(uint16_t id) {
+  return id == 39099;
+}
+bool TFItem::IsNearUseUtensilC(uint16_t id) {
+  return id == 39060;
+}
+bool TFItem::IsSportsUtensil(uint16_t id) {
+  return id == 39110;
+}
+bool TFItem::IsTrainingUtensilB(uint16_t id) {
+  return id == 39218;
+}
+bool TFItem::IsPetTrainingUtensil(uint16_t id) {
+  return id == 39105;
+}
+bool TFItem::IsPetTrainingUtensil2(uint16_t id) {
+  return id == 39100;
+}
+bool TFItem::IsPairedUtensil(uint16_t id) {
+  return id == 39094;
+}
+bool TFItem::IsCompositeUtensil(uint16_t id) {
+  return id == 39085;
+}
+bool TFItem::IsSwitchUtensilA(uint16_t id) {
+  return id == 39149;
+}
+bool TFItem::IsSwitchUtensilB(uint16_t id) {
+  return id == 39152;
+}
+bool TFItem::IsCompassItem(uint16_t id) {
+  return id == 34004;
+}
+bool TFItem::IsNoFightItem(uint16_t id) {
+  return Listed(id, {34026, 34029});
+}
+bool TFItem::IsUtensil39050(uint16_t id) {
+  return id == 39050;
+}
+bool TFItem::IsUtensil39051(uint16_t id) {
+  return id == 39051;
+}
+bool TFItem::IsUtensil39054(uint16_t id) {
+  return id == 39054;
+}
+bool TFItem::IsUtensil39020(uint16_t id) {
+  return id == 39020;
+}
+bool TFItem::IsUtensil39056(uint16_t id) {
+  return id == 39056;
+}
+bool TFItem::IsUtensil39071(uint16_t id) {
+  return id == 39071;
+}
+bool TFItem::IsUtensil39113(uint16_t id) {
+  return id == 39113;
+}
+bool TFItem::IsUtensil39115(uint16_t id) {
+  return Listed(id, {39115, 39550});
+}
+bool TFItem::IsId39019(uint16_t id) {
+  return id == 39019;
+}
+bool TFItem::IsId39072(uint16_t id) {
+  return id == 39072;
+}
+bool TFItem::IsId39092(uint16_t id) {
+  return id == 39092;
+}
+bool TFItem::IsId39114(uint16_t id) {
+  return id == 39114;
+}
+bool TFItem::IsId39121(uint16_t id) {
+  return id == 39121;
+}
+bool TFItem::IsId34006(uint16_t id) {
+  return Listed(id, {34006, 34195, 34373});
+}
+bool TFItem::IsId34017(uint16_t id) {
+  return id == 34017;
+}
+bool TFItem::IsId34018(uint16_t id) {
+  return id == 34018;
+}
+bool TFItem::IsId34022(uint16_t id) {
+  return id == 34022;
+}
+bool TFItem::IsId34106(uint16_t id) {
+  return id == 34106;
+}
+bool TFItem::IsId34117(uint16_t id) {
+  return id == 34117;
+}
+bool TFItem::IsId34152(uint16_t id) {
+  return id == 34152;
+}
+bool TFItem::IsId34155(uint16_t id) {
+  return id == 34155;
+}
+bool TFItem::IsId34157(uint16_t id) {
+  return Listed(id, {34157, 34158});
+}
+bool TFItem::IsId34161(uint16_t id) {
+  return id == 34161;
+}
+bool TFItem::IsId34163(uint16_t id) {
+  return id == 34163;
+}
+bool TFItem::IsId34164(uint16_t id) {
+  return id == 34164;
+}
+bool TFItem::IsId34165(uint16_t id) {
+  return id == 34165;
+}
+bool TFItem::IsId34166(uint16_t id) {
+  return id == 34166;
+}
+bool TFItem::IsId34168(uint16_t id) {
+  return id == 34168;
+}
+bool TFItem::IsId34169(uint16_t id) {
+  return Listed(id, {34169, 34332});
+}
+bool TFItem::IsId34180(uint16_t id) {
+  return id == 34180;
+}
+bool TFItem::IsId34378(uint16_t id) {
+  return id == 34378;
+}
+bool TFItem::IsId34445(uint16_t id) {
+  return Listed(id, {34445, kThrough, 34450});
+}
+bool TFItem::IsId34517(uint16_t id) {
+  return id == 34517;
+}
+bool TFItem::IsId25221(uint16_t id) {
+  return Listed(id, {25221, 25620});
+}
+bool TFItem::IsId25604(uint16_t id) {
+  return id == 25604;
+}
+bool TFItem::IsId20044(uint16_t id) {
+  return Listed(id, {20044, 20045});
+}
+bool TFItem::IsId20048(uint16_t id) {
+  return id == 20048;
+}
+bool TFItem::IsId48008(uint16_t id) {
+  return id == 48008;
+}
+bool TFItem::IsId48014(uint16_t id) {
+  return Listed(id, {48014, 48032});
+}
 
 bool TFItem::IsId21349(uint16_t id) {
   return Listed(id, {21349, 21352, 22580, 22582, 24244, 24246, 25661});
@@ -594,9 +703,9 @@ bool TFItem::IsShopGroupItem(uint16_t id) {
 }
 
 bool TFItem::IsIceBoxItemA(uint16_t id) {
-  return Listed(id, {32310, 33006, 33017, kThrough, 33019, 33022, 33023, 33046, 34040,
-                     34107, kThrough, 34116, 34123, 34131, 34140, 34143, 34144, 34146, 34147,
-                     34173, 34185, kThrough, 34190, 34457, kThrough, 34464});
+  return Listed(id, {32310, 33006,    33017, kThrough, 33019, 33022, 33023,    33046, 34040,
+                     34107, kThrough, 34116, 34123,    34131, 34140, 34143,    34144, 34146,
+                     34147, 34173,    34185, kThrough, 34190, 34457, kThrough, 34464});
 }
 
 bool TFItem::IsIceBoxItemB(uint16_t id) const {
@@ -604,16 +713,16 @@ bool TFItem::IsIceBoxItemB(uint16_t id) const {
 }
 
 bool TFItem::IsSpecialFurnitureA(uint16_t id) {
-  return Listed(id, {39033, kThrough, 39036, 39062, 39067, 39068, 39131, 39133, 39151, 39177,
-                     39178, 39189, kThrough, 39191, 39214, 39310, 39335, 39362, 39372, 39462,
-                     39506, 39561, 39584});
+  return Listed(
+      id, {39033,    kThrough, 39036, 39062, 39067, 39068, 39131, 39133, 39151, 39177, 39178, 39189,
+           kThrough, 39191,    39214, 39310, 39335, 39362, 39372, 39462, 39506, 39561, 39584});
 }
 
 bool TFItem::IsSpecialFurnitureB(uint16_t id) {
-  return Listed(id, {39041, kThrough, 39044, 39064, 39128, 39130, 39136, 39138, 39140, 39142,
-                     39144, 39169, 39171, 39174, 39176, 39181, 39193, 39195, 39197, 39199,
-                     39213, 39311, 39312, 39326, 39327, 39336, 39361, 39370, 39441, 39451,
-                     39484, 39486, 39507, 39562, 39595});
+  return Listed(
+      id, {39041, kThrough, 39044, 39064, 39128, 39130, 39136, 39138, 39140, 39142, 39144, 39169,
+           39171, 39174,    39176, 39181, 39193, 39195, 39197, 39199, 39213, 39311, 39312, 39326,
+           39327, 39336,    39361, 39370, 39441, 39451, 39484, 39486, 39507, 39562, 39595});
 }
 
 // Fixed ids mapped to codes.
@@ -644,28 +753,30 @@ int TFItem::GetWorkbenchBit(uint16_t id) {
 
 int TFItem::GetFurnitureMoveKind(uint16_t id) {
   return CodeOf(
-      id, {{3, {39003, 39055, 39088, 39089, 39152, 39153, 39182, 39183, 39185, 39186, 39216,
-                39220, 39369, 39388, 39396, 39476, 39478}},
+      id, {{3,
+            {39003, 39055, 39088, 39089, 39152, 39153, 39182, 39183, 39185, 39186, 39216, 39220,
+             39369, 39388, 39396, 39476, 39478}},
            {1, {39014, 39030, 39069, 39087, 39098, 39107, 39108, 39111, 39126, 39172, 39222,
                 39290, 39293, 39297, 39321, 39337, 39350, 39384, 39440, 39447, 39455, 39461,
                 39465, 39494, 39544, 39576, 39578, 39587, 39632, 39758, 39759}},
            {4, {39053}},
-           {2, {39093, 39125, 39146, kThrough, 39149, 39221, 39257, 39267, 39314, 39342, 39354,
-                39358, 39359, 39385, 39386, 39454, 39463, 39483, 39502, 39503, 39541, 39552,
-                39572, 39574, 39575, 39586, 39588, 39690, 39741}}});
+           {2, {39093, 39125, 39146, kThrough, 39149, 39221, 39257, 39267, 39314, 39342,
+                39354, 39358, 39359, 39385,    39386, 39454, 39463, 39483, 39502, 39503,
+                39541, 39552, 39572, 39574,    39575, 39586, 39588, 39690, 39741}}});
 }
 
 int TFItem::GetNearUseUtensilKind(uint16_t id) {
-  return CodeOf(id, {{1, {39046, 39256, 39274, 39295, 39313, 39317, 39319, 39343, 39352, 39374,
-                          39390, 39395, 39401, 39403, 39439, 39453, 39460, 39481, 39496, 39543,
-                          39589, 39590, 39760}},
-                     {2, {39156, 39258, 39338, 39345, 39493, 39500}},
-                     {3, {39219}}});
+  return CodeOf(
+      id, {{1, {39046, 39256, 39274, 39295, 39313, 39317, 39319, 39343, 39352, 39374, 39390, 39395,
+                39401, 39403, 39439, 39453, 39460, 39481, 39496, 39543, 39589, 39590, 39760}},
+           {2, {39156, 39258, 39338, 39345, 39493, 39500}},
+           {3, {39219}}});
 }
 
 int TFItem::GetNearUseUtensilKind2(uint16_t id) {
-  return CodeOf(id, {{1, {39116, 39341, 39492, 39499, 39530, 39545, 39549, 39553, 39570, 39684,
-                          39685, 39750, 39751}},
+  return CodeOf(id, {{1,
+                      {39116, 39341, 39492, 39499, 39530, 39545, 39549, 39553, 39570, 39684, 39685,
+                       39750, 39751}},
                      {2, {39155}},
                      {3, {39079, 39080, 39262, 39296, 39446, 39752}}});
 }
@@ -692,9 +803,18 @@ uint16_t TFItem::RentedUtensilOfKind(int code) {
 }
 
 int TFItem::GetMaidLookCode(uint16_t id) {
-  return CodeOf(id, {{1, {39066}},  {2, {39096}},  {3, {39117}},  {4, {39118}},
-                     {5, {39119}},  {26, {39223}}, {27, {39224}}, {28, {39243}},
-                     {29, {39263}}, {30, {39264}}, {31, {39277}}, {32, {39450}}});
+  return CodeOf(id, {{1, {39066}},
+                     {2, {39096}},
+                     {3, {39117}},
+                     {4, {39118}},
+                     {5, {39119}},
+                     {26, {39223}},
+                     {27, {39224}},
+                     {28, {39243}},
+                     {29, {39263}},
+                     {30, {39264}},
+                     {31, {39277}},
+                     {32, {39450}}});
 }
 
 int TFItem::GetSlot9ItemKind(uint16_t id) const {
@@ -704,13 +824,27 @@ int TFItem::GetSlot9ItemKind(uint16_t id) const {
 }
 
 int TFItem::GetShopSetIndex(uint16_t id) {
-  return CodeOf(id, {{1, {34175}}, {2, {34176}}, {3, {34177}}, {4, {34411}}, {5, {34412}},
-                     {6, {34417}}, {7, {34478}}, {8, {34479}}, {9, {34484}}, {10, {34550}}});
+  return CodeOf(id, {{1, {34175}},
+                     {2, {34176}},
+                     {3, {34177}},
+                     {4, {34411}},
+                     {5, {34412}},
+                     {6, {34417}},
+                     {7, {34478}},
+                     {8, {34479}},
+                     {9, {34484}},
+                     {10, {34550}}});
 }
 
 int TFItem::GetUseTargetCode(uint16_t id) {
-  return CodeOf(id, {{301, {34236}}, {302, {34329}}, {401, {34264}}, {402, {34327}},
-                     {501, {34249}}, {502, {34326}}, {601, {34265}}, {602, {34328}}});
+  return CodeOf(id, {{301, {34236}},
+                     {302, {34329}},
+                     {401, {34264}},
+                     {402, {34327}},
+                     {501, {34249}},
+                     {502, {34326}},
+                     {601, {34265}},
+                     {602, {34328}}});
 }
 
 int TFItem::GetReinforceItemIndex(uint16_t id) {
@@ -748,8 +882,14 @@ int TFItem::GetVehicleWayKind(uint16_t id) {
 }
 
 int TFItem::GetSaddleKind(uint16_t id) {
-  return CodeOf(id, {{1, {25208}}, {2, {25214}}, {3, {25535}}, {4, {25536}},
-                     {5, {25539}}, {6, {25625}}, {7, {25540}}, {8, {25641}}});
+  return CodeOf(id, {{1, {25208}},
+                     {2, {25214}},
+                     {3, {25535}},
+                     {4, {25536}},
+                     {5, {25539}},
+                     {6, {25625}},
+                     {7, {25540}},
+                     {8, {25641}}});
 }
 
 int TFItem::GetCrystalGrade(uint16_t id) {
@@ -851,8 +991,7 @@ int TFItem::CompoundRefusal(uint16_t id) const {
   if (RecordU8(record, kWidth) != 1 || RecordU8(record, kHeight) != 1) return 2;
   if (IsVehicleItem(id)) return 3;
   const uint8_t kind = RecordU8(record, kKind);
-  if (RecordU16(record, kCompoundValue) == 0 && kind != 142 && kind != 162 && kind != 163)
-    return 4;
+  if (RecordU16(record, kCompoundValue) == 0 && kind != 142 && kind != 162 && kind != 163) return 4;
   if (CrystalIndex(id) != 0) return 5;
   if (id == 61062) return 6;
   return 0;
@@ -910,7 +1049,8 @@ TFigureItem FigureItemOf(uint16_t itemId) {
   TFigureItem item;
   item.Known = true;
   item.Category = RecordU8(record, kCategory);
-  for (size_t body = 0; body < item.Looks.size(); ++body) item.Looks[body] = RecordU16(record, kBodyLooks + 2 * body);
+  for (size_t body = 0; body < item.Looks.size(); ++body)
+    item.Looks[body] = RecordU16(record, kBodyLooks + 2 * body);
   item.LayerFlags = RecordU8(record, kLayerFlags);
   item.CostumeKind = RecordU8(record, kCostumeKind);
   return item;

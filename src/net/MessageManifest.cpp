@@ -215,7 +215,11 @@ const TManifestMajor kHandlerManifest[] = {
 const TManifestFamily kFamilies[] = {
     {"session open and disconnect", true, {0}, {}, {}, {{1, 9}, {1, 11}, {1, 12}}, {{23, 54}}},
     {"login notices", false, {1}},
-    {"login, account name and password change", true, {}, {}, {},
+    {"login, account name and password change",
+     true,
+     {},
+     {},
+     {},
      {{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 10}, {63, 1}, {63, 2}, {35, 1}},
      {{63, 4}, {63, 5}, {35, 1}}},
     {"server status", true, {54}},
@@ -233,7 +237,13 @@ const TManifestFamily kFamilies[] = {
      {{4, kWholeMajor}, {5, 4}, {5, 6}, {5, 26}, {5, 27}, {7, kWholeMajor}},
      {{92, kWholeMajor}}},
     {"character creation", true, {9}},
-    {"character selection", true, {}, {}, {}, {{1, 3}, {35, 2}}, {{63, 0}, {63, 2}, {63, 3}, {35, 2}}},
+    {"character selection",
+     true,
+     {},
+     {},
+     {},
+     {{1, 3}, {35, 2}},
+     {{63, 0}, {63, 2}, {63, 3}, {35, 2}}},
     {"names, titles and personal data", false, {10}},
     {"fight entry and fight state", false, {11}},
     {"scene change", true, {12}},
@@ -375,7 +385,8 @@ std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
   Coverage handlersApart;
   Coverage buildersApart;
   for (const auto& family : families) {
-    for (const TRegistration& code : family.handlerCodes) handlersApart[code.major].insert(code.sub);
+    for (const TRegistration& code : family.handlerCodes)
+      handlersApart[code.major].insert(code.sub);
     for (const TRegistration& code : family.requestCodes)
       buildersApart[code.major].insert(code.sub);
   }

@@ -349,8 +349,8 @@ void AudioStream::Update() {
     // Without a converter every byte read goes into the buffer, so no more than fits.
     const int64_t room = converter_ ? (int64_t{free} * format_.rate / kMixRate + 1) * frameBytes_
                                     : int64_t{free} * frameBytes_;
-    const int64_t want = std::min<int64_t>({room - static_cast<int64_t>(carry_.size()),
-                                            kReadChunk, size - readPosition_});
+    const int64_t want = std::min<int64_t>(
+        {room - static_cast<int64_t>(carry_.size()), kReadChunk, size - readPosition_});
     if (want <= 0) return;
     bytes.resize(carry_.size() + static_cast<size_t>(want));
     std::copy(carry_.begin(), carry_.end(), bytes.begin());

@@ -89,8 +89,9 @@ void TJK_RoleImage::Draw() {
       lookDrawn = true;
       draw(sets.Look, base + 100 + figure.HeadLook);
     };
-    const uint8_t kind =
-        FItem != nullptr && figure.Equip[2].ItemId != 0 ? FItem->GetKind(figure.Equip[2].ItemId) : 0;
+    const uint8_t kind = FItem != nullptr && figure.Equip[2].ItemId != 0
+                             ? FItem->GetKind(figure.Equip[2].ItemId)
+                             : 0;
     for (uint8_t slot : LayerOrder(body, kind)) {
       const int32_t p = ItemPicture(figure.Equip[slot].ItemId, body);
       if (p == kNoLayer) continue;

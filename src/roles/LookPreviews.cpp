@@ -31,7 +31,8 @@ constexpr std::string_view kPortraitSets[] = {"002f", "003f", "004f", "005f"};
 bool Draw(std::string_view setName, int32_t picture, uint8_t code, uint8_t fixedFrame,
           uint8_t surfaceMode, THuman& figure) {
   Trole_show* set = RoleShow(setName);
-  return set != nullptr && LookDrawer && LookDrawer(*set, picture, code, fixedFrame, surfaceMode, figure);
+  return set != nullptr && LookDrawer &&
+         LookDrawer(*set, picture, code, fixedFrame, surfaceMode, figure);
 }
 
 // The NPC record's look picture (its portrait number).
@@ -56,8 +57,8 @@ bool StaffLook(int32_t id) {
 bool DrawBodyPortrait(THuman& figure, int32_t base, uint8_t surfaceMode) {
   const uint8_t body = figure.BodyType;
   const int32_t picture = 1000 * (body + 1) + base + figure.HeadLook;
-  return Draw(kPortraitSets[body - 1], picture, figure.GetFacing(0), figure.FrameIndex,
-              surfaceMode, figure);
+  return Draw(kPortraitSets[body - 1], picture, figure.GetFacing(0), figure.FrameIndex, surfaceMode,
+              figure);
 }
 
 bool DrawPortraitLook(THuman& figure, uint8_t surfaceMode) {
@@ -87,17 +88,28 @@ bool DrawWithRoleShow(Trole_show& set, int32_t picture, uint8_t code, uint8_t fi
 
 int32_t ItemFigurePicture(int lookCode) {
   switch (lookCode) {
-    case 3: return 9054;
-    case 4: return 9053;
-    case 5: return 9055;
-    case 26: return 9088;
-    case 27: return 9089;
-    case 28: return 9095;
-    case 29: return 9098;
-    case 30: return 9099;
-    case 31: return 9101;
-    case 32: return 9094;
-    default: return kPlainItemLook;
+    case 3:
+      return 9054;
+    case 4:
+      return 9053;
+    case 5:
+      return 9055;
+    case 26:
+      return 9088;
+    case 27:
+      return 9089;
+    case 28:
+      return 9095;
+    case 29:
+      return 9098;
+    case 30:
+      return 9099;
+    case 31:
+      return 9101;
+    case 32:
+      return 9094;
+    default:
+      return kPlainItemLook;
   }
 }
 

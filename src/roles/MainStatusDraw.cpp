@@ -12,7 +12,8 @@ namespace main_status {
 namespace {
 
 void Text(const std::string& text, TPoint point) {
-  if (Twb_MemSur* back = DrawableBackSurface()) DrawText(*back, point.X, point.Y, text, TTextStyle{});
+  if (Twb_MemSur* back = DrawableBackSurface())
+    DrawText(*back, point.X, point.Y, text, TTextStyle{});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "characters/DZ_Human.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -14,7 +15,6 @@
 #include "shell/DZ_FormServices.h"
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
-#include "graphics/wb_tpu_chin.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
 #include "ui/se_TipBox.h"
@@ -278,8 +278,8 @@ void TRE_CreateCharacter::BuildControls() {
   auto fixed = [this](const std::string& picture, int32_t x, int32_t y, int page) {
     auto* b = Create<TSe_FixedButton>(*this);
     const int32_t pic = CachePicIndex(picture);
-    b->SetPicture(picture, x, y, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3,
-                  true, 0, 0, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3);
+    b->SetPicture(picture, x, y, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3, true,
+                  0, 0, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3);
     if (page != 0) pageControls_[static_cast<size_t>(page)].push_back(b);
     return b;
   };
@@ -484,7 +484,8 @@ void TRE_CreateCharacter::ChangePage(uint8_t NewPage) {
     case 2:
     case 3:
     case 4:
-      background_.Load(std::string(kSkinFolder) + "Form_CreateRole_" + std::to_string(Page) + ".jpg");
+      background_.Load(std::string(kSkinFolder) + "Form_CreateRole_" + std::to_string(Page) +
+                       ".jpg");
       // The element page starts with element 1 chosen.
       if (Page == 3) {
         Element = 1;
@@ -498,8 +499,8 @@ void TRE_CreateCharacter::ChangePage(uint8_t NewPage) {
     case 5:
       if (SkipPassword != 0 || Re_InputPwAndDarkPw == nullptr) return;
       background_.Free();
-      Re_InputPwAndDarkPw->Prepare(1, [this] { ConfirmPasswords(); },
-                                   [this] { BackFromPasswords(); });
+      Re_InputPwAndDarkPw->Prepare(
+          1, [this] { ConfirmPasswords(); }, [this] { BackFromPasswords(); });
       Re_InputPwAndDarkPw->Show();
       return;
     default:
@@ -529,18 +530,20 @@ void TRE_CreateCharacter::DrawPoints() {
   for (int row = 1; row <= 5; ++row) {
     const int32_t y = kPointRowTop + kPointRowStep * row;
     DrawNumberStrip(white, kPointRowX + 30, y, Points[static_cast<size_t>(row)]);
-    const uint16_t bonus = model >= 1 && model <= 15
-                               ? AttributeBonuses[static_cast<size_t>(model)][static_cast<size_t>(row - 1)]
-                               : 0;
+    const uint16_t bonus =
+        model >= 1 && model <= 15
+            ? AttributeBonuses[static_cast<size_t>(model)][static_cast<size_t>(row - 1)]
+            : 0;
     if (bonus != 0 && back != nullptr) {
-      DrawText(*back, kPointRowX + kPointRowWidth + 4, y, "+ " + std::to_string(bonus), TTextStyle{});
+      DrawText(*back, kPointRowX + kPointRowWidth + 4, y, "+ " + std::to_string(bonus),
+               TTextStyle{});
     }
   }
   if (Handler == nullptr) return;
   const TSe_HInputDevice& input = Handler->InputDevice;
   for (int row = 1; row <= 5; ++row) {
-    const TRect r = Bounds(kPointRowX, kPointRowTop + kPointRowStep * row, kPointRowWidth,
-                           kPointRowHeight);
+    const TRect r =
+        Bounds(kPointRowX, kPointRowTop + kPointRowStep * row, kPointRowWidth, kPointRowHeight);
     if (input.MouseX >= r.Left && input.MouseX < r.Right && input.MouseY >= r.Top &&
         input.MouseY < r.Bottom) {
       DrawTextBox(r.Right + 2, r.Top, kPointTexts[row], 20, 20, 0xFF0000, 0xF98B3D, 0xFFFFFF);
@@ -570,11 +573,13 @@ void TRE_CreateCharacter::Draw() {
   Twb_MemSur* back = DrawableBackSurface();
   switch (Page) {
     case 1:
-      DrawCachePicture(CachePicIndex(CreationRoles[static_cast<size_t>(Role - 1)].InfoPicture), 330, 150);
+      DrawCachePicture(CachePicIndex(CreationRoles[static_cast<size_t>(Role - 1)].InfoPicture), 330,
+                       150);
       break;
     case 2:
     case 3:
-      if (back) DrawText(*back, 643 - 4 * static_cast<int32_t>(name.size()), 405, name, TTextStyle{});
+      if (back)
+        DrawText(*back, 643 - 4 * static_cast<int32_t>(name.size()), 405, name, TTextStyle{});
       if (Page == 2) DrawPoints();
       if (Page == 3) {
         DrawCachePicture(CachePicIndex("Panel28"), 234 + 60 * Element, 244);
@@ -756,8 +761,9 @@ int32_t TRE_CreateCharacter::CarouselLeft(int ARole) const {
   if (bandWidth_ <= 0) return home + bandOffset_;
   // The band wraps: a picture leaving one end comes back at the other. It starts at the
   // leftmost picture or the leftmost turn target, whichever lies further left.
-  const int32_t first = std::min(kCarouselPoints[11].X - rolePics_[11]->Width / 2,
-                                 *std::min_element(kCarouselTargets + 1, std::end(kCarouselTargets)));
+  const int32_t first =
+      std::min(kCarouselPoints[11].X - rolePics_[11]->Width / 2,
+               *std::min_element(kCarouselTargets + 1, std::end(kCarouselTargets)));
   int32_t x = (home - first + bandOffset_) % bandWidth_;
   if (x < 0) x += bandWidth_;
   return first + x;

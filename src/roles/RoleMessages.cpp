@@ -139,19 +139,17 @@ void InstallRoleMessages(TFConnect& connect) {
   connect.RegisterBuilder(kRoleMajor, 2, BuildEnterSlot);
   connect.RegisterBuilder(kRoleMajor, 3, BuildHeadOnly);
   connect.RegisterBuilder(kAccountMajor, 2, BuildDelete);
-  connect.RegisterHandler(kCreateMajor, 3,
-                          Decoded<TNameCheckFields>([](const TMessageContext&,
-                                                       const TNameCheckFields& fields) {
-                            RevNameCheck(fields);
-                          }));
+  connect.RegisterHandler(
+      kCreateMajor, 3,
+      Decoded<TNameCheckFields>(
+          [](const TMessageContext&, const TNameCheckFields& fields) { RevNameCheck(fields); }));
   connect.RegisterHandler(kLoginMajor, 3,
                           Decoded<TCreationOpenFields>([](const TMessageContext& context,
                                                           const TCreationOpenFields& fields) {
                             RevCreationOpen(context.Ctrl(), fields);
                           }));
-  connect.RegisterHandler(kAccountMajor, 2,
-                          Decoded<TDeleteRoleFields>([](const TMessageContext&,
-                                                        const TDeleteRoleFields& fields) {
-                            RevDeleteRole(fields);
-                          }));
+  connect.RegisterHandler(
+      kAccountMajor, 2,
+      Decoded<TDeleteRoleFields>(
+          [](const TMessageContext&, const TDeleteRoleFields& fields) { RevDeleteRole(fields); }));
 }

@@ -50,7 +50,6 @@ void HideRoleWindows() {
   if (Se_SelectCharacter) Se_SelectCharacter->Hide();
 }
 
-
 void InstallRoleScreens() {
   TLoaderMaker selection = WindowMaker(Se_SelectCharacter);
   auto make = selection.Make;

@@ -326,7 +326,8 @@ void TSe_SelectCharacter::DrawSlot(int Slot, int32_t BaseX, int32_t BaseY) {
   main_status::DrawCareerIcon(record.Career, {BaseX + 227, BaseY + 48});
   main_status::DrawHpBar(record.HP, record.MaxHP, {BaseX + 217, BaseY + 72});
   main_status::DrawSpBar(record.SP, record.MaxSP, {BaseX + 217, BaseY + 87});
-  main_status::DrawExpPercentFor(record.Level, record.Exp, record.Rebirth, {BaseX + 217, BaseY + 104});
+  main_status::DrawExpPercentFor(record.Level, record.Exp, record.Rebirth,
+                                 {BaseX + 217, BaseY + 104});
   main_status::DrawNumber(record.Value, {BaseX + 217, BaseY + 121});
 }
 
@@ -408,7 +409,8 @@ void TSe_SelectCharacter::ButtonClick(int32_t Tag) {
 void TSe_SelectCharacter::OpenDelete(int Slot) {
   DeleteSlot = static_cast<uint8_t>(Slot);
   if (Re_InputPwAndDarkPw) {
-    Re_InputPwAndDarkPw->Prepare(2, [this] { DeleteConfirmed(); }, [this] { DeleteCancelled(); });
+    Re_InputPwAndDarkPw->Prepare(
+        2, [this] { DeleteConfirmed(); }, [this] { DeleteCancelled(); });
     Re_InputPwAndDarkPw->Show();
   }
   Hide();

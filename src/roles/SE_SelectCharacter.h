@@ -88,7 +88,9 @@ class TSe_SelectCharacter : public TSe_Form {
   TSe_Button* SecondButton(int Slot) const { return secondButtons_[static_cast<size_t>(Slot)]; }
   TSe_Button* BackButton() const { return backButton_; }
   TSe_FixedButton* Arrow(int Index) const { return arrows_[static_cast<size_t>(Index)]; }
-  TRe_ElementIconPanel* ElementIcon(int Slot) const { return elementIcons_[static_cast<size_t>(Slot)]; }
+  TRe_ElementIconPanel* ElementIcon(int Slot) const {
+    return elementIcons_[static_cast<size_t>(Slot)];
+  }
   // The picture name each slot's second button shows.
   const std::string& SecondButtonPicture(int Slot) const {
     return secondPictures_[static_cast<size_t>(Slot)];

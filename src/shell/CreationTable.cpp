@@ -23,9 +23,8 @@ std::vector<size_t> TableOrder() {
   const auto& entries = Entries();
   std::vector<size_t> order(entries.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return entries[a].Number < entries[b].Number;
-  });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return entries[a].Number < entries[b].Number; });
   return order;
 }
 

@@ -25,20 +25,19 @@ void RegisterCreationEntry(TCreationEntry entry);
 // entry's owner, for what makes the instance anew while it lives (empty once freed).
 template <typename T>
 std::shared_ptr<std::unique_ptr<T>> RegisterCreationInstance(int number, std::string name,
-                                                              T*& global,
-                                                              std::function<void(T&)> load = {}) {
+                                                             T*& global,
+                                                             std::function<void(T&)> load = {}) {
   auto owned = std::make_shared<std::unique_ptr<T>>();
-  RegisterCreationEntry(TCreationEntry{
-      number, std::move(name),
-      [owned, &global, load = std::move(load)] {
-        *owned = std::make_unique<T>();
-        global = owned->get();
-        if (load) load(**owned);
-      },
-      [owned, &global] {
-        global = nullptr;
-        owned->reset();
-      }});
+  RegisterCreationEntry(TCreationEntry{number, std::move(name),
+                                       [owned, &global, load = std::move(load)] {
+                                         *owned = std::make_unique<T>();
+                                         global = owned->get();
+                                         if (load) load(**owned);
+                                       },
+                                       [owned, &global] {
+                                         global = nullptr;
+                                         owned->reset();
+                                       }});
   return owned;
 }
 

@@ -41,7 +41,9 @@ struct TPlayerInputState {
   bool WalkBlocked = false;
 };
 
-inline bool InFight(const TPlayerInputState& p) { return p.FightState != 0 && p.FightState != 4; }
+inline bool InFight(const TPlayerInputState& p) {
+  return p.FightState != 0 && p.FightState != 4;
+}
 
 struct TFormInputHooks {
   using Flag = std::function<bool()>;
@@ -52,10 +54,10 @@ struct TFormInputHooks {
   std::function<TPlayerInputState()> PlayerState;
 
   // Guards of every handler.
-  Flag StarSky;         // the star-sky view is active
-  Flag QuizVisible;     // the quiz event window exists and is shown
+  Flag StarSky;                   // the star-sky view is active
+  Flag QuizVisible;               // the quiz event window exists and is shown
   std::function<int()> MiniGame;  // the running mini-game's number, 0 none
-  Flag MallOrMaidOpen;  // the item mall, the mall cart or the robot-maid menu
+  Flag MallOrMaidOpen;            // the item mall, the mall cart or the robot-maid menu
   Flag BlockingWindowOpen;
 
   // Mouse move: the command menu's move (in the game); the home's furniture pick and the
@@ -128,10 +130,10 @@ struct TFormInputHooks {
   // Keys.
   std::function<void()> ClearChatLines;
   std::function<void(uint16_t Key, TShiftState Shift)> MiniGameKey;
-  std::function<void()> DeveloperCutScene;       // Ctrl+F8
-  std::function<void(int Phrase)> QuickPhrase;   // Ctrl+1..5
+  std::function<void()> DeveloperCutScene;           // Ctrl+F8
+  std::function<void(int Phrase)> QuickPhrase;       // Ctrl+1..5
   std::function<void(int Shortcut)> ActionShortcut;  // Alt+1..8
-  std::function<void()> Screenshot;              // Alt+P, with its side file
+  std::function<void()> Screenshot;                  // Alt+P, with its side file
   Flag AreaAnswerVisible;
   Flag QuitQuestionShown;  // the quit question pending and its box shown
   Flag PianoVisible;

@@ -1,8 +1,8 @@
 #include "shell/DZ_FormServices.h"
 
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/files.h"

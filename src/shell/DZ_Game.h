@@ -24,9 +24,9 @@
 #include "platform/periodic_timer.h"
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_GameStatus.h"
 #include "shell/DZ_Loader.h"
 #include "ui/ui_frame.h"
-#include "shell/DZ_GameStatus.h"
 
 class TCY_WmgData;
 class TFCtrl;

@@ -18,9 +18,8 @@ platform::TDateTime PressTime = 0;
 
 namespace {
 
-constexpr uint16_t VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_LEFT = 0x25, VK_UP = 0x26,
-                   VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E, VK_F1 = 0x70,
-                   VK_F8 = 0x77;
+constexpr uint16_t VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+                   VK_DOWN = 0x28, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F8 = 0x77;
 
 constexpr std::string_view kTextNoVehicleLeave = "此地無法取消交通工具"_b5;
 constexpr std::string_view kTextNoTaskRecord = "你沒有任務事件記錄，無法執行這個動作"_b5;
@@ -39,14 +38,18 @@ bool Exactly(TShiftState Shift, TShiftState Modifiers) {
   return (Shift & kModifiers) == Modifiers;
 }
 
-bool Ask(const std::function<bool()>& f) { return f && f(); }
+bool Ask(const std::function<bool()>& f) {
+  return f && f();
+}
 
 template <typename Fn, typename... Args>
 void Call(const Fn& f, Args&&... args) {
   if (f) f(std::forward<Args>(args)...);
 }
 
-bool InGame() { return FCtrl != nullptr && FCtrl->InGame == 1; }
+bool InGame() {
+  return FCtrl != nullptr && FCtrl->InGame == 1;
+}
 
 bool CutSceneLock() {
   if (FCtrl == nullptr) return false;
@@ -182,8 +185,7 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
   // The scene entry always gives the utensil manager its owner, so in the game it has one.
   if (inGame && !r.Fight()) {
     const uint8_t kind = MouseMode;
-    const bool passengerMay =
-        kind == 5 || kind == 9 || kind == 10 || kind == 15 || kind == 19;
+    const bool passengerMay = kind == 5 || kind == 9 || kind == 10 || kind == 15 || kind == 19;
     if (!p.Passenger || passengerMay) {
       if (Button == kMouseLeft) {
         Call(h.ClickSelected);
@@ -281,8 +283,7 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   const TFormInputHooks& h = InputHooks;
   const TRouting r(h);
   const bool inGame = InGame();
-  if (inGame && (r.StarSky() || (r.miniGame != 0 && r.miniGame != 18 && r.miniGame != 21)))
-    return;
+  if (inGame && (r.StarSky() || (r.miniGame != 0 && r.miniGame != 18 && r.miniGame != 21))) return;
   // An open message dialog takes Esc itself.
   if (Key == VK_ESCAPE && EscLock == 0 && ModalInput == nullptr && !r.Fight() && !r.Quiz() &&
       !Ask(h.AreaAnswerVisible) && r.miniGame == 0 && UIHandler) {
@@ -319,7 +320,12 @@ bool TForm1::WindowShortcuts(uint16_t Key, TShiftState Shift) {
   if (r.player.FightState != 0 && r.player.FightState != 4 && r.player.FightState != 12 &&
       (Shift & ssAlt)) {
     switch (Key) {
-      case 'A': case 'C': case 'D': case 'H': case 'R': case 'S':
+      case 'A':
+      case 'C':
+      case 'D':
+      case 'H':
+      case 'R':
+      case 'S':
         return true;
       default:
         break;
@@ -331,12 +337,24 @@ bool TForm1::WindowShortcuts(uint16_t Key, TShiftState Shift) {
     case 'A':
     case 'F':
       return true;
-    case 'E': action = &h.ToggleFriends; break;
-    case 'G': action = &h.ToggleMoneyMenu; break;
-    case 'I': action = &h.ToggleCharacter; break;
-    case 'M': action = &h.ToggleTaskWindow; break;
-    case 'S': action = &h.ToggleSkill; break;
-    case 'T': action = &h.ToggleTeam; break;
+    case 'E':
+      action = &h.ToggleFriends;
+      break;
+    case 'G':
+      action = &h.ToggleMoneyMenu;
+      break;
+    case 'I':
+      action = &h.ToggleCharacter;
+      break;
+    case 'M':
+      action = &h.ToggleTaskWindow;
+      break;
+    case 'S':
+      action = &h.ToggleSkill;
+      break;
+    case 'T':
+      action = &h.ToggleTeam;
+      break;
     default:
       return false;
   }
@@ -410,8 +428,8 @@ void TForm1::HeldMouseWalk() {
   const TFormInputHooks& h = InputHooks;
   const TRouting r(h);
   const TPlayerInputState& p = r.player;
-  if (p.EventHold || (InputDevice && InputDevice->FStopObject) || p.Passenger ||
-      p.DialogueBusy || p.KeepsStall || r.miniGame != 0) {
+  if (p.EventHold || (InputDevice && InputDevice->FStopObject) || p.Passenger || p.DialogueBusy ||
+      p.KeepsStall || r.miniGame != 0) {
     return;
   }
   if (Ask(h.HomeMaking)) return;
@@ -431,8 +449,8 @@ void TForm1::HeldMouseWalk() {
 
 void TForm1::SelectNearHumans() {
   NearSelectActive = 1;
-  NearHumans = InputHooks.NearFigures ? InputHooks.NearFigures(kNearRadius)
-                                      : std::vector<THuman*>{};
+  NearHumans =
+      InputHooks.NearFigures ? InputHooks.NearFigures(kNearRadius) : std::vector<THuman*>{};
   for (THuman* figure : NearHumans) Call(InputHooks.MarkFigure, figure, uint8_t{1});
   if (NearHumans.empty()) {
     NearSelectActive = 0;
@@ -448,7 +466,9 @@ void TForm1::SelectNearHumans() {
 namespace {
 
 // Until the loader has finished, what the player does goes nowhere.
-TForm1* ReadyForm() { return Form1 != nullptr && Form1->FormReady == 1 ? Form1 : nullptr; }
+TForm1* ReadyForm() {
+  return Form1 != nullptr && Form1->FormReady == 1 ? Form1 : nullptr;
+}
 
 }  // namespace
 

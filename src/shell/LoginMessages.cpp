@@ -142,10 +142,9 @@ void InstallLoginMessages(TFConnect& connect) {
                   {7, "目的伺服器尚未連線,請稍後再試"_b5}};
   for (const auto& refusal : refusals) {
     const std::string_view text = refusal.Text;
-    connect.RegisterHandler(kLoginMajor, refusal.Sub,
-                            Decoded<TNoFields>([text](const TMessageContext&, const TNoFields&) {
-                              Refusal(text);
-                            }));
+    connect.RegisterHandler(
+        kLoginMajor, refusal.Sub,
+        Decoded<TNoFields>([text](const TMessageContext&, const TNoFields&) { Refusal(text); }));
   }
   for (const auto& lockNotice : {std::pair<uint8_t, bool>{8, false}, {10, true}}) {
     // A named copy: not every compiler lets a lambda capture a structured binding.
@@ -162,10 +161,10 @@ void InstallLoginMessages(TFConnect& connect) {
     if (LoginNeighbours.ReloginAfterRoleList) LoginNeighbours.ReloginAfterRoleList();
     if (Se_IDPassored) Se_IDPassored->RememberAccount();
   });
-  connect.RegisterHandler(kAccountMajor, 2,
-                          Decoded<TResultFields>([](const TMessageContext&, const TResultFields& f) {
-                            if (SetAccountForm) SetAccountForm->RevSetAccount(f.Result);
-                          }));
+  connect.RegisterHandler(
+      kAccountMajor, 2, Decoded<TResultFields>([](const TMessageContext&, const TResultFields& f) {
+        if (SetAccountForm) SetAccountForm->RevSetAccount(f.Result);
+      }));
   connect.RegisterHandler(kServiceMajor, 1,
                           Decoded<TPasswordChangeAnswer>(
                               [](const TMessageContext&, const TPasswordChangeAnswer& answer) {

@@ -22,7 +22,7 @@ struct TLoginNeighbours {
   // The question box with numbered choices ("1.xxx\r2.yyy"); `chosen` gets the 1-based
   // choice.
   std::function<void(const std::string& text, const std::string& choices,
-                      std::function<void(int choice)> chosen)>
+                     std::function<void(int choice)> chosen)>
       AskChoice;
   // The shared yes/no question box with the player as its speaker.
   std::function<void(const std::string& text, std::function<void()> yes, std::function<void()> no)>

@@ -215,8 +215,8 @@ void TSe_ChangePassWordForm::Confirm() {
   if (f[2]->Text == f[5]->Text) return Notice("暗碼與密碼不得相同"_b5, kNoticeMs);
   Fade(1);
   if (LoginNeighbours.AskYesNo) {
-    LoginNeighbours.AskYesNo(std::string("確定更改密碼及暗碼?"_b5), [this] { SendChange(); },
-                             [] { Fade(2); });
+    LoginNeighbours.AskYesNo(
+        std::string("確定更改密碼及暗碼?"_b5), [this] { SendChange(); }, [] { Fade(2); });
   }
 }
 

@@ -197,8 +197,8 @@ void MeasureItemDataFile() {
   ItemDataFileSize = error ? 0 : static_cast<int64_t>(size);
 }
 
-void WriteLoginRequest(TMessageWriter& message, std::string_view account,
-                       std::string_view password, int64_t size, uint8_t key) {
+void WriteLoginRequest(TMessageWriter& message, std::string_view account, std::string_view password,
+                       int64_t size, uint8_t key) {
   std::string check = size >= 0 ? std::to_string(size) : std::string();
   for (char& c : check) c = static_cast<char>(c ^ static_cast<char>(key));
   message.Word(kClientVersion).String(account).String(password);
@@ -221,18 +221,23 @@ TSe_IDPassored::TSe_IDPassored() {
   PasswordField->OnEnter = [this](uint16_t&, TShiftState) { Login(); };
   PasswordField->OnTab = [this] { Login(); };
   RememberBox = Create<TSe_FixedButton>(*this);
-  RememberBox->SetPicture("btn_UnCheck_1", 328 - kOriginX, 330 - kOriginY, 16, 16, false, 0, 0, 0, 0);
+  RememberBox->SetPicture("btn_UnCheck_1", 328 - kOriginX, 330 - kOriginY, 16, 16, false, 0, 0, 0,
+                          0);
   RememberBox->OnMouseUp = [this] { ToggleRemember(); };
   struct TButtonPlace {
     const char* Picture;
     int32_t Y;
     TNotifyEvent Click;
   };
-  for (TButtonPlace& b : std::vector<TButtonPlace>{
-           {"Btn_Login_L", 360, [this] { Login(); }},
-           {"Btn_Prev_L", 390, [this] { CancelLogin(); }},
-           {"Btn_applyID_1", 420, [] { if (Form1) Form1->OpenServiceSite(); }},
-           {"Btn_About_L", 450, [] { if (Form1) Form1->OpenGameShow(); }}}) {
+  for (TButtonPlace& b : std::vector<TButtonPlace>{{"Btn_Login_L", 360, [this] { Login(); }},
+                                                   {"Btn_Prev_L", 390, [this] { CancelLogin(); }},
+                                                   {"Btn_applyID_1", 420,
+                                                    [] {
+                                                      if (Form1) Form1->OpenServiceSite();
+                                                    }},
+                                                   {"Btn_About_L", 450, [] {
+                                                      if (Form1) Form1->OpenGameShow();
+                                                    }}}) {
     auto* button = Create<TSe_FixedButton>(*this);
     button->SetPicture(b.Picture, 328 - kOriginX, b.Y - kOriginY, 143, 20, false, 0, 0, 0, 0);
     button->OnMouseUp = std::move(b.Click);
@@ -282,12 +287,12 @@ void TSe_IDPassored::AccountEntered() {
   const std::string prefix = UpperPrefix(AccountField->Text);
   if ((prefix == "TH" || prefix == "TF") && platform::IsChineseLocale(platform::SystemLocale())) {
     if (LoginNeighbours.AskChoice) {
-      LoginNeighbours.AskChoice(std::string(kCardQuestion), std::string(kCardChoices),
-                                [](int choice) {
-                                  if (choice == 1 && LoginNeighbours.OpenServiceForm) {
-                                    LoginNeighbours.OpenServiceForm(Form1 && Form1->WindowMode == kFullScreen);
-                                  }
-                                });
+      LoginNeighbours.AskChoice(
+          std::string(kCardQuestion), std::string(kCardChoices), [](int choice) {
+            if (choice == 1 && LoginNeighbours.OpenServiceForm) {
+              LoginNeighbours.OpenServiceForm(Form1 && Form1->WindowMode == kFullScreen);
+            }
+          });
     }
     AccountField->Clear();
     return;

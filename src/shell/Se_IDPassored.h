@@ -62,8 +62,8 @@ void MeasureItemDataFile();
 // Request 63/4 from its sub-code's byte on: version, trimmed account, password, the check
 // text's length, the key and the check text (the decimal size XOR key; none when `size` is
 // below 0).
-void WriteLoginRequest(TMessageWriter& message, std::string_view account,
-                       std::string_view password, int64_t size, uint8_t key);
+void WriteLoginRequest(TMessageWriter& message, std::string_view account, std::string_view password,
+                       int64_t size, uint8_t key);
 
 class TSe_IDPassored : public TSe_Form {
  public:

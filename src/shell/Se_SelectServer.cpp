@@ -346,7 +346,8 @@ void TSe_SelectServer::RestoreTopLine() {
 }
 
 void TSe_SelectServer::SaveTopLine() {
-  const platform::ResolvedPath file = platform::ResolvePath(kSaveFile, platform::PathAccess::kWrite);
+  const platform::ResolvedPath file =
+      platform::ResolvePath(kSaveFile, platform::PathAccess::kWrite);
   if (file.status == platform::PathStatus::kRefused) return;
   std::string text;
   if (file.found() && !platform::ReadWholeFile(file.path, text)) return;
@@ -382,7 +383,8 @@ void TSe_SelectServer::SelectGroup(uint8_t Row) {
   }
   RowStates.assign(count, 0);
   size_t offset = 0;
-  for (size_t g = 0; g + 1 < k && g < list_.Groups.size(); ++g) offset += list_.Groups[g].Names.size();
+  for (size_t g = 0; g + 1 < k && g < list_.Groups.size(); ++g)
+    offset += list_.Groups[g].Names.size();
   // One byte: past 255 servers it wraps.
   PlayerLogin().ServerPosition = static_cast<uint8_t>(offset);
   for (size_t i = 0; i < count && offset + i < kServerNumbers; ++i) {
@@ -517,4 +519,3 @@ void TSe_SelectServer::Render(TSe_HInputDevice& Input) {
     }
   }
 }
-

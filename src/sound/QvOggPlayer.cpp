@@ -188,7 +188,8 @@ void TAudioOggMemStream::LoadFromPack(const std::string& Name, const TCY_WmgData
     const platform::ResolvedPath resolved = platform::ResolvePath(PackFile);
     std::ifstream pack;
     if (resolved.found()) pack.open(resolved.path, std::ios::binary);
-    if (!pack.is_open()) throw EWaveStreamError("Cannot open file \"" + std::string(PackFile) + "\"");
+    if (!pack.is_open())
+      throw EWaveStreamError("Cannot open file \"" + std::string(PackFile) + "\"");
     const uint32_t size = Pack->GetSize(member);
     if (size > static_cast<uint32_t>(INT32_MAX)) throw EWaveStreamError("Open ogg file failed !");
     pack.seekg(Pack->GetOffset(member));

@@ -123,12 +123,8 @@ void Twb_WaveStream::PrepareAcm() {
   const uint32_t rate = FormatLong(4);
   const uint32_t avgBytesPerSec = FormatLong(8);
   const uint16_t blockAlign = FormatWord(12);
-  PcmFormat = platform::WaveFormat{1,
-                                   channels,
-                                   rate,
-                                   rate * 2u * channels,
-                                   static_cast<uint16_t>(2 * channels),
-                                   16};
+  PcmFormat = platform::WaveFormat{
+      1, channels, rate, rate * 2u * channels, static_cast<uint16_t>(2 * channels), 16};
   if (channels == 0 || channels > 2 || rate == 0 || blockAlign == 0 || FormatWord(14) != 4) {
     throw EWaveStreamError("Suggest format failed !");
   }
@@ -170,9 +166,9 @@ int32_t Twb_WaveStream::Convert(int16_t* out) {
     const int64_t bytes = std::min<int64_t>(adpcm_.BlockAlign, got - done);
     // Only the data's last block may be cut short.
     if (bytes < adpcm_.BlockAlign && !last) break;
-    const int32_t frames = DecodeMsAdpcmBlock(adpcm_, sourceArea_.get() + done,
-                                              static_cast<size_t>(bytes),
-                                              out + produced / sizeof(int16_t));
+    const int32_t frames =
+        DecodeMsAdpcmBlock(adpcm_, sourceArea_.get() + done, static_cast<size_t>(bytes),
+                           out + produced / sizeof(int16_t));
     if (frames < 0) throw EWaveStreamError("Convert data failed !");
     produced += int64_t{frames} * PcmFormat.blockAlign;
   }

@@ -7,8 +7,8 @@
 
 #include "platform/files.h"
 #include "platform/message_box.h"
-#include "support/UG_StaticErrorLogProcess.h"
 #include "support/ByteStream.h"
+#include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -49,12 +49,12 @@ void TransformRecord(const TDatFormat& format, std::string& records, size_t at,
             out.PutU8At(offset, static_cast<uint8_t>(Transform(in.U8(), format.ByteKey,
                                                                format.Subtract, 0xFF, direction)));
           } else if (width == 2) {
-            out.PutU16At(offset, static_cast<uint16_t>(Transform(in.U16(), format.WordKey,
-                                                                 format.Subtract, 0xFFFF,
-                                                                 direction)));
+            out.PutU16At(offset,
+                         static_cast<uint16_t>(Transform(in.U16(), format.WordKey, format.Subtract,
+                                                         0xFFFF, direction)));
           } else {
-            out.PutU32At(offset, Transform(in.U32(), format.DwordKey, format.Subtract,
-                                           0xFFFFFFFFu, direction));
+            out.PutU32At(offset, Transform(in.U32(), format.DwordKey, format.Subtract, 0xFFFFFFFFu,
+                                           direction));
           }
         }
         break;

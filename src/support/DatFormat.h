@@ -39,16 +39,16 @@ struct TDatFormat {
 namespace datformat_detail {
 using F = TDatField;
 inline constexpr TDatSpan kSceneFields[] = {
-    {0, 1, F::kWord},   {2, 20, F::kText},  {23, 2, F::kByte}, {25, 7, F::kText},
-    {33, 3, F::kByte},  {36, 11, F::kWord}, {58, 11, F::kWord}, {80, 4, F::kWord},
-    {88, 4, F::kWord},  {96, 5, F::kByte},  {101, 5, F::kWord}, {111, 5, F::kDword},
+    {0, 1, F::kWord},  {2, 20, F::kText},  {23, 2, F::kByte},  {25, 7, F::kText},
+    {33, 3, F::kByte}, {36, 11, F::kWord}, {58, 11, F::kWord}, {80, 4, F::kWord},
+    {88, 4, F::kWord}, {96, 5, F::kByte},  {101, 5, F::kWord}, {111, 5, F::kDword},
 };
 inline constexpr TDatSpan kSkillFields[] = {
-    {0, 20, F::kText},  {21, 1, F::kByte},  {22, 2, F::kWord},  {26, 1, F::kByte},
+    {0, 20, F::kText},  {21, 1, F::kByte},  {22, 2, F::kWord},   {26, 1, F::kByte},
     {27, 1, F::kWord},  {29, 3, F::kByte},  {32, 16, F::kPlain}, {48, 1, F::kByte},
-    {49, 1, F::kWord},  {51, 3, F::kByte},  {54, 6, F::kWord},  {66, 30, F::kText},
-    {97, 1, F::kWord},  {99, 1, F::kByte},  {100, 2, F::kWord}, {104, 3, F::kByte},
-    {107, 1, F::kWord}, {109, 9, F::kByte}, {118, 5, F::kWord}, {128, 5, F::kDword},
+    {49, 1, F::kWord},  {51, 3, F::kByte},  {54, 6, F::kWord},   {66, 30, F::kText},
+    {97, 1, F::kWord},  {99, 1, F::kByte},  {100, 2, F::kWord},  {104, 3, F::kByte},
+    {107, 1, F::kWord}, {109, 9, F::kByte}, {118, 5, F::kWord},  {128, 5, F::kDword},
 };
 inline constexpr TDatSpan kNpcFields[] = {
     {0, 10, F::kText},  {11, 1, F::kByte},  {12, 3, F::kWord},  {18, 4, F::kDword},
@@ -58,49 +58,91 @@ inline constexpr TDatSpan kNpcFields[] = {
     {101, 1, F::kWord}, {103, 5, F::kByte}, {108, 5, F::kWord}, {118, 5, F::kDword},
 };
 inline constexpr TDatSpan kItemFields[] = {
-    {0, 14, F::kText},   {15, 1, F::kByte},  {16, 9, F::kWord},  {34, 2, F::kByte},
-    {36, 2, F::kDword},  {44, 4, F::kByte},  {48, 16, F::kDword}, {112, 2, F::kByte},
-    {114, 2, F::kDword}, {122, 1, F::kByte}, {123, 1, F::kWord}, {125, 1, F::kDword},
-    {129, 1, F::kByte},  {130, 1, F::kDword}, {134, 6, F::kWord}, {146, 254, F::kText},
-    {401, 3, F::kByte},  {404, 1, F::kWord}, {406, 3, F::kByte}, {409, 3, F::kWord},
-    {415, 6, F::kByte},  {421, 5, F::kWord}, {431, 5, F::kDword},
+    {0, 14, F::kText},   {15, 1, F::kByte},   {16, 9, F::kWord},   {34, 2, F::kByte},
+    {36, 2, F::kDword},  {44, 4, F::kByte},   {48, 16, F::kDword}, {112, 2, F::kByte},
+    {114, 2, F::kDword}, {122, 1, F::kByte},  {123, 1, F::kWord},  {125, 1, F::kDword},
+    {129, 1, F::kByte},  {130, 1, F::kDword}, {134, 6, F::kWord},  {146, 254, F::kText},
+    {401, 3, F::kByte},  {404, 1, F::kWord},  {406, 3, F::kByte},  {409, 3, F::kWord},
+    {415, 6, F::kByte},  {421, 5, F::kWord},  {431, 5, F::kDword},
 };
 inline constexpr TDatSpan kTalkFields[] = {
-    {0, 1, F::kWord}, {2, 254, F::kText}, {257, 5, F::kByte}, {262, 5, F::kWord},
-    {272, 5, F::kDword},
+    {0, 1, F::kWord},   {2, 254, F::kText},  {257, 5, F::kByte},
+    {262, 5, F::kWord}, {272, 5, F::kDword},
 };
 }  // namespace datformat_detail
 
-inline constexpr TDatFormat kSceneDat{
-    .Path = "Data\\SceneData.Dat", .RecordSize = 131, .Room = 3501, .Version = 4,
-    .VersionOffset = 0, .VersionWidth = 2, .ByteKey = 0x5B, .WordKey = 0xC3A5,
-    .DwordKey = 0x6D2B79F5, .Subtract = 3, .Fields = datformat_detail::kSceneFields};
-inline constexpr TDatFormat kSkillDat{
-    .Path = "Data\\Skill.Dat", .RecordSize = 148, .Room = 2001, .Version = 11,
-    .VersionOffset = 21, .VersionWidth = 1, .ByteKey = 0xA7, .WordKey = 0x5E93,
-    .DwordKey = 0x1B873593, .Subtract = 5, .Fields = datformat_detail::kSkillFields};
-inline constexpr TDatFormat kNpcDat{
-    .Path = "Data\\Npc.Dat", .RecordSize = 138, .Room = 5501, .Version = 12,
-    .VersionOffset = 38, .VersionWidth = 4, .ByteKey = 0x3C, .WordKey = 0x9D27,
-    .DwordKey = 0xCC9E2D51, .Subtract = 7, .Fields = datformat_detail::kNpcFields};
-inline constexpr TDatFormat kItemDat{
-    .Path = "Data\\Item.Dat", .RecordSize = 451, .Room = 8001, .Version = 9,
-    .VersionOffset = 114, .VersionWidth = 4, .ByteKey = 0xE1, .WordKey = 0x4B6F,
-    .DwordKey = 0x85EBCA6B, .Subtract = 11, .Fields = datformat_detail::kItemFields};
+inline constexpr TDatFormat kSceneDat{.Path = "Data\\SceneData.Dat",
+                                      .RecordSize = 131,
+                                      .Room = 3501,
+                                      .Version = 4,
+                                      .VersionOffset = 0,
+                                      .VersionWidth = 2,
+                                      .ByteKey = 0x5B,
+                                      .WordKey = 0xC3A5,
+                                      .DwordKey = 0x6D2B79F5,
+                                      .Subtract = 3,
+                                      .Fields = datformat_detail::kSceneFields};
+inline constexpr TDatFormat kSkillDat{.Path = "Data\\Skill.Dat",
+                                      .RecordSize = 148,
+                                      .Room = 2001,
+                                      .Version = 11,
+                                      .VersionOffset = 21,
+                                      .VersionWidth = 1,
+                                      .ByteKey = 0xA7,
+                                      .WordKey = 0x5E93,
+                                      .DwordKey = 0x1B873593,
+                                      .Subtract = 5,
+                                      .Fields = datformat_detail::kSkillFields};
+inline constexpr TDatFormat kNpcDat{.Path = "Data\\Npc.Dat",
+                                    .RecordSize = 138,
+                                    .Room = 5501,
+                                    .Version = 12,
+                                    .VersionOffset = 38,
+                                    .VersionWidth = 4,
+                                    .ByteKey = 0x3C,
+                                    .WordKey = 0x9D27,
+                                    .DwordKey = 0xCC9E2D51,
+                                    .Subtract = 7,
+                                    .Fields = datformat_detail::kNpcFields};
+inline constexpr TDatFormat kItemDat{.Path = "Data\\Item.Dat",
+                                     .RecordSize = 451,
+                                     .Room = 8001,
+                                     .Version = 9,
+                                     .VersionOffset = 114,
+                                     .VersionWidth = 4,
+                                     .ByteKey = 0xE1,
+                                     .WordKey = 0x4B6F,
+                                     .DwordKey = 0x85EBCA6B,
+                                     .Subtract = 11,
+                                     .Fields = datformat_detail::kItemFields};
 
 // Data\Talk.Dat: the lines of events and menus by talk id; its header is stored plain.
-inline constexpr TDatFormat kTalkDat{
-    .Path = "Data\\Talk.Dat", .RecordSize = 292, .Room = 18001, .Version = 3,
-    .VersionOffset = 0, .VersionWidth = 2, .ByteKey = 0x96, .WordKey = 0x3B4D,
-    .DwordKey = 0x27D4EB2F, .Subtract = 9, .Fields = datformat_detail::kTalkFields};
+inline constexpr TDatFormat kTalkDat{.Path = "Data\\Talk.Dat",
+                                     .RecordSize = 292,
+                                     .Room = 18001,
+                                     .Version = 3,
+                                     .VersionOffset = 0,
+                                     .VersionWidth = 2,
+                                     .ByteKey = 0x96,
+                                     .WordKey = 0x3B4D,
+                                     .DwordKey = 0x27D4EB2F,
+                                     .Subtract = 9,
+                                     .Fields = datformat_detail::kTalkFields};
 
 // Data\Formula.Dat holds one plain record of stat formula coefficients (nothing scrambled);
 // its version is its first byte.
 inline constexpr TDatSpan kFormulaFields[] = {{0, 407, TDatField::kPlain}};
-inline constexpr TDatFormat kFormulaDat{
-    .Path = "Data\\Formula.Dat", .RecordSize = 407, .Room = 1, .Version = 2,
-    .VersionOffset = 0, .VersionWidth = 1, .ByteKey = 0, .WordKey = 0, .DwordKey = 0,
-    .Subtract = 0, .Fields = kFormulaFields};
+inline constexpr TDatFormat kFormulaDat{.Path = "Data\\Formula.Dat",
+                                        .RecordSize = 407,
+                                        .Room = 1,
+                                        .Version = 2,
+                                        .VersionOffset = 0,
+                                        .VersionWidth = 1,
+                                        .ByteKey = 0,
+                                        .WordKey = 0,
+                                        .DwordKey = 0,
+                                        .Subtract = 0,
+                                        .Fields = kFormulaFields};
 
 // The record at byte `at` of `records` (which must hold it whole), restored in place from its
 // stored form, or scrambled in place into it (the writers).

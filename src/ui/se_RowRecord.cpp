@@ -23,17 +23,18 @@ int64_t Aligned(int64_t At, uint8_t Align, int64_t Cell, int64_t Size) {
 
 void DrawIcon(const TRe_IconEntry& Icon, int64_t RX, int64_t RY, const TRowRecordLook& Look) {
   if (!Icon.IconShown || Icon.IconPicture == -1 || CachePicDB == nullptr) return;
-  const int32_t x =
-      ClampToInt32(Aligned(RX + Icon.IconX, Icon.IconHAlign, Icon.IconCellWidth, Icon.IconPicWidth));
-  const int32_t y =
-      ClampToInt32(Aligned(RY + Icon.IconY, Icon.IconVAlign, Icon.IconCellHeight, Icon.IconPicHeight));
+  const int32_t x = ClampToInt32(
+      Aligned(RX + Icon.IconX, Icon.IconHAlign, Icon.IconCellWidth, Icon.IconPicWidth));
+  const int32_t y = ClampToInt32(
+      Aligned(RY + Icon.IconY, Icon.IconVAlign, Icon.IconCellHeight, Icon.IconPicHeight));
   const TRect& src = Icon.IconSrc;
   if (src.Left != 0 || src.Top != 0 || src.Right != 0 || src.Bottom != 0) {
     const TRect& dst = Icon.IconDst;
-    CachePicDB->StretchDrawPic(Icon.IconPicture,
-                               {ClampToInt32(int64_t{x} + dst.Left), ClampToInt32(int64_t{y} + dst.Top),
-                                ClampToInt32(int64_t{x} + dst.Right), ClampToInt32(int64_t{y} + dst.Bottom)},
-                               0, true, src);
+    CachePicDB->StretchDrawPic(
+        Icon.IconPicture,
+        {ClampToInt32(int64_t{x} + dst.Left), ClampToInt32(int64_t{y} + dst.Top),
+         ClampToInt32(int64_t{x} + dst.Right), ClampToInt32(int64_t{y} + dst.Bottom)},
+        0, true, src);
   } else {
     CachePicDB->DrawPic(Icon.IconPicture, x, y, true, 0);
   }

@@ -291,8 +291,9 @@ void TSe_SelectText::LineDown() {
 
 void TSe_SelectText::PageUp() {
   if (ScrollBar != nullptr) return;
-  TopIndex =
-      GetCount() < VisibleRows ? 0 : ClampToInt32(std::max<int64_t>(int64_t{TopIndex} - VisibleRows, 0));
+  TopIndex = GetCount() < VisibleRows
+                 ? 0
+                 : ClampToInt32(std::max<int64_t>(int64_t{TopIndex} - VisibleRows, 0));
 }
 
 void TSe_SelectText::PageDown() {
@@ -491,7 +492,8 @@ void FillHighlight(const TRect& Rect, int32_t Picture, uint32_t Color, bool Alph
 
 void TSe_SelectText::FillRow(TPoint Pos, int64_t Slot, bool AlphaMode, uint8_t Alpha) const {
   const int64_t top = Pos.Y + Slot * Pitch() - 2;
-  FillHighlight({Pos.X, ClampToInt32(top), ClampToInt32(int64_t{Pos.X} + Width), ClampToInt32(top + RowHeight)},
+  FillHighlight({Pos.X, ClampToInt32(top), ClampToInt32(int64_t{Pos.X} + Width),
+                 ClampToInt32(top + RowHeight)},
                 HighlightPicture, HighlightColor, AlphaMode, Alpha);
 }
 
@@ -528,8 +530,8 @@ void TSe_SelectText::Draw() {
       CachePicDB->DrawPic(icon, pos.X + 2, ClampToInt32(y + IconOffsetY - 2), true, 0);
     }
     if (UIDisplay.BackSurface != nullptr) {
-      DrawText(*UIDisplay.BackSurface, pos.X + TextOffsetX + 2, ClampToInt32(y + TextOffsetY), Items[r],
-               RowTextStyle(r < RowColors.size() ? RowColors[r] : TextColor));
+      DrawText(*UIDisplay.BackSurface, pos.X + TextOffsetX + 2, ClampToInt32(y + TextOffsetY),
+               Items[r], RowTextStyle(r < RowColors.size() ? RowColors[r] : TextColor));
     }
   }
   TSe_GrBasic::Draw();

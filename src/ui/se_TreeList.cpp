@@ -303,9 +303,9 @@ void TRe_TreeList::Draw() {
   const TPoint pos = GetScreenPos();
   if (HighlightOn && HoveredLine >= 1) {
     const int64_t top = pos.Y + int64_t{HoveredLine - 1} * Pitch();
-    FillHighlight(
-        {pos.X, ClampToInt32(top), ClampToInt32(int64_t{pos.X} + LineWidth), ClampToInt32(top + LineHeight)},
-        HighlightPicture, HighlightColor, true, kHighlightAlpha);
+    FillHighlight({pos.X, ClampToInt32(top), ClampToInt32(int64_t{pos.X} + LineWidth),
+                   ClampToInt32(top + LineHeight)},
+                  HighlightPicture, HighlightColor, true, kHighlightAlpha);
   }
   if (!RootNode->Unfolded) return;
   int64_t line = 0;

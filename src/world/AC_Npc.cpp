@@ -26,7 +26,6 @@ constexpr size_t kGrowKey = 99;
 constexpr size_t kExtraLook = 108;
 constexpr size_t kMercenary = 110;
 
-
 }  // namespace
 
 TNpcRecord DecodeNpcRecord(std::string_view record) {
@@ -70,8 +69,7 @@ TNpcRecord DecodeNpcRecord(std::string_view record) {
   return r;
 }
 
-TFNpc::TFNpc()
-    : records_(kFormat), index_(65536, 0), keys_(kMaxKey + 1, 0), baseForms_(65536, 0) {}
+TFNpc::TFNpc() : records_(kFormat), index_(65536, 0), keys_(kMaxKey + 1, 0), baseForms_(65536, 0) {}
 
 void TFNpc::Clear() {
   records_.Clear();

@@ -17,14 +17,14 @@ struct TNpcRecord {
   uint8_t Kind = 0;  // 6, 9 and 10 are drawn with their own picture sets; 9 a ridable pet
   uint16_t Id = 0;
   uint16_t PictureNumber = 0;
-  uint16_t KindWord = 0;  // a figure's look kind (its last three digits)
+  uint16_t KindWord = 0;                  // a figure's look kind (its last three digits)
   std::array<uint32_t, 4> LookNumbers{};  // looks of groups 1..4 of a transformed figure
   uint8_t Byte34 = 0;
   uint8_t BodyKind = 0;  // 1..4: the player body whose weapons and looks it wears
   uint8_t Speed = 0;
-  uint32_t HpBlock = 0;   // the header's version
-  uint8_t TallFlag = 0;   // 1: a tall figure, measured twice as high
-  uint8_t Element = 0;    // 0 none, 1 earth, 2 water, 3 fire, 4 wind, 5 heart
+  uint32_t HpBlock = 0;  // the header's version
+  uint8_t TallFlag = 0;  // 1: a tall figure, measured twice as high
+  uint8_t Element = 0;   // 0 none, 1 earth, 2 water, 3 fire, 4 wind, 5 heart
   std::array<uint16_t, 3> Skills{};
   uint8_t ShadowKind = 0;       // 0 "Shadow", 1 "Monster_Shadow", other none
   uint8_t DirectionScheme = 0;  // byte 83
@@ -89,10 +89,10 @@ class TFNpc {
   std::string_view Known(uint16_t npcId) const;
 
   TDatRecords records_;
-  std::vector<uint16_t> index_;      // 65,536 entries: id -> record
-  std::vector<uint16_t> keys_;       // 5,501 entries: key -> record
+  std::vector<uint16_t> index_;                       // 65,536 entries: id -> record
+  std::vector<uint16_t> keys_;                        // 5,501 entries: key -> record
   std::array<uint16_t, kMaxGrowKey + 1> growKeys_{};  // grow key -> NPC id
-  std::vector<uint16_t> baseForms_;  // 65,536 entries: reborn id -> base id
+  std::vector<uint16_t> baseForms_;                   // 65,536 entries: reborn id -> base id
 };
 
 extern TFNpc* FNpc;

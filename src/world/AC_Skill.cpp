@@ -25,7 +25,6 @@ constexpr size_t kMotionFlag = 104;
 
 constexpr std::string_view kFile = "Skill.Dat";
 
-
 }  // namespace
 
 TSkillRecord DecodeSkillRecord(std::string_view record) {

@@ -580,7 +580,8 @@ bool ConvertNpcToRole(TRe_Npc& npc, TRole& role) {
   role.Numbers.fill(0);
   role.NumberCount = 0;
   const auto number = [&](int first, int last) {
-    for (int n = first; n <= last; ++n) role.Numbers[static_cast<size_t>(n)] = static_cast<uint8_t>(n);
+    for (int n = first; n <= last; ++n)
+      role.Numbers[static_cast<size_t>(n)] = static_cast<uint8_t>(n);
     role.NumberCount = static_cast<uint8_t>(role.NumberCount + last - first + 1);
   };
   if ((npc.Options & 1) != 0) number(1, 16);

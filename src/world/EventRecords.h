@@ -64,7 +64,7 @@ struct TRe_NpcPoint {
 // The common head of every part placed in a scene (NPCs, doors, areas, goods, battles).
 struct TEveVender {
   uint16_t Id = 0;
-  std::string Name;  // the editor label, at most 20 bytes
+  std::string Name;   // the editor label, at most 20 bytes
   uint8_t Flags = 0;  // NPCs: bit 1 shown, bit 2 the third switch
   int32_t X = 0;
   int32_t Y = 0;

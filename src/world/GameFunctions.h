@@ -16,15 +16,15 @@
 #include "world/EventRecords.h"
 
 // Scene-id rules.
-bool IsHomeScene(uint16_t sceneId);          // 63501..65500
-bool IsRestrictedSceneA(uint16_t sceneId);   // vehicles, summons, mobile shop, teleports
-bool IsRestrictedSceneB(uint16_t sceneId);   // 10073..10078
-bool IsRestrictedSceneC(uint16_t sceneId);   // 10079, 10095
-bool IsRestrictedSceneD(uint16_t sceneId);   // 10004, 10009, 12064
-bool IsRestrictedSceneE(uint16_t sceneId);   // the mobile shop
-bool IsRestrictedSceneF(uint16_t sceneId);   // 13224
-bool IsPkFieldScene(uint16_t sceneId);       // the PK arena scenes
-bool IsPkContestScene(uint16_t sceneId);     // 10097, 10099, 10100
+bool IsHomeScene(uint16_t sceneId);         // 63501..65500
+bool IsRestrictedSceneA(uint16_t sceneId);  // vehicles, summons, mobile shop, teleports
+bool IsRestrictedSceneB(uint16_t sceneId);  // 10073..10078
+bool IsRestrictedSceneC(uint16_t sceneId);  // 10079, 10095
+bool IsRestrictedSceneD(uint16_t sceneId);  // 10004, 10009, 12064
+bool IsRestrictedSceneE(uint16_t sceneId);  // the mobile shop
+bool IsRestrictedSceneF(uint16_t sceneId);  // 13224
+bool IsPkFieldScene(uint16_t sceneId);      // the PK arena scenes
+bool IsPkContestScene(uint16_t sceneId);    // 10097, 10099, 10100
 
 // Homes: floor states 0 and 1 are inside the house proper; 2, 3 and 4 are floors with scenes
 // of their own (0 for every other state).
@@ -90,8 +90,8 @@ void SplitAtDelimiter(std::string& source, std::string_view delimiter, bool keep
                       std::string& part);
 void FreeStringList(std::unique_ptr<std::vector<std::string>>& list);
 // Point `step` of `steps` on the quadratic Bezier curve from start to end.
-void QuadBezierPoint(const TPoint& start, const TPoint& end, const TPoint& control,
-                     TPoint& point, int step, int steps);
+void QuadBezierPoint(const TPoint& start, const TPoint& end, const TPoint& control, TPoint& point,
+                     int step, int steps);
 
 // Scene event records.
 

@@ -19,7 +19,7 @@ constexpr uint8_t kKindOfItem[43] = {
 
 rTrafficSetting TTrafficSettingData::Record(int n) const {
   return n >= 1 && n <= Count && static_cast<size_t>(n) < Records.size() ? Records[n]
-                                                                          : rTrafficSetting{};
+                                                                         : rTrafficSetting{};
 }
 
 uint8_t GetTrafficKindOfItem(uint16_t itemId) {
@@ -36,6 +36,7 @@ uint8_t GetTrafficKindOfItem(uint16_t itemId) {
 
 uint16_t GetTrafficOfExchangeItem(uint16_t itemId) {
   for (int n = 1; n <= rTrafficSettingData.Count; ++n)
-    if (rTrafficSettingData.Record(n).TrafficExchangeItem == itemId) return static_cast<uint16_t>(n);
+    if (rTrafficSettingData.Record(n).TrafficExchangeItem == itemId)
+      return static_cast<uint16_t>(n);
   return 0;
 }

@@ -18,11 +18,11 @@
 #include "eventwriters/event_writers.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "mapwriters/sample_maps.h"
-#include "quests/BK_EventManage.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "quests/BK_EventManage.h"
 #include "road_program.h"
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
@@ -38,10 +38,10 @@
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/virtual_keys.h"
 #include "uipics/toolkit_pictures.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
-#include "ui/virtual_keys.h"
 
 using testing_support::HexBytes;
 
@@ -72,8 +72,8 @@ class LoginRoadTest : public ::testing::Test {
     road_test::StartServers(game, status, ports);
     InstallFeatures();
     // Record the notices on their way to the real boxes.
-    LoginNeighbours.ShowMessage = [this, box = LoginNeighbours.ShowMessage](
-                                      const std::string& text, uint32_t ms) {
+    LoginNeighbours.ShowMessage = [this, box = LoginNeighbours.ShowMessage](const std::string& text,
+                                                                            uint32_t ms) {
       notices.push_back(text);
       if (box) box(text, ms);
     };
@@ -154,8 +154,9 @@ class LoginRoadTest : public ::testing::Test {
   void EnterTheDemoTown() {
     TSe_Button* enter = Se_SelectCharacter->LoginButton(1);
     enter->OnMouseUpTag(enter->Tag);
-    ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8; }))
-        << ::testing::PrintToString(game.Failures());
+    ASSERT_TRUE(RunUntil([] {
+      return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8;
+    })) << ::testing::PrintToString(game.Failures());
   }
   // From the server list through the demo account's log-in into the sample town.
   void ToTheDemoTown() {
@@ -173,7 +174,11 @@ class LoginRoadTest : public ::testing::Test {
 
   void DueSwitch(bool toGroup95) {
     game.ExpectWire(HexBytes("6A DA 9F 9E 9E")).ExpectCode(63, 4, [](std::string_view m) {
-      return m.substr(4, 7) == "\x06" "DEMO01" ? peer::CheckLoginRequest(m) : "another account";
+      return m.substr(4, 7) ==
+                     "\x06"
+                     "DEMO01"
+                 ? peer::CheckLoginRequest(m)
+                 : "another account";
     });
     Start();
     // Members: the neighbours keep them past a failed assertion.
@@ -231,7 +236,8 @@ TEST_F(LoginRoadTest, FromTheServerListToTheRoleList) {
   EXPECT_FALSE(LoginWait.Active);
   // The program folder's own "User" folder takes it, whatever the letter case.
   std::string remembered;
-  EXPECT_TRUE(platform::ReadWholeFile(platform::ResolvePath("user\\AccountList.dat").path, remembered));
+  EXPECT_TRUE(
+      platform::ReadWholeFile(platform::ResolvePath("user\\AccountList.dat").path, remembered));
   EXPECT_EQ(remembered, "DEMO01\r\n");
   game.Stop();
   game.Finish();
@@ -436,7 +442,8 @@ TEST_F(LoginRoadTest, OnTheSampleFolderAClickInTheTownWalksThePlayerThere) {
   EXPECT_EQ(word(5) / 20, start.Y / 20);
   ASSERT_GT(g_Player->PathCount, 0);
   const TPoint last = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
-  ASSERT_TRUE(RunUntil([&] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; }));
   EXPECT_EQ(TPoint(g_Player->PosX, g_Player->PosY), last);
 
   // Two seconds of the peer's time on, the others walk to their next points of the loop.

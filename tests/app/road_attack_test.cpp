@@ -21,15 +21,15 @@
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "eventwriters/event_writers.h"
-#include "road_program.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
-#include "quests/BK_EventManage.h"
 #include "platform/ordinary_form.h"
+#include "quests/BK_EventManage.h"
+#include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/CreationTable.h"
@@ -38,14 +38,14 @@
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
-#include "shell/Se_AccountForms.h"
 #include "shell/LoginNeighbours.h"
+#include "shell/Se_AccountForms.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
 #include "spritewriters/sprite_writers.h"
-#include "ui/se_Editor.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/se_Editor.h"
 #include "ui/virtual_keys.h"
 
 using testing_support::HexBytes;
@@ -97,7 +97,8 @@ class RoadAttackTest : public ::testing::Test {
   // From the server list to the role list.
   void LogIn() {
     Connect();
-    Se_IDPassored->SetCredentials(std::string(peer::kDemoAccount), std::string(peer::kDemoPassword));
+    Se_IDPassored->SetCredentials(std::string(peer::kDemoAccount),
+                                  std::string(peer::kDemoPassword));
     Se_IDPassored->Login();
     ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
   }
@@ -106,7 +107,8 @@ class RoadAttackTest : public ::testing::Test {
     enter->OnMouseUpTag(enter->Tag);
   }
   void InTheTown() {
-    ASSERT_TRUE(RunUntil([] { return FCtrl->InGame == 1 && g_HumManage->FigureCount == peer::kDemoOthers; }));
+    ASSERT_TRUE(RunUntil(
+        [] { return FCtrl->InGame == 1 && g_HumManage->FigureCount == peer::kDemoOthers; }));
   }
   void ToTheTown() {
     LogIn();
@@ -158,7 +160,8 @@ class RoadAttackTest : public ::testing::Test {
 // A rule that closes the first connection when its message comes and answers later ones
 // as the demo does.
 void CloseFirstOn(peer::TPeerRules& rules, uint8_t major, int sub) {
-  const peer::TPeerRule* found = rules.Find(std::string{static_cast<char>(major), static_cast<char>(sub)});
+  const peer::TPeerRule* found =
+      rules.Find(std::string{static_cast<char>(major), static_cast<char>(sub)});
   const peer::TPeerRule demo = found ? *found : peer::TPeerRule{};
   rules.On(major, sub, [demo](std::string_view request, peer::TPeerConnection& c) {
     if (c.Number() == 1) return c.Close();
@@ -243,16 +246,18 @@ TEST_F(RoadAttackTest, ADropBeforeTheGameScreenLeavesNoFiguresForTheNextLogIn) {
 // for, the new role list not yet come): back, and the next log-in makes the role.
 TEST_F(RoadAttackTest, ADropWhileANewRoleIsMadeLetsThePlayerBack) {
   // The creation without its password pages.
-  rules.On(63, 2, [enter = *rules.Find(std::string("\x3F\x02", 2))](std::string_view request,
-                                                                    peer::TPeerConnection& c) {
-    enter(request, c);
-    if (c.Vars.count("creating") != 0) c.Send(std::string("\x01\x03\x01", 3));
-  });
+  rules.On(63, 2,
+           [enter = *rules.Find(std::string("\x3F\x02", 2))](std::string_view request,
+                                                             peer::TPeerConnection& c) {
+             enter(request, c);
+             if (c.Vars.count("creating") != 0) c.Send(std::string("\x01\x03\x01", 3));
+           });
   CloseFirstOn(rules, 9, 1);
   Start(2);
   const auto create = [this](const std::string& name) {
     EnterSlot(2);
-    ASSERT_TRUE(RunUntil([] { return Re_CreateCharacter->Visible && Re_CreateCharacter->SkipPassword == 1; }));
+    ASSERT_TRUE(RunUntil(
+        [] { return Re_CreateCharacter->Visible && Re_CreateCharacter->SkipPassword == 1; }));
     ToTheLastCreationPage(name);
     Re_CreateCharacter->OkClick();
   };
@@ -335,12 +340,13 @@ TEST_P(RoadCloseQuestionTest, AnsweredWhileTheServerDrops) {
   Start(2);
   ToTheTown();
   int asked = 0;
-  platform::FormAnswerer previous = platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
-    ++asked;
-    LeaveByTheExit();
-    EXPECT_TRUE(RunUntil([this] { return PromptShown(); }));
-    return platform::ImmediateAnswerer(reply)(question);
-  });
+  platform::FormAnswerer previous =
+      platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+        ++asked;
+        LeaveByTheExit();
+        EXPECT_TRUE(RunUntil([this] { return PromptShown(); }));
+        return platform::ImmediateAnswerer(reply)(question);
+      });
   form->Close();
   platform::SetFormAnswerer(std::move(previous));
   EXPECT_EQ(asked, 1);
@@ -360,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(OkAndCancel, RoadCloseQuestionTest,
 
 // Each of the closing prompt's own ways out of the program, pressed after the drop.
 class RoadPromptButtonTest : public RoadAttackTest,
-                             public ::testing::WithParamInterface<void (TDZ_WillCloseForm1::*)()> {};
+                             public ::testing::WithParamInterface<void (TDZ_WillCloseForm1::*)()> {
+};
 
 TEST_P(RoadPromptButtonTest, EndsTheProgram) {
   Start(1);
@@ -553,7 +560,7 @@ TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
   extreme.ShadowKind = 1;
   extreme.Name = std::string(10, '\xA4');
   table.push_back(extreme);
-  table.push_back(npc(20002, 1000));  // a row without frames
+  table.push_back(npc(20002, 1000));      // a row without frames
   TNpcRecord counted = npc(20003, 1002);  // counts of 255 over two stored frames
   counted.TallFlag = 255;
   counted.HeadKind = 255;
@@ -585,7 +592,9 @@ TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
     rows[4].Codes[code].resize(std::min<size_t>(rows[4].Codes[code].size(), 1));
   }
   std::string counts = spritewriters::MakeJxa(rows);
-  const auto row = [&counts](size_t n) { return counts.data() + Trole_show::kHeaderBytes + n * Trole_show::kRowBytes; };
+  const auto row = [&counts](size_t n) {
+    return counts.data() + Trole_show::kHeaderBytes + n * Trole_show::kRowBytes;
+  };
   for (int code = 0; code <= Trole_show::kFrameCodes; ++code) row(2)[code] = '\xFF';
   for (int code = 0; code < Trole_show::kFrameCodes; ++code) row(7)[code] = '\xC8';
   row(7)[Trole_show::kFrameCodes] = '\x4E';
@@ -594,7 +603,8 @@ TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
   folder.Write("jma/001.jxa", counts);
 
   TRE_Scene town = eventwriters::NewScene();
-  const uint16_t ids[] = {20001, 20002, 20003, 20004, 20005, 20006, 20007, 20008, 20009, 65535, 0, 20003};
+  const uint16_t ids[] = {20001, 20002, 20003, 20004, 20005, 20006,
+                          20007, 20008, 20009, 65535, 0,     20003};
   for (int n = 0; n < TEventManage::kMaxRoles; ++n) {
     const uint8_t moves[] = {1, 2, 3, 4, 5, 0, 255};
     TRe_Npc& role = eventwriters::AddNpc(town, ids[n % std::size(ids)], moves[n % std::size(moves)],
@@ -607,7 +617,8 @@ TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
     role.Points[++role.PointCount] = TRe_NpcPoint{role.X + 40, role.Y, 100};
     role.Points[++role.PointCount] = TRe_NpcPoint{role.X, role.Y + 40, 0};
   }
-  folder.Write("Data/Eve.Emg", eventwriters::MakeEveArchive({{kTown, eventwriters::MakeSceneFile(town), {}, {}}}));
+  folder.Write("Data/Eve.Emg",
+               eventwriters::MakeEveArchive({{kTown, eventwriters::MakeSceneFile(town), {}, {}}}));
 
   Start(2);
   ToTheTown();
@@ -646,7 +657,9 @@ TEST_F(RoadAttackTest, HostileNpcLooksInTheTown) {
 TEST_F(RoadAttackTest, ADropWhileTheChosenRoleSpeaksLetsThePlayerBack) {
   for (int model = 0; model < 100; ++model) {
     for (const char* tail : {"_nm01", "_nm02", "_nm03"}) {
-      folder.Write("voice/10" + std::string(model < 10 ? "0" : "") + std::to_string(model) + tail + ".ogg", "x");
+      folder.Write(
+          "voice/10" + std::string(model < 10 ? "0" : "") + std::to_string(model) + tail + ".ogg",
+          "x");
     }
   }
   const peer::TPeerRule login = *rules.Find(std::string("\x3F\x04", 2));
@@ -700,7 +713,8 @@ TEST_F(RoadAttackTest, ANoticeToGoOverTheCreationPasswordsWipesThem) {
   ToTheLastCreationPage("named");
   Re_CreateCharacter->NextClick();
   ASSERT_TRUE(Re_InputPwAndDarkPw->Visible);
-  for (int n = 1; n <= 4; ++n) Re_InputPwAndDarkPw->Editor(n)->SetText("secret" + std::to_string(n));
+  for (int n = 1; n <= 4; ++n)
+    Re_InputPwAndDarkPw->Editor(n)->SetText("secret" + std::to_string(n));
   peerNow += 1000;
   Back();
   ExpectClean();

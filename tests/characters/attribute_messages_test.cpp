@@ -61,11 +61,13 @@ TEST_F(AttributeMessagesTest, PetAttribute) {
 }
 
 TEST_F(AttributeMessagesTest, APetMessageWithoutItsMarkOrWithAnotherSlotChangesNothing) {
-  for (const char* hex : {"02 05 0100 19 00 01000000 00000000", "02 04 0500 19 00 01000000 00000000",
-                          "02 04 0000 19 00 01000000 00000000", "02 04 FF00 19 00 01000000 00000000"}) {
+  for (const char* hex :
+       {"02 05 0100 19 00 01000000 00000000", "02 04 0500 19 00 01000000 00000000",
+        "02 04 0000 19 00 01000000 00000000", "02 04 FF00 19 00 01000000 00000000"}) {
     EXPECT_EQ(Receive(hex), TDispatch::kHandled) << hex;
   }
-  for (int slot = 0; slot <= kPetSlots; ++slot) EXPECT_EQ(player_->Pets[static_cast<size_t>(slot)]->HP, slot == 0 ? 0 : 50) << slot;
+  for (int slot = 0; slot <= kPetSlots; ++slot)
+    EXPECT_EQ(player_->Pets[static_cast<size_t>(slot)]->HP, slot == 0 ? 0 : 50) << slot;
   EXPECT_EQ(player_->HP, 500);
 }
 
@@ -85,14 +87,15 @@ TEST_F(AttributeMessagesTest, TheFighterFollowsOnlyInAFight) {
   EXPECT_TRUE(follows.empty());
 
   player_->InFight = 1;
-  Receive("01 19 00 64000000 00000000");  // HP
-  Receive("01 37 00 02000000 00000000");  // 55: the player's only
-  Receive("01 CF 00 03000000 00000000");  // 207
-  Receive("01 D0 00 04000000 00000000");  // 208
-  Receive("01 1B 00 05000000 00000000");  // 27 does not follow
+  Receive("01 19 00 64000000 00000000");          // HP
+  Receive("01 37 00 02000000 00000000");          // 55: the player's only
+  Receive("01 CF 00 03000000 00000000");          // 207
+  Receive("01 D0 00 04000000 00000000");          // 208
+  Receive("01 1B 00 05000000 00000000");          // 27 does not follow
   Receive("02 04 0200 1A 02 07000000 00000000");  // a pet's SP
   Receive("02 04 0200 37 00 08000000 00000000");  // 55 of a pet does not follow
-  EXPECT_EQ(follows, (std::vector<TRecordedFollow>{{0, 25, 100}, {0, 55, 2}, {0, 207, 3}, {0, 208, 4}, {2, 26, -7}}));
+  EXPECT_EQ(follows, (std::vector<TRecordedFollow>{
+                         {0, 25, 100}, {0, 55, 2}, {0, 207, 3}, {0, 208, 4}, {2, 26, -7}}));
 
   follows.clear();
   player_->InFight = 4;

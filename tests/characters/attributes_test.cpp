@@ -121,10 +121,10 @@ TEST_F(AttributesTest, ServerValuesOfDerivedStatsAreStoredNeverRead) {
   figure_.SetAttr(kAttrMagicAttack, 1003, 0);
   figure_.SetAttr(kAttrMagicDefense, 1004, 0);
   figure_.SetAttr(kAttrDexterity, 1005, 0);
-  EXPECT_EQ((std::vector<int>{figure_.ServerAttack, figure_.ServerDefense,
-                              figure_.ServerMagicAttack, figure_.ServerMagicDefense,
-                              figure_.ServerDexterity}),
-            (std::vector<int>{1001, 1002, 1003, 1004, 1005}));
+  EXPECT_EQ(
+      (std::vector<int>{figure_.ServerAttack, figure_.ServerDefense, figure_.ServerMagicAttack,
+                        figure_.ServerMagicDefense, figure_.ServerDexterity}),
+      (std::vector<int>{1001, 1002, 1003, 1004, 1005}));
   for (uint8_t code = kAttrAttack; code <= kAttrDexterity; ++code)
     EXPECT_EQ(figure_.GetAttr(code), 0) << int{code};
 }
@@ -301,10 +301,10 @@ TEST_F(AttributesTest, FriendlinessOfAPetShowsItsChange) {
   pet.SetAttr(kAttrFriendliness, 60, 0);
   pet.SetAttr(kAttrFriendliness, 55, 0);
   pet.SetAttr(kAttrFriendliness, 0x140, 0);  // the low byte: 64
-  EXPECT_EQ(notices, (std::vector<TRecordedNotice>{
-                         {"Rex" + std::string(" 友好度 上升 "_b5) + "0", 2000},
-                         {"Rex" + std::string(" 友好度 下降 "_b5) + "5", 2000},
-                         {"Rex" + std::string(" 友好度 上升 "_b5) + "9", 2000}}));
+  EXPECT_EQ(notices,
+            (std::vector<TRecordedNotice>{{"Rex" + std::string(" 友好度 上升 "_b5) + "0", 2000},
+                                          {"Rex" + std::string(" 友好度 下降 "_b5) + "5", 2000},
+                                          {"Rex" + std::string(" 友好度 上升 "_b5) + "9", 2000}}));
   EXPECT_EQ(pet.Friendliness, 64);
 
   // In a fight the value changes silently; figures that are no pets keep nothing.
@@ -345,8 +345,7 @@ TEST_F(AttributesTest, ThePlayerLearnsASkill) {
     EXPECT_EQ(voices.back(), std::string("1001") + c.suffix) << c.random + 1;
   }
   EXPECT_EQ(player_->SkillLevels[5].Level, 1);
-  EXPECT_EQ(notices.back(),
-            (TRecordedNotice{std::string("學會技能: "_b5) + "Slash", 3000}));
+  EXPECT_EQ(notices.back(), (TRecordedNotice{std::string("學會技能: "_b5) + "Slash", 3000}));
   EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\wav0150.wav", "sound\\wav0150.wav",
                                               "sound\\wav0150.wav"}));
   EXPECT_EQ(steps.back(), "skill window");
@@ -359,9 +358,10 @@ TEST_F(AttributesTest, ThePlayerLearnsASkill) {
   player_->HeadLook = 1;  // role model index 3
   clock.ScriptRandom({0});
   player_->SetAttr(kAttrSkillLevel, 2, kKeyedSkill);
-  EXPECT_EQ(notices, (std::vector<TRecordedNotice>{
-                         {std::string("技能[ "_b5) + "Slash ]" + std::string("等級上昇為"_b5) + ": 2",
-                          3000}}));
+  EXPECT_EQ(
+      notices,
+      (std::vector<TRecordedNotice>{
+          {std::string("技能[ "_b5) + "Slash ]" + std::string("等級上昇為"_b5) + ": 2", 3000}}));
   EXPECT_TRUE(sounds.empty());
   EXPECT_EQ(voices.back(), "1003_bt93");
 

@@ -6,11 +6,11 @@
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
-#include "shell/PlayerLogin.h"
 #include "common/data_table_fixture.h"
 #include "datwriters/formula_writer.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/PlayerLogin.h"
 
 namespace {
 

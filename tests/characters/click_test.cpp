@@ -48,7 +48,9 @@ class ClickTest : public FigureTest {
     g_HumManage->SetSelectedObject(number);
     figure.Click();
   }
-  bool Talked() const { return std::find(tools.begin(), tools.end(), TClickTool::kTalk) != tools.end(); }
+  bool Talked() const {
+    return std::find(tools.begin(), tools.end(), TClickTool::kTalk) != tools.end();
+  }
   std::string Notice() const { return notices.empty() ? "" : notices.back().Text; }
 
   std::vector<TClickTool> tools;
@@ -87,7 +89,8 @@ TEST_F(ClickTest, ABusyOrWalkingPlayerReachesButDoesNotTalk) {
   TMapNpc& npc = NpcAt(10, 10);
   g_Player->Arrived = 0;
   ClickOn(npc, 1501);
-  EXPECT_EQ(tools, (std::vector<TClickTool>{TClickTool::kEndSkillTarget, TClickTool::kFightManager}));
+  EXPECT_EQ(tools,
+            (std::vector<TClickTool>{TClickTool::kEndSkillTarget, TClickTool::kFightManager}));
   g_Player->Arrived = 1;
   FigureNeighbours.HasShop = [](const THuman&) { return true; };
   ClickOn(npc, 1501);
@@ -169,10 +172,11 @@ TEST_F(ClickTest, AClickedPlayerReachesEveryWaitingFeatureInOrder) {
   g_Humans[4] = std::make_unique<TPlayers>(4);
   ClickOn(*g_Humans[4], 4);
   using T = TClickTool;
-  EXPECT_EQ(tools, (std::vector<TClickTool>{T::kSkillTarget, T::kTrade, T::kPetTrade, T::kUtensilTrade,
-                                            T::kAddFriend, T::kGmTool1, T::kGmTool2, T::kGmTool3, T::kOrganInvite,
-                                            T::kPlayerHotKey, T::kTeamInvite, T::kTeamRequest, T::kFightRequest1,
-                                            T::kFightRequest2, T::kFightRequest3}));
+  EXPECT_EQ(tools, (std::vector<TClickTool>{
+                       T::kSkillTarget, T::kTrade, T::kPetTrade, T::kUtensilTrade, T::kAddFriend,
+                       T::kGmTool1, T::kGmTool2, T::kGmTool3, T::kOrganInvite, T::kPlayerHotKey,
+                       T::kTeamInvite, T::kTeamRequest, T::kFightRequest1, T::kFightRequest2,
+                       T::kFightRequest3}));
   g_Player->InFight = 1;
   ClickOn(*g_Humans[4], 4);
   EXPECT_EQ(std::count(tools.begin(), tools.end(), T::kPlayerHotKey), 0) << "no hot key in a fight";

@@ -126,9 +126,12 @@ TEST_F(DrawListTest, RidersOverTheSceneAndGameMastersAreDrawnLast) {
   TPlayers& master = Scene(2, "master", 50);
   master.Id = kGameMasterId;
   Scene(3, "walker", 500);
-  FigureNeighbours.VehicleWayKind = [&rider](const THuman& figure) { return &figure == &rider ? uint8_t{3} : uint8_t{0}; };
+  FigureNeighbours.VehicleWayKind = [&rider](const THuman& figure) {
+    return &figure == &rider ? uint8_t{3} : uint8_t{0};
+  };
   DrawFrame();
-  EXPECT_EQ(g_HumManage->DrawEntry(g_HumManage->DrawCount).Depth, 600) << "the rider sits at the bottom";
+  EXPECT_EQ(g_HumManage->DrawEntry(g_HumManage->DrawCount).Depth, 600)
+      << "the rider sits at the bottom";
   EXPECT_EQ(drawn, (Lines{"player", "walker", "rider", "master"}));
 }
 
@@ -156,7 +159,8 @@ TEST_F(DrawListTest, ThePlayerIsDrawnExactlyOnce) {
 
 TEST_F(DrawListTest, TwentyNpcsWaitForTheEndAndNoMore) {
   MapPlayer.SetScene(10078);  // every NPC waits
-  for (int i = 1; i <= 25; ++i) Npc(i, testing_support::kPlainNpc, "npc" + std::to_string(i), 100 + i);
+  for (int i = 1; i <= 25; ++i)
+    Npc(i, testing_support::kPlainNpc, "npc" + std::to_string(i), 100 + i);
   Scene(1, "other", 500);
   DrawFrame();
   ASSERT_EQ(drawn.size(), 22u);
@@ -193,7 +197,8 @@ TEST_F(DrawListTest, NamesGoOverEveryListedFigure) {
   TPlayers& other = Scene(1, "other", 200);
   TMapNpc& npc = Npc(1, testing_support::kPlainNpc, "npc", 250);
   g_Player->AreaKind = 1;
-  for (THuman* figure : {static_cast<THuman*>(g_Player), static_cast<THuman*>(&other), static_cast<THuman*>(&npc)}) {
+  for (THuman* figure :
+       {static_cast<THuman*>(g_Player), static_cast<THuman*>(&other), static_cast<THuman*>(&npc)}) {
     figure->OnScreen = 1;
     figure->FigureHeight = 60;
   }
@@ -265,7 +270,8 @@ TEST_F(DrawListTest, ContestWinsAndRanksOverThePlayer) {
   g_Player->Name.clear();
   const TDrawTarget target = PackedTarget(frame_.data(), 800, 600);
   const auto lit = [this](int32_t y) {
-    return std::any_of(frame_.begin() + y * 800, frame_.begin() + (y + 12) * 800, [](uint16_t p) { return p != 0; });
+    return std::any_of(frame_.begin() + y * 800, frame_.begin() + (y + 12) * 800,
+                       [](uint16_t p) { return p != 0; });
   };
   struct Case {
     const char* name;
@@ -319,7 +325,8 @@ TEST_F(DrawListTest, AFullSceneAtOneDepthWithNonsenseLooksDrawsEveryFigureInSlot
       piece.LookItemId = 65535;
     }
   }
-  for (int index = 1; index <= kMapNpcs; ++index) Npc(index, static_cast<uint16_t>(65535 - index), "npc", 300);
+  for (int index = 1; index <= kMapNpcs; ++index)
+    Npc(index, static_cast<uint16_t>(65535 - index), "npc", 300);
   drawn.clear();
   DrawFrame();
   g_HumManage->DrawOverlays(PackedTarget(frame_.data(), 800, 600));
@@ -329,7 +336,8 @@ TEST_F(DrawListTest, AFullSceneAtOneDepthWithNonsenseLooksDrawsEveryFigureInSlot
     if (name != "player" && name != "npc") figures.push_back(name);
   }
   ASSERT_EQ(figures.size(), static_cast<size_t>(kSceneHumans));
-  for (int slot = 1; slot <= kSceneHumans; ++slot) EXPECT_EQ(figures[static_cast<size_t>(slot - 1)], std::to_string(slot));
+  for (int slot = 1; slot <= kSceneHumans; ++slot)
+    EXPECT_EQ(figures[static_cast<size_t>(slot - 1)], std::to_string(slot));
 }
 
 }  // namespace

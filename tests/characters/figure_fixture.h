@@ -85,17 +85,18 @@ class FigureTest : public ::testing::Test {
     FigureNeighbours.FollowFighter = [this](uint8_t slot, uint8_t code, int32_t value) {
       follows.push_back({slot, code, value});
     };
-    FigureNeighbours.ShowSixthButton = [this](uint8_t visible) { steps.push_back("sixth " + std::to_string(visible)); };
+    FigureNeighbours.ShowSixthButton = [this](uint8_t visible) {
+      steps.push_back("sixth " + std::to_string(visible));
+    };
     FigureNeighbours.RefreshAttrRegress = [this] { steps.push_back("regress"); };
     FigureNeighbours.MarkLevelUp = [this] { steps.push_back("level mark"); };
     FigureNeighbours.ClearEquipFormBlock = [this] { steps.push_back("equip block"); };
     FigureNeighbours.StartMainButtonNotice = [this] { steps.push_back("button notice"); };
     FigureNeighbours.RefreshSkillWindow = [this] { steps.push_back("skill window"); };
 
-    skills_.Load(datwriters::MakeSkillDat({SkillRecord(kKeyedSkill, "Slash", 5),
-                                           SkillRecord(kKeylessSkill, "Calm", 0),
-                                           SkillRecord(kPetSkill1, "Bite", 0),
-                                           SkillRecord(kPetSkill2, "Howl", 0)}));
+    skills_.Load(datwriters::MakeSkillDat(
+        {SkillRecord(kKeyedSkill, "Slash", 5), SkillRecord(kKeylessSkill, "Calm", 0),
+         SkillRecord(kPetSkill1, "Bite", 0), SkillRecord(kPetSkill2, "Howl", 0)}));
     FSkill = &skills_;
     npcs_.Load(datwriters::MakeNpcDat({NpcRecord(kVoicedPet, 0, 5), NpcRecord(kVoiceSetPet, 0, 201),
                                        NpcRecord(kGroupPet, 0, 7), NpcRecord(kKindTenNpc, 10, 0),

@@ -66,10 +66,8 @@ TEST_F(FormulaTest, OnlyAFileOfOneWholeRecordIsRead) {
   c.HpAddend = 77;
   const std::string record = MakeFormulaDat(c);
   const TFileCase cases[] = {
-      {"one record", 407, false, true},
-      {"one record and a cut one", 407 + 100, false, true},
-      {"a cut record", 406, true, false},
-      {"empty", 0, true, false},
+      {"one record", 407, false, true},   {"one record and a cut one", 407 + 100, false, true},
+      {"a cut record", 406, true, false}, {"empty", 0, true, false},
       {"two records", 814, true, false},  // more than the record area holds
   };
   for (const TFileCase& f : cases) {

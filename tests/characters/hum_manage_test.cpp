@@ -28,13 +28,17 @@ struct TDecodeCase {
 
 TEST(ObjectNumbers, DecodeAtEveryBoundary) {
   const TDecodeCase cases[] = {
-      {-1, 0, kObjectNone, 99},    {0, 1, kObjectPlayer, 0},     {1, 1, kObjectHuman, 1},
-      {1500, 1, kObjectHuman, 1500}, {1501, 1, kObjectMapNpc, 1}, {1600, 1, kObjectMapNpc, 100},
-      {1601, 1, kObjectGround, 1}, {1950, 1, kObjectGround, 350}, {1951, 1, kObjectNone, 99},
-      {2080, 1, kObjectNone, 99},  {2081, 1, kObjectReserved, 1}, {3449, 1, kObjectReserved, 1369},
-      {3450, 1, kObjectVehicle, 1}, {3499, 1, kObjectVehicle, 50}, {3500, 1, kObjectPet, 1},
-      {3503, 1, kObjectPet, 4},    {3504, 1, kObjectPet, 1},     {5003, 1, kObjectPet, 1500},
-      {5004, 1, kObjectTent, 1},   {5303, 1, kObjectTent, 300},  {5304, 1, kObjectNone, 99},
+      {-1, 0, kObjectNone, 99},      {0, 1, kObjectPlayer, 0},
+      {1, 1, kObjectHuman, 1},       {1500, 1, kObjectHuman, 1500},
+      {1501, 1, kObjectMapNpc, 1},   {1600, 1, kObjectMapNpc, 100},
+      {1601, 1, kObjectGround, 1},   {1950, 1, kObjectGround, 350},
+      {1951, 1, kObjectNone, 99},    {2080, 1, kObjectNone, 99},
+      {2081, 1, kObjectReserved, 1}, {3449, 1, kObjectReserved, 1369},
+      {3450, 1, kObjectVehicle, 1},  {3499, 1, kObjectVehicle, 50},
+      {3500, 1, kObjectPet, 1},      {3503, 1, kObjectPet, 4},
+      {3504, 1, kObjectPet, 1},      {5003, 1, kObjectPet, 1500},
+      {5004, 1, kObjectTent, 1},     {5303, 1, kObjectTent, 300},
+      {5304, 1, kObjectNone, 99},
   };
   for (const TDecodeCase& c : cases) {
     TPickedObject picked{0, 7, 99, 9};
@@ -104,7 +108,8 @@ TEST_F(HumManageTest, TheSceneList) {
   EXPECT_EQ(manage_.TopIndex, 3);
   EXPECT_EQ(manage_.IndexOfId(50), 0);
 
-  for (int slot = 1; slot <= kSceneHumans; ++slot) g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
+  for (int slot = 1; slot <= kSceneHumans; ++slot)
+    g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
   EXPECT_EQ(manage_.SlotForId(77), 0) << "a full list has no slot for a new id";
   manage_.FigureCount = 1500;
   manage_.FreeAll();
@@ -130,7 +135,8 @@ TEST_F(HumManageTest, SelectedNumbersResolveToTheirFigures) {
   first.CurPetSlot = 1;
   EXPECT_EQ(ClickOn(3504), first.Pets[1].get());
   EXPECT_EQ(ClickOn(3505), second.Pets[1].get());
-  for (int32_t number : {1601, 1951, 2081, 3449, 5304, 9999}) EXPECT_EQ(ClickOn(number), nullptr) << number;
+  for (int32_t number : {1601, 1951, 2081, 3449, 5304, 9999})
+    EXPECT_EQ(ClickOn(number), nullptr) << number;
 }
 
 TEST_F(HumManageTest, MapNpcsThatAreNeverClicked) {
@@ -230,7 +236,8 @@ TEST_F(HumManageTest, MoveAllVisitsEveryFigureInItsOrder) {
   g_Player = player.get();
   // Pets out by key: key 1 in slot 3, key 2 in slot 1; slot 2 is not out.
   for (int slot = 1; slot <= 3; ++slot) {
-    auto pet = std::make_unique<Recording<TFollowNpc>>("pet " + std::to_string(slot), 3499 + slot, 0);
+    auto pet =
+        std::make_unique<Recording<TFollowNpc>>("pet " + std::to_string(slot), 3499 + slot, 0);
     pet->Present = slot == 2 ? 0 : 1;
     pet->PetKey = slot == 3 ? 1 : slot == 1 ? 2 : 3;
     player->Pets[static_cast<size_t>(slot)] = std::move(pet);
@@ -238,13 +245,15 @@ TEST_F(HumManageTest, MoveAllVisitsEveryFigureInItsOrder) {
   player->PetCount = 3;
   for (int slot : {2, 4}) {
     auto figure = std::make_unique<Recording<TPlayers>>("scene " + std::to_string(slot), slot);
-    figure->Pets[1] = std::make_unique<Recording<TFollowNpc>>("scene pet " + std::to_string(slot), -1, slot);
+    figure->Pets[1] =
+        std::make_unique<Recording<TFollowNpc>>("scene pet " + std::to_string(slot), -1, slot);
     figure->CurPetSlot = slot == 4 ? 1 : 0;
     g_Humans[static_cast<size_t>(slot)] = std::move(figure);
   }
   manage_.UpdateTop();
   for (int index = 1; index <= 2; ++index)
-    g_MapNpcs[static_cast<size_t>(index)] = std::make_unique<Recording<TMapNpc>>("npc " + std::to_string(index), 1500 + index);
+    g_MapNpcs[static_cast<size_t>(index)] =
+        std::make_unique<Recording<TMapNpc>>("npc " + std::to_string(index), 1500 + index);
   g_MapNpcs[3] = std::make_unique<Recording<TMapNpc>>("npc beyond the count", 1503);
   g_MapNpcCount = 2;
 
@@ -272,7 +281,10 @@ TEST(SeparatePatt, WritesTheTriplesOfItsPart) {
       {123456789, 255, 1, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}}},
       {123456789, 1, 1, {{0, 1}, {1, 2}, {2, 3}}},
       {123456789, 2, 1, {}},
-      {123456789, 255, 5, {{36, 1}, {37, 2}, {38, 3}, {39, 4}, {40, 5}, {41, 6}, {42, 7}, {43, 8}, {44, 9}}},
+      {123456789,
+       255,
+       5,
+       {{36, 1}, {37, 2}, {38, 3}, {39, 4}, {40, 5}, {41, 6}, {42, 7}, {43, 8}, {44, 9}}},
       {123456789, 5, 5, {{42, 7}, {43, 8}, {44, 9}}},
       {123456789, 2, 3, {{18, 1}, {19, 2}, {20, 3}}},
       {123456789, 5, 3, {{21, 4}, {22, 5}, {23, 6}, {24, 7}, {25, 8}, {26, 9}}},
@@ -296,7 +308,8 @@ TEST(SeparatePatt, WritesTheTriplesOfItsPart) {
 TEST(HumManagePictures, MissingSharedPicturesComeFromTheArchives) {
   testing_support::TempFolder folder(true);
   const auto bmp = [](int width, int height) {
-    return picwriters::MakeBmp24(width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), 0x808080));
+    return picwriters::MakeBmp24(
+        width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), 0x808080));
   };
   folder.Write("pic/images.Bmg", picwriters::MakeArchive({{"Banner.bmp", bmp(64, 144)},
                                                           {"Shadow.bmp", bmp(40, 20)},

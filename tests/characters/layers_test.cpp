@@ -22,7 +22,8 @@ using testing_support::FigureTest;
 
 class RecordingSink final : public TLayerSink {
  public:
-  bool DrawLayer(std::string_view set, int32_t picture, THuman&, uint8_t fixed, int32_t lower) override {
+  bool DrawLayer(std::string_view set, int32_t picture, THuman&, uint8_t fixed,
+                 int32_t lower) override {
     std::string line = std::string(set) + " " + std::to_string(picture);
     if (fixed != kNoFrame) line += " @" + std::to_string(fixed);
     if (lower != 0) line += " " + std::to_string(lower);
@@ -96,24 +97,25 @@ class LayersTest : public FigureTest {
 using Lines = std::vector<std::string>;
 
 TEST_F(LayersTest, PlainOrderDrawsHairUnderTheHeadAndTheWeaponOnTop) {
-  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002s 2401", "002a 2501", "002e 2301", "002h 2107", "002c 2201",
-                               "002w 2701"}));
+  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002s 2401", "002a 2501", "002e 2301", "002h 2107",
+                               "002c 2201", "002w 2701"}));
 }
 
 TEST_F(LayersTest, AFrontCostumeLiesUnderTheHairFacingUpAndOverTheHeadFacingDown) {
   Wear(6, kFrontCostume);
-  EXPECT_EQ(Layers(8), (Lines{"002 2005", "002s 2401", "002a 2501", "002e 2301", "002e 2332", "002h 2107",
-                              "002c 2201", "002w 2701"}))
+  EXPECT_EQ(Layers(8), (Lines{"002 2005", "002s 2401", "002a 2501", "002e 2301", "002e 2332",
+                              "002h 2107", "002c 2201", "002w 2701"}))
       << "facing up: row 8";
-  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002s 2401", "002a 2501", "002e 2301", "002h 2107", "002c 2201",
-                               "002e 2332", "002w 2701"}))
+  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002s 2401", "002a 2501", "002e 2301", "002h 2107",
+                               "002c 2201", "002e 2332", "002w 2701"}))
       << "facing down: row 4";
 }
 
 TEST_F(LayersTest, HidingFlagsKeepOnlyTheItemsThatCarryThem) {
   Wear(4, kHideAll);
   Wear(5, kStaysVisible);
-  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002s 2402", "002a 2502"})) << "no hair, head, body wear or weapon";
+  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002s 2402", "002a 2502"}))
+      << "no hair, head, body wear or weapon";
 }
 
 TEST_F(LayersTest, TheFullCostumeLeavesTheWeaponAndTheCostume) {
@@ -130,8 +132,8 @@ TEST_F(LayersTest, LookOneThousandDrawsNothing) {
 
 TEST_F(LayersTest, ACutWithNoOrderDrawsOnlyTheHair) {
   Wear(2, kOddCut);
-  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002h 2107", "002h 2107", "002h 2107", "002h 2107", "002h 2107",
-                               "002h 2107", "002h 2107"}));
+  EXPECT_EQ(Layers(12), (Lines{"002 2005", "002h 2107", "002h 2107", "002h 2107", "002h 2107",
+                               "002h 2107", "002h 2107", "002h 2107"}));
 }
 
 TEST_F(LayersTest, TheSpecialWeaponLeavesOnlyTheSpecialSlot) {
@@ -252,7 +254,8 @@ TEST_F(LayerSetsTest, AWeaponInARidingOutfitGroupTakesThePartsShift) {
 }
 
 TEST_F(LayerSetsTest, PictureSizeOfTheBodyFrame) {
-  WriteSet("002", {testing_support::OneCodePicture(12, 1, 30, 70), testing_support::OneCodePicture(12, 1, 30, 70)});
+  WriteSet("002", {testing_support::OneCodePicture(12, 1, 30, 70),
+                   testing_support::OneCodePicture(12, 1, 30, 70)});
   CreateRoleShows(0, 0);
   TPlayers figure(1);
   figure.BodyType = 1;
@@ -271,7 +274,8 @@ TEST_F(LayerSetsTest, AFigureFarOffTheScreenIsNotDrawn) {
     int32_t x, y;
     uint8_t onScreen;
   };
-  const Case cases[] = {{-101, 300, 0}, {-100, 300, 1}, {901, 300, 0}, {400, 701, 0}, {400, -101, 0}, {0, 0, 0}};
+  const Case cases[] = {{-101, 300, 0}, {-100, 300, 1}, {901, 300, 0},
+                        {400, 701, 0},  {400, -101, 0}, {0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     TPlayers figure(1);
@@ -300,7 +304,7 @@ TEST_F(LayersTest, APetTakesItsOwnersAction) {
       {48, 10, 49},  // the owner sits: the pet sits facing its way
       {28, 10, 28},  // a gesture of the left half
       {28, 13, 29},  // of the right half
-      {33, 9, 32},   {43, 14, 43}, {64, 2, 64}, {16, 5, 17},
+      {33, 9, 32},  {43, 14, 43}, {64, 2, 64}, {16, 5, 17},
   };
   g_Humans[2] = std::make_unique<TPlayers>(2);
   TPlayers& owner = *g_Humans[2];
@@ -362,8 +366,10 @@ namespace {
 
 // A gesture shows another picture: the name goes over that picture's head.
 TEST_F(LayerSetsTest, ANameStandsOverTheGesturesPicture) {
-  WriteSet("001", {testing_support::OneCodePicture(0, 1), testing_support::OneCodePicture(16, 1, 8, 40)});
-  LoadNpcs({testing_support::LookNpc(20001, 1001, 0, 0), testing_support::LookNpc(20002, 1001, 0, 1),
+  WriteSet("001",
+           {testing_support::OneCodePicture(0, 1), testing_support::OneCodePicture(16, 1, 8, 40)});
+  LoadNpcs({testing_support::LookNpc(20001, 1001, 0, 0),
+            testing_support::LookNpc(20002, 1001, 0, 1),
             testing_support::LookNpc(20003, 1001, 1, 0)});
   CreateRoleShows(0, 0);
   struct Case {

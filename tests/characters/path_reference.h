@@ -23,7 +23,8 @@ inline void FloodDistance(const TWalkArea& area, TPathWindow& window, int32_t cx
   if (std::abs(x - cx) > 40 || std::abs(y - cy) > 40) return;
   // Cell (x, y) is grid entry (x + 1, y + 1); cell 900's entry lies past the grid and blocks.
   if (x + 1 > TMap::kGridCells || y + 1 > TMap::kGridCells) return;
-  const uint8_t walkByte = area.Map->WalkGrid[static_cast<size_t>(x + 1)][static_cast<size_t>(y + 1)];
+  const uint8_t walkByte =
+      area.Map->WalkGrid[static_cast<size_t>(x + 1)][static_cast<size_t>(y + 1)];
   if ((walkByte & area.Block.Mask) != 0 || (area.Block.ZeroBlocks && walkByte == 0)) return;
   uint8_t& byte = window[static_cast<size_t>((x - cx + 41) * 82 + (y - cy + 41))];
   if (byte <= depth) return;
@@ -68,8 +69,8 @@ inline void PaintGrid(TMap& map, TGridKind kind, int32_t left, int32_t top, int3
           break;
         case TGridKind::kMaze:
           // Walls on every other row and column, each wall cell opened by chance.
-          value = ((i - left) % 2 == 1 && (j - top) % 2 == 1) || ((i - left) % 2 + (j - top) % 2 == 1 &&
-                                                                  percent(rng) < 45)
+          value = ((i - left) % 2 == 1 && (j - top) % 2 == 1) ||
+                          ((i - left) % 2 + (j - top) % 2 == 1 && percent(rng) < 45)
                       ? 1
                       : 0;
           break;

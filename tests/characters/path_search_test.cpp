@@ -15,8 +15,8 @@ using path_reference::TGridKind;
 using testing_support::PathTest;
 using testing_support::RecordingClock;
 
-constexpr TGridKind kKinds[] = {TGridKind::kOpen,  TGridKind::kWalls10,    TGridKind::kWalls30,
-                                TGridKind::kWalls50, TGridKind::kMaze, TGridKind::kSerpentine,
+constexpr TGridKind kKinds[] = {TGridKind::kOpen,    TGridKind::kWalls10, TGridKind::kWalls30,
+                                TGridKind::kWalls50, TGridKind::kMaze,    TGridKind::kSerpentine,
                                 TGridKind::kWater};
 
 // What one search leaves behind.
@@ -214,7 +214,8 @@ TEST_F(PathSearchTest, AWalkAroundAWallTurnsAndSmoothingKeepsTheFirstAndLastApar
   EXPECT_EQ(figure.PathPoints[1], PointOf(105, 100));
   EXPECT_EQ(figure.PathPoints[static_cast<size_t>(figure.PathCount)], PointOf(115, 100));
   // Around the wall's end, never through it.
-  for (const TPoint& p : Points(figure)) EXPECT_FALSE(p.X == PointOf(110, 0).X && p.Y <= PointOf(0, 110).Y);
+  for (const TPoint& p : Points(figure))
+    EXPECT_FALSE(p.X == PointOf(110, 0).X && p.Y <= PointOf(0, 110).Y);
   // A path of four points where the first sees the last keeps its corner: only inner pairs
   // are joined.
   ClearGrid(0);
@@ -316,9 +317,9 @@ TEST_F(PathSearchTest, WayKindsBlockTheirOwnBits) {
     bool Blocks;
   };
   const TRow rows[] = {
-      {0, 0, 0, false}, {0, 0, 8, false}, {0, 0, 16, true}, {0, 0, 4, true},  {2, 1, 8, true},
-      {2, 2, 0, true},  {2, 2, 8, false}, {2, 2, 2, false}, {2, 3, 1, false}, {2, 3, 4, true},
-      {2, 3, 16, true}, {2, 9, 2, true},
+      {0, 0, 0, false}, {0, 0, 8, false}, {0, 0, 16, true}, {0, 0, 4, true},
+      {2, 1, 8, true},  {2, 2, 0, true},  {2, 2, 8, false}, {2, 2, 2, false},
+      {2, 3, 1, false}, {2, 3, 4, true},  {2, 3, 16, true}, {2, 9, 2, true},
   };
   for (const TRow& row : rows) {
     EXPECT_EQ(WalkBlockOf(row.VehicleState, row.WayKind).Blocks(row.WalkByte), row.Blocks)

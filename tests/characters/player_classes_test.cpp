@@ -38,7 +38,9 @@ class PlayerClassesTest : public PathTest {
     }
     return out;
   }
-  uint8_t Cell(int32_t i, int32_t j) const { return Map->WalkGrid[static_cast<size_t>(i)][static_cast<size_t>(j)]; }
+  uint8_t Cell(int32_t i, int32_t j) const {
+    return Map->WalkGrid[static_cast<size_t>(i)][static_cast<size_t>(j)];
+  }
 
   std::vector<std::string> notices;
 };

@@ -114,7 +114,8 @@ class RoleShowTest : public DataTableTest {
   uint16_t Pixel(int x, int y) const { return frame_[size_t(y) * 800 + size_t(x)]; }
   void ClearFrame() { std::fill(frame_.begin(), frame_.end(), uint16_t{0}); }
   int DrawnPixels() const {
-    return static_cast<int>(std::count_if(frame_.begin(), frame_.end(), [](uint16_t p) { return p != 0; }));
+    return static_cast<int>(
+        std::count_if(frame_.begin(), frame_.end(), [](uint16_t p) { return p != 0; }));
   }
 
   platform::FakeClock clock;

@@ -91,7 +91,8 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
   }
 
   // Draws an NPC's look, or a player's body, frame `fixed` of its code.
-  bool DrawFigure(THuman& figure, const TDrawTarget& target, uint8_t surfaceMode, uint8_t fixed = 0) {
+  bool DrawFigure(THuman& figure, const TDrawTarget& target, uint8_t surfaceMode,
+                  uint8_t fixed = 0) {
     Trole_show* set = nullptr;
     int32_t picture = 0;
     if (figure.BodyType == 0) {
@@ -102,8 +103,8 @@ class SampleFiguresTest : public testing_support::RoleShowTest {
       picture = (figure.BodyType + 1) * 1000 + figure.BodyLook;
       set = RoleShow("00" + std::to_string(figure.BodyType + 1));
     }
-    return set->DrawHuman(target, picture, figure.Frame, figure.FrameCount,
-                          figure.FrameIndex, figure, surfaceMode, fixed, 1, 255, 0, 0);
+    return set->DrawHuman(target, picture, figure.Frame, figure.FrameCount, figure.FrameIndex,
+                          figure, surfaceMode, fixed, 1, 255, 0, 0);
   }
 
   SampleWorldFiles sample_;
@@ -131,8 +132,8 @@ TEST_F(SampleFiguresTest, GoldenFrameOfFiguresOnTheTown) {
   Npc(14230, x - 260, y + 40, 15).ColourShift = 4;
   // Dyed bodies, one of each size class, walking and standing, a ghost.
   THuman& small = Player(1, 0, x - 150, y + 40, 12);
-  small.LookPattern = {8, 4, 0, 0, 8, 4, 4, 0, 8, 8, 8, 0, 0, 0, 8, 4, 4, 4, 0, 8, 0, 4, 4, 4,
-                       4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 0, 8, 4, 4, 4};
+  small.LookPattern = {8, 4, 0, 0, 8, 4, 4, 0, 8, 8, 8, 0, 0, 0, 8, 4, 4, 4, 0, 8, 0, 4, 4,
+                       4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 8, 0, 8, 4, 4, 4};
   small.SizeClass = 2;
   Player(2, 1, x - 80, y + 40, 2).SizeClass = 1;
   THuman& large = Player(3, 0, x + 20, y + 120, 13);
@@ -238,8 +239,8 @@ TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTh
   g_Player->BodyType = 1;
   g_Player->SetMapPosition(mapwriters::kSampleTownEntryX, mapwriters::kSampleTownEntryY);
   using namespace datwriters;
-  const uint16_t outfits[] = {kSampleHat, kSampleVest, kSampleSword, kSampleWristbands, kSampleBoots,
-                              kSampleHood, kSampleFrontCostume};
+  const uint16_t outfits[] = {kSampleHat,   kSampleVest, kSampleSword,       kSampleWristbands,
+                              kSampleBoots, kSampleHood, kSampleFrontCostume};
   const uint8_t bodies[] = {0, 1, 2, 3, 4, 5, 255};
   for (int slot = 1; slot <= 512; ++slot) {
     g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
@@ -250,7 +251,8 @@ TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTh
     figure.BodyLook = static_cast<uint16_t>(slot * 977);
     figure.HeadLook = static_cast<uint8_t>(slot * 7);
     figure.FigureHeight = static_cast<uint16_t>(slot * 131);
-    figure.SetMapPosition(mapwriters::kSampleTownEntryX + slot % 40 - 20, mapwriters::kSampleTownEntryY);
+    figure.SetMapPosition(mapwriters::kSampleTownEntryX + slot % 40 - 20,
+                          mapwriters::kSampleTownEntryY);
     figure.Frame = static_cast<uint8_t>(slot - 1);
     figure.ForcedFrame = static_cast<uint8_t>(slot % 3 == 0 ? slot * 5 : kNoFrame);
     figure.FrameIndex = static_cast<uint8_t>(slot * 3);
@@ -260,7 +262,9 @@ TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTh
     for (size_t k = 0; k < std::size(outfits); ++k) {
       if ((slot >> k) & 1) figure.Equip[FItem->GetEquipSlot(outfits[k])].ItemId = outfits[k];
     }
-    if (slot % 4 == 0) figure.Equip[static_cast<size_t>(slot % kEquipSlots)].ItemId = static_cast<uint16_t>(65535 - slot);
+    if (slot % 4 == 0)
+      figure.Equip[static_cast<size_t>(slot % kEquipSlots)].ItemId =
+          static_cast<uint16_t>(65535 - slot);
     if (slot % 6 == 0) figure.Equip[6].LookItemId = static_cast<uint16_t>(slot * 113);
   }
   g_HumManage->TopIndex = 512;
@@ -270,7 +274,8 @@ TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTh
     g_HumManage->BuildDrawList();
     g_HumManage->DrawScene(Frame());
     g_HumManage->DrawOverlays(Frame());
-    for (int slot = 1; slot <= 512; ++slot) EXPECT_GT(g_Humans[static_cast<size_t>(slot)]->GetPictureWidth(), 0);
+    for (int slot = 1; slot <= 512; ++slot)
+      EXPECT_GT(g_Humans[static_cast<size_t>(slot)]->GetPictureWidth(), 0);
   }
   FItem = nullptr;
   for (auto& figure : g_Humans) figure.reset();

@@ -34,7 +34,8 @@ class RoleShowFileTest : public RoleShowTest {
   bool Draw(Trole_show& set, int32_t picture, THuman& figure, uint8_t code = 0,
             uint8_t surfaceMode = 1) {
     uint8_t count = 0, counter = 0;
-    return set.DrawHuman(Frame(), picture, code, count, counter, figure, surfaceMode, 0, 1, 255, 0, 0);
+    return set.DrawHuman(Frame(), picture, code, count, counter, figure, surfaceMode, 0, 1, 255, 0,
+                         0);
   }
 };
 
@@ -43,8 +44,8 @@ TEST_F(RoleShowFileTest, PictureRowsFollowTheFirstPictureId) {
   struct Case {
     int32_t First, Picture, Row;
   };
-  for (const Case c : {Case{2100, 2105, 5}, Case{0, 3105, 105}, Case{0, 1000, 0}, Case{2100, 2099, -1},
-                       Case{0, -5, -1}, Case{2100, INT32_MIN, -1}}) {
+  for (const Case c : {Case{2100, 2105, 5}, Case{0, 3105, 105}, Case{0, 1000, 0},
+                       Case{2100, 2099, -1}, Case{0, -5, -1}, Case{2100, INT32_MIN, -1}}) {
     set.FirstPictureId = c.First;
     EXPECT_EQ(set.RowIndex(c.Picture), c.Row) << c.First << " " << c.Picture;
   }
@@ -72,14 +73,16 @@ TEST_F(RoleShowFileTest, AFrameIsFoundByItsCodeAndNumber) {
   std::vector<std::vector<SpriteFrame>> codes(3);
   int k = 0;
   for (size_t code = 0; code < 3; ++code) {
-    for (int n = 0; n < (code == 0 ? 4 : code == 1 ? 6 : 3); ++n) codes[code].push_back(SolidFrame(uint32_t(++k), 4, 40));
+    for (int n = 0; n < (code == 0 ? 4 : code == 1 ? 6 : 3); ++n)
+      codes[code].push_back(SolidFrame(uint32_t(++k), 4, 40));
   }
   WriteSet("t", {Picture(codes)});
   Trole_show set("t");
   struct Case {
     int Code, Number, Width;
   };
-  for (const Case c : {Case{2, 1, 12}, Case{0, 0, 1}, Case{0, 3, 4}, Case{1, 0, 5}, Case{2, 2, 13}}) {
+  for (const Case c :
+       {Case{2, 1, 12}, Case{0, 0, 1}, Case{0, 3, 4}, Case{1, 0, 5}, Case{2, 2, 13}}) {
     EXPECT_TRUE(set.SelectFrame(1000, c.Number, c.Code)) << c.Code << "/" << c.Number;
     EXPECT_EQ(set.FrameWidth, c.Width) << c.Code << "/" << c.Number;
     EXPECT_EQ(set.FrameReady, 1);
@@ -174,15 +177,17 @@ TEST_F(RoleShowFileTest, NeutralLooksStillClampTheDyedEntries) {
     uint8_t Kind, Body;
     bool Dyed;
   };
-  for (const Case c : {Case{kKindMapNpc, 0, true}, Case{kKindPet, 0, true}, Case{kKindOtherPlayer, 1, true},
-                       Case{kKindPlayer, 0, false}, Case{kKindOtherPlayer, 0, false}}) {
+  for (const Case c :
+       {Case{kKindMapNpc, 0, true}, Case{kKindPet, 0, true}, Case{kKindOtherPlayer, 1, true},
+        Case{kKindPlayer, 0, false}, Case{kKindOtherPlayer, 0, false}}) {
     ClearFrame();
     TestFigure figure(c.Kind, 400, 300);
     figure.BodyType = c.Body;
     figure.LookPattern.fill(4);
     Draw(set, 1000, figure);
     // (5, 250, 5) after the clamp: visible.
-    EXPECT_EQ(Pixel(400, 299), c.Dyed ? uint16_t{(250 >> 2) << 5} : kGreen565) << int(c.Kind) << "/" << int(c.Body);
+    EXPECT_EQ(Pixel(400, 299), c.Dyed ? uint16_t{(250 >> 2) << 5} : kGreen565)
+        << int(c.Kind) << "/" << int(c.Body);
   }
 }
 
@@ -224,7 +229,8 @@ TEST_F(RoleShowFileTest, Entries254And255AreLeftOutExceptForAFewPictures) {
   EXPECT_EQ(DrawnPixels(), 0) << "entry 255";
   figure.Ghost = 1;
   Draw(set, 1191, figure);
-  EXPECT_EQ(Pixel(400, 299), uint16_t((255 >> 3) << 11 | (255 >> 2) << 5 | (10 >> 3))) << "a ghost's light";
+  EXPECT_EQ(Pixel(400, 299), uint16_t((255 >> 3) << 11 | (255 >> 2) << 5 | (10 >> 3)))
+      << "a ghost's light";
 }
 
 TEST_F(RoleShowFileTest, AGhostLosesItsColours) {
@@ -248,8 +254,11 @@ TEST_F(RoleShowFileTest, ColourShiftsMoveEveryBodyEntry) {
     figure.LookPattern.fill(4);
     figure.ColourShift = kind;
     Draw(set, 1000, figure);
-    const auto c = [&](int i) { return std::clamp(std::clamp(128, 5, 250) + shifts[kind - 1][i], 5, 250); };
-    EXPECT_EQ(Pixel(400, 299), uint16_t((c(0) >> 3) << 11 | (c(1) >> 2) << 5 | (c(2) >> 3))) << int(kind);
+    const auto c = [&](int i) {
+      return std::clamp(std::clamp(128, 5, 250) + shifts[kind - 1][i], 5, 250);
+    };
+    EXPECT_EQ(Pixel(400, 299), uint16_t((c(0) >> 3) << 11 | (c(1) >> 2) << 5 | (c(2) >> 3)))
+        << int(kind);
   }
 }
 
@@ -298,9 +307,10 @@ TEST_F(RoleShowFileTest, SlotCountsFollowTheNameAndTheMemoryMode) {
     uint8_t Mode;
     int Slots;
   };
-  for (const Case c : {Case{"006", 0, 3}, Case{"006", 2, 2}, Case{"002w", 2, 25}, Case{"005w1", 0, 25},
-                       Case{"001w", 0, 40}, Case{"001w", 2, 10}, Case{"002w2", 0, 40}, Case{"002w2", 2, 10},
-                       Case{"001", 1, 40}, Case{"001", 2, 10}}) {
+  for (const Case c :
+       {Case{"006", 0, 3}, Case{"006", 2, 2}, Case{"002w", 2, 25}, Case{"005w1", 0, 25},
+        Case{"001w", 0, 40}, Case{"001w", 2, 10}, Case{"002w2", 0, 40}, Case{"002w2", 2, 10},
+        Case{"001", 1, 40}, Case{"001", 2, 10}}) {
     EXPECT_EQ(Trole_show(c.Name, c.Mode).SlotCount(), c.Slots) << c.Name << " " << int(c.Mode);
   }
 }
@@ -341,8 +351,8 @@ std::string Patched(const SpritePicture& picture, size_t at, uint32_t value) {
   return bytes;
 }
 
-constexpr size_t kPart = 14 + 28;         // the one part's start
-constexpr size_t kFrame0 = kPart + 14;    // its first frame header
+constexpr size_t kPart = 14 + 28;       // the one part's start
+constexpr size_t kFrame0 = kPart + 14;  // its first frame header
 
 TEST_F(RoleShowFileTest, BadCountsSizesAndOffsetsNeitherDrawNorHit) {
   const SpritePicture picture = OneCodePicture(0, 2, 8, 8);
@@ -373,7 +383,8 @@ TEST_F(RoleShowFileTest, BadCountsSizesAndOffsetsNeitherDrawNorHit) {
     TestFigure figure(kKindMapNpc, 400, 300);
     PointAt(400, 296);
     uint8_t count = 0, counter = 0;
-    EXPECT_FALSE(set.DrawHuman(Frame(), 1000, 0, count, counter, figure, 1, 1, 1, 255, 0, 0)) << c.What;
+    EXPECT_FALSE(set.DrawHuman(Frame(), 1000, 0, count, counter, figure, 1, 1, 1, 255, 0, 0))
+        << c.What;
     EXPECT_EQ(DrawnPixels(), 0) << c.What;
     EXPECT_EQ(set.Pointed, 0) << c.What;
     EXPECT_EQ(figure.Pointed, 0) << c.What;
@@ -413,28 +424,33 @@ class NpcLookTest : public RoleShowFileTest {
 // Picture rows whose code c has one frame c + 1 pixels wide, for the codes given.
 SpritePicture CodesPicture(std::initializer_list<int> codes) {
   std::vector<std::vector<SpriteFrame>> frames(79);
-  for (const int code : codes) frames[size_t(code)].push_back(SolidFrame(uint32_t(code + 1), 4, 40));
+  for (const int code : codes)
+    frames[size_t(code)].push_back(SolidFrame(uint32_t(code + 1), 4, 40));
   return Picture(frames);
 }
 
 TEST_F(NpcLookTest, NpcFrameCodesFollowTheDirectionSchemeAndFallBackOnTheDirectionsThereAre) {
-  WriteSet("001", {CodesPicture({}), CodesPicture({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
-                   CodesPicture({4, 12}), CodesPicture({0, 4, 8, 12}), CodesPicture({1, 3, 5, 7, 9, 11, 13, 15})});
+  WriteSet("001",
+           {CodesPicture({}), CodesPicture({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}),
+            CodesPicture({4, 12}), CodesPicture({0, 4, 8, 12}),
+            CodesPicture({1, 3, 5, 7, 9, 11, 13, 15})});
   CreateRoleShows(0, 0);
-  LoadNpcs({testing_support::LookNpc(2001, 1001, 0, 0, 0, 0, 3), testing_support::LookNpc(2002, 1001, 0, 0, 0, 0, 5),
-            testing_support::LookNpc(2003, 1001, 0, 0, 0, 0, 6), testing_support::LookNpc(2004, 1002, 0, 0),
-            testing_support::LookNpc(2005, 1003, 0, 0), testing_support::LookNpc(2006, 1004, 0, 0)});
+  LoadNpcs({testing_support::LookNpc(2001, 1001, 0, 0, 0, 0, 3),
+            testing_support::LookNpc(2002, 1001, 0, 0, 0, 0, 5),
+            testing_support::LookNpc(2003, 1001, 0, 0, 0, 0, 6),
+            testing_support::LookNpc(2004, 1002, 0, 0), testing_support::LookNpc(2005, 1003, 0, 0),
+            testing_support::LookNpc(2006, 1004, 0, 0)});
   struct Case {
     uint16_t Npc;
     uint8_t Frame, Drawn;
   };
   const Case cases[] = {
-      {2001, 9, 8},   {2001, 11, 8},  {2001, 13, 12}, {2001, 3, 3},   // scheme 3
-      {2002, 8, 9},   {2002, 10, 11}, {2002, 14, 15}, {2002, 5, 5},   // scheme 5
-      {2003, 13, 13}, {2003, 2, 12},                                   // scheme 6
-      {2004, 1, 4},   {2004, 9, 12},                                   // one code a group
-      {2005, 1, 4},   {2005, 13, 255}, {2005, 9, 12},                  // two: base + 4 or + 8
-      {2006, 0, 1},   {2006, 3, 3},   {2006, 4, 5},  {2006, 14, 15},  // four: the odd ones
+      {2001, 9, 8},   {2001, 11, 8},   {2001, 13, 12}, {2001, 3, 3},    // scheme 3
+      {2002, 8, 9},   {2002, 10, 11},  {2002, 14, 15}, {2002, 5, 5},    // scheme 5
+      {2003, 13, 13}, {2003, 2, 12},                                    // scheme 6
+      {2004, 1, 4},   {2004, 9, 12},                                    // one code a group
+      {2005, 1, 4},   {2005, 13, 255}, {2005, 9, 12},                   // two: base + 4 or + 8
+      {2006, 0, 1},   {2006, 3, 3},    {2006, 4, 5},   {2006, 14, 15},  // four: the odd ones
   };
   for (const Case& c : cases) {
     TestFigure figure(kKindMapNpc, 400, 300);
@@ -462,16 +478,16 @@ TEST_F(NpcLookTest, LoadNpcLookSetsTheFigureUpWithItsHeights) {
     uint16_t Height;
   };
   const Case cases[] = {
-      {3001, 1001, 0, 0, 37, 100},  {3002, 1001, 0, 1, 71, 160},  {3003, 1001, 1, 0, 105, 200},
-      {3004, 1001, 1, 1, 139, 320}, {3005, 1005, 0, 0, 38, 100},  {12083, 1001, 0, 1, 71, 126},
-      {12085, 1001, 1, 1, 139, 252}, {20158, 1001, 0, 1, 71, 96}, {20159, 1001, 0, 1, 71, 126},
-      {20160, 1001, 0, 1, 71, 96},  {20247, 1001, 0, 1, 71, 126}, {20248, 1001, 0, 1, 71, 126},
+      {3001, 1001, 0, 0, 37, 100},   {3002, 1001, 0, 1, 71, 160},  {3003, 1001, 1, 0, 105, 200},
+      {3004, 1001, 1, 1, 139, 320},  {3005, 1005, 0, 0, 38, 100},  {12083, 1001, 0, 1, 71, 126},
+      {12085, 1001, 1, 1, 139, 252}, {20158, 1001, 0, 1, 71, 96},  {20159, 1001, 0, 1, 71, 126},
+      {20160, 1001, 0, 1, 71, 96},   {20247, 1001, 0, 1, 71, 126}, {20248, 1001, 0, 1, 71, 126},
       {12083, 1001, 0, 0, 37, 100},  // the castle heights belong to the large heads only
-      {3006, 1004, 0, 0, 37, 77},   // 106 - 120 is not above 0: the old height stays
-      {3007, 1001, 2, 0, 37, 77},   // another size byte keeps both heights
-      {3008, 1001, 2, 3, 37, 77},   // another head kind sits as the ordinary one
-      {3009, 1099, 0, 0, 0, 0},     // a picture the set does not hold
-      {3010, 0, 0, 0, 5, 77},       // no picture: the seat and the heights stay
+      {3006, 1004, 0, 0, 37, 77},    // 106 - 120 is not above 0: the old height stays
+      {3007, 1001, 2, 0, 37, 77},    // another size byte keeps both heights
+      {3008, 1001, 2, 3, 37, 77},    // another head kind sits as the ordinary one
+      {3009, 1099, 0, 0, 0, 0},      // a picture the set does not hold
+      {3010, 0, 0, 0, 5, 77},        // no picture: the seat and the heights stay
   };
   std::vector<TNpcRecord> records;
   for (const Case& c : cases) {
@@ -541,11 +557,11 @@ TEST(PoseTest, DirectionsFollowThePoseGroups) {
   struct Case {
     uint8_t Frame, Group, Direction;
   };
-  const Case cases[] = {{0, 0, 0},   {7, 0, 7},   {8, 8, 0},   {13, 8, 5},  {16, 16, 0}, {17, 16, 1},
-                        {18, 18, 0}, {25, 18, 7}, {26, 26, 0}, {27, 26, 1}, {44, 44, 0}, {45, 44, 1},
-                        {46, 46, 0}, {53, 46, 7}, {54, 54, 0}, {61, 54, 7}, {62, 62, 0}, {63, 62, 1},
-                        {64, 64, 0}, {65, 64, 1}, {66, 66, 0}, {73, 66, 7}, {74, 0, 0},  {98, 0, 0},
-                        {99, 99, 0}, {100, 0, 0}, {255, 0, 0}};
+  const Case cases[] = {
+      {0, 0, 0},   {7, 0, 7},   {8, 8, 0},   {13, 8, 5},  {16, 16, 0}, {17, 16, 1}, {18, 18, 0},
+      {25, 18, 7}, {26, 26, 0}, {27, 26, 1}, {44, 44, 0}, {45, 44, 1}, {46, 46, 0}, {53, 46, 7},
+      {54, 54, 0}, {61, 54, 7}, {62, 62, 0}, {63, 62, 1}, {64, 64, 0}, {65, 64, 1}, {66, 66, 0},
+      {73, 66, 7}, {74, 0, 0},  {98, 0, 0},  {99, 99, 0}, {100, 0, 0}, {255, 0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(PoseGroup(c.Frame), c.Group) << int(c.Frame);
     EXPECT_EQ(THuman::PoseDirection(c.Frame), c.Direction) << int(c.Frame);
@@ -623,8 +639,9 @@ TEST_F(RoleShowFileTest, HiddenFiguresAreDrawnOnlyWhenSeeThrough) {
     uint8_t State, Counter, SeeThrough;
     bool Drawn;
   };
-  for (const Case c : {Case{4, 19, 0, false}, Case{4, 20, 0, true}, Case{5, 2, 0, false}, Case{5, 3, 0, true},
-                       Case{6, 99, 0, false}, Case{7, 99, 0, false}, Case{7, 99, 1, true}, Case{3, 0, 0, true}}) {
+  for (const Case c :
+       {Case{4, 19, 0, false}, Case{4, 20, 0, true}, Case{5, 2, 0, false}, Case{5, 3, 0, true},
+        Case{6, 99, 0, false}, Case{7, 99, 0, false}, Case{7, 99, 1, true}, Case{3, 0, 0, true}}) {
     ClearFrame();
     TestFigure figure(kKindMapNpc, 400, 300);
     figure.HiddenState = c.State;
@@ -749,7 +766,8 @@ TEST_F(HitTest, ABodyGroupSharesItsFlag) {
 }
 
 TEST_F(HitTest, NpcLooksArePointedWithTheirBodyKindsGroup) {
-  LoadNpcs({testing_support::LookNpc(4001, 1001, 0, 0, 0, 3), testing_support::LookNpc(4002, 1001, 0, 0, 0, 0)});
+  LoadNpcs({testing_support::LookNpc(4001, 1001, 0, 0, 0, 3),
+            testing_support::LookNpc(4002, 1001, 0, 0, 0, 0)});
   TestFigure npc(kKindMapNpc, 400, 300);
   npc.LoadNpcLook(4001);
   PointAt(395, 285);

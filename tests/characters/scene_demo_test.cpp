@@ -14,7 +14,8 @@ using testing_support::SceneDemoTest;
 TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
   EnterDemoWorld();
   // Walk reports are taken and answered by nothing.
-  for (int i = 0; i < 5; ++i) transport.CY_AddSedQueue(std::string("\x06\x01\x04\x9A\x01\x31\x01\x05\x07", 9));
+  for (int i = 0; i < 5; ++i)
+    transport.CY_AddSedQueue(std::string("\x06\x01\x04\x9A\x01\x31\x01\x05\x07", 9));
   RunUntil([this] { return transport.SedQueue.empty(); });
 
   EXPECT_EQ(g_Player->Id, 500001);

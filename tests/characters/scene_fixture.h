@@ -3,8 +3,8 @@
 // folder with two maps (10001, 10002) and the scene table, the map, the player and the
 // figure manager, the controller with the program's map step of the scene entry, and a
 // connection whose requests are kept. The scene neighbours record their calls.
-#include <atomic>
 #include <gtest/gtest.h>
+#include <atomic>
 
 #include <functional>
 #include <memory>
@@ -79,8 +79,9 @@ class SceneTest : public DataTableTest {
     HalfScreenWidth = 400;
     HalfScreenHeight = 300;
     folder_.Write("Data/Ground.MMG",
-                  picwriters::MakePack({{"10001.Map", mapwriters::MakeMapEntry(SceneMap(1600, 1200, "town"))},
-                                        {"10002.Map", mapwriters::MakeMapEntry(SceneMap(2000, 1000, "field"))}}));
+                  picwriters::MakePack(
+                      {{"10001.Map", mapwriters::MakeMapEntry(SceneMap(1600, 1200, "town"))},
+                       {"10002.Map", mapwriters::MakeMapEntry(SceneMap(2000, 1000, "field"))}}));
     groundPack_ = TCY_WmgData::Create("Data\\Ground.MMG");
     GroundWmg = groundPack_.get();
     std::vector<TSceneRecord> records(3);
@@ -101,7 +102,8 @@ class SceneTest : public DataTableTest {
     PlayerLogin().LoginRecordId = 0;
 
     memo.SetEcho(false);
-    connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo).SetClock(&clock));
+    connect.SetContext(
+        TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo).SetClock(&clock));
     connect.SetSendSink([this](std::string message) { sent.push_back(std::move(message)); });
     SessionOpen = true;
     FConnect = &connect;
@@ -150,12 +152,14 @@ class SceneTest : public DataTableTest {
 
   // One server message (major byte first) straight to the dispatcher.
   TDispatch Receive(const std::string& message) {
-    return connect.RevMessage(static_cast<uint8_t>(message[0]), std::string_view(message).substr(1));
+    return connect.RevMessage(static_cast<uint8_t>(message[0]),
+                              std::string_view(message).substr(1));
   }
 
   // Enters the game as the own player in the town at (400, 300).
   void EnterAsOwnPlayer(uint16_t scene = kTown) {
-    ASSERT_EQ(Receive(peer::OwnPlayerMessage(PlayerSpec(kOwnId, scene, 400, 300))), TDispatch::kHandled);
+    ASSERT_EQ(Receive(peer::OwnPlayerMessage(PlayerSpec(kOwnId, scene, 400, 300))),
+              TDispatch::kHandled);
     // The receive pause that the message started has passed.
     clock.Advance(ctrl.kReceivePauseMs);
     sent.clear();

@@ -50,7 +50,8 @@ class SceneFramesTest : public FormTest {
   }
 
   void Deliver(const std::string& message) {
-    form.Transport()->ClientSocket1Read(TFCtrl::EncodeStream(FrameMessage(message), FCtrl->CipherKey));
+    form.Transport()->ClientSocket1Read(
+        TFCtrl::EncodeStream(FrameMessage(message), FCtrl->CipherKey));
   }
 
   peer::TPlayerSpec Player(int32_t id) {
@@ -87,9 +88,11 @@ TEST_F(SceneFramesTest, FiftyAppearancesInOneChunkKeepTheFramesGoing) {
     }
     noSleep.tick += 30;
   }
-  EXPECT_EQ(display->FlipCount() - flips, static_cast<uint64_t>(frames)) << "every tick drew a frame";
+  EXPECT_EQ(display->FlipCount() - flips, static_cast<uint64_t>(frames))
+      << "every tick drew a frame";
   ASSERT_EQ(handledAt.size(), 50u);
-  for (size_t i = 1; i < handledAt.size(); ++i) EXPECT_GE(handledAt[i] - handledAt[i - 1], 50u) << i;
+  for (size_t i = 1; i < handledAt.size(); ++i)
+    EXPECT_GE(handledAt[i] - handledAt[i - 1], 50u) << i;
 }
 
 TEST_F(SceneFramesTest, TheOwnSceneChangeStartsTheArrivalTransition) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/temp_folder.h"
 #include "characters/FigureNeighbours.h"
+#include "common/temp_folder.h"
 #include "scene_fixture.h"
 #include "support/big5_literal.h"
 
@@ -61,7 +61,8 @@ TEST_F(SceneMessagesTest, TheFirstAppearanceIsTheOwnPlayerWhoEntersItsScene) {
 TEST_F(SceneMessagesTest, TheReplyCarriesTheDisplaySwitch) {
   g_Player->DisplaySwitch10 = 1;
   EnterAsOwnPlayer();
-  ASSERT_EQ(Receive(peer::JoinMessage(3, PlayerSpec(kOtherId, kTown, 50, 60))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::JoinMessage(3, PlayerSpec(kOtherId, kTown, 50, 60))),
+            TDispatch::kHandled);
   EXPECT_EQ(sent, std::vector<std::string>{std::string("\x5C\x01", 2)});
 }
 
@@ -77,7 +78,8 @@ TEST_F(SceneMessagesTest, ASecondAppearanceWithTheSameIdIsAnotherPlayer) {
 
 TEST_F(SceneMessagesTest, AnotherPlayerInTheSceneStandsAtItsPoint) {
   EnterAsOwnPlayer();
-  ASSERT_EQ(Receive(peer::JoinMessage(3, PlayerSpec(kOtherId, kTown, 50, 60))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::JoinMessage(3, PlayerSpec(kOtherId, kTown, 50, 60))),
+            TDispatch::kHandled);
   const TPlayers* figure = SceneHuman(1);
   ASSERT_NE(figure, nullptr);
   EXPECT_EQ(figure->Id, kOtherId);
@@ -97,7 +99,8 @@ TEST_F(SceneMessagesTest, AnotherPlayerInAnotherSceneIsOnlyListed) {
   EnterAsOwnPlayer();
   std::vector<int32_t> refreshed;
   SceneNeighbours.RefreshSocialLists = [&refreshed](int32_t id) { refreshed.push_back(id); };
-  ASSERT_EQ(Receive(peer::JoinMessage(3, PlayerSpec(kOtherId, kField, 50, 60))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::JoinMessage(3, PlayerSpec(kOtherId, kField, 50, 60))),
+            TDispatch::kHandled);
   EXPECT_EQ(WHumManage->FindById(kOtherId)->SceneId, kField);
   EXPECT_EQ(SceneHuman(1), nullptr);
   EXPECT_TRUE(sent.empty());
@@ -106,23 +109,27 @@ TEST_F(SceneMessagesTest, AnotherPlayerInAnotherSceneIsOnlyListed) {
 
 TEST_F(SceneMessagesTest, AJoinMessageNeverAnswers) {
   EnterAsOwnPlayer();
-  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kOtherId, kTown, 70, 80))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kOtherId, kTown, 70, 80))),
+            TDispatch::kHandled);
   ASSERT_NE(SceneHuman(1), nullptr);
   EXPECT_EQ(SceneHuman(1)->Appeared, 1);
-  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kOtherId + 1, kField, 70, 80))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kOtherId + 1, kField, 70, 80))),
+            TDispatch::kHandled);
   EXPECT_NE(WHumManage->FindById(kOtherId + 1), nullptr);
   EXPECT_EQ(SceneHuman(2), nullptr) << "another scene: the world list only";
   EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(SceneMessagesTest, GameMastersShowWithTheirFigure) {
-  ASSERT_EQ(Receive(peer::OwnPlayerMessage(PlayerSpec(kMasterId, kTown, 400, 300))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::OwnPlayerMessage(PlayerSpec(kMasterId, kTown, 400, 300))),
+            TDispatch::kHandled);
   EXPECT_EQ(g_Player->BodyType, 0);
   EXPECT_EQ(g_Player->BodyLook, 206);
   EXPECT_EQ(g_Player->Look2, 84);
   for (uint8_t major : {uint8_t{3}, uint8_t{4}}) {
     const int32_t id = kMasterId + major;
-    ASSERT_EQ(Receive(peer::JoinMessage(major, PlayerSpec(id, kTown, 10, 10))), TDispatch::kHandled);
+    ASSERT_EQ(Receive(peer::JoinMessage(major, PlayerSpec(id, kTown, 10, 10))),
+              TDispatch::kHandled);
     const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(id));
     ASSERT_NE(figure, nullptr) << int{major};
     EXPECT_EQ(figure->BodyType, 0);
@@ -132,7 +139,8 @@ TEST_F(SceneMessagesTest, GameMastersShowWithTheirFigure) {
 
 TEST_F(SceneMessagesTest, AGameMasterComingInByASceneChangeShowsWithItsFigure) {
   EnterAsOwnPlayer();
-  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kMasterId, kField, 1, 1))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kMasterId, kField, 1, 1))),
+            TDispatch::kHandled);
   ASSERT_EQ(Receive(peer::SceneChangeMessage(kMasterId, kTown, 5, 5, 0, 0)), TDispatch::kHandled);
   const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(kMasterId));
   ASSERT_NE(figure, nullptr);
@@ -169,7 +177,8 @@ TEST_F(SceneMessagesTest, ACutAppearanceChangesNothingButTheLoginFlagAndIsLogged
 
 TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
   EnterAsOwnPlayer();
-  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kOtherId, kTown, 70, 80))), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::JoinMessage(4, PlayerSpec(kOtherId, kTown, 70, 80))),
+            TDispatch::kHandled);
   g_HumManage->SceneReady = 1;
   g_Player->TeamRole = 1;
   g_Player->TeamCount = 2;
@@ -204,10 +213,10 @@ TEST_F(SceneMessagesTest, TheSceneFlagsFollowTheMessageLength) {
     std::vector<std::string> flagCalls;
   };
   const Case cases[] = {
-      {base, {}},                                                       // 13 bytes: kept
-      {base + std::string(1, '\x07'), {"flags 0 0 0 0 0"}},             // 14: cleared
-      {base + "\x07\x02", {"flags 0 0 7 0 0"}},                         // 15: set
-      {base + "\x07\x02\x09\x05\x03\x04\x01", {"flags 0 0 7 0 3"}},     // index 5 skipped
+      {base, {}},                                                    // 13 bytes: kept
+      {base + std::string(1, '\x07'), {"flags 0 0 0 0 0"}},          // 14: cleared
+      {base + "\x07\x02", {"flags 0 0 7 0 0"}},                      // 15: set
+      {base + "\x07\x02\x09\x05\x03\x04\x01", {"flags 0 0 7 0 3"}},  // index 5 skipped
   };
   for (const Case& c : cases) {
     calls.clear();
@@ -270,7 +279,8 @@ TEST_F(SceneMessagesTest, TheTeamNoticeIsTheOwnPlayersOnly) {
   EXPECT_EQ(Receive(other.bytes()), TDispatch::kHandled);
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(Receive(own.bytes()), TDispatch::kHandled);
-  EXPECT_EQ(notices, std::vector<std::string>{std::string("使用傳送功能進入遊樂場者無法組隊"_b5) + "/4000"});
+  EXPECT_EQ(notices,
+            std::vector<std::string>{std::string("使用傳送功能進入遊樂場者無法組隊"_b5) + "/4000"});
   EXPECT_EQ(Receive(std::string("\x05\x06", 2)), TDispatch::kHandled);
   EXPECT_EQ(notices.size(), 1u);
   FigureNeighbours = DefaultFigureNeighbours();

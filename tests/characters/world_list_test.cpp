@@ -8,10 +8,10 @@
 #include "characters/DZ_WHumManage.h"
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
-#include "world/AC_Npc.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/SceneMessageWriters.h"
 #include "support/big5_literal.h"
+#include "world/AC_Npc.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ class WorldListTest : public ::testing::Test {
   WorldListTest() {
     CreateHumManage();
     // Items 100 (slot 1) and 600 (slot 6) with looks by body type; 900 has slot 9.
-    WorldItemFacts.EquipSlot = [](uint16_t item) -> uint8_t { return item == 900 ? 9 : item / 100; };
+    WorldItemFacts.EquipSlot = [](uint16_t item) -> uint8_t {
+      return item == 900 ? 9 : item / 100;
+    };
     WorldItemFacts.IconIndex = [](uint16_t item) { return int32_t{item} + 1; };
     WorldItemFacts.Looks = [](uint16_t item, uint8_t body) {
       const uint32_t base = item == 100 ? 111111111u : 222222222u;
@@ -108,10 +110,10 @@ TEST_F(WorldListTest, ARecordShorterThanItsItemsAndStringsNeedIsCut) {
 TEST_F(WorldListTest, NamesAreCutOnACharacterBoundary) {
   peer::TPlayerSpec spec;
   spec.Id = 1;
-  spec.Name = std::string("一二三四五六七八"_b5) + "九"_b5;       // 18 bytes
+  spec.Name = std::string("一二三四五六七八"_b5) + "九"_b5;        // 18 bytes
   spec.Nickname = std::string("甲乙丙丁戊己"_b5) + "X" + "庚"_b5;  // 15 bytes
   const TJoinRecord r = Read(peer::JoinMessage(4, spec).substr(1));
-  EXPECT_EQ(r.Name, "一二三四五六七八"_b5);                // 16: the 17th byte leads a character
+  EXPECT_EQ(r.Name, "一二三四五六七八"_b5);  // 16: the 17th byte leads a character
   EXPECT_EQ(r.Nickname, std::string("甲乙丙丁戊己"_b5) + "X");  // 13
 }
 
@@ -151,7 +153,8 @@ TEST_F(WorldListTest, WornItemsFillTheirSlotsAndTheLookPattern) {
   EXPECT_EQ(e.Equip[1].SlotNo, 1);
   EXPECT_EQ(e.Equip[1].PicIndex, 101);
   EXPECT_EQ(e.Equip[6].ItemId, 600);
-  for (size_t slot : {2, 3, 4, 5}) EXPECT_EQ(e.Equip[slot].ItemId, 0) << "item 900's slot 9 is skipped";
+  for (size_t slot : {2, 3, 4, 5})
+    EXPECT_EQ(e.Equip[slot].ItemId, 0) << "item 900's slot 9 is skipped";
   // Item 100's body-2 look 222222222 wrote triple 1 (part 1) of group 1; item 600 (part 6)
   // writes nothing.
   EXPECT_EQ((std::vector<uint8_t>(e.LookPattern.begin(), e.LookPattern.begin() + 9)),

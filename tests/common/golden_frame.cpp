@@ -17,7 +17,8 @@ uint64_t FrameDigest(const std::vector<uint16_t>& pixels) {
   return hash;
 }
 
-void ExpectGoldenFrame(const std::vector<uint16_t>& frame, const std::string& name, uint64_t digest) {
+void ExpectGoldenFrame(const std::vector<uint16_t>& frame, const std::string& name,
+                       uint64_t digest) {
   const uint64_t hash = FrameDigest(frame);
   if (hash == digest) return;
   const std::string file = "golden_" + name + ".bmp";

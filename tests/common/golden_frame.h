@@ -11,6 +11,7 @@ uint64_t FrameDigest(const std::vector<uint16_t>& pixels);
 
 // Compares the digest of an 800 x 600 frame with `digest`; on a mismatch the frame is
 // written beside the test program as golden_<name>.bmp, to look at.
-void ExpectGoldenFrame(const std::vector<uint16_t>& frame, const std::string& name, uint64_t digest);
+void ExpectGoldenFrame(const std::vector<uint16_t>& frame, const std::string& name,
+                       uint64_t digest);
 
 }  // namespace testing_support

@@ -48,19 +48,21 @@ TEST_F(ItemTableTest, HandScrambledRecordDecodes) {
   std::string file(451, '\0');
   file[114] = 9;  // version
   std::string record(451, '\0');
-  const auto put = [&](size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
+  const auto put = [&](size_t at, const std::string& bytes) {
+    record.replace(at, bytes.size(), bytes);
+  };
   put(0, "\x03");
-  put(12, "exA");                  // "Axe" reversed over 1..14
-  put(15, HexBytes("D3"));         // category 39: (39 + 11) ^ 0xE1
-  put(16, HexBytes("E3F0"));       // id 48001: (48001 + 11) ^ 0x4B6F
-  put(18, HexBytes("B34C"));       // icon 2001
-  put(36, HexBytes("CACAEB85"));   // effect 1 value 150: (150 + 11) ^ 0x85EBCA6B
-  put(46, HexBytes("EF"));         // slot 3
-  put(47, HexBytes("DB"));         // kind 47
-  put(123, HexBytes("6049"));      // flags 0x204
+  put(12, "exA");                 // "Axe" reversed over 1..14
+  put(15, HexBytes("D3"));        // category 39: (39 + 11) ^ 0xE1
+  put(16, HexBytes("E3F0"));      // id 48001: (48001 + 11) ^ 0x4B6F
+  put(18, HexBytes("B34C"));      // icon 2001
+  put(36, HexBytes("CACAEB85"));  // effect 1 value 150: (150 + 11) ^ 0x85EBCA6B
+  put(46, HexBytes("EF"));        // slot 3
+  put(47, HexBytes("DB"));        // kind 47
+  put(123, HexBytes("6049"));     // flags 0x204
   put(146, "\x02");
-  put(399, "iH");                  // description "Hi" reversed over 147..400
-  put(406, HexBytes("EDEC"));      // width 1, height 2
+  put(399, "iH");              // description "Hi" reversed over 147..400
+  put(406, HexBytes("EDEC"));  // width 1, height 2
   WriteData("Item.Dat", file + record);
 
   table_.LoadFromFile();
@@ -164,8 +166,8 @@ TEST_F(ItemTableTest, FixedCorrections) {
   TItemRecord helmet = Item(22501);
   helmet.Name = "old name";
   TItemRecord band = Item(22502);
-  std::vector<TItemRecord> items = {timed, Item(61039), water, Item(47009), value, Item(42074),
-                                    helmet, band};
+  std::vector<TItemRecord> items = {timed, Item(61039), water,  Item(47009),
+                                    value, Item(42074), helmet, band};
   for (uint16_t id : {21135, 21203, 21206}) {
     items.push_back(Item(id));
     items.back().Flags = 0xFFFF;

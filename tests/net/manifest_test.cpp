@@ -95,8 +95,7 @@ void ExpectTakenApartOnce(std::span<const TManifestMajor> manifest,
       ++taken[{code.major, code.sub}];
     }
   }
-  for (const auto& [code, count] : taken)
-    EXPECT_EQ(count, 1) << code.first << "/" << code.second;
+  for (const auto& [code, count] : taken) EXPECT_EQ(count, 1) << code.first << "/" << code.second;
 }
 
 TEST(MessageManifest, CodesTakenApartAreInTheProtocolOnce) {

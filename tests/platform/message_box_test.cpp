@@ -32,7 +32,8 @@ TEST(MessageBoxTest, AnAnswererMayInstallAnotherWhileItRuns) {
   platform::PlainMessageAnswerer previous;
   previous = platform::SetPlainMessageAnswerer([&](std::string_view text) {
     seen.emplace_back(text);
-    platform::SetPlainMessageAnswerer([&](std::string_view later) { seen.push_back("2:" + std::string(later)); });
+    platform::SetPlainMessageAnswerer(
+        [&](std::string_view later) { seen.push_back("2:" + std::string(later)); });
   });
   platform::ShowPlainMessage("a");
   platform::ShowPlainMessage("b");

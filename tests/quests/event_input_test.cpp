@@ -31,7 +31,8 @@ using testing_support::ToHex;
 class EventInputTest : public EventTest {
  protected:
   EventInputTest()
-      : form_([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); }) {
+      : form_(
+            [](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); }) {
     InputDevice = &ui_.input;
     UIHandler = &ui_.ui;
     form_.FormReady = 1;

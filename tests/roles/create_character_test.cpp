@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
-#include "roles/JK_RoleImage.h"
 #include "role_fixture.h"
+#include "roles/JK_RoleImage.h"
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
 
@@ -158,7 +158,8 @@ TEST_F(CreateCharacterTest, WithTheSkipFlagPageFourEndsWithOkAndNoPasswords) {
   EXPECT_FALSE(passwords->Visible);
   creation->OkClick();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].size(), std::string("09 01 02 00 00 00 1C AF 7D 1A 1C AF 7D 1A 01 00 00 00 05 00").size());
+  EXPECT_EQ(sent[0].size(),
+            std::string("09 01 02 00 00 00 1C AF 7D 1A 1C AF 7D 1A 01 00 00 00 05 00").size());
 }
 
 TEST_F(CreateCharacterTest, TheCarouselTurnsItsPictureToTheTarget) {
@@ -311,7 +312,8 @@ TEST_F(CreateCharacterTest, HiddenPasswordEditorsKeepNoTypedBytes) {
 
 TEST_F(CreateCharacterTest, EnterMovesThroughTheEditorsAndTheLastPressesOk) {
   int oks = 0;
-  passwords->Prepare(2, [&] { ++oks; }, nullptr);
+  passwords->Prepare(
+      2, [&] { ++oks; }, nullptr);
   passwords->Show();
   uint16_t key = 13;
   for (int n = 1; n <= 3; ++n) {

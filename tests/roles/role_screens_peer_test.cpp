@@ -66,7 +66,9 @@ class RoleScreensPeerTest : public ::testing::Test {
     creation = windows->creation;
     passwords = windows->passwords;
     RoleNeighbours.ShowAccountWindow = [this] { ++accountShown; };
-    RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t) { notices.push_back(text); };
+    RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t) {
+      notices.push_back(text);
+    };
     peer.SetLog([this](const std::string& line) {
       std::lock_guard<std::mutex> lock(logMutex);
       log.push_back(line);
@@ -119,7 +121,9 @@ class RoleScreensPeerTest : public ::testing::Test {
     Click(passwords->OkButton());
   }
   // Lets the last request reach the server.
-  void Settle() { RunUntil([] { return false; }, 30); }
+  void Settle() {
+    RunUntil([] { return false; }, 30);
+  }
   bool Logged(const std::string& part) {
     std::lock_guard<std::mutex> lock(logMutex);
     for (const std::string& line : log)

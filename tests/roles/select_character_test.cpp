@@ -295,7 +295,9 @@ TEST_F(SelectCharacterTest, EnteringStopsTheSoundsAndSetsTheChannelAsTimedStepsW
   RoleNeighbours.ClearPetStalls = [&] { steps.push_back("stalls"); };
   RoleNeighbours.ShowFriendPage = [&] { steps.push_back("friends"); };
   RoleNeighbours.StopSoundEffects = [&] { steps.push_back("sounds"); };
-  RoleNeighbours.SelectChatChannel = [&](int c) { steps.push_back("channel " + std::to_string(c)); };
+  RoleNeighbours.SelectChatChannel = [&](int c) {
+    steps.push_back("channel " + std::to_string(c));
+  };
   Entry e;
   RoleList(EntryBytes(e));
   selection->ButtonClick(1);

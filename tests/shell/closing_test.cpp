@@ -345,7 +345,8 @@ TEST_F(ClosingTest, AWindowThatClosesTheProgramFromItsOwnPressReturnsThroughLive
 
 class ClosingFromReleaseTest : public ClosingTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ClosingFromReleaseTest, AWindowThatClosesTheProgramFromItsReleaseOrClickReturnsThroughLiveObjects) {
+TEST_P(ClosingFromReleaseTest,
+       AWindowThatClosesTheProgramFromItsReleaseOrClickReturnsThroughLiveObjects) {
   Answers ok(platform::FormReply::kDefaultButton);
   auto window = std::make_unique<QuitWindow>();
   window->OnRelease = GetParam();
@@ -414,11 +415,12 @@ TEST_F(ClosingTest, AQuestionAnsweredAfterTheGameWasLeftSendsNothingAndCloses) {
   FCtrl->InGame = 1;
   int asked = 0;
   // While the question is open the session ends (the socket closed, the client reset).
-  platform::FormAnswerer previous = platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
-    ++asked;
-    ResetSession();
-    return platform::ImmediateAnswerer(platform::FormReply::kDefaultButton)(question);
-  });
+  platform::FormAnswerer previous =
+      platform::SetFormAnswerer([&](platform::OrdinaryForm& question) {
+        ++asked;
+        ResetSession();
+        return platform::ImmediateAnswerer(platform::FormReply::kDefaultButton)(question);
+      });
   const std::string before = socket.wire;
   form.Close();
   platform::SetFormAnswerer(std::move(previous));
@@ -427,7 +429,8 @@ TEST_F(ClosingTest, AQuestionAnsweredAfterTheGameWasLeftSendsNothingAndCloses) {
   EXPECT_TRUE(form.Closed());
 }
 
-TEST_F(ClosingTest, AltF4AgainAfterTheCloseSendsNoSecondLeaveRequestAndEscWithNoWindowsDoesNothing) {
+TEST_F(ClosingTest,
+       AltF4AgainAfterTheCloseSendsNoSecondLeaveRequestAndEscWithNoWindowsDoesNothing) {
   FCtrl->InGame = 1;
   uint16_t esc = 0x1B;
   UIHandler->HideAll();

@@ -15,7 +15,8 @@ class CreationTableTest : public ::testing::Test {
   ~CreationTableTest() override { ClearCreationEntries(); }
 
   void Entry(int number, const std::string& name) {
-    RegisterCreationEntry(TCreationEntry{number, name, [this, name] { trace.push_back("+" + name); },
+    RegisterCreationEntry(TCreationEntry{number, name,
+                                         [this, name] { trace.push_back("+" + name); },
                                          [this, name] { trace.push_back("-" + name); }});
   }
 

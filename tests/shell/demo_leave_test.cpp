@@ -37,8 +37,15 @@ class DemoLeaveTest : public TransportTest {
   }
   // A walk report 6/1 to a map point, as the player sends it.
   static std::string WalkTo(uint16_t x, uint16_t y) {
-    return std::string{6, 1, 4, static_cast<char>(x & 0xFF), static_cast<char>(x >> 8),
-                       static_cast<char>(y & 0xFF), static_cast<char>(y >> 8), 5, 7};
+    return std::string{6,
+                       1,
+                       4,
+                       static_cast<char>(x & 0xFF),
+                       static_cast<char>(x >> 8),
+                       static_cast<char>(y & 0xFF),
+                       static_cast<char>(y >> 8),
+                       5,
+                       7};
   }
 };
 
@@ -77,8 +84,10 @@ TEST_F(DemoLeaveTest, WalkingOntoTheExitEndsTheConnectionAndTheNextOneLogsInAgai
   // The session-open request and the server's name, recorded.
   connect.RegisterMajorBuilder(0, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   std::vector<std::string> answers;
-  connect.RegisterHandler(1, 9, [&](const TMessageContext&, TMessageView&) { answers.push_back("1/9"); });
-  connect.RegisterHandler(1, 12, [&](const TMessageContext&, TMessageView&) { answers.push_back("1/12"); });
+  connect.RegisterHandler(1, 9,
+                          [&](const TMessageContext&, TMessageView&) { answers.push_back("1/9"); });
+  connect.RegisterHandler(
+      1, 12, [&](const TMessageContext&, TMessageView&) { answers.push_back("1/12"); });
   Connect(peer);
   connect.SedWholeMessage(WalkTo(800, 560));  // the entry point: walking on
   connect.SedWholeMessage(WalkTo(200, 1200));

@@ -83,10 +83,13 @@ class ScriptedPeerTest : public TransportTest {
 
 TEST_F(ScriptedPeerTest, ExpectByCodeRunsItsCheckAndAComputedReplyAnswers) {
   request = "AB";
-  peer.ExpectCode(63, 4, [](std::string_view m) {
-        return m.substr(2) == "AB" ? std::string() : std::string("not AB");
-      })
-      .Reply([](std::string_view last) { return std::string("\x0B\x01", 2) + std::string(last.substr(2)); });
+  peer.ExpectCode(63, 4,
+                  [](std::string_view m) {
+                    return m.substr(2) == "AB" ? std::string() : std::string("not AB");
+                  })
+      .Reply([](std::string_view last) {
+        return std::string("\x0B\x01", 2) + std::string(last.substr(2));
+      });
   Listen();
   Connect();
   connect.SedMessage(63, 4, 0);
@@ -98,10 +101,11 @@ TEST_F(ScriptedPeerTest, ExpectByCodeRunsItsCheckAndAComputedReplyAnswers) {
 TEST_F(ScriptedPeerTest, AFailedCheckEndsTheScript) {
   request = "XY";
   std::atomic<bool> checked{false};
-  peer.ExpectCode(63, 4, [&](std::string_view) {
-        checked = true;
-        return std::string("refused");
-      })
+  peer.ExpectCode(63, 4,
+                  [&](std::string_view) {
+                    checked = true;
+                    return std::string("refused");
+                  })
       .Send(HexBytes("0B 01"));
   Listen();
   Connect();
@@ -193,9 +197,8 @@ TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection)
     });
     c.Send(std::string("\x0B\x07", 2));
   });
-  rules.On(11, peer::kAnySub, [](std::string_view, peer::TPeerConnection& c) {
-    c.Send(std::string("\x0B\x09", 2));
-  });
+  rules.On(11, peer::kAnySub,
+           [](std::string_view, peer::TPeerConnection& c) { c.Send(std::string("\x0B\x09", 2)); });
   connect.RegisterMajorBuilder(11, [](TMessageWriter& m, uint8_t sub, int32_t) {
     m.Byte(sub);
     return true;
@@ -225,7 +228,8 @@ TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection)
   ASSERT_TRUE(RunUntil([&] { return received.size() == 7; }));
   transport.TcpSocket()->Close();
   EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
-  EXPECT_EQ(received, (std::vector<std::string>{"07", "08 01", "08 02", "08 03", "09", "09", "09"}));
+  EXPECT_EQ(received,
+            (std::vector<std::string>{"07", "08 01", "08 02", "08 03", "09", "09", "09"}));
   const auto timed = std::count_if(log.begin(), log.end(), [](const std::string& line) {
     return line.rfind("send 11/8 ", 0) == 0;
   });
@@ -240,9 +244,8 @@ TEST_F(ScriptedPeerTest, TheDemoOthersWalkTheirLoopEveryTwoSeconds) {
       received.push_back("major " + std::to_string(major));
     });
   }
-  connect.RegisterMajorHandler(6, [&](const TMessageContext&, TMessageView& rest) {
-    walks.push_back(ToHex(rest.bytes()));
-  });
+  connect.RegisterMajorHandler(
+      6, [&](const TMessageContext&, TMessageView& rest) { walks.push_back(ToHex(rest.bytes())); });
   connect.RegisterMajorBuilder(92, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   request = std::string(1, '\x01');  // slot 1 holds the demo role
   peer.Serve(peer::MakeDemoScript().Game);
@@ -255,9 +258,18 @@ TEST_F(ScriptedPeerTest, TheDemoOthersWalkTheirLoopEveryTwoSeconds) {
   EXPECT_TRUE(walks.empty());
   auto walkOf = [](int other, int step) {
     const peer::TDemoLoopPoint to = peer::DemoLoopPoint(other, step);
-    std::string m{1, 0, 0, 0, 0, 0, static_cast<char>(to.X & 0xFF), static_cast<char>(to.X >> 8),
-                  static_cast<char>(to.Y & 0xFF), static_cast<char>(to.Y >> 8)};
-    for (int b = 0; b < 4; ++b) m[size_t(1 + b)] = static_cast<char>(peer::DemoOtherId(other) >> (8 * b) & 0xFF);
+    std::string m{1,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  static_cast<char>(to.X & 0xFF),
+                  static_cast<char>(to.X >> 8),
+                  static_cast<char>(to.Y & 0xFF),
+                  static_cast<char>(to.Y >> 8)};
+    for (int b = 0; b < 4; ++b)
+      m[size_t(1 + b)] = static_cast<char>(peer::DemoOtherId(other) >> (8 * b) & 0xFF);
     return ToHex(m);
   };
   std::vector<std::string> expected;
@@ -391,7 +403,8 @@ TEST(ScriptedPeerPortTest, ListensOnTheGivenPort) {
 }
 
 TEST(DemoScriptTest, TheLoginRequestCheck) {
-  const std::string good = HexBytes("3F 04 9F 04 06 44 45 4D 4F 30 31 06 61 62 63 31 32 33 05 5A 6B 68 69 6E 6F");
+  const std::string good =
+      HexBytes("3F 04 9F 04 06 44 45 4D 4F 30 31 06 61 62 63 31 32 33 05 5A 6B 68 69 6E 6F");
   EXPECT_EQ(peer::CheckLoginRequest(good), "");
   EXPECT_EQ(peer::CheckLoginRequest(HexBytes("3F 04 9F 04 02 41 42 01 61 00 5A")), "");
   const struct {

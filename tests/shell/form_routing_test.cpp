@@ -219,9 +219,9 @@ TEST_F(FormRoutingTest, ARightPressInAVehicleLeavesItOnlyWhereTheCellAllows) {
     std::vector<std::string> expected;
   };
   const std::string refused = std::string("此地無法取消交通工具"_b5) + " 2000";
-  for (const Case& c : {Case{8, {"end target", "leave vehicle"}},
-                        Case{0, {"end target", "leave vehicle"}},
-                        Case{2, {refused, "end target"}}}) {
+  for (const Case& c :
+       {Case{8, {"end target", "leave vehicle"}}, Case{0, {"end target", "leave vehicle"}},
+        Case{2, {refused, "end target"}}}) {
     player.WalkCellAttr = c.attr;
     trace.clear();
     Press(300, 300, SDL_BUTTON_RIGHT);
@@ -306,8 +306,9 @@ TEST_F(FormRoutingTest, TheTaskWindowShortcutWantsATaskRecord) {
   std::vector<std::string> toggled;
   form.InputHooks.ToggleTaskWindow = [&] { toggled.push_back("task"); };
   Stroke(SDL_SCANCODE_M, SDLK_m, KMOD_LCTRL);
-  EXPECT_EQ(trace, (std::vector<std::string>{std::string("你沒有任務事件記錄，無法執行這個動作"_b5) +
-                                              " 1200"}));
+  EXPECT_EQ(
+      trace,
+      (std::vector<std::string>{std::string("你沒有任務事件記錄，無法執行這個動作"_b5) + " 1200"}));
   form.InputHooks.HasTaskRecord = [] { return true; };
   Stroke(SDL_SCANCODE_M, SDLK_m, KMOD_LCTRL);
   EXPECT_EQ(toggled.size(), 1u);

@@ -10,8 +10,8 @@
 #include "graphics/se_BmpDecode.h"
 #include "peer/ScriptedPeer.h"
 #include "picwriters/pic_writers.h"
-#include "support/elapsed_time.h"
 #include "support/big5_literal.h"
+#include "support/elapsed_time.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
@@ -505,11 +505,10 @@ TEST_F(FormTest, GameFramesRunTheirPhasesInOrder) {
   FCtrl->InGame = 1;
   TracePhases(form, trace);
   const Trace world = {"game timers", "cut-scene", "world update"};
-  const Trace rest = {"transition",      "sleeping player", "battle bookkeeping",
-                      "effects",         "window steps",    "frame overlay",
-                      "frame to screen", "overlays",        "windows",
-                      "ambient sound",   "late steps",      "cursor",
-                      "present",         "present"};
+  const Trace rest = {"transition",   "sleeping player", "battle bookkeeping", "effects",
+                      "window steps", "frame overlay",   "frame to screen",    "overlays",
+                      "windows",      "ambient sound",   "late steps",         "cursor",
+                      "present",      "present"};
   Frame();
   EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"world draw", "world front"}), rest));
   trace.clear();

@@ -8,6 +8,7 @@
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "net/DZ_Connect.h"
+#include "platform/locale.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_SessionMessages.h"
@@ -18,7 +19,6 @@
 #include "shell/Se_AccountForms.h"
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
-#include "platform/locale.h"
 #include "ui/virtual_keys.h"
 
 using testing_support::HexBytes;
@@ -126,7 +126,9 @@ TEST_F(LoginWindowsTest, TheAccountIsSentTrimmedAndTheLocalChecksRefuse) {
   window.PasswordField->SetText("pw");
   window.Login();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].substr(4, 7), "\x06" "DEMO01");
+  EXPECT_EQ(sent[0].substr(4, 7),
+            "\x06"
+            "DEMO01");
   window.Show();
   window.AccountField->SetText("AB");
   window.PasswordField->SetText("pw");
@@ -291,13 +293,16 @@ TEST_F(LoginWindowsTest, PasswordFieldsAreEmptiedWhenTheWindowsHide) {
   EXPECT_TRUE(account.PasswordField->Text.empty());
   auto& names = harness.AddWindow<TSetAccountForm>();
   names.Show();
-  for (int i = 1; i <= TSetAccountForm::kFields; ++i) names.Fields[static_cast<size_t>(i)]->SetText("abc123");
+  for (int i = 1; i <= TSetAccountForm::kFields; ++i)
+    names.Fields[static_cast<size_t>(i)]->SetText("abc123");
   names.Hide();
   auto& change = harness.AddWindow<TSe_ChangePassWordForm>();
   change.Show();
-  for (int i = 1; i <= TSe_ChangePassWordForm::kFields; ++i) change.Fields[static_cast<size_t>(i)]->SetText("abc123");
+  for (int i = 1; i <= TSe_ChangePassWordForm::kFields; ++i)
+    change.Fields[static_cast<size_t>(i)]->SetText("abc123");
   change.Hide();
-  for (int i = 1; i <= TSetAccountForm::kFields; ++i) EXPECT_TRUE(names.Fields[static_cast<size_t>(i)]->Text.empty());
+  for (int i = 1; i <= TSetAccountForm::kFields; ++i)
+    EXPECT_TRUE(names.Fields[static_cast<size_t>(i)]->Text.empty());
   for (TSe_Editor* field : change.Fields) EXPECT_TRUE(field->Text.empty());
 }
 
@@ -450,7 +455,8 @@ TEST_F(ChangePasswordTest, EnterInTheLastFieldChecksAndOnlyTheLastFieldFilledDoe
   window.FocusField(6);
   uint16_t enter = vk::Return;
   window.Fields[6]->OnEnter(enter, 0);
-  EXPECT_EQ(notices, std::vector<std::string>{std::string("舊密碼長度不符合六到十個字"_b5) + "/2000"});
+  EXPECT_EQ(notices,
+            std::vector<std::string>{std::string("舊密碼長度不符合六到十個字"_b5) + "/2000"});
   EXPECT_EQ(window.CurrentField, 1);
   EXPECT_EQ(harness.input.FFocusedObject, window.Fields[1]);
 }
@@ -468,7 +474,8 @@ TEST_F(ChangePasswordTest, TheAnswersTextsAndPages) {
   notices.clear();
   Receive("23 01 08");
   Receive("23 01 0B");
-  EXPECT_EQ(notices, std::vector<std::string>{std::string("暗碼請勿與交易安全鎖密碼相同"_b5) + "/2000"});
+  EXPECT_EQ(notices,
+            std::vector<std::string>{std::string("暗碼請勿與交易安全鎖密碼相同"_b5) + "/2000"});
   // 9: text and address, lengths held to the bytes there; nothing without a text.
   Receive("23 01 09 01 00 00 00 05 00 00 00 54 68 74 74 70");
   Receive("23 01 09 00 00 00 00 02 00 00 00 68 68");

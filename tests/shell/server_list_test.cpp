@@ -30,7 +30,8 @@ class ServerListTest : public ::testing::Test {
 };
 
 TEST_F(ServerListTest, GroupsAreListedByIndexWhateverTheirOrder) {
-  const TServerList list = Read("03[C]3\r\nc*1.1.1.3\r\n01[A]1\r\na*1.1.1.1\r\n02[B]2\r\nb*1.1.1.2\r\n");
+  const TServerList list =
+      Read("03[C]3\r\nc*1.1.1.3\r\n01[A]1\r\na*1.1.1.1\r\n02[B]2\r\nb*1.1.1.2\r\n");
   EXPECT_EQ(GroupNames(list), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(list.Groups[0].Addresses, std::vector<std::string>{"1.1.1.1"});
   EXPECT_EQ(ServerNameTable[1], "A");
@@ -39,8 +40,7 @@ TEST_F(ServerListTest, GroupsAreListedByIndexWhateverTheirOrder) {
 }
 
 TEST_F(ServerListTest, ALaterDuplicateWinsAndTheEarlierStillEndsTheGroupAbove) {
-  const TServerList list =
-      Read("04[D]4\nd1*a\n05[Old]5\nold*b\n06[F]6\nf*c\n05[New]7\nnew*d\n");
+  const TServerList list = Read("04[D]4\nd1*a\n05[Old]5\nold*b\n06[F]6\nf*c\n05[New]7\nnew*d\n");
   EXPECT_EQ(GroupNames(list), (std::vector<std::string>{"D", "New", "F"}));
   EXPECT_EQ(list.Groups[0].Names, std::vector<std::string>{"d1"});
   EXPECT_EQ(list.Groups[1].Names, std::vector<std::string>{"new"});
@@ -54,8 +54,9 @@ TEST_F(ServerListTest, GroupLinesNumbersAndTags) {
     bool coloured;
     uint16_t color;
   } cases[] = {
-      {"07[x]", 0, false, 0},       {"07[x]<X>12", 12, false, 0}, {"07[x]<R>12", 12, true, 0xF800},
-      {"07[x]<G>", 0, true, 0x0540}, {"07[x]<B>3", 3, true, 0x001F}, {"07[x]abc", 0, false, 0},
+      {"07[x]", 0, false, 0},           {"07[x]<X>12", 12, false, 0},
+      {"07[x]<R>12", 12, true, 0xF800}, {"07[x]<G>", 0, true, 0x0540},
+      {"07[x]<B>3", 3, true, 0x001F},   {"07[x]abc", 0, false, 0},
   };
   for (const auto& c : cases) {
     SetUp();

@@ -91,10 +91,10 @@ TEST(OggStreamTest, TheMemoryCallbacksReadSeekAndTellWithinTheClip) {
     int origin;
     long to;
   };
-  for (const SeekCase c : {SeekCase{3, SEEK_SET, 3}, SeekCase{2, SEEK_CUR, 5},
-                           SeekCase{-4, SEEK_END, 6}, SeekCase{-50, SEEK_CUR, 0},
-                           SeekCase{50, SEEK_SET, 10}, SeekCase{(int64_t{1} << 32) + 4, SEEK_SET, 4},
-                           SeekCase{-1, SEEK_SET, 0}}) {
+  for (const SeekCase c :
+       {SeekCase{3, SEEK_SET, 3}, SeekCase{2, SEEK_CUR, 5}, SeekCase{-4, SEEK_END, 6},
+        SeekCase{-50, SEEK_CUR, 0}, SeekCase{50, SEEK_SET, 10},
+        SeekCase{(int64_t{1} << 32) + 4, SEEK_SET, 4}, SeekCase{-1, SEEK_SET, 0}}) {
     EXPECT_EQ(stream.SeekBytes(c.offset, c.origin), 0);
     EXPECT_EQ(stream.TellBytes(), c.to) << c.offset << " " << c.origin;
   }
@@ -109,12 +109,13 @@ class VoiceTest : public SoundTest {
   // "both.ogg" as a stereo clip and "d.ogg", and "junk.ogg" is no Ogg stream.
   VoiceTest() {
     std::vector<picwriters::Member> odd;
-    for (int i = 0; i < 10; ++i) odd.push_back({"a" + std::to_string(i) + ".ogg", Clip(1, 22050, 22050)});
+    for (int i = 0; i < 10; ++i)
+      odd.push_back({"a" + std::to_string(i) + ".ogg", Clip(1, 22050, 22050)});
     odd.push_back({"both.ogg", Clip(1, 22050, 2205)});
     odd.push_back({"junk.ogg", std::string(300, 'j')});
     folder.Write("Data/odd.dat", picwriters::MakePack(odd));
-    folder.Write("Data/odd_d01.dat",
-                 picwriters::MakePack({{"both.ogg", Clip(2, 44100, 4410)}, {"d.ogg", Clip(2, 44100, 4410)}}));
+    folder.Write("Data/odd_d01.dat", picwriters::MakePack({{"both.ogg", Clip(2, 44100, 4410)},
+                                                           {"d.ogg", Clip(2, 44100, 4410)}}));
     oddPack = TCY_WmgData::Create("Data\\odd.dat");
     oddD01Pack = TCY_WmgData::Create("Data\\odd_d01.dat");
     OddWmg = oddPack.get();
@@ -122,7 +123,8 @@ class VoiceTest : public SoundTest {
   }
   std::vector<std::string> VoiceNames() {
     std::vector<std::string> names;
-    for (const auto& voice : OggPlayer->Voices) names.push_back(voice->Playing() ? voice->VoiceName : "");
+    for (const auto& voice : OggPlayer->Voices)
+      names.push_back(voice->Playing() ? voice->VoiceName : "");
     return names;
   }
   TAudioOggMemStream& Voice(int i) { return *OggPlayer->Voices[static_cast<size_t>(i)]; }
@@ -178,7 +180,8 @@ TEST_F(VoiceTest, StopVoiceStopsThatNameAndStopAllTheRest) {
   OggPlayer->PlayVoice("a2.ogg");
   OggPlayer->PlayVoice("a1.ogg");
   StopSoundFile("nobody.ogg");
-  EXPECT_EQ(VoiceNames(), (std::vector<std::string>{"a1.ogg", "a2.ogg", "a1.ogg", "", "", "", "", "", ""}));
+  EXPECT_EQ(VoiceNames(),
+            (std::vector<std::string>{"a1.ogg", "a2.ogg", "a1.ogg", "", "", "", "", "", ""}));
   StopSoundFile("a1.ogg");
   EXPECT_EQ(VoiceNames(), (std::vector<std::string>{"", "a2.ogg", "", "", "", "", "", "", ""}));
   StopVoices();

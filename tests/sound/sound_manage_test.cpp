@@ -58,7 +58,8 @@ TEST_F(SoundTest, NineEffectsAtOnceGiveEightAndDropTheNinth) {
   for (int i = 0; i < 9; ++i) WriteWave("Sound/e" + std::to_string(i) + ".wav");
   for (int i = 0; i < 9; ++i) PlaySoundFile("Sound\\e" + std::to_string(i) + ".wav");
   EXPECT_EQ(PlayingSlots(), (std::vector<int>{8, 9, 10, 11, 12, 13, 14, 15}));
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(Slot(8 + i).FileName(), "Sound\\e" + std::to_string(i) + ".wav");
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(Slot(8 + i).FileName(), "Sound\\e" + std::to_string(i) + ".wav");
 }
 
 TEST_F(SoundTest, AnEffectPlaysAtTheEffectVolumeFromItsStart) {

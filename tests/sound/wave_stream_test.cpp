@@ -118,12 +118,12 @@ std::vector<WalkCase> WalkCases() {
       {"adpcm without fact", MakeRiff({{"fmt ", adpcm}, {"data", block}}), nullptr, 0},
       {"fact before fmt", MakeRiff({{"fact", Fact(1012)}, {"fmt ", adpcm}, {"data", block}}),
        nullptr, 0},
-      {"fact of another size", MakeRiff({{"fmt ", adpcm}, {"fact", Fact(1012) + "x"}, {"data", block}}),
-       nullptr, 0},
+      {"fact of another size",
+       MakeRiff({{"fmt ", adpcm}, {"fact", Fact(1012) + "x"}, {"data", block}}), nullptr, 0},
       {"adpcm with fact", MakeRiff({{"fmt ", adpcm}, {"fact", Fact(1012)}, {"data", block}}),
        nullptr, 2024},
-      {"fact beyond the data", MakeRiff({{"fmt ", adpcm}, {"fact", Fact(4000000000u)}, {"data", block}}),
-       nullptr, 2024},
+      {"fact beyond the data",
+       MakeRiff({{"fmt ", adpcm}, {"fact", Fact(4000000000u)}, {"data", block}}), nullptr, 2024},
       {"fact after a pcm fmt", MakeRiff({{"fmt ", fmt}, {"fact", Fact(99)}, {"data", kPcmData}}),
        nullptr, 12},
       {"not riff", "RIFX" + MakeRiff({{"fmt ", fmt}, {"data", kPcmData}}).substr(4),
@@ -132,9 +132,10 @@ std::vector<WalkCase> WalkCases() {
       {"short header", "RIFF\x04\0\0\0WAV", "Wave is invalid", 0},
       {"empty", "", "Wave is invalid", 0},
       {"no fmt", MakeRiff({{"data", kPcmData}}), "Wave is invalid", 0},
-      {"fmt larger than the file", MakeRiff({RiffChunk{"fmt ", fmt, 100000}}), "Wave is invalid", 0},
-      {"pcm block size 0", MakeRiff({{"fmt ", fmt.substr(0, 12) + std::string("\0\0\x10\0", 4)},
-                                     {"data", kPcmData}}),
+      {"fmt larger than the file", MakeRiff({RiffChunk{"fmt ", fmt, 100000}}), "Wave is invalid",
+       0},
+      {"pcm block size 0",
+       MakeRiff({{"fmt ", fmt.substr(0, 12) + std::string("\0\0\x10\0", 4)}, {"data", kPcmData}}),
        "Wave is invalid", 0},
       {"pcm rate 0", MakeRiff({{"fmt ", PcmFormat(2, 0, 16)}, {"data", kPcmData}}),
        "Wave is invalid", 0},
@@ -159,7 +160,9 @@ TEST_P(WalkTest, OpensWithTheSizeOrFailsWithTheText) {
 INSTANTIATE_TEST_SUITE_P(Files, WalkTest, ::testing::ValuesIn(WalkCases()));
 
 TEST(WaveStreamTest, PcmIsHandedOutAsStoredFromThePosition) {
-  MemoryWave m(MakeRiff({{"fmt ", PcmFormat(2, 44100, 16)}, {"junk", "12"}, {"data", kPcmData},
+  MemoryWave m(MakeRiff({{"fmt ", PcmFormat(2, 44100, 16)},
+                         {"junk", "12"},
+                         {"data", kPcmData},
                          {"LIST", "trailing bytes that are not sound"}}));
   m.wave.Open();
   EXPECT_EQ(m.wave.SampleCount, 3);
@@ -193,23 +196,36 @@ std::vector<FormatFault> FormatFaults() {
     change(f);
     cases.push_back({name, f, error});
   };
-  add("no channel", [](AdpcmFormat& f) { f.channels = 0; }, "Suggest format failed !");
-  add("three channels", [](AdpcmFormat& f) { f.channels = 3; }, "Suggest format failed !");
-  add("rate 0", [](AdpcmFormat& f) { f.rate = 0; }, "Suggest format failed !");
-  add("block size 0", [](AdpcmFormat& f) { f.blockAlign = 0; }, "Suggest format failed !");
-  add("eight bits", [](AdpcmFormat& f) { f.bits = 8; }, "Suggest format failed !");
-  add("samples per block off by one", [](AdpcmFormat& f) { f.samplesPerBlock = 1011; },
+  add(
+      "no channel", [](AdpcmFormat& f) { f.channels = 0; }, "Suggest format failed !");
+  add(
+      "three channels", [](AdpcmFormat& f) { f.channels = 3; }, "Suggest format failed !");
+  add(
+      "rate 0", [](AdpcmFormat& f) { f.rate = 0; }, "Suggest format failed !");
+  add(
+      "block size 0", [](AdpcmFormat& f) { f.blockAlign = 0; }, "Suggest format failed !");
+  add(
+      "eight bits", [](AdpcmFormat& f) { f.bits = 8; }, "Suggest format failed !");
+  add(
+      "samples per block off by one", [](AdpcmFormat& f) { f.samplesPerBlock = 1011; },
       "Open stream failed !");
-  add("block smaller than its headers", [](AdpcmFormat& f) {
-    f.blockAlign = 6;
-    f.samplesPerBlock = 2;
-  }, "Open stream failed !");
-  add("no coefficients", [](AdpcmFormat& f) { f.coefficients.clear(); }, "Open stream failed !");
-  add("coefficients past the block", [](AdpcmFormat& f) { f.extraCount = 3; },
+  add(
+      "block smaller than its headers",
+      [](AdpcmFormat& f) {
+        f.blockAlign = 6;
+        f.samplesPerBlock = 2;
+      },
       "Open stream failed !");
-  add("less than a block a second", [](AdpcmFormat& f) { f.avgBytesPerSec = 511; },
+  add(
+      "no coefficients", [](AdpcmFormat& f) { f.coefficients.clear(); }, "Open stream failed !");
+  add(
+      "coefficients past the block", [](AdpcmFormat& f) { f.extraCount = 3; },
       "Open stream failed !");
-  add("more than 88,200 bytes a second", [](AdpcmFormat& f) { f.avgBytesPerSec = 88200 + 512; },
+  add(
+      "less than a block a second", [](AdpcmFormat& f) { f.avgBytesPerSec = 511; },
+      "Open stream failed !");
+  add(
+      "more than 88,200 bytes a second", [](AdpcmFormat& f) { f.avgBytesPerSec = 88200 + 512; },
       nullptr);
   return cases;
 }
@@ -218,8 +234,8 @@ class FormatFaultTest : public ::testing::TestWithParam<FormatFault> {};
 
 TEST_P(FormatFaultTest, IsRefusedWithTheTextNeverAborted) {
   const FormatFault& c = GetParam();
-  MemoryWave m(MakeRiff({{"fmt ", c.format.Bytes()}, {"fact", Fact(1012)},
-                         {"data", std::string(512, '\0')}}));
+  MemoryWave m(MakeRiff(
+      {{"fmt ", c.format.Bytes()}, {"fact", Fact(1012)}, {"data", std::string(512, '\0')}}));
   if (c.error) {
     EXPECT_EQ(WaveErrorOf([&] { m.wave.Open(); }), c.error) << c.name;
   } else {
@@ -232,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(Formats, FormatFaultTest, ::testing::ValuesIn(FormatFau
 TEST(WaveStreamTest, AtMost88200BytesASecondIsAccepted) {
   AdpcmFormat f;
   f.avgBytesPerSec = 88200;  // rounds down to 172 whole blocks: 88,064
-  MemoryWave m(MakeRiff({{"fmt ", f.Bytes()}, {"fact", Fact(1012)},
-                         {"data", std::string(512, '\0')}}));
+  MemoryWave m(
+      MakeRiff({{"fmt ", f.Bytes()}, {"fact", Fact(1012)}, {"data", std::string(512, '\0')}}));
   m.wave.Open();
   EXPECT_EQ(m.wave.SourceBlockSize, 88064);
 }
@@ -347,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Sines, OracleTest,
                                            OracleCase{2, 11025, 9000, 6}));
 
 TEST(WaveStreamTest, AReadAnywhereButZeroGoesOnWhereTheDecoderStands) {
-  const std::string file = soundwriters::MakeAdpcmWave(1, 8000, soundwriters::Sine(1, 8000, 3000, 300));
+  const std::string file =
+      soundwriters::MakeAdpcmWave(1, 8000, soundwriters::Sine(1, 8000, 3000, 300));
   const std::vector<int16_t> expected = soundwriters::SndfileDecode(file);
   MemoryWave m(file);
   m.wave.Open();
@@ -361,7 +378,8 @@ TEST(WaveStreamTest, AReadAnywhereButZeroGoesOnWhereTheDecoderStands) {
 }
 
 TEST(WaveStreamTest, ATruncatedAdpcmFileEndsEarlyWithTheBytesThere) {
-  std::string file = soundwriters::MakeAdpcmWave(2, 44100, soundwriters::Sine(2, 44100, 20000, 440));
+  std::string file =
+      soundwriters::MakeAdpcmWave(2, 44100, soundwriters::Sine(2, 44100, 20000, 440));
   const std::vector<int16_t> expected = soundwriters::SndfileDecode(file);
   file.resize(file.size() - 3000);
   MemoryWave m(file);
@@ -379,8 +397,8 @@ struct AudioFileTest : ::testing::Test {
 
 TEST_F(AudioFileTest, TheSameNameKeepsTheFileAndAnotherOrABadOneLetsItGo) {
   folder.Write("Sound/a.wav", soundwriters::MakePcmWave(2, 44100, 16, {7, 7, 8, 8}));
-  folder.Write("Sound/float.wav", MakeRiff({{"fmt ", PcmFormat(2, 44100, 32, 3)},
-                                            {"data", std::string(16, '\0')}}));
+  folder.Write("Sound/float.wav",
+               MakeRiff({{"fmt ", PcmFormat(2, 44100, 32, 3)}, {"data", std::string(16, '\0')}}));
   Twb_AudioFileStream stream(*device);
   stream.SetFileName("Sound\\a.wav");
   EXPECT_EQ(stream.FileName(), "Sound\\a.wav");
@@ -401,7 +419,8 @@ TEST_F(AudioFileTest, TheSameNameKeepsTheFileAndAnotherOrABadOneLetsItGo) {
 }
 
 TEST_F(AudioFileTest, ALoopedAdpcmStreamDecodesFromItsFirstBlockOnEveryPass) {
-  const std::string file = soundwriters::MakeAdpcmWave(2, 44100, soundwriters::Sine(2, 44100, 5000, 440));
+  const std::string file =
+      soundwriters::MakeAdpcmWave(2, 44100, soundwriters::Sine(2, 44100, 5000, 440));
   const std::vector<int16_t> expected = soundwriters::SndfileDecode(file);
   folder.Write("loop.wav", file);
   Twb_AudioFileStream stream(*device);
@@ -412,10 +431,12 @@ TEST_F(AudioFileTest, ALoopedAdpcmStreamDecodesFromItsFirstBlockOnEveryPass) {
   std::vector<int16_t> out(frames * 2 * 3);
   for (size_t done = 0; done < frames * 3; done += 1000) {
     device->Update();
-    device->Mix(out.data() + done * 2, static_cast<int32_t>(std::min<size_t>(1000, frames * 3 - done)));
+    device->Mix(out.data() + done * 2,
+                static_cast<int32_t>(std::min<size_t>(1000, frames * 3 - done)));
   }
   for (int pass = 0; pass < 3; ++pass) {
-    EXPECT_EQ(std::vector<int16_t>(out.begin() + pass * frames * 2, out.begin() + (pass + 1) * frames * 2),
+    EXPECT_EQ(std::vector<int16_t>(out.begin() + pass * frames * 2,
+                                   out.begin() + (pass + 1) * frames * 2),
               std::vector<int16_t>(expected.begin(), expected.begin() + frames * 2))
         << pass;
   }

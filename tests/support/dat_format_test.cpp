@@ -70,11 +70,11 @@ TEST(DatFormatTest, ScrambleAddsTheConstantThenXorsAndReversesTexts) {
   record[23] = 0x12;
   record[32] = 0x55;
   ScrambleDatRecord(kSkillDat, record, 0);
-  EXPECT_EQ(record[0], 2);                                  // length stays
-  EXPECT_EQ(record.substr(19, 2), "BA");                    // characters 1..20 reversed
-  EXPECT_EQ(static_cast<uint8_t>(record[21]), 0xAF);        // (3 + 5) ^ 0xA7
+  EXPECT_EQ(record[0], 2);                                          // length stays
+  EXPECT_EQ(record.substr(19, 2), "BA");                            // characters 1..20 reversed
+  EXPECT_EQ(static_cast<uint8_t>(record[21]), 0xAF);                // (3 + 5) ^ 0xA7
   EXPECT_EQ(ToHex(record.substr(22, 2)), ToHex(HexBytes("AA4C")));  // (0x1234 + 5) ^ 0x5E93
-  EXPECT_EQ(record[32], 0x55);                              // not scrambled
+  EXPECT_EQ(record[32], 0x55);                                      // not scrambled
 }
 
 TEST(DatFormatTest, RecordsKeepOnlyWholeRecordsWithinTheRoom) {

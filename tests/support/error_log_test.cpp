@@ -268,9 +268,8 @@ TEST_F(ErrorLogTest, LinksNeverLeadTheLogElsewhere) {
   log_.Write("A");
   log_.Write("B");
   EXPECT_EQ(outside.Read("moved/CLIENT-ErrLogs001.txt"), Line("A"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(outside.path() / "moved"),
-                          fs::directory_iterator()),
-            1);
+  EXPECT_EQ(
+      std::distance(fs::directory_iterator(outside.path() / "moved"), fs::directory_iterator()), 1);
 
   // A linked log folder from the start: nothing is written, there or anywhere else.
   TErrorLog linked;

@@ -22,7 +22,9 @@ TEST(GameFunctionsTest, SceneIdRules) {
     std::vector<uint16_t> outside;
   } cases[] = {
       {"home", IsHomeScene, {63501, 65500}, {63500, 65501}},
-      {"A", IsRestrictedSceneA, {10041, 10052, 10054, 10056, 10104, 10113, 10180, 10199},
+      {"A",
+       IsRestrictedSceneA,
+       {10041, 10052, 10054, 10056, 10104, 10113, 10180, 10199},
        {10040, 10053, 10057, 10103, 10114, 10179, 10200}},
       {"B", IsRestrictedSceneB, {10073, 10078}, {10072, 10079}},
       {"C", IsRestrictedSceneC, {10079, 10095}, {10080, 10094}},
@@ -43,7 +45,7 @@ TEST(GameFunctionsTest, HomeFloorsPetsAndSets) {
     int state;
     bool indoor;
     uint16_t scene;
-  } floors[] = {{0, true, 0}, {1, true, 0}, {2, false, 10081}, {3, false, 10083},
+  } floors[] = {{0, true, 0},      {1, true, 0},  {2, false, 10081}, {3, false, 10083},
                 {4, false, 10084}, {5, false, 0}, {-1, false, 0}};
   for (const Floor& f : floors) {
     EXPECT_EQ(IsHomeIndoorFloor(f.state), f.indoor) << f.state;
@@ -104,11 +106,11 @@ TEST(GameFunctionsTest, RoleModels) {
     int index;
     int skill;
   } models[] = {
-      {1, 0, 3, 1, 11075},  {2, 0, 1, 2, 15041},  {2, 1, 2, 3, 12036},   {3, 0, 6, 4, 15038},
-      {3, 1, 7, 5, 11076},  {3, 2, 12, 6, 15039}, {3, 3, 14, 14, 11182}, {4, 0, 10, 7, 11078},
-      {4, 1, 5, 8, 12053},  {4, 2, 4, 9, 15040},  {4, 3, 13, 10, 15060}, {4, 4, 8, 11, 12051},
-      {4, 5, 9, 12, 12049}, {4, 6, 11, 13, 11077}, {4, 7, 15, 15, 11183},
-      {1, 1, 0, 0, 0},      {5, 0, 0, 0, 0},      {0, 0, 0, 0, 0},
+      {1, 0, 3, 1, 11075},  {2, 0, 1, 2, 15041},   {2, 1, 2, 3, 12036},   {3, 0, 6, 4, 15038},
+      {3, 1, 7, 5, 11076},  {3, 2, 12, 6, 15039},  {3, 3, 14, 14, 11182}, {4, 0, 10, 7, 11078},
+      {4, 1, 5, 8, 12053},  {4, 2, 4, 9, 15040},   {4, 3, 13, 10, 15060}, {4, 4, 8, 11, 12051},
+      {4, 5, 9, 12, 12049}, {4, 6, 11, 13, 11077}, {4, 7, 15, 15, 11183}, {1, 1, 0, 0, 0},
+      {5, 0, 0, 0, 0},      {0, 0, 0, 0, 0},
   };
   for (const Model& m : models) {
     EXPECT_EQ(RoleModelNumber(m.body, m.look), m.number) << m.body << "," << m.look;
@@ -126,8 +128,8 @@ TEST(GameFunctionsTest, RoleModels) {
       EXPECT_EQ(body, -1);
     }
   }
-  EXPECT_EQ(RoleModelIndex(3, 11), 4);   // a look index above 10 counts as 0
-  EXPECT_EQ(RoleModelIndex(11, 0), 0);   // a body kind above 10
+  EXPECT_EQ(RoleModelIndex(3, 11), 4);  // a look index above 10 counts as 0
+  EXPECT_EQ(RoleModelIndex(11, 0), 0);  // a body kind above 10
   EXPECT_EQ(RoleModelNumber(3, 11), 0);
   EXPECT_FALSE(IsRoleModelSkill(15003));
   const char* suffixes[] = {"", "km", "kw", "am", "aw", ""};
@@ -143,13 +145,13 @@ TEST(GameFunctionsTest, NamesAndPrefixes) {
   struct Name {
     int code;
     std::string name;
-  } kinds[] = {{1, "武器-刀  "_b5}, {11, "武器-鎗  "_b5}, {12, "身體     "_b5},
+  } kinds[] = {{1, "武器-刀  "_b5},  {11, "武器-鎗  "_b5}, {12, "身體     "_b5},
                {16, "特殊裝備 "_b5}, {21, "任務道具 "_b5}, {25, "特殊道具 "_b5},
                {17, "道具     "_b5}, {0, "道具     "_b5}},
-    materials[] = {{1, "花類纖維"_b5},   {37, "鈦"_b5},          {38, "特殊物"_b5},
-                   {42, "普通黏土"_b5},  {69, "獸毛"_b5},        {70, "特殊物"_b5},
-                   {71, "化學物質"_b5},  {72, "夥伴能力道具"_b5}, {73, "特殊物"_b5},
-                   {74, "玩家能力道具"_b5}, {101, "可飲用的水"_b5}, {102, "不可飲用水"_b5},
+    materials[] = {{1, "花類纖維"_b5},      {37, "鈦"_b5},           {38, "特殊物"_b5},
+                   {42, "普通黏土"_b5},     {69, "獸毛"_b5},         {70, "特殊物"_b5},
+                   {71, "化學物質"_b5},     {72, "夥伴能力道具"_b5}, {73, "特殊物"_b5},
+                   {74, "玩家能力道具"_b5}, {101, "可飲用的水"_b5},  {102, "不可飲用水"_b5},
                    {103, "特殊物"_b5}};
   for (const Name& n : kinds) {
     EXPECT_EQ(EquipKindName(n.code), n.name) << n.code;
@@ -197,13 +199,10 @@ TEST(GameFunctionsTest, StringHelpers) {
     std::string part;
     std::string rest;
   } cuts[] = {
-      {"abcdef", 5, 3, "", "abcdef"},  // not long enough
-      {"abcdef", 5, 2, "ef", "abcd"},
-      {"abcdef", 0, 2, "ab", "cdef"},  // 0 counts as 1
-      {"abcdef", 1, 6, "abcdef", ""},
-      {"abcdef", -1, 2, "", "abcdef"},
-      {"abcdef", 2, 0, "", "abcdef"},
-      {"", 1, 1, "", ""},
+      {"abcdef", 5, 3, "", "abcdef"},                                  // not long enough
+      {"abcdef", 5, 2, "ef", "abcd"}, {"abcdef", 0, 2, "ab", "cdef"},  // 0 counts as 1
+      {"abcdef", 1, 6, "abcdef", ""}, {"abcdef", -1, 2, "", "abcdef"},
+      {"abcdef", 2, 0, "", "abcdef"}, {"", 1, 1, "", ""},
   };
   for (const Cut& c : cuts) {
     std::string source = c.source, part = "old";
@@ -218,10 +217,8 @@ TEST(GameFunctionsTest, StringHelpers) {
     std::string part;
     std::string rest;
   } splits[] = {
-      {"a//b//c", "//", false, "a", "b//c"},
-      {"a//b", "//", true, "a", "//b"},
-      {"abc", "//", false, "abc", ""},
-      {"", "//", false, "", ""},
+      {"a//b//c", "//", false, "a", "b//c"}, {"a//b", "//", true, "a", "//b"},
+      {"abc", "//", false, "abc", ""},       {"", "//", false, "", ""},
       {"abc", "", false, "", "abc"},
   };
   for (const Split& s : splits) {
@@ -241,7 +238,7 @@ TEST(GameFunctionsTest, QuadBezierPoint) {
     int step;
     int steps;
     TPoint point;
-  } cases[] = {{5, 10, {50, 50}}, {0, 10, {0, 0}}, {-3, 10, {0, 0}},
+  } cases[] = {{5, 10, {50, 50}},  {0, 10, {0, 0}},    {-3, 10, {0, 0}},
                {10, 10, {100, 0}}, {11, 10, {100, 0}}, {1, 3, {33, 44}}};
   for (const Case& c : cases) {
     TPoint point;
@@ -259,9 +256,15 @@ class TableFunctionsTest : public testing_support::DataTableTest {
     WriteData("Skill.Dat", datwriters::MakeSkillDat({skill}));
     skills_.ReadFile();
     std::vector<TNpcRecord> npcs;
-    for (const auto& [id, voice] : std::vector<std::pair<uint16_t, uint8_t>>{
-             {12001, 200}, {12002, 201}, {12003, 206}, {12004, 211}, {12005, 216},
-             {12006, 221}, {12007, 226}, {12008, 202}, {12009, 0}}) {
+    for (const auto& [id, voice] : std::vector<std::pair<uint16_t, uint8_t>>{{12001, 200},
+                                                                             {12002, 201},
+                                                                             {12003, 206},
+                                                                             {12004, 211},
+                                                                             {12005, 216},
+                                                                             {12006, 221},
+                                                                             {12007, 226},
+                                                                             {12008, 202},
+                                                                             {12009, 0}}) {
       TNpcRecord npc;
       npc.Id = id;
       npc.Voice = voice;

@@ -38,20 +38,22 @@ TEST_F(NpcTest, HandScrambledRecordDecodes) {
   std::string file(138, '\0');
   file[38] = 12;  // version
   std::string record(138, '\0');
-  const auto put = [&](size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
+  const auto put = [&](size_t at, const std::string& bytes) {
+    record.replace(at, bytes.size(), bytes);
+  };
   put(0, "\x04");
-  put(7, "floW");                  // "Wolf" reversed over 1..10
-  put(11, HexBytes("2C"));         // kind 9: (9 + 7) ^ 0x3C
-  put(12, HexBytes("BAAA"));       // id 14230: (14230 + 7) ^ 0x9D27
-  put(14, HexBytes("D49E"));       // picture 1004
-  put(18, HexBytes("263C9FCC"));   // 70000: (70000 + 7) ^ 0xCC9E2D51
-  put(35, HexBytes("36"));         // body kind 3
-  put(37, HexBytes("30"));         // speed 5
-  put(57, HexBytes("37"));         // element 4
-  put(58, HexBytes("6DB6"));       // first skill 11075
-  put(74, HexBytes("34"));         // shadow kind 1
-  put(90, HexBytes("299D"));       // key 7
-  put(99, HexBytes("36"));         // grow key 3
+  put(7, "floW");                 // "Wolf" reversed over 1..10
+  put(11, HexBytes("2C"));        // kind 9: (9 + 7) ^ 0x3C
+  put(12, HexBytes("BAAA"));      // id 14230: (14230 + 7) ^ 0x9D27
+  put(14, HexBytes("D49E"));      // picture 1004
+  put(18, HexBytes("263C9FCC"));  // 70000: (70000 + 7) ^ 0xCC9E2D51
+  put(35, HexBytes("36"));        // body kind 3
+  put(37, HexBytes("30"));        // speed 5
+  put(57, HexBytes("37"));        // element 4
+  put(58, HexBytes("6DB6"));      // first skill 11075
+  put(74, HexBytes("34"));        // shadow kind 1
+  put(90, HexBytes("299D"));      // key 7
+  put(99, HexBytes("36"));        // grow key 3
   WriteData("Npc.Dat", file + record);
 
   table_.ReadFile();
@@ -118,7 +120,9 @@ TEST_F(NpcTest, SpecialKinds) {
   }
   Read(npcs);
   for (uint8_t kind = 0; kind <= 11; ++kind)
-    EXPECT_EQ(table_.IsSpecialKind(static_cast<uint16_t>(13000 + kind)), kind == 6 || kind == 9 || kind == 10) << int(kind);
+    EXPECT_EQ(table_.IsSpecialKind(static_cast<uint16_t>(13000 + kind)),
+              kind == 6 || kind == 9 || kind == 10)
+        << int(kind);
 }
 
 TEST_F(NpcTest, RebornForms) {
@@ -171,7 +175,8 @@ TEST_F(NpcTest, DuplicatesNameTheirRecordAndStop) {
   } cases[] = {
       {"id", {Npc(12001, 1, 1), Npc(12002, 2, 2), Npc(12001), Npc(12004, 4, 4)}, "Id"},
       {"key", {Npc(12001, 1, 1), Npc(12002, 2, 2), Npc(12003, 1), Npc(12004, 4, 4)}, "Key"},
-      {"grow key", {Npc(12001, 1, 1), Npc(12002, 2, 2), Npc(12003, 3, 2), Npc(12004, 4, 4)},
+      {"grow key",
+       {Npc(12001, 1, 1), Npc(12002, 2, 2), Npc(12003, 3, 2), Npc(12004, 4, 4)},
        "GrowKey"},
   };
   for (const Case& c : cases) {
@@ -179,8 +184,9 @@ TEST_F(NpcTest, DuplicatesNameTheirRecordAndStop) {
     TFNpc table;
     WriteData("Npc.Dat", MakeNpcDat(c.npcs));
     table.ReadFile();
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{std::string("讀Npc.Dat檔失敗，發現有重複的"_b5) + c.box +
-                                                    std::string("，於3行，請立刻修正!!!"_b5)})
+    EXPECT_EQ(boxes.texts,
+              std::vector<std::string>{std::string("讀Npc.Dat檔失敗，發現有重複的"_b5) + c.box +
+                                       std::string("，於3行，請立刻修正!!!"_b5)})
         << c.what;
     EXPECT_EQ(table.IndexOfId(12002), 2) << c.what;
     EXPECT_EQ(table.IndexOfKey(2), 2) << c.what;

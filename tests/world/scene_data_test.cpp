@@ -42,18 +42,20 @@ TEST_F(SceneDataTest, HandScrambledRecordDecodes) {
   std::string file(131, '\0');
   file[0] = 4;  // version
   std::string record(131, '\0');
-  const auto put = [&](size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
-  put(0, HexBytes("B6E4"));          // id 10000: (10000 + 3) ^ 0xC3A5 = 0xE4B6
-  put(2, "\x02");                    // name length 2, characters reversed over 3..22
+  const auto put = [&](size_t at, const std::string& bytes) {
+    record.replace(at, bytes.size(), bytes);
+  };
+  put(0, HexBytes("B6E4"));  // id 10000: (10000 + 3) ^ 0xC3A5 = 0xE4B6
+  put(2, "\x02");            // name length 2, characters reversed over 3..22
   put(21, "BA");
-  put(23, HexBytes("5C"));           // kind 4: (4 + 3) ^ 0x5B
-  put(25, "\x02");                   // music "M1" reversed over 26..32
+  put(23, HexBytes("5C"));  // kind 4: (4 + 3) ^ 0x5B
+  put(25, "\x02");          // music "M1" reversed over 26..32
   put(31, "1M");
-  put(33, HexBytes("48"));           // flags 16
-  put(35, HexBytes("5E"));           // effect kind 2
-  put(38, HexBytes("A9C0"));         // first list, element 1: 777
-  put(96, HexBytes("58"));           // template flag 0
-  put(111, HexBytes("FD792B6D"));    // 5: (5 + 3) ^ 0x6D2B79F5
+  put(33, HexBytes("48"));         // flags 16
+  put(35, HexBytes("5E"));         // effect kind 2
+  put(38, HexBytes("A9C0"));       // first list, element 1: 777
+  put(96, HexBytes("58"));         // template flag 0
+  put(111, HexBytes("FD792B6D"));  // 5: (5 + 3) ^ 0x6D2B79F5
   WriteData("SceneData.Dat", file + record);
 
   ASSERT_TRUE(table_.ReadFile());
@@ -80,11 +82,9 @@ TEST_F(SceneDataTest, LookupsOfKnownAndUnknownScenes) {
     uint8_t kind;
     uint8_t flags;
   } cases[] = {
-      {10000, 1, 3, 4},
-      {10001, 2, 1, kSceneNoPk | kSceneNoTent},
+      {10000, 1, 3, 4}, {10001, 2, 1, kSceneNoPk | kSceneNoTent},
       {10002, 0, 0, 0},  // unknown: everything allowed
-      {0, 0, 0, 0},
-      {65535, 0, 0, 0},
+      {0, 0, 0, 0},     {65535, 0, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(table_.IndexOfId(c.id), c.index) << c.id;
@@ -161,7 +161,8 @@ TEST_F(SceneDataTest, FixedRules) {
 
 TEST_F(SceneDataTest, DuplicateIdNamesItsRecord) {
   std::vector<TSceneRecord> scenes;
-  for (uint16_t id : {10000, 10001, 10002, 10003, 10004, 10006, 10002, 10007}) scenes.push_back(Scene(id));
+  for (uint16_t id : {10000, 10001, 10002, 10003, 10004, 10006, 10002, 10007})
+    scenes.push_back(Scene(id));
   EXPECT_FALSE(Read(scenes));
   ASSERT_EQ(boxes_.texts.size(), 1u);
   EXPECT_EQ(boxes_.texts[0],
@@ -203,12 +204,8 @@ TEST_F(SceneDataTest, ScenesBeyondTheRoomAreRefused) {
     int templates;
     bool fits;
   } cases[] = {
-      {1700, 0, true},
-      {1690, 1, true},
-      {1691, 1, false},
-      {1700, 1, false},
-      {3500, 0, false},
-      {3501, 0, false},  // more records than the table's room: not even read
+      {1700, 0, true},  {1690, 1, true},  {1691, 1, false}, {1700, 1, false},
+      {3500, 0, false}, {3501, 0, false},  // more records than the table's room: not even read
   };
   for (const Case& c : cases) {
     std::vector<TSceneRecord> scenes;
@@ -247,7 +244,8 @@ TEST_F(SceneDataTest, TheDefaultFileIsTheProgramFoldersAndAPathMayNameAnother) {
 
 TEST(DupMisTemplatesTest, HoldsAtMostThirtyFiveTemplates) {
   TDupMisTemplates templates;
-  for (int i = 1; i <= 36; ++i) templates.AddTemplate(static_cast<uint16_t>(20000 + i), static_cast<uint16_t>(i));
+  for (int i = 1; i <= 36; ++i)
+    templates.AddTemplate(static_cast<uint16_t>(20000 + i), static_cast<uint16_t>(i));
   EXPECT_EQ(templates.TemplateCount(), 35);
   EXPECT_EQ(templates.TemplateScene(35), 20035);
   EXPECT_EQ(templates.TemplateRecord(36), 0);

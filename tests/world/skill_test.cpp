@@ -43,19 +43,21 @@ TEST_F(SkillTest, HandScrambledRecordDecodes) {
   std::string file(148, '\0');
   file[21] = 11;  // version
   std::string record(148, '\0');
-  const auto put = [&](size_t at, const std::string& bytes) { record.replace(at, bytes.size(), bytes); };
+  const auto put = [&](size_t at, const std::string& bytes) {
+    record.replace(at, bytes.size(), bytes);
+  };
   put(0, "\x04");
-  put(17, "eriF");                // "Fire" reversed over 1..20
-  put(21, HexBytes("AF"));        // type 3: (3 + 5) ^ 0xA7
-  put(22, HexBytes("8B71"));      // id 12051: (12051 + 5) ^ 0x5E93
-  put(24, HexBytes("BE5E"));      // SP cost 40
-  put(29, HexBytes("A0"));        // effect kind 2
-  put(32, "plain bytes kept");    // 32..47 are stored as they are
-  put(97, HexBytes("825E"));      // key 12
-  put(99, HexBytes("AF"));        // target rule 3
-  put(102, HexBytes("9F5E"));     // motion id 7
-  put(104, HexBytes("A1"));       // motion flag 1
-  put(118, HexBytes("9D5E"));     // 9
+  put(17, "eriF");              // "Fire" reversed over 1..20
+  put(21, HexBytes("AF"));      // type 3: (3 + 5) ^ 0xA7
+  put(22, HexBytes("8B71"));    // id 12051: (12051 + 5) ^ 0x5E93
+  put(24, HexBytes("BE5E"));    // SP cost 40
+  put(29, HexBytes("A0"));      // effect kind 2
+  put(32, "plain bytes kept");  // 32..47 are stored as they are
+  put(97, HexBytes("825E"));    // key 12
+  put(99, HexBytes("AF"));      // target rule 3
+  put(102, HexBytes("9F5E"));   // motion id 7
+  put(104, HexBytes("A1"));     // motion flag 1
+  put(118, HexBytes("9D5E"));   // 9
   WriteData("Skill.Dat", file + record);
 
   table_.ReadFile();
@@ -114,7 +116,8 @@ TEST_F(SkillTest, DuplicatesStopTheirIndex) {
   EXPECT_EQ(table_.GetIdByKey(1), 0);  // the key table is not built
 
   TFSkill keys;
-  WriteData("Skill.Dat", MakeSkillDat({Skill(11001, 1, 5), Skill(11002, 1, 5), Skill(11003, 1, 6)}));
+  WriteData("Skill.Dat",
+            MakeSkillDat({Skill(11001, 1, 5), Skill(11002, 1, 5), Skill(11003, 1, 6)}));
   keys.ReadFile();
   ASSERT_EQ(boxes_.texts.size(), 2u);
   EXPECT_EQ(boxes_.texts[1],

@@ -195,8 +195,7 @@ std::string MakeNpcDat(const std::vector<TNpcRecord>& records, std::optional<uin
   return MakeDatFile(kNpcDat, AllBytes(records, &NpcRecordBytes), version);
 }
 
-std::string MakeItemDat(const std::vector<TItemRecord>& records,
-                        std::optional<uint32_t> version) {
+std::string MakeItemDat(const std::vector<TItemRecord>& records, std::optional<uint32_t> version) {
   return MakeDatFile(kItemDat, AllBytes(records, &ItemRecordBytes), version);
 }
 

@@ -47,11 +47,11 @@ std::string MakeFormulaDat(const TFormulaCoefficients& c) {
 TFormulaCoefficients SampleFormula() {
   TFormulaCoefficients c;
   c.Stats = {{
-      {2.0, 1.5, 1.0, 0.5},   // attack: strength
-      {1.6, 1.2, 1.0, 0.4},   // defense: constitution
-      {2.0, 1.4, 1.0, 0.5},   // magic attack: intelligence
-      {1.6, 1.2, 1.0, 0.4},   // magic defense: wisdom
-      {1.2, 0.8, 1.0, 0.3},   // dexterity: agility
+      {2.0, 1.5, 1.0, 0.5},  // attack: strength
+      {1.6, 1.2, 1.0, 0.4},  // defense: constitution
+      {2.0, 1.4, 1.0, 0.5},  // magic attack: intelligence
+      {1.6, 1.2, 1.0, 0.4},  // magic defense: wisdom
+      {1.2, 0.8, 1.0, 0.3},  // dexterity: agility
   }};
   c.ExpPower = 2.8;
   c.HpLevelFactor = 8.0;
@@ -77,10 +77,9 @@ bool WriteSampleFormula(const std::filesystem::path& folder) {
 
 std::vector<TPlaceholderPicture> SampleFigurePictures() {
   std::vector<TPlaceholderPicture> pictures = {
-      {"icon_HP2", 40, 4},          {"icon_rail2", 42, 6},     {"Hum1", 32, 32},
-      {"Banner", 64, 6 * 24},
-      {"icon_Fan", 32, 32},         {"icon_KillEmyNum", 48, 16}, {"icon_DeadMan", 32, 32},
-      {"Camp", 64, 64},             {"icon_GuestWar", 32, 32},
+      {"icon_HP2", 40, 4},      {"icon_rail2", 42, 6}, {"Hum1", 32, 32},
+      {"Banner", 64, 6 * 24},   {"icon_Fan", 32, 32},  {"icon_KillEmyNum", 48, 16},
+      {"icon_DeadMan", 32, 32}, {"Camp", 64, 64},      {"icon_GuestWar", 32, 32},
   };
   for (int n = 1; n <= 4; ++n) pictures.push_back({"head" + std::to_string(n), 32, 32});
   for (int n = 1; n <= 7; ++n) pictures.push_back({"f00" + std::to_string(n), 16, 16});

@@ -167,9 +167,9 @@ std::vector<TNpcRecord> SampleNpcs() {
 
 std::vector<TSampleWearable> SampleWearables() {
   return {
-      {kSampleHat, 1, 0, 201, 0, 0},        {kSampleVest, 2, 0, 301, 0, 0},
-      {kSampleSword, 3, 6, 50, 0, 0},       {kSampleWristbands, 4, 0, 501, 0, 0},
-      {kSampleBoots, 5, 0, 401, 0, 0},      {kSampleFrontCostume, 6, 12, 302, 0, 1},
+      {kSampleHat, 1, 0, 201, 0, 0},     {kSampleVest, 2, 0, 301, 0, 0},
+      {kSampleSword, 3, 6, 50, 0, 0},    {kSampleWristbands, 4, 0, 501, 0, 0},
+      {kSampleBoots, 5, 0, 401, 0, 0},   {kSampleFrontCostume, 6, 12, 302, 0, 1},
       {kSampleHood, 1, 0, 201, 0x40, 0},
   };
 }
@@ -234,7 +234,8 @@ std::vector<picwriters::Member> SampleItemIcons() {
   icons.push_back({"1000.bmp", Icon(0x808080)});
   for (const TItemRecord& item : SampleItems()) {
     const uint32_t shade = static_cast<uint32_t>(item.Icon - kFirstIcon) * 9 & 0xFF;
-    icons.push_back({std::to_string(item.Icon) + ".bmp", Icon(shade << 16 | 0x6000 | (255 - shade))});
+    icons.push_back(
+        {std::to_string(item.Icon) + ".bmp", Icon(shade << 16 | 0x6000 | (255 - shade))});
   }
   return icons;
 }

@@ -78,7 +78,8 @@ void AddLoginRules(TDemoScript& script) {
   // Servers 101 and 102 of group 1, 201 of group 2 of the sample SERVER.INI.
   script.StatusRecords = std::string("\x65\x00\x01\x66\x00\x02\xC9\x00\x03", 9);
   script.Game.On(0, kAnySub, [](std::string_view, TPeerConnection& c) {
-    c.Send(TMessageWriter(Head(1, 9)).Word(kDemoServerNumber).Byte(1).Bytes(DemoServerName()).Take());
+    c.Send(
+        TMessageWriter(Head(1, 9)).Word(kDemoServerNumber).Byte(1).Bytes(DemoServerName()).Take());
     // Accounts WR1 .. WR999999 are numbered accounts of this server.
     c.Send(TMessageWriter(Head(1, 12)).Byte(1).Bytes("WR").Long(1).Long(999999).Take());
   });

@@ -33,7 +33,8 @@ TPlayerSpec Other(int n) {
   spec.BodyLookNo = 1001001;
   spec.SecondLookNo = 1001001;
   for (size_t value = 1; value < StarterEquipment[body * 3].size(); ++value)
-    if (StarterEquipment[body * 3][value] != 0) spec.Items.push_back(StarterEquipment[body * 3][value]);
+    if (StarterEquipment[body * 3][value] != 0)
+      spec.Items.push_back(StarterEquipment[body * 3][value]);
   spec.Name = std::string("路人"_b5) + std::to_string(n + 1);
   spec.Nickname = std::string("見習生"_b5);
   return spec;
@@ -55,7 +56,8 @@ std::string OtherWalkMessage(int32_t id, TDemoLoopPoint to) {
 void WalkTheLoop(TPeerConnection& c) {
   const int step = std::stoi("0" + c.Vars["loop"]) + 1;
   c.Vars["loop"] = std::to_string(step);
-  for (int n = 0; n < kDemoOthers; ++n) c.Send(OtherWalkMessage(DemoOtherId(n), DemoLoopPoint(n, step)));
+  for (int n = 0; n < kDemoOthers; ++n)
+    c.Send(OtherWalkMessage(DemoOtherId(n), DemoLoopPoint(n, step)));
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ std::string JoinMessage(uint8_t major, const TPlayerSpec& p) {
   return m.Take();
 }
 
-std::string SceneChangeMessage(int32_t id, uint16_t scene, uint16_t x, uint16_t y,
-                               uint16_t event, uint8_t floor,
+std::string SceneChangeMessage(int32_t id, uint16_t scene, uint16_t x, uint16_t y, uint16_t event,
+                               uint8_t floor,
                                const std::vector<std::pair<uint8_t, uint8_t>>& flags) {
   TMessageWriter m;
   m.Byte(12).Long(id).Word(scene).Word(x).Word(y).Word(event).Byte(floor);

@@ -32,8 +32,8 @@ struct TPlayerSpec {
 std::string OwnPlayerMessage(const TPlayerSpec& player);
 // `major` is 3 or 4.
 std::string JoinMessage(uint8_t major, const TPlayerSpec& player);
-std::string SceneChangeMessage(int32_t id, uint16_t scene, uint16_t x, uint16_t y,
-                               uint16_t event, uint8_t floor,
+std::string SceneChangeMessage(int32_t id, uint16_t scene, uint16_t x, uint16_t y, uint16_t event,
+                               uint8_t floor,
                                const std::vector<std::pair<uint8_t, uint8_t>>& flags = {});
 std::string WarpMessage(int32_t id, uint16_t scene, uint16_t x, uint16_t y, uint8_t floor);
 

@@ -223,7 +223,7 @@ class ScriptedPeer {
   std::string raw_;    // received wire bytes not yet taken by a step
   std::string plain_;  // deciphered bytes not yet cut into messages
   std::vector<std::string> pending_;
-  std::string last_;   // the last message received
+  std::string last_;  // the last message received
   bool peerClosed_ = false;
   std::vector<std::string> failures_;
   std::vector<std::string> received_;

@@ -12,7 +12,8 @@ namespace {
 constexpr size_t kWalkReportSize = 9;
 
 void TakeWalkReport(std::string_view request, TPeerConnection& c) {
-  if (request.size() != kWalkReportSize) c.Fail("walk report of " + std::to_string(request.size()) + " bytes");
+  if (request.size() != kWalkReportSize)
+    c.Fail("walk report of " + std::to_string(request.size()) + " bytes");
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
   }
   game.Start();
   status.Start();
-  std::cout << "demo peer: game " << address << ":" << game.port() << ", status " << address
-            << ":" << status.port() << std::endl;
+  std::cout << "demo peer: game " << address << ":" << game.port() << ", status " << address << ":"
+            << status.port() << std::endl;
   if (!portsFile.empty()) {
     const std::string temp = portsFile + ".part";
     std::ofstream(temp) << game.port() << " " << status.port() << "\n";

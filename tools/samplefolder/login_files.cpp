@@ -72,9 +72,11 @@ bool WriteLoginFiles(const TSampleContext& context, std::string* error) {
   const TRgbPicture servers = LabelledPicture(context, "Form_ServerList_1", 308, 340, 0xD8E4F0);
   const TRgbPicture account = LabelledPicture(context, "Form_IdPassword_1", 266, 330, 0xD8E4F0);
   if (!WriteSampleFile(context, "menu/skins/white/Form_ServerList_1.jpg",
-                       picwriters::MakeJpeg(servers.width, servers.height, servers.pixels), error) ||
+                       picwriters::MakeJpeg(servers.width, servers.height, servers.pixels),
+                       error) ||
       !WriteSampleFile(context, "menu/skins/white/Form_IdPassword_1.jpg",
-                       picwriters::MakeJpeg(account.width, account.height, account.pixels), error)) {
+                       picwriters::MakeJpeg(account.width, account.height, account.pixels),
+                       error)) {
     return false;
   }
   for (const TNamedPicture& picture : LoginPictures()) {
@@ -84,8 +86,8 @@ bool WriteLoginFiles(const TSampleContext& context, std::string* error) {
     }
   }
   TNamedPicture record{"Icon_RecordAccount", 32, 16, TCut::Plain, 1, 0};
-  return WriteSampleFile(context, "default/Icon_RecordAccount.bmp", uipics::MakePlaceholderBmp(record),
-                         error);
+  return WriteSampleFile(context, "default/Icon_RecordAccount.bmp",
+                         uipics::MakePlaceholderBmp(record), error);
 }
 
 }  // namespace samplefolder

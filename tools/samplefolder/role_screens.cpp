@@ -25,11 +25,16 @@ struct TPage {
 };
 
 constexpr TPage kPages[] = {
-    {"Form_SelectRole_Empty_L", 340, 330, 0x38404C}, {"Form_SelectRole_Empty_R", 340, 330, 0x38404C},
-    {"Form_SelectRole_Info_L", 340, 330, 0x4C4038},  {"Form_SelectRole_Info_R", 340, 330, 0x4C4038},
-    {"Form_CreateRole_1", 740, 390, 0x34443C},       {"Form_CreateRole_2", 740, 390, 0x3C3444},
-    {"Form_CreateRole_3", 740, 390, 0x443C34},       {"Form_CreateRole_4", 548, 390, 0x343C44},
-    {"Form_InputPw_1", 300, 260, 0x404040},          {"Form_InputPw_2", 300, 260, 0x483838},
+    {"Form_SelectRole_Empty_L", 340, 330, 0x38404C},
+    {"Form_SelectRole_Empty_R", 340, 330, 0x38404C},
+    {"Form_SelectRole_Info_L", 340, 330, 0x4C4038},
+    {"Form_SelectRole_Info_R", 340, 330, 0x4C4038},
+    {"Form_CreateRole_1", 740, 390, 0x34443C},
+    {"Form_CreateRole_2", 740, 390, 0x3C3444},
+    {"Form_CreateRole_3", 740, 390, 0x443C34},
+    {"Form_CreateRole_4", 548, 390, 0x343C44},
+    {"Form_InputPw_1", 300, 260, 0x404040},
+    {"Form_InputPw_2", 300, 260, 0x483838},
 };
 
 std::vector<TNamedPicture> Placeholders() {
@@ -69,10 +74,10 @@ std::vector<TNamedPicture> Placeholders() {
   }
   for (int career = 1; career <= 6; ++career)
     list.push_back({"Icon_CareerType_" + std::to_string(career), 24, 24, TCut::Plain, 1, 0});
-  for (const char* info : {"RoleInfo_2_1", "RoleInfo_2_2", "RoleInfo_1_1", "RoleInfo_4_3",
-                           "RoleInfo_4_2", "RoleInfo_3_1", "RoleInfo_3_2", "RoleInfo_4_5",
-                           "RoleInfo_4_6", "RoleInfo_4_1", "RoleInfo_4_7", "RoleInfo_3_3",
-                           "RoleInfo_3_4", "RoleInfo_4_8"}) {
+  for (const char* info :
+       {"RoleInfo_2_1", "RoleInfo_2_2", "RoleInfo_1_1", "RoleInfo_4_3", "RoleInfo_4_2",
+        "RoleInfo_3_1", "RoleInfo_3_2", "RoleInfo_4_5", "RoleInfo_4_6", "RoleInfo_4_1",
+        "RoleInfo_4_7", "RoleInfo_3_3", "RoleInfo_3_4", "RoleInfo_4_8"}) {
     list.push_back({info, 240, 200, TCut::Plain, 1, 0});
   }
   return list;
@@ -114,7 +119,8 @@ void DrawField(const TSampleContext& context, TRgbPicture& picture, int x, int y
   constexpr int kHeight = 20;
   for (int row = y; row < y + kHeight && row < picture.height; ++row) {
     for (int column = x; column < x + width && column < picture.width; ++column) {
-      const bool edge = row == y || row == y + kHeight - 1 || column == x || column == x + width - 1;
+      const bool edge =
+          row == y || row == y + kHeight - 1 || column == x || column == x + width - 1;
       picture.At(column, row) = edge ? 0x202020 : 0xF0F0E8;
     }
   }
@@ -147,7 +153,8 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
     TRgbPicture picture = LabelledPicture(context, page.Name, page.Width, page.Height, page.Colour);
     DrawPageFields(context, page.Name, picture);
     if (!WriteSampleFile(context, std::string("menu/skins/white/") + page.Name + ".jpg",
-                         picwriters::MakeJpeg(picture.width, picture.height, picture.pixels), error)) {
+                         picwriters::MakeJpeg(picture.width, picture.height, picture.pixels),
+                         error)) {
       return false;
     }
   }

@@ -19,17 +19,9 @@ namespace {
 // (menu\skins\default\) and its cursor files (cursor\) are written by writers of their own
 // here; so are the map pack and the figures' files.
 constexpr TSampleWriter kWriters[] = {
-    WriteStartupFiles,
-    WriteTableFiles,
-    WriteFigureFiles,
-    WriteMapFiles,
-    WriteSoundTableFile,
-    WriteToolkitFiles,
-    WriteEventFiles,
-    WriteSpriteFiles,
-    WriteBoxFiles,
-    WriteLoginFiles,
-    WriteRoleScreenFiles,
+    WriteStartupFiles,   WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
+    WriteSoundTableFile, WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
+    WriteBoxFiles,       WriteLoginFiles,   WriteRoleScreenFiles,
 };
 
 }  // namespace
@@ -85,9 +77,8 @@ bool WriteFigureFiles(const TSampleContext& context, std::string* error) {
   for (const datwriters::TPlaceholderPicture& picture : datwriters::SampleFigurePictures()) {
     const TRgbPicture labelled =
         LabelledPicture(context, picture.Name, picture.Width, picture.Height, 0x506070);
-    pictures.push_back({picture.Name + ".bmp", picwriters::MakeBmp24(labelled.width,
-                                                                      labelled.height,
-                                                                      labelled.pixels)});
+    pictures.push_back({picture.Name + ".bmp",
+                        picwriters::MakeBmp24(labelled.width, labelled.height, labelled.pixels)});
   }
   return WriteSampleFile(context, "pic/images_1.Bmg", picwriters::MakeArchive(pictures), error);
 }

@@ -35,8 +35,9 @@ uint8_t BandColour(int band) {
 }
 
 // The thirteen dye bands' brightest colours.
-constexpr uint32_t kBands[13] = {0xE8B890, 0x784428, 0xC83830, 0x3858C8, 0xD8C848, 0x8848A8, 0x38A8A8,
-                                 0xE88838, 0xE878B8, 0x888838, 0xA86848, 0x6888A8, 0x88C848};
+constexpr uint32_t kBands[13] = {0xE8B890, 0x784428, 0xC83830, 0x3858C8, 0xD8C848,
+                                 0x8848A8, 0x38A8A8, 0xE88838, 0xE878B8, 0x888838,
+                                 0xA86848, 0x6888A8, 0x88C848};
 
 uint32_t Scaled(uint32_t rgb, int numerator, int denominator) {
   uint32_t out = 0;
@@ -88,7 +89,8 @@ std::string MakePart(const SpritePicture& picture) {
   w.PutBytes("PART");
   w.PutZeros(6);
   w.PutU32(static_cast<uint32_t>(frames.size()));
-  uint32_t pixelOffset = static_cast<uint32_t>(kPartHeader + kFrameHeader * frames.size() + kPalette);
+  uint32_t pixelOffset =
+      static_cast<uint32_t>(kPartHeader + kFrameHeader * frames.size() + kPalette);
   for (const SpriteFrame* frame : frames) {
     const uint32_t size = Stride(frame->Width) * frame->Height;
     w.PutZeros(12);
@@ -165,9 +167,11 @@ std::array<uint32_t, 256> SamplePalette() {
     for (int step = 0; step < 16; ++step)
       palette[size_t(16 + 16 * band + step)] = Scaled(kBands[band], 6 + step, 21);
   }
-  for (int step = 0; step < 16; ++step) palette[size_t(224 + step)] = Scaled(0x3868F0, 6 + step, 21);
-  const uint32_t labels[14] = {0xF8F8F8, 0xF8E040, 0xF04040, 0x40F0F0, 0xF040F0, 0x808080, 0x404040,
-                               0xC0C0C0, 0xF0A040, 0x40A0F0, 0xA0F040, 0xF0F0A0, 0xA0A0F0, 0x202020};
+  for (int step = 0; step < 16; ++step)
+    palette[size_t(224 + step)] = Scaled(0x3868F0, 6 + step, 21);
+  const uint32_t labels[14] = {0xF8F8F8, 0xF8E040, 0xF04040, 0x40F0F0, 0xF040F0,
+                               0x808080, 0x404040, 0xC0C0C0, 0xF0A040, 0x40A0F0,
+                               0xA0F040, 0xF0F0A0, 0xA0A0F0, 0x202020};
   for (int i = 0; i < 14; ++i) palette[size_t(240 + i)] = labels[i];
   palette[kKeptMark] = 0xF020C0;
   palette[kOutline] = kKey;
@@ -198,12 +202,14 @@ SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing,
     art.Fill(cx + kFacingX[facing & 7] * step - 1, cy + kFacingY[facing & 7] * step - 1, 3, 3,
              BandColour(kArrowBand));
   }
-  art.Fill(cx + kFacingX[facing & 7] * reach - 2, cy + kFacingY[facing & 7] * reach - 2, 5, 5, kBlack);
+  art.Fill(cx + kFacingX[facing & 7] * reach - 2, cy + kFacingY[facing & 7] * reach - 2, 5, 5,
+           kBlack);
   art.Fill(w / 6 + 2, bodyTop + bodyHeight / 3, 4, 4, kBlueMark);
   art.Fill(w * 5 / 6 - 6, bodyTop + bodyHeight / 3, 3, 3, kKeptMark);
   art.Label(w / 2 - static_cast<int>(label.size()) * 3 + 1, bodyTop + bodyHeight * 2 / 3 + 1, label,
             kBlack);
-  art.Label(w / 2 - static_cast<int>(label.size()) * 3, bodyTop + bodyHeight * 2 / 3, label, kLabel);
+  art.Label(w / 2 - static_cast<int>(label.size()) * 3, bodyTop + bodyHeight * 2 / 3, label,
+            kLabel);
   // Feet, the raised one alternating with the frames.
   const int footY = h - 6;
   art.Fill(w / 2 - 8, footY - (frame % 2 == 1 ? 3 : 0), 6, 4, kBlack);
@@ -218,7 +224,8 @@ namespace {
 // One piece of a body's outfit, drawn on the body's canvas over the part it covers.
 enum class Piece { kHair, kHat, kVest, kWeapon, kWrists, kBoots, kMark };
 
-SpriteFrame PieceFrame(int canvasWidth, int canvasHeight, Piece piece, int band, int facing, int frame) {
+SpriteFrame PieceFrame(int canvasWidth, int canvasHeight, Piece piece, int band, int facing,
+                       int frame) {
   // The body's own geometry (FigureFrame).
   const int w = canvasWidth - 4, h = canvasHeight - 32 - 2 + 4;
   const int bodyTop = h * 3 / 10, bodyHeight = h - 4 - bodyTop;
@@ -226,13 +233,27 @@ SpriteFrame PieceFrame(int canvasWidth, int canvasHeight, Piece piece, int band,
   const bool right = facing >= 4 && facing <= 6;
   int x = 0, y = 0, pw = 0, ph = 0;
   switch (piece) {
-    case Piece::kHair: x = (w - head) / 2 - 1, y = bodyTop - head + 2, pw = head + 2, ph = head / 2 + 2; break;
-    case Piece::kHat: x = (w - head) / 2 - 4, y = bodyTop - head - 3, pw = head + 8, ph = 8; break;
-    case Piece::kVest: x = w / 6 + 3, y = bodyTop + 2, pw = w * 2 / 3 - 6, ph = bodyHeight / 2; break;
-    case Piece::kWeapon: x = right ? w * 5 / 6 - 1 : w / 6 - 4, y = bodyTop - 12 + frame, pw = 5, ph = bodyHeight; break;
-    case Piece::kWrists: x = w / 6 - 3, y = bodyTop + bodyHeight / 2, pw = w * 2 / 3 + 6, ph = 5; break;
-    case Piece::kBoots: x = w / 2 - 10, y = h - 9, pw = 20, ph = 7; break;
-    case Piece::kMark: x = w / 2 - 8, y = 0, pw = 16, ph = 16; break;
+    case Piece::kHair:
+      x = (w - head) / 2 - 1, y = bodyTop - head + 2, pw = head + 2, ph = head / 2 + 2;
+      break;
+    case Piece::kHat:
+      x = (w - head) / 2 - 4, y = bodyTop - head - 3, pw = head + 8, ph = 8;
+      break;
+    case Piece::kVest:
+      x = w / 6 + 3, y = bodyTop + 2, pw = w * 2 / 3 - 6, ph = bodyHeight / 2;
+      break;
+    case Piece::kWeapon:
+      x = right ? w * 5 / 6 - 1 : w / 6 - 4, y = bodyTop - 12 + frame, pw = 5, ph = bodyHeight;
+      break;
+    case Piece::kWrists:
+      x = w / 6 - 3, y = bodyTop + bodyHeight / 2, pw = w * 2 / 3 + 6, ph = 5;
+      break;
+    case Piece::kBoots:
+      x = w / 2 - 10, y = h - 9, pw = 20, ph = 7;
+      break;
+    case Piece::kMark:
+      x = w / 2 - 8, y = 0, pw = 16, ph = 16;
+      break;
   }
   picwriters::PlaceholderArt art(pw, ph, 0);
   if (piece == Piece::kWrists) {
@@ -262,7 +283,8 @@ SpritePicture PiecePicture(int canvasWidth, int canvasHeight, Piece piece, int b
   picture.Palette = SamplePalette();
   for (int code = 0; code <= 15; ++code) {
     for (int frame = 0; frame < (code < 8 ? 4 : 2); ++frame) {
-      picture.Codes[static_cast<size_t>(code)].push_back(PieceFrame(canvasWidth, canvasHeight, piece, band, code % 8, frame));
+      picture.Codes[static_cast<size_t>(code)].push_back(
+          PieceFrame(canvasWidth, canvasHeight, piece, band, code % 8, frame));
     }
   }
   return picture;
@@ -327,10 +349,12 @@ std::vector<SampleSet> SampleSets() {
     SampleSet bodies{"00" + std::to_string(body), {}};
     for (int look = 0; look < 2; ++look) {
       const std::string label = "B" + std::to_string(body);
-      SpritePicture picture = Figure("body" + std::to_string(look), 48, 96 + 8 * body, 2 + look,
-                                     Codes(0, 7), 4, label);
-      const SpritePicture standing = Figure("", 48, 96 + 8 * body, 2 + look, Codes(8, 15), 2, label);
-      for (int code = 8; code <= 15; ++code) picture.Codes[size_t(code)] = standing.Codes[size_t(code)];
+      SpritePicture picture =
+          Figure("body" + std::to_string(look), 48, 96 + 8 * body, 2 + look, Codes(0, 7), 4, label);
+      const SpritePicture standing =
+          Figure("", 48, 96 + 8 * body, 2 + look, Codes(8, 15), 2, label);
+      for (int code = 8; code <= 15; ++code)
+        picture.Codes[size_t(code)] = standing.Codes[size_t(code)];
       bodies.Rows.push_back(std::move(picture));
     }
     sets.push_back(std::move(bodies));

@@ -75,10 +75,9 @@ class SdlAudioDevice final : public AudioDevice {
 ConverterFactory SdlConverters() {
   return [](const WaveFormat& format) -> std::unique_ptr<AudioConverter> {
     if (!IsPlayableFormat(format)) return nullptr;
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB,
-                           static_cast<Uint8>(format.channels), static_cast<int>(format.rate),
-                           AUDIO_S16SYS, kMixChannels, static_cast<int>(kMixRate));
+    SDL_AudioStream* stream = SDL_NewAudioStream(
+        format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB, static_cast<Uint8>(format.channels),
+        static_cast<int>(format.rate), AUDIO_S16SYS, kMixChannels, static_cast<int>(kMixRate));
     if (!stream) return nullptr;
     return std::make_unique<SdlConverter>(stream);
   };
