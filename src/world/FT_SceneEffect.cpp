@@ -33,157 +33,132 @@ namespace {
 
 using enum TParticleClass;
 
+// Pixels per ms of speed kinds 1..5.
 constexpr std::array<double, 5> kLeafSpeeds{0.01, 0.015, 0.02, 0.015, 0.015};
+constexpr std::array<double, 5> kRainSpeeds{0.3, 0.4, 0.5, 0.4, 0.4};
+constexpr std::array<double, 5> kStarSpeeds{0.1, 0.15, 0.2, 0.15, 0.15};
+constexpr std::array<double, 5> kSteamSpeeds{0.005, 0.007, 0.009, 0.007, 0.007};
+// A bubble's speed kind is its picture: the first rises at 0.02, the second at 0.015.
+constexpr std::array<double, 5> kBubbleSpeeds{0.02, 0.015, 0.015, 0.015, 0.015};
+constexpr std::array<double, 5> kCandySpeeds{0.012, 0.015, 0.018, 0.015, 0.015};
 
-// The leaves' constants, which the snow and the ribbons share in part.
+// The leaves' rows; the second leaves differ only by their picture.
 constexpr TParticleKind Leaf(std::string_view picture) {
-  TParticleKind k;
-  k.Pictures = {picture};
-  k.Rows = 5;
-  k.FrameCount = 5;
-  k.SpawnInterval = 900;
-  k.StartX = {0, 800};
-  k.Drift = true;
-  k.TargetY = {600, 0};
-  k.Speeds = kLeafSpeeds;
-  k.FrameBase = 200;
-  k.FrameStep = 100;
-  k.SwaySpan = 30;
-  k.SwayGate = 50;
-  k.SwayPause = 200;
-  return k;
+  return {.Pictures = {picture},
+          .Rows = 5,
+          .FrameCount = 5,
+          .SpawnInterval = 900,
+          .StartX = {0, 800},
+          .Drift = true,
+          .TargetY = {600, 0},
+          .Speeds = kLeafSpeeds,
+          .FrameBase = 200,
+          .FrameStep = 100,
+          .SwaySpan = 30,
+          .SwayGate = 50,
+          .SwayPause = 200};
 }
 
-constexpr TParticleKind Snow() {
-  TParticleKind k = Leaf("icon_Snow1");
-  k.Pictures = {"icon_Snow1", "icon_Snow2", "icon_Snow3"};
-  k.PictureCount = 3;
-  k.Choice = TPictureChoice::kSixtyForty;
-  k.Rows = 4;
-  k.RowsOfFirstPicture = true;
-  k.FrameCount = 4;
-  k.SpawnInterval = 500;
-  k.SwaySpan = 20;
-  k.SwayGate = 0;
-  k.SwayPause = 0;
-  return k;
-}
-
-constexpr TParticleKind Rain() {
-  TParticleKind k;
-  k.Pictures = {"icon_Rains"};
-  k.Rows = 4;
-  k.FrameCount = 4;
-  k.SpawnInterval = 30;
-  k.PerStep = 10;
-  k.StartX = {0, 1200};
-  k.TargetShiftX = -300;
-  k.TargetY = {150, 450};
-  k.Speeds = {0.3, 0.4, 0.5, 0.4, 0.4};
-  k.FrameBase = 150;
-  k.Linger = 450;
-  k.Splash = true;
-  return k;
-}
-
-constexpr TParticleKind Star() {
-  TParticleKind k;
-  k.Pictures = {"icon_Star1"};
-  k.Rows = 11;
-  k.FrameCount = 11;
-  k.SpawnInterval = 2000;
-  k.StartX = {0, 1200};
-  k.TargetShiftX = -300;
-  k.TargetY = {600, 0};
-  k.Speeds = {0.1, 0.15, 0.2, 0.15, 0.15};
-  k.FrameBase = 50;
-  k.Alpha = 200;
-  return k;
-}
-
-constexpr TParticleKind Steam() {
-  TParticleKind k;
-  k.Pictures = {"icon_steam_1", "icon_steam_2", "icon_steam_3", "icon_steam_4"};
-  k.PictureCount = 4;
-  k.Choice = TPictureChoice::kAny;
-  k.Choices = 4;
-  k.Rows = 10;
-  k.FrameCount = 10;
-  k.SpawnInterval = 200;
-  k.StartX = {0, 800};
-  k.StartY = {500, 100};
-  k.Drift = true;
-  k.TargetY = {0, 0};
-  k.Speeds = {0.005, 0.007, 0.009, 0.007, 0.007};
-  k.FrameBase = 200;
-  k.FrameStep = 100;
-  k.SwaySpan = 10;
-  k.Alpha = 10;
-  k.Linger = 50;
-  return k;
-}
-
-constexpr TParticleKind Bubble() {
-  TParticleKind k;
-  k.Pictures = {"Icon_Bubble_1", "Icon_Bubble_2"};
-  k.PictureCount = 2;
-  k.Choice = TPictureChoice::kSixtyForty;
-  k.Rows = 4;
-  k.FrameCount = 4;
-  k.SpawnInterval = 200;
-  k.StartX = {0, 1000};
-  k.StartY = {800, 100};
-  k.TargetY = {0, 300, true};
-  // By its picture: the first rises at 0.02, the second at 0.015 pixels per ms.
-  k.SpeedKinds = 0;
-  k.Speeds = {0.02, 0.015, 0.015, 0.015, 0.015};
-  k.FrameBase = 200;
-  k.FrameStep = 10;
-  k.Linger = 50;
-  return k;
-}
-
-constexpr TParticleKind Ribbon() {
-  TParticleKind k = Leaf("Icon_Ribbon1");
-  k.Pictures = {"Icon_Ribbon1", "Icon_Ribbon2", "Icon_Ribbon3",
-                "Icon_Ribbon4", "Icon_Ribbon5", "Icon_Ribbon6"};
-  k.PictureCount = 6;
-  k.Choice = TPictureChoice::kAny;
-  k.Choices = 5;
-  k.Rows = 6;
-  k.FrameCount = 4;
-  k.SpawnInterval = 500;
-  k.SpeedKinds = 5;
-  k.SwaySpan = 10;
-  k.SwayGate = 0;
-  k.SwayPause = 0;
-  return k;
-}
-
+// A candy or a pouch: its picture's rows are its frames.
 constexpr TParticleKind Candy(std::string_view picture, uint8_t rows, int32_t sway) {
-  TParticleKind k;
-  k.Pictures = {picture};
-  k.Rows = rows;
-  k.FrameCount = rows;
-  k.Speeds = {0.012, 0.015, 0.018, 0.015, 0.015};
-  k.FrameBase = 300;
-  k.SwayFixed = sway;
-  k.SwayGate = 50;
-  k.SwayPause = 200;
-  k.Linger = 10;
-  return k;
+  return {.Pictures = {picture},
+          .Rows = rows,
+          .FrameCount = rows,
+          .Speeds = kCandySpeeds,
+          .FrameBase = 300,
+          .SwayFixed = sway,
+          .SwayGate = 50,
+          .SwayPause = 200,
+          .Linger = 10};
 }
 
 // In the order of TParticleClass.
 constexpr TParticleKind kKinds[] = {
     Leaf("icon_leaves"),
     Leaf("icon_leaves_2"),
-    Snow(),
-    Rain(),
-    Star(),
-    Steam(),
-    Bubble(),
-    Ribbon(),
+    {.Pictures = {"icon_Snow1", "icon_Snow2", "icon_Snow3"},  // the third is not shown
+     .PictureCount = 3,
+     .Choice = TPictureChoice::kSixtyForty,
+     .Rows = 4,
+     .RowsOfFirstPicture = true,
+     .FrameCount = 4,
+     .SpawnInterval = 500,
+     .StartX = {0, 800},
+     .Drift = true,
+     .TargetY = {600, 0},
+     .Speeds = kLeafSpeeds,
+     .FrameBase = 200,
+     .FrameStep = 100,
+     .SwaySpan = 20},
+    {.Pictures = {"icon_Rains"},
+     .Rows = 4,
+     .FrameCount = 4,
+     .SpawnInterval = 30,
+     .PerStep = 10,
+     .StartX = {0, 1200},
+     .TargetShiftX = -300,
+     .TargetY = {150, 450},
+     .Speeds = kRainSpeeds,
+     .FrameBase = 150,
+     .Linger = 450,
+     .Splash = true},
+    {.Pictures = {"icon_Star1"},
+     .Rows = 11,
+     .FrameCount = 11,
+     .SpawnInterval = 2000,
+     .StartX = {0, 1200},
+     .TargetShiftX = -300,
+     .TargetY = {600, 0},
+     .Speeds = kStarSpeeds,
+     .FrameBase = 50,
+     .Alpha = 200},
+    {.Pictures = {"icon_steam_1", "icon_steam_2", "icon_steam_3", "icon_steam_4"},
+     .PictureCount = 4,
+     .Choice = TPictureChoice::kAny,
+     .Choices = 4,
+     .Rows = 10,
+     .FrameCount = 10,
+     .SpawnInterval = 200,
+     .StartX = {0, 800},
+     .StartY = {500, 100},
+     .Drift = true,
+     .TargetY = {0, 0},
+     .Speeds = kSteamSpeeds,
+     .FrameBase = 200,
+     .FrameStep = 100,
+     .SwaySpan = 10,
+     .Alpha = 10,
+     .Linger = 50},
+    {.Pictures = {"Icon_Bubble_1", "Icon_Bubble_2"},
+     .PictureCount = 2,
+     .Choice = TPictureChoice::kSixtyForty,
+     .Rows = 4,
+     .FrameCount = 4,
+     .SpawnInterval = 200,
+     .StartX = {0, 1000},
+     .StartY = {800, 100},
+     .TargetY = {0, 300, true},
+     .SpeedKinds = 0,
+     .Speeds = kBubbleSpeeds,
+     .FrameBase = 200,
+     .FrameStep = 10,
+     .Linger = 50},
+    {.Pictures = {"Icon_Ribbon1", "Icon_Ribbon2", "Icon_Ribbon3", "Icon_Ribbon4", "Icon_Ribbon5",
+                  "Icon_Ribbon6"},  // the sixth is not shown
+     .PictureCount = 6,
+     .Choice = TPictureChoice::kAny,
+     .Choices = 5,
+     .Rows = 6,
+     .FrameCount = 4,
+     .SpawnInterval = 500,
+     .StartX = {0, 800},
+     .Drift = true,
+     .TargetY = {600, 0},
+     .SpeedKinds = 5,
+     .Speeds = kLeafSpeeds,
+     .FrameBase = 200,
+     .FrameStep = 100,
+     .SwaySpan = 10},
     Candy("Icon_Candy_1", 5, 35),
     Candy("Icon_Pouch_1", 4, 10),
 };
@@ -397,6 +372,14 @@ void Draw(std::array<P, N>& particles, bool landed, TEffectCanvas& canvas, TPoin
   }
 }
 
+// A kind's step, then its landed (or its falling) particles drawn.
+template <typename P, size_t N>
+void StepAndDraw(std::array<P, N>& particles, uint32_t& clock, bool landed, TEffectCanvas& canvas,
+                 TPoint view) {
+  Step(particles, clock, view);
+  Draw(particles, landed, canvas, view);
+}
+
 }  // namespace
 
 TPoint EffectViewOrigin() {
@@ -450,27 +433,14 @@ void TFT_EffectManage::DrawEffectsFront(uint8_t forcedKind, TEffectCanvas& canva
 void TFT_EffectManage::DrawBack(const TKinds& kinds, TEffectCanvas& canvas) {
   const TPoint view = EffectViewOrigin();
   if (kinds[kBubbleKind]) Step(Bubbles, BubbleClock, view);
-  if (kinds[kLeafKind]) {
-    Step(Leaves, LeafClock, view);
-    Draw(Leaves, true, canvas, view);
-  }
-  if (kinds[kLeaf2Kind]) {
-    Step(Leaves2, LeafClock, view);
-    Draw(Leaves2, true, canvas, view);
-  }
+  if (kinds[kLeafKind]) StepAndDraw(Leaves, LeafClock, true, canvas, view);
+  if (kinds[kLeaf2Kind]) StepAndDraw(Leaves2, LeafClock, true, canvas, view);
   if (kinds[kRainKind]) {
     canvas.Wash(kDarken);
-    Step(Drops, RainClock, view);
-    Draw(Drops, true, canvas, view);
+    StepAndDraw(Drops, RainClock, true, canvas, view);
   }
-  if (kinds[kStarKind]) {
-    Step(Stars, StarClock, view);
-    Draw(Stars, true, canvas, view);
-  }
-  if (kinds[kRibbonKind]) {
-    Step(Ribbons, RibbonClock, view);
-    Draw(Ribbons, false, canvas, view);
-  }
+  if (kinds[kStarKind]) StepAndDraw(Stars, StarClock, true, canvas, view);
+  if (kinds[kRibbonKind]) StepAndDraw(Ribbons, RibbonClock, false, canvas, view);
 }
 
 void TFT_EffectManage::Wash(const TKinds& kinds, TEffectCanvas& canvas) const {
@@ -498,18 +468,9 @@ void TFT_EffectManage::DrawFront(const TKinds& kinds, TEffectCanvas& canvas) {
     // About one frame in forty.
     if (platform::GetClock().Random(400) < 10) canvas.Wash(kLightning);
   }
-  if (kinds[kSnowKind]) {
-    Step(Flakes, SnowClock, view);
-    Draw(Flakes, false, canvas, view);
-  }
-  if (kinds[kSteamKind]) {
-    Step(Puffs, SteamClock, view);
-    Draw(Puffs, false, canvas, view);
-  }
-  if (kinds[kStarKind]) {
-    Step(Stars, StarClock, view);
-    Draw(Stars, false, canvas, view);
-  }
+  if (kinds[kSnowKind]) StepAndDraw(Flakes, SnowClock, false, canvas, view);
+  if (kinds[kSteamKind]) StepAndDraw(Puffs, SteamClock, false, canvas, view);
+  if (kinds[kStarKind]) StepAndDraw(Stars, StarClock, false, canvas, view);
 }
 
 void TFT_EffectManage::DrawBribes(TEffectCanvas& canvas) {

@@ -78,10 +78,11 @@ struct TParticleKind {
   uint8_t FrameCount = 1;           // frames shown: rows 0..count - 1
   uint32_t SpawnInterval = 0;       // ms on the kind's pacing clock
   uint8_t PerStep = 1;              // particles started in one step
-  TSpread StartX, StartY;           // from the view's left and top edges
+  TSpread StartX{};                 // from the view's left edge
+  TSpread StartY{};                 // from its top edge
   bool Drift = false;               // target x: x + or - 50 x R(5), at random
   int32_t TargetShiftX = 0;         // else target x: x + shift
-  TSpread TargetY;                  // from the view's top edge
+  TSpread TargetY{};                // from the view's top edge
   uint8_t SpeedKinds = 3;           // speed kind R(n) + 1; 0: the picture choice + 1
   std::array<double, 5> Speeds{};   // pixels per ms of speed kinds 1..5
   uint32_t FrameBase = 0;           // frame interval: base + step x R(3)
