@@ -587,6 +587,9 @@ TEST_F(SceneEffectTest, PouchesTakeSlotsOneAndTwoOnly) {
   EXPECT_EQ(effects_->Bribes[2].Class, TParticleClass::kCandy);
   EXPECT_EQ(effects_->Bribes[2].SwayAmplitude, 35);
   EXPECT_EQ(effects_->CandyCount, 3);
+  for (int32_t item = 5; item <= 300; ++item) effects_->AddBribe(item, 400, 300);
+  EXPECT_EQ(effects_->CandyCount, 255);
+  EXPECT_EQ(effects_->Bribes[254].GroundIndex, 256);
 }
 
 TEST_F(SceneEffectTest, ACandyStartsAboveItsItemAndOneMoreStartsEachFrame) {
