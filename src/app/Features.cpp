@@ -2,6 +2,7 @@
 
 #include "characters/Characters.h"
 #include "characters/PlayerInput.h"
+#include "characters/SceneEffectLinks.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -76,6 +77,7 @@ void InstallFeatures() {
   InstallItemTable();
   InstallWorldTables();
   InstallMap();
+  InstallSceneEffects();
   InstallSystemFormSession();
   InstallTalkBoxes();
   InstallClosingPrompt();

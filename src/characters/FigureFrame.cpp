@@ -5,6 +5,8 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "ui/ui_display.h"
+#include "world/FT_SceneEffect.h"
+#include "world/MapNeighbours.h"
 
 namespace {
 
@@ -18,14 +20,23 @@ bool WorldShown() {
 
 }  // namespace
 
+void ShowPlayerFlagsToMap() {
+  if (!g_Player) return;
+  MapPlayer.SetDropEventOn(g_Player->DropEventOn != 0);
+  MapPlayer.SetWeddingOn(g_Player->WeddingOn != 0);
+}
+
 void AddFigureFramePhases(TFrameLoop& frame) {
   frame.Add(TFramePhase::kWorldUpdate, [] {
     if (g_HumManage) g_HumManage->MoveAll();
+    ShowPlayerFlagsToMap();
   });
-  // After the ground, which the map draws first in this phase.
+  // After the ground, which the map draws first in this phase; the effects behind the
+  // figures come between the draw list and the figures.
   frame.Add(TFramePhase::kWorldDraw, [] {
     if (!g_HumManage) return;
     g_HumManage->BuildDrawList();
+    if (EffectManage) EffectManage->DrawEffectsBack(0, FrameTarget());
     g_HumManage->DrawScene(FrameTarget());
   });
   frame.Add(TFramePhase::kOverlays, [] {

@@ -5,3 +5,7 @@
 class TFrameLoop;
 
 void AddFigureFramePhases(TFrameLoop& frame);
+// The player's flags that the world's drawing reads (the egg event, the wedding) into the
+// map's view of the player; in every frame's world update, so that whatever sets them is
+// seen before the world is drawn.
+void ShowPlayerFlagsToMap();

@@ -5,6 +5,7 @@
 
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
+#include "effectwriters/effect_pictures.h"
 #include "eventwriters/event_writers.h"
 #include "mapwriters/sample_maps.h"
 #include "picwriters/pic_writers.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr TSampleWriter kWriters[] = {
     WriteStartupFiles,   WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
     WriteSoundTableFile, WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
-    WriteBoxFiles,       WriteLoginFiles,   WriteRoleScreenFiles,
+    WriteBoxFiles,       WriteLoginFiles,   WriteRoleScreenFiles, WriteEffectFiles,
 };
 
 }  // namespace
@@ -120,6 +121,15 @@ bool WriteSpriteFiles(const TSampleContext& context, std::string* error) {
   if (spritewriters::WriteSampleSets(context.folder)) return true;
   if (error) *error = "cannot write the sprite sets";
   return false;
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteEffectFiles(const TSampleContext& context, std::string* error) {
+  return WriteSampleFile(context, effectwriters::kEffectArchive,
+                         picwriters::MakeArchive(effectwriters::SampleEffectPictures()), error);
 }
 
 }  // namespace samplefolder
