@@ -21,7 +21,9 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "sound/SoundManage.h"
+#include "world/HL_Fireworks.h"
 #include "world/WorldTables.h"
+#include "world/se_CloudFloat.h"
 
 namespace {
 
@@ -76,6 +78,8 @@ void InstallFeatures() {
   InstallItemTable();
   InstallWorldTables();
   InstallMap();
+  InstallClouds();
+  InstallFireworks();
   InstallSystemFormSession();
   InstallTalkBoxes();
   InstallClosingPrompt();
