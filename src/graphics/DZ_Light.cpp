@@ -44,9 +44,12 @@ bool IsPlainFileName(std::string_view name) {
   return true;
 }
 
-// One axis' step of `amount` pixels from `from` toward `to`.
+// One axis' step of `amount` pixels from `from` toward `to` (away from it for a negative
+// speed), held to the 32-bit range.
 int32_t Toward(int32_t from, int32_t to, int32_t amount) {
-  return from < to ? from + amount : from > to ? from - amount : from;
+  return from < to   ? ClampToInt32(int64_t{from} + amount)
+         : from > to ? ClampToInt32(int64_t{from} - amount)
+                     : from;
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,43 @@ TEST_F(LightTest, AMoveStepsByElapsedTimeTimesSpeedAndArrivesPastBothDistances) 
   light.InitLight(setup);
   light.UpdateLight();
   EXPECT_EQ(light.Number, 0);
+}
+
+TEST_F(LightTest, ValuesFarOutOfTheirRangeStayWithinIt) {
+  struct Case {
+    double speed;
+    uint8_t motion;
+  } cases[] = {{1e12, kLightStraight},
+               {-1e12, kLightStraight},
+               {std::nan(""), kLightStraight},
+               {1e12, kLightJump},
+               {-3.0, kLightJump}};
+  for (const Case& c : cases) {
+    TLight light;
+    TLightSetup setup = Still("Dot", INT32_MAX - 1, INT32_MIN + 1, 1, 1, 1);
+    setup.Motion = c.motion;
+    setup.Speed = c.speed;
+    setup.TargetX = INT32_MIN + 1;
+    setup.TargetY = INT32_MAX - 1;
+    setup.YOffset = INT16_MIN;
+    light.InitLight(setup);
+    light.Circling = 1;
+    light.Radius = INT32_MAX;
+    light.Angle = INT32_MAX;
+    light.AngleStep = INT32_MAX;
+    light.Fading = 1;
+    light.FadeLevel = INT32_MAX;
+    light.FadeStep = INT32_MAX;
+    light.TrailOn = 1;
+    light.TrailCount = 4;
+    light.TrailAlphaStep = INT32_MAX;
+    light.SetJitter(INT32_MAX, -5);
+    for (int i = 0; i < 3; ++i) {
+      clock_.Advance(1000);
+      light.UpdateAndDraw(Frame(), true);
+    }
+    EXPECT_EQ(light.FadeLevel, 254) << c.speed;
+  }
 }
 
 TEST_F(LightTest, AJumpLiftsTheLightAboutEightyThreePixelsAtMidWayOverItsShadow) {
