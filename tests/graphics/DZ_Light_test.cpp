@@ -47,6 +47,16 @@ class LightTest : public SpriteTest {
     s.LastFrame = last;
     return s;
   }
+  // A one-row light at (x, y) that moves to (targetX, targetY) at `speed`.
+  static TLightSetup Moving(uint8_t motion, int32_t x, int32_t y, int32_t targetX, int32_t targetY,
+                            double speed = 0.1) {
+    TLightSetup s = Still("Dot", x, y, 1, 1, 1);
+    s.Motion = motion;
+    s.Speed = speed;
+    s.TargetX = targetX;
+    s.TargetY = targetY;
+    return s;
+  }
   // The row of the strip the frame shows; -1 for none, -2 for more than one.
   int ShownRow() const {
     std::array<uint16_t, 5> colours{};
@@ -199,12 +209,7 @@ TEST_F(LightTest, AMoveStepsByElapsedTimeTimesSpeedAndArrivesPastBothDistances) 
   };
   for (const Case& c : cases) {
     TLight light;
-    TLightSetup setup = Still("Dot", 100, 100, 1, 1, 1);
-    setup.Motion = kLightStraight;
-    setup.Speed = 0.1;
-    setup.TargetX = c.targetX;
-    setup.TargetY = c.targetY;
-    light.InitLight(setup);
+    light.InitLight(Moving(kLightStraight, 100, 100, c.targetX, c.targetY));
     for (const TPoint& place : c.places) {
       clock_.Advance(30);
       light.UpdateLight();
@@ -214,11 +219,7 @@ TEST_F(LightTest, AMoveStepsByElapsedTimeTimesSpeedAndArrivesPastBothDistances) 
 
   // Arrived: the next step finds it on its target and switches it off.
   TLight light;
-  TLightSetup setup = Still("Dot", 100, 100, 1, 1, 1);
-  setup.Motion = kLightStraight;
-  setup.Speed = 0.1;
-  setup.TargetX = 102;
-  setup.TargetY = 100;
+  TLightSetup setup = Moving(kLightStraight, 100, 100, 102, 100);
   light.InitLight(setup);
   clock_.Advance(30);
   light.UpdateLight();
@@ -247,11 +248,8 @@ TEST_F(LightTest, ValuesFarOutOfTheirRangeStayWithinIt) {
                {-3.0, kLightJump}};
   for (const Case& c : cases) {
     TLight light;
-    TLightSetup setup = Still("Dot", INT32_MAX - 1, INT32_MIN + 1, 1, 1, 1);
-    setup.Motion = c.motion;
-    setup.Speed = c.speed;
-    setup.TargetX = INT32_MIN + 1;
-    setup.TargetY = INT32_MAX - 1;
+    TLightSetup setup =
+        Moving(c.motion, INT32_MAX - 1, INT32_MIN + 1, INT32_MIN + 1, INT32_MAX - 1, c.speed);
     setup.YOffset = INT16_MIN;
     light.InitLight(setup);
     light.Circling = 1;
@@ -275,12 +273,7 @@ TEST_F(LightTest, ValuesFarOutOfTheirRangeStayWithinIt) {
 
 TEST_F(LightTest, AJumpLiftsTheLightAboutEightyThreePixelsAtMidWayOverItsShadow) {
   TLight light;
-  TLightSetup setup = Still("Dot", 100, 300, 1, 1, 1);
-  setup.Motion = kLightJump;
-  setup.Speed = 0.1;
-  setup.TargetX = 300;
-  setup.TargetY = 300;
-  light.InitLight(setup);
+  light.InitLight(Moving(kLightJump, 100, 300, 300, 300));
   EXPECT_EQ(light.JumpDistance, 200);
   EXPECT_EQ(light.ShadowPic, cache_.GetPicIndex("Shadow"));
 

@@ -62,9 +62,14 @@ TEST_F(CloudTest, AMapGetsACloudForEvery600PixelsEachWay) {
   struct Case {
     int32_t width, height;
     size_t clouds;
-  } cases[] = {{599, 2000, 0},    {2000, 599, 0},  {600, 600, 1},           {2944, 1472, 8},
-               {1800, 1200, 6},   {-600, 1200, 0}, {1 << 30, 1 << 30, 900},  // a map entry's sizes
-                                                                             // far past any map
+  } cases[] = {{599, 2000, 0},
+               {2000, 599, 0},
+               {600, 600, 1},
+               {2944, 1472, 8},
+               {1800, 1200, 6},
+               {-600, 1200, 0},
+               {1 << 30, 1 << 30, 900},  // a map entry's sizes
+                                         // far past any map
                {1 << 30, 600, 30}};
   for (const Case& c : cases) {
     SetMapSize(c.width, c.height);

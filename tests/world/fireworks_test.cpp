@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "map_fixture.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Game.h"
 #include "sound/sound_fixture.h"
 
 namespace {
@@ -55,11 +58,13 @@ class FireworksTest : public MapTest {
       fireworks_.UpdateFireworks(*map_, Frame());
     }
   }
-  // Launches a shell and runs the frames until its burst starts.
-  TEffectLight& ToBurst(uint8_t kind, uint8_t anchor, int32_t x, int32_t y) {
-    EXPECT_TRUE(fireworks_.AddFirework(Shell(x, y), kind, anchor, *map_));
-    Update(2);
-    return fireworks_.Slot(1);
+  // Launches a shell at (400, 300) on the screen and runs the frames until its burst starts.
+  void ToBurst(THL_EffectManage& fireworks, uint8_t kind) {
+    ASSERT_TRUE(fireworks.AddFirework(Shell(400, 300), kind, kAnchorScreen, *map_));
+    for (int i = 0; i < 2; ++i) {
+      clock_.Advance(kStepMs);
+      fireworks.UpdateFireworks(*map_, Frame());
+    }
   }
 
   THL_EffectManage fireworks_;
@@ -108,11 +113,7 @@ TEST_F(FireworksTest, EachShellKindTurnsIntoItsBurst) {
   };
   for (const Case& c : cases) {
     THL_EffectManage fireworks;
-    ASSERT_TRUE(fireworks.AddFirework(Shell(400, 300), c.kind, kAnchorScreen, *map_));
-    for (int i = 0; i < 2; ++i) {
-      clock_.Advance(kStepMs);
-      fireworks.UpdateFireworks(*map_, Frame());
-    }
+    ToBurst(fireworks, c.kind);
     const TEffectLight& burst = fireworks.Slot(1);
     EXPECT_EQ(burst.PicName, c.picture);
     EXPECT_EQ(burst.FrameInterval, c.interval) << c.picture;
@@ -135,7 +136,7 @@ TEST_F(FireworksTest, TheBurstsHitRectangleLivesOneFrameAroundTheShellsEndInTheW
   map_->ViewX = 100;
   map_->ViewY = 50;
   // The shell ends at (400, 300) on the screen: (500, 350) in the world.
-  ToBurst(1, kAnchorScreen, 400, 300);
+  ToBurst(fireworks_, 1);
   struct Case {
     int32_t x, y;
     uint8_t kind;
@@ -156,11 +157,7 @@ TEST_F(FireworksTest, KindTwoAndThreeHitRectanglesAreWiderAndKindThreesLower) {
   } cases[] = {{2, {340, 260, 459, 339}}, {3, {340, 280, 459, 359}}};
   for (const Case& c : cases) {
     THL_EffectManage fireworks;
-    ASSERT_TRUE(fireworks.AddFirework(Shell(400, 300), c.kind, kAnchorScreen, *map_));
-    for (int i = 0; i < 2; ++i) {
-      clock_.Advance(kStepMs);
-      fireworks.UpdateFireworks(*map_, Frame());
-    }
+    ToBurst(fireworks, c.kind);
     const TRect& r = c.inside;
     EXPECT_EQ(fireworks.HitFirework(r.Left, r.Top), c.kind);
     EXPECT_EQ(fireworks.HitFirework(r.Right, r.Bottom), c.kind);
@@ -180,25 +177,13 @@ TEST_F(FireworksTest, BurstsOnTheMapFollowItWhileTheViewScrollsAndKindTwoStaysOn
     map_->ViewX = 0;
     map_->ViewY = 0;
     THL_EffectManage fireworks;
-    ASSERT_TRUE(fireworks.AddFirework(Shell(400, 300), c.kind, kAnchorScreen, *map_));
-    for (int i = 0; i < 2; ++i) {
-      clock_.Advance(kStepMs);
-      fireworks.UpdateFireworks(*map_, Frame());
-    }
+    ToBurst(fireworks, c.kind);
     map_->ViewX = 100;
     map_->ViewY = 50;
     clock_.Advance(kStepMs);
     ClearFrame();
     fireworks.UpdateFireworks(*map_, Frame());
-    TRect box{800, 600, 0, 0};
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 800; ++x) {
-        if (Pixel(x, y) == 0) continue;
-        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-               std::max(box.Bottom, y + 1)};
-      }
-    }
-    EXPECT_EQ(box, Bounds(c.shown.X - 15, c.shown.Y - 20, 30, 20)) << int(c.kind);
+    EXPECT_EQ(Drawn(), Bounds(c.shown.X - 15, c.shown.Y - 20, 30, 20)) << int(c.kind);
   }
 }
 
@@ -242,6 +227,36 @@ TEST_F(FireworksTest, HitRectangleNumbersOutsideTheTableAndEmptyOnesChangeNothin
   for (int n = 1; n <= 40; ++n) fireworks_.ClearHitRect(n);
   fireworks_.ClearHitRect(1);
   EXPECT_EQ(fireworks_.HitRectCount(), 0);
+}
+
+TEST_F(FireworksTest, TheCreationTableMakesTheManagerAndItsStepJoinsTheFramesEffects) {
+  TForm1 form([](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); });
+  ClearCreationEntries();
+  InstallFireworks();
+  EXPECT_EQ(RegisteredCreationNumbers(), std::vector<int>{46});
+  CreateTableEntries(1, 48);
+  ASSERT_NE(FireworksManage, nullptr);
+  ASSERT_TRUE(FireworksManage->AddFirework(Shell(400, 300), 1, kAnchorScreen, *map_));
+
+  // The effects phase draws it into the frame buffer, over the map's view.
+  Map = map_.get();
+  FrameBuffer = frame_.data();
+  clock_.Advance(kStepMs);
+  form.Frame.Run(TFramePhase::kEffects, TFramePhase::kEffects);
+  EXPECT_NE(Pixel(400, 290), 0);
+  clock_.Advance(kStepMs);
+  form.Frame.Run(TFramePhase::kEffects, TFramePhase::kEffects);
+  EXPECT_EQ(FireworksManage->Slot(1).PicName, "S10797");
+  // Without a map the step waits.
+  Map = nullptr;
+  clock_.Advance(kStepMs);
+  form.Frame.Run(TFramePhase::kEffects, TFramePhase::kEffects);
+  EXPECT_EQ(FireworksManage->Slot(1).FrameCounter, 0);
+
+  FrameBuffer = nullptr;
+  FreeTableEntries();
+  EXPECT_EQ(FireworksManage, nullptr);
+  ClearCreationEntries();
 }
 
 // The burst sounds with the sound manager running.
