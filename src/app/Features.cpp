@@ -22,7 +22,9 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "sound/SoundManage.h"
+#include "world/HL_Fireworks.h"
 #include "world/WorldTables.h"
+#include "world/se_CloudFloat.h"
 
 namespace {
 
@@ -78,6 +80,8 @@ void InstallFeatures() {
   InstallWorldTables();
   InstallMap();
   InstallSceneEffects();
+  InstallClouds();
+  InstallFireworks();
   InstallSystemFormSession();
   InstallTalkBoxes();
   InstallClosingPrompt();

@@ -1,12 +1,15 @@
 #include "characters/FigureFrame.h"
 
 #include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "ui/ui_display.h"
+#include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"
+#include "world/se_CloudFloat.h"
 
 namespace {
 
@@ -38,6 +41,12 @@ void AddFigureFramePhases(TFrameLoop& frame) {
     g_HumManage->BuildDrawList();
     if (EffectManage) EffectManage->DrawEffectsBack(0, FrameTarget());
     g_HumManage->DrawScene(FrameTarget());
+  });
+  // The clouds lie over the figures and under the door lights, while the player walks in
+  // the open (not at sea).
+  frame.AddFirst(TFramePhase::kWorldFront, [] {
+    if (CloudManage && Map && g_Player && g_Player->AreaKind == 0 && g_Player->TransportMode == 0)
+      CloudManage->DrawClouds(*Map, FrameTarget());
   });
   frame.Add(TFramePhase::kOverlays, [] {
     Twb_MemSur* surface = DrawableBackSurface();

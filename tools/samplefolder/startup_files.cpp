@@ -146,11 +146,13 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
   DrawLabel(context, loading, "Anim_load0", 24, 40, 40, 0xFFFFFF);
   TRgbPicture switching = Gradient(kScreenWidth, kScreenHeight, 0x302040, 0x806090);
   DrawLabel(context, switching, "Anim_load1", 24, 40, 40, 0xFFFFFF);
-  // The full memory mode knows only the pictures its list preloads; the door lights and the
-  // scene effects are looked up by name only, so every mode preloads them.
+  // The full memory mode knows only the pictures its list preloads; the door lights, the
+  // scene effects, the number and letter strips and the clouds are looked up by name only, so
+  // every mode preloads them.
   std::vector<std::string> listed = {"Icon_LoginLogo_1", "DoorLight", "SmallDoorLight"};
   const std::vector<std::string> effects = effectwriters::SampleEffectPictureNames();
   listed.insert(listed.end(), effects.begin(), effects.end());
+  for (std::string& name : EffectPictureNames()) listed.push_back(std::move(name));
   const std::vector<picwriters::Member> images = {
       {"Icon_LoginLogo_1.bmp", Bmp(LoginLogo(context))},
   };
