@@ -20,9 +20,10 @@ namespace {
 // (menu\skins\default\) and its cursor files (cursor\) are written by writers of their own
 // here; so are the map pack and the figures' files.
 constexpr TSampleWriter kWriters[] = {
-    WriteStartupFiles,   WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
-    WriteSoundTableFile, WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
-    WriteBoxFiles,       WriteLoginFiles,   WriteRoleScreenFiles, WriteEffectFiles,
+    WriteStartupFiles,     WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
+    WriteSoundTableFile,   WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
+    WriteBoxFiles,         WriteLoginFiles,   WriteRoleScreenFiles, WriteEffectFiles,
+    WriteSceneEffectFiles,
 };
 
 }  // namespace
@@ -127,7 +128,7 @@ bool WriteSpriteFiles(const TSampleContext& context, std::string* error) {
 
 namespace samplefolder {
 
-bool WriteEffectFiles(const TSampleContext& context, std::string* error) {
+bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error) {
   return WriteSampleFile(context, effectwriters::kEffectArchive,
                          picwriters::MakeArchive(effectwriters::SampleEffectPictures()), error);
 }

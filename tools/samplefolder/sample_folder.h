@@ -80,7 +80,7 @@ std::vector<std::string> EffectPictureNames();
 // The character screens' pictures, portrait sprite sets and role voices.
 bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
 // The scene effects' picture strips (their names are in the list files).
-bool WriteEffectFiles(const TSampleContext& context, std::string* error);
+bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
