@@ -62,7 +62,9 @@ void TLight::InitLight(const TLightSetup& setup) {
 
 void TLight::InitLightByNumber(int32_t number, const TLightSetup& setup) {
   Number = number;
-  Init("L" + std::to_string(number), setup, TStripSource::kArchive);
+  std::string name = "L";
+  name += std::to_string(number);
+  Init(name, setup, TStripSource::kArchive);
 }
 
 void TLight::InitLightByIndex(int32_t picIndex, const TLightSetup& setup) {
