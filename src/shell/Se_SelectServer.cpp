@@ -421,6 +421,9 @@ void TSe_SelectServer::OpenStatus(const std::string& address) {
 }
 
 void TSe_SelectServer::OpenGame(const std::string& address) {
+  // The status channel only serves the list: it is closed before the game connection
+  // opens, so that it does not stay open through the log-in and the game.
+  if (Form1 && Form1->ClientSocket3.IsOpen()) Form1->ClientSocket3.Close();
   if (TTransport* transport = Form1 ? Form1->Transport() : nullptr) {
     transport->Open(address, TTransport::GamePort());
     SessionOpen = true;
