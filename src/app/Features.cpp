@@ -20,6 +20,7 @@
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
+#include "sound/CY_OptionForm.h"
 #include "sound/SoundManage.h"
 #include "world/WorldTables.h"
 
@@ -81,6 +82,7 @@ void InstallFeatures() {
   InstallClosingPrompt();
   InstallSkinForms();
   InstallSoundFlowSteps();
+  InstallOptionForm();
   InstallTalkTable();
   InstallEventManage();
   InstallLoginWindows();
