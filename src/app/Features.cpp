@@ -2,6 +2,7 @@
 
 #include "characters/Characters.h"
 #include "characters/PlayerInput.h"
+#include "gm/DZ_TestPanel.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -102,4 +103,5 @@ void SetUpForm(TForm1& form) {
   SetUpRoleScreens(form);
   InstallPlayerInput(form);
   InstallEventInput(form);
+  SetUpDeveloperKeys(form);
 }

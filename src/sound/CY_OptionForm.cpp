@@ -5,8 +5,8 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/audio.h"
 #include "shell/DZ_Loader.h"
-#include "support/big5_literal.h"
 #include "sound/SoundManage.h"
+#include "support/big5_literal.h"
 
 TCY_OptionForm* CY_OptionForm = nullptr;
 
