@@ -3,6 +3,7 @@
 #include "characters/Characters.h"
 #include "characters/PlayerInput.h"
 #include "characters/SceneEffectLinks.h"
+#include "gm/DZ_TestPanel.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -21,6 +22,7 @@
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
+#include "sound/CY_OptionForm.h"
 #include "sound/SoundManage.h"
 #include "world/HL_Fireworks.h"
 #include "world/WorldTables.h"
@@ -87,6 +89,7 @@ void InstallFeatures() {
   InstallClosingPrompt();
   InstallSkinForms();
   InstallSoundFlowSteps();
+  InstallOptionForm();
   InstallTalkTable();
   InstallEventManage();
   InstallLoginWindows();
@@ -106,4 +109,5 @@ void SetUpForm(TForm1& form) {
   SetUpRoleScreens(form);
   InstallPlayerInput(form);
   InstallEventInput(form);
+  SetUpDeveloperKeys(form);
 }

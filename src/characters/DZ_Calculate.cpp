@@ -1,6 +1,7 @@
 #include "characters/DZ_Calculate.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "characters/AC_Formula.h"
 
@@ -47,4 +48,31 @@ int32_t TCalculator::MaxSp(int32_t level, uint16_t baseStat, int32_t bonusA, int
   return Low32(int64_t{RoundedTerm(level, baseStat, formula::kSpPower, formula::kSpPowerFactor,
                                    formula::kSpLevelFactor, formula::kSpStatFactor)} +
                Addend(formula::kSpAddend) + bonusA + bonusB);
+}
+
+int64_t TCalculator::ExpForLevel(uint8_t level, bool reborn) const {
+  const long double l = level;
+  long double value = 0;
+  if (!reborn) {
+    const long double power = g_Formula ? g_Formula->Double(formula::kExpPower) : 0.0;
+    value = std::pow(l, power) + (g_Formula ? g_Formula->Int32(formula::kExpAddend) : 0);
+  } else if (level <= 150) {
+    value = std::pow(l, 3.3L) + 50;
+  } else {
+    value = std::pow(l, 3.3L) + std::pow(l - 150, 4.9L);
+  }
+  // Levels stay below 256, so only a coefficient of the file can leave the 64-bit range.
+  if (!std::isfinite(value) || std::fabs(value) > 9.0e18L) return 0;
+  return static_cast<int64_t>(std::nearbyint(value));
+}
+
+int64_t TCalculator::TotalExp(uint8_t count, bool reborn) const {
+  int64_t sum = 0;
+  for (int level = 1; level <= count; ++level) {
+    const int64_t step = ExpForLevel(static_cast<uint8_t>(level), reborn);
+    // Saturates rather than wraps: a file's huge coefficient gives a huge total, not a
+    // negative one.
+    sum = step > 0 && sum > INT64_MAX - step ? INT64_MAX : sum + step;
+  }
+  return sum;
 }

@@ -61,11 +61,6 @@ bool IsDeferredNpc(uint8_t state, uint16_t scene, int32_t id) {
   }
 }
 
-// Timed visibility of an event NPC: states 1 and 3 are shown.
-bool NpcShown(const THuman& npc) {
-  return npc.VisState == 1 || npc.VisState == 3;
-}
-
 // A map y as a depth: its distance below the view's top edge.
 int32_t DepthOfMapY(int32_t y) {
   return static_cast<int32_t>(
@@ -180,7 +175,8 @@ void THumManage::DrawScene(const TDrawTarget& target) {
           if (deferredCount < kDeferredNpcs) deferred[static_cast<size_t>(deferredCount++)] = npc;
           break;
         }
-        if (NpcShown(*npc)) npc->Draw(target);
+        // Its timed state steps and the scene's rules apply before it is drawn.
+        if (npc->UpdateVisibility()) npc->Draw(target);
         break;
       }
       case kObjectPet: {
@@ -237,7 +233,8 @@ void THumManage::DrawScene(const TDrawTarget& target) {
     });
   }
   for (int i = 0; i < deferredCount; ++i) {
-    if (NpcShown(*deferred[static_cast<size_t>(i)])) deferred[static_cast<size_t>(i)]->Draw(target);
+    TMapNpc& npc = *deferred[static_cast<size_t>(i)];
+    if (npc.UpdateVisibility()) npc.Draw(target);
   }
   if (state == 1) {
     for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) {

@@ -16,6 +16,7 @@
 
 struct TDrawTarget;
 class THuman;
+class TLayerSink;
 
 // One equipment slot of a figure (0..6; 1..6 are worn, 0 exists but is never worn).
 class TEquip {
@@ -42,6 +43,10 @@ class THorse {
  public:
   // Takes the mount's NPC: its id, picture set and mount kind from the NPC table.
   void SetNpc(int32_t npcId);
+  // Draws the ridden pet (the rider's pet of `PetSlot`) under its rider: at the rider's
+  // place and frame, facing as the rider does (standing, in the standing group), from the
+  // set of the look it wears, else the mount's own.
+  void DrawMount(THuman& rider, TLayerSink& sink) const;
 
   int32_t NpcId = 0;
   uint16_t PictureSet = 0;

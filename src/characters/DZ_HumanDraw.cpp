@@ -19,6 +19,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 #include "world/MapNeighbours.h"
@@ -90,8 +91,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
 
   if (InWater == 0 || VehicleState == 2) {
     if (LocalPlayerFighting()) {
-      if (OnMount != 0 && Frame >= 18 && Frame <= 25 && FigureNeighbours.PlaceMount)
-        FigureNeighbours.PlaceMount(*this);
+      if (OnMount != 0 && Frame >= 18 && Frame <= 25 && Horse) Horse->DrawMount(*this, sink);
       DrawLayers(sink, ForcedFrame);
       if (FigureNeighbours.ShowEquipLight) FigureNeighbours.ShowEquipLight(*this);
       if (g_Player->DiveFlag == 0) DrawHandLight();
@@ -199,6 +199,8 @@ constexpr uint16_t kNpcColour = 0xFFFF;
 constexpr uint16_t kOwnColour = 0xFFE0;
 constexpr uint16_t kOtherColour = 0x07FF;
 constexpr uint16_t kTitleColour = 0xFC00;
+constexpr uint16_t kOrganColour = 0xE21E;
+constexpr uint16_t kPetlessScene = 10085;
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr int kCareerTitles = 100;
 constexpr uint16_t kContestHall = 12064;
@@ -306,7 +308,8 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
       Kind != kKindOtherPlayer && !fighting) {
     return;
   }
-  if ((VehicleSeat == 2 && CellAttr == 2) || Shown == 0) return;
+  // A figure hidden by its display state (for good or for a time) has no label either.
+  if ((VehicleSeat == 2 && CellAttr == 2) || VisState == 2 || VisState == 4 || Shown == 0) return;
   if (RidingPet == 1) y -= RideRaise;
 
   uint16_t colour = kNpcColour;
@@ -319,15 +322,34 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
     colour = fighting ? kOwnColour : kOtherColour;
   }
 
+  const bool own = Kind == kKindPlayer;
+  const bool other = Kind == kKindOtherPlayer;
+  const auto shows = [](TFigureInfo info) {
+    return Ask(FigureNeighbours.ShowsFigureInfo, true, info);
+  };
   const bool detail = Ask(FigureNeighbours.DetailOption, false);
   if (player) DrawContestTexts(target, y, detail);
   if (player) {
     NameY = y - 10;
-    const std::string name = detail ? std::to_string(Career) + "-" + Name : Name;
-    CentredText(target, ScreenX, NameY, name, colour);
+    // The others' names follow their switch, and a battle royale or a siege hides those of
+    // the other side.
+    const bool hidden = other && (!shows(TFigureInfo::kOtherNames) ||
+                                  Ask(FigureNeighbours.IsOtherTeamMember, false, *this) ||
+                                  Ask(FigureNeighbours.IsSiegeOpponent, false, *this));
+    if (!hidden) {
+      const std::string name = detail ? std::to_string(Career) + "-" + Name : Name;
+      CentredText(target, ScreenX, NameY, name, colour);
+    }
+    if (own ? shows(TFigureInfo::kOwnOrgan) : shows(TFigureInfo::kOtherOrgans)) {
+      OrganY = y - 27;
+      CentredText(target, ScreenX, OrganY, OrgName, kOrganColour);
+    }
+    HasOrgan = Trimmed(OrgName).empty() ? 0 : 1;
   } else {
     NameY = y - (FigureHeight > 49 ? 10 : 25);
-    CentredText(target, ScreenX, NameY, Name, colour);
+    const std::string shop =
+        Kind == kKindMapNpc ? Ask(FigureNeighbours.NpcShopName, std::string{}, *this) : "";
+    CentredText(target, ScreenX, NameY, shop.empty() ? Name : shop, colour);
   }
 
   TitleY = y - 45;
@@ -337,8 +359,60 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
                                   ? Ask(FigureNeighbours.CareerTitle, std::string{}, Career)
                                   : std::string{};
     if (!title.empty()) CentredText(target, ScreenX, TitleY, title, kTitleColour);
-  } else if (player) {
+  } else if (own ? shows(TFigureInfo::kOwnTitle) : other && shows(TFigureInfo::kOtherTitles)) {
     CentredText(target, ScreenX, TitleY, Title, kTitleColour);
   }
   HasTitle = Trimmed(Title).empty() ? 0 : 1;
+}
+
+void THorse::DrawMount(THuman& rider, TLayerSink& sink) const {
+  auto* owner = dynamic_cast<TBasePlayer*>(&rider);
+  TFollowNpc* pet = owner ? owner->Pet(PetSlot) : nullptr;
+  if (!pet) return;
+  pet->ScreenX = rider.ScreenX;
+  pet->ScreenY = rider.ScreenY;
+  pet->Frame = rider.Frame;
+  uint16_t look = PictureSet;
+  if (pet->LookNpcId != 0 && FNpc) {
+    const uint16_t record = FNpc->IndexOfId(pet->LookNpcId);
+    if (record != 0) look = FNpc->Record(record).PictureNumber;
+  }
+  const uint8_t code = pet->GetFacing(rider.Arrived != 0 ? 8 : 0);
+  DrawAtCode(sink, "001", look + 1000, *pet, code, kNoFrame, 0);
+}
+
+void TBaseNpc::DrawOverlay(const TDrawTarget& target) {
+  // An NPC on a cell that takes no riding pose shows no label.
+  if (CellAttr == 2) return;
+  THuman::DrawOverlay(target);
+}
+
+void TFollowNpc::DrawOverlay(const TDrawTarget& target) {
+  const bool ownPet = OwnerNo == 0;
+  const TBasePlayer* owner =
+      ownPet ? static_cast<const TBasePlayer*>(g_Player) : SceneHuman(OwnerNo);
+  if (owner &&
+      ((owner->CellAttr == kWaterFloor && owner->VehicleState != 2) || owner->UseUtensil != 0 ||
+       owner->CoupleState != 0 || owner->RunsStall() || owner->TeamPassenger != 0)) {
+    return;
+  }
+  const uint16_t scene = MapPlayer.SceneId();
+  if (scene == kPetlessScene || LocalPlayerFighting()) return;
+  if (!ownPet && scene == kTeamArena) return;
+  if (!Ask(FigureNeighbours.ShowsFigureInfo, true,
+           ownPet ? TFigureInfo::kOwnPet : TFigureInfo::kOtherPets)) {
+    return;
+  }
+  if (CellAttr == kWaterFloor || CellAttr == 2 || Ridden != 0) return;
+  TBaseNpc::DrawOverlay(target);
+}
+
+void TBasePlayer::DrawOverlay(const TDrawTarget& target) {
+  // A team member's label goes with the fight's, a team passenger's with its driver's.
+  if ((TeamRole == 2 && IsFighting(InFight)) || TeamPassenger != 0) return;
+  if (Kind == kKindOtherPlayer) {
+    const uint8_t account = AccountKindOfId(Id);
+    if ((Id >= 301 && Id <= 400) || account == 105 || account == 106 || account == 108) return;
+  }
+  THuman::DrawOverlay(target);
 }

@@ -34,6 +34,8 @@ class TBaseNpc : public THuman {
   bool UpdateVisibility();
   // Moves the NPC, its taken cells with it.
   void PlaceAt(int32_t x, int32_t y);
+  // No label on a cell that takes no riding pose.
+  void DrawOverlay(const TDrawTarget& target) override;
 
   double VisStart = 0;  // date-time the timed state began
   uint32_t VisDuration = 0;
@@ -94,6 +96,9 @@ class TFollowNpc : public TBaseNpc {
 
   // Walks its path (the owner's trail), then the movement.
   void Update() override;
+  // No label while its owner's state or the scene hides it, the options hide it, or it
+  // stands in water, on a cell without riding pose or under its rider.
+  void DrawOverlay(const TDrawTarget& target) override;
 
   int32_t OwnerNo = 0;  // object number of the owner (0 the local player)
   uint8_t PetByteA = 0;
@@ -135,6 +140,9 @@ class TBasePlayer : public THuman {
 
   // Path walking, the trail, the pet and the team members that follow, then the movement.
   void Update() override;
+  // No label for a team member in a fight or a team passenger, nor for the staff figures
+  // another player may be.
+  void DrawOverlay(const TDrawTarget& target) override;
 
   // Stands the figure at (x, y) with its trail scattered around it and its pets there.
   void WarpTo(int32_t x, int32_t y);

@@ -24,6 +24,17 @@ struct TFigureItem {
   uint8_t CostumeKind = 0;
 };
 
+// What the figure-information window lets the scene show of figures; its boxes start ticked.
+enum class TFigureInfo : uint8_t {
+  kOwnPet,       // the player's own pet
+  kOtherPets,    // the other players' pets
+  kOtherNames,   // the other players' names
+  kOwnOrgan,     // the player's organisation name
+  kOtherOrgans,  // the other players' organisation names
+  kOwnTitle,     // the player's title
+  kOtherTitles,  // the other players' titles
+};
+
 // The features a click on a figure tells, in the order a click reaches them. Each acts only
 // in its own mouse mode and with its own refusals, which are the feature's.
 enum class TClickTool : uint8_t {
@@ -137,12 +148,10 @@ struct TFigureNeighbours {
   std::function<bool()> HumInfoShown;
   std::function<bool(const THuman& figure)> IsSpeaker;
   // Lights and marks drawn with a figure (nothing): its VIP light, its equipment light,
-  // its extra marks; the mount placed under a rider while fighting; a figure seated in its
-  // vehicle.
+  // its extra marks; a figure seated in its vehicle.
   std::function<void(THuman& figure)> ShowVipLight;
   std::function<void(THuman& figure)> ShowEquipLight;
   std::function<void(THuman& figure)> DrawExtraMarks;
-  std::function<void(THuman& figure)> PlaceMount;
   std::function<void(THuman& figure)> DrawInVehicle;
   // The utensil a figure uses: its item id and whether it faces right (none: 0).
   std::function<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
@@ -188,6 +197,10 @@ struct TFigureNeighbours {
   // The PK arena matches the player for a duel, or for a cooperative battle (no both).
   std::function<bool()> PkMatching;
   std::function<bool()> CoopMatching;
+  // The figure-information window's switch of what the scene shows (every switch on).
+  std::function<bool(TFigureInfo info)> ShowsFigureInfo;
+  // The name of an NPC's shop, which its label shows instead of its name (none).
+  std::function<std::string(const THuman& npc)> NpcShopName;
   // The career title of a career number 0..99 (none).
   std::function<std::string(uint16_t career)> CareerTitle;
   // The warnings of missing expansion data, for an NPC the table does not hold (nothing).

@@ -7,6 +7,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
+#include "world/CY_Map.h"
 
 namespace {
 
@@ -124,8 +125,14 @@ void InstallWalkMessages(TFConnect& connect) {
                             if (!g_Player || !PassesTeamRules(f.Id)) return;
                             if (TPlayers* figure = SceneFigure(f.Id))
                               return WalkFigure(*figure, f.X, f.Y);
-                            g_Player->PathCount = 0;
-                            g_Player->PathIndex = 0;
-                            g_Player->SetMapPosition(f.X, f.Y);
+                            // Placed where it stands or walks to: the facing and the pose
+                            // stay, and a walk ends on the new spot as any walk arrives.
+                            TPlayer& player = *g_Player;
+                            player.PathCount = 0;
+                            player.PathIndex = 0;
+                            player.PosX = player.TargetX = f.X;
+                            player.PosY = player.TargetY = f.Y;
+                            player.ScreenX = f.X - (Map ? Map->ViewX : 0);
+                            player.ScreenY = f.Y - (Map ? Map->ViewY : 0);
                           }));
 }

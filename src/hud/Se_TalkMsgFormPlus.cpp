@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "characters/FigureNeighbours.h"
 #include "graphics/CY_WMG.h"
@@ -16,6 +17,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
@@ -906,6 +908,22 @@ void ConnectToolkit() {
   }
 }
 
+// The client reset puts every window out of sight without its own Hide; a box hides through
+// its own, so that a question up at a drop ends the dialogue mode and its modal hold, and the
+// next screen's windows take clicks again.
+void HideBoxesForReset() {
+  std::vector<TSe_TalkMsgFormPlus*> boxes = {Re_TalkMsgFormPlus_1, Re_TalkMsgFormPlus_2,
+                                             Se_TalkMsgFormPlus, HL_TalkMsgFormPlus_1,
+                                             HL_TalkMsgFormPlus_2};
+  for (TSe_TalkMsgFormPlus** global : kPlainBoxes) boxes.push_back(*global);
+  for (TSe_TalkMsgFormPlus* box : boxes) {
+    if (box == nullptr) continue;
+    if (box->Handler != nullptr && box->Handler->ModalPanel == box)
+      box->Handler->SetModalPanel(false, box);
+    box->Hide();
+  }
+}
+
 template <class T>
 TSe_Owned<> MakeBox(T*& Global, bool NotModal) {
   auto box = std::make_unique<T>();
@@ -947,6 +965,7 @@ void InstallTalkBoxes() {
       "THL_TalkMsgFormPlus_2",
       TLoaderMaker{[](const TLoaderSlot&) { return MakeBox(HL_TalkMsgFormPlus_2, false); }, {}});
 
+  ResetSteps.Add(TResetStep::kWindows, HideBoxesForReset);
   FlowSteps.EnterScene.Add(TEnterSceneStep::kMessageSkins, [] {
     if (Se_TalkMsgFormPlus != nullptr) Se_TalkMsgFormPlus->LoadMsgSkin();
     if (HL_TalkMsgFormPlus_1 != nullptr) HL_TalkMsgFormPlus_1->LoadMsgSkin();

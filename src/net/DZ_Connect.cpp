@@ -136,6 +136,10 @@ void TFConnect::SedWholeMessage(std::string_view message) {
   if (sendSink_) sendSink_(std::string(message));
 }
 
+bool TFConnect::HandlesWholeMajor(uint8_t major) const {
+  return major < kMajorCount && static_cast<bool>(handlers_[major].whole);
+}
+
 TDispatch TFConnect::RevMessage(uint8_t major, std::string_view rest) {
   if (major >= kMajorCount) return TDispatch::kIgnored;
   const Slot<TMessageHandler>& slot = handlers_[major];

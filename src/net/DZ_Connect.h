@@ -141,6 +141,8 @@ class TFConnect : public TBasicConnect {
   void RegisterHandler(uint8_t major, uint8_t sub, TMessageHandler handler);
   void RegisterMajorHandler(uint8_t major, TMessageHandler handler);
 
+  // Whether the major's handler takes the whole message, which then has no sub-code.
+  bool HandlesWholeMajor(uint8_t major) const;
   std::vector<TRegistration> RegisteredBuilders() const;
   std::vector<TRegistration> RegisteredHandlers() const;
   const std::vector<std::string>& Conflicts() const { return conflicts_; }

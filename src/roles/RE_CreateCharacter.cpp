@@ -102,6 +102,9 @@ constexpr int32_t kCarouselTargets[kCreationRoles + 1] = {0,  79, 51, 68, 68, 57
 constexpr int32_t kBandMargin = 100;
 constexpr int32_t kArrowSlack = 10;
 constexpr double kTurnSpeed = 0.02;  // pixels per millisecond since the turn began
+// The chosen element's icon stands left of the name line of pages 2 and 3.
+constexpr int32_t kElementIconX = 570;
+constexpr int32_t kElementIconY = 400;
 constexpr int32_t kPointRowX = 327;
 constexpr int32_t kPointRowTop = 272;
 constexpr int32_t kPointRowStep = 24;
@@ -295,7 +298,9 @@ void TRE_CreateCharacter::BuildControls() {
   for (int r : order) {
     auto* b = fixed("Btn_RolePic_" + std::to_string(r), 0, 0, 1);
     b->Tag = r;
-    b->OnMouseUpTag = [this](int32_t tag) { ChooseRole(tag); };
+    b->OnMouseUpTag = [this](int32_t tag) {
+      if (Page == 1) ChooseRole(tag);
+    };
     rolePics_[static_cast<size_t>(r)] = b;
     right = std::max(right, kCarouselPoints[r].X - b->Width / 2 + b->Width);
   }
@@ -314,6 +319,8 @@ void TRE_CreateCharacter::BuildControls() {
   name_->InputColor = kEditorInk;
   name_->PixelHit = false;
   pageControls_[1].push_back(name_);
+  elementIcon_ = Create<TRe_ElementIconPanel>(*this);
+  elementIcon_->SetElement(Element, kElementIconX, kElementIconY, 25, 25, "", -1, false);
   preview_ = Create<TJK_RoleImage>(*this);
   preview_->SetPosition(660, 305);
   preview_->SetSize(100, 130);
@@ -367,6 +374,21 @@ void TRE_CreateCharacter::ShowPageControls() {
   }
   preview_->SetVisible(Page >= 1 && Page <= 4);
   if (Page == 1) PlaceCarousel();
+  // Pages 2 and 3 keep the chosen role's picture where the band showed it, pressed, and the
+  // chosen element's icon beside the name.
+  for (int r = 1; r <= kCreationRoles; ++r) {
+    TSe_FixedButton* b = rolePics_[static_cast<size_t>(r)];
+    const bool chosen = (Page == 2 || Page == 3) && r == Role;
+    b->StayDown = chosen;
+    b->Enabled = Page == 1;
+    if (chosen) {
+      b->Left = CarouselLeft(r);
+      b->Top = kCarouselPoints[r].Y + 15 - b->Height;
+      b->SetVisible(true);
+    }
+  }
+  elementIcon_->SetElement(Element, -1, -1, -1, -1, "", -1, false);
+  elementIcon_->SetVisible(Page == 2 || Page == 3);
 }
 
 TRE_CreateCharacter::~TRE_CreateCharacter() {
@@ -726,6 +748,7 @@ void TRE_CreateCharacter::ChooseElement(int NewElement) {
   if (Waiting != 0 || NewElement < 1 || NewElement > 4) return;
   Element = static_cast<uint8_t>(NewElement);
   MainFigure().Element = Element;
+  elementIcon_->SetElement(Element, -1, -1, -1, -1, "", -1, false);
 }
 
 void TRE_CreateCharacter::ChoosePart(int NewPart) {

@@ -10,6 +10,7 @@
 
 #include "roles/LoginPictures.h"
 #include "roles/RoleMessages.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/se_UI.h"
 
 class TSe_Editor;
@@ -114,6 +115,7 @@ class TRE_CreateCharacter : public TSe_FixedForm {
   TSe_FixedButton* RolePicture(int Role) const { return rolePics_[static_cast<size_t>(Role)]; }
   TSe_FixedButton* NextButton() const { return next_; }
   TSe_FixedButton* OkButton() const { return ok_; }
+  TRe_ElementIconPanel* ElementIcon() const { return elementIcon_; }
   int RoleModel() const;
 
   uint8_t Page = 0;
@@ -150,6 +152,7 @@ class TRE_CreateCharacter : public TSe_FixedForm {
   void BlinkStep();
 
   TSe_Editor* name_ = nullptr;
+  TRe_ElementIconPanel* elementIcon_ = nullptr;
   TJK_RoleImage* preview_ = nullptr;
   TLoginPicture background_;
   // Controls of each page (1..4); page 5 has only the password window.

@@ -85,8 +85,4 @@ void SetUpRoleScreens(TForm1& form) {
   form.Hooks.EnterRole = [](int slot) {
     if (Se_SelectCharacter) Se_SelectCharacter->EnterRole(slot);
   };
-  // The selection's figures draw themselves whole: no pick, second layer, level 255.
-  SelectCharacterSeams.DrawFigure = [](THuman& figure) {
-    figure.Draw(FrameTarget(), TFigureDrawOptions{0, 1, 0, 255});
-  };
 }

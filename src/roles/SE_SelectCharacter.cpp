@@ -27,7 +27,6 @@
 #include "world/GameFunctions.h"
 
 TSe_SelectCharacter* Se_SelectCharacter = nullptr;
-TSelectCharacterSeams SelectCharacterSeams;
 
 namespace {
 
@@ -157,12 +156,14 @@ TSe_SelectCharacter::TSe_SelectCharacter() {
       (*list)[static_cast<size_t>(s)] = std::move(figure);
     }
   }
-  figures_[1]->ScreenX = 210;
-  figures_[1]->ScreenY = 425;
+  // The full figures stand at their screen places; their map places are the same, as a
+  // figure at map (0, 0) counts as nowhere and is not drawn.
+  figures_[1]->ScreenX = figures_[1]->PosX = 210;
+  figures_[1]->ScreenY = figures_[1]->PosY = 425;
   portraits_[1]->ScreenX = 145;
   portraits_[1]->ScreenY = 205;
-  figures_[2]->ScreenX = 590;
-  figures_[2]->ScreenY = 425;
+  figures_[2]->ScreenX = figures_[2]->PosX = 590;
+  figures_[2]->ScreenY = figures_[2]->PosY = 425;
   portraits_[2]->ScreenX = 525;
   portraits_[2]->ScreenY = 205;
   ClearAllSlots();
@@ -317,15 +318,16 @@ void TSe_SelectCharacter::DrawSlot(int Slot, int32_t BaseX, int32_t BaseY) {
   }
   figure.Frame = static_cast<uint8_t>(record.Facing);
   DrawHumanLook(portrait);
-  CallSeam(SelectCharacterSeams.DrawFigure, std::ref(figure));
   if (Twb_MemSur* back = DrawableBackSurface()) {
+    // The full figure whole on the display surface: no pick, second layer, level 255.
+    figure.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
     DrawText(*back, BaseX + 55, BaseY + 108, record.Name, TTextStyle{});
   }
   main_status::DrawLevelNumber(record.Level, {BaseX + 55, BaseY + 135});
   if (record.Career != 0) DrawCachePicture(CachePicIndex("Icon_Career_2"), BaseX + 172, BaseY + 45);
   main_status::DrawCareerIcon(record.Career, {BaseX + 227, BaseY + 48});
-  main_status::DrawHpBar(record.HP, record.MaxHP, {BaseX + 217, BaseY + 72});
-  main_status::DrawSpBar(record.SP, record.MaxSP, {BaseX + 217, BaseY + 87});
+  main_status::DrawHpNumbersFor(record.HP, record.MaxHP, {BaseX + 217, BaseY + 72});
+  main_status::DrawSpNumbersFor(record.SP, record.MaxSP, {BaseX + 217, BaseY + 87});
   main_status::DrawExpPercentFor(record.Level, record.Exp, record.Rebirth,
                                  {BaseX + 217, BaseY + 104});
   main_status::DrawNumber(record.Value, {BaseX + 217, BaseY + 121});

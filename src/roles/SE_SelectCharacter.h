@@ -41,11 +41,6 @@ struct TRoleSlot {
 };
 
 // What the selection draws with that belongs to other parts; an empty entry draws nothing.
-struct TSelectCharacterSeams {
-  // The figure's own drawing (options 0, 1, 0, 255).
-  std::function<void(THuman& figure)> DrawFigure;
-};
-extern TSelectCharacterSeams SelectCharacterSeams;
 
 class TSe_SelectCharacter : public TSe_Form {
  public:

@@ -122,6 +122,16 @@ class RunForms {
 
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
               const TFamilyInstaller& installFamilies, const TFormSetup& setup) {
+  // Without a display the forms and the game would wait for a person who sees nothing: the
+  // run ends at once and says why. Headless runs only when asked.
+  std::string noDisplay;
+  if (!options.headless && !platform::SdlDisplayReachable(&noDisplay)) {
+    const std::string line = "client: no display reachable (" + noDisplay + "); set " +
+                             kHeadlessEnv + "=1 to run without a window";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    WriteErrorLog(line);
+    return 1;
+  }
   RunForms forms(options);
   // The agreement form stays until the main form has been made.
   auto agreement = std::make_unique<TForm3>(params, forms.Desktop());

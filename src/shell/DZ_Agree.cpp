@@ -5,6 +5,7 @@
 #include "platform/web_page.h"
 #include "shell/DZ_StartupText.h"
 #include "shell/DZ_WebSites.h"
+#include "support/AccountKinds.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 #include "support/gbk_literal.h"
@@ -280,17 +281,77 @@ void TForm2::ShowSaleNet() {
   if (!address.empty()) Navigate(address);
 }
 
+Tft_Agree* ft_Agree = nullptr;
+
+namespace {
+
+constexpr uint16_t kAgreeTitleColour = 0x0015;
+constexpr uint16_t kAgreeBodyColour = 0xFFE0;
+constexpr uint16_t kAgreeCaptionColour = 0xFFFF;
+constexpr uint8_t kAgreeTextStyle = 0;
+constexpr uint8_t kAgreeWindowFeature = 105;
+
+TSe_Memo* MakeAgreeMemo(TSe_GrBasic& owner, int32_t left, int32_t top, int32_t width,
+                        int32_t height, uint16_t colour) {
+  auto* memo = TSe_GrBasic::Create<TSe_Memo>(owner);
+  memo->SetBounds(left, top, width, height);
+  memo->SetTextColor(colour);
+  memo->ReadOnly = true;
+  memo->TextStyle = kAgreeTextStyle;
+  return memo;
+}
+
+}  // namespace
+
 Tft_Agree::Tft_Agree() {
+  Name = "Tft_Agree";
   SetPicture("form_module", 0, 0, 450, 300, true, 0, 0, 200, 180);
-  BorderLeft = 64;
-  BorderTop = 38;
-  BorderRight = 44;
-  BorderBottom = 14;
+  SetBorders(64, 38, 44, 14);
+
   Title = "使用合約"_b5;
+  TitleMemo = MakeAgreeMemo(*this, 10, 5, 100, 20, kAgreeTitleColour);
+  TitleMemo->AddLine(Title);
+  TitleMemo->Width = static_cast<int32_t>(8 * Title.size());
+  TitleMemo->Left = Width / 2 - TitleMemo->Width / 2;
+
+  BodyMemo = MakeAgreeMemo(*this, 25, 40, 400, 200, kAgreeBodyColour);
   std::vector<std::string> lines;
   if (ReadAgreementFile("txt\\Agree1", lines)) {
     for (std::string& line : lines) {
-      if (!line.empty()) BodyLines.push_back(std::move(line));
+      if (line.empty()) continue;
+      BodyMemo->AddLine(line);
+      BodyLines.push_back(std::move(line));
     }
   }
+
+  ScrollBar = Create<TSe_ScrollButton>(*this);
+  ScrollBar->SetThumbPicture("bar_H4", 0, 0, 9, 100);
+  ScrollBar->SetEdgeSizes(9, 9);
+  ScrollBar->SetPicture("rail_H4", Width - 25, 35, 9, 205, true, 0, 0, 13, 152);
+  BodyMemo->SetScrollBar(ScrollBar);
+
+  CornerClose = Create<TSe_FixedButton>(*this);
+  CornerClose->SetPicture("Btn_Close_s_1", Width - 25, 5, 17, 17, true, 0, 0, 17, 17);
+  CornerClose->OnMouseUp = [this] { Hide(); };
+
+  Panel = Create<TSe_panel>(*this);
+  Panel->SetPicture("panel10", 20, 35, 400, 205, true, 0, 0, 50, 50);
+  Panel->SetBorders(7, 7, 7, 7);
+
+  CloseButton = Create<TSe_Button>(*this);
+  CloseButton->SetPicture("btn_module_1", 80, 265, 60, 25, true, 0, 0, 70, 25);
+  CloseButton->SetTextColor(kAgreeCaptionColour);
+  CloseButton->SetCaption("關閉"_b5);
+  CloseButton->SetPosition(Width / 2 - CloseButton->Width / 2, CloseButton->Top);
+  CloseButton->OnMouseUp = [this] { Hide(); };
+}
+
+// The registry frees the window; the global must not outlive it.
+Tft_Agree::~Tft_Agree() {
+  if (ft_Agree == this) ft_Agree = nullptr;
+}
+
+void ToggleAgreeWindow(int32_t characterId) {
+  if (ft_Agree == nullptr || !AccountKindAllows(characterId, kAgreeWindowFeature)) return;
+  ft_Agree->ToggleVisible();
 }

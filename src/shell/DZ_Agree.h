@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/ordinary_form.h"
+#include "ui/se_Memo.h"
+#include "ui/se_ScrollButton.h"
 #include "ui/se_UI.h"
 
 // The one byte every agreement data file's text is XOR-ed with: a setting whose default is
@@ -102,12 +104,26 @@ class TForm2 {
 };
 extern TForm2* Form2;
 
-// The in-game window that shows the agreement again (txt\Agree1), hidden until toggled.
+// The in-game window that shows the agreement again (txt\Agree1), hidden until toggled: a
+// title, the text in a memo on a framed panel with its scroll bar, a corner close button
+// and a close button below.
 class Tft_Agree : public TSe_Form {
  public:
   Tft_Agree();
+  ~Tft_Agree() override;
 
   std::string Title;
   // The body's lines, empty lines left out.
   std::vector<std::string> BodyLines;
+
+  TSe_Memo* TitleMemo = nullptr;
+  TSe_Memo* BodyMemo = nullptr;
+  TSe_ScrollButton* ScrollBar = nullptr;
+  TSe_FixedButton* CornerClose = nullptr;
+  TSe_panel* Panel = nullptr;
+  TSe_Button* CloseButton = nullptr;
 };
+// The one instance, made by the resource loader.
+extern Tft_Agree* ft_Agree;
+// What opens it: shows or hides it for an account allowed staff feature 105.
+void ToggleAgreeWindow(int32_t characterId);

@@ -37,10 +37,10 @@ std::string EscapeForLog(std::string_view bytes) {
   return out;
 }
 
-std::string MessageHeadForLog(std::string_view message) {
+std::string MessageHeadForLog(std::string_view message, bool wholeMajor) {
   std::string head = message.empty() ? std::string("-") : std::to_string(uint8_t(message[0]));
   head += '/';
-  head += message.size() < 2 ? std::string("-") : std::to_string(uint8_t(message[1]));
+  head += message.size() < 2 || wholeMajor ? std::string("-") : std::to_string(uint8_t(message[1]));
   head += ' ';
   head += std::to_string(message.size());
   return head;

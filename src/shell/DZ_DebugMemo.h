@@ -34,8 +34,9 @@ class TDebugMemo {
 };
 
 // A received message (major first) for a log line, bounded whatever its size:
-// "<major>/<sub-code> <length>", the sub-code "-" when the message has none ...
-std::string MessageHeadForLog(std::string_view message);
+// "<major>/<sub-code> <length>", the sub-code "-" when the message has none or its major
+// carries none (`wholeMajor`: the byte after the major is already a field) ...
+std::string MessageHeadForLog(std::string_view message, bool wholeMajor = false);
 // ... and then ": " and its first bytes in hex, which a password-carrying major withholds.
 std::string MessageForLog(std::string_view message);
 // Bytes made safe for a terminal or a text file.

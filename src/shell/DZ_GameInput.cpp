@@ -19,7 +19,8 @@ platform::TDateTime PressTime = 0;
 namespace {
 
 constexpr uint16_t VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
-                   VK_DOWN = 0x28, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F8 = 0x77;
+                   VK_DOWN = 0x28, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F8 = 0x77, VK_F9 = 0x78,
+                   VK_F10 = 0x79;
 
 constexpr std::string_view kTextNoVehicleLeave = "此地無法取消交通工具"_b5;
 constexpr std::string_view kTextNoTaskRecord = "你沒有任務事件記錄，無法執行這個動作"_b5;
@@ -293,6 +294,8 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   if (r.miniGame != 0 && (arrow || Key == 'Q' || Key == VK_SPACE)) Call(h.MiniGameKey, Key, Shift);
   if (inGame) {
     if (Key == VK_F8 && Exactly(Shift, ssCtrl)) Call(h.DeveloperCutScene);
+    if (Key == VK_F9 && Exactly(Shift, ssCtrl)) Call(h.DeveloperTestPanel);
+    if (Key == VK_F10 && Exactly(Shift, ssCtrl)) Call(h.DeveloperAgreement);
     if (Key >= '1' && Key <= '5' && Exactly(Shift, ssCtrl)) Call(h.QuickPhrase, Key - '0');
     if (Key >= '1' && Key <= '8' && Exactly(Shift, ssAlt)) Call(h.ActionShortcut, Key - '0');
   }

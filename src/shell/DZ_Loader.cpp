@@ -557,6 +557,7 @@ void InstallShellWindows() {
   SetLoaderMaker("Tft_Agree", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
                                              auto window = std::make_unique<Tft_Agree>();
                                              window->SetVisible(false);
+                                             ft_Agree = window.get();
                                              return window;
                                            },
                                            {}});

@@ -136,7 +136,7 @@ void TTransport::CY_DelRevQueue() {
       const auto major = static_cast<uint8_t>(message[0]);
       try {
         if (connect_.RevMessage(major, std::string_view(message).substr(1)) == TDispatch::kShort)
-          memo_.Add("short: " + MessageHeadForLog(message));
+          memo_.Add("short: " + MessageHeadForLog(message, connect_.HandlesWholeMajor(major)));
       } catch (...) {
         memo_.Add("error: " + MessageForLog(message));
       }

@@ -105,6 +105,13 @@ void TAccountList::LoadList() {
     // The list skips an empty text; such a line takes no place.
     DropList->AddItem(line, "", "0");
   }
+  ShowArrowWithEntries();
+}
+
+// Removing the last entry hides the arrow; a list that has entries again shows it, or the
+// remembered accounts could never be opened again.
+void TAccountList::ShowArrowWithEntries() {
+  if (DropList->GetCount() > 0) ArrowButton->SetVisible(true);
 }
 
 namespace {
@@ -137,11 +144,13 @@ void TAccountList::ChangeSaved(const std::function<void()>& change) {
   const std::filesystem::path file = AccountListPath();
   if (file.empty()) {
     change();
+    ShowArrowWithEntries();
     return;
   }
   const platform::FolderLock shared(file.parent_path());
   LoadList();
   change();
+  ShowArrowWithEntries();
   if (DropList->GetCount() > 0) {
     SaveList();
   } else {

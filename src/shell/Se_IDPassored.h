@@ -35,6 +35,7 @@ class TAccountList : public TCJ_ComboBox {
 
  private:
   void ChangeSaved(const std::function<void()>& change);
+  void ShowArrowWithEntries();
 };
 
 // The lines of an account list file that the list takes, in file order.

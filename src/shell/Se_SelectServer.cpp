@@ -33,6 +33,9 @@ constexpr std::string_view kSaveFile = "user\\save.dat";
 constexpr std::string_view kTopLineKey = "TopLine";
 constexpr int32_t kOriginX = 246;
 constexpr int32_t kOriginY = 130;
+// The inner panel frames the group list, the bar and the server list, 8 pixels out.
+constexpr const char* kInnerPanelPicture = "panel10";
+constexpr TRect kInnerPanel{269 - 8, 210 - 8, 413 + 120 + 8, 210 + 220 + 8};
 constexpr std::string_view kNoName = "No Name";
 constexpr uint16_t kListTextColor = 0x0841;
 constexpr uint32_t kListHighlight = 0xF5BF89;
@@ -278,6 +281,14 @@ TSe_SelectServer::TSe_SelectServer() {
     button->Tag = b.Tag;
     button->OnMouseUpTag = [this](int32_t tag) { ButtonClick(tag); };
   }
+  // The frame round both lists: made last, so that it is drawn beneath every other child
+  // (the first child is drawn on top) and its skin does not cover the lists.
+  InnerPanel = Create<TSe_panel>(*this);
+  InnerPanel->SetPicture(kInnerPanelPicture, kInnerPanel.Left - kOriginX,
+                         kInnerPanel.Top - kOriginY, kInnerPanel.Right - kInnerPanel.Left,
+                         kInnerPanel.Bottom - kInnerPanel.Top, true, 0, 0, 50, 50);
+  InnerPanel->SetBorders(8, 8, 8, 8);
+  InnerPanel->HoverStates = false;
   SignalIcon = CachePicIndex("icon_ServerSignal");
   backdrop_.Load("Menu\\Skins\\White\\Form_ServerList_1.jpg");
 }
@@ -421,6 +432,9 @@ void TSe_SelectServer::OpenStatus(const std::string& address) {
 }
 
 void TSe_SelectServer::OpenGame(const std::string& address) {
+  // The status channel only serves the list: it is closed before the game connection
+  // opens, so that it does not stay open through the log-in and the game.
+  if (Form1 && Form1->ClientSocket3.IsOpen()) Form1->ClientSocket3.Close();
   if (TTransport* transport = Form1 ? Form1->Transport() : nullptr) {
     transport->Open(address, TTransport::GamePort());
     SessionOpen = true;

@@ -104,6 +104,8 @@ class TSe_SelectServer : public TSe_Form {
   std::vector<uint8_t> RowStates;
   std::vector<std::string> Addresses;
   TSe_SelectText* GroupList = nullptr;
+  // The frame round both lists, drawn beneath them.
+  TSe_panel* InnerPanel = nullptr;
   TSe_SelectText* ServerList = nullptr;
   TSe_ScrollButton* ScrollBar = nullptr;
   int32_t SignalIcon = -1;

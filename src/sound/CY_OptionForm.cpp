@@ -1,9 +1,36 @@
 #include "sound/CY_OptionForm.h"
 
+#include <memory>
+
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/audio.h"
+#include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
+#include "support/big5_literal.h"
 
 TCY_OptionForm* CY_OptionForm = nullptr;
+
+TCY_OptionForm::TCY_OptionForm() {
+  Name = "TCY_OptionForm";
+  SetPicture("form_module", Left, Top, Width, Height, false, 0, 0, 0, 0);
+  SetHint("工具"_b5);
+  TitleIconIndex = CachePicDB != nullptr ? CachePicDB->GetPicIndex("icon_option") : -1;
+  SetVisible(false);
+}
+
+// The registry frees the window; the global must not outlive it.
+TCY_OptionForm::~TCY_OptionForm() {
+  if (CY_OptionForm == this) CY_OptionForm = nullptr;
+}
+
+void InstallOptionForm() {
+  SetLoaderMaker("TCY_OptionForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
+                                                  auto window = std::make_unique<TCY_OptionForm>();
+                                                  CY_OptionForm = window.get();
+                                                  return window;
+                                                },
+                                                [] { CY_OptionForm = nullptr; }});
+}
 
 namespace {
 

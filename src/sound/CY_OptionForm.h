@@ -6,8 +6,14 @@
 #include <cstdint>
 #include <string>
 
-class TCY_OptionForm {
+#include "ui/se_UI.h"
+
+// A window the resource loader makes and registers, hidden; its controls are never shown.
+class TCY_OptionForm : public TSe_Form {
  public:
+  TCY_OptionForm();
+  ~TCY_OptionForm() override;
+
   // Flips switch 0 (music) or 1 (effects) and its button picture; then, with sound, applies
   // both switches: music on sets the music volume from its position and resumes the music,
   // off silences and pauses it; effects likewise set or silence the effect volume.
@@ -29,3 +35,6 @@ class TCY_OptionForm {
 
 // The one instance, made by the resource loader; null before (the switches then count as on).
 extern TCY_OptionForm* CY_OptionForm;
+
+// The loader's maker of the instance.
+void InstallOptionForm();

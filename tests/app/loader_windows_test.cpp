@@ -33,7 +33,8 @@ TEST(LoaderWindows, TheCreationListInOrderAndWhatIsStillEmpty) {
   const std::vector<std::string> missing = MissingLoaderMakers();
   ClearCreationEntries();
   ClearLoaderMakers();
-  EXPECT_EQ(std::count(missing.begin(), missing.end(), "Tft_Agree"), 0);
+  for (const char* made : {"Tft_Agree", "TCY_OptionForm"})
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), made), 0) << made;
   std::printf("Loader windows without a maker (%zu):\n", missing.size());
   for (const std::string& name : missing) std::printf("  %s\n", name.c_str());
 }

@@ -139,9 +139,13 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil([] { return ServerStatus[101] == 1; }));
     Frame();
     EXPECT_EQ(Se_SelectServer->RowStates, std::vector<uint8_t>{1});
+    EXPECT_TRUE(form->ClientSocket3.IsOpen());
     Click(450, 215, true);
+    // The status channel closes before the game connection opens, and stays closed.
+    EXPECT_FALSE(form->ClientSocket3.IsOpen());
     ASSERT_TRUE(RunUntil([] { return Se_IDPassored && Se_IDPassored->Visible; }));
     EXPECT_FALSE(Se_SelectServer->Visible);
+    EXPECT_FALSE(form->ClientSocket3.IsOpen());
   }
   void LogIn(bool remember = false) {
     if (remember) {

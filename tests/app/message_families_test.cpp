@@ -141,14 +141,14 @@ TEST_F(SampleFamilyTest, ACutMessageChangesNothingAndLeavesAShortLine) {
   Receive(HexBytes("28 01 2A 00 00 00") + "hello");
   Receive(HexBytes("28 01 2B 00"));                   // the speaker is cut
   Receive(HexBytes("28 02 2C 00 00 00 09") + "bob");  // the name's length byte claims 9
-  Receive(HexBytes("0C 10 27 64"));                   // x is cut
+  Receive(HexBytes("0C 10 27 64"));                   // x is cut; 12 has no sub-codes
   EXPECT_EQ(Sample.speaker, 42);
   EXPECT_EQ(Sample.line, "hello");
   EXPECT_EQ(Sample.scene, 0);
   EXPECT_EQ(ctrl.HoldDispatch, 0);
   EXPECT_TRUE(transport.SedQueue.empty());
   EXPECT_EQ(memo.Lines(),
-            (std::deque<std::string>{"short: 40/1 4", "short: 40/2 10", "short: 12/16 4"}));
+            (std::deque<std::string>{"short: 40/1 4", "short: 40/2 10", "short: 12/- 4"}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "datwriters/dat_writers.h"
 #include "eventwriters/event_writers.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
@@ -794,6 +795,35 @@ TEST_F(RoadAttackTest, BackPressedTwiceGoesBackOnce) {
   EXPECT_FALSE(PromptShown());
   ExpectClean();
   LogIn();
+}
+
+// A question up in the dialogue box when the connection drops: the reset hides the box
+// through its own Hide, so the dialogue mode and the box's hold end with it and the server
+// list takes the next click; the question's answer never runs.
+TEST_F(RoadAttackTest, AQuestionUpAtADropLeavesTheServerListClickable) {
+  Start(2);
+  ToTheTown();
+  bool answered = false;
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "確定?"_b5, true, false, [&answered] { answered = true; }, [&answered] { answered = true; });
+  Frame();
+  ASSERT_TRUE(UIHandler->ModalMode);
+  ASSERT_EQ(UIHandler->ModalPanel, Se_TalkMsgFormPlus);
+  LeaveByTheExit();
+  Back();
+  ExpectClean();
+  EXPECT_FALSE(Se_TalkMsgFormPlus->Visible);
+  EXPECT_FALSE(UIHandler->ModalMode);
+  EXPECT_EQ(UIHandler->ModalPanel, nullptr);
+  // The group row under the mouse takes the click.
+  input.MouseMove(0, 300, 215);
+  Frame();
+  input.MouseDown(kMouseLeft, ssLeft, 300, 215);
+  input.Click();
+  input.MouseUp(kMouseLeft, 0, 300, 215);
+  Frame();
+  EXPECT_EQ(Se_SelectServer->ShownGroup, 1);
+  EXPECT_FALSE(answered);
 }
 
 }  // namespace

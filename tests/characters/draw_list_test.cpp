@@ -386,3 +386,196 @@ TEST_F(DrawListTest, AFullSceneAtOneDepthWithNonsenseLooksDrawsEveryFigureInSlot
 }
 
 }  // namespace
+
+namespace {
+
+// The texts over heads on a font whose glyphs are solid blocks 8 pixels wide: a text's row
+// is lit, and its lit width tells which text it was.
+class HeadTextTest : public DrawListTest {
+ protected:
+  HeadTextTest() : fonts_(SolidFont()), font_(fonts_, 0, false, kFontTraditional) {
+    ChineseFont = &font_;
+    g_Player->AreaKind = 1;
+  }
+  ~HeadTextTest() override { ChineseFont = nullptr; }
+  static TFontFiles SolidFont() {
+    TFontFiles files;
+    files.Normal.assign(font_format::kNormalFileSize, '\xFF');
+    files.Large.assign(font_format::kLargeFileSize, '\xFF');
+    return files;
+  }
+  // A figure at screen (400, 200), 60 high: its name line at 130, organisation at 113, title
+  // at 95.
+  void Stand(THuman& figure) {
+    figure.ScreenX = 400;
+    figure.ScreenY = 200;
+    figure.OnScreen = 1;
+    figure.FigureHeight = 60;
+  }
+  // How many pixels of screen row y are lit.
+  int64_t LitWidth(int32_t y) const {
+    return std::count_if(frame_.begin() + y * 800, frame_.begin() + (y + 1) * 800,
+                         [](uint16_t p) { return p != 0; });
+  }
+  void Label(THuman& figure) {
+    std::fill(frame_.begin(), frame_.end(), uint16_t{0});
+    figure.DrawOverlay(PackedTarget(frame_.data(), 800, 600));
+  }
+
+  TFontFiles fonts_;
+  Twb_Chinese font_;
+};
+
+// Another player's name, organisation and title each follow their switch of the figure
+// information window; the own ones follow theirs.
+TEST_F(HeadTextTest, NamesOrganisationsAndTitlesFollowTheirSwitches) {
+  TPlayers& other = Scene(1, "other", 200);
+  Stand(other);
+  other.OrgName = "guild";
+  other.Title = "hero";
+  std::vector<TFigureInfo> off;
+  FigureNeighbours.ShowsFigureInfo = [&off](TFigureInfo info) {
+    return std::find(off.begin(), off.end(), info) == off.end();
+  };
+  struct Case {
+    const char* what;
+    std::vector<TFigureInfo> off;
+    int64_t name, organ, title;  // lit widths of the three lines
+  };
+  const std::vector<Case> cases = {
+      {"all on", {}, 40, 40, 32},
+      {"names off", {TFigureInfo::kOtherNames}, 0, 40, 32},
+      {"organisations off", {TFigureInfo::kOtherOrgans}, 40, 0, 32},
+      {"titles off", {TFigureInfo::kOtherTitles}, 40, 40, 0},
+      {"the own switches leave others alone",
+       {TFigureInfo::kOwnOrgan, TFigureInfo::kOwnTitle},
+       40,
+       40,
+       32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    off = c.off;
+    Label(other);
+    EXPECT_EQ(LitWidth(131), c.name);
+    EXPECT_EQ(LitWidth(114), c.organ);
+    EXPECT_EQ(LitWidth(96), c.title);
+  }
+  EXPECT_EQ(other.OrganY, 113);
+  EXPECT_EQ(other.HasOrgan, 1);
+  other.OrgName = "  ";
+  Label(other);
+  EXPECT_EQ(other.HasOrgan, 0);
+
+  Stand(*g_Player);
+  g_Player->Name = "me";
+  g_Player->OrgName = "guild";
+  off = {TFigureInfo::kOwnOrgan};
+  Label(*g_Player);
+  EXPECT_EQ(LitWidth(131), 16);
+  EXPECT_EQ(LitWidth(114), 0);
+}
+
+// An NPC with a shop shows the shop's name; one hidden by its display state shows nothing.
+TEST_F(HeadTextTest, AnNpcShowsItsShopNameAndNothingWhileHidden) {
+  TMapNpc& npc = Npc(1, testing_support::kPlainNpc, "n", 200);
+  Stand(npc);
+  Label(npc);
+  EXPECT_EQ(LitWidth(131), 8);
+  FigureNeighbours.NpcShopName = [](const THuman&) { return std::string("SHOPS"); };
+  Label(npc);
+  EXPECT_EQ(LitWidth(131), 40);
+  for (const uint8_t state : {uint8_t{2}, uint8_t{4}}) {
+    npc.VisState = state;
+    npc.NameY = 0;
+    Label(npc);
+    EXPECT_EQ(LitWidth(131), 0) << int(state);
+    EXPECT_EQ(npc.NameY, 0) << int(state);
+  }
+}
+
+// Whose labels the figure classes leave off: an NPC on a cell without riding pose, a pet
+// its owner rides or that stands in water, a team passenger, a staff figure.
+TEST_F(HeadTextTest, TheFigureClassesLeaveSomeLabelsOff) {
+  TMapNpc& npc = Npc(1, testing_support::kPlainNpc, "n", 200);
+  Stand(npc);
+  npc.CellAttr = 2;
+  Label(npc);
+  EXPECT_EQ(LitWidth(131), 0);
+
+  TFollowNpc& pet = *g_Player->Pets[1];
+  pet.Kind = kKindPet;
+  pet.Name = "pet";
+  pet.Shown = 1;
+  Stand(pet);
+  Label(pet);
+  EXPECT_EQ(LitWidth(131), 24);
+  pet.Ridden = 1;
+  Label(pet);
+  EXPECT_EQ(LitWidth(131), 0);
+  pet.Ridden = 0;
+  g_Player->TeamPassenger = 1;
+  Label(pet);
+  EXPECT_EQ(LitWidth(131), 0) << "its owner rides in the team's vehicle";
+  g_Player->TeamPassenger = 0;
+  FigureNeighbours.ShowsFigureInfo = [](TFigureInfo info) { return info != TFigureInfo::kOwnPet; };
+  Label(pet);
+  EXPECT_EQ(LitWidth(131), 0);
+
+  TPlayers& other = Scene(1, "other", 200);
+  Stand(other);
+  other.TeamPassenger = 1;
+  Label(other);
+  EXPECT_EQ(LitWidth(131), 0);
+  other.TeamPassenger = 0;
+  other.Id = 350;
+  Label(other);
+  EXPECT_EQ(LitWidth(131), 0);
+}
+
+// The draw pass steps each map NPC's timed state and the scene's rules before drawing it.
+TEST_F(DrawListTest, TimedHidingAndSceneRulesDecideWhichNpcsAreDrawn) {
+  TMapNpc& timed = Npc(1, testing_support::kPlainNpc, "timed", 200);
+  TMapNpc& never = Npc(2, 14273, "never", 210);
+  timed.HideForTime(1000);
+  DrawFrame();
+  EXPECT_EQ(drawn, (Lines{"player"}));
+  clock.Advance(1000);
+  drawn.clear();
+  DrawFrame();
+  EXPECT_EQ(drawn, (Lines{"timed", "player"}));
+  EXPECT_EQ(timed.VisState, 1);
+  EXPECT_EQ(never.VisState, 2) << "hidden for good everywhere";
+}
+
+// A mount under its rider in a fight: the ridden pet at the rider's place and facing (the
+// standing group while the rider stands), from the mount's set.
+TEST_F(DrawListTest, AMountIsDrawnUnderItsRider) {
+  struct Sink final : TLayerSink {
+    bool DrawLayer(std::string_view set, int32_t picture, THuman& figure, uint8_t,
+                   int32_t) override {
+      layers.push_back(std::string(set) + " " + std::to_string(picture) + " " +
+                       std::to_string(figure.Frame) + " " + std::to_string(figure.ScreenX));
+      return false;
+    }
+    Lines layers;
+  } sink;
+  g_Player->ScreenX = 321;
+  g_Player->Frame = 18 + 6;  // riding, facing right
+  g_Player->Arrived = 1;
+  THorse horse;
+  horse.PictureSet = 31;
+  horse.PetSlot = 2;
+  horse.DrawMount(*g_Player, sink);
+  EXPECT_EQ(sink.layers, (Lines{"001 1031 14 321"}));
+  EXPECT_EQ(g_Player->Pets[2]->ScreenX, 321);
+  g_Player->Arrived = 0;
+  g_Player->Pets[2]->LookNpcId = 1;  // a look the table does not know keeps the mount's set
+  horse.DrawMount(*g_Player, sink);
+  EXPECT_EQ(sink.layers.back(), "001 1031 6 321");
+  horse.PetSlot = 0;
+  horse.DrawMount(*g_Player, sink);
+  EXPECT_EQ(sink.layers.size(), 2u) << "no pet in slot 0";
+}
+
+}  // namespace

@@ -143,4 +143,24 @@ TEST_F(CalculatorTest, WithoutUsableCoefficientsOnlyTheAddedTermsCount) {
   EXPECT_EQ(calculator_.MaxSp(40, 60, -1, -2), -3);
 }
 
+// The experience of a level: the file's power and addend before a rebirth, fixed powers
+// after one, and the levels summed.
+TEST_F(CalculatorTest, ExperienceOfALevelAndOfLevelsTogether) {
+  coefficients_.ExpPower = 2;
+  coefficients_.ExpAddend = -1;
+  Use(coefficients_);
+  EXPECT_EQ(calculator_.ExpForLevel(10, false), 99);
+  EXPECT_EQ(calculator_.ExpForLevel(150, true),
+            static_cast<int64_t>(std::nearbyint(std::pow(150.0L, 3.3L) + 50)));
+  EXPECT_EQ(calculator_.ExpForLevel(151, true),
+            static_cast<int64_t>(std::nearbyint(std::pow(151.0L, 3.3L) + 1)));
+  EXPECT_EQ(calculator_.TotalExp(3, false), 0 + 3 + 8);
+  EXPECT_EQ(calculator_.TotalExp(0, false), 0);
+  // The highest level after a rebirth, whose sum no longer fits 32 bits, stays positive.
+  EXPECT_GT(calculator_.TotalExp(255, true), int64_t{INT32_MAX});
+  coefficients_.ExpPower = 1e300;
+  Use(coefficients_);
+  EXPECT_EQ(calculator_.ExpForLevel(10, false), 0);
+}
+
 }  // namespace

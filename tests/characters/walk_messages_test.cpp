@@ -168,7 +168,9 @@ TEST_F(WalkMessagesTest, AWalkOfAMemberWhileThePlayerLeadsMovesNothing) {
 TEST_F(WalkMessagesTest, APlacementForAnIdNotInTheScenePlacesThePlayer) {
   player_->PathCount = 4;
   player_->PathIndex = 2;
+  player_->Frame = 8 + 6;  // standing, facing right
   EXPECT_EQ(Receive("03 01020304 2C01 C800"), TDispatch::kHandled);
+  EXPECT_EQ(player_->Frame, 8 + 6);
   EXPECT_EQ(player_->PathCount, 0);
   EXPECT_EQ(player_->PathIndex, 0);
   EXPECT_EQ(TPoint(player_->PosX, player_->PosY), TPoint(300, 200));
@@ -183,6 +185,14 @@ TEST_F(WalkMessagesTest, APlacementForAnIdNotInTheScenePlacesThePlayer) {
   EXPECT_EQ(figure.PrevFrame, 12);
   EXPECT_EQ(figure.PathCount, 2);
   EXPECT_EQ(TPoint(player_->PosX, player_->PosY), TPoint(300, 200));
+  // Placed while walking up-left: the walk ends where it was placed, still facing up-left.
+  player_->Frame = 1;
+  player_->Arrived = 0;
+  EXPECT_EQ(Receive("03 01020304 4001 C800"), TDispatch::kHandled);
+  player_->Update();
+  EXPECT_EQ(TPoint(player_->PosX, player_->PosY), TPoint(320, 200));
+  EXPECT_EQ(player_->Arrived, 1);
+  EXPECT_EQ(player_->Frame, 8 + 1);
 }
 
 TEST_F(WalkMessagesTest, AFarServerWalkPlacesTheFigureAndItsPetsAtOnce) {

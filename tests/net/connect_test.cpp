@@ -98,6 +98,11 @@ TEST_F(ConnectTest, DispatchGoesByMajorAndSubCode) {
   connect.RevMessage(11, HexBytes("01 05"));
   connect.RevMessage(12, HexBytes("2A 00 00 00"));
   EXPECT_EQ(seen, (std::vector<std::string>{"11/1 01 05", "12 42"}));
+  // Only 12 takes its messages whole; 11 reads a sub-code, 13 has nothing, 200 is no major.
+  EXPECT_TRUE(connect.HandlesWholeMajor(12));
+  EXPECT_FALSE(connect.HandlesWholeMajor(11));
+  EXPECT_FALSE(connect.HandlesWholeMajor(13));
+  EXPECT_FALSE(connect.HandlesWholeMajor(200));
 }
 
 TEST_F(ConnectTest, AHandlerMaySendAReplyWhileItRuns) {

@@ -194,6 +194,7 @@ TEST_F(CreateCharacterTest, TheCarouselTurnsItsPictureToTheTarget) {
 }
 
 TEST_F(CreateCharacterTest, EachPageShowsItsControls) {
+  const int32_t fireIcon = ui.AddSolidPicture("Icon_Element_3_1", 25, 25, 0xE04020);
   ToPage(1);
   EXPECT_TRUE(creation->NameEditor()->Visible);
   EXPECT_TRUE(creation->NextButton()->Visible);
@@ -202,11 +203,31 @@ TEST_F(CreateCharacterTest, EachPageShowsItsControls) {
   creation->NextClick();
   creation->RevNameCheck(0);
   EXPECT_FALSE(creation->NameEditor()->Visible);
-  for (int r = 1; r <= kCreationRoles; ++r) EXPECT_FALSE(creation->RolePicture(r)->Visible);
+  // Pages 2 and 3 keep only the chosen role's picture, pressed, where the band showed it,
+  // and the chosen element's icon.
+  const auto onlyTheChosenPressed = [this] {
+    for (int r = 1; r <= kCreationRoles; ++r) {
+      const TSe_FixedButton& picture = *creation->RolePicture(r);
+      EXPECT_EQ(picture.Visible, r == creation->Role) << r;
+      EXPECT_EQ(picture.StayDown, r == creation->Role) << r;
+    }
+    EXPECT_TRUE(creation->ElementIcon()->Visible);
+  };
+  onlyTheChosenPressed();
+  EXPECT_EQ(creation->RolePicture(creation->Role)->Left, creation->CarouselLeft(creation->Role));
   for (int i = 0; i < 5; ++i) creation->PointClick(4, true);
   creation->NextClick();
+  ASSERT_EQ(creation->Page, 3);
+  onlyTheChosenPressed();
+  creation->ChooseElement(3);
+  EXPECT_EQ(creation->ElementIcon()->PicIndex, fireIcon);
+  // A press on the kept picture chooses nothing.
+  creation->RolePicture(creation->Role)->OnMouseUpTag(creation->Role == 9 ? 1 : 9);
+  EXPECT_NE(creation->Role, 9);
   creation->NextClick();
   ASSERT_EQ(creation->Page, 4);
+  for (int r = 1; r <= kCreationRoles; ++r) EXPECT_FALSE(creation->RolePicture(r)->Visible);
+  EXPECT_FALSE(creation->ElementIcon()->Visible);
   // The skip flag puts OK in the place of next.
   EXPECT_TRUE(creation->OkButton()->Visible);
   EXPECT_FALSE(creation->NextButton()->Visible);

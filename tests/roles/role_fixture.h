@@ -62,7 +62,6 @@ struct RoleWindows {
     ClearLoaderMakers();
     RoleRequestSources = TRoleRequestSources{};
     RoleNeighbours = TRoleNeighbours{};
-    SelectCharacterSeams = TSelectCharacterSeams{};
     PlayerLogin() = TPlayerLogin{};
   }
   RoleWindows(const RoleWindows&) = delete;

@@ -160,7 +160,7 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   ASSERT_TRUE(RunUntil([&] { return selection->Visible; }));
   EXPECT_EQ(selection->Slot(1).Name, peer::DemoRoleName());
   EXPECT_EQ(selection->SecondButtonPicture(2), "Btn_CreateCharacter");
-  ExpectGoldenFrame(Frame(), "selection", 0xdb7052e90d7de0b9);
+  ExpectGoldenFrame(Frame(), "selection", 0x31bf882644cb049a);
 
   // The empty slot: the server opens the creation.
   Click(selection->SecondButton(2));

@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "characters/DZ_RoleShows.h"
 #include "role_fixture.h"
+#include "shell/DZ_Game.h"
+#include "spritewriters/sprite_writers.h"
 #include "support/big5_literal.h"
 #include "ui/se_ImgListBox.h"
+#include "ui/ui_display.h"
 
 using testing_support::RoleTest;
 
@@ -344,6 +348,66 @@ TEST_F(SelectCharacterTest, ThePortraitsBlink) {
   ui.Frame();
   ui.Frame();
   EXPECT_FALSE(selection->PortraitEyesClosed(1));
+}
+
+// A filled slot's figures: the level in its strip, the career's icon with its name under the
+// mouse, the HP and SP lines, the experience bar, where the slot's base point puts them.
+TEST_F(SelectCharacterTest, TheSlotShowsItsLevelCareerAndGaugesInTheirPictures) {
+  constexpr uint32_t kLevelRgb = 0x10E010, kCareerRgb = 0x00FFFF, kDigitsRgb = 0xE0A000;
+  constexpr uint32_t kFrameRgb = 0x8000FF, kFillRgb = 0x00FF80;
+  ui.AddSolidPicture("Num_White3_1", 7, 100, kLevelRgb);   // ten rows of 10
+  ui.AddSolidPicture("Icon_Prophet", 16, 16, kCareerRgb);  // career 6
+  ui.AddSolidPicture("Num_MainInfo", 8, 110, kDigitsRgb);  // eleven rows of 10
+  ui.AddSolidPicture("Panel37", 50, 6, kFrameRgb);
+  ui.AddSolidPicture("Panel38", 46, 4, kFillRgb);
+  Entry e;
+  RoleList(EntryBytes(e));
+  ui.ClearScreen(0);
+  ui.Frame();
+  const auto is = [this](int32_t x, int32_t y, uint32_t rgb) {
+    return ui.Pixel(x, y) == testing_support::UIHarness::PixelOf(rgb);
+  };
+  // Level 12 at (95, 270): two cells 7 wide, 6 apart.
+  EXPECT_TRUE(is(95, 271, kLevelRgb));
+  EXPECT_TRUE(is(95 + 12, 271, kLevelRgb));
+  EXPECT_FALSE(is(95 + 13, 271, kLevelRgb));
+  // The career icon at (267, 183).
+  EXPECT_TRUE(is(267, 183, kCareerRgb));
+  EXPECT_TRUE(is(282, 198, kCareerRgb));
+  // HP 400 / 500 at (257, 207): seven cells 8 wide, 5 apart.
+  EXPECT_TRUE(is(257, 208, kDigitsRgb));
+  EXPECT_TRUE(is(257 + 6 * 5 + 7, 208, kDigitsRgb));
+  EXPECT_FALSE(is(257 + 6 * 5 + 8, 208, kDigitsRgb));
+  // SP 200 / 300 at (257, 222).
+  EXPECT_TRUE(is(257, 223, kDigitsRgb));
+  // The experience frame at (255, 240), the percentage right of it.
+  EXPECT_TRUE(is(255, 240, kFrameRgb));
+  EXPECT_TRUE(is(257 - 2 + 50 + 2, 240, kDigitsRgb));
+  // The career's name beside the icon under the mouse.
+  EXPECT_NE(ui.Pixel(267 + 24, 183), WinColorToPixel(0x800000, false));
+  ui.Move(270, 190);
+  ui.ClearScreen(0);
+  ui.Frame();
+  EXPECT_EQ(ui.Pixel(267 + 24, 183), WinColorToPixel(0x800000, false));
+}
+
+// The slot's full-size figure is drawn from its role sets, not only its portrait.
+TEST_F(SelectCharacterTest, TheFullSizeFigureIsDrawn) {
+  ASSERT_TRUE(spritewriters::WriteSampleSets(folder.path()));
+  CreateRoleShows(0, 0);
+  ScreenWidth = 800;
+  ScreenHeight = 600;
+  Entry e;
+  RoleList(EntryBytes(e));
+  ui.ClearScreen(0);
+  ui.Frame();
+  // Around its feet at (210, 425), where nothing else of the window lies.
+  int64_t drawn = 0;
+  for (int32_t y = 330; y < 426; ++y) {
+    for (int32_t x = 170; x < 250; ++x) drawn += ui.Pixel(x, y) != 0 ? 1 : 0;
+  }
+  EXPECT_GT(drawn, 100);
+  FreeRoleShows();
 }
 
 }  // namespace

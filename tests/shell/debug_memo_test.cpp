@@ -58,6 +58,9 @@ TEST(DebugMemo, LogsTheHeadOfAMessageWhateverItsSize) {
     EXPECT_EQ(MessageHeadForLog(c.message), c.head);
     EXPECT_EQ(MessageForLog(c.message), c.line);
   }
+  // A major without sub-codes: its second byte is a field, not a sub-code.
+  EXPECT_EQ(MessageHeadForLog(HexBytes("04 A5 01"), true), "4/- 3");
+  EXPECT_EQ(MessageHeadForLog(HexBytes("04"), true), "4/- 1");
 }
 
 }  // namespace

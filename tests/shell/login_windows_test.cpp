@@ -177,6 +177,29 @@ TEST_F(LoginWindowsTest, AnotherClientsRememberedAccountIsKept) {
   EXPECT_EQ(folder.Read("user/AccountList.dat"), "TWO\r\nONE\r\nA2\r\n");
 }
 
+// Forgetting the last remembered account hides the drop-down's arrow; the next account
+// remembered (or another client's, read at the next show) brings it back.
+TEST_F(LoginWindowsTest, TheArrowComesBackWhenTheListGetsAnEntry) {
+  folder.Write("user/AccountList.dat", "A1\r\n");
+  TSe_IDPassored& window = Account();
+  TAccountList& list = *window.AccountField;
+  list.RemoveItem(0);
+  EXPECT_FALSE(list.ArrowButton->Visible);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "user" / "AccountList.dat"));
+  window.ToggleRemember();
+  list.SetText("NEW1");
+  window.RememberAccount();
+  EXPECT_TRUE(list.ArrowButton->Visible);
+  EXPECT_EQ(list.DropList->GetCount(), 1);
+
+  list.RemoveItem(0);
+  EXPECT_FALSE(list.ArrowButton->Visible);
+  folder.Write("user/AccountList.dat", "OTHER\r\n");
+  window.Hide();
+  window.Show();
+  EXPECT_TRUE(list.ArrowButton->Visible);
+}
+
 TEST_F(LoginWindowsTest, ACardNumberIsQuestionedOnlyOnAChineseSystem) {
   int asked = 0;
   LoginNeighbours.AskChoice = [&](const std::string&, const std::string&,

@@ -221,4 +221,29 @@ TEST_F(SelectServerTest, ShowDoesNothingWhileASwitchRuns) {
   EXPECT_EQ(window.GroupList->GetCount(), 0);
 }
 
+// The inner panel frames both lists 8 pixels out, beneath them: the rows show over it and
+// still take the clicks.
+TEST_F(SelectServerTest, TheInnerPanelFramesTheListsBeneathThem) {
+  constexpr uint32_t kPanelRgb = 0x406080;
+  harness.AddSolidPicture("panel10", 50, 50, kPanelRgb);
+  TSe_SelectServer& window = Open("01[A]1\na*x\n");
+  EXPECT_EQ(window.InnerPanel->BorderLeft, 8);
+  EXPECT_EQ(window.InnerPanel->BorderBottom, 8);
+  harness.ClearScreen();
+  harness.Frame();
+  const uint16_t panel = testing_support::UIHarness::PixelOf(kPanelRgb);
+  EXPECT_EQ(harness.Pixel(261, 202), panel);
+  EXPECT_EQ(harness.Pixel(540, 437), panel);
+  EXPECT_NE(harness.Pixel(260, 202), panel);
+  EXPECT_NE(harness.Pixel(541, 438), panel);
+  // The group's row text lies over the panel.
+  EXPECT_GT(harness.CountPixels({269, 210, 389, 226}, panel), 0);
+  EXPECT_LT(harness.CountPixels({269, 210, 389, 226}, panel), 120 * 16);
+  harness.Move(300, 215);
+  harness.Frame();
+  harness.LeftClick(300, 215);
+  harness.Frame();
+  EXPECT_EQ(window.ShownGroup, 1);
+}
+
 }  // namespace

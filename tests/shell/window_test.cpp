@@ -9,9 +9,15 @@
 #include <regex>
 #include <string>
 
+#include <SDL.h>
+
+#include "common/scoped_env.h"
 #include "common/temp_folder.h"
 #include "platform/clipboard.h"
+#include "platform/files.h"
+#include "platform/sdl/sdl_display.h"
 #include "shell/ClientMain.h"
+#include "support/UG_StaticErrorLogProcess.h"
 
 namespace {
 
@@ -81,6 +87,49 @@ TEST(ClientWindowTest, ChildRun) {
   EXPECT_EQ(RunClient({"2", "0", "0"}, ReadRunOptions(), nullptr), 0);
   // The window's desktop clipboard is not left behind for what runs after the client.
   EXPECT_NE(dynamic_cast<platform::MemoryClipboard*>(&platform::GetClipboard()), nullptr);
+}
+
+// With no display to reach (no X, no Wayland, no video driver named) the client does not
+// wait behind windows nobody sees: it ends at once and says why, on standard error and in
+// the error log.
+TEST(ClientWindowTest, WithoutADisplayTheClientEndsAndSaysWhy) {
+  if (std::getenv(kChildEnv)) GTEST_SKIP() << "runs in the test program itself";
+  testing_support::TempFolder folder(true);
+  testing_support::ScopedEnv x("DISPLAY", nullptr);
+  testing_support::ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+  testing_support::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+  testing_support::ScopedEnv headless(kHeadlessEnv, nullptr);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (platform::SdlDisplayReachable(nullptr)) GTEST_SKIP() << "a display is reachable anyway";
+  const std::string title = platform::ApplicationTitle();
+  platform::SetApplicationTitle("client");
+  TErrorLog log;
+  ErrorLog = &log;
+  testing::internal::CaptureStderr();
+  const int code = RunClient({"2", "0", "0"}, ReadRunOptions(), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ErrorLog = nullptr;
+  platform::SetApplicationTitle(title);
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(said.find("client: no display reachable"), std::string::npos) << said;
+  EXPECT_NE(said.find("CLIENT_HEADLESS=1"), std::string::npos) << said;
+  EXPECT_NE(folder.Read("ErrorLog/CLIENT-ErrLogs001.txt").find("no display reachable"),
+            std::string::npos);
+}
+
+// A driver that shows nothing is a display only when asked for by name.
+TEST(ClientWindowTest, AnUnseenVideoDriverCountsOnlyWhenNamed) {
+  struct Case {
+    const char* driver;
+    const char* chosen;
+    bool unseen;
+  };
+  for (const Case& c : {Case{"offscreen", nullptr, true}, Case{"dummy", "", true},
+                        Case{"dummy", "dummy", false}, Case{"x11", nullptr, false},
+                        Case{"wayland", nullptr, false}, Case{"KMSDRM", nullptr, false}}) {
+    EXPECT_EQ(platform::IsUnseenVideoDriver(c.driver, c.chosen), c.unseen)
+        << c.driver << " " << (c.chosen ? c.chosen : "(none)");
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // switch without sound that changes no volume.
 #include <gtest/gtest.h>
 
+#include "shell/DZ_Loader.h"
 #include "sound_fixture.h"
+#include "support/big5_literal.h"
 
 namespace {
 
@@ -15,6 +17,21 @@ TEST(OptionFormTest, AfterStartUpBothSwitchesAreOn) {
   EXPECT_EQ(options.MusicPosition, 8);
   EXPECT_EQ(options.SoundPosition, 9);
   EXPECT_EQ(options.SoundModeChoice, 1);
+}
+
+// The loader makes the one instance, hidden, and the global goes with the window.
+TEST(OptionFormTest, TheLoaderMakesTheInstanceHidden) {
+  InstallOptionForm();
+  const TLoaderMaker* maker = FindLoaderMaker("TCY_OptionForm");
+  ASSERT_NE(maker, nullptr);
+  TSe_Owned<> window = maker->Make(TLoaderSlot{});
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(CY_OptionForm, window.get());
+  EXPECT_FALSE(window->Visible);
+  EXPECT_EQ(window->Hint, "工具"_b5);
+  window.reset();
+  EXPECT_EQ(CY_OptionForm, nullptr);
+  ClearLoaderMakers();
 }
 
 struct NoSoundOptionTest : SoundTest {

@@ -1,6 +1,7 @@
 // The character screens' files of the sample game folder: the page pictures (JPEG files
-// under menu\skins\white\), labelled placeholders of their buttons, icons, gauges and number
-// strips, the portrait sprite sets "002f".."005f" and "008", and a few role voices.
+// under menu\skins\white\), labelled placeholders of their buttons, icons, gauges, career
+// icons and number strips, the portrait sprite sets "002f".."005f" and "008", and a few role
+// voices.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,8 +73,14 @@ std::vector<TNamedPicture> Placeholders() {
     list.push_back({"Icon_Part_" + std::to_string(n), 40, 120, TCut::StateRows, 3, 0});
     list.push_back({"ElementInfo_" + std::to_string(n), 200, 80, TCut::Plain, 1, 0});
   }
-  for (int career = 1; career <= 6; ++career)
-    list.push_back({"Icon_CareerType_" + std::to_string(career), 24, 24, TCut::Plain, 1, 0});
+  for (const char* career :
+       {"Icon_Asn", "Icon_Samurai", "Icon_Knight", "Icon_Sage", "Icon_Clergyman", "Icon_Prophet"}) {
+    list.push_back({career, 16, 16, TCut::Plain, 1, 0});
+    list.push_back({std::string(career) + "_2", 18, 18, TCut::Plain, 1, 0});
+  }
+  // The experience bar's frame and fill.
+  list.push_back({"Panel37", 50, 6, TCut::Plain, 1, 0});
+  list.push_back({"Panel38", 46, 4, TCut::Plain, 1, 0});
   for (const char* info :
        {"RoleInfo_2_1", "RoleInfo_2_2", "RoleInfo_1_1", "RoleInfo_4_3", "RoleInfo_4_2",
         "RoleInfo_3_1", "RoleInfo_3_2", "RoleInfo_4_5", "RoleInfo_4_6", "RoleInfo_4_1",
@@ -89,6 +96,23 @@ std::string NumberStrip(const TSampleContext& context, uint32_t colour) {
   TRgbPicture strip = PlainPicture(10 * kCell, kHeight, 0x202020);
   for (int digit = 0; digit <= 9; ++digit) {
     DrawLabel(context, strip, std::to_string(digit), 12, digit * kCell + 2, 1, colour, true);
+  }
+  return picwriters::MakeBmp24(strip.width, strip.height, strip.pixels);
+}
+
+// Digits under each other, one row each: "Num_White3_1" the ten digits; "Num_MainInfo" the
+// ten digits, the percent sign and the separator, its cell the height div 11 (the
+// separator's row below the eleventh).
+std::string DigitColumn(const TSampleContext& context, uint32_t colour, bool mainInfo) {
+  constexpr int kWidth = 9, kCell = 12;
+  const int height = mainInfo ? 11 * kCell + kCell - 1 : 10 * kCell;
+  TRgbPicture strip{kWidth, height,
+                    std::vector<uint32_t>(static_cast<size_t>(kWidth) * height, kTransparent)};
+  std::vector<std::string> rows;
+  for (int digit = 0; digit <= 9; ++digit) rows.push_back(std::to_string(digit));
+  if (mainInfo) rows.insert(rows.end(), {"%", "/"});
+  for (size_t row = 0; row < rows.size(); ++row) {
+    DrawLabel(context, strip, rows[row], 11, 1, static_cast<int>(row) * kCell, colour, true);
   }
   return picwriters::MakeBmp24(strip.width, strip.height, strip.pixels);
 }
@@ -167,7 +191,11 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
   if (!WriteSampleFile(context, "menu/skins/default/Num_Yellow3_1.bmp",
                        NumberStrip(context, 0xFFE040), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_White3_2.bmp",
-                       NumberStrip(context, 0xFFFFFF), error)) {
+                       NumberStrip(context, 0xFFFFFF), error) ||
+      !WriteSampleFile(context, "menu/skins/default/Num_White3_1.bmp",
+                       DigitColumn(context, 0xFFFFFF, false), error) ||
+      !WriteSampleFile(context, "menu/skins/default/Num_MainInfo.bmp",
+                       DigitColumn(context, 0xFFE080, true), error)) {
     return false;
   }
   // Portraits: rows from picture 601 (the look index's portrait) and 621 (the other one).

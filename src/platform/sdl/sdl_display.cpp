@@ -10,13 +10,38 @@ std::string SdlError(const char* what) {
   return std::string(what) + ": " + SDL_GetError();
 }
 
-}  // namespace
-
-std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, std::string* error) {
+// The driver SDL's video runs on, or the reason it cannot start.
+bool StartVideo(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SdlError("SDL video");
-    return nullptr;
+    return false;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (IsUnseenVideoDriver(driver ? driver : "", SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    if (error) {
+      *error = std::string("SDL video fell back to its ") + driver + " driver";
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsUnseenVideoDriver(std::string_view driver, const char* chosen) {
+  if (chosen != nullptr && *chosen != '\0') return false;
+  return driver == "offscreen" || driver == "dummy";
+}
+
+bool SdlDisplayReachable(std::string* error) {
+  if (!StartVideo(error)) return false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, std::string* error) {
+  if (!StartVideo(error)) return nullptr;
   std::unique_ptr<SdlDisplay> display(new SdlDisplay());
   display->fullScreen_ = options.fullScreen;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");

@@ -8,11 +8,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/sdl/sdl_cursors.h"
 
 namespace platform {
+
+// Where no display can be reached SDL's video falls back to its offscreen or dummy driver,
+// whose windows nobody sees. Such a driver counts only when it was asked for by name
+// (SDL_VIDEODRIVER or its hint, `chosen`).
+bool IsUnseenVideoDriver(std::string_view driver, const char* chosen);
+// Whether SDL's video reaches a display a person can see; otherwise false with the reason
+// (SDL's own, or the unseen driver it fell back to).
+bool SdlDisplayReachable(std::string* error);
 
 struct SdlDisplayOptions {
   bool fullScreen = false;
