@@ -13,6 +13,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "ui/se_UI.h"
 
 void InstallCharacters() {
   RegisterCreationInstance<TFormula>(6, "g_Formula", g_Formula,
@@ -56,5 +57,9 @@ void InstallFigureManagers(TForm1& form) {
     CreateHumManage();
     // The loader runs once for the form, so its frame gets the figures' calls once.
     AddFigureFramePhases(form.Frame);
+    // In the game the cursor waits for the scene's figures before it follows the mouse.
+    if (UIHandler) {
+      UIHandler->Neighbours.SceneReady = [] { return g_HumManage && g_HumManage->SceneReady != 0; };
+    }
   };
 }

@@ -354,6 +354,30 @@ class DemoRoadTest : public ::testing::Test {
     }
     ASSERT_FALSE(tcp->IsOpen()) << "the server kept the connection";
   }
+  // The screen cursor number the window shows.
+  int32_t ShownCursor() const { return display->Cursors.Selected(); }
+  // The mouse moved to `at`: the cursor chosen there shows from the frame after the one that
+  // chose it.
+  void Hover(TPoint at) {
+    Move(at);
+    Frame();
+    Frame();
+  }
+  // A point of `window` on none of its shown children.
+  static TPoint BarePoint(const TSe_GrBasic& window) {
+    const TRect r = window.GetScreenRect();
+    for (int32_t y = r.Top + 2; y < r.Bottom - 2; y += 4) {
+      for (int32_t x = r.Left + 2; x < r.Right - 2; x += 4) {
+        bool onChild = false;
+        for (const auto& child : window.Children) {
+          onChild =
+              onChild || (child->Visible && PointInRectInclusive({x, y}, child->GetScreenRect()));
+        }
+        if (!onChild) return {x, y};
+      }
+    }
+    return {r.Left, r.Top};
+  }
   bool WalkEnded() {
     return RunUntil(
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
@@ -572,6 +596,54 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
     EXPECT_EQ(eventwriters::OnSampleExit(walkedTo[i].X, walkedTo[i].Y), i + 1 == walkedTo.size())
         << i;
   }
+}
+
+// The cursor in the town: the game's over the map, the walking cursor while the player
+// follows the held mouse and until the next press; over a window its own kind and over a
+// button the button's, and the map's again beside them.
+TEST_F(DemoRoadTest, InTheTownTheCursorFollowsTheMapTheHeldWalkWindowsAndButtons) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  constexpr int32_t kNormal = 12, kWalking = 9, kButton = 2;
+
+  const TPoint ground(g_Player->ScreenX + 60, g_Player->ScreenY + 60);
+  Hover(ground);
+  EXPECT_EQ(ShownCursor(), kNormal) << "the game's kind over the map";
+
+  // Held for a second and the next walk step: the player follows the mouse, with the
+  // walking cursor, also once the button is up.
+  Button(true, ground, 1);
+  ASSERT_TRUE(RunUntil([] { return HeldWalk == 1; }, 60));
+  EXPECT_EQ(ShownCursor(), kWalking);
+  Button(false, ground, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(ShownCursor(), kWalking);
+  // The next press ends it: the normal cursor again.
+  Button(true, ground, 1);
+  Button(false, ground, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(HeldWalk, 0);
+  EXPECT_EQ(ShownCursor(), kNormal);
+  ASSERT_TRUE(WalkEnded());
+
+  // The server drops the player (a walk report onto the exit): the closing prompt, a window
+  // with buttons, over the town.
+  FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07"));
+  AwaitServerClose();
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1 && DZ_WillCloseForm1->Visible; }));
+  ASSERT_EQ(FCtrl->InGame, 1);
+  Hover(Middle(DZ_WillCloseForm1->BackButton));
+  EXPECT_EQ(ShownCursor(), kButton) << "a button's kind";
+  Hover(BarePoint(*DZ_WillCloseForm1));
+  EXPECT_EQ(ShownCursor(), kNormal) << "a window's kind";
+  Hover(Middle(DZ_WillCloseForm1->LeaveButton));
+  EXPECT_EQ(ShownCursor(), kButton);
+  const TRect prompt = DZ_WillCloseForm1->GetScreenRect();
+  Hover(TPoint(prompt.Left > 40 ? 20 : 780, 580));
+  EXPECT_EQ(ShownCursor(), kNormal) << "the map beside the window";
 }
 
 }  // namespace
