@@ -13,6 +13,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "sound/SoundManage.h"
 #include "ui/se_UI.h"
 
 void InstallCharacters() {
@@ -21,6 +22,9 @@ void InstallCharacters() {
   RegisterCreationInstance<TCalculator>(14, "g_Calculator", g_Calculator);
   auto player = RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
   InstallCharacterReset(player);
+  SoundNeighbours.PlayerMusic = []() -> TMusicMemory* {
+    return g_Player ? &g_Player->Music : nullptr;
+  };
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (g_Player) g_Player->ResetForScene();
   });

@@ -12,6 +12,7 @@
 #include "characters/PathSearch.h"
 #include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
+#include "sound/SoundManage.h"
 
 class TBaseNpc : public THuman {
  public:
@@ -287,6 +288,9 @@ class TPlayer : public TBasePlayer {
   uint8_t DigState = 0;
   uint32_t SceneEntryTick = 0;
   uint8_t DisplaySwitch10 = 0;  // the options' tenth display switch, sent as request 92
+  // Where the scene music stood when the player left a scene, so that coming back resumes
+  // it; only the music start writes it.
+  TMusicMemory Music;
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.

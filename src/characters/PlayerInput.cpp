@@ -59,6 +59,7 @@ std::vector<THuman*> NearFigures(int32_t radius) {
 void InstallPlayerInput(TForm1& form) {
   TFormInputHooks& hooks = form.InputHooks;
   hooks.PlayerState = PlayerState;
+  form.Hooks.PlayerScene = []() -> uint16_t { return g_Player ? g_Player->SceneId : 0; };
   hooks.ClickSelected = [] {
     if (g_HumManage) g_HumManage->ClickSelected();
   };

@@ -208,7 +208,14 @@ void InstallEventRequests(TFConnect& connect);
 // The trigger check in the frame's late steps, unless the player rides as a passenger or
 // the point top-up window is shown.
 void AddEventFramePhases(TFrameLoop& frame);
+// The scene music: the scene table's music of the player's scene ("Sound\<name>.wav"),
+// resumed where it stopped when the scene's record asks for it; an unknown scene plays
+// nothing. The event music, the egg event and the home's tracks are not there yet.
+void PlaySceneMusic();
+// The scene music started again: the pending step of the game screen's fade-in and of the
+// arrival's transition.
+void RestartSceneMusic();
 // Registers entry 36 of the main form's creation table (the manager), the controller's
-// scene-entry steps, the trigger check of the frame, the developer view and the map's
-// floor states.
+// scene-entry steps, the trigger check of the frame, the developer view, the map's floor
+// states and the controller's scene-music step.
 void InstallEventManage();

@@ -42,6 +42,10 @@ void InstallWorldTables() {
   RegisterCreationInstance<TFSkill>(7, "FSkill", FSkill, [](TFSkill& table) { table.ReadFile(); });
   RegisterCreationInstance<TFSceneData>(9, "FSceneData", FSceneData,
                                         [](TFSceneData& table) { table.ReadFile(); });
+  // The scene record's byte that the scene music resumes by (1 or 2) is the kind byte.
+  SoundNeighbours.SceneMusicResume = [](uint16_t scene) -> uint8_t {
+    return FSceneData ? FSceneData->GetSceneKind(scene) : 0;
+  };
 }
 
 void InstallMap() {
@@ -71,6 +75,12 @@ void InstallMap() {
     Map = owned->get();
   });
   SoundNeighbours.MapExists = [] { return Map != nullptr; };
+  SoundNeighbours.SoundPointAt = [](int32_t cellX, int32_t cellY) {
+    const int n = Map ? Map->SoundPointAt(cellX, cellY) : 0;
+    if (n == 0) return TAmbientPoint{};
+    const TSoundPoint& point = Map->SoundPoints[static_cast<size_t>(n)];
+    return TAmbientPoint{point.Sound, point.X, point.Y, point.Radius};
+  };
 }
 
 void AddMapFramePhases(TFrameLoop& frame) {

@@ -27,12 +27,15 @@
 #include "characters/DZ_Player.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
+#include "datwriters/sample_tables.h"
 #include "eventwriters/sample_exit.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/sdl/sdl_audio.h"
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
@@ -44,6 +47,8 @@
 #include "shell/DZ_Transport.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
+#include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
 #include "support/big5_literal.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_Editor.h"
@@ -127,6 +132,8 @@ class DemoRoadTest : public ::testing::Test {
     road_test::StartServers(game, status, ports);
     InstallFeatures();
     form = road_test::MakeProgram(&display);
+    // The sound plays into the null output, which the test mixes.
+    form->AudioFactory = [] { return platform::MakeNullAudioDevice(); };
     // As in a window: the message dialog is drawn over the frames and answered by clicks.
     SetNewDialogShell({[this] { return form->CanDrawDialogs(); }, [this] { return DialogStep(); }});
     form->FormCreate({"2", "0", "0"});
@@ -353,6 +360,15 @@ class DemoRoadTest : public ::testing::Test {
       form->Transport()->Poll();
     }
     ASSERT_FALSE(tcp->IsOpen()) << "the server kept the connection";
+  }
+  // One frame with its 30 ms of sound mixed from the output; the loudest sample.
+  int MixedFrame() {
+    Frame();
+    std::vector<int16_t> out(2 * 1323);
+    form->DXSound1->Mix(out.data(), 1323);
+    int peak = 0;
+    for (const int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
   }
   // The screen cursor number the window shows.
   int32_t ShownCursor() const { return display->Cursors.Selected(); }
@@ -644,6 +660,48 @@ TEST_F(DemoRoadTest, InTheTownTheCursorFollowsTheMapTheHeldWalkWindowsAndButtons
   const TRect prompt = DZ_WillCloseForm1->GetScreenRect();
   Hover(TPoint(prompt.Left > 40 ? 20 : 780, 580));
   EXPECT_EQ(ShownCursor(), kNormal) << "the map beside the window";
+}
+
+// The town's sound on the null output: its music starts with the game screen and loops;
+// the brook beside the entry plays in a loop while the player stands in its reach and ends
+// after its pass once the player has walked out of it, while the music goes on.
+TEST_F(DemoRoadTest, TheTownsMusicPlaysAndTheBrookAtTheEntryUntilThePlayerWalksAway) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_EQ(SoundReady, 1);
+  const Twb_AudioFileStream& music = *Sound->Streams[kMusicSlot];
+  const Twb_AudioFileStream& brook = *Sound->Streams[kFirstAmbientSlot];
+  EXPECT_EQ(music.FileName(), "Sound\\" + std::string(datwriters::kSampleTownMusic) + ".wav");
+  EXPECT_TRUE(music.Playing());
+  EXPECT_TRUE(music.Looped());
+  EXPECT_FALSE(form->MediaPlayer1.Playing()) << "the login music is over";
+
+  ASSERT_TRUE(RunUntil([&] { return brook.Playing(); }, 20));
+  EXPECT_EQ(brook.FileName(), AmbientSoundFile(mapwriters::kSampleTownBrook));
+  EXPECT_TRUE(brook.Looped());
+  const TAmbientSource& source = AmbientSources[kFirstAmbientSlot];
+  EXPECT_EQ(source.SourceX, mapwriters::kSampleTownBrookPoint.X * 20);
+  EXPECT_EQ(source.SourceY, mapwriters::kSampleTownBrookPoint.Y * 20);
+  EXPECT_EQ(source.Range, mapwriters::kSampleTownBrookPoint.Radius * 20);
+  int peak = 0;
+  for (int i = 0; i < 10; ++i) peak = std::max(peak, MixedFrame());
+  EXPECT_GT(peak, 1000) << "something is heard";
+
+  // Two hundred pixels east, out of the brook's reach: its loop ends after the pass.
+  ClickOnMap(TPoint(g_Player->ScreenX + 200, g_Player->ScreenY), 7);
+  ASSERT_TRUE(WalkEnded());
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    MixedFrame();
+    ended = !brook.Playing();
+  }
+  EXPECT_TRUE(ended) << "the brook still plays";
+  EXPECT_FALSE(brook.Looped());
+  EXPECT_TRUE(music.Playing());
+  for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
+    EXPECT_FALSE(Sound->Streams[static_cast<size_t>(i)]->Playing()) << i;
+  }
 }
 
 }  // namespace

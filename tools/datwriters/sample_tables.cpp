@@ -108,7 +108,7 @@ std::string Icon(uint32_t rgb) {
 std::vector<TSceneRecord> SampleScenes() {
   TSceneRecord house = Scene(TFSceneData::kHouseTemplateScene, "住宅"_b5, 0, "BGM0010");
   house.Flags = kSceneNoPk | kSceneNoStall;
-  TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, "BGM0010");
+  TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, kSampleTownMusic);
   TSceneRecord mission = Scene(kMissionTemplateScene, "海底遺跡"_b5, 0, "BGM0010");
   mission.Flags = kSceneNoPk | kSceneNoStall | kSceneNoTent;
   mission.TemplateFlag = 1;

@@ -21,7 +21,7 @@ namespace {
 constexpr TSampleWriter kWriters[] = {
     WriteStartupFiles,   WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
     WriteSoundTableFile, WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
-    WriteBoxFiles,       WriteLoginFiles,   WriteRoleScreenFiles,
+    WriteBoxFiles,       WriteLoginFiles,   WriteRoleScreenFiles, WriteTownSoundFiles,
 };
 
 }  // namespace
