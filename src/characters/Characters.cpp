@@ -25,6 +25,8 @@ void InstallCharacters() {
   SoundNeighbours.PlayerMusic = []() -> TMusicMemory* {
     return g_Player ? &g_Player->Music : nullptr;
   };
+  // The figures' missing-pack warning may come again in the new scene.
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kExpansionWarnings, [] { PackWarningShown = 0; });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (g_Player) g_Player->ResetForScene();
   });

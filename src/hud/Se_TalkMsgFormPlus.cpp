@@ -24,6 +24,7 @@
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
+#include "world/MapNeighbours.h"
 
 TTalkBoxNeighbours TalkBoxNeighbours;
 
@@ -916,6 +917,10 @@ TSe_Owned<> MakeBox(T*& Global, bool NotModal) {
 void InstallTalkBoxes() {
   // The figures' refusals (a click out of reach, riding, vehicles, tents) are notices too.
   FigureNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
+    ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
+  };
+  // So are the map's warnings of pictures not installed.
+  MapNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
     ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
   };
   SetLoaderMaker("TRe_TalkMsgFormPlus_1", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {

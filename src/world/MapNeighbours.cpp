@@ -31,11 +31,3 @@ bool NeighbourGameCovers() {
 uint8_t NeighbourMovieMode() {
   return Answer<uint8_t>(MapNeighbours.MovieMode, 0);
 }
-
-uint8_t NeighbourExpansionLevel() {
-  return Answer<uint8_t>(MapNeighbours.ExpansionLevel, 0);
-}
-
-uint8_t NeighbourAccountKind() {
-  return Answer<uint8_t>(MapNeighbours.PlayerAccountKind, 0);
-}

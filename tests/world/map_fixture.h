@@ -16,6 +16,7 @@
 #include "mapwriters/map_writers.h"
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -61,6 +62,7 @@ class MapTest : public DataTableTest {
     SetPicLogSink(nullptr);
     CachePicDB = nullptr;
     GroundWarningShown = 0;
+    ExpansionLevel = 0;
   }
 
   // Writes the map pack with these entries and reads its directory.
