@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "characters/DZ_Human.h"
 #include "characters/FigureNeighbours.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "hud/TalkFigures.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -53,6 +55,7 @@ constexpr int32_t kMaxListRows = 5;
 constexpr uint16_t kEscape = 27;
 constexpr uint32_t kBlinkMs = 50;
 constexpr uint32_t kNextIconMs = 250;
+constexpr uint8_t kItemFigure = 250;
 
 // The eight plain boxes of the loader's first run of `TSe_TalkMsgFormPlus`, in order.
 TSe_TalkMsgFormPlus** const kPlainBoxes[] = {
@@ -471,6 +474,15 @@ void TSe_TalkMsgFormPlus::SetSpeaker(const TTalkFigure* Speaker, uint8_t APortra
   VoiceClip.clear();
 }
 
+void TSe_TalkMsgFormPlus::SetSpeaker(const THuman* Human, uint8_t APortraitMode,
+                                     uint8_t ATalkSkinAllowed) {
+  if (Human == nullptr)
+    return SetSpeaker(static_cast<const TTalkFigure*>(nullptr), APortraitMode, ATalkSkinAllowed);
+  const bool basic = (Human->Kind == 1 && APortraitMode == 1) || Human->BodyType == kItemFigure;
+  const TTalkFigure figure = TalkFigureOf(*Human, basic);
+  SetSpeaker(&figure, APortraitMode, ATalkSkinAllowed);
+}
+
 void TSe_TalkMsgFormPlus::PlayTalkVoice(int32_t TalkNumber, uint8_t Variant) {
   const TTalkBoxNeighbours& n = TalkBoxNeighbours;
   if (n.StopVoices) n.StopVoices();
@@ -640,8 +652,8 @@ void TSe_TalkMsgFormPlus::DrawPortrait() {
   const uint8_t mode = CutMode(Handler);
   const int64_t e = InFilm(mode) ? 25 : 0;
   const bool npc = Portrait.BodyKind == 0;
-  const auto draw = [](const TTalkFigure& Figure, bool Large) {
-    if (TalkBoxNeighbours.DrawFigure) TalkBoxNeighbours.DrawFigure(Figure, Large);
+  const auto draw = [](const TTalkFigure& Figure, TTalkFigureLook Look) {
+    if (TalkBoxNeighbours.DrawFigure) TalkBoxNeighbours.DrawFigure(Figure, Look);
   };
   if (PortraitMode == 0) {
     int64_t x = 0;
@@ -655,7 +667,7 @@ void TSe_TalkMsgFormPlus::DrawPortrait() {
     if (npc && CutSceneTalk) y += 20;
     Portrait.X = ClampToInt32(x);
     Portrait.Y = ClampToInt32(y);
-    draw(Portrait, false);
+    draw(Portrait, TTalkFigureLook::kFigure);
     int64_t labelY = Y + fh + 20;
     if (npc && NpcByte(Portrait, 87) == 1) labelY += 40;
     if (npc && CutSceneTalk) labelY += 10;
@@ -713,11 +725,11 @@ void TSe_TalkMsgFormPlus::DrawPortrait() {
   }
   Portrait.X = ClampToInt32(x);
   Portrait.Y = ClampToInt32(y);
-  draw(Portrait, BigPortrait);
+  draw(Portrait, BigPortrait ? TTalkFigureLook::kLargePortrait : TTalkFigureLook::kPortrait);
   if (!BigPortrait && CostumeTalk && PortraitTwin.Expression != 0) {
     PortraitTwin.X = Portrait.X;
     PortraitTwin.Y = Portrait.Y;
-    draw(PortraitTwin, false);
+    draw(PortraitTwin, TTalkFigureLook::kPortrait);
   }
   if (!(Portrait.BodyKind != 0 && WideSpeaker)) {
     DrawName(Portrait, Portrait.X, ClampToInt32(y + 36));
@@ -988,4 +1000,5 @@ void InstallTalkBoxNeighbours() {
   n.RoleModelIndex = [](uint8_t BodyKind, uint8_t Look) { return RoleModelIndex(BodyKind, Look); };
   n.NpcVoiceNumber = [](uint16_t NpcId) { return NpcVoiceNumber(NpcId); };
   n.NpcVoiceSet = [](uint16_t NpcId) { return NpcVoiceSet(NpcId); };
+  n.DrawFigure = DrawTalkFigure;
 }

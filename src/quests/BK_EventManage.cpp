@@ -914,6 +914,7 @@ void InstallEventManage() {
                                          // The form runs its creation once.
                                          if (!Form1) return;
                                          AddEventFramePhases(Form1->Frame);
+                                         AddEventStepPhases(Form1->Frame);
                                          Form1->Hooks.TestDrawing.DrawEventAreas =
                                              DrawEventAreasOnBackSurface;
                                        },

@@ -17,6 +17,7 @@
 #include "graphics/draw_target.h"
 #include "platform/clock.h"
 #include "quests/BK_EventObject.h"
+#include "quests/EventSteps.h"
 #include "world/EventRecords.h"
 
 class TFConnect;
@@ -160,6 +161,9 @@ class TEventManage {
   uint16_t LastTriggerNpc = 0;
   std::string TalkText;
   std::string PlayerTalkText;
+  // The step the server sent last, and the event NPC that speaks its line (0 none).
+  TEventStep Step;
+  uint16_t SpeakingNpc = 0;
   std::array<TNpcSlot, kNpcSlots + 1> NpcSlots{};  // 1..10
 
   uint8_t ChaseActive = 0;

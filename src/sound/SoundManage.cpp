@@ -193,6 +193,8 @@ bool SystemSoundOn() {
 }
 
 void InitSound() {
+  // The ambient step starts afresh with every run of the form.
+  AmbientStamp = 0;
   SoundReady = 1;
   try {
     platform::AudioDevice* device = Form1 ? Form1->InitialDXSound() : nullptr;

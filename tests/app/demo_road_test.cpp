@@ -28,14 +28,17 @@
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
 #include "datwriters/sample_tables.h"
+#include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
+#include "quests/BK_EventManage.h"
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
@@ -645,6 +648,9 @@ TEST_F(DemoRoadTest, InTheTownTheCursorFollowsTheMapTheHeldWalkWindowsAndButtons
   EXPECT_EQ(ShownCursor(), kNormal);
   ASSERT_TRUE(WalkEnded());
 
+  // The walk's notice box (the sample folder has no expansion packs) goes first.
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
+
   // The server drops the player (a walk report onto the exit): the closing prompt, a window
   // with buttons, over the town.
   FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07"));
@@ -702,6 +708,54 @@ TEST_F(DemoRoadTest, TheTownsMusicPlaysAndTheBrookAtTheEntryUntilThePlayerWalksA
   for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
     EXPECT_FALSE(Sound->Streams[static_cast<size_t>(i)]->Playing()) << i;
   }
+}
+
+// The sample town's elder speaks: a click on the elder starts its talk event, and the
+// speaker box shows the line of the talk table with the elder's portrait beside it, its name
+// under it and the next indicator; a press on the box continues the event, which the server
+// then ends.
+TEST_F(DemoRoadTest, AClickOnTheElderShowsItsLineWithItsPortrait) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus);
+  // Up to the elder, within a talk's reach, then a click on the elder.
+  ClickOnMap(TPoint(eventwriters::kSampleElderX + 120 - Map->ViewX,
+                    eventwriters::kSampleElderY + 40 - Map->ViewY),
+             7);
+  ASSERT_TRUE(WalkEnded());
+  Click(TPoint(eventwriters::kSampleElderX - Map->ViewX,
+               eventwriters::kSampleElderY - 40 - Map->ViewY));
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("歡迎來到克蘭村。"_b5));
+  ASSERT_TRUE(box.HasSpeaker());
+  EXPECT_EQ(box.Portrait.Id, 10001);
+  EXPECT_EQ(box.PortraitMode, 1);
+  EXPECT_EQ(EventManage->SpeakingNpc, eventwriters::kSampleElderNpc);
+  for (int i = 0; i < 5; ++i) Frame();
+  // The box alone: the town behind it moves on with its figures' own time.
+  const TRect shown = box.GetScreenRect();
+  std::vector<uint16_t> boxOnly(display->LastFrame().size(), 0);
+  for (int32_t y = std::max(shown.Top, 0); y < std::min(shown.Bottom, 600); ++y) {
+    for (int32_t x = std::max(shown.Left, 0); x < std::min(shown.Right, 800); ++x) {
+      boxOnly[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+    }
+  }
+  testing_support::ExpectGoldenFrame(boxOnly, "elder_talk", 0xbccf82911dae0af5);
+
+  // A press on the box closes the line; the next step's request ends the event.
+  Click(Middle(&box));
+  ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
+  EXPECT_FALSE(box.HasSpeaker());
+  ASSERT_TRUE(RunUntil([&] { return !box.Visible; }));
+  std::vector<std::string> events;
+  for (const std::string& message : Received()) {
+    if (message[0] == 20) events.push_back(ToHex(message));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"14 01 01 00", "14 06"}));
 }
 
 }  // namespace

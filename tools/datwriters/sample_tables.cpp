@@ -145,6 +145,7 @@ std::vector<TSkillRecord> SampleSkills() {
 std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord elder = Npc(10001, "村長"_b5, 3, {1001, 0, 0, 0, 0, 0});
   elder.Voice = 12;
+  elder.PortraitNumber = kSampleElderPortrait;
   TNpcRecord guard = Npc(10002, "守衛"_b5, 3, {1002, 1, 4, 0, 3, 1});
   guard.WeaponByte = 1;
   guard.WeaponLook = 5001;

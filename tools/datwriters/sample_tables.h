@@ -13,6 +13,8 @@
 namespace datwriters {
 
 std::vector<TSceneRecord> SampleScenes();
+// The elder's portrait: picture 8001 of the portrait set "008".
+inline constexpr uint16_t kSampleElderPortrait = 8001;
 // The music of the sample town: "Sound\<name>.wav".
 inline constexpr const char* kSampleTownMusic = "BGM0001";
 std::vector<TSkillRecord> SampleSkills();

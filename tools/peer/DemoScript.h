@@ -75,6 +75,13 @@ void AddDoorRules(TDemoScript& script);
 inline constexpr uint16_t kSmallMapArrivalX = 300;
 inline constexpr uint16_t kSmallMapArrivalY = 300;
 
+// The events: a click on the sample town's elder (20/1) starts its talk (20/7) and plays its
+// line; the request for the next step (20/6) ends it (20/8); a click on another event NPC
+// ends its event at once.
+void AddEventRules(TDemoScript& script);
+// A talk step 20/1: event NPC `npc` speaks the line `talkId` of the talk table.
+std::string EventTalkStep(uint16_t npc, uint16_t talkId);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
