@@ -1,7 +1,8 @@
 // The demo server's events: a click on the sample town's elder (20/1 with its event NPC
 // index) starts its talk event (20/7) and plays its line (a talk step spoken by the elder);
 // the client's request for the next step (20/6) ends the event (20/8). A click on any other
-// event NPC ends its event at once, so that nothing holds the player.
+// event NPC ends its event at once, so that nothing holds the player; a cut request is not
+// answered.
 #include <string>
 
 #include "eventwriters/sample_elder.h"
@@ -41,7 +42,7 @@ std::string EventTalkStep(uint16_t npc, uint16_t talkId) {
 
 void AddEventRules(TDemoScript& script) {
   script.Game.On(kMajor, 1, [](std::string_view request, TPeerConnection& c) {
-    if (request.size() < kTriggerEnd) return c.Fail("20/1 without an NPC");
+    if (request.size() < kTriggerEnd) return;
     const uint16_t npc = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
                                                static_cast<uint8_t>(request[3]) << 8);
     if (npc != eventwriters::kSampleElderNpc) return c.Send(Head(8));
