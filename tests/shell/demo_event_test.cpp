@@ -5,52 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "demo_answers_fixture.h"
 #include "eventwriters/sample_elder.h"
 #include "peer/DemoScript.h"
-#include "peer/ScriptedPeer.h"
-#include "shell/DZ_SessionMessages.h"
-#include "transport_fixture.h"
 
 namespace {
 
+using testing_support::DemoAnswersTest;
 using testing_support::HexBytes;
-using testing_support::TransportTest;
 
-class DemoEventTest : public TransportTest {
+class DemoEventTest : public DemoAnswersTest {
  protected:
-  DemoEventTest() {
-    InstallSessionMessages(connect);
-    connect.RegisterMajorHandler(20, [this](const TMessageContext&, TMessageView& m) {
-      answers.push_back("\x14" + std::string(m.bytes()));
-    });
-  }
-  // The event messages the peer sends, from their major byte on, after the requests.
-  std::vector<std::string> Answers(const std::vector<std::string>& requests) {
-    peer::ScriptedPeer peer;
-    peer.Serve(peer::MakeDemoScript().Game);
-    std::string error;
-    EXPECT_TRUE(peer.Listen(&error)) << error;
-    peer.Start();
-    answers.clear();
-    transport.SetSocket(nullptr);
-    EXPECT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
-    SessionOpen = true;
-    ctrl.LoggedIn = 1;
-    for (const std::string& request : requests) connect.SedWholeMessage(request);
-    // A leave request closes the connection: everything before it was answered.
-    connect.SedMessage(23, 54, 0);
-    for (int i = 0; i < 4000 && ctrl.LoggedIn == 1; ++i) {
-      transport.TcpSocket()->Wait(2);
-      transport.Poll();
-      Frame();
-    }
-    SessionOpen = false;
-    peer.Stop();
-    EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
-    return answers;
-  }
-
-  std::vector<std::string> answers;
+  DemoEventTest() : DemoAnswersTest(20) {}
 };
 
 TEST_F(DemoEventTest, TheEldersTalkIsOneLineAndTheNextStepEndsIt) {
