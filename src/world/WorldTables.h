@@ -14,5 +14,5 @@ void InstallMap();
 // back surface.
 void JoinMapTestViews(TTestDrawingHooks& test);
 // The map's calls of the game frame: the ground and its depth-sorted objects with the world,
-// the door lights over the figures.
+// the door lights over the figures, and the scene effects in front of them.
 void AddMapFramePhases(TFrameLoop& frame);

@@ -71,8 +71,16 @@ bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 // The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
 bool WriteBoxFiles(const TSampleContext& context, std::string* error);
 
+// The number and letter strips, the clouds, the light and burst strips (one picture
+// archive) and the burst sounds.
+bool WriteEffectFiles(const TSampleContext& context, std::string* error);
+// The pictures of that archive that the client looks up by name, for the list files.
+std::vector<std::string> EffectPictureNames();
+
 // The character screens' pictures, portrait sprite sets and role voices.
 bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
+// The scene effects' picture strips (their names are in the list files).
+bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error);
 
 // The music and sounds of the sample town: its tune and the brook heard at the entry.
 bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);
