@@ -1,6 +1,6 @@
 // Server messages of major 20 (the steps of a running event, its start, end and flags)
 // through the dispatcher as the program installs them, with an event manager whose scene
-// has event NPCs, an empty talk table, the local player and the speaker box in the window
+// has event NPCs, the sample talk table, the local player and the speaker box in the window
 // registry. After each message 30 ms pass, the event tick may ask for the next step and the
 // windows take their frame (the speaker's portrait among them).
 // Input: repeated [length][bytes]; the bytes are the message after its major byte.
@@ -12,6 +12,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "datwriters/talk_writer.h"
 #include "dispatch_rig.h"
 #include "graphics/kx_draw.h"
 #include "graphics/wb_texmgr.h"
@@ -29,6 +30,7 @@ struct TWorld {
     kx_Init(0);
     back.SetSize(800, 600);
     UIDisplay = {&back, true, false};
+    talks.Load(datwriters::MakeTalkDat(datwriters::SampleTalks()));
     FTalk = &talks;
     InstallTalkBoxNeighbours();
   }

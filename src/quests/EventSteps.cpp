@@ -59,11 +59,13 @@ void ShowTalkLine(const THuman& speaker, const std::string& text, uint16_t talkI
 }
 
 void RunTalk(TEventManage& manage, const TEventStep& step) {
+  // A line the talk table does not hold is refused without effect; a press goes on.
+  if (!FTalk || FTalk->IndexOfId(step.TalkId) == 0) return;
   manage.CheckRequested = 0;
   manage.TalkText.clear();
   manage.PlayerTalkText.clear();
   manage.SpeakingNpc = 0;
-  const std::string text = FTalk ? FTalk->TextOfId(step.TalkId) : std::string();
+  const std::string text = FTalk->TextOfId(step.TalkId);
   if (step.SubKind == kNpcSpeaks) {
     const TMapNpc* npc = step.Target != 0 ? MapNpc(step.Target) : nullptr;
     if (npc == nullptr) return;

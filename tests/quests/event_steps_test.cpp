@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "common/ui_harness.h"
+#include "datwriters/talk_writer.h"
 #include "event_fixture.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "quests/AC_Talk.h"
 #include "quests/EventSteps.h"
 #include "shell/DZ_DebugMemo.h"
+#include "support/big5_literal.h"
 
 namespace {
 
@@ -41,6 +44,8 @@ class EventStepsTest : public EventTest {
     InstallEventSteps(connect_);
     connect_.SetContext(TMessageContext().SetMemo(&memo));
     memo.SetEcho(false);
+    talks.Load(datwriters::MakeTalkDat(datwriters::SampleTalks()));
+    FTalk = &talks;
     box = &h.AddWindow<TSe_TalkMsgFormPlus>();
     Se_TalkMsgFormPlus = box;
     TRE_Scene scene = NewScene();
@@ -49,7 +54,10 @@ class EventStepsTest : public EventTest {
     manage_->EventBusy = 1;
     manage_->AwaitingReply = 1;
   }
-  ~EventStepsTest() override { Se_TalkMsgFormPlus = nullptr; }
+  ~EventStepsTest() override {
+    Se_TalkMsgFormPlus = nullptr;
+    FTalk = nullptr;
+  }
 
   TDispatch Receive(const std::string& message) { return connect_.RevMessage(20, message); }
   std::vector<std::string> Sent() {
@@ -59,6 +67,7 @@ class EventStepsTest : public EventTest {
     return hex;
   }
 
+  TFTalk talks;
   testing_support::UIHarness h;
   TSe_TalkMsgFormPlus* box = nullptr;
   TDebugMemo memo;
@@ -71,12 +80,14 @@ TEST_F(EventStepsTest, AnNpcsTalkLineShowsItAsTheSpeakerAndAPressAsksForTheNextS
   EXPECT_EQ(Sent(), std::vector<std::string>{"14 06"}) << "started: the first step is asked for";
   EXPECT_EQ(manage_->AwaitingReply, 1);
 
-  ASSERT_EQ(Receive(Step(1, kStepTalk, 3, 1, 0)), TDispatch::kHandled);
+  ASSERT_EQ(Receive(Step(1, kStepTalk, 3, 1, 1)), TDispatch::kHandled);
   EXPECT_EQ(manage_->AwaitingReply, 0);
   EXPECT_EQ(manage_->SpeakingNpc, 1);
   EXPECT_TRUE(box->Visible);
   ASSERT_TRUE(box->HasSpeaker());
   EXPECT_EQ(box->Portrait.Id, kPlainNpc);
+  EXPECT_EQ(box->Lines.front(), std::string("歡迎來到克蘭村。"_b5));
+  EXPECT_EQ(manage_->TalkText, box->Lines.front());
   ASSERT_TRUE(box->Portrait.Preview);
   TickEventSteps(*manage_);
   EXPECT_TRUE(Sent().empty()) << "a line waits for the player";
@@ -105,7 +116,7 @@ TEST_F(EventStepsTest, AnNpcsTalkLineShowsItAsTheSpeakerAndAPressAsksForTheNextS
 TEST_F(EventStepsTest, ThePlayersLineShowsThePlayer) {
   g_Player->Id = 77;
   g_Player->BodyType = 2;
-  ASSERT_EQ(Receive(Step(2, kStepTalk, 7, 0, 0)), TDispatch::kHandled);
+  ASSERT_EQ(Receive(Step(2, kStepTalk, 7, 0, 2)), TDispatch::kHandled);
   ASSERT_TRUE(box->HasSpeaker());
   EXPECT_EQ(box->Portrait.Id, 77);
   EXPECT_EQ(box->Portrait.BodyKind, 2);
@@ -132,7 +143,7 @@ TEST_F(EventStepsTest, TheFlagMessages) {
 }
 
 TEST_F(EventStepsTest, ACutStepChangesNothingAndAKindNotBuiltIsNoted) {
-  const std::string whole = Step(1, kStepTalk, 3, 1, 0);
+  const std::string whole = Step(1, kStepTalk, 3, 1, 1);
   EXPECT_EQ(Receive(whole.substr(0, whole.size() - 1)), TDispatch::kShort);
   EXPECT_EQ(manage_->AwaitingReply, 1);
   EXPECT_FALSE(box->Visible);
@@ -142,9 +153,12 @@ TEST_F(EventStepsTest, ACutStepChangesNothingAndAKindNotBuiltIsNoted) {
   EXPECT_EQ(manage_->AwaitingReply, 0);
   ASSERT_FALSE(memo.Lines().empty());
   EXPECT_EQ(memo.Lines().back(), "event step kind 6: not built");
-  // A talk line of a missing NPC shows nothing.
-  ASSERT_EQ(Receive(Step(1, kStepTalk, 3, 40, 0)), TDispatch::kHandled);
+  // A talk line of a missing NPC, or one the talk table does not hold, shows nothing.
+  ASSERT_EQ(Receive(Step(1, kStepTalk, 3, 40, 1)), TDispatch::kHandled);
   EXPECT_FALSE(box->Visible);
+  ASSERT_EQ(Receive(Step(1, kStepTalk, 3, 1, 999)), TDispatch::kHandled);
+  EXPECT_FALSE(box->Visible);
+  EXPECT_EQ(manage_->SpeakingNpc, 0);
 }
 
 }  // namespace
