@@ -14,6 +14,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallAttributeMessages(connect);
   InstallSessionMessages(connect);
   InstallEventRequests(connect);
+  InstallEventSteps(connect);
   InstallLoginMessages(connect);
   InstallWalkMessages(connect);
   InstallRoleMessages(connect);

@@ -13,6 +13,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "sound/SoundManage.h"
+#include "ui/se_UI.h"
 
 void InstallCharacters() {
   RegisterCreationInstance<TFormula>(6, "g_Formula", g_Formula,
@@ -20,6 +22,11 @@ void InstallCharacters() {
   RegisterCreationInstance<TCalculator>(14, "g_Calculator", g_Calculator);
   auto player = RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
   InstallCharacterReset(player);
+  SoundNeighbours.PlayerMusic = []() -> TMusicMemory* {
+    return g_Player ? &g_Player->Music : nullptr;
+  };
+  // The figures' missing-pack warning may come again in the new scene.
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kExpansionWarnings, [] { PackWarningShown = 0; });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (g_Player) g_Player->ResetForScene();
   });
@@ -56,5 +63,9 @@ void InstallFigureManagers(TForm1& form) {
     CreateHumManage();
     // The loader runs once for the form, so its frame gets the figures' calls once.
     AddFigureFramePhases(form.Frame);
+    // In the game the cursor waits for the scene's figures before it follows the mouse.
+    if (UIHandler) {
+      UIHandler->Neighbours.SceneReady = [] { return g_HumManage && g_HumManage->SceneReady != 0; };
+    }
   };
 }

@@ -12,5 +12,6 @@ void InstallRoleShows(TForm1& form);
 
 // The resource loader's step of the scene figure manager, freed with the sprite sets when
 // the form goes, and the figures' calls in the frame: their movement, the scene drawn by
-// depth over the ground and the names over it.
+// depth over the ground and the names over it; the toolkit's scene-ready flag, which the
+// cursor waits for in the game.
 void InstallFigureManagers(TForm1& form);

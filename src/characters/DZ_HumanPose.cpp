@@ -4,6 +4,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureNeighbours.h"
@@ -194,7 +195,7 @@ uint8_t THuman::NextAnimFrame(uint8_t& index, uint8_t forced, uint8_t count) {
 void THuman::LoadNpcLook(uint16_t npcId) {
   const uint16_t record = FNpc ? FNpc->IndexOfId(npcId) : 0;
   if (record == 0) {
-    if (FigureNeighbours.WarnMissingExpansion) FigureNeighbours.WarnMissingExpansion();
+    WarnMissingPacks();
     return;
   }
   const TNpcRecord npc = FNpc->Record(record);

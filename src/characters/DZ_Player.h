@@ -12,6 +12,7 @@
 #include "characters/PathSearch.h"
 #include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
+#include "sound/SoundManage.h"
 
 class TBaseNpc : public THuman {
  public:
@@ -297,6 +298,9 @@ class TPlayer : public TBasePlayer {
   uint8_t DigState = 0;
   uint32_t SceneEntryTick = 0;
   uint8_t DisplaySwitch10 = 0;  // the options' tenth display switch, sent as request 92
+  // Where the scene music stood when the player left a scene, so that coming back resumes
+  // it; only the music start writes it.
+  TMusicMemory Music;
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.
@@ -308,6 +312,15 @@ class TPlayer : public TBasePlayer {
 };
 
 extern TPlayer* g_Player;
+
+// The warnings about missing expansion packs, which walking and a look of an NPC the table
+// does not hold show: tried pack by pack in order, the warning of the first pack that the
+// installed expansion level lacks (each pack comes with the ones before it), while no such
+// warning was shown since the scene was entered. It names its pack and stays 3,000 ms (the
+// fifth pack's 5,000 ms) in the system notice box.
+void WarnMissingPacks();
+// Set by the warning shown, cleared by every scene entry.
+extern uint8_t PackWarningShown;
 
 // The scene's event NPC figures, entries 0..100 (entry i has object number 1500 + i), and
 // how many the scene has; the event manager fills them on every scene entry.

@@ -7,6 +7,7 @@
 #include "characters/WalkNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr uint32_t kStallNoticeMs = 1500;
+constexpr uint32_t kPackNoticeMs = 3000;
+constexpr uint32_t kLastPackNoticeMs = 5000;
 constexpr uint8_t kInVehicle = 2;
 // Scenes of these kinds are walked in a vehicle only.
 constexpr uint8_t kSeaScene = 8;
@@ -43,6 +46,23 @@ void Call(const std::function<void()>& entry) {
 
 }  // namespace
 
+uint8_t PackWarningShown = 0;
+
+void WarnMissingPacks() {
+  if (PackWarningShown != 0) return;
+  for (size_t pack = 1; pack <= ExpansionPackNames.size(); ++pack) {
+    if (ExpansionLevel >= pack) return;
+    const std::string text = std::string("未安裝["_b5) + std::string(ExpansionPackNames[pack - 1]) +
+                             std::string("]資料片\r畫面顯示及音樂撥放會異常!"_b5);
+    if (FigureNeighbours.ShowNotice) {
+      FigureNeighbours.ShowNotice(
+          text, pack == ExpansionPackNames.size() ? kLastPackNoticeMs : kPackNoticeMs);
+    }
+    PackWarningShown = 1;
+    return;
+  }
+}
+
 void TPlayer::ResetForScene() {
   ActionFlagTime = platform::GetClock().Now();
   SceneShown = 1;
@@ -69,7 +89,7 @@ void TPlayer::ReportWalk() {
 
 void TPlayer::WalkToMouse() {
   Call(WalkNeighbours.CancelPendingItemUses);
-  Call(WalkNeighbours.WarnMissingPacks);
+  WarnMissingPacks();
   if (Asked(WalkNeighbours.EventHoldsPlayer) || WalkLock != 0) return;
   if (RunsStall()) return StallNotice();
   if (InVehicleOnlyScene() && !IsGameMasterKind(AccountKindOfId(Id)) && VehicleState != kInVehicle)

@@ -203,8 +203,6 @@ struct TFigureNeighbours {
   std::function<std::string(const THuman& npc)> NpcShopName;
   // The career title of a career number 0..99 (none).
   std::function<std::string(uint16_t career)> CareerTitle;
-  // The warnings of missing expansion data, for an NPC the table does not hold (nothing).
-  std::function<void()> WarnMissingExpansion;
 };
 
 // An entry's answer, or `otherwise` while it is empty.

@@ -10,6 +10,7 @@
 #include "characters/FigureNeighbours.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
+#include "support/AccountKinds.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ std::vector<THuman*> NearFigures(int32_t radius) {
 void InstallPlayerInput(TForm1& form) {
   TFormInputHooks& hooks = form.InputHooks;
   hooks.PlayerState = PlayerState;
+  form.Hooks.PlayerScene = []() -> uint16_t { return g_Player ? g_Player->SceneId : 0; };
+  form.Hooks.TestDrawing.PlayerAccountKind = []() -> int {
+    return g_Player ? AccountKindOfId(g_Player->Id) : 0;
+  };
   hooks.ClickSelected = [] {
     if (g_HumManage) g_HumManage->ClickSelected();
   };

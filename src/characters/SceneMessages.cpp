@@ -403,7 +403,7 @@ void ArriveScene(TFConnect& connect) {
   StartClouds();
   if (g_HumManage) g_HumManage->SceneId = PlayerScene();
   GroundWarningShown = 0;
-  Call(SceneNeighbours.ClearFigureWarnings);
+  PackWarningShown = 0;
   if (g_Player) g_Player->DigState = 0;
   Call(SceneNeighbours.SetMapFrame, g_Player && g_Player->TransportMode == kSeaTravel);
   Call(SceneNeighbours.ClearExtraList);

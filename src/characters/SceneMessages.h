@@ -48,7 +48,6 @@ struct TSceneNeighbours {
   std::function<void()> ClearEffects;
   std::function<bool()> CutSceneRequested;  // the main form's cut-scene request flag
   std::function<void()> ClearCutSceneRequest;
-  std::function<void()> ClearFigureWarnings;  // the figures' once-per-scene warnings
   std::function<void(bool seaTravel)> SetMapFrame;
   std::function<void()> ClearExtraList;
   std::function<void()>

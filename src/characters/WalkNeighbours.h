@@ -1,8 +1,8 @@
 #pragma once
 // What walking asks of the parts built above the figures: the event manager, the home grid,
-// the organisations, the bag's pending item uses, vehicles, the star-sky view, utensils and
-// the missing-pack warnings. Each owner fills its entry in when it lands; until then an
-// empty entry does nothing or answers the default noted.
+// the organisations, the bag's pending item uses, vehicles, the star-sky view and utensils.
+// Each owner fills its entry in when it lands; until then an empty entry does nothing or
+// answers the default noted.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -27,8 +27,6 @@ struct TWalkNeighbours {
   // A bag item waiting for a target and a second pending item use are cancelled with their
   // requests (nothing).
   std::function<void()> CancelPendingItemUses;
-  // The warnings about missing expansion-data packs, each shown at most once a run (nothing).
-  std::function<void()> WarnMissingPacks;
   // The player stands in a home scene on an indoor floor (no).
   std::function<bool()> HomeIndoor;
   // The home grid's own search from one screen point to another: fills points 1..70 and

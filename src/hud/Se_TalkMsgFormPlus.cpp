@@ -6,11 +6,13 @@
 #include <system_error>
 #include <vector>
 
+#include "characters/DZ_Human.h"
 #include "characters/FigureNeighbours.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_DrawNumber.h"
 #include "graphics/wb_tpu_chin.h"
+#include "hud/TalkFigures.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -27,6 +29,7 @@
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
+#include "world/MapNeighbours.h"
 
 TTalkBoxNeighbours TalkBoxNeighbours;
 
@@ -55,6 +58,7 @@ constexpr int32_t kMaxListRows = 5;
 constexpr uint16_t kEscape = 27;
 constexpr uint32_t kBlinkMs = 50;
 constexpr uint32_t kNextIconMs = 250;
+constexpr uint8_t kItemFigure = 250;
 
 // The eight plain boxes of the loader's first run of `TSe_TalkMsgFormPlus`, in order.
 TSe_TalkMsgFormPlus** const kPlainBoxes[] = {
@@ -473,6 +477,15 @@ void TSe_TalkMsgFormPlus::SetSpeaker(const TTalkFigure* Speaker, uint8_t APortra
   VoiceClip.clear();
 }
 
+void TSe_TalkMsgFormPlus::SetSpeaker(const THuman* Human, uint8_t APortraitMode,
+                                     uint8_t ATalkSkinAllowed) {
+  if (Human == nullptr)
+    return SetSpeaker(static_cast<const TTalkFigure*>(nullptr), APortraitMode, ATalkSkinAllowed);
+  const bool basic = (Human->Kind == 1 && APortraitMode == 1) || Human->BodyType == kItemFigure;
+  const TTalkFigure figure = TalkFigureOf(*Human, basic);
+  SetSpeaker(&figure, APortraitMode, ATalkSkinAllowed);
+}
+
 void TSe_TalkMsgFormPlus::PlayTalkVoice(int32_t TalkNumber, uint8_t Variant) {
   const TTalkBoxNeighbours& n = TalkBoxNeighbours;
   if (n.StopVoices) n.StopVoices();
@@ -642,8 +655,8 @@ void TSe_TalkMsgFormPlus::DrawPortrait() {
   const uint8_t mode = CutMode(Handler);
   const int64_t e = InFilm(mode) ? 25 : 0;
   const bool npc = Portrait.BodyKind == 0;
-  const auto draw = [](const TTalkFigure& Figure, bool Large) {
-    if (TalkBoxNeighbours.DrawFigure) TalkBoxNeighbours.DrawFigure(Figure, Large);
+  const auto draw = [](const TTalkFigure& Figure, TTalkFigureLook Look) {
+    if (TalkBoxNeighbours.DrawFigure) TalkBoxNeighbours.DrawFigure(Figure, Look);
   };
   if (PortraitMode == 0) {
     int64_t x = 0;
@@ -657,7 +670,7 @@ void TSe_TalkMsgFormPlus::DrawPortrait() {
     if (npc && CutSceneTalk) y += 20;
     Portrait.X = ClampToInt32(x);
     Portrait.Y = ClampToInt32(y);
-    draw(Portrait, false);
+    draw(Portrait, TTalkFigureLook::kFigure);
     int64_t labelY = Y + fh + 20;
     if (npc && NpcByte(Portrait, 87) == 1) labelY += 40;
     if (npc && CutSceneTalk) labelY += 10;
@@ -715,11 +728,11 @@ void TSe_TalkMsgFormPlus::DrawPortrait() {
   }
   Portrait.X = ClampToInt32(x);
   Portrait.Y = ClampToInt32(y);
-  draw(Portrait, BigPortrait);
+  draw(Portrait, BigPortrait ? TTalkFigureLook::kLargePortrait : TTalkFigureLook::kPortrait);
   if (!BigPortrait && CostumeTalk && PortraitTwin.Expression != 0) {
     PortraitTwin.X = Portrait.X;
     PortraitTwin.Y = Portrait.Y;
-    draw(PortraitTwin, false);
+    draw(PortraitTwin, TTalkFigureLook::kPortrait);
   }
   if (!(Portrait.BodyKind != 0 && WideSpeaker)) {
     DrawName(Portrait, Portrait.X, ClampToInt32(y + 36));
@@ -939,6 +952,10 @@ void InstallTalkBoxes() {
   FigureNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
     ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
   };
+  // So are the map's warnings of pictures not installed.
+  MapNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
+    ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
+  };
   SetLoaderMaker("TRe_TalkMsgFormPlus_1", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
                                                          ConnectToolkit();
                                                          return MakeBox(Re_TalkMsgFormPlus_1, true);
@@ -1005,4 +1022,5 @@ void InstallTalkBoxNeighbours() {
   n.RoleModelIndex = [](uint8_t BodyKind, uint8_t Look) { return RoleModelIndex(BodyKind, Look); };
   n.NpcVoiceNumber = [](uint16_t NpcId) { return NpcVoiceNumber(NpcId); };
   n.NpcVoiceSet = [](uint16_t NpcId) { return NpcVoiceSet(NpcId); };
+  n.DrawFigure = DrawTalkFigure;
 }

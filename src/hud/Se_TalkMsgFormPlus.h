@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "ui/se_ShortMsgPanel.h"
 
 class TSe_ScrollButton;
+class THuman;
 
 // A figure as the talk box shows it: what the figure code copies in, and the pose and place
 // the box gives it.
@@ -50,9 +52,16 @@ struct TTalkFigure {
   uint8_t Expression = 0;
   int32_t X = 0;
   int32_t Y = 0;
+  // The figure copied when it became the speaker (`TalkFigureOf`), which its looks are drawn
+  // from; none for a description alone.
+  std::shared_ptr<THuman> Preview;
 
   bool IsPlayerKind() const { return HumanKind == 1 || HumanKind == 2; }
 };
+
+// How a speaker figure is drawn: the whole figure standing inside the box (small), its
+// portrait look beside the box, or the large portrait look of a cut-scene's big speaker.
+enum class TTalkFigureLook : uint8_t { kFigure, kPortrait, kLargePortrait };
 
 // What the boxes take from subsystems built above them; an empty entry answers 0, false or
 // nothing, and does nothing.
@@ -68,8 +77,8 @@ struct TTalkBoxNeighbours {
   std::function<bool(int Pack, const std::string& Clip)> VoicePackHas;
   std::function<void(const std::string& Clip)> PlayVoice;
   std::function<void()> StopVoices;
-  // Draws a figure with its normal look, or with its large portrait look.
-  std::function<void(const TTalkFigure& Figure, bool LargePortrait)> DrawFigure;
+  // Draws a speaker figure at its X, Y on the back surface in one of its looks.
+  std::function<void(const TTalkFigure& Figure, TTalkFigureLook Look)> DrawFigure;
   // The running cut-scene: its role-play ground flag and its actors' ids.
   std::function<bool()> RoleplayGround;
   std::function<std::vector<int32_t>()> CutSceneActors;
@@ -114,6 +123,9 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
   void ResetButtons();
   // Null: no speaker.
   void SetSpeaker(const TTalkFigure* Speaker, uint8_t APortraitMode, uint8_t ATalkSkinAllowed);
+  // A figure of the scene as the speaker: copied into the box's preview figure (only its
+  // basic fields for the local player's large portrait and for an item figure).
+  void SetSpeaker(const THuman* Human, uint8_t APortraitMode, uint8_t ATalkSkinAllowed);
   void SetModal(bool Flag) { DialogueModeOnShow = Flag; }
   void PlayTalkVoice(int32_t TalkNumber, uint8_t Variant);
   void LoadMsgSkin();

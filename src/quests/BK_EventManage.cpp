@@ -890,7 +890,20 @@ void InstallEventRequests(TFConnect& connect) {
   });
 }
 
+void PlaySceneMusic() {
+  const uint16_t scene = g_Player ? g_Player->SceneId : 0;
+  if (!FSceneData || FSceneData->IndexOfId(scene) == 0) return;
+  // The old device wanted a pause before the music changed; the order is kept, the pause is
+  // not.
+  PlayMusic("Sound\\" + FSceneData->RecordOfId(scene).MusicName + ".wav", false);
+}
+
+void RestartSceneMusic() {
+  PlaySceneMusic();
+}
+
 void InstallEventManage() {
+  FlowNeighbours.RestartSceneMusic = RestartSceneMusic;
   // Walking into a zone stops the player following the mouse.
   EventNeighbours.ClearHeldWalk = [] { HeldWalk = 0; };
   auto owned = std::make_shared<std::unique_ptr<TEventManage>>();
@@ -901,6 +914,7 @@ void InstallEventManage() {
                                          // The form runs its creation once.
                                          if (!Form1) return;
                                          AddEventFramePhases(Form1->Frame);
+                                         AddEventStepPhases(Form1->Frame);
                                          Form1->Hooks.TestDrawing.DrawEventAreas =
                                              DrawEventAreasOnBackSurface;
                                        },

@@ -17,6 +17,7 @@
 #include "graphics/draw_target.h"
 #include "platform/clock.h"
 #include "quests/BK_EventObject.h"
+#include "quests/EventSteps.h"
 #include "world/EventRecords.h"
 
 class TFConnect;
@@ -160,6 +161,9 @@ class TEventManage {
   uint16_t LastTriggerNpc = 0;
   std::string TalkText;
   std::string PlayerTalkText;
+  // The step the server sent last, and the event NPC that speaks its line (0 none).
+  TEventStep Step;
+  uint16_t SpeakingNpc = 0;
   std::array<TNpcSlot, kNpcSlots + 1> NpcSlots{};  // 1..10
 
   uint8_t ChaseActive = 0;
@@ -208,7 +212,14 @@ void InstallEventRequests(TFConnect& connect);
 // The trigger check in the frame's late steps, unless the player rides as a passenger or
 // the point top-up window is shown.
 void AddEventFramePhases(TFrameLoop& frame);
+// The scene music: the scene table's music of the player's scene ("Sound\<name>.wav"),
+// resumed where it stopped when the scene's record asks for it; an unknown scene plays
+// nothing. The event music, the egg event and the home's tracks are not there yet.
+void PlaySceneMusic();
+// The scene music started again: the pending step of the game screen's fade-in and of the
+// arrival's transition.
+void RestartSceneMusic();
 // Registers entry 36 of the main form's creation table (the manager), the controller's
-// scene-entry steps, the trigger check of the frame, the developer view and the map's
-// floor states.
+// scene-entry steps, the trigger check of the frame, the developer view, the map's floor
+// states and the controller's scene-music step.
 void InstallEventManage();

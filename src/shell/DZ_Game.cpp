@@ -714,7 +714,8 @@ void TForm1::AddShellPhases() {
 
   Frame.Add(P::kLoginScreen, [this] {
     SetSystemVolume(1);
-    if (Hooks.CheckStartMusic && !(Hooks.EntryPending && Hooks.EntryPending())) {
+    // Between a scene entry and the game screen the login music stays off.
+    if (Hooks.CheckStartMusic && ctrl_->EnterTime == 0) {
       Hooks.CheckStartMusic();
     }
     if (Ground) {

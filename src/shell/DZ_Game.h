@@ -132,8 +132,6 @@ struct TFormHooks {
   // no game entry is pending.
   std::function<void()> StartLoginMusic;
   std::function<void()> CheckStartMusic;
-  // The controller's game entry is pending (its entry time is set).
-  std::function<bool()> EntryPending;
   // The player is in a fight.
   std::function<bool()> InFight;
   // The map's view position (its top-left map point on the screen).

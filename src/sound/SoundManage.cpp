@@ -56,12 +56,18 @@ bool BattleBackdrop() {
   return SoundNeighbours.BattleBackdrop && SoundNeighbours.BattleBackdrop();
 }
 
+// The local player as the main form's input reads it: its map position and fight state.
+TPlayerInputState Player() {
+  return Form1 && Form1->InputHooks.PlayerState ? Form1->InputHooks.PlayerState()
+                                                : TPlayerInputState{};
+}
+
 uint8_t FightState() {
-  return SoundNeighbours.FightState ? SoundNeighbours.FightState() : 0;
+  return Player().FightState;
 }
 
 uint16_t PlayerScene() {
-  return SoundNeighbours.PlayerScene ? SoundNeighbours.PlayerScene() : 0;
+  return Form1 && Form1->Hooks.PlayerScene ? Form1->Hooks.PlayerScene() : 0;
 }
 
 TMusicMemory* PlayerMusic() {
@@ -187,6 +193,8 @@ bool SystemSoundOn() {
 }
 
 void InitSound() {
+  // The ambient step starts afresh with every run of the form.
+  AmbientStamp = 0;
   SoundReady = 1;
   try {
     platform::AudioDevice* device = Form1 ? Form1->InitialDXSound() : nullptr;
@@ -285,14 +293,14 @@ std::string AmbientSoundFile(uint8_t Number) {
 
 void AboutSound() {
   if (!InGame() || FightState() != 0) return;
-  const uint8_t movie = SoundNeighbours.MovieMode ? SoundNeighbours.MovieMode() : 0;
+  const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
   if (movie == 1 || movie == 3 || movie == 4) return;
   if (!SystemSoundOn() || !IsMsElapsed(kAmbientStepMs, AmbientStamp)) return;
   AmbientStamp = platform::GetClock().Now();
   CheckMusic();
   ClearVolumeFormFlag();
-  int32_t x = 0, y = 0;
-  if (SoundNeighbours.PlayerPosition) SoundNeighbours.PlayerPosition(x, y);
+  const TPlayerInputState player = Player();
+  const int32_t x = player.PosX, y = player.PosY;
   UpdateAmbientSounds(x, y);
   platform::GetClock().Sleep(kAmbientSettleMs);
   if (!SoundNeighbours.SoundPointAt) return;

@@ -85,7 +85,9 @@ struct TAmbientPoint {
 };
 
 // What the sound manager reads of the subsystems built above it. Each owner fills in its
-// entries when it lands; until then an empty entry answers the default noted.
+// entries when it lands; until then an empty entry answers the default noted. The player's
+// scene, position and fight state and the controller's cut-scene mode come from the main
+// form and the controller themselves.
 struct TSoundNeighbours {
   // The system options window's music and sound switches, 1 on (default 1).
   std::function<uint8_t()> SystemMusicSwitch;
@@ -99,20 +101,12 @@ struct TSoundNeighbours {
   std::function<uint8_t(uint16_t scene)> SceneMusicResume;
   // Whether a battle backdrop is shown (default no).
   std::function<bool()> BattleBackdrop;
-  // The player's fight state, non-zero in a fight (default 0).
-  std::function<uint8_t()> FightState;
   // The running mini-game's op, 0 none (default 0).
   std::function<uint8_t()> MiniGameOp;
-  // The player's current scene (default 0).
-  std::function<uint16_t()> PlayerScene;
   // The player's scene-music memory; null while there is no player (default: one kept here).
   std::function<TMusicMemory*()> PlayerMusic;
   // Clears the volume window's effect-changed mark (default nothing).
   std::function<void()> ClearVolumeFormFlag;
-  // The controller's movie mode (default 0).
-  std::function<uint8_t()> MovieMode;
-  // The player's map position in pixels (default 0, 0).
-  std::function<void(int32_t& X, int32_t& Y)> PlayerPosition;
   // The map's sound point at a cell (default none).
   std::function<TAmbientPoint(int32_t CellX, int32_t CellY)> SoundPointAt;
 };

@@ -10,6 +10,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
 #include "support/ByteStream.h"
@@ -525,8 +526,7 @@ TPoint TMap::PieceScreenPosition(int n, bool fixedPicture) const {
 }
 
 void TMap::WarnMissingPiece(int n) const {
-  if (PiecePics[static_cast<size_t>(n)] != -1 || GroundWarningShown != 0 ||
-      NeighbourExpansionLevel() >= 5) {
+  if (PiecePics[static_cast<size_t>(n)] != -1 || GroundWarningShown != 0 || ExpansionLevel >= 5) {
     return;
   }
   const std::string text = std::string("未安裝["_b5) + std::string(ExpansionPackNames[4]) +
@@ -754,7 +754,6 @@ void Frame(const TDrawTarget& target, int64_t left, int64_t top, int64_t right, 
 }  // namespace
 
 void TMap::DrawTestViews(const TDrawTarget& target) {
-  if (TestView == 0 || NeighbourAccountKind() != 2) return;
   DrawWalkGrid(target);
   DrawRegions(target);
   DrawGroundObjectBoxes(target);

@@ -144,7 +144,8 @@ class TMap {
   void DrawSeaTiles(const TDrawTarget& target, int32_t dx, int32_t dy);
   void ReleaseTilePictures();
 
-  // Developer views, drawn when the test-view flag is set for an account of kind 2.
+  // Developer views, in their order; the frame's test step draws them while the test-view
+  // flag is set for an account of kind 2.
   void DrawTestViews(const TDrawTarget& target);
   void DrawWalkGrid(const TDrawTarget& target);
   void DrawRegions(const TDrawTarget& target);

@@ -32,14 +32,6 @@ uint8_t NeighbourMovieMode() {
   return Answer<uint8_t>(MapNeighbours.MovieMode, 0);
 }
 
-uint8_t NeighbourExpansionLevel() {
-  return Answer<uint8_t>(MapNeighbours.ExpansionLevel, 0);
-}
-
-uint8_t NeighbourAccountKind() {
-  return Answer<uint8_t>(MapNeighbours.PlayerAccountKind, 0);
-}
-
 bool NeighbourHasSnowUtensil() {
   return Answer<bool>(MapNeighbours.HasSnowUtensil, false);
 }

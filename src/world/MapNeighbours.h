@@ -77,8 +77,6 @@ struct TMapNeighbours {
   std::function<void()> HideWorldMap;
   // The window-group manager's hiding of the house and furniture windows (default nothing).
   std::function<void()> HideHouseForms;
-  // The account kind of the player's character id (default 0: no developer views).
-  std::function<uint8_t()> PlayerAccountKind;
   // Sets the player's count of fights started on the current map back to 0.
   std::function<void()> ResetFightCount;
   // The system notice box: a text (a carriage return splits it into two lines) shown for
@@ -86,8 +84,6 @@ struct TMapNeighbours {
   std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
   // The controller's cut-scene mode: 0 none, 1, 3 and 4 playing, 2 held (default 0).
   std::function<uint8_t()> MovieMode;
-  // The installed expansion level, 0..5 (default 0).
-  std::function<uint8_t()> ExpansionLevel;
   // The housing's snow utensil: whether the home's indoor floor holds it (default no).
   std::function<bool()> HasSnowUtensil;
   // The ground items: the landed mark of the ground item at an index 0..255, which a candy
@@ -114,8 +110,6 @@ bool NeighbourPuzzleActive();
 // A mini-game runs or the puzzle game is active: the ground and the door lights rest.
 bool NeighbourGameCovers();
 uint8_t NeighbourMovieMode();
-uint8_t NeighbourExpansionLevel();
-uint8_t NeighbourAccountKind();
 bool NeighbourHasSnowUtensil();
 // The film's camera and wash while a film plays (cut-scene mode 1, 3 or 4); empty otherwise.
 std::optional<TPoint> NeighbourFilmCamera();

@@ -6,10 +6,12 @@
 #include "graphics/CY_WMG.h"
 #include "platform/display.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
@@ -43,6 +45,10 @@ void InstallWorldTables() {
   RegisterCreationInstance<TFSkill>(7, "FSkill", FSkill, [](TFSkill& table) { table.ReadFile(); });
   RegisterCreationInstance<TFSceneData>(9, "FSceneData", FSceneData,
                                         [](TFSceneData& table) { table.ReadFile(); });
+  // The scene record's byte that the scene music resumes by (1 or 2) is the kind byte.
+  SoundNeighbours.SceneMusicResume = [](uint16_t scene) -> uint8_t {
+    return FSceneData ? FSceneData->GetSceneKind(scene) : 0;
+  };
 }
 
 void InstallMap() {
@@ -57,7 +63,9 @@ void InstallMap() {
                                          Map = owned->get();
                                          // The form runs its creation once, so its frame gets the
                                          // map's calls once.
-                                         if (Form1) AddMapFramePhases(Form1->Frame);
+                                         if (!Form1) return;
+                                         AddMapFramePhases(Form1->Frame);
+                                         JoinMapTestViews(Form1->Hooks.TestDrawing);
                                        },
                                        [owned] {
                                          Map = nullptr;
@@ -71,7 +79,23 @@ void InstallMap() {
     *owned = std::make_unique<TMap>(platform::kFrameWidth, platform::kFrameHeight);
     Map = owned->get();
   });
+  // The ground's missing-picture warning may come again in the new scene.
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kExpansionWarnings, [] { GroundWarningShown = 0; });
   SoundNeighbours.MapExists = [] { return Map != nullptr; };
+  SoundNeighbours.SoundPointAt = [](int32_t cellX, int32_t cellY) {
+    const int n = Map ? Map->SoundPointAt(cellX, cellY) : 0;
+    if (n == 0) return TAmbientPoint{};
+    const TSoundPoint& point = Map->SoundPoints[static_cast<size_t>(n)];
+    return TAmbientPoint{point.Sound, point.X, point.Y, point.Radius};
+  };
+}
+
+void JoinMapTestViews(TTestDrawingHooks& test) {
+  test.MapTestView = [] { return Map && Map->TestView != 0; };
+  test.DrawMapTestViews = [] {
+    if (!Map) return;
+    if (Twb_MemSur* back = DrawableBackSurface()) Map->DrawTestViews(*back);
+  };
 }
 
 void AddMapFramePhases(TFrameLoop& frame) {

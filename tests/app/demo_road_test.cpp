@@ -27,12 +27,18 @@
 #include "characters/DZ_Player.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
+#include "datwriters/sample_tables.h"
+#include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/sdl/sdl_audio.h"
+#include "quests/BK_EventManage.h"
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
@@ -44,6 +50,8 @@
 #include "shell/DZ_Transport.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
+#include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
 #include "support/big5_literal.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_Editor.h"
@@ -128,6 +136,8 @@ class DemoRoadTest : public ::testing::Test {
     road_test::StartServers(game, status, ports);
     InstallFeatures();
     form = road_test::MakeProgram(&display);
+    // The sound plays into the null output, which the test mixes.
+    form->AudioFactory = [] { return platform::MakeNullAudioDevice(); };
     // As in a window: the message dialog is drawn over the frames and answered by clicks.
     SetNewDialogShell({[this] { return form->CanDrawDialogs(); }, [this] { return DialogStep(); }});
     form->FormCreate({"2", "0", "0"});
@@ -355,6 +365,39 @@ class DemoRoadTest : public ::testing::Test {
     }
     ASSERT_FALSE(tcp->IsOpen()) << "the server kept the connection";
   }
+  // One frame with its 30 ms of sound mixed from the output; the loudest sample.
+  int MixedFrame() {
+    Frame();
+    std::vector<int16_t> out(2 * 1323);
+    form->DXSound1->Mix(out.data(), 1323);
+    int peak = 0;
+    for (const int16_t s : out) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    return peak;
+  }
+  // The screen cursor number the window shows.
+  int32_t ShownCursor() const { return display->Cursors.Selected(); }
+  // The mouse moved to `at`: the cursor chosen there shows from the frame after the one that
+  // chose it.
+  void Hover(TPoint at) {
+    Move(at);
+    Frame();
+    Frame();
+  }
+  // A point of `window` on none of its shown children.
+  static TPoint BarePoint(const TSe_GrBasic& window) {
+    const TRect r = window.GetScreenRect();
+    for (int32_t y = r.Top + 2; y < r.Bottom - 2; y += 4) {
+      for (int32_t x = r.Left + 2; x < r.Right - 2; x += 4) {
+        bool onChild = false;
+        for (const auto& child : window.Children) {
+          onChild =
+              onChild || (child->Visible && PointInRectInclusive({x, y}, child->GetScreenRect()));
+        }
+        if (!onChild) return {x, y};
+      }
+    }
+    return {r.Left, r.Top};
+  }
   bool WalkEnded() {
     return RunUntil(
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
@@ -579,6 +622,147 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
     EXPECT_EQ(eventwriters::OnSampleExit(walkedTo[i].X, walkedTo[i].Y), i + 1 == walkedTo.size())
         << i;
   }
+}
+
+// The cursor in the town: the game's over the map, the walking cursor while the player
+// follows the held mouse and until the next press; over a window its own kind and over a
+// button the button's, and the map's again beside them.
+TEST_F(DemoRoadTest, InTheTownTheCursorFollowsTheMapTheHeldWalkWindowsAndButtons) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  constexpr int32_t kNormal = 12, kWalking = 9, kButton = 2;
+
+  const TPoint ground(g_Player->ScreenX + 60, g_Player->ScreenY + 60);
+  Hover(ground);
+  EXPECT_EQ(ShownCursor(), kNormal) << "the game's kind over the map";
+
+  // Held for a second and the next walk step: the player follows the mouse, with the
+  // walking cursor, also once the button is up.
+  Button(true, ground, 1);
+  ASSERT_TRUE(RunUntil([] { return HeldWalk == 1; }, 60));
+  EXPECT_EQ(ShownCursor(), kWalking);
+  Button(false, ground, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(ShownCursor(), kWalking);
+  // The next press ends it: the normal cursor again.
+  Button(true, ground, 1);
+  Button(false, ground, 1);
+  Frame();
+  Frame();
+  EXPECT_EQ(HeldWalk, 0);
+  EXPECT_EQ(ShownCursor(), kNormal);
+  ASSERT_TRUE(WalkEnded());
+
+  // The walk's notice box (the sample folder has no expansion packs) goes first.
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
+
+  // The server drops the player (a walk report onto the exit): the closing prompt, a window
+  // with buttons, over the town.
+  FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07"));
+  AwaitServerClose();
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1 && DZ_WillCloseForm1->Visible; }));
+  ASSERT_EQ(FCtrl->InGame, 1);
+  Hover(Middle(DZ_WillCloseForm1->BackButton));
+  EXPECT_EQ(ShownCursor(), kButton) << "a button's kind";
+  Hover(BarePoint(*DZ_WillCloseForm1));
+  EXPECT_EQ(ShownCursor(), kNormal) << "a window's kind";
+  Hover(Middle(DZ_WillCloseForm1->LeaveButton));
+  EXPECT_EQ(ShownCursor(), kButton);
+  const TRect prompt = DZ_WillCloseForm1->GetScreenRect();
+  Hover(TPoint(prompt.Left > 40 ? 20 : 780, 580));
+  EXPECT_EQ(ShownCursor(), kNormal) << "the map beside the window";
+}
+
+// The town's sound on the null output: its music starts with the game screen and loops;
+// the brook beside the entry plays in a loop while the player stands in its reach and ends
+// after its pass once the player has walked out of it, while the music goes on.
+TEST_F(DemoRoadTest, TheTownsMusicPlaysAndTheBrookAtTheEntryUntilThePlayerWalksAway) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_EQ(SoundReady, 1);
+  const Twb_AudioFileStream& music = *Sound->Streams[kMusicSlot];
+  const Twb_AudioFileStream& brook = *Sound->Streams[kFirstAmbientSlot];
+  EXPECT_EQ(music.FileName(), "Sound\\" + std::string(datwriters::kSampleTownMusic) + ".wav");
+  EXPECT_TRUE(music.Playing());
+  EXPECT_TRUE(music.Looped());
+  EXPECT_FALSE(form->MediaPlayer1.Playing()) << "the login music is over";
+
+  ASSERT_TRUE(RunUntil([&] { return brook.Playing(); }, 20));
+  EXPECT_EQ(brook.FileName(), AmbientSoundFile(mapwriters::kSampleTownBrook));
+  EXPECT_TRUE(brook.Looped());
+  const TAmbientSource& source = AmbientSources[kFirstAmbientSlot];
+  EXPECT_EQ(source.SourceX, mapwriters::kSampleTownBrookPoint.X * 20);
+  EXPECT_EQ(source.SourceY, mapwriters::kSampleTownBrookPoint.Y * 20);
+  EXPECT_EQ(source.Range, mapwriters::kSampleTownBrookPoint.Radius * 20);
+  int peak = 0;
+  for (int i = 0; i < 10; ++i) peak = std::max(peak, MixedFrame());
+  EXPECT_GT(peak, 1000) << "something is heard";
+
+  // Two hundred pixels east, out of the brook's reach: its loop ends after the pass.
+  ClickOnMap(TPoint(g_Player->ScreenX + 200, g_Player->ScreenY), 7);
+  ASSERT_TRUE(WalkEnded());
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
+    MixedFrame();
+    ended = !brook.Playing();
+  }
+  EXPECT_TRUE(ended) << "the brook still plays";
+  EXPECT_FALSE(brook.Looped());
+  EXPECT_TRUE(music.Playing());
+  for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
+    EXPECT_FALSE(Sound->Streams[static_cast<size_t>(i)]->Playing()) << i;
+  }
+}
+
+// The sample town's elder speaks: a click on the elder starts its talk event, and the
+// speaker box shows the line of the talk table with the elder's portrait beside it, its name
+// under it and the next indicator; a press on the box continues the event, which the server
+// then ends.
+TEST_F(DemoRoadTest, AClickOnTheElderShowsItsLineWithItsPortrait) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus);
+  // Up to the elder, within a talk's reach, then a click on the elder.
+  ClickOnMap(TPoint(eventwriters::kSampleElderX + 120 - Map->ViewX,
+                    eventwriters::kSampleElderY + 40 - Map->ViewY),
+             7);
+  ASSERT_TRUE(WalkEnded());
+  Click(TPoint(eventwriters::kSampleElderX - Map->ViewX,
+               eventwriters::kSampleElderY - 40 - Map->ViewY));
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("歡迎來到克蘭村。"_b5));
+  ASSERT_TRUE(box.HasSpeaker());
+  EXPECT_EQ(box.Portrait.Id, 10001);
+  EXPECT_EQ(box.PortraitMode, 1);
+  EXPECT_EQ(EventManage->SpeakingNpc, eventwriters::kSampleElderNpc);
+  for (int i = 0; i < 5; ++i) Frame();
+  // The box alone: the town behind it moves on with its figures' own time.
+  const TRect shown = box.GetScreenRect();
+  std::vector<uint16_t> boxOnly(display->LastFrame().size(), 0);
+  for (int32_t y = std::max(shown.Top, 0); y < std::min(shown.Bottom, 600); ++y) {
+    for (int32_t x = std::max(shown.Left, 0); x < std::min(shown.Right, 800); ++x) {
+      boxOnly[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+    }
+  }
+  testing_support::ExpectGoldenFrame(boxOnly, "elder_talk", 0xbccf82911dae0af5);
+
+  // A press on the box closes the line; the next step's request ends the event.
+  Click(Middle(&box));
+  ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
+  EXPECT_FALSE(box.HasSpeaker());
+  ASSERT_TRUE(RunUntil([&] { return !box.Visible; }));
+  std::vector<std::string> events;
+  for (const std::string& message : Received()) {
+    if (message[0] == 20) events.push_back(ToHex(message));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"14 01 01 00", "14 06"}));
 }
 
 }  // namespace

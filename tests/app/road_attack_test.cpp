@@ -826,4 +826,43 @@ TEST_F(RoadAttackTest, AQuestionUpAtADropLeavesTheServerListClickable) {
   EXPECT_FALSE(answered);
 }
 
+// The map's developer views come with its test-view flag to a developer's character (account
+// kind 2) only: the walk grid's red frames over the town. The demo's ordinary character
+// sees none with the flag set, nor does the developer without it.
+TEST_F(RoadAttackTest, OnlyADeveloperSeesTheMapsTestViews) {
+  ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
+  constexpr int32_t kDeveloper = 5;
+  rules.On(63, 2, [](std::string_view, peer::TPeerConnection& c) {
+    peer::EnterWorld(c, peer::DemoRoleName(), c.Number() == 1 ? kDeveloper : peer::kDemoOwnId);
+  });
+  Start(2);
+  const auto* display = dynamic_cast<platform::HeadlessDisplay*>(form->Display());
+  ASSERT_TRUE(display);
+  // Pure red pixels of the shown frame.
+  const auto red = [display] {
+    int count = 0;
+    for (const uint16_t p : display->LastFrame()) count += p == 0xF800 ? 1 : 0;
+    return count;
+  };
+  ToTheTown();
+  ASSERT_EQ(g_Player->Id, kDeveloper);
+  ASSERT_TRUE(Map);
+  Frame();
+  const int plain = red();
+  Map->TestView = 1;
+  Frame();
+  EXPECT_GT(red(), plain + 1000) << "the walk grid over the town";
+  Map->TestView = 0;
+  Frame();
+  EXPECT_EQ(red(), plain);
+
+  LeaveByTheExit();
+  Back();
+  ToTheTown();
+  ASSERT_EQ(g_Player->Id, peer::kDemoOwnId);
+  Map->TestView = 1;
+  Frame();
+  EXPECT_EQ(red(), plain);
+}
+
 }  // namespace

@@ -76,7 +76,8 @@ class RoleShowTest : public DataTableTest {
  protected:
   RoleShowTest() : scoped_(clock), frame_(size_t{800} * 600, 0) {
     FigureNeighbours = DefaultFigureNeighbours();
-    FigureNeighbours.WarnMissingExpansion = [this] { ++warnings; };
+    FigureNeighbours.ShowNotice = [this](const std::string&, uint32_t) { ++warnings; };
+    PackWarningShown = 0;
     FigureNeighbours.SetFightTarget = [this](int32_t number) { targets.push_back(number); };
     player_ = std::make_unique<TPlayer>();
     player_->AreaKind = 1;
@@ -94,6 +95,7 @@ class RoleShowTest : public DataTableTest {
     g_Player = nullptr;
     FNpc = nullptr;
     ExpansionLevel = 0;
+    PackWarningShown = 0;
     FigureNeighbours = DefaultFigureNeighbours();
   }
 

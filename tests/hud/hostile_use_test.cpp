@@ -110,7 +110,7 @@ TEST(HostileBox, ASpeakerOfNonsenseSizeWithAChoiceListStaysDrawable) {
   Screen s;
   auto& box = s.h.AddWindow<TSe_TalkMsgFormPlus>();
   int drawn = 0;
-  TalkBoxNeighbours.DrawFigure = [&](const TTalkFigure&, bool) { ++drawn; };
+  TalkBoxNeighbours.DrawFigure = [&](const TTalkFigure&, TTalkFigureLook) { ++drawn; };
   TalkBoxNeighbours.NpcRecordByte = [](uint16_t, int) -> uint8_t { return 1; };
   for (const int32_t size : {INT32_MIN, -5000, 0, 1, INT32_MAX}) {
     for (const uint8_t mode : {uint8_t{0}, uint8_t{1}, uint8_t{255}}) {

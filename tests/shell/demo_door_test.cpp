@@ -4,52 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "demo_answers_fixture.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
-#include "peer/ScriptedPeer.h"
-#include "shell/DZ_SessionMessages.h"
-#include "transport_fixture.h"
 
 namespace {
 
-using testing_support::TransportTest;
+using testing_support::DemoAnswersTest;
 
-class DemoDoorTest : public TransportTest {
+class DemoDoorTest : public DemoAnswersTest {
  protected:
-  DemoDoorTest() {
-    InstallSessionMessages(connect);
-    connect.RegisterMajorHandler(12, [this](const TMessageContext&, TMessageView& m) {
-      changes.push_back("\x0C" + std::string(m.bytes()));
-    });
-  }
-  // The scene changes the peer sends, from their major byte on, after the zone requests.
-  std::vector<std::string> Answers(const std::vector<std::string>& requests) {
-    peer::ScriptedPeer peer;
-    peer.Serve(peer::MakeDemoScript().Game);
-    std::string error;
-    EXPECT_TRUE(peer.Listen(&error)) << error;
-    peer.Start();
-    changes.clear();
-    transport.SetSocket(nullptr);
-    EXPECT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
-    SessionOpen = true;
-    ctrl.LoggedIn = 1;
-    for (const std::string& request : requests) connect.SedWholeMessage(request);
-    // A leave request closes the connection: everything before it was answered.
-    connect.SedMessage(23, 54, 0);
-    for (int i = 0; i < 4000 && ctrl.LoggedIn == 1; ++i) {
-      transport.TcpSocket()->Wait(2);
-      transport.Poll();
-      Frame();
-    }
-    SessionOpen = false;
-    peer.Stop();
-    EXPECT_TRUE(peer.Finish()) << ::testing::PrintToString(peer.Failures());
-    return changes;
-  }
-
-  std::vector<std::string> changes;
+  DemoDoorTest() : DemoAnswersTest(12) {}
 };
 
 TEST_F(DemoDoorTest, TheDoorZoneTakesThePlayerToTheSmallMapOnce) {

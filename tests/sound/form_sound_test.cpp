@@ -16,6 +16,7 @@ class FormSoundStepsTest : public SoundTest {
 
   platform::FakeClock clock;
   platform::ScopedClock scoped;
+  uint8_t fight = 0;
 };
 
 TEST_F(FormSoundStepsTest, WithoutTheLoginMusicFileNothingPlays) {
@@ -58,9 +59,13 @@ TEST_F(FormSoundStepsTest, TheSoundPointUnderThePlayerPlaysEveryHalfSecond) {
   EXPECT_EQ(AmbientSoundFile(123), "sound\\wav0123.wav");
   WriteWave("sound/wav0123.wav");
   std::vector<std::pair<int32_t, int32_t>> asked;
-  SoundNeighbours.PlayerPosition = [](int32_t& x, int32_t& y) {
-    x = 105;
-    y = 130;
+  form.InputHooks.PlayerState = [this] {
+    TPlayerInputState player;
+    player.Present = true;
+    player.PosX = 105;
+    player.PosY = 130;
+    player.FightState = fight;
+    return player;
   };
   SoundNeighbours.SoundPointAt = [&](int32_t cellX, int32_t cellY) {
     asked.emplace_back(cellX, cellY);
@@ -83,12 +88,12 @@ TEST_F(FormSoundStepsTest, TheSoundPointUnderThePlayerPlaysEveryHalfSecond) {
 
   // Not in cut-scenes, fights or outside the game.
   clock.Advance(1000);
-  SoundNeighbours.MovieMode = [] { return uint8_t{3}; };
+  ctrl.MovieMode = 3;
   AboutSound();
-  SoundNeighbours.MovieMode = nullptr;
-  SoundNeighbours.FightState = [] { return uint8_t{1}; };
+  ctrl.MovieMode = 0;
+  fight = 1;
   AboutSound();
-  SoundNeighbours.FightState = nullptr;
+  fight = 0;
   ctrl.InGame = 0;
   AboutSound();
   EXPECT_EQ(asked.size(), 2u);

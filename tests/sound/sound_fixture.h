@@ -54,7 +54,7 @@ class SoundTest : public ::testing::Test {
     ctrl.InGame = 1;
     SoundNeighbours = TSoundNeighbours{};
     SoundNeighbours.PlayerMusic = [this] { return &music; };
-    SoundNeighbours.PlayerScene = [this] { return scene; };
+    form.Hooks.PlayerScene = [this] { return scene; };
     InitSound();
   }
   ~SoundTest() override {

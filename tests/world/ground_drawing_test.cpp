@@ -73,7 +73,7 @@ TEST_F(MapTest, AMissingPieceWarnsOncePerSceneBelowTheFifthExpansion) {
   for (const Case& c : cases) {
     notices_.clear();
     GroundWarningShown = 0;
-    MapNeighbours.ExpansionLevel = [&c] { return c.level; };
+    ExpansionLevel = c.level;
     WriteMap(10001, PlainMap(1000, 800, {{c.picture, 0, 0}}));
     LoadMap(10001);
     map_->DrawGround(Frame());
@@ -85,7 +85,7 @@ TEST_F(MapTest, AMissingPieceWarnsOncePerSceneBelowTheFifthExpansion) {
   }
   // The next scene entry clears the flag: one more warning.
   GroundWarningShown = 0;
-  MapNeighbours.ExpansionLevel = [] { return uint8_t{3}; };
+  ExpansionLevel = 3;
   WriteMap(10001, PlainMap(1000, 800, {{999, 0, 0}}));
   LoadMap(10001);
   map_->DrawGround(Frame());
@@ -328,11 +328,7 @@ TEST_F(MapTest, DeveloperViewsShowCellsRegionsObjectsAndSoundPoints) {
   map_->SetViewOrigin(0, 0);
   map_->GroundObject(1).SetView(0, 0);
 
-  map_->DrawTestViews(Frame());  // the flag is off
-  map_->TestView = 1;
-  map_->DrawTestViews(Frame());  // not a developer account
-  EXPECT_EQ(Pixel(2, 2), 0);
-  MapNeighbours.PlayerAccountKind = [] { return uint8_t{2}; };
+  // The flag and the account kind are the frame's test step's to ask.
   map_->DrawTestViews(Frame());
   EXPECT_EQ(Pixel(2, 2), 0xF800);      // a blocked cell in red
   EXPECT_EQ(Pixel(42, 42), 0x07FF);    // water in aqua

@@ -17,6 +17,7 @@
 #include "mapwriters/map_writers.h"
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -62,6 +63,7 @@ class MapTest : public DataTableTest {
     SetPicLogSink(nullptr);
     CachePicDB = nullptr;
     GroundWarningShown = 0;
+    ExpansionLevel = 0;
   }
 
   // Writes the map pack with these entries and reads its directory.

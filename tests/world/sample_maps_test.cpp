@@ -78,7 +78,8 @@ TEST_F(SampleMapsTest, TheTownLoadsWithEverythingItHolds) {
   EXPECT_EQ(map_->WalkGrid[25][14], 4);        // the house
   EXPECT_EQ(map_->WalkGrid[61][10], 1);        // the wall
   EXPECT_EQ(map_->WalkGrid[40][40], 0);
-  EXPECT_EQ(map_->SoundPointAt(100, 40), 1);
+  EXPECT_EQ(map_->SoundPointAt(40, 30), 1);   // the brook at the entry
+  EXPECT_EQ(map_->SoundPointAt(100, 40), 2);  // the far one
   EXPECT_EQ(map_->RegionCount, 1);
   ASSERT_EQ(map_->GroundObjectCount, 4);
   EXPECT_EQ(map_->GroundObject(1).FrameCount, 4);     // the flag

@@ -111,7 +111,7 @@ std::string Icon(uint32_t rgb) {
 std::vector<TSceneRecord> SampleScenes() {
   TSceneRecord house = Scene(TFSceneData::kHouseTemplateScene, "住宅"_b5, 0, "BGM0010");
   house.Flags = kSceneNoPk | kSceneNoStall;
-  TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, "BGM0010");
+  TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, kSampleTownMusic);
   TSceneRecord mission = Scene(kMissionTemplateScene, "海底遺跡"_b5, 0, "BGM0010");
   mission.Flags = kSceneNoPk | kSceneNoStall | kSceneNoTent;
   mission.TemplateFlag = 1;
@@ -150,6 +150,7 @@ std::vector<TSkillRecord> SampleSkills() {
 std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord elder = Npc(10001, "村長"_b5, 3, {1001, 0, 0, 0, 0, 0});
   elder.Voice = 12;
+  elder.PortraitNumber = kSampleElderPortrait;
   TNpcRecord guard = Npc(10002, "守衛"_b5, 3, {1002, 1, 4, 0, 3, 1});
   guard.WeaponByte = 1;
   guard.WeaponLook = 5001;

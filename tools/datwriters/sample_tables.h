@@ -1,9 +1,9 @@
 #pragma once
 // The data tables of the sample game folder: a scene table with the house template 10000, a
-// town and one instanced-mission template; the fifteen role-model skills and a few keyed
-// skills; NPCs and pets in the variants the sprite sets read (the pet 14230 with a grow key
-// and its reborn form 31029); the starter equipment of every role model with its looks for
-// the four bodies. Icons of the items go into a picture archive of the folder maker's.
+// town with its own music and one instanced-mission template; the fifteen role-model skills and a
+// few keyed skills; NPCs and pets in the variants the sprite sets read (the pet 14230 with a grow
+// key and its reborn form 31029); the starter equipment of every role model with its looks for the
+// four bodies. Icons of the items go into a picture archive of the folder maker's.
 #include <filesystem>
 #include <vector>
 
@@ -13,6 +13,10 @@
 namespace datwriters {
 
 std::vector<TSceneRecord> SampleScenes();
+// The elder's portrait: picture 8001 of the portrait set "008".
+inline constexpr uint16_t kSampleElderPortrait = 8001;
+// The music of the sample town: "Sound\<name>.wav".
+inline constexpr const char* kSampleTownMusic = "BGM0001";
 std::vector<TSkillRecord> SampleSkills();
 std::vector<TNpcRecord> SampleNpcs();
 std::vector<TItemRecord> SampleItems();

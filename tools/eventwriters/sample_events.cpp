@@ -3,14 +3,16 @@
 // doors with the large and the small light, an area, a menu, a battle and two events; member
 // 12003 has one NPC and serves every scene without a file of its own (the small map).
 //
-// A started event holds the world's presses until the server ends it, so the NPCs link no
-// events: the one trigger is walking onto the large-light door in the town's south-east,
-// away from where the player arrives. The small-light door in the west is the demo server's
-// exit (sample_exit.h).
+// A started event holds the world's presses until the server ends it, so of the NPCs only the
+// elder links an event, its talk (sample_elder.h), which the demo server plays and ends; the
+// other trigger is walking onto the large-light door in the town's south-east, away from
+// where the player arrives. The small-light door in the west is the demo server's exit
+// (sample_exit.h).
 #include <system_error>
 
 #include "datwriters/talk_writer.h"
 #include "eventwriters/event_writers.h"
+#include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
@@ -33,8 +35,10 @@ TRE_Door& AddLitDoor(TRE_Scene& scene, int32_t column, int32_t row, int32_t colu
 
 TRE_Scene TownEvents() {
   TRE_Scene scene = NewScene();
-  TRe_Npc& elder = AddNpc(scene, 10001, 1, 400, 500);  // stands
+  TRe_Npc& elder = AddNpc(scene, 10001, 1, kSampleElderX, kSampleElderY);  // stands
   elder.Name = "elder";
+  elder.LinkedCount = 1;
+  elder.LinkedEvents[1] = kSampleElderEvent;
   TRe_Npc& guard = AddNpc(scene, 10002, 2, 600, 500);  // patrols in a loop
   guard.MotionCode = 1;
   guard.Speed = 3;
@@ -97,6 +101,9 @@ TRE_Scene TownEvents() {
   start.Category = 4;
   start.SubType = 1;
   start.Detail = 1;
+  // Event 3, the elder's talk: a click on the elder starts it.
+  TEveData& talk = AddEvent(scene, 1);
+  talk.Label = "talk";
   return scene;
 }
 

@@ -153,7 +153,7 @@ MapEntrySpec SampleTown() {
   town.Height = kTownHeight;
   town.Pieces = {{kTownPieces[0], 0, 0}, {kTownPieces[1], kTownPieceSize, 0}};
   town.Walk = TownWalk();
-  town.SoundPoints = {{100, 40, 3, 6}};
+  town.SoundPoints = {kSampleTownBrookPoint, {100, 40, 3, 6}};
   town.Objects = {{kFlag, 700, 400}, {kTree, 900, 420}, {kGlassBox, 560, 520}, {kTree, 2600, 1200}};
   town.Regions = {{1, 1800, 500, 2300, 1000}};
   town.Name = "克蘭村"_b5;

@@ -1,6 +1,7 @@
 #pragma once
 // The maps of the sample game folder: a town (two background pieces, walls, water that
-// walkers wade and water only boats cross, a house, a sound point, a region, a visible
+// walkers wade and water only boats cross, a house, a brook heard at the entry and a sound
+// point far off, a region, a visible
 // ambient tint and three ground objects near the entry point plus one far away) and a
 // small map with a diamond tile layer. The ground objects are an animated flag of four
 // frames, a depth-sorted tree and a half-transparent object. Every picture is labelled
@@ -19,6 +20,11 @@ inline constexpr uint16_t kSampleTileMap = 10002;
 // Where the sample town is entered.
 inline constexpr int32_t kSampleTownEntryX = 800;
 inline constexpr int32_t kSampleTownEntryY = 560;
+// The town's brook beside the entry: a sound point of this sound number ("sound\wav0021.wav")
+// at cell (40, 30), four cells each way, which the player hears from the entry on and leaves
+// behind walking on.
+inline constexpr uint8_t kSampleTownBrook = 21;
+inline constexpr TSoundPoint kSampleTownBrookPoint{40, 30, kSampleTownBrook, 4};
 
 MapEntrySpec SampleTown();
 MapEntrySpec SampleTileMap();

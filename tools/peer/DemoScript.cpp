@@ -113,6 +113,7 @@ TDemoScript MakeDemoScript() {
   AddSceneRules(script);
   AddExitRules(script);
   AddDoorRules(script);
+  AddEventRules(script);
   return script;
 }
 

@@ -46,7 +46,10 @@ void AddRoleRules(TDemoScript& script);
 // a filled slot); after its 92 the scene shown (5/4), other players of every body type and
 // the game screen (1/11).
 void AddSceneRules(TDemoScript& script);
-void EnterWorld(TPeerConnection& connection, const std::string& roleName);
+// The own player is the demo's role unless another character id is given.
+inline constexpr int32_t kDemoOwnId = 500001;
+void EnterWorld(TPeerConnection& connection, const std::string& roleName,
+                int32_t ownId = kDemoOwnId);
 // The other players of the scene and the loop they walk: every kDemoLoopStepMs each one
 // is sent (6/1) to its next point, other n at step s to DemoLoopPoint(n, s).
 inline constexpr int kDemoOthers = 8;
@@ -69,9 +72,15 @@ void AddExitRules(TDemoScript& script);
 // player changes scene (12) to the small map, once per connection; the arrival there (12/1)
 // is answered with the scene shown (5/4).
 void AddDoorRules(TDemoScript& script);
-inline constexpr int32_t kDemoOwnId = 500001;
 inline constexpr uint16_t kSmallMapArrivalX = 300;
 inline constexpr uint16_t kSmallMapArrivalY = 300;
+
+// The events: a click on the sample town's elder (20/1) starts its talk (20/7) and plays its
+// line; the request for the next step (20/6) ends it (20/8); a click on another event NPC
+// ends its event at once.
+void AddEventRules(TDemoScript& script);
+// A talk step 20/1: event NPC `npc` speaks the line `talkId` of the talk table.
+std::string EventTalkStep(uint16_t npc, uint16_t talkId);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

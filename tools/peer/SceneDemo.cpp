@@ -15,7 +15,6 @@ namespace peer {
 namespace {
 
 constexpr uint16_t kTown = 10001;
-constexpr int32_t kOwnId = kDemoOwnId;
 constexpr int32_t kFirstOtherId = 600001;
 constexpr uint16_t kOwnX = 800;
 constexpr uint16_t kOwnY = 600;
@@ -75,9 +74,9 @@ TDemoLoopPoint DemoLoopPoint(int other, int step) {
   return kLoop[((other + step) % count + count) % count];
 }
 
-void EnterWorld(TPeerConnection& c, const std::string& roleName) {
+void EnterWorld(TPeerConnection& c, const std::string& roleName, int32_t ownId) {
   TPlayerSpec own;
-  own.Id = kOwnId;
+  own.Id = ownId;
   own.BodyType = 1;
   own.Scene = kTown;
   own.X = kOwnX;

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datwriters/sample_tables.h"
 #include "picwriters/pic_writers.h"
 #include "samplefolder/sample_folder.h"
 #include "soundwriters/sound_writers.h"
@@ -207,9 +208,10 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
     }
     if (!WriteSet(context, "00" + std::to_string(body) + "f", rows, error)) return false;
   }
-  // The staff look 8084.
+  // The staff look 8084 and the elder's portrait.
   std::vector<spritewriters::SpritePicture> staff = Rows(85);
   staff[84] = Portrait(8, "GM");
+  staff[datwriters::kSampleElderPortrait % 1000] = Portrait(6, "ELDER");
   if (!WriteSet(context, "008", staff, error)) return false;
   const std::vector<int16_t> voice = soundwriters::Sine(1, 22050, 22050 / 2, 660.0);
   for (const char* name : {"1002_nm01", "1002_nm02", "1002_nm03", "1003_nm01"}) {

@@ -20,10 +20,10 @@ namespace {
 // (menu\skins\default\) and its cursor files (cursor\) are written by writers of their own
 // here; so are the map pack and the figures' files.
 constexpr TSampleWriter kWriters[] = {
-    WriteStartupFiles,     WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
-    WriteSoundTableFile,   WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
-    WriteBoxFiles,         WriteLoginFiles,   WriteRoleScreenFiles, WriteEffectFiles,
-    WriteSceneEffectFiles,
+    WriteStartupFiles,     WriteTableFiles,     WriteFigureFiles,     WriteMapFiles,
+    WriteSoundTableFile,   WriteToolkitFiles,   WriteEventFiles,      WriteSpriteFiles,
+    WriteBoxFiles,         WriteLoginFiles,     WriteRoleScreenFiles, WriteEffectFiles,
+    WriteSceneEffectFiles, WriteTownSoundFiles,
 };
 
 }  // namespace

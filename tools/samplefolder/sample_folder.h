@@ -82,6 +82,14 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
 // The scene effects' picture strips (their names are in the list files).
 bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error);
 
+// The music and sounds of the sample town: its tune and the brook heard at the entry.
+bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);
+
+// The rate of the sample folder's music.
+inline constexpr uint32_t kSampleMusicRate = 22050;
+// A tune of `notes` (Hz, 0 a rest), each `beat` frames at the music rate, with soft edges.
+std::vector<int16_t> Tune(const std::vector<double>& notes, int beat, uint16_t channels);
+
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);
 

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kScreenWidth = 800;
 constexpr int kScreenHeight = 600;
-constexpr uint32_t kMusicRate = 22050;
 
 std::vector<std::string> Big5Agreement() {
   return {
@@ -95,22 +94,6 @@ TRgbPicture LoadingStrip() {
   return picture;
 }
 
-// A short tune of `notes` (Hz, 0 a rest), each `beat` frames, with soft edges.
-std::vector<int16_t> Tune(const std::vector<double>& notes, int beat, uint16_t channels) {
-  std::vector<int16_t> samples;
-  for (const double hz : notes) {
-    for (int i = 0; i < beat; ++i) {
-      const double envelope = std::min(1.0, std::min(i, beat - i) / 600.0);
-      for (uint16_t c = 0; c < channels; ++c) {
-        const double tone =
-            hz == 0 ? 0 : std::sin(2 * M_PI * hz * (c == 0 ? 1.0 : 1.003) * i / kMusicRate);
-        samples.push_back(static_cast<int16_t>(9000 * envelope * tone));
-      }
-    }
-  }
-  return samples;
-}
-
 bool CopyFontFiles(const TSampleContext& context, std::string* error) {
   if (context.fontFiles.empty()) return true;
   for (const char* name : {"tatpc1.twn", "tatpc2.twn", "tatpc1.jpc", "tatpc2.jpc"}) {
@@ -128,6 +111,21 @@ bool CopyFontFiles(const TSampleContext& context, std::string* error) {
 }
 
 }  // namespace
+
+std::vector<int16_t> Tune(const std::vector<double>& notes, int beat, uint16_t channels) {
+  std::vector<int16_t> samples;
+  for (const double hz : notes) {
+    for (int i = 0; i < beat; ++i) {
+      const double envelope = std::min(1.0, std::min(i, beat - i) / 600.0);
+      for (uint16_t c = 0; c < channels; ++c) {
+        const double tone =
+            hz == 0 ? 0 : std::sin(2 * M_PI * hz * (c == 0 ? 1.0 : 1.003) * i / kSampleMusicRate);
+        samples.push_back(static_cast<int16_t>(9000 * envelope * tone));
+      }
+    }
+  }
+  return samples;
+}
 
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key) {
   std::string bytes;
@@ -181,9 +179,9 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
          WriteSampleFile(context, "pic/1.bls", picwriters::MakeListFile(listed), error) &&
          WriteSampleFile(context, "pic/2.bls", picwriters::MakeListFile(listed), error) &&
          WriteSampleFile(context, "sound/BGM0013.wav",
-                         soundwriters::MakeAdpcmWave(2, kMusicRate, music), error) &&
+                         soundwriters::MakeAdpcmWave(2, kSampleMusicRate, music), error) &&
          WriteSampleFile(context, "sound/BGM0010.wav",
-                         soundwriters::MakePcmWave(1, kMusicRate, 16, sceneMusic), error) &&
+                         soundwriters::MakePcmWave(1, kSampleMusicRate, 16, sceneMusic), error) &&
          CopyFontFiles(context, error);
 }
 
