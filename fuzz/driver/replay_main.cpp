@@ -1,6 +1,8 @@
-// Stand-in for libFuzzer's main in ordinary builds: replays every file of the given
-// corpus folders, then a fixed number of deterministic mutations of them, so that the
-// test suite exercises each decoder under the sanitizers without a fuzzing toolchain.
+// Stand-in for libFuzzer's main in ordinary builds: one program holds every target (one
+// link instead of one per target); its first argument names the target, which replays
+// every file of the given corpus folders, then a fixed number of deterministic mutations
+// of them, so that the test suite exercises each decoder under the sanitizers without a
+// fuzzing toolchain.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,18 +14,25 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "replay_targets.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void Run(const Bytes& input) {
+void Run(ReplayEntry entry, const Bytes& input) {
   // A copy of exactly the input's size, so that ASan sees any read past its end.
   auto* copy = static_cast<uint8_t*>(std::malloc(input.empty() ? 1 : input.size()));
   if (!input.empty()) std::memcpy(copy, input.data(), input.size());
-  LLVMFuzzerTestOneInput(copy, input.size());
+  entry(copy, input.size());
   std::free(copy);
+}
+
+ReplayEntry FindTarget(const char* name) {
+  for (size_t i = 0; i < kReplayTargetCount; ++i) {
+    if (std::strcmp(kReplayTargets[i].name, name) == 0) return kReplayTargets[i].entry;
+  }
+  return nullptr;
 }
 
 void Collect(const std::filesystem::path& path, std::vector<Bytes>& corpus) {
@@ -89,9 +98,18 @@ Bytes Mutate(const Bytes& base, std::mt19937& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const ReplayEntry entry = argc > 1 ? FindTarget(argv[1]) : nullptr;
+  if (entry == nullptr) {
+    std::fprintf(stderr, "usage: %s <target> [--mutations=N] <corpus>...\ntargets:",
+                 argc > 0 ? argv[0] : "fuzz_replay");
+    for (size_t i = 0; i < kReplayTargetCount; ++i)
+      std::fprintf(stderr, " %s", kReplayTargets[i].name);
+    std::fprintf(stderr, "\n");
+    return 2;
+  }
   long mutations = 0;
   std::vector<Bytes> corpus;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 2; i < argc; ++i) {
     if (std::strncmp(argv[i], "--mutations=", 12) == 0) {
       mutations = std::strtol(argv[i] + 12, nullptr, 10);
     } else if (argv[i][0] != '-') {
@@ -105,7 +123,7 @@ int main(int argc, char** argv) {
     }
   }
   if (corpus.empty()) corpus.emplace_back();
-  for (const auto& input : corpus) Run(input);
+  for (const auto& input : corpus) Run(entry, input);
 
   std::mt19937 rng(12345);
   for (long i = 0; i < mutations; ++i) {
@@ -116,8 +134,9 @@ int main(int argc, char** argv) {
     } else {
       input = Mutate(corpus[rng() % corpus.size()], rng);
     }
-    Run(input);
+    Run(entry, input);
   }
-  std::printf("replayed %zu corpus inputs and %ld mutations\n", corpus.size(), mutations);
+  std::printf("%s: replayed %zu corpus inputs and %ld mutations\n", argv[1], corpus.size(),
+              mutations);
   return 0;
 }

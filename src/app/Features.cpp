@@ -2,6 +2,7 @@
 
 #include "characters/Characters.h"
 #include "characters/PlayerInput.h"
+#include "characters/SceneEffectLinks.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -21,7 +22,9 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "sound/SoundManage.h"
+#include "world/HL_Fireworks.h"
 #include "world/WorldTables.h"
+#include "world/se_CloudFloat.h"
 
 namespace {
 
@@ -76,6 +79,9 @@ void InstallFeatures() {
   InstallItemTable();
   InstallWorldTables();
   InstallMap();
+  InstallSceneEffects();
+  InstallClouds();
+  InstallFireworks();
   InstallSystemFormSession();
   InstallTalkBoxes();
   InstallClosingPrompt();

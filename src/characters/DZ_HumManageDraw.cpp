@@ -12,6 +12,7 @@
 #include "support/AccountKinds.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
+#include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
@@ -149,7 +150,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
   }
   const uint16_t scene = MapPlayer.SceneId();
   const uint8_t state = SceneState(scene);
-  const bool noGroundObjects = Ask(FigureNeighbours.HasSceneEffect, false, uint8_t{3}, scene);
+  const bool noGroundObjects = EffectManage && EffectManage->HasSceneEffect(3, scene);
   if (!noGroundObjects) DrawGroundObjects(target, true);
 
   bool playerDrawn = false;

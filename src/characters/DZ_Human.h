@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
 #include <string_view>
 
+#include "graphics/DZ_Light.h"
 #include "support/geometry.h"
 
 struct TDrawTarget;
@@ -36,9 +36,6 @@ class TEquip {
   uint8_t SlotNo = 0;
   int32_t PicIndex = -1;  // picture-cache index of the icon
 };
-
-// An animated picture effect over a figure; it comes with the scene effects.
-class TLight {};
 
 // The link of a ridden mount.
 class THorse {

@@ -269,6 +269,8 @@ class TPlayer : public TBasePlayer {
   uint16_t ZoneSceneId = 0;    // the server's zone words, cleared on walking into a zone
   uint16_t ZoneSceneValue = 0;
   uint16_t WorkingPetId = 0;  // the pet that works at a home utensil
+  uint8_t DropEventOn = 0;    // the egg event runs (the event announcements switch it)
+  uint8_t WeddingOn = 0;      // the player's wedding runs (the marriage messages)
 
   // What the own-player message and the scene change keep of the player.
   uint16_t SceneId = 0;

@@ -22,6 +22,7 @@
 #include "support/elapsed_time.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
+#include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"
 
 namespace {
@@ -373,8 +374,8 @@ void Trole_show::DrawShadow(const TDrawTarget& target, const THuman& figure, uin
   if (Ask<uint8_t>(FigureNeighbours.MiniGameState, 0) == kSmallMiniGameState) return;
   if (code >= 66 && code <= 73) return;
   const uint16_t scene = MapPlayer.SceneId();
-  if (!InBattle() && (Ask(FigureNeighbours.HasSceneEffect, false, uint8_t{3}, scene) ||
-                      Ask(FigureNeighbours.HasSceneEffect, false, uint8_t{4}, scene))) {
+  if (!InBattle() && EffectManage &&
+      (EffectManage->HasSceneEffect(3, scene) || EffectManage->HasSceneEffect(4, scene))) {
     return;
   }
   if (figure.Shadow == 0 || figure.HiddenState == kShadowlessHiddenState) return;

@@ -98,8 +98,6 @@ struct TFigureNeighbours {
   // The mini-game manager's state byte (0) and whether the quiz event window is shown (no).
   std::function<uint8_t()> MiniGameState;
   std::function<bool()> QuizShown;
-  // Whether a scene has a scene effect of a kind (no).
-  std::function<bool(uint8_t kind, uint16_t sceneId)> HasSceneEffect;
   // Puts a figure's temporary drawing offsets on (true) and takes them off (false) around
   // its frame (nothing).
   std::function<void(THuman& figure, bool on)> ApplyDrawOffset;

@@ -22,6 +22,7 @@
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
+#include "world/se_CloudFloat.h"
 
 TSceneNeighbours SceneNeighbours;
 
@@ -93,11 +94,12 @@ void ClearMoveCounters(THuman& figure) {
   figure.PathIndex = 0;
 }
 
+// Clouds over the current map, with the wind's direction and speed; none at sea.
 void StartClouds() {
-  if (!g_Player || g_Player->TransportMode != 0) return;
-  Call(SceneNeighbours.InitClouds);
-  Call(SceneNeighbours.SetWindDir, kWindDir);
-  Call(SceneNeighbours.SetWindSpeed, kWindSpeed);
+  if (!g_Player || g_Player->TransportMode != 0 || !CloudManage || !Map) return;
+  CloudManage->InitClouds(*Map);
+  CloudManage->SetWindDir(kWindDir);
+  CloudManage->SetWindSpeed(kWindSpeed);
 }
 
 void LogRejected(std::string_view why, size_t length) {

@@ -29,11 +29,6 @@ struct TSceneNeighbours {
   // The own player's title into the emotion window and its settings refreshed.
   std::function<void(const std::string& title)> SetEmotionTitle;
   std::function<void()> RefreshEmotionSettings;
-  // Clouds over the current map, with the wind's direction and speed.
-  std::function<void()> InitClouds;
-  std::function<void(int32_t dir)> SetWindDir;
-  std::function<void(int32_t speed)> SetWindSpeed;
-
   // The event manager: its hold flag (the arrival step also keeps one of its own), the
   // destination of the arrival, its scene entry, the end of its running event and hold,
   // its five scene flags, the house name of a scene.

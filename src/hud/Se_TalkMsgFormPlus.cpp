@@ -8,6 +8,7 @@
 #include "characters/FigureNeighbours.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_DrawNumber.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -872,10 +873,12 @@ void THL_TalkMsgFormPlus_2::Show() {
 
 void THL_TalkMsgFormPlus_2::Draw() {
   TSe_TalkMsgFormPlus::Draw();
-  if (Countdown >= 0 && TalkBoxNeighbours.DrawNumberCentred) {
-    const TPoint at = GetScreenPos();
-    TalkBoxNeighbours.DrawNumberCentred("Num_White5_1", Countdown, at.X + Width / 2,
-                                        at.Y + FullHeight - 33);
+  if (Countdown >= 0) {
+    if (Twb_MemSur* surface = DrawableBackSurface()) {
+      const TPoint at = GetScreenPos();
+      DrawNumberByName(*surface, at.X + Width / 2, at.Y + FullHeight - 33, Countdown,
+                       "Num_White5_1", kCountdownStyle, true, false);
+    }
   }
   if (this == HL_TalkMsgFormPlus_2) CloseButton->SetVisible(false);
 }

@@ -75,9 +75,6 @@ struct TTalkBoxNeighbours {
   std::function<std::vector<int32_t>()> CutSceneActors;
   // The controller's cut-scene mode (0 no film).
   std::function<uint8_t()> CutSceneMode;
-  // The number strip drawing (`DrawNumberByName`): a number centred on X.
-  std::function<void(const std::string& Strip, int32_t Number, int32_t CentreX, int32_t Y)>
-      DrawNumberCentred;
   // The player's message-skin file (`user\<id>MsgSkin.txt`); empty while there is no player.
   std::function<std::string()> MessageSkinFile;
 };
@@ -245,6 +242,9 @@ class THL_TalkMsgFormPlus_1 : public TSe_TalkMsgFormPlus {
 // The area-answer prompt box, with a countdown under the text.
 class THL_TalkMsgFormPlus_2 : public TSe_TalkMsgFormPlus {
  public:
+  // The countdown's digits, 20 x 27, centred under the text.
+  static constexpr int kCountdownStyle = 4;
+
   void Draw() override;
   void Show() override;
 

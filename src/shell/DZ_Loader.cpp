@@ -9,6 +9,7 @@
 
 #include "graphics/pic_support.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_DrawNumber.h"
 #include "platform/files.h"
 #include "shell/DZ_Agree.h"
 #include "shell/DZ_Game.h"
@@ -617,7 +618,8 @@ void TForm1::LoadResources() {
   if (Loader.FigureManagers) Loader.FigureManagers();
   WriteLog("人及裝備管理"_b5);
   LoaderStep();
-  if (Loader.SpriteStrips) Loader.SpriteStrips();
+  LoadNumberStrips();
+  LoadWordStrips();
   if (Loader.CreateCursor) Loader.CreateCursor();
   WriteLog("字及數字圖形"_b5);
   if (Loader.CreateRoleShows) Loader.CreateRoleShows();

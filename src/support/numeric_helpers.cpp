@@ -24,6 +24,11 @@ int32_t TruncToInt(double x) {
   return static_cast<int32_t>(std::clamp(std::trunc(x), double{INT32_MIN}, double{INT32_MAX}));
 }
 
+int32_t RoundToInt(double x) {
+  if (std::isnan(x)) return 0;
+  return static_cast<int32_t>(std::clamp(std::nearbyint(x), double{INT32_MIN}, double{INT32_MAX}));
+}
+
 uint32_t GetBitField(uint32_t value, uint8_t bits, uint8_t index) {
   if (bits >= 63) return 0;
   const uint64_t divisor = uint64_t{1} << bits;

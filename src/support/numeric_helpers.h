@@ -12,6 +12,10 @@ int32_t RoundHalfUp(double x);
 // fraction of pixels or items.
 int32_t TruncToInt(double x);
 
+// Rounds to the nearest integer, an exact half to the even neighbour (2.5 gives 2, 3.5
+// gives 4), held to the 32-bit range; NaN gives 0. The program's usual rounding.
+int32_t RoundToInt(double x);
+
 // Group `index` (1-based from the least significant end) of `bits`-bit groups of `value`.
 // The shift is bits x (index - 1) taken modulo 32; 0 for 63 bits or more.
 uint32_t GetBitField(uint32_t value, uint8_t bits, uint8_t index);

@@ -199,3 +199,8 @@ uint8_t TFSceneData::GetSceneFlags(uint16_t sceneId) const {
   const uint16_t n = IndexOfId(sceneId);
   return n == 0 ? 0 : RecordU8(RecordBytes(n), kFlags);
 }
+
+uint8_t TFSceneData::GetEffectKind(uint16_t sceneId) const {
+  const uint16_t n = IndexOfId(sceneId);
+  return n == 0 ? 0 : RecordU8(RecordBytes(n), kEffect);
+}

@@ -87,6 +87,8 @@ class TFSceneData {
   // Kind and permission flags of a scene; 0 for an unknown scene.
   uint8_t GetSceneKind(uint16_t sceneId) const;
   uint8_t GetSceneFlags(uint16_t sceneId) const;
+  // The scene's effect byte (weather and particles); 0 for an unknown scene.
+  uint8_t GetEffectKind(uint16_t sceneId) const;
   // Scene records, the created ones included (record 0 is the file's header).
   int Count() const { return records_.Count(); }
   // Record `index` (0..count) as its 131 bytes; empty outside.

@@ -177,6 +177,10 @@ bool IsPkContestScene(uint16_t sceneId) {
   return sceneId == 10097 || sceneId == 10099 || sceneId == 10100;
 }
 
+bool IsSpecialSceneId(uint16_t sceneId) {
+  return InRanges(sceneId, {{11003, 11005}, {12000, 12000}, {12050, 12050}, {60000, 60012}});
+}
+
 bool IsHomeIndoorFloor(int floorState) {
   return floorState == 0 || floorState == 1;
 }

@@ -25,6 +25,9 @@ bool IsRestrictedSceneE(uint16_t sceneId);  // the mobile shop
 bool IsRestrictedSceneF(uint16_t sceneId);  // 13224
 bool IsPkFieldScene(uint16_t sceneId);      // the PK arena scenes
 bool IsPkContestScene(uint16_t sceneId);    // 10097, 10099, 10100
+// The event scenes that the figures, the scene music and the snow treat apart: 11003..11005,
+// 12000, 12050, 60000..60012.
+bool IsSpecialSceneId(uint16_t sceneId);
 
 // Homes: floor states 0 and 1 are inside the house proper; 2, 3 and 4 are floors with scenes
 // of their own (0 for every other state).

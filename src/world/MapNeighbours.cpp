@@ -39,3 +39,30 @@ uint8_t NeighbourExpansionLevel() {
 uint8_t NeighbourAccountKind() {
   return Answer<uint8_t>(MapNeighbours.PlayerAccountKind, 0);
 }
+
+bool NeighbourHasSnowUtensil() {
+  return Answer<bool>(MapNeighbours.HasSnowUtensil, false);
+}
+
+namespace {
+
+bool FilmPlays() {
+  const uint8_t mode = NeighbourMovieMode();
+  return mode == 1 || mode == 3 || mode == 4;
+}
+
+}  // namespace
+
+std::optional<TPoint> NeighbourFilmCamera() {
+  if (!FilmPlays()) return std::nullopt;
+  return Answer<std::optional<TPoint>>(MapNeighbours.FilmCamera, std::nullopt);
+}
+
+std::optional<TFilmWash> NeighbourFilmWash() {
+  if (!FilmPlays()) return std::nullopt;
+  return Answer<std::optional<TFilmWash>>(MapNeighbours.FilmWash, std::nullopt);
+}
+
+uint8_t PlayerHomeFloorState() {
+  return NeighbourFloorState(MapPlayer.HomeFloor());
+}

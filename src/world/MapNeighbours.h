@@ -22,6 +22,10 @@ class TMapPlayerView {
   uint8_t HomeFloor() const { return homeFloor_; }
   // While the player rides as the passenger of a figure that drives: the driver's step.
   std::optional<TPoint> DriverStep() const { return driverStep_; }
+  // The player's egg-event flag (the event announcements switch it) and wedding flag (the
+  // marriage messages), which the scene effects read.
+  bool DropEventOn() const { return dropEventOn_; }
+  bool WeddingOn() const { return weddingOn_; }
 
   void SetScene(uint16_t sceneId) { sceneId_ = sceneId; }
   void SetMapPosition(int32_t x, int32_t y) { mapPosition_ = {x, y}; }
@@ -29,6 +33,8 @@ class TMapPlayerView {
   void SetScreenPosition(int32_t x, int32_t y) { screenPosition_ = {x, y}; }
   void SetHomeFloor(uint8_t floor) { homeFloor_ = floor; }
   void SetDriverStep(std::optional<TPoint> step) { driverStep_ = step; }
+  void SetDropEventOn(bool on) { dropEventOn_ = on; }
+  void SetWeddingOn(bool on) { weddingOn_ = on; }
 
  private:
   uint16_t sceneId_ = 0;
@@ -37,6 +43,19 @@ class TMapPlayerView {
   TPoint screenPosition_;
   uint8_t homeFloor_ = 0;
   std::optional<TPoint> driverStep_;
+  bool dropEventOn_ = false;
+  bool weddingOn_ = false;
+};
+
+// The colour wash of a film's current segment, with the segment numbers: the wash bytes are
+// the current segment's while it lies within the film's table (current <= last).
+struct TFilmWash {
+  int32_t CurrentSegment = 0;
+  int32_t LastSegment = -1;
+  uint8_t Alpha = 0;
+  uint8_t Red = 0;
+  uint8_t Green = 0;
+  uint8_t Blue = 0;
 };
 
 extern TMapPlayerView MapPlayer;
@@ -69,6 +88,16 @@ struct TMapNeighbours {
   std::function<uint8_t()> MovieMode;
   // The installed expansion level, 0..5 (default 0).
   std::function<uint8_t()> ExpansionLevel;
+  // The housing's snow utensil: whether the home's indoor floor holds it (default no).
+  std::function<bool()> HasSnowUtensil;
+  // The ground items: the landed mark of the ground item at an index 0..255, which a candy
+  // falling onto it sets (default nothing).
+  std::function<void(int32_t index)> SetLanded;
+  // The cut-scene player, while the controller's cut-scene mode is 1, 3 or 4: the film's
+  // camera position plus its shake offset, and its current segment's wash (default: no
+  // film, both empty).
+  std::function<std::optional<TPoint>()> FilmCamera;
+  std::function<std::optional<TFilmWash>()> FilmWash;
   // The developer test panel's ground colour, red, green and blue; while all three are 0
   // the frame is drawn in the map's own colour.
   uint8_t TestRed = 0;
@@ -87,3 +116,9 @@ bool NeighbourGameCovers();
 uint8_t NeighbourMovieMode();
 uint8_t NeighbourExpansionLevel();
 uint8_t NeighbourAccountKind();
+bool NeighbourHasSnowUtensil();
+// The film's camera and wash while a film plays (cut-scene mode 1, 3 or 4); empty otherwise.
+std::optional<TPoint> NeighbourFilmCamera();
+std::optional<TFilmWash> NeighbourFilmWash();
+// The player's home floor state, as the event manager keeps it for the player's floor.
+uint8_t PlayerHomeFloorState();

@@ -15,6 +15,7 @@
 #include "world/AC_Skill.h"
 #include "world/CY_Door.h"
 #include "world/CY_Map.h"
+#include "world/FT_SceneEffect.h"
 
 namespace {
 
@@ -81,5 +82,11 @@ void AddMapFramePhases(TFrameLoop& frame) {
   });
   frame.Add(TFramePhase::kWorldFront, [] {
     if (Map && CY_Door) CY_Door->DrawLights(*Map, FrameTarget());
+  });
+  // The effects in front of the figures, over the door lights, then the falling candies.
+  frame.Add(TFramePhase::kWorldFront, [] {
+    if (!EffectManage) return;
+    EffectManage->DrawEffectsFront(0, FrameTarget());
+    EffectManage->DrawBribes(FrameTarget());
   });
 }

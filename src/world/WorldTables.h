@@ -9,5 +9,5 @@ void InstallWorldTables();
 // pack (25), and the map (34), which puts its drawing into the frame of the main form.
 void InstallMap();
 // The map's calls of the game frame: the ground and its depth-sorted objects with the world,
-// the door lights over the figures.
+// the door lights over the figures, and the scene effects in front of them.
 void AddMapFramePhases(TFrameLoop& frame);

@@ -49,6 +49,7 @@
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
+#include "world/se_CloudFloat.h"
 
 using testing_support::HexBytes;
 using testing_support::ToHex;
@@ -400,7 +401,13 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The new role entered: the own player in the town, the others around it, the game screen
   // after the scene's transition.
   EnterTown(2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x4b9d578161de181b);
+  // The town of 2,944 x 1,472 has its eight clouds in the wind; they are drawn only in open
+  // country (area kind 0), and the entry's default speed marks the town as area kind 1.
+  ASSERT_NE(CloudManage, nullptr);
+  EXPECT_EQ(CloudManage->Clouds().size(), 8u);
+  EXPECT_EQ(CloudManage->WindDir(), 32);
+  EXPECT_EQ(g_Player->AreaKind, 1);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xbf449b9cd2f6378b);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.

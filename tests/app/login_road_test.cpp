@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,9 @@
 #include "characters/DZ_Player.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
+#include "datwriters/dat_writers.h"
+#include "datwriters/sample_tables.h"
+#include "effectwriters/effect_pictures.h"
 #include "eventwriters/event_writers.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "mapwriters/sample_maps.h"
@@ -41,11 +45,18 @@
 #include "ui/virtual_keys.h"
 #include "uipics/toolkit_pictures.h"
 #include "world/CY_Map.h"
+#include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"
 
 using testing_support::HexBytes;
 
 namespace {
+
+// The 16-bit pixel of a colour the pictures keep exactly.
+uint16_t Rgb565(uint32_t rgb) {
+  return static_cast<uint16_t>((rgb >> 19 & 0x1F) << 11 | (rgb >> 10 & 0x3F) << 5 |
+                               (rgb >> 3 & 0x1F));
+}
 
 // The whole program headless on a fake clock, its input through the main form's handlers
 // and the router, against the demo server's script on loopback.
@@ -82,7 +93,7 @@ class LoginRoadTest : public ::testing::Test {
       notices.push_back(text);
       if (box) box(text, ms);
     };
-    form = road_test::MakeProgram();
+    form = road_test::MakeProgram(&display);
     form->FormCreate({"2", "0", "0"});
     form->Transport()->Hooks.ShowClosingPrompt = [this](const std::string& text, bool) {
       prompts.push_back(text);
@@ -215,6 +226,7 @@ class LoginRoadTest : public ::testing::Test {
   peer::ScriptedPeer status;
   road_test::TServerPorts ports;
   std::unique_ptr<TForm1> form;
+  platform::HeadlessDisplay* display = nullptr;
   TFormInput input;
   std::vector<std::string> notices;
   std::vector<std::string> prompts;
@@ -358,16 +370,25 @@ TEST_F(LoginRoadTest, TheDemoRoadIntoTheTownOutByItsExitAndInAgain) {
 }
 
 // The sample town's lit door: the player on its zone sends the walk-in request once, the demo
-// server's scene change takes it to the small map, whose events (the fallback member's) stand.
+// server's scene change takes it to the small map, whose events (the fallback member's) stand
+// and where it snows.
 TEST_F(LoginRoadTest, TheDemoTownsDoorLeadsToTheSmallMap) {
   ASSERT_TRUE(eventwriters::WriteSampleEvents(folder.path()));
   ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
+  folder.Write("Data/SceneData.Dat", datwriters::MakeSceneDat(datwriters::SampleScenes()));
+  folder.Write(effectwriters::kEffectArchive,
+               picwriters::MakeArchive(effectwriters::SampleEffectPictures()));
+  folder.Write("pic/1.bls", picwriters::MakeListFile(effectwriters::SampleEffectPictureNames()));
   game.Serve(peer::MakeDemoScript().Game);
   Start();
   ASSERT_NO_FATAL_FAILURE(ToTheDemoTown());
   ASSERT_TRUE(EventManage);
   EXPECT_EQ(EventManage->FileNumber, 10001);
   ASSERT_GE(EventManage->DoorCount, 1);
+  // A candy falling in the town is gone with the scene.
+  ASSERT_TRUE(EffectManage);
+  EffectManage->AddBribe(3, 2610, 1210);
+  ASSERT_EQ(EffectManage->CandyCount, 1);
   // The door's zone, cells 130..132 and 60..62: the player set onto it, as its walk would.
   ASSERT_TRUE(Map);
   Map->CenterView(2610, 1210);
@@ -386,6 +407,24 @@ TEST_F(LoginRoadTest, TheDemoTownsDoorLeadsToTheSmallMap) {
   EXPECT_EQ(g_HumManage->SceneReady, 1);
   EXPECT_EQ(EventManage->EventBusy, 0);
   EXPECT_EQ(Map->Width, mapwriters::SampleTileMap().Width);
+  EXPECT_EQ(EffectManage->CandyCount, 0);
+  // Flakes fall on the small map: the shown frame has a flake's colour where one was drawn.
+  ASSERT_TRUE(EffectManage);
+  const auto flakeShown = [&] {
+    for (const scene_effect::TSnow& flake : EffectManage->Flakes) {
+      if (!flake.Active || flake.Landed || flake.FrameHeight == 0) continue;
+      const int32_t x = flake.X - Map->ViewX + flake.SwayOffset + flake.FrameWidth / 2;
+      const int32_t y = flake.Y - Map->ViewY + flake.FrameHeight / 2;
+      if (x < 0 || x >= 800 || y < 0 || y >= 600) continue;
+      const uint16_t pixel = display->LastFrame()[size_t(y) * 800 + x];
+      if (pixel == Rgb565(0xF8F8F8) || pixel == Rgb565(0xE0E8F8)) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(RunUntil(flakeShown));
+  EXPECT_GE(std::count_if(EffectManage->Flakes.begin(), EffectManage->Flakes.end(),
+                          [](const auto& flake) { return flake.Active; }),
+            2);
   game.Stop();
   EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
   int zoneRequests = 0;

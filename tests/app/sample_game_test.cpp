@@ -13,6 +13,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "common/temp_folder.h"
 #include "graphics/se_BmpDecode.h"
+#include "graphics/se_DrawNumber.h"
 #include "graphics/se_MrgData.h"
 #include "graphics/wb_jil.h"
 #include "platform/display.h"
@@ -26,6 +27,8 @@
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "world/HL_Fireworks.h"
+#include "world/se_CloudFloat.h"
 
 namespace {
 
@@ -76,6 +79,8 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   bool ready = false;
   bool playing = false;
   bool spriteSets = false;
+  bool strips = false;
+  bool effects = false;
   int peak = 0;
   const TFormSetup setup = [&](TForm1& form) {
     SetUpForm(form);
@@ -83,6 +88,11 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
       ready = form.FormReady == 1;
       const Trole_show* npcs = RoleShow("001");
       spriteSets = npcs && npcs->HasDirectory() && npcs->HasCounts() && RoleShow("009_c01");
+      // The folder's number and letter strips with their cells, the clouds and the fireworks.
+      strips = NumberStrip(13).CellWidth == 26 && NumberStrip(13).CellHeight == 35 &&
+               NumberStrip(2).CellHeight == 10 && WordStrip(1).CellHeight == 64 &&
+               WordStrip(6).CellHeight == 55;
+      effects = CloudManage != nullptr && FireworksManage != nullptr;
       playing = form.MediaPlayer1.Playing();
       std::vector<int16_t> out(2 * 2048);
       form.DXSound1->Mix(out.data(), 2048);
@@ -95,6 +105,10 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   EXPECT_TRUE(playing);
   EXPECT_TRUE(spriteSets) << "the loader made the sprite sets from the folder's jma\\";
   EXPECT_EQ(RoleShow("001"), nullptr) << "the form's destruction freed them";
+  EXPECT_TRUE(strips);
+  EXPECT_TRUE(effects);
+  EXPECT_EQ(CloudManage, nullptr);
+  EXPECT_EQ(FireworksManage, nullptr);
   EXPECT_GT(peak, 1000);
   // The server selection lies over the login background: its background picture and its
   // widgets keep inside its place; the rest is the background with its logo.

@@ -6,11 +6,15 @@
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/SceneEffectLinks.h"
+#include "characters/SceneMessages.h"
 #include "common/data_table_fixture.h"
 #include "datwriters/formula_writer.h"
+#include "platform/clock.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/PlayerLogin.h"
+#include "world/FT_SceneEffect.h"
 
 namespace {
 
@@ -49,6 +53,27 @@ TEST_F(CharactersTest, TheCreationTableMakesAndFreesTheCharactersGlobals) {
   EXPECT_EQ(g_SpareHuman, nullptr);
   EXPECT_EQ(g_Humans[0], nullptr);
   EXPECT_EQ(g_Humans[7], nullptr) << "every figure left in the list is freed";
+}
+
+// The scene effects are entry 32; the scene arrival's freeing of the candies reaches them.
+TEST_F(CharactersTest, TheCreationTableMakesTheSceneEffectsAndTheArrivalClearsTheirCandies) {
+  platform::FakeClock clock;
+  platform::ScopedClock scoped(clock);
+  InstallSceneEffects();
+  EXPECT_EQ(RegisteredCreationNumbers(), (std::vector<int>{32}));
+  ASSERT_TRUE(SceneNeighbours.ClearEffects);
+  SceneNeighbours.ClearEffects();  // before the table: nothing to clear
+  CreateTableEntries(1, 48);
+  ASSERT_NE(EffectManage, nullptr);
+  EffectManage->AddBribe(1, 100, 100);
+  EffectManage->AddBribe(2, 100, 100);
+  ASSERT_EQ(EffectManage->CandyCount, 2);
+  SceneNeighbours.ClearEffects();
+  EXPECT_EQ(EffectManage->CandyCount, 0);
+  FreeTableEntries();
+  EXPECT_EQ(EffectManage, nullptr);
+  SceneNeighbours.ClearEffects();
+  SceneNeighbours = TSceneNeighbours{};
 }
 
 TEST_F(CharactersTest, TheLoaderMakesTheManagerWithNoSelection) {

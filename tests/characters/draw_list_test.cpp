@@ -16,7 +16,9 @@
 #include "graphics/wb_tpu_chin_format.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
+#include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
@@ -250,6 +252,49 @@ TEST_F(DrawListTest, TheFrameMovesThenDrawsTheSceneAfterTheGround) {
   frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kOverlays);
   EXPECT_EQ(walker.PosX, 416);
   EXPECT_EQ(order, (Lines{"ground", "walker", "player"})) << "the walker stands higher";
+  FrameBuffer = nullptr;
+}
+
+// In a rainy scene the effects behind the figures darken the frame after the ground and the
+// draw list and before the figures; the player's event flags reach the map's view first.
+TEST_F(DrawListTest, TheEffectsBehindTheFiguresComeBetweenTheListAndTheFigures) {
+  FrameBuffer = frame_.data();
+  TSceneRecord rain;
+  rain.Id = 20004;
+  rain.EffectKind = 4;
+  TSceneRecord house;
+  house.Id = TFSceneData::kHouseTemplateScene;
+  TFSceneData scenes;
+  scenes.Templates = nullptr;
+  ASSERT_TRUE(scenes.Load(datwriters::MakeSceneDat({house, rain})));
+  FSceneData = &scenes;
+  TFT_EffectManage effects;
+  EffectManage = &effects;
+  MapPlayer.SetScene(20004);
+  g_Player->DropEventOn = 1;
+  g_Player->WeddingOn = 1;
+  Scene(1, "walker", 200);
+  std::vector<std::string> order;
+  const auto darkened = [this] { return frame_[0] != 0 ? "dark" : "clear"; };
+  FigureNeighbours.ShowVipLight = [&](THuman& figure) {
+    order.push_back(figure.Name + " " + darkened());
+  };
+  TFrameLoop frame;
+  frame.Add(TFramePhase::kWorldDraw, [&] { order.push_back(std::string("ground ") + darkened()); });
+  AddFigureFramePhases(frame);
+  clock.Advance(30);
+  frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kOverlays);
+  EXPECT_EQ(order, (Lines{"ground clear", "walker dark", "player dark"}));
+  EXPECT_GT(std::count_if(effects.Drops.begin(), effects.Drops.end(),
+                          [](const auto& drop) { return drop.Active; }),
+            0);
+  EXPECT_TRUE(MapPlayer.DropEventOn());
+  EXPECT_TRUE(MapPlayer.WeddingOn());
+  g_Player->WeddingOn = 0;
+  frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kWorldUpdate);
+  EXPECT_FALSE(MapPlayer.WeddingOn());
+  EffectManage = nullptr;
+  FSceneData = nullptr;
   FrameBuffer = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "common/temp_folder.h"
 #include "scene_fixture.h"
 #include "support/big5_literal.h"
+#include "world/se_CloudFloat.h"
 
 namespace {
 
@@ -203,6 +204,39 @@ TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
   // The arrival step is the scene change's: without a change it does nothing.
   connect.ArriveScene();
   EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(SceneMessagesTest, CloudsCoverTheMapOfEveryEntryOnFootAndNoneAtSea) {
+  TSe_CloudManage clouds;
+  CloudManage = &clouds;
+  clouds.SetWindDir(90);
+  // The town of 1,600 x 1,200: two columns and two rows, a wind of 32 at 1..3.
+  EnterAsOwnPlayer();
+  ASSERT_EQ(clouds.Clouds().size(), 4u);
+  EXPECT_EQ(clouds.WindDir(), 32);
+  for (const TCloud& cloud : clouds.Clouds()) {
+    EXPECT_GE(cloud.Speed, 1);
+    EXPECT_LE(cloud.Speed, 3);
+  }
+
+  // The event manager's entry loads the destination's map before the clouds are laid.
+  SceneNeighbours.EventEnterScene = [this] {
+    Map->LoadMap("data\\" + std::to_string(connect.DestScene) + ".Map");
+  };
+  // At sea the clouds stay as they were.
+  clouds.SetWindDir(90);
+  g_Player->TransportMode = 2;
+  ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kField, 300, 200, 0, 0)), TDispatch::kHandled);
+  EXPECT_EQ(clouds.Clouds().size(), 4u);
+  EXPECT_EQ(clouds.WindDir(), 90);
+
+  // On foot again: the field of 2,000 x 1,000 has three.
+  g_Player->TransportMode = 0;
+  ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kTown, 300, 200, 0, 0)), TDispatch::kHandled);
+  ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kField, 300, 200, 0, 0)), TDispatch::kHandled);
+  EXPECT_EQ(clouds.Clouds().size(), 3u);
+  EXPECT_EQ(clouds.WindDir(), 32);
+  CloudManage = nullptr;
 }
 
 TEST_F(SceneMessagesTest, TheSceneFlagsFollowTheMessageLength) {

@@ -11,6 +11,7 @@
 #include "characters/FigureNeighbours.h"
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
+#include "graphics/se_DrawNumber.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -224,11 +225,13 @@ TEST(TalkBoxVariants, TheMaidBoxShowsNoCloseAndThePromptItsCountdown) {
   auto& prompt = h.AddWindow<THL_TalkMsgFormPlus_2>();
   HL_TalkMsgFormPlus_1 = &maid;
   HL_TalkMsgFormPlus_2 = &prompt;
-  std::vector<int32_t> drawn;
-  TalkBoxNeighbours.DrawNumberCentred = [&](const std::string& strip, int32_t n, int32_t, int32_t) {
-    EXPECT_EQ(strip, "Num_White5_1");
-    drawn.push_back(n);
-  };
+  // The countdown's strip: every digit's cell in a colour of its own, 20 x 27 like the
+  // style it is drawn in.
+  std::vector<uint32_t> digits;
+  for (uint32_t digit = 0; digit < 10; ++digit)
+    digits.insert(digits.end(), 20 * 27, 0x102030 + digit * 0x100010);
+  h.AddPicture("Num_White5_1", 20, 270, digits);
+  LoadNumberStrips();
   maid.ShowSelectList(
       "?", "a\r\nb", false, false, [](int32_t) {}, [] {});
   prompt.ShowSelectList(
@@ -240,7 +243,10 @@ TEST(TalkBoxVariants, TheMaidBoxShowsNoCloseAndThePromptItsCountdown) {
   for (int i = 0; i < 6; ++i) h.Frame();
   EXPECT_FALSE(maid.CloseButton->Visible);
   EXPECT_FALSE(prompt.CloseButton->Visible);
-  EXPECT_FALSE(drawn.empty());
+  // The 9 centred on the box, 33 pixels above its bottom.
+  const TPoint at = prompt.GetScreenPos();
+  const TRect nine = Bounds(at.X + prompt.Width / 2 - 10, at.Y + prompt.FullHeight - 33, 20, 27);
+  EXPECT_EQ(h.CountPixels(nine, UIHarness::PixelOf(0x102030 + 9 * 0x100010)), 20 * 27);
   // The prompt's list takes no answer.
   prompt.ListClick(1);
   EXPECT_EQ(chosen, -1);

@@ -12,6 +12,7 @@
 #include "common/data_table_fixture.h"
 #include "graphics/pic_support.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_DrawNumber.h"
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -123,16 +124,31 @@ TEST_F(LoaderTest, TheLaterSubsystemsStepsRunInOrderAndFramesStartAtTheEnd) {
       EXPECT_EQ(form.FormReady, 0) << name;
     };
   };
-  form.Loader.FigureManagers = step("figures");
-  form.Loader.SpriteStrips = step("strips");
-  form.Loader.CreateCursor = step("cursor");
+  // The number strips are looked up after the figures, before the cursor.
+  const std::vector<uint32_t> white(12 * 230, 0xFFFFFF);
+  folder_.Write(
+      "pic/images_3.Bmg",
+      picwriters::MakeArchive({{"Num_White3_1.bmp", picwriters::MakeBmp24(12, 230, white)}}));
+  folder_.Write("pic/1.bls", picwriters::MakeListFile({"Num_White3_1"}));
+  const auto stripCell = [] { return int{NumberStrip(1).CellHeight}; };
+  int cellAtFigures = -1;
+  int cellAtCursor = -1;
+  form.Loader.FigureManagers = [&, figures = step("figures")] {
+    figures();
+    cellAtFigures = stripCell();
+  };
+  form.Loader.CreateCursor = [&, cursor = step("cursor")] {
+    cursor();
+    cellAtCursor = stripCell();
+  };
   form.Loader.CreateRoleShows = step("role shows");
   form.Loader.PreviewObjects = step("previews");
   form.Loader.CreateItemGrid = step("item grid");
   form.Loader.ShowServerSelection = step("servers");
   form.FormCreate({"2", "0", "0"});
-  EXPECT_EQ(steps, (Trace{"figures", "strips", "cursor", "role shows", "previews", "item grid",
-                          "servers"}));
+  EXPECT_EQ(steps, (Trace{"figures", "cursor", "role shows", "previews", "item grid", "servers"}));
+  EXPECT_NE(cellAtFigures, 23);
+  EXPECT_EQ(cellAtCursor, 23);
   EXPECT_EQ(form.FormReady, 1);
   EXPECT_TRUE(form.CloseEnabled);
   EXPECT_EQ(form.LoadingCounter, 30);  // the bar is full

@@ -55,6 +55,24 @@ TEST(TruncToIntTest, TruncatesTowardsZeroWithinTheRange) {
   for (const auto& c : cases) EXPECT_EQ(TruncToInt(c.x), c.expected) << c.x;
 }
 
+TEST(RoundToIntTest, HalvesGoToTheEvenNeighbourWithinTheRange) {
+  struct Case {
+    double x;
+    int32_t expected;
+  } cases[] = {
+      {2.5, 2},
+      {3.5, 4},
+      {-2.5, -2},
+      {82.8, 83},
+      {-0.4, 0},
+      {1e12, 2147483647},
+      {-1e12, -2147483647 - 1},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+      {-std::numeric_limits<double>::infinity(), -2147483647 - 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RoundToInt(c.x), c.expected) << c.x;
+}
+
 TEST(GetBitFieldTest, ReadsGroupsFromTheLowEnd) {
   struct Case {
     uint32_t value;

@@ -23,19 +23,6 @@ class DoorLightTest : public MapTest {
   void Add(const TDoorLightKind& kind, int32_t x, int32_t y) {
     door_.AddLight(kind.PicName, x, y, kind.FrameCount, kind.FrameTime, kind.AlphaLevel);
   }
-  // The smallest rectangle holding every pixel the drawing changed; empty when none.
-  TRect Drawn() const {
-    TRect box{800, 600, 0, 0};
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 800; ++x) {
-        if (Pixel(x, y) == 0) continue;
-        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-               std::max(box.Bottom, y + 1)};
-      }
-    }
-    return box.Right == 0 ? TRect{} : box;
-  }
-
   TCY_Door door_;
 };
 

@@ -33,6 +33,10 @@ TEST(GameFunctionsTest, SceneIdRules) {
       {"F", IsRestrictedSceneF, {13224}, {13223, 13225}},
       {"PK field", IsPkFieldScene, {10096, 10097, 10099, 10103}, {10095, 10098, 10104}},
       {"PK contest", IsPkContestScene, {10097, 10099, 10100}, {10096, 10098, 10101}},
+      {"special",
+       IsSpecialSceneId,
+       {11003, 11005, 12000, 12050, 60000, 60012},
+       {11002, 11006, 11999, 12001, 12049, 12051, 59999, 60013}},
   };
   for (const Case& c : cases) {
     for (uint16_t id : c.inside) EXPECT_TRUE(c.rule(id)) << c.name << " " << id;

@@ -5,6 +5,7 @@
 // buffer to draw into.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,18 @@ class MapTest : public DataTableTest {
   TDrawTarget Frame() { return PackedTarget(frame_.data(), 800, 600); }
   uint16_t Pixel(int x, int y) const { return frame_[size_t(y) * 800 + x]; }
   void ClearFrame() { std::fill(frame_.begin(), frame_.end(), uint16_t{0}); }
+  // The smallest rectangle holding every pixel the drawing changed; empty when none.
+  TRect Drawn() const {
+    TRect box{800, 600, 0, 0};
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        if (Pixel(x, y) == 0) continue;
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+               std::max(box.Bottom, y + 1)};
+      }
+    }
+    return box.Right == 0 ? TRect{} : box;
+  }
 
   platform::FakeClock clock_;
   platform::ScopedClock scoped_;

@@ -67,6 +67,8 @@ TEST_F(SceneDataTest, HandScrambledRecordDecodes) {
   EXPECT_EQ(scene.MusicName, "M1");
   EXPECT_EQ(scene.Flags, 16);
   EXPECT_EQ(scene.EffectKind, 2);
+  EXPECT_EQ(table_.GetEffectKind(10000), 2);
+  EXPECT_EQ(table_.GetEffectKind(10001), 0);  // unknown
   EXPECT_EQ(scene.FirstList[1], 777);
   EXPECT_EQ(scene.TemplateFlag, 0);
   EXPECT_EQ(RecordU32(table_.RecordBytes(1), 111), 5u);

@@ -12,6 +12,9 @@ namespace datwriters {
 namespace {
 
 constexpr uint16_t kTownScene = 10001;
+// The sample maps' small map, which the town's lit door leads to.
+constexpr uint16_t kSmallMapScene = 10002;
+constexpr uint8_t kSnowEffect = 2;
 constexpr uint16_t kMissionTemplateScene = 20001;
 constexpr uint16_t kFirstIcon = 2001;
 
@@ -114,7 +117,9 @@ std::vector<TSceneRecord> SampleScenes() {
   mission.TemplateFlag = 1;
   mission.MissionByte = 1;
   mission.MissionValues = {1, 5, 30, 0, 0};
-  return {house, town, mission};
+  TSceneRecord smallMap = Scene(kSmallMapScene, "雪原"_b5, 1, "BGM0010");
+  smallMap.EffectKind = kSnowEffect;  // it snows there
+  return {house, town, mission, smallMap};
 }
 
 std::vector<TSkillRecord> SampleSkills() {

@@ -19,8 +19,8 @@ class PlaceholderArt {
   void Ellipse(int x, int y, int w, int h, uint32_t rgb);
   // A diamond touching the picture's four edge midpoints.
   void Diamond(uint32_t rgb);
-  // Text in 5 x 7 letters (digits, most capitals, '_' and '-') whose dots are `scale`
-  // pixels square, 6 dots a letter.
+  // Text in 5 x 7 letters (digits, capitals, '_' and '-') whose dots are `scale` pixels
+  // square, 6 dots a letter.
   void Label(int x, int y, std::string_view text, uint32_t rgb, int scale = 1);
 
   int Width() const { return width_; }

@@ -5,6 +5,7 @@
 
 #include "datwriters/formula_writer.h"
 #include "datwriters/sample_tables.h"
+#include "effectwriters/effect_pictures.h"
 #include "eventwriters/event_writers.h"
 #include "mapwriters/sample_maps.h"
 #include "picwriters/pic_writers.h"
@@ -19,9 +20,10 @@ namespace {
 // (menu\skins\default\) and its cursor files (cursor\) are written by writers of their own
 // here; so are the map pack and the figures' files.
 constexpr TSampleWriter kWriters[] = {
-    WriteStartupFiles,   WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
-    WriteSoundTableFile, WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
-    WriteBoxFiles,       WriteLoginFiles,   WriteRoleScreenFiles,
+    WriteStartupFiles,     WriteTableFiles,   WriteFigureFiles,     WriteMapFiles,
+    WriteSoundTableFile,   WriteToolkitFiles, WriteEventFiles,      WriteSpriteFiles,
+    WriteBoxFiles,         WriteLoginFiles,   WriteRoleScreenFiles, WriteEffectFiles,
+    WriteSceneEffectFiles,
 };
 
 }  // namespace
@@ -120,6 +122,15 @@ bool WriteSpriteFiles(const TSampleContext& context, std::string* error) {
   if (spritewriters::WriteSampleSets(context.folder)) return true;
   if (error) *error = "cannot write the sprite sets";
   return false;
+}
+
+}  // namespace samplefolder
+
+namespace samplefolder {
+
+bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error) {
+  return WriteSampleFile(context, effectwriters::kEffectArchive,
+                         picwriters::MakeArchive(effectwriters::SampleEffectPictures()), error);
 }
 
 }  // namespace samplefolder

@@ -71,8 +71,16 @@ bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 // The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
 bool WriteBoxFiles(const TSampleContext& context, std::string* error);
 
+// The number and letter strips, the clouds, the light and burst strips (one picture
+// archive) and the burst sounds.
+bool WriteEffectFiles(const TSampleContext& context, std::string* error);
+// The pictures of that archive that the client looks up by name, for the list files.
+std::vector<std::string> EffectPictureNames();
+
 // The character screens' pictures, portrait sprite sets and role voices.
 bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
+// The scene effects' picture strips (their names are in the list files).
+bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error);
 
 // The agreement data file of `lines` with `key` (the format the client reads).
 std::string MakeAgreementFile(const std::vector<std::string>& lines, uint8_t key);

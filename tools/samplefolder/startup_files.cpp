@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "effectwriters/effect_pictures.h"
 #include "picwriters/pic_writers.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_Agree.h"
@@ -145,9 +146,13 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
   DrawLabel(context, loading, "Anim_load0", 24, 40, 40, 0xFFFFFF);
   TRgbPicture switching = Gradient(kScreenWidth, kScreenHeight, 0x302040, 0x806090);
   DrawLabel(context, switching, "Anim_load1", 24, 40, 40, 0xFFFFFF);
-  // The full memory mode knows only the pictures its list preloads; the door lights are
-  // looked up by name only, so every mode preloads them.
-  const std::vector<std::string> kListed = {"Icon_LoginLogo_1", "DoorLight", "SmallDoorLight"};
+  // The full memory mode knows only the pictures its list preloads; the door lights, the
+  // scene effects, the number and letter strips and the clouds are looked up by name only, so
+  // every mode preloads them.
+  std::vector<std::string> listed = {"Icon_LoginLogo_1", "DoorLight", "SmallDoorLight"};
+  const std::vector<std::string> effects = effectwriters::SampleEffectPictureNames();
+  listed.insert(listed.end(), effects.begin(), effects.end());
+  for (std::string& name : EffectPictureNames()) listed.push_back(std::move(name));
   const std::vector<picwriters::Member> images = {
       {"Icon_LoginLogo_1.bmp", Bmp(LoginLogo(context))},
   };
@@ -173,8 +178,8 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
          WriteSampleFile(context, "menu/skins/default/Icon_Mark_1.bmp",
                          Bmp(LabelledPicture(context, "Icon_Mark_1", 40, 40, 0x806020)), error) &&
          WriteSampleFile(context, "pic/images.Bmg", picwriters::MakeArchive(images), error) &&
-         WriteSampleFile(context, "pic/1.bls", picwriters::MakeListFile(kListed), error) &&
-         WriteSampleFile(context, "pic/2.bls", picwriters::MakeListFile(kListed), error) &&
+         WriteSampleFile(context, "pic/1.bls", picwriters::MakeListFile(listed), error) &&
+         WriteSampleFile(context, "pic/2.bls", picwriters::MakeListFile(listed), error) &&
          WriteSampleFile(context, "sound/BGM0013.wav",
                          soundwriters::MakeAdpcmWave(2, kMusicRate, music), error) &&
          WriteSampleFile(context, "sound/BGM0010.wav",
