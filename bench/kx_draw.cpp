@@ -5,6 +5,10 @@
 //   light_vs_sdl_mod   SDL2's colour-key blit with alpha modulation / our light blit
 //                      (target >= 10)
 //   copy_vs_memcpy     our frame copy / memcpy of the frame (target <= 1.1)
+//   fill_vs_sdl_blend  SDL2's alpha-modulated blit of a solid frame / our alpha fill of the
+//                      frame (no target; the reference in the same run)
+//   reduce_vs_sdl_scaled  SDL2's nearest-pixel scaled blit / our grown still picture (no
+//                      target; the reference in the same run)
 #include <SDL2/SDL.h>
 
 #include <chrono>
@@ -70,6 +74,13 @@ struct Scene {
       SDL_SetSurfaceAlphaMod(mod, 15);
       sdlMod.push_back(mod);
     }
+    copySurface =
+        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), kW, kH, 16, kW * 2, SDL_PIXELFORMAT_RGB565);
+    // The alpha fill's colour as a whole frame, laid over with the same weight.
+    shade = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_FillRect(shade, nullptr, SDL_MapRGB(shade->format, 40, 40, 40));
+    SDL_SetSurfaceBlendMode(shade, SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceAlphaMod(shade, 200);
     // The RLE form is made by the first blit; make it before anything is timed.
     SdlBlitAll(sdlRle);
   }
@@ -78,6 +89,8 @@ struct Scene {
       for (SDL_Surface* s : *list) SDL_FreeSurface(s);
     }
     SDL_FreeSurface(frameSurface);
+    SDL_FreeSurface(copySurface);
+    SDL_FreeSurface(shade);
   }
 
   void KeyedAll() {
@@ -106,6 +119,16 @@ struct Scene {
     return PackedSource(sprites[i % sprites.size()].data(), kSpriteW, kSpriteH);
   }
   void Memcpy() { std::memcpy(copy.data(), frame.data(), sizeof(uint16_t) * kW * kH); }
+  void AlphaFill() { kx_Clipper_Alpha_Fill(Frame(), {0, 0, kW, kH}, kx_ARGB(200, 40, 40, 40)); }
+  void SdlShade() { SDL_BlitSurface(shade, nullptr, frameSurface, nullptr); }
+  // The shrunk view (440 x 330 from 180, 135) grown back onto the whole frame.
+  void Reduce() {
+    kx_Reduce_Blt(PackedTarget(copy.data(), kW, kH), Frame(), {0, 0, kW, kH}, {180, 135, 620, 465});
+  }
+  void SdlScaled() {
+    SDL_Rect view{180, 135, 440, 330};
+    SDL_BlitScaled(frameSurface, &view, copySurface, nullptr);
+  }
 
   struct Point {
     int x, y;
@@ -114,6 +137,8 @@ struct Scene {
   std::vector<std::vector<uint16_t>> sprites;
   std::vector<Point> positions;
   SDL_Surface* frameSurface = nullptr;
+  SDL_Surface* copySurface = nullptr;
+  SDL_Surface* shade = nullptr;
   std::vector<SDL_Surface*> sdlKeyed, sdlRle, sdlMod;
 };
 
@@ -176,24 +201,18 @@ void BM_FrameCopyVsMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopyVsMemcpy);
 
-void BM_AlphaFillFrame(benchmark::State& state) {
+void BM_AlphaFillFrameVsSdlBlend(benchmark::State& state) {
   Scene& s = TheScene();
-  for (auto _ : state) {
-    kx_Clipper_Alpha_Fill(s.Frame(), {0, 0, kW, kH}, kx_ARGB(200, 40, 40, 40));
-    benchmark::ClobberMemory();
-  }
+  Paired(
+      state, "fill_vs_sdl_blend", false, [&] { s.AlphaFill(); }, [&] { s.SdlShade(); });
 }
-BENCHMARK(BM_AlphaFillFrame);
+BENCHMARK(BM_AlphaFillFrameVsSdlBlend);
 
-void BM_ReduceStillToFrame(benchmark::State& state) {
+void BM_ReduceStillToFrameVsSdlScaled(benchmark::State& state) {
   Scene& s = TheScene();
-  for (auto _ : state) {
-    // The shrunk view grown back onto the whole frame.
-    kx_Reduce_Blt(PackedTarget(s.copy.data(), kW, kH), s.Frame(), {0, 0, kW, kH},
-                  {180, 135, 620, 465});
-    benchmark::ClobberMemory();
-  }
+  Paired(
+      state, "reduce_vs_sdl_scaled", false, [&] { s.Reduce(); }, [&] { s.SdlScaled(); });
 }
-BENCHMARK(BM_ReduceStillToFrame);
+BENCHMARK(BM_ReduceStillToFrameVsSdlScaled);
 
 }  // namespace

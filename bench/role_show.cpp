@@ -4,12 +4,16 @@
 //     and drawn lit), beside the 30 ms frame (counter share_of_30ms_frame);
 //   - the 100 figures alone, against the reference: the keyed blits (kx_Clipper_ColorKey_Blt)
 //     of the same frames converted to 16 bits beforehand, at the same places;
-//   - a frame selection whose part is in the set's cache, and one whose part is read from
-//     the part file because more parts are used than the set has slots.
+//   - a frame selection whose part is in the set's cache, against the reference: a hash-map
+//     lookup of the same frame's description;
+//   - one whose part is read from the part file because more parts are used than the set has
+//     slots, against the reference: plain reads of the same parts from the same file.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -233,6 +237,20 @@ void BM_SelectFrameCacheHit(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectFrameCacheHit);
 
+void BM_ReferenceHashLookupOfTheSelectedFrame(benchmark::State& state) {
+  Scene& s = TheScene();
+  Trole_show& set = *RoleShow("001");
+  set.SelectFrame(1001, 1, 12);
+  // Keyed by picture, frame and code as the selection is.
+  std::unordered_map<int64_t, TRoleFrame> frames;
+  frames[(int64_t{1001} << 16) | (1 << 8) | 12] = set.SelectedFrame();
+  for (int n = 0; n < 1000; ++n) frames[(int64_t{2000 + n} << 16) | 12] = set.SelectedFrame();
+  const int64_t key = (int64_t{1001} << 16) | (1 << 8) | 12;
+  for (auto _ : state) benchmark::DoNotOptimize(frames.find(key)->second);
+  (void)s;
+}
+BENCHMARK(BM_ReferenceHashLookupOfTheSelectedFrame);
+
 void BM_SelectFrameCacheMiss(benchmark::State& state) {
   Scene& s = TheScene();
   int row = 0;
@@ -242,5 +260,37 @@ void BM_SelectFrameCacheMiss(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectFrameCacheMiss);
+
+void BM_ReferenceFileReadsOfTheSameParts(benchmark::State& state) {
+  Scene& s = TheScene();
+  // Each row's part size and place, from the part file's directory.
+  std::string jma;
+  if (!platform::ReadWholeFile(s.folder / "jma" / "miss.jma", jma)) {
+    state.SkipWithError("no part file");
+    return;
+  }
+  const auto u32 = [&](size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | uint8_t(jma[at + size_t(i)]);
+    return value;
+  };
+  std::vector<std::pair<uint32_t, uint32_t>> parts;  // offset, size
+  for (int row = 0; row < kMissRows; ++row) {
+    const size_t entry = Trole_show::kHeaderBytes + size_t{Trole_show::kEntryBytes} * size_t(row);
+    parts.emplace_back(u32(entry + 24), u32(entry + 20));
+  }
+  std::ifstream file(s.folder / "jma" / "miss.jma", std::ios::binary);
+  std::vector<uint8_t> part;
+  int row = 0;
+  for (auto _ : state) {
+    part.resize(parts[size_t(row)].second);
+    file.clear();
+    file.seekg(std::streamoff(parts[size_t(row)].first));
+    file.read(reinterpret_cast<char*>(part.data()), std::streamsize(part.size()));
+    benchmark::DoNotOptimize(part.data());
+    row = (row + 1) % kMissRows;
+  }
+}
+BENCHMARK(BM_ReferenceFileReadsOfTheSameParts);
 
 }  // namespace

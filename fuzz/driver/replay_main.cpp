@@ -113,7 +113,13 @@ int main(int argc, char** argv) {
     if (std::strncmp(argv[i], "--mutations=", 12) == 0) {
       mutations = std::strtol(argv[i] + 12, nullptr, 10);
     } else if (argv[i][0] != '-') {
+      // A corpus that is missing or holds nothing would replay nothing and still pass.
+      const size_t before = corpus.size();
       Collect(argv[i], corpus);
+      if (corpus.size() == before) {
+        std::fprintf(stderr, "no corpus input in %s\n", argv[i]);
+        return 1;
+      }
     }
   }
   if (corpus.empty()) corpus.emplace_back();

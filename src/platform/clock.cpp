@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -50,8 +51,8 @@ Clock& GetClock() {
   return g_installed ? *g_installed : real;
 }
 
-void SetClock(Clock* clock) {
-  g_installed = clock;
+Clock* SetClock(Clock* clock) {
+  return std::exchange(g_installed, clock);
 }
 
 TDateTime EncodeDateTime(const DateTimeParts& p) {

@@ -29,7 +29,8 @@ class Clock {
 // The clock in use: the real one unless a test installed another.
 Clock& GetClock();
 // Installs `clock` (not owned) in place of the real one; nullptr puts the real one back.
-void SetClock(Clock* clock);
+// Returns the clock installed before (nullptr: the real one).
+Clock* SetClock(Clock* clock);
 
 // Milliseconds from `since` to `now`, correct across the 32-bit wrap as long as the two
 // are less than 2^31 ms apart.
@@ -86,13 +87,16 @@ class FakeClock final : public Clock {
   std::minstd_rand rng_{1};
 };
 
-// Installs a clock for the life of a scope (tests).
+// Installs a clock for the life of a scope (tests) and puts back the one it replaced.
 class ScopedClock {
  public:
-  explicit ScopedClock(Clock& clock) { SetClock(&clock); }
-  ~ScopedClock() { SetClock(nullptr); }
+  explicit ScopedClock(Clock& clock) : previous_(SetClock(&clock)) {}
+  ~ScopedClock() { SetClock(previous_); }
   ScopedClock(const ScopedClock&) = delete;
   ScopedClock& operator=(const ScopedClock&) = delete;
+
+ private:
+  Clock* previous_;
 };
 
 }  // namespace platform

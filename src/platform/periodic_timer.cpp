@@ -6,6 +6,7 @@ void PeriodicTimer::Start(std::chrono::milliseconds period, std::function<void()
   Stop();
   tick_ = std::move(tick);
   stop_ = false;
+  ticks_ = 0;
   thread_ = std::thread([this, period] { Run(period); });
 }
 
@@ -25,6 +26,7 @@ void PeriodicTimer::Run(std::chrono::milliseconds period) {
   std::unique_lock guard(lock_);
   while (!wake_.wait_until(guard, next, [this] { return stop_; })) {
     guard.unlock();
+    ++ticks_;
     tick_();
     guard.lock();
     next += period;

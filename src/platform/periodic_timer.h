@@ -2,8 +2,10 @@
 // A periodic timer on its own thread, in place of the system's multimedia timer: calls its
 // callback every period on a fixed schedule. When the callback or the machine falls behind
 // by a whole period, the missed ticks are dropped instead of being fired in a burst.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -23,6 +25,8 @@ class PeriodicTimer {
   // Stops the thread and waits for it; no tick runs after Stop returns.
   void Stop();
   bool Running() const { return thread_.joinable(); }
+  // Ticks fired since the last Start (dropped ones not counted).
+  int32_t Ticks() const { return ticks_.load(); }
 
  private:
   void Run(std::chrono::milliseconds period);
@@ -32,6 +36,7 @@ class PeriodicTimer {
   std::mutex lock_;
   std::condition_variable wake_;
   bool stop_ = false;
+  std::atomic<int32_t> ticks_{0};
 };
 
 }  // namespace platform

@@ -214,8 +214,9 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   const uint32_t start = platform::GetClock().GetTickCount();
   form.Run();
   if (options.runFrames > 0) {
-    std::printf("client: %d frames in %u ms\n", FramesDone.load(),
-                platform::TickElapsed(platform::GetClock().GetTickCount(), start));
+    std::printf("client: %d frames in %u ms on %d ticks of the frame clock\n", FramesDone.load(),
+                platform::TickElapsed(platform::GetClock().GetTickCount(), start),
+                form.FrameClockTicks());
     std::fflush(stdout);
   }
   if (headless && !options.saveFrame.empty()) {

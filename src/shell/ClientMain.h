@@ -36,7 +36,8 @@ using TFormSetup = std::function<void(TForm1& form)>;
 
 // Runs the client: the agreement form (any answer but agreeing ends it), the announcement
 // form, then the main form until it closes; the process's exit code. With runFrames set it
-// prints the frames handled and the milliseconds they took on standard output.
+// prints the frames handled, the milliseconds they took and the frame clock's ticks in that
+// time on standard output.
 // `installFamilies` is the program's list of message families; `setup` adds the hooks of the
 // subsystems built above the shell to the main form before its creation.
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,

@@ -137,8 +137,11 @@ TForm1::TForm1(TDisplayFactory displayFactory) : displayFactory_(std::move(displ
 
 TForm1::~TForm1() {
   FormDestroy();
-  // A client reset may have made a login background on a form that was never created.
+  // A client reset may have made a login background on a form that was never created, and
+  // the drawing steps may have given such a form its buffers: none of them outlives it.
   FreeGround();
+  if (FrameBuffer == frameBuffer_.get()) FrameBuffer = nullptr;
+  ReleaseStillBuffer();
   display_.reset();
   if (Form1 == this) Form1 = nullptr;
 }

@@ -220,6 +220,8 @@ class TForm1 {
   // sets ManualFrameClock before the creation and calls FrameTimerProc itself.
   void StartFrameClock();
   void StopFrameClock();
+  // Ticks of the frame clock since it was started (0 with the manual clock).
+  int32_t FrameClockTicks() const { return frameClock_.Ticks(); }
   void FrameTimerProc();
   void WMFrame();
   void DXTimer1Timer();

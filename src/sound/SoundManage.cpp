@@ -122,7 +122,10 @@ int LoadEffect(const std::string& FileName) {
 int32_t DistanceTo(int32_t x, int32_t y, int32_t sourceX, int32_t sourceY) {
   const double dx = static_cast<double>(x) - sourceX;
   const double dy = static_cast<double>(y) - sourceY;
-  return static_cast<int32_t>(std::nearbyint(std::sqrt(dx * dx + dy * dy)));
+  // Corners of the coordinate range lie farther apart than an int holds: such a distance
+  // is the largest one, out of every range, not whatever the conversion would make of it.
+  const double distance = std::nearbyint(std::sqrt(dx * dx + dy * dy));
+  return static_cast<int32_t>(std::min(distance, double{INT32_MAX}));
 }
 
 void ApplySoundSettings() {
@@ -218,6 +221,10 @@ void FreeSound() {
   }
   OggPlayer = nullptr;
   OwnedOggPlayer.reset();
+  // The ambient loops went with their slots; a sound system made later (a main form made
+  // again in the same process, on a clock that may start over) steps from the beginning.
+  AmbientSources = {};
+  AmbientStamp = 0;
   if (Form1) {
     Form1->MediaPlayer1.Bind(nullptr, {});
     Form1->MediaPlayer2.Bind(nullptr, {});

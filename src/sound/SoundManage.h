@@ -114,7 +114,7 @@ extern TSoundNeighbours SoundNeighbours;
 // Whether the system options window's sound switch is on.
 bool SystemSoundOn();
 
-// The time of the last ambient-sound step.
+// The time of the last ambient-sound step (0 again once the sound system is freed).
 extern double AmbientStamp;
 
 // Start-up and shutdown (the main form's creation and destruction).

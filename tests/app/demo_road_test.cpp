@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -119,6 +118,10 @@ int WalkReportMarker(const std::string& hex) {
 
 class DemoRoadTest : public ::testing::Test {
  protected:
+  // Waits of a millisecond on the socket (each ends early when bytes arrive) before a wait
+  // for the server counts as in vain.
+  static constexpr int kSocketWaits = 5000;
+
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(samplefolder::WriteSampleFolder({folder.path(), {}, {}}, &error)) << error;
@@ -159,12 +162,12 @@ class DemoRoadTest : public ::testing::Test {
   }
 
   // Waits until the connection is up and the server has answered all the client wrote;
-  // after one wait in vain the run goes on unpaced, so a broken road fails in good time.
+  // after one wait in vain (kSocketWaits waits on the socket) the run goes on unpaced, so a
+  // broken road fails in good time.
   void Settle() {
     TTransport* transport = form->Transport();
     if (!transport) return;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (inStep) {
+    for (int waits = 0; inStep; ++waits) {
       platform::TcpClientSocket* tcp = transport->TcpSocket();
       // A closed connection takes nothing more: what the server never took of it is not
       // waited for.
@@ -173,7 +176,7 @@ class DemoRoadTest : public ::testing::Test {
       const bool connecting = tcp && tcp->IsOpen() && !tcp->IsConnected();
       const int written = queued - static_cast<int>(transport->SedQueue.size());
       if (!connecting && game.Served() >= written) break;
-      if (std::chrono::steady_clock::now() > deadline) {
+      if (waits == kSocketWaits) {
         ADD_FAILURE() << "the server answered " << game.Served() << " of " << written
                       << " messages";
         inStep = false;
@@ -358,8 +361,7 @@ class DemoRoadTest : public ::testing::Test {
     Settle();
     platform::TcpClientSocket* tcp = form->Transport()->TcpSocket();
     ASSERT_TRUE(tcp);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (tcp->IsOpen() && std::chrono::steady_clock::now() < deadline) {
+    for (int waits = 0; tcp->IsOpen() && waits < kSocketWaits; ++waits) {
       tcp->Wait(1);
       form->Transport()->Poll();
     }

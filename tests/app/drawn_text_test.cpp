@@ -10,10 +10,13 @@
 #include "app/Features.h"
 #include "app/MessageFamilies.h"
 #include "common/rendered_fonts.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/sdl/sdl_forms.h"
+#include "road_program.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/ClientMain.h"
 #include "shell/CreationTable.h"
@@ -46,15 +49,21 @@ TEST(DrawnText, TypedFieldsAndANoticeShowOnTheSampleFolder) {
                                    platform::kDefaultFormFont},
       &error))
       << error;
-  InstallFeatures();
+  // The login seams the install list fills are put back as they were.
+  testing_support::ScopedGlobal loginSeams(LoginNeighbours);
+  road_test::TProgramLists lists;
   // Frames after the program is ready: the first types and shows the notice, the fifth is
   // looked at.
   int ready = 0;
   std::vector<uint16_t> frame;
   TRect account, password, notice;
+  // The notice shows over time: every frame moves the clock on by the frame clock's period.
+  platform::FakeClock clock;
+  platform::ScopedClock useClock(clock);
   const TFormSetup setup = [&](TForm1& form) {
     SetUpForm(form);
     form.Frame.Add(TFramePhase::kLoginPresent, [&] {
+      clock.Advance(kFramePeriodMs);
       if (form.FormReady != 1 || ++ready > 5) return;
       if (ready == 1) {
         Se_SelectServer->Hide();
@@ -82,9 +91,6 @@ TEST(DrawnText, TypedFieldsAndANoticeShowOnTheSampleFolder) {
   options.formsAnswered = true;
   options.runFrames = 30;
   ASSERT_EQ(RunClient({"2", "0", "0"}, options, InstallMessageFamilies, setup), 0);
-  ClearCreationEntries();
-  ClearLoaderMakers();
-  LoginNeighbours = TLoginNeighbours{};
   ASSERT_FALSE(frame.empty()) << "the program was ready for five frames";
   constexpr uint16_t kFieldInk = 0x001F;
   EXPECT_GT(CountPixels(frame, account, kFieldInk), 12) << "the account typed";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Features.h"
+#include "road_program.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Loader.h"
 
@@ -29,10 +30,11 @@ TEST(LoaderWindows, TheCreationListInOrderAndWhatIsStillEmpty) {
   EXPECT_EQ(windows.back().Group, 11);
   EXPECT_TRUE(LoaderGroupText(11).empty());
 
-  InstallFeatures();
-  const std::vector<std::string> missing = MissingLoaderMakers();
-  ClearCreationEntries();
-  ClearLoaderMakers();
+  std::vector<std::string> missing;
+  {
+    road_test::TProgramLists lists;
+    missing = MissingLoaderMakers();
+  }
   for (const char* made : {"Tft_Agree", "TCY_OptionForm"})
     EXPECT_EQ(std::count(missing.begin(), missing.end(), made), 0) << made;
   std::printf("Loader windows without a maker (%zu):\n", missing.size());

@@ -18,9 +18,11 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
@@ -82,12 +84,31 @@ inline bool RunFramesUntil(TForm1& form, platform::FakeClock& clock,
   return done();
 }
 
+// Empties the process-wide lists the install list appends to (creation entries, loader
+// makers, the controller's and the reset's steps): the next test of the process installs
+// onto empty lists instead of running every step once more.
+inline void ClearInstalledFeatures() {
+  ClearCreationEntries();
+  ClearLoaderMakers();
+  FlowSteps.Clear();
+  ResetSteps.Clear();
+}
+
+// The program's install list for the life of a scope, its lists emptied however the scope
+// ends.
+class TProgramLists {
+ public:
+  TProgramLists() { InstallFeatures(); }
+  ~TProgramLists() { ClearInstalledFeatures(); }
+  TProgramLists(const TProgramLists&) = delete;
+  TProgramLists& operator=(const TProgramLists&) = delete;
+};
+
 // Destroys the form and clears what the install list and the log-in left in globals.
 inline void EndProgram(std::unique_ptr<TForm1>& form) {
   if (form) form->FormDestroy();
   form.reset();
-  ClearCreationEntries();
-  ClearLoaderMakers();
+  ClearInstalledFeatures();
   LoginNeighbours = TLoginNeighbours{};
   ClearLoginWait();
 }

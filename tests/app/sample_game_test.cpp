@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/sdl/sdl_forms.h"
+#include "road_program.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/ClientMain.h"
 #include "shell/CreationTable.h"
@@ -30,15 +31,6 @@
 #include "world/se_CloudFloat.h"
 
 namespace {
-
-// The program's install lists for one run, cleared afterwards.
-struct ProgramLists {
-  ProgramLists() { InstallFeatures(); }
-  ~ProgramLists() {
-    ClearCreationEntries();
-    ClearLoaderMakers();
-  }
-};
 
 TRunOptions Headless(const std::filesystem::path& frame, int frames, std::string answer = "") {
   TRunOptions options;
@@ -83,7 +75,7 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   ASSERT_TRUE(samplefolder::WriteSampleFolder(
       samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
       << error;
-  ProgramLists lists;
+  road_test::TProgramLists lists;
   bool ready = false;
   bool playing = false;
   bool spriteSets = false;
@@ -151,7 +143,7 @@ TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
 
 TEST(SampleGame, WithoutDataTheClientStillStartsAndLogsWhatIsMissing) {
   testing_support::TempFolder folder(true);
-  ProgramLists lists;
+  road_test::TProgramLists lists;
   bool ready = false;
   const TFormSetup setup = [&](TForm1& form) {
     form.Frame.Add(TFramePhase::kLoginPresent, [&] { ready = form.FormReady == 1; });

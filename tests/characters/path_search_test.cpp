@@ -5,6 +5,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/path_fixture.h"
 #include "characters/path_reference.h"
+#include "common/scoped_global.h"
 #include "mapwriters/map_writers.h"
 #include "mapwriters/sample_maps.h"
 #include "ui/ui_display.h"
@@ -84,8 +85,8 @@ class PathSearchTest : public PathTest {
 
   TSearchResult Run(const TCase& c, TSearch search, TFloodFunction flood) {
     RecordingClock run;
-    platform::SetClock(&run);
-    PathFlood = flood;
+    platform::ScopedClock useRun(run);
+    testing_support::ScopedGlobal useFlood(PathFlood, flood);
     Map->ScreenOffsetX = c.OriginX;
     Map->ScreenOffsetY = c.OriginY;
     TPlayers figure(1);
@@ -114,8 +115,6 @@ class PathSearchTest : public PathTest {
     out.GoalCell = {figure.GoalCellX, figure.GoalCellY};
     out.Draws = run.draws;
     out.Window = figure.PathWindow;
-    platform::SetClock(&clock);
-    PathFlood = FloodBreadthFirst;
     return out;
   }
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "characters/FigureNeighbours.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "scene_fixture.h"
 #include "support/big5_literal.h"
@@ -208,7 +209,7 @@ TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
 
 TEST_F(SceneMessagesTest, CloudsCoverTheMapOfEveryEntryOnFootAndNoneAtSea) {
   TSe_CloudManage clouds;
-  CloudManage = &clouds;
+  testing_support::ScopedGlobal useClouds(CloudManage, &clouds);
   clouds.SetWindDir(90);
   // The town of 1,600 x 1,200: two columns and two rows, a wind of 32 at 1..3.
   EnterAsOwnPlayer();
@@ -236,7 +237,6 @@ TEST_F(SceneMessagesTest, CloudsCoverTheMapOfEveryEntryOnFootAndNoneAtSea) {
   ASSERT_EQ(Receive(peer::SceneChangeMessage(kOwnId, kField, 300, 200, 0, 0)), TDispatch::kHandled);
   EXPECT_EQ(clouds.Clouds().size(), 3u);
   EXPECT_EQ(clouds.WindDir(), 32);
-  CloudManage = nullptr;
 }
 
 TEST_F(SceneMessagesTest, TheSceneFlagsFollowTheMessageLength) {

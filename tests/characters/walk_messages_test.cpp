@@ -7,6 +7,7 @@
 #include "characters/PlayerInput.h"
 #include "characters/WalkMessages.h"
 #include "characters/path_fixture.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
@@ -208,7 +209,7 @@ TEST_F(WalkMessagesTest, AFarServerWalkPlacesTheFigureAndItsPetsAtOnce) {
 
 TEST_F(WalkMessagesTest, TwoClicksOnOneTargetSendOneWalk) {
   auto input = std::make_unique<TSe_HInputDevice>();
-  InputDevice = input.get();
+  testing_support::ScopedGlobal useInput(InputDevice, input.get());
   player_->PosX = player_->TargetX = 210;
   player_->PosY = player_->TargetY = 210;
   InputDevice->MouseX = 500;
@@ -216,7 +217,7 @@ TEST_F(WalkMessagesTest, TwoClicksOnOneTargetSendOneWalk) {
   player_->WalkToMouse();
   player_->Arrived = 1;
   player_->WalkToMouse();
-  InputDevice = nullptr;
+  useInput.Restore();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].substr(0, 2), HexBytes("06 01"));
   EXPECT_EQ(player_->TargetX, PointOf(25, 15).X);
@@ -265,7 +266,7 @@ namespace {
 
 TEST_F(ServerWalkTest, AClickBehindAWallTakesThePlayerRoundItToTheClickedCell) {
   auto input = std::make_unique<TSe_HInputDevice>();
-  InputDevice = input.get();
+  testing_support::ScopedGlobal useInput(InputDevice, input.get());
   WallColumn(30, 5, 25);
   Map->Width = 1600;
   Map->Height = 1200;
@@ -274,7 +275,7 @@ TEST_F(ServerWalkTest, AClickBehindAWallTakesThePlayerRoundItToTheClickedCell) {
   InputDevice->MouseX = 20 * 35 + 10;
   InputDevice->MouseY = 20 * 15 + 10;
   player_->WalkToMouse();
-  InputDevice = nullptr;
+  useInput.Restore();
   ASSERT_GE(player_->PathCount, 3);
   ASSERT_EQ(sent.size(), 1u);
   int frames = 0;
@@ -292,7 +293,7 @@ TEST_F(ServerWalkTest, AClickBehindAWallTakesThePlayerRoundItToTheClickedCell) {
 // across the screen: a click there is reached, in the top-left and the bottom-right corner.
 TEST_F(ServerWalkTest, AClickNearTheMapsCornerIsReachedWithTheViewHeldAtTheEdge) {
   auto input = std::make_unique<TSe_HInputDevice>();
-  InputDevice = input.get();
+  testing_support::ScopedGlobal useInput(InputDevice, input.get());
   Map->Width = 1600;
   Map->Height = 1200;
   struct TCorner {
@@ -320,7 +321,6 @@ TEST_F(ServerWalkTest, AClickNearTheMapsCornerIsReachedWithTheViewHeldAtTheEdge)
     EXPECT_EQ(TPoint(player_->ScreenX, player_->ScreenY),
               TPoint(player_->PosX - c.view.X, player_->PosY - c.view.Y));
   }
-  InputDevice = nullptr;
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ TEST_F(WalkMessagesTest, TheFormsWalksReachThePlayer) {
   TForm1 form([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); });
   InstallPlayerInput(form);
   auto input = std::make_unique<TSe_HInputDevice>();
-  InputDevice = input.get();
+  testing_support::ScopedGlobal useInput(InputDevice, input.get());
   player_->PosX = player_->TargetX = 210;
   player_->PosY = player_->TargetY = 210;
   InputDevice->MouseX = 500;
@@ -345,7 +345,7 @@ TEST_F(WalkMessagesTest, TheFormsWalksReachThePlayer) {
   player_->PosY = player_->TargetY = 210;
   player_->PathCount = 0;
   form.InputHooks.KeyboardWalk(130, 210);
-  InputDevice = nullptr;
+  useInput.Restore();
   EXPECT_GT(player_->PathCount, 0);
   EXPECT_EQ(sent.size(), 2u);
 }

@@ -9,6 +9,8 @@ namespace testing_support {
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value);
+  // An empty optional removes the variable.
+  ScopedEnv(const char* name, const std::optional<std::string>& value);
   ~ScopedEnv();
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -16,6 +18,18 @@ class ScopedEnv {
  private:
   std::string name_;
   std::optional<std::string> old_;
+};
+
+// Removes every setting the program reads from the environment (the CLIENT_* variables and
+// the locale variables behind the system locale), so that what a developer or a CI machine
+// exported cannot steer the code under test. The test main calls it before any test runs;
+// a test that needs a setting sets it with ScopedEnv. The variables that steer the tests
+// themselves (kTestControls) stay.
+void ClearProgramSettings();
+
+inline constexpr const char* kTestControls[] = {
+    "CLIENT_UPDATE_GOLDEN",      // 1: the font golden picture is written anew
+    "CLIENT_WINDOW_TEST_CHILD",  // set in the child process of the window test
 };
 
 }  // namespace testing_support

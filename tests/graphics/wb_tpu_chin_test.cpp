@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -577,7 +578,12 @@ TEST(FontTest, GeneratedFontsMatchTheGoldenPicture) {
   }
   std::string expected, error;
   ASSERT_TRUE(platform::ReadWholeFile(golden, expected, &error)) << error;
-  EXPECT_TRUE(picture == expected) << "the drawn line differs from " << golden;
+  if (picture != expected) {
+    // Written beside the test program, as the golden frames are, to look at.
+    const std::string drawn = "golden_font_line.ppm";
+    std::ofstream(drawn, std::ios::binary) << picture;
+    ADD_FAILURE() << "the drawn line differs from " << golden << "; the drawn one is in " << drawn;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "characters/FigureNeighbours.h"
+#include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "graphics/se_DrawNumber.h"
 #include "shell/DZ_Game.h"
@@ -162,10 +163,13 @@ TEST(NoticeBox, TheNoticeShowsOverItsSkin) {
 }
 
 TEST(NoticeBox, TheToolkitsNoticeGoesToTheSystemBox) {
+  // The talk boxes' install fills both seams; they are put back however the test ends.
+  testing_support::ScopedGlobal figureSeam(FigureNeighbours);
+  testing_support::ScopedGlobal talkSeam(TalkBoxNeighbours);
   UIHarness h;
   ClearLoaderMakers();
   InstallTalkBoxes();
-  UIHandler = &h.ui;
+  testing_support::ScopedGlobal useUi(UIHandler, &h.ui);
   const TLoaderMaker* maker = FindLoaderMaker("TRe_TalkMsgFormPlus_1");
   ASSERT_NE(maker, nullptr);
   h.ui.AddForm(maker->Make(TLoaderSlot{}));
@@ -177,12 +181,10 @@ TEST(NoticeBox, TheToolkitsNoticeGoesToTheSystemBox) {
   ASSERT_TRUE(FigureNeighbours.ShowNotice);
   FigureNeighbours.ShowNotice("距離太遠"_b5, 2000);
   EXPECT_EQ(Re_TalkMsgFormPlus_1->Lines.back(), "距離太遠"_b5);
-  FigureNeighbours = DefaultFigureNeighbours();
-  UIHandler = nullptr;
+  useUi.Restore();
   h.ui.FreeAll();
   EXPECT_EQ(Re_TalkMsgFormPlus_1, nullptr);
   ClearLoaderMakers();
-  TalkBoxNeighbours = {};
 }
 
 TEST(TalkBoxLoader, TheThirteenGlobalsInTheLoadersOrder) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -103,7 +104,7 @@ TEST(SkinChooser, TheLoaderSelectsTheWhiteSkinThroughItsSeam) {
   SkinScreen s;
   s.folder.Write("menu/skins/Skins.Flst",
                  "blue\r\n31\r\nmenu\\Skins\\blue\\\r\nwhite\r\n2016\r\nmenu\\Skins\\White\\\r\n");
-  Se_SkinSelectForm = &s.chooser;
+  testing_support::ScopedGlobal useChooser(Se_SkinSelectForm, &s.chooser);
   TLoaderHooks hooks;
   SetSkinChooserSteps(hooks);
   const int white = FindWhiteSkin(hooks.SkinChooser.LoadSkinList(kSkinListFile));
@@ -114,7 +115,6 @@ TEST(SkinChooser, TheLoaderSelectsTheWhiteSkinThroughItsSeam) {
   EXPECT_EQ(s.window.TextColor, 2016);
   EXPECT_EQ(s.chooser.Left, 100);
   EXPECT_EQ(s.chooser.Width, 218);
-  Se_SkinSelectForm = nullptr;
 }
 
 TEST(SkinChooser, TheSampleFolderListsTwoSkinsAndTheirPictures) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/data_table_fixture.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -108,13 +109,12 @@ TEST_F(ItemTableTest, IconsComeFromThePictureCache) {
   Read({Item(5), Item(6)});  // 6 has the icon 2006, which no archive holds
 
   EXPECT_EQ(table_.GetIconIndex(5), -1);  // no cache
-  CachePicDB = &cache;
+  testing_support::ScopedGlobal useCache(CachePicDB, &cache);
   const int noIcon = cache.GetPicIndex("1000");
   ASSERT_GE(noIcon, 0);
   EXPECT_EQ(table_.GetIconIndex(5), cache.GetPicIndex("2005"));
   EXPECT_EQ(table_.GetIconIndex(6), noIcon);
   EXPECT_EQ(table_.GetIconIndex(7), noIcon);  // unknown
-  CachePicDB = nullptr;
 }
 
 TEST_F(ItemTableTest, ARepeatedIdStopsTheIndexAndLeavesLaterRecordsScrambled) {

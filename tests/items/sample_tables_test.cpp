@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/data_table_fixture.h"
+#include "common/scoped_global.h"
 #include "datwriters/sample_tables.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
@@ -88,7 +89,7 @@ TEST_F(SampleTablesTest, ItemIconsAreInTheArchive) {
   TSe_CachePicDB cache;
   cache.SetMemoryMode(kMemoryHalf);  // pictures are found by name when first asked for
   cache.LoadArchive("pic\\item.Bmg");
-  CachePicDB = &cache;
+  testing_support::ScopedGlobal useCache(CachePicDB, &cache);
   TFItem items;
   items.LoadFromFile();
   const int noIcon = cache.GetPicIndex("1000");
@@ -98,7 +99,6 @@ TEST_F(SampleTablesTest, ItemIconsAreInTheArchive) {
   EXPECT_NE(icon, noIcon);
   EXPECT_EQ(cache.GetPicName(icon), std::to_string(items.Record(items.IndexOfId(21001)).Icon));
   EXPECT_EQ(items.GetIconIndex(1), noIcon);
-  CachePicDB = nullptr;
   EXPECT_TRUE(boxes_.texts.empty());
 }
 

@@ -40,9 +40,24 @@ TEST(FieldCodec, EncodersGiveTheExactBytes) {
 }
 
 TEST(FieldCodec, ByteAndWordEncodingsAreSharedTableEntries) {
-  // The same entry every time: a lookup, not a conversion.
-  EXPECT_EQ(&TBasicConnect::WordToBin(500), &TBasicConnect::WordToBin(500));
-  EXPECT_EQ(&TBasicConnect::ByteToBin(7), &TBasicConnect::ByteToBin(7));
+  // Every value has an entry of its own holding its little-endian bytes.
+  for (uint32_t value = 0; value <= 0xFFFF; ++value) {
+    const std::string bytes{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+    ASSERT_EQ(TBasicConnect::WordToBin(static_cast<uint16_t>(value)), bytes) << value;
+    if (value <= 0xFF) {
+      ASSERT_EQ(TBasicConnect::ByteToBin(static_cast<uint8_t>(value)), bytes.substr(0, 1)) << value;
+    }
+  }
+  // An entry is the table's, not a buffer the next call writes over: it keeps its bytes
+  // while other values are encoded, and the same value gives the same entry.
+  const std::string& word = TBasicConnect::WordToBin(500);
+  const std::string& byte = TBasicConnect::ByteToBin(7);
+  EXPECT_EQ(TBasicConnect::WordToBin(501), HexBytes("F5 01"));
+  EXPECT_EQ(TBasicConnect::ByteToBin(8), HexBytes("08"));
+  EXPECT_EQ(word, HexBytes("F4 01"));
+  EXPECT_EQ(byte, HexBytes("07"));
+  EXPECT_EQ(&word, &TBasicConnect::WordToBin(500));
+  EXPECT_EQ(&byte, &TBasicConnect::ByteToBin(7));
 }
 
 TEST(FieldCodec, DecodersReadLittleEndianAndYieldZeroWhenShort) {

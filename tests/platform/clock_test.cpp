@@ -60,6 +60,20 @@ TEST(ClockTest, FakeClockMovesOnlyWhenTold) {
   EXPECT_DOUBLE_EQ(clock.Now(), 100.0 + 0x200 / platform::kMsPerDay);
 }
 
+TEST(ClockTest, ScopedClocksNestAndPutBackTheOneTheyReplaced) {
+  platform::Clock& before = platform::GetClock();
+  platform::FakeClock outer(1.0, 100), inner(2.0, 200);
+  {
+    platform::ScopedClock useOuter(outer);
+    {
+      platform::ScopedClock useInner(inner);
+      EXPECT_EQ(platform::GetClock().GetTickCount(), 200u);
+    }
+    EXPECT_EQ(&platform::GetClock(), &outer);
+  }
+  EXPECT_EQ(&platform::GetClock(), &before);
+}
+
 TEST(ClockTest, FakeRandomAnswersScriptedValuesFirst) {
   platform::FakeClock fake;
   fake.ScriptRandom({7, 25});

@@ -10,9 +10,15 @@
 namespace {
 
 TEST(MessageBoxTest, WithoutAnAnswererTheBoxIsAnsweredAtOnce) {
+  testing_support::MessageBoxRecorder recorder;
   platform::PlainMessageAnswerer previous = platform::SetPlainMessageAnswerer({});
+  // Returns: the box is answered, and the text went to nobody.
   platform::ShowPlainMessage("nobody sees this");
-  platform::SetPlainMessageAnswerer(std::move(previous));
+  EXPECT_FALSE(platform::SetPlainMessageAnswerer(std::move(previous)))
+      << "the empty answerer was the one in place";
+  EXPECT_TRUE(recorder.texts.empty());
+  platform::ShowPlainMessage("seen");
+  EXPECT_EQ(recorder.texts, std::vector<std::string>{"seen"});
 }
 
 TEST(MessageBoxTest, RecordersNestAndPutTheOldAnswererBack) {

@@ -59,15 +59,6 @@ class ScriptedPeerTest : public TransportTest {
     }
     return done();
   }
-  // The peer counts an answer after writing it, so the client may see it first: wait on the
-  // peer's own count, in real time, for at most five seconds.
-  bool ServedWithin(int count) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (peer.Served() < count && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return peer.Served() >= count;
-  }
   bool Finish() {
     peer.Stop();
     return peer.Finish();
@@ -145,7 +136,7 @@ TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatT
   Connect();
   connect.SedMessage(0, 0, 0);
   ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
-  ASSERT_TRUE(ServedWithin(1));
+  ASSERT_TRUE(peer.AwaitServed(1));
   EXPECT_EQ(peer.Served(), 1);
   // Served is counted once the answer is written; it reaches the client a moment later.
   EXPECT_TRUE(RunUntil([&] { return !received.empty(); }));
@@ -153,7 +144,7 @@ TEST_F(ScriptedPeerTest, APeekAtTheWireLeavesTheMessageToTheRulesWhichCountWhatT
   request = "AB";
   connect.SedMessage(63, 4, 0);
   ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
-  ASSERT_TRUE(ServedWithin(2));
+  ASSERT_TRUE(peer.AwaitServed(2));
   EXPECT_EQ(peer.Served(), 2);
   EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
   EXPECT_EQ(peer.Received(), (std::vector<std::string>{HexBytes("00"), HexBytes("3F 04 41 42")}));
@@ -168,24 +159,23 @@ TEST_F(ScriptedPeerTest, AnswersAndTimedSendsAfterTheStepTimeStillGoOut) {
     c.Send(HexBytes("0B 07"));
     c.Every(1000, [](peer::TPeerConnection& again) { again.Send(HexBytes("0B 08")); });
   });
+  rules.On(63, peer::kAnySub,
+           [](std::string_view, peer::TPeerConnection& c) { c.Send(HexBytes("0B 09")); });
   peer.Serve(rules);
   Listen();
   Connect();
-  const auto idle = [&] {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < until) {
-      transport.TcpSocket()->Wait(10);
-      transport.Poll();
-    }
-  };
-  idle();
   connect.SedMessage(0, 0, 0);
   ASSERT_TRUE(RunUntil([&] { return received.size() == 1; }));
-  idle();
-  now += 1000;
+  // The peer serves now; its step time passes while it waits for the next message.
+  ASSERT_TRUE(peer.AwaitServed(1));
+  now += 300;
+  request = "AB";
+  connect.SedMessage(63, 4, 0);
   ASSERT_TRUE(RunUntil([&] { return received.size() == 2; }));
+  now += 1000;
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 3; }));
   EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
-  EXPECT_EQ(received, (std::vector<std::string>{"07", "08"}));
+  EXPECT_EQ(received, (std::vector<std::string>{"07", "09", "08"}));
 }
 
 TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -47,6 +49,8 @@ class LoopbackTest : public TransportTest {
     return done();
   }
 
+  // The peer's clock where a test gives it one; outlives the peer's thread.
+  std::atomic<int64_t> peerNow{0};
   peer::ScriptedPeer peer;
   std::vector<std::string> received;
 };
@@ -172,6 +176,8 @@ TEST_F(LoopbackTest, ARefusedConnectionFiresTheErrorEvent) {
 }
 
 TEST_F(LoopbackTest, APeerStepIsBoundedAgainstAClientThatKeepsTalking) {
+  // The peer's clock moves on each time the peer looks at it, whatever the machine's speed.
+  peer.SetClock([this] { return peerNow += 10; });
   peer.SetStepTimeout(300);
   peer.ExpectClosed();
   Connect();
@@ -194,6 +200,7 @@ TEST_F(LoopbackTest, APeerStepIsBoundedAgainstAClientThatKeepsTalking) {
 }
 
 TEST_F(LoopbackTest, APeerSendIsBoundedAgainstAClientThatStopsReading) {
+  peer.SetClock([this] { return peerNow += 50; });
   peer.SetStepTimeout(300);
   // More than the loopback socket buffers hold; the client never polls.
   peer.SendPlain(std::string(16 << 20, 'x'));

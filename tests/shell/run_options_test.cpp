@@ -4,33 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "common/scoped_env.h"
 #include "shell/ClientMain.h"
 
 namespace {
 
-// Sets or clears an environment variable for the life of a scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 struct OptionsCase {
   const char* name;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "shell/DZ_GameStatus.h"
@@ -21,12 +22,12 @@ std::vector<std::string> GroupNames(const TServerList& list) {
 
 class ServerListTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ServerNameTable.fill({});
-    GroupIndexOfNumber.fill(0);
-    ServerKey.fill(0);
-  }
   TServerList Read(const std::string& text) { return ReadServerList(text); }
+
+  // The tables start empty and are put back as they were, whatever the test left in them.
+  testing_support::ScopedGlobal<decltype(ServerNameTable)> savedNames{ServerNameTable, {}};
+  testing_support::ScopedGlobal<decltype(GroupIndexOfNumber)> savedGroups{GroupIndexOfNumber, {}};
+  testing_support::ScopedGlobal<decltype(ServerKey)> savedKeys{ServerKey, {}};
 };
 
 TEST_F(ServerListTest, GroupsAreListedByIndexWhateverTheirOrder) {
@@ -131,18 +132,15 @@ TEST(SaveFileTest, TheTopLineIsSetOrAddedAndOtherLinesStay) {
 // The window on the toolkit, without a main form: no sockets are opened.
 class SelectServerTest : public ServerListTest {
  protected:
-  void SetUp() override {
-    ServerListTest::SetUp();
-    ServerStatus.fill(0);
-    PlayerLogin() = TPlayerLogin{};
-  }
-  void TearDown() override { LoginNeighbours = TLoginNeighbours{}; }
   TSe_SelectServer& Open(const std::string& ini) {
     folder.Write("SERVER.INI", ini);
     auto& window = harness.AddWindow<TSe_SelectServer>();
     window.Show();
     return window;
   }
+  testing_support::ScopedGlobal<decltype(ServerStatus)> savedStatus{ServerStatus, {}};
+  testing_support::ScopedGlobal<TPlayerLogin> savedLogin{PlayerLogin(), {}};
+  testing_support::ScopedGlobal<TLoginNeighbours> savedSeams{LoginNeighbours, {}};
   testing_support::TempFolder folder{true};
   testing_support::UIHarness harness;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/scoped_env.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/clock.h"
@@ -32,13 +33,11 @@ class StatusChannelTest : public ::testing::Test {
       rows.emplace_back(row, status);
     };
   }
-  ~StatusChannelTest() override {
-    ServerListHooks = TServerListHooks{};
-    ServerStatus.fill(0);
-    ServerKey.fill(0);
-    StatusRemainder.clear();
-  }
-
+  // The tables start empty and are put back as they were, whatever the test left in them.
+  testing_support::ScopedGlobal<TServerListHooks> savedHooks{ServerListHooks, {}};
+  testing_support::ScopedGlobal<decltype(ServerStatus)> savedStatus{ServerStatus, {}};
+  testing_support::ScopedGlobal<decltype(ServerKey)> savedKeys{ServerKey, {}};
+  testing_support::ScopedGlobal<std::string> savedRemainder{StatusRemainder, {}};
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
   int shownGroup = 0;

@@ -369,6 +369,20 @@ TEST_F(TransitionTest, StillCopiesNeedAStillBuffer) {
   EXPECT_EQ(At(799, 599), 600);
 }
 
+// A form that was never created may still have been given its buffers by the drawing
+// steps: none of them outlives it.
+TEST(TransitionBuffers, AFormFreedWithoutItsCreationLeavesNoBufferBehind) {
+  {
+    TForm1 form(nullptr);
+    form.AllocateFrameBuffer();
+    form.CopyBufToStillBuf();
+    ASSERT_NE(FrameBuffer, nullptr);
+    ASSERT_NE(StillBuffer, nullptr);
+  }
+  EXPECT_EQ(FrameBuffer, nullptr);
+  EXPECT_EQ(StillBuffer, nullptr);
+}
+
 struct ZoomCase {
   const char* name;
   int shrinks;

@@ -12,7 +12,6 @@ using testing_support::SoundTest;
 class FormSoundStepsTest : public SoundTest {
  protected:
   FormSoundStepsTest() : scoped(clock) {}
-  ~FormSoundStepsTest() override { AmbientStamp = 0; }
 
   platform::FakeClock clock;
   platform::ScopedClock scoped;
@@ -97,6 +96,30 @@ TEST_F(FormSoundStepsTest, TheSoundPointUnderThePlayerPlaysEveryHalfSecond) {
   ctrl.InGame = 0;
   AboutSound();
   EXPECT_EQ(asked.size(), 2u);
+}
+
+// A second sound system in the same process (as a second main form makes it) on a clock
+// that starts over: the ambient step runs at once instead of waiting for the old step's time.
+TEST_F(FormSoundStepsTest, AFreedSoundSystemLeavesNoAmbientStepBehind) {
+  WriteWave("sound/wav0123.wav");
+  int asked = 0;
+  SoundNeighbours.SoundPointAt = [&](int32_t, int32_t) {
+    ++asked;
+    return TAmbientPoint{123, 0, 0, 3};
+  };
+  AboutSound();
+  ASSERT_EQ(asked, 1);
+  EXPECT_EQ(AmbientSources[kFirstAmbientSlot].Range, 60);
+  FreeSound();
+  EXPECT_EQ(AmbientStamp, 0);
+  EXPECT_EQ(AmbientSources[kFirstAmbientSlot].Range, 0);
+
+  platform::FakeClock restarted;
+  platform::ScopedClock useRestarted(restarted);
+  InitSound();
+  AboutSound();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(Slot(kFirstAmbientSlot).Playing());
 }
 
 }  // namespace

@@ -233,9 +233,24 @@ TEST_F(SoundTest, EffectsOffStopsTheAmbientLoopsInsteadOfStartingOne) {
 
 TEST_F(SoundTest, AmbientWorkSurvivesHugeCoordinates) {
   WriteWave("sound/wav0001.wav");
+  Sound->EffectVolume = -500;
+  // Corners farther apart than the largest range: nothing starts.
   PlayAmbientSound("sound\\wav0001.wav", INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX);
-  UpdateAmbientSounds(INT32_MAX, INT32_MIN);
-  SUCCEED();
+  EXPECT_TRUE(PlayingSlots().empty());
+  // A listener on a source at the far corner hears it centred, at the effect volume.
+  PlayAmbientSound("sound\\wav0001.wav", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, 100);
+  ASSERT_EQ(PlayingSlots(), (std::vector<int>{2}));
+  EXPECT_EQ(Slot(2).Pan(), 0);
+  EXPECT_EQ(Slot(2).Volume(), -500);
+  // A source in range far to the right is panned fully right and as quiet as can be.
+  PlayAmbientSound("sound\\wav0001.wav", 0, 0, 300'000'000, 0, INT32_MAX);
+  ASSERT_EQ(PlayingSlots(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(Slot(3).Pan(), platform::kFullPan);
+  EXPECT_EQ(Slot(3).Volume(), platform::kSilentVolume);
+  // From the other corner both are out of range: their loops end after this pass.
+  UpdateAmbientSounds(INT32_MIN, INT32_MIN);
+  EXPECT_FALSE(Slot(2).Looped());
+  EXPECT_FALSE(Slot(3).Looped());
 }
 
 TEST_F(SoundTest, StopStream1StopsTheSpareSlot) {

@@ -8,10 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "common/scoped_env.h"
+#include "platform/locale.h"
 #include "support/big5_literal.h"
 #include "support/gbk_literal.h"
 
 namespace {
+
+using testing_support::ScopedEnv;
 
 std::string Bytes(std::uint16_t code) {
   return CodeToDbcsString(code);
@@ -263,16 +267,17 @@ TEST(Conversion, KeepsLengthAndNulBytes) {
 
 TEST(Conversion, LocaleRuleForSystemText) {
   const std::string gbk = "发"_gbk;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(name);
+  ScopedEnv setting(platform::kLocaleEnv, nullptr);
+  ScopedEnv all("LC_ALL", nullptr);
+  ScopedEnv type("LC_CTYPE", nullptr);
+  ScopedEnv lang("LANG", nullptr);
   EXPECT_FALSE(IsSimplifiedChineseLocale());
   EXPECT_EQ(SystemTextToBig5(gbk), gbk);
-  setenv("LANG", "zh_CN.UTF-8", 1);
+  ScopedEnv simplified("LANG", "zh_CN.UTF-8");
   EXPECT_TRUE(IsSimplifiedChineseLocale());
   EXPECT_EQ(SystemTextToBig5(gbk), "發"_b5);
-  setenv("LC_ALL", "zh_TW.UTF-8", 1);
+  ScopedEnv traditional("LC_ALL", "zh_TW.UTF-8");
   EXPECT_FALSE(IsSimplifiedChineseLocale());
-  unsetenv("LC_ALL");
-  unsetenv("LANG");
 }
 
 }  // namespace

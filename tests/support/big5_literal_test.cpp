@@ -8,6 +8,9 @@
 
 #include "support/gbk_literal.h"
 
+// The address of "同意"_b5 as another translation unit sees it (big5_literal_second_unit.cpp).
+const void* AgreeOfTheSecondUnit();
+
 namespace {
 
 // The conversion happens at compile time, so the checks that matter most are static.
@@ -35,7 +38,9 @@ TEST(Big5Literal, ConvertsToStringTypes) {
 }
 
 TEST(Big5Literal, EachLiteralIsOneStaticConstant) {
-  EXPECT_EQ(static_cast<const void*>(&"同意"_b5), static_cast<const void*>(&"同意"_b5));
+  // One object for a text in the whole program, whatever unit writes it: no copy per use.
+  EXPECT_EQ(static_cast<const void*>(&"同意"_b5), AgreeOfTheSecondUnit());
+  EXPECT_NE(static_cast<const void*>(&"取消"_b5), AgreeOfTheSecondUnit());
 }
 
 // The ways code writes literals. Clang 14 once crashed on several of them (a literal inside

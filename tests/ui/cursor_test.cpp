@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/recording_widgets.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "platform/files.h"
@@ -182,11 +183,11 @@ TEST(MouseRepeat, DueAtMostOnceAnIntervalAndOnlyWhenStrictlyMorePassed) {
 
 TEST(CursorFiles, LoadedIntoTheTableEachFileOnceAMissingOneLoggedOnce) {
   TempFolder folder(true);
+  ASSERT_TRUE(uipics::WriteSampleCursors(folder.path()));
   const std::string title = platform::ApplicationTitle();
   platform::SetApplicationTitle("client");
   TErrorLog log;
-  ErrorLog = &log;
-  ASSERT_TRUE(uipics::WriteSampleCursors(folder.path()));
+  testing_support::ScopedGlobal useLog(ErrorLog, &log);
   std::filesystem::remove(folder.path() / "cursor" / "cursor4.ani");  // numbers 2 and 5
   folder.Write("cursor/cursor6.ani", "RIFF");                         // number 7, refused
   {
@@ -209,7 +210,7 @@ TEST(CursorFiles, LoadedIntoTheTableEachFileOnceAMissingOneLoggedOnce) {
     h.Frame();
     EXPECT_EQ(h.cursors.CurrentFrame(), 1u);
   }
-  ErrorLog = nullptr;
+  useLog.Restore();
   platform::SetApplicationTitle(title);
   const std::string logged = folder.Read("ErrorLog/CLIENT-ErrLogs001.txt");
   EXPECT_NE(logged.find("cursor\\cursor4.ani: missing"), std::string::npos) << logged;

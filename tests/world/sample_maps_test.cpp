@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/golden_frame.h"
+#include "common/scoped_global.h"
 #include "graphics/wb_jil.h"
 #include "map_fixture.h"
 #include "platform/display.h"
@@ -112,7 +113,7 @@ TEST_F(SampleMapsTest, TheClientResetInTheGameMakesANewEmptyMap) {
   Map->LoadMap("Data\\10001.Map");
   const TMap* before = Map;
   TFCtrl ctrl;
-  FCtrl = &ctrl;
+  testing_support::ScopedGlobal useCtrl(FCtrl, &ctrl);
   ctrl.InGame = 0;
   ResetSession();
   EXPECT_EQ(Map, before);  // from the login screens the map stays
@@ -120,7 +121,7 @@ TEST_F(SampleMapsTest, TheClientResetInTheGameMakesANewEmptyMap) {
   ResetSession();
   ASSERT_NE(Map, nullptr);
   EXPECT_EQ(Map->PieceCount, 0);
-  FCtrl = nullptr;
+  useCtrl.Restore();
   FreeTableEntries();
   EXPECT_EQ(Map, nullptr);
   ResetSteps.Clear();

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -190,7 +191,24 @@ bool ScriptedPeer::Listen(std::string* error, uint16_t port) {
 }
 
 void ScriptedPeer::Start() {
-  thread_ = std::thread([this] { Run(); });
+  {
+    std::lock_guard guard(progressLock_);
+    ended_ = false;
+  }
+  thread_ = std::thread([this] {
+    Run();
+    {
+      std::lock_guard guard(progressLock_);
+      ended_ = true;
+    }
+    progress_.notify_all();
+  });
+}
+
+bool ScriptedPeer::AwaitServed(int count) {
+  std::unique_lock guard(progressLock_);
+  progress_.wait(guard, [&] { return served_.load() >= count || ended_; });
+  return served_.load() >= count;
 }
 
 bool ScriptedPeer::Finish() {
@@ -221,7 +239,7 @@ void ScriptedPeer::LogMessage(const char* direction, std::string_view message) c
 }
 
 void ScriptedPeer::StartStepClock() {
-  stepDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(stepTimeoutMs_);
+  stepDeadlineMs_ = NowMs() + stepTimeoutMs_;
 }
 
 int64_t ScriptedPeer::NowMs() const {
@@ -257,11 +275,9 @@ bool ScriptedPeer::WaitReady(int fd, short events, bool bounded) {
     }
     int slice = kSliceMs;
     if (bounded && stepTimeoutMs_ > 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            stepDeadline_ - std::chrono::steady_clock::now())
-                            .count();
+      const int64_t left = stepDeadlineMs_ - NowMs();
       if (left <= 0) return false;
-      slice = static_cast<int>(std::min<long long>(left, kSliceMs));
+      slice = static_cast<int>(std::min<int64_t>(left, kSliceMs));
     }
     pollfd p{fd, events, 0};
     const int n = poll(&p, 1, slice);
@@ -281,6 +297,11 @@ bool ScriptedPeer::Accept() {
     Fail(std::string("accept: ") + std::strerror(errno));
     return false;
   }
+  // Every message goes out when it is sent, not when the client's acknowledgement of the
+  // one before comes back (tens of milliseconds later): a test's frames then meet the
+  // server's messages at the same frame on every run, however fast the machine is.
+  const int noDelay = 1;
+  setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
   ++connection_;
   Log("connection " + std::to_string(connection_) + " opened");
   return true;
@@ -438,10 +459,15 @@ void ScriptedPeer::RunStep(const Step& step) {
       WriteAll(step.bytes);
       break;
     case Step::kAwait: {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          stepDeadline_ - std::chrono::steady_clock::now());
-      if (step.go.wait_for(left) != std::future_status::ready) {
-        Fail("the test did not let the script go on");
+      // In slices, so that the step's time is read on the peer's clock and Stop is seen.
+      for (;;) {
+        const int64_t left = stepDeadlineMs_ - NowMs();
+        if (stop_ || (stepTimeoutMs_ > 0 && left <= 0)) {
+          Fail("the test did not let the script go on");
+          break;
+        }
+        const int64_t slice = stepTimeoutMs_ > 0 ? std::min<int64_t>(left, kSliceMs) : kSliceMs;
+        if (step.go.wait_for(std::chrono::milliseconds(slice)) == std::future_status::ready) break;
       }
       break;
     }
@@ -475,7 +501,11 @@ void ScriptedPeer::ServeRules(const TPeerRules& rules) {
     } else {
       Log("no rule for " + CodeText(message));
     }
-    ++served_;
+    {
+      std::lock_guard guard(progressLock_);
+      ++served_;
+    }
+    progress_.notify_all();
     if (failed_) break;
   }
   serving_ = nullptr;

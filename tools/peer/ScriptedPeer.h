@@ -8,20 +8,21 @@
 // close. The script runs once per connection, for as many connections as asked
 // (SetConnections; 0 = until Stop).
 //
-// Every step is bounded in time (SetStepTimeout; 0 = no bound, for the demo, where a person
-// types), also against a client that keeps talking; Stop ends any wait. The first failing
-// step ends the connection's script and, unless SetKeepGoing, the whole run.
+// Every step is bounded in time on the peer's clock (SetStepTimeout; 0 = no bound, for the
+// demo, where a person types), also against a client that keeps talking; Stop ends any wait. The
+// first failing step ends the connection's script and, unless SetKeepGoing, the whole run.
 // Failures() and Received() belong to the script's thread until Finish() has returned.
 //
 // The log (SetLog) shows every message as major/sub-code and size; the bytes only of majors
 // that carry no passwords.
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <future>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -115,15 +116,16 @@ class ScriptedPeer {
   ScriptedPeer& Close();
   ScriptedPeer& ExpectClosed();
 
-  // Longest time a step may take, in milliseconds; 0 = no limit.
+  // Longest time a step may take, in milliseconds of the peer's clock; 0 = no limit.
   void SetStepTimeout(int ms) { stepTimeoutMs_ = ms; }
   // Connections to run the script on, one after the other; 0 = until Stop. Default 1.
   void SetConnections(int count) { connections_ = count; }
   // A failure ends only its connection's script; the next connection starts afresh.
   // Failures are logged, not kept.
   void SetKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
-  // The clock of the timed sends, in milliseconds (called on the script's thread); the
-  // steady clock by default. Tests give a fake one and advance it.
+  // The clock of the step times and the timed sends, in milliseconds (called on the script's
+  // thread); the steady clock by default. Tests give a fake one and advance it. A wait
+  // still looks at its socket at least every 100 ms of real time, whatever the clock says.
   void SetClock(std::function<int64_t()> nowMs) { clock_ = std::move(nowMs); }
   // Where log lines go (called on the script's thread).
   void SetLog(std::function<void(const std::string& line)> log) { log_ = std::move(log); }
@@ -145,6 +147,9 @@ class ScriptedPeer {
   // rule has returned (what it sent is then on the wire). Any thread may ask: a test that
   // steps its client in time with the peer waits for it.
   int Served() const { return served_.load(); }
+  // Waits until the rules have served `count` messages or the script has ended (a failure,
+  // Stop, the last connection); true in the first case. Any thread but the script's.
+  bool AwaitServed(int count);
 
  private:
   friend class TPeerConnection;
@@ -211,7 +216,10 @@ class ScriptedPeer {
   bool firing_ = false;
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};
-  std::chrono::steady_clock::time_point stepDeadline_;
+  int64_t stepDeadlineMs_ = 0;  // on the peer's clock
+  std::mutex progressLock_;
+  std::condition_variable progress_;  // served_ grew, or the script ended
+  bool ended_ = false;                // under progressLock_
   std::vector<Step> steps_;
   int listenFd_ = -1;
   int fd_ = -1;
