@@ -18,6 +18,7 @@
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
+#include "support/guarded.h"
 #include "support/numeric_helpers.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
@@ -850,6 +851,7 @@ void TRe_TalkMsgFormPlus_1::Render(TSe_HInputDevice& Input) {
     }
     TSe_TalkMsgFormPlus::Render(Input);
   } catch (...) {  // a notice never stops the frame
+    LogCaughtException("TRe_TalkMsgFormPlus_1.Render");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/guarded.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_Editor.h"
@@ -302,12 +303,8 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   if ((Shift & ssAlt) && Key == 'P') Call(h.Screenshot);
   if (CutSceneLock()) return;
   if (Key == VK_ESCAPE && Ask(h.QuitQuestionShown)) return;
-  if (inGame && Ask(h.PianoVisible)) {
-    try {
-      Call(h.PianoKeyDown, Key);
-    } catch (...) {  // the piano's failures are its own
-    }
-  }
+  // The piano's failures are its own.
+  if (inGame && Ask(h.PianoVisible)) Guarded("PianoKeyDown", [&] { Call(h.PianoKeyDown, Key); });
   InputDevice->KeyDown(Key, Shift);
 }
 
@@ -375,10 +372,7 @@ void TForm1::FormKeyUp(uint16_t& Key, TShiftState Shift) {
   if (inGame && (r.StarSky() || r.miniGame != 0 || r.Quiz())) return;
   InputDevice->KeyUp(Key, Shift);
   if (inGame && Ask(InputHooks.PianoVisible)) {
-    try {
-      Call(InputHooks.PianoKeyUp, Key);
-    } catch (...) {  // the piano's failures are its own
-    }
+    Guarded("PianoKeyUp", [&] { Call(InputHooks.PianoKeyUp, Key); });
   }
 }
 

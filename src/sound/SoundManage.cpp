@@ -12,6 +12,7 @@
 #include "sound/QvOggPlayer.h"
 #include "sound/wb_WaveStream.h"
 #include "support/elapsed_time.h"
+#include "support/guarded.h"
 
 uint8_t SoundReady = 0;
 uint8_t SoundMode = 0;
@@ -92,15 +93,6 @@ int FirstIdle(int first, int last) {
   return -1;
 }
 
-// Runs a routine's work; whatever it raises ends it silently.
-template <typename Work>
-void Absorb(Work&& work) {
-  try {
-    work();
-  } catch (...) {
-  }
-}
-
 // Gives the first idle effect slot the file, at position 0 and the effect volume; the slot,
 // or -1 when all eight play (an effect never takes a playing slot over).
 int LoadEffect(const std::string& FileName) {
@@ -143,6 +135,7 @@ Tsound::Tsound(platform::AudioDevice* Device) {
       }
     } catch (...) {
       // The slots made so far serve.
+      LogCaughtException("Tsound.Create");
     }
   }
   PausedPosition = 0;
@@ -158,7 +151,7 @@ Tsound::~Tsound() {
 
 void Tsound::PauseMusic() {
   // The old device needed a pause before the stop; the order is kept, the pause is not.
-  Absorb([this] {
+  Guarded("Tsound.PauseMusic", [this] {
     if (SoundMode == 2) {
       Twb_AudioFileStream* music = Streams[kMusicSlot].get();
       if (music && !music->FileName().empty() && music->Playing()) {
@@ -198,6 +191,7 @@ void InitSound() {
     Form1->MediaPlayer1.Bind(device, OpenWaveFile);
     Form1->MediaPlayer2.Bind(device, OpenWaveFile);
   } catch (...) {
+    LogCaughtException("InitSound");
     SoundReady = 0;
   }
 }
@@ -250,6 +244,7 @@ void StartPlayer(platform::TMediaPlayer& player, const std::string& file, bool p
       player.Stop();
     }
   } catch (...) {
+    LogCaughtException("StartPlayer " + file);
     player.Enabled = false;
   }
 }
@@ -268,7 +263,7 @@ void StartLoginMusic() {
 void CheckStartMusic() {
   if (SoundReady != 1 || !Form1) return;
   platform::TMediaPlayer& player = Form1->MediaPlayer1;
-  Absorb([&] {
+  Guarded("CheckStartMusic", [&] {
     if (!player.Enabled && GameFileExists(kLoginMusic)) StartPlayer(player, kLoginMusic, true);
     if (player.Enabled && player.IsOpen() && player.Position() == player.Length()) {
       player.SetPosition(player.Start());
@@ -307,10 +302,8 @@ void InstallSoundFlowSteps() {
     if (SoundReady != 1) return;
     if (FlowNeighbours.SetSystemVolume) FlowNeighbours.SetSystemVolume(2);
     if (!Form1 || !Form1->MediaPlayer1.Enabled) return;
-    try {
-      Form1->MediaPlayer1.Stop();
-    } catch (...) {  // the login music is over either way
-    }
+    // The login music is over either way.
+    Guarded("EnterScene sound", [] { Form1->MediaPlayer1.Stop(); });
     Form1->MediaPlayer1.Enabled = false;
   });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kSoundStream1, StopStream1);
@@ -340,7 +333,7 @@ std::string GetMusicVariant(const std::string& FileName) {
 
 void PlayMusic(const std::string& FileName, bool KeepSameFile) {
   if (ShortMemory() || SoundReady != 1 || !Sound) return;
-  Absorb([&] {
+  Guarded("PlayMusic", [&] {
     Twb_AudioFileStream* music = Slot(kMusicSlot);
     if (!music) return;
     TMusicMemory* memory = PlayerMusic();
@@ -380,7 +373,7 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
       }
     }
 
-    Absorb([&] {
+    Guarded("PlayMusic", [&] {
       const std::string variant = GetMusicVariant(FileName);
       if (GameFileExists(variant)) music->SetFileName(variant);
     });
@@ -397,7 +390,7 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
 
 void StopMusic() {
   if (ShortMemory() || SoundReady != 1) return;
-  Absorb([] {
+  Guarded("StopMusic", [] {
     if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) Slot(kMusicSlot)->Stop();
     if (platform::TMediaPlayer* player = MediaPlayer2()) player->Stop();
   });
@@ -410,7 +403,7 @@ void SetMusicLooped(bool Looped) {
 
 void CheckMusic() {
   if (SoundReady != 1) return;
-  Absorb([] {
+  Guarded("CheckMusic", [] {
     if (SoundMode == 2) {
       if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) {
         Slot(kMusicSlot)->SetVolume(Sound->MusicVolume);
@@ -427,7 +420,7 @@ void CheckMusic() {
 
 void LoopMciMusic() {
   if (SoundReady != 1) return;
-  Absorb([] {
+  Guarded("LoopMciMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     if (!player || !player->Enabled || player->Length() != player->Position()) return;
     player->SetPosition(player->Start());
@@ -437,7 +430,7 @@ void LoopMciMusic() {
 
 void ApplyMciMusic() {
   if (SoundReady != 1 || SoundMode == 2) return;
-  Absorb([] {
+  Guarded("ApplyMciMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     if (!player) return;
     if (OptionMusicOn()) {
@@ -451,7 +444,7 @@ void ApplyMciMusic() {
 
 void ResumeMusic() {
   if (SoundReady != 1 || !Sound) return;
-  Absorb([] {
+  Guarded("ResumeMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     const std::string variant = GetMusicVariant(CurrentMusic);
     if (SoundMode == 2) {
@@ -477,7 +470,7 @@ void ResumeMusic() {
 
 void PlaySoundFile(const std::string& FileName) {
   if (SoundReady != 1 || !Sound) return;
-  Absorb([&] {
+  Guarded("PlaySoundFile", [&] {
     const std::string ext = FileName.size() >= 4 ? FileName.substr(FileName.size() - 4) : FileName;
     const bool voice = ext == ".ogg";
     if (!voice && !GameFileExists(FileName)) return;
@@ -494,7 +487,7 @@ void PlaySoundFile(const std::string& FileName) {
 uint8_t ReplaceSoundEffect(const std::string& FileName, uint8_t OldSlot) {
   if (SoundReady != 1 || !Sound) return 0;
   uint8_t result = 0;
-  Absorb([&] {
+  Guarded("ReplaceSoundEffect", [&] {
     if (Twb_AudioFileStream* old = Slot(OldSlot)) {
       old->Stop();
       old->SetLooped(false);
@@ -513,7 +506,7 @@ uint8_t ReplaceSoundEffect(const std::string& FileName, uint8_t OldSlot) {
 
 void StopSoundEffect(uint8_t SlotNumber) {
   if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1) return;
-  Absorb([SlotNumber] {
+  Guarded("StopSoundEffect", [SlotNumber] {
     if (SlotNumber >= kFirstEffectSlot && SlotNumber <= kLastEffectSlot) {
       if (IsPlaying(SlotNumber)) Slot(SlotNumber)->Stop();
     } else if (SlotNumber == 0) {
@@ -527,7 +520,7 @@ void StopSoundEffect(uint8_t SlotNumber) {
 
 void StopSoundFile(const std::string& FileName) {
   if (SoundReady != 1 || !Sound || FileName.empty() || Sound->EffectsOff == 1) return;
-  Absorb([&] {
+  Guarded("StopSoundFile", [&] {
     if (FileName.size() >= 4 && FileName.compare(FileName.size() - 4, 4, ".ogg") == 0) {
       if (OggPlayer) OggPlayer->StopVoice(FileName);
       return;
@@ -540,13 +533,13 @@ void StopSoundFile(const std::string& FileName) {
 
 void StopVoices() {
   if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1 || !OggPlayer) return;
-  Absorb([] { OggPlayer->StopAll(); });
+  Guarded("StopVoices", [] { OggPlayer->StopAll(); });
 }
 
 void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t ListenerY,
                       int32_t SourceX, int32_t SourceY, int32_t Range) {
   if (SoundReady != 1 || !Sound) return;
-  Absorb([&] {
+  Guarded("PlayAmbientSound", [&] {
     if (!GameFileExists(FileName)) return;
     if (Sound->EffectsOff == 1) {
       for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
@@ -598,7 +591,7 @@ void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t Li
 
 void UpdateAmbientSounds(int32_t ListenerX, int32_t ListenerY) {
   if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1) return;
-  Absorb([&] {
+  Guarded("UpdateAmbientSounds", [&] {
     for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
       if (!IsPlaying(i)) continue;
       Twb_AudioFileStream& loop = *Slot(i);

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/guarded.h"
 #include "support/numeric_helpers.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
@@ -491,6 +492,7 @@ void TSe_Component::RenderChildrenGuarded(TSe_HInputDevice& Input) {
     RenderChildren(Input);
   } catch (const std::exception&) {
     // A failing child ends this component's pass; the registry goes on with other windows.
+    LogCaughtException("TSe_Component.Render " + Name);
   }
 }
 
@@ -1388,6 +1390,7 @@ void TSe_UIHandler::DrawAll() {
       w->Render(InputDevice);
     } catch (const std::exception&) {
       // One failing window must not keep the others from being drawn.
+      LogCaughtException("TSe_UIHandler.DrawAll " + w->Name);
     }
   }
   for (int32_t i = 0; i < FormCount && i < static_cast<int32_t>(Forms.size()); ++i) {
