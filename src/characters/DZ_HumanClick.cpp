@@ -35,10 +35,6 @@ bool Fighting() {
   return g_Player && IsFighting(g_Player->InFight);
 }
 
-bool Yes(const std::function<bool()>& entry) {
-  return Ask(entry, false);
-}
-
 // The player can reach the NPC from where it stands.
 bool InReach(const THuman& npc) {
   if (IsGameMasterKind(AccountKindOfId(g_Player->Id))) return true;
@@ -48,7 +44,7 @@ bool InReach(const THuman& npc) {
   const uint16_t scene = MapPlayer.SceneId();
   if (scene == kWideReachScene && dx <= kWideReach && dy <= kWideReach) return true;
   return scene == kContestHall || Ask(FigureNeighbours.IsContestScene, false, scene) ||
-         Yes(FigureNeighbours.InOwnHouse);
+         Ask(FigureNeighbours.InOwnHouse, false);
 }
 
 void ClickNpc(THuman& npc) {
@@ -59,13 +55,13 @@ void ClickNpc(THuman& npc) {
   }
   Tell(TClickTool::kFightManager, npc);
   if (Ask(FigureNeighbours.MouseMode, uint8_t{0}) == 0 && g_Player->Arrived != 0 &&
-      !Yes(FigureNeighbours.PlayerBusy)) {
+      !Ask(FigureNeighbours.PlayerBusy, false)) {
     Tell(TClickTool::kTalk, npc);
     if (g_Player->ActionRunning != 0) g_Player->EndAction();
   }
   if (Ask(FigureNeighbours.CanGather, false, npc) && g_Player->AutoGather == 0 &&
-      !Yes(FigureNeighbours.RemoteControlling) && g_Player->Fishing == 0 &&
-      !Yes(FigureNeighbours.Stalling) && g_Player->RidingPet == 0) {
+      !Ask(FigureNeighbours.RemoteControlling, false) && g_Player->Fishing == 0 &&
+      !Ask(FigureNeighbours.Stalling, false) && g_Player->RidingPet == 0) {
     Tell(TClickTool::kGather, npc);
   }
   if (Ask(FigureNeighbours.HasShop, false, npc)) Tell(TClickTool::kShop, npc);
@@ -85,20 +81,21 @@ void ClickPet(THuman& pet) {
   if (g_Player->RidingPet == 1) return Refuse("請先下馬!再騎乘!"_b5);
   if (Ask(FigureNeighbours.IsFightingPet, false, pet)) return Refuse("設出戰時不能騎乘!"_b5);
   if (g_Player->BodyType == 0) return Refuse("變身時不可騎乘!"_b5);
-  if (Yes(FigureNeighbours.Stalling)) return Refuse("擺攤時不可騎乘!"_b5);
+  if (Ask(FigureNeighbours.Stalling, false)) return Refuse("擺攤時不可騎乘!"_b5);
   Tell(TClickTool::kRideMenu, pet);
 }
 
 void ClickVehicle(THuman& vehicle) {
-  if (Yes(FigureNeighbours.RemoteControlling)) return Refuse("使用遙控器，不可使用交通工具中"_b5);
+  if (Ask(FigureNeighbours.RemoteControlling, false))
+    return Refuse("使用遙控器，不可使用交通工具中"_b5);
   if (g_Player->RidingPet == 1) return Refuse("騎乘寵物無法使用交通工具"_b5);
   if (!Ask(FigureNeighbours.TeamMayUseVehicle, true)) return;
   Tell(TClickTool::kUseVehicle, vehicle);
 }
 
 void ClickTent(THuman& tent) {
-  if (Yes(FigureNeighbours.EventRunning)) return;
-  if (Yes(FigureNeighbours.Stalling)) return Refuse("擺攤中，無法使用帳篷"_b5);
+  if (Ask(FigureNeighbours.EventRunning, false)) return;
+  if (Ask(FigureNeighbours.Stalling, false)) return Refuse("擺攤中，無法使用帳篷"_b5);
   if (g_Player->Fishing != 0) return Refuse("釣魚中，無法使用帳篷"_b5);
   if (g_Player->AutoGather != 0) return Refuse("自動採集中，無法使用帳篷"_b5);
   if (g_Player->CellAttr == 0 && g_Player->UpdateCell() == 0)

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/geometry.h"
+#include "support/seam_calls.h"
 
 class THuman;
 struct TDrawTarget;
@@ -196,11 +197,6 @@ struct TFigureNeighbours {
   std::function<void()> WarnMissingExpansion;
 };
 
-// An entry's answer, or `otherwise` while it is empty.
-template <typename R, typename... Args, typename... Given>
-R Ask(const std::function<R(Args...)>& entry, R otherwise, Given&&... args) {
-  return entry ? entry(std::forward<Given>(args)...) : otherwise;
-}
 extern TFigureNeighbours FigureNeighbours;
 
 // The defaults, as the program starts with them (tests put them back after replacing some).

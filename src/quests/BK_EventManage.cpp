@@ -27,6 +27,7 @@
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
+#include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -64,10 +65,6 @@ constexpr uint8_t kDoorCursorState = 10;
 std::vector<uint16_t>& ExtraIndex() {
   static std::vector<uint16_t> index(65536, 0);
   return index;
-}
-
-void Call(const std::function<void()>& entry) {
-  if (entry) entry();
 }
 
 void Notice(const std::string& text, uint32_t ms) {

@@ -14,6 +14,7 @@
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
 #include "support/numeric_helpers.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -497,7 +498,7 @@ void TSe_Component::RenderChildrenGuarded(TSe_HInputDevice& Input) {
 }
 
 void TSe_Component::DrawHint() {
-  if (Handler != nullptr && TSe_UINeighbours::Ask(Handler->Neighbours.IsStallHeldItem, this)) {
+  if (Handler != nullptr && Ask(Handler->Neighbours.IsStallHeldItem, false, this)) {
     return;
   }
   TSe_GrBasic::DrawHint();

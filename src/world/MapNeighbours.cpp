@@ -1,27 +1,20 @@
 #include "world/MapNeighbours.h"
 
+#include "support/seam_calls.h"
+
 TMapPlayerView MapPlayer;
 TMapNeighbours MapNeighbours;
 
-namespace {
-
-template <typename T, typename... Args>
-T Answer(const std::function<T(Args...)>& entry, T fallback, Args... args) {
-  return entry ? entry(args...) : fallback;
-}
-
-}  // namespace
-
 uint8_t NeighbourFloorState(uint8_t floor) {
-  return Answer<uint8_t, uint8_t>(MapNeighbours.FloorState, 0, floor);
+  return Ask(MapNeighbours.FloorState, 0, floor);
 }
 
 uint8_t NeighbourMiniGameCode() {
-  return Answer<uint8_t>(MapNeighbours.MiniGameCode, 0);
+  return Ask(MapNeighbours.MiniGameCode, 0);
 }
 
 bool NeighbourPuzzleActive() {
-  return Answer<bool>(MapNeighbours.PuzzleActive, false);
+  return Ask(MapNeighbours.PuzzleActive, false);
 }
 
 bool NeighbourGameCovers() {
@@ -29,13 +22,13 @@ bool NeighbourGameCovers() {
 }
 
 uint8_t NeighbourMovieMode() {
-  return Answer<uint8_t>(MapNeighbours.MovieMode, 0);
+  return Ask(MapNeighbours.MovieMode, 0);
 }
 
 uint8_t NeighbourExpansionLevel() {
-  return Answer<uint8_t>(MapNeighbours.ExpansionLevel, 0);
+  return Ask(MapNeighbours.ExpansionLevel, 0);
 }
 
 uint8_t NeighbourAccountKind() {
-  return Answer<uint8_t>(MapNeighbours.PlayerAccountKind, 0);
+  return Ask(MapNeighbours.PlayerAccountKind, 0);
 }
