@@ -10,6 +10,7 @@
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
+#include "quests/BK_EventNeighbours.h"
 #include "quests/EventInput.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/SceneLinks.h"
@@ -21,6 +22,8 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "sound/SoundManage.h"
+#include "support/numeric_helpers.h"
+#include "world/MapNeighbours.h"
 #include "world/WorldTables.h"
 
 namespace {
@@ -53,6 +56,20 @@ void JoinLoginToBoxes() {
   };
 }
 
+// The map's warnings and the event manager's refusals (fishing, gathering) are system
+// notices; the boxes lie in a folder that neither the world nor the events reach.
+void JoinNoticesToBoxes() {
+  const auto notice = [](const std::string& text, uint32_t ms) {
+    ShowSystemNotice(text, ClampToInt32(int64_t{ms}));
+  };
+  MapNeighbours.ShowNotice = notice;
+  EventNeighbours.ShowNotice = notice;
+  // A scene's events load with the shared question box put away.
+  EventNeighbours.HideAskTalk = [] {
+    if (AskTalkMsgForm) AskTalkMsgForm->Hide();
+  };
+}
+
 // The role list goes to the selection; the selection's back button and the creation's
 // answer reach the account window and its login wait.
 void JoinLoginToRoles() {
@@ -64,6 +81,10 @@ void JoinLoginToRoles() {
   RoleNeighbours.ClearLoginWait = [] { ClearLoginWait(); };
   RoleNeighbours.ShowAccountWindow = [] {
     if (Se_IDPassored) Se_IDPassored->Show();
+  };
+  // While the options window's server switch runs, the selection stays hidden.
+  RoleNeighbours.ServerSwitchRunning = [] {
+    return Se_SystemForm && Se_SystemForm->SwitchState == 2;
   };
 }
 
@@ -86,6 +107,7 @@ void InstallFeatures() {
   InstallLoginWindows();
   InstallSystemFormLogin();
   JoinLoginToBoxes();
+  JoinNoticesToBoxes();
   JoinLoginToRoles();
   InstallRoleScreens();
   InstallSceneLinks();
@@ -95,6 +117,7 @@ void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
   InstallFigureManagers(form);
+  SetUpMap(form);
   SetUpSkinForms(form);
   InstallLoginFrames(form);
   SetUpRoleScreens(form);

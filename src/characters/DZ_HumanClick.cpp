@@ -10,8 +10,11 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "shell/DZ_Game.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/jo_Cursor.h"
 #include "world/MapNeighbours.h"
 
 namespace {
@@ -54,7 +57,7 @@ void ClickNpc(THuman& npc) {
     return;
   }
   Tell(TClickTool::kFightManager, npc);
-  if (Ask(FigureNeighbours.MouseMode, uint8_t{0}) == 0 && g_Player->Arrived != 0 &&
+  if ((!Form1 || Form1->MouseMode == 0) && g_Player->Arrived != 0 &&
       !Ask(FigureNeighbours.PlayerBusy, false)) {
     Tell(TClickTool::kTalk, npc);
     if (g_Player->ActionRunning != 0) g_Player->EndAction();
@@ -94,7 +97,7 @@ void ClickVehicle(THuman& vehicle) {
 }
 
 void ClickTent(THuman& tent) {
-  if (Ask(FigureNeighbours.EventRunning, false)) return;
+  if (Form1 && Ask(Form1->InputHooks.EventRuns, false)) return;
   if (Ask(FigureNeighbours.Stalling, false)) return Refuse("擺攤中，無法使用帳篷"_b5);
   if (g_Player->Fishing != 0) return Refuse("釣魚中，無法使用帳篷"_b5);
   if (g_Player->AutoGather != 0) return Refuse("自動採集中，無法使用帳篷"_b5);
@@ -108,7 +111,7 @@ void ClickTent(THuman& tent) {
 void THuman::Click() {
   if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
   Highlighted = 1;
-  if (FigureNeighbours.ClearMouseHeld) FigureNeighbours.ClearMouseHeld();
+  if (fMouse) fMouse->ButtonDown = false;
   if (!g_Player || !g_HumManage) return;
   switch (g_HumManage->Selected.Kind) {
     case kObjectPlayer:

@@ -4,6 +4,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -63,7 +64,7 @@ void TPlayer::ReportWalk() {
 void TPlayer::WalkToMouse() {
   Call(WalkNeighbours.CancelPendingItemUses);
   Call(WalkNeighbours.WarnMissingPacks);
-  if (Ask(WalkNeighbours.EventHoldsPlayer, false) || WalkLock != 0) return;
+  if (Ask(SceneNeighbours.EventHold, false) || WalkLock != 0) return;
   if (RunsStall()) return StallNotice();
   if (InVehicleOnlyScene() && !IsGameMasterKind(AccountKindOfId(Id)) && VehicleState != kInVehicle)
     return;

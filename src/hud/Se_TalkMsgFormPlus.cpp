@@ -892,17 +892,12 @@ void ShowSystemNotice(const std::string& Text, int32_t DurationMs) {
 
 namespace {
 
-// The toolkit's notice goes to the system notice box; the boxes' film rules read the
-// controller's cut-scene mode unless something else already answers it.
+// The toolkit's notice goes to the system notice box.
 void ConnectToolkit() {
   if (UIHandler == nullptr) return;
-  TSe_UINeighbours& n = UIHandler->Neighbours;
-  n.SystemNotice = [](const std::string& Text, uint32_t Ms) {
+  UIHandler->Neighbours.SystemNotice = [](const std::string& Text, uint32_t Ms) {
     ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
   };
-  if (!n.CutSceneMode) {
-    n.CutSceneMode = [] { return FCtrl != nullptr ? FCtrl->MovieMode : uint8_t{0}; };
-  }
 }
 
 template <class T>

@@ -73,8 +73,6 @@ struct TTalkBoxNeighbours {
   // The running cut-scene: its role-play ground flag and its actors' ids.
   std::function<bool()> RoleplayGround;
   std::function<std::vector<int32_t>()> CutSceneActors;
-  // The controller's cut-scene mode (0 no film).
-  std::function<uint8_t()> CutSceneMode;
   // The number strip drawing (`DrawNumberByName`): a number centred on X.
   std::function<void(const std::string& Strip, int32_t Number, int32_t CentreX, int32_t Y)>
       DrawNumberCentred;

@@ -618,7 +618,6 @@ void TForm1::LoadResources() {
   WriteLog("人及裝備管理"_b5);
   LoaderStep();
   if (Loader.SpriteStrips) Loader.SpriteStrips();
-  if (Loader.CreateCursor) Loader.CreateCursor();
   WriteLog("字及數字圖形"_b5);
   if (Loader.CreateRoleShows) Loader.CreateRoleShows();
   WriteLog("Load All Jma");

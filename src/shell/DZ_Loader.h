@@ -76,9 +76,9 @@ struct TLoaderHooks {
   TSkinChooserSeam SkinChooser;
   // The figure managers and the equipment manager (the selected object cleared).
   std::function<void()> FigureManagers;
-  // The number and letter sprite strips, then the cursor object.
+  // The number and letter sprite strips (the cursor object, which follows them in the list,
+  // comes with the toolkit at the form's creation).
   std::function<void()> SpriteStrips;
-  std::function<void()> CreateCursor;
   std::function<void()> CreateRoleShows;
   // Frees the sprite sets; the main form's destruction calls it.
   std::function<void()> FreeRoleShows;

@@ -13,6 +13,7 @@
 #include "sound/wb_WaveStream.h"
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
+#include "ui/se_UI.h"
 
 uint8_t SoundReady = 0;
 uint8_t SoundMode = 0;
@@ -215,7 +216,10 @@ void InstallSound(TForm1& Form) {
   Form.Hooks.FreeSound = FreeSound;
   Form.Hooks.StartLoginMusic = StartLoginMusic;
   Form.Hooks.CheckStartMusic = CheckStartMusic;
-  Form.Hooks.PlaySoundFile = [](const std::string& FileName) { PlaySoundFile(FileName); };
+  // The windows' click sounds and Esc.
+  Form.ToolkitNeighbours().PlaySoundFile = [](const std::string& FileName) {
+    PlaySoundFile(FileName);
+  };
   // The first of the game screens' timers.
   Form.Frame.AddFirst(TFramePhase::kGameTimers, [] {
     if (SoundReady == 1 && Sound) Sound->NudgeVolumes();
@@ -280,7 +284,7 @@ std::string AmbientSoundFile(uint8_t Number) {
 
 void AboutSound() {
   if (!InGame() || FightState() != 0) return;
-  const uint8_t movie = SoundNeighbours.MovieMode ? SoundNeighbours.MovieMode() : 0;
+  const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
   if (movie == 1 || movie == 3 || movie == 4) return;
   if (!SystemSoundOn() || !IsMsElapsed(kAmbientStepMs, AmbientStamp)) return;
   AmbientStamp = platform::GetClock().Now();

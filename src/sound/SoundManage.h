@@ -109,8 +109,6 @@ struct TSoundNeighbours {
   std::function<TMusicMemory*()> PlayerMusic;
   // Clears the volume window's effect-changed mark (default nothing).
   std::function<void()> ClearVolumeFormFlag;
-  // The controller's movie mode (default 0).
-  std::function<uint8_t()> MovieMode;
   // The player's map position in pixels (default 0, 0).
   std::function<void(int32_t& X, int32_t& Y)> PlayerPosition;
   // The map's sound point at a cell (default none).

@@ -10,6 +10,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
 #include "support/ByteStream.h"
@@ -567,7 +568,7 @@ void TMap::DrawGround(const TDrawTarget& target) {
 
 void TMap::DrawGroundInMovie(const TDrawTarget& target) {
   if (NeighbourGameCovers() || PieceCount == 0 || PieceCount > kMaxPieces || !CachePicDB) return;
-  const uint8_t mode = NeighbourMovieMode();
+  const uint8_t mode = FCtrl ? FCtrl->MovieMode : 0;
   const bool playing = mode == 1 || mode == 3 || mode == 4;
   const int32_t dx = playing ? MapCoord(-int64_t{MoviePanX}) : 0;
   const int32_t dy = playing ? MapCoord(-int64_t{MoviePanY}) : 0;

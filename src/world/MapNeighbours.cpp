@@ -21,10 +21,6 @@ bool NeighbourGameCovers() {
   return NeighbourMiniGameCode() != 0 || NeighbourPuzzleActive();
 }
 
-uint8_t NeighbourMovieMode() {
-  return Ask(MapNeighbours.MovieMode, 0);
-}
-
 uint8_t NeighbourExpansionLevel() {
   return Ask(MapNeighbours.ExpansionLevel, 0);
 }

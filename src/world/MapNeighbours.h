@@ -65,8 +65,6 @@ struct TMapNeighbours {
   // The system notice box: a text (a carriage return splits it into two lines) shown for
   // the given milliseconds (default nothing).
   std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
-  // The controller's cut-scene mode: 0 none, 1, 3 and 4 playing, 2 held (default 0).
-  std::function<uint8_t()> MovieMode;
   // The installed expansion level, 0..5 (default 0).
   std::function<uint8_t()> ExpansionLevel;
   // The developer test panel's ground colour, red, green and blue; while all three are 0
@@ -84,6 +82,5 @@ uint8_t NeighbourMiniGameCode();
 bool NeighbourPuzzleActive();
 // A mini-game runs or the puzzle game is active: the ground and the door lights rest.
 bool NeighbourGameCovers();
-uint8_t NeighbourMovieMode();
 uint8_t NeighbourExpansionLevel();
 uint8_t NeighbourAccountKind();

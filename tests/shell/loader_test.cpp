@@ -125,14 +125,12 @@ TEST_F(LoaderTest, TheLaterSubsystemsStepsRunInOrderAndFramesStartAtTheEnd) {
   };
   form.Loader.FigureManagers = step("figures");
   form.Loader.SpriteStrips = step("strips");
-  form.Loader.CreateCursor = step("cursor");
   form.Loader.CreateRoleShows = step("role shows");
   form.Loader.PreviewObjects = step("previews");
   form.Loader.CreateItemGrid = step("item grid");
   form.Loader.ShowServerSelection = step("servers");
   form.FormCreate({"2", "0", "0"});
-  EXPECT_EQ(steps, (Trace{"figures", "strips", "cursor", "role shows", "previews", "item grid",
-                          "servers"}));
+  EXPECT_EQ(steps, (Trace{"figures", "strips", "role shows", "previews", "item grid", "servers"}));
   EXPECT_EQ(form.FormReady, 1);
   EXPECT_TRUE(form.CloseEnabled);
   EXPECT_EQ(form.LoadingCounter, 30);  // the bar is full

@@ -83,9 +83,9 @@ TEST_F(FormSoundStepsTest, TheSoundPointUnderThePlayerPlaysEveryHalfSecond) {
 
   // Not in cut-scenes, fights or outside the game.
   clock.Advance(1000);
-  SoundNeighbours.MovieMode = [] { return uint8_t{3}; };
+  ctrl.MovieMode = 3;
   AboutSound();
-  SoundNeighbours.MovieMode = nullptr;
+  ctrl.MovieMode = 0;
   SoundNeighbours.FightState = [] { return uint8_t{1}; };
   AboutSound();
   SoundNeighbours.FightState = nullptr;
