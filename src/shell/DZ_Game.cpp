@@ -745,9 +745,10 @@ void TForm1::AddShellPhases() {
     if (TransitionKind == 0) CopyStillToFrame();
   });
   Frame.SetCondition(P::kWorldDraw, [this] { return StillShown == 0; });
-  // The click marker comes after the world's own drawing, which its features add first.
-  Frame.Add(P::kWorldDraw, [this] { MouseArrowPlay(); });
   Frame.SetCondition(P::kWorldFront, [this] { return StillShown == 0; });
+  // The click marker lies over the whole world, whose drawing the features add.
+  Frame.SetCondition(P::kWorldMarks, [this] { return StillShown == 0; });
+  Frame.Add(P::kWorldMarks, [this] { MouseArrowPlay(); });
   Frame.Add(P::kTransition, [this] {
     if (TransitionKind != 0) Transition();
   });

@@ -231,6 +231,7 @@ TEST(CommandMenus, ATeamMemberIsRefusedAndOthersGetTheCursor) {
     return true;
   });
   FConnect = &connect;
+  SessionOpen = true;
   uint8_t role = 2;
   CommandMenuNeighbours.TeamRole = [&] { return role; };
   CommandMenuNeighbours.LeaderId = [] { return 4321; };
@@ -251,6 +252,7 @@ TEST(CommandMenus, ATeamMemberIsRefusedAndOthersGetTheCursor) {
   team.DisbandClick();
   EXPECT_EQ(sent.size(), 1u);
   FConnect = nullptr;
+  SessionOpen = false;
   CommandMenuNeighbours = {};
 }
 

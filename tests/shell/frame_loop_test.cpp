@@ -509,7 +509,9 @@ TEST_F(FormTest, GameFramesRunTheirPhasesInOrder) {
                       "windows",      "ambient sound",   "late steps",         "cursor",
                       "present",      "present"};
   Frame();
-  EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"world draw", "world front"}), rest));
+  EXPECT_EQ(
+      trace,
+      Join(Join(Join(kCommonPhases, world), {"world draw", "world front", "world marks"}), rest));
   trace.clear();
   form.StillShown = 1;  // the still picture in place of the world
   Frame();
