@@ -12,6 +12,7 @@
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
+#include "quests/BK_EventNeighbours.h"
 #include "quests/EventInput.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/SceneLinks.h"
@@ -25,6 +26,8 @@
 #include "sound/CY_OptionForm.h"
 #include "sound/SoundManage.h"
 #include "world/HL_Fireworks.h"
+#include "support/numeric_helpers.h"
+#include "world/MapNeighbours.h"
 #include "world/WorldTables.h"
 #include "world/se_CloudFloat.h"
 
@@ -58,6 +61,20 @@ void JoinLoginToBoxes() {
   };
 }
 
+// The map's warnings and the event manager's refusals (fishing, gathering) are system
+// notices; the boxes lie in a folder that neither the world nor the events reach.
+void JoinNoticesToBoxes() {
+  const auto notice = [](const std::string& text, uint32_t ms) {
+    ShowSystemNotice(text, ClampToInt32(int64_t{ms}));
+  };
+  MapNeighbours.ShowNotice = notice;
+  EventNeighbours.ShowNotice = notice;
+  // A scene's events load with the shared question box put away.
+  EventNeighbours.HideAskTalk = [] {
+    if (AskTalkMsgForm) AskTalkMsgForm->Hide();
+  };
+}
+
 // The role list goes to the selection; the selection's back button and the creation's
 // answer reach the account window and its login wait.
 void JoinLoginToRoles() {
@@ -69,6 +86,10 @@ void JoinLoginToRoles() {
   RoleNeighbours.ClearLoginWait = [] { ClearLoginWait(); };
   RoleNeighbours.ShowAccountWindow = [] {
     if (Se_IDPassored) Se_IDPassored->Show();
+  };
+  // While the options window's server switch runs, the selection stays hidden.
+  RoleNeighbours.ServerSwitchRunning = [] {
+    return Se_SystemForm && Se_SystemForm->SwitchState == 2;
   };
 }
 
@@ -95,6 +116,7 @@ void InstallFeatures() {
   InstallLoginWindows();
   InstallSystemFormLogin();
   JoinLoginToBoxes();
+  JoinNoticesToBoxes();
   JoinLoginToRoles();
   InstallRoleScreens();
   InstallSceneLinks();
@@ -104,6 +126,7 @@ void SetUpForm(TForm1& form) {
   InstallSound(form);
   InstallRoleShows(form);
   InstallFigureManagers(form);
+  SetUpMap(form);
   SetUpSkinForms(form);
   InstallLoginFrames(form);
   SetUpRoleScreens(form);

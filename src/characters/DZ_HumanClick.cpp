@@ -10,8 +10,11 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "shell/DZ_Game.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/jo_Cursor.h"
 #include "world/MapNeighbours.h"
 
 namespace {
@@ -35,10 +38,6 @@ bool Fighting() {
   return g_Player && IsFighting(g_Player->InFight);
 }
 
-bool Yes(const std::function<bool()>& entry) {
-  return Ask(entry, false);
-}
-
 // The player can reach the NPC from where it stands.
 bool InReach(const THuman& npc) {
   if (IsGameMasterKind(AccountKindOfId(g_Player->Id))) return true;
@@ -48,7 +47,7 @@ bool InReach(const THuman& npc) {
   const uint16_t scene = MapPlayer.SceneId();
   if (scene == kWideReachScene && dx <= kWideReach && dy <= kWideReach) return true;
   return scene == kContestHall || Ask(FigureNeighbours.IsContestScene, false, scene) ||
-         Yes(FigureNeighbours.InOwnHouse);
+         Ask(FigureNeighbours.InOwnHouse, false);
 }
 
 void ClickNpc(THuman& npc) {
@@ -58,14 +57,14 @@ void ClickNpc(THuman& npc) {
     return;
   }
   Tell(TClickTool::kFightManager, npc);
-  if (Ask(FigureNeighbours.MouseMode, uint8_t{0}) == 0 && g_Player->Arrived != 0 &&
-      !Yes(FigureNeighbours.PlayerBusy)) {
+  if ((!Form1 || Form1->MouseMode == 0) && g_Player->Arrived != 0 &&
+      !Ask(FigureNeighbours.PlayerBusy, false)) {
     Tell(TClickTool::kTalk, npc);
     if (g_Player->ActionRunning != 0) g_Player->EndAction();
   }
   if (Ask(FigureNeighbours.CanGather, false, npc) && g_Player->AutoGather == 0 &&
-      !Yes(FigureNeighbours.RemoteControlling) && g_Player->Fishing == 0 &&
-      !Yes(FigureNeighbours.Stalling) && g_Player->RidingPet == 0) {
+      !Ask(FigureNeighbours.RemoteControlling, false) && g_Player->Fishing == 0 &&
+      !Ask(FigureNeighbours.Stalling, false) && g_Player->RidingPet == 0) {
     Tell(TClickTool::kGather, npc);
   }
   if (Ask(FigureNeighbours.HasShop, false, npc)) Tell(TClickTool::kShop, npc);
@@ -85,20 +84,21 @@ void ClickPet(THuman& pet) {
   if (g_Player->RidingPet == 1) return Refuse("請先下馬!再騎乘!"_b5);
   if (Ask(FigureNeighbours.IsFightingPet, false, pet)) return Refuse("設出戰時不能騎乘!"_b5);
   if (g_Player->BodyType == 0) return Refuse("變身時不可騎乘!"_b5);
-  if (Yes(FigureNeighbours.Stalling)) return Refuse("擺攤時不可騎乘!"_b5);
+  if (Ask(FigureNeighbours.Stalling, false)) return Refuse("擺攤時不可騎乘!"_b5);
   Tell(TClickTool::kRideMenu, pet);
 }
 
 void ClickVehicle(THuman& vehicle) {
-  if (Yes(FigureNeighbours.RemoteControlling)) return Refuse("使用遙控器，不可使用交通工具中"_b5);
+  if (Ask(FigureNeighbours.RemoteControlling, false))
+    return Refuse("使用遙控器，不可使用交通工具中"_b5);
   if (g_Player->RidingPet == 1) return Refuse("騎乘寵物無法使用交通工具"_b5);
   if (!Ask(FigureNeighbours.TeamMayUseVehicle, true)) return;
   Tell(TClickTool::kUseVehicle, vehicle);
 }
 
 void ClickTent(THuman& tent) {
-  if (Yes(FigureNeighbours.EventRunning)) return;
-  if (Yes(FigureNeighbours.Stalling)) return Refuse("擺攤中，無法使用帳篷"_b5);
+  if (Form1 && Ask(Form1->InputHooks.EventRuns, false)) return;
+  if (Ask(FigureNeighbours.Stalling, false)) return Refuse("擺攤中，無法使用帳篷"_b5);
   if (g_Player->Fishing != 0) return Refuse("釣魚中，無法使用帳篷"_b5);
   if (g_Player->AutoGather != 0) return Refuse("自動採集中，無法使用帳篷"_b5);
   if (g_Player->CellAttr == 0 && g_Player->UpdateCell() == 0)
@@ -111,7 +111,7 @@ void ClickTent(THuman& tent) {
 void THuman::Click() {
   if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
   Highlighted = 1;
-  if (FigureNeighbours.ClearMouseHeld) FigureNeighbours.ClearMouseHeld();
+  if (fMouse) fMouse->ButtonDown = false;
   if (!g_Player || !g_HumManage) return;
   switch (g_HumManage->Selected.Kind) {
     case kObjectPlayer:

@@ -123,7 +123,7 @@ void THuman::Update() {
         SetPose(kStandGroup);
       }
       // Only the player follows the held mouse; other figures stop where they arrive.
-      const bool heldWalk = Kind == kKindPlayer && Ask(FigureNeighbours.HeldMouseWalk, false);
+      const bool heldWalk = Kind == kKindPlayer && HeldWalk != 0;
       if (!heldWalk) Arrived = 1;
     }
     Jumping = 0;
@@ -183,6 +183,9 @@ uint8_t THuman::DirectionTo(TPoint from, TPoint to) const {
 }
 
 void THuman::FaceMoveTarget() {
+  // Standing on its target the figure keeps its facing; a two-direction pose's own offset
+  // would not survive the way through the eight directions.
+  if (PosX == TargetX && PosY == TargetY) return;
   const uint8_t direction = DirectionTo({PosX, PosY}, {TargetX, TargetY});
   const uint8_t base = PoseGroup(Frame);
   // A two-direction pose faces left for the upper and right for the lower half.

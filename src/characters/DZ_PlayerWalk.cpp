@@ -4,6 +4,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 #include "shell/DZ_Game.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "world/CY_Map.h"
 
@@ -34,14 +36,6 @@ void StallNotice() {
 bool InVehicleOnlyScene() {
   const uint8_t kind = Map ? Map->PlayerSceneKind() : 0;
   return kind == kSeaScene || kind == kWaterScene;
-}
-
-bool Asked(const std::function<bool()>& entry) {
-  return entry && entry();
-}
-
-void Call(const std::function<void()>& entry) {
-  if (entry) entry();
 }
 
 }  // namespace
@@ -90,11 +84,11 @@ void TPlayer::ReportWalk() {
 void TPlayer::WalkToMouse() {
   Call(WalkNeighbours.CancelPendingItemUses);
   WarnMissingPacks();
-  if (Asked(WalkNeighbours.EventHoldsPlayer) || WalkLock != 0) return;
+  if (Ask(SceneNeighbours.EventHold, false) || WalkLock != 0) return;
   if (RunsStall()) return StallNotice();
   if (InVehicleOnlyScene() && !IsGameMasterKind(AccountKindOfId(Id)) && VehicleState != kInVehicle)
     return;
-  if (Asked(WalkNeighbours.StarSystemRunning) || !InputDevice) return;
+  if (Ask(WalkNeighbours.StarSystemRunning, false) || !InputDevice) return;
   const TPoint mouse = InputDevice->GetMousePos();
   if (mouse.X < 0 || mouse.Y < 0 || mouse.X >= kMouseAreaWidth || mouse.Y >= kMouseAreaHeight)
     return;
@@ -107,7 +101,7 @@ void TPlayer::WalkToMouse() {
   StartCellX = start.X;
   StartCellY = start.Y;
   if (TeamPassenger != 0) return;
-  if (Asked(WalkNeighbours.HomeIndoor)) {
+  if (Ask(WalkNeighbours.HomeIndoor, false)) {
     PathCount = 0;
     if (WalkNeighbours.HomeFindPath) {
       PathCount = std::clamp(
@@ -148,9 +142,9 @@ void TPlayer::KeyboardWalk() {
   if (TeamPassenger != 0) return;
   if (InVehicleOnlyScene() && VehicleState != kInVehicle) return;
   TakeWalkCells();
-  if (HeldByRunningWalk() || Asked(WalkNeighbours.StarSystemRunning)) return;
+  if (HeldByRunningWalk() || Ask(WalkNeighbours.StarSystemRunning, false)) return;
   Arrived = 0;
-  if (Asked(WalkNeighbours.HomeIndoor)) {
+  if (Ask(WalkNeighbours.HomeIndoor, false)) {
     const TPoint to{TargetX, TargetY};
     TargetX = PosX;
     TargetY = PosY;

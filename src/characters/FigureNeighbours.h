@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "support/geometry.h"
+#include "support/seam_calls.h"
 
 class THuman;
 struct TDrawTarget;
@@ -127,11 +128,9 @@ struct TFigureNeighbours {
   std::function<uint8_t(uint8_t kind)> VehicleShadowKind;
   std::function<int32_t(uint8_t kind)> VehicleAdjust;
   // Movement: the speed bonus of a figure's mount (or its owner's, for a following pet) and
-  // of its vehicle (or its driver's, for a passenger), pixels per ms (0 both); the main
-  // form's held-mouse walking, which keeps the player walking on arrival (no).
+  // of its vehicle (or its driver's, for a passenger), pixels per ms (0 both).
   std::function<double(const THuman& figure)> MountSpeedBonus;
   std::function<double(const THuman& figure)> VehicleSpeedBonus;
-  std::function<bool()> HeldMouseWalk;
   // Poses set from tables of other parts: a figure in its vehicle, and the rider pose of
   // the pet a figure rides (nothing both).
   std::function<void(THuman& figure)> ApplyVehiclePose;
@@ -174,21 +173,18 @@ struct TFigureNeighbours {
   std::function<bool(uint16_t sceneId)> IsPkArenaScene;
   // The making timer over the player's working pet (nothing).
   std::function<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
-  // Clicks: a feature told of the clicked figure (nothing); the mouse's held state cleared;
-  // the player's mouse mode (0); the player is busy in a dialogue, stalls, remote-controls
-  // a vehicle, may ride a pet, has it as its fighting pet, an event runs, the scene is a
-  // contest scene or the player's own house, the NPC offers gathering the player's tool
-  // fits, the NPC has a shop, the team leader's members may use a vehicle (the default
-  // answers no, but for the members: yes).
+  // Clicks: a feature told of the clicked figure (nothing); the player is busy in a
+  // dialogue, stalls, remote-controls a vehicle, may ride a pet, has it as its fighting pet,
+  // the scene is a contest scene or the player's own house, the NPC offers gathering the
+  // player's tool fits, the NPC has a shop, the team leader's members may use a vehicle (the
+  // default answers no, but for the members: yes). The main form's mouse mode, the held
+  // mouse and the running event are the shell's, read where it keeps them.
   std::function<void(TClickTool tool, THuman& figure)> ClickTool;
-  std::function<void()> ClearMouseHeld;
-  std::function<uint8_t()> MouseMode;
   std::function<bool()> PlayerBusy;
   std::function<bool()> Stalling;
   std::function<bool()> RemoteControlling;
   std::function<bool(const THuman& pet)> MayRide;
   std::function<bool(const THuman& pet)> IsFightingPet;
-  std::function<bool()> EventRunning;
   std::function<bool(uint16_t sceneId)> IsContestScene;
   std::function<bool()> InOwnHouse;
   std::function<bool(const THuman& npc)> CanGather;
@@ -205,11 +201,6 @@ struct TFigureNeighbours {
   std::function<std::string(uint16_t career)> CareerTitle;
 };
 
-// An entry's answer, or `otherwise` while it is empty.
-template <typename R, typename... Args, typename... Given>
-R Ask(const std::function<R(Args...)>& entry, R otherwise, Given&&... args) {
-  return entry ? entry(std::forward<Given>(args)...) : otherwise;
-}
 extern TFigureNeighbours FigureNeighbours;
 
 // The defaults, as the program starts with them (tests put them back after replacing some).

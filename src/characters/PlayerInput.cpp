@@ -11,6 +11,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "support/AccountKinds.h"
+#include "ui/se_UI.h"
 
 namespace {
 
@@ -79,8 +80,13 @@ void InstallPlayerInput(TForm1& form) {
     g_Player->TargetY = y;
     g_Player->KeyboardWalk();
   };
-  // Arriving while the button is held keeps the player walking after the mouse.
-  FigureNeighbours.HeldMouseWalk = [] { return HeldWalk != 0; };
+  // The toolkit's questions about the player: its scene (the windows refused in scene
+  // 10701, the screen transitions), its fight state (the message panel's top) and its name
+  // (#N in a message).
+  TSe_UINeighbours& toolkit = form.ToolkitNeighbours();
+  toolkit.PlayerScene = [] { return g_Player ? g_Player->SceneId : uint16_t{0}; };
+  toolkit.InFight = [] { return g_Player && g_Player->InFight != 0; };
+  toolkit.PlayerName = [] { return g_Player ? g_Player->Name : std::string(); };
   // Leaving the game: fishing and automatic gathering stop.
   TFormCloseHooks& closing = form.Closing;
   closing.ClearFishing = [] {

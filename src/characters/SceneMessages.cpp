@@ -17,6 +17,7 @@
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -56,11 +57,6 @@ constexpr uint32_t kTeamNoticeMs = 4000;
 
 // The arrival's own hold flag.
 bool OwnArrivalHold = false;
-
-template <typename... Args, typename... Given>
-void Call(const std::function<void(Args...)>& entry, Given&&... args) {
-  if (entry) entry(std::forward<Given>(args)...);
-}
 
 bool IsMaster(int32_t id) {
   return IsGameMasterKind(AccountKindOfId(id));

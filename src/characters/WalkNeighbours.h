@@ -12,9 +12,9 @@
 class TMapNpc;
 class TPlayer;
 
+// The event manager's hold of the player during a scene arrival is the scene's
+// (`SceneNeighbours.EventHold`).
 struct TWalkNeighbours {
-  // The event manager holds the player where it is (no).
-  std::function<bool()> EventHoldsPlayer;
   // The event manager's scripted walk of an NPC: takes the NPC on to its script's next point
   // when it stands on its target; answers whether it runs one for the NPC (no).
   std::function<bool(TMapNpc& npc)> ScriptedWalk;

@@ -14,6 +14,7 @@
 #include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
 
@@ -215,15 +216,15 @@ void Refuse(std::string_view Text, int32_t Ms) {
 }
 
 uint8_t TeamRole() {
-  return CommandMenuNeighbours.TeamRole ? CommandMenuNeighbours.TeamRole() : 0;
+  return Ask(CommandMenuNeighbours.TeamRole, 0);
 }
 
 void SetupMouse(uint8_t Mode) {
-  if (CommandMenuNeighbours.SetupMouse) CommandMenuNeighbours.SetupMouse(Mode);
+  if (Form1 != nullptr) Form1->SetupMouse(Mode);
 }
 
 TPoint MousePos() {
-  return CommandMenuNeighbours.MousePos ? CommandMenuNeighbours.MousePos() : TPoint{0, 0};
+  return InputDevice != nullptr ? InputDevice->GetMousePos() : TPoint{0, 0};
 }
 
 void SetMenuSkin(TSe_Form& Menu, int32_t Width, int32_t Height) {
@@ -337,7 +338,7 @@ void TBK_GameFight::PkClick() {
   } else {
     SetupMouse(1);
   }
-  if (CommandMenuNeighbours.SelectNearHumans) CommandMenuNeighbours.SelectNearHumans();
+  if (Form1 != nullptr) Form1->SelectNearHumans();
   if (Handler != nullptr) Handler->SetPopupActive(false);
 }
 
@@ -352,7 +353,7 @@ TBK_GameSystem::TBK_GameSystem() {
 
 void TBK_GameSystem::VolumeClick() {
   Hide();
-  if (CommandMenuNeighbours.ToggleVolumeWindow) CommandMenuNeighbours.ToggleVolumeWindow();
+  Call(CommandMenuNeighbours.ToggleVolumeWindow);
 }
 
 void TBK_GameSystem::LogOutClick() {
@@ -364,7 +365,8 @@ void TBK_GameSystem::LogOutClick() {
 void TBK_GameSystem::LeaveClick() {
   TSe_EventScope scope;
   Hide();
-  if (CommandMenuNeighbours.CloseMainForm) CommandMenuNeighbours.CloseMainForm();
+  // The main form's closing question applies.
+  if (Form1 != nullptr) Form1->PostMessage(kMsgCloseGame);
   Hide();
 }
 
@@ -392,16 +394,15 @@ void TCY_SystemTeam::JoinClick() {
     return;
   }
   SetupMouse(2);
-  if (CommandMenuNeighbours.PlaySoundFile)
-    CommandMenuNeighbours.PlaySoundFile("sound\\wav0151.wav");
+  PlaySoundFile("sound\\wav0151.wav");
   Hide();
 }
 
 namespace {
 
 void SendLeaveTeam() {
-  const int32_t leader = CommandMenuNeighbours.LeaderId ? CommandMenuNeighbours.LeaderId() : 0;
-  if (CommandMenuNeighbours.SendMessage) CommandMenuNeighbours.SendMessage(13, 4, leader);
+  // Silent until the team family registers its builder of 13/4.
+  if (FConnect != nullptr) FConnect->SedMessage(13, 4, Ask(CommandMenuNeighbours.LeaderId, 0));
 }
 
 }  // namespace
@@ -414,7 +415,7 @@ void TCY_SystemTeam::LeaveTeamClick() {
 void TCY_SystemTeam::DisbandClick() {
   if (TeamRole() == 1) {
     SendLeaveTeam();
-    if (CommandMenuNeighbours.ClearTeam) CommandMenuNeighbours.ClearTeam();
+    Call(CommandMenuNeighbours.ClearTeam);
   }
   Hide();
 }
@@ -430,9 +431,7 @@ TCY_ActPose::TCY_ActPose() {
   SetPicture("form_module", 700, 30, 80, 200, true, 0, 0, 200, 180);
   SetVisible(false);
   const auto pose = [](uint8_t Pose) {
-    return [Pose] {
-      if (CommandMenuNeighbours.DoPose) CommandMenuNeighbours.DoPose(Pose);
-    };
+    return [Pose] { Call(CommandMenuNeighbours.DoPose, Pose); };
   };
   MakeModuleButton(*this, "躺"_b5, 10, 30, 70, 25, pose(26));
   MakeModuleButton(*this, "挨"_b5, 10, 60, 70, 25, pose(30));
@@ -446,7 +445,9 @@ TCY_ActPose::TCY_ActPose() {
 namespace {
 
 // Once the prompt exists the main form asks before it closes; leaving the game hides the
-// quit question, and the input routing's refusals go to the system notice box.
+// quit question and drops the options window's pending server switch, the input routing's refusals
+// go to the system notice box, and in the game the mouse's moves reach the platform column at the
+// right screen edge.
 void ConnectMainForm(TForm1& Form) {
   Form.Closing.ClosingPromptExists = [] { return DZ_WillCloseForm1 != nullptr; };
   Form.Closing.HideQuitBox = [] {
@@ -454,6 +455,14 @@ void ConnectMainForm(TForm1& Form) {
   };
   Form.InputHooks.SystemNotice = [](const std::string& Text, uint32_t Ms) {
     ShowSystemNotice(Text, static_cast<int32_t>(Ms));
+  };
+  Form.Closing.ClearServerSwitch = [] {
+    if (Se_SystemForm == nullptr) return;
+    Se_SystemForm->PendingServerSwitch = 0;
+    Se_SystemForm->PendingServerName.clear();
+  };
+  Form.InputHooks.CommandMenuMove = [](int32_t X, int32_t Y) {
+    if (BK_GamePlatform != nullptr) BK_GamePlatform->TrackMouse(X, Y);
   };
 }
 
@@ -483,21 +492,5 @@ void InstallClosingPrompt() {
     if (Form1 == nullptr) return;
     Form1->CloseConfirmed = 1;
     Form1->PostMessage(kMsgCloseGame);
-  };
-  TCommandMenuNeighbours& menus = CommandMenuNeighbours;
-  menus.SetupMouse = [](uint8_t Mode) {
-    if (Form1 != nullptr) Form1->SetupMouse(Mode);
-  };
-  menus.CloseMainForm = [] {
-    if (Form1 != nullptr) Form1->PostMessage(kMsgCloseGame);
-  };
-  menus.SelectNearHumans = [] {
-    if (Form1 != nullptr) Form1->SelectNearHumans();
-  };
-  menus.MousePos = [] { return InputDevice != nullptr ? InputDevice->GetMousePos() : TPoint{}; };
-  menus.PlaySoundFile = [](const std::string& File) { PlaySoundFile(File); };
-  // Silent until the team family registers its builder of 13/4.
-  menus.SendMessage = [](uint8_t Major, uint8_t Sub, int32_t Value) {
-    if (FConnect != nullptr) FConnect->SedMessage(Major, Sub, Value);
   };
 }

@@ -68,14 +68,12 @@ extern TDZ_WillCloseForm1* DZ_WillCloseForm1;
 // Connects the prompt to a transport's hooks.
 void ConnectClosingPrompt(TTransportHooks& Hooks);
 
-// What the command menus reach of the game; an empty entry does nothing or answers 0.
+// What the command menus reach of parts not built yet; an empty entry does nothing or
+// answers 0. The main form's mouse mode, the near humans, the mouse, the requests, the sounds
+// and the close lie below the menus and are called directly.
 struct TCommandMenuNeighbours {
   // The player's team role: 0 none, 1 leader, 2 member.
   std::function<uint8_t()> TeamRole;
-  // The main form's mouse mode and its cursor.
-  std::function<void(uint8_t Mode)> SetupMouse;
-  // Collects and marks the humans within 200 pixels of the player.
-  std::function<void()> SelectNearHumans;
   // The player takes a pose, keeping his direction.
   std::function<void(uint8_t Pose)> DoPose;
   // Shows the volume window when hidden, else hides it.
@@ -84,14 +82,6 @@ struct TCommandMenuNeighbours {
   std::function<void()> ClearTeam;
   // The leave-team request's leader id.
   std::function<int32_t()> LeaderId;
-  // Sends a request (major, sub-code, value).
-  std::function<void(uint8_t Major, uint8_t Sub, int32_t Value)> SendMessage;
-  // Closes the main form (its closing question applies).
-  std::function<void()> CloseMainForm;
-  // The mouse position on the screen.
-  std::function<TPoint()> MousePos;
-  // A sound file under the program folder.
-  std::function<void(const std::string& File)> PlaySoundFile;
 };
 extern TCommandMenuNeighbours CommandMenuNeighbours;
 

@@ -51,7 +51,6 @@ void InstallSystemFormLogin() {
   n.SavedAccount = [] { return Se_SystemForm ? Se_SystemForm->SavedAccount : std::string(); };
   n.SavedPassword = [] { return Se_SystemForm ? Se_SystemForm->SavedPassword : std::string(); };
   n.SwitchedToGroup95 = [] { return Se_SystemForm && Se_SystemForm->SwitchToGroup95 != 0; };
-  n.SwitchToGroup95 = n.SwitchedToGroup95;
   n.IsPendingDue = [] { return Se_SystemForm && Se_SystemForm->IsPendingDue(); };
   // The target comes from SERVER.INI's group 95 alone, never from a server's message.
   n.SwitchAddress = [] { return Se_SystemForm ? Se_SystemForm->Group95Address : std::string(); };

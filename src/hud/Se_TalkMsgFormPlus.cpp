@@ -23,6 +23,7 @@
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
+#include "support/guarded.h"
 #include "support/numeric_helpers.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
@@ -866,6 +867,7 @@ void TRe_TalkMsgFormPlus_1::Render(TSe_HInputDevice& Input) {
     }
     TSe_TalkMsgFormPlus::Render(Input);
   } catch (...) {  // a notice never stops the frame
+    LogCaughtException("TRe_TalkMsgFormPlus_1.Render");
   }
 }
 
@@ -908,17 +910,12 @@ void ShowSystemNotice(const std::string& Text, int32_t DurationMs) {
 
 namespace {
 
-// The toolkit's notice goes to the system notice box; the boxes' film rules read the
-// controller's cut-scene mode unless something else already answers it.
+// The toolkit's notice goes to the system notice box.
 void ConnectToolkit() {
   if (UIHandler == nullptr) return;
-  TSe_UINeighbours& n = UIHandler->Neighbours;
-  n.SystemNotice = [](const std::string& Text, uint32_t Ms) {
+  UIHandler->Neighbours.SystemNotice = [](const std::string& Text, uint32_t Ms) {
     ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
   };
-  if (!n.CutSceneMode) {
-    n.CutSceneMode = [] { return FCtrl != nullptr ? FCtrl->MovieMode : uint8_t{0}; };
-  }
 }
 
 // The client reset puts every window out of sight without its own Hide; a box hides through

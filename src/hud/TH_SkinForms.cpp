@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
 #include "hud/HudMakers.h"
@@ -256,8 +257,8 @@ int32_t TTH_SHowHumInfoForm::PageCount(int32_t Group) {
 void TTH_SHowHumInfoForm::Show() {
   TSe_FixedForm::Show();
   const TPictureViewerNeighbours& n = PictureViewerNeighbours;
-  Group = n.PlayerBodyKind ? n.PlayerBodyKind() : 1;
-  Page = n.PlayerLook ? n.PlayerLook() : 0;
+  Group = g_Player ? g_Player->BodyType : 1;
+  Page = g_Player ? g_Player->HeadLook : 0;
   LoadPictures();
   if (n.HideMainScreenBars) n.HideMainScreenBars();
 }
@@ -290,9 +291,7 @@ void TTH_SHowHumInfoForm::DrawViewer() {
   Draw();
   if (CachePicDB == nullptr || UIDisplay.BackSurface == nullptr) return;
   if (MainPic >= 0) CachePicDB->DrawJpg(MainPic, 0, 0, 0, true, *UIDisplay.BackSurface);
-  const TPictureViewerNeighbours& n = PictureViewerNeighbours;
-  const bool ownLook =
-      n.PlayerBodyKind && n.PlayerLook && n.PlayerBodyKind() == 4 && n.PlayerLook() == 3;
+  const bool ownLook = g_Player && g_Player->BodyType == 4 && g_Player->HeadLook == 3;
   if (OverlayPic >= 0 && Group == 4 && Page == 3 && ownLook) {
     DrawPicPiece(
         OverlayPic,

@@ -78,11 +78,9 @@ class TTH_MsgSkinsForm : public TSe_FixedForm {
   void ShowChecks();
 };
 
-// What the picture viewer reaches of the game; an empty entry does nothing or answers 0.
+// What the picture viewer reaches of the game; an empty entry does nothing. The player's
+// body kind and look index are the player's own.
 struct TPictureViewerNeighbours {
-  // The player's body kind and look.
-  std::function<uint8_t()> PlayerBodyKind;
-  std::function<uint8_t()> PlayerLook;
   // The main-screen bars, the chat window and the mini-maps out of the way.
   std::function<void()> HideMainScreenBars;
   // The star-sky view's viewer flag cleared and its exit window shown.

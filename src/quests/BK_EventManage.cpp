@@ -27,6 +27,7 @@
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
+#include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -64,10 +65,6 @@ constexpr uint8_t kDoorCursorState = 10;
 std::vector<uint16_t>& ExtraIndex() {
   static std::vector<uint16_t> index(65536, 0);
   return index;
-}
-
-void Call(const std::function<void()>& entry) {
-  if (entry) entry();
 }
 
 void Notice(const std::string& text, uint32_t ms) {
@@ -296,21 +293,9 @@ void TEventManage::EnterScene() {
 void TEventManage::LoadSceneEvents() {
   // The sound stops follow each other at once: nothing needs them apart.
   Call(EventNeighbours.StopCenterEffect);
-  if (EventNeighbours.StopAmbientSounds) {
-    EventNeighbours.StopAmbientSounds();
-  } else {
-    UpdateAmbientSounds(-1, -1);
-  }
-  if (EventNeighbours.StopSoundEffects) {
-    EventNeighbours.StopSoundEffects();
-  } else {
-    StopSoundEffect(0);
-  }
-  if (EventNeighbours.StopMusic) {
-    EventNeighbours.StopMusic();
-  } else {
-    StopMusic();
-  }
+  Call(EventNeighbours.StopAmbientSounds);
+  Call(EventNeighbours.StopSoundEffects);
+  Call(EventNeighbours.StopMusic);
   EventIndex.fill(0);
 
   LoadEventFile(SceneFileNumber());
@@ -654,7 +639,8 @@ void TEventManage::CheckZones() {
     Call(EventNeighbours.HideMallForms);
     if (door.LightKind != 0 && MouseInfo) MouseInfo->SetCursorState(kDoorCursorState);
     if (joCursor) joCursor->ChangeCursor(0);
-    Call(EventNeighbours.ClearHeldWalk);
+    // Walking into a zone stops the player following the mouse.
+    HeldWalk = 0;
     g_Player->ZoneSceneId = 0;
     g_Player->ZoneSceneValue = 0;
     return;
@@ -777,7 +763,7 @@ bool TEventManage::RemoveSceneNpc(int npc) {
     if (TMapNpc* figure = MapNpc(npc)) {
       figure->InEvent = 0;
       figure->ResumeWalk();
-      if (EventNeighbours.FaceMoveTarget) EventNeighbours.FaceMoveTarget(*figure);
+      figure->FaceMoveTarget();
     }
     slot = TNpcSlot{};
     return true;
@@ -793,7 +779,7 @@ void TEventManage::RestoreNpcPoses() {
     figure->Frame = slot.Pose;
     figure->InEvent = 0;
     figure->ResumeWalk();
-    if (EventNeighbours.FaceMoveTarget) EventNeighbours.FaceMoveTarget(*figure);
+    figure->FaceMoveTarget();
   }
 }
 
@@ -904,8 +890,11 @@ void RestartSceneMusic() {
 
 void InstallEventManage() {
   FlowNeighbours.RestartSceneMusic = RestartSceneMusic;
-  // Walking into a zone stops the player following the mouse.
-  EventNeighbours.ClearHeldWalk = [] { HeldWalk = 0; };
+  // Before a scene's events load, the sound core stops the ambient loops, the effects and
+  // the music.
+  EventNeighbours.StopAmbientSounds = [] { UpdateAmbientSounds(-1, -1); };
+  EventNeighbours.StopSoundEffects = [] { StopSoundEffect(0); };
+  EventNeighbours.StopMusic = [] { StopMusic(); };
   auto owned = std::make_shared<std::unique_ptr<TEventManage>>();
   RegisterCreationEntry(TCreationEntry{36, "EventManage",
                                        [owned] {

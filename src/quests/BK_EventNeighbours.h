@@ -20,8 +20,8 @@ struct TEventNeighbours {
   std::function<void()> ClearCamps;
   std::function<void()> HideAskTalk;
   std::function<void()> ReloadHouseUtensils;
-  // Sound and effects stopped before a scene's events load (default: the sound core's
-  // ambient sounds, effects and music; the centre effect does nothing).
+  // Sound and effects stopped before a scene's events load (the install gives the sound
+  // core's ambient sounds, effects and music; the centre effect is the scene effects').
   std::function<void()> StopCenterEffect;
   std::function<void()> StopAmbientSounds;
   std::function<void()> StopSoundEffects;
@@ -32,12 +32,8 @@ struct TEventNeighbours {
   // The player and its pets put at a map point (default: the player's position, target and
   // cell).
   std::function<void(int32_t x, int32_t y)> WarpPlayer;
-  // A figure turned to face its move target (default nothing).
-  std::function<void(THuman& figure)> FaceMoveTarget;
   // The mall windows hidden.
   std::function<void()> HideMallForms;
-  // The main form's held-mouse walking flag cleared.
-  std::function<void()> ClearHeldWalk;
   // The system notice box (default nothing).
   std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
   // One of the windows that keep an NPC click from starting its event is shown or busy:

@@ -20,7 +20,5 @@ void InstallEventInput(TForm1& form) {
   FigureNeighbours.ClickTool = [](TClickTool tool, THuman&) {
     if (tool == TClickTool::kTalk && EventManage) EventManage->ClickEventNpc();
   };
-  // A scene arrival holds the player until the new scene stands.
-  WalkNeighbours.EventHoldsPlayer = [] { return EventManage && EventManage->ArrivalPending != 0; };
   WalkNeighbours.ShowAllEventNpcs = [] { return ShowAllEventNpcs; };
 }

@@ -22,6 +22,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
 #include "world/GameFunctions.h"
@@ -83,11 +84,6 @@ bool ItemKnown(uint16_t item) {
 
 uint32_t NextBlinkWait() {
   return kBlinkWaitMs + platform::GetClock().Random(kBlinkRandomMs);
-}
-
-template <typename Fn, typename... Args>
-void CallSeam(const Fn& fn, Args... args) {
-  if (fn) fn(args...);
 }
 
 }  // namespace
@@ -222,7 +218,7 @@ void TSe_SelectCharacter::RevRoleList(TMessageView& message) {
     ShowRolePreview(entry.Slot);
   }
   Show();
-  CallSeam(RoleNeighbours.ClearLoginWait);
+  Call(RoleNeighbours.ClearLoginWait);
 }
 
 void TSe_SelectCharacter::ShowRolePreview(int Slot) {
@@ -438,8 +434,8 @@ void TSe_SelectCharacter::EnterRole(int Slot) {
     return;
   }
   if (FConnect) FConnect->SedMessage(kRoleMajor, 2, Slot);
-  CallSeam(RoleNeighbours.ClearPetStalls);
-  CallSeam(RoleNeighbours.ShowFriendPage);
+  Call(RoleNeighbours.ClearPetStalls);
+  Call(RoleNeighbours.ShowFriendPage);
   // The original waits here on the main thread; the frames keep running instead.
   enter_.Step = 1;
   enter_.Since = platform::GetClock().GetTickCount();
@@ -450,11 +446,11 @@ void TSe_SelectCharacter::RunEnterSteps() {
   const uint32_t now = platform::GetClock().GetTickCount();
   const uint32_t since = platform::TickElapsed(now, enter_.Since);
   if (enter_.Step == 1 && since >= kSoundStopDelayMs) {
-    CallSeam(RoleNeighbours.StopSoundEffects);
+    Call(RoleNeighbours.StopSoundEffects);
     enter_ = {2, now};
   } else if (enter_.Step == 2 && since >= kChannelDelayMs) {
     enter_.Step = 0;
-    CallSeam(RoleNeighbours.SelectChatChannel, kLocalChannel);
+    Call(RoleNeighbours.SelectChatChannel, kLocalChannel);
   }
 }
 
@@ -474,5 +470,5 @@ void TSe_SelectCharacter::Back() {
   PlayerLogin().CharacterId = 0;
   PlayerLogin().LoginRecordId = 0;
   if (FConnect) FConnect->SedMessage(kRoleMajor, 0, 0);
-  CallSeam(RoleNeighbours.ShowAccountWindow);
+  Call(RoleNeighbours.ShowAccountWindow);
 }

@@ -9,6 +9,7 @@
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/guarded.h"
 
 TFCtrl* FCtrl = nullptr;
 TBKSimServer* SimServer = nullptr;
@@ -226,11 +227,11 @@ void TFCtrl::EnterGameStep(TEnterGameStep step) {
 }
 
 void TFCtrl::CheckEnterTimer() {
-  try {
+  // A failed entry is tried again next frame.
+  Guarded("TFCtrl.CheckEnterTimer", [this] {
     if (InGame != 0 || EnterTime == 0) return;
     if (IsTimeElapsed(kEnterGameDelayMs, kElapsedMilliseconds, EnterTime)) EnterGame();
-  } catch (...) {  // the entry is tried again next frame
-  }
+  });
 }
 
 void TFCtrl::ClearPendingSwitch() {

@@ -36,6 +36,7 @@ enum class TFramePhase : uint8_t {
   kStillPicture,       // while StillShown: the battle or the still picture
   kWorldDraw,          // otherwise: the world drawn into FrameBuffer
   kWorldFront,         // with it: what lies over the figures (door lights, front effects)
+  kWorldMarks,         // with it, over all of it: the mini-games' drawing, the click marker
   kTransition,         // the running transition
   kSleepingPlayer,     // the inn's sleeping player
   kBattleBookkeeping,  // a running or ended battle

@@ -27,6 +27,7 @@
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/seam_calls.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
@@ -130,7 +131,10 @@ bool ReadSystemMemorySetting() {
   return !ReadSettingsFile("Finfo.txt", text) || SystemMemoryOfText(text);
 }
 
-TForm1::TForm1(TDisplayFactory displayFactory) : displayFactory_(std::move(displayFactory)) {
+TForm1::TForm1(TDisplayFactory displayFactory)
+    : displayFactory_(std::move(displayFactory)),
+      inputDevice_(std::make_unique<TSe_HInputDevice>()),
+      uiHandler_(std::make_unique<TSe_UIHandler>(*inputDevice_)) {
   Form1 = this;
   AddShellPhases();
 }
@@ -330,19 +334,17 @@ void TForm1::SetUpToolkitDisplay() {
   picDisplay_ = TPicDisplay{&backSurface_, kFreeVideoBytes};
 }
 
+TSe_UINeighbours& TForm1::ToolkitNeighbours() {
+  return uiHandler_->Neighbours;
+}
+
 void TForm1::CreateToolkit() {
-  inputDevice_ = std::make_unique<TSe_HInputDevice>();
   InputDevice = inputDevice_.get();
-  uiHandler_ = std::make_unique<TSe_UIHandler>(*inputDevice_);
   UIHandler = uiHandler_.get();
+  // The shell's own answers; the other entries are their owners' (SetUpForm).
   TSe_UINeighbours& neighbours = uiHandler_->Neighbours;
   neighbours.MemoryMode = [this] { return static_cast<int>(MemoryMode); };
-  neighbours.PlaySoundFile = [this](const std::string& file) {
-    if (Hooks.PlaySoundFile) Hooks.PlaySoundFile(file);
-  };
-  neighbours.PlayerScene = [this] { return Hooks.PlayerScene ? Hooks.PlayerScene() : 0; };
   neighbours.InGame = [this] { return ctrl_ && ctrl_->InGame != 0; };
-  neighbours.InFight = [this] { return Hooks.InFight && Hooks.InFight(); };
   neighbours.CutSceneMode = [this] { return ctrl_ ? ctrl_->MovieMode : uint8_t{0}; };
   neighbours.HeldWalk = [] { return HeldWalk == 1; };
   fMouse_ = std::make_unique<TfMouse>(&neighbours);
@@ -523,15 +525,12 @@ bool TForm1::FormCloseQuery() {
     canClose = false;
   }
   if (canClose && ctrl_ && ctrl_->InGame == 1) {
-    const auto call = [](const std::function<void()>& f) {
-      if (f) f();
-    };
-    call(Closing.ClearFishing);
-    call(Closing.HideQuitBox);
+    Call(Closing.ClearFishing);
+    Call(Closing.HideQuitBox);
     if (connect_) connect_->SedMessage(kLeaveMajor, kLeaveSub, 0);
-    call(Closing.AbortExpress);
-    call(Closing.ClearAutoGather);
-    call(Closing.ClearServerSwitch);
+    Call(Closing.AbortExpress);
+    Call(Closing.ClearAutoGather);
+    Call(Closing.ClearServerSwitch);
     ResetSession();
   }
   return canClose;
@@ -718,9 +717,7 @@ void TForm1::AddShellPhases() {
   Frame.Add(P::kLoginScreen, [this] {
     SetSystemVolume(1);
     // Between a scene entry and the game screen the login music stays off.
-    if (Hooks.CheckStartMusic && ctrl_->EnterTime == 0) {
-      Hooks.CheckStartMusic();
-    }
+    if (ctrl_->EnterTime == 0) Call(Hooks.CheckStartMusic);
     if (Ground) {
       Ground->PictureNumber = 0;
       Ground->Draw(backSurface_, display_->CanDraw());
@@ -752,9 +749,10 @@ void TForm1::AddShellPhases() {
     if (TransitionKind == 0) CopyStillToFrame();
   });
   Frame.SetCondition(P::kWorldDraw, [this] { return StillShown == 0; });
-  // The click marker comes after the world's own drawing, which its features add first.
-  Frame.Add(P::kWorldDraw, [this] { MouseArrowPlay(); });
   Frame.SetCondition(P::kWorldFront, [this] { return StillShown == 0; });
+  // The click marker lies over the whole world, whose drawing the features add.
+  Frame.SetCondition(P::kWorldMarks, [this] { return StillShown == 0; });
+  Frame.Add(P::kWorldMarks, [this] { MouseArrowPlay(); });
   Frame.Add(P::kTransition, [this] {
     if (TransitionKind != 0) Transition();
   });
@@ -764,7 +762,7 @@ void TForm1::AddShellPhases() {
   Frame.Add(P::kWindowSteps, [this] { KeyboardWalk(); });
   Frame.Add(P::kFrameToScreen, [this] { FrameToScreen(); });
   Frame.Add(P::kOverlays, [this] {
-    if (!(Hooks.InFight && Hooks.InFight())) AboutTest();
+    if (!InFight(Ask(InputHooks.PlayerState, {}))) AboutTest();
   });
   Frame.Add(P::kWindows, [this] { uiHandler_->DrawAll(); });
   Frame.Add(P::kCursor, [this] {

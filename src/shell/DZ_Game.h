@@ -1,7 +1,8 @@
 #pragma once
 // The main game form: start-up (settings, display, the single instances in their fixed
-// order, the loading thread), the 30 ms frame clock and the frame step, screen transitions
-// with the still buffer and the tile grid, the zoomed view, and closing.
+// order, then the resource loader on the main thread), the 30 ms frame clock and the frame
+// step, screen transitions with the still buffer and the tile grid, the zoomed view, and
+// closing.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -35,6 +36,7 @@ class TDebugMemo;
 class TGround;
 class TSe_HInputDevice;
 class TSe_UIHandler;
+struct TSe_UINeighbours;
 class TfMouse;
 class TMouseInfo;
 class Tjo_Cursor;
@@ -115,15 +117,15 @@ struct TTestDrawingHooks {
 };
 
 // Steps of other parts of the client that the main form calls where they exist; an unset
-// hook does nothing. Per-frame work goes into the frame loop's phases instead.
+// hook does nothing. Per-frame work goes into the frame loop's phases instead. What the
+// toolkit asks of the game (the player's scene and fight, sounds, notices) is asked of the
+// toolkit's own neighbours, which the form reads too (`ToolkitNeighbours`).
 struct TFormHooks {
   // The options window's leave and quit, run when a pending switch falls due.
   std::function<void()> LeaveGame;
   std::function<void()> QuitGame;
   // The character selection's entry into the game with role slot 1 or 2.
   std::function<void(int slot)> EnterRole;
-  // The player's scene id (0 while there is no player).
-  std::function<uint16_t()> PlayerScene;
   // Sound: set up at its creation step and freed by the destruction before the sound
   // output goes.
   std::function<void()> InitSound;
@@ -132,14 +134,9 @@ struct TFormHooks {
   // no game entry is pending.
   std::function<void()> StartLoginMusic;
   std::function<void()> CheckStartMusic;
-  // The player is in a fight.
-  std::function<bool()> InFight;
   // The map's view position (its top-left map point on the screen).
   std::function<void(int32_t& x, int32_t& y)> MapView;
   TTestDrawingHooks TestDrawing;
-  // Plays a sound file named relative to the program folder; the windows' click sounds and
-  // Esc go through it.
-  std::function<void(const std::string& FileName)> PlaySoundFile;
 };
 
 class TForm1 {
@@ -298,6 +295,10 @@ class TForm1 {
 
   platform::Display* Display() { return display_.get(); }
   TTransport* Transport() { return transport_.get(); }
+  // The toolkit's neighbours: the window registry is made with the form, so that the owners
+  // of its entries fill them from their set-up (SetUpForm) before the creation. Valid until
+  // FormDestroy.
+  TSe_UINeighbours& ToolkitNeighbours();
   // The debug memo: connection lines and the picture loaders' lines.
   TDebugMemo* DebugMemo() { return debugMemo_.get(); }
   // The server-status connection, opened by the server selection; polled beside the game

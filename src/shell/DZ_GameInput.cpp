@@ -7,6 +7,8 @@
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/guarded.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_Editor.h"
@@ -37,15 +39,6 @@ constexpr TShiftState kModifiers = ssShift | ssAlt | ssCtrl;
 
 bool Exactly(TShiftState Shift, TShiftState Modifiers) {
   return (Shift & kModifiers) == Modifiers;
-}
-
-bool Ask(const std::function<bool()>& f) {
-  return f && f();
-}
-
-template <typename Fn, typename... Args>
-void Call(const Fn& f, Args&&... args) {
-  if (f) f(std::forward<Args>(args)...);
 }
 
 bool InGame() {
@@ -82,8 +75,8 @@ struct TRouting {
         player(h.PlayerState ? h.PlayerState() : TPlayerInputState{}),
         miniGame(h.MiniGame ? h.MiniGame() : 0) {}
 
-  bool StarSky() const { return Ask(hooks.StarSky); }
-  bool Quiz() const { return Ask(hooks.QuizVisible); }
+  bool StarSky() const { return Ask(hooks.StarSky, false); }
+  bool Quiz() const { return Ask(hooks.QuizVisible, false); }
   bool Fight() const { return InFight(player); }
 };
 
@@ -134,7 +127,7 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
   const auto uiOnly = [&] { InputDevice->MouseDown(Button, Shift, X, Y, false); };
   const auto endSkillTarget = [&] { Call(h.EndSkillTarget); };
   if (inGame && r.StarSky()) return uiOnly();
-  if (inGame && (Ask(h.MallOrMaidOpen) || Ask(h.BlockingWindowOpen))) {
+  if (inGame && (Ask(h.MallOrMaidOpen, false) || Ask(h.BlockingWindowOpen, false))) {
     if (fMouse) fMouse->LastShift = Shift;
     return uiOnly();
   }
@@ -196,7 +189,7 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
     }
   }
   if (Button == kMouseLeft && !r.Fight() && MouseMode == 20) Call(h.UseItemOfPendingKind, X, Y);
-  if (Ask(h.PlayerInfoVisible)) return;
+  if (Ask(h.PlayerInfoVisible, false)) return;
   if (!inGame && CheckBrowser(X, Y)) WebButtonRow = 2;
   if ((FCtrl && FCtrl->ClosingShown == 1) || TransitionKind != 0) return;
   if (r.Fight()) {
@@ -208,20 +201,20 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
     return;
   }
   if (r.miniGame != 0) return Call(h.MiniGameMouseDown, Button, Shift, X, Y);
-  if (Ask(h.EventRuns)) return Call(h.ClickEventNpc, X, Y);
-  if (Ask(h.EventDialogueOrTeamMenu)) return;
+  if (Ask(h.EventRuns, false)) return Call(h.ClickEventNpc, X, Y);
+  if (Ask(h.EventDialogueOrTeamMenu, false)) return;
   if (h.PillarPlaceClick && h.PillarPlaceClick(X, Y)) return;
   // Free to walk: a right press walks too while a pick is held.
   const bool freeToWalk = inGame && !p.Passenger && !r.Fight() && !p.EventBusy &&
-                          !Ask(h.BuyVenderVisible) && MouseMode == 0 && !p.WalkBlocked &&
-                          !Ask(h.RefillVisible) && !p.ActionLocked && r.miniGame == 0;
-  if (freeToWalk && Ask(h.MakingPauseQuestion)) return;
+                          !Ask(h.BuyVenderVisible, false) && MouseMode == 0 && !p.WalkBlocked &&
+                          !Ask(h.RefillVisible, false) && !p.ActionLocked && r.miniGame == 0;
+  if (freeToWalk && Ask(h.MakingPauseQuestion, false)) return;
   if (freeToWalk && (Button == kMouseLeft || (right && p.PickHeld)) && !p.WalkLock1 &&
       !p.WalkLock2) {
     Call(h.WalkToMouse, X, Y);
     endSkillTarget();
   }
-  if (!p.Passenger && !p.PickHeld && !Ask(h.RefillVisible)) Call(h.ClickZone, X, Y);
+  if (!p.Passenger && !p.PickHeld && !Ask(h.RefillVisible, false)) Call(h.ClickZone, X, Y);
   if (fMouse) fMouse->HeldAt(X, Y, Shift);
   HeldWalk = 0;
   PressTime = platform::GetClock().Now();
@@ -235,13 +228,13 @@ void TForm1::DXDraw1MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y)
   if (!inGame && CheckBrowser(X, Y)) Call(h.ShowBrowserForm);
   if (inGame) {
     Call(h.MallEndDrag);
-    if (Ask(h.QuizVisible)) Call(h.QuizMouseUp, X, Y);
+    if (Ask(h.QuizVisible, false)) Call(h.QuizMouseUp, X, Y);
   }
-  if (!Ask(h.TakeSwallowRelease)) InputDevice->MouseUp(Button, Shift, X, Y);
+  if (!Ask(h.TakeSwallowRelease, false)) InputDevice->MouseUp(Button, Shift, X, Y);
   MouseObjectsReleased(Shift);
   if (Button == kMouseRight) {
     Call(h.PicnicRightRelease);
-    if (Ask(h.SkillTargetRightRelease)) return;
+    if (Ask(h.SkillTargetRightRelease, false)) return;
   }
   if (inGame && h.StarSkyRelease && h.StarSkyRelease(Button)) return;
   Call(h.MiniGameMouseUp, Button, Shift, X, Y);
@@ -251,7 +244,7 @@ void TForm1::DXDraw1MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y)
 
 void TForm1::DXDraw1Click() {
   if (FormReady != 1 || PendingSwitch != 0 || !InputDevice) return;
-  if (InGame() && Ask(InputHooks.StarSky)) return;
+  if (InGame() && Ask(InputHooks.StarSky, false)) return;
   InputDevice->Click();
   Call(InputHooks.MiniGameClick);
 }
@@ -268,13 +261,13 @@ void TForm1::DXDraw1DblClick() {
       Call(InputHooks.DblClickScene, at.X, at.Y);
     }
   }
-  if (!Ask(InputHooks.TakeSwallowRelease)) InputDevice->DblClick();
+  if (!Ask(InputHooks.TakeSwallowRelease, false)) InputDevice->DblClick();
   Call(InputHooks.MiniGameDblClick);
 }
 
 void TForm1::DXDraw1KeyDown(uint16_t& Key, TShiftState Shift) {
   if (FormReady != 1 || PendingSwitch != 0 || !InputDevice || CutSceneLock()) return;
-  if (InGame() && (Ask(InputHooks.StarSky) || Ask(InputHooks.QuizVisible))) return;
+  if (InGame() && (Ask(InputHooks.StarSky, false) || Ask(InputHooks.QuizVisible, false))) return;
   if (Key == VK_DELETE) Call(InputHooks.ClearChatLines);
   InputDevice->KeyDown(Key, Shift);
 }
@@ -287,7 +280,7 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   if (inGame && (r.StarSky() || (r.miniGame != 0 && r.miniGame != 18 && r.miniGame != 21))) return;
   // An open message dialog takes Esc itself.
   if (Key == VK_ESCAPE && EscLock == 0 && ModalInput == nullptr && !r.Fight() && !r.Quiz() &&
-      !Ask(h.AreaAnswerVisible) && r.miniGame == 0 && UIHandler) {
+      !Ask(h.AreaAnswerVisible, false) && r.miniGame == 0 && UIHandler) {
     UIHandler->CloseTopWindow();
   }
   const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
@@ -304,13 +297,10 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   if (KeyConsumed) return;
   if ((Shift & ssAlt) && Key == 'P') Call(h.Screenshot);
   if (CutSceneLock()) return;
-  if (Key == VK_ESCAPE && Ask(h.QuitQuestionShown)) return;
-  if (inGame && Ask(h.PianoVisible)) {
-    try {
-      Call(h.PianoKeyDown, Key);
-    } catch (...) {  // the piano's failures are its own
-    }
-  }
+  if (Key == VK_ESCAPE && Ask(h.QuitQuestionShown, false)) return;
+  // The piano's failures are its own.
+  if (inGame && Ask(h.PianoVisible, false))
+    Guarded("PianoKeyDown", [&] { Call(h.PianoKeyDown, Key); });
   InputDevice->KeyDown(Key, Shift);
 }
 
@@ -363,7 +353,7 @@ bool TForm1::WindowShortcuts(uint16_t Key, TShiftState Shift) {
   }
   // While the number game runs such keys are only swallowed.
   if (r.miniGame == 18) return true;
-  if (Key == 'M' && !Ask(h.HasTaskRecord)) {
+  if (Key == 'M' && !Ask(h.HasTaskRecord, false)) {
     Call(h.SystemNotice, std::string(kTextNoTaskRecord), kTaskNoticeMs);
   } else {
     Call(*action);
@@ -377,11 +367,8 @@ void TForm1::FormKeyUp(uint16_t& Key, TShiftState Shift) {
   const bool inGame = InGame();
   if (inGame && (r.StarSky() || r.miniGame != 0 || r.Quiz())) return;
   InputDevice->KeyUp(Key, Shift);
-  if (inGame && Ask(InputHooks.PianoVisible)) {
-    try {
-      Call(InputHooks.PianoKeyUp, Key);
-    } catch (...) {  // the piano's failures are its own
-    }
+  if (inGame && Ask(InputHooks.PianoVisible, false)) {
+    Guarded("PianoKeyUp", [&] { Call(InputHooks.PianoKeyUp, Key); });
   }
 }
 
@@ -392,7 +379,7 @@ void TForm1::WMChar(uint8_t Ch) {
     return;
   }
   if (!FocusIsTextEntry() && InGame()) Call(InputHooks.FocusForTyping);
-  if (InGame() && Ask(InputHooks.PianoVisible)) Call(InputHooks.PianoFocus);
+  if (InGame() && Ask(InputHooks.PianoVisible, false)) Call(InputHooks.PianoFocus);
   InputDevice->CharInput(Ch);
 }
 
@@ -406,9 +393,9 @@ void TForm1::KeyboardWalk() {
   const TRouting r(h);
   const TPlayerInputState& p = r.player;
   if (!p.Present || p.WalkLock1 || p.Passenger || r.Fight() || p.PickHeld || p.EventBusy ||
-      Ask(h.BuyVenderVisible) || MouseMode != 0 || p.WalkBlocked || p.UtensilAction ||
-      p.ActionLocked || r.miniGame != 0 || r.StarSky() || Ask(h.MallOrMaidOpen) || r.Quiz() ||
-      FocusIsTextEntry()) {
+      Ask(h.BuyVenderVisible, false) || MouseMode != 0 || p.WalkBlocked || p.UtensilAction ||
+      p.ActionLocked || r.miniGame != 0 || r.StarSky() || Ask(h.MallOrMaidOpen, false) ||
+      r.Quiz() || FocusIsTextEntry()) {
     return;
   }
   const uint32_t now = platform::GetClock().GetTickCount();
@@ -422,7 +409,7 @@ void TForm1::KeyboardWalk() {
   if (right) x += kKeyStep;
   if (up) y -= kKeyStep;
   if (down) y += kKeyStep;
-  if (Ask(h.KeyboardMakingQuestion)) return;
+  if (Ask(h.KeyboardMakingQuestion, false)) return;
   Call(h.KeyboardWalk, x, y);
 }
 
@@ -435,7 +422,7 @@ void TForm1::HeldMouseWalk() {
       p.KeepsStall || r.miniGame != 0) {
     return;
   }
-  if (Ask(h.HomeMaking)) return;
+  if (Ask(h.HomeMaking, false)) return;
   Call(h.WalkToMouse, fMouse->MouseX, fMouse->MouseY);
   if (h.PlayerState) {
     const TPlayerInputState moved = h.PlayerState();

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "shell/DZ_Game.h"
+#include "support/seam_calls.h"
+#include "ui/se_UI.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ void TForm1::EndTransition() {
 }
 
 bool TForm1::PlayerInScene(uint16_t scene) const {
-  return Hooks.PlayerScene && Hooks.PlayerScene() == scene;
+  return Ask(uiHandler_->Neighbours.PlayerScene, 0) == scene;
 }
 
 void TForm1::Darken(int alpha) {

@@ -621,7 +621,6 @@ void TForm1::LoadResources() {
   LoaderStep();
   LoadNumberStrips();
   LoadWordStrips();
-  if (Loader.CreateCursor) Loader.CreateCursor();
   WriteLog("字及數字圖形"_b5);
   if (Loader.CreateRoleShows) Loader.CreateRoleShows();
   WriteLog("Load All Jma");

@@ -76,8 +76,6 @@ struct TLoaderHooks {
   TSkinChooserSeam SkinChooser;
   // The figure managers and the equipment manager (the selected object cleared).
   std::function<void()> FigureManagers;
-  // The cursor object, after the number and letter strips were looked up.
-  std::function<void()> CreateCursor;
   std::function<void()> CreateRoleShows;
   // Frees the sprite sets; the main form's destruction calls it.
   std::function<void()> FreeRoleShows;

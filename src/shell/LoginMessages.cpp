@@ -13,6 +13,7 @@
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ void InstallLoginFrames(TForm1& form) {
   form.Frame.Add(TFramePhase::kServerSwitchWait, [&form] {
     const uint8_t state = LoginNeighbours.SwitchState ? LoginNeighbours.SwitchState() : 0;
     if (state == 0) return TFrameFlow::kGoOn;
-    const bool toGroup95 = LoginNeighbours.SwitchToGroup95 && LoginNeighbours.SwitchToGroup95();
+    const bool toGroup95 = Ask(LoginNeighbours.SwitchedToGroup95, false);
     if (LoginNeighbours.IsPendingDue && LoginNeighbours.IsPendingDue()) {
       if (Se_SelectServer) {
         if (toGroup95) {

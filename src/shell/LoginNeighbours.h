@@ -27,23 +27,20 @@ struct TLoginNeighbours {
   // The shared yes/no question box with the player as its speaker.
   std::function<void(const std::string& text, std::function<void()> yes, std::function<void()> no)>
       AskYesNo;
-  // The web-browser form on the account service site, modal when `modal`.
-  std::function<void(bool modal)> OpenServiceForm;
 
   // The options window: its server switch state (0 none, 1 pending, 2 running), the switch
   // target (group 95 of SERVER.INI), the account and password kept for the re-login, and
-  // whether the player came to group 95's server by a switch.
+  // whether the switch goes to group 95's server (so the player comes there by a switch;
+  // else it logs in again on the remembered one).
   std::function<uint8_t()> SwitchState;
   std::function<void(const std::string& name)> SetSwitchTargetName;
   std::function<void(const std::string& address)> SetSwitchTargetAddress;
   std::function<std::string()> SavedAccount;
   std::function<std::string()> SavedPassword;
   std::function<bool()> SwitchedToGroup95;
-  // The frame loop's server-switch wait: the pending switch's 3 seconds have passed; the
-  // switch goes to group 95's server (else it logs in again on the remembered one) and its
-  // address; the switch has begun (state 2, its timer cleared).
+  // The frame loop's server-switch wait: the pending switch's 3 seconds have passed; group
+  // 95's address; the switch has begun (state 2, its timer cleared).
   std::function<bool()> IsPendingDue;
-  std::function<bool()> SwitchToGroup95;
   std::function<std::string()> SwitchAddress;
   std::function<void()> SwitchStarted;
   // The options window's re-login step after a role list (enters the remembered slot when
@@ -54,7 +51,5 @@ struct TLoginNeighbours {
   std::function<void(const std::string& address)> OpenUrl;
   // The utensil manager's per-slot marks reset (TUtensilManage.ResetMarks).
   std::function<void()> ResetUtensilMarks;
-  // The player is in a fight.
-  std::function<bool()> InFight;
 };
 extern TLoginNeighbours LoginNeighbours;

@@ -5,6 +5,7 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 
 TSetAccountForm* SetAccountForm = nullptr;
@@ -50,12 +51,8 @@ void FocusEditor(TSe_GrBasic& window, TSe_Editor* field) {
   if (window.Handler && field) window.Handler->InputDevice.SetFocusObject(field);
 }
 
-bool InFight() {
-  return LoginNeighbours.InFight && LoginNeighbours.InFight();
-}
-
 void Fade(uint8_t kind) {
-  if (!InFight() && Form1) Form1->StartTransition(kind);
+  if (Form1 && !InFight(Ask(Form1->InputHooks.PlayerState, {}))) Form1->StartTransition(kind);
 }
 
 }  // namespace

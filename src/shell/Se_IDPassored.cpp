@@ -296,12 +296,11 @@ void TSe_IDPassored::AccountEntered() {
   const std::string prefix = UpperPrefix(AccountField->Text);
   if ((prefix == "TH" || prefix == "TF") && platform::IsChineseLocale(platform::SystemLocale())) {
     if (LoginNeighbours.AskChoice) {
-      LoginNeighbours.AskChoice(
-          std::string(kCardQuestion), std::string(kCardChoices), [](int choice) {
-            if (choice == 1 && LoginNeighbours.OpenServiceForm) {
-              LoginNeighbours.OpenServiceForm(Form1 && Form1->WindowMode == kFullScreen);
-            }
-          });
+      LoginNeighbours.AskChoice(std::string(kCardQuestion), std::string(kCardChoices),
+                                [](int choice) {
+                                  // The account service site opens in the desktop's browser.
+                                  if (choice == 1 && Form1) Form1->OpenServiceSite();
+                                });
     }
     AccountField->Clear();
     return;

@@ -12,6 +12,7 @@
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
 #include "sound/wb_WaveStream.h"
+#include "support/guarded.h"
 
 namespace {
 
@@ -217,6 +218,7 @@ TQvOggPlayer::TQvOggPlayer(platform::AudioDevice* Device) {
     for (auto& voice : Voices) voice = std::make_unique<TAudioOggMemStream>(*Device);
   } catch (...) {
     // The voices made so far serve.
+    LogCaughtException("TQvOggPlayer.Create");
   }
 }
 
@@ -252,6 +254,7 @@ void TQvOggPlayer::PlayVoice(const std::string& Name) {
     if (SystemSoundOn() && !idle->VoiceName.empty()) idle->Play();
   } catch (...) {
     // A voice that cannot be played is silence.
+    LogCaughtException("TQvOggPlayer.PlayVoice " + Name);
   }
 }
 

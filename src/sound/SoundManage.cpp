@@ -12,6 +12,8 @@
 #include "sound/QvOggPlayer.h"
 #include "sound/wb_WaveStream.h"
 #include "support/elapsed_time.h"
+#include "support/guarded.h"
+#include "ui/se_UI.h"
 
 uint8_t SoundReady = 0;
 uint8_t SoundMode = 0;
@@ -98,15 +100,6 @@ int FirstIdle(int first, int last) {
   return -1;
 }
 
-// Runs a routine's work; whatever it raises ends it silently.
-template <typename Work>
-void Absorb(Work&& work) {
-  try {
-    work();
-  } catch (...) {
-  }
-}
-
 // Gives the first idle effect slot the file, at position 0 and the effect volume; the slot,
 // or -1 when all eight play (an effect never takes a playing slot over).
 int LoadEffect(const std::string& FileName) {
@@ -152,6 +145,7 @@ Tsound::Tsound(platform::AudioDevice* Device) {
       }
     } catch (...) {
       // The slots made so far serve.
+      LogCaughtException("Tsound.Create");
     }
   }
   PausedPosition = 0;
@@ -167,7 +161,7 @@ Tsound::~Tsound() {
 
 void Tsound::PauseMusic() {
   // The old device needed a pause before the stop; the order is kept, the pause is not.
-  Absorb([this] {
+  Guarded("Tsound.PauseMusic", [this] {
     if (SoundMode == 2) {
       Twb_AudioFileStream* music = Streams[kMusicSlot].get();
       if (music && !music->FileName().empty() && music->Playing()) {
@@ -209,6 +203,7 @@ void InitSound() {
     Form1->MediaPlayer1.Bind(device, OpenWaveFile);
     Form1->MediaPlayer2.Bind(device, OpenWaveFile);
   } catch (...) {
+    LogCaughtException("InitSound");
     SoundReady = 0;
   }
 }
@@ -236,7 +231,10 @@ void InstallSound(TForm1& Form) {
   Form.Hooks.FreeSound = FreeSound;
   Form.Hooks.StartLoginMusic = StartLoginMusic;
   Form.Hooks.CheckStartMusic = CheckStartMusic;
-  Form.Hooks.PlaySoundFile = [](const std::string& FileName) { PlaySoundFile(FileName); };
+  // The windows' click sounds and Esc.
+  Form.ToolkitNeighbours().PlaySoundFile = [](const std::string& FileName) {
+    PlaySoundFile(FileName);
+  };
   // The first of the game screens' timers.
   Form.Frame.AddFirst(TFramePhase::kGameTimers, [] {
     if (SoundReady == 1 && Sound) Sound->NudgeVolumes();
@@ -265,6 +263,7 @@ void StartPlayer(platform::TMediaPlayer& player, const std::string& file, bool p
       player.Stop();
     }
   } catch (...) {
+    LogCaughtException("StartPlayer " + file);
     player.Enabled = false;
   }
 }
@@ -283,7 +282,7 @@ void StartLoginMusic() {
 void CheckStartMusic() {
   if (SoundReady != 1 || !Form1) return;
   platform::TMediaPlayer& player = Form1->MediaPlayer1;
-  Absorb([&] {
+  Guarded("CheckStartMusic", [&] {
     if (!player.Enabled && GameFileExists(kLoginMusic)) StartPlayer(player, kLoginMusic, true);
     if (player.Enabled && player.IsOpen() && player.Position() == player.Length()) {
       player.SetPosition(player.Start());
@@ -322,10 +321,8 @@ void InstallSoundFlowSteps() {
     if (SoundReady != 1) return;
     if (FlowNeighbours.SetSystemVolume) FlowNeighbours.SetSystemVolume(2);
     if (!Form1 || !Form1->MediaPlayer1.Enabled) return;
-    try {
-      Form1->MediaPlayer1.Stop();
-    } catch (...) {  // the login music is over either way
-    }
+    // The login music is over either way.
+    Guarded("EnterScene sound", [] { Form1->MediaPlayer1.Stop(); });
     Form1->MediaPlayer1.Enabled = false;
   });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kSoundStream1, StopStream1);
@@ -355,7 +352,7 @@ std::string GetMusicVariant(const std::string& FileName) {
 
 void PlayMusic(const std::string& FileName, bool KeepSameFile) {
   if (ShortMemory() || SoundReady != 1 || !Sound) return;
-  Absorb([&] {
+  Guarded("PlayMusic", [&] {
     Twb_AudioFileStream* music = Slot(kMusicSlot);
     if (!music) return;
     TMusicMemory* memory = PlayerMusic();
@@ -395,7 +392,7 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
       }
     }
 
-    Absorb([&] {
+    Guarded("PlayMusic", [&] {
       const std::string variant = GetMusicVariant(FileName);
       if (GameFileExists(variant)) music->SetFileName(variant);
     });
@@ -412,7 +409,7 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
 
 void StopMusic() {
   if (ShortMemory() || SoundReady != 1) return;
-  Absorb([] {
+  Guarded("StopMusic", [] {
     if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) Slot(kMusicSlot)->Stop();
     if (platform::TMediaPlayer* player = MediaPlayer2()) player->Stop();
   });
@@ -425,7 +422,7 @@ void SetMusicLooped(bool Looped) {
 
 void CheckMusic() {
   if (SoundReady != 1) return;
-  Absorb([] {
+  Guarded("CheckMusic", [] {
     if (SoundMode == 2) {
       if (HasFile(kMusicSlot) && IsPlaying(kMusicSlot)) {
         Slot(kMusicSlot)->SetVolume(Sound->MusicVolume);
@@ -442,7 +439,7 @@ void CheckMusic() {
 
 void LoopMciMusic() {
   if (SoundReady != 1) return;
-  Absorb([] {
+  Guarded("LoopMciMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     if (!player || !player->Enabled || player->Length() != player->Position()) return;
     player->SetPosition(player->Start());
@@ -452,7 +449,7 @@ void LoopMciMusic() {
 
 void ApplyMciMusic() {
   if (SoundReady != 1 || SoundMode == 2) return;
-  Absorb([] {
+  Guarded("ApplyMciMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     if (!player) return;
     if (OptionMusicOn()) {
@@ -466,7 +463,7 @@ void ApplyMciMusic() {
 
 void ResumeMusic() {
   if (SoundReady != 1 || !Sound) return;
-  Absorb([] {
+  Guarded("ResumeMusic", [] {
     platform::TMediaPlayer* player = MediaPlayer2();
     const std::string variant = GetMusicVariant(CurrentMusic);
     if (SoundMode == 2) {
@@ -492,7 +489,7 @@ void ResumeMusic() {
 
 void PlaySoundFile(const std::string& FileName) {
   if (SoundReady != 1 || !Sound) return;
-  Absorb([&] {
+  Guarded("PlaySoundFile", [&] {
     const std::string ext = FileName.size() >= 4 ? FileName.substr(FileName.size() - 4) : FileName;
     const bool voice = ext == ".ogg";
     if (!voice && !GameFileExists(FileName)) return;
@@ -509,7 +506,7 @@ void PlaySoundFile(const std::string& FileName) {
 uint8_t ReplaceSoundEffect(const std::string& FileName, uint8_t OldSlot) {
   if (SoundReady != 1 || !Sound) return 0;
   uint8_t result = 0;
-  Absorb([&] {
+  Guarded("ReplaceSoundEffect", [&] {
     if (Twb_AudioFileStream* old = Slot(OldSlot)) {
       old->Stop();
       old->SetLooped(false);
@@ -528,7 +525,7 @@ uint8_t ReplaceSoundEffect(const std::string& FileName, uint8_t OldSlot) {
 
 void StopSoundEffect(uint8_t SlotNumber) {
   if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1) return;
-  Absorb([SlotNumber] {
+  Guarded("StopSoundEffect", [SlotNumber] {
     if (SlotNumber >= kFirstEffectSlot && SlotNumber <= kLastEffectSlot) {
       if (IsPlaying(SlotNumber)) Slot(SlotNumber)->Stop();
     } else if (SlotNumber == 0) {
@@ -542,7 +539,7 @@ void StopSoundEffect(uint8_t SlotNumber) {
 
 void StopSoundFile(const std::string& FileName) {
   if (SoundReady != 1 || !Sound || FileName.empty() || Sound->EffectsOff == 1) return;
-  Absorb([&] {
+  Guarded("StopSoundFile", [&] {
     if (FileName.size() >= 4 && FileName.compare(FileName.size() - 4, 4, ".ogg") == 0) {
       if (OggPlayer) OggPlayer->StopVoice(FileName);
       return;
@@ -555,13 +552,13 @@ void StopSoundFile(const std::string& FileName) {
 
 void StopVoices() {
   if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1 || !OggPlayer) return;
-  Absorb([] { OggPlayer->StopAll(); });
+  Guarded("StopVoices", [] { OggPlayer->StopAll(); });
 }
 
 void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t ListenerY,
                       int32_t SourceX, int32_t SourceY, int32_t Range) {
   if (SoundReady != 1 || !Sound) return;
-  Absorb([&] {
+  Guarded("PlayAmbientSound", [&] {
     if (!GameFileExists(FileName)) return;
     if (Sound->EffectsOff == 1) {
       for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
@@ -613,7 +610,7 @@ void PlayAmbientSound(const std::string& FileName, int32_t ListenerX, int32_t Li
 
 void UpdateAmbientSounds(int32_t ListenerX, int32_t ListenerY) {
   if (SoundReady != 1 || !Sound || Sound->EffectsOff == 1) return;
-  Absorb([&] {
+  Guarded("UpdateAmbientSounds", [&] {
     for (int i = kFirstAmbientSlot; i <= kLastAmbientSlot; ++i) {
       if (!IsPlaying(i)) continue;
       Twb_AudioFileStream& loop = *Slot(i);

@@ -480,6 +480,10 @@ TNewDialogShell SetNewDialogShell(TNewDialogShell NewShell) {
   return std::exchange(Shell(), std::move(NewShell));
 }
 
+const TNewDialogShell& CurrentNewDialogShell() {
+  return Shell();
+}
+
 void DrawMessageForms(const TDrawTarget& Target) {
   for (const TNewMessageForm* form : OpenForms()) form->Draw(Target);
 }

@@ -198,6 +198,7 @@ struct TNewDialogShell {
 };
 // Installs the shell's part; answers the one installed before.
 TNewDialogShell SetNewDialogShell(TNewDialogShell Shell);
+const TNewDialogShell& CurrentNewDialogShell();
 
 // Draws the dialogs open over the frame, the last opened on top (the frame step calls it
 // before the frame is shown).

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "support/guarded.h"
 #include "ui/se_Editor.h"
 #include "ui/se_Memo.h"
 #include "ui/se_ScrollButton.h"
@@ -57,6 +58,7 @@ void TSe_HInputDevice::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
     }
   } catch (const std::exception&) {
     // A widget's failure while following the mouse must not reach the main form.
+    LogCaughtException("TSe_HInputDevice.MouseMove");
   }
 }
 

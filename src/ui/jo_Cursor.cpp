@@ -10,6 +10,7 @@
 #include "graphics/ani_cursor.h"
 #include "platform/files.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "support/seam_calls.h"
 
 TfMouse* fMouse = nullptr;
 TMouseInfo* MouseInfo = nullptr;
@@ -58,7 +59,7 @@ bool LoadCursorFile(const char* File, platform::CursorAnimation& Animation, std:
 // TfMouse, TMouseInfo
 
 bool TfMouse::RepeatDue(uint32_t IntervalMs) {
-  const bool heldWalk = Neighbours != nullptr && TSe_UINeighbours::Ask(Neighbours->HeldWalk);
+  const bool heldWalk = Neighbours != nullptr && Ask(Neighbours->HeldWalk, false);
   if (!ButtonDown && !heldWalk) return false;
   const platform::TDateTime now = platform::GetClock().Now();
   if (std::nearbyint((now - LastRepeat) * platform::kMsPerDay) <= IntervalMs) return false;
@@ -155,18 +156,18 @@ void Tjo_Cursor::LoadCursors() {
 
 void Tjo_Cursor::ChangeCursor(int32_t Kind) {
   if (Kind == CurrentKind) return;
-  const int32_t number = CursorOfKind(Kind, TSe_UINeighbours::Ask(neighbours_.HeldWalk));
+  const int32_t number = CursorOfKind(Kind, Ask(neighbours_.HeldWalk, false));
   if (number != -1) CurrentKind = number;
 }
 
 bool Tjo_Cursor::IsPreviewDragged() const {
-  return TSe_UINeighbours::Ask(neighbours_.PreviewTurning);
+  return Ask(neighbours_.PreviewTurning, false);
 }
 
 void Tjo_Cursor::Update() {
   table_.Show(CurrentKind, FrameStamp);
   if (mouse_.ButtonDown) return;
-  if (TSe_UINeighbours::Ask(neighbours_.InGame) && !TSe_UINeighbours::Ask(neighbours_.SceneReady)) {
+  if (Ask(neighbours_.InGame, false) && !Ask(neighbours_.SceneReady, false)) {
     return;
   }
   if (!mouse_.HoverOverride) {
@@ -199,9 +200,9 @@ void InstallCursorStep(TSe_UIHandler& Registry, TMouseInfo& Mouse) {
   Registry.Neighbours.UpdateCursor = [&n, &Mouse](TSe_GrBasic* UnderMouse) {
     if (UnderMouse == nullptr) {
       Mouse.SetCursorState(-1);
-    } else if (TSe_UINeighbours::Ask(n.PlayerOccupiesUtensil, UnderMouse)) {
+    } else if (Ask(n.PlayerOccupiesUtensil, false, UnderMouse)) {
       // The furniture the player sits on keeps the cursor as it is.
-    } else if (TSe_UINeighbours::Ask(n.HomeOwnerOccupiesUtensil, UnderMouse)) {
+    } else if (Ask(n.HomeOwnerOccupiesUtensil, false, UnderMouse)) {
       Mouse.SetCursorState(-1);
     } else {
       Mouse.SetHoverCursor(CursorKindOf(UnderMouse));

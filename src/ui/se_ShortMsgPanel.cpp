@@ -9,6 +9,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
@@ -337,8 +338,7 @@ void TSe_ShortMsgPanel::ShowMessage(const std::string& Text, int32_t DurationMs,
   Modal = AModal;
   if (Handler != nullptr) {
     TSe_GrBasic* focused = Handler->InputDevice.FFocusedObject;
-    if (!TSe_UINeighbours::Ask(Handler->Neighbours.IsGroundItem, focused))
-      FocusBeforeShow = focused;
+    if (!Ask(Handler->Neighbours.IsGroundItem, false, focused)) FocusBeforeShow = focused;
   }
   if (Modal) {
     ShowModal();
@@ -564,7 +564,7 @@ void TSe_ShortMsgPanel::Render(TSe_HInputDevice& Input) {
       Input.FStopObject = this;
     }
   }
-  const bool fighting = Handler != nullptr && TSe_UINeighbours::Ask(Handler->Neighbours.InFight);
+  const bool fighting = Handler != nullptr && Ask(Handler->Neighbours.InFight, false);
   const int32_t highest = fighting ? 40 : 10;
   if (FullTop < highest) {
     FullTop = highest;

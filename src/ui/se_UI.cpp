@@ -12,7 +12,9 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/guarded.h"
 #include "support/numeric_helpers.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -491,11 +493,12 @@ void TSe_Component::RenderChildrenGuarded(TSe_HInputDevice& Input) {
     RenderChildren(Input);
   } catch (const std::exception&) {
     // A failing child ends this component's pass; the registry goes on with other windows.
+    LogCaughtException("TSe_Component.Render " + Name);
   }
 }
 
 void TSe_Component::DrawHint() {
-  if (Handler != nullptr && TSe_UINeighbours::Ask(Handler->Neighbours.IsStallHeldItem, this)) {
+  if (Handler != nullptr && Ask(Handler->Neighbours.IsStallHeldItem, false, this)) {
     return;
   }
   TSe_GrBasic::DrawHint();
@@ -1388,6 +1391,7 @@ void TSe_UIHandler::DrawAll() {
       w->Render(InputDevice);
     } catch (const std::exception&) {
       // One failing window must not keep the others from being drawn.
+      LogCaughtException("TSe_UIHandler.DrawAll " + w->Name);
     }
   }
   for (int32_t i = 0; i < FormCount && i < static_cast<int32_t>(Forms.size()); ++i) {

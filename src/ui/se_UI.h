@@ -699,12 +699,6 @@ struct TSe_UINeighbours {
   std::function<uint8_t()> CutSceneMode;
   std::function<void()> ClearRoleplayGround;
   WidgetTest IsGroundItem;
-
-  // An entry's answer, false or 0 while it is empty.
-  static bool Ask(const Flag& Entry) { return Entry && Entry(); }
-  static bool Ask(const WidgetTest& Entry, const TSe_GrBasic* Widget) {
-    return Entry && Entry(Widget);
-  }
 };
 
 class TSe_UIHandler {

@@ -10,12 +10,14 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
 #include "support/ByteStream.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"
 #include "world/MapNeighbours.h"
@@ -36,11 +38,6 @@ constexpr std::string_view kGroundPack = "Data\\Ground.MMG";
 constexpr std::string_view kWemPack = "Data\\Wem.MMG";
 constexpr uint8_t kFiveInARow = 18;
 constexpr uint32_t kWarningMs = 3000;
-
-template <typename Fn, typename... Args>
-void Notify(const Fn& entry, Args... args) {
-  if (entry) entry(args...);
-}
 
 // The file name of a Windows-style path without its extension.
 std::string_view MemberName(std::string_view path) {
@@ -125,7 +122,7 @@ void TMap::LoadMap(std::string_view path) {
 
   if (CachePicDB && NeighbourMiniGameCode() != kFiveInARow) CachePicDB->FreeAllJpgs();
   LoadPiecePictures();
-  Notify(MapNeighbours.ResetFightCount);
+  Call(MapNeighbours.ResetFightCount);
   PiecePics.fill(-1);
   for (int n = 1; n <= PieceCount; ++n) {
     PiecePics[n] = CachePicDB ? CachePicDB->GetJpgIndex(std::to_string(Pieces[n].PicId)) : -1;
@@ -142,15 +139,15 @@ void TMap::LoadMap(std::string_view path) {
   if (MemoryMode() == kShortMemory) return;
   const bool fiveInARow = NeighbourMiniGameCode() == kFiveInARow;
   if (TileMode == 1 && !fiveInARow) {
-    Notify(MapNeighbours.SetTileMap, TileColumns, TileRows,
-           static_cast<uint8_t>(GroundObjectRecordCount & 0xFF));
+    Call(MapNeighbours.SetTileMap, TileColumns, TileRows,
+         static_cast<uint8_t>(GroundObjectRecordCount & 0xFF));
   } else if (TileMode != 1) {
-    Notify(MapNeighbours.HideTileMap);
+    Call(MapNeighbours.HideTileMap);
   }
   if (kind == 1 && !fiveInARow) {
-    Notify(MapNeighbours.ShowWorldScene, MapPlayer.SceneId());
+    Call(MapNeighbours.ShowWorldScene, MapPlayer.SceneId());
   } else if (kind != 1) {
-    Notify(MapNeighbours.HideWorldMap);
+    Call(MapNeighbours.HideWorldMap);
   }
 }
 
@@ -280,7 +277,7 @@ bool TMap::ReadEntry(std::string_view entry, std::string_view numberText) {
 }
 
 void TMap::ChangeMap(int32_t number, int32_t x, int32_t y) {
-  Notify(MapNeighbours.HideHouseForms);
+  Call(MapNeighbours.HideHouseForms);
   platform::GetClock().Sleep(100);
   StopMusic();
   platform::GetClock().Sleep(100);
@@ -531,7 +528,7 @@ void TMap::WarnMissingPiece(int n) const {
   }
   const std::string text = std::string("未安裝["_b5) + std::string(ExpansionPackNames[4]) +
                            std::string("]資料片\r畫面顯示及音樂撥放會異常!"_b5);
-  Notify(MapNeighbours.ShowNotice, text, kWarningMs);
+  Call(MapNeighbours.ShowNotice, text, kWarningMs);
   GroundWarningShown = 1;
 }
 
@@ -571,7 +568,7 @@ void TMap::DrawGround(const TDrawTarget& target) {
 
 void TMap::DrawGroundInMovie(const TDrawTarget& target) {
   if (NeighbourGameCovers() || PieceCount == 0 || PieceCount > kMaxPieces || !CachePicDB) return;
-  const uint8_t mode = NeighbourMovieMode();
+  const uint8_t mode = FCtrl ? FCtrl->MovieMode : 0;
   const bool playing = mode == 1 || mode == 3 || mode == 4;
   const int32_t dx = playing ? MapCoord(-int64_t{MoviePanX}) : 0;
   const int32_t dy = playing ? MapCoord(-int64_t{MoviePanY}) : 0;

@@ -1,27 +1,21 @@
 #include "world/MapNeighbours.h"
 
+#include "shell/DZ_Ctrl.h"
+#include "support/seam_calls.h"
+
 TMapPlayerView MapPlayer;
 TMapNeighbours MapNeighbours;
 
-namespace {
-
-template <typename T, typename... Args>
-T Answer(const std::function<T(Args...)>& entry, T fallback, Args... args) {
-  return entry ? entry(args...) : fallback;
-}
-
-}  // namespace
-
 uint8_t NeighbourFloorState(uint8_t floor) {
-  return Answer<uint8_t, uint8_t>(MapNeighbours.FloorState, 0, floor);
+  return Ask(MapNeighbours.FloorState, 0, floor);
 }
 
 uint8_t NeighbourMiniGameCode() {
-  return Answer<uint8_t>(MapNeighbours.MiniGameCode, 0);
+  return Ask(MapNeighbours.MiniGameCode, 0);
 }
 
 bool NeighbourPuzzleActive() {
-  return Answer<bool>(MapNeighbours.PuzzleActive, false);
+  return Ask(MapNeighbours.PuzzleActive, false);
 }
 
 bool NeighbourGameCovers() {
@@ -29,11 +23,11 @@ bool NeighbourGameCovers() {
 }
 
 uint8_t NeighbourMovieMode() {
-  return Answer<uint8_t>(MapNeighbours.MovieMode, 0);
+  return FCtrl ? FCtrl->MovieMode : uint8_t{0};
 }
 
 bool NeighbourHasSnowUtensil() {
-  return Answer<bool>(MapNeighbours.HasSnowUtensil, false);
+  return Ask(MapNeighbours.HasSnowUtensil, false);
 }
 
 namespace {
@@ -47,12 +41,12 @@ bool FilmPlays() {
 
 std::optional<TPoint> NeighbourFilmCamera() {
   if (!FilmPlays()) return std::nullopt;
-  return Answer<std::optional<TPoint>>(MapNeighbours.FilmCamera, std::nullopt);
+  return Ask(MapNeighbours.FilmCamera, std::optional<TPoint>());
 }
 
 std::optional<TFilmWash> NeighbourFilmWash() {
   if (!FilmPlays()) return std::nullopt;
-  return Answer<std::optional<TFilmWash>>(MapNeighbours.FilmWash, std::nullopt);
+  return Ask(MapNeighbours.FilmWash, std::optional<TFilmWash>());
 }
 
 uint8_t PlayerHomeFloorState() {

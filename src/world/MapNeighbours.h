@@ -82,8 +82,6 @@ struct TMapNeighbours {
   // The system notice box: a text (a carriage return splits it into two lines) shown for
   // the given milliseconds (default nothing).
   std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
-  // The controller's cut-scene mode: 0 none, 1, 3 and 4 playing, 2 held (default 0).
-  std::function<uint8_t()> MovieMode;
   // The housing's snow utensil: whether the home's indoor floor holds it (default no).
   std::function<bool()> HasSnowUtensil;
   // The ground items: the landed mark of the ground item at an index 0..255, which a candy

@@ -98,6 +98,15 @@ void JoinMapTestViews(TTestDrawingHooks& test) {
   };
 }
 
+void SetUpMap(TForm1& form) {
+  form.Hooks.MapView = [](int32_t& x, int32_t& y) {
+    if (!Map) return;
+    x = Map->ViewX;
+    y = Map->ViewY;
+  };
+  form.InputHooks.SceneKind = [] { return Map ? Map->PlayerSceneKind() : uint8_t{0}; };
+}
+
 void AddMapFramePhases(TFrameLoop& frame) {
   frame.Add(TFramePhase::kWorldDraw, [] {
     if (!Map) return;

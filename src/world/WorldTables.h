@@ -1,5 +1,6 @@
 #pragma once
 // The world's entries of the main form's creation table.
+class TForm1;
 class TFrameLoop;
 struct TTestDrawingHooks;
 
@@ -13,6 +14,9 @@ void InstallMap();
 // The form's test step reads the map's test-view flag and draws its developer views on the
 // back surface.
 void JoinMapTestViews(TTestDrawingHooks& test);
+// What the main form asks of the map: its view position, which places the click marker, and
+// the kind of the player's scene, which keyboard walking reads.
+void SetUpMap(TForm1& form);
 // The map's calls of the game frame: the ground and its depth-sorted objects with the world,
 // the door lights over the figures, and the scene effects in front of them.
 void AddMapFramePhases(TFrameLoop& frame);

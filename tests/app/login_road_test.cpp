@@ -201,7 +201,7 @@ class LoginRoadTest : public ::testing::Test {
     due = false;
     LoginNeighbours.SwitchState = [&] { return state; };
     LoginNeighbours.IsPendingDue = [&] { return due; };
-    LoginNeighbours.SwitchToGroup95 = [toGroup95] { return toGroup95; };
+    LoginNeighbours.SwitchedToGroup95 = [toGroup95] { return toGroup95; };
     LoginNeighbours.SwitchAddress = [] { return std::string("127.0.0.1"); };
     LoginNeighbours.SavedAccount = [] { return std::string("DEMO01"); };
     LoginNeighbours.SavedPassword = [] { return std::string("abc123"); };

@@ -9,6 +9,8 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "figure_fixture.h"
+#include "platform/display.h"
+#include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "world/MapNeighbours.h"
 
@@ -162,7 +164,9 @@ TEST_F(ClickTest, VehiclesAndTentsAreRefusedInOrder) {
   g_Player->CellAttr = 0;
   ClickOn(tent, 5004);
   EXPECT_EQ(tools, (std::vector<TClickTool>{TClickTool::kEnterTent}));
-  FigureNeighbours.EventRunning = [] { return true; };
+  // The main form's input knows whether an event runs.
+  TForm1 form{[](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); }};
+  form.InputHooks.EventRuns = [] { return true; };
   ClickOn(tent, 5004);
   EXPECT_TRUE(tools.empty());
   EXPECT_EQ(Notice(), "");

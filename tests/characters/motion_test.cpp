@@ -105,8 +105,7 @@ TEST_F(MotionTest, ArrivalStandsRidesOrKeepsTheHeldWalkGoing) {
   EXPECT_EQ(PoseGroup(rider.Frame), 18);
   EXPECT_EQ(rider.Arrived, 1);
 
-  bool held = true;
-  FigureNeighbours.HeldMouseWalk = [&held] { return held; };
+  HeldWalk = 1;  // the main form's: the player follows the mouse
   g_Player->Kind = kKindPlayer;
   g_Player->SetMapPosition(100, 100);
   g_Player->TargetX = 101;
@@ -122,6 +121,7 @@ TEST_F(MotionTest, ArrivalStandsRidesOrKeepsTheHeldWalkGoing) {
   clock.Advance(100);
   other.UpdateAndStep();
   EXPECT_EQ(other.Arrived, 1) << "other figures stop whatever the player's mouse does";
+  HeldWalk = 0;
 }
 
 // The view's follow mode decides which screen axes move with the player's step.
@@ -214,6 +214,12 @@ TEST_F(MotionTest, FacingTheTargetKeepsThePoseGroup) {
   figure.Frame = 26;
   figure.FaceMoveTarget();
   EXPECT_EQ(figure.Frame, 26) << "a two-direction pose faces left for the upper half";
+  // Standing on its target, a two-direction pose facing right keeps facing right.
+  figure.TargetX = figure.PosX;
+  figure.TargetY = figure.PosY;
+  figure.Frame = 27;
+  figure.FaceMoveTarget();
+  EXPECT_EQ(figure.Frame, 27);
 }
 
 TEST_F(MotionTest, UpdateCellReadsTheGridUnderTheFigure) {

@@ -15,6 +15,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
+#include "support/big5_literal.h"
+#include "ui/se_UI.h"
 
 namespace {
 
@@ -152,12 +154,25 @@ TEST_F(PlayerInputTest, TheResetFromTheLoginScreensKeepsThePlayer) {
 
 namespace {
 
-// Arriving while the button is held keeps only the player walking after the mouse.
-TEST_F(PlayerInputTest, TheHeldWalkFlagKeepsThePlayerWalking) {
-  HeldWalk = 1;
-  EXPECT_TRUE(FigureNeighbours.HeldMouseWalk());
-  HeldWalk = 0;
-  EXPECT_FALSE(FigureNeighbours.HeldMouseWalk());
+// The toolkit asks the player's scene, fight state and name of the figures; without a
+// player it gets 0, out of a fight and no name.
+TEST_F(PlayerInputTest, TheToolkitAsksThePlayersSceneFightAndName) {
+  TSe_UINeighbours& n = form.ToolkitNeighbours();
+  ASSERT_TRUE(n.PlayerScene && n.InFight && n.PlayerName);
+  g_Player->SceneId = 10701;
+  g_Player->InFight = 4;  // watching a battle: the message panel keeps clear of it too
+  g_Player->Name = "阿明"_b5;
+  EXPECT_EQ(n.PlayerScene(), 10701);
+  EXPECT_TRUE(n.InFight());
+  EXPECT_EQ(n.PlayerName(), "阿明"_b5);
+  g_Player->InFight = 0;
+  EXPECT_FALSE(n.InFight());
+  TPlayer* player = g_Player;
+  g_Player = nullptr;
+  EXPECT_EQ(n.PlayerScene(), 0);
+  EXPECT_FALSE(n.InFight());
+  EXPECT_EQ(n.PlayerName(), "");
+  g_Player = player;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "peer/ScriptedPeer.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_SessionMessages.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -219,26 +220,39 @@ TEST(CommandMenus, ATeamMemberIsRefusedAndOthersGetTheCursor) {
   Re_TalkMsgFormPlus_1 = &notices;
   auto& fight = h.AddWindow<TBK_GameFight>();
   auto& team = h.AddWindow<TCY_SystemTeam>();
-  uint8_t role = 2;
-  std::vector<int> modes;
+  // The main form's mouse mode and the connection's requests take the menus' choices.
+  TForm1 form{[](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); }};
+  TFConnect connect;
   std::vector<std::string> sent;
+  connect.SetSendSink(
+      [&](std::string message) { sent.push_back(testing_support::ToHex(message)); });
+  connect.RegisterBuilder(13, 4, [](TMessageWriter& m, uint8_t, int32_t leader) {
+    m.Long(leader);
+    return true;
+  });
+  FConnect = &connect;
+  SessionOpen = true;
+  uint8_t role = 2;
   CommandMenuNeighbours.TeamRole = [&] { return role; };
-  CommandMenuNeighbours.SetupMouse = [&](uint8_t m) { modes.push_back(m); };
   CommandMenuNeighbours.LeaderId = [] { return 4321; };
-  CommandMenuNeighbours.SendMessage = [&](uint8_t major, uint8_t sub, int32_t v) {
-    sent.push_back(std::to_string(major) + "/" + std::to_string(sub) + " " + std::to_string(v));
-  };
   fight.WatchClick();
   EXPECT_EQ(notices.Lines, std::vector<std::string>{"隊員不可以觀戰"_b5});
+  EXPECT_EQ(form.MouseMode, 0);
   team.LeaveTeamClick();
-  EXPECT_EQ(sent, std::vector<std::string>{"13/4 4321"});
+  EXPECT_EQ(sent, std::vector<std::string>{"0D 04 E1 10 00 00"});
   role = 0;
+  std::vector<int> modes;
   fight.JoinClick();
+  modes.push_back(form.MouseMode);
   fight.PkClick();
+  modes.push_back(form.MouseMode);
   team.JoinClick();
+  modes.push_back(form.MouseMode);
   EXPECT_EQ(modes, (std::vector<int>{4, 1, 2}));
   team.DisbandClick();
   EXPECT_EQ(sent.size(), 1u);
+  FConnect = nullptr;
+  SessionOpen = false;
   CommandMenuNeighbours = {};
 }
 

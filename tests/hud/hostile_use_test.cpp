@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Player.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -259,8 +260,10 @@ TEST(HostileSkins, AnEmptyChooserAndAViewerOfNonsenseLooksDoNothingHarmful) {
   EXPECT_EQ(chooser.CurrentSkin, 0);
 
   auto& viewer = h.AddWindow<TTH_SHowHumInfoForm>();
-  PictureViewerNeighbours.PlayerBodyKind = [] { return uint8_t{200}; };
-  PictureViewerNeighbours.PlayerLook = [] { return uint8_t{255}; };
+  TPlayer player;
+  player.BodyType = 200;
+  player.HeadLook = 255;
+  g_Player = &player;
   viewer.Show();
   for (int i = 0; i < 30; ++i) viewer.PrevPage();
   for (int i = 0; i < 60; ++i) viewer.NextPage();
@@ -269,7 +272,7 @@ TEST(HostileSkins, AnEmptyChooserAndAViewerOfNonsenseLooksDoNothingHarmful) {
   EXPECT_LT(viewer.Page, TTH_SHowHumInfoForm::PageCount(viewer.Group));
   h.Frame();
   viewer.Hide();
-  PictureViewerNeighbours = {};
+  g_Player = nullptr;
 }
 
 }  // namespace

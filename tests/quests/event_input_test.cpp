@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "characters/FigureNeighbours.h"
+#include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "event_fixture.h"
 #include "platform/display.h"
 #include "quests/EventInput.h"
+#include "quests/SceneLinks.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "ui/Se_HInput.h"
@@ -116,16 +118,18 @@ TEST_F(EventInputTest, TheFigureClicksTalkGoesToTheClickedNpc) {
 }
 
 TEST_F(EventInputTest, AnArrivalHoldsWalkingAndTheShowAllSwitchIsTheManagers) {
+  InstallSceneLinks();
   LoadScene(ClickScene());
-  EXPECT_FALSE(WalkNeighbours.EventHoldsPlayer());
+  EXPECT_FALSE(SceneNeighbours.EventHold());
   EventManage->ArrivalPending = 1;
-  EXPECT_TRUE(WalkNeighbours.EventHoldsPlayer());
+  EXPECT_TRUE(SceneNeighbours.EventHold());
   const int32_t x = g_Player->TargetX;
   g_Player->WalkToMouse();
   EXPECT_EQ(g_Player->TargetX, x);
   EventManage = nullptr;
-  EXPECT_FALSE(WalkNeighbours.EventHoldsPlayer());
+  EXPECT_FALSE(SceneNeighbours.EventHold());
   EventManage = manage_.get();
+  SceneNeighbours = TSceneNeighbours{};
   EXPECT_FALSE(WalkNeighbours.ShowAllEventNpcs());
   ShowAllEventNpcs = true;
   EXPECT_TRUE(WalkNeighbours.ShowAllEventNpcs());

@@ -9,6 +9,7 @@
 
 #include "common/temp_folder.h"
 #include "event_fixture.h"
+#include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
 
@@ -80,8 +81,8 @@ TEST_F(TriggersTest, PacedBy200MsAnd20Pixels) {
 TEST_F(TriggersTest, WalkingOntoZones) {
   std::vector<std::string> calls;
   EventNeighbours.HideMallForms = [&] { calls.push_back("mall"); };
-  EventNeighbours.ClearHeldWalk = [&] { calls.push_back("held"); };
   LoadScene(TwoZones());
+  HeldWalk = 1;
   g_Player->ZoneSceneId = 5;
   // The left edge is in, the right one out.
   PlacePlayer(39, 0);
@@ -94,7 +95,8 @@ TEST_F(TriggersTest, WalkingOntoZones) {
   EXPECT_EQ(manage_->LastZone, 1);
   EXPECT_EQ(manage_->CurrentObject, manage_->Door(1));
   EXPECT_EQ(g_Player->ZoneSceneId, 0);
-  EXPECT_EQ(calls, (std::vector<std::string>{"mall", "held"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"mall"}));
+  EXPECT_EQ(HeldWalk, 0) << "the player no longer follows the mouse";
   EndEvent();
   // Standing on inside: once only.
   Check();
@@ -413,8 +415,6 @@ TEST_F(TriggersTest, NpcSlots) {
   TRE_Scene scene = NewScene();
   for (int k = 0; k < 3; ++k) AddNpc(scene, kPlainNpc, 1, 100 + 40 * k, 100);
   LoadScene(scene);
-  int faced = 0;
-  EventNeighbours.FaceMoveTarget = [&](THuman&) { ++faced; };
   EXPECT_EQ(manage_->TakeNpcSlot(2), 1);
   manage_->NpcSlots[1] = {2, 33};
   EXPECT_EQ(manage_->TakeNpcSlot(2), 0);  // holds one already
@@ -430,7 +430,6 @@ TEST_F(TriggersTest, NpcSlots) {
   EXPECT_EQ(MapNpc(2)->InEvent, 0);
   EXPECT_EQ(MapNpc(2)->WalkStopped, 0);
   EXPECT_EQ(manage_->NpcSlots[1].Npc, 2);
-  EXPECT_EQ(faced, 2);  // NPCs 2 and 3; the slots of missing figures are passed over
   MapNpc(3)->InEvent = 1;
   EXPECT_TRUE(manage_->RemoveSceneNpc(3));
   EXPECT_EQ(MapNpc(3)->InEvent, 0);

@@ -44,25 +44,23 @@ TEST_F(FormTest, TheToolkitsNeighboursAndTheCursorComeWithTheForm) {
   ASSERT_NE(MouseInfo, nullptr);
   ASSERT_NE(fMouse, nullptr);
   ASSERT_NE(joCursor, nullptr);
+  // The registry the form made is the one the toolkit's globals name.
   TSe_UINeighbours& n = UIHandler->Neighbours;
+  EXPECT_EQ(&form.ToolkitNeighbours(), &n);
+  // The shell answers its own: the game screens, the cut-scene mode, the memory mode.
   EXPECT_FALSE(n.InGame());
   FCtrl->InGame = 1;
   EXPECT_TRUE(n.InGame());
   FCtrl->InGame = 0;
-  EXPECT_EQ(n.PlayerScene(), 0);
-  form.Hooks.PlayerScene = [] { return uint16_t{10701}; };
-  EXPECT_EQ(n.PlayerScene(), 10701);
-  std::vector<std::string> sounds;
-  form.Hooks.PlaySoundFile = [&sounds](const std::string& f) { sounds.push_back(f); };
-  n.PlaySoundFile("sound\\wav0151.wav");
-  EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\wav0151.wav"}));
-  // The message panel's: the fight and the cut-scene mode.
-  EXPECT_FALSE(n.InFight());
-  form.Hooks.InFight = [] { return true; };
-  EXPECT_TRUE(n.InFight());
   FCtrl->MovieMode = 4;
   EXPECT_EQ(n.CutSceneMode(), 4);
   FCtrl->MovieMode = 0;
+  EXPECT_EQ(n.MemoryMode(), kFullMemory);
+  // The player's scene and fight and the sounds are their owners' to answer: nothing of the
+  // shell stands in for them.
+  EXPECT_FALSE(n.PlayerScene);
+  EXPECT_FALSE(n.InFight);
+  EXPECT_FALSE(n.PlaySoundFile);
 
   // Login frames take the cursor step after the windows.
   MouseInfo->SetCursorState(3);
@@ -462,7 +460,8 @@ TEST_F(FormTest, AfterAFadeOutGameFramesShowTheStillPicture) {
     ++worldFrames;
     std::fill_n(FrameBuffer, 800 * 600, uint16_t{0xFFFF});
   });
-  form.Hooks.PlayerScene = [] { return uint16_t{10993}; };  // no darkening: plain pictures
+  // No darkening: plain pictures.
+  form.ToolkitNeighbours().PlayerScene = [] { return uint16_t{10993}; };
   form.StartTransition(1);
   for (int i = 0; i < 15; ++i) Frame();
   EXPECT_EQ(worldFrames, 15);
@@ -510,7 +509,9 @@ TEST_F(FormTest, GameFramesRunTheirPhasesInOrder) {
                       "windows",      "ambient sound",   "late steps",         "cursor",
                       "present",      "present"};
   Frame();
-  EXPECT_EQ(trace, Join(Join(Join(kCommonPhases, world), {"world draw", "world front"}), rest));
+  EXPECT_EQ(
+      trace,
+      Join(Join(Join(kCommonPhases, world), {"world draw", "world front", "world marks"}), rest));
   trace.clear();
   form.StillShown = 1;  // the still picture in place of the world
   Frame();

@@ -124,7 +124,7 @@ TEST_F(LoaderTest, TheLaterSubsystemsStepsRunInOrderAndFramesStartAtTheEnd) {
       EXPECT_EQ(form.FormReady, 0) << name;
     };
   };
-  // The number strips are looked up after the figures, before the cursor.
+  // The number strips are looked up after the figures, before the role shows.
   const std::vector<uint32_t> white(12 * 230, 0xFFFFFF);
   folder_.Write(
       "pic/images_3.Bmg",
@@ -132,23 +132,22 @@ TEST_F(LoaderTest, TheLaterSubsystemsStepsRunInOrderAndFramesStartAtTheEnd) {
   folder_.Write("pic/1.bls", picwriters::MakeListFile({"Num_White3_1"}));
   const auto stripCell = [] { return int{NumberStrip(1).CellHeight}; };
   int cellAtFigures = -1;
-  int cellAtCursor = -1;
+  int cellAtRoleShows = -1;
   form.Loader.FigureManagers = [&, figures = step("figures")] {
     figures();
     cellAtFigures = stripCell();
   };
-  form.Loader.CreateCursor = [&, cursor = step("cursor")] {
-    cursor();
-    cellAtCursor = stripCell();
+  form.Loader.CreateRoleShows = [&, shows = step("role shows")] {
+    shows();
+    cellAtRoleShows = stripCell();
   };
-  form.Loader.CreateRoleShows = step("role shows");
   form.Loader.PreviewObjects = step("previews");
   form.Loader.CreateItemGrid = step("item grid");
   form.Loader.ShowServerSelection = step("servers");
   form.FormCreate({"2", "0", "0"});
-  EXPECT_EQ(steps, (Trace{"figures", "cursor", "role shows", "previews", "item grid", "servers"}));
+  EXPECT_EQ(steps, (Trace{"figures", "role shows", "previews", "item grid", "servers"}));
   EXPECT_NE(cellAtFigures, 23);
-  EXPECT_EQ(cellAtCursor, 23);
+  EXPECT_EQ(cellAtRoleShows, 23);
   EXPECT_EQ(form.FormReady, 1);
   EXPECT_TRUE(form.CloseEnabled);
   EXPECT_EQ(form.LoadingCounter, 30);  // the bar is full

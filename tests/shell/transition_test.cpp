@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "shell/DZ_Game.h"
+#include "ui/se_UI.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(TransitionTest, FadeOutDarkensThenFreezesAndRunsTheStep) {
 }
 
 TEST_F(TransitionTest, FadeOutInTheUndarkenedSceneStillRunsTheStep) {
-  form.Hooks.PlayerScene = [] { return uint16_t{10993}; };
+  form.ToolkitNeighbours().PlayerScene = [] { return uint16_t{10993}; };
   form.StartTransition(1);
   WithStep();
   for (int f = 1; f <= 15; ++f) {

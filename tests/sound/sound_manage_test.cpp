@@ -7,6 +7,7 @@
 
 #include "common/message_box_recorder.h"
 #include "sound_fixture.h"
+#include "ui/se_UI.h"
 
 namespace {
 
@@ -503,9 +504,9 @@ TEST_F(SoundTest, InstalledOnTheFormSoundStartsWithItPlaysTheWindowsSoundsAndNud
   form.Hooks.InitSound();
   ASSERT_EQ(SoundReady, 1);
   WriteWave("Sound/a.wav");
-  // The windows' click sounds come through the form's hook.
-  ASSERT_TRUE(form.Hooks.PlaySoundFile);
-  form.Hooks.PlaySoundFile("Sound\\a.wav");
+  // The windows' click sounds come through the toolkit's entry.
+  ASSERT_TRUE(form.ToolkitNeighbours().PlaySoundFile);
+  form.ToolkitNeighbours().PlaySoundFile("Sound\\a.wav");
   Slot(8).SetVolume(-1050);
   form.Frame.Run(TFramePhase::kGameTimers, TFramePhase::kGameTimers);
   EXPECT_EQ(Slot(8).Volume(), -1049);

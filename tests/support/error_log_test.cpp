@@ -15,6 +15,7 @@
 #include "common/temp_folder.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "support/guarded.h"
 
 namespace {
 
@@ -102,6 +103,31 @@ TEST_F(ErrorLogTest, LogErrorMessageJoinsContextAndMessage) {
   LogErrorMessage("LoadTrafficSetting", nullptr);  // nothing to log
   ErrorLog = nullptr;
   EXPECT_EQ(LogFile(1), Line("THuman.ShowVIPLight  Range check error"));
+}
+
+// A guarded routine that fails ends there and leaves one line saying where and what; one
+// that runs through leaves nothing.
+TEST_F(ErrorLogTest, AGuardedFailureLeavesOneLineWithWhereAndWhat) {
+  ErrorLog = &log_;
+  std::vector<std::string> ran;
+  EXPECT_TRUE(Guarded("PlayMusic", [&] { ran.push_back("music"); }));
+  EXPECT_FALSE(Guarded("StopVoices", [&] {
+    ran.push_back("voices");
+    throw std::runtime_error("stream closed");
+    ran.push_back("after");
+  }));
+  EXPECT_FALSE(Guarded("Tsound.PauseMusic", [] { throw 7; }));
+  try {
+    throw std::out_of_range("slot 9");
+  } catch (...) {
+    LogCaughtException("InitSound");
+  }
+  LogCaughtException("outside a catch");
+  ErrorLog = nullptr;
+  EXPECT_EQ(ran, (std::vector<std::string>{"music", "voices"}));
+  EXPECT_EQ(LogFile(1), Line("StopVoices: stream closed") +
+                            Line("Tsound.PauseMusic: unknown exception") +
+                            Line("InitSound: slot 9") + Line("outside a catch: no exception"));
 }
 
 TEST_F(ErrorLogTest, StartUpScanContinuesTheUnbrokenRun) {

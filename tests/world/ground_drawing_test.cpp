@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "map_fixture.h"
+#include "shell/DZ_Ctrl.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -271,14 +272,17 @@ TEST_F(MapTest, TheCutSceneGroundMovesWithThePanWhileAScenePlays) {
   LoadMap(10001);
   map_->MoviePanX = 10;
   map_->MoviePanY = 5;
+  TFCtrl ctrl;  // the controller's cut-scene mode
+  FCtrl = &ctrl;
   for (uint8_t mode : {0, 1, 2, 3, 4}) {
-    MapNeighbours.MovieMode = [mode] { return mode; };
+    ctrl.MovieMode = mode;
     ClearFrame();
     map_->DrawGroundInMovie(Frame());
     const bool shifted = mode == 1 || mode == 3 || mode == 4;
     EXPECT_EQ(Pixel(54, 0), shifted ? 0 : Rgb565(kGreen)) << int(mode);
     EXPECT_EQ(Pixel(53, 58), Rgb565(kGreen)) << int(mode);
   }
+  FCtrl = nullptr;
 }
 
 TEST_F(MapTest, PaintGroundDecodesWithoutDrawing) {

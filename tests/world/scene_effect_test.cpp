@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "common/golden_frame.h"
+#include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "effectwriters/effect_pictures.h"
 #include "graphics/kx_draw.h"
 #include "map_fixture.h"
+#include "shell/DZ_Ctrl.h"
 #include "world/GameFunctions.h"
 
 namespace {
@@ -101,6 +103,10 @@ class SceneEffectTest : public MapTest {
     MapNeighbours.SetLanded = [this](int32_t index) { landed_.push_back(index); };
   }
   ~SceneEffectTest() override { Map = nullptr; }
+
+  // The controller whose cut-scene mode the effects read.
+  TFCtrl ctrl_;
+  testing_support::ScopedGlobal<TFCtrl*> heldCtrl_{FCtrl, &ctrl_};
 
   // The test's scene table: scenes 20001..20007 with effect bytes 1..7, a plain scene, the
   // star scene, a special scene, the garden with `gardenByte`, and the homes with `homeByte`.
@@ -525,7 +531,7 @@ TEST_F(SceneEffectTest, TheWashesAFilmForces) {
   // The film's own colour for its current segment, while that lies within its table.
   std::optional<TFilmWash> film;
   MapNeighbours.FilmWash = [&] { return film; };
-  MapNeighbours.MovieMode = [] { return uint8_t{1}; };
+  ctrl_.MovieMode = 1;
   const std::string own = "wash " + std::to_string(kx_ARGB(90, 10, 20, 30));
   struct Case {
     std::optional<TFilmWash> film;
@@ -540,7 +546,7 @@ TEST_F(SceneEffectTest, TheWashesAFilmForces) {
   };
   for (const Case& c : cases) {
     film = c.film;
-    MapNeighbours.MovieMode = [&c] { return c.mode; };
+    ctrl_.MovieMode = c.mode;
     EXPECT_EQ(washOf(9), c.washed ? Trace{own} : Trace{})
         << (c.film ? c.film->CurrentSegment : -99) << " mode " << int(c.mode);
   }
@@ -556,11 +562,11 @@ TEST_F(SceneEffectTest, AFilmsCameraPlacesTheEffects) {
   } cases[] = {
       {1, {1000, 2000}}, {3, {1000, 2000}}, {4, {1000, 2000}}, {2, {100, 200}}, {0, {100, 200}}};
   for (const Case& c : cases) {
-    MapNeighbours.MovieMode = [&c] { return c.mode; };
+    ctrl_.MovieMode = c.mode;
     EXPECT_EQ(EffectViewOrigin(), c.view) << int(c.mode);
   }
   // A flake is drawn where it is relative to the view.
-  MapNeighbours.MovieMode = [] { return uint8_t{1}; };
+  ctrl_.MovieMode = 1;
   InScene(kSnowScene);
   clock_.ScriptRandom({0, 0, 0, 40, 0, 0, 0});  // no drift, no sway
   Pass(500);

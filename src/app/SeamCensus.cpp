@@ -1,0 +1,624 @@
+#include "app/SeamCensus.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "characters/DZ_WHumManage.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/SceneMessages.h"
+#include "characters/WalkNeighbours.h"
+#include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/TH_SkinForms.h"
+#include "quests/BK_EventNeighbours.h"
+#include "roles/RoleMessages.h"
+#include "roles/SE_SelectCharacter.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FormInput.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameStatus.h"
+#include "shell/DZ_Loader.h"
+#include "shell/DZ_Transport.h"
+#include "shell/LoginNeighbours.h"
+#include "sound/SoundManage.h"
+#include "ui/CJ_NewDialog.h"
+#include "ui/se_UI.h"
+#include "world/MapNeighbours.h"
+
+namespace {
+
+// Answers any field type; only ever named in unevaluated braces.
+struct AnyField {
+  template <typename T>
+  operator T() const;
+};
+
+// The number of fields of an aggregate: the most initialisers its braces take.
+template <typename S, typename... Given>
+constexpr size_t FieldCount() {
+  if constexpr (requires { S{Given{}..., AnyField{}}; }) {
+    return FieldCount<S, Given..., AnyField>();
+  } else {
+    return sizeof...(Given);
+  }
+}
+
+// One struct's entries and plain fields, each with its place in the struct; its coverage is
+// counted when it goes.
+template <typename S>
+class TStructCensus {
+ public:
+  TStructCensus(TSeamCensus& census, const char* name, const S& instance)
+      : census_(census), name_(name), instance_(instance) {}
+  TStructCensus(const TStructCensus&) = delete;
+  TStructCensus& operator=(const TStructCensus&) = delete;
+  ~TStructCensus() {
+    const std::set<ptrdiff_t> distinct(places_.begin(), places_.end());
+    census_.Coverage.push_back(
+        TSeamCoverage{name_, FieldCount<S>(), places_.size(), distinct.size() == places_.size()});
+  }
+
+  template <typename F>
+  void Entry(const char* entry, const char* owner, const F& field) {
+    census_.Entries.push_back(TSeamEntry{name_, entry, owner, static_cast<bool>(field)});
+    Place(field);
+  }
+  // A field that is no entry: a value, or a struct of entries taken on its own.
+  template <typename F>
+  void Plain(const F& field) {
+    Place(field);
+  }
+
+ private:
+  template <typename F>
+  void Place(const F& field) {
+    places_.push_back(reinterpret_cast<const char*>(&field) -
+                      reinterpret_cast<const char*>(&instance_));
+  }
+
+  TSeamCensus& census_;
+  const char* name_;
+  const S& instance_;
+  std::vector<ptrdiff_t> places_;
+};
+
+// An entry named once: the census's text is the field's name.
+#define SEAM_ENTRY(field, owner) taken.Entry(#field, owner, s.field)
+#define SEAM_PLAIN(field) taken.Plain(s.field)
+
+}  // namespace
+
+std::span<const TSeamOwner> SeamOwners() {
+  static constexpr TSeamOwner kOwners[] = {
+      {"shell", true},           // start-up, frame loop, transport, login road
+      {"ui", true},              // the widget toolkit, registry, router, cursor
+      {"sound", true},           // the sound manager
+      {"world", true},           // the map, doors and data tables
+      {"characters", true},      // figures, the player and the scene figure manager
+      {"items", true},           // the item table
+      {"roles", true},           // the character selection and creation
+      {"hud", true},             // talk boxes, closing prompt, menus, skin forms, options state
+      {"quests", true},          // the event manager, the talk table, the instance copies' scenes
+      {"actions", false},        // the player's poses and actions
+      {"check text", false},     // the player's stored check text
+      {"double click", false},   // the scene's double click
+      {"event scripts", false},  // the event-script objects (scripted walks)
+      {"event windows", false},  // event dialogues, area answer, dialogue-busy state
+      {"expansion warnings", false},  // the warnings of missing expansion data
+      {"figure previews", false},     // the preview figures of the windows
+      {"gathering", false},           // gathering from NPCs
+      {"near marks", false},          // the marks of the near figures
+      {"screenshots", false},         // screenshots with their side file
+      {"seat items", false},          // the item table's seat test
+      {"web page form", false},       // showing the web-page form
+      {"chat", false},                // the chat window and its input bar
+      {"cut-scenes", false},          // the cut-scene player
+      {"fight", false},               // battles, fighters and the skill windows
+      {"gm", false},                  // GM and developer tools
+      {"housing", false},             // homes, furniture, utensils, tents
+      {"instance missions", false},   // the mission list window
+      {"item windows", false},        // the bag, character and item windows, ground items
+      {"main screen", false},         // status and button bars, hot keys, emotions
+      {"mini-games", false},          // mini-games, the quiz, the star-sky view
+      {"mini-maps", false},           // the tile and world mini-maps
+      {"pets and mounts", false},     // pets, ridden pets, rider positions
+      {"number sprites", false},      // the number and letter sprite strips
+      {"options", false},             // the options window's own steps
+      {"organisation", false},        // armies, castles, sieges, the PK arena, titles
+      {"scene effects", false},       // effects, lights, clouds and wind
+      {"services", false},            // item services, careers, auto-play
+      {"social", false},              // team, friends, mail, the player window
+      {"tasks", false},               // the task window and task marks
+      {"trade", false},               // trade, stalls, shops, the mall
+      {"vehicles", false},            // vehicles, garage, teleports, GPS
+      {"volume window", false},       // the volume window
+      {"way mark", false},            // the way-mark sign
+      {"window groups", false},       // the manager that hides groups of windows
+      {"tests", false},               // what tests listen to; the program leaves it empty
+  };
+  return kOwners;
+}
+
+TSeamCensus TakeSeamCensus(TForm1& form) {
+  TSeamCensus census;
+  {
+    const TSe_UINeighbours& s = form.ToolkitNeighbours();
+    TStructCensus taken(census, "TSe_UINeighbours", s);
+    SEAM_ENTRY(PopupInfo, "item windows");
+    SEAM_ENTRY(MissionListHover, "instance missions");
+    SEAM_ENTRY(LostPropertyInfo, "item windows");
+    SEAM_ENTRY(UpdateCursor, "ui");
+    SEAM_ENTRY(MemoryMode, "shell");
+    SEAM_ENTRY(PlaySoundFile, "sound");
+    SEAM_ENTRY(PlayerScene, "characters");
+    SEAM_ENTRY(SystemNotice, "hud");
+    SEAM_ENTRY(IsStallHeldItem, "housing");
+    SEAM_ENTRY(PickUpDragItem, "item windows");
+    SEAM_ENTRY(HeldWalk, "shell");
+    SEAM_ENTRY(InGame, "shell");
+    SEAM_ENTRY(SceneReady, "characters");
+    SEAM_ENTRY(PreviewTurning, "item windows");
+    SEAM_ENTRY(PlayerOccupiesUtensil, "housing");
+    SEAM_ENTRY(HomeOwnerOccupiesUtensil, "housing");
+    SEAM_ENTRY(PlayerName, "characters");
+    SEAM_ENTRY(CastleHolder, "organisation");
+    SEAM_ENTRY(InFight, "characters");
+    SEAM_ENTRY(CutSceneMode, "shell");
+    SEAM_ENTRY(ClearRoleplayGround, "cut-scenes");
+    SEAM_ENTRY(IsGroundItem, "item windows");
+  }
+  {
+    const TNewDialogShell& s = CurrentNewDialogShell();
+    TStructCensus taken(census, "TNewDialogShell", s);
+    SEAM_ENTRY(CanDraw, "shell");
+    SEAM_ENTRY(Step, "shell");
+  }
+  {
+    const TFormHooks& s = form.Hooks;
+    TStructCensus taken(census, "TFormHooks", s);
+    SEAM_ENTRY(LeaveGame, "options");
+    SEAM_ENTRY(QuitGame, "options");
+    SEAM_ENTRY(EnterRole, "roles");
+    SEAM_ENTRY(InitSound, "sound");
+    SEAM_ENTRY(FreeSound, "sound");
+    SEAM_ENTRY(StartLoginMusic, "sound");
+    SEAM_ENTRY(CheckStartMusic, "sound");
+    SEAM_ENTRY(MapView, "world");
+    SEAM_PLAIN(TestDrawing);
+  }
+  {
+    const TTestDrawingHooks& s = form.Hooks.TestDrawing;
+    TStructCensus taken(census, "TTestDrawingHooks", s);
+    SEAM_ENTRY(MapTestView, "world");
+    SEAM_ENTRY(PlayerAccountKind, "characters");
+    SEAM_ENTRY(DrawMapTestViews, "world");
+    SEAM_ENTRY(HideEventAreas, "shell");
+    SEAM_ENTRY(DrawEventAreas, "quests");
+  }
+  {
+    const TFormInputHooks& s = form.InputHooks;
+    TStructCensus taken(census, "TFormInputHooks", s);
+    SEAM_ENTRY(PlayerState, "characters");
+    SEAM_ENTRY(StarSky, "mini-games");
+    SEAM_ENTRY(QuizVisible, "mini-games");
+    SEAM_ENTRY(MiniGame, "mini-games");
+    SEAM_ENTRY(MallOrMaidOpen, "trade");
+    SEAM_ENTRY(BlockingWindowOpen, "window groups");
+    SEAM_ENTRY(CommandMenuMove, "hud");
+    SEAM_ENTRY(HomeMouseMove, "housing");
+    SEAM_ENTRY(MiniGameMouseMove, "mini-games");
+    SEAM_ENTRY(ChatNameClick, "chat");
+    SEAM_ENTRY(EmotePickerClick, "main screen");
+    SEAM_ENTRY(EndSkillTarget, "fight");
+    SEAM_ENTRY(SystemNotice, "hud");
+    SEAM_ENTRY(LeaveVehicle, "vehicles");
+    SEAM_ENTRY(TentRightPress, "housing");
+    SEAM_ENTRY(UtensilRightPress, "housing");
+    SEAM_ENTRY(WaymarkClick, "way mark");
+    SEAM_ENTRY(ClickSelected, "characters");
+    SEAM_ENTRY(RightClickVehicle, "vehicles");
+    SEAM_ENTRY(UseItemOfPendingKind, "item windows");
+    SEAM_ENTRY(PlayerInfoVisible, "social");
+    SEAM_ENTRY(FieldLeftClick, "fight");
+    SEAM_ENTRY(FieldRightClick, "fight");
+    SEAM_ENTRY(MiniGameMouseDown, "mini-games");
+    SEAM_ENTRY(EventRuns, "quests");
+    SEAM_ENTRY(ClickEventNpc, "quests");
+    SEAM_ENTRY(EventDialogueOrTeamMenu, "event windows");
+    SEAM_ENTRY(PillarPlaceClick, "housing");
+    SEAM_ENTRY(MakingPauseQuestion, "housing");
+    SEAM_ENTRY(WalkToMouse, "characters");
+    SEAM_ENTRY(BuyVenderVisible, "trade");
+    SEAM_ENTRY(RefillVisible, "trade");
+    SEAM_ENTRY(ClickZone, "quests");
+    SEAM_ENTRY(MallEndDrag, "trade");
+    SEAM_ENTRY(QuizMouseUp, "mini-games");
+    SEAM_ENTRY(TakeSwallowRelease, "event windows");
+    SEAM_ENTRY(PicnicRightRelease, "item windows");
+    SEAM_ENTRY(SkillTargetRightRelease, "fight");
+    SEAM_ENTRY(StarSkyRelease, "mini-games");
+    SEAM_ENTRY(MiniGameMouseUp, "mini-games");
+    SEAM_ENTRY(FriendsShortcutDrop, "social");
+    SEAM_ENTRY(TradeRebuild, "trade");
+    SEAM_ENTRY(ShowBrowserForm, "web page form");
+    SEAM_ENTRY(MiniGameClick, "mini-games");
+    SEAM_ENTRY(MiniGameDblClick, "mini-games");
+    SEAM_ENTRY(DblClickScene, "double click");
+    SEAM_ENTRY(FieldDblClick, "fight");
+    SEAM_ENTRY(ClearChatLines, "chat");
+    SEAM_ENTRY(MiniGameKey, "mini-games");
+    SEAM_ENTRY(DeveloperCutScene, "gm");
+    SEAM_ENTRY(QuickPhrase, "chat");
+    SEAM_ENTRY(ActionShortcut, "main screen");
+    SEAM_ENTRY(Screenshot, "screenshots");
+    SEAM_ENTRY(AreaAnswerVisible, "event windows");
+    SEAM_ENTRY(QuitQuestionShown, "options");
+    SEAM_ENTRY(PianoVisible, "housing");
+    SEAM_ENTRY(PianoKeyDown, "housing");
+    SEAM_ENTRY(PianoKeyUp, "housing");
+    SEAM_ENTRY(PianoFocus, "housing");
+    SEAM_ENTRY(FriendsKey, "social");
+    SEAM_ENTRY(UseHotKey, "main screen");
+    SEAM_ENTRY(ToggleFriends, "social");
+    SEAM_ENTRY(ToggleMoneyMenu, "trade");
+    SEAM_ENTRY(ToggleCharacter, "item windows");
+    SEAM_ENTRY(HasTaskRecord, "tasks");
+    SEAM_ENTRY(ToggleTaskWindow, "tasks");
+    SEAM_ENTRY(ToggleSkill, "fight");
+    SEAM_ENTRY(ToggleTeam, "social");
+    SEAM_ENTRY(FocusForTyping, "chat");
+    SEAM_ENTRY(SceneKind, "world");
+    SEAM_ENTRY(KeyboardMakingQuestion, "housing");
+    SEAM_ENTRY(KeyboardWalk, "characters");
+    SEAM_ENTRY(HomeMaking, "housing");
+    SEAM_ENTRY(NearFigures, "characters");
+    SEAM_ENTRY(MarkFigure, "near marks");
+  }
+  {
+    const TFormCloseHooks& s = form.Closing;
+    TStructCensus taken(census, "TFormCloseHooks", s);
+    SEAM_ENTRY(ClosingPromptExists, "hud");
+    SEAM_ENTRY(ClearFishing, "characters");
+    SEAM_ENTRY(HideQuitBox, "hud");
+    SEAM_ENTRY(AbortExpress, "housing");
+    SEAM_ENTRY(ClearAutoGather, "characters");
+    SEAM_ENTRY(ClearServerSwitch, "hud");
+    SEAM_ENTRY(SaveChatSettings, "chat");
+    SEAM_ENTRY(ClearPlayerActivities, "characters");
+    SEAM_ENTRY(DestroyTrace, "tests");
+  }
+  {
+    const TLoaderHooks& s = form.Loader;
+    TStructCensus taken(census, "TLoaderHooks", s);
+    SEAM_PLAIN(SkinChooser);
+    SEAM_ENTRY(FigureManagers, "characters");
+    SEAM_ENTRY(CreateRoleShows, "characters");
+    SEAM_ENTRY(FreeRoleShows, "characters");
+    SEAM_ENTRY(PreviewObjects, "figure previews");
+    SEAM_ENTRY(CreateItemGrid, "item windows");
+    SEAM_ENTRY(ShowServerSelection, "shell");
+    SEAM_ENTRY(WriteLog, "tests");
+  }
+  {
+    const TSkinChooserSeam& s = form.Loader.SkinChooser;
+    TStructCensus taken(census, "TSkinChooserSeam", s);
+    SEAM_ENTRY(LoadSkinList, "hud");
+    SEAM_ENTRY(SelectSkin, "hud");
+    SEAM_ENTRY(Layout, "hud");
+  }
+  {
+    const TTransportHooks& s = form.Transport()->Hooks;
+    TStructCensus taken(census, "TTransportHooks", s);
+    SEAM_ENTRY(LoginWindowsVisible, "shell");
+    SEAM_ENTRY(HideLoginWindows, "shell");
+    SEAM_ENTRY(ClosingPromptVisible, "hud");
+    SEAM_ENTRY(ShowClosingPrompt, "hud");
+    SEAM_ENTRY(SetClosingButtons, "hud");
+    SEAM_ENTRY(ServerSelectionVisible, "shell");
+    SEAM_ENTRY(StartTransition, "shell");
+  }
+  {
+    const TServerListHooks& s = ServerListHooks;
+    TStructCensus taken(census, "TServerListHooks", s);
+    SEAM_ENTRY(ShownGroup, "shell");
+    SEAM_ENTRY(GroupRowCount, "shell");
+    SEAM_ENTRY(SetRowStatus, "shell");
+    SEAM_ENTRY(HideServerSelection, "shell");
+    SEAM_ENTRY(ShowAccountWindow, "shell");
+    SEAM_ENTRY(AdvanceBackgroundPicture, "shell");
+  }
+  {
+    const TFlowNeighbours& s = FlowNeighbours;
+    TStructCensus taken(census, "TFlowNeighbours", s);
+    SEAM_ENTRY(AddTalkMsg, "chat");
+    SEAM_ENTRY(RestartSceneMusic, "sound");
+    SEAM_ENTRY(ClearPendingRequest, "hud");
+    SEAM_ENTRY(SetSystemVolume, "shell");
+  }
+  {
+    const TLoginNeighbours& s = LoginNeighbours;
+    TStructCensus taken(census, "TLoginNeighbours", s);
+    SEAM_ENTRY(RevRoleList, "roles");
+    SEAM_ENTRY(SelectionWindowsVisible, "roles");
+    SEAM_ENTRY(HideSelectionWindows, "roles");
+    SEAM_ENTRY(ShowMessage, "hud");
+    SEAM_ENTRY(ShowSpeakerMessage, "hud");
+    SEAM_ENTRY(AskChoice, "hud");
+    SEAM_ENTRY(AskYesNo, "hud");
+    SEAM_ENTRY(SwitchState, "hud");
+    SEAM_ENTRY(SetSwitchTargetName, "hud");
+    SEAM_ENTRY(SetSwitchTargetAddress, "hud");
+    SEAM_ENTRY(SavedAccount, "hud");
+    SEAM_ENTRY(SavedPassword, "hud");
+    SEAM_ENTRY(SwitchedToGroup95, "hud");
+    SEAM_ENTRY(IsPendingDue, "hud");
+    SEAM_ENTRY(SwitchAddress, "hud");
+    SEAM_ENTRY(SwitchStarted, "hud");
+    SEAM_ENTRY(ReloginAfterRoleList, "options");
+    SEAM_ENTRY(OpenUrlWithText, "hud");
+    SEAM_ENTRY(OpenUrl, "hud");
+    SEAM_ENTRY(ResetUtensilMarks, "housing");
+  }
+  {
+    const TSoundNeighbours& s = SoundNeighbours;
+    TStructCensus taken(census, "TSoundNeighbours", s);
+    SEAM_ENTRY(SystemMusicSwitch, "options");
+    SEAM_ENTRY(SystemSoundSwitch, "options");
+    SEAM_ENTRY(ApplySoundSettings, "options");
+    SEAM_ENTRY(MapExists, "world");
+    SEAM_ENTRY(SceneMusicResume, "world");
+    SEAM_ENTRY(BattleBackdrop, "fight");
+    SEAM_ENTRY(FightState, "characters");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
+    SEAM_ENTRY(PlayerScene, "characters");
+    SEAM_ENTRY(PlayerMusic, "characters");
+    SEAM_ENTRY(ClearVolumeFormFlag, "volume window");
+    SEAM_ENTRY(SoundPointAt, "world");
+  }
+  {
+    const TMapNeighbours& s = MapNeighbours;
+    TStructCensus taken(census, "TMapNeighbours", s);
+    SEAM_ENTRY(FloorState, "quests");
+    SEAM_ENTRY(MiniGameCode, "mini-games");
+    SEAM_ENTRY(PuzzleActive, "mini-games");
+    SEAM_ENTRY(SetTileMap, "mini-maps");
+    SEAM_ENTRY(HideTileMap, "mini-maps");
+    SEAM_ENTRY(ShowWorldScene, "mini-maps");
+    SEAM_ENTRY(HideWorldMap, "mini-maps");
+    SEAM_ENTRY(HideHouseForms, "window groups");
+    SEAM_ENTRY(PlayerAccountKind, "characters");
+    SEAM_ENTRY(ResetFightCount, "fight");
+    SEAM_ENTRY(ShowNotice, "hud");
+    SEAM_ENTRY(ExpansionLevel, "shell");
+    SEAM_PLAIN(TestRed);
+    SEAM_PLAIN(TestGreen);
+    SEAM_PLAIN(TestBlue);
+  }
+  {
+    const TFigureNeighbours& s = FigureNeighbours;
+    TStructCensus taken(census, "TFigureNeighbours", s);
+    SEAM_ENTRY(ShowNotice, "hud");
+    SEAM_ENTRY(PlaySound, "sound");
+    SEAM_ENTRY(PlayVoice, "sound");
+    SEAM_ENTRY(SoundOptionOn, "sound");
+    SEAM_ENTRY(ShowSixthButton, "chat");
+    SEAM_ENTRY(RefreshAttrRegress, "services");
+    SEAM_ENTRY(MarkLevelUp, "main screen");
+    SEAM_ENTRY(ClearEquipFormBlock, "item windows");
+    SEAM_ENTRY(StartMainButtonNotice, "main screen");
+    SEAM_ENTRY(RefreshSkillWindow, "fight");
+    SEAM_ENTRY(FollowFighter, "fight");
+    SEAM_ENTRY(PlacedVehicle, "vehicles");
+    SEAM_ENTRY(SetVehicleIndex, "vehicles");
+    SEAM_ENTRY(Tent, "housing");
+    SEAM_ENTRY(MiniGame, "mini-games");
+    SEAM_ENTRY(InBattle, "fight");
+    SEAM_ENTRY(SetFightTarget, "fight");
+    SEAM_ENTRY(FightSideView, "fight");
+    SEAM_ENTRY(MiniGameState, "mini-games");
+    SEAM_ENTRY(QuizShown, "mini-games");
+    SEAM_ENTRY(HasSceneEffect, "scene effects");
+    SEAM_ENTRY(ApplyDrawOffset, "fight");
+    SEAM_ENTRY(RidePetKind, "pets and mounts");
+    SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
+    SEAM_ENTRY(RiderOffset, "pets and mounts");
+    SEAM_ENTRY(SecondRiderOffset, "pets and mounts");
+    SEAM_ENTRY(VehicleSeat, "vehicles");
+    SEAM_ENTRY(VehicleKind, "vehicles");
+    SEAM_ENTRY(VehicleShadowKind, "vehicles");
+    SEAM_ENTRY(VehicleAdjust, "vehicles");
+    SEAM_ENTRY(MountSpeedBonus, "pets and mounts");
+    SEAM_ENTRY(VehicleSpeedBonus, "vehicles");
+    SEAM_ENTRY(ApplyVehiclePose, "vehicles");
+    SEAM_ENTRY(ApplyRidePetPose, "pets and mounts");
+    SEAM_ENTRY(RiddenPetInterval, "pets and mounts");
+    SEAM_ENTRY(ItemOf, "items");
+    SEAM_ENTRY(IsSiegeOpponent, "organisation");
+    SEAM_ENTRY(IsOtherTeamMember, "organisation");
+    SEAM_ENTRY(HumInfoShown, "social");
+    SEAM_ENTRY(IsSpeaker, "hud");
+    SEAM_ENTRY(ShowVipLight, "trade");
+    SEAM_ENTRY(ShowEquipLight, "item windows");
+    SEAM_ENTRY(DrawExtraMarks, "organisation");
+    SEAM_ENTRY(PlaceMount, "pets and mounts");
+    SEAM_ENTRY(DrawInVehicle, "vehicles");
+    SEAM_ENTRY(UtensilItem, "housing");
+    SEAM_ENTRY(IsSeatItem, "seat items");
+    SEAM_ENTRY(SendSwimReport, "vehicles");
+    SEAM_ENTRY(DetailOption, "options");
+    SEAM_ENTRY(VehicleWayKind, "vehicles");
+    SEAM_ENTRY(Resting, "services");
+    SEAM_ENTRY(StarSkyShown, "mini-games");
+    SEAM_ENTRY(HomeIndoorFloor, "housing");
+    SEAM_ENTRY(IsSiegeScene, "organisation");
+    SEAM_ENTRY(IsPkArenaScene, "organisation");
+    SEAM_ENTRY(DrawMakeThingTimer, "housing");
+    SEAM_ENTRY(ClickTool, "quests");
+    SEAM_ENTRY(PlayerBusy, "event windows");
+    SEAM_ENTRY(Stalling, "trade");
+    SEAM_ENTRY(RemoteControlling, "vehicles");
+    SEAM_ENTRY(MayRide, "pets and mounts");
+    SEAM_ENTRY(IsFightingPet, "fight");
+    SEAM_ENTRY(IsContestScene, "mini-games");
+    SEAM_ENTRY(InOwnHouse, "housing");
+    SEAM_ENTRY(CanGather, "gathering");
+    SEAM_ENTRY(HasShop, "trade");
+    SEAM_ENTRY(TeamMayUseVehicle, "social");
+    SEAM_ENTRY(PkMatching, "organisation");
+    SEAM_ENTRY(CoopMatching, "organisation");
+    SEAM_ENTRY(CareerTitle, "services");
+    SEAM_ENTRY(WarnMissingExpansion, "expansion warnings");
+  }
+  {
+    const TSceneNeighbours& s = SceneNeighbours;
+    TStructCensus taken(census, "TSceneNeighbours", s);
+    SEAM_ENTRY(DoAction, "actions");
+    SEAM_ENTRY(ClearLights, "scene effects");
+    SEAM_ENTRY(TeleportEffect, "vehicles");
+    SEAM_ENTRY(StartGpsEffect, "vehicles");
+    SEAM_ENTRY(RefreshSocialLists, "social");
+    SEAM_ENTRY(SetEmotionTitle, "main screen");
+    SEAM_ENTRY(RefreshEmotionSettings, "main screen");
+    SEAM_ENTRY(InitClouds, "scene effects");
+    SEAM_ENTRY(SetWindDir, "scene effects");
+    SEAM_ENTRY(SetWindSpeed, "scene effects");
+    SEAM_ENTRY(EventHold, "quests");
+    SEAM_ENTRY(SetEventHold, "quests");
+    SEAM_ENTRY(SetEventDestination, "quests");
+    SEAM_ENTRY(EventEnterScene, "quests");
+    SEAM_ENTRY(EndRunningEvent, "quests");
+    SEAM_ENTRY(SetSceneFlags, "quests");
+    SEAM_ENTRY(SetHouseName, "housing");
+    SEAM_ENTRY(ClearGroundItems, "item windows");
+    SEAM_ENTRY(ResetVehicles, "vehicles");
+    SEAM_ENTRY(ClearEffects, "scene effects");
+    SEAM_ENTRY(CutSceneRequested, "cut-scenes");
+    SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
+    SEAM_ENTRY(ClearFigureWarnings, "expansion warnings");
+    SEAM_ENTRY(SetMapFrame, "vehicles");
+    SEAM_ENTRY(ClearExtraList, "scene effects");
+    SEAM_ENTRY(HideSceneWindows, "window groups");
+    SEAM_ENTRY(UtensilOwnerId, "housing");
+    SEAM_ENTRY(HideFurnitureButton, "housing");
+    SEAM_ENTRY(HideRetainedFurniture, "housing");
+    SEAM_ENTRY(SetWayMarkVisible, "way mark");
+    SEAM_ENTRY(CheckHomeFloor, "housing");
+    SEAM_ENTRY(CancelItemTarget, "item windows");
+    SEAM_ENTRY(HomeArrival, "housing");
+    SEAM_ENTRY(ClearWayMarkPending, "way mark");
+  }
+  {
+    const TWalkNeighbours& s = WalkNeighbours;
+    TStructCensus taken(census, "TWalkNeighbours", s);
+    SEAM_ENTRY(ScriptedWalk, "event scripts");
+    SEAM_ENTRY(ShowAllEventNpcs, "quests");
+    SEAM_ENTRY(BattleRoyaleRunning, "organisation");
+    SEAM_ENTRY(EndOrganStates, "organisation");
+    SEAM_ENTRY(CancelPendingItemUses, "item windows");
+    SEAM_ENTRY(HomeIndoor, "housing");
+    SEAM_ENTRY(HomeFindPath, "housing");
+    SEAM_ENTRY(LeaveUtensils, "housing");
+    SEAM_ENTRY(WaterEdgeVehicle, "vehicles");
+    SEAM_ENTRY(StarSystemRunning, "mini-games");
+  }
+  {
+    const TWorldItemFacts& s = WorldItemFacts;
+    TStructCensus taken(census, "TWorldItemFacts", s);
+    SEAM_ENTRY(EquipSlot, "items");
+    SEAM_ENTRY(IconIndex, "items");
+    SEAM_ENTRY(Looks, "items");
+    SEAM_ENTRY(CostumeKind, "items");
+  }
+  {
+    const TRoleNeighbours& s = RoleNeighbours;
+    TStructCensus taken(census, "TRoleNeighbours", s);
+    SEAM_ENTRY(ShowMessage, "hud");
+    SEAM_ENTRY(ClearLoginWait, "shell");
+    SEAM_ENTRY(ShowAccountWindow, "shell");
+    SEAM_ENTRY(ClearMailStores, "social");
+    SEAM_ENTRY(DeleteAutoPlaySettings, "services");
+    SEAM_ENTRY(ClearPetStalls, "trade");
+    SEAM_ENTRY(ShowFriendPage, "social");
+    SEAM_ENTRY(SelectChatChannel, "chat");
+    SEAM_ENTRY(StopSoundEffects, "sound");
+    SEAM_ENTRY(ResetCheckText, "check text");
+    SEAM_ENTRY(ServerSwitchRunning, "hud");
+  }
+  {
+    const TRoleRequestSources& s = RoleRequestSources;
+    TStructCensus taken(census, "TRoleRequestSources", s);
+    SEAM_ENTRY(CreateRequest, "roles");
+    SEAM_ENTRY(TypedName, "roles");
+    SEAM_ENTRY(DeletePasswords, "roles");
+  }
+  {
+    const TSelectCharacterSeams& s = SelectCharacterSeams;
+    TStructCensus taken(census, "TSelectCharacterSeams", s);
+    SEAM_ENTRY(DrawFigure, "roles");
+  }
+  {
+    const TClosingPromptNeighbours& s = ClosingPromptNeighbours;
+    TStructCensus taken(census, "TClosingPromptNeighbours", s);
+    SEAM_ENTRY(ResetSession, "shell");
+    SEAM_ENTRY(CloseMainForm, "shell");
+  }
+  {
+    const TCommandMenuNeighbours& s = CommandMenuNeighbours;
+    TStructCensus taken(census, "TCommandMenuNeighbours", s);
+    SEAM_ENTRY(TeamRole, "social");
+    SEAM_ENTRY(DoPose, "actions");
+    SEAM_ENTRY(ToggleVolumeWindow, "volume window");
+    SEAM_ENTRY(ClearTeam, "social");
+    SEAM_ENTRY(LeaderId, "social");
+  }
+  {
+    const TTalkBoxNeighbours& s = TalkBoxNeighbours;
+    TStructCensus taken(census, "TTalkBoxNeighbours", s);
+    SEAM_ENTRY(NpcRecordByte, "world");
+    SEAM_ENTRY(NpcPortraitWord, "world");
+    SEAM_ENTRY(RoleModelIndex, "world");
+    SEAM_ENTRY(NpcVoiceNumber, "world");
+    SEAM_ENTRY(NpcVoiceSet, "world");
+    SEAM_ENTRY(VoicePackHas, "shell");
+    SEAM_ENTRY(PlayVoice, "sound");
+    SEAM_ENTRY(StopVoices, "sound");
+    SEAM_ENTRY(DrawFigure, "characters");
+    SEAM_ENTRY(RoleplayGround, "cut-scenes");
+    SEAM_ENTRY(CutSceneActors, "cut-scenes");
+    SEAM_ENTRY(DrawNumberCentred, "number sprites");
+    SEAM_ENTRY(MessageSkinFile, "shell");
+  }
+  {
+    const TPictureViewerNeighbours& s = PictureViewerNeighbours;
+    TStructCensus taken(census, "TPictureViewerNeighbours", s);
+    SEAM_ENTRY(HideMainScreenBars, "window groups");
+    SEAM_ENTRY(ViewerClosed, "mini-games");
+  }
+  {
+    const TEventNeighbours& s = EventNeighbours;
+    TStructCensus taken(census, "TEventNeighbours", s);
+    SEAM_ENTRY(TaskMark, "tasks");
+    SEAM_ENTRY(SendTaskCheck, "tasks");
+    SEAM_ENTRY(HideGarage, "vehicles");
+    SEAM_ENTRY(ClearCamps, "housing");
+    SEAM_ENTRY(HideAskTalk, "hud");
+    SEAM_ENTRY(ReloadHouseUtensils, "housing");
+    SEAM_ENTRY(StopCenterEffect, "scene effects");
+    SEAM_ENTRY(StopAmbientSounds, "sound");
+    SEAM_ENTRY(StopSoundEffects, "sound");
+    SEAM_ENTRY(StopMusic, "sound");
+    SEAM_ENTRY(PlaceWayMark, "way mark");
+    SEAM_ENTRY(HideWayMark, "way mark");
+    SEAM_ENTRY(WarpPlayer, "pets and mounts");
+    SEAM_ENTRY(HideMallForms, "trade");
+    SEAM_ENTRY(ShowNotice, "hud");
+    SEAM_ENTRY(ClickEventNpcBlocked, "window groups");
+    SEAM_ENTRY(TopUpShown, "trade");
+  }
+  return census;
+}
+
+#undef SEAM_ENTRY
+#undef SEAM_PLAIN

@@ -1,0 +1,17 @@
+#pragma once
+// Calls through a seam entry: a std::function that a folder higher up fills in from its
+// install function. An empty entry stands for a part that is not joined yet, so every call
+// site says what happens then: `Call` does nothing, `Ask` answers the default it is given.
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+template <typename R, typename... Args, typename... Given>
+void Call(const std::function<R(Args...)>& entry, Given&&... args) {
+  if (entry) entry(std::forward<Given>(args)...);
+}
+
+template <typename R, typename... Args, typename... Given>
+R Ask(const std::function<R(Args...)>& entry, std::type_identity_t<R> otherwise, Given&&... args) {
+  return entry ? entry(std::forward<Given>(args)...) : std::move(otherwise);
+}

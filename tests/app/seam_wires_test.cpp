@@ -1,0 +1,210 @@
+// The wires between the folders, each seen through the whole program: the client started
+// as the program starts it, logged in against the demo server and standing in the demo town
+// on the sample maps; then what one folder asks of another is asked in play and its answer
+// seen where the player would see it (the frame, the notice box, the message panel).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "graphics/se_BmpDecode.h"
+#include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "mapwriters/sample_maps.h"
+#include "picwriters/pic_writers.h"
+#include "quests/BK_EventManage.h"
+#include "road_fixture.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FormServices.h"
+#include "shell/DZ_Game.h"
+#include "sound/SoundManage.h"
+#include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
+#include "world/CY_Map.h"
+
+namespace {
+
+constexpr uint16_t kTownScene = mapwriters::kSampleTownMap;
+// The click marker's pictures: one flat colour, so the frame shows where they were drawn.
+constexpr uint32_t kMarkerColour = 0xFF00FF;
+
+class SeamWiresTest : public road_test::RoadAttackTest {
+ protected:
+  // The sample town's maps and the click marker's pictures in the program folder, then the
+  // program into the town.
+  void IntoTheTown() {
+    ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
+    std::vector<picwriters::Member> markers;
+    for (int n = 1; n <= 4; ++n) {
+      markers.push_back(
+          {"Arrow" + std::to_string(n) + ".bmp",
+           picwriters::MakeBmp24(64, 64, std::vector<uint32_t>(64 * 64, kMarkerColour))});
+    }
+    folder.Write("pic/images_a02.Bmg", picwriters::MakeArchive(markers));
+    // The list the loader registers pictures by in the full memory mode.
+    folder.Write("pic/1.bls", picwriters::MakeListFile({"Arrow1", "Arrow2", "Arrow3", "Arrow4"}));
+    Start(1);
+    ToTheTown();
+    // The fade into the game screen takes no presses.
+    ASSERT_TRUE(RunUntil([this] { return form->TransitionKind == 0; }));
+  }
+  // Whether the system notice box shows `text` on one of its lines.
+  static bool Noticed(const std::string& text) {
+    const std::vector<std::string>& lines = Re_TalkMsgFormPlus_1->Lines;
+    return Re_TalkMsgFormPlus_1->Visible &&
+           std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+  // An NPC of the scene list standing next to the player, selected as a click selects it.
+  TMapNpc& NpcBesideThePlayer() {
+    g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
+    g_MapNpcCount = std::max(g_MapNpcCount, 1);
+    g_MapNpcs[1]->PosX = g_Player->PosX + 20;
+    g_MapNpcs[1]->PosY = g_Player->PosY;
+    g_HumManage->SetSelectedObject(1501);
+    return *g_MapNpcs[1];
+  }
+};
+
+// Held on the scrolled town, the left button walks the player and starts the click marker at
+// the walk's target, which the screen shows where the target lies.
+TEST_F(SeamWiresTest, TheClickMarkerShowsOnTheTargetOfAScrolledMap) {
+  IntoTheTown();
+  ASSERT_TRUE(Map->ViewX != 0 || Map->ViewY != 0) << "the town is entered scrolled";
+  const TPoint press{400 + 150, 300 + 100};
+  form->DXDraw1MouseMove(0, press.X, press.Y);
+  form->DXDraw1MouseDown(kMouseLeft, 0, press.X, press.Y);
+  ASSERT_TRUE(RunUntil([] { return ArrowActive == 1; }));
+  Frame();
+  // The frame is on the screen until the next one starts.
+  const int32_t x = ArrowX - Map->ViewX;
+  const int32_t y = ArrowY - Map->ViewY;
+  ASSERT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << x << "," << y;
+  const uint16_t marker =
+      PicColorTo565(kMarkerColour >> 16, (kMarkerColour >> 8) & 0xFF, kMarkerColour & 0xFF, 0);
+  EXPECT_EQ(form->Display()->BackSurface()[y * 800 + x], marker)
+      << "the marker at the target's place on the screen, " << x << "," << y;
+  form->DXDraw1MouseUp(kMouseLeft, 0, press.X, press.Y);
+}
+
+// The player's scene reaches the toolkit: in scene 10701 a window refuses to open, with the
+// system notice.
+TEST_F(SeamWiresTest, AWindowRefusesToOpenInTheScene10701) {
+  IntoTheTown();
+  ASSERT_FALSE(DZ_WillCloseForm1->Visible);
+  g_Player->SceneId = 10701;
+  DZ_WillCloseForm1->ToggleVisible();
+  EXPECT_FALSE(DZ_WillCloseForm1->Visible);
+  EXPECT_TRUE(Noticed("在此地本功能暫時無法使用"_b5));
+  g_Player->SceneId = kTownScene;
+}
+
+// A press while an event runs goes to the event manager; while the player fishes it is
+// refused with the event manager's notice in the notice box.
+TEST_F(SeamWiresTest, TheFishingRefusalOfAnEventClickIsANotice) {
+  IntoTheTown();
+  EventManage->EventBusy = 1;
+  g_Player->Fishing = 1;
+  form->DXDraw1MouseDown(kMouseLeft, 0, 500, 400);
+  form->DXDraw1MouseUp(kMouseLeft, 0, 500, 400);
+  EXPECT_TRUE(Noticed("正在釣魚中，取消動作"_b5));
+  g_Player->Fishing = 0;
+  EventManage->EventBusy = 0;
+}
+
+// Clicking a tent: nothing while an event runs (the main form's input knows), else the
+// figure's own refusals.
+TEST_F(SeamWiresTest, ATentClickDuringAnEventDoesNothing) {
+  IntoTheTown();
+  THuman tent(5004);
+  g_HumManage->SetSelectedObject(5004);
+  g_Player->Fishing = 1;
+  EventManage->EventBusy = 1;
+  tent.Click();
+  EXPECT_FALSE(Noticed("釣魚中，無法使用帳篷"_b5));
+  EventManage->EventBusy = 0;
+  tent.Click();
+  EXPECT_TRUE(Noticed("釣魚中，無法使用帳篷"_b5));
+  g_Player->Fishing = 0;
+}
+
+// An NPC in reach is talked to only in the main form's plain mouse mode; the click lets go
+// of the held mouse either way.
+TEST_F(SeamWiresTest, AnNpcClickTalksOnlyInThePlainMouseModeAndEndsTheHeldMouse) {
+  IntoTheTown();
+  TMapNpc& npc = NpcBesideThePlayer();
+  g_Player->Arrived = 1;
+  g_Player->Fishing = 1;  // the talk's first refusal shows that it was asked
+  form->SetupMouse(2);
+  fMouse->HeldAt(500, 400, 0);
+  npc.Click();
+  EXPECT_FALSE(Noticed("正在釣魚中，取消動作"_b5)) << "a team invitation does not talk";
+  EXPECT_FALSE(fMouse->ButtonDown);
+  form->SetupMouse(0);
+  fMouse->HeldAt(500, 400, 0);
+  npc.Click();
+  EXPECT_TRUE(Noticed("正在釣魚中，取消動作"_b5));
+  EXPECT_FALSE(fMouse->ButtonDown);
+  g_Player->Fishing = 0;
+}
+
+// A ground piece whose picture no archive holds is a notice on entering the town (no
+// expansion data is installed).
+TEST_F(SeamWiresTest, AMissingGroundPieceIsANoticeInTheTown) {
+  mapwriters::MapEntrySpec town = mapwriters::SampleTown();
+  town.Pieces.push_back({9999, 0, 0});
+  ASSERT_TRUE(mapwriters::WriteSampleMaps(folder.path()));
+  folder.Write("Data/Ground.MMG",
+               picwriters::MakePack({{std::to_string(kTownScene) + ".Map", MakeMapEntry(town)}}));
+  Start(1);
+  ToTheTown();
+  ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_1->Visible; }));
+  const std::string& shown = Re_TalkMsgFormPlus_1->Lines.front();
+  EXPECT_EQ(shown.rfind("未安裝["_b5, 0), 0u) << shown;
+}
+
+// A message's #N is the player's name.
+TEST_F(SeamWiresTest, TheNameMarkInAMessageIsThePlayersName) {
+  IntoTheTown();
+  ASSERT_FALSE(g_Player->Name.empty());
+  std::string text = "#N/#N你好"_b5;
+  Se_TalkMsgFormPlus->ParseMarkup(text);
+  EXPECT_EQ(text, g_Player->Name + "你好"_b5);
+}
+
+// The controller's cut-scene mode rests the ambient sound and pans the map's ground.
+TEST_F(SeamWiresTest, ACutScenePlayingRestsTheAmbientSoundAndPansTheGround) {
+  IntoTheTown();
+  // The step's time is the sound manager's global: one of an earlier run's clock is dropped.
+  AmbientStamp = 0;
+  Frame();
+  FCtrl->MovieMode = 3;
+  const double stamp = AmbientStamp;
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_EQ(AmbientStamp, stamp) << "no ambient step while the cut-scene plays";
+  const auto ground = [] {
+    std::fill_n(FrameBuffer, 800 * 600, uint16_t{0});
+    Map->DrawGroundInMovie(FrameTarget());
+    return std::vector<uint16_t>(FrameBuffer, FrameBuffer + 800 * 600);
+  };
+  Map->MoviePanX = 10;
+  const std::vector<uint16_t> panned = ground();
+  FCtrl->MovieMode = 0;
+  EXPECT_NE(ground(), panned) << "the ground moves with the pan only while the scene plays";
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_GT(AmbientStamp, stamp) << "the ambient step again";
+}
+
+// In the game the mouse at the right screen edge slides the platform column in.
+TEST_F(SeamWiresTest, TheMouseAtTheRightEdgeSlidesThePlatformColumn) {
+  IntoTheTown();
+  form->DXDraw1MouseMove(0, 790, 300);
+  EXPECT_TRUE(BK_GamePlatform->Sliding);
+}
+
+}  // namespace
