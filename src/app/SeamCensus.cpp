@@ -106,37 +106,38 @@ std::span<const TSeamOwner> SeamOwners() {
       {"double click", false},   // the scene's double click
       {"event scripts", false},  // the event-script objects (scripted walks)
       {"event windows", false},  // event dialogues, area answer, dialogue-busy state
-      {"expansion warnings", false},  // the warnings of missing expansion data
-      {"figure previews", false},     // the preview figures of the windows
-      {"gathering", false},           // gathering from NPCs
-      {"near marks", false},          // the marks of the near figures
-      {"screenshots", false},         // screenshots with their side file
-      {"seat items", false},          // the item table's seat test
-      {"web page form", false},       // showing the web-page form
-      {"chat", false},                // the chat window and its input bar
-      {"cut-scenes", false},          // the cut-scene player
-      {"fight", false},               // battles, fighters and the skill windows
-      {"gm", false},                  // GM and developer tools
-      {"housing", false},             // homes, furniture, utensils, tents
-      {"instance missions", false},   // the mission list window
-      {"item windows", false},        // the bag, character and item windows, ground items
-      {"main screen", false},         // status and button bars, hot keys, emotions
-      {"mini-games", false},          // mini-games, the quiz, the star-sky view
-      {"mini-maps", false},           // the tile and world mini-maps
-      {"pets and mounts", false},     // pets, ridden pets, rider positions
-      {"number sprites", false},      // the number and letter sprite strips
-      {"options", false},             // the options window's own steps
-      {"organisation", false},        // armies, castles, sieges, the PK arena, titles
-      {"scene effects", false},       // effects, lights, clouds and wind
-      {"services", false},            // item services, careers, auto-play
-      {"social", false},              // team, friends, mail, the player window
-      {"tasks", false},               // the task window and task marks
-      {"trade", false},               // trade, stalls, shops, the mall
-      {"vehicles", false},            // vehicles, garage, teleports, GPS
-      {"volume window", false},       // the volume window
-      {"way mark", false},            // the way-mark sign
-      {"window groups", false},       // the manager that hides groups of windows
-      {"tests", false},               // what tests listen to; the program leaves it empty
+      {"expansion warnings", true},  // the warnings of missing expansion data
+      {"figure previews", false},    // the preview figures of the windows
+      {"gathering", false},          // gathering from NPCs
+      {"near marks", false},         // the marks of the near figures
+      {"screenshots", false},        // screenshots with their side file
+      {"seat items", false},         // the item table's seat test
+      {"web page form", false},      // showing the web-page form
+      {"chat", false},               // the chat window and its input bar
+      {"cut-scenes", false},         // the cut-scene player
+      {"fight", false},              // battles, fighters and the skill windows
+      {"gm", false},                 // GM and developer tools
+      {"housing", false},            // homes, furniture, utensils, tents
+      {"instance missions", false},  // the mission list window
+      {"item windows", false},       // the bag, character and item windows, ground items
+      {"main screen", false},        // status and button bars, hot keys, emotions
+      {"mini-games", false},         // mini-games, the quiz, the star-sky view
+      {"mini-maps", false},          // the tile and world mini-maps
+      {"pets and mounts", false},    // pets, ridden pets, rider positions
+      {"number sprites", true},      // the number and letter sprite strips
+      {"options", false},            // the options window's own steps
+      {"organisation", false},       // armies, castles, sieges, the PK arena, titles
+      {"scene effects", true},       // effects, lights, clouds and wind
+      {"figure effects", false},     // the player's extra lights and objects, the centre effect
+      {"services", false},           // item services, careers, auto-play
+      {"social", false},             // team, friends, mail, the player window
+      {"tasks", false},              // the task window and task marks
+      {"trade", false},              // trade, stalls, shops, the mall
+      {"vehicles", false},           // vehicles, garage, teleports, GPS
+      {"volume window", false},      // the volume window
+      {"way mark", false},           // the way-mark sign
+      {"window groups", false},      // the manager that hides groups of windows
+      {"tests", false},              // what tests listen to; the program leaves it empty
   };
   return kOwners;
 }
@@ -181,6 +182,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(LeaveGame, "options");
     SEAM_ENTRY(QuitGame, "options");
     SEAM_ENTRY(EnterRole, "roles");
+    SEAM_ENTRY(PlayerScene, "characters");
     SEAM_ENTRY(InitSound, "sound");
     SEAM_ENTRY(FreeSound, "sound");
     SEAM_ENTRY(StartLoginMusic, "sound");
@@ -275,6 +277,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeMaking, "housing");
     SEAM_ENTRY(NearFigures, "characters");
     SEAM_ENTRY(MarkFigure, "near marks");
+    SEAM_ENTRY(DeveloperTestPanel, "gm");
+    SEAM_ENTRY(DeveloperAgreement, "gm");
   }
   {
     const TFormCloseHooks& s = form.Closing;
@@ -370,9 +374,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MapExists, "world");
     SEAM_ENTRY(SceneMusicResume, "world");
     SEAM_ENTRY(BattleBackdrop, "fight");
-    SEAM_ENTRY(FightState, "characters");
     SEAM_ENTRY(MiniGameOp, "mini-games");
-    SEAM_ENTRY(PlayerScene, "characters");
     SEAM_ENTRY(PlayerMusic, "characters");
     SEAM_ENTRY(ClearVolumeFormFlag, "volume window");
     SEAM_ENTRY(SoundPointAt, "world");
@@ -388,13 +390,15 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowWorldScene, "mini-maps");
     SEAM_ENTRY(HideWorldMap, "mini-maps");
     SEAM_ENTRY(HideHouseForms, "window groups");
-    SEAM_ENTRY(PlayerAccountKind, "characters");
     SEAM_ENTRY(ResetFightCount, "fight");
     SEAM_ENTRY(ShowNotice, "hud");
-    SEAM_ENTRY(ExpansionLevel, "shell");
     SEAM_PLAIN(TestRed);
     SEAM_PLAIN(TestGreen);
     SEAM_PLAIN(TestBlue);
+    SEAM_ENTRY(HasSnowUtensil, "housing");
+    SEAM_ENTRY(SetLanded, "item windows");
+    SEAM_ENTRY(FilmCamera, "cut-scenes");
+    SEAM_ENTRY(FilmWash, "cut-scenes");
   }
   {
     const TFigureNeighbours& s = FigureNeighbours;
@@ -419,7 +423,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FightSideView, "fight");
     SEAM_ENTRY(MiniGameState, "mini-games");
     SEAM_ENTRY(QuizShown, "mini-games");
-    SEAM_ENTRY(HasSceneEffect, "scene effects");
     SEAM_ENTRY(ApplyDrawOffset, "fight");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
@@ -442,7 +445,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowVipLight, "trade");
     SEAM_ENTRY(ShowEquipLight, "item windows");
     SEAM_ENTRY(DrawExtraMarks, "organisation");
-    SEAM_ENTRY(PlaceMount, "pets and mounts");
     SEAM_ENTRY(DrawInVehicle, "vehicles");
     SEAM_ENTRY(UtensilItem, "housing");
     SEAM_ENTRY(IsSeatItem, "seat items");
@@ -469,21 +471,19 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PkMatching, "organisation");
     SEAM_ENTRY(CoopMatching, "organisation");
     SEAM_ENTRY(CareerTitle, "services");
-    SEAM_ENTRY(WarnMissingExpansion, "expansion warnings");
+    SEAM_ENTRY(ShowsFigureInfo, "options");
+    SEAM_ENTRY(NpcShopName, "trade");
   }
   {
     const TSceneNeighbours& s = SceneNeighbours;
     TStructCensus taken(census, "TSceneNeighbours", s);
     SEAM_ENTRY(DoAction, "actions");
-    SEAM_ENTRY(ClearLights, "scene effects");
+    SEAM_ENTRY(ClearLights, "figure effects");
     SEAM_ENTRY(TeleportEffect, "vehicles");
     SEAM_ENTRY(StartGpsEffect, "vehicles");
     SEAM_ENTRY(RefreshSocialLists, "social");
     SEAM_ENTRY(SetEmotionTitle, "main screen");
     SEAM_ENTRY(RefreshEmotionSettings, "main screen");
-    SEAM_ENTRY(InitClouds, "scene effects");
-    SEAM_ENTRY(SetWindDir, "scene effects");
-    SEAM_ENTRY(SetWindSpeed, "scene effects");
     SEAM_ENTRY(EventHold, "quests");
     SEAM_ENTRY(SetEventHold, "quests");
     SEAM_ENTRY(SetEventDestination, "quests");
@@ -496,9 +496,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearEffects, "scene effects");
     SEAM_ENTRY(CutSceneRequested, "cut-scenes");
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
-    SEAM_ENTRY(ClearFigureWarnings, "expansion warnings");
     SEAM_ENTRY(SetMapFrame, "vehicles");
-    SEAM_ENTRY(ClearExtraList, "scene effects");
+    SEAM_ENTRY(ClearExtraList, "figure effects");
     SEAM_ENTRY(HideSceneWindows, "window groups");
     SEAM_ENTRY(UtensilOwnerId, "housing");
     SEAM_ENTRY(HideFurnitureButton, "housing");
@@ -554,11 +553,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DeletePasswords, "roles");
   }
   {
-    const TSelectCharacterSeams& s = SelectCharacterSeams;
-    TStructCensus taken(census, "TSelectCharacterSeams", s);
-    SEAM_ENTRY(DrawFigure, "roles");
-  }
-  {
     const TClosingPromptNeighbours& s = ClosingPromptNeighbours;
     TStructCensus taken(census, "TClosingPromptNeighbours", s);
     SEAM_ENTRY(ResetSession, "shell");
@@ -587,7 +581,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawFigure, "characters");
     SEAM_ENTRY(RoleplayGround, "cut-scenes");
     SEAM_ENTRY(CutSceneActors, "cut-scenes");
-    SEAM_ENTRY(DrawNumberCentred, "number sprites");
     SEAM_ENTRY(MessageSkinFile, "shell");
   }
   {
@@ -605,7 +598,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearCamps, "housing");
     SEAM_ENTRY(HideAskTalk, "hud");
     SEAM_ENTRY(ReloadHouseUtensils, "housing");
-    SEAM_ENTRY(StopCenterEffect, "scene effects");
+    SEAM_ENTRY(StopCenterEffect, "figure effects");
     SEAM_ENTRY(StopAmbientSounds, "sound");
     SEAM_ENTRY(StopSoundEffects, "sound");
     SEAM_ENTRY(StopMusic, "sound");

@@ -949,6 +949,18 @@ void InstallTalkBoxes() {
   FigureNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
     ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
   };
+  // A figure is the speaker while a box draws its copy (a speaker in a vehicle is drawn
+  // whole).
+  FigureNeighbours.IsSpeaker = [](const THuman& Figure) {
+    const TSe_TalkMsgFormPlus* const Boxes[] = {Se_TalkMsgFormPlus, HL_TalkMsgFormPlus_1,
+                                                HL_TalkMsgFormPlus_2};
+    for (const TSe_TalkMsgFormPlus* Box : Boxes) {
+      if (Box != nullptr &&
+          (Box->Portrait.Preview.get() == &Figure || Box->PortraitTwin.Preview.get() == &Figure))
+        return true;
+    }
+    return false;
+  };
   // So are the map's warnings of pictures not installed.
   MapNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
     ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));

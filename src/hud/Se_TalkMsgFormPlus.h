@@ -82,8 +82,6 @@ struct TTalkBoxNeighbours {
   // The running cut-scene: its role-play ground flag and its actors' ids.
   std::function<bool()> RoleplayGround;
   std::function<std::vector<int32_t>()> CutSceneActors;
-  // The controller's cut-scene mode (0 no film).
-  std::function<uint8_t()> CutSceneMode;
   // The player's message-skin file (`user\<id>MsgSkin.txt`); empty while there is no player.
   std::function<std::string()> MessageSkinFile;
 };

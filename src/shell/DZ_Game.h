@@ -126,6 +126,8 @@ struct TFormHooks {
   std::function<void()> QuitGame;
   // The character selection's entry into the game with role slot 1 or 2.
   std::function<void(int slot)> EnterRole;
+  // The player's scene id (0 while there is no player).
+  std::function<uint16_t()> PlayerScene;
   // Sound: set up at its creation step and freed by the destruction before the sound
   // output goes.
   std::function<void()> InitSound;

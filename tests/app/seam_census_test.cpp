@@ -25,19 +25,6 @@
 
 namespace {
 
-// Entries whose wires another piece of work is laying right now; each leaves this list
-// when its wire lands, and the list goes with the last of them.
-const std::set<std::string> kBeingWiredElsewhere = {
-    "TSe_UINeighbours::SceneReady",        "TSoundNeighbours::PlayerPosition",
-    "TSoundNeighbours::SoundPointAt",      "TSoundNeighbours::PlayerScene",
-    "TSoundNeighbours::PlayerMusic",       "TSoundNeighbours::FightState",
-    "TSoundNeighbours::SceneMusicResume",  "TFlowNeighbours::RestartSceneMusic",
-    "TTalkBoxNeighbours::DrawFigure",      "TFigureNeighbours::IsSpeaker",
-    "TTestDrawingHooks::MapTestView",      "TTestDrawingHooks::PlayerAccountKind",
-    "TTestDrawingHooks::DrawMapTestViews", "TMapNeighbours::PlayerAccountKind",
-    "TMapNeighbours::ExpansionLevel",
-};
-
 // The message dialog's steps over the frames: the main loop gives them only where the dialog
 // is drawn (a window); a headless run answers it at once.
 const std::set<std::string> kWindowedOnly = {"TNewDialogShell::CanDraw", "TNewDialogShell::Step"};
@@ -58,8 +45,7 @@ std::vector<std::string> LooseWires(const TSeamCensus& census) {
   std::vector<std::string> loose;
   for (const TSeamEntry& entry : census.Entries) {
     const std::string name = NameOf(entry);
-    if (!entry.Filled && OwnerBuilt(entry.Owner) && !kBeingWiredElsewhere.contains(name) &&
-        !kWindowedOnly.contains(name)) {
+    if (!entry.Filled && OwnerBuilt(entry.Owner) && !kWindowedOnly.contains(name)) {
       loose.push_back(name + " (" + entry.Owner + ")");
     }
   }
@@ -107,11 +93,6 @@ TEST(SeamCensus, EveryEntryOfABuiltOwnerIsFilledOnceTheProgramRuns) {
   for (const TSeamEntry& entry : census.Entries) {
     EXPECT_TRUE(owners.contains(entry.Owner)) << NameOf(entry) << ": unknown owner " << entry.Owner;
   }
-  for (const std::string& name : kBeingWiredElsewhere) {
-    const auto listed = std::find_if(census.Entries.begin(), census.Entries.end(),
-                                     [&](const TSeamEntry& e) { return NameOf(e) == name; });
-    EXPECT_NE(listed, census.Entries.end()) << name << " is no entry any more";
-  }
 
   EXPECT_EQ(LooseWires(census), std::vector<std::string>{})
       << "entries whose owner is built are empty after the start-up";
@@ -132,7 +113,6 @@ TEST(SeamCensus, EveryEntryOfABuiltOwnerIsFilledOnceTheProgramRuns) {
     for (const std::string& name : names) std::printf(" %s", name.c_str());
     std::printf("\n");
   }
-  std::printf("Being wired elsewhere (%zu).\n", kBeingWiredElsewhere.size());
 }
 
 // A wire taken out again is found: the census reads the program's entries as they are.
