@@ -83,6 +83,15 @@ void TForm1::OpenGameShow() {
   OpenWebSite(TWebSite::kNotice, "/gameshow.php?id=18");
 }
 
+void ClearClickMarker() {
+  ArrowActive = 0;
+  ArrowFrame = 1;
+  ArrowTime = 0;
+  ArrowX = 0;
+  ArrowY = 0;
+  ArrowPic = -1;
+}
+
 void TForm1::MouseArrowPlay() {
   if (ArrowActive == 0) return;
   const uint32_t now = platform::GetClock().GetTickCount();

@@ -18,3 +18,5 @@ extern uint32_t ArrowTime;
 extern int32_t ArrowX;
 extern int32_t ArrowY;
 extern int32_t ArrowPic;
+// The marker back to its state before any click (a freed form leaves none behind).
+void ClearClickMarker();

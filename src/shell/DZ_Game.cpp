@@ -20,6 +20,7 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_Ground.h"
 #include "shell/DZ_Reset.h"
 #include "shell/DZ_StartupText.h"
@@ -454,6 +455,9 @@ void TForm1::FormDestroy() {
   step("cursor");
   joCursor = nullptr;
   cursor_.reset();
+  // The click marker and the held walk belong to this form's input.
+  ClearClickMarker();
+  HeldWalk = 0;
   // The features' tables and managers (door lights, events, map, player, figure lists and
   // the rest), in reverse order of their creation.
   step("managers");

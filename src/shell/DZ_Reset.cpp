@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Transport.h"
 #include "shell/Se_AccountForms.h"
@@ -92,8 +93,10 @@ void OwnStep(TResetStep step) {
         ctrl->LoggedIn = 0;
         ctrl->InGame = 0;
       }
-      // A walk after the held mouse ends with the game it was in.
+      // A walk after the held mouse, and the click marker of its target, end with the game
+      // they were in.
       HeldWalk = 0;
+      ArrowActive = 0;
       break;
     case TResetStep::kPicks:
       // The near figures go with the figures.
