@@ -70,6 +70,9 @@ class LoginRoadTest : public ::testing::Test {
     // The demo scene's timed sends run on the test's time only.
     game.SetClock([this] { return peerNow.load(); });
     status.SendRaw(HexBytes("65 00 01")).Hold();
+    // The status peer waits for the program's creation and a click before its one step:
+    // on a loaded machine that takes longer than any step bound of real time.
+    status.SetStepTimeout(0);
     status.SetConnections(0);
   }
   void TearDown() override {

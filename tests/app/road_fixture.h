@@ -38,6 +38,9 @@ class RoadAttackTest : public ::testing::Test {
     game.SetClock([this] { return peerNow.load(); });
     game.SetKeepGoing(true);
     status.SendRaw(HexBytes("65 00 01")).Hold();
+    // The status peer waits for the program's creation and a click before its one step:
+    // on a loaded machine that takes longer than any step bound of real time.
+    status.SetStepTimeout(0);
     status.SetConnections(0);
     rules = peer::MakeDemoScript().Game;
   }
