@@ -7,6 +7,7 @@
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/FigureNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
@@ -479,6 +480,10 @@ void TFightField::ApplyLook(int slot) {
 // ---------------------------------------------------------------------------------------
 // The controller.
 
+TFightManage::~TFightManage() {
+  g_FightField.reset();
+}
+
 void TFightManage::SetTarget(int slot) {
   const TFightHum* fighter = g_FightField ? g_FightField->Fighter(slot) : nullptr;
   if (slot >= 1 && slot <= kFightSlots) {
@@ -697,6 +702,17 @@ void TFightManage::Reset() {
 void InstallFight() {
   RegisterCreationInstance<TFightManage>(15, "g_FightManage", g_FightManage);
   InstallFightReset();
+  InstallFightFigureLinks();
+}
+
+void InstallFightFigureLinks() {
+  // A figure pointed at while the player fights becomes the command target.
+  FigureNeighbours.InBattle = [] {
+    return g_FightField != nullptr && g_Player && IsFighting(g_Player->InFight);
+  };
+  FigureNeighbours.SetFightTarget = [](int32_t objectNo) {
+    if (g_FightManage) g_FightManage->SetTarget(objectNo);
+  };
 }
 
 void InstallFightReset() {

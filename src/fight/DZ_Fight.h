@@ -200,6 +200,12 @@ uint16_t MapFightNpcId(uint16_t npcId);
 
 class TFightManage {
  public:
+  TFightManage() = default;
+  // A fight still running when the program ends goes with its controller.
+  ~TFightManage();
+  TFightManage(const TFightManage&) = delete;
+  TFightManage& operator=(const TFightManage&) = delete;
+
   // 11/250 with its records; 11/5 with its records (their state taken from the head),
   // whose error line without a field goes to `memo`.
   void StartFight(uint8_t eventFight, std::vector<TFighterRecord> records);
@@ -261,6 +267,9 @@ void ZeroLastShown();
 void InstallFight();
 // The reset's part alone: a field is given up without fades.
 void InstallFightReset();
+// What the figures ask of the fight: whether the player is in a battle, and the command
+// target a pointed figure becomes.
+void InstallFightFigureLinks();
 // The frame loop's part: the battle's bookkeeping step.
 class TForm1;
 void SetUpFightFrames(TForm1& form);

@@ -2,6 +2,7 @@
 // the sixteen slots, a fighter replaced.
 #include <gtest/gtest.h>
 
+#include "characters/FigureNeighbours.h"
 #include "fight_fixture.h"
 
 namespace testing_support {
@@ -28,8 +29,8 @@ TEST_F(FightTest, CellsStandOnTheirPointsAndRowsGiveTheSides) {
   for (const auto& [row, column] : {std::pair{0, 1}, {5, 1}, {1, 0}, {1, 5}, {255, 255}}) {
     EXPECT_EQ(field.Cell(row, column), nullptr) << row << "," << column;
     EXPECT_EQ(field.SlotAt(row, column), 0) << row << "," << column;
-    EXPECT_EQ(TFightHum::SideOfRow(row), row >= 1 && row <= 4 ? TFightHum::SideOfRow(row) : 0);
   }
+  for (const int row : {0, 5, 255}) EXPECT_EQ(TFightHum::SideOfRow(row), 0) << row;
 }
 
 TEST_F(FightTest, MonsterIdsMapToTheirDrawnForms) {
@@ -123,6 +124,18 @@ TEST_F(FightTest, TargetsTakeTheKindOfTheFighterInTheSlot) {
   EXPECT_EQ(manage.LastTargetKind, 6);
   manage.SetLastTarget(17);
   EXPECT_EQ(manage.HasLastTarget, 0);
+}
+
+TEST_F(FightTest, FiguresAskWhetherThePlayerFightsAndPointAtTheirTarget) {
+  ScopedGlobal<TFigureNeighbours> figures(FigureNeighbours);
+  InstallFightFigureLinks();
+  EXPECT_FALSE(FigureNeighbours.InBattle());
+  Receive(peer::FightStartMessage(1, 0, {Fighter(2, kOwnId, 3, 2, 4), Fighter(6, kWolf, 2, 1)}));
+  EXPECT_FALSE(FigureNeighbours.InBattle()) << "watching is no battle";
+  player.InFight = 3;
+  EXPECT_TRUE(FigureNeighbours.InBattle());
+  FigureNeighbours.SetFightTarget(g_FightField->SlotAt(2, 1));
+  EXPECT_EQ(manage.TargetKind, 6);
 }
 
 }  // namespace
