@@ -406,6 +406,24 @@ class DemoRoadTest : public ::testing::Test {
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
   }
 
+  // Clicks toward the sample town's meadow until a walk ends in it; that walk's report
+  // starts the town battle.
+  void WalkIntoTheMeadow() {
+    const TPoint meadow((peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
+                        (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2);
+    for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
+      const TPoint at(std::clamp(meadow.X - Map->ViewX, 20, platform::kFrameWidth - 20),
+                      std::clamp(meadow.Y - Map->ViewY, 20, platform::kFrameHeight - 20));
+      ClickOnMap(at, marker);
+      ASSERT_GT(g_Player->PathCount, 0);
+      const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+      if (peer::InDemoMeadow(to.X, to.Y)) break;
+      ASSERT_TRUE(WalkEnded());
+    }
+    ASSERT_TRUE(RunUntil([] { return g_FightField != nullptr; }))
+        << ::testing::PrintToString(game.Failures());
+  }
+
   // The messages the server received, once it has ended.
   std::vector<std::string> Received() {
     game.Stop();
@@ -772,21 +790,8 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
   ReachAccountWindow();
   LogIn(kLoginKey);
   EnterTown(1);
-  // Clicks toward the meadow's middle until a walk ends in it; that walk's report starts
-  // the town battle.
-  const TPoint meadow((peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
-                      (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2);
-  for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
-    const TPoint at(std::clamp(meadow.X - Map->ViewX, 20, platform::kFrameWidth - 20),
-                    std::clamp(meadow.Y - Map->ViewY, 20, platform::kFrameHeight - 20));
-    ClickOnMap(at, marker);
-    ASSERT_GT(g_Player->PathCount, 0);
-    const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
-    if (peer::InDemoMeadow(to.X, to.Y)) break;
-    ASSERT_TRUE(WalkEnded());
-  }
-  ASSERT_TRUE(RunUntil([] { return g_FightField != nullptr; }))
-      << ::testing::PrintToString(game.Failures());
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
   // The fade into the fight screen, the player on his cell against the two wolves.
   ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
   Frame();  // what the hold kept is dispatched
@@ -813,6 +818,17 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
   EXPECT_EQ(form->StillShown, 0);
   EXPECT_EQ(g_FightManage->GetOutcome(), 1);
+}
+
+TEST_F(DemoRoadTest, TheProgramEndsInTheMiddleOfAFightWithNothingLeftBehind) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return form->StillShown == 1; }));
+  road_test::EndProgram(form);
+  EXPECT_FALSE(g_FightField);
 }
 
 }  // namespace
