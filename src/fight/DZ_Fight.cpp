@@ -258,6 +258,10 @@ TFightField::TFightField(uint8_t eventFightNumber) {
     WaitMarkPic = CachePicDB->GetPicIndex("E119");
     WaitMarkHeight = CachePicDB->GetPicHeight(WaitMarkPic) / 4;
     ColonPic = CachePicDB->GetPicIndex("SC_F_1");
+    if (ColonPic < 0) {
+      CachePicDB->LoadFromMrg("SC_F_1", 0, false, 0);
+      ColonPic = CachePicDB->GetPicIndex("SC_F_1");
+    }
   }
   AttackTickTime = platform::GetClock().Now();
   if (g_Player && g_Player->AutoFightCharges >= 1) AutoFight = 1;

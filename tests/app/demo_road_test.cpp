@@ -804,6 +804,10 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
   ASSERT_NE(g_FightField->FighterAt(2, 1), nullptr);
   EXPECT_EQ(g_FightField->FighterAt(2, 1)->Id, peer::kDemoWolf);
   ASSERT_NE(g_FightField->FighterAt(2, 3), nullptr);
+  // The sample folder's wait mark (four frames of 24 pixels) and colon.
+  EXPECT_GE(g_FightField->WaitMarkPic, 0);
+  EXPECT_EQ(g_FightField->WaitMarkHeight, 24);
+  EXPECT_GE(g_FightField->ColonPic, 0);
 
   // Five seconds of the server's time on, it ends the fight: the fade back to the map.
   // (Its timer looks at the clock between its reads of the socket.)
