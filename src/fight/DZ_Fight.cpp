@@ -43,7 +43,6 @@ constexpr uint8_t kStateEventFight = 1;
 constexpr uint8_t kEntryAction = 38;
 constexpr uint8_t kLeaveAction = 39;
 constexpr uint8_t kMotionFalling = 7;
-constexpr uint8_t kMotionFled = 8;
 constexpr uint8_t kHoldForFightScreen = 2;
 constexpr uint8_t kHoldForMapScreen = 3;
 constexpr uint8_t kFadeOut = 1;
@@ -72,7 +71,7 @@ THuman* SceneFigure(int32_t id) {
 
 // The fade back to the map, with the field freed at its end.
 void StartLeaveFade() {
-  if (!Form1 || Form1->TransitionKind == 2) return;
+  if (!Form1 || Form1->TransitionKind == kFadeIn) return;
   Form1->StartTransition(kFadeIn);
   Form1->PendingStep = [] {
     if (g_FightManage) g_FightManage->LeaveFight();
