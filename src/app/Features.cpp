@@ -3,6 +3,8 @@
 #include "characters/Characters.h"
 #include "characters/PlayerInput.h"
 #include "characters/SceneEffectLinks.h"
+#include "fight/DZ_Fight.h"
+#include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
@@ -93,6 +95,42 @@ void JoinLoginToRoles() {
   };
 }
 
+// The fight's notices go to the boxes; its battle music and event fights come from the
+// scene's event fights.
+void JoinFightToBoxesAndEvents() {
+  FightNeighbours.ShowSystemNotice = [](const std::string& text, int32_t ms) {
+    ShowSystemNotice(text, ms);
+  };
+  FightNeighbours.ShowMidNotice = [](const std::string& text, int32_t ms) {
+    if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
+  };
+  FightNeighbours.ShowSpeakerLine = [](uint16_t npcId, const std::string& text, int32_t ms) {
+    TSe_TalkMsgFormPlus* box = Se_TalkMsgFormPlus;
+    if (!box) return;
+    THuman speaker(-2);
+    speaker.LoadNpcLook(npcId);
+    speaker.Kind = kKindMapNpc;
+    box->SetSpeaker(speaker.Id != 0 ? &speaker : nullptr, 0, 0);
+    box->ShowMessage(text, ms, false, false);
+  };
+  FightNeighbours.HideSystemNotice = [] {
+    if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->Hide();
+  };
+  FightNeighbours.EventFightSlot = [](uint8_t number) {
+    if (!EventManage) return 0;
+    for (int slot = 1; slot <= EventManage->FightCount && slot <= TEventManage::kMaxFights;
+         ++slot) {
+      const TFight* fight = EventManage->Fight(slot);
+      if (fight && fight->Id == number) return slot;
+    }
+    return 0;
+  };
+  FightNeighbours.EventFightMusic = [](int slot) -> uint8_t {
+    const TFight* fight = EventManage ? EventManage->Fight(slot) : nullptr;
+    return fight ? fight->MusicCode : 0;
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -120,6 +158,8 @@ void InstallFeatures() {
   JoinLoginToRoles();
   InstallRoleScreens();
   InstallSceneLinks();
+  InstallFight();
+  JoinFightToBoxesAndEvents();
 }
 
 void SetUpForm(TForm1& form) {
@@ -133,4 +173,5 @@ void SetUpForm(TForm1& form) {
   InstallPlayerInput(form);
   InstallEventInput(form);
   SetUpDeveloperKeys(form);
+  SetUpFightFrames(form);
 }

@@ -9,6 +9,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
+#include "fight/FightNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
@@ -473,6 +474,34 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CareerTitle, "services");
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
+  }
+  {
+    const TFightNeighbours& s = FightNeighbours;
+    TStructCensus taken(census, "TFightNeighbours", s);
+    SEAM_ENTRY(ShowSystemNotice, "hud");
+    SEAM_ENTRY(ShowMidNotice, "hud");
+    SEAM_ENTRY(ShowSpeakerLine, "hud");
+    SEAM_ENTRY(HideSystemNotice, "hud");
+    SEAM_ENTRY(AddTalkMsg, "chat");
+    SEAM_ENTRY(SetFightButtons, "chat");
+    SEAM_ENTRY(ClearFightLock, "chat");
+    SEAM_ENTRY(SetFightMode, "main screen");
+    SEAM_ENTRY(HideSideForms, "window groups");
+    SEAM_ENTRY(RefreshPreview, "item windows");
+    SEAM_ENTRY(ShowEmotion, "main screen");
+    SEAM_ENTRY(StoreArenaPlayer, "organisation");
+    SEAM_ENTRY(HideFightSideWindows, "organisation");
+    SEAM_ENTRY(ReopenPkForm, "organisation");
+    SEAM_ENTRY(SetReopenPkForm, "organisation");
+    SEAM_ENTRY(ShowPkForm, "organisation");
+    SEAM_ENTRY(EventFightSlot, "quests");
+    SEAM_ENTRY(EventFightMusic, "quests");
+    SEAM_ENTRY(DropEventFight, "event windows");
+    SEAM_ENTRY(EndMiniGame, "mini-games");
+    SEAM_ENTRY(CloseStarSky, "mini-games");
+    SEAM_ENTRY(ExpBoxAutoOff, "item windows");
+    SEAM_ENTRY(HideDeveloperPanels, "gm");
+    SEAM_ENTRY(CrossServerMode, "options");
   }
   {
     const TSceneNeighbours& s = SceneNeighbours;

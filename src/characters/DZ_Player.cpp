@@ -270,6 +270,14 @@ int TBasePlayer::PetSlotByKey(int key) const {
   return 0;
 }
 
+int TBasePlayer::PetSlotById(int32_t npcId) const {
+  for (int slot = 1; slot <= kPetSlots; ++slot) {
+    const TFollowNpc* pet = Pet(slot);
+    if (pet && pet->Present != 0 && pet->Id == npcId) return slot;
+  }
+  return 0;
+}
+
 TPlayers::TPlayers(int32_t objectNo) : TBasePlayer(objectNo) {
   Kind = kKindOtherPlayer;
   PrevFrame = 12;
@@ -300,4 +308,13 @@ void THorse::SetNpc(int32_t npcId) {
 TMapNpc* MapNpc(int index) {
   if (index < 1 || index > kMapNpcs || index > g_MapNpcCount) return nullptr;
   return g_MapNpcs[static_cast<size_t>(index)].get();
+}
+
+void TPlayer::AddAutoFightCharges(uint8_t kind, uint8_t count) {
+  AutoFightPillKind = kind;
+  AutoFightCharges = static_cast<uint8_t>(std::min(255, AutoFightCharges + count));
+}
+
+void TPlayer::UseAutoFightCharge() {
+  if (AutoFightCharges > 0) --AutoFightCharges;
 }

@@ -171,6 +171,8 @@ class TBasePlayer : public THuman {
 
   // The slot 1..4 whose pet is out and carries the pet key `key`; 0 when none.
   int PetSlotByKey(int key) const;
+  // The slot 1..4 whose pet is out and is the NPC `npcId`; 0 when none.
+  int PetSlotById(int32_t npcId) const;
   // The pet of slot 1..4; null outside or when the slot holds no figure.
   TFollowNpc* Pet(int slot) const;
 
@@ -298,6 +300,26 @@ class TPlayer : public TBasePlayer {
   uint8_t DigState = 0;
   uint32_t SceneEntryTick = 0;
   uint8_t DisplaySwitch10 = 0;  // the options' tenth display switch, sent as request 92
+
+  // What the fight keeps of the player. Auto-fight charges and the kind of the pill that
+  // gave them, the automatic HP-pill count, the event manager's delay flag (its next check
+  // waits 2,000 ms once), the cooperative battle's byte, the joining flag, the castle
+  // siege's round counter, the last fight value the server sent, and the collection book's
+  // flags by NPC key 1..5,500.
+  static constexpr int kCollectionKeys = 5500;
+  uint8_t AutoFightCharges = 0;
+  uint8_t AutoFightPillKind = 0;
+  uint8_t AutoPotionCount = 0;
+  uint8_t EventDelay = 0;
+  uint8_t CoopBattle = 0;
+  uint8_t Joining = 0;
+  uint8_t SiegeRounds = 0;
+  uint16_t FightValue = 0;
+  std::array<uint8_t, kCollectionKeys + 1> CollectionFlags{};
+  // Adds pill charges, at most 255.
+  void AddAutoFightCharges(uint8_t kind, uint8_t count);
+  // One charge used by a fight that ran in automatic mode.
+  void UseAutoFightCharge();
   // Where the scene music stood when the player left a scene, so that coming back resumes
   // it; only the music start writes it.
   TMusicMemory Music;

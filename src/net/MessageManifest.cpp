@@ -245,7 +245,7 @@ const TManifestFamily kFamilies[] = {
      {{1, 3}, {35, 2}},
      {{63, 0}, {63, 2}, {63, 3}, {35, 2}}},
     {"names, titles and personal data", false, {10}},
-    {"fight entry and fight state", false, {11}},
+    {"fight entry and fight state", true, {11}, {}, {}, {{22, 4}}, {{19, 2}}},
     {"scene change", true, {12}},
     {"team", false, {13}},
     {"friends and mail", false, {14}},

@@ -29,6 +29,7 @@
 #include "datwriters/sample_tables.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
+#include "fight/DZ_Fight.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_maps.h"
@@ -405,6 +406,24 @@ class DemoRoadTest : public ::testing::Test {
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
   }
 
+  // Clicks toward the sample town's meadow until a walk ends in it; that walk's report
+  // starts the town battle.
+  void WalkIntoTheMeadow() {
+    const TPoint meadow((peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
+                        (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2);
+    for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
+      const TPoint at(std::clamp(meadow.X - Map->ViewX, 20, platform::kFrameWidth - 20),
+                      std::clamp(meadow.Y - Map->ViewY, 20, platform::kFrameHeight - 20));
+      ClickOnMap(at, marker);
+      ASSERT_GT(g_Player->PathCount, 0);
+      const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+      if (peer::InDemoMeadow(to.X, to.Y)) break;
+      ASSERT_TRUE(WalkEnded());
+    }
+    ASSERT_TRUE(RunUntil([] { return g_FightField != nullptr; }))
+        << ::testing::PrintToString(game.Failures());
+  }
+
   // The messages the server received, once it has ended.
   std::vector<std::string> Received() {
     game.Stop();
@@ -765,6 +784,55 @@ TEST_F(DemoRoadTest, AClickOnTheElderShowsItsLineWithItsPortrait) {
     if (message[0] == 20) events.push_back(ToHex(message));
   }
   EXPECT_EQ(events, (std::vector<std::string>{"14 01 01 00", "14 06"}));
+}
+
+TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  // The fade into the fight screen, the player on his cell against the two wolves.
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  Frame();  // what the hold kept is dispatched
+  EXPECT_EQ(g_Player->InFight, 3);
+  EXPECT_EQ(FCtrl->HoldDispatch, 0);
+  EXPECT_EQ(g_FightField->FightType, 1);
+  const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->Id, g_Player->Id);
+  ASSERT_NE(g_FightField->FighterAt(2, 1), nullptr);
+  EXPECT_EQ(g_FightField->FighterAt(2, 1)->Id, peer::kDemoWolf);
+  ASSERT_NE(g_FightField->FighterAt(2, 3), nullptr);
+  // The sample folder's wait mark (four frames of 24 pixels) and colon.
+  EXPECT_GE(g_FightField->WaitMarkPic, 0);
+  EXPECT_EQ(g_FightField->WaitMarkHeight, 24);
+  EXPECT_GE(g_FightField->ColonPic, 0);
+
+  // Five seconds of the server's time on, it ends the fight: the fade back to the map.
+  // (Its timer looks at the clock between its reads of the socket.)
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->InFight, 0);
+  EXPECT_EQ(FCtrl->HoldDispatch, 0);
+  EXPECT_EQ(form->StillShown, 0);
+  EXPECT_EQ(g_FightManage->GetOutcome(), 1);
+}
+
+TEST_F(DemoRoadTest, TheProgramEndsInTheMiddleOfAFightWithNothingLeftBehind) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return form->StillShown == 1; }));
+  road_test::EndProgram(form);
+  EXPECT_FALSE(g_FightField);
 }
 
 }  // namespace

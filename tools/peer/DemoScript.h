@@ -82,6 +82,20 @@ void AddEventRules(TDemoScript& script);
 // A talk step 20/1: event NPC `npc` speaks the line `talkId` of the talk table.
 std::string EventTalkStep(uint16_t npc, uint16_t talkId);
 
+// The fight: a walk report 6/1 whose target lies in the sample town's meadow starts the
+// town battle (11/250: the player on row 3, two wolves on row 2; 11/10 type 1); the server
+// ends it five seconds later (11/12, 11/1 on the player's cell, 11/0). One fight at a
+// time.
+void AddFightRules(TDemoScript& script);
+inline constexpr int32_t kDemoMeadowLeft = 1280;
+inline constexpr int32_t kDemoMeadowRight = 1600;
+inline constexpr int32_t kDemoMeadowTop = 640;
+inline constexpr int32_t kDemoMeadowBottom = 800;
+inline constexpr uint8_t kDemoFightRow = 3;
+inline constexpr uint8_t kDemoFightColumn = 2;
+inline constexpr int32_t kDemoWolf = 12001;
+bool InDemoMeadow(int32_t x, int32_t y);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 

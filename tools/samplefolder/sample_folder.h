@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "picwriters/pic_writers.h"
+
 namespace samplefolder {
 
 struct TSampleContext {
@@ -81,6 +83,11 @@ std::vector<std::string> EffectPictureNames();
 bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
 // The scene effects' picture strips (their names are in the list files).
 bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error);
+
+// The fight's battle musics; its two pictures go into the effect archive.
+bool WriteFightFiles(const TSampleContext& context, std::string* error);
+std::vector<picwriters::Member> FightPictures();
+std::vector<std::string> FightPictureNames();
 
 // The music and sounds of the sample town: its tune and the brook heard at the entry.
 bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);

@@ -1,0 +1,275 @@
+#pragma once
+// The turn-based fight: the controller `TFightManage` (one for the whole run), the running
+// fight `TFightField` with its 25 cells (16 used: rows and columns 1..4) and 17 fighter
+// slots (slot 0 a spare that is never placed), and a fighter `TFightHum`. The fight screen
+// opens with 11/250, fighters join with 11/5 and leave with 11/0 and 11/1; when the local
+// player's fight state falls back to 0 a fade runs `TFightManage::LeaveFight`, which frees
+// the field and gives the map back.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Human.h"
+
+class TMessageView;
+class TDebugMemo;
+
+inline constexpr int kFightSlots = 16;
+inline constexpr int kFightCells = 25;
+inline constexpr uint8_t kUnplaced = 255;  // a record's row or column of no place
+
+// Whether a row or column names one of the grid's places.
+constexpr bool IsFightPlace(int rowOrColumn) {
+  return rowOrColumn >= 1 && rowOrColumn <= 4;
+}
+constexpr int CellIndex(int row, int column) {
+  return row * 5 + column;
+}
+
+// The fighter's numbers that a fight-start or support record carries.
+struct TFighterStats {
+  int32_t MaxHP = 0;
+  uint16_t MaxSP = 0;
+  int32_t HP = 0;
+  uint16_t SP = 0;
+  uint8_t Level = 0;
+  uint8_t Element = 0;
+  uint8_t Rebirth = 0;
+  uint8_t Class = 0;
+  uint16_t LookNpcId = 0;
+};
+
+// One combatant record of 11/250 (32 bytes) or 11/5 (31 bytes, the state from the head).
+struct TFighterRecord {
+  uint8_t State = 0;
+  uint8_t Kind = 0;
+  int32_t Id = 0;
+  uint16_t SceneIndex = 0;
+  int32_t Owner = 0;
+  uint8_t Row = 0;
+  uint8_t Column = 0;
+  TFighterStats Stats;
+  // Reads the fields from `kind` on (the support record has no state byte).
+  void ReadFromKind(TMessageView& message);
+};
+
+// 11/250: the ground id, the event-fight number and (length - 3) div 32 records.
+struct TFightStartFields {
+  uint8_t Ground = 0;
+  uint8_t EventFight = 0;
+  std::vector<TFighterRecord> Records;
+  void Read(TMessageView& message);
+};
+
+// 11/5: the state of every record, then (length - 2) div 31 records.
+struct TSupportFields {
+  std::vector<TFighterRecord> Records;
+  void Read(TMessageView& message);
+};
+
+class TFightHum : public THuman {
+ public:
+  explicit TFightHum(int slot);
+
+  // Rows 1 and 2 stand on the left (side 2), rows 3 and 4 on the right (side 1).
+  static uint8_t SideOfRow(int row);
+  // Puts the fighter on its cell as `source` (see TFightField::PlaceHuman); `state` may be
+  // changed (100 becomes 5).
+  void SetupFighter(const THuman& source, int row, int column, int32_t owner, bool withEntry,
+                    const TFighterStats& stats, uint8_t& state);
+
+  // `FightMotion` is the fighter's motion kind: 7 falling, 8 fled.
+  uint8_t Waiting = 0;  // joined during a round: no click, no overlay until the next one
+  uint8_t CommandSent = 0;
+  uint8_t CommandReady = 0;
+  uint8_t Row = 0;
+  uint8_t Col = 0;
+  uint8_t Side = 0;
+  uint8_t Pose = 0;
+  uint8_t PoseGroupCode = 16;
+  double Speed = 0.36;
+  uint16_t ActionId = 10001;
+  uint16_t ItemId = 0;
+  uint8_t ItemSlot = 0;
+  uint8_t Slot = 0;
+  uint8_t CrystalSlot = 0;
+  uint8_t PicnicUse = 0;
+  int32_t PlannedHP = -1;
+  int32_t PlannedSP = -1;
+  uint8_t Animated = 1;
+  // The resting state kept twice: pose group, speed, pose, motion kind.
+  struct TRest {
+    uint8_t PoseGroup = 0;
+    double Speed = 0;
+    uint8_t Pose = 0;
+    uint8_t Motion = 0;
+  };
+  std::array<TRest, 2> Rest{};
+  int32_t NameOffset = 0;  // how high a pet's overlay is drawn
+};
+
+class TFightField {
+ public:
+  struct TCell {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t OccupantId = 0;
+    uint8_t Slot = 0;
+    uint8_t Shared = 0;
+  };
+
+  // Builds the field: timers, cursor, battle music, transition 1 towards the fight screen
+  // (`BattleModeReady` at its end), the cells and the 17 fighters.
+  explicit TFightField(uint8_t eventFightNumber);
+  // The report's place, the scene music back, the map mode, the charge of an automatic
+  // fight used.
+  ~TFightField();
+  TFightField(const TFightField&) = delete;
+  TFightField& operator=(const TFightField&) = delete;
+
+  void LayoutCells();
+  // The cell of a row and column 1..4; null outside the grid.
+  TCell* Cell(int row, int column);
+  // The slot standing on a cell, 0 when empty or outside.
+  int SlotAt(int row, int column) const;
+  // The fighter standing on a cell, null when none.
+  TFightHum* FighterAt(int row, int column) const;
+  TFightHum* Fighter(int slot) const;
+  int FindFreeSlot() const;
+  int FindSlotForNewFighter(int32_t id, uint8_t kind);
+  // The first present slot with that id and kind; 0 when none or the player is out of a
+  // fight.
+  int FindFighter(int32_t id, uint8_t kind) const;
+  void PutInCell(TFightHum& fighter, int row, int column);
+  // Places a figure (the player, a scene figure, a map NPC); the slot or 0.
+  int PlaceHuman(const THuman& source, int row, int column, int32_t owner, bool withEntry,
+                 const TFighterStats& stats, uint8_t& state);
+  // Places a creature of the NPC table; the slot or 0.
+  int PlaceMonster(uint16_t npcId, int row, int column, uint8_t kind, int32_t owner, bool withEntry,
+                   const TFighterStats& stats, uint8_t& state);
+  // The fighter leaves for good: its cell cleared (unless shared), a fresh fighter in its
+  // slot.
+  void ReplaceFighter(int slot);
+  // A fighter leaves the field at once: for the local player the fight ends, any other is
+  // replaced.
+  void LeaveField(int slot);
+  // Starts an action of a slot's action player: 38 the entry, 39 the leaving motion. Until
+  // the action players come, the entry stands the fighter on its cell at once and the
+  // leave completes at once.
+  void StartAction(int slot, int action);
+  // Applies the look NPC's four look numbers to a fighter.
+  void ApplyLook(int slot);
+
+  uint8_t FightType = 0;
+  uint8_t ShowWaitMarks = 0;
+  uint8_t FirstRound = 0;
+  std::array<TCell, kFightCells> Cells{};
+  std::array<std::unique_ptr<TFightHum>, kFightSlots + 1> Fighters;
+  uint8_t PlacedCount = 0;
+  uint8_t CommandTime = 20;
+  uint8_t CommandSecondsLeft = 255;
+  uint32_t CommandTick = 0;
+  uint8_t RoundSecondsLeft = 255;
+  uint32_t RoundTick = 0;
+  int8_t ActingSlot = 0;
+  int8_t ClickedSlot = 0;
+  int32_t WaitMarkPic = -1;
+  int32_t WaitMarkHeight = 0;
+  double AttackTickTime = 0;
+  uint8_t AttackFrame = 0;
+  std::vector<TFightHum*> FighterList;
+  uint8_t AutoFight = 0;
+  uint8_t ReplacedSlot = 0;
+  uint8_t CommandPhase = 0;
+  int32_t ColonPic = -1;
+  uint8_t EndCountdownOn = 0;
+  uint16_t EndCountdownSeconds = 180;
+  std::string Music;  // the battle music chosen, empty without sound
+};
+
+// The battle music of a fight: the event fight's music byte (1 the first, 2 and 3 the
+// second), else the first but in scene 10991.
+std::string BattleMusicName(uint8_t eventMusic, uint16_t scene);
+// How high a pet's overlay is drawn from the NPC record's bytes 56 and 87 and the height of
+// its sprite's first frame (0 without one).
+int32_t NameHeightOffset(uint8_t byteA, uint8_t byteB, int32_t frameHeight);
+// The NPC id a fight-start record's monster is drawn as.
+uint16_t MapFightNpcId(uint16_t npcId);
+
+class TFightManage {
+ public:
+  TFightManage() = default;
+  // A fight still running when the program ends goes with its controller.
+  ~TFightManage();
+  TFightManage(const TFightManage&) = delete;
+  TFightManage& operator=(const TFightManage&) = delete;
+
+  // 11/250 with its records; 11/5 with its records (their state taken from the head),
+  // whose error line without a field goes to `memo`.
+  void StartFight(uint8_t eventFight, std::vector<TFighterRecord> records);
+  void SupportRoleInfo(std::vector<TFighterRecord> records, TDebugMemo& memo);
+  // 11/0: a fighter leaves; for the local player the fight is wound down.
+  void EndFightCleanup(int32_t id, uint16_t value);
+  // The end of the fade after the player's state fell to 0: the field freed, the map back.
+  void LeaveFight();
+  // The end of the fade into the fight screen.
+  void BattleModeReady();
+  // The frame loop's part: the in-battle flag cleared once the still picture stands; a
+  // field whose player is out of it left through the fade.
+  void BattleBookkeeping();
+  // The field and the flags given up without fades (the client reset).
+  void Reset();
+
+  void SetTarget(int slot);
+  void SetLastTarget(int slot);
+  int EventFightSlot(uint8_t number) const;
+  uint8_t GetOutcome() const { return Outcome; }
+  void SetOutcome(uint8_t outcome) { Outcome = outcome; }
+
+  uint8_t HasTarget = 0;
+  int32_t TargetSlot = 0;
+  uint8_t TargetKind = 0;
+  uint8_t HasLastTarget = 0;
+  int32_t LastTargetSlot = 0;
+  uint8_t LastTargetKind = 0;
+  int32_t RequestTargetId = 0;
+  uint16_t RequestSceneIndex = 0;
+  uint8_t RequestKind = 0;
+  uint8_t Spectating = 0;
+  uint8_t Outcome = 0;
+  // Set when the local player's fighter left the field; the fade back to the map clears it.
+  uint8_t LeaveFlag = 0;
+
+ private:
+  // Places one record; `support` for 11/5's rules.
+  void PlaceRecord(TFighterRecord& record, bool support);
+  void PlacePlayerRecord(TFighterRecord& record, bool support);
+};
+
+// The outcome window's least form: the choice that 11/0 and 11/1 send and the bag slot of
+// the victory medal.
+struct TFightForm1 {
+  uint8_t Choice = 0;
+  uint8_t MedalSlot = 0;
+};
+
+extern TFightManage* g_FightManage;
+extern std::unique_ptr<TFightField> g_FightField;
+extern TFightForm1 FightForm1;
+// The HP and SP last shown for each slot, zeroed with every field and round result.
+extern std::array<int32_t, kFightSlots + 1> LastShownHp;
+extern std::array<uint16_t, kFightSlots + 1> LastShownSp;
+void ZeroLastShown();
+
+// The creation entry of the fight manager and the reset's part.
+void InstallFight();
+// The reset's part alone: a field is given up without fades.
+void InstallFightReset();
+// What the figures ask of the fight: whether the player is in a battle, and the command
+// target a pointed figure becomes.
+void InstallFightFigureLinks();
+// The frame loop's part: the battle's bookkeeping step.
+class TForm1;
+void SetUpFightFrames(TForm1& form);

@@ -1,0 +1,77 @@
+#pragma once
+// What the fight reaches of subsystems built above it (the boxes, the chat bar, the status
+// bar, the window groups, the event manager, emotions, the arena lists, mini-games). Each
+// owner fills its entries from its install function; an empty entry does nothing or answers
+// the default noted.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// A player of the world arena list as 11/13 describes it.
+struct TArenaPlayerRecord {
+  struct TPair {
+    uint16_t ItemId = 0;
+    uint16_t Value = 0;
+  };
+  int32_t Id = 0;
+  uint8_t Level = 0;
+  uint8_t BodyKind = 0;
+  std::array<uint8_t, 3> Looks{};
+  int32_t LookGroup1 = 0;
+  int32_t LookGroup5 = 0;
+  uint8_t Element = 0;
+  std::string Name;
+  // Equipment places 0..6; the message's pairs beyond the seventh are read and dropped.
+  std::array<TPair, 7> Equip{};
+  uint8_t PetFlag = 0;
+  uint16_t PetWeapon = 0;
+  uint16_t PetNpcId = 0;
+  std::string PetName;
+};
+
+struct TFightNeighbours {
+  // The system notice box, the mid-screen notice box, and the speaker box with an NPC's
+  // portrait (its speaker flag cleared while the line is put up).
+  std::function<void(const std::string& text, int32_t ms)> ShowSystemNotice;
+  std::function<void(const std::string& text, int32_t ms)> ShowMidNotice;
+  std::function<void(uint16_t npcId, const std::string& text, int32_t ms)> ShowSpeakerLine;
+  std::function<void()> HideSystemNotice;
+  // A chat line of a kind (0 the system's).
+  std::function<void(const std::string& text, uint8_t kind)> AddTalkMsg;
+  // The chat bar's battle buttons: 1 slide in, 0 slide out; and its pending lock byte.
+  std::function<void(uint8_t in)> SetFightButtons;
+  std::function<void()> ClearFightLock;
+  // The status bar's battle mode (1) or map mode (0).
+  std::function<void(uint8_t mode)> SetFightMode;
+  // The side windows put away when the player's own fighter is placed.
+  std::function<void()> HideSideForms;
+  // The character window's preview figure taken anew from the player.
+  std::function<void()> RefreshPreview;
+  // A scene figure shows an emotion picture.
+  std::function<void(int32_t id, int32_t number)> ShowEmotion;
+  // The world arena list: an entry made or updated.
+  std::function<void(const TArenaPlayerRecord& record)> StoreArenaPlayer;
+  // The arena, PK and cooperative windows hidden before a fight screen is built; the arena
+  // manager's reopen-the-arena-window flag (read, set, and the window shown again).
+  std::function<void()> HideFightSideWindows;
+  std::function<bool()> ReopenPkForm;
+  std::function<void(bool on)> SetReopenPkForm;
+  std::function<void()> ShowPkForm;
+  // The scene's event fights: the slot 1..100 of the one numbered `number` (default 0) and
+  // the music byte of a slot (default 0).
+  std::function<int(uint8_t number)> EventFightSlot;
+  std::function<uint8_t(int slot)> EventFightMusic;
+  // The event manager's running fight dropped, its resume flag set.
+  std::function<void()> DropEventFight;
+  // A running mini-game ended; the star-sky view closed with the main bars shown again.
+  std::function<void()> EndMiniGame;
+  std::function<void()> CloseStarSky;
+  // The experience box's automatic-use display switched off.
+  std::function<void()> ExpBoxAutoOff;
+  // The developer pose, action and skill panels, and the in-fight popup menus, hidden.
+  std::function<void()> HideDeveloperPanels;
+  // The options window's cross-server mode (default off).
+  std::function<bool()> CrossServerMode;
+};
+extern TFightNeighbours FightNeighbours;

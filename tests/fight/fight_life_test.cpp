@@ -1,0 +1,167 @@
+// A fight's life on the fake clock through the dispatch step and the main form's fades:
+// the hold while the fight screen fades in, the player's leave, the fade back and the
+// field freed at its end, the recall of a training pet, and a client reset mid-fight.
+#include <gtest/gtest.h>
+
+#include "fight_fixture.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
+#include "support/big5_literal.h"
+
+namespace testing_support {
+namespace {
+
+class FightLifeTest : public FightTest {
+ protected:
+  FightLifeTest() { form.AllocateFrameBuffer(); }
+
+  // Frames of the running fade until it ends (at most 40).
+  void RunFade() {
+    for (int frame = 0; frame < 40 && form.TransitionKind != 0; ++frame) {
+      form.Transition();
+      manage.BattleBookkeeping();
+      clock.Advance(30);
+    }
+  }
+  void Start() {
+    Receive(peer::FightStartMessage(1, 0, {Fighter(2, kOwnId, 3, 2, 3), Fighter(6, kWolf, 2, 1)}));
+  }
+
+  TForm1 form{nullptr};
+};
+
+TEST_F(FightLifeTest, TheHoldKeepsMessagesUntilTheFightScreenHasFadedIn) {
+  Start();
+  ASSERT_TRUE(g_FightField);
+  EXPECT_EQ(form.TransitionKind, 1);
+  Receive(peer::FightTypeMessage(4));
+  Receive(peer::CommandReadyMessage(2, 1));
+  EXPECT_EQ(transport.RevQueue.size(), 2u);
+  EXPECT_EQ(g_FightField->FightType, 0);
+  RunFade();
+  EXPECT_EQ(ctrl.HoldDispatch, 0);
+  EXPECT_EQ(form.StillShown, 1);
+  EXPECT_EQ(ctrl.BattleScreen, 0) << "cleared once the still picture stands";
+  transport.CY_DelRevQueue();
+  EXPECT_EQ(g_FightField->FightType, 4);
+  EXPECT_EQ(g_FightField->CommandTime, 30);
+}
+
+TEST_F(FightLifeTest, ThePlayersLeaveFadesBackAndFreesTheField) {
+  Start();
+  RunFade();
+  player.HP = 1;
+  player.Equip[6].ItemId = kTrainingItem;
+  TFollowNpc& pet = *player.Pets[1];
+  pet.Present = 1;
+  pet.HP = 1;
+  pet.Marked = 1;
+  player.CurPetSlot = 1;
+  sent.clear();
+
+  Receive(peer::CellLeaveMessage(3, 2));
+  EXPECT_EQ(player.InFight, 0);
+  EXPECT_EQ(form.TransitionKind, 2);
+  EXPECT_EQ(ctrl.HoldDispatch, 3);
+  EXPECT_EQ(manage.LeaveFlag, 1);
+  ASSERT_TRUE(g_FightField) << "freed only at the end of the fade";
+  Receive(peer::CellLeaveMessage(3, 2));
+  Receive(peer::FightTypeMessage(2));
+  EXPECT_EQ(transport.RevQueue.size(), 2u) << "held while the map fades back";
+
+  RunFade();
+  EXPECT_FALSE(g_FightField);
+  EXPECT_EQ(ctrl.HoldDispatch, 0);
+  EXPECT_EQ(manage.LeaveFlag, 0);
+  EXPECT_EQ(form.StillShown, 0);
+  EXPECT_EQ(pet.Marked, 0);
+  EXPECT_EQ(sent, (std::vector<std::string>{std::string("\x13\x02", 2)}));
+  EXPECT_EQ(lines.back(), (TFightLine{"chat 0", "按下Alt+1可以逐漸回復HP及SP"_b5, 0}));
+  EXPECT_EQ(steps.back(), "fight mode 0");
+  transport.CY_DelRevQueue();
+  EXPECT_TRUE(transport.RevQueue.empty());
+  EXPECT_FALSE(g_FightField);
+}
+
+TEST_F(FightLifeTest, NoRecallWithoutTheTrainingItemOrWithAHealthyPet) {
+  struct TRecallCase {
+    uint16_t worn;
+    int32_t petHp;
+    bool recall;
+  };
+  for (const TRecallCase c : {TRecallCase{kTrainingItem, 2, false}, TRecallCase{kWeapon, 0, false},
+                              TRecallCase{0, 0, false}, TRecallCase{kTrainingItem, 0, true}}) {
+    player.InFight = 0;
+    Start();
+    RunFade();
+    player.Equip[6].ItemId = c.worn;
+    TFollowNpc& pet = *player.Pets[1];
+    pet.Present = 1;
+    pet.HP = c.petHp;
+    player.CurPetSlot = 1;
+    sent.clear();
+    Receive(peer::CellLeaveMessage(3, 2));
+    RunFade();
+    ASSERT_FALSE(g_FightField);
+    EXPECT_EQ(sent.size(), c.recall ? 1u : 0u) << c.worn << " " << c.petHp;
+  }
+}
+
+TEST_F(FightLifeTest, ASpectatorsOwnLeaveEndsTheWatch) {
+  player.AutoFightCharges = 2;
+  Receive(
+      peer::FightStartMessage(1, 0, {Fighter(2, kOwnId, 255, 255, 4), Fighter(6, kWolf, 2, 1)}));
+  RunFade();
+  EXPECT_EQ(steps, (std::vector<std::string>{"side windows", "buttons 1"}));
+  Receive(peer::FighterGoneMessage(kOwnId, 1));
+  EXPECT_EQ(player.InFight, 4) << "only a value of 0 acts";
+  Receive(peer::FighterGoneMessage(kOwnId));
+  EXPECT_EQ(player.InFight, 0);
+  EXPECT_EQ(ctrl.HoldDispatch, 3);
+  EXPECT_EQ(form.TransitionKind, 2);
+  RunFade();
+  EXPECT_FALSE(g_FightField);
+  EXPECT_EQ(ctrl.HoldDispatch, 0);
+  EXPECT_EQ(steps.back(), "buttons 0") << "a spectator's status bar never left map mode";
+  EXPECT_EQ(player.AutoFightCharges, 2) << "watching uses no charge";
+}
+
+TEST_F(FightLifeTest, AStateThatFellToZeroElsewhereStillFadesBack) {
+  Start();
+  RunFade();
+  player.InFight = 0;
+  manage.BattleBookkeeping();
+  EXPECT_EQ(form.TransitionKind, 2);
+  RunFade();
+  EXPECT_FALSE(g_FightField);
+}
+
+TEST_F(FightLifeTest, AClientResetMidFightFreesTheField) {
+  ScopedGlobal<TFlowSteps<TResetStep>> steps(ResetSteps);
+  ResetSteps.Clear();
+  InstallFightReset();
+  Start();
+  ASSERT_TRUE(g_FightField);
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep step) { return step == TResetStep::kBattle; });
+  EXPECT_FALSE(g_FightField);
+  EXPECT_EQ(ctrl.HoldDispatch, 0);
+  EXPECT_EQ(ctrl.BattleScreen, 0);
+}
+
+TEST_F(FightLifeTest, AStartDuringTheFadeBackDropsTheOldFieldAtOnce) {
+  Start();
+  RunFade();
+  Receive(peer::CellLeaveMessage(3, 2));
+  ASSERT_EQ(form.TransitionKind, 2);
+  ctrl.HoldDispatch = 0;  // a server that does not wait
+  Start();
+  ASSERT_TRUE(g_FightField);
+  EXPECT_EQ(form.TransitionKind, 1);
+  EXPECT_EQ(player.InFight, 3);
+  RunFade();
+  EXPECT_TRUE(g_FightField) << "the old fade's step was dropped";
+  EXPECT_EQ(Placed(), 2);
+}
+
+}  // namespace
+}  // namespace testing_support

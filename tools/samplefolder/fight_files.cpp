@@ -1,0 +1,44 @@
+// The fight's files: the two battle musics, the wait mark "E119" (four frames stacked) and
+// the colon "SC_F_1", which the effect archive carries.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picwriters/pic_writers.h"
+#include "picwriters/placeholder_art.h"
+#include "samplefolder/sample_folder.h"
+#include "soundwriters/sound_writers.h"
+
+namespace samplefolder {
+
+std::vector<picwriters::Member> FightPictures() {
+  constexpr int kMarkSize = 24;
+  picwriters::PlaceholderArt mark(kMarkSize, 4 * kMarkSize, 0xFF00FF);
+  for (int frame = 0; frame < 4; ++frame) {
+    const int top = frame * kMarkSize;
+    mark.Ellipse(2 + frame, top + 2 + frame, kMarkSize - 4 - 2 * frame, kMarkSize - 4 - 2 * frame,
+                 0xF0E060);
+    mark.Label(9, top + 8, std::to_string(frame + 1), 0x303030);
+  }
+  picwriters::PlaceholderArt colon(8, 20, 0xFF00FF);
+  colon.Fill(2, 4, 4, 4, 0xFFFFFF);
+  colon.Fill(2, 12, 4, 4, 0xFFFFFF);
+  return {{"E119.bmp", mark.Bmp()}, {"SC_F_1.bmp", colon.Bmp()}};
+}
+
+std::vector<std::string> FightPictureNames() {
+  return {"E119", "SC_F_1"};
+}
+
+bool WriteFightFiles(const TSampleContext& context, std::string* error) {
+  const std::vector<int16_t> battle = Tune(
+      {329.6, 329.6, 392.0, 329.6, 293.7, 261.6, 293.7, 0, 329.6, 392.0, 440.0, 392.0}, 3000, 2);
+  const std::vector<int16_t> second =
+      Tune({220.0, 261.6, 329.6, 261.6, 246.9, 293.7, 349.2, 0}, 3500, 2);
+  return WriteSampleFile(context, "sound/BGM0014.wav",
+                         soundwriters::MakePcmWave(2, kSampleMusicRate, 16, battle), error) &&
+         WriteSampleFile(context, "sound/BGM0003.wav",
+                         soundwriters::MakePcmWave(2, kSampleMusicRate, 16, second), error);
+}
+
+}  // namespace samplefolder
