@@ -24,6 +24,7 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "sound/CY_OptionForm.h"
+#include "sound/JK_sound_vol.h"
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "world/HL_Fireworks.h"
@@ -111,10 +112,12 @@ void InstallFeatures() {
   InstallSkinForms();
   InstallSoundFlowSteps();
   InstallOptionForm();
+  InstallVolumeWindow();
   InstallTalkTable();
   InstallEventManage();
   InstallLoginWindows();
   InstallSystemFormLogin();
+  InstallSystemForm();
   JoinLoginToBoxes();
   JoinNoticesToBoxes();
   JoinLoginToRoles();
@@ -128,6 +131,7 @@ void SetUpForm(TForm1& form) {
   InstallFigureManagers(form);
   SetUpMap(form);
   SetUpSkinForms(form);
+  SetUpSystemForm(form);
   InstallLoginFrames(form);
   SetUpRoleScreens(form);
   InstallPlayerInput(form);

@@ -518,12 +518,13 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "7A 37 38 39",
       // The new role entered.
       "3F 02 02",
-      // Ready after the own player and after each of the four others sent as major 3.
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
+      // Ready after the own player and after each of the four others sent as major 3, with
+      // the figure-information window's tenth box (ticked until a settings file says not).
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
       // The walks: facing east, x, y, the check byte (id mod 13 plus level 0), the marker
       // (200 and the scripted value).
       "06 01 06 86 03 67 02 08 CF",
@@ -597,11 +598,11 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       // Slot 1 entered; ready after the own player and after each of the four others sent
       // as major 3.
       "3F 02 01",
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
       // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
       // on toward the exit as far as the screen reaches, onto the exit.
       "06 01 03 A6 01 7F 03 08 D3",

@@ -32,9 +32,12 @@ class SystemFormTest : public ::testing::Test {
 TEST_F(SystemFormTest, TheGameScreenDropsThePendingRequest) {
   form.SwitchState = 1;
   form.SavedAccount = "player1";
+  form.SavedPassword = "secret";
   ctrl.EnterGame();
   EXPECT_EQ(form.SwitchState, 0);
-  EXPECT_EQ(form.SavedAccount, "player1");
+  // The re-login's account and password live only while the request is pending.
+  EXPECT_TRUE(form.SavedAccount.empty());
+  EXPECT_TRUE(form.SavedPassword.empty());
   // The disconnect notice reaches it the same way.
   form.SwitchState = 2;
   FlowNeighbours.ClearPendingRequest();
@@ -86,6 +89,7 @@ class SystemFormLoginTest : public ::testing::Test {
 
 TEST_F(SystemFormLoginTest, TheSwitchIsDueThreeSecondsAfterItsTimerAndNeverOnceStarted) {
   EXPECT_FALSE(LoginNeighbours.IsPendingDue());
+  form.SwitchState = 1;
   form.PendingTimed = true;
   form.PendingTick = clock.GetTickCount();
   clock.Advance(2999);
