@@ -114,6 +114,7 @@ TDemoScript MakeDemoScript() {
   AddExitRules(script);
   AddDoorRules(script);
   AddEventRules(script);
+  AddOptionRules(script);
   return script;
 }
 

@@ -82,6 +82,11 @@ void AddEventRules(TDemoScript& script);
 // A talk step 20/1: event NPC `npc` speaks the line `talkId` of the talk table.
 std::string EventTalkStep(uint16_t npc, uint16_t talkId);
 
+// The options window: after the entry's 92 the switch states 33/2 (the organisation channel
+// off: mask 0x17); the points 34/1 answered; the return to a rebirth point 5/17 answered by
+// a scene change (12) to the town's entry, shown on arrival; the log-out 23/52 taken.
+void AddOptionRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
