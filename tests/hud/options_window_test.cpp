@@ -390,3 +390,64 @@ TEST_F(OptionsTest, FigureBoxTenOnlyNotices) {
 }
 
 }  // namespace
+
+namespace {
+
+using testing_support::Painting;
+
+// The window centred on the screen.
+constexpr int32_t kLeft = (800 - 388) / 2;
+constexpr int32_t kTop = (600 - 451) / 2;
+
+TEST(OptionsWindowLayout, TheVolumeBarsShowPanel30CutToTheirSteps) {
+  TempFolder folder(true);
+  UIHarness h;
+  const uint32_t track = 0x202020, fill = 0xE0C000;
+  h.AddSolidPicture("Panel29", 100, 12, track);
+  h.AddSolidPicture("Panel30", 96, 6, fill);
+  TSe_SystemForm& options = h.AddWindow<TSe_SystemForm>();
+  options.Show();
+  struct Case {
+    uint8_t music;
+    uint8_t sound;
+  } cases[] = {{0, 10}, {7, 3}, {10, 1}};
+  for (const Case& c : cases) {
+    options.Steps[1] = c.music;
+    options.Steps[2] = c.sound;
+    h.ClearScreen(0);
+    h.Frame();
+    for (const auto& [y, step] : {std::pair<int32_t, uint8_t>{117, c.music}, {187, c.sound}}) {
+      const TRect bar = Bounds(kLeft + 253, kTop + y, 100, 12);
+      Painting expected(bar, 0);
+      expected.Fill(bar, UIHarness::PixelOf(track));
+      const int32_t cut = static_cast<int32_t>(96 * step * 0.1);
+      expected.Fill(Bounds(kLeft + 255, kTop + y + 3, cut, 6), UIHarness::PixelOf(fill));
+      EXPECT_EQ(h.Differences(expected), "") << "step " << int{step} << " at " << y;
+    }
+  }
+}
+
+TEST(OptionsWindowLayout, TheChannelWindowsSwitchesAndOkSitWhereTheyAreClicked) {
+  TempFolder folder(true);
+  UIHarness h;
+  for (const char* name : {"Btn_On_1", "Btn_Off_1", "Btn_OK_2", "Btn_Close_2"}) {
+    h.AddSolidPicture(name, 56, 60, 0x808080);
+  }
+  TTH_channelForm& channels = h.AddWindow<TTH_channelForm>();
+  channels.Show();
+  h.Frame();
+  // Switch 2 (the whisper channel) at (86, 30 x 2 + 17) of the window, OK at (41, 199).
+  h.Move(150 + 86 + 5, 100 + 77 + 5);
+  h.Frame();
+  h.LeftClick(150 + 86 + 5, 100 + 77 + 5);
+  h.Frame();
+  EXPECT_EQ(channels.Pending[2], 0);
+  h.Move(150 + 41 + 5, 100 + 199 + 5);
+  h.Frame();
+  h.LeftClick(150 + 41 + 5, 100 + 199 + 5);
+  h.Frame();
+  EXPECT_EQ(channels.SentMask, 0x1D);
+  EXPECT_FALSE(channels.Visible);
+}
+
+}  // namespace
