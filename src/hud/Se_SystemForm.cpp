@@ -334,6 +334,8 @@ void TSe_SystemForm::LoadSettings() {
 }
 
 void TSe_SystemForm::SaveSettings() {
+  // Every hide saves, also on the log-in screens: without a character there is no file.
+  if (PlayerId() == 0) return;
   TOptionSettings settings;
   settings.MusicOn = Switch(7);
   settings.SoundOn = Switch(8);

@@ -4,6 +4,7 @@
 // windows.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,28 @@ TEST_F(OptionsTest, TheChannelWindowAppliesWithOkAndDiscardsOtherwise) {
   channels.Apply();
   EXPECT_EQ(sent, (std::vector<std::string>{"21 03 1E"}));
   EXPECT_FALSE(channels.Visible);
+}
+
+TEST_F(OptionsTest, InTheShortMemoryModeBoxesTwoAndThreeShowAFixedTick) {
+  h.AddSolidPicture("icon_check_1", 16, 16, 0x30C0F0);
+  figures.Show();
+  h.Frame();
+  EXPECT_TRUE(figures.BoxButtons[2]->Visible);
+  EXPECT_NE(h.Pixel(150 + 19 + 8, 100 + 73 + 8), UIHarness::PixelOf(0x30C0F0));
+  form.MemoryMode = kShortMemory;
+  h.Frame();
+  EXPECT_FALSE(figures.BoxButtons[2]->Visible);
+  EXPECT_FALSE(figures.BoxButtons[3]->Visible);
+  EXPECT_TRUE(figures.BoxButtons[4]->Visible);
+  EXPECT_EQ(h.Pixel(150 + 19 + 8, 100 + 73 + 8), UIHarness::PixelOf(0x30C0F0));
+  EXPECT_EQ(h.Pixel(150 + 19 + 8, 100 + 103 + 8), UIHarness::PixelOf(0x30C0F0));
+}
+
+TEST_F(OptionsTest, NoSettingsFileIsWrittenWithoutACharacter) {
+  player.Id = 0;
+  options.Show();
+  options.Hide();
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "user"));
 }
 
 TEST_F(OptionsTest, FigureBoxTenOnlyNotices) {
