@@ -643,7 +643,8 @@ bool TSe_SystemForm::IsPendingDue() const {
 }
 
 void TSe_SystemForm::RevServerMove(uint8_t Variant) {
-  if (Variant != 1 && Variant != 2) return;
+  // A second move while one is under way would keep the filler as the password.
+  if ((Variant != 1 && Variant != 2) || SwitchState != 0) return;
   TPlayerLogin& login = PlayerLogin();
   SetPendingRequest(login.AccountText, login.LoginPassword);
   ReloginSlot = PlayerId() >= 4'500'000 ? 2 : 1;

@@ -313,6 +313,9 @@ TEST_F(OptionsTest, TheServerMoveKeepsTheReloginOnlyWhilePendingAndReplacesThePa
   h.clock.Advance(1);
   EXPECT_TRUE(options.IsPendingDue());
 
+  // A second move while the first is pending keeps the first's password.
+  Dispatch(87, "01 01");
+  EXPECT_EQ(options.SavedPassword, "secret1");
   options.ClearPending();
   EXPECT_TRUE(options.SavedPassword.empty());
   PlayerLogin().LoginPassword = "secret2";
