@@ -101,6 +101,26 @@ TEST_F(SystemFormLoginTest, TheSwitchIsDueThreeSecondsAfterItsTimerAndNeverOnceS
   EXPECT_FALSE(LoginNeighbours.IsPendingDue());
 }
 
+TEST_F(SystemFormLoginTest, AMoveWithoutAnAddressEndsThePendingStateAndKeepsNoPassword) {
+  struct Case {
+    const char* address;
+    uint8_t state;
+    uint8_t relogin;
+  } cases[] = {{"", 0, 0}, {"10.0.0.9", 2, 2}};
+  for (const Case& c : cases) {
+    form.SetPendingRequest("player1", "secret1");
+    form.SwitchToGroup95 = 1;
+    form.Group95Address = c.address;
+    LoginNeighbours.SwitchStarted();
+    EXPECT_EQ(form.SwitchState, c.state) << c.address;
+    EXPECT_EQ(form.ReloginState, c.relogin) << c.address;
+    // The log-in has taken them either way.
+    EXPECT_TRUE(form.SavedAccount.empty());
+    EXPECT_TRUE(form.SavedPassword.empty());
+    form.ClearPending();
+  }
+}
+
 TEST_F(SystemFormLoginTest, TheSwitchTargetComesFromTheServerListOnly) {
   form.SwitchAddress = "6.6.6.6";
   LoginNeighbours.SetSwitchTargetAddress("1.2.3.4");
