@@ -26,6 +26,7 @@
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
 #include "sound/CY_OptionForm.h"
+#include "sound/JK_sound_vol.h"
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "world/HL_Fireworks.h"
@@ -149,10 +150,12 @@ void InstallFeatures() {
   InstallSkinForms();
   InstallSoundFlowSteps();
   InstallOptionForm();
+  InstallVolumeWindow();
   InstallTalkTable();
   InstallEventManage();
   InstallLoginWindows();
   InstallSystemFormLogin();
+  InstallSystemForm();
   JoinLoginToBoxes();
   JoinNoticesToBoxes();
   JoinLoginToRoles();
@@ -168,6 +171,7 @@ void SetUpForm(TForm1& form) {
   InstallFigureManagers(form);
   SetUpMap(form);
   SetUpSkinForms(form);
+  SetUpSystemForm(form);
   InstallLoginFrames(form);
   SetUpRoleScreens(form);
   InstallPlayerInput(form);

@@ -4,6 +4,7 @@
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
+#include "hud/Se_SystemForm.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "roles/RoleMessages.h"
@@ -21,4 +22,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRoleMessages(connect);
   InstallSceneMessages(connect);
   InstallFightMessages(connect);
+  InstallOptionMessages(connect);
 }

@@ -11,6 +11,7 @@
 #include "characters/WalkNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
 #include "quests/BK_EventNeighbours.h"
@@ -135,7 +136,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"tasks", false},              // the task window and task marks
       {"trade", false},              // trade, stalls, shops, the mall
       {"vehicles", false},           // vehicles, garage, teleports, GPS
-      {"volume window", false},      // the volume window
+      {"volume window", true},       // the volume window
       {"way mark", false},           // the way-mark sign
       {"window groups", false},      // the manager that hides groups of windows
       {"tests", false},              // what tests listen to; the program leaves it empty
@@ -365,6 +366,31 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OpenUrlWithText, "hud");
     SEAM_ENTRY(OpenUrl, "hud");
     SEAM_ENTRY(ResetUtensilMarks, "housing");
+  }
+  {
+    const TSystemFormNeighbours& s = SystemFormNeighbours;
+    TStructCensus taken(census, "TSystemFormNeighbours", s);
+    SEAM_ENTRY(HideMallForms, "window groups");
+    SEAM_ENTRY(RestoreTalkPanel, "window groups");
+    SEAM_ENTRY(ToggleTradeLock, "trade");
+    SEAM_ENTRY(ToggleTitleWindow, "organisation");
+    SEAM_ENTRY(ToggleBlackList, "social");
+    SEAM_ENTRY(ToggleOnlineTips, "tasks");
+    SEAM_ENTRY(ShowTopUp, "trade");
+    SEAM_ENTRY(ToggleExchangeCode, "trade");
+    SEAM_ENTRY(ToggleVip, "trade");
+    SEAM_ENTRY(ShowPaymentChoice, "trade");
+    SEAM_ENTRY(SetTitleValue, "organisation");
+    SEAM_ENTRY(InHomeScene, "housing");
+    SEAM_ENTRY(EventRunning, "event windows");
+    SEAM_ENTRY(VehicleInUse, "vehicles");
+    SEAM_ENTRY(AutoGathering, "gathering");
+    SEAM_ENTRY(TradeWindowsOpen, "trade");
+    SEAM_ENTRY(IsPkArenaScene, "organisation");
+    SEAM_ENTRY(RecordPointSaved, "services");
+    SEAM_ENTRY(IdleMode, "services");
+    SEAM_ENTRY(InBattle, "fight");
+    SEAM_ENTRY(CompoundChoice, "item windows");
   }
   {
     const TSoundNeighbours& s = SoundNeighbours;

@@ -108,10 +108,7 @@ void TDZ_WillCloseForm1::BackClick() {
   }
   if (ClosingPromptNeighbours.ResetSession) ClosingPromptNeighbours.ResetSession();
   if (FlowNeighbours.ClearPendingRequest) FlowNeighbours.ClearPendingRequest();
-  if (Se_SystemForm != nullptr) {
-    Se_SystemForm->PendingServerName.clear();
-    Se_SystemForm->PendingServerSwitch = 0;
-  }
+  if (Se_SystemForm != nullptr) Se_SystemForm->ClearCrossServer();
 }
 
 void TDZ_WillCloseForm1::CloseLater() {
@@ -457,9 +454,7 @@ void ConnectMainForm(TForm1& Form) {
     ShowSystemNotice(Text, static_cast<int32_t>(Ms));
   };
   Form.Closing.ClearServerSwitch = [] {
-    if (Se_SystemForm == nullptr) return;
-    Se_SystemForm->PendingServerSwitch = 0;
-    Se_SystemForm->PendingServerName.clear();
+    if (Se_SystemForm != nullptr) Se_SystemForm->ClearCrossServer();
   };
   Form.InputHooks.CommandMenuMove = [](int32_t X, int32_t Y) {
     if (BK_GamePlatform != nullptr) BK_GamePlatform->TrackMouse(X, Y);

@@ -38,6 +38,8 @@ const char* WebSiteSetting(TWebSite site) {
       return "CLIENT_SERVICE_HOST";
     case TWebSite::kAuction:
       return "CLIENT_AUCTION_HOST";
+    case TWebSite::kOfficial:
+      return "CLIENT_OFFICIAL_HOST";
   }
   return "";
 }

@@ -10,6 +10,7 @@ enum class TWebSite {
   kNoticeSimplified,  // the Simplified edition's login announcement
   kService,           // the account service site, where accounts are applied for
   kAuction,           // the auction site
+  kOfficial,          // the operator's official site (the options window's button)
 };
 
 // The setting that holds a site's host: "host", "host:port", or either after "http://" or

@@ -31,11 +31,13 @@
 #include "eventwriters/sample_exit.h"
 #include "fight/DZ_Fight.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "quests/BK_EventManage.h"
@@ -537,12 +539,13 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "7A 37 38 39",
       // The new role entered.
       "3F 02 02",
-      // Ready after the own player and after each of the four others sent as major 3.
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
+      // Ready after the own player and after each of the four others sent as major 3, with
+      // the figure-information window's tenth box (ticked until a settings file says not).
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
       // The walks: facing east, x, y, the check byte (id mod 13 plus level 0), the marker
       // (200 and the scripted value).
       "06 01 06 86 03 67 02 08 CF",
@@ -616,11 +619,11 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       // Slot 1 entered; ready after the own player and after each of the four others sent
       // as major 3.
       "3F 02 01",
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
-      "5C 00",
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
+      "5C 01",
       // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
       // on toward the exit as far as the screen reaches, onto the exit.
       "06 01 03 A6 01 7F 03 08 D3",
@@ -833,6 +836,69 @@ TEST_F(DemoRoadTest, TheProgramEndsInTheMiddleOfAFightWithNothingLeftBehind) {
   ASSERT_TRUE(RunUntil([&] { return form->StillShown == 1; }));
   road_test::EndProgram(form);
   EXPECT_FALSE(g_FightField);
+}
+
+// The options window on the road: the server's switch states after the entry, the PK switch
+// reported, the return to the beach bringing the town's entry again, and the log-out back to
+// the server list with every options key in the player's settings file.
+TEST_F(DemoRoadTest, TheOptionsWindowReportsSwitchesReturnsToTheBeachAndLogsOut) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(Se_SystemForm && TH_channelForm);
+  // 33/2: every switch on, the organisation channel off.
+  ASSERT_TRUE(RunUntil([] { return TH_channelForm->Switches[4] == 0; }));
+  EXPECT_EQ(TH_channelForm->Mask(), 0x17);
+  for (int position : {1, 2, 6, 10}) EXPECT_EQ(Se_SystemForm->Switch(position), 1) << position;
+
+  Se_SystemForm->ToggleVisible();
+  ASSERT_TRUE(Se_SystemForm->Visible);
+  Se_SystemForm->SwitchClick(1);
+  EXPECT_EQ(Se_SystemForm->Switch(1), 2);
+
+  // The return: the beach chosen, confirmed; the server's scene change brings the entry.
+  g_Player->PosX += 200;
+  Se_SystemForm->ButtonClick(4);
+  ASSERT_TRUE(GameTalkMsgForm && GameTalkMsgForm->Visible);
+  GameTalkMsgForm->ListClick(0);
+  ASSERT_TRUE(Se_TalkMsgFormPlus && Se_TalkMsgFormPlus->Visible);
+  Se_TalkMsgFormPlus->OkClick();
+  EXPECT_FALSE(Se_SystemForm->Visible);
+  ASSERT_TRUE(RunUntil([this] {
+    return g_Player->PosX == mapwriters::kSampleTownEntryX &&
+           g_Player->PosY == mapwriters::kSampleTownEntryY && FCtrl->InGame == 1 &&
+           form->TransitionKind == 0;
+  })) << ::testing::PrintToString(game.Failures());
+
+  // The log-out: the question's OK; without a farewell clip the client leaves at once.
+  Se_SystemForm->ToggleVisible();
+  Se_SystemForm->ButtonClick(8);
+  ASSERT_TRUE(Se_TalkMsgFormPlus->Visible);
+  Se_TalkMsgFormPlus->OkClick();
+  ASSERT_TRUE(RunUntil([] { return Se_SelectServer->Visible; }));
+  EXPECT_EQ(FCtrl->InGame, 0);
+
+  std::vector<std::string> got;
+  for (const std::string& message : Received()) got.push_back(ToHex(message));
+  const auto at = [&](const std::string& hex) {
+    return std::find(got.begin(), got.end(), hex) - got.begin();
+  };
+  for (const char* hex : {"21 01 02", "05 11 01", "17 34", "17 36"}) {
+    EXPECT_LT(at(hex), static_cast<ptrdiff_t>(got.size())) << hex;
+  }
+  EXPECT_LT(at("21 01 02"), at("05 11 01"));
+  EXPECT_EQ(at("17 34") + 1, at("17 36"));
+
+  // The start-up made the folder as "User"; the file is found there without regard to case.
+  const platform::ResolvedPath file = platform::ResolvePath("user\\save500162.dat");
+  std::string text;
+  ASSERT_TRUE(file.found() && platform::ReadWholeFile(file.path, text));
+  for (const char* key :
+       {"User=500001", "[System]", "musicOn=1", "soundOn=1", "SpecSoundOn=1", "musicVolume=5",
+        "soundVolume=5", "HumInfo1=1", "HumInfo10=1", "ChannelColor1=9", "ChannelColor5=1",
+        "BattleSwitch=0", "MiddleCompoundUse=0", "HighCompoundUse=0"}) {
+    EXPECT_NE(text.find(std::string(key) + "\r\n"), std::string::npos) << key;
+  }
 }
 
 }  // namespace

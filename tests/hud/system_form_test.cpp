@@ -32,9 +32,12 @@ class SystemFormTest : public ::testing::Test {
 TEST_F(SystemFormTest, TheGameScreenDropsThePendingRequest) {
   form.SwitchState = 1;
   form.SavedAccount = "player1";
+  form.SavedPassword = "secret";
   ctrl.EnterGame();
   EXPECT_EQ(form.SwitchState, 0);
-  EXPECT_EQ(form.SavedAccount, "player1");
+  // The re-login's account and password live only while the request is pending.
+  EXPECT_TRUE(form.SavedAccount.empty());
+  EXPECT_TRUE(form.SavedPassword.empty());
   // The disconnect notice reaches it the same way.
   form.SwitchState = 2;
   FlowNeighbours.ClearPendingRequest();
@@ -86,6 +89,7 @@ class SystemFormLoginTest : public ::testing::Test {
 
 TEST_F(SystemFormLoginTest, TheSwitchIsDueThreeSecondsAfterItsTimerAndNeverOnceStarted) {
   EXPECT_FALSE(LoginNeighbours.IsPendingDue());
+  form.SwitchState = 1;
   form.PendingTimed = true;
   form.PendingTick = clock.GetTickCount();
   clock.Advance(2999);
@@ -95,6 +99,26 @@ TEST_F(SystemFormLoginTest, TheSwitchIsDueThreeSecondsAfterItsTimerAndNeverOnceS
   LoginNeighbours.SwitchStarted();
   EXPECT_EQ(form.SwitchState, 2);
   EXPECT_FALSE(LoginNeighbours.IsPendingDue());
+}
+
+TEST_F(SystemFormLoginTest, AMoveWithoutAnAddressEndsThePendingStateAndKeepsNoPassword) {
+  struct Case {
+    const char* address;
+    uint8_t state;
+    uint8_t relogin;
+  } cases[] = {{"", 0, 0}, {"10.0.0.9", 2, 2}};
+  for (const Case& c : cases) {
+    form.SetPendingRequest("player1", "secret1");
+    form.SwitchToGroup95 = 1;
+    form.Group95Address = c.address;
+    LoginNeighbours.SwitchStarted();
+    EXPECT_EQ(form.SwitchState, c.state) << c.address;
+    EXPECT_EQ(form.ReloginState, c.relogin) << c.address;
+    // The log-in has taken them either way.
+    EXPECT_TRUE(form.SavedAccount.empty());
+    EXPECT_TRUE(form.SavedPassword.empty());
+    form.ClearPending();
+  }
 }
 
 TEST_F(SystemFormLoginTest, TheSwitchTargetComesFromTheServerListOnly) {

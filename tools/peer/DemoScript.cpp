@@ -115,6 +115,7 @@ TDemoScript MakeDemoScript() {
   AddDoorRules(script);
   AddEventRules(script);
   AddFightRules(script);
+  AddOptionRules(script);
   return script;
 }
 

@@ -96,6 +96,11 @@ inline constexpr uint8_t kDemoFightColumn = 2;
 inline constexpr int32_t kDemoWolf = 12001;
 bool InDemoMeadow(int32_t x, int32_t y);
 
+// The options window: after the entry's 92 the switch states 33/2 (the organisation channel
+// off: mask 0x17); the points 34/1 answered; the return to a rebirth point 5/17 answered by
+// a scene change (12) to the town's entry, shown on arrival; the log-out 23/52 taken.
+void AddOptionRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
