@@ -9,6 +9,8 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
+#include "items/ItemNeighbours.h"
+#include "items/Items.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
@@ -93,6 +95,16 @@ void JoinLoginToRoles() {
   };
 }
 
+// The bag's notices go to the system box and the mid-screen box.
+void JoinItemsToBoxes() {
+  ItemNeighbours.ShowNotice = [](const std::string& text, int32_t ms) {
+    ShowSystemNotice(text, ms);
+  };
+  ItemNeighbours.ShowNotice2 = [](const std::string& text, int32_t ms) {
+    if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -100,6 +112,7 @@ void InstallFeatures() {
   InstallCharacters();
   InstallDupMisManage();
   InstallItemTable();
+  InstallItems();
   InstallWorldTables();
   InstallMap();
   InstallSceneEffects();
@@ -120,6 +133,7 @@ void InstallFeatures() {
   JoinLoginToRoles();
   InstallRoleScreens();
   InstallSceneLinks();
+  JoinItemsToBoxes();
 }
 
 void SetUpForm(TForm1& form) {
@@ -127,6 +141,7 @@ void SetUpForm(TForm1& form) {
   InstallRoleShows(form);
   InstallFigureManagers(form);
   SetUpMap(form);
+  SetUpItems(form);
   SetUpSkinForms(form);
   InstallLoginFrames(form);
   SetUpRoleScreens(form);

@@ -3,6 +3,7 @@
 #include "characters/AttributeMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
+#include "items/ItemMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "roles/RoleMessages.h"
@@ -19,4 +20,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWalkMessages(connect);
   InstallRoleMessages(connect);
   InstallSceneMessages(connect);
+  InstallItemMessages(connect);
 }
