@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "peer/ItemMessageWriters.h"
 #include "peer/ScriptedPeer.h"
 
 namespace peer {
@@ -81,6 +83,12 @@ inline constexpr uint16_t kSmallMapArrivalY = 300;
 void AddEventRules(TDemoScript& script);
 // A talk step 20/1: event NPC `npc` speaks the line `talkId` of the talk table.
 std::string EventTalkStep(uint16_t npc, uint16_t talkId);
+
+// The bag: after the scene rules' 92 has shown the own player, the demo bag (23/5), then one
+// gained item (23/6).
+void AddBagRules(TDemoScript& script);
+std::vector<TItemSpec> DemoBag();
+TItemSpec DemoGift();
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();
