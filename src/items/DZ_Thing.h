@@ -101,6 +101,21 @@ struct TThingStore {
   }
   static constexpr int kSlots = static_cast<int>(N);
   static bool Holds(int slot) { return slot >= 1 && slot <= kSlots; }
+  // The first empty slot; 0 when none.
+  int FirstEmpty() const {
+    for (int slot = 1; slot <= kSlots; ++slot)
+      if (Slots[static_cast<size_t>(slot)].Count == 0) return slot;
+    return 0;
+  }
+  // The first slot holding the item (with `below50`, one with fewer than 50); 0 when none.
+  int FirstHolding(uint16_t itemId, bool below50) const {
+    if (itemId == 0) return 0;
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      const TThing& t = Slots[static_cast<size_t>(slot)];
+      if (t.ItemId == itemId && t.Count != 0 && (!below50 || t.Count < kStackLimit)) return slot;
+    }
+    return 0;
+  }
   TThing& operator[](int slot) { return Slots[static_cast<size_t>(slot)]; }
   const TThing& operator[](int slot) const { return Slots[static_cast<size_t>(slot)]; }
   std::array<TThing, N + 1> Slots{};

@@ -23,24 +23,6 @@ const TThing* BagSlot(int slot) {
   return &PlayerStores->Bag[slot];
 }
 
-template <size_t N>
-int FindEmpty(const TThingStore<N>* store) {
-  if (!store) return 0;
-  for (int slot = 1; slot <= store->kSlots; ++slot)
-    if ((*store)[slot].Count == 0) return slot;
-  return 0;
-}
-
-template <size_t N>
-int FindHolding(const TThingStore<N>* store, uint16_t itemId, bool below50) {
-  if (!store || itemId == 0) return 0;
-  for (int slot = 1; slot <= store->kSlots; ++slot) {
-    const TThing& t = (*store)[slot];
-    if (t.ItemId == itemId && t.Count != 0 && (!below50 || t.Count < kStackLimit)) return slot;
-  }
-  return 0;
-}
-
 }  // namespace
 
 bool TBagCellLock::AnyBusy() const {
@@ -148,22 +130,22 @@ bool TThingManage::IsUsedStateB(uint16_t) const {
 }
 
 int TThingManage::FindEmptyCastleSlot() const {
-  return FindEmpty(PlayerStores ? &PlayerStores->CastleWare : nullptr);
+  return PlayerStores ? PlayerStores->CastleWare.FirstEmpty() : 0;
 }
 int TThingManage::FindEmptySecondSlot() const {
-  return FindEmpty(PlayerStores ? &PlayerStores->SecondWare : nullptr);
+  return PlayerStores ? PlayerStores->SecondWare.FirstEmpty() : 0;
 }
 int TThingManage::FindEmptySaleSlot() const {
-  return FindEmpty(PlayerStores ? &PlayerStores->WebSale : nullptr);
+  return PlayerStores ? PlayerStores->WebSale.FirstEmpty() : 0;
 }
 int TThingManage::FindCastleItemSlot(uint16_t itemId, bool below50) const {
-  return FindHolding(PlayerStores ? &PlayerStores->CastleWare : nullptr, itemId, below50);
+  return PlayerStores ? PlayerStores->CastleWare.FirstHolding(itemId, below50) : 0;
 }
 int TThingManage::FindSecondItemSlot(uint16_t itemId, bool below50) const {
-  return FindHolding(PlayerStores ? &PlayerStores->SecondWare : nullptr, itemId, below50);
+  return PlayerStores ? PlayerStores->SecondWare.FirstHolding(itemId, below50) : 0;
 }
 int TThingManage::FindSaleItemSlot(uint16_t itemId, bool below50) const {
-  return FindHolding(PlayerStores ? &PlayerStores->WebSale : nullptr, itemId, below50);
+  return PlayerStores ? PlayerStores->WebSale.FirstHolding(itemId, below50) : 0;
 }
 
 int AddItemToBag(uint16_t itemId, int count, int slot, const TItemAttributes& attributes) {

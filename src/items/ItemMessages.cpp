@@ -223,22 +223,6 @@ struct TSlotOnly {
 };
 
 template <size_t N>
-int FirstHolding(const TThingStore<N>& store, uint16_t itemId) {
-  for (int slot = 1; slot <= store.kSlots; ++slot) {
-    const TThing& t = store[slot];
-    if (t.ItemId == itemId && t.Count != 0 && t.Count < kStackLimit) return slot;
-  }
-  return 0;
-}
-
-template <size_t N>
-int FirstEmpty(const TThingStore<N>& store) {
-  for (int slot = 1; slot <= store.kSlots; ++slot)
-    if (store[slot].Count == 0) return slot;
-  return 0;
-}
-
-template <size_t N>
 void FillStore(TThingStore<N>& store, const TSmallList& list) {
   for (const TSmallRecord& r : list.Records) {
     if (!store.Holds(r.Slot)) continue;
@@ -252,8 +236,8 @@ void AddToStore(TThingStore<N>& store, const TStoreAdd<WideCount>& add) {
   const bool stackable = Stackable(add.ItemId);
   int count = add.Count;
   while (count > 0) {
-    int slot = stackable ? FirstHolding(store, add.ItemId) : 0;
-    if (slot == 0) slot = FirstEmpty(store);
+    int slot = stackable ? store.FirstHolding(add.ItemId, true) : 0;
+    if (slot == 0) slot = store.FirstEmpty();
     if (slot == 0) break;
     const int taken = store[slot].SetItem(add.ItemId, count, attributes);
     // A slot that takes nothing would be found again: stop rather than loop.

@@ -10,6 +10,7 @@
 #include "items/RE_ItemGrid.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 
 namespace {
@@ -35,8 +36,17 @@ void CreateItemGrid() {
 void InstallItems() {
   RegisterCreationInstance<TFCompound2>(kCompoundEntry, "FCompound2", FCompound2,
                                         [](TFCompound2& table) { table.LoadFromFile(); });
-  // The stores live as long as the player that holds them.
-  RegisterCreationInstance<TPlayerStores>(kPlayerEntry, "PlayerStores", PlayerStores);
+  // The stores live as long as the player that holds them: a new local player (the client
+  // reset) comes with empty stores and an empty bag grid, so that no item of the last
+  // character is left in the next one's bag.
+  auto stores = RegisterCreationInstance<TPlayerStores>(kPlayerEntry, "PlayerStores", PlayerStores);
+  ResetSteps.Add(TResetStep::kPlayer, [stores] {
+    if (!*stores) return;
+    PlayerStores = nullptr;
+    *stores = std::make_unique<TPlayerStores>();
+    PlayerStores = stores->get();
+    if (ItemGrid) ItemGrid->Clear();
+  });
   // The bag grid goes with the bag manager, before the item table it reads.
   auto manage = std::make_shared<std::unique_ptr<TThingManage>>();
   RegisterCreationEntry(TCreationEntry{kThingManageEntry, "ThingManage",

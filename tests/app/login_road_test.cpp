@@ -22,6 +22,7 @@
 #include "eventwriters/event_writers.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "mapwriters/sample_maps.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/display.h"
@@ -172,6 +173,11 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil([] {
       return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8;
     })) << ::testing::PrintToString(game.Failures());
+    // The demo's gift comes with the entry; its notice is put away so that clicks reach the
+    // town.
+    ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }));
+    Re_TalkMsgFormPlus_2->ClearLines();
+    Re_TalkMsgFormPlus_2->Hide();
   }
   // From the server list through the demo account's log-in into the sample town.
   void ToTheDemoTown() {

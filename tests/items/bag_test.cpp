@@ -225,6 +225,22 @@ TEST_F(BagTest, SearchesSkipBusySlots) {
   EXPECT_FALSE(manage_.IsUsedStateB(kPotion));
 }
 
+TEST_F(BagTest, StoreSearchesFindEmptySlotsAndStacksWithRoom) {
+  EXPECT_EQ(manage_.FindEmptyCastleSlot(), 1);
+  stores_.CastleWare[1].SetItem(kPotion, 50, {});
+  stores_.CastleWare[2].SetItem(kPotion, 10, {});
+  EXPECT_EQ(manage_.FindEmptyCastleSlot(), 3);
+  EXPECT_EQ(manage_.FindCastleItemSlot(kPotion, false), 1);
+  EXPECT_EQ(manage_.FindCastleItemSlot(kPotion, true), 2);
+  EXPECT_EQ(manage_.FindCastleItemSlot(kSword, false), 0);
+  stores_.SecondWare[50].SetItem(kSword, 1, {});
+  EXPECT_EQ(manage_.FindSecondItemSlot(kSword, false), 50);
+  for (int slot = 1; slot <= kWebSaleSlots; ++slot) stores_.WebSale[slot].SetItem(kSword, 1, {});
+  EXPECT_EQ(manage_.FindEmptySaleSlot(), 0);
+  EXPECT_EQ(manage_.FindSaleItemSlot(kSword, true), 1);
+  EXPECT_EQ(manage_.FindEmptySecondSlot(), 1);
+}
+
 TEST_F(BagTest, AddingStacksFillsTheStackThenFreeSlots) {
   Put(4, kPotion, 30);
   EXPECT_EQ(AddItemToBag(kPotion, 90, 0, {}), 90);
