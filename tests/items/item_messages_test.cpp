@@ -343,6 +343,28 @@ TEST_F(ItemMessagesTest, TheServerTimeIsKeptAndOtherKindsDoNothing) {
   EXPECT_EQ(sounds_.size(), 2u);
 }
 
+TEST(ItemMessageWritersTest, EveryRecordHasItsSize) {
+  const std::vector<TItemSpec> two = {Spec(1, 2, 3), Spec(4, 5, 6)};
+  struct Case {
+    const char* name;
+    std::string message;
+    size_t size;
+  };
+  const Case cases[] = {
+      {"bag list", peer::BagListMessage(two), 2 + 2 * 31},
+      {"added", peer::ItemAddedMessage(two[0]), 2 + 31},
+      {"gained", peer::GainedItemMessage(two[0]), 2 + 31},
+      {"small list", peer::SmallItemListMessage(43, two), 2 + 2 * 7},
+      {"equipment", peer::EquipmentListMessage(two), 2 + 2 * 21},
+      {"ground", peer::GroundListMessage({{}, {}}), 2 + 2 * 15},
+      {"bank", peer::BankListMessage(two), 2 + 2 * 31},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.message.size(), c.size) << c.name;
+  EXPECT_EQ(peer::ItemAttributeBytes(two[0]).size(), kItemAttributeBytes);
+  EXPECT_EQ(peer::BankListMessage(two).substr(0, 2), std::string("\x1E\x01", 2));
+  EXPECT_EQ(peer::GainedItemMessage(two[0], true)[1], 68);
+}
+
 TEST_F(ItemMessagesTest, ACutMessageChangesNothing) {
   const std::vector<std::string> whole = {
       peer::GainedItemMessage(Spec(0, kPotion, 5)),

@@ -1,8 +1,9 @@
 #pragma once
-// Writers of the item messages (major 23), for the tests, the fuzz corpora and the demo
-// peer: the bag list and the added item (31-byte bag records), the gained item (16-bit
-// count), the store lists (7-byte small records), the equipment list (21-byte records) and
-// the ground list (15-byte records). Each returns the whole message, major byte first.
+// Writers of the item messages, for the tests, the fuzz corpora and the demo peer: of major
+// 23 the bag list and the added item (31-byte bag records), the gained item (16-bit count),
+// the store lists (7-byte small records), the equipment list (21-byte records) and the
+// ground list (15-byte records); of major 30 the bank list (31-byte entries). Each returns
+// the whole message, major byte first.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,6 +51,10 @@ std::string GainedItemMessage(const TItemSpec& item, bool treasure = false);
 std::string SmallItemListMessage(uint8_t sub, const std::vector<TItemSpec>& items);
 // 23/11: equipment records (id, e1..e10; the equipment slot comes from the item table).
 std::string EquipmentListMessage(const std::vector<TItemSpec>& items);
+// 30/1: the whole bank, entries of a slot and a bank record (id, 8-bit count, then the
+// thirteen values in the bank's wire order: three bytes, a word, the start time, two bytes, the
+// look item, two bytes, a word, a long and a last word).
+std::string BankListMessage(const std::vector<TItemSpec>& items);
 // 23/4: ground records.
 std::string GroundListMessage(const std::vector<TGroundSpec>& entries);
 
