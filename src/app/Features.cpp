@@ -11,6 +11,8 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
+#include "items/ItemNeighbours.h"
+#include "items/Items.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
@@ -132,6 +134,16 @@ void JoinFightToBoxesAndEvents() {
   };
 }
 
+// The bag's notices go to the system box and the mid-screen box.
+void JoinItemsToBoxes() {
+  ItemNeighbours.ShowNotice = [](const std::string& text, int32_t ms) {
+    ShowSystemNotice(text, ms);
+  };
+  ItemNeighbours.ShowNotice2 = [](const std::string& text, int32_t ms) {
+    if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -139,6 +151,7 @@ void InstallFeatures() {
   InstallCharacters();
   InstallDupMisManage();
   InstallItemTable();
+  InstallItems();
   InstallWorldTables();
   InstallMap();
   InstallSceneEffects();
@@ -163,6 +176,7 @@ void InstallFeatures() {
   InstallSceneLinks();
   InstallFight();
   JoinFightToBoxesAndEvents();
+  JoinItemsToBoxes();
 }
 
 void SetUpForm(TForm1& form) {
@@ -170,6 +184,7 @@ void SetUpForm(TForm1& form) {
   InstallRoleShows(form);
   InstallFigureManagers(form);
   SetUpMap(form);
+  SetUpItems(form);
   SetUpSkinForms(form);
   SetUpSystemForm(form);
   InstallLoginFrames(form);

@@ -5,6 +5,7 @@
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/Se_SystemForm.h"
+#include "items/ItemMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "roles/RoleMessages.h"
@@ -23,4 +24,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallSceneMessages(connect);
   InstallFightMessages(connect);
   InstallOptionMessages(connect);
+  InstallItemMessages(connect);
 }

@@ -14,6 +14,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
+#include "items/ItemNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
@@ -99,7 +100,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"sound", true},           // the sound manager
       {"world", true},           // the map, doors and data tables
       {"characters", true},      // figures, the player and the scene figure manager
-      {"items", true},           // the item table
+      {"items", true},           // the item table, the bag, the stores and the recipes
       {"roles", true},           // the character selection and creation
       {"hud", true},             // talk boxes, closing prompt, menus, skin forms, options state
       {"quests", true},          // the event manager, the talk table, the instance copies' scenes
@@ -303,7 +304,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CreateRoleShows, "characters");
     SEAM_ENTRY(FreeRoleShows, "characters");
     SEAM_ENTRY(PreviewObjects, "figure previews");
-    SEAM_ENTRY(CreateItemGrid, "item windows");
+    SEAM_ENTRY(CreateItemGrid, "items");
     SEAM_ENTRY(ShowServerSelection, "shell");
     SEAM_ENTRY(WriteLog, "tests");
   }
@@ -664,6 +665,20 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(ClickEventNpcBlocked, "window groups");
     SEAM_ENTRY(TopUpShown, "trade");
+  }
+  {
+    const TItemNeighbours& s = ItemNeighbours;
+    TStructCensus taken(census, "TItemNeighbours", s);
+    SEAM_ENTRY(ShowNotice, "hud");
+    SEAM_ENTRY(ShowNotice2, "hud");
+    SEAM_ENTRY(AddChatLine, "chat");
+    SEAM_ENTRY(PlaySound, "items");
+    SEAM_ENTRY(AddTreasureLight, "figure effects");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
+    SEAM_ENTRY(RefreshStallBuyer, "trade");
+    SEAM_ENTRY(RefreshRepairWindow, "services");
+    SEAM_ENTRY(RefreshPlierWindow, "item windows");
+    SEAM_ENTRY(HotKeyBagChanged, "main screen");
   }
   return census;
 }

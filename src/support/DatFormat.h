@@ -1,11 +1,11 @@
 #pragma once
-// The game data tables under Data\ (SceneData.Dat, Skill.Dat, Npc.Dat, Item.Dat, Talk.Dat):
-// files of fixed-size records, record 0 a header that carries the file's version. Every
-// numeric field of records 1..N is stored scrambled, as (value + constant) XOR key with one
-// key per field width, and every text keeps its length byte plain and its character bytes
-// reversed. The keys and the constant of each file are this program's own; the readers
-// (world/, items/, quests/) and the writers (tools/) take them, and the field layouts,
-// from here.
+// The game data tables under Data\ (SceneData.Dat, Skill.Dat, Npc.Dat, Item.Dat, Talk.Dat,
+// Compound2.Dat): files of fixed-size records, record 0 a header that carries the file's
+// version. Every numeric field of records 1..N is stored scrambled, as (value + constant) XOR
+// key with one key per field width, and every text keeps its length byte plain and its
+// character bytes reversed. The keys and the constant of each file are this program's own;
+// the readers (world/, items/, quests/) and the writers (tools/) take them, and the field
+// layouts, from here.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -128,6 +128,27 @@ inline constexpr TDatFormat kTalkDat{.Path = "Data\\Talk.Dat",
                                      .DwordKey = 0x27D4EB2F,
                                      .Subtract = 9,
                                      .Fields = datformat_detail::kTalkFields};
+
+// Data\Compound2.Dat: the item-making recipes; bytes 8..10 of a recipe are stored plain.
+namespace datformat_detail {
+inline constexpr TDatSpan kCompound2Fields[] = {
+    {0, 2, F::kWord},  {4, 1, F::kByte},  {5, 1, F::kWord},  {7, 1, F::kByte},  {8, 3, F::kPlain},
+    {11, 1, F::kWord}, {13, 1, F::kByte}, {14, 1, F::kWord}, {16, 1, F::kByte}, {17, 1, F::kWord},
+    {19, 1, F::kByte}, {20, 1, F::kWord}, {22, 1, F::kByte}, {23, 1, F::kWord}, {25, 1, F::kByte},
+    {26, 1, F::kByte}, {27, 1, F::kWord}, {29, 6, F::kByte}, {35, 5, F::kWord}, {45, 5, F::kDword},
+};
+}  // namespace datformat_detail
+inline constexpr TDatFormat kCompound2Dat{.Path = "Data\\Compound2.Dat",
+                                          .RecordSize = 65,
+                                          .Room = 1001,
+                                          .Version = 6,
+                                          .VersionOffset = 0,
+                                          .VersionWidth = 2,
+                                          .ByteKey = 0xD3,
+                                          .WordKey = 0x7A1F,
+                                          .DwordKey = 0x9E3779B9,
+                                          .Subtract = 13,
+                                          .Fields = datformat_detail::kCompound2Fields};
 
 // Data\Formula.Dat holds one plain record of stat formula coefficients (nothing scrambled);
 // its version is its first byte.

@@ -33,6 +33,8 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/DZ_ThingManage.h"
+#include "items/RE_ItemGrid.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
@@ -105,7 +107,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 69 63 6A 69";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 62 62 6C 6E";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -355,6 +357,11 @@ class DemoRoadTest : public ::testing::Test {
       return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
              g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
     })) << ::testing::PrintToString(game.Failures());
+    // The demo bag and its gift come with the entry (a test of their own looks at them); the
+    // gift's notice is put away so that the town is seen as it is.
+    ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }, 20));
+    Re_TalkMsgFormPlus_2->ClearLines();
+    Re_TalkMsgFormPlus_2->Hide();
     Frame();
   }
   // Sends what the client has queued and waits until the server's close of the connection
@@ -523,9 +530,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "23903");
+  EXPECT_EQ(check, "28864");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "68 69 63 6A 69");
+  EXPECT_EQ(ToHex(check), "68 62 62 6C 6E");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -697,6 +704,34 @@ TEST_F(DemoRoadTest, InTheTownTheCursorFollowsTheMapTheHeldWalkWindowsAndButtons
   const TRect prompt = DZ_WillCloseForm1->GetScreenRect();
   Hover(TPoint(prompt.Left > 40 ? 20 : 780, 580));
   EXPECT_EQ(ShownCursor(), kNormal) << "the map beside the window";
+}
+
+// The demo bag on entry: the server's bag list in its slots and in the bag grid, then its gift
+// stacked onto the herbs with the gain notice in the mid-screen box and the gain chime.
+TEST_F(DemoRoadTest, OnEntryTheBagHoldsTheDemoItemsAndTheGiftIsAnnounced) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  Click(Se_SelectCharacter->LoginButton(1));
+  ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(PlayerStores && ItemGrid);
+  for (const peer::TItemSpec& item : peer::DemoBag()) {
+    const TThing& slot = PlayerStores->Bag[item.Slot];
+    EXPECT_EQ(slot.ItemId, item.Id) << int(item.Slot);
+    const uint16_t gift = item.Id == peer::DemoGift().Id ? peer::DemoGift().Count : 0;
+    EXPECT_EQ(slot.Count, item.Count + gift) << int(item.Slot);
+    EXPECT_EQ(ItemGrid->At(item.Slot).Owner, item.Slot);
+  }
+  EXPECT_EQ(PlayerStores->Bag[10].ForgeLevel, 3);
+  EXPECT_EQ(ItemGrid->At(17).Owner, 6) << "the 2 x 3 screen's last cell";
+  ASSERT_EQ(Re_TalkMsgFormPlus_2->LineCount, 1);
+  EXPECT_EQ(Re_TalkMsgFormPlus_2->NoticeLines[1].Text, "得到 1 個 藥草"_b5);
+  EXPECT_EQ(Re_TalkMsgFormPlus_2->NoticeLines[1].DurationMs, 1300);
+  ASSERT_EQ(SoundReady, 1);
+  bool chimed = false;
+  for (const auto& stream : Sound->Streams)
+    if (stream && stream->FileName() == "sound\\wav0152.wav") chimed = true;
+  EXPECT_TRUE(chimed);
 }
 
 // The town's sound on the null output: its music starts with the game screen and loops;

@@ -21,6 +21,7 @@
 #include "effectwriters/effect_pictures.h"
 #include "eventwriters/event_writers.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
@@ -175,6 +176,11 @@ class LoginRoadTest : public ::testing::Test {
     ASSERT_TRUE(RunUntil([] {
       return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == 8;
     })) << ::testing::PrintToString(game.Failures());
+    // The demo's gift comes with the entry; its notice is put away so that clicks reach the
+    // town.
+    ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }));
+    Re_TalkMsgFormPlus_2->ClearLines();
+    Re_TalkMsgFormPlus_2->Hide();
   }
   // From the server list through the demo account's log-in into the sample town.
   void ToTheDemoTown() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "datwriters/compound_writer.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
@@ -220,6 +221,33 @@ std::vector<TItemRecord> SampleItems() {
     item.MakingByte = wearable.CostumeKind;
     items.push_back(item);
   }
+  const auto bagItem = [&](uint16_t id, std::string name, uint8_t category, uint8_t kind,
+                           uint8_t width, uint8_t height) -> TItemRecord& {
+    TItemRecord item;
+    item.Id = id;
+    item.Name = std::move(name);
+    item.Icon = icon++;
+    item.Category = category;
+    item.Kind = kind;
+    item.Width = width;
+    item.Height = height;
+    item.Level = 1;
+    items.push_back(item);
+    return items.back();
+  };
+  bagItem(kSampleHpPotion, "紅色藥水"_b5, 7, 25, 1, 1);
+  bagItem(kSampleSpPotion, "藍色藥水"_b5, 7, 25, 1, 1);
+  bagItem(kSampleChest, "木箱"_b5, 8, 0, 2, 2);
+  bagItem(kSampleScreen, "屏風"_b5, 8, 0, 2, 3);
+  TItemRecord& ring = bagItem(kSampleTimedRing, "限時戒指"_b5, 6, 0, 1, 1);
+  ring.EquipSlot = 6;
+  ring.TimeLimit = 7;
+  bagItem(kSampleBox, "寶箱"_b5, 9, 0, 1, 1);
+  bagItem(kSampleHerb, "藥草"_b5, 9, 0, 1, 1);
+  bagItem(kSampleOre, "礦石"_b5, 9, 0, 1, 1);
+  bagItem(kSamplePattern, "圖紙"_b5, 9, 0, 1, 1);
+  bagItem(kSampleWorkbenchA, "工作台"_b5, 29, 0, 1, 1);
+  bagItem(kSampleWorkbenchB, "鍛造台"_b5, 29, 0, 1, 1);
   return items;
 }
 
@@ -232,7 +260,8 @@ bool WriteSampleTables(const std::filesystem::path& folder) {
   return write("SceneData.Dat", MakeSceneDat(SampleScenes())) &&
          write("Skill.Dat", MakeSkillDat(SampleSkills())) &&
          write("Npc.Dat", MakeNpcDat(SampleNpcs())) &&
-         write("Item.Dat", MakeItemDat(SampleItems()));
+         write("Item.Dat", MakeItemDat(SampleItems())) &&
+         write("Compound2.Dat", MakeCompound2Dat(SampleRecipes()));
 }
 
 std::vector<picwriters::Member> SampleItemIcons() {

@@ -39,8 +39,23 @@ inline constexpr uint16_t kSampleBoots = 40005;
 inline constexpr uint16_t kSampleFrontCostume = 40006;
 inline constexpr uint16_t kSampleHood = 40007;
 std::vector<TSampleWearable> SampleWearables();
+// The demo bag's items: stackable HP and SP potions (kind 25), a 2 x 2 and a 2 x 3 piece, a
+// time-limited ring, a box of the box list, recipe materials and a pattern, and two
+// workbenches.
+inline constexpr uint16_t kSampleHpPotion = 41001;
+inline constexpr uint16_t kSampleSpPotion = 41002;
+inline constexpr uint16_t kSampleChest = 41003;   // 2 x 2
+inline constexpr uint16_t kSampleScreen = 41004;  // 2 x 3
+inline constexpr uint16_t kSampleTimedRing = 41005;
+inline constexpr uint16_t kSampleHerb = 41007;
+inline constexpr uint16_t kSampleOre = 41008;
+inline constexpr uint16_t kSamplePattern = 41009;
+inline constexpr uint16_t kSampleWorkbenchA = 41010;
+inline constexpr uint16_t kSampleWorkbenchB = 41011;
+inline constexpr uint16_t kSampleBox = 34015;
 
-// Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat and Data\Item.Dat into `folder`;
+// Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
+// into `folder`;
 // false when a file cannot be written.
 bool WriteSampleTables(const std::filesystem::path& folder);
 // The icon pictures of the sample items and the picture "1000" for items without one, as

@@ -111,6 +111,7 @@ TDemoScript MakeDemoScript() {
   AddRoleRules(script);
   AddLeaveRules(script);
   AddSceneRules(script);
+  AddBagRules(script);
   AddExitRules(script);
   AddDoorRules(script);
   AddEventRules(script);

@@ -19,7 +19,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "peer/ItemMessageWriters.h"
 #include "peer/ScriptedPeer.h"
 
 namespace peer {
@@ -100,6 +102,12 @@ bool InDemoMeadow(int32_t x, int32_t y);
 // off: mask 0x17); the points 34/1 answered; the return to a rebirth point 5/17 answered by
 // a scene change (12) to the town's entry, shown on arrival; the log-out 23/52 taken.
 void AddOptionRules(TDemoScript& script);
+
+// The bag: after the scene rules' 92 has shown the own player, the demo bag (23/5), then one
+// gained item (23/6).
+void AddBagRules(TDemoScript& script);
+std::vector<TItemSpec> DemoBag();
+TItemSpec DemoGift();
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

@@ -26,14 +26,23 @@ std::string ServerIni() {
          std::string("紅線<R>*127.0.0.1\r\n"_b5);
 }
 
-std::string ClickSound() {
+// A short fading tone: the button click, and (higher and longer) the chime of a gained item.
+std::string Tone(double step, uint32_t parts) {
   constexpr uint32_t kRate = 22050;
-  std::vector<int16_t> samples(kRate / 20);
+  std::vector<int16_t> samples(kRate / parts);
   for (size_t i = 0; i < samples.size(); ++i) {
     const double fade = 1.0 - static_cast<double>(i) / static_cast<double>(samples.size());
-    samples[i] = static_cast<int16_t>(8000.0 * fade * std::sin(static_cast<double>(i) * 0.25));
+    samples[i] = static_cast<int16_t>(8000.0 * fade * std::sin(static_cast<double>(i) * step));
   }
   return soundwriters::MakePcmWave(1, kRate, 16, samples);
+}
+
+std::string ClickSound() {
+  return Tone(0.25, 20);
+}
+
+std::string GainSound() {
+  return Tone(0.4, 5);
 }
 
 const std::vector<TNamedPicture>& LoginPictures() {
@@ -66,7 +75,8 @@ const std::vector<TNamedPicture>& LoginPictures() {
 
 bool WriteLoginFiles(const TSampleContext& context, std::string* error) {
   if (!WriteSampleFile(context, "SERVER.INI", ServerIni(), error) ||
-      !WriteSampleFile(context, "sound/wav0151.wav", ClickSound(), error)) {
+      !WriteSampleFile(context, "sound/wav0151.wav", ClickSound(), error) ||
+      !WriteSampleFile(context, "sound/wav0152.wav", GainSound(), error)) {
     return false;
   }
   const TRgbPicture servers = LabelledPicture(context, "Form_ServerList_1", 308, 340, 0xD8E4F0);

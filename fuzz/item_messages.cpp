@@ -1,0 +1,127 @@
+// The bag and store messages of major 23 as the program installs them, over the player with
+// two pets, the stores, the bag manager, the bag grid and a small item table. Input: a first
+// byte whose bit 0 enters the game, then repeated [selector][length][bytes]: the selector
+// picks a sub-code of the family and the bytes follow it; selectors from 200 on send the first
+// `length` bytes of a whole bag list, gained item or store list made from the bytes.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/MessageFamilies.h"
+#include "characters/DZ_Player.h"
+#include "datwriters/dat_writers.h"
+#include "dispatch_rig.h"
+#include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "items/RE_ItemGrid.h"
+#include "peer/ItemMessageWriters.h"
+
+namespace {
+
+constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36, 43, 44,  45,  47,
+                             48, 49, 50, 52, 60, 61, 62, 68, 100, 101, 140};
+
+TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
+  TItemRecord r;
+  r.Id = id;
+  r.Name = "I" + std::to_string(id);
+  r.Kind = kind;
+  r.EquipSlot = slot;
+  r.Width = width;
+  r.Height = height;
+  return r;
+}
+
+const TFItem& Table() {
+  static const TFItem table = [] {
+    TFItem t;
+    TItemRecord timed = Item(4, 0, 6, 1, 1);
+    timed.TimeLimit = 3;
+    TItemRecord owned = Item(6, 0, 0, 1, 1);
+    owned.Owner = 9;
+    t.Load(datwriters::MakeItemDat({Item(1, 25, 0, 1, 1), Item(2, 0, 0, 2, 3), Item(3, 0, 3, 1, 1),
+                                    timed, Item(5, 130, 0, 1, 1), owned, Item(34163, 0, 0, 1, 1),
+                                    Item(7, 0, 0, 0, 5)}));
+    return t;
+  }();
+  return table;
+}
+
+peer::TItemSpec Spec(std::string_view bytes, size_t at) {
+  peer::TItemSpec s;
+  const auto byte = [&](size_t n) {
+    return n < bytes.size() ? static_cast<uint8_t>(bytes[n]) : uint8_t{0};
+  };
+  s.Slot = byte(at);
+  s.Id = static_cast<uint16_t>(byte(at + 1) % 9 == 8 ? 34163 : byte(at + 1) % 9);
+  s.Count = static_cast<uint16_t>(byte(at + 2) | byte(at + 3) << 8);
+  s.Condition = byte(at + 4);
+  s.ForgeLevel = byte(at + 5);
+  return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const TFuzzProgramFolder folder;
+  TDispatchRig rig;
+  TFItem* const table = const_cast<TFItem*>(&Table());
+  FItem = table;
+  TPlayer player;
+  g_Player = &player;
+  for (int slot = 1; slot <= 2; ++slot) {
+    player.Pets[static_cast<size_t>(slot)] = std::make_unique<TFollowNpc>(3500 + slot, 0);
+    player.Pets[static_cast<size_t>(slot)]->Id = 8 + slot;
+  }
+  TPlayerStores stores;
+  PlayerStores = &stores;
+  TThingManage manage;
+  ThingManage = &manage;
+  TRE_ItemGrid grid(table, kStackLimit, kBagSlots);
+  ItemGrid = &grid;
+  InstallMessageFamilies(rig.connect);
+
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  rig.ctrl.InGame = !input.empty() && (static_cast<uint8_t>(input[0]) & 1) != 0 ? 1 : 0;
+  ForEachSelectedRecord(
+      input.empty() ? input : input.substr(1), [&](uint8_t selector, std::string_view bytes) {
+        std::string message;
+        if (selector >= 200) {
+          const peer::TItemSpec a = Spec(bytes, 0);
+          const peer::TItemSpec b = Spec(bytes, 6);
+          switch (selector % 4) {
+            case 0:
+              message = peer::BagListMessage({a, b});
+              break;
+            case 1:
+              message = peer::GainedItemMessage(a, selector % 8 == 1);
+              break;
+            case 2:
+              message = peer::ItemAddedMessage(a);
+              break;
+            default:
+              message = peer::SmallItemListMessage(43, {a, b});
+              break;
+          }
+          message = message.substr(0, bytes.size() + 2);
+        } else {
+          message = std::string(1, '\x17') + static_cast<char>(kSubs[selector % sizeof(kSubs)]) +
+                    std::string(bytes);
+        }
+        rig.connect.RevMessage(23, std::string_view(message).substr(1));
+        // The grid and the bag agree on every cell a head claims.
+        for (int cell = 1; cell <= kBagSlots; ++cell) {
+          const int owner = grid.At(cell).Owner;
+          if (owner < 0 || owner > kBagSlots) __builtin_trap();
+        }
+      });
+
+  ItemGrid = nullptr;
+  ThingManage = nullptr;
+  PlayerStores = nullptr;
+  g_Player = nullptr;
+  FItem = nullptr;
+  return 0;
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The player's item stores (the bag with the lock state of its cells, the warehouses, the
+// storeroom, the web-sale list and the value-added space) and the bag manager `TThingManage`:
+// whether a bag slot may be used, where an item is or would fit, and the changes the item
+// messages make to the bag and the stores.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "items/DZ_Thing.h"
+
+// The lock state of one bag cell. The character window's bag cells show and set this record
+// (they keep no copy), so that the checks work before that window exists.
+struct TBagCellLock {
+  // Five drawn marks of the windows that took the item up (compound, trade, stall, bank,
+  // express; the express window writes 2 into the last).
+  std::array<uint8_t, 5> Busy{};
+  uint8_t LockCode = 0;  // the mark that is not drawn: why the slot is locked
+  uint8_t VehicleCell = 0;
+  bool AnyBusy() const;
+  void ClearMarks() { *this = TBagCellLock{}; }
+};
+
+inline constexpr int kBagSlots = 50;
+inline constexpr int kWebSaleSlots = 10;
+inline constexpr int kValueAddedSlots = 25;
+inline constexpr int kExpressMark = 2;
+
+// The player's stores of item slots.
+struct TPlayerStores {
+  TThingStore<kBagSlots> Bag;
+  std::array<TBagCellLock, kBagSlots + 1> BagLocks{};
+  TThingStore<kBagSlots> CastleWare;
+  TThingStore<kBagSlots> SecondWare;  // the spare item list
+  TThingStore<kBagSlots> Storeroom;   // the warehouse window's array
+  TThingStore<kWebSaleSlots> WebSale;
+  TThingStore<kValueAddedSlots> ValueAdded;  // the extra bag's slots
+  // The server's reference time for the expiry checks (a date-time).
+  double ServerTimeRef = 0;
+  // Set after items were added to the bag.
+  bool BagChanged = false;
+};
+
+extern TPlayerStores* PlayerStores;
+
+// Where a condition report or an expiry names its item.
+enum : uint8_t {
+  kPlaceBag = 1,
+  kPlaceEquipment = 2,
+  kPlacePetEquipment = 3,
+  kPlaceStoreroom = 4,
+  kPlaceOwner = 5,
+  kPlaceFurniture = 6,
+  kPlaceBank = 7,
+  kPlaceCompanion = 8,
+  kPlaceValueAdded = 9,
+};
+
+// A refusal of the lock check: its notice text and time.
+struct TLockRefusal {
+  std::string Text;
+  int32_t Ms = 0;
+};
+TLockRefusal LockRefusalOf(uint8_t code);
+
+class TThingManage {
+ public:
+  static constexpr uint8_t kOutside = 255;
+
+  // Slot 1..50 with none of its cell's five busy marks set.
+  bool IsSlotFree(int slot) const;
+  // 255 outside 1..50; 0 when the cell's lock code is 0 or `ignoredCode`; else the code,
+  // with its refusal in the notice box when `show` is set.
+  uint8_t CheckSlotLocked(int slot, bool show, uint8_t ignoredCode) const;
+  // The first bag slot where the item's block fits in the bag grid; 0 when none.
+  int FindFreeGridSlot(uint16_t itemId) const;
+  // Bag slots whose grid cell is free.
+  int CountFreeSlots() const;
+  // The first free slot holding the id (with `below50`, only one with fewer than 50).
+  int FindItemSlot(uint16_t itemId, bool below50) const;
+  int FindKindSlot(uint8_t kind, bool below50) const;
+  int FindItem30334Slot() const;
+  bool IsUsedStateA(uint16_t itemId) const;
+  bool IsUsedStateB(uint16_t itemId) const;
+
+  int FindEmptyCastleSlot() const;
+  int FindEmptySecondSlot() const;
+  int FindEmptySaleSlot() const;
+  int FindCastleItemSlot(uint16_t itemId, bool below50) const;
+  int FindSecondItemSlot(uint16_t itemId, bool below50) const;
+  int FindSaleItemSlot(uint16_t itemId, bool below50) const;
+
+  // The places other item stores keep (2 and 3 the equipment, 7 the bank, 8 the companion's
+  // list): their owners fill these; empty they change nothing.
+  std::function<void(uint8_t place, uint8_t slot, uint8_t pet, uint8_t condition)>
+      SetPlaceCondition;
+  std::function<void(uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemId)> ExpirePlace;
+};
+
+extern TThingManage* ThingManage;
+
+// Puts pieces of an item into the bag: at `slot` once when it is given, else slot after slot
+// (a stackable item onto its stacks first); a full bag shows its notice once. Answers the
+// pieces placed.
+int AddItemToBag(uint16_t itemId, int count, int slot, const TItemAttributes& attributes);
+// Takes pieces of an item out of the bag, slot after slot; answers the pieces taken.
+int64_t TakeItemFromBag(uint16_t itemId, int64_t count);
+// Empties a bag slot with its block in the grid and its cell's marks.
+void EmptyBagSlot(int slot);

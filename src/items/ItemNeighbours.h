@@ -1,0 +1,30 @@
+#pragma once
+// What the bag, the stores and the item messages ask of the parts built above the items:
+// the notice boxes, the chat window, the event manager's treasure light, the running
+// mini-game, and the windows that follow the bag. Each owner fills its entry in; an empty
+// entry does nothing or answers the default noted.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct TItemNeighbours {
+  // The system notice box (1) and the mid-screen one (2): a timed text.
+  std::function<void(const std::string& text, int32_t ms)> ShowNotice;
+  std::function<void(const std::string& text, int32_t ms)> ShowNotice2;
+  // A chat line of `kind` (0 system reminder, 10 plain).
+  std::function<void(const std::string& text, uint8_t kind)> AddChatLine;
+  std::function<void(const std::string& file)> PlaySound;
+  // The item's picture as a light over the player (kind 1).
+  std::function<void(int32_t x, int32_t y, uint8_t kind, uint16_t itemId)> AddTreasureLight;
+  // The running mini-game's op code (0: none).
+  std::function<uint8_t()> MiniGameOp;
+  // The furniture-stall buyer's view, when open, clears its slots and marks the bag again.
+  std::function<void()> RefreshStallBuyer;
+  // The repair window and the plier (crystal removal) window refresh before an item of theirs
+  // expires.
+  std::function<void()> RefreshRepairWindow;
+  std::function<void()> RefreshPlierWindow;
+  // The hot-key bar reads the bag again.
+  std::function<void()> HotKeyBagChanged;
+};
+extern TItemNeighbours ItemNeighbours;

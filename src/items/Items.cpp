@@ -1,0 +1,67 @@
+#include "items/Items.h"
+
+#include <memory>
+#include <string>
+
+#include "items/AC_Compound2.h"
+#include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "items/ItemNeighbours.h"
+#include "items/RE_ItemGrid.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
+#include "sound/SoundManage.h"
+
+namespace {
+
+constexpr int kCompoundEntry = 10;
+constexpr int kPlayerEntry = 27;
+constexpr int kThingManageEntry = 39;
+
+std::unique_ptr<TRE_ItemGrid> OwnedItemGrid;
+
+void FreeItemGrid() {
+  ItemGrid = nullptr;
+  OwnedItemGrid.reset();
+}
+
+}  // namespace
+
+void CreateItemGrid() {
+  OwnedItemGrid = std::make_unique<TRE_ItemGrid>(FItem, kStackLimit, kBagSlots);
+  ItemGrid = OwnedItemGrid.get();
+}
+
+void InstallItems() {
+  RegisterCreationInstance<TFCompound2>(kCompoundEntry, "FCompound2", FCompound2,
+                                        [](TFCompound2& table) { table.LoadFromFile(); });
+  // The stores live as long as the player that holds them: a new local player (the client
+  // reset) comes with empty stores and an empty bag grid, so that no item of the last
+  // character is left in the next one's bag.
+  auto stores = RegisterCreationInstance<TPlayerStores>(kPlayerEntry, "PlayerStores", PlayerStores);
+  ResetSteps.Add(TResetStep::kPlayer, [stores] {
+    if (!*stores) return;
+    PlayerStores = nullptr;
+    *stores = std::make_unique<TPlayerStores>();
+    PlayerStores = stores->get();
+    if (ItemGrid) ItemGrid->Clear();
+  });
+  // The bag grid goes with the bag manager, before the item table it reads.
+  auto manage = std::make_shared<std::unique_ptr<TThingManage>>();
+  RegisterCreationEntry(TCreationEntry{kThingManageEntry, "ThingManage",
+                                       [manage] {
+                                         *manage = std::make_unique<TThingManage>();
+                                         ThingManage = manage->get();
+                                       },
+                                       [manage] {
+                                         FreeItemGrid();
+                                         ThingManage = nullptr;
+                                         manage->reset();
+                                       }});
+  ItemNeighbours.PlaySound = [](const std::string& file) { PlaySoundFile(file); };
+}
+
+void SetUpItems(TForm1& form) {
+  form.Loader.CreateItemGrid = CreateItemGrid;
+}

@@ -1,0 +1,67 @@
+// The demo server's bag: when the own player is shown in the town, the bag list fills the
+// bag (potions, the large pieces, a forged sword, a time-limited ring, a box, recipe
+// materials, a pattern and two workbenches), then one more item is given, so that the gain
+// notice and its sound come on entry.
+#include <string>
+
+#include "datwriters/sample_tables.h"
+#include "peer/DemoScript.h"
+#include "peer/ItemMessageWriters.h"
+
+namespace peer {
+
+namespace {
+
+TItemSpec Bagged(uint8_t slot, uint16_t id, uint16_t count) {
+  TItemSpec item;
+  item.Slot = slot;
+  item.Id = id;
+  item.Count = count;
+  return item;
+}
+
+// The time-limited ring's time runs from this date-time (2026-01-01).
+constexpr double kRingStart = 46023.0;
+constexpr uint8_t kSwordForging = 3;
+
+}  // namespace
+
+std::vector<TItemSpec> DemoBag() {
+  using namespace datwriters;
+  TItemSpec sword = Bagged(10, kSampleSword, 1);
+  sword.ForgeLevel = kSwordForging;
+  TItemSpec ring = Bagged(13, kSampleTimedRing, 1);
+  ring.StartTime = kRingStart;
+  return {
+      Bagged(1, kSampleHpPotion, 45),
+      Bagged(2, kSampleSpPotion, 20),
+      Bagged(3, kSampleChest, 1),   // cells 3, 4, 8, 9
+      Bagged(6, kSampleScreen, 1),  // cells 6, 7, 11, 12, 16, 17
+      sword,
+      ring,
+      Bagged(14, kSampleBox, 1),
+      Bagged(15, kSampleHerb, 10),
+      Bagged(18, kSampleOre, 8),
+      Bagged(19, kSamplePattern, 1),
+      Bagged(20, kSampleWorkbenchA, 1),
+      Bagged(21, kSampleWorkbenchB, 1),
+  };
+}
+
+TItemSpec DemoGift() {
+  return Bagged(0, datwriters::kSampleHerb, 1);
+}
+
+void AddBagRules(TDemoScript& script) {
+  const TPeerRule* found = script.Game.Find(std::string("\x5C\x00", 2));
+  TPeerRule shown = found ? *found : TPeerRule{};
+  script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
+    const bool entering = c.Vars["scene"] == "own";
+    if (shown) shown(request, c);
+    if (!entering || c.Vars["scene"] != "shown") return;
+    c.Send(BagListMessage(DemoBag()));
+    c.Send(GainedItemMessage(DemoGift()));
+  });
+}
+
+}  // namespace peer
