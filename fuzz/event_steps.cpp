@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rig.connect.RevMessage(20, std::string_view(reinterpret_cast<const char*>(data + at), take));
     at += take;
     clock.Advance(30);
-    TickEventSteps(*manage);
+    manage->Tick();
     FrameStamp += 30;
     input.ClearStopObject();
     ui.ProcessAll();
