@@ -81,6 +81,8 @@ inline constexpr uint16_t kSmallMapArrivalY = 300;
 void AddEventRules(TDemoScript& script);
 // A talk step 20/1: event NPC `npc` speaks the line `talkId` of the talk table.
 std::string EventTalkStep(uint16_t npc, uint16_t talkId);
+// The question step of an event NPC's menu, waiting for the answer.
+std::string EventQuestionStep(uint16_t npc, uint16_t menu);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

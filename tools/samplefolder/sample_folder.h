@@ -82,6 +82,9 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error);
 // The scene effects' picture strips (their names are in the list files).
 bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error);
 
+// The treasure light "S10061" of the timed event, in SkillLight\.
+bool WriteEventLightFiles(const TSampleContext& context, std::string* error);
+
 // The music and sounds of the sample town: its tune and the brook heard at the entry.
 bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);
 
