@@ -36,10 +36,10 @@ constexpr uint16_t kSpecial = 11003;
 class EventExtrasTest : public EventTest {
  protected:
   EventExtrasTest() {
-    loaded = scenes.Load(datwriters::MakeSceneDat({Scene(kTown, "BGM0001"), Scene(10000, "BGM0002"),
-                                          Scene(kSpecial, "BGM0003"), Scene(10003, "B", 5, 3),
-                                          Scene(10004, "B", 5, 2), Scene(10005, "B", 5, 1),
-                                          Scene(10006, "B", 6, 3)}));
+    loaded = scenes.Load(datwriters::MakeSceneDat(
+        {Scene(kTown, "BGM0001"), Scene(10000, "BGM0002"), Scene(kSpecial, "BGM0003"),
+         Scene(10003, "B", 5, 3), Scene(10004, "B", 5, 2), Scene(10005, "B", 5, 1),
+         Scene(10006, "B", 6, 3)}));
     EXPECT_TRUE(loaded) << ::testing::PrintToString(boxes_.texts);
     FSceneData = &scenes;
     EventNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
