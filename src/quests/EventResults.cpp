@@ -522,7 +522,8 @@ void TEventManage::Tick() {
       TMapNpc* npc = MapNpc(entry.Npc);
       const TRole* role = Role(entry.Npc);
       // A figure that left with its scene never arrives: it does not hold the event.
-      bool arrived = npc == nullptr || role == nullptr;
+      bool arrived =
+          npc == nullptr || role == nullptr || entry.Node < 1 || entry.Node > kMaxNpcParamNodes;
       if (!arrived) {
         const auto& node = role->Nodes[static_cast<size_t>(entry.Node)];
         const TPoint at = NodePoint(node, std::min<int>(node[3], 10));
