@@ -7,7 +7,7 @@
 #include "hud/Se_SystemForm.h"
 #include "items/ItemMessages.h"
 #include "net/DZ_Connect.h"
-#include "quests/BK_EventManage.h"
+#include "quests/EventSteps.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
@@ -16,8 +16,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
   InstallAttributeMessages(connect);
   InstallSessionMessages(connect);
-  InstallEventRequests(connect);
-  InstallEventSteps(connect);
+  InstallEventMessages(connect);
   InstallLoginMessages(connect);
   InstallWalkMessages(connect);
   InstallRoleMessages(connect);

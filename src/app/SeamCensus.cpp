@@ -138,6 +138,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"trade", false},              // trade, stalls, shops, the mall
       {"vehicles", false},           // vehicles, garage, teleports, GPS
       {"volume window", true},       // the volume window
+      {"music centre", false},       // the music centre and its tracks
       {"way mark", false},           // the way-mark sign
       {"window groups", false},      // the manager that hides groups of windows
       {"tests", false},              // what tests listen to; the program leaves it empty
@@ -546,7 +547,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventEnterScene, "quests");
     SEAM_ENTRY(EndRunningEvent, "quests");
     SEAM_ENTRY(SetSceneFlags, "quests");
-    SEAM_ENTRY(SetHouseName, "housing");
+    SEAM_ENTRY(SetHouseName, "quests");
     SEAM_ENTRY(ClearGroundItems, "item windows");
     SEAM_ENTRY(ResetVehicles, "vehicles");
     SEAM_ENTRY(ClearEffects, "scene effects");
@@ -665,6 +666,29 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(ClickEventNpcBlocked, "window groups");
     SEAM_ENTRY(TopUpShown, "trade");
+    SEAM_ENTRY(AddChatLine, "chat");
+    SEAM_ENTRY(DoAction, "actions");
+    SEAM_ENTRY(ShowRisingWord, "figure effects");
+    SEAM_ENTRY(SetWaitMark, "figure effects");
+    SEAM_ENTRY(PlayFilm, "cut-scenes");
+    SEAM_ENTRY(EndFilm, "cut-scenes");
+    SEAM_ENTRY(HideInterForm, "trade");
+    SEAM_ENTRY(SetShopMode, "trade");
+    SEAM_ENTRY(AddShopItem, "trade");
+    SEAM_ENTRY(ShowShopWindow, "trade");
+    SEAM_ENTRY(ItemPrice, "trade");
+    SEAM_ENTRY(OfferFollowerNpc, "social");
+    SEAM_ENTRY(SetMapNpcState, "social");
+    SEAM_ENTRY(AskPlayerLevelUp, "services");
+    SEAM_ENTRY(AskPetLevelUp, "services");
+    SEAM_ENTRY(ShowPetLevelRefusal, "services");
+    SEAM_ENTRY(MusicCentreHomeFlag, "music centre");
+    SEAM_ENTRY(SetMusicCentreHomeFlag, "music centre");
+    SEAM_ENTRY(ChosenTrackFile, "music centre");
+    SEAM_ENTRY(ShowCenterEffect, "figure effects");
+    SEAM_ENTRY(StarMapBusy, "mini-games");
+    SEAM_ENTRY(HomeOwnerId, "housing");
+    SEAM_ENTRY(RestoreTalkPanel, "window groups");
   }
   {
     const TItemNeighbours& s = ItemNeighbours;

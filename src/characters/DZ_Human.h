@@ -220,6 +220,9 @@ class THuman {
   // Sets the pose group `code` with the direction carried over from the old pose; returns
   // the new frame code.
   uint8_t SetPose(uint8_t code);
+  // Turns the figure towards a map point within its pose group (no folding to two
+  // directions); returns the group base.
+  uint8_t TurnTowards(int32_t x, int32_t y);
   static bool IsEightDirPose(uint8_t code);
   // The frame a transformed figure shows: an NPC of pose kind 0 has odd directions only in
   // group 46.

@@ -193,6 +193,12 @@ void THuman::FaceMoveTarget() {
   Frame = FoldTransformFrame(static_cast<uint8_t>(base + offset));
 }
 
+uint8_t THuman::TurnTowards(int32_t x, int32_t y) {
+  const uint8_t base = PoseGroup(Frame);
+  Frame = static_cast<uint8_t>(base + DirectionTo({PosX, PosY}, {x, y}));
+  return base;
+}
+
 bool THuman::ResetMoveSpeed() {
   AreaKind = 1;
   MoveSpeed = kDefaultMoveSpeed;

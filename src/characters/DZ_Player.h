@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Human.h"
 #include "characters/PathSearch.h"
@@ -281,7 +282,18 @@ class TPlayer : public TBasePlayer {
   uint16_t ZoneSceneValue = 0;
   uint16_t WorkingPetId = 0;  // the pet that works at a home utensil
   uint8_t DropEventOn = 0;    // the egg event runs (the event announcements switch it)
-  uint8_t WeddingOn = 0;      // the player's wedding runs (the marriage messages)
+  // Held still by an event: setting it while walking stops the walk and reports it (6/2).
+  void SetHoldStill(uint8_t on);
+  uint8_t HoldStill = 0;
+  uint8_t AfterFightDelay = 0;  // an event fight ended: the next step waits a moment
+  uint8_t PointsShopBusy = 0;   // while set, clicks go to the windows only
+  // The New Year countdown the server starts: from its start time, once a second.
+  uint8_t CountdownRunning = 0;
+  uint8_t CountdownValue = 0;
+  double CountdownStart = 0;
+  // The event's counters of the task marks, one byte per mark id.
+  std::vector<uint8_t> MarkCounters = std::vector<uint8_t>(65536, 0);
+  uint8_t WeddingOn = 0;  // the player's wedding runs (the marriage messages)
 
   // What the own-player message and the scene change keep of the player.
   uint16_t SceneId = 0;
@@ -328,6 +340,8 @@ class TPlayer : public TBasePlayer {
   // What every walk of the player starts with: pending item uses cancelled, utensils left.
   void WalkPreamble();
   void TakeLastPoint();
+  // A walk under way ends where the player stands, and the server hears of it.
+  void StopAndReport();
   // The facing of the leg into the target kept for the walk's end, the walk reported, the
   // figure turned to its target.
   void ReportWalk();

@@ -163,6 +163,15 @@ void TPlayer::KeyboardWalk() {
 
 void TPlayer::RevStop(uint8_t walkLock) {
   WalkLock = walkLock;
+  StopAndReport();
+}
+
+void TPlayer::SetHoldStill(uint8_t on) {
+  HoldStill = on;
+  if (on != 0) StopAndReport();
+}
+
+void TPlayer::StopAndReport() {
   if (Arrived != 0) return;
   PathCount = 0;
   PathIndex = 0;

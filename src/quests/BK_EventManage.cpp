@@ -9,6 +9,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/SceneMessages.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -291,6 +292,8 @@ void TEventManage::EnterScene() {
 }
 
 void TEventManage::LoadSceneEvents() {
+  // An arrival brings back the scene's own music.
+  EventMusic.clear();
   // The sound stops follow each other at once: nothing needs them apart.
   Call(EventNeighbours.StopCenterEffect);
   Call(EventNeighbours.StopAmbientSounds);
@@ -539,6 +542,13 @@ void TEventManage::FreeSceneEvents() {
   PlayerTalkText.clear();
   ChaseActive = 0;
   Chaser = 0;
+  // What steps started on the scene's figures and tables goes with them.
+  MovingNpcs.fill(TMovingNpc{});
+  MovingCount = MovingActive = 0;
+  TimedActive = TimedTicks = 0;
+  TimedNpc = 0;
+  SpeakingNpc = 0;
+  CurrentMenu = CurrentEventFight = 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -838,15 +848,6 @@ void TEventManage::DrawEventAreas(const TDrawTarget& target, bool is555) const {
 
 namespace {
 
-// After the major byte the stored trigger kind (a zone walk-in goes out as 20, 8, whatever
-// sub-code was asked for) and the index.
-bool BuildTrigger(TMessageWriter& message, const TEventTrigger& trigger) {
-  message.Clear();
-  message.Byte(20).Byte(trigger.Kind).Word(trigger.Index);
-  EventManage->AwaitingReply = 1;
-  return true;
-}
-
 void DrawEventAreasOnBackSurface() {
   if (!EventManage) return;
   if (Twb_MemSur* back = DrawableBackSurface())
@@ -862,34 +863,17 @@ void AddEventFramePhases(TFrameLoop& frame) {
     if (EventNeighbours.TopUpShown && EventNeighbours.TopUpShown()) return;
     EventManage->CheckTriggers();
   });
-}
-
-void InstallEventRequests(TFConnect& connect) {
-  const auto npcTrigger = [](TMessageWriter& message, uint8_t, int32_t) {
-    if (!EventManage || IsGameMasterKind(AccountKindOfId(PlayerLogin().CharacterId))) return false;
-    return BuildTrigger(message, EventManage->NpcTrigger);
-  };
-  connect.RegisterBuilder(20, 1, npcTrigger);
-  connect.RegisterBuilder(20, 2, npcTrigger);
-  connect.RegisterBuilder(20, 4, [](TMessageWriter& message, uint8_t, int32_t) {
-    return EventManage != nullptr && BuildTrigger(message, EventManage->ZoneTrigger);
+  // Over the figures, after the scene effects' front pass.
+  frame.Add(TFramePhase::kWorldFront, [] {
+    if (EventManage) EventManage->DrawTreasureLights(FrameTarget());
   });
-}
-
-void PlaySceneMusic() {
-  const uint16_t scene = g_Player ? g_Player->SceneId : 0;
-  if (!FSceneData || FSceneData->IndexOfId(scene) == 0) return;
-  // The old device wanted a pause before the music changed; the order is kept, the pause is
-  // not.
-  PlayMusic("Sound\\" + FSceneData->RecordOfId(scene).MusicName + ".wav", false);
-}
-
-void RestartSceneMusic() {
-  PlaySceneMusic();
 }
 
 void InstallEventManage() {
   FlowNeighbours.RestartSceneMusic = RestartSceneMusic;
+  SceneNeighbours.SetHouseName = [](uint16_t scene) {
+    if (EventManage) EventManage->SetHouseName(scene);
+  };
   // Before a scene's events load, the sound core stops the ambient loops, the effects and
   // the music.
   EventNeighbours.StopAmbientSounds = [] { UpdateAmbientSounds(-1, -1); };

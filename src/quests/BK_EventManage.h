@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "graphics/DZ_Light.h"
 #include "graphics/draw_target.h"
 #include "platform/clock.h"
 #include "quests/BK_EventObject.h"
@@ -22,6 +25,7 @@
 
 class TFConnect;
 class TFrameLoop;
+class TMapNpc;
 class TRE_Scene;
 
 // A directory entry of the archive.
@@ -54,6 +58,25 @@ struct TNpcSlot {
   uint8_t Pose = 0;
 };
 
+// An event NPC that a step sent walking (or jumping) to a parameter node of its role.
+struct TMovingNpc {
+  uint16_t Npc = 0;
+  uint8_t Speed = 0;  // the role's speed byte, eighths of the default speed
+  int32_t Node = 0;
+  uint8_t Option = 0;  // 1 walks, 2 jumps, 3 walks and is hidden for good on arrival
+  uint8_t Active = 0;
+};
+
+// A treasure light over the scene: a mark at a map point (kind 0) or an item's picture that
+// flies to the player (kind 1).
+struct TEveTreasureLight {
+  TLight Light;
+  int32_t X = 0;
+  int32_t Y = 0;
+  uint8_t Kind = 0;
+  bool Running() const { return Light.Number != 0; }
+};
+
 class TEventManage {
  public:
   static constexpr int kMaxRoles = 100;
@@ -64,6 +87,8 @@ class TEventManage {
   static constexpr int kMaxEvents = 100;
   static constexpr int kNpcSlots = 10;
   static constexpr uint16_t kFallbackFile = 12003;
+  static constexpr int kMovingNpcs = 10;
+  static constexpr int kTreasureLights = 6;
 
   // Reads the archive's directory and its secondary table.
   TEventManage();
@@ -103,6 +128,42 @@ class TEventManage {
   bool ClickZone(int32_t mouseX, int32_t mouseY);
   // A window that an event opened lets the event go on.
   void RequestEventCheck() { CheckRequested = 1; }
+
+  // The steps of a running event. Inter_RunResults runs the kept step; a step that names
+  // what the scene does not hold throws TStepRefused before it changes anything.
+  void Inter_RunResults();
+  // The player (and its pets) turn to the face point; the speaking NPC turns to the player
+  // when `faceNpc` is set.
+  void FaceTalkPosition(bool faceNpc);
+  // Once a frame: the delayed request, the timed event, arrivals of moving NPCs and the
+  // request for the next step (20/6).
+  void Tick();
+  // Answers to a question or menu (20/9).
+  void AnswerOk();
+  void AnswerCancel();
+  void AnswerClose();
+  void AnswerChoice(int line);
+  // The voice variant (0 none) of a talk line of a speaker (65535 the player) in an event
+  // file at a state and talk step.
+  static uint8_t GetTalkVoiceVariant(uint16_t fileNumber, uint16_t speaker, int32_t state,
+                                     uint8_t talkStep);
+  bool AddMovingNpc(uint16_t npc, uint8_t speed, uint8_t option, int32_t node);
+  // The fight a kind 3 step started; null when none.
+  TFight* CurrentFight() const { return Fight(CurrentEventFight); }
+
+  // The timed event (20/46): the NPC hops and leaves a treasure light.
+  void StartTimedEvent(uint8_t value, uint16_t npc);
+  void TimedEventStep();
+  // Treasure lights.
+  int FindFreeLightSlot();
+  void StopFirstLight();
+  void AddTreasureLight(int32_t x, int32_t y, uint8_t kind, int32_t itemId);
+  void DrawTreasureLights(const TDrawTarget& target);
+  // The results of sign-ups and of level and experience gains (20/42).
+  void ShowSignUpResult(uint8_t kind, int32_t value);
+  // Announces the scene (its region banner or a home's name) when the server reports it
+  // ready.
+  void SetHouseName(uint16_t sceneId);
 
   // NPC slots: NPCs that turned to face the player during a step.
   int TakeNpcSlot(int npc) const;
@@ -164,7 +225,26 @@ class TEventManage {
   // The step the server sent last, and the event NPC that speaks its line (0 none).
   TEventStep Step;
   uint16_t SpeakingNpc = 0;
+  int32_t StepState = 0;
+  TPoint FacePoint{};
+  uint8_t FaceNpc = 0;
+  int32_t CurrentMenu = 0;                               // the menu of the open kind 6 step
+  int32_t CurrentEventFight = 0;                         // the fight of the last kind 3 step
+  std::array<TMovingNpc, kMovingNpcs + 1> MovingNpcs{};  // 1..count
+  uint8_t MovingCount = 0;
+  uint8_t MovingActive = 0;
+  uint8_t AnswerCode = 0;
+  // A request for the next step that waits (after a fight), and since when.
+  uint32_t DelayedRequestMs = 0;
+  platform::TDateTime DelayedRequestStart = 0;
   std::array<TNpcSlot, kNpcSlots + 1> NpcSlots{};  // 1..10
+
+  // The music a step chose ("BGM" and four digits), empty for the scene's own.
+  std::string EventMusic;
+  uint8_t TimedActive = 0;
+  uint8_t TimedTicks = 0;
+  uint16_t TimedNpc = 0;
+  std::array<TEveTreasureLight, kTreasureLights + 1> TreasureLights{};  // 1..6
 
   uint8_t ChaseActive = 0;
   int32_t Chaser = 0;
@@ -190,6 +270,15 @@ class TEventManage {
   bool HasOpenEvent(const TRole& role) const;
   bool Fighting() const;
   void SendRequest(uint8_t sub);
+  // The kinds of steps.
+  void RunInstant(const TEventStep& step);
+  void RunNpcSwitch(const TEventStep& step);
+  void RunTalk(const TEventStep& step);
+  void RunMove(const TEventStep& step);
+  void RunFilm(const TEventStep& step);
+  void RunQuestion(const TEventStep& step);
+  // An NPC that turns to the player during a step takes a free slot with its pose.
+  void SlotFacingNpc(uint16_t index, TMapNpc& npc);
 
   std::ifstream archive_;
   uint64_t archiveSize_ = 0;
@@ -206,16 +295,26 @@ class TEventManage {
 
 extern TEventManage* EventManage;
 
-// Registers requests 20/1, 20/2 and 20/4: after the major the stored trigger kind and the
-// NPC or zone index; a game master sends no NPC trigger.
-void InstallEventRequests(TFConnect& connect);
+// A step that names a talk line, menu, fight, role, node or figure the scene does not hold.
+struct TStepRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 // The trigger check in the frame's late steps, unless the player rides as a passenger or
 // the point top-up window is shown.
 void AddEventFramePhases(TFrameLoop& frame);
-// The scene music: the scene table's music of the player's scene ("Sound\<name>.wav"),
-// resumed where it stopped when the scene's record asks for it; an unknown scene plays
-// nothing. The event music, the egg event and the home's tracks are not there yet.
+// The scene music: the egg event's music in a special scene, else the event's music, else in
+// a home the music centre's track, else the scene table's music of the player's scene
+// ("Sound\<name>.wav", resumed where it stopped when the scene's record asks for it); an
+// unknown scene plays nothing.
 void PlaySceneMusic();
+// What PlaySceneMusic plays: the file and whether it starts afresh; none for nothing. The
+// music centre's home flag follows the choice.
+struct TSceneMusicChoice {
+  std::string File;
+  bool Fresh = false;
+};
+std::optional<TSceneMusicChoice> ChooseSceneMusic();
 // The scene music started again: the pending step of the game screen's fade-in and of the
 // arrival's transition.
 void RestartSceneMusic();

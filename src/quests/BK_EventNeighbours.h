@@ -5,7 +5,10 @@
 // load needs.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 class THuman;
 
@@ -44,6 +47,52 @@ struct TEventNeighbours {
   std::function<bool()> ClickEventNpcBlocked;
   // The point top-up window is shown: the trigger check rests (default: not shown).
   std::function<bool()> TopUpShown;
+
+  // What the steps and announcements of a running event use of later parts.
+  // A system line in the chat window, spoken by `speaker` (0: with the reminder in front)
+  // (default nothing).
+  std::function<void(int32_t speaker, const std::string& text)> AddChatLine;
+  // A figure starts the action of a pose; direction 255 keeps its facing (default nothing).
+  std::function<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t previous)> DoAction;
+  // A word picture ("ExpUP", "LevelUP") rising over a figure; the waiting mark over a figure
+  // shown or hidden (default nothing).
+  std::function<void(THuman& figure, const std::string& word)> ShowRisingWord;
+  std::function<void(THuman& figure, bool shown)> SetWaitMark;
+  // Plays the film "sty\<number>.sty"; false when there is no film player (default false:
+  // the step is done and no film mode is set). The running film ends and the next queued
+  // one starts (default nothing).
+  std::function<bool(int32_t number)> PlayFilm;
+  std::function<void()> EndFilm;
+  // The NPC service window hidden; the NPC shop window's mode set, an item added to its
+  // list, the window shown (default nothing).
+  std::function<void()> HideInterForm;
+  std::function<void(uint8_t mode)> SetShopMode;
+  std::function<void(uint16_t item)> AddShopItem;
+  std::function<void()> ShowShopWindow;
+  // An item's price and price byte (default 0 and 0).
+  std::function<std::pair<int32_t, uint8_t>(uint16_t item)> ItemPrice;
+  // The pointed event NPC offered to the player as a follower; a map NPC's state set
+  // through the team manager (default nothing).
+  std::function<void()> OfferFollowerNpc;
+  std::function<void(uint16_t npc, uint8_t state)> SetMapNpcState;
+  // The points shop's questions: raise the player's level, the selected pet's, and the
+  // pet's refusal with the whole message (default nothing).
+  std::function<void()> AskPlayerLevelUp;
+  std::function<void()> AskPetLevelUp;
+  std::function<void(std::string_view message)> ShowPetLevelRefusal;
+  // The music centre's home flag (default clear; setting it does nothing) and the file of
+  // the player's chosen track (none when the number is outside its list, the default).
+  std::function<bool()> MusicCentreHomeFlag;
+  std::function<void(bool on)> SetMusicCentreHomeFlag;
+  std::function<std::optional<std::string>()> ChosenTrackFile;
+  // The centre-screen animation of a picture (default nothing).
+  std::function<void(const std::string& picture, int32_t value)> ShowCenterEffect;
+  // The star map is busy: the next step waits (default no).
+  std::function<bool()> StarMapBusy;
+  // The id of the home's owner (default 0).
+  std::function<int32_t()> HomeOwnerId;
+  // The talk panel hidden for the event shown again (default nothing).
+  std::function<void()> RestoreTalkPanel;
 };
 
 extern TEventNeighbours EventNeighbours;

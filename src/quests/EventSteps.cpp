@@ -5,35 +5,46 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
-#include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
-#include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
+#include "quests/BK_EventNeighbours.h"
+#include "quests/EventNotices.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/PlayerLogin.h"
+#include "support/AccountKinds.h"
+#include "support/seam_calls.h"
 
 namespace {
 
 constexpr uint8_t kMajor = 20;
 constexpr uint8_t kNextStep = 6;
-constexpr uint8_t kNpcSpeaks = 3;
-constexpr uint8_t kPlayerSpeaks = 7;
+constexpr uint8_t kAnswer = 9;
 constexpr uint8_t kProximity = 2;
 constexpr uint8_t kHeldMovie = 2;
-// A speaker with a large portrait, whose talk skin may be the wide one.
-constexpr uint8_t kPortrait = 1;
-constexpr uint8_t kTalkSkin = 1;
 
-// An empty step message: only its sub-code.
+// An empty message: only its sub-code.
 struct TNoFields {
   void Read(TMessageView&) {}
 };
 
-void Memo(const TMessageContext& context, const std::string& line) {
-  context.Memo().Add(line);
-}
+// 20/42: result kind (1), value (2).
+struct TSignUpFields {
+  uint8_t Kind = 0;
+  int32_t Value = 0;
+  void Read(TMessageView& m) {
+    Kind = m.ReadByte();
+    Value = m.ReadLong();
+  }
+};
+
+// 20/46: event NPC index (1).
+struct TTimedEventFields {
+  uint16_t Npc = 0;
+  void Read(TMessageView& m) { Npc = m.ReadWord(); }
+};
 
 // Every major 20 message first lets a held cut-scene picture go, so that frames are drawn
 // live again.
@@ -43,61 +54,23 @@ void ReleaseHeldPicture() {
   }
 }
 
-// A talk line in the speaker box: the speaker's portrait and the talk table's text until the
-// player closes it, which continues the event; then the line's voice.
-void ShowTalkLine(const THuman& speaker, const std::string& text, uint16_t talkId) {
-  TSe_TalkMsgFormPlus* box = Se_TalkMsgFormPlus;
-  if (box == nullptr) return;
-  box->SetSpeaker(&speaker, kPortrait, kTalkSkin);
-  box->ShowMessageThen(
-      text, 0,
-      [] {
-        if (EventManage) EventManage->ClickEventNpc();
-      },
-      false, false);
-  box->PlayTalkVoice(talkId, 0);
-}
-
-void RunTalk(TEventManage& manage, const TEventStep& step) {
-  // A line the talk table does not hold is refused without effect; a press goes on.
-  if (!FTalk || FTalk->IndexOfId(step.TalkId) == 0) return;
-  manage.CheckRequested = 0;
-  manage.TalkText.clear();
-  manage.PlayerTalkText.clear();
-  manage.SpeakingNpc = 0;
-  const std::string text = FTalk->TextOfId(step.TalkId);
-  if (step.SubKind == kNpcSpeaks) {
-    const TMapNpc* npc = step.Target != 0 ? MapNpc(step.Target) : nullptr;
-    if (npc == nullptr) return;
-    manage.SpeakingNpc = step.Target;
-    manage.TalkText = text;
-    ShowTalkLine(*npc, text, step.TalkId);
-  } else if (step.SubKind == kPlayerSpeaks) {
-    if (!g_Player) return;
-    manage.PlayerTalkText = text;
-    ShowTalkLine(*g_Player, text, step.TalkId);
-  }
-}
-
 void HandleStep(const TMessageContext& context, const TEventStep& step) {
   ReleaseHeldPicture();
   if (!EventManage) return;
-  EventManage->Step = step;
-  EventManage->AwaitingReply = 0;
+  TEventManage& m = *EventManage;
+  m.Step = step;
+  m.StepState = step.State;
+  m.AwaitingReply = 0;
   try {
-    RunEventStep(*EventManage);
+    m.Inter_RunResults();
   } catch (const std::exception& e) {
-    Memo(context, std::string(e.what()) + " In <event step " + std::to_string(step.Kind) + ">");
-    EventManage->CheckRequested = 1;
-  }
-  if (step.Kind != kStepTalk && step.Kind != kStepFinished &&
-      !(step.Kind >= 7 && step.Kind <= 10) && step.Kind != 12 && step.Kind != 13) {
-    Memo(context, "event step kind " + std::to_string(step.Kind) + ": not built");
+    // A step the client cannot run must not stop the event: it counts as done.
+    context.Memo().Add(std::string(e.what()) + " In <TEventManage::Inter_RunResults>");
+    m.CheckRequested = 1;
   }
 }
 
 void Started() {
-  ReleaseHeldPicture();
   if (!EventManage) return;
   EventManage->InEvent = 1;
   EventManage->CheckRequested = 1;
@@ -108,11 +81,13 @@ void Started() {
 }
 
 void Ended() {
-  ReleaseHeldPicture();
   if (!EventManage) return;
   TEventManage& m = *EventManage;
   m.QuestionOpen = 0;
+  Call(EventNeighbours.HideInterForm);
   m.EventBusy = m.InEvent = m.CheckRequested = m.AwaitingReply = 0;
+  if (g_Player) g_Player->SetHoldStill(0);
+  Call(EventNeighbours.RestoreTalkPanel);
   if (m.NpcTrigger.Kind == kProximity) {
     if (TMapNpc* npc = MapNpc(m.NpcTrigger.Index))
       npc->LastTriggerTime = platform::GetClock().Now();
@@ -131,11 +106,44 @@ void Ended() {
 // A flag message: `done` the step is done, `running` an event runs, `waiting` a reply is
 // awaited afterwards.
 void Flags(bool done, bool running, bool waiting) {
-  ReleaseHeldPicture();
   if (!EventManage) return;
   if (done) EventManage->CheckRequested = 1;
   if (running) EventManage->EventBusy = 1;
   EventManage->AwaitingReply = waiting ? 1 : 0;
+}
+
+// 61 and 62: the event runs again after a window of its own.
+void RunsAgain(bool inFight) {
+  if (!EventManage) return;
+  EventManage->EventBusy = 1;
+  EventManage->AwaitingReply = 0;
+  EventManage->QuestionOpen = 0;
+  if (inFight && g_Player) g_Player->InFight = 1;
+}
+
+// After the major byte the stored trigger kind (a zone walk-in goes out as 20, 8, whatever
+// sub-code was asked for) and the index.
+bool BuildTrigger(TMessageWriter& message, const TEventTrigger& trigger) {
+  message.Clear();
+  message.Byte(kMajor).Byte(trigger.Kind).Word(trigger.Index);
+  EventManage->AwaitingReply = 1;
+  return true;
+}
+
+template <typename Fields, typename Apply>
+void Register(TFConnect& connect, uint8_t sub, Apply apply) {
+  connect.RegisterHandler(
+      kMajor, sub,
+      Decoded<Fields>([apply = std::move(apply)](const TMessageContext& context, const Fields& f) {
+        ReleaseHeldPicture();
+        apply(context, f);
+      }));
+}
+
+void RegisterPlain(TFConnect& connect, uint8_t sub, std::function<void()> apply) {
+  Register<TNoFields>(
+      connect, sub,
+      [apply = std::move(apply)](const TMessageContext&, const TNoFields&) { apply(); });
 }
 
 }  // namespace
@@ -153,64 +161,49 @@ void TEventStep::Read(TMessageView& m) {
   State = m.ReadByte();
 }
 
-void RunEventStep(TEventManage& manage) {
-  const TEventStep& step = manage.Step;
-  switch (step.Kind) {
-    case kStepTalk:
-      RunTalk(manage, step);
-      break;
-    case kStepFinished:
-      manage.CheckRequested = 1;
-      manage.ZoneTrigger.Index = manage.LastZone;
-      manage.ZoneTrigger.SceneValue = manage.FileNumber;
-      break;
-    default:
-      break;
-  }
-}
-
-void TickEventSteps(TEventManage& manage) {
-  if (FCtrl && FCtrl->MovieMode != 0 && FCtrl->MovieMode != kHeldMovie) return;
-  if (manage.CheckRequested == 0 || manage.AwaitingReply != 0 || manage.QuestionOpen != 0) return;
-  manage.CheckRequested = 0;
-  if (FConnect) FConnect->SedMessage(kMajor, kNextStep, 0);
-}
-
-void InstallEventSteps(TFConnect& connect) {
-  for (uint8_t sub = 1; sub <= 6; ++sub) {
-    connect.RegisterHandler(kMajor, sub, Decoded<TEventStep>(HandleStep));
-  }
-  const auto flags = [&connect](uint8_t sub, bool done, bool running, bool waiting) {
-    connect.RegisterHandler(
-        kMajor, sub,
-        Decoded<TNoFields>([done, running, waiting](const TMessageContext&, const TNoFields&) {
-          Flags(done, running, waiting);
-        }));
+void InstallEventMessages(TFConnect& connect) {
+  const auto npcTrigger = [](TMessageWriter& message, uint8_t, int32_t) {
+    if (!EventManage || IsGameMasterKind(AccountKindOfId(PlayerLogin().CharacterId))) return false;
+    return BuildTrigger(message, EventManage->NpcTrigger);
   };
-  connect.RegisterHandler(
-      kMajor, 7, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) { Started(); }));
-  connect.RegisterHandler(
-      kMajor, 8, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) { Ended(); }));
-  flags(9, false, false, false);
-  for (const uint8_t sub : {10, 11, 13, 14, 15, 16, 17}) flags(sub, true, false, false);
-  flags(12, false, true, true);
-  connect.RegisterHandler(kMajor, 61,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            ReleaseHeldPicture();
-                            if (!EventManage) return;
-                            EventManage->EventBusy = 1;
-                            EventManage->AwaitingReply = 0;
-                            EventManage->QuestionOpen = 0;
-                          }));
+  for (const uint8_t sub : {1, 2, 3}) connect.RegisterBuilder(kMajor, sub, npcTrigger);
+  connect.RegisterBuilder(kMajor, 4, [](TMessageWriter& message, uint8_t, int32_t) {
+    return EventManage != nullptr && BuildTrigger(message, EventManage->ZoneTrigger);
+  });
   connect.RegisterBuilder(kMajor, kNextStep, [](TMessageWriter&, uint8_t, int32_t) {
     if (!EventManage) return false;
     EventManage->AwaitingReply = 1;
     return true;
   });
+  connect.RegisterBuilder(kMajor, kAnswer, [](TMessageWriter& message, uint8_t, int32_t) {
+    if (!EventManage) return false;
+    message.Byte(EventManage->AnswerCode);
+    return true;
+  });
+
+  for (uint8_t sub = 1; sub <= 6; ++sub) {
+    Register<TEventStep>(connect, sub, HandleStep);
+  }
+  RegisterPlain(connect, 7, Started);
+  RegisterPlain(connect, 8, Ended);
+  RegisterPlain(connect, 9, [] { Flags(false, false, false); });
+  for (const uint8_t sub : {10, 11, 13, 14, 15, 16, 17}) {
+    RegisterPlain(connect, sub, [] { Flags(true, false, false); });
+  }
+  RegisterPlain(connect, 12, [] { Flags(false, true, true); });
+  RegisterPlain(connect, 61, [] { RunsAgain(false); });
+  RegisterPlain(connect, 62, [] { RunsAgain(true); });
+  Register<TSignUpFields>(connect, 42, [](const TMessageContext&, const TSignUpFields& f) {
+    if (EventManage) EventManage->ShowSignUpResult(f.Kind, f.Value);
+  });
+  Register<TTimedEventFields>(connect, 46, [](const TMessageContext&, const TTimedEventFields& f) {
+    if (EventManage) EventManage->StartTimedEvent(1, f.Npc);
+  });
+  InstallEventNotices(connect, ReleaseHeldPicture);
 }
 
 void AddEventStepPhases(TFrameLoop& frame) {
   frame.Add(TFramePhase::kGameTimers, [] {
-    if (EventManage) TickEventSteps(*EventManage);
+    if (EventManage) EventManage->Tick();
   });
 }

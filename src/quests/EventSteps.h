@@ -1,11 +1,8 @@
 #pragma once
-// The steps of a running event, which the server plays one at a time once the event has
-// started (major 20): each step message is kept in the event manager and run. Of the steps
-// the talk lines are here (an NPC or the player says a line of the talk table in the speaker
-// box, with portrait and voice) and the step that ends the event's zone; the other step kinds
-// (notices, questions and menus, fights, NPC moves, cut-scenes, turns, music) are not built
-// yet and leave one line in the debug memo. The event's start, end and flag messages are
-// handled; the frame's tick asks for the next step (20/6) once a step is done.
+// The messages of major 20 in both directions: the triggers and the requests for the next
+// step and the answers; the steps of a running event, which the server plays one at a time
+// once the event has started (each step message is kept in the event manager and run), the
+// event's start, end and flag messages, and the announcements and notices of activities.
 #include <cstdint>
 
 class TEventManage;
@@ -28,20 +25,8 @@ struct TEventStep {
   void Read(TMessageView& m);
 };
 
-// Step kinds the client knows.
-enum : uint8_t {
-  kStepTalk = 1,
-  kStepFinished = 2,
-};
-
-// Runs the kept step (the step messages call it with the step kept). A step that fails
-// leaves its line in the debug memo and counts as done, so that the event goes on.
-void RunEventStep(TEventManage& manage);
-// Once a frame: a done step asks the server for the next one.
-void TickEventSteps(TEventManage& manage);
-
-// Registers the step, start, end and flag messages of major 20 and the request for the next
-// step (20/6).
-void InstallEventSteps(TFConnect& connect);
-// The tick in the frame's timers.
+// Registers the requests 20/1..20/4, 20/6 and 20/9 and the handlers of the server's
+// sub-codes 1..65 (0, 59 and those above 65 are ignored).
+void InstallEventMessages(TFConnect& connect);
+// The event manager's tick in the frame's timers.
 void AddEventStepPhases(TFrameLoop& frame);

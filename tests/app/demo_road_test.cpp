@@ -778,8 +778,9 @@ TEST_F(DemoRoadTest, TheTownsMusicPlaysAndTheBrookAtTheEntryUntilThePlayerWalksA
 
 // The sample town's elder speaks: a click on the elder starts its talk event, and the
 // speaker box shows the line of the talk table with the elder's portrait beside it, its name
-// under it and the next indicator; a press on the box continues the event, which the server
-// then ends.
+// under it and the next indicator; a press on the box continues the event with the elder's
+// question; OK brings a notice of points and the elder's hop, which leaves a treasure light;
+// then the server ends the event and the player walks again.
 TEST_F(DemoRoadTest, AClickOnTheElderShowsItsLineWithItsPortrait) {
   ReachAccountWindow();
   LogIn(kLoginKey);
@@ -812,16 +813,46 @@ TEST_F(DemoRoadTest, AClickOnTheElderShowsItsLineWithItsPortrait) {
   }
   testing_support::ExpectGoldenFrame(boxOnly, "elder_talk", 0xbccf82911dae0af5);
 
-  // A press on the box closes the line; the next step's request ends the event.
+  // A press on the box closes the line; the next step is the elder's question.
   Click(Middle(&box));
+  ASSERT_TRUE(RunUntil([&] {
+    return EventManage->QuestionOpen == 1 && box.Visible && box.TextShown && box.OnOk;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("要領取能力點數嗎?"_b5));
+  EXPECT_FALSE(box.OnClose) << "two choices: OK and Cancel";
+
+  // OK: the points' notice; the elder hops and leaves its treasure light.
+  Click(box.OkButton);
+  TMapNpc& elder = *MapNpc(eventwriters::kSampleElderNpc);
+  std::vector<int32_t> hop;
+  ASSERT_TRUE(RunUntil([&] {
+    if (elder.DrawOffsetY != 0 && (hop.empty() || hop.back() != elder.DrawOffsetY))
+      hop.push_back(elder.DrawOffsetY);
+    return EventManage->TreasureLights[1].Running();
+  }));
+  EXPECT_EQ(hop, (std::vector<int32_t>{-10, -20, -30, -40, -50, -40, -20}));
+  EXPECT_EQ(elder.DrawOffsetY, 0);
+  bool noticed = false;
+  for (const auto& line : Re_TalkMsgFormPlus_1->NoticeLines)
+    noticed = noticed || line.Text == "獲得能力點數"_b5 + "5" + "點"_b5;
+  EXPECT_TRUE(noticed);
+  // The light alone, drawn over nothing at its first frame.
+  std::vector<uint16_t> light(800 * 600, 0);
+  TEveTreasureLight& treasure = EventManage->TreasureLights[1];
+  treasure.Light.FrameCounter = 0;
+  treasure.Light.DrawLight(TDrawTarget{light.data(), 800, 600, 1600}, true);
+  testing_support::ExpectGoldenFrame(light, "elder_treasure_light", 0xe5f991713fe1d5d5);
+
+  // The timed event's end asks for the next step, which ends the event.
   ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
-  EXPECT_FALSE(box.HasSpeaker());
-  ASSERT_TRUE(RunUntil([&] { return !box.Visible; }));
   std::vector<std::string> events;
   for (const std::string& message : Received()) {
     if (message[0] == 20) events.push_back(ToHex(message));
   }
-  EXPECT_EQ(events, (std::vector<std::string>{"14 01 01 00", "14 06"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"14 01 01 00", "14 06", "14 09 14", "14 06"}));
+  // Walking again.
+  ClickOnMap(TPoint(g_Player->ScreenX + 60, g_Player->ScreenY), 7);
+  EXPECT_TRUE(WalkEnded());
 }
 
 TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {

@@ -130,6 +130,26 @@ TEST_F(WalkMessagesTest, AServerStopHaltsAWalkingPlayerAndReportsIt) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
+TEST_F(WalkMessagesTest, HoldingStillStopsAWalkAndReportsIt) {
+  player_->PosX = 300;
+  player_->PosY = 200;
+  player_->TargetX = 700;
+  player_->TargetY = 200;
+  player_->PathCount = 3;
+  player_->Arrived = 0;
+  player_->SetHoldStill(1);
+  EXPECT_EQ(player_->HoldStill, 1);
+  EXPECT_EQ(player_->TargetX, 300);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(static_cast<uint8_t>(sent[0][1]), 2) << "6/2";
+  EXPECT_EQ(player_->WalkLock, 0) << "the server's lock is its own";
+  // Clearing it, or holding a standing player, reports nothing.
+  player_->SetHoldStill(0);
+  player_->Arrived = 1;
+  player_->SetHoldStill(1);
+  EXPECT_EQ(sent.size(), 1u);
+}
+
 TEST_F(WalkMessagesTest, AServerWalkMovesTheSceneFigureOfThatIdOnly) {
   TPlayers& figure = SceneFigure(3, 77, 100, 100);
   Map->ViewX = 20 * 100 - 400;

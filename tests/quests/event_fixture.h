@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/EventSteps.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/RE_SceneFile.h"
 #include "shell/PlayerLogin.h"
@@ -68,7 +69,7 @@ class EventTest : public DataTableTest {
     g_HumManage->SceneReady = 1;
     DupMisManage = &dupMis_;
     FConnect = &connect_;
-    InstallEventRequests(connect_);
+    InstallEventMessages(connect_);
     connect_.SetSendSink([this](std::string message) { sent.push_back(std::move(message)); });
     SessionOpen = true;
     MapPlayer = TMapPlayerView{};

@@ -1,6 +1,6 @@
 // The steps of a running event from the server (major 20): a talk line in the speaker box,
 // the flags of the start, end and flag messages, the request for the next step, and steps
-// that are cut or of a kind not built yet.
+// that are cut.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +24,8 @@ using testing_support::kPlainNpc;
 using testing_support::NewScene;
 using testing_support::ToHex;
 
+constexpr uint8_t kStepTalk = 1;
+
 // A step message after its major: sub-code, kept byte and word, talk step, kind, sub-kind,
 // target, option, value, talk id, state.
 std::string Step(uint8_t sub, uint8_t kind, uint8_t subKind, uint16_t target, uint16_t talk) {
@@ -41,7 +43,6 @@ std::string Step(uint8_t sub, uint8_t kind, uint8_t subKind, uint16_t target, ui
 class EventStepsTest : public EventTest {
  protected:
   EventStepsTest() {
-    InstallEventSteps(connect_);
     connect_.SetContext(TMessageContext().SetMemo(&memo));
     memo.SetEcho(false);
     talks.Load(datwriters::MakeTalkDat(datwriters::SampleTalks()));
@@ -76,7 +77,7 @@ class EventStepsTest : public EventTest {
 TEST_F(EventStepsTest, AnNpcsTalkLineShowsItAsTheSpeakerAndAPressAsksForTheNextStep) {
   ASSERT_EQ(Receive("\x07"), TDispatch::kHandled);
   EXPECT_EQ(manage_->InEvent, 1);
-  TickEventSteps(*manage_);
+  manage_->Tick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"14 06"}) << "started: the first step is asked for";
   EXPECT_EQ(manage_->AwaitingReply, 1);
 
@@ -89,7 +90,7 @@ TEST_F(EventStepsTest, AnNpcsTalkLineShowsItAsTheSpeakerAndAPressAsksForTheNextS
   EXPECT_EQ(box->Lines.front(), std::string("歡迎來到克蘭村。"_b5));
   EXPECT_EQ(manage_->TalkText, box->Lines.front());
   ASSERT_TRUE(box->Portrait.Preview);
-  TickEventSteps(*manage_);
+  manage_->Tick();
   EXPECT_TRUE(Sent().empty()) << "a line waits for the player";
 
   // A press on the box closes the line, which continues the event: the next tick asks once.
@@ -102,8 +103,8 @@ TEST_F(EventStepsTest, AnNpcsTalkLineShowsItAsTheSpeakerAndAPressAsksForTheNextS
   for (int i = 0; i < 40 && box->Visible; ++i) h.Frame();
   EXPECT_FALSE(box->Visible);
   EXPECT_EQ(manage_->CheckRequested, 1);
-  TickEventSteps(*manage_);
-  TickEventSteps(*manage_);
+  manage_->Tick();
+  manage_->Tick();
   EXPECT_EQ(Sent(), std::vector<std::string>{"14 06"});
 
   ASSERT_EQ(Receive("\x08"), TDispatch::kHandled);
@@ -142,23 +143,13 @@ TEST_F(EventStepsTest, TheFlagMessages) {
   }
 }
 
-TEST_F(EventStepsTest, ACutStepChangesNothingAndAKindNotBuiltIsNoted) {
+// The transport writes the "short:" line of a message the dispatcher calls short.
+TEST_F(EventStepsTest, ACutStepChangesNothing) {
   const std::string whole = Step(1, kStepTalk, 3, 1, 1);
   EXPECT_EQ(Receive(whole.substr(0, whole.size() - 1)), TDispatch::kShort);
   EXPECT_EQ(manage_->AwaitingReply, 1);
+  EXPECT_EQ(manage_->Step.Kind, 0);
   EXPECT_FALSE(box->Visible);
-
-  // A question of the kind not built yet: its line in the memo; the event waits for a press.
-  ASSERT_EQ(Receive(Step(4, 6, 3, 1, 9)), TDispatch::kHandled);
-  EXPECT_EQ(manage_->AwaitingReply, 0);
-  ASSERT_FALSE(memo.Lines().empty());
-  EXPECT_EQ(memo.Lines().back(), "event step kind 6: not built");
-  // A talk line of a missing NPC, or one the talk table does not hold, shows nothing.
-  ASSERT_EQ(Receive(Step(1, kStepTalk, 3, 40, 1)), TDispatch::kHandled);
-  EXPECT_FALSE(box->Visible);
-  ASSERT_EQ(Receive(Step(1, kStepTalk, 3, 1, 999)), TDispatch::kHandled);
-  EXPECT_FALSE(box->Visible);
-  EXPECT_EQ(manage_->SpeakingNpc, 0);
 }
 
 }  // namespace

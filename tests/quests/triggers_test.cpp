@@ -355,18 +355,21 @@ TEST_F(TriggersTest, GoldenBytesAndGameMasters) {
   FConnect->SedMessage(20, 1, 0);
   manage_->NpcTrigger = {5, 0, 2};
   FConnect->SedMessage(20, 2, 0);
+  manage_->NpcTrigger = {5, 0, 3};
+  FConnect->SedMessage(20, 3, 0);
   manage_->ZoneTrigger = {2, 0, 4};
   FConnect->SedMessage(20, 4, 0);
   manage_->ZoneTrigger = {2, 0, 8};
   FConnect->SedMessage(20, 4, 0);
-  EXPECT_EQ(Sent(),
-            (std::vector<std::string>{"14 01 03 00", "14 02 05 00", "14 04 02 00", "14 08 02 00"}));
+  EXPECT_EQ(Sent(), (std::vector<std::string>{"14 01 03 00", "14 02 05 00", "14 03 05 00",
+                                              "14 04 02 00", "14 08 02 00"}));
   EXPECT_EQ(manage_->AwaitingReply, 1);
   for (const int32_t id : {100, 150, 151, 400}) {
     PlayerLogin().CharacterId = id;
     manage_->AwaitingReply = 0;
     FConnect->SedMessage(20, 1, 0);
     FConnect->SedMessage(20, 2, 0);
+    FConnect->SedMessage(20, 3, 0);
     EXPECT_TRUE(Sent().empty()) << id;
     EXPECT_EQ(manage_->AwaitingReply, 0) << id;
     FConnect->SedMessage(20, 4, 0);

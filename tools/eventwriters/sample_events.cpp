@@ -80,6 +80,15 @@ TRE_Scene TownEvents() {
   menu.Entries[2] = TInteractEntry{0, 0, 0, 2};
   menu.Entries[3] = TInteractEntry{0, 0, 0, 2};
 
+  // The elder's question: its heading and OK and Cancel.
+  TInteract& question = scene.Interacts.Make(++scene.Interacts.Count);
+  question.Id = kSampleElderMenu;
+  question.MenuKind = 1;
+  question.EntryCount = 3;
+  question.Entries[1] = TInteractEntry{0, 4, 1, 1};
+  question.Entries[2] = TInteractEntry{0, 0, 0, 2};
+  question.Entries[3] = TInteractEntry{0, 0, 0, 2};
+
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;
   battle.MusicCode = 2;

@@ -83,6 +83,8 @@ inline constexpr uint16_t kSmallMapArrivalY = 300;
 void AddEventRules(TDemoScript& script);
 // A talk step 20/1: event NPC `npc` speaks the line `talkId` of the talk table.
 std::string EventTalkStep(uint16_t npc, uint16_t talkId);
+// The question step of an event NPC's menu, waiting for the answer.
+std::string EventQuestionStep(uint16_t npc, uint16_t menu);
 
 // The fight: a walk report 6/1 whose target lies in the sample town's meadow starts the
 // town battle (11/250: the player on row 3, two wolves on row 2; 11/10 type 1); the server

@@ -1,6 +1,6 @@
 // The demo server's door: the sample town's lit door (zone 1 of its events) takes the player
-// to the small map, walked onto (20/8) or pressed (20/4) alike; once, the small map has no
-// such door.
+// to the small map, walked onto (20/8) or pressed (20/4) alike, and ends the event; once, the
+// small map has no such door.
 #include <string>
 
 #include "mapwriters/sample_maps.h"
@@ -26,6 +26,9 @@ void AddDoorRules(TDemoScript& script) {
     c.Vars["scene"] = "small";
     c.Send(SceneChangeMessage(kDemoOwnId, mapwriters::kSampleTileMap, kSmallMapArrivalX,
                               kSmallMapArrivalY, 0, 0));
+    // The arrival clears only the running flag: the reply the walk-in awaits ends the event,
+    // or no later trigger would be sent.
+    c.Send(std::string("\x14\x08", 2));
   };
   script.Game.On(20, 4, door);
   script.Game.On(20, 8, door);

@@ -89,6 +89,9 @@ bool WriteFightFiles(const TSampleContext& context, std::string* error);
 std::vector<picwriters::Member> FightPictures();
 std::vector<std::string> FightPictureNames();
 
+// The treasure light "S10061" of the timed event, in SkillLight\.
+bool WriteEventLightFiles(const TSampleContext& context, std::string* error);
+
 // The music and sounds of the sample town: its tune and the brook heard at the entry.
 bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);
 

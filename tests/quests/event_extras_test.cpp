@@ -1,0 +1,214 @@
+// The event manager's smaller duties: the choice of the scene's music, the scene's banner or
+// home name, the results of sign-ups and gains (20/42), the timed event (20/46) and the
+// treasure lights.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datwriters/dat_writers.h"
+#include "event_fixture.h"
+#include "support/big5_literal.h"
+#include "world/AC_SceneData.h"
+
+namespace {
+
+using testing_support::AddNpc;
+using testing_support::EventTest;
+using testing_support::kPlainNpc;
+using testing_support::NewScene;
+using testing_support::ToHex;
+
+TSceneRecord Scene(uint16_t id, const std::string& music, uint16_t region = 0, uint8_t kind = 0) {
+  TSceneRecord r;
+  r.Id = id;
+  r.Name = "s" + std::to_string(id);
+  r.MusicName = music;
+  r.HouseGroupValue = region;
+  r.Kind = kind;
+  return r;
+}
+
+constexpr uint16_t kTown = 10001;
+constexpr uint16_t kHome = 63501;  // a copy of 10000, the homes' model
+constexpr uint16_t kSpecial = 11003;
+
+class EventExtrasTest : public EventTest {
+ protected:
+  EventExtrasTest() {
+    loaded = scenes.Load(datwriters::MakeSceneDat(
+        {Scene(kTown, "BGM0001"), Scene(10000, "BGM0002"), Scene(kSpecial, "BGM0003"),
+         Scene(10003, "B", 5, 3), Scene(10004, "B", 5, 2), Scene(10005, "B", 5, 1),
+         Scene(10006, "B", 6, 3)}));
+    EXPECT_TRUE(loaded) << ::testing::PrintToString(boxes_.texts);
+    FSceneData = &scenes;
+    EventNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+      shown.push_back("notice " + std::to_string(ms) + " " + text);
+    };
+    EventNeighbours.ShowCenterEffect = [this](const std::string& picture, int32_t value) {
+      shown.push_back("centre " + picture + " " + std::to_string(value));
+    };
+    EventNeighbours.ShowRisingWord = [this](THuman& figure, const std::string& word) {
+      shown.push_back("word " + std::to_string(figure.Id) + " " + word);
+    };
+    TRE_Scene scene = NewScene();
+    AddNpc(scene, kPlainNpc, 1, 300, 300);
+    LoadScene(scene);
+    g_Player->Id = 77;
+  }
+  ~EventExtrasTest() override { FSceneData = nullptr; }
+
+  std::string Music() {
+    const std::optional<TSceneMusicChoice> choice = ChooseSceneMusic();
+    return choice ? choice->File + (choice->Fresh ? " fresh" : "") : "nothing";
+  }
+  std::vector<std::string> Sent() {
+    std::vector<std::string> hex;
+    for (const std::string& message : sent) hex.push_back(ToHex(message));
+    sent.clear();
+    return hex;
+  }
+
+  TFSceneData scenes;
+  bool loaded = false;
+  std::vector<std::string> shown;
+};
+
+TEST_F(EventExtrasTest, TheSceneMusic) {
+  bool homeFlag = false;
+  EventNeighbours.MusicCentreHomeFlag = [&homeFlag] { return homeFlag; };
+  EventNeighbours.SetMusicCentreHomeFlag = [&homeFlag](bool on) { homeFlag = on; };
+  folder_.Write("Mp3s/track.wav", "x");
+  EventNeighbours.ChosenTrackFile = [] { return std::optional<std::string>("Mp3s\\track.wav"); };
+
+  g_Player->SceneId = kTown;
+  EXPECT_EQ(Music(), "Sound\\BGM0001.wav");
+  g_Player->SceneId = kHome;
+  EXPECT_EQ(Music(), "nothing") << "a home after an ordinary scene: the first call plays nothing";
+  EXPECT_EQ(Music(), "Mp3s\\track.wav");
+  EventNeighbours.ChosenTrackFile = [] { return std::optional<std::string>(); };
+  EXPECT_EQ(Music(), "Sound\\BGM0002.wav") << "a track outside the list";
+
+  manage_->EventMusic = "BGM0007";
+  EXPECT_EQ(Music(), "Sound\\BGM0007.wav fresh");
+  EXPECT_FALSE(homeFlag);
+  g_Player->SceneId = kSpecial;
+  g_Player->DropEventOn = 1;
+  EXPECT_EQ(Music(), "Sound\\BGM0028.wav") << "the egg event in a special scene";
+  g_Player->SceneId = kTown;
+  EXPECT_EQ(Music(), "Sound\\BGM0007.wav fresh") << "the egg event elsewhere";
+  manage_->LoadSceneEvents();
+  EXPECT_EQ(Music(), "Sound\\BGM0001.wav") << "a scene change brings the scene's own back";
+  g_Player->SceneId = 4;
+  EXPECT_EQ(Music(), "nothing") << "a scene the table does not hold";
+}
+
+TEST_F(EventExtrasTest, TheSceneBannerAndTheHomesName) {
+  struct Case {
+    uint16_t before, scene;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {kTown, 10004, {"centre T5 50"}},
+      {10005, 10004, {}},  // the same region
+      {10006, 10004, {}},  // from a kind 3 scene into a kind 2 one
+      {10006, 10005, {"centre T5 50"}},
+      {0, kTown, {}},
+      {0, 4, {}},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    g_Player->ZoneSceneId = c.before;
+    manage_->SetHouseName(c.scene);
+    EXPECT_EQ(shown, c.shown) << c.before << " " << c.scene;
+  }
+  manage_->ArrivalScene = kTown;
+  manage_->ArrivalName = "town";
+  shown.clear();
+  manage_->SetHouseName(0);
+  EXPECT_EQ(shown, std::vector<std::string>{"notice 3000 town"});
+
+  g_Player->Name = "Al";
+  EventNeighbours.HomeOwnerId = [] { return 77; };
+  manage_->FloorStates[0] = 3;
+  shown.clear();
+  manage_->SetHouseName(kHome);
+  EXPECT_EQ(shown, std::vector<std::string>{"notice 3000 Al" + "的"_b5 + "夏日海灘"_b5});
+  EXPECT_EQ(g_HumManage->SceneName, "Al" + "的"_b5 + "夏日海灘"_b5);
+  EventNeighbours.HomeOwnerId = [] { return 5; };
+  manage_->FloorStates[0] = 9;
+  shown.clear();
+  manage_->SetHouseName(kHome);
+  EXPECT_EQ(shown, std::vector<std::string>{"notice 3000 " + "某人"_b5 + "的家"_b5});
+}
+
+TEST_F(EventExtrasTest, SignUpAndGainResults) {
+  g_Player->Name = "ABCDEFGHIJKLMNOPQRST";  // 20 bytes
+  struct Case {
+    std::string message;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{'\x2A', 1, 30, 0, 0, 0},
+       {"notice 2000 " + "經驗值上升 "_b5 + "30" + "點"_b5, "word 77 ExpUP"}},
+      {{'\x2A', 2, 0, 1, 0, 0}, {"notice 2000 " + "報名成功"_b5}},
+      {{'\x2A', 2, 5, 0, 0, 0}, {"notice 2000 " + "伺服器忙碌中, 請稍後再試"_b5}},
+      {{'\x2A', 2, 9, 0, 0, 0}, {"notice 2000 " + "報名失敗"_b5}},
+      {{'\x2A', 3, 3, 0, 0, 0}, {"notice 2000 " + "與之前報名的成員不同, 無法取消"_b5}},
+      {{'\x2A', 3, 8, 0, 0, 0}, {"notice 2000 " + "取消失敗"_b5}},
+      // The name and " 等級升到第" cut to 28 bytes never split a character: 27 are kept.
+      {{'\x2A', 5, 31, 0, 0, 0},
+       {"notice 2000 ABCDEFGHIJKLMNOPQRST " + "等級升"_b5 + "31" + "級"_b5, "word 77 LevelUP"}},
+      {{'\x2A', 6, 0, 0, 0, 0}, {"notice 2000 " + "等級已達上限"_b5}},
+      {{'\x2A', 7, 31, 0, 0, 0}, {}},  // no pet
+      {{'\x2A', 8, 0, 0, 0, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    shown.clear();
+    EXPECT_EQ(connect_.RevMessage(20, c.message), TDispatch::kHandled);
+    EXPECT_EQ(shown, c.shown) << int(c.message[1]);
+  }
+  shown.clear();
+  EXPECT_EQ(connect_.RevMessage(20, std::string{'\x2A', 1, 30, 0}), TDispatch::kShort);
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(EventExtrasTest, TheTimedEventHopsAndLeavesALight) {
+  TMapNpc& npc = *MapNpc(1);
+  ASSERT_EQ(connect_.RevMessage(20, std::string{'\x2E', 1, 0}), TDispatch::kHandled);
+  ASSERT_EQ(connect_.RevMessage(20, std::string{'\x2E', 9, 0}), TDispatch::kHandled);
+  EXPECT_EQ(manage_->TimedNpc, 1) << "a second one is ignored";
+  std::vector<int32_t> offsets;
+  for (int frame = 0; frame < 8; ++frame) {
+    manage_->Tick();
+    offsets.push_back(npc.DrawOffsetY);
+    if (frame < 7) EXPECT_TRUE(Sent().empty()) << frame;
+  }
+  EXPECT_EQ(offsets, (std::vector<int32_t>{-10, -20, -30, -40, -50, -40, -20, 0}));
+  EXPECT_EQ(Sent(), std::vector<std::string>{"14 06"});
+  EXPECT_EQ(manage_->TimedActive, 0);
+  ASSERT_TRUE(manage_->TreasureLights[1].Running());
+  EXPECT_EQ(manage_->TreasureLights[1].Kind, 0);
+  EXPECT_EQ(manage_->TreasureLights[1].X, npc.PosX);
+  EXPECT_EQ(manage_->TreasureLights[1].Light.PicName, "S10061");
+
+  // An NPC without a figure ends it at once.
+  ASSERT_EQ(connect_.RevMessage(20, std::string{'\x2E', 40, 0}), TDispatch::kHandled);
+  manage_->Tick();
+  EXPECT_EQ(Sent(), std::vector<std::string>{"14 06"});
+  EXPECT_EQ(manage_->TimedActive, 0);
+}
+
+TEST_F(EventExtrasTest, ASeventhTreasureLightTakesSlotOne) {
+  for (int i = 1; i <= 7; ++i) manage_->AddTreasureLight(100 * i, 50, 0, 0);
+  for (int slot = 1; slot <= TEventManage::kTreasureLights; ++slot)
+    EXPECT_TRUE(manage_->TreasureLights[static_cast<size_t>(slot)].Running()) << slot;
+  EXPECT_EQ(manage_->TreasureLights[1].X, 700);
+  EXPECT_EQ(manage_->TreasureLights[2].X, 200);
+  // An item the table does not hold, and a kind no one knows, take no slot.
+  manage_->AddTreasureLight(5, 5, 1, 4242);
+  manage_->AddTreasureLight(5, 5, 3, 0);
+  EXPECT_EQ(manage_->TreasureLights[1].X, 700);
+}
+
+}  // namespace
