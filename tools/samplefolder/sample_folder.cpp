@@ -23,7 +23,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteStartupFiles,     WriteTableFiles,     WriteFigureFiles,     WriteMapFiles,
     WriteSoundTableFile,   WriteToolkitFiles,   WriteEventFiles,      WriteSpriteFiles,
     WriteBoxFiles,         WriteLoginFiles,     WriteRoleScreenFiles, WriteEffectFiles,
-    WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles, WriteEventLightFiles,
+    WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles,      WriteEventLightFiles,
 };
 
 }  // namespace
