@@ -107,6 +107,32 @@ void PaletteRow(uint16_t* d, const uint8_t* s, const PaletteRun& run) {
   }
 }
 
+// The keyed mode drawn one to one (every destination pixel takes the source pixel at the
+// same offset, as the percent maps give for a step of 100): each row is looked up through
+// the palette into a run of colours, which the drawing library's keyed row stores, so
+// groups of wholly transparent pixels are skipped.
+void KeyedUnscaled(const TDrawTarget& dst, int64_t dl, int64_t dt, int64_t dr, int64_t db,
+                   int64_t sl, int64_t st, int64_t srcWidth, const TIndexedPixels& src,
+                   const uint16_t* palette) {
+  // Destination columns and rows whose source lies inside the picture.
+  const int64_t first = std::max<int64_t>(0, -sl), last = std::min(dr - dl, srcWidth - sl);
+  const int64_t top = std::max<int64_t>(0, -st),
+                bottom = std::min<int64_t>(db - dt, src.Height - st);
+  if (last <= first || bottom <= top) return;
+  const auto keyRow = kx_detail::ActiveKernels().keyRow;
+  constexpr int64_t kRun = 256;
+  uint16_t colours[kRun];
+  for (int64_t j = top; j < bottom; ++j) {
+    const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * (st + j) + sl;
+    uint16_t* d = PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + j)) + dl;
+    for (int64_t i = first; i < last; i += kRun) {
+      const int64_t n = std::min(kRun, last - i);
+      for (int64_t k = 0; k < n; ++k) colours[k] = palette[s[i + k]];
+      keyRow(d + i, colours, static_cast<int>(n), 0);
+    }
+  }
+}
+
 }  // namespace
 
 void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColour, int mode,
@@ -143,6 +169,10 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
   }
   if (dr <= dl || db <= dt || sr <= sl || sb <= st) return;
   if (stepX > INT32_MAX || stepY > INT32_MAX) return;
+  if (mode == kPaletteKeyed && stepX == 100 && stepY == 100) {
+    KeyedUnscaled(dst, dl, dt, dr, db, sl, st, srcWidth, src, palette);
+    return;
+  }
 
   const std::vector<int> cols = PercentMap(static_cast<int>(dr - dl), static_cast<int>(sl),
                                            static_cast<int>(stepX), srcWidth);
