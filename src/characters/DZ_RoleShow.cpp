@@ -19,7 +19,6 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "support/UG_StaticErrorLogProcess.h"
-#include "support/elapsed_time.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 #include "world/FT_SceneEffect.h"
@@ -224,10 +223,16 @@ uint8_t Trole_show::GetMaxFrameCode(int32_t pictureId) const {
 }
 
 void Trole_show::AgeSlots() {
+  // A lookup runs for every layer of every figure: the clock is read once for all slots,
+  // and a second pass at the same tick would change nothing.
   const uint32_t now = platform::GetClock().GetTickCount();
+  if (agedOnce_ && now == agedAt_) return;
+  agedOnce_ = true;
+  agedAt_ = now;
   for (size_t i = 1; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
-    if (slot.Row == -1 || !IsTickElapsed(kSlotAgeMs, slot.Touched)) continue;
+    const uint32_t elapsed = platform::TickElapsed(now, slot.Touched);
+    if (slot.Row == -1 || elapsed >= 0x8000'0000u || elapsed < kSlotAgeMs) continue;
     if (--slot.Uses < kLeastUses) {
       // The selected frame goes with its part.
       if (static_cast<int>(i) == current_) FrameReady = 0;

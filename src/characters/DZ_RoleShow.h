@@ -208,6 +208,8 @@ class Trole_show {
   TRoleFrame frame_;
   uint32_t frameCount_ = 0;  // frames of the current part
   int selectedCode_ = 0;
+  bool agedOnce_ = false;
+  uint32_t agedAt_ = 0;                       // the tick of the last ageing pass
   uint64_t paletteUses_ = 0;                  // stamps the palettes' last use
   std::array<uint16_t, 256> freshPalette_{};  // made for one draw while none are kept
   std::vector<uint8_t> rows_;                 // flipped copies of the frame's rows

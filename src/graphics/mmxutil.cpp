@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,13 @@ void PaletteRow(uint16_t* d, const uint8_t* s, const PaletteRun& run) {
   }
 }
 
+// Eight source bytes at once.
+inline uint64_t Word(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
 // The keyed mode drawn one to one (every destination pixel takes the source pixel at the
 // same offset, as the percent maps give for a step of 100): each row is looked up through
 // the palette into a run of colours, which the drawing library's keyed row stores, so
@@ -120,13 +128,23 @@ void KeyedUnscaled(const TDrawTarget& dst, int64_t dl, int64_t dt, int64_t dr, i
                 bottom = std::min<int64_t>(db - dt, src.Height - st);
   if (last <= first || bottom <= top) return;
   const auto keyRow = kx_detail::ActiveKernels().keyRow;
+  // Where index 0 is transparent (a figure's palette), the margins of a row that hold only
+  // index 0 are left out before the lookup.
+  const bool zeroKeyed = palette[0] == 0;
   constexpr int64_t kRun = 256;
   uint16_t colours[kRun];
   for (int64_t j = top; j < bottom; ++j) {
     const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * (st + j) + sl;
     uint16_t* d = PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + j)) + dl;
-    for (int64_t i = first; i < last; i += kRun) {
-      const int64_t n = std::min(kRun, last - i);
+    int64_t from = first, to = last;
+    if (zeroKeyed) {
+      while (from + 8 <= to && Word(s + from) == 0) from += 8;
+      while (from < to && s[from] == 0) ++from;
+      while (to - 8 >= from && Word(s + to - 8) == 0) to -= 8;
+      while (to > from && s[to - 1] == 0) --to;
+    }
+    for (int64_t i = from; i < to; i += kRun) {
+      const int64_t n = std::min(kRun, to - i);
       for (int64_t k = 0; k < n; ++k) colours[k] = palette[s[i + k]];
       keyRow(d + i, colours, static_cast<int>(n), 0);
     }
