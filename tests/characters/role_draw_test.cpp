@@ -21,8 +21,16 @@ using testing_support::RoleShowTest;
 constexpr int32_t kPictures[] = {1000, 9000, 1027, 6027, 1159, 1160};
 constexpr int kFramesPerPicture = 3;
 
+// A figure without a shadow, a player of body type 1 unless told otherwise.
 struct DrawnFigure : THuman {
-  DrawnFigure() : THuman(7) { Shadow = 0; }
+  explicit DrawnFigure(uint8_t kind = kKindOtherPlayer, int32_t x = 400, int32_t y = 300)
+      : THuman(7) {
+    Shadow = 0;
+    Kind = kind;
+    BodyType = 1;
+    ScreenX = x;
+    ScreenY = y;
+  }
 };
 
 class RoleDrawTest : public RoleShowTest {
@@ -191,8 +199,6 @@ TEST_F(RoleDrawTest, RandomFiguresDrawTheSamePixelsAsTheStraightReference) {
   WriteRandomSet("002f");
   Trole_show plain("t"), portrait("002f");
   DrawnFigure figure;
-  figure.Kind = kKindOtherPlayer;
-  figure.BodyType = 1;
   Call call;
   FigureNeighbours.InBattle = [&call] { return call.Battle; };
   // A target narrower than its pitch and one packed.
@@ -227,10 +233,6 @@ TEST_F(RoleDrawTest, ASlotKeepsAtMostItsBoundOfPalettesAndLosesThemWithItsPart) 
   WriteRandomSet("t");
   Trole_show set("t");
   DrawnFigure figure;
-  figure.Kind = kKindOtherPlayer;
-  figure.BodyType = 1;
-  figure.ScreenX = 400;
-  figure.ScreenY = 300;
   const Call call;
   // Twice as many looks as a slot keeps palettes, each drawn twice, then all again.
   std::vector<std::array<uint8_t, kPatternDigits>> looks(2 * Trole_show::kPalettesPerSlot);
@@ -270,10 +272,7 @@ TEST_F(RoleDrawTest, APartReadIntoAnotherPartsSlotNeverDrawsWithTheOldPalettes) 
   WriteRandomSet("006");
   Trole_show set("006", 2);
   ASSERT_EQ(set.SlotCount(), 2);
-  DrawnFigure figure;
-  figure.Kind = kKindMapNpc;
-  figure.ScreenX = 400;
-  figure.ScreenY = 300;
+  DrawnFigure figure(kKindMapNpc);
   figure.LookPattern.fill(5);
   const Call call;
   for (int round = 0; round < 12; ++round) {
@@ -291,10 +290,6 @@ TEST_F(RoleDrawTest, TheCatalogueMadeAgainDrawsFromItsNewFiles) {
   WriteRandomSet("002");
   CreateRoleShows(0, 0);
   DrawnFigure figure;
-  figure.Kind = kKindOtherPlayer;
-  figure.BodyType = 1;
-  figure.ScreenX = 400;
-  figure.ScreenY = 300;
   const Call call;
   ASSERT_TRUE(SameAsReference(*RoleShow("002"), "002", 1000, 0, 0, figure, call, Frame()));
   FreeRoleShows();
