@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "graphics/kx_kernels.h"
 #include "role_draw_reference.h"
 #include "role_show_fixture.h"
 
@@ -190,11 +191,32 @@ class RoleDrawTest : public RoleShowTest {
     return ::testing::AssertionSuccess();
   }
 
+  void DrawRandomFigures();
+
   std::mt19937 random_;
   std::map<std::string, std::map<int32_t, SpritePicture>> pictures_;
 };
 
+// Every processor level the drawing library has here: the fast rows and the plain ones.
+std::vector<kx_detail::SimdLevel> Levels() {
+  std::vector<kx_detail::SimdLevel> levels;
+  for (const auto level :
+       {kx_detail::SimdLevel::kScalar, kx_detail::SimdLevel::kSse2, kx_detail::SimdLevel::kAvx2}) {
+    if (kx_detail::Supported(level)) levels.push_back(level);
+  }
+  return levels;
+}
+
 TEST_F(RoleDrawTest, RandomFiguresDrawTheSamePixelsAsTheStraightReference) {
+  const kx_detail::SimdLevel active = kx_detail::ActiveLevel();
+  for (const kx_detail::SimdLevel level : Levels()) {
+    kx_detail::UseLevel(level);
+    DrawRandomFigures();
+  }
+  kx_detail::UseLevel(active);
+}
+
+void RoleDrawTest::DrawRandomFigures() {
   WriteRandomSet("t");
   WriteRandomSet("002f");
   Trole_show plain("t"), portrait("002f");
@@ -203,7 +225,7 @@ TEST_F(RoleDrawTest, RandomFiguresDrawTheSamePixelsAsTheStraightReference) {
   FigureNeighbours.InBattle = [&call] { return call.Battle; };
   // A target narrower than its pitch and one packed.
   std::vector<uint16_t> small(size_t{130} * 77), packed(size_t{200} * 150);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 1500; ++round) {
     Mutate(figure);
     if (Chance(10)) call.Battle = !call.Battle;
     if (Chance(10)) player_->AreaKind = Chance(50) ? 0 : 1;
