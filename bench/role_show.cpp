@@ -4,7 +4,8 @@
 //     and drawn lit), beside the 30 ms frame (counter share_of_30ms_frame);
 //   - the 100 figures alone, against the references: the keyed blits (kx_Clipper_ColorKey_Blt)
 //     of the same frames converted to 16 bits beforehand, at the same places, and the same
-//     figures drawn the way the sets first drew them (every palette made afresh, scalar rows);
+//     figures drawn the way the sets first drew them (every palette made afresh, the percent
+//     maps of the scalar level);
 //   - a frame selection whose part is in the set's cache, against the reference: a hash-map
 //     lookup of the same frame's description;
 //   - one whose part is read from the part file because more parts are used than the set has
@@ -219,7 +220,7 @@ void BM_FiguresThroughDrawHuman(benchmark::State& state) {
 BENCHMARK(BM_FiguresThroughDrawHuman)->Unit(benchmark::kMicrosecond);
 
 // The same figures drawn the way the sets first drew them: every palette made afresh and
-// the keyed rows scalar.
+// blitted through the percent maps (the scalar level).
 void BM_FiguresThroughDrawHumanFirstWayReference(benchmark::State& state) {
   Scene& s = TheScene();
   const TDrawTarget frame = PackedTarget(s.frame.data(), 800, 600);

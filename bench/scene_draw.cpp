@@ -5,7 +5,8 @@
 //   - a crowded frame of the sample town: ground, draw list and scene pass with 300 visible
 //     figures in their outfit layers (counter share_of_30ms_frame), and the same with 1,500
 //     figures, the scene's cap; beside the references: the same frames drawn the way the
-//     sets first drew them (every layer's palette made afresh, the keyed rows scalar), and
+//     sets first drew them (every layer's palette made afresh, blitted through the percent
+//     maps of the scalar level), and
 //     the frame's ground alone.
 #include <cstdio>
 #include <cstdlib>
@@ -200,7 +201,7 @@ void BM_BubbleSortReference1500(benchmark::State& state) {
 BENCHMARK(BM_BubbleSortReference1500)->Unit(benchmark::kMicrosecond);
 
 // The crowded frame of `count` dressed figures, drawn with the sets' kept palettes and the
-// fastest keyed rows, or (`firstWay`) with a palette made for every layer and scalar rows.
+// fastest rows, or (`firstWay`) with a palette made for every layer and the percent maps.
 void CrowdedFrame(benchmark::State& state, int count, bool firstWay) {
   Town& t = TheTown();
   g_HumManage->FreeAll();
