@@ -2,8 +2,10 @@
 //   - a busy frame: the sample town's ground and ground objects and 100 figures of the sample
 //     sets through Trole_show.DrawHuman (NPC looks and dyed bodies, a third of them pointed
 //     and drawn lit), beside the 30 ms frame (counter share_of_30ms_frame);
-//   - the 100 figures alone, against the reference: the keyed blits (kx_Clipper_ColorKey_Blt)
-//     of the same frames converted to 16 bits beforehand, at the same places;
+//   - the 100 figures alone, against the references: the keyed blits (kx_Clipper_ColorKey_Blt)
+//     of the same frames converted to 16 bits beforehand, at the same places, and the same
+//     figures drawn the way the sets first drew them (every palette made afresh, the percent
+//     maps of the scalar level);
 //   - a frame selection whose part is in the set's cache, against the reference: a hash-map
 //     lookup of the same frame's description;
 //   - one whose part is read from the part file because more parts are used than the set has
@@ -27,6 +29,7 @@
 #include "datwriters/sample_tables.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/kx_draw.h"
+#include "graphics/kx_kernels.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "mapwriters/sample_maps.h"
 #include "platform/files.h"
@@ -215,6 +218,23 @@ void BM_FiguresThroughDrawHuman(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_FiguresThroughDrawHuman)->Unit(benchmark::kMicrosecond);
+
+// The same figures drawn the way the sets first drew them: every palette made afresh and
+// blitted through the percent maps (the scalar level).
+void BM_FiguresThroughDrawHumanFirstWayReference(benchmark::State& state) {
+  Scene& s = TheScene();
+  const TDrawTarget frame = PackedTarget(s.frame.data(), 800, 600);
+  const kx_detail::SimdLevel level = kx_detail::ActiveLevel();
+  Trole_show::KeepPalettes = false;
+  kx_detail::UseLevel(kx_detail::SimdLevel::kScalar);
+  Measure(state, [&] {
+    DrawFigures(s, frame);
+    benchmark::DoNotOptimize(s.frame.data());
+  });
+  Trole_show::KeepPalettes = true;
+  kx_detail::UseLevel(level);
+}
+BENCHMARK(BM_FiguresThroughDrawHumanFirstWayReference)->Unit(benchmark::kMicrosecond);
 
 void BM_ReferenceKeyedBlitsOfTheSameFrames(benchmark::State& state) {
   Scene& s = TheScene();

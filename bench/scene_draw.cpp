@@ -3,8 +3,11 @@
 //     reference: a transcription of the original bubble sort (count - 1 passes, no early
 //     exit) over the same listing, whose order is checked equal once before timing;
 //   - a crowded frame of the sample town: ground, draw list and scene pass with 300 visible
-//     figures in their outfit layers (counter share_of_30ms_frame), beside the reference:
-//     the same frame's ground alone.
+//     figures in their outfit layers (counter share_of_30ms_frame), and the same with 1,500
+//     figures, the scene's cap; beside the references: the same frames drawn the way the
+//     sets first drew them (every layer's palette made afresh, blitted through the percent
+//     maps of the scalar level), and
+//     the frame's ground alone.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +21,12 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureNeighbours.h"
 #include "datwriters/sample_tables.h"
 #include "graphics/CY_WMG.h"
+#include "graphics/kx_kernels.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "mapwriters/sample_maps.h"
@@ -195,19 +200,45 @@ void BM_BubbleSortReference1500(benchmark::State& state) {
 }
 BENCHMARK(BM_BubbleSortReference1500)->Unit(benchmark::kMicrosecond);
 
-void BM_CrowdedFrame300(benchmark::State& state) {
+// The crowded frame of `count` dressed figures, drawn with the sets' kept palettes and the
+// fastest rows, or (`firstWay`) with a palette made for every layer and the percent maps.
+void CrowdedFrame(benchmark::State& state, int count, bool firstWay) {
   Town& t = TheTown();
   g_HumManage->FreeAll();
-  FillScene(kCrowd, false, true);
+  FillScene(count, false, true);
   const TDrawTarget frame = PackedTarget(t.frame.data(), 800, 600);
+  const kx_detail::SimdLevel level = kx_detail::ActiveLevel();
+  Trole_show::KeepPalettes = !firstWay;
+  if (firstWay) kx_detail::UseLevel(kx_detail::SimdLevel::kScalar);
   bench_support::Measure(state, [&] {
     t.map->DrawGround(frame);
     g_HumManage->BuildDrawList();
     g_HumManage->DrawScene(frame);
     benchmark::DoNotOptimize(t.frame.data());
   });
+  Trole_show::KeepPalettes = true;
+  kx_detail::UseLevel(level);
+}
+
+void BM_CrowdedFrame300(benchmark::State& state) {
+  CrowdedFrame(state, kCrowd, false);
 }
 BENCHMARK(BM_CrowdedFrame300)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdedFrame300FirstWayReference(benchmark::State& state) {
+  CrowdedFrame(state, kCrowd, true);
+}
+BENCHMARK(BM_CrowdedFrame300FirstWayReference)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdedFrame1500(benchmark::State& state) {
+  CrowdedFrame(state, kSceneHumans, false);
+}
+BENCHMARK(BM_CrowdedFrame1500)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdedFrame1500FirstWayReference(benchmark::State& state) {
+  CrowdedFrame(state, kSceneHumans, true);
+}
+BENCHMARK(BM_CrowdedFrame1500FirstWayReference)->Unit(benchmark::kMillisecond);
 
 void BM_GroundAloneReference(benchmark::State& state) {
   Town& t = TheTown();

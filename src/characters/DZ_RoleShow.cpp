@@ -19,7 +19,6 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "support/UG_StaticErrorLogProcess.h"
-#include "support/elapsed_time.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 #include "world/FT_SceneEffect.h"
@@ -58,6 +57,15 @@ constexpr int32_t kSeatY[45] = {0,  60, 60, 60, 66, 66, 65, 60, 60, 0,  60, 60, 
 constexpr int kColourShifts[8][3] = {{125, -25, -25}, {-75, 50, -75},    {-100, 0, 75},
                                      {50, 50, -100},  {-25, -25, 75},    {-100, 25, 50},
                                      {75, 75, 75},    {-100, -100, -100}};
+
+// Which entries a figure's look colours shift.
+enum PaletteDye : uint8_t {
+  kDyeNone = 0,         // players without a body kind
+  kDyeGhost = 1,        // no dye: the body's entries are left out
+  kDyeTransformed = 2,  // a transformed player: five bands
+  kDyePortrait = 3,     // the portrait sets: three bands, the looks as they are
+  kDyeBands = 4,        // every other figure: the twelve bands and band 13
+};
 
 // Pictures whose entry 254 is part of the figure.
 bool KeepsEntry254(int32_t pictureId) {
@@ -215,14 +223,21 @@ uint8_t Trole_show::GetMaxFrameCode(int32_t pictureId) const {
 }
 
 void Trole_show::AgeSlots() {
+  // A lookup runs for every layer of every figure: the clock is read once for all slots,
+  // and a second pass at the same tick would change nothing.
   const uint32_t now = platform::GetClock().GetTickCount();
+  if (agedOnce_ && now == agedAt_) return;
+  agedOnce_ = true;
+  agedAt_ = now;
   for (size_t i = 1; i < slots_.size(); ++i) {
     Slot& slot = slots_[i];
-    if (slot.Row == -1 || !IsTickElapsed(kSlotAgeMs, slot.Touched)) continue;
+    const uint32_t elapsed = platform::TickElapsed(now, slot.Touched);
+    if (slot.Row == -1 || elapsed >= 0x8000'0000u || elapsed < kSlotAgeMs) continue;
     if (--slot.Uses < kLeastUses) {
       // The selected frame goes with its part.
       if (static_cast<int>(i) == current_) FrameReady = 0;
       std::vector<uint8_t>().swap(slot.Part);
+      std::vector<Palette>().swap(slot.Palettes);
       slot.Row = -1;
       slot.Uses = 0;
       slot.Touched = 0;
@@ -264,6 +279,7 @@ bool Trole_show::LoadPart(int slot, int32_t row) {
   }
   Slot& target = slots_[static_cast<size_t>(slot)];
   target.Part = std::move(part);
+  target.Palettes.clear();  // made from the part it held before
   target.Row = row;
   target.Uses = 0;
   target.Touched = platform::GetClock().GetTickCount();
@@ -580,69 +596,134 @@ void Trole_show::CorrectAnchor(const THuman& figure, int64_t& y) const {
   if (vehicle == kSunkenVehicle) y -= 32;
 }
 
-void Trole_show::BuildPalette(THuman& figure, int32_t pictureId, uint8_t blueTint) {
+Trole_show::PaletteKey Trole_show::PaletteKeyOf(THuman& figure, int32_t pictureId, uint8_t blueTint,
+                                                uint8_t surfaceMode) const {
+  static_assert(kLookBytes == kPatternDigits);
+  PaletteKey key;
+  // The look colours are made sure of (all zero: all neutral) and taken, neutral for the
+  // two pictures that are never dyed unless `asTheyAre`.
+  const auto take = [&](bool asTheyAre) {
+    if (std::all_of(figure.LookPattern.begin(), figure.LookPattern.end(),
+                    [](uint8_t v) { return v == 0; })) {
+      figure.LookPattern.fill(4);
+    }
+    key.Looks = figure.LookPattern;
+    if (!asTheyAre && (pictureId == 6027 || pictureId == 9000)) key.Looks.fill(4);
+  };
+  const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
+  if (figure.Ghost != 0) {
+    key.Dye = kDyeGhost;
+  } else if (IsPlayer(figure) && figure.TransformNpcId != 0 && movie == 0) {
+    take(false);
+    key.Dye = kDyeTransformed;
+  } else if (!(IsPlayer(figure) && figure.BodyType == 0)) {
+    take(traits_.Portrait);
+    key.Dye = traits_.Portrait ? kDyePortrait : kDyeBands;
+    key.BlueTint = !traits_.Portrait && blueTint != 0 ? 1 : 0;
+  }
+  key.Keeps254 = KeepsEntry254(pictureId) ? 1 : 0;
+  key.Shift = figure.ColourShift >= 1 && figure.ColourShift <= 8 ? figure.ColourShift : 0;
+  key.Display = surfaceMode == 0 ? 1 : 0;
+  return key;
+}
+
+const std::array<uint16_t, 256>& Trole_show::PaletteFor(const PaletteKey& key) {
+  if (!KeepPalettes) {
+    BuildPalette(key, freshPalette_);
+    return freshPalette_;
+  }
+  std::vector<Palette>& palettes = slots_[static_cast<size_t>(current_)].Palettes;
+  const auto found = std::find_if(palettes.begin(), palettes.end(),
+                                  [&key](const Palette& p) { return p.Key == key; });
+  if (found != palettes.end()) {
+    found->Used = ++paletteUses_;
+    return found->Colours;
+  }
+  Palette* made = nullptr;
+  if (palettes.size() < kPalettesPerSlot) {
+    made = &palettes.emplace_back();
+  } else {
+    made = &*std::min_element(palettes.begin(), palettes.end(),
+                              [](const Palette& a, const Palette& b) { return a.Used < b.Used; });
+  }
+  made->Key = key;
+  made->Used = ++paletteUses_;
+  BuildPalette(key, made->Colours);
+  return made->Colours;
+}
+
+void Trole_show::BuildPalette(const PaletteKey& key, std::array<uint16_t, 256>& colours) const {
+  std::array<uint8_t, kPaletteBytes> palette;  // blue, green, red, reserved
   const std::vector<uint8_t>& part = slots_[static_cast<size_t>(current_)].Part;
   std::copy_n(part.data() + kHeaderBytes + size_t{kFrameHeaderBytes} * frameCount_, kPaletteBytes,
-              palette_.data());
-  const auto set = [this](int entry, uint8_t red, uint8_t green, uint8_t blue) {
-    uint8_t* p = palette_.data() + 4 * entry;
+              palette.data());
+  const auto set = [&palette](int entry, uint8_t red, uint8_t green, uint8_t blue) {
+    uint8_t* p = palette.data() + 4 * entry;
     p[0] = blue;
     p[1] = green;
     p[2] = red;
   };
-  const auto shift = [this](int first, int last, int red, int green, int blue) {
+  const auto shift = [&palette](int first, int last, int red, int green, int blue) {
     for (int entry = first; entry <= last; ++entry) {
-      uint8_t* p = palette_.data() + 4 * entry;
+      uint8_t* p = palette.data() + 4 * entry;
       p[0] = Clamped(p[0] + blue);
       p[1] = Clamped(p[1] + green);
       p[2] = Clamped(p[2] + red);
     }
   };
-  if (figure.Ghost != 0) {
-    for (int entry = 16; entry <= 239; ++entry) set(entry, 0, 255, 0);
-  } else {
-    std::array<uint8_t, kPatternDigits> looks{};
-    // The look colours are made sure of (all zero: all neutral) and taken, neutral for
-    // the two pictures that are never dyed unless `asTheyAre`.
-    const auto take = [&](bool asTheyAre) {
-      if (std::all_of(figure.LookPattern.begin(), figure.LookPattern.end(),
-                      [](uint8_t v) { return v == 0; })) {
-        figure.LookPattern.fill(4);
-      }
-      looks = figure.LookPattern;
-      if (!asTheyAre && (pictureId == 6027 || pictureId == 9000)) looks.fill(4);
+  const auto dye = [&](int first, int last, int triple) {
+    const auto by = [&](int i) {
+      return (key.Looks[static_cast<size_t>(3 * triple + i)] - 4) * 25;
     };
-    const auto dye = [&](int first, int last, int triple) {
-      const auto by = [&](int i) { return (looks[static_cast<size_t>(3 * triple + i)] - 4) * 25; };
-      shift(first, last, by(0), by(1), by(2));
-    };
-    const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
-    if (IsPlayer(figure) && figure.TransformNpcId != 0 && movie == 0) {
-      take(false);
+    shift(first, last, by(0), by(1), by(2));
+  };
+  switch (key.Dye) {
+    case kDyeGhost:
+      for (int entry = 16; entry <= 239; ++entry) set(entry, 0, 255, 0);
+      break;
+    case kDyeTransformed:
       dye(32, 47, 1);
       dye(48, 63, 2);
       dye(208, 223, 13);
       dye(160, 175, 9);
       dye(176, 191, 10);
-    } else if (!(IsPlayer(figure) && figure.BodyType == 0)) {
-      if (traits_.Portrait) {
-        take(true);
-        dye(32, 47, 1);
-        dye(48, 63, 2);
-        dye(208, 223, 13);
-      } else {
-        take(false);
-        for (int i = 0; i < 12; ++i) dye(16 + 16 * i, 31 + 16 * i, i);
-        dye(208, 223, 13);
-        if (blueTint != 0) shift(224, 239, -100, -50, 100);
-      }
-    }
+      break;
+    case kDyePortrait:
+      dye(32, 47, 1);
+      dye(48, 63, 2);
+      dye(208, 223, 13);
+      break;
+    case kDyeBands:
+      for (int i = 0; i < 12; ++i) dye(16 + 16 * i, 31 + 16 * i, i);
+      dye(208, 223, 13);
+      if (key.BlueTint != 0) shift(224, 239, -100, -50, 100);
+      break;
+    default:
+      break;
   }
   set(255, 0, 255, 0);
-  if (!KeepsEntry254(pictureId)) set(254, 0, 255, 0);
-  if (figure.ColourShift >= 1 && figure.ColourShift <= 8) {
-    const int* by = kColourShifts[figure.ColourShift - 1];
+  if (key.Keeps254 == 0) set(254, 0, 255, 0);
+  if (key.Shift != 0) {
+    const int* by = kColourShifts[key.Shift - 1];
     shift(16, 223, by[0], by[1], by[2]);
+  }
+  if (key.Lit != 0) set(255, 255, 255, 10);
+  if (key.Display != 0) {
+    for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = Rgb565(palette.data() + 4 * i);
+    return;
+  }
+  colours[0] = 0;
+  for (int i = 1; i < 256; ++i) {
+    const uint8_t* entry = palette.data() + 4 * i;
+    const uint8_t red = entry[2], green = entry[1], blue = entry[0];
+    uint16_t& colour = colours[static_cast<size_t>(i)];
+    if (red == 0 && green == 0 && blue == 0) {
+      colour = 1 << 5;  // black stays visible as the darkest green step
+    } else if ((red == 0 && green == 255 && blue == 0) || (red == 0 && green == 0 && blue == 255)) {
+      colour = 0;
+    } else {
+      colour = Rgb565(entry);
+    }
   }
 }
 
@@ -732,7 +813,7 @@ bool Trole_show::DrawFrame(const TDrawTarget& target, int32_t pictureId, THuman&
   const Scale scale = ScaleOf(figure);
   CorrectAnchor(figure, y);
   if (FrameReady == 0 || current_ <= 0) return false;
-  BuildPalette(figure, pictureId, blueTint);
+  PaletteKey key = PaletteKeyOf(figure, pictureId, blueTint, surfaceMode);
   const bool result = HitTest(figure, pictureId, scale, x, y, surfaceMode);
   if (figure.ObjectClass == kMarkerClass) {
     if (!fMouse) return false;
@@ -740,19 +821,14 @@ bool Trole_show::DrawFrame(const TDrawTarget& target, int32_t pictureId, THuman&
            std::abs(fMouse->MouseY - y) < kMarkerReach;
   }
   const bool pointed = result || GroupPointed != 0;
-  if (surfaceMode != 0 && ((InBattle() && pointed) || figure.Ghost != 0)) {
-    uint8_t* entry = palette_.data() + 4 * 255;
-    entry[0] = 10;
-    entry[1] = 255;
-    entry[2] = 255;
-  }
-  DrawPixels(target, figure, scale, x, y, surfaceMode, blitMode, alpha, tint, pointed);
+  key.Lit = surfaceMode != 0 && ((InBattle() && pointed) || figure.Ghost != 0) ? 1 : 0;
+  DrawPixels(target, figure, scale, x, y, surfaceMode, blitMode, alpha, tint, pointed, key);
   return result;
 }
 
 void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Scale& scale,
                             int64_t x, int64_t y, uint8_t surfaceMode, uint8_t blitMode,
-                            uint8_t alpha, uint32_t tint, bool pointed) {
+                            uint8_t alpha, uint32_t tint, bool pointed, const PaletteKey& key) {
   const TRoleFrame& f = frame_;
   if (f.Width == 0 || f.Height == 0) return;
   const std::vector<uint8_t>& part = slots_[static_cast<size_t>(current_)].Part;
@@ -761,13 +837,19 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
   TIndexedPixels source{part.data() + f.PixelOffset, w, h, stride};
   const int64_t canvasW = f.CanvasWidth, canvasH = f.CanvasHeight;
   const auto placed = [](int64_t v) { return v > -kDrawnLimit && v < kDrawnLimit; };
-  std::array<uint16_t, 256> colours{};
+  // A frame that lies wholly off the target is neither coloured nor drawn.
+  const int64_t targetWidth = std::min<int64_t>(target.Width, target.Pitch / 2);
+  const auto off = [&](int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    return right <= std::max<int64_t>(left, 0) || bottom <= std::max<int64_t>(top, 0) ||
+           left >= targetWidth || top >= target.Height;
+  };
 
   if (surfaceMode == 0) {
     const int64_t left = x - canvasW / 2 + f.OffsetX;
     const int64_t top = y - canvasH + f.OffsetY + kFootRaise;
     if (!placed(left) || !placed(top) || !placed(left + w) || !placed(top + h)) return;
-    for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = Rgb565(palette_.data() + 4 * i);
+    if (off(left, top, left + w, top + h)) return;
+    std::array<uint16_t, 256> colours = PaletteFor(key);
     PaletteKeyBlt(target, static_cast<int>(left), static_cast<int>(top), colours.data(),
                   kDisplayKey, source);
     if (!pointed || figure.ObjectNo == -2) return;
@@ -796,6 +878,7 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
   const int64_t right = left + w * scale.Sn / scale.Sd;
   const int64_t bottom = top + h * svN / svD;
   if (!placed(left) || !placed(top) || !placed(right) || !placed(bottom)) return;
+  if (off(left, top, right, bottom)) return;
   if (figure.UpsideDown != 0 || figure.Mirror != 0) {
     // The cached part stays as read; flips are made on a copy of the rows.
     rows_.resize(static_cast<size_t>(stride) * static_cast<size_t>(h));
@@ -811,27 +894,15 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
     }
     source.Pixels = rows_.data();
   }
-  for (int i = 1; i < 256; ++i) {
-    const uint8_t* entry = palette_.data() + 4 * i;
-    const uint8_t red = entry[2], green = entry[1], blue = entry[0];
-    uint16_t& colour = colours[static_cast<size_t>(i)];
-    if (red == 0 && green == 0 && blue == 0) {
-      colour = 1 << 5;  // black stays visible as the darkest green step
-    } else if ((red == 0 && green == 255 && blue == 0) || (red == 0 && green == 0 && blue == 255)) {
-      colour = 0;
-    } else {
-      colour = Rgb565(entry);
-    }
-  }
+  const uint16_t* colours = PaletteFor(key).data();
   const TRect from{0, 0, w, h};
   const TRect to{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
                  static_cast<int32_t>(bottom)};
-  PaletteStretchBlt(target, true, kx_ARGB(alpha, 255, 255, 255), blitMode, from, to, colours.data(),
+  PaletteStretchBlt(target, true, kx_ARGB(alpha, 255, 255, 255), blitMode, from, to, colours,
                     source);
-  if (tint != 0)
-    PaletteStretchBlt(target, true, tint, kPaletteTint, from, to, colours.data(), source);
+  if (tint != 0) PaletteStretchBlt(target, true, tint, kPaletteTint, from, to, colours, source);
   if (pointed && figure.ObjectNo != -2 && !NeverHighlighted(figure.Id)) {
-    PaletteStretchBlt(target, true, kx_ARGB(140, 255, 255, 255), kPaletteAdd, from, to,
-                      colours.data(), source);
+    PaletteStretchBlt(target, true, kx_ARGB(140, 255, 255, 255), kPaletteAdd, from, to, colours,
+                      source);
   }
 }

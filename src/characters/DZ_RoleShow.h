@@ -46,6 +46,12 @@ class Trole_show {
   static constexpr int kFrameHeaderBytes = 40;
   static constexpr int kPaletteBytes = 1024;
   static constexpr int32_t kFirstDrawnId = 1000;
+  // The palettes a cache slot keeps for the figures drawn from its part; past this the one
+  // used longest ago makes way.
+  static constexpr size_t kPalettesPerSlot = 16;
+  // Off, every draw makes its palette afresh as though none were kept: the reference the
+  // benchmarks hold the kept palettes against.
+  static inline bool KeepPalettes = true;
 
   // Reads jma\<name>.jma's directory and jma\<name>.jxa under the program folder; a missing
   // or refused file leaves the set without it (nothing is drawn then). The number of cache
@@ -114,15 +120,36 @@ class Trole_show {
   int32_t SlotRow(int slot) const { return slots_[static_cast<size_t>(slot)].Row; }
   int32_t SlotUses(int slot) const { return slots_[static_cast<size_t>(slot)].Uses; }
   int CurrentSlot() const { return current_; }
+  size_t SlotPalettes(int slot) const { return slots_[static_cast<size_t>(slot)].Palettes.size(); }
   const TRoleFrame& SelectedFrame() const { return frame_; }
   int SelectedCode() const { return selectedCode_; }
 
  private:
+  static constexpr size_t kLookBytes = 45;
+  // Everything a figure's 16-bit palette depends on besides the part: a palette is made
+  // once for these and reused while they stay the same.
+  struct PaletteKey {
+    std::array<uint8_t, kLookBytes> Looks{};  // the look colours dyed with; 0 when undyed
+    uint8_t Dye = 0;                          // which entries the looks shift (PaletteDye)
+    uint8_t BlueTint = 0;                     // the blue band shifted too
+    uint8_t Keeps254 = 0;                     // entry 254 stays part of the picture
+    uint8_t Shift = 0;                        // colour shift 1..8, 0 none
+    uint8_t Lit = 0;                          // entry 255 shows as the highlight
+    uint8_t Display = 0;  // converted for the display surface, not the world buffer
+    bool operator==(const PaletteKey&) const = default;
+  };
+  struct Palette {
+    PaletteKey Key;
+    std::array<uint16_t, 256> Colours{};
+    uint64_t Used = 0;
+  };
   struct Slot {
     std::vector<uint8_t> Part;
     int32_t Row = -1;
     int32_t Uses = 0;
     uint32_t Touched = 0;
+    // Palettes made from this part; they go whenever the part does.
+    std::vector<Palette> Palettes;
   };
   // What the set's name decides.
   struct Traits {
@@ -156,14 +183,19 @@ class Trole_show {
   void RideAnchor(const THuman& figure, int64_t& x, int64_t& y) const;
   Scale ScaleOf(const THuman& figure) const;
   void CorrectAnchor(const THuman& figure, int64_t& y) const;
-  void BuildPalette(THuman& figure, int32_t pictureId, uint8_t blueTint);
+  // The key of a figure's palette; makes sure of the figure's look colours as dyeing does.
+  PaletteKey PaletteKeyOf(THuman& figure, int32_t pictureId, uint8_t blueTint,
+                          uint8_t surfaceMode) const;
+  // The current slot's 16-bit palette for a key, made when the slot has none for it.
+  const std::array<uint16_t, 256>& PaletteFor(const PaletteKey& key);
+  void BuildPalette(const PaletteKey& key, std::array<uint16_t, 256>& colours) const;
   bool HitTest(const THuman& figure, int32_t pictureId, const Scale& scale, int64_t x, int64_t y,
                uint8_t surfaceMode);
   void MarkGroup(const THuman& figure);
   void TakeGroupFlag(const THuman& figure);
   void DrawPixels(const TDrawTarget& target, THuman& figure, const Scale& scale, int64_t x,
                   int64_t y, uint8_t surfaceMode, uint8_t blitMode, uint8_t alpha, uint32_t tint,
-                  bool pointed);
+                  bool pointed, const PaletteKey& key);
 
   std::string name_;
   Traits traits_;
@@ -176,6 +208,9 @@ class Trole_show {
   TRoleFrame frame_;
   uint32_t frameCount_ = 0;  // frames of the current part
   int selectedCode_ = 0;
-  std::array<uint8_t, kPaletteBytes> palette_{};  // blue, green, red, reserved
-  std::vector<uint8_t> rows_;                     // flipped copies of the frame's rows
+  bool agedOnce_ = false;
+  uint32_t agedAt_ = 0;                       // the tick of the last ageing pass
+  uint64_t paletteUses_ = 0;                  // stamps the palettes' last use
+  std::array<uint16_t, 256> freshPalette_{};  // made for one draw while none are kept
+  std::vector<uint8_t> rows_;                 // flipped copies of the frame's rows
 };

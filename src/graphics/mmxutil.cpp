@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "graphics/kx_kernels.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using kx_detail::PixelRow;
 
@@ -107,6 +112,101 @@ void PaletteRow(uint16_t* d, const uint8_t* s, const PaletteRun& run) {
   }
 }
 
+// Eight source bytes at once.
+inline uint64_t Word(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The added mode's pixel in 5-6-5: each channel of the destination gains the level's share
+// of the source's, saturating. Per channel this is the level-weighted form worked in the
+// channel's place (PaletteBlend), with the channel shifted down first.
+inline uint16_t AddPixel565(uint16_t p, uint16_t d, int level) {
+  const int r = std::min(((level * (p >> 11)) >> 5) + (d >> 11), 31);
+  const int g = std::min(((level * ((p >> 5) & 63)) >> 5) + ((d >> 5) & 63), 63);
+  const int b = std::min(((level * (p & 31)) >> 5) + (d & 31), 31);
+  return static_cast<uint16_t>(r << 11 | g << 5 | b);
+}
+
+void AddRow565(uint16_t* d, const uint16_t* s, int n, int level) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), l = _mm_set1_epi16(static_cast<short>(level));
+  const __m128i m5 = _mm_set1_epi16(31), m6 = _mm_set1_epi16(63);
+  const auto share = [&l](__m128i c) { return _mm_srli_epi16(_mm_mullo_epi16(c, l), 5); };
+  for (; i + 8 <= n; i += 8) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    const __m128i keyed = _mm_cmpeq_epi16(sv, zero);
+    if (_mm_movemask_epi8(keyed) == 0xFFFF) continue;
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+    const __m128i r =
+        _mm_min_epi16(_mm_add_epi16(share(_mm_srli_epi16(sv, 11)), _mm_srli_epi16(dv, 11)), m5);
+    const __m128i g = _mm_min_epi16(_mm_add_epi16(share(_mm_and_si128(_mm_srli_epi16(sv, 5), m6)),
+                                                  _mm_and_si128(_mm_srli_epi16(dv, 5), m6)),
+                                    m6);
+    const __m128i b =
+        _mm_min_epi16(_mm_add_epi16(share(_mm_and_si128(sv, m5)), _mm_and_si128(dv, m5)), m5);
+    const __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+    const __m128i kept = _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), kept);
+  }
+#endif
+  for (; i < n; ++i) {
+    if (s[i] != 0) d[i] = AddPixel565(s[i], d[i], level);
+  }
+}
+
+// The colours of n source indexes, four indexes read at once.
+inline void Look(uint16_t* colours, const uint8_t* s, int64_t n, const uint16_t* palette) {
+  int64_t k = 0;
+  for (; k + 4 <= n; k += 4) {
+    uint32_t four;
+    std::memcpy(&four, s + k, sizeof four);
+    colours[k] = palette[four & 255];
+    colours[k + 1] = palette[(four >> 8) & 255];
+    colours[k + 2] = palette[(four >> 16) & 255];
+    colours[k + 3] = palette[four >> 24];
+  }
+  for (; k < n; ++k) colours[k] = palette[s[k]];
+}
+
+// The keyed and the 5-6-5 added modes drawn one to one (every destination pixel takes the
+// source pixel at the same offset, as the percent maps give for a step of 100): each row is
+// looked up through the palette into a run of colours, which `store` writes, so groups of
+// wholly transparent pixels are skipped.
+template <typename Store>
+void Unscaled(const TDrawTarget& dst, int64_t dl, int64_t dt, int64_t dr, int64_t db, int64_t sl,
+              int64_t st, int64_t srcWidth, const TIndexedPixels& src, const uint16_t* palette,
+              Store store) {
+  // Destination columns and rows whose source lies inside the picture.
+  const int64_t first = std::max<int64_t>(0, -sl), last = std::min(dr - dl, srcWidth - sl);
+  const int64_t top = std::max<int64_t>(0, -st),
+                bottom = std::min<int64_t>(db - dt, src.Height - st);
+  if (last <= first || bottom <= top) return;
+  // Where index 0 is transparent (a figure's palette), the margins of a row that hold only
+  // index 0 are left out before the lookup.
+  const bool zeroKeyed = palette[0] == 0;
+  constexpr int64_t kRun = 256;
+  uint16_t colours[kRun];
+  for (int64_t j = top; j < bottom; ++j) {
+    const uint8_t* s = src.Pixels + static_cast<ptrdiff_t>(src.Pitch) * (st + j) + sl;
+    uint16_t* d = PixelRow(dst.Pixels, dst.Pitch, static_cast<int>(dt + j)) + dl;
+    int64_t from = first, to = last;
+    if (zeroKeyed) {
+      while (from + 8 <= to && Word(s + from) == 0) from += 8;
+      while (from < to && s[from] == 0) ++from;
+      while (to - 8 >= from && Word(s + to - 8) == 0) to -= 8;
+      while (to > from && s[to - 1] == 0) --to;
+    }
+    for (int64_t i = from; i < to; i += kRun) {
+      const int64_t n = std::min(kRun, to - i);
+      Look(colours, s + i, n, palette);
+      store(d + i, colours, static_cast<int>(n));
+    }
+  }
+}
+
 }  // namespace
 
 void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColour, int mode,
@@ -143,6 +243,22 @@ void PaletteStretchBlt(const TDrawTarget& dst, bool is565, uint32_t levelAndColo
   }
   if (dr <= dl || db <= dt || sr <= sl || sb <= st) return;
   if (stepX > INT32_MAX || stepY > INT32_MAX) return;
+  // One to one, the keyed and added modes take the runs below; the scalar level keeps the
+  // percent maps, so the two can be held against each other.
+  const bool oneToOne =
+      stepX == 100 && stepY == 100 && kx_detail::ActiveLevel() != kx_detail::SimdLevel::kScalar;
+  if (oneToOne && mode == kPaletteKeyed) {
+    const auto keyRow = kx_detail::ActiveKernels().keyRow;
+    Unscaled(dst, dl, dt, dr, db, sl, st, srcWidth, src, palette,
+             [keyRow](uint16_t* d, const uint16_t* c, int n) { keyRow(d, c, n, 0); });
+    return;
+  }
+  if (oneToOne && mode == kPaletteAdd && is565) {
+    const int level = static_cast<int>(levelAndColour >> 27);
+    Unscaled(dst, dl, dt, dr, db, sl, st, srcWidth, src, palette,
+             [level](uint16_t* d, const uint16_t* c, int n) { AddRow565(d, c, n, level); });
+    return;
+  }
 
   const std::vector<int> cols = PercentMap(static_cast<int>(dr - dl), static_cast<int>(sl),
                                            static_cast<int>(stepX), srcWidth);

@@ -1,9 +1,13 @@
 #include "graphics/mmxutil.h"
 
+#include <array>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "graphics/kx_kernels.h"
 
 namespace {
 
@@ -169,6 +173,53 @@ TEST(PaletteStretch, NothingForEmptyRectanglesOrMissingPixels) {
   PaletteStretchBlt({dst.data(), 2, 2, 4}, true, 0, 0, {0, 0, 2, 2}, {5, 5, 9, 9}, palette.data(),
                     {src.data(), 2, 2, 2});
   EXPECT_EQ(dst, std::vector<uint16_t>(4, 9));
+}
+
+}  // namespace
+
+namespace {
+
+// The one-to-one keyed and added blits (rows of colours stored by the drawing library's
+// kernels) against the percent maps the scalar level keeps: random pictures with margins of
+// index 0, palettes with and without a transparent index 0, levels, placements across every
+// edge and source rectangles reaching outside the picture.
+TEST(PaletteStretch, OneToOneRunsDrawAsThePercentMapsAtEveryLevel) {
+  std::mt19937 random(41);
+  const auto roll = [&random](int below) { return static_cast<int>(random() % unsigned(below)); };
+  const kx_detail::SimdLevel active = kx_detail::ActiveLevel();
+  for (int round = 0; round < 400; ++round) {
+    const int w = 1 + roll(70), h = 1 + roll(9), pitch = w + roll(5);
+    std::vector<uint8_t> pixels(size_t(pitch) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+      const int margin = roll(w / 2 + 1);
+      for (int x = margin; x < w - roll(w / 2 + 1) && x < w; ++x)
+        pixels[size_t(y * pitch + x)] = static_cast<uint8_t>(roll(4) == 0 ? 0 : roll(256));
+    }
+    std::array<uint16_t, 256> palette;
+    for (uint16_t& c : palette) c = static_cast<uint16_t>(random());
+    if (roll(3) != 0) palette[0] = 0;
+    const int mode = roll(2) == 0 ? kPaletteKeyed : kPaletteAdd;
+    const uint32_t word = static_cast<uint32_t>(random());
+    const int sl = roll(6) - 2, st = roll(4) - 1;
+    const int dl = roll(120) - 30, dt = roll(16) - 5;
+    const TRect from{sl, st, sl + w, st + h}, to{dl, dt, dl + w, dt + h};
+    const TIndexedPixels src{pixels.data(), w, h, pitch};
+    std::vector<uint16_t> background(size_t{64} * 12);
+    for (uint16_t& p : background) p = static_cast<uint16_t>(random());
+    kx_detail::UseLevel(kx_detail::SimdLevel::kScalar);
+    std::vector<uint16_t> expected = background;
+    PaletteStretchBlt({expected.data(), 61, 12, 128}, true, word, mode, from, to, palette.data(),
+                      src);
+    for (const auto level : {kx_detail::SimdLevel::kSse2, kx_detail::SimdLevel::kAvx2}) {
+      if (!kx_detail::Supported(level)) continue;
+      kx_detail::UseLevel(level);
+      std::vector<uint16_t> drawn = background;
+      PaletteStretchBlt({drawn.data(), 61, 12, 128}, true, word, mode, from, to, palette.data(),
+                        src);
+      ASSERT_EQ(drawn, expected) << "round " << round << " level " << int(level);
+    }
+  }
+  kx_detail::UseLevel(active);
 }
 
 }  // namespace
