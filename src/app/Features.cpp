@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "characters/Characters.h"
+#include "characters/DZ_Player.h"
 #include "characters/PlayerInput.h"
 #include "characters/SceneEffectLinks.h"
 #include "fight/DZ_Fight.h"
@@ -127,6 +128,11 @@ void JoinFightToBoxesAndEvents() {
       if (fight && fight->Id == number) return slot;
     }
     return 0;
+  };
+  // The player left an event fight: the event drops it, and its next step waits a moment.
+  FightNeighbours.DropEventFight = [] {
+    if (EventManage) EventManage->CurrentEventFight = 0;
+    if (g_Player) g_Player->AfterFightDelay = 1;
   };
   FightNeighbours.EventFightMusic = [](int slot) -> uint8_t {
     const TFight* fight = EventManage ? EventManage->Fight(slot) : nullptr;

@@ -524,7 +524,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowPkForm, "organisation");
     SEAM_ENTRY(EventFightSlot, "quests");
     SEAM_ENTRY(EventFightMusic, "quests");
-    SEAM_ENTRY(DropEventFight, "event windows");
+    SEAM_ENTRY(DropEventFight, "quests");
     SEAM_ENTRY(EndMiniGame, "mini-games");
     SEAM_ENTRY(CloseStarSky, "mini-games");
     SEAM_ENTRY(ExpBoxAutoOff, "item windows");
