@@ -12,6 +12,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "fight/FightNeighbours.h"
 #include "graphics/se_BmpDecode.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -24,6 +25,7 @@
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "world/CY_Map.h"
@@ -169,6 +171,18 @@ TEST_F(SeamWiresTest, AMissingGroundPieceIsANoticeInTheTown) {
 }
 
 // A message's #N is the player's name.
+// The fight's drop of an event fight reaches the event manager: its running fight is
+// cleared and the player's next event step waits the after-fight moment.
+TEST_F(SeamWiresTest, LeavingAnEventFightDelaysTheEventsNextStep) {
+  IntoTheTown();
+  ASSERT_TRUE(EventManage);
+  EventManage->CurrentEventFight = 1;
+  g_Player->AfterFightDelay = 0;
+  Call(FightNeighbours.DropEventFight);
+  EXPECT_EQ(EventManage->CurrentEventFight, 0);
+  EXPECT_EQ(g_Player->AfterFightDelay, 1);
+}
+
 TEST_F(SeamWiresTest, TheNameMarkInAMessageIsThePlayersName) {
   IntoTheTown();
   ASSERT_FALSE(g_Player->Name.empty());

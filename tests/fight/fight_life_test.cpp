@@ -83,6 +83,24 @@ TEST_F(FightLifeTest, ThePlayersLeaveFadesBackAndFreesTheField) {
   EXPECT_FALSE(g_FightField);
 }
 
+// Leaving an event fight (state 1) drops it at the event manager; leaving any other fight
+// does not.
+TEST_F(FightLifeTest, LeavingAnEventFightDropsItAtTheEventManager) {
+  for (const uint8_t state : {uint8_t{1}, uint8_t{3}}) {
+    int dropped = 0;
+    FightNeighbours.DropEventFight = [&dropped] { ++dropped; };
+    Receive(
+        peer::FightStartMessage(1, 0, {Fighter(2, kOwnId, 3, 2, state), Fighter(6, kWolf, 2, 1)}));
+    RunFade();
+    ASSERT_EQ(player.InFight, state);
+    Receive(peer::CellLeaveMessage(3, 2));
+    RunFade();
+    EXPECT_EQ(dropped, state == 1 ? 1 : 0) << int{state};
+    EXPECT_FALSE(g_FightField) << int{state};
+    transport.CY_DelRevQueue();
+  }
+}
+
 TEST_F(FightLifeTest, NoRecallWithoutTheTrainingItemOrWithAHealthyPet) {
   struct TRecallCase {
     uint16_t worn;
