@@ -51,6 +51,18 @@ int TThing::SetItem(uint16_t itemId, int count, const TItemAttributes& attribute
   return 1;
 }
 
+int TThing::PutListed(uint16_t itemId, int count, const TItemAttributes& attributes) {
+  const TThing before = *this;
+  Clear();
+  const int taken = SetItem(itemId, count, attributes);
+  if (taken > 0 && ItemId == before.ItemId) {
+    ItemStallMark = before.ItemStallMark;
+    UtensilStallMark = before.UtensilStallMark;
+    StallPrice = before.StallPrice;
+  }
+  return taken;
+}
+
 void TThing::TakeAttributes(const TItemAttributes& a) {
   Condition = std::min(a.Condition, kBrokenCondition);
   Attr2 = a.Attr2;

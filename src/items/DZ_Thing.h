@@ -56,6 +56,10 @@ class TThing {
   // the id and its icon; a stackable item adds up to 50; any other item holds one piece
   // with the given attributes. A slot that holds another item takes nothing.
   int SetItem(uint16_t itemId, int count, const TItemAttributes& attributes);
+  // Makes the slot hold what a list record says it holds, whatever it held before: a list
+  // sent again must not add its pieces twice. The stall offer stays with the same item.
+  // Answers the pieces taken, as SetItem.
+  int PutListed(uint16_t itemId, int count, const TItemAttributes& attributes);
   // Takes up to `n` pieces out and answers how many; a slot left with none is cleared.
   int TakeCount(int n);
   void Clear();

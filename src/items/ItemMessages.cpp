@@ -23,6 +23,7 @@ constexpr size_t kBagRecord = 31;
 constexpr size_t kSmallRecord = 7;
 constexpr size_t kUseRecord = 4;
 constexpr size_t kDeferredRecord = 3;
+constexpr int kAllCellPieces = 255;  // more than any grid cell counts
 constexpr int32_t kGainNoticeMs = 1300;
 constexpr int32_t kDestroyedMs = 1200;
 constexpr int32_t kBulkGainMs = 1200;
@@ -109,8 +110,10 @@ void RevBagList(const TMessageContext&, const TBagList& list) {
   for (const TBagRecord& r : list.Records) {
     if (!TThingStore<kBagSlots>::Holds(r.Slot)) continue;
     int slot = r.Slot;
-    const int taken =
-        PlayerStores->Bag[slot].SetItem(r.Item.ItemId, r.Item.Count, r.Item.Attributes);
+    TThing& thing = PlayerStores->Bag[slot];
+    // The slot's whole block goes, whatever count the grid had for it.
+    if (ItemGrid) ItemGrid->RemoveItem(slot, kAllCellPieces);
+    const int taken = thing.PutListed(r.Item.ItemId, r.Item.Count, r.Item.Attributes);
     if (taken > 0 && ItemGrid) ItemGrid->PlaceItem(r.Item.ItemId, taken, slot);
   }
 }
@@ -226,7 +229,7 @@ template <size_t N>
 void FillStore(TThingStore<N>& store, const TSmallList& list) {
   for (const TSmallRecord& r : list.Records) {
     if (!store.Holds(r.Slot)) continue;
-    store[r.Slot].SetItem(r.ItemId, r.Count, SmallAttributes(r.Condition, r.Attr2, r.Attr3));
+    store[r.Slot].PutListed(r.ItemId, r.Count, SmallAttributes(r.Condition, r.Attr2, r.Attr3));
   }
 }
 

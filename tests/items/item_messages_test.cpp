@@ -391,3 +391,45 @@ TEST_F(ItemMessagesTest, ACutMessageChangesNothing) {
 }
 
 }  // namespace
+
+TEST_F(ItemMessagesTest, ARepeatedBagListSaysWhatItsSlotsHoldAndAddsNothing) {
+  const std::string message =
+      peer::BagListMessage({Spec(1, kPotion, 45), Spec(2, kPotion, 3), Spec(3, kSword, 1)});
+  Send(message);
+  Bag(3).SetItemStallMark(900);
+  Send(message);
+  EXPECT_EQ(Bag(3).ItemStallMark, 1);  // the same item keeps its stall offer
+  EXPECT_EQ(Bag(3).StallPrice, 900);
+  EXPECT_EQ(Bag(1).Count, 45);
+  EXPECT_EQ(grid_.At(1).Count, 45);
+  EXPECT_EQ(Bag(2).Count, 3);
+  EXPECT_EQ(grid_.At(2).Count, 3);
+  // A later list that puts another item into a slot replaces what the slot held.
+  Send(peer::BagListMessage({Spec(1, kSpPotion, 7)}));
+  EXPECT_EQ(Bag(1).ItemId, kSpPotion);
+  EXPECT_EQ(Bag(1).Count, 7);
+  EXPECT_EQ(grid_.At(1).ItemId, kSpPotion);
+  EXPECT_EQ(grid_.At(1).Count, 7);
+  // A grid cell that counted more than its slot holds is counted anew.
+  Put(5, kPotion, 10);
+  int five = 5;
+  grid_.PlaceItem(kPotion, 5, five);
+  Send(peer::BagListMessage({Spec(5, kPotion, 3)}));
+  EXPECT_EQ(Bag(5).Count, 3);
+  EXPECT_EQ(grid_.At(5).Count, 3);
+}
+
+TEST_F(ItemMessagesTest, ARepeatedStoreListSaysWhatItsSlotsHoldAndAddsNothing) {
+  const std::string castle = peer::SmallItemListMessage(43, {Spec(1, kPotion, 20)});
+  Send(castle);
+  Send(castle);
+  EXPECT_EQ(stores_.CastleWare[1].Count, 20);
+  const std::string second = peer::SmallItemListMessage(47, {Spec(4, kPotion, 30)});
+  Send(second);
+  Send(second);
+  EXPECT_EQ(stores_.SecondWare[4].Count, 30);
+  Send(peer::SmallItemListMessage(61, {Spec(2, kPotion, 9)}));
+  Send(peer::SmallItemListMessage(61, {Spec(2, kSword, 1)}));
+  EXPECT_EQ(stores_.WebSale[2].ItemId, kSword);
+  EXPECT_EQ(stores_.WebSale[2].Count, 1);
+}
