@@ -314,7 +314,8 @@ void TSe_SystemForm::LoadSettings() {
     for (int k = 1; k <= 10; ++k)
       settings.HumInfo[static_cast<size_t>(k - 1)] = TH_HuminfoForm->Boxes[static_cast<size_t>(k)];
   }
-  LoadOptionSettingsFile(PlayerId(), settings);
+  SettingsOwner = PlayerId();
+  LoadOptionSettingsFile(SettingsOwner, settings);
   Switches[7] = settings.MusicOn;
   Switches[8] = settings.SoundOn;
   Switches[9] = settings.SpecSoundOn;
@@ -334,8 +335,9 @@ void TSe_SystemForm::LoadSettings() {
 }
 
 void TSe_SystemForm::SaveSettings() {
-  // Every hide saves, also on the log-in screens: without a character there is no file.
-  if (PlayerId() == 0) return;
+  // Every hide saves, also on the log-in screens: without a character there is no file, and
+  // values never loaded for this character (another one's, or none) would overwrite its own.
+  if (PlayerId() == 0 || PlayerId() != SettingsOwner) return;
   TOptionSettings settings;
   settings.MusicOn = Switch(7);
   settings.SoundOn = Switch(8);

@@ -133,6 +133,9 @@ class TSe_SystemForm : public TSe_Form {
   uint8_t ReturnPoint = 1;
   std::array<uint8_t, kSteps + 1> Steps{};
   std::array<uint8_t, kSwitches + 1> Switches{};
+  // The character whose settings the window holds (0 none yet): a hide saves them only into
+  // that character's file.
+  int32_t SettingsOwner = 0;
 
   // 0 none; 1 pending (the server's switch message); 2 running (the frame loop began it).
   uint8_t SwitchState = 0;

@@ -396,6 +396,30 @@ TEST_F(OptionsTest, InTheShortMemoryModeBoxesTwoAndThreeShowAFixedTick) {
   EXPECT_EQ(h.Pixel(150 + 19 + 8, 100 + 103 + 8), UIHarness::PixelOf(0x30C0F0));
 }
 
+TEST_F(OptionsTest, AHideSavesOnlyTheSettingsLoadedForTheCharacterInPlay) {
+  const std::string second =
+      "User=500002\r\n[System]\r\nmusicOn=1\r\nsoundOn=1\r\nmusicVolume=3\r\n"
+      "soundVolume=2\r\nHumInfo1=1\r\nHumInfo2=0\r\nHumInfo3=1\r\nHumInfo4=1\r\n"
+      "HumInfo5=1\r\nHumInfo6=1\r\nHumInfo7=1\r\nHumInfo8=1\r\nHumInfo9=1\r\n"
+      "HumInfo10=1\r\nChannelColor1=1\r\nChannelColor2=2\r\nChannelColor3=3\r\n"
+      "ChannelColor4=4\r\nChannelColor5=5\r\nBattleSwitch=1\r\n";
+  folder.Write("user/save500161.dat", second);
+  // Never loaded: a quit from the frame's close leaves the first character's file alone.
+  form.Hooks.QuitGame();
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "user/save500162.dat"));
+  // Loaded for the first character, then the second is chosen and leaves before its
+  // settings came: the first one's values are not written into the second one's file.
+  options.Show();
+  options.Hide();
+  player.Id = 500002;
+  form.Hooks.QuitGame();
+  EXPECT_EQ(folder.Read("user/save500161.dat"), second);
+  options.Show();
+  options.ArrowClick(2);
+  options.Hide();
+  EXPECT_NE(folder.Read("user/save500161.dat").find("musicVolume=4\r\n"), std::string::npos);
+}
+
 TEST_F(OptionsTest, NoSettingsFileIsWrittenWithoutACharacter) {
   player.Id = 0;
   options.Show();
