@@ -78,7 +78,13 @@ uint8_t TThingManage::CheckSlotLocked(int slot, bool show, uint8_t ignoredCode) 
 }
 
 int TThingManage::FindFreeGridSlot(uint16_t itemId) const {
-  return ItemGrid ? ItemGrid->FindFreeSlot(itemId) : 0;
+  if (!ItemGrid) return 0;
+  for (int slot = ItemGrid->FindFreeSlot(itemId); slot != 0;
+       slot = ItemGrid->FindFreeSlot(itemId, slot + 1)) {
+    const TThing* t = BagSlot(slot);
+    if (!t || t->Count == 0) return slot;
+  }
+  return 0;
 }
 
 int TThingManage::CountFreeSlots() const {

@@ -73,7 +73,9 @@ class TThingManage {
   // 255 outside 1..50; 0 when the cell's lock code is 0 or `ignoredCode`; else the code,
   // with its refusal in the notice box when `show` is set.
   uint8_t CheckSlotLocked(int slot, bool show, uint8_t ignoredCode) const;
-  // The first bag slot where the item's block fits in the bag grid; 0 when none.
+  // The first empty bag slot where the item's block fits in the bag grid; 0 when none. A slot
+  // whose cells are free but which holds an item the grid could not show (a broken item too
+  // big for its place) is passed over, so that it does not swallow the item meant for it.
   int FindFreeGridSlot(uint16_t itemId) const;
   // Bag slots whose grid cell is free.
   int CountFreeSlots() const;

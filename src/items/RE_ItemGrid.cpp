@@ -88,10 +88,10 @@ int TRE_ItemGrid::FitsAt(int slot, uint16_t itemId, int count, int ignoreSlot) c
   return std::max(0, std::min(count, room));
 }
 
-int TRE_ItemGrid::FindFreeSlot(uint16_t itemId) const {
+int TRE_ItemGrid::FindFreeSlot(uint16_t itemId, int firstSlot) const {
   if (!Known(itemId)) return 0;
   const Size size = GetItemSize(itemId);
-  for (int slot = 1; slot <= Capacity; ++slot) {
+  for (int slot = std::max(firstSlot, 1); slot <= Capacity; ++slot) {
     const Block b = SlotToBlock(slot, size);
     if (!InsideGrid(b)) continue;
     bool free = true;

@@ -44,8 +44,9 @@ class TRE_ItemGrid {
   // How many of `count` units go into the block at `slot`; 0 when it does not fit. The cells
   // of the block headed by `ignoreSlot` count as free (a move inside the grid).
   int FitsAt(int slot, uint16_t itemId, int count, int ignoreSlot) const;
-  // The first slot whose whole block is free; 0 when none or the id is unknown.
-  int FindFreeSlot(uint16_t itemId) const;
+  // The first slot from `firstSlot` on whose whole block is free; 0 when none or the id is
+  // unknown.
+  int FindFreeSlot(uint16_t itemId, int firstSlot = 1) const;
   // The first slot from `firstSlot` on where all `count` units fit; 0 when none.
   int FindPlaceFor(uint16_t itemId, int count, int firstSlot) const;
   // Places units at `slot` (found first when 0) and answers how many were placed.

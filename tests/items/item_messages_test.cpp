@@ -433,3 +433,15 @@ TEST_F(ItemMessagesTest, ARepeatedStoreListSaysWhatItsSlotsHoldAndAddsNothing) {
   EXPECT_EQ(stores_.WebSale[2].ItemId, kSword);
   EXPECT_EQ(stores_.WebSale[2].Count, 1);
 }
+
+TEST_F(ItemMessagesTest, ABrokenItemTooBigForItsSlotDoesNotSwallowTheNextGain) {
+  // Slot 5 is in the last column: a 2 x 2 broken item left there has no grid cells.
+  Put(5, kTimed, 1);
+  for (int slot = 1; slot <= 4; ++slot) Put(slot, kSword, 1);
+  Send(140, Fields({2, 1, 5, 0}) + Word(kBlock2x2));
+  EXPECT_EQ(Bag(5).ItemId, kBlock2x2);
+  Send(peer::GainedItemMessage(Spec(0, kRing, 1)));
+  int rings = 0;
+  for (int slot = 1; slot <= kBagSlots; ++slot) rings += Bag(slot).ItemId == kRing ? 1 : 0;
+  EXPECT_EQ(rings, 1);
+}
