@@ -904,6 +904,8 @@ void InstallEventManage() {
   // The client reset: the scene's events go, and an event that was running with them (its
   // server is gone) does not hold the next log-in's player.
   ResetSteps.Add(TResetStep::kSceneContent, [] {
+    // An event's film goes with it: its lock would hold the next log-in's input and steps.
+    if (FCtrl) FCtrl->MovieMode = 0;
     if (!EventManage) return;
     EventManage->FreeSceneEvents();
     EventManage->EndRunningEvent();
