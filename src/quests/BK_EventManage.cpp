@@ -549,6 +549,10 @@ void TEventManage::FreeSceneEvents() {
   MovingCount = MovingActive = 0;
   TimedActive = TimedTicks = 0;
   TimedNpc = 0;
+  // A treasure mark stands on the scene's map and plays until pushed out.
+  for (TEveTreasureLight& light : TreasureLights) {
+    if (light.Kind == 0) light.Light.Number = 0;
+  }
   SpeakingNpc = 0;
   CurrentMenu = CurrentEventFight = 0;
 }
