@@ -913,6 +913,8 @@ void InstallEventManage() {
     if (!EventManage) return;
     EventManage->FreeSceneEvents();
     EventManage->EndRunningEvent();
+    // The music an event chose ends with the session it ran in.
+    EventManage->EventMusic.clear();
   });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kEventFlags, [] {
     if (EventManage) EventManage->SceneFlags.fill(0);

@@ -88,6 +88,17 @@ TEST_F(EventInstallTest, AClientResetMidFilmLiftsTheFilmLock) {
   }
 }
 
+// The music an event chose is the event's: after a client reset the next log-in's scenes
+// play their own.
+TEST_F(EventInstallTest, AClientResetDropsTheEventsMusic) {
+  testing_support::ScopedGlobal<TFlowSteps<TResetStep>> steps(ResetSteps);
+  ResetSteps.Clear();
+  InstallEventManage();
+  EventManage->EventMusic = "BGM0014";
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep) { return true; });
+  EXPECT_EQ(EventManage->EventMusic, "");
+}
+
 TEST_F(EventInstallTest, TheFrameChecksTheTriggers) {
   TFrameLoop frame;
   AddEventFramePhases(frame);
