@@ -273,7 +273,6 @@ TFightField::TFightField(uint8_t eventFightNumber) {
 TFightField::~TFightField() {
   ZeroLastShown();
   Call(FightNeighbours.HideDeveloperPanels);
-  Call(FlowNeighbours.RestartSceneMusic);
   if (Form1) {
     Form1->StillShown = 0;
     Form1->ReleaseStillBuffer();
@@ -644,7 +643,11 @@ void TFightManage::LeaveFight() {
     Form1->ViewRect = TRect{0, 0, 800, 600};
     Form1->ZoomSteps = 0;
   }
+  // The scene's music comes back with the map; a client reset, which stopped every sound,
+  // frees the field without it.
+  const bool hadField = g_FightField != nullptr;
   g_FightField.reset();
+  if (hadField) Call(FlowNeighbours.RestartSceneMusic);
   Spectating = 0;
   if (Ask(FightNeighbours.ReopenPkForm, false)) {
     Call(FightNeighbours.SetReopenPkForm, false);

@@ -522,6 +522,8 @@ void TEventManage::ConvertScene(TRE_Scene& scene) {
 void TEventManage::EndRunningEvent() {
   EventBusy = InEvent = AwaitingReply = CheckRequested = QuestionOpen = StartedByClick = 0;
   NpcTrigger = ZoneTrigger = AreaTrigger = TEventTrigger{};
+  // The wait after a fight would ask the next server for a step of an event it never ran.
+  DelayedRequestMs = 0;
 }
 
 void TEventManage::FreeSceneEvents() {
@@ -547,6 +549,10 @@ void TEventManage::FreeSceneEvents() {
   MovingCount = MovingActive = 0;
   TimedActive = TimedTicks = 0;
   TimedNpc = 0;
+  // A treasure mark stands on the scene's map and plays until pushed out.
+  for (TEveTreasureLight& light : TreasureLights) {
+    if (light.Kind == 0) light.Light.Number = 0;
+  }
   SpeakingNpc = 0;
   CurrentMenu = CurrentEventFight = 0;
 }
@@ -902,9 +908,13 @@ void InstallEventManage() {
   // The client reset: the scene's events go, and an event that was running with them (its
   // server is gone) does not hold the next log-in's player.
   ResetSteps.Add(TResetStep::kSceneContent, [] {
+    // An event's film goes with it: its lock would hold the next log-in's input and steps.
+    if (FCtrl) FCtrl->MovieMode = 0;
     if (!EventManage) return;
     EventManage->FreeSceneEvents();
     EventManage->EndRunningEvent();
+    // The music an event chose ends with the session it ran in.
+    EventManage->EventMusic.clear();
   });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kEventFlags, [] {
     if (EventManage) EventManage->SceneFlags.fill(0);

@@ -166,6 +166,28 @@ TEST_F(FightLifeTest, AClientResetMidFightFreesTheField) {
   EXPECT_EQ(ctrl.BattleScreen, 0);
 }
 
+// The reset stops the music first: the freed field must not start the scene's music again
+// over the server selection. The ordinary leave still brings it back.
+TEST_F(FightLifeTest, AClientResetMidFightLeavesTheMusicStopped) {
+  ScopedGlobal<TFlowSteps<TResetStep>> steps(ResetSteps);
+  ResetSteps.Clear();
+  InstallFightReset();
+  int restarts = 0;
+  ScopedGlobal<std::function<void()>> restart(FlowNeighbours.RestartSceneMusic,
+                                              [&restarts] { ++restarts; });
+  Start();
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep step) { return step == TResetStep::kBattle; });
+  ASSERT_FALSE(g_FightField);
+  EXPECT_EQ(restarts, 0);
+
+  Start();
+  RunFade();
+  Receive(peer::CellLeaveMessage(3, 2));
+  RunFade();
+  ASSERT_FALSE(g_FightField);
+  EXPECT_EQ(restarts, 1);
+}
+
 TEST_F(FightLifeTest, AStartDuringTheFadeBackDropsTheOldFieldAtOnce) {
   Start();
   RunFade();

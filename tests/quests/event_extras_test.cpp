@@ -211,4 +211,18 @@ TEST_F(EventExtrasTest, ASeventhTreasureLightTakesSlotOne) {
   EXPECT_EQ(manage_->TreasureLights[1].X, 700);
 }
 
+// A treasure mark stands at a point of the scene's map and plays until it is pushed out:
+// after the scene goes (another scene, or the next log-in) it would mark a spot there.
+TEST_F(EventExtrasTest, TreasureMarksGoWithTheirScene) {
+  manage_->AddTreasureLight(100, 50, 0, 0);
+  manage_->AddTreasureLight(200, 50, 0, 0);
+  ASSERT_TRUE(manage_->TreasureLights[2].Running());
+  manage_->FreeSceneEvents();
+  for (int slot = 1; slot <= TEventManage::kTreasureLights; ++slot)
+    EXPECT_FALSE(manage_->TreasureLights[static_cast<size_t>(slot)].Running()) << slot;
+  manage_->AddTreasureLight(300, 50, 0, 0);
+  EXPECT_TRUE(manage_->TreasureLights[1].Running());
+  EXPECT_EQ(manage_->TreasureLights[1].X, 300);
+}
+
 }  // namespace

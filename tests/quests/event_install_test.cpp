@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "event_fixture.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Reset.h"
 
 namespace {
 
@@ -67,6 +69,34 @@ TEST_F(EventInstallTest, SceneEntrySteps) {
   EXPECT_EQ(EventManage->ArrivalScene, 61505);
   EXPECT_EQ(EventManage->CurrentEventText, "");
   EXPECT_EQ(EventManage->CurrentEventCounter, 0);
+}
+
+// A client reset in the middle of an event's film: the film's lock on input and on the
+// event's steps must not hold the next log-in's game.
+TEST_F(EventInstallTest, AClientResetMidFilmLiftsTheFilmLock) {
+  testing_support::ScopedGlobal<TFlowSteps<TResetStep>> steps(ResetSteps);
+  ResetSteps.Clear();
+  InstallEventManage();
+  TFCtrl ctrl;
+  testing_support::ScopedGlobal<TFCtrl*> current(FCtrl, &ctrl);
+  for (const uint8_t mode : {1, 4}) {
+    ctrl.MovieMode = mode;
+    EventManage->InEvent = EventManage->EventBusy = 1;
+    ResetSteps.Run([](TResetStep) {}, [](TResetStep) { return true; });
+    EXPECT_EQ(ctrl.MovieMode, 0) << int(mode);
+    EXPECT_EQ(EventManage->InEvent, 0);
+  }
+}
+
+// The music an event chose is the event's: after a client reset the next log-in's scenes
+// play their own.
+TEST_F(EventInstallTest, AClientResetDropsTheEventsMusic) {
+  testing_support::ScopedGlobal<TFlowSteps<TResetStep>> steps(ResetSteps);
+  ResetSteps.Clear();
+  InstallEventManage();
+  EventManage->EventMusic = "BGM0014";
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep) { return true; });
+  EXPECT_EQ(EventManage->EventMusic, "");
 }
 
 TEST_F(EventInstallTest, TheFrameChecksTheTriggers) {

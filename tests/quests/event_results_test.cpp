@@ -366,6 +366,22 @@ TEST_F(EventResultsTest, TheTickHoldsInFilmModesAndDelaysAfterAFight) {
   EXPECT_TRUE(Sent().empty());
 }
 
+// The wait after a fight belongs to the running event: a scene change or a client reset
+// that ends the event must not send its next-step request to the next scene's (or the next
+// log-in's) server.
+TEST_F(EventResultsTest, TheWaitAfterAFightEndsWithTheRunningEvent) {
+  g_Player->AfterFightDelay = 1;
+  manage_->CheckRequested = 1;
+  manage_->AwaitingReply = 0;
+  manage_->Tick();
+  ASSERT_NE(manage_->DelayedRequestMs, 0u);
+  manage_->EndRunningEvent();
+  h.clock.Advance(5000);
+  manage_->Tick();
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_EQ(manage_->DelayedRequestMs, 0u);
+}
+
 TEST_F(EventResultsTest, TheEndAndTheFlagMessages) {
   int hidden = 0, restored = 0;
   EventNeighbours.HideInterForm = [&hidden] { ++hidden; };
