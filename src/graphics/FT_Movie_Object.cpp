@@ -242,6 +242,8 @@ void Tft_Role::Advance(TMovieSoundCalls& sounds) {
     TargetX = X;
     TargetY = Y;
     next.HeldFrame = previous.HeldFrame;
+    // A loop the last move started goes on: the film's end stops it from this record.
+    if (previous.SoundLoops != 0 && next.SoundSlot == 0) next.SoundSlot = previous.SoundSlot;
   }
 }
 

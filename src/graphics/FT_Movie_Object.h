@@ -26,16 +26,6 @@ struct TMovieStamp {
   bool Due(int64_t ms);
 };
 
-// What the player tells the objects of the film around them.
-struct TMovieView {
-  int32_t CameraX = 0;
-  int32_t CameraY = 0;
-  int32_t ShakeX = 0;
-  int32_t ShakeY = 0;
-  bool Fading = false;
-  bool Playing = true;
-};
-
 class Tft_Ground {
  public:
   Tft_Ground();
