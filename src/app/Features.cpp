@@ -20,6 +20,7 @@
 #include "quests/BK_EventNeighbours.h"
 #include "quests/EventInput.h"
 #include "quests/MZ_DupMis.h"
+#include "quests/MovieStage.h"
 #include "quests/SceneLinks.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
@@ -183,6 +184,7 @@ void InstallFeatures() {
   InstallFight();
   JoinFightToBoxesAndEvents();
   JoinItemsToBoxes();
+  InstallMovie();
 }
 
 void SetUpForm(TForm1& form) {
@@ -199,4 +201,5 @@ void SetUpForm(TForm1& form) {
   InstallEventInput(form);
   SetUpDeveloperKeys(form);
   SetUpFightFrames(form);
+  SetUpMovie(form);
 }
