@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/StepToward.h"
+#include "support/numeric_helpers.h"
 
 namespace {
 
@@ -148,8 +149,8 @@ void Tft_Ground::SetUp(const TMovieGroundBlock& block) {
   LastStep = block.LastStep;
   std::copy_n(block.Records.begin(), std::min<size_t>(block.Records.size(), Records.size()),
               Records.begin());
-  X = TargetX = Records[0].X - kHalfWidth;
-  Y = TargetY = Records[0].Y - kHalfHeight;
+  X = TargetX = ClampToInt32(int64_t{Records[0].X} - kHalfWidth);
+  Y = TargetY = ClampToInt32(int64_t{Records[0].Y} - kHalfHeight);
   StepIndex = 0;
   SpeedKind = 4;
   MoveClock.Restart();
@@ -169,8 +170,8 @@ void Tft_Ground::MoveCamera() {
 void Tft_Ground::Advance() {
   StepIndex = std::min(StepIndex + 1, kMovieStepSlots - 1);
   const TMovieCameraRecord& record = Records[StepIndex];
-  TargetX = record.X - kHalfWidth;
-  TargetY = record.Y - kHalfHeight;
+  TargetX = ClampToInt32(int64_t{record.X} - kHalfWidth);
+  TargetY = ClampToInt32(int64_t{record.Y} - kHalfHeight);
   SpeedKind = record.SpeedKind;
 }
 
@@ -361,10 +362,15 @@ int64_t FrameCount(int32_t rows, int32_t columns) {
   return rows > 0 && columns > 0 ? int64_t{rows} * columns : 0;
 }
 
+// The frame after `frame`, or 1 past the last of `frames`.
+int32_t NextPictureFrame(int32_t frame, int64_t frames) {
+  return frame >= frames || frame < 0 ? 1 : frame + 1;
+}
+
 }  // namespace
 
 void Tft_Picture::Animate() {
-  if (FrameClock.Due(FrameInterval) && ++Frame > FrameCount(Rows, Columns)) Frame = 1;
+  if (FrameClock.Due(FrameInterval)) Frame = NextPictureFrame(Frame, FrameCount(Rows, Columns));
 }
 
 int32_t Tft_Picture::FrameToDraw() {
@@ -373,9 +379,11 @@ int32_t Tft_Picture::FrameToDraw() {
   const int32_t held = Current().HeldFrame;
   if (held > 0) {
     Frame = held;
-  } else if (PlayCount > 0 && FrameClock.Due(FrameInterval) && ++Frame > frames) {
-    Frame = 1;
-    if (--PlayCount == 0) return 0;
+  } else if (PlayCount > 0 && FrameClock.Due(FrameInterval)) {
+    const int32_t next = NextPictureFrame(Frame, frames);
+    // Running past the last frame ends one play.
+    if (next <= Frame && --PlayCount == 0) return 0;
+    Frame = next;
   }
   return Frame;
 }

@@ -5,6 +5,7 @@
 
 #include "graphics/kx_draw.h"
 #include "platform/clock.h"
+#include "support/numeric_helpers.h"
 
 std::unique_ptr<TMovie> Movie;
 std::deque<std::string> MovieQueue;
@@ -107,11 +108,12 @@ void TMovie::LoadMovie(std::string_view bytes) {
   for (int32_t i = 1; i <= PictureCount; ++i) {
     Tft_Picture& picture = Pictures[i];
     picture.SetUp(film.Pictures[i - 1]);
-    pictureIndex_[i] = 0;
+    // A picture that cannot be loaded, or whose name would reach outside the picture
+    // folders, is not drawn.
+    picture.PicIndex = -1;
     if (IsSafeMovieAssetName(picture.Name)) {
       TPoint size{picture.Width, picture.Height};
-      pictureIndex_[i] = stage_.LoadPicture(picture.Name, size);
-      picture.PicIndex = pictureIndex_[i];
+      picture.PicIndex = stage_.LoadPicture(picture.Name, size);
       picture.Width = size.X;
       picture.Height = size.Y;
     }
@@ -201,8 +203,8 @@ void TMovie::StepMovie() {
   int32_t needed = 1;
   int32_t done = 0;
   if (Ground.FirstSegment == CurrentSegment) {
-    Ground.TargetX = Ground.Records[1].X - kHalfWidth;
-    Ground.TargetY = Ground.Records[1].Y - kHalfHeight;
+    Ground.TargetX = ClampToInt32(int64_t{Ground.Records[1].X} - kHalfWidth);
+    Ground.TargetY = ClampToInt32(int64_t{Ground.Records[1].Y} - kHalfHeight);
   }
   if (Ground.InWindow(CurrentSegment)) {
     ++needed;
@@ -360,11 +362,11 @@ void TMovie::ShakeStepB() {
 void TMovie::DrawMovie(const TDrawTarget& target) {
   if (stage_.Undrawn()) return;
   SortDrawOrder();
-  const int32_t ox = Ground.X + ShakeX;
-  const int32_t oy = Ground.Y + ShakeY;
+  const int32_t ox = ClampToInt32(int64_t{Ground.X} + ShakeX);
+  const int32_t oy = ClampToInt32(int64_t{Ground.Y} + ShakeY);
   if (GroundDrawn && GroundPresent) {
     if (MapGround || IsSafeMovieAssetName(GroundName.Picture))
-      stage_.DrawGround(GroundName, -ox, -oy, target);
+      stage_.DrawGround(GroundName, ClampToInt32(-int64_t{ox}), ClampToInt32(-int64_t{oy}), target);
     if (Fading)
       kx_Clipper_Alpha_Fill(target, {0, 0, target.Width, target.Height},
                             kx_ARGB(255 - FadeLevel, 0, 0, 0));
@@ -393,16 +395,16 @@ void TMovie::DrawRole(Tft_Role& role, int32_t slot, const TDrawTarget& target) {
   draw.Scale = step.Effect == 5 ? 15 : step.Effect == 6 ? 5 : 10;
   draw.LookVariant = role.LookVariant;
   draw.Mirrored = TeamCast && role.Side == 1;
-  const int32_t ox = Ground.X + ShakeX;
-  const int32_t oy = Ground.Y + ShakeY;
+  const int64_t ox = int64_t{Ground.X} + ShakeX;
+  const int64_t oy = int64_t{Ground.Y} + ShakeY;
   if (step.Effect >= 1 && step.Effect <= 3) {
     // The trail's copies first, the oldest and faintest at the back.
     for (int32_t t = 5; t >= 1; --t) {
       const TPoint at = role.Trail[t];
       if (at.X == 0 || at.Y == 0) continue;
       TMovieActorDraw copy = draw;
-      copy.ScreenX = at.X - ox;
-      copy.ScreenY = at.Y - oy;
+      copy.ScreenX = ClampToInt32(at.X - ox);
+      copy.ScreenY = ClampToInt32(at.Y - oy);
       copy.Alpha = MovieAfterimageAlpha(t);
       copy.Style = step.Effect + 1;
       copy.Scale = 10;
@@ -411,21 +413,21 @@ void TMovie::DrawRole(Tft_Role& role, int32_t slot, const TDrawTarget& target) {
       stage_.DrawActor(slot, copy, target);
     }
   }
-  draw.ScreenX = role.X - ox;
-  draw.ScreenY = role.Y - oy;
+  draw.ScreenX = ClampToInt32(role.X - ox);
+  draw.ScreenY = ClampToInt32(role.Y - oy);
   draw.Shadow = !Fading;
   stage_.DrawActor(slot, draw, target);
 }
 
 void TMovie::DrawPicture(Tft_Picture& picture, const TDrawTarget& target) {
   const int32_t frame = picture.FrameToDraw();
-  if (frame == 0 || !Playing) return;
+  if (frame == 0 || !Playing || picture.PicIndex < 0) return;
   const TRect source = picture.SourceRect(frame);
   if (source.Right <= source.Left || source.Bottom <= source.Top) return;
   const int32_t frameWidth = source.Right - source.Left;
   const int32_t frameHeight = source.Bottom - source.Top;
-  const int32_t left = picture.X - frameWidth / 2 - (Ground.X + ShakeX);
-  const int32_t top = picture.Y - frameHeight - (Ground.Y + ShakeY);
+  const int32_t left = ClampToInt32(int64_t{picture.X} - frameWidth / 2 - Ground.X - ShakeX);
+  const int32_t top = ClampToInt32(int64_t{picture.Y} - frameHeight - Ground.Y - ShakeY);
   const int32_t alpha = Fading ? std::min(picture.Alpha, 254) : picture.Alpha;
   stage_.DrawPicture(picture.PicIndex, left, top, source, alpha, target);
 }
@@ -455,9 +457,9 @@ int32_t TMovie::DepthOf(const TOrderEntry& entry) const {
     case 1:
       return MainActor.Y;
     case 2:
-      return Roles[entry.Index].Y + Roles[entry.Index].DepthOffset;
+      return ClampToInt32(int64_t{Roles[entry.Index].Y} + Roles[entry.Index].DepthOffset);
     case 3:
-      return Pictures[entry.Index].Y + Pictures[entry.Index].DepthOffset;
+      return ClampToInt32(int64_t{Pictures[entry.Index].Y} + Pictures[entry.Index].DepthOffset);
     case 4:
       return GroundObjectKeys[static_cast<size_t>(entry.Index) - 1];
     default:

@@ -154,7 +154,6 @@ class TMovie {
   void DrawPicture(Tft_Picture& picture, const TDrawTarget& target);
 
   TMovieStage& stage_;
-  std::array<int32_t, kMovieMaxPictures + 1> pictureIndex_{};
 };
 
 // The one running player and the films waiting for it.

@@ -18,6 +18,7 @@
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
+#include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "ui/se_UI.h"
 #include "world/CY_Map.h"
@@ -169,7 +170,7 @@ void TProgramMovieStage::DrawGround(const TMovieGroundName&, int32_t x, int32_t 
 void TProgramMovieStage::SetMapView(int32_t x, int32_t y, int32_t panX, int32_t panY) {
   TMap* map = GroundMap();
   if (!map) return;
-  map->SetViewOrigin(baseX_ + x, baseY_ + y);
+  map->SetViewOrigin(ClampToInt32(int64_t{baseX_} + x), ClampToInt32(int64_t{baseY_} + y));
   map->MoviePanX = panX;
   map->MoviePanY = panY;
 }
@@ -423,7 +424,8 @@ void InstallMovie() {
   };
   MapNeighbours.FilmCamera = []() -> std::optional<TPoint> {
     if (!Movie || !Movie->Playing) return std::nullopt;
-    return TPoint{Movie->Ground.X + Movie->ShakeX, Movie->Ground.Y + Movie->ShakeY};
+    return TPoint{ClampToInt32(int64_t{Movie->Ground.X} + Movie->ShakeX),
+                  ClampToInt32(int64_t{Movie->Ground.Y} + Movie->ShakeY)};
   };
   MapNeighbours.FilmWash = []() -> std::optional<TFilmWash> {
     if (!Movie || !Movie->Playing) return std::nullopt;
