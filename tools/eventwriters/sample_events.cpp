@@ -14,6 +14,7 @@
 #include "eventwriters/event_writers.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
+#include "eventwriters/sample_film.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
 
@@ -58,6 +59,11 @@ TRE_Scene TownEvents() {
   TRe_Npc& hidden = AddNpc(scene, 31029, 1, 1200, 500);
   hidden.Flags = 4;                   // bit 1 clear: hidden on entry
   AddNpc(scene, 10004, 1, 500, 300);  // NPC kind 10, drawn in a pass of its own
+  TRe_Npc& teller =
+      AddNpc(scene, kSampleStorytellerLook, 1, kSampleStorytellerX, kSampleStorytellerY);
+  teller.Name = "storyteller";
+  teller.LinkedCount = 1;
+  teller.LinkedEvents[1] = kSampleStorytellerEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -113,6 +119,8 @@ TRE_Scene TownEvents() {
   // Event 3, the elder's talk: a click on the elder starts it.
   TEveData& talk = AddEvent(scene, 1);
   talk.Label = "talk";
+  // Event 4, the storyteller's film: a click on the storyteller starts it.
+  AddEvent(scene, 1).Label = "film";
   return scene;
 }
 

@@ -85,6 +85,11 @@ void AddEventRules(TDemoScript& script);
 std::string EventTalkStep(uint16_t npc, uint16_t talkId);
 // The question step of an event NPC's menu, waiting for the answer.
 std::string EventQuestionStep(uint16_t npc, uint16_t menu);
+// The storyteller's film: a click on it (20/1 with its index) starts its event (20/7) with
+// the film step of "sty\101.sty"; true when `npc` is the storyteller.
+bool StartStorytellerFilm(uint16_t npc, TPeerConnection& c);
+// A film step 20/1: the event's film `film` (step kind 5, option 1).
+std::string EventFilmStep(int32_t film);
 
 // The fight: a walk report 6/1 whose target lies in the sample town's meadow starts the
 // town battle (11/250: the player on row 3, two wolves on row 2; 11/10 type 1); the server

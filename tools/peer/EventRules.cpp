@@ -3,8 +3,9 @@
 // the client's request for the next step (20/6) gets the elder's question (a question step
 // of its menu); OK (20/9 with 20) gives points (20/22) and starts the timed event (20/46),
 // in which the elder hops and leaves a treasure light, and the next request ends the event
-// (20/8); Cancel (20/9 with 21) ends it at once. A click on any other event NPC ends its
-// event at once, so that nothing holds the player; a cut request is not answered.
+// (20/8); Cancel (20/9 with 21) ends it at once. A click on the storyteller starts its film
+// (FilmRules.cpp). A click on any other event NPC ends its event at once, so that nothing
+// holds the player; a cut request is not answered.
 #include <string>
 
 #include "eventwriters/sample_elder.h"
@@ -67,6 +68,7 @@ void AddEventRules(TDemoScript& script) {
     if (request.size() < kTriggerEnd) return;
     const uint16_t npc = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
                                                static_cast<uint8_t>(request[3]) << 8);
+    if (StartStorytellerFilm(npc, c)) return;
     if (npc != eventwriters::kSampleElderNpc) return c.Send(Head(8));
     c.Vars["event"] = "elder";
     c.Send(Head(7));

@@ -94,6 +94,8 @@ bool WriteEventLightFiles(const TSampleContext& context, std::string* error);
 
 // The music and sounds of the sample town: its tune and the brook heard at the entry.
 bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);
+// The storyteller's film and its picture strip.
+bool WriteFilmFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
