@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "eventwriters/movie_writer.h"
+#include "eventwriters/sample_film.h"
 #include "platform/clock.h"
 #include "quests/FT_Movie.h"
 
@@ -373,6 +374,38 @@ TEST_F(MoviePlayerTest, DrawOrderIsTheExchangeSortTiesIncluded) {
     for (int i = 1; i <= movie.OrderCount; ++i)
       ASSERT_EQ(movie.Order[i].Index, straight[i - 1].first) << "round " << round;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample folder's film plays whole: the fade in, the walks, the strip twice, both lines
+// (each until the box is closed), the shake and the fade out.
+TEST_F(MoviePlayerTest, SampleFilmPlaysToItsEnd) {
+  const TMovieRead read = ReadMovieFile(eventwriters::SampleFilmFile());
+  ASSERT_TRUE(read.Complete);
+  TMovie& movie = Play(read.Film);
+  EXPECT_TRUE(movie.MapGround);
+  EXPECT_EQ(stage_.pictures, (std::vector<std::string>{eventwriters::kSampleFilmStrip}));
+  int frames = 0;
+  bool shook = false;
+  while (movie.Playing && frames < 2000) {
+    movie.StepMovie();
+    movie.DrawMovie(Target());
+    shook = shook || movie.ShakeX != 0;
+    clock_.Advance(30);
+    ++frames;
+  }
+  EXPECT_FALSE(movie.Playing);
+  EXPECT_TRUE(shook);
+  EXPECT_EQ(stage_.talks,
+            (std::vector<int32_t>{eventwriters::kSampleFilmTalk1, eventwriters::kSampleFilmTalk2}));
+  // About ten seconds of 30 ms frames.
+  EXPECT_GT(frames * 30, 8000);
+  EXPECT_LT(frames * 30, 16000);
+  EXPECT_EQ(movie.MainActor.X, 920);
+  EXPECT_EQ(movie.Roles[1].X, 1010);
 }
 
 }  // namespace

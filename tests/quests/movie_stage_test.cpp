@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "characters/SceneMessages.h"
+#include "common/scoped_global.h"
+#include "common/temp_folder.h"
+#include "eventwriters/movie_writer.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "platform/clock.h"
+#include "quests/BK_EventNeighbours.h"
+#include "quests/FT_Movie.h"
+#include "quests/MovieStage.h"
+#include "shell/DZ_Ctrl.h"
+#include "support/seam_calls.h"
+#include "world/MapNeighbours.h"
+
+namespace {
+
+using testing_support::ScopedGlobal;
+using testing_support::TempFolder;
+
+TEST(MovieStage, VoiceVariantsByLineSpeakerSegmentAndScene) {
+  struct Case {
+    int32_t dialogue, speaker, segment;
+    uint16_t scene;
+    bool player;
+    uint8_t variant;
+  } cases[] = {
+      {30062, 14052, 8, 11015, false, 1},  {30062, 14052, 7, 11015, false, 0},
+      {30951, 14081, 7, 11029, false, 3},  {30951, 14081, 23, 11029, false, 2},
+      {30951, 14082, 4, 60001, false, 1},  {32138, 65535, 1, 11149, true, 2},
+      {32138, 14081, 1, 11149, false, 0},  {55125, 14081, 12, 12555, false, 1},
+      {99999, 14081, 12, 12555, false, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MovieTalkVoice(c.dialogue, c.speaker, c.segment, c.scene, c.player), c.variant)
+        << c.dialogue << " " << c.speaker << " " << c.segment;
+}
+
+class MovieStageTest : public ::testing::Test {
+ protected:
+  MovieStageTest() {
+    MovieQueue.clear();
+    InstallMovie();
+  }
+  ~MovieStageTest() override {
+    Movie.reset();
+    MovieQueue.clear();
+  }
+
+  platform::FakeClock clock_;
+  platform::ScopedClock scoped_{clock_};
+  TempFolder folder_{true};
+  TFCtrl ctrl_;
+  ScopedGlobal<TFCtrl*> fctrl_{FCtrl, &ctrl_};
+  ScopedGlobal<std::unique_ptr<TMovie>> movie_{Movie, nullptr};
+  // The seams InstallMovie fills go back to what they were.
+  ScopedGlobal<decltype(EventNeighbours.PlayFilm)> playFilm_{EventNeighbours.PlayFilm};
+  ScopedGlobal<decltype(EventNeighbours.EndFilm)> endFilm_{EventNeighbours.EndFilm};
+  ScopedGlobal<decltype(SceneNeighbours.CutSceneRequested)> requested_{
+      SceneNeighbours.CutSceneRequested};
+  ScopedGlobal<decltype(SceneNeighbours.ClearCutSceneRequest)> clearRequest_{
+      SceneNeighbours.ClearCutSceneRequest};
+  ScopedGlobal<decltype(TalkBoxNeighbours.RoleplayGround)> roleplay_{
+      TalkBoxNeighbours.RoleplayGround};
+  ScopedGlobal<decltype(TalkBoxNeighbours.CutSceneActors)> actors_{
+      TalkBoxNeighbours.CutSceneActors};
+  ScopedGlobal<decltype(MapNeighbours.FilmCamera)> camera_{MapNeighbours.FilmCamera};
+  ScopedGlobal<decltype(MapNeighbours.FilmWash)> wash_{MapNeighbours.FilmWash};
+};
+
+TEST_F(MovieStageTest, FilmStepQueuesWhileOnePlaysAndTheEndStartsTheNextInModeOne) {
+  TMovieFile film;
+  film.LastSegment = 1;
+  film.Durations = {0, 0};
+  film.Effects.resize(2);
+  folder_.Write("sty/7.sty", eventwriters::MakeStyFile(film));
+  folder_.Write("STY/8.STY", eventwriters::MakeStyFile(film));
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
+  ASSERT_TRUE(Movie);
+  EXPECT_TRUE(Movie->Playing);
+  EXPECT_EQ(Movie->LastSegment, 1) << "read through the resolver";
+  EXPECT_EQ(MapNeighbours.FilmCamera(), (TPoint{0, 0}));
+  ctrl_.MovieMode = kMovieStill;
+  EXPECT_TRUE(Ask(EventNeighbours.PlayFilm, false, 8));
+  EXPECT_EQ(MovieQueue.size(), 1u);
+  // The server's end order ends the running film as the frame would.
+  Call(EventNeighbours.EndFilm);
+  ASSERT_TRUE(Movie);
+  EXPECT_TRUE(MovieQueue.empty());
+  EXPECT_EQ(ctrl_.MovieMode, kMovieEvent);
+  EXPECT_EQ(Movie->LastSegment, 1);
+  Call(EventNeighbours.EndFilm);
+  EXPECT_FALSE(Movie);
+  EXPECT_EQ(ctrl_.MovieMode, kMovieNone);
+}
+
+TEST_F(MovieStageTest, MissingFilmIsAnEmptyFilm) {
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 404));
+  ASSERT_TRUE(Movie);
+  Movie->StepMovie();
+  Movie->StepMovie();
+  EXPECT_FALSE(Movie->Playing);
+  EXPECT_FALSE(MapNeighbours.FilmCamera()) << "no camera once the film has ended";
+}
+
+}  // namespace
