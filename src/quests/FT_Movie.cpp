@@ -403,6 +403,8 @@ void TMovie::DrawRole(Tft_Role& role, int32_t slot, const TDrawTarget& target) {
       const TPoint at = role.Trail[t];
       if (at.X == 0 || at.Y == 0) continue;
       TMovieActorDraw copy = draw;
+      copy.WorldX = at.X;
+      copy.WorldY = at.Y;
       copy.ScreenX = ClampToInt32(at.X - ox);
       copy.ScreenY = ClampToInt32(at.Y - oy);
       copy.Alpha = MovieAfterimageAlpha(t);
@@ -413,6 +415,8 @@ void TMovie::DrawRole(Tft_Role& role, int32_t slot, const TDrawTarget& target) {
       stage_.DrawActor(slot, copy, target);
     }
   }
+  draw.WorldX = role.X;
+  draw.WorldY = role.Y;
   draw.ScreenX = ClampToInt32(role.X - ox);
   draw.ScreenY = ClampToInt32(role.Y - oy);
   draw.Shadow = !Fading;

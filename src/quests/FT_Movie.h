@@ -28,6 +28,8 @@ enum : uint8_t {
 
 // What an actor is drawn with this frame.
 struct TMovieActorDraw {
+  int32_t WorldX = 0;
+  int32_t WorldY = 0;
   int32_t ScreenX = 0;
   int32_t ScreenY = 0;
   int32_t Pose = 0;

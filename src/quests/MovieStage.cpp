@@ -116,6 +116,8 @@ void TProgramMovieStage::DrawActor(int32_t slot, const TMovieActorDraw& draw,
                                    const TDrawTarget& target) {
   if (slot < 0 || slot > kMovieMaxRoles || !figures_[slot]) return;
   THuman& figure = *figures_[slot];
+  figure.PosX = draw.WorldX;
+  figure.PosY = draw.WorldY;
   figure.ScreenX = draw.ScreenX;
   figure.ScreenY = draw.ScreenY;
   figure.Frame = static_cast<uint8_t>(draw.Pose + draw.Facing);
@@ -380,9 +382,14 @@ void SetUpMovie(TForm1& form) {
     if (!playing && !held) return TFrameFlow::kGoOn;
     if (Form1 && Form1->StillFrozen == 1) return TFrameFlow::kEndFrame;
     if (!Movie) {
-      // A mode without a player (a reset dropped it): nothing to play.
-      if (FCtrl) FCtrl->MovieMode = kMovieNone;
-      return TFrameFlow::kGoOn;
+      // A mode set without a film (a client's own film that could not start): the windows
+      // stay alive over the last picture until something sets the mode back.
+      if (UIHandler) {
+        UIHandler->ProcessAll();
+        UIHandler->DrawAll();
+      }
+      if (Form1) Form1->FlipDisplay();
+      return TFrameFlow::kEndFrame;
     }
     const TDrawTarget target = FrameTarget();
     if (UIHandler) UIHandler->ProcessAll();

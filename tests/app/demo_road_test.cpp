@@ -29,6 +29,7 @@
 #include "datwriters/sample_tables.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
+#include "eventwriters/sample_film.h"
 #include "fight/DZ_Fight.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
@@ -43,6 +44,7 @@
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
 #include "quests/BK_EventManage.h"
+#include "quests/FT_Movie.h"
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
@@ -478,7 +480,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_EQ(CloudManage->Clouds().size(), 8u);
   EXPECT_EQ(CloudManage->WindDir(), 32);
   EXPECT_EQ(g_Player->AreaKind, 1);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xbf449b9cd2f6378b);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x4feaab09a5db6f8c);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -965,6 +967,53 @@ TEST_F(DemoRoadTest, TheOptionsWindowReportsSwitchesReturnsToTheBeachAndLogsOut)
         "BattleSwitch=0", "MiddleCompoundUse=0", "HighCompoundUse=0"}) {
     EXPECT_NE(text.find(std::string(key) + "\r\n"), std::string::npos) << key;
   }
+}
+
+// The sample town's storyteller plays its film: a click on the storyteller starts its event,
+// whose film step plays "sty\\101.sty" on the town; each of its two lines waits for a press
+// on the box; after the film the client asks for the next step, the server ends the event
+// and the player walks again.
+TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus);
+  ClickOnMap(TPoint(eventwriters::kSampleStorytellerX - 100 - Map->ViewX,
+                    eventwriters::kSampleStorytellerY + 40 - Map->ViewY),
+             7);
+  ASSERT_TRUE(WalkEnded());
+  Click(TPoint(eventwriters::kSampleStorytellerX - Map->ViewX,
+               eventwriters::kSampleStorytellerY - 40 - Map->ViewY));
+  ASSERT_TRUE(RunUntil([] { return Movie && Movie->Playing; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(FCtrl->MovieMode, 1);
+  EXPECT_TRUE(Movie->MapGround);
+  // The strip over the two, in the segment they walk in.
+  ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
+  for (int i = 0; i < 30; ++i) Frame();
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0xa304e3fd5871bbee);
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  std::vector<std::string> lines;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        if (Movie && box.Visible && box.TextShown) {
+          lines.push_back(box.Lines.front());
+          Click(Middle(&box));
+        }
+        return !Movie;
+      },
+      2000));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"讓我說一個這個村子的故事吧。"_b5, "聽起來真有意思!"_b5}));
+  EXPECT_EQ(FCtrl->MovieMode, 0);
+  ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
+  std::vector<std::string> events;
+  for (const std::string& message : Received()) {
+    if (message[0] == 20) events.push_back(ToHex(message));
+  }
+  EXPECT_EQ(events, (std::vector<std::string>{"14 01 08 00", "14 06"}));
+  ClickOnMap(TPoint(g_Player->ScreenX + 60, g_Player->ScreenY), 7);
+  EXPECT_TRUE(WalkEnded());
 }
 
 }  // namespace
