@@ -117,7 +117,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"seat items", false},         // the item table's seat test
       {"web page form", false},      // showing the web-page form
       {"chat", false},               // the chat window and its input bar
-      {"cut-scenes", true},         // the cut-scene player
+      {"cut-scenes", true},          // the cut-scene player
       {"fight", false},              // battles, fighters and the skill windows
       {"gm", false},                 // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
