@@ -339,6 +339,13 @@ std::string FilmName(int32_t number) {
 }  // namespace
 
 bool PlayFilmNumber(int32_t number) {
+  // A player left over while no film mode is set (a client reset in the middle of a film)
+  // would only queue every later film: it goes first.
+  if (Movie && FCtrl && FCtrl->MovieMode == kMovieNone) {
+    Movie.reset();
+    MovieStage.reset();
+    MovieQueue.clear();
+  }
   if (Movie) {
     Movie->PlayMovie(FilmName(number));
     return true;

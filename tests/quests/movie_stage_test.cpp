@@ -97,6 +97,24 @@ TEST_F(MovieStageTest, FilmStepQueuesWhileOnePlaysAndTheEndStartsTheNextInModeOn
   EXPECT_EQ(ctrl_.MovieMode, kMovieNone);
 }
 
+// A reset in the middle of a film sets the mode back without the frame's end of the film:
+// the next film plays instead of waiting behind the one left over.
+TEST_F(MovieStageTest, FilmLeftOverByAResetDoesNotHoldTheNext) {
+  TMovieFile film;
+  film.LastSegment = 3;
+  film.Durations = {0, 0, 0, 0};
+  film.Effects.resize(4);
+  folder_.Write("sty/7.sty", eventwriters::MakeStyFile(film));
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
+  ctrl_.MovieMode = kMovieNone;
+  MovieQueue.push_back("sty\\9.sty");
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
+  ASSERT_TRUE(Movie);
+  EXPECT_TRUE(Movie->Playing);
+  EXPECT_EQ(Movie->CurrentSegment, 0);
+  EXPECT_TRUE(MovieQueue.empty());
+}
+
 TEST_F(MovieStageTest, MissingFilmIsAnEmptyFilm) {
   ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 404));
   ASSERT_TRUE(Movie);

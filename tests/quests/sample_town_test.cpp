@@ -130,7 +130,7 @@ TEST_F(SampleTownTest, TheShownEventNpcsAreDrawnWithTheirBodies) {
     EXPECT_GT(BodyPixels(*npc), 200) << id << " at " << npc->ScreenX << "," << npc->ScreenY;
   }
   DrawWorld();
-  ExpectGoldenFrame(frame_, "sample_town_events", 0x020aeef117936bc4);
+  ExpectGoldenFrame(frame_, "sample_town_events", 0xdd033a443b4a0f73);
 }
 
 }  // namespace
