@@ -12,6 +12,7 @@ class TFConnect;
 class TEquip;
 class TForm1;
 class THuman;
+class TThingManage;
 
 class TEquipManage {
  public:
@@ -72,5 +73,8 @@ void CreateEquipManage();
 void FreeEquipManage();
 // Fills the entries the equipment owns.
 void InstallEquipment();
+// The bag manager's condition and expiry of places 2 and 3 (the player's and the pets' worn
+// pieces) are answered here; other places go on to the entry's earlier filler.
+void JoinWornPlaces(TThingManage& manage);
 // The loader makes the manager after the figure managers.
 void SetUpEquipment(TForm1& form);

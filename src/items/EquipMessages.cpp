@@ -326,28 +326,6 @@ void ExpireWornPiece(uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemI
   }
 }
 
-// The places the bag manager leaves to their stores: the worn ones are answered here, the
-// others go on to whoever filled the entry before.
-void JoinWornPlaces(TThingManage& manage) {
-  auto otherCondition = std::move(manage.SetPlaceCondition);
-  manage.SetPlaceCondition = [otherCondition](uint8_t place, uint8_t slot, uint8_t pet,
-                                              uint8_t condition) {
-    if (place == kPlaceEquipment || place == kPlacePetEquipment) {
-      SetWornCondition(place, slot, pet, condition);
-    } else if (otherCondition) {
-      otherCondition(place, slot, pet, condition);
-    }
-  };
-  auto otherExpiry = std::move(manage.ExpirePlace);
-  manage.ExpirePlace = [otherExpiry](uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemId) {
-    if (place == kPlaceEquipment || place == kPlacePetEquipment) {
-      ExpireWornPiece(place, slot, pet, newItemId);
-    } else if (otherExpiry) {
-      otherExpiry(place, slot, pet, newItemId);
-    }
-  };
-}
-
 struct TAnything {
   void Read(TMessageView&) {}
 };
@@ -446,6 +424,26 @@ void InstallEquipment() {
     facts.BoundFigure = r.Owner;
     facts.Skill = r.SkillId;
     return facts;
+  };
+}
+
+void JoinWornPlaces(TThingManage& manage) {
+  auto otherCondition = std::move(manage.SetPlaceCondition);
+  manage.SetPlaceCondition = [otherCondition](uint8_t place, uint8_t slot, uint8_t pet,
+                                              uint8_t condition) {
+    if (place == kPlaceEquipment || place == kPlacePetEquipment) {
+      SetWornCondition(place, slot, pet, condition);
+    } else if (otherCondition) {
+      otherCondition(place, slot, pet, condition);
+    }
+  };
+  auto otherExpiry = std::move(manage.ExpirePlace);
+  manage.ExpirePlace = [otherExpiry](uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemId) {
+    if (place == kPlaceEquipment || place == kPlacePetEquipment) {
+      ExpireWornPiece(place, slot, pet, newItemId);
+    } else if (otherExpiry) {
+      otherExpiry(place, slot, pet, newItemId);
+    }
   };
 }
 
