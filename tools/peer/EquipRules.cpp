@@ -1,5 +1,5 @@
 // The demo server's equipment: when the own player is shown in the town, after the bag, the
-// player's level (8/1) and the equipment list dress the player in the sample hat, vest, sword and
+// equipment list dresses the player in the sample hat, vest, sword and
 // boots. A piece put on from the bag (23/11) raises the attack bonus (8/1) before the answer
 // (23/17), so that the notice has a rise line; a piece taken off (23/12) goes to the bag (23/16); a
 // dropped piece (23/13) is taken away (23/12).
@@ -14,8 +14,6 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kLevelCode = 35;
-constexpr int32_t kDemoLevel = 10;  // the sample pieces need level 1
 constexpr uint8_t kAttackBonusCode = 210;
 constexpr int32_t kAttackRaise = 5;
 
@@ -47,7 +45,6 @@ void AddEquipRules(TDemoScript& script) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
     if (!entering || c.Vars["scene"] != "shown") return;
-    c.Send(OwnAttribute(kLevelCode, kDemoLevel));
     c.Send(EquipmentListMessage(DemoEquipment()));
   });
   script.Game.On(23, 11, [](std::string_view request, TPeerConnection& c) {
