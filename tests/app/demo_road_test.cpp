@@ -481,7 +481,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_EQ(CloudManage->Clouds().size(), 8u);
   EXPECT_EQ(CloudManage->WindDir(), 32);
   EXPECT_EQ(g_Player->AreaKind, 1);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xbf449b9cd2f6378b);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x7596f03b7dbcf91a);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -1007,15 +1007,13 @@ TEST_F(DemoRoadTest, ThePlayerEntersDressedAndAPiecePutOnShowsItsRise) {
       20))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->Equip[3].ForgeLevel, 3);
+  // The notice box shows the head line and the rise on lines of their own.
   ASSERT_TRUE(Re_TalkMsgFormPlus_1);
-  bool rise = false;
-  for (int line = 1; line <= Re_TalkMsgFormPlus_1->LineCount; ++line) {
-    const std::string& text = Re_TalkMsgFormPlus_1->NoticeLines[static_cast<size_t>(line)].Text;
-    if (text.find("已裝備"_b5) != std::string::npos &&
-        text.find("攻擊力上升"_b5) != std::string::npos)
-      rise = true;
-  }
-  EXPECT_TRUE(rise);
+  ASSERT_EQ(Re_TalkMsgFormPlus_1->LineCount, 2);
+  const std::string head = Re_TalkMsgFormPlus_1->NoticeLines[1].Text;
+  EXPECT_EQ(head.substr(head.size() - 6), "已裝備"_b5);
+  EXPECT_EQ(Re_TalkMsgFormPlus_1->NoticeLines[2].Text, "攻擊力上升 5"_b5);
+  EXPECT_EQ(Re_TalkMsgFormPlus_1->NoticeLines[2].DurationMs, 3000);
 }
 
 }  // namespace
