@@ -12,6 +12,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
+#include "items/DZ_EquipManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/Items.h"
 #include "net/DZ_Connect.h"
@@ -149,6 +150,10 @@ void JoinItemsToBoxes() {
   ItemNeighbours.ShowNotice2 = [](const std::string& text, int32_t ms) {
     if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
   };
+  ItemNeighbours.AskYesNo = [](const std::string& text, std::function<void()> yes) {
+    if (Se_TalkMsgFormPlus)
+      Se_TalkMsgFormPlus->ShowQuestion(text, false, false, std::move(yes), {});
+  };
 }
 
 }  // namespace
@@ -185,6 +190,7 @@ void InstallFeatures() {
   JoinFightToBoxesAndEvents();
   JoinItemsToBoxes();
   InstallMovie();
+  InstallEquipment();
 }
 
 void SetUpForm(TForm1& form) {
@@ -193,6 +199,7 @@ void SetUpForm(TForm1& form) {
   InstallFigureManagers(form);
   SetUpMap(form);
   SetUpItems(form);
+  SetUpEquipment(form);
   SetUpSkinForms(form);
   SetUpSystemForm(form);
   InstallLoginFrames(form);

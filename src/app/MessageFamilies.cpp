@@ -5,6 +5,7 @@
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/Se_SystemForm.h"
+#include "items/DZ_EquipManage.h"
 #include "items/ItemMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/EventSteps.h"
@@ -24,4 +25,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFightMessages(connect);
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
+  InstallEquipMessages(connect);
 }

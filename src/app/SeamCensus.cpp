@@ -9,11 +9,13 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
+#include "characters/WornEquip.h"
 #include "fight/FightNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
+#include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
 #include "roles/RoleMessages.h"
@@ -703,6 +705,35 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
     SEAM_ENTRY(HotKeyBagChanged, "main screen");
+    SEAM_ENTRY(AskYesNo, "hud");
+  }
+  {
+    const TWornEquipNeighbours& s = WornEquipNeighbours;
+    TStructCensus taken(census, "TWornEquipNeighbours", s);
+    SEAM_ENTRY(EquipItem, "items");
+    SEAM_ENTRY(BlankEquipCell, "item windows");
+    SEAM_ENTRY(RefreshEquipCell, "item windows");
+    SEAM_ENTRY(EquipWindowShown, "item windows");
+    SEAM_ENTRY(MirrorToFighter, "fight");
+    SEAM_ENTRY(EmotionEquipChanged, "main screen");
+    SEAM_ENTRY(ClearSkillHotKeys, "main screen");
+  }
+  {
+    const TEquipNeighbours& s = EquipNeighbours;
+    TStructCensus taken(census, "TEquipNeighbours", s);
+    SEAM_ENTRY(BrowsedPage, "item windows");
+    SEAM_ENTRY(ControlledPage, "item windows");
+    SEAM_ENTRY(ShownPetState, "item windows");
+    SEAM_ENTRY(TakeFighterCommand, "fight");
+    SEAM_ENTRY(NoteBrokenEquipment, "fight");
+    SEAM_ENTRY(SetShownPet, "main screen");
+    SEAM_ENTRY(RefreshPartnerSkillTree, "services");
+    SEAM_ENTRY(DropWindowCheckRefuses, "main screen");
+    SEAM_ENTRY(GroundItemCount, "item windows");
+    SEAM_ENTRY(InHomeScene, "housing");
+    SEAM_ENTRY(PetOnSale, "trade");
+    SEAM_ENTRY(OnlineTimeDone, "services");
+    SEAM_ENTRY(SelectChatChannel, "chat");
   }
   return census;
 }

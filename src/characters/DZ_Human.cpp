@@ -123,6 +123,16 @@ void THuman::Assign(const THuman& source) {
   OnMount = source.OnMount;
   RidingPet = source.RidingPet;
   RiddenPetSlot = source.RiddenPetSlot;
+  if (source.Horse) {
+    Horse = std::make_unique<THorse>(*source.Horse);
+  } else {
+    Horse.reset();
+  }
+  // A transformed figure's copy is transformed too, and keeps the own look it hides.
+  TransformNpcId = source.TransformNpcId;
+  KeptBodyType = source.KeptBodyType;
+  KeptFace = source.KeptFace;
+  KeptLookBytes = source.KeptLookBytes;
 }
 
 void THuman::AssignBasic(const THuman& source) {
@@ -142,6 +152,8 @@ void THuman::AssignBasic(const THuman& source) {
   RidingPet = source.RidingPet;
   RiddenPetSlot = source.RiddenPetSlot;
   VehicleState = source.VehicleState;
+  ActionRunning = source.ActionRunning;
+  ActionCode = source.ActionCode;
   CellAttr = source.CellAttr;
   HpBarPic = source.HpBarPic;
   RailPic = source.RailPic;

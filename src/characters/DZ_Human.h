@@ -17,11 +17,19 @@
 struct TDrawTarget;
 class THuman;
 class TLayerSink;
+struct TEquipFields;
+struct TEquipSnapshot;
 
 // One equipment slot of a figure (0..6; 1..6 are worn, 0 exists but is never worn).
 class TEquip {
  public:
   explicit TEquip(uint8_t slotNo = 0) : SlotNo(slotNo) {}
+
+  // Empties the slot (its icon none); a worn slot's cell of the character window is blanked
+  // with it, whichever figure the slot belongs to.
+  void Clear();
+  // The worn item's name from the item table; empty for none or an unknown id.
+  std::string GetName() const;
 
   uint16_t ItemId = 0;  // 0 empty
   uint8_t Condition = 0;
@@ -198,6 +206,21 @@ class THuman {
   int32_t GetAttr(uint8_t code) const;
   void SetAttr(uint8_t code, int32_t value, int32_t second);
 
+  // Worn equipment. Puts an item into the slot its item record names (only slots 1..6 are
+  // ever worn), sets its icon and rewrites the look; with `before` the equip notice shows
+  // the changes against it.
+  void SetEquipSlot(uint16_t itemId, const TEquipFields& fields, const TEquipSnapshot* before);
+  // The notice of an item put on (mode 1) or taken off (mode 2): its name and every stat
+  // that changed against `before`.
+  void ShowEquipChangeText(uint16_t itemId, uint8_t mode, const TEquipSnapshot& before) const;
+  // Rewrites groups 1..4 of the pattern from the body slot's costume (part 2) after a full
+  // costume came off; nothing while slot 2 is empty.
+  void RestoreBodyCostumeLook();
+  // Withdraws the skill an equipment slot gave (the skill window and the hot keys follow).
+  void RemoveSkill(uint8_t slot);
+  // The local player's look, identity and worn slots, for previews of the player.
+  void CopyLookFromPlayer();
+
   // The movement step of the frame: Update, then the step applied.
   void UpdateAndStep();
   // Applies the last update's step: the local player's screen position follows the map
@@ -284,6 +307,8 @@ class THuman {
   uint8_t NpcKind = 0;    // the NPC record's kind byte; 9 a ridable pet
   int32_t OwnerId = 0;
   std::array<TEquip, kEquipSlots> Equip;
+  // The skill each worn slot gives (0 none): kept for the player and its pets.
+  std::array<uint16_t, kEquipSlots> EquipSkills{};
   uint8_t Highlighted = 0;  // the figure last clicked
   int32_t TargetX = 0;
   int32_t TargetY = 0;
@@ -440,7 +465,12 @@ class THuman {
 
   // What the sprite sets read when they draw the figure; the figure classes set them.
   uint16_t TransformNpcId = 0;  // the NPC the figure is transformed into; 0 none
-  uint8_t ActionRunning = 0;    // an action's own frame code is shown
+  // The own look a transform hides: body type, face and the first six look bytes (the kept
+  // pattern is LookPattern2).
+  uint8_t KeptBodyType = 0;
+  int16_t KeptFace = 0;
+  std::array<uint8_t, 6> KeptLookBytes{};
+  uint8_t ActionRunning = 0;  // an action's own frame code is shown
   uint8_t ActionCode = 0;
   uint8_t FigureForm = 0;   // 12: a four-frame figure (two directions, two states)
   uint8_t FightMotion = 0;  // 7 and 8 freeze group 26

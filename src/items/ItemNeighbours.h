@@ -26,5 +26,7 @@ struct TItemNeighbours {
   std::function<void()> RefreshPlierWindow;
   // The hot-key bar reads the bag again.
   std::function<void()> HotKeyBagChanged;
+  // The speaker box's yes/no question; `yes` runs on the yes answer.
+  std::function<void(const std::string& text, std::function<void()> yes)> AskYesNo;
 };
 extern TItemNeighbours ItemNeighbours;

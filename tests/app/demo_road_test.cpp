@@ -24,6 +24,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
 #include "datwriters/sample_tables.h"
@@ -34,6 +35,8 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
 #include "mapwriters/sample_maps.h"
@@ -1014,6 +1017,52 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   EXPECT_EQ(events, (std::vector<std::string>{"14 01 08 00", "14 06"}));
   ClickOnMap(TPoint(g_Player->ScreenX + 60, g_Player->ScreenY), 7);
   EXPECT_TRUE(WalkEnded());
+}
+
+// The demo equipment on entry: the player enters dressed, and its layers draw the worn
+// pieces' looks; a bag piece put on comes back with the attack bonus raised, and its notice
+// names the piece and the rise.
+TEST_F(DemoRoadTest, ThePlayerEntersDressedAndAPiecePutOnShowsItsRise) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  class TLooks final : public TLayerSink {
+   public:
+    bool DrawLayer(std::string_view, int32_t picture, THuman&, uint8_t, int32_t) override {
+      pictures.push_back(picture);
+      return false;
+    }
+    std::vector<int32_t> pictures;
+  } sink;
+  g_Player->DrawLayers(sink, kNoFrame);
+  for (const peer::TItemSpec& piece : peer::DemoEquipment()) {
+    const TFigureItem item = FigureNeighbours.ItemOf(piece.Id);
+    const uint8_t slot = FItem->GetEquipSlot(piece.Id);
+    EXPECT_EQ(g_Player->Equip[slot].ItemId, piece.Id);
+    const int32_t look = item.Looks[static_cast<size_t>(g_Player->BodyType - 1)];
+    EXPECT_NE(std::find(sink.pictures.begin(), sink.pictures.end(), look), sink.pictures.end())
+        << "the look of item " << piece.Id;
+  }
+
+  // The bag's sword swaps with the worn one.
+  const uint16_t bagSword = PlayerStores->Bag[10].ItemId;
+  ASSERT_NE(EquipManage, nullptr);
+  EquipManage->EquipFromBag(10);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return PlayerStores->Bag[10].ItemId == bagSword && PlayerStores->Bag[10].ForgeLevel == 0;
+      },
+      20))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->Equip[3].ForgeLevel, 3);
+  // The notice box shows the head line and the rise on lines of their own.
+  ASSERT_TRUE(Re_TalkMsgFormPlus_1);
+  ASSERT_EQ(Re_TalkMsgFormPlus_1->LineCount, 2);
+  const std::string head = Re_TalkMsgFormPlus_1->NoticeLines[1].Text;
+  EXPECT_EQ(head.substr(head.size() - 6), "已裝備"_b5);
+  EXPECT_EQ(Re_TalkMsgFormPlus_1->NoticeLines[2].Text, "攻擊力上升 5"_b5);
+  EXPECT_EQ(Re_TalkMsgFormPlus_1->NoticeLines[2].DurationMs, 3000);
 }
 
 }  // namespace

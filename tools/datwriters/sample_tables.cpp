@@ -211,7 +211,8 @@ std::vector<TItemRecord> SampleItems() {
     item.Category = wearable.Category;
     item.Width = 1;
     item.Height = 1;
-    item.Level = 1;
+    // Any level: the demo's player, whose level the demo server does not send, puts them on.
+    item.Level = 0;
     for (size_t body = 0; body < 4; ++body) {
       const auto look = static_cast<uint16_t>((body + 2) * 1000 + wearable.Look);
       item.FigureWords[body] = look;

@@ -112,6 +112,7 @@ TDemoScript MakeDemoScript() {
   AddLeaveRules(script);
   AddSceneRules(script);
   AddBagRules(script);
+  AddEquipRules(script);
   AddExitRules(script);
   AddDoorRules(script);
   AddEventRules(script);

@@ -116,6 +116,12 @@ void AddBagRules(TDemoScript& script);
 std::vector<TItemSpec> DemoBag();
 TItemSpec DemoGift();
 
+// The equipment: after the bag, the equipment list (23/11) of the sample hat, vest, sword and
+// boots; 23/11 answered by an attack bonus raise (8/1) and 23/17, 23/12 by 23/16, 23/13 by
+// 23/12.
+void AddEquipRules(TDemoScript& script);
+std::vector<TItemSpec> DemoEquipment();
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 

@@ -1,0 +1,40 @@
+#pragma once
+// What the equipment manager asks of the parts built above the items: the character
+// window's pages and shown pet, the fight's acting fighter and broken-equipment table, the
+// status, partner and chat windows, the shared window check, the ground, the home scene,
+// the pet stall and the player's online time. Each owner fills its entry in; an empty entry
+// does nothing or answers the default noted.
+#include <cstdint>
+#include <functional>
+
+struct TEquipNeighbours {
+  // The character window: the page it shows and the page the fight controls (0 the
+  // player, 1..4 a pet; 0 both), and the pet state byte of the figure it shows (0).
+  std::function<uint8_t()> BrowsedPage;
+  std::function<uint8_t()> ControlledPage;
+  std::function<uint8_t()> ShownPetState;
+  // In a fight, the acting fighter takes the equipment change as its command for the turn
+  // and command input moves on; false when there is no acting fighter or it already holds a
+  // command (false: nothing is sent in a fight).
+  std::function<bool()> TakeFighterCommand;
+  // In a fight, the table of broken equipment notes a piece of the player (ownerId 0) or of
+  // one of its pets (nothing).
+  std::function<void(int32_t figureId, int32_t ownerId, uint8_t slot, uint16_t itemId)>
+      NoteBrokenEquipment;
+  // The status window shows the pet of a page again (nothing).
+  std::function<void(uint8_t page)> SetShownPet;
+  // The partner skill-tree window refreshes while it is shown (nothing).
+  std::function<void()> RefreshPartnerSkillTree;
+  // The shared window check before a worn piece is dropped refuses (no).
+  std::function<bool()> DropWindowCheckRefuses;
+  // Items lying on the scene's ground (0); the scene is a home (no).
+  std::function<int()> GroundItemCount;
+  std::function<bool()> InHomeScene;
+  // The pet is offered in the player's pet stall (no).
+  std::function<bool(int32_t petId)> PetOnSale;
+  // The player has been on line long enough to drop without the warning (yes).
+  std::function<bool()> OnlineTimeDone;
+  // The chat window switches to a channel (nothing).
+  std::function<void(uint8_t channel)> SelectChatChannel;
+};
+extern TEquipNeighbours EquipNeighbours;
