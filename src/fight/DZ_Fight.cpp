@@ -8,6 +8,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "fight/CH_MotionSkill.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
@@ -706,6 +707,7 @@ void TFightManage::Reset() {
 }
 
 void InstallFight() {
+  InstallMotionSkill();
   RegisterCreationInstance<TFightManage>(15, "g_FightManage", g_FightManage);
   InstallFightReset();
   InstallFightFigureLinks();

@@ -91,6 +91,8 @@ std::vector<std::string> FightPictureNames();
 
 // The treasure light "S10061" of the timed event, in SkillLight\.
 bool WriteEventLightFiles(const TSampleContext& context, std::string* error);
+// The battle: the skill motion table, the battle grounds and the target panel's pictures.
+bool WriteBattleFiles(const TSampleContext& context, std::string* error);
 
 // The music and sounds of the sample town: its tune and the brook heard at the entry.
 bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);
