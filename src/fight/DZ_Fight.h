@@ -241,8 +241,9 @@ class TFightField {
   void Draw(const TDrawTarget& back, uint8_t memoryMode);
   // A floating number on a fighter; one that starts where the last still stands waits 200 ms
   // more than it.
-  void AddNumber(TFightHum& fighter, std::string text, uint8_t kind, int32_t startX, int32_t startY,
-                 int32_t targetX, int32_t targetY, double speed, uint8_t colour);
+  static void AddNumber(TFightHum& fighter, std::string text, uint8_t kind, int32_t startX,
+                        int32_t startY, int32_t targetX, int32_t targetY, double speed,
+                        uint8_t colour);
 
   uint8_t FightType = 0;
   uint8_t ShowWaitMarks = 0;
