@@ -8,7 +8,6 @@
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
-#include "support/ByteStream.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
@@ -66,15 +65,11 @@ std::string HpLine(const TFightHum& fighter) {
   int32_t hp = fighter.HP;
   int32_t max = fighter.MaxHP;
   const bool monster = fighter.Kind != 1 && fighter.Kind != 2 && fighter.Kind != 4;
-  if (monster && FNpc) {
-    const std::string_view record =
-        FNpc->RecordBytes(FNpc->IndexOfId(static_cast<uint16_t>(fighter.Id)));
-    TByteReader in(record);
-    in.Seek(38);
-    const int32_t bar = in.I32();
-    in.Seek(107);
-    const uint8_t perBar = in.U8();
-    if (!in.Short() && perBar != 0 && bar > 0) {
+  const uint16_t index = FNpc ? FNpc->IndexOfId(static_cast<uint16_t>(fighter.Id)) : 0;
+  if (monster && index != 0) {
+    const TNpcRecord record = FNpc->Record(index);
+    const auto bar = static_cast<int32_t>(record.HpBlock);
+    if (record.MultiBarByte != 0 && bar > 0) {
       const int32_t rest = hp - (hp / bar) * bar;
       hp = rest == 0 && hp != 0 ? bar : rest;
       max = bar;
