@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "fight/DZ_Fight.h"
+#include "graphics/StepToward.h"
 #include "platform/clock.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/guarded.h"
@@ -33,23 +34,8 @@ bool Due(double since, uint32_t ms) {
   return Tick() - since >= ms;
 }
 
-// Moves `from` toward `to` by `step` along the dominant axis, the other axis by the ratio of
-// the two distances, each axis at most by the step; a step that covers both lands on `to`.
-TPoint StepToward(TPoint from, TPoint to, int32_t step) {
-  const int32_t dx = std::abs(to.X - from.X);
-  const int32_t dy = std::abs(to.Y - from.Y);
-  if (step >= dx && step >= dy) return to;
-  int32_t moveX = 0;
-  int32_t moveY = 0;
-  if (dx >= dy) {
-    moveX = step;
-    moveY = std::min(step, RoundToInt(step * (dy / (dx + 0.001))));
-  } else {
-    moveY = step;
-    moveX = std::min(step, RoundToInt(step * (dx / (dy + 0.001))));
-  }
-  from.X += to.X < from.X ? -moveX : moveX;
-  from.Y += to.Y < from.Y ? -moveY : moveY;
+TPoint StepPoint(TPoint from, TPoint to, int32_t step) {
+  StepToward(from.X, from.Y, to.X, to.Y, step);
   return from;
 }
 
@@ -109,9 +95,7 @@ void TFightHum::Update() {
     Arrived = 1;
     Lifted = 0;
   } else {
-    const TPoint next = StepToward(ScreenPoint(), TPoint{TargetX, TargetY}, step);
-    ScreenX = next.X;
-    ScreenY = next.Y;
+    StepToward(ScreenX, ScreenY, TargetX, TargetY, step);
   }
   PosX = ScreenX;
   PosY = ScreenY;
@@ -336,7 +320,10 @@ void TFightHum::StepJumpBack() {
           ? TPoint{FacesRight() ? Trail[0].X - kJumpBack : Trail[0].X + kJumpBack, Trail[0].Y}
           : Trail[0];
   const int32_t step = RoundToInt(kJumpSpeed * (Tick() - MotionTime));
-  Trail[1] = StepToward(Trail[1], goal, step);
+  // A step as long as the way left lands on the goal.
+  Trail[1] = std::abs(goal.X - Trail[1].X) <= step && std::abs(goal.Y - Trail[1].Y) <= step
+                 ? goal
+                 : StepPoint(Trail[1], goal, step);
   if (std::abs(Trail[1].X - Trail[2].X) >= kAfterImageGap ||
       std::abs(Trail[1].Y - Trail[2].Y) >= kAfterImageGap) {
     std::copy_backward(Trail.begin() + 1, Trail.end() - 1, Trail.end());

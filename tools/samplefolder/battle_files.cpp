@@ -13,7 +13,7 @@
 namespace samplefolder {
 namespace {
 
-constexpr uint32_t kKey = 0x000000;
+constexpr uint32_t kKey = 0x00FF00;  // pure green: the pictures' transparent colour
 
 // A ground's three layers, named by the numbers of its scene record.
 void AddGround(std::vector<picwriters::Member>& layers, std::vector<picwriters::Member>& backdrops,
