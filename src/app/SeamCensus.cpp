@@ -532,6 +532,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExpBoxAutoOff, "item windows");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
     SEAM_ENTRY(CrossServerMode, "options");
+    SEAM_ENTRY(DrawFighterEmotion, "main screen");
+    SEAM_ENTRY(DrawMissionStatus, "instance missions");
   }
   {
     const TSceneNeighbours& s = SceneNeighbours;

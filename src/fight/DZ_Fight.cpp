@@ -8,6 +8,8 @@
 #include "characters/DZ_RoleShows.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "fight/CH_BattleGround.h"
+#include "fight/CH_MotionSkill.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
@@ -24,8 +26,10 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
+#include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
 
 TFightNeighbours FightNeighbours;
 TFightManage* g_FightManage = nullptr;
@@ -37,6 +41,9 @@ std::array<uint16_t, kFightSlots + 1> LastShownSp{};
 namespace {
 
 constexpr uint8_t kStateWatching = 4;
+constexpr uint8_t kShortMemoryMode = 2;
+constexpr int32_t kBattleScreenWidth = 800;
+constexpr int32_t kBattleScreenHeight = 600;
 constexpr uint8_t kStateWaiting = 5;
 constexpr uint8_t kStateWaitless = 100;
 constexpr uint8_t kStateEventFight = 1;
@@ -262,7 +269,7 @@ TFightField::TFightField(uint8_t eventFightNumber) {
       ColonPic = CachePicDB->GetPicIndex("SC_F_1");
     }
   }
-  AttackTickTime = platform::GetClock().Now();
+  AttackTickTime = Now();
   if (g_Player && g_Player->AutoFightCharges >= 1) AutoFight = 1;
   if (g_FightManage) {
     g_FightManage->SetTarget(0);
@@ -583,14 +590,18 @@ void TFightManage::PlaceRecord(TFighterRecord& record, bool support) {
   }
 }
 
-void TFightManage::StartFight(uint8_t eventFight, std::vector<TFighterRecord> records) {
+void TFightManage::StartFight(uint8_t ground, uint8_t eventFight,
+                              std::vector<TFighterRecord> records) {
   if (g_FightField) {
     LeaveFight();
     if (Form1) Form1->PendingStep = nullptr;
   }
   Call(FightNeighbours.CloseStarSky);
   Call(FightNeighbours.EndMiniGame);
+  if (!g_BattleGround)
+    g_BattleGround = std::make_unique<CH_TBattleGround>(kBattleScreenWidth, kBattleScreenHeight);
   if (!g_FightField) g_FightField = std::make_unique<TFightField>(eventFight);
+  g_BattleGround->Load(ground);
   g_FightField->FirstRound = 0;
   for (TFighterRecord& record : records) {
     if (g_Player && g_FightField) PlaceRecord(record, false);
@@ -646,6 +657,7 @@ void TFightManage::LeaveFight() {
   // The scene's music comes back with the map; a client reset, which stopped every sound,
   // frees the field without it.
   const bool hadField = g_FightField != nullptr;
+  g_BattleGround.reset();
   g_FightField.reset();
   if (hadField) Call(FlowNeighbours.RestartSceneMusic);
   Spectating = 0;
@@ -664,6 +676,7 @@ void TFightManage::LeaveFight() {
     pet->Marked = 0;
     if (FConnect) FConnect->SedMessage(19, 2, 0);
   }
+  ReleaseBattlePictures();
   if (g_Player->HP <= 1)
     Call(FightNeighbours.AddTalkMsg, "按下Alt+1可以逐漸回復HP及SP"_b5, uint8_t{0});
 }
@@ -679,6 +692,11 @@ void TFightManage::BattleModeReady() {
 
 void TFightManage::BattleBookkeeping() {
   if (FCtrl && FCtrl->BattleScreen != 0 && Form1 && Form1->StillShown != 0) FCtrl->BattleScreen = 0;
+  if (g_FightField && g_Player && g_Player->InFight != 0) {
+    g_FightField->AttackTick();
+    g_FightField->Update(FrameTarget());
+    return;
+  }
   if (!g_FightField || !g_Player || g_Player->InFight != 0) return;
   if (Form1 && Form1->TransitionKind == kFadeIn) return;
   LeaveFlag = 0;
@@ -694,6 +712,7 @@ void TFightManage::BattleBookkeeping() {
 }
 
 void TFightManage::Reset() {
+  g_BattleGround.reset();
   g_FightField.reset();
   LeaveFlag = 0;
   Spectating = 0;
@@ -706,6 +725,7 @@ void TFightManage::Reset() {
 }
 
 void InstallFight() {
+  InstallMotionSkill();
   RegisterCreationInstance<TFightManage>(15, "g_FightManage", g_FightManage);
   InstallFightReset();
   InstallFightFigureLinks();
@@ -719,6 +739,8 @@ void InstallFightFigureLinks() {
   FigureNeighbours.SetFightTarget = [](int32_t objectNo) {
     if (g_FightManage) g_FightManage->SetTarget(objectNo);
   };
+  // The scene's music position is kept while a battle's music replaces it.
+  SoundNeighbours.BattleBackdrop = [] { return g_BattleGround != nullptr; };
 }
 
 void InstallFightReset() {
@@ -732,7 +754,28 @@ void InstallFightReset() {
 }
 
 void SetUpFightFrames(TForm1& form) {
+  // The fighter under the mouse becomes the target again as the fighters are drawn.
+  form.Frame.AddFirst(TFramePhase::kWorldUpdate, [] {
+    if (g_FightManage && g_Player && g_Player->InFight != 0) g_FightManage->SetTarget(0);
+  });
+  // A battle stands in for the still picture, unless a transition runs.
+  form.Frame.AddFirst(TFramePhase::kStillPicture, [&form] {
+    if (!g_FightField || form.TransitionKind != 0) return TFrameFlow::kGoOn;
+    if (form.MemoryMode != kShortMemoryMode) {
+      Call(MapNeighbours.HideTileMap);
+      Call(MapNeighbours.HideWorldMap);
+    }
+    if (g_BattleGround) g_BattleGround->Draw(FrameTarget());
+    return TFrameFlow::kEndPhase;
+  });
   form.Frame.Add(TFramePhase::kBattleBookkeeping, [] {
     if (g_FightManage) g_FightManage->BattleBookkeeping();
+  });
+  form.Frame.Add(TFramePhase::kOverlays, [&form] {
+    if (!g_FightField || !g_Player || g_Player->InFight == 0) return;
+    Twb_MemSur* back = DrawableBackSurface();
+    if (!back) return;
+    g_FightField->Draw(*back, form.MemoryMode);
+    if (g_FightManage) g_FightManage->DrawTargetInfoOfTarget(*back);
   });
 }

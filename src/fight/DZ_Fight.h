@@ -8,10 +8,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "fight/DZ_FightNumber.h"
 
 class TMessageView;
 class TDebugMemo;
@@ -108,6 +110,71 @@ class TFightHum : public THuman {
   };
   std::array<TRest, 2> Rest{};
   int32_t NameOffset = 0;  // how high a pet's overlay is drawn
+
+  // The frame step's movement along the waypoints (1..8) towards the move target, at Speed
+  // pixels per millisecond; the map position follows the screen point.
+  void Update() override;
+  // Only a fighter on the field shows its texts.
+  void DrawOverlay(const TDrawTarget& target) override;
+  // The small motions (FightMotion): 0 none, 1 turning, 2 recoil and back, 3 after-image
+  // trail, 4 forward drift, 5 dash toward a cell, 6 jump back and return; 7 and 8 belong to
+  // the effects. Setting a kind runs its start step.
+  void SetMotion(uint8_t kind);
+  void StartDash(uint8_t row, uint8_t column);
+  void MotionStep();
+  // Facing right or left by the frame: an eight-direction pose faces right for directions
+  // above 3, any other pose for directions other than 0.
+  bool FacesRight() const;
+  // A point beside the fighter by its facing: 1 forward, 2 backward, 3 and 4 the diagonals;
+  // none for other types. CellOffsetPoint takes the grid cell's point and the row's facing.
+  std::optional<TPoint> OffsetPoint(int type, int32_t distance) const;
+  std::optional<TPoint> CellOffsetPoint(int type, int32_t distance) const;
+  void GlideTo(int32_t x, int32_t y, bool turn);
+  void PlaceAt(int32_t x, int32_t y, bool turn);
+  void WalkTo(int32_t x, int32_t y, bool turn);
+  // The developer pose panel: true while `waitMs` have not passed since the last pose set;
+  // otherwise sets the pose and keeps the value.
+  bool TrySetPose(uint8_t pose, int32_t value, uint32_t waitMs);
+  // The stance or lying pose by the fighter's state, then the figure at its point (the
+  // recoil's drawn point in motion 2) into the frame buffer.
+  void DrawBody(const TDrawTarget& target);
+  // The panel of the fighter under the mouse on the back surface.
+  void DrawTargetInfo(const TDrawTarget& target);
+  // Steps the floating numbers, newest first, and frees those that arrived.
+  void UpdateNumbers();
+  void DrawNumbers(const TDrawTarget& target);
+
+  std::array<TPoint, 9> Waypoints{};  // points 1..8
+  uint8_t WaypointIndex = 0;
+  uint8_t WaypointCount = 0;
+  uint8_t MoveMode = 0;  // 1 glide, 2 walk with a lift, 3 placed
+  uint8_t Lifted = 0;
+  int32_t LiftDistance = 0;
+  uint8_t FrameLock = kNoFrame;
+  double MotionTime = 0;  // tick of the motion's last step
+  uint8_t MotionCounter = 0;
+  uint8_t MotionPhase = 0;
+  int32_t DrawX = 0;  // the drawn point of motion 2
+  int32_t DrawY = 0;
+  uint8_t DashRow = 0;
+  uint8_t DashCol = 0;
+  uint8_t Acting = 0;
+  uint8_t Struck = 0;  // plays a hit motion
+  uint8_t Fled = 0;
+  std::array<uint16_t, 4> States{};  // skill ids of state slots 1..3
+  uint8_t Drawn = 1;                 // cleared on a spectator's slot 0
+  double PoseTime = 0;
+  int32_t PoseValue = 0;
+  std::vector<std::unique_ptr<TNumber>> Numbers;
+
+ private:
+  void StepTurning();
+  void StepRecoil();
+  void StepTrail();
+  void StepDrift();
+  void StepDash();
+  void StepJumpBack();
+  TPoint ScreenPoint() const { return TPoint{ScreenX, ScreenY}; }
 };
 
 class TFightField {
@@ -162,6 +229,22 @@ class TFightField {
   // Applies the look NPC's four look numbers to a fighter.
   void ApplyLook(int slot);
 
+  // The frame step: the attack frame every 250 ms, then each present fighter's movement,
+  // motion and numbers (the replaced slot's numbers wait a frame).
+  void AttackTick();
+  // The battle scene into the frame buffer: the fighters by depth, then their numbers.
+  void Update(const TDrawTarget& frame);
+  void DrawFighters(const TDrawTarget& frame);
+  void DrawAllNumbers(const TDrawTarget& frame);
+  // The overlays on the back surface: the fighters' texts, the idle-mode caption of the
+  // short memory mode, the mission status.
+  void Draw(const TDrawTarget& back, uint8_t memoryMode);
+  // A floating number on a fighter; one that starts where the last still stands waits 200 ms
+  // more than it.
+  static void AddNumber(TFightHum& fighter, std::string text, uint8_t kind, int32_t startX,
+                        int32_t startY, int32_t targetX, int32_t targetY, double speed,
+                        uint8_t colour);
+
   uint8_t FightType = 0;
   uint8_t ShowWaitMarks = 0;
   uint8_t FirstRound = 0;
@@ -187,6 +270,10 @@ class TFightField {
   uint8_t EndCountdownOn = 0;
   uint16_t EndCountdownSeconds = 180;
   std::string Music;  // the battle music chosen, empty without sound
+  // The screen shake the ground's drawing reads.
+  uint8_t Shaking = 0;
+  int32_t ShakeX = 0;
+  int32_t ShakeY = 0;
 };
 
 // The battle music of a fight: the event fight's music byte (1 the first, 2 and 3 the
@@ -206,9 +293,9 @@ class TFightManage {
   TFightManage(const TFightManage&) = delete;
   TFightManage& operator=(const TFightManage&) = delete;
 
-  // 11/250 with its records; 11/5 with its records (their state taken from the head),
-  // whose error line without a field goes to `memo`.
-  void StartFight(uint8_t eventFight, std::vector<TFighterRecord> records);
+  // 11/250 with its ground, its event-fight number and its records; 11/5 with its records (their
+  // state taken from the head), whose error line without a field goes to `memo`.
+  void StartFight(uint8_t ground, uint8_t eventFight, std::vector<TFighterRecord> records);
   void SupportRoleInfo(std::vector<TFighterRecord> records, TDebugMemo& memo);
   // 11/0: a fighter leaves; for the local player the fight is wound down.
   void EndFightCleanup(int32_t id, uint16_t value);
@@ -223,6 +310,8 @@ class TFightManage {
   void Reset();
 
   void SetTarget(int slot);
+  // The panel of the target fighter while a command may be given (or while watching).
+  void DrawTargetInfoOfTarget(const TDrawTarget& back);
   void SetLastTarget(int slot);
   int EventFightSlot(uint8_t number) const;
   uint8_t GetOutcome() const { return Outcome; }
@@ -270,6 +359,7 @@ void InstallFightReset();
 // What the figures ask of the fight: whether the player is in a battle, and the command
 // target a pointed figure becomes.
 void InstallFightFigureLinks();
-// The frame loop's part: the battle's bookkeeping step.
+// The frame loop's part: the target cleared while fighting, the battle ground as the still
+// picture, the battle's frame step and drawing, its overlays and the target panel.
 class TForm1;
 void SetUpFightFrames(TForm1& form);

@@ -516,7 +516,7 @@ void InstallFightMessages(TFConnect& connect) {
       kFight, 250,
       Decoded<TFightStartFields>([](const TMessageContext&, const TFightStartFields& f) {
         Call(FightNeighbours.HideFightSideWindows);
-        if (g_FightManage) g_FightManage->StartFight(f.EventFight, f.Records);
+        if (g_FightManage) g_FightManage->StartFight(f.Ground, f.EventFight, f.Records);
       }));
   connect.RegisterHandler(kFight, 251, Decoded<TWeaponFields>(RevFighterWeapon));
 

@@ -8,6 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "graphics/draw_target.h"
+
+class THuman;
+
 // A player of the world arena list as 11/13 describes it.
 struct TArenaPlayerRecord {
   struct TPair {
@@ -73,5 +77,10 @@ struct TFightNeighbours {
   std::function<void()> HideDeveloperPanels;
   // The options window's cross-server mode (default off).
   std::function<bool()> CrossServerMode;
+  // A fighter's emotion picture over it in the frame buffer (default none).
+  std::function<void(THuman& fighter, const TDrawTarget& frame)> DrawFighterEmotion;
+  // The instance mission's status on the back surface, while the player's mission runs in
+  // one of its copy scenes (default nothing).
+  std::function<void(const TDrawTarget& back)> DrawMissionStatus;
 };
 extern TFightNeighbours FightNeighbours;

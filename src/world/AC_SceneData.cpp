@@ -56,7 +56,8 @@ TSceneRecord DecodeSceneRecord(std::string_view record) {
   r.EffectKind = in.U8();
   for (uint16_t& v : r.FirstList) v = in.U16();
   for (uint16_t& v : r.SecondList) v = in.U16();
-  in.Skip(8);
+  in.Skip(2);
+  for (uint16_t& v : r.BattleLayers) v = in.U16();
   r.FightGroundValue = in.U16();
   r.MiniGameValue = in.U16();
   in.Skip(2);

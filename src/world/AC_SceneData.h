@@ -21,7 +21,10 @@ struct TSceneRecord {
   uint8_t EffectKind = 0;
   std::array<uint16_t, 11> FirstList{};
   std::array<uint16_t, 11> SecondList{};
-  uint16_t FightGroundValue = 0;  // read by the battle ground and a mini-game
+  // The battle ground's front, middle and backdrop pictures (their numbers are the names).
+  std::array<uint16_t, 3> BattleLayers{};
+  uint16_t FightGroundValue =
+      0;  // read by the battle ground (the front layer's top) and a mini-game
   uint16_t MiniGameValue = 0;
   uint16_t HouseGroupValue = 0;  // compared between scenes by the house-name builder
   uint8_t TemplateFlag = 0;      // non-zero: an instanced-mission template scene

@@ -3,10 +3,13 @@
 // field freed at its end, the recall of a training pet, and a client reset mid-fight.
 #include <gtest/gtest.h>
 
+#include "fight/CH_BattleGround.h"
 #include "fight_fixture.h"
+#include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
+#include "world/MapNeighbours.h"
 
 namespace testing_support {
 namespace {
@@ -201,6 +204,55 @@ TEST_F(FightLifeTest, AStartDuringTheFadeBackDropsTheOldFieldAtOnce) {
   RunFade();
   EXPECT_TRUE(g_FightField) << "the old fade's step was dropped";
   EXPECT_EQ(Placed(), 2);
+}
+
+}  // namespace
+}  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+// The battle's frame phases: the target cleared before the fighters are drawn, the battle
+// ground standing in for the still picture with the mini-maps hidden, the frame step, and
+// the ground and its pictures gone with the fight.
+class FightFrameTest : public FightLifeTest {
+ protected:
+  FightFrameTest() : map_(MapNeighbours, TMapNeighbours{}) {
+    SetUpFightFrames(form);
+    form.Frame.Add(TFramePhase::kStillPicture, [this] { trace.push_back("still copy"); });
+    MapNeighbours.HideTileMap = [this] { trace.push_back("hide tile map"); };
+    MapNeighbours.HideWorldMap = [this] { trace.push_back("hide world map"); };
+  }
+  std::vector<std::string> trace;
+  ScopedGlobal<TMapNeighbours> map_;
+};
+
+TEST_F(FightFrameTest, TheBattleStandsInForTheStillPicture) {
+  Start();
+  ASSERT_TRUE(g_BattleGround);
+  EXPECT_EQ(BattlePicNames.size(), 3u);
+  RunFade();
+  manage.SetTarget(3);
+  form.Frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kWorldUpdate);
+  EXPECT_EQ(manage.HasTarget, 0);
+  form.Frame.Run(TFramePhase::kStillPicture, TFramePhase::kStillPicture);
+  EXPECT_EQ(trace, (std::vector<std::string>{"hide tile map", "hide world map"}));
+  trace.clear();
+  form.MemoryMode = 2;
+  form.Frame.Run(TFramePhase::kStillPicture, TFramePhase::kStillPicture);
+  EXPECT_TRUE(trace.empty());
+  const uint8_t frame = g_FightField->AttackFrame;
+  clock.Advance(250);
+  form.Frame.Run(TFramePhase::kBattleBookkeeping, TFramePhase::kBattleBookkeeping);
+  EXPECT_EQ(g_FightField->AttackFrame, (frame + 1) % 4);
+
+  Receive(peer::CellLeaveMessage(3, 2));
+  RunFade();
+  EXPECT_FALSE(g_BattleGround);
+  EXPECT_TRUE(BattlePicNames.empty());
+  trace.clear();
+  form.Frame.Run(TFramePhase::kStillPicture, TFramePhase::kStillPicture);
+  EXPECT_TRUE(trace.empty()) << "no still picture after the fight";
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ std::string SceneRecordBytes(const TSceneRecord& r) {
   w.PutU8(r.EffectKind);
   for (uint16_t v : r.FirstList) w.PutU16(v);
   for (uint16_t v : r.SecondList) w.PutU16(v);
-  w.PutZeros(8);
+  w.PutZeros(2);
+  for (uint16_t v : r.BattleLayers) w.PutU16(v);
   w.PutU16(r.FightGroundValue);
   w.PutU16(r.MiniGameValue);
   w.PutU16(0);

@@ -16,6 +16,8 @@ constexpr uint16_t kTownScene = 10001;
 // The sample maps' small map, which the town's lit door leads to.
 constexpr uint16_t kSmallMapScene = 10002;
 constexpr uint8_t kSnowEffect = 2;
+constexpr uint8_t kHealHp = 7;
+constexpr uint8_t kLeaveCast = 12;
 constexpr uint16_t kMissionTemplateScene = 20001;
 constexpr uint16_t kFirstIcon = 2001;
 
@@ -120,7 +122,22 @@ std::vector<TSceneRecord> SampleScenes() {
   mission.MissionValues = {1, 5, 30, 0, 0};
   TSceneRecord smallMap = Scene(kSmallMapScene, "雪原"_b5, 1, "BGM0010");
   smallMap.EffectKind = kSnowEffect;  // it snows there
-  return {house, town, mission, smallMap};
+  // The battle grounds: the meadow's (ground 1) and the one every unknown ground falls back
+  // to; the front layer's top at 88, the middle layer's at 90.
+  TSceneRecord meadow = Scene(59001, "草原戰場"_b5, 0, "");
+  meadow.BattleLayers = {59101, 59102, 59103};
+  meadow.FightGroundValue = kBattleFrontTop;
+  meadow.MiniGameValue = kBattleMiddleTop;
+  TSceneRecord fallback = Scene(59081, "荒野戰場"_b5, 0, "");
+  fallback.BattleLayers = {59181, 59182, 59183};
+  fallback.FightGroundValue = kBattleFrontTop;
+  fallback.MiniGameValue = kBattleMiddleTop;
+  return {house, town, mission, smallMap, meadow, fallback};
+}
+
+TSkillRecord WithEffect(TSkillRecord skill, uint8_t effectKind) {
+  skill.EffectKind = effectKind;
+  return skill;
 }
 
 std::vector<TSkillRecord> SampleSkills() {
@@ -137,14 +154,17 @@ std::vector<TSkillRecord> SampleSkills() {
       Skill(12053, "落石術"_b5, 3, 14, kTargetEnemies),
       Skill(15040, "聖光祝福"_b5, 7, 12, kTargetOwnSide),
       Skill(15060, "水之守護"_b5, 7, 12, kTargetOwnSide),
-      Skill(12051, "火球術"_b5, 3, 12, kTargetEnemies),
+      Skill(12051, "火球術"_b5, 3, 12, kTargetEnemies, 4),
       Skill(12049, "風刃術"_b5, 3, 12, kTargetEnemies),
       Skill(11077, "重擊"_b5, 1, 10, kTargetEnemies),
       Skill(11183, "星落斬"_b5, 1, 16, kTargetEnemies),
       Skill(10001, "普通攻擊"_b5, 1, 0, kTargetEnemies, 1),
-      Skill(10002, "治療術"_b5, 2, 6, kTargetOwnSide, 2),
+      WithEffect(Skill(10002, "治療術"_b5, 2, 6, kTargetOwnSide, 2), kHealHp),
       Skill(10003, "防禦"_b5, 8, 0, kTargetSelf, 3),
       Skill(15003, "角色特技"_b5, 8, 0, kTargetSelf),
+      // The guard hit and the leave cast the fight plays.
+      Skill(60021, "格擋"_b5, 8, 0, kTargetSelf),
+      WithEffect(Skill(60041, "撤退"_b5, 8, 0, kTargetSelf), kLeaveCast),
   };
 }
 

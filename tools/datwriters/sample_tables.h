@@ -17,6 +17,14 @@ std::vector<TSceneRecord> SampleScenes();
 inline constexpr uint16_t kSampleElderPortrait = 8001;
 // The music of the sample town: "Sound\<name>.wav".
 inline constexpr const char* kSampleTownMusic = "BGM0001";
+// The sample battle grounds' layers: the front strip and the middle band by their ground
+// tops and sizes (the backdrop fills the whole ground).
+inline constexpr uint16_t kBattleFrontTop = 752;
+inline constexpr uint16_t kBattleMiddleTop = 300;
+inline constexpr int kBattleFrontHeight = 80;
+inline constexpr int kBattleMiddleHeight = 240;
+inline constexpr int kBattleGroundWidth = 1664;
+inline constexpr int kBattleGroundHeight = 832;
 std::vector<TSkillRecord> SampleSkills();
 std::vector<TNpcRecord> SampleNpcs();
 std::vector<TItemRecord> SampleItems();

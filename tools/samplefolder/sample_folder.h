@@ -91,6 +91,10 @@ std::vector<std::string> FightPictureNames();
 
 // The treasure light "S10061" of the timed event, in SkillLight\.
 bool WriteEventLightFiles(const TSampleContext& context, std::string* error);
+// The battle: the skill motion table, the battle grounds and the target panel's pictures.
+bool WriteBattleFiles(const TSampleContext& context, std::string* error);
+// The battle pictures looked up by name (the class icons and "Okey3"), which the lists name.
+std::vector<std::string> BattlePictureNames();
 
 // The music and sounds of the sample town: its tune and the brook heard at the entry.
 bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);

@@ -151,6 +151,7 @@ bool WriteStartupFiles(const TSampleContext& context, std::string* error) {
   const std::vector<std::string> effects = effectwriters::SampleEffectPictureNames();
   listed.insert(listed.end(), effects.begin(), effects.end());
   for (std::string& name : EffectPictureNames()) listed.push_back(std::move(name));
+  for (std::string& name : BattlePictureNames()) listed.push_back(std::move(name));
   const std::vector<picwriters::Member> images = {
       {"Icon_LoginLogo_1.bmp", Bmp(LoginLogo(context))},
   };

@@ -72,6 +72,19 @@ SpritePicture Figure(std::string name, int canvasWidth, int canvasHeight, int ba
   return picture;
 }
 
+// The battle poses a fight draws: stance 16/17, lying 26/27, flinch 30/31, run 36/37, strike
+// 40/41 and walk 64/65, the even code facing left and the odd one right, labelled with it.
+void AddBattlePoses(SpritePicture& picture, int canvasWidth, int canvasHeight, int band,
+                    std::string_view label) {
+  for (const int code : {16, 17, 26, 27, 30, 31, 36, 37, 40, 41, 64, 65}) {
+    for (int frame = 0; frame < 2; ++frame) {
+      picture.Codes[static_cast<size_t>(code)].push_back(
+          FigureFrame(canvasWidth, canvasHeight, band, code % 2 == 0 ? 2 : 6, frame,
+                      std::string(label) + std::to_string(code)));
+    }
+  }
+}
+
 std::vector<int> Codes(int first, int last) {
   std::vector<int> codes;
   for (int code = first; code <= last; ++code) codes.push_back(code);
@@ -344,6 +357,7 @@ std::vector<SampleSet> SampleSets() {
   npcs.Rows.push_back(Figure("fox", 48, 80, 7, Codes(0, 15), 2, "F"));
   npcs.Rows.push_back(Figure("fox king", 64, 96 + 50, 4, Codes(0, 15), 2, "R", 50));
   npcs.Rows.push_back(Figure("wolf", 64, 80, 11, {4, 12}, 2, "W"));
+  AddBattlePoses(npcs.Rows.back(), 64, 80, 11, "W");
   sets.push_back(std::move(npcs));
   for (int body = 2; body <= 5; ++body) {
     SampleSet bodies{"00" + std::to_string(body), {}};
@@ -355,6 +369,7 @@ std::vector<SampleSet> SampleSets() {
           Figure("", 48, 96 + 8 * body, 2 + look, Codes(8, 15), 2, label);
       for (int code = 8; code <= 15; ++code)
         picture.Codes[size_t(code)] = standing.Codes[size_t(code)];
+      AddBattlePoses(picture, 48, 96 + 8 * body, 2 + look, label);
       bodies.Rows.push_back(std::move(picture));
     }
     sets.push_back(std::move(bodies));

@@ -1,0 +1,388 @@
+#include "fight/CH_BattleGround.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fight/DZ_Fight.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "platform/clock.h"
+#include "support/guarded.h"
+#include "support/numeric_helpers.h"
+#include "world/AC_SceneData.h"
+#include "world/CY_Map.h"
+
+int32_t BattleScreenWidth = 800;
+int32_t BattleScreenHeight = 600;
+int32_t BattleScreenCentreX = 400;
+int32_t BattleScreenCentreY = 300;
+std::vector<std::string> BattlePicNames;
+std::unique_ptr<CH_TBattleGround> g_BattleGround;
+
+namespace {
+
+constexpr uint16_t kGroundSceneBase = 59000;
+constexpr uint16_t kFallbackGroundScene = 59081;
+constexpr size_t kBackdropEntry = 2;
+
+double Now() {
+  return platform::GetClock().GetTickCount();
+}
+
+// Moves `value` toward `target` by `step`, stopping on it.
+int32_t StepTo(int32_t value, int32_t target, int32_t step) {
+  if (value < target) return std::min(value + step, target);
+  if (value > target) return std::max(value - step, target);
+  return value;
+}
+
+// Moves `value` toward `target` by `step` without stopping on it.
+int32_t StepPast(int32_t value, int32_t target, int32_t step) {
+  if (value < target) return value + step;
+  if (value > target) return value - step;
+  return value;
+}
+
+}  // namespace
+
+CH_TBattleGround::CH_TBattleGround(int32_t screenWidth, int32_t screenHeight) {
+  BattleScreenWidth = screenWidth;
+  BattleScreenHeight = screenHeight;
+  BattleScreenCentreX = screenWidth / 2;
+  BattleScreenCentreY = screenHeight / 2;
+  StepStartTick = PanTickX = PanTickY = Now();
+}
+
+void CH_TBattleGround::Load(uint16_t groundId) {
+  FrontTop = 0;
+  MiddleTop = 0;
+  TSceneRecord record;
+  if (FSceneData) {
+    uint16_t index = FSceneData->IndexOfId(static_cast<uint16_t>(groundId + kGroundSceneBase));
+    if (index == 0) index = FSceneData->IndexOfId(kFallbackGroundScene);
+    record = FSceneData->Record(index);
+  }
+  FrontTop = record.FightGroundValue;
+  MiddleTop = record.MiniGameValue;
+  Tint = Map ? Map->AmbientColour() : 0;
+  BattlePicNames.clear();
+  for (int layer = 1; layer <= 3; ++layer) {
+    const std::string name = std::to_string(record.BattleLayers[static_cast<size_t>(layer - 1)]);
+    BattlePicNames.push_back(name);
+    LoadLayer(name, layer);
+  }
+  ResetView();
+  SetHome(kBattleHomeX, kBattleHomeY);
+}
+
+void CH_TBattleGround::LoadLayer(const std::string& name, int layer) {
+  int32_t index = -1;
+  int32_t width = 0;
+  int32_t height = 0;
+  const bool loaded = Guarded("CH_TBattleGround.LoadLayer", [&] {
+    if (!CachePicDB) return;
+    if (layer == 3) {
+      index = CachePicDB->GetJpgIndex(name);
+      if (index < 0) {
+        CachePicDB->LoadFromMrg(name, 1, true, Tint);
+        index = CachePicDB->GetJpgIndex(name);
+      }
+      if (index >= 0) {
+        width = CachePicDB->GetJpgWidth(index);
+        height = CachePicDB->GetJpgHeight(index);
+      }
+      return;
+    }
+    index = CachePicDB->GetPicIndex(name);
+    if (index < 0) {
+      CachePicDB->LoadFromMrg(name, 0, true, Tint);
+      index = CachePicDB->GetPicIndex(name);
+    }
+    if (index >= 0) {
+      width = CachePicDB->GetPicWidth(index);
+      height = CachePicDB->GetPicHeight(index);
+    }
+  });
+  if (!loaded) {
+    index = -1;
+    width = height = 0;
+  }
+  const bool present = index >= 0;
+  if (!present) width = height = 0;
+  switch (layer) {
+    case 1:
+      FrontPic = index;
+      FrontWidth = width;
+      FrontHeight = height;
+      FrontPresent = present;
+      FrontRect = TRect{0, 0, width, height};
+      break;
+    case 2:
+      MiddlePic = index;
+      MiddleWidth = width;
+      MiddleHeight = height;
+      MiddlePresent = present;
+      MiddleRect = TRect{0, 0, width, height};
+      break;
+    case 3:
+      BackPic = index;
+      BackWidth = width;
+      BackHeight = height;
+      BackPresent = present;
+      break;
+    default:
+      break;
+  }
+  Loaded = 1;
+}
+
+void CH_TBattleGround::ResetView() {
+  FrontRect = TRect{0, 0, FrontWidth, FrontHeight};
+  MiddleRect = TRect{0, 0, MiddleWidth, MiddleHeight};
+  ViewRect = TRect{kBattleHomeX, kBattleHomeY, kBattleHomeX + BattleScreenWidth,
+                   kBattleHomeY + BattleScreenHeight};
+  SetCamera(kBattleHomeX, kBattleHomeY);
+  MiddleX = kBattleHomeX;
+}
+
+void CH_TBattleGround::ResetPath() {
+  PathStep = 1;
+  Arrived = false;
+  Moving = true;
+  StepStartTick = PanTickX = PanTickY = Now();
+  PanSet = false;
+  ReturnHome = false;
+  // Without this the jump-cut mode would never take its first cut.
+  JumpArmed = true;
+  JumpDone = false;
+}
+
+void CH_TBattleGround::SetCamera(int32_t x, int32_t y) {
+  CameraX = std::clamp(x, 0, std::max(0, kBattleGroundWidth - BattleScreenWidth));
+  CameraY = std::clamp(y, 0, std::max(0, kBattleGroundHeight - BattleScreenHeight));
+}
+
+void CH_TBattleGround::SetHome(int32_t x, int32_t y) {
+  HomeX = x;
+  HomeY = y;
+}
+
+void CH_TBattleGround::BeginPan(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+  if (PanSet) return;
+  PanFromX = fromX;
+  PanFromY = fromY;
+  PanToX = toX;
+  PanToY = toY;
+  PanDX = std::abs(fromX - toX);
+  PanDY = std::abs(fromY - toY);
+  PanSet = true;
+}
+
+double CH_TBattleGround::PathStepSpeed() const {
+  return PathStep <= kBattlePathSteps ? PathSpeed[PathStep] : 0;
+}
+
+void CH_TBattleGround::PanStep(double speed) {
+  double s = speed;
+  if (s == 0) {
+    s = PathStepSpeed();
+    if (ReturnHome) {
+      PanToX = HomeX;
+      PanToY = HomeY;
+      ReturnHome = false;
+    }
+  }
+  const double now = Now();
+  const double dt = now - PanTickX;
+  PanTickX = now;
+  int32_t d = RoundToInt(dt * s);
+  int32_t e = RoundToInt(dt * s / 1.5);
+  if (PanDX < PanDY) {
+    const double r = PanDX / (PanDY + 0.0001);
+    d = RoundToInt(d * r);
+    e = RoundToInt(e * r);
+  }
+  int32_t x = CameraX;
+  if (PanFromX < PanToX) {
+    const int32_t before = MiddleX;
+    MiddleX += e;
+    x += d;
+    if (x >= PanToX) {
+      x = PanToX;
+      MiddleX = before;
+    }
+  } else if (PanFromX > PanToX) {
+    const int32_t before = MiddleX;
+    MiddleX -= e;
+    x -= d;
+    if (x <= PanToX) {
+      x = PanToX;
+      MiddleX = before;
+    }
+  }
+  const double dty = now - PanTickY;
+  PanTickY = now;
+  const int32_t l = RoundToInt(dty * s);
+  int32_t y = CameraY;
+  if (PanFromY != PanToY) {
+    const int32_t step = PanDX >= PanDY ? RoundToInt(l * PanDY / (PanDX + 0.0001)) : l;
+    y = StepTo(y, PanToY, step);
+  }
+  SetCamera(x, y);
+}
+
+bool CH_TBattleGround::PanArrived() const {
+  return PanDX >= PanDY ? CameraX == PanToX : CameraY == PanToY;
+}
+
+uint8_t CH_TBattleGround::RunPath(uint8_t counter) {
+  if (PathStep > PathCount) return PathStep;
+  if (Moving) {
+    const TPoint& point = PathPoint[std::min<size_t>(PathStep, kBattlePathSteps)];
+    BeginPan(CameraX, CameraY, point.X, point.Y);
+    PanStep(0);
+    if (PanArrived()) {
+      Arrived = true;
+      Moving = false;
+      PanSet = false;
+      StepStartTick = Now();
+    }
+  }
+  if (Arrived && StepWaitDone(counter)) {
+    ++PathStep;
+    Arrived = false;
+    Moving = true;
+    PanTickX = PanTickY = Now();
+  }
+  return 0;
+}
+
+void CH_TBattleGround::JumpPath(int32_t x, int32_t y, uint8_t counter) {
+  if (PathStep > PathCount) return;
+  if (JumpArmed) {
+    SetCamera(x - BattleScreenCentreX, y - BattleScreenCentreY);
+    JumpArmed = false;
+    JumpDone = true;
+  }
+  if (JumpDone && StepWaitDone(counter)) {
+    JumpArmed = true;
+    JumpDone = false;
+    ++PathStep;
+    StepStartTick = Now();
+  }
+}
+
+bool CH_TBattleGround::StepWaitDone(uint8_t counter) const {
+  const int32_t wait = PathStep <= kBattlePathSteps ? PathWait[PathStep] : 0;
+  if (wait >= 1 && wait <= 100) return counter >= wait;
+  return Now() - StepStartTick >= wait;
+}
+
+int32_t CH_TBattleGround::FollowStepX(int32_t a, int32_t b, double lastTick, int32_t delay,
+                                      int kind, int speedClass) {
+  const double now = Now();
+  const double t = delay > 0 && kind != 2 ? now - lastTick - delay : now - lastTick;
+  int32_t l = 0;
+  int32_t h = 0;
+  if (kind == 1) {
+    l = RoundToInt(FollowSpeed / 2 * t);
+    h = RoundToInt(FollowSpeed * t);
+  } else if ((kind == 0 || kind == 2) && speedClass == 0) {
+    l = RoundToInt(0.3 * t);
+    h = RoundToInt(0.6 * t);
+  } else if ((kind == 0 || kind == 2) && speedClass == 1) {
+    l = RoundToInt(0.4 * t);
+    h = RoundToInt(0.8 * t);
+  }
+  if (a == b) return a;
+  if (PanDX >= PanDY) {
+    const int32_t before = MiddleX;
+    if (a < b) {
+      MiddleX += l;
+      a += h;
+      if (a > b) {
+        a = b;
+        MiddleX = before;
+      }
+    } else {
+      MiddleX -= l;
+      a -= h;
+      if (a < b) {
+        a = b;
+        MiddleX = before;
+      }
+    }
+    return a;
+  }
+  const double r = PanDX / (PanDY + 0.0001);
+  const int32_t direction = a < b ? 1 : -1;
+  MiddleX += direction * RoundToInt(l * r);
+  return a + direction * RoundToInt(h * r);
+}
+
+int32_t CH_TBattleGround::FollowStepY(int32_t a, int32_t b, double lastTick, int32_t delay,
+                                      int kind, int speedClass) {
+  const double now = Now();
+  const double t = delay > 0 && kind != 2 ? now - lastTick - delay : now - lastTick;
+  int32_t f = 0;
+  if (kind == 1) {
+    f = RoundToInt(FollowSpeed * t);
+  } else if ((kind == 0 || kind == 2) && speedClass == 0) {
+    f = RoundToInt(0.6 * t);
+  } else if ((kind == 0 || kind == 2) && speedClass == 1) {
+    f = RoundToInt(0.8 * t);
+  }
+  if (PanDY >= PanDX) return StepTo(a, b, f);
+  return StepPast(a, b, RoundToInt(PanDY / (PanDX + 0.0001) * f));
+}
+
+void CH_TBattleGround::GetShakeOffset(uint8_t divisor, int32_t& x, int32_t& y) const {
+  if (divisor == 0) return;
+  const int32_t shakeX = g_FightField ? g_FightField->ShakeX : 0;
+  const int32_t shakeY = g_FightField ? g_FightField->ShakeY : 0;
+  x = shakeX / divisor;
+  y = shakeY / divisor;
+}
+
+void CH_TBattleGround::Draw(const TDrawTarget& target) {
+  if (!CachePicDB) return;
+  const bool shaking = g_FightField && g_FightField->Shaking != 0;
+  if (BackPresent) {
+    Guarded("CH_TBattleGround.Draw",
+            [&] { CachePicDB->DrawJpg(BackPic, -HomeX, -HomeY, Tint, true, target); });
+  }
+  int32_t sx = 0;
+  int32_t sy = 0;
+  if (MiddlePresent) {
+    if (shaking) {
+      GetShakeOffset(2, sx, sy);
+      CachePicDB->DrawPicToBuf(MiddlePic, sx - MiddleX, MiddleTop + sy - CameraY, target);
+    } else {
+      CachePicDB->DrawPicToBuf(MiddlePic, -MiddleX, MiddleTop - CameraY, target);
+    }
+  }
+  if (FrontPresent) {
+    if (shaking) {
+      GetShakeOffset(1, sx, sy);
+      CachePicDB->DrawPicToBuf(FrontPic, sx - CameraX, FrontTop + sy - CameraY, target);
+    } else {
+      CachePicDB->DrawPicToBuf(FrontPic, -CameraX,
+                               std::max(FrontTop - CameraY, FrontTop - kBattleHomeY), target);
+    }
+  }
+}
+
+void ReleaseBattlePictures() {
+  for (size_t n = BattlePicNames.size(); n-- > 0;) {
+    const std::string& name = BattlePicNames[n];
+    if (name != "0" && CachePicDB) {
+      if (n == kBackdropEntry) {
+        const int jpg = CachePicDB->GetJpgIndex(name);
+        if (jpg >= 0) CachePicDB->FreeJpg(jpg);
+      } else {
+        const int index = CachePicDB->FindPicIndex(name);
+        if (index >= 0) CachePicDB->ReleasePic(index);
+      }
+    }
+  }
+  BattlePicNames.clear();
+}

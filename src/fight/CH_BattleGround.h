@@ -1,0 +1,123 @@
+#pragma once
+// The battle ground: three picture layers of a ground of 1664 x 832 pixels (a backdrop that
+// stays put, a middle band that scrolls at two thirds of the camera's speed, a front strip
+// that follows the camera), the camera (the ground point at the screen's top-left corner),
+// its pans and its scripted paths. Every screen position in a battle is a ground position
+// minus the camera. Movement is time-based on the clock's tick counts.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/draw_target.h"
+#include "support/geometry.h"
+
+inline constexpr int32_t kBattleGroundWidth = 1664;
+inline constexpr int32_t kBattleGroundHeight = 832;
+inline constexpr int32_t kBattleHomeX = 432;
+inline constexpr int32_t kBattleHomeY = 232;
+inline constexpr int kBattlePathSteps = 20;
+
+// The screen the ground is shown on, set when the ground is made.
+extern int32_t BattleScreenWidth;
+extern int32_t BattleScreenHeight;
+extern int32_t BattleScreenCentreX;
+extern int32_t BattleScreenCentreY;
+
+// The pictures the fight loaded from the archives (the ground's layers first), released when
+// the fight is left or the cache trims itself.
+extern std::vector<std::string> BattlePicNames;
+
+class CH_TBattleGround {
+ public:
+  CH_TBattleGround(int32_t screenWidth, int32_t screenHeight);
+
+  // The ground of scene groundId + 59000 (16-bit), or of 59081 when the scene table does not
+  // know it; view and home reset.
+  void Load(uint16_t groundId);
+  // Layer 1 front, 2 middle (plain pictures), 3 the backdrop (a tiled JPEG picture); a
+  // picture found nowhere leaves its layer absent.
+  void LoadLayer(const std::string& name, int layer);
+  void ResetView();
+  // Before a skill's camera work: path step 1, panning, and the jump cuts armed.
+  void ResetPath();
+  void SetCamera(int32_t x, int32_t y);
+  void SetHome(int32_t x, int32_t y);
+  void BeginPan(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY);
+  // One step of the pan at `speed` pixels per millisecond; 0 takes the path step's speed.
+  void PanStep(double speed);
+  bool PanArrived() const;
+  // Pans through the camera path; 0 while it runs, PathCount + 1 once done.
+  uint8_t RunPath(uint8_t counter);
+  void JumpPath(int32_t x, int32_t y, uint8_t counter);
+  // Whether the wait of the current path step is over: 1..100 counts the acting fighter's
+  // motion steps, anything else milliseconds since the step began.
+  bool StepWaitDone(uint8_t counter) const;
+  int32_t FollowStepX(int32_t current, int32_t target, double lastTick, int32_t delay, int kind,
+                      int speedClass);
+  int32_t FollowStepY(int32_t current, int32_t target, double lastTick, int32_t delay, int kind,
+                      int speedClass);
+  // The fight field's shake divided by `divisor` (truncating); divisor 0 leaves x and y.
+  void GetShakeOffset(uint8_t divisor, int32_t& x, int32_t& y) const;
+  // The layers, back to front, into the frame buffer.
+  void Draw(const TDrawTarget& target);
+
+  TRect FrontRect{};
+  TRect MiddleRect{};
+  TRect ViewRect{};
+  int32_t FrontWidth = 0;
+  int32_t FrontHeight = 0;
+  int32_t MiddleWidth = 0;
+  int32_t MiddleHeight = 0;
+  int32_t BackWidth = 0;
+  int32_t BackHeight = 0;
+  uint8_t Loaded = 0;
+  double FollowSpeed = 0;
+  int32_t CameraX = 0;
+  int32_t CameraY = 0;
+  int32_t PanDX = 0;
+  int32_t PanDY = 0;
+  bool FrontPresent = false;
+  bool MiddlePresent = false;
+  bool BackPresent = false;
+  int32_t FrontPic = -1;
+  int32_t MiddlePic = -1;
+  int32_t BackPic = -1;
+  int32_t HomeX = kBattleHomeX;
+  int32_t HomeY = kBattleHomeY;
+  int32_t MiddleX = 0;
+  bool JumpArmed = false;
+  bool JumpDone = false;
+  // The camera path, steps 1..20 (element 0 unused).
+  std::array<TPoint, kBattlePathSteps + 1> PathPoint{};
+  std::array<double, kBattlePathSteps + 1> PathSpeed{};
+  std::array<int32_t, kBattlePathSteps + 1> PathWait{};
+  std::array<uint8_t, kBattlePathSteps + 1> PathFlag{};
+  uint8_t PathStep = 1;
+  uint8_t PathCount = 0;
+  bool Moving = true;
+  bool Arrived = false;
+  double StepStartTick = 0;
+  double PanTickX = 0;
+  double PanTickY = 0;
+  bool PanSet = false;
+  int32_t PanFromX = 0;
+  int32_t PanFromY = 0;
+  int32_t PanToX = 0;
+  int32_t PanToY = 0;
+  int32_t FrontTop = 0;
+  int32_t MiddleTop = 0;
+  bool ReturnHome = false;
+  uint32_t Tint = 0;  // the map's ambient colour the layers were loaded with
+
+ private:
+  double PathStepSpeed() const;
+};
+
+// The fight's one battle ground: made by the fight start, freed with the fight.
+extern std::unique_ptr<CH_TBattleGround> g_BattleGround;
+
+// Releases the pictures of BattlePicNames from the cache, last first (entry 2, the
+// backdrop, as a JPEG picture; "0" names no picture), and empties the list.
+void ReleaseBattlePictures();
