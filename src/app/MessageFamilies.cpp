@@ -1,6 +1,7 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
@@ -24,4 +25,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFightMessages(connect);
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
+  InstallPoseMessages(connect);
 }
