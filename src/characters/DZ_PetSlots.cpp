@@ -224,31 +224,32 @@ void TBasePlayer::WarnCapture(int mode, int32_t target) {
   if (FreePetSlot() == 0) warn("隊伍已滿，將導致補捉失敗喔"_b5);
 }
 
+void TPlayer::FormerFightPetFollows() {
+  if (IsFighting(InFight)) return UpdateFollowFlags();
+  TFollowNpc* former = Pet(FightPetSlot);
+  if (!former || former->Present == 0) return;
+  // It follows again from the player's place.
+  former->HomeStop = 0;
+  former->PathCount = 0;
+  former->PosX = former->TargetX = PosX;
+  former->PosY = former->TargetY = PosY;
+}
+
 void TPlayer::SetFightPet(int32_t petId) {
-  if (IsFighting(InFight)) {
-    UpdateFollowFlags();
-  } else if (TFollowNpc* former = Pet(FightPetSlot)) {
-    // The former fighting pet follows again from the player's place.
-    former->PosX = former->TargetX = PosX;
-    former->PosY = former->TargetY = PosY;
-  }
+  FormerFightPetFollows();
   FightPetSlot = 0;
   FightPetId = 0;
   if (const int slot = petId != 0 ? PetSlotById(petId) : 0; slot != 0) {
     FightPetSlot = static_cast<uint8_t>(slot);
     FightPetId = petId;
+    // The fighting pet is the one that follows.
+    SetCurrentPet(petId);
   }
-  SetCurrentPet(FightPetId);
   Call(PetNeighbours.ShowStatusPet, FightPetSlot);
 }
 
 void TPlayer::RecallFightPet() {
-  if (IsFighting(InFight)) {
-    UpdateFollowFlags();
-  } else if (TFollowNpc* former = Pet(FightPetSlot)) {
-    former->PosX = former->TargetX = PosX;
-    former->PosY = former->TargetY = PosY;
-  }
+  FormerFightPetFollows();
   FightPetSlot = 0;
   FightPetId = 0;
   Call(PetNeighbours.ShowStatusPet, uint8_t{0});

@@ -317,6 +317,11 @@ class TPlayer : public TBasePlayer {
   // The server recalls the fighting pet.
   void RecallFightPet();
 
+ private:
+  // In a fight the follow flags are renewed; else the former fighting pet follows again.
+  void FormerFightPetFollows();
+
+ public:
   // Click-to-move towards the input device's mouse point.
   void WalkToMouse();
   // Walks towards TargetX/TargetY as the keyboard step set it.

@@ -1,5 +1,7 @@
 #include "characters/PoseMessages.h"
 
+#include <algorithm>
+
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShow.h"
@@ -97,18 +99,18 @@ void FightHook() {
     Call(PetNeighbours.EndCommandInput);
 }
 
-// Whether the NPC's picture set has frames of the pose; an NPC without a set of its own
-// takes the first pose of the pose's group that the common set has.
+// Whether the NPC's picture set has the pose: the code itself, else the next code of its
+// group that the set has, which then stands in for it.
 bool NpcHasPose(const THuman& npc, uint8_t& pose) {
   Trole_show* common = RoleShow("001");
   const int32_t picture = npc.BodyLook + 1000;
-  if (Trole_show* own = FindRoleShowPart(picture, common); own && own != common)
-    return own->GetFrameCount(picture, pose) > 0;
-  if (!common) return false;
+  Trole_show* set = FindRoleShowPart(picture, common);
+  if (!set) set = common;
+  if (!set) return false;
   const uint8_t base = PoseGroup(pose);
-  const int directions = std::max<int>(ActionDirCount(base), 1);
-  for (int code = pose; code < base + directions; ++code) {
-    if (common->GetFrameCount(picture, code) > 0) {
+  const int end = std::max<int>(base + ActionDirCount(base), pose + 1);
+  for (int code = pose; code < end; ++code) {
+    if (set->GetFrameCount(picture, code) > 0) {
       pose = static_cast<uint8_t>(code);
       return true;
     }

@@ -109,6 +109,8 @@ TEST_F(PoseMessagesTest, TheFightingPetComesOutAndIsRecalled) {
   EXPECT_EQ(player_->FightPetSlot, 0);
   EXPECT_EQ(player_->FightPetId, 0);
   EXPECT_EQ(player_->Pet(2)->PosX, 500);
+  EXPECT_EQ(player_->Pet(2)->HomeStop, 0);
+  EXPECT_EQ(player_->CurPetSlot, 2);
   EXPECT_EQ(calls, (std::vector<std::string>{"status 2", "status 0"}));
   // Out of a fight no command input is ended.
   EXPECT_EQ(Receive(19, "01 0000"), TDispatch::kShort);
