@@ -18,6 +18,9 @@ inline constexpr uint16_t kSampleElderPortrait = 8001;
 // The music of the sample town: "Sound\<name>.wav".
 inline constexpr const char* kSampleTownMusic = "BGM0001";
 std::vector<TSkillRecord> SampleSkills();
+// A pet to ride and the transformation looks of pose kinds 0, 1 and 2.
+inline constexpr uint16_t kSampleRidePet = 14240;
+inline constexpr uint16_t kSampleTransformNpcs[3] = {15001, 15002, 15003};
 std::vector<TNpcRecord> SampleNpcs();
 std::vector<TItemRecord> SampleItems();
 // Wearables of the figures' layer sets: their slot, category, look (the last three digits
