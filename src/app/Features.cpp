@@ -3,6 +3,8 @@
 #include "characters/Characters.h"
 #include "characters/DZ_Player.h"
 #include "characters/PlayerInput.h"
+#include "characters/PoseMessages.h"
+#include "characters/PoseNeighbours.h"
 #include "characters/SceneEffectLinks.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
@@ -40,6 +42,8 @@
 #include "world/se_CloudFloat.h"
 
 namespace {
+
+constexpr int32_t kCaptureWarningMs = 2000;
 
 // The login windows speak through the boxes: notices in the system box, the time-out in the
 // speaker box, the card-number question as a list and the password change as a yes/no.
@@ -156,6 +160,19 @@ void JoinItemsToBoxes() {
   };
 }
 
+// The pose menu's buttons start the player's action with its facing kept; the capture
+// warnings go to the speaker box.
+void JoinPoseMenu() {
+  CommandMenuNeighbours.DoPose = [](uint8_t pose) {
+    if (g_Player) g_Player->DoAction(pose, kNoFrame, kNoFrame);
+  };
+  PetNeighbours.ShowSpeakerLine = [](const std::string& text) {
+    if (!Se_TalkMsgFormPlus) return;
+    Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(nullptr), 0, 0);
+    Se_TalkMsgFormPlus->ShowMessage(text, kCaptureWarningMs, false, false);
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -205,6 +222,8 @@ void SetUpForm(TForm1& form) {
   InstallLoginFrames(form);
   SetUpRoleScreens(form);
   InstallPlayerInput(form);
+  InstallPosesAndPets(form);
+  JoinPoseMenu();
   InstallEventInput(form);
   SetUpDeveloperKeys(form);
   SetUpFightFrames(form);

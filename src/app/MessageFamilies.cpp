@@ -1,6 +1,7 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
@@ -26,4 +27,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
   InstallEquipMessages(connect);
+  InstallPoseMessages(connect);
 }

@@ -7,6 +7,7 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
 #include "characters/WornEquip.h"
@@ -106,9 +107,9 @@ std::span<const TSeamOwner> SeamOwners() {
       {"roles", true},           // the character selection and creation
       {"hud", true},             // talk boxes, closing prompt, menus, skin forms, options state
       {"quests", true},          // the event manager, the talk table, the instance copies' scenes
-      {"actions", false},        // the player's poses and actions
+      {"actions", true},         // the player's poses and actions
       {"check text", false},     // the player's stored check text
-      {"double click", false},   // the scene's double click
+      {"double click", true},    // the scene's double click
       {"event scripts", false},  // the event-script objects (scripted walks)
       {"event windows", false},  // event dialogues, area answer, dialogue-busy state
       {"expansion warnings", true},  // the warnings of missing expansion data
@@ -493,7 +494,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Stalling, "trade");
     SEAM_ENTRY(RemoteControlling, "vehicles");
     SEAM_ENTRY(MayRide, "pets and mounts");
-    SEAM_ENTRY(IsFightingPet, "fight");
+    SEAM_ENTRY(IsFightingPet, "pets and mounts");
     SEAM_ENTRY(IsContestScene, "mini-games");
     SEAM_ENTRY(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
@@ -618,6 +619,37 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TClosingPromptNeighbours", s);
     SEAM_ENTRY(ResetSession, "shell");
     SEAM_ENTRY(CloseMainForm, "shell");
+  }
+  {
+    const TPoseNeighbours& s = PoseNeighbours;
+    TStructCensus taken(census, "TPoseNeighbours", s);
+    SEAM_ENTRY(HomeCellOf, "housing");
+    SEAM_ENTRY(FurnitureAt, "housing");
+    SEAM_ENTRY(BattleRoyaleMode, "organisation");
+    SEAM_ENTRY(AskRoyaleFight, "fight");
+    SEAM_ENTRY(SetWhisperTarget, "chat");
+    SEAM_ENTRY(DblClickCamp, "housing");
+    SEAM_ENTRY(StartNpcLight, "figure effects");
+    SEAM_ENTRY(RemoveSceneNpc, "quests");
+  }
+  {
+    const TPetNeighbours& s = PetNeighbours;
+    TStructCensus taken(census, "TPetNeighbours", s);
+    SEAM_ENTRY(RefreshPetViews, "pets and mounts");
+    SEAM_ENTRY(RefreshPetMenu, "main screen");
+    SEAM_ENTRY(ShowStatusPet, "main screen");
+    SEAM_ENTRY(ForgetPetInWindows, "item windows");
+    SEAM_ENTRY(ClearTeamPetEntry, "social");
+    SEAM_ENTRY(RefreshSkillWindow, "fight");
+    SEAM_ENTRY(ClearSkillHotKeys, "main screen");
+    SEAM_ENTRY(JoinLightState, "figure effects");
+    SEAM_ENTRY(StartJoinLight, "figure effects");
+    SEAM_ENTRY(CaptureItemChosen, "fight");
+    SEAM_ENTRY(FighterNpc, "fight");
+    SEAM_ENTRY(ActingFighterIsPet, "fight");
+    SEAM_ENTRY(EndCommandInput, "fight");
+    SEAM_ENTRY(ShowSpeakerLine, "hud");
+    SEAM_ENTRY(PkListOwner, "organisation");
   }
   {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;

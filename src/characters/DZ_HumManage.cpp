@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
 #include "shell/DZ_Ctrl.h"
@@ -205,9 +206,7 @@ THuman* THumManage::ResolveSelected() {
   return nullptr;
 }
 
-void THumManage::ClickSelected() {
-  if (!FCtrl || FCtrl->InGame == 0) return;
-  SetSelectedObject(-1);
+void THumManage::ClearFigureHighlights() {
   ClearHighlight(g_Player);
   for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot)
     ClearHighlight(SceneHuman(slot));
@@ -217,6 +216,36 @@ void THumManage::ClickSelected() {
     for (int slot = 1; slot <= g_Player->PetCount && slot <= kPetSlots; ++slot)
       ClearHighlight(g_Player->Pet(slot));
   }
+}
+
+void THumManage::DblClickSelected() {
+  if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false)) return;
+  if (!FCtrl || FCtrl->InGame == 0) return;
+  ClearFigureHighlights();
+  if (Pointed.Flag == 0 || Ask(FigureNeighbours.MiniGameState, uint8_t{0}) == 1) return;
+  const int32_t number = Pointed.Number;
+  SetSelectedObject(number);
+  THuman* figure = nullptr;
+  if (number == 0) {
+    figure = g_Player;
+  } else if (number <= kSceneHumans) {
+    figure = SceneHuman(number);
+  } else if (number <= kSceneHumans + kMapNpcs) {
+    const int index = number - kSceneHumans;
+    if (index <= g_MapNpcCount) figure = MapNpc(index);
+  } else if (number <= kSceneHumans + kMapNpcs + kPetSlots) {
+    if (g_Player) figure = g_Player->Pet(number - kSceneHumans - kMapNpcs);
+  } else if (number > kSceneHumans + kMapNpcs + kPetSlots + kVehicleSlots) {
+    // Vehicles take no double click; past them the camps may.
+    return Call(PoseNeighbours.DblClickCamp, number);
+  }
+  if (figure) figure->DblClick();
+}
+
+void THumManage::ClickSelected() {
+  if (!FCtrl || FCtrl->InGame == 0) return;
+  SetSelectedObject(-1);
+  ClearFigureHighlights();
   for (int index = 1; index <= kTents; ++index) ClearHighlight(Tent(index));
   for (int slot = 1; slot <= kVehicleSlots; ++slot) ClearHighlight(PlacedVehicle(slot));
 

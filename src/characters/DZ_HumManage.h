@@ -82,6 +82,9 @@ class THumManage {
   // A click in the world that no window took: the selection is cleared, the pointed object
   // becomes the selected one and the figure it resolves to reacts.
   void ClickSelected();
+  // A double click in the world that no window took: outside mini-games and the quiz, the
+  // highlights are cleared and the pointed figure's double click runs.
+  void DblClickSelected();
   // The figure the selected number stands for, or null; a map NPC that is never clicked
   // clears the selection flag.
   THuman* ResolveSelected();
@@ -136,6 +139,8 @@ class THumManage {
 
  private:
   void AddDrawEntry(int32_t index, uint8_t kind, int32_t depth);
+  // The player, the scene figures, the map NPCs and the player's pets lose their highlight.
+  void ClearFigureHighlights();
 };
 
 extern THumManage* g_HumManage;

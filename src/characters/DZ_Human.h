@@ -246,7 +246,18 @@ class THuman {
   // Turns the figure towards a map point within its pose group (no folding to two
   // directions); returns the group base.
   uint8_t TurnTowards(int32_t x, int32_t y);
+  // True only for the bases of the eight-direction groups (0, 8, 18, 46, 54, 66).
   static bool IsEightDirPose(uint8_t code);
+  // Starts an action: the pose `code` (mapped for a transformed local player), from the
+  // animation frame `startFrame` (255 none). The local player stops a walk (6/2) and reports
+  // the pose (32/2) unless `knownFrame` is the frame it ends in; others stop where they are.
+  // A figure riding a pet takes no action.
+  void DoAction(uint8_t code, uint8_t startFrame, uint8_t knownFrame);
+  // The standing frame the body drawing shows for the player of this figure's id: while it
+  // walks this figure's facing, at rest the standing frame of a mount or group-46 frame,
+  // else 0 (also when no player has the id).
+  uint8_t GetRestFrame() const;
+  void SetMoveSpeed(double speed) { MoveSpeed = speed; }
   // The frame a transformed figure shows: an NPC of pose kind 0 has odd directions only in
   // group 46.
   uint8_t FoldTransformFrame(uint8_t frame) const;

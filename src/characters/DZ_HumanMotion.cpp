@@ -224,8 +224,9 @@ void THuman::ApplyJumpArc() {
 }
 
 bool THuman::IsEightDirPose(uint8_t code) {
-  if (code > 71) return false;
-  return ActionDirCount(PoseGroup(code)) == 8;
+  // A code that is not a group base (an action's own frame, a code past the groups) counts
+  // as two-direction.
+  return code <= 71 && PoseGroup(code) == code && ActionDirCount(code) == 8;
 }
 
 uint8_t THuman::FoldTransformFrame(uint8_t frame) const {

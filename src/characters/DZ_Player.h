@@ -118,6 +118,22 @@ class TFollowNpc : public TBaseNpc {
 
   // Draws the pet in the scene unless its owner's state hides it.
   void DrawInScene(const TDrawTarget& target);
+
+  // 1..3 when the skill is one of the three own skills of the pet's NPC record, else 0.
+  int InnateSkillIndex(int32_t skillId) const;
+  // The learned skill of slot 1..3 is forgotten (the skill window and hot keys follow).
+  void RemoveSkill(int slot);
+  void SetMark(int32_t value) {
+    Marked = 1;
+    MarkValue = value;
+  }
+  void ClearMark() {
+    Marked = 0;
+    MarkValue = 0;
+  }
+  // Stands the pet on its owner's trail point of its slot (the owner by object number: the
+  // local player, a scene figure, else the world PK list), facing the owner.
+  void PlaceAtOwnerTrail(int trailSlot);
 };
 
 inline constexpr int kPetSlots = 4;  // slots 1..4; slot 0 is a spare figure
@@ -176,6 +192,34 @@ class TBasePlayer : public THuman {
   int PetSlotById(int32_t npcId) const;
   // The pet of slot 1..4; null outside or when the slot holds no figure.
   TFollowNpc* Pet(int slot) const;
+
+  // The pets of the player. Another player's pets join and leave only through slot 1.
+  // The first slot 1..4 without a pet out; 0 when full.
+  int FreePetSlot() const;
+  // A pet comes out (from the server or a fight): the slot used, 0 when refused.
+  int PetJoins(int32_t npcId);
+  // A pet of the server's pet list into its slot; false when refused.
+  bool AddPet(int slot, int32_t npcId);
+  // The pet of the slot leaves: dismounted, dropped as current pet and ridden figure, the
+  // keys of the later pets closed up, and the slot given a new empty figure.
+  void PetLeaves(int slot);
+  // The pet's name: at most 16 bytes, cut on a character boundary.
+  void SetPetName(int slot, const std::string& text);
+  // The pet that follows the player (0 none); the former one is sent home.
+  void SetCurrentPet(int32_t npcId);
+  // Shows a pet that is out at its owner's place (a making at a utensil finished).
+  void ShowPetAtOwner(int32_t npcId);
+  // Only the current pet is shown, outside fights and teams.
+  void UpdateFollowFlags();
+  void RidePet(int32_t npcId);
+  void Dismount();
+  // The first slot 1..4 whose pet is out and ridden; 0 when none.
+  int FindRiddenPet() const;
+  // The capture warnings while the acting fighter chose a capture item: mode 1 aims at the
+  // fighter `target`, other modes at the field.
+  void WarnCapture(int mode, int32_t target);
+  // Whether the slot is one this player's pets may use (another player: slot 1 only).
+  bool IsUsablePetSlot(int slot) const;
 
   std::array<std::unique_ptr<TFollowNpc>, kPetSlots + 1> Pets;
   uint16_t CurPetId = 0;  // the pet that follows the player
@@ -236,6 +280,9 @@ class TPlayers : public TBasePlayer {
  public:
   explicit TPlayers(int32_t objectNo);
 
+  // A fight request in the battle-royale mode, else this player becomes the whisper target.
+  void DblClick() override;
+
   // A figure whose target lies a screen away is placed there at once (its following local
   // player with it); else it walks like every player.
   void Update() override;
@@ -253,6 +300,28 @@ class TPlayer : public TBasePlayer {
 
   // Clears what belongs to one scene; on every scene entry.
   void ResetForScene();
+  // Ends the action as every figure does, and frees the action's two lights.
+  void EndAction() override;
+  // Whether a furniture of item 39126 stands on one of the two home-grid cells above the
+  // player facing down, or on one of the two cells to its left facing right.
+  bool IsNextToPoseFurniture() const;
+
+  uint8_t FurniturePose = 0;  // the player's group-46 action is taken at a furniture
+  std::array<std::unique_ptr<TLight>, 2> ActionLights;
+  // The fighting pet: its slot (0 none) and id; per slot, the pet fell in the castle siege.
+  uint8_t FightPetSlot = 0;
+  int32_t FightPetId = 0;
+  std::array<uint8_t, kPetSlots + 1> SiegeFallenPet{};
+  // The server names the fighting pet (0 none): the former one follows again.
+  void SetFightPet(int32_t petId);
+  // The server recalls the fighting pet.
+  void RecallFightPet();
+
+ private:
+  // In a fight the follow flags are renewed; else the former fighting pet follows again.
+  void FormerFightPetFollows();
+
+ public:
   // Click-to-move towards the input device's mouse point.
   void WalkToMouse();
   // Walks towards TargetX/TargetY as the keyboard step set it.

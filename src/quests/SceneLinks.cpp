@@ -2,9 +2,11 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "items/AC_Item.h"
 #include "quests/BK_EventManage.h"
+#include "quests/BK_EventNeighbours.h"
 
 namespace {
 
@@ -35,6 +37,13 @@ void InstallSceneLinks() {
   };
   scene.SetSceneFlags = [](const std::array<uint8_t, 5>& flags) {
     if (EventManage) EventManage->SceneFlags = flags;
+  };
+
+  PoseNeighbours.RemoveSceneNpc = [](int index) {
+    if (EventManage) EventManage->RemoveSceneNpc(index);
+  };
+  EventNeighbours.DoAction = [](THuman& figure, uint8_t pose, uint8_t direction, uint8_t previous) {
+    figure.DoAction(pose, direction, previous);
   };
 
   TWorldItemFacts& items = WorldItemFacts;

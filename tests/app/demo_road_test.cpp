@@ -898,6 +898,47 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
   EXPECT_EQ(g_FightManage->GetOutcome(), 1);
 }
 
+// A moment after the others' first loop step the first of them sits down where it stands,
+// facing down, and the town's wolf walks off and hides for good; after the second step the
+// next one lies down and the wolf shows again.
+TEST_F(DemoRoadTest, AfterALoopStepAnotherPlayerSitsAndTheWolfHides) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(RunUntil([] { return road_test::OthersOnLoopPoints(1); }));
+  const TPlayers& sitter = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(peer::DemoOtherId(0)));
+  const TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
+  ASSERT_NE(wolf, nullptr);
+  EXPECT_EQ(wolf->VisState, 1);
+  ASSERT_TRUE(RunUntil([&] {
+    peerNow += 20;
+    return sitter.ActionRunning == 1 && wolf->VisState == 2;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(sitter.ActionCode, 46);
+  EXPECT_EQ(sitter.Frame, peer::DemoPose(1));
+  const peer::TDemoLoopPoint at = peer::DemoLoopPoint(0, 1);
+  EXPECT_EQ(sitter.PosX / 20, at.X / 20);
+  EXPECT_EQ(sitter.PosY / 20, at.Y / 20);
+  EXPECT_EQ(wolf->PathPoints[1], TPoint(peer::kDemoNpcAwayX, peer::kDemoNpcAwayY));
+  // The sitting frames of its body set are drawn (their animation phase follows the moment
+  // the pose arrived, so the frame itself is not compared).
+  Frame();
+  EXPECT_EQ(sitter.GetFacing(0), peer::DemoPose(1));
+  EXPECT_EQ(sitter.GetPictureFrameCount(), 2);
+
+  peerNow += peer::kDemoLoopStepMs - peer::kDemoPoseDelayMs;
+  ASSERT_TRUE(RunUntil([] { return road_test::OthersOnLoopPoints(2); }));
+  const TPlayers& lier = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(peer::DemoOtherId(1)));
+  ASSERT_TRUE(RunUntil([&] {
+    peerNow += 20;
+    return lier.ActionRunning == 1 && wolf->VisState == 1;
+  }));
+  EXPECT_EQ(lier.ActionCode, 26);
+  EXPECT_EQ(lier.Frame, peer::DemoPose(2));
+  EXPECT_EQ(wolf->PathPoints[1], TPoint(peer::kDemoNpcHomeX, peer::kDemoNpcHomeY));
+}
+
 TEST_F(DemoRoadTest, TheProgramEndsInTheMiddleOfAFightWithNothingLeftBehind) {
   ReachAccountWindow();
   LogIn(kLoginKey);

@@ -189,7 +189,14 @@ std::vector<TNpcRecord> SampleNpcs() {
   foxKing.Speed = 7;
   // A sign board: NPCs of kind 10 are drawn in a pass of their own.
   TNpcRecord board = Npc(10004, "告示牌"_b5, 10, {1007, 0, 0, 0, 0, 0});
-  return {elder, guard, dragon, wolf, fox, foxKing, board};
+  // A pet to ride (kind 9) and a transformation look of each pose kind (byte 83: 0, 1 and
+  // another), which decide the poses a transformed player takes.
+  TNpcRecord pony = Npc(kSampleRidePet, "小馬"_b5, 9, {1004, 0, 3, 0, 0, 0});
+  pony.Element = 2;
+  TNpcRecord kind0 = Npc(kSampleTransformNpcs[0], "變身甲"_b5, 4, {1004, 0, 0, 0, 0, 0});
+  TNpcRecord kind1 = Npc(kSampleTransformNpcs[1], "變身乙"_b5, 4, {1005, 0, 0, 0, 1, 0});
+  TNpcRecord kind2 = Npc(kSampleTransformNpcs[2], "變身丙"_b5, 4, {1001, 0, 0, 0, 2, 0});
+  return {elder, guard, dragon, wolf, fox, foxKing, board, pony, kind0, kind1, kind2};
 }
 
 std::vector<TSampleWearable> SampleWearables() {

@@ -26,6 +26,9 @@ inline constexpr int kBattleMiddleHeight = 240;
 inline constexpr int kBattleGroundWidth = 1664;
 inline constexpr int kBattleGroundHeight = 832;
 std::vector<TSkillRecord> SampleSkills();
+// A pet to ride and the transformation looks of pose kinds 0, 1 and 2.
+inline constexpr uint16_t kSampleRidePet = 14240;
+inline constexpr uint16_t kSampleTransformNpcs[3] = {15001, 15002, 15003};
 std::vector<TNpcRecord> SampleNpcs();
 std::vector<TItemRecord> SampleItems();
 // Wearables of the figures' layer sets: their slot, category, look (the last three digits

@@ -118,6 +118,7 @@ TDemoScript MakeDemoScript() {
   AddEventRules(script);
   AddFightRules(script);
   AddOptionRules(script);
+  AddPoseRules(script);
   return script;
 }
 

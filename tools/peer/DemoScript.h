@@ -121,6 +121,19 @@ TItemSpec DemoGift();
 // 23/12.
 void AddEquipRules(TDemoScript& script);
 std::vector<TItemSpec> DemoEquipment();
+// Poses and map NPC moves: once the own player is shown, 1,500 ms after each loop step s
+// other (s - 1) mod kDemoOthers takes the pose DemoPose(s) (32/2); on odd steps the town's
+// event NPC kDemoWalkingNpc walks to the away point and hides for good (22/2, 22/10), on
+// even steps it shows for good and walks home (22/11, 22/2). Requests 32/x, 19/x, 15/5,
+// 15/11 and 15/12 are taken at any time.
+void AddPoseRules(TDemoScript& script);
+uint8_t DemoPose(int step);
+inline constexpr int kDemoPoseDelayMs = 1500;
+inline constexpr uint16_t kDemoWalkingNpc = 4;  // the wolf
+inline constexpr uint16_t kDemoNpcHomeX = 1000;
+inline constexpr uint16_t kDemoNpcHomeY = 400;
+inline constexpr uint16_t kDemoNpcAwayX = 1080;
+inline constexpr uint16_t kDemoNpcAwayY = 440;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

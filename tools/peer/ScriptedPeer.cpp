@@ -75,6 +75,10 @@ int TPeerConnection::Number() const {
   return peer_.connection_;
 }
 
+int64_t TPeerConnection::NowMs() const {
+  return peer_.NowMs();
+}
+
 void TPeerConnection::Every(int periodMs, std::function<void(TPeerConnection&)> action) {
   if (!action) return;
   // A period of nothing would send without end.

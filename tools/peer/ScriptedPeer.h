@@ -49,6 +49,8 @@ class TPeerConnection {
   void Fail(std::string what);
   // 1 for the first connection, 2 for the next, ...
   int Number() const;
+  // The peer's clock, milliseconds.
+  int64_t NowMs() const;
   // Runs `action` every `periodMs` milliseconds of the peer's clock (the first time one
   // period from now) while the connection is open and its rules are served; the
   // connection's close ends it. A repeat falls behind rather than catching up in a burst.

@@ -91,6 +91,25 @@ std::vector<int> Codes(int first, int last) {
   return codes;
 }
 
+// The pose groups a body takes beyond walking and standing (riding 18, lying 26, the
+// gestures 28..44, sitting 46, 54 and 66): two frames of each code, labelled with the group
+// and facing its direction (a two-direction group left, then right).
+void AddPoseFrames(SpritePicture& picture, int canvasWidth, int canvasHeight, int band) {
+  std::vector<int> bases = {18, 26};
+  for (int base = 28; base <= 44; base += 2) bases.push_back(base);
+  for (int base : {46, 54, 66}) bases.push_back(base);
+  for (const int base : bases) {
+    const bool eight = base == 18 || base == 46 || base == 54 || base == 66;
+    for (int direction = 0; direction < (eight ? 8 : 2); ++direction) {
+      const int facing = eight ? direction : direction == 0 ? 2 : 6;
+      for (int frame = 0; frame < 2; ++frame) {
+        picture.Codes[static_cast<size_t>(base + direction)].push_back(FigureFrame(
+            canvasWidth, canvasHeight, band, facing, frame, "P" + std::to_string(base)));
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::string MakePart(const SpritePicture& picture) {
@@ -370,6 +389,7 @@ std::vector<SampleSet> SampleSets() {
       for (int code = 8; code <= 15; ++code)
         picture.Codes[size_t(code)] = standing.Codes[size_t(code)];
       AddBattlePoses(picture, 48, 96 + 8 * body, 2 + look, label);
+      AddPoseFrames(picture, 48, 96 + 8 * body, 2 + look);
       bodies.Rows.push_back(std::move(picture));
     }
     sets.push_back(std::move(bodies));

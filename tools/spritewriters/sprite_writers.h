@@ -59,7 +59,7 @@ SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing,
 // The sample folder's sets: "001" with the sample NPCs' looks (pictures 1001..1006: eight
 // directions; 1006 with one code in the walking and one in the standing poses, for the
 // frame-code fallback; 1003 a large one), "002".."005" the four bodies (two looks each,
-// standing and walking in eight directions).
+// standing and walking in eight directions, and labelled frames of the other pose groups).
 struct SampleSet {
   std::string Name;
   std::vector<SpritePicture> Rows;
