@@ -11,6 +11,7 @@
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
+#include "sound/MusicCenter.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -24,4 +25,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFightMessages(connect);
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
+  InstallMusicCenterMessages(connect);
 }
