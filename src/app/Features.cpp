@@ -31,6 +31,7 @@
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/MusicCenter.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "world/GameFunctions.h"
@@ -204,6 +205,7 @@ void InstallFeatures() {
   JoinItemsToBoxes();
   InstallMusicCenter();
   JoinMusicCentre();
+  InstallMp3Player();
 }
 
 void SetUpForm(TForm1& form) {

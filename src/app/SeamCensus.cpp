@@ -26,6 +26,7 @@
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
 #include "sound/MusicCenter.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_UI.h"
@@ -711,6 +712,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HouseTrack, "music centre");
     SEAM_ENTRY(SetHouseTrack, "music centre");
     SEAM_ENTRY(InsideHome, "music centre");
+  }
+  {
+    const TMp3PlayerNeighbours& s = Mp3PlayerNeighbours;
+    TStructCensus taken(census, "TMp3PlayerNeighbours", s);
+    SEAM_ENTRY(DragItemMark, "item windows");
   }
   return census;
 }
