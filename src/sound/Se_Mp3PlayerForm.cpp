@@ -204,12 +204,6 @@ bool TSe_Mp3PlayerForm::SoundOn() const {
   return SoundReady == 1 && Player != nullptr;
 }
 
-bool TSe_Mp3PlayerForm::Listed(const std::string& Path) const {
-  const std::string lower = AsciiLower(Path);
-  return std::any_of(Paths.begin(), Paths.end(),
-                     [&lower](const std::string& p) { return AsciiLower(p) == lower; });
-}
-
 void TSe_Mp3PlayerForm::AppendRow(const std::string& Path, const std::string& RowText) {
   Paths.push_back(Path);
   Titles.emplace_back();
@@ -237,6 +231,12 @@ void TSe_Mp3PlayerForm::Show() {
   for (int32_t row = RowCount() - 1; row >= 0; --row) {
     if (!FileExists(Paths[static_cast<size_t>(row)])) RemoveRow(row);
   }
+  // The paths listed, in lower case: a long play list is not searched row by row.
+  std::set<std::string> listed;
+  for (const std::string& path : Paths) listed.insert(AsciiLower(path));
+  const auto append = [this, &listed](const std::string& path, const std::string& rowText) {
+    if (listed.insert(AsciiLower(path)).second) AppendRow(path, rowText);
+  };
   const platform::ResolvedPath folder = platform::ResolvePath("mp3s");
   if (folder.found()) {
     std::set<std::string> names;
@@ -250,15 +250,14 @@ void TSe_Mp3PlayerForm::Show() {
     for (const std::string& name : names) {
       const std::string path = "mp3s\\" + name;
       // Each file's own short name: two names with one start must not swap their texts.
-      if (!Listed(path)) AppendRow(path, UpToFirstDot(name));
+      append(path, UpToFirstDot(name));
     }
   }
   const platform::ResolvedPath list = platform::ResolvePath(kPlayList);
   std::string text;
   if (list.found() && platform::ReadWholeFile(list.path, text)) {
     for (const TPlayListEntry& entry : ParsePlayList(text)) {
-      if (FileExists(entry.Path) && !Listed(entry.Path))
-        AppendRow(entry.Path, Cut(entry.Name, kListNameChars));
+      if (FileExists(entry.Path)) append(entry.Path, Cut(entry.Name, kListNameChars));
     }
   }
   if (Player) Volume = Player->Volume();

@@ -132,7 +132,6 @@ class TSe_Mp3PlayerForm : public TSe_Form {
   void ColourRows();
   void ScrollToRow(int32_t Row);
   void AppendRow(const std::string& Path, const std::string& RowText);
-  bool Listed(const std::string& Path) const;
   void RemoveRow(int32_t Row);
   bool SoundOn() const;
   void DrawLines();
