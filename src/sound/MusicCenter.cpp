@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "graphics/pic_support.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -21,6 +22,8 @@ TMusicCenter* MusicCenter = nullptr;
 
 namespace {
 
+using pic::AsciiLowerCopy;
+
 constexpr uint8_t kHouseMajor = 62;
 constexpr uint8_t kHouseMusicSub = 61;
 constexpr uint16_t kButtonTextColor = 2113;
@@ -33,22 +36,15 @@ constexpr int32_t kListWidth = 157;
 constexpr size_t kMaxNameChars = 19;
 constexpr const char* kDefaultTrack = "BGM0011";
 
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 bool EndsWithWav(const std::string& name) {
-  return name.size() >= 4 && AsciiUpper(name.substr(name.size() - 4)) == ".WAV";
+  return name.size() >= 4 && AsciiLowerCopy(name.substr(name.size() - 4)) == ".wav";
 }
 
 // The effect and ambient sounds, the default music and the login music are no tracks.
 bool IsMusicName(const std::string& name) {
-  const std::string upper = AsciiUpper(name);
-  if (upper.compare(0, 3, "SEB") == 0 || upper.compare(0, 3, "WAV") == 0) return false;
-  return upper != "BGM0011.WAV" && upper != "9911.WAV";
+  const std::string lower = AsciiLowerCopy(name);
+  if (lower.compare(0, 3, "seb") == 0 || lower.compare(0, 3, "wav") == 0) return false;
+  return lower != "bgm0011.wav" && lower != "9911.wav";
 }
 
 uint32_t Now() {
@@ -122,9 +118,9 @@ std::string TMusicCenter::TrackName(int32_t Track) const {
 }
 
 int32_t TMusicCenter::IndexOfTrack(const std::string& TrackNameText) const {
-  const std::string wanted = AsciiUpper(TrackNameText);
+  const std::string wanted = AsciiLowerCopy(TrackNameText);
   for (int32_t track = 1; track <= TrackCount; ++track) {
-    if (AsciiUpper(TrackName(track)) == wanted) return track;
+    if (AsciiLowerCopy(TrackName(track)) == wanted) return track;
   }
   return 0;
 }

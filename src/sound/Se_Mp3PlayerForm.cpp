@@ -5,6 +5,7 @@
 #include <set>
 #include <system_error>
 
+#include "graphics/pic_support.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/files.h"
 #include "platform/mp3_stream.h"
@@ -30,6 +31,8 @@ TSe_Mp3PlayerForm* Se_Mp3PlayerForm = nullptr;
 
 namespace {
 
+using pic::AsciiLowerCopy;
+
 constexpr size_t kRowTitleChars = 24;
 constexpr size_t kArtistColumn = 25;  // characters before the artist
 constexpr size_t kRowChars = 40;
@@ -40,13 +43,6 @@ constexpr const char* kPlayList = "mp3s\\Winamp.bm";
 
 std::string Cut(std::string_view text, size_t chars) {
   return std::string(CutBig5(text, chars));
-}
-
-std::string AsciiLower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // The file name of a path written with either separator.
@@ -233,9 +229,9 @@ void TSe_Mp3PlayerForm::Show() {
   }
   // The paths listed, in lower case: a long play list is not searched row by row.
   std::set<std::string> listed;
-  for (const std::string& path : Paths) listed.insert(AsciiLower(path));
+  for (const std::string& path : Paths) listed.insert(AsciiLowerCopy(path));
   const auto append = [this, &listed](const std::string& path, const std::string& rowText) {
-    if (listed.insert(AsciiLower(path)).second) AppendRow(path, rowText);
+    if (listed.insert(AsciiLowerCopy(path)).second) AppendRow(path, rowText);
   };
   const platform::ResolvedPath folder = platform::ResolvePath("mp3s");
   if (folder.found()) {
@@ -569,7 +565,7 @@ void TSe_Mp3PlayerForm::FinishSort() {
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   // Equal keys keep their order.
   std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
-    return AsciiLower(keys[a]) < AsciiLower(keys[b]);
+    return AsciiLowerCopy(keys[a]) < AsciiLowerCopy(keys[b]);
   });
   const std::string playing = CurrentIndex >= 0 ? Paths[static_cast<size_t>(CurrentIndex)] : "";
   std::vector<std::string> paths, titles, artists, rows;
