@@ -34,8 +34,11 @@
 #include "shell/Se_IDPassored.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
+#include "sound/MusicCenter.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
+#include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
 #include "world/WorldTables.h"
@@ -173,6 +176,23 @@ void JoinPoseMenu() {
   };
 }
 
+// The music centre reads and records the home's track on the player and asks whether he
+// stands inside his home; the scene music reads the centre's choice and home flag.
+void JoinMusicCentre() {
+  MusicCenterNeighbours.HouseTrack = [] { return g_Player ? g_Player->HouseTrack : 0; };
+  MusicCenterNeighbours.SetHouseTrack = [](int32_t track) {
+    if (g_Player) g_Player->HouseTrack = track;
+  };
+  MusicCenterNeighbours.InsideHome = [] {
+    return g_Player && IsHomeScene(g_Player->SceneId) && IsHomeIndoorFloor(g_Player->HomeFloor);
+  };
+  EventNeighbours.MusicCentreHomeFlag = [] { return MusicCenter && MusicCenter->HouseMusicOn; };
+  EventNeighbours.SetMusicCentreHomeFlag = [](bool on) {
+    if (MusicCenter) MusicCenter->HouseMusicOn = on ? 1 : 0;
+  };
+  EventNeighbours.ChosenTrackFile = [] { return ChosenTrackFile(); };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -208,6 +228,9 @@ void InstallFeatures() {
   JoinItemsToBoxes();
   InstallMovie();
   InstallEquipment();
+  InstallMusicCenter();
+  JoinMusicCentre();
+  InstallMp3Player();
 }
 
 void SetUpForm(TForm1& form) {

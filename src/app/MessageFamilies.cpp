@@ -13,6 +13,7 @@
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
+#include "sound/MusicCenter.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -28,4 +29,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallItemMessages(connect);
   InstallEquipMessages(connect);
   InstallPoseMessages(connect);
+  InstallMusicCenterMessages(connect);
 }

@@ -28,6 +28,8 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
+#include "sound/MusicCenter.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_UI.h"
@@ -141,7 +143,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"trade", false},              // trade, stalls, shops, the mall
       {"vehicles", false},           // vehicles, garage, teleports, GPS
       {"volume window", true},       // the volume window
-      {"music centre", false},       // the music centre and its tracks
+      {"music centre", true},        // the music centre and its tracks
       {"way mark", false},           // the way-mark sign
       {"window groups", false},      // the manager that hides groups of windows
       {"tests", false},              // what tests listen to; the program leaves it empty
@@ -768,6 +770,18 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PetOnSale, "trade");
     SEAM_ENTRY(OnlineTimeDone, "services");
     SEAM_ENTRY(SelectChatChannel, "chat");
+  }
+  {
+    const TMusicCenterNeighbours& s = MusicCenterNeighbours;
+    TStructCensus taken(census, "TMusicCenterNeighbours", s);
+    SEAM_ENTRY(HouseTrack, "music centre");
+    SEAM_ENTRY(SetHouseTrack, "music centre");
+    SEAM_ENTRY(InsideHome, "music centre");
+  }
+  {
+    const TMp3PlayerNeighbours& s = Mp3PlayerNeighbours;
+    TStructCensus taken(census, "TMp3PlayerNeighbours", s);
+    SEAM_ENTRY(DragItemMark, "item windows");
   }
   return census;
 }

@@ -363,6 +363,8 @@ class TPlayer : public TBasePlayer {
   // The event's counters of the task marks, one byte per mark id.
   std::vector<uint8_t> MarkCounters = std::vector<uint8_t>(65536, 0);
   uint8_t WeddingOn = 0;  // the player's wedding runs (the marriage messages)
+  // The music centre's track chosen for the player's home; 0 none.
+  int32_t HouseTrack = 0;
 
   // What the own-player message and the scene change keep of the player.
   uint16_t SceneId = 0;

@@ -319,6 +319,7 @@ const TManifestFamily kFamilies[] = {
     {"mini-game start, end and event games", false, {57}},
     {"table games", false, {58, 59, 60, 61}},
     {"home utensils", false, {62}},
+    {"house music request", true, {}, {}, {}, {}, {{62, 61}}},
     {"making, tents, pillars, blackboards and floor items", false, {64, 65, 72, 81}},
     {"world gadgets, partners and effects", false, {66, 67, 69, 74, 78, 83, 92}},
     {"shops and paid services", false, {68, 75, 76, 86, 104, 105, 191}, {87, 90}, {88}},

@@ -1,8 +1,10 @@
 #pragma once
 // Our stand-in for the main form's media player components: one file played on one audio
 // stream, with the few controls the game uses. Positions and lengths are milliseconds.
-// Which files it can open is up to the opener it is given (the sound manager's wave files).
+// Wave files are opened by the opener it is given (the sound manager's); MP3 files (named
+// "*.mp3", by an absolute path or one relative to the program folder) it decodes itself.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,8 +30,8 @@ class TMediaPlayer {
   bool Enabled = false;
   std::string FileName;
 
-  // Opens FileName (closing what was open); throws std::runtime_error when unbound or when
-  // the file cannot be opened.
+  // Opens FileName (closing what was open) at the volume set; throws std::runtime_error when
+  // unbound or when the file cannot be opened.
   void Open();
   void Close();
   bool IsOpen() const { return stream_ != nullptr; }
@@ -37,6 +39,9 @@ class TMediaPlayer {
   void Play();
   // Stops and keeps the position; nothing when nothing is open.
   void Stop();
+  // Stops a playing file and plays a file paused this way again; nothing when nothing is
+  // open or the file neither plays nor was paused.
+  void Pause();
   bool Playing() const;
   // Where the first sound lies (always 0 for a wave file).
   uint32_t Start() const { return 0; }
@@ -44,6 +49,12 @@ class TMediaPlayer {
   // Seeks; a playing file goes on from there.
   void SetPosition(uint32_t ms);
   uint32_t Length() const;
+  // The device volume 0..1000 (a linear gain; 1000 full), kept for the files opened later.
+  int32_t Volume() const { return volume_; }
+  void SetVolume(int32_t volume);
+
+  // The file a path names: an absolute one as given, else below the program folder.
+  static std::filesystem::path Mp3Path(const std::string& fileName);
 
  private:
   uint32_t BytesToMs(int64_t bytes) const;
@@ -52,6 +63,11 @@ class TMediaPlayer {
   WaveOpener opener_;
   std::unique_ptr<WaveStream> wave_;
   std::unique_ptr<AudioStream> stream_;
+  int32_t volume_ = 1000;
+  bool paused_ = false;
 };
+
+// The hundredths of a decibel of a linear volume 0..1000.
+int32_t LinearVolumeToHundredthsDb(int32_t volume);
 
 }  // namespace platform

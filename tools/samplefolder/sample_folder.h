@@ -101,6 +101,9 @@ bool WriteTownSoundFiles(const TSampleContext& context, std::string* error);
 // The storyteller's film and its picture strip.
 bool WriteFilmFiles(const TSampleContext& context, std::string* error);
 
+// The music centre's tracks, the MP3 player's files and play list, the two windows' pictures.
+bool WriteMusicFiles(const TSampleContext& context, std::string* error);
+
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
 // A tune of `notes` (Hz, 0 a rest), each `beat` frames at the music rate, with soft edges.

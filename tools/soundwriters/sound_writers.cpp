@@ -128,6 +128,103 @@ std::string MakeAdpcmWave(uint16_t channels, uint32_t rate, const std::vector<in
   return file.bytes;
 }
 
+std::string MakeMp3(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples) {
+  MemoryFile file;
+  SF_VIRTUAL_IO io = MemoryIo();
+  SF_INFO info{};
+  info.channels = channels;
+  info.samplerate = static_cast<int>(rate);
+  info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+  SNDFILE* sf = sf_open_virtual(&io, SFM_WRITE, &info, &file);
+  if (!sf) return std::string();
+  int mode = SF_BITRATE_MODE_CONSTANT;
+  sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof(mode));
+  sf_writef_short(sf, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
+  sf_close(sf);
+  return file.bytes;
+}
+
+namespace {
+
+std::string Utf8ToUtf16(std::string_view utf8, bool bigEndian) {
+  std::string out;
+  const auto unit = [&out, bigEndian](uint32_t u) {
+    const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<uint8_t>(utf8[i]);
+    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    uint32_t code = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+      code = code << 6 | (static_cast<uint8_t>(utf8[i + k]) & 0x3F);
+    i += static_cast<size_t>(extra) + 1;
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      unit(0xD800 + (code >> 10));
+      unit(0xDC00 + (code & 0x3FF));
+    } else {
+      unit(code);
+    }
+  }
+  return out;
+}
+
+std::string BigEndianBytes(uint32_t value, int count) {
+  std::string out;
+  for (int i = count - 1; i >= 0; --i) out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+  return out;
+}
+
+std::string SyncSafeBytes(uint32_t value) {
+  std::string out;
+  for (int i = 3; i >= 0; --i) out.push_back(static_cast<char>(value >> (7 * i) & 0x7F));
+  return out;
+}
+
+}  // namespace
+
+std::string MakeId3v2(int version, const std::vector<Id3Frame>& frames, size_t padding) {
+  std::string body;
+  for (const Id3Frame& frame : frames) {
+    std::string text(1, static_cast<char>(frame.encoding));
+    if (frame.encoding == 1) {
+      text += "\xFF\xFE" + Utf8ToUtf16(frame.text, false);
+    } else if (frame.encoding == 2) {
+      text += Utf8ToUtf16(frame.text, true);
+    } else {
+      text += frame.text;
+    }
+    const auto size = static_cast<uint32_t>(text.size());
+    body += frame.id;
+    if (version == 2) {
+      body += BigEndianBytes(size, 3);
+    } else {
+      body += version == 4 ? SyncSafeBytes(size) : BigEndianBytes(size, 4);
+      body += BigEndianBytes(frame.flags, 2);
+    }
+    body += text;
+  }
+  body.append(padding, '\0');
+  std::string tag = "ID3";
+  tag.push_back(static_cast<char>(version));
+  tag.push_back('\0');
+  tag.push_back('\0');
+  tag += SyncSafeBytes(static_cast<uint32_t>(body.size()));
+  return tag + body;
+}
+
+std::string MakeId3v1(std::string_view title, std::string_view artist, std::string_view album) {
+  std::string tag = "TAG";
+  for (std::string_view field : {title, artist, album}) {
+    std::string bytes(field.substr(0, 30));
+    bytes.resize(30, '\0');
+    tag += bytes;
+  }
+  tag.resize(128, '\0');
+  return tag;
+}
+
 std::vector<int16_t> SndfileDecode(std::string_view bytes) {
   MemoryFile file{std::string(bytes)};
   SF_VIRTUAL_IO io = MemoryIo();

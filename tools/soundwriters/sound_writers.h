@@ -56,6 +56,24 @@ std::vector<int16_t> SndfileDecode(std::string_view file);
 std::string MakeOggClip(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples,
                         float quality = 0.3f);
 
+// An MP3 stream of interleaved 16-bit samples (libsndfile's MPEG layer III encoder,
+// constant bit rate), without tags.
+std::string MakeMp3(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples);
+
+// One ID3v2 text frame: its id ("TIT2", or "TT2" for version 2), the encoding byte (0
+// Latin-1, 1 UTF-16 with a byte-order mark, 2 UTF-16BE, 3 UTF-8) and the text's bytes as
+// they go into the frame (UTF-16 text is given as UTF-8 and converted).
+struct Id3Frame {
+  std::string id;
+  uint8_t encoding = 0;
+  std::string text;
+  uint16_t flags = 0;
+};
+// An ID3v2 tag of major version 2, 3 or 4 with the frames in order and `padding` zero bytes.
+std::string MakeId3v2(int version, const std::vector<Id3Frame>& frames, size_t padding = 0);
+// The 128-byte ID3v1 tag (fields cut to 30 bytes).
+std::string MakeId3v1(std::string_view title, std::string_view artist, std::string_view album);
+
 // `frames` frames of a sine of `hz` at `amplitude` in every channel (the right channel a
 // fifth higher in stereo, so the two differ).
 std::vector<int16_t> Sine(uint16_t channels, uint32_t rate, int32_t frames, double hz,
