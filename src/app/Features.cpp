@@ -9,6 +9,7 @@
 #include "gm/DZ_TestPanel.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
@@ -150,6 +151,13 @@ void JoinItemsToBoxes() {
   };
 }
 
+// The events' system lines go to the chat window, which the quests folder does not see.
+void JoinEventsToChat() {
+  EventNeighbours.AddChatLine = [](int32_t speaker, const std::string& text) {
+    if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, 0, 255);
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -175,6 +183,7 @@ void InstallFeatures() {
   InstallLoginWindows();
   InstallSystemFormLogin();
   InstallSystemForm();
+  InstallChat();
   JoinLoginToBoxes();
   JoinNoticesToBoxes();
   JoinLoginToRoles();
@@ -183,6 +192,7 @@ void InstallFeatures() {
   InstallFight();
   JoinFightToBoxesAndEvents();
   JoinItemsToBoxes();
+  JoinEventsToChat();
 }
 
 void SetUpForm(TForm1& form) {
@@ -199,4 +209,5 @@ void SetUpForm(TForm1& form) {
   InstallEventInput(form);
   SetUpDeveloperKeys(form);
   SetUpFightFrames(form);
+  SetUpChat(form);
 }

@@ -4,6 +4,7 @@
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
+#include "hud/ChatMessages.h"
 #include "hud/Se_SystemForm.h"
 #include "items/ItemMessages.h"
 #include "net/DZ_Connect.h"
@@ -24,4 +25,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFightMessages(connect);
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
+  InstallChatMessages(connect);
 }
