@@ -111,6 +111,12 @@ void AddBagRules(TDemoScript& script);
 std::vector<TItemSpec> DemoBag();
 TItemSpec DemoGift();
 
+// The chat: after the entry's 92 a welcome reminder, an announcement in two pieces, a
+// prize announcement, local lines of two others and a game master's all-server line; a
+// whisper 2/3 to one of the others is answered by it; the other chat requests and 23/77 are
+// taken.
+void AddChatRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
