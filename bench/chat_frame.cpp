@@ -5,11 +5,12 @@
 // microseconds per frame; the frame budget is 30 ms.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "font_files.h"
+#include "frame_share.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/ChatMessages.h"
 #include "hud/ChatText.h"
@@ -21,21 +22,11 @@
 
 namespace {
 
-namespace ff = font_format;
-
 constexpr int kListed = 1500;
 constexpr int kLines = 99;
 
 const TFontFiles& Files() {
-  static const TFontFiles files = [] {
-    std::mt19937 random(7);
-    TFontFiles f{std::string(ff::kNormalFileSize, '\0'), std::string(ff::kLargeFileSize, '\0')};
-    for (std::string* file : {&f.Normal, &f.Large}) {
-      for (char& b : *file) b = static_cast<char>(random() & random());
-    }
-    return f;
-  }();
-  return files;
+  return bench_support::RandomFontFiles();
 }
 
 struct Frame : Twb_PlainPic {
@@ -103,10 +94,10 @@ class ChatScene {
 
 void BM_ChatListDraw(benchmark::State& state) {
   ChatScene scene;
-  for (auto _ : state) {
+  bench_support::Measure(state, [&] {
     scene.window.List->Draw();
     benchmark::ClobberMemory();
-  }
+  });
   state.counters["lines"] = scene.window.List->GetCount();
 }
 BENCHMARK(BM_ChatListDraw)->Unit(benchmark::kMicrosecond);
@@ -114,10 +105,10 @@ BENCHMARK(BM_ChatListDraw)->Unit(benchmark::kMicrosecond);
 void BM_ChatDispatchFifty(benchmark::State& state) {
   ChatScene scene;
   int n = 0;
-  for (auto _ : state) {
+  bench_support::Measure(state, [&] {
     for (int i = 0; i < 50; ++i) scene.connect.RevMessage(2, LocalMessage(n++));
     benchmark::ClobberMemory();
-  }
+  });
   state.counters["lines"] = scene.window.List->GetCount();
 }
 BENCHMARK(BM_ChatDispatchFifty)->Unit(benchmark::kMicrosecond);
