@@ -808,6 +808,7 @@ void TSe_InputBar::Draw() {
       icon >= 0) {
     CachePicDB->DrawPic(icon, pos.X + 6, pos.Y + 2, true);
   }
+  DrawEditorEmoticons();
   DrawFightCounters();
 }
 
@@ -835,5 +836,36 @@ void TSe_InputBar::DrawFightCounters() {
     if (UIDisplay.BackSurface) {
       DrawText(*UIDisplay.BackSurface, x + 5, 535, std::to_string(counters->Second), style);
     }
+  }
+}
+
+void TSe_InputBar::DrawEditorEmoticons() {
+  if (!CachePicDB || !Editor->Visible) return;
+  const std::string& text = Editor->Text;
+  const auto links = Editor->FindLinks();
+  const auto inLink = [&links](size_t at) {
+    return std::any_of(links.begin(), links.end(),
+                       [at](const auto& link) { return at >= link.first && at < link.second; });
+  };
+  const TPoint pos = GetScreenPos();
+  const int64_t first = std::max<int64_t>(int64_t{Editor->CaretPos} - Editor->CaretCol, 0);
+  for (size_t at = static_cast<size_t>(first); at < text.size();) {
+    const int64_t column = static_cast<int64_t>(at) - first;
+    if (8 * column >= Editor->Width) break;
+    if (static_cast<uint8_t>(text[at]) >= 0x80) {
+      at += 2;
+      continue;
+    }
+    const int32_t number = MatchEmoticonCode(text, static_cast<int32_t>(at) + 1);
+    if (number == 0 || inLink(at)) {
+      ++at;
+      continue;
+    }
+    const int picture = CachePicDB->GetPicIndex("icon_expre_" + std::to_string(number));
+    if (picture >= 0) {
+      CachePicDB->DrawPicRect(picture, pos.X + 157 + static_cast<int32_t>(8 * column), pos.Y + 2,
+                              Bounds(0, 16 * EmoticonFrame, 16, 16), true);
+    }
+    at += 2;
   }
 }

@@ -113,6 +113,8 @@ class TSe_InputBar : public TSe_FixedForm {
   void ResizeNamesPanel();
   void ShowNameEditor();
   void DrawFightCounters();
+  // The emoticon codes typed in the message editor, as pictures over their blanked gaps.
+  void DrawEditorEmoticons();
 };
 
 // The one input bar, while it exists.

@@ -67,4 +67,20 @@ TEST_F(ChatTest, ALineDrawsItsLinkUnderlinedAndItsEmoticonPicture) {
   EXPECT_EQ(text.substr(code, 2), "  ");
 }
 
+TEST_F(ChatTest, TheEditorShowsTypedEmoticonsOutsideLinksAsPictures) {
+  const uint32_t rgb = 0x3050D0;
+  h.AddPicture("icon_expre_13", 16, 32, std::vector<uint32_t>(16 * 32, rgb));
+  h.ClearScreen(0);
+  bar.Editor->SetText("a:) www.x:)");
+  bar.Editor->Layout();
+  bar.Draw();
+  const TPoint pos = bar.GetScreenPos();
+  // "a" then the code at the second column; the code inside the link stays text.
+  EXPECT_EQ(
+      h.CountPixels({pos.X + 165, pos.Y + 2, pos.X + 181, pos.Y + 18}, UIHarness::PixelOf(rgb)),
+      256);
+  EXPECT_EQ(h.CountPixels({pos.X + 181, pos.Y, pos.X + 300, pos.Y + 25}, UIHarness::PixelOf(rgb)),
+            0);
+}
+
 }  // namespace
