@@ -4,28 +4,17 @@
 // the cached case: the same 40 page rectangles copied with the keyed blit alone.
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <string>
 
+#include "font_files.h"
 #include "graphics/kx_draw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "support/big5_literal.h"
 
 namespace {
 
-namespace ff = font_format;
-
-// Glyph bitmaps of random bits: the drawing cost does not depend on their shapes.
 const TFontFiles& Files() {
-  static const TFontFiles files = [] {
-    std::mt19937 random(7);
-    TFontFiles f{std::string(ff::kNormalFileSize, '\0'), std::string(ff::kLargeFileSize, '\0')};
-    for (std::string* file : {&f.Normal, &f.Large}) {
-      for (char& b : *file) b = static_cast<char>(random() & random());
-    }
-    return f;
-  }();
-  return files;
+  return bench_support::RandomFontFiles();
 }
 
 // 20 double-byte characters and 20 single-byte ones.

@@ -11,6 +11,7 @@
 #include "gm/DZ_TestPanel.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
@@ -193,6 +194,13 @@ void JoinMusicCentre() {
   EventNeighbours.ChosenTrackFile = [] { return ChosenTrackFile(); };
 }
 
+// The events' system lines go to the chat window, which the quests folder does not see.
+void JoinEventsToChat() {
+  EventNeighbours.AddChatLine = [](int32_t speaker, const std::string& text) {
+    if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, 0, 255);
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -218,6 +226,7 @@ void InstallFeatures() {
   InstallLoginWindows();
   InstallSystemFormLogin();
   InstallSystemForm();
+  InstallChat();
   JoinLoginToBoxes();
   JoinNoticesToBoxes();
   JoinLoginToRoles();
@@ -231,6 +240,7 @@ void InstallFeatures() {
   InstallMusicCenter();
   JoinMusicCentre();
   InstallMp3Player();
+  JoinEventsToChat();
 }
 
 void SetUpForm(TForm1& form) {
@@ -251,4 +261,5 @@ void SetUpForm(TForm1& form) {
   SetUpDeveloperKeys(form);
   SetUpFightFrames(form);
   SetUpMovie(form);
+  SetUpChat(form);
 }

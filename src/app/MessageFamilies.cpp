@@ -5,6 +5,7 @@
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
+#include "hud/ChatMessages.h"
 #include "hud/Se_SystemForm.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ItemMessages.h"
@@ -30,4 +31,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallEquipMessages(connect);
   InstallPoseMessages(connect);
   InstallMusicCenterMessages(connect);
+  InstallChatMessages(connect);
 }

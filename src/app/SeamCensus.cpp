@@ -12,6 +12,7 @@
 #include "characters/WalkNeighbours.h"
 #include "characters/WornEquip.h"
 #include "fight/FightNeighbours.h"
+#include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -782,6 +783,36 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMp3PlayerNeighbours& s = Mp3PlayerNeighbours;
     TStructCensus taken(census, "TMp3PlayerNeighbours", s);
     SEAM_ENTRY(DragItemMark, "item windows");
+  }
+  {
+    const TChatNeighbours& s = ChatNeighbours;
+    TStructCensus taken(census, "TChatNeighbours", s);
+    SEAM_ENTRY(IsBlockedPlayer, "social");
+    SEAM_ENTRY(IsBlacklisted, "social");
+    SEAM_ENTRY(FriendsLoaded, "social");
+    SEAM_ENTRY(FriendById, "social");
+    SEAM_ENTRY(FriendByName, "social");
+    SEAM_ENTRY(OrgMemberById, "social");
+    SEAM_ENTRY(OrgMemberByName, "social");
+    SEAM_ENTRY(Spouse, "social");
+    SEAM_ENTRY(ShowCopyPopup, "social");
+    SEAM_ENTRY(HideCopyPopup, "social");
+    SEAM_ENTRY(CopyPopupShown, "social");
+    SEAM_ENTRY(ShowMailBox, "social");
+    SEAM_ENTRY(TypeIntoMailMemo, "social");
+    SEAM_ENTRY(MailMemoFocused, "social");
+    SEAM_ENTRY(SetBlackListName, "social");
+    SEAM_ENTRY(ContractWindowOpen, "services");
+    SEAM_ENTRY(SetContractName, "services");
+    SEAM_ENTRY(ShowAutoPlay, "services");
+    SEAM_ENTRY(AutoPlaySecond, "services");
+    SEAM_ENTRY(HasOrganisation, "organisation");
+    SEAM_ENTRY(HasAlliance, "organisation");
+    SEAM_ENTRY(HomeTransceiver, "housing");
+    SEAM_ENTRY(GmEarphone, "gm");
+    SEAM_ENTRY(ShowRisingWord, "figure effects");
+    SEAM_ENTRY(FightCounters, "fight");
+    SEAM_ENTRY(LeaveSpectating, "fight");
   }
   return census;
 }

@@ -407,6 +407,14 @@ class TPlayer : public TBasePlayer {
   // it; only the music start writes it.
   TMusicMemory Music;
 
+  // What the chat keeps of the player: the server's bans by channel (all-server, local,
+  // whisper, team, organisation), the restriction byte (cleared on scene arrival), the
+  // server's local-chat silence and the date-time the home transceiver was last used.
+  std::array<uint8_t, 5> ChatBans{};
+  uint8_t ChatRestriction = 0;
+  uint8_t LocalChatSilence = 0;
+  double TransceiverUsed = 0;
+
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.
   void WalkPreamble();

@@ -223,7 +223,7 @@ const TManifestFamily kFamilies[] = {
      {{1, 5}, {1, 6}, {1, 7}, {1, 8}, {1, 10}, {63, 1}, {63, 2}, {35, 1}},
      {{63, 4}, {63, 5}, {35, 1}}},
     {"server status", true, {54}},
-    {"chat", false, {2}},
+    {"chat", true, {2}, {}, {}, {{89, 1}}, {{23, 77}}},
     {"player appearance", true, {3}},
     {"presence and state", false, {4, 5}},
     {"movement, warp and attributes", false, {6, 7, 8}},

@@ -33,7 +33,9 @@
 #include "eventwriters/sample_film.h"
 #include "fight/DZ_Fight.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
@@ -42,6 +44,7 @@
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -62,6 +65,7 @@
 #include "sound/SoundManage.h"
 #include "sound/wb_WaveStream.h"
 #include "support/big5_literal.h"
+#include "support/utf8_bridge.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
@@ -483,7 +487,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_EQ(CloudManage->Clouds().size(), 8u);
   EXPECT_EQ(CloudManage->WindDir(), 32);
   EXPECT_EQ(g_Player->AreaKind, 1);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x4feaab09a5db6f8c);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xaed95da87927463b);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -551,6 +555,8 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "7A 37 38 39",
       // The new role entered.
       "3F 02 02",
+      // The chat window's settings loaded at the scene entry.
+      "17 4D",
       // Ready after the own player and after each of the four others sent as major 3, with
       // the figure-information window's tenth box (ticked until a settings file says not).
       "5C 01",
@@ -569,10 +575,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; their markers the scripted values.
-  EXPECT_EQ(WalkReportPoint(golden[11]), last);
-  EXPECT_EQ(WalkReportPoint(golden[12]), stepped);
-  EXPECT_EQ(WalkReportMarker(golden[11]), 200 + 7);
-  EXPECT_EQ(WalkReportMarker(golden[12]), 200 + 9);
+  EXPECT_EQ(WalkReportPoint(golden[12]), last);
+  EXPECT_EQ(WalkReportPoint(golden[13]), stepped);
+  EXPECT_EQ(WalkReportMarker(golden[12]), 200 + 7);
+  EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 9);
 }
 
 // The exit branch: the role of slot 1 entered, the player sent by clicks onto the town's
@@ -589,8 +595,9 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   const TPoint exitMiddle(eventwriters::kSampleExitColumn * 20, eventwriters::kSampleExitRow * 20);
   std::vector<TPoint> walkedTo;
   for (uint8_t marker = 11; marker < 16; ++marker) {
+    // Above the chat input bar, which takes the bottom 25 rows.
     const TPoint at(std::clamp(exitMiddle.X - Map->ViewX, 20, platform::kFrameWidth - 20),
-                    std::clamp(exitMiddle.Y - Map->ViewY, 20, platform::kFrameHeight - 20));
+                    std::clamp(exitMiddle.Y - Map->ViewY, 20, platform::kFrameHeight - 30));
     ClickOnMap(at, marker);
     ASSERT_GT(g_Player->PathCount, 0);
     walkedTo.push_back(g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)]);
@@ -628,9 +635,10 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
-      // Slot 1 entered; ready after the own player and after each of the four others sent
-      // as major 3.
+      // Slot 1 entered, the chat window's settings loaded; ready after the own player and
+      // after each of the four others sent as major 3.
       "3F 02 01",
+      "17 4D",
       "5C 01",
       "5C 01",
       "5C 01",
@@ -638,8 +646,8 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       "5C 01",
       // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
       // on toward the exit as far as the screen reaches, onto the exit.
-      "06 01 03 A6 01 7F 03 08 D3",
-      "06 01 03 CA 00 97 04 08 D4",
+      "06 01 03 A6 01 6B 03 08 D3",
+      "06 01 03 CA 00 83 04 08 D4",
       "06 01 04 CA 00 BF 04 08 D5",
       // The second connection.
       kSessionOpen,
@@ -649,7 +657,7 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; only the last lies on the exit.
-  constexpr size_t kFirstWalk = 8;
+  constexpr size_t kFirstWalk = 9;
   ASSERT_EQ(walkedTo.size(), 3u);
   for (size_t i = 0; i < walkedTo.size(); ++i) {
     const std::string& report = golden[kFirstWalk + i];
@@ -1104,6 +1112,62 @@ TEST_F(DemoRoadTest, ThePlayerEntersDressedAndAPiecePutOnShowsItsRise) {
   EXPECT_EQ(head.substr(head.size() - 6), "已裝備"_b5);
   EXPECT_EQ(Re_TalkMsgFormPlus_1->NoticeLines[2].Text, "攻擊力上升 5"_b5);
   EXPECT_EQ(Re_TalkMsgFormPlus_1->NoticeLines[2].DurationMs, 3000);
+}
+
+// The chat on the road: the server's welcome reminder in the list and on the ticker, the
+// prize on the banner, a typed local line sent as 2/2 and shown with its prefix, and a
+// whisper to one of the walking others that comes back from it.
+TEST_F(DemoRoadTest, InTheTownChatLinesArriveAndALocalLineAndAWhisperGoOut) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(TalkMsgForm && Se_InputBar);
+  const auto holds = [](const std::string& text) {
+    for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+      if (message.Text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(RunUntil([&] { return holds("城裡有煙火大會"_b5) && TalkMsgForm->BannerRendered; }))
+      << ::testing::PrintToString(game.Failures());
+  std::string shown;
+  for (const Tse_MsgData& message : TalkMsgForm->List->Messages) shown += message.Text + "|";
+  EXPECT_TRUE(holds("(系統提醒您):歡迎來到示範伺服器"_b5)) << codepage::Big5ToUtf8(shown);
+  EXPECT_FALSE(TalkMsgForm->TickerQueue.empty());
+  EXPECT_TRUE(holds("邱比特123號吶喊:"_b5));
+
+  Se_InputBar->SetWhisperTarget(peer::DemoOtherId(0));
+  ASSERT_EQ(Se_InputBar->Channel, 3);
+  Se_InputBar->Editor->SetText("hi");
+  Se_InputBar->SendChat();
+  ASSERT_TRUE(RunUntil([&] { return holds(std::string(":") + "收到: hi"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  // The game master's all-server line paused the local channel for eight seconds.
+  const uint32_t pausedAt = platform::GetClock().GetTickCount();
+  ASSERT_TRUE(
+      RunUntil([pausedAt] { return platform::GetClock().GetTickCount() - pausedAt > 8100; }));
+  Se_InputBar->SetChannel(2);
+  // The local line as the client writes it.
+  std::vector<std::string> written;
+  FConnect->SetSendSink([this, &written](std::string message) {
+    written.push_back(ToHex(message));
+    ++queued;
+    form->Transport()->CY_AddSedQueue(message);
+  });
+  Se_InputBar->Editor->SetText("hello");
+  Se_InputBar->SendChat();
+  FConnect->SetSendSink([this](std::string message) {
+    ++queued;
+    form->Transport()->CY_AddSedQueue(message);
+  });
+  EXPECT_EQ(written, std::vector<std::string>{"02 02 68 65 6C 6C 6F"});
+  EXPECT_TRUE(holds("(輕)"_b5 + peer::DemoRoleName() + ":hello"));
+  const auto sent = [this](const std::string& hex) {
+    for (const std::string& message : Received())
+      if (ToHex(message) == hex) return true;
+    return false;
+  };
+  EXPECT_TRUE(sent("17 4D"));
+  EXPECT_TRUE(sent("02 03 " + ToHex(std::string("\xC1\x27\x09\x00", 4)) + " 68 69"));
 }
 
 }  // namespace

@@ -119,6 +119,7 @@ TDemoScript MakeDemoScript() {
   AddFightRules(script);
   AddOptionRules(script);
   AddPoseRules(script);
+  AddChatRules(script);
   return script;
 }
 

@@ -134,6 +134,11 @@ inline constexpr uint16_t kDemoNpcHomeX = 1000;
 inline constexpr uint16_t kDemoNpcHomeY = 400;
 inline constexpr uint16_t kDemoNpcAwayX = 1080;
 inline constexpr uint16_t kDemoNpcAwayY = 440;
+// The chat: after the entry's 92 a welcome reminder, an announcement in two pieces, a
+// prize announcement, local lines of two others and a game master's all-server line; a
+// whisper 2/3 to one of the others is answered by it; the other chat requests and 23/77 are
+// taken.
+void AddChatRules(TDemoScript& script);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

@@ -1,0 +1,133 @@
+// One frame of the chat at its caps: the chat line list drawing 99 lines with links,
+// emoticon gaps and speakers' faces looked up among 1,500 listed players, and 50 chat
+// messages dispatched in one frame into the full list. The reference is the bitmap font's
+// DrawText of the same 99 lines, the floor of the list's own drawing. Figures in
+// microseconds per frame; the frame budget is 30 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "font_files.h"
+#include "frame_share.h"
+#include "graphics/wb_tpu_chin.h"
+#include "hud/ChatMessages.h"
+#include "hud/ChatText.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "net/DZ_Connect.h"
+#include "support/big5_literal.h"
+#include "ui/ui_display.h"
+
+namespace {
+
+constexpr int kListed = 1500;
+constexpr int kLines = 99;
+
+const TFontFiles& Files() {
+  return bench_support::RandomFontFiles();
+}
+
+struct Frame : Twb_PlainPic {
+  Frame() {
+    SetSize(800, 600);
+    std::fill_n(Pixels, 800 * 600, uint16_t{0});
+  }
+};
+
+int32_t ListedId(int n) {
+  return 600001 + n;
+}
+
+std::string LocalMessage(int n) {
+  std::string m(1, '\x02');
+  const int32_t id = ListedId(n % kListed);
+  for (int i = 0; i < 4; ++i) m.push_back(static_cast<char>((id >> (8 * i)) & 0xFF));
+  return m + "see www.example" + std::to_string(n) + ".com :) " + std::string("好的"_b5);
+}
+
+// The chat window with its list as tall as its 99 lines, the players listed and the font
+// drawing into an 800 x 600 frame.
+class ChatScene {
+ public:
+  ChatScene() : engine_(Files(), 2, false, kFontTraditional) {
+    ChineseFont = &engine_;
+    UIDisplay.BackSurface = &frame_;
+    UIDisplay.CanDraw = true;
+    WHumManage = &humans_;
+    TalkMsgForm = &window;
+    Se_InputBar = &bar_;
+    for (int n = 0; n < kListed; ++n) {
+      TJoinRecord record{};
+      record.Id = ListedId(n);
+      record.Name = "player" + std::to_string(n);
+      humans_.AddFromRecord(record);
+    }
+    window.List->SetBounds(50, 14, 600, kLines * TSe_CharMsg::kRowHeight);
+    window.List->TopAnchored = true;
+    connect.SetSendSink([](std::string) {});
+    InstallChatMessages(connect);
+    for (int n = 0; n < kLines + 1; ++n) connect.RevMessage(2, LocalMessage(n));
+  }
+  ~ChatScene() {
+    humans_.ClearAll();
+    ChineseFont = nullptr;
+    UIDisplay = TSe_UIDisplay{};
+    WHumManage = nullptr;
+    TalkMsgForm = nullptr;
+    Se_InputBar = nullptr;
+  }
+  ChatScene(const ChatScene&) = delete;
+  ChatScene& operator=(const ChatScene&) = delete;
+
+  Frame& frame() { return frame_; }
+  TTalkMsgForm window;
+  TFConnect connect;
+
+ private:
+  Twb_Chinese engine_;
+  Frame frame_;
+  TWHumManage humans_;
+  TSe_InputBar bar_;
+};
+
+void BM_ChatListDraw(benchmark::State& state) {
+  ChatScene scene;
+  bench_support::Measure(state, [&] {
+    scene.window.List->Draw();
+    benchmark::ClobberMemory();
+  });
+  state.counters["lines"] = scene.window.List->GetCount();
+}
+BENCHMARK(BM_ChatListDraw)->Unit(benchmark::kMicrosecond);
+
+void BM_ChatDispatchFifty(benchmark::State& state) {
+  ChatScene scene;
+  int n = 0;
+  bench_support::Measure(state, [&] {
+    for (int i = 0; i < 50; ++i) scene.connect.RevMessage(2, LocalMessage(n++));
+    benchmark::ClobberMemory();
+  });
+  state.counters["lines"] = scene.window.List->GetCount();
+}
+BENCHMARK(BM_ChatDispatchFifty)->Unit(benchmark::kMicrosecond);
+
+void BM_ReferenceDrawText(benchmark::State& state) {
+  ChatScene scene;
+  const auto& items = scene.window.List->Items;
+  TTextStyle style;
+  style.Effect = kFontShadowed;
+  style.WrapWidth = 600;
+  style.LineHeight = TSe_CharMsg::kRowHeight;
+  for (auto _ : state) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      DrawText(scene.frame(), 50, 14 + static_cast<int>(i) * TSe_CharMsg::kRowHeight, items[i],
+               style);
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ReferenceDrawText)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// What the chat window and its input bar reach of windows and lists built in folders above
+// the main screen (friends, organisation, marriage, the black list, mail, GM tools, the
+// fight model). Every entry has one fact behind it; an empty entry answers "no" or nothing.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// A person of the friends table, the organisation member table or the marriage card.
+struct TChatContact {
+  int32_t Id = 0;
+  std::string Name;
+  uint8_t State = 0;  // 3: not reachable
+  // The looks the list draws a face from.
+  uint8_t BodyType = 0;
+  uint8_t Look = 0;
+  uint8_t VipLevel = 0;
+};
+
+// The player's fight counters the input bar shows in a battle.
+struct TFightCounters {
+  uint8_t Kind = 0;  // 1 or 2: which picture
+  int32_t Value = 0;
+  int32_t Second = 0;
+  uint8_t Side = 0;
+};
+
+struct TChatNeighbours {
+  // The local block list and the black list window (id and name both match).
+  std::function<bool(int32_t id)> IsBlockedPlayer;
+  std::function<bool(int32_t id, const std::string& name)> IsBlacklisted;
+  // The friends list has been loaded.
+  std::function<bool()> FriendsLoaded;
+  std::function<std::optional<TChatContact>(int32_t id)> FriendById;
+  std::function<std::optional<TChatContact>(const std::string& name)> FriendByName;
+  std::function<std::optional<TChatContact>(int32_t id)> OrgMemberById;
+  std::function<std::optional<TChatContact>(const std::string& name)> OrgMemberByName;
+  // The spouse of the marriage card, when the player is married.
+  std::function<std::optional<TChatContact>()> Spouse;
+  // The copy pop-up of a chat line: the line's whole text at a screen point; its state.
+  std::function<void(const std::string& text, int32_t x, int32_t y)> ShowCopyPopup;
+  std::function<void()> HideCopyPopup;
+  std::function<bool()> CopyPopupShown;
+  // The mail box window; the mail composer's memo (typed emoticon codes, its focus).
+  std::function<void()> ShowMailBox;
+  std::function<void(const std::string& code)> TypeIntoMailMemo;
+  std::function<bool()> MailMemoFocused;
+  // The name field of the black list window; the levelling-contract and blessing-balloon
+  // windows (open, and their name field).
+  std::function<void(const std::string& name)> SetBlackListName;
+  std::function<bool()> ContractWindowOpen;
+  std::function<void(const std::string& name)> SetContractName;
+  // The auto-play window: shown by the remote's left click, its second handler on the right.
+  std::function<void()> ShowAutoPlay;
+  std::function<void()> AutoPlaySecond;
+  // Organisation and alliance membership.
+  std::function<bool()> HasOrganisation;
+  std::function<bool()> HasAlliance;
+  // The player stands in an own home with a transceiver (a utensil of tool kind 1).
+  std::function<bool()> HomeTransceiver;
+  // The GM form's "戴耳機" box (unticked when empty).
+  std::function<bool()> GmEarphone;
+  // The rising word over the player (the experience notice's "ExpUP").
+  std::function<void(const std::string& word)> ShowRisingWord;
+  // The fight model's counters and side.
+  std::function<std::optional<TFightCounters>()> FightCounters;
+  // A spectator leaves the watched fight.
+  std::function<void()> LeaveSpectating;
+};
+extern TChatNeighbours ChatNeighbours;

@@ -1,0 +1,149 @@
+// The chat line list: links and emoticons found beside the text, wrapping at its width, the
+// link ring, the caps on lines and messages, the bottom anchoring and the re-wrap.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/scoped_global.h"
+#include "common/ui_harness.h"
+#include "common/web_page_recorder.h"
+#include "hud/Se_CharMsg.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+class ChatListTest : public ::testing::Test {
+ protected:
+  ChatListTest() { list.SetBounds(0, 0, 80, 100); }  // 10 bytes a line, five rows
+  testing_support::UIHarness h;
+  TSe_CharMsg list;
+};
+
+TEST_F(ChatListTest, AWwwLinkEndsAtTheSpaceAndTheEmoticonAfterItIsTaken) {
+  list.SetBounds(0, 0, 400, 100);
+  const std::string text = "(密)Bob:www.a.com :)"_b5;
+  ASSERT_EQ(list.AddMessage(text, 3, 7, true), 1);
+  const TChatLine& line = list.Lines[0];
+  const size_t p = text.find(':') + 1;
+  EXPECT_EQ(line.LinkMask, std::string(p, ' ') + std::string(9, '!') + "   ");
+  EXPECT_EQ(line.LinkOverlay, std::string(p, ' ') + "www.a.com" + "   ");
+  EXPECT_EQ(line.EmoticonMask,
+            std::string(p + 10, ' ') + std::string(2, static_cast<char>(32 + 13)));
+  EXPECT_EQ(list.Items[0], std::string(text, 0, p) + "www.a.com   ");
+  EXPECT_EQ(list.Links[1].Kind, 2);
+  EXPECT_EQ(list.Links[1].Url, "www.a.com");
+  // The prefix and the name are never scanned, even when the name looks like a code.
+  list.AddMessage("(密)XD:hi"_b5, 3, 7, true);
+  EXPECT_TRUE(list.Lines[1].EmoticonMask.empty());
+  EXPECT_TRUE(list.Lines[1].LinkMask.empty());
+}
+
+TEST_F(ChatListTest, AnEmoticonInsideALinkStaysText) {
+  list.SetBounds(0, 0, 400, 100);
+  list.AddMessage("see http://x.com/:) now", 10, 0, true);
+  EXPECT_TRUE(list.Lines[0].EmoticonMask.empty());
+  EXPECT_EQ(list.Items[0], "see http://x.com/:) now");
+  EXPECT_EQ(list.Links[1].Kind, 1);
+  EXPECT_EQ(list.Links[1].Url, "http://x.com/:)");
+}
+
+TEST_F(ChatListTest, LinesBreakAtCarriageReturnsAndAtTheWidthWithAnIndent) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"abc\rdef", {"abc", "def"}},
+      {"abcdefghijklmnop", {"abcdefghij", "    klmnop"}},
+      // A Big5 character or an emoticon code at the cut goes whole to the next line.
+      {"aaaaaaaaa" + std::string("中"_b5), {"aaaaaaaaa", "    " + std::string("中"_b5)}},
+      {"aaaaaaaaa:)", {"aaaaaaaaa", "      "}},
+  };
+  for (const Case& c : cases) {
+    list.ClearAll();
+    list.AddMessage(c.text, 10, 0, true);
+    EXPECT_EQ(list.Items, c.lines) << c.text;
+  }
+  EXPECT_EQ(TSe_CharMsg::LineCutLength("aaaaaaaaa:)", 10), 9);
+  EXPECT_EQ(TSe_CharMsg::LineCutLength("aaaaaaaa:)", 10), 10);
+  EXPECT_EQ(TSe_CharMsg::LineCutLength("short", 10), 5);
+}
+
+TEST_F(ChatListTest, TheHundredAndFirstLinkTakesNumberOneAndTheOldLineGoesInert) {
+  list.SetBounds(0, 0, 400, 100);
+  testing_support::WebPageRecorder pages;
+  list.AddMessage("http://old.com", 10, 0, true);
+  // Two links a message: the ring wraps while the old line is still in the list.
+  for (int i = 0; i < 50; ++i) {
+    const std::string n = std::to_string(i);
+    list.AddMessage("http://a" + n + ".com www.b" + n + ".com", 10, 0, true);
+  }
+  EXPECT_EQ(list.LinkCounter, 1);
+  EXPECT_EQ(list.Links[1].Url, "www.b49.com");
+  ASSERT_EQ(list.Items[0], "http://old.com");
+  list.OpenLink(0, 1);
+  EXPECT_TRUE(pages.urls.empty());
+  list.OpenLink(list.GetCount() - 1, 1);
+  ASSERT_EQ(pages.urls.size(), 1u);
+  EXPECT_EQ(pages.urls[0], "http://www.b49.com");  // "www." gets its scheme
+  list.OpenLink(1, 2);
+  ASSERT_EQ(pages.urls.size(), 2u);
+  EXPECT_EQ(pages.urls[1], "http://a0.com");
+  // Numbers outside the ring and lines outside the list do nothing.
+  list.OpenLink(1, 0);
+  list.OpenLink(1, 101);
+  list.OpenLink(10'000, 2);
+  list.OpenLink(-1, 2);
+  EXPECT_EQ(pages.urls.size(), 2u);
+}
+
+TEST_F(ChatListTest, FewLinesSitAtTheBottomOfTheList) {
+  list.TopAnchored = false;
+  list.AddMessage("one", 10, 0, true);
+  EXPECT_TRUE(list.BottomAnchored());
+  EXPECT_EQ(list.LineScreenY(0), list.GetScreenPos().Y + 100 - 20);
+  EXPECT_EQ(list.LineAt(5, 85), 0);
+  EXPECT_EQ(list.LineAt(5, 10), -1);
+  list.TopAnchored = true;
+  EXPECT_EQ(list.LineAt(5, 10), 0);
+  EXPECT_EQ(list.LineAt(5, 30), -1);
+}
+
+TEST_F(ChatListTest, TheShortMemoryModeKeepsNineteenLinesAndTwentyMessages) {
+  TSe_CharMsg shortList(true);
+  shortList.SetBounds(0, 0, 80, 100);
+  for (int i = 0; i < 30; ++i) shortList.AddMessage("m" + std::to_string(i), 10, i, true);
+  EXPECT_EQ(shortList.GetCount(), 19);
+  EXPECT_EQ(shortList.Messages.size(), 20u);
+  EXPECT_EQ(shortList.Lines.size(), 19u);
+  // Every line still finds its message.
+  EXPECT_EQ(shortList.GetLinkText(18), "m29");
+  EXPECT_EQ(shortList.GetLinkText(0), "m11");
+  EXPECT_EQ(shortList.GetLinkText(19), "");
+  EXPECT_EQ(shortList.GetLinkText(-1), "");
+  for (int i = 0; i < 200; ++i) list.AddMessage("x" + std::to_string(i), 10, 0, true);
+  EXPECT_EQ(list.GetCount(), 99);
+  EXPECT_EQ(list.Messages.size(), 100u);
+}
+
+TEST_F(ChatListTest, AResizeReWrapsEveryKeptMessage) {
+  for (int i = 0; i < 30; ++i) list.AddMessage("message number " + std::to_string(i), 10, i, true);
+  ASSERT_EQ(list.Messages.size(), 30u);
+  list.SetBounds(0, 0, 400, 100);
+  EXPECT_EQ(list.Messages.size(), 30u);
+  EXPECT_EQ(list.GetCount(), 30);  // one line each at 50 bytes
+  EXPECT_EQ(list.Items.back(), "message number 29");
+  EXPECT_EQ(list.Lines.back().SpeakerId, 29);
+  // A narrow list still moves on through a long text.
+  list.SetBounds(0, 0, 8, 100);
+  EXPECT_EQ(list.Messages.size(), 30u);
+}
+
+TEST_F(ChatListTest, EmptyAndFilteredMessagesAddNothing) {
+  EXPECT_EQ(list.AddMessage("", 10, 0, true), 0);
+  EXPECT_TRUE(list.Messages.empty());
+  list.SetLineColour(12, 0x1234);  // outside the table: ignored
+  list.SetLineColour(11, 0x1234);
+  EXPECT_EQ(list.LineColours[11], 0x1234);
+}
+
+}  // namespace
