@@ -1,10 +1,13 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/PlayerMoney.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/Se_SystemForm.h"
+#include "items/BagOperations.h"
+#include "items/DZ_BankThing.h"
 #include "items/ItemMessages.h"
 #include "net/DZ_Connect.h"
 #include "quests/EventSteps.h"
@@ -24,4 +27,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFightMessages(connect);
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
+  InstallMoneyMessages(connect);
+  InstallBankMessages(connect);
+  InstallBagOperationMessages(connect);
 }

@@ -26,5 +26,9 @@ struct TItemNeighbours {
   std::function<void()> RefreshPlierWindow;
   // The hot-key bar reads the bag again.
   std::function<void()> HotKeyBagChanged;
+  // The item bank window's withdrawal (30/6) and storing (30/7) ended: its pending flag and
+  // marks are cleared and its locked cells shown normal again.
+  std::function<void()> ReleaseBankWithdrawal;
+  std::function<void()> ReleaseBankStoring;
 };
 extern TItemNeighbours ItemNeighbours;
