@@ -117,6 +117,7 @@ TDemoScript MakeDemoScript() {
   AddEventRules(script);
   AddFightRules(script);
   AddOptionRules(script);
+  AddBagOperationRules(script);
   return script;
 }
 
