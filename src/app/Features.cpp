@@ -17,6 +17,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ItemNeighbours.h"
+#include "items/ItemUseNeighbours.h"
 #include "items/Items.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
@@ -157,6 +158,11 @@ void JoinItemsToBoxes() {
   };
   ItemNeighbours.ShowNotice2 = [](const std::string& text, int32_t ms) {
     if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
+  };
+  ItemUseNeighbours.AskQuestion = [](const std::string& text, std::function<void()> yes,
+                                     std::function<void()> no) {
+    if (AskTalkMsgForm)
+      AskTalkMsgForm->ShowQuestion(text, false, false, std::move(yes), std::move(no));
   };
   ItemNeighbours.AskYesNo = [](const std::string& text, std::function<void()> yes) {
     if (Se_TalkMsgFormPlus)

@@ -1,12 +1,15 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/PlayerMoney.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/ChatMessages.h"
 #include "hud/Se_SystemForm.h"
+#include "items/BagOperations.h"
+#include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ItemMessages.h"
 #include "net/DZ_Connect.h"
@@ -32,4 +35,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPoseMessages(connect);
   InstallMusicCenterMessages(connect);
   InstallChatMessages(connect);
+  InstallMoneyMessages(connect);
+  InstallBankMessages(connect);
+  InstallBagOperationMessages(connect);
 }

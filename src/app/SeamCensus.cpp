@@ -7,6 +7,7 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PlayerMoney.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
@@ -19,6 +20,7 @@
 #include "hud/TH_SkinForms.h"
 #include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
+#include "items/ItemUseNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
@@ -147,6 +149,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"music centre", true},        // the music centre and its tracks
       {"way mark", false},           // the way-mark sign
       {"window groups", false},      // the manager that hides groups of windows
+      {"shared checks", false},      // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
   };
   return kOwners;
@@ -569,7 +572,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideRetainedFurniture, "housing");
     SEAM_ENTRY(SetWayMarkVisible, "way mark");
     SEAM_ENTRY(CheckHomeFloor, "housing");
-    SEAM_ENTRY(CancelItemTarget, "item windows");
+    SEAM_ENTRY(CancelItemTarget, "items");
     SEAM_ENTRY(HomeArrival, "housing");
     SEAM_ENTRY(ClearWayMarkPending, "way mark");
   }
@@ -580,7 +583,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowAllEventNpcs, "quests");
     SEAM_ENTRY(BattleRoyaleRunning, "organisation");
     SEAM_ENTRY(EndOrganStates, "organisation");
-    SEAM_ENTRY(CancelPendingItemUses, "item windows");
+    SEAM_ENTRY(CancelPendingItemUses, "items");
     SEAM_ENTRY(HomeIndoor, "housing");
     SEAM_ENTRY(HomeFindPath, "housing");
     SEAM_ENTRY(LeaveUtensils, "housing");
@@ -743,6 +746,43 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
     SEAM_ENTRY(HotKeyBagChanged, "main screen");
     SEAM_ENTRY(AskYesNo, "hud");
+    SEAM_ENTRY(ReleaseBankWithdrawal, "services");
+    SEAM_ENTRY(ReleaseBankStoring, "services");
+  }
+  {
+    const TItemUseNeighbours& s = ItemUseNeighbours;
+    TStructCensus taken(census, "TItemUseNeighbours", s);
+    SEAM_ENTRY(OpenGpsForItem, "vehicles");
+    SEAM_ENTRY(UseGpsItem, "vehicles");
+    SEAM_ENTRY(UseChangeBody, "services");
+    SEAM_ENTRY(UseRepair, "services");
+    SEAM_ENTRY(UseChangeCamp, "services");
+    SEAM_ENTRY(UseIndexedCampChange, "services");
+    SEAM_ENTRY(UseMagicMap, "vehicles");
+    SEAM_ENTRY(UseBodyOff, "services");
+    SEAM_ENTRY(UseDye, "services");
+    SEAM_ENTRY(StartForage, "pets and mounts");
+    SEAM_ENTRY(UseCareerCloak, "services");
+    SEAM_ENTRY(OpenCapsule, "item windows");
+    SEAM_ENTRY(OpenFurnitureCapsule, "item windows");
+    SEAM_ENTRY(OpenPlier, "item windows");
+    SEAM_ENTRY(UsePetCareer, "pets and mounts");
+    SEAM_ENTRY(HotSpringPackActive, "figure effects");
+    SEAM_ENTRY(FireworksRunning, "figure effects");
+    SEAM_ENTRY(OpenTentItemId, "housing");
+    SEAM_ENTRY(ExperienceAtLimit, "services");
+    SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
+    SEAM_ENTRY(GroundCount, "item windows");
+    SEAM_ENTRY(ReleaseExpressSlot, "trade");
+    SEAM_ENTRY(SetBankMoving, "services");
+    SEAM_ENTRY(AskQuestion, "hud");
+  }
+  {
+    const TMoneyNeighbours& s = MoneyNeighbours;
+    TStructCensus taken(census, "TMoneyNeighbours", s);
+    SEAM_ENTRY(MoneyAccountShown, "trade");
+    SEAM_ENTRY(InterFormShown, "trade");
+    SEAM_ENTRY(RefreshMoneyAccount, "trade");
   }
   {
     const TWornEquipNeighbours& s = WornEquipNeighbours;

@@ -414,6 +414,25 @@ class TPlayer : public TBasePlayer {
   uint8_t ChatRestriction = 0;
   uint8_t LocalChatSilence = 0;
   double TransceiverUsed = 0;
+  // Money carried (at most 99,999,999) and money in the bank account (at most 9,999,999).
+  // The money messages keep them; an amount is checked in 64 bits, so that no amount the
+  // server sends can wrap them, and a negative one is refused.
+  static constexpr int32_t kMoneyCap = 99'999'999;
+  static constexpr int32_t kBankMoneyCap = 9'999'999;
+  int32_t Money = 0;
+  int32_t BankMoney = 0;
+  bool AddMoney(int64_t n);
+  bool SubMoney(int64_t n);
+  bool AddBankMoney(int64_t n);
+  bool SubBankMoney(int64_t n);
+  void SetMoney(int32_t amount);
+  void SetBankMoney(int32_t amount);
+  // Neither the money-account window nor the shop dialog is shown.
+  bool MoneyNoticeAllowed() const;
+  // What the refill bottles hold (full above 1,999,999) and whether a refill is awaited.
+  int32_t HpStore = 0;
+  int32_t SpStore = 0;
+  bool RefillBusy = false;
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.

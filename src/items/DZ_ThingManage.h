@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "items/DZ_BankThing.h"
 #include "items/DZ_Thing.h"
 
 // The lock state of one bag cell. The character window's bag cells show and set this record
@@ -40,6 +41,12 @@ struct TPlayerStores {
   double ServerTimeRef = 0;
   // Set after items were added to the bag.
   bool BagChanged = false;
+  // The item bank's slots 1..50.
+  TBankStore Bank;
+  // An item of the bag waits for its target (the fishing rod): its slot and mode.
+  bool TargetItemPending = false;
+  uint8_t TargetItemSlot = 0;
+  uint8_t TargetItemMode = 0;
 };
 
 extern TPlayerStores* PlayerStores;
@@ -98,6 +105,38 @@ class TThingManage {
   std::function<void(uint8_t place, uint8_t slot, uint8_t pet, uint8_t condition)>
       SetPlaceCondition;
   std::function<void(uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemId)> ExpirePlace;
+
+  // Uses the item of a bag slot on the player (`targetSlot` 0) or a pet (1..4): an item with
+  // a window of its own opens it, any other is checked and sent (23/15, 23/82 when
+  // `alternate`).
+  void UseItem(int slot, uint8_t useArg, int targetSlot, uint8_t extra, bool alternate);
+  // Moves pieces onto another slot or charges a refill bottle (23/10); with `searchNearby`
+  // a target that cannot take them gives way to the first neighbour that can.
+  void MoveItem(int from, int count, bool searchNearby, int to);
+  // Drops pieces on the ground (23/3), or discards them (23/124), or, at home, sends the
+  // home's request.
+  void DropItem(int slot, int count, bool discard);
+  // The server's discard question (23/212) and its two answers.
+  void AskDiscard(uint8_t kind, uint8_t slot, uint16_t itemId, uint8_t count);
+  void ConfirmDiscard();
+  void CancelDiscard();
+  // Clears every pending request field.
+  void ClearPending();
+
+  // What the requests carry.
+  uint8_t UseSlot = 0;
+  uint8_t UseArg = 0;
+  uint8_t UseTarget = 0;  // 0 the player, 1..4 a pet
+  uint8_t UseExtra = 0;
+  uint8_t MoveFrom = 0;
+  uint8_t MoveCount = 0;
+  uint8_t MoveTo = 0;
+  uint8_t DropSlot = 0;
+  uint8_t DropCount = 0;
+  uint8_t DiscardSlot = 0;
+  uint8_t DiscardCount = 0;
+  uint16_t DiscardItemId = 0;
+  uint8_t ChosenSlot = 0;  // the slot of an item of use kind 146 (23/96)
 };
 
 extern TThingManage* ThingManage;

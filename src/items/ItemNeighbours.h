@@ -28,5 +28,9 @@ struct TItemNeighbours {
   std::function<void()> HotKeyBagChanged;
   // The speaker box's yes/no question; `yes` runs on the yes answer.
   std::function<void(const std::string& text, std::function<void()> yes)> AskYesNo;
+  // The item bank window's withdrawal (30/6) and storing (30/7) ended: its pending flag and
+  // marks are cleared and its locked cells shown normal again.
+  std::function<void()> ReleaseBankWithdrawal;
+  std::function<void()> ReleaseBankStoring;
 };
 extern TItemNeighbours ItemNeighbours;

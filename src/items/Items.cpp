@@ -3,12 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "characters/DZ_Player.h"
+#include "characters/SceneMessages.h"
+#include "characters/WalkNeighbours.h"
 #include "items/AC_Compound2.h"
 #include "items/AC_Item.h"
+#include "items/BagOperations.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
@@ -49,17 +54,36 @@ void InstallItems() {
   });
   // The bag grid goes with the bag manager, before the item table it reads.
   auto manage = std::make_shared<std::unique_ptr<TThingManage>>();
+  // The bank's manager is made with the bag's.
+  auto bank = std::make_shared<std::unique_ptr<TBankThingManage>>();
   RegisterCreationEntry(TCreationEntry{kThingManageEntry, "ThingManage",
-                                       [manage] {
+                                       [manage, bank] {
                                          *manage = std::make_unique<TThingManage>();
                                          ThingManage = manage->get();
+                                         *bank = std::make_unique<TBankThingManage>();
+                                         BankThingManage = bank->get();
                                        },
-                                       [manage] {
+                                       [manage, bank] {
                                          FreeItemGrid();
+                                         BankThingManage = nullptr;
+                                         bank->reset();
                                          ThingManage = nullptr;
                                          manage->reset();
                                        }});
   ItemNeighbours.PlaySound = [](const std::string& file) { PlaySoundFile(file); };
+  // The server's scene entry and every walk give up an item waiting for its target (the
+  // fishing rod). Only then: the request also means leaving, and a plain scene entry or walk
+  // must not send it.
+  const auto cancelWaiting = [] {
+    const bool waiting =
+        (PlayerStores && PlayerStores->TargetItemPending) || (g_Player && g_Player->Fishing != 0);
+    if (waiting) CancelItemTarget();
+  };
+  SceneNeighbours.CancelItemTarget = cancelWaiting;
+  WalkNeighbours.CancelPendingItemUses = cancelWaiting;
+  FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kBagPending, [] {
+    if (ThingManage) ThingManage->ClearPending();
+  });
 }
 
 void SetUpItems(TForm1& form) {

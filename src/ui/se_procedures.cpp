@@ -81,3 +81,19 @@ void BlinkCaret(uint32_t& Time, bool& On) {
   Time = FrameStamp;
   On = !On;
 }
+
+uint8_t GridNeighbourCell(int Cell, uint32_t Rows, uint32_t Columns, int Direction) {
+  constexpr int kWidth = 5;
+  if (Direction == 5) return static_cast<uint8_t>(Cell);
+  if (Direction < 1 || Direction > 9 || Cell < 1) return 0;
+  const auto exists = [](uint32_t mask, int n) { return n >= 0 && n < 32 && (mask >> n & 1u); };
+  const int row = (Cell - 1) / kWidth + 1;
+  const int column = Cell - (row - 1) * kWidth;
+  const int targetRow = row + (Direction <= 3 ? -1 : Direction >= 7 ? 1 : 0);
+  const int targetColumn = column + ((Direction - 1) % 3) - 1;
+  if (!exists(Rows, row) || !exists(Columns, column) || !exists(Rows, targetRow) ||
+      !exists(Columns, targetColumn))
+    return 0;
+  const int target = (targetRow - 1) * kWidth + targetColumn;
+  return target <= 255 ? static_cast<uint8_t>(target) : 0;
+}

@@ -487,7 +487,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_EQ(CloudManage->Clouds().size(), 8u);
   EXPECT_EQ(CloudManage->WindDir(), 32);
   EXPECT_EQ(g_Player->AreaKind, 1);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xaed95da87927463b);
+  // The server's money came with the entry, and its gift shows in the system notice box.
+  EXPECT_EQ(g_Player->Money, peer::kDemoMoney + peer::kDemoMoneyGift);
+  EXPECT_EQ(g_Player->BankMoney, peer::kDemoBankMoney);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xe320ab03ec119a41);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "common/ui_harness.h"
 #include "support/big5_literal.h"
 
@@ -74,6 +76,32 @@ TEST(MatchEmoticonCode, FindsTheFirstCodeOfTheTableAtAPosition) {
     EXPECT_EQ(MatchEmoticonCode(c.text, c.from), c.code) << c.text << " from " << c.from;
   }
   EXPECT_EQ(kEmoticonCodes.size(), 31u);
+}
+
+TEST(GridNeighbourCellTest, KeypadDirectionsWithinTheRowsAndColumnsThatExist) {
+  const uint32_t twoRows = GridLines(1, 2);
+  const uint32_t fiveColumns = GridLines(1, 5);
+  struct Case {
+    int cell, direction;
+    uint8_t want;
+  };
+  for (const Case c :
+       {Case{7, 6, 8}, Case{5, 6, 0}, Case{7, 1, 1}, Case{7, 2, 2}, Case{7, 3, 3}, Case{7, 4, 6},
+        Case{7, 5, 7}, Case{2, 7, 6}, Case{2, 8, 7}, Case{2, 9, 8}, Case{7, 8, 0}, Case{1, 4, 0},
+        Case{7, 0, 0}, Case{7, 10, 0}, Case{11, 5, 11}, Case{11, 6, 0}}) {
+    EXPECT_EQ(GridNeighbourCell(c.cell, twoRows, fiveColumns, c.direction), c.want)
+        << c.cell << " " << c.direction;
+  }
+}
+
+TEST(GridNeighbourCellTest, TheBagsFirstNeighboursOfTheLastColumnGoLeftFirst) {
+  // Tried 1..9 from slot 5 of a 10-row bag: the row above does not exist, so 4 comes first.
+  std::vector<int> found;
+  for (int direction = 1; direction <= 9; ++direction) {
+    const int cell = GridNeighbourCell(5, GridLines(1, 10), GridLines(1, 5), direction);
+    if (cell != 0 && cell != 5) found.push_back(cell);
+  }
+  EXPECT_EQ(found, (std::vector<int>{4, 9, 10}));
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ TDemoScript MakeDemoScript() {
   AddOptionRules(script);
   AddPoseRules(script);
   AddChatRules(script);
+  AddBagOperationRules(script);
   return script;
 }
 

@@ -115,6 +115,16 @@ void AddOptionRules(TDemoScript& script);
 void AddBagRules(TDemoScript& script);
 std::vector<TItemSpec> DemoBag();
 TItemSpec DemoGift();
+// Money and the bag's requests: after the entry's 92 the carried money (26/4), the bank
+// money (29/4) and a gift of money (26/1); a use (23/15) answered by the slot's new count
+// (23/9) and the HP it gave (8/1), a move (23/10) by the same move, a drop (23/3) by the
+// slot's new count or, for the time-limited ring, the discard question (23/212), a discard
+// (23/124) by the new count and the item's end (23/26).
+void AddBagOperationRules(TDemoScript& script);
+inline constexpr int32_t kDemoMoney = 12'345;
+inline constexpr int32_t kDemoBankMoney = 50'000;
+inline constexpr int32_t kDemoMoneyGift = 500;
+inline constexpr int32_t kDemoHpGain = 30;
 
 // The equipment: after the bag, the equipment list (23/11) of the sample hat, vest, sword and
 // boots; 23/11 answered by an attack bonus raise (8/1) and 23/17, 23/12 by 23/16, 23/13 by

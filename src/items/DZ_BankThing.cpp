@@ -1,0 +1,310 @@
+#include "items/DZ_BankThing.h"
+
+#include <algorithm>
+
+#include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "items/ItemNeighbours.h"
+#include "net/DZ_Connect.h"
+#include "support/big5_literal.h"
+#include "support/seam_calls.h"
+
+TBankThingManage* BankThingManage = nullptr;
+
+namespace {
+
+constexpr uint8_t kBankMajor = 30;
+constexpr size_t kListEntry = 31;  // slot byte and a 30-byte bank record
+// However the counts go, the placing loop ends: more rounds than any bank could need.
+constexpr int kMaxRounds = 2501;
+constexpr int32_t kFullBankMs = 2000;
+constexpr uint8_t kBankLockState = 5;
+
+struct TItemSize {
+  int Width = 1;
+  int Height = 1;
+};
+
+TItemSize SizeOf(uint16_t itemId) {
+  TItemSize size;
+  if (!FItem || FItem->IndexOfId(itemId) == 0) return size;
+  const TItemRecord r = FItem->Record(FItem->IndexOfId(itemId));
+  // A size of 0 is a 1 x 1 item, as on the bag grid.
+  if (r.Width != 0 && r.Height != 0) size = {r.Width, r.Height};
+  return size;
+}
+
+TBankStore* Bank() {
+  return PlayerStores ? &PlayerStores->Bank : nullptr;
+}
+
+}  // namespace
+
+TItemRecordFields ReadBankRecord(TMessageView& m, bool longLast) {
+  TItemRecordFields r;
+  r.ItemId = m.ReadWord();
+  r.Count = m.ReadByte();
+  TItemAttributes& a = r.Attributes;
+  a.Condition = m.ReadByte();
+  a.Attr2 = m.ReadByte();
+  a.Attr3 = m.ReadByte();
+  a.Attr7 = m.ReadWord();
+  a.StartTime = m.ReadDouble();
+  a.ForgeLevel = m.ReadByte();
+  a.Attr11 = m.ReadByte();
+  a.LookItemId = m.ReadWord();
+  a.SaddleLevel = m.ReadByte();
+  a.Attr14 = m.ReadByte();
+  a.Attr15 = m.ReadWord();
+  a.Attr6 = static_cast<uint32_t>(m.ReadLong());
+  // The slot keeps 16 bits of the last value, whichever width the message gives it.
+  a.Attr8 = longLast ? static_cast<uint16_t>(m.ReadLong()) : m.ReadWord();
+  return r;
+}
+
+std::vector<int> TBankThingManage::BlockCells(int slot, int width, int height) {
+  std::vector<int> cells;
+  if (slot < 1 || slot > kBankSlots || width < 1 || height < 1) return cells;
+  const bool lastSingle = slot == kBankSlots && width == 1 && height == 1;
+  if (lastSingle) return {kBankSlots};
+  const int c0 = slot % kBankColumns;  // 0 in the fifth column
+  const int r0 = slot / kBankColumns + 1;
+  if (c0 == 0 && width > 1) return cells;
+  if (slot / kBankColumns == 9 && height > 1) return cells;
+  for (int x = c0; x <= c0 + width - 1; ++x) {
+    for (int y = r0; y <= r0 + height - 1; ++y) {
+      if (x > kBankColumns || y > kBankRows || x < 0 || y < 0) return {};
+      const int cell = kBankColumns * (y - 1) + x;
+      // The arithmetic keeps cells in the grid; a cell outside it refuses the block all
+      // the same, so that no block ever reaches past the last slot.
+      if (cell < 1 || cell > kBankSlots) return {};
+      cells.push_back(cell);
+    }
+  }
+  return cells;
+}
+
+int TBankThingManage::FindFreeBlock(uint16_t itemId) const {
+  const TBankStore* bank = Bank();
+  if (!bank) return 0;
+  const TItemSize size = SizeOf(itemId);
+  for (int s = 1; s <= kBankSlots; ++s) {
+    const std::vector<int> cells = BlockCells(s, size.Width, size.Height);
+    if (cells.empty()) continue;
+    const bool free = std::all_of(cells.begin(), cells.end(), [bank](int cell) {
+      return (*bank)[cell].ItemId == 0 && (*bank)[cell].OwnerSlot == 0;
+    });
+    if (free) return s;
+  }
+  return 0;
+}
+
+int TBankThingManage::FindItemSlot(uint16_t itemId, bool notFullOnly) const {
+  const TBankStore* bank = Bank();
+  if (!bank || itemId == 0) return 0;
+  for (int s = 1; s <= kBankSlots; ++s) {
+    const TBankThing& t = (*bank)[s];
+    if (t.Count == 0 || t.ItemId != itemId) continue;
+    if (notFullOnly && t.Count >= kStackLimit) continue;
+    return s;
+  }
+  return 0;
+}
+
+void TBankThingManage::ClearAll() {
+  TBankStore* bank = Bank();
+  if (!bank) return;
+  // The owner marks go with the items: a bank emptied with its marks left would refuse
+  // every block afterwards.
+  for (int s = 1; s <= kBankSlots; ++s) {
+    (*bank)[s].Take(kStackLimit);
+    (*bank)[s].OwnerSlot = 0;
+  }
+}
+
+void TBankThingManage::MarkBlock(int slot, uint16_t itemId, uint8_t owner) {
+  TBankStore* bank = Bank();
+  if (!bank || !TBankStore::Holds(slot)) return;
+  (*bank)[slot].OwnerSlot = owner;
+  const TItemSize size = SizeOf(itemId);
+  if (size.Width == 1 && size.Height == 1) return;
+  for (int dy = 0; dy < size.Height; ++dy) {
+    for (int dx = 0; dx < size.Width; ++dx) {
+      const int cell = slot + dx + kBankColumns * dy;
+      if (cell <= kBankSlots) (*bank)[cell].OwnerSlot = owner;
+    }
+  }
+}
+
+int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes, int slot) {
+  TBankStore* bank = Bank();
+  if (!bank || !BankThingManage || itemId == 0) return 0;
+  const bool stackable = FItem && FItem->IsStackable(itemId);
+  int placed = 0;
+  for (int round = 0; round < kMaxRounds && count > 0; ++round) {
+    int at = 0;
+    if (round == 0 && TBankStore::Holds(slot)) at = slot;
+    if (at == 0 && stackable) at = BankThingManage->FindItemSlot(itemId, true);
+    if (at == 0) at = BankThingManage->FindFreeBlock(itemId);
+    if (at == 0) {
+      Call(ItemNeighbours.ShowNotice, "錢莊物品己達上限,無法再新增"_b5, kFullBankMs);
+      break;
+    }
+    const int taken = (*bank)[at].SetItem(itemId, count, attributes);
+    // The preferred slot may hold another item: the rest goes the usual way.
+    if (taken == 0) {
+      if (at == slot && round == 0) continue;
+      break;
+    }
+    BankThingManage->MarkBlock(at, itemId, static_cast<uint8_t>(at));
+    count -= taken;
+    placed += taken;
+  }
+  return placed;
+}
+
+int RemoveItemFromBank(uint16_t itemId, int count) {
+  TBankStore* bank = Bank();
+  if (!bank || !BankThingManage || itemId == 0) return 0;
+  int taken = 0;
+  for (int round = 0; round < kMaxRounds && count > 0; ++round) {
+    const int at = BankThingManage->FindItemSlot(itemId, false);
+    if (at == 0) break;
+    const int n = (*bank)[at].Take(count);
+    if (n == 0) break;
+    if ((*bank)[at].Count == 0) BankThingManage->MarkBlock(at, itemId, 0);
+    count -= n;
+    taken += n;
+  }
+  return taken;
+}
+
+namespace {
+
+struct TBankList {
+  struct TEntry {
+    uint8_t Slot = 0;
+    TItemRecordFields Item;
+  };
+  std::vector<TEntry> Entries;
+  void Read(TMessageView& m) {
+    // Entries after the sub byte; a trailing part shorter than an entry is left unread.
+    Entries.resize(m.size() > 0 ? (m.size() - 1) / kListEntry : 0);
+    for (TEntry& e : Entries) {
+      e.Slot = m.ReadByte();
+      e.Item = ReadBankRecord(m, false);
+    }
+  }
+};
+
+struct TBankRecord {
+  TItemRecordFields Item;
+  void Read(TMessageView& m) { Item = ReadBankRecord(m, false); }
+};
+
+struct TBankTaken {
+  uint16_t ItemId = 0;
+  uint8_t Count = 0;
+  void Read(TMessageView& m) {
+    ItemId = m.ReadWord();
+    Count = m.ReadByte();
+  }
+};
+
+struct TBankSlotSet {
+  uint8_t Slot = 0;
+  TItemRecordFields Item;
+  void Read(TMessageView& m) {
+    Slot = m.ReadByte();
+    Item = ReadBankRecord(m, true);
+  }
+};
+
+struct TBankSlotTaken {
+  uint8_t Slot = 0;
+  uint8_t Count = 0;
+  void Read(TMessageView& m) {
+    Slot = m.ReadByte();
+    Count = m.ReadByte();
+  }
+};
+
+struct TBankPlaced {
+  TItemRecordFields Item;
+  uint8_t Preferred = 0;
+  void Read(TMessageView& m) {
+    Item = ReadBankRecord(m, false);
+    Preferred = m.ReadByte();
+  }
+};
+
+struct TNoFields {
+  void Read(TMessageView&) {}
+};
+
+void RevBankList(const TMessageContext&, const TBankList& list) {
+  TBankStore* bank = Bank();
+  if (!bank || !BankThingManage) return;
+  for (const TBankList::TEntry& e : list.Entries) {
+    if (!TBankStore::Holds(e.Slot)) continue;
+    if ((*bank)[e.Slot].SetItem(e.Item.ItemId, e.Item.Count, e.Item.Attributes) > 0)
+      BankThingManage->MarkBlock(e.Slot, e.Item.ItemId, e.Slot);
+  }
+}
+
+void RevBankSlotSet(const TMessageContext&, const TBankSlotSet& s) {
+  TBankStore* bank = Bank();
+  if (!bank || !BankThingManage || !TBankStore::Holds(s.Slot)) return;
+  const int taken = (*bank)[s.Slot].SetItem(s.Item.ItemId, s.Item.Count, s.Item.Attributes);
+  if (taken > 0 && taken >= s.Item.Count) BankThingManage->MarkBlock(s.Slot, s.Item.ItemId, s.Slot);
+}
+
+void RevBankSlotTaken(const TMessageContext&, const TBankSlotTaken& s) {
+  TBankStore* bank = Bank();
+  if (!bank || !BankThingManage || !TBankStore::Holds(s.Slot)) return;
+  TBankThing& t = (*bank)[s.Slot];
+  const uint16_t itemId = t.ItemId;  // read before the take empties the slot
+  if (itemId == 0 || t.Count == 0) return;
+  const int taken = t.Take(s.Count);
+  if (taken < s.Count || t.Count != 0) return;
+  BankThingManage->MarkBlock(s.Slot, itemId, 0);
+}
+
+// The bag's cells that the bank window locked return to normal.
+void ReleaseBagCells() {
+  if (!PlayerStores) return;
+  for (int slot = 1; slot <= kBagSlots; ++slot) {
+    TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
+    if (lock.LockCode == kBankLockState) lock.LockCode = 0;
+  }
+}
+
+}  // namespace
+
+void InstallBankMessages(TFConnect& connect) {
+  const auto on = [&connect](uint8_t sub, TMessageHandler handler) {
+    connect.RegisterHandler(kBankMajor, sub, std::move(handler));
+  };
+  on(1, Decoded<TBankList>(RevBankList));
+  on(2, Decoded<TBankRecord>([](const TMessageContext&, const TBankRecord& r) {
+       AddItemToBank(r.Item.ItemId, r.Item.Count, r.Item.Attributes);
+     }));
+  on(3, Decoded<TBankTaken>([](const TMessageContext&, const TBankTaken& t) {
+       RemoveItemFromBank(t.ItemId, t.Count);
+     }));
+  on(4, Decoded<TBankSlotSet>(RevBankSlotSet));
+  on(5, Decoded<TBankSlotTaken>(RevBankSlotTaken));
+  on(6, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+       Call(ItemNeighbours.ReleaseBankWithdrawal);
+     }));
+  on(7, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+       Call(ItemNeighbours.ReleaseBankStoring);
+       ReleaseBagCells();
+     }));
+  on(8, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+       if (BankThingManage) BankThingManage->ClearAll();
+     }));
+  on(10, Decoded<TBankPlaced>([](const TMessageContext&, const TBankPlaced& p) {
+       AddItemToBank(p.Item.ItemId, p.Item.Count, p.Item.Attributes, p.Preferred);
+     }));
+}
