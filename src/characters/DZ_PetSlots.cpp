@@ -265,9 +265,9 @@ int TFollowNpc::InnateSkillIndex(int32_t skillId) const {
 }
 
 void TFollowNpc::RemoveSkill(int slot) {
-  if (slot < 1 || slot > 3) return;
-  const int32_t skillId = NpcRecordOf(Id).Skills[static_cast<size_t>(slot - 1)];
-  SkillEntries[static_cast<size_t>(slot)] = TSkillEntry{};
+  if (slot < 0 || slot >= kEquipSlots) return;
+  const int32_t skillId = EquipSkills[static_cast<size_t>(slot)];
+  EquipSkills[static_cast<size_t>(slot)] = 0;
   Call(PetNeighbours.RefreshSkillWindow);
   if (skillId != 0) Call(PetNeighbours.ClearSkillHotKeys, skillId);
 }

@@ -121,7 +121,8 @@ class TFollowNpc : public TBaseNpc {
 
   // 1..3 when the skill is one of the three own skills of the pet's NPC record, else 0.
   int InnateSkillIndex(int32_t skillId) const;
-  // The learned skill of slot 1..3 is forgotten (the skill window and hot keys follow).
+  // The skill the pet's equipment slot gave (`EquipSkills`) is withdrawn; the skill window
+  // and the hot keys holding it follow through the pet's own seams.
   void RemoveSkill(int slot);
   void SetMark(int32_t value) {
     Marked = 1;

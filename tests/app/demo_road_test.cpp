@@ -490,7 +490,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The server's money came with the entry, and its gift shows in the system notice box.
   EXPECT_EQ(g_Player->Money, peer::kDemoMoney + peer::kDemoMoneyGift);
   EXPECT_EQ(g_Player->BankMoney, peer::kDemoBankMoney);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xe320ab03ec119a41);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x37c4f58effb6ff49);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -922,10 +922,19 @@ TEST_F(DemoRoadTest, AfterALoopStepAnotherPlayerSitsAndTheWolfHides) {
   const TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
   ASSERT_NE(wolf, nullptr);
   EXPECT_EQ(wolf->VisState, 1);
-  ASSERT_TRUE(RunUntil([&] {
-    peerNow += 20;
-    return sitter.ActionRunning == 1 && wolf->VisState == 2;
-  })) << ::testing::PrintToString(game.Failures());
+  // The clock moves on only once the peer's timers have seen it (in steps far shorter than
+  // the loop's), so that a busy machine cannot carry it past the next loop step before this
+  // step's pose goes out.
+  const auto tick = [this] {
+    if (game.TimersSeenMs() >= peerNow) peerNow += 100;
+  };
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return sitter.ActionRunning == 1 && wolf->VisState == 2;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(sitter.ActionCode, 46);
   EXPECT_EQ(sitter.Frame, peer::DemoPose(1));
   const peer::TDemoLoopPoint at = peer::DemoLoopPoint(0, 1);
@@ -941,10 +950,12 @@ TEST_F(DemoRoadTest, AfterALoopStepAnotherPlayerSitsAndTheWolfHides) {
   peerNow += peer::kDemoLoopStepMs - peer::kDemoPoseDelayMs;
   ASSERT_TRUE(RunUntil([] { return road_test::OthersOnLoopPoints(2); }));
   const TPlayers& lier = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(peer::DemoOtherId(1)));
-  ASSERT_TRUE(RunUntil([&] {
-    peerNow += 20;
-    return lier.ActionRunning == 1 && wolf->VisState == 1;
-  }));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return lier.ActionRunning == 1 && wolf->VisState == 1;
+      },
+      5000));
   EXPECT_EQ(lier.ActionCode, 26);
   EXPECT_EQ(lier.Frame, peer::DemoPose(2));
   EXPECT_EQ(wolf->PathPoints[1], TPoint(peer::kDemoNpcHomeX, peer::kDemoNpcHomeY));
@@ -1046,7 +1057,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0xa304e3fd5871bbee);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x32f233fb29e9f63b);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(

@@ -260,16 +260,17 @@ TEST_F(PetsTest, InnateSkillsAreTheNpcRecordsThreeSkills) {
 
 TEST_F(PetsTest, ARemovedSkillLeavesTheWindowAndTheHotKeys) {
   TFollowNpc& pet = OwnPet(1, kVoicedPet);
-  pet.SkillEntries[2] = TSkillEntry{3, 40};
+  pet.EquipSkills[2] = static_cast<uint16_t>(kPetSkill2);
   std::vector<int32_t> cleared;
   PetNeighbours.RefreshSkillWindow = [this] { calls.push_back("skills"); };
   PetNeighbours.ClearSkillHotKeys = [&](int32_t skill) { cleared.push_back(skill); };
   pet.RemoveSkill(2);
-  EXPECT_EQ(pet.SkillEntries[2].Level, 0);
+  EXPECT_EQ(pet.EquipSkills[2], 0);
   EXPECT_EQ(calls, std::vector<std::string>{"skills"});
   EXPECT_EQ(cleared, std::vector<int32_t>{kPetSkill2});
-  pet.RemoveSkill(0);
-  pet.RemoveSkill(4);
+  pet.RemoveSkill(2);  // nothing left in the slot: no hot key to clear
+  pet.RemoveSkill(-1);
+  pet.RemoveSkill(kEquipSlots);
   EXPECT_EQ(cleared.size(), 1u);
   pet.SetMark(9);
   EXPECT_EQ(pet.Marked, 1);

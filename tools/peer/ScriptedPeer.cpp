@@ -254,9 +254,13 @@ int64_t ScriptedPeer::NowMs() const {
 }
 
 void ScriptedPeer::FireTimers() {
-  if (!serving_ || firing_ || timers_.empty()) return;
-  firing_ = true;
+  if (!serving_ || firing_) return;
   const int64_t now = NowMs();
+  if (timers_.empty()) {
+    timersSeenMs_.store(now);
+    return;
+  }
+  firing_ = true;
   // By index, in place: an action may add timers (a deque keeps the running one where it is)
   // and keeps its own state between runs.
   for (size_t i = 0; i < timers_.size() && !closeAsked_ && !failed_ && fd_ >= 0; ++i) {
@@ -267,6 +271,7 @@ void ScriptedPeer::FireTimers() {
     timers_[i].action(*serving_);
   }
   firing_ = false;
+  timersSeenMs_.store(now);
 }
 
 bool ScriptedPeer::WaitReady(int fd, short events, bool bounded) {

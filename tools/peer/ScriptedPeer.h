@@ -143,6 +143,9 @@ class ScriptedPeer {
   // Waits for the script to end; true when every step passed.
   bool Finish();
   const std::vector<std::string>& Failures() const { return failures_; }
+  // The peer's clock as its timed sends last looked at it: a test that drives the clock moves
+  // it on only once the peer has caught up, so no timed step is skipped on a busy machine.
+  int64_t TimersSeenMs() const { return timersSeenMs_.load(); }
   // Every message received, in order.
   const std::vector<std::string>& Received() const { return received_; }
   // The messages served rules have taken, over every connection, each counted once its
@@ -216,6 +219,7 @@ class ScriptedPeer {
   std::deque<Timer> timers_;  // the open connection's timed sends
   TPeerConnection* serving_ = nullptr;
   bool firing_ = false;
+  std::atomic<int64_t> timersSeenMs_{-1};
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};
   int64_t stepDeadlineMs_ = 0;  // on the peer's clock
