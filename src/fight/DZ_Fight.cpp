@@ -490,6 +490,9 @@ void TFightField::ApplyLook(int slot) {
 // The controller.
 
 TFightManage::~TFightManage() {
+  // The fight's ground goes with the manager, or a manager freed mid-fight would leave its
+  // pictures to the next one.
+  g_BattleGround.reset();
   g_FightField.reset();
 }
 
