@@ -8,6 +8,7 @@
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureNeighbours.h"
+#include "graphics/PoseGroups.h"
 #include "platform/clock.h"
 #include "support/elapsed_time.h"
 #include "world/AC_Npc.h"
@@ -89,22 +90,8 @@ uint8_t ActionDirCount(uint8_t base) {
     case 54:
     case 66:
       return 8;
-    case 16:
-    case 26:
-    case 28:
-    case 30:
-    case 32:
-    case 34:
-    case 36:
-    case 38:
-    case 40:
-    case 42:
-    case 44:
-    case 62:
-    case 64:
-      return 2;
     default:
-      return 0;
+      return TwoDirectionPose(base) ? 2 : 0;
   }
 }
 

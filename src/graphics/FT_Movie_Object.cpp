@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graphics/PoseGroups.h"
 #include "graphics/StepToward.h"
 #include "support/numeric_helpers.h"
 
@@ -56,28 +57,6 @@ void StepSounds(const Step& previous, Step& next, TMovieSoundCalls& sounds) {
   if (previous.SoundLoops != 0 && previous.Sound != s && previous.SoundSlot != 0 &&
       previous.SoundSlot != 1 && !startedLoop)
     sounds.Stop(previous.SoundSlot);
-}
-
-// The two-direction pose groups face only left (0) or right (1).
-bool TwoDirectionPose(int32_t pose) {
-  switch (pose) {
-    case 16:
-    case 26:
-    case 28:
-    case 30:
-    case 32:
-    case 34:
-    case 36:
-    case 38:
-    case 40:
-    case 42:
-    case 44:
-    case 62:
-    case 64:
-      return true;
-    default:
-      return false;
-  }
 }
 
 }  // namespace
