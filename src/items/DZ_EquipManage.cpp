@@ -160,10 +160,12 @@ bool IsMercenary(const THuman& pet) {
   return FNpc && FNpc->GetMercenary(static_cast<uint16_t>(pet.Id)) != 0;
 }
 
-// The drop waiting for the player's answer: the slot and the pet (0 the player).
+// The drop waiting for the player's answer: the slot, the pet (0 the player) and the piece
+// asked about.
 struct TPendingDrop {
   uint8_t Slot = 0;
   uint8_t PetSlot = 0;
+  uint16_t ItemId = 0;
 };
 
 TEquipFields FieldsOf(const TThing& t) {
@@ -401,6 +403,18 @@ bool IsStarterPiece(const TPlayer& player, uint16_t itemId) {
   return false;
 }
 
+// The answer may come long after the question, other slots and pets chosen meanwhile: the
+// request names the piece asked about again, and goes only while that piece is still worn.
+void SendDrop(uint8_t sub, const TPendingDrop& drop) {
+  if (!g_Player || !EquipManage || !IsWornSlot(drop.Slot)) return;
+  const THuman* figure =
+      drop.PetSlot == 0 ? static_cast<const THuman*>(g_Player) : g_Player->Pet(drop.PetSlot);
+  if (!figure || drop.ItemId == 0 || figure->Equip[drop.Slot].ItemId != drop.ItemId) return;
+  EquipManage->EquipSlot = drop.Slot;
+  EquipManage->PetSlot = drop.PetSlot;
+  Send(sub);
+}
+
 }  // namespace
 
 void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
@@ -417,7 +431,8 @@ void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
   if (PlayerFighting()) return;
   THuman* figure = petSlot == 0 ? static_cast<THuman*>(g_Player) : g_Player->Pet(petSlot);
   if (!figure || figure->Equip[slot].ItemId == 0) return;
-  PendingDrop = {slot, petSlot};
+  const TPendingDrop drop{slot, petSlot, figure->Equip[slot].ItemId};
+  PendingDrop = drop;
   if (EquipManage) {
     EquipManage->EquipSlot = slot;
     EquipManage->PetSlot = petSlot;
@@ -428,20 +443,25 @@ void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
     return;
   }
   if (petSlot == 0) {
-    Call(ItemNeighbours.AskYesNo, DropQuestion(), std::function<void()>(ConfirmDropEquipment));
+    Call(ItemNeighbours.AskYesNo, DropQuestion(), std::function<void()>([drop] {
+           PendingDrop = drop;
+           ConfirmDropEquipment();
+         }));
   } else {
-    Call(ItemNeighbours.AskYesNo, DropQuestion(), std::function<void()>([] { Send(19); }));
+    Call(ItemNeighbours.AskYesNo, DropQuestion(),
+         std::function<void()>([drop] { SendDrop(19, drop); }));
   }
 }
 
 void ConfirmDropEquipment() {
-  if (!g_Player || !IsWornSlot(PendingDrop.Slot)) return;
-  if (IsStarterPiece(*g_Player, g_Player->Equip[PendingDrop.Slot].ItemId)) {
+  const TPendingDrop drop = PendingDrop;
+  if (!g_Player || !IsWornSlot(drop.Slot)) return;
+  if (IsStarterPiece(*g_Player, g_Player->Equip[drop.Slot].ItemId)) {
     Call(ItemNeighbours.AskYesNo, "丟棄新手裝, 會導致#R#B無法使用/#R/#B新手特技, 確定嗎? "_b5,
-         std::function<void()>([] { Send(13); }));
+         std::function<void()>([drop] { SendDrop(13, drop); }));
     return;
   }
-  Send(13);
+  SendDrop(13, drop);
 }
 
 void CreateEquipManage() {

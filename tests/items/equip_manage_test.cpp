@@ -1,5 +1,6 @@
 // The equipment manager's gestures: the local checks, their refusals in order, the fight
 // gate and the requests' bytes.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,6 +320,46 @@ TEST_F(EquipManageTest, APetsDropIsSentForThePetAfterTheYes) {
   ASSERT_EQ(questions_.size(), 1u);
   yes_();
   EXPECT_EQ(sent_, std::vector<std::string>{Bytes({0x17, 0x13, 0x02, 0x05})});
+}
+
+// The question stays open while the player goes on: the yes drops the piece it asked about,
+// whatever was taken off meanwhile, and nothing when that piece has left its slot.
+TEST_F(EquipManageTest, TheDropYesTakesThePieceItAskedAbout) {
+  Wear(player_, kHat);
+  Wear(player_, kSword);
+  manage_.DiscardEquipped(1);
+  ASSERT_EQ(questions_.size(), 1u);
+  const std::function<void()> dropHat = yes_;
+  manage_.Unequip(3, 7);
+  dropHat();
+  const std::vector<std::string> expected = {Bytes({0x17, 0x0C, 0x03, 0x07}),
+                                             Bytes({0x17, 0x0D, 0x01})};
+  EXPECT_EQ(sent_, expected);
+
+  // A pet's question: the page turned to another pet before the answer.
+  sent_.clear();
+  page_ = 2;
+  Wear(*player_.Pet(2), kBoots);
+  manage_.DiscardEquipped(5);
+  const std::function<void()> dropBoots = yes_;
+  page_ = 1;
+  Wear(*player_.Pet(1), kHat);
+  manage_.Unequip(1, 3);
+  dropBoots();
+  const std::vector<std::string> petExpected = {Bytes({0x17, 0x12, 0x01, 0x01, 0x03}),
+                                                Bytes({0x17, 0x13, 0x02, 0x05})};
+  EXPECT_EQ(sent_, petExpected);
+
+  // The server took the hat off before the yes: there is nothing to drop any more.
+  sent_.clear();
+  page_ = 0;
+  manage_.DiscardEquipped(1);
+  const std::function<void()> dropGone = yes_;
+  player_.Equip[1].ItemId = 0;
+  dropGone();
+  player_.Equip[1].ItemId = kVest;  // another piece in the slot is not the one asked about
+  dropGone();
+  EXPECT_TRUE(sent_.empty());
 }
 
 TEST_F(EquipManageTest, AStarterPieceAsksTheNoviceQuestionBefore23_13) {
