@@ -342,6 +342,7 @@ bool PlayFilmNumber(int32_t number) {
   // A player left over while no film mode is set (a client reset in the middle of a film)
   // would only queue every later film: it goes first.
   if (Movie && FCtrl && FCtrl->MovieMode == kMovieNone) {
+    Movie->CutShort();
     Movie.reset();
     MovieStage.reset();
     MovieQueue.clear();
@@ -358,7 +359,7 @@ void FinishMovie() {
   if (!Movie) return;
   const std::string music = Movie->RememberedMusic;
   if (Movie->Playing) {
-    Movie->Playing = false;
+    Movie->CutShort();
     if (FCtrl) FCtrl->MovieMode = FCtrl->MovieMode == kMovieStill ? kMovieHeld : kMovieNone;
   }
   if (MovieStage) MovieStage->EndMapGround();
