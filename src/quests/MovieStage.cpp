@@ -16,6 +16,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/numeric_helpers.h"
@@ -421,6 +422,11 @@ void SetUpMovie(TForm1& form) {
 }
 
 void InstallMovie() {
+  // A reset ends the running film where it stands: its looped sounds stop with the other
+  // sounds; the player itself goes when the next film comes.
+  ResetSteps.Add(TResetStep::kStopSound, [] {
+    if (Movie) Movie->CutShort();
+  });
   EventNeighbours.PlayFilm = [](int32_t number) {
     if (StaffAccount()) return false;
     return PlayFilmNumber(number);

@@ -13,6 +13,7 @@
 #include "quests/FT_Movie.h"
 #include "quests/MovieStage.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
 #include "world/MapNeighbours.h"
 
@@ -50,6 +51,8 @@ class MovieStageTest : public ::testing::Test {
     MovieQueue.clear();
   }
 
+  // InstallMovie adds its reset step; the program's list goes back to what it was.
+  ScopedGlobal<TFlowSteps<TResetStep>> resetSteps_{ResetSteps};
   platform::FakeClock clock_;
   platform::ScopedClock scoped_{clock_};
   TempFolder folder_{true};
@@ -113,6 +116,25 @@ TEST_F(MovieStageTest, FilmLeftOverByAResetDoesNotHoldTheNext) {
   EXPECT_TRUE(Movie->Playing);
   EXPECT_EQ(Movie->CurrentSegment, 0);
   EXPECT_TRUE(MovieQueue.empty());
+}
+
+// The reset itself ends a running film: its loops must not play on into the log-in screen,
+// and no camera or wash of it stays for the map.
+TEST_F(MovieStageTest, AClientResetEndsTheRunningFilm) {
+  ResetSteps.Clear();
+  InstallMovie();
+  TMovieFile film;
+  film.LastSegment = 3;
+  film.Durations = {0, 0, 0, 0};
+  film.Effects.resize(4);
+  folder_.Write("sty/7.sty", eventwriters::MakeStyFile(film));
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
+  ctrl_.MovieMode = kMovieEvent;
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep) { return true; });
+  ASSERT_TRUE(Movie);
+  EXPECT_FALSE(Movie->Playing);
+  EXPECT_FALSE(MapNeighbours.FilmCamera());
+  EXPECT_FALSE(MapNeighbours.FilmWash());
 }
 
 TEST_F(MovieStageTest, MissingFilmIsAnEmptyFilm) {
