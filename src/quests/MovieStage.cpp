@@ -423,9 +423,12 @@ void SetUpMovie(TForm1& form) {
 
 void InstallMovie() {
   // A reset ends the running film where it stands: its looped sounds stop with the other
-  // sounds; the player itself goes when the next film comes.
+  // sounds and a view it shrank comes back whole; the player itself goes when the next film
+  // comes.
   ResetSteps.Add(TResetStep::kStopSound, [] {
     if (Movie) Movie->CutShort();
+    if (Form1)
+      while (Form1->ZoomSteps > 0) Form1->GrowView();
   });
   EventNeighbours.PlayFilm = [](int32_t number) {
     if (StaffAccount()) return false;

@@ -13,6 +13,7 @@
 #include "quests/FT_Movie.h"
 #include "quests/MovieStage.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
 #include "world/MapNeighbours.h"
@@ -130,11 +131,17 @@ TEST_F(MovieStageTest, AClientResetEndsTheRunningFilm) {
   folder_.Write("sty/7.sty", eventwriters::MakeStyFile(film));
   ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
   ctrl_.MovieMode = kMovieEvent;
+  // The film had shrunk the view: the next log-in's map gets the whole screen.
+  TForm1 form{nullptr};
+  form.ShrinkView();
+  form.ShrinkView();
   ResetSteps.Run([](TResetStep) {}, [](TResetStep) { return true; });
   ASSERT_TRUE(Movie);
   EXPECT_FALSE(Movie->Playing);
   EXPECT_FALSE(MapNeighbours.FilmCamera());
   EXPECT_FALSE(MapNeighbours.FilmWash());
+  EXPECT_EQ(form.ZoomSteps, 0);
+  EXPECT_EQ(form.ViewRect, (TRect{0, 0, 800, 600}));
 }
 
 TEST_F(MovieStageTest, MissingFilmIsAnEmptyFilm) {
