@@ -54,6 +54,15 @@ class MovieStageTest : public ::testing::Test {
 
   // InstallMovie adds its reset step; the program's list goes back to what it was.
   ScopedGlobal<TFlowSteps<TResetStep>> resetSteps_{ResetSteps};
+  // A film of four segments, none of which waits.
+  void WriteFourSegmentFilm(const std::string& path) {
+    TMovieFile film;
+    film.LastSegment = 3;
+    film.Durations = {0, 0, 0, 0};
+    film.Effects.resize(4);
+    folder_.Write(path, eventwriters::MakeStyFile(film));
+  }
+
   platform::FakeClock clock_;
   platform::ScopedClock scoped_{clock_};
   TempFolder folder_{true};
@@ -104,11 +113,7 @@ TEST_F(MovieStageTest, FilmStepQueuesWhileOnePlaysAndTheEndStartsTheNextInModeOn
 // A reset in the middle of a film sets the mode back without the frame's end of the film:
 // the next film plays instead of waiting behind the one left over.
 TEST_F(MovieStageTest, FilmLeftOverByAResetDoesNotHoldTheNext) {
-  TMovieFile film;
-  film.LastSegment = 3;
-  film.Durations = {0, 0, 0, 0};
-  film.Effects.resize(4);
-  folder_.Write("sty/7.sty", eventwriters::MakeStyFile(film));
+  WriteFourSegmentFilm("sty/7.sty");
   ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
   ctrl_.MovieMode = kMovieNone;
   MovieQueue.push_back("sty\\9.sty");
@@ -124,11 +129,7 @@ TEST_F(MovieStageTest, FilmLeftOverByAResetDoesNotHoldTheNext) {
 TEST_F(MovieStageTest, AClientResetEndsTheRunningFilm) {
   ResetSteps.Clear();
   InstallMovie();
-  TMovieFile film;
-  film.LastSegment = 3;
-  film.Durations = {0, 0, 0, 0};
-  film.Effects.resize(4);
-  folder_.Write("sty/7.sty", eventwriters::MakeStyFile(film));
+  WriteFourSegmentFilm("sty/7.sty");
   ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
   ctrl_.MovieMode = kMovieEvent;
   // The film had shrunk the view: the next log-in's map gets the whole screen.
