@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "graphics/kx_draw.h"
 #include "platform/clock.h"
@@ -25,17 +26,30 @@ bool IsTeamPlace(int32_t id) {
   return id >= kMovieTeamPlaceFirst && id <= kMovieTeamPlaceLast;
 }
 
-// The sounds of the steps go to the stage.
+// The sounds of the steps go to the stage; the loops still playing are kept, so that a film
+// cut short can stop them.
 class StageSounds final : public TMovieSoundCalls {
  public:
-  explicit StageSounds(TMovieStage& stage) : stage_(stage) {}
+  StageSounds(TMovieStage& stage, std::vector<int32_t>& openLoops)
+      : stage_(stage), openLoops_(openLoops) {}
   int32_t Play(int32_t number, bool looped, int32_t replaceSlot) override {
-    return stage_.PlaySound(number, looped, replaceSlot);
+    const int32_t slot = stage_.PlaySound(number, looped, replaceSlot);
+    if (looped) {
+      Forget(replaceSlot);
+      if (slot != 0 && slot != 1) openLoops_.push_back(slot);
+    }
+    return slot;
   }
-  void Stop(int32_t slot) override { stage_.StopSound(slot); }
+  void Stop(int32_t slot) override {
+    stage_.StopSound(slot);
+    Forget(slot);
+  }
 
  private:
+  void Forget(int32_t slot) { std::erase(openLoops_, slot); }
+
   TMovieStage& stage_;
+  std::vector<int32_t>& openLoops_;
 };
 
 void Wait(uint32_t ms) {
@@ -250,7 +264,7 @@ void TMovie::StepMovie() {
 }
 
 void TMovie::Advance() {
-  StageSounds sounds(stage_);
+  StageSounds sounds(stage_, openLoops_);
   const int32_t segment = CurrentSegment;
   if (Ground.InWindow(segment)) Ground.Advance();
   if (MainActor.InWindow(segment)) {
@@ -295,6 +309,14 @@ void TMovie::EndFilm() {
   if (MainPresent) stopLast(MainActor.Steps, MainActor.LastStep);
   for (int32_t i = 1; i <= RoleCount; ++i) stopLast(Roles[i].Steps, Roles[i].LastStep);
   for (int32_t i = 1; i <= PictureCount; ++i) stopLast(Pictures[i].Steps, Pictures[i].LastStep);
+}
+
+void TMovie::CutShort() {
+  if (!Playing) return;
+  Playing = false;
+  std::vector<int32_t> loops;
+  loops.swap(openLoops_);
+  for (const int32_t slot : loops) stage_.StopSound(slot);
 }
 
 void TMovie::FadeStep() {

@@ -121,6 +121,9 @@ class TMovie {
   void SortDrawOrder();
   void SwapObjects(int32_t i, int32_t j);
   int32_t DepthOf(const TOrderEntry& entry) const;
+  // Ends the film before its end (the server's end order, a reset): the looped sounds it
+  // started and did not stop stop with it. Nothing when it has already ended.
+  void CutShort();
 
   bool Playing = false;
   uint8_t FirstByte = 0;
@@ -156,6 +159,8 @@ class TMovie {
   void DrawPicture(Tft_Picture& picture, const TDrawTarget& target);
 
   TMovieStage& stage_;
+  // The stream slots of the looped sounds the film started and has not stopped.
+  std::vector<int32_t> openLoops_;
 };
 
 // The one running player and the films waiting for it.

@@ -16,6 +16,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/numeric_helpers.h"
@@ -342,6 +343,7 @@ bool PlayFilmNumber(int32_t number) {
   // A player left over while no film mode is set (a client reset in the middle of a film)
   // would only queue every later film: it goes first.
   if (Movie && FCtrl && FCtrl->MovieMode == kMovieNone) {
+    Movie->CutShort();
     Movie.reset();
     MovieStage.reset();
     MovieQueue.clear();
@@ -358,7 +360,7 @@ void FinishMovie() {
   if (!Movie) return;
   const std::string music = Movie->RememberedMusic;
   if (Movie->Playing) {
-    Movie->Playing = false;
+    Movie->CutShort();
     if (FCtrl) FCtrl->MovieMode = FCtrl->MovieMode == kMovieStill ? kMovieHeld : kMovieNone;
   }
   if (MovieStage) MovieStage->EndMapGround();
@@ -420,6 +422,14 @@ void SetUpMovie(TForm1& form) {
 }
 
 void InstallMovie() {
+  // A reset ends the running film where it stands: its looped sounds stop with the other
+  // sounds and a view it shrank comes back whole; the player itself goes when the next film
+  // comes.
+  ResetSteps.Add(TResetStep::kStopSound, [] {
+    if (Movie) Movie->CutShort();
+    if (Form1)
+      while (Form1->ZoomSteps > 0) Form1->GrowView();
+  });
   EventNeighbours.PlayFilm = [](int32_t number) {
     if (StaffAccount()) return false;
     return PlayFilmNumber(number);

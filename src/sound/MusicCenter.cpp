@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "shell/PlayerLogin.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -275,6 +276,11 @@ void InstallMusicCenter() {
                                                 return window;
                                               },
                                               [] { MusicCenter = nullptr; }});
+  // The answer to a choice is lost with the old connection: waiting for it would refuse
+  // every later press.
+  ResetSteps.Add(TResetStep::kWindowResets, [] {
+    if (MusicCenter) MusicCenter->Waiting = 0;
+  });
 }
 
 void InstallMusicCenterMessages(TFConnect& connect) {

@@ -346,6 +346,30 @@ TEST_F(MoviePlayerTest, LoopedSoundsStopWithTheFilm) {
   EXPECT_EQ(stage_.sounds, (std::vector<std::string>{"loop 3", "stop 9"}));
 }
 
+// The server's end order or a reset can end a film in its middle: the loops it started stop
+// with it, those a later record replaced or stopped are not stopped twice.
+TEST_F(MoviePlayerTest, LoopedSoundsStopWhenTheFilmIsCutShort) {
+  TMovieFile film = Segments({0, 0, 100000, 0});
+  film.Roles = {Actor(14001, 0, {{0, 0}, {0, 0}, {0, 0}, {0, 0}})};
+  film.Roles[0].Steps[1].Sound = 3;
+  film.Roles[0].Steps[1].SoundLoops = 1;
+  film.Roles[0].Steps[2].Sound = 3;
+  film.Roles[0].Steps[2].SoundLoops = 1;
+  film.Roles[0].Steps[3].SoundSlot = 77;  // a slot number in the file is no stream of ours
+  TMovie& movie = Play(film);
+  for (int frame = 0; frame < 20 && movie.CurrentSegment < 2; ++frame) {
+    movie.StepMovie();
+    clock_.Advance(30);
+  }
+  ASSERT_EQ(movie.CurrentSegment, 2);
+  ASSERT_EQ(stage_.sounds, (std::vector<std::string>{"loop 3"}));
+  movie.CutShort();
+  EXPECT_FALSE(movie.Playing);
+  EXPECT_EQ(stage_.sounds, (std::vector<std::string>{"loop 3", "stop 9"}));
+  movie.CutShort();
+  EXPECT_EQ(stage_.sounds.size(), 2u) << "a second end stops nothing more";
+}
+
 // The exchange sort as it reads, comparing keys afresh each time.
 std::vector<std::pair<int, int>> StraightSort(std::vector<std::pair<int, int>> list) {
   for (size_t i = 0; i + 1 < list.size(); ++i)

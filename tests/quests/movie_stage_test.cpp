@@ -13,6 +13,8 @@
 #include "quests/FT_Movie.h"
 #include "quests/MovieStage.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
 #include "world/MapNeighbours.h"
 
@@ -48,6 +50,17 @@ class MovieStageTest : public ::testing::Test {
   ~MovieStageTest() override {
     Movie.reset();
     MovieQueue.clear();
+  }
+
+  // InstallMovie adds its reset step; the program's list goes back to what it was.
+  ScopedGlobal<TFlowSteps<TResetStep>> resetSteps_{ResetSteps};
+  // A film of four segments, none of which waits.
+  void WriteFourSegmentFilm(const std::string& path) {
+    TMovieFile film;
+    film.LastSegment = 3;
+    film.Durations = {0, 0, 0, 0};
+    film.Effects.resize(4);
+    folder_.Write(path, eventwriters::MakeStyFile(film));
   }
 
   platform::FakeClock clock_;
@@ -100,11 +113,7 @@ TEST_F(MovieStageTest, FilmStepQueuesWhileOnePlaysAndTheEndStartsTheNextInModeOn
 // A reset in the middle of a film sets the mode back without the frame's end of the film:
 // the next film plays instead of waiting behind the one left over.
 TEST_F(MovieStageTest, FilmLeftOverByAResetDoesNotHoldTheNext) {
-  TMovieFile film;
-  film.LastSegment = 3;
-  film.Durations = {0, 0, 0, 0};
-  film.Effects.resize(4);
-  folder_.Write("sty/7.sty", eventwriters::MakeStyFile(film));
+  WriteFourSegmentFilm("sty/7.sty");
   ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
   ctrl_.MovieMode = kMovieNone;
   MovieQueue.push_back("sty\\9.sty");
@@ -113,6 +122,27 @@ TEST_F(MovieStageTest, FilmLeftOverByAResetDoesNotHoldTheNext) {
   EXPECT_TRUE(Movie->Playing);
   EXPECT_EQ(Movie->CurrentSegment, 0);
   EXPECT_TRUE(MovieQueue.empty());
+}
+
+// The reset itself ends a running film: its loops must not play on into the log-in screen,
+// and no camera or wash of it stays for the map.
+TEST_F(MovieStageTest, AClientResetEndsTheRunningFilm) {
+  ResetSteps.Clear();
+  InstallMovie();
+  WriteFourSegmentFilm("sty/7.sty");
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
+  ctrl_.MovieMode = kMovieEvent;
+  // The film had shrunk the view: the next log-in's map gets the whole screen.
+  TForm1 form{nullptr};
+  form.ShrinkView();
+  form.ShrinkView();
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep) { return true; });
+  ASSERT_TRUE(Movie);
+  EXPECT_FALSE(Movie->Playing);
+  EXPECT_FALSE(MapNeighbours.FilmCamera());
+  EXPECT_FALSE(MapNeighbours.FilmWash());
+  EXPECT_EQ(form.ZoomSteps, 0);
+  EXPECT_EQ(form.ViewRect, (TRect{0, 0, 800, 600}));
 }
 
 TEST_F(MovieStageTest, MissingFilmIsAnEmptyFilm) {

@@ -10,6 +10,7 @@
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "net/DZ_Connect.h"
+#include "shell/DZ_Reset.h"
 #include "shell/PlayerLogin.h"
 #include "sound/MusicCenter.h"
 #include "support/big5_literal.h"
@@ -160,6 +161,24 @@ TEST_F(MusicCenterTest, EdgesOfTheListAndOutsideTheHomeSendNothing) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(centre.Waiting, 0);
   EXPECT_EQ(folder.Read("User/500001MC.Txt"), "");
+}
+
+// A client reset while a choice waits for its answer: the answer is lost with the old
+// connection, so the centre must not go on refusing every press.
+TEST_F(MusicCenterTest, AClientResetWhileWaitingLetsTheNextPressThrough) {
+  ScopedGlobal<TFlowSteps<TResetStep>> steps(ResetSteps);
+  ResetSteps.Clear();
+  InstallMusicCenter();
+  WriteTracks({"a.wav", "b.wav"});
+  TMusicCenter& centre = Open();
+  centre.Next();
+  ASSERT_EQ(centre.Waiting, 1);
+  ResetSteps.Run([](TResetStep) {}, [](TResetStep) { return true; });
+  EXPECT_EQ(centre.Waiting, 0);
+  Later();
+  centre.Next();
+  EXPECT_EQ(centre.CurrentTrack, 3);
+  EXPECT_EQ(sent.size(), 2u);
 }
 
 TEST_F(MusicCenterTest, RescansOnMouseMovesTwoSecondsApartAndShowsTheCurrentPage) {
