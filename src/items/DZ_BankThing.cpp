@@ -127,13 +127,10 @@ void TBankThingManage::MarkBlock(int slot, uint16_t itemId, uint8_t owner) {
   if (!bank || !TBankStore::Holds(slot)) return;
   (*bank)[slot].OwnerSlot = owner;
   const TItemSize size = SizeOf(itemId);
-  if (size.Width == 1 && size.Height == 1) return;
-  for (int dy = 0; dy < size.Height; ++dy) {
-    for (int dx = 0; dx < size.Width; ++dx) {
-      const int cell = slot + dx + kBankColumns * dy;
-      if (cell <= kBankSlots) (*bank)[cell].OwnerSlot = owner;
-    }
-  }
+  // Only a block that fits the grid marks its other cells: one the server put where it
+  // cannot fit (a wide item in the last column) would otherwise reach into the next row and
+  // take the marks of the items there.
+  for (const int cell : BlockCells(slot, size.Width, size.Height)) (*bank)[cell].OwnerSlot = owner;
 }
 
 int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes, int slot) {
