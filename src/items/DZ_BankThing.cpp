@@ -84,17 +84,24 @@ std::vector<int> TBankThingManage::BlockCells(int slot, int width, int height) {
   return cells;
 }
 
+namespace {
+
+// Whether the item's block at `slot` lies in the grid with every cell empty and unowned.
+bool BlockFree(const TBankStore& bank, int slot, uint16_t itemId) {
+  const TItemSize size = SizeOf(itemId);
+  const std::vector<int> cells = TBankThingManage::BlockCells(slot, size.Width, size.Height);
+  return !cells.empty() && std::all_of(cells.begin(), cells.end(), [&bank](int cell) {
+    return bank[cell].ItemId == 0 && bank[cell].OwnerSlot == 0;
+  });
+}
+
+}  // namespace
+
 int TBankThingManage::FindFreeBlock(uint16_t itemId) const {
   const TBankStore* bank = Bank();
   if (!bank) return 0;
-  const TItemSize size = SizeOf(itemId);
   for (int s = 1; s <= kBankSlots; ++s) {
-    const std::vector<int> cells = BlockCells(s, size.Width, size.Height);
-    if (cells.empty()) continue;
-    const bool free = std::all_of(cells.begin(), cells.end(), [bank](int cell) {
-      return (*bank)[cell].ItemId == 0 && (*bank)[cell].OwnerSlot == 0;
-    });
-    if (free) return s;
+    if (BlockFree(*bank, s, itemId)) return s;
   }
   return 0;
 }
@@ -140,7 +147,11 @@ int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes,
   int placed = 0;
   for (int round = 0; round < kMaxRounds && count > 0; ++round) {
     int at = 0;
-    if (round == 0 && TBankStore::Holds(slot)) at = slot;
+    // An empty preferred slot takes the item only where its whole block is free: a block
+    // reaching over another item would take that item's cells.
+    if (round == 0 && TBankStore::Holds(slot) &&
+        ((*bank)[slot].Count != 0 || BlockFree(*bank, slot, itemId)))
+      at = slot;
     if (at == 0 && stackable) at = BankThingManage->FindItemSlot(itemId, true);
     if (at == 0) at = BankThingManage->FindFreeBlock(itemId);
     if (at == 0) {

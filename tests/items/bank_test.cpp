@@ -241,6 +241,17 @@ TEST_F(BankTest, APlacedItemGoesToItsPreferredSlotFirst) {
   EXPECT_EQ(Bank(3).ItemId, kSword);
 }
 
+TEST_F(BankTest, APreferredSlotWhoseBlockDoesNotFitSendsTheItemTheUsualWay) {
+  EXPECT_EQ(Receive(10, BankRecord(kWide2x1, 1) + "\x05"), TDispatch::kHandled);
+  EXPECT_EQ(Bank(5).ItemId, 0) << "the last column takes no wide item";
+  EXPECT_EQ(Bank(1).ItemId, kWide2x1);
+  AddItemToBank(kSingle, 1, {}, 7);
+  EXPECT_EQ(Receive(10, BankRecord(kWide2x1, 1) + "\x06"), TDispatch::kHandled);
+  EXPECT_EQ(Bank(6).ItemId, 0) << "the block would cover the item at 7";
+  EXPECT_EQ(Bank(7).OwnerSlot, 7);
+  EXPECT_EQ(Bank(3).ItemId, kWide2x1);
+}
+
 TEST_F(BankTest, ClearingEmptiesEverySlotWithItsMarks) {
   AddItemToBank(kWide2x1, 1, {});
   AddItemToBank(kPotion, 5, {});
