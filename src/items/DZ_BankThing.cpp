@@ -84,17 +84,24 @@ std::vector<int> TBankThingManage::BlockCells(int slot, int width, int height) {
   return cells;
 }
 
+namespace {
+
+// Whether the item's block at `slot` lies in the grid with every cell empty and unowned.
+bool BlockFree(const TBankStore& bank, int slot, uint16_t itemId) {
+  const TItemSize size = SizeOf(itemId);
+  const std::vector<int> cells = TBankThingManage::BlockCells(slot, size.Width, size.Height);
+  return !cells.empty() && std::all_of(cells.begin(), cells.end(), [&bank](int cell) {
+    return bank[cell].ItemId == 0 && bank[cell].OwnerSlot == 0;
+  });
+}
+
+}  // namespace
+
 int TBankThingManage::FindFreeBlock(uint16_t itemId) const {
   const TBankStore* bank = Bank();
   if (!bank) return 0;
-  const TItemSize size = SizeOf(itemId);
   for (int s = 1; s <= kBankSlots; ++s) {
-    const std::vector<int> cells = BlockCells(s, size.Width, size.Height);
-    if (cells.empty()) continue;
-    const bool free = std::all_of(cells.begin(), cells.end(), [bank](int cell) {
-      return (*bank)[cell].ItemId == 0 && (*bank)[cell].OwnerSlot == 0;
-    });
-    if (free) return s;
+    if (BlockFree(*bank, s, itemId)) return s;
   }
   return 0;
 }
@@ -127,13 +134,10 @@ void TBankThingManage::MarkBlock(int slot, uint16_t itemId, uint8_t owner) {
   if (!bank || !TBankStore::Holds(slot)) return;
   (*bank)[slot].OwnerSlot = owner;
   const TItemSize size = SizeOf(itemId);
-  if (size.Width == 1 && size.Height == 1) return;
-  for (int dy = 0; dy < size.Height; ++dy) {
-    for (int dx = 0; dx < size.Width; ++dx) {
-      const int cell = slot + dx + kBankColumns * dy;
-      if (cell <= kBankSlots) (*bank)[cell].OwnerSlot = owner;
-    }
-  }
+  // Only a block that fits the grid marks its other cells: one the server put where it
+  // cannot fit (a wide item in the last column) would otherwise reach into the next row and
+  // take the marks of the items there.
+  for (const int cell : BlockCells(slot, size.Width, size.Height)) (*bank)[cell].OwnerSlot = owner;
 }
 
 int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes, int slot) {
@@ -143,7 +147,11 @@ int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes,
   int placed = 0;
   for (int round = 0; round < kMaxRounds && count > 0; ++round) {
     int at = 0;
-    if (round == 0 && TBankStore::Holds(slot)) at = slot;
+    // An empty preferred slot takes the item only where its whole block is free: a block
+    // reaching over another item would take that item's cells.
+    if (round == 0 && TBankStore::Holds(slot) &&
+        ((*bank)[slot].Count != 0 || BlockFree(*bank, slot, itemId)))
+      at = slot;
     if (at == 0 && stackable) at = BankThingManage->FindItemSlot(itemId, true);
     if (at == 0) at = BankThingManage->FindFreeBlock(itemId);
     if (at == 0) {

@@ -70,6 +70,11 @@ const TThing* BagSlot(int slot) {
   return &PlayerStores->Bag[slot];
 }
 
+bool SlotHoldsAnotherItem(int slot, uint16_t itemId) {
+  const TThing* t = BagSlot(slot);
+  return t && t->Count != 0 && t->ItemId != itemId;
+}
+
 TItemRecord RecordOf(uint16_t itemId) {
   if (!FItem) return {};
   const uint16_t index = FItem->IndexOfId(itemId);
@@ -495,7 +500,11 @@ void TThingManage::AskDiscard(uint8_t kind, uint8_t slot, uint16_t itemId, uint8
 }
 
 void TThingManage::ConfirmDiscard() {
-  if (TThingStore<kBagSlots>::Holds(DiscardSlot)) Send(kDiscardRequest);
+  // The request names only the slot: one that took another item while the question was open
+  // would lose that item instead.
+  if (TThingStore<kBagSlots>::Holds(DiscardSlot) &&
+      !SlotHoldsAnotherItem(DiscardSlot, DiscardItemId))
+    Send(kDiscardRequest);
   CancelDiscard();
 }
 

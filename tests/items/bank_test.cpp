@@ -218,6 +218,19 @@ TEST_F(BankTest, TakingFromASlotClearsTheMarksOnlyWhenItEmpties) {
     EXPECT_EQ(Receive(5, std::string(m, 2)), TDispatch::kHandled);
 }
 
+TEST_F(BankTest, AWideItemTheServerPutsInTheLastColumnMarksNoCellOfTheNextRow) {
+  std::string body = std::string(1, '\x06') + BankRecord(kSingle, 1) + std::string(1, '\x05') +
+                     BankRecord(kWide2x1, 1);
+  EXPECT_EQ(Receive(1, body), TDispatch::kHandled);
+  EXPECT_EQ(Bank(5).ItemId, kWide2x1);
+  EXPECT_EQ(Bank(5).OwnerSlot, 5);
+  EXPECT_EQ(Bank(6).OwnerSlot, 6) << "the next row's first item keeps its owner";
+  EXPECT_EQ(Receive(5, std::string("\x05\x01", 2)), TDispatch::kHandled);
+  EXPECT_EQ(Bank(5).OwnerSlot, 0);
+  EXPECT_EQ(Bank(6).ItemId, kSingle);
+  EXPECT_EQ(Bank(6).OwnerSlot, 6);
+}
+
 TEST_F(BankTest, APlacedItemGoesToItsPreferredSlotFirst) {
   EXPECT_EQ(Receive(10, BankRecord(kPotion, 60) + "\x0C"), TDispatch::kHandled);
   EXPECT_EQ(Bank(12).Count, 50);
@@ -226,6 +239,17 @@ TEST_F(BankTest, APlacedItemGoesToItsPreferredSlotFirst) {
   EXPECT_EQ(Bank(2).ItemId, kSword) << "the preferred slot holds another item";
   EXPECT_EQ(Receive(10, BankRecord(kSword, 1) + std::string(1, '\0')), TDispatch::kHandled);
   EXPECT_EQ(Bank(3).ItemId, kSword);
+}
+
+TEST_F(BankTest, APreferredSlotWhoseBlockDoesNotFitSendsTheItemTheUsualWay) {
+  EXPECT_EQ(Receive(10, BankRecord(kWide2x1, 1) + "\x05"), TDispatch::kHandled);
+  EXPECT_EQ(Bank(5).ItemId, 0) << "the last column takes no wide item";
+  EXPECT_EQ(Bank(1).ItemId, kWide2x1);
+  AddItemToBank(kSingle, 1, {}, 7);
+  EXPECT_EQ(Receive(10, BankRecord(kWide2x1, 1) + "\x06"), TDispatch::kHandled);
+  EXPECT_EQ(Bank(6).ItemId, 0) << "the block would cover the item at 7";
+  EXPECT_EQ(Bank(7).OwnerSlot, 7);
+  EXPECT_EQ(Bank(3).ItemId, kWide2x1);
 }
 
 TEST_F(BankTest, ClearingEmptiesEverySlotWithItsMarks) {

@@ -429,6 +429,22 @@ TEST_F(ItemUseTest, TheDiscardQuestion) {
   EXPECT_EQ(sent_.size(), 1u);
 }
 
+TEST_F(ItemUseTest, AYesAfterTheAskedSlotGotAnotherItemDiscardsNothing) {
+  Put(4, 100, 3);
+  EXPECT_EQ(Receive(212, "01 04 6400 03"), TDispatch::kHandled);
+  stores_.Bag[4].Clear();
+  grid_.Clear();
+  Put(4, kUtensil, 1);
+  yes_();
+  EXPECT_TRUE(sent_.empty()) << "the question named another item";
+  EXPECT_EQ(manage_.DiscardSlot, 0);
+
+  EXPECT_EQ(Receive(212, "01 05 6400 02"), TDispatch::kHandled);
+  Put(5, 100, 2);
+  yes_();
+  EXPECT_EQ(sent_, std::vector<std::string>{"17 7C 05 02 02"});
+}
+
 TEST_F(ItemUseTest, AnUnknownItemOrASlotOutsideTheBagAsksNothing) {
   for (const char* hex : {"01 04 0F27 03", "01 00 6400 03", "01 33 6400 03"}) {
     EXPECT_EQ(Receive(212, hex), TDispatch::kHandled);
