@@ -346,13 +346,16 @@ void TSe_CharMsg::OpenLink(int32_t Line, int32_t Number) {
     return s.first == Number && s.second == link.Serial;
   });
   if (!own) return;
+  // What the link says is copied before the question: the dialog's loop goes on taking
+  // chat lines, which may hand this link's number to a newer one.
   const std::string url = link.Url;
+  const uint8_t kind = link.Kind;
   const int32_t answer =
       NewMessageDlg(url + "\r" + "不明連結可能會有木馬或病毒的風險, 確定開啟嗎?"_b5, mtCustom,
                     MsgDlgButton(mbOK) | MsgDlgButton(mbCancel), 0);
   if (answer != mrOk) return;
   // Windowed or full screen alike: the system browser, http and https only.
-  const std::string address = link.Kind == 2 ? "http://" + url : url;
+  const std::string address = kind == 2 ? "http://" + url : url;
   platform::OpenWebPage(address);
 }
 
