@@ -470,6 +470,14 @@ uint16_t TFItem::GetTimeLimit(uint16_t itemId) const {
   return (slot >= 1 && slot <= 7) || slot == 10 ? RecordU16(Known(itemId), kTimeLimit) : 0;
 }
 
+uint16_t TFItem::GetUses(uint16_t itemId) const {
+  return RecordU16(Known(itemId), kUseCount);
+}
+
+uint8_t TFItem::GetGrade(uint16_t itemId) const {
+  return RecordU8(Known(itemId), kSubIndex);
+}
+
 int TFItem::IsKind138Equipment(uint16_t itemId) const {
   return IsEquipment(itemId) && KindIs(itemId, 138) ? 4 : 0;
 }

@@ -142,6 +142,10 @@ class TFItem {
   uint8_t GetUtensilGrade(uint16_t itemId) const;
   bool IsLargeItem(uint16_t itemId) const;
   uint16_t GetTimeLimit(uint16_t itemId) const;
+  // Word 423, the uses a full item has; 0 for an unknown item.
+  uint16_t GetUses(uint16_t itemId) const;
+  // Byte 45: the grade of a vehicle or a recyclable piece; 0 for an unknown item.
+  uint8_t GetGrade(uint16_t itemId) const;
   int IsKind138Equipment(uint16_t itemId) const;
   bool IsShopEquipment(uint16_t itemId) const;
   uint16_t GetPackedItemId(uint16_t itemId) const;

@@ -1,0 +1,153 @@
+#include "items/CY_EquipImage.h"
+
+#include <string>
+
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "items/AC_Item.h"
+#include "items/ItemTips.h"
+#include "items/RE_ItemGrid.h"
+#include "support/big5_literal.h"
+#include "ui/ui_display.h"
+
+TGridFramePics GridPicIndex;
+
+namespace {
+
+constexpr uint16_t kNoItemUseScene = 10701;
+constexpr uint32_t kRefusedNoticeMs = 1200;
+constexpr uint8_t kVehicleCategory = 39;
+
+bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    if (name == n) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TGridFramePics::TGridFramePics() {
+  for (auto& kind : Index) {
+    for (auto& column : kind) column.fill(-1);
+  }
+}
+
+int32_t TGridFramePics::Get(int kind, int width, int height) const {
+  if (kind < 1 || kind > 2 || width < 1 || width > 5 || height < 1 || height > 5) return -1;
+  return Index[kind][width][height];
+}
+
+void TGridFramePics::Load() {
+  for (int w = 1; w <= 5; ++w) {
+    for (int h = 1; h <= 5; ++h) {
+      const std::string base = std::to_string(w) + "x" + std::to_string(h) + "Grid";
+      Index[1][w][h] = CachePicIndex(base);
+      Index[2][w][h] = CachePicIndex(base + "_2");
+    }
+  }
+}
+
+TCY_EquipImage::TCY_EquipImage() {
+  ClearMarks();
+}
+
+void TCY_EquipImage::SetRole(uint8_t ARole, uint8_t ARole2) {
+  Role = ARole;
+  Role2 = ARole2;
+}
+
+void TCY_EquipImage::ClearMarks() {
+  Marks().ClearMarks();
+}
+
+TBagCellLock& TCY_EquipImage::Marks() {
+  if (BagRecordMarks && PlayerStores != nullptr && Tag >= 1 && Tag <= kBagSlots) {
+    return PlayerStores->BagLocks[static_cast<size_t>(Tag)];
+  }
+  return ownMarks_;
+}
+
+const TBagCellLock& TCY_EquipImage::Marks() const {
+  return const_cast<TCY_EquipImage*>(this)->Marks();
+}
+
+void TCY_EquipImage::PlaceItemPicture() {
+  if (FItem == nullptr) return;
+  const TRE_ItemGrid::Size size = TRE_ItemGrid(FItem, 50, 50).GetItemSize(ItemId);
+  const bool capsule = TFItem::IsVehicleCapsule(ItemId) && PicIndex != -1;
+  const int32_t picWidth =
+      CachePicDB != nullptr && PicIndex != -1 ? CachePicDB->GetPicWidth(PicIndex) : 0;
+  const int32_t picHeight =
+      CachePicDB != nullptr && PicIndex != -1 ? CachePicDB->GetPicHeight(PicIndex) : 0;
+  const TRect source =
+      CellSourceRect(Name, Role, size.Width, size.Height, capsule, picWidth, picHeight);
+  SrcX = source.Left;
+  SrcY = source.Top;
+  SrcW = source.Right - source.Left;
+  SrcH = source.Bottom - source.Top;
+  UseSrcRect = true;
+}
+
+void TCY_EquipImage::Draw() {
+  if (ItemId == 0) return;
+  if (LookItemId != 0 && FItem != nullptr) PicIndex = FItem->GetIconIndex(LookItemId);
+  PlaceItemPicture();
+  const TPoint at = GetScreenPos();
+  if (HasDrawnMark() && FItem != nullptr) {
+    const TRE_ItemGrid::Size size = TRE_ItemGrid(FItem, 50, 50).GetItemSize(ItemId);
+    const int32_t frame = GridPicIndex.Get(2, size.Width, size.Height);
+    for (const uint8_t mark : Marks().Busy) {
+      if (mark != 0 && frame != -1 && CachePicDB != nullptr) {
+        CachePicDB->DrawPic(frame, at.X, at.Y, true, 0);
+      }
+    }
+  }
+  TSe_ItemImage::Draw();
+  if (FItem != nullptr && FItem->GetCategory(ItemId) == kVehicleCategory) DrawGauges(at);
+}
+
+void TCY_EquipImage::DrawGauges(TPoint At) {
+  const bool plain = TFItem::IsVehicleCapsule(ItemId) &&
+                     !IsOneOf(Name, {"FixTrafficSpace", "CarCase", "ParkCase", "Capsule"});
+  const char* suffix = plain ? "3" : "2";
+  const int32_t rail = CachePicIndex(std::string("icon_rail") + suffix);
+  const int32_t wear = CachePicIndex(std::string("icon_HP") + suffix);
+  const int32_t fuel = CachePicIndex(std::string("icon_SP") + suffix);
+  const double capacity = VehicleGaugeCapacity(FItem->GetGrade(ItemId));
+  auto gauge = [&](int32_t pic, double value, int32_t y) {
+    if (pic == -1 || CachePicDB == nullptr) return;
+    const int32_t width = CachePicDB->GetPicWidth(pic);
+    const int32_t height = CachePicDB->GetPicHeight(pic);
+    DrawPicPiece(pic, Bounds(0, 0, GaugeLength(width, value, capacity), height), At.X, At.Y + y);
+  };
+  auto track = [&](int32_t y) {
+    if (rail != -1 && CachePicDB != nullptr) CachePicDB->DrawPic(rail, At.X, At.Y + y, true, 0);
+  };
+  track(5);
+  gauge(wear, capacity - VehicleWear, 5);
+  if (VehicleFuel != 0) {
+    track(10);
+    gauge(fuel, VehicleFuel, 10);
+  }
+}
+
+bool TCY_EquipImage::RefusedHere() {
+  if (Handler == nullptr || !Handler->Neighbours.PlayerScene) return false;
+  if (Handler->Neighbours.PlayerScene() != kNoItemUseScene) return false;
+  if (Handler->Neighbours.SystemNotice) {
+    Handler->Neighbours.SystemNotice("在此地本功能暫時無法使用"_b5, kRefusedNoticeMs);
+  }
+  return true;
+}
+
+void TCY_EquipImage::DblClick() {
+  if (RefusedHere()) return;
+  TSe_ItemImage::DblClick();
+}
+
+void TCY_EquipImage::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  if (RefusedHere()) return;
+  TSe_ItemImage::MouseDown(Shift, X, Y);
+}
+
+void TComImage::MouseDown(TShiftState, int32_t, int32_t) {}
