@@ -18,6 +18,7 @@
 #include "items/DZ_EquipManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/ItemWindows.h"
 #include "items/Items.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
@@ -243,6 +244,7 @@ void InstallFeatures() {
   JoinItemsToBoxes();
   InstallMovie();
   InstallEquipment();
+  InstallItemWindows();
   InstallMusicCenter();
   JoinMusicCentre();
   InstallMp3Player();
@@ -256,6 +258,7 @@ void SetUpForm(TForm1& form) {
   SetUpMap(form);
   SetUpItems(form);
   SetUpEquipment(form);
+  SetUpItemWindows(form);
   SetUpSkinForms(form);
   SetUpSystemForm(form);
   InstallLoginFrames(form);

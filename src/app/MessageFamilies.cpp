@@ -12,6 +12,7 @@
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ItemMessages.h"
+#include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/EventSteps.h"
 #include "roles/RoleMessages.h"
@@ -32,6 +33,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
   InstallEquipMessages(connect);
+  InstallEquipFormMessages(connect);
   InstallPoseMessages(connect);
   InstallMusicCenterMessages(connect);
   InstallChatMessages(connect);

@@ -21,6 +21,7 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/ItemWindowNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
@@ -776,6 +777,17 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ReleaseExpressSlot, "trade");
     SEAM_ENTRY(SetBankMoving, "services");
     SEAM_ENTRY(AskQuestion, "hud");
+  }
+  {
+    const TItemWindowNeighbours& s = ItemWindowNeighbours;
+    TStructCensus taken(census, "TItemWindowNeighbours", s);
+    SEAM_ENTRY(FightUseItem, "fight");
+    SEAM_ENTRY(HotKeyHoldItem, "main screen");
+    SEAM_ENTRY(StopFishingWith, "gathering");
+    SEAM_ENTRY(StopAutoPlayWith, "services");
+    SEAM_ENTRY(StopMagnet, "social");
+    SEAM_ENTRY(OpenCountBox, "item windows");
+    SEAM_ENTRY(CrossServerLine, "options");
   }
   {
     const TMoneyNeighbours& s = MoneyNeighbours;

@@ -415,6 +415,9 @@ class THuman {
   int32_t RideMagicDefense = 0;
   int32_t RideDexterity = 0;
   int32_t MaxHpBonus2 = 0;
+  // The ability points not yet assigned, and the potential level that caps the stats.
+  int32_t FreePoints = 0;
+  uint8_t PotentialLevel = 0;
   // What the server last said the derived stats are (GetAttr computes its own).
   uint16_t ServerAttack = 0;
   uint16_t ServerDefense = 0;

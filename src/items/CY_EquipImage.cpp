@@ -6,10 +6,10 @@
 #include "items/AC_Item.h"
 #include "items/ItemTips.h"
 #include "items/RE_ItemGrid.h"
+#include "items/RE_ItemGridForm.h"
+#include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/ui_display.h"
-
-TGridFramePics GridPicIndex;
 
 namespace {
 
@@ -26,25 +26,10 @@ bool IsOneOf(const std::string& name, std::initializer_list<const char*> names) 
 
 }  // namespace
 
-TGridFramePics::TGridFramePics() {
-  for (auto& kind : Index) {
-    for (auto& column : kind) column.fill(-1);
-  }
-}
-
-int32_t TGridFramePics::Get(int kind, int width, int height) const {
+int32_t GridFramePic(int kind, int width, int height) {
   if (kind < 1 || kind > 2 || width < 1 || width > 5 || height < 1 || height > 5) return -1;
-  return Index[kind][width][height];
-}
-
-void TGridFramePics::Load() {
-  for (int w = 1; w <= 5; ++w) {
-    for (int h = 1; h <= 5; ++h) {
-      const std::string base = std::to_string(w) + "x" + std::to_string(h) + "Grid";
-      Index[1][w][h] = CachePicIndex(base);
-      Index[2][w][h] = CachePicIndex(base + "_2");
-    }
-  }
+  return GridPicIndex[static_cast<size_t>(kind)][static_cast<size_t>(width)]
+                     [static_cast<size_t>(height)];
 }
 
 TCY_EquipImage::TCY_EquipImage() {
@@ -95,7 +80,7 @@ void TCY_EquipImage::Draw() {
   const TPoint at = GetScreenPos();
   if (HasDrawnMark() && FItem != nullptr) {
     const TRE_ItemGrid::Size size = TRE_ItemGrid(FItem, 50, 50).GetItemSize(ItemId);
-    const int32_t frame = GridPicIndex.Get(2, size.Width, size.Height);
+    const int32_t frame = GridFramePic(2, size.Width, size.Height);
     for (const uint8_t mark : Marks().Busy) {
       if (mark != 0 && frame != -1 && CachePicDB != nullptr) {
         CachePicDB->DrawPic(frame, at.X, at.Y, true, 0);
@@ -129,6 +114,12 @@ void TCY_EquipImage::DrawGauges(TPoint At) {
     track(10);
     gauge(fuel, VehicleFuel, 10);
   }
+}
+
+void TCY_EquipImage::Render(TSe_HInputDevice& Input) {
+  const auto* window = dynamic_cast<const TRe_ItemGridForm*>(Parent);
+  if (Name == "EquipItemImage" && window != nullptr && window->StatusOnly()) return;
+  TSe_ItemImage::Render(Input);
 }
 
 bool TCY_EquipImage::RefusedHere() {

@@ -11,20 +11,10 @@
 
 class TCY_ItemImage : public TSe_ItemImage {};
 
-// The grid-frame pictures: kind 1 the frame a grid window draws around a large item
-// ("2x3Grid"), kind 2 the selection frame of a marked cell ("2x3Grid_2"); -1 where the
-// picture is missing.
-struct TGridFramePics {
-  std::array<std::array<std::array<int32_t, 6>, 6>, 3> Index{};
-  TGridFramePics();
-  // Kind 1..2, width and height 1..5; -1 outside.
-  int32_t Get(int kind, int width, int height) const;
-  // Looks every name up in the picture cache.
-  void Load();
-};
-
-// Filled once at start-up.
-extern TGridFramePics GridPicIndex;
+// The grid-frame picture (the loader's table): kind 1 the frame a grid window draws around a
+// large item ("2x3Grid"), kind 2 the selection frame of a marked cell ("2x3Grid_2"); -1
+// where the picture is missing or the size lies outside 1..5.
+int32_t GridFramePic(int kind, int width, int height);
 
 class TCY_EquipImage : public TCY_ItemImage {
  public:
@@ -44,6 +34,9 @@ class TCY_EquipImage : public TCY_ItemImage {
   void Draw() override;
   // Where the scene forbids item use both presses only tell so.
   void DblClick() override;
+  // The character window's bag cells are neither drawn nor hit while it shows its status
+  // only.
+  void Render(TSe_HInputDevice& Input) override;
   void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
 
   // Sets the picture rectangle for the cell's item from the item table.

@@ -1,17 +1,13 @@
 #pragma once
 // What the item windows ask of the parts built above the items: the fight's item command,
-// the cursor and the hot-key bar, and the running uses a right click ends. Each owner fills
+// the hot-key bar, and the running uses a right click ends. Each owner fills
 // its entry; an empty one does nothing or answers the default noted.
 #include <cstdint>
 #include <functional>
 
 struct TItemWindowNeighbours {
-  // The player is in a fight (default: no).
-  std::function<bool()> InFight;
   // The acting fighter's command becomes the use of the item in the bag slot.
   std::function<void(uint16_t itemId, int slot)> FightUseItem;
-  // The main form's cursor kind.
-  std::function<void(int kind)> SetCursorKind;
   // The hot-key bar holds the item: the next click on one of its slots stores it.
   std::function<void(uint16_t itemId)> HotKeyHoldItem;
   // The player fishes with the rod of the bag slot: the fishing stops (23/54 goes out).
@@ -20,6 +16,9 @@ struct TItemWindowNeighbours {
   std::function<void(int slot)> StopAutoPlayWith;
   // The charm magnet's window, when active, stops.
   std::function<void()> StopMagnet;
+  // The count box asks how many units a split-mode drop takes: kind 1 a move from one bag
+  // slot to another, kind 2 a discard of a bag slot (target 0).
+  std::function<void(uint8_t kind, int source, int target)> OpenCountBox;
   // The player is on the cross-server line (default: no).
   std::function<bool()> CrossServerLine;
 };

@@ -1,10 +1,12 @@
 #include "items/RE_ItemGridForm.h"
 
+#include "characters/FigureNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/ui_display.h"
@@ -89,7 +91,7 @@ std::vector<TRe_ItemGridForm::TFrame> TRe_ItemGridForm::BagFrames() const {
     const int h = record.Height;
     if (w <= 1 && h <= 1) continue;
     if (w < 1 || w > 5 || h < 1 || h > 5) continue;
-    frames.push_back({slot, GridPicIndex.Get(1, w, h)});
+    frames.push_back({slot, GridFramePic(1, w, h)});
   }
   return frames;
 }
@@ -120,12 +122,12 @@ void TRe_ItemGridForm::CellClick(int32_t Slot) {
   if (Slot < 1 || Slot > kCells) return;
   const uint16_t itemId = Cells[static_cast<size_t>(Slot)]->ItemId;
   if (!IsQuickUseItem(itemId)) return;
-  if (Ask(ItemWindowNeighbours.InFight, false)) {
+  if (Ask(FigureNeighbours.InBattle, false)) {
     const int bagSlot = ThingManage != nullptr ? ThingManage->FindItemSlot(itemId, false) : 0;
     if (bagSlot != 0) Call(ItemWindowNeighbours.FightUseItem, itemId, bagSlot);
     return;
   }
-  Call(ItemWindowNeighbours.SetCursorKind, kHotKeyCursor);
+  if (Form1 != nullptr) Form1->SetupMouse(kHotKeyCursor);
   Call(ItemWindowNeighbours.HotKeyHoldItem, itemId);
 }
 

@@ -228,6 +228,7 @@ const TManifestFamily kFamilies[] = {
     {"presence and state", false, {4, 5}},
     {"movement, warp and attributes", false, {6, 7, 8}},
     {"figure attributes", true, {}, {}, {}, {{8, 1}, {8, 2}}},
+    {"ability points", true, {}, {}, {}, {}, {{8, 1}}},
     {"walking", true, {}, {}, {}, {{6, 1}, {6, 2}, {6, 3}}, {{6, kWholeMajor}}},
     {"scene presence and warps",
      true,

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/FigureNeighbours.h"
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
@@ -16,6 +17,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/RE_ItemGridForm.h"
 #include "items/se_ItemObject.h"
+#include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -271,7 +273,8 @@ TEST(ItemGridForm, CellsLieOnA34PixelPitch) {
 TEST(ItemGridForm, LargeItemsOfTheBagGetOneFrame) {
   DragScreen s;
   const int32_t frame2x2 = s.h.AddSolidPicture("2x2Grid", 66, 66, 0x0000FF);
-  GridPicIndex.Load();
+  ScopedGlobal<TGridPicIndex> frames(GridPicIndex);
+  FillGridPicIndex();
   TItemAttributes none;
   s.stores.Bag[7].SetItem(kBlock, 1, none);
   s.stores.Bag[1].SetItem(kPotion, 5, none);
@@ -283,7 +286,6 @@ TEST(ItemGridForm, LargeItemsOfTheBagGetOneFrame) {
   // Warehouse cells neither mirror the bag nor draw its frames.
   s.grid->Cells[1]->SetRole(11, 255);
   EXPECT_TRUE(s.grid->BagFrames().empty());
-  GridPicIndex = TGridFramePics();
 }
 
 TEST(ItemGridForm, MirrorsTheBagWindowEveryFrame) {
@@ -311,19 +313,16 @@ TEST(ItemGridForm, MirrorsTheBagWindowEveryFrame) {
 
 TEST(ItemGridForm, ClickHandsQuickUseItemsToTheHotKeyBarOrTheFight) {
   DragScreen s;
-  std::vector<int> cursors;
   std::vector<uint16_t> held;
   std::vector<std::pair<uint16_t, int>> fightUses;
   bool inFight = false;
-  ItemWindowNeighbours.InFight = [&] { return inFight; };
-  ItemWindowNeighbours.SetCursorKind = [&](int kind) { cursors.push_back(kind); };
+  ScopedGlobal<std::function<bool()>> fight(FigureNeighbours.InBattle, [&] { return inFight; });
   ItemWindowNeighbours.HotKeyHoldItem = [&](uint16_t id) { held.push_back(id); };
   ItemWindowNeighbours.FightUseItem = [&](uint16_t id, int slot) {
     fightUses.emplace_back(id, slot);
   };
   s.Fill(5, kQuickUse, 1);
   s.grid->CellClick(5);
-  EXPECT_EQ(cursors, std::vector<int>{15});
   EXPECT_EQ(held, std::vector<uint16_t>{kQuickUse});
   // Other items do nothing.
   s.grid->CellClick(1);
@@ -337,7 +336,7 @@ TEST(ItemGridForm, ClickHandsQuickUseItemsToTheHotKeyBarOrTheFight) {
   s.stores.Bag[9].SetItem(kQuickUse, 1, TItemAttributes{});
   s.grid->CellClick(5);
   EXPECT_EQ(fightUses, (std::vector<std::pair<uint16_t, int>>{{kQuickUse, 9}}));
-  EXPECT_EQ(cursors.size(), 1u);
+  EXPECT_EQ(held.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include "items/ItemWindows.h"
+
+#include <memory>
+
+#include "items/FT_PopHumanInfoForm.h"
+#include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
+#include "ui/Se_HInput.h"
+
+namespace {
+
+constexpr int kDragItemEntry = 39;
+
+template <class T>
+void SetWindowMaker(std::string_view className, T*& global) {
+  SetLoaderMaker(className, TLoaderMaker{[&global](const TLoaderSlot&) -> TSe_Owned<> {
+                                           auto window = std::make_unique<T>();
+                                           global = window.get();
+                                           return window;
+                                         },
+                                         [&global] { global = nullptr; }});
+}
+
+// A list row's icon becomes the held item.
+void PickUpListIcon(TSe_HInputDevice& input, const TSe_DragPickUp& pickUp) {
+  if (DragItem == nullptr) return;
+  TSe_DragItem& drag = *DragItem;
+  drag.PickUp(pickUp.Source);
+  drag.PicIndex = pickUp.Picture;
+  drag.Tag = pickUp.SourceSlot;
+  drag.SetPosition(pickUp.Bounds.Left, pickUp.Bounds.Top);
+  drag.Width = pickUp.Bounds.Right - pickUp.Bounds.Left;
+  drag.Height = pickUp.Bounds.Bottom - pickUp.Bounds.Top;
+  drag.SrcX = pickUp.SourceRect.Left;
+  drag.SrcY = pickUp.SourceRect.Top;
+  drag.SrcW = pickUp.SourceRect.Right - pickUp.SourceRect.Left;
+  drag.SrcH = pickUp.SourceRect.Bottom - pickUp.SourceRect.Top;
+  drag.UseSrcRect = true;
+  drag.GrabX = pickUp.Grab.X;
+  drag.GrabY = pickUp.Grab.Y;
+  drag.SetHeld(true);
+  drag.Visible = true;
+  drag.Input = &input;
+  input.DragObject = &drag;
+}
+
+}  // namespace
+
+void InstallItemWindows() {
+  RegisterCreationInstance<TSe_DragItem>(kDragItemEntry, "DragItem", DragItem);
+  SetLoaderMaker("TSe_EquipForm2", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
+                                                  auto window = std::make_unique<TSe_EquipForm2>();
+                                                  Se_EquipForm2 = window.get();
+                                                  BagWindow = window.get();
+                                                  return window;
+                                                },
+                                                [] {
+                                                  Se_EquipForm2 = nullptr;
+                                                  BagWindow = nullptr;
+                                                }});
+  SetWindowMaker("TFT_PopHumanInfoForm", FT_PopHumanInfoForm);
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerFlags, [] {
+    if (DragItem != nullptr) DragItem->CancelDrag();
+  });
+  ResetSteps.Add(TResetStep::kBarsAndCells, [] {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->ResetSelections();
+  });
+}
+
+void SetUpItemWindows(TForm1& form) {
+  // The held item is drawn over every window.
+  form.Frame.Add(TFramePhase::kWindows, [] {
+    if (DragItem != nullptr && InputDevice != nullptr) DragItem->Render(*InputDevice);
+  });
+  form.InputHooks.ToggleCharacter = [] {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->ToggleVisible();
+  };
+  form.ToolkitNeighbours().PickUpDragItem = [](const TSe_DragPickUp& pickUp) {
+    if (InputDevice != nullptr) PickUpListIcon(*InputDevice, pickUp);
+  };
+}

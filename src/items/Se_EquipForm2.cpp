@@ -1,0 +1,520 @@
+#include "items/Se_EquipForm2.h"
+
+#include <algorithm>
+
+#include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "items/AC_Item.h"
+#include "items/DZ_EquipManage.h"
+#include "items/DZ_ThingManage.h"
+#include "items/ItemNeighbours.h"
+#include "items/ItemWindowNeighbours.h"
+#include "net/DZ_Connect.h"
+#include "shell/DZ_Game.h"
+#include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/ui_display.h"
+
+TSe_EquipForm2* Se_EquipForm2 = nullptr;
+
+namespace {
+
+constexpr int32_t kWindowWidth = 386;
+constexpr int32_t kWindowHeight = 461;
+constexpr int32_t kDisplayWidth = 800;
+constexpr int32_t kDisplayHeight = 600;
+constexpr uint8_t kPointsMajor = 8;
+constexpr uint8_t kPointsSub = 1;
+constexpr int32_t kNoticeMs = 2000;
+constexpr uint8_t kVehicleCategory = 39;
+constexpr uint16_t kNoStallFlag = 0x02;
+
+constexpr TPoint kEquipCellPlaces[] = {{0, 0},     {84, 84},  {147, 186}, {25, 125},
+                                       {147, 126}, {84, 220}, {24, 185}};
+
+void Notice(const std::string& text) {
+  if (ItemNeighbours.ShowNotice) ItemNeighbours.ShowNotice(text, kNoticeMs);
+}
+
+// The mouse's split mode: a drop asks the count box how many units it takes.
+bool SplitMode() {
+  return Form1 != nullptr && (Form1->MouseMode == 12 || Form1->MouseMode == 20);
+}
+
+TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
+                            int32_t w, int32_t h, std::function<void()> action) {
+  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
+  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
+  button->SetPosition(x, y);
+  button->Width = w;
+  button->Height = h;
+  button->OnMouseUp = std::move(action);
+  return button;
+}
+
+}  // namespace
+
+// --- ability points ---
+
+int32_t AbilityCap(uint8_t) {
+  // The cap table's entries are not known: every potential level's entry is 0.
+  return TAbilityPoints::kCapExtra;
+}
+
+bool TAbilityPoints::Add(int row, int32_t baseValue, uint8_t potentialLevel, int32_t& freePoints) {
+  if (row < 1 || row > 5 || freePoints <= 0) return false;
+  if (Taken == 0) {
+    Buffer.fill(0);
+    Taken = static_cast<uint16_t>(std::min<int32_t>(freePoints, UINT16_MAX));
+  }
+  const int64_t next = int64_t{baseValue} + Buffer[static_cast<size_t>(row)] + 1;
+  if (next > AbilityCap(potentialLevel)) return false;
+  ++Buffer[static_cast<size_t>(row)];
+  --freePoints;
+  return true;
+}
+
+void TAbilityPoints::Cancel(int32_t& freePoints) {
+  if (Taken != 0) freePoints = Taken;
+  Reset();
+}
+
+std::string TAbilityPoints::Request() const {
+  std::string bytes(1, '\0');
+  std::string rows;
+  uint8_t count = 0;
+  for (size_t row = 1; row <= 5; ++row) {
+    if (Buffer[row] == 0) continue;
+    ++count;
+    rows += static_cast<char>(kStatCodes[row]);
+    const uint32_t amount = Buffer[row];
+    for (int shift = 0; shift < 32; shift += 8) rows += static_cast<char>((amount >> shift) & 0xFF);
+  }
+  bytes += static_cast<char>(count);
+  return bytes + rows;
+}
+
+void TAbilityPoints::Reset() {
+  Buffer.fill(0);
+  Taken = 0;
+}
+
+// --- the window ---
+
+TSe_EquipForm2::TSe_EquipForm2() {
+  Name = "Form_RoleStatus";
+  SetPicture("Form_RoleStatus_1", (kDisplayWidth - kWindowWidth) / 2,
+             (kDisplayHeight - kWindowHeight) / 2, kWindowWidth, kWindowHeight, false, 0, 0,
+             kWindowWidth, kWindowHeight);
+  Width = kWindowWidth;
+  Height = kWindowHeight;
+  SetHint("物品 [Ctrl+I]"_b5);
+  for (int slot = 1; slot <= kCells; ++slot) {
+    TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
+    cell.Name = "EquipItemImage";
+    cell.BagRecordMarks = true;
+    cell.NoDropFlag = 1;
+    cell.OnRightMouseUpTag = [this](int32_t tag) { CellRightClick(tag); };
+  }
+  LayoutCells(193, 74);
+  for (int slot = 0; slot <= kEquipSlots; ++slot) {
+    auto* cell = TSe_GrBasic::Create<TCY_EquipImage>(*this);
+    EquipCells[static_cast<size_t>(slot)] = cell;
+    cell->SetRole(2, static_cast<uint8_t>(slot));
+    cell->Tag = slot;
+    cell->SetPosition(kEquipCellPlaces[slot].X, kEquipCellPlaces[slot].Y);
+    cell->Width = 32;
+    cell->Height = 32;
+    cell->SrcW = 32;
+    cell->SrcH = 32;
+    cell->Visible = slot != 0;
+    cell->OnMouseDown = [this] { OnEquipCellDown(); };
+    cell->OnRightMouseUpTag = [this](int32_t tag) { UnequipToFreeSlot(tag); };
+  }
+  SmallClose = MakeButton(*this, "Btn_Close_s_1", 336, 26, 18, 18, [this] { Hide(); });
+  CloseButton = MakeButton(*this, "Btn_Close_1", Width - 56, 423, 56, 20, [this] { Hide(); });
+  CloseButton->SetHint("[ESC]");
+  PrevButton = MakeButton(*this, "Btn_ArrowL_9", 40, 245, 20, 20, [this] { PrevPage(); });
+  NextButton = MakeButton(*this, "Btn_ArrowR_9", 139, 245, 20, 20, [this] { NextPage(); });
+  for (int row = 1; row <= 5; ++row) {
+    auto* button = MakeButton(*this, "Btn_ArrowUp_2", 154, 323 + 16 * row, 9, 11,
+                              [this, row] { AddPoint(row); });
+    button->Visible = false;
+    PointButtons[static_cast<size_t>(row)] = button;
+  }
+  ConfirmButton =
+      MakeButton(*this, "Btn_Ok_1", Width / 2 - 76, 423, 56, 20, [this] { ConfirmPoints(); });
+  CancelButton =
+      MakeButton(*this, "Btn_Cancel_1", Width / 2 + 20, 423, 56, 20, [this] { CancelPoints(); });
+  ConfirmButton->Visible = false;
+  CancelButton->Visible = false;
+  ModeLeft = MakeButton(*this, "Btn_ArrowL_5", 149, 30, 17, 17,
+                        [this] { SetDisplayMode(DisplayMode == 0 ? 1 : 0); });
+  ModeLeft->SetHint("僅顯示狀態欄"_b5);
+  ModeRight = MakeButton(*this, "Btn_ArrowR_5", 222, 30, 17, 17,
+                         [this] { SetDisplayMode(DisplayMode == 0 ? 2 : 0); });
+  ModeRight->SetHint("僅顯示物品欄"_b5);
+  ExpressButton = MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, nullptr);
+  ExpressButton->Visible = false;
+  PotentialButton = MakeButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
+}
+
+bool TSe_EquipForm2::InFight() const {
+  return g_Player != nullptr && IsFighting(g_Player->InFight);
+}
+
+int TSe_EquipForm2::PetCount() const {
+  if (g_Player == nullptr) return 0;
+  int count = 0;
+  for (int slot = 1; slot <= 4; ++slot) count += g_Player->Pet(slot) != nullptr ? 1 : 0;
+  return count;
+}
+
+THuman* TSe_EquipForm2::Shown() const {
+  if (g_Player == nullptr) return nullptr;
+  if (Page != 0) {
+    if (THuman* pet = g_Player->Pet(g_Player->PetSlotByKey(Page))) return pet;
+  }
+  return g_Player;
+}
+
+void TSe_EquipForm2::SelectPage(uint8_t APage) {
+  Page = APage;
+  const bool havePet =
+      g_Player != nullptr && Page != 0 && g_Player->Pet(g_Player->PetSlotByKey(Page)) != nullptr;
+  if (!havePet) Page = 0;
+  if (InFight()) BrowsePage = Page;
+}
+
+void TSe_EquipForm2::NextPage() {
+  if (SelectMode == 1) return;
+  // The list the arrow steps through in this mode is not known: it holds no pet.
+  if (SelectMode == 2) return;
+  const int pets = PetCount();
+  if (InFight()) {
+    BrowsePage = BrowsePage + 1 > pets ? 0 : static_cast<uint8_t>(BrowsePage + 1);
+    return;
+  }
+  SelectPage(Page + 1 > pets ? 0 : static_cast<uint8_t>(Page + 1));
+}
+
+void TSe_EquipForm2::PrevPage() {
+  const int pets = PetCount();
+  if (InFight()) {
+    BrowsePage =
+        BrowsePage == 0 ? static_cast<uint8_t>(pets) : static_cast<uint8_t>(BrowsePage - 1);
+    return;
+  }
+  SelectPage(Page == 0 ? static_cast<uint8_t>(pets) : static_cast<uint8_t>(Page - 1));
+}
+
+void TSe_EquipForm2::Show() {
+  TRe_ItemGridForm::Show();
+  SelectPage(0);
+  ResetPoints();
+}
+
+void TSe_EquipForm2::Hide() {
+  TRe_ItemGridForm::Hide();
+  if (Points.Assigning()) CancelPoints();
+}
+
+void TSe_EquipForm2::ToggleVisible() {
+  if (Visible) {
+    Hide();
+  } else {
+    Show();
+  }
+}
+
+void TSe_EquipForm2::PlaceModeParts() {
+  const bool bagOnly = DisplayMode == 2;
+  const bool statusOnly = DisplayMode == 1;
+  CloseButton->Left = (Width - CloseButton->Width) / 2;
+  for (int slot = 1; slot <= kEquipSlots; ++slot)
+    EquipCells[static_cast<size_t>(slot)]->Visible = !bagOnly;
+  PrevButton->Visible = !bagOnly;
+  NextButton->Visible = !bagOnly;
+  if (bagOnly) {
+    SmallClose->Left = 159;
+    ModeLeft->Left = 60;
+    ModeLeft->Visible = true;
+    ModeLeft->SetHint("顯示完整表單"_b5);
+    ModeRight->Visible = false;
+    for (int row = 1; row <= 5; ++row) PointButtons[static_cast<size_t>(row)]->Visible = false;
+    ConfirmButton->Visible = false;
+    CancelButton->Visible = false;
+    LayoutCells(19, 74);
+  } else if (statusOnly) {
+    SmallClose->Left = 157;
+    ModeRight->Left = 125;
+    ModeRight->Visible = true;
+    ModeRight->SetHint("顯示完整表單"_b5);
+    ModeLeft->Visible = false;
+    ConfirmButton->Left = Width / 2 - ConfirmButton->Width - 10;
+    CancelButton->Left = Width / 2 + 10;
+  } else {
+    SmallClose->Left = 336;
+    ModeLeft->Left = 149;
+    ModeLeft->Visible = true;
+    ModeLeft->SetHint("僅顯示狀態欄"_b5);
+    ModeRight->Left = 222;
+    ModeRight->Visible = true;
+    ModeRight->SetHint("僅顯示物品欄"_b5);
+    ConfirmButton->Left = Width / 2 - 76;
+    CancelButton->Left = Width / 2 + 20;
+    LayoutCells(193, 74);
+  }
+}
+
+void TSe_EquipForm2::SetDisplayMode(uint8_t Mode) {
+  if (Mode > 2 || Mode == DisplayMode) return;
+  const uint8_t old = DisplayMode;
+  const int32_t right = Left + Width;
+  const std::string picture = "Form_RoleStatus_" + std::to_string(Mode + 1);
+  const int32_t pic = CachePicIndex(picture);
+  PicIndex = pic;
+  SrcX = 0;
+  SrcY = 0;
+  if (pic != -1 && CachePicDB != nullptr) {
+    Width = CachePicDB->GetPicWidth(pic);
+    Height = CachePicDB->GetPicHeight(pic);
+  }
+  SrcW = Width;
+  SrcH = Height;
+  DisplayMode = Mode;
+  if (Mode == 2 || old == 2) Left = right - Width;
+  if (Mode == 2 && Points.Assigning()) CancelPoints();
+  const TPoint limit = ScreenLimit();
+  const int32_t screenWidth = limit.X == INT32_MAX ? kDisplayWidth : limit.X;
+  Left = std::max(0, std::min(Left, screenWidth - Width));
+  PlaceModeParts();
+}
+
+void TSe_EquipForm2::OnEquipCellDown() {
+  if (DragItem == nullptr) return;
+  DragItem->OnRelease = [this](TSe_DragItem& drag, TSe_GrBasic* target) {
+    DropHandler(drag, target);
+  };
+  DragItem->OverlayMode = 0;
+}
+
+void TSe_EquipForm2::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) {
+  DropHandler(Drag, Target);
+}
+
+void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
+                              const TCY_EquipImage& Target) {
+  if (PlayerStores == nullptr) return;
+  const int from = Source.Tag;
+  const int newHead = Target.Tag - 5 * (Drag.GrabY / kPitch) - Drag.GrabX / kPitch;
+  if (newHead == from || !TThingStore<kBagSlots>::Holds(from)) return;
+  const uint16_t itemId = PlayerStores->Bag[from].ItemId;
+  const TThing& target = PlayerStores->Bag[Target.Tag];
+  if (!target.IsEmpty() && target.ItemId != itemId) return;
+  if (SplitMode()) {
+    Call(ItemWindowNeighbours.OpenCountBox, uint8_t{1}, from, newHead);
+    return;
+  }
+  if (newHead < 1 || Grid.FitsAt(newHead, itemId, 1, from) == 0) return;
+  if (ThingManage != nullptr) ThingManage->MoveItem(from, 1, false, newHead);
+  PlayerStores->BagChanged = true;
+  if (Form1 != nullptr) Form1->SetupMouse(0);
+  if (SelectMode == 1) MovedFlag = true;
+}
+
+void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
+  auto* source = dynamic_cast<TCY_EquipImage*>(Drag.Source.get());
+  if (Visible && source != nullptr) {
+    if (auto* cell = dynamic_cast<TCY_EquipImage*>(Target)) {
+      if (source->Role == 1 && cell->Role == 1) {
+        BagToBag(Drag, *source, *cell);
+      } else if (source->Role == 1 && cell->Role == 2) {
+        if (EquipManage != nullptr) EquipManage->EquipFromBag(source->Tag);
+      } else if (source->Role == 2 && cell->Role == 1) {
+        if (EquipManage != nullptr) EquipManage->Unequip(source->Role2, cell->Tag);
+      }
+    } else if (Target == nullptr) {
+      if (source->Role == 1 && PlayerStores != nullptr &&
+          TThingStore<kBagSlots>::Holds(source->Tag)) {
+        if (SplitMode()) {
+          Call(ItemWindowNeighbours.OpenCountBox, uint8_t{2}, source->Tag, 0);
+        } else if (!InFight() && ThingManage != nullptr) {
+          ThingManage->DropItem(source->Tag, PlayerStores->Bag[source->Tag].Count, true);
+        }
+      } else if (source->Role == 2 && EquipManage != nullptr) {
+        EquipManage->DiscardEquipped(source->Role2);
+      }
+    }
+  }
+  Drag.Source = nullptr;
+}
+
+void TSe_EquipForm2::UnequipToFreeSlot(int Slot) {
+  if (Slot < 1 || Slot > kEquipSlots) return;
+  const TCY_EquipImage& cell = *EquipCells[static_cast<size_t>(Slot)];
+  if (cell.Role != 2 || ThingManage == nullptr || EquipManage == nullptr) return;
+  const int bagSlot = ThingManage->FindFreeGridSlot(cell.ItemId);
+  if (bagSlot != 0) EquipManage->Unequip(Slot, bagSlot);
+}
+
+namespace {
+
+bool OffersLargeItem(int slot) {
+  if (PlayerStores == nullptr || FItem == nullptr) return false;
+  const uint16_t id = PlayerStores->Bag[slot].ItemId;
+  if (id == 0 || PlayerStores->Bag[slot].Count == 0) return false;
+  const bool large = FItem->IsLargeItem(id) || FItem->GetCategory(id) == kVehicleCategory;
+  if (!large || (FItem->GetFlags(id) & kNoStallFlag) != 0) return false;
+  if (ThingManage == nullptr) return true;
+  return ThingManage->CheckSlotLocked(slot, false, 0) == 0 && ThingManage->IsSlotFree(slot);
+}
+
+}  // namespace
+
+int TSe_EquipForm2::NextLargeItemSlot(int From) const {
+  for (int slot = std::max(From + 1, 1); slot <= kCells; ++slot) {
+    if (OffersLargeItem(slot)) return slot;
+  }
+  return From;
+}
+
+int TSe_EquipForm2::PrevLargeItemSlot(int From) const {
+  const int start = From == 0 ? kCells + 1 : From;
+  for (int slot = std::min(start - 1, kCells); slot >= 1; --slot) {
+    if (OffersLargeItem(slot)) return slot;
+  }
+  return From;
+}
+
+void TSe_EquipForm2::ResetSelections() {
+  for (int slot = 1; slot <= kCells; ++slot) Cells[static_cast<size_t>(slot)]->ClearMarks();
+  Grid.Clear();
+}
+
+void TSe_EquipForm2::ClearEquipCell(int Slot, int32_t Pic) {
+  if (Slot < 0 || Slot > kEquipSlots) return;
+  EquipCells[static_cast<size_t>(Slot)]->PicIndex = Pic;
+}
+
+void TSe_EquipForm2::RefreshEquipCells() {
+  const THuman* figure = Shown();
+  if (figure == nullptr) return;
+  for (int slot = 1; slot <= kEquipSlots; ++slot) {
+    const TEquip& equip = figure->Equip[static_cast<size_t>(slot)];
+    TCY_EquipImage& cell = *EquipCells[static_cast<size_t>(slot)];
+    cell.PicIndex = equip.ItemId != 0 ? equip.PicIndex : -1;
+    cell.Hint = equip.GetName();
+    cell.ItemId = equip.ItemId;
+    cell.Condition = equip.Condition;
+    cell.Attr2 = equip.Attr2;
+    cell.Attr3 = equip.Attr3;
+    cell.Attr7 = equip.Attr7;
+    cell.StartTime = equip.StartTime;
+    cell.ForgeLevel = equip.ForgeLevel;
+    cell.Attr11 = equip.Attr11;
+    cell.LookItemId = equip.LookItemId;
+    cell.SaddleLevel = equip.SaddleLevel;
+    cell.Attr14 = equip.Attr14;
+  }
+}
+
+void TSe_EquipForm2::SyncFromBag() {
+  if (PlayerStores == nullptr) return;
+  Grid.Clear();
+  for (int slot = 1; slot <= kCells; ++slot) {
+    const TThing& thing = PlayerStores->Bag[slot];
+    TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
+    if (thing.ItemId == 0 || thing.Count == 0) {
+      cell.PicIndex = -1;
+      cell.Hint.clear();
+      cell.ItemId = 0;
+      cell.Count = 0;
+      cell.Width = 32;
+      cell.Height = 32;
+      continue;
+    }
+    int32_t pic = thing.IconIndex;
+    if (FItem != nullptr && (thing.LookItemId != 0 || pic == -1)) {
+      pic = FItem->GetIconIndex(thing.LookItemId != 0 ? thing.LookItemId : thing.ItemId);
+    }
+    const TRE_ItemGrid::Size size = Grid.GetItemSize(thing.ItemId);
+    cell.PicIndex = pic;
+    cell.Width = 34 * size.Width - 2;
+    cell.Height = 34 * size.Height - 2;
+    cell.Hint = thing.GetName();
+    cell.ItemId = thing.ItemId;
+    cell.Condition = thing.Condition;
+    cell.Attr2 = thing.Attr2;
+    cell.Attr3 = thing.Attr3;
+    cell.Attr7 = thing.Attr7;
+    cell.StartTime = thing.StartTime;
+    cell.ForgeLevel = thing.ForgeLevel;
+    cell.Attr11 = thing.Attr11;
+    cell.LookItemId = thing.LookItemId;
+    cell.SaddleLevel = thing.SaddleLevel;
+    cell.Attr14 = thing.Attr14;
+    cell.Count = thing.Count;
+    int at = slot;
+    Grid.PlaceItem(thing.ItemId, thing.Count, at);
+  }
+  TRe_ItemGridForm::SyncFromBag();
+}
+
+void TSe_EquipForm2::ShowPointButtons(bool Flag) {
+  for (int row = 1; row <= 5; ++row) PointButtons[static_cast<size_t>(row)]->Visible = Flag;
+}
+
+void TSe_EquipForm2::AddPoint(int Row) {
+  if (InFight()) {
+    Notice("戰鬥中不得調整能力點數"_b5);
+    return;
+  }
+  if (g_Player == nullptr || Page != 0 || g_Player->FreePoints <= 0) return;
+  const bool first = !Points.Assigning();
+  const int32_t base = g_Player->GetAttr(TAbilityPoints::kStatCodes[static_cast<size_t>(Row)]);
+  Points.Add(Row, base, g_Player->PotentialLevel, g_Player->FreePoints);
+  if (first && Points.Assigning()) {
+    CloseButton->Visible = false;
+    ConfirmButton->Visible = true;
+    CancelButton->Visible = true;
+  }
+  if (g_Player->FreePoints <= 0) ShowPointButtons(false);
+}
+
+void TSe_EquipForm2::CancelPoints() {
+  if (g_Player != nullptr) Points.Cancel(g_Player->FreePoints);
+  Points.Reset();
+  ConfirmButton->Visible = false;
+  CancelButton->Visible = false;
+  CloseButton->Visible = true;
+}
+
+void TSe_EquipForm2::ConfirmPoints() {
+  ConfirmButton->Visible = false;
+  CancelButton->Visible = false;
+  CloseButton->Visible = true;
+  if (InFight()) {
+    Notice("戰鬥中不得調整能力點數"_b5);
+    CancelPoints();
+    return;
+  }
+  PointRequest = Points.Request();
+  if (FConnect != nullptr) FConnect->SedMessage(kPointsMajor, kPointsSub, 0);
+  Points.Reset();
+}
+
+void TSe_EquipForm2::ResetPoints() {
+  Points.Reset();
+  ConfirmButton->Visible = false;
+  CancelButton->Visible = false;
+}
+
+void InstallEquipFormMessages(TFConnect& connect) {
+  connect.RegisterBuilder(kPointsMajor, kPointsSub, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (Se_EquipForm2 == nullptr || Se_EquipForm2->PointRequest.size() < 2) return false;
+    m.Bytes(Se_EquipForm2->PointRequest);
+    return true;
+  });
+}

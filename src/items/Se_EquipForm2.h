@@ -1,0 +1,122 @@
+#pragma once
+// The character window: on the left the status page of the player or of one of the
+// player's pets (equipment cells, page arrows, ability points), on the right the player's
+// 50-cell bag, whose cells every other item window mirrors. Items are equipped, taken off,
+// moved in the bag and dropped on the world here by drag and drop.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "items/RE_ItemGridForm.h"
+
+class THuman;
+
+// The ability points a player assigns in the window before sending them.
+struct TAbilityPoints {
+  // The stat codes of rows 1..5: strength, constitution, intelligence, wisdom, agility.
+  static constexpr std::array<uint8_t, 6> kStatCodes = {0, 28, 29, 27, 33, 30};
+  // The extra the cap table's entry allows (the entry is indexed by the potential level).
+  static constexpr int32_t kCapExtra = 602;
+
+  // Adds a point to row i (1..5) while the stat's base value + pending + 1 stays at or below
+  // the cap; the free points drop by one. The first point takes the free points aside.
+  // Answers whether the point was added.
+  bool Add(int row, int32_t baseValue, uint8_t potentialLevel, int32_t& freePoints);
+  // The free points come back; nothing is pending.
+  void Cancel(int32_t& freePoints);
+  // The request's bytes: 0, the count of rows with points, then per row its stat code and
+  // the amount as a 32-bit little-endian value.
+  std::string Request() const;
+  void Reset();
+  bool Assigning() const { return Taken != 0; }
+
+  std::array<uint16_t, 6> Buffer{};
+  uint16_t Taken = 0;
+};
+
+// The cap of an ability stat for a potential level: the cap table's entry plus 602. The
+// entries are not known; every level's entry is 0.
+int32_t AbilityCap(uint8_t potentialLevel);
+
+class TSe_EquipForm2 : public TRe_ItemGridForm {
+ public:
+  static constexpr int kEquipSlots = 6;
+
+  TSe_EquipForm2();
+
+  void Show() override;
+  void Hide() override;
+  void SyncFromBag() override;
+  bool StatusOnly() const override { return DisplayMode == 1; }
+
+  void ToggleVisible();
+  // 0 full window, 1 status only, 2 bag only; the window keeps its right edge when it
+  // changes to or from the bag-only mode.
+  void SetDisplayMode(uint8_t Mode);
+  // The figure of the current page: the player, or the pet of the page's key (found again
+  // each time: the pet messages may free a pet); the player when the pet is gone.
+  THuman* Shown() const;
+  void SelectPage(uint8_t APage);
+  void NextPage();
+  void PrevPage();
+
+  // The equipment cells' left press: this window's drop handler becomes the release handler.
+  void OnEquipCellDown();
+  // The release handler of the bag and equipment cells.
+  void DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target);
+  void DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) override;
+  // The equipment cells' right click: the piece goes to the first bag slot it fits.
+  void UnequipToFreeSlot(int Slot);
+  // The next (previous) bag slot after (before) From holding a large or vehicle item that may
+  // be offered; From itself when none. From 0 counts as 51 going back.
+  int NextLargeItemSlot(int From) const;
+  int PrevLargeItemSlot(int From) const;
+  // Clears the marks of bag cells 1..50 and the bag grid.
+  void ResetSelections();
+  // Copies slots 1..6 of the shown figure into the equipment cells.
+  void RefreshEquipCells();
+  void ClearEquipCell(int Slot, int32_t Pic);
+
+  // Ability points (the player's page only).
+  void AddPoint(int Row);
+  void CancelPoints();
+  void ConfirmPoints();
+  void ResetPoints();
+
+  uint8_t Page = 0;
+  uint8_t BrowsePage = 0;
+  uint8_t SelectMode = 0;
+  uint8_t ListMarker = 1;
+  uint8_t DisplayMode = 0;
+  bool MovedFlag = false;
+  std::array<TCY_EquipImage*, kEquipSlots + 1> EquipCells{};
+  TAbilityPoints Points;
+  std::string PointRequest;
+
+  TSe_FixedButton* SmallClose = nullptr;
+  TSe_FixedButton* CloseButton = nullptr;
+  TSe_FixedButton* PrevButton = nullptr;
+  TSe_FixedButton* NextButton = nullptr;
+  TSe_FixedButton* ModeLeft = nullptr;
+  TSe_FixedButton* ModeRight = nullptr;
+  std::array<TSe_FixedButton*, 6> PointButtons{};
+  TSe_FixedButton* ConfirmButton = nullptr;
+  TSe_FixedButton* CancelButton = nullptr;
+  TSe_FixedButton* ExpressButton = nullptr;
+  TSe_FixedButton* PotentialButton = nullptr;
+
+ private:
+  bool InFight() const;
+  // The pet count of the player.
+  int PetCount() const;
+  void ShowPointButtons(bool Flag);
+  void BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source, const TCY_EquipImage& Target);
+  void PlaceModeParts();
+};
+
+// The one character window; none before the loader makes it.
+extern TSe_EquipForm2* Se_EquipForm2;
+
+// Registers the window's request 8/1 (the ability points).
+class TFConnect;
+void InstallEquipFormMessages(TFConnect& connect);

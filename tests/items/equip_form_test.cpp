@@ -1,0 +1,236 @@
+// The character window: its layout in the three display modes, the pages, the release
+// handler of its bag and equipment cells with the requests each branch sends, the right
+// click off an equipment cell, the ability points and their request 8/1.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/scoped_global.h"
+#include "common/ui_harness.h"
+#include "equip_fixture.h"
+#include "items/ItemWindowNeighbours.h"
+#include "items/Se_EquipForm2.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+using bag_fixture::kPotion;
+using equip_fixture::kHat;
+using equip_fixture::kSword;
+using testing_support::ScopedGlobal;
+
+std::vector<TItemRecord> AllRecords() {
+  std::vector<TItemRecord> r = equip_fixture::EquipRecords();
+  for (const TItemRecord& item : bag_fixture::Records()) r.push_back(item);
+  return r;
+}
+
+class EquipFormTest : public equip_fixture::EquipTest {
+ protected:
+  EquipFormTest() {
+    table_.Load(datwriters::MakeItemDat(AllRecords()));
+    InstallEquipFormMessages(connect_);
+    form_ = std::make_unique<TSe_EquipForm2>();
+    formGlobal_ = std::make_unique<ScopedGlobal<TSe_EquipForm2*>>(Se_EquipForm2, form_.get());
+    form_->SetVisible(true);
+  }
+
+  // A drag from `from` released over `to` (none: the world), grabbed at (gx, gy).
+  void Drop(TCY_EquipImage* from, TSe_GrBasic* to, int32_t gx = 5, int32_t gy = 5) {
+    form_->SyncFromBag();
+    drag_.PickUp(from);
+    drag_.GrabX = gx;
+    drag_.GrabY = gy;
+    form_->DropHandler(drag_, to);
+  }
+  TCY_EquipImage* BagCell(int slot) { return form_->Cells[static_cast<size_t>(slot)]; }
+  TCY_EquipImage* EquipCell(int slot) { return form_->EquipCells[static_cast<size_t>(slot)]; }
+
+  TSe_DragItem drag_;
+  std::unique_ptr<TSe_EquipForm2> form_;
+  std::unique_ptr<ScopedGlobal<TSe_EquipForm2*>> formGlobal_;
+  ScopedGlobal<TItemWindowNeighbours> windowSeams_{ItemWindowNeighbours, {}};
+};
+
+TEST_F(EquipFormTest, DropHandlerBranches) {
+  Put(5, kSword, 1);
+  Put(7, kPotion, 10);
+  Put(9, kPotion, 4);
+  Put(10, kHat, 1);
+  Wear(player_, kHat);
+  struct Case {
+    const char* name;
+    int from;          // bag slot, or -equipment slot
+    int to;            // bag slot, -equipment slot, or 0 for the world
+    std::string sent;  // the request's first bytes; empty: nothing sent
+  };
+  const std::vector<Case> cases = {
+      {"same cell", 7, 7, ""},
+      {"onto a different item", 7, 10, ""},
+      {"onto equipment", 5, -3, Bytes({0x17, 0x0B, 0x05})},
+      {"off equipment", -1, 11, Bytes({0x17, 0x0C, 0x01, 0x0B})},
+      {"onto the same item moves one", 9, 7, Bytes({0x17, 0x0A})},
+      {"bag item onto the world", 9, 0, Bytes({0x17, 0x7C})},
+  };
+  for (const Case& c : cases) {
+    sent_.clear();
+    TCY_EquipImage* from = c.from > 0 ? BagCell(c.from) : EquipCell(-c.from);
+    TSe_GrBasic* to = c.to > 0 ? BagCell(c.to) : (c.to < 0 ? EquipCell(-c.to) : nullptr);
+    form_->RefreshEquipCells();
+    Drop(from, to);
+    EXPECT_EQ(drag_.Source.get(), nullptr) << c.name;
+    if (c.sent.empty()) {
+      EXPECT_TRUE(sent_.empty()) << c.name << ": " << sent_.size();
+    } else {
+      ASSERT_FALSE(sent_.empty()) << c.name;
+      EXPECT_EQ(sent_.back().substr(0, c.sent.size()), c.sent) << c.name;
+    }
+  }
+}
+
+TEST_F(EquipFormTest, GrabbedCellOfALargeItemLandsUnderTheMouse) {
+  Put(1, bag_fixture::kBlock2x2, 1);
+  // Grabbed at its lower right cell and released over cell 13: the head goes to slot 7.
+  Drop(BagCell(1), BagCell(13), 40, 40);
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0].substr(0, 2), Bytes({0x17, 0x0A}));
+  EXPECT_NE(sent_[0].find(static_cast<char>(7)), std::string::npos);
+  // A head that would lie before slot 1 sends nothing.
+  sent_.clear();
+  Drop(BagCell(1), BagCell(2), 40, 40);
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(EquipFormTest, RightClickSendsThePieceToTheFirstFreeSlot) {
+  Wear(player_, kSword);
+  Put(1, kPotion, 3);
+  form_->RefreshEquipCells();
+  form_->UnequipToFreeSlot(3);
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0], Bytes({0x17, 0x0C, 0x03, 0x02}));
+  // An empty slot sends nothing.
+  sent_.clear();
+  form_->UnequipToFreeSlot(5);
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(EquipFormTest, AbilityPointsStopAtTheCapAndGoOutAsOneRequest) {
+  player_.FreePoints = 5;
+  player_.Str = 10;
+  player_.Agi = 600;
+  for (int i = 0; i < 3; ++i) form_->AddPoint(1);
+  for (int i = 0; i < 4; ++i) form_->AddPoint(5);  // 601 and 602; the cap stops the rest
+  EXPECT_EQ(form_->Points.Buffer[1], 3);
+  EXPECT_EQ(form_->Points.Buffer[5], 2);
+  EXPECT_EQ(player_.FreePoints, 0);
+  EXPECT_TRUE(form_->ConfirmButton->Visible);
+  EXPECT_FALSE(form_->CloseButton->Visible);
+  form_->CancelPoints();
+  EXPECT_EQ(player_.FreePoints, 5);
+  EXPECT_FALSE(form_->ConfirmButton->Visible);
+
+  form_->AddPoint(1);
+  form_->AddPoint(1);
+  form_->AddPoint(1);
+  form_->AddPoint(5);
+  sent_.clear();
+  form_->ConfirmPoints();
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0], Bytes({0x08, 0x01, 0x00, 0x02, 0x1C, 0x03, 0x00, 0x00, 0x00, 0x1E, 0x01, 0x00,
+                             0x00, 0x00}));
+  EXPECT_EQ(player_.FreePoints, 1);
+}
+
+TEST_F(EquipFormTest, NoPointsInAFight) {
+  player_.FreePoints = 5;
+  player_.InFight = 1;
+  form_->AddPoint(1);
+  EXPECT_EQ(form_->Points.Buffer[1], 0);
+  ASSERT_FALSE(notices_.empty());
+  EXPECT_EQ(notices_.back().Text, "戰鬥中不得調整能力點數"_b5);
+}
+
+TEST_F(EquipFormTest, PagesFollowThePets) {
+  form_->PrevPage();
+  EXPECT_EQ(form_->Page, 2);  // the last pet
+  EXPECT_EQ(form_->Shown(), player_.Pet(2));
+  form_->NextPage();
+  EXPECT_EQ(form_->Page, 0);
+  EXPECT_EQ(form_->Shown(), &player_);
+  form_->NextPage();
+  EXPECT_EQ(form_->Page, 1);
+  // A pet that leaves is not reached through the page any more.
+  player_.Pets[1].reset();
+  EXPECT_EQ(form_->Shown(), &player_);
+  // In a fight the arrows move the browsed page only.
+  form_->SelectPage(0);
+  player_.InFight = 1;
+  form_->NextPage();
+  EXPECT_EQ(form_->Page, 0);
+  EXPECT_EQ(form_->BrowsePage, 1);
+}
+
+TEST(EquipFormLayout, DisplayModesKeepTheRightEdge) {
+  testing_support::UIHarness h;
+  h.AddSolidPicture("Form_RoleStatus_1", 386, 461, 0x202020);
+  h.AddSolidPicture("Form_RoleStatus_2", 200, 461, 0x202020);
+  h.AddSolidPicture("Form_RoleStatus_3", 220, 461, 0x202020);
+  TSe_EquipForm2 form;
+  EXPECT_EQ(form.Left, 207);
+  EXPECT_EQ(form.Top, 69);
+  EXPECT_EQ(form.Width, 386);
+  EXPECT_EQ(form.Cells[1]->Left, 193);
+  EXPECT_EQ(form.Cells[7]->Left, 193 + 34);
+  EXPECT_EQ(form.Cells[7]->Top, 74 + 34);
+  const TPoint equip[] = {{84, 84}, {147, 186}, {25, 125}, {147, 126}, {84, 220}, {24, 185}};
+  for (int slot = 1; slot <= 6; ++slot) {
+    EXPECT_EQ(form.EquipCells[slot]->Left, equip[slot - 1].X) << slot;
+    EXPECT_EQ(form.EquipCells[slot]->Top, equip[slot - 1].Y) << slot;
+    EXPECT_EQ(form.EquipCells[slot]->Role, 2);
+    EXPECT_EQ(form.EquipCells[slot]->Role2, slot);
+  }
+  EXPECT_EQ(form.CloseButton->Left, 386 - 56);
+
+  form.SetDisplayMode(2);
+  EXPECT_EQ(form.Width, 220);
+  EXPECT_EQ(form.Left + form.Width, 207 + 386);
+  EXPECT_EQ(form.Cells[1]->Left, 19);
+  EXPECT_EQ(form.SmallClose->Left, 159);
+  EXPECT_EQ(form.ModeLeft->Left, 60);
+  EXPECT_FALSE(form.ModeRight->Visible);
+  EXPECT_FALSE(form.EquipCells[1]->Visible);
+  EXPECT_EQ(form.CloseButton->Left, (220 - 56) / 2);
+
+  form.SetDisplayMode(0);
+  EXPECT_EQ(form.Left, 207);
+  EXPECT_EQ(form.Width, 386);
+  EXPECT_EQ(form.Cells[1]->Left, 193);
+  EXPECT_TRUE(form.EquipCells[1]->Visible);
+
+  form.SetDisplayMode(1);
+  EXPECT_EQ(form.Left, 207);
+  EXPECT_EQ(form.Width, 200);
+  EXPECT_EQ(form.SmallClose->Left, 157);
+  EXPECT_EQ(form.ModeRight->Left, 125);
+  EXPECT_FALSE(form.ModeLeft->Visible);
+  EXPECT_TRUE(form.StatusOnly());
+  EXPECT_EQ(form.ConfirmButton->Left, 100 - 56 - 10);
+  EXPECT_EQ(form.CancelButton->Left, 110);
+}
+
+TEST(EquipFormLayout, BagOnlyModeKeptOnTheScreen) {
+  testing_support::UIHarness h;
+  h.AddSolidPicture("Form_RoleStatus_3", 220, 461, 0x202020);
+  TSe_EquipForm2 form;
+  form.Left = 0;
+  form.SetDisplayMode(2);
+  // The right edge at 386 would put the bag-only window at 166.
+  EXPECT_EQ(form.Left, 166);
+  form.Left = -50;
+  form.SetDisplayMode(0);
+  EXPECT_GE(form.Left, 0);
+}
+
+}  // namespace
