@@ -2,7 +2,10 @@
 // equipment list dresses the player in the sample hat, vest, sword and
 // boots. A piece put on from the bag (23/11) raises the attack bonus (8/1) before the answer
 // (23/17), so that the notice has a rise line; a piece taken off (23/12) goes to the bag (23/16); a
-// dropped piece (23/13) is taken away (23/12).
+// dropped piece (23/13) is taken away (23/12). Assigned ability points (8/1) are answered with
+// the stats' new values.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "datwriters/sample_tables.h"
@@ -59,6 +62,21 @@ void AddEquipRules(TDemoScript& script) {
                .Byte(ByteAt(request, 2))
                .Byte(ByteAt(request, 3))
                .Take());
+  });
+  // Ability points (8/1: 0, a count, then per stat its code and a long amount): each stat
+  // is answered with its new value, from 10 at the start.
+  script.Game.On(8, 1, [](std::string_view request, TPeerConnection& c) {
+    const uint8_t count = ByteAt(request, 3);
+    for (size_t row = 0, at = 4; row < count && at + 5 <= request.size(); ++row, at += 5) {
+      const uint8_t code = ByteAt(request, at);
+      uint32_t amount = 0;
+      for (int i = 3; i >= 0; --i) amount = amount * 256 + ByteAt(request, at + 1 + i);
+      std::string& value = c.Vars["stat " + std::to_string(code)];
+      const int64_t before = value.empty() ? 10 : std::stoll(value);
+      const int32_t raised = static_cast<int32_t>(std::min<int64_t>(before + amount, INT32_MAX));
+      value = std::to_string(raised);
+      c.Send(OwnAttribute(code, raised));
+    }
   });
   script.Game.On(23, 13, [](std::string_view request, TPeerConnection& c) {
     c.Send(TMessageWriter(std::string("\x17\x0C", 2)).Byte(ByteAt(request, 2)).Take());
