@@ -273,7 +273,7 @@ TEST(ItemGridForm, CellsLieOnA34PixelPitch) {
 TEST(ItemGridForm, LargeItemsOfTheBagGetOneFrame) {
   DragScreen s;
   const int32_t frame2x2 = s.h.AddSolidPicture("2x2Grid", 66, 66, 0x0000FF);
-  ScopedGlobal<TGridPicIndex> frames(GridPicIndex);
+  ScopedGlobal<TGridPicIndex> frameTable(GridPicIndex);
   FillGridPicIndex();
   TItemAttributes none;
   s.stores.Bag[7].SetItem(kBlock, 1, none);
