@@ -220,6 +220,11 @@ void TSe_EquipForm2::Hide() {
   if (Points.Assigning()) CancelPoints();
 }
 
+void TSe_EquipForm2::Draw() {
+  TRe_ItemGridForm::Draw();
+  if (DisplayMode != 2) RefreshEquipCells();
+}
+
 void TSe_EquipForm2::ToggleVisible() {
   if (Visible) {
     Hide();

@@ -47,6 +47,9 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void Show() override;
   void Hide() override;
   void SyncFromBag() override;
+  // The grid window's drawing, then (outside the bag-only mode) the equipment cells from the
+  // shown figure.
+  void Draw() override;
   bool StatusOnly() const override { return DisplayMode == 1; }
 
   void ToggleVisible();

@@ -41,6 +41,8 @@
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
+#include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
@@ -1182,6 +1184,88 @@ TEST_F(DemoRoadTest, InTheTownChatLinesArriveAndALocalLineAndAWhisperGoOut) {
   };
   EXPECT_TRUE(sent("17 4D"));
   EXPECT_TRUE(sent("02 03 " + ToHex(std::string("\xC1\x27\x09\x00", 4)) + " 68 69"));
+}
+
+// The character window on the road: Ctrl+I shows it with the demo bag and the worn pieces; a
+// worn piece dragged onto an empty bag cell goes out as 23/12 and comes back into that slot,
+// another right-clicked off goes to the first free slot.
+TEST_F(DemoRoadTest, CtrlIShowsTheCharacterWindowAndPiecesComeOffIntoTheBag) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  ASSERT_NE(Se_EquipForm2, nullptr);
+  const auto ctrlKey = [this](SDL_Scancode code, SDL_Keycode sym, uint16_t virtualKey) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = KMOD_LCTRL;
+    platform::SetKeyHeld(virtualKey, true);
+    sdl.HandleEvent(e);
+    Frame();
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    platform::SetKeyHeld(virtualKey, false);
+    sdl.HandleEvent(e);
+    Frame();
+  };
+  ctrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  for (int slot = 1; slot <= 50; ++slot) {
+    EXPECT_EQ(Se_EquipForm2->Cells[static_cast<size_t>(slot)]->ItemId,
+              PlayerStores->Bag[slot].Count != 0 ? PlayerStores->Bag[slot].ItemId : 0)
+        << slot;
+  }
+  const uint16_t hat = g_Player->Equip[1].ItemId;
+  ASSERT_NE(hat, 0);
+  EXPECT_EQ(Se_EquipForm2->EquipCells[1]->ItemId, hat);
+  int empty = 0;
+  for (int slot = 50; slot >= 1 && empty == 0; --slot) {
+    if (PlayerStores->Bag[slot].Count == 0 && ItemGrid->At(slot).Owner == 0) empty = slot;
+  }
+  ASSERT_NE(empty, 0);
+
+  // The hat dragged onto the empty cell.
+  const TPoint from = Middle(Se_EquipForm2->EquipCells[1]);
+  const TPoint to = Middle(Se_EquipForm2->Cells[static_cast<size_t>(empty)]);
+  Move(from);
+  Frame();
+  Button(true, from, 1);
+  Move(to);
+  Frame();
+  Button(false, to, 1);
+  ASSERT_TRUE(RunUntil(
+      [&] { return PlayerStores->Bag[empty].ItemId == hat && g_Player->Equip[1].ItemId == 0; },
+      20));
+  EXPECT_FALSE(DragItem->Visible);
+  Frame();
+  EXPECT_EQ(Se_EquipForm2->Cells[static_cast<size_t>(empty)]->ItemId, hat);
+
+  // The boots right-clicked off.
+  const uint16_t boots = g_Player->Equip[5].ItemId;
+  const TPoint at = Middle(Se_EquipForm2->EquipCells[5]);
+  Move(at);
+  Frame();
+  for (const bool down : {true, false}) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = at.X;
+    e.button.y = at.Y;
+    sdl.HandleEvent(e);
+  }
+  ASSERT_TRUE(RunUntil([] { return g_Player->Equip[5].ItemId == 0; }, 20));
+  bool inBag = false;
+  for (int slot = 1; slot <= 50; ++slot) inBag = inBag || PlayerStores->Bag[slot].ItemId == boots;
+  EXPECT_TRUE(inBag);
+
+  ctrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  EXPECT_FALSE(Se_EquipForm2->Visible);
 }
 
 }  // namespace
