@@ -167,7 +167,10 @@ bool TSe_EquipForm2::InFight() const {
 int TSe_EquipForm2::PetCount() const {
   if (g_Player == nullptr) return 0;
   int count = 0;
-  for (int slot = 1; slot <= 4; ++slot) count += g_Player->Pet(slot) != nullptr ? 1 : 0;
+  for (int slot = 1; slot <= 4; ++slot) {
+    const TFollowNpc* pet = g_Player->Pet(slot);
+    count += pet != nullptr && pet->Present != 0 ? 1 : 0;
+  }
   return count;
 }
 

@@ -10,6 +10,7 @@
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "equip_fixture.h"
+#include "items/BagOperations.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
@@ -31,6 +32,7 @@ class EquipFormTest : public equip_fixture::EquipTest {
  protected:
   EquipFormTest() {
     table_.Load(datwriters::MakeItemDat(AllRecords()));
+    InstallBagOperationMessages(connect_);
     InstallEquipFormMessages(connect_);
     form_ = std::make_unique<TSe_EquipForm2>();
     formGlobal_ = std::make_unique<ScopedGlobal<TSe_EquipForm2*>>(Se_EquipForm2, form_.get());
@@ -71,8 +73,8 @@ TEST_F(EquipFormTest, DropHandlerBranches) {
       {"onto a different item", 7, 10, ""},
       {"onto equipment", 5, -3, Bytes({0x17, 0x0B, 0x05})},
       {"off equipment", -1, 11, Bytes({0x17, 0x0C, 0x01, 0x0B})},
-      {"onto the same item moves one", 9, 7, Bytes({0x17, 0x0A})},
-      {"bag item onto the world", 9, 0, Bytes({0x17, 0x7C})},
+      {"onto the same item moves one", 9, 7, Bytes({0x17, 0x0A, 0x09, 0x01, 0x07})},
+      {"bag item onto the world", 9, 0, Bytes({0x17, 0x7C, 0x09, 0x04})},
   };
   for (const Case& c : cases) {
     sent_.clear();
@@ -95,8 +97,7 @@ TEST_F(EquipFormTest, GrabbedCellOfALargeItemLandsUnderTheMouse) {
   // Grabbed at its lower right cell and released over cell 13: the head goes to slot 7.
   Drop(BagCell(1), BagCell(13), 40, 40);
   ASSERT_EQ(sent_.size(), 1u);
-  EXPECT_EQ(sent_[0].substr(0, 2), Bytes({0x17, 0x0A}));
-  EXPECT_NE(sent_[0].find(static_cast<char>(7)), std::string::npos);
+  EXPECT_EQ(sent_[0], Bytes({0x17, 0x0A, 0x01, 0x01, 0x07}));
   // A head that would lie before slot 1 sends nothing.
   sent_.clear();
   Drop(BagCell(1), BagCell(2), 40, 40);

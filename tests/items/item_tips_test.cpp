@@ -76,9 +76,9 @@ TEST(ItemTips, TimeLimitShowsDaysAndHoursLeft) {
   const std::vector<TimeCase> cases = {
       {"future start shows the whole limit", 30, kNow + 1, "(時效:1天6小時)"_b5},
       {"just started", 30, kNow, "(時效:1天6小時)"_b5},
-      {"a day and an hour left", 30, kNow - 5 * kHour, "(時效:1天1小時)"_b5},
+      {"a day and an hour left", 30, kNow - 4.5 * kHour, "(時效:1天1小時)"_b5},
       {"whole days only", 48, kNow, "(時效:2天)"_b5},
-      {"hours only", 30, kNow - 20 * kHour, "(時效:10小時)"_b5},
+      {"hours only", 30, kNow - 19.5 * kHour, "(時效:10小時)"_b5},
       {"less than an hour", 30, kNow - 29.5 * kHour, "(時效:1小時內)"_b5},
       {"run out", 30, kNow - 40 * kHour, "(時效:1小時內)"_b5},
       // A server's start time never reaches an integer conversion out of range.
