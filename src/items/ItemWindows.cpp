@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "characters/DZ_Player.h"
+#include "characters/WornEquip.h"
+#include "items/EquipNeighbours.h"
 #include "items/FT_PopHumanInfoForm.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -65,6 +68,25 @@ void InstallItemWindows() {
                                                   BagWindow = nullptr;
                                                 }});
   SetWindowMaker("TFT_PopHumanInfoForm", FT_PopHumanInfoForm);
+  // What the equipment asks of the character window: its pages, and its worn cells, which
+  // it draws from the shown figure every frame (a refresh asks for nothing more).
+  EquipNeighbours.BrowsedPage = [] {
+    if (Se_EquipForm2 == nullptr) return uint8_t{0};
+    const bool fighting = g_Player != nullptr && IsFighting(g_Player->InFight);
+    return fighting ? Se_EquipForm2->BrowsePage : Se_EquipForm2->Page;
+  };
+  EquipNeighbours.ControlledPage = [] {
+    return Se_EquipForm2 != nullptr ? Se_EquipForm2->Page : uint8_t{0};
+  };
+  WornEquipNeighbours.BlankEquipCell = [](uint8_t slot) {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->ClearEquipCell(slot, -1);
+  };
+  WornEquipNeighbours.RefreshEquipCell = [](uint8_t, uint8_t) {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->RefreshEquipCells();
+  };
+  WornEquipNeighbours.EquipWindowShown = [] {
+    return Se_EquipForm2 != nullptr && Se_EquipForm2->Visible;
+  };
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerFlags, [] {
     if (DragItem != nullptr) DragItem->CancelDrag();
   });
