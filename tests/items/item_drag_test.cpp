@@ -2,6 +2,7 @@
 // release handler called once with the target (or none), the drag cancelled after it, the
 // cells' layout, the bag's mirror and the frames of large items.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ enum : uint16_t {
   kBlock = 200,     // 2 x 2
   kWide = 201,      // 6 x 1: no frame
   kQuickUse = 300,  // category 17: the hot-key bar or the fight takes it
+  kTall = 202,      // 1 x 3
+  kSword = 301,
 };
 
 TItemRecord Item(uint16_t id, uint8_t category, uint8_t width, uint8_t height) {
@@ -337,6 +340,114 @@ TEST(ItemGridForm, ClickHandsQuickUseItemsToTheHotKeyBarOrTheFight) {
   s.grid->CellClick(5);
   EXPECT_EQ(fightUses, (std::vector<std::pair<uint16_t, int>>{{kQuickUse, 9}}));
   EXPECT_EQ(held.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemCell, CountPlaces) {
+  TFItem table;
+  table.Load(datwriters::MakeItemDat(
+      {Item(kPotion, 7, 1, 1), Item(kBlock, 8, 2, 2), Item(kTall, 8, 1, 3)}));
+  ScopedGlobal<TFItem*> itemGlobal(FItem, &table);
+  struct Case {
+    const char* name;
+    std::string cellName;
+    uint8_t role;
+    uint16_t itemId;
+    int32_t count;
+    std::optional<TPoint> expected;
+  };
+  const std::vector<Case> cases = {
+      {"bag cell", "ItemImage", 1, kPotion, 5, TPoint{2, 20}},
+      {"no count", "ItemImage", 1, kPotion, 0, TPoint{2, 20}},
+      {"bottom-left cell of a 2 x 2", "ItemImage", 1, kBlock, 1, TPoint{2, 54}},
+      {"bottom-left cell of a 1 x 3", "ItemImage", 1, kTall, 1, TPoint{2, 88}},
+      {"compound side cell", "CompoundItem_Sub", 1, kBlock, 1, TPoint{44, 11}},
+      {"express cell", "Express", 1, kPotion, 2, TPoint{44, 11}},
+      {"compound main cell", "CompoundItem_Main", 1, kPotion, 2, TPoint{44, 17}},
+      {"equipment cell", "ItemImage", 2, kPotion, 2, std::nullopt},
+      {"vehicle case cell", "ItemImage", 16, kPotion, 2, std::nullopt},
+      {"egg machine cell", "EggItem", 12, kPotion, 2, std::nullopt},
+      {"no item", "ItemImage", 1, 65535, 2, std::nullopt},
+      {"unknown item", "ItemImage", 1, 9999, 2, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TCY_EquipImage cell;
+    cell.Name = c.cellName;
+    cell.SetRole(c.role, 255);
+    cell.ItemId = c.itemId;
+    cell.Count = c.count;
+    EXPECT_EQ(cell.CountPlace(), c.expected) << c.name;
+  }
+}
+
+TEST(ItemCell, TipSuffixExceptForSkillHotKeys) {
+  TFItem table;
+  TItemRecord sword = Item(kSword, 1, 1, 1);
+  sword.EquipSlot = 3;
+  table.Load(datwriters::MakeItemDat({sword}));
+  ScopedGlobal<TFItem*> itemGlobal(FItem, &table);
+  TCY_EquipImage cell;
+  cell.ItemId = kSword;
+  cell.Hint = "I" + std::to_string(kSword);
+  cell.ForgeLevel = 4;
+  EXPECT_EQ(cell.TipText(), cell.Hint + "+4");
+  cell.Name = "HotKey";
+  cell.HotKeyKind = 2;
+  EXPECT_EQ(cell.TipText(), cell.Hint);
+  cell.HotKeyKind = 1;
+  EXPECT_EQ(cell.TipText(), cell.Hint + "+4");
+}
+
+}  // namespace
+
+namespace {
+
+// A grid window with a 2 x 2 piece (its frame around the block), a marked cell (its selection
+// frame) and a vehicle (its wear gauge cut to half, its fuel gauge full), as drawn.
+TEST(ItemGridPicture, FrameMarkAndGauges) {
+  UIHarness h;
+  TFItem table;
+  TPlayerStores stores;
+  constexpr uint16_t kCar = 600;
+  table.Load(datwriters::MakeItemDat(
+      {Item(kPotion, 7, 1, 1), Item(kBlock, 8, 2, 2), Item(kCar, 39, 1, 1)}));
+  ScopedGlobal<TFItem*> itemGlobal(FItem, &table);
+  ScopedGlobal<TPlayerStores*> storesGlobal(PlayerStores, &stores);
+  ScopedGlobal<TGridPicIndex> frameTable(GridPicIndex);
+  constexpr uint32_t kFrame = 0x0000FF, kMark = 0xFFFF00, kRail = 0x808080, kWear = 0xFF0000,
+                     kFuel = 0x00FFFF;
+  h.AddSolidPicture("2x2Grid", 66, 66, kFrame);
+  h.AddSolidPicture("1x1Grid_2", 32, 32, kMark);
+  h.AddSolidPicture("icon_rail2", 30, 3, kRail);
+  h.AddSolidPicture("icon_HP2", 30, 3, kWear);
+  h.AddSolidPicture("icon_SP2", 30, 3, kFuel);
+  FillGridPicIndex();
+  TRe_ItemGridForm& grid = h.OpenWindow<TRe_ItemGridForm>(Bounds(100, 100, 300, 460));
+  grid.LayoutCells(10, 10);
+  stores.Bag[7].SetItem(kBlock, 1, TItemAttributes{});
+  grid.Cells[3]->ItemId = kPotion;
+  grid.Cells[3]->Marks().Busy[1] = 1;
+  grid.Cells[1]->ItemId = kCar;
+  grid.Cells[1]->VehicleWear = 900;  // of 1,800 at grade 0
+  grid.Cells[1]->VehicleFuel = 1800;
+  h.Move(700, 580);
+  h.Frame();
+
+  const TPoint block = grid.Cells[7]->GetScreenPos();
+  EXPECT_EQ(h.CountPixels(Bounds(block.X, block.Y, 66, 66), UIHarness::PixelOf(kFrame)), 66 * 66);
+  const TPoint mark = grid.Cells[3]->GetScreenPos();
+  EXPECT_EQ(h.CountPixels(Bounds(mark.X, mark.Y, 32, 32), UIHarness::PixelOf(kMark)), 32 * 32);
+  const TPoint car = grid.Cells[1]->GetScreenPos();
+  const TRect wearRow = Bounds(car.X, car.Y + 5, 30, 3);
+  EXPECT_EQ(h.CountPixels(wearRow, UIHarness::PixelOf(kWear)), 15 * 3);
+  EXPECT_EQ(h.CountPixels(wearRow, UIHarness::PixelOf(kRail)), 15 * 3);
+  const TRect fuelRow = Bounds(car.X, car.Y + 10, 30, 3);
+  EXPECT_EQ(h.CountPixels(fuelRow, UIHarness::PixelOf(kFuel)), 30 * 3);
+  // No other frame: the 1 x 1 items have none.
+  EXPECT_EQ(h.CountPixels(Bounds(0, 0, 800, 600), UIHarness::PixelOf(kFrame)), 66 * 66);
 }
 
 }  // namespace
