@@ -47,6 +47,9 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void Show() override;
   void Hide() override;
   void SyncFromBag() override;
+  // The double click on a bag cell: equipment is put on; the special items and the general
+  // use rules come with the item-use windows.
+  void UseCellItem(int32_t Slot) override;
   // The grid window's drawing, then (outside the bag-only mode) the equipment cells from the
   // shown figure.
   void Draw() override;

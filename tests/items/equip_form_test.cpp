@@ -104,6 +104,26 @@ TEST_F(EquipFormTest, GrabbedCellOfALargeItemLandsUnderTheMouse) {
   EXPECT_TRUE(sent_.empty());
 }
 
+TEST_F(EquipFormTest, DoubleClickPutsEquipmentOn) {
+  Put(4, kSword, 1);
+  Put(6, kPotion, 3);
+  form_->SyncFromBag();
+  form_->UseCellItem(4);
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0], Bytes({0x17, 0x0B, 0x04}));
+  // A marked cell only says it is locked; an item that is no equipment goes to the general
+  // rules, which send nothing here.
+  sent_.clear();
+  stores_.BagLocks[4].Busy[0] = 1;
+  form_->UseCellItem(4);
+  EXPECT_TRUE(sent_.empty());
+  ASSERT_FALSE(notices_.empty());
+  EXPECT_EQ(notices_.back().Text, "物品鎖定中,無法執行操作"_b5);
+  form_->UseCellItem(6);
+  form_->UseCellItem(9);
+  EXPECT_TRUE(sent_.empty());
+}
+
 TEST_F(EquipFormTest, RightClickSendsThePieceToTheFirstFreeSlot) {
   Wear(player_, kSword);
   Put(1, kPotion, 3);
