@@ -5,7 +5,7 @@
 // timed in the same iterations, replays the keyed blits one such frame made (recorded once
 // through the linker's --wrap of the keyed blit, see bench/CMakeLists.txt) straight through
 // kx_Clipper_ColorKey_Blt:
-//   frame_vs_blits   the item windows' frame time / the replayed blits (target <= 1.5)
+//   frame_vs_blits   the item windows' frame time / the replayed blits
 #include <chrono>
 #include <memory>
 #include <random>
