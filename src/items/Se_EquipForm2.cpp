@@ -478,10 +478,11 @@ void TSe_EquipForm2::SyncFromBag() {
     if (FItem != nullptr && (thing.LookItemId != 0 || pic == -1)) {
       pic = FItem->GetIconIndex(thing.LookItemId != 0 ? thing.LookItemId : thing.ItemId);
     }
+    // A size beyond the grid (a bad item table) keeps the cell inside the bag.
     const TRE_ItemGrid::Size size = Grid.GetItemSize(thing.ItemId);
     cell.PicIndex = pic;
-    cell.Width = 34 * size.Width - 2;
-    cell.Height = 34 * size.Height - 2;
+    cell.Width = 34 * std::clamp(size.Width, 1, 5) - 2;
+    cell.Height = 34 * std::clamp(size.Height, 1, 10) - 2;
     cell.Hint = thing.GetName();
     cell.ItemId = thing.ItemId;
     cell.Condition = thing.Condition;

@@ -104,6 +104,23 @@ TEST_F(EquipFormTest, GrabbedCellOfALargeItemLandsUnderTheMouse) {
   EXPECT_TRUE(sent_.empty());
 }
 
+TEST_F(EquipFormTest, BagCellsTakeTheSizeOfTheirItems) {
+  std::vector<TItemRecord> records = AllRecords();
+  TItemRecord huge = bag_fixture::Item(777, 8, 0, 0, 255, 255);
+  records.push_back(huge);
+  table_.Load(datwriters::MakeItemDat(records));
+  Put(1, bag_fixture::kBlock2x3, 1);
+  stores_.Bag[20].SetItem(777, 1, TItemAttributes{});
+  form_->SyncFromBag();
+  EXPECT_EQ(form_->Cells[1]->Width, 66);
+  EXPECT_EQ(form_->Cells[1]->Height, 100);
+  EXPECT_EQ(form_->Cells[2]->Width, 32);
+  EXPECT_EQ(form_->Cells[20]->Width, 34 * 5 - 2);
+  EXPECT_EQ(form_->Cells[20]->Height, 34 * 10 - 2);
+  EXPECT_EQ(form_->Grid.At(1).Owner, 1);
+  EXPECT_EQ(form_->Grid.At(12).Owner, 1);
+}
+
 TEST_F(EquipFormTest, DoubleClickPutsEquipmentOn) {
   Put(4, kSword, 1);
   Put(6, kPotion, 3);
