@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/WornEquip.h"
 #include "items/EquipNeighbours.h"
 #include "items/FT_PopHumanInfoForm.h"
@@ -77,6 +78,10 @@ void InstallItemWindows() {
   };
   EquipNeighbours.ControlledPage = [] {
     return Se_EquipForm2 != nullptr ? Se_EquipForm2->Page : uint8_t{0};
+  };
+  // A level change drops the points being assigned.
+  FigureNeighbours.ClearEquipFormBlock = [] {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->Points.Reset();
   };
   WornEquipNeighbours.BlankEquipCell = [](uint8_t slot) {
     if (Se_EquipForm2 != nullptr) Se_EquipForm2->ClearEquipCell(slot, -1);
