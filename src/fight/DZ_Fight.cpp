@@ -757,9 +757,14 @@ void InstallFightReset() {
 }
 
 void SetUpFightFrames(TForm1& form) {
-  // The fighter under the mouse becomes the target again as the fighters are drawn.
+  // What is under the mouse is decided again as the frame draws: in a fight the command
+  // target, elsewhere the scene's pointed object.
   form.Frame.AddFirst(TFramePhase::kWorldUpdate, [] {
-    if (g_FightManage && g_Player && g_Player->InFight != 0) g_FightManage->SetTarget(0);
+    if (g_Player && g_Player->InFight != 0) {
+      if (g_FightManage) g_FightManage->SetTarget(0);
+    } else if (g_HumManage) {
+      g_HumManage->SetPointedObject(-1);
+    }
   });
   // A battle stands in for the still picture, unless a transition runs.
   form.Frame.AddFirst(TFramePhase::kStillPicture, [&form] {

@@ -255,5 +255,29 @@ TEST_F(FightFrameTest, TheBattleStandsInForTheStillPicture) {
   EXPECT_TRUE(trace.empty()) << "no still picture after the fight";
 }
 
+TEST_F(FightFrameTest, OutsideAFightTheScenesPointedObjectIsClearedInstead) {
+  // Each frame forgets what was under the mouse: the drawing decides it again.
+  struct TPointCase {
+    const char* name;
+    uint8_t state;  // the player's fight state
+    uint8_t pointedAfter;
+    uint8_t targetAfter;
+  };
+  const TPointCase cases[] = {
+      {"on the map", 0, 0, 1},
+      {"fighting", 3, 1, 0},
+      {"watching", 4, 1, 0},
+  };
+  for (const TPointCase& c : cases) {
+    player.InFight = c.state;
+    g_HumManage->SetPointedObject(0);
+    manage.SetTarget(3);
+    form.Frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kWorldUpdate);
+    EXPECT_EQ(g_HumManage->Pointed.Flag, c.pointedAfter) << c.name;
+    EXPECT_EQ(g_HumManage->Pointed.Number, c.pointedAfter != 0 ? 0 : -1) << c.name;
+    EXPECT_EQ(manage.HasTarget, c.targetAfter) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace testing_support
