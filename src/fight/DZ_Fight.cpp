@@ -9,6 +9,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "fight/CH_BattleGround.h"
+#include "fight/CH_Light.h"
 #include "fight/CH_MotionSkill.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -679,6 +680,7 @@ void TFightManage::LeaveFight() {
     pet->Marked = 0;
     if (FConnect) FConnect->SedMessage(19, 2, 0);
   }
+  ReleaseEffectPictures();
   ReleaseBattlePictures();
   if (g_Player->HP <= 1)
     Call(FightNeighbours.AddTalkMsg, "按下Alt+1可以逐漸回復HP及SP"_b5, uint8_t{0});

@@ -161,6 +161,7 @@ class TFightHum : public THuman {
   uint8_t Acting = 0;
   uint8_t Struck = 0;  // plays a hit motion
   uint8_t Fled = 0;
+  uint8_t Leads = 0;  // its action leads the round result: its sprites may steer the camera
   std::array<uint16_t, 4> States{};  // skill ids of state slots 1..3
   uint8_t Drawn = 1;                 // cleared on a spectator's slot 0
   double PoseTime = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fight/CH_BattleGround.h"
+#include "fight/CH_Light.h"
 #include "fight_fixture.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -246,10 +247,12 @@ TEST_F(FightFrameTest, TheBattleStandsInForTheStillPicture) {
   form.Frame.Run(TFramePhase::kBattleBookkeeping, TFramePhase::kBattleBookkeeping);
   EXPECT_EQ(g_FightField->AttackFrame, (frame + 1) % 4);
 
+  ScopedGlobal<std::vector<std::string>> effects(EffectPicNames, {"S10101", "S12051"});
   Receive(peer::CellLeaveMessage(3, 2));
   RunFade();
   EXPECT_FALSE(g_BattleGround);
   EXPECT_TRUE(BattlePicNames.empty());
+  EXPECT_TRUE(EffectPicNames.empty()) << "the sprites' pictures go with the fight";
   trace.clear();
   form.Frame.Run(TFramePhase::kStillPicture, TFramePhase::kStillPicture);
   EXPECT_TRUE(trace.empty()) << "no still picture after the fight";
