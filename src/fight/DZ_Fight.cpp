@@ -135,7 +135,13 @@ void TSupportFields::Read(TMessageView& message) {
 // ---------------------------------------------------------------------------------------
 // Fighters.
 
-TFightHum::TFightHum(int slot) : THuman(slot) {
+TFightMotionSet::TFightMotionSet(uint8_t slot) {
+  Motion.OwnerSlot = slot;
+  for (CH_TLight& light : Lights) light.OwnerSlot = slot;
+}
+
+TFightHum::TFightHum(int slot)
+    : THuman(slot), MotionA(static_cast<uint8_t>(slot)), MotionB(static_cast<uint8_t>(slot)) {
   Slot = static_cast<uint8_t>(slot);
   FightSlot = static_cast<uint8_t>(slot);
   FrameIndex = static_cast<uint8_t>(platform::GetClock().Random(3));

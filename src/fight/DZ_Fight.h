@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "fight/CH_BattleMotion.h"
+#include "fight/CH_BattleSound.h"
+#include "fight/CH_Light.h"
 #include "fight/DZ_FightNumber.h"
 
 class TMessageView;
@@ -69,6 +72,17 @@ struct TFightStartFields {
 struct TSupportFields {
   std::vector<TFighterRecord> Records;
   void Read(TMessageView& message);
+};
+
+inline constexpr int kFighterLights = 10;
+
+// What a fighter plays while it acts (set A) or while it is struck (set B): its movement,
+// its sound cues and its effect sprites 1..10, all owned by its slot.
+struct TFightMotionSet {
+  explicit TFightMotionSet(uint8_t slot);
+  CH_TBattleMotion Motion;
+  CH_TBattleSound Sound;
+  std::array<CH_TLight, kFighterLights + 1> Lights;
 };
 
 class TFightHum : public THuman {
@@ -167,6 +181,8 @@ class TFightHum : public THuman {
   double PoseTime = 0;
   int32_t PoseValue = 0;
   std::vector<std::unique_ptr<TNumber>> Numbers;
+  TFightMotionSet MotionA;  // acting
+  TFightMotionSet MotionB;  // struck
 
  private:
   void StepTurning();
