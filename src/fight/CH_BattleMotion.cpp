@@ -24,8 +24,9 @@ double Now() {
 }
 
 int32_t StepTo(int32_t from, int32_t to, int32_t step) {
-  if (from < to) return std::min(from + step, to);
-  if (from > to) return std::max(from - step, to);
+  // Wide: a step of a record's speed may be as large as the type holds.
+  if (from < to) return static_cast<int32_t>(std::min(int64_t{from} + step, int64_t{to}));
+  if (from > to) return static_cast<int32_t>(std::max(int64_t{from} - step, int64_t{to}));
   return from;
 }
 

@@ -183,6 +183,14 @@ class TFightHum : public THuman {
   std::vector<std::unique_ptr<TNumber>> Numbers;
   TFightMotionSet MotionA;  // acting
   TFightMotionSet MotionB;  // struck
+  int32_t PlannedHPChange = 0;  // the HP all hits planned on it this round take
+  uint8_t Guarding = 0;
+  uint8_t StruckBy = 0;  // the slot whose cast strikes it
+  // The clone layer the field draws in place of a cast sprite named "S60000".
+  uint8_t CloneLayer = 0;
+  uint8_t CloneCounter = 0;
+  uint8_t CloneStep = 0;
+  double CloneStart = 0;
 
  private:
   void StepTurning();
