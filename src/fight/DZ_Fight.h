@@ -181,8 +181,8 @@ class TFightHum : public THuman {
   double PoseTime = 0;
   int32_t PoseValue = 0;
   std::vector<std::unique_ptr<TNumber>> Numbers;
-  TFightMotionSet MotionA;  // acting
-  TFightMotionSet MotionB;  // struck
+  TFightMotionSet MotionA;      // acting
+  TFightMotionSet MotionB;      // struck
   int32_t PlannedHPChange = 0;  // the HP all hits planned on it this round take
   uint8_t Guarding = 0;
   uint8_t StruckBy = 0;  // the slot whose cast strikes it
