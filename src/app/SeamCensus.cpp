@@ -542,6 +542,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CrossServerMode, "options");
     SEAM_ENTRY(DrawFighterEmotion, "main screen");
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
+    SEAM_ENTRY(SpecSoundOn, "options");
   }
   {
     const TSceneNeighbours& s = SceneNeighbours;

@@ -9,6 +9,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "fight/CH_BattleGround.h"
+#include "fight/CH_Light.h"
 #include "fight/CH_MotionSkill.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -134,7 +135,13 @@ void TSupportFields::Read(TMessageView& message) {
 // ---------------------------------------------------------------------------------------
 // Fighters.
 
-TFightHum::TFightHum(int slot) : THuman(slot) {
+TFightMotionSet::TFightMotionSet(uint8_t slot) {
+  Motion.OwnerSlot = slot;
+  for (CH_TLight& light : Lights) light.OwnerSlot = slot;
+}
+
+TFightHum::TFightHum(int slot)
+    : THuman(slot), MotionA(static_cast<uint8_t>(slot)), MotionB(static_cast<uint8_t>(slot)) {
   Slot = static_cast<uint8_t>(slot);
   FightSlot = static_cast<uint8_t>(slot);
   FrameIndex = static_cast<uint8_t>(platform::GetClock().Random(3));
@@ -679,6 +686,7 @@ void TFightManage::LeaveFight() {
     pet->Marked = 0;
     if (FConnect) FConnect->SedMessage(19, 2, 0);
   }
+  ReleaseEffectPictures();
   ReleaseBattlePictures();
   if (g_Player->HP <= 1)
     Call(FightNeighbours.AddTalkMsg, "按下Alt+1可以逐漸回復HP及SP"_b5, uint8_t{0});
@@ -757,9 +765,14 @@ void InstallFightReset() {
 }
 
 void SetUpFightFrames(TForm1& form) {
-  // The fighter under the mouse becomes the target again as the fighters are drawn.
+  // What is under the mouse is decided again as the frame draws: in a fight the command
+  // target, elsewhere the scene's pointed object.
   form.Frame.AddFirst(TFramePhase::kWorldUpdate, [] {
-    if (g_FightManage && g_Player && g_Player->InFight != 0) g_FightManage->SetTarget(0);
+    if (g_Player && g_Player->InFight != 0) {
+      if (g_FightManage) g_FightManage->SetTarget(0);
+    } else if (g_HumManage) {
+      g_HumManage->SetPointedObject(-1);
+    }
   });
   // A battle stands in for the still picture, unless a transition runs.
   form.Frame.AddFirst(TFramePhase::kStillPicture, [&form] {

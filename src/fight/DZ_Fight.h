@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "fight/CH_BattleMotion.h"
+#include "fight/CH_BattleSound.h"
+#include "fight/CH_Light.h"
 #include "fight/DZ_FightNumber.h"
 
 class TMessageView;
@@ -69,6 +72,17 @@ struct TFightStartFields {
 struct TSupportFields {
   std::vector<TFighterRecord> Records;
   void Read(TMessageView& message);
+};
+
+inline constexpr int kFighterLights = 10;
+
+// What a fighter plays while it acts (set A) or while it is struck (set B): its movement,
+// its sound cues and its effect sprites 1..10, all owned by its slot.
+struct TFightMotionSet {
+  explicit TFightMotionSet(uint8_t slot);
+  CH_TBattleMotion Motion;
+  CH_TBattleSound Sound;
+  std::array<CH_TLight, kFighterLights + 1> Lights;
 };
 
 class TFightHum : public THuman {
@@ -161,11 +175,22 @@ class TFightHum : public THuman {
   uint8_t Acting = 0;
   uint8_t Struck = 0;  // plays a hit motion
   uint8_t Fled = 0;
+  uint8_t Leads = 0;  // its action leads the round result: its sprites may steer the camera
   std::array<uint16_t, 4> States{};  // skill ids of state slots 1..3
   uint8_t Drawn = 1;                 // cleared on a spectator's slot 0
   double PoseTime = 0;
   int32_t PoseValue = 0;
   std::vector<std::unique_ptr<TNumber>> Numbers;
+  TFightMotionSet MotionA;      // acting
+  TFightMotionSet MotionB;      // struck
+  int32_t PlannedHPChange = 0;  // the HP all hits planned on it this round take
+  uint8_t Guarding = 0;
+  uint8_t StruckBy = 0;  // the slot whose cast strikes it
+  // The clone layer the field draws in place of a cast sprite named "S60000".
+  uint8_t CloneLayer = 0;
+  uint8_t CloneCounter = 0;
+  uint8_t CloneStep = 0;
+  double CloneStart = 0;
 
  private:
   void StepTurning();

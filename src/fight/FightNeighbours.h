@@ -82,5 +82,8 @@ struct TFightNeighbours {
   // The instance mission's status on the back surface, while the player's mission runs in
   // one of its copy scenes (default nothing).
   std::function<void(const TDrawTarget& back)> DrawMissionStatus;
+  // The options window's special-sound switch: casts speak with the caster's wave voice
+  // (default off).
+  std::function<bool()> SpecSoundOn;
 };
 extern TFightNeighbours FightNeighbours;

@@ -40,7 +40,7 @@ TNpcRecord DecodeNpcRecord(std::string_view record) {
   for (uint32_t& v : r.LookNumbers) v = in.U32();
   r.Byte34 = in.U8();
   r.BodyKind = in.U8();
-  in.Skip(1);
+  r.WeaponCode = in.U8();
   r.Speed = in.U8();
   r.HpBlock = in.U32();
   in.Seek(56);

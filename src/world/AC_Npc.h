@@ -20,7 +20,8 @@ struct TNpcRecord {
   uint16_t KindWord = 0;                  // a figure's look kind (its last three digits)
   std::array<uint32_t, 4> LookNumbers{};  // looks of groups 1..4 of a transformed figure
   uint8_t Byte34 = 0;
-  uint8_t BodyKind = 0;  // 1..4: the player body whose weapons and looks it wears
+  uint8_t BodyKind = 0;    // 1..4: the player body whose weapons and looks it wears
+  uint8_t WeaponCode = 0;  // byte 36: a monster's weapon, the row of its hit sounds
   uint8_t Speed = 0;
   uint32_t HpBlock = 0;  // the header's version
   uint8_t TallFlag = 0;  // 1: a tall figure, measured twice as high

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fight/CH_BattleGround.h"
+#include "fight/CH_Light.h"
 #include "fight_fixture.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -246,13 +247,39 @@ TEST_F(FightFrameTest, TheBattleStandsInForTheStillPicture) {
   form.Frame.Run(TFramePhase::kBattleBookkeeping, TFramePhase::kBattleBookkeeping);
   EXPECT_EQ(g_FightField->AttackFrame, (frame + 1) % 4);
 
+  ScopedGlobal<std::vector<std::string>> effects(EffectPicNames, {"S10101", "S12051"});
   Receive(peer::CellLeaveMessage(3, 2));
   RunFade();
   EXPECT_FALSE(g_BattleGround);
   EXPECT_TRUE(BattlePicNames.empty());
+  EXPECT_TRUE(EffectPicNames.empty()) << "the sprites' pictures go with the fight";
   trace.clear();
   form.Frame.Run(TFramePhase::kStillPicture, TFramePhase::kStillPicture);
   EXPECT_TRUE(trace.empty()) << "no still picture after the fight";
+}
+
+TEST_F(FightFrameTest, OutsideAFightTheScenesPointedObjectIsClearedInstead) {
+  // Each frame forgets what was under the mouse: the drawing decides it again.
+  struct TPointCase {
+    const char* name;
+    uint8_t state;  // the player's fight state
+    uint8_t pointedAfter;
+    uint8_t targetAfter;
+  };
+  const TPointCase cases[] = {
+      {"on the map", 0, 0, 1},
+      {"fighting", 3, 1, 0},
+      {"watching", 4, 1, 0},
+  };
+  for (const TPointCase& c : cases) {
+    player.InFight = c.state;
+    g_HumManage->SetPointedObject(0);
+    manage.SetTarget(3);
+    form.Frame.Run(TFramePhase::kWorldUpdate, TFramePhase::kWorldUpdate);
+    EXPECT_EQ(g_HumManage->Pointed.Flag, c.pointedAfter) << c.name;
+    EXPECT_EQ(g_HumManage->Pointed.Number, c.pointedAfter != 0 ? 0 : -1) << c.name;
+    EXPECT_EQ(manage.HasTarget, c.targetAfter) << c.name;
+  }
 }
 
 }  // namespace

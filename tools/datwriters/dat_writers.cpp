@@ -87,7 +87,7 @@ std::string NpcRecordBytes(const TNpcRecord& r) {
   for (uint32_t v : r.LookNumbers) w.PutU32(v);
   w.PutU8(r.Byte34);
   w.PutU8(r.BodyKind);
-  w.PutU8(0);
+  w.PutU8(r.WeaponCode);
   w.PutU8(r.Speed);
   w.PutU32(r.HpBlock);
   PadTo(out, 56);

@@ -1,0 +1,144 @@
+// The battle frame as the game draws it from the sample folder: the meadow's ground, sixteen
+// fighters of the sample sprite sets on their cells (four bodies against wolves, one wolf
+// down) and numbers rising over them, against a committed digest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/DZ_RoleShows.h"
+#include "common/golden_frame.h"
+#include "common/sample_world.h"
+#include "fight/CH_BattleGround.h"
+#include "fight_fixture.h"
+#include "graphics/se_DrawNumber.h"
+#include "samplefolder/sample_folder.h"
+#include "shell/DZ_Game.h"
+#include "world/AC_SceneData.h"
+
+namespace testing_support {
+namespace {
+
+constexpr uint8_t kMeadow = 1;  // ground scene 59001
+
+class BattleGoldenTest : public FightTest {
+ protected:
+  BattleGoldenTest()
+      : sample_(folder.path()),
+        scenes_(FSceneData, &sceneTable_),
+        sampleNpcs_(FNpc, &npcTable_),
+        names_(BattlePicNames),
+        width_(ScreenWidth, uint16_t{800}),
+        height_(ScreenHeight, uint16_t{600}),
+        frame_(size_t{800} * 600, 0) {
+    const samplefolder::TSampleContext context{folder.path(), {}, {}};
+    std::string error;
+    EXPECT_TRUE(samplefolder::WriteBattleFiles(context, &error)) << error;
+    EXPECT_TRUE(samplefolder::WriteEffectFiles(context, &error)) << error;
+    CachePicDB->LoadArchive("pic\\images_b01.Bmg");
+    CachePicDB->LoadArchive("pic\\jpeg_b01.Jmg");
+    CachePicDB->LoadArchive("pic\\images_3.Bmg");
+    CachePicDB->LoadNames(samplefolder::EffectPictureNames(), 0, true, 0);
+    LoadNumberStrips();
+    LoadWordStrips();
+    sceneTable_.Templates = nullptr;
+    EXPECT_TRUE(sceneTable_.ReadFile());
+    npcTable_.ReadFile();
+    // The manager again, now that its shadow pictures can be found.
+    FreeHumManage();
+    CreateHumManage();
+    CreateRoleShows(0, 0);
+  }
+  ~BattleGoldenTest() override {
+    g_BattleGround.reset();
+    g_FightField.reset();
+    FreeRoleShows();
+    // The strips go with the sample cache.
+    TSe_CachePicDB empty;
+    TSe_CachePicDB* const sampleCache = CachePicDB;
+    CachePicDB = &empty;
+    LoadNumberStrips();
+    LoadWordStrips();
+    CachePicDB = sampleCache;
+  }
+
+  // A scene player of a sample body standing ready to be placed.
+  void Body(int32_t id, uint8_t body, uint16_t look) {
+    TPlayers& figure = ScenePlayer(id);
+    figure.Name = "P" + std::to_string(id);
+    figure.BodyType = body;
+    figure.BodyLook = look;
+  }
+
+  void DrawBattle() {
+    std::fill(frame_.begin(), frame_.end(), uint16_t{0});
+    const TDrawTarget target = PackedTarget(frame_.data(), 800, 600);
+    g_BattleGround->Draw(target);
+    g_FightField->Update(target);
+  }
+
+  SampleWorldFiles sample_;
+  TFSceneData sceneTable_;
+  TFNpc npcTable_;
+  ScopedGlobal<TFSceneData*> scenes_;
+  ScopedGlobal<TFNpc*> sampleNpcs_;
+  ScopedGlobal<std::vector<std::string>> names_;
+  ScopedGlobal<uint16_t> width_;
+  ScopedGlobal<uint16_t> height_;
+  std::vector<uint16_t> frame_;
+};
+
+TEST_F(BattleGoldenTest, TheMeadowFightWithRisingNumbers) {
+  player.BodyType = 1;
+  std::vector<peer::TFighterSpec> fighters = {Fighter(2, kOwnId, 3, 2, 3)};
+  // The player's side, rows 3 and 4: the four bodies in both looks.
+  int32_t id = kOtherId;
+  for (uint8_t row = 3; row <= 4; ++row) {
+    for (uint8_t column = 1; column <= 4; ++column) {
+      if (row == 3 && column == 2) continue;
+      const auto body = static_cast<uint8_t>(column);
+      Body(id, body, static_cast<uint16_t>(row - 3));
+      fighters.push_back(Fighter(2, id, row, column));
+      ++id;
+    }
+  }
+  // The wolves, rows 1 and 2; one lies beaten.
+  for (uint8_t row = 1; row <= 2; ++row) {
+    for (uint8_t column = 1; column <= 4; ++column) {
+      peer::TFighterSpec wolf = Fighter(6, kWolf, row, column);
+      if (row == 2 && column == 3) wolf.HP = 0;
+      fighters.push_back(wolf);
+    }
+  }
+  Receive(peer::FightStartMessage(kMeadow, 0, fighters));
+  ASSERT_TRUE(g_FightField);
+  ASSERT_TRUE(g_BattleGround);
+  ASSERT_EQ(Placed(), 16);
+  // The fade into the fight screen has ended: the fighters are drawn.
+  manage.BattleModeReady();
+  ctrl.BattleScreen = 0;
+  EXPECT_TRUE(g_BattleGround->FrontPresent && g_BattleGround->MiddlePresent &&
+              g_BattleGround->BackPresent)
+      << "the meadow's three layers";
+
+  // Damage on two wolves (one number waits its turn at the same spot), healing and a miss
+  // on the player's side.
+  const auto rise = [](TFightHum& fighter, const std::string& text, uint8_t kind, uint8_t colour) {
+    TFightField::AddNumber(fighter, text, kind, fighter.ScreenX, fighter.ScreenY - 60,
+                           fighter.ScreenX, fighter.ScreenY - 140, 0.12, colour);
+  };
+  rise(*At(2, 1), "128", 1, 1);
+  rise(*At(2, 1), "64", 1, 1);
+  rise(*At(1, 4), "1500", 3, 2);
+  rise(*At(3, 2), "45", 3, 8);
+  rise(*At(4, 3), "Fail", 3, 1);
+  for (int step = 0; step < 10; ++step) {
+    clock.Advance(30);
+    g_FightField->AttackTick();
+  }
+  DrawBattle();
+  ExpectGoldenFrame(frame_, "battle", 0x3e17c81018472ba9);
+}
+
+}  // namespace
+}  // namespace testing_support
