@@ -5,6 +5,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
@@ -158,6 +159,7 @@ TSe_EquipForm2::TSe_EquipForm2() {
   ExpressButton = MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, nullptr);
   ExpressButton->Visible = false;
   PotentialButton = MakeButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
+  GoldPic = CachePicIndex("Icon_Gold_1");
 }
 
 bool TSe_EquipForm2::InFight() const {
@@ -223,9 +225,44 @@ void TSe_EquipForm2::Hide() {
   if (Points.Assigning()) CancelPoints();
 }
 
+std::vector<TSe_EquipForm2::TPlacedText> TSe_EquipForm2::StatusTexts() const {
+  std::vector<TPlacedText> texts;
+  const THuman* figure = Shown();
+  if (figure == nullptr || DisplayMode == 2) return texts;
+  texts.push_back({49, 61, figure->Name});
+  texts.push_back({100, 273, std::to_string(figure->HP) + "/" + std::to_string(figure->MaxHP)});
+  texts.push_back({100, 287, std::to_string(figure->SP) + "/" + std::to_string(figure->MaxSP)});
+  if (figure == g_Player) texts.push_back({45, 318, std::to_string(g_Player->Money)});
+  texts.push_back({160, 317, std::to_string(figure->FreePoints)});
+  // Rows 1..5: the base stat and its derived value (attack, defense, magic attack, magic
+  // defense, dexterity).
+  static constexpr uint8_t kDerived[] = {
+      0, kAttrAttack, kAttrDefense, kAttrMagicAttack, kAttrMagicDefense, kAttrDexterity};
+  for (int row = 1; row <= 5; ++row) {
+    const int32_t y = 321 + 16 * row;
+    texts.push_back(
+        {130, y,
+         std::to_string(figure->GetAttr(TAbilityPoints::kStatCodes[static_cast<size_t>(row)]))});
+    texts.push_back({44, y, std::to_string(figure->GetAttr(kDerived[row]))});
+  }
+  return texts;
+}
+
 void TSe_EquipForm2::Draw() {
   TRe_ItemGridForm::Draw();
-  if (DisplayMode != 2) RefreshEquipCells();
+  if (DisplayMode == 2) return;
+  RefreshEquipCells();
+  const TPoint at = GetScreenPos();
+  if (Shown() == g_Player && g_Player != nullptr && GoldPic != -1 && CachePicDB != nullptr) {
+    CachePicDB->DrawPic(GoldPic, at.X + 14, at.Y + 318, true, 0);
+  }
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (surface == nullptr) return;
+  TTextStyle style;
+  style.Foreground = TextColor;
+  for (const TPlacedText& text : StatusTexts()) {
+    DrawText(*surface, at.X + text.X, at.Y + text.Y, text.Text, style);
+  }
 }
 
 void TSe_EquipForm2::ToggleVisible() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "items/RE_ItemGridForm.h"
 
@@ -83,6 +84,17 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void RefreshEquipCells();
   void ClearEquipCell(int Slot, int32_t Pic);
 
+  // The status page's texts and where they go (from the window's corner): the name, HP and
+  // SP, the gold (the player's page), the free points and the five stat rows with their
+  // derived values. The rank, the bars, the grades and the tips are not drawn yet.
+  struct TPlacedText {
+    int32_t X = 0;
+    int32_t Y = 0;
+    std::string Text;
+    bool operator==(const TPlacedText&) const = default;
+  };
+  std::vector<TPlacedText> StatusTexts() const;
+
   // Ability points (the player's page only).
   void AddPoint(int Row);
   void CancelPoints();
@@ -110,6 +122,7 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   TSe_FixedButton* CancelButton = nullptr;
   TSe_FixedButton* ExpressButton = nullptr;
   TSe_FixedButton* PotentialButton = nullptr;
+  int32_t GoldPic = -1;
 
  private:
   bool InFight() const;

@@ -1,6 +1,7 @@
 // The character window: its layout in the three display modes, the pages, the release
 // handler of its bag and equipment cells with the requests each branch sends, the right
 // click off an equipment cell, the ability points and their request 8/1.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,27 @@ TEST_F(EquipFormTest, BagCellsTakeTheSizeOfTheirItems) {
   EXPECT_EQ(form_->Cells[20]->Height, 34 * 10 - 2);
   EXPECT_EQ(form_->Grid.At(1).Owner, 1);
   EXPECT_EQ(form_->Grid.At(12).Owner, 1);
+}
+
+TEST_F(EquipFormTest, StatusPageTexts) {
+  player_.HP = 120;
+  player_.MaxHP = 150;
+  player_.SP = 40;
+  player_.MaxSP = 60;
+  player_.Money = 12345;
+  player_.FreePoints = 5;
+  player_.Str = 21;
+  using T = TSe_EquipForm2::TPlacedText;
+  const std::vector<T> texts = form_->StatusTexts();
+  for (const T& expected : {T{49, 61, "Hero"}, T{100, 273, "120/150"}, T{100, 287, "40/60"},
+                            T{45, 318, "12345"}, T{160, 317, "5"}, T{130, 337, "21"}}) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected.Text;
+  }
+  // A pet's page shows no gold; the bag-only mode no status page.
+  form_->SelectPage(1);
+  for (const T& text : form_->StatusTexts()) EXPECT_NE(text.Text, "12345");
+  form_->DisplayMode = 2;
+  EXPECT_TRUE(form_->StatusTexts().empty());
 }
 
 TEST_F(EquipFormTest, DoubleClickPutsEquipmentOn) {
