@@ -343,7 +343,7 @@ std::vector<SampleSet> SampleLayerSets() {
   for (int body = 2; body <= 5; ++body) {
     const std::string n = "00" + std::to_string(body);
     const int cw = 48, ch = 96 + 8 * body;
-    const auto piece = [cw, ch](Piece p, int band) { return PiecePicture(cw, ch, p, band); };
+    const auto piece = [=](Piece p, int band) { return PiecePicture(cw, ch, p, band); };
     sets.push_back(PieceSet(n + "h", {{0, piece(Piece::kHair, 1)}, {1, piece(Piece::kHair, 4)}}));
     sets.push_back(PieceSet(n + "c", {{kSampleHeadLook, piece(Piece::kHat, 2)}}));
     sets.push_back(PieceSet(n + "e", {{kSampleBodyLook, piece(Piece::kVest, 3)},
