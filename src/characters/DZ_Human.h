@@ -423,6 +423,9 @@ class THuman {
   uint16_t ServerDexterity = 0;
   uint8_t Value62 = 0;
   int32_t Value63 = 0;
+  // The figure's potential level (0..12): its abilities' limit is 602 plus the bonus of its
+  // level. The potential windows' messages set it; until they come it stays 0.
+  uint8_t PotentialLevel = 0;
 
   std::array<uint32_t, 3> Timers{};
   std::array<uint8_t, 3> TimerFlags{};
