@@ -126,15 +126,18 @@ void TCY_ThrowThingNumMenu::OpenMoveInBag(uint8_t source, uint8_t target) {
   if (!ThingManage || ThingManage->CheckSlotLocked(source, true, 0) != 0) return;
   if (!ThingManage->IsSlotFree(source)) return Notice("物品鎖定中,無法執行操作"_b5);
   if (VehicleBearing(source)) return Notice("請先將東西收起來，才可以存入！"_b5);
+  ItemId = BagHolding(source).ItemId;
   Open(kMoveInBag, source, target, ProposedCount(BagHolding(source).Count, BagHolding(target)),
        true);
 }
 
 void TCY_ThrowThingNumMenu::OpenDrop(uint8_t slot) {
+  ItemId = BagHolding(slot).ItemId;
   Open(kDrop, slot, 0, BagHolding(slot).Count, true);
 }
 
 void TCY_ThrowThingNumMenu::OpenUse(uint8_t slot, int count) {
+  ItemId = BagHolding(slot).ItemId;
   Open(kUse, slot, 0, count, false);
 }
 
@@ -243,7 +246,11 @@ void TCY_ThrowThingNumMenu::Confirm() {
       break;
   }
   if (Kind >= kMoveInBag && Kind <= 5) {
-    if (count > BagHolding(SourceSlot).Count) return;
+    const TSlotHolding source = BagHolding(SourceSlot);
+    if (count > source.Count) return;
+    // The requests name only the slot: one that took another item while the box was open
+    // would move, drop or use that item instead.
+    if (Kind <= kUse && source.ItemId != ItemId) return;
   } else if (count <= 0) {
     return;
   }

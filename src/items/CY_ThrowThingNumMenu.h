@@ -109,7 +109,7 @@ class TCY_ThrowThingNumMenu : public TSe_Form {
   uint8_t Kind = 0;
   uint8_t SourceSlot = 0;
   uint8_t TargetSlot = 0;
-  uint16_t ItemId = 0;
+  uint16_t ItemId = 0;  // the item bought, or the one the bag slot held when the box opened
   int32_t Extra = 0;
   TSe_Editor* CountField = nullptr;
 

@@ -463,6 +463,27 @@ TEST_F(CountBoxTest, OkCarriesOutEachOperation) {
   }
 }
 
+TEST_F(CountBoxTest, ASlotThatTookAnotherItemWhileTheBoxWasOpenGivesNothingUp) {
+  const std::function<void()> openers[] = {
+      [&] { box_.OpenMoveInBag(3, 9); },
+      [&] { box_.OpenDrop(3); },
+      [&] { box_.OpenUse(3, 1); },
+  };
+  for (const auto& open : openers) {
+    EmptyBagSlot(3);
+    Put(3, kPotion, 10);
+    open();
+    box_.Show();
+    SetCount("1");
+    // The server moved the potions away and put a ring there.
+    EmptyBagSlot(3);
+    Put(3, kRing, 1);
+    box_.Confirm();
+    EXPECT_TRUE(box_.Visible);
+  }
+  EXPECT_TRUE(sent_.empty());
+}
+
 TEST_F(CountBoxTest, PurchasesNeedTheirWindowShown) {
   storeShown_ = stallShown_ = pointsShown_ = false;
   const std::function<void()> openers[] = {
