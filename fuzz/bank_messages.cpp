@@ -1,7 +1,7 @@
-// The item bank (30/x), money (26/x, 29/x) and bag operation messages (23/9, 23/10, 23/212) as
-// the program installs them, over the player, the bag with its grid, the bank and a small
-// item table. Input: repeated [selector][length][bytes]: the selector picks a message and the
-// bytes follow its sub-code.
+// The item bank (30/x), money and the bank window's opening (26/x, 29/x) and bag operation messages
+// (23/9, 23/10, 23/212) as the program installs them, over the player, the bag with its grid, the
+// bank and a small item table. Input: repeated [selector][length][bytes]: the selector picks a
+// message and the bytes follow its sub-code.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,9 +20,9 @@
 namespace {
 
 constexpr std::pair<uint8_t, uint8_t> kMessages[] = {
-    {30, 1}, {30, 2},  {30, 3}, {30, 4}, {30, 5},  {30, 6},   {30, 7},
-    {30, 8}, {30, 10}, {26, 1}, {26, 2}, {26, 3},  {26, 4},   {29, 1},
-    {29, 2}, {29, 3},  {29, 4}, {23, 9}, {23, 10}, {23, 212}, {23, 5}};
+    {30, 1},  {30, 2}, {30, 3},  {30, 4},   {30, 5}, {30, 6}, {30, 7}, {30, 8},
+    {30, 10}, {26, 1}, {26, 2},  {26, 3},   {26, 4}, {29, 1}, {29, 2}, {29, 3},
+    {29, 4},  {23, 9}, {23, 10}, {23, 212}, {23, 5}, {29, 6}};
 
 TItemRecord Item(uint16_t id, uint8_t category, uint8_t width, uint8_t height) {
   TItemRecord r;

@@ -18,6 +18,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
+#include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
@@ -750,6 +751,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AskYesNo, "hud");
     SEAM_ENTRY(ReleaseBankWithdrawal, "services");
     SEAM_ENTRY(ReleaseBankStoring, "services");
+    SEAM_ENTRY(ShowItemBankWindow, "services");
   }
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;
@@ -787,8 +789,31 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StopFishingWith, "gathering");
     SEAM_ENTRY(StopAutoPlayWith, "services");
     SEAM_ENTRY(StopMagnet, "social");
-    SEAM_ENTRY(OpenCountBox, "item windows");
     SEAM_ENTRY(CrossServerLine, "options");
+  }
+  {
+    const TThrowThingNeighbours& s = ThrowThingNeighbours;
+    TStructCensus taken(census, "TThrowThingNeighbours", s);
+    SEAM_ENTRY(CharacterPage, "item windows");
+    SEAM_ENTRY(WarehouseSlot, "item windows");
+    SEAM_ENTRY(ExtraBagSlot, "item windows");
+    SEAM_ENTRY(WarehouseTakeOut, "item windows");
+    SEAM_ENTRY(WarehouseStore, "item windows");
+    SEAM_ENTRY(WarehouseMove, "item windows");
+    SEAM_ENTRY(ExtraBagTakeOut, "item windows");
+    SEAM_ENTRY(ExtraBagStore, "item windows");
+    SEAM_ENTRY(ExtraBagMove, "item windows");
+    SEAM_ENTRY(StoreShown, "trade");
+    SEAM_ENTRY(StorePurchase, "trade");
+    SEAM_ENTRY(StallShown, "trade");
+    SEAM_ENTRY(StallSelectedCount, "trade");
+    SEAM_ENTRY(StallPurchase, "trade");
+    SEAM_ENTRY(PointsShopShown, "trade");
+    SEAM_ENTRY(PointsShopPurchase, "trade");
+    SEAM_ENTRY(RecycleSource, "housing");
+    SEAM_ENTRY(RememberRecycleCount, "housing");
+    SEAM_ENTRY(ConfirmRecycle, "housing");
+    SEAM_ENTRY(CancelRecycle, "housing");
   }
   {
     const TMoneyNeighbours& s = MoneyNeighbours;

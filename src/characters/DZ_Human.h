@@ -415,7 +415,8 @@ class THuman {
   int32_t RideMagicDefense = 0;
   int32_t RideDexterity = 0;
   int32_t MaxHpBonus2 = 0;
-  // The ability points not yet assigned, and the potential level that caps the stats.
+  // The ability points not yet assigned, and the potential level (0..12): the abilities'
+  // limit is 602 plus the bonus of its level. The potential windows' messages set it.
   int32_t FreePoints = 0;
   uint8_t PotentialLevel = 0;
   // What the server last said the derived stats are (GetAttr computes its own).

@@ -143,3 +143,21 @@ void CancelItemTarget() {
   PlayerStores->TargetItemPending = false;
   if (g_Player) g_Player->Fishing = 0;
 }
+
+void SetEquipFromPacked(THuman& figure, int slot, const TItemRecordFields& record) {
+  if (slot < 0 || slot >= kEquipSlots) return;
+  TEquip& e = figure.Equip[static_cast<size_t>(slot)];
+  const TItemAttributes& a = record.Attributes;
+  e.ItemId = record.ItemId;
+  e.Condition = a.Condition;
+  e.Attr2 = a.Attr2;
+  e.Attr3 = a.Attr3;
+  e.Attr7 = a.Attr7;
+  e.StartTime = a.StartTime;
+  e.ForgeLevel = a.ForgeLevel;
+  e.Attr11 = a.Attr11;
+  e.LookItemId = a.LookItemId;
+  e.SaddleLevel = a.SaddleLevel;
+  e.Attr14 = a.Attr14;
+  e.PicIndex = FItem ? FItem->GetIconIndex(record.ItemId) : -1;
+}

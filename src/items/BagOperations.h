@@ -5,7 +5,10 @@
 // them.
 #include <cstdint>
 
+#include "items/DZ_Thing.h"
+
 class TFConnect;
+class THuman;
 
 inline constexpr uint16_t kLockedSkipItem = 34164;  // found only in a slot free of marks
 
@@ -28,6 +31,11 @@ void SetBagSlotCount(int slot, int count);
 // The item waiting for its target is given up: the server hears of it (23/54) and the slot
 // loses its waiting mark.
 void CancelItemTarget();
+
+// Fills a figure's equipment slot (0..6) from an item record: the id, the attribute values
+// the slot keeps and the item's icon. Nothing else of the figure changes (no look, notice or
+// skill): the record only mirrors what the server holds. A slot outside 0..6 is left alone.
+void SetEquipFromPacked(THuman& figure, int slot, const TItemRecordFields& record);
 
 // Registers the bag messages 23/9, 23/10 and 23/212 and the requests 23/3, 10, 15, 82, 96,
 // 107 and 124.

@@ -14,6 +14,8 @@ TBankThingManage* BankThingManage = nullptr;
 namespace {
 
 constexpr uint8_t kBankMajor = 30;
+constexpr uint8_t kBankMoneyMajor = 29;
+constexpr uint8_t kBankWindowOpens = 6;
 constexpr size_t kListEntry = 31;  // slot byte and a 30-byte bank record
 // However the counts go, the placing loop ends: more rounds than any bank could need.
 constexpr int kMaxRounds = 2501;
@@ -138,6 +140,67 @@ void TBankThingManage::MarkBlock(int slot, uint16_t itemId, uint8_t owner) {
   // cannot fit (a wide item in the last column) would otherwise reach into the next row and
   // take the marks of the items there.
   for (const int cell : BlockCells(slot, size.Width, size.Height)) (*bank)[cell].OwnerSlot = owner;
+}
+
+namespace {
+
+constexpr uint8_t kWithdrawRequest = 1;
+constexpr uint8_t kDepositRequest = 2;
+constexpr uint8_t kMoveInBankRequest = 3;
+constexpr uint8_t kDepositToCellRequest = 4;
+constexpr uint8_t kWithdrawToCellRequest = 5;
+
+void SendBank(uint8_t sub) {
+  if (FConnect) FConnect->SedMessage(kBankMajor, sub, 0);
+}
+
+std::string MarkedSlots(const std::array<uint8_t, kBankSlots + 1>& marks) {
+  std::string list;
+  for (int slot = 1; slot <= kBankSlots; ++slot)
+    if (marks[static_cast<size_t>(slot)] != 0) list += static_cast<char>(slot);
+  return list;
+}
+
+}  // namespace
+
+bool TBankThingManage::Withdraw(const std::array<uint8_t, kBankSlots + 1>& bankMarks) {
+  std::string list = MarkedSlots(bankMarks);
+  if (list.empty()) return false;
+  RequestList = std::move(list);
+  SendBank(kWithdrawRequest);
+  return true;
+}
+
+bool TBankThingManage::Deposit(const std::array<uint8_t, kBankSlots + 1>& bagMarks) {
+  std::string list = MarkedSlots(bagMarks);
+  if (list.empty()) return false;
+  RequestList = std::move(list);
+  SendBank(kDepositRequest);
+  return true;
+}
+
+bool TBankThingManage::MoveInBank(int source, int target) {
+  if (!TBankStore::Holds(source) || !TBankStore::Holds(target)) return false;
+  MoveFrom = static_cast<uint8_t>(source);
+  MoveTo = static_cast<uint8_t>(target);
+  SendBank(kMoveInBankRequest);
+  return true;
+}
+
+bool TBankThingManage::DepositToCell(int bagSlot, int bankCell) {
+  if (!TThingStore<kBagSlots>::Holds(bagSlot) || !TBankStore::Holds(bankCell)) return false;
+  MoveAux = static_cast<uint8_t>(bagSlot);
+  MoveTo = static_cast<uint8_t>(bankCell);
+  SendBank(kDepositToCellRequest);
+  return true;
+}
+
+bool TBankThingManage::WithdrawToCell(int bankSlot, int bagCell) {
+  if (!TBankStore::Holds(bankSlot) || !TThingStore<kBagSlots>::Holds(bagCell)) return false;
+  MoveAux = static_cast<uint8_t>(bankSlot);
+  MoveTo = static_cast<uint8_t>(bagCell);
+  SendBank(kWithdrawToCellRequest);
+  return true;
 }
 
 int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes, int slot) {
@@ -287,12 +350,45 @@ void ReleaseBagCells() {
   }
 }
 
+// A request of the bank manager's fields; nothing without the manager, nor for an empty list.
+TMessageBuilder FromBankManage(
+    std::function<bool(TMessageWriter&, const TBankThingManage&)> write) {
+  return [write = std::move(write)](TMessageWriter& m, uint8_t, int32_t) {
+    return BankThingManage != nullptr && write(m, *BankThingManage);
+  };
+}
+
+bool WriteList(TMessageWriter& m, const TBankThingManage& b) {
+  if (b.RequestList.empty()) return false;
+  for (const char slot : b.RequestList) m.Byte(static_cast<uint8_t>(slot));
+  return true;
+}
+
 }  // namespace
 
 void InstallBankMessages(TFConnect& connect) {
   const auto on = [&connect](uint8_t sub, TMessageHandler handler) {
     connect.RegisterHandler(kBankMajor, sub, std::move(handler));
   };
+  const auto build = [&connect](uint8_t sub, TMessageBuilder builder) {
+    connect.RegisterBuilder(kBankMajor, sub, std::move(builder));
+  };
+  build(kWithdrawRequest, FromBankManage(WriteList));
+  build(kDepositRequest, FromBankManage(WriteList));
+  build(kMoveInBankRequest, FromBankManage([](TMessageWriter& m, const TBankThingManage& b) {
+          m.Byte(b.MoveFrom).Byte(b.MoveTo);
+          return true;
+        }));
+  const auto toThenAux = [](TMessageWriter& m, const TBankThingManage& b) {
+    m.Byte(b.MoveTo).Byte(b.MoveAux);
+    return true;
+  };
+  build(kDepositToCellRequest, FromBankManage(toThenAux));
+  build(kWithdrawToCellRequest, FromBankManage(toThenAux));
+  connect.RegisterHandler(kBankMoneyMajor, kBankWindowOpens,
+                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
+                            Call(ItemNeighbours.ShowItemBankWindow);
+                          }));
   on(1, Decoded<TBankList>(RevBankList));
   on(2, Decoded<TBankRecord>([](const TMessageContext&, const TBankRecord& r) {
        AddItemToBank(r.Item.ItemId, r.Item.Count, r.Item.Attributes);

@@ -60,6 +60,24 @@ class TBankThingManage {
   // Names `slot` the owner of its cell and, for an item larger than 1 x 1, of every cell
   // its block covers (never past slot 50); `owner` 0 frees them.
   void MarkBlock(int slot, uint16_t itemId, uint8_t owner);
+
+  // The bank window's requests. Withdraw (30/1) and deposit (30/2) send the marked slots of
+  // a mark array (index 1..50, non-zero marked) once each in increasing order; they send
+  // nothing and answer false when no slot is marked. The single moves send their two slots,
+  // each 1..50, else nothing: within the bank (30/3), a bag item into a bank cell (30/4) and
+  // a bank item into a bag cell (30/5).
+  bool Withdraw(const std::array<uint8_t, kBankSlots + 1>& bankMarks);
+  bool Deposit(const std::array<uint8_t, kBankSlots + 1>& bagMarks);
+  bool MoveInBank(int source, int target);
+  bool DepositToCell(int bagSlot, int bankCell);
+  bool WithdrawToCell(int bankSlot, int bagCell);
+
+  // What the requests carry: the slot list of the last 30/1 or 30/2, and the slots of the
+  // last move (30/3: from, to; 30/4 and 30/5: to, then the source in `MoveAux`).
+  std::string RequestList;
+  uint8_t MoveFrom = 0;
+  uint8_t MoveTo = 0;
+  uint8_t MoveAux = 0;
 };
 
 extern TBankThingManage* BankThingManage;
@@ -71,5 +89,6 @@ int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes,
 // Takes pieces of an item out of the bank, slot after slot; answers the pieces taken.
 int RemoveItemFromBank(uint16_t itemId, int count);
 
-// Registers the bank messages 30/1-8 and 30/10.
+// Registers the bank messages 30/1-8 and 30/10, the bank window's opening (29/6) and the
+// requests 30/1-5.
 void InstallBankMessages(TFConnect& connect);

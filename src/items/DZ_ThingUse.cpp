@@ -2,6 +2,7 @@
 // requests that go with them.
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "characters/DZ_Player.h"
@@ -48,6 +49,7 @@ constexpr uint16_t kFriendlinessCode = 64;
 constexpr uint8_t kTargetPlayerOnly = 3;  // the item's use-target byte: on the player only
 constexpr uint8_t kTargetNotPlayer = 8;   // not on the player
 constexpr uint16_t kItemFlagNoDiscard = 0x80;
+constexpr int kAbilityBase = 602;  // an ability's limit before the potential level's bonus
 
 // The pets some items are meant for: item id and four NPC numbers each. The table's values
 // are the game's and not known here; with none listed, every item goes by its owner number.
@@ -118,6 +120,15 @@ bool PetMayTake(const TItemRecord& item, const THuman& pet) {
                        [&](uint16_t npc) { return npc != 0 && (npc == own || npc == original); });
   }
   return item.Owner == original;
+}
+
+// Whether every one of the pet's five abilities has reached the limit of its potential
+// level. A level past the table's end counts as its last entry rather than reading beyond it.
+bool PetAbilitiesAtLimit(const THuman& pet) {
+  const size_t last = std::size(PotentialLevelBonus) - 1;
+  const int limit = kAbilityBase + PotentialLevelBonus[std::min<size_t>(pet.PotentialLevel, last)];
+  return pet.Str >= limit && pet.Con >= limit && pet.Int >= limit && pet.Wis >= limit &&
+         pet.Agi >= limit;
 }
 
 // The kind rules: true when the use is handled (a window opened, or a refusal shown).
@@ -315,6 +326,7 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
   if (item.Category == 20) {
     if (!onPet) return refuse("此物品不得對玩家使用"_b5, 2000);
     if (!PetMayTake(item, target)) return refuse("不適用此道具"_b5, 2000);
+    if (PetAbilitiesAtLimit(target)) return refuse("寵物能力值已達上限"_b5, 2000);
   }
   return false;
 }

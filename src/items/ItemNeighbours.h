@@ -32,5 +32,7 @@ struct TItemNeighbours {
   // marks are cleared and its locked cells shown normal again.
   std::function<void()> ReleaseBankWithdrawal;
   std::function<void()> ReleaseBankStoring;
+  // The server opens the item bank window (29/6).
+  std::function<void()> ShowItemBankWindow;
 };
 extern TItemNeighbours ItemNeighbours;

@@ -16,9 +16,6 @@ struct TItemWindowNeighbours {
   std::function<void(int slot)> StopAutoPlayWith;
   // The charm magnet's window, when active, stops.
   std::function<void()> StopMagnet;
-  // The count box asks how many units a split-mode drop takes: kind 1 a move from one bag
-  // slot to another, kind 2 a discard of a bag slot (target 0).
-  std::function<void(uint8_t kind, int source, int target)> OpenCountBox;
   // The player is on the cross-server line (default: no).
   std::function<bool()> CrossServerLine;
 };

@@ -9,6 +9,7 @@
 #include "items/AC_Compound2.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
+#include "items/CY_ThrowThingNumMenu.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
@@ -81,6 +82,7 @@ void InstallItems() {
   };
   SceneNeighbours.CancelItemTarget = cancelWaiting;
   WalkNeighbours.CancelPendingItemUses = cancelWaiting;
+  InstallThrowThingNumMenu();
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kBagPending, [] {
     if (ThingManage) ThingManage->ClearPending();
   });

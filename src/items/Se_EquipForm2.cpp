@@ -1,5 +1,7 @@
 #include "items/Se_EquipForm2.h"
 
+#include "items/CY_ThrowThingNumMenu.h"
+
 #include <algorithm>
 
 #include "characters/DZ_Human.h"
@@ -7,6 +9,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
+#include "items/CY_ThrowThingNumMenu.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
@@ -359,7 +362,10 @@ void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
   const TThing& target = PlayerStores->Bag[Target.Tag];
   if (!target.IsEmpty() && target.ItemId != itemId) return;
   if (SplitMode()) {
-    Call(ItemWindowNeighbours.OpenCountBox, uint8_t{1}, from, newHead);
+    if (CY_ThrowThingNumMenu != nullptr && TThingStore<kBagSlots>::Holds(newHead)) {
+      CY_ThrowThingNumMenu->OpenMoveInBag(static_cast<uint8_t>(from),
+                                          static_cast<uint8_t>(newHead));
+    }
     return;
   }
   if (newHead < 1 || Grid.FitsAt(newHead, itemId, 1, from) == 0) return;
@@ -384,7 +390,9 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
       if (source->Role == 1 && PlayerStores != nullptr &&
           TThingStore<kBagSlots>::Holds(source->Tag)) {
         if (SplitMode()) {
-          Call(ItemWindowNeighbours.OpenCountBox, uint8_t{2}, source->Tag, 0);
+          if (CY_ThrowThingNumMenu != nullptr) {
+            CY_ThrowThingNumMenu->OpenDrop(static_cast<uint8_t>(source->Tag));
+          }
         } else if (!InFight() && ThingManage != nullptr) {
           ThingManage->DropItem(source->Tag, PlayerStores->Bag[source->Tag].Count, true);
         }

@@ -6,8 +6,10 @@
 
 #include "bag_fixture.h"
 #include "characters/DZ_Player.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "items/BagOperations.h"
 #include "net/DZ_Connect.h"
+#include "picwriters/pic_writers.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
 
@@ -179,6 +181,58 @@ TEST_F(BagOperationsTest, CancellingTheItemTargetSendsTheLeaveAndClearsItsMark) 
   EXPECT_EQ(stores_.TargetItemSlot, 0);
   EXPECT_EQ(stores_.TargetItemMode, 0);
   EXPECT_EQ(player_.Fishing, 0);
+}
+
+TEST_F(BagOperationsTest, AnEquipmentSlotTakesAPackedRecordWithItsIcon) {
+  std::vector<TItemRecord> records = Records();
+  records[5].Icon = 2300;  // the sword
+  table_.Load(datwriters::MakeItemDat(records));
+  TSe_CachePicDB cache;
+  cache.RegisterBmpStream(picwriters::MakeBmp24(1, 1, {7}), "2300", true, 0);
+  testing_support::ScopedGlobal useCache(CachePicDB, &cache);
+
+  TItemRecordFields packed;
+  packed.ItemId = kSword;
+  packed.Count = 1;
+  TItemAttributes& a = packed.Attributes;
+  a.Condition = 9;
+  a.Attr2 = 2;
+  a.Attr3 = 3;
+  a.Attr7 = 0x1234;
+  a.StartTime = 45000.5;
+  a.ForgeLevel = 4;
+  a.Attr11 = 11;
+  a.LookItemId = kRing;
+  a.SaddleLevel = 13;
+  a.Attr14 = 14;
+  SetEquipFromPacked(player_, 3, packed);
+  const TEquip& e = player_.Equip[3];
+  EXPECT_EQ(e.ItemId, kSword);
+  EXPECT_EQ(e.Condition, 9);
+  EXPECT_EQ(e.Attr2, 2);
+  EXPECT_EQ(e.Attr3, 3);
+  EXPECT_EQ(e.Attr7, 0x1234);
+  EXPECT_EQ(e.StartTime, 45000.5);
+  EXPECT_EQ(e.ForgeLevel, 4);
+  EXPECT_EQ(e.Attr11, 11);
+  EXPECT_EQ(e.LookItemId, kRing);
+  EXPECT_EQ(e.SaddleLevel, 13);
+  EXPECT_EQ(e.Attr14, 14);
+  EXPECT_EQ(e.PicIndex, cache.GetPicIndex("2300"));
+  EXPECT_GE(e.PicIndex, 0);
+  // Only the slot is written: the figure's look and its other slots stay as they were.
+  EXPECT_EQ(player_.Equip[2].ItemId, 0);
+  EXPECT_EQ(player_.EquipSkills[3], 0);
+
+  // Slots outside 0..6 change nothing, whatever the record says.
+  for (const int slot : {-1, 7, 255}) SetEquipFromPacked(player_, slot, packed);
+  for (int slot = 0; slot < kEquipSlots; ++slot)
+    EXPECT_EQ(player_.Equip[static_cast<size_t>(slot)].ItemId, slot == 3 ? kSword : 0) << slot;
+
+  // An empty record empties the slot; an item the table does not know has no icon of its own.
+  SetEquipFromPacked(player_, 3, TItemRecordFields{});
+  EXPECT_EQ(player_.Equip[3].ItemId, 0);
+  EXPECT_EQ(player_.Equip[3].Condition, 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -290,6 +292,87 @@ TEST_F(BankTest, ACutMessageChangesNothing) {
   EXPECT_EQ(Receive(5, std::string(1, '\x01')), TDispatch::kShort);
   EXPECT_EQ(Receive(3, std::string("\x64\x00", 2)), TDispatch::kShort);
   for (int s = 1; s <= kBankSlots; ++s) EXPECT_EQ(Bank(s).Count, 0) << s;
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+class BankRequestTest : public BankTest {
+ protected:
+  BankRequestTest() {
+    connect_.SetSendSink([this](std::string m) { sent_.push_back(Hex(m)); });
+  }
+  std::array<uint8_t, kBankSlots + 1> Marks(std::initializer_list<int> slots) {
+    std::array<uint8_t, kBankSlots + 1> marks{};
+    for (const int s : slots) marks[static_cast<size_t>(s)] = 1;
+    return marks;
+  }
+  testing_support::ScopedGlobal<TFConnect*> connectGlobal_{FConnect, &connect_};
+  testing_support::ScopedGlobal<bool> session_{SessionOpen, true};
+  std::vector<std::string> sent_;
+};
+
+TEST_F(BankRequestTest, GoldenRequests) {
+  struct RequestCase {
+    const char* name;
+    std::function<bool()> send;
+    std::string bytes;
+  };
+  const RequestCase cases[] = {
+      // Marked 7, 2 and 40 (and 40 twice) go out once each, in increasing order.
+      {"withdraw",
+       [&] {
+         return bank_.Withdraw(Marks({7, 2, 40, 40}));
+       },
+       "1E 01 02 07 28"},
+      {"deposit",
+       [&] {
+         return bank_.Deposit(Marks({50, 1}));
+       },
+       "1E 02 01 32"},
+      {"move in the bank", [&] { return bank_.MoveInBank(3, 12); }, "1E 03 03 0C"},
+      {"bag item into a bank cell", [&] { return bank_.DepositToCell(9, 21); }, "1E 04 15 09"},
+      {"bank item into a bag cell", [&] { return bank_.WithdrawToCell(21, 9); }, "1E 05 09 15"},
+  };
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sent_.clear();
+    EXPECT_TRUE(c.send());
+    EXPECT_EQ(sent_, std::vector<std::string>{c.bytes});
+  }
+}
+
+TEST_F(BankRequestTest, NothingMarkedOrASlotOutsideOneToFiftySendsNothing) {
+  std::array<uint8_t, kBankSlots + 1> onlyZero{};
+  onlyZero[0] = 1;  // slot 0 is never a slot
+  EXPECT_FALSE(bank_.Withdraw(Marks({})));
+  EXPECT_FALSE(bank_.Deposit(onlyZero));
+  for (const auto& [a, b] : {std::pair{0, 5}, {5, 0}, {51, 5}, {5, 51}, {-1, 5}, {5, 256}}) {
+    SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b));
+    EXPECT_FALSE(bank_.MoveInBank(a, b));
+    EXPECT_FALSE(bank_.DepositToCell(a, b));
+    EXPECT_FALSE(bank_.WithdrawToCell(a, b));
+  }
+  EXPECT_TRUE(sent_.empty());
+  // The builder sends no empty list, whoever asks for it.
+  connect_.SedMessage(30, 1, 0);
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(BankRequestTest, TheServerOpensTheBankWindow) {
+  int shown = 0;
+  ItemNeighbours.ShowItemBankWindow = [&] { ++shown; };
+  EXPECT_EQ(connect_.RevMessage(29, std::string(1, '\x06')), TDispatch::kHandled);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(sent_.empty());
 }
 
 }  // namespace

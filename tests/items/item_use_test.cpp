@@ -308,6 +308,49 @@ TEST_F(ItemUseTest, PetFoodGoesToThePetItBelongsTo) {
   EXPECT_EQ(notices_, (std::vector<TNotice>{{"不適用此道具"_b5, 2000}}));
 }
 
+TEST_F(ItemUseTest, PetFoodIsRefusedOnlyWhenAllFiveAbilitiesAreAtTheirLimit) {
+  struct LimitCase {
+    const char* name;
+    uint8_t potential;
+    uint16_t value;  // every ability
+    bool oneBelow;   // Agi one point lower
+    bool refused;
+  };
+  const LimitCase cases[] = {
+      {"level 0 at 602", 0, 602, false, true},
+      {"level 0, one ability short", 0, 602, true, false},
+      {"level 0 below", 0, 601, false, false},
+      {"level 12 at 650", 12, 650, false, true},
+      {"level 12 at 649", 12, 649, false, false},
+      {"level 5 at 608", 5, 608, false, true},
+      {"a level past the table counts as 12", 200, 649, false, false},
+      {"a level past the table at 650", 200, 650, false, true},
+  };
+  TFollowNpc& pet = *player_.Pets[1];
+  pet.HP = 1;
+  for (const LimitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    notices_.clear();
+    sent_.clear();
+    pet.PotentialLevel = c.potential;
+    pet.Str = pet.Con = pet.Int = pet.Wis = pet.Agi = c.value;
+    if (c.oneBelow) --pet.Agi;
+    UseAt1(kPetFood, 1);
+    if (c.refused) {
+      EXPECT_EQ(notices_, (std::vector<TNotice>{{"寵物能力值已達上限"_b5, 2000}}));
+      EXPECT_TRUE(sent_.empty());
+    } else {
+      EXPECT_TRUE(notices_.empty());
+      EXPECT_EQ(sent_, std::vector<std::string>{"17 0F 01 01 01 00"});
+    }
+  }
+  // The food of another pet is refused for that before the abilities are looked at.
+  notices_.clear();
+  pet.Id = kPetId + 1;
+  UseAt1(kPetFood, 1);
+  EXPECT_EQ(notices_, (std::vector<TNotice>{{"不適用此道具"_b5, 2000}}));
+}
+
 TEST_F(ItemUseTest, AnEmptySlotOrAMissingTargetUsesNothing) {
   manage_.UseItem(1, 1, 0, 0, false);
   Put(2, kPotion, 1);

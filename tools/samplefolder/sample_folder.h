@@ -72,6 +72,8 @@ bool WriteEventFiles(const TSampleContext& context, std::string* error);
 bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 // The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
 bool WriteBoxFiles(const TSampleContext& context, std::string* error);
+// The count box's pictures under the sample skins.
+bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
 
 // The number and letter strips, the clouds, the light and burst strips (one picture
 // archive) and the burst sounds.
