@@ -1,7 +1,5 @@
 #include "items/Se_EquipForm2.h"
 
-#include "items/CY_ThrowThingNumMenu.h"
-
 #include <algorithm>
 
 #include "characters/DZ_Human.h"
