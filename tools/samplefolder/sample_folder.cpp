@@ -24,7 +24,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteSoundTableFile,   WriteToolkitFiles,   WriteEventFiles,      WriteSpriteFiles,
     WriteBoxFiles,         WriteLoginFiles,     WriteRoleScreenFiles, WriteEffectFiles,
     WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles,      WriteEventLightFiles,
-    WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,
+    WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,      WriteChatFiles,
 };
 
 }  // namespace

@@ -103,6 +103,8 @@ bool WriteFilmFiles(const TSampleContext& context, std::string* error);
 
 // The music centre's tracks, the MP3 player's files and play list, the two windows' pictures.
 bool WriteMusicFiles(const TSampleContext& context, std::string* error);
+// The chat window's and the input bar's pictures.
+bool WriteChatFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
