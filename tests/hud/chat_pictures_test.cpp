@@ -1,6 +1,6 @@
 // The chat's placeholder pictures: each name the chat window and its bar ask for is there at
-// its size, and the middle mode's background lets clicks on the lines through to the map
-// while its strip of buttons takes them.
+// its size, and the middle mode's background lets map clicks through while its buttons
+// still take theirs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,17 +70,19 @@ class ChatPicturesOnScreen : public ChatTest {
   }
 };
 
-TEST_F(ChatPicturesOnScreen, TheMiddleModeLetsClicksOnTheLinesThroughAndTakesItsStrip) {
+TEST_F(ChatPicturesOnScreen, TheMiddleModeLetsMapClicksThroughButNotItsButtons) {
   LoadChatPictures();
   ASSERT_EQ(window.Mode, 1);
   const TPoint pos = window.GetScreenPos();
   const int32_t middleX = pos.X + 260;
   const int32_t middleY = pos.Y + 50;
-  const int32_t stripX = pos.X + uipics::kChatHollowStrip / 2;
-  EXPECT_FALSE(window.HitTest(middleX, middleY));
-  EXPECT_TRUE(window.HitTest(stripX, middleY));
-  EXPECT_FALSE(h.Press(1, middleX, middleY));  // the map gets it
-  h.Release(1, middleX, middleY);
+  for (const TPoint at : {TPoint(middleX, middleY), TPoint(pos.X + 20, middleY)}) {
+    EXPECT_FALSE(window.HitTest(at.X, at.Y));
+    EXPECT_FALSE(h.Press(1, at.X, at.Y));  // the map gets it
+    h.Release(1, at.X, at.Y);
+  }
+  const TPoint mode = window.ModeButton->GetScreenPos();
+  EXPECT_TRUE(window.ModeButton->HitTest(mode.X + 5, mode.Y + 5));
   // The first mode takes its whole rectangle.
   window.NextMode();
   window.NextMode();

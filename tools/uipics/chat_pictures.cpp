@@ -1,5 +1,7 @@
 #include "uipics/chat_pictures.h"
 
+#include <algorithm>
+
 #include "picwriters/pic_writers.h"
 
 namespace uipics {
@@ -58,13 +60,7 @@ const std::vector<TNamedPicture>& ChatPictures() {
 
 std::string MakeChatPictureBmp(const TNamedPicture& p) {
   std::vector<uint32_t> pixels = PaintPlaceholder(p);
-  if (p.Name == "panel_TalkForm2_1") {
-    for (int32_t y = 0; y < p.Height; ++y) {
-      for (int32_t x = kChatHollowStrip; x < p.Width; ++x) {
-        pixels[size_t(y) * p.Width + x] = kTransparentGreen;
-      }
-    }
-  }
+  if (p.Name == "panel_TalkForm2_1") std::fill(pixels.begin(), pixels.end(), kTransparentGreen);
   return picwriters::MakeBmp24(p.Width, p.Height, pixels);
 }
 

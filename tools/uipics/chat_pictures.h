@@ -1,8 +1,8 @@
 #pragma once
 // The named pictures of the chat window, its input bar and the speakers' VIP badges, at
-// their sizes. The background of the chat's middle mode is a hollow placeholder: only its
-// left strip (arrows, scroll bar, mode button) is painted, the rest is the cache's
-// transparent green, so the window's pixel-exact hit test lets map clicks through the lines.
+// their sizes. The background of the chat's middle mode is see-through: every pixel is the
+// cache's transparent green, so the window's pixel-exact hit test lets every map click pass
+// (its arrows and buttons are widgets of their own and show their own pictures).
 #include <string>
 #include <vector>
 
@@ -13,11 +13,8 @@ namespace uipics {
 // The pictures the chat draws that no other table writes.
 const std::vector<TNamedPicture>& ChatPictures();
 
-// The width of the painted strip of the middle mode's background.
-inline constexpr int32_t kChatHollowStrip = 48;
-
-// The placeholder of one chat picture as a bitmap file (the hollow one for the middle mode's
-// background, the ordinary placeholder otherwise).
+// The placeholder of one chat picture as a bitmap file (the see-through one for the middle
+// mode's background, the ordinary placeholder otherwise).
 std::string MakeChatPictureBmp(const TNamedPicture& Picture);
 
 }  // namespace uipics
