@@ -25,6 +25,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteBoxFiles,         WriteLoginFiles,     WriteRoleScreenFiles, WriteEffectFiles,
     WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles,      WriteEventLightFiles,
     WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,      WriteChatFiles,
+    WriteRideFiles,
 };
 
 }  // namespace
