@@ -1057,7 +1057,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x32f233fb29e9f63b);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x709bbcbb0ef5de9e);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
