@@ -5,6 +5,7 @@
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
+#include "characters/WorldListMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/ChatMessages.h"
 #include "hud/Se_SystemForm.h"
@@ -40,4 +41,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMoneyMessages(connect);
   InstallBankMessages(connect);
   InstallBagOperationMessages(connect);
+  InstallWorldListMessages(connect);
 }

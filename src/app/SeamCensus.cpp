@@ -126,7 +126,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"screenshots", false},        // screenshots with their side file
       {"seat items", false},         // the item table's seat test
       {"web page form", false},      // showing the web-page form
-      {"chat", false},               // the chat window and its input bar
+      {"chat", true},                // the chat window and its input bar
       {"cut-scenes", true},          // the cut-scene player
       {"fight", false},              // battles, fighters and the skill windows
       {"gm", false},                 // GM and developer tools
@@ -891,6 +891,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowRisingWord, "figure effects");
     SEAM_ENTRY(FightCounters, "fight");
     SEAM_ENTRY(LeaveSpectating, "fight");
+    SEAM_ENTRY(Muted, "social");
+    SEAM_ENTRY(QuickPhrase, "social");
   }
   return census;
 }

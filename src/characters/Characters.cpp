@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "characters/AC_Formula.h"
+#include "characters/CH_RidePet.h"
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -20,6 +21,7 @@ void InstallCharacters() {
   RegisterCreationInstance<TFormula>(6, "g_Formula", g_Formula,
                                      [](TFormula& formula) { formula.Load(); });
   RegisterCreationInstance<TCalculator>(14, "g_Calculator", g_Calculator);
+  InstallRidePet();
   auto player = RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
   InstallCharacterReset(player);
   SoundNeighbours.PlayerMusic = []() -> TMusicMemory* {

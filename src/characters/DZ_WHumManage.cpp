@@ -1,6 +1,7 @@
 #include "characters/DZ_WHumManage.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/FigureNeighbours.h"
@@ -105,6 +106,28 @@ int TWHumManage::IndexOfId(int32_t id) const {
 
 TWorldPlayer* TWHumManage::FindById(int32_t id) const {
   return Entry(IndexOfId(id));
+}
+
+int TWHumManage::IndexOfName(std::string_view text, bool crossServer) const {
+  std::string_view name = text;
+  int32_t server = -1;
+  if (crossServer) {
+    const size_t dash = text.find('-');
+    if (dash == std::string_view::npos) return 0;
+    const std::string_view number = text.substr(0, dash);
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), server);
+    if (error != std::errc() || end != number.data() + number.size()) return 0;
+    name = text.substr(dash + 1);
+  }
+  for (int index = 1; index <= kWorldPlayers; ++index) {
+    const TWorldPlayer* entry = Entry(index);
+    if (entry && entry->Name == name && (!crossServer || entry->ServerNo == server)) return index;
+  }
+  return 0;
+}
+
+TWorldPlayer* TWHumManage::FindByName(std::string_view text, bool crossServer) const {
+  return Entry(IndexOfName(text, crossServer));
 }
 
 bool TWHumManage::AddFromRecord(const TJoinRecord& record) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/DZ_Human.h"
@@ -108,6 +109,10 @@ class TWHumManage {
   // The index 1..1500 holding `id`; 0 when none.
   int IndexOfId(int32_t id) const;
   TWorldPlayer* FindById(int32_t id) const;
+  // The index holding the name (exact bytes); 0 when none. In the cross-server mode the
+  // text is the home server number, "-" and the name, and both must match.
+  int IndexOfName(std::string_view text, bool crossServer) const;
+  TWorldPlayer* FindByName(std::string_view text, bool crossServer) const;
   // Creates or replaces the entry of the record's id; false when the list is full.
   bool AddFromRecord(const TJoinRecord& record);
   void Remove(int32_t id);

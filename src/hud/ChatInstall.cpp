@@ -2,11 +2,13 @@
 // lower folders they fill, and their parts of the scene entry, the work-window reset, the
 // game-screen switch and the client reset.
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/ChatText.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"
+#include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
@@ -62,6 +64,9 @@ void InstallChat() {
   FightNeighbours.SetFightButtons = [](uint8_t in) {
     if (Se_InputBar) Se_InputBar->SetFightButtons(in);
   };
+  FightNeighbours.ClearFightLock = [] {
+    if (Se_InputBar) Se_InputBar->FightLock = 0;
+  };
   ItemNeighbours.AddChatLine = [](const std::string& text, uint8_t kind) {
     AddSystemLine(0, text, kind);
   };
@@ -70,6 +75,12 @@ void InstallChat() {
   };
   RoleNeighbours.SelectChatChannel = [](int channel) {
     if (Se_InputBar) Se_InputBar->SelectChannel(static_cast<uint8_t>(channel));
+  };
+  EquipNeighbours.SelectChatChannel = [](uint8_t channel) {
+    if (Se_InputBar) Se_InputBar->SelectChannel(channel);
+  };
+  PoseNeighbours.SetWhisperTarget = [](int32_t playerId) {
+    if (Se_InputBar) Se_InputBar->SetWhisperTarget(playerId);
   };
 
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSettings, [] {
@@ -108,6 +119,9 @@ void SetUpChat(TForm1& form) {
   };
   hooks.EmotePickerClick = [](int32_t x, int32_t y) {
     if (Se_InputBar) Se_InputBar->EmoticonClick(x, y);
+  };
+  hooks.QuickPhrase = [](int phrase) {
+    if (Se_InputBar) Se_InputBar->UseQuickPhrase(phrase);
   };
   hooks.ClearChatLines = [] {
     if (TalkMsgForm) TalkMsgForm->ClearLines();

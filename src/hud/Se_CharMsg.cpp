@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <string_view>
 
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/ChatNeighbours.h"
 #include "platform/web_page.h"
+#include "roles/LookPreviews.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
+#include "support/seam_calls.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_procedures.h"
@@ -404,18 +409,64 @@ void TSe_CharMsg::DrawVipBadge(int32_t Level, int32_t X, int32_t Y) {
   }
 }
 
-void TSe_CharMsg::DrawSpeakerFace(const TChatLine& Line, int32_t Y) {
-  if (Line.ColourByte < 1 || Line.ColourByte > 7 || Line.SpeakerId == 0) return;
-  uint8_t vip = 0;
-  bool known = false;
-  for (const auto& source : {ChatNeighbours.FriendById, ChatNeighbours.OrgMemberById}) {
-    if (known || !source) continue;
-    if (const auto contact = source(Line.SpeakerId); contact && contact->State != 3) {
-      vip = contact->VipLevel;
-      known = true;
+// Faces are figures drawn in a window, not in the scene.
+constexpr int32_t kWindowFigure = -2;
+
+bool TSe_CharMsg::TakeSpeakerLooks(int32_t Speaker) {
+  if (!FaceFigure) FaceFigure = std::make_unique<THuman>(kWindowFigure);
+  THuman& face = *FaceFigure;
+  const auto takeFigure = [&face](const THuman& known) {
+    face.BodyType = known.BodyType;
+    face.HeadLook = known.HeadLook;
+    face.LookPattern = known.LookPattern;
+    face.VipLevel = known.VipLevel;
+  };
+  if (g_Player && g_Player->Id == Speaker) {
+    takeFigure(*g_Player);
+    return true;
+  }
+  if (g_HumManage) {
+    if (const int index = g_HumManage->IndexOfId(Speaker);
+        index > 0 && index <= kSceneHumans && g_Humans[static_cast<size_t>(index)]) {
+      takeFigure(*g_Humans[static_cast<size_t>(index)]);
+      return true;
     }
   }
-  if (known && vip != 0) DrawVipBadge(vip, GetScreenPos().X - 10, Y + 10);
+  if (WHumManage && WHumManage->FindById(Speaker)) {
+    face.VipLevel = 0;
+    WHumManage->CopyToHuman(Speaker, face);
+    return true;
+  }
+  if (!Ask(ChatNeighbours.FriendsLoaded, false)) return false;
+  std::optional<TChatContact> contact;
+  for (const auto& source : {ChatNeighbours.FriendById, ChatNeighbours.OrgMemberById}) {
+    if (contact) break;
+    contact = Ask(source, std::optional<TChatContact>(), Speaker);
+    if (contact && contact->State == 3) contact.reset();
+  }
+  if (!contact) {
+    contact = Ask(ChatNeighbours.Spouse, std::optional<TChatContact>());
+    if (contact && contact->Id != Speaker) contact.reset();
+  }
+  if (!contact) return false;
+  face.BodyType = contact->BodyType;
+  face.HeadLook = contact->Look;
+  face.LookPattern = {};
+  face.VipLevel = contact->VipLevel;
+  return true;
+}
+
+void TSe_CharMsg::DrawSpeakerFace(const TChatLine& Line, int32_t Y) {
+  if (Line.ColourByte < 1 || Line.ColourByte > 7 || Line.SpeakerId == 0) return;
+  if (!TakeSpeakerLooks(Line.SpeakerId)) return;
+  THuman& face = *FaceFigure;
+  if (RoleModelNumber(face.BodyType, face.HeadLook) == 0) return;
+  const int32_t x = GetScreenPos().X - 10;
+  face.Id = Line.SpeakerId;
+  face.PosX = face.ScreenX = x;
+  face.PosY = face.ScreenY = Y + 10;
+  if (DrawHumanLook(face)) FaceSpeaker = Line.SpeakerId;
+  DrawVipBadge(face.VipLevel, x, Y + 10);
 }
 
 void TSe_CharMsg::Draw() {

@@ -6,10 +6,12 @@
 // badge of a speaker.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "characters/DZ_Human.h"
 #include "ui/se_SelectText.h"
 
 // A stored chat message, oldest first.
@@ -111,4 +113,10 @@ class TSe_CharMsg : public TSe_SelectText {
   void DropOldestLine();
   void DrawVipBadge(int32_t Level, int32_t X, int32_t Y);
   void DrawSpeakerFace(const TChatLine& Line, int32_t Y);
+  // Fills the scratch figure with the looks of the first source that knows the speaker;
+  // false when none does.
+  bool TakeSpeakerLooks(int32_t Speaker);
+
+  // The figure each face is drawn with, made on the first face.
+  std::unique_ptr<THuman> FaceFigure;
 };

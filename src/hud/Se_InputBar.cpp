@@ -19,6 +19,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
@@ -697,6 +698,18 @@ void TSe_InputBar::SetFightButtons(uint8_t In) {
   if (In == SlideIn && SlideStep == 0) return;
   SlideIn = In;
   SlideStep = In != 0 ? 1 : 8;
+}
+
+void TSe_InputBar::UseQuickPhrase(int Phrase) {
+  if (Ask(ChatNeighbours.Muted, false)) {
+    RefusalLine("被禁言中,無法輸入"_b5);
+    return;
+  }
+  const std::string text = Ask(ChatNeighbours.QuickPhrase, std::string(), Phrase);
+  if (text.empty()) return;
+  Editor->SetText(text);
+  PendingText.clear();
+  PendingSet = false;
 }
 
 void TSe_InputBar::ShowSixthButton(uint8_t Flag) {

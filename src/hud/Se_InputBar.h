@@ -51,6 +51,9 @@ class TSe_InputBar : public TSe_FixedForm {
   void StartMsgBlink() { Blinking = true; }
   void StopMsgBlink() { Blinking = false; }
   void SetFightButtons(uint8_t In);
+  // Puts a quick phrase into the editor for the player to send; refused with a line while
+  // the player is muted, nothing for an empty phrase.
+  void UseQuickPhrase(int Phrase);
   void ShowSixthButton(uint8_t Flag);
   void ResetForScene();
   void PauseLocalForGm();
@@ -99,6 +102,8 @@ class TSe_InputBar : public TSe_FixedForm {
   uint32_t EmoticonDraws = 0;
   uint8_t EmoticonFrame = 0;
   uint8_t SixthFlag = 0;
+  // The pending battle-command lock; the auto-fight pills' answer clears it.
+  uint8_t FightLock = 0;
 
  private:
   // A refusal line in the chat window (speaker 0, kind 10).

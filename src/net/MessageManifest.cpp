@@ -344,6 +344,12 @@ const TManifestFamily kFamilies[] = {
     {"notice boards", false, {82}},
     {"instance missions and activities", false, {85, 89}, {}, {90}},
     {"GM tools", false, {199}},
+    {"listed players' arena values and home servers",
+     true,
+     {},
+     {},
+     {},
+     {{37, 1}, {37, 2}, {37, 4}, {37, 6}, {87, 3}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

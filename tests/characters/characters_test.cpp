@@ -30,7 +30,7 @@ class CharactersTest : public testing_support::DataTableTest {
 TEST_F(CharactersTest, TheCreationTableMakesAndFreesTheCharactersGlobals) {
   ASSERT_TRUE(datwriters::WriteSampleFormula(folder_.path()));
   InstallCharacters();
-  EXPECT_EQ(RegisteredCreationNumbers(), (std::vector<int>{6, 14, 27, 28, 30}));
+  EXPECT_EQ(RegisteredCreationNumbers(), (std::vector<int>{6, 14, 22, 27, 28, 30}));
   CreateTableEntries(1, 48);
   EXPECT_TRUE(boxes_.texts.empty());
   ASSERT_NE(g_Formula, nullptr);

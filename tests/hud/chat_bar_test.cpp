@@ -265,4 +265,34 @@ TEST_F(ChatTest, BattleSlotsSlideAndFightKeysAreKnown) {
   EXPECT_FALSE(TSe_InputBar::IsFightShortcut('B', ssAlt));
 }
 
+TEST_F(ChatTest, AQuickPhraseIsPutIntoTheEditorUnsentAndRefusedWhileMuted) {
+  struct Case {
+    const char* what;
+    bool muted;
+    std::string phrase;
+    std::string editor;  // the editor afterwards, which held "typed"
+    std::string line;    // the last chat line afterwards
+  } cases[] = {
+      {"a phrase", false, "hello all", "hello all", ""},
+      {"an empty slot", false, "", "typed", ""},
+      {"muted", true, "hello all", "typed", "被禁言中,無法輸入"_b5},
+  };
+  for (const Case& c : cases) {
+    window.ClearLines();
+    int asked = 0;
+    ChatNeighbours.Muted = [&] { return c.muted; };
+    ChatNeighbours.QuickPhrase = [&](int phrase) {
+      asked = phrase;
+      return c.phrase;
+    };
+    bar.Editor->SetText("typed");
+    sent.clear();
+    bar.UseQuickPhrase(3);
+    EXPECT_EQ(bar.Editor->Text, c.editor) << c.what;
+    EXPECT_EQ(LastLine(), c.line) << c.what;
+    EXPECT_EQ(asked, c.muted ? 0 : 3) << c.what;
+    EXPECT_TRUE(sent.empty()) << c.what;
+  }
+}
+
 }  // namespace

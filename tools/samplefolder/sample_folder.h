@@ -107,6 +107,10 @@ bool WriteFilmFiles(const TSampleContext& context, std::string* error);
 bool WriteMusicFiles(const TSampleContext& context, std::string* error);
 // The character window's and the item cells' pictures.
 bool WriteItemWindowFiles(const TSampleContext& context, std::string* error);
+// The chat window's and the input bar's pictures.
+bool WriteChatFiles(const TSampleContext& context, std::string* error);
+// Data\AdjustRidePetPos.txt with the sample pet's mount.
+bool WriteRideFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
