@@ -50,6 +50,7 @@ TEST_F(RoleShowsTest, EveryNameFindsItsOwnSetInAnyOrderAndInTheCatalogueMadeLast
   // name's set or with a set of a catalogue that is gone (the sanitizer sees a freed one).
   const auto names = RoleShowNames();
   const std::string_view unknown[] = {"010", "", "002w1_b01_and_more", "002W", "00"};
+  FreeRoleShows();
   for (int round = 0; round < 2; ++round) {
     for (const std::string_view name : names) EXPECT_EQ(RoleShow(name), nullptr) << name;
     CreateRoleShows(0, 0);
