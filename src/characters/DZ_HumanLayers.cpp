@@ -134,8 +134,39 @@ uint8_t OrderSlot(int row, int position) {
   return kEquipOrders[static_cast<size_t>(row)][static_cast<size_t>(7 - position)];
 }
 
+// The items one figure's draw has read: the layer order, the filters and the layers ask for
+// the same few items many times over, and the table stays as it is while a figure is drawn.
+class TItemMemo {
+ public:
+  TItemMemo() : outer_(active_) { active_ = this; }
+  ~TItemMemo() { active_ = outer_; }
+  TItemMemo(const TItemMemo&) = delete;
+  TItemMemo& operator=(const TItemMemo&) = delete;
+
+  static TItemMemo* Active() { return active_; }
+  TFigureItem Find(uint16_t itemId) {
+    for (size_t i = 0; i < count_; ++i) {
+      if (ids_[i] == itemId) return items_[i];
+    }
+    const TFigureItem item = Ask(FigureNeighbours.ItemOf, TFigureItem{}, itemId);
+    if (count_ < ids_.size()) {
+      ids_[count_] = itemId;
+      items_[count_++] = item;
+    }
+    return item;
+  }
+
+ private:
+  static inline TItemMemo* active_ = nullptr;
+  TItemMemo* outer_;
+  std::array<uint16_t, 8> ids_{};
+  std::array<TFigureItem, 8> items_{};
+  size_t count_ = 0;
+};
+
 TFigureItem ItemOf(uint16_t itemId) {
   if (itemId == 0) return {};
+  if (TItemMemo* memo = TItemMemo::Active()) return memo->Find(itemId);
   return Ask(FigureNeighbours.ItemOf, TFigureItem{}, itemId);
 }
 
@@ -243,7 +274,12 @@ int32_t NpcBodyPicture(const THuman& figure) {
 }  // namespace
 
 std::string BodySet(uint8_t bodyType, std::string_view suffix) {
-  return "00" + std::to_string(bodyType + 1) + std::string(suffix);
+  // Every layer of every figure names its set: made in place for the one-digit bodies.
+  if (bodyType > 8) return "00" + std::to_string(bodyType + 1) + std::string(suffix);
+  std::string name(3 + suffix.size(), '0');
+  name[2] = static_cast<char>('1' + bodyType);
+  std::copy(suffix.begin(), suffix.end(), name.begin() + 3);
+  return name;
 }
 
 std::string_view SpecialSet(uint8_t newerFrom) {
@@ -373,6 +409,7 @@ bool THuman::DrawCareerCostumeLayer(TLayerSink& sink, int32_t look) {
 }
 
 void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
+  TItemMemo items;
   const bool casting = Frame >= 49 && Frame <= 51;
   const int32_t rodPicture = 9001 + BodyType + 4 * ((RodLevel - 1) / 2);
   if (FishingRod != 0 && !casting) sink.DrawLayer("009", rodPicture, *this, forcedFrame, 0);

@@ -248,6 +248,9 @@ void Trole_show::AgeSlots() {
 }
 
 int Trole_show::SlotFor(int32_t row) {
+  // A part is held by one slot at most; the figures of a crowd mostly ask for the part the
+  // set drew last.
+  if (current_ > 0 && slots_[static_cast<size_t>(current_)].Row == row) return current_;
   for (size_t i = 1; i < slots_.size(); ++i) {
     if (slots_[i].Row == row) return static_cast<int>(i);
   }

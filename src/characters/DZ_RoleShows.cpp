@@ -1,5 +1,6 @@
 #include "characters/DZ_RoleShows.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <memory>
@@ -84,6 +85,24 @@ struct TCatalogue {
 };
 
 std::unique_ptr<TCatalogue> Catalogue;
+// Changes whenever a catalogue is made or freed; 0 is never a catalogue's.
+uint32_t CatalogueStamp = 0;
+
+// The sets found by name lately, by a short hash of the name: every layer of every figure
+// names its set, and a frame names the same few dozen sets over and over.
+struct TNameHit {
+  uint32_t Stamp = 0;  // the catalogue it was found in
+  uint8_t Size = 0;
+  std::array<char, 15> Name{};
+  Trole_show* Set = nullptr;
+};
+std::array<TNameHit, 64> NameHits;
+
+size_t NameHitSlot(std::string_view name) {
+  uint32_t hash = static_cast<uint32_t>(name.size());
+  for (const char c : name) hash = hash * 31 + static_cast<uint8_t>(c);
+  return (hash * 0x9E3779B1u) >> 26;
+}
 
 std::vector<Trole_show*> SetsNamed(const TCatalogue& catalogue, const std::string& prefix,
                                    std::initializer_list<std::string_view> suffixes) {
@@ -97,7 +116,14 @@ std::vector<Trole_show*> SetsNamed(const TCatalogue& catalogue, const std::strin
 
 void AddPartGroup(TCatalogue& catalogue, TRoleShowPartGroup::Kind kind,
                   std::vector<Trole_show*> parts) {
-  catalogue.PartGroups.push_back({kind, std::move(parts)});
+  std::vector<uint8_t> late;
+  for (const Trole_show* part : parts) {
+    const std::string_view suffix = std::string_view(part->Name()).substr(3);
+    late.push_back(
+        kind == TRoleShowPartGroup::kRidingOutfit && (suffix == "w_01" || suffix == "w_a01") ? 1
+                                                                                             : 0);
+  }
+  catalogue.PartGroups.push_back({kind, std::move(parts), std::move(late)});
 }
 
 void AddPointGroup(TCatalogue& catalogue, std::vector<Trole_show*> sets) {
@@ -169,6 +195,7 @@ void CreateRoleShows(uint8_t memoryMode, uint8_t contentLevel, const std::functi
   if (step) step();
   LinkGroups(*catalogue);
   Catalogue = std::move(catalogue);
+  ++CatalogueStamp;
   NumberRoleShows(contentLevel);
 }
 
@@ -190,12 +217,26 @@ void NumberRoleShows(uint8_t contentLevel) {
 
 void FreeRoleShows() {
   Catalogue.reset();
+  ++CatalogueStamp;
 }
 
 Trole_show* RoleShow(std::string_view name) {
   if (!Catalogue) return nullptr;
+  const bool kept = name.size() <= std::tuple_size_v<decltype(TNameHit::Name)>;
+  TNameHit& hit = NameHits[kept ? NameHitSlot(name) : 0];
+  if (kept && hit.Stamp == CatalogueStamp && hit.Size == name.size() &&
+      std::equal(name.begin(), name.end(), hit.Name.begin())) {
+    return hit.Set;
+  }
   const auto found = Catalogue->ByName.find(name);
-  return found != Catalogue->ByName.end() ? found->second : nullptr;
+  Trole_show* set = found != Catalogue->ByName.end() ? found->second : nullptr;
+  if (kept) {
+    hit.Stamp = CatalogueStamp;
+    hit.Size = static_cast<uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), hit.Name.begin());
+    hit.Set = set;
+  }
+  return set;
 }
 
 std::span<Trole_show* const> NpcLookGroup(uint8_t bodyKind) {
@@ -217,9 +258,7 @@ Trole_show* FindRoleShowPart(int32_t pictureId, const Trole_show* anyPart) {
   if (ridingOutfit) FrameShift = -1;
   for (size_t i = 1; i < group.Parts.size(); ++i) {
     Trole_show* part = group.Parts[i];
-    const std::string_view suffix = std::string_view(part->Name()).substr(3);
-    // The outfit's "_01" and "_a01" parts count from one picture later.
-    const bool late = ridingOutfit && (suffix == "w_01" || suffix == "w_a01");
+    const bool late = group.Late[i] != 0;
     const int64_t compared = late ? int64_t{pictureId} - 1 : pictureId;
     if (part->FirstPictureId > 0 && part->FirstPictureId <= compared) {
       result = part;

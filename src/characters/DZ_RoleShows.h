@@ -35,6 +35,8 @@ struct TRoleShowPartGroup {
   enum Kind : uint8_t { kPlain, kRidingOutfit, kAlone };
   Kind Shift = kPlain;
   std::vector<Trole_show*> Parts;  // the first is the base part
+  // Per part: a riding outfit's "_01" and "_a01" parts count from one picture later.
+  std::vector<uint8_t> Late;
 };
 
 // Set by every FindRoleShowPart: 0, or -1 for a riding outfit's base pictures; the caller

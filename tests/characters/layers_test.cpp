@@ -101,6 +101,43 @@ TEST_F(LayersTest, PlainOrderDrawsHairUnderTheHeadAndTheWeaponOnTop) {
                                "002c 2201", "002w 2701"}));
 }
 
+TEST_F(LayersTest, ADrawReadsEachItemOnceAndTheNextDrawReadsTheTableAfresh) {
+  std::map<uint16_t, int> reads;
+  FigureNeighbours.ItemOf = [this, &reads](uint16_t id) {
+    ++reads[id];
+    const auto found = items_.find(id);
+    return found == items_.end() ? TFigureItem{} : found->second;
+  };
+  Wear(6, kFrontCostume);
+  const Lines before = Layers(12);
+  EXPECT_EQ(
+      reads,
+      (std::map<uint16_t, int>{
+          {kHead, 1}, {kBody, 1}, {kWeapon, 1}, {kWrist, 1}, {kFeet, 1}, {kFrontCostume, 1}}));
+  // The table changes between two draws: the second draws the new looks.
+  Item(kHead, 0, 2202);
+  Item(kFrontCostume, 12, 2333, 0, 1);
+  const Lines after = Layers(12);
+  EXPECT_EQ(std::count(before.begin(), before.end(), "002c 2201"), 1);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "002c 2202"), 1);
+  EXPECT_EQ(std::count(after.begin(), after.end(), "002e 2333"), 1);
+  EXPECT_EQ(reads[kHead], 2);
+  // Outside a figure's draw every question reads the table.
+  EXPECT_EQ(figure_.GetEquipLook(kFrontCostume).Kind, 6);
+  EXPECT_EQ(figure_.GetEquipLook(kFrontCostume).Kind, 6);
+  EXPECT_EQ(reads[kFrontCostume], 4);
+}
+
+TEST(BodySetTest, TheSetOfABodyAndASuffix) {
+  const struct {
+    uint8_t Body;
+    std::string_view Suffix;
+    std::string_view Set;
+  } cases[] = {{0, "", "001"},   {1, "", "002"},  {1, "h", "002h"},    {4, "w1_b01", "005w1_b01"},
+               {8, "e", "009e"}, {9, "", "0010"}, {255, "c", "00256c"}};
+  for (const auto& c : cases) EXPECT_EQ(BodySet(c.Body, c.Suffix), c.Set) << int(c.Body);
+}
+
 TEST_F(LayersTest, AFrontCostumeLiesUnderTheHairFacingUpAndOverTheHeadFacingDown) {
   Wear(6, kFrontCostume);
   EXPECT_EQ(Layers(8), (Lines{"002 2005", "002s 2401", "002a 2501", "002e 2301", "002e 2332",

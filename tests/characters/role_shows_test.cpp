@@ -44,6 +44,29 @@ TEST_F(RoleShowsTest, TheCatalogueHas148SetsMadeInGroupOrder) {
   EXPECT_EQ(RoleShow("001"), nullptr);
 }
 
+TEST_F(RoleShowsTest, EveryNameFindsItsOwnSetInAnyOrderAndInTheCatalogueMadeLast) {
+  // Names looked up over and over in changing order, with unknown ones between them, then
+  // again after the catalogue is freed and made anew: a lookup never answers with another
+  // name's set or with a set of a catalogue that is gone (the sanitizer sees a freed one).
+  const auto names = RoleShowNames();
+  const std::string_view unknown[] = {"010", "", "002w1_b01_and_more", "002W", "00"};
+  FreeRoleShows();
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string_view name : names) EXPECT_EQ(RoleShow(name), nullptr) << name;
+    CreateRoleShows(0, 0);
+    for (int pass = 0; pass < 3; ++pass) {
+      for (size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = pass == 1 ? names[names.size() - 1 - i] : names[i];
+        ASSERT_NE(RoleShow(name), nullptr) << name;
+        EXPECT_EQ(RoleShow(name)->Name(), name);
+        const std::string_view other = unknown[i % std::size(unknown)];
+        EXPECT_EQ(RoleShow(other), nullptr) << other;
+      }
+    }
+    FreeRoleShows();
+  }
+}
+
 TEST_F(RoleShowsTest, TheLoaderMakesTheSetsForTheInstalledContentAndTheFormFreesThem) {
   WriteSet("001", {testing_support::OneCodePicture(0, 1)});
   // The installed content of level 3: a first set of 165,000,000 bytes (sparse, its
