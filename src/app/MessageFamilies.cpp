@@ -1,6 +1,8 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/FigureEmotions.h"
+#include "characters/FigureLights.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
@@ -38,4 +40,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMoneyMessages(connect);
   InstallBankMessages(connect);
   InstallBagOperationMessages(connect);
+  InstallFigureLightMessages(connect);
+  InstallFigureEffectMessages(connect);
 }

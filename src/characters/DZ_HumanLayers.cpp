@@ -420,7 +420,7 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
         held(WeaponLook);
       }
     }
-    DrawHandLight();
+    if (const TDrawTarget* target = sink.Target()) DrawHandLight(*target);
     return;
   }
 
@@ -553,7 +553,7 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
     }
   }
   trapped.reset();
-  DrawHandLight();
+  if (const TDrawTarget* target = sink.Target()) DrawHandLight(*target);
 }
 
 namespace {
