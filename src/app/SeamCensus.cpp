@@ -514,6 +514,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawVenderSign, "trade");
     SEAM_ENTRY(TransmitterFlag, "vehicles");
     SEAM_ENTRY(SetGpsValues, "mini-maps");
+    SEAM_ENTRY(HomeGrid, "housing");
+    SEAM_ENTRY(HomeCellAt, "housing");
+    SEAM_ENTRY(DrawHomePiece, "housing");
+    SEAM_ENTRY(DrawHomePillar, "housing");
+    SEAM_ENTRY(DrawSeatFront, "housing");
     SEAM_ENTRY(PlayerNameMode, "options");
     SEAM_ENTRY(PetNameMode, "options");
     SEAM_ENTRY(SiegeStructureKind, "organisation");

@@ -149,9 +149,13 @@ void THumManage::BuildDrawList() {
 }
 
 void THumManage::DrawScene(const TDrawTarget& target) {
-  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) return;
   if (Ask(FigureNeighbours.Resting, false) || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
       Ask(FigureNeighbours.QuizShown, false) || Ask(FigureNeighbours.StarSkyShown, false)) {
+    return;
+  }
+  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) {
+    if (const THomeGrid* grid = Ask(FigureNeighbours.HomeGrid, nullptr))
+      DrawHomeScene(*grid, target);
     return;
   }
   const uint16_t scene = MapPlayer.SceneId();
@@ -260,7 +264,12 @@ void THumManage::DrawScene(const TDrawTarget& target) {
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {
   if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false) ||
-      Ask(FigureNeighbours.StarSkyShown, false) || Ask(FigureNeighbours.HomeIndoorFloor, false)) {
+      Ask(FigureNeighbours.StarSkyShown, false)) {
+    return;
+  }
+  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) {
+    if (const THomeGrid* grid = Ask(FigureNeighbours.HomeGrid, nullptr))
+      DrawHomeOverlays(*grid, target);
     return;
   }
   g_MapNpcCount = std::max(g_MapNpcCount, 0);

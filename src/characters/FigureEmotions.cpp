@@ -6,6 +6,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureLights.h"
 #include "characters/FigureNeighbours.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -25,12 +26,6 @@ constexpr uint8_t kNpcEmotionBase = 100;
 constexpr int32_t kWaterDrop = 50;
 constexpr int32_t kEmoticonSize = 16;
 constexpr int32_t kColumnWidth = 8;
-
-// The figure of an id: the local player, else the scene figure; null when neither.
-THuman* FigureOfId(int32_t id) {
-  if (g_Player && g_Player->Id == id) return g_Player;
-  return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
-}
 
 bool PlayerFighting() {
   return g_Player && g_Player->InFight != 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,9 +29,6 @@ constexpr size_t kLightRecord = 5;
 constexpr uint16_t kLampPet = 31210;
 constexpr uint16_t kLowHandItem = 23343;
 constexpr int32_t kLowHandDrop = 35;
-constexpr uint32_t kTimedLightMs = 60000;
-constexpr int32_t kTimedLightFrameMs = 60;
-constexpr uint8_t kTimedLightFrames = 16;
 
 struct THandLight {
   uint16_t Item;
@@ -101,12 +97,6 @@ bool InCutScene() {
   return FCtrl && (FCtrl->MovieMode == 1 || FCtrl->MovieMode == 3 || FCtrl->MovieMode == 4);
 }
 
-// The figure of an id: the local player, else the scene figure; null when neither.
-THuman* FigureOfId(int32_t id) {
-  if (g_Player && g_Player->Id == id) return g_Player;
-  return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
-}
-
 struct TLightEntry {
   int32_t Id = 0;
   uint8_t Level = 0;
@@ -142,6 +132,11 @@ std::string HandLightPicture(uint16_t itemId) {
   const auto* found = std::find_if(kHandLights.begin(), kHandLights.end(),
                                    [itemId](const THandLight& h) { return h.Item == itemId; });
   return found != kHandLights.end() ? found->Picture : std::string();
+}
+
+THuman* FigureOfId(int32_t id) {
+  if (g_Player && g_Player->Id == id) return g_Player;
+  return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
 }
 
 uint8_t KeepLightFrame(uint8_t counter, int frames) {
@@ -256,37 +251,4 @@ void InstallFigureLightMessages(TFConnect& connect) {
             Call(FigureNeighbours.LightFighter, figure->Id, entry.Level);
         }
       }));
-}
-
-void TPlayer::StartTimedLight() {
-  const uint32_t now = platform::GetClock().GetTickCount();
-  if (TimedLight && !IsTickElapsed(TimedLightMs, TimedLightStart)) {
-    TimedLightMs += kTimedLightMs;
-    return;
-  }
-  TimedLight = std::make_unique<TLight>();
-  TLightSetup setup;
-  setup.Name = "S10233";
-  setup.FrameInterval = kTimedLightFrameMs;
-  setup.Loop = 1;
-  setup.Alpha = 255;
-  setup.FramesInStrip = kTimedLightFrames;
-  setup.FirstFrame = 1;
-  setup.LastFrame = kTimedLightFrames;
-  setup.X = ScreenX;
-  setup.Y = ScreenY;
-  TimedLight->InitLight(setup);
-  TimedLightStart = now;
-  TimedLightMs = kTimedLightMs;
-}
-
-void TPlayer::DrawTimedLight(const TDrawTarget& target) {
-  if (!TimedLight) return;
-  if (IsTickElapsed(TimedLightMs, TimedLightStart)) {
-    TimedLight.reset();
-    return;
-  }
-  TimedLight->X = ScreenX;
-  TimedLight->Y = ScreenY;
-  TimedLight->UpdateAndDraw(target, true);
 }

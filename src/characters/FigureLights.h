@@ -7,6 +7,7 @@
 #include <string>
 
 class TFConnect;
+class THuman;
 
 inline constexpr int kVipLightFrames = 16;
 inline constexpr int kEquipLightFrames = 20;
@@ -21,6 +22,10 @@ std::string HandLightPicture(uint16_t itemId);
 
 // A light's frame counter stepped within 1..frames: a counter outside restarts at 1.
 uint8_t KeepLightFrame(uint8_t counter, int frames);
+
+// The figure a server message names by id: the local player, else the scene figure with
+// that id; null when neither.
+THuman* FigureOfId(int32_t id);
 
 // The server's VIP and equipment light lists (5/29, 5/30).
 void InstallFigureLightMessages(TFConnect& connect);

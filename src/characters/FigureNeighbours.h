@@ -12,6 +12,7 @@
 #include "support/geometry.h"
 #include "support/seam_calls.h"
 
+class THomeGrid;
 class THuman;
 struct TDrawTarget;
 
@@ -211,6 +212,15 @@ struct TFigureNeighbours {
   // The transmitter window's flag (no) and the GPS window's two values (nothing).
   std::function<bool()> TransmitterFlag;
   std::function<void(int32_t a, int32_t b)> SetGpsValues;
+  // The home grid of the player's home (none: the sorted list runs on every floor), the
+  // cell of a map point on it (none: (0, 0), outside), and its drawing: a furniture piece
+  // whole (column and row 0) or its slice, a pillar cell, a seat's front part over its
+  // sitter (nothing all).
+  std::function<const THomeGrid*()> HomeGrid;
+  std::function<TPoint(int32_t x, int32_t y)> HomeCellAt;
+  std::function<void(int slot, int column, int row, const TDrawTarget& target)> DrawHomePiece;
+  std::function<void(int x, int y, const TDrawTarget& target)> DrawHomePillar;
+  std::function<void(int slot, const TDrawTarget& target)> DrawSeatFront;
   // The options window's name modes 1..5 of players and of pets (1 both).
   std::function<uint8_t()> PlayerNameMode;
   std::function<uint8_t()> PetNameMode;

@@ -8,6 +8,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/HomeFloorWalk.h"
 #include "characters/SceneMessages.h"
 #include "graphics/DZ_Light.h"
 #include "graphics/draw_target.h"
@@ -17,6 +18,7 @@
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/elapsed_time.h"
+#include "world/GameFunctions.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ constexpr uint16_t kStallTitleColour = 31;
 constexpr int32_t kSequenceFirstLight = 10251;
 constexpr int32_t kSequenceLastLight = 10252;
 constexpr uint8_t kSequenceEnd = 5;
+constexpr uint32_t kTimedLightMs = 60000;
 
 std::unique_ptr<TLight> MakeLight(const std::string& name, int32_t interval, uint8_t frames,
                                   int32_t x, int32_t y) {
@@ -51,6 +54,19 @@ std::unique_ptr<TLight> MakeLight(const std::string& name, int32_t interval, uin
   setup.Y = y;
   light->InitLight(setup);
   return light;
+}
+
+// Keeps a light at the figure until `ms` have passed since `start`, then frees it.
+void DrawLightAt(std::unique_ptr<TLight>& light, uint32_t ms, uint32_t start, const THuman& figure,
+                 const TDrawTarget& target) {
+  if (!light) return;
+  if (IsTickElapsed(ms, start)) {
+    light.reset();
+    return;
+  }
+  light->X = figure.ScreenX;
+  light->Y = figure.ScreenY;
+  light->UpdateAndDraw(target, true);
 }
 
 }  // namespace
@@ -214,14 +230,21 @@ void TPlayer::StartTeleportEffect() {
 }
 
 void TPlayer::DrawEffectLight(const TDrawTarget& target) {
-  if (!EffectLight) return;
-  if (IsTickElapsed(kEffectLightMs, EffectLightStart)) {
-    EffectLight.reset();
+  DrawLightAt(EffectLight, kEffectLightMs, EffectLightStart, *this, target);
+}
+
+void TPlayer::StartTimedLight() {
+  if (TimedLight && !IsTickElapsed(TimedLightMs, TimedLightStart)) {
+    TimedLightMs += kTimedLightMs;
     return;
   }
-  EffectLight->X = ScreenX;
-  EffectLight->Y = ScreenY;
-  EffectLight->UpdateAndDraw(target, true);
+  TimedLight = MakeLight("S10233", 60, 16, ScreenX, ScreenY);
+  TimedLightStart = platform::GetClock().GetTickCount();
+  TimedLightMs = kTimedLightMs;
+}
+
+void TPlayer::DrawTimedLight(const TDrawTarget& target) {
+  DrawLightAt(TimedLight, TimedLightMs, TimedLightStart, *this, target);
 }
 
 void InstallPlayerAttachments() {
@@ -233,5 +256,10 @@ void InstallPlayerAttachments() {
   };
   SceneNeighbours.ClearLights = [] {
     if (g_Player) g_Player->ResetLightSequence();
+  };
+  // The home grid's walk takes over on an indoor floor once the homes give a grid.
+  FigureNeighbours.HomeIndoorFloor = [] {
+    return g_Player && IsHomeScene(g_Player->SceneId) && IsHomeIndoorFloor(g_Player->HomeFloor) &&
+           Ask(FigureNeighbours.HomeGrid, static_cast<const THomeGrid*>(nullptr)) != nullptr;
   };
 }

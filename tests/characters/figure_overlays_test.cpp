@@ -6,6 +6,7 @@
 
 #include "characters/PlayerAttachments.h"
 #include "characters/figure_effect_fixture.h"
+#include "characters/home_walk_reference.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -258,6 +259,47 @@ TEST_F(OverlayPassTest, SiegeStructuresAreNumberedTopFirstEveryFrame) {
     EXPECT_EQ(upper.Name, "Tower");
     EXPECT_EQ(lower.Name, "Tower");
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FigureEffectTest, OnAHomeFloorTheCellWalkDrawsInsteadOfTheSortedList) {
+  home_reference::TFakeHomeGrid grid;
+  grid.Place(5, {.Item = 39001, .X = 30, .Y = 30, .Z = 1, .Width = 2, .Depth = 1});
+  std::vector<std::string> drawn;
+  FigureNeighbours.HomeIndoorFloor = [] { return true; };
+  FigureNeighbours.HomeGrid = [&grid]() -> const THomeGrid* { return &grid; };
+  FigureNeighbours.HomeCellAt = [](int32_t x, int32_t y) { return TPoint{x / 20, y / 20}; };
+  FigureNeighbours.DrawHomePiece = [&](int slot, int column, int row, const TDrawTarget&) {
+    drawn.push_back("piece " + std::to_string(slot) + ":" + std::to_string(column) + "," +
+                    std::to_string(row));
+  };
+  FigureNeighbours.ShowVipLight = [&](THuman& figure, const TDrawTarget&) {
+    drawn.push_back(figure.Name);
+  };
+  g_HumManage->SceneReady = 1;
+  const auto place = [](THuman& figure, const char* name, int x, int y, uint8_t floor) {
+    figure.Name = name;
+    figure.HomeFloor = floor;
+    figure.PosX = x * 20 + 5;
+    figure.PosY = y * 20 + 5;
+  };
+  place(*player_, "player", 31, 31, 0);
+  TPlayers& behind = SceneFigure(1, 71);
+  Stand(behind, 300, 200);
+  place(behind, "behind", 31, 29, 0);
+  TPlayers& upstairs = SceneFigure(2, 72);
+  Stand(upstairs, 350, 250);
+  place(upstairs, "upstairs", 32, 33, 1);
+  g_HumManage->DrawScene(Frame());
+  EXPECT_EQ(drawn, (std::vector<std::string>{"behind", "piece 5:1,1", "piece 5:2,1", "player"}));
+  EXPECT_EQ(g_HumManage->HomeWalk.CellCount(32, 33), 0) << "the other floor is not counted";
+  g_HumManage->DrawEmblems(Frame());
+  g_HumManage->DrawOverlays(Frame());
+  for (const THomeEntry& entry : g_HumManage->HomeWalk.Entries()) EXPECT_EQ(entry.Mark, 3);
+  EXPECT_EQ(g_HumManage->HomeWalk.Entries().size(), 2u);
 }
 
 }  // namespace
