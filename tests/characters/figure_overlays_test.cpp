@@ -7,6 +7,8 @@
 #include "characters/PlayerAttachments.h"
 #include "characters/figure_effect_fixture.h"
 #include "characters/home_walk_reference.h"
+#include "common/scoped_global.h"
+#include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -266,6 +268,9 @@ TEST_F(OverlayPassTest, SiegeStructuresAreNumberedTopFirstEveryFrame) {
 namespace {
 
 TEST_F(FigureEffectTest, OnAHomeFloorTheCellWalkDrawsInsteadOfTheSortedList) {
+  // The figures are drawn only inside the screen.
+  testing_support::ScopedGlobal<uint16_t> width(ScreenWidth, 800);
+  testing_support::ScopedGlobal<uint16_t> height(ScreenHeight, 600);
   home_reference::TFakeHomeGrid grid;
   grid.Place(5, {.Item = 39001, .X = 30, .Y = 30, .Z = 1, .Width = 2, .Depth = 1});
   std::vector<std::string> drawn;
