@@ -2,6 +2,7 @@
 
 #include "characters/Characters.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/PlayerInput.h"
 #include "characters/PoseMessages.h"
 #include "characters/PoseNeighbours.h"
@@ -9,6 +10,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
+#include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -208,6 +210,38 @@ void JoinEventsToChat() {
   };
 }
 
+// The events' and the chat's rising words and the events' waiting mark go to the figures.
+void JoinFigureEffects() {
+  EventNeighbours.ShowRisingWord = [](THuman& figure, const std::string& word) {
+    figure.ShowRisingWord(word, 0);
+  };
+  EventNeighbours.SetWaitMark = [](THuman& figure, bool shown) {
+    auto* player = dynamic_cast<TBasePlayer*>(&figure);
+    if (!player) return;
+    if (shown) {
+      player->StartWaiting();
+    } else {
+      player->StopWaiting();
+    }
+  };
+  ChatNeighbours.ShowRisingWord = [](const std::string& word) {
+    if (g_Player) g_Player->ShowRisingWord(word, 0);
+  };
+}
+
+// A fighting player's equipment light reaches its fighter on the field.
+void JoinFighterLights() {
+  FigureNeighbours.LightFighter = [](int32_t playerId, uint8_t level) {
+    if (!g_FightField) return;
+    for (const uint8_t kind : {kKindPlayer, kKindOtherPlayer}) {
+      if (const int slot = g_FightField->FindFighter(playerId, kind); slot != 0) {
+        if (TFightHum* fighter = g_FightField->Fighter(slot)) fighter->SetEquipLight(level);
+        return;
+      }
+    }
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -249,6 +283,8 @@ void InstallFeatures() {
   JoinMusicCentre();
   InstallMp3Player();
   JoinEventsToChat();
+  JoinFighterLights();
+  JoinFigureEffects();
 }
 
 void SetUpForm(TForm1& form) {

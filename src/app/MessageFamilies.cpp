@@ -1,6 +1,8 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/FigureEmotions.h"
+#include "characters/FigureLights.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
@@ -42,4 +44,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallBankMessages(connect);
   InstallBagOperationMessages(connect);
   InstallWorldListMessages(connect);
+  InstallFigureLightMessages(connect);
+  InstallFigureEffectMessages(connect);
 }

@@ -482,8 +482,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(IsOtherTeamMember, "organisation");
     SEAM_ENTRY(HumInfoShown, "social");
     SEAM_ENTRY(IsSpeaker, "hud");
-    SEAM_ENTRY(ShowVipLight, "trade");
-    SEAM_ENTRY(ShowEquipLight, "item windows");
+    SEAM_ENTRY(ShowVipLight, "characters");
+    SEAM_ENTRY(ShowEquipLight, "characters");
+    SEAM_ENTRY(LightFighter, "fight");
     SEAM_ENTRY(DrawExtraMarks, "organisation");
     SEAM_ENTRY(DrawInVehicle, "vehicles");
     SEAM_ENTRY(UtensilItem, "housing");
@@ -511,6 +512,19 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PkMatching, "organisation");
     SEAM_ENTRY(CoopMatching, "organisation");
     SEAM_ENTRY(CareerTitle, "services");
+    SEAM_ENTRY(StallSignPicture, "trade");
+    SEAM_ENTRY(DrawVenderSign, "trade");
+    SEAM_ENTRY(TransmitterFlag, "vehicles");
+    SEAM_ENTRY(SetGpsValues, "mini-maps");
+    SEAM_ENTRY(HomeGrid, "housing");
+    SEAM_ENTRY(HomeCellAt, "housing");
+    SEAM_ENTRY(DrawHomePiece, "housing");
+    SEAM_ENTRY(DrawHomePillar, "housing");
+    SEAM_ENTRY(DrawSeatFront, "housing");
+    SEAM_ENTRY(PlayerNameMode, "options");
+    SEAM_ENTRY(PetNameMode, "options");
+    SEAM_ENTRY(SiegeStructureKind, "organisation");
+    SEAM_ENTRY(SiegeLabel, "organisation");
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
   }

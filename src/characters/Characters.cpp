@@ -9,6 +9,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureFrame.h"
+#include "characters/PlayerAttachments.h"
 #include "characters/PlayerInput.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
@@ -24,6 +25,7 @@ void InstallCharacters() {
   InstallRidePet();
   auto player = RegisterCreationInstance<TPlayer>(27, "g_Player", g_Player);
   InstallCharacterReset(player);
+  InstallPlayerAttachments();
   SoundNeighbours.PlayerMusic = []() -> TMusicMemory* {
     return g_Player ? &g_Player->Music : nullptr;
   };

@@ -13,6 +13,7 @@
 struct TDrawTarget;
 
 #include "characters/DZ_Player.h"
+#include "characters/HomeFloorWalk.h"
 
 // Kinds an object number decodes to.
 enum : uint8_t {
@@ -97,6 +98,9 @@ class THumManage {
   void DrawScene(const TDrawTarget& target);
   // Names over the figures, in the list's order, on the back surface.
   void DrawOverlays(const TDrawTarget& target);
+  // The pass right after the scene that walks the figures for their emblems; on a home's
+  // indoor floor it walks the home grid's cells, so that the overlays can follow it.
+  void DrawEmblems(const TDrawTarget& target);
   // Positions 1..DrawCount of the list.
   const TDrawEntry& DrawEntry(int position) const {
     return DrawList[static_cast<size_t>(position)];
@@ -136,8 +140,15 @@ class THumManage {
   int32_t GuestWarPic = -1;
   std::array<TDrawEntry, kDrawListSize + 1> DrawList{};  // 1..DrawCount; entry 0 unused
   uint16_t DrawCount = 0;
+  // The figures of a home's indoor floor, listed each frame, and its flat utensils.
+  THomeFloorWalk HomeWalk;
 
  private:
+  // The scene and overlay passes of a home's indoor floor.
+  void DrawHomeScene(const THomeGrid& grid, const TDrawTarget& target);
+  void DrawHomeOverlays(const THomeGrid& grid, const TDrawTarget& target);
+  // The figure of a home-list entry: the player, its pet, a scene figure or its pet.
+  THuman* HomeFigure(const THomeEntry& entry) const;
   void AddDrawEntry(int32_t index, uint8_t kind, int32_t depth);
   // The player, the scene figures, the map NPCs and the player's pets lose their highlight.
   void ClearFigureHighlights();

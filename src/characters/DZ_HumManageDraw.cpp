@@ -4,12 +4,15 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "graphics/draw_target.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "support/AccountKinds.h"
+#include "support/big5_chars.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
@@ -77,6 +80,14 @@ void DrawGroundObjects(const TDrawTarget& target, bool below) {
   }
 }
 
+// The stall's sign picture, centred on the figure's place.
+void DrawStallPicture(const TBasePlayer& figure, const TDrawTarget& target) {
+  if (figure.StallSignPic < 0 || !CachePicDB) return;
+  CachePicDB->DrawPicToBuf(
+      figure.StallSignPic, figure.ScreenX - CachePicDB->GetPicWidth(figure.StallSignPic) / 2,
+      figure.ScreenY - CachePicDB->GetPicHeight(figure.StallSignPic) / 2, target);
+}
+
 }  // namespace
 
 void THumManage::AddDrawEntry(int32_t index, uint8_t kind, int32_t depth) {
@@ -138,9 +149,13 @@ void THumManage::BuildDrawList() {
 }
 
 void THumManage::DrawScene(const TDrawTarget& target) {
-  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) return;
   if (Ask(FigureNeighbours.Resting, false) || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
       Ask(FigureNeighbours.QuizShown, false) || Ask(FigureNeighbours.StarSkyShown, false)) {
+    return;
+  }
+  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) {
+    if (const THomeGrid* grid = Ask(FigureNeighbours.HomeGrid, nullptr))
+      DrawHomeScene(*grid, target);
     return;
   }
   const uint16_t scene = MapPlayer.SceneId();
@@ -176,7 +191,10 @@ void THumManage::DrawScene(const TDrawTarget& target) {
           break;
         }
         // Its timed state steps and the scene's rules apply before it is drawn.
-        if (npc->UpdateVisibility()) npc->Draw(target);
+        if (npc->UpdateVisibility()) {
+          npc->Draw(target);
+          npc->DrawEmotion(target);
+        }
         break;
       }
       case kObjectPet: {
@@ -246,23 +264,46 @@ void THumManage::DrawScene(const TDrawTarget& target) {
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {
   if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureNeighbours.QuizShown, false) ||
-      Ask(FigureNeighbours.StarSkyShown, false) || Ask(FigureNeighbours.HomeIndoorFloor, false)) {
+      Ask(FigureNeighbours.StarSkyShown, false)) {
+    return;
+  }
+  if (Ask(FigureNeighbours.HomeIndoorFloor, false)) {
+    if (const THomeGrid* grid = Ask(FigureNeighbours.HomeGrid, nullptr))
+      DrawHomeOverlays(*grid, target);
     return;
   }
   g_MapNpcCount = std::max(g_MapNpcCount, 0);
   if (SceneReady == 0 || DrawCount == 0) return;
   const uint16_t scene = MapPlayer.SceneId();
+  const bool siege = Ask(FigureNeighbours.IsSiegeScene, false, scene);
+  const uint8_t playerNames = Ask(FigureNeighbours.PlayerNameMode, uint8_t{1});
+  const uint8_t petNames = Ask(FigureNeighbours.PetNameMode, uint8_t{1});
+  // The siege structures are numbered per kind in drawing order, anew every frame.
+  std::array<int, 4> structures{};
   for (int position = 1; position <= DrawCount; ++position) {
     const TDrawEntry& entry = DrawList[static_cast<size_t>(position)];
     switch (entry.Kind) {
       case kObjectPlayer:
-        if (g_Player) g_Player->DrawOverlay(target);
+        if (g_Player) g_Player->DrawAttachmentOverlays(target, true);
         break;
       case kObjectHuman:
-        if (TPlayers* figure = SceneHuman(entry.Index)) figure->DrawOverlay(target);
+        if (TPlayers* figure = SceneHuman(entry.Index)) {
+          figure->DrawAttachmentOverlays(target, ShowsPlayerName(playerNames, *figure));
+        }
         break;
       case kObjectMapNpc:
         if (TMapNpc* npc = MapNpc(entry.Index)) {
+          const uint8_t kind =
+              siege ? Ask(FigureNeighbours.SiegeStructureKind, uint8_t{0}, npc->Id) : 0;
+          if (kind >= 1 && kind <= 3) {
+            const std::string name = npc->Name;
+            const int number = ++structures[kind];
+            npc->Name = std::string(
+                CutBig5(name + Ask(FigureNeighbours.SiegeLabel, std::string(), scene, number), 16));
+            npc->DrawOverlay(target);
+            npc->Name = name;
+            break;
+          }
           npc->DrawOverlay(target);
           if (npc->Highlighted != 0) npc->DrawOverlay(target);
         }
@@ -270,14 +311,18 @@ void THumManage::DrawOverlays(const TDrawTarget& target) {
       case kObjectPet: {
         if (HidesCompanions(scene)) break;
         TFollowNpc* pet = nullptr;
+        bool named = false;
         if (entry.Index <= kScenePetBias) {
           pet = g_Player ? g_Player->Pet(entry.Index) : nullptr;
           if (pet && pet->Shown == 0) pet = nullptr;
+          named = pet && (petNames <= 3 || pet->Highlighted != 0);
         } else if (TPlayers* owner = SceneHuman(entry.Index - kScenePetBias);
                    owner && owner->CurPetSlot != 0) {
           pet = owner->Pet(1);
+          named =
+              pet && (petNames == 1 || ((petNames == 3 || petNames == 4) && pet->Highlighted != 0));
         }
-        if (pet) pet->DrawOverlay(target);
+        if (pet && named) pet->DrawOverlay(target);
         break;
       }
       default:
@@ -286,13 +331,49 @@ void THumManage::DrawOverlays(const TDrawTarget& target) {
   }
 }
 
+bool ShowsPlayerName(uint8_t mode, const TBasePlayer& figure) {
+  const bool pointed = figure.Highlighted != 0;
+  switch (mode) {
+    case 3:
+      return pointed;
+    case 4:
+      return pointed || (g_Player && figure.TeamLeaderId != 0 &&
+                         figure.TeamLeaderId == g_Player->TeamLeaderId);
+    case 5:
+      return pointed || (figure.TeamLeaderId != 0 && figure.TeamLeaderId == figure.Id);
+    default:
+      return true;
+  }
+}
+
+void TBasePlayer::DrawAttachmentOverlays(const TDrawTarget& target, bool withName) {
+  if (withName) DrawOverlay(target);
+  DrawStallSign(target);
+  DrawBubble(target);
+}
+
 void TBasePlayer::DrawInScene(const TDrawTarget& target) {
   if (Shown == 0 || Ask(FigureNeighbours.HumInfoShown, false)) return;
+  if ((TeamRole == 2 && IsFighting(InFight)) || TeamPassenger != 0) return;
   if (Kind == kKindOtherPlayer) {
     const uint8_t account = AccountKindOfId(Id);
     if ((Id >= 301 && Id <= 400) || account == 105 || account == 106 || account == 108) return;
   }
+  // A pet stall's sign, and an item or utensil stall's of kind 3, stand behind the body.
+  const bool signBehind =
+      PetStall != 0 || ((ItemStall != 0 || UtensilStall != 0) && StallSignKind == 3);
+  const bool playerFree = !g_Player || !IsFighting(g_Player->InFight);
+  if (signBehind && playerFree) DrawStallPicture(*this, target);
   Draw(target);
+  DrawRisingWord(target);
+  if (!signBehind && (ItemStall != 0 || UtensilStall != 0)) DrawStallPicture(*this, target);
+  DrawLightSequence(target);
+  DrawWaiting(target);
+  DrawEmotion(target);
+  if (this == g_Player) {
+    g_Player->DrawTimedLight(target);
+    g_Player->DrawEffectLight(target);
+  }
 }
 
 void TFollowNpc::DrawInScene(const TDrawTarget& target) {

@@ -170,6 +170,8 @@ class TLayerSink {
   virtual ~TLayerSink() = default;
   virtual bool DrawLayer(std::string_view set, int32_t picture, THuman& figure, uint8_t fixedFrame,
                          int32_t lower) = 0;
+  // The frame buffer the layers go to; none for sinks that only collect them.
+  virtual const TDrawTarget* Target() const { return nullptr; }
 };
 
 // A costume kind and a value found in an item (GetEquipLook).
@@ -195,7 +197,8 @@ class THuman {
   virtual void DrawOverlay(const TDrawTarget& target);
   // The contest wins and ranks and the arena's matching texts over a player's name line.
   void DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail);
-  virtual void DrawHandLight() {}
+  // The hand-held light (and, for a player, its ridden pet's) unless something hides it.
+  virtual void DrawHandLight(const TDrawTarget& target);
   // The movement step of the frame towards the move target (the figure classes that
   // wander or follow add their own before it).
   virtual void Update();
@@ -375,7 +378,9 @@ class THuman {
   uint8_t InFight = 0;  // fight state
   uint8_t AreaKind = 0;
   std::unique_ptr<THorse> Horse;
-  std::array<TPoint, kTrailPoints> Trail{};
+  std::array<TPoint, kTrailPoints> Trail{};  // point 0 the newest
+  uint8_t TrailCount = 0;
+  uint8_t TrailFlags = 0;  // bit 0: fight motion 5 stands on point 2 rather than 1
 
   // The attribute block.
   uint8_t Element = 0;
@@ -477,6 +482,55 @@ class THuman {
   int32_t EquipLightPic = -1;
   uint8_t HandLightFrame = 1;
   int32_t HandLightPic = -1;
+  double HandLightStamp = 0;
+  uint8_t LightHidden = 0;  // no hand-held light is drawn
+  int32_t BodyLift = 0;     // how far the body is drawn above its place (the lights follow)
+
+  // Lights of the figure (VIP, equipment, hand-held): the level stored and its strip found
+  // in the cache, else loaded from the archives. Level 0 keeps the strip and draws nothing.
+  void SetVIPLight(uint8_t level);
+  void SetEquipLight(uint8_t level);
+  // Draw the light of `figure` (normally this one) into the frame buffer; each steps its
+  // frame every 200 ms.
+  void ShowVIPLight(const TDrawTarget& target, THuman& figure);
+  void ShowEquipLight(const TDrawTarget& target, THuman& figure);
+  void ShowHandELight(const TDrawTarget& target, THuman& figure);
+  // The hand-held light's picture name (empty: none); its strip is resolved with it.
+  std::string GetHandLightName();
+
+  // The emotion icon over the head: emotion `number`'s strip plays four times.
+  void ShowEmotion(uint8_t number);
+  void DrawEmotion(const TDrawTarget& target);
+  uint8_t EmotionNo = 0;  // 0 none
+  uint8_t EmotionFrame = 0;
+  uint8_t EmotionLoop = 0;
+  int32_t EmotionPic = -1;
+  double EmotionTime = 0;
+
+  // The speech bubble of the last chat line, five seconds from its arrival.
+  void DrawBubble(const TDrawTarget& target);
+  std::string BubbleText;
+  double BubbleTime = 0;  // 0 none
+  uint16_t BubbleColor = 0xFFFF;
+  int32_t BubbleTick = 0;
+  uint8_t BubblePhase = 0;  // the emoticons' animation row
+  int32_t BubbleX = 0;
+  int32_t BubbleY = 0;
+  uint16_t BubbleExtraW = 0;
+  uint16_t BubbleExtraH = 0;
+
+  // A word picture (for example "LevelUP") with an optional number (0 none, drawn with the
+  // "Word_Pink_55L" digits) that climbs 10 pixels every 100 ms over the head.
+  void ShowRisingWord(const std::string& word, int32_t number);
+  void DrawRisingWord(const TDrawTarget& target);
+  int32_t RisingWordPic = -1;  // -1 none
+  int32_t RisingNumber = 0;
+  uint32_t RisingStart = 0;  // tick count of the start
+
+  // The two figure states of the server (23/148) and when they came.
+  uint8_t FigureStateA = 0;
+  uint8_t FigureStateB = 0;
+  uint32_t FigureStateTick = 0;
 
   // What the sprite sets read when they draw the figure; the figure classes set them.
   uint16_t TransformNpcId = 0;  // the NPC the figure is transformed into; 0 none

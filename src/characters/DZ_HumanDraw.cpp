@@ -79,7 +79,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
     OnScreen = 0;
     return;
   }
-  if (FigureNeighbours.ShowVipLight) FigureNeighbours.ShowVipLight(*this);
+  Call(FigureNeighbours.ShowVipLight, *this, target);
   if (options.Pick != 0 && FCtrl && FCtrl->BattleScreen != 0) return;
   if (Ask(FigureNeighbours.IsOtherTeamMember, false, *this) ||
       Ask(FigureNeighbours.IsSiegeOpponent, false, *this)) {
@@ -93,8 +93,8 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
     if (LocalPlayerFighting()) {
       if (OnMount != 0 && Frame >= 18 && Frame <= 25 && Horse) Horse->DrawMount(*this, sink);
       DrawLayers(sink, ForcedFrame);
-      if (FigureNeighbours.ShowEquipLight) FigureNeighbours.ShowEquipLight(*this);
-      if (g_Player->DiveFlag == 0) DrawHandLight();
+      Call(FigureNeighbours.ShowEquipLight, *this, target);
+      if (g_Player->DiveFlag == 0) DrawHandLight(target);
       return;
     }
     if (Kind == kKindMapNpc || !IsFighting(InFight)) {
@@ -143,7 +143,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
           ScreenX -= seat.X;
           ScreenY -= seat.Y;
         }
-        if (FigureNeighbours.ShowEquipLight) FigureNeighbours.ShowEquipLight(*this);
+        Call(FigureNeighbours.ShowEquipLight, *this, target);
         if (FigureNeighbours.DrawExtraMarks) FigureNeighbours.DrawExtraMarks(*this);
         return;
       }

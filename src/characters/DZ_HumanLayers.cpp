@@ -457,7 +457,7 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
         held(WeaponLook);
       }
     }
-    DrawHandLight();
+    if (const TDrawTarget* target = sink.Target()) DrawHandLight(*target);
     return;
   }
 
@@ -590,7 +590,7 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
     }
   }
   trapped.reset();
-  DrawHandLight();
+  if (const TDrawTarget* target = sink.Target()) DrawHandLight(*target);
 }
 
 namespace {

@@ -25,6 +25,7 @@ class TRoleShowSink final : public TLayerSink {
       : target_(target), options_(options) {}
   bool DrawLayer(std::string_view set, int32_t picture, THuman& figure, uint8_t fixedFrame,
                  int32_t lower) override;
+  const TDrawTarget* Target() const override { return &target_; }
   // The set part a picture is drawn from and the picture number it is drawn as; null when
   // the set does not exist.
   static Trole_show* Resolve(std::string_view set, int32_t& picture);

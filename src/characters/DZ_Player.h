@@ -186,6 +186,8 @@ class TBasePlayer : public THuman {
 
   // Draws the player in the scene with what it carries.
   void DrawInScene(const TDrawTarget& target);
+  // What the overlay pass draws over the player: its name (when asked), then its bubble.
+  void DrawAttachmentOverlays(const TDrawTarget& target, bool withName);
 
   // The slot 1..4 whose pet is out and carries the pet key `key`; 0 when none.
   int PetSlotByKey(int key) const;
@@ -249,6 +251,38 @@ class TBasePlayer : public THuman {
   uint8_t BannerShown = 0;
   uint8_t Waiting = 0;
   uint8_t CoupleState = 0;
+  uint8_t RestFlag = 0;  // resting: no hand-held light
+
+  // Opening a stall: the title (at most 14 bytes, never half a character), the sign picture
+  // of the stall window's sign table and the sign kind; item and pet stalls take entry and
+  // kind `index`, utensil stalls entry and kind 2 x index - 1.
+  void StartItemStall(const std::string& title, uint8_t index);
+  void StartPetStall(const std::string& title, uint8_t index);
+  void StartUtensilStall(const std::string& title, uint8_t index);
+  // The sign object and the title over the head, while the information window is closed.
+  void DrawStallSign(const TDrawTarget& target);
+  // The y of the banner and the leader flag: high over the head while the local player's
+  // display flag is set (10 more on a mount outside fights), else at half height.
+  int32_t BannerY() const;
+  void ShowBanner() { BannerShown = 1; }
+  void HideTeamBanner() { BannerShown = 0; }
+  // The waiting icon "Waiteven" (frames 1..3, 500 ms each) while not fighting.
+  void StartWaiting();
+  void StopWaiting();
+  void DrawWaiting(const TDrawTarget& target);
+  uint8_t WaitingFrame = 1;
+  double WaitingTime = 0;
+  // The light sequence of positions 1..3: a start is taken only while its step is 0 or 5;
+  // the step then runs 1..4 and ends at 5 with the kind's frame.
+  void StartLightSequenceStep(uint8_t position, uint8_t kind);
+  void ResetLightSequence();
+  void DrawLightSequence(const TDrawTarget& target);
+  std::array<uint8_t, 4> SequenceSteps{};
+  std::array<uint8_t, 4> SequenceKinds{};
+  std::array<std::unique_ptr<TLight>, 4> SequenceLights;
+
+  // The hand-held light, then the ridden pet's.
+  void DrawHandLight(const TDrawTarget& target) override;
 
   // Stalls.
   uint8_t ItemStall = 0;
@@ -308,6 +342,22 @@ class TPlayer : public TBasePlayer {
   bool IsNextToPoseFurniture() const;
 
   uint8_t FurniturePose = 0;  // the player's group-46 action is taken at a furniture
+  // The server's gain light over the player: it runs 60,000 ms, and each further start while
+  // it runs adds 60,000 ms more.
+  void StartTimedLight();
+  // Keeps the light at the player and frees it once its time has passed.
+  void DrawTimedLight(const TDrawTarget& target);
+  std::unique_ptr<TLight> TimedLight;
+  uint32_t TimedLightStart = 0;
+  uint32_t TimedLightMs = 0;
+  // The GPS light (the GPS window takes the two values) and the teleport light, each over
+  // the player for 1,500 ms.
+  void StartGpsEffect(int32_t a, int32_t b);
+  void StartTeleportEffect();
+  void DrawEffectLight(const TDrawTarget& target);
+  std::unique_ptr<TLight> EffectLight;
+  uint32_t EffectLightStart = 0;
+  uint8_t BannerHigh = 0;  // the display flag that lifts every banner over the heads
   std::array<std::unique_ptr<TLight>, 2> ActionLights;
   // The fighting pet: its slot (0 none) and id; per slot, the pet fell in the castle siege.
   uint8_t FightPetSlot = 0;
@@ -447,6 +497,10 @@ class TPlayer : public TBasePlayer {
 };
 
 extern TPlayer* g_Player;
+
+// Whether the overlay pass shows another player's name in the options' player-name mode:
+// 1 and 2 always, 3 only while pointed at, 4 also in the player's team, 5 also a leader.
+bool ShowsPlayerName(uint8_t mode, const TBasePlayer& figure);
 
 // The warnings about missing expansion packs, which walking and a look of an NPC the table
 // does not hold show: tried pack by pack in order, the warning of the first pack that the

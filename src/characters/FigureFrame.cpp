@@ -41,6 +41,7 @@ void AddFigureFramePhases(TFrameLoop& frame) {
     g_HumManage->BuildDrawList();
     if (EffectManage) EffectManage->DrawEffectsBack(0, FrameTarget());
     g_HumManage->DrawScene(FrameTarget());
+    g_HumManage->DrawEmblems(FrameTarget());
   });
   // The clouds lie over the figures and under the door lights, while the player walks in
   // the open (not at sea).

@@ -1,5 +1,6 @@
 #include "characters/FigureNeighbours.h"
 
+#include "characters/DZ_Human.h"
 #include "graphics/CY_WMG.h"
 #include "shell/DZ_Game.h"
 #include "sound/SoundManage.h"
@@ -14,6 +15,13 @@ TFigureNeighbours DefaultFigureNeighbours() {
     }
   };
   n.SoundOptionOn = [] { return SystemSoundOn(); };
+  // The body drawing's lights; tests put probes in their place.
+  n.ShowVipLight = [](THuman& figure, const TDrawTarget& target) {
+    figure.ShowVIPLight(target, figure);
+  };
+  n.ShowEquipLight = [](THuman& figure, const TDrawTarget& target) {
+    figure.ShowEquipLight(target, figure);
+  };
   return n;
 }
 

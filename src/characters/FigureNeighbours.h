@@ -12,6 +12,7 @@
 #include "support/geometry.h"
 #include "support/seam_calls.h"
 
+class THomeGrid;
 class THuman;
 struct TDrawTarget;
 
@@ -148,8 +149,11 @@ struct TFigureNeighbours {
   std::function<bool(const THuman& figure)> IsSpeaker;
   // Lights and marks drawn with a figure (nothing): its VIP light, its equipment light,
   // its extra marks; a figure seated in its vehicle.
-  std::function<void(THuman& figure)> ShowVipLight;
-  std::function<void(THuman& figure)> ShowEquipLight;
+  std::function<void(THuman& figure, const TDrawTarget& target)> ShowVipLight;
+  std::function<void(THuman& figure, const TDrawTarget& target)> ShowEquipLight;
+  // A fighting player's fighter in the running fight takes the equipment light level too
+  // (nothing).
+  std::function<void(int32_t playerId, uint8_t level)> LightFighter;
   std::function<void(THuman& figure)> DrawExtraMarks;
   std::function<void(THuman& figure)> DrawInVehicle;
   // The utensil a figure uses: its item id and whether it faces right (none: 0).
@@ -199,6 +203,31 @@ struct TFigureNeighbours {
   std::function<std::string(const THuman& npc)> NpcShopName;
   // The career title of a career number 0..99 (none).
   std::function<std::string(uint16_t career)> CareerTitle;
+  // The stall windows' sign tables: the sign picture of entry `entry` of the item-stall
+  // (table 1) or pet-stall (table 2) window (-1 none); the sign object with its title drawn
+  // at a point (nothing).
+  std::function<int32_t(uint8_t table, uint8_t entry)> StallSignPicture;
+  std::function<void(THuman& figure, int32_t x, int32_t y, const TDrawTarget& target)>
+      DrawVenderSign;
+  // The transmitter window's flag (no) and the GPS window's two values (nothing).
+  std::function<bool()> TransmitterFlag;
+  std::function<void(int32_t a, int32_t b)> SetGpsValues;
+  // The home grid of the player's home (none: the sorted list runs on every floor), the
+  // cell of a map point on it (none: (0, 0), outside), and its drawing: a furniture piece
+  // whole (column and row 0) or its slice, a pillar cell, a seat's front part over its
+  // sitter (nothing all).
+  std::function<const THomeGrid*()> HomeGrid;
+  std::function<TPoint(int32_t x, int32_t y)> HomeCellAt;
+  std::function<void(int slot, int column, int row, const TDrawTarget& target)> DrawHomePiece;
+  std::function<void(int x, int y, const TDrawTarget& target)> DrawHomePillar;
+  std::function<void(int slot, const TDrawTarget& target)> DrawSeatFront;
+  // The options window's name modes 1..5 of players and of pets (1 both).
+  std::function<uint8_t()> PlayerNameMode;
+  std::function<uint8_t()> PetNameMode;
+  // The castle manager: the siege-structure kind 1..3 of an NPC id (0 none) and the label
+  // text of a structure's number in a scene (none).
+  std::function<uint8_t(int32_t npcId)> SiegeStructureKind;
+  std::function<std::string(uint16_t sceneId, int number)> SiegeLabel;
 };
 
 extern TFigureNeighbours FigureNeighbours;

@@ -41,7 +41,9 @@ class DrawListTest : public FigureTest {
     CreateHumManage();
     g_HumManage->SceneReady = 1;
     // Every figure drawn announces itself through its VIP light.
-    FigureNeighbours.ShowVipLight = [this](THuman& figure) { drawn.push_back(Label(figure)); };
+    FigureNeighbours.ShowVipLight = [this](THuman& figure, const TDrawTarget&) {
+      drawn.push_back(Label(figure));
+    };
     Place(*g_Player, "player", 300);
     g_Player->Kind = kKindPlayer;
   }
@@ -244,7 +246,9 @@ TEST_F(DrawListTest, TheFrameMovesThenDrawsTheSceneAfterTheGround) {
   walker.TargetY = 200;
   walker.Arrived = 0;
   std::vector<std::string> order;
-  FigureNeighbours.ShowVipLight = [&order](THuman& figure) { order.push_back(figure.Name); };
+  FigureNeighbours.ShowVipLight = [&order](THuman& figure, const TDrawTarget&) {
+    order.push_back(figure.Name);
+  };
   TFrameLoop frame;
   frame.Add(TFramePhase::kWorldDraw, [&order] { order.push_back("ground"); });
   AddFigureFramePhases(frame);
@@ -276,7 +280,7 @@ TEST_F(DrawListTest, TheEffectsBehindTheFiguresComeBetweenTheListAndTheFigures) 
   Scene(1, "walker", 200);
   std::vector<std::string> order;
   const auto darkened = [this] { return frame_[0] != 0 ? "dark" : "clear"; };
-  FigureNeighbours.ShowVipLight = [&](THuman& figure) {
+  FigureNeighbours.ShowVipLight = [&](THuman& figure, const TDrawTarget&) {
     order.push_back(figure.Name + " " + darkened());
   };
   TFrameLoop frame;

@@ -121,6 +121,7 @@ TDemoScript MakeDemoScript() {
   AddPoseRules(script);
   AddChatRules(script);
   AddBagOperationRules(script);
+  AddFigureEffectRules(script);
   return script;
 }
 

@@ -121,6 +121,11 @@ TItemSpec DemoGift();
 // slot's new count or, for the time-limited ring, the discard question (23/212), a discard
 // (23/124) by the new count and the item's end (23/26).
 void AddBagOperationRules(TDemoScript& script);
+// Figure lights and emotions: once the own player is shown, others 0 and 1 get VIP and
+// equipment light level 1 (5/29, 5/30) and the player the gain light (23/38); at each loop
+// step s other (s - 1) mod kDemoOthers shows emotion DemoEmotion(s) (32/3).
+void AddFigureEffectRules(TDemoScript& script);
+uint8_t DemoEmotion(int step);
 inline constexpr int32_t kDemoMoney = 12'345;
 inline constexpr int32_t kDemoBankMoney = 50'000;
 inline constexpr int32_t kDemoMoneyGift = 500;

@@ -152,6 +152,7 @@ std::vector<std::string> EffectPictureNames() {
   for (const std::string_view name : kWordStripNames) names.emplace_back(name);
   for (size_t n = 1; n <= kCloudSizes.size(); ++n) names.push_back("cloud" + std::to_string(n));
   for (std::string& name : FightPictureNames()) names.push_back(std::move(name));
+  for (std::string& name : FigureEffectPictureNames()) names.push_back(std::move(name));
   return names;
 }
 
@@ -173,6 +174,7 @@ bool WriteEffectFiles(const TSampleContext& context, std::string* error) {
   pictures.push_back({"S10241.bmp", BurstStrip("S10241", 100, 19, 0x60C0F8, 0xE0F8FF)});
   pictures.push_back({"S10767.bmp", BurstStrip("S10767", 140, 13, 0xF860A0, 0xFFE0F0)});
   for (picwriters::Member& member : FightPictures()) pictures.push_back(std::move(member));
+  for (picwriters::Member& member : FigureEffectPictures()) pictures.push_back(std::move(member));
   return WriteSampleFile(context, kEffectArchive, picwriters::MakeArchive(pictures), error) &&
          WriteSampleFile(context, "sound/SEB0153.wav", BurstSound(660.0), error) &&
          WriteSampleFile(context, "sound/SEB0031.wav", BurstSound(520.0), error) &&

@@ -90,6 +90,9 @@ bool WriteSceneEffectFiles(const TSampleContext& context, std::string* error);
 bool WriteFightFiles(const TSampleContext& context, std::string* error);
 std::vector<picwriters::Member> FightPictures();
 std::vector<std::string> FightPictureNames();
+// The figures' emotion, bubble, light and waiting placeholders, for the same archive.
+std::vector<picwriters::Member> FigureEffectPictures();
+std::vector<std::string> FigureEffectPictureNames();
 
 // The treasure light "S10061" of the timed event, in SkillLight\.
 bool WriteEventLightFiles(const TSampleContext& context, std::string* error);

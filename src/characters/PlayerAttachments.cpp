@@ -1,0 +1,265 @@
+// What a player carries around its body in the scene: stall signs, the leader flag, the
+// waiting icon, the rising word, the light sequence and the local player's effect lights.
+#include "characters/PlayerAttachments.h"
+
+#include <memory>
+#include <string>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/HomeFloorWalk.h"
+#include "characters/SceneMessages.h"
+#include "graphics/DZ_Light.h"
+#include "graphics/draw_target.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_DrawNumber.h"
+#include "graphics/wb_tpu_chin.h"
+#include "platform/clock.h"
+#include "support/big5_chars.h"
+#include "support/elapsed_time.h"
+#include "world/GameFunctions.h"
+
+namespace {
+
+constexpr size_t kStallTitleBytes = 14;
+constexpr uint8_t kItemSignTable = 1;
+constexpr uint8_t kPetSignTable = 2;
+constexpr uint32_t kWaitingStepMs = 500;
+constexpr int32_t kWaitingSize = 32;
+constexpr uint8_t kWaitingFrames = 3;
+constexpr uint32_t kRiseStepMs = 100;
+constexpr int32_t kRiseStep = 10;
+constexpr uint32_t kRiseMs = 1000;
+constexpr int32_t kRisingDigitWidth = 25;
+constexpr uint32_t kEffectLightMs = 1500;
+constexpr uint16_t kStallTitleColour = 31;
+constexpr int32_t kSequenceFirstLight = 10251;
+constexpr int32_t kSequenceLastLight = 10252;
+constexpr uint8_t kSequenceEnd = 5;
+constexpr uint32_t kTimedLightMs = 60000;
+
+std::unique_ptr<TLight> MakeLight(const std::string& name, int32_t interval, uint8_t frames,
+                                  int32_t x, int32_t y) {
+  auto light = std::make_unique<TLight>();
+  TLightSetup setup;
+  setup.Name = name;
+  setup.FrameInterval = interval;
+  setup.Alpha = 255;
+  setup.Loop = 1;
+  setup.FramesInStrip = frames;
+  setup.FirstFrame = 1;
+  setup.LastFrame = frames;
+  setup.X = x;
+  setup.Y = y;
+  light->InitLight(setup);
+  return light;
+}
+
+// Keeps a light at the figure until `ms` have passed since `start`, then frees it.
+void DrawLightAt(std::unique_ptr<TLight>& light, uint32_t ms, uint32_t start, const THuman& figure,
+                 const TDrawTarget& target) {
+  if (!light) return;
+  if (IsTickElapsed(ms, start)) {
+    light.reset();
+    return;
+  }
+  light->X = figure.ScreenX;
+  light->Y = figure.ScreenY;
+  light->UpdateAndDraw(target, true);
+}
+
+}  // namespace
+
+std::string StallTitleOf(const std::string& title) {
+  return std::string(CutBig5(title, kStallTitleBytes));
+}
+
+void TBasePlayer::StartItemStall(const std::string& title, uint8_t index) {
+  StallTitle = StallTitleOf(title);
+  StallSignPic = Ask(FigureNeighbours.StallSignPicture, -1, kItemSignTable, index);
+  StallSignKind = index;
+  ItemStall = 1;
+}
+
+void TBasePlayer::StartPetStall(const std::string& title, uint8_t index) {
+  StallTitle = StallTitleOf(title);
+  StallSignPic = Ask(FigureNeighbours.StallSignPicture, -1, kPetSignTable, index);
+  StallSignKind = index;
+  PetStall = 1;
+}
+
+void TBasePlayer::StartUtensilStall(const std::string& title, uint8_t index) {
+  const auto entry = static_cast<uint8_t>(2 * index - 1);
+  StallTitle = StallTitleOf(title);
+  StallSignPic = Ask(FigureNeighbours.StallSignPicture, -1, kItemSignTable, entry);
+  StallSignKind = entry;
+  UtensilStall = 1;
+}
+
+void TBasePlayer::DrawStallSign(const TDrawTarget& target) {
+  if (!RunsStall() || Ask(FigureNeighbours.HumInfoShown, false)) return;
+  const int32_t top = ScreenY - FigureHeight - 30;
+  Call(FigureNeighbours.DrawVenderSign, *this, ScreenX - 60, top, target);
+  TTextStyle style;
+  style.Foreground = kStallTitleColour;
+  DrawText(target, ScreenX - TextWidth(StallTitle, style) / 2, top - 16, StallTitle, style);
+}
+
+int32_t TBasePlayer::BannerY() const {
+  const bool high = g_Player && g_Player->BannerHigh != 0;
+  if (!high) return ScreenY - FigureHeight / 2 - 20;
+  int32_t y = ScreenY - FigureHeight - 17;
+  if (OnMount != 0 && !IsFighting(g_Player->InFight)) y -= 10;
+  return y;
+}
+
+void TBasePlayer::StartWaiting() {
+  Waiting = 1;
+  WaitingFrame = 1;
+  WaitingTime = platform::GetClock().Now();
+}
+
+void TBasePlayer::StopWaiting() {
+  Waiting = 0;
+}
+
+void TBasePlayer::DrawWaiting(const TDrawTarget& target) {
+  if (Waiting == 0 || InFight != 0 || !CachePicDB) return;
+  if (WaitingFrame < 1 || WaitingFrame > kWaitingFrames) WaitingFrame = 1;
+  const int32_t pic = CachePicDB->GetPicIndex("Waiteven");
+  if (pic >= 0) {
+    const int32_t top = (WaitingFrame - 1) * kWaitingSize;
+    CachePicDB->DrawPicRectToBuf(pic, ScreenX + 15, ScreenY - 100,
+                                 {0, top, kWaitingSize, top + kWaitingSize}, target);
+  }
+  if (IsMsElapsed(kWaitingStepMs, WaitingTime)) {
+    WaitingFrame = static_cast<uint8_t>(WaitingFrame % kWaitingFrames + 1);
+    WaitingTime = platform::GetClock().Now();
+  }
+}
+
+void TBasePlayer::StartLightSequenceStep(uint8_t position, uint8_t kind) {
+  if (position < 1 || position > 3) return;
+  uint8_t& step = SequenceSteps[position];
+  if (step != 0 && step != kSequenceEnd) return;
+  step = 1;
+  SequenceKinds[position] = kind;
+  platform::Clock& clock = platform::GetClock();
+  const auto x = static_cast<int32_t>(ScreenX + 50 * position - 100 + clock.Random(50));
+  const auto y = static_cast<int32_t>(ScreenY + 20 + clock.Random(40));
+  SequenceLights[position] = std::make_unique<TLight>();
+  TLightSetup setup;
+  setup.FrameInterval = 40;
+  setup.Alpha = 255;
+  setup.X = x;
+  setup.Y = y;
+  SequenceLights[position]->InitLightByNumber(kSequenceFirstLight, setup);
+}
+
+void TBasePlayer::ResetLightSequence() {
+  SequenceSteps = {};
+  SequenceKinds = {};
+  for (auto& light : SequenceLights) light.reset();
+}
+
+void TBasePlayer::DrawLightSequence(const TDrawTarget& target) {
+  for (int position = 1; position <= 3; ++position) {
+    std::unique_ptr<TLight>& light = SequenceLights[static_cast<size_t>(position)];
+    if (!light) continue;
+    if (light->UpdateAndDraw(target, true) != 0) continue;
+    uint8_t& step = SequenceSteps[static_cast<size_t>(position)];
+    TLightSetup setup;
+    setup.Alpha = 255;
+    setup.X = light->X;
+    setup.Y = light->Y;
+    if (step >= kSequenceEnd) {
+      light.reset();
+      continue;
+    }
+    ++step;
+    if (step < kSequenceEnd) {
+      setup.FrameInterval = 40;
+      light->InitLightByNumber(6 + step, setup);
+    } else {
+      // The last light shows the kind's frame for four seconds.
+      const uint8_t kind = SequenceKinds[static_cast<size_t>(position)];
+      setup.FrameInterval = 4000;
+      setup.FirstFrame = kind;
+      setup.LastFrame = kind;
+      light->InitLightByNumber(kSequenceLastLight, setup);
+    }
+  }
+}
+
+void THuman::ShowRisingWord(const std::string& word, int32_t number) {
+  RisingWordPic = CachePicDB ? CachePicDB->GetPicIndex(word) : -1;
+  RisingNumber = number;
+  RisingStart = platform::GetClock().GetTickCount();
+}
+
+void THuman::DrawRisingWord(const TDrawTarget& target) {
+  if (RisingWordPic < 0 || !CachePicDB) return;
+  const uint32_t elapsed = platform::GetClock().GetTickCount() - RisingStart;
+  if (elapsed >= kRiseMs) {
+    RisingWordPic = -1;
+    return;
+  }
+  const int32_t y =
+      ScreenY - FigureHeight - 20 - kRiseStep * static_cast<int32_t>(elapsed / kRiseStepMs);
+  const int32_t width = CachePicDB->GetPicWidth(RisingWordPic);
+  CachePicDB->DrawPicToBuf(RisingWordPic, ScreenX - width / 2, y, target);
+  if (RisingNumber == 0) return;
+  const std::string digits = std::to_string(RisingNumber);
+  const auto count = static_cast<int32_t>(digits.size());
+  DrawNumberByName(target, ScreenX - count * kRisingDigitWidth / 2, y - kRisingDigitWidth,
+                   RisingNumber, "Word_Pink_55L", 0, false, false);
+}
+
+void TPlayer::StartGpsEffect(int32_t a, int32_t b) {
+  EffectLight = MakeLight("S10882", 200, 15, ScreenX, ScreenY);
+  Call(FigureNeighbours.SetGpsValues, a, b);
+  EffectLightStart = platform::GetClock().GetTickCount();
+}
+
+void TPlayer::StartTeleportEffect() {
+  const bool transmitter = Ask(FigureNeighbours.TransmitterFlag, false);
+  EffectLight =
+      MakeLight(transmitter ? "S10123" : "S10108", 180, transmitter ? 17 : 15, ScreenX, ScreenY);
+  EffectLightStart = platform::GetClock().GetTickCount();
+}
+
+void TPlayer::DrawEffectLight(const TDrawTarget& target) {
+  DrawLightAt(EffectLight, kEffectLightMs, EffectLightStart, *this, target);
+}
+
+void TPlayer::StartTimedLight() {
+  if (TimedLight && !IsTickElapsed(TimedLightMs, TimedLightStart)) {
+    TimedLightMs += kTimedLightMs;
+    return;
+  }
+  TimedLight = MakeLight("S10233", 60, 16, ScreenX, ScreenY);
+  TimedLightStart = platform::GetClock().GetTickCount();
+  TimedLightMs = kTimedLightMs;
+}
+
+void TPlayer::DrawTimedLight(const TDrawTarget& target) {
+  DrawLightAt(TimedLight, TimedLightMs, TimedLightStart, *this, target);
+}
+
+void InstallPlayerAttachments() {
+  SceneNeighbours.TeleportEffect = [] {
+    if (g_Player) g_Player->StartTeleportEffect();
+  };
+  SceneNeighbours.StartGpsEffect = [](int32_t a, int32_t b) {
+    if (g_Player) g_Player->StartGpsEffect(a, b);
+  };
+  SceneNeighbours.ClearLights = [] {
+    if (g_Player) g_Player->ResetLightSequence();
+  };
+  // The home grid's walk takes over on an indoor floor once the homes give a grid.
+  FigureNeighbours.HomeIndoorFloor = [] {
+    return g_Player && IsHomeScene(g_Player->SceneId) && IsHomeIndoorFloor(g_Player->HomeFloor) &&
+           Ask(FigureNeighbours.HomeGrid, static_cast<const THomeGrid*>(nullptr)) != nullptr;
+  };
+}
