@@ -268,8 +268,10 @@ TEST_F(ScriptedPeerTest, TheDemoOthersWalkTheirLoopEveryTwoSeconds) {
     for (int n = 0; n < peer::kDemoOthers; ++n) expected.push_back(walkOf(n, step));
     ASSERT_TRUE(RunUntil([&] { return walks.size() == expected.size(); })) << step;
   }
-  transport.TcpSocket()->Close();
+  // The server stops before the client goes: its other timed sends of the loop (poses,
+  // emotions) never meet a closed connection halfway.
   EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
+  transport.TcpSocket()->Close();
   EXPECT_EQ(walks, expected);
 }
 
