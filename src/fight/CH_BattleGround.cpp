@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "fight/DZ_Fight.h"
+#include "graphics/StepToward.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
 #include "support/guarded.h"
@@ -26,13 +27,6 @@ constexpr size_t kBackdropEntry = 2;
 
 double Now() {
   return platform::GetClock().GetTickCount();
-}
-
-// Moves `value` toward `target` by `step`, stopping on it.
-int32_t StepTo(int32_t value, int32_t target, int32_t step) {
-  if (value < target) return std::min(value + step, target);
-  if (value > target) return std::max(value - step, target);
-  return value;
 }
 
 // Moves `value` toward `target` by `step` without stopping on it.
@@ -225,7 +219,7 @@ void CH_TBattleGround::PanStep(double speed) {
   int32_t y = CameraY;
   if (PanFromY != PanToY) {
     const int32_t step = PanDX >= PanDY ? RoundToInt(l * PanDY / (PanDX + 0.0001)) : l;
-    y = StepTo(y, PanToY, step);
+    y = StepAxisToward(y, PanToY, step);
   }
   SetCamera(x, y);
 }
@@ -331,7 +325,7 @@ int32_t CH_TBattleGround::FollowStepY(int32_t a, int32_t b, double lastTick, int
   } else if ((kind == 0 || kind == 2) && speedClass == 1) {
     f = RoundToInt(0.8 * t);
   }
-  if (PanDY >= PanDX) return StepTo(a, b, f);
+  if (PanDY >= PanDX) return StepAxisToward(a, b, f);
   return StepPast(a, b, RoundToInt(PanDY / (PanDX + 0.0001) * f));
 }
 
@@ -385,4 +379,30 @@ void ReleaseBattlePictures() {
     }
   }
   BattlePicNames.clear();
+}
+
+uint8_t CH_TBattleGround::SelfPanX(int32_t pos, bool left, bool right) const {
+  const int32_t centre = BattleScreenCentreX;
+  const int32_t screen = pos - CameraX;
+  if (CameraX <= 0 && (screen < centre || left)) return 1;
+  if (CameraX + BattleScreenWidth >= FrontWidth &&
+      (pos > CameraX + centre || (pos == CameraX + centre && right))) {
+    return 2;
+  }
+  if (pos < FrontWidth / 2 && screen < centre && !left) return 1;
+  if (screen > centre && !right) return 2;
+  return 0;
+}
+
+uint8_t CH_TBattleGround::SelfPanY(int32_t pos, bool up, bool down, int32_t lift) const {
+  const int32_t centre = BattleScreenCentreY;
+  const int32_t screen = pos - CameraY;
+  if (CameraY <= 0 && (screen - lift < centre || (screen - lift == centre && up))) return 3;
+  if (CameraY + BattleScreenHeight >= FrontHeight &&
+      (pos > CameraY + centre || (pos == CameraY + centre && down))) {
+    return 4;
+  }
+  if (screen < centre && down) return 3;
+  if (screen > centre && up) return 4;
+  return 0;
 }

@@ -58,6 +58,13 @@ class CH_TBattleGround {
                       int speedClass);
   int32_t FollowStepY(int32_t current, int32_t target, double lastTick, int32_t delay, int kind,
                       int speedClass);
+  // Whether a mover at ground point `pos`, heading left or right, crosses the screen by itself
+  // (1 in the left part, 2 in the right) near an edge of the ground or on its way back to the
+  // centre, rather than being carried by the camera (0).
+  uint8_t SelfPanX(int32_t pos, bool left, bool right) const;
+  // The same vertically (3 the upper part, 4 the lower); `lift` is how far above its point the
+  // mover is drawn, by which it reaches the top edge sooner.
+  uint8_t SelfPanY(int32_t pos, bool up, bool down, int32_t lift) const;
   // The fight field's shake divided by `divisor` (truncating); divisor 0 leaves x and y.
   void GetShakeOffset(uint8_t divisor, int32_t& x, int32_t& y) const;
   // The layers, back to front, into the frame buffer.

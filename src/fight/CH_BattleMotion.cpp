@@ -5,6 +5,7 @@
 
 #include "fight/CH_BattleGround.h"
 #include "fight/DZ_Fight.h"
+#include "graphics/StepToward.h"
 #include "platform/clock.h"
 #include "support/numeric_helpers.h"
 #include "world/AC_Npc.h"
@@ -21,13 +22,6 @@ constexpr uint8_t kGhostAlpha = 200;
 
 double Now() {
   return platform::GetClock().GetTickCount();
-}
-
-int32_t StepTo(int32_t from, int32_t to, int32_t step) {
-  // Wide: a step of a record's speed may be as large as the type holds.
-  if (from < to) return static_cast<int32_t>(std::min(int64_t{from} + step, int64_t{to}));
-  if (from > to) return static_cast<int32_t>(std::max(int64_t{from} - step, int64_t{to}));
-  return from;
 }
 
 template <typename T>
@@ -151,7 +145,7 @@ int32_t CH_TBattleMotion::OwnStepX(double now) {
   if (speed < 0) return PosX;
   const int32_t h = RoundToInt(dt * speed);
   const int32_t step = SegDX >= SegDY ? h : RoundToInt(SegDX / (SegDY + 0.0001) * h);
-  return StepTo(PosX, TargetX, step);
+  return StepAxisToward(PosX, TargetX, step);
 }
 
 int32_t CH_TBattleMotion::OwnStepY(double now) {
@@ -162,7 +156,7 @@ int32_t CH_TBattleMotion::OwnStepY(double now) {
   if (speed < 0) return PosY;
   const int32_t h = RoundToInt(dt * speed);
   const int32_t step = SegDY > SegDX ? h : RoundToInt(SegDY / (SegDX + 0.0001) * h);
-  return StepTo(PosY, TargetY, step);
+  return StepAxisToward(PosY, TargetY, step);
 }
 
 void CH_TBattleMotion::CheckArrival() {
@@ -199,21 +193,7 @@ void CH_TBattleMotion::FollowMove(int32_t liftHeight) {
   const int32_t centreX = BattleScreenCentreX;
   const int32_t centreY = BattleScreenCentreY;
   {
-    const int32_t camera = ground->CameraX;
-    const int32_t screen = PosX - camera;
-    const bool left = TargetX < PosX;
-    const bool right = TargetX > PosX;
-    uint8_t flag = 0;
-    if (camera <= 0 && (screen < centreX || left)) {
-      flag = 1;
-    } else if (camera + BattleScreenWidth >= ground->FrontWidth &&
-               (PosX > camera + centreX || (PosX == camera + centreX && right))) {
-      flag = 2;
-    } else if (PosX < ground->FrontWidth / 2 && screen < centreX && !left) {
-      flag = 1;
-    } else if (screen > centreX && !right) {
-      flag = 2;
-    }
+    const uint8_t flag = ground->SelfPanX(PosX, TargetX<PosX, TargetX> PosX);
     PanFlagX = flag;
     if (flag != 0) {
       PosX = OwnStepX(now);
@@ -229,22 +209,8 @@ void CH_TBattleMotion::FollowMove(int32_t liftHeight) {
     }
   }
   {
-    const int32_t camera = ground->CameraY;
-    const int32_t screen = PosY - camera;
-    const bool up = TargetY < PosY;
-    const bool down = TargetY > PosY;
-    uint8_t flag = 0;
     // A lifted figure reaches the top edge by its drawn height.
-    if (camera <= 0 && (screen - liftHeight < centreY || (screen - liftHeight == centreY && up))) {
-      flag = 3;
-    } else if (camera + BattleScreenHeight >= ground->FrontHeight &&
-               (PosY > camera + centreY || (PosY == camera + centreY && down))) {
-      flag = 4;
-    } else if (screen < centreY && down) {
-      flag = 3;
-    } else if (screen > centreY && up) {
-      flag = 4;
-    }
+    const uint8_t flag = ground->SelfPanY(PosY, TargetY<PosY, TargetY> PosY, liftHeight);
     PanFlagY = flag;
     if (flag != 0) {
       // The own step is taken on the ground and shown less the camera in either part.

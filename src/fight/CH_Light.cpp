@@ -6,6 +6,7 @@
 #include "fight/CH_BattleGround.h"
 #include "fight/CH_MotionSkill.h"
 #include "fight/DZ_Fight.h"
+#include "graphics/StepToward.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
 #include "support/guarded.h"
@@ -32,14 +33,6 @@ int32_t CameraX() {
 
 int32_t CameraY() {
   return g_BattleGround ? g_BattleGround->CameraY : 0;
-}
-
-// Moves `from` toward `to` by `step`, stopping on it.
-int32_t StepTo(int32_t from, int32_t to, int32_t step) {
-  // Wide: a step of a record's speed may be as large as the type holds.
-  if (from < to) return static_cast<int32_t>(std::min(int64_t{from} + step, int64_t{to}));
-  if (from > to) return static_cast<int32_t>(std::max(int64_t{from} - step, int64_t{to}));
-  return from;
 }
 
 }  // namespace
@@ -335,7 +328,7 @@ int32_t CH_TLight::OwnStepX(double now) {
   const int32_t d = RoundToInt(dt * Speed);
   const int32_t step =
       SegDX >= SegDY ? d : RoundToInt(d * (SegDX / (static_cast<double>(SegDY) + 0.0001)));
-  return StepTo(PosX, SegToX, step);
+  return StepAxisToward(PosX, SegToX, step);
 }
 
 int32_t CH_TLight::OwnStepY(double now) {
@@ -344,7 +337,7 @@ int32_t CH_TLight::OwnStepY(double now) {
   const int32_t d = RoundToInt(dt * Speed);
   const int32_t step =
       SegDY > SegDX ? d : RoundToInt(d * (SegDY / (static_cast<double>(SegDX) + 0.0001)));
-  return StepTo(PosY, SegToY, step);
+  return StepAxisToward(PosY, SegToY, step);
 }
 
 void CH_TLight::PlainStep() {
@@ -372,21 +365,7 @@ void CH_TLight::CameraFollowStep() {
   // Horizontally: near an edge of the ground, or on its way back to the centre, the sprite
   // crosses the screen by itself; otherwise the camera carries it.
   {
-    const int32_t camera = ground->CameraX;
-    const int32_t screen = PosX - camera;
-    const bool left = SegToX < SegFromX;
-    const bool right = SegToX > SegFromX;
-    uint8_t flag = 0;
-    if (camera <= 0 && (screen < centreX || left)) {
-      flag = 1;
-    } else if (camera + BattleScreenWidth >= ground->FrontWidth &&
-               (PosX > camera + centreX || (PosX == camera + centreX && right))) {
-      flag = 2;
-    } else if (PosX < ground->FrontWidth / 2 && screen < centreX && !left) {
-      flag = 1;
-    } else if (screen > centreX && !right) {
-      flag = 2;
-    }
+    const uint8_t flag = ground->SelfPanX(PosX, SegToX<SegFromX, SegToX> SegFromX);
     PanFlagX = flag;
     if (flag != 0) {
       PosX = OwnStepX(now);
@@ -401,21 +380,7 @@ void CH_TLight::CameraFollowStep() {
   }
   // Vertically the same with the upper and lower parts.
   {
-    const int32_t camera = ground->CameraY;
-    const int32_t screen = PosY - camera;
-    const bool up = SegToY < SegFromY;
-    const bool down = SegToY > SegFromY;
-    uint8_t flag = 0;
-    if (camera <= 0 && (screen < centreY || (screen == centreY && up))) {
-      flag = 3;
-    } else if (camera + BattleScreenHeight >= ground->FrontHeight &&
-               (PosY > camera + centreY || (PosY == camera + centreY && down))) {
-      flag = 4;
-    } else if (screen < centreY && down) {
-      flag = 3;
-    } else if (screen > centreY && up) {
-      flag = 4;
-    }
+    const uint8_t flag = ground->SelfPanY(PosY, SegToY<SegFromY, SegToY> SegFromY, 0);
     PanFlagY = flag;
     if (flag != 0) {
       // The own step is taken on the ground and shown less the camera, in the upper part

@@ -35,3 +35,9 @@ bool StepToward(int32_t& x, int32_t& y, int32_t targetX, int32_t targetY, int32_
   if (y != targetY) y = Toward(y, targetY, byY);
   return false;
 }
+
+int32_t StepAxisToward(int32_t value, int32_t target, int32_t step) {
+  if (value < target) return static_cast<int32_t>(std::min(int64_t{value} + step, int64_t{target}));
+  if (value > target) return static_cast<int32_t>(std::max(int64_t{value} - step, int64_t{target}));
+  return value;
+}

@@ -9,3 +9,7 @@
 // rounded to the nearest whole pixel), so the point keeps to the straight line; an axis
 // already on its target does not move.
 bool StepToward(int32_t& x, int32_t& y, int32_t targetX, int32_t targetY, int32_t distance);
+
+// Moves `value` by `step` toward `target`, stopping on it. Computed wide: a step as large as
+// the type holds never wraps.
+int32_t StepAxisToward(int32_t value, int32_t target, int32_t step);
