@@ -244,7 +244,10 @@ TEST_F(ScriptedPeerTest, TheDemoOthersWalkTheirLoopEveryTwoSeconds) {
   connect.SedMessage(63, 2, 0);
   ASSERT_TRUE(RunUntil([&] { return !received.empty(); }));
   connect.SedMessage(92, 0, 0);
-  ASSERT_TRUE(RunUntil([&] { return received.back() == "0B"; }));
+  // The scene's lights may come in the same read as the answer, so the answer is looked for
+  // among all that came.
+  ASSERT_TRUE(RunUntil(
+      [&] { return std::find(received.begin(), received.end(), "0B") != received.end(); }));
   EXPECT_TRUE(walks.empty());
   auto walkOf = [](int other, int step) {
     const peer::TDemoLoopPoint to = peer::DemoLoopPoint(other, step);

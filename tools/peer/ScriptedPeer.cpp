@@ -356,6 +356,8 @@ bool ScriptedPeer::WriteAll(const std::string& wire) {
   size_t done = 0;
   while (done < wire.size() && fd_ >= 0) {
     if (!WaitReady(fd_, POLLOUT)) {
+      // A server stopped mid-send ends the connection; that is no fault of the client's.
+      if (stop_) return false;
       Fail("send: the client took " + std::to_string(done) + " of " + std::to_string(wire.size()) +
            " bytes in time");
       return false;
