@@ -5,8 +5,9 @@ namespace samplefolder {
 
 // The pictures under the default skin, the white skin lighter and the blue one with other
 // colours; the list names a third skin whose folder is not written.
-bool WriteBoxFiles(const TSampleContext& context, std::string* error) {
-  for (const uipics::TNamedPicture& p : uipics::BoxPictures()) {
+bool WriteSkinnedPictures(const TSampleContext& context,
+                          const std::vector<uipics::TNamedPicture>& pictures, std::string* error) {
+  for (const uipics::TNamedPicture& p : pictures) {
     const std::string file = p.Name + ".bmp";
     if (!WriteSampleFile(context, "menu/skins/default/" + file, uipics::MakePlaceholderBmp(p),
                          error) ||
@@ -17,6 +18,11 @@ bool WriteBoxFiles(const TSampleContext& context, std::string* error) {
       return false;
     }
   }
+  return true;
+}
+
+bool WriteBoxFiles(const TSampleContext& context, std::string* error) {
+  if (!WriteSkinnedPictures(context, uipics::BoxPictures(), error)) return false;
   for (const uipics::TNamedPicture& p : uipics::BoxPicFolderPictures()) {
     if (!WriteSampleFile(context, "pic/" + p.Name + ".bmp", uipics::MakePlaceholderBmp(p), error))
       return false;

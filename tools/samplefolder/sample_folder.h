@@ -10,6 +10,10 @@
 
 #include "picwriters/pic_writers.h"
 
+namespace uipics {
+struct TNamedPicture;
+}
+
 namespace samplefolder {
 
 struct TSampleContext {
@@ -72,6 +76,9 @@ bool WriteEventFiles(const TSampleContext& context, std::string* error);
 bool WriteSpriteFiles(const TSampleContext& context, std::string* error);
 // The message boxes', prompt's, menus' and skin windows' pictures and the sample skins.
 bool WriteBoxFiles(const TSampleContext& context, std::string* error);
+// Placeholder pictures under the default skin and tinted under the white and blue ones.
+bool WriteSkinnedPictures(const TSampleContext& context,
+                          const std::vector<uipics::TNamedPicture>& pictures, std::string* error);
 // The count box's pictures under the sample skins.
 bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
 
