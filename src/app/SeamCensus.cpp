@@ -15,6 +15,7 @@
 #include "fight/FightNeighbours.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/HudNeighbours.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
@@ -907,6 +908,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(LeaveSpectating, "fight");
     SEAM_ENTRY(Muted, "social");
     SEAM_ENTRY(QuickPhrase, "social");
+  }
+  {
+    const THudNeighbours& s = HudNeighbours;
+    TStructCensus taken(census, "THudNeighbours", s);
+    SEAM_ENTRY(TradeLockLoaded, "trade");
+    SEAM_ENTRY(BattleRoyaleScene, "organisation");
+    SEAM_ENTRY(SiegeArea, "organisation");
+    SEAM_ENTRY(BlockingWindowShown, "services");
   }
   return census;
 }

@@ -484,6 +484,12 @@ class TPlayer : public TBasePlayer {
   int32_t HpStore = 0;
   int32_t SpStore = 0;
   bool RefillBusy = false;
+  // The trade safety lock: the account has a trade password, the lock was opened during this
+  // login, and per action 1..7 (buy, trade, stall, express, drop, compound, store) whether
+  // the lock holds it.
+  uint8_t TradeLockSet = 0;
+  uint8_t TradeLockOpen = 0;
+  std::array<uint8_t, 8> TradeLockActions{};
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.

@@ -60,6 +60,7 @@ void WarnMissingPacks() {
 void TPlayer::ResetForScene() {
   ActionFlagTime = platform::GetClock().Now();
   SceneShown = 1;
+  PointsShopBusy = 0;
 }
 
 void TPlayer::WalkPreamble() {

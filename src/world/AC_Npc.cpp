@@ -52,11 +52,12 @@ TNpcRecord DecodeNpcRecord(std::string_view record) {
   in.Seek(83);
   r.DirectionScheme = in.U8();
   r.WeaponLook = in.U16();
-  in.Skip(1);
+  r.AttackForm = in.U8();
   r.HeadKind = in.U8();
   r.PortraitNumber = in.U16();
   r.Key = in.U16();
-  in.Seek(98);
+  in.Seek(96);
+  r.FixedAttack = in.U16();
   r.WeaponByte = in.U8();
   r.GrowKey = in.U8();
   in.Seek(103);

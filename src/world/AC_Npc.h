@@ -30,9 +30,11 @@ struct TNpcRecord {
   uint8_t ShadowKind = 0;       // 0 "Shadow", 1 "Monster_Shadow", other none
   uint8_t DirectionScheme = 0;  // byte 83
   uint16_t WeaponLook = 0;
-  uint8_t HeadKind = 0;  // byte 87: 0 normal, 1 large
+  uint8_t AttackForm = 0;  // byte 86: what a plain attack of a rule-1 figure becomes
+  uint8_t HeadKind = 0;    // byte 87: 0 normal, 1 large
   uint16_t PortraitNumber = 0;
-  uint16_t Key = 0;  // 1..5,500; 0 none
+  uint16_t Key = 0;          // 1..5,500; 0 none
+  uint16_t FixedAttack = 0;  // word 96: the attack skill the figure always uses; 0 none
   uint8_t WeaponByte = 0;
   uint8_t GrowKey = 0;  // 1..50; 0 none
   uint8_t CareerByte = 0;

@@ -99,11 +99,12 @@ std::string NpcRecordBytes(const TNpcRecord& r) {
   PadTo(out, 83);
   w.PutU8(r.DirectionScheme);
   w.PutU16(r.WeaponLook);
-  w.PutU8(0);
+  w.PutU8(r.AttackForm);
   w.PutU8(r.HeadKind);
   w.PutU16(r.PortraitNumber);
   w.PutU16(r.Key);
-  PadTo(out, 98);
+  PadTo(out, 96);
+  w.PutU16(r.FixedAttack);
   w.PutU8(r.WeaponByte);
   w.PutU8(r.GrowKey);
   PadTo(out, 103);
