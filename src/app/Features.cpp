@@ -12,6 +12,8 @@
 #include "gm/DZ_TestPanel.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/HudNeighbours.h"
+#include "hud/MainScreen.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -242,6 +244,17 @@ void JoinFighterLights() {
   };
 }
 
+// The main screen's entry signs reach the event manager's object lists.
+void JoinMainScreenToEvents() {
+  HudNeighbours.SetObjectSign = [](uint8_t kind, uint16_t index, uint8_t sign) {
+    if (!EventManage) return;
+    TZone* zone = nullptr;
+    if (kind == 2) zone = EventManage->Door(index);
+    if (kind == 3) zone = EventManage->Mine(index);
+    if (zone) zone->SignNumber = sign;
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -285,6 +298,7 @@ void InstallFeatures() {
   JoinEventsToChat();
   JoinFighterLights();
   JoinFigureEffects();
+  JoinMainScreenToEvents();
 }
 
 void SetUpForm(TForm1& form) {
@@ -305,6 +319,7 @@ void SetUpForm(TForm1& form) {
   InstallEventInput(form);
   SetUpDeveloperKeys(form);
   SetUpFightFrames(form);
+  SetUpMainScreen(form);
   SetUpMovie(form);
   SetUpChat(form);
 }

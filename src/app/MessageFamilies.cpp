@@ -10,6 +10,7 @@
 #include "characters/WorldListMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/ChatMessages.h"
+#include "hud/MainScreen.h"
 #include "hud/Se_SystemForm.h"
 #include "items/BagOperations.h"
 #include "items/DZ_BankThing.h"
@@ -46,4 +47,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldListMessages(connect);
   InstallFigureLightMessages(connect);
   InstallFigureEffectMessages(connect);
+  InstallMainScreenMessages(connect);
 }

@@ -916,6 +916,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(BattleRoyaleScene, "organisation");
     SEAM_ENTRY(SiegeArea, "organisation");
     SEAM_ENTRY(BlockingWindowShown, "services");
+    SEAM_ENTRY(SetObjectSign, "quests");
   }
   return census;
 }

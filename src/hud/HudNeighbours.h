@@ -13,5 +13,8 @@ struct THudNeighbours {
   // A window of the careers, points shop, park, notice board, cash machines or furniture
   // mail that takes every press while it is up (false).
   std::function<bool()> BlockingWindowShown;
+  // The mini-map sign of entry `index` of the event manager's first (kind 2) or second
+  // (kind 3) object list; an index outside the list or an empty entry changes nothing.
+  std::function<void(uint8_t kind, uint16_t index, uint8_t sign)> SetObjectSign;
 };
 extern THudNeighbours HudNeighbours;

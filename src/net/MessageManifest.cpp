@@ -315,6 +315,7 @@ const TManifestFamily kFamilies[] = {
     {"inn rest and pet inn", false, {31}},
     {"emotions and poses", false, {32}},
     {"poses", true, {}, {}, {}, {{32, 2}}, {{32, 2}, {32, 3}}},
+    {"entry signs", true, {}, {}, {}, {{22, 12}}},
     {"figure lights, emotions and states",
      true,
      {},
