@@ -10,6 +10,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
+#include "hud/AllFormManager.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
@@ -244,7 +245,8 @@ void JoinFighterLights() {
   };
 }
 
-// The main screen's entry signs reach the event manager's object lists.
+// The main screen's entry signs reach the event manager's object lists; the events' talk
+// panel comes back through the window-group manager.
 void JoinMainScreenToEvents() {
   HudNeighbours.SetObjectSign = [](uint8_t kind, uint16_t index, uint8_t sign) {
     if (!EventManage) return;
@@ -252,6 +254,9 @@ void JoinMainScreenToEvents() {
     if (kind == 2) zone = EventManage->Door(index);
     if (kind == 3) zone = EventManage->Mine(index);
     if (zone) zone->SignNumber = sign;
+  };
+  EventNeighbours.RestoreTalkPanel = [] {
+    if (AllFormManager) AllFormManager->RestoreTalkPanel();
   };
 }
 
@@ -298,6 +303,7 @@ void InstallFeatures() {
   JoinEventsToChat();
   JoinFighterLights();
   JoinFigureEffects();
+  InstallMainScreen();
   JoinMainScreenToEvents();
 }
 

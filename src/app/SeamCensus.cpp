@@ -152,7 +152,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"music centre", true},        // the music centre and its tracks
       {"way mark", false},           // the way-mark sign
       {"window groups", false},      // the manager that hides groups of windows
-      {"shared checks", false},      // the checks many windows share (the trade safety lock)
+      {"shared checks", true},       // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
   };
   return kOwners;
@@ -917,6 +917,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SiegeArea, "organisation");
     SEAM_ENTRY(BlockingWindowShown, "services");
     SEAM_ENTRY(SetObjectSign, "quests");
+    SEAM_ENTRY(FriendCount, "social");
+    SEAM_ENTRY(MallListReceived, "trade");
+    SEAM_ENTRY(ToggleMall, "trade");
+    SEAM_ENTRY(RequestMallList, "trade");
+    SEAM_ENTRY(OnHomeSpecialFloor, "housing");
+    SEAM_ENTRY(LotteryWindowShown, "instance missions");
+    SEAM_ENTRY(LotteryCount, "instance missions");
   }
   return census;
 }

@@ -490,6 +490,8 @@ class TPlayer : public TBasePlayer {
   uint8_t TradeLockSet = 0;
   uint8_t TradeLockOpen = 0;
   std::array<uint8_t, 8> TradeLockActions{};
+  // The server's question during a fight is pending (1, or 199 when giving up stays silent).
+  uint8_t QuestionState = 0;
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.

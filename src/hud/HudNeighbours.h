@@ -16,5 +16,16 @@ struct THudNeighbours {
   // The mini-map sign of entry `index` of the event manager's first (kind 2) or second
   // (kind 3) object list; an index outside the list or an empty entry changes nothing.
   std::function<void(uint8_t kind, uint16_t index, uint8_t sign)> SetObjectSign;
+  // The button bars: the friends list's size (0), the item mall's list received (false),
+  // the mall window shown or hidden, answering whether it is now visible (false), the list
+  // asked for, the player on one of the home's special floors (false), the lottery window
+  // shown (false) and its own counter (0).
+  std::function<int()> FriendCount;
+  std::function<bool()> MallListReceived;
+  std::function<bool()> ToggleMall;
+  std::function<void()> RequestMallList;
+  std::function<bool()> OnHomeSpecialFloor;
+  std::function<bool()> LotteryWindowShown;
+  std::function<int()> LotteryCount;
 };
 extern THudNeighbours HudNeighbours;

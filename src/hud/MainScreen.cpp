@@ -1,14 +1,30 @@
 #include "hud/MainScreen.h"
 
+#include <memory>
+
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "fight/FightNeighbours.h"
+#include "hud/AllFormManager.h"
 #include "hud/HudNeighbours.h"
+#include "hud/MainChecks.h"
 #include "hud/MainProcedures.h"
+#include "hud/RE_BtnForms.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "items/ItemUseNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "support/seam_calls.h"
+#include "ui/se_UI.h"
+#include "world/MapNeighbours.h"
 
 namespace {
+
+std::unique_ptr<TAllFormManager> OwnedFormManager;
 
 constexpr uint8_t kMapNpcMajor = 22;
 constexpr uint8_t kEntrySignCode = 12;
@@ -38,6 +54,17 @@ void SetEntrySign(const TEntrySign& sign) {
   }
 }
 
+void ShowMainUI(uint8_t kind) {
+  if (kind == 1) {
+    if (Se_InputBar) Se_InputBar->Show();
+    if (RE_MainBtnForm) RE_MainBtnForm->Show();
+    if (RE_FuncBtnForm) RE_FuncBtnForm->Show();
+    if (TalkMsgForm) TalkMsgForm->Show();
+  } else if (kind == 2) {
+    if (UIHandler) UIHandler->HideAll();
+  }
+}
+
 void InstallMainScreenMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kMapNpcMajor, kEntrySignCode,
@@ -45,6 +72,35 @@ void InstallMainScreenMessages(TFConnect& connect) {
           [](const TMessageContext&, const TEntrySignFields& f) { SetEntrySign(f.Sign); }));
 }
 
+void InstallMainScreen() {
+  InstallButtonBars();
+  FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
+    if (RE_MainBtnForm) RE_MainBtnForm->Show();
+    if (RE_FuncBtnForm) RE_FuncBtnForm->Show();
+  });
+  FigureNeighbours.StartMainButtonNotice = [] {
+    if (RE_MainBtnForm) RE_MainBtnForm->SetButtonRaised(0);
+  };
+  SystemFormNeighbours.HideMallForms = [] {
+    if (AllFormManager) AllFormManager->HideMallForms();
+  };
+  SystemFormNeighbours.RestoreTalkPanel = [] {
+    if (AllFormManager) AllFormManager->RestoreTalkPanel();
+  };
+  FightNeighbours.HideSideForms = [] {
+    if (AllFormManager) AllFormManager->HideSideForms();
+  };
+  MapNeighbours.HideHouseForms = [] {
+    if (AllFormManager) AllFormManager->HideHouseForms();
+  };
+  ItemUseNeighbours.CheckTradeSafetyLock = [](uint8_t action) {
+    return CheckTradeSafetyLock(action, true, 0);
+  };
+}
+
 void SetUpMainScreen(TForm1& form) {
+  OwnedFormManager = std::make_unique<TAllFormManager>();
+  AllFormManager = OwnedFormManager.get();
+  form.InputHooks.BlockingWindowOpen = [] { return IsBlockingWindowShown(); };
   form.Frame.Add(TFramePhase::kTrimPictureCache, [] { TrimPicCacheStep(); });
 }

@@ -16,6 +16,13 @@ struct TEntrySign {
 };
 void SetEntrySign(const TEntrySign& sign);
 
+// Kind 1 shows the main screen's bars that exist (the chat input bar, both button bars, the
+// chat window); kind 2 hides every registered window.
+void ShowMainUI(uint8_t kind);
+
 void InstallMainScreenMessages(TFConnect& connect);
-// The frame's trim of the picture cache.
+// The seams the shared checks and the window-group manager fill.
+void InstallMainScreen();
+// The window-group manager, the input's blocking windows and the frame's trim of the
+// picture cache.
 void SetUpMainScreen(TForm1& form);
