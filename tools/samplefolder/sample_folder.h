@@ -121,6 +121,8 @@ bool WriteItemWindowFiles(const TSampleContext& context, std::string* error);
 bool WriteChatFiles(const TSampleContext& context, std::string* error);
 // Data\AdjustRidePetPos.txt with the sample pet's mount.
 bool WriteRideFiles(const TSampleContext& context, std::string* error);
+// The main screen's button bars' pictures.
+bool WriteButtonBarFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
