@@ -14,6 +14,8 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
@@ -63,6 +65,13 @@ void ShowMainUI(uint8_t kind) {
   } else if (kind == 2) {
     if (UIHandler) UIHandler->HideAll();
   }
+}
+
+void CloseServiceWindows() {
+  if (DragItem) DragItem->CancelDrag();
+  // Of the service windows only these exist so far; each is hidden when it is shown.
+  if (Se_EquipForm2 && Se_EquipForm2->Visible) Se_EquipForm2->Hide();
+  if (Se_SystemForm && Se_SystemForm->Visible) Se_SystemForm->Hide();
 }
 
 void InstallMainScreenMessages(TFConnect& connect) {

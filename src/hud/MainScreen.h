@@ -20,6 +20,9 @@ void SetEntrySign(const TEntrySign& sign);
 // chat window); kind 2 hides every registered window.
 void ShowMainUI(uint8_t kind);
 
+// The dragged item dropped, then the service windows hidden.
+void CloseServiceWindows();
+
 void InstallMainScreenMessages(TFConnect& connect);
 // The seams the shared checks and the window-group manager fill.
 void InstallMainScreen();

@@ -13,6 +13,7 @@
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "hud/HudNeighbours.h"
+#include "hud/MainScreen.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "shell/DZ_Game.h"
@@ -262,6 +263,36 @@ TEST(ButtonBars, TheMallButton) {
   EXPECT_TRUE(shown);
   s.func.ButtonClick(TRE_FuncBtnForm::kMallTag);
   EXPECT_FALSE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonBars, ShownAndHiddenWithTheMainScreen) {
+  Bars s;
+  s.main.Hide();
+  s.func.Hide();
+  ShowMainUI(1);
+  EXPECT_FALSE(s.main.Visible) << "only the bars the loader made";
+  ScopedGlobal<TRE_MainBtnForm*> g1{RE_MainBtnForm, &s.main};
+  ScopedGlobal<TRE_FuncBtnForm*> g2{RE_FuncBtnForm, &s.func};
+  ShowMainUI(1);
+  EXPECT_TRUE(s.main.Visible);
+  EXPECT_TRUE(s.func.Visible);
+  s.options.Show();
+  ShowMainUI(2);
+  EXPECT_FALSE(s.main.Visible);
+  EXPECT_FALSE(s.func.Visible);
+  EXPECT_FALSE(s.options.Visible);
+}
+
+TEST(ButtonBars, ClosingTheServiceWindows) {
+  Bars s;
+  s.options.Show();
+  CloseServiceWindows();
+  EXPECT_FALSE(s.options.Visible);
+  EXPECT_TRUE(s.main.Visible);
 }
 
 }  // namespace
