@@ -33,6 +33,7 @@
 #include "eventwriters/sample_film.h"
 #include "fight/DZ_Fight.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -69,6 +70,7 @@
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 #include "ui/CJ_NewDialog.h"
+#include "ui/jo_Cursor.h"
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
@@ -1269,3 +1271,18 @@ TEST_F(DemoRoadTest, CtrlIShowsTheCharacterWindowAndPiecesComeOffIntoTheBag) {
 }
 
 }  // namespace
+
+// After the entry both button bars are up: the main bar's first button opens the character
+// window, the function bar's PK button switches the mouse into the PK cursor.
+TEST_F(DemoRoadTest, TheButtonBarsAfterTheEntry) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RE_MainBtnForm && RE_MainBtnForm->Visible);
+  ASSERT_TRUE(RE_FuncBtnForm && RE_FuncBtnForm->Visible);
+  Click(RE_MainBtnForm->Buttons[1]);
+  EXPECT_TRUE(Se_EquipForm2 && Se_EquipForm2->Visible);
+  Click(RE_FuncBtnForm->Buttons[2]);
+  EXPECT_EQ(Form1->MouseMode, 1);
+  EXPECT_EQ(MouseInfo->GameKind, 1);
+}
