@@ -158,7 +158,10 @@ void TRE_MainBtnForm::ButtonClick(int32_t tag) {
   }
   switch (tag) {
     case 1:
-      if (Se_EquipForm2 != nullptr) Se_EquipForm2->ToggleVisible();
+      if (Se_EquipForm2 == nullptr) break;
+      Se_EquipForm2->ToggleVisible();
+      // The attention animation calls the player to this window: once it is up, it stops.
+      if (Se_EquipForm2->Visible) SetButtonRaised(1);
       break;
     case 3:
       if (CrossServerMode()) ShowSystemNotice(CrossServerRefusal(), 3000);
