@@ -15,6 +15,7 @@
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ItemMessages.h"
+#include "items/RE_ItemGridForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/EventSteps.h"
@@ -46,4 +47,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldListMessages(connect);
   InstallFigureLightMessages(connect);
   InstallFigureEffectMessages(connect);
+  InstallItemUseRuleMessages(connect);
 }

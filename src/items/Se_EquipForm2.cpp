@@ -346,8 +346,9 @@ void TSe_EquipForm2::OnEquipCellDown() {
   DragItem->OverlayMode = 0;
 }
 
+// The bag cells' drops follow the grid windows' rules.
 void TSe_EquipForm2::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) {
-  DropHandler(Drag, Target);
+  TRe_ItemGridForm::DropOnGrid(Drag, Target);
 }
 
 void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
@@ -400,37 +401,6 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
     }
   }
   Drag.Source = nullptr;
-}
-
-void TSe_EquipForm2::UseCellItem(int32_t Slot) {
-  if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(Slot)) return;
-  if (InFight() && BrowsePage != Page) {
-    Notice("請選擇目前操縱的角色"_b5);
-    return;
-  }
-  const TThing& thing = PlayerStores->Bag[Slot];
-  const TCY_EquipImage& cell = *Cells[static_cast<size_t>(Slot)];
-  if (cell.Role != 1 || thing.Count == 0 || FItem == nullptr ||
-      FItem->IndexOfId(thing.ItemId) == 0) {
-    TRe_ItemGridForm::UseCellItem(Slot);
-    return;
-  }
-  if (ThingManage != nullptr && ThingManage->CheckSlotLocked(Slot, true, 0) != 0) return;
-  if (cell.HasDrawnMark()) {
-    Notice("物品鎖定中,無法執行操作"_b5);
-    return;
-  }
-  if (Ask(ItemWindowNeighbours.CrossServerLine, false) &&
-      FItem->IsBlockedOnCrossServer(thing.ItemId)) {
-    if (ItemNeighbours.ShowNotice) ItemNeighbours.ShowNotice("zu伺服器無法使用該物品"_b5, 3000);
-    return;
-  }
-  const uint8_t slot = FItem->GetEquipSlot(thing.ItemId);
-  if (slot >= 1 && slot <= kEquipSlots) {
-    if (EquipManage != nullptr) EquipManage->EquipFromBag(Slot);
-    return;
-  }
-  TRe_ItemGridForm::UseCellItem(Slot);
 }
 
 void TSe_EquipForm2::UnequipToFreeSlot(int Slot) {
