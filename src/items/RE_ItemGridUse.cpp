@@ -63,7 +63,6 @@ constexpr uint16_t kNoFightUseFlag = 0x100;  // bit 0 of the flags' second byte
 constexpr uint8_t kMakingSpeedRequest = 108;
 constexpr uint8_t kSaddleRequest = 136;
 constexpr uint16_t kPlaygroundScene = 11094;
-constexpr uint16_t kKeyItem = 30334;
 constexpr uint16_t kLockedBox = 34268;
 constexpr uint16_t kTent = 36002;
 constexpr int kWaterReach = 6;

@@ -11,6 +11,7 @@
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
@@ -374,6 +375,33 @@ void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
   if (SelectMode == 1) MovedFlag = true;
 }
 
+void TSe_EquipForm2::DropOnOtherWidget(const TCY_EquipImage& Source, const TSe_GrBasic& Target) {
+  auto& n = ItemRuleNeighbours;
+  const bool fromBag = Source.Role == 1;
+  const uint16_t itemId = Source.ItemId;
+  if (const int hotKey = Ask(n.HotKeySlotOf, 0, &Target); hotKey != 0) {
+    if (fromBag) Call(n.HotKeyPutItem, hotKey, itemId);
+    return;
+  }
+  if (const int key = Ask(n.AutoPlayKeyOf, 0, &Target); key != 0) {
+    Call(n.AutoPlaySetItem, key, itemId);
+    return;
+  }
+  if (const int unit = Ask(n.AutoPlayUnitOf, 0, &Target); unit != 0) {
+    if (fromBag) Call(n.AutoPlaySetUseItem, unit, itemId);
+    return;
+  }
+  if (Source.Role != 2) return;
+  // An equipment piece is not handed to the repair, material or crystal-removal windows.
+  if (Ask(n.IsRepairTarget, false, &Target)) {
+    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 1500);
+  } else if (Ask(n.IsMaterialQueryTarget, false, &Target)) {
+    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 2000);
+  } else if (Ask(n.IsPlierTarget, false, &Target)) {
+    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 1500);
+  }
+}
+
 void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
   auto* source = dynamic_cast<TCY_EquipImage*>(Drag.Source.get());
   if (Visible && source != nullptr) {
@@ -385,6 +413,8 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
       } else if (source->Role == 2 && cell->Role == 1) {
         if (EquipManage != nullptr) EquipManage->Unequip(source->Role2, cell->Tag);
       }
+    } else if (Target != nullptr) {
+      DropOnOtherWidget(*source, *Target);
     } else if (Target == nullptr) {
       if (source->Role == 1 && PlayerStores != nullptr &&
           TThingStore<kBagSlots>::Holds(source->Tag)) {
@@ -483,6 +513,8 @@ void TSe_EquipForm2::SyncFromBag() {
       cell.Hint.clear();
       cell.ItemId = 0;
       cell.Count = 0;
+      cell.VehicleWear = 0;
+      cell.VehicleFuel = 0;
       cell.Width = 32;
       cell.Height = 32;
       continue;
@@ -508,6 +540,10 @@ void TSe_EquipForm2::SyncFromBag() {
     cell.LookItemId = thing.LookItemId;
     cell.SaddleLevel = thing.SaddleLevel;
     cell.Attr14 = thing.Attr14;
+    // A vehicle's gauges show the bag slot's own wear and its second value.
+    const bool vehicle = FItem != nullptr && FItem->GetCategory(thing.ItemId) == kVehicleCategory;
+    cell.VehicleWear = vehicle ? static_cast<int32_t>(thing.Attr6) : 0;
+    cell.VehicleFuel = vehicle ? thing.Attr8 : 0;
     cell.Count = thing.Count;
     int at = slot;
     Grid.PlaceItem(thing.ItemId, thing.Count, at);

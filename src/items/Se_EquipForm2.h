@@ -137,6 +137,9 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   // The items this window handles itself; false when the grid's rules take over.
   bool UseSpecialItem(int32_t Slot, uint16_t Id);
   void ReinforceSaddle(int32_t Slot);
+  // A drop on a widget that is no cell: hot keys and auto-play keys take bag items; the
+  // windows that take no equipment say so.
+  void DropOnOtherWidget(const TCY_EquipImage& Source, const TSe_GrBasic& Target);
   // The pet count of the player.
   int PetCount() const;
   void ShowPointButtons(bool Flag);
