@@ -113,6 +113,8 @@ TSe_EquipForm2::TSe_EquipForm2() {
   Width = kWindowWidth;
   Height = kWindowHeight;
   SetHint("物品 [Ctrl+I]"_b5);
+  // The window's one picture that lies outside the archives.
+  if (CachePicDB != nullptr) CachePicDB->LoadBmpFile("pic\\", "Mixed", false, 0);
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
     cell.Name = "EquipItemImage";

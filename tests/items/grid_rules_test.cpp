@@ -147,7 +147,8 @@ TEST_F(GridRulesTest, BagDropsMoveByTheGrabbedCell) {
       // Grabbed at its lower-right cell and dropped on slot 13: the head lands on 7.
       {"lower-right grab", 31, 13, 40, Bytes({0x17, 0x0A, 0x1F, 0x01, 0x07})},
       // Onto a different item the offset is dropped: the item goes to that cell.
-      {"onto another item", 31, 20, 40, Bytes({0x17, 0x0A, 0x1F, 0x01, 0x14})},
+      // (the bag manager then finds the nearest place from slot 20 where the block fits).
+      {"onto another item", 31, 20, 40, Bytes({0x17, 0x0A, 0x1F, 0x01, 0x18})},
       // A head that would lie before slot 1 moves nothing.
       {"head before slot 1", 31, 2, 40, ""},
       {"same item stacks", 21, 20, 5, Bytes({0x17, 0x0A, 0x15, 0x01, 0x14})},
@@ -292,7 +293,8 @@ TEST_F(GridRulesTest, WorldDropsThrowOneUnitOrRefuse) {
   // A home of the player's own refuses things made in batches by their kind.
   ItemRuleNeighbours.InOwnHome = [] { return true; };
   Drop(BagCell(20), nullptr);
-  EXPECT_EQ(sent_.size(), 1u);
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(notices_.back(), (TNotice{"一般物品不得丟在家裡地上"_b5, 3000}));
 }
 
 TEST_F(GridRulesTest, WarehouseHeadsStayInsideTheWarehouse) {
@@ -512,7 +514,8 @@ TEST_F(GridRulesTest, CharacterWindowItems) {
   for (const uint8_t kind : {12, 13, 14, 15, 16}) {
     ItemRuleNeighbours.FightKind = [kind] { return kind; };
     Use(12);
-    EXPECT_EQ(notices_.back().Text, kind >= 14 ? "協力戰不可使用道具"_b5 : "不可使用道具"_b5);
+    EXPECT_EQ(notices_.back().Text,
+              kind >= 14 ? std::string("協力戰不可使用道具"_b5) : std::string("不可使用道具"_b5));
   }
   ItemRuleNeighbours.FightKind = nullptr;
   Use(11);
