@@ -128,11 +128,8 @@ int NpcBaseOf(uint16_t npcId, int ability) {
   return static_cast<uint8_t>(record[at]) | (static_cast<uint8_t>(record[at + 1]) << 8);
 }
 
-// The NPC kind of a pet, from its row in the NPC table; 0 when it has none.
-uint16_t NpcIdOf(const THuman& figure) {
-  if (FNpc == nullptr || figure.NpcIndex == 0 || figure.NpcIndex > FNpc->Count()) return 0;
-  return FNpc->Record(figure.NpcIndex).Id;
-}
+// A pet's NPC number (its figure id).
+uint16_t NpcIdOf(const THuman& figure) { return static_cast<uint16_t>(figure.Id); }
 
 }  // namespace
 

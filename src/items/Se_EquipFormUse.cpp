@@ -154,9 +154,10 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
     case 25540:
     case 25604: {
       const THuman* pet = Shown();
-      if (Id == 25540 && pet != nullptr && pet != g_Player && FNpc != nullptr &&
-          pet->NpcIndex != 0) {
-        const std::string_view record = FNpc->RecordBytes(pet->NpcIndex);
+      const uint16_t npcIndex =
+          pet != nullptr && FNpc != nullptr ? FNpc->IndexOfId(static_cast<uint16_t>(pet->Id)) : 0;
+      if (Id == 25540 && pet != g_Player && npcIndex != 0) {
+        const std::string_view record = FNpc->RecordBytes(npcIndex);
         if (record.size() > kPetWearByte && static_cast<uint8_t>(record[kPetWearByte]) < 10) {
           return Notice("此寵物不可配戴"_b5, 1000), true;
         }

@@ -47,6 +47,10 @@ enum : uint16_t {
   kNotUsable = 2003,
   kFurniture = 2004,
   kStone = 2005,
+  kUtensil = 2006,
+  kPart = 2007,
+  kTent = 36002,
+  kPlaceBox = 34028,
 };
 
 TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
@@ -57,14 +61,29 @@ TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
 std::vector<TItemRecord> AllRecords() {
   std::vector<TItemRecord> r = equip_fixture::EquipRecords();
   for (const TItemRecord& item : bag_fixture::Records()) r.push_back(item);
-  for (const TItemRecord& item :
-       {Usable(kKey, 9, 0), Usable(kLockedBox, 9, 0), Usable(kBox, 9, 0), Usable(kPointBox, 9, 0),
-        Usable(kLuckyBag, 9, 0), Usable(kBoat, 39, 0), Usable(kCar, 39, 0),
-        Usable(kForgetItem, 9, 0), Usable(kPetForgetItem, 9, 0), Usable(kOX, 9, 0),
-        Usable(kRename, 9, 154), Usable(kCategory26, 26, 0), Usable(kTimedSaddleItem, 9, 0),
-        Usable(kMedal, 9, 0), Usable(kSpeedUp, 9, 0), Usable(kMarriage, 9, 0),
-        bag_fixture::Item(kNotUsable, 9, 0, 0, 1, 1), bag_fixture::Item(kFurniture, 30, 0, 0, 1, 1),
-        Usable(kStone, 9, 0)}) {
+  for (const TItemRecord& item : {Usable(kKey, 9, 0),
+                                  Usable(kLockedBox, 9, 0),
+                                  Usable(kBox, 9, 0),
+                                  Usable(kPointBox, 9, 0),
+                                  Usable(kLuckyBag, 9, 0),
+                                  Usable(kBoat, 39, 0),
+                                  Usable(kCar, 39, 0),
+                                  Usable(kForgetItem, 9, 0),
+                                  Usable(kPetForgetItem, 9, 0),
+                                  Usable(kOX, 9, 0),
+                                  Usable(kRename, 9, 154),
+                                  Usable(kCategory26, 26, 0),
+                                  Usable(kTimedSaddleItem, 9, 0),
+                                  Usable(kMedal, 9, 0),
+                                  Usable(kSpeedUp, 9, 0),
+                                  Usable(kMarriage, 9, 0),
+                                  bag_fixture::Item(kNotUsable, 9, 0, 0, 1, 1),
+                                  bag_fixture::Item(kFurniture, 30, 0, 0, 1, 1),
+                                  Usable(kUtensil, 29, 0),
+                                  Usable(kPart, 28, 0),
+                                  Usable(kTent, 9, 0),
+                                  Usable(kPlaceBox, 9, 0),
+                                  Usable(kStone, 9, 0)}) {
     r.push_back(item);
   }
   r.back().Flags = 0x20;  // not to be stored
@@ -532,6 +551,130 @@ TEST_F(GridRulesTest, ALockedWornOutItemShowsOnlyTheLock) {
   Use(20);
   ASSERT_EQ(notices_.size(), 1u);
   EXPECT_EQ(notices_[0].Text, LockRefusalOf(1).Text);
+}
+
+TEST_F(GridRulesTest, HomeFloorRefusesByMakingKind) {
+  Put(20, kUtensil, 1);
+  Put(21, kPart, 1);
+  ItemRuleNeighbours.InOwnHome = [] { return true; };
+  Drop(BagCell(20), nullptr);
+  EXPECT_EQ(notices_.back(), (TNotice{std::string("I2006") + "請放在工作平台中使用"_b5, 3000}));
+  Drop(BagCell(21), nullptr);
+  EXPECT_EQ(notices_.back(), (TNotice{"小型零件不得丟在家裡地上"_b5, 3000}));
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(GridRulesTest, VendingMachineRowsFollowTheMouse) {
+  Put(20, kPotion, 5);
+  TSe_FixedForm machine;
+  std::vector<int> rows;
+  ItemRuleNeighbours.VendingWindowTop = [&](const TSe_GrBasic* target, int32_t& top) {
+    top = 100;
+    return target == &machine;
+  };
+  ItemRuleNeighbours.OpenHouseStallEntry = [&](uint8_t, int row) { rows.push_back(row); };
+  Drop(BagCell(20), &machine);
+  EXPECT_EQ(notices_.back(), (TNotice{"你不是屋主，不能擺物品上來賣"_b5, 1000}));
+  ItemRuleNeighbours.InOwnHome = [] { return true; };
+  // Mouse Y minus the window's top: rows i lie within 60 i + 20 .. 60 i + 80.
+  for (const int32_t y : {79, 80, 150, 350, 380, 381}) {
+    drag_.Top = 100 + y - 5;
+    Drop(BagCell(20), &machine);
+  }
+  EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 5, 5, 0}));
+}
+
+TEST_F(GridRulesTest, PetForgettingAsksAndChecksInOrder) {
+  Put(4, kPetForgetItem, 1);
+  Use(4);
+  EXPECT_EQ(notices_.back(), (TNotice{"此物品只能對寵物使用"_b5, 2000}));
+  form_->SelectPage(1);
+  TFollowNpc& pet = *player_.Pet(1);
+  pet.Level = 19;
+  Use(4);
+  EXPECT_EQ(notices_.back(), (TNotice{"等級不足,無法使用"_b5, 2000}));
+  pet.Level = 20;
+  pet.Str = 0;
+  Use(4);
+  ASSERT_TRUE(chosen_);
+  chosen_(0);
+  EXPECT_EQ(notices_.back(), (TNotice{"此能力沒有點數可以遺忘"_b5, 1500}));
+  pet.Str = 1;
+  pet.Agi = 602;
+  chosen_(0);
+  EXPECT_EQ(questions_.back(), "請選擇要增加的能力"_b5);
+  chosen_(0);
+  EXPECT_EQ(notices_.back(), (TNotice{"遺忘的能力和新增的能力相同"_b5, 1500}));
+  chosen_(4);
+  EXPECT_EQ(notices_.back(), (TNotice{"選擇增加的能力已達上限"_b5, 2000}));
+  pet.Agi = 5;
+  chosen_(4);
+  EXPECT_EQ(questions_.back(), std::string("Pet1\r") + "遺忘的能力: Str(1->0)\r"_b5 +
+                                   "增加的能力: Agi(5->6)\r"_b5 + "確定要使用了嗎?"_b5);
+  sent_.clear();
+  ASSERT_TRUE(yes_);
+  yes_();
+  EXPECT_EQ(sent_, std::vector<std::string>{Bytes({0x17, 0x55, 0x04, 0x01, 0x01, 0x01, 0x05})});
+  // A mercenary is refused.
+  pet.Id = equip_fixture::kMercenaryPet;
+  Use(4);
+  EXPECT_EQ(notices_.back(), (TNotice{"此人無法使用!"_b5, 2000}));
+}
+
+TEST_F(GridRulesTest, SaddleReinforcementUpToLevel79) {
+  Put(9, kTimedSaddleItem, 1);
+  Use(9);
+  EXPECT_EQ(notices_.back(), (TNotice{"此道具只能對寵物使用"_b5, 2000}));
+  form_->SelectPage(1);
+  TFollowNpc& pet = *player_.Pet(1);
+  Use(9);
+  EXPECT_EQ(notices_.back(), (TNotice{"身上沒有裝備任何馬鞍"_b5, 2000}));
+  Wear(pet, equip_fixture::kSaddle);
+  pet.Equip[6].SaddleLevel = 79;
+  sent_.clear();
+  Use(9);
+  EXPECT_EQ(sent_, std::vector<std::string>{Bytes({0x17, 0x88, 0x09, 0x01})});
+  pet.Equip[6].SaddleLevel = 80;
+  sent_.clear();
+  Use(9);
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(notices_.back(), (TNotice{"此馬鞍已達強化上限"_b5, 2000}));
+}
+
+TEST_F(GridRulesTest, UsePlaceAndTentRefusalsInOrder) {
+  Put(5, kPlaceBox, 1);
+  Put(6, kTent, 1);
+  auto& n = ItemRuleNeighbours;
+  bool team = true, riding = true, fishing = true, stalling = true;
+  n.InTeam = [&] { return team; };
+  n.Riding = [&] { return riding; };
+  n.Fishing = [&] { return fishing; };
+  n.Stalling = [&] { return stalling; };
+  const std::vector<std::pair<bool*, std::string>> order = {
+      {&team, "組隊中不能使用"_b5},
+      {&riding, "使用交通工具中,不可使用"_b5},
+      {&fishing, "釣魚中,不可使用"_b5},
+      {&stalling, "擺攤中,不可使用"_b5},
+  };
+  for (const auto& [flag, text] : order) {
+    Use(5);
+    EXPECT_EQ(notices_.back().Text, text);
+    *flag = false;
+  }
+  sent_.clear();
+  Use(5);
+  EXPECT_EQ(sent_, std::vector<std::string>{Bytes({0x17, 0x4B, 0x05, 0x00})});
+  // The tent: a stall first, then fishing, then a home.
+  stalling = fishing = true;
+  Use(6);
+  EXPECT_EQ(notices_.back(), (TNotice{"擺攤中，無法使用帳篷"_b5, 1500}));
+  stalling = false;
+  Use(6);
+  EXPECT_EQ(notices_.back(), (TNotice{"釣魚中，無法使用帳篷"_b5, 1500}));
+  fishing = false;
+  n.InHomeScene = [] { return true; };
+  Use(6);
+  EXPECT_EQ(notices_.back().Text, "家裡不可使用"_b5 + "I36002");
 }
 
 }  // namespace
