@@ -886,7 +886,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StartFishing, "gathering");
     SEAM_ENTRY(StartAutoPlay, "services");
     SEAM_ENTRY(OpenItemWindow, "item windows");
-    SEAM_ENTRY(ArmTargetCursor, "item windows");
     SEAM_ENTRY(AskChoice, "hud");
     SEAM_ENTRY(SkillsLostAtStats, "fight");
   }

@@ -146,8 +146,6 @@ struct TItemRuleNeighbours {
   std::function<void(uint8_t slot)> StartFishing;
   std::function<void(uint8_t slot)> StartAutoPlay;
   std::function<void(uint8_t slot, uint16_t itemId)> OpenItemWindow;
-  // The cursor waits for the target of a target-cursor item.
-  std::function<void(uint8_t slot, int kind)> ArmTargetCursor;
   // A choice list (title, lines separated by "\r"); `chosen` gets the 0-based choice.
   std::function<void(const std::string& title, const std::string& lines,
                      std::function<void(int chosen)> chosen)>

@@ -18,8 +18,10 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
+#include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 
@@ -66,6 +68,8 @@ constexpr uint16_t kPlaygroundScene = 11094;
 constexpr uint16_t kLockedBox = 34268;
 constexpr uint16_t kTent = 36002;
 constexpr int kWaterReach = 6;
+constexpr uint8_t kTargetCursorMode = 20;
+constexpr int32_t kTargetCursorState = 18;
 constexpr int kVehicleLimit = 50;
 constexpr int kWearBase = 1800;
 
@@ -129,7 +133,9 @@ int NpcBaseOf(uint16_t npcId, int ability) {
 }
 
 // A pet's NPC number (its figure id).
-uint16_t NpcIdOf(const THuman& figure) { return static_cast<uint16_t>(figure.Id); }
+uint16_t NpcIdOf(const THuman& figure) {
+  return static_cast<uint16_t>(figure.Id);
+}
 
 }  // namespace
 
@@ -342,7 +348,10 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     if (Yes(FigureNeighbours.PlayerBusy)) return Notice(kNoticeNotUsable, 1000);
     tm.UseSlot = slot;
     tm.UseKind = static_cast<uint8_t>(useKind);
-    return Call(n.ArmTargetCursor, slot, useKind);
+    // The next click on a target uses it (the input's pending-kind use).
+    if (Form1 != nullptr) Form1->SetupMouse(kTargetCursorMode);
+    if (MouseInfo != nullptr) MouseInfo->SetCursorState(kTargetCursorState);
+    return;
   }
   if (FItem->IsFuelItem(id)) {
     if (InFight()) return Notice(kNoticeFightNoUse, 1000);
