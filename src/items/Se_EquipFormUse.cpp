@@ -96,7 +96,6 @@ void TSe_EquipForm2::UseCellItem(int32_t Slot) {
     }
   }
   if (Form1 != nullptr) Form1->SetupMouse(0);
-  MovedFlag = true;
   const TCY_EquipImage& cell = *Cells[static_cast<size_t>(Slot)];
   if (cell.Role != 1 || id == 0 || FItem == nullptr || FItem->IndexOfId(id) == 0) {
     return TRe_ItemGridForm::UseCellItem(Slot);
