@@ -287,6 +287,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToggleSkill, "fight");
     SEAM_ENTRY(ToggleTeam, "social");
     SEAM_ENTRY(FocusForTyping, "chat");
+    SEAM_ENTRY(SceneKind, "world");
     SEAM_ENTRY(KeyboardMakingQuestion, "housing");
     SEAM_ENTRY(KeyboardWalk, "characters");
     SEAM_ENTRY(HomeMaking, "housing");
@@ -886,7 +887,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StartFishing, "gathering");
     SEAM_ENTRY(StartAutoPlay, "services");
     SEAM_ENTRY(OpenItemWindow, "item windows");
-    SEAM_ENTRY(AskChoice, "hud");
+    SEAM_ENTRY(AskChoice, "item windows");
     SEAM_ENTRY(SkillsLostAtStats, "fight");
   }
   {

@@ -679,16 +679,13 @@ TEST_F(GridRulesTest, UsePlaceAndTentRefusalsInOrder) {
 }
 
 TEST_F(GridRulesTest, TargetCursorItemsWaitForTheirTarget) {
-  TForm1 form{nullptr};
-  ScopedGlobal<TForm1*> formGlobal{Form1, &form};
   Put(8, kTargetItem, 1);
   player_.InFight = 1;
   Use(8);
   EXPECT_EQ(notices_.back(), (TNotice{"戰鬥中無法使用"_b5, 1000}));
-  EXPECT_EQ(form.MouseMode, 0);
+  EXPECT_EQ(BagTest::manage_.UseKind, 0);
   player_.InFight = 0;
   Use(8);
-  EXPECT_EQ(form.MouseMode, 20);
   EXPECT_EQ(BagTest::manage_.UseSlot, 8);
   EXPECT_EQ(BagTest::manage_.UseKind, 1);
   EXPECT_TRUE(sent_.empty());
