@@ -16,6 +16,7 @@
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ItemMessages.h"
+#include "items/RE_ItemGridForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/EventSteps.h"
@@ -48,4 +49,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureLightMessages(connect);
   InstallFigureEffectMessages(connect);
   InstallMainScreenMessages(connect);
+  InstallItemUseRuleMessages(connect);
 }

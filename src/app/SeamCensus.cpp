@@ -22,6 +22,7 @@
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
@@ -795,6 +796,100 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ReleaseExpressSlot, "trade");
     SEAM_ENTRY(SetBankMoving, "services");
     SEAM_ENTRY(AskQuestion, "hud");
+  }
+  {
+    const TItemRuleNeighbours& s = ItemRuleNeighbours;
+    TStructCensus taken(census, "TItemRuleNeighbours", s);
+    SEAM_ENTRY(ClearBankPending, "services");
+    SEAM_ENTRY(CapsuleMachineFreeCell, "housing");
+    SEAM_ENTRY(CapsuleMachineSelling, "housing");
+    SEAM_ENTRY(CapsuleMachinePut, "housing");
+    SEAM_ENTRY(BookCaseStore, "housing");
+    SEAM_ENTRY(BookDeskStore, "housing");
+    SEAM_ENTRY(CupboardFull, "housing");
+    SEAM_ENTRY(CupboardStore, "housing");
+    SEAM_ENTRY(CarCaseFreeSlot, "vehicles");
+    SEAM_ENTRY(CarCasePut, "vehicles");
+    SEAM_ENTRY(ItemCapsuleTake, "services");
+    SEAM_ENTRY(FurnitureCapsuleTake, "services");
+    SEAM_ENTRY(CarParkFull, "vehicles");
+    SEAM_ENTRY(CarParkPark, "vehicles");
+    SEAM_ENTRY(VehicleRepairTake, "vehicles");
+    SEAM_ENTRY(StallCaseTake, "housing");
+    SEAM_ENTRY(PackingTake, "services");
+    SEAM_ENTRY(MagicBoxTake, "services");
+    SEAM_ENTRY(ReinforceTake, "services");
+    SEAM_ENTRY(HighMagicBoxTake, "services");
+    SEAM_ENTRY(IceBoxStore, "housing");
+    SEAM_ENTRY(PledgeBoxStore, "housing");
+    SEAM_ENTRY(StoreTankStore, "vehicles");
+    SEAM_ENTRY(SewingKitStore, "services");
+    SEAM_ENTRY(WarehouseOutOfRoom, "item windows");
+    SEAM_ENTRY(ExtraBagTakeOutOnly, "item windows");
+    SEAM_ENTRY(PicnicStore, "housing");
+    SEAM_ENTRY(ExpBoxStore, "housing");
+    SEAM_ENTRY(HotKeySlotOf, "main screen");
+    SEAM_ENTRY(HotKeyPutItem, "main screen");
+    SEAM_ENTRY(AutoPlayKeyOf, "services");
+    SEAM_ENTRY(AutoPlaySetItem, "services");
+    SEAM_ENTRY(AutoPlayUnitOf, "services");
+    SEAM_ENTRY(AutoPlaySetUseItem, "services");
+    SEAM_ENTRY(IsRepairTarget, "services");
+    SEAM_ENTRY(RepairTake, "services");
+    SEAM_ENTRY(IsMaterialQueryTarget, "services");
+    SEAM_ENTRY(MaterialQueryTake, "services");
+    SEAM_ENTRY(IsStoreTankWindow, "services");
+    SEAM_ENTRY(IsStoneTarget, "services");
+    SEAM_ENTRY(StoneTake, "services");
+    SEAM_ENTRY(IsStoneCrystalTarget, "services");
+    SEAM_ENTRY(StoneSetCrystal, "services");
+    SEAM_ENTRY(IsPlierTarget, "item windows");
+    SEAM_ENTRY(PlierTake, "item windows");
+    SEAM_ENTRY(IsForageTarget, "pets and mounts");
+    SEAM_ENTRY(ForageTake, "pets and mounts");
+    SEAM_ENTRY(VendingWindowTop, "housing");
+    SEAM_ENTRY(VendingRowsFull, "housing");
+    SEAM_ENTRY(OpenHouseStallEntry, "housing");
+    SEAM_ENTRY(HomeFloorDrop, "housing");
+    SEAM_ENTRY(ClearHomeHighlights, "housing");
+    SEAM_ENTRY(InHomeScene, "housing");
+    SEAM_ENTRY(InOwnHome, "housing");
+    SEAM_ENTRY(Riding, "vehicles");
+    SEAM_ENTRY(RiddenItemId, "vehicles");
+    SEAM_ENTRY(InTeam, "social");
+    SEAM_ENTRY(Fishing, "gathering");
+    SEAM_ENTRY(Stalling, "trade");
+    SEAM_ENTRY(AutoGathering, "gathering");
+    SEAM_ENTRY(EventRunning, "event windows");
+    SEAM_ENTRY(RestrictedScene, "organisation");
+    SEAM_ENTRY(FightKind, "fight");
+    SEAM_ENTRY(AutoFightControlled, "fight");
+    SEAM_ENTRY(SiegeOnlooker, "fight");
+    SEAM_ENTRY(PlayerFighterInState2, "fight");
+    SEAM_ENTRY(LeaderFallen, "fight");
+    SEAM_ENTRY(ActingFighterCommanded, "fight");
+    SEAM_ENTRY(FinishFighterInput, "fight");
+    SEAM_ENTRY(AskVictoryMedal, "fight");
+    SEAM_ENTRY(Married, "social");
+    SEAM_ENTRY(ExpDoubling, "figure effects");
+    SEAM_ENTRY(SubstitutionBusy, "services");
+    SEAM_ENTRY(PetRideByte, "pets and mounts");
+    SEAM_ENTRY(TakeTentBack, "housing");
+    SEAM_ENTRY(OpenRefill, "services");
+    SEAM_ENTRY(UseVehicleItem, "vehicles");
+    SEAM_ENTRY(CellAttribute, "item windows");
+    SEAM_ENTRY(MakingItem, "housing");
+    SEAM_ENTRY(WaterWithin, "vehicles");
+    SEAM_ENTRY(VehiclesInScene, "vehicles");
+    SEAM_ENTRY(VehiclePlaced, "vehicles");
+    SEAM_ENTRY(VehicleForbiddenHere, "vehicles");
+    SEAM_ENTRY(FurniturePlaceFree, "housing");
+    SEAM_ENTRY(PlaceVehicle, "vehicles");
+    SEAM_ENTRY(StartFishing, "gathering");
+    SEAM_ENTRY(StartAutoPlay, "services");
+    SEAM_ENTRY(OpenItemWindow, "item windows");
+    SEAM_ENTRY(AskChoice, "item windows");
+    SEAM_ENTRY(SkillsLostAtStats, "fight");
   }
   {
     const TItemWindowNeighbours& s = ItemWindowNeighbours;

@@ -125,7 +125,7 @@ class TThingManage {
 
   // What the requests carry.
   uint8_t UseSlot = 0;
-  uint8_t UseArg = 0;
+  uint8_t UseCount = 0;
   uint8_t UseTarget = 0;  // 0 the player, 1..4 a pet
   uint8_t UseExtra = 0;
   uint8_t MoveFrom = 0;
@@ -136,7 +136,13 @@ class TThingManage {
   uint8_t DiscardSlot = 0;
   uint8_t DiscardCount = 0;
   uint16_t DiscardItemId = 0;
-  uint8_t ChosenSlot = 0;  // the slot of an item of use kind 146 (23/96)
+  // The slot an item use's request names (kind 146's 23/96, the boxes, lucky bags, the O-X
+  // choice).
+  uint8_t PendingSlot = 0;
+  uint8_t UseKind = 0;        // the kind of a target-cursor item
+  uint8_t KeySlot = 0;        // the key opening a locked box; cleared on every use
+  uint8_t ForgetAbility = 0;  // 1..5, also the O-X choice
+  uint8_t AddAbility = 0;     // 1..5
 };
 
 extern TThingManage* ThingManage;

@@ -208,7 +208,7 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
       Call(ItemUseNeighbours.UseRepair, s);
       return true;
     case 146:
-      if (ThingManage) ThingManage->ChosenSlot = s;
+      if (ThingManage) ThingManage->PendingSlot = s;
       Send(kChosenUseRequest);
       return true;
     case 151: {
@@ -360,7 +360,7 @@ void TThingManage::UseItem(int slot, uint8_t useArg, int targetSlot, uint8_t ext
   if (ById(item, slot)) return;
   if (PlainUseRefused(item, targetSlot, *target)) return;
   UseSlot = static_cast<uint8_t>(slot);
-  UseArg = useArg;
+  UseCount = useArg;
   UseTarget = static_cast<uint8_t>(targetSlot);
   UseExtra = extra;
   Send(alternate ? kAutoUseRequest : kUseRequest);
@@ -527,10 +527,10 @@ void TThingManage::CancelDiscard() {
 }
 
 void TThingManage::ClearPending() {
-  UseSlot = UseArg = UseTarget = UseExtra = 0;
+  UseSlot = UseCount = UseTarget = UseExtra = 0;
   MoveFrom = MoveCount = MoveTo = 0;
   DropSlot = DropCount = 0;
-  ChosenSlot = 0;
+  PendingSlot = 0;
   CancelDiscard();
 }
 
@@ -583,7 +583,7 @@ TMessageBuilder FromManage(std::function<void(TMessageWriter&, const TThingManag
 void InstallBagOperationMessages(TFConnect& connect) {
   const auto use = [](TMessageWriter& m, const TThingManage& t) {
     m.Byte(t.UseSlot);
-    m.Byte(t.UseArg);
+    m.Byte(t.UseCount);
     m.Byte(t.UseTarget);
     m.Byte(t.UseExtra);
   };
@@ -609,7 +609,7 @@ void InstallBagOperationMessages(TFConnect& connect) {
                           }));
   connect.RegisterBuilder(
       kItemMajor, kChosenUseRequest,
-      FromManage([](TMessageWriter& m, const TThingManage& t) { m.Byte(t.ChosenSlot); }));
+      FromManage([](TMessageWriter& m, const TThingManage& t) { m.Byte(t.PendingSlot); }));
   // The variant is the bag slot.
   connect.RegisterBuilder(kItemMajor, kFightUseRequest,
                           [](TMessageWriter& m, uint8_t, int32_t variant) {

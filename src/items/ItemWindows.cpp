@@ -92,6 +92,17 @@ void InstallItemWindows() {
   WornEquipNeighbours.EquipWindowShown = [] {
     return Se_EquipForm2 != nullptr && Se_EquipForm2->Visible;
   };
+  // A new scene starts with the character window's grid empty and all its bag cells shown
+  // (the warehouse's and the extra bag's grids are cleared by their own windows).
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kSkillAndItemWindows, [] {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->Grid.Clear();
+  });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
+    if (Se_EquipForm2 == nullptr) return;
+    for (int slot = 1; slot <= TRe_ItemGridForm::kCells; ++slot) {
+      Se_EquipForm2->Cells[static_cast<size_t>(slot)]->Visible = true;
+    }
+  });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerFlags, [] {
     if (DragItem != nullptr) DragItem->CancelDrag();
   });

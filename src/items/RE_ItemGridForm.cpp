@@ -133,9 +133,6 @@ void TRe_ItemGridForm::CellClick(int32_t Slot) {
 
 void TRe_ItemGridForm::CellPress(int32_t) {}
 
-// The general use rules belong to the item use of the bag; a plain grid uses nothing.
-void TRe_ItemGridForm::UseCellItem(int32_t) {}
-
 void TRe_ItemGridForm::CellRightClick(int32_t Slot) {
   if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(Slot) || FItem == nullptr) return;
   const uint16_t itemId = PlayerStores->Bag[Slot].ItemId;
@@ -190,10 +187,4 @@ void TRe_ItemGridForm::MirrorFrom(const TRe_ItemGridForm& Source) {
 
 void TRe_ItemGridForm::SyncFromBag() {
   if (BagWindow != nullptr && BagWindow != this) MirrorFrom(*BagWindow);
-}
-
-// The drop rules of the grid windows come with the item-use rules; until then a drop only
-// leaves its source, so that the drag item's own clean-up does not act on it again.
-void TRe_ItemGridForm::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic*) {
-  Drag.Source = nullptr;
 }

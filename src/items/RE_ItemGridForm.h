@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
 #include "items/RE_ItemGrid.h"
 #include "ui/se_UI.h"
+
+class THuman;
+class TFConnect;
 
 class TRe_ItemGridForm : public TSe_FixedForm {
  public:
@@ -37,6 +41,17 @@ class TRe_ItemGridForm : public TSe_FixedForm {
   virtual void SyncFromBag();
   virtual void DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target);
 
+  // The item-use rules' parts: the pages' figure and its page (the player unless the
+  // window shows a pet), the ability forgetting's choices, the O-X choice and the timed use.
+  virtual uint8_t UsePage() const { return 0; }
+  virtual const THuman* UseFigure() const;
+  virtual bool PetTradeLocked() const { return false; }
+  void ForgetPlayerAbility(int Choice);
+  void ChoosePetForget(int Choice);
+  void ChoosePetAdd(int Choice);
+  void AskOXChoice(int32_t Slot);
+  void SendTimedUse();
+
   // Whether the window draws no frames and mirrors nothing: the character window in its
   // status-only mode.
   virtual bool StatusOnly() const { return false; }
@@ -56,8 +71,23 @@ class TRe_ItemGridForm : public TSe_FixedForm {
 
  protected:
   bool WarehouseCells() const { return Cells[1]->Role == 11; }
+
+ private:
+  // The drop rules by what lies under the mouse: a cell, another widget, the world.
+  void DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source, TCY_EquipImage& Target);
+  void DropOnWidget(TSe_DragItem& Drag, TCY_EquipImage& Source, TSe_GrBasic& Target);
+  void DropOnWorld(TCY_EquipImage& Source);
+  void UseFamily(int32_t Slot, const TThing& Thing, const TItemRecord& Record);
+  void DefaultUse(int32_t Slot, uint16_t Id);
+  void AskForget(int32_t Slot, int Kind);
+  bool FuelFits(uint16_t Vehicle, uint16_t Fuel) const;
+  bool TentRefused(uint16_t Id) const;
 };
 
 // The window whose bag cells every grid window mirrors (the character window); none before
 // it is made.
 extern TRe_ItemGridForm* BagWindow;
+
+// Registers the item-use rules' requests: 23/74, 75, 76, 83, 85, 108, 119, 120, 128, 136,
+// 181, 32/4, 62/34 and 62/50.
+void InstallItemUseRuleMessages(TFConnect& connect);

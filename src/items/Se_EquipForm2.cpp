@@ -11,6 +11,7 @@
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
@@ -112,6 +113,8 @@ TSe_EquipForm2::TSe_EquipForm2() {
   Width = kWindowWidth;
   Height = kWindowHeight;
   SetHint("物品 [Ctrl+I]"_b5);
+  // The window's one picture that lies outside the archives.
+  if (CachePicDB != nullptr) CachePicDB->LoadBmpFile("pic\\", "Mixed", false, 0);
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
     cell.Name = "EquipItemImage";
@@ -346,8 +349,9 @@ void TSe_EquipForm2::OnEquipCellDown() {
   DragItem->OverlayMode = 0;
 }
 
+// The bag cells' drops follow the grid windows' rules.
 void TSe_EquipForm2::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) {
-  DropHandler(Drag, Target);
+  TRe_ItemGridForm::DropOnGrid(Drag, Target);
 }
 
 void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
@@ -373,6 +377,33 @@ void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
   if (SelectMode == 1) MovedFlag = true;
 }
 
+void TSe_EquipForm2::DropOnOtherWidget(const TCY_EquipImage& Source, const TSe_GrBasic& Target) {
+  auto& n = ItemRuleNeighbours;
+  const bool fromBag = Source.Role == 1;
+  const uint16_t itemId = Source.ItemId;
+  if (const int hotKey = Ask(n.HotKeySlotOf, 0, &Target); hotKey != 0) {
+    if (fromBag) Call(n.HotKeyPutItem, hotKey, itemId);
+    return;
+  }
+  if (const int key = Ask(n.AutoPlayKeyOf, 0, &Target); key != 0) {
+    Call(n.AutoPlaySetItem, key, itemId);
+    return;
+  }
+  if (const int unit = Ask(n.AutoPlayUnitOf, 0, &Target); unit != 0) {
+    if (fromBag) Call(n.AutoPlaySetUseItem, unit, itemId);
+    return;
+  }
+  if (Source.Role != 2) return;
+  // An equipment piece is not handed to the repair, material or crystal-removal windows.
+  if (Ask(n.IsRepairTarget, false, &Target)) {
+    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 1500);
+  } else if (Ask(n.IsMaterialQueryTarget, false, &Target)) {
+    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 2000);
+  } else if (Ask(n.IsPlierTarget, false, &Target)) {
+    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 1500);
+  }
+}
+
 void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
   auto* source = dynamic_cast<TCY_EquipImage*>(Drag.Source.get());
   if (Visible && source != nullptr) {
@@ -384,6 +415,8 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
       } else if (source->Role == 2 && cell->Role == 1) {
         if (EquipManage != nullptr) EquipManage->Unequip(source->Role2, cell->Tag);
       }
+    } else if (Target != nullptr) {
+      DropOnOtherWidget(*source, *Target);
     } else if (Target == nullptr) {
       if (source->Role == 1 && PlayerStores != nullptr &&
           TThingStore<kBagSlots>::Holds(source->Tag)) {
@@ -400,37 +433,6 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
     }
   }
   Drag.Source = nullptr;
-}
-
-void TSe_EquipForm2::UseCellItem(int32_t Slot) {
-  if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(Slot)) return;
-  if (InFight() && BrowsePage != Page) {
-    Notice("請選擇目前操縱的角色"_b5);
-    return;
-  }
-  const TThing& thing = PlayerStores->Bag[Slot];
-  const TCY_EquipImage& cell = *Cells[static_cast<size_t>(Slot)];
-  if (cell.Role != 1 || thing.Count == 0 || FItem == nullptr ||
-      FItem->IndexOfId(thing.ItemId) == 0) {
-    TRe_ItemGridForm::UseCellItem(Slot);
-    return;
-  }
-  if (ThingManage != nullptr && ThingManage->CheckSlotLocked(Slot, true, 0) != 0) return;
-  if (cell.HasDrawnMark()) {
-    Notice("物品鎖定中,無法執行操作"_b5);
-    return;
-  }
-  if (Ask(ItemWindowNeighbours.CrossServerLine, false) &&
-      FItem->IsBlockedOnCrossServer(thing.ItemId)) {
-    if (ItemNeighbours.ShowNotice) ItemNeighbours.ShowNotice("zu伺服器無法使用該物品"_b5, 3000);
-    return;
-  }
-  const uint8_t slot = FItem->GetEquipSlot(thing.ItemId);
-  if (slot >= 1 && slot <= kEquipSlots) {
-    if (EquipManage != nullptr) EquipManage->EquipFromBag(Slot);
-    return;
-  }
-  TRe_ItemGridForm::UseCellItem(Slot);
 }
 
 void TSe_EquipForm2::UnequipToFreeSlot(int Slot) {
@@ -513,6 +515,8 @@ void TSe_EquipForm2::SyncFromBag() {
       cell.Hint.clear();
       cell.ItemId = 0;
       cell.Count = 0;
+      cell.VehicleWear = 0;
+      cell.VehicleFuel = 0;
       cell.Width = 32;
       cell.Height = 32;
       continue;
@@ -538,6 +542,10 @@ void TSe_EquipForm2::SyncFromBag() {
     cell.LookItemId = thing.LookItemId;
     cell.SaddleLevel = thing.SaddleLevel;
     cell.Attr14 = thing.Attr14;
+    // A vehicle's gauges show the bag slot's own wear and its second value.
+    const bool vehicle = FItem != nullptr && FItem->GetCategory(thing.ItemId) == kVehicleCategory;
+    cell.VehicleWear = vehicle ? static_cast<int32_t>(thing.Attr6) : 0;
+    cell.VehicleFuel = vehicle ? thing.Attr8 : 0;
     cell.Count = thing.Count;
     int at = slot;
     Grid.PlaceItem(thing.ItemId, thing.Count, at);

@@ -48,9 +48,17 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void Show() override;
   void Hide() override;
   void SyncFromBag() override;
-  // The double click on a bag cell: equipment is put on; the special items and the general
-  // use rules come with the item-use windows.
+  // The double click on a bag cell: the fight's refusals, the special items of this window,
+  // equipment put on, then the grid windows' use rules.
   void UseCellItem(int32_t Slot) override;
+  // The right click on a bag cell: the grid's own, then a vehicle, a tent or a refill bottle.
+  void CellRightClick(int32_t Slot) override;
+  // A vehicle item on a vehicle cell, put out: the vehicle manager takes it (15/10).
+  void UseVehicleItem(int32_t Slot);
+  // The charm magnet's choice: 0 its window, 1 worn (the player's page only).
+  void AnswerMagnetChoice(int Chosen);
+  uint8_t UsePage() const override;
+  const THuman* UseFigure() const override;
   // The grid window's drawing, then (outside the bag-only mode) the equipment cells from the
   // shown figure.
   void Draw() override;
@@ -126,6 +134,12 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
 
  private:
   bool InFight() const;
+  // The items this window handles itself; false when the grid's rules take over.
+  bool UseSpecialItem(int32_t Slot, uint16_t Id);
+  void ReinforceSaddle(int32_t Slot);
+  // A drop on a widget that is no cell: hot keys and auto-play keys take bag items; the
+  // windows that take no equipment say so.
+  void DropOnOtherWidget(const TCY_EquipImage& Source, const TSe_GrBasic& Target);
   // The pet count of the player.
   int PetCount() const;
   void ShowPointButtons(bool Flag);

@@ -1270,6 +1270,74 @@ TEST_F(DemoRoadTest, CtrlIShowsTheCharacterWindowAndPiecesComeOffIntoTheBag) {
   EXPECT_FALSE(Se_EquipForm2->Visible);
 }
 
+// The bag's items on the road: a potion double-clicked is used (23/15) and its count drops, the
+// box opened (23/75) brings an item, a potion dragged onto an empty cell moves (23/10), the
+// sword dragged onto its equipment cell is put on (23/11) and a herb dropped on the world is
+// thrown (23/3).
+TEST_F(DemoRoadTest, BagItemsAreUsedMovedWornAndThrownByTheMouse) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  ASSERT_NE(Se_EquipForm2, nullptr);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.scancode = SDL_SCANCODE_I;
+  key.key.keysym.sym = SDLK_i;
+  key.key.keysym.mod = KMOD_LCTRL;
+  platform::SetKeyHeld('I', true);
+  sdl.HandleEvent(key);
+  Frame();
+  platform::SetKeyHeld('I', false);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  const auto cell = [](int slot) {
+    return Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]);
+  };
+  const auto drag = [this](TPoint from, TPoint to) {
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(to);
+    Frame();
+    Button(false, to, 1);
+    Frame();
+  };
+
+  const int potions = PlayerStores->Bag[1].Count;
+  DoubleClick(cell(1));
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[1].Count == potions - 1; }, 20));
+
+  const int herbsBefore = PlayerStores->Bag[15].Count;
+  DoubleClick(cell(14));
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[14].Count == 0; }, 20));
+  int herbs = 0;
+  for (int slot = 1; slot <= 50; ++slot) {
+    if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHerb)
+      herbs += PlayerStores->Bag[slot].Count;
+  }
+  EXPECT_GT(herbs, herbsBefore);
+
+  int empty = 0;
+  for (int slot = 50; slot >= 1 && empty == 0; --slot) {
+    if (PlayerStores->Bag[slot].Count == 0 && ItemGrid->At(slot).Owner == 0) empty = slot;
+  }
+  ASSERT_NE(empty, 0);
+  drag(cell(2), cell(empty));
+  ASSERT_TRUE(
+      RunUntil([&] { return PlayerStores->Bag[empty].ItemId == datwriters::kSampleSpPotion; }, 20));
+  EXPECT_FALSE(DragItem->Visible);
+
+  const uint16_t sword = PlayerStores->Bag[10].ItemId;
+  drag(cell(10), Middle(Se_EquipForm2->EquipCells[3]));
+  ASSERT_TRUE(RunUntil([&] { return g_Player->Equip[3].ItemId == sword; }, 20));
+
+  const int herbsInSlot = PlayerStores->Bag[15].Count;
+  drag(cell(15), TPoint(60, 300));
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[15].Count == herbsInSlot - 1; }, 20));
+}
+
 }  // namespace
 
 // After the entry both button bars are up: the main bar's first button opens the character

@@ -501,13 +501,13 @@ TEST_F(ItemUseTest, ClearingThePendingValues) {
   manage_.MoveTo = 4;
   manage_.DropCount = 5;
   manage_.DiscardItemId = 6;
-  manage_.ChosenSlot = 7;
+  manage_.PendingSlot = 7;
   manage_.ClearPending();
   EXPECT_EQ(manage_.UseSlot, 0);
   EXPECT_EQ(manage_.MoveTo, 0);
   EXPECT_EQ(manage_.DropCount, 0);
   EXPECT_EQ(manage_.DiscardItemId, 0);
-  EXPECT_EQ(manage_.ChosenSlot, 0);
+  EXPECT_EQ(manage_.PendingSlot, 0);
 }
 
 }  // namespace

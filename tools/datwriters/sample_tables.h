@@ -64,6 +64,10 @@ inline constexpr uint16_t kSamplePattern = 41009;
 inline constexpr uint16_t kSampleWorkbenchA = 41010;
 inline constexpr uint16_t kSampleWorkbenchB = 41011;
 inline constexpr uint16_t kSampleBox = 34015;
+inline constexpr uint16_t kSampleLockedBox = 34268;  // opened with the key
+inline constexpr uint16_t kSampleKey = 30334;
+// The slot byte of items a double click uses (0 marks items that are never used).
+inline constexpr uint8_t kSampleUseSlot = 7;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

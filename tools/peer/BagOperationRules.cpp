@@ -47,8 +47,9 @@ TKept Kept(TPeerConnection& c, int slot) {
   return kept;
 }
 
-// Takes `count` pieces of a slot and tells the client the count left.
-void TakeAndTell(TPeerConnection& c, int slot, int count) {
+}  // namespace
+
+void TakeBagPieces(TPeerConnection& c, int slot, int count) {
   TKept kept = Kept(c, slot);
   if (kept.Count == 0) return;
   kept.Count = kept.Count > count ? kept.Count - count : 0;
@@ -58,8 +59,6 @@ void TakeAndTell(TPeerConnection& c, int slot, int count) {
              .Byte(static_cast<uint8_t>(kept.Count))
              .Take());
 }
-
-}  // namespace
 
 void AddBagOperationRules(TDemoScript& script) {
   const TPeerRule* found = script.Game.Find(std::string("\x5C\x00", 2));
@@ -73,7 +72,7 @@ void AddBagOperationRules(TDemoScript& script) {
     c.Send(TMessageWriter(Head(26, 1)).Long(kDemoMoneyGift).Take());
   });
   script.Game.On(23, 15, [](std::string_view request, TPeerConnection& c) {
-    TakeAndTell(c, At(request, 2), 1);
+    TakeBagPieces(c, At(request, 2), 1);
     c.Send(TMessageWriter(Head(8, 1)).Byte(25).Byte(1).Long(kDemoHpGain).Long(0).Take());
   });
   script.Game.On(23, 10, [](std::string_view request, TPeerConnection& c) {
@@ -106,13 +105,13 @@ void AddBagOperationRules(TDemoScript& script) {
                  .Take());
       return;
     }
-    TakeAndTell(c, slot, count);
+    TakeBagPieces(c, slot, count);
   });
   script.Game.On(23, 124, [](std::string_view request, TPeerConnection& c) {
     const int slot = At(request, 2);
     const TKept kept = Kept(c, slot);
     if (kept.Count == 0) return;
-    TakeAndTell(c, slot, At(request, 3));
+    TakeBagPieces(c, slot, At(request, 3));
     c.Send(TMessageWriter(Head(23, 26)).Word(static_cast<uint16_t>(kept.Id)).Byte(1).Take());
   });
 }

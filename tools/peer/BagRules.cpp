@@ -45,6 +45,8 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(19, kSamplePattern, 1),
       Bagged(20, kSampleWorkbenchA, 1),
       Bagged(21, kSampleWorkbenchB, 1),
+      Bagged(22, kSampleLockedBox, 1),
+      Bagged(23, kSampleKey, 1),
   };
 }
 

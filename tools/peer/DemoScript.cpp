@@ -122,6 +122,7 @@ TDemoScript MakeDemoScript() {
   AddChatRules(script);
   AddBagOperationRules(script);
   AddFigureEffectRules(script);
+  AddItemUseRules(script);
   return script;
 }
 

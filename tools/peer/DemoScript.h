@@ -121,6 +121,13 @@ TItemSpec DemoGift();
 // slot's new count or, for the time-limited ring, the discard question (23/212), a discard
 // (23/124) by the new count and the item's end (23/26).
 void AddBagOperationRules(TDemoScript& script);
+// Takes `count` pieces of a bag slot as the demo keeps the bag and tells the client the count
+// left (23/9).
+void TakeBagPieces(TPeerConnection& c, int slot, int count);
+// The item-use rules' requests: a box, the point box, a category 26 item or a lucky bag used
+// (23/75, 23/74, 23/120, 23/128) loses a piece (23/9) and gives an item (23/6).
+void AddItemUseRules(TDemoScript& script);
+TItemSpec DemoBoxPrize();
 // Figure lights and emotions: once the own player is shown, others 0 and 1 get VIP and
 // equipment light level 1 (5/29, 5/30) and the player the gain light (23/38); at each loop
 // step s other (s - 1) mod kDemoOthers shows emotion DemoEmotion(s) (32/3).
