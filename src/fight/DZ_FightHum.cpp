@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "graphics/StepToward.h"
 #include "platform/clock.h"
@@ -384,5 +385,11 @@ void TFightField::AttackTick() {
         fighter->UpdateNumbers();
       }
     });
+  }
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    TFightHum* fighter = Fighter(slot);
+    TAttack* player = ActionPlayer(slot);
+    if (!fighter || fighter->Present == 0 || !player) continue;
+    Guarded("TFightField.AttackTick", [&] { player->Update(); });
   }
 }
