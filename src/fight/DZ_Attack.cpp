@@ -94,6 +94,8 @@ void TAttack::Start(int kind, int target) {
   const uint16_t skill = kind == kLeaveAction ? kLeaveSkill : fighter ? fighter->ActionId : 0;
   Cast = std::make_unique<TRE_Skill>();
   Cast->Create(Slot, skill, target);
+  // Without a leaving motion to play the leave is completed now, not a frame later.
+  if (kind == kLeaveAction && Cast->Finished != 0) Stop();
 }
 
 void TAttack::Stop() {

@@ -159,7 +159,8 @@ void TFightHum::ApplyEffect(TFightHum& target, TFightEffect& entry) {
   }
   if (after < 1) {
     if (aliveBefore && target.Dead == 0) {
-      if (target.Kind == kPlayerFighter && g_Player && target.Id == g_Player->Id) {
+      if ((target.Kind == 1 || target.Kind == kPlayerFighter) && g_Player &&
+          target.Id == g_Player->Id) {
         Call(FightNeighbours.AddTalkMsg, "你被"_b5 + Name + "打死了"_b5, uint8_t{0});
       } else if (target.Kind == kPetFighter && OwnedByPlayer(target)) {
         Call(FightNeighbours.AddTalkMsg, target.Name + "被"_b5 + Name + "打死了"_b5, uint8_t{0});
@@ -275,6 +276,14 @@ void TFightField::ResetRound() {
     f->ActionId = 0;
     f->ItemId = 0;
     f->PicnicUse = 0;
+    if (const TCell* cell = Cell(f->Row, f->Col)) {
+      const int32_t cameraX = g_BattleGround ? g_BattleGround->CameraX : 0;
+      const int32_t cameraY = g_BattleGround ? g_BattleGround->CameraY : 0;
+      for (TFightMotionSet* set : {&f->MotionA, &f->MotionB}) {
+        set->Motion.HomeX = cell->X + cameraX;
+        set->Motion.HomeY = cell->Y + cameraY;
+      }
+    }
     f->Lifted = 0;
     f->LiftDistance = 0;
     f->Leads = f->Acting = f->Struck = f->HasHitMotion = f->Guarding = 0;
