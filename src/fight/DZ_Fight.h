@@ -208,6 +208,11 @@ class TFightHum : public THuman {
   void ChangeAttr(uint8_t code, uint8_t sign, int32_t amount);
   // Lying (pose group 26) or, when getting up, the queued hit lights played.
   void SetDeadPose(bool dead);
+  // Motion 7: the flight of a fighter knocked off the field, 300 px up at 0.24 px/ms, then
+  // off the field (`start` begins it, else one frame).
+  void FlyAway(bool start);
+  double FlyStart = 0;
+  int32_t FlyRise = 0;
   // Back to rest after an action: on the cell point, lying at HP 0 or below, else the kept
   // resting state.
   void ReturnToRest();

@@ -370,5 +370,29 @@ TEST_F(RoundPlaybackTest, ASpectatorSeesTheFightersPlacedAtOnce) {
   EXPECT_EQ(Wolf().ScreenY, g_FightField->Cell(2, 1)->Y);
 }
 
+TEST_F(RoundPlaybackTest, AFighterDownFliesThreeHundredPixelsUpAndLeaves) {
+  Fighting();
+  const int32_t cellY = g_FightField->Cell(2, 1)->Y;
+  const int slot = Wolf().Slot;
+  Receive(peer::FighterDownMessage(2, 1));
+  ASSERT_EQ(Wolf().FightMotion, 7);
+  EXPECT_EQ(Wolf().PoseGroupCode, 26);
+  struct TStep {
+    int ms;
+    int32_t rise;
+  };
+  const TStep rises[] = {{500, 120}, {500, 240}, {200, 288}};
+  for (const TStep& step : rises) {
+    clock.Advance(step.ms);
+    g_FightField->AttackTick();
+    ASSERT_NE(At(2, 1), nullptr);
+    EXPECT_EQ(cellY - Wolf().ScreenY, step.rise) << step.ms;
+  }
+  clock.Advance(50);
+  g_FightField->AttackTick();
+  EXPECT_EQ(At(2, 1), nullptr) << "at 300 pixels the fighter leaves the field";
+  EXPECT_EQ(g_FightField->Fighter(slot)->Present, 0);
+}
+
 }  // namespace
 }  // namespace testing_support
