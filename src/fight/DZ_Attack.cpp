@@ -92,6 +92,9 @@ void TAttack::Start(int kind, int target) {
   }
   TFightHum* fighter = FighterIn(Slot);
   const uint16_t skill = kind == kLeaveAction ? kLeaveSkill : fighter ? fighter->ActionId : 0;
+  // A leave names no target: the fighter's own slot stands in, or its cast would never tick
+  // and never end.
+  if (kind == kLeaveAction && target == 0) target = Slot;
   Cast = std::make_unique<TRE_Skill>();
   Cast->Create(Slot, skill, target);
   // Without a leaving motion to play the leave is completed now, not a frame later.

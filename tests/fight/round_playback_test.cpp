@@ -394,5 +394,72 @@ TEST_F(RoundPlaybackTest, AFighterDownFliesThreeHundredPixelsUpAndLeaves) {
   EXPECT_EQ(g_FightField->Fighter(slot)->Present, 0);
 }
 
+TEST_F(RoundPlaybackTest, CastsThatEndWithoutHits) {
+  Fighting();
+  TSkillRecord heal;
+  heal.Id = 10002;
+  heal.Type = 2;
+  heal.SpCost = 6;
+  heal.EffectKind = 7;
+  heal.TargetRule = 1;
+  TSkillRecord attack;
+  attack.Id = 10001;
+  attack.Type = 1;
+  attack.EffectKind = kHarm;
+  TSkillRecord leave;
+  leave.Id = 60041;
+  leave.Type = 8;
+  leave.EffectKind = 12;
+  skillTable_.Load(datwriters::MakeSkillDat({heal, attack, leave}));
+  struct TCase {
+    std::string name;
+    uint16_t kind;
+    uint16_t action;
+    bool leaves;
+    uint16_t sp;
+    std::vector<uint8_t> phases;  // as seen between frames; the last ends the cast at once
+  };
+  const TCase cases[] = {
+      {"a heal without a hit motion ends once the caster is home",
+       1,
+       10002,
+       false,
+       40 - 6,
+       {0, 1, 2}},
+      {"the leave goes from its way out straight to its end and costs nothing",
+       kLeaveAction,
+       60041,
+       true,
+       40,
+       {0, 3}},
+  };
+  for (const TCase& c : cases) {
+    Receive(peer::RoundResultMessage({}));
+    TFightHum& own = Own();
+    const int slot = own.Slot;
+    own.SP = 40;
+    own.ActionId = c.action;
+    TAttack& player = *g_FightField->ActionPlayer(slot);
+    player.Start(c.kind, slot);
+    ASSERT_TRUE(player.Cast) << c.name;
+    EXPECT_EQ(own.SP, c.sp) << c.name;
+    std::vector<uint8_t> phases;
+    for (int frame = 0; frame < 600 && player.Kind != 0; ++frame) {
+      if (player.Cast && (phases.empty() || phases.back() != player.Cast->CastPhase) &&
+          player.Cast->Started != 0) {
+        phases.push_back(player.Cast->CastPhase);
+      }
+      clock.Advance(16);
+      g_FightField->AttackTick();
+    }
+    EXPECT_EQ(player.Kind, 0) << c.name;
+    EXPECT_EQ(phases, c.phases) << c.name;
+    if (c.leaves) {
+      EXPECT_EQ(own.Fled, 1);
+      EXPECT_EQ(g_Player->InFight, 0) << "the player's own leave ends his fight";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace testing_support
