@@ -180,8 +180,42 @@ class TFightHum : public THuman {
   uint8_t Struck = 0;  // plays a hit motion
   uint8_t Fled = 0;
   uint8_t Leads = 0;  // its action leads the round result: its sprites may steer the camera
-  std::array<uint16_t, 4> States{};  // skill ids of state slots 1..3
-  uint8_t Drawn = 1;                 // cleared on a spectator's slot 0
+  // State slots 1..5 (slot 2 groups 1..50, slot 1 groups 101..170, slot 3 groups 171..240,
+  // slots 4 and 5 by their own kinds) and the eight value states.
+  struct TFightState {
+    uint8_t Group = 0;
+    uint16_t SkillId = 0;
+    uint8_t Started = 0;
+  };
+  struct TValueState {
+    int32_t Value = 0;
+    uint8_t Group = 0;
+    uint16_t SkillId = 0;
+    uint8_t Started = 0;
+  };
+  std::array<TFightState, 6> States{};
+  std::array<TValueState, 9> StatStates{};
+  // The icons drawn over the fighter: five states and two specials; the mark byte of the
+  // first state that has one, and the figure bytes some states set.
+  std::array<uint16_t, 6> StateIcons{};
+  std::array<uint16_t, 3> SpecialIcons{};
+  uint8_t StateIconCount = 0;
+  uint8_t IconChanged = 0;
+  uint8_t StateMark = 0;
+  uint16_t StateMarkSkill = 0;
+  uint8_t StateFlag = 0;
+  uint8_t MarkState = 0;
+  // Slot 0 the five state icons (no repeat, at most five), 1 and 2 the special icons;
+  // nothing for skill 0 or the spare slot. Removing passes the mark on to the next state
+  // that has one.
+  void AddStateIcon(uint16_t skillId, int slot);
+  void RemoveStateIcon(uint16_t skillId, int slot);
+  // Only a fighter of the first slot's side with a slot and no owner.
+  void ClearStateIcons();
+  // A dispel of a state group: the state slot of its range, a value state by its table, or
+  // for group 80 every slot whose skill is not of type 1.
+  void Dispel(uint8_t group);
+  uint8_t Drawn = 1;  // cleared on a spectator's slot 0
   double PoseTime = 0;
   int32_t PoseValue = 0;
   std::vector<std::unique_ptr<TNumber>> Numbers;

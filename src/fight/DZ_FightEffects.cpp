@@ -89,6 +89,54 @@ const CH_TMotionInfo_RunTime* MotionOf(int32_t actionId) {
   return &g_MotionSkill->Record(index);
 }
 
+TSkillRecord SkillOf(int32_t id) {
+  const uint16_t index = FSkill ? FSkill->IndexOfId(static_cast<uint16_t>(id)) : 0;
+  return index != 0 ? FSkill->Record(index) : TSkillRecord{};
+}
+
+// The value state an effect kind sets: entries 1..8 for kinds 225..229, 232, 230 and 233.
+size_t ValueStateOf(uint8_t kind) {
+  switch (kind) {
+    case 225:
+    case 226:
+    case 227:
+    case 228:
+    case 229:
+      return static_cast<size_t>(kind - 224);
+    case 232:
+      return 6;
+    case 230:
+      return 7;
+    case 233:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+// The state slot a kind sets: 221 slot 2, 222 slot 1, 223 slot 3, 236 slot 4, 224 slot 5.
+size_t StateSlotOf(uint8_t kind) {
+  switch (kind) {
+    case 221:
+      return 2;
+    case 222:
+      return 1;
+    case 223:
+      return 3;
+    case 236:
+      return 4;
+    case 224:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+constexpr uint8_t kFlagGroup = 172;
+constexpr uint8_t kFlagValueGroup = 55;
+constexpr uint8_t kMarkGroup = 53;
+constexpr uint8_t kCommonDispel = 80;
+
 bool OwnedByPlayer(const TFightHum& fighter) {
   return g_Player && fighter.OwnerId == g_Player->Id;
 }
@@ -138,8 +186,56 @@ void TFightHum::ApplyEffect(TFightHum& target, TFightEffect& entry) {
     return;
   }
   if (entry.Result != 1) return;
+  const TSkillRecord skill = SkillOf(entry.ActionId);
+  if (skill.EffectKind == 5 || skill.EffectKind == 16) {
+    target.Dispel(skill.Byte52);
+    return;
+  }
+  const bool replaces = entry.ActionId == 17018 || entry.ActionId == 17013;
+  const auto skillId = static_cast<uint16_t>(entry.ActionId);
   for (size_t k = 1; k <= entry.Count; ++k) {
-    if (entry.Kinds[k] == 0) continue;
+    uint8_t kind = entry.Kinds[k];
+    if (kind == 0) continue;
+    if (const size_t slot = StateSlotOf(kind); slot != 0) {
+      TFightState& state = target.States[slot];
+      if (kind == 223 && skill.Byte52 == kFlagGroup &&
+          target.StatStates[7].Group == kFlagValueGroup) {
+        target.RemoveStateIcon(target.StatStates[7].SkillId, 0);
+        target.StateFlag = 0;
+        target.StatStates[7] = {};
+        continue;
+      }
+      if (replaces) target.RemoveStateIcon(state.SkillId, 0);
+      state = TFightState{skill.Byte52, skillId, 0};
+      target.AddStateIcon(skillId, 0);
+      continue;
+    }
+    if (kind == 230 && skill.Byte52 == kFlagValueGroup && target.States[3].Group == kFlagGroup) {
+      target.StateFlag = 0;
+      target.RemoveStateIcon(target.States[3].SkillId, 0);
+      target.States[3] = {};
+      continue;
+    }
+    if (const size_t value = ValueStateOf(kind); value != 0) {
+      TValueState& state = target.StatStates[value];
+      if (replaces) target.RemoveStateIcon(state.SkillId, 0);
+      if (kind == 232) {
+        state.Group = skill.Byte52;
+        state.SkillId = skillId;
+      } else if (kind == 230) {
+        state = TValueState{0, skill.Byte52, skillId, 0};
+        if (skill.Byte52 == kMarkGroup) target.MarkState = 1;
+      } else {
+        state = TValueState{entry.Values[1], skill.Byte52, skillId, 0};
+      }
+      target.AddStateIcon(skillId, 0);
+      if (kind != 232 || skill.Byte52 != 58) continue;
+      entry.Kinds[k] = kind = kEffectHP;
+    }
+    if (kind == 234 || kind == 235) {
+      target.AddStateIcon(skillId, kind == 234 ? 1 : 2);
+      continue;
+    }
     entry.HitValues[k] = entry.Remaining[k];
     entry.Remaining[k] = 0;
   }
@@ -321,4 +417,113 @@ void TFightField::ResetRound() {
     if (f->HP > 0) f->PoseGroupCode = f->Side == 1 ? 16 : 17;
     StopAction(slot);
   }
+}
+
+void TFightHum::Dispel(uint8_t group) {
+  const auto clearSlot = [this](size_t slot) {
+    RemoveStateIcon(States[slot].SkillId, 0);
+    States[slot] = {};
+  };
+  const auto clearValue = [this](size_t entry) {
+    RemoveStateIcon(StatStates[entry].SkillId, 0);
+    StatStates[entry] = {};
+  };
+  if (group >= 1 && group <= 50) {
+    if (States[2].Group == group) clearSlot(2);
+  } else if (group >= 101 && group <= 170) {
+    if (States[1].Group == group) clearSlot(1);
+  } else if (group >= 171 && group <= 240) {
+    if (States[3].Group == group) {
+      clearSlot(3);
+      if (group == kFlagGroup) StateFlag = 0;
+    }
+  } else if (group == kCommonDispel) {
+    // A state of skill type 1 withstands the common dispel.
+    for (const size_t slot : {size_t{2}, size_t{1}, size_t{3}}) {
+      if (States[slot].SkillId != 0 && SkillOf(States[slot].SkillId).Type != 1) clearSlot(slot);
+    }
+  } else {
+    switch (group) {
+      case 51:
+        clearValue(5);
+        break;
+      case 52:
+        clearValue(2);
+        break;
+      case 53:
+      case 55:
+        if (StatStates[7].Group == kFlagValueGroup) StateFlag = 0;
+        if (StatStates[7].Group == kMarkGroup) MarkState = 0;
+        clearValue(7);
+        break;
+      case 58:
+        clearValue(6);
+        break;
+      case 59:
+        clearValue(1);
+        break;
+      case 64:
+        clearValue(8);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TFightHum::AddStateIcon(uint16_t skillId, int slot) {
+  IconChanged = 0;
+  if (skillId == 0 || Slot == 0) return;
+  if (slot == 1 || slot == 2) {
+    SpecialIcons[static_cast<size_t>(slot)] = skillId;
+    return;
+  }
+  if (slot != 0) return;
+  for (size_t n = 1; n <= 5; ++n) {
+    if (StateIcons[n] == skillId) return;
+  }
+  for (size_t n = 1; n <= 5; ++n) {
+    if (StateIcons[n] != 0) continue;
+    StateIcons[n] = skillId;
+    StateIconCount = static_cast<uint8_t>(std::min(StateIconCount + 1, 5));
+    return;
+  }
+}
+
+void TFightHum::RemoveStateIcon(uint16_t skillId, int slot) {
+  if (skillId == 0 || Slot == 0) return;
+  if (StateMarkSkill == skillId) {
+    StateMark = 0;
+    StateMarkSkill = 0;
+  }
+  if (slot == 1 || slot == 2) {
+    if (SpecialIcons[static_cast<size_t>(slot)] == skillId)
+      SpecialIcons[static_cast<size_t>(slot)] = 0;
+    return;
+  }
+  if (slot != 0) return;
+  std::array<uint16_t, 6> kept{};
+  uint8_t count = 0;
+  for (size_t n = 1; n <= std::min<size_t>(StateIconCount, 5); ++n) {
+    const uint16_t icon = StateIcons[n];
+    if (icon == 0 || icon == skillId) continue;
+    kept[++count] = icon;
+    if (StateMark == 0) {
+      const uint8_t mark = SkillOf(icon).Byte106;
+      if (mark != 0) {
+        StateMark = mark;
+        StateMarkSkill = icon;
+      }
+    }
+  }
+  StateIcons = kept;
+  StateIconCount = count;
+}
+
+void TFightHum::ClearStateIcons() {
+  const TFightHum* first = g_FightField ? g_FightField->Fighter(1) : nullptr;
+  if (!first || Side != first->Side || Slot == 0 || OwnerId != 0) return;
+  StateIcons.fill(0);
+  SpecialIcons.fill(0);
+  StateIconCount = 0;
 }

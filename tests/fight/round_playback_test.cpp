@@ -461,5 +461,138 @@ TEST_F(RoundPlaybackTest, CastsThatEndWithoutHits) {
   }
 }
 
+class FighterStatesTest : public RoundPlaybackTest {
+ protected:
+  // Skills 30000 + group of each state group (byte 52), 40000 + group the dispels (kind 5),
+  // 30501 a state of type 1 and 30502 one with a mark byte.
+  FighterStatesTest() {
+    std::vector<TSkillRecord> records;
+    const auto add = [&](uint16_t id, uint8_t group, uint8_t effect, uint8_t type, uint8_t mark) {
+      TSkillRecord r;
+      r.Id = id;
+      r.Byte52 = group;
+      r.EffectKind = effect;
+      r.Type = type;
+      r.Byte106 = mark;
+      records.push_back(r);
+    };
+    for (const uint8_t group : {7, 120, 180, 172, 51, 52, 53, 55, 58, 59, 64, 80, 9}) {
+      add(static_cast<uint16_t>(30000 + group), group, 0, 3, 0);
+      add(static_cast<uint16_t>(40000 + group), group, 5, 3, 0);
+    }
+    add(30501, 7, 0, 1, 0);
+    add(30502, 9, 0, 3, 4);
+    skillTable_.Load(datwriters::MakeSkillDat(records));
+  }
+  // The wolf takes an effect of `skill` with one value of `kind`.
+  void Take(uint16_t skill, uint8_t kind, int32_t value = 5, uint8_t result = 1) {
+    ASSERT_TRUE(Own().AddEffect(skill, 1, Effect(2, 1, result, 0, {{kind, value, 1}}), memo));
+    Own().ApplyEffectsAt(2, 1);
+  }
+};
+
+TEST_F(FighterStatesTest, StateKindsFillTheirSlotsAndIcons) {
+  Fighting();
+  struct TCase {
+    uint8_t kind;
+    uint16_t skill;
+    size_t slot;   // state slot, or 0
+    size_t value;  // value state entry, or 0
+    int32_t kept;  // the value state's value
+  };
+  const TCase cases[] = {
+      {221, 30007, 2, 0, 0}, {222, 30120, 1, 0, 0}, {223, 30180, 3, 0, 0}, {236, 30009, 4, 0, 0},
+      {224, 30009, 5, 0, 0}, {225, 30051, 0, 1, 5}, {226, 30052, 0, 2, 5}, {227, 30053, 0, 3, 5},
+      {228, 30058, 0, 4, 5}, {229, 30059, 0, 5, 5}, {232, 30064, 0, 6, 0}, {230, 30053, 0, 7, 0},
+      {233, 30064, 0, 8, 5},
+  };
+  for (const TCase& c : cases) {
+    Wolf().States = {};
+    Wolf().StatStates = {};
+    Wolf().StateIcons = {};
+    Wolf().StateIconCount = 0;
+    Take(c.skill, c.kind);
+    const std::string name = std::to_string(c.kind);
+    if (c.slot != 0) {
+      EXPECT_EQ(Wolf().States[c.slot].SkillId, c.skill) << name;
+      EXPECT_EQ(Wolf().States[c.slot].Group, static_cast<uint8_t>(c.skill - 30000)) << name;
+    } else {
+      EXPECT_EQ(Wolf().StatStates[c.value].SkillId, c.skill) << name;
+      EXPECT_EQ(Wolf().StatStates[c.value].Value, c.kept) << name;
+    }
+    EXPECT_EQ(Wolf().StateIcons[1], c.skill) << name;
+    EXPECT_EQ(Wolf().StateIconCount, 1) << name;
+  }
+  EXPECT_EQ(Wolf().MarkState, 1) << "group 53 on kind 230 sets the mark state";
+  Take(30009, 234);
+  Take(30009, 235);
+  EXPECT_EQ(Wolf().SpecialIcons[1], 30009);
+  EXPECT_EQ(Wolf().SpecialIcons[2], 30009);
+}
+
+TEST_F(FighterStatesTest, DispelsByGroup) {
+  Fighting();
+  struct TCase {
+    std::string name;
+    uint8_t kind;
+    uint16_t state;
+    uint16_t dispel;
+    bool cleared;
+  };
+  const TCase cases[] = {
+      {"1..50 from slot 2", 221, 30007, 40007, true},
+      {"101..170 from slot 1", 222, 30120, 40120, true},
+      {"171..240 from slot 3", 223, 30180, 40180, true},
+      {"another group keeps it", 221, 30007, 40009, false},
+      {"51", 229, 30051, 40051, true},
+      {"52", 226, 30052, 40052, true},
+      {"53", 230, 30053, 40053, true},
+      {"58", 232, 30058, 40058, true},
+      {"59", 225, 30059, 40059, true},
+      {"64", 233, 30064, 40064, true},
+      {"80 clears slot 2", 221, 30007, 40080, true},
+      {"80 spares a state of type 1", 221, 30501, 40080, false},
+  };
+  for (const TCase& c : cases) {
+    Wolf().States = {};
+    Wolf().StatStates = {};
+    Wolf().StateIcons = {};
+    Wolf().StateIconCount = 0;
+    Take(c.state, c.kind);
+    ASSERT_EQ(Wolf().StateIconCount, 1) << c.name;
+    const int32_t planned = Wolf().HitHP[1];
+    Take(c.dispel, 25);
+    EXPECT_EQ(Wolf().StateIconCount, c.cleared ? 0 : 1) << c.name;
+    EXPECT_EQ(Wolf().HitHP[1], planned) << c.name << ": a dispel gives nothing out";
+  }
+  Wolf().StateFlag = 2;
+  Take(30172, 223);
+  Take(40172, 25);
+  EXPECT_EQ(Wolf().StateFlag, 0) << "dispelling group 172 clears the flag";
+}
+
+TEST_F(FighterStatesTest, IconsHoldFiveAndPassTheMarkOn) {
+  Fighting();
+  TFightHum& wolf = Wolf();
+  for (const uint16_t skill : {30007, 30502, 30120, 30180, 30009, 30051})
+    wolf.AddStateIcon(skill, 0);
+  EXPECT_EQ(wolf.StateIconCount, 5) << "the sixth is refused";
+  EXPECT_EQ(wolf.StateIcons[5], 30009);
+  wolf.AddStateIcon(30007, 0);
+  EXPECT_EQ(wolf.StateIconCount, 5);
+  wolf.StateMark = 1;
+  wolf.StateMarkSkill = 30007;
+  wolf.RemoveStateIcon(30007, 0);
+  EXPECT_EQ(wolf.StateIconCount, 4);
+  EXPECT_EQ(wolf.StateIcons[1], 30502);
+  EXPECT_EQ(wolf.StateMark, 4) << "the mark passes to the next state that has one";
+  EXPECT_EQ(wolf.StateMarkSkill, 30502);
+  wolf.RemoveStateIcon(30502, 0);
+  EXPECT_EQ(wolf.StateMark, 0);
+  EXPECT_EQ(wolf.StateMarkSkill, 0);
+  g_FightField->Fighter(0)->AddStateIcon(30007, 0);
+  EXPECT_EQ(g_FightField->Fighter(0)->StateIconCount, 0) << "the spare slot holds none";
+}
+
 }  // namespace
 }  // namespace testing_support
