@@ -193,6 +193,106 @@ void RevStatusTargets(const TStatusTargetFields& f) {
   fighter->StatusPairs = f.Pairs;
 }
 
+struct TFighterStatusFields {
+  uint8_t Row = 0;
+  uint8_t Column = 0;
+  uint8_t Group = 0;
+  uint16_t SkillId = 0;
+  uint8_t Index = 0;
+  void Read(TMessageView& m) {
+    Row = m.ReadByte();
+    Column = m.ReadByte();
+    Group = m.ReadByte();
+    SkillId = m.ReadWord();
+    // Only group 5 needs the index: the server may leave it out.
+    m.MissingFieldsReadAsZero();
+    Index = m.ReadByte();
+  }
+};
+
+constexpr uint8_t kFlagGroup = 172;
+constexpr uint8_t kFlagValueGroup = 55;
+constexpr uint8_t kMarkGroup = 53;
+
+// The state slot of a status group: 2 -> 1, 1 -> 2, 3 -> 3, 8 -> 4, 4 -> 5.
+size_t StatusSlot(uint8_t group) {
+  switch (group) {
+    case 2:
+      return 1;
+    case 1:
+      return 2;
+    case 3:
+      return 3;
+    case 8:
+      return 4;
+    case 4:
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+void RevFighterStatus(const TFighterStatusFields& f) {
+  TFightHum* fighter = FighterAt(f.Row, f.Column);
+  if (!fighter || f.Group < 1 || f.Group > 8) return;
+  if (f.Group == 5 && (f.Index < 1 || f.Index > 8)) return;
+  const uint16_t index = FSkill ? FSkill->IndexOfId(f.SkillId) : 0;
+  const TSkillRecord skill = index != 0 ? FSkill->Record(index) : TSkillRecord{};
+  const uint8_t kind = skill.Byte52;
+  const size_t slot = StatusSlot(f.Group);
+  const uint16_t held = slot != 0      ? fighter->States[slot].SkillId
+                        : f.Group == 5 ? fighter->StatStates[f.Index].SkillId
+                                       : 0;
+  if (f.SkillId == 0) {
+    uint8_t removedKind = 0;
+    if (slot != 0) {
+      removedKind = fighter->States[slot].Group;
+      fighter->RemoveStateIcon(held, 0);
+      fighter->States[slot] = {};
+    } else if (f.Group == 5) {
+      removedKind = fighter->StatStates[f.Index].Group;
+      fighter->RemoveStateIcon(held, 0);
+      fighter->StatStates[f.Index] = {};
+    } else {
+      fighter->SpecialIcons[f.Group == 6 ? 1 : 2] = 0;
+    }
+    if (removedKind == kFlagGroup || removedKind == kFlagValueGroup) fighter->StateFlag = 0;
+    if (removedKind == kMarkGroup) fighter->MarkState = 0;
+    fighter->FrameLock = kNoFrame;
+    return;
+  }
+  if (f.SkillId == 17013 || f.SkillId == 17018) fighter->RemoveStateIcon(held, 0);
+  if (f.Group == 6 || f.Group == 7) {
+    fighter->AddStateIcon(f.SkillId, f.Group == 6 ? 1 : 2);
+    return;
+  }
+  if (f.Group == 3 && kind == kFlagGroup && fighter->StatStates[7].Group == kFlagValueGroup) {
+    fighter->RemoveStateIcon(fighter->StatStates[7].SkillId, 0);
+    fighter->StatStates[7] = {};
+    fighter->StateFlag = 0;
+    return;
+  }
+  if (f.Group == 5 && kind == kFlagValueGroup && fighter->States[3].Group == kFlagGroup) {
+    fighter->RemoveStateIcon(fighter->States[3].SkillId, 0);
+    fighter->States[3] = {};
+    fighter->StateFlag = 0;
+    return;
+  }
+  if (slot != 0) {
+    fighter->States[slot] = {kind, f.SkillId, 0};
+    if (f.Group == 3 && kind == kFlagGroup) fighter->StateFlag = 2;
+  } else {
+    fighter->StatStates[f.Index] = {0, kind, f.SkillId, 0};
+    if (kind == kFlagValueGroup) fighter->StateFlag = 1;
+    if (kind == kMarkGroup) fighter->MarkState = 1;
+  }
+  fighter->AddStateIcon(f.SkillId, 0);
+  if (fighter->StateMarkSkill == 0 && skill.Byte106 != 0) {
+    fighter->StateMark = skill.Byte106;
+    fighter->StateMarkSkill = f.SkillId;
+  }
+}
+
 }  // namespace
 
 void TRoundResultFields::Read(TMessageView& m) {
@@ -245,6 +345,10 @@ void InstallRoundMessages(TFConnect& connect) {
       kRound, 6, Decoded<TAreaRuleFields>([](const TMessageContext&, const TAreaRuleFields& f) {
         if (TFightHum* fighter = FighterAt(f.Row, f.Column)) fighter->AreaRule = f.Rule;
       }));
+  connect.RegisterHandler(
+      kEvents, 1,
+      Decoded<TFighterStatusFields>(
+          [](const TMessageContext&, const TFighterStatusFields& f) { RevFighterStatus(f); }));
   connect.RegisterHandler(kEvents, 3,
                           Decoded<TCellFields>([](const TMessageContext&, const TCellFields& f) {
                             RevFighterDown(f);

@@ -1,7 +1,7 @@
 #pragma once
 // The round's messages of the fight: the round results 50/1 and 50/2, the self result 50/3,
-// the special motion 50/4, the area rule 50/6, the fighter down 53/3 and the status targets
-// 53/4.
+// the special motion 50/4, the area rule 50/6, the status 53/1, the fighter down 53/3 and
+// the status targets 53/4.
 #include <cstdint>
 #include <string>
 #include <vector>

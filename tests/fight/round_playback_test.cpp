@@ -594,5 +594,57 @@ TEST_F(FighterStatesTest, IconsHoldFiveAndPassTheMarkOn) {
   EXPECT_EQ(g_FightField->Fighter(0)->StateIconCount, 0) << "the spare slot holds none";
 }
 
+TEST_F(FighterStatesTest, StatusMessagesSetAndRemoveByGroup) {
+  Fighting();
+  struct TCase {
+    uint8_t group;
+    uint16_t skill;
+    uint8_t index;
+    size_t slot;   // state slot, or 0
+    size_t value;  // value state entry, or 0
+  };
+  const TCase cases[] = {
+      {2, 30120, 0, 1, 0}, {1, 30007, 0, 2, 0}, {3, 30180, 0, 3, 0},
+      {8, 30009, 0, 4, 0}, {4, 30009, 0, 5, 0}, {5, 30059, 3, 0, 3},
+  };
+  for (const TCase& c : cases) {
+    Receive(peer::FighterStatusMessage(2, 1, c.group, c.skill, c.index));
+    const std::string name = std::to_string(c.group);
+    if (c.slot != 0) {
+      EXPECT_EQ(Wolf().States[c.slot].SkillId, c.skill) << name;
+    } else {
+      EXPECT_EQ(Wolf().StatStates[c.value].SkillId, c.skill) << name;
+    }
+    Receive(peer::FighterStatusMessage(2, 1, c.group, 0, c.index));
+    EXPECT_EQ(c.slot != 0 ? Wolf().States[c.slot].SkillId : Wolf().StatStates[c.value].SkillId, 0)
+        << name << ": skill 0 removes";
+    EXPECT_EQ(Wolf().StateIconCount, 0) << name;
+  }
+  const auto before = Wolf().States;
+  const auto values = Wolf().StatStates;
+  const std::string ignored[] = {
+      peer::FighterStatusMessage(2, 1, 0, 30007, 0),
+      peer::FighterStatusMessage(2, 1, 9, 30007, 0),
+      peer::FighterStatusMessage(2, 1, 5, 30059, 0),
+      peer::FighterStatusMessage(2, 1, 5, 30059, 9),
+      peer::FighterStatusMessage(1, 1, 1, 30007, 0),
+      peer::FighterStatusMessage(2, 1, 1, 30007, 0).substr(0, 5),
+  };
+  for (const std::string& m : ignored) {
+    Receive(m);
+    EXPECT_EQ(Wolf().StateIconCount, 0);
+    for (size_t n = 1; n <= 5; ++n) EXPECT_EQ(Wolf().States[n].SkillId, before[n].SkillId);
+    for (size_t n = 1; n <= 8; ++n) EXPECT_EQ(Wolf().StatStates[n].SkillId, values[n].SkillId);
+  }
+  Receive(peer::FighterStatusMessage(2, 1, 6, 30009, 0));
+  EXPECT_EQ(Wolf().SpecialIcons[1], 30009);
+  Receive(peer::FighterStatusMessage(2, 1, 5, 30055, 7));
+  EXPECT_EQ(Wolf().StateFlag, 1);
+  Receive(peer::FighterStatusMessage(2, 1, 3, 30172, 0));
+  EXPECT_EQ(Wolf().StateFlag, 0) << "172 cancels the value state of group 55";
+  EXPECT_EQ(Wolf().StatStates[7].SkillId, 0);
+  EXPECT_EQ(Wolf().States[3].SkillId, 0);
+}
+
 }  // namespace
 }  // namespace testing_support
