@@ -113,6 +113,12 @@ void TAttack::Stop() {
   if (kind == kLeaveAction && g_FightField) g_FightField->LeaveField(Slot);
 }
 
+void TAttack::Drop() {
+  Kind = 0;
+  Entry.reset();
+  Cast.reset();
+}
+
 void TAttack::Tick() {
   if (Kind == 0) return;
   if (Kind == kEntryAction) {

@@ -45,6 +45,8 @@ class TAttack : public TSkill {
   void Start(int kind, int target);
   // Frees the action; a leaving fighter's leave is completed first (unless the field goes).
   void Stop();
+  // Frees the action without completing anything: its fighter is being taken off.
+  void Drop();
   void Tick();
   // The frame step: a finished action stopped, then the tick.
   void Update();

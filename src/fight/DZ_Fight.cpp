@@ -457,6 +457,8 @@ int TFightField::PlaceMonster(uint16_t npcId, int row, int column, uint8_t kind,
 void TFightField::ReplaceFighter(int slot) {
   TFightHum* fighter = Fighter(slot);
   if (!fighter) return;
+  // The slot's action goes with its fighter: the one placed next starts idle.
+  if (TAttack* player = ActionPlayer(slot)) player->Drop();
   // The cell keeps a later fighter that was put on it.
   if (TCell* cell = Cell(fighter->Row, fighter->Col);
       cell && cell->Slot == slot && cell->Shared == 0) {

@@ -334,6 +334,14 @@ TEST_F(RoundPlaybackTest, ActionPlayerKindsAndTheLeave) {
   player.Stop();
   EXPECT_EQ(At(2, 1), nullptr) << "stopping the leave completes it";
   EXPECT_EQ(g_FightField->Fighter(wolfSlot)->Present, 0);
+  Receive(peer::SupportFightersMessage(0, {Fighter(6, kWolf, 2, 4)}));
+  ASSERT_NE(At(2, 4), nullptr);
+  TAttack& next = *g_FightField->ActionPlayer(At(2, 4)->Slot);
+  next.Start(1, Own().Slot);
+  ASSERT_TRUE(next.Cast);
+  g_FightField->ReplaceFighter(At(2, 4)->Slot);
+  EXPECT_EQ(next.Kind, 0) << "a fighter taken off takes its action along";
+  EXPECT_FALSE(next.Cast);
 }
 
 TEST_F(RoundPlaybackTest, TheEntryWalksInFromBehindItsCell) {
