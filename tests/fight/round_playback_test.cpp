@@ -439,7 +439,7 @@ TEST_F(RoundPlaybackTest, CastsThatEndWithoutHits) {
        60041,
        true,
        40,
-       {0, 3}},
+       {0, 1}},
   };
   for (const TCase& c : cases) {
     Receive(peer::RoundResultMessage({}));
@@ -447,6 +447,7 @@ TEST_F(RoundPlaybackTest, CastsThatEndWithoutHits) {
     const int slot = own.Slot;
     own.SP = 40;
     own.ActionId = c.action;
+    own.Leads = 1;
     TAttack& player = *g_FightField->ActionPlayer(slot);
     player.Start(c.kind, slot);
     ASSERT_TRUE(player.Cast) << c.name;
@@ -598,8 +599,9 @@ TEST_F(FighterStatesTest, IconsHoldFiveAndPassTheMarkOn) {
   wolf.RemoveStateIcon(30502, 0);
   EXPECT_EQ(wolf.StateMark, 0);
   EXPECT_EQ(wolf.StateMarkSkill, 0);
-  g_FightField->Fighter(0)->AddStateIcon(30007, 0);
-  EXPECT_EQ(g_FightField->Fighter(0)->StateIconCount, 0) << "the spare slot holds none";
+  TFightHum& spare = *g_FightField->Fighters[0];
+  spare.AddStateIcon(30007, 0);
+  EXPECT_EQ(spare.StateIconCount, 0) << "the spare slot holds none";
 }
 
 TEST_F(FighterStatesTest, StatusMessagesSetAndRemoveByGroup) {
