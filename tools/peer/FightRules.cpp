@@ -67,6 +67,9 @@ std::string RoundResult(TPeerConnection& c, int round) {
   for (const uint8_t column : kWolfColumns) {
     std::string& hp = c.Vars["wolf" + std::to_string(column)];
     if (hp.empty()) hp = std::to_string(kWolfHp);
+  }
+  for (const uint8_t column : kWolfColumns) {
+    std::string& hp = c.Vars["wolf" + std::to_string(column)];
     const int32_t left = std::stoi(hp);
     if (left <= 0) continue;
     const int32_t loss = std::min(left, kPlayerHit);
