@@ -5,6 +5,8 @@
 // a scene player and a pet), then repeated [selector][length][bytes]: selectors 0..5 put
 // major 11, 22, 50, 51, 52 or 53 before `length` bytes; 6 and 7 take one steering byte and
 // send the first `length` bytes of a whole fight start or support message of the writers.
+// The sample motions and skills are loaded, and every delivery is followed by frames of the
+// fight, so that round results play their casts.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,11 +17,15 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/dat_writers.h"
+#include "datwriters/motion_writer.h"
+#include "datwriters/sample_tables.h"
 #include "dispatch_rig.h"
+#include "fight/CH_MotionSkill.h"
 #include "fight/DZ_Fight.h"
 #include "items/AC_Item.h"
 #include "peer/FightMessageWriters.h"
 #include "world/AC_Npc.h"
+#include "world/AC_Skill.h"
 
 namespace {
 
@@ -35,6 +41,7 @@ void Deliver(TDispatchRig& rig, const std::string& message) {
     // The fight screen is ready at once: what the fade would do at its end.
     if (g_FightManage && rig.ctrl.HoldDispatch == 2) g_FightManage->BattleModeReady();
     if (g_FightManage) g_FightManage->BattleBookkeeping();
+    if (g_FightField) g_FightField->AttackTick();
     rig.clock.Advance(30);
   }
 }
@@ -86,6 +93,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     weapon.Kind = 28;
     return datwriters::MakeItemDat({weapon});
   }();
+  // Loaded once and kept for the whole run.
+  static CH_TMotionSkill* const motions = [] {
+    auto* table = new CH_TMotionSkill;
+    table->LoadBytes(datwriters::MakeSkillDataMbtm(datwriters::SampleMotions()));
+    return table;
+  }();
+  static TFSkill* const skills = [] {
+    auto* table = new TFSkill;
+    table->Load(datwriters::MakeSkillDat(datwriters::SampleSkills()));
+    return table;
+  }();
+  g_MotionSkill = motions;
+  FSkill = skills;
   TDispatchRig rig;
   SessionOpen = true;
   FCtrl = &rig.ctrl;
@@ -148,6 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_Player = nullptr;
   FItem = nullptr;
   FNpc = nullptr;
+  FSkill = nullptr;
+  g_MotionSkill = nullptr;
   FConnect = nullptr;
   FCtrl = nullptr;
   SessionOpen = false;

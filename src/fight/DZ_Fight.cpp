@@ -11,6 +11,7 @@
 #include "fight/CH_BattleGround.h"
 #include "fight/CH_Light.h"
 #include "fight/CH_MotionSkill.h"
+#include "fight/DZ_Attack.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
@@ -48,14 +49,13 @@ constexpr int32_t kBattleScreenHeight = 600;
 constexpr uint8_t kStateWaiting = 5;
 constexpr uint8_t kStateWaitless = 100;
 constexpr uint8_t kStateEventFight = 1;
-constexpr uint8_t kEntryAction = 38;
-constexpr uint8_t kLeaveAction = 39;
 constexpr uint8_t kMotionFalling = 7;
 constexpr uint8_t kHoldForFightScreen = 2;
 constexpr uint8_t kHoldForMapScreen = 3;
 constexpr uint8_t kFadeOut = 1;
 constexpr uint8_t kFadeIn = 2;
 constexpr uint8_t kFourFrameFigure = 12;
+constexpr uint8_t kLyingGroup = 26;
 constexpr uint8_t kTrainingItemKind = 28;
 constexpr int kTrainingItemPlace = 6;
 
@@ -263,6 +263,9 @@ TFightField::TFightField(uint8_t eventFightNumber) {
   }
   LayoutCells();
   Fighters[0] = std::make_unique<TFightHum>(0);
+  for (int slot = 0; slot <= kFightSlots; ++slot) {
+    Attacks[static_cast<size_t>(slot)] = std::make_unique<TAttack>(slot);
+  }
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     Fighters[static_cast<size_t>(slot)] = std::make_unique<TFightHum>(slot);
     FighterList.push_back(Fighters[static_cast<size_t>(slot)].get());
@@ -292,6 +295,7 @@ TFightField::~TFightField() {
     Form1->ReleaseStillBuffer();
   }
   FighterList.clear();
+  for (auto& player : Attacks) player.reset();
   for (auto& fighter : Fighters) fighter.reset();
   // A spectator's state is already 0 when his watch ends: the manager still knows it.
   const bool watched = (g_Player && g_Player->InFight == kStateWatching) ||
@@ -389,7 +393,11 @@ int TFightField::PlaceHuman(const THuman& source, int row, int column, int32_t o
   TFightHum* fighter = Fighter(slot);
   if (!fighter) return 0;
   fighter->SetupFighter(source, row, column, owner, withEntry, stats, state);
-  if (withEntry) StartAction(slot, kEntryAction);
+  if (withEntry) {
+    StartAction(slot, kEntryAction);
+  } else if (fighter->HP == 0) {
+    fighter->PoseGroupCode = kLyingGroup;
+  }
   return slot;
 }
 
@@ -438,13 +446,19 @@ int TFightField::PlaceMonster(uint16_t npcId, int row, int column, uint8_t kind,
   if (!fighter) return 0;
   fighter->SetupFighter(figure, row, column, owner, withEntry, stats, state);
   fighter->NameOffset = nameOffset;
-  if (withEntry) StartAction(slot, kEntryAction);
+  if (withEntry) {
+    StartAction(slot, kEntryAction);
+  } else if (fighter->HP == 0) {
+    fighter->PoseGroupCode = kLyingGroup;
+  }
   return slot;
 }
 
 void TFightField::ReplaceFighter(int slot) {
   TFightHum* fighter = Fighter(slot);
   if (!fighter) return;
+  // The slot's action goes with its fighter: the one placed next starts idle.
+  if (TAttack* player = ActionPlayer(slot)) player->Drop();
   // The cell keeps a later fighter that was put on it.
   if (TCell* cell = Cell(fighter->Row, fighter->Col);
       cell && cell->Slot == slot && cell->Shared == 0) {
@@ -476,8 +490,26 @@ void TFightField::LeaveField(int slot) {
   ReplaceFighter(slot);
 }
 
-void TFightField::StartAction(int slot, int action) {
-  if (action == kLeaveAction) LeaveField(slot);
+void TFightField::StartAction(int slot, int action, int target) {
+  if (slot < 1 || slot > kFightSlots) return;
+  if (TAttack* player = Attacks[static_cast<size_t>(slot)].get()) player->Start(action, target);
+}
+
+void TFightField::StopAction(int slot) {
+  if (slot < 1 || slot > kFightSlots) return;
+  if (TAttack* player = Attacks[static_cast<size_t>(slot)].get()) player->Stop();
+}
+
+bool TFightField::IsLeaving(int slot) const {
+  if (slot < 1 || slot > kFightSlots) return false;
+  const TAttack* player = Attacks[static_cast<size_t>(slot)].get();
+  return player && player->Cast && player->Cast->SkillId == kLeaveSkill &&
+         player->Cast->Finished == 0;
+}
+
+TAttack* TFightField::ActionPlayer(int slot) const {
+  if (slot < 0 || slot > kFightSlots) return nullptr;
+  return Attacks[static_cast<size_t>(slot)].get();
 }
 
 void TFightField::ApplyLook(int slot) {

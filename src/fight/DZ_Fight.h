@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "characters/DZ_Human.h"
@@ -17,9 +19,11 @@
 #include "fight/CH_BattleSound.h"
 #include "fight/CH_Light.h"
 #include "fight/DZ_FightNumber.h"
+#include "fight/FightEffects.h"
 
 class TMessageView;
 class TDebugMemo;
+class TAttack;
 
 inline constexpr int kFightSlots = 16;
 inline constexpr int kFightCells = 25;
@@ -176,8 +180,42 @@ class TFightHum : public THuman {
   uint8_t Struck = 0;  // plays a hit motion
   uint8_t Fled = 0;
   uint8_t Leads = 0;  // its action leads the round result: its sprites may steer the camera
-  std::array<uint16_t, 4> States{};  // skill ids of state slots 1..3
-  uint8_t Drawn = 1;                 // cleared on a spectator's slot 0
+  // State slots 1..5 (slot 2 groups 1..50, slot 1 groups 101..170, slot 3 groups 171..240,
+  // slots 4 and 5 by their own kinds) and the eight value states.
+  struct TFightState {
+    uint8_t Group = 0;
+    uint16_t SkillId = 0;
+    uint8_t Started = 0;
+  };
+  struct TValueState {
+    int32_t Value = 0;
+    uint8_t Group = 0;
+    uint16_t SkillId = 0;
+    uint8_t Started = 0;
+  };
+  std::array<TFightState, 6> States{};
+  std::array<TValueState, 9> StatStates{};
+  // The icons drawn over the fighter: five states and two specials; the mark byte of the
+  // first state that has one, and the figure bytes some states set.
+  std::array<uint16_t, 6> StateIcons{};
+  std::array<uint16_t, 3> SpecialIcons{};
+  uint8_t StateIconCount = 0;
+  uint8_t IconChanged = 0;
+  uint8_t StateMark = 0;
+  uint16_t StateMarkSkill = 0;
+  uint8_t StateFlag = 0;
+  uint8_t MarkState = 0;
+  // Slot 0 the five state icons (no repeat, at most five), 1 and 2 the special icons;
+  // nothing for skill 0 or the spare slot. Removing passes the mark on to the next state
+  // that has one.
+  void AddStateIcon(uint16_t skillId, int slot);
+  void RemoveStateIcon(uint16_t skillId, int slot);
+  // Only a fighter of the first slot's side with a slot and no owner.
+  void ClearStateIcons();
+  // A dispel of a state group: the state slot of its range, a value state by its table, or
+  // for group 80 every slot whose skill is not of type 1.
+  void Dispel(uint8_t group);
+  uint8_t Drawn = 1;  // cleared on a spectator's slot 0
   double PoseTime = 0;
   int32_t PoseValue = 0;
   std::vector<std::unique_ptr<TNumber>> Numbers;
@@ -191,6 +229,61 @@ class TFightHum : public THuman {
   uint8_t CloneCounter = 0;
   uint8_t CloneStep = 0;
   double CloneStart = 0;
+
+  // The round's effects. AddEffect queues the records of this actor's action (false and the
+  // memo line on a cut record); ApplyEffectsAt uses up the newest entry of a cell on the
+  // fighter standing there; ApplyEffect is that application on `target`.
+  bool AddEffect(int32_t actionId, int count, std::string_view data, TDebugMemo& memo);
+  void ApplyEffectsAt(int row, int column);
+  void ApplyEffect(TFightHum& target, TFightEffect& entry);
+  // Spreads the entry's HP and SP over the hit cues of the leading actor's motion.
+  void SplitOverCues(const TFightEffect& entry);
+  // Attribute 25 HP or 26 SP lowered (signs 1 and 2) or raised by `amount`.
+  void ChangeAttr(uint8_t code, uint8_t sign, int32_t amount);
+  // Lying (pose group 26) or, when getting up, the queued hit lights played.
+  void SetDeadPose(bool dead);
+  // Motion 7: the flight of a fighter knocked off the field, 300 px up at 0.24 px/ms, then
+  // off the field (`start` begins it, else one frame).
+  void FlyAway(bool start);
+  double FlyStart = 0;
+  int32_t FlyRise = 0;
+  // Back to rest after an action: on the cell point, lying at HP 0 or below, else the kept
+  // resting state.
+  void ReturnToRest();
+
+  std::vector<TFightEffect> Effects;
+  uint8_t Dead = 0;
+  uint8_t HasHitMotion = 0;
+  uint32_t HitMotionId = 0;
+  std::array<uint8_t, kFightSlots + 1> DodgedBy{};
+  uint8_t ResultCount = 0;
+  std::array<int32_t, kEffectValues + 1> ResultValues{};
+  std::array<uint8_t, kEffectValues + 1> ResultKinds{};
+  std::array<uint8_t, kEffectValues + 1> ResultSigns{};
+  std::array<int32_t, 11> HitHP{};  // per hit cue 1..10
+  std::array<int32_t, 11> HitSP{};
+  int32_t PlannedSPChange = 0;
+  int32_t HPBefore = 0;
+  int32_t SPBefore = 0;
+  int32_t HPAtCast = 0;
+  int32_t SPAtCast = 0;
+  uint8_t ForceResults = 0;
+  uint8_t AreaRule = 0;
+  uint8_t LastHitMotion = 0;
+  uint8_t SwitchMotionA = 0;
+  uint8_t SwitchMotionB = 0;
+  uint8_t SwitchPending = 0;  // 50/4: 1 arms SwitchMotionA, 2 SwitchMotionB at the reset
+  uint8_t SpecialMotion = 0;
+  int32_t SacrificeHp = 0;
+  struct TSelfResult {
+    uint8_t Kind = 0;
+    uint16_t Value = 0;
+    uint8_t Sign = 0;
+    uint8_t Pending = 0;
+  };
+  TSelfResult SelfResult;
+  // 53/4's pairs, kept as they came.
+  std::vector<std::pair<uint16_t, uint16_t>> StatusPairs;
 
  private:
   void StepTurning();
@@ -247,10 +340,15 @@ class TFightField {
   // A fighter leaves the field at once: for the local player the fight ends, any other is
   // replaced.
   void LeaveField(int slot);
-  // Starts an action of a slot's action player: 38 the entry, 39 the leaving motion. Until
-  // the action players come, the entry stands the fighter on its cell at once and the
-  // leave completes at once.
-  void StartAction(int slot, int action);
+  // Starts an action of a slot's action player (38 the entry, 39 the leaving cast, any
+  // other the fighter's chosen action on the slot `target`); stops it.
+  void StartAction(int slot, int action, int target = 0);
+  void StopAction(int slot);
+  // Whether the slot still plays its unfinished leaving cast.
+  bool IsLeaving(int slot) const;
+  TAttack* ActionPlayer(int slot) const;
+  // One action player per slot (slot 0's never started), made and freed with the field.
+  std::array<std::unique_ptr<TAttack>, kFightSlots + 1> Attacks;
   // Applies the look NPC's four look numbers to a fighter.
   void ApplyLook(int slot);
 
@@ -299,6 +397,16 @@ class TFightField {
   uint8_t Shaking = 0;
   int32_t ShakeX = 0;
   int32_t ShakeY = 0;
+  // The fade pair of the cast's screen effects.
+  uint8_t FadeOn = 0;
+  uint8_t FadeLevel = 255;
+  uint8_t HasLeader = 0;
+
+  // The per-round reset when a round result arrives: the view, the shake and fade, every
+  // fighter back to rest with its planned HP and SP forced (a running leave cast spared).
+  void ResetRound();
+  // The fighter that leads the current round result; null when none.
+  TFightHum* Leader() const;
 };
 
 // The battle music of a fight: the event fight's music byte (1 the first, 2 and 3 the

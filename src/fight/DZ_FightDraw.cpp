@@ -26,7 +26,7 @@ constexpr int32_t kIconWidth = 24;
 bool HoldsMotionState(const TFightHum& fighter) {
   if (!FSkill) return false;
   for (size_t n = 1; n <= 3; ++n) {
-    const uint16_t skill = fighter.States[n];
+    const uint16_t skill = fighter.States[n].SkillId;
     if (skill != 0 && FSkill->GetMotionFlag(skill) == 1) return true;
   }
   return false;

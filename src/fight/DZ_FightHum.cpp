@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "graphics/StepToward.h"
 #include "platform/clock.h"
@@ -24,6 +25,11 @@ constexpr uint32_t kDashMs = 40;
 constexpr int32_t kJumpBack = 50;
 constexpr double kJumpSpeed = 0.24;
 constexpr int32_t kAfterImageGap = 20;
+constexpr uint8_t kFlyingMotion = 7;
+constexpr uint8_t kDyingMotion = 8;
+constexpr uint8_t kLyingGroup = 26;
+constexpr int32_t kFlightHeight = 300;
+constexpr double kFlightSpeed = 0.24;
 constexpr double kDiagonal = 0.7071;
 
 double Tick() {
@@ -184,6 +190,12 @@ void TFightHum::SetMotion(uint8_t kind) {
       MotionPhase = 0;
       Trail.fill(ScreenPoint());
       break;
+    case kFlyingMotion:
+      FlyAway(true);
+      break;
+    case kDyingMotion:
+      SetDeadPose(true);
+      break;
     default:
       break;
   }
@@ -218,10 +230,34 @@ void TFightHum::MotionStep() {
       case 6:
         StepJumpBack();
         break;
+      case kFlyingMotion:
+        // Last: the flight's end may take the fighter off the field.
+        FlyAway(false);
+        break;
       default:
         break;
     }
   });
+}
+
+void TFightHum::FlyAway(bool start) {
+  const TFightField::TCell* cell = g_FightField ? g_FightField->Cell(Row, Col) : nullptr;
+  if (start) {
+    MotionCounter = 0;
+    FlyStart = Tick();
+    FlyRise = 0;
+    PoseGroupCode = kLyingGroup;
+    return;
+  }
+  if (FlyRise >= kFlightHeight) return;
+  const auto d = static_cast<int32_t>(
+      std::min<double>(std::round(std::round(Tick() - FlyStart) * kFlightSpeed), kFlightHeight));
+  FlyRise = d;
+  if (cell) {
+    ScreenX = cell->X;
+    ScreenY = cell->Y - d;
+  }
+  if (d >= kFlightHeight && g_FightField) g_FightField->LeaveField(Slot);
 }
 
 void TFightHum::StepTurning() {
@@ -384,5 +420,11 @@ void TFightField::AttackTick() {
         fighter->UpdateNumbers();
       }
     });
+  }
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    TFightHum* fighter = Fighter(slot);
+    TAttack* player = ActionPlayer(slot);
+    if (!fighter || fighter->Present == 0 || !player) continue;
+    Guarded("TFightField.AttackTick", [&] { player->Update(); });
   }
 }

@@ -10,6 +10,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/SceneMessages.h"
 #include "fight/DZ_Fight.h"
+#include "fight/RoundMessages.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "support/big5_literal.h"
@@ -532,4 +533,5 @@ void InstallFightMessages(TFConnect& connect) {
     Notice("樁腳的效用使打飛的身體穩住了！"_b5, 3000);
   });
   connect.RegisterHandler(kMapNpcMajor, 4, Decoded<TMapNpcFields>(RevMapNpcStates));
+  InstallRoundMessages(connect);
 }

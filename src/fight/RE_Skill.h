@@ -17,6 +17,35 @@ inline constexpr int kSkillLights = 17;
 
 class TRE_Skill {
  public:
+  TRE_Skill() = default;
+  // A cast that was begun puts attacker and target back to rest when it goes.
+  ~TRE_Skill();
+  TRE_Skill(const TRE_Skill&) = delete;
+  TRE_Skill& operator=(const TRE_Skill&) = delete;
+
+  // Builds the cast of `skillId` by the fighter in `attacker` on the one in `target` and
+  // begins it; an unknown motion or skill, or an attacker without HP, finishes it at once.
+  void Create(int attacker, uint16_t skillId, int target);
+  void Begin();
+  void ResetCast();
+  // The frame step while started: the caster's motion, the hits, the end.
+  void Tick();
+  void StepCaster();
+  void PlaceCaster();
+  void StepFollower();
+  void CheckDone();
+  void Finish();
+  void SetFinished(bool value) { Finished = value ? 1 : 0; }
+  // The hit side: the target struck, its effect entry moved onto it, the hit motions started
+  // at `HitStart` and ended when the first reaches its last step.
+  void MarkStruck();
+  void PrepareHits();
+  void StartHitPhase();
+  void StepHits();
+  // A value 1..100 is a step of the caster's motion, any other value milliseconds since
+  // `clock`.
+  bool CueReached(int32_t value, double clock) const;
+
   // Loads the cast record into the attacker's acting set: sprites, sound cues and cries,
   // motion (attacker point on the screen, offset (dx, dy) toward the target).
   void LoadCaster(uint8_t side, int32_t attackerX, int32_t attackerY, int32_t dx, int32_t dy);
@@ -38,11 +67,30 @@ class TRE_Skill {
   int MotionIndex = 0;     // the cast's record in the motion table
   int HitMotionIndex = 0;  // the struck fighters' record
   uint8_t Leading = 0;
+  uint8_t Finished = 0;
+  uint8_t Started = 0;
+  uint16_t SkillIndex = 0;
+  uint16_t HitMotionId = 0;
+  uint8_t CastLayerSplit = 0;
+  uint8_t HitLayerSplit = 0;
+  uint8_t CastPhase = 0;
+  uint8_t HitPhase = 0;
+  double CastStart = 0;
+  double HitClock = 0;
+  std::array<uint8_t, 17> ShowsHit{};
+  int32_t ZoomDistance = 0;
+  uint8_t MotionSwitched = 0;
   std::array<TLight, kSkillLights> Lights;  // the cast's own lights by slot
 
  private:
   TFightHum* Attacker() const;
+  TFightHum* Target() const;
+  bool Begun = false;
 };
+
+// The split of a record's light layers: the first position of its `LightMark` list that
+// holds 1; a list without one puts every light in front (its count + 1).
+uint8_t LayerSplit(const CH_TMotionInfo_RunTime& record);
 
 // The "SEB" sound file of a number (taken modulo 10,000; 0 none), as a game path
 // "Sound\SEB0007.WAV"; empty when the number is 0 or the file is not there.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "characters/DZ_Player.h"
+#include "fight/FightNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudMakers.h"
 #include "hud/Se_SystemForm.h"
@@ -190,6 +191,8 @@ void InstallSystemForm() {
   SoundNeighbours.SystemSoundSwitch = [] {
     return Se_SystemForm ? Se_SystemForm->Switch(8) : uint8_t{1};
   };
+  // Casts speak with the caster's wave voice while the special-sound switch is on.
+  FightNeighbours.SpecSoundOn = [] { return Se_SystemForm && Se_SystemForm->Switch(9) == 1; };
   CommandMenuNeighbours.ToggleVolumeWindow = [] {
     if (JK_sound_vol_Form) JK_sound_vol_Form->ToggleVisible();
   };

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
+#include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
@@ -898,15 +900,29 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
   EXPECT_EQ(g_FightField->WaitMarkHeight, 24);
   EXPECT_GE(g_FightField->ColonPic, 0);
 
-  // Five seconds of the server's time on, it ends the fight: the fade back to the map.
-  // (Its timer looks at the clock between its reads of the socket.)
+  // Every six seconds of the server's time a round is played: the player's attack and the
+  // wolves' strikes; the first wolf lies after the second round. After three rounds the
+  // server ends the fight: the fade back to the map. (Its timer looks at the clock between
+  // its reads of the socket.)
+  std::set<int> casters;
+  bool wolfLay = false;
   ASSERT_TRUE(RunUntil(
       [&] {
         peerNow += 20;
+        for (int slot = 1; g_FightField && slot <= kFightSlots; ++slot) {
+          const TAttack* player = g_FightField->ActionPlayer(slot);
+          if (player && player->Cast && player->Cast->Started != 0) casters.insert(slot);
+        }
+        if (g_FightField && g_FightField->FighterAt(2, 1) &&
+            g_FightField->FighterAt(2, 1)->HP == 0) {
+          wolfLay = true;
+        }
         return !g_FightField && form->TransitionKind == 0;
       },
       5000))
       << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(casters.size(), 3u) << "the player and both wolves cast";
+  EXPECT_TRUE(wolfLay);
   EXPECT_EQ(g_Player->InFight, 0);
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
   EXPECT_EQ(form->StillShown, 0);

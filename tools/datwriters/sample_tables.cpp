@@ -17,6 +17,7 @@ constexpr uint16_t kTownScene = 10001;
 constexpr uint16_t kSmallMapScene = 10002;
 constexpr uint8_t kSnowEffect = 2;
 constexpr uint8_t kHealHp = 7;
+constexpr uint8_t kHarmHp = 1;  // the fight plans the struck fighter's HP loss
 constexpr uint8_t kLeaveCast = 12;
 constexpr uint16_t kMissionTemplateScene = 20001;
 constexpr uint16_t kFirstIcon = 2001;
@@ -143,7 +144,7 @@ TSkillRecord WithEffect(TSkillRecord skill, uint8_t effectKind) {
 std::vector<TSkillRecord> SampleSkills() {
   // The skills of the fifteen role models, then a few keyed ones.
   return {
-      Skill(11075, "旋風斬"_b5, 1, 10, kTargetEnemies),
+      WithEffect(Skill(11075, "旋風斬"_b5, 1, 10, kTargetEnemies), kHarmHp),
       Skill(15041, "月光護盾"_b5, 7, 12, kTargetOwnSide),
       Skill(12036, "烈焰衝擊"_b5, 3, 14, kTargetEnemies),
       Skill(15038, "疾風步"_b5, 7, 8, kTargetSelf),
@@ -158,7 +159,7 @@ std::vector<TSkillRecord> SampleSkills() {
       Skill(12049, "風刃術"_b5, 3, 12, kTargetEnemies),
       Skill(11077, "重擊"_b5, 1, 10, kTargetEnemies),
       Skill(11183, "星落斬"_b5, 1, 16, kTargetEnemies),
-      Skill(10001, "普通攻擊"_b5, 1, 0, kTargetEnemies, 1),
+      WithEffect(Skill(10001, "普通攻擊"_b5, 1, 0, kTargetEnemies, 1), kHarmHp),
       WithEffect(Skill(10002, "治療術"_b5, 2, 6, kTargetOwnSide, 2), kHealHp),
       Skill(10003, "防禦"_b5, 8, 0, kTargetSelf, 3),
       Skill(15003, "角色特技"_b5, 8, 0, kTargetSelf),
