@@ -122,6 +122,7 @@ TDemoScript MakeDemoScript() {
   AddChatRules(script);
   AddBagOperationRules(script);
   AddFigureEffectRules(script);
+  AddWorldPlayerRules(script);
   return script;
 }
 
