@@ -1,6 +1,6 @@
 // The other players' messages (1/1 leaving, 5/1 and 5/2 equipment, 5/8 status), their pets'
-// equipment (23/69, 23/70, 23/220) and the server-wide notices through the dispatcher as the
-// program installs them, over a full world list of 1,500 players of whom the first six
+// equipment (23/69, 23/70, 23/220), the listed players' values and the server-wide notices
+// through the dispatcher, over a full world list of 1,500 players of whom the first six
 // stand in the scene, each with a dressed pet, and the player among them (ids 1..1500).
 // Input: a first byte (bit 0: a fight runs), then repeated [selector][length][bytes]; the
 // selector picks the major, the bytes are the message after its major byte.
@@ -11,11 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/OtherPlayerMessages.h"
+#include "characters/PetEquipMessages.h"
+#include "characters/WorldListMessages.h"
+#include "characters/WorldNotices.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "datwriters/dat_writers.h"
@@ -85,10 +88,10 @@ TFNpc& Npcs() {
 // The list and the scene figures with their pets; made once, and again for what an input
 // took away.
 void FillList() {
-  static bool filled = false;
-  if (!filled) {
-    filled = true;
-    CreateHumManage();
+  // Other targets of the same program may have freed the manager or emptied the list.
+  if (!g_HumManage) CreateHumManage();
+  if (WHumManage->IndexOfId(kWorldPlayers) == 0) {
+    WHumManage->ClearAll();
     for (int32_t id = 1; id <= kWorldPlayers; ++id) List(id);
   }
   for (int32_t id = 1; id <= kSceneFigures; ++id) {
@@ -105,7 +108,10 @@ void FillList() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   TDispatchRig rig;
-  InstallMessageFamilies(rig.connect);
+  InstallOtherPlayerMessages(rig.connect);
+  InstallPetEquipMessages(rig.connect);
+  InstallWorldNotices(rig.connect);
+  InstallWorldListMessages(rig.connect);
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   FNpc = &Npcs();
