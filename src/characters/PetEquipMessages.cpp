@@ -126,6 +126,8 @@ bool TakeSlot(int32_t ownerId, TFollowNpc& pet, uint8_t slot, uint16_t itemId,
   const uint8_t column = LookColumn(pet);
   if (column == 0) return true;
   const uint16_t source = lookItemId != 0 ? lookItemId : itemId;
+  // An empty slot has no look to write; it does not end the set.
+  if (source == 0) return true;
   if (!WriteSourceLooks(pet, source, column, slot)) return false;
   if (fight) FollowInFight(ownerId, pet, slot, itemId, lookItemId, source, column);
   return true;

@@ -86,6 +86,15 @@ class TListReader {
   size_t pos_ = 0;
 };
 
+// A name the message cuts short keeps only its whole characters: a lead byte left without
+// its trail byte is dropped.
+std::string_view WholeCharacters(std::string_view name) {
+  if (name.empty()) return name;
+  const size_t last = Big5CharStart(name, name.size() - 1);
+  const bool halfCharacter = static_cast<uint8_t>(name[last]) >= 0x80 && last + 2 > name.size();
+  return halfCharacter ? name.substr(0, last) : name;
+}
+
 std::string_view AfterSub(const TMessageView& m) {
   return m.size() > 1 ? m.bytes().substr(1) : std::string_view();
 }
@@ -114,8 +123,7 @@ void RevContestRanking(const TMessageContext&, TMessageView& m) {
     for (uint32_t k = 0; k < count && r.Has(4); ++k) {
       const size_t length = r.Long() % 256;
       const std::string_view name = r.Bytes(length);
-      // A name the message cuts short keeps only its whole characters.
-      names += std::string(name.size() < length ? CutBig5(name, name.size()) : name) + ",";
+      names += std::string(name.size() < length ? WholeCharacters(name) : name) + ",";
     }
     Chat(0, " " + std::string(head) + names + "共"_b5 + std::to_string(count) + "名"_b5, kReminder);
   }

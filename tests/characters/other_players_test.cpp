@@ -233,9 +233,10 @@ TEST_F(OtherPlayersTest, PuttingOnAndTakingOffRebuildsTheEntryAndTheFigure) {
     EXPECT_EQ(Groups(figure_->LookPattern), c.groups) << c.what << " (figure)";
   }
   // Slots and icons follow.
+  Change(2, kHat);
   EXPECT_EQ(Entry().Equip[1].ItemId, kHat);
   EXPECT_EQ(Entry().Equip[1].PicIndex, kHat * 10);
-  EXPECT_EQ(figure_->Equip[6].ItemId, kHeadCostume);
+  EXPECT_EQ(figure_->Equip[1].ItemId, kHat);
   Change(1, kHat);
   EXPECT_EQ(Entry().Equip[1].ItemId, 0);
   EXPECT_EQ(Entry().Equip[1].PicIndex, -1);

@@ -193,6 +193,7 @@ TEST_F(PetEquipTest, NoPetOrNoSceneFigureChangesNothing) {
 TEST_F(PetEquipTest, TheWholeSetStopsAtAnUnknownSourceAndReachesTheOwnPet) {
   TFollowNpc& pet = PetOf(player_, kDressedPet);
   pet.LookPattern.fill(0);
+  pet.Equip[4].ItemId = 44;
   // Slots 1..6: hat, nothing, sword looking unknown, boots, ...
   Dispatch("17 46 F4010000 0100 0000  0000 0000  0300 0800  0500 0000  0000 0000  0000 0000");
   EXPECT_EQ(pet.Equip[1].ItemId, kHat);
@@ -200,7 +201,7 @@ TEST_F(PetEquipTest, TheWholeSetStopsAtAnUnknownSourceAndReachesTheOwnPet) {
   EXPECT_EQ(pet.Equip[3].ItemId, kSword);
   EXPECT_EQ(pet.Equip[3].LookItemId, kUnknown);
   EXPECT_EQ(Group(pet.LookPattern, 4), 0u);
-  EXPECT_EQ(pet.Equip[5].ItemId, 0) << "the loop ended at slot 3";
+  EXPECT_EQ(pet.Equip[4].ItemId, 44) << "the loop ended at slot 3, not at the empty slot 2";
 }
 
 TEST_F(PetEquipTest, InAFightThePetsFighterFollows) {
