@@ -1338,7 +1338,12 @@ TEST_F(DemoRoadTest, TheWorldsNoticesReachTheChatAndAnotherPlayersHatShowsAndGoe
   const std::vector<int32_t> undressed = drawn(wearer);
   EXPECT_EQ(std::count(undressed.begin(), undressed.end(), hatLook), 0);
 
+  // The player whispers to the one who is about to leave: the chat says it went off line.
   const int32_t leaver = peer::DemoOtherId(peer::kDemoLeaver);
+  const std::string leaverName = WHumManage->FindById(leaver)->Name;
+  ASSERT_TRUE(Se_InputBar);
+  Se_InputBar->SetWhisperTarget(leaver);
+  ASSERT_EQ(Se_InputBar->Channel, 3);
   peerNow += peer::kDemoLoopStepMs;
   ASSERT_TRUE(RunUntil(
       [&] {
@@ -1346,6 +1351,7 @@ TEST_F(DemoRoadTest, TheWorldsNoticesReachTheChatAndAnotherPlayersHatShowsAndGoe
         return g_HumManage->IndexOfId(leaver) == 0 && WHumManage->FindById(leaver) == nullptr;
       },
       5000));
+  EXPECT_TRUE(holds("密語對象 "_b5 + leaverName + " 離線"_b5));
   peerNow += peer::kDemoLoopStepMs;
   ASSERT_TRUE(RunUntil(
       [&] {
