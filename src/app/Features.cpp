@@ -1,5 +1,6 @@
 #include "Features.h"
 
+#include "app/WorldPlayerLinks.h"
 #include "characters/Characters.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
@@ -286,6 +287,7 @@ void InstallFeatures() {
   InstallSystemFormLogin();
   InstallSystemForm();
   InstallChat();
+  InstallWorldPlayerLinks();
   JoinLoginToBoxes();
   JoinNoticesToBoxes();
   JoinLoginToRoles();

@@ -3,11 +3,14 @@
 #include "characters/AttributeMessages.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
+#include "characters/OtherPlayerMessages.h"
+#include "characters/PetEquipMessages.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
 #include "characters/WorldListMessages.h"
+#include "characters/WorldNotices.h"
 #include "fight/FightMessages.h"
 #include "hud/ChatMessages.h"
 #include "hud/MainScreen.h"
@@ -50,4 +53,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureEffectMessages(connect);
   InstallMainScreenMessages(connect);
   InstallItemUseRuleMessages(connect);
+  InstallOtherPlayerMessages(connect);
+  InstallPetEquipMessages(connect);
+  InstallWorldNotices(connect);
 }

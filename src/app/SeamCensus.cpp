@@ -11,6 +11,7 @@
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
+#include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "fight/FightNeighbours.h"
 #include "hud/ChatNeighbours.h"
@@ -616,6 +617,24 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(IconIndex, "items");
     SEAM_ENTRY(Looks, "items");
     SEAM_ENTRY(CostumeKind, "items");
+    SEAM_ENTRY(ColumnPicture, "items");
+  }
+  {
+    const TWorldPlayerNeighbours& s = WorldPlayerNeighbours;
+    TStructCensus taken(census, "TWorldPlayerNeighbours", s);
+    SEAM_ENTRY(AddTalkMsg, "chat");
+    SEAM_ENTRY(WhisperPlayerLeft, "chat");
+    SEAM_ENTRY(FriendLeft, "social");
+    SEAM_ENTRY(OrganMemberLeft, "organisation");
+    SEAM_ENTRY(TeamMemberLeft, "social");
+    SEAM_ENTRY(SetFriendStatus, "social");
+    SEAM_ENTRY(SetRankLevel, "organisation");
+    SEAM_ENTRY(EquipFighter, "fight");
+    SEAM_ENTRY(EquipPetFighter, "fight");
+    SEAM_ENTRY(PlaySceneMusic, "quests");
+    SEAM_ENTRY(ChooseRankingList, "organisation");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
+    SEAM_ENTRY(ServerDate, "items");
   }
   {
     const TRoleNeighbours& s = RoleNeighbours;

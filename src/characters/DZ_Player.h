@@ -393,6 +393,15 @@ class TPlayer : public TBasePlayer {
   // An automatic potion was used and its effect is awaited.
   uint8_t PotionInFlight = 0;
 
+  // Server-wide event switches: mall mini-games pay double; the event music plays in the
+  // scenes; the slot machine's lucky-seven count (out of 7) shows while it runs; one
+  // further event flag.
+  bool MallRewardDouble = false;
+  bool EventMusic = false;
+  bool Lucky7Active = false;
+  uint8_t Lucky7Count = 0;
+  bool ExtraEventFlag = false;
+
   // What the scene events read and set of the player.
   uint8_t Fishing = 0;
   int32_t GatherTarget = 0;    // object number of what automatic gathering works on

@@ -5,11 +5,13 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_BasicConnect.h"
 #include "support/big5_chars.h"
 #include "world/AC_Npc.h"
 
 TWorldItemFacts WorldItemFacts;
+TWorldPlayerNeighbours WorldPlayerNeighbours;
 std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
 
 namespace {
@@ -38,6 +40,55 @@ TWHumManage* WHumManage = &TheWorldList;
 
 TWorldPlayer::TWorldPlayer() {
   LookPattern.fill(4);
+  for (size_t slot = 0; slot < Equip.size(); ++slot)
+    Equip[slot] = TEquip(static_cast<uint8_t>(slot));
+}
+
+void TWorldPlayer::SetAttr(uint8_t code, int32_t value) {
+  switch (code) {
+    case 25:
+      Hp = std::max(value, 0);
+      break;
+    case 26:
+      Sp = value;
+      break;
+    case 29:
+      Attr29 = value;
+      break;
+    case 31:
+      Attr31 = value;
+      break;
+    case 33:
+      Attr33 = value;
+      break;
+    case 35:
+      Level = static_cast<uint8_t>(value);
+      Call(WorldPlayerNeighbours.SetRankLevel, Id, Level);
+      break;
+    case 39:
+      Rebirth = static_cast<uint8_t>(value);
+      break;
+    case 48:
+      HpBonus = value;
+      break;
+    case 49:
+      SpBonus = value;
+      break;
+    case 55:
+      Attr55 = value;
+      break;
+    case 207:
+      MaxHpBonus = value;
+      break;
+    case 208:
+      MaxSpBonus = value;
+      break;
+    default:
+      break;
+  }
+}
+
+void TWorldPlayer::Destroy() {
   for (size_t slot = 0; slot < Equip.size(); ++slot)
     Equip[slot] = TEquip(static_cast<uint8_t>(slot));
 }

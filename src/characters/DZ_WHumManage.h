@@ -50,6 +50,25 @@ class TWorldPlayer {
   uint16_t TitleNo = 0;
   int32_t TitlePic = -1;
   std::string TitleText;
+
+  // The attributes the server sets by code (SetAttr).
+  int32_t Hp = 0;
+  int32_t Sp = 0;
+  int32_t Attr29 = 0;
+  int32_t Attr31 = 0;
+  int32_t Attr33 = 0;
+  int32_t HpBonus = 0;
+  int32_t SpBonus = 0;
+  int32_t Attr55 = 0;
+  int32_t MaxHpBonus = 0;
+  int32_t MaxSpBonus = 0;
+
+  // Stores a value under an attribute code: 25 HP (never below 0), 26 SP, 29, 31, 33, 35
+  // the level (the rankings' list follows), 39 rebirths, 48 and 49 the HP and SP bonuses,
+  // 55, 207 and 208 the maximum HP and SP bonuses; other codes are ignored.
+  void SetAttr(uint8_t code, int32_t value);
+  // Empties the seven equipment slots.
+  void Destroy();
 };
 
 // The join record of messages 4 and 3 (another player), read whole before anything is
@@ -99,6 +118,9 @@ struct TWorldItemFacts {
   std::function<std::array<uint32_t, 4>(uint16_t itemId, uint8_t bodyType)> Looks;
   // The costume kind of an item on a body type (0 none; 2 the part-2 costumes).
   std::function<uint8_t(uint8_t bodyType, uint16_t itemId)> CostumeKind;
+  // The picture-cache index of the item's figure picture for a look column 1..4 (-1 none),
+  // the icon a pet's fighter shows for it.
+  std::function<int32_t(uint16_t itemId, uint8_t column)> ColumnPicture;
 };
 extern TWorldItemFacts WorldItemFacts;
 

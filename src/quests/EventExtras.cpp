@@ -73,6 +73,8 @@ std::optional<TSceneMusicChoice> ChooseSceneMusic() {
   const TSceneMusicChoice sceneMusic{SceneMusicFile(record->MusicName), false};
   if (g_Player->DropEventOn != 0 && IsSpecialSceneId(scene))
     return TSceneMusicChoice{SceneMusicFile(std::string(kEggMusic)), false};
+  // The server's event music plays in every scene while it is switched on.
+  if (g_Player->EventMusic) return TSceneMusicChoice{SceneMusicFile(std::string(kEggMusic)), false};
   if (EventManage && !EventManage->EventMusic.empty()) {
     Call(EventNeighbours.SetMusicCentreHomeFlag, false);
     return TSceneMusicChoice{SceneMusicFile(EventManage->EventMusic), true};

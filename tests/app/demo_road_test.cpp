@@ -25,6 +25,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
@@ -1352,6 +1353,96 @@ TEST_F(DemoRoadTest, BagItemsAreUsedMovedWornAndThrownByTheMouse) {
   const int herbsInSlot = PlayerStores->Bag[15].Count;
   drag(cell(15), TPoint(60, 300));
   ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[15].Count == herbsInSlot - 1; }, 20));
+// The world's notices on the road: the event and contest notices of the entry in the chat,
+// the third other ranked first; at the loop steps the fourth other's hat shows in its drawn
+// layers and goes again, and the sixth leaves the world and comes back.
+TEST_F(DemoRoadTest, TheWorldsNoticesReachTheChatAndAnotherPlayersHatShowsAndGoes) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(TalkMsgForm);
+  const auto holds = [](const std::string& text) {
+    for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+      if (message.Text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    return holds("經驗加倍特別活動已經開始囉！！請各位玩家不要錯過囉！！"_b5) &&
+           holds("團P活動開始了！"_b5);
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] {
+    const int slot = g_HumManage->IndexOfId(peer::DemoOtherId(2));
+    return slot != 0 && g_HumManage->FigureInSlot(slot).TeamRank == 1;
+  }));
+
+  class TLooks final : public TLayerSink {
+   public:
+    bool DrawLayer(std::string_view, int32_t picture, THuman&, uint8_t, int32_t) override {
+      pictures.push_back(picture);
+      return false;
+    }
+    std::vector<int32_t> pictures;
+  };
+  const auto drawn = [](int32_t id) {
+    TLooks sink;
+    const int slot = g_HumManage->IndexOfId(id);
+    if (slot != 0) g_HumManage->FigureInSlot(slot).DrawLayers(sink, kNoFrame);
+    return sink.pictures;
+  };
+  const int32_t wearer = peer::DemoOtherId(peer::kDemoHatWearer);
+  const std::vector<int32_t> bare = drawn(wearer);
+  ASSERT_FALSE(bare.empty());
+  const TFigureItem hat = FigureNeighbours.ItemOf(datwriters::kSampleHat);
+  const TPlayers& figure = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(wearer));
+  const int32_t hatLook = hat.Looks[static_cast<size_t>(figure.BodyType - 1)];
+  EXPECT_EQ(std::count(bare.begin(), bare.end(), hatLook), 0);
+  const auto tick = [this] {
+    if (game.TimersSeenMs() >= peerNow) peerNow += 100;
+  };
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return figure.Equip[1].ItemId == datwriters::kSampleHat;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<int32_t> dressed = drawn(wearer);
+  EXPECT_NE(dressed, bare);
+  EXPECT_NE(std::count(dressed.begin(), dressed.end(), hatLook), 0);
+  EXPECT_EQ(WHumManage->FindById(wearer)->LookPattern, figure.LookPattern);
+
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return figure.Equip[1].ItemId == 0;
+      },
+      5000));
+  const std::vector<int32_t> undressed = drawn(wearer);
+  EXPECT_EQ(std::count(undressed.begin(), undressed.end(), hatLook), 0);
+
+  // The player whispers to the one who is about to leave: the chat says it went off line.
+  const int32_t leaver = peer::DemoOtherId(peer::kDemoLeaver);
+  const std::string leaverName = WHumManage->FindById(leaver)->Name;
+  ASSERT_TRUE(Se_InputBar);
+  Se_InputBar->SetWhisperTarget(leaver);
+  ASSERT_EQ(Se_InputBar->Channel, 3);
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return g_HumManage->IndexOfId(leaver) == 0 && WHumManage->FindById(leaver) == nullptr;
+      },
+      5000));
+  EXPECT_TRUE(holds("密語對象 "_b5 + leaverName + " 離線"_b5));
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return g_HumManage->IndexOfId(leaver) != 0;
+      },
+      5000));
 }
 
 }  // namespace

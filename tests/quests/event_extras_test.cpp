@@ -99,6 +99,9 @@ TEST_F(EventExtrasTest, TheSceneMusic) {
   EXPECT_EQ(Music(), "Sound\\BGM0007.wav fresh") << "the egg event elsewhere";
   manage_->LoadSceneEvents();
   EXPECT_EQ(Music(), "Sound\\BGM0001.wav") << "a scene change brings the scene's own back";
+  g_Player->EventMusic = true;
+  EXPECT_EQ(Music(), "Sound\\BGM0028.wav") << "the server's event music";
+  g_Player->EventMusic = false;
   g_Player->SceneId = 4;
   EXPECT_EQ(Music(), "nothing") << "a scene the table does not hold";
 }

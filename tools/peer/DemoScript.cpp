@@ -123,6 +123,7 @@ TDemoScript MakeDemoScript() {
   AddBagOperationRules(script);
   AddFigureEffectRules(script);
   AddItemUseRules(script);
+  AddWorldPlayerRules(script);
   return script;
 }
 

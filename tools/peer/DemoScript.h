@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "peer/ItemMessageWriters.h"
+#include "peer/SceneMessageWriters.h"
 #include "peer/ScriptedPeer.h"
 
 namespace peer {
@@ -133,6 +134,15 @@ TItemSpec DemoBoxPrize();
 // step s other (s - 1) mod kDemoOthers shows emotion DemoEmotion(s) (32/3).
 void AddFigureEffectRules(TDemoScript& script);
 uint8_t DemoEmotion(int step);
+// The world's notices and the others' looks: after the entry's 92 an event notice (23/57
+// code 1) and a contest notice (69/1 code 2) as chat lines and the team contest rank 1
+// (37/2) of the third other; on the loop the fourth other puts the sample hat on (5/2) and
+// takes it off (5/1), and the sixth leaves the world (1/1) and comes back (4), in turn.
+void AddWorldPlayerRules(TDemoScript& script);
+inline constexpr int kDemoHatWearer = 3;
+inline constexpr int kDemoLeaver = 5;
+// The join record of other `n` as the scene sends it.
+TPlayerSpec DemoOtherSpec(int n);
 inline constexpr int32_t kDemoMoney = 12'345;
 inline constexpr int32_t kDemoBankMoney = 50'000;
 inline constexpr int32_t kDemoMoneyGift = 500;

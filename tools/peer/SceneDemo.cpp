@@ -61,6 +61,10 @@ void WalkTheLoop(TPeerConnection& c) {
 
 }  // namespace
 
+TPlayerSpec DemoOtherSpec(int n) {
+  return Other(n);
+}
+
 int32_t DemoOtherId(int n) {
   return kFirstOtherId + n;
 }

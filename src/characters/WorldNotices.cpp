@@ -1,0 +1,275 @@
+#include "characters/WorldNotices.h"
+
+#include <cmath>
+#include <string>
+
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/WorldPlayerNeighbours.h"
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "support/big5_chars.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+constexpr uint8_t kItemMajor = 23;
+constexpr uint8_t kTradeMajor = 25;
+constexpr uint8_t kAccountMajor = 35;
+constexpr uint8_t kArenaMajor = 37;
+constexpr uint8_t kTableGameMajor = 61;
+constexpr uint8_t kGadgetMajor = 69;
+
+// Chat kinds: the system reminder (its prefix unless a speaker is given) and the plain line.
+constexpr uint8_t kReminder = 0;
+constexpr uint8_t kPlain = 10;
+
+constexpr uint32_t kMoneyNoticeMs = 1500;
+constexpr uint32_t kMallNoticeMs = 3000;
+constexpr int kPlaces = 3;
+constexpr uint8_t kFriday = 6;
+constexpr uint8_t kArenaRankingCode = 73;
+constexpr uint8_t kFridayList = 6;
+constexpr uint8_t kOtherDayList = 7;
+constexpr uint8_t kCardRewardPending = 4;
+
+int32_t OwnId() {
+  return g_Player ? g_Player->Id : 0;
+}
+
+void Chat(int32_t speaker, const std::string& text, uint8_t kind) {
+  Call(WorldPlayerNeighbours.AddTalkMsg, speaker, text, kind);
+}
+
+void Show(const std::optional<TNoticeText>& notice) {
+  if (!notice) return;
+  if (notice->Way == TNoticeWay::kChat)
+    Chat(0, std::string(notice->Text), kReminder);
+  else
+    Call(FigureNeighbours.ShowNotice, std::string(notice->Text), notice->Ms);
+}
+
+// A code byte at position 2; a message without it shows nothing.
+struct TCode {
+  uint8_t Code = 0;
+  void Read(TMessageView& m) { Code = m.ReadByte(); }
+};
+
+// Counted lists whose 32-bit counts and lengths come from the server: each read goes only as
+// far as bytes remain, so no count makes the reader run past the message or allocate for it.
+class TListReader {
+ public:
+  explicit TListReader(std::string_view bytes) : bytes_(bytes) {}
+  bool Has(size_t n) const { return bytes_.size() - pos_ >= n; }
+  uint32_t Long() {
+    if (!Has(4)) {
+      pos_ = bytes_.size();
+      return 0;
+    }
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+      value = (value << 8) | static_cast<uint8_t>(bytes_[pos_ + static_cast<size_t>(i)]);
+    pos_ += 4;
+    return value;
+  }
+  // At most `n` bytes, fewer when the message ends first.
+  std::string_view Bytes(size_t n) {
+    const size_t take = std::min(n, bytes_.size() - pos_);
+    const std::string_view part = bytes_.substr(pos_, take);
+    pos_ += take;
+    return part;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t pos_ = 0;
+};
+
+// A name the message cuts short keeps only its whole characters: a lead byte left without
+// its trail byte is dropped.
+std::string_view WholeCharacters(std::string_view name) {
+  if (name.empty()) return name;
+  const size_t last = Big5CharStart(name, name.size() - 1);
+  const bool halfCharacter = static_cast<uint8_t>(name[last]) >= 0x80 && last + 2 > name.size();
+  return halfCharacter ? name.substr(0, last) : name;
+}
+
+std::string_view AfterSub(const TMessageView& m) {
+  return m.size() > 1 ? m.bytes().substr(1) : std::string_view();
+}
+
+// 37/5: three places of group numbers; a place without groups is left out.
+void RevArenaPlaces(const TMessageContext&, TMessageView& m) {
+  TListReader r(AfterSub(m));
+  for (int place = 1; place <= kPlaces; ++place) {
+    const uint32_t count = r.Long();
+    std::string groups;
+    for (uint32_t k = 0; k < count && r.Has(4); ++k)
+      groups += "第"_b5 + std::to_string(static_cast<int32_t>(r.Long())) + "組"_b5 + " ";
+    if (count == 0) continue;
+    Chat(OwnId(), "第"_b5 + std::to_string(place) + "名"_b5 + ":  " + groups, kReminder);
+  }
+}
+
+// 69/2: three winner lists of names; each line is printed, an empty list too.
+void RevContestRanking(const TMessageContext&, TMessageView& m) {
+  static const std::string_view kHeads[kPlaces] = {"第一名名單為:  "_b5, "第二名名單為:  "_b5,
+                                                   "第三名名單為:  "_b5};
+  TListReader r(AfterSub(m));
+  for (const std::string_view head : kHeads) {
+    const uint32_t count = r.Long();
+    std::string names;
+    for (uint32_t k = 0; k < count && r.Has(4); ++k) {
+      const size_t length = r.Long() % 256;
+      const std::string_view name = r.Bytes(length);
+      names += std::string(name.size() < length ? WholeCharacters(name) : name) + ",";
+    }
+    Chat(0, " " + std::string(head) + names + "共"_b5 + std::to_string(count) + "名"_b5, kReminder);
+  }
+}
+
+void RevContestNotice(const TMessageContext&, const TCode& f) {
+  Show(ContestNotice(f.Code));
+  if (f.Code != kArenaRankingCode) return;
+  const double date = Ask(WorldPlayerNeighbours.ServerDate, 0.0);
+  Call(WorldPlayerNeighbours.ChooseRankingList,
+       DayOfWeek(date) == kFriday ? kFridayList : kOtherDayList);
+}
+
+void EndMallDoubling() {
+  if (g_Player) g_Player->MallRewardDouble = false;
+  if (Ask(WorldPlayerNeighbours.MiniGameOp, uint8_t{0}) != 0) {
+    Call(FigureNeighbours.ShowNotice,
+         std::string("商城小遊戲獎勵加倍活動結束囉，感謝各位玩家的參與。"_b5), kMallNoticeMs);
+  }
+}
+
+void SetEventMusic(bool on) {
+  if (g_Player) g_Player->EventMusic = on;
+  Call(WorldPlayerNeighbours.PlaySceneMusic);
+}
+
+// 23/57: the event's line, then what the code switches.
+void RevWorldEvent(const TMessageContext&, const TCode& f) {
+  Show(EventNotice(f.Code));
+  TPlayer* player = g_Player;
+  switch (f.Code) {
+    case 41:
+    case 49:
+    case 99:
+      if (player) player->MallRewardDouble = true;
+      break;
+    case 42:
+    case 50:
+    case 100:
+      EndMallDoubling();
+      break;
+    case 93:
+      SetEventMusic(true);
+      break;
+    case 94:
+      SetEventMusic(false);
+      break;
+    case 95:
+      if (player) player->Lucky7Active = true;
+      break;
+    case 96:
+      if (player) {
+        player->Lucky7Active = false;
+        player->Lucky7Count = 0;
+      }
+      break;
+    case 97:
+    case 98:
+      if (player) player->ExtraEventFlag = f.Code == 97;
+      break;
+    default:
+      break;
+  }
+}
+
+void RevBouquetResult(const TMessageContext&, const TCode& f) {
+  switch (f.Code) {
+    case 1:
+      Chat(0, std::string("您的花束已順利送達"_b5), kPlain);
+      break;
+    case 2:
+      Chat(0, std::string("對方物品欄己滿"_b5), kPlain);
+      break;
+    case 3:
+      Call(FigureNeighbours.ShowNotice, std::string("金錢不足"_b5), kMoneyNoticeMs);
+      break;
+    default:
+      break;
+  }
+}
+
+struct TSender {
+  int32_t Id = 0;
+  void Read(TMessageView& m) { Id = m.ReadLong(); }
+};
+
+void RevBouquetReceived(const TMessageContext&, const TSender& f) {
+  const TWorldPlayer* sender = WHumManage ? WHumManage->FindById(f.Id) : nullptr;
+  if (sender) Chat(0, "您收到"_b5 + sender->Name + "寄送的花束"_b5, kPlain);
+}
+
+void RevLottoWinners(const TMessageContext&, TMessageView& m) {
+  Chat(0, "恭喜本期樂透頭獎得獎人:"_b5 + std::string(AfterSub(m)), kReminder);
+}
+
+// 35/13: kind (2), date (3), flag (11).
+struct TCardEnd {
+  uint8_t Kind = 0;
+  double Date = 0;
+  uint8_t Flag = 0;
+  void Read(TMessageView& m) {
+    Kind = m.ReadByte();
+    Date = m.ReadDouble();
+    Flag = m.ReadByte();
+  }
+};
+
+std::string ShortDate(double dateTime) {
+  const platform::DateTimeParts p = platform::DecodeDateTime(dateTime);
+  return std::to_string(p.year) + "/" + std::to_string(p.month) + "/" + std::to_string(p.day);
+}
+
+void RevCardEndDate(const TMessageContext&, const TCardEnd& f) {
+  static const std::string_view kPrefixes[] = {
+      "黃金30結束時間："_b5, "白金30結束時間："_b5, "鑽石30結束時間："_b5, "白銀30結束時間："_b5,
+      "翡翠30結束時間："_b5, "瑪瑙30結束時間："_b5, "鉑金30結束時間："_b5, "久久月卡結束時間："_b5};
+  if (f.Kind >= 1 && f.Kind <= std::size(kPrefixes))
+    Chat(OwnId(), std::string(kPrefixes[f.Kind - 1]) + ShortDate(f.Date), kReminder);
+  if (f.Flag == kCardRewardPending) {
+    Chat(OwnId(), std::string("因身上空間不足，請保留空間並將於下次維護後補發獎勵"_b5), kReminder);
+  }
+}
+
+}  // namespace
+
+int DayOfWeek(double dateTime) {
+  // Day 0 (30 December 1899) was a Saturday.
+  if (!std::isfinite(dateTime) || std::fabs(dateTime) > 1e9) return 0;
+  const auto day = static_cast<int64_t>(std::floor(dateTime));
+  return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
+}
+
+void InstallWorldNotices(TFConnect& connect) {
+  connect.RegisterHandler(
+      kArenaMajor, 3,
+      Decoded<TCode>([](const TMessageContext&, const TCode& f) { Show(ArenaNotice(f.Code)); }));
+  connect.RegisterHandler(kArenaMajor, 5, RevArenaPlaces);
+  connect.RegisterHandler(kGadgetMajor, 1, Decoded<TCode>(RevContestNotice));
+  connect.RegisterHandler(kGadgetMajor, 2, RevContestRanking);
+  connect.RegisterHandler(kGadgetMajor, 3,
+                          Decoded<TCode>([](const TMessageContext&, const TCode& f) {
+                            Show(FourPlayerNotice(f.Code));
+                          }));
+  connect.RegisterHandler(kItemMajor, 57, Decoded<TCode>(RevWorldEvent));
+  connect.RegisterHandler(kTradeMajor, 31, Decoded<TCode>(RevBouquetResult));
+  connect.RegisterHandler(kTradeMajor, 32, Decoded<TSender>(RevBouquetReceived));
+  connect.RegisterHandler(kTableGameMajor, 10, RevLottoWinners);
+  connect.RegisterHandler(kAccountMajor, 13, Decoded<TCardEnd>(RevCardEndDate));
+}
