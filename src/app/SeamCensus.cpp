@@ -528,6 +528,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PetNameMode, "options");
     SEAM_ENTRY(SiegeStructureKind, "organisation");
     SEAM_ENTRY(SiegeLabel, "organisation");
+    SEAM_ENTRY(DrawOrganEmblem, "organisation");
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
   }

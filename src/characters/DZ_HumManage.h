@@ -140,6 +140,7 @@ class THumManage {
   int32_t GuestWarPic = -1;
   std::array<TDrawEntry, kDrawListSize + 1> DrawList{};  // 1..DrawCount; entry 0 unused
   uint16_t DrawCount = 0;
+  uint8_t EmblemsOn = 1;  // the emblem pass's switch
   // The figures of a home's indoor floor, listed each frame, and its flat utensils.
   THomeFloorWalk HomeWalk;
 

@@ -260,6 +260,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
       if (figure && IsFighting(figure->InFight)) figure->DrawInScene(target);
     }
   }
+  if (g_Player) g_Player->DrawCountdown(target);
 }
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {
@@ -346,10 +347,14 @@ bool ShowsPlayerName(uint8_t mode, const TBasePlayer& figure) {
   }
 }
 
-void TBasePlayer::DrawAttachmentOverlays(const TDrawTarget& target, bool withName) {
+void TBasePlayer::DrawAttachmentOverlays(const TDrawTarget& target, bool withName,
+                                         bool withEmblem) {
   if (withName) DrawOverlay(target);
   DrawStallSign(target);
+  if (withEmblem) DrawEmblem(target);
   DrawBubble(target);
+  DrawVipNumber(target);
+  DrawTitle(target);
 }
 
 void TBasePlayer::DrawInScene(const TDrawTarget& target) {
@@ -365,14 +370,21 @@ void TBasePlayer::DrawInScene(const TDrawTarget& target) {
   const bool playerFree = !g_Player || !IsFighting(g_Player->InFight);
   if (signBehind && playerFree) DrawStallPicture(*this, target);
   Draw(target);
+  DrawBanner(target);
+  DrawLeaderFlag(target);
   DrawRisingWord(target);
   if (!signBehind && (ItemStall != 0 || UtensilStall != 0)) DrawStallPicture(*this, target);
   DrawLightSequence(target);
+  DrawLightShow(target);
   DrawWaiting(target);
+  DrawTenSecondLight(target);
+  DrawRisingLight(target);
   DrawEmotion(target);
   if (this == g_Player) {
     g_Player->DrawTimedLight(target);
     g_Player->DrawEffectLight(target);
+    g_Player->DrawCastleCountdown(target);
+    g_Player->ShowPetLevelUp();
   }
 }
 

@@ -381,6 +381,8 @@ class THuman {
   std::array<TPoint, kTrailPoints> Trail{};  // point 0 the newest
   uint8_t TrailCount = 0;
   uint8_t TrailFlags = 0;  // bit 0: fight motion 5 stands on point 2 rather than 1
+  // Set while an after-image copy of the figure is drawn.
+  bool DrawingTrail = false;
 
   // The attribute block.
   uint8_t Element = 0;

@@ -13,6 +13,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
+#include "characters/FigureEmotions.h"
 #include "characters/FigureNeighbours.h"
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
@@ -79,6 +80,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
     OnScreen = 0;
     return;
   }
+  DrawAfterImages(*this, target);
   Call(FigureNeighbours.ShowVipLight, *this, target);
   if (options.Pick != 0 && FCtrl && FCtrl->BattleScreen != 0) return;
   if (Ask(FigureNeighbours.IsOtherTeamMember, false, *this) ||

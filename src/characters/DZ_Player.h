@@ -146,6 +146,17 @@ struct TTeamMember {
   int32_t Index = 0;  // scene slot
 };
 
+// The lights a light show's kind drops at the figure: the third (frames 0: as many square
+// frames as its strip holds), the fourth (126 ms, 6 frames) and their height over the feet.
+struct TLightShowKind {
+  std::string Third;
+  int32_t Interval = 0;
+  uint8_t ThirdFrames = 0;
+  std::string Fourth;
+  int32_t Height = 0;
+};
+TLightShowKind LightShowKindOf(uint8_t kind, uint8_t variant);
+
 class TBasePlayer : public THuman {
  public:
   explicit TBasePlayer(int32_t objectNo);
@@ -186,8 +197,9 @@ class TBasePlayer : public THuman {
 
   // Draws the player in the scene with what it carries.
   void DrawInScene(const TDrawTarget& target);
-  // What the overlay pass draws over the player: its name (when asked), then its bubble.
-  void DrawAttachmentOverlays(const TDrawTarget& target, bool withName);
+  // What the overlay pass draws over the player: its name (when asked), its stall sign, its
+  // emblem (when asked: the home floors draw it here), its bubble, VIP number and title.
+  void DrawAttachmentOverlays(const TDrawTarget& target, bool withName, bool withEmblem = false);
 
   // The slot 1..4 whose pet is out and carries the pet key `key`; 0 when none.
   int PetSlotByKey(int key) const;
@@ -284,6 +296,46 @@ class TBasePlayer : public THuman {
   // The hand-held light, then the ridden pet's.
   void DrawHandLight(const TDrawTarget& target) override;
 
+  // What stands over the head (PlayerHeadMarks.cpp). The team banner and, for a leader, its
+  // flag (six frames, 200 ms each) at the banner's height; the head title: its picture
+  // 16 pixels below the name line, else its text 40 above it (20 more over a second name
+  // line); the VIP grade picture over the name with the number's digits beside it; the
+  // organisation emblem over the name, as the name modes allow.
+  void DrawBanner(const TDrawTarget& target);
+  void DrawLeaderFlag(const TDrawTarget& target);
+  void DrawTitle(const TDrawTarget& target);
+  void DrawVipNumber(const TDrawTarget& target);
+  void DrawEmblem(const TDrawTarget& target);
+  // The castle countdown at (400, 50) while it counts in a siege scene; at 0 it ends.
+  void DrawCastleCountdown(const TDrawTarget& target);
+  std::string TitleText;    // a title without a picture
+  int32_t OrganIndex = -1;  // the organisation manager's index; -1 none
+  uint8_t VipGrade = 0;     // 1 VIP, 2 SVIP, 3 VVIP
+  int32_t VipNumber = 0;    // 0 none
+  uint8_t CastleCounting = 0;
+  int32_t CastleCounter = 0;
+
+  // Lights the player shows for a while (PlayerLightShows.cpp). The ten-second light of the
+  // love flower; the server's light show: two trail lights that climb from 50 pixels over
+  // the feet, a step every 200 ms with its sound, the third light (and the fourth of kind 4)
+  // dropped at the kind's height after the seventh step, all gone after 2,800 ms or when
+  // the lights end; the rising light behind the figure, climbing for 6,000 ms.
+  void StartTenSecondLight();
+  void DrawTenSecondLight(const TDrawTarget& target);
+  std::unique_ptr<TLight> TenSecondLight;
+  uint32_t TenSecondStart = 0;
+  void StartLightShow(uint8_t kind, uint8_t variant);
+  void DrawLightShow(const TDrawTarget& target);
+  std::array<std::unique_ptr<TLight>, 4> ShowLights;  // 0, 1 the trail; 2, 3 the kind's
+  TLightShowKind ShowKind;
+  TPoint ShowStart;
+  uint32_t ShowStartTick = 0;
+  uint8_t ShowSteps = 0;
+  void StartRisingLight();
+  void DrawRisingLight(const TDrawTarget& target);
+  std::unique_ptr<TLight> RisingLight;
+  uint32_t RisingLightStart = 0;
+
   // Stalls.
   uint8_t ItemStall = 0;
   uint8_t PetStall = 0;
@@ -358,6 +410,11 @@ class TPlayer : public TBasePlayer {
   std::unique_ptr<TLight> EffectLight;
   uint32_t EffectLightStart = 0;
   uint8_t BannerHigh = 0;  // the display flag that lifts every banner over the heads
+  // The countdown the server starts (value 1..9 drawn at (400, 250) outside fights and
+  // mini-games) and, after a pet's level-up, the sound and the rising word over the pet.
+  void DrawCountdown(const TDrawTarget& target);
+  void ShowPetLevelUp();
+  uint8_t PetLevelUpPending = 0;
   std::array<std::unique_ptr<TLight>, 2> ActionLights;
   // The fighting pet: its slot (0 none) and id; per slot, the pet fell in the castle siege.
   uint8_t FightPetSlot = 0;

@@ -190,6 +190,35 @@ std::vector<TAfterImage> AfterImagesOf(const THuman& figure) {
   return copies;
 }
 
+void DrawAfterImages(THuman& figure, const TDrawTarget& target) {
+  if (figure.DrawingTrail) return;
+  const std::vector<TAfterImage> copies = AfterImagesOf(figure);
+  if (copies.empty()) return;
+  // The copies draw through the figure's own drawing, which must not start copies of its
+  // own; the place comes back however a copy's draw ends.
+  struct TTrailGuard {
+    THuman& Figure;
+    TPoint Place;
+    ~TTrailGuard() {
+      Figure.DrawingTrail = false;
+      Figure.ScreenX = Place.X;
+      Figure.ScreenY = Place.Y;
+    }
+  } guard{figure, {figure.ScreenX, figure.ScreenY}};
+  figure.DrawingTrail = true;
+  for (const TAfterImage& copy : copies) {
+    const TPoint point = figure.Trail[static_cast<size_t>(copy.Point)];
+    figure.ScreenX = point.X;
+    figure.ScreenY = point.Y;
+    TFigureDrawOptions options;
+    options.Second = copy.Mode;
+    options.Level = copy.Alpha;
+    figure.Draw(target, options);
+  }
+  // Kinds 4 and 6 leave the figure at its first point.
+  if (figure.FightMotion == 4 || figure.FightMotion == 6) guard.Place = figure.Trail[0];
+}
+
 void THuman::ShowEmotion(uint8_t number) {
   EmotionNo = number;
   EmotionFrame = 0;

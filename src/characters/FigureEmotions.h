@@ -10,6 +10,7 @@
 
 class TFConnect;
 class THuman;
+struct TDrawTarget;
 
 inline constexpr uint8_t kLastServerEmotion = 124;
 inline constexpr uint32_t kEmotionStepMs = 200;
@@ -63,5 +64,8 @@ struct TAfterImage {
 };
 // The copies the figure's fight motion (3..6) draws this frame, in drawing order.
 std::vector<TAfterImage> AfterImagesOf(const THuman& figure);
+// Draws those copies through the figure's own drawing (draw mode and alpha as listed) and
+// puts the figure back; kinds 4 and 6 leave it at point 0. Nothing while a copy is drawn.
+void DrawAfterImages(THuman& figure, const TDrawTarget& target);
 
 void InstallFigureEffectMessages(TFConnect& connect);

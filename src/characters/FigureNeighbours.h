@@ -35,6 +35,7 @@ enum class TFigureInfo : uint8_t {
   kOtherOrgans,  // the other players' organisation names
   kOwnTitle,     // the player's title
   kOtherTitles,  // the other players' titles
+  kOwnVip,       // the player's own VIP number
 };
 
 // The features a click on a figure tells, in the order a click reaches them. Each acts only
@@ -228,6 +229,10 @@ struct TFigureNeighbours {
   // text of a structure's number in a scene (none).
   std::function<uint8_t(int32_t npcId)> SiegeStructureKind;
   std::function<std::string(uint16_t sceneId, int number)> SiegeLabel;
+  // The organisation manager draws the emblem of organisation `index` centred on x with its
+  // bottom at y (nothing).
+  std::function<void(int32_t index, int32_t x, int32_t y, const TDrawTarget& target)>
+      DrawOrganEmblem;
 };
 
 extern TFigureNeighbours FigureNeighbours;

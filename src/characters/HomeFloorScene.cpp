@@ -8,6 +8,8 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/HomeFloorWalk.h"
 #include "graphics/draw_target.h"
+#include "shell/DZ_Ctrl.h"
+#include "world/GameFunctions.h"
 
 namespace {
 
@@ -98,10 +100,31 @@ void THumManage::DrawHomeScene(const THomeGrid& grid, const TDrawTarget& target)
   HomeWalk.DrawScene(grid, floor, steps);
 }
 
-void THumManage::DrawEmblems(const TDrawTarget&) {
-  // The emblems themselves come with the organisations; the walk moves the home list on.
-  const THomeGrid* grid = IndoorGrid();
-  if (grid && g_Player) HomeWalk.WalkMarks(*grid, g_Player->HomeFloor, 1, nullptr);
+void THumManage::DrawEmblems(const TDrawTarget& target) {
+  if (!g_Player) return;
+  if (const THomeGrid* grid = IndoorGrid()) {
+    HomeWalk.WalkMarks(*grid, g_Player->HomeFloor, 1, [this, &target](THomeEntry& entry) {
+      if (entry.Kind == kObjectPlayer || entry.Kind == kObjectHuman) {
+        if (THuman* figure = HomeFigure(entry))
+          static_cast<TBasePlayer&>(*figure).DrawEmblem(target);
+      }
+    });
+    return;
+  }
+  if (EmblemsOn == 0 || Ask(FigureNeighbours.MiniGame, 0) != 0 ||
+      Ask(FigureNeighbours.QuizShown, false) || (FCtrl && FCtrl->MovieMode != 0)) {
+    return;
+  }
+  const bool home = IsHomeScene(g_Player->SceneId);
+  for (int position = 1; position <= DrawCount; ++position) {
+    const TDrawEntry& entry = DrawList[static_cast<size_t>(position)];
+    if (entry.Kind == kObjectPlayer) {
+      g_Player->DrawEmblem(target);
+    } else if (entry.Kind == kObjectHuman) {
+      TPlayers* figure = SceneHuman(entry.Index);
+      if (figure && (!home || figure->HomeFloor == g_Player->HomeFloor)) figure->DrawEmblem(target);
+    }
+  }
 }
 
 void THumManage::DrawHomeOverlays(const THomeGrid& grid, const TDrawTarget& target) {
@@ -112,7 +135,7 @@ void THumManage::DrawHomeOverlays(const THomeGrid& grid, const TDrawTarget& targ
     if (entry.Kind == kObjectPet) {
       figure->DrawOverlay(target);
     } else {
-      static_cast<TBasePlayer&>(*figure).DrawAttachmentOverlays(target, true);
+      static_cast<TBasePlayer&>(*figure).DrawAttachmentOverlays(target, true, true);
     }
   });
 }

@@ -39,8 +39,10 @@ constexpr int32_t kSequenceLastLight = 10252;
 constexpr uint8_t kSequenceEnd = 5;
 constexpr uint32_t kTimedLightMs = 60000;
 
-std::unique_ptr<TLight> MakeLight(const std::string& name, int32_t interval, uint8_t frames,
-                                  int32_t x, int32_t y) {
+}  // namespace
+
+std::unique_ptr<TLight> MakeFigureLight(const std::string& name, int32_t interval, uint8_t frames,
+                                        int32_t x, int32_t y) {
   auto light = std::make_unique<TLight>();
   TLightSetup setup;
   setup.Name = name;
@@ -56,9 +58,8 @@ std::unique_ptr<TLight> MakeLight(const std::string& name, int32_t interval, uin
   return light;
 }
 
-// Keeps a light at the figure until `ms` have passed since `start`, then frees it.
-void DrawLightAt(std::unique_ptr<TLight>& light, uint32_t ms, uint32_t start, const THuman& figure,
-                 const TDrawTarget& target) {
+void DrawLightAtFigure(std::unique_ptr<TLight>& light, uint32_t ms, uint32_t start,
+                       const THuman& figure, const TDrawTarget& target) {
   if (!light) return;
   if (IsTickElapsed(ms, start)) {
     light.reset();
@@ -68,8 +69,6 @@ void DrawLightAt(std::unique_ptr<TLight>& light, uint32_t ms, uint32_t start, co
   light->Y = figure.ScreenY;
   light->UpdateAndDraw(target, true);
 }
-
-}  // namespace
 
 std::string StallTitleOf(const std::string& title) {
   return std::string(CutBig5(title, kStallTitleBytes));
@@ -217,20 +216,20 @@ void THuman::DrawRisingWord(const TDrawTarget& target) {
 }
 
 void TPlayer::StartGpsEffect(int32_t a, int32_t b) {
-  EffectLight = MakeLight("S10882", 200, 15, ScreenX, ScreenY);
+  EffectLight = MakeFigureLight("S10882", 200, 15, ScreenX, ScreenY);
   Call(FigureNeighbours.SetGpsValues, a, b);
   EffectLightStart = platform::GetClock().GetTickCount();
 }
 
 void TPlayer::StartTeleportEffect() {
   const bool transmitter = Ask(FigureNeighbours.TransmitterFlag, false);
-  EffectLight =
-      MakeLight(transmitter ? "S10123" : "S10108", 180, transmitter ? 17 : 15, ScreenX, ScreenY);
+  EffectLight = MakeFigureLight(transmitter ? "S10123" : "S10108", 180, transmitter ? 17 : 15,
+                                ScreenX, ScreenY);
   EffectLightStart = platform::GetClock().GetTickCount();
 }
 
 void TPlayer::DrawEffectLight(const TDrawTarget& target) {
-  DrawLightAt(EffectLight, kEffectLightMs, EffectLightStart, *this, target);
+  DrawLightAtFigure(EffectLight, kEffectLightMs, EffectLightStart, *this, target);
 }
 
 void TPlayer::StartTimedLight() {
@@ -238,13 +237,13 @@ void TPlayer::StartTimedLight() {
     TimedLightMs += kTimedLightMs;
     return;
   }
-  TimedLight = MakeLight("S10233", 60, 16, ScreenX, ScreenY);
+  TimedLight = MakeFigureLight("S10233", 60, 16, ScreenX, ScreenY);
   TimedLightStart = platform::GetClock().GetTickCount();
   TimedLightMs = kTimedLightMs;
 }
 
 void TPlayer::DrawTimedLight(const TDrawTarget& target) {
-  DrawLightAt(TimedLight, TimedLightMs, TimedLightStart, *this, target);
+  DrawLightAtFigure(TimedLight, TimedLightMs, TimedLightStart, *this, target);
 }
 
 void InstallPlayerAttachments() {

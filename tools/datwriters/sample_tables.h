@@ -68,6 +68,8 @@ inline constexpr uint16_t kSampleLockedBox = 34268;  // opened with the key
 inline constexpr uint16_t kSampleKey = 30334;
 // The slot byte of items a double click uses (0 marks items that are never used).
 inline constexpr uint8_t kSampleUseSlot = 7;
+// Held in the hand it carries the hand-held light "S10299".
+inline constexpr uint16_t kSampleLantern = 23236;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

@@ -2,7 +2,10 @@
 // "E101".."E124" (four 32 x 32 frames) and "E201", "E202" (four 39 x 36 frames), the bubble
 // frame "TalkForm1", the VIP and equipment light strips of level 1 of the four elements
 // (16 and 20 frames), the hand-held light "S10299" (ten frames), the waiting icon "Waiteven"
-// (three 32 x 32 frames) and the rising word "LevelUP". They go into the effect archive.
+// (three 32 x 32 frames) and the rising word "LevelUP"; the lights a player shows for a
+// while (the ten-second light, the light show's trail and kind lights, the rising light),
+// the VIP grade pictures with their digit strip and one title picture. They go into the
+// effect archive.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +37,13 @@ std::vector<TStrip> Strips() {
   strips.push_back({"S10299", 24, 40, 10, 0xF8F0A0});
   strips.push_back({"S10233", 48, 48, 16, 0xA0F8A0});
   strips.push_back({"Waiteven", 32, 32, 3, 0xE0E0E0});
+  strips.push_back({"S40011", 48, 48, 6, 0xF880C0});
+  strips.push_back({"s51016L", 24, 24, 6, 0xF8F8F8});
+  strips.push_back({"S50616L", 24, 24, 6, 0xC0E0F8});
+  for (const char* name : {"S40001", "S40002", "S40003", "S40004", "S40015"})
+    strips.push_back({name, 48, 48, 6, 0xF8D8F8});
+  strips.push_back({"S40010", 48, 48, 5, 0xF8D8F8});
+  strips.push_back({"S40013", 48, 48, 6, 0xF8D8F8});
   return strips;
 }
 
@@ -62,6 +72,22 @@ std::string BubbleFrame() {
   return art.Bmp();
 }
 
+// A labelled plate, as the VIP grades and the title stand over the heads.
+std::string Plate(int width, int height, const std::string& label, uint32_t colour) {
+  picwriters::PlaceholderArt art(width, height, kTransparent);
+  art.Fill(0, 0, width, height, colour);
+  art.Label(2, height / 2 - 3, label, 0x202020);
+  return art.Bmp();
+}
+
+// The VIP digits 0..9 in cells of 8 x 11, stacked.
+std::string VipDigits() {
+  picwriters::PlaceholderArt art(8, 110, kTransparent);
+  for (int digit = 0; digit < 10; ++digit)
+    art.Label(1, digit * 11 + 2, std::to_string(digit), 0xF8E040);
+  return art.Bmp();
+}
+
 std::string RisingWord() {
   picwriters::PlaceholderArt art(80, 20, kTransparent);
   art.Label(4, 3, "LEVELUP", 0xF8E040, 2);
@@ -75,6 +101,11 @@ std::vector<picwriters::Member> FigureEffectPictures() {
   for (const TStrip& strip : Strips()) pictures.push_back({strip.Name + ".bmp", StripBmp(strip)});
   pictures.push_back({"TalkForm1.bmp", BubbleFrame()});
   pictures.push_back({"LevelUP.bmp", RisingWord()});
+  pictures.push_back({"Num_Vip_role.bmp", Plate(24, 13, "VIP", 0xF8C040)});
+  pictures.push_back({"Num_SVip_role.bmp", Plate(30, 13, "SVIP", 0xC0C0F8)});
+  pictures.push_back({"Num_VVip_role.bmp", Plate(30, 13, "VVIP", 0xF880F8)});
+  pictures.push_back({"Num_Vip.bmp", VipDigits()});
+  pictures.push_back({"Title_1.bmp", Plate(64, 16, "TITLE 1", 0x80F0C0)});
   return pictures;
 }
 
@@ -83,6 +114,8 @@ std::vector<std::string> FigureEffectPictureNames() {
   for (const TStrip& strip : Strips()) names.push_back(strip.Name);
   names.emplace_back("TalkForm1");
   names.emplace_back("LevelUP");
+  for (const char* name : {"Num_Vip_role", "Num_SVip_role", "Num_VVip_role", "Num_Vip", "Title_1"})
+    names.emplace_back(name);
   return names;
 }
 
