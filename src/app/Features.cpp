@@ -30,6 +30,8 @@
 #include "quests/MZ_DupMis.h"
 #include "quests/MovieStage.h"
 #include "quests/SceneLinks.h"
+#include "quests/TaskMessages.h"
+#include "quests/jo_TaskView.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
@@ -285,6 +287,7 @@ void InstallFeatures() {
   JoinEventsToChat();
   JoinFighterLights();
   JoinFigureEffects();
+  InstallTasks();
 }
 
 void SetUpForm(TForm1& form) {
@@ -307,4 +310,5 @@ void SetUpForm(TForm1& form) {
   SetUpFightFrames(form);
   SetUpMovie(form);
   SetUpChat(form);
+  SetUpTaskWindows(form);
 }

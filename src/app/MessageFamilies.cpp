@@ -18,6 +18,7 @@
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/EventSteps.h"
+#include "quests/TaskMessages.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
@@ -46,4 +47,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldListMessages(connect);
   InstallFigureLightMessages(connect);
   InstallFigureEffectMessages(connect);
+  InstallTaskMessages(connect);
 }

@@ -511,6 +511,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TeamMayUseVehicle, "social");
     SEAM_ENTRY(PkMatching, "organisation");
     SEAM_ENTRY(CoopMatching, "organisation");
+    SEAM_ENTRY(MarkRecordId, "tasks");
+    SEAM_ENTRY(ShowSpeakerNotice, "tasks");
     SEAM_ENTRY(CareerTitle, "services");
     SEAM_ENTRY(StallSignPicture, "trade");
     SEAM_ENTRY(DrawVenderSign, "trade");

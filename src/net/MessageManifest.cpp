@@ -299,7 +299,7 @@ const TManifestFamily kFamilies[] = {
      {},
      {{23, 9}, {23, 10}, {23, 212}},
      {{23, 3}, {23, 10}, {23, 15}, {23, 82}, {23, 96}, {23, 107}, {23, 124}}},
-    {"task marks and counters", false, {24}},
+    {"task marks and counters", true, {24}, {}, {}, {}, {{23, 129}}},
     {"player trade and express", false, {25}},
     {"money and bank", false, {26, 29}},
     {"money amounts",

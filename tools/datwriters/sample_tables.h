@@ -64,6 +64,8 @@ inline constexpr uint16_t kSamplePattern = 41009;
 inline constexpr uint16_t kSampleWorkbenchA = 41010;
 inline constexpr uint16_t kSampleWorkbenchB = 41011;
 inline constexpr uint16_t kSampleBox = 34015;
+// The task book (kind 100) that lets Ctrl+M open the task window.
+inline constexpr uint16_t kSampleTaskBook = 41012;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

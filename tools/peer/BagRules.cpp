@@ -45,6 +45,7 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(19, kSamplePattern, 1),
       Bagged(20, kSampleWorkbenchA, 1),
       Bagged(21, kSampleWorkbenchB, 1),
+      Bagged(22, kSampleTaskBook, 1),
   };
 }
 

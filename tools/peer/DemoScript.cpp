@@ -122,6 +122,7 @@ TDemoScript MakeDemoScript() {
   AddChatRules(script);
   AddBagOperationRules(script);
   AddFigureEffectRules(script);
+  AddTaskRules(script);
   return script;
 }
 

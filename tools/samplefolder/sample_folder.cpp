@@ -25,7 +25,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteBoxFiles,         WriteLoginFiles,     WriteRoleScreenFiles, WriteEffectFiles,
     WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles,      WriteEventLightFiles,
     WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,      WriteItemWindowFiles,
-    WriteCountBoxFiles,    WriteChatFiles,      WriteRideFiles,
+    WriteCountBoxFiles,    WriteChatFiles,      WriteRideFiles,       WriteTaskFiles,
 };
 
 }  // namespace
