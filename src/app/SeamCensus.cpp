@@ -24,6 +24,7 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
@@ -439,6 +440,34 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetLanded, "item windows");
     SEAM_ENTRY(FilmCamera, "cut-scenes");
     SEAM_ENTRY(FilmWash, "cut-scenes");
+  }
+  {
+    const TStatusIconHooks& s = StatusIconHooks;
+    TStructCensus taken(census, "TStatusIconHooks", s);
+    SEAM_ENTRY(AutoPlayOn, "services");
+    SEAM_ENTRY(ShowAutoPlay, "services");
+    SEAM_ENTRY(StopAutoPlay, "services");
+    SEAM_ENTRY(Foraging, "pets and mounts");
+    SEAM_ENTRY(ShowForage, "pets and mounts");
+    SEAM_ENTRY(CancelForage, "pets and mounts");
+    SEAM_ENTRY(MercenaryOn, "services");
+    SEAM_ENTRY(WatchingSiege, "organisation");
+    SEAM_ENTRY(ClearWatchingSiege, "organisation");
+    SEAM_ENTRY(MemoryCardState, "services");
+    SEAM_ENTRY(OpenMemoryCard, "services");
+    SEAM_ENTRY(TransformState, "services");
+    SEAM_ENTRY(EndTransform, "services");
+    SEAM_ENTRY(ExpAutoUseOn, "services");
+    SEAM_ENTRY(ToggleExpBox, "services");
+    SEAM_ENTRY(ToggleExpAutoUse, "services");
+    SEAM_ENTRY(DupState, "instance missions");
+    SEAM_ENTRY(IsDupScene, "instance missions");
+    SEAM_ENTRY(EnterDup, "instance missions");
+    SEAM_ENTRY(LeaveDup, "instance missions");
+    SEAM_ENTRY(CraftingItem, "housing");
+    SEAM_ENTRY(OnHomeFloor, "housing");
+    SEAM_ENTRY(OverlaysHidden, "mini-games");
+    SEAM_ENTRY(TeamMemberOnly, "social");
   }
   {
     const TFigureNeighbours& s = FigureNeighbours;

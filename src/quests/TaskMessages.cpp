@@ -13,6 +13,7 @@
 #include "quests/AC_Mark.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/EnterMsgForm2.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_OnLineTip.h"
 #include "quests/jo_TaskView.h"
 #include "support/big5_literal.h"
@@ -121,6 +122,7 @@ void InstallTasks() {
   InstallTaskWindows();
   InstallTipWindows();
   InstallEnterMsgForm2();
+  InstallStatusIconRow();
   JoinTaskSeams();
 }
 
