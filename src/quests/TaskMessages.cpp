@@ -1,6 +1,5 @@
 #include "quests/TaskMessages.h"
 
-#include <charconv>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -25,18 +24,10 @@ namespace {
 
 constexpr uint8_t kTaskMajor = 24;
 
-// A decimal editor text; false for anything else (an empty text included), so that the
-// request is not sent.
-bool DecimalText(std::string_view text, int64_t& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
 bool BuildIdAndCount(TMessageWriter& message, uint8_t, int32_t) {
   int64_t id = 0;
   int64_t count = 0;
-  if (!DecimalText(MissionForm.IdText, id) || !DecimalText(MissionForm.CountText, count))
+  if (!EditorNumber(MissionForm.IdText, id) || !EditorNumber(MissionForm.CountText, count))
     return false;
   message.Word(static_cast<uint16_t>(id)).Byte(static_cast<uint8_t>(count));
   return true;

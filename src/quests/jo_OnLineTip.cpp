@@ -1,7 +1,6 @@
 #include "quests/jo_OnLineTip.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "characters/DZ_Player.h"
@@ -15,12 +14,6 @@ Tjo_GetTask* jo_GetTask = nullptr;
 namespace {
 
 constexpr int kTopicRows = 8;
-
-bool Decimal(std::string_view text, int64_t& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
 
 std::string ReadTipFile(std::string_view relative) {
   std::string bytes;
@@ -64,7 +57,7 @@ void TTipBook::Parse(std::string_view topics, std::string_view texts) {
     // A blank line is no topic, so rows and starts stay together.
     if (line.empty()) continue;
     int64_t start = 0;
-    if (!Decimal(std::string_view(line).substr(0, 3), start) || start < 0 || start > 65535)
+    if (!EditorNumber(std::string_view(line).substr(0, 3), start) || start < 0 || start > 65535)
       start = 0;
     Starts.push_back(static_cast<uint16_t>(start));
     Titles.push_back(line.size() > 4 ? line.substr(4) : std::string());
@@ -201,9 +194,9 @@ void Tjo_GetTask::AddSteps() {
   int64_t id = 0;
   int64_t steps = 0;
   int64_t mark = 0;
-  if (!g_Player || !Decimal(IdText, id) || !Decimal(StepsText, steps)) return;
+  if (!g_Player || !EditorNumber(IdText, id) || !EditorNumber(StepsText, steps)) return;
   g_Player->Tasks.AddTaskCounter(static_cast<uint16_t>(id), static_cast<uint8_t>(steps));
-  if (!Decimal(MarkText, mark)) return;
+  if (!EditorNumber(MarkText, mark)) return;
   if (mark > 0 && mark <= TPlayerTasks::kMarks)
     g_Player->Tasks.SetMarkBit(static_cast<int>(mark), 1, g_Player->InFight != 0);
 }
@@ -212,9 +205,9 @@ void Tjo_GetTask::RemoveSteps() {
   int64_t id = 0;
   int64_t steps = 0;
   int64_t mark = 0;
-  if (!g_Player || !Decimal(IdText, id) || !Decimal(StepsText, steps)) return;
+  if (!g_Player || !EditorNumber(IdText, id) || !EditorNumber(StepsText, steps)) return;
   g_Player->Tasks.SubTaskCounter(static_cast<uint16_t>(id), static_cast<uint8_t>(steps));
-  if (!Decimal(MarkText, mark)) return;
+  if (!EditorNumber(MarkText, mark)) return;
   if (mark > 0 && mark <= TPlayerTasks::kMarks)
     g_Player->Tasks.SetMarkBit(static_cast<int>(mark), 0, g_Player->InFight != 0);
 }

@@ -48,6 +48,12 @@ void Tjo_SelectText::WheelUp(TShiftState, TPoint, bool&) {
   if (!WheelOff) LineUp();
 }
 
+bool EditorNumber(std::string_view text, int64_t& value) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 bool CutStepTexts(std::string_view source, std::array<std::string, 101>& steps) {
   for (std::string& step : steps) step.clear();
   std::string text(source);

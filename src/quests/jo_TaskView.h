@@ -23,6 +23,10 @@ class Tjo_SelectText : public TSe_SelectText {
   bool WheelOff = false;
 };
 
+// An editor's text read as a decimal number (a sign in front allowed); false for anything
+// else, an empty text included.
+bool EditorNumber(std::string_view text, int64_t& value);
+
 // The step texts of a progress record's text: "#nn" starts step nn (0..100) and the text up
 // to the next "#" is its own; a text not starting with "#" is step 1. False when a "#" is not
 // followed by two digits: the steps cut so far stay.
