@@ -145,7 +145,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"figure effects", false},     // the player's extra lights and objects, the centre effect
       {"services", false},           // item services, careers, auto-play
       {"social", false},             // team, friends, mail, the player window
-      {"tasks", false},              // the task window and task marks
+      {"tasks", true},               // the task window and task marks
       {"trade", false},              // trade, stalls, shops, the mall
       {"vehicles", false},           // vehicles, garage, teleports, GPS
       {"volume window", true},       // the volume window
