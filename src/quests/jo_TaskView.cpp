@@ -20,22 +20,22 @@ namespace {
 
 constexpr int kStepCount = 101;
 constexpr int kEndedStep = 99;
-constexpr size_t kIdDigits = 5;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// The id of a code row (its first five characters) and its state digit (the sixth).
+// The id of a code row and its state digit, the last character. (Read as the first five
+// characters and the sixth, an id under 10000 would name another task and no state.)
 uint16_t CodeId(std::string_view code) {
   int value = 0;
-  const std::string_view digits = code.substr(0, kIdDigits);
+  const std::string_view digits = code.substr(0, code.empty() ? 0 : code.size() - 1);
   std::from_chars(digits.data(), digits.data() + digits.size(), value);
   return static_cast<uint16_t>(std::clamp(value, 0, 65535));
 }
 
 char CodeState(std::string_view code) {
-  return code.size() > kIdDigits ? code[kIdDigits] : '0';
+  return code.size() >= 2 ? code.back() : '0';
 }
 
 }  // namespace

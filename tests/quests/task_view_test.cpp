@@ -105,6 +105,17 @@ TEST_F(TaskViewTest, StepTexts) {
   EXPECT_EQ(Steps(), "任務已終結"_b5);
 }
 
+// An id of fewer than five digits is still the task's own.
+TEST_F(TaskViewTest, ShortIdSelects) {
+  LoadTable({{"p", 499, 0, "#00short", false}, {"s", 500, 9, "", false}});
+  player.Tasks.AddTaskCounter(499, 0);
+  view->RefreshIfChanged();
+  ASSERT_EQ(view->Codes, std::vector<std::string>{"5003"});
+  view->SelectTask(0);
+  EXPECT_EQ(view->SelectedCounterId, 499);
+  EXPECT_EQ(Steps(), "short");
+}
+
 TEST_F(TaskViewTest, CutStepTextsStopsAtABrokenTag) {
   std::array<std::string, 101> steps;
   EXPECT_TRUE(CutStepTexts("#00a#05b#100c", steps));
