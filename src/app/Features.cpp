@@ -34,6 +34,8 @@
 #include "quests/MZ_DupMis.h"
 #include "quests/MovieStage.h"
 #include "quests/SceneLinks.h"
+#include "quests/TaskMessages.h"
+#include "quests/jo_TaskView.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
@@ -307,6 +309,7 @@ void InstallFeatures() {
   JoinFigureEffects();
   InstallMainScreen();
   JoinMainScreenToEvents();
+  InstallTasks();
 }
 
 void SetUpForm(TForm1& form) {
@@ -330,4 +333,5 @@ void SetUpForm(TForm1& form) {
   SetUpMainScreen(form);
   SetUpMovie(form);
   SetUpChat(form);
+  SetUpTaskWindows(form);
 }

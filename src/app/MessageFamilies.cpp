@@ -23,6 +23,7 @@
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/EventSteps.h"
+#include "quests/TaskMessages.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
@@ -56,4 +57,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallOtherPlayerMessages(connect);
   InstallPetEquipMessages(connect);
   InstallWorldNotices(connect);
+  InstallTaskMessages(connect);
 }

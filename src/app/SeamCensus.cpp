@@ -27,6 +27,7 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
@@ -147,7 +148,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"figure effects", false},     // the player's extra lights and objects, the centre effect
       {"services", false},           // item services, careers, auto-play
       {"social", false},             // team, friends, mail, the player window
-      {"tasks", false},              // the task window and task marks
+      {"tasks", true},               // the task window and task marks
       {"trade", false},              // trade, stalls, shops, the mall
       {"vehicles", false},           // vehicles, garage, teleports, GPS
       {"volume window", true},       // the volume window
@@ -444,6 +445,34 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FilmWash, "cut-scenes");
   }
   {
+    const TStatusIconHooks& s = StatusIconHooks;
+    TStructCensus taken(census, "TStatusIconHooks", s);
+    SEAM_ENTRY(AutoPlayOn, "services");
+    SEAM_ENTRY(ShowAutoPlay, "services");
+    SEAM_ENTRY(StopAutoPlay, "services");
+    SEAM_ENTRY(Foraging, "pets and mounts");
+    SEAM_ENTRY(ShowForage, "pets and mounts");
+    SEAM_ENTRY(CancelForage, "pets and mounts");
+    SEAM_ENTRY(MercenaryOn, "services");
+    SEAM_ENTRY(WatchingSiege, "organisation");
+    SEAM_ENTRY(ClearWatchingSiege, "organisation");
+    SEAM_ENTRY(MemoryCardState, "services");
+    SEAM_ENTRY(OpenMemoryCard, "services");
+    SEAM_ENTRY(TransformState, "services");
+    SEAM_ENTRY(EndTransform, "services");
+    SEAM_ENTRY(ExpAutoUseOn, "services");
+    SEAM_ENTRY(ToggleExpBox, "services");
+    SEAM_ENTRY(ToggleExpAutoUse, "services");
+    SEAM_ENTRY(DupState, "instance missions");
+    SEAM_ENTRY(IsDupScene, "instance missions");
+    SEAM_ENTRY(EnterDup, "instance missions");
+    SEAM_ENTRY(LeaveDup, "instance missions");
+    SEAM_ENTRY(CraftingItem, "housing");
+    SEAM_ENTRY(OnHomeFloor, "housing");
+    SEAM_ENTRY(OverlaysHidden, "mini-games");
+    SEAM_ENTRY(TeamMemberOnly, "social");
+  }
+  {
     const TFigureNeighbours& s = FigureNeighbours;
     TStructCensus taken(census, "TFigureNeighbours", s);
     SEAM_ENTRY(ShowNotice, "hud");
@@ -514,6 +543,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TeamMayUseVehicle, "social");
     SEAM_ENTRY(PkMatching, "organisation");
     SEAM_ENTRY(CoopMatching, "organisation");
+    SEAM_ENTRY(MarkRecordId, "tasks");
+    SEAM_ENTRY(ShowSpeakerNotice, "tasks");
     SEAM_ENTRY(CareerTitle, "services");
     SEAM_ENTRY(StallSignPicture, "trade");
     SEAM_ENTRY(DrawVenderSign, "trade");

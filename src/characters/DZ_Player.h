@@ -11,6 +11,7 @@
 
 #include "characters/DZ_Human.h"
 #include "characters/PathSearch.h"
+#include "characters/PlayerTasks.h"
 #include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
@@ -479,6 +480,8 @@ class TPlayer : public TBasePlayer {
   double CountdownStart = 0;
   // The event's counters of the task marks, one byte per mark id.
   std::vector<uint8_t> MarkCounters = std::vector<uint8_t>(65536, 0);
+  // The task counters and marks the server keeps (major 24).
+  TPlayerTasks Tasks;
   uint8_t WeddingOn = 0;  // the player's wedding runs (the marriage messages)
   // The music centre's track chosen for the player's home; 0 none.
   int32_t HouseTrack = 0;

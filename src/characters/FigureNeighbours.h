@@ -198,6 +198,10 @@ struct TFigureNeighbours {
   // The PK arena matches the player for a duel, or for a cooperative battle (no both).
   std::function<bool()> PkMatching;
   std::function<bool()> CoopMatching;
+  // The task table: the id of the first record carrying a mark number (0 none).
+  std::function<uint16_t(int markNo)> MarkRecordId;
+  // The speaker message box: a text shown for `ms` milliseconds (0: until replaced).
+  std::function<void(const std::string& text, uint32_t ms)> ShowSpeakerNotice;
   // The figure-information window's switch of what the scene shows (every switch on).
   std::function<bool(TFigureInfo info)> ShowsFigureInfo;
   // The name of an NPC's shop, which its label shows instead of its name (none).

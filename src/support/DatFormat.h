@@ -258,3 +258,23 @@ std::string DatDuplicateText(std::string_view file, std::string_view what, int r
 std::string DatVersionText(std::string_view file);
 // " <讀<file>檔錯誤>", after the text of what went wrong
 std::string DatErrorSuffix(std::string_view file);
+
+// Data\Mark.Dat: the tasks and task steps by id, each task with its mark number; the header is
+// stored plain and carries the version in its mark-number word.
+namespace datformat_detail {
+inline constexpr TDatSpan kMarkFields[] = {
+    {0, 254, F::kText},   {255, 1, F::kByte}, {256, 2, F::kWord}, {260, 1, F::kByte},
+    {261, 254, F::kText}, {516, 7, F::kByte}, {523, 5, F::kWord}, {533, 5, F::kDword},
+};
+}  // namespace datformat_detail
+inline constexpr TDatFormat kMarkDat{.Path = "Data\\Mark.Dat",
+                                     .RecordSize = 553,
+                                     .Room = 3001,
+                                     .Version = 4,
+                                     .VersionOffset = 258,
+                                     .VersionWidth = 2,
+                                     .ByteKey = 0x4E,
+                                     .WordKey = 0xB5C1,
+                                     .DwordKey = 0x7FEB352D,
+                                     .Subtract = 17,
+                                     .Fields = datformat_detail::kMarkFields};

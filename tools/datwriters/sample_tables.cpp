@@ -280,6 +280,7 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleWorkbenchA, "工作台"_b5, 29, 0, 1, 1);
   bagItem(kSampleWorkbenchB, "鍛造台"_b5, 29, 0, 1, 1);
   bagItem(kSampleLantern, "提燈"_b5, 6, 0, 1, 1);
+  bagItem(kSampleTaskBook, "任務手冊"_b5, 9, 100, 1, 1);
   return items;
 }
 

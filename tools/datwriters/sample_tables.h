@@ -70,6 +70,8 @@ inline constexpr uint16_t kSampleKey = 30334;
 inline constexpr uint8_t kSampleUseSlot = 7;
 // Held in the hand it carries the hand-held light "S10299".
 inline constexpr uint16_t kSampleLantern = 23236;
+// The task book (kind 100) that lets Ctrl+M open the task window.
+inline constexpr uint16_t kSampleTaskBook = 41012;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

@@ -171,6 +171,10 @@ inline constexpr uint16_t kDemoNpcAwayY = 440;
 // whisper 2/3 to one of the others is answered by it; the other chat requests and 23/77 are
 // taken.
 void AddChatRules(TDemoScript& script);
+// The task state at entry: no counters (24/6) and the sample's passed task's mark (24/7).
+void AddTaskRules(TDemoScript& script);
+// 24/7 setting one mark (its whole byte).
+std::string TaskMarkBytesMessage(uint16_t mark);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

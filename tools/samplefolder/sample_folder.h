@@ -81,6 +81,8 @@ bool WriteSkinnedPictures(const TSampleContext& context,
                           const std::vector<uipics::TNamedPicture>& pictures, std::string* error);
 // The count box's pictures under the sample skins.
 bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
+// The task table, the tip files and the task windows' pictures.
+bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 
 // The number and letter strips, the clouds, the light and burst strips (one picture
 // archive) and the burst sounds.

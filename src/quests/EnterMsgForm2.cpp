@@ -1,0 +1,95 @@
+#include "quests/EnterMsgForm2.h"
+
+#include <memory>
+
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "net/DZ_Connect.h"
+#include "quests/jo_OnLineTip.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Loader.h"
+#include "support/big5_chars.h"
+#include "support/big5_literal.h"
+
+TEnterMsgForm2* EnterMsgForm2 = nullptr;
+
+namespace {
+
+constexpr uint8_t kItemMajor = 23;
+constexpr uint8_t kBlessingSub = 129;
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+
+size_t TrimmedLength(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text.size();
+}
+
+}  // namespace
+
+TEnterMsgForm2::TEnterMsgForm2() {
+  Name = "TEnterMsgForm2";
+  SetPicture("Form_DupEnterMsg", 267, 220, 265, 170, true, 0, 0, 0, 0);
+  SetVisible(false);
+  auto* ok = Create<TSe_Button>(*this);
+  ok->SetPicture("Btn_OK_1", 40, 132, 60, 22, true, 0, 0, 0, 0);
+  ok->OnMouseUp = [this] { Send(); };
+  auto* cancel = Create<TSe_Button>(*this);
+  cancel->SetPicture("Btn_Cancel_1", 160, 132, 60, 22, true, 0, 0, 0, 0);
+  cancel->OnMouseUp = [this] { Hide(); };
+  auto* close = Create<TSe_FixedButton>(*this);
+  close->SetPicture("Btn_Close_s_1", 265 - 23, 5, 17, 17, true, 0, 0, 17, 17);
+  close->OnMouseUp = [this] { Hide(); };
+}
+
+TEnterMsgForm2::~TEnterMsgForm2() {
+  if (EnterMsgForm2 == this) EnterMsgForm2 = nullptr;
+}
+
+void TEnterMsgForm2::Show() {
+  Text.clear();
+  TSe_Form::Show();
+}
+
+void TEnterMsgForm2::SetText(const std::string& text) {
+  Text = std::string(CutBig5(text, kMaxTextBytes));
+}
+
+void TEnterMsgForm2::Send() {
+  if (ReceiverId == 0) return;
+  if (!MaySend) {
+    ShowSystemNotice("不可連續發送"_b5, 2000);
+    return;
+  }
+  if (!TFCtrl::CheckFilterWords(Text)) {
+    ShowSystemNotice("請勿使用不合法的字眼"_b5, 2000);
+    return;
+  }
+  TMessageWriter body;
+  body.Byte(BalloonSlot).Long(ReceiverId).Byte(static_cast<uint8_t>(TrimmedLength(Text)));
+  std::string bytes = body.bytes();
+  for (const std::string& line : TextFileLines(Text)) bytes += line + "\r\n";
+  RequestBody = bytes;
+  MaySend = false;
+  if (FConnect) FConnect->SedMessage(kItemMajor, kBlessingSub, 0);
+  Hide();
+}
+
+void InstallEnterMsgForm2() {
+  SetLoaderMaker("TEnterMsgForm2", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
+                                                  auto window = std::make_unique<TEnterMsgForm2>();
+                                                  EnterMsgForm2 = window.get();
+                                                  return window;
+                                                },
+                                                [] { EnterMsgForm2 = nullptr; }});
+}
+
+void InstallBlessingMessages(TFConnect& connect) {
+  connect.RegisterBuilder(kItemMajor, kBlessingSub, [](TMessageWriter& message, uint8_t, int32_t) {
+    if (!EnterMsgForm2 || EnterMsgForm2->RequestBody.empty()) return false;
+    message.Bytes(EnterMsgForm2->RequestBody);
+    return true;
+  });
+}

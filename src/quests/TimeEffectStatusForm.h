@@ -1,0 +1,108 @@
+#pragma once
+// The status icon row above the bottom bars: one icon per lasting state of the player that
+// the player may act on (a left click runs the state's action, some a right click cancels
+// it). The row reads the states every frame and keeps nothing beyond its icons.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/se_UI.h"
+
+// The states of the player that the server sends and the row shows. The server-fed player
+// state keeps none of them yet: they stay 0 until its messages fill them.
+struct TStatusStates {
+  uint8_t ExpDoubling = 0;    // 1: battle experience doubled
+  uint8_t ExpMultiplier = 0;  // picks the doubling item's icon
+  bool ExpPaused = false;
+  bool Clover = false;
+  uint8_t HotSpring = 0;  // 1: the pack is on
+  bool Hourglass = false;
+  uint8_t TimedEffects = 0;  // bit n - 1: effect n
+  bool DreamGuard = false;
+  uint8_t AreaEffect = 0;  // 1..4
+  bool Strengthened = false;
+};
+
+// What the row uses of windows and states built later; an empty entry answers off (0) or
+// does nothing.
+struct TStatusIconHooks {
+  std::function<bool()> AutoPlayOn;
+  std::function<void()> ShowAutoPlay;
+  std::function<void()> StopAutoPlay;
+  std::function<bool()> Foraging;
+  std::function<void()> ShowForage;
+  std::function<void()> CancelForage;
+  std::function<bool()> MercenaryOn;
+  // The siege-watching flag: set while the player watches a siege; cleared by the row.
+  std::function<bool()> WatchingSiege;
+  std::function<void()> ClearWatchingSiege;
+  std::function<uint8_t()> MemoryCardState;
+  std::function<void()> OpenMemoryCard;
+  std::function<uint8_t()> TransformState;
+  std::function<void()> EndTransform;
+  std::function<bool()> ExpAutoUseOn;
+  std::function<void()> ToggleExpBox;
+  std::function<void()> ToggleExpAutoUse;
+  // The instance missions: their state (0 none, 2 ready to enter), whether a scene is an
+  // instance scene, and the panel's enter and leave.
+  std::function<uint8_t()> DupState;
+  std::function<bool(uint16_t sceneId)> IsDupScene;
+  std::function<void()> EnterDup;
+  std::function<void()> LeaveDup;
+  // The household utensils' crafting slot n (1..5): its item id (0 none).
+  std::function<uint16_t(int n)> CraftingItem;
+  // The player stands on an indoor floor of a home.
+  std::function<bool()> OnHomeFloor;
+  // A mini-game, the star-system view or a cut-scene hides the pause marks.
+  std::function<bool()> OverlaysHidden;
+  // The player is in a team and does not lead it.
+  std::function<bool()> TeamMemberOnly;
+};
+extern TStatusIconHooks StatusIconHooks;
+
+class TTimeEffectStatusForm : public TSe_FixedForm {
+ public:
+  static constexpr int kSlots = 17;
+  static constexpr int kKinds = 18;
+
+  TTimeEffectStatusForm();
+  ~TTimeEffectStatusForm() override;
+
+  void Render(TSe_HInputDevice& Input) override;
+  void Draw() override;
+  // Adds and removes the icons of the states, then lays the row out right to left.
+  void Update();
+  void AddIcon(int kind);
+  void RemoveIcon(int kind);
+  void ClickIcon(int kind);
+  void RightClickIcon(int kind);
+  // The doubling item's icon for the multiplier.
+  static uint16_t ExpIconItem(int multiplier);
+  void ShowHourglassCrafts();
+  bool IsEffectOn(int n) const;
+  // On every entry into the game world: every icon goes.
+  void Reset();
+
+  struct TSlot {
+    TSe_panel* Panel = nullptr;
+    int Kind = 0;  // 0: free
+    bool Small = false;
+  };
+  std::array<TSlot, kSlots + 1> Slots{};  // 1-based
+  std::array<bool, kKinds + 1> Shown{};
+  int Count = 0;
+  TStatusStates States;
+  // The screen x of each pause mark laid out by the last Update.
+  std::vector<int32_t> PauseMarks;
+
+ private:
+  bool StateHolds(int kind) const;
+  void Send(uint8_t major, uint8_t sub, int32_t variant = 0);
+};
+
+extern TTimeEffectStatusForm* TimeEffectStatusForm;
+
+// The loader's maker of the row.
+void InstallStatusIconRow();

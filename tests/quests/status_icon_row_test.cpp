@@ -1,0 +1,165 @@
+// The status icon row: icons pushed left as kinds join, the hourglass that takes no room
+// outside homes, the pause marks, the right click of the doubling in a fight, and the reset
+// at game entry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "common/scoped_global.h"
+#include "common/ui_harness.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "quests/TimeEffectStatusForm.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+using testing_support::ScopedGlobal;
+
+class StatusIconRowTest : public ::testing::Test {
+ protected:
+  StatusIconRowTest() {
+    h.AddSolidPicture("panel22", 332, 168, 0x404040);
+    box = &h.AddWindow<TRe_TalkMsgFormPlus_1>();
+    Re_TalkMsgFormPlus_1 = box;
+    row = &h.AddWindow<TTimeEffectStatusForm>();
+    player.SceneId = 10001;
+  }
+  // Screen x of each shown kind, by kind.
+  int32_t XOf(int kind) const {
+    for (const auto& slot : row->Slots)
+      if (slot.Panel && slot.Kind == kind && slot.Panel->Visible) return slot.Panel->Left;
+    return -1;
+  }
+  int SlotOf(int kind) const {
+    for (int s = 1; s <= TTimeEffectStatusForm::kSlots; ++s)
+      if (row->Slots[static_cast<size_t>(s)].Kind == kind) return s;
+    return 0;
+  }
+
+  testing_support::UIHarness h;
+  TRe_TalkMsgFormPlus_1* box = nullptr;
+  TTimeEffectStatusForm* row = nullptr;
+  TPlayer player;
+  ScopedGlobal<TPlayer*> g0{g_Player, &player};
+  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g1{Re_TalkMsgFormPlus_1};
+  ScopedGlobal<TStatusIconHooks> g2{StatusIconHooks};
+};
+
+TEST_F(StatusIconRowTest, KindsJoinFromTheRight) {
+  row->States.Clover = true;
+  row->States.HotSpring = 1;
+  row->States.DreamGuard = true;
+  row->Update();
+  EXPECT_EQ(row->Count, 3);
+  EXPECT_EQ(XOf(3), 650);
+  EXPECT_EQ(XOf(4), 700);
+  EXPECT_EQ(XOf(9), 750);
+  row->States.Strengthened = true;
+  row->Update();
+  EXPECT_EQ(SlotOf(16), 4);
+  EXPECT_EQ(XOf(16), 750);
+  EXPECT_EQ(XOf(9), 700);
+  EXPECT_EQ(XOf(3), 600);
+  // A state that ends frees its slot; the others close up.
+  row->States.HotSpring = 0;
+  row->Update();
+  EXPECT_EQ(row->Count, 3);
+  EXPECT_EQ(XOf(4), -1);
+  EXPECT_EQ(XOf(3), 650);
+}
+
+TEST_F(StatusIconRowTest, HourglassTakesNoRoomOutsideHomes) {
+  row->States.Hourglass = true;
+  row->States.Clover = true;
+  row->Update();
+  EXPECT_EQ(SlotOf(5), 2);
+  EXPECT_EQ(XOf(5), -1);
+  EXPECT_EQ(XOf(3), 750);
+  StatusIconHooks.OnHomeFloor = [] { return true; };
+  player.SceneId = 63501;
+  row->Update();
+  EXPECT_EQ(XOf(5), 750);
+  EXPECT_EQ(row->Slots[2].Panel->Top, -28);
+  EXPECT_EQ(XOf(3), 700);
+}
+
+TEST_F(StatusIconRowTest, PauseMarks) {
+  struct Case {
+    const char* what;
+    uint8_t area;
+    uint16_t scene;
+    bool marked;
+  } cases[] = {
+      {"value 1 in its scene", 1, 13052, false},
+      {"value 1 elsewhere", 1, 10001, true},
+      {"value 2 has no scene list", 2, 13052, true},
+      {"scene 0", 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    row->Reset();
+    row->States = TStatusStates{};
+    row->States.AreaEffect = c.area;
+    player.SceneId = c.scene;
+    row->Update();
+    EXPECT_EQ(row->PauseMarks, c.marked ? std::vector<int32_t>{750} : std::vector<int32_t>{})
+        << c.what;
+  }
+  row->States.ExpDoubling = 1;
+  row->States.ExpPaused = true;
+  player.SceneId = 13052;
+  row->Update();
+  EXPECT_EQ(row->PauseMarks, std::vector<int32_t>{750});
+  StatusIconHooks.OverlaysHidden = [] { return true; };
+  row->Update();
+  EXPECT_TRUE(row->PauseMarks.empty());
+}
+
+TEST_F(StatusIconRowTest, DoublingRightClickInAFightOnlyTellsSo) {
+  row->States.ExpDoubling = 1;
+  row->States.ExpPaused = true;
+  row->Update();
+  player.InFight = 1;
+  row->RightClickIcon(2);
+  ASSERT_EQ(box->LineCount, 1);
+  EXPECT_EQ(box->NoticeLines[1].Text, "戰鬥中，無法解除"_b5);
+}
+
+TEST_F(StatusIconRowTest, ExpIconByMultiplier) {
+  EXPECT_EQ(TTimeEffectStatusForm::ExpIconItem(15), 34107);
+  EXPECT_EQ(TTimeEffectStatusForm::ExpIconItem(150), 34460);
+  EXPECT_EQ(TTimeEffectStatusForm::ExpIconItem(16), 25150);
+}
+
+TEST_F(StatusIconRowTest, ResetForgetsEveryKind) {
+  bool watching = true;
+  StatusIconHooks.WatchingSiege = [&] { return watching; };
+  StatusIconHooks.ExpAutoUseOn = [] { return true; };
+  row->States.Strengthened = true;
+  row->States.Hourglass = true;
+  player.SceneId = 10066;
+  row->Update();
+  EXPECT_EQ(row->Count, 4);
+  row->Reset();
+  EXPECT_EQ(row->Count, 0);
+  row->Update();
+  // Kinds 5, 6, 16 and 18 come back at once, as every other kind does.
+  EXPECT_EQ(row->Count, 4);
+  EXPECT_NE(SlotOf(6), 0);
+  EXPECT_NE(SlotOf(18), 0);
+}
+
+TEST_F(StatusIconRowTest, EffectBits) {
+  row->States.TimedEffects = 0x21;
+  EXPECT_TRUE(row->IsEffectOn(1));
+  EXPECT_FALSE(row->IsEffectOn(2));
+  EXPECT_TRUE(row->IsEffectOn(6));
+  EXPECT_FALSE(row->IsEffectOn(0));
+  EXPECT_FALSE(row->IsEffectOn(9));
+  row->ShowHourglassCrafts();
+  ASSERT_EQ(box->LineCount, 1);
+  EXPECT_EQ(box->NoticeLines[1].Text, "還有效果沒有使用"_b5);
+}
+
+}  // namespace
