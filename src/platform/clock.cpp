@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <random>
 #include <thread>
 #include <utility>
 
@@ -80,7 +81,11 @@ DateTimeParts DecodeDateTime(TDateTime value) {
   return p;
 }
 
-RealClock::RealClock() : startNs_(MonotonicNs()), rng_(std::random_device{}()) {
+struct RealClock::Engine {
+  std::mt19937 rng{std::random_device{}()};
+};
+
+RealClock::RealClock() : startNs_(MonotonicNs()), engine_(std::make_unique<Engine>()) {
   const auto wall = std::chrono::system_clock::now();
   const std::time_t secs = std::chrono::system_clock::to_time_t(wall);
   const auto ms =
@@ -107,8 +112,10 @@ void RealClock::Sleep(uint32_t ms) {
 
 uint32_t RealClock::Random(uint32_t range) {
   if (range == 0) return 0;
-  return std::uniform_int_distribution<uint32_t>(0, range - 1)(rng_);
+  return std::uniform_int_distribution<uint32_t>(0, range - 1)(engine_->rng);
 }
+
+RealClock::~RealClock() = default;
 
 FakeClock::FakeClock(TDateTime start, uint32_t startTick) : now_(start), tick_(startTick) {}
 
@@ -118,17 +125,18 @@ void FakeClock::Advance(uint32_t ms) {
 }
 
 void FakeClock::ScriptRandom(std::initializer_list<uint32_t> values) {
+  if (nextScripted_ == scripted_.size()) {
+    scripted_.clear();
+    nextScripted_ = 0;
+  }
   scripted_.insert(scripted_.end(), values.begin(), values.end());
 }
 
 uint32_t FakeClock::Random(uint32_t range) {
   if (range == 0) return 0;
-  if (!scripted_.empty()) {
-    const uint32_t v = scripted_.front();
-    scripted_.pop_front();
-    return v % range;
-  }
-  return static_cast<uint32_t>(rng_()) % range;
+  if (nextScripted_ < scripted_.size()) return scripted_[nextScripted_++] % range;
+  sequence_ = static_cast<uint32_t>(uint64_t{sequence_} * 48271u % 2147483647u);
+  return sequence_ % range;
 }
 
 }  // namespace platform

@@ -2,9 +2,11 @@
 // Time and chance for the whole client: tick counts, the date-time value, sleeping and
 // random numbers all come through one replaceable clock, so that tests run on a fake clock
 // with scripted random values and never sleep or read the wall clock.
+#include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <random>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -52,15 +54,19 @@ DateTimeParts DecodeDateTime(TDateTime value);
 class RealClock final : public Clock {
  public:
   RealClock();
+  ~RealClock() override;
   uint32_t GetTickCount() override;
   TDateTime Now() override;
   void Sleep(uint32_t ms) override;
   uint32_t Random(uint32_t range) override;
 
  private:
+  // The random engine lives in the source file: this header is read by nearly every file
+  // of the client, and the standard random header is costly to compile.
+  struct Engine;
   int64_t startNs_;
   TDateTime startDateTime_;
-  std::mt19937 rng_;
+  std::unique_ptr<Engine> engine_;
 };
 
 // A clock for tests: time moves only when told to (Advance, or Sleep, which advances
@@ -83,8 +89,12 @@ class FakeClock final : public Clock {
  private:
   TDateTime now_;
   uint32_t tick_;
-  std::deque<uint32_t> scripted_;
-  std::minstd_rand rng_{1};
+  // Scripted values not yet answered are scripted_[nextScripted_..].
+  std::vector<uint32_t> scripted_;
+  std::size_t nextScripted_ = 0;
+  // The minimal standard generator (multiplier 48271, modulus 2^31 - 1) seeded with 1,
+  // written out so that this header needs no random-number header.
+  uint32_t sequence_ = 1;
 };
 
 // Installs a clock for the life of a scope (tests) and puts back the one it replaced.

@@ -25,76 +25,20 @@
 #include "platform/periodic_timer.h"
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_StartupSettings.h"
 #include "ui/ui_frame.h"
 
-class TCY_WmgData;
 class TFCtrl;
 class TTransport;
 class TDebugMemo;
 class TGround;
-class TSe_HInputDevice;
-class TSe_UIHandler;
 struct TSe_UINeighbours;
 class TfMouse;
 class TMouseInfo;
 class Tjo_Cursor;
-
-// Private messages of the main form.
-inline constexpr uint32_t kMsgCloseGame = 0x8001;
-inline constexpr uint32_t kMsgFrame = 0x8002;
-
-inline constexpr uint32_t kFramePeriodMs = 30;
-
-// Window modes and memory modes of the start-up settings.
-enum : uint8_t { kFullScreen = 1, kWindowed = 2 };
-enum : uint8_t { kFullMemory = 0, kHalfMemory = 1, kShortMemory = 2 };
-
-struct TStartupSettings {
-  uint8_t WindowMode = kFullScreen;
-  uint16_t FontVariant = 1;  // 1 Traditional, 0 Simplified
-  uint8_t MemoryMode = kFullMemory;
-  bool operator==(const TStartupSettings&) const = default;
-};
-
-// Exactly three command-line parameters (program name not included) decide; otherwise
-// Sinfo.txt in the program folder; otherwise full screen, Traditional, full memory.
-TStartupSettings ReadStartupSettings(const std::vector<std::string>& params);
-// The settings of three command-line parameters, and of Sinfo.txt's text.
-TStartupSettings StartupSettingsOfParams(const std::vector<std::string>& params);
-TStartupSettings StartupSettingsOfText(std::string_view text);
-// Finfo.txt: display surfaces may lie in video memory only when its second line, trimmed
-// and in lower case, is "on"; in every other case they are kept in system memory.
-bool ReadSystemMemorySetting();
-bool SystemMemoryOfText(std::string_view text);
-
-// Shared frame state.
-extern uint16_t ScreenWidth;
-extern uint16_t ScreenHeight;
-extern uint16_t HalfScreenWidth;
-extern uint16_t HalfScreenHeight;
-// The 800 x 600 16-bit picture the world is drawn into each frame (row pitch 1,600 bytes).
-extern uint16_t* FrameBuffer;
-// FrameBuffer as the drawing calls take it (no pixels while there is none).
-TDrawTarget FrameTarget();
-// A frozen copy of a frame while a transition or a held picture is shown; null otherwise.
-extern uint16_t* StillBuffer;
-// The date-time taken once per frame (the tick count is the toolkit's FrameStamp);
-// animations time themselves from these.
-extern platform::TDateTime FrameNow;
-// 1 when the display's 16-bit format is 5-5-5; ours is always 5-6-5.
-extern uint8_t Display555;
-// The toolkit's input router and window registry, made by the start-up sequence.
-extern TSe_HInputDevice* InputDevice;
-extern TSe_UIHandler* UIHandler;
-// Frame messages posted by the frame clock's thread and frame messages handled.
-extern std::atomic<int32_t> FramesPosted;
-extern std::atomic<int32_t> FramesDone;
-// 1 while the player follows the mouse without the button held; the time of the last world
-// mouse press.
-extern uint8_t HeldWalk;
-extern platform::TDateTime PressTime;
 
 // What the display is asked to be: the window's caption and full screen or windowed.
 struct TDisplayRequest {
@@ -431,10 +375,3 @@ class TForm1 {
   bool closeDeferred_ = false;
   bool inCloseQuery_ = false;
 };
-
-// The one main form, while it exists.
-extern TForm1* Form1;
-// The directories of the voice packs Data\odd.dat and Data\odd_d01.dat; null when the file
-// is missing.
-extern TCY_WmgData* OddWmg;
-extern TCY_WmgData* OddD01Wmg;

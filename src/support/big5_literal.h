@@ -8,7 +8,7 @@
 #pragma once
 
 #include "support/code_page_literal.h"
-#include "support/cp950_data.h"
+#include "support/cp950_literal.h"
 
 #ifdef __clang__
 #pragma clang diagnostic push
@@ -16,7 +16,7 @@
 #endif
 template <typename Char, Char... characters>
 constexpr const auto& operator""_b5() {
-  return codepage::EncodedLiteral<codepage::data::kCp950ByUnicode, Char, characters...>();
+  return codepage::EncodedLiteral<codepage::data::kCp950Literal, Char, characters...>();
 }
 #ifdef __clang__
 #pragma clang diagnostic pop

@@ -11,7 +11,6 @@
 // literal that is not well-formed UTF-8, does not compile.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,7 +24,9 @@ namespace codepage {
 template <std::size_t N>
 struct Utf8Literal {
   char bytes[N]{};
-  constexpr Utf8Literal(const char (&text)[N]) { std::copy_n(text, N, bytes); }
+  constexpr Utf8Literal(const char (&text)[N]) {
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = text[i];
+  }
   static constexpr std::size_t size() { return N - 1; }
 };
 
@@ -92,6 +93,30 @@ constexpr std::uint16_t FindCode(const std::uint32_t (&table)[M], char32_t code_
     const std::size_t middle = (low + high) / 2;
     const char32_t found = table[middle] >> 16;
     if (found == code_point) return static_cast<std::uint16_t>(table[middle]);
+    if (found < code_point)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return 0;
+}
+
+// The same search in a string of four-byte records (code point, then code, each high byte
+// first; the string's closing zero follows the last record), the form the literals read:
+// the compiler reads such a string far faster than an array of numbers. Its code points
+// fit in 16 bits, so a character beyond them has no code.
+template <std::size_t M>
+constexpr std::uint16_t FindCode(const char (&table)[M], char32_t code_point) {
+  if (code_point > 0xFFFF) return 0;
+  const auto pair = [&](std::size_t at) -> std::uint32_t {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(table[at])) << 8 |
+           static_cast<unsigned char>(table[at + 1]);
+  };
+  std::size_t low = 0, high = (M - 1) / 4;
+  while (low < high) {
+    const std::size_t middle = (low + high) / 2;
+    const char32_t found = pair(middle * 4);
+    if (found == code_point) return static_cast<std::uint16_t>(pair(middle * 4 + 2));
     if (found < code_point)
       low = middle + 1;
     else

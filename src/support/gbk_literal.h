@@ -5,7 +5,7 @@
 #pragma once
 
 #include "support/code_page_literal.h"
-#include "support/cp936_data.h"
+#include "support/cp936_literal.h"
 
 #ifdef __clang__
 #pragma clang diagnostic push
@@ -13,7 +13,7 @@
 #endif
 template <typename Char, Char... characters>
 constexpr const auto& operator""_gbk() {
-  return codepage::EncodedLiteral<codepage::data::kCp936ByUnicode, Char, characters...>();
+  return codepage::EncodedLiteral<codepage::data::kCp936Literal, Char, characters...>();
 }
 #ifdef __clang__
 #pragma clang diagnostic pop

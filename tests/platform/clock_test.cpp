@@ -1,6 +1,7 @@
 #include "platform/clock.h"
 
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,28 @@ TEST(ClockTest, FakeRandomAnswersScriptedValuesFirst) {
   EXPECT_EQ(fake.Random(10), 5u);  // reduced into the range
   EXPECT_LT(fake.Random(10), 10u);
   EXPECT_EQ(fake.Random(0), 0u);
+}
+
+// Tests that script only some values rely on what follows them: the fixed sequence is the
+// standard library's minimal standard generator seeded with 1, whatever scripting came between.
+TEST(ClockTest, FakeRandomSequenceIsTheMinimalStandardOneAroundScriptedValues) {
+  platform::FakeClock fake;
+  std::minstd_rand reference(1);
+  const uint32_t ranges[] = {1u, 2u, 10u, 100u, 65'536u, 0x7FFFFFFFu, 0xFFFFFFFFu};
+  for (int round = 0; round < 3; ++round) {
+    for (const uint32_t range : ranges) {
+      SCOPED_TRACE(range);
+      EXPECT_EQ(fake.Random(range), static_cast<uint32_t>(reference()) % range);
+    }
+    // Scripted values come first and leave the sequence where it was; a script added
+    // after the last one was answered is answered too.
+    fake.ScriptRandom({3, 0xFFFFFFFFu});
+    EXPECT_EQ(fake.Random(0), 0u);  // a range of 0 answers 0 and takes nothing
+    EXPECT_EQ(fake.Random(100), 3u);
+    fake.ScriptRandom({42});
+    EXPECT_EQ(fake.Random(7), 0xFFFFFFFFu % 7);
+    EXPECT_EQ(fake.Random(1000), 42u);
+  }
 }
 
 TEST(ClockTest, RealClockDateTimeAdvancesWithTicks) {

@@ -117,6 +117,36 @@ def unicode_table_header(name, chart_name, by_char, secondary):
     return "".join(lines)
 
 
+# Bytes written as themselves in the literal tables; every other byte is a three-digit octal
+# escape, which never runs into the character after it.
+PLAIN_BYTES = set(range(0x30, 0x3A)) | set(range(0x41, 0x5B)) | set(range(0x61, 0x7B)) | \
+    set(b" !#%&'()*+,-./:;<=>[]^_{|}~")
+
+
+def literal_string_rows(records, per_line):
+    def text(record):
+        return "".join(chr(b) if b in PLAIN_BYTES else f"\\{b:03o}" for b in record)
+    return "\n".join('"' + "".join(text(r) for r in records[i:i + per_line]) + '"'
+                     for i in range(0, len(records), per_line))
+
+
+def literal_table_header(name, chart_name, by_char):
+    """The table the compile-time literals search, as one string: the compiler reads a
+    string constant many times faster than an array of numbers, and it is read by every
+    file that writes a literal."""
+    packed = sorted((ord(c), code) for c, code in by_char.items())
+    assert all(c <= 0xFFFF and code != 0 for c, code in packed), "four-byte records hold these"
+    records = [bytes([c >> 8, c & 0xFF, code >> 8, code & 0xFF]) for c, code in packed]
+    lines = [HEADER, "#pragma once\n\nnamespace codepage::data {\n\n"]
+    lines.append(f"// Every double-byte {chart_name} character as four bytes, the code point and\n"
+                 "// the code (each high byte first), sorted by code point: the same entries as\n"
+                 f"// k{name}ByUnicode of {name.lower()}_data.h.\n")
+    lines.append(f"inline constexpr char k{name}Literal[] =\n")
+    lines.append(literal_string_rows(records, 16) + ";\n")
+    lines.append("\n}  // namespace codepage::data\n")
+    return "".join(lines)
+
+
 def read_rows():
     """Sections of conversion_rows.txt: name -> list of lines split into fields."""
     sections, current = {}, None
@@ -298,6 +328,10 @@ def outputs():
                                                        big5_by_char, big5_secondary),
         SUPPORT / "cp936_data.h": unicode_table_header("Cp936", "code page 936 (GBK)",
                                                        gbk_by_char, gbk_secondary),
+        SUPPORT / "cp950_literal.h": literal_table_header("Cp950", "code page 950 (Big5)",
+                                                          big5_by_char),
+        SUPPORT / "cp936_literal.h": literal_table_header("Cp936", "code page 936 (GBK)",
+                                                          gbk_by_char),
     }
 
 
