@@ -319,7 +319,6 @@ const TManifestFamily kFamilies[] = {
       {32, 4},
       {62, 34},
       {62, 50}}},
-    {"task marks and counters", false, {24}},
     {"task marks and counters", true, {24}, {}, {}, {}, {{23, 129}}},
     {"player trade and express", false, {25}},
     {"money and bank", false, {26, 29}},

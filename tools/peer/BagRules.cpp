@@ -47,7 +47,7 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(21, kSampleWorkbenchB, 1),
       Bagged(22, kSampleLockedBox, 1),
       Bagged(23, kSampleKey, 1),
-      Bagged(22, kSampleTaskBook, 1),
+      Bagged(24, kSampleTaskBook, 1),
   };
 }
 
