@@ -1353,6 +1353,8 @@ TEST_F(DemoRoadTest, BagItemsAreUsedMovedWornAndThrownByTheMouse) {
   const int herbsInSlot = PlayerStores->Bag[15].Count;
   drag(cell(15), TPoint(60, 300));
   ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[15].Count == herbsInSlot - 1; }, 20));
+}
+
 // The world's notices on the road: the event and contest notices of the entry in the chat,
 // the third other ranked first; at the loop steps the fourth other's hat shows in its drawn
 // layers and goes again, and the sixth leaves the world and comes back.
