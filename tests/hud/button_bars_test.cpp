@@ -41,6 +41,8 @@ struct Bars {
     EXPECT_TRUE(scenes.Load(datwriters::MakeSceneDat({houses, noTeams})));
     player.SceneId = 10001;
     HudNeighbours = {};
+    main.Show();
+    func.Show();
   }
   ~Bars() { HudNeighbours = {}; }
   std::vector<std::string> Notices() const { return notices.Lines; }
@@ -202,6 +204,8 @@ TEST(ButtonBars, TheBackgroundFollowsTheLayoutAndTheMoneyHint) {
   Bars s;
   s.h.AddSolidPicture("Btn_BackGround_1", 10, 10, 0xFF0000);
   TRE_FuncBtnForm& bar = s.h.AddWindow<TRE_FuncBtnForm>();
+  s.func.Hide();
+  bar.Show();
   s.player.Money = 12345;
   s.h.Frame();
   EXPECT_EQ(s.h.Pixel(432, 0), testing_support::UIHarness::PixelOf(0xFF0000));
@@ -277,6 +281,7 @@ TEST(ButtonBars, ShownAndHiddenWithTheMainScreen) {
   EXPECT_FALSE(s.main.Visible) << "only the bars the loader made";
   ScopedGlobal<TRE_MainBtnForm*> g1{RE_MainBtnForm, &s.main};
   ScopedGlobal<TRE_FuncBtnForm*> g2{RE_FuncBtnForm, &s.func};
+  ScopedGlobal<TSe_UIHandler*> g3{UIHandler, &s.h.ui};
   ShowMainUI(1);
   EXPECT_TRUE(s.main.Visible);
   EXPECT_TRUE(s.func.Visible);
