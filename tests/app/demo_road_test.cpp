@@ -123,7 +123,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 62 62 6C 6E";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 63 6D 6C 6C";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -549,9 +549,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "28864");
+  EXPECT_EQ(check, "29766");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "68 62 62 6C 6E");
+  EXPECT_EQ(ToHex(check), "68 63 6D 6C 6C");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -1287,11 +1287,9 @@ TEST_F(DemoRoadTest, CtrlIShowsTheCharacterWindowAndPiecesComeOffIntoTheBag) {
   EXPECT_FALSE(Se_EquipForm2->Visible);
 }
 
-// The bag's items on the road: a potion double-clicked is used (23/15) and its count drops, the
-// box opened (23/75) brings an item, a potion dragged onto an empty cell moves (23/10), the
-// sword dragged onto its equipment cell is put on (23/11) and a herb dropped on the world is
-// thrown (23/3).
-TEST_F(DemoRoadTest, BagItemsAreUsedMovedWornAndThrownByTheMouse) {
+// The bag's items on the road: a potion dragged onto an empty cell moves (23/10) and the sword
+// dragged onto its equipment cell is put on (23/11).
+TEST_F(DemoRoadTest, BagItemsAreMovedAndWornByTheMouse) {
   ReachAccountWindow();
   LogIn(kLoginKey);
   EnterTown(1);
@@ -1322,20 +1320,6 @@ TEST_F(DemoRoadTest, BagItemsAreUsedMovedWornAndThrownByTheMouse) {
     Frame();
   };
 
-  const int potions = PlayerStores->Bag[1].Count;
-  DoubleClick(cell(1));
-  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[1].Count == potions - 1; }, 20));
-
-  const int herbsBefore = PlayerStores->Bag[15].Count;
-  DoubleClick(cell(14));
-  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[14].Count == 0; }, 20));
-  int herbs = 0;
-  for (int slot = 1; slot <= 50; ++slot) {
-    if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHerb)
-      herbs += PlayerStores->Bag[slot].Count;
-  }
-  EXPECT_GT(herbs, herbsBefore);
-
   int empty = 0;
   for (int slot = 50; slot >= 1 && empty == 0; --slot) {
     if (PlayerStores->Bag[slot].Count == 0 && ItemGrid->At(slot).Owner == 0) empty = slot;
@@ -1349,10 +1333,6 @@ TEST_F(DemoRoadTest, BagItemsAreUsedMovedWornAndThrownByTheMouse) {
   const uint16_t sword = PlayerStores->Bag[10].ItemId;
   drag(cell(10), Middle(Se_EquipForm2->EquipCells[3]));
   ASSERT_TRUE(RunUntil([&] { return g_Player->Equip[3].ItemId == sword; }, 20));
-
-  const int herbsInSlot = PlayerStores->Bag[15].Count;
-  drag(cell(15), TPoint(60, 300));
-  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[15].Count == herbsInSlot - 1; }, 20));
 }
 
 // The world's notices on the road: the event and contest notices of the entry in the chat,

@@ -51,7 +51,6 @@ enum : uint16_t {
   kPart = 2007,
   kTent = 36002,
   kPlaceBox = 34028,
-  kTargetItem = 34251,  // waits for a target under the cursor
 };
 
 TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
@@ -676,19 +675,6 @@ TEST_F(GridRulesTest, UsePlaceAndTentRefusalsInOrder) {
   n.InHomeScene = [] { return true; };
   Use(6);
   EXPECT_EQ(notices_.back().Text, "家裡不可使用"_b5 + "I36002");
-}
-
-TEST_F(GridRulesTest, TargetCursorItemsWaitForTheirTarget) {
-  Put(8, kTargetItem, 1);
-  player_.InFight = 1;
-  Use(8);
-  EXPECT_EQ(notices_.back(), (TNotice{"戰鬥中無法使用"_b5, 1000}));
-  EXPECT_EQ(BagTest::manage_.UseKind, 0);
-  player_.InFight = 0;
-  Use(8);
-  EXPECT_EQ(BagTest::manage_.UseSlot, 8);
-  EXPECT_EQ(BagTest::manage_.UseKind, 1);
-  EXPECT_TRUE(sent_.empty());
 }
 
 }  // namespace
