@@ -497,7 +497,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The server's money came with the entry, and its gift shows in the system notice box.
   EXPECT_EQ(g_Player->Money, peer::kDemoMoney + peer::kDemoMoneyGift);
   EXPECT_EQ(g_Player->BankMoney, peer::kDemoBankMoney);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xc4041ed815dabf55);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x96177966fa28d2fc);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
