@@ -276,7 +276,6 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSamplePattern, "圖紙"_b5, 9, 0, 1, 1);
   bagItem(kSampleWorkbenchA, "工作台"_b5, 29, 0, 1, 1);
   bagItem(kSampleWorkbenchB, "鍛造台"_b5, 29, 0, 1, 1);
-  bagItem(kSampleLantern, "提燈"_b5, 6, 0, 1, 1);
   return items;
 }
 

@@ -64,8 +64,6 @@ inline constexpr uint16_t kSamplePattern = 41009;
 inline constexpr uint16_t kSampleWorkbenchA = 41010;
 inline constexpr uint16_t kSampleWorkbenchB = 41011;
 inline constexpr uint16_t kSampleBox = 34015;
-// Held in the hand it carries the hand-held light "S10299".
-inline constexpr uint16_t kSampleLantern = 23236;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;
