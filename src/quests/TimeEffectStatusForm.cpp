@@ -408,7 +408,4 @@ void InstallStatusIconRow() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
     if (TimeEffectStatusForm) TimeEffectStatusForm->Reset();
   });
-  FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
-    if (TimeEffectStatusForm) TimeEffectStatusForm->Show();
-  });
 }
