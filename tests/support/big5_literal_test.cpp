@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/cp936_data.h"
+#include "support/cp950_data.h"
 #include "support/gbk_literal.h"
 
 // The address of "同意"_b5 as another translation unit sees it (big5_literal_second_unit.cpp).
@@ -99,6 +101,35 @@ TEST(Big5Literal, CompilesInEveryUsualPlace) {
   EXPECT_TRUE("同意"_b5 != kNo && kNo != "同意"_b5);
   EXPECT_EQ(std::string_view("發"_b5 + local), "\xB5\x6F\xA6\x50\xB7\x4E");
   EXPECT_EQ(std::string("发"_gbk) + "国"_gbk, "\xB7\xA2\xB9\xFA");
+}
+
+// The literals search a string form of the code tables; it must answer exactly what the
+// tables of the run-time conversions answer, and nothing for characters they do not hold.
+template <std::size_t M, std::size_t N>
+void ExpectSameCodes(const std::uint32_t (&numbers)[M], const char (&records)[N]) {
+  ASSERT_EQ(N, M * 4 + 1);
+  char32_t previous = 0;
+  for (const std::uint32_t entry : numbers) {
+    const char32_t code_point = entry >> 16;
+    ASSERT_EQ(codepage::FindCode(records, code_point), static_cast<std::uint16_t>(entry))
+        << std::hex << static_cast<std::uint32_t>(code_point);
+    // Every code point between two entries has no code.
+    for (char32_t gap = previous + 1; gap < code_point; ++gap)
+      ASSERT_EQ(codepage::FindCode(records, gap), 0u)
+          << std::hex << static_cast<std::uint32_t>(gap);
+    previous = code_point;
+    // Beyond 16 bits nothing is found, whatever the low bits are.
+    ASSERT_EQ(codepage::FindCode(records, code_point | 0x10000), 0u)
+        << std::hex << static_cast<std::uint32_t>(code_point);
+  }
+  for (const char32_t beyond : {char32_t(previous + 1), char32_t{0xFFFF}, char32_t{0x10FFFF}})
+    EXPECT_EQ(codepage::FindCode(records, beyond), 0u)
+        << std::hex << static_cast<std::uint32_t>(beyond);
+}
+
+TEST(Big5Literal, LiteralTablesHoldTheConversionTablesCodes) {
+  ExpectSameCodes(codepage::data::kCp950ByUnicode, codepage::data::kCp950Literal);
+  ExpectSameCodes(codepage::data::kCp936ByUnicode, codepage::data::kCp936Literal);
 }
 
 }  // namespace
