@@ -123,7 +123,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 68 63 6D 6C 6C";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 69 6A 6C 6C 62";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -497,7 +497,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The server's money came with the entry, and its gift shows in the system notice box.
   EXPECT_EQ(g_Player->Money, peer::kDemoMoney + peer::kDemoMoneyGift);
   EXPECT_EQ(g_Player->BankMoney, peer::kDemoBankMoney);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x96177966fa28d2fc);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x5fa35bd97d67264a);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -549,9 +549,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "29766");
+  EXPECT_EQ(check, "30668");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "68 63 6D 6C 6C");
+  EXPECT_EQ(ToHex(check), "69 6A 6C 6C 62");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -1078,7 +1078,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x996d57a04d6c6c9d);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x2314ae91d7a48f10);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
