@@ -16,6 +16,7 @@
 #include "characters/OtherPlayerMessages.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
+#include "common/equip_look_fakes.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-using Pattern = std::array<uint8_t, kPatternDigits>;
+using Pattern = testing_support::LookPatternDigits;
 using testing_support::HexBytes;
 using testing_support::ScopedGlobal;
 
@@ -41,18 +42,10 @@ enum : uint16_t {
 constexpr uint16_t kTransformNpc = 3000;  // body kind 3
 constexpr int32_t kOwnId = 500;
 constexpr int32_t kOtherId = 0x01020304;
-constexpr int32_t kUnknownId = 0x7F000001;
 
-uint32_t LookOf(uint16_t item, int group, int body) {
-  const uint32_t triple = 100u * (item % 10) + 10u * group + body;
-  return triple * 1000000u + triple * 1000u + triple;
-}
+using testing_support::LookOf;
 
-uint32_t Group(const Pattern& p, int group) {
-  uint32_t n = 0;
-  for (int d = 0; d < 9; ++d) n = n * 10 + p[static_cast<size_t>(9 * (group - 1) + d)];
-  return n;
-}
+constexpr auto& Group = testing_support::PatternGroup;
 
 std::array<uint32_t, 5> Groups(const Pattern& p) {
   return {Group(p, 1), Group(p, 2), Group(p, 3), Group(p, 4), Group(p, 5)};
@@ -63,22 +56,7 @@ class OtherPlayersTest : public ::testing::Test {
   OtherPlayersTest() {
     slots_ = {{kHat, 1},         {kVest, 2},        {kSword, 3},  {kBoots, 5},
               {kFullCostume, 6}, {kHeadCostume, 6}, {kBadSlot, 9}};
-    WornEquipNeighbours.EquipItem = [this](uint16_t id) {
-      TEquipItemFacts f;
-      const auto it = slots_.find(id);
-      if (it == slots_.end()) return f;
-      f.Known = true;
-      f.Slot = it->second;
-      return f;
-    };
-    WorldItemFacts.Looks = [](uint16_t item, uint8_t body) {
-      return std::array<uint32_t, 4>{LookOf(item, 1, body), LookOf(item, 2, body),
-                                     LookOf(item, 3, body), LookOf(item, 4, body)};
-    };
-    WorldItemFacts.EquipSlot = [this](uint16_t id) -> uint8_t {
-      const auto it = slots_.find(id);
-      return it == slots_.end() ? 255 : it->second;
-    };
+    testing_support::FakeItemSlotsAndLooks(slots_, 255);
     WorldItemFacts.IconIndex = [](uint16_t id) { return int32_t{id} * 10; };
     FigureNeighbours.ItemOf = [](uint16_t id) {
       TFigureItem item;

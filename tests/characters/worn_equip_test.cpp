@@ -13,6 +13,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/WornEquip.h"
+#include "common/equip_look_fakes.h"
 #include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "net/DZ_Connect.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-using Pattern = std::array<uint8_t, kPatternDigits>;
+using Pattern = testing_support::LookPatternDigits;
 
 enum : uint16_t {
   kHat = 1,          // slot 1
@@ -39,24 +40,16 @@ enum : uint16_t {
 constexpr uint16_t kTransformNpc = 3000;  // body kind 3, record byte 83 = 0
 constexpr uint16_t kTurningNpc = 3001;    // body kind 0, record byte 83 = 1
 
-// The look of group g for body type t of item i: digits i, g, t repeated in each triple.
-uint32_t LookOf(uint16_t item, int group, int body) {
-  const uint32_t triple = 100u * (item % 10) + 10u * group + body;
-  return triple * 1000000u + triple * 1000u + triple;
-}
+using testing_support::LookOf;
 
-// The nine digits of one group of the pattern, as a number.
-uint32_t Group(const Pattern& p, int group) {
-  uint32_t n = 0;
-  for (int d = 0; d < 9; ++d) n = n * 10 + p[static_cast<size_t>(9 * (group - 1) + d)];
-  return n;
-}
+constexpr auto& Group = testing_support::PatternGroup;
 
 class WornEquipTest : public ::testing::Test {
  protected:
   WornEquipTest() {
     slots_ = {{kHat, 1},         {kVest, 2},    {kSword, 3},    {kBoots, 5}, {kFullCostume, 6},
               {kHeadCostume, 6}, {kBadSlot, 9}, {kLongName, 4}, {kBound, 4}};
+    testing_support::FakeItemSlotsAndLooks(slots_, 0);
     WornEquipNeighbours.EquipItem = [this](uint16_t id) {
       TEquipItemFacts f;
       const auto it = slots_.find(id);
@@ -67,14 +60,6 @@ class WornEquipTest : public ::testing::Test {
       f.BoundFigure = id == kBound ? 4242 : 0;
       f.Skill = id == kSword ? 55 : 0;
       return f;
-    };
-    WorldItemFacts.Looks = [](uint16_t item, uint8_t body) {
-      return std::array<uint32_t, 4>{LookOf(item, 1, body), LookOf(item, 2, body),
-                                     LookOf(item, 3, body), LookOf(item, 4, body)};
-    };
-    WorldItemFacts.EquipSlot = [this](uint16_t id) -> uint8_t {
-      const auto it = slots_.find(id);
-      return it == slots_.end() ? 0 : it->second;
     };
     WorldItemFacts.IconIndex = [](uint16_t id) { return int32_t{id} * 10; };
     // The drawing looks that decide the costume kinds (body 1).
