@@ -14,6 +14,7 @@
 #include "fight/FightEffects.h"
 #include "fight/RoundMessages.h"
 #include "fight_fixture.h"
+#include "support/big5_literal.h"
 #include "world/AC_Skill.h"
 
 namespace testing_support {
