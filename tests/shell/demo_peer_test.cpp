@@ -40,7 +40,13 @@ class ScriptedPeerTest : public TransportTest {
     peer.SetLog([this](const std::string& line) { log.push_back(line); });
     peer.SetClock([this] { return now.load(); });
   }
-  void TearDown() override { SessionOpen = false; }
+  // The peer's thread logs into `log` and reads `now` up to its end: it ends here, before the
+  // fixture's members are gone, also when a test returns early.
+  void TearDown() override {
+    peer.Stop();
+    peer.Finish();
+    SessionOpen = false;
+  }
 
   void Listen() {
     std::string error;
