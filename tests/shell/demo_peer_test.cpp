@@ -272,10 +272,23 @@ TEST_F(ScriptedPeerTest, TheDemoOthersWalkTheirLoopEveryTwoSeconds) {
     return ToHex(m);
   };
   std::vector<std::string> expected;
+  // The loop's timer starts once the peer has run every rule of the scene's showing, which
+  // may be after its answer arrived here: the clock moves on in short ticks, each only once
+  // the peer's timers have seen the last, so that on a busy machine no step is skipped and
+  // none comes early.
+  std::vector<int64_t> arrivals;
   for (int step = 1; step <= 3; ++step) {
-    now += peer::kDemoLoopStepMs;
     for (int n = 0; n < peer::kDemoOthers; ++n) expected.push_back(walkOf(n, step));
-    ASSERT_TRUE(RunUntil([&] { return walks.size() == expected.size(); })) << step;
+    ASSERT_TRUE(RunUntil([&] {
+      if (peer.TimersSeenMs() >= now) now += 100;
+      return walks.size() >= expected.size();
+    })) << step
+        << ::testing::PrintToString(walks);
+    arrivals.push_back(now.load());
+  }
+  for (size_t k = 1; k < arrivals.size(); ++k) {
+    EXPECT_GE(arrivals[k] - arrivals[k - 1], peer::kDemoLoopStepMs - 100) << k;
+    EXPECT_LE(arrivals[k] - arrivals[k - 1], peer::kDemoLoopStepMs + 100) << k;
   }
   // The server stops before the client goes: its other timed sends of the loop (poses,
   // emotions) never meet a closed connection halfway.
