@@ -21,7 +21,7 @@
 #include "mapwriters/map_writers.h"
 #include "picwriters/pic_writers.h"
 #include "platform/files.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"

@@ -19,7 +19,7 @@
 #include "characters/WalkMessages.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/CY_Map.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "mapwriters/sample_maps.h"
 #include "platform/files.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "spritewriters/sprite_writers.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"

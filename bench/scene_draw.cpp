@@ -31,7 +31,7 @@
 #include "items/AC_Item.h"
 #include "mapwriters/sample_maps.h"
 #include "platform/files.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "spritewriters/sprite_writers.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"

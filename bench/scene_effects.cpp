@@ -21,7 +21,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
 #include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"

@@ -5,8 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/DZ_Game.h"
-
+#include "shell/DZ_StartupSettings.h"
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const TStartupSettings settings = StartupSettingsOfText(text);

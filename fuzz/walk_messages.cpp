@@ -14,7 +14,7 @@
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
 #include "platform/clock.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/CY_Map.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/se_BmpCacheAndDraw.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/ByteStream.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"

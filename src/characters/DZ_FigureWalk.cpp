@@ -8,7 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/WalkNeighbours.h"
 #include "platform/clock.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/elapsed_time.h"
 #include "world/CY_Map.h"
 

@@ -19,7 +19,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"

@@ -10,7 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "platform/clock.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/AccountKinds.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"

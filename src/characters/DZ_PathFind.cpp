@@ -10,7 +10,7 @@
 #include "characters/WalkNeighbours.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/AccountKinds.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"

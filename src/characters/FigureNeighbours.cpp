@@ -2,7 +2,7 @@
 
 #include "characters/DZ_Human.h"
 #include "graphics/CY_WMG.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 
 TFigureNeighbours DefaultFigureNeighbours() {

@@ -12,7 +12,7 @@
 #include "items/AC_Item.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "sound/wb_WaveStream.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"

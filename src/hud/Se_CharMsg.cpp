@@ -12,7 +12,7 @@
 #include "platform/web_page.h"
 #include "roles/LookPreviews.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"

@@ -17,7 +17,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
 #include "shell/PlayerLogin.h"

@@ -5,7 +5,7 @@
 
 #include "characters/DZ_Human.h"
 #include "roles/LookPreviews.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 

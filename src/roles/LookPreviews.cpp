@@ -9,7 +9,7 @@
 #include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/AccountKinds.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"

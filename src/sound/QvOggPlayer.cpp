@@ -9,7 +9,7 @@
 
 #include "graphics/CY_WMG.h"
 #include "platform/files.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 #include "sound/wb_WaveStream.h"
 #include "support/guarded.h"

@@ -1,7 +1,7 @@
 #include "world/CY_Door.h"
 
 #include "graphics/se_BmpCacheAndDraw.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/elapsed_time.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"

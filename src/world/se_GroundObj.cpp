@@ -8,7 +8,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/ByteStream.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"

@@ -62,7 +62,7 @@
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/DZ_Transport.h"

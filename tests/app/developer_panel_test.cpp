@@ -12,7 +12,7 @@
 #include "road_program.h"
 #include "shell/DZ_Agree.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Transport.h"
 #include "world/CY_Map.h"
 

@@ -20,7 +20,7 @@
 #include "samplefolder/sample_folder.h"
 #include "shell/ClientMain.h"
 #include "shell/CreationTable.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"

@@ -33,7 +33,7 @@
 #include "samplefolder/sample_folder.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/DZ_Loader.h"

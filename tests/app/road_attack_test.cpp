@@ -36,7 +36,7 @@
 #include "roles/SE_SelectCharacter.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"

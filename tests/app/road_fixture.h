@@ -19,7 +19,7 @@
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"

@@ -23,7 +23,7 @@
 #include "samplefolder/sample_folder.h"
 #include "shell/ClientMain.h"
 #include "shell/CreationTable.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"

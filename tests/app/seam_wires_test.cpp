@@ -22,7 +22,7 @@
 #include "road_fixture.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"

@@ -12,7 +12,7 @@
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
 #include "shell/DZ_FrameLoop.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/CY_Map.h"
 #include "world/se_CloudFloat.h"
 

@@ -15,7 +15,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "graphics/wb_tpu_chin_format.h"
 #include "shell/DZ_FrameLoop.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"

@@ -9,8 +9,7 @@
 #include "common/scoped_global.h"
 #include "graphics/wb_tpu_chin.h"
 #include "graphics/wb_tpu_chin_format.h"
-#include "shell/DZ_Game.h"
-
+#include "shell/DZ_GameGlobals.h"
 namespace {
 
 using testing_support::ExpectGoldenFrame;

@@ -13,8 +13,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "graphics/wb_tpu_chin_format.h"
 #include "shell/DZ_Ctrl.h"
-#include "shell/DZ_Game.h"
-
+#include "shell/DZ_GameGlobals.h"
 namespace {
 
 using testing_support::FigureEffectTest;

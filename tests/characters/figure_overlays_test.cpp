@@ -8,7 +8,7 @@
 #include "characters/figure_effect_fixture.h"
 #include "characters/home_walk_reference.h"
 #include "common/scoped_global.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 
 namespace {

@@ -14,8 +14,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "figure_fixture.h"
 #include "role_show_fixture.h"
-#include "shell/DZ_Game.h"
-
+#include "shell/DZ_GameGlobals.h"
 namespace {
 
 using testing_support::FigureTest;

@@ -9,7 +9,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "figure_fixture.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 

@@ -12,7 +12,7 @@
 #include "characters/PathSearch.h"
 #include "characters/WalkNeighbours.h"
 #include "platform/clock.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/CY_Map.h"
 
 namespace testing_support {

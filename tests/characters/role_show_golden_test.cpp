@@ -14,7 +14,7 @@
 #include "items/AC_Item.h"
 #include "mapwriters/sample_maps.h"
 #include "role_show_fixture.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"

@@ -27,7 +27,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"

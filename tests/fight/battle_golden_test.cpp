@@ -13,7 +13,7 @@
 #include "fight_fixture.h"
 #include "graphics/se_DrawNumber.h"
 #include "samplefolder/sample_folder.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
 
 namespace testing_support {

@@ -17,8 +17,7 @@
 #include "hud/MainScreen.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
-#include "shell/DZ_Game.h"
-
+#include "shell/DZ_StartupSettings.h"
 namespace {
 
 using testing_support::ScopedGlobal;

@@ -12,7 +12,7 @@
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "graphics/se_DrawNumber.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 

@@ -16,7 +16,7 @@
 #include "graphics/CY_WMG.h"
 #include "picwriters/pic_writers.h"
 #include "platform/files.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"

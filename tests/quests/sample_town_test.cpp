@@ -14,8 +14,7 @@
 #include "event_fixture.h"
 #include "graphics/CY_WMG.h"
 #include "mapwriters/sample_maps.h"
-#include "shell/DZ_Game.h"
-
+#include "shell/DZ_GameGlobals.h"
 namespace {
 
 using testing_support::EventTest;

@@ -9,7 +9,7 @@
 
 #include "common/temp_folder.h"
 #include "event_fixture.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
 

@@ -9,7 +9,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_RoleShows.h"
 #include "role_fixture.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "spritewriters/sprite_writers.h"
 #include "support/big5_literal.h"
 #include "ui/se_ImgListBox.h"

@@ -5,8 +5,7 @@
 #include <vector>
 
 #include "common/temp_folder.h"
-#include "shell/DZ_Game.h"
-
+#include "shell/DZ_StartupSettings.h"
 using testing_support::TempFolder;
 
 namespace {

@@ -13,7 +13,7 @@
 #include "map_fixture.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FrameLoop.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "sound/sound_fixture.h"
 
 namespace {

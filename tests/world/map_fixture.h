@@ -18,7 +18,7 @@
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
 #include "shell/DZ_FormServices.h"
-#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
