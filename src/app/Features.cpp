@@ -28,6 +28,7 @@
 #include "items/Items.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
+#include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/EventInput.h"
@@ -310,6 +311,7 @@ void InstallFeatures() {
   InstallMainScreen();
   JoinMainScreenToEvents();
   InstallTasks();
+  InstallActivities();
 }
 
 void SetUpForm(TForm1& form) {
