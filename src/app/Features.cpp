@@ -32,6 +32,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/EventInput.h"
+#include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/MovieStage.h"
 #include "quests/SceneLinks.h"
@@ -312,6 +313,7 @@ void InstallFeatures() {
   JoinMainScreenToEvents();
   InstallTasks();
   InstallActivities();
+  InstallLottery();
 }
 
 void SetUpForm(TForm1& form) {

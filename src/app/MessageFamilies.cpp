@@ -24,6 +24,7 @@
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
 #include "quests/EventSteps.h"
+#include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/TaskMessages.h"
 #include "roles/RoleMessages.h"
@@ -62,4 +63,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallTaskMessages(connect);
   InstallDupMisMessages(connect);
   InstallActivityMessages(connect);
+  InstallLotteryMessages(connect);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/scoped_global.h"
@@ -27,12 +28,21 @@ double At(int hour, int minute) {
 }
 
 struct Spec {
-  uint8_t weekday = 0;
+  Spec(uint8_t weekday, std::string name, double start = 0, uint16_t minutes = 60,
+       int16_t scene = 10001, uint8_t state = 1, std::string text = {})
+      : weekday(weekday),
+        name(std::move(name)),
+        start(start),
+        minutes(minutes),
+        scene(scene),
+        state(state),
+        text(std::move(text)) {}
+  uint8_t weekday;
   std::string name;
-  double start = 0;
-  uint16_t minutes = 60;
-  int16_t scene = 10001;
-  uint8_t state = 1;
+  double start;
+  uint16_t minutes;
+  int16_t scene;
+  uint8_t state;
   std::string text;
 };
 
