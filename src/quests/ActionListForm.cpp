@@ -175,6 +175,22 @@ std::pair<std::string, std::string> ActivityRowTimes(double start, uint16_t minu
   return {HourMinute(first), end == kMinutesPerDay ? "24:00" : HourMinute(end)};
 }
 
+std::pair<std::string, std::string> ActivityDetailTimes(double start, uint16_t minutes) {
+  const int first = StartMinute(start);
+  if (first + minutes <= kMinutesPerDay) return ActivityRowTimes(start, minutes);
+  // Whole minutes from the start's day, so that the end's date and time carry over exactly.
+  const double day = std::isfinite(start) ? std::floor(start) : 0;
+  const auto dated = [day](int minute) {
+    const platform::DateTimeParts parts = platform::DecodeDateTime(
+        day + minute / kMinutesPerDay + (minute % kMinutesPerDay) / 1440.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d", parts.year % 10000, parts.month,
+                  parts.day, parts.hour, parts.minute);
+    return std::string(text);
+  };
+  return {dated(first), dated(first + minutes)};
+}
+
 TActionListForm::TActionListForm() {
   Name = "TActionListForm";
   SetPicture("Form_ActionList_2", 122, 120, 556, 360, false, 0, 0, 0, 0);

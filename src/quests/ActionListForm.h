@@ -50,6 +50,10 @@ std::optional<TActivityCache> ReadActivityCache(std::string_view bytes);
 // at midnight "24:00"); both empty when the activity runs past midnight.
 std::pair<std::string, std::string> ActivityRowTimes(double start, uint16_t minutes);
 
+// The detail box's start and end: "hh:mm" as the row has them, or, for an activity that runs
+// past midnight, both as "yyyy/mm/dd hh:mm".
+std::pair<std::string, std::string> ActivityDetailTimes(double start, uint16_t minutes);
+
 class TActionListForm : public TSe_Form {
  public:
   static constexpr int kEntries = 30;

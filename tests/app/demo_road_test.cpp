@@ -568,8 +568,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "7A 37 38 39",
       // The new role entered.
       "3F 02 02",
-      // The chat window's settings loaded at the scene entry.
+      // The chat window's settings loaded at the scene entry, and the activity list asked
+      // for (no list known yet: stamp 0).
       "17 4D",
+      "59 00 00 00 00 00",
       // Ready after the own player and after each of the four others sent as major 3, with
       // the figure-information window's tenth box (ticked until a settings file says not).
       "5C 01",
@@ -588,10 +590,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; their markers the scripted values.
-  EXPECT_EQ(WalkReportPoint(golden[12]), last);
-  EXPECT_EQ(WalkReportPoint(golden[13]), stepped);
-  EXPECT_EQ(WalkReportMarker(golden[12]), 200 + 7);
-  EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 9);
+  EXPECT_EQ(WalkReportPoint(golden[13]), last);
+  EXPECT_EQ(WalkReportPoint(golden[14]), stepped);
+  EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 7);
+  EXPECT_EQ(WalkReportMarker(golden[14]), 200 + 9);
 }
 
 // The exit branch: the role of slot 1 entered, the player sent by clicks onto the town's
@@ -648,10 +650,12 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
-      // Slot 1 entered, the chat window's settings loaded; ready after the own player and
-      // after each of the four others sent as major 3.
+      // Slot 1 entered, the chat window's settings loaded, the activity list asked for
+      // (stamp 0); ready after the own player and after each of the four others sent as
+      // major 3.
       "3F 02 01",
       "17 4D",
+      "59 00 00 00 00 00",
       "5C 01",
       "5C 01",
       "5C 01",
@@ -670,7 +674,7 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; only the last lies on the exit.
-  constexpr size_t kFirstWalk = 9;
+  constexpr size_t kFirstWalk = 10;
   ASSERT_EQ(walkedTo.size(), 3u);
   for (size_t i = 0; i < walkedTo.size(); ++i) {
     const std::string& report = golden[kFirstWalk + i];

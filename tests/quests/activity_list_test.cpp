@@ -134,6 +134,26 @@ TEST(ActivityRowTimesTest, StartAndEnd) {
   }
 }
 
+// The detail box dates both times of an activity past midnight; day 46000 is 2025-12-09.
+TEST(ActivityDetailTimesTest, DatedPastMidnight) {
+  struct Case {
+    int hour, minute;
+    uint16_t minutes;
+    const char* start;
+    const char* end;
+  } cases[] = {
+      {23, 30, 60, "2025/12/09 23:30", "2025/12/10 00:30"},
+      {23, 0, 60, "23:00", "24:00"},
+      {22, 0, 3000, "2025/12/09 22:00", "2025/12/12 00:00"},
+      {8, 5, 30, "08:05", "08:35"},
+  };
+  for (const Case& c : cases) {
+    const auto [start, end] = ActivityDetailTimes(At(c.hour, c.minute), c.minutes);
+    EXPECT_EQ(start, c.start) << c.hour << ":" << c.minute;
+    EXPECT_EQ(end, c.end) << c.hour << ":" << c.minute;
+  }
+}
+
 TEST_F(ActivityListTest, StateChangesAndTheNewDay) {
   Dispatch(90, ListMessage(3, 1, {{3, "a"}, {3, "b"}, {4, "c"}}));
   form.Show();

@@ -179,6 +179,12 @@ void AddTaskRules(TDemoScript& script);
 std::string TaskMarkBytesMessage(uint16_t mark);
 // 24/6 with one counter: its slot, task id and count.
 std::string TaskCountersMessage(uint8_t slot, uint16_t id, uint8_t count);
+// The activity list request 89/0 answered by three activities of every day (90/0), the
+// second in progress; the lottery's prize list (104/1 kind 1) when the own player is shown,
+// and each draw's result (104/1 kind 2).
+void AddMissionRules(TDemoScript& script);
+inline constexpr int32_t kDemoActivityStamp = 20260101;
+std::string DemoActivityList();
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();
