@@ -28,9 +28,11 @@
 #include "items/Items.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
+#include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/EventInput.h"
+#include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/MovieStage.h"
 #include "quests/SceneLinks.h"
@@ -310,6 +312,8 @@ void InstallFeatures() {
   InstallMainScreen();
   JoinMainScreenToEvents();
   InstallTasks();
+  InstallActivities();
+  InstallLottery();
 }
 
 void SetUpForm(TForm1& form) {

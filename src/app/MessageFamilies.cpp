@@ -22,7 +22,10 @@
 #include "items/RE_ItemGridForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "quests/ActionListForm.h"
 #include "quests/EventSteps.h"
+#include "quests/La_LotteryOL.h"
+#include "quests/MZ_DupMis.h"
 #include "quests/TaskMessages.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
@@ -58,4 +61,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetEquipMessages(connect);
   InstallWorldNotices(connect);
   InstallTaskMessages(connect);
+  InstallDupMisMessages(connect);
+  InstallActivityMessages(connect);
+  InstallLotteryMessages(connect);
 }

@@ -31,7 +31,7 @@ size_t TrimmedLength(std::string_view text) {
 
 TEnterMsgForm2::TEnterMsgForm2() {
   Name = "TEnterMsgForm2";
-  SetPicture("Form_DupEnterMsg", 267, 220, 265, 170, true, 0, 0, 0, 0);
+  SetPicture("Form_DupEnterMsg", 267, 220, 265, 170, true, 0, 0, 265, 170);
   SetVisible(false);
   auto* ok = Create<TSe_Button>(*this);
   ok->SetPicture("Btn_OK_1", 40, 132, 60, 22, true, 0, 0, 0, 0);

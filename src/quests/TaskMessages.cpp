@@ -16,9 +16,8 @@
 #include "quests/jo_OnLineTip.h"
 #include "quests/jo_TaskView.h"
 #include "support/big5_literal.h"
+#include "ui/se_Editor.h"
 #include "world/GameFunctions.h"
-
-TMissionForm MissionForm;
 
 namespace {
 
@@ -27,8 +26,11 @@ constexpr uint8_t kTaskMajor = 24;
 bool BuildIdAndCount(TMessageWriter& message, uint8_t, int32_t) {
   int64_t id = 0;
   int64_t count = 0;
-  if (!EditorNumber(MissionForm.IdText, id) || !EditorNumber(MissionForm.CountText, count))
+  // Without the box there is nothing typed to send.
+  if (!MissionForm || !EditorNumber(MissionForm->IdEditor->Text, id) ||
+      !EditorNumber(MissionForm->CountEditor->Text, count)) {
     return false;
+  }
   message.Word(static_cast<uint16_t>(id)).Byte(static_cast<uint8_t>(count));
   return true;
 }
@@ -113,6 +115,7 @@ void InstallTasks() {
   InstallTaskWindows();
   InstallTipWindows();
   InstallEnterMsgForm2();
+  InstallMissionForm();
   InstallStatusIconRow();
   JoinTaskSeams();
 }

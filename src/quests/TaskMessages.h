@@ -1,17 +1,9 @@
 #pragma once
 // The task counters and marks the server keeps for the player (major 24), the requests
 // that change them, and what the task code lends the figures and the event manager.
-#include <string>
+#include "quests/MissionForm.h"
 
 class TFConnect;
-
-// The mission-mark box's two editors, which requests 24/1, 24/2, 24/3 and 24/6 read: the
-// task id and the count, in decimal. (The box itself is the mission-mark window's.)
-struct TMissionForm {
-  std::string IdText = "0";
-  std::string CountText = "0";
-};
-extern TMissionForm MissionForm;
 
 // Registers requests 24/1..24/6 and the blessing's 23/129, and server messages 24/1..24/7.
 void InstallTaskMessages(TFConnect& connect);

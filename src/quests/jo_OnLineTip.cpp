@@ -80,7 +80,7 @@ std::vector<std::string> TTipBook::TopicLines(int t) const {
 
 Tjo_OnLineTip::Tjo_OnLineTip() {
   Name = "Tjo_OnLineTip";
-  SetPicture("Form_onLineInfo_1", 165, 150, 469, 300, true, 0, 0, 0, 0);
+  SetPicture("Form_onLineInfo_1", 165, 150, 469, 300, true, 0, 0, 469, 300);
   SetVisible(false);
   TopicList = Create<Tjo_SelectText>(*this);
   TopicList->SetBounds(23, 68, 417, 170);

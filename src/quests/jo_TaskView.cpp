@@ -73,7 +73,7 @@ bool CutStepTexts(std::string_view source, std::array<std::string, 101>& steps) 
 
 Tjo_TaskView::Tjo_TaskView() {
   Name = "Tjo_TaskView";
-  SetPicture("form_taskview_1", 200, 100, 440, 340, true, 0, 0, 0, 0);
+  SetPicture("form_taskview_1", 200, 100, 440, 340, true, 0, 0, 440, 340);
   SetVisible(false);
   TaskList = Create<Tjo_SelectText>(*this);
   TaskList->SetBounds(40, 57, 170, kPageRows * 24);

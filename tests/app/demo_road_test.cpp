@@ -29,10 +29,12 @@
 #include "characters/FigureNeighbours.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
+#include "datwriters/mark_writer.h"
 #include "datwriters/sample_tables.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
+#include "eventwriters/sample_task_giver.h"
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -57,6 +59,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "quests/BK_EventManage.h"
 #include "quests/FT_Movie.h"
+#include "quests/jo_TaskView.h"
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
@@ -565,8 +568,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "7A 37 38 39",
       // The new role entered.
       "3F 02 02",
-      // The chat window's settings loaded at the scene entry.
+      // The chat window's settings loaded at the scene entry, and the activity list asked
+      // for (no list known yet: stamp 0).
       "17 4D",
+      "59 00 00 00 00 00",
       // Ready after the own player and after each of the four others sent as major 3, with
       // the figure-information window's tenth box (ticked until a settings file says not).
       "5C 01",
@@ -585,10 +590,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; their markers the scripted values.
-  EXPECT_EQ(WalkReportPoint(golden[12]), last);
-  EXPECT_EQ(WalkReportPoint(golden[13]), stepped);
-  EXPECT_EQ(WalkReportMarker(golden[12]), 200 + 7);
-  EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 9);
+  EXPECT_EQ(WalkReportPoint(golden[13]), last);
+  EXPECT_EQ(WalkReportPoint(golden[14]), stepped);
+  EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 7);
+  EXPECT_EQ(WalkReportMarker(golden[14]), 200 + 9);
 }
 
 // The exit branch: the role of slot 1 entered, the player sent by clicks onto the town's
@@ -645,10 +650,12 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
-      // Slot 1 entered, the chat window's settings loaded; ready after the own player and
-      // after each of the four others sent as major 3.
+      // Slot 1 entered, the chat window's settings loaded, the activity list asked for
+      // (stamp 0); ready after the own player and after each of the four others sent as
+      // major 3.
       "3F 02 01",
       "17 4D",
+      "59 00 00 00 00 00",
       "5C 01",
       "5C 01",
       "5C 01",
@@ -667,7 +674,7 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; only the last lies on the exit.
-  constexpr size_t kFirstWalk = 9;
+  constexpr size_t kFirstWalk = 10;
   ASSERT_EQ(walkedTo.size(), 3u);
   for (size_t i = 0; i < walkedTo.size(); ++i) {
     const std::string& report = golden[kFirstWalk + i];
@@ -1442,4 +1449,123 @@ TEST_F(DemoRoadTest, TheButtonBarsAfterTheEntry) {
   Click(RE_FuncBtnForm->Buttons[2]);
   EXPECT_EQ(Form1->MouseMode, 1);
   EXPECT_EQ(MouseInfo->GameKind, 1);
+}
+
+// The task giver's task: Ctrl+M (the bag holds a task book) lists the passed task and the one
+// running from the entry; the task giver's line, its question and OK start the demo task
+// (24/1), which Ctrl+M lists running with its first step's text; a second visit plays the
+// thanks and passes it (24/5, 24/4).
+TEST_F(DemoRoadTest, TheTaskGiversTaskIsTakenThenPassed) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus && jo_TaskView && g_Player);
+  constexpr uint16_t kRunning = datwriters::kSampleRunningTaskId - 1;
+  constexpr uint16_t kDemoTask = datwriters::kSampleTaskId - 1;
+  ASSERT_TRUE(RunUntil([] { return g_Player->Tasks.FindTaskCounter(kRunning) != 0; }, 20));
+  Tjo_TaskView& view = *jo_TaskView;
+  const auto ctrlM = [this] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_M;
+    e.key.keysym.sym = SDLK_m;
+    e.key.keysym.mod = KMOD_LCTRL;
+    platform::SetKeyHeld('M', true);
+    sdl.HandleEvent(e);
+    Frame();
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    platform::SetKeyHeld('M', false);
+    sdl.HandleEvent(e);
+    Frame();
+  };
+  // The rows as "name state" (3 running, 4 passed).
+  const auto rows = [&view] {
+    std::vector<std::string> shown;
+    for (int32_t row = 0; row < view.TaskList->GetCount(); ++row) {
+      shown.push_back(view.TaskList->GetItem(row) + " " +
+                      view.Codes[static_cast<size_t>(row)].back());
+    }
+    return shown;
+  };
+  const std::string herbs = "採藥的練習"_b5;
+  const std::string letter = "村長的請託"_b5;
+  const std::string arrived = "初到克蘭村"_b5;
+  ctrlM();
+  ASSERT_TRUE(view.Visible);
+  EXPECT_EQ(rows(), (std::vector<std::string>{arrived + " 4", herbs + " 3"}));
+  ctrlM();
+  EXPECT_FALSE(view.Visible);
+
+  // Up to the task giver, then a click on it: its line, its question, OK.
+  ClickOnMap(TPoint(eventwriters::kSampleTaskGiverX + 240 - Map->ViewX,
+                    eventwriters::kSampleTaskGiverY + 40 - Map->ViewY),
+             7);
+  ASSERT_TRUE(WalkEnded());
+  ClickOnMap(TPoint(eventwriters::kSampleTaskGiverX + 120 - Map->ViewX,
+                    eventwriters::kSampleTaskGiverY + 40 - Map->ViewY),
+             8);
+  ASSERT_TRUE(WalkEnded());
+  const TPoint giver(eventwriters::kSampleTaskGiverX - Map->ViewX,
+                     eventwriters::kSampleTaskGiverY - 40 - Map->ViewY);
+  Click(giver);
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("村長在找人幫忙送信。"_b5));
+  EXPECT_EQ(EventManage->SpeakingNpc, eventwriters::kSampleTaskGiverNpc);
+  Click(Middle(&box));
+  ASSERT_TRUE(RunUntil([&] {
+    return EventManage->QuestionOpen == 1 && box.Visible && box.TextShown && box.OnOk;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("願意幫村長送信嗎?"_b5));
+  Click(box.OkButton);
+  ASSERT_TRUE(RunUntil([] {
+    return EventManage->EventBusy == 0 && g_Player->Tasks.FindTaskCounter(kDemoTask) != 0;
+  })) << ::testing::PrintToString(game.Failures());
+
+  // Ctrl+M: the demo task runs; its row selected shows step 0's text.
+  ctrlM();
+  ASSERT_TRUE(view.Visible);
+  ASSERT_EQ(rows(), (std::vector<std::string>{arrived + " 4", herbs + " 3", letter + " 3"}));
+  Click(RowPoint(view.TaskList, 2));
+  EXPECT_EQ(view.SelectedCounterId, kDemoTask);
+  std::string step;
+  for (const std::string& row : view.StepBox->Items) step += row;
+  EXPECT_EQ(step, std::string("去找村長問問看。"_b5));
+  EXPECT_FALSE(view.Ended);
+  Frame();
+  const TRect shown = view.GetScreenRect();
+  std::vector<uint16_t> windowOnly(display->LastFrame().size(), 0);
+  for (int32_t y = std::max(shown.Top, 0); y < std::min(shown.Bottom, 600); ++y) {
+    for (int32_t x = std::max(shown.Left, 0); x < std::min(shown.Right, 800); ++x) {
+      windowOnly[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+    }
+  }
+  testing_support::ExpectGoldenFrame(windowOnly, "task_window_running", 0x74aa11a2fd97e5a3);
+  ctrlM();
+  EXPECT_FALSE(view.Visible);
+
+  // The second visit: the thanks, then the task passed and its counter gone.
+  Click(giver);
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("信送到了,謝謝你!"_b5));
+  Click(Middle(&box));
+  ASSERT_TRUE(RunUntil([] {
+    return EventManage->EventBusy == 0 &&
+           g_Player->Tasks.GetMarkBit(datwriters::kSampleTaskMark) == 1;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->Tasks.FindTaskCounter(kDemoTask), 0);
+  ctrlM();
+  ASSERT_TRUE(view.Visible);
+  EXPECT_EQ(rows(), (std::vector<std::string>{letter + " 4", arrived + " 4", herbs + " 3"}));
+  std::vector<std::string> events;
+  for (const std::string& message : Received()) {
+    if (message[0] == 20 || message[0] == 24) events.push_back(ToHex(message));
+  }
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"14 01 09 00", "14 06", "14 09 14", "14 01 09 00", "14 06"}));
 }

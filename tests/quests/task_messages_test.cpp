@@ -15,6 +15,7 @@
 #include "quests/BK_EventNeighbours.h"
 #include "quests/TaskMessages.h"
 #include "support/big5_literal.h"
+#include "ui/se_Editor.h"
 #include "world/GameFunctions.h"
 
 namespace {
@@ -38,7 +39,9 @@ class TaskMessagesTest : public ::testing::Test {
   TPlayer player;
   ScopedGlobal<TPlayer*> g0{g_Player, &player};
   ScopedGlobal<bool> g1{SessionOpen, true};
-  ScopedGlobal<TMissionForm> g2{MissionForm};
+  testing_support::UIHarness h;
+  TMissionForm& box = h.AddWindow<TMissionForm>();
+  ScopedGlobal<TMissionForm*> g2{MissionForm, &box};
   std::vector<std::string> sent;
 };
 
@@ -60,8 +63,8 @@ TEST_F(TaskMessagesTest, RequestsFromTheMissionBoxTexts) {
   };
   for (const Case& c : cases) {
     sent.clear();
-    MissionForm.IdText = c.id;
-    MissionForm.CountText = c.count;
+    box.IdEditor->Text = c.id;
+    box.CountEditor->Text = c.count;
     connect.SedMessage(24, c.sub, 0);
     std::vector<std::string> expected;
     for (const std::string& hex : c.sent) expected.push_back(ToHex(HexBytes(hex)));
@@ -70,6 +73,44 @@ TEST_F(TaskMessagesTest, RequestsFromTheMissionBoxTexts) {
   sent.clear();
   connect.SedMessage(24, 4, 0);
   EXPECT_EQ(sent, std::vector<std::string>{ToHex(HexBytes("1804"))});
+}
+
+// The box's own buttons send what is typed; typed letters do not get into its editors; without
+// the box nothing is sent.
+TEST_F(TaskMessagesTest, TheMissionBoxButtonsSendTheTypedMark) {
+  ScopedGlobal<TFConnect*> g{FConnect, &connect};
+  h.AddSolidPicture("form_module", 200, 134, 0x404040);
+  h.AddSolidPicture("btn_module_1", 80, 90, 0x808080);
+  h.AddSolidPicture("editorBG", 80, 20, 0xFFFFFF);
+  TMissionForm& shown = h.AddWindow<TMissionForm>();
+  ScopedGlobal<TMissionForm*> g3{MissionForm, &shown};
+  shown.Show();
+  h.Frame();
+  shown.IdEditor->SetText("10001");
+  shown.CountEditor->SetText("");
+  for (const char ch : std::string("7x")) shown.CountEditor->CharInput(ch);
+  EXPECT_EQ(shown.CountEditor->Text, "7");
+  const auto button = [&](const std::string& caption) -> TSe_GrBasic* {
+    for (const auto& child : shown.Children) {
+      if (child->Caption == caption) return child.get();
+    }
+    return nullptr;
+  };
+  TSe_GrBasic* add = button("新增標記"_b5);
+  TSe_GrBasic* remove = button("刪除標記"_b5);
+  ASSERT_TRUE(add && remove);
+  for (TSe_GrBasic* b : {add, remove}) {
+    const TRect r = b->GetScreenRect();
+    h.Move((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    h.Frame();
+    h.LeftClick((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{ToHex(HexBytes("18 01 11 27 07")),
+                                            ToHex(HexBytes("18 02 11 27 07"))}));
+  sent.clear();
+  ScopedGlobal<TMissionForm*> none{MissionForm, nullptr};
+  connect.SedMessage(24, 1, 0);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(TaskMessagesTest, ServerMessages) {

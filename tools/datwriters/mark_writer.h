@@ -21,11 +21,15 @@ std::string MakeMarkDat(const std::vector<TMarkRecord>& records,
                         std::optional<uint32_t> version = std::nullopt);
 
 // The sample folder's tasks: the demo task (its progress record kSampleTaskId - 1 and the
-// task record with mark kSampleTaskMark), a hidden and an already passed task, and the
-// single-player match-making record.
+// task record with mark kSampleTaskMark), a task the demo player has running from the start
+// (kSampleRunningTaskId, its progress record one below, at step kSampleRunningStep), a
+// hidden and an already passed task, and the single-player match-making record.
 inline constexpr uint16_t kSampleTaskId = 10002;
 inline constexpr uint16_t kSampleTaskMark = 21;
 inline constexpr uint16_t kSamplePassedMark = 22;
+inline constexpr uint16_t kSampleRunningTaskId = 10008;
+inline constexpr uint16_t kSampleRunningTaskMark = 24;
+inline constexpr uint8_t kSampleRunningStep = 1;
 std::vector<TMarkRecord> SampleMarks();
 
 }  // namespace datwriters

@@ -4,8 +4,9 @@
 // 12003 has one NPC and serves every scene without a file of its own (the small map).
 //
 // A started event holds the world's presses until the server ends it, so of the NPCs only the
-// elder links an event, its talk (sample_elder.h), which the demo server plays and ends; the
-// other trigger is walking onto the large-light door in the town's south-east, away from
+// elder, the storyteller and the task giver link an event each (sample_elder.h,
+// sample_film.h, sample_task_giver.h), which the demo server plays and ends; the other
+// trigger is walking onto the large-light door in the town's south-east, away from
 // where the player arrives. The small-light door in the west is the demo server's exit
 // (sample_exit.h).
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
+#include "eventwriters/sample_task_giver.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
 
@@ -64,6 +66,10 @@ TRE_Scene TownEvents() {
   teller.Name = "storyteller";
   teller.LinkedCount = 1;
   teller.LinkedEvents[1] = kSampleStorytellerEvent;
+  TRe_Npc& giver = AddNpc(scene, kSampleTaskGiverLook, 1, kSampleTaskGiverX, kSampleTaskGiverY);
+  giver.Name = "task giver";
+  giver.LinkedCount = 1;
+  giver.LinkedEvents[1] = kSampleTaskGiverEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -95,6 +101,15 @@ TRE_Scene TownEvents() {
   question.Entries[2] = TInteractEntry{0, 0, 0, 2};
   question.Entries[3] = TInteractEntry{0, 0, 0, 2};
 
+  // The task giver's question: its heading and OK and Cancel.
+  TInteract& offer = scene.Interacts.Make(++scene.Interacts.Count);
+  offer.Id = kSampleTaskGiverMenu;
+  offer.MenuKind = 1;
+  offer.EntryCount = 3;
+  offer.Entries[1] = TInteractEntry{0, kSampleTaskGiverQuestion, 1, 1};
+  offer.Entries[2] = TInteractEntry{0, 0, 0, 2};
+  offer.Entries[3] = TInteractEntry{0, 0, 0, 2};
+
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;
   battle.MusicCode = 2;
@@ -121,6 +136,8 @@ TRE_Scene TownEvents() {
   talk.Label = "talk";
   // Event 4, the storyteller's film: a click on the storyteller starts it.
   AddEvent(scene, 1).Label = "film";
+  // Event 5, the task giver's talk: a click on the task giver starts it.
+  AddEvent(scene, 1).Label = "task";
   return scene;
 }
 

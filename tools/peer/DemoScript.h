@@ -171,10 +171,20 @@ inline constexpr uint16_t kDemoNpcAwayY = 440;
 // whisper 2/3 to one of the others is answered by it; the other chat requests and 23/77 are
 // taken.
 void AddChatRules(TDemoScript& script);
-// The task state at entry: no counters (24/6) and the sample's passed task's mark (24/7).
+// The task state at entry: the sample's running task (24/6) and its passed task's mark
+// (24/7); the town's task giver: its talk and question, OK starting the demo task (24/1),
+// a later visit passing it (24/5, 24/4).
 void AddTaskRules(TDemoScript& script);
 // 24/7 setting one mark (its whole byte).
 std::string TaskMarkBytesMessage(uint16_t mark);
+// 24/6 with one counter: its slot, task id and count.
+std::string TaskCountersMessage(uint8_t slot, uint16_t id, uint8_t count);
+// The activity list request 89/0 answered by three activities of every day (90/0), the
+// second in progress; the lottery's prize list (104/1 kind 1) when the own player is shown,
+// and each draw's result (104/1 kind 2).
+void AddMissionRules(TDemoScript& script);
+inline constexpr int32_t kDemoActivityStamp = 20260101;
+std::string DemoActivityList();
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

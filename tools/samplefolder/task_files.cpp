@@ -5,8 +5,9 @@
 
 namespace samplefolder {
 
-// The task table, the tips window's two text files (Big5, CR LF) and the task windows'
-// pictures under the sample skins.
+// The task table, the tips window's two text files (Big5, CR LF), the task windows'
+// pictures under the sample skins and the status icon row's pause mark (a picture of the
+// default folder).
 bool WriteTaskFiles(const TSampleContext& context, std::string* error) {
   const std::string topics = "001 如何走路\r\n003 任務視窗\r\n"_b5;
   const std::string texts =
@@ -23,7 +24,10 @@ bool WriteTaskFiles(const TSampleContext& context, std::string* error) {
                          datwriters::MakeMarkDat(datwriters::SampleMarks()), error) &&
          WriteSampleFile(context, "txt/hotkeyt.txt", topics, error) &&
          WriteSampleFile(context, "txt/hotkeye.txt", texts, error) &&
-         WriteSkinnedPictures(context, pictures, error);
+         WriteSkinnedPictures(context, pictures, error) &&
+         WriteSampleFile(context, "default/StopExp.bmp",
+                         uipics::MakePlaceholderBmp({"StopExp", 31, 31, uipics::TCut::Plain, 1, 0}),
+                         error);
 }
 
 }  // namespace samplefolder

@@ -1,0 +1,35 @@
+// The instance missions' server messages of major 85 as the program installs them, over a
+// manager with three templates. Input: repeated [selector][length][bytes]: the selector picks
+// a sub-code and the bytes follow it. After each message the templates are as registered,
+// their open states are single bytes the messages sent, and the hidden list holds 20 ids.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/MessageFamilies.h"
+#include "dispatch_rig.h"
+#include "quests/MZ_DupMis.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const TFuzzProgramFolder folder;
+  TDispatchRig rig;
+  TDupMisManage manage;
+  for (uint16_t scene : {20001, 20002, 20003}) manage.AddTemplate(scene, scene - 20000);
+  DupMisManage = &manage;
+  InstallMessageFamilies(rig.connect);
+  rig.ctrl.InGame = 1;
+
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
+    const uint8_t sub = static_cast<uint8_t>(selector % 21);
+    rig.connect.RevMessage(85, std::string(1, static_cast<char>(sub)) + std::string(bytes));
+    if (manage.TemplateCount() != 3 || manage.GetTemplateScene(61521) != 20003 ||
+        manage.IsDupScene(61531) || manage.IsListedMission(0)) {
+      __builtin_trap();
+    }
+  });
+
+  DupMisManage = nullptr;
+  return 0;
+}

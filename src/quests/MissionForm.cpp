@@ -1,0 +1,54 @@
+#include "quests/MissionForm.h"
+
+#include <memory>
+
+#include "hud/DZ_WillCloseForm1.h"
+#include "net/DZ_Connect.h"
+#include "shell/DZ_Loader.h"
+#include "support/big5_literal.h"
+#include "ui/se_Editor.h"
+
+TMissionForm* MissionForm = nullptr;
+
+namespace {
+
+constexpr uint16_t kButtonText = 0xFFE0;
+
+TSe_Editor* NumberEditor(TSe_GrBasic& owner, int32_t top, int32_t width, int32_t maxLength) {
+  auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
+  editor->SetPicture("editorBG", 10, top, width, 20, false, 0, 0, 0, 0);
+  editor->SetCharFilter(1);
+  editor->SetMaxLength(maxLength);
+  editor->SetText("");
+  return editor;
+}
+
+void Send(uint8_t sub) {
+  if (FConnect) FConnect->SedMessage(24, sub, 0);
+}
+
+}  // namespace
+
+TMissionForm::TMissionForm() {
+  Name = "TMissionForm";
+  SetPicture("form_module", 606, 90, 200, 134, false, 0, 0, 0, 0);
+  SetVisible(false);
+  // A task id has five digits (10000..60000), a count at most three (0..255).
+  IdEditor = NumberEditor(*this, 35, 80, 5);
+  CountEditor = NumberEditor(*this, 60, 40, 3);
+  MakeModuleButton(*this, "刪除標記"_b5, 100, 30, 80, 30, [] { Send(2); })->TextColor = kButtonText;
+  MakeModuleButton(*this, "新增標記"_b5, 100, 60, 80, 30, [] { Send(1); })->TextColor = kButtonText;
+}
+
+TMissionForm::~TMissionForm() {
+  if (MissionForm == this) MissionForm = nullptr;
+}
+
+void InstallMissionForm() {
+  SetLoaderMaker("TMissionForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
+                                                auto window = std::make_unique<TMissionForm>();
+                                                MissionForm = window.get();
+                                                return window;
+                                              },
+                                              [] { MissionForm = nullptr; }});
+}

@@ -1,0 +1,21 @@
+#include "samplefolder/sample_folder.h"
+#include "uipics/toolkit_pictures.h"
+
+namespace samplefolder {
+
+// The activity schedule's and the online lottery's windows and buttons, labelled
+// placeholders at the skins' sizes.
+bool WriteMissionFiles(const TSampleContext& context, std::string* error) {
+  const std::vector<uipics::TNamedPicture> pictures = {
+      {"Form_ActionList_2", 556, 360, uipics::TCut::Plain, 1, 0},
+      {"Btn_Transmi", 64, 24, uipics::TCut::Plain, 1, 0},
+      {"query", 27, 27, uipics::TCut::Plain, 1, 0},
+      {"Form_LotteryOL", 171, 183, uipics::TCut::Plain, 1, 0},
+      {"Btn_LotteryOL", 60, 24, uipics::TCut::Plain, 1, 0},
+      {"Icon_UnKnow", 32, 32, uipics::TCut::Plain, 1, 0},
+      {"Article", 337, 427, uipics::TCut::Plain, 1, 0},
+  };
+  return WriteSkinnedPictures(context, pictures, error);
+}
+
+}  // namespace samplefolder
