@@ -5,7 +5,7 @@
 //   - the 100 figures alone, against the references: the keyed blits (kx_Clipper_ColorKey_Blt)
 //     of the same frames converted to 16 bits beforehand, at the same places, and the same
 //     figures drawn the way the sets first drew them (every palette made afresh, the percent
-//     maps of the scalar level);
+//     maps of the scalar level), and drawn with kept palettes but no frames kept converted;
 //   - a frame selection whose part is in the set's cache, against the reference: a hash-map
 //     lookup of the same frame's description;
 //   - one whose part is read from the part file because more parts are used than the set has
@@ -235,6 +235,20 @@ void BM_FiguresThroughDrawHumanFirstWayReference(benchmark::State& state) {
   kx_detail::UseLevel(level);
 }
 BENCHMARK(BM_FiguresThroughDrawHumanFirstWayReference)->Unit(benchmark::kMicrosecond);
+
+// The same figures with the kept palettes but no frame kept converted: how the sets drew
+// before they kept frames.
+void BM_FiguresWithoutKeptFramesReference(benchmark::State& state) {
+  Scene& s = TheScene();
+  const TDrawTarget frame = PackedTarget(s.frame.data(), 800, 600);
+  Trole_show::KeepConvertedFrames = false;
+  Measure(state, [&] {
+    DrawFigures(s, frame);
+    benchmark::DoNotOptimize(s.frame.data());
+  });
+  Trole_show::KeepConvertedFrames = true;
+}
+BENCHMARK(BM_FiguresWithoutKeptFramesReference)->Unit(benchmark::kMicrosecond);
 
 void BM_ReferenceKeyedBlitsOfTheSameFrames(benchmark::State& state) {
   Scene& s = TheScene();

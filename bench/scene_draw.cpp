@@ -6,8 +6,8 @@
 //     figures in their outfit layers (counter share_of_30ms_frame), and the same with 1,500
 //     figures, the scene's cap; beside the references: the same frames drawn the way the
 //     sets first drew them (every layer's palette made afresh, blitted through the percent
-//     maps of the scalar level), and
-//     the frame's ground alone.
+//     maps of the scalar level), the same frames drawn with kept palettes but no frames kept
+//     converted (the way before the sets kept frames), and the frame's ground alone.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -200,16 +200,20 @@ void BM_BubbleSortReference1500(benchmark::State& state) {
 }
 BENCHMARK(BM_BubbleSortReference1500)->Unit(benchmark::kMicrosecond);
 
-// The crowded frame of `count` dressed figures, drawn with the sets' kept palettes and the
-// fastest rows, or (`firstWay`) with a palette made for every layer and the percent maps.
-void CrowdedFrame(benchmark::State& state, int count, bool firstWay) {
+// How the crowded frame is drawn: as the sets draw now; with kept palettes but no frames
+// kept converted (before the sets kept frames); or the first way, with a palette made for
+// every layer and the percent maps.
+enum class Way { kNow, kWithoutKeptFrames, kFirst };
+
+void CrowdedFrame(benchmark::State& state, int count, Way way) {
   Town& t = TheTown();
   g_HumManage->FreeAll();
   FillScene(count, false, true);
   const TDrawTarget frame = PackedTarget(t.frame.data(), 800, 600);
   const kx_detail::SimdLevel level = kx_detail::ActiveLevel();
-  Trole_show::KeepPalettes = !firstWay;
-  if (firstWay) kx_detail::UseLevel(kx_detail::SimdLevel::kScalar);
+  Trole_show::KeepPalettes = way != Way::kFirst;
+  Trole_show::KeepConvertedFrames = way == Way::kNow;
+  if (way == Way::kFirst) kx_detail::UseLevel(kx_detail::SimdLevel::kScalar);
   bench_support::Measure(state, [&] {
     t.map->DrawGround(frame);
     g_HumManage->BuildDrawList();
@@ -217,26 +221,37 @@ void CrowdedFrame(benchmark::State& state, int count, bool firstWay) {
     benchmark::DoNotOptimize(t.frame.data());
   });
   Trole_show::KeepPalettes = true;
+  Trole_show::KeepConvertedFrames = true;
   kx_detail::UseLevel(level);
 }
 
 void BM_CrowdedFrame300(benchmark::State& state) {
-  CrowdedFrame(state, kCrowd, false);
+  CrowdedFrame(state, kCrowd, Way::kNow);
 }
 BENCHMARK(BM_CrowdedFrame300)->Unit(benchmark::kMillisecond);
 
+void BM_CrowdedFrame300WithoutKeptFramesReference(benchmark::State& state) {
+  CrowdedFrame(state, kCrowd, Way::kWithoutKeptFrames);
+}
+BENCHMARK(BM_CrowdedFrame300WithoutKeptFramesReference)->Unit(benchmark::kMillisecond);
+
 void BM_CrowdedFrame300FirstWayReference(benchmark::State& state) {
-  CrowdedFrame(state, kCrowd, true);
+  CrowdedFrame(state, kCrowd, Way::kFirst);
 }
 BENCHMARK(BM_CrowdedFrame300FirstWayReference)->Unit(benchmark::kMillisecond);
 
 void BM_CrowdedFrame1500(benchmark::State& state) {
-  CrowdedFrame(state, kSceneHumans, false);
+  CrowdedFrame(state, kSceneHumans, Way::kNow);
 }
 BENCHMARK(BM_CrowdedFrame1500)->Unit(benchmark::kMillisecond);
 
+void BM_CrowdedFrame1500WithoutKeptFramesReference(benchmark::State& state) {
+  CrowdedFrame(state, kSceneHumans, Way::kWithoutKeptFrames);
+}
+BENCHMARK(BM_CrowdedFrame1500WithoutKeptFramesReference)->Unit(benchmark::kMillisecond);
+
 void BM_CrowdedFrame1500FirstWayReference(benchmark::State& state) {
-  CrowdedFrame(state, kSceneHumans, true);
+  CrowdedFrame(state, kSceneHumans, Way::kFirst);
 }
 BENCHMARK(BM_CrowdedFrame1500FirstWayReference)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PlayerAttachments.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "support/AccountKinds.h"
@@ -370,8 +371,10 @@ void TBasePlayer::DrawInScene(const TDrawTarget& target) {
   const bool playerFree = !g_Player || !IsFighting(g_Player->InFight);
   if (signBehind && playerFree) DrawStallPicture(*this, target);
   Draw(target);
-  DrawBanner(target);
-  DrawLeaderFlag(target);
+  if (!NamesHidden()) {
+    DrawBanner(target);
+    DrawLeaderFlag(target);
+  }
   DrawRisingWord(target);
   if (!signBehind && (ItemStall != 0 || UtensilStall != 0)) DrawStallPicture(*this, target);
   DrawLightSequence(target);

@@ -525,6 +525,7 @@ class THuman {
   // "Word_Pink_55L" digits) that climbs 10 pixels every 100 ms over the head.
   void ShowRisingWord(const std::string& word, int32_t number);
   void DrawRisingWord(const TDrawTarget& target);
+  void DrawRisingNumber(const TDrawTarget& target, int32_t wordTop);
   int32_t RisingWordPic = -1;  // -1 none
   int32_t RisingNumber = 0;
   uint32_t RisingStart = 0;  // tick count of the start

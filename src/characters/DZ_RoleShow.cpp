@@ -12,6 +12,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureNeighbours.h"
+#include "graphics/kx_kernels.h"
 #include "graphics/mmxutil.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
@@ -236,8 +237,7 @@ void Trole_show::AgeSlots() {
     if (--slot.Uses < kLeastUses) {
       // The selected frame goes with its part.
       if (static_cast<int>(i) == current_) FrameReady = 0;
-      std::vector<uint8_t>().swap(slot.Part);
-      std::vector<Palette>().swap(slot.Palettes);
+      EmptySlot(slot);
       slot.Row = -1;
       slot.Uses = 0;
       slot.Touched = 0;
@@ -263,6 +263,19 @@ int Trole_show::SlotFor(int32_t row) {
   return chosen != 0 && LoadPart(chosen, row) ? chosen : 0;
 }
 
+void Trole_show::EmptySlot(Slot& slot) {
+  std::vector<uint8_t>().swap(slot.Part);
+  std::vector<Palette>().swap(slot.Palettes);
+  for (const KeptFrame& frame : slot.Frames) keptPixels_ -= frame.Colours.size();
+  std::vector<KeptFrame>().swap(slot.Frames);
+}
+
+void Trole_show::DropKeptFrame(Slot& slot, size_t index) {
+  keptPixels_ -= slot.Frames[index].Colours.size();
+  slot.Frames[index] = std::move(slot.Frames.back());
+  slot.Frames.pop_back();
+}
+
 bool Trole_show::LoadPart(int slot, int32_t row) {
   const uint8_t* entry =
       directory_.data() + kHeaderBytes + size_t{kEntryBytes} * static_cast<size_t>(row);
@@ -281,8 +294,8 @@ bool Trole_show::LoadPart(int slot, int32_t row) {
     return false;
   }
   Slot& target = slots_[static_cast<size_t>(slot)];
+  EmptySlot(target);  // palettes and frames made from the part it held before
   target.Part = std::move(part);
-  target.Palettes.clear();  // made from the part it held before
   target.Row = row;
   target.Uses = 0;
   target.Touched = platform::GetClock().GetTickCount();
@@ -631,15 +644,18 @@ Trole_show::PaletteKey Trole_show::PaletteKeyOf(THuman& figure, int32_t pictureI
 }
 
 const std::array<uint16_t, 256>& Trole_show::PaletteFor(const PaletteKey& key) {
+  lastPaletteSerial_ = 0;
   if (!KeepPalettes) {
     BuildPalette(key, freshPalette_);
     return freshPalette_;
   }
-  std::vector<Palette>& palettes = slots_[static_cast<size_t>(current_)].Palettes;
+  Slot& slot = slots_[static_cast<size_t>(current_)];
+  std::vector<Palette>& palettes = slot.Palettes;
   const auto found = std::find_if(palettes.begin(), palettes.end(),
                                   [&key](const Palette& p) { return p.Key == key; });
   if (found != palettes.end()) {
     found->Used = ++paletteUses_;
+    lastPaletteSerial_ = found->Serial;
     return found->Colours;
   }
   Palette* made = nullptr;
@@ -648,11 +664,107 @@ const std::array<uint16_t, 256>& Trole_show::PaletteFor(const PaletteKey& key) {
   } else {
     made = &*std::min_element(palettes.begin(), palettes.end(),
                               [](const Palette& a, const Palette& b) { return a.Used < b.Used; });
+    // The frames converted through the palette that makes way go with it.
+    for (size_t i = slot.Frames.size(); i-- > 0;) {
+      if (slot.Frames[i].PaletteSerial == made->Serial) DropKeptFrame(slot, i);
+    }
   }
   made->Key = key;
   made->Used = ++paletteUses_;
+  made->Serial = ++paletteSerials_;
+  lastPaletteSerial_ = made->Serial;
   BuildPalette(key, made->Colours);
   return made->Colours;
+}
+
+const Trole_show::KeptFrame* Trole_show::FindKeptFrame(uint64_t serial, uint8_t flips) {
+  if (current_ <= 0) return nullptr;
+  for (KeptFrame& frame : slots_[static_cast<size_t>(current_)].Frames) {
+    if (frame.PaletteSerial == serial && frame.PixelOffset == frame_.PixelOffset &&
+        frame.Flips == flips) {
+      frame.Used = ++keptUses_;
+      return &frame;
+    }
+  }
+  return nullptr;
+}
+
+const Trole_show::KeptFrame* Trole_show::KeepFrame(uint64_t serial, uint8_t flips,
+                                                   const TIndexedPixels& source,
+                                                   const uint16_t* colours) {
+  if (current_ <= 0) return nullptr;
+  Slot& slot = slots_[static_cast<size_t>(current_)];
+  const uint32_t offset = frame_.PixelOffset;
+  const size_t pixels = static_cast<size_t>(source.Width) * static_cast<size_t>(source.Height);
+  if (pixels == 0 || pixels > kKeptPixels) return nullptr;
+  // Room within the slot's bound, then within the set's, the frame used longest ago first.
+  const auto oldest = [](const std::vector<KeptFrame>& frames) {
+    return static_cast<size_t>(
+        std::min_element(frames.begin(), frames.end(),
+                         [](const KeptFrame& a, const KeptFrame& b) { return a.Used < b.Used; }) -
+        frames.begin());
+  };
+  if (slot.Frames.size() >= kKeptFramesPerSlot) DropKeptFrame(slot, oldest(slot.Frames));
+  while (keptPixels_ + pixels > kKeptPixels) {
+    Slot* holder = nullptr;
+    size_t index = 0;
+    for (size_t i = 1; i < slots_.size(); ++i) {
+      if (slots_[i].Frames.empty()) continue;
+      const size_t k = oldest(slots_[i].Frames);
+      if (!holder || slots_[i].Frames[k].Used < holder->Frames[index].Used) {
+        holder = &slots_[i];
+        index = k;
+      }
+    }
+    if (!holder) return nullptr;
+    DropKeptFrame(*holder, index);
+  }
+  KeptFrame& made = slot.Frames.emplace_back();
+  made.PaletteSerial = serial;
+  made.PixelOffset = offset;
+  made.Flips = flips;
+  made.Width = source.Width;
+  made.Height = source.Height;
+  made.Used = ++keptUses_;
+  made.Colours.resize(pixels);
+  made.Spans.resize(static_cast<size_t>(source.Height));
+  for (int32_t row = 0; row < source.Height; ++row) {
+    const uint8_t* from =
+        source.Pixels + static_cast<size_t>(row) * static_cast<size_t>(source.Pitch);
+    uint16_t* to =
+        made.Colours.data() + static_cast<size_t>(row) * static_cast<size_t>(source.Width);
+    int32_t first = source.Width, last = 0;
+    for (int32_t x = 0; x < source.Width; ++x) {
+      to[x] = colours[from[x]];
+      if (to[x] != 0) {
+        first = std::min(first, x);
+        last = x + 1;
+      }
+    }
+    made.Spans[static_cast<size_t>(row)] = {first, last};
+  }
+  keptPixels_ += pixels;
+  return &made;
+}
+
+void Trole_show::DrawKeptFrame(const TDrawTarget& target, const KeptFrame& frame, int32_t left,
+                               int32_t top) {
+  if (target.Pixels == nullptr || target.Pitch <= 0 || (target.Pitch & 1) != 0) return;
+  const int64_t targetWidth = std::min<int64_t>(target.Width, target.Pitch / 2);
+  const int64_t rowFirst = std::max<int64_t>(0, -int64_t{top});
+  const int64_t rowEnd = std::min<int64_t>(frame.Height, int64_t{target.Height} - top);
+  const int64_t clipFirst = std::max<int64_t>(0, -int64_t{left});
+  const int64_t clipEnd = std::min<int64_t>(frame.Width, targetWidth - left);
+  const auto keyRow = kx_detail::ActiveKernels().keyRow;
+  for (int64_t row = rowFirst; row < rowEnd; ++row) {
+    const std::array<int32_t, 2>& span = frame.Spans[static_cast<size_t>(row)];
+    const int64_t first = std::max<int64_t>(clipFirst, span[0]);
+    const int64_t end = std::min<int64_t>(clipEnd, span[1]);
+    if (end <= first) continue;
+    uint16_t* d = kx_detail::PixelRow(target.Pixels, target.Pitch, static_cast<int>(top + row)) +
+                  (left + first);
+    keyRow(d, frame.Colours.data() + row * frame.Width + first, static_cast<int>(end - first), 0);
+  }
 }
 
 void Trole_show::BuildPalette(const PaletteKey& key, std::array<uint16_t, 256>& colours) const {
@@ -882,8 +994,14 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
   const int64_t bottom = top + h * svN / svD;
   if (!placed(left) || !placed(top) || !placed(right) || !placed(bottom)) return;
   if (off(left, top, right, bottom)) return;
-  if (figure.UpsideDown != 0 || figure.Mirror != 0) {
-    // The cached part stays as read; flips are made on a copy of the rows.
+  // The cached part stays as read; flips are made on a copy of the rows, when the frame's
+  // indexes are needed at all.
+  const uint8_t flips =
+      static_cast<uint8_t>((figure.Mirror != 0 ? 1 : 0) | (figure.UpsideDown != 0 ? 2 : 0));
+  bool flipped = flips == 0;
+  const auto indexes = [&]() -> const TIndexedPixels& {
+    if (flipped) return source;
+    flipped = true;
     rows_.resize(static_cast<size_t>(stride) * static_cast<size_t>(h));
     for (int32_t row = 0; row < h; ++row) {
       const uint8_t* from = source.Pixels + static_cast<size_t>(row) * static_cast<size_t>(stride);
@@ -896,13 +1014,29 @@ void Trole_show::DrawPixels(const TDrawTarget& target, THuman& figure, const Sca
       }
     }
     source.Pixels = rows_.data();
-  }
+    return source;
+  };
   const uint16_t* colours = PaletteFor(key).data();
   const TRect from{0, 0, w, h};
   const TRect to{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
                  static_cast<int32_t>(bottom)};
-  PaletteStretchBlt(target, true, kx_ARGB(alpha, 255, 255, 255), blitMode, from, to, colours,
-                    source);
+  // Unscaled and keyed, a frame met before is stored from its kept colours: the same keyed
+  // rows the palette blit ends in, without the lookup. The plain level keeps the percent maps.
+  const bool keyedOneToOne = blitMode == kPaletteKeyed && right - left == w && bottom - top == h &&
+                             kx_detail::ActiveLevel() != kx_detail::SimdLevel::kScalar;
+  const KeptFrame* kept = nullptr;
+  if (keyedOneToOne && KeepConvertedFrames && lastPaletteSerial_ != 0) {
+    kept = FindKeptFrame(lastPaletteSerial_, flips);
+    if (!kept) kept = KeepFrame(lastPaletteSerial_, flips, indexes(), colours);
+  }
+  if (kept) {
+    DrawKeptFrame(target, *kept, to.Left, to.Top);
+  } else {
+    PaletteStretchBlt(target, true, kx_ARGB(alpha, 255, 255, 255), blitMode, from, to, colours,
+                      indexes());
+  }
+  if (tint == 0 && !(pointed && figure.ObjectNo != -2 && !NeverHighlighted(figure.Id))) return;
+  indexes();
   if (tint != 0) PaletteStretchBlt(target, true, tint, kPaletteTint, from, to, colours, source);
   if (pointed && figure.ObjectNo != -2 && !NeverHighlighted(figure.Id)) {
     PaletteStretchBlt(target, true, kx_ARGB(140, 255, 255, 255), kPaletteAdd, from, to, colours,

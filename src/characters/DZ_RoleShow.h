@@ -22,6 +22,7 @@
 #include "graphics/draw_target.h"
 
 class THuman;
+struct TIndexedPixels;
 struct TRoleShowPartGroup;
 
 // The selected frame's header.
@@ -52,6 +53,14 @@ class Trole_show {
   // Off, every draw makes its palette afresh as though none were kept: the reference the
   // benchmarks hold the kept palettes against.
   static inline bool KeepPalettes = true;
+  // Frames a set keeps converted to 16 bits for the unscaled keyed draws (most figures most
+  // of the time), so that drawing one again costs the keyed blit alone: at most this many
+  // per cache slot, and at most kKeptPixels pixels for the whole set; past either the
+  // one used longest ago makes way. They go with their palette and with their part.
+  static constexpr size_t kKeptFramesPerSlot = 48;
+  static constexpr size_t kKeptPixels = size_t{1} << 20;
+  // Off, no frame is kept converted: the reference the benchmarks hold the kept ones against.
+  static inline bool KeepConvertedFrames = true;
 
   // Reads jma\<name>.jma's directory and jma\<name>.jxa under the program folder; a missing
   // or refused file leaves the set without it (nothing is drawn then). The number of cache
@@ -121,6 +130,8 @@ class Trole_show {
   int32_t SlotUses(int slot) const { return slots_[static_cast<size_t>(slot)].Uses; }
   int CurrentSlot() const { return current_; }
   size_t SlotPalettes(int slot) const { return slots_[static_cast<size_t>(slot)].Palettes.size(); }
+  size_t SlotKeptFrames(int slot) const { return slots_[static_cast<size_t>(slot)].Frames.size(); }
+  size_t KeptPixels() const { return keptPixels_; }
   const TRoleFrame& SelectedFrame() const { return frame_; }
   int SelectedCode() const { return selectedCode_; }
 
@@ -142,14 +153,29 @@ class Trole_show {
     PaletteKey Key;
     std::array<uint16_t, 256> Colours{};
     uint64_t Used = 0;
+    uint64_t Serial = 0;  // new whenever the entry is made, so frames never outlive it
+  };
+  // A frame of the part looked up through one of its palettes, flipped as drawn; each row
+  // keeps the span between its first and last non-transparent colour.
+  struct KeptFrame {
+    uint64_t PaletteSerial = 0;
+    uint32_t PixelOffset = 0;  // which frame of the part
+    uint8_t Flips = 0;         // bit 0 mirrored, bit 1 upside down
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<uint16_t> Colours;
+    std::vector<std::array<int32_t, 2>> Spans;
+    uint64_t Used = 0;
   };
   struct Slot {
     std::vector<uint8_t> Part;
     int32_t Row = -1;
     int32_t Uses = 0;
     uint32_t Touched = 0;
-    // Palettes made from this part; they go whenever the part does.
+    // Palettes made from this part and frames converted through them; they go whenever
+    // the part does.
     std::vector<Palette> Palettes;
+    std::vector<KeptFrame> Frames;
   };
   // What the set's name decides.
   struct Traits {
@@ -189,6 +215,18 @@ class Trole_show {
   // The current slot's 16-bit palette for a key, made when the slot has none for it.
   const std::array<uint16_t, 256>& PaletteFor(const PaletteKey& key);
   void BuildPalette(const PaletteKey& key, std::array<uint16_t, 256>& colours) const;
+  // The current slot's part, palettes and converted frames dropped.
+  void EmptySlot(Slot& slot);
+  void DropKeptFrame(Slot& slot, size_t index);
+  // The current slot's selected frame as kept through the palette of `serial`, flipped by
+  // `flips`; null when none is.
+  const KeptFrame* FindKeptFrame(uint64_t serial, uint8_t flips);
+  // The selected frame's indexes (flipped already) converted and kept, making room within
+  // the bounds; null when it is too large to keep.
+  const KeptFrame* KeepFrame(uint64_t serial, uint8_t flips, const TIndexedPixels& source,
+                             const uint16_t* colours);
+  static void DrawKeptFrame(const TDrawTarget& target, const KeptFrame& frame, int32_t left,
+                            int32_t top);
   bool HitTest(const THuman& figure, int32_t pictureId, const Scale& scale, int64_t x, int64_t y,
                uint8_t surfaceMode);
   void MarkGroup(const THuman& figure);
@@ -211,6 +249,10 @@ class Trole_show {
   bool agedOnce_ = false;
   uint32_t agedAt_ = 0;                       // the tick of the last ageing pass
   uint64_t paletteUses_ = 0;                  // stamps the palettes' last use
+  uint64_t paletteSerials_ = 0;               // numbers the palettes as they are made
+  uint64_t lastPaletteSerial_ = 0;            // of PaletteFor's answer; 0 a fresh one
+  uint64_t keptUses_ = 0;                     // stamps the kept frames' last use
+  size_t keptPixels_ = 0;                     // held by all slots together
   std::array<uint16_t, 256> freshPalette_{};  // made for one draw while none are kept
   std::vector<uint8_t> rows_;                 // flipped copies of the frame's rows
 };

@@ -13,7 +13,6 @@
 #include "graphics/DZ_Light.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
-#include "graphics/se_DrawNumber.h"
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
 #include "support/big5_chars.h"
@@ -32,6 +31,7 @@ constexpr uint32_t kRiseStepMs = 100;
 constexpr int32_t kRiseStep = 10;
 constexpr uint32_t kRiseMs = 1000;
 constexpr int32_t kRisingDigitWidth = 25;
+constexpr const char* kRisingDigits = "Word_Pink_55L";
 constexpr uint32_t kEffectLightMs = 1500;
 constexpr uint16_t kStallTitleColour = 31;
 constexpr int32_t kSequenceFirstLight = 10251;
@@ -208,11 +208,27 @@ void THuman::DrawRisingWord(const TDrawTarget& target) {
       ScreenY - FigureHeight - 20 - kRiseStep * static_cast<int32_t>(elapsed / kRiseStepMs);
   const int32_t width = CachePicDB->GetPicWidth(RisingWordPic);
   CachePicDB->DrawPicToBuf(RisingWordPic, ScreenX - width / 2, y, target);
-  if (RisingNumber == 0) return;
-  const std::string digits = std::to_string(RisingNumber);
-  const auto count = static_cast<int32_t>(digits.size());
-  DrawNumberByName(target, ScreenX - count * kRisingDigitWidth / 2, y - kRisingDigitWidth,
-                   RisingNumber, "Word_Pink_55L", 0, false, false);
+  if (RisingNumber != 0) DrawRisingNumber(target, y);
+}
+
+// The number's digits come from the pink word picture read as ten cells stacked from 0 to 9
+// (its own width, a tenth of its height), 25 pixels a character, centred on the figure and
+// standing on the word's top. The number drawer only knows its thirteen numeral strips and
+// would draw nothing for it.
+void THuman::DrawRisingNumber(const TDrawTarget& target, int32_t wordTop) {
+  const int strip = CachePicDB->GetPicIndex(kRisingDigits);
+  if (strip < 0) return;
+  const int32_t cellW = CachePicDB->GetPicWidth(strip);
+  const int32_t cellH = CachePicDB->GetPicHeight(strip) / 10;
+  if (cellW <= 0 || cellH <= 0) return;
+  const int64_t value = RisingNumber < 0 ? -int64_t{RisingNumber} : int64_t{RisingNumber};
+  const std::string digits = std::to_string(value);
+  int32_t x = ScreenX - static_cast<int32_t>(digits.size()) * kRisingDigitWidth / 2;
+  for (const char digit : digits) {
+    const int32_t cell = (digit - '0') * cellH;
+    CachePicDB->DrawPicRectToBuf(strip, x, wordTop - cellH, {0, cell, cellW, cell + cellH}, target);
+    x += kRisingDigitWidth;
+  }
 }
 
 void TPlayer::StartGpsEffect(int32_t a, int32_t b) {

@@ -19,6 +19,8 @@ void DrawLightAtFigure(std::unique_ptr<TLight>& light, uint32_t ms, uint32_t sta
 
 // A stall title as stored: at most 14 bytes, never half a character.
 std::string StallTitleOf(const std::string& title);
+// Whether the game flow hides the players' banners, flags and emblems just now.
+bool NamesHidden();
 // The picture of VIP grade 1..3 over the head (empty for any other grade).
 std::string VipGradePicture(uint8_t grade);
 

@@ -107,8 +107,12 @@ void TBasePlayer::DrawVipNumber(const TDrawTarget& target) {
   }
 }
 
+bool NamesHidden() {
+  return FCtrl && FCtrl->HideNames != 0;
+}
+
 void TBasePlayer::DrawEmblem(const TDrawTarget& target) {
-  if (OrganIndex < 0 || Shown == 0) return;
+  if (OrganIndex < 0 || Shown == 0 || NamesHidden()) return;
   if (this != g_Player) {
     switch (Ask(FigureNeighbours.PlayerNameMode, uint8_t{1})) {
       case 4:

@@ -308,6 +308,8 @@ class TFCtrl {
   uint8_t BattleScreen = 0;
   // Cut-scene mode: 0 none; 1, 3, 4 a cut-scene plays; 2 its last picture is held.
   uint8_t MovieMode = 0;
+  // 1 hides the players' banners, leader flags and organisation emblems.
+  uint8_t HideNames = 0;
   // Tick of the last keyboard-walk step.
   uint32_t WalkTick = 0;
   std::string RemoteAddress;

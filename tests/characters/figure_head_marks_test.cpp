@@ -225,6 +225,42 @@ TEST_F(HeadMarksTest, EmblemsFollowTheNameModesAndTheSeat) {
   EXPECT_EQ(calls, (std::vector<Call>{{9, 400, 194}}));
 }
 
+// The game flow's switch takes the banner, the leader flag and the emblem away; the figure
+// itself and its rising word stay.
+TEST_F(HeadMarksTest, HiddenNamesTakeBannersFlagsAndEmblemsAway) {
+  AddStrip("icon_Fan", 12, 20, 1, [](int) { return 0x30C030u; });
+  Strip("Banner", 6, 10, 4);
+  AddStrip("LevelUP", 40, 10, 1, [](int) { return 0xFF8000u; });
+  RemakeManager();
+  int emblems = 0;
+  FigureNeighbours.DrawOrganEmblem = [&emblems](int32_t, int32_t, int32_t, const TDrawTarget&) {
+    ++emblems;
+  };
+  TPlayers& figure = SceneFigure(1, 77);
+  Stand(figure, 300, 300);
+  figure.Shown = 1;
+  figure.FigureHeight = 80;
+  figure.BannerShown = 1;
+  figure.TeamRole = 1;
+  figure.OrganIndex = 4;
+  TFCtrl ctrl;
+  ScopedGlobal<TFCtrl*> controller(FCtrl, &ctrl);
+  for (const uint8_t hidden : {0, 1, 0}) {
+    SCOPED_TRACE(int{hidden});
+    ctrl.HideNames = hidden;
+    emblems = 0;
+    figure.ShowRisingWord("LevelUP", 0);
+    ClearAll();
+    figure.BannerTick = clock_.GetTickCount();
+    figure.DrawInScene(Frame());
+    figure.DrawEmblem(Frame());
+    EXPECT_EQ(InFrame(Pixel565(0x30C030u)).Count > 0, hidden == 0) << "banner";
+    EXPECT_EQ(InFrame(FrameColour(1)).Count > 0, hidden == 0) << "leader flag";
+    EXPECT_EQ(emblems, hidden == 0 ? 1 : 0);
+    EXPECT_EQ(InFrame(Pixel565(0xFF8000u)).Count, 40 * 10) << "the rising word stays";
+  }
+}
+
 TEST_F(HeadMarksTest, TheEmblemPassWalksTheDrawListInOrder) {
   std::vector<int32_t> order;
   FigureNeighbours.DrawOrganEmblem = [&order](int32_t index, int32_t, int32_t, const TDrawTarget&) {

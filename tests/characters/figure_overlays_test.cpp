@@ -132,6 +132,47 @@ TEST_F(FigureEffectTest, TheRisingWordClimbsTenPixelsEvery100Ms) {
   EXPECT_EQ(player_->RisingWordPic, -1);
 }
 
+// The number over the word: one cell of the pink digit picture per character, 25 pixels
+// apart, centred on the figure and standing on the word.
+TEST_F(FigureEffectTest, TheRisingNumberDrawsItsDigitsCentredOverTheWord) {
+  AddStrip("LevelUP", 40, 10, 1, [](int) { return 0xFF8000u; });
+  AddStrip("Word_Pink_55L", 20, 30, 10,
+           [](int digit) { return 0x00FF00u + 8u * static_cast<uint32_t>(digit + 1); });
+  const auto digitColour = [](int digit) {
+    return Pixel565(0x00FF00u + 8u * static_cast<uint32_t>(digit + 1));
+  };
+  player_->FigureHeight = 60;
+  struct Row {
+    int32_t number;
+    std::string digits;
+  };
+  for (const Row& row : std::vector<Row>{{305, "305"}, {7, "7"}, {-42, "42"}, {0, ""}}) {
+    SCOPED_TRACE(row.number);
+    player_->ShowRisingWord("LevelUP", row.number);
+    ClearAll();
+    player_->DrawRisingWord(Frame());
+    const auto count = static_cast<int32_t>(row.digits.size());
+    const int32_t top = 300 - 60 - 20 - 30;
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t left = 400 - count * 25 / 2 + 25 * k;
+      const uint16_t colour = digitColour(row.digits[static_cast<size_t>(k)] - '0');
+      EXPECT_EQ(FramePixel(left, top), colour);
+      EXPECT_EQ(FramePixel(left + 19, top + 29), colour);
+      EXPECT_NE(FramePixel(left + 20, top), colour);
+    }
+    // The word and its digits, nothing else.
+    EXPECT_EQ(DrawnInFrame().Count, 40 * 10 + int64_t{count} * 20 * 30);
+  }
+}
+
+TEST_F(FigureEffectTest, ARisingNumberWithoutItsDigitPictureLeavesTheWordAlone) {
+  AddStrip("LevelUP", 40, 10, 1, [](int) { return 0xFF8000u; });
+  player_->ShowRisingWord("LevelUP", 99);
+  ClearAll();
+  player_->DrawRisingWord(Frame());
+  EXPECT_EQ(DrawnInFrame().Count, 40 * 10);
+}
+
 TEST_F(FigureEffectTest, EffectLightsLastOneAndAHalfSeconds) {
   std::vector<int32_t> gps;
   FigureNeighbours.SetGpsValues = [&](int32_t a, int32_t b) {

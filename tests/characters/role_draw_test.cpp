@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 
+#include "common/scoped_global.h"
 #include "graphics/kx_kernels.h"
 #include "role_draw_reference.h"
 #include "role_show_fixture.h"
@@ -286,6 +287,114 @@ TEST_F(RoleDrawTest, ASlotKeepsAtMostItsBoundOfPalettesAndLosesThemWithItsPart) 
     ASSERT_TRUE(SameAsReference(set, "t", 1000, 0, 0, figure, call, Frame())) << i;
   }
   EXPECT_EQ(set.SlotPalettes(set.CurrentSlot()), 3u);
+}
+
+// Frames kept converted: many looks, frames and flips of one part fill a slot past its
+// bound; large frames of two parts fill the set past its pixel bound. Every draw matches
+// the reference, a frame met again is drawn without converting it anew, and idle parts take
+// their frames with them.
+TEST_F(RoleDrawTest, KeptFramesStayWithinTheirBoundsAndLeaveWithTheirParts) {
+  struct Case {
+    const char* what;
+    uint32_t size;  // 0: the random frames
+    std::vector<int32_t> pictures;
+    size_t looks;
+    int frames;
+    bool flips;
+    bool slotFull;    // the slot ends holding its bound of frames
+    bool pixelsFull;  // the set ends near its pixel bound
+  };
+  const std::vector<Case> cases = {
+      {"small frames of one part", 0, {1000}, 12, kFramesPerPicture, true, true, false},
+      {"large frames of two parts", 300, {1000, 1027}, 10, 1, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.size == 0) {
+      WriteRandomSet("t");
+    } else {
+      std::vector<SpritePicture> rows(161);
+      for (const int32_t id : c.pictures) {
+        SpritePicture& picture = rows[static_cast<size_t>(id % 1000)];
+        picture = RandomPicture();
+        SpriteFrame& f = picture.Codes[0][0];
+        f.Width = f.Height = c.size;
+        f.CanvasWidth = static_cast<uint16_t>(c.size);
+        f.CanvasHeight = static_cast<uint16_t>(c.size + 32);
+        f.OffsetX = f.OffsetY = 0;
+        f.Pixels.assign(size_t{c.size} * c.size, 0);
+        for (uint8_t& p : f.Pixels) p = static_cast<uint8_t>(Roll(4) == 0 ? 0 : Roll(256));
+        pictures_["t"][id] = picture;
+      }
+      WriteSet("t", rows);
+    }
+    Trole_show set("t");
+    DrawnFigure figure;
+    figure.ScreenX = 150;
+    figure.ScreenY = 400;
+    const Call call;
+    std::vector<std::array<uint8_t, kPatternDigits>> looks(c.looks);
+    for (auto& l : looks) {
+      for (uint8_t& v : l) v = static_cast<uint8_t>(1 + Roll(8));
+    }
+    size_t mostPixels = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const int32_t picture : c.pictures) {
+        for (const auto& look : looks) {
+          for (int frame = 0; frame < c.frames; ++frame) {
+            for (const uint8_t mirror : {0, 1}) {
+              if (mirror != 0 && !c.flips) continue;
+              figure.LookPattern = look;
+              figure.Mirror = mirror;
+              ClearFrame();
+              ASSERT_TRUE(SameAsReference(set, "t", picture, 0, static_cast<uint8_t>(frame), figure,
+                                          call, Frame()));
+              const size_t pixels = set.KeptPixels();
+              // The same draw again is served from what is kept: nothing converted anew.
+              ClearFrame();
+              ASSERT_TRUE(SameAsReference(set, "t", picture, 0, static_cast<uint8_t>(frame), figure,
+                                          call, Frame()));
+              EXPECT_EQ(set.KeptPixels(), pixels);
+              EXPECT_LE(set.SlotKeptFrames(set.CurrentSlot()), Trole_show::kKeptFramesPerSlot);
+              EXPECT_LE(set.KeptPixels(), Trole_show::kKeptPixels);
+              mostPixels = std::max(mostPixels, set.KeptPixels());
+            }
+          }
+        }
+      }
+    }
+    if (c.slotFull) {
+      EXPECT_EQ(set.SlotKeptFrames(set.CurrentSlot()), Trole_show::kKeptFramesPerSlot);
+    }
+    if (c.pixelsFull) EXPECT_GT(mostPixels + size_t{c.size} * c.size, Trole_show::kKeptPixels);
+    for (int step = 0; step < 300 && set.KeptPixels() != 0; ++step) {
+      clock.Advance(1000);
+      set.AgeSlots();
+    }
+    EXPECT_EQ(set.KeptPixels(), 0u);
+    for (int slot = 1; slot <= set.SlotCount(); ++slot) EXPECT_EQ(set.SlotKeptFrames(slot), 0u);
+  }
+}
+
+// A palette that makes way for another takes the frames converted through it along: a
+// slot never holds frames of more palettes than it keeps.
+TEST_F(RoleDrawTest, FramesLeaveWithThePaletteTheyWereConvertedThrough) {
+  WriteRandomSet("t");
+  Trole_show set("t");
+  DrawnFigure figure;
+  const Call call;
+  for (size_t i = 0; i < 3 * Trole_show::kPalettesPerSlot; ++i) {
+    for (uint8_t& v : figure.LookPattern) v = static_cast<uint8_t>(1 + Roll(8));
+    ClearFrame();
+    ASSERT_TRUE(SameAsReference(set, "t", 1000, 0, 0, figure, call, Frame())) << i;
+    EXPECT_LE(set.SlotKeptFrames(set.CurrentSlot()), set.SlotPalettes(set.CurrentSlot())) << i;
+  }
+  // Without keeping, nothing is kept and the pixels stay the same.
+  testing_support::ScopedGlobal<bool> noKeeping(Trole_show::KeepConvertedFrames, false);
+  Trole_show other("t");
+  ClearFrame();
+  ASSERT_TRUE(SameAsReference(other, "t", 1000, 0, 0, figure, call, Frame()));
+  EXPECT_EQ(other.KeptPixels(), 0u);
 }
 
 TEST_F(RoleDrawTest, APartReadIntoAnotherPartsSlotNeverDrawsWithTheOldPalettes) {
