@@ -1,5 +1,6 @@
 #include "Features.h"
 
+#include "app/PetLinks.h"
 #include "app/WorldPlayerLinks.h"
 #include "characters/Characters.h"
 #include "characters/DZ_Player.h"
@@ -310,6 +311,7 @@ void InstallFeatures() {
   InstallMainScreen();
   JoinMainScreenToEvents();
   InstallTasks();
+  InstallPets();
 }
 
 void SetUpForm(TForm1& form) {

@@ -2,9 +2,12 @@
 
 #include "characters/AttributeMessages.h"
 #include "characters/FigureEmotions.h"
+#include "characters/FNpcManage.h"
 #include "characters/FigureLights.h"
+#include "characters/INNManage.h"
 #include "characters/OtherPlayerMessages.h"
 #include "characters/PetEquipMessages.h"
+#include "characters/PetWindows.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
@@ -58,4 +61,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetEquipMessages(connect);
   InstallWorldNotices(connect);
   InstallTaskMessages(connect);
+  InstallFollowerPetMessages(connect);
+  InstallPetInnMessages(connect);
+  InstallPetItemNotices(connect);
+  InstallPetWindowRequests(connect);
 }
