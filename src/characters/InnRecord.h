@@ -46,7 +46,6 @@ struct TInnRecord {
   std::string ToBytes() const;
   // A record from its bytes; fewer than 79 bytes read as zeros past the end.
   static TInnRecord FromBytes(std::string_view bytes);
-  bool operator==(const TInnRecord&) const = default;
 };
 
 // The player's inn places 0..10 (1..10 used).
