@@ -1,8 +1,8 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
-#include "characters/FigureEmotions.h"
 #include "characters/FNpcManage.h"
+#include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
 #include "characters/INNManage.h"
 #include "characters/OtherPlayerMessages.h"

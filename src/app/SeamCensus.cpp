@@ -7,8 +7,8 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
-#include "characters/PlayerMoney.h"
 #include "characters/PetMessageNeighbours.h"
+#include "characters/PlayerMoney.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
