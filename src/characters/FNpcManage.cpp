@@ -21,6 +21,11 @@
 #include "world/AC_Npc.h"
 
 TFNpcManage* FNpcManage = nullptr;
+
+bool IsKnownPetNpc(int32_t npcId) {
+  return FNpc && npcId > 0 && npcId <= UINT16_MAX &&
+         FNpc->IndexOfId(static_cast<uint16_t>(npcId)) != 0;
+}
 TPetMessageNeighbours PetMessageNeighbours;
 
 namespace {
@@ -48,13 +53,8 @@ constexpr size_t kNpcWis = 52;
 constexpr size_t kNpcAgi = 54;
 constexpr size_t kNpcSkill1 = 58;
 
-bool KnownNpc(int32_t npcId) {
-  return FNpc && npcId > 0 && npcId <= UINT16_MAX &&
-         FNpc->IndexOfId(static_cast<uint16_t>(npcId)) != 0;
-}
-
 uint16_t NpcWord(int32_t npcId, size_t offset) {
-  if (!KnownNpc(npcId)) return 0;
+  if (!IsKnownPetNpc(npcId)) return 0;
   const std::string record = FNpc->GetRecord(static_cast<uint16_t>(npcId));
   TByteReader r(record);
   r.Seek(offset);
@@ -84,7 +84,7 @@ TPlayers* SceneOwner(int32_t ownerId) {
 
 void TakeLookNpc(TFollowNpc& pet, uint16_t lookNpcId) {
   pet.LookNpcId = lookNpcId;
-  if (lookNpcId == 0 || !KnownNpc(lookNpcId)) return;
+  if (lookNpcId == 0 || !IsKnownPetNpc(lookNpcId)) return;
   const TNpcRecord look = FNpc->Record(FNpc->IndexOfId(lookNpcId));
   for (int group = 1; group <= 4; ++group)
     THumManage::SeparatePatt(pet.LookPattern, static_cast<int32_t>(look.LookNumbers[group - 1]),
@@ -314,7 +314,7 @@ void RevPetLeave(const TMessageContext&, const TPetLeave& f) {
   owner->PetLeaves(f.Slot);
   Call(PetNeighbours.RefreshPetMenu);
   if (IsFighting(owner->InFight)) {
-    const bool grows = KnownNpc(npcId) && FNpc->GetGrowKey(static_cast<uint16_t>(npcId)) != 0;
+    const bool grows = IsKnownPetNpc(npcId) && FNpc->GetGrowKey(static_cast<uint16_t>(npcId)) != 0;
     Call(PetMessageNeighbours.AddChatLine,
          name + (grows ? std::string("已經背叛逃走了"_b5) : std::string("離開你了"_b5)));
   }
@@ -501,7 +501,7 @@ std::string MercenaryTimeText(int minutes) {
 void TFNpcManage::ResetPetExtra(int slot) {
   TFollowNpc* pet = OwnPet(slot);
   if (!pet) return;
-  pet->Element = KnownNpc(pet->Id) ? FNpc->GetElement(static_cast<uint16_t>(pet->Id)) : 0;
+  pet->Element = IsKnownPetNpc(pet->Id) ? FNpc->GetElement(static_cast<uint16_t>(pet->Id)) : 0;
   pet->Value37 = 0;
   pet->Value38 = 0;
   pet->Value62 = 0;

@@ -26,6 +26,9 @@ class TFNpcManage {
 
 extern TFNpcManage* FNpcManage;
 
+// Whether the NPC table holds the NPC of a pet (ids outside 1..65535 never).
+bool IsKnownPetNpc(int32_t npcId);
+
 // The pet wears the look of `lookNpcId`: a non-zero known look NPC fills groups 1..4 of its
 // pattern from its look numbers.
 void TakeLookNpc(TFollowNpc& pet, uint16_t lookNpcId);

@@ -18,11 +18,6 @@ constexpr uint8_t kInnMajor = 31;
 constexpr int kCreationEntry = 40;
 constexpr uint32_t kNoticeMs = 2000;
 
-bool KnownNpc(int32_t npcId) {
-  return FNpc && npcId > 0 && npcId <= UINT16_MAX &&
-         FNpc->IndexOfId(static_cast<uint16_t>(npcId)) != 0;
-}
-
 TInnRecord* PlayerPlace(int place) {
   return g_Player && IsInnPlace(place) ? &g_Player->InnRecords[static_cast<size_t>(place)]
                                        : nullptr;
@@ -119,7 +114,7 @@ TMessageHandler InnNotice(std::string text) {
 void TINNManage::StorePet(int place, int slot) {
   TInnRecord* record = PlayerPlace(place);
   const TFollowNpc* pet = PlayerPet(slot);
-  if (!record || !pet || !KnownNpc(pet->Id)) return;
+  if (!record || !pet || !IsKnownPetNpc(pet->Id)) return;
   CopyPetToRecord(*pet, *record);
 }
 
@@ -130,7 +125,7 @@ void TINNManage::ClearPlace(int place) {
 void TINNManage::RestorePet(int place, int slot) {
   const TInnRecord* record = PlayerPlace(place);
   TFollowNpc* pet = PlayerPet(slot);
-  if (!record || !pet || !KnownNpc(record->NpcId)) return;
+  if (!record || !pet || !IsKnownPetNpc(record->NpcId)) return;
   CopyRecordToPet(*record, *pet, true);
   if (record->LookNpcId != 0) TakeLookNpc(*pet, record->LookNpcId);
   TFNpcManage::RecomputePetStats(slot);
@@ -140,7 +135,7 @@ void TINNManage::TakeFromSnapshot(int place, int slot) {
   TFollowNpc* pet = PlayerPet(slot);
   if (!IsInnPlace(place) || !pet) return;
   const TInnRecord& record = Snapshot[static_cast<size_t>(place)];
-  if (!KnownNpc(record.NpcId)) return;
+  if (!IsKnownPetNpc(record.NpcId)) return;
   CopyRecordToPet(record, *pet, false);
   TFNpcManage::RecomputePetStats(slot);
 }
@@ -148,7 +143,7 @@ void TINNManage::TakeFromSnapshot(int place, int slot) {
 void TINNManage::SwapPet(int slot, int place) {
   TInnRecord* record = PlayerPlace(place);
   TFollowNpc* pet = PlayerPet(slot);
-  if (!record || !pet || !KnownNpc(record->NpcId) || !KnownNpc(pet->Id)) return;
+  if (!record || !pet || !IsKnownPetNpc(record->NpcId) || !IsKnownPetNpc(pet->Id)) return;
   const TInnRecord fromInn = *record;
   CopyPetToRecord(*pet, *record);
   CopyRecordToPet(fromInn, *pet, true);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "characters/DZ_Player.h"
+#include "characters/FNpcManage.h"
 #include "characters/INNManage.h"
 #include "characters/PetMessageNeighbours.h"
 #include "graphics/wb_tpu_chin.h"
@@ -49,17 +50,12 @@ void Notice(const std::string& text, uint32_t ms = kRefusalMs) {
   Call(PetMessageNeighbours.ShowNotice, text, ms);
 }
 
-bool KnownNpc(int32_t npcId) {
-  return FNpc && npcId > 0 && npcId <= UINT16_MAX &&
-         FNpc->IndexOfId(static_cast<uint16_t>(npcId)) != 0;
-}
-
 bool IsMercenary(int32_t npcId) {
-  return KnownNpc(npcId) && FNpc->GetMercenary(static_cast<uint16_t>(npcId)) != 0;
+  return IsKnownPetNpc(npcId) && FNpc->GetMercenary(static_cast<uint16_t>(npcId)) != 0;
 }
 
 bool HasGrowKey(int32_t npcId) {
-  return KnownNpc(npcId) && FNpc->GetGrowKey(static_cast<uint16_t>(npcId)) != 0;
+  return IsKnownPetNpc(npcId) && FNpc->GetGrowKey(static_cast<uint16_t>(npcId)) != 0;
 }
 
 bool RiddenByPlayer(const TPlayer& player, int slot) {
@@ -378,7 +374,7 @@ void TNJ_PetCage::PickPet(int row) {
 void TNJ_PetCage::CageSlot(int slot) {
   const TFollowNpc* pet =
       g_Player && slot >= 1 && slot <= kPetSlots ? g_Player->Pet(slot) : nullptr;
-  if (pet && KnownNpc(pet->Id)) Notice(pet->Name + "已放入寵物籠"_b5);
+  if (pet && IsKnownPetNpc(pet->Id)) Notice(pet->Name + "已放入寵物籠"_b5);
 }
 
 // The status window.
