@@ -40,6 +40,7 @@ constexpr TPoint kInnListAt{17, 366};
 constexpr int32_t kInnCellWidth = 88;
 constexpr int32_t kInnCellHeight = 40;
 constexpr int kInnColumns = 5;
+constexpr int kInnEntryBase = 100;
 // The cage window's rows: row r at 37 r + 27.
 constexpr int32_t kCageRowStep = 37;
 constexpr int32_t kCageRowTop = 27;
@@ -112,7 +113,7 @@ void SetWindowMaker(std::string_view className, T*& global) {
 TRe_InnForm::TRe_InnForm() {
   Name = "TRe_InnForm";
   SetPicture("Form_Inn_1", (platform::kFrameWidth - kWidth) / 2,
-             (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, false, 0, 0, 0, 0);
+             (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   SetVisible(false);
   MakeButton(*this, "Btn_Close_1", kWidth - 30, 8, 20, 20, [this] { Hide(); });
   MakeButton(*this, "Btn_Close_s_1", kWidth - 80, kHeight - 34, 56, 20, [this] { Hide(); });
@@ -291,17 +292,28 @@ void TRe_InnForm::Draw() {
   }
 }
 
-void TRe_InnForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+int TRe_InnForm::EntryAt(int32_t x, int32_t y) const {
   const TPoint at = GetScreenPos();
-  const int32_t bx = X - at.X - kBodyListAt.X;
-  const int32_t by = Y - at.Y - kBodyListAt.Y;
+  const int32_t bx = x - at.X - kBodyListAt.X;
+  const int32_t by = y - at.Y - kBodyListAt.Y;
   if (bx >= 0 && bx < kBodyRowWidth && by >= 0 && by < kBodyRowHeight * kBodyRows)
-    return SelectBody(by / kBodyRowHeight);
-  const int32_t ix = X - at.X - kInnListAt.X;
-  const int32_t iy = Y - at.Y - kInnListAt.Y;
+    return by / kBodyRowHeight;
+  const int32_t ix = x - at.X - kInnListAt.X;
+  const int32_t iy = y - at.Y - kInnListAt.Y;
   if (ix >= 0 && ix < kInnCellWidth * kInnColumns && iy >= 0 && iy < kInnCellHeight * 2)
-    return SelectInn(iy / kInnCellHeight * kInnColumns + ix / kInnCellWidth);
-  TSe_Form::MouseUp(Shift, X, Y);
+    return kInnEntryBase + iy / kInnCellHeight * kInnColumns + ix / kInnCellWidth;
+  return -1;
+}
+
+void TRe_InnForm::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  if (EntryAt(X, Y) < 0) TSe_Form::MouseDown(Shift, X, Y);
+}
+
+void TRe_InnForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  const int entry = EntryAt(X, Y);
+  if (entry < 0) return TSe_Form::MouseUp(Shift, X, Y);
+  if (entry >= kInnEntryBase) return SelectInn(entry - kInnEntryBase);
+  SelectBody(entry);
 }
 
 void RefreshShownInnWindow() {
@@ -313,7 +325,7 @@ void RefreshShownInnWindow() {
 TNJ_PetCage::TNJ_PetCage() {
   Name = "TNJ_PetCage";
   SetPicture("Form_PetCage", (platform::kFrameWidth - kWidth) / 2,
-             (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, false, 0, 0, 0, 0);
+             (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   SetVisible(false);
   MakeButton(*this, "Btn_Close_S_1", kWidth - 26, 6, 18, 18, [this] { Hide(); })->Hint = "關閉"_b5;
 }
@@ -341,14 +353,21 @@ void TNJ_PetCage::Draw() {
   }
 }
 
-void TNJ_PetCage::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+int TNJ_PetCage::RowAt(int32_t x, int32_t y) const {
   const TPoint at = GetScreenPos();
-  const int32_t x = X - at.X;
-  const int32_t y = Y - at.Y - kCageRowTop;
-  if (x >= kCageNameLeft && y >= kCageRowStep) {
-    const int row = y / kCageRowStep;
-    if (row >= 1 && row <= kPetSlots && y % kCageRowStep < kCageRowHeight) return PickPet(row);
-  }
+  const int32_t rx = x - at.X;
+  const int32_t ry = y - at.Y - kCageRowTop;
+  if (rx < kCageNameLeft || ry < kCageRowStep) return 0;
+  const int row = ry / kCageRowStep;
+  return row >= 1 && row <= kPetSlots && ry % kCageRowStep < kCageRowHeight ? row : 0;
+}
+
+void TNJ_PetCage::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  if (RowAt(X, Y) == 0) TSe_Form::MouseDown(Shift, X, Y);
+}
+
+void TNJ_PetCage::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  if (const int row = RowAt(X, Y); row != 0) return PickPet(row);
   TSe_Form::MouseUp(Shift, X, Y);
 }
 
@@ -381,7 +400,7 @@ void TNJ_PetCage::CageSlot(int slot) {
 
 CH_PetStatusForm::CH_PetStatusForm() {
   Name = "CH_PetStatusForm";
-  SetPicture("Form_PetStatus", 0, 0, kWidth, kHeight, false, 0, 0, 0, 0);
+  SetPicture("Form_PetStatus", 0, 0, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   SetVisible(false);
   MakeButton(*this, "Btn_AssignRest_1", 4, 3, 80, 18, [this] { AssignPet(1); })->Hint =
       "寵物休息"_b5;

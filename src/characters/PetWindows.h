@@ -29,6 +29,8 @@ class TRe_InnForm : public TSe_Form {
   // Sends 76/250 for the maid, else ends the NPC event.
   void Hide() override;
   void Draw() override;
+  // A press on a list picks its entry on release and does not drag the window.
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
 
   // The lists anew: one body entry per pet key with a pet, one inn entry per full place.
@@ -55,6 +57,8 @@ class TRe_InnForm : public TSe_Form {
   // was refused or its key has no slot.
   bool CollectSlots();
   void CollectPlaces();
+  // The body entry (0..) or, from 100, the inn entry under a screen point; -1 none.
+  int EntryAt(int32_t x, int32_t y) const;
   // The free places on the side that receives more of an exchange; false after a notice.
   bool ExchangeFits() const;
   void Send(uint8_t sub);
@@ -69,7 +73,10 @@ class TNJ_PetCage : public TSe_Form {
   ~TNJ_PetCage() override;
 
   void Draw() override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  // The row 1..4 whose name field lies under a screen point; 0 none.
+  int RowAt(int32_t x, int32_t y) const;
   // The rows: one per pet key 1..4 that has a slot, with the pet's name.
   void Refresh();
   // The checks, in order, and the request 23/182 for the pet of key `row`.

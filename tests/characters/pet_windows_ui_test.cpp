@@ -38,7 +38,6 @@ TEST_F(PetWindowsUiTest, InnWindowIsCentredAndDepositsThePetClickedInItsBodyList
   ScopedGlobal<TRe_InnForm*> global(Re_InnForm, &inn);
   ListPet(1, kInnPet, "Rex");
   ListPet(2, kOtherPet, "Bo");
-  inn.PixelHit = false;
   inn.Show();
   h_.Frame();
   EXPECT_EQ(inn.Left, (800 - 472) / 2);
@@ -48,11 +47,12 @@ TEST_F(PetWindowsUiTest, InnWindowIsCentredAndDepositsThePetClickedInItsBodyList
   ClickAt(inn.Left + 244 + 10, inn.Top + 144 + 24 + 5);
   EXPECT_FALSE(inn.BodyList[0].Selected);
   EXPECT_TRUE(inn.BodyList[1].Selected);
-  inn.Deposit();
+  EXPECT_EQ(inn.Left, (800 - 472) / 2) << "a press on a list does not drag the window";
+  ClickAt(inn.Left + 200 + 5, inn.Top + 300 + 5);
   EXPECT_EQ(sent, std::vector<std::string>{std::string("\x1F\x03\x02", 3)});
   EXPECT_TRUE(inn.Busy);
   // While busy the other arrow does nothing.
-  inn.TakeBack();
+  ClickAt(inn.Left + 248 + 5, inn.Top + 300 + 5);
   EXPECT_EQ(sent.size(), 1u);
 }
 
@@ -60,7 +60,6 @@ TEST_F(PetWindowsUiTest, CageWindowRefusesTheCurrentPetByItsRow) {
   auto& cage = h_.AddWindow<TNJ_PetCage>();
   ListPet(1, kInnPet, "Rex").PetKey = 1;
   player_->CurPetSlot = 1;
-  cage.PixelHit = false;
   cage.Show();
   h_.Frame();
   EXPECT_EQ(cage.Left, (800 - 247) / 2);
