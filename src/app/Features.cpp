@@ -1,5 +1,6 @@
 #include "Features.h"
 
+#include "app/PetLinks.h"
 #include "app/WorldPlayerLinks.h"
 #include "characters/Characters.h"
 #include "characters/DZ_Player.h"
@@ -314,6 +315,7 @@ void InstallFeatures() {
   InstallTasks();
   InstallActivities();
   InstallLottery();
+  InstallPets();
 }
 
 void SetUpForm(TForm1& form) {

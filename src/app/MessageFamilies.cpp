@@ -1,10 +1,13 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/FNpcManage.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
+#include "characters/INNManage.h"
 #include "characters/OtherPlayerMessages.h"
 #include "characters/PetEquipMessages.h"
+#include "characters/PetWindows.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
@@ -64,4 +67,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallDupMisMessages(connect);
   InstallActivityMessages(connect);
   InstallLotteryMessages(connect);
+  InstallFollowerPetMessages(connect);
+  InstallPetInnMessages(connect);
+  InstallPetItemNotices(connect);
+  InstallPetWindowRequests(connect);
 }

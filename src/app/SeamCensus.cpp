@@ -7,6 +7,7 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetMessageNeighbours.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
@@ -1070,6 +1071,27 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
+  }
+  {
+    const TPetMessageNeighbours& s = PetMessageNeighbours;
+    TStructCensus taken(census, "TPetMessageNeighbours", s);
+    SEAM_ENTRY(ShowNotice, "hud");
+    SEAM_ENTRY(ShowMidNotice, "hud");
+    SEAM_ENTRY(AddChatLine, "chat");
+    SEAM_ENTRY(RefreshBedWindow, "housing");
+    SEAM_ENTRY(RefreshPotentialWindows, "services");
+    SEAM_ENTRY(ClearKeeperMark, "trade");
+    SEAM_ENTRY(MaidFlag, "trade");
+    SEAM_ENTRY(EndNpcEvent, "event windows");
+    SEAM_ENTRY(PetInStall, "trade");
+    SEAM_ENTRY(PetMakingItems, "housing");
+    SEAM_ENTRY(PetFighterEquipLight, "fight");
+    SEAM_ENTRY(TeamPanelExists, "social");
+    SEAM_ENTRY(TeamPanelPlace, "social");
+    SEAM_ENTRY(AssignTeamPetState, "social");
+    SEAM_ENTRY(TrainingAtHome, "housing");
+    SEAM_ENTRY(ItemInUseSlot, "item windows");
+    SEAM_ENTRY(ItemUntradeable, "items");
   }
   return census;
 }

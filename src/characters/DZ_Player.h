@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "characters/InnRecord.h"
 #include "characters/PathSearch.h"
 #include "characters/PlayerTasks.h"
 #include "graphics/draw_target.h"
@@ -116,6 +117,7 @@ class TFollowNpc : public TBaseNpc {
   uint8_t Marked = 0;
   int32_t MarkValue = 0;
   uint8_t DrawBlocked = 0;  // its rider draws it
+  uint8_t RebirthByte = 0;  // the server's byte after the rebirth count, kept as sent
 
   // Draws the pet in the scene unless its owner's state hides it.
   void DrawInScene(const TDrawTarget& target);
@@ -561,6 +563,9 @@ class TPlayer : public TBasePlayer {
   std::array<uint8_t, 8> TradeLockActions{};
   // The server's question during a fight is pending (1, or 199 when giving up stays silent).
   uint8_t QuestionState = 0;
+  // The pets left at the pet inn, places 1..10.
+  TInnTable InnRecords{};
+  uint8_t MercenaryTime = 0;  // a hired mercenary's time runs
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.

@@ -27,6 +27,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetWindows.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
 #include "datwriters/mark_writer.h"
@@ -1568,4 +1569,50 @@ TEST_F(DemoRoadTest, TheTaskGiversTaskIsTakenThenPassed) {
   }
   EXPECT_EQ(events,
             (std::vector<std::string>{"14 01 09 00", "14 06", "14 09 14", "14 01 09 00", "14 06"}));
+}
+
+// On entry the player's wolf follows it; a walk beside the innkeeper opens the pet inn, the
+// wolf goes into the inn and comes back out.
+TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([] { return g_Player->CurPetId == peer::kDemoWolf; }))
+      << ::testing::PrintToString(game.Failures());
+  const int wolfSlot = g_Player->CurPetSlot;
+  ASSERT_NE(g_Player->Pet(wolfSlot), nullptr);
+  EXPECT_EQ(g_Player->Pet(wolfSlot)->Shown, 1) << "the current pet follows";
+  EXPECT_EQ(g_Player->Pet(wolfSlot)->Name, "Wolf");
+
+  for (uint8_t marker = 11; marker < 20 && !(Re_InnForm && Re_InnForm->Visible); ++marker) {
+    const TPoint at(
+        std::clamp(peer::kDemoInnkeeperX - Map->ViewX, 20, platform::kFrameWidth - 20),
+        std::clamp(peer::kDemoInnkeeperY - Map->ViewY, 20, platform::kFrameHeight - 20));
+    ClickOnMap(at, marker);
+    if (g_Player->PathCount == 0) continue;
+    const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+    if (peer::BesideDemoInnkeeper(to.X, to.Y)) break;
+    ASSERT_TRUE(WalkEnded());
+  }
+  ASSERT_TRUE(RunUntil([] { return Re_InnForm && Re_InnForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(Re_InnForm->BodyList.size(), 2u);
+  Re_InnForm->SelectBody(0);
+  Re_InnForm->Deposit();
+  ASSERT_TRUE(RunUntil([] { return !Re_InnForm->Busy; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->InnRecords[1].NpcId, peer::kDemoWolf);
+  EXPECT_EQ(g_Player->PetSlotById(peer::kDemoWolf), 0);
+  ASSERT_EQ(Re_InnForm->InnList.size(), 1u);
+
+  Re_InnForm->SelectInn(0);
+  Re_InnForm->TakeBack();
+  ASSERT_TRUE(RunUntil([] { return !Re_InnForm->Busy; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(g_Player->InnRecords[1].Empty());
+  const int back = g_Player->PetSlotById(peer::kDemoWolf);
+  ASSERT_NE(back, 0);
+  EXPECT_EQ(g_Player->Pet(back)->Name, "Wolf") << "the inn kept its name";
+  EXPECT_EQ(Re_InnForm->BodyList.size(), 2u);
 }

@@ -124,6 +124,7 @@ TDemoScript MakeDemoScript() {
   AddFigureEffectRules(script);
   AddItemUseRules(script);
   AddWorldPlayerRules(script);
+  AddPetRules(script);
   AddTaskRules(script);
   AddMissionRules(script);
   return script;

@@ -209,4 +209,15 @@ inline constexpr const char* kDemoTakenName = "taken";
 // A role record of 63/1 with level 1 (slot, name, then the record's fields).
 std::string RoleRecord(uint8_t slot, std::string_view name);
 
+// Pets and the pet inn: once the own player is shown, two pets (15/8), the wolf following
+// (19/1) and the pets of others 0 and 1, the second ridden (15/4); a walk report whose target
+// lies within kDemoInnkeeperReach of the sign board, the sample's innkeeper, opens the inn
+// (31/7); deposit 31/3, take-back 31/2 and exchange 31/4 are answered place by place
+// (31/3, 31/4, 31/5, 31/11, 31/15 with 15/1 and 15/2) and end with 31/12.
+void AddPetRules(TDemoScript& script);
+inline constexpr int32_t kDemoInnkeeperX = 500;
+inline constexpr int32_t kDemoInnkeeperY = 300;
+inline constexpr int32_t kDemoInnkeeperReach = 60;
+bool BesideDemoInnkeeper(int32_t x, int32_t y);
+
 }  // namespace peer

@@ -85,6 +85,8 @@ bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.
 bool WriteMissionFiles(const TSampleContext& context, std::string* error);
+// The pet inn, pet cage and pet status windows' pictures under the sample skins.
+bool WritePetFiles(const TSampleContext& context, std::string* error);
 
 // The number and letter strips, the clouds, the light and burst strips (one picture
 // archive) and the burst sounds.

@@ -1,0 +1,76 @@
+// The pet inn and pet cage windows on the headless toolkit: their places on the screen, the
+// lists and arrows by the mouse, and the refusals.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "characters/pet_fixture.h"
+#include "common/ui_harness.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+using testing_support::kInnPet;
+using testing_support::kOtherPet;
+using testing_support::ScopedGlobal;
+
+class PetWindowsUiTest : public testing_support::PetTest {
+ protected:
+  PetWindowsUiTest() {
+    for (const char* name :
+         {"Btn_ArrowL_8", "Btn_ArrowR_8", "Btn_Close_1", "Btn_Close_s_1", "Btn_Close_S_1"})
+      h_.AddSolidPicture(name, 60, 30, 0x808080);
+    h_.AddSolidPicture("Form_Inn_1", 472, 476, 0x404040);
+    h_.AddSolidPicture("Form_PetCage", 247, 249, 0x404040);
+  }
+  // The mouse goes to the point, a frame finds what lies under it, then the click.
+  void ClickAt(int32_t x, int32_t y) {
+    h_.Move(x, y);
+    h_.Frame();
+    h_.LeftClick(x, y);
+  }
+  testing_support::UIHarness h_;
+};
+
+TEST_F(PetWindowsUiTest, InnWindowIsCentredAndDepositsThePetClickedInItsBodyList) {
+  auto& inn = h_.AddWindow<TRe_InnForm>();
+  ScopedGlobal<TRe_InnForm*> global(Re_InnForm, &inn);
+  ListPet(1, kInnPet, "Rex");
+  ListPet(2, kOtherPet, "Bo");
+  inn.Show();
+  h_.Frame();
+  EXPECT_EQ(inn.Left, (800 - 472) / 2);
+  EXPECT_EQ(inn.Top, (600 - 476) / 2);
+  ASSERT_EQ(inn.BodyList.size(), 2u);
+  // The second body row by the mouse, then the left arrow.
+  ClickAt(inn.Left + 244 + 10, inn.Top + 144 + 24 + 5);
+  EXPECT_FALSE(inn.BodyList[0].Selected);
+  EXPECT_TRUE(inn.BodyList[1].Selected);
+  EXPECT_EQ(inn.Left, (800 - 472) / 2) << "a press on a list does not drag the window";
+  ClickAt(inn.Left + 200 + 5, inn.Top + 300 + 5);
+  EXPECT_EQ(sent, std::vector<std::string>{std::string("\x1F\x03\x02", 3)});
+  EXPECT_TRUE(inn.Busy);
+  // While busy the other arrow does nothing.
+  ClickAt(inn.Left + 248 + 5, inn.Top + 300 + 5);
+  EXPECT_EQ(sent.size(), 1u);
+}
+
+TEST_F(PetWindowsUiTest, CageWindowRefusesTheCurrentPetByItsRow) {
+  auto& cage = h_.AddWindow<TNJ_PetCage>();
+  ListPet(1, kInnPet, "Rex").PetKey = 1;
+  player_->CurPetSlot = 1;
+  cage.Show();
+  h_.Frame();
+  EXPECT_EQ(cage.Left, (800 - 247) / 2);
+  EXPECT_EQ(cage.Top, (600 - 249) / 2);
+  EXPECT_EQ(cage.RowSlots[1], 1);
+  EXPECT_EQ(cage.RowSlots[2], 0);
+  ClickAt(cage.Left + 80, cage.Top + 37 + 27 + 5);
+  ASSERT_FALSE(petNotices.empty());
+  EXPECT_EQ(petNotices.back().Text, "寵物出戰中不能使用此道具"_b5);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(cage.Visible);
+}
+
+}  // namespace
