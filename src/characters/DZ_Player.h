@@ -561,6 +561,8 @@ class TPlayer : public TBasePlayer {
   std::array<uint8_t, 8> TradeLockActions{};
   // The server's question during a fight is pending (1, or 199 when giving up stays silent).
   uint8_t QuestionState = 0;
+  // Refuses every function button but watching a fight; scene arrival clears it.
+  uint8_t FunctionLock = 0;
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.
