@@ -482,16 +482,16 @@ void TSe_PopInfoForm::Hover(TSe_GrBasic* underMouse) {
   }
 }
 
-void TSe_PopInfoForm::ShowItemInfo(const TSe_ItemImage& icon) {
+void TSe_PopInfoForm::ShowItemInfo(TSe_ItemImage& icon) {
   // The same icon keeps its text: nothing is read before this test.
-  if (&icon == shown_) return;
+  if (&icon == shown_.get()) return;
   if (icon.ItemId == kNoItemIcon) return;
   if (Ask(HudNeighbours.IsStallPreviewIcon, false, static_cast<const TSe_GrBasic*>(&icon))) return;
   ShowIconInfo(&icon, IconFields(icon));
 }
 
-void TSe_PopInfoForm::ShowIconInfo(const void* source, const TPopIcon& icon) {
-  if (icon.ItemId == kNoPopItem || (source != nullptr && source == shown_)) return;
+void TSe_PopInfoForm::ShowIconInfo(TSe_GrBasic* source, const TPopIcon& icon) {
+  if (icon.ItemId == kNoPopItem || (source != nullptr && source == shown_.get())) return;
   if (icon.ItemId == 0) {
     Hide();
     Call(HudNeighbours.HideItemCompare);
@@ -520,22 +520,23 @@ void TSe_PopInfoForm::ShowIconInfo(const void* source, const TPopIcon& icon) {
        icon.Screen.Left);
 }
 
-void TSe_PopInfoForm::ShowRecipeInfo(const TRe_TreeList& list) {
+void TSe_PopInfoForm::ShowRecipeInfo(TRe_TreeList& list) {
   const TRe_TreeLine* line = list.SelectedNode();
   if (line == nullptr) {
     if (Visible) Hide();
-    shownLine_ = nullptr;
+    shownLine_.clear();
     return;
   }
   // The line's item text is its record's undrawn entry 0.
   const std::string item = line->NodeRecord.Texts[0].EntryText.str();
   if (item.empty()) {
     Hide();
-    shownLine_ = nullptr;
+    shownLine_.clear();
     return;
   }
-  if (line == shownLine_) return;
-  shownLine_ = line;
+  if (&list == shownList_.get() && item == shownLine_) return;
+  shownList_ = &list;
+  shownLine_ = item;
   if (FItem == nullptr) return;
   char* end = nullptr;
   const long recipe = std::strtol(item.c_str(), &end, 10);
@@ -584,6 +585,7 @@ void TSe_PopInfoForm::Hide() {
   TSe_Form::Hide();
   text_ = TPopText{};
   shown_ = nullptr;
+  shownLine_.clear();
 }
 
 void TSe_PopInfoForm::Draw() {

@@ -81,17 +81,17 @@ class TSe_PopInfoForm : public TSe_Form {
   // The hovered object of the draw pass: an item icon, a recipe list, or neither (the
   // pop-up and the comparison window hide).
   void Hover(TSe_GrBasic* underMouse);
-  void ShowItemInfo(const TSe_ItemImage& icon);
-  // The same from the fields of an icon; `source` is the object compared with the one shown
+  void ShowItemInfo(TSe_ItemImage& icon);
+  // The same from the fields of an icon; `source` is the widget compared with the one shown
   // last (none: always built).
-  void ShowIconInfo(const void* source, const TPopIcon& icon);
-  void ShowRecipeInfo(const TRe_TreeList& list);
+  void ShowIconInfo(TSe_GrBasic* source, const TPopIcon& icon);
+  void ShowRecipeInfo(TRe_TreeList& list);
   void ShowPlacedItemInfo(const TPopIcon& item);
   void Hide() override;
   void Draw() override;
 
   const TPopText& Text() const { return text_; }
-  const void* ShownObject() const { return shown_; }
+  const TSe_GrBasic* ShownObject() const { return shown_.get(); }
   // The fields the pop-up reads of an item icon.
   static TPopIcon IconFields(const TSe_ItemImage& icon);
 
@@ -100,8 +100,11 @@ class TSe_PopInfoForm : public TSe_Form {
   void Place(int32_t left, int32_t top, int32_t width, int32_t height);
 
   TPopText text_;
-  const void* shown_ = nullptr;
-  const void* shownLine_ = nullptr;
+  // Let go of when the widget is freed, so a new widget at the same address is not taken
+  // for it. A recipe line is known by its list and its item text.
+  TSe_WidgetRef<> shown_;
+  TSe_WidgetRef<> shownList_;
+  std::string shownLine_;
 };
 
 extern TSe_PopInfoForm* Se_PopInfoForm;

@@ -273,9 +273,12 @@ TEST(ItemPopup, BuiltOnceWhileTheSameIconStays) {
   EXPECT_EQ(hidden, 1);
   s.form.Hover(&icon);
   EXPECT_EQ(s.form.Text().Lines.front(), "[ Plain ]") << "hiding forgets the icon";
-  icon.ItemId = 65535;
+  s.h.ui.FreeForm(&icon);
+  EXPECT_EQ(s.form.ShownObject(), nullptr) << "a freed icon is let go of";
+  TSe_ItemImage& empty = s.h.AddWindow<TSe_ItemImage>();
+  empty.ItemId = 65535;
   s.form.Hide();
-  s.form.Hover(&icon);
+  s.form.Hover(&empty);
   EXPECT_FALSE(s.form.Visible) << "an icon without an item shows nothing";
 }
 
@@ -336,6 +339,10 @@ TEST(ItemPopup, ARecipeListLineShowsItsProduct) {
   s.form.Hover(&list);
   ASSERT_TRUE(s.form.Visible);
   EXPECT_EQ(s.form.Text().Lines.front(), "[ Sword ]");
+  s.form.Hover(nullptr);
+  EXPECT_FALSE(s.form.Visible);
+  s.form.Hover(&list);
+  EXPECT_TRUE(s.form.Visible) << "back on the same line after hiding";
 }
 
 }  // namespace
