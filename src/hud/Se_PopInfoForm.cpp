@@ -510,12 +510,7 @@ void TSe_PopInfoForm::ShowIconInfo(TSe_GrBasic* source, const TPopIcon& icon) {
   TPopText text = BuildItemText(*FItem, icon, wornSet, Context(false));
   if (text.Lines.empty()) return;
   text_ = std::move(text);
-  const int32_t height = TextHeight(text_, 130);
-  int32_t left = icon.Screen.Right + 2;
-  if (left + kWidth > kScreenWidth) left = icon.Screen.Left - kWidth - 2;
-  int32_t top = icon.Screen.Top;
-  if (top + height > kScreenHeight) top = kScreenHeight - height;
-  Place(left, top, kWidth, height);
+  const int32_t left = PlaceBeside(icon.Screen, 2, kWidth);
   Call(HudNeighbours.ShowItemCompare, icon.ItemId, icon.SourceKind, icon.Bound, left,
        icon.Screen.Left);
 }
@@ -566,13 +561,18 @@ void TSe_PopInfoForm::ShowPlacedItemInfo(const TPopIcon& item) {
   TPopText text = BuildItemText(*FItem, item, 0, Context(true));
   if (text.Lines.empty()) return;
   text_ = std::move(text);
-  const int32_t height = TextHeight(text_, 130);
-  int32_t left = item.Screen.Right + 37;
-  if (left + kPlacedWidth > kScreenWidth) left = item.Screen.Left - kPlacedWidth - 2;
-  int32_t top = item.Screen.Top;
-  if (top + height > kScreenHeight) top = kScreenHeight - height;
-  Place(left, top, kPlacedWidth, height);
+  const int32_t left = PlaceBeside(item.Screen, 37, kPlacedWidth);
   Call(HudNeighbours.ShowItemCompare, item.ItemId, uint8_t{1}, uint8_t{1}, left, item.Screen.Left);
+}
+
+int32_t TSe_PopInfoForm::PlaceBeside(const TRect& object, int32_t gap, int32_t width) {
+  const int32_t height = TextHeight(text_, 130);
+  int32_t left = object.Right + gap;
+  if (left + width > kScreenWidth) left = object.Left - width - 2;
+  int32_t top = object.Top;
+  if (top + height > kScreenHeight) top = kScreenHeight - height;
+  Place(left, top, width, height);
+  return left;
 }
 
 void TSe_PopInfoForm::Place(int32_t left, int32_t top, int32_t width, int32_t height) {

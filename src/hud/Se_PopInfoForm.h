@@ -98,6 +98,9 @@ class TSe_PopInfoForm : public TSe_Form {
  private:
   TPopContext Context(bool placed) const;
   void Place(int32_t left, int32_t top, int32_t width, int32_t height);
+  // Right of the object `gap` pixels away, else left of it; the bottom kept on the screen.
+  // Answers the left edge.
+  int32_t PlaceBeside(const TRect& object, int32_t gap, int32_t width);
 
   TPopText text_;
   // Let go of when the widget is freed, so a new widget at the same address is not taken
