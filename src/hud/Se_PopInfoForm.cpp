@@ -412,7 +412,7 @@ TPopText BuildRecipeText(const TFItem& items, uint16_t productId, const TPopCont
 
 TSe_PopInfoForm::TSe_PopInfoForm() {
   Name = "TSe_PopInfoForm";
-  SetPicture("panel4", 0, 0, kWidth, 100, true, 0, 0, 50, 50);
+  SetPicture("panel4", 0, 0, kWidth, 100, true, 0, 0, 45, 45);
   SetBorders(15, 15, 15, 15);
   SetHint("物品訊息"_b5);
   SetVisible(false);
