@@ -52,6 +52,7 @@
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
+#include "support/seam_calls.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -263,6 +264,9 @@ void JoinMainScreenToEvents() {
   };
   EventNeighbours.RestoreTalkPanel = [] {
     if (AllFormManager) AllFormManager->RestoreTalkPanel();
+  };
+  EventNeighbours.ClickEventNpcBlocked = [] {
+    return Ask(EventNeighbours.StarMapBusy, false) || ClickEventNpcBlocked();
   };
 }
 

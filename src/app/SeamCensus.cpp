@@ -155,7 +155,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"volume window", true},       // the volume window
       {"music centre", true},        // the music centre and its tracks
       {"way mark", false},           // the way-mark sign
-      {"window groups", false},      // the manager that hides groups of windows
+      {"window groups", true},       // the manager that hides groups of windows
       {"shared checks", true},       // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
   };
@@ -167,7 +167,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TSe_UINeighbours& s = form.ToolkitNeighbours();
     TStructCensus taken(census, "TSe_UINeighbours", s);
-    SEAM_ENTRY(PopupInfo, "item windows");
+    SEAM_ENTRY(PopupInfo, "hud");
     SEAM_ENTRY(MissionListHover, "instance missions");
     SEAM_ENTRY(LostPropertyInfo, "item windows");
     SEAM_ENTRY(UpdateCursor, "ui");
@@ -1071,6 +1071,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
+    SEAM_ENTRY(WindowSlotRecord, "item windows");
+    SEAM_ENTRY(IsStallPreviewIcon, "housing");
+    SEAM_ENTRY(ShowItemCompare, "services");
+    SEAM_ENTRY(HideItemCompare, "services");
+    SEAM_ENTRY(Item34649Count, "services");
+    SEAM_ENTRY(RefillStore, "services");
   }
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;

@@ -566,6 +566,8 @@ class TPlayer : public TBasePlayer {
   // The pets left at the pet inn, places 1..10.
   TInnTable InnRecords{};
   uint8_t MercenaryTime = 0;  // a hired mercenary's time runs
+  // Refuses every function button but watching a fight; scene arrival clears it.
+  uint8_t FunctionLock = 0;
 
  private:
   // What every walk of the player starts with: pending item uses cancelled, utensils left.

@@ -5,6 +5,7 @@
 // question during a fight is only made invisible, so its question stays pending, and is
 // shown again once the moment has passed. Windows not built yet are skipped.
 #include <array>
+#include <string_view>
 
 class TAllFormManager {
  public:
@@ -24,6 +25,25 @@ class TAllFormManager {
   // For the options window, event NPCs and zones, and the note-book.
   void HideMallForms();
 };
+
+// Registered windows are found by their class name: each group below names its windows, and
+// a window that is not built yet is simply not found.
+//
+// The registered window of that class, or none.
+class TSe_GrBasic;
+TSe_GrBasic* RegisteredWindow(std::string_view className);
+
+// On scene arrival: the interaction, army recruitment, money account, warehouse, item sale,
+// inn question and inn keeper windows, each hidden when shown.
+void HideSceneWindows();
+// For the full-screen picture viewer: the chat input bar, both button bars, the status bar,
+// the hot-key bar and the chat window made invisible.
+void HideMainScreenBars();
+// A window that keeps a click on an event NPC from starting its event is shown, or the star
+// map is busy.
+bool ClickEventNpcBlocked();
+// Fills the seams the window groups own.
+void InstallWindowGroups();
 
 // Made by the main form's set-up, for the whole run.
 extern TAllFormManager* AllFormManager;

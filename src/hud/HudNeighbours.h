@@ -3,6 +3,17 @@
 // above them or later; an empty entry answers the default its comment states.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+
+class TSe_GrBasic;
+
+// What a window's slot record keeps of an item beside the icon.
+struct TPopSlotRecord {
+  uint16_t Inlay = 0;
+  uint16_t Content = 0;
+  int64_t Used = 0;
+};
 
 struct THudNeighbours {
   // The trade-lock window exists and has its lock loaded (false: no lock refuses anything).
@@ -27,5 +38,20 @@ struct THudNeighbours {
   std::function<bool()> OnHomeSpecialFloor;
   std::function<bool()> LotteryWindowShown;
   std::function<int()> LotteryCount;
+  // The item pop-up: the slot record of a window of the used-amount table (by icon name or
+  // source kind, none: the bag slot is read); the utensil stall's preview icon, which shows
+  // no pop-up (false); the comparison window built beside the pop-up for an item (id, the
+  // icon's source kind and bound byte, the pop-up's left, the icon's x) and hidden; the
+  // player's counter of item 34649 (0) and his refill stores 1 and 2 (0).
+  std::function<std::optional<TPopSlotRecord>(const std::string& iconName, uint8_t sourceKind,
+                                              int32_t slot)>
+      WindowSlotRecord;
+  std::function<bool(const TSe_GrBasic* icon)> IsStallPreviewIcon;
+  std::function<void(int32_t itemId, uint8_t sourceKind, uint8_t bound, int32_t popupLeft,
+                     int32_t iconX)>
+      ShowItemCompare;
+  std::function<void()> HideItemCompare;
+  std::function<int32_t()> Item34649Count;
+  std::function<int64_t(int store)> RefillStore;
 };
 extern THudNeighbours HudNeighbours;

@@ -11,6 +11,7 @@
 #include "hud/MainProcedures.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
+#include "hud/Se_PopInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "items/ItemUseNeighbours.h"
@@ -81,12 +82,28 @@ void InstallMainScreenMessages(TFConnect& connect) {
           [](const TMessageContext&, const TEntrySignFields& f) { SetEntrySign(f.Sign); }));
 }
 
+void InstallMainScreenSceneSteps() {
+  // The function bar's default layout, without the invite-to-organisation button until the
+  // organisation windows add it again.
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kButtonsBlockListWizard, [] {
+    if (RE_FuncBtnForm) RE_FuncBtnForm->ArrangeButtons(0);
+  });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kHumanManager, [] {
+    if (RE_MainBtnForm && RE_MainBtnForm->FurnitureButton &&
+        RE_MainBtnForm->FurnitureButton->Visible)
+      RE_MainBtnForm->FurnitureButton->Hide();
+  });
+}
+
 void InstallMainScreen() {
   InstallButtonBars();
+  InstallPopInfoForm();
+  InstallWindowGroups();
   FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
     if (RE_MainBtnForm) RE_MainBtnForm->Show();
     if (RE_FuncBtnForm) RE_FuncBtnForm->Show();
   });
+  InstallMainScreenSceneSteps();
   FigureNeighbours.StartMainButtonNotice = [] {
     if (RE_MainBtnForm) RE_MainBtnForm->SetButtonRaised(0);
   };
@@ -111,5 +128,8 @@ void SetUpMainScreen(TForm1& form) {
   OwnedFormManager = std::make_unique<TAllFormManager>();
   AllFormManager = OwnedFormManager.get();
   form.InputHooks.BlockingWindowOpen = [] { return IsBlockingWindowShown(); };
+  form.ToolkitNeighbours().PopupInfo = [](TSe_GrBasic* underMouse) {
+    if (Se_PopInfoForm) Se_PopInfoForm->Hover(underMouse);
+  };
   form.Frame.Add(TFramePhase::kTrimPictureCache, [] { TrimPicCacheStep(); });
 }

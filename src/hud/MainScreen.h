@@ -24,6 +24,9 @@ void ShowMainUI(uint8_t kind);
 void CloseServiceWindows();
 
 void InstallMainScreenMessages(TFConnect& connect);
+// The scene entry's steps of the bars: the function bar laid out again, the furniture
+// button hidden.
+void InstallMainScreenSceneSteps();
 // The seams the shared checks and the window-group manager fill.
 void InstallMainScreen();
 // The window-group manager, the input's blocking windows and the frame's trim of the

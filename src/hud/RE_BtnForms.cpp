@@ -4,6 +4,7 @@
 
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "hud/AllFormManager.h"
 #include "hud/ChatText.h"
 #include "hud/HudMakers.h"
 #include "hud/HudNeighbours.h"
@@ -17,6 +18,7 @@
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 
 TRE_MainBtnForm* RE_MainBtnForm = nullptr;
 TRE_FuncBtnForm* RE_FuncBtnForm = nullptr;
@@ -175,8 +177,15 @@ void TRE_MainBtnForm::ButtonClick(int32_t tag) {
 }
 
 void TRE_MainBtnForm::FurnitureClick() {
-  if (Ask(HudNeighbours.OnHomeSpecialFloor, false))
+  TSe_GrBasic* retained = RegisteredWindow("TRe_RetainFurForm");
+  if (retained != nullptr && retained->Visible) {
+    retained->Hide();
+  } else if (g_Player != nullptr && IsHomeScene(PlayerScene()) &&
+             IsHomeIndoorFloor(g_Player->HomeFloor)) {
+    if (retained != nullptr) retained->Show();
+  } else if (Ask(HudNeighbours.OnHomeSpecialFloor, false)) {
     ShowSystemNotice("無法在此處提領傢俱"_b5, kNoticeMs);
+  }
 }
 
 void TRE_MainBtnForm::SetButtonRaised(uint8_t flag) {
@@ -254,7 +263,7 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
     ShowSystemNotice("在此地本功能暫時無法使用"_b5, kNoticeMs);
     return;
   }
-  if (tag != 4 && IsStaffAccount()) {
+  if (tag != 4 && (IsStaffAccount() || (g_Player != nullptr && g_Player->FunctionLock != 0))) {
     ShowSystemNotice("禁止使用該功能"_b5, kNoticeMs);
     return;
   }

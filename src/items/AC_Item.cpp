@@ -118,6 +118,7 @@ TItemRecord DecodeItemRecord(std::string_view record) {
   in.Skip(4);
   r.SkillId = in.U16();
   r.CompoundValue = in.U16();
+  for (uint16_t& v : r.SecondaryMaterials) v = in.U16();
   in.Seek(kDescription);
   r.Description = std::string(in.ShortString(kDescriptionSize));
   for (uint8_t& v : r.MakingClasses) v = in.U8();

@@ -38,6 +38,8 @@ struct TItemRecord {
   uint8_t TooltipByte = 0;
   uint16_t SkillId = 0;
   uint16_t CompoundValue = 0;
+  // Words 1..4 of the secondary materials; the low byte names the material.
+  std::array<uint16_t, 4> SecondaryMaterials{};
   std::string Description;  // at most 254 bytes
   std::array<uint8_t, 3> MakingClasses{};
   uint8_t Width = 0;  // in bag cells

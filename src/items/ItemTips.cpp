@@ -70,15 +70,22 @@ std::string UsesSuffix(const TFItem& table, const TItemTipInput& item) {
 
 }  // namespace
 
-std::string TimeLimitSuffix(uint16_t limitHours, double startTime, double serverNow) {
-  int32_t total = WholeHours(limitHours + (startTime - serverNow) * 24.0);
-  int32_t days = total / 24;
-  int32_t hours = total % 24;
-  // A limit that has not started yet shows whole.
-  if (days > 0 && startTime > serverNow) {
-    days = limitHours / 24;
-    hours = limitHours % 24;
+TTimeLeft TimeLeftOf(uint16_t limitHours, double startTime, double serverNow) {
+  TTimeLeft left;
+  left.Total = WholeHours(limitHours + (startTime - serverNow) * 24.0);
+  left.Days = left.Total / 24;
+  left.Hours = left.Total % 24;
+  if (left.Days > 0 && startTime > serverNow) {
+    left.Days = limitHours / 24;
+    left.Hours = limitHours % 24;
   }
+  return left;
+}
+
+std::string TimeLimitSuffix(uint16_t limitHours, double startTime, double serverNow) {
+  const TTimeLeft left = TimeLeftOf(limitHours, startTime, serverNow);
+  const int32_t days = left.Days;
+  const int32_t hours = left.Hours;
   std::string text = "(時效:"_b5;
   if (days > 0) text += std::to_string(days) + "天"_b5;
   if (hours > 0) text += std::to_string(hours) + "小時"_b5;

@@ -19,6 +19,15 @@ struct TItemTipInput {
   uint8_t SaddleLevel = 0;
 };
 
+// Whole hours left of a time limit of `limitHours` that runs from `startTime`, as seen at
+// `serverNow`, and the days and hours shown; a limit that has not started yet shows whole.
+struct TTimeLeft {
+  int32_t Total = 0;  // below 0 once the time has run out
+  int32_t Days = 0;
+  int32_t Hours = 0;
+};
+TTimeLeft TimeLeftOf(uint16_t limitHours, double startTime, double serverNow);
+
 // "(時效:...)" for a time limit of `limitHours` that runs from `startTime`, as seen at
 // `serverNow`. Start times from a server (any double, NaN and infinities included) never
 // reach an integer conversion out of range: what lies beyond the 32-bit range counts as its

@@ -41,6 +41,7 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
+#include "hud/Se_PopInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -1615,4 +1616,31 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   ASSERT_NE(back, 0);
   EXPECT_EQ(g_Player->Pet(back)->Name, "Wolf") << "the inn kept its name";
   EXPECT_EQ(Re_InnForm->BodyList.size(), 2u);
+}
+
+// A bag item under the mouse shows the item pop-up beside it, with the item's name first;
+// moving off the items hides it again.
+TEST_F(DemoRoadTest, AHoveredBagItemShowsItsPopup) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return PlayerStores && PlayerStores->Bag[2].Count != 0; }, 20));
+  ASSERT_TRUE(RE_MainBtnForm && Se_PopInfoForm);
+  Click(RE_MainBtnForm->Buttons[1]);
+  ASSERT_TRUE(Se_EquipForm2 && Se_EquipForm2->Visible);
+  Frame();
+  const TSe_GrBasic* cell = Se_EquipForm2->Cells[2];
+  Move(Middle(cell));
+  Frame();
+  Frame();
+  ASSERT_TRUE(Se_PopInfoForm->Visible);
+  const std::string name = FItem->GetName(PlayerStores->Bag[2].ItemId);
+  ASSERT_FALSE(Se_PopInfoForm->Text().Lines.empty());
+  EXPECT_EQ(Se_PopInfoForm->Text().Lines.front().rfind("[ " + name.substr(0, 3), 0), 0u)
+      << Se_PopInfoForm->Text().Lines.front();
+  EXPECT_EQ(Se_PopInfoForm->Left, cell->GetScreenPos().X + cell->Width + 2);
+  Move(TPoint{2, 300});
+  Frame();
+  Frame();
+  EXPECT_FALSE(Se_PopInfoForm->Visible);
 }

@@ -7,7 +7,9 @@
 #include "characters/DZ_Player.h"
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "shell/DZ_GameGlobals.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct FormGroups {
   ScopedGlobal<TSe_TalkMsgFormPlus*> g1{QuitTalkMsgForm, &question};
   ScopedGlobal<THL_TalkMsgFormPlus_1*> g2{HL_TalkMsgFormPlus_1, &maid};
   ScopedGlobal<TPlayer*> g3{g_Player, &player};
+  ScopedGlobal<TSe_UIHandler*> g4{UIHandler, &h.ui};
   int32_t chosen = -1;
   int closed = 0;
 };
@@ -81,6 +84,81 @@ TEST(AllFormManager, TheHouseGroupKeepsTheQuestionAndHidesTheMaid) {
   s.manager.HideAllForms();
   EXPECT_FALSE(s.maid.Visible);
   EXPECT_FALSE(s.question.Visible);
+}
+
+// A window of a later feature, known to the groups by its class name; it counts its hides.
+class NamedWindow : public TSe_FixedForm {
+ public:
+  explicit NamedWindow(const char* className) { Name = className; }
+  void Hide() override {
+    ++hides;
+    TSe_FixedForm::Hide();
+  }
+  int hides = 0;
+};
+
+TEST(AllFormManager, EachGroupHidesItsWindowsThroughTheirOwnHide) {
+  struct Case {
+    const char* className;
+    void (TAllFormManager::*group)();
+    int hides;
+  };
+  const Case cases[] = {
+      {"TRe_SkillForm", &TAllFormManager::HideAllForms, 1},
+      {"Tjo_TaskView", &TAllFormManager::HideAllForms, 1},
+      {"TRe_RetainFurForm", &TAllFormManager::HideHouseForms, 1},
+      {"TRe_RetainFurForm", &TAllFormManager::HideSideForms, 0},
+      {"TExchange", &TAllFormManager::HideSideForms, 1},
+      {"THL_ShoppingCarForm", &TAllFormManager::HideMallForms, 1},
+      {"TSe_TeamForm", &TAllFormManager::HideMallForms, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    FormGroups s;
+    NamedWindow& window = s.h.AddWindow<NamedWindow>(c.className);
+    window.SetVisible(false);  // hidden already: its hide steps run again all the same
+    (s.manager.*c.group)();
+    EXPECT_EQ(window.hides, c.hides);
+    EXPECT_FALSE(window.Visible);
+  }
+}
+
+TEST(AllFormManager, SceneArrivalHidesTheShownServiceWindows) {
+  FormGroups s;
+  NamedWindow& inn = s.h.AddWindow<NamedWindow>("TINNAskForm");
+  NamedWindow& ware = s.h.AddWindow<NamedWindow>("TCY_WareMenu");
+  NamedWindow& skills = s.h.AddWindow<NamedWindow>("TRe_SkillForm");
+  inn.Show();
+  ware.SetVisible(false);
+  skills.Show();
+  HideSceneWindows();
+  EXPECT_FALSE(inn.Visible);
+  EXPECT_EQ(inn.hides, 1);
+  EXPECT_EQ(ware.hides, 0) << "only the shown ones";
+  EXPECT_TRUE(skills.Visible) << "not a service window";
+}
+
+TEST(AllFormManager, ShownServiceWindowsBlockEventNpcClicks) {
+  FormGroups s;
+  EXPECT_FALSE(ClickEventNpcBlocked());
+  NamedWindow& inn = s.h.AddWindow<NamedWindow>("TRe_InnForm");
+  inn.SetVisible(false);
+  EXPECT_FALSE(ClickEventNpcBlocked());
+  inn.Show();
+  EXPECT_TRUE(ClickEventNpcBlocked());
+}
+
+TEST(AllFormManager, ThePictureViewerPutsTheBarsAway) {
+  FormGroups s;
+  NamedWindow& hotKeys = s.h.AddWindow<NamedWindow>("TSe_HotKeyForm");
+  TTalkMsgForm& chat = s.h.AddWindow<TTalkMsgForm>();
+  ScopedGlobal<TTalkMsgForm*> g{TalkMsgForm, &chat};
+  hotKeys.Show();
+  chat.Show();
+  HideMainScreenBars();
+  EXPECT_FALSE(hotKeys.Visible);
+  EXPECT_EQ(hotKeys.hides, 0) << "made invisible, not hidden";
+  EXPECT_FALSE(chat.Visible);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "hud/MainScreen.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
@@ -95,6 +96,21 @@ TEST(ButtonBars, FunctionBarRefusalsInTheirOrder) {
        0},
       {"staff may not PK", [](Bars& s) { s.player.Id = kStaff107; }, 2, {"禁止使用該功能"_b5}, 0},
       {"staff may watch", [](Bars& s) { s.player.Id = kStaff105; }, 4, {}, 3},
+      {"a function lock refuses PK",
+       [](Bars& s) { s.player.FunctionLock = 1; },
+       1,
+       {"禁止使用該功能"_b5},
+       0},
+      {"a function lock refuses business",
+       [](Bars& s) { s.player.FunctionLock = 1; },
+       7,
+       {"禁止使用該功能"_b5},
+       0},
+      {"a function lock lets the player watch",
+       [](Bars& s) { s.player.FunctionLock = 1; },
+       4,
+       {},
+       3},
       {"a member may not PK", member, 2, {"隊員不可以pk,只有隊長才可以PK"_b5}, 0},
       {"a member may not join a fight", member, 3, {"隊員不可以參戰"_b5}, 0},
       {"a member may not watch", member, 4, {"隊員不可以觀戰"_b5}, 0},
@@ -301,3 +317,51 @@ TEST(ButtonBars, ClosingTheServiceWindows) {
 }
 
 }  // namespace
+
+// A stand-in for the retained-furniture list, found by its class name.
+class RetainedList : public TSe_FixedForm {
+ public:
+  RetainedList() { Name = "TRe_RetainFurForm"; }
+};
+
+TEST(ButtonBars, TheFurnitureButtonOpensAndClosesTheRetainedList) {
+  Bars s;
+  ScopedGlobal<TSe_UIHandler*> g{UIHandler, &s.h.ui};
+  RetainedList& list = s.h.AddWindow<RetainedList>();
+  list.SetVisible(false);
+  bool specialFloor = false;
+  HudNeighbours.OnHomeSpecialFloor = [&] { return specialFloor; };
+  s.main.FurnitureClick();
+  EXPECT_FALSE(list.Visible) << "away from home nothing opens";
+  EXPECT_TRUE(s.Notices().empty());
+  s.player.SceneId = 63501;
+  s.player.HomeFloor = 1;
+  s.main.FurnitureClick();
+  EXPECT_TRUE(list.Visible);
+  s.main.FurnitureClick();
+  EXPECT_FALSE(list.Visible);
+  s.player.HomeFloor = 3;
+  specialFloor = true;
+  s.main.FurnitureClick();
+  EXPECT_FALSE(list.Visible);
+  EXPECT_EQ(s.Notices(), std::vector<std::string>{"無法在此處提領傢俱"_b5});
+}
+
+TEST(ButtonBars, SceneEntryLaysTheBarsOutAgain) {
+  Bars s;
+  ScopedGlobal<TRE_MainBtnForm*> g1{RE_MainBtnForm, &s.main};
+  ScopedGlobal<TRE_FuncBtnForm*> g2{RE_FuncBtnForm, &s.func};
+  ScopedGlobal<TFlowStepTables> steps(FlowSteps);
+  FlowSteps.Clear();
+  InstallMainScreenSceneSteps();
+  s.func.ArrangeButtons(1);
+  s.main.FurnitureButton->Show();
+  s.player.FunctionLock = 1;
+  FlowSteps.EnterScene.Run([](TEnterSceneStep) {});
+  s.player.ResetForScene();
+  EXPECT_EQ(s.func.OrgInviteShown, 0);
+  EXPECT_FALSE(s.func.Buttons[8]->Visible);
+  EXPECT_EQ(s.func.Buttons[1]->Left, 430);
+  EXPECT_FALSE(s.main.FurnitureButton->Visible);
+  EXPECT_EQ(s.player.FunctionLock, 0) << "scene arrival clears the lock";
+}

@@ -149,6 +149,7 @@ std::string ItemRecordBytes(const TItemRecord& r) {
   w.PutZeros(4);
   w.PutU16(r.SkillId);
   w.PutU16(r.CompoundValue);
+  for (uint16_t v : r.SecondaryMaterials) w.PutU16(v);
   PadTo(out, 146);
   w.PutShortString(r.Description, 254);
   for (uint8_t v : r.MakingClasses) w.PutU8(v);
