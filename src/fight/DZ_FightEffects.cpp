@@ -385,6 +385,7 @@ void TFightField::ResetRound() {
     f->Leads = f->Acting = f->Struck = f->HasHitMotion = f->Guarding = 0;
     f->DodgedBy.fill(0);
     f->HitMotionId = 0;
+    f->ClearHitDisplay();
     if (f->PlannedHPChange != 0 && f->ForceResults != 0 && f->PlannedHP != -1 &&
         f->PlannedHP != f->HP) {
       const bool lower = f->HP >= f->PlannedHP;

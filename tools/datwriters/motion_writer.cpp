@@ -279,11 +279,12 @@ std::vector<CH_TMotionInfo_RunTime> SampleMotions() {
 
   // The struck fighter's flinch and the two guard hits.
   CH_TMotionInfo_RunTime flinch =
-      Motion(60001, {{kFlinch, 0, 200, -12, 0}, {kStance, 0, 100, 0, 0}});
+      Motion(60001, {{kFlinch, 0.2, 200, -12, 0}, {kStance, 0.2, 100, 0, 0}});
   AddCues(flinch, {{3, 1, 0}});
   motions.push_back(flinch);
   for (const uint16_t id : {uint16_t{60021}, uint16_t{60031}}) {
-    CH_TMotionInfo_RunTime guard = Motion(id, {{kStance, 0, 150, -6, 0}, {kStance, 0, 100, 0, 0}});
+    CH_TMotionInfo_RunTime guard =
+        Motion(id, {{kStance, 0.2, 150, -6, 0}, {kStance, 0.2, 100, 0, 0}});
     AddCues(guard, {{static_cast<uint16_t>(id == 60021 ? 4 : 5), 1, 0}});
     motions.push_back(guard);
   }
