@@ -403,6 +403,8 @@ class TFightField {
   // The black fill of the cast's fade, after the ground and before the figures.
   void DrawFade(const TDrawTarget& frame) const;
   void DrawCommandCountdown(const TDrawTarget& frame) const;
+  // Frame `AttackFrame` of "E119" over every fighter that may still choose its command.
+  void DrawWaitMarks(const TDrawTarget& frame) const;
   void DrawAllNumbers(const TDrawTarget& frame);
   // The overlays on the back surface: the fighters' texts, the idle-mode caption of the
   // short memory mode, the mission status.

@@ -139,6 +139,7 @@ void TFightField::Update(const TDrawTarget& frame) {
       DrawHitNumbers(*fighter, frame);
   }
   DrawCommandCountdown(frame);
+  DrawWaitMarks(frame);
 }
 
 void TFightField::Draw(const TDrawTarget& back, uint8_t memoryMode) {

@@ -356,7 +356,10 @@ void TFightField::ResetRound() {
   Shaking = 0;
   FadeOn = 0;
   FadeLevel = 255;
-  if (Form1) Form1->ViewRect = TRect{0, 0, 800, 600};
+  if (Form1) {
+    Form1->ViewRect = TRect{0, 0, 800, 600};
+    Form1->ZoomSteps = 0;
+  }
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     TFightHum* f = Fighter(slot);
     if (!f || f->Present == 0) continue;

@@ -254,3 +254,20 @@ void TFightField::DrawCommandCountdown(const TDrawTarget& frame) const {
   const int32_t y = 300 + (FightType == 2 || FightType == 7 ? 50 : 0);
   DrawNumberByName(frame, 400, y, CommandSecondsLeft, "Num_Blue10_2", kNumberStyle, true, true);
 }
+
+void TFightField::DrawWaitMarks(const TDrawTarget& frame) const {
+  if (ShowWaitMarks == 0 || WaitMarkPic < 0 || !CachePicDB) return;
+  const int32_t width = CachePicDB->GetPicWidth(WaitMarkPic);
+  const int32_t height = WaitMarkHeight;
+  const TRect source{0, AttackFrame * height, width, (AttackFrame + 1) * height};
+  for (int slot = 0; slot <= kFightSlots; ++slot) {
+    const TFightHum* f = Fighter(slot);
+    const TAttack* player = ActionPlayer(slot);
+    if (!f || f->Present == 0 || f->Waiting != 0 || f->HP <= 0 || f->CommandReady != 0) continue;
+    if (player && player->Kind == kEntryAction) continue;
+    const uint8_t kind = f->Kind;
+    if (kind != 1 && kind != 2 && kind != 4 && kind != 9 && kind != 13 && kind != 15) continue;
+    const int32_t top = f->ScreenY - (f->FigureHeight > 80 ? f->FigureHeight : 90);
+    CachePicDB->DrawPicRectToBuf(WaitMarkPic, f->ScreenX + 20 - width / 2, top, source, frame);
+  }
+}

@@ -110,6 +110,8 @@ class TRE_Skill {
   int32_t ZoomDistance = 0;
   float Zoom = 0;  // the last zoom factor, 0..1
   uint8_t MotionSwitched = 0;
+  // The cast took its own target off the field: it plays on without it.
+  uint8_t TargetTakenOff = 0;
   std::array<uint8_t, 11> FxState{};  // 1 shaking, 2 fading, 3 after-images
   std::array<double, 11> FxStartTime{};
   std::array<uint8_t, 11> FxStarted{};

@@ -423,7 +423,9 @@ void TRE_Skill::StepHits() {
     for (int slot = 1; slot <= kFightSlots; ++slot) {
       TFightHum* f = At(slot);
       if (!Present(f) || f->Struck == 0 || f->HasHitMotion == 0) continue;
-      if (SkillId == kKnockOffSkill) {
+      // The caster itself stays: taking it off would end the cast that is running.
+      if (SkillId == kKnockOffSkill && slot != AttackerSlot) {
+        if (slot == TargetSlot) TargetTakenOff = 1;
         g_FightField->LeaveField(slot);
         continue;
       }

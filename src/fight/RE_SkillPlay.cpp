@@ -175,7 +175,7 @@ void TRE_Skill::Tick() {
     Finished = 1;
     return;
   }
-  if (!Present(fighter) || !Present(Target())) return;
+  if (!Present(fighter) || (!Present(Target()) && TargetTakenOff == 0)) return;
   fighter->Acting = 1;
   if (fighter->Leads != 0) {
     FollowCamera();

@@ -373,6 +373,46 @@ TEST_F(HitSideTest, EveryStruckFighterReturnsBeforeTheCastEnds) {
   }
 }
 
+TEST_F(HitSideTest, SelfResultsShowWhenTheLeadersWayOutEnds) {
+  FullField();
+  TFightHum& mate = *At(3, 3);
+  mate.SelfResult = {25, 7, 1, 1};
+  const int32_t before = mate.HP;
+  Receive(peer::RoundResultMessage({Action(4, 4, 10001, {Hit(2, 4, 5)})}));
+  bool shown = false;
+  int frames = 0;
+  for (; frames < 600 && !shown; ++frames) {
+    clock.Advance(16);
+    g_FightField->AttackTick();
+    shown = mate.HP != before;
+  }
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(mate.HP, before - 7);
+  EXPECT_EQ(mate.SelfResult.Pending, 0);
+  ASSERT_FALSE(mate.Numbers.empty());
+  EXPECT_EQ(mate.Numbers.back()->Text, "7");
+  EXPECT_GT(frames, 10) << "not before the caster has walked out";
+}
+
+TEST_F(HitSideTest, TheKnockOffSkillTakesItsStruckFightersOffTheField) {
+  std::vector<CH_TMotionInfo_RunTime> motions = datwriters::SampleMotions();
+  CH_TMotionInfo_RunTime knock = *FindMotion(motions, 10001);
+  knock.MotionId = 10008;
+  motions.push_back(knock);
+  LoadMotions(motions);
+  TSkillRecord attack;
+  attack.Id = 10008;
+  attack.Type = 1;
+  attack.EffectKind = 1;
+  skillTable_.Load(datwriters::MakeSkillDat({attack}));
+  FullField();
+  Receive(peer::RoundResultMessage({Action(4, 4, 10008, {Hit(2, 4, 5)})}));
+  const bool idle = RunUntilIdle();
+  ASSERT_TRUE(idle) << "the caster goes home without its target";
+  EXPECT_EQ(At(2, 4), nullptr);
+  EXPECT_NE(At(4, 4), nullptr);
+}
+
 TEST_F(HitSideTest, HeldEquipmentChangesOnlyForSlotsOneToSix) {
   FullField();
   TFightHum& own = *At(4, 4);
@@ -389,6 +429,30 @@ TEST_F(HitSideTest, HeldEquipmentChangesOnlyForSlotsOneToSix) {
   EXPECT_EQ(own.EquipPendingItem[2], 0);
   EXPECT_EQ(player.Equip[2].ItemId, 0) << "the worn item taken off before the new one goes on";
   EXPECT_EQ(own.EquipPending[3], 1) << "the weapon waits for the caster's own return";
+}
+
+TEST_F(HitSideTest, TheFadeFillsBlackByItsLevel) {
+  FullField();
+  struct TCase {
+    uint8_t on;
+    uint8_t level;
+    uint16_t pixel;
+  };
+  const TCase cases[] = {{1, 255, 0xFFFF}, {1, 0, 0x0000}, {0, 0, 0xFFFF}};
+  for (const TCase& c : cases) {
+    std::vector<uint16_t> pixels(800 * 600, 0xFFFF);
+    g_FightField->FadeOn = c.on;
+    g_FightField->FadeLevel = c.level;
+    g_FightField->DrawFade(TDrawTarget{pixels.data(), 800, 600, 1600});
+    EXPECT_EQ(pixels[0], c.pixel) << int{c.level};
+    EXPECT_EQ(pixels[800 * 600 - 1], c.pixel) << int{c.level};
+  }
+  std::vector<uint16_t> pixels(800 * 600, 0xFFFF);
+  g_FightField->FadeOn = 1;
+  g_FightField->FadeLevel = 128;
+  g_FightField->DrawFade(TDrawTarget{pixels.data(), 800, 600, 1600});
+  EXPECT_GT(pixels[300 * 800 + 400], 0x0000);
+  EXPECT_LT(pixels[300 * 800 + 400], 0xFFFF) << "half dark";
 }
 
 TEST(CrySuffixTest, DodgeAndKillCriesByRoll) {
