@@ -9,8 +9,15 @@
 #include "fight/CH_MotionSkill.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_Skill.h"
+#include "fight/RE_SkillParts.h"
 #include "platform/clock.h"
 #include "shell/DZ_Game.h"
+
+using cast_parts::At;
+using cast_parts::FollowMotion;
+using cast_parts::Now;
+using cast_parts::Present;
+using cast_parts::RecordAt;
 
 namespace {
 
@@ -18,23 +25,6 @@ constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 constexpr double kHomePanSpeed = 0.15;
 constexpr uint8_t kFadeFloor = 140;
-
-double Now() {
-  return platform::GetClock().GetTickCount();
-}
-
-TFightHum* At(int slot) {
-  return g_FightField ? g_FightField->Fighter(slot) : nullptr;
-}
-
-bool Present(const TFightHum* fighter) {
-  return fighter && fighter->Present != 0;
-}
-
-const CH_TMotionInfo_RunTime* RecordOf(int index) {
-  if (!g_MotionSkill || index < 1 || index > g_MotionSkill->Count()) return nullptr;
-  return &g_MotionSkill->Record(index);
-}
 
 bool IsStep(int32_t value) {
   return value >= 1 && value <= 100;
@@ -53,7 +43,7 @@ void KeepInPlace(TFightHum& f) {
 }  // namespace
 
 void TRE_Skill::LoadCameraTrack(uint8_t side) {
-  const CH_TMotionInfo_RunTime* record = RecordOf(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
   if (!record || !g_BattleGround) return;
   CH_TBattleGround& ground = *g_BattleGround;
   const int steps = std::min<int>({record->CameraStepCount, kBattlePathSteps,
@@ -77,7 +67,7 @@ void TRE_Skill::LoadCameraTrack(uint8_t side) {
 
 void TRE_Skill::FollowCamera() {
   TFightHum* attacker = At(AttackerSlot);
-  const CH_TMotionInfo_RunTime* record = RecordOf(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
   if (!Present(attacker) || !record || !g_BattleGround) return;
   CH_TBattleGround& ground = *g_BattleGround;
   CH_TBattleMotion& motion = attacker->MotionA.Motion;
@@ -111,7 +101,7 @@ bool TRE_Skill::CameraTarget(TPoint& point) {
   TFightHum* attacker = At(AttackerSlot);
   TFightHum* target = At(TargetSlot);
   if (!attacker) return false;
-  const CH_TMotionInfo_RunTime* record = RecordOf(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
   const int lights = record ? std::min<int>(record->LightCount, kFighterLights) : 0;
   attacker->MotionA.Motion.CameraFollows = 0;
   if (target) target->MotionB.Motion.CameraFollows = 0;
@@ -163,18 +153,7 @@ void TRE_Skill::RealignAfterHits() {
       if (f->Side == 1 || f->Side == 2) KeepInPlace(*f);
       continue;
     }
-    const CH_TBattleMotion& motion = f->MotionB.Motion;
-    if (std::abs(motion.ScreenY - motion.DrawY) < 1) {
-      f->ScreenX = motion.ScreenX;
-      f->ScreenY = motion.ScreenY;
-      f->Lifted = 0;
-      f->LiftDistance = 0;
-    } else {
-      f->ScreenX = motion.DrawX;
-      f->ScreenY = motion.DrawY;
-      f->Lifted = 1;
-      f->LiftDistance = std::abs(motion.ScreenY - motion.DrawY);
-    }
+    FollowMotion(*f, f->MotionB.Motion);
   }
 }
 
@@ -233,7 +212,7 @@ void TRE_Skill::ApplyZoom() {
 }
 
 bool TRE_Skill::FxActive(int k, uint8_t step) {
-  const CH_TMotionInfo_RunTime* record = RecordOf(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
   if (!record || k < 1 || k >= static_cast<int>(record->ScreenFx.size()) ||
       k >= static_cast<int>(FxStartTime.size())) {
     return false;
@@ -255,7 +234,7 @@ bool TRE_Skill::FxActive(int k, uint8_t step) {
 }
 
 void TRE_Skill::StepScreenFx(uint8_t step) {
-  const CH_TMotionInfo_RunTime* record = RecordOf(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
   if (!record || !g_FightField) return;
   TFightField& field = *g_FightField;
   const int last = std::min<int>(static_cast<int>(record->ScreenFx.size()) - 1,

@@ -12,11 +12,18 @@
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_Skill.h"
+#include "fight/RE_SkillParts.h"
 #include "platform/clock.h"
 #include "sound/SoundManage.h"
 #include "sound/wb_WaveStream.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
+
+using cast_parts::At;
+using cast_parts::FollowMotion;
+using cast_parts::Now;
+using cast_parts::Present;
+using cast_parts::RecordAt;
 
 namespace {
 
@@ -35,23 +42,6 @@ constexpr uint8_t kFlinchGroup = 30;
 constexpr int32_t kMissRise = 200;
 constexpr int32_t kSelfRise = 150;
 constexpr uint8_t kHeldCondition = 250;
-
-double Now() {
-  return platform::GetClock().GetTickCount();
-}
-
-TFightHum* At(int slot) {
-  return g_FightField ? g_FightField->Fighter(slot) : nullptr;
-}
-
-bool Present(const TFightHum* fighter) {
-  return fighter && fighter->Present != 0;
-}
-
-const CH_TMotionInfo_RunTime* RecordOf(int index) {
-  if (!g_MotionSkill || index < 1 || index > g_MotionSkill->Count()) return nullptr;
-  return &g_MotionSkill->Record(index);
-}
 
 int MotionIndexOf(uint32_t id) {
   return g_MotionSkill && id <= 0xFFFF ? g_MotionSkill->IndexOfId(static_cast<uint16_t>(id)) : 0;
@@ -89,21 +79,6 @@ bool StandsStill(const TFightHum& fighter) {
 
 bool KnownNpc(const TFightHum& fighter) {
   return FNpc && FNpc->IndexOfId(static_cast<uint16_t>(fighter.Id)) != 0;
-}
-
-// The figure follows its struck motion: its ground point, or the lifted point of an arc.
-void FollowMotion(TFightHum& fighter, const CH_TBattleMotion& motion) {
-  if (std::abs(motion.ScreenY - motion.DrawY) < 1) {
-    fighter.ScreenX = motion.ScreenX;
-    fighter.ScreenY = motion.ScreenY;
-    fighter.Lifted = 0;
-    fighter.LiftDistance = 0;
-  } else {
-    fighter.ScreenX = motion.DrawX;
-    fighter.ScreenY = motion.DrawY;
-    fighter.Lifted = 1;
-    fighter.LiftDistance = std::abs(motion.ScreenY - motion.DrawY);
-  }
 }
 
 void PlayVoiceFile(const std::string& name) {
@@ -315,13 +290,13 @@ void TRE_Skill::DecideShowsHit(int slot) {
 }
 
 void TRE_Skill::StartHitPhase(bool casterHome) {
-  const CH_TMotionInfo_RunTime* record = RecordOf(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
   if (!casterHome && (!record || !CueReached(record->HitStart, CastStart))) return;
   TFightHum* attacker = At(AttackerSlot);
   if (attacker && attacker->Leads != 0) {
     const TSkillRecord skill = SkillRecord(SkillId);
     const auto code = static_cast<int8_t>(skill.Byte52);
-    const CH_TMotionInfo_RunTime* hit = RecordOf(HitMotionIndex);
+    const CH_TMotionInfo_RunTime* hit = RecordAt(HitMotionIndex);
     const int hitLights = hit ? std::min<int>(hit->LightCount, kFighterLights) : 0;
     for (int slot = 1; slot <= kFightSlots; ++slot) {
       TFightHum* f = At(slot);
@@ -534,7 +509,7 @@ void TRE_Skill::EndHit(int slot) {
 
 void TRE_Skill::ShowResults(int slot) {
   TFightHum* f = At(slot);
-  const CH_TMotionInfo_RunTime* record = RecordOf(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
   if (!f || !record) return;
   const uint8_t kind = EffectKind(SkillId);
   const bool rises = kind == 6 || kind == 7 || kind == 13;
@@ -597,7 +572,7 @@ void TRE_Skill::ShowResults(int slot) {
 
 void TRE_Skill::StepHitLights(int slot) {
   TFightHum* f = At(slot);
-  const CH_TMotionInfo_RunTime* record = f ? RecordOf(MotionIndexOf(f->HitMotionId)) : nullptr;
+  const CH_TMotionInfo_RunTime* record = f ? RecordAt(MotionIndexOf(f->HitMotionId)) : nullptr;
   if (!record) return;
   const uint16_t id = record->MotionId;
   const bool skillLight = id == 61054 || id == 61056 || id == 61057;

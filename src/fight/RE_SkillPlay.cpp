@@ -10,10 +10,17 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_Skill.h"
+#include "fight/RE_SkillParts.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Skill.h"
+
+using cast_parts::At;
+using cast_parts::FollowMotion;
+using cast_parts::Now;
+using cast_parts::Present;
+using cast_parts::RecordAt;
 
 namespace {
 
@@ -26,25 +33,8 @@ constexpr double kCameraBackSpeed = 0.6;
 constexpr uint16_t kZoomOnTarget = 1;
 constexpr uint16_t kSpecialMotion = 60011;
 
-double Now() {
-  return platform::GetClock().GetTickCount();
-}
-
-const CH_TMotionInfo_RunTime* RecordAt(int index) {
-  if (!g_MotionSkill || index < 1 || index > g_MotionSkill->Count()) return nullptr;
-  return &g_MotionSkill->Record(index);
-}
-
 uint8_t EffectKind(uint16_t skill) {
   return FSkill ? FSkill->GetEffectKind(skill) : 0;
-}
-
-TFightHum* At(int slot) {
-  return g_FightField ? g_FightField->Fighter(slot) : nullptr;
-}
-
-bool Present(const TFightHum* fighter) {
-  return fighter && fighter->Present != 0;
 }
 
 uint8_t RestPose(const TFightHum& fighter) {
@@ -296,17 +286,7 @@ void TRE_Skill::PlaceCaster() {
   if (!fighter) return;
   CH_TBattleMotion& motion = fighter->MotionA.Motion;
   motion.AdvanceStep();
-  if (std::abs(motion.ScreenY - motion.DrawY) < 1) {
-    fighter->ScreenX = motion.ScreenX;
-    fighter->ScreenY = motion.ScreenY;
-    fighter->Lifted = 0;
-    fighter->LiftDistance = 0;
-  } else {
-    fighter->ScreenX = motion.DrawX;
-    fighter->ScreenY = motion.DrawY;
-    fighter->Lifted = 1;
-    fighter->LiftDistance = std::abs(motion.ScreenY - motion.DrawY);
-  }
+  FollowMotion(*fighter, motion);
   int step = motion.StepIndex;
   if (motion.StepsDone != 0 && motion.PointsDone != 0 && step > motion.StepCount) step -= 1;
   fighter->Pose = motion.StepPose(step);
