@@ -485,6 +485,9 @@ class CastCameraTest : public HitSideTest {
   }
   TForm1 form{nullptr};
   ScopedGlobal<TForm1*> form_{Form1, &form};
+  ScopedGlobal<float> zoom_{BattleZoomFactor, 0.0f};
+  ScopedGlobal<int32_t> zoomTop_{BattleZoomTop, 0};
+  ScopedGlobal<int32_t> zoomLeft_{BattleZoomLeft, 0};
 };
 
 TEST_F(CastCameraTest, PathPointsMirrorForTheRightSideAndStayOnTheGround) {
