@@ -24,6 +24,11 @@ extern int32_t BattleScreenWidth;
 extern int32_t BattleScreenHeight;
 extern int32_t BattleScreenCentreX;
 extern int32_t BattleScreenCentreY;
+// A cast's zoom on its target: the factor 0..1 and the reduced view's top and left, beside
+// the main form's view rectangle that the frame shows scaled.
+extern float BattleZoomFactor;
+extern int32_t BattleZoomTop;
+extern int32_t BattleZoomLeft;
 
 // The pictures the fight loaded from the archives (the ground's layers first), released when
 // the fight is left or the cache trims itself.

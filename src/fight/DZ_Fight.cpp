@@ -814,6 +814,7 @@ void SetUpFightFrames(TForm1& form) {
       Call(MapNeighbours.HideWorldMap);
     }
     if (g_BattleGround) g_BattleGround->Draw(FrameTarget());
+    g_FightField->DrawFade(FrameTarget());
     return TFrameFlow::kEndPhase;
   });
   form.Frame.Add(TFramePhase::kBattleBookkeeping, [] {

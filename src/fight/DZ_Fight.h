@@ -282,6 +282,36 @@ class TFightHum : public THuman {
     uint8_t Pending = 0;
   };
   TSelfResult SelfResult;
+  // Per hit 1..10 of the leading cast: marked for display (2 once its numbers ended), its
+  // values applied, where and over which camera scroll its HP and SP were shown, and their
+  // styles (0 hop, 1 rise, 2 emphasised hop).
+  std::array<uint8_t, 11> HitMarked{};
+  std::array<uint8_t, 11> HitShown{};
+  std::array<TPoint, 11> HpShownAt{};
+  std::array<TPoint, 11> SpShownAt{};
+  std::array<int32_t, 11> HpShownScroll{};
+  std::array<int32_t, 11> SpShownScroll{};
+  std::array<uint8_t, 11> HpStyle{};
+  std::array<uint8_t, 11> SpStyle{};
+  // The hit numbers' progress, lift and drawn height, and the emphasised number's growth.
+  std::array<int32_t, 11> HpProgress{};
+  std::array<int32_t, 11> HpLift{};
+  std::array<int32_t, 11> HpDrawY{};
+  std::array<int32_t, 11> SpProgress{};
+  std::array<int32_t, 11> SpLift{};
+  std::array<int32_t, 11> SpDrawY{};
+  std::array<uint8_t, 11> HpGrowth{};
+  // Equipment changes of slots 1..6 held back while the fighter fights.
+  std::array<uint8_t, 7> EquipPending{};
+  std::array<uint16_t, 7> EquipPendingItem{};
+  // Forgets every hit's display.
+  void ClearHitDisplay();
+  void ClearHit(size_t hit);
+  // One frame of a hit's HP and SP numbers: a hop, a rise, or an emphasised hop that grows.
+  void StepHpNumber(size_t hit);
+  void StepSpNumber(size_t hit);
+  // The hop's height at progress 0..100 (a parabola peaking near 83 px at 50).
+  static int32_t HopHeight(int32_t progress);
   // 53/4's pairs, kept as they came.
   std::vector<std::pair<uint16_t, uint16_t>> StatusPairs;
 
@@ -358,6 +388,23 @@ class TFightField {
   // The battle scene into the frame buffer: the fighters by depth, then their numbers.
   void Update(const TDrawTarget& frame);
   void DrawFighters(const TDrawTarget& frame);
+  // The casts' sprites behind (before the layer split) and in front of the figures, those of
+  // the struck fighters' hit motions, and their due sound cues (a struck fighter's wait
+  // until its hits have started).
+  void DrawBackLayers(const TDrawTarget& frame);
+  void DrawFrontLayers(const TDrawTarget& frame);
+  void DrawStruckBackLayers(const TDrawTarget& frame);
+  void DrawStruckFrontLayers(const TDrawTarget& frame);
+  void PlayCasterSounds();
+  void PlayStruckSounds();
+  // The numbers of each hit shown on the fighter, by the hit mode of the motion that struck
+  // it last.
+  void DrawHitNumbers(TFightHum& fighter, const TDrawTarget& frame);
+  // The black fill of the cast's fade, after the ground and before the figures.
+  void DrawFade(const TDrawTarget& frame) const;
+  void DrawCommandCountdown(const TDrawTarget& frame) const;
+  // Frame `AttackFrame` of "E119" over every fighter that may still choose its command.
+  void DrawWaitMarks(const TDrawTarget& frame) const;
   void DrawAllNumbers(const TDrawTarget& frame);
   // The overlays on the back surface: the fighters' texts, the idle-mode caption of the
   // short memory mode, the mission status.
@@ -407,6 +454,9 @@ class TFightField {
   void ResetRound();
   // The fighter that leads the current round result; null when none.
   TFightHum* Leader() const;
+
+ private:
+  void DrawStruckLayers(const TDrawTarget& frame, bool front);
 };
 
 // The battle music of a fight: the event fight's music byte (1 the first, 2 and 3 the

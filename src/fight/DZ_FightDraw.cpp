@@ -126,8 +126,20 @@ void TFightField::DrawAllNumbers(const TDrawTarget& frame) {
 }
 
 void TFightField::Update(const TDrawTarget& frame) {
+  DrawStruckBackLayers(frame);
+  DrawBackLayers(frame);
   DrawFighters(frame);
+  DrawFrontLayers(frame);
+  DrawStruckFrontLayers(frame);
+  PlayCasterSounds();
+  PlayStruckSounds();
   DrawAllNumbers(frame);
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    if (TFightHum* fighter = Fighter(slot); fighter && fighter->Present != 0)
+      DrawHitNumbers(*fighter, frame);
+  }
+  DrawCommandCountdown(frame);
+  DrawWaitMarks(frame);
 }
 
 void TFightField::Draw(const TDrawTarget& back, uint8_t memoryMode) {

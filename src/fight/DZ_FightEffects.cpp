@@ -356,7 +356,10 @@ void TFightField::ResetRound() {
   Shaking = 0;
   FadeOn = 0;
   FadeLevel = 255;
-  if (Form1) Form1->ViewRect = TRect{0, 0, 800, 600};
+  if (Form1) {
+    Form1->ViewRect = TRect{0, 0, 800, 600};
+    Form1->ZoomSteps = 0;
+  }
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     TFightHum* f = Fighter(slot);
     if (!f || f->Present == 0) continue;
@@ -385,6 +388,7 @@ void TFightField::ResetRound() {
     f->Leads = f->Acting = f->Struck = f->HasHitMotion = f->Guarding = 0;
     f->DodgedBy.fill(0);
     f->HitMotionId = 0;
+    f->ClearHitDisplay();
     if (f->PlannedHPChange != 0 && f->ForceResults != 0 && f->PlannedHP != -1 &&
         f->PlannedHP != f->HP) {
       const bool lower = f->HP >= f->PlannedHP;

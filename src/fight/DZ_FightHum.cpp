@@ -427,4 +427,13 @@ void TFightField::AttackTick() {
     if (!fighter || fighter->Present == 0 || !player) continue;
     Guarded("TFightField.AttackTick", [&] { player->Update(); });
   }
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    TFightHum* fighter = Fighter(slot);
+    TAttack* player = ActionPlayer(slot);
+    if (!fighter || fighter->Present == 0 || fighter->Leads == 0 || fighter->Acting == 0 ||
+        !player || !player->Cast || player->Cast->HitPhase <= 1) {
+      continue;
+    }
+    Guarded("TFightField.AttackTick", [&] { player->Cast->RealignAfterHits(); });
+  }
 }

@@ -376,6 +376,7 @@ void TRE_Skill::LoadCaster(uint8_t side, int32_t attackerX, int32_t attackerY, i
   LoadCasterLights(side, attackerX, attackerY, dx, dy);
   LoadCasterSounds();
   LoadCasterMotion(side, dx, dy);
+  if (const TFightHum* fighter = Attacker(); fighter && fighter->Leads != 0) LoadCameraTrack(side);
 }
 
 void TRE_Skill::LoadCasterMotion(uint8_t side, int32_t dx, int32_t dy) {

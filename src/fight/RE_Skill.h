@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graphics/DZ_Light.h"
+#include "support/geometry.h"
 
 class TFightHum;
 struct CH_TMotionInfo_RunTime;
@@ -36,15 +37,42 @@ class TRE_Skill {
   void CheckDone();
   void Finish();
   void SetFinished(bool value) { Finished = value ? 1 : 0; }
-  // The hit side: the target struck, its effect entry moved onto it, the hit motions started
-  // at `HitStart` and ended when the first reaches its last step.
+  // The hit side. MarkStruck marks the fighters the area rule reaches; PrepareHits moves the
+  // effect entries onto them and chooses and loads their hit motions; StartHitPhase waits for
+  // `HitStart` (at once with `casterHome`: the caster is back before it came) and starts
+  // them; StepHits plays them, shows the results at their moments and ends them.
   void MarkStruck();
   void PrepareHits();
-  void StartHitPhase();
+  void DecideShowsHit(int slot);
+  void StartHitPhase(bool casterHome = false);
   void StepHits();
+  void StepHitMotion(int slot);
+  void EndHit(int slot);
+  void ShowResults(int slot);
+  void StepHitLights(int slot);
+  // A held-back equipment change of `equipSlot` (1..6) of the fighter in `slot`.
+  void ApplyEquipChange(int equipSlot, int slot);
+  // 50/3's results on the fighters themselves, when the leader's way out ends.
+  void ShowSelfResults();
   // A value 1..100 is a step of the caster's motion, any other value milliseconds since
   // `clock`.
   bool CueReached(int32_t value, double clock) const;
+
+  // The camera of a leading cast, its zoom and the screen effects of every cast.
+  void LoadCameraTrack(uint8_t side);
+  void FollowCamera();
+  // The point the next jump cut looks at; false when the ground takes no jump now.
+  bool CameraTarget(TPoint& point);
+  void RealignIdle();
+  void RealignAfterHits();
+  // The zoom factor by how near the caster's motion (ground x) came to the target (ground x);
+  // false (and the whole view back) when there is none.
+  bool ZoomFactor(int32_t motionX, int32_t targetX);
+  void ApplyZoom();
+  void StepScreenFx(uint8_t step);
+  bool FxActive(int k, uint8_t step);
+  void StartShake(int k);
+  void StepFade(int k);
 
   // Loads the cast record into the attacker's acting set: sprites, sound cues and cries,
   // motion (attacker point on the screen, offset (dx, dy) toward the target).
@@ -78,11 +106,26 @@ class TRE_Skill {
   double CastStart = 0;
   double HitClock = 0;
   std::array<uint8_t, 17> ShowsHit{};
+  std::array<uint8_t, 17> HitLoaded{};  // the struck fighters whose hit motion this cast loaded
   int32_t ZoomDistance = 0;
+  float Zoom = 0;  // the last zoom factor, 0..1
   uint8_t MotionSwitched = 0;
+  // The cast took its own target off the field: it plays on without it.
+  uint8_t TargetTakenOff = 0;
+  std::array<uint8_t, 11> FxState{};  // 1 shaking, 2 fading, 3 after-images
+  std::array<double, 11> FxStartTime{};
+  std::array<uint8_t, 11> FxStarted{};
+  uint8_t FlashState = 0;
+  uint8_t FadingOut = 0;
+  uint8_t FadingIn = 0;
+  int32_t ShakeX = 0;
+  int32_t ShakeY = 0;
   std::array<TLight, kSkillLights> Lights;  // the cast's own lights by slot
 
  private:
+  // The slot of the round's leader (this cast's attacker when none leads).
+  uint8_t LeaderSlot() const;
+  bool PlaysHitMotion(int slot) const;
   TFightHum* Attacker() const;
   TFightHum* Target() const;
   bool Begun = false;
@@ -112,3 +155,9 @@ std::string CryName(const TFightHum& fighter, const std::string& suffix, bool ow
 bool VoicePackHolds(const std::string& name);
 // Battle cries are present only with the program folder's "data" folder.
 bool CriesAvailable();
+// The cries of a roll 1..100: a dodge ("_bt23", "_bt22", "_bt21") and a kill ("_bt53",
+// "_bt52", "_bt51" or none above 40).
+std::string DodgeCrySuffix(uint32_t roll);
+std::string KillCrySuffix(uint32_t roll);
+// Whether a fighter can be struck by a cast of effect kind `effectKind`.
+bool QualifiesForHit(const TFightHum* fighter, uint8_t effectKind);

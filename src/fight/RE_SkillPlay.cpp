@@ -10,41 +10,31 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_Skill.h"
+#include "fight/RE_SkillParts.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Skill.h"
 
+using cast_parts::At;
+using cast_parts::FollowMotion;
+using cast_parts::Now;
+using cast_parts::Present;
+using cast_parts::RecordAt;
+
 namespace {
 
 constexpr int kLastRecord = 2000;
-constexpr uint16_t kDeadTargetSkill = 15244;
 constexpr uint8_t kFleeKind = 12;
-constexpr uint8_t kRaiseKind = 8;
 constexpr uint8_t kSpecialType = 8;
 constexpr size_t kFleeNoticeRoom = 25;
 constexpr uint8_t kFlinchGroup = 30;
 constexpr double kCameraBackSpeed = 0.6;
-
-double Now() {
-  return platform::GetClock().GetTickCount();
-}
-
-const CH_TMotionInfo_RunTime* RecordAt(int index) {
-  if (!g_MotionSkill || index < 1 || index > g_MotionSkill->Count()) return nullptr;
-  return &g_MotionSkill->Record(index);
-}
+constexpr uint16_t kZoomOnTarget = 1;
+constexpr uint16_t kSpecialMotion = 60011;
 
 uint8_t EffectKind(uint16_t skill) {
   return FSkill ? FSkill->GetEffectKind(skill) : 0;
-}
-
-TFightHum* At(int slot) {
-  return g_FightField ? g_FightField->Fighter(slot) : nullptr;
-}
-
-bool Present(const TFightHum* fighter) {
-  return fighter && fighter->Present != 0;
 }
 
 uint8_t RestPose(const TFightHum& fighter) {
@@ -151,8 +141,14 @@ void TRE_Skill::Begin() {
 
 void TRE_Skill::ResetCast() {
   Started = 0;
+  FadingOut = FadingIn = 0;
   CastPhase = 0;
   HitPhase = 1;
+  ShakeX = ShakeY = 0;
+  FxStarted.fill(0);
+  FxStartTime.fill(Now());
+  FxState.fill(0);
+  FlashState = 0;
   TFightHum* fighter = Attacker();
   if (!fighter) return;
   fighter->MotionA.Motion.Reset();
@@ -169,18 +165,22 @@ void TRE_Skill::Tick() {
     Finished = 1;
     return;
   }
-  if (!Present(fighter) || !Present(Target())) return;
+  if (!Present(fighter) || (!Present(Target()) && TargetTakenOff == 0)) return;
   fighter->Acting = 1;
+  if (fighter->Leads != 0) {
+    FollowCamera();
+    RealignIdle();
+  }
   StepCaster();
   if (EffectKind(SkillId) != kFleeKind) {
     if (fighter->Leads == 0) {
       StepFollower();
-    } else if (HitPhase == 1) {
-      StartHitPhase();
     } else {
+      if (HitPhase == 1) StartHitPhase();
       StepHits();
     }
   }
+  StepScreenFx(fighter->MotionA.Motion.StepIndex);
   CheckDone();
 }
 
@@ -189,6 +189,15 @@ void TRE_Skill::StepCaster() {
   if (!fighter) return;
   CH_TBattleMotion& motion = fighter->MotionA.Motion;
   const bool leads = fighter->Leads != 0;
+  const TFightHum* struck = Target();
+  if (leads && struck && FSkill && SkillIndex != 0 &&
+      FSkill->Record(SkillIndex).FightWord == kZoomOnTarget &&
+      ZoomFactor(motion.PosX, struck->ScreenX + (g_BattleGround ? g_BattleGround->CameraX : 0))) {
+    ApplyZoom();
+  }
+  for (size_t k = 1; k < FxState.size(); ++k) {
+    if (FxState[k] == 3) motion.DropGhost(*fighter);
+  }
   switch (CastPhase) {
     case 0:
       motion.MoveAlongPoints();
@@ -209,6 +218,7 @@ void TRE_Skill::StepCaster() {
           g_BattleGround->PathPoint[g_BattleGround->PathCount] =
               TPoint{g_BattleGround->HomeX, g_BattleGround->HomeY};
         }
+        if (leads) ShowSelfResults();
       }
       break;
     case 1:
@@ -236,6 +246,7 @@ void TRE_Skill::StepCaster() {
         if (!leads) {
           motion.Leg = 4;
           motion.Finished = 1;
+          if (fighter->Kind == 1 || fighter->Kind == 4) ApplyEquipChange(3, AttackerSlot);
           Finish();
           break;
         }
@@ -248,17 +259,21 @@ void TRE_Skill::StepCaster() {
                               g_BattleGround->CameraY == g_BattleGround->HomeY)) {
         motion.Leg = 4;
         motion.Finished = 1;
+        if (fighter->Kind == 1 || fighter->Kind == 4) ApplyEquipChange(3, AttackerSlot);
         CastPhase = 3;
       } else {
         g_BattleGround->BeginPan(g_BattleGround->CameraX, g_BattleGround->CameraY,
                                  g_BattleGround->HomeX, g_BattleGround->HomeY);
         g_BattleGround->PanStep(kCameraBackSpeed);
+        RealignIdle();
       }
       break;
     default:
       break;
   }
-  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
+  const CH_TMotionInfo_RunTime* record = RecordAt(fighter->SpecialMotion != 0 && g_MotionSkill
+                                                      ? g_MotionSkill->IndexOfId(kSpecialMotion)
+                                                      : MotionIndex);
   const int lights = record ? std::min<int>(record->LightCount, kFighterLights) : 0;
   for (int l = 1; l <= lights; ++l) {
     fighter->MotionA.Lights[static_cast<size_t>(l)].Update(motion.StepIndex);
@@ -271,17 +286,7 @@ void TRE_Skill::PlaceCaster() {
   if (!fighter) return;
   CH_TBattleMotion& motion = fighter->MotionA.Motion;
   motion.AdvanceStep();
-  if (std::abs(motion.ScreenY - motion.DrawY) < 1) {
-    fighter->ScreenX = motion.ScreenX;
-    fighter->ScreenY = motion.ScreenY;
-    fighter->Lifted = 0;
-    fighter->LiftDistance = 0;
-  } else {
-    fighter->ScreenX = motion.DrawX;
-    fighter->ScreenY = motion.DrawY;
-    fighter->Lifted = 1;
-    fighter->LiftDistance = std::abs(motion.ScreenY - motion.DrawY);
-  }
+  FollowMotion(*fighter, motion);
   int step = motion.StepIndex;
   if (motion.StepsDone != 0 && motion.PointsDone != 0 && step > motion.StepCount) step -= 1;
   fighter->Pose = motion.StepPose(step);
@@ -312,7 +317,14 @@ void TRE_Skill::CheckDone() {
   TFightHum* fighter = Attacker();
   if (!fighter || fighter->MotionA.Motion.Finished == 0) return;
   // A hit start past the caster's last step never comes: the hits begin when it is home.
-  if (HitPhase == 1) HitPhase = 2;
+  if (HitPhase == 1) {
+    if (fighter->Leads == 0) {
+      HitPhase = 2;
+    } else {
+      StartHitPhase(true);
+      StepHits();
+    }
+  }
   if (HitMotionId == 0 || fighter->Leads == 0 || fighter->ActionId == kLeaveSkill) {
     Finish();
     return;
@@ -335,58 +347,4 @@ void TRE_Skill::Finish() {
   CastPhase = 0;
   HitPhase = 0;
   Finished = 1;
-}
-
-bool TRE_Skill::CueReached(int32_t value, double clock) const {
-  if (value >= 1 && value <= 100) {
-    const TFightHum* fighter = Attacker();
-    return fighter && fighter->MotionA.Motion.StepIndex >= value;
-  }
-  return Now() - clock >= value;
-}
-
-void TRE_Skill::MarkStruck() {
-  TFightHum* struck = Target();
-  if (!Present(struck)) return;
-  if ((struck->Waiting == 0 && struck->HP > 0) || EffectKind(SkillId) == kRaiseKind ||
-      SkillId == kDeadTargetSkill) {
-    struck->Struck = 1;
-  }
-}
-
-void TRE_Skill::PrepareHits() {
-  TFightHum* fighter = Attacker();
-  if (!fighter) return;
-  for (int slot = 1; slot <= kFightSlots; ++slot) {
-    TFightHum* f = At(slot);
-    if (!Present(f) || f->Struck == 0 || f->Waiting != 0) continue;
-    if (fighter->SwitchMotionA == 0 && fighter->SwitchMotionB == 0) {
-      fighter->ApplyEffectsAt(f->Row, f->Col);
-    }
-    // The entry may have laid the fighter down and replaced nobody: look it up again.
-    if (TFightHum* again = At(slot)) again->StruckBy = AttackerSlot;
-  }
-}
-
-void TRE_Skill::StartHitPhase() {
-  const CH_TMotionInfo_RunTime* record = RecordAt(MotionIndex);
-  if (!record || !CueReached(record->HitStart, CastStart)) return;
-  HitPhase = 2;
-  HitClock = Now();
-}
-
-void TRE_Skill::StepHits() {
-  if (HitPhase == 2) {
-    HitPhase = 3;
-    return;
-  }
-  if (HitPhase != 3) return;
-  for (int slot = 1; slot <= kFightSlots; ++slot) {
-    TFightHum* f = At(slot);
-    if (!Present(f) || f->Struck == 0 || f->HasHitMotion == 0) continue;
-    f->Struck = 0;
-    f->HasHitMotion = 0;
-    f->MotionB.Motion.Finished = 1;
-  }
-  HitPhase = 4;
 }

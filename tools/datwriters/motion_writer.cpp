@@ -279,11 +279,12 @@ std::vector<CH_TMotionInfo_RunTime> SampleMotions() {
 
   // The struck fighter's flinch and the two guard hits.
   CH_TMotionInfo_RunTime flinch =
-      Motion(60001, {{kFlinch, 0, 200, -12, 0}, {kStance, 0, 100, 0, 0}});
+      Motion(60001, {{kFlinch, 0.2, 200, -12, 0}, {kStance, 0.2, 100, 0, 0}});
   AddCues(flinch, {{3, 1, 0}});
   motions.push_back(flinch);
   for (const uint16_t id : {uint16_t{60021}, uint16_t{60031}}) {
-    CH_TMotionInfo_RunTime guard = Motion(id, {{kStance, 0, 150, -6, 0}, {kStance, 0, 100, 0, 0}});
+    CH_TMotionInfo_RunTime guard =
+        Motion(id, {{kStance, 0.2, 150, -6, 0}, {kStance, 0.2, 100, 0, 0}});
     AddCues(guard, {{static_cast<uint16_t>(id == 60021 ? 4 : 5), 1, 0}});
     motions.push_back(guard);
   }
@@ -315,8 +316,8 @@ std::vector<CH_TMotionInfo_RunTime> SampleMotions() {
   dash.CameraStepCount = 3;
   dash.CameraSteps = {
       {}, {{600, 232}, 0.6, 2, 1}, {{700, 232}, 0.4, 300, 2}, {{432, 232}, 0.6, 0, 0}};
-  dash.ScreenFxCount = 2;
-  dash.ScreenFx = {{}, {1, 2, 400}, {2, 3, 600}};
+  dash.ScreenFxCount = 3;
+  dash.ScreenFx = {{}, {1, 2, 400}, {2, 3, 600}, {3, 1, 2}};
   motions.push_back(dash);
 
   // The fireball: one sprite that flies in an arc to the target.
@@ -329,6 +330,11 @@ std::vector<CH_TMotionInfo_RunTime> SampleMotions() {
   ball.PlayMode = 1;
   AddLight(fireball, ball);
   AddCues(fireball, {{11, 1, 0}, {12, 600, 0}});
+  // Jump cuts: to the caster, to the ball in flight, then home.
+  fireball.CameraMode = 1;
+  fireball.CameraStepCount = 3;
+  fireball.CameraSteps = {
+      {}, {{400, 200}, 0.6, 1, 1}, {{600, 200}, 0.6, 300, 3}, {{432, 232}, 0.6, 900, 0}};
   motions.push_back(fireball);
 
   // The heal: a glow standing on the fighter of the own side.

@@ -142,9 +142,12 @@ TSkillRecord WithEffect(TSkillRecord skill, uint8_t effectKind) {
 }
 
 std::vector<TSkillRecord> SampleSkills() {
+  // The whirlwind cut zooms in on its target while the caster dashes to it.
+  TSkillRecord whirlwind = WithEffect(Skill(11075, "旋風斬"_b5, 1, 10, kTargetEnemies), kHarmHp);
+  whirlwind.FightWord = 1;
   // The skills of the fifteen role models, then a few keyed ones.
   return {
-      WithEffect(Skill(11075, "旋風斬"_b5, 1, 10, kTargetEnemies), kHarmHp),
+      whirlwind,
       Skill(15041, "月光護盾"_b5, 7, 12, kTargetOwnSide),
       Skill(12036, "烈焰衝擊"_b5, 3, 14, kTargetEnemies),
       Skill(15038, "疾風步"_b5, 7, 8, kTargetSelf),

@@ -2,7 +2,8 @@
 // clear of the doors, the arrival point and the road's walks) starts the town battle, the
 // player on row 3 against two wolves on row 2. Every six seconds a round is played: the
 // player's plain attack on the first living wolf, then each living wolf's strike on the
-// player (now and then a miss); after three rounds the player's side wins, the player leaves
+// player (now and then a miss, a guard in the last round; in the second round the wolves
+// strike first and lead); after three rounds the player's side wins, the player leaves
 // his cell and the fight.
 #include <algorithm>
 #include <cstdint>
@@ -91,7 +92,14 @@ std::string RoundResult(TPeerConnection& c, int round) {
     strike.Action = column == 1 ? 10001 : 11075;
     const bool miss = (round + column) % 4 == 0;
     strike.Effects = {Strike(kDemoFightRow, kDemoFightColumn, 6 + 2 * round + column, miss)};
+    // The player guards the first wolf's bite in the last round.
+    if (round == 3 && column == 1) strike.Effects[0].Reaction = 1;
     actions.push_back(strike);
+  }
+  // In the second round the wolves strike first: the leading dash takes the camera along.
+  if (round == 2 && !actions.empty() && actions.front().Action == 10001 &&
+      actions.front().Row == kDemoFightRow) {
+    std::rotate(actions.begin(), actions.begin() + 1, actions.end());
   }
   return RoundResultMessage(actions);
 }
