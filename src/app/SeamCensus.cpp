@@ -22,6 +22,7 @@
 #include "hud/TH_SkinForms.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
+#include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
@@ -560,6 +561,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SiegeStructureKind, "organisation");
     SEAM_ENTRY(SiegeLabel, "organisation");
     SEAM_ENTRY(DrawOrganEmblem, "organisation");
+    SEAM_ENTRY(EachGroundItem, "item windows");
+    SEAM_ENTRY(RenderGroundItem, "item windows");
+    SEAM_ENTRY(UpdateGroundLights, "item windows");
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
   }
@@ -1070,6 +1074,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
+  }
+  {
+    const TGroundNeighbours& s = GroundNeighbours;
+    TStructCensus taken(census, "TGroundNeighbours", s);
+    SEAM_ENTRY(EventFigurePoint, "event scripts");
+    SEAM_ENTRY(TradeLocked, "trade");
+    SEAM_ENTRY(ShowOwnStall, "trade");
+    SEAM_ENTRY(StallSignsHidden, "main screen");
   }
   return census;
 }
