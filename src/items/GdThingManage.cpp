@@ -254,9 +254,13 @@ void TGdThingManage::StartDropFlight(TGdThing& thing, uint8_t flightKind) {
     case 3:
       // The pouch falls onto the thing and shows it when it lands.
       if (EffectManage == nullptr) break;
-      thing.Visible = false;
       EffectManage->SetCandyOfItem(thing.ItemId);
-      EffectManage->AddBribe(thing.GroundIndex, thing.MapX, thing.MapY);
+      {
+        const auto before = EffectManage->CandyCount;
+        EffectManage->AddBribe(thing.GroundIndex, thing.MapX, thing.MapY);
+        // Every pouch slot taken: no pouch will ever land on it.
+        if (EffectManage->CandyCount != before) thing.Visible = false;
+      }
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bag_fixture.h"
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
@@ -14,6 +15,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
+#include "world/FT_SceneEffect.h"
 
 namespace {
 
@@ -119,6 +121,23 @@ TEST_F(GroundItemsTest, FlightsThatCannotStartShowTheThingAtOnce) {
   ASSERT_EQ(ground_.DropLights.size(), 1u);
   EXPECT_EQ(ground_.DropLights[0].Light->X, 50);
   EXPECT_EQ(ground_.DropLights[0].GroundIndex, 4);
+}
+
+// A pouch falls onto its thing and shows it when it lands; with every pouch slot taken the
+// thing shows at once.
+TEST_F(GroundItemsTest, PouchesShowTheirThingWhenTheyLand) {
+  table_.Load(datwriters::MakeItemDat({bag_fixture::Item(34082, 9, 0, 0, 1, 1)}));
+  TFT_EffectManage effects;
+  testing_support::ScopedGlobal<TFT_EffectManage*> effectsGlobal{EffectManage, &effects};
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(Receive(3, "2285 0A00 0A00 00000000 03"), TDispatch::kHandled);
+  EXPECT_FALSE(ground_.Thing(1)->Visible);
+  EXPECT_FALSE(ground_.Thing(2)->Visible);
+  EXPECT_TRUE(ground_.Thing(3)->Visible);
+  ground_.ShowThing(2);
+  EXPECT_TRUE(ground_.Thing(2)->Visible);
+  ground_.ShowThing(0);
+  ground_.ShowThing(999);
 }
 
 TEST_F(GroundItemsTest, PickedUpThingIsRemovedWithOrWithoutAFlight) {
@@ -280,6 +299,62 @@ TEST_F(GroundItemsTest, UnknownItemMakesAThingThatDrawsNothing) {
   ASSERT_NE(ground_.Thing(1), nullptr);
   EXPECT_EQ(ground_.Thing(1)->ThingKind, 0);
   EXPECT_EQ(ground_.GroundCount, 1);
+}
+
+// The stall sign: one's own shows the own stall window and sends nothing; another keeper's
+// asks for the goods of each stall it keeps, with its id, unless the trade lock refuses.
+TEST_F(GroundItemsTest, StallSignClicks) {
+  THumManage manage;
+  testing_support::ScopedGlobal<THumManage*> manageGlobal{g_HumManage, &manage};
+  std::vector<uint8_t> shown;
+  GroundNeighbours.ShowOwnStall = [&shown](uint8_t kind) { shown.push_back(kind); };
+  bool locked = false;
+  GroundNeighbours.TradeLocked = [&locked] { return locked; };
+  connect_.SetSendSink([this](std::string m) { sent_.push_back(Hex(m)); });
+
+  player_.PetStall = 1;
+  TVenderItem own;
+  own.Setup(player_.Id);
+  own.Click();
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(shown, std::vector<uint8_t>{2});
+
+  TPlayers& keeper = manage.FigureInSlot(4);
+  keeper.Id = 600001;
+  struct Case {
+    const char* name;
+    uint8_t item, pet, utensil;
+    std::vector<std::string> sent;
+  };
+  const Case cases[] = {
+      {"item stall", 1, 0, 0, {"17 20 C1 27 09 00"}},
+      {"pet stall", 0, 1, 0, {"17 3E C1 27 09 00"}},
+      {"utensil stall", 0, 0, 1, {"17 43 C1 27 09 00"}},
+      {"no stall", 0, 0, 0, {}},
+  };
+  TVenderItem sign;
+  sign.Setup(600001);
+  for (const Case& c : cases) {
+    sent_.clear();
+    keeper.ItemStall = c.item;
+    keeper.PetStall = c.pet;
+    keeper.UtensilStall = c.utensil;
+    sign.Click();
+    EXPECT_EQ(sent_, c.sent) << c.name;
+  }
+  EXPECT_EQ(ground_.ViewedStallOwner, 600001);
+
+  sent_.clear();
+  keeper.ItemStall = 1;
+  locked = true;
+  sign.Click();
+  EXPECT_TRUE(sent_.empty());
+  // A keeper who is not in the scene is asked nothing.
+  locked = false;
+  TVenderItem gone;
+  gone.Setup(700000);
+  gone.Click();
+  EXPECT_TRUE(sent_.empty());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles,      WriteEventLightFiles,
     WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,      WriteItemWindowFiles,
     WriteCountBoxFiles,    WriteChatFiles,      WriteRideFiles,       WriteButtonBarFiles,
-    WriteTaskFiles,
+    WriteTaskFiles,        WriteGroundFiles,
 };
 
 }  // namespace

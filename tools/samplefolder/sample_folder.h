@@ -83,6 +83,8 @@ bool WriteSkinnedPictures(const TSampleContext& context,
 bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
+// The ground money, the sparkle, the stall sign and the warehouse windows.
+bool WriteGroundFiles(const TSampleContext& context, std::string* error);
 
 // The number and letter strips, the clouds, the light and burst strips (one picture
 // archive) and the burst sounds.
