@@ -7,7 +7,10 @@
 //     figures, the scene's cap; beside the references: the same frames drawn the way the
 //     sets first drew them (every layer's palette made afresh, blitted through the percent
 //     maps of the scalar level), the same frames drawn with kept palettes but no frames kept
-//     converted (the way before the sets kept frames), and the frame's ground alone.
+//     converted (the way before the sets kept frames), and the frame's ground alone;
+//   - the crowded frame of 300 figures with a full ground table (255 things lying in the
+//     view, drawn and hit-tested at their depth, the mouse over none), beside the same frame
+//     without them.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,11 +32,14 @@
 #include "graphics/kx_kernels.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
+#include "items/GdThingManage.h"
 #include "mapwriters/sample_maps.h"
 #include "platform/files.h"
 #include "shell/DZ_GameGlobals.h"
 #include "spritewriters/sprite_writers.h"
+#include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
+#include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -254,6 +260,65 @@ void BM_CrowdedFrame1500FirstWayReference(benchmark::State& state) {
   CrowdedFrame(state, kSceneHumans, Way::kFirst);
 }
 BENCHMARK(BM_CrowdedFrame1500FirstWayReference)->Unit(benchmark::kMillisecond);
+
+// The crowded frame of 300 figures with (or without) 255 things on the ground: their
+// pictures go to the display's back surface, as in the game.
+void CrowdedFrameWithGround(benchmark::State& state, bool things) {
+  Town& t = TheTown();
+  g_HumManage->FreeAll();
+  FillScene(kCrowd, false, true);
+  Twb_PlainPic back;
+  back.SetSize(800, 600);
+  TPicDisplay display;
+  display.BackSurface = &back;
+  t.cache->SetDXDraw(&display);
+  UIDisplay = {&back, true, false};
+  TSe_HInputDevice input;
+  input.MouseX = -1000;
+  input.MouseY = -1000;
+  InputDevice = &input;
+  TGdThingManage ground;
+  GdThingManage = &ground;
+  JoinGroundSeams();
+  std::mt19937 random(11);
+  const int32_t viewX = Map->ViewX, viewY = Map->ViewY;
+  const uint16_t ids[] = {datwriters::kSampleHerb, datwriters::kSampleOre,
+                          datwriters::kSampleChest};
+  for (int i = 1; things && i < kGroundSlots; ++i) {
+    const int32_t x = viewX + 20 + int32_t(random() % 760);
+    const int32_t y = viewY + 60 + int32_t(random() % 520);
+    if (i % 5 == 0) {
+      ground.AddMoney(int32_t(random() % 200000), x, y, false);
+    } else {
+      ground.AddItem(ids[i % 3], x, y, 0, 0);
+    }
+  }
+  const TDrawTarget frame = PackedTarget(t.frame.data(), 800, 600);
+  bench_support::Measure(state, [&] {
+    t.map->DrawGround(frame);
+    g_HumManage->BuildDrawList();
+    g_HumManage->DrawScene(frame);
+    benchmark::DoNotOptimize(t.frame.data());
+    benchmark::DoNotOptimize(back.Pixels);
+  });
+  FigureNeighbours.EachGroundItem = nullptr;
+  FigureNeighbours.RenderGroundItem = nullptr;
+  FigureNeighbours.UpdateGroundLights = nullptr;
+  GdThingManage = nullptr;
+  InputDevice = nullptr;
+  UIDisplay = {};
+  t.cache->SetDXDraw(nullptr);
+}
+
+void BM_CrowdedFrame300WithGroundThings(benchmark::State& state) {
+  CrowdedFrameWithGround(state, true);
+}
+BENCHMARK(BM_CrowdedFrame300WithGroundThings)->Unit(benchmark::kMillisecond);
+
+void BM_CrowdedFrame300NoGroundThingsReference(benchmark::State& state) {
+  CrowdedFrameWithGround(state, false);
+}
+BENCHMARK(BM_CrowdedFrame300NoGroundThingsReference)->Unit(benchmark::kMillisecond);
 
 void BM_GroundAloneReference(benchmark::State& state) {
   Town& t = TheTown();

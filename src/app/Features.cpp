@@ -23,10 +23,12 @@
 #include "hud/TH_SkinForms.h"
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
+#include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindows.h"
 #include "items/Items.h"
+#include "items/RE_GarageForm.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/ActionListForm.h"
@@ -308,6 +310,8 @@ void InstallFeatures() {
   InstallMovie();
   InstallEquipment();
   InstallItemWindows();
+  InstallGroundItems();
+  InstallGarageWindows();
   InstallMusicCenter();
   JoinMusicCentre();
   InstallMp3Player();
@@ -330,6 +334,7 @@ void SetUpForm(TForm1& form) {
   SetUpItems(form);
   SetUpEquipment(form);
   SetUpItemWindows(form);
+  SetUpGroundItems(form);
   SetUpSkinForms(form);
   SetUpSystemForm(form);
   InstallLoginFrames(form);

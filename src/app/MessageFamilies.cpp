@@ -21,7 +21,9 @@
 #include "items/BagOperations.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
+#include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
+#include "items/RE_GarageForm.h"
 #include "items/RE_ItemGridForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
@@ -60,6 +62,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureEffectMessages(connect);
   InstallMainScreenMessages(connect);
   InstallItemUseRuleMessages(connect);
+  InstallGroundMessages(connect);
+  InstallGarageMessages(connect);
   InstallOtherPlayerMessages(connect);
   InstallPetEquipMessages(connect);
   InstallWorldNotices(connect);

@@ -23,6 +23,7 @@
 #include "hud/TH_SkinForms.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
+#include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
@@ -561,6 +562,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SiegeStructureKind, "organisation");
     SEAM_ENTRY(SiegeLabel, "organisation");
     SEAM_ENTRY(DrawOrganEmblem, "organisation");
+    SEAM_ENTRY(EachGroundItem, "item windows");
+    SEAM_ENTRY(RenderGroundItem, "item windows");
+    SEAM_ENTRY(UpdateGroundLights, "item windows");
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
   }
@@ -1098,6 +1102,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TrainingAtHome, "housing");
     SEAM_ENTRY(ItemInUseSlot, "item windows");
     SEAM_ENTRY(ItemUntradeable, "items");
+  }
+  {
+    const TGroundNeighbours& s = GroundNeighbours;
+    TStructCensus taken(census, "TGroundNeighbours", s);
+    SEAM_ENTRY(EventFigurePoint, "event scripts");
+    SEAM_ENTRY(TradeLocked, "trade");
+    SEAM_ENTRY(ShowOwnStall, "trade");
+    SEAM_ENTRY(StallSignsHidden, "main screen");
   }
   return census;
 }

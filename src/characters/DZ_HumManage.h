@@ -26,6 +26,7 @@ enum : uint8_t {
   kObjectReserved = 17,
   kObjectVehicle = 19,
   kObjectTent = 20,
+  kObjectGroundItem = 21,
 };
 
 // A picked object: whether there is one, its number and what the number decodes to.

@@ -14,6 +14,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "support/AccountKinds.h"
 #include "support/big5_chars.h"
+#include "support/seam_calls.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
@@ -144,6 +145,11 @@ void THumManage::BuildDrawList() {
   for (int index = 1; index <= kTents; ++index) {
     if (const THuman* tent = Tent(index)) AddDrawEntry(index, kObjectTent, DepthOfMapY(tent->PosY));
   }
+  if (FigureNeighbours.EachGroundItem) {
+    FigureNeighbours.EachGroundItem([this](int32_t slot, int32_t mapY) {
+      AddDrawEntry(slot, kObjectGroundItem, DepthOfMapY(mapY));
+    });
+  }
   // Equal depths keep the order they were listed in.
   std::stable_sort(DrawList.begin() + 1, DrawList.begin() + 1 + DrawCount,
                    [](const TDrawEntry& a, const TDrawEntry& b) { return a.Depth < b.Depth; });
@@ -229,6 +235,9 @@ void THumManage::DrawScene(const TDrawTarget& target) {
         if (THuman* tent = entry.Index >= 1 && entry.Index <= kTents ? Tent(entry.Index) : nullptr)
           tent->Draw(target);
         break;
+      case kObjectGroundItem:
+        if (shown) Call(FigureNeighbours.RenderGroundItem, entry.Index);
+        break;
       default:
         break;
     }
@@ -262,6 +271,8 @@ void THumManage::DrawScene(const TDrawTarget& target) {
     }
   }
   if (g_Player) g_Player->DrawCountdown(target);
+  if (!g_Player || !IsFighting(g_Player->InFight))
+    Call(FigureNeighbours.UpdateGroundLights, target);
 }
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {

@@ -237,6 +237,12 @@ struct TFigureNeighbours {
   // bottom at y (nothing).
   std::function<void(int32_t index, int32_t x, int32_t y, const TDrawTarget& target)>
       DrawOrganEmblem;
+  // The items lying on the ground: each occupied slot 1..255 with its map y (none), one of
+  // them drawn and hit-tested with the input device (nothing), and their flights stepped
+  // and drawn (nothing).
+  std::function<void(const std::function<void(int32_t slot, int32_t mapY)>& each)> EachGroundItem;
+  std::function<void(int32_t slot)> RenderGroundItem;
+  std::function<void(const TDrawTarget& target)> UpdateGroundLights;
 };
 
 extern TFigureNeighbours FigureNeighbours;

@@ -9,14 +9,7 @@
 #include "fight/DZ_Fight.h"
 #include "graphics/pic_cache_bytes.h"
 #include "graphics/se_BmpCacheAndDraw.h"
-#include "items/AC_Item.h"
 #include "shell/DZ_Game.h"
-
-namespace {
-
-constexpr int32_t kGridCell = 34;
-
-}  // namespace
 
 int64_t PicCacheBudget(uint8_t memoryMode) {
   switch (memoryMode) {
@@ -38,21 +31,6 @@ void TrimPicCacheStep() {
   const bool inFight = (g_Player != nullptr && g_Player->InFight != 0) || g_FightField != nullptr;
   const uint8_t mode = Form1 != nullptr ? Form1->MemoryMode : uint8_t{kFullMemory};
   if (ShouldTrimPicCache(GetPicCacheBytes(), mode, inFight)) ReleaseBattlePictures();
-}
-
-bool GetItemPicRect(uint16_t itemId, TRect& rect, int32_t& picIndex) {
-  if (FItem == nullptr || FItem->IndexOfId(itemId) == 0 || CachePicDB == nullptr) return false;
-  const TItemRecord item = FItem->Record(FItem->IndexOfId(itemId));
-  if (picIndex == -1) picIndex = CachePicDB->GetPicIndex(std::to_string(item.Icon));
-  if (picIndex < 0) return false;
-  const int32_t cx = (CachePicDB->GetPicWidth(picIndex) - 2) / 2;
-  const int32_t cy = (CachePicDB->GetPicHeight(picIndex) - 2) / 2;
-  const int32_t d = item.Height * kGridCell - 2;
-  rect.Left = std::max(cx - item.Width * (kGridCell / 2) + 1, 0);
-  rect.Top = std::max(cy - d / 2, 0);
-  rect.Right = rect.Left + item.Width * kGridCell - 2;
-  rect.Bottom = rect.Top + d;
-  return true;
 }
 
 int32_t InclusiveRectWidth(const TRect& rect) {

@@ -1,10 +1,11 @@
 #pragma once
 // Small procedures of the main screen that the frame, the message dispatcher and many
-// windows share: the picture cache's budget outside fights, item picture rectangles,
+// windows share: the picture cache's budget outside fights,
 // rectangle and text measures, and the stacking offsets of household utensils.
 #include <cstdint>
 #include <string_view>
 
+#include "items/ItemPicRect.h"
 #include "support/geometry.h"
 
 // The picture cache's budget in units of 1,024,000 bytes by memory mode (full, half,
@@ -15,10 +16,6 @@ bool ShouldTrimPicCache(int64_t totalBytes, uint8_t memoryMode, bool inFight);
 // The frame's step: releases the battle pictures when the policy says so.
 void TrimPicCacheStep();
 
-// The rectangle, in the item picture's own coordinates, that the item's grid cells take
-// (34-pixel cells, centred on the picture). `picIndex` -1 looks the icon up and gives it
-// back. False for an unknown item or a missing picture.
-bool GetItemPicRect(uint16_t itemId, TRect& rect, int32_t& picIndex);
 // |Right - Left| + 1 and |Bottom - Top| + 1: both edges inside (the picture decoder's
 // RectWidth counts the right edge outside).
 int32_t InclusiveRectWidth(const TRect& rect);

@@ -48,6 +48,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
+#include "items/GdThingManage.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -1643,4 +1644,119 @@ TEST_F(DemoRoadTest, AHoveredBagItemShowsItsPopup) {
   Frame();
   Frame();
   EXPECT_FALSE(Se_PopInfoForm->Visible);
+}
+
+// The ground on the road: after the entry two items and a heap of money lie near the player;
+// a click on the herb flies it to the player and the bag gains it; a potion dragged out of
+// the character window onto the world is dropped and flies to the ground.
+TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return GdThingManage && GdThingManage->GroundCount == 3; }, 40));
+  TGdThing* herb = GdThingManage->Thing(1);
+  ASSERT_NE(herb, nullptr);
+  EXPECT_EQ(herb->ItemId, datwriters::kSampleHerb);
+  EXPECT_EQ(GdThingManage->Thing(3)->ThingKind, TGdThing::kMoney);
+  const auto herbs = [] {
+    int n = 0;
+    for (int slot = 1; slot <= 50; ++slot) {
+      if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHerb)
+        n += PlayerStores->Bag[slot].Count;
+    }
+    return n;
+  };
+  const int before = herbs();
+  Frame();
+  const TPoint at{herb->Left + herb->HalfWidth, herb->Top + herb->HalfHeight};
+  Move(at);
+  Frame();
+  Button(true, at, 1);
+  Button(false, at, 1);
+  ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
+  ASSERT_TRUE(RunUntil([&] { return herbs() == before + 1; }, 40));
+  ASSERT_TRUE(RunUntil([] { return GdThingManage->PickupLights.empty(); }, 200));
+
+  // A potion dropped on the world.
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.scancode = SDL_SCANCODE_I;
+  key.key.keysym.sym = SDLK_i;
+  key.key.keysym.mod = KMOD_LCTRL;
+  platform::SetKeyHeld('I', true);
+  sdl.HandleEvent(key);
+  Frame();
+  platform::SetKeyHeld('I', false);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  const uint16_t dropped = PlayerStores->Bag[1].ItemId;
+  ASSERT_NE(dropped, 0);
+  const TPoint from = Middle(Se_EquipForm2->Cells[1]);
+  const TRect window = Se_EquipForm2->GetScreenRect();
+  const TPoint world{window.Right + 40 < 800 ? window.Right + 40 : window.Left - 40, 300};
+  Move(from);
+  Frame();
+  Button(true, from, 1);
+  Move(world);
+  Frame();
+  Button(false, world, 1);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        for (int i = 1; i < kGroundSlots; ++i) {
+          const TGdThing* thing = GdThingManage->Thing(i);
+          if (thing && thing->ItemId == dropped && !thing->Visible) return true;
+        }
+        return false;
+      },
+      40));
+  ASSERT_TRUE(RunUntil([] { return GdThingManage->DropLights.empty(); }, 400));
+  bool shown = false;
+  for (int i = 1; i < kGroundSlots; ++i) {
+    const TGdThing* thing = GdThingManage->Thing(i);
+    shown = shown || (thing && thing->ItemId == dropped && thing->Visible);
+  }
+  EXPECT_TRUE(shown);
+}
+
+// A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and
+// its prize arrives (23/6).
+TEST_F(DemoRoadTest, ABoxDoubleClickedInTheBagGivesItsPrize) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  ASSERT_EQ(PlayerStores->Bag[14].ItemId, datwriters::kSampleBox);
+  const auto herbs = [] {
+    int n = 0;
+    for (int slot = 1; slot <= 50; ++slot) {
+      if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleHerb)
+        n += PlayerStores->Bag[slot].Count;
+    }
+    return n;
+  };
+  const int before = herbs();
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.state = SDL_PRESSED;
+  key.key.keysym.scancode = SDL_SCANCODE_I;
+  key.key.keysym.sym = SDLK_i;
+  key.key.keysym.mod = KMOD_LCTRL;
+  platform::SetKeyHeld('I', true);
+  sdl.HandleEvent(key);
+  Frame();
+  platform::SetKeyHeld('I', false);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  const TPoint box = Middle(Se_EquipForm2->Cells[14]);
+  Move(box);
+  Frame();
+  Button(true, box, 1);
+  Button(false, box, 1);
+  Button(true, box, 2);
+  Button(false, box, 2);
+  Frame();
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[14].Count == 0; }, 40));
+  ASSERT_TRUE(RunUntil([&] { return herbs() == before + 3; }, 40));
+  EXPECT_FALSE(DragItem->Visible);
 }

@@ -18,6 +18,7 @@
 #include "items/Se_EquipForm2.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
+#include "ui/jo_Cursor.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ enum : uint16_t {
   kPart = 2007,
   kTent = 36002,
   kPlaceBox = 34028,
+  kTargetItem = 34273,  // used on a clicked target (special use kind 2)
 };
 
 TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
@@ -83,6 +85,7 @@ std::vector<TItemRecord> AllRecords() {
                                   Usable(kPart, 28, 0),
                                   Usable(kTent, 9, 0),
                                   Usable(kPlaceBox, 9, 0),
+                                  Usable(kTargetItem, 9, 0),
                                   Usable(kStone, 9, 0)}) {
     r.push_back(item);
   }
@@ -397,6 +400,29 @@ TEST_F(GridRulesTest, UseFamiliesSendTheirRequests) {
   Use(9);
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0], Bytes({0x17, 0x4B, 0x09, 0x0C}));
+}
+
+// A target-cursor item sends nothing yet: it keeps its slot and kind for the next click on a
+// target and turns the cursor; in a fight it is refused.
+TEST_F(GridRulesTest, TargetCursorItemsWaitForTheirTarget) {
+  TMouseInfo mouse;
+  ScopedGlobal<TMouseInfo*> mouseGlobal{MouseInfo, &mouse};
+  Put(21, kTargetItem, 1);
+  Use(21);
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_TRUE(notices_.empty());
+  EXPECT_EQ(BagTest::manage_.UseSlot, 21);
+  EXPECT_EQ(BagTest::manage_.UseKind, 2);
+  EXPECT_EQ(mouse.GameKind, 18);
+
+  BagTest::manage_.UseSlot = 0;
+  mouse.GameKind = 0;
+  player_.InFight = 1;
+  Use(21);
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(BagTest::manage_.UseSlot, 0);
+  EXPECT_EQ(mouse.GameKind, 0);
+  EXPECT_FALSE(notices_.empty());
 }
 
 TEST_F(GridRulesTest, AFullBagRefusesBoxesAndBags) {

@@ -127,6 +127,7 @@ TDemoScript MakeDemoScript() {
   AddPetRules(script);
   AddTaskRules(script);
   AddMissionRules(script);
+  AddGroundRules(script);
   return script;
 }
 

@@ -128,6 +128,12 @@ void TakeBagPieces(TPeerConnection& c, int slot, int count);
 // The item-use rules' requests: a box, the point box, a category 26 item or a lucky bag used
 // (23/75, 23/74, 23/120, 23/128) loses a piece (23/9) and gives an item (23/6).
 void AddItemUseRules(TDemoScript& script);
+// The ground: two sample items and a heap of money near the town's entry once the player is
+// shown (23/4); a pick-up (23/2) answered by 23/2 with a flight byte and the item (23/6) or
+// the money (26/1); a drop (23/3) lands on the ground with a flight (23/3).
+void AddGroundRules(TDemoScript& script);
+std::vector<TGroundSpec> DemoGround();
+inline constexpr int32_t kDemoGroundMoney = 250;
 TItemSpec DemoBoxPrize();
 // Figure lights and emotions: once the own player is shown, others 0 and 1 get VIP and
 // equipment light level 1 (5/29, 5/30) and the player the gain light (23/38); at each loop

@@ -26,7 +26,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles,      WriteEventLightFiles,
     WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,      WriteItemWindowFiles,
     WriteCountBoxFiles,    WriteChatFiles,      WriteRideFiles,       WriteButtonBarFiles,
-    WriteTaskFiles,        WriteMissionFiles,   WritePetFiles,
+    WriteTaskFiles,        WriteMissionFiles,   WritePetFiles,        WriteGroundFiles,
 };
 
 }  // namespace

@@ -87,6 +87,8 @@ bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 bool WriteMissionFiles(const TSampleContext& context, std::string* error);
 // The pet inn, pet cage and pet status windows' pictures under the sample skins.
 bool WritePetFiles(const TSampleContext& context, std::string* error);
+// The ground money, the sparkle, the stall sign and the warehouse windows.
+bool WriteGroundFiles(const TSampleContext& context, std::string* error);
 
 // The number and letter strips, the clouds, the light and burst strips (one picture
 // archive) and the burst sounds.
