@@ -1,5 +1,6 @@
 #include "Features.h"
 
+#include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
 #include "characters/Characters.h"
 #include "characters/DZ_Player.h"
@@ -310,6 +311,7 @@ void InstallFeatures() {
   InstallMainScreen();
   JoinMainScreenToEvents();
   InstallTasks();
+  InstallPlayerStateLinks();
 }
 
 void SetUpForm(TForm1& form) {
@@ -334,4 +336,5 @@ void SetUpForm(TForm1& form) {
   SetUpMovie(form);
   SetUpChat(form);
   SetUpTaskWindows(form);
+  SetUpPlayerStates(form);
 }

@@ -6,6 +6,7 @@
 #include "characters/OtherPlayerMessages.h"
 #include "characters/PetEquipMessages.h"
 #include "characters/PlayerMoney.h"
+#include "characters/PlayerStateMessages.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
@@ -58,4 +59,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetEquipMessages(connect);
   InstallWorldNotices(connect);
   InstallTaskMessages(connect);
+  InstallPlayerStateMessages(connect);
 }

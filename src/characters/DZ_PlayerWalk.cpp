@@ -61,6 +61,7 @@ void TPlayer::ResetForScene() {
   ActionFlagTime = platform::GetClock().Now();
   SceneShown = 1;
   PointsShopBusy = 0;
+  Effects.ClearTimedEffects();
 }
 
 void TPlayer::WalkPreamble() {

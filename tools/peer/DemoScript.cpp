@@ -125,6 +125,7 @@ TDemoScript MakeDemoScript() {
   AddItemUseRules(script);
   AddWorldPlayerRules(script);
   AddTaskRules(script);
+  AddPlayerStateRules(script);
   return script;
 }
 

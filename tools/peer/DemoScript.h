@@ -176,6 +176,10 @@ void AddTaskRules(TDemoScript& script);
 // 24/7 setting one mark (its whole byte).
 std::string TaskMarkBytesMessage(uint16_t mark);
 
+// The player state at entry: two timed effects (66/1), the clover on (5/15) and the extra
+// spaces opened (23/136 kind 5).
+void AddPlayerStateRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
