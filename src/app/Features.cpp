@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "app/PetLinks.h"
+#include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
 #include "characters/Characters.h"
 #include "characters/DZ_Player.h"
@@ -324,6 +325,7 @@ void InstallFeatures() {
   InstallActivities();
   InstallLottery();
   InstallPets();
+  InstallPlayerStateLinks();
 }
 
 void SetUpForm(TForm1& form) {
@@ -349,4 +351,5 @@ void SetUpForm(TForm1& form) {
   SetUpMovie(form);
   SetUpChat(form);
   SetUpTaskWindows(form);
+  SetUpPlayerStates(form);
 }

@@ -9,6 +9,7 @@
 #include "characters/PetEquipMessages.h"
 #include "characters/PetWindows.h"
 #include "characters/PlayerMoney.h"
+#include "characters/PlayerStateMessages.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
@@ -75,4 +76,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetInnMessages(connect);
   InstallPetItemNotices(connect);
   InstallPetWindowRequests(connect);
+  InstallPlayerStateMessages(connect);
 }

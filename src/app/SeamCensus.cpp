@@ -9,6 +9,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PlayerMoney.h"
+#include "characters/PlayerStateNeighbours.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
@@ -159,6 +160,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"window groups", true},       // the manager that hides groups of windows
       {"shared checks", true},       // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
+      {"player state", true},        // timed effects, buffs and state notices
   };
   return kOwners;
 }
@@ -506,11 +508,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(VehicleKind, "vehicles");
     SEAM_ENTRY(VehicleShadowKind, "vehicles");
     SEAM_ENTRY(VehicleAdjust, "vehicles");
-    SEAM_ENTRY(MountSpeedBonus, "pets and mounts");
+    SEAM_ENTRY(MountSpeedBonus, "player state");
     SEAM_ENTRY(VehicleSpeedBonus, "vehicles");
     SEAM_ENTRY(ApplyVehiclePose, "vehicles");
     SEAM_ENTRY(ApplyRidePetPose, "pets and mounts");
-    SEAM_ENTRY(RiddenPetInterval, "pets and mounts");
+    SEAM_ENTRY(RiddenPetInterval, "player state");
     SEAM_ENTRY(ItemOf, "items");
     SEAM_ENTRY(IsSiegeOpponent, "organisation");
     SEAM_ENTRY(IsOtherTeamMember, "organisation");
@@ -1110,6 +1112,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TradeLocked, "trade");
     SEAM_ENTRY(ShowOwnStall, "trade");
     SEAM_ENTRY(StallSignsHidden, "main screen");
+  }
+  {
+    const TPlayerStateNeighbours& s = PlayerStateNeighbours;
+    TStructCensus taken(census, "TPlayerStateNeighbours", s);
+    SEAM_ENTRY(ItemName, "player state");
+    SEAM_ENTRY(ShowSecondNotice, "player state");
+    SEAM_ENTRY(AskTimed, "player state");
   }
   return census;
 }

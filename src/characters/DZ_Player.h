@@ -12,6 +12,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/InnRecord.h"
 #include "characters/PathSearch.h"
+#include "characters/PlayerEffects.h"
 #include "characters/PlayerTasks.h"
 #include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
@@ -484,6 +485,8 @@ class TPlayer : public TBasePlayer {
   std::vector<uint8_t> MarkCounters = std::vector<uint8_t>(65536, 0);
   // The task counters and marks the server keeps (major 24).
   TPlayerTasks Tasks;
+  // The timed effects, buffs and notices' states the server keeps (majors 5, 23, 35, 66, 74).
+  TPlayerEffects Effects;
   uint8_t WeddingOn = 0;  // the player's wedding runs (the marriage messages)
   // The music centre's track chosen for the player's home; 0 none.
   int32_t HouseTrack = 0;
@@ -530,9 +533,10 @@ class TPlayer : public TBasePlayer {
   TMusicMemory Music;
 
   // What the chat keeps of the player: the server's bans by channel (all-server, local,
-  // whisper, team, organisation), the restriction byte (cleared on scene arrival), the
+  // whisper, team, organisation, alliance, GM; one spare), the restriction byte (cleared on
+  // scene arrival), the
   // server's local-chat silence and the date-time the home transceiver was last used.
-  std::array<uint8_t, 5> ChatBans{};
+  std::array<uint8_t, 8> ChatBans{};
   uint8_t ChatRestriction = 0;
   uint8_t LocalChatSilence = 0;
   double TransceiverUsed = 0;

@@ -62,6 +62,7 @@ void TPlayer::ResetForScene() {
   SceneShown = 1;
   PointsShopBusy = 0;
   FunctionLock = 0;
+  Effects.ClearTimedEffects();
 }
 
 void TPlayer::WalkPreamble() {

@@ -471,13 +471,11 @@ void InstallSceneMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(kState, 6,
                           Decoded<TNothing>([](const TMessageContext&, const TNothing&) {}));
-  for (uint8_t sub : {uint8_t{26}, uint8_t{27}}) {
-    connect.RegisterHandler(
-        kState, sub, Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
-          if (g_Player && f.Id == g_Player->Id && FigureNeighbours.ShowNotice)
-            FigureNeighbours.ShowNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
-        }));
-  }
+  connect.RegisterHandler(
+      kState, 26, Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
+        if (g_Player && f.Id == g_Player->Id && FigureNeighbours.ShowNotice)
+          FigureNeighbours.ShowNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
+      }));
   connect.RegisterMajorHandler(kWarp, Decoded<TWarp>(RevWarp));
   connect.RegisterMajorHandler(kSceneChange, Decoded<TSceneMove>(RevSceneChange));
   connect.RegisterBuilder(kSceneChange, kArrived,

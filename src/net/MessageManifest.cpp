@@ -235,7 +235,7 @@ const TManifestFamily kFamilies[] = {
      {},
      {},
      {},
-     {{4, kWholeMajor}, {5, 4}, {5, 6}, {5, 26}, {5, 27}, {7, kWholeMajor}},
+     {{4, kWholeMajor}, {5, 4}, {5, 6}, {5, 26}, {7, kWholeMajor}},
      {{92, kWholeMajor}}},
     {"character creation", true, {9}},
     {"character selection",
@@ -448,6 +448,16 @@ const TManifestFamily kFamilies[] = {
       {69, 1},
       {69, 2},
       {69, 3}}},
+    {"timed effects, buffs and state notices",
+     true,
+     {},
+     {},
+     {},
+     {{5, 14},   {5, 15},   {5, 16},   {5, 17},   {5, 21},   {5, 22},   {5, 25},
+      {23, 37},  {5, 27},   {5, 42},   {23, 106}, {23, 119}, {23, 135}, {23, 136},
+      {23, 141}, {23, 142}, {23, 203}, {23, 204}, {23, 221}, {35, 12},  {35, 15},
+      {35, 16},  {35, 17},  {35, 18},  {35, 19},  {66, 1},   {66, 2},   {74, 3}},
+     {{23, 111}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

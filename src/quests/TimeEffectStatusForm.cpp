@@ -19,6 +19,12 @@ TTimeEffectStatusForm* TimeEffectStatusForm = nullptr;
 
 namespace {
 
+// The player's states the row shows; without a player every state is off.
+const TPlayerEffects& Effects() {
+  static const TPlayerEffects kNone;
+  return g_Player ? g_Player->Effects : kNone;
+}
+
 constexpr int32_t kRowTop = 500;
 constexpr int32_t kFreeLeft = 650;
 constexpr int32_t kFirstLeft = 750;
@@ -160,7 +166,7 @@ uint16_t TTimeEffectStatusForm::ExpIconItem(int multiplier) {
 
 bool TTimeEffectStatusForm::IsEffectOn(int n) const {
   if (n < 1 || n > 8) return false;
-  return (States.TimedEffects >> (n - 1) & 1) != 0;
+  return (Effects().TimedEffectBits >> (n - 1) & 1) != 0;
 }
 
 bool TTimeEffectStatusForm::StateHolds(int kind) const {
@@ -169,13 +175,13 @@ bool TTimeEffectStatusForm::StateHolds(int kind) const {
     case 1:
       return Ask(h.AutoPlayOn, false);
     case 2:
-      return States.ExpDoubling == 1;
+      return Effects().ExpBuffState == 1;
     case 3:
-      return States.Clover;
+      return Effects().CloverOn;
     case 4:
-      return States.HotSpring == 1;
+      return Effects().SpringPackState == 1;
     case 5:
-      return States.Hourglass;
+      return Effects().HourglassOn;
     case 6:
       return Ask(h.WatchingSiege, false);
     case 7:
@@ -183,19 +189,19 @@ bool TTimeEffectStatusForm::StateHolds(int kind) const {
     case 8:
       return Ask(h.MercenaryOn, false);
     case 9:
-      return States.DreamGuard;
+      return Effects().DreamPillOn;
     case 10:
       return Ask(h.DupState, uint8_t{0}) == 2 && !Ask(h.IsDupScene, false, SceneOfPlayer());
     case 11:
       return Ask(h.DupState, uint8_t{0}) != 0;
     case 12:
-      return States.AreaEffect >= 1 && States.AreaEffect <= 4;
+      return Effects().TimedState >= 1 && Effects().TimedState <= 4;
     case 13:
       return Ask(h.MemoryCardState, uint8_t{0}) != 0;
     case 14:
       return Ask(h.TransformState, uint8_t{0}) != 0;
     case 16:
-      return States.Strengthened;
+      return Effects().StrengthMask != 0;
     case 18:
       return Ask(h.ExpAutoUseOn, false);
     default:
@@ -218,11 +224,11 @@ void TTimeEffectStatusForm::AddIcon(int kind) {
                              0);
     } else {
       slot.Panel->SetSize(size, size);
-      slot.Panel->PicIndex = FItem ? FItem->GetIconIndex(ItemOf(kind, States.ExpMultiplier)) : -1;
+      slot.Panel->PicIndex = FItem ? FItem->GetIconIndex(ItemOf(kind, Effects().ExpRate)) : -1;
     }
     if (kind == 12) {
       static constexpr uint16_t kAreaItems[] = {34181, 34182, 34183, 34184};
-      slot.Panel->SetHint(FItem ? FItem->GetName(kAreaItems[States.AreaEffect - 1]) : "");
+      slot.Panel->SetHint(FItem ? FItem->GetName(kAreaItems[Effects().TimedState - 1]) : "");
     } else {
       slot.Panel->SetHint(HintOf(kind));
     }
@@ -281,10 +287,10 @@ void TTimeEffectStatusForm::Update() {
     panel.SetPosition(x, top);
     if (marks) {
       const bool paused =
-          (slot.Kind == 2 && States.ExpPaused) ||
+          (slot.Kind == 2 && Effects().ExpPaused) ||
           (slot.Kind == 12 && SceneOfPlayer() != 0 &&
-           !(States.AreaEffect == 1 && std::find(std::begin(kAreaScenes), std::end(kAreaScenes),
-                                                 SceneOfPlayer()) != std::end(kAreaScenes))) ||
+           !(Effects().TimedState == 1 && std::find(std::begin(kAreaScenes), std::end(kAreaScenes),
+                                                    SceneOfPlayer()) != std::end(kAreaScenes))) ||
           (slot.Kind == 14 && Ask(StatusIconHooks.TransformState, uint8_t{0}) == 2);
       if (paused) PauseMarks.push_back(x);
     }
@@ -358,7 +364,7 @@ void TTimeEffectStatusForm::RightClickIcon(int kind) {
       return Call(h.StopAutoPlay);
     case 2:
       if (InFight()) return ShowSystemNotice("戰鬥中，無法解除"_b5, 1200);
-      if (States.ExpPaused && AskTalkMsgForm)
+      if (Effects().ExpPaused && AskTalkMsgForm)
         AskTalkMsgForm->ShowQuestion(
             "請問經驗加倍暫停狀態是否解除嗎?"_b5, false, false, [this] { Send(23, 110); }, nullptr);
       return;
@@ -379,7 +385,7 @@ void TTimeEffectStatusForm::ShowHourglassCrafts() {
     if (item == 0 || !FItem || FItem->GetName(item).empty()) continue;
     ShowSystemNotice("使用沙漏製作"_b5 + FItem->GetName(item), 2000);
   }
-  if (States.TimedEffects & 0x20) ShowSystemNotice("還有效果沒有使用"_b5, 2000);
+  if (Effects().TimedEffectBits & 0x20) ShowSystemNotice("還有效果沒有使用"_b5, 2000);
 }
 
 void TTimeEffectStatusForm::Reset() {

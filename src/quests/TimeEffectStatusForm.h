@@ -10,21 +10,6 @@
 
 #include "ui/se_UI.h"
 
-// The states of the player that the server sends and the row shows. The server-fed player
-// state keeps none of them yet: they stay 0 until its messages fill them.
-struct TStatusStates {
-  uint8_t ExpDoubling = 0;    // 1: battle experience doubled
-  uint8_t ExpMultiplier = 0;  // picks the doubling item's icon
-  bool ExpPaused = false;
-  bool Clover = false;
-  uint8_t HotSpring = 0;  // 1: the pack is on
-  bool Hourglass = false;
-  uint8_t TimedEffects = 0;  // bit n - 1: effect n
-  bool DreamGuard = false;
-  uint8_t AreaEffect = 0;  // 1..4
-  bool Strengthened = false;
-};
-
 // What the row uses of windows and states built later; an empty entry answers off (0) or
 // does nothing.
 struct TStatusIconHooks {
@@ -93,7 +78,6 @@ class TTimeEffectStatusForm : public TSe_FixedForm {
   std::array<TSlot, kSlots + 1> Slots{};  // 1-based
   std::array<bool, kKinds + 1> Shown{};
   int Count = 0;
-  TStatusStates States;
   // The screen x of each pause mark laid out by the last Update.
   std::vector<int32_t> PauseMarks;
 

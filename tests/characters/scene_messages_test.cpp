@@ -309,7 +309,7 @@ TEST_F(SceneMessagesTest, TheTeamNoticeIsTheOwnPlayersOnly) {
   };
   TMessageWriter own, other;
   own.Byte(5).Byte(26).Long(kOwnId);
-  other.Byte(5).Byte(27).Long(kOtherId);
+  other.Byte(5).Byte(26).Long(kOtherId);
   EXPECT_EQ(Receive(other.bytes()), TDispatch::kHandled);
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(Receive(own.bytes()), TDispatch::kHandled);

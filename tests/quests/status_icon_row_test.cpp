@@ -48,22 +48,22 @@ class StatusIconRowTest : public ::testing::Test {
 };
 
 TEST_F(StatusIconRowTest, KindsJoinFromTheRight) {
-  row->States.Clover = true;
-  row->States.HotSpring = 1;
-  row->States.DreamGuard = true;
+  player.Effects.CloverOn = true;
+  player.Effects.SpringPackState = 1;
+  player.Effects.DreamPillOn = true;
   row->Update();
   EXPECT_EQ(row->Count, 3);
   EXPECT_EQ(XOf(3), 650);
   EXPECT_EQ(XOf(4), 700);
   EXPECT_EQ(XOf(9), 750);
-  row->States.Strengthened = true;
+  player.Effects.StrengthMask = 0x100;
   row->Update();
   EXPECT_EQ(SlotOf(16), 4);
   EXPECT_EQ(XOf(16), 750);
   EXPECT_EQ(XOf(9), 700);
   EXPECT_EQ(XOf(3), 600);
   // A state that ends frees its slot; the others close up.
-  row->States.HotSpring = 0;
+  player.Effects.SpringPackState = 0;
   row->Update();
   EXPECT_EQ(row->Count, 3);
   EXPECT_EQ(XOf(4), -1);
@@ -71,8 +71,8 @@ TEST_F(StatusIconRowTest, KindsJoinFromTheRight) {
 }
 
 TEST_F(StatusIconRowTest, HourglassTakesNoRoomOutsideHomes) {
-  row->States.Hourglass = true;
-  row->States.Clover = true;
+  player.Effects.HourglassOn = true;
+  player.Effects.CloverOn = true;
   row->Update();
   EXPECT_EQ(SlotOf(5), 2);
   EXPECT_EQ(XOf(5), -1);
@@ -99,15 +99,15 @@ TEST_F(StatusIconRowTest, PauseMarks) {
   };
   for (const Case& c : cases) {
     row->Reset();
-    row->States = TStatusStates{};
-    row->States.AreaEffect = c.area;
+    player.Effects = TPlayerEffects{};
+    player.Effects.TimedState = c.area;
     player.SceneId = c.scene;
     row->Update();
     EXPECT_EQ(row->PauseMarks, c.marked ? std::vector<int32_t>{750} : std::vector<int32_t>{})
         << c.what;
   }
-  row->States.ExpDoubling = 1;
-  row->States.ExpPaused = true;
+  player.Effects.ExpBuffState = 1;
+  player.Effects.ExpPaused = true;
   player.SceneId = 13052;
   row->Update();
   EXPECT_EQ(row->PauseMarks, std::vector<int32_t>{750});
@@ -117,8 +117,8 @@ TEST_F(StatusIconRowTest, PauseMarks) {
 }
 
 TEST_F(StatusIconRowTest, DoublingRightClickInAFightOnlyTellsSo) {
-  row->States.ExpDoubling = 1;
-  row->States.ExpPaused = true;
+  player.Effects.ExpBuffState = 1;
+  player.Effects.ExpPaused = true;
   row->Update();
   player.InFight = 1;
   row->RightClickIcon(2);
@@ -136,8 +136,8 @@ TEST_F(StatusIconRowTest, ResetForgetsEveryKind) {
   bool watching = true;
   StatusIconHooks.WatchingSiege = [&] { return watching; };
   StatusIconHooks.ExpAutoUseOn = [] { return true; };
-  row->States.Strengthened = true;
-  row->States.Hourglass = true;
+  player.Effects.StrengthMask = 0x100;
+  player.Effects.HourglassOn = true;
   player.SceneId = 10066;
   row->Update();
   EXPECT_EQ(row->Count, 4);
@@ -151,7 +151,7 @@ TEST_F(StatusIconRowTest, ResetForgetsEveryKind) {
 }
 
 TEST_F(StatusIconRowTest, EffectBits) {
-  row->States.TimedEffects = 0x21;
+  player.Effects.TimedEffectBits = 0x21;
   EXPECT_TRUE(row->IsEffectOn(1));
   EXPECT_FALSE(row->IsEffectOn(2));
   EXPECT_TRUE(row->IsEffectOn(6));

@@ -128,6 +128,7 @@ TDemoScript MakeDemoScript() {
   AddTaskRules(script);
   AddMissionRules(script);
   AddGroundRules(script);
+  AddPlayerStateRules(script);
   return script;
 }
 

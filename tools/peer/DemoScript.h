@@ -192,6 +192,10 @@ void AddMissionRules(TDemoScript& script);
 inline constexpr int32_t kDemoActivityStamp = 20260101;
 std::string DemoActivityList();
 
+// The player state at entry: two timed effects (66/1), the clover on (5/15) and the extra
+// spaces opened (23/136 kind 5).
+void AddPlayerStateRules(TDemoScript& script);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 

@@ -1,0 +1,46 @@
+// Server messages of the player's timed effects, buffs and state notices (majors 5, 23, 35,
+// 66 and 74) through the dispatcher as the program installs them, with the local player and
+// its pets present; the timed-effect count-down runs after every message, a second later.
+// Input: repeated [selector][length][bytes]; the selector picks the major and, from its high
+// bit, whether the player is in a fight; the bytes are the message after its major byte.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "app/MessageFamilies.h"
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "dispatch_rig.h"
+
+namespace {
+
+constexpr uint8_t kMajors[] = {5, 23, 35, 66, 74};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TDispatchRig rig;
+  InstallMessageFamilies(rig.connect);
+  FConnect = &rig.connect;
+  FCtrl = &rig.ctrl;
+  SessionOpen = true;
+  TPlayer player;
+  player.Id = 1000;
+  player.PetJoins(31210);
+  g_Player = &player;
+  CreateHumManage();
+  g_HumManage->SceneReady = 1;
+  ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
+                        [&](uint8_t selector, std::string_view bytes) {
+                          player.InFight = (selector & 0x80) != 0 ? 2 : 0;
+                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % 5], bytes);
+                          rig.clock.Advance(1000);
+                          player.Effects.TickTimedEffects(rig.clock.GetTickCount());
+                        });
+  FreeHumManage();
+  g_Player = nullptr;
+  FConnect = nullptr;
+  FCtrl = nullptr;
+  SessionOpen = false;
+  return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// What the player's timed effects and state notices use of the item table, the second
+// notice box and the timed question, which are built above the figures. The owner fills
+// them from its install function; an empty entry answers the default noted.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "support/seam_calls.h"
+
+struct TPlayerStateNeighbours {
+  // The item table's name of an item (empty when unknown).
+  std::function<std::string(uint16_t itemId)> ItemName;
+  // The second notice box: a text shown for `ms` milliseconds (nothing).
+  std::function<void(const std::string& text, uint32_t ms)> ShowSecondNotice;
+  // A question that goes by itself after `seconds`; its OK runs `ok` (no question).
+  std::function<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
+};
+
+extern TPlayerStateNeighbours PlayerStateNeighbours;
