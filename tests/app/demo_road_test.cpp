@@ -503,7 +503,8 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The server's money came with the entry, and its gift shows in the system notice box.
   EXPECT_EQ(g_Player->Money, peer::kDemoMoney + peer::kDemoMoneyGift);
   EXPECT_EQ(g_Player->BankMoney, peer::kDemoBankMoney);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x5fa35bd97d67264a);
+  // Away from the player's home the scene entry hides the furniture button.
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xda31da04f3e7154f);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -1088,7 +1089,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x2314ae91d7a48f10);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x5684e78f248206d1);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
