@@ -497,7 +497,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The server's money came with the entry, and its gift shows in the system notice box.
   EXPECT_EQ(g_Player->Money, peer::kDemoMoney + peer::kDemoMoneyGift);
   EXPECT_EQ(g_Player->BankMoney, peer::kDemoBankMoney);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x5fa35bd97d67264a);
+  // The clover and two timed effects came with it; the clover's time is the box's last notice.
+  EXPECT_TRUE(g_Player->Effects.CloverOn);
+  EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x3a0286de3b8e75f6);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
