@@ -504,7 +504,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_EQ(g_Player->Money, peer::kDemoMoney + peer::kDemoMoneyGift);
   EXPECT_EQ(g_Player->BankMoney, peer::kDemoBankMoney);
   // Away from the player's home the scene entry hides the furniture button.
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xda31da04f3e7154f);
+  // The clover and two timed effects came with it; the clover's time is the box's last notice.
+  EXPECT_TRUE(g_Player->Effects.CloverOn);
+  EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x3a0286de3b8e75f6);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
