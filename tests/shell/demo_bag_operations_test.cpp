@@ -1,5 +1,5 @@
-// The demo server's answers to the bag's requests: a use, a move, a drop, the ring's drop
-// and a discard.
+// The demo server's answers to the bag's requests: a use, a move, a drop (the dropped potions
+// land on the ground), the ring's drop and a discard.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "datwriters/sample_tables.h"
 #include "demo_answers_fixture.h"
+#include "mapwriters/sample_maps.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ std::string Bytes(std::initializer_list<int> bytes) {
 TEST_F(DemoBagAnswersTest, EachRequestGetsItsAnswer) {
   const uint16_t ring = datwriters::kSampleTimedRing;
   const uint16_t sword = datwriters::kSampleSword;
+  const uint16_t potion = datwriters::kSampleHpPotion;
+  const int x = mapwriters::kSampleTownEntryX + 30;
+  const int y = mapwriters::kSampleTownEntryY + 20;
   // The demo bag: 45 HP potions in slot 1, the ring in slot 13, the sword in slot 10.
   EXPECT_EQ(
       Answers({Bytes({23, 15, 1, 1, 0, 0}), Bytes({23, 10, 1, 4, 30}), Bytes({23, 3, 1, 2, 1}),
@@ -37,6 +41,8 @@ TEST_F(DemoBagAnswersTest, EachRequestGetsItsAnswer) {
           Bytes({23, 9, 1, 44}),
           Bytes({23, 10, 1, 4, 30}),
           Bytes({23, 9, 1, 38}),
+          Bytes({23, 3, potion & 0xFF, potion >> 8, x & 0xFF, x >> 8, y & 0xFF, y >> 8, 0, 0, 0, 0,
+                 1}),
           Bytes({23, 212, 1, 13, ring & 0xFF, ring >> 8, 1}),
           Bytes({23, 9, 10, 0}),
           Bytes({23, 26, sword & 0xFF, sword >> 8, 1}),

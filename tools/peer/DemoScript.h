@@ -147,6 +147,9 @@ uint8_t DemoEmotion(int step);
 void AddWorldPlayerRules(TDemoScript& script);
 inline constexpr int kDemoHatWearer = 3;
 inline constexpr int kDemoLeaver = 5;
+// The other who rides a pet from the entry: none of the loop's poses that the road tests
+// check falls on it (a rider keeps its riding pose).
+inline constexpr int kDemoRider = 6;
 // The join record of other `n` as the scene sends it.
 TPlayerSpec DemoOtherSpec(int n);
 inline constexpr int32_t kDemoMoney = 12'345;

@@ -102,7 +102,7 @@ void GivePets(TPeerConnection& c) {
       {{1, static_cast<uint16_t>(kDemoWolf), "Wolf"}, {2, datwriters::kSampleRidePet, "Pony"}}));
   c.Send(TMessageWriter(Head(19, 1)).Long(kDemoWolf).Take());
   c.Send(ShownPetsMessage({{DemoOtherId(0), static_cast<uint16_t>(kDemoWolf), false, "Grey"},
-                           {DemoOtherId(1), datwriters::kSampleRidePet, true, "Dapple"}}));
+                           {DemoOtherId(kDemoRider), datwriters::kSampleRidePet, true, "Dapple"}}));
 }
 
 }  // namespace
