@@ -188,6 +188,24 @@ class DemoRoadTest : public ::testing::Test {
     platform::ReleaseAllKeys();
   }
 
+  // A key pressed and released with Ctrl held, a frame after each.
+  void CtrlKey(SDL_Scancode code, SDL_Keycode sym, uint16_t virtualKey) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = KMOD_LCTRL;
+    platform::SetKeyHeld(virtualKey, true);
+    sdl.HandleEvent(e);
+    Frame();
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    platform::SetKeyHeld(virtualKey, false);
+    sdl.HandleEvent(e);
+    Frame();
+  }
+
   // Waits until the connection is up and the server has answered all the client wrote;
   // after one wait in vain (kSocketWaits waits on the socket) the run goes on unpaced, so a
   // broken road fails in good time.
@@ -1228,23 +1246,7 @@ TEST_F(DemoRoadTest, CtrlIShowsTheCharacterWindowAndPiecesComeOffIntoTheBag) {
   EnterTown(1);
   ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
   ASSERT_NE(Se_EquipForm2, nullptr);
-  const auto ctrlKey = [this](SDL_Scancode code, SDL_Keycode sym, uint16_t virtualKey) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = KMOD_LCTRL;
-    platform::SetKeyHeld(virtualKey, true);
-    sdl.HandleEvent(e);
-    Frame();
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    platform::SetKeyHeld(virtualKey, false);
-    sdl.HandleEvent(e);
-    Frame();
-  };
-  ctrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
   for (int slot = 1; slot <= 50; ++slot) {
@@ -1297,7 +1299,7 @@ TEST_F(DemoRoadTest, CtrlIShowsTheCharacterWindowAndPiecesComeOffIntoTheBag) {
   for (int slot = 1; slot <= 50; ++slot) inBag = inBag || PlayerStores->Bag[slot].ItemId == boots;
   EXPECT_TRUE(inBag);
 
-  ctrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
   EXPECT_FALSE(Se_EquipForm2->Visible);
 }
 
@@ -1309,16 +1311,7 @@ TEST_F(DemoRoadTest, BagItemsAreMovedAndWornByTheMouse) {
   EnterTown(1);
   ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
   ASSERT_NE(Se_EquipForm2, nullptr);
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.state = SDL_PRESSED;
-  key.key.keysym.scancode = SDL_SCANCODE_I;
-  key.key.keysym.sym = SDLK_i;
-  key.key.keysym.mod = KMOD_LCTRL;
-  platform::SetKeyHeld('I', true);
-  sdl.HandleEvent(key);
-  Frame();
-  platform::SetKeyHeld('I', false);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
   const auto cell = [](int slot) {
@@ -1471,22 +1464,7 @@ TEST_F(DemoRoadTest, TheTaskGiversTaskIsTakenThenPassed) {
   constexpr uint16_t kDemoTask = datwriters::kSampleTaskId - 1;
   ASSERT_TRUE(RunUntil([] { return g_Player->Tasks.FindTaskCounter(kRunning) != 0; }, 20));
   Tjo_TaskView& view = *jo_TaskView;
-  const auto ctrlM = [this] {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = SDL_SCANCODE_M;
-    e.key.keysym.sym = SDLK_m;
-    e.key.keysym.mod = KMOD_LCTRL;
-    platform::SetKeyHeld('M', true);
-    sdl.HandleEvent(e);
-    Frame();
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    platform::SetKeyHeld('M', false);
-    sdl.HandleEvent(e);
-    Frame();
-  };
+  const auto ctrlM = [this] { CtrlKey(SDL_SCANCODE_M, SDLK_m, 'M'); };
   // The rows as "name state" (3 running, 4 passed).
   const auto rows = [&view] {
     std::vector<std::string> shown;
@@ -1682,16 +1660,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   ASSERT_TRUE(RunUntil([] { return GdThingManage->PickupLights.empty(); }, 200));
 
   // A potion dropped on the world.
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.state = SDL_PRESSED;
-  key.key.keysym.scancode = SDL_SCANCODE_I;
-  key.key.keysym.sym = SDLK_i;
-  key.key.keysym.mod = KMOD_LCTRL;
-  platform::SetKeyHeld('I', true);
-  sdl.HandleEvent(key);
-  Frame();
-  platform::SetKeyHeld('I', false);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
   const uint16_t dropped = PlayerStores->Bag[1].ItemId;
@@ -1740,16 +1709,7 @@ TEST_F(DemoRoadTest, ABoxDoubleClickedInTheBagGivesItsPrize) {
     return n;
   };
   const int before = herbs();
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.state = SDL_PRESSED;
-  key.key.keysym.scancode = SDL_SCANCODE_I;
-  key.key.keysym.sym = SDLK_i;
-  key.key.keysym.mod = KMOD_LCTRL;
-  platform::SetKeyHeld('I', true);
-  sdl.HandleEvent(key);
-  Frame();
-  platform::SetKeyHeld('I', false);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
   const TPoint box = Middle(Se_EquipForm2->Cells[14]);
