@@ -1,6 +1,7 @@
 #include "items/GdThingManage.h"
 
 #include <algorithm>
+#include <bitset>
 #include <string>
 
 #include "characters/DZ_HumManage.h"
@@ -267,15 +268,16 @@ void TGdThingManage::StartDropFlight(TGdThing& thing, uint8_t flightKind) {
   }
 }
 
-void TGdThingManage::PlaceListed(uint8_t kind, int32_t index, int32_t value, int32_t x, int32_t y,
+bool TGdThingManage::PlaceListed(uint8_t kind, int32_t index, int32_t value, int32_t x, int32_t y,
                                  int32_t extra) {
-  if (index < 1 || index >= kGroundSlots || kind < 1 || kind > 4) return;
+  if (index < 1 || index >= kGroundSlots || kind < 1 || kind > 4) return false;
   TGdThing& thing = MakeThing(index);
   if (kind == TGdThing::kMoney) {
     thing.SetupMoney(value, x, y);
   } else {
     thing.SetupItem(static_cast<uint16_t>(value), x, y, extra);
   }
+  return true;
 }
 
 void TGdThingManage::RemoveThing(int32_t index, bool fly) {
@@ -556,9 +558,14 @@ void InstallGroundMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kItemMajor, kList, Decoded<TList>([](const TMessageContext&, const TList& list) {
         if (GdThingManage == nullptr) return;
-        GdThingManage->GroundCount = 0;
-        for (const TListed& r : list.Records)
-          GdThingManage->PlaceListed(r.Kind, r.Index, r.Value, r.X, r.Y, r.Extra);
+        // The count is the list's, an index named twice being one thing: a hostile list
+        // repeating one index must not count past the table's slots.
+        std::bitset<kGroundSlots> listed;
+        for (const TListed& r : list.Records) {
+          if (GdThingManage->PlaceListed(r.Kind, r.Index, r.Value, r.X, r.Y, r.Extra))
+            listed.set(r.Index);
+        }
+        GdThingManage->GroundCount = static_cast<int32_t>(listed.count());
       }));
   connect.RegisterHandler(kItemMajor, kMoneyPlaced,
                           Decoded<TMoneyPlaced>([](const TMessageContext&, const TMoneyPlaced& p) {

@@ -104,8 +104,8 @@ class TGdThingManage {
   void AddItem(uint16_t itemId, int32_t x, int32_t y, uint8_t flightKind, int32_t extra);
   void AddMoney(int32_t amount, int32_t x, int32_t y, bool flying);
   // A thing of the server's list at its own index; an index outside 1..255 or a kind other
-  // than 1..4 makes nothing, and a thing already there is freed first.
-  void PlaceListed(uint8_t kind, int32_t index, int32_t value, int32_t x, int32_t y, int32_t extra);
+  // than 1..4 makes nothing (false), and a thing already there is freed first.
+  bool PlaceListed(uint8_t kind, int32_t index, int32_t value, int32_t x, int32_t y, int32_t extra);
   // Frees the thing at `index` (0..255), first flying it to the player when `fly` is set.
   void RemoveThing(int32_t index, bool fly);
   void ClearAll();

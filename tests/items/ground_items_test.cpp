@@ -206,6 +206,44 @@ TEST_F(GroundItemsTest, ListReplacesTheTableByItsIndexes) {
   EXPECT_EQ(Things(), 4);
 }
 
+// A hostile list naming indexes again and again counts each index once, so the count never
+// passes the table's slots and a later drop still finds the table full.
+TEST_F(GroundItemsTest, ListNamingAnIndexTwiceCountsItOnce) {
+  const auto record = [](int index) {
+    const char digits[] = "0123456789ABCDEF";
+    std::string hex = "01 ";
+    hex += digits[(index >> 4) & 15];
+    hex += digits[index & 15];
+    hex += "00 64000000 0A00 1400 00000000";
+    return hex;
+  };
+  struct Case {
+    const char* name;
+    std::vector<int> indexes;
+    int count;
+  };
+  std::vector<int> everyTwice;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 1; i < kGroundSlots; ++i) everyTwice.push_back(i);
+  }
+  const Case cases[] = {
+      {"one index 300 times", std::vector<int>(300, 5), 1},
+      {"two indexes in turn", {3, 4, 3, 4, 3, 4}, 2},
+      {"every slot twice", everyTwice, 255},
+  };
+  for (const Case& c : cases) {
+    ground_.ClearScene();
+    std::string records;
+    for (const int index : c.indexes) records += record(index);
+    EXPECT_EQ(Receive(4, records), TDispatch::kHandled) << c.name;
+    EXPECT_EQ(ground_.GroundCount, c.count) << c.name;
+    EXPECT_EQ(Things(), c.count) << c.name;
+  }
+  // The table is full: a dropped item makes nothing and the count stays.
+  EXPECT_EQ(Receive(3, "6400 0A00 0A00 00000000"), TDispatch::kHandled);
+  EXPECT_EQ(ground_.GroundCount, 255);
+}
+
 TEST_F(GroundItemsTest, FullTableIgnoresNewThings) {
   for (int i = 1; i < kGroundSlots; ++i) ground_.AddItem(kPotion, i, i, 0, 0);
   EXPECT_EQ(ground_.GroundCount, 255);
