@@ -188,24 +188,6 @@ class DemoRoadTest : public ::testing::Test {
     platform::ReleaseAllKeys();
   }
 
-  // A key pressed and released with Ctrl held, a frame after each.
-  void CtrlKey(SDL_Scancode code, SDL_Keycode sym, uint16_t virtualKey) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = KMOD_LCTRL;
-    platform::SetKeyHeld(virtualKey, true);
-    sdl.HandleEvent(e);
-    Frame();
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    platform::SetKeyHeld(virtualKey, false);
-    sdl.HandleEvent(e);
-    Frame();
-  }
-
   // Waits until the connection is up and the server has answered all the client wrote;
   // after one wait in vain (kSocketWaits waits on the socket) the run goes on unpaced, so a
   // broken road fails in good time.
@@ -304,11 +286,14 @@ class DemoRoadTest : public ::testing::Test {
     sdl.HandleEvent(e);
   }
   // A key pressed for one frame; SDL's keyboard state holds it meanwhile.
-  void Press(SDL_Scancode code, uint16_t virtualKey) {
+  void Press(SDL_Scancode code, uint16_t virtualKey, SDL_Keycode sym = SDLK_UNKNOWN,
+             uint16_t mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.state = SDL_PRESSED;
     e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     platform::SetKeyHeld(virtualKey, true);
     sdl.HandleEvent(e);
     Frame();
@@ -319,6 +304,10 @@ class DemoRoadTest : public ::testing::Test {
     Frame();
   }
   void Enter() { Press(SDL_SCANCODE_RETURN, 0x0D); }
+  // The same with Ctrl held.
+  void CtrlKey(SDL_Scancode code, SDL_Keycode sym, uint16_t virtualKey) {
+    Press(code, virtualKey, sym, KMOD_LCTRL);
+  }
 
   // The server list: the group row, its servers' states from the status channel, a double
   // click on the first server; the server's answer brings the account window.
