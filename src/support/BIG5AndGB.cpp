@@ -130,10 +130,6 @@ void EnsureCodeTables() {
   (void)filled;
 }
 
-// The module's start-up step; the converters make sure of it again, in case a
-// caller runs during static initialisation of another unit.
-const bool gFilledAtStartUp = (EnsureCodeTables(), true);
-
 template <typename IsPair, typename Index>
 std::string Convert(std::string_view text, IsPair is_pair, Index index,
                     const std::uint16_t* table) {
@@ -158,8 +154,14 @@ std::string Convert(std::string_view text, IsPair is_pair, Index index,
 
 }  // namespace
 
-const std::uint16_t (&GbkToBig5Table)[kGbkToBig5TableSize] = gGbkToBig5;
-const std::uint16_t (&Big5ToGbkTable)[kBig5ToGbkTableSize] = gBig5ToGbk;
+const std::uint16_t (&GbkToBig5Table())[kGbkToBig5TableSize] {
+  EnsureCodeTables();
+  return gGbkToBig5;
+}
+const std::uint16_t (&Big5ToGbkTable())[kBig5ToGbkTableSize] {
+  EnsureCodeTables();
+  return gBig5ToGbk;
+}
 
 void FillCodeTables() {
   FillBig5ToGbk();

@@ -12,12 +12,14 @@ inline constexpr int kGbkToBig5TableSize = 126 * 190;  // lead 0x81-0xFE, 190 tr
 inline constexpr int kBig5ToGbkTableSize = 94 * 157;   // lead 0xA1-0xFE, 157 trails
 
 // Target codes (lead byte in the high 8 bits) or the fillers 0x2020 (no
-// counterpart) and 0xA1BC (□, GBK -> Big5 only). Filled before main by
-// FillCodeTables and never changed afterwards.
-extern const std::uint16_t (&GbkToBig5Table)[kGbkToBig5TableSize];
-extern const std::uint16_t (&Big5ToGbkTable)[kBig5ToGbkTableSize];
+// counterpart) and 0xA1BC (□, GBK -> Big5 only). Filled by FillCodeTables on
+// first use (not before main: every test program would pay for it at each start)
+// and never changed afterwards.
+const std::uint16_t (&GbkToBig5Table())[kGbkToBig5TableSize];
+const std::uint16_t (&Big5ToGbkTable())[kBig5ToGbkTableSize];
 
-// Writes both tables; runs at start-up. Calling it again rewrites the same values.
+// Writes both tables; the first conversion or table read runs it. Calling it again
+// rewrites the same values.
 void FillCodeTables();
 
 // Index of the character at the start of the text in its table, or -1 when the

@@ -22,10 +22,10 @@ std::string Bytes(std::uint16_t code) {
 }
 
 std::uint16_t GbkEntry(std::uint16_t gbk) {
-  return GbkToBig5Table[GbkIndex(Bytes(gbk))];
+  return GbkToBig5Table()[GbkIndex(Bytes(gbk))];
 }
 std::uint16_t Big5Entry(std::uint16_t big5) {
-  return Big5ToGbkTable[Big5Index(Bytes(big5))];
+  return Big5ToGbkTable()[Big5Index(Bytes(big5))];
 }
 
 struct CodePair {
@@ -33,11 +33,11 @@ struct CodePair {
 };
 
 TEST(CodeTables, EdgePositions) {
-  EXPECT_EQ(Big5ToGbkTable[0], 0xA1A1);
-  EXPECT_EQ(Big5ToGbkTable[1], 0xA3AC);
-  EXPECT_EQ(Big5ToGbkTable[kBig5ToGbkTableSize - 1], 0x2020);
-  EXPECT_EQ(GbkToBig5Table[0], 0x2020);
-  EXPECT_EQ(GbkToBig5Table[kGbkToBig5TableSize - 1], 0x90DC);
+  EXPECT_EQ(Big5ToGbkTable()[0], 0xA1A1);
+  EXPECT_EQ(Big5ToGbkTable()[1], 0xA3AC);
+  EXPECT_EQ(Big5ToGbkTable()[kBig5ToGbkTableSize - 1], 0x2020);
+  EXPECT_EQ(GbkToBig5Table()[0], 0x2020);
+  EXPECT_EQ(GbkToBig5Table()[kGbkToBig5TableSize - 1], 0x90DC);
 }
 
 TEST(CodeTables, GbkToBig5Positions) {
@@ -143,9 +143,9 @@ TEST(CodeTables, FillersAndInvariants) {
   const auto count = [](const auto& table, std::uint16_t value) {
     return std::count(std::begin(table), std::end(table), value);
   };
-  EXPECT_EQ(count(Big5ToGbkTable, 0x2020), 1256);
-  EXPECT_EQ(count(GbkToBig5Table, 0x2020), 5696);
-  EXPECT_EQ(count(Big5ToGbkTable, 0xA1BC), 0);
+  EXPECT_EQ(count(Big5ToGbkTable(), 0x2020), 1256);
+  EXPECT_EQ(count(GbkToBig5Table(), 0x2020), 5696);
+  EXPECT_EQ(count(Big5ToGbkTable(), 0xA1BC), 0);
   const auto check = [](const auto& table) {
     for (std::uint16_t entry : table) {
       if (entry == 0x2020) continue;
@@ -154,11 +154,11 @@ TEST(CodeTables, FillersAndInvariants) {
           << std::hex << entry;
     }
   };
-  check(GbkToBig5Table);
-  check(Big5ToGbkTable);
+  check(GbkToBig5Table());
+  check(Big5ToGbkTable());
   // Lead bytes 0xFA-0xFE of the Big5 table are never read and hold only fillers.
   for (int i = Big5Index(Bytes(0xFA40)); i < kBig5ToGbkTableSize; ++i)
-    EXPECT_EQ(Big5ToGbkTable[i], 0x2020);
+    EXPECT_EQ(Big5ToGbkTable()[i], 0x2020);
 }
 
 TEST(CodeTables, PrivatePositionsFillBig5UserDefinedRows) {
@@ -167,7 +167,7 @@ TEST(CodeTables, PrivatePositionsFillBig5UserDefinedRows) {
   const auto user_defined = [](std::uint16_t entry) {
     return entry >= 0xFA40 || (entry >= 0x8E40 && entry <= 0xA0FE);
   };
-  EXPECT_EQ(std::count_if(std::begin(GbkToBig5Table), std::end(GbkToBig5Table), user_defined),
+  EXPECT_EQ(std::count_if(std::begin(GbkToBig5Table()), std::end(GbkToBig5Table()), user_defined),
             2149 + 4);
 }
 

@@ -93,7 +93,7 @@ TEST_F(CodePageOracle, GbkToBig5FollowsTheCodePages) {
     const std::uint16_t gbk = static_cast<std::uint16_t>(
         (0x81 + index / 190) << 8 | (index % 190 < 63 ? 0x40 + index % 190 : 0x41 + index % 190));
     ASSERT_EQ(GbkIndex(CodeToDbcsString(gbk)), index);
-    const std::uint16_t entry = GbkToBig5Table[index];
+    const std::uint16_t entry = GbkToBig5Table()[index];
     const auto character = Decode(from_gbk_, gbk);
     if (!character) continue;  // private use: checked by position elsewhere
     const bool kana = (gbk >= 0xA4A1 && gbk <= 0xA4F3) || (gbk >= 0xA5A1 && gbk <= 0xA5F6);
@@ -128,7 +128,7 @@ TEST_F(CodePageOracle, GbkExtensionNeverTakesTraditionalForms) {
     const bool symbol_row = (gbk >> 8) >= 0xA1 && (gbk >> 8) <= 0xA9;
     if (IsGb2312(gbk) || symbol_row || !character) continue;
     const auto big5 = Encode(to_big5_, *character);
-    EXPECT_EQ(GbkToBig5Table[index], big5.value_or(0x2020)) << std::hex << gbk;
+    EXPECT_EQ(GbkToBig5Table()[index], big5.value_or(0x2020)) << std::hex << gbk;
   }
 }
 
@@ -137,11 +137,11 @@ TEST_F(CodePageOracle, Big5ToGbkFollowsTheCodePages) {
     const std::uint16_t big5 = static_cast<std::uint16_t>(
         (0xA1 + index / 157) << 8 | (index % 157 < 63 ? 0x40 + index % 157 : 0x62 + index % 157));
     ASSERT_EQ(Big5Index(CodeToDbcsString(big5)), index);
-    const std::uint16_t entry = Big5ToGbkTable[index];
+    const std::uint16_t entry = Big5ToGbkTable()[index];
     auto character = Decode(from_big5_, big5);
     if (InBig5UnassignedRange(big5)) {
       // Unassigned for the game, whatever glibc puts there; 0xC6E7 leads back to
-      // the kana that GbkToBig5Table sends there.
+      // the kana that GbkToBig5Table() sends there.
       EXPECT_EQ(entry, big5 == 0xC6E7 ? 0xA4A1 : 0x2020) << std::hex << big5;
       continue;
     }
