@@ -77,10 +77,13 @@ void TRestOverlay::DrawSleepingPlayer(const TDrawTarget& target) {
                                  target);
   figure.Draw(target, TFigureDrawOptions{1, 1, 0, 255});
 
+  LetterScale = 0;
   if (RestPhase >= 1 && RestPhase <= 3) {
     const TLetterStep& step = kLetterSteps[RestPhase];
-    DrawWord(target, figure.ScreenX + step.dx, bedTop - step.dy, "Z", kLetterStyle, step.scale, 0,
-             0, false, true);
+    LetterPoint = {figure.ScreenX + step.dx, bedTop - step.dy};
+    LetterScale = step.scale;
+    DrawWord(target, LetterPoint.X, LetterPoint.Y, "Z", kLetterStyle, step.scale, 0, 0, false,
+             true);
   }
 }
 

@@ -33,6 +33,9 @@ class TRestOverlay {
   int32_t RestStepMs = kStepMs;
   int32_t RestBedPic = -1;
   TRect RestBedRect;
+  // Where this frame's letter went and its scale (0: no letter).
+  TPoint LetterPoint;
+  double LetterScale = 0;
   // The spare figure (id -1) that wears the player's look on the bed.
   std::unique_ptr<THuman> Figure;
 };
