@@ -121,27 +121,23 @@ bool DrinkPotions(TPlayer& player) {
   return missing;
 }
 
-// Broken pieces of the player (else of the current pet) into free bag places, slot by slot.
+// Broken pieces of the player into free bag places, slot by slot. A pet's broken piece stays
+// on: the take-off request works on the character window's browsed page, so asking for the
+// pet's slot there would take the player's sound piece off instead.
 void TakeOffBroken(TPlayer& player) {
   TRE_ItemGrid places(FItem, ItemGrid->StackLimit, ItemGrid->Capacity);
   ItemGrid->CopyTo(&places);
-  TFollowNpc* pet = CurrentPet(player);
   for (int slot = 1; slot <= kWornSlots; ++slot) {
-    const auto at = static_cast<size_t>(slot);
-    uint16_t itemId = 0;
-    if (player.Equip[at].ItemId != 0 && player.Equip[at].Condition >= kBrokenCondition) {
-      itemId = player.Equip[at].ItemId;
-    } else if (pet && pet->Equip[at].ItemId != 0 && pet->Equip[at].Condition >= kBrokenCondition) {
-      itemId = pet->Equip[at].ItemId;
-    }
-    if (itemId == 0) continue;
-    int bagSlot = places.FindFreeSlot(itemId);
+    const TEquip& piece = player.Equip[static_cast<size_t>(slot)];
+    if (piece.ItemId == 0 || piece.Condition < kBrokenCondition) continue;
+    const int bagSlot = places.FindFreeSlot(piece.ItemId);
     if (bagSlot == 0) {
       EquipManage->ExchangeBagFull = true;
       return;
     }
     EquipManage->Unequip(slot, bagSlot);
-    places.PlaceItem(itemId, 1, bagSlot);
+    int placed = bagSlot;
+    places.PlaceItem(piece.ItemId, 1, placed);
     EquipManage->ExchangePending = true;
   }
   EquipManage->ExchangeBagFull = true;

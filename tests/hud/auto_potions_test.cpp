@@ -277,6 +277,9 @@ TEST_F(AutoPotionsTest, BrokenEquipmentGoesToTheFirstFreePlaceOnce) {
   player.AutoPlay.Switches[9] = 1;
   player.Equip[1].ItemId = kHelmet;
   player.Equip[1].Condition = 199;
+  // A pet's broken piece is left on: the request would name the player's slot.
+  pet->Equip[1].ItemId = kHelmet;
+  pet->Equip[1].Condition = 250;
   Put(1, kHp100);
   Step();
   EXPECT_TRUE(sent.empty());
