@@ -316,7 +316,7 @@ TEST_F(AutoPotionsTest, ListedItemsLeaveTwoStepsAfterItemsCameIn) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(player.AutoPlay.ThrowState, 2);
   Step();
-  EXPECT_EQ(sent, std::vector<std::string>{"17 03 03 04"});
+  EXPECT_EQ(sent, std::vector<std::string>{"17 03 03 04 01"});
   EXPECT_EQ(player.AutoPlay.ThrowState, 0);
   Step();
   EXPECT_EQ(sent.size(), 1u);

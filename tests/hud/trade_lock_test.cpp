@@ -202,7 +202,7 @@ TEST_F(TradeLockTest, OkAndCloseByTheLocksState) {
     EXPECT_TRUE(sent.empty());
     EXPECT_EQ(lock.Visible, c.lockVisible) << c.notice;
     if (c.opened) EXPECT_TRUE(c.opened->Visible) << c.notice;
-    EXPECT_EQ(LastNotice(), std::string(c.notice) == "" ? "" : Utf8ToBig5(c.notice));
+    EXPECT_EQ(LastNotice(), codepage::Utf8ToBig5(c.notice));
   }
   // Closing with changed boxes asks; no keeps the window and the changes, yes hides.
   lock.Show();
@@ -264,7 +264,7 @@ TEST_F(TradeLockTest, SettingThePasswordChecksSendsAndWipes) {
     Type(setForm.Fields[1], c.first);
     Type(setForm.Fields[2], c.second);
     setForm.Confirm();
-    EXPECT_EQ(LastNotice(), Utf8ToBig5(c.notice)) << c.first << "/" << c.second;
+    EXPECT_EQ(LastNotice(), codepage::Utf8ToBig5(c.notice)) << c.first << "/" << c.second;
   }
   EXPECT_TRUE(sent.empty());
   Type(setForm.Fields[1], "abc123");
@@ -285,7 +285,7 @@ TEST_F(TradeLockTest, SettingThePasswordChecksSendsAndWipes) {
                  {"05 01 00", "交易安全鎖密碼設定成功", true}};
   for (const Answer& a : answers) {
     Dispatch(35, a.hex);
-    EXPECT_EQ(LastNotice(), Utf8ToBig5(a.notice)) << a.hex;
+    EXPECT_EQ(LastNotice(), codepage::Utf8ToBig5(a.notice)) << a.hex;
     EXPECT_EQ(setForm.Visible, !a.hidden) << a.hex;
   }
   EXPECT_EQ(player.TradeLockSet, 1);
@@ -365,7 +365,7 @@ TEST_F(TradeLockTest, ChangingThePasswordChecksInOrder) {
     Type(changeForm.Fields[2], c.fresh);
     Type(changeForm.Fields[3], c.again);
     changeForm.Confirm();
-    EXPECT_EQ(LastNotice(), Utf8ToBig5(c.notice)) << c.notice;
+    EXPECT_EQ(LastNotice(), codepage::Utf8ToBig5(c.notice)) << c.notice;
   }
   EXPECT_TRUE(sent.empty());
   Type(changeForm.Fields[1], "123456");
@@ -382,7 +382,7 @@ TEST_F(TradeLockTest, ChangingThePasswordChecksInOrder) {
                  {"05 03 00", "改變密碼成功"}};
   for (const Answer& a : answers) {
     Dispatch(35, a.hex);
-    EXPECT_EQ(LastNotice(), Utf8ToBig5(a.notice)) << a.hex;
+    EXPECT_EQ(LastNotice(), codepage::Utf8ToBig5(a.notice)) << a.hex;
   }
   EXPECT_FALSE(changeForm.Visible);
 }
