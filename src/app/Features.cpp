@@ -14,14 +14,18 @@
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
 #include "hud/AllFormManager.h"
+#include "hud/AutoPotions.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
 #include "hud/MainScreen.h"
+#include "hud/Screenshot.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/SleepingPlayer.h"
 #include "hud/TH_SkinForms.h"
+#include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
 #include "items/GdThingManage.h"
@@ -326,6 +330,7 @@ void InstallFeatures() {
   InstallLottery();
   InstallPets();
   InstallPlayerStateLinks();
+  InstallTradeLock();
 }
 
 void SetUpForm(TForm1& form) {
@@ -352,4 +357,7 @@ void SetUpForm(TForm1& form) {
   SetUpChat(form);
   SetUpTaskWindows(form);
   SetUpPlayerStates(form);
+  SetUpAutoPotions(form);
+  SetUpScreenshots(form);
+  SetUpRestOverlay(form);
 }

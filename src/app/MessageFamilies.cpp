@@ -16,9 +16,11 @@
 #include "characters/WorldListMessages.h"
 #include "characters/WorldNotices.h"
 #include "fight/FightMessages.h"
+#include "hud/AutoPotions.h"
 #include "hud/ChatMessages.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/TradeLockForms.h"
 #include "items/BagOperations.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
@@ -77,4 +79,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetItemNotices(connect);
   InstallPetWindowRequests(connect);
   InstallPlayerStateMessages(connect);
+  InstallTradeLockMessages(connect);
+  InstallAutoPlayMessages(connect);
 }

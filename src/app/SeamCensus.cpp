@@ -22,6 +22,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
+#include "hud/TradeLockForms.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
 #include "items/GdThingManage.h"
@@ -130,7 +131,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"figure previews", false},    // the preview figures of the windows
       {"gathering", false},          // gathering from NPCs
       {"near marks", false},         // the marks of the near figures
-      {"screenshots", false},        // screenshots with their side file
+      {"screenshots", true},         // screenshots with their side file
       {"seat items", false},         // the item table's seat test
       {"web page form", false},      // showing the web-page form
       {"chat", true},                // the chat window and its input bar
@@ -161,6 +162,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"shared checks", true},       // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
       {"player state", true},        // timed effects, buffs and state notices
+      {"trade safety lock", true},   // the lock windows and their answers
   };
   return kOwners;
 }
@@ -393,7 +395,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TSystemFormNeighbours", s);
     SEAM_ENTRY(HideMallForms, "window groups");
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
-    SEAM_ENTRY(ToggleTradeLock, "trade");
+    SEAM_ENTRY(ToggleTradeLock, "trade safety lock");
     SEAM_ENTRY(ToggleTitleWindow, "organisation");
     SEAM_ENTRY(ToggleBlackList, "social");
     SEAM_ENTRY(ToggleOnlineTips, "tasks");
@@ -1065,7 +1067,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const THudNeighbours& s = HudNeighbours;
     TStructCensus taken(census, "THudNeighbours", s);
-    SEAM_ENTRY(TradeLockLoaded, "trade");
+    SEAM_ENTRY(TradeLockLoaded, "trade safety lock");
     SEAM_ENTRY(BattleRoyaleScene, "organisation");
     SEAM_ENTRY(SiegeArea, "organisation");
     SEAM_ENTRY(BlockingWindowShown, "services");
@@ -1119,6 +1121,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemName, "player state");
     SEAM_ENTRY(ShowSecondNotice, "player state");
     SEAM_ENTRY(AskTimed, "player state");
+  }
+  {
+    const TTradeLockNeighbours& s = TradeLockNeighbours;
+    TStructCensus taken(census, "TTradeLockNeighbours", s);
+    SEAM_ENTRY(RefreshMallPages, "trade");
   }
   return census;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "characters/AutoPlayState.h"
 #include "characters/DZ_Human.h"
 #include "characters/InnRecord.h"
 #include "characters/PathSearch.h"
@@ -453,6 +454,8 @@ class TPlayer : public TBasePlayer {
   std::array<TSkillEntry, kSkillKeys + 1> SkillLevels{};
   // An automatic potion was used and its effect is awaited.
   uint8_t PotionInFlight = 0;
+  // The auto-play settings and the automatic step's state.
+  TAutoPlayState AutoPlay;
 
   // Server-wide event switches: mall mini-games pay double; the event music plays in the
   // scenes; the slot machine's lucky-seven count (out of 7) shows while it runs; one

@@ -140,8 +140,10 @@ TSe_SystemForm::TSe_SystemForm() {
     AddButton("Btn_ArrowL_5", 124, y, 17, 17, [this, down] { ArrowClick(down); });
     AddButton("Btn_ArrowR_5", 183, y, 17, 17, [this, down] { ArrowClick(down + 1); });
   }
-  AddButton("Btn_ExchangeLockSet", 218, 206, 71, 20,
-            [] { Call(SystemFormNeighbours.ToggleTradeLock); });
+  // Hidden until the server says it offers the trade safety lock.
+  ExchangeLockButton = AddButton("Btn_ExchangeLockSet", 218, 206, 71, 20,
+                                 [] { Call(SystemFormNeighbours.ToggleTradeLock); });
+  ExchangeLockButton->SetVisible(false);
   AddButton("Btn_SetAccount", 298, 206, 71, 20, [] {
     if (!SetAccountForm) return;
     if (SetAccountForm->Visible) {

@@ -97,6 +97,8 @@ class TSe_SystemForm : public TSe_Form {
   void ConfirmReturn();
   // The automatic play's return to town.
   void ReturnToTown();
+  // The trade safety lock's button, shown while the server offers the lock.
+  TSe_FixedButton* ExchangeLockButton = nullptr;
 
   // Logging out (8) and quitting (9): the question, then the farewell clip and its wait.
   void AskLeave(int Button);

@@ -45,6 +45,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
@@ -1712,4 +1713,48 @@ TEST_F(DemoRoadTest, ABoxDoubleClickedInTheBagGivesItsPrize) {
   ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[14].Count == 0; }, 40));
   ASSERT_TRUE(RunUntil([&] { return herbs() == before + 3; }, 40));
   EXPECT_FALSE(DragItem->Visible);
+}
+
+// The trade safety lock and a screenshot: after entry the server offers the lock, so the
+// options window shows its button; the settings window asks for the mask; the password
+// "123456" set twice goes out as 35/5 and the answer makes the lock set and open. Alt+P
+// writes the picture and its side file under photo\ and names the picture's path.
+TEST_F(DemoRoadTest, TheTradeLockIsSetAndAltPSavesAScreenshot) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(Se_SystemForm && ExchangeLockForm && UH_SaveTradePassSetForm);
+  ASSERT_TRUE(RunUntil([] { return Se_SystemForm->ExchangeLockButton->Visible; }));
+  Se_SystemForm->ToggleVisible();
+  Frame();
+  Click(Se_SystemForm->ExchangeLockButton);
+  ASSERT_TRUE(ExchangeLockForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return ExchangeLockForm->LockFlags[5] == 1; }));
+  EXPECT_EQ(g_Player->TradeLockActions[1], 1);
+  ExchangeLockForm->SetPasswordClick();
+  ASSERT_TRUE(UH_SaveTradePassSetForm->Visible);
+  UH_SaveTradePassSetForm->Fields[1]->Text = "123456";
+  UH_SaveTradePassSetForm->Fields[2]->Text = "123456";
+  UH_SaveTradePassSetForm->Confirm();
+  ASSERT_TRUE(RunUntil([] { return g_Player->TradeLockSet == 1 && g_Player->TradeLockOpen == 1; }));
+  EXPECT_FALSE(UH_SaveTradePassSetForm->Visible);
+  std::vector<std::string> got;
+  for (const std::string& message : Received()) got.push_back(ToHex(message));
+  EXPECT_NE(std::find(got.begin(), got.end(), "69 01 01"), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), "23 05 06 31 32 33 34 35 36"), got.end());
+
+  Press(SDL_SCANCODE_P, 'P', SDLK_p, KMOD_LALT);
+  const std::filesystem::path photo = folder.path() / "photo";
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(photo))
+    files.push_back(entry.path().extension().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{".bft", ".bmp"}));
+  // The notice box may wrap the long path over several lines.
+  ASSERT_TRUE(Re_TalkMsgFormPlus_1);
+  std::string notice;
+  for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i)
+    notice += Re_TalkMsgFormPlus_1->NoticeLines[i].Text;
+  EXPECT_NE(notice.find("已存檔到"_b5), std::string::npos) << notice;
+  EXPECT_NE(notice.find(".bmp"), std::string::npos);
 }

@@ -129,6 +129,7 @@ TDemoScript MakeDemoScript() {
   AddMissionRules(script);
   AddGroundRules(script);
   AddPlayerStateRules(script);
+  AddTradeLockRules(script);
   return script;
 }
 

@@ -228,6 +228,12 @@ std::string RoleRecord(uint8_t slot, std::string_view name);
 // (31/7); deposit 31/3, take-back 31/2 and exchange 31/4 are answered place by place
 // (31/3, 31/4, 31/5, 31/11, 31/15 with 15/1 and 15/2) and end with 31/12.
 void AddPetRules(TDemoScript& script);
+
+// The trade safety lock: after entry the lock offered (105/2 kind 3 value 1) and the lock
+// state 5/42 (no password); the mask query 105/1 answered with buying and dropping locked, a
+// save answered 105/2 kind 2; 35/5 answered result 0; "123456" unlocks (35/6, else result 2),
+// changes (35/7) and switches off (35/8) with result 0, any other password result 1.
+void AddTradeLockRules(TDemoScript& script);
 inline constexpr int32_t kDemoInnkeeperX = 500;
 inline constexpr int32_t kDemoInnkeeperY = 300;
 inline constexpr int32_t kDemoInnkeeperReach = 60;
