@@ -1641,7 +1641,12 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   Frame();
   const TPoint at{herb->Left + herb->HalfWidth, herb->Top + herb->HalfHeight};
   Move(at);
+  // The picture of the things at their depth: the herb lit under the mouse, every thing at
+  // the start of its sparkle.
+  for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
+  EXPECT_TRUE(herb->Highlighted);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -1679,6 +1684,32 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
     shown = shown || (thing && thing->ItemId == dropped && thing->Visible);
   }
   EXPECT_TRUE(shown);
+}
+
+// A potion double-clicked in the bag on the road: 23/15 goes out and the server's 23/9 takes
+// the piece used.
+TEST_F(DemoRoadTest, APotionDoubleClickedInTheBagIsUsed) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  ASSERT_EQ(PlayerStores->Bag[2].ItemId, datwriters::kSampleSpPotion);
+  const int before = PlayerStores->Bag[2].Count;
+  ASSERT_GT(before, 1);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  const TPoint potion = Middle(Se_EquipForm2->Cells[2]);
+  Move(potion);
+  Frame();
+  Button(true, potion, 1);
+  Button(false, potion, 1);
+  Button(true, potion, 2);
+  Button(false, potion, 2);
+  Frame();
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[2].Count == before - 1; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[2].ItemId, datwriters::kSampleSpPotion);
+  EXPECT_FALSE(DragItem->Visible);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and
