@@ -85,7 +85,7 @@ TMK_plierForm::TMK_plierForm() {
   Cell->SetPosition(70, 71);
   Cell->Width = 32;
   Cell->Height = 32;
-  MakeButton(*this, "Btn_OK_2", 37, [this] { OkClick(); });
+  OkButton = MakeButton(*this, "Btn_OK_2", 37, [this] { OkClick(); });
   MakeButton(*this, "Btn_Cancel_3", 93, [this] { Close(); });
 }
 

@@ -36,6 +36,7 @@ class TMK_plierForm : public TSe_Form {
   uint8_t PlierMode = 0;
   uint16_t ChosenItem = 0;
   TComImage* Cell = nullptr;
+  TSe_FixedButton* OkButton = nullptr;
 
  private:
   void EmptyCell();

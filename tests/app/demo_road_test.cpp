@@ -31,6 +31,7 @@
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
 #include "datwriters/mark_writer.h"
+#include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
@@ -49,6 +50,7 @@
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/GdThingManage.h"
+#include "items/MK_plierForm.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -1646,7 +1648,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x889bb155ae5605c7);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -1696,6 +1698,8 @@ TEST_F(DemoRoadTest, APotionDoubleClickedInTheBagIsUsed) {
   ASSERT_EQ(PlayerStores->Bag[2].ItemId, datwriters::kSampleSpPotion);
   const int before = PlayerStores->Bag[2].Count;
   ASSERT_GT(before, 1);
+  // A potion is used only on a wounded player.
+  g_Player->HP = g_Player->MaxHP - 40;
   CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
@@ -1710,6 +1714,62 @@ TEST_F(DemoRoadTest, APotionDoubleClickedInTheBagIsUsed) {
   ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[2].Count == before - 1; }, 40));
   EXPECT_EQ(PlayerStores->Bag[2].ItemId, datwriters::kSampleSpPotion);
   EXPECT_FALSE(DragItem->Visible);
+}
+
+// The plier on the road: double-clicked it opens its window, the inlaid sword dragged onto
+// the window's cell is chosen, OK sends 23/86, and the server's answer takes the crystal out
+// of the sword and puts it into the bag.
+TEST_F(DemoRoadTest, ThePlierTakesTheCrystalOutOfTheInlaidSword) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  const int plier = datwriters::kSamplePlierSlot;
+  const int sword = datwriters::kSampleInlaidSwordSlot;
+  ASSERT_EQ(PlayerStores->Bag[plier].ItemId, datwriters::kSamplePlier);
+  ASSERT_EQ(PlayerStores->Bag[sword].Attr8, datwriters::kSampleCrystal);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  // The player has moved the character window off the plier window's place (x 200..375).
+  Se_EquipForm2->Left = 400;
+  Frame();
+  const TPoint at = Middle(Se_EquipForm2->Cells[static_cast<size_t>(plier)]);
+  Move(at);
+  Frame();
+  Button(true, at, 1);
+  Button(false, at, 1);
+  Button(true, at, 2);
+  Button(false, at, 2);
+  Frame();
+  ASSERT_NE(MK_plierForm, nullptr);
+  ASSERT_TRUE(MK_plierForm->Visible);
+
+  const TPoint from = Middle(Se_EquipForm2->Cells[static_cast<size_t>(sword)]);
+  const TPoint to = Middle(MK_plierForm->Cell);
+  Move(from);
+  Frame();
+  Button(true, from, 1);
+  Move(to);
+  Frame();
+  Button(false, to, 1);
+  Frame();
+  ASSERT_EQ(MK_plierForm->ChosenSlot, sword);
+
+  const TPoint ok = Middle(MK_plierForm->OkButton);
+  Move(ok);
+  Frame();
+  Button(true, ok, 1);
+  Button(false, ok, 1);
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[sword].Attr8 == 0; }, 40));
+  ASSERT_TRUE(RunUntil(
+      [] {
+        for (int slot = 1; slot <= 50; ++slot) {
+          if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleCrystal) return true;
+        }
+        return false;
+      },
+      40));
+  EXPECT_EQ(PlayerStores->BagLocks[static_cast<size_t>(sword)].LockCode, 0);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and
