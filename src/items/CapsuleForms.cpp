@@ -8,6 +8,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -31,17 +32,6 @@ constexpr uint8_t kVehicleCategory = 39;
 
 constexpr TCapsuleKind kItemCapsule{"Form_Capsulem", "Capsule", 34, 26, 125, false};
 constexpr TCapsuleKind kFurnitureCapsule{"Form_Capsulem_2", "FurnitureCapsule", 43, 32, 137, true};
-
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->SetPosition(x, y);
-  button->Width = w;
-  button->Height = h;
-  button->OnMouseUp = std::move(action);
-  return button;
-}
 
 // The tool's slot comes first, then the capsule's.
 bool WriteCapsuleRequest(TMessageWriter& m, const TCapsuleForm* window) {
@@ -69,9 +59,9 @@ TCapsuleForm::TCapsuleForm(const TCapsuleKind& kind) : kind_(kind) {
   Cell->Width = 167;
   Cell->Height = 167;
   Cell->OnRightMouseUp = [this] { RemoveCapsule(); };
-  MakeButton(*this, "Btn_OK_1", 54, 301, 56, 20, [this] { Ok(); });
-  MakeButton(*this, "Btn_Cancel_1", 130, 301, 56, 20, [this] { Cancel(); });
-  MakeButton(*this, "Btn_Close_s_3", kWidth - 50, 26, 18, 18, [this] { Cancel(); });
+  MakeItemButton(*this, "Btn_OK_1", 54, 301, 56, 20, [this] { Ok(); });
+  MakeItemButton(*this, "Btn_Cancel_1", 130, 301, 56, 20, [this] { Cancel(); });
+  MakeItemButton(*this, "Btn_Close_s_3", kWidth - 50, 26, 18, 18, [this] { Cancel(); });
 }
 
 TFurnitureCapsuleForm::TFurnitureCapsuleForm() : TCapsuleForm(kFurnitureCapsule) {}

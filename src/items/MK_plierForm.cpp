@@ -11,6 +11,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -35,24 +36,12 @@ constexpr int32_t kWidth = 175;
 constexpr int32_t kHeight = 183;
 // Mode 2 pliers leave crystals above this level byte in place.
 constexpr uint8_t kHighCrystalLevel = 25;
+constexpr int32_t kButtonWidth = 39;
+constexpr int32_t kButtonHeight = 20;
+constexpr int32_t kButtonTop = 142;
 constexpr const char* kDoneSound = "sound\\wav0152.wav";
 const std::string kNoticeFightRepair = "戰鬥中不可修復裝備"_b5;
 const std::string kNoticeHighCrystal = "無法拆卸高等魔晶石"_b5;
-
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t x,
-                            std::function<void()> action) {
-  constexpr int32_t kButtonWidth = 39;
-  constexpr int32_t kButtonHeight = 20;
-  constexpr int32_t kButtonTop = 142;
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, kButtonTop, kButtonWidth, kButtonHeight, true, 0, 0, kButtonWidth,
-                     kButtonHeight);
-  button->SetPosition(x, kButtonTop);
-  button->Width = kButtonWidth;
-  button->Height = kButtonHeight;
-  button->OnMouseUp = std::move(action);
-  return button;
-}
 
 // 23/143 carries the condition update of 23/140 kind 1: its kind byte, the place, the bag
 // slot, the condition.
@@ -85,8 +74,10 @@ TMK_plierForm::TMK_plierForm() {
   Cell->SetPosition(70, 71);
   Cell->Width = 32;
   Cell->Height = 32;
-  OkButton = MakeButton(*this, "Btn_OK_2", 37, [this] { OkClick(); });
-  MakeButton(*this, "Btn_Cancel_3", 93, [this] { Close(); });
+  OkButton = MakeItemButton(*this, "Btn_OK_2", 37, kButtonTop, kButtonWidth, kButtonHeight,
+                            [this] { OkClick(); });
+  MakeItemButton(*this, "Btn_Cancel_3", 93, kButtonTop, kButtonWidth, kButtonHeight,
+                 [this] { Close(); });
 }
 
 void TMK_plierForm::Open(int plierSlot) {

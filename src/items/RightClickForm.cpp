@@ -11,6 +11,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
+#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -33,18 +34,6 @@ constexpr uint16_t kStoreFiringBottle = 34399;
 // A potion's restore value carries the item table's bias of 100.
 constexpr int64_t kRestoreBias = 100;
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t y,
-                            std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, 0, y, kButtonWidth, kButtonHeight, true, 0, 0, kButtonWidth,
-                     kButtonHeight);
-  button->SetPosition(0, y);
-  button->Width = kButtonWidth;
-  button->Height = kButtonHeight;
-  button->OnMouseUp = std::move(action);
-  return button;
-}
-
 struct TRefillResult {
   uint8_t Kind = 0;
   uint8_t Place = 0;
@@ -63,8 +52,10 @@ TRightClickForm::TRightClickForm() {
   SetVisible(false);
   Width = kButtonWidth;
   Height = 2 * kButtonHeight;
-  ActionButton = MakeButton(*this, "Btn_MagicPutIn_1", 0, [this] { PutIn(); });
-  CancelButton = MakeButton(*this, "Btn_Cancel_5", kButtonHeight, [this] { Hide(); });
+  ActionButton = MakeItemButton(*this, "Btn_MagicPutIn_1", 0, 0, kButtonWidth, kButtonHeight,
+                                [this] { PutIn(); });
+  CancelButton = MakeItemButton(*this, "Btn_Cancel_5", 0, kButtonHeight, kButtonWidth,
+                                kButtonHeight, [this] { Hide(); });
 }
 
 void TRightClickForm::Show() {

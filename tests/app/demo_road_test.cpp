@@ -1703,14 +1703,7 @@ TEST_F(DemoRoadTest, APotionDoubleClickedInTheBagIsUsed) {
   CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
-  const TPoint potion = Middle(Se_EquipForm2->Cells[2]);
-  Move(potion);
-  Frame();
-  Button(true, potion, 1);
-  Button(false, potion, 1);
-  Button(true, potion, 2);
-  Button(false, potion, 2);
-  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[2]));
   ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[2].Count == before - 1; }, 40));
   EXPECT_EQ(PlayerStores->Bag[2].ItemId, datwriters::kSampleSpPotion);
   EXPECT_FALSE(DragItem->Visible);
@@ -1733,14 +1726,7 @@ TEST_F(DemoRoadTest, ThePlierTakesTheCrystalOutOfTheInlaidSword) {
   // The player has moved the character window off the plier window's place (x 200..375).
   Se_EquipForm2->Left = 400;
   Frame();
-  const TPoint at = Middle(Se_EquipForm2->Cells[static_cast<size_t>(plier)]);
-  Move(at);
-  Frame();
-  Button(true, at, 1);
-  Button(false, at, 1);
-  Button(true, at, 2);
-  Button(false, at, 2);
-  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[static_cast<size_t>(plier)]));
   ASSERT_NE(MK_plierForm, nullptr);
   ASSERT_TRUE(MK_plierForm->Visible);
 
@@ -1755,11 +1741,7 @@ TEST_F(DemoRoadTest, ThePlierTakesTheCrystalOutOfTheInlaidSword) {
   Frame();
   ASSERT_EQ(MK_plierForm->ChosenSlot, sword);
 
-  const TPoint ok = Middle(MK_plierForm->OkButton);
-  Move(ok);
-  Frame();
-  Button(true, ok, 1);
-  Button(false, ok, 1);
+  Click(MK_plierForm->OkButton);
   ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[sword].Attr8 == 0; }, 40));
   ASSERT_TRUE(RunUntil(
       [] {
