@@ -198,7 +198,8 @@ void JoinPlierSeams() {
     MK_plierForm->Open(slot);
   };
   ItemRuleNeighbours.IsPlierTarget = [](const TSe_GrBasic* target) {
-    return MK_plierForm != nullptr && target != nullptr && target == MK_plierForm->Cell;
+    return MK_plierForm != nullptr && target != nullptr &&
+           (target == MK_plierForm->Cell || target == MK_plierForm);
   };
   ItemRuleNeighbours.PlierTake = [](uint8_t slot, uint16_t itemId) {
     if (MK_plierForm != nullptr) MK_plierForm->DropItem(slot, itemId);
