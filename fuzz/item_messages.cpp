@@ -2,7 +2,8 @@
 // two pets, the stores, the bag manager, the bag grid and a small item table. Input: a first
 // byte whose bit 0 enters the game, then repeated [selector][length][bytes]: the selector
 // picks a sub-code of the family and the bytes follow it; selectors from 200 on send the first
-// `length` bytes of a whole bag list, gained item or store list made from the bytes.
+// `length` bytes of a whole bag list, gained item or store list made from the bytes. The plier
+// window is there for its answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,13 +16,14 @@
 #include "dispatch_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "items/MK_plierForm.h"
 #include "items/RE_ItemGrid.h"
 #include "peer/ItemMessageWriters.h"
 
 namespace {
 
-constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36, 43, 44,  45,  47,
-                             48, 49, 50, 52, 60, 61, 62, 68, 100, 101, 140};
+constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,
+                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;
@@ -81,6 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ThingManage = &manage;
   TRE_ItemGrid grid(table, kStackLimit, kBagSlots);
   ItemGrid = &grid;
+  TMK_plierForm plier;
+  MK_plierForm = &plier;
   InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -118,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       });
 
+  MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;
   PlayerStores = nullptr;

@@ -27,13 +27,16 @@
 #include "hud/TH_SkinForms.h"
 #include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
+#include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindows.h"
 #include "items/Items.h"
+#include "items/MK_plierForm.h"
 #include "items/RE_GarageForm.h"
+#include "items/RightClickForm.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/ActionListForm.h"
@@ -331,6 +334,9 @@ void InstallFeatures() {
   InstallPets();
   InstallPlayerStateLinks();
   InstallTradeLock();
+  InstallPlierWindow();
+  InstallRefillMenu();
+  InstallCapsuleWindows();
 }
 
 void SetUpForm(TForm1& form) {

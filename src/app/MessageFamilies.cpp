@@ -22,12 +22,15 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/TradeLockForms.h"
 #include "items/BagOperations.h"
+#include "items/CapsuleForms.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
+#include "items/MK_plierForm.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGridForm.h"
+#include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
@@ -81,4 +84,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPlayerStateMessages(connect);
   InstallTradeLockMessages(connect);
   InstallAutoPlayMessages(connect);
+  InstallPlierMessages(connect);
+  InstallRefillMessages(connect);
+  InstallCapsuleMessages(connect);
 }

@@ -870,8 +870,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CupboardStore, "housing");
     SEAM_ENTRY(CarCaseFreeSlot, "vehicles");
     SEAM_ENTRY(CarCasePut, "vehicles");
-    SEAM_ENTRY(ItemCapsuleTake, "services");
-    SEAM_ENTRY(FurnitureCapsuleTake, "services");
+    SEAM_ENTRY(ItemCapsuleTake, "item windows");
+    SEAM_ENTRY(FurnitureCapsuleTake, "item windows");
     SEAM_ENTRY(CarParkFull, "vehicles");
     SEAM_ENTRY(CarParkPark, "vehicles");
     SEAM_ENTRY(VehicleRepairTake, "vehicles");
@@ -935,7 +935,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SubstitutionBusy, "services");
     SEAM_ENTRY(PetRideByte, "pets and mounts");
     SEAM_ENTRY(TakeTentBack, "housing");
-    SEAM_ENTRY(OpenRefill, "services");
+    SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
     SEAM_ENTRY(CellAttribute, "item windows");
     SEAM_ENTRY(MakingItem, "housing");

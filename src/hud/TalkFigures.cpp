@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "characters/DZ_Human.h"
-#include "roles/LookPreviews.h"
+#include "items/LookPreviews.h"
 #include "shell/DZ_GameGlobals.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"

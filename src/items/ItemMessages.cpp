@@ -454,35 +454,16 @@ void RemoveExpiredItems(const TItemState& s) {
 }
 
 template <size_t N>
-void SetStoreCondition(TThingStore<N>& store, uint8_t slot, uint8_t condition) {
-  if (!store.Holds(slot)) return;
+bool SetStoreCondition(TThingStore<N>& store, uint8_t slot, uint8_t condition) {
+  if (!store.Holds(slot)) return false;
   TThing& thing = store[slot];
-  if (thing.ItemId == 0 || thing.Count == 0 || Stackable(thing.ItemId)) return;
+  if (thing.ItemId == 0 || thing.Count == 0 || Stackable(thing.ItemId)) return false;
   thing.Condition = condition;
+  return true;
 }
 
-void SetItemCondition(const TItemState& s) {
-  const uint8_t condition = static_cast<uint8_t>(std::min<uint32_t>(s.Value, kBrokenCondition));
-  switch (s.Place) {
-    case kPlaceBag:
-      if (PlayerStores) SetStoreCondition(PlayerStores->Bag, s.Slot, condition);
-      break;
-    case kPlaceStoreroom:
-      if (PlayerStores) SetStoreCondition(PlayerStores->Storeroom, s.Slot, condition);
-      break;
-    case kPlaceValueAdded:
-      if (PlayerStores) SetStoreCondition(PlayerStores->ValueAdded, s.Slot, condition);
-      break;
-    case kPlacePetEquipment:
-      if (s.Pet < 1 || s.Pet > kPetSlots) break;
-      [[fallthrough]];
-    case kPlaceEquipment:
-    case kPlaceBank:
-      if (ThingManage) Call(ThingManage->SetPlaceCondition, s.Place, s.Slot, s.Pet, condition);
-      break;
-    default:
-      break;
-  }
+bool SetItemCondition(const TItemState& s) {
+  return ApplyItemCondition(s.Place, s.Slot, s.Pet, s.Value);
 }
 
 void RevItemState(const TMessageContext&, const TItemState& s) {
@@ -508,6 +489,28 @@ struct TNoFields {
 };
 
 }  // namespace
+
+bool ApplyItemCondition(uint8_t place, uint8_t slot, uint8_t pet, uint32_t value) {
+  const uint8_t condition = static_cast<uint8_t>(std::min<uint32_t>(value, kBrokenCondition));
+  switch (place) {
+    case kPlaceBag:
+      return PlayerStores && SetStoreCondition(PlayerStores->Bag, slot, condition);
+    case kPlaceStoreroom:
+      return PlayerStores && SetStoreCondition(PlayerStores->Storeroom, slot, condition);
+    case kPlaceValueAdded:
+      return PlayerStores && SetStoreCondition(PlayerStores->ValueAdded, slot, condition);
+    case kPlacePetEquipment:
+      if (pet < 1 || pet > kPetSlots) return false;
+      [[fallthrough]];
+    case kPlaceEquipment:
+    case kPlaceBank:
+      if (!ThingManage || !ThingManage->SetPlaceCondition) return false;
+      Call(ThingManage->SetPlaceCondition, place, slot, pet, condition);
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::string GainedItemName(uint16_t itemId, uint8_t forgeLevel) {
   std::string name = ItemName(itemId);

@@ -13,6 +13,10 @@ inline constexpr const char* kGainSound = "sound\\wav0152.wav";
 // 101 and 140.
 void InstallItemMessages(TFConnect& connect);
 
+// The condition update of 23/140 kind 1 for a place of the player's items (1 the bag): true
+// when a thing there took it.
+bool ApplyItemCondition(uint8_t place, uint8_t slot, uint8_t pet, uint32_t value);
+
 // The name a gained item is shown with: "+" and the forging level after equipment of slots
 // 1..5.
 std::string GainedItemName(uint16_t itemId, uint8_t forgeLevel);

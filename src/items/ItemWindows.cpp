@@ -4,7 +4,10 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetMessageNeighbours.h"
 #include "characters/WornEquip.h"
+#include "items/CY_ThrowThingNumMenu.h"
+#include "items/DZ_ThingManage.h"
 #include "items/EquipNeighbours.h"
 #include "items/FT_PopHumanInfoForm.h"
 #include "items/Se_EquipForm2.h"
@@ -91,6 +94,14 @@ void InstallItemWindows() {
   };
   WornEquipNeighbours.EquipWindowShown = [] {
     return Se_EquipForm2 != nullptr && Se_EquipForm2->Visible;
+  };
+  // The count box uses items on the figure the character window shows.
+  ThrowThingNeighbours.CharacterPage = [] {
+    return Se_EquipForm2 != nullptr ? Se_EquipForm2->UsePage() : uint8_t{0};
+  };
+  // The pet cage names the cage item the use asked about.
+  PetMessageNeighbours.ItemInUseSlot = [] {
+    return ThingManage != nullptr ? ThingManage->UseSlot : uint8_t{0};
   };
   // A new scene starts with the character window's grid empty and all its bag cells shown
   // (the warehouse's and the extra bag's grids are cleared by their own windows).

@@ -411,7 +411,10 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
   if (fromBag && (Target.Role == kRolePicnic || Target.Role == kRoleExpBox)) {
     return Call(Target.Role == kRolePicnic ? n.PicnicStore : n.ExpBoxStore, fromSlot, to);
   }
-  // Any other cell takes nothing.
+  // The windows that take an item on their own image (repair, material query, the stones,
+  // the plier, forage) answer for their cells as for the window; any other cell takes
+  // nothing.
+  DropOnWidget(Drag, Source, Target);
 }
 
 void TRe_ItemGridForm::DropOnWidget(TSe_DragItem& Drag, TCY_EquipImage& Source,
@@ -477,6 +480,9 @@ void TRe_ItemGridForm::DropOnWidget(TSe_DragItem& Drag, TCY_EquipImage& Source,
     if (Larger1x1(itemId)) return Notice(kNoticeTooLarge, 1000);
     if (LockRefuses(Source.Tag)) return;
     if (TFItem::CrystalIndex(itemId) > 0) return Notice("此物品不得轉讓"_b5, 2000);
+    if (TFItem::IsId39019(itemId) && Ask(n.CupboardFull, false)) {
+      return Notice("您櫥櫃的空間已用完，無法再放入傢俱"_b5, 1500);
+    }
     if (TFItem::IsVehicleCapsule(itemId)) return Notice("此物品無法存放置"_b5, 2000);
     return Call(n.OpenHouseStallEntry, slot, row);
   }

@@ -20,6 +20,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
+#include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
@@ -359,6 +360,18 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     if (ridden == 0) return Notice("未搭乘交通工具，無法使用"_b5, 2000);
     if (!FuelFits(ridden, id)) return Notice("所搭乘的交通工具無法使用該燃料"_b5, 2000);
     return tm.UseItem(Slot, 1, 0, 0, false);
+  }
+  if (const int stateCode = TFItem::GetUseTargetCode(id); stateCode > 0) {
+    if (InFight()) return Notice(kNoticeFightNoUse, 1000);
+    // One strengthening of a kind at a time: its 4-bit group of the player's mask must be clear.
+    const uint32_t mask = g_Player != nullptr ? g_Player->Effects.StrengthMask : 0;
+    if (GetBitField(mask, 4, static_cast<uint8_t>(stateCode / 100)) != 0) {
+      return Notice(kNoticeNotUsable, 1000);
+    }
+    tm.PendingSlot = slot;
+    SendTimedUse();
+    tm.PendingSlot = 0;
+    return;
   }
   if (id >= 34445 && id <= 34450) {
     if (page != 0) return Notice("不適用此道具"_b5, 1500);

@@ -1,6 +1,7 @@
 #include "items/Se_EquipForm2.h"
 
 #include <algorithm>
+#include <string>
 
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
@@ -13,6 +14,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "items/StatusBars.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
@@ -54,6 +56,54 @@ TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int3
   button->Height = h;
   button->OnMouseUp = std::move(action);
   return button;
+}
+
+int32_t PicWidth(int32_t pic) {
+  return CachePicDB != nullptr && pic != -1 ? CachePicDB->GetPicWidth(pic) : 0;
+}
+
+int32_t PicHeight(int32_t pic) {
+  return CachePicDB != nullptr && pic != -1 ? CachePicDB->GetPicHeight(pic) : 0;
+}
+
+// The class background, the HP, SP and experience bars and the adventure rank of the shown
+// figure, from the window's corner `at`.
+void DrawStatusPictures(const THuman& figure, TPoint at) {
+  if (CachePicDB == nullptr) return;
+  static constexpr const char* kClassBackgrounds[] = {
+      "", "Bg_Asn", "Bg_Samurai", "Bg_Knight", "Bg_Sage", "Bg_Clergyman", "Bg_Prophet"};
+  if (figure.Class >= 1 && figure.Class <= 6) {
+    const int32_t pic = CachePicIndex(kClassBackgrounds[figure.Class]);
+    if (pic != -1) CachePicDB->DrawPic(pic, at.X + 13, at.Y + 96, true, 0);
+  }
+  const double ratios[] = {StatusRatio(figure.HP, figure.MaxHP),
+                           StatusRatio(figure.SP, figure.MaxSP), ExperienceRatio(figure)};
+  for (int bar = 0; bar < 3; ++bar) {
+    const int32_t frame = CachePicIndex("Panel3" + std::to_string(4 + bar));
+    if (frame != -1) CachePicDB->DrawPic(frame, at.X + 42, at.Y + 277 + 14 * bar, true, 0);
+    const int32_t fill = CachePicIndex("Panel3" + std::to_string(1 + bar));
+    const int32_t length = StatusBarLength(PicWidth(fill), ratios[bar]);
+    if (fill != -1 && length > 0) {
+      DrawPicPiece(fill, Bounds(0, 0, length, PicHeight(fill)), at.X + 44, at.Y + 279 + 14 * bar);
+    }
+  }
+  if (&figure != g_Player) return;
+  const uint8_t level = g_Player->Effects.AdventureLevel;
+  static constexpr const char* kRankIcons[] = {"", "icon_vip_1", "icon_svip_1", "icon_vvip_1"};
+  const int rank = AdventureRank(level);
+  if (rank < 1 || rank > 3) return;
+  const int32_t icon = CachePicIndex(kRankIcons[rank]);
+  if (icon != -1) CachePicDB->DrawPic(icon, at.X + 135, at.Y + 56, true, 0);
+  // Only the first rank has a digit strip.
+  const int32_t digits = rank == 1 ? CachePicIndex("Num_VVip_1") : -1;
+  if (digits == -1) return;
+  int32_t x = at.X + 135 + PicWidth(icon);
+  for (const char c : std::to_string(level)) {
+    const int d = c - '0';
+    const int frame = d == 0 ? 9 : (d - 1) % 10;
+    DrawPicPiece(digits, Bounds(13 * frame, 0, 13, 15), x, at.Y + 61);
+    x += 13;
+  }
 }
 
 }  // namespace
@@ -257,6 +307,7 @@ void TSe_EquipForm2::Draw() {
   if (DisplayMode == 2) return;
   RefreshEquipCells();
   const TPoint at = GetScreenPos();
+  if (const THuman* figure = Shown()) DrawStatusPictures(*figure, at);
   if (Shown() == g_Player && g_Player != nullptr && GoldPic != -1 && CachePicDB != nullptr) {
     CachePicDB->DrawPic(GoldPic, at.X + 14, at.Y + 318, true, 0);
   }

@@ -6,7 +6,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_RoleShows.h"
 #include "items/AC_Item.h"
-#include "roles/LookPreviews.h"
+#include "items/LookPreviews.h"
 #include "ui/Se_HInput.h"
 
 namespace {

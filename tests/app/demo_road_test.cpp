@@ -31,6 +31,7 @@
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
 #include "datwriters/mark_writer.h"
+#include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
@@ -50,6 +51,7 @@
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/GdThingManage.h"
+#include "items/MK_plierForm.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -1642,7 +1644,12 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   Frame();
   const TPoint at{herb->Left + herb->HalfWidth, herb->Top + herb->HalfHeight};
   Move(at);
+  // The picture of the things at their depth: the herb lit under the mouse, every thing at
+  // the start of its sparkle.
+  for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
+  EXPECT_TRUE(herb->Highlighted);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x889bb155ae5605c7);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -1680,6 +1687,72 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
     shown = shown || (thing && thing->ItemId == dropped && thing->Visible);
   }
   EXPECT_TRUE(shown);
+}
+
+// A potion double-clicked in the bag on the road: 23/15 goes out and the server's 23/9 takes
+// the piece used.
+TEST_F(DemoRoadTest, APotionDoubleClickedInTheBagIsUsed) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  ASSERT_EQ(PlayerStores->Bag[2].ItemId, datwriters::kSampleSpPotion);
+  const int before = PlayerStores->Bag[2].Count;
+  ASSERT_GT(before, 1);
+  // A potion is used only on a wounded player.
+  g_Player->HP = g_Player->MaxHP - 40;
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[2]));
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[2].Count == before - 1; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[2].ItemId, datwriters::kSampleSpPotion);
+  EXPECT_FALSE(DragItem->Visible);
+}
+
+// The plier on the road: double-clicked it opens its window, the inlaid sword dragged onto
+// the window's cell is chosen, OK sends 23/86, and the server's answer takes the crystal out
+// of the sword and puts it into the bag.
+TEST_F(DemoRoadTest, ThePlierTakesTheCrystalOutOfTheInlaidSword) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  const int plier = datwriters::kSamplePlierSlot;
+  const int sword = datwriters::kSampleInlaidSwordSlot;
+  ASSERT_EQ(PlayerStores->Bag[plier].ItemId, datwriters::kSamplePlier);
+  ASSERT_EQ(PlayerStores->Bag[sword].Attr8, datwriters::kSampleCrystal);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  // The player has moved the character window off the plier window's place (x 200..375).
+  Se_EquipForm2->Left = 400;
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[static_cast<size_t>(plier)]));
+  ASSERT_NE(MK_plierForm, nullptr);
+  ASSERT_TRUE(MK_plierForm->Visible);
+
+  const TPoint from = Middle(Se_EquipForm2->Cells[static_cast<size_t>(sword)]);
+  const TPoint to = Middle(MK_plierForm->Cell);
+  Move(from);
+  Frame();
+  Button(true, from, 1);
+  Move(to);
+  Frame();
+  Button(false, to, 1);
+  Frame();
+  ASSERT_EQ(MK_plierForm->ChosenSlot, sword);
+
+  Click(MK_plierForm->OkButton);
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[sword].Attr8 == 0; }, 40));
+  ASSERT_TRUE(RunUntil(
+      [] {
+        for (int slot = 1; slot <= 50; ++slot) {
+          if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleCrystal) return true;
+        }
+        return false;
+      },
+      40));
+  EXPECT_EQ(PlayerStores->BagLocks[static_cast<size_t>(sword)].LockCode, 0);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and

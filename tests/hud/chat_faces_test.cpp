@@ -10,7 +10,7 @@
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "chat_fixture.h"
-#include "roles/LookPreviews.h"
+#include "items/LookPreviews.h"
 
 namespace {
 

@@ -52,7 +52,10 @@ enum : uint16_t {
   kPart = 2007,
   kTent = 36002,
   kPlaceBox = 34028,
-  kTargetItem = 34273,  // used on a clicked target (special use kind 2)
+  kTargetItem = 34273,            // used on a clicked target (special use kind 2)
+  kAttackStrength = 34236,        // a timed strengthening of the attack (state group 3)
+  kMagicDefenceStrength = 34265,  // of the magic defence (state group 6)
+  kCupboardItem = 39019,
 };
 
 TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
@@ -86,6 +89,9 @@ std::vector<TItemRecord> AllRecords() {
                                   Usable(kTent, 9, 0),
                                   Usable(kPlaceBox, 9, 0),
                                   Usable(kTargetItem, 9, 0),
+                                  Usable(kAttackStrength, 9, 0),
+                                  Usable(kMagicDefenceStrength, 9, 0),
+                                  Usable(kCupboardItem, 9, 0),
                                   Usable(kStone, 9, 0)}) {
     r.push_back(item);
   }
@@ -425,6 +431,45 @@ TEST_F(GridRulesTest, TargetCursorItemsWaitForTheirTarget) {
   EXPECT_FALSE(notices_.empty());
 }
 
+// A timed strengthening is asked for by 23/119 variant 3 only while its 4-bit group of the
+// player's strengthening mask (the code's hundreds) is clear, and never in a fight.
+TEST_F(GridRulesTest, TimedStateItemsNeedTheirStateGroupClear) {
+  Put(22, kAttackStrength, 1);
+  Put(23, kMagicDefenceStrength, 1);
+  struct Case {
+    const char* name;
+    int slot;
+    uint32_t mask;
+    uint8_t inFight;
+    std::string sent;
+    std::vector<TNotice> notices;
+  };
+  const std::vector<Case> cases = {
+      {"attack, nothing running", 22, 0, 0, Bytes({0x17, 0x77, 0x03, 0x16}), {}},
+      {"attack, another group running", 22, 0x00F0'0000, 0, Bytes({0x17, 0x77, 0x03, 0x16}), {}},
+      {"attack, its group running", 22, 0x0000'0100, 0, "", {{"無法使用"_b5, 1000}}},
+      {"attack, its group at level 15", 22, 0x0000'0F00, 0, "", {{"無法使用"_b5, 1000}}},
+      {"group 6, its group running", 23, 0x0010'0000, 0, "", {{"無法使用"_b5, 1000}}},
+      {"group 6, the attack running", 23, 0x0000'0100, 0, Bytes({0x17, 0x77, 0x03, 0x17}), {}},
+      {"in a fight", 22, 0, 1, "", {{"戰鬥中無法使用"_b5, 1000}}},
+  };
+  for (const Case& c : cases) {
+    sent_.clear();
+    notices_.clear();
+    player_.Effects.StrengthMask = c.mask;
+    player_.InFight = c.inFight;
+    Use(c.slot);
+    EXPECT_EQ(notices_, c.notices) << c.name;
+    if (c.sent.empty()) {
+      EXPECT_TRUE(sent_.empty()) << c.name;
+    } else {
+      ASSERT_EQ(sent_.size(), 1u) << c.name;
+      EXPECT_EQ(sent_[0], c.sent) << c.name;
+    }
+    EXPECT_EQ(BagTest::manage_.PendingSlot, 0) << c.name << ": the slot is not kept";
+  }
+}
+
 TEST_F(GridRulesTest, AFullBagRefusesBoxesAndBags) {
   for (int slot = 1; slot <= 50; ++slot) {
     if (slot < 10 || slot > 12) Put(slot, kPotion, 1);
@@ -608,6 +653,24 @@ TEST_F(GridRulesTest, VendingMachineRowsFollowTheMouse) {
     Drop(BagCell(20), &machine);
   }
   EXPECT_EQ(rows, (std::vector<int>{0, 1, 2, 5, 5, 0}));
+
+  // The cupboard utensil is taken only while the cupboard has room.
+  Put(21, kCupboardItem, 1);
+  bool cupboardFull = true;
+  ItemRuleNeighbours.CupboardFull = [&] { return cupboardFull; };
+  rows.clear();
+  notices_.clear();
+  drag_.Top = 100 + 150 - 5;
+  Drop(BagCell(21), &machine);
+  EXPECT_EQ(notices_, (std::vector<TNotice>{{"您櫥櫃的空間已用完，無法再放入傢俱"_b5, 1500}}));
+  EXPECT_TRUE(rows.empty());
+  cupboardFull = false;
+  Drop(BagCell(21), &machine);
+  EXPECT_EQ(rows, (std::vector<int>{2}));
+  // Other items never ask about the cupboard.
+  cupboardFull = true;
+  Drop(BagCell(20), &machine);
+  EXPECT_EQ(rows, (std::vector<int>{2, 2}));
 }
 
 TEST_F(GridRulesTest, PetForgettingAsksAndChecksInOrder) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "datwriters/compound_writer.h"
+#include "datwriters/sample_service_items.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
@@ -284,6 +285,8 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleWorkbenchB, "鍛造台"_b5, 29, 0, 1, 1);
   bagItem(kSampleLantern, "提燈"_b5, 6, 0, 1, 1);
   bagItem(kSampleTaskBook, "任務手冊"_b5, 9, 100, 1, 1);
+  bagItem(kSamplePlier, "拆卸鉗"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleCrystal, "魔晶石"_b5, 9, 0, 1, 1);
   return items;
 }
 

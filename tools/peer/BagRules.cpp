@@ -4,6 +4,7 @@
 // notice and its sound come on entry.
 #include <string>
 
+#include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
 #include "peer/DemoScript.h"
 #include "peer/ItemMessageWriters.h"
@@ -32,6 +33,8 @@ std::vector<TItemSpec> DemoBag() {
   sword.ForgeLevel = kSwordForging;
   TItemSpec ring = Bagged(13, kSampleTimedRing, 1);
   ring.StartTime = kRingStart;
+  TItemSpec inlaid = Bagged(kSampleInlaidSwordSlot, kSampleSword, 1);
+  inlaid.Attr8 = kSampleCrystal;
   return {
       Bagged(1, kSampleHpPotion, 45),
       Bagged(2, kSampleSpPotion, 20),
@@ -48,6 +51,8 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(22, kSampleLockedBox, 1),
       Bagged(23, kSampleKey, 1),
       Bagged(24, kSampleTaskBook, 1),
+      Bagged(kSamplePlierSlot, kSamplePlier, 1),
+      inlaid,
   };
 }
 

@@ -1,6 +1,7 @@
 // The pictures of the ground and the warehouse: the five money heaps, the 11-frame sparkle
 // over ground things (frames side by side), the stall sign's board, and the warehouse and
-// 25-cell windows with the warehouse icon.
+// 25-cell windows with the warehouse icon; and those of the item service windows: the plier
+// and capsule windows and the refill bottles' menu with their buttons.
 #include <string>
 #include <vector>
 
@@ -26,6 +27,14 @@ std::vector<TNamedPicture> GroundPictures() {
       {"Form_Garage_1", 209, 461, TCut::Plain, 1, 0},
       {"Form_ThingGrid5x5_1", 209, 287, TCut::Plain, 1, 0},
       {"Icon_WareHouse_1", 60, 20, TCut::Plain, 1, 0},
+      {"Form_dismantle", 175, 183, TCut::Plain, 1, 0},
+      {"Btn_Cancel_3", 39, 60, TCut::StateRows, 3, 0},
+      {"Form_Capsulem", 243, 343, TCut::Plain, 1, 0},
+      {"Form_Capsulem_2", 243, 343, TCut::Plain, 1, 0},
+      {"Btn_Close_s_3", 18, 54, TCut::StateRows, 3, 0},
+      {"Btn_MagicPutIn_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_StoreFiring_1", 71, 60, TCut::StateRows, 3, 0},
+      {"Btn_Cancel_5", 71, 60, TCut::StateRows, 3, 0},
   };
 }
 

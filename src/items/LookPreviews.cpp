@@ -1,4 +1,4 @@
-#include "roles/LookPreviews.h"
+#include "items/LookPreviews.h"
 
 #include <string_view>
 
@@ -6,10 +6,10 @@
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "items/AC_Item.h"
-#include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/PlayerLogin.h"
 #include "support/AccountKinds.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -50,7 +50,9 @@ bool DrawNpcPortrait(THuman& figure, int32_t id) {
 
 bool StaffLook(int32_t id) {
   if (IsGameMasterKind(AccountKindOfId(id))) return true;
-  return (FCtrl == nullptr || FCtrl->LoggedIn == 0) && IsGameMasterLogin();
+  // Before the log-in ends the account being logged in decides.
+  return (FCtrl == nullptr || FCtrl->LoggedIn == 0) &&
+         IsGameMasterKind(AccountKindOfId(PlayerLogin().LoginRecordId));
 }
 
 // Body kinds 1..4 with a picture base (601 or 621 above the body's thousand).
