@@ -59,6 +59,7 @@
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
+#include "world/WS_Compute.h"
 #include "world/WorldTables.h"
 #include "world/se_CloudFloat.h"
 
@@ -325,6 +326,7 @@ void InstallFeatures() {
   InstallActivities();
   InstallLottery();
   InstallPets();
+  InstallCalculator();
   InstallPlayerStateLinks();
 }
 

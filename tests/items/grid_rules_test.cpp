@@ -16,6 +16,8 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PetWindows.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
@@ -53,6 +55,7 @@ enum : uint16_t {
   kTent = 36002,
   kPlaceBox = 34028,
   kTargetItem = 34273,  // used on a clicked target (special use kind 2)
+  kPetCage = 34517,
 };
 
 TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
@@ -86,6 +89,7 @@ std::vector<TItemRecord> AllRecords() {
                                   Usable(kTent, 9, 0),
                                   Usable(kPlaceBox, 9, 0),
                                   Usable(kTargetItem, 9, 0),
+                                  Usable(kPetCage, 9, 0),
                                   Usable(kStone, 9, 0)}) {
     r.push_back(item);
   }
@@ -423,6 +427,39 @@ TEST_F(GridRulesTest, TargetCursorItemsWaitForTheirTarget) {
   EXPECT_EQ(BagTest::manage_.UseSlot, 0);
   EXPECT_EQ(mouse.GameKind, 0);
   EXPECT_FALSE(notices_.empty());
+}
+
+// The pet cage asks first; each yes toggles the cage window, and the pet picked there goes out
+// with the bag slot of the cage.
+TEST_F(GridRulesTest, APetCageOpensTheCageWindowThatSendsItsBagSlot) {
+  TNJ_PetCage cage;
+  ScopedGlobal<TNJ_PetCage*> cageGlobal{NJ_PetCage, &cage};
+  ScopedGlobal<TPetMessageNeighbours> petSeams{PetMessageNeighbours, {}};
+  PetMessageNeighbours.ItemInUseSlot = [] { return ThingManage->UseSlot; };
+  InstallPetWindowRequests(connect_);
+  for (const int slot : {1, 2}) {
+    player_.Pets[static_cast<size_t>(slot)]->PetFlag = 1;
+    player_.Pets[static_cast<size_t>(slot)]->CageState = 1;
+  }
+  player_.CurPetSlot = 1;
+  Put(30, kPetCage, 1);
+  Use(30);
+  ASSERT_FALSE(questions_.empty());
+  EXPECT_EQ(questions_.back(), "寵物籠使用之後將會消失，確定使用？"_b5);
+  EXPECT_FALSE(cage.Visible) << "nothing before the answer";
+  EXPECT_EQ(BagTest::manage_.UseSlot, 30);
+  EXPECT_EQ(BagTest::manage_.UseCount, 1);
+  ASSERT_TRUE(yes_);
+  yes_();
+  EXPECT_TRUE(cage.Visible);
+  yes_();
+  EXPECT_FALSE(cage.Visible) << "a second yes closes it again";
+  yes_();
+  sent_.clear();
+  cage.PickPet(2);
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0], Bytes({0x17, 0xB6, 30, 2}));
+  EXPECT_FALSE(cage.Visible);
 }
 
 TEST_F(GridRulesTest, AFullBagRefusesBoxesAndBags) {
