@@ -1,6 +1,7 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/ExchangeNotices.h"
 #include "characters/FNpcManage.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
@@ -76,5 +77,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetInnMessages(connect);
   InstallPetItemNotices(connect);
   InstallPetWindowRequests(connect);
+  InstallExchangeNotices(connect);
   InstallPlayerStateMessages(connect);
 }

@@ -188,6 +188,7 @@ std::vector<TNpcRecord> SampleNpcs() {
   fox.GrowKey = 1;
   fox.Element = 4;
   fox.Voice = 201;
+  fox.Skills = {12049, 15038, 0};
   TNpcRecord foxKing = Npc(31029, "白狐王"_b5, 9, {1005, 1, 3, 1, 2, 1});
   foxKing.Element = 4;
   foxKing.Speed = 7;
@@ -284,6 +285,7 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleWorkbenchB, "鍛造台"_b5, 29, 0, 1, 1);
   bagItem(kSampleLantern, "提燈"_b5, 6, 0, 1, 1);
   bagItem(kSampleTaskBook, "任務手冊"_b5, 9, 100, 1, 1);
+  bagItem(kSamplePetCage, "寵物籠"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 

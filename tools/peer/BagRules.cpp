@@ -48,6 +48,7 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(22, kSampleLockedBox, 1),
       Bagged(23, kSampleKey, 1),
       Bagged(24, kSampleTaskBook, 1),
+      Bagged(41, kSamplePetCage, 1),
   };
 }
 
