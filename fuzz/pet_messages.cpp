@@ -1,9 +1,9 @@
 // Server messages of majors 15 (follower pets), 31 (the pet inn), 83 (pet item notices), 67
-// (prize exchange and forgotten skills) and 78 (knock-away)
+// (prize exchange and forgotten skills), 78 (knock-away) and 66 (partner revival)
 // through the dispatcher as the program installs them, with the local player's four pets,
 // its inn places, scene figures with a pet each, the inn and cage windows and the inn
 // manager. Every request the handlers answer with goes out through the transport.
-// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78) and,
+// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78, 66) and,
 // from its high bit, whether the player is in a fight; the bytes are the message after its
 // major byte.
 #include <cstddef>
@@ -19,12 +19,13 @@
 #include "characters/INNManage.h"
 #include "characters/PetWindows.h"
 #include "datwriters/dat_writers.h"
+#include "quests/RE_RebornForm.h"
 #include "dispatch_rig.h"
 #include "world/AC_Npc.h"
 
 namespace {
 
-constexpr uint8_t kMajors[] = {15, 31, 83, 67, 78};
+constexpr uint8_t kMajors[] = {15, 31, 83, 67, 78, 66};
 
 TFNpc& PetTable() {
   static TFNpc npcs;
@@ -88,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Re_InnForm = innForm.get();
   auto cage = std::make_unique<TNJ_PetCage>();
   NJ_PetCage = cage.get();
+  auto reborn = std::make_unique<TRe_RebornForm>();
+  Re_RebornForm = reborn.get();
   FillScene(player);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
@@ -101,9 +104,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             innForm->Deposit();
                             innForm->TakeBack();
                             cage->PickPet(1 + selector % 4);
+                            reborn->Choose(selector % 3);
+                            reborn->Pay(0);
+                            reborn->Draw();
                           }
                         });
   rig.transport.CY_DelSedQueue();
+  Re_RebornForm = nullptr;
   NJ_PetCage = nullptr;
   Re_InnForm = nullptr;
   FreeHumManage();

@@ -42,6 +42,7 @@
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
 #include "quests/jo_TaskView.h"
+#include "quests/RE_RebornForm.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
@@ -327,6 +328,7 @@ void InstallFeatures() {
   InstallLottery();
   InstallPets();
   InstallCalculator();
+  InstallRebornForm();
   InstallPlayerStateLinks();
 }
 

@@ -34,6 +34,7 @@
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/TaskMessages.h"
+#include "quests/RE_RebornForm.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
@@ -78,5 +79,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetItemNotices(connect);
   InstallPetWindowRequests(connect);
   InstallExchangeNotices(connect);
+  InstallRebornMessages(connect);
   InstallPlayerStateMessages(connect);
 }
