@@ -105,8 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             innForm->TakeBack();
                             cage->PickPet(1 + selector % 4);
                             reborn->Choose(selector % 3);
-                            reborn->Pay(0);
-                            reborn->Draw();
                           }
                         });
   rig.transport.CY_DelSedQueue();

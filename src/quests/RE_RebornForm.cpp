@@ -129,10 +129,12 @@ void TRe_RebornForm::Open() {
   Show();
   if (EventManage) EventManage->EventBusy = 1;
   std::string lines;
+  lineEntries_.clear();
   for (int i = 1; i <= kEntries; ++i) {
     if (Entries[static_cast<size_t>(i)].NpcId == 0) continue;
     if (!lines.empty()) lines += '\r';
     lines += NpcName(Entries[static_cast<size_t>(i)].NpcId);
+    lineEntries_.push_back(i);
   }
   TSe_TalkMsgFormPlus* box = SpeakerBox();
   if (lines.empty() || !box) {
@@ -174,9 +176,12 @@ int TRe_RebornForm::StarsInBag(int needed) {
 }
 
 void TRe_RebornForm::Choose(int line) {
-  // The line counts the listed entries, which are packed from entry 1.
-  ChosenEntry = line + 1;
-  if (ChosenEntry < 1 || ChosenEntry > kEntries) return Close();
+  // A line names the entry it was made for: an empty entry between listed ones (a grow key
+  // without its partner) has no line.
+  ChosenEntry = line >= 0 && line < static_cast<int>(lineEntries_.size())
+                    ? lineEntries_[static_cast<size_t>(line)]
+                    : 0;
+  if (ChosenEntry == 0) return Close();
   const uint16_t npcId = Entries[static_cast<size_t>(ChosenEntry)].NpcId;
   if (!KnownNpc(npcId) || FNpc->GetGrowKey(npcId) == 0) return Close();
   if (!g_Player || g_Player->FreePetSlot() == 0) {

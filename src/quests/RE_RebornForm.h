@@ -82,6 +82,7 @@ class TRe_RebornForm : public TSe_Form {
   void SayWithSpeaker(const std::string& text);
   void RunPay(int answer);
 
+  std::vector<int> lineEntries_;  // the entry of each line of the question
   int pendingAnswer_ = -1;
   uint32_t pendingSince_ = 0;
 };

@@ -153,6 +153,18 @@ TEST_F(RebornFormTest, TheQuestionsNameThePartnersAndTheCost) {
   EXPECT_FALSE(form->Visible);
 }
 
+// A grow key without its partner leaves an empty entry and no line: the line after it still
+// chooses its own partner.
+TEST_F(RebornFormTest, ALineChoosesItsOwnEntryPastAnEmptyOne) {
+  ListKeys({49, 1});
+  ASSERT_EQ(form->Entries[1].NpcId, 0);
+  Rev("0F");
+  EXPECT_EQ(BoxText(), "請問想為那位夥伴祈禱讓他復活？"_b5);
+  box->ListClick(0);
+  EXPECT_EQ(form->ChosenEntry, 2);
+  EXPECT_TRUE(form->Visible);
+}
+
 TEST_F(RebornFormTest, APassedRebornTaskHalvesTheCostRoundingUp) {
   EXPECT_EQ(TRe_RebornForm::CostOf(kSevenStars), 7);
   player.Tasks.SetMarkBit(kRebornMark, 1, false);
