@@ -3,8 +3,8 @@
 // through the dispatcher as the program installs them, with the local player's four pets,
 // its inn places, scene figures with a pet each, the inn and cage windows and the inn
 // manager. Every request the handlers answer with goes out through the transport.
-// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78, 66) and,
-// from its high bit, whether the player is in a fight; the bytes are the message after its
+// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78, 66)
+// and, from its high bit, whether the player is in a fight; the bytes are the message after its
 // major byte.
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +19,8 @@
 #include "characters/INNManage.h"
 #include "characters/PetWindows.h"
 #include "datwriters/dat_writers.h"
-#include "quests/RE_RebornForm.h"
 #include "dispatch_rig.h"
+#include "quests/RE_RebornForm.h"
 #include "world/AC_Npc.h"
 
 namespace {
@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
                           player.InFight = (selector & 0x80) != 0 ? 2 : 0;
-                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)], bytes);
+                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)],
+                                                 bytes);
                           if ((selector & 0x40) != 0) {
                             innForm->Refresh();
                             if (!innForm->BodyList.empty()) innForm->SelectBody(0);

@@ -197,8 +197,13 @@ TRe_InnForm::TPreview TRe_InnForm::PreviewValues() const {
   if (PreviewKey != 0) {
     const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotByKey(PreviewKey));
     if (!pet || pet->Id <= 0 || pet->Id > 0xFFFF) return preview;
-    preview = {static_cast<uint16_t>(pet->Id), pet->Name, pet->Level, pet->HP, pet->MaxHP,
-               pet->SP, pet->MaxSP};
+    preview = {static_cast<uint16_t>(pet->Id),
+               pet->Name,
+               pet->Level,
+               pet->HP,
+               pet->MaxHP,
+               pet->SP,
+               pet->MaxSP};
   } else if (IsInnPlace(PreviewPlace)) {
     const TInnRecord& record = g_Player->InnRecords[static_cast<size_t>(PreviewPlace)];
     if (record.Empty()) return preview;
@@ -206,8 +211,8 @@ TRe_InnForm::TPreview TRe_InnForm::PreviewValues() const {
     TFollowNpc figure(kWindowFigure, 0);
     CopyRecordToPet(record, figure, true);
     TFNpcManage::RecomputePet(figure);
-    preview = {record.NpcId, record.Name, record.Level, record.HP, figure.MaxHP,
-               record.SP,    figure.MaxSP};
+    preview = {record.NpcId, record.Name, record.Level, record.HP,
+               figure.MaxHP, record.SP,   figure.MaxSP};
   }
   return preview;
 }
@@ -232,7 +237,8 @@ void TRe_InnForm::DrawPreview(TPoint at) {
     figure.PosX = figure.ScreenX = at.X + kPreviewFootAt.X;
     figure.PosY = figure.ScreenY = at.Y + kPreviewFootAt.Y;
     figure.Frame = kStandingPose;
-    if (Twb_MemSur* back = DrawableBackSurface()) figure.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
+    if (Twb_MemSur* back = DrawableBackSurface())
+      figure.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
   }
   int32_t y = at.Y + kPreviewTextAt.Y;
   for (const std::string& line : PreviewLines()) {

@@ -12,8 +12,8 @@
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
-#include "support/big5_literal.h"
 #include "support/GameRules.h"
+#include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
@@ -186,16 +186,17 @@ void TRe_RebornForm::Choose(int line) {
   if (!KnownNpc(npcId) || FNpc->GetGrowKey(npcId) == 0) return Close();
   if (!g_Player || g_Player->FreePetSlot() == 0) {
     Close();
-    if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage("寵物NPC已滿"_b5, kFullMs, false, false);
+    if (Re_TalkMsgFormPlus_1)
+      Re_TalkMsgFormPlus_1->ShowMessage("寵物NPC已滿"_b5, kFullMs, false, false);
     return;
   }
   TSe_TalkMsgFormPlus* box = SpeakerBox();
   if (!box) return Close();
   box->SetSpeaker(Speaker.get(), 0, 0);
-  box->ShowSelectList("為這位夥伴祈禱讓他復活需要花費"_b5 + std::to_string(CostOf(npcId)) +
-                          "顆星星，請問是否願意？"_b5,
-                      "願意\r不願意"_b5, false, false, [this](int32_t row) { Pay(row); },
-                      [this] { Close(); });
+  box->ShowSelectList(
+      "為這位夥伴祈禱讓他復活需要花費"_b5 + std::to_string(CostOf(npcId)) +
+          "顆星星，請問是否願意？"_b5,
+      "願意\r不願意"_b5, false, false, [this](int32_t row) { Pay(row); }, [this] { Close(); });
 }
 
 void TRe_RebornForm::Pay(int answer) {
@@ -283,8 +284,7 @@ void InstallRebornMessages(TFConnect& connect) {
     form.RevPartnerCodes(f.Keys);
   });
   OnForm<TNoFields>(connect, 15, [](TRe_RebornForm& form, const TNoFields&) { form.Open(); });
-  OnForm<TNoFields>(connect, 16,
-                    [](TRe_RebornForm& form, const TNoFields&) { form.ShowPrayer(); });
+  OnForm<TNoFields>(connect, 16, [](TRe_RebornForm& form, const TNoFields&) { form.ShowPrayer(); });
   connect.RegisterBuilder(kRebornMajor, 11, [](TMessageWriter& m, uint8_t, int32_t) {
     if (!Re_RebornForm || Re_RebornForm->PayNpcId == 0) return false;
     m.Word(Re_RebornForm->PayNpcId);

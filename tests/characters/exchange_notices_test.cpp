@@ -39,7 +39,8 @@ TEST_F(ExchangeNoticesTest, EachCodeShowsItsNotice) {
       {67, "04", {{"已經有相同的寵物, 交易失敗"_b5, 2000}}},
       {78, "01", {{"玩家已被打飛"_b5, 1500}}},
       // Only the skills the table knows are named, each on its own line.
-      {67, "05" + word(3) + word(kKeyedSkill) + word(999) + word(kPetSkill1),
+      {67,
+       "05" + word(3) + word(kKeyedSkill) + word(999) + word(kPetSkill1),
        {{forgotten + "Slash\rBite", 3000}}},
       {67, "05" + word(2) + word(999) + word(0), {}},
       {67, "05" + word(0), {}},
@@ -55,8 +56,8 @@ TEST_F(ExchangeNoticesTest, EachCodeShowsItsNotice) {
 
 // A list shorter than its count, or a count of 65,535 with a few ids, shows nothing.
 TEST_F(ExchangeNoticesTest, ACutSkillListShowsNothing) {
-  for (const std::string hex : {std::string("0502"), std::string("050200") + "E803",
-                                std::string("05FFFF") + "E803E803"}) {
+  for (const std::string hex :
+       {std::string("0502"), std::string("050200") + "E803", std::string("05FFFF") + "E803E803"}) {
     petNotices.clear();
     EXPECT_EQ(Receive(67, hex), TDispatch::kShort) << hex;
     EXPECT_TRUE(petNotices.empty()) << hex;

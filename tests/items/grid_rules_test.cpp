@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PetWindows.h"
 #include "common/scoped_global.h"
 #include "equip_fixture.h"
 #include "items/BagOperations.h"
@@ -16,8 +18,6 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
-#include "characters/PetMessageNeighbours.h"
-#include "characters/PetWindows.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"

@@ -48,9 +48,9 @@ class RebornFormTest : public ::testing::Test {
   RebornFormTest() {
     TNpcRecord speaker = Partner(TRe_RebornForm::kSpeakerNpc, "Priest", 0);
     speaker.Kind = 3;
-    npcs.Load(datwriters::MakeNpcDat({speaker, Partner(kNineStars, "Nine", 20),
-                                      Partner(kSevenStars, "Seven", 10),
-                                      Partner(kTwoStars, "Two", 1)}));
+    npcs.Load(
+        datwriters::MakeNpcDat({speaker, Partner(kNineStars, "Nine", 20),
+                                Partner(kSevenStars, "Seven", 10), Partner(kTwoStars, "Two", 1)}));
     marks.Load(datwriters::MakeMarkDat({{"reborn", kRebornTask, kRebornMark, "", false}}));
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
     box = &h.AddWindow<TSe_TalkMsgFormPlus>();

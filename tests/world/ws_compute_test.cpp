@@ -32,9 +32,9 @@ TEST(WsCompute, KeysComputeOnSigned32BitNumbers) {
       {"65536*65536=", "0"},
       {"0-7=/2=", "-3"},  // division truncates toward zero
       {"12+3C", "0"},
-      {"12+3C5=", "5"},         // "C" keeps the operator but drops the first operand
+      {"12+3C5=", "5"},               // "C" keeps the operator but drops the first operand
       {"21474836479", "2147483647"},  // a digit past the type's range is refused
-      {"1+2+3+", "6"},          // an operator finishes the step before it
+      {"1+2+3+", "6"},                // an operator finishes the step before it
   };
   for (const Case& c : cases) {
     TWS_Compute calc;
