@@ -78,7 +78,7 @@ std::string TWS_Compute::Display() const {
   return DisplayEditor ? DisplayEditor->Text : CalcText;
 }
 
-void TWS_Compute::Show(const std::string& text) {
+void TWS_Compute::ShowText(const std::string& text) {
   if (DisplayEditor) DisplayEditor->SetText(text);
 }
 
@@ -92,7 +92,7 @@ void TWS_Compute::TypeDigit(char digit) {
   CalcText = text;
   CalcTyping = true;
   CalcEntry = value;
-  Show(CalcText);
+  ShowText(CalcText);
 }
 
 bool TWS_Compute::Step() {
@@ -130,14 +130,14 @@ bool TWS_Compute::Step() {
 void TWS_Compute::PressKey(char key) {
   if (key >= '0' && key <= '9') return TypeDigit(key);
   if (const int code = OperatorCode(key); code >= 0) {
-    if (!Step()) return Show(CalcText);
-    Show(CalcText);
+    if (!Step()) return ShowText(CalcText);
+    ShowText(CalcText);
     CalcOp = code;
     return;
   }
   if (key == '=') {
     const bool done = Step();
-    Show(CalcText);
+    ShowText(CalcText);
     if (!done) return;
     CalcEntry = CalcAcc;
     CalcAcc = 0;
@@ -150,7 +150,7 @@ void TWS_Compute::PressKey(char key) {
     CalcTyping = false;
     CalcHaveAcc = false;
     CalcText = "0";
-    Show(CalcText);
+    ShowText(CalcText);
   }
 }
 

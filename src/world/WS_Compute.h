@@ -33,7 +33,7 @@ class TWS_Compute : public TSe_Form {
 
  private:
   void TypeDigit(char digit);
-  void Show(const std::string& text);
+  void ShowText(const std::string& text);
 };
 
 extern TWS_Compute* WS_Compute;

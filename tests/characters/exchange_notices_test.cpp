@@ -56,7 +56,7 @@ TEST_F(ExchangeNoticesTest, EachCodeShowsItsNotice) {
 
 // A list shorter than its count, or a count of 65,535 with a few ids, shows nothing.
 TEST_F(ExchangeNoticesTest, ACutSkillListShowsNothing) {
-  for (const std::string hex :
+  for (const std::string& hex :
        {std::string("0502"), std::string("050200") + "E803", std::string("05FFFF") + "E803E803"}) {
     petNotices.clear();
     EXPECT_EQ(Receive(67, hex), TDispatch::kShort) << hex;
