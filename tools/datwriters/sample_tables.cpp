@@ -201,7 +201,9 @@ std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord kind0 = Npc(kSampleTransformNpcs[0], "變身甲"_b5, 4, {1004, 0, 0, 0, 0, 0});
   TNpcRecord kind1 = Npc(kSampleTransformNpcs[1], "變身乙"_b5, 4, {1005, 0, 0, 0, 1, 0});
   TNpcRecord kind2 = Npc(kSampleTransformNpcs[2], "變身丙"_b5, 4, {1001, 0, 0, 0, 2, 0});
-  return {elder, guard, dragon, wolf, fox, foxKing, board, pony, kind0, kind1, kind2};
+  // The speaker of the partner revival prayer.
+  TNpcRecord priest = Npc(kSamplePriest, "祭司"_b5, 3, {1001, 0, 0, 0, 0, 0});
+  return {elder, guard, dragon, wolf, fox, foxKing, board, pony, kind0, kind1, kind2, priest};
 }
 
 std::vector<TSampleWearable> SampleWearables() {
@@ -286,6 +288,7 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleLantern, "提燈"_b5, 6, 0, 1, 1);
   bagItem(kSampleTaskBook, "任務手冊"_b5, 9, 100, 1, 1);
   bagItem(kSamplePetCage, "寵物籠"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleStar, "星星"_b5, 9, 0, 1, 1);
   return items;
 }
 

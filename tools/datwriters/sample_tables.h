@@ -74,6 +74,9 @@ inline constexpr uint16_t kSampleLantern = 23236;
 inline constexpr uint16_t kSampleTaskBook = 41012;
 // The pet cage: used from the bag it opens the cage window.
 inline constexpr uint16_t kSamplePetCage = 34517;
+// The stars a partner's revival is paid with, and the NPC who speaks the prayer.
+inline constexpr uint16_t kSampleStar = 30025;
+inline constexpr uint16_t kSamplePriest = 14108;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

@@ -49,6 +49,7 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(23, kSampleKey, 1),
       Bagged(24, kSampleTaskBook, 1),
       Bagged(41, kSamplePetCage, 1),
+      Bagged(42, kSampleStar, 5),
   };
 }
 
