@@ -1,6 +1,6 @@
 // The demo server's partner revival: a walk report whose target lies beside the town's white
 // fox lists it as a fallen partner (66/14) and asks which partner to pray for (66/15); the
-// revival request 66/11 is answered with 66/13 for the partner named.
+// revival request 66/11 is answered with 66/12 and 66/13 for the partner named.
 #include <string>
 
 #include "datwriters/sample_tables.h"
@@ -45,6 +45,8 @@ void AddRebornRules(TDemoScript& script) {
   script.Game.On(66, 11, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < kRevivedEnd)
       return c.Fail("revival of " + std::to_string(request.size()) + " bytes");
+    // The window is shown again for the answer, which only a shown window takes.
+    c.Send(Head(66, 12));
     c.Send(TMessageWriter(Head(66, 13)).Word(WordAt(request, 2)).Take());
   });
 }
