@@ -168,9 +168,11 @@ int TRe_RebornForm::CostOf(uint16_t npcId) {
 int TRe_RebornForm::StarsInBag(int needed) {
   if (!PlayerStores) return 0;
   int stars = 0;
-  for (int slot = 1; slot <= kBagSlots && stars < needed; ++slot) {
+  for (int slot = 1; slot <= kBagSlots; ++slot) {
     const TThing& thing = PlayerStores->Bag[slot];
-    if (thing.ItemId == kStarItem && thing.Count != 0) stars += thing.Count;
+    if (thing.ItemId != kStarItem || thing.Count == 0) continue;
+    stars += thing.Count;
+    if (stars >= needed) break;
   }
   return stars;
 }

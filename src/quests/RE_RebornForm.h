@@ -65,7 +65,8 @@ class TRe_RebornForm : public TSe_Form {
   // The stars reviving the NPC costs, halved (up) by its reborn form's passed task; 0 when
   // the NPC has no cost.
   static int CostOf(uint16_t npcId);
-  // The stars in the bag, counted up to `needed`.
+  // The stars in the bag, counted slot by slot until they reach `needed` (at least the first
+  // slot holding any); 0 without a star.
   static int StarsInBag(int needed);
   int EntryCount() const;
 
