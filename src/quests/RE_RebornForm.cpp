@@ -63,8 +63,8 @@ void TRe_RebornForm::Hide() {
   if (wasVisible) Call(PetMessageNeighbours.EndNpcEvent);
 }
 
-void TRe_RebornForm::Draw() {
-  TSe_Form::Draw();
+void TRe_RebornForm::Process() {
+  TSe_Form::Process();
   if (pendingAnswer_ >= 0 && IsTickElapsed(kPayDelayMs, pendingSince_)) {
     const int answer = pendingAnswer_;
     pendingAnswer_ = -1;

@@ -43,8 +43,8 @@ class TRe_RebornForm : public TSe_Form {
 
   // Hiding ends the NPC event.
   void Hide() override;
-  // Runs an answer to the cost question once its pause has passed.
-  void Draw() override;
+  // The frame's step: runs an answer to the cost question once its pause has passed.
+  void Process() override;
 
   // 66/11 and 66/14: the entries anew, at most 50 (a longer list keeps its first 50).
   void RevPartnerList(const std::vector<TListed>& listed);

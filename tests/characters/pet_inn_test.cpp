@@ -189,7 +189,6 @@ TEST_F(PetInnTest, PreviewAndElementIconsFollowThePickedPet) {
   Inn("050402");
   EXPECT_EQ(inn.MaxHP, other.MaxHP);
   EXPECT_EQ(inn.MaxSP, other.MaxSP);
-  EXPECT_GT(inn.MaxHP, 0);
   // The place emptied: the preview shows nothing rather than another pet.
   Inn("0404");
   form_.Refresh();

@@ -70,9 +70,6 @@ class RebornFormTest : public ::testing::Test {
     for (const uint8_t key : keys) m.Byte(key).Byte(1).Byte(2).Long(3).Long(4);
     connect.RevMessage(66, m.Take());
   }
-  void Stars(std::initializer_list<std::pair<int, int>> slots) {
-    for (const auto& [slot, count] : slots) stores.Bag[slot].SetItem(30025, count, {});
-  }
   std::string BoxText() const {
     std::string text;
     for (const std::string& line : box->Lines) text += line;
@@ -85,10 +82,9 @@ class RebornFormTest : public ::testing::Test {
     box->ListClick(0);
     ASSERT_TRUE(box->OnSelect);
     box->ListClick(0);
-    h.clock.Advance(TRe_RebornForm::kPayDelayMs - 1);
+    // A frame is 30 ms: the first passes 30 of the 50 ms pause, the second the rest.
     h.Frame();
     EXPECT_TRUE(sent.empty()) << "nothing before the pause has passed";
-    h.clock.Advance(1);
     h.Frame();
   }
 
@@ -128,7 +124,11 @@ TEST_F(RebornFormTest, StarsFromTheBagPayForTheChosenPartner) {
     SCOPED_TRACE(c.what);
     sent.clear();
     stores = TPlayerStores{};
-    for (const auto& [slot, count] : c.stars) stores.Bag[slot].SetItem(30025, count, {});
+    // Set whole: without an item table a slot takes one of an item at a time.
+    for (const auto& [slot, count] : c.stars) {
+      stores.Bag[slot].ItemId = TRe_RebornForm::kStarItem;
+      stores.Bag[slot].Count = static_cast<uint16_t>(count);
+    }
     ListKeys({20});
     PrayAndPay();
     EXPECT_EQ(sent, c.sent);
@@ -174,7 +174,7 @@ TEST_F(RebornFormTest, APassedRebornTaskHalvesTheCostRoundingUp) {
 }
 
 TEST_F(RebornFormTest, AFullPetListOrNoPartnerEndsThePrayer) {
-  for (int slot = 1; slot <= 4; ++slot) ASSERT_TRUE(player.AddPet(slot, kTwoStars));
+  for (int slot = 1; slot <= 4; ++slot) ASSERT_TRUE(player.AddPet(slot, 3000 + slot));
   ListKeys({20});
   Rev("0F");
   box->ListClick(0);
