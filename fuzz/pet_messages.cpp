@@ -1,12 +1,14 @@
-// Server messages of majors 15 (follower pets), 31 (the pet inn) and 83 (pet item notices)
+// Server messages of majors 15 (follower pets), 31 (the pet inn), 83 (pet item notices), 67
+// (prize exchange and forgotten skills), 78 (knock-away) and 66 (partner revival)
 // through the dispatcher as the program installs them, with the local player's four pets,
 // its inn places, scene figures with a pet each, the inn and cage windows and the inn
 // manager. Every request the handlers answer with goes out through the transport.
-// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83) and,
-// from its high bit, whether the player is in a fight; the bytes are the message after its
+// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78, 66)
+// and, from its high bit, whether the player is in a fight; the bytes are the message after its
 // major byte.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string_view>
 
@@ -18,11 +20,12 @@
 #include "characters/PetWindows.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "quests/RE_RebornForm.h"
 #include "world/AC_Npc.h"
 
 namespace {
 
-constexpr uint8_t kMajors[] = {15, 31, 83};
+constexpr uint8_t kMajors[] = {15, 31, 83, 67, 78, 66};
 
 TFNpc& PetTable() {
   static TFNpc npcs;
@@ -86,21 +89,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Re_InnForm = innForm.get();
   auto cage = std::make_unique<TNJ_PetCage>();
   NJ_PetCage = cage.get();
+  auto reborn = std::make_unique<TRe_RebornForm>();
+  Re_RebornForm = reborn.get();
   FillScene(player);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
                           player.InFight = (selector & 0x80) != 0 ? 2 : 0;
-                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % 3], bytes);
+                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)],
+                                                 bytes);
                           if ((selector & 0x40) != 0) {
                             innForm->Refresh();
                             if (!innForm->BodyList.empty()) innForm->SelectBody(0);
                             if (!innForm->InnList.empty()) innForm->SelectInn(0);
+                            innForm->PreviewLines();
                             innForm->Deposit();
                             innForm->TakeBack();
                             cage->PickPet(1 + selector % 4);
+                            reborn->Choose(selector % 3);
                           }
                         });
   rig.transport.CY_DelSedQueue();
+  Re_RebornForm = nullptr;
   NJ_PetCage = nullptr;
   Re_InnForm = nullptr;
   FreeHumManage();

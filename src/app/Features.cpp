@@ -46,6 +46,7 @@
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/MovieStage.h"
+#include "quests/RE_RebornForm.h"
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
 #include "quests/jo_TaskView.h"
@@ -66,6 +67,7 @@
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
+#include "world/WS_Compute.h"
 #include "world/WorldTables.h"
 #include "world/se_CloudFloat.h"
 
@@ -332,6 +334,8 @@ void InstallFeatures() {
   InstallActivities();
   InstallLottery();
   InstallPets();
+  InstallCalculator();
+  InstallRebornForm();
   InstallPlayerStateLinks();
   InstallTradeLock();
   InstallPlierWindow();

@@ -1,6 +1,7 @@
 #include "app/MessageFamilies.h"
 
 #include "characters/AttributeMessages.h"
+#include "characters/ExchangeNotices.h"
 #include "characters/FNpcManage.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
@@ -37,6 +38,7 @@
 #include "quests/EventSteps.h"
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
+#include "quests/RE_RebornForm.h"
 #include "quests/TaskMessages.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
@@ -81,6 +83,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetInnMessages(connect);
   InstallPetItemNotices(connect);
   InstallPetWindowRequests(connect);
+  InstallExchangeNotices(connect);
+  InstallRebornMessages(connect);
   InstallPlayerStateMessages(connect);
   InstallTradeLockMessages(connect);
   InstallAutoPlayMessages(connect);

@@ -7,6 +7,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
 
 void InstallPets() {
   InstallFNpcManage();
@@ -22,6 +23,9 @@ void InstallPets() {
   };
   PetMessageNeighbours.AddChatLine = [](const std::string& text) {
     if (TalkMsgForm) TalkMsgForm->AddTalkMsg(0, text, 0, 255);
+  };
+  PetMessageNeighbours.ItemInUseSlot = [] {
+    return ThingManage ? ThingManage->UseSlot : uint8_t{0};
   };
   PetMessageNeighbours.ItemUntradeable = [](uint16_t itemId) {
     return FItem && (FItem->GetFlags(itemId) & kItemStallFlag) != 0;

@@ -1104,7 +1104,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TeamPanelPlace, "social");
     SEAM_ENTRY(AssignTeamPetState, "social");
     SEAM_ENTRY(TrainingAtHome, "housing");
-    SEAM_ENTRY(ItemInUseSlot, "item windows");
+    SEAM_ENTRY(ItemInUseSlot, "items");
     SEAM_ENTRY(ItemUntradeable, "items");
   }
   {

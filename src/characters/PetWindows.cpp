@@ -41,6 +41,19 @@ constexpr int32_t kInnCellWidth = 88;
 constexpr int32_t kInnCellHeight = 40;
 constexpr int kInnColumns = 5;
 constexpr int kInnEntryBase = 100;
+// The element icons: beside a body row's name, above an inn cell's name.
+constexpr int32_t kIconSize = 16;
+constexpr TPoint kBodyIconAt{-20, 2};
+constexpr TPoint kInnIconAt{0, 18};
+constexpr int kElements = 5;
+// The preview: the figure's foot point and the first of its lines, relative to the window.
+constexpr TPoint kPreviewFootAt{120, 240};
+constexpr TPoint kPreviewTextAt{60, 252};
+constexpr int32_t kPreviewLineHeight = 18;
+constexpr uint16_t kPreviewTextColor = 0xFFFF;
+// Figures shown in windows carry this object number: they are never the scene's.
+constexpr int32_t kWindowFigure = -2;
+constexpr uint8_t kStandingPose = 8;
 // The cage window's rows: row r at 37 r + 27.
 constexpr int32_t kCageRowStep = 37;
 constexpr int32_t kCageRowTop = 27;
@@ -119,6 +132,10 @@ TRe_InnForm::TRe_InnForm() {
   MakeButton(*this, "Btn_Close_s_1", kWidth - 80, kHeight - 34, 56, 20, [this] { Hide(); });
   MakeButton(*this, "Btn_ArrowL_8", 200, 300, 24, 24, [this] { Deposit(); });
   MakeButton(*this, "Btn_ArrowR_8", 248, 300, 24, 24, [this] { TakeBack(); });
+  for (auto& icon : BodyIcons) icon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+  for (auto& icon : InnIcons) icon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+  for (auto* icon : BodyIcons) icon->SetVisible(false);
+  for (auto* icon : InnIcons) icon->SetVisible(false);
 }
 
 TRe_InnForm::~TRe_InnForm() {
@@ -144,12 +161,90 @@ void TRe_InnForm::Hide() {
 void TRe_InnForm::Refresh() {
   BodyList.clear();
   InnList.clear();
+  for (auto* icon : BodyIcons) icon->SetVisible(false);
+  for (auto* icon : InnIcons) icon->SetVisible(false);
   if (!g_Player) return;
   for (int key = 1; key <= kPetSlots; ++key)
     if (g_Player->PetSlotByKey(key) != 0) BodyList.push_back(TEntry{key, false});
   for (int place = 1; place <= kInnPlaces; ++place)
     if (!g_Player->InnRecords[static_cast<size_t>(place)].Empty())
       InnList.push_back(TEntry{place, false});
+  for (size_t i = 0; i < BodyList.size(); ++i) {
+    const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotByKey(BodyList[i].Value));
+    PlaceIcon(BodyIcons[i], pet ? pet->Element : -1,
+              {kBodyListAt.X + kBodyIconAt.X,
+               kBodyListAt.Y + kBodyRowHeight * static_cast<int32_t>(i) + kBodyIconAt.Y});
+  }
+  for (size_t i = 0; i < InnList.size(); ++i) {
+    const uint16_t npcId = g_Player->InnRecords[static_cast<size_t>(InnList[i].Value)].NpcId;
+    const int column = static_cast<int>(i) % kInnColumns;
+    const int row = static_cast<int>(i) / kInnColumns;
+    PlaceIcon(InnIcons[i], IsKnownPetNpc(npcId) ? FNpc->GetElement(npcId) : -1,
+              {kInnListAt.X + kInnCellWidth * column + kInnIconAt.X,
+               kInnListAt.Y + kInnCellHeight * row + kInnIconAt.Y});
+  }
+}
+
+void TRe_InnForm::PlaceIcon(TRe_ElementIconPanel* icon, int element, TPoint at) {
+  if (element < 0 || element >= kElements) return;
+  icon->SetElement(element, at.X, at.Y, kIconSize, kIconSize, std::string(), 0, false);
+  icon->SetVisible(true);
+}
+
+TRe_InnForm::TPreview TRe_InnForm::PreviewValues() const {
+  TPreview preview;
+  if (!g_Player) return preview;
+  if (PreviewKey != 0) {
+    const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotByKey(PreviewKey));
+    if (!pet || pet->Id <= 0 || pet->Id > 0xFFFF) return preview;
+    preview = {static_cast<uint16_t>(pet->Id),
+               pet->Name,
+               pet->Level,
+               pet->HP,
+               pet->MaxHP,
+               pet->SP,
+               pet->MaxSP};
+  } else if (IsInnPlace(PreviewPlace)) {
+    const TInnRecord& record = g_Player->InnRecords[static_cast<size_t>(PreviewPlace)];
+    if (record.Empty()) return preview;
+    // The record keeps HP and SP only: its maxima come from a figure made of it.
+    TFollowNpc figure(kWindowFigure, 0);
+    CopyRecordToPet(record, figure, true);
+    TFNpcManage::RecomputePet(figure);
+    preview = {record.NpcId, record.Name, record.Level, record.HP,
+               figure.MaxHP, record.SP,   figure.MaxSP};
+  }
+  return preview;
+}
+
+std::vector<std::string> TRe_InnForm::PreviewLines() const {
+  const TPreview p = PreviewValues();
+  if (p.NpcId == 0) return {};
+  return {p.Name, std::to_string(p.Level), std::to_string(p.HP) + "/" + std::to_string(p.MaxHP),
+          std::to_string(p.SP) + "/" + std::to_string(p.MaxSP)};
+}
+
+void TRe_InnForm::DrawPreview(TPoint at) {
+  const TPreview preview = PreviewValues();
+  if (preview.NpcId == 0) return;
+  if (IsKnownPetNpc(preview.NpcId)) {
+    if (!previewFigure_ || previewFigure_->Id != preview.NpcId) {
+      previewFigure_ = std::make_unique<THuman>(kWindowFigure);
+      previewFigure_->LoadNpcLook(preview.NpcId);
+      previewFigure_->Id = preview.NpcId;
+    }
+    THuman& figure = *previewFigure_;
+    figure.PosX = figure.ScreenX = at.X + kPreviewFootAt.X;
+    figure.PosY = figure.ScreenY = at.Y + kPreviewFootAt.Y;
+    figure.Frame = kStandingPose;
+    if (Twb_MemSur* back = DrawableBackSurface())
+      figure.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
+  }
+  int32_t y = at.Y + kPreviewTextAt.Y;
+  for (const std::string& line : PreviewLines()) {
+    DrawName(at.X + kPreviewTextAt.X, y, line, kPreviewTextColor);
+    y += kPreviewLineHeight;
+  }
 }
 
 void TRe_InnForm::EndBusy() {
@@ -168,6 +263,8 @@ void TRe_InnForm::SelectBody(int index) {
   const TFollowNpc* pet = g_Player->Pet(slot);
   if (!pet) return;
   PreviewNpcId = pet->Id;
+  PreviewKey = entry.Value;
+  PreviewPlace = 0;
   if (RiddenByPlayer(*g_Player, slot)) return Notice("騎乘中的寵物不得存放"_b5);
   if (Ask(PetMessageNeighbours.PetMakingItems, false, static_cast<uint8_t>(slot)))
     return Notice("製作物品中，不可存放！"_b5);
@@ -180,7 +277,10 @@ void TRe_InnForm::SelectInn(int index) {
   if (index < 0 || index >= static_cast<int>(InnList.size()) || !g_Player) return;
   TEntry& entry = InnList[static_cast<size_t>(index)];
   entry.Selected = !entry.Selected;
-  if (entry.Selected) PreviewNpcId = g_Player->InnRecords[static_cast<size_t>(entry.Value)].NpcId;
+  if (!entry.Selected) return;
+  PreviewNpcId = g_Player->InnRecords[static_cast<size_t>(entry.Value)].NpcId;
+  PreviewKey = 0;
+  PreviewPlace = entry.Value;
 }
 
 bool TRe_InnForm::CollectSlots() {
@@ -290,6 +390,7 @@ void TRe_InnForm::Draw() {
              at.Y + kInnListAt.Y + kInnCellHeight * row,
              (InnList[i].Selected ? "*" : "") + record.Name, kInnNameColor);
   }
+  DrawPreview(at);
 }
 
 int TRe_InnForm::EntryAt(int32_t x, int32_t y) const {

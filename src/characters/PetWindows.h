@@ -5,11 +5,15 @@
 // fight or ride for a row of the team panel).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "net/DZ_Connect.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/se_UI.h"
+
+class THuman;
 
 class TRe_InnForm : public TSe_Form {
  public:
@@ -20,6 +24,16 @@ class TRe_InnForm : public TSe_Form {
   struct TEntry {
     int Value = 0;  // body list: the pet key 1..4; inn list: the inn place 1..10
     bool Selected = false;
+  };
+  // What the preview shows of the pet last picked; NpcId 0 when none is picked.
+  struct TPreview {
+    uint16_t NpcId = 0;
+    std::string Name;
+    int32_t Level = 0;
+    int32_t HP = 0;
+    int32_t MaxHP = 0;
+    int32_t SP = 0;
+    int32_t MaxSP = 0;
   };
 
   TRe_InnForm();
@@ -44,8 +58,20 @@ class TRe_InnForm : public TSe_Form {
   void Deposit();
   void TakeBack();
 
+  // The previewed pet: a body pet's values, or an inn record's with the maxima its level and
+  // stats give; nothing once the pet has left the list it was picked from.
+  TPreview PreviewValues() const;
+  // The preview's lines: the name, the level, HP "/" maximum HP, SP "/" maximum SP.
+  std::vector<std::string> PreviewLines() const;
+
   std::vector<TEntry> BodyList;
   std::vector<TEntry> InnList;
+  // The element icon beside each listed pet (elements 0..4; hidden for others and unused rows).
+  std::array<TRe_ElementIconPanel*, 4> BodyIcons{};
+  std::array<TRe_ElementIconPanel*, 10> InnIcons{};
+  // The pet picked last: a body pet key 1..4 or an inn place 1..10 (the other 0).
+  int PreviewKey = 0;
+  int PreviewPlace = 0;
   // What the last request carries: pet slots 1..4 and inn places 1..10.
   std::vector<uint8_t> SelectedSlots;
   std::vector<uint8_t> SelectedPlaces;
@@ -62,6 +88,11 @@ class TRe_InnForm : public TSe_Form {
   // The free places on the side that receives more of an exchange; false after a notice.
   bool ExchangeFits() const;
   void Send(uint8_t sub);
+  void PlaceIcon(TRe_ElementIconPanel* icon, int element, TPoint at);
+  void DrawPreview(TPoint at);
+
+  // The figure standing in the preview (object number -2), remade when another NPC is picked.
+  std::unique_ptr<THuman> previewFigure_;
 };
 
 class TNJ_PetCage : public TSe_Form {

@@ -8,6 +8,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetWindows.h"
 #include "items/AC_Item.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
@@ -408,8 +409,11 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
   if (id == 34517) {
     tm.UseSlot = slot;
     tm.UseCount = 1;
-    return AskQuestion("寵物籠使用之後將會消失，確定使用？"_b5,
-                       [slot, id] { Call(ItemRuleNeighbours.OpenItemWindow, slot, id); });
+    return AskQuestion("寵物籠使用之後將會消失，確定使用？"_b5, [] {
+      if (NJ_PetCage == nullptr) return;
+      if (NJ_PetCage->Visible) return NJ_PetCage->Hide();
+      NJ_PetCage->Show();
+    });
   }
   if (id == 34504 || id == 34606) {
     tm.UseSlot = slot;

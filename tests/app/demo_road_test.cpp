@@ -65,6 +65,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "quests/BK_EventManage.h"
 #include "quests/FT_Movie.h"
+#include "quests/RE_RebornForm.h"
 #include "quests/jo_TaskView.h"
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
@@ -1591,6 +1592,39 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   ASSERT_NE(back, 0);
   EXPECT_EQ(g_Player->Pet(back)->Name, "Wolf") << "the inn kept its name";
   EXPECT_EQ(Re_InnForm->BodyList.size(), 2u);
+}
+
+// Beside the white fox the demo lists it as a fallen partner and opens the prayer; the
+// player chooses it, pays its two stars, and the server's answer takes it off the list.
+TEST_F(DemoRoadTest, AFallenPartnerIsPrayedForWithStarsFromTheBag) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([] { return PlayerStores && PlayerStores->Bag[42].Count != 0; }, 20));
+  for (uint8_t marker = 11; marker < 20 && !(Re_RebornForm && Re_RebornForm->Visible); ++marker) {
+    // Beside the fox, not on it: a click on the fox would talk to it.
+    const TPoint at(std::clamp(peer::kDemoFallenPartnerX + 35 - Map->ViewX, 20,
+                               platform::kFrameWidth - 20),
+                    std::clamp(peer::kDemoFallenPartnerY - Map->ViewY, 20,
+                               platform::kFrameHeight - 20));
+    ClickOnMap(at, marker);
+    if (g_Player->PathCount == 0) continue;
+    const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
+    if (peer::BesideDemoFallenPartner(to.X, to.Y)) break;
+    ASSERT_TRUE(WalkEnded());
+  }
+  ASSERT_TRUE(RunUntil([] { return Re_RebornForm && Re_RebornForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_EQ(Re_RebornForm->EntryCount(), 1);
+  EXPECT_EQ(Re_RebornForm->Entries[1].NpcId, 14230);
+  ASSERT_TRUE(Se_TalkMsgFormPlus && Se_TalkMsgFormPlus->OnSelect);
+  Se_TalkMsgFormPlus->ListClick(0);
+  ASSERT_TRUE(Se_TalkMsgFormPlus->OnSelect);
+  Se_TalkMsgFormPlus->ListClick(0);
+  ASSERT_TRUE(RunUntil([] { return Re_RebornForm->EntryCount() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(Re_RebornForm->PayNpcId, 14230);
 }
 
 // A bag item under the mouse shows the item pop-up beside it, with the item's name first;

@@ -147,6 +147,54 @@ TEST_F(PetInnTest, StoreClearAndRestoreMoveAPet) {
   EXPECT_TRUE(player_->InnRecords[3].Empty());
 }
 
+// The picked pet's preview: a body pet as it is; an inn pet with the maxima it will have when
+// taken back (the record keeps HP and SP only). The element icons follow the lists.
+TEST_F(PetInnTest, PreviewAndElementIconsFollowThePickedPet) {
+  TFollowNpc& pet = ListPet(1, kInnPet, "Rex");
+  pet.PetKey = 1;
+  pet.Element = 3;
+  pet.Level = 12;
+  pet.HP = 40;
+  pet.MaxHP = 90;
+  pet.SP = 7;
+  pet.MaxSP = 20;
+  TInnRecord& record = Place(4, kInnPet, "Bo");
+  record.Level = 30;
+  record.Con = 25;
+  record.Wis = 14;
+  record.HP = 33;
+  record.SP = 5;
+  Place(6, kUnknownPet, "Ghost");
+  form_.Refresh();
+  ASSERT_EQ(form_.BodyList.size(), 1u);
+  ASSERT_EQ(form_.InnList.size(), 2u);
+  EXPECT_TRUE(form_.PreviewLines().empty()) << "nothing picked yet";
+  EXPECT_TRUE(form_.BodyIcons[0]->Visible);
+  EXPECT_EQ(form_.BodyIcons[0]->Hint, "火"_b5);
+  EXPECT_FALSE(form_.BodyIcons[1]->Visible);
+  EXPECT_TRUE(form_.InnIcons[0]->Visible);
+  EXPECT_EQ(form_.InnIcons[0]->Hint, "水"_b5) << "the inn pet's NPC's element";
+  EXPECT_FALSE(form_.InnIcons[1]->Visible) << "an NPC the table does not know has no icon";
+
+  form_.SelectBody(0);
+  EXPECT_EQ(form_.PreviewLines(), (std::vector<std::string>{"Rex", "12", "40/90", "7/20"}));
+
+  form_.SelectInn(0);
+  const TRe_InnForm::TPreview inn = form_.PreviewValues();
+  EXPECT_EQ(inn.Name, "Bo");
+  EXPECT_EQ(inn.Level, 30);
+  EXPECT_EQ(inn.HP, 33);
+  EXPECT_EQ(inn.SP, 5);
+  TFollowNpc& other = ListPet(2, kOtherPet);
+  Inn("050402");
+  EXPECT_EQ(inn.MaxHP, other.MaxHP);
+  EXPECT_EQ(inn.MaxSP, other.MaxSP);
+  // The place emptied: the preview shows nothing rather than another pet.
+  Inn("0404");
+  form_.Refresh();
+  EXPECT_TRUE(form_.PreviewLines().empty());
+}
+
 TEST_F(PetInnTest, PlacesAndSlotsOutOfRangeChangeNothing) {
   ListPet(1, kInnPet);
   Place(1, kOtherPet);

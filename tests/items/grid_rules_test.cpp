@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PetWindows.h"
 #include "common/scoped_global.h"
 #include "equip_fixture.h"
 #include "items/BagOperations.h"
@@ -56,6 +58,8 @@ enum : uint16_t {
   kAttackStrength = 34236,        // a timed strengthening of the attack (state group 3)
   kMagicDefenceStrength = 34265,  // of the magic defence (state group 6)
   kCupboardItem = 39019,
+  kTargetItem = 34273,  // used on a clicked target (special use kind 2)
+  kPetCage = 34517,
 };
 
 TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
@@ -92,6 +96,7 @@ std::vector<TItemRecord> AllRecords() {
                                   Usable(kAttackStrength, 9, 0),
                                   Usable(kMagicDefenceStrength, 9, 0),
                                   Usable(kCupboardItem, 9, 0),
+                                  Usable(kPetCage, 9, 0),
                                   Usable(kStone, 9, 0)}) {
     r.push_back(item);
   }
@@ -468,6 +473,37 @@ TEST_F(GridRulesTest, TimedStateItemsNeedTheirStateGroupClear) {
     }
     EXPECT_EQ(BagTest::manage_.PendingSlot, 0) << c.name << ": the slot is not kept";
   }
+// The pet cage asks first; each yes toggles the cage window, and the pet picked there goes out
+// with the bag slot of the cage.
+TEST_F(GridRulesTest, APetCageOpensTheCageWindowThatSendsItsBagSlot) {
+  TNJ_PetCage cage;
+  ScopedGlobal<TNJ_PetCage*> cageGlobal{NJ_PetCage, &cage};
+  ScopedGlobal<TPetMessageNeighbours> petSeams{PetMessageNeighbours, {}};
+  PetMessageNeighbours.ItemInUseSlot = [] { return ThingManage->UseSlot; };
+  InstallPetWindowRequests(connect_);
+  for (const int slot : {1, 2}) {
+    player_.Pets[static_cast<size_t>(slot)]->PetFlag = 1;
+    player_.Pets[static_cast<size_t>(slot)]->CageState = 1;
+  }
+  player_.CurPetSlot = 1;
+  Put(30, kPetCage, 1);
+  Use(30);
+  ASSERT_FALSE(questions_.empty());
+  EXPECT_EQ(questions_.back(), "寵物籠使用之後將會消失，確定使用？"_b5);
+  EXPECT_FALSE(cage.Visible) << "nothing before the answer";
+  EXPECT_EQ(BagTest::manage_.UseSlot, 30);
+  EXPECT_EQ(BagTest::manage_.UseCount, 1);
+  ASSERT_TRUE(yes_);
+  yes_();
+  EXPECT_TRUE(cage.Visible);
+  yes_();
+  EXPECT_FALSE(cage.Visible) << "a second yes closes it again";
+  yes_();
+  sent_.clear();
+  cage.PickPet(2);
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0], Bytes({0x17, 0xB6, 30, 2}));
+  EXPECT_FALSE(cage.Visible);
 }
 
 TEST_F(GridRulesTest, AFullBagRefusesBoxesAndBags) {

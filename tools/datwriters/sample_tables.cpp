@@ -189,6 +189,7 @@ std::vector<TNpcRecord> SampleNpcs() {
   fox.GrowKey = 1;
   fox.Element = 4;
   fox.Voice = 201;
+  fox.Skills = {12049, 15038, 0};
   TNpcRecord foxKing = Npc(31029, "白狐王"_b5, 9, {1005, 1, 3, 1, 2, 1});
   foxKing.Element = 4;
   foxKing.Speed = 7;
@@ -201,7 +202,9 @@ std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord kind0 = Npc(kSampleTransformNpcs[0], "變身甲"_b5, 4, {1004, 0, 0, 0, 0, 0});
   TNpcRecord kind1 = Npc(kSampleTransformNpcs[1], "變身乙"_b5, 4, {1005, 0, 0, 0, 1, 0});
   TNpcRecord kind2 = Npc(kSampleTransformNpcs[2], "變身丙"_b5, 4, {1001, 0, 0, 0, 2, 0});
-  return {elder, guard, dragon, wolf, fox, foxKing, board, pony, kind0, kind1, kind2};
+  // The speaker of the partner revival prayer.
+  TNpcRecord priest = Npc(kSamplePriest, "祭司"_b5, 3, {1001, 0, 0, 0, 0, 0});
+  return {elder, guard, dragon, wolf, fox, foxKing, board, pony, kind0, kind1, kind2, priest};
 }
 
 std::vector<TSampleWearable> SampleWearables() {
@@ -287,6 +290,8 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleTaskBook, "任務手冊"_b5, 9, 100, 1, 1);
   bagItem(kSamplePlier, "拆卸鉗"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleCrystal, "魔晶石"_b5, 9, 0, 1, 1);
+  bagItem(kSamplePetCage, "寵物籠"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleStar, "星星"_b5, 9, 0, 1, 1);
   return items;
 }
 

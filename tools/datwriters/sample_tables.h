@@ -72,6 +72,11 @@ inline constexpr uint8_t kSampleUseSlot = 7;
 inline constexpr uint16_t kSampleLantern = 23236;
 // The task book (kind 100) that lets Ctrl+M open the task window.
 inline constexpr uint16_t kSampleTaskBook = 41012;
+// The pet cage: used from the bag it opens the cage window.
+inline constexpr uint16_t kSamplePetCage = 34517;
+// The stars a partner's revival is paid with, and the NPC who speaks the prayer.
+inline constexpr uint16_t kSampleStar = 30025;
+inline constexpr uint16_t kSamplePriest = 14108;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

@@ -53,6 +53,8 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(24, kSampleTaskBook, 1),
       Bagged(kSamplePlierSlot, kSamplePlier, 1),
       inlaid,
+      Bagged(41, kSamplePetCage, 1),
+      Bagged(42, kSampleStar, 5),
   };
 }
 

@@ -125,6 +125,7 @@ TDemoScript MakeDemoScript() {
   AddItemUseRules(script);
   AddWorldPlayerRules(script);
   AddPetRules(script);
+  AddRebornRules(script);
   AddTaskRules(script);
   AddMissionRules(script);
   AddGroundRules(script);

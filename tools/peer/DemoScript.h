@@ -239,4 +239,14 @@ inline constexpr int32_t kDemoInnkeeperY = 300;
 inline constexpr int32_t kDemoInnkeeperReach = 60;
 bool BesideDemoInnkeeper(int32_t x, int32_t y);
 
+// Partner revival: a walk report whose target lies within kDemoFallenPartnerReach of the
+// town's white fox lists the fox as a fallen partner (66/14) and opens the prayer (66/15);
+// the revival request 66/11 is answered with 66/12 and 66/13.
+void AddRebornRules(TDemoScript& script);
+inline constexpr int32_t kDemoFallenPartnerX = 1100;
+inline constexpr int32_t kDemoFallenPartnerY = 400;
+inline constexpr int32_t kDemoFallenPartnerReach = 40;
+inline constexpr uint8_t kDemoFallenPartnerGrowKey = 1;
+bool BesideDemoFallenPartner(int32_t x, int32_t y);
+
 }  // namespace peer

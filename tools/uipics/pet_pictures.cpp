@@ -13,6 +13,12 @@ const std::vector<TNamedPicture>& PetWindowPictures() {
       {"Btn_AssignRest_1", 80, 54, TCut::StateRows, 3, 0},
       {"Btn_AssignFight_1", 80, 54, TCut::StateRows, 3, 0},
       {"Btn_AssignRide_1", 80, 54, TCut::StateRows, 3, 0},
+      // The element icons beside the pets' names (none, earth, water, fire, wind).
+      {"Icon_Element_0_1", 16, 16, TCut::Plain, 1, 0},
+      {"Icon_Element_1_1", 16, 16, TCut::Plain, 1, 0},
+      {"Icon_Element_2_1", 16, 16, TCut::Plain, 1, 0},
+      {"Icon_Element_3_1", 16, 16, TCut::Plain, 1, 0},
+      {"Icon_Element_4_1", 16, 16, TCut::Plain, 1, 0},
   };
   return pictures;
 }
