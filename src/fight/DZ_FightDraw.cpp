@@ -129,6 +129,7 @@ void TFightField::Update(const TDrawTarget& frame) {
   DrawStruckBackLayers(frame);
   DrawBackLayers(frame);
   DrawFighters(frame);
+  DrawStateAuras(frame);
   DrawFrontLayers(frame);
   DrawStruckFrontLayers(frame);
   PlayCasterSounds();
@@ -140,6 +141,9 @@ void TFightField::Update(const TDrawTarget& frame) {
   }
   DrawCommandCountdown(frame);
   DrawWaitMarks(frame);
+  DrawLights(frame);
+  DrawHpBars(frame);
+  if (g_Player) g_Player->DrawCastleCountdown(frame);
 }
 
 void TFightField::Draw(const TDrawTarget& back, uint8_t memoryMode) {
