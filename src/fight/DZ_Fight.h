@@ -495,6 +495,13 @@ class TFightField {
   int AddSupportFromPkWorld(const TFighterRecord& record, int row, uint8_t& state,
                             const TFighterStats& stats, bool withEntry, int32_t owner, int column);
 
+  // For the command bar's fighter buttons: the state icons of the player's fighter at a
+  // button, a pet's at its widget, and the class icon with its name while under the mouse.
+  void DrawBarStateIcons(const TFightHum& fighter, TPoint button, const TDrawTarget& target);
+  void DrawBarPetStateIcons(const TFightHum& fighter, TPoint widget, const TDrawTarget& target);
+  void DrawBarClassIcon(const TFightHum& fighter, TPoint button, TPoint mouse,
+                        const TDrawTarget& target);
+
   // The per-round reset when a round result arrives: the view, the shake and fade, every
   // fighter back to rest with its planned HP and SP forced (a running leave cast spared).
   void ResetRound();

@@ -423,5 +423,56 @@ TEST_F(FightOverlaysTest, TheCloneStreakRunsAcrossTheScreenAndEndsWithItsSprite)
   EXPECT_EQ(wolf.CloneLayer, 1);
 }
 
+TEST_F(FightOverlaysTest, BarIconsStepCloserAsTheyGrowAndTheClassNameShowsUnderTheMouse) {
+  std::vector<TSkillRecord> states;
+  for (uint16_t id = 20001; id <= 20006; ++id) {
+    TSkillRecord state;
+    state.Id = id;
+    state.Type = 2;
+    states.push_back(state);
+  }
+  skillTable_.Load(datwriters::MakeSkillDat(states));
+  Picture("Icon_sk0s", 26, 26, 0x40C040);
+  Picture("Icon_Samurai_2", 18, 18, 0xC04040);
+  Start();
+  TFightHum& own = *At(3, 2);
+  const TPoint button{200, 480};
+  struct TCase {
+    int states;
+    int specials;
+    int32_t lastLit;  // the right edge of the last icon, from the button's x
+  };
+  for (const TCase& c : {TCase{1, 0, 33}, TCase{2, 0, 48}, TCase{2, 1, 51}, TCase{5, 1, 48}}) {
+    own.StateIcons = {};
+    own.SpecialIcons = {};
+    own.StateIconCount = 0;
+    for (int n = 0; n < c.states; ++n) own.AddStateIcon(static_cast<uint16_t>(20001 + n), 0);
+    if (c.specials != 0) own.AddStateIcon(20006, 1);
+    std::vector<uint16_t> frame = Blank();
+    g_FightField->DrawBarStateIcons(own, button, Target(frame));
+    const auto at = [&](int32_t dx) { return frame[size_t{121} * kW + size_t(button.X + dx)]; };
+    EXPECT_NE(at(19), 0) << c.states << "+" << c.specials;
+    EXPECT_NE(at(c.lastLit), 0) << c.states << "+" << c.specials;
+    EXPECT_EQ(at(c.lastLit + 1), 0) << c.states << "+" << c.specials;
+  }
+  // Neither the other side's nor a spectator's.
+  At(2, 1)->AddStateIcon(20001, 0);
+  std::vector<uint16_t> frame = Blank();
+  g_FightField->DrawBarStateIcons(*At(2, 1), button, Target(frame));
+  manage.Spectating = 1;
+  g_FightField->DrawBarStateIcons(own, button, Target(frame));
+  EXPECT_EQ(Lit(frame), 0);
+  manage.Spectating = 0;
+
+  own.Class = 2;
+  const TPoint hint{button.X + 12, button.Y + 32};
+  frame = Blank();
+  g_FightField->DrawBarClassIcon(own, button, TPoint{0, 0}, Target(frame));
+  EXPECT_NE(frame[size_t(button.Y + 22) * kW + size_t(button.X - 18)], 0) << "the icon";
+  EXPECT_EQ(frame[size_t(hint.Y) * kW + size_t(hint.X)], 0) << "no hint away from it";
+  g_FightField->DrawBarClassIcon(own, button, TPoint{button.X - 9, button.Y + 30}, Target(frame));
+  EXPECT_NE(frame[size_t(hint.Y) * kW + size_t(hint.X)], 0) << "the hint under the mouse";
+}
+
 }  // namespace
 }  // namespace testing_support
