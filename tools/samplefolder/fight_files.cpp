@@ -1,5 +1,6 @@
-// The fight's files: the two battle musics, the wait mark "E119" (four frames stacked) and
-// the colon "SC_F_1", which the effect archive carries.
+// The fight's files: the two battle musics, the wait mark "E119" (four frames stacked), the
+// colon "SC_F_1", and the effect strips of the sample casts (the fireball's two faces, the
+// heal's translucent glow), which the effect archive carries.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,11 +24,37 @@ std::vector<picwriters::Member> FightPictures() {
   picwriters::PlaceholderArt colon(8, 20, 0xFF00FF);
   colon.Fill(2, 4, 4, 4, 0xFFFFFF);
   colon.Fill(2, 12, 4, 4, 0xFFFFFF);
-  return {{"E119.bmp", mark.Bmp()}, {"SC_F_1.bmp", colon.Bmp()}};
+  // The fireball: four frames of a growing ball, its tail behind it by the way it faces.
+  const auto ball = [](bool right) {
+    constexpr int kSize = 32;
+    picwriters::PlaceholderArt art(kSize, 4 * kSize, 0xFF00FF);
+    for (int frame = 0; frame < 4; ++frame) {
+      const int top = frame * kSize;
+      const int r = 8 + 2 * frame;
+      art.Fill(right ? 2 : kSize - 14, top + 14, 12, 4, 0xF8A020);
+      art.Ellipse(kSize / 2 - r, top + kSize / 2 - r, 2 * r, 2 * r, 0xF85010);
+      art.Ellipse(kSize / 2 - r / 2, top + kSize / 2 - r / 2, r, r, 0xFFF080);
+    }
+    return art.Bmp();
+  };
+  // The heal's glow, drawn translucent: its first pixel is the mark 1.
+  constexpr int kGlow = 40;
+  picwriters::PlaceholderArt glow(kGlow, 6 * kGlow, 0xFF00FF);
+  for (int frame = 0; frame < 6; ++frame) {
+    const int top = frame * kGlow;
+    const int r = 6 + 2 * frame;
+    glow.Ellipse(kGlow / 2 - r, top + kGlow / 2 - r, 2 * r, 2 * r, 0x60F880);
+  }
+  glow.Fill(0, 0, 1, 1, 0x000008);
+  return {{"E119.bmp", mark.Bmp()},
+          {"SC_F_1.bmp", colon.Bmp()},
+          {"S12051L.bmp", ball(false)},
+          {"S12051R.bmp", ball(true)},
+          {"S10002.bmp", glow.Bmp()}};
 }
 
 std::vector<std::string> FightPictureNames() {
-  return {"E119", "SC_F_1"};
+  return {"E119", "SC_F_1", "S12051L", "S12051R", "S10002"};
 }
 
 bool WriteFightFiles(const TSampleContext& context, std::string* error) {
