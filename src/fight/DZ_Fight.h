@@ -275,6 +275,8 @@ class TFightHum : public THuman {
   // The clone streak and the caster's figure running across the screen, drawn in place of
   // the cast sprite named "S60000".
   void DrawCloneLayer(const CH_TLight& layer, const TDrawTarget& frame);
+  // The ghosts the fighter's own cast left, each at its level, fading by its step.
+  void DrawAfterImages(const TDrawTarget& frame);
 
   std::vector<TFightEffect> Effects;
   uint8_t Dead = 0;

@@ -1,7 +1,8 @@
-// The looping auras of held states around resting fighters, and the clone streak a cast
-// draws in place of its "S60000" sprite.
+// The looping auras of held states around resting fighters, the clone streak a cast draws in
+// place of its "S60000" sprite, and the fading after-images of a fighter's own cast.
 #include <algorithm>
 
+#include "fight/CH_BattleGround.h"
 #include "fight/CH_MotionSkill.h"
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
@@ -160,4 +161,25 @@ void TFightHum::DrawCloneLayer(const CH_TLight& layer, const TDrawTarget& frame)
   clone.Frame = towardSide1 ? kFacingLeftStance : kFacingRightStance;
   clone.ForcedFrame = kCloneFrame;
   clone.Draw(frame);
+}
+
+void TFightHum::DrawAfterImages(const TDrawTarget& frame) {
+  if (Acting == 0) return;
+  const int32_t cameraX = g_BattleGround ? g_BattleGround->CameraX : 0;
+  const int32_t cameraY = g_BattleGround ? g_BattleGround->CameraY : 0;
+  for (size_t n = 1; n <= kMotionGhosts; ++n) {
+    TMotionGhost& ghost = MotionA.Motion.Ghosts[n];
+    if (ghost.Active == 0) continue;
+    THuman image(-2);
+    image.Assign(*this);
+    image.ScreenX = ghost.X - cameraX;
+    image.ScreenY = ghost.Y - cameraY;
+    image.Frame = ghost.Pose;
+    image.ForcedFrame = ghost.Frame;
+    TFigureDrawOptions options;
+    options.Level = ghost.Alpha;
+    image.Draw(frame, options);
+    ghost.Alpha = static_cast<uint8_t>(std::max(0, int{ghost.Alpha} - ghost.FadeStep));
+    if (ghost.Alpha == 0) ghost.Active = 0;
+  }
 }

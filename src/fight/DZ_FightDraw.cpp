@@ -113,6 +113,7 @@ void TFightField::DrawFighters(const TDrawTarget& frame) {
                      return a->Slot < b->Slot;
                    });
   for (TFightHum* fighter : FighterList) {
+    if (fighter->Present != 0 && fighter->Drawn != 0) fighter->DrawAfterImages(frame);
     fighter->DrawBody(frame);
     Call(FightNeighbours.DrawFighterEmotion, static_cast<THuman&>(*fighter), frame);
   }

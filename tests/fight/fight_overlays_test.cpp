@@ -474,5 +474,23 @@ TEST_F(FightOverlaysTest, BarIconsStepCloserAsTheyGrowAndTheClassNameShowsUnderT
   EXPECT_NE(frame[size_t(hint.Y) * kW + size_t(hint.X)], 0) << "the hint under the mouse";
 }
 
+TEST_F(FightOverlaysTest, AfterImagesFadeByTheirStepWhileTheFighterActs) {
+  Start();
+  TFightHum& own = *At(3, 2);
+  own.MotionA.Motion.Ghosts[1] = {300, 400, 16, 2, 100, 40, 1};
+  own.MotionA.Motion.Ghosts[2] = {320, 400, 16, 3, 90, 90, 1};
+  std::vector<uint16_t> frame = Blank();
+  own.DrawAfterImages(Target(frame));
+  EXPECT_EQ(own.MotionA.Motion.Ghosts[1].Alpha, 100) << "only while its own cast plays";
+  own.Acting = 1;
+  const std::vector<uint8_t> levels = {60, 20, 0};
+  for (const uint8_t level : levels) {
+    own.DrawAfterImages(Target(frame));
+    EXPECT_EQ(own.MotionA.Motion.Ghosts[1].Alpha, level);
+    EXPECT_EQ(own.MotionA.Motion.Ghosts[2].Active, 0) << "gone at level 0";
+  }
+  EXPECT_EQ(own.MotionA.Motion.Ghosts[1].Active, 0);
+}
+
 }  // namespace
 }  // namespace testing_support
