@@ -13,6 +13,7 @@
 #include "characters/FigureNeighbours.h"
 #include "datwriters/dat_writers.h"
 #include "datwriters/motion_writer.h"
+#include "fight/CH_BattleGround.h"
 #include "fight/CH_MotionSkill.h"
 #include "fight/DZ_Attack.h"
 #include "fight_fixture.h"
@@ -54,7 +55,10 @@ class FightOverlaysTest : public FightTest {
         skills_(FSkill, &skillTable_) {
     InstallFightFigureLinks();
   }
-  ~FightOverlaysTest() override { WHumManage->ClearAll(); }
+  ~FightOverlaysTest() override {
+    WHumManage->ClearAll();
+    g_BattleGround.reset();
+  }
 
   // The player on (3, 2), another player beside him on (3, 1), wolves on (2, 1) and (2, 2).
   void Start() {
@@ -207,20 +211,20 @@ TEST_F(FightOverlaysTest, HitLightsFlyNewestFirstAndGoWhenTheyArrive) {
 
 TEST_F(FightOverlaysTest, HpBarsAreDrawnOverFightersThatShowThemAndStandReady) {
   Start();
-  std::vector<int32_t> drawn;
+  std::vector<const THuman*> drawn;
   FightNeighbours.DrawFightHpBar = [&](THuman& fighter, const TDrawTarget&) {
-    drawn.push_back(fighter.Id);
+    drawn.push_back(&fighter);
   };
   At(2, 2)->HpBarShown = 0;
   At(3, 1)->Waiting = 1;
   std::vector<uint16_t> frame = Blank();
   g_FightField->DrawHpBars(Target(frame));
-  EXPECT_EQ(drawn, (std::vector<int32_t>{kWolf})) << "the player still walks in";
+  EXPECT_EQ(drawn, (std::vector<const THuman*>{At(2, 1)})) << "the player still walks in";
   const int own = g_FightField->SlotAt(3, 2);
   g_FightField->StopAction(own);
   drawn.clear();
   g_FightField->DrawHpBars(Target(frame));
-  EXPECT_EQ(drawn, (std::vector<int32_t>{kOwnId, kWolf}));
+  EXPECT_EQ(drawn, (std::vector<const THuman*>{At(3, 2), At(2, 1)}));
 }
 
 TEST_F(FightOverlaysTest, PlayersOutsideTheSceneJoinFromTheWorldLists) {
@@ -353,8 +357,10 @@ TEST_F(FightOverlaysTest, AHeldStatesAuraLoopsItsMotionWhileTheFighterRests) {
   EXPECT_EQ(wolf.States[4].Started, 1) << "slot 4 shows through the third set";
   const CH_TLight& light = wolf.Auras[1]->Lights[1];
   EXPECT_EQ(light.PictureName, EffectPictureName(12051, 0));
-  const TPoint cell{g_FightField->Cell(2, 1)->X, g_FightField->Cell(2, 1)->Y};
-  EXPECT_EQ(light.Path[1], (TPoint{cell.X, cell.Y - 20}));
+  // On the ground: the cell's screen point plus the camera.
+  const TPoint ground{g_FightField->Cell(2, 1)->X + g_BattleGround->CameraX,
+                      g_FightField->Cell(2, 1)->Y + g_BattleGround->CameraY};
+  EXPECT_EQ(light.Path[1], (TPoint{ground.X, ground.Y - 20}));
   clock.Advance(30);
   wolf.StepStateAuras();
   EXPECT_EQ(light.State, 1) << "running";
