@@ -4,7 +4,8 @@
 // Input: a first byte whose bit 0 starts a fight at once (the player on 3,2, a wolf on 2,1,
 // a scene player and a pet), then repeated [selector][length][bytes]: selectors 0..5 put
 // major 11, 22, 50, 51, 52 or 53 before `length` bytes; 6 and 7 take one steering byte and
-// send the first `length` bytes of a whole fight start or support message of the writers.
+// send the first `length` bytes of a whole fight start or support message of the writers;
+// selectors from 0xF0 put major 32 (the emotions, which go to the fighters in a fight).
 // The sample motions and skills are loaded, and every delivery is followed by frames of the
 // fight, so that round results play their casts.
 #include <cstddef>
@@ -32,6 +33,8 @@ namespace {
 constexpr int32_t kOwnId = 600001;
 constexpr int32_t kOtherId = 600002;
 constexpr uint8_t kMajors[] = {11, 22, 50, 51, 52, 53};
+constexpr uint8_t kEmotionSelectors = 0xF0;
+constexpr uint8_t kEmotions = 32;
 
 void Deliver(TDispatchRig& rig, const std::string& message) {
   if (message.empty()) return;
@@ -135,6 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TFightManage manage;
   g_FightManage = &manage;
   InstallMessageFamilies(rig.connect);
+  // What the program's feature list does for the figures: their emotions reach the fighters.
+  InstallFightFigureLinks();
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (!input.empty() && (static_cast<uint8_t>(input[0]) & 1) != 0)
@@ -144,12 +149,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t selector = static_cast<uint8_t>(input[at]);
     const size_t length = static_cast<uint8_t>(input[at + 1]);
     at += 2;
-    const bool whole = selector % 8 >= 6;
+    const bool emotion = selector >= kEmotionSelectors;
+    const bool whole = !emotion && selector % 8 >= 6;
     const std::string_view bytes = input.substr(at, whole ? 1 : length);
     at += bytes.size();
     const uint8_t steer = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]);
     std::string message;
-    if (selector % 8 == 6) {
+    if (emotion) {
+      message = std::string(1, static_cast<char>(kEmotions)) + std::string(bytes);
+    } else if (selector % 8 == 6) {
       message = peer::FightStartMessage(steer, steer, Fighters(steer)).substr(0, length);
     } else if (selector % 8 == 7) {
       message = peer::SupportFightersMessage(steer % 6, Fighters(steer)).substr(0, length);

@@ -569,6 +569,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EachGroundItem, "item windows");
     SEAM_ENTRY(RenderGroundItem, "item windows");
     SEAM_ENTRY(UpdateGroundLights, "item windows");
+    SEAM_ENTRY(FighterEmotion, "fight");
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
   }
@@ -602,6 +603,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawFighterEmotion, "main screen");
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
     SEAM_ENTRY(SpecSoundOn, "options");
+    SEAM_ENTRY(DrawFightHpBar, "fight");
+    SEAM_ENTRY(CopyArenaPlayer, "organisation");
+    SEAM_ENTRY(SiegeInCastle, "organisation");
   }
   {
     const TSceneNeighbours& s = SceneNeighbours;

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/elapsed_time.h"
+#include "support/seam_calls.h"
 #include "ui/se_procedures.h"
 
 namespace {
@@ -61,7 +62,10 @@ struct TFigureStates {
 };
 
 void ShowEmotionOf(int32_t id, uint8_t number) {
-  if (PlayerFighting()) return;
+  if (PlayerFighting()) {
+    Call(FigureNeighbours.FighterEmotion, id, number);
+    return;
+  }
   if (THuman* figure = FigureOfId(id)) figure->ShowEmotion(number);
 }
 

@@ -243,6 +243,9 @@ struct TFigureNeighbours {
   std::function<void(const std::function<void(int32_t slot, int32_t mapY)>& each)> EachGroundItem;
   std::function<void(int32_t slot)> RenderGroundItem;
   std::function<void(const TDrawTarget& target)> UpdateGroundLights;
+  // While the player fights, an emotion of 32/1 or 32/3 goes to the player fighter of that
+  // id (nothing).
+  std::function<void(int32_t id, uint8_t number)> FighterEmotion;
 };
 
 extern TFigureNeighbours FigureNeighbours;

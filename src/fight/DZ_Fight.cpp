@@ -52,6 +52,15 @@ constexpr uint8_t kStateEventFight = 1;
 constexpr uint8_t kMotionFalling = 7;
 constexpr uint8_t kHoldForFightScreen = 2;
 constexpr uint8_t kHoldForMapScreen = 3;
+constexpr uint8_t kLeftFightStep = 3;  // the controller's fight step once the player left
+
+// The state icons of the player's side are not carried into or out of a fight.
+void ClearOwnSideIcons() {
+  if (!g_FightField) return;
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    if (TFightHum* fighter = g_FightField->Fighter(slot)) fighter->ClearStateIcons();
+  }
+}
 constexpr uint8_t kFadeOut = 1;
 constexpr uint8_t kFadeIn = 2;
 constexpr uint8_t kFourFrameFigure = 12;
@@ -146,6 +155,8 @@ TFightHum::TFightHum(int slot)
   FightSlot = static_cast<uint8_t>(slot);
   FrameIndex = static_cast<uint8_t>(platform::GetClock().Random(3));
   Rest[0] = Rest[1] = TRest{PoseGroupCode, Speed, Pose, FightMotion};
+  for (int set = 1; set <= kAuraSets; ++set)
+    Auras[static_cast<size_t>(set)] = std::make_unique<TFightMotionSet>(static_cast<uint8_t>(slot));
 }
 
 uint8_t TFightHum::SideOfRow(int row) {
@@ -479,6 +490,7 @@ void TFightField::LeaveField(int slot) {
   if (g_Player && fighter->Kind == kKindPlayer && fighter->Id == g_Player->Id) {
     // Already on the way out: the fade runs.
     if (g_Player->InFight == 0) return;
+    if (FCtrl) FCtrl->FightStep = kLeftFightStep;
     if (g_Player->InFight == kStateEventFight) Call(FightNeighbours.DropEventFight);
     g_Player->InFight = 0;
     if (g_FightManage) g_FightManage->LeaveFlag = 1;
@@ -598,10 +610,16 @@ void TFightManage::PlaceRecord(TFighterRecord& record, bool support) {
         PlacePlayerRecord(record, support);
         return;
       }
+      const int32_t owner = record.Kind == 9 ? record.Owner : 0;
       if (const THuman* figure = SceneFigure(record.Id)) {
-        const int32_t owner = record.Kind == 9 ? record.Owner : 0;
         field.PlaceHuman(*figure, record.Row, record.Column, owner, support, record.Stats,
                          record.State);
+      } else if (WHumManage && WHumManage->FindById(record.Id)) {
+        field.AddSupportFromWorld(record, record.Row, record.State, record.Stats, support, owner,
+                                  record.Column);
+      } else if (record.Kind == 2) {
+        field.AddSupportFromPkWorld(record, record.Row, record.State, record.Stats, support, owner,
+                                    record.Column);
       }
       return;
     }
@@ -648,6 +666,7 @@ void TFightManage::StartFight(uint8_t ground, uint8_t eventFight,
   for (TFighterRecord& record : records) {
     if (g_Player && g_FightField) PlaceRecord(record, false);
   }
+  ClearOwnSideIcons();
   if (g_Player && g_Player->InFight == kStateWatching) {
     if (FCtrl) FCtrl->BattleScreen = 1;
   } else {
@@ -699,6 +718,7 @@ void TFightManage::LeaveFight() {
   // The scene's music comes back with the map; a client reset, which stopped every sound,
   // frees the field without it.
   const bool hadField = g_FightField != nullptr;
+  ClearOwnSideIcons();
   g_BattleGround.reset();
   g_FightField.reset();
   if (hadField) Call(FlowNeighbours.RestartSceneMusic);
@@ -781,6 +801,10 @@ void InstallFightFigureLinks() {
   };
   FigureNeighbours.SetFightTarget = [](int32_t objectNo) {
     if (g_FightManage) g_FightManage->SetTarget(objectNo);
+  };
+  // Emotions of players who fight show over their fighters.
+  FigureNeighbours.FighterEmotion = [](int32_t id, uint8_t number) {
+    if (g_FightField) g_FightField->ShowEmotionOf2(id, number);
   };
   // The scene's music position is kept while a battle's music replaces it.
   SoundNeighbours.BattleBackdrop = [] { return g_BattleGround != nullptr; };

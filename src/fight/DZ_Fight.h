@@ -20,6 +20,7 @@
 #include "fight/CH_Light.h"
 #include "fight/DZ_FightNumber.h"
 #include "fight/FightEffects.h"
+#include "graphics/DZ_Light.h"
 
 class TMessageView;
 class TDebugMemo;
@@ -250,6 +251,32 @@ class TFightHum : public THuman {
   // Back to rest after an action: on the cell point, lying at HP 0 or below, else the kept
   // resting state.
   void ReturnToRest();
+  // Lights waiting to fly from this fighter's cell to another when it gets up: queued
+  // newest last, flushed newest first.
+  struct THitLightRequest {
+    uint8_t Row = 0;
+    uint8_t Col = 0;
+    uint16_t ItemId = 0;
+  };
+  std::vector<THitLightRequest> HitLightQueue;
+  void QueueHitLight(uint8_t row, uint8_t column, uint16_t itemId);
+  void FlushHitLights();
+  // Whether the field draws the fight HP bar over this fighter.
+  uint8_t HpBarShown = 1;
+  // The auras of held states: set 1 for state slot 1, 2 for slot 2, 3 for slots 3 and 4, 4
+  // for slot 5; each loops the motion of its state's skill while the fighter rests.
+  static constexpr int kAuraSets = 4;
+  std::array<std::unique_ptr<TFightMotionSet>, kAuraSets + 1> Auras;
+  static int AuraSetOfState(int stateSlot);
+  // The held state of a slot 1..5 that shows an aura: its skill's motion index, 0 when none.
+  int AuraMotionOf(int stateSlot) const;
+  // Per attack tick: sets up a new aura, else moves it on (a finished loop starts again).
+  void StepStateAuras();
+  // The clone streak and the caster's figure running across the screen, drawn in place of
+  // the cast sprite named "S60000".
+  void DrawCloneLayer(const CH_TLight& layer, const TDrawTarget& frame);
+  // The ghosts the fighter's own cast left, each at its level, fading by its step.
+  void DrawAfterImages(const TDrawTarget& frame);
 
   std::vector<TFightEffect> Effects;
   uint8_t Dead = 0;
@@ -448,6 +475,34 @@ class TFightField {
   uint8_t FadeOn = 0;
   uint8_t FadeLevel = 255;
   uint8_t HasLeader = 0;
+
+  // Hit lights: a sprite of an item's picture flying from one cell to another, stepped by the
+  // attack tick and drawn after the wait marks.
+  std::vector<std::unique_ptr<TLight>> Lights;
+  void AddHitLight(int fromRow, int fromColumn, int toRow, int toColumn, uint16_t itemId);
+  void UpdateLights();
+  void DrawLights(const TDrawTarget& frame);
+  // The fight HP bar over every fighter that shows one (not waiting, not walking in).
+  void DrawHpBars(const TDrawTarget& frame);
+  // The aura sprites of every resting fighter.
+  void DrawStateAuras(const TDrawTarget& frame);
+  // An emotion over the player fighter of that id: 32/1 only for emotions 1..124, 32/3
+  // unchecked.
+  void ShowEmotionOf(int32_t id, uint8_t number);
+  void ShowEmotionOf2(int32_t id, uint8_t number);
+  // A player who is not in the scene, placed from the world list or the arena's; the slot or
+  // 0 when the list does not know the id or no slot is free.
+  int AddSupportFromWorld(const TFighterRecord& record, int row, uint8_t& state,
+                          const TFighterStats& stats, bool withEntry, int32_t owner, int column);
+  int AddSupportFromPkWorld(const TFighterRecord& record, int row, uint8_t& state,
+                            const TFighterStats& stats, bool withEntry, int32_t owner, int column);
+
+  // For the command bar's fighter buttons: the state icons of the player's fighter at a
+  // button, a pet's at its widget, and the class icon with its name while under the mouse.
+  void DrawBarStateIcons(const TFightHum& fighter, TPoint button, const TDrawTarget& target);
+  void DrawBarPetStateIcons(const TFightHum& fighter, TPoint widget, const TDrawTarget& target);
+  void DrawBarClassIcon(const TFightHum& fighter, TPoint button, TPoint mouse,
+                        const TDrawTarget& target);
 
   // The per-round reset when a round result arrives: the view, the shake and fade, every
   // fighter back to rest with its planned HP and SP forced (a running leave cast spared).

@@ -113,6 +113,7 @@ void TFightField::DrawFighters(const TDrawTarget& frame) {
                      return a->Slot < b->Slot;
                    });
   for (TFightHum* fighter : FighterList) {
+    if (fighter->Present != 0 && fighter->Drawn != 0) fighter->DrawAfterImages(frame);
     fighter->DrawBody(frame);
     Call(FightNeighbours.DrawFighterEmotion, static_cast<THuman&>(*fighter), frame);
   }
@@ -129,6 +130,7 @@ void TFightField::Update(const TDrawTarget& frame) {
   DrawStruckBackLayers(frame);
   DrawBackLayers(frame);
   DrawFighters(frame);
+  DrawStateAuras(frame);
   DrawFrontLayers(frame);
   DrawStruckFrontLayers(frame);
   PlayCasterSounds();
@@ -140,6 +142,9 @@ void TFightField::Update(const TDrawTarget& frame) {
   }
   DrawCommandCountdown(frame);
   DrawWaitMarks(frame);
+  DrawLights(frame);
+  DrawHpBars(frame);
+  if (g_Player) g_Player->DrawCastleCountdown(frame);
 }
 
 void TFightField::Draw(const TDrawTarget& back, uint8_t memoryMode) {

@@ -320,7 +320,11 @@ void TFightHum::ChangeAttr(uint8_t code, uint8_t sign, int32_t amount) {
 }
 
 void TFightHum::SetDeadPose(bool dead) {
-  if (dead) PoseGroupCode = kLyingGroup;
+  if (dead) {
+    PoseGroupCode = kLyingGroup;
+  } else if (FrameLock != kNoFrame) {
+    FlushHitLights();
+  }
 }
 
 void TFightHum::ReturnToRest() {

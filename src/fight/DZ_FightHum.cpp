@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "characters/DZ_Player.h"
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "graphics/StepToward.h"
 #include "platform/clock.h"
+#include "shell/DZ_Ctrl.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/guarded.h"
 #include "support/numeric_helpers.h"
@@ -30,6 +32,7 @@ constexpr uint8_t kDyingMotion = 8;
 constexpr uint8_t kLyingGroup = 26;
 constexpr int32_t kFlightHeight = 300;
 constexpr double kFlightSpeed = 0.24;
+constexpr uint8_t kFlightStep = 4;  // the controller's fight step while the player flies off
 constexpr double kDiagonal = 0.7071;
 
 double Tick() {
@@ -247,6 +250,8 @@ void TFightHum::FlyAway(bool start) {
     FlyStart = Tick();
     FlyRise = 0;
     PoseGroupCode = kLyingGroup;
+    if (FCtrl && g_Player && Kind == kKindPlayer && Id == g_Player->Id)
+      FCtrl->FightStep = kFlightStep;
     return;
   }
   if (FlyRise >= kFlightHeight) return;
@@ -414,6 +419,7 @@ void TFightField::AttackTick() {
     Guarded("TFightField.AttackTick", [&] {
       fighter->Update();
       fighter->MotionStep();
+      fighter->StepStateAuras();
       if (slot == ReplacedSlot) {
         ReplacedSlot = 0;
       } else {
@@ -436,4 +442,5 @@ void TFightField::AttackTick() {
     }
     Guarded("TFightField.AttackTick", [&] { player->Cast->RealignAfterHits(); });
   }
+  Guarded("TFightField.AttackTick", [&] { UpdateLights(); });
 }

@@ -37,16 +37,18 @@ const CH_TMotionInfo_RunTime* RecordAt(int index) {
 
 // Positions from..to of the record's layer list: every entry above 1 names a sprite of the set.
 void DrawLayerRange(TFightMotionSet& set, const CH_TMotionInfo_RunTime& record, int from, int to,
-                    bool cloneAllowed, const TDrawTarget& frame) {
+                    TFightHum* cloneOwner, const TDrawTarget& frame) {
   const int last = std::min<int>(to, static_cast<int>(record.LightMark.size()) - 1);
   for (int j = std::max(from, 1); j <= last; ++j) {
     const uint8_t entry = record.LightMark[static_cast<size_t>(j)];
     if (entry < 2 || entry - 1 > kFighterLights) continue;
     CH_TLight& light = set.Lights[static_cast<size_t>(entry - 1)];
     if (light.State != 1) continue;
-    // The clone streak is the figure drawing's; the sprite holding its name is not drawn.
-    if (light.PictureName == kClonePicture) {
-      if (cloneAllowed) continue;
+    // The sprite holding the clone's name has no picture: the caster's clone streak is drawn
+    // in its place.
+    if (cloneOwner && light.PictureName == kClonePicture) {
+      cloneOwner->DrawCloneLayer(light, frame);
+      continue;
     }
     light.Draw(frame);
   }
@@ -182,7 +184,7 @@ void TFightField::DrawBackLayers(const TDrawTarget& frame) {
     if (!f || f->Present == 0 || !cast) continue;
     const CH_TMotionInfo_RunTime* record = RecordOfId(cast->SkillId);
     if (!record) return;
-    DrawLayerRange(f->MotionA, *record, 1, cast->CastLayerSplit - 1, true, frame);
+    DrawLayerRange(f->MotionA, *record, 1, cast->CastLayerSplit - 1, f, frame);
   }
 }
 
@@ -194,8 +196,8 @@ void TFightField::DrawFrontLayers(const TDrawTarget& frame) {
     const bool special = f->SpecialMotion != 0;
     const CH_TMotionInfo_RunTime* record = RecordOfId(special ? kSpecialMotion : cast->SkillId);
     if (!record) return;
-    DrawLayerRange(f->MotionA, *record, cast->CastLayerSplit + 1, record->LightCount + 1, !special,
-                   frame);
+    DrawLayerRange(f->MotionA, *record, cast->CastLayerSplit + 1, record->LightCount + 1,
+                   special ? nullptr : f, frame);
   }
 }
 
@@ -208,10 +210,10 @@ void TFightField::DrawStruckLayers(const TDrawTarget& frame, bool front) {
     const CH_TMotionInfo_RunTime* record = RecordOfId(cast->HitMotionId);
     if (!record) return;
     if (front) {
-      DrawLayerRange(f->MotionB, *record, cast->HitLayerSplit + 1, record->LightCount + 1, false,
+      DrawLayerRange(f->MotionB, *record, cast->HitLayerSplit + 1, record->LightCount + 1, nullptr,
                      frame);
     } else {
-      DrawLayerRange(f->MotionB, *record, 1, cast->HitLayerSplit - 1, false, frame);
+      DrawLayerRange(f->MotionB, *record, 1, cast->HitLayerSplit - 1, nullptr, frame);
     }
   }
 }

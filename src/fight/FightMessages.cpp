@@ -212,9 +212,17 @@ void RevFighterLeave(const TMessageContext&, const TCellFields& cell) {
   TFightField* field = g_FightField.get();
   const int slot = field ? field->SlotAt(cell.Row, cell.Column) : 0;
   if (slot == 0) return;
-  // Whatever else would decide between the leaving motion and an immediate leave, both
-  // complete at once until the action players come.
-  field->StartAction(slot, 39);
+  TFightHum* fighter = field->Fighter(slot);
+  // Cleared first: an immediate leave may free the fighter.
+  fighter->ClearStateIcons();
+  const bool offField = fighter->FightMotion == 7 || fighter->FightMotion == 8;
+  const bool fieldFull = field->PlacedCount >= kFightSlots;
+  const bool ownedPlayer = fighter->Kind == kKindOtherPlayer && fighter->OwnerId != 0;
+  if (offField || fieldFull || ownedPlayer) {
+    field->LeaveField(slot);
+  } else {
+    field->StartAction(slot, 39);
+  }
   if (g_Player) g_Player->PotionInFlight = 0;
 }
 

@@ -85,5 +85,13 @@ struct TFightNeighbours {
   // The options window's special-sound switch: casts speak with the caster's wave voice
   // (default off).
   std::function<bool()> SpecSoundOn;
+  // The fight HP bar of a figure drawn over it in the frame buffer (default none).
+  std::function<void(THuman& fighter, const TDrawTarget& frame)> DrawFightHpBar;
+  // A figure filled from the arena's world list by id: false (default) when the list does
+  // not hold it.
+  std::function<bool(int32_t id, THuman& figure)> CopyArenaPlayer;
+  // The castle manager: a siege runs (state 1) and the player stands in a castle scene
+  // (default false).
+  std::function<bool()> SiegeInCastle;
 };
 extern TFightNeighbours FightNeighbours;

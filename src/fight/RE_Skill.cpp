@@ -496,6 +496,22 @@ void TRE_Skill::LoadSpecialMotion(int motionIndex) {
   FillHitSounds(fighter->MotionA.Sound, *record, *fighter, target);
 }
 
+void LoadAuraPresentation(TFightMotionSet& set, const CH_TMotionInfo_RunTime& record,
+                          const TFightHum& fighter) {
+  CH_TBattleMotion& motion = set.Motion;
+  motion.Reset();
+  motion.SetScroll(CameraX(), CameraY());
+  const TPoint cell = CellPoint(fighter);
+  motion.SetScreenPoint(cell.X, cell.Y);
+  FillMotion(motion, record, fighter.Side, 0, 0, MirrorCastPose);
+  // No clone owner: an aura never runs the caster's streak.
+  FillLights(set, record, fighter.Side, cell.X, cell.Y, 0, 0, CameraX(), CameraY(), nullptr);
+  for (int l = 1; l <= record.LightCount && l <= kFighterLights; ++l)
+    set.Lights[static_cast<size_t>(l)].Reset();
+  set.Sound.Clear();
+  FillCues(set.Sound, record);
+}
+
 void TRE_Skill::ClearCasterSounds() {
   TFightHum* fighter = Attacker();
   if (!fighter) return;

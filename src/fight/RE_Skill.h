@@ -131,6 +131,11 @@ class TRE_Skill {
   bool Begun = false;
 };
 
+// A state's aura: the record's motion, sprites and cues on `set`, placed at the fighter's
+// cell and mirrored for its side.
+void LoadAuraPresentation(TFightMotionSet& set, const CH_TMotionInfo_RunTime& record,
+                          const TFightHum& fighter);
+
 // The split of a record's light layers: the first position of its `LightMark` list that
 // holds 1; a list without one puts every light in front (its count + 1).
 uint8_t LayerSplit(const CH_TMotionInfo_RunTime& record);

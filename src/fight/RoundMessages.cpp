@@ -3,9 +3,12 @@
 #include <string_view>
 
 #include "fight/DZ_Fight.h"
+#include "fight/FightNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_DebugMemo.h"
+#include "support/big5_literal.h"
 #include "support/guarded.h"
+#include "support/seam_calls.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 
@@ -164,9 +167,21 @@ void RevFighterDown(const TCellFields& f) {
   g_FightField->ResetRound();
   ZeroLastShown();
   // The reset may have completed a leave and replaced the fighter: look it up again.
-  if (TFightHum* again = g_FightField->Fighter(slot); again && again->Present != 0) {
-    again->SetMotion(kFallingMotion);
+  TFightHum* again = g_FightField->Fighter(slot);
+  if (!again || again->Present == 0) return;
+  again->SetMotion(kFallingMotion);
+  if (Ask(FightNeighbours.SiegeInCastle, false)) {
+    uint8_t ownSide = 0;
+    for (int n = 1; n <= kFightSlots; ++n) {
+      const TFightHum* f = g_FightField->Fighter(n);
+      if (f && f->Present != 0 && f->Kind == kKindPlayer) ownSide = f->Side;
+    }
+    const bool ownSidePlayer = again->Kind == kKindOtherPlayer && again->Side == ownSide;
+    if (again->Kind == kKindPlayer || ownSidePlayer)
+      Call(FightNeighbours.AddTalkMsg, again->Name + "死亡超過三回合已飛離戰場"_b5, uint8_t{0});
   }
+  // The fall may already have taken it off the field.
+  if (TFightHum* standing = g_FightField->Fighter(slot)) standing->ClearStateIcons();
 }
 
 struct TStatusTargetFields {

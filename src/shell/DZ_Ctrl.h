@@ -306,6 +306,8 @@ class TFCtrl {
   std::string DisconnectText;
   // 1 while the fight builds a battle screen.
   uint8_t BattleScreen = 0;
+  // The fight's leave steps: 4 while the player's fighter flies off, 3 once it has left.
+  uint8_t FightStep = 0;
   // Cut-scene mode: 0 none; 1, 3, 4 a cut-scene plays; 2 its last picture is held.
   uint8_t MovieMode = 0;
   // 1 hides the players' banners, leader flags and organisation emblems.

@@ -12,6 +12,8 @@
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "common/temp_folder.h"
+#include "datwriters/motion_writer.h"
+#include "fight/RE_Skill.h"
 #include "graphics/se_BmpDecode.h"
 #include "graphics/se_DrawNumber.h"
 #include "graphics/se_MrgData.h"
@@ -169,6 +171,25 @@ TEST(SampleGame, NotAgreeingEndsTheProgramBeforeTheMainForm) {
   const TFormSetup setup = [&](TForm1&) { created = true; };
   EXPECT_EQ(RunClient({"2", "0", "0"}, Headless({}, 2, "no"), InstallMessageFamilies, setup), 0);
   EXPECT_FALSE(created);
+}
+
+TEST(SampleGame, EverySoundTheSampleMotionsNameIsThere) {
+  testing_support::TempFolder folder(true);
+  std::string error;
+  ASSERT_TRUE(samplefolder::WriteSampleFolder(
+      samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
+      << error;
+  std::vector<int> named;
+  for (const CH_TMotionInfo_RunTime& r : datwriters::SampleMotions()) {
+    for (const TMotionSoundCue& cue : r.SoundCues) named.push_back(cue.Sound);
+    for (const auto& row : r.HitSounds) named.insert(named.end(), row.begin(), row.end());
+    for (const auto& row : r.CrySounds) named.insert(named.end(), row.begin(), row.end());
+  }
+  ASSERT_FALSE(named.empty());
+  for (const int number : named) {
+    if (number % 10000 == 0) continue;
+    EXPECT_FALSE(SebSoundFile(number).empty()) << number;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The battle frame as the game draws it from the sample folder: the meadow's ground, sixteen
 // fighters of the sample sprite sets on their cells (four bodies against wolves, one wolf
-// down) and numbers rising over them, against a committed digest.
+// down) and numbers rising over them, and the same field with state auras and a cast's hit
+// numbers hopping, against committed digests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +10,16 @@
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
 #include "common/sample_world.h"
+#include "datwriters/dat_writers.h"
+#include "datwriters/motion_writer.h"
 #include "fight/CH_BattleGround.h"
+#include "fight/CH_MotionSkill.h"
 #include "fight_fixture.h"
 #include "graphics/se_DrawNumber.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
+#include "world/AC_Skill.h"
 
 namespace testing_support {
 namespace {
@@ -70,6 +75,42 @@ class BattleGoldenTest : public FightTest {
     figure.BodyLook = look;
   }
 
+  // Sixteen fighters on the meadow: the player and seven bodies against eight wolves, one
+  // lying beaten; the fight screen up.
+  void StartMeadow() {
+    player.BodyType = 1;
+    std::vector<peer::TFighterSpec> fighters = {Fighter(2, kOwnId, 3, 2, 3)};
+    // The player's side, rows 3 and 4: the four bodies in both looks.
+    int32_t id = kOtherId;
+    for (uint8_t row = 3; row <= 4; ++row) {
+      for (uint8_t column = 1; column <= 4; ++column) {
+        if (row == 3 && column == 2) continue;
+        const auto body = static_cast<uint8_t>(column);
+        Body(id, body, static_cast<uint16_t>(row - 3));
+        fighters.push_back(Fighter(2, id, row, column));
+        ++id;
+      }
+    }
+    // The wolves, rows 1 and 2; one lies beaten.
+    for (uint8_t row = 1; row <= 2; ++row) {
+      for (uint8_t column = 1; column <= 4; ++column) {
+        peer::TFighterSpec wolf = Fighter(6, kWolf, row, column);
+        if (row == 2 && column == 3) wolf.HP = 0;
+        fighters.push_back(wolf);
+      }
+    }
+    Receive(peer::FightStartMessage(kMeadow, 0, fighters));
+    ASSERT_TRUE(g_FightField);
+    ASSERT_TRUE(g_BattleGround);
+    ASSERT_EQ(Placed(), 16);
+    // The fade into the fight screen has ended: the fighters are drawn.
+    manage.BattleModeReady();
+    ctrl.BattleScreen = 0;
+    EXPECT_TRUE(g_BattleGround->FrontPresent && g_BattleGround->MiddlePresent &&
+                g_BattleGround->BackPresent)
+        << "the meadow's three layers";
+  }
+
   void DrawBattle() {
     std::fill(frame_.begin(), frame_.end(), uint16_t{0});
     const TDrawTarget target = PackedTarget(frame_.data(), 800, 600);
@@ -89,38 +130,8 @@ class BattleGoldenTest : public FightTest {
 };
 
 TEST_F(BattleGoldenTest, TheMeadowFightWithRisingNumbers) {
-  player.BodyType = 1;
-  std::vector<peer::TFighterSpec> fighters = {Fighter(2, kOwnId, 3, 2, 3)};
-  // The player's side, rows 3 and 4: the four bodies in both looks.
-  int32_t id = kOtherId;
-  for (uint8_t row = 3; row <= 4; ++row) {
-    for (uint8_t column = 1; column <= 4; ++column) {
-      if (row == 3 && column == 2) continue;
-      const auto body = static_cast<uint8_t>(column);
-      Body(id, body, static_cast<uint16_t>(row - 3));
-      fighters.push_back(Fighter(2, id, row, column));
-      ++id;
-    }
-  }
-  // The wolves, rows 1 and 2; one lies beaten.
-  for (uint8_t row = 1; row <= 2; ++row) {
-    for (uint8_t column = 1; column <= 4; ++column) {
-      peer::TFighterSpec wolf = Fighter(6, kWolf, row, column);
-      if (row == 2 && column == 3) wolf.HP = 0;
-      fighters.push_back(wolf);
-    }
-  }
-  Receive(peer::FightStartMessage(kMeadow, 0, fighters));
-  ASSERT_TRUE(g_FightField);
-  ASSERT_TRUE(g_BattleGround);
-  ASSERT_EQ(Placed(), 16);
-  // The fade into the fight screen has ended: the fighters are drawn.
-  manage.BattleModeReady();
-  ctrl.BattleScreen = 0;
-  EXPECT_TRUE(g_BattleGround->FrontPresent && g_BattleGround->MiddlePresent &&
-              g_BattleGround->BackPresent)
-      << "the meadow's three layers";
-
+  StartMeadow();
+  if (HasFatalFailure()) return;
   // Damage on two wolves (one number waits its turn at the same spot), healing and a miss
   // on the player's side.
   const auto rise = [](TFightHum& fighter, const std::string& text, uint8_t kind, uint8_t colour) {
@@ -138,6 +149,43 @@ TEST_F(BattleGoldenTest, TheMeadowFightWithRisingNumbers) {
   }
   DrawBattle();
   ExpectGoldenFrame(frame_, "battle", 0x3e17c81018472ba9);
+}
+
+TEST_F(BattleGoldenTest, AurasAroundRestingFightersAndHitNumbersHopping) {
+  CH_TMotionSkill motions;
+  ScopedGlobal<CH_TMotionSkill*> motionTable(g_MotionSkill, &motions);
+  ASSERT_TRUE(motions.LoadBytes(datwriters::MakeSkillDataMbtm(datwriters::SampleMotions())));
+  // A held state shown by the heal's glow.
+  TSkillRecord blessing;
+  blessing.Id = 15001;
+  blessing.Type = 2;
+  blessing.EffectKind = 3;
+  blessing.MotionFlag = 1;
+  blessing.MotionId = 10002;
+  TFSkill skills;
+  skills.Load(datwriters::MakeSkillDat({blessing}));
+  ScopedGlobal<TFSkill*> skillTable(FSkill, &skills);
+  StartMeadow();
+  if (HasFatalFailure()) return;
+  for (const auto& [row, column] : {std::pair{3, 2}, std::pair{4, 4}, std::pair{1, 1}})
+    At(row, column)->States[1] = {101, 15001, 0};
+  // Two hits of the whirlwind cut on a wolf, the second a moment after the first.
+  TFightHum& wolf = *At(2, 1);
+  wolf.LastHitMotion = static_cast<uint8_t>(motions.IndexOfId(11075));
+  for (size_t hit = 1; hit <= 2; ++hit) {
+    wolf.HitMarked[hit] = 1;
+    wolf.HitHP[hit] = hit == 1 ? 35 : 120;
+    wolf.HpShownAt[hit] = TPoint{wolf.ScreenX, wolf.ScreenY - 70};
+    wolf.HpShownScroll[hit] = g_BattleGround->CameraX;
+  }
+  for (int step = 0; step < 12; ++step) {
+    clock.Advance(30);
+    g_FightField->AttackTick();
+    if (step < 6) wolf.HitMarked[2] = 0;
+    if (step == 6) wolf.HitMarked[2] = 1;
+    DrawBattle();
+  }
+  ExpectGoldenFrame(frame_, "battle_auras", 0);
 }
 
 }  // namespace

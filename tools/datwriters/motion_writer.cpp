@@ -343,6 +343,15 @@ std::vector<CH_TMotionInfo_RunTime> SampleMotions() {
   AddLight(heal, Light(10002, 6, 0, {{0, -30}}));
   AddCues(heal, {{13, 1, 0}});
   motions.push_back(heal);
+
+  // Struck by fire: a recoil with sparks on the fighter and, as its second sprite, the skill
+  // light that burns beside it (a picture of the "SkillLight" folder).
+  CH_TMotionInfo_RunTime burnt =
+      Motion(61054, {{kFlinch, 0.2, 200, -16, 0}, {kStance, 0.2, 150, 0, 0}});
+  AddLight(burnt, Light(61054, 4, 0, {{0, -40}}));
+  AddLight(burnt, Light(61055, 6, 0, {{0, -50}}));
+  AddCues(burnt, {{14, 1, 0}});
+  motions.push_back(burnt);
   return motions;
 }
 

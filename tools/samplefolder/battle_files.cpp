@@ -1,6 +1,9 @@
 // The battle's files: the skill motion table of the sample casts, the two battle grounds'
 // layers (a keyed front strip and middle band in a picture archive, the 1664 x 832
-// backdrop as a JPEG picture in a JPEG archive) and the target panel's class icons.
+// backdrop as a JPEG picture in a JPEG archive), the target panel's class icons, and the
+// "SEB" sound of every cue, hit sound and cry the sample motions name.
+#include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "picwriters/pic_writers.h"
 #include "picwriters/placeholder_art.h"
 #include "samplefolder/sample_folder.h"
+#include "soundwriters/sound_writers.h"
 
 namespace samplefolder {
 namespace {
@@ -38,6 +42,34 @@ void AddGround(std::vector<picwriters::Member>& layers, std::vector<picwriters::
   backdrops.push_back({std::to_string(first + 2) + ".jpg", back.Jpeg()});
 }
 
+// The sound numbers the sample motions name (taken modulo 10,000; 0 is none), except those
+// another writer gives a sound of its own.
+std::set<int> CueNumbers() {
+  std::set<int> numbers;
+  const auto add = [&](int n) {
+    if (n % 10000 != 0) numbers.insert(n % 10000);
+  };
+  for (const CH_TMotionInfo_RunTime& r : datwriters::SampleMotions()) {
+    for (const TMotionSoundCue& cue : r.SoundCues) add(cue.Sound);
+    for (const auto& row : r.HitSounds)
+      for (const uint16_t n : row) add(n);
+    for (const auto& row : r.CrySounds)
+      for (const uint16_t n : row) add(n);
+  }
+  for (const int taken : {17, 31, 153}) numbers.erase(taken);
+  return numbers;
+}
+
+// A short tone whose pitch tells the cues apart by ear.
+std::string CueSound(int number) {
+  constexpr uint32_t kRate = 22050;
+  std::vector<int16_t> samples =
+      soundwriters::Sine(1, kRate, kRate / 8, 300.0 + 25.0 * (number % 32));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = int16_t(samples[i] * (1.0 - double(i) / samples.size()));
+  return soundwriters::MakePcmWave(1, kRate, 16, samples);
+}
+
 }  // namespace
 
 std::vector<std::string> BattlePictureNames() {
@@ -61,6 +93,11 @@ bool WriteBattleFiles(const TSampleContext& context, std::string* error) {
     picwriters::PlaceholderArt icon(24, 24, iconColours[n]);
     icon.Label(3, 8, icons[n] == "Okey3" ? "OK" : icons[n].substr(5, 2), 0xFFFFFF);
     pictures.push_back({icons[n] + ".bmp", icon.Bmp()});
+  }
+  for (const int number : CueNumbers()) {
+    char name[32];
+    std::snprintf(name, sizeof name, "sound/SEB%04d.wav", number);
+    if (!WriteSampleFile(context, name, CueSound(number), error)) return false;
   }
   return WriteSampleFile(context, "pic/images_b01.Bmg", picwriters::MakeArchive(pictures), error) &&
          WriteSampleFile(context, "pic/jpeg_b01.Jmg", picwriters::MakeArchive(backdrops), error);
