@@ -35,6 +35,7 @@
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/DupMisForm.h"
 #include "quests/EventInput.h"
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
@@ -324,6 +325,7 @@ void InstallFeatures() {
   InstallTasks();
   InstallActivities();
   InstallLottery();
+  InstallDupMisForm();
   InstallPets();
   InstallPlayerStateLinks();
 }
@@ -351,5 +353,6 @@ void SetUpForm(TForm1& form) {
   SetUpMovie(form);
   SetUpChat(form);
   SetUpTaskWindows(form);
+  SetUpDupMisForm(form);
   SetUpPlayerStates(form);
 }

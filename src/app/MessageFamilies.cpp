@@ -29,6 +29,7 @@
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
+#include "quests/DupMisForm.h"
 #include "quests/EventSteps.h"
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
@@ -70,6 +71,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldNotices(connect);
   InstallTaskMessages(connect);
   InstallDupMisMessages(connect);
+  InstallDupMisFormMessages(connect);
   InstallActivityMessages(connect);
   InstallLotteryMessages(connect);
   InstallFollowerPetMessages(connect);

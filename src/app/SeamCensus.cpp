@@ -29,6 +29,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "quests/ActionListForm.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
@@ -138,7 +139,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"fight", false},              // battles, fighters and the skill windows
       {"gm", false},                 // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
-      {"instance missions", false},  // the mission list window
+      {"instance missions", true},   // the mission list window
       {"item windows", false},       // the bag, character and item windows, ground items
       {"main screen", false},        // status and button bars, hot keys, emotions
       {"mini-games", false},         // mini-games, the quiz, the star-sky view
@@ -1077,6 +1078,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
+    SEAM_ENTRY(ToggleActivityList, "instance missions");
+    SEAM_ENTRY(ShowLottery, "instance missions");
     SEAM_ENTRY(WindowSlotRecord, "item windows");
     SEAM_ENTRY(IsStallPreviewIcon, "housing");
     SEAM_ENTRY(ShowItemCompare, "services");
@@ -1119,6 +1122,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemName, "player state");
     SEAM_ENTRY(ShowSecondNotice, "player state");
     SEAM_ENTRY(AskTimed, "player state");
+  }
+  {
+    const TActivityNeighbours& s = ActivityNeighbours;
+    TStructCensus taken(census, "TActivityNeighbours", s);
+    SEAM_ENTRY(CooperateRewardPending, "organisation");
+    SEAM_ENTRY(ShowCooperateChest, "organisation");
+    SEAM_ENTRY(ShowCooperateFight, "organisation");
   }
   return census;
 }

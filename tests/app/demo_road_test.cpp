@@ -60,6 +60,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
+#include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/FT_Movie.h"
 #include "quests/jo_TaskView.h"
@@ -1712,4 +1713,35 @@ TEST_F(DemoRoadTest, ABoxDoubleClickedInTheBagGivesItsPrize) {
   ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[14].Count == 0; }, 40));
   ASSERT_TRUE(RunUntil([&] { return herbs() == before + 3; }, 40));
   EXPECT_FALSE(DragItem->Visible);
+}
+
+// The activity list from the function bar, whose button blinks while an activity runs: the
+// running gathering chosen, its teleport asked and confirmed (89/1 with its entry number), the
+// player arrives at its point on the small map; the list is kept in User\ActionInfo.dat.
+TEST_F(DemoRoadTest, TheActivityListTeleportsToTheRunningGathering) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(ActionListForm && RE_FuncBtnForm && GameTalkMsgForm && g_Player);
+  ASSERT_TRUE(RunUntil([] { return ActionListForm->Count == 3; }, 20));
+  TSe_FixedButton& button = *RE_FuncBtnForm->Buttons[9];
+  EXPECT_TRUE(button.Animating) << "an activity runs";
+  EXPECT_TRUE(platform::ResolvePath(TActionListForm::kCacheFile).found());
+  Click(&button);
+  ASSERT_TRUE(ActionListForm->Visible);
+  EXPECT_FALSE(button.Animating);
+  const TPoint at = ActionListForm->GetScreenPos();
+  Click(TPoint(at.X + 60, at.Y + 85 + 39 + 10));
+  ASSERT_EQ(ActionListForm->Selected, 2);
+  Click(ActionListForm->TeleportButton);
+  ASSERT_TRUE(GameTalkMsgForm->Visible);
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(RunUntil([] { return g_Player->SceneId == mapwriters::kSampleTileMap; }, 60))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(ActionListForm->Visible);
+  std::vector<std::string> asked;
+  for (const std::string& message : Received())
+    if (message[0] == 89) asked.push_back(ToHex(message));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "59 01 02");
 }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "datwriters/compound_writer.h"
+#include "datwriters/mark_writer.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
@@ -120,7 +121,8 @@ std::vector<TSceneRecord> SampleScenes() {
   mission.Flags = kSceneNoPk | kSceneNoStall | kSceneNoTent;
   mission.TemplateFlag = 1;
   mission.MissionByte = 1;
-  mission.MissionValues = {1, 5, 30, 0, 0};
+  // The task field names its task record plus one.
+  mission.MissionValues = {kSampleMissionTaskId + 1, 5, 30, 0, 0};
   TSceneRecord smallMap = Scene(kSmallMapScene, "雪原"_b5, 1, "BGM0010");
   smallMap.EffectKind = kSnowEffect;  // it snows there
   // The battle grounds: the meadow's (ground 1) and the one every unknown ground falls back
