@@ -119,8 +119,8 @@ std::vector<TSceneRecord> SampleScenes() {
   TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, kSampleTownMusic);
   TSceneRecord mission = Scene(kMissionTemplateScene, "海底遺跡"_b5, 0, "BGM0010");
   mission.Flags = kSceneNoPk | kSceneNoStall | kSceneNoTent;
-  mission.TemplateFlag = 1;
-  mission.MissionByte = 1;
+  mission.TemplateFlag = 4;  // four members at most
+  mission.MissionByte = 0;   // anyone may create and join it
   // The task field names its task record plus one.
   mission.MissionValues = {kSampleMissionTaskId + 1, 5, 30, 0, 0};
   TSceneRecord smallMap = Scene(kSmallMapScene, "雪原"_b5, 1, "BGM0010");

@@ -3,7 +3,14 @@
 // its teleport (89/1 with entry 2) changes the scene to its point on the small map;
 // when the own player is shown in the town the lottery's prize list comes (104/1 kind 1:
 // three sample items, no draw used), and each draw (104/1) is answered by its result
-// (kind 2: the prizes in turn, one more draw used).
+// (kind 2: the prizes in turn, one more draw used). The instance panel's requests: the open
+// missions (85/1, 85/2) list the guard captain's mission, its details (85/4) name him, joining
+// it (85/5) succeeds (85/3, 85/5 kind 1); creating the sample mission (85/3) makes the player
+// its creator (85/2 code 0, 85/5 kind 1 in copy scene kDemoCopyScene) with the wolf to beat and
+// the guard as its boss (85/10 kinds 3 and 4); the start (85/7) starts it (85/5 kind 3); the
+// enter request (85/9) changes the scene into the copy, whose arrival (12/1) is answered with
+// the scene shown (5/4); leaving (85/6) ends the membership (85/5 kind 2) and, from the copy,
+// goes back to the town.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +29,44 @@ namespace {
 
 constexpr uint8_t kListMajor = 90;
 constexpr uint8_t kLotteryMajor = 104;
+constexpr uint8_t kDupMajor = 85;
+constexpr uint16_t kCaptainCopy = kDemoCopyScene + 1;
+constexpr int32_t kCaptainId = 600001;
+constexpr uint16_t kWolfNpc = 12001;
+constexpr uint16_t kGuardNpc = 10002;
+
+std::string Dup(uint8_t sub) {
+  return std::string{static_cast<char>(kDupMajor), static_cast<char>(sub)};
+}
+
+// 85/5 kind 1: the state, the copy scene, the members, no message, the creator.
+std::string OwnStatus(uint8_t state, uint16_t scene, uint8_t members, int32_t creator) {
+  return TMessageWriter(Dup(5))
+      .Byte(1)
+      .Byte(state)
+      .Word(scene)
+      .Byte(members)
+      .Byte(0)
+      .Long(creator)
+      .Take();
+}
+
+std::string OpenMissionPage() {
+  const std::string captain = "守衛隊長"_b5;
+  const std::string message = "一起來吧"_b5;
+  return TMessageWriter(Dup(1))
+      .Byte(1)
+      .Byte(1)
+      .Byte(1)
+      .Word(kCaptainCopy)
+      .Byte(static_cast<uint8_t>(captain.size()))
+      .Bytes(captain)
+      .Byte(static_cast<uint8_t>(message.size()))
+      .Bytes(message)
+      .Byte(1)
+      .Byte(0)
+      .Take();
+}
 
 struct TDemoActivity {
   std::string Name;
@@ -55,6 +100,60 @@ std::string ActivityBytes(const TDemoActivity& a) {
       .Byte(static_cast<uint8_t>(a.Text.size()))
       .Bytes(a.Text)
       .Take();
+}
+
+void AddDupRules(TDemoScript& script) {
+  const auto page = [](std::string_view, TPeerConnection& c) { c.Send(OpenMissionPage()); };
+  script.Game.On(kDupMajor, 1, page);
+  script.Game.On(kDupMajor, 2, page);
+  script.Game.On(kDupMajor, 4, [](std::string_view, TPeerConnection& c) {
+    const std::string captain = "守衛隊長"_b5;
+    c.Send(TMessageWriter(Dup(4))
+               .Word(kCaptainCopy)
+               .Byte(1)
+               .Byte(static_cast<uint8_t>(captain.size()))
+               .Bytes(captain)
+               .Long(kCaptainId)
+               .Take());
+  });
+  script.Game.On(kDupMajor, 5, [](std::string_view, TPeerConnection& c) {
+    c.Send(TMessageWriter(Dup(3)).Byte(0).Take());
+    c.Send(OwnStatus(1, kCaptainCopy, 2, kCaptainId));
+  });
+  script.Game.On(kDupMajor, 3, [](std::string_view, TPeerConnection& c) {
+    c.Send(TMessageWriter(Dup(2)).Byte(0).Take());
+    c.Send(OwnStatus(1, kDemoCopyScene, 1, kDemoOwnId));
+    c.Send(TMessageWriter(Dup(10)).Byte(3).Byte(1).Byte(1).Word(kWolfNpc).Take());
+    c.Send(TMessageWriter(Dup(10)).Byte(4).Word(kGuardNpc).Take());
+  });
+  script.Game.On(kDupMajor, 7, [](std::string_view, TPeerConnection& c) {
+    c.Send(TMessageWriter(Dup(5)).Byte(3).Take());
+  });
+  script.Game.On(kDupMajor, 9, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["scene"].starts_with("copy")) return;
+    c.Vars["scene"] = "copy";
+    c.Send(
+        SceneChangeMessage(kDemoOwnId, kDemoCopyScene, kSmallMapArrivalX, kSmallMapArrivalY, 0, 0));
+  });
+  script.Game.On(kDupMajor, 6, [](std::string_view, TPeerConnection& c) {
+    c.Send(TMessageWriter(Dup(5)).Byte(2).Take());
+    if (!c.Vars["scene"].starts_with("copy")) return;
+    c.Vars["scene"] = "town again";
+    c.Send(SceneChangeMessage(kDemoOwnId, mapwriters::kSampleTownMap,
+                              static_cast<uint16_t>(mapwriters::kSampleTownEntryX),
+                              static_cast<uint16_t>(mapwriters::kSampleTownEntryY), 0, 0));
+  });
+  const TPeerRule* found = script.Game.Find(std::string("\x0C\x01", 2));
+  const TPeerRule arrived = found ? *found : TPeerRule{};
+  script.Game.On(12, 1, [arrived](std::string_view request, TPeerConnection& c) {
+    std::string& scene = c.Vars["scene"];
+    if (scene != "copy" && scene != "town again") {
+      if (arrived) arrived(request, c);
+      return;
+    }
+    scene = scene == "copy" ? "copy shown" : "town shown";
+    c.Send(std::string("\x05\x04", 2));
+  });
 }
 
 }  // namespace
@@ -97,6 +196,7 @@ void AddMissionRules(TDemoScript& script) {
     }
     c.Send(prizes.Take());
   });
+  AddDupRules(script);
   script.Game.On(kLotteryMajor, 1, [](std::string_view, TPeerConnection& c) {
     const int used = std::min(3, std::atoi(c.Vars["draws"].c_str()) + 1);
     c.Vars["draws"] = std::to_string(used);
