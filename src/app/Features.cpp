@@ -42,6 +42,7 @@
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/DupMisForm.h"
 #include "quests/EventInput.h"
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
@@ -333,6 +334,7 @@ void InstallFeatures() {
   InstallTasks();
   InstallActivities();
   InstallLottery();
+  InstallDupMisForm();
   InstallPets();
   InstallCalculator();
   InstallRebornForm();
@@ -366,6 +368,7 @@ void SetUpForm(TForm1& form) {
   SetUpMovie(form);
   SetUpChat(form);
   SetUpTaskWindows(form);
+  SetUpDupMisForm(form);
   SetUpPlayerStates(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);

@@ -35,6 +35,7 @@
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
+#include "quests/DupMisForm.h"
 #include "quests/EventSteps.h"
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
@@ -77,6 +78,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldNotices(connect);
   InstallTaskMessages(connect);
   InstallDupMisMessages(connect);
+  InstallDupMisFormMessages(connect);
   InstallActivityMessages(connect);
   InstallLotteryMessages(connect);
   InstallFollowerPetMessages(connect);

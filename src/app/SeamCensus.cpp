@@ -30,6 +30,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "quests/ActionListForm.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
@@ -139,7 +140,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"fight", false},              // battles, fighters and the skill windows
       {"gm", false},                 // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
-      {"instance missions", false},  // the mission list window
+      {"instance missions", true},   // the mission list window
       {"item windows", false},       // the bag, character and item windows, ground items
       {"main screen", false},        // status and button bars, hot keys, emotions
       {"mini-games", false},         // mini-games, the quiz, the star-sky view
@@ -1083,6 +1084,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
+    SEAM_ENTRY(ToggleActivityList, "instance missions");
+    SEAM_ENTRY(ShowLottery, "instance missions");
     SEAM_ENTRY(WindowSlotRecord, "item windows");
     SEAM_ENTRY(IsStallPreviewIcon, "housing");
     SEAM_ENTRY(ShowItemCompare, "services");
@@ -1130,6 +1133,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
     TStructCensus taken(census, "TTradeLockNeighbours", s);
     SEAM_ENTRY(RefreshMallPages, "trade");
+    const TActivityNeighbours& s = ActivityNeighbours;
+    TStructCensus taken(census, "TActivityNeighbours", s);
+    SEAM_ENTRY(CooperateRewardPending, "organisation");
+    SEAM_ENTRY(ShowCooperateChest, "organisation");
+    SEAM_ENTRY(ShowCooperateFight, "organisation");
   }
   return census;
 }

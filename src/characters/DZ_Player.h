@@ -475,6 +475,10 @@ class TPlayer : public TBasePlayer {
   uint16_t ZoneSceneValue = 0;
   uint16_t WorkingPetId = 0;  // the pet that works at a home utensil
   uint8_t DropEventOn = 0;    // the egg event runs (the event announcements switch it)
+  // The instance mission (written by its panel only): 0 none, 1 joined, 2 started; the copy
+  // scene of the mission (0 none).
+  uint8_t DupState = 0;
+  uint16_t DupSceneId = 0;
   // Held still by an event: setting it while walking stops the walk and reports it (6/2).
   void SetHoldStill(uint8_t on);
   uint8_t HoldStill = 0;

@@ -38,6 +38,10 @@ struct THudNeighbours {
   std::function<bool()> OnHomeSpecialFloor;
   std::function<bool()> LotteryWindowShown;
   std::function<int()> LotteryCount;
+  // The function bar's activity button shows or hides the activity list, its lottery button
+  // shows the lottery window (nothing).
+  std::function<void()> ToggleActivityList;
+  std::function<void()> ShowLottery;
   // The item pop-up: the slot record of a window of the used-amount table (by icon name or
   // source kind, none: the bag slot is read); the utensil stall's preview icon, which shows
   // no pop-up (false); the comparison window built beside the pop-up for an item (id, the

@@ -321,6 +321,12 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
       else
         Target({18, 2});
       break;
+    case 9:
+      Call(HudNeighbours.ToggleActivityList);
+      break;
+    case 10:
+      Call(HudNeighbours.ShowLottery);
+      break;
     case kMallTag:
       MallClick();
       break;

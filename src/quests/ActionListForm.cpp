@@ -7,17 +7,30 @@
 #include <limits>
 #include <memory>
 
+#include "characters/DZ_Player.h"
+#include "graphics/wb_tpu_chin.h"
+#include "hud/HudNeighbours.h"
+#include "hud/MainChecks.h"
+#include "hud/RE_BtnForms.h"
+#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
+#include "quests/BK_EventManage.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/ByteStream.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/ui_display.h"
+#include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 
 TActionListForm* ActionListForm = nullptr;
+TShowActionInfoForm* ShowActionInfoForm = nullptr;
+TActivityNeighbours ActivityNeighbours;
 
 namespace {
 
@@ -26,6 +39,20 @@ constexpr uint8_t kListMajor = 90;
 constexpr size_t kNameBytes = 20;
 constexpr size_t kTextBytes = 254;
 constexpr int kMinutesPerDay = 1440;
+constexpr int kActivityButton = 9;
+constexpr uint16_t kTextColour = 0x001F;
+constexpr uint16_t kRunningColour = 0xF800;
+constexpr uint16_t kNoTeleportScene = 10085;
+
+void DrawLine(int32_t x, int32_t y, std::string_view text, uint16_t colour,
+              int wrapWidth = INT_MAX) {
+  if (UIDisplay.BackSurface == nullptr || text.empty()) return;
+  TTextStyle style;
+  style.Foreground = colour;
+  style.WrapWidth = wrapWidth;
+  style.LineHeight = TShowActionInfoForm::kLineHeight;
+  DrawText(*UIDisplay.BackSurface, x, y, text, style);
+}
 
 // The start's minute of its day; the time of day is taken to the nearest millisecond first,
 // so that a time stored as a fraction of a day keeps its minute.
@@ -119,6 +146,13 @@ struct TActivityNotice {
   void Read(TMessageView& m) { Code = m.ReadByte(); }
 };
 
+// A refusal's notice and its time.
+struct TRefusal {
+  bool Applies;
+  std::string_view Text;
+  int32_t Ms;
+};
+
 }  // namespace
 
 std::string ActivityCacheBytes(int32_t stamp, const std::vector<TActivityEntry>& entries) {
@@ -195,6 +229,23 @@ TActionListForm::TActionListForm() {
   Name = "TActionListForm";
   SetPicture("Form_ActionList_2", 122, 120, 556, 360, false, 0, 0, 0, 0);
   SetVisible(false);
+  const auto button = [this](const char* picture, int32_t x, int32_t y, int32_t w, int32_t h,
+                             std::function<void()> click) {
+    auto* b = Create<TSe_Button>(*this);
+    b->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
+    b->OnMouseUp = std::move(click);
+    return b;
+  };
+  button("Btn_Close_s_1", 530, 8, 17, 17, [this] { Hide(); });
+  button("Btn_Leave_1", 440, 318, 80, 26, [this] { Hide(); });
+  button("Arrow_L3", 220, 300, 16, 20, [this] { PageUp(); });
+  button("Arrow_R3", 310, 300, 16, 20, [this] { PageDown(); });
+  TeleportButton = button("Btn_Transmi", 40, 318, 80, 26, [this] { StartTeleport(); });
+  for (int i = 1; i <= kRows; ++i) {
+    TSe_Button* detail = button("query", 503, 50 + 41 * i, 27, 27, [this, i] { ToggleInfo(i); });
+    detail->SetVisible(false);
+    DetailButtons[static_cast<size_t>(i)] = detail;
+  }
 }
 
 TActionListForm::~TActionListForm() {
@@ -225,12 +276,15 @@ void TActionListForm::RevActionList(uint8_t today, int32_t stamp,
     e.Number = static_cast<uint8_t>(i + 1);
   }
   Count = static_cast<uint8_t>(entries.size());
+  BlinkActivityButton(false);
   SaveCache();
+  UpdateBlink();
   BuildRows();
 }
 
 void TActionListForm::RevStates(std::optional<uint8_t> newDay,
                                 const std::vector<std::pair<uint8_t, uint8_t>>& changes) {
+  BlinkActivityButton(false);
   if (newDay) {
     Today = *newDay;
     for (int i = 1; i <= kEntries; ++i) Entries[static_cast<size_t>(i)].State = 1;
@@ -238,6 +292,7 @@ void TActionListForm::RevStates(std::optional<uint8_t> newDay,
   for (const auto& [number, state] : changes) {
     if (number >= 1 && number <= kEntries) Entries[number].State = state;
   }
+  UpdateBlink();
   BuildRows();
 }
 
@@ -275,6 +330,8 @@ void TActionListForm::SaveCache() const {
 
 void TActionListForm::BuildRows() {
   for (TActivityRow& row : Rows) row = TActivityRow{};
+  for (TSe_Button* button : DetailButtons)
+    if (button) button->SetVisible(false);
   std::vector<int> listed;
   for (int i = 1; i <= Count; ++i) {
     const TActivityEntry& e = Entries[static_cast<size_t>(i)];
@@ -291,6 +348,8 @@ void TActionListForm::BuildRows() {
     row.Name = e.Name;
     row.State = e.State;
     std::tie(row.StartText, row.EndText) = ActivityRowTimes(e.Start, e.Minutes);
+    if (TSe_Button* button = DetailButtons[static_cast<size_t>(r)]; button && e.Scene != -1)
+      button->SetVisible(true);
   }
 }
 
@@ -299,6 +358,7 @@ void TActionListForm::PageUp() {
   Selected = 0;
   --Page;
   BuildRows();
+  if (ShowActionInfoForm) ShowActionInfoForm->Hide();
 }
 
 void TActionListForm::PageDown() {
@@ -306,14 +366,239 @@ void TActionListForm::PageDown() {
   Selected = 0;
   ++Page;
   BuildRows();
+  if (ShowActionInfoForm) ShowActionInfoForm->Hide();
 }
 
 void TActionListForm::Show() {
   TSe_Form::Show();
+  BlinkActivityButton(false);
   Page = 1;
   BuildRows();
   Hovered = 0;
   Selected = 0;
+}
+
+void TActionListForm::Hide() {
+  TSe_Form::Hide();
+  if (ShowActionInfoForm) ShowActionInfoForm->Hide();
+}
+
+void TActionListForm::BlinkActivityButton(bool on) {
+  if (RE_FuncBtnForm == nullptr) return;
+  TSe_FixedButton* button = RE_FuncBtnForm->Buttons[kActivityButton];
+  if (button == nullptr) return;
+  if (!on)
+    button->StopAnimation();
+  else if (!button->Animating)
+    button->StartAnimation();
+}
+
+void TActionListForm::UpdateBlink() {
+  if (Visible) return;
+  for (int i = 1; i <= Count; ++i) {
+    if (Entries[static_cast<size_t>(i)].State != 2) continue;
+    BlinkActivityButton(true);
+    return;
+  }
+}
+
+const TActivityEntry* TActionListForm::SelectedEntry() const {
+  if (Selected < 1 || Selected > kRows) return nullptr;
+  const uint8_t number = Rows[Selected].Entry;
+  if (number < 1 || number > kEntries) return nullptr;
+  return &Entries[number];
+}
+
+int TActionListForm::RowAt(int32_t x, int32_t y) const {
+  for (int i = 0; i < kRows; ++i) {
+    const int32_t top = 85 + 39 * i;
+    if (x < 24 || x >= 24 + 485 || y < top || y >= top + 36) continue;
+    return Rows[static_cast<size_t>(i + 1)].Entry != 0 ? i + 1 : 0;
+  }
+  return 0;
+}
+
+void TActionListForm::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  const TPoint at = GetScreenPos();
+  if (const int row = RowAt(X - at.X, Y - at.Y); row != 0) Selected = static_cast<uint8_t>(row);
+  TSe_Form::MouseUp(Shift, X, Y);
+}
+
+void TActionListForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  const TPoint at = GetScreenPos();
+  Hovered = static_cast<uint8_t>(RowAt(X - at.X, Y - at.Y));
+  TSe_Form::MouseMove(Shift, X, Y);
+}
+
+void TActionListForm::MouseMoveOutside(TShiftState Shift, int32_t X, int32_t Y) {
+  Hovered = 0;
+  TSe_Form::MouseMoveOutside(Shift, X, Y);
+}
+
+void TActionListForm::DblClick() {
+  TSe_Form::DblClick();
+  if (Hovered != 0) StartTeleport();
+}
+
+void TActionListForm::Draw() {
+  TSe_Form::Draw();
+  if (UIDisplay.BackSurface == nullptr) return;
+  const TPoint at = GetScreenPos();
+  const auto box = [&](uint8_t r) {
+    const int32_t top = at.Y + 45 + 41 * r;
+    AlphaFillRect(*UIDisplay.BackSurface, TRect{at.X + 21, top, at.X + 21 + 481, top + 36},
+                  0xF98B3D, 200);
+  };
+  if (Selected != 0) box(Selected);
+  if (Hovered != 0 && Hovered != Selected) box(Hovered);
+  static const std::array<std::string, 8> kDays = {"",        "週一"_b5, "週二"_b5, "週三"_b5,
+                                                   "週四"_b5, "週五"_b5, "週六"_b5, "週日"_b5};
+  if (Today >= 1 && Today <= 7) DrawLine(at.X + 20, at.Y + 49, kDays[Today], kTextColour);
+  for (int r = 1; r <= kRows; ++r) {
+    const TActivityRow& row = Rows[static_cast<size_t>(r)];
+    if (row.Entry == 0) continue;
+    const int32_t y = at.Y + 97 + 41 * (r - 1);
+    DrawLine(at.X + 25, y, row.Name, kTextColour);
+    DrawLine(at.X + 265, y, row.StartText, kTextColour);
+    DrawLine(at.X + 352, y, row.EndText, kTextColour);
+    if (row.State == 1) DrawLine(at.X + 447, y, "準備中"_b5, kTextColour);
+    if (row.State == 2) DrawLine(at.X + 447, y, "進行中"_b5, kRunningColour);
+  }
+  TTextStyle style;
+  const std::string page = std::to_string(Page);
+  DrawLine(at.X + 270 - TextWidth(page, style), at.Y + 303, page, kTextColour);
+  DrawLine(at.X + 270, at.Y + 303, "/" + std::to_string(Pages), kTextColour);
+}
+
+void TActionListForm::ToggleInfo(int row) {
+  if (ShowActionInfoForm == nullptr || row < 1 || row > kRows) return;
+  if (row == InfoRow && ShowActionInfoForm->Visible) {
+    ShowActionInfoForm->Hide();
+    return;
+  }
+  InfoRow = static_cast<uint8_t>(row);
+  const uint8_t number = Rows[static_cast<size_t>(row)].Entry;
+  if (number < 1 || number > kEntries) return;
+  ShowActionInfoForm->Fill(Entries[number]);
+  if (const TSe_Button* button = DetailButtons[static_cast<size_t>(row)]) {
+    const TPoint at = button->GetScreenPos();
+    ShowActionInfoForm->PlaceBeside(at.X, at.Y);
+  }
+  ShowActionInfoForm->Show();
+}
+
+void TActionListForm::StartTeleport() {
+  const TActivityEntry* e = SelectedEntry();
+  if (e == nullptr) {
+    ShowSystemNotice("請選擇活動項目"_b5, 2000);
+    return;
+  }
+  if (e->Scene == -1) {
+    if (Ask(ActivityNeighbours.CooperateRewardPending, false)) {
+      ShowSystemNotice("請先領取上次協力活動未領取獎勵"_b5, 2000);
+      Call(ActivityNeighbours.ShowCooperateChest);
+    } else {
+      Call(ActivityNeighbours.ShowCooperateFight);
+    }
+    Hide();
+    return;
+  }
+  if (e->State != 2) {
+    ShowSystemNotice("活動尚未開始，不能傳送"_b5, 2000);
+    return;
+  }
+  if (e->Scene == 0 || e->X == 0 || e->Y == 0) {
+    ShowSystemNotice("此活動不能傳送。"_b5, 2000);
+    return;
+  }
+  if (GameTalkMsgForm == nullptr) return;
+  GameTalkMsgForm->ShowTimedQuestion(
+      "是否傳送到活動場景？"_b5, 5000, false, false,
+      [] {
+        if (ActionListForm) ActionListForm->ConfirmTeleport();
+      },
+      nullptr, nullptr);
+}
+
+void TActionListForm::ConfirmTeleport() {
+  if (g_Player == nullptr) return;
+  const TPlayer& p = *g_Player;
+  const TActivityEntry* e = SelectedEntry();
+  const bool running = EventManage != nullptr && EventManage->EventBusy != 0;
+  const bool tradeOpen = Ask(SystemFormNeighbours.TradeWindowsOpen, false);
+  const std::array<TRefusal, 15> refusals = {{
+      {IsNoTeleportScene(p.SceneId), "此處無法傳送"_b5, 1500},
+      {p.SceneId == kNoTeleportScene, "此處無法傳送"_b5, 1500},
+      {IsRestrictedSceneF(p.SceneId), "此處無法傳送"_b5, 1500},
+      {p.InFight != 0, "戰鬥中不可使用"_b5, 2000},
+      {running, "事件進行中,不可使用"_b5, 2000},
+      {p.RunsStall(), "擺攤中，無法傳送"_b5, 1500},
+      {Ask(SystemFormNeighbours.VehicleInUse, false), "交通工具使用中，無法傳送"_b5, 1500},
+      {p.Fishing != 0, "釣魚中，無法傳送"_b5, 2000},
+      {Ask(SystemFormNeighbours.AutoGathering, false), "自動採集中，無法傳送"_b5, 2000},
+      {tradeOpen, "交易中，無法傳送"_b5, 2000},
+      {p.TeamRole != 0, "組隊中，無法傳送"_b5, 2000},
+      {e == nullptr, "請選擇活動項目"_b5, 2000},
+      {e != nullptr && e->Weekday != 0 && e->Weekday != Today, "活動尚未開始，不能傳送"_b5, 2000},
+      {e != nullptr && e->State != 2, "活動尚未開始，不能傳送"_b5, 2000},
+      {e != nullptr && p.GetAttr(kAttrTotalLevel) < e->Level, "等級不夠，不能傳送"_b5, 2000},
+  }};
+  for (const TRefusal& r : refusals) {
+    if (!r.Applies) continue;
+    ShowSystemNotice(std::string(r.Text), r.Ms);
+    return;
+  }
+  RequestNumber = e->Number;
+  if (FConnect) FConnect->SedMessage(kRequestMajor, 1, 0);
+  Hide();
+}
+
+TShowActionInfoForm::TShowActionInfoForm() {
+  Name = "TShowActionInfoForm";
+  SetPicture("panel21", 0, 0, kWidth, 200, false, 0, 0, 0, 0);
+  SetVisible(false);
+  CloseButton = Create<TSe_Button>(*this);
+  CloseButton->SetPicture("btn_close_s_3", kWidth - 17, -7, 17, 17, false, 0, 0, 0, 0);
+  CloseButton->OnMouseUp = [this] { Hide(); };
+}
+
+TShowActionInfoForm::~TShowActionInfoForm() {
+  if (ShowActionInfoForm == this) ShowActionInfoForm = nullptr;
+}
+
+void TShowActionInfoForm::Fill(const TActivityEntry& e) {
+  std::tie(Values[0], Values[1]) = ActivityDetailTimes(e.Start, e.Minutes);
+  if (e.Scene == 0) {
+    Values[2] = "無"_b5;
+  } else {
+    const std::string name =
+        FSceneData ? FSceneData->RecordOfId(static_cast<uint16_t>(e.Scene)).Name : std::string();
+    Values[2] = name + "(" + std::to_string(e.X) + "," + std::to_string(e.Y) + ")";
+  }
+  Values[3] = e.Level == 0 ? "無限制"_b5 : std::to_string(e.Level);
+  Values[4] = e.Description;
+  int lines = 0;
+  for (const std::string& v : Values)
+    lines += static_cast<int>((v.size() + kBytesPerLine - 1) / kBytesPerLine);
+  SetSize(kWidth, lines * kLineHeight + 110);
+}
+
+void TShowActionInfoForm::PlaceBeside(int32_t right, int32_t top) {
+  SetPosition(right - Width, top);
+}
+
+void TShowActionInfoForm::Draw() {
+  TSe_Form::Draw();
+  const TPoint at = GetScreenPos();
+  static const std::array<std::string, 5> kLabels = {"開始:"_b5, "結束:"_b5, "位置:"_b5,
+                                                     "等級限制:"_b5, "活動說明:"_b5};
+  int32_t y = at.Y + 10;
+  for (size_t i = 0; i < kLabels.size(); ++i) {
+    DrawLine(at.X + 10, y, kLabels[i], kTextColour);
+    y += kLineHeight;
+    DrawLine(at.X + 10, y, Values[i], kTextColour, 160);
+    y += kLineHeight * static_cast<int32_t>((Values[i].size() + kBytesPerLine - 1) / kBytesPerLine);
+  }
 }
 
 void InstallActivities() {
@@ -324,14 +609,37 @@ void InstallActivities() {
                                                    return window;
                                                  },
                                                  [] { ActionListForm = nullptr; }});
+  SetLoaderMaker("TShowActionInfoForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
+                                                       auto box =
+                                                           std::make_unique<TShowActionInfoForm>();
+                                                       ShowActionInfoForm = box.get();
+                                                       return box;
+                                                     },
+                                                     [] { ShowActionInfoForm = nullptr; }});
+  LinkActivityButton();
   FlowSteps.EnterScene.Add(TEnterSceneStep::kWindowResets, [] {
     if (ActionListForm) ActionListForm->RequestList();
   });
 }
 
+void LinkActivityButton() {
+  HudNeighbours.ToggleActivityList = [] {
+    if (ActionListForm == nullptr) return;
+    if (ActionListForm->Visible)
+      ActionListForm->Hide();
+    else
+      ActionListForm->Show();
+  };
+}
+
 void InstallActivityMessages(TFConnect& connect) {
   connect.RegisterBuilder(kRequestMajor, 0, [](TMessageWriter& message, uint8_t, int32_t) {
     message.Long(ActionListForm ? ActionListForm->Stamp : 0);
+    return true;
+  });
+  connect.RegisterBuilder(kRequestMajor, 1, [](TMessageWriter& message, uint8_t, int32_t) {
+    if (!ActionListForm) return false;
+    message.Byte(ActionListForm->RequestNumber);
     return true;
   });
   connect.RegisterHandler(

@@ -4,6 +4,7 @@
 // (User\ActionInfo.dat, with the server's version stamp, which the list request sends back).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,17 @@
 #include "ui/se_UI.h"
 
 class TFConnect;
+class TSe_Button;
+
+// What the teleport of the cooperative-battle entry needs of the cooperative battle, built
+// with the organisation windows: a reward of the last battle not yet claimed (false), its
+// chest window and the battle window shown (nothing).
+struct TActivityNeighbours {
+  std::function<bool()> CooperateRewardPending;
+  std::function<void()> ShowCooperateChest;
+  std::function<void()> ShowCooperateFight;
+};
+extern TActivityNeighbours ActivityNeighbours;
 
 struct TActivityEntry {
   uint8_t Number = 0;  // 1..30, the server's order; sent back by the teleport request
@@ -54,6 +66,28 @@ std::pair<std::string, std::string> ActivityRowTimes(double start, uint16_t minu
 // past midnight, both as "yyyy/mm/dd hh:mm".
 std::pair<std::string, std::string> ActivityDetailTimes(double start, uint16_t minutes);
 
+// The detail box of one activity: its start, end, place, level limit and text, each label on
+// its own line followed by its value's lines.
+class TShowActionInfoForm : public TSe_Form {
+ public:
+  static constexpr int32_t kWidth = 180;
+  static constexpr int32_t kLineHeight = 18;
+  static constexpr size_t kBytesPerLine = 20;
+
+  TShowActionInfoForm();
+  ~TShowActionInfoForm() override;
+
+  // The values of `entry`; the height follows their lines.
+  void Fill(const TActivityEntry& entry);
+  // Right edge at `right`, top at `top` (screen).
+  void PlaceBeside(int32_t right, int32_t top);
+  void Draw() override;
+
+  // Start, end, place, level, text.
+  std::array<std::string, 5> Values;
+  TSe_Button* CloseButton = nullptr;
+};
+
 class TActionListForm : public TSe_Form {
  public:
   static constexpr int kEntries = 30;
@@ -81,6 +115,24 @@ class TActionListForm : public TSe_Form {
   void PageUp();
   void PageDown();
   void Show() override;
+  void Hide() override;
+  void Draw() override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMoveOutside(TShiftState Shift, int32_t X, int32_t Y) override;
+  void DblClick() override;
+  // The filled row under the window point (x, y); 0 for none.
+  int RowAt(int32_t x, int32_t y) const;
+  // Row i's detail box shown, or hidden when it already shows that row.
+  void ToggleInfo(int row);
+  // The teleport button: refusals, the cooperative battle's windows or the question.
+  void StartTeleport();
+  // The question's OK: the checks in order, then 89/1 with the selected entry's number.
+  void ConfirmTeleport();
+  // The function bar's activity button blinks while an entry is in progress and the window
+  // is closed.
+  void UpdateBlink();
+  const TActivityEntry* SelectedEntry() const;
 
   std::array<TActivityEntry, kEntries + 1> Entries{};  // [1..30]
   uint8_t Count = 0;
@@ -91,11 +143,21 @@ class TActionListForm : public TSe_Form {
   uint8_t Pages = 1;
   uint8_t Selected = 0;
   uint8_t Hovered = 0;
+  uint8_t InfoRow = 0;
+  uint8_t RequestNumber = 0;                           // the entry number 89/1 carries
+  std::array<TSe_Button*, kRows + 1> DetailButtons{};  // [1..5]
+  TSe_Button* TeleportButton = nullptr;
+
+ private:
+  void BlinkActivityButton(bool on);
 };
 
 extern TActionListForm* ActionListForm;
+extern TShowActionInfoForm* ShowActionInfoForm;
 
 // The loader's maker of the schedule window and its list request at every game entry.
 void InstallActivities();
-// Request 89/0 (the stamp), server messages 90/0..90/2.
+// The function bar's activity button toggles the list (part of InstallActivities).
+void LinkActivityButton();
+// Requests 89/0 (the stamp) and 89/1 (the entry number), server messages 90/0..90/2.
 void InstallActivityMessages(TFConnect& connect);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "graphics/wb_tpu_chin.h"
+#include "hud/HudNeighbours.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
@@ -263,6 +264,15 @@ void InstallLottery() {
                                 return window;
                               },
                               [] { LotteryOLViewForm = nullptr; }});
+  HudNeighbours.LotteryWindowShown = [] {
+    return LotteryOLForm != nullptr && LotteryOLForm->Visible;
+  };
+  HudNeighbours.LotteryCount = [] {
+    return LotteryOLForm != nullptr ? int{LotteryOLForm->Used} : 0;
+  };
+  HudNeighbours.ShowLottery = [] {
+    if (LotteryOLForm != nullptr) LotteryOLForm->Show();
+  };
 }
 
 void InstallLotteryMessages(TFConnect& connect) {

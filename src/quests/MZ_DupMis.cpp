@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "net/DZ_Connect.h"
+#include "quests/CreateDupMisForm.h"
 #include "shell/CreationTable.h"
 
 TDupMisManage* DupMisManage = nullptr;
@@ -111,8 +112,10 @@ void InstallDupMisMessages(TFConnect& connect) {
   connect.RegisterHandler(kMissionMajor, 14,
                           Decoded<TEntryStates>([](const TMessageContext&, const TEntryStates& f) {
                             if (!DupMisManage) return;
+                            bool changed = false;
                             for (const auto& [scene, state] : f.States)
-                              DupMisManage->SetEntryState(scene, state);
+                              changed = DupMisManage->SetEntryState(scene, state) || changed;
+                            if (changed && CreateDupMisForm) CreateDupMisForm->RebuildMissionList();
                           }));
   connect.RegisterHandler(
       kMissionMajor, 20,

@@ -63,9 +63,14 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
+#include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
+#include "quests/CreateDupMisForm.h"
+#include "quests/DupDetailForm.h"
+#include "quests/DupMisForm.h"
 #include "quests/FT_Movie.h"
 #include "quests/RE_RebornForm.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
 #include "road_program.h"
 #include "roles/RE_CreateCharacter.h"
@@ -1864,4 +1869,91 @@ TEST_F(DemoRoadTest, TheTradeLockIsSetAndAltPSavesAScreenshot) {
     notice += Re_TalkMsgFormPlus_1->NoticeLines[i].Text;
   EXPECT_NE(notice.find("已存檔到"_b5), std::string::npos) << notice;
   EXPECT_NE(notice.find(".bmp"), std::string::npos);
+// The activity list from the function bar, whose button blinks while an activity runs: the
+// running gathering chosen, its teleport asked and confirmed (89/1 with its entry number), the
+// player arrives at its point on the small map; the list is kept in User\ActionInfo.dat.
+TEST_F(DemoRoadTest, TheActivityListTeleportsToTheRunningGathering) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(ActionListForm && RE_FuncBtnForm && GameTalkMsgForm && g_Player);
+  ASSERT_TRUE(RunUntil([] { return ActionListForm->Count == 3; }, 20));
+  TSe_FixedButton& button = *RE_FuncBtnForm->Buttons[9];
+  EXPECT_TRUE(button.Animating) << "an activity runs";
+  EXPECT_TRUE(platform::ResolvePath(TActionListForm::kCacheFile).found());
+  Click(&button);
+  ASSERT_TRUE(ActionListForm->Visible);
+  EXPECT_FALSE(button.Animating);
+  const TPoint at = ActionListForm->GetScreenPos();
+  Click(TPoint(at.X + 60, at.Y + 85 + 39 + 10));
+  ASSERT_EQ(ActionListForm->Selected, 2);
+  Click(ActionListForm->TeleportButton);
+  ASSERT_TRUE(GameTalkMsgForm->Visible);
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(RunUntil([] { return g_Player->SceneId == mapwriters::kSampleTileMap; }, 60))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(ActionListForm->Visible);
+  std::vector<std::string> asked;
+  for (const std::string& message : Received())
+    if (message[0] == 89) asked.push_back(ToHex(message));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked.back(), "59 01 02");
+}
+
+// The sample instance mission: from the panel (which the team panel's instance tab will show)
+// the create window and its message box create it (85/3) with the player as its creator, the
+// start (85/7) starts it; the status icon row's "進入副本" enters the copy scene (85/9), whose
+// template's map shows with the status line; "離開副本" leaves it (85/6) back to the town.
+TEST_F(DemoRoadTest, TheSampleMissionIsCreatedEnteredByTheIconRowAndLeft) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(DupMisForm && CreateDupMisForm && EnterDupMsgForm && TimeEffectStatusForm &&
+              GameTalkMsgForm && g_Player);
+  DupMisForm->Show();
+  ASSERT_TRUE(RunUntil([] { return !DupMisForm->OrderList->Rows.empty(); }, 20))
+      << ::testing::PrintToString(game.Failures());
+  DupMisForm->CreateDupClick();
+  ASSERT_TRUE(CreateDupMisForm->Visible);
+  ASSERT_FALSE(CreateDupMisForm->PageList.empty());
+  CreateDupMisForm->RowSelected(0);
+  CreateDupMisForm->CreateClick();
+  ASSERT_TRUE(EnterDupMsgForm->Visible);
+  EnterDupMsgForm->OkClick();
+  ASSERT_TRUE(RunUntil([] { return g_Player->DupState == 1; }, 20))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->DupSceneId, peer::kDemoCopyScene);
+  EXPECT_EQ(DupMisForm->OwnMission.CreatorId, g_Player->Id);
+  DupMisForm->StartClick();
+  ASSERT_TRUE(RunUntil([] { return g_Player->DupState == 2; }, 20));
+  EXPECT_EQ(DupMisForm->OwnMission.MinutesLeft, 30) << "the template's time limit";
+
+  const auto iconOf = [](int kind) -> TSe_panel* {
+    for (const auto& slot : TimeEffectStatusForm->Slots)
+      if (slot.Kind == kind) return slot.Panel;
+    return nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return iconOf(10) != nullptr; }, 5));
+  Click(iconOf(10));
+  ASSERT_TRUE(GameTalkMsgForm->Visible);
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(RunUntil([] { return g_Player->SceneId == peer::kDemoCopyScene; }, 60))
+      << ::testing::PrintToString(game.Failures());
+  Frame();
+  Frame();
+  int64_t white = 0;
+  for (int32_t y = 50; y < 120; ++y)
+    for (int32_t x = 600; x < 800; ++x)
+      white += display->LastFrame()[static_cast<size_t>(y) * 800 + x] == 0xFFFF;
+  EXPECT_GT(white, 0) << "the status line";
+  EXPECT_EQ(iconOf(10), nullptr) << "inside the copy the enter icon goes";
+
+  ASSERT_TRUE(iconOf(11));
+  Click(iconOf(11));
+  ASSERT_TRUE(GameTalkMsgForm->Visible);
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(RunUntil(
+      [] { return g_Player->DupState == 0 && g_Player->SceneId == mapwriters::kSampleTownMap; },
+      60))
+      << ::testing::PrintToString(game.Failures());
 }

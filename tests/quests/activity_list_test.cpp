@@ -7,18 +7,29 @@
 #include <utility>
 #include <vector>
 
+#include "characters/DZ_Player.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
+#include "hud/HudNeighbours.h"
+#include "hud/RE_BtnForms.h"
+#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
+#include "quests/BK_EventManage.h"
 #include "support/big5_literal.h"
+#include "support/utf8_bridge.h"
 #include "world/GameFunctions.h"
 
 namespace {
 
 using testing_support::HexBytes;
+
+// A UTF-8 text as its Big5 bytes, for the cases' tables.
+std::string Big5(const char* text) {
+  return std::string(text).empty() ? std::string() : codepage::Utf8ToBig5(text);
+}
 using testing_support::ScopedGlobal;
 using testing_support::ToHex;
 
@@ -244,6 +255,209 @@ TEST_F(ActivityListTest, Notices) {
   ASSERT_EQ(box.LineCount, 2);
   EXPECT_EQ(box.NoticeLines[1].Text, "伺服器忙碌中, 請稍候再試"_b5);
   EXPECT_EQ(box.NoticeLines[2].Text, "活動表活動更新"_b5);
+}
+
+// The window's rows under the mouse, the detail box and the teleport with its refusals.
+class ActivityWindowTest : public ActivityListTest {
+ protected:
+  ActivityWindowTest() {
+    h.AddSolidPicture("panel22", 332, 168, 0x404040);
+    player.SceneId = 10001;
+    player.Level = 50;
+    Dispatch(90, ListMessage(3, 9,
+                             {{3, "run", At(10, 0), 60, 10002, 2},
+                              {0, "wait", At(11, 0), 60, 10002, 1},
+                              {3, "coop", At(12, 0), 60, -1, 2},
+                              {3, "high", At(13, 0), 60, 10002, 2},
+                              {3, "noplace", At(14, 0), 60, 0, 2}}));
+    form.Entries[4].Level = 90;
+    form.Show();
+    sent.clear();
+  }
+  std::string LastNotice() const {
+    return box.LineCount == 0 ? std::string()
+                              : box.NoticeLines[static_cast<size_t>(box.LineCount)].Text;
+  }
+  void SelectEntry(int row) {
+    const TPoint at = form.GetScreenPos();
+    form.MouseUp(0, at.X + 30, at.Y + 85 + 39 * (row - 1) + 10);
+  }
+
+  TRe_TalkMsgFormPlus_1& box = h.AddWindow<TRe_TalkMsgFormPlus_1>();
+  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g3{Re_TalkMsgFormPlus_1, &box};
+  TSe_TalkMsgFormPlus& question = h.AddWindow<TSe_TalkMsgFormPlus>();
+  ScopedGlobal<TSe_TalkMsgFormPlus*> g4{GameTalkMsgForm, &question};
+  TShowActionInfoForm& info = h.AddWindow<TShowActionInfoForm>();
+  ScopedGlobal<TShowActionInfoForm*> g5{ShowActionInfoForm, &info};
+  TPlayer player;
+  ScopedGlobal<TPlayer*> g6{g_Player, &player};
+};
+
+TEST_F(ActivityWindowTest, RowsAreHitWhereTheyStandAndOnlyWhenFilled) {
+  EXPECT_EQ(form.RowAt(24, 85), 1);
+  EXPECT_EQ(form.RowAt(508, 120), 1);
+  EXPECT_EQ(form.RowAt(23, 85), 0);
+  EXPECT_EQ(form.RowAt(30, 121), 0) << "between rows 1 and 2";
+  EXPECT_EQ(form.RowAt(30, 85 + 39 * 4), 5);
+  form.PageDown();
+  EXPECT_EQ(form.Page, 1) << "five rows fit one page";
+  const TPoint at = form.GetScreenPos();
+  form.MouseMove(0, at.X + 30, at.Y + 85 + 39 + 5);
+  EXPECT_EQ(form.Hovered, 2);
+  form.MouseMove(0, at.X + 2, at.Y + 2);
+  EXPECT_EQ(form.Hovered, 0);
+  SelectEntry(3);
+  EXPECT_EQ(form.Selected, 3);
+}
+
+TEST_F(ActivityWindowTest, TheDetailBoxAndTheCooperativeEntryWithoutOne) {
+  EXPECT_TRUE(form.DetailButtons[1]->Visible);
+  EXPECT_FALSE(form.DetailButtons[3]->Visible) << "the cooperative battle has no detail box";
+  form.Entries[1].Description = std::string(45, 'x');
+  form.ToggleInfo(1);
+  ASSERT_TRUE(info.Visible);
+  EXPECT_EQ(info.Values[0], "10:00");
+  EXPECT_EQ(info.Values[1], "11:00");
+  EXPECT_EQ(info.Values[2], "(300,400)") << "a scene the table does not know has no name";
+  EXPECT_EQ(info.Values[3], "10");
+  // One line each for the times, place and level, three for the text.
+  EXPECT_EQ(info.Height, 7 * 18 + 110);
+  const TPoint button = form.DetailButtons[1]->GetScreenPos();
+  EXPECT_EQ(info.GetScreenPos().X + info.Width, button.X);
+  EXPECT_EQ(info.GetScreenPos().Y, button.Y);
+  form.ToggleInfo(1);
+  EXPECT_FALSE(info.Visible) << "the same row closes it";
+  form.Entries[5].Level = 0;
+  form.ToggleInfo(5);
+  EXPECT_EQ(info.Values[2], "無"_b5);
+  EXPECT_EQ(info.Values[3], "無限制"_b5);
+  form.Hide();
+  EXPECT_FALSE(info.Visible) << "the box closes with the window";
+}
+
+TEST_F(ActivityWindowTest, StartTeleportRefusesOrAsks) {
+  bool chest = false, fight = false, pending = true;
+  ScopedGlobal<TActivityNeighbours> n{ActivityNeighbours, {}};
+  ActivityNeighbours.CooperateRewardPending = [&pending] { return pending; };
+  ActivityNeighbours.ShowCooperateChest = [&chest] { chest = true; };
+  ActivityNeighbours.ShowCooperateFight = [&fight] { fight = true; };
+  struct Case {
+    int row;  // 0: none selected
+    const char* notice;
+    bool asks;
+  } cases[] = {
+      {0, "請選擇活動項目", false},
+      {2, "活動尚未開始，不能傳送", false},
+      {5, "此活動不能傳送。", false},
+      {1, "", true},
+  };
+  for (const Case& c : cases) {
+    form.Show();
+    question.Hide();
+    if (c.row != 0) SelectEntry(c.row);
+    const int before = box.LineCount;
+    form.StartTeleport();
+    if (c.asks)
+      EXPECT_EQ(box.LineCount, before) << "no notice when it asks";
+    else
+      EXPECT_EQ(LastNotice(), Big5(c.notice)) << c.row;
+    EXPECT_EQ(question.Visible, c.asks) << c.row;
+  }
+  // The cooperative battle: its chest first while a reward waits, else its window.
+  form.Show();
+  SelectEntry(3);
+  form.StartTeleport();
+  EXPECT_EQ(LastNotice(), "請先領取上次協力活動未領取獎勵"_b5);
+  EXPECT_TRUE(chest);
+  EXPECT_FALSE(form.Visible);
+  pending = false;
+  form.Show();
+  SelectEntry(3);
+  form.StartTeleport();
+  EXPECT_TRUE(fight);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(ActivityWindowTest, ConfirmTeleportChecksInOrderThenSendsTheEntryNumber) {
+  ScopedGlobal<TSystemFormNeighbours> n{SystemFormNeighbours, {}};
+  bool vehicle = false, trade = false;
+  SystemFormNeighbours.VehicleInUse = [&vehicle] { return vehicle; };
+  SystemFormNeighbours.TradeWindowsOpen = [&trade] { return trade; };
+  struct Case {
+    std::function<void()> set;
+    int row;
+    const char* notice;
+  } cases[] = {
+      {[this] { player.SceneId = 10085; }, 1, "此處無法傳送"},
+      {[this] { player.InFight = 1; }, 1, "戰鬥中不可使用"},
+      {[this] { player.ItemStall = 1; }, 1, "擺攤中，無法傳送"},
+      {[&vehicle] { vehicle = true; }, 1, "交通工具使用中，無法傳送"},
+      {[this] { player.Fishing = 1; }, 1, "釣魚中，無法傳送"},
+      {[&trade] { trade = true; }, 1, "交易中，無法傳送"},
+      {[this] { player.TeamRole = 2; }, 1, "組隊中，無法傳送"},
+      {[this] {
+         player.InFight = 1;
+         player.TeamRole = 2;
+       },
+       1, "戰鬥中不可使用"},
+      {[] {}, 0, "請選擇活動項目"},
+      {[] {}, 2, "活動尚未開始，不能傳送"},
+      {[] {}, 4, "等級不夠，不能傳送"},
+  };
+  for (const Case& c : cases) {
+    player.SceneId = 10001;
+    player.InFight = 0;
+    player.ItemStall = 0;
+    player.Fishing = 0;
+    player.TeamRole = 0;
+    vehicle = trade = false;
+    form.Show();
+    if (c.row != 0) SelectEntry(c.row);
+    c.set();
+    form.ConfirmTeleport();
+    EXPECT_EQ(LastNotice(), Big5(c.notice)) << c.notice;
+    EXPECT_TRUE(form.Visible);
+  }
+  EXPECT_TRUE(sent.empty());
+  player.SceneId = 10001;
+  player.InFight = 0;
+  player.ItemStall = 0;
+  player.Fishing = 0;
+  player.TeamRole = 0;
+  vehicle = trade = false;
+  form.Show();
+  SelectEntry(1);
+  form.StartTeleport();
+  ASSERT_TRUE(question.Visible);
+  question.OnOk();
+  EXPECT_EQ(sent, std::vector<std::string>{ToHex(HexBytes("59 01 01"))});
+  EXPECT_FALSE(form.Visible);
+}
+
+TEST_F(ActivityWindowTest, TheActivityButtonBlinksWhileARunningEntryWaitsUnseen) {
+  TRE_FuncBtnForm& bar = h.AddWindow<TRE_FuncBtnForm>();
+  ScopedGlobal<TRE_FuncBtnForm*> g{RE_FuncBtnForm, &bar};
+  TSe_FixedButton& button = *bar.Buttons[9];
+  form.Hide();
+  Dispatch(90, ListMessage(3, 9, {{3, "run", At(10, 0), 60, 10002, 2}}));
+  EXPECT_TRUE(button.Animating);
+  form.Show();
+  EXPECT_FALSE(button.Animating) << "showing the list stops it";
+  form.Hide();
+  Dispatch(90, HexBytes("01 01 01"));
+  EXPECT_FALSE(button.Animating) << "nothing in progress";
+  Dispatch(90, HexBytes("01 01 02"));
+  EXPECT_TRUE(button.Animating);
+  form.Show();
+  Dispatch(90, HexBytes("01 01 02"));
+  EXPECT_FALSE(button.Animating) << "the open list does not blink";
+  // The bar's button toggles the list.
+  ScopedGlobal<THudNeighbours> n{HudNeighbours, {}};
+  LinkActivityButton();
+  bar.ButtonClick(9);
+  EXPECT_FALSE(form.Visible);
+  bar.ButtonClick(9);
+  EXPECT_TRUE(form.Visible);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ inline constexpr uint16_t kSamplePassedMark = 22;
 inline constexpr uint16_t kSampleRunningTaskId = 10008;
 inline constexpr uint16_t kSampleRunningTaskMark = 24;
 inline constexpr uint8_t kSampleRunningStep = 1;
+// The task record whose name and text the sample instance mission shows.
+inline constexpr uint16_t kSampleMissionTaskId = 10010;
 std::vector<TMarkRecord> SampleMarks();
 
 }  // namespace datwriters

@@ -6,6 +6,7 @@
 
 #include "datwriters/compound_writer.h"
 #include "datwriters/sample_service_items.h"
+#include "datwriters/mark_writer.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
@@ -119,9 +120,10 @@ std::vector<TSceneRecord> SampleScenes() {
   TSceneRecord town = Scene(kTownScene, "克蘭村"_b5, 1, kSampleTownMusic);
   TSceneRecord mission = Scene(kMissionTemplateScene, "海底遺跡"_b5, 0, "BGM0010");
   mission.Flags = kSceneNoPk | kSceneNoStall | kSceneNoTent;
-  mission.TemplateFlag = 1;
-  mission.MissionByte = 1;
-  mission.MissionValues = {1, 5, 30, 0, 0};
+  mission.TemplateFlag = 4;  // four members at most
+  mission.MissionByte = 0;   // anyone may create and join it
+  // The task field names its task record plus one.
+  mission.MissionValues = {kSampleMissionTaskId + 1, 5, 30, 0, 0};
   TSceneRecord smallMap = Scene(kSmallMapScene, "雪原"_b5, 1, "BGM0010");
   smallMap.EffectKind = kSnowEffect;  // it snows there
   // The battle grounds: the meadow's (ground 1) and the one every unknown ground falls back

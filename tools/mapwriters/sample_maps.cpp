@@ -191,7 +191,8 @@ MapEntrySpec SampleTileMap() {
 
 std::vector<picwriters::Member> SampleMapEntries() {
   return {{std::to_string(kSampleTownMap) + ".Map", MakeMapEntry(SampleTown())},
-          {std::to_string(kSampleTileMap) + ".Map", MakeMapEntry(SampleTileMap())}};
+          {std::to_string(kSampleTileMap) + ".Map", MakeMapEntry(SampleTileMap())},
+          {std::to_string(kSampleMissionMap) + ".Map", MakeMapEntry(SampleTileMap())}};
 }
 
 std::vector<picwriters::Member> SampleGroundObjects() {

@@ -17,6 +17,8 @@ namespace mapwriters {
 
 inline constexpr uint16_t kSampleTownMap = 10001;
 inline constexpr uint16_t kSampleTileMap = 10002;
+// The sample instance mission's template scene: its map is a copy of the small map's.
+inline constexpr uint16_t kSampleMissionMap = 20001;
 // Where the sample town is entered.
 inline constexpr int32_t kSampleTownEntryX = 800;
 inline constexpr int32_t kSampleTownEntryY = 560;

@@ -193,6 +193,8 @@ std::string TaskCountersMessage(uint8_t slot, uint16_t id, uint8_t count);
 // and each draw's result (104/1 kind 2).
 void AddMissionRules(TDemoScript& script);
 inline constexpr int32_t kDemoActivityStamp = 20260101;
+// The copy scene of the sample instance mission the demo player creates.
+inline constexpr uint16_t kDemoCopyScene = 61501;
 std::string DemoActivityList();
 
 // The player state at entry: two timed effects (66/1), the clover on (5/15) and the extra

@@ -3,8 +3,8 @@
 
 namespace samplefolder {
 
-// The activity schedule's and the online lottery's windows and buttons, labelled
-// placeholders at the skins' sizes.
+// The activity schedule's, the online lottery's and the instance missions' windows and
+// buttons, labelled placeholders at the skins' sizes.
 bool WriteMissionFiles(const TSampleContext& context, std::string* error) {
   const std::vector<uipics::TNamedPicture> pictures = {
       {"Form_ActionList_2", 556, 360, uipics::TCut::Plain, 1, 0},
@@ -14,6 +14,16 @@ bool WriteMissionFiles(const TSampleContext& context, std::string* error) {
       {"Btn_LotteryOL", 60, 24, uipics::TCut::Plain, 1, 0},
       {"Icon_UnKnow", 32, 32, uipics::TCut::Plain, 1, 0},
       {"Article", 337, 427, uipics::TCut::Plain, 1, 0},
+      {"Arrow_L3", 16, 20, uipics::TCut::Plain, 1, 0},
+      {"Arrow_R3", 16, 20, uipics::TCut::Plain, 1, 0},
+      {"panel21", 180, 200, uipics::TCut::Plain, 1, 0},
+      {"Form_Emblem_1", 371, 539, uipics::TCut::Plain, 1, 0},
+      {"Form_DupDetail", 326, 473, uipics::TCut::Plain, 1, 0},
+      {"Form_CreateDupMis", 377, 463, uipics::TCut::Plain, 1, 0},
+      {"Btn_LeaveDup", 70, 24, uipics::TCut::Plain, 1, 0},
+      {"Btn_EnterDup", 70, 24, uipics::TCut::Plain, 1, 0},
+      {"Btn_StartDup", 70, 24, uipics::TCut::Plain, 1, 0},
+      {"Btn_Join", 50, 22, uipics::TCut::Plain, 1, 0},
   };
   return WriteSkinnedPictures(context, pictures, error);
 }
