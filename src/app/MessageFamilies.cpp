@@ -2,6 +2,7 @@
 
 #include "characters/AttributeMessages.h"
 #include "characters/FNpcManage.h"
+#include "characters/FigureDataMessages.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
 #include "characters/INNManage.h"
@@ -77,4 +78,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPetItemNotices(connect);
   InstallPetWindowRequests(connect);
   InstallPlayerStateMessages(connect);
+  InstallFigureDataMessages(connect);
 }
