@@ -3,6 +3,7 @@
 #include "characters/AttributeMessages.h"
 #include "characters/ExchangeNotices.h"
 #include "characters/FNpcManage.h"
+#include "characters/FigureDataMessages.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
 #include "characters/INNManage.h"
@@ -93,4 +94,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPlierMessages(connect);
   InstallRefillMessages(connect);
   InstallCapsuleMessages(connect);
+  InstallFigureDataMessages(connect);
 }

@@ -3,12 +3,20 @@
 #include <string>
 #include <utility>
 
+#include "characters/FigureDataMessages.h"
+#include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/MountSpeed.h"
 #include "characters/PlayerStateMessages.h"
 #include "characters/PlayerStateNeighbours.h"
+#include "characters/WorldPKManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Compound2.h"
 #include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "quests/FT_Movie.h"
+#include "quests/MovieStage.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 
 void InstallPlayerStateLinks() {
@@ -27,8 +35,31 @@ void InstallPlayerStateLinks() {
   FigureNeighbours.RiddenPetInterval = [](uint16_t look, uint8_t npcKind) {
     return MountFrameMs(look, npcKind);
   };
+
+  InstallWorldPKManage();
+  TFigureDataNeighbours& d = FigureDataNeighbours;
+  d.PlayCutScene = [](int32_t filmNumber) {
+    if (PlayFilmNumber(filmNumber) && FCtrl) FCtrl->MovieMode = kMovieClient;
+  };
+  d.IsBookItem = [](uint16_t itemId) { return FItem && FItem->IsBookItem(itemId); };
+  d.SetUtensilStallPrice = [](uint8_t slot, int32_t price) {
+    if (PlayerStores) PlayerStores->Bag[slot].SetUtensilStallMark(price);
+  };
+  d.ClearUtensilStallMarks = [] {
+    if (!PlayerStores) return;
+    for (int slot = 0; slot <= kBagSlots; ++slot) PlayerStores->Bag[slot].UtensilStallMark = 0;
+  };
+  d.SetRecipeProduct = [](uint16_t recipeId, uint16_t productId) {
+    if (!FItem || !FCompound2 || FItem->IndexOfId(recipeId) == 0) return false;
+    if (productId != 0 && FItem->IndexOfId(productId) == 0) return false;
+    return FCompound2->SetServerProduct(recipeId, productId);
+  };
+  d.ToolKind = [](uint16_t itemId) { return TFItem::GetToolKind(itemId); };
+  d.WorkbenchBit = [](uint16_t itemId) { return TFItem::GetWorkbenchBit(itemId); };
+  d.MaidLookCode = [](uint16_t itemId) { return TFItem::GetMaidLookCode(itemId); };
 }
 
 void SetUpPlayerStates(TForm1& form) {
   AddPlayerStatePhases(form.Frame);
+  AddFigureDataPhases(form.Frame);
 }

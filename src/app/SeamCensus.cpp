@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "characters/DZ_WHumManage.h"
+#include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PlayerMoney.h"
@@ -1138,6 +1139,27 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CooperateRewardPending, "organisation");
     SEAM_ENTRY(ShowCooperateChest, "organisation");
     SEAM_ENTRY(ShowCooperateFight, "organisation");
+    const TFigureDataNeighbours& s = FigureDataNeighbours;
+    TStructCensus taken(census, "TFigureDataNeighbours", s);
+    SEAM_ENTRY(PlayCutScene, "cut-scenes");
+    SEAM_ENTRY(StarShowRunning, "mini-games");
+    SEAM_ENTRY(FightSideAttr, "fight");
+    SEAM_ENTRY(PlayerLevelChanged, "social");
+    SEAM_ENTRY(RefreshAbilityButtons, "item windows");
+    SEAM_ENTRY(IsBookItem, "items");
+    SEAM_ENTRY(BooksChanged, "housing");
+    SEAM_ENTRY(SetUtensilStallPrice, "items");
+    SEAM_ENTRY(ClearUtensilStallMarks, "items");
+    SEAM_ENTRY(UtensilStallOpened, "trade");
+    SEAM_ENTRY(UtensilStallEmptied, "trade");
+    SEAM_ENTRY(UtensilBuyWindowSeller, "trade");
+    SEAM_ENTRY(CloseUtensilBuyWindow, "trade");
+    SEAM_ENTRY(SetRecipeProduct, "items");
+    SEAM_ENTRY(HomeFurnitureItem, "housing");
+    SEAM_ENTRY(InOwnHome, "housing");
+    SEAM_ENTRY(ToolKind, "items");
+    SEAM_ENTRY(WorkbenchBit, "items");
+    SEAM_ENTRY(MaidLookCode, "items");
   }
   return census;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct TDrawTarget;
 
@@ -111,6 +112,17 @@ class THumManage {
   // pattern: each of its three triples only when `part` is 255 or the triple's part number.
   static void SeparatePatt(std::array<uint8_t, 45>& pattern, int32_t number, uint8_t part,
                            int group);
+
+  // The server's tables of 1/31 (key and name records, entries 1..n) and 1/32 (numbers,
+  // entries 1..n, the VIP window's levels).
+  struct TNameEntry {
+    uint16_t Key = 0;
+    std::string Name;
+  };
+  std::vector<TNameEntry> NameTable;
+  std::vector<int32_t> IntTable;
+  // The name of the first entry with `key`; empty when none.
+  std::string NameOfKey(uint16_t key) const;
 
   std::array<int32_t, 6> FigurePics{};  // 1 "Hum1", 2..5 "head1".."head4"
   std::array<int32_t, 15> MarkPics{};   // 1..7 "f001".."f007", 8..14 "sf001".."sf007"

@@ -131,6 +131,7 @@ void THuman::Assign(const THuman& source) {
   // A transformed figure's copy is transformed too, and keeps the own look it hides.
   TransformNpcId = source.TransformNpcId;
   KeptBodyType = source.KeptBodyType;
+  KeptBodyLook = source.KeptBodyLook;
   KeptFace = source.KeptFace;
   KeptLookBytes = source.KeptLookBytes;
 }

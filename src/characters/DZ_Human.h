@@ -540,6 +540,7 @@ class THuman {
   // The own look a transform hides: body type, face and the first six look bytes (the kept
   // pattern is LookPattern2).
   uint8_t KeptBodyType = 0;
+  uint16_t KeptBodyLook = 0;  // the picture set the transform replaced
   int16_t KeptFace = 0;
   std::array<uint8_t, 6> KeptLookBytes{};
   uint8_t ActionRunning = 0;  // an action's own frame code is shown
@@ -605,6 +606,16 @@ class THuman {
   uint8_t HomeFloor = 0;  // home floor state in its scene
   uint16_t TitleNo = 0;
   int32_t TitlePic = -1;
+
+  // What the server keeps of a figure (FigureDataMessages.cpp): the two event flags the
+  // overlay and pet drawing read in the event and castle scenes, the arena values of 37/7
+  // and 37/8, and the pet training state of 23/162 (its look while training: an NPC id).
+  uint8_t EventFlagA = 0;
+  uint8_t EventFlagB = 0;
+  uint16_t ArenaValueA = 0;
+  uint8_t ArenaValueB = 0;
+  uint8_t TrainState = 0;
+  uint16_t TrainLookNpc = 0;
 
  private:
   int32_t DerivedStat(uint8_t code) const;

@@ -316,5 +316,10 @@ void TPlayer::AddAutoFightCharges(uint8_t kind, uint8_t count) {
 }
 
 void TPlayer::UseAutoFightCharge() {
-  if (AutoFightCharges > 0) --AutoFightCharges;
+  if (AutoFightSkip != 0) {
+    AutoFightSkip = 0;
+    return;
+  }
+  if (AutoFightCharges == 0) return;
+  if (--AutoFightCharges == 0) AutoFightPillKind = 0;
 }

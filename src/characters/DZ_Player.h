@@ -319,6 +319,7 @@ class TBasePlayer : public THuman {
   int32_t VipNumber = 0;    // 0 none
   uint8_t CastleCounting = 0;
   int32_t CastleCounter = 0;
+  uint32_t CastleCountTick = 0;  // when the count last dropped
 
   // Lights the player shows for a while (PlayerLightShows.cpp). The ten-second light of the
   // love flower; the server's light show: two trail lights that climb from 50 pixels over
@@ -488,6 +489,8 @@ class TPlayer : public TBasePlayer {
   uint8_t CountdownRunning = 0;
   uint8_t CountdownValue = 0;
   double CountdownStart = 0;
+  bool CountdownTicking = false;  // the tick has taken the running countdown up
+  uint32_t CountdownTick = 0;     // when the count last dropped
   // The event's counters of the task marks, one byte per mark id.
   std::vector<uint8_t> MarkCounters = std::vector<uint8_t>(65536, 0);
   // The task counters and marks the server keeps (major 24).
@@ -503,8 +506,6 @@ class TPlayer : public TBasePlayer {
   uint16_t PrevSceneId = 0;
   std::array<uint8_t, 4> Emotions{};
   uint16_t VipPoints = 0;
-  uint16_t ArenaValueA = 0;
-  uint8_t ArenaValueB = 0;
   uint8_t ByteF = 0;  // passed with the level to the experience check of item use
   uint8_t ArenaVitality = 0;
   uint8_t TeleportEffectOn = 0;
@@ -516,6 +517,42 @@ class TPlayer : public TBasePlayer {
   uint32_t SceneEntryTick = 0;
   uint8_t DisplaySwitch10 = 0;  // the options' tenth display switch, sent as request 92
 
+  // What the server keeps of the player for other features (FigureDataMessages.cpp): the PK
+  // arena values the PK manager reads (rank 1..300), the bookcase's and the book desk's
+  // books (slots 1..10), the 51-byte table of the training messages and the player's
+  // training bytes by index.
+  static constexpr int kBookSlots = 10;
+  static constexpr size_t kTable51 = 51;
+  int32_t GetPkRank() const { return PkRank; }
+  void SetPkRank(int32_t rank) { PkRank = rank; }
+  int32_t GetPkScore() const { return PkScore; }
+  void SetPkScore(int32_t score) { PkScore = score; }
+  uint16_t GetPkCount() const { return PkCount; }
+  void SetPkCount(uint16_t count) { PkCount = count; }
+  void ClearPkPair() { PkPair = {}; }
+  // True while one of the three stalls runs.
+  bool IsRunningStall() const { return RunsStall(); }
+  // The pet of the current pet slot; null when none.
+  TFollowNpc* CurrentPet() const { return Pet(CurPetSlot); }
+  int32_t PkRank = 0;
+  uint16_t PkCount = 0;
+  int32_t PkScore = 0;
+  std::array<int32_t, 2> PkPair{};
+  std::array<uint16_t, kBookSlots + 1> Bookcase{};
+  std::array<uint16_t, kBookSlots + 1> BookDesk{};
+  std::array<uint8_t, kTable51> Table51{};
+  uint8_t Table51Kind = 0;  // the kind byte the table came after
+  std::array<uint8_t, 256> TrainBytes{};
+  // The home's utensils as the chat bar and the making timer ask (FigureDataMessages.cpp):
+  // a tool utensil in the own home, the hand item's tool kind, the workbench bits of the home
+  // added once per home load, and a maid's utensil.
+  bool HasToolUtensil() const;
+  int HandToolKind() const;
+  void CollectHomeUtensilFlags();
+  bool HasHomeUtensilOfKind() const;
+  int32_t WorkbenchBits = 0;
+  bool WorkbenchBitsDone = false;
+
   // What the fight keeps of the player. Auto-fight charges and the kind of the pill that
   // gave them, the automatic HP-pill count, the event manager's delay flag (its next check
   // waits 2,000 ms once), the cooperative battle's byte, the joining flag, the castle
@@ -524,6 +561,7 @@ class TPlayer : public TBasePlayer {
   static constexpr int kCollectionKeys = 5500;
   uint8_t AutoFightCharges = 0;
   uint8_t AutoFightPillKind = 0;
+  uint8_t AutoFightSkip = 0;  // set: the next fight's end uses no charge
   uint8_t AutoPotionCount = 0;
   uint8_t EventDelay = 0;
   uint8_t CoopBattle = 0;

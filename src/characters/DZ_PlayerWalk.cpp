@@ -63,6 +63,8 @@ void TPlayer::ResetForScene() {
   PointsShopBusy = 0;
   FunctionLock = 0;
   Effects.ClearTimedEffects();
+  // A home loaded anew adds its workbenches up again.
+  WorkbenchBitsDone = false;
 }
 
 void TPlayer::WalkPreamble() {

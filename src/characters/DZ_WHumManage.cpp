@@ -282,6 +282,8 @@ void TWHumManage::CopyToHuman(int32_t id, THuman& figure) {
   figure.TeamScore = e.PkValue;
   figure.TeamRank = e.PkRank;
   figure.DuelWins = e.PkWins;
+  figure.ArenaValueA = e.ArenaValueA;
+  figure.ArenaValueB = e.ArenaValueB;
   figure.Name = e.Name;
   figure.FigureHeight = kFigureHeight;
   figure.HeadHeight = kHeadHeight;

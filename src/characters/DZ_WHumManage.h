@@ -47,6 +47,9 @@ class TWorldPlayer {
   uint16_t WorldWord = 0;
   uint8_t WorldByte = 0;
   bool WorldFlag = false;
+  uint8_t DisplayByte = 0;  // the player's tenth display switch (92)
+  uint16_t ArenaValueA = 0;
+  uint8_t ArenaValueB = 0;
   uint16_t TitleNo = 0;
   int32_t TitlePic = -1;
   std::string TitleText;

@@ -14,6 +14,7 @@ constexpr std::string_view kFile = "Compound2.Dat";
 constexpr std::string_view kVersionName = "Compound2.dat";
 constexpr size_t kRequired = 2;
 constexpr size_t kWorkbench = 5;
+constexpr size_t kServerProduct = 9;
 
 }  // namespace
 
@@ -83,6 +84,18 @@ int TFCompound2::FindByWorkbench(uint16_t workbenchId, int first) const {
   for (int n = std::max(first, 1); n <= Count(); ++n)
     if (RecordU16(RecordBytes(n), kWorkbench) == workbenchId) return n;
   return 0;
+}
+
+bool TFCompound2::SetServerProduct(uint16_t recipeId, uint16_t productId) {
+  const uint16_t index = IndexOfId(recipeId);
+  if (recipeId == 0 || index == 0) return false;
+  records_.PutU16(index, kServerProduct, productId);
+  return true;
+}
+
+uint16_t TFCompound2::ServerProduct(uint16_t recipeId) const {
+  const uint16_t index = IndexOfId(recipeId);
+  return index == 0 ? 0 : RecordU16(RecordBytes(index), kServerProduct);
 }
 
 uint16_t TFCompound2::IdOfKey(uint16_t requiredItemId) const {

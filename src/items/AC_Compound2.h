@@ -52,6 +52,10 @@ class TFCompound2 {
   int FindByWorkbench(uint16_t workbenchId, int first) const;
   // The recipe id of the last of the 1,000 record places that needs the item; 0 when none.
   uint16_t IdOfKey(uint16_t requiredItemId) const;
+  // The product the server names for a recipe (the word at 9, in the plain reserved bytes;
+  // 0 none); false when no recipe has the id.
+  bool SetServerProduct(uint16_t recipeId, uint16_t productId);
+  uint16_t ServerProduct(uint16_t recipeId) const;
 
   std::string_view RecordBytes(int index) const { return records_.Record(index); }
   TCompoundRecord Record(int index) const { return DecodeCompoundRecord(RecordBytes(index)); }

@@ -480,12 +480,16 @@ const TManifestFamily kFamilies[] = {
       {35, 16},  {35, 17},  {35, 18},  {35, 19},  {66, 1},   {66, 2},   {74, 3}},
      {{23, 111}}},
     {"equipment service windows",
+    {"server-fed figure data, transformations and countdowns",
      true,
      {},
      {},
      {},
      {{23, 143}, {23, 150}, {23, 208}},
      {{23, 86}, {23, 125}, {23, 137}}},
+     {{5, 5},    {5, 12},   {5, 13},   {5, 19},   {5, 20},   {5, 24},   {23, 116},
+      {23, 130}, {23, 131}, {23, 132}, {23, 145}, {23, 151}, {23, 162}, {92, kWholeMajor},
+      {37, 7},   {37, 8},   {1, 31},   {1, 32},   {8, 3},    {41, 1}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -40,6 +40,8 @@ const char* WebSiteSetting(TWebSite site) {
       return "CLIENT_AUCTION_HOST";
     case TWebSite::kOfficial:
       return "CLIENT_OFFICIAL_HOST";
+    case TWebSite::kVote:
+      return "CLIENT_VOTE_HOST";
   }
   return "";
 }

@@ -11,6 +11,7 @@ enum class TWebSite {
   kService,           // the account service site, where accounts are applied for
   kAuction,           // the auction site
   kOfficial,          // the operator's official site (the options window's button)
+  kVote,              // the operator's voting page (the server's 23/145)
 };
 
 // The setting that holds a site's host: "host", "host:port", or either after "http://" or

@@ -1956,4 +1956,62 @@ TEST_F(DemoRoadTest, TheSampleMissionIsCreatedEnteredByTheIconRowAndLeft) {
       [] { return g_Player->DupState == 0 && g_Player->SceneId == mapwriters::kSampleTownMap; },
       60))
       << ::testing::PrintToString(game.Failures());
+// The transformed other on the loop: at an odd step it draws with the sample NPC's look, at
+// the next it draws its own again and the chat says it was healed.
+TEST_F(DemoRoadTest, TheTransformedOtherTakesTheSampleLookAndTurnsBackHealed) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  const int32_t other = peer::DemoOtherId(peer::kDemoTransformed);
+  ASSERT_TRUE(RunUntil([other] { return g_HumManage->IndexOfId(other) != 0; }))
+      << ::testing::PrintToString(game.Failures());
+  class TLooks final : public TLayerSink {
+   public:
+    bool DrawLayer(std::string_view set, int32_t picture, THuman&, uint8_t, int32_t) override {
+      pictures.push_back(std::string(set) + ":" + std::to_string(picture));
+      return false;
+    }
+    std::vector<std::string> pictures;
+  };
+  const TPlayers& figure = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(other));
+  const auto drawn = [&figure] {
+    TLooks sink;
+    const_cast<TPlayers&>(figure).DrawLayers(sink, kNoFrame);
+    return sink.pictures;
+  };
+  const std::vector<std::string> own = drawn();
+  ASSERT_FALSE(own.empty());
+  const auto tick = [this] {
+    if (game.TimersSeenMs() >= peerNow) peerNow += 100;
+  };
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return figure.TransformNpcId == peer::kDemoTransformNpc;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> transformed = drawn();
+  EXPECT_NE(transformed, own);
+  EXPECT_EQ(figure.BodyType, 0);
+  THuman npc(-2);
+  npc.LoadNpcLook(peer::kDemoTransformNpc);
+  EXPECT_EQ(figure.BodyLook, npc.BodyLook);
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return figure.TransformNpcId == 0;
+      },
+      5000));
+  EXPECT_EQ(drawn(), own);
+  ASSERT_TRUE(TalkMsgForm);
+  ASSERT_TRUE(RunUntil([&figure] {
+    for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+      if (message.Text.find(figure.Name + "回復HP:"_b5 + std::to_string(peer::kDemoHealHp)) !=
+          std::string::npos)
+        return true;
+    return false;
+  }));
 }

@@ -197,9 +197,16 @@ inline constexpr int32_t kDemoActivityStamp = 20260101;
 inline constexpr uint16_t kDemoCopyScene = 61501;
 std::string DemoActivityList();
 
-// The player state at entry: two timed effects (66/1), the clover on (5/15) and the extra
-// spaces opened (23/136 kind 5).
+// The player state at entry: two timed effects (66/1), the clover on (5/15), the extra
+// spaces opened (23/136 kind 5), the name and number tables (1/31, 1/32) and the role model
+// of another (5/12); on the loop the transformed other takes the sample NPC's look (5/5) on
+// odd steps and its own back on even ones, healed (23/37) as it turns back.
 void AddPlayerStateRules(TDemoScript& script);
+inline constexpr int kDemoTransformed = 7;
+inline constexpr int kDemoRoleModelOther = 4;
+inline constexpr uint16_t kDemoTransformNpc = 15001;  // the sample's first transformation look
+inline constexpr int32_t kDemoHealHp = 120;
+inline constexpr uint16_t kDemoHealSp = 30;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

@@ -1,0 +1,51 @@
+#pragma once
+// What the figure data messages use of the features built above the figures: the cut-scene
+// player, the fight's tables, the friends list, the item table and the bag, the stall and
+// book windows, the recipe table. Each owner fills its entries from its install function;
+// an empty entry answers the default noted.
+#include <cstdint>
+#include <functional>
+
+#include "support/seam_calls.h"
+
+struct TFigureDataNeighbours {
+  // Starts the film "sty\<number>.sty" in the client's own cut-scene mode (nothing).
+  std::function<void(int32_t filmNumber)> PlayCutScene;
+  // The star-sky show runs, which holds films back (false).
+  std::function<bool()> StarShowRunning;
+  // A fighter of the local player's side took HP (code 25) or SP (code 26) (nothing).
+  std::function<void(int32_t id, uint8_t code, int32_t value)> FightSideAttr;
+  // A listed player's level changed: the friends list and the team window follow (nothing).
+  std::function<void(int32_t id, int32_t level)> PlayerLevelChanged;
+  // The character window's ability-point buttons follow the player's body (nothing).
+  std::function<void()> RefreshAbilityButtons;
+  // Whether an item is a book the bookcase takes (false).
+  std::function<bool(uint16_t itemId)> IsBookItem;
+  // The bookcase (false) or book desk (true) window shows its slots anew (nothing).
+  std::function<void(bool desk)> BooksChanged;
+  // The bag slot's utensil-stall price (nothing); every bag thing's utensil-stall mark
+  // cleared (nothing).
+  std::function<void(uint8_t slot, int32_t price)> SetUtensilStallPrice;
+  std::function<void()> ClearUtensilStallMarks;
+  // The utensil-stall window: its price boxes locked and the window hidden once the stall
+  // opened; emptied once it closed (nothing).
+  std::function<void()> UtensilStallOpened;
+  std::function<void()> UtensilStallEmptied;
+  // The seller whose utensil stall the buy window shows (0: the window is not open), and
+  // closing that window (nothing).
+  std::function<int32_t()> UtensilBuyWindowSeller;
+  std::function<void()> CloseUtensilBuyWindow;
+  // The recipe's product (0 none) where both ids are known items and the recipe exists;
+  // false when refused (false).
+  std::function<bool(uint16_t recipeId, uint16_t productId)> SetRecipeProduct;
+  // The home's furniture: the item of record 1..130 (0 none) and whether the player stands
+  // in its own home (false).
+  std::function<uint16_t(int index)> HomeFurnitureItem;
+  std::function<bool()> InOwnHome;
+  // The item table's tool kind, workbench bit and maid look code of an item (0).
+  std::function<int(uint16_t itemId)> ToolKind;
+  std::function<int(uint16_t itemId)> WorkbenchBit;
+  std::function<int(uint16_t itemId)> MaidLookCode;
+};
+
+extern TFigureDataNeighbours FigureDataNeighbours;

@@ -1,0 +1,566 @@
+// The server-fed figure data: transformations and event flags, ridden pets, the listed
+// players' values, the name and number tables, listed players' attributes, utensil stalls,
+// pet training, the client's own films, the voting page, the recipes' products, the vehicle
+// seats and the countdowns.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "characters/FigureDataMessages.h"
+#include "characters/FigureDataNeighbours.h"
+#include "characters/WorldPKManage.h"
+#include "characters/WorldPlayerNeighbours.h"
+#include "characters/figure_fixture.h"
+#include "common/scoped_env.h"
+#include "common/scoped_global.h"
+#include "common/temp_folder.h"
+#include "common/web_page_recorder.h"
+#include "net/DZ_Connect.h"
+#include "shell/DZ_Ctrl.h"
+#include "support/big5_literal.h"
+#include "world/GameFunctions.h"
+#include "world/MapNeighbours.h"
+
+namespace {
+
+using testing_support::FigureTest;
+using testing_support::HexBytes;
+using testing_support::ScopedGlobal;
+
+constexpr int32_t kOwnId = 500;              // F4010000
+constexpr int32_t kListedId = 0x01020304;    // listed and in the scene: 04030201
+constexpr int32_t kFarId = 0x0A0B0C0D;       // listed elsewhere: 0D0C0B0A
+constexpr uint16_t kLookNpc = 20500;         // 1450
+constexpr uint16_t kSecondLookNpc = 20501;   // 1550
+constexpr uint16_t kFixedFacingNpc = 20502;  // its own weapons: byte 83 set
+constexpr uint16_t kWeapon = 30001;
+
+std::string S(std::string_view text) {
+  return std::string(text);
+}
+
+class FigureDataTest : public FigureTest {
+ protected:
+  FigureDataTest() {
+    TNpcRecord look = testing_support::NpcRecord(kLookNpc, 0, 0);
+    look.PictureNumber = 1042;
+    look.LookNumbers = {111222333, 444555666, 777888999, 123456789};
+    TNpcRecord second = testing_support::NpcRecord(kSecondLookNpc, 0, 0);
+    second.PictureNumber = 1043;
+    TNpcRecord fixed = testing_support::NpcRecord(kFixedFacingNpc, 0, 0);
+    fixed.DirectionScheme = 1;
+    npcTable_.Load(datwriters::MakeNpcDat({look, second, fixed}));
+    FNpc = &npcTable_;
+    CreateHumManage();
+    player_->Id = kOwnId;
+    player_->Name = "Ann";
+    List(kListedId);
+    List(kFarId);
+    figure_ = SceneHuman(g_HumManage->AddWorldFigure(kListedId));
+    figure_->Name = "Bob";
+    WorldItemFacts.EquipSlot = [](uint16_t item) -> uint8_t { return item == kWeapon ? 3 : 2; };
+    WorldItemFacts.Looks = [](uint16_t item, uint8_t body) {
+      return std::array<uint32_t, 4>{item, item, item, 900000000u + body};
+    };
+    WorldPlayerNeighbours.AddTalkMsg = [this](int32_t, const std::string& text, uint8_t kind) {
+      chat_.push_back(std::to_string(int{kind}) + " " + text);
+    };
+    FigureDataNeighbours.PlayCutScene = [this](int32_t film) { films_.push_back(film); };
+    InstallFigureDataMessages(connect_);
+  }
+  ~FigureDataTest() override {
+    WHumManage->ClearAll();
+    FreeHumManage();
+  }
+  static void List(int32_t id) {
+    TJoinRecord record{};
+    record.Id = id;
+    record.Name = "L";
+    WHumManage->AddFromRecord(record);
+  }
+  void Dispatch(const std::string& hex) {
+    const std::string bytes = HexBytes(hex);
+    connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
+  }
+  TPlayer& Player() { return *player_; }
+
+  TFNpc npcTable_;
+  TFConnect connect_;
+  TPlayers* figure_ = nullptr;
+  std::vector<std::string> chat_;
+  std::vector<int32_t> films_;
+  ScopedGlobal<TWorldItemFacts> facts_{WorldItemFacts};
+  ScopedGlobal<TWorldPlayerNeighbours> world_{WorldPlayerNeighbours};
+  ScopedGlobal<TFigureDataNeighbours> data_{FigureDataNeighbours};
+  ScopedGlobal<TFCtrl*> ctrlGlobal_{FCtrl, nullptr};
+};
+
+TEST_F(FigureDataTest, ATransformKeepsTheOwnLookOnceAndGivesItBack) {
+  THuman& f = *figure_;
+  f.BodyType = 2;
+  f.BodyLook = 7;
+  f.LookPattern.fill(3);
+  f.Equip[3].ItemId = kWeapon;
+  Dispatch("05 05 04030201 1450");
+  EXPECT_EQ(f.TransformNpcId, kLookNpc);
+  EXPECT_EQ(f.BodyType, 0);
+  EXPECT_EQ(f.BodyLook, 42);
+  EXPECT_EQ(f.KeptBodyType, 2);
+  EXPECT_EQ(f.KeptBodyLook, 7);
+  EXPECT_EQ(f.LookPattern2[0], 3);
+  EXPECT_EQ(PoseGroup(f.Frame), 8);
+  // The NPC's looks, with the weapon's fourth group for the kept body in group 4.
+  EXPECT_EQ(f.LookPattern[0], 1);
+  EXPECT_EQ(f.LookPattern[27], 9);
+  EXPECT_EQ(f.LookPattern[35], 9);
+  const std::array<uint8_t, 45> npcLook = f.LookPattern;
+  // A second transform keeps what the first saved.
+  Dispatch("05 05 04030201 1550");
+  EXPECT_EQ(f.TransformNpcId, kSecondLookNpc);
+  EXPECT_EQ(f.KeptBodyType, 2);
+  EXPECT_EQ(f.LookPattern2[0], 3);
+  EXPECT_NE(f.LookPattern, npcLook);
+  // Back: the own look, the saved block reset.
+  Dispatch("05 05 04030201 0000");
+  EXPECT_EQ(f.TransformNpcId, 0);
+  EXPECT_EQ(f.BodyType, 2);
+  EXPECT_EQ(f.BodyLook, 7);
+  EXPECT_EQ(f.KeptBodyType, 0);
+  EXPECT_EQ(f.KeptBodyLook, 0);
+  for (uint8_t digit : f.LookPattern2) EXPECT_EQ(digit, 4);
+}
+
+TEST_F(FigureDataTest, AnNpcIdZeroForAnUntransformedFigureStillResetsTheSavedLook) {
+  TPlayer& p = Player();
+  p.BodyType = 1;
+  p.KeptBodyType = 3;
+  p.KeptBodyLook = 9;
+  p.LookPattern2.fill(7);
+  Dispatch("05 05 F4010000 0000");
+  EXPECT_EQ(p.BodyType, 1);
+  EXPECT_EQ(p.KeptBodyType, 0);
+  EXPECT_EQ(p.KeptBodyLook, 0);
+  for (uint8_t digit : p.LookPattern2) EXPECT_EQ(digit, 4);
+}
+
+TEST_F(FigureDataTest, AnNpcThatKeepsItsOwnWeaponsTakesNoWeaponLook) {
+  THuman& f = *figure_;
+  f.BodyType = 2;
+  f.Equip[3].ItemId = kWeapon;
+  Dispatch("05 05 04030201 1650");
+  THuman plain(-2);
+  plain.LoadNpcLook(kFixedFacingNpc);
+  EXPECT_EQ(f.LookPattern, plain.LookPattern);
+  EXPECT_NE(f.LookPattern[27], 9);
+}
+
+TEST_F(FigureDataTest, ListsSkipStrangersAndStopAtACutRecord) {
+  // A stranger, the figure, the player, then a cut record.
+  Dispatch("05 05 11111111 1450 04030201 1450 F4010000 1550 0D0C0B");
+  EXPECT_EQ(figure_->TransformNpcId, kLookNpc);
+  EXPECT_EQ(Player().TransformNpcId, kSecondLookNpc);
+  const struct {
+    std::string message;
+    uint8_t a, b;  // the figure's flags after it
+  } cases[] = {
+      {"05 13 04030201 07", 1, 0},
+      {"05 14 04030201 01", 1, 1},
+      {"05 13 04030201 00 F4010000 02", 0, 1},
+      {"05 14 04030201", 0, 1},  // cut: nothing
+  };
+  for (const auto& c : cases) {
+    Dispatch(c.message);
+    EXPECT_EQ(figure_->EventFlagA, c.a) << c.message;
+    EXPECT_EQ(figure_->EventFlagB, c.b) << c.message;
+  }
+  EXPECT_EQ(Player().EventFlagA, 1);
+}
+
+TEST_F(FigureDataTest, RiddenPetsTakeTheirRiderAndSlotFiveEndsTheList) {
+  // Slot 2 under the figure, then slot 5 ends the list before the player's record.
+  std::string record = "02 04030201 1450";
+  for (int s = 1; s <= 6; ++s) record += " 0" + std::to_string(s) + "00 0900";
+  Dispatch("17 74 " + record + " 05 F4010000 1450" + std::string(48, '0') + " 01 F4010000 1450" +
+           std::string(48, '0'));
+  EXPECT_EQ(figure_->RidingPet, 1);
+  EXPECT_EQ(figure_->RiddenPetSlot, 2);
+  const TFollowNpc* pet = figure_->Pet(2);
+  ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(pet->Id, kLookNpc);
+  EXPECT_EQ(pet->OwnerId, kListedId);
+  EXPECT_EQ(pet->Equip[6].ItemId, 6);
+  EXPECT_EQ(pet->Equip[6].Attr7, 9);
+  EXPECT_EQ(Player().RidingPet, 0);
+}
+
+TEST_F(FigureDataTest, ListedValuesReachTheEntryAndTheFigureOrThePlayer) {
+  Dispatch("5C 04030201 01");
+  EXPECT_EQ(WHumManage->FindById(kListedId)->DisplayByte, 1);
+  EXPECT_EQ(figure_->DisplayByte, 1);
+  Dispatch("25 07 04030201 3412");
+  Dispatch("25 08 0D0C0B0A 09");
+  Dispatch("25 07 F4010000 0200");
+  Dispatch("25 08 11111111 05");  // nobody: nothing
+  EXPECT_EQ(WHumManage->FindById(kListedId)->ArenaValueA, 0x1234);
+  EXPECT_EQ(figure_->ArenaValueA, 0x1234);
+  EXPECT_EQ(WHumManage->FindById(kFarId)->ArenaValueB, 9);
+  EXPECT_EQ(Player().ArenaValueA, 2);
+  EXPECT_EQ(WHumManage->FindById(kOwnId), nullptr);
+}
+
+TEST_F(FigureDataTest, NameAndNumberTablesReadOnlyWholeRecords) {
+  std::string named = "0700 03 414243" + std::string(2 * 59, '0');
+  Dispatch("01 1F 05 " + named);  // five named, one there
+  ASSERT_EQ(g_HumManage->NameTable.size(), 1u);
+  EXPECT_EQ(g_HumManage->NameOfKey(7), "ABC");
+  EXPECT_EQ(g_HumManage->NameOfKey(8), "");
+  Dispatch("01 20 03000000 01000000 02000000");
+  EXPECT_EQ(g_HumManage->IntTable, (std::vector<int32_t>{1, 2}));
+  Dispatch("01 20 FFFFFFFF 01000000");
+  EXPECT_TRUE(g_HumManage->IntTable.empty());
+}
+
+TEST_F(FigureDataTest, ListedAttributesTakeTheirSignAndTellTheFightAndTheFriends) {
+  std::vector<std::string> told;
+  FigureDataNeighbours.FightSideAttr = [&told](int32_t, uint8_t code, int32_t value) {
+    told.push_back("fight " + std::to_string(code) + " " + std::to_string(value));
+  };
+  FigureDataNeighbours.PlayerLevelChanged = [&told](int32_t, int32_t level) {
+    told.push_back("level " + std::to_string(level));
+  };
+  Dispatch("08 03 04030201 30 02 05000000 00000000");
+  EXPECT_EQ(WHumManage->FindById(kListedId)->HpBonus, -5);
+  Dispatch("08 03 04030201 23 01 0C000000 00000000");
+  Player().InFight = 2;
+  Dispatch("08 03 04030201 19 01 2C010000 00000000");
+  Dispatch("08 03 11111111 19 01 2C010000 00000000");  // not listed
+  EXPECT_EQ(WHumManage->FindById(kListedId)->Hp, 300);
+  EXPECT_EQ(told, (std::vector<std::string>{"level 12", "fight 25 300"}));
+}
+
+TEST_F(FigureDataTest, UtensilStallsOpenShowAndClose) {
+  std::vector<std::string> steps;
+  FigureDataNeighbours.SetUtensilStallPrice = [&steps](uint8_t slot, int32_t price) {
+    steps.push_back("price " + std::to_string(slot) + " " + std::to_string(price));
+  };
+  FigureDataNeighbours.UtensilStallOpened = [&steps] { steps.push_back("opened"); };
+  FigureDataNeighbours.UtensilStallEmptied = [&steps] { steps.push_back("emptied"); };
+  FigureDataNeighbours.ClearUtensilStallMarks = [&steps] { steps.push_back("marks"); };
+  FigureDataNeighbours.CloseUtensilBuyWindow = [&steps] { steps.push_back("buy closed"); };
+  int32_t viewed = 0;
+  FigureDataNeighbours.UtensilBuyWindowSeller = [&viewed] { return viewed; };
+  // Slot 0 and 51 are no bag slots; the cut last record is no record.
+  Dispatch("17 82 03 414243 02 05 64000000 00 01000000 33 01000000 06 0200");
+  EXPECT_EQ(steps, (std::vector<std::string>{"price 5 100", "opened"}));
+  EXPECT_EQ(Player().UtensilStall, 1);
+  EXPECT_EQ(Player().StallTitle, "ABC");
+  Dispatch("17 83 04030201 02 5859 01 11111111 01 5A 01 0D0C");
+  EXPECT_EQ(figure_->UtensilStall, 1);
+  EXPECT_EQ(figure_->StallTitle, "XY");
+  // Closed with no buy window on that seller: only the figure changes.
+  steps.clear();
+  notices.clear();
+  Dispatch("17 84 04030201");
+  EXPECT_EQ(figure_->UtensilStall, 0);
+  EXPECT_TRUE(steps.empty());
+  EXPECT_TRUE(notices.empty());
+  figure_->StartUtensilStall("XY", 1);
+  viewed = kListedId;
+  Dispatch("17 84 04030201");
+  EXPECT_EQ(steps, std::vector<std::string>{"buy closed"});
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].Text, S("對方已經收攤"_b5));
+  steps.clear();
+  Dispatch("17 84 F4010000");
+  EXPECT_EQ(steps, (std::vector<std::string>{"emptied", "marks"}));
+  EXPECT_EQ(Player().UtensilStall, 0);
+}
+
+TEST_F(FigureDataTest, TrainingKinds) {
+  TFollowNpc& pet = OwnPet(2, kLookNpc);
+  Player().CurPetSlot = 2;
+  const struct {
+    std::string message;
+    std::string notice;
+  } cases[] = {
+      {"17 A2 02 05 01", ""},
+      {"17 A2 03 02 06 00", ""},
+      {"17 A2 03 09 06 01", ""},  // no pet slot 9
+      {"17 A2 07 10 2A", ""},
+      {"17 A2 08", S("寵物訓練中，不可執行此功能"_b5)},
+      {"17 A2 01 F4010000 02", S("訓練已結束"_b5)},
+      {"17 A2 0A", ""},
+  };
+  for (const auto& c : cases) {
+    notices.clear();
+    Dispatch(c.message);
+    EXPECT_EQ(notices.empty() ? "" : notices[0].Text, c.notice) << c.message;
+  }
+  EXPECT_EQ(Player().TrainState, 5);
+  EXPECT_EQ(pet.TrainState, 0) << "the training's end resets the current pet";
+  EXPECT_EQ(Player().TrainBytes[0x10], 0x2A);
+  Dispatch("17 A2 04");
+  EXPECT_EQ(Player().TrainState, 0);
+  std::string table = "17 A2 06";
+  for (int i = 0; i < 51; ++i) table += " 0B";
+  Dispatch(table);
+  EXPECT_EQ(Player().Table51[50], 11);
+  EXPECT_EQ(Player().Table51Kind, 6);
+  Dispatch("17 A2 09 02 1450");
+  EXPECT_EQ(pet.TrainLookNpc, kLookNpc);
+  EXPECT_EQ(pet.LookPattern[0], 1);
+}
+
+TEST_F(FigureDataTest, OwnFilmsPlayOnlyForOneToEightAndWhenNothingHoldsThemBack) {
+  TFCtrl ctrl;
+  FCtrl = &ctrl;
+  for (const char* n : {"00", "09", "FF"}) Dispatch(std::string("17 97 ") + n);
+  EXPECT_TRUE(films_.empty());
+  Dispatch("17 97 01");
+  Dispatch("17 97 08");
+  EXPECT_EQ(films_, (std::vector<int32_t>{15010, 25143}));
+  films_.clear();
+  for (const uint8_t mode : {1, 3, 4}) {
+    ctrl.MovieMode = mode;
+    Dispatch("17 97 02");
+  }
+  ctrl.MovieMode = 0;
+  Player().InFight = 2;
+  Dispatch("17 97 02");
+  EXPECT_TRUE(films_.empty());
+  EXPECT_EQ(ctrl.MovieMode, 0);
+}
+
+TEST_F(FigureDataTest, TheVotingPageOpensOnlyFromItsSetting) {
+  testing_support::WebPageRecorder pages;
+  {
+    testing_support::ScopedEnv unset("CLIENT_VOTE_HOST", std::optional<std::string>());
+    Dispatch("17 91");
+  }
+  EXPECT_TRUE(pages.urls.empty());
+  {
+    testing_support::ScopedEnv hostile("CLIENT_VOTE_HOST", "x.example;rm -rf /");
+    Dispatch("17 91");
+  }
+  EXPECT_TRUE(pages.urls.empty());
+  testing_support::ScopedEnv set("CLIENT_VOTE_HOST", "https://vote.example");
+  Dispatch("17 91");
+  EXPECT_EQ(pages.urls, std::vector<std::string>{"https://vote.example/"});
+}
+
+TEST_F(FigureDataTest, RecipeProductsGoPairByPairWhileRecordsRemain) {
+  std::vector<std::string> set;
+  FigureDataNeighbours.SetRecipeProduct = [&set](uint16_t recipe, uint16_t product) {
+    set.push_back(std::to_string(recipe) + ">" + std::to_string(product));
+    return true;
+  };
+  Dispatch("29 01 01 05 0100 0200 0300 0400 0500");  // five named, two whole
+  Dispatch("29 01 02 01 0700 0800");                 // mode 2: one of two named
+  Dispatch("29 01 03 01 0900");                      // no such mode
+  EXPECT_EQ(set, (std::vector<std::string>{"1>2", "3>4", "7>0"}));
+}
+
+TEST_F(FigureDataTest, RoleModelAndBooks) {
+  std::vector<bool> changed;
+  FigureDataNeighbours.IsBookItem = [](uint16_t item) { return item == 0x4E20; };
+  FigureDataNeighbours.BooksChanged = [&changed](bool desk) { changed.push_back(desk); };
+  Dispatch("05 0D 03 204E");
+  Dispatch("05 18 0A 204E");
+  Dispatch("05 0D 0B 204E");  // no slot 11
+  Dispatch("05 0D 04 214E");  // no book
+  Dispatch("05 0D 03 0000");  // taken off
+  EXPECT_EQ(Player().BookDesk[10], 0x4E20);
+  EXPECT_EQ(Player().Bookcase[3], 0);
+  EXPECT_EQ(Player().Bookcase[4], 0);
+  EXPECT_EQ(changed, (std::vector<bool>{false, true, false}));
+  int body = 0;
+  int look = 0;
+  ASSERT_EQ(RoleModelLook(3, body, look), 0);
+  Dispatch("05 0C 04030201 03");
+  EXPECT_EQ(figure_->BodyType, body);
+  EXPECT_EQ(figure_->BodyLook, look);
+  EXPECT_EQ(WHumManage->FindById(kListedId)->BodyType, body);
+  Dispatch("05 0C 04030201 63");  // no such model
+  EXPECT_EQ(figure_->BodyType, body);
+}
+
+TEST(VehicleSeats, SeatOfPassengerByKindLayoutAndFrame) {
+  const uint8_t four[8][4] = {{0, 1, 2, 3}, {1, 3, 0, 2}, {1, 3, 0, 2}, {3, 1, 2, 0},
+                              {3, 2, 1, 0}, {2, 3, 0, 1}, {2, 0, 3, 1}, {0, 2, 1, 3}};
+  for (int f = 46; f <= 53; ++f)
+    for (int step = 1; step <= 4; ++step)
+      EXPECT_EQ(SeatOfPassenger(static_cast<uint8_t>(f), 0, 11, step, 0), four[f - 46][step - 1])
+          << f << " " << step;
+  EXPECT_EQ(SeatOfPassenger(54, 0, 11, 1, 0), 0);
+  const struct {
+    uint8_t frame, own, kind;
+    int step;
+    uint8_t layout, seat;
+  } cases[] = {
+      {22, 0, 1, 1, 0, 1},  {22, 0, 1, 2, 0, 0},  {24, 0, 1, 1, 0, 0},  {24, 0, 1, 2, 0, 1},
+      {47, 0, 3, 1, 0, 1},  {51, 0, 3, 2, 0, 1},  {0, 50, 7, 1, 0, 1},  {0, 48, 7, 1, 0, 0},
+      {0, 48, 7, 3, 0, 0},  {22, 0, 2, 1, 0, 0},  {22, 0, 30, 1, 2, 1}, {22, 0, 30, 1, 0, 0},
+      {46, 0, 30, 4, 5, 3}, {22, 0, 15, 1, 2, 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SeatOfPassenger(c.frame, c.own, c.kind, c.step, c.layout), c.seat)
+        << int{c.kind} << " " << int{c.frame} << " " << c.step;
+  EXPECT_FALSE(IsSeatVehicle(48006));
+  EXPECT_FALSE(IsSeatVehicle(48034));
+  EXPECT_TRUE(IsSeatVehicle(48007));
+}
+
+TEST_F(FigureDataTest, TheWorldPkListFindsAndCopiesItsPlayers) {
+  TWorldPKManage list;
+  EXPECT_EQ(list.IndexOfId(kListedId), 0);
+  EXPECT_EQ(list.Entry(0), nullptr);
+  EXPECT_EQ(list.Entry(101), nullptr);
+  TWorldPKPlayers& listed = *list.Entry(100);
+  EXPECT_EQ(listed.Kind, kKindOtherPlayer);
+  EXPECT_EQ(listed.Pet(1)->Shown, 0);
+  listed.Id = kListedId;
+  listed.Name = "Rival";
+  listed.BodyType = 3;
+  listed.BodyLook = 2;
+  listed.Equip[2].ItemId = 77;
+  listed.LookPattern.fill(6);
+  EXPECT_EQ(list.IndexOfId(kListedId), 100);
+  THuman fighter(-2);
+  list.CopyToFigure(kFarId, fighter);
+  EXPECT_EQ(fighter.Id, 0) << "not listed: nothing";
+  list.CopyToFigure(kListedId, fighter);
+  EXPECT_EQ(fighter.Id, kListedId);
+  EXPECT_EQ(fighter.Kind, kKindPlayer);
+  EXPECT_EQ(fighter.BodyType, 3);
+  EXPECT_EQ(fighter.Name, "Rival");
+  EXPECT_EQ(fighter.Equip[2].ItemId, 77);
+  EXPECT_EQ(fighter.LookPattern[44], 6);
+  EXPECT_EQ(fighter.FigureHeight, 90);
+  // A transformed fighter keeps its body and wears its NPC's groups.
+  THuman transformed(-2);
+  transformed.TransformNpcId = kLookNpc;
+  list.CopyToFigure(kListedId, transformed);
+  EXPECT_EQ(transformed.BodyType, 0);
+  EXPECT_EQ(transformed.LookPattern[0], 1);
+  EXPECT_EQ(transformed.LookPattern[27], 6) << "group 4 only for NPCs that keep their weapons";
+}
+
+TEST_F(FigureDataTest, HomeUtensilTestsReadTheFurnitureOnce) {
+  // Records 1..4 hold a tool bench (tool kind 1, bit 1), a bench of bit 2 twice and a
+  // maid's cupboard; record 131 lies outside the home's list.
+  std::array<uint16_t, 132> furniture{};
+  furniture[1] = 100;
+  furniture[2] = 101;
+  furniture[3] = 102;
+  furniture[4] = 101;
+  furniture[131] = 103;
+  bool home = false;
+  FigureDataNeighbours.HomeFurnitureItem = [&furniture](int index) {
+    return furniture[static_cast<size_t>(index)];
+  };
+  FigureDataNeighbours.InOwnHome = [&home] { return home; };
+  FigureDataNeighbours.ToolKind = [](uint16_t item) { return item == 100 || item == 103 ? 1 : 0; };
+  FigureDataNeighbours.WorkbenchBit = [](uint16_t item) {
+    return item == 100 ? 1 : item == 101 ? 2 : item == 103 ? 8 : 0;
+  };
+  FigureDataNeighbours.MaidLookCode = [](uint16_t item) { return item == 102 ? 4 : 0; };
+  TPlayer& p = Player();
+  EXPECT_FALSE(p.HasToolUtensil()) << "not at home";
+  home = true;
+  EXPECT_TRUE(p.HasToolUtensil());
+  EXPECT_TRUE(p.HasHomeUtensilOfKind());
+  p.Equip[3].ItemId = 100;
+  EXPECT_EQ(p.HandToolKind(), 1);
+  p.CollectHomeUtensilFlags();
+  EXPECT_EQ(p.WorkbenchBits, 3);
+  furniture[2] = 103;
+  p.CollectHomeUtensilFlags();
+  EXPECT_EQ(p.WorkbenchBits, 3) << "once per home load";
+  p.ResetForScene();
+  p.CollectHomeUtensilFlags();
+  EXPECT_EQ(p.WorkbenchBits, 11);
+  furniture.fill(0);
+  EXPECT_FALSE(p.HasToolUtensil());
+  EXPECT_FALSE(p.HasHomeUtensilOfKind());
+}
+
+TEST(FigureIds, Groups) {
+  for (int32_t id : {19052, 19058, 19061, 19069, 19071}) EXPECT_TRUE(IsNpcGroupA(id)) << id;
+  for (int32_t id : {19053, 19062, 19072}) EXPECT_FALSE(IsNpcGroupA(id)) << id;
+  for (int32_t id : {18061, 18063, 18068, 18072}) EXPECT_TRUE(IsNpcGroupB(id)) << id;
+  for (int32_t id : {18062, 18067, 18073}) EXPECT_FALSE(IsNpcGroupB(id)) << id;
+}
+
+TEST_F(FigureDataTest, TheNewYearCountdownSaysEachSecondAndEndsWithItsFilm) {
+  TFCtrl ctrl;
+  FCtrl = &ctrl;
+  TPlayer& p = Player();
+  p.CountdownRunning = 1;
+  p.CountdownValue = 2;
+  uint32_t now = 10000;
+  TickNewYear(now);  // taken up
+  TickNewYear(now += 999);
+  EXPECT_EQ(p.CountdownValue, 2);
+  TickNewYear(now += 1);
+  TickNewYear(now += 1000);
+  EXPECT_EQ(chat_, (std::vector<std::string>{"255 " + S("倒數1秒"_b5),
+                                             "255 " + S("恭祝各位玩家2018年新年快樂！！"_b5)}));
+  EXPECT_TRUE(films_.empty());
+  TickNewYear(now += 1000);
+  EXPECT_EQ(p.CountdownRunning, 0);
+  EXPECT_EQ(films_, std::vector<int32_t>{25143});
+}
+
+TEST_F(FigureDataTest, TheCastleCountdownRunsOutOfFightsInSiegeScenes) {
+  TPlayer& p = Player();
+  bool siege = false;
+  FigureNeighbours.IsSiegeScene = [&siege](uint16_t) { return siege; };
+  p.CastleCounter = 3;
+  TickCastleCountdown(p, 1000);
+  EXPECT_EQ(p.CastleCounting, 0) << "outside a siege scene";
+  siege = true;
+  TickCastleCountdown(p, 1000);
+  EXPECT_EQ(p.CastleCounting, 1);
+  TickCastleCountdown(p, 2000);
+  TickCastleCountdown(p, 2500);
+  EXPECT_EQ(p.CastleCounter, 2);
+  p.InFight = 2;
+  TickCastleCountdown(p, 4000);
+  EXPECT_EQ(p.CastleCounting, 0);
+  EXPECT_EQ(p.CastleCounter, 2);
+}
+
+TEST_F(FigureDataTest, AutoFightChargesSkipOnceAndForgetTheirKindAtZero) {
+  TPlayer& p = Player();
+  p.AddAutoFightCharges(1, 250);
+  p.AddAutoFightCharges(1, 250);
+  EXPECT_EQ(p.AutoFightCharges, 255);
+  p.AutoFightCharges = 1;
+  p.AutoFightSkip = 1;
+  p.UseAutoFightCharge();
+  EXPECT_EQ(p.AutoFightSkip, 0);
+  EXPECT_EQ(p.AutoFightCharges, 1);
+  p.UseAutoFightCharge();
+  EXPECT_EQ(p.AutoFightCharges, 0);
+  EXPECT_EQ(p.AutoFightPillKind, 0);
+}
+
+TEST_F(FigureDataTest, CutMessagesChangeNothing) {
+  figure_->BodyType = 2;
+  g_HumManage->IntTable = {5};
+  for (const char* cut : {"05 0C 04030201", "17 84 0403", "5C 04030201", "25 07 04030201 34",
+                          "08 03 04030201 30 02 0500", "17 A2 09 02 14", "01 20 0200"}) {
+    Dispatch(cut);
+  }
+  EXPECT_EQ(figure_->BodyType, 2);
+  EXPECT_EQ(WHumManage->FindById(kListedId)->DisplayByte, 0);
+  EXPECT_EQ(figure_->ArenaValueA, 0);
+  EXPECT_EQ(WHumManage->FindById(kListedId)->HpBonus, 0);
+  EXPECT_EQ(g_HumManage->IntTable, std::vector<int32_t>{5});
+}
+
+}  // namespace
