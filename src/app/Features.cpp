@@ -10,6 +10,8 @@
 #include "characters/PoseMessages.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneEffectLinks.h"
+#include "fight/DZ_Command.h"
+#include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
@@ -18,6 +20,7 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
 #include "hud/MainScreen.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -242,6 +245,13 @@ void JoinFigureEffects() {
   };
 }
 
+// A fighter chosen by a double click becomes the chat bar's whisper target.
+void JoinFightCommandsToChat() {
+  FightCommandNeighbours.SetWhisperTarget = [](int32_t playerId) {
+    if (Se_InputBar) Se_InputBar->SetWhisperTarget(playerId);
+  };
+}
+
 // A fighting player's equipment light reaches its fighter on the field.
 void JoinFighterLights() {
   FigureNeighbours.LightFighter = [](int32_t playerId, uint8_t level) {
@@ -326,6 +336,8 @@ void InstallFeatures() {
   InstallLottery();
   InstallPets();
   InstallPlayerStateLinks();
+  InstallFightCommands();
+  JoinFightCommandsToChat();
 }
 
 void SetUpForm(TForm1& form) {
@@ -352,4 +364,5 @@ void SetUpForm(TForm1& form) {
   SetUpChat(form);
   SetUpTaskWindows(form);
   SetUpPlayerStates(form);
+  SetUpFightCommands(form);
 }

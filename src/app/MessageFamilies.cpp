@@ -15,6 +15,7 @@
 #include "characters/WalkMessages.h"
 #include "characters/WorldListMessages.h"
 #include "characters/WorldNotices.h"
+#include "fight/DZ_Command.h"
 #include "fight/FightMessages.h"
 #include "hud/ChatMessages.h"
 #include "hud/MainScreen.h"
@@ -48,6 +49,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRoleMessages(connect);
   InstallSceneMessages(connect);
   InstallFightMessages(connect);
+  InstallCommandMessages(connect);
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
   InstallEquipMessages(connect);
