@@ -27,6 +27,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,      WriteItemWindowFiles,
     WriteCountBoxFiles,    WriteChatFiles,      WriteRideFiles,       WriteButtonBarFiles,
     WriteTaskFiles,        WriteMissionFiles,   WritePetFiles,        WriteGroundFiles,
+    WriteCommandBarFiles,
 };
 
 }  // namespace
