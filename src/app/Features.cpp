@@ -10,6 +10,8 @@
 #include "characters/PoseMessages.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneEffectLinks.h"
+#include "fight/CommandNeighbours.h"
+#include "fight/DZ_Command.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
@@ -20,6 +22,7 @@
 #include "hud/HudNeighbours.h"
 #include "hud/MainScreen.h"
 #include "hud/Screenshot.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -252,6 +255,13 @@ void JoinFigureEffects() {
   };
 }
 
+// A fighter chosen by a double click becomes the chat bar's whisper target.
+void JoinFightCommandsToChat() {
+  FightCommandNeighbours.SetWhisperTarget = [](int32_t playerId) {
+    if (Se_InputBar) Se_InputBar->SetWhisperTarget(playerId);
+  };
+}
+
 // A fighting player's equipment light reaches its fighter on the field.
 void JoinFighterLights() {
   FigureNeighbours.LightFighter = [](int32_t playerId, uint8_t level) {
@@ -343,6 +353,8 @@ void InstallFeatures() {
   InstallPlierWindow();
   InstallRefillMenu();
   InstallCapsuleWindows();
+  InstallFightCommands();
+  JoinFightCommandsToChat();
 }
 
 void SetUpForm(TForm1& form) {
@@ -373,4 +385,5 @@ void SetUpForm(TForm1& form) {
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);
+  SetUpFightCommands(form);
 }

@@ -17,6 +17,7 @@
 #include "characters/WalkMessages.h"
 #include "characters/WorldListMessages.h"
 #include "characters/WorldNotices.h"
+#include "fight/DZ_Command.h"
 #include "fight/FightMessages.h"
 #include "hud/AutoPotions.h"
 #include "hud/ChatMessages.h"
@@ -57,6 +58,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRoleMessages(connect);
   InstallSceneMessages(connect);
   InstallFightMessages(connect);
+  InstallCommandMessages(connect);
   InstallOptionMessages(connect);
   InstallItemMessages(connect);
   InstallEquipMessages(connect);

@@ -16,6 +16,7 @@
 #include "characters/WalkNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
+#include "fight/CommandNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -165,6 +166,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"tests", false},              // what tests listen to; the program leaves it empty
       {"player state", true},        // timed effects, buffs and state notices
       {"trade safety lock", true},   // the lock windows and their answers
+      {"skill checks", false},       // whether a skill is usable now and learned
   };
   return kOwners;
 }
@@ -608,6 +610,20 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawFightHpBar, "fight");
     SEAM_ENTRY(CopyArenaPlayer, "organisation");
     SEAM_ENTRY(SiegeInCastle, "organisation");
+  }
+  {
+    const TFightCommandNeighbours& s = FightCommandNeighbours;
+    TStructCensus taken(census, "TFightCommandNeighbours", s);
+    SEAM_ENTRY(CheckSkillUsable, "skill checks");
+    SEAM_ENTRY(HasLearnedSkill, "skill checks");
+    SEAM_ENTRY(DefenderSupportClosed, "organisation");
+    SEAM_ENTRY(CastleCellHolds, "organisation");
+    SEAM_ENTRY(SiegeItemRefusal, "organisation");
+    SEAM_ENTRY(SetWhisperTarget, "chat");
+    SEAM_ENTRY(ShowStatusPet, "main screen");
+    SEAM_ENTRY(HideStatusWindow, "main screen");
+    SEAM_ENTRY(HideWorkWindows, "item windows");
+    SEAM_ENTRY(SoundPlayed, "tests");
   }
   {
     const TSceneNeighbours& s = SceneNeighbours;

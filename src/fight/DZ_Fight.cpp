@@ -13,6 +13,7 @@
 #include "fight/CH_MotionSkill.h"
 #include "fight/DZ_Attack.h"
 #include "fight/FightNeighbours.h"
+#include "fight/RE_BattleMainForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "net/DZ_BasicConnect.h"
@@ -300,6 +301,7 @@ TFightField::TFightField(uint8_t eventFightNumber) {
 
 TFightField::~TFightField() {
   ZeroLastShown();
+  if (RE_BattleMainForm) RE_BattleMainForm->Reset();
   Call(FightNeighbours.HideDeveloperPanels);
   if (Form1) {
     Form1->StillShown = 0;
@@ -311,7 +313,7 @@ TFightField::~TFightField() {
   // A spectator's state is already 0 when his watch ends: the manager still knows it.
   const bool watched = (g_Player && g_Player->InFight == kStateWatching) ||
                        (g_FightManage && g_FightManage->Spectating != 0);
-  if (!watched) Call(FightNeighbours.SetFightMode, uint8_t{0});
+  if (!watched) SlideCommandBar(0);
   SetCursor(0);
   if (!watched && AutoFight != 0 && g_Player) g_Player->UseAutoFightCharge();
   if (FCtrl) FCtrl->BattleScreen = 0;
@@ -665,12 +667,13 @@ void TFightManage::StartFight(uint8_t ground, uint8_t eventFight,
   g_FightField->FirstRound = 0;
   for (TFighterRecord& record : records) {
     if (g_Player && g_FightField) PlaceRecord(record, false);
+    if (record.Kind == 2 && g_Player && g_FightField) AddTeammate(*g_FightField, record.Id);
   }
   ClearOwnSideIcons();
   if (g_Player && g_Player->InFight == kStateWatching) {
     if (FCtrl) FCtrl->BattleScreen = 1;
   } else {
-    Call(FightNeighbours.SetFightMode, uint8_t{1});
+    SlideCommandBar(1);
   }
 }
 
@@ -707,6 +710,7 @@ void TFightManage::EndFightCleanup(int32_t id, uint16_t value) {
   if (g_FightField && IsFighting(g_Player->InFight)) {
     const int slot = g_FightField->FindFighter(id, kKindOtherPlayer);
     if (slot != 0) g_FightField->StartAction(slot, kLeaveAction);
+    if (slot != 0 && RE_BattleMainForm) RE_BattleMainForm->RemoveMember(static_cast<uint8_t>(slot));
   }
 }
 
@@ -749,7 +753,7 @@ void TFightManage::BattleModeReady() {
   if (g_Player && g_Player->InFight == kStateWatching) {
     Call(FightNeighbours.SetFightButtons, uint8_t{1});
   } else {
-    Call(FightNeighbours.SetFightMode, uint8_t{1});
+    SlideCommandBar(1);
   }
 }
 

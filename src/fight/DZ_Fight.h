@@ -342,6 +342,29 @@ class TFightHum : public THuman {
   // 53/4's pairs, kept as they came.
   std::vector<std::pair<uint16_t, uint16_t>> StatusPairs;
 
+  // Command input. The last command given, entry 1 for the player's own fighter and 2 for
+  // his pet (entry 0 unused): kind 1..3 skills of effect kind 10..12, 4 an item, 6 an
+  // untyped action, 7 a typed skill.
+  struct TLastCommand {
+    uint8_t Kind = 0;
+    uint8_t TargetSlot = 0;
+    uint16_t Id = 0;
+    uint16_t Extra = 0;
+  };
+  std::array<TLastCommand, 3> LastCommand{};
+  // Keep the fighter out of command input: 1..100, and 173 or 174.
+  uint8_t ActBlock = 0;
+  uint8_t ShapeCode = 0;
+  // The mount a riding player brings into the fight.
+  uint16_t MountId = 0;
+  uint8_t MountKind = 0;
+  std::array<uint8_t, kLookBytes> MountLook{};
+  // Takes the mount of a riding player, then the figure, then forgets the last commands.
+  void Assign(const THuman& source) override;
+  void ClearLastCommands();
+  // The acting fighter's command aimed at this fighter: checked, sent, input moved on.
+  void TargetClick(TFightHum& target);
+
  private:
   void StepTurning();
   void StepRecoil();
@@ -372,6 +395,34 @@ class TFightField {
   TFightField& operator=(const TFightField&) = delete;
 
   void LayoutCells();
+
+  // Command input of a round (52/1 opens it): who acts, its choice, the countdowns, and the
+  // lookups of fighters by player and pet ids (all 0 or null out of a fight).
+  void BeginCommandInput();
+  void TickCommandTimer();
+  void SetActingSlot(int slot);
+  TFightHum* GetActingFighter(TFightHum* fallback = nullptr) const;
+  int FindNextOwnFighter(int after) const;
+  void NextCommandSlot();
+  void EndCommandInput();
+  void ResetActingCommand();
+  void ChooseSkill(uint16_t actionId, uint8_t mode = 1);
+  void UseItem(uint16_t itemId, int bagSlot);
+  // True when the skill needs a crystal the bag lacks (refused, the bar back).
+  bool TakeElementCrystal(uint16_t actionId);
+  // 254 for no action, 255 for an empty actor, 0 when the check failed, else its answer.
+  uint8_t FitSkillToActor(uint16_t& actionId, uint8_t mode);
+  bool CanUseSkillNow(uint16_t skillId) const;
+  void RememberLastCommand(int actorSlot, int targetSlot, uint16_t skillId, uint16_t itemId);
+  // 1 the player's own fighter (kind 1), 2 a pet (kind 4), else 0.
+  int CommandOwnerKind(int slot) const;
+  int SlotOfPlayer(int32_t id) const;
+  int SlotOfPet(int32_t id, int32_t ownerId) const;
+  int SlotOfOwnersPet(int32_t ownerId) const;
+  TFightHum* FighterById(int32_t id, int32_t ownerId) const;
+  // The n-th living fighter of a side in slot order; 0 when none.
+  int FindNthLiving(uint8_t side, int n) const;
+  void OfferWhisper(const TFightHum& fighter);
   // The cell of a row and column 1..4; null outside the grid.
   TCell* Cell(int row, int column);
   // The slot standing on a cell, 0 when empty or outside.
@@ -547,6 +598,10 @@ class TFightManage {
   // The field and the flags given up without fades (the client reset).
   void Reset();
 
+  // A left click and a double click on the battle view: the fighter under the mouse is the
+  // acting fighter's target; without one the command bar takes the click.
+  void ClickFighter();
+  void DoubleClickFighter();
   void SetTarget(int slot);
   // The panel of the target fighter while a command may be given (or while watching).
   void DrawTargetInfoOfTarget(const TDrawTarget& back);
@@ -565,6 +620,9 @@ class TFightManage {
   uint16_t RequestSceneIndex = 0;
   uint8_t RequestKind = 0;
   uint8_t Spectating = 0;
+  // The kind of the last command of the player's fighter (1) and of his pet (2), which
+  // auto-fight repeats.
+  std::array<uint8_t, 3> LastCommandKind{};
   uint8_t Outcome = 0;
   // Set when the local player's fighter left the field; the fade back to the map clears it.
   uint8_t LeaveFlag = 0;

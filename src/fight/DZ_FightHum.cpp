@@ -409,6 +409,7 @@ void TFightField::AddNumber(TFightHum& fighter, std::string text, uint8_t kind, 
 }
 
 void TFightField::AttackTick() {
+  TickCommandTimer();
   if (Due(AttackTickTime, kAttackFrameMs)) {
     AttackFrame = static_cast<uint8_t>((AttackFrame + 1) % 4);
     AttackTickTime = Tick();

@@ -39,6 +39,7 @@
 #include "eventwriters/sample_task_giver.h"
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
+#include "fight/RE_BattleMainForm.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
@@ -958,6 +959,71 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
   EXPECT_EQ(form->StillShown, 0);
   EXPECT_EQ(g_FightManage->GetOutcome(), 1);
+}
+
+// The meadow fight fought by hand: 52/1 opens the ring around the player's fighter, a click
+// on a wolf sends its plain attack, the server plays the round and reopens input after the
+// playback, and the ring's escape takes the player back to the town.
+TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  ASSERT_TRUE(RunUntil([] { return g_FightField && g_FightField->ActingSlot == 1; }));
+  ASSERT_NE(RE_BattleMainForm, nullptr);
+  EXPECT_EQ(RE_BattleMainForm->ShownSlot, 1);
+  EXPECT_TRUE(RE_BattleMainForm->CommandButtons[6]->Visible);
+
+  // The mouse over the first wolf makes it the target; the click sends the attack on it.
+  const TFightHum* wolf = g_FightField->FighterAt(2, 1);
+  ASSERT_NE(wolf, nullptr);
+  const int wolfSlot = wolf->Slot;
+  TPoint over;
+  bool pointed = false;
+  for (int32_t dy = -100; dy <= 10 && !pointed; dy += 8) {
+    for (int32_t dx = -40; dx <= 40 && !pointed; dx += 8) {
+      over = TPoint(wolf->ScreenX + dx, wolf->ScreenY + dy);
+      Move(over);
+      Frame();
+      pointed = g_FightManage->HasTarget != 0 && g_FightManage->TargetSlot == wolfSlot;
+    }
+  }
+  ASSERT_TRUE(pointed) << "the wolf is drawn under some point near its cell";
+  Button(true, over, 1);
+  Button(false, over, 1);
+  Frame();
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
+  const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->LastCommand[1].TargetSlot, wolfSlot);
+
+  // The round plays; after its playback the next 52/1 reopens the ring.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return g_FightField && g_FightField->FighterAt(2, 1)->HP < wolf->MaxHP &&
+               g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+      },
+      3000))
+      << ::testing::PrintToString(game.Failures());
+  // The sample table's plain attack is a typed skill: its repeat is the skills button's.
+  EXPECT_EQ(RE_BattleMainForm->RepeatButton, 7) << "the attack can be repeated";
+
+  // The ring's escape button: the player leaves his cell and the fight, back to the town.
+  const TSe_FixedButton* escape = RE_BattleMainForm->CommandButtons[3];
+  ASSERT_TRUE(escape->Visible);
+  Click(TPoint(escape->Left + 14, escape->Top + 14));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      3000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->InFight, 0);
+  EXPECT_EQ(FCtrl->HoldDispatch, 0);
 }
 
 // A moment after the others' first loop step the first of them sits down where it stands,

@@ -93,9 +93,10 @@ bool StartStorytellerFilm(uint16_t npc, TPeerConnection& c);
 std::string EventFilmStep(int32_t film);
 
 // The fight: a walk report 6/1 whose target lies in the sample town's meadow starts the
-// town battle (11/250: the player on row 3, two wolves on row 2; 11/10 type 1); the server
-// ends it five seconds later (11/12, 11/1 on the player's cell, 11/0). One fight at a
-// time.
+// town battle (11/250: the player on row 3, two wolves on row 2; 11/10 type 1; 52/1). A
+// command (50/1, 50/2) or six seconds without one play the round, 52/1 opens the next;
+// after three rounds or both wolves down the server ends it (11/12, 11/1 on each remaining
+// cell, 11/0); an escape on the player's own cell ends it at once. One fight at a time.
 void AddFightRules(TDemoScript& script);
 inline constexpr int32_t kDemoMeadowLeft = 1280;
 inline constexpr int32_t kDemoMeadowRight = 1600;

@@ -1,10 +1,13 @@
 // The demo server's fight: a walk sent into the sample town's meadow (east of the entry,
 // clear of the doors, the arrival point and the road's walks) starts the town battle, the
-// player on row 3 against two wolves on row 2. Every six seconds a round is played: the
-// player's plain attack on the first living wolf, then each living wolf's strike on the
-// player (now and then a miss, a guard in the last round; in the second round the wolves
-// strike first and lead); after three rounds the player's side wins, the player leaves
-// his cell and the fight.
+// player on row 3 against two wolves on row 2, and opens command input (52/1). The
+// player's command (50/1 or 50/2) closes the round at once: 53/5 for him, then the round's
+// result: his act, then each living wolf's strike on him (now and then a miss, a guard in
+// the last round; in the second round the wolves strike first and lead). Without a command
+// the round is played after six seconds with a plain attack on the first living wolf.
+// After the playback 52/1 opens the next round; when both wolves are down or three rounds
+// are played the player's side wins: 11/12, 11/1 on each remaining cell, 11/0. An escape
+// (60041 on his own cell) takes him off the field at once.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -19,8 +22,10 @@ namespace {
 // Major, sub-code, end frame, then the target's x and y words.
 constexpr size_t kTargetEnd = 7;
 constexpr int kRoundSeconds = 6;
+constexpr int kPlaybackSeconds = 4;
 constexpr int kRounds = 3;
-constexpr int kFightSeconds = kRoundSeconds * (kRounds + 1);
+constexpr uint16_t kPlainAttack = 10001;
+constexpr uint16_t kEscape = 60041;
 constexpr int32_t kWolfHp = 60;
 constexpr int32_t kPlayerHit = 35;
 constexpr uint8_t kWolfColumns[] = {1, 3};
@@ -62,30 +67,48 @@ TEffectSpec Strike(uint8_t row, uint8_t column, int32_t hp, bool miss) {
   return e;
 }
 
-// Round `round` (1..3): the player's attack, then the living wolves' strikes.
-std::string RoundResult(TPeerConnection& c, int round) {
+// The player's act of a round: an action on a cell; action 0 for none (an item).
+struct TPlayerAct {
+  uint16_t Action = kPlainAttack;
+  uint8_t Row = 0;
+  uint8_t Column = 0;
+};
+
+int32_t WolfHp(TPeerConnection& c, uint8_t column) {
+  std::string& hp = c.Vars["wolf" + std::to_string(column)];
+  if (hp.empty()) hp = std::to_string(kWolfHp);
+  return std::stoi(hp);
+}
+
+// Round `round` (1..3): the player's act, then the living wolves' strikes.
+std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act) {
   std::vector<TActionSpec> actions;
-  for (const uint8_t column : kWolfColumns) {
-    std::string& hp = c.Vars["wolf" + std::to_string(column)];
-    if (hp.empty()) hp = std::to_string(kWolfHp);
+  if (act.Action != 0 && act.Row == 0) {
+    for (const uint8_t column : kWolfColumns) {
+      if (WolfHp(c, column) <= 0) continue;
+      act.Row = 2;
+      act.Column = column;
+      break;
+    }
   }
-  for (const uint8_t column : kWolfColumns) {
-    std::string& hp = c.Vars["wolf" + std::to_string(column)];
-    const int32_t left = std::stoi(hp);
-    if (left <= 0) continue;
-    const int32_t loss = std::min(left, kPlayerHit);
-    hp = std::to_string(left - loss);
+  const bool onWolf = act.Row == 2 && std::find(std::begin(kWolfColumns), std::end(kWolfColumns),
+                                                act.Column) != std::end(kWolfColumns);
+  if (act.Action != 0 && act.Row != 0) {
     TActionSpec attack;
     attack.Row = kDemoFightRow;
     attack.Column = kDemoFightColumn;
-    attack.Action = 10001;
-    attack.Effects = {Strike(2, column, loss, false)};
+    attack.Action = act.Action;
+    if (onWolf && WolfHp(c, act.Column) > 0) {
+      const int32_t left = WolfHp(c, act.Column);
+      const int32_t loss = std::min(left, kPlayerHit);
+      c.Vars["wolf" + std::to_string(act.Column)] = std::to_string(left - loss);
+      attack.Effects = {Strike(2, act.Column, loss, false)};
+    }
     actions.push_back(attack);
-    break;
   }
   // A wolf the attack laid down strikes no more.
   for (const uint8_t column : kWolfColumns) {
-    if (std::stoi(c.Vars["wolf" + std::to_string(column)]) <= 0) continue;
+    if (WolfHp(c, column) <= 0) continue;
     TActionSpec strike;
     strike.Row = 2;
     strike.Column = column;
@@ -104,20 +127,70 @@ std::string RoundResult(TPeerConnection& c, int round) {
   return RoundResultMessage(actions);
 }
 
-// Once a second while a fight runs: a round every kRoundSeconds, the end after kRounds.
+bool WolvesDown(TPeerConnection& c) {
+  return std::all_of(std::begin(kWolfColumns), std::end(kWolfColumns),
+                     [&c](uint8_t column) { return WolfHp(c, column) <= 0; });
+}
+
+void ClearFight(TPeerConnection& c) {
+  for (const uint8_t column : kWolfColumns) c.Vars["wolf" + std::to_string(column)].clear();
+  for (const char* name : {"fight", "round", "phase"}) c.Vars[name].clear();
+}
+
+// The round is played: its result, then the playback time before the next 52/1 or the end.
+void PlayRound(TPeerConnection& c, const TPlayerAct& act) {
+  const int round = (c.Vars["round"].empty() ? 0 : std::stoi(c.Vars["round"])) + 1;
+  c.Vars["round"] = std::to_string(round);
+  c.Send(RoundResult(c, round, act));
+  c.Vars["phase"] = round >= kRounds || WolvesDown(c) ? "ending" : "playback";
+  c.Vars["fight"] = "0";
+}
+
+void EndFight(TPeerConnection& c) {
+  std::vector<uint8_t> standing;
+  for (const uint8_t column : kWolfColumns)
+    if (WolfHp(c, column) > 0) standing.push_back(column);
+  ClearFight(c);
+  c.Send(FightOutcomeMessage(1));
+  for (const uint8_t column : standing) c.Send(CellLeaveMessage(2, column));
+  c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
+  c.Send(FighterGoneMessage(kDemoOwnId));
+}
+
+// Once a second while a fight runs: the round played when its command time is up, the
+// next round opened after the playback, the end after the last.
 void TickFight(TPeerConnection& c) {
   if (c.Vars["fight"].empty()) return;
   const int seconds = std::stoi(c.Vars["fight"]) + 1;
-  if (seconds < kFightSeconds) {
-    c.Vars["fight"] = std::to_string(seconds);
-    if (seconds % kRoundSeconds == 0) c.Send(RoundResult(c, seconds / kRoundSeconds));
+  c.Vars["fight"] = std::to_string(seconds);
+  const std::string phase = c.Vars["phase"];
+  if (phase == "input" && seconds >= kRoundSeconds) {
+    PlayRound(c, TPlayerAct{});
+  } else if (phase == "playback" && seconds >= kPlaybackSeconds) {
+    c.Vars["phase"] = "input";
+    c.Vars["fight"] = "0";
+    c.Send(CommandRoundMessage());
+  } else if (phase == "ending" && seconds >= kPlaybackSeconds) {
+    EndFight(c);
+  }
+}
+
+// 50/1 and 50/2: actor row and column, target row and column, the action or item word.
+void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
+  constexpr size_t kWordEnd = 8;
+  if (request.size() < kWordEnd || c.Vars["phase"] != "input") return;
+  TPlayerAct act;
+  act.Row = static_cast<uint8_t>(request[4]);
+  act.Column = static_cast<uint8_t>(request[5]);
+  act.Action = item ? 0 : WordAt(request, 6);
+  c.Send(CommandReadyMessage(kDemoFightRow, kDemoFightColumn));
+  if (act.Action == kEscape && act.Row == kDemoFightRow && act.Column == kDemoFightColumn) {
+    ClearFight(c);
+    c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
+    c.Send(FighterGoneMessage(kDemoOwnId));
     return;
   }
-  for (const uint8_t column : kWolfColumns) c.Vars["wolf" + std::to_string(column)].clear();
-  c.Vars["fight"].clear();
-  c.Send(FightOutcomeMessage(1));
-  c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
-  c.Send(FighterGoneMessage(kDemoOwnId));
+  PlayRound(c, act);
 }
 
 }  // namespace
@@ -135,13 +208,19 @@ void AddFightRules(TDemoScript& script) {
     if (request.size() < kTargetEnd || !c.Vars["fight"].empty()) return;
     if (!InDemoMeadow(WordAt(request, 3), WordAt(request, 5))) return;
     c.Vars["fight"] = "0";
+    c.Vars["phase"] = "input";
     if (c.Vars["fightTimer"].empty()) {
       c.Vars["fightTimer"] = "1";
       c.Every(1000, TickFight);
     }
     c.Send(FightStartMessage(1, 0, TownBattle()));
     c.Send(FightTypeMessage(1));
+    c.Send(CommandRoundMessage());
   });
+  script.Game.On(
+      50, 1, [](std::string_view request, TPeerConnection& c) { TakeCommand(request, c, false); });
+  script.Game.On(
+      50, 2, [](std::string_view request, TPeerConnection& c) { TakeCommand(request, c, true); });
 }
 
 }  // namespace peer

@@ -1,0 +1,586 @@
+#include "fight/RE_BattleMainForm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "fight/CommandNeighbours.h"
+#include "fight/DZ_Fight.h"
+#include "fight/FightNeighbours.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "items/BagOperations.h"
+#include "items/Se_EquipForm2.h"
+#include "net/DZ_Connect.h"
+#include "platform/clock.h"
+#include "shell/DZ_Loader.h"
+#include "support/big5_literal.h"
+#include "support/guarded.h"
+#include "support/seam_calls.h"
+#include "ui/Se_HInput.h"
+#include "ui/jo_Cursor.h"
+#include "ui/se_TipBox.h"
+#include "world/GameFunctions.h"
+
+TRE_BattleMainForm* RE_BattleMainForm = nullptr;
+
+const std::array<TPoint, TRE_BattleMainForm::kButtons + 1> TRE_BattleMainForm::kRingHome = {{
+    {0, 0},
+    {-16, -96},
+    {28, -74},
+    {39, -27},
+    {10, 11},
+    {-38, 11},
+    {-68, -27},
+    {-61, -74},
+    {-15, -32},
+}};
+
+const std::array<TPoint, TRE_BattleMainForm::kButtons> TRE_BattleMainForm::kRingControl = {{
+    {0, 0},
+    {-51, -64},
+    {-16, -71},
+    {12, -58},
+    {23, -25},
+    {-1, 0},
+    {-34, -4},
+    {-60, -31},
+}};
+
+namespace {
+
+constexpr uint16_t kDefend = 60021;
+constexpr uint16_t kCapture = 10008;
+constexpr uint16_t kEscape = 60041;
+constexpr uint16_t kPlainAttack = 10001;
+constexpr uint16_t kRoleModelPlaceholder = 15003;
+constexpr uint8_t kWatching = 4;
+constexpr int32_t kButtonSize = 28;
+
+uint32_t Now() {
+  return platform::GetClock().GetTickCount();
+}
+
+void Notice(const std::string& text, int32_t ms) {
+  Call(FightNeighbours.ShowSystemNotice, text, ms);
+}
+
+std::string ButtonPicture(int n, bool dim) {
+  return "Btn_Battle_" + std::to_string(n) + (dim ? "_2" : "_1");
+}
+
+void SetButtonPicture(TSe_FixedButton& button, const std::string& name) {
+  button.SetPicture(name, button.Left, button.Top, kButtonSize, kButtonSize, false, 0, 0, 0, 0);
+}
+
+bool IsRoleModelSkill(uint16_t id) {
+  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
+         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
+}
+
+bool Transformed(const TFightHum& fighter) {
+  return fighter.Kind == kKindPlayer && g_Player && g_Player->TransformNpcId != 0;
+}
+
+}  // namespace
+
+TRE_BattleMainForm::TRE_BattleMainForm() {
+  Name = "TRE_BattleMainForm";
+  SetPosition(0, 0);
+  SetSize(0, 0);
+  StayOnTop = true;
+  for (int n = 1; n <= kButtons; ++n) {
+    TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(*this);
+    button->SetSize(kButtonSize, kButtonSize);
+    button->Tag = n;
+    if (n < kButtons) SetButtonPicture(*button, ButtonPicture(n, false));
+    button->OnMouseUpTag = [this](int32_t tag) { PressCommand(tag); };
+    button->SetVisible(false);
+    CommandButtons[static_cast<size_t>(n)] = button;
+  }
+  const std::string captions[] = {"", "取消"_b5, "寵取消"_b5, ""};
+  for (int n = 1; n <= 3; ++n) {
+    TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(*this);
+    button->SetPosition(800 - 38, 470 + 28 * (n - 1));
+    button->SetSize(kButtonSize, kButtonSize);
+    SetButtonPicture(*button, "Btn_Battle_5_1");
+    if (n < 3) button->SetCaption(captions[n]);
+    button->Tag = n;
+    button->OnMouseUpTag = [this](int32_t tag) { CancelAuto(tag); };
+    button->SetVisible(false);
+    CancelButtons[static_cast<size_t>(n)] = button;
+  }
+  if (CachePicDB) {
+    StatusPic = CachePicDB->GetPicIndex("BattleStatus_1");
+    HpBarPic = CachePicDB->GetPicIndex("Main_Hp");
+    SpBarPic = CachePicDB->GetPicIndex("Main_Sp");
+    if (StatusPic >= 0) StatusHeight = CachePicDB->GetPicHeight(StatusPic);
+  }
+  SetVisible(false);
+}
+
+TRE_BattleMainForm::~TRE_BattleMainForm() {
+  if (RE_BattleMainForm == this) RE_BattleMainForm = nullptr;
+}
+
+void TRE_BattleMainForm::Show() {
+  TSe_FixedForm::Show();
+}
+
+void TRE_BattleMainForm::Reset() {
+  MemberCount = 0;
+  Members = {};
+  CloseInput();
+}
+
+void TRE_BattleMainForm::AddMember(uint8_t slot) {
+  if (slot < 1 || slot > kFightSlots) return;
+  if (MemberCount < kMembers) ++MemberCount;
+  Members[MemberCount] = slot;
+}
+
+void TRE_BattleMainForm::RemoveMember(uint8_t slot) {
+  for (int i = 1; i <= MemberCount; ++i) {
+    if (Members[static_cast<size_t>(i)] != slot) continue;
+    for (int j = i; j < MemberCount; ++j)
+      Members[static_cast<size_t>(j)] = Members[static_cast<size_t>(j + 1)];
+    Members[MemberCount] = 0;
+    --MemberCount;
+    return;
+  }
+}
+
+void TRE_BattleMainForm::SetButtonsVisible(bool visible) {
+  for (int n = 1; n <= kButtons; ++n) {
+    TSe_FixedButton* button = CommandButtons[static_cast<size_t>(n)];
+    // The repeat button shows only while it repeats something.
+    button->SetVisible(visible && (n != kButtons || RepeatButton != 0));
+  }
+}
+
+void TRE_BattleMainForm::CloseInput() {
+  SelectSlot(0);
+  SetButtonsVisible(false);
+}
+
+void TRE_BattleMainForm::SetRing(uint8_t state) {
+  RingState = state;
+  RingStart = Now();
+  RingProgress = 0;
+  PlaceRingButtons();
+}
+
+void TRE_BattleMainForm::SelectSlot(int slot) {
+  // Closing needs no field: the field's own end closes the bar.
+  if (slot <= 0) {
+    ShownSlot = static_cast<int8_t>(slot);
+    SetButtonsVisible(false);
+    return;
+  }
+  if (!g_FightField) return;
+  TFightField& field = *g_FightField;
+  const int k = field.CommandOwnerKind(field.ActingSlot);
+  if (field.ActingSlot <= 0 || k == 0 || slot != field.ActingSlot) {
+    SetButtonsVisible(true);
+    return;
+  }
+  if (slot == ShownSlot) {
+    SetButtonsVisible(true);
+    PressCommand(8);
+    return;
+  }
+  TFightHum* fighter = field.Fighter(slot);
+  RepeatButton = 0;
+  TSe_FixedButton& repeat = *CommandButtons[kButtons];
+  repeat.PicIndex = -1;
+  if (fighter) {
+    const uint8_t n = fighter->LastCommand[static_cast<size_t>(k)].Kind;
+    if (n >= 1 && n < kButtons) {
+      SetButtonPicture(repeat, ButtonPicture(n, false));
+      RepeatButton = n;
+    }
+  }
+  for (int n = 1; n < kButtons; ++n)
+    SetButtonPicture(*CommandButtons[static_cast<size_t>(n)],
+                     ButtonPicture(n, n == 7 && fighter && Transformed(*fighter)));
+  SetButtonsVisible(true);
+  SetRing(1);
+  ShownSlot = static_cast<int8_t>(slot);
+}
+
+TPoint TRE_BattleMainForm::RingCentre() const {
+  if (!g_FightField || ShownSlot <= 0) return {};
+  const TFightHum* f = g_FightField->Fighter(ShownSlot);
+  const TFightField::TCell* cell = f ? g_FightField->Cell(f->Row, f->Col) : nullptr;
+  return cell ? TPoint{cell->X, cell->Y} : TPoint{};
+}
+
+void TRE_BattleMainForm::PlaceRingButtons() {
+  if (ShownSlot <= 0 && RingState == 0) return;
+  const TPoint centre = RingCentre();
+  const int step = static_cast<int>(std::ceil(RingProgress));
+  for (int n = 1; n <= kButtons; ++n) {
+    TPoint at = kRingHome[static_cast<size_t>(n)];
+    if (n < kButtons && RingState == 1)
+      QuadBezierPoint(kRingHome[kButtons], kRingHome[static_cast<size_t>(n)],
+                      kRingControl[static_cast<size_t>(n)], at, step, static_cast<int>(kRingMs));
+    CommandButtons[static_cast<size_t>(n)]->SetPosition(centre.X + at.X, centre.Y + at.Y);
+  }
+}
+
+void TRE_BattleMainForm::RingStep() {
+  if (RingState != 1) return;
+  const uint32_t elapsed = platform::TickElapsed(Now(), RingStart);
+  if (elapsed < kRingMs) {
+    RingProgress = elapsed;
+  } else {
+    RingProgress = kRingMs;
+    RingState = 3;
+  }
+  if (ShownSlot > 0) PlaceRingButtons();
+}
+
+void TRE_BattleMainForm::SetSlide(uint8_t state) {
+  if (SlideState > 3) return;
+  SlideState = state;
+  if (state != 0) SlideStart = Now();
+}
+
+void TRE_BattleMainForm::SlideStep() {
+  if (SlideState != 1 && SlideState != 2) return;
+  const int32_t distance = StatusHeight + kPanelY;
+  const uint32_t elapsed = platform::TickElapsed(Now(), SlideStart);
+  const auto moved =
+      static_cast<int32_t>(std::ceil(static_cast<double>(elapsed) * distance / kSlideMs));
+  if (SlideState == 1) {
+    if (moved < distance) {
+      SlideY = moved - distance;
+    } else {
+      SlideY = 0;
+      SlideState = 3;
+    }
+  } else if (moved < distance) {
+    SlideY = -moved;
+  } else {
+    SlideState = 3;
+    Hide();
+  }
+}
+
+void TRE_BattleMainForm::SetAutoKind(int who, uint8_t kind) {
+  if (who >= 1 && who <= 2) AutoKind[static_cast<size_t>(who)] = kind;
+}
+
+void TRE_BattleMainForm::CancelAuto(int which) {
+  if (which == 1 || which == 3) AutoKind[1] = 0;
+  if (which == 2 || which == 3) AutoKind[2] = 0;
+}
+
+void TRE_BattleMainForm::SelfTarget() {
+  if (!g_FightField) return;
+  TFightHum* acting = g_FightField->GetActingFighter();
+  if (acting && acting->ActionId != 0) acting->TargetClick(*acting);
+}
+
+void TRE_BattleMainForm::PressCommand(int button) {
+  if (!g_FightField || !g_Player) return;
+  TFightField& field = *g_FightField;
+  const int a = field.ActingSlot;
+  TFightHum* acting = field.GetActingFighter();
+  const int k = field.CommandOwnerKind(a);
+  if (button == 7 && acting && Transformed(*acting)) return;
+  switch (button) {
+    case 1:
+      if (a > 0 && a == ShownSlot) {
+        field.ChooseSkill(kDefend);
+        SelfTarget();
+      }
+      return;
+    case 2:
+      g_Player->WarnCapture(0, 0);
+      field.ChooseSkill(kCapture);
+      return;
+    case 3:
+      if (g_Player->InFight == kWatching) {
+        FightForm1.Choice = 3;
+        if (FConnect) FConnect->SedMessage(11, 1, 0);
+      } else if (field.AutoFight != 0) {
+        field.AutoFight = 0;
+      } else if (a > 0) {
+        field.ChooseSkill(kEscape);
+        SelfTarget();
+      }
+      return;
+    case 4:
+      if (field.FightType >= 14 && field.FightType <= 16) {
+        Notice("協力戰不可使用道具"_b5, 2000);
+      } else if (field.FightType == 12 || field.FightType == 13) {
+        Notice("不可使用道具"_b5, 2000);
+      } else if (Se_EquipForm2) {
+        Se_EquipForm2->ToggleVisible();
+      }
+      return;
+    case 5:
+      if (k == 1 || k == 2) {
+        AutoKind[1] = 3;
+        AutoKind[2] = 3;
+      }
+      return;
+    case 6:
+      if (a > 0) field.ChooseSkill(kPlainAttack);
+      return;
+    case 7:
+      return;
+    case 8:
+      break;
+    default:
+      return;
+  }
+  if ((k != 1 && k != 2) || !acting) return;
+  const TFightHum::TLastCommand e = acting->LastCommand[static_cast<size_t>(k)];
+  const auto living = [&](int t) {
+    const TFightHum* f = t >= 1 ? field.Fighter(t) : nullptr;
+    if (f && f->Id != 0 && f->HP > 0) return t;
+    return field.FindNthLiving(acting->Side == 1 ? 2 : 1, 1);
+  };
+  const auto clickOn = [&](int t) {
+    TFightHum* actor = field.GetActingFighter();
+    TFightHum* target = t >= 1 ? field.Fighter(t) : nullptr;
+    if (actor && target) actor->TargetClick(*target);
+  };
+  switch (RepeatButton) {
+    case 1:
+    case 3:
+      field.ChooseSkill(e.Id);
+      SelfTarget();
+      return;
+    case 2:
+    case 6: {
+      int t = e.TargetSlot;
+      if (t < 1) return;
+      field.ChooseSkill(RepeatButton == 2 ? e.Id : kPlainAttack);
+      if (acting->ActionId != 0) t = living(t);
+      if (t > 0) clickOn(t);
+      return;
+    }
+    case 4: {
+      if (field.FightType == 12 || field.FightType == 13) {
+        Notice("不可使用道具"_b5, 2000);
+        return;
+      }
+      const int t = e.TargetSlot;
+      if (t < 1) return;
+      if (const int slot = NextBagSlotOf(e.Id, 0); slot != 0) {
+        acting->ItemId = e.Id;
+        acting->ItemSlot = static_cast<uint8_t>(slot);
+        clickOn(t);
+      } else {
+        Notice("找不到要使用的道具"_b5, 1500);
+      }
+      return;
+    }
+    case 7: {
+      int t = e.TargetSlot;
+      if (t < 1) return;
+      const uint16_t id = IsRoleModelSkill(e.Id) ? kRoleModelPlaceholder : e.Id;
+      field.ChooseSkill(id);
+      if (acting->ActionId != 0) t = living(t);
+      if (t > 0) clickOn(t);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+TFightHum* TRE_BattleMainForm::MemberFighter(int i) const {
+  if (!g_FightField || i < 1 || i > MemberCount) return nullptr;
+  const uint8_t slot = Members[static_cast<size_t>(i)];
+  return slot != 0 ? g_FightField->Fighter(slot) : nullptr;
+}
+
+int TRE_BattleMainForm::MemberPartAt(int32_t x, int32_t y) const {
+  for (int i = 1; i <= MemberCount; ++i) {
+    if (Members[static_cast<size_t>(i)] == 0) continue;
+    const int32_t px = Left + PanelX(i);
+    const int32_t py = Top + kPanelY;
+    if (x >= px + 48 && x < px + 48 + 64 && y >= py - 3 && y < py - 3 + 64) return 2 * i - 1;
+    if (x >= px + 91 && x < px + 91 + 24 && y >= py + 91 && y < py + 91 + 24 &&
+        MemberPetSlot(i) != 0)
+      return 2 * i;
+  }
+  return 0;
+}
+
+int TRE_BattleMainForm::MemberPetSlot(int i) const {
+  const TFightHum* member = MemberFighter(i);
+  if (!member || !g_FightField || !g_Player) return 0;
+  if (member->Id == g_Player->Id) return g_FightField->SlotOfPet(g_Player->CurPetId, g_Player->Id);
+  return g_FightField->SlotOfOwnersPet(member->Id);
+}
+
+int TRE_BattleMainForm::BarAt(int32_t x, int32_t y) const {
+  if (!CachePicDB) return 0;
+  for (int i = 1; i <= MemberCount; ++i) {
+    const int32_t px = Left + SlideX + PanelX(i);
+    const int32_t py = Top + SlideY + kPanelY;
+    const struct {
+      int32_t Pic;
+      TPoint Offset;
+      int Bar;
+    } gauges[] = {{HpBarPic, {31, 36}, 4 * i - 3}, {SpBarPic, {20, 37}, 4 * i - 2}};
+    for (const auto& g : gauges) {
+      if (g.Pic < 0) continue;
+      const int32_t gx = x - (px + g.Offset.X);
+      const int32_t gy = y - (py + g.Offset.Y);
+      if (gx < 0 || gy < 0 || gx >= CachePicDB->GetPicWidth(g.Pic) ||
+          gy >= CachePicDB->GetPicHeight(g.Pic))
+        continue;
+      if (CachePicDB->GetPixel(g.Pic, gx, gy) != 0) return g.Bar;
+    }
+  }
+  return 0;
+}
+
+std::string TRE_BattleMainForm::BarTip(int bar) const {
+  if (bar < 1) return {};
+  const int m = (bar - 1) / 4 + 1;
+  const TFightHum* f = MemberFighter(m);
+  if (!f) return {};
+  if (bar % 4 == 1) return "Hp:" + std::to_string(f->HP) + "/" + std::to_string(f->MaxHP);
+  if (bar % 4 == 2) return "Sp:" + std::to_string(f->SP) + "/" + std::to_string(f->MaxSP);
+  return {};
+}
+
+bool TRE_BattleMainForm::ClickMemberPanel() {
+  if (!g_FightField || !g_Player || HoverMember == 0) return false;
+  TFightHum* acting = g_FightField->GetActingFighter();
+  if (!acting || (acting->ActionId == 0 && acting->ItemId == 0)) return false;
+  const int i = (HoverMember + 1) / 2;
+  const int s = i >= 1 && i <= MemberCount ? Members[static_cast<size_t>(i)] : 0;
+  if (s == 0) return false;
+  const int t = HoverMember % 2 == 1 ? s : MemberPetSlot(i);
+  TFightHum* target = t >= 1 ? g_FightField->Fighter(t) : nullptr;
+  if (!target) return false;
+  acting->TargetClick(*target);
+  return true;
+}
+
+void TRE_BattleMainForm::WhisperMember() {
+  if (HoverMember == 0 || HoverMember % 2 == 0 || !g_Player) return;
+  const TFightHum* member = MemberFighter((HoverMember + 1) / 2);
+  if (member && member->Id != g_Player->Id && member->Kind == kKindOtherPlayer)
+    Call(FightCommandNeighbours.SetWhisperTarget, member->Id);
+}
+
+void TRE_BattleMainForm::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  if (!g_FightField) {
+    Hide();
+    SetSlide(3);
+    return;
+  }
+  TFightField& field = *g_FightField;
+  const TFightHum* acting = field.GetActingFighter();
+  if (field.RoundSecondsLeft == 255) {
+    if (field.ActingSlot > 0) field.SetActingSlot(0);
+    SetButtonsVisible(false);
+  } else if (!acting || acting->ActionId != 0) {
+    SetButtonsVisible(false);
+  } else if (!MouseInfo || MouseInfo->GameKind == 0) {
+    SetButtonsVisible(true);
+  }
+  CancelButtons[1]->SetVisible(false);
+  CancelButtons[2]->SetVisible(false);
+  CancelButtons[3]->SetVisible(AutoKind[1] != 0 || AutoKind[2] != 0);
+  HoverBar = BarAt(Input.MouseX, Input.MouseY);
+  HoverMember = MemberPartAt(Input.MouseX, Input.MouseY);
+  TSe_FixedForm::Render(Input);
+  const std::string tip = BarTip(HoverBar);
+  if (!tip.empty()) {
+    const int m = (HoverBar - 1) / 4 + 1;
+    const int32_t px = Left + SlideX + PanelX(m);
+    const int32_t py = Top + SlideY + kPanelY;
+    const bool hp = HoverBar % 4 == 1;
+    const int32_t pic = hp ? HpBarPic : SpBarPic;
+    const TPoint offset = hp ? TPoint{31, 36} : TPoint{20, 37};
+    const int32_t bottom =
+        py + offset.Y + (CachePicDB && pic >= 0 ? CachePicDB->GetPicHeight(pic) : 0);
+    DrawTipBox(px + offset.X, bottom, tip, 0xFFFFFF, 0xF98B3D, 0xFF0000);
+  }
+}
+
+void TRE_BattleMainForm::Draw() {
+  Guarded("TRE_BattleMainForm.Draw", [&] {
+    SlideStep();
+    RingStep();
+    TSe_FixedForm::Draw();
+    DrawMembers();
+  });
+}
+
+void TRE_BattleMainForm::DrawMembers() {
+  if (!CachePicDB) return;
+  for (int i = 1; i <= MemberCount; ++i) {
+    const TFightHum* f = MemberFighter(i);
+    if (!f) continue;
+    const int32_t px = Left + SlideX + PanelX(i);
+    const int32_t py = Top + SlideY + kPanelY;
+    if (StatusPic >= 0) CachePicDB->DrawPic(StatusPic, px - 1, py, true);
+    const auto slot = static_cast<size_t>(Members[static_cast<size_t>(i)]);
+    int32_t hp = f->HP;
+    int32_t sp = f->SP;
+    if (LastShownHp[slot] > 0) hp = LastShownHp[slot];
+    if (LastShownSp[slot] > 0) sp = LastShownSp[slot];
+    const struct {
+      int32_t Pic;
+      TPoint Offset;
+      int32_t Value;
+      int32_t Max;
+    } gauges[] = {{HpBarPic, {31, 36}, hp, f->MaxHP}, {SpBarPic, {20, 37}, sp, f->MaxSP}};
+    for (const auto& g : gauges) {
+      if (g.Pic < 0 || g.Max <= 0) continue;
+      const int32_t width =
+          GaugeBarWidth(CachePicDB->GetPicWidth(g.Pic), std::max(g.Value, 0), g.Max);
+      CachePicDB->DrawPicRect(g.Pic, px + g.Offset.X, py + g.Offset.Y,
+                              TRect{0, 0, width, CachePicDB->GetPicHeight(g.Pic)}, true);
+    }
+  }
+}
+
+void SlideCommandBar(uint8_t mode) {
+  if (FightNeighbours.SetFightMode) {
+    FightNeighbours.SetFightMode(mode);
+    return;
+  }
+  if (!RE_BattleMainForm) return;
+  if (mode == 1) {
+    RE_BattleMainForm->Show();
+    RE_BattleMainForm->SetSlide(1);
+  } else {
+    RE_BattleMainForm->SetSlide(2);
+  }
+}
+
+void AddTeammate(const TFightField& field, int32_t playerId) {
+  if (!g_Player || !RE_BattleMainForm) return;
+  const int own = field.FindFighter(g_Player->Id, kKindPlayer);
+  if (own == 0) return;
+  const int slot = playerId == g_Player->Id ? own : field.FindFighter(playerId, kKindOtherPlayer);
+  const TFightHum* mine = field.Fighter(own);
+  const TFightHum* added = slot != 0 ? field.Fighter(slot) : nullptr;
+  if (mine && added && added->Side == mine->Side)
+    RE_BattleMainForm->AddMember(static_cast<uint8_t>(slot));
+}
+
+void InstallBattleMainForm() {
+  SetLoaderMaker("TRE_BattleMainForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
+                                                      auto form =
+                                                          std::make_unique<TRE_BattleMainForm>();
+                                                      RE_BattleMainForm = form.get();
+                                                      return form;
+                                                    },
+                                                    [] { RE_BattleMainForm = nullptr; }});
+}

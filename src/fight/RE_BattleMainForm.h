@@ -1,0 +1,103 @@
+#pragma once
+// The battle command bar: slid in at the top of the screen during a fight, up to four team
+// members' panels (gauges, name, level, element), and around the fighter that must get a
+// command a ring of eight command buttons (defend, capture, escape, items, auto, attack,
+// skills, repeat) that choose the acting fighter's action through command input and the
+// target click. Two cancel buttons end the auto-fight kinds.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "support/geometry.h"
+#include "ui/se_UI.h"
+
+class TFightField;
+class TFightHum;
+
+class TRE_BattleMainForm : public TSe_FixedForm {
+ public:
+  static constexpr int kMembers = 4;
+  static constexpr int kButtons = 8;
+  static constexpr uint32_t kRingMs = 200;
+  static constexpr uint32_t kSlideMs = 500;
+
+  TRE_BattleMainForm();
+  ~TRE_BattleMainForm() override;
+
+  void Show() override;
+  void Render(TSe_HInputDevice& Input) override;
+  void Draw() override;
+
+  void Reset();
+  // A fifth member takes the fourth's place.
+  void AddMember(uint8_t slot);
+  void RemoveMember(uint8_t slot);
+  void SelectSlot(int slot);
+  void CloseInput();
+  void SetButtonsVisible(bool visible);
+  void PressCommand(int button);
+  void SetAutoKind(int who, uint8_t kind);
+  void CancelAuto(int which);
+  void SetSlide(uint8_t state);
+  // The target click on the member part under the mouse; true when it clicked.
+  bool ClickMemberPanel();
+  void WhisperMember();
+
+  // The slide and the ring, one step each (the draw runs them).
+  void SlideStep();
+  void RingStep();
+  void SetRing(uint8_t state);
+  // The member part under a point: 2i - 1 the portrait, 2i the pet of member i; 0 none.
+  int MemberPartAt(int32_t x, int32_t y) const;
+  // The gauge under a point of the screen: 4i - 3 HP, 4i - 2 SP of member i; 0 none.
+  int BarAt(int32_t x, int32_t y) const;
+  // The tooltip of a gauge ("Hp:" HP "/" MaxHP, "Sp:" ...); empty for none.
+  std::string BarTip(int bar) const;
+  // The fighter's cell point the ring stands around.
+  TPoint RingCentre() const;
+
+  uint8_t MemberCount = 0;
+  std::array<uint8_t, kMembers + 1> Members{};
+  std::array<TSe_FixedButton*, kButtons + 1> CommandButtons{};
+  std::array<TSe_FixedButton*, 4> CancelButtons{};
+  std::array<uint8_t, 3> AutoKind{};
+  int8_t ShownSlot = -1;
+  uint8_t RepeatButton = 0;
+  uint8_t RingState = 0;
+  uint32_t RingStart = 0;
+  double RingProgress = 0;
+  uint8_t SlideState = 0;
+  uint32_t SlideStart = 0;
+  int32_t SlideX = 0;
+  int32_t SlideY = 0;
+  int HoverBar = 0;
+  int HoverMember = 0;
+  int32_t StatusPic = -1;
+  int32_t StatusHeight = 0;
+  int32_t HpBarPic = -1;
+  int32_t SpBarPic = -1;
+
+  static int32_t PanelX(int i) { return 206 * i - 181; }
+  static constexpr int32_t kPanelY = 21;
+  static const std::array<TPoint, kButtons + 1> kRingHome;
+  static const std::array<TPoint, kButtons> kRingControl;
+
+ private:
+  void DrawMembers();
+  void PlaceRingButtons();
+  TFightHum* MemberFighter(int i) const;
+  // The slot of member i's pet on the field; 0 when none.
+  int MemberPetSlot(int i) const;
+  // The target click of the acting fighter on itself after a chosen action.
+  void SelfTarget();
+};
+
+extern TRE_BattleMainForm* RE_BattleMainForm;
+
+// The status bar's battle mode (1) or map mode (0); while the status bar does not take it,
+// the command bar shows itself and slides in at 1, out at 0.
+void SlideCommandBar(uint8_t mode);
+// At fight start: a player's fighter on the local player's side joins the bar's members.
+void AddTeammate(const TFightField& field, int32_t playerId);
+// The resource loader's maker of the one bar.
+void InstallBattleMainForm();

@@ -1,0 +1,236 @@
+// The battle command bar: the ring of command buttons around the acting fighter, its
+// commands, the repeat of the last command, its members and its slide; and the pet skill
+// list with its skill buttons.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_fixture.h"
+#include "fight/Se_NPCSkillForm.h"
+
+namespace testing_support {
+namespace {
+
+class CommandBarTest : public CommandInputTest {
+ protected:
+  TPoint ButtonAt(int n) const {
+    const TSe_FixedButton& b = *bar.CommandButtons[static_cast<size_t>(n)];
+    return {b.Left, b.Top};
+  }
+  TPoint Centre() {
+    const TFightField::TCell* cell = g_FightField->Cell(3, 2);
+    return {cell->X, cell->Y};
+  }
+};
+
+TEST_F(CommandBarTest, TheRingOpensAroundTheActingFighterIn200Ms) {
+  Fighting();
+  EXPECT_EQ(bar.ShownSlot, 1);
+  EXPECT_EQ(bar.RingState, 1);
+  const TPoint c = Centre();
+  struct TCase {
+    uint32_t ms;
+    TPoint one;
+    TPoint four;
+  };
+  // On the curve from the repeat button's place (-15, -32) to each home, at t = 0, 0.5, 1.
+  const TCase cases[] = {
+      {0, {-15, -32}, {-15, -32}},
+      {100, {-33, -64}, {10, -17}},
+      {200, {-16, -96}, {10, 11}},
+  };
+  uint32_t at = 0;
+  for (const TCase& k : cases) {
+    clock.Advance(k.ms - at);
+    at = k.ms;
+    bar.RingStep();
+    EXPECT_EQ(ButtonAt(1).X - c.X, k.one.X) << k.ms;
+    EXPECT_EQ(ButtonAt(1).Y - c.Y, k.one.Y) << k.ms;
+    EXPECT_EQ(ButtonAt(4).X - c.X, k.four.X) << k.ms;
+    EXPECT_EQ(ButtonAt(4).Y - c.Y, k.four.Y) << k.ms;
+    EXPECT_EQ(ButtonAt(8).X - c.X, -15) << "the repeat button stands still";
+  }
+  EXPECT_EQ(bar.RingState, 3);
+}
+
+TEST_F(CommandBarTest, TheBarSlidesInAndOutIn500Ms) {
+  Fighting();
+  const int32_t d = bar.StatusHeight + TRE_BattleMainForm::kPanelY;
+  bar.Show();
+  bar.SetSlide(1);
+  bar.SlideStep();
+  EXPECT_EQ(bar.SlideY, -d);
+  clock.Advance(250);
+  bar.SlideStep();
+  EXPECT_EQ(bar.SlideY, (d * 250 + 499) / 500 - d);
+  clock.Advance(250);
+  bar.SlideStep();
+  EXPECT_EQ(bar.SlideY, 0);
+  EXPECT_EQ(bar.SlideState, 3);
+  bar.SetSlide(2);
+  clock.Advance(250);
+  bar.SlideStep();
+  EXPECT_EQ(bar.SlideY, -((d * 250 + 499) / 500));
+  clock.Advance(250);
+  bar.SlideStep();
+  EXPECT_EQ(bar.SlideState, 3);
+  EXPECT_FALSE(bar.Visible);
+}
+
+TEST_F(CommandBarTest, CommandsByButton) {
+  struct TCase {
+    const char* name;
+    int button;
+    uint8_t fightState;
+    uint8_t autoFight;
+    uint8_t fightType;
+    std::string request;
+    std::string notice;
+  };
+  const TCase cases[] = {
+      {"defend on itself", 1, 3, 0, 0, std::string("\x32\x01\x03\x02\x03\x02\x75\xEA", 8), ""},
+      {"escape on itself", 3, 3, 0, 0, std::string("\x32\x01\x03\x02\x03\x02\x89\xEA", 8), ""},
+      {"a spectator's escape", 3, 4, 0, 0, std::string("\x0B\x01\x03", 3), ""},
+      {"escape with auto-fight ends it", 3, 3, 1, 0, "", ""},
+      {"items in a cooperative fight", 4, 3, 0, 14, "", "協力戰不可使用道具"_b5},
+      {"items where none may be used", 4, 3, 0, 12, "", "不可使用道具"_b5},
+  };
+  ScopedGlobal<TFightForm1> form(FightForm1);
+  for (const TCase& c : cases) {
+    g_FightField.reset();
+    Fighting();
+    player.InFight = c.fightState;
+    g_FightField->AutoFight = c.autoFight;
+    g_FightField->FightType = c.fightType;
+    bar.PressCommand(c.button);
+    if (c.request.empty()) {
+      EXPECT_TRUE(sent.empty()) << c.name;
+    } else {
+      ASSERT_EQ(sent.size(), 1u) << c.name;
+      EXPECT_EQ(sent[0].substr(0, c.request.size()), c.request) << c.name;
+    }
+    if (c.notice.empty()) {
+      EXPECT_TRUE(lines.empty()) << c.name;
+    } else {
+      EXPECT_EQ(lines, (std::vector<TFightLine>{{"system", c.notice, 2000}})) << c.name;
+    }
+    EXPECT_EQ(g_FightField->AutoFight, 0) << c.name;
+  }
+  Fighting();
+  bar.PressCommand(6);
+  EXPECT_EQ(Acting().ActionId, 10001) << "attack: the player clicks the target next";
+  g_FightField->EndCommandInput();
+  for (const int button : {1, 3, 6}) bar.PressCommand(button);
+  EXPECT_TRUE(sent.empty()) << "no acting slot, no command";
+}
+
+TEST_F(CommandBarTest, ClickingTheActingFighterAgainRepeatsItsLastCommand) {
+  Fighting();
+  Click(2, 2);
+  ASSERT_EQ(sent.size(), 1u);
+  sent.clear();
+  Receive(peer::CommandRoundMessage());
+  EXPECT_EQ(bar.RepeatButton, 6) << "the last command was an untyped action";
+  EXPECT_TRUE(bar.CommandButtons[8]->Visible);
+  At2(2, 2).HP = 0;
+  clock.ScriptRandom({0, 0, 0});
+  bar.SelectSlot(1);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 8), std::string("\x32\x01\x03\x02\x02\x03\x11\x27", 8))
+      << "the fallen wolf's place goes to the next living one";
+}
+
+TEST_F(CommandBarTest, ARepeatedItemThatIsUsedUpIsNotFound) {
+  Fighting();
+  Acting().LastCommand[1] = {4, static_cast<uint8_t>(At2(2, 2).Slot), kPotion, 0};
+  bar.RepeatButton = 4;
+  bar.PressCommand(8);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(lines, (std::vector<TFightLine>{{"system", "找不到要使用的道具"_b5, 1500}}));
+}
+
+TEST_F(CommandBarTest, MembersAddUpToFourAndCloseUpWhenOneLeaves) {
+  bar.Reset();
+  for (uint8_t slot = 1; slot <= 5; ++slot) bar.AddMember(slot);
+  EXPECT_EQ(bar.MemberCount, 4);
+  EXPECT_EQ(bar.Members, (std::array<uint8_t, 5>{0, 1, 2, 3, 5})) << "the fifth takes the fourth's";
+  bar.RemoveMember(2);
+  EXPECT_EQ(bar.MemberCount, 3);
+  EXPECT_EQ(bar.Members, (std::array<uint8_t, 5>{0, 1, 3, 5, 0}));
+  bar.RemoveMember(9);
+  EXPECT_EQ(bar.MemberCount, 3);
+  for (const int button : {1, 2, 3}) bar.CancelAuto(button);
+  bar.SetAutoKind(1, 3);
+  bar.SetAutoKind(3, 3);
+  EXPECT_EQ(bar.AutoKind, (std::array<uint8_t, 3>{0, 3, 0}));
+  bar.CancelAuto(3);
+  EXPECT_EQ(bar.AutoKind, (std::array<uint8_t, 3>{0, 0, 0}));
+}
+
+TEST_F(CommandBarTest, TheOwnPanelIsATargetAndItsGaugesHaveTips) {
+  Fighting();
+  ASSERT_EQ(bar.MemberCount, 1) << "the player's own fighter is the first member";
+  EXPECT_EQ(bar.BarTip(1), "Hp:50/100");
+  EXPECT_EQ(bar.BarTip(2), "Sp:50/50");
+  EXPECT_EQ(bar.BarTip(5), "") << "no second member";
+  bar.HoverMember = 1;
+  EXPECT_FALSE(bar.ClickMemberPanel()) << "nothing chosen yet";
+  Acting().ActionId = kHeal;
+  clock.ScriptRandom({0, 0, 0});
+  EXPECT_TRUE(bar.ClickMemberPanel());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 6), std::string("\x32\x01\x03\x02\x03\x02", 6));
+}
+
+class PetSkillListTest : public CommandInputTest {
+ protected:
+  PetSkillListTest() : list_(Se_NPCSkillForm, &list) {
+    TNpcRecord pet = NpcRecord(kPetNpc);
+    pet.Skills = {11016, kDearSkill, 0};
+    npcs.Load(datwriters::MakeNpcDat({NpcRecord(kWolf), pet}));
+  }
+  TSe_NPCSkillForm list;
+
+ private:
+  ScopedGlobal<TSe_NPCSkillForm*> list_;
+};
+
+TEST_F(PetSkillListTest, ARestrictedSkillShowsAsThePlaceholderAndADearOneIsDisabled) {
+  Fighting(true);
+  player.CurPetSlot = 1;
+  list.Show();
+  EXPECT_TRUE(list.Visible);
+  EXPECT_EQ(list.SkillButtons[0]->SkillId, TSe_NPCSkillForm::kPlaceholderSkill);
+  EXPECT_FALSE(list.SkillButtons[0]->HasHint);
+  EXPECT_EQ(list.SkillButtons[1]->SkillId, kDearSkill);
+  EXPECT_EQ(list.SkillButtons[1]->Hint, "S11004 SP:30");
+  EXPECT_EQ(list.SkillButtons[1]->Disabled, 1) << "the pet has 10 SP";
+  EXPECT_EQ(list.SkillButtons[2]->SkillId, 0);
+
+  list.SkillButtons[1]->PicIndex = 0;
+  list.SkillButtons[1]->MouseDown({}, 0, 0);
+  EXPECT_EQ(lines, (std::vector<TFightLine>{{"system", "無法使用此特技"_b5, 2000}}));
+  list.PickSkill(1);
+  EXPECT_EQ(Acting().ActionId, 0) << "a disabled skill is not chosen";
+  EXPECT_FALSE(list.Visible);
+
+  player.Pet(1)->Equip[6].ItemId = 23087;
+  list.Fill(1);
+  EXPECT_EQ(list.SkillButtons[0]->SkillId, 11016) << "offered while the pet wears the item";
+}
+
+TEST_F(PetSkillListTest, PickingHidesTheListAlsoOutOfAFight) {
+  player.CurPetSlot = 0;
+  list.Show();
+  EXPECT_FALSE(list.Visible) << "no current pet, no list";
+  list.SetVisible(true);
+  list.PickSkill(0);
+  EXPECT_FALSE(list.Visible);
+  list.SetVisible(true);
+  list.PickSkill(7);
+  EXPECT_FALSE(list.Visible) << "a tag outside the three buttons only hides";
+}
+
+}  // namespace
+}  // namespace testing_support
