@@ -1150,11 +1150,15 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
     TStructCensus taken(census, "TTradeLockNeighbours", s);
     SEAM_ENTRY(RefreshMallPages, "trade");
+  }
+  {
     const TActivityNeighbours& s = ActivityNeighbours;
     TStructCensus taken(census, "TActivityNeighbours", s);
     SEAM_ENTRY(CooperateRewardPending, "organisation");
     SEAM_ENTRY(ShowCooperateChest, "organisation");
     SEAM_ENTRY(ShowCooperateFight, "organisation");
+  }
+  {
     const TFigureDataNeighbours& s = FigureDataNeighbours;
     TStructCensus taken(census, "TFigureDataNeighbours", s);
     SEAM_ENTRY(PlayCutScene, "cut-scenes");

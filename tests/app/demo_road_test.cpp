@@ -1935,6 +1935,8 @@ TEST_F(DemoRoadTest, TheTradeLockIsSetAndAltPSavesAScreenshot) {
     notice += Re_TalkMsgFormPlus_1->NoticeLines[i].Text;
   EXPECT_NE(notice.find("已存檔到"_b5), std::string::npos) << notice;
   EXPECT_NE(notice.find(".bmp"), std::string::npos);
+}
+
 // The activity list from the function bar, whose button blinks while an activity runs: the
 // running gathering chosen, its teleport asked and confirmed (89/1 with its entry number), the
 // player arrives at its point on the small map; the list is kept in User\ActionInfo.dat.
@@ -2022,6 +2024,8 @@ TEST_F(DemoRoadTest, TheSampleMissionIsCreatedEnteredByTheIconRowAndLeft) {
       [] { return g_Player->DupState == 0 && g_Player->SceneId == mapwriters::kSampleTownMap; },
       60))
       << ::testing::PrintToString(game.Failures());
+}
+
 // The transformed other on the loop: at an odd step it draws with the sample NPC's look, at
 // the next it draws its own again and the chat says it was healed.
 TEST_F(DemoRoadTest, TheTransformedOtherTakesTheSampleLookAndTurnsBackHealed) {

@@ -58,7 +58,6 @@ enum : uint16_t {
   kAttackStrength = 34236,        // a timed strengthening of the attack (state group 3)
   kMagicDefenceStrength = 34265,  // of the magic defence (state group 6)
   kCupboardItem = 39019,
-  kTargetItem = 34273,  // used on a clicked target (special use kind 2)
   kPetCage = 34517,
 };
 
@@ -473,6 +472,8 @@ TEST_F(GridRulesTest, TimedStateItemsNeedTheirStateGroupClear) {
     }
     EXPECT_EQ(BagTest::manage_.PendingSlot, 0) << c.name << ": the slot is not kept";
   }
+}
+
 // The pet cage asks first; each yes toggles the cage window, and the pet picked there goes out
 // with the bag slot of the cage.
 TEST_F(GridRulesTest, APetCageOpensTheCageWindowThatSendsItsBagSlot) {
