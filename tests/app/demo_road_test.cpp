@@ -1922,7 +1922,10 @@ TEST_F(DemoRoadTest, TheTradeLockIsSetAndAltPSavesAScreenshot) {
   EXPECT_NE(std::find(got.begin(), got.end(), "23 05 06 31 32 33 34 35 36"), got.end());
 
   Press(SDL_SCANCODE_P, 'P', SDLK_p, KMOD_LALT);
-  const std::filesystem::path photo = folder.path() / "photo";
+  // The start-up made the folder as "Photo"; the screenshot finds it without regard to case.
+  const platform::ResolvedPath photoFolder = platform::ResolvePath("photo");
+  ASSERT_TRUE(photoFolder.found());
+  const std::filesystem::path photo = photoFolder.path;
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(photo))
     files.push_back(entry.path().extension().string());
