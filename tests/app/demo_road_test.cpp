@@ -1675,10 +1675,9 @@ TEST_F(DemoRoadTest, AFallenPartnerIsPrayedForWithStarsFromTheBag) {
   ASSERT_TRUE(RunUntil([] { return PlayerStores && PlayerStores->Bag[42].Count != 0; }, 20));
   for (uint8_t marker = 11; marker < 20 && !(Re_RebornForm && Re_RebornForm->Visible); ++marker) {
     // Beside the fox, not on it: a click on the fox would talk to it.
-    const TPoint at(std::clamp(peer::kDemoFallenPartnerX + 35 - Map->ViewX, 20,
-                               platform::kFrameWidth - 20),
-                    std::clamp(peer::kDemoFallenPartnerY - Map->ViewY, 20,
-                               platform::kFrameHeight - 20));
+    const TPoint at(
+        std::clamp(peer::kDemoFallenPartnerX + 35 - Map->ViewX, 20, platform::kFrameWidth - 20),
+        std::clamp(peer::kDemoFallenPartnerY - Map->ViewY, 20, platform::kFrameHeight - 20));
     ClickOnMap(at, marker);
     if (g_Player->PathCount == 0) continue;
     const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
