@@ -419,8 +419,9 @@ void TFightField::AttackTick() {
     if (!fighter || fighter->Present == 0) continue;
     Guarded("TFightField.AttackTick", [&] {
       fighter->Update();
-      fighter->MotionStep();
+      // Before the motion step: a flight's end there may take the fighter off the field.
       fighter->StepStateAuras();
+      fighter->MotionStep();
       if (slot == ReplacedSlot) {
         ReplacedSlot = 0;
       } else {

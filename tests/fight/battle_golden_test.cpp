@@ -154,14 +154,23 @@ TEST_F(BattleGoldenTest, TheMeadowFightWithRisingNumbers) {
 TEST_F(BattleGoldenTest, AurasAroundRestingFightersAndHitNumbersHopping) {
   CH_TMotionSkill motions;
   ScopedGlobal<CH_TMotionSkill*> motionTable(g_MotionSkill, &motions);
-  ASSERT_TRUE(motions.LoadBytes(datwriters::MakeSkillDataMbtm(datwriters::SampleMotions())));
-  // A held state shown by the heal's glow.
+  // The heal's glow as a state's motion, its sprite starting at once.
+  std::vector<CH_TMotionInfo_RunTime> samples = datwriters::SampleMotions();
+  for (const CH_TMotionInfo_RunTime& r : datwriters::SampleMotions()) {
+    if (r.MotionId != 10002) continue;
+    CH_TMotionInfo_RunTime glow = r;
+    glow.MotionId = 61002;
+    glow.Lights[1].Delay = 0;
+    samples.push_back(glow);
+  }
+  ASSERT_TRUE(motions.LoadBytes(datwriters::MakeSkillDataMbtm(samples)));
+  // A held state shown by that glow.
   TSkillRecord blessing;
   blessing.Id = 15001;
   blessing.Type = 2;
   blessing.EffectKind = 3;
   blessing.MotionFlag = 1;
-  blessing.MotionId = 10002;
+  blessing.MotionId = 61002;
   TFSkill skills;
   skills.Load(datwriters::MakeSkillDat({blessing}));
   ScopedGlobal<TFSkill*> skillTable(FSkill, &skills);
@@ -185,7 +194,7 @@ TEST_F(BattleGoldenTest, AurasAroundRestingFightersAndHitNumbersHopping) {
     if (step == 6) wolf.HitMarked[2] = 1;
     DrawBattle();
   }
-  ExpectGoldenFrame(frame_, "battle_auras", 0);
+  ExpectGoldenFrame(frame_, "battle_auras", 0xac9a3f498d02fa3d);
 }
 
 }  // namespace

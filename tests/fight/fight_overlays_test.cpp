@@ -124,6 +124,7 @@ class FightOverlaysTest : public FightTest {
     light.FirstFrame = 1;
     light.LastFrame = 2;
     light.FrameTime = 30;
+    light.PlayMode = 3;
     light.Facing = 0;
     r.Lights = {{}, light};
     r.LightMark = {0, 1, 2};
@@ -334,6 +335,7 @@ TEST_F(FightOverlaysTest, TheFlightOffTheFieldSetsTheControllersFightSteps) {
   At(2, 1)->SetMotion(7);
   EXPECT_EQ(ctrl.FightStep, 0) << "a wolf's flight is not the player's";
   TFightHum& own = *At(3, 2);
+  g_FightField->StopAction(own.Slot);  // standing on its cell, no longer walking in
   own.SetMotion(7);
   EXPECT_EQ(ctrl.FightStep, 4);
   Tick(60, [&] { return player.InFight != 0; });
@@ -364,6 +366,8 @@ TEST_F(FightOverlaysTest, AHeldStatesAuraLoopsItsMotionWhileTheFighterRests) {
   clock.Advance(30);
   wolf.StepStateAuras();
   EXPECT_EQ(light.State, 1) << "running";
+  clock.Advance(30);
+  wolf.StepStateAuras();
 
   std::vector<uint16_t> frame = Blank();
   g_FightField->DrawStateAuras(Target(frame));

@@ -28,7 +28,7 @@ std::vector<picwriters::Member> FightPictures() {
   // The fireball: four frames of a growing ball, its tail behind it by the way it faces.
   const auto ball = [](bool right) {
     constexpr int kSize = 32;
-    picwriters::PlaceholderArt art(kSize, 4 * kSize, 0xFF00FF);
+    picwriters::PlaceholderArt art(kSize, 4 * kSize, kTransparent);
     for (int frame = 0; frame < 4; ++frame) {
       const int top = frame * kSize;
       const int r = 8 + 2 * frame;
@@ -40,7 +40,7 @@ std::vector<picwriters::Member> FightPictures() {
   };
   // The heal's glow, drawn translucent: its first pixel is the mark 1.
   constexpr int kGlow = 40;
-  picwriters::PlaceholderArt glow(kGlow, 6 * kGlow, 0xFF00FF);
+  picwriters::PlaceholderArt glow(kGlow, 6 * kGlow, kTransparent);
   for (int frame = 0; frame < 6; ++frame) {
     const int top = frame * kGlow;
     const int r = 6 + 2 * frame;
@@ -49,7 +49,7 @@ std::vector<picwriters::Member> FightPictures() {
   glow.Fill(0, 0, 1, 1, 0x000008);
   // The sparks of a fighter struck by fire.
   constexpr int kSpark = 24;
-  picwriters::PlaceholderArt sparks(kSpark, 4 * kSpark, 0xFF00FF);
+  picwriters::PlaceholderArt sparks(kSpark, 4 * kSpark, kTransparent);
   for (int frame = 0; frame < 4; ++frame) {
     const int top = frame * kSpark;
     for (int k = 0; k <= frame; ++k)
@@ -67,7 +67,7 @@ std::vector<std::string> FightPictureNames() {
 // read from the skill-light folder.
 std::string BurningLight() {
   constexpr int kSize = 40;
-  picwriters::PlaceholderArt flame(kSize, 6 * kSize, 0xFF00FF);
+  picwriters::PlaceholderArt flame(kSize, 6 * kSize, kTransparent);
   for (int frame = 0; frame < 6; ++frame) {
     const int top = frame * kSize;
     const int h = 12 + 4 * (frame < 3 ? frame : 5 - frame);
