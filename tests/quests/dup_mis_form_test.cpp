@@ -61,7 +61,8 @@ class DupMisFormTest : public ::testing::Test {
     guild.TemplateFlag = 4;
     guild.MissionByte = 1;  // organisation members only
     scenes.Templates = &manage;
-    EXPECT_TRUE(scenes.Load(datwriters::MakeSceneDat({Scene(10001, "town"), mission, guild})));
+    EXPECT_TRUE(scenes.Load(
+        datwriters::MakeSceneDat({Scene(10000, "house"), Scene(10001, "town"), mission, guild})));
     npcs.Load(datwriters::MakeNpcDat({Npc(kWolf, "wolf"), Npc(kBear, "bear"), Npc(kBoss, "king")}));
     player.Id = kOwnId;
     player.SceneId = 10001;
@@ -217,12 +218,14 @@ TEST_F(DupMisFormTest, ResultCodesAndTheClearingCountdown) {
     player.SceneId = c.inCopy ? kCopy : 10001;
     form.OwnMission.TimePrefix.clear();
     form.OwnMission.MinutesLeft = 30;
+    box.ClearLines();
     const int before = box.LineCount;
     Dispatch(c.hex);
-    if (c.notice.empty())
-      EXPECT_EQ(box.LineCount, before) << c.hex;
-    else
-      EXPECT_EQ(LastNotice(), c.notice) << c.hex;
+    // A notice of two lines (split at its CR) takes two lines of the box.
+    std::string shown;
+    for (int line = before + 1; line <= box.LineCount; ++line)
+      shown += (shown.empty() ? "" : "\r") + box.NoticeLines[static_cast<size_t>(line)].Text;
+    EXPECT_EQ(shown, c.notice) << c.hex;
     EXPECT_EQ(form.TimeLeftText(), c.time.empty() ? "30分鐘"_b5 : c.time) << c.hex;
   }
   sent.clear();
@@ -486,7 +489,7 @@ class CreateDupMisTest : public ::testing::Test {
  protected:
   CreateDupMisTest() {
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
-    std::vector<TSceneRecord> records = {Scene(10001, "town")};
+    std::vector<TSceneRecord> records = {Scene(10000, "house"), Scene(10001, "town")};
     for (uint16_t k = 0; k < 23; ++k) {
       TSceneRecord r = Scene(static_cast<uint16_t>(20001 + k), "m" + std::to_string(k));
       r.TemplateFlag = 5;
