@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "command_fixture.h"
 #include "fight/DZ_Command.h"
 
@@ -267,6 +269,39 @@ TEST_F(CommandInputTest, LookupsAnswerNothingOutOfAFight) {
   player.InFight = 0;
   EXPECT_EQ(g_FightField->SlotOfPlayer(kOwnId), 0);
   EXPECT_EQ(g_FightField->FighterById(kPetNpc, kOwnId), nullptr);
+}
+
+TEST_F(CommandInputTest, AttributeChangesInAFightReachTheShownNumbersAndMaxima) {
+  ScopedGlobal<TFigureNeighbours> figures(FigureNeighbours);
+  ScopedGlobal<TPetNeighbours> pets(PetNeighbours);
+  InstallFightCommands();
+  Fighting(true);
+  const auto own = static_cast<size_t>(At2(3, 2).Slot);
+  const auto pet = static_cast<size_t>(At2(4, 2).Slot);
+  const auto attr = [](uint8_t sub, std::string head, uint8_t code, uint8_t sign, uint8_t value) {
+    return std::string{'\x08', static_cast<char>(sub)} + head +
+           std::string{static_cast<char>(code),
+                       static_cast<char>(sign),
+                       static_cast<char>(value),
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0,
+                       0};
+  };
+  Receive(attr(1, "", kAttrHP, 1, 33));
+  EXPECT_EQ(LastShownHp[own], 33);
+  Receive(attr(1, "", kAttrSP, 1, 12));
+  EXPECT_EQ(LastShownSp[own], 12);
+  player.MaxHP = 140;
+  Receive(attr(1, "", kAttrMaxHpBonus2, 1, 5));
+  EXPECT_EQ(At2(3, 2).MaxHP, player.MaxHP) << "the fighter takes the player's maximum";
+  Receive(attr(2, std::string("\x04\x01\x00", 3), kAttrHP, 1, 9));
+  EXPECT_EQ(LastShownHp[pet], 9) << "the pet of slot 1";
+  Receive(attr(2, std::string("\x04\x03\x00", 3), kAttrHP, 1, 8));
+  EXPECT_EQ(LastShownHp[pet], 9) << "no pet in slot 3";
 }
 
 }  // namespace
