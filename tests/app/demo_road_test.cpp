@@ -139,7 +139,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 69 6B 6F 6D 6A";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 69 68 6E 6D 68";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -524,7 +524,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xd7268a553010e94f);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb7c713938f9865cc);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -576,9 +576,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "31570");
+  EXPECT_EQ(check, "32472");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "69 6B 6F 6D 6A");
+  EXPECT_EQ(ToHex(check), "69 68 6E 6D 68");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -1174,7 +1174,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x7c6f22715b8515c1);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x6f403dcd01d6ca95);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
@@ -1593,7 +1593,7 @@ TEST_F(DemoRoadTest, TheTaskGiversTaskIsTakenThenPassed) {
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
     }
   }
-  testing_support::ExpectGoldenFrame(windowOnly, "task_window_running", 0x74aa11a2fd97e5a3);
+  testing_support::ExpectGoldenFrame(windowOnly, "task_window_running", 0xebe5b0f2dcfc47e3);
   ctrlM();
   EXPECT_FALSE(view.Visible);
 
@@ -1753,7 +1753,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x889bb155ae5605c7);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x33c09c15cd49784d);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));

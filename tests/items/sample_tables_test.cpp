@@ -44,7 +44,7 @@ TEST_F(SampleTablesTest, LoadThroughTheCreationTableWithNoMessage) {
   EXPECT_NE(FSceneData->IndexOfId(10000), 0);
   EXPECT_EQ(FSceneData->GetSceneKind(10001), 1);
   EXPECT_EQ(DupMisManage->TemplateCount(), 1);
-  EXPECT_EQ(FSceneData->RecordOfId(61510).TemplateFlag, 1);
+  EXPECT_EQ(FSceneData->RecordOfId(61510).TemplateFlag, 4);  // its member limit
   EXPECT_EQ(FSceneData->IndexOfId(61511), 0);
   EXPECT_EQ(FSceneData->RecordOfId(64000).FirstList[1], 64000);
 
