@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "datwriters/compound_writer.h"
-#include "datwriters/sample_service_items.h"
 #include "datwriters/mark_writer.h"
+#include "datwriters/sample_service_items.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"

@@ -20,15 +20,14 @@ namespace {
 // (menu\skins\default\) and its cursor files (cursor\) are written by writers of their own
 // here; so are the map pack and the figures' files.
 constexpr TSampleWriter kWriters[] = {
-    WriteStartupFiles,     WriteTableFiles,     WriteFigureFiles,     WriteMapFiles,
-    WriteSoundTableFile,   WriteToolkitFiles,   WriteEventFiles,      WriteSpriteFiles,
-    WriteBoxFiles,         WriteLoginFiles,     WriteRoleScreenFiles, WriteEffectFiles,
-    WriteSceneEffectFiles, WriteTownSoundFiles, WriteFightFiles,      WriteEventLightFiles,
-    WriteFilmFiles,        WriteBattleFiles,    WriteMusicFiles,      WriteItemWindowFiles,
-    WriteCountBoxFiles,    WriteChatFiles,      WriteRideFiles,       WriteButtonBarFiles,
-    WriteTaskFiles,        WriteMissionFiles,   WritePetFiles,        WriteGroundFiles,
-    WriteTradeLockFiles,
-    WriteCommandBarFiles,
+    WriteStartupFiles,     WriteTableFiles,      WriteFigureFiles,     WriteMapFiles,
+    WriteSoundTableFile,   WriteToolkitFiles,    WriteEventFiles,      WriteSpriteFiles,
+    WriteBoxFiles,         WriteLoginFiles,      WriteRoleScreenFiles, WriteEffectFiles,
+    WriteSceneEffectFiles, WriteTownSoundFiles,  WriteFightFiles,      WriteEventLightFiles,
+    WriteFilmFiles,        WriteBattleFiles,     WriteMusicFiles,      WriteItemWindowFiles,
+    WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,       WriteButtonBarFiles,
+    WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,        WriteGroundFiles,
+    WriteTradeLockFiles,   WriteCommandBarFiles,
 };
 
 }  // namespace
