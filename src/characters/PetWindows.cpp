@@ -109,16 +109,6 @@ void DrawName(int32_t x, int32_t y, const std::string& text, uint16_t color) {
   DrawText(*surface, x, y, text, style);
 }
 
-template <class T>
-void SetWindowMaker(std::string_view className, T*& global) {
-  SetLoaderMaker(className, TLoaderMaker{[&global](const TLoaderSlot&) -> TSe_Owned<> {
-                                           auto window = std::make_unique<T>();
-                                           global = window.get();
-                                           return window;
-                                         },
-                                         [&global] { global = nullptr; }});
-}
-
 }  // namespace
 
 // The inn window.

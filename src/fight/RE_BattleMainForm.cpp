@@ -576,11 +576,5 @@ void AddTeammate(const TFightField& field, int32_t playerId) {
 }
 
 void InstallBattleMainForm() {
-  SetLoaderMaker("TRE_BattleMainForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                      auto form =
-                                                          std::make_unique<TRE_BattleMainForm>();
-                                                      RE_BattleMainForm = form.get();
-                                                      return form;
-                                                    },
-                                                    [] { RE_BattleMainForm = nullptr; }});
+  SetWindowMaker("TRE_BattleMainForm", RE_BattleMainForm);
 }

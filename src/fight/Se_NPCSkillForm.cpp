@@ -180,11 +180,5 @@ void TSe_NPCSkillForm::PickSkill(int tag) {
 }
 
 void InstallNpcSkillForm() {
-  SetLoaderMaker("TSe_NPCSkillForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                    auto form =
-                                                        std::make_unique<TSe_NPCSkillForm>();
-                                                    Se_NPCSkillForm = form.get();
-                                                    return form;
-                                                  },
-                                                  [] { Se_NPCSkillForm = nullptr; }});
+  SetWindowMaker("TSe_NPCSkillForm", Se_NPCSkillForm);
 }

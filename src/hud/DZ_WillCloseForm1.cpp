@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "hud/HudMakers.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"

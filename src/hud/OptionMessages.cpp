@@ -6,7 +6,6 @@
 #include "characters/DZ_Player.h"
 #include "fight/FightNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
-#include "hud/HudMakers.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"

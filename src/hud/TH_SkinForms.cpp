@@ -7,7 +7,6 @@
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
-#include "hud/HudMakers.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "platform/display.h"
 #include "platform/files.h"

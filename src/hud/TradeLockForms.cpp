@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "characters/DZ_Player.h"
-#include "hud/HudMakers.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"

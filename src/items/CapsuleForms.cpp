@@ -149,19 +149,8 @@ void TCapsuleForm::EmptyCell() {
 }
 
 void InstallCapsuleWindows() {
-  SetLoaderMaker("TCapsuleForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                auto window = std::make_unique<TCapsuleForm>();
-                                                CapsuleForm = window.get();
-                                                return window;
-                                              },
-                                              [] { CapsuleForm = nullptr; }});
-  SetLoaderMaker("TFurnitureCapsuleForm",
-                 TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                auto window = std::make_unique<TFurnitureCapsuleForm>();
-                                FurnitureCapsuleForm = window.get();
-                                return window;
-                              },
-                              [] { FurnitureCapsuleForm = nullptr; }});
+  SetWindowMaker("TCapsuleForm", CapsuleForm);
+  SetWindowMaker("TFurnitureCapsuleForm", FurnitureCapsuleForm);
   JoinCapsuleSeams();
 }
 

@@ -24,16 +24,6 @@ namespace {
 
 constexpr int kDragItemEntry = 39;
 
-template <class T>
-void SetWindowMaker(std::string_view className, T*& global) {
-  SetLoaderMaker(className, TLoaderMaker{[&global](const TLoaderSlot&) -> TSe_Owned<> {
-                                           auto window = std::make_unique<T>();
-                                           global = window.get();
-                                           return window;
-                                         },
-                                         [&global] { global = nullptr; }});
-}
-
 // A list row's icon becomes the held item.
 void PickUpListIcon(TSe_HInputDevice& input, const TSe_DragPickUp& pickUp) {
   if (DragItem == nullptr) return;

@@ -182,12 +182,7 @@ bool TMK_plierForm::HighCrystalRefused(uint16_t crystal) const {
 }
 
 void InstallPlierWindow() {
-  SetLoaderMaker("TMK_plierForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                 auto window = std::make_unique<TMK_plierForm>();
-                                                 MK_plierForm = window.get();
-                                                 return window;
-                                               },
-                                               [] { MK_plierForm = nullptr; }});
+  SetWindowMaker("TMK_plierForm", MK_plierForm);
   JoinPlierSeams();
 }
 

@@ -170,13 +170,7 @@ void RevRefill(uint8_t kind, uint8_t place, int32_t amount) {
 }
 
 void InstallRefillMenu() {
-  SetLoaderMaker("TRightClickForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                   auto window =
-                                                       std::make_unique<TRightClickForm>();
-                                                   RightClickForm = window.get();
-                                                   return window;
-                                                 },
-                                                 [] { RightClickForm = nullptr; }});
+  SetWindowMaker("TRightClickForm", RightClickForm);
   JoinRefillSeams();
 }
 

@@ -602,20 +602,8 @@ void TShowActionInfoForm::Draw() {
 }
 
 void InstallActivities() {
-  SetLoaderMaker("TActionListForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                   auto window =
-                                                       std::make_unique<TActionListForm>();
-                                                   ActionListForm = window.get();
-                                                   return window;
-                                                 },
-                                                 [] { ActionListForm = nullptr; }});
-  SetLoaderMaker("TShowActionInfoForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                       auto box =
-                                                           std::make_unique<TShowActionInfoForm>();
-                                                       ShowActionInfoForm = box.get();
-                                                       return box;
-                                                     },
-                                                     [] { ShowActionInfoForm = nullptr; }});
+  SetWindowMaker("TActionListForm", ActionListForm);
+  SetWindowMaker("TShowActionInfoForm", ShowActionInfoForm);
   LinkActivityButton();
   FlowSteps.EnterScene.Add(TEnterSceneStep::kWindowResets, [] {
     if (ActionListForm) ActionListForm->RequestList();

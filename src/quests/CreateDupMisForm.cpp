@@ -235,20 +235,8 @@ void TEnterDupMsgForm::CancelClick() {
 }
 
 void InstallCreateDupMisForm() {
-  SetLoaderMaker("TCreateDupMisForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                     auto window =
-                                                         std::make_unique<TCreateDupMisForm>();
-                                                     CreateDupMisForm = window.get();
-                                                     return window;
-                                                   },
-                                                   [] { CreateDupMisForm = nullptr; }});
-  SetLoaderMaker("TEnterDupMsgForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                    auto window =
-                                                        std::make_unique<TEnterDupMsgForm>();
-                                                    EnterDupMsgForm = window.get();
-                                                    return window;
-                                                  },
-                                                  [] { EnterDupMsgForm = nullptr; }});
+  SetWindowMaker("TCreateDupMisForm", CreateDupMisForm);
+  SetWindowMaker("TEnterDupMsgForm", EnterDupMsgForm);
   FlowSteps.EnterScene.Add(TEnterSceneStep::kWindowResets, [] {
     if (CreateDupMisForm) CreateDupMisForm->ClearSelection();
   });

@@ -419,12 +419,7 @@ void TDupDetailForm::Draw() {
 }
 
 void InstallDupDetailForm() {
-  SetLoaderMaker("TDupDetailForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                  auto window = std::make_unique<TDupDetailForm>();
-                                                  DupDetailForm = window.get();
-                                                  return window;
-                                                },
-                                                [] { DupDetailForm = nullptr; }});
+  SetWindowMaker("TDupDetailForm", DupDetailForm);
 }
 
 void InstallDupOrderMessages(TFConnect& connect) {

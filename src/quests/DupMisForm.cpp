@@ -575,12 +575,7 @@ void TDupMisForm::RevKills(uint8_t kind, uint8_t index, uint16_t value, uint16_t
 }
 
 void InstallDupMisForm() {
-  SetLoaderMaker("TDupMisForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                               auto window = std::make_unique<TDupMisForm>();
-                                               DupMisForm = window.get();
-                                               return window;
-                                             },
-                                             [] { DupMisForm = nullptr; }});
+  SetWindowMaker("TDupMisForm", DupMisForm);
   InstallDupDetailForm();
   InstallCreateDupMisForm();
   FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kTeamWindow, [] {

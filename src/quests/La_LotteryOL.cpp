@@ -250,20 +250,8 @@ void TLa_LotteryOLForm::Draw() {
 }
 
 void InstallLottery() {
-  SetLoaderMaker("TLa_LotteryOLForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                     auto window =
-                                                         std::make_unique<TLa_LotteryOLForm>();
-                                                     LotteryOLForm = window.get();
-                                                     return window;
-                                                   },
-                                                   [] { LotteryOLForm = nullptr; }});
-  SetLoaderMaker("TLa_LotteryOLViewForm",
-                 TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                auto window = std::make_unique<TLa_LotteryOLViewForm>();
-                                LotteryOLViewForm = window.get();
-                                return window;
-                              },
-                              [] { LotteryOLViewForm = nullptr; }});
+  SetWindowMaker("TLa_LotteryOLForm", LotteryOLForm);
+  SetWindowMaker("TLa_LotteryOLViewForm", LotteryOLViewForm);
   HudNeighbours.LotteryWindowShown = [] {
     return LotteryOLForm != nullptr && LotteryOLForm->Visible;
   };

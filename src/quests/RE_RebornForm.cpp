@@ -295,10 +295,5 @@ void InstallRebornMessages(TFConnect& connect) {
 }
 
 void InstallRebornForm() {
-  SetLoaderMaker("TRe_RebornForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                  auto window = std::make_unique<TRe_RebornForm>();
-                                                  Re_RebornForm = window.get();
-                                                  return window;
-                                                },
-                                                [] { Re_RebornForm = nullptr; }});
+  SetWindowMaker("TRe_RebornForm", Re_RebornForm);
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,17 @@ struct TLoaderMaker {
 
 // Fills in (or replaces) the maker of every entry of `className`.
 void SetLoaderMaker(std::string_view className, TLoaderMaker maker);
+// The maker of a window kept in one global: the window is made, its global set, and the
+// global cleared when the loader frees its objects.
+template <class T>
+void SetWindowMaker(std::string_view ClassName, T*& Global) {
+  SetLoaderMaker(ClassName, TLoaderMaker{[&Global](const TLoaderSlot&) -> TSe_Owned<> {
+                                           auto window = std::make_unique<T>();
+                                           Global = window.get();
+                                           return window;
+                                         },
+                                         [&Global] { Global = nullptr; }});
+}
 // Removes every maker (tests; the program sets them once).
 void ClearLoaderMakers();
 const TLoaderMaker* FindLoaderMaker(std::string_view className);

@@ -155,10 +155,5 @@ void TWS_Compute::PressKey(char key) {
 }
 
 void InstallCalculator() {
-  SetLoaderMaker("TWS_Compute", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                               auto window = std::make_unique<TWS_Compute>();
-                                               WS_Compute = window.get();
-                                               return window;
-                                             },
-                                             [] { WS_Compute = nullptr; }});
+  SetWindowMaker("TWS_Compute", WS_Compute);
 }
