@@ -168,6 +168,18 @@ TEST_F(CommandBarTest, MembersAddUpToFourAndCloseUpWhenOneLeaves) {
   EXPECT_EQ(bar.AutoKind, (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
+// A start listing a teammate twice shows one panel: its leave takes the panel away, leaving
+// none for the fighter later placed in its slot.
+TEST_F(CommandBarTest, AMemberListedTwiceHasOnePanel) {
+  bar.Reset();
+  for (const uint8_t slot : {1, 2, 2, 1}) bar.AddMember(slot);
+  EXPECT_EQ(bar.MemberCount, 2);
+  EXPECT_EQ(bar.Members, (std::array<uint8_t, 5>{0, 1, 2, 0, 0}));
+  bar.RemoveMember(2);
+  EXPECT_EQ(bar.MemberCount, 1);
+  EXPECT_EQ(bar.Members, (std::array<uint8_t, 5>{0, 1, 0, 0, 0}));
+}
+
 TEST_F(CommandBarTest, TheOwnPanelIsATargetAndItsGaugesHaveTips) {
   Fighting();
   ASSERT_EQ(bar.MemberCount, 1) << "the player's own fighter is the first member";
