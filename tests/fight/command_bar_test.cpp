@@ -232,6 +232,17 @@ TEST_F(PetSkillListTest, ARestrictedSkillShowsAsThePlaceholderAndADearOneIsDisab
   EXPECT_EQ(list.SkillButtons[0]->SkillId, 11016) << "offered while the pet wears the item";
 }
 
+// A fight may end while the list is open, in the middle of command input: the map screen
+// shows no battle list.
+TEST_F(PetSkillListTest, AFightEndingWhileTheListIsOpenHidesIt) {
+  Fighting(true);
+  player.CurPetSlot = 1;
+  list.Show();
+  ASSERT_TRUE(list.Visible);
+  g_FightField.reset();
+  EXPECT_FALSE(list.Visible);
+}
+
 TEST_F(PetSkillListTest, PickingHidesTheListAlsoOutOfAFight) {
   player.CurPetSlot = 0;
   list.Show();
