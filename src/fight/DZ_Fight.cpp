@@ -14,6 +14,7 @@
 #include "fight/DZ_Attack.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/Se_NPCSkillForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "net/DZ_BasicConnect.h"
@@ -302,6 +303,8 @@ TFightField::TFightField(uint8_t eventFightNumber) {
 TFightField::~TFightField() {
   ZeroLastShown();
   if (RE_BattleMainForm) RE_BattleMainForm->Reset();
+  // A fight ending during command input leaves no pet skill list over the map.
+  if (Se_NPCSkillForm && Se_NPCSkillForm->Visible) Se_NPCSkillForm->Hide();
   Call(FightNeighbours.HideDeveloperPanels);
   if (Form1) {
     Form1->StillShown = 0;

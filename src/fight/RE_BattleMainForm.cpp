@@ -137,6 +137,9 @@ void TRE_BattleMainForm::Reset() {
 
 void TRE_BattleMainForm::AddMember(uint8_t slot) {
   if (slot < 1 || slot > kFightSlots) return;
+  // A fighter listed twice keeps one panel: a second would outlive its leave.
+  for (int i = 1; i <= MemberCount; ++i)
+    if (Members[static_cast<size_t>(i)] == slot) return;
   if (MemberCount < kMembers) ++MemberCount;
   Members[MemberCount] = slot;
 }

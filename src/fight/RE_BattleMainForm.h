@@ -29,7 +29,7 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   void Draw() override;
 
   void Reset();
-  // A fifth member takes the fourth's place.
+  // A fifth member takes the fourth's place; a slot already listed is not added again.
   void AddMember(uint8_t slot);
   void RemoveMember(uint8_t slot);
   void SelectSlot(int slot);

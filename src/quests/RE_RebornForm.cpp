@@ -72,6 +72,13 @@ void TRe_RebornForm::Process() {
   }
 }
 
+int TRe_RebornForm::EntryOf(uint16_t npcId) const {
+  if (npcId == 0) return 0;
+  for (int i = 1; i <= kEntries; ++i)
+    if (Entries[static_cast<size_t>(i)].NpcId == npcId) return i;
+  return 0;
+}
+
 int TRe_RebornForm::EntryCount() const {
   return static_cast<int>(std::count_if(Entries.begin() + 1, Entries.end(),
                                         [](const TEntry& e) { return e.NpcId != 0; }));
@@ -129,12 +136,12 @@ void TRe_RebornForm::Open() {
   Show();
   if (EventManage) EventManage->EventBusy = 1;
   std::string lines;
-  lineEntries_.clear();
+  linePartners_.clear();
   for (int i = 1; i <= kEntries; ++i) {
     if (Entries[static_cast<size_t>(i)].NpcId == 0) continue;
     if (!lines.empty()) lines += '\r';
     lines += NpcName(Entries[static_cast<size_t>(i)].NpcId);
-    lineEntries_.push_back(i);
+    linePartners_.push_back(Entries[static_cast<size_t>(i)].NpcId);
   }
   TSe_TalkMsgFormPlus* box = SpeakerBox();
   if (lines.empty() || !box) {
@@ -178,13 +185,14 @@ int TRe_RebornForm::StarsInBag(int needed) {
 }
 
 void TRe_RebornForm::Choose(int line) {
-  // A line names the entry it was made for: an empty entry between listed ones (a grow key
-  // without its partner) has no line.
-  ChosenEntry = line >= 0 && line < static_cast<int>(lineEntries_.size())
-                    ? lineEntries_[static_cast<size_t>(line)]
-                    : 0;
+  // A line names the partner it showed: an empty entry between listed ones (a grow key
+  // without its partner) has no line, and a list that came since may have moved the partner.
+  chosenNpc_ = line >= 0 && line < static_cast<int>(linePartners_.size())
+                   ? linePartners_[static_cast<size_t>(line)]
+                   : 0;
+  ChosenEntry = EntryOf(chosenNpc_);
   if (ChosenEntry == 0) return Close();
-  const uint16_t npcId = Entries[static_cast<size_t>(ChosenEntry)].NpcId;
+  const uint16_t npcId = chosenNpc_;
   if (!KnownNpc(npcId) || FNpc->GetGrowKey(npcId) == 0) return Close();
   if (!g_Player || g_Player->FreePetSlot() == 0) {
     Close();
@@ -208,11 +216,12 @@ void TRe_RebornForm::Pay(int answer) {
 
 void TRe_RebornForm::RunPay(int answer) {
   if (answer != 0) return Close();
-  const uint16_t npcId = ChosenEntry >= 1 && ChosenEntry <= kEntries
-                             ? Entries[static_cast<size_t>(ChosenEntry)].NpcId
-                             : 0;
+  // The stars pay for the partner the question named, and only while it is still listed.
+  ChosenEntry = EntryOf(chosenNpc_);
+  if (ChosenEntry == 0) return Close();
+  const uint16_t npcId = chosenNpc_;
   const int cost = CostOf(npcId);
-  const int stars = npcId != 0 ? StarsInBag(cost) : 0;
+  const int stars = StarsInBag(cost);
   if (stars > 0 && stars >= cost) {
     PayNpcId = npcId;
     if (FConnect) FConnect->SedMessage(kRebornMajor, 11, 0);

@@ -83,7 +83,11 @@ class TRe_RebornForm : public TSe_Form {
   void SayWithSpeaker(const std::string& text);
   void RunPay(int answer);
 
-  std::vector<int> lineEntries_;  // the entry of each line of the question
+  // The entry index of the partner now listed as `npcId`; 0 when it is not listed.
+  int EntryOf(uint16_t npcId) const;
+
+  std::vector<uint16_t> linePartners_;  // the partner each line of the question names
+  uint16_t chosenNpc_ = 0;              // the partner the cost question is about
   int pendingAnswer_ = -1;
   uint32_t pendingSince_ = 0;
 };

@@ -168,6 +168,18 @@ TEST_F(CommandBarTest, MembersAddUpToFourAndCloseUpWhenOneLeaves) {
   EXPECT_EQ(bar.AutoKind, (std::array<uint8_t, 3>{0, 0, 0}));
 }
 
+// A start listing a teammate twice shows one panel: its leave takes the panel away, leaving
+// none for the fighter later placed in its slot.
+TEST_F(CommandBarTest, AMemberListedTwiceHasOnePanel) {
+  bar.Reset();
+  for (const uint8_t slot : {1, 2, 2, 1}) bar.AddMember(slot);
+  EXPECT_EQ(bar.MemberCount, 2);
+  EXPECT_EQ(bar.Members, (std::array<uint8_t, 5>{0, 1, 2, 0, 0}));
+  bar.RemoveMember(2);
+  EXPECT_EQ(bar.MemberCount, 1);
+  EXPECT_EQ(bar.Members, (std::array<uint8_t, 5>{0, 1, 0, 0, 0}));
+}
+
 TEST_F(CommandBarTest, TheOwnPanelIsATargetAndItsGaugesHaveTips) {
   Fighting();
   ASSERT_EQ(bar.MemberCount, 1) << "the player's own fighter is the first member";
@@ -218,6 +230,17 @@ TEST_F(PetSkillListTest, ARestrictedSkillShowsAsThePlaceholderAndADearOneIsDisab
   player.Pet(1)->Equip[6].ItemId = 23087;
   list.Fill(1);
   EXPECT_EQ(list.SkillButtons[0]->SkillId, 11016) << "offered while the pet wears the item";
+}
+
+// A fight may end while the list is open, in the middle of command input: the map screen
+// shows no battle list.
+TEST_F(PetSkillListTest, AFightEndingWhileTheListIsOpenHidesIt) {
+  Fighting(true);
+  player.CurPetSlot = 1;
+  list.Show();
+  ASSERT_TRUE(list.Visible);
+  g_FightField.reset();
+  EXPECT_FALSE(list.Visible);
 }
 
 TEST_F(PetSkillListTest, PickingHidesTheListAlsoOutOfAFight) {

@@ -165,6 +165,50 @@ TEST_F(RebornFormTest, ALineChoosesItsOwnEntryPastAnEmptyOne) {
   EXPECT_TRUE(form->Visible);
 }
 
+// The list may change while the question is open (a new list, a revived partner leaving):
+// the stars pay for the partner the player named, wherever it now stands, or for none.
+TEST_F(RebornFormTest, AListChangedDuringTheQuestionPaysForTheNamedPartnerOnly) {
+  struct Case {
+    const char* what;
+    const char* change;  // 66 sub and fields, between the choice and the answer
+    std::vector<std::string> sent;
+  };
+  const std::vector<Case> cases = {
+      {"new list, Nine moved before Two", "0E 02 14 01", {ToHex(HexBytes("42 0B 742F"))}},
+      {"Two left before Nine", "0D 0A43", {ToHex(HexBytes("42 0B 742F"))}},
+      {"Nine itself left", "0D 742F", {}},
+      {"new list without Nine", "0E 01 01", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sent.clear();
+    stores = TPlayerStores{};
+    stores.Bag[1].ItemId = TRe_RebornForm::kStarItem;
+    stores.Bag[1].Count = 20;
+    ListKeys({1, 20});
+    Rev("0F");
+    box->ListClick(1);  // Nine
+    ASSERT_TRUE(box->OnSelect);
+    box->ListClick(0);  // yes
+    Rev(c.change);
+    h.clock.Advance(TRe_RebornForm::kPayDelayMs);
+    h.Frame();
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_FALSE(form->Visible);
+  }
+}
+
+// Between the first question and the choice the list may change as well: the line names the
+// partner shown on it.
+TEST_F(RebornFormTest, ALineChosenAfterTheListChangedNamesItsShownPartner) {
+  ListKeys({1, 20});
+  Rev("0F");
+  ListKeys({20, 1});
+  box->ListClick(1);  // the line read "Nine"
+  EXPECT_NE(BoxText().find("9顆星星"_b5), std::string::npos) << BoxText();
+  EXPECT_EQ(form->ChosenEntry, 1);
+}
+
 TEST_F(RebornFormTest, APassedRebornTaskHalvesTheCostRoundingUp) {
   EXPECT_EQ(TRe_RebornForm::CostOf(kSevenStars), 7);
   player.Tasks.SetMarkBit(kRebornMark, 1, false);
