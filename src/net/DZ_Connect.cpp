@@ -64,15 +64,13 @@ void TFConnect::Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t
   Slot<Fn>& slot = table[major];
   if (sub == kWholeMajor) {
     if (slot.whole) return refuse("registered twice");
-    if (slot.bySub) return refuse("whole major beside sub-codes");
+    if (!slot.bySub.empty()) return refuse("whole major beside sub-codes");
     slot.whole = std::move(fn);
     return;
   }
   if (slot.whole) return refuse("sub-code beside whole major");
-  if (!slot.bySub) slot.bySub = std::make_unique<std::array<Fn, 256>>();
-  Fn& entry = (*slot.bySub)[static_cast<size_t>(sub)];
-  if (entry) return refuse("registered twice");
-  entry = std::move(fn);
+  const auto [entry, added] = slot.bySub.try_emplace(static_cast<uint8_t>(sub), std::move(fn));
+  if (!added) return refuse("registered twice");
 }
 
 template <typename Fn>
@@ -80,11 +78,8 @@ std::vector<TRegistration> TFConnect::List(const std::vector<Slot<Fn>>& table) {
   std::vector<TRegistration> out;
   for (size_t major = 0; major < table.size(); ++major) {
     if (table[major].whole) out.push_back({static_cast<uint8_t>(major), kWholeMajor});
-    if (!table[major].bySub) continue;
-    for (size_t sub = 0; sub < 256; ++sub) {
-      if ((*table[major].bySub)[sub]) {
-        out.push_back({static_cast<uint8_t>(major), static_cast<int>(sub)});
-      }
+    for (const auto& entry : table[major].bySub) {
+      out.push_back({static_cast<uint8_t>(major), static_cast<int>(entry.first)});
     }
   }
   return out;
@@ -122,8 +117,8 @@ void TFConnect::SedMessage(uint8_t major, uint8_t sub, int32_t variant) {
   const TMessageBuilder* builder = nullptr;
   if (slot.whole) {
     builder = &slot.whole;
-  } else if (slot.bySub && (*slot.bySub)[sub]) {
-    builder = &(*slot.bySub)[sub];
+  } else if (const auto entry = slot.bySub.find(sub); entry != slot.bySub.end()) {
+    builder = &entry->second;
     message.Byte(sub);
   }
   if (builder == nullptr) return;
@@ -149,7 +144,7 @@ TDispatch TFConnect::RevMessage(uint8_t major, std::string_view rest) {
     handler = &slot.whole;
   } else if (!rest.empty()) {
     const auto sub = static_cast<uint8_t>(rest[0]);
-    if (slot.bySub && (*slot.bySub)[sub]) handler = &(*slot.bySub)[sub];
+    if (const auto entry = slot.bySub.find(sub); entry != slot.bySub.end()) handler = &entry->second;
     view.Seek(2);
   }
   if (handler == nullptr) return TDispatch::kIgnored;

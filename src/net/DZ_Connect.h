@@ -5,6 +5,7 @@
 // the program installs them (one explicit list in the executable, above every feature); a
 // major with nothing registered sends nothing and ignores what it receives.
 #include <array>
+#include <map>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -166,12 +167,14 @@ class TFConnect : public TBasicConnect {
   int32_t DestEvent = 0;
 
  private:
-  // The functions of one major. The sub-code table is made once and never moves, so a
+  // The functions of one major. A major has a handful of sub-codes out of 256, so they sit in a
+  // map: installing every family makes a few hundred entries, not 256 empty functions per major
+  // (which every program start and every fuzz input paid for). A map's entries never move, so a
   // function stays in place while it runs even if another one is registered meanwhile.
   template <typename Fn>
   struct Slot {
     Fn whole;
-    std::unique_ptr<std::array<Fn, 256>> bySub;
+    std::map<uint8_t, Fn> bySub;
   };
   template <typename Fn>
   void Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t major, int sub, Fn fn);
