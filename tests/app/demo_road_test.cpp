@@ -29,6 +29,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PetWindows.h"
 #include "common/golden_frame.h"
+#include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "datwriters/mark_writer.h"
 #include "datwriters/sample_service_items.h"
@@ -161,7 +162,7 @@ class DemoRoadTest : public ::testing::Test {
 
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(samplefolder::WriteSampleFolder({folder.path(), {}, {}}, &error)) << error;
+    ASSERT_TRUE(testing_support::WriteSharedSampleFolder({folder.path(), {}, {}}, &error)) << error;
     const peer::TDemoScript script = peer::MakeDemoScript();
     // The session-open message as it goes on the wire, then the demo server's rules.
     game.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(script.Game);

@@ -15,6 +15,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "common/scoped_env.h"
+#include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "datwriters/sample_tables.h"
@@ -457,7 +458,7 @@ TEST_F(LoginRoadTest, TheDemoTownsDoorLeadsToTheSmallMap) {
 // to the clicked point, and the player walks its path to the end.
 TEST_F(LoginRoadTest, OnTheSampleFolderAClickInTheTownWalksThePlayerThere) {
   std::string error;
-  ASSERT_TRUE(samplefolder::WriteSampleFolder({folder.path(), {}, {}}, &error)) << error;
+  ASSERT_TRUE(testing_support::WriteSharedSampleFolder({folder.path(), {}, {}}, &error)) << error;
   folder.Write("SERVER.INI", std::string("01[測試]1\r\n本機*127.0.0.1\r\n"_b5));
   // The walk reports as the peer gets them (on its thread).
   std::mutex walksLock;

@@ -11,6 +11,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
+#include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "datwriters/motion_writer.h"
 #include "fight/RE_Skill.h"
@@ -74,7 +75,7 @@ std::vector<uint16_t> ExpectedLoginScreen() {
 TEST(SampleGame, TheLoginScreenShowsItsBackgroundAndLogoAndPlaysTheMusic) {
   testing_support::TempFolder folder(true);
   std::string error;
-  ASSERT_TRUE(samplefolder::WriteSampleFolder(
+  ASSERT_TRUE(testing_support::WriteSharedSampleFolder(
       samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
       << error;
   road_test::TProgramLists lists;
@@ -176,7 +177,7 @@ TEST(SampleGame, NotAgreeingEndsTheProgramBeforeTheMainForm) {
 TEST(SampleGame, EverySoundTheSampleMotionsNameIsThere) {
   testing_support::TempFolder folder(true);
   std::string error;
-  ASSERT_TRUE(samplefolder::WriteSampleFolder(
+  ASSERT_TRUE(testing_support::WriteSharedSampleFolder(
       samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
       << error;
   std::vector<int> named;

@@ -15,6 +15,7 @@
 
 #include "app/Features.h"
 #include "app/MessageFamilies.h"
+#include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "platform/sdl/sdl_forms.h"
 #include "samplefolder/sample_folder.h"
@@ -57,7 +58,7 @@ std::vector<std::string> LooseWires(const TSeamCensus& census) {
 void RunTheProgram(const std::function<void(TForm1& form)>& atFrame) {
   testing_support::TempFolder folder(true);
   std::string error;
-  ASSERT_TRUE(samplefolder::WriteSampleFolder(
+  ASSERT_TRUE(testing_support::WriteSharedSampleFolder(
       samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
       << error;
   InstallFeatures();
