@@ -1,0 +1,92 @@
+#pragma once
+// Vehicles put out in the scene: each one a figure of kind 19 in one of fifty slots (object
+// numbers 3450..3499), with the manager that places and removes them as the server reports.
+// The server decides every change; the scene follows its replies.
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+
+class TFConnect;
+class TMessageView;
+
+inline constexpr int32_t kVehicleObjectBias = 3449;  // slot s: object number 3449 + s
+inline constexpr uint8_t kVehicleFigureKind = 19;
+inline constexpr uint8_t kVehicleItemCategory = 39;
+inline constexpr int32_t kLastPlayerId = 9000000;
+
+// The wear a vehicle item of wear grade `grade` (item record byte 45) takes before it breaks:
+// ceil(grade ^ 1.3) x 1800.
+double VehicleWearLimit(uint8_t grade);
+// A wear at or above the limit is broken.
+bool VehicleBroken(int32_t wear, uint8_t grade);
+
+class CH_TTrafficTool : public TBasePlayer {
+ public:
+  explicit CH_TTrafficTool(int32_t objectNo);
+
+  uint8_t GetKind() const { return VehicleKind; }
+  void SetKind(uint8_t kind) { VehicleKind = kind; }
+  // Fills the object for a vehicle item of `ownerId`: kind, mask, seats, speed, way kind and
+  // the look its item record names.
+  void SetVehicle(int32_t ownerId, uint16_t itemId);
+
+  uint8_t Slot = 0;
+  uint8_t Placed = 0;
+  int32_t OwnerId = 0;
+  int32_t PassengerId = 0;  // the team member seated last
+  int32_t LookNumber = 0;   // the sprite set of the vehicle; its mask is the next one
+  uint8_t VehicleKind = 0;
+  double SpeedAdd = 0;
+  uint8_t Seats = 0;
+  uint8_t MaskFlag = 0;
+  int32_t MapX = 0;
+  int32_t MapY = 0;
+  uint8_t OwnerBagSlot = 0;
+  uint8_t SmallVehicle = 0;  // 0 kinds 1 and 2, 1 kinds 3..21; read by the tents
+  uint8_t WayKind = 0;
+};
+
+class CH_TTrafficManage {
+ public:
+  CH_TTrafficManage();
+  CH_TTrafficManage(const CH_TTrafficManage&) = delete;
+  CH_TTrafficManage& operator=(const CH_TTrafficManage&) = delete;
+
+  // Every slot anew and empty; nothing pending, nothing selected (on every scene arrival).
+  void Reset();
+  // Puts a vehicle out in `slot` (1..50); false when fifty are out already.
+  bool PlaceVehicle(int slot, int32_t ownerId, uint16_t itemId, int32_t mapX, int32_t mapY,
+                    uint8_t ownerBagSlot);
+  void RemoveVehicle(int32_t ownerId, uint16_t itemId);
+  // The first slot with neither a vehicle nor an owner; 0 when none.
+  int FindFreeSlot() const;
+  // The slot of that owner's vehicle item; 0 when none or for an id no player has.
+  int FindVehicle(int32_t ownerId, uint16_t itemId) const;
+  // The owner has that item, or the vehicle it pairs with, put out.
+  bool HasPlacedVehicle(int32_t ownerId, uint16_t itemId) const;
+  // The vehicle put out in `slot`; null when the slot is empty or outside 1..50.
+  CH_TTrafficTool* PlacedIn(int slot) const;
+
+  // 23/102: the scene's vehicles, 16-byte records after the sub-code.
+  void RevSceneVehicles(TMessageView& message);
+  // 15/22: owner id, item id.
+  void RevRemoved(int32_t ownerId, uint16_t itemId);
+
+  std::array<std::unique_ptr<CH_TTrafficTool>, kVehicleSlots + 1> Vehicles;
+  uint8_t PlacedCount = 0;
+  uint8_t PendingBagSlot = 0;
+  uint16_t PendingItemId = 0;
+  uint8_t SelectedSlot = 0;
+  int32_t ReportedOwnerId = 0;
+};
+
+extern CH_TTrafficManage* TrafficManage;
+
+// Creation entry 21, the client reset's new manager, the scene arrival's reset and what the
+// figures ask of vehicles put out.
+void InstallTrafficManage();
+// The replies of the scene's vehicles so far handled (23/102 and 15/22).
+void InstallVehicleSceneMessages(TFConnect& connect);

@@ -1,0 +1,178 @@
+// Vehicles put out in the scene: the fifty slots, the wear limit and the scene's replies.
+#include "hud/CH_TrafficManage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "characters/FigureNeighbours.h"
+#include "characters/SceneMessages.h"
+#include "common/scoped_global.h"
+#include "common/temp_folder.h"
+#include "net/DZ_Connect.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Reset.h"
+#include "world/NJ_TrafficData.h"
+
+namespace {
+
+using testing_support::HexBytes;
+using testing_support::ScopedGlobal;
+
+class TrafficManageTest : public ::testing::Test {
+ protected:
+  TrafficManageTest() {
+    TrafficManage = &manage_;
+    InstallVehicleSceneMessages(connect_);
+  }
+  ~TrafficManageTest() override {
+    TrafficManage = nullptr;
+    ClearTrafficSettingDatas();
+  }
+  void Dispatch(const std::string& hex) {
+    const std::string bytes = HexBytes(hex);
+    connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
+  }
+
+  CH_TTrafficManage manage_;
+  TFConnect connect_;
+};
+
+TEST_F(TrafficManageTest, TheWearLimitGrowsWithTheGradeToThePowerOf1Point3) {
+  struct Case {
+    uint8_t grade;
+    double limit;
+  } cases[] = {{0, 0}, {1, 1800}, {2, 5400}, {3, 9000}, {10, 36000}, {255, 1345 * 1800.0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(VehicleWearLimit(c.grade), c.limit) << int{c.grade};
+  EXPECT_TRUE(VehicleBroken(5400, 2));  // at the limit
+  EXPECT_FALSE(VehicleBroken(5399, 2));
+  EXPECT_FALSE(VehicleBroken(-1, 0));
+}
+
+TEST_F(TrafficManageTest, SlotsTakeObjectNumbersUpTo3499AndHoldFifty) {
+  for (int slot = 1; slot <= 49; ++slot) EXPECT_TRUE(manage_.PlaceVehicle(slot, 7, 48007, 0, 0, 1));
+  EXPECT_EQ(manage_.FindFreeSlot(), 50);
+  EXPECT_TRUE(manage_.PlaceVehicle(50, 8, 48008, 400, 300, 12));
+  ASSERT_NE(manage_.PlacedIn(50), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(50)->ObjectNo, 3499);
+  EXPECT_EQ(manage_.PlacedIn(50)->VehicleState, 1);
+  EXPECT_EQ(manage_.PlacedIn(50)->Kind, kVehicleFigureKind);
+  EXPECT_EQ(manage_.PlacedIn(0), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(51), nullptr);
+  EXPECT_EQ(manage_.FindFreeSlot(), 0);
+  EXPECT_FALSE(manage_.PlaceVehicle(50, 9, 48009, 0, 0, 2));  // fifty are out
+  EXPECT_EQ(manage_.PlacedCount, 50);
+
+  EXPECT_EQ(manage_.FindVehicle(8, 48008), 50);
+  EXPECT_TRUE(manage_.HasPlacedVehicle(8, 48008));
+  manage_.RemoveVehicle(8, 48008);
+  EXPECT_EQ(manage_.PlacedCount, 49);
+  EXPECT_EQ(manage_.PlacedIn(50), nullptr);
+  EXPECT_EQ(manage_.FindFreeSlot(), 50);
+  manage_.RemoveVehicle(8, 48008);  // gone already
+  EXPECT_EQ(manage_.PlacedCount, 49);
+
+  manage_.Reset();
+  EXPECT_EQ(manage_.PlacedCount, 0);
+  EXPECT_EQ(manage_.FindFreeSlot(), 1);
+}
+
+TEST_F(TrafficManageTest, OnlyPlayerIdsFindTheirVehicles) {
+  ASSERT_TRUE(manage_.PlaceVehicle(3, 9000001, 48007, 0, 0, 1));
+  EXPECT_EQ(manage_.FindVehicle(9000001, 48007), 0);
+  manage_.RemoveVehicle(9000001, 48007);
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  ASSERT_TRUE(manage_.PlaceVehicle(4, 9000000, 48007, 0, 0, 1));
+  EXPECT_EQ(manage_.FindVehicle(9000000, 48007), 4);
+}
+
+TEST_F(TrafficManageTest, TheVehicleTakesItsKindsSettings) {
+  LoadTrafficSettingText(
+      "MaxTrafficTool\r\n1\r\nTrafficID\r\n48201\r\nTrafficCapacity\r\n3\r\n"
+      "TrafficWayKind\r\n2\r\nMaskPic\r\n1\r\nTrafficSpeedAdd\r\n0.5\r\n");
+  struct Case {
+    uint16_t item;
+    uint8_t kind, mask, small, seats, way;
+  } cases[] = {
+      {48007, 1, 1, 0, 2, 1},  {48008, 2, 0, 0, 1, 1},  {48009, 3, 1, 1, 2, 1},
+      {48006, 10, 0, 1, 4, 2}, {48018, 17, 0, 1, 4, 3}, {48043, 22, 0, 0, 1, 3},
+      {48201, 23, 1, 0, 3, 2},
+  };
+  for (const Case& c : cases) {
+    CH_TTrafficTool vehicle(0);
+    vehicle.SetVehicle(77, c.item);
+    EXPECT_EQ(vehicle.Id, c.item);
+    EXPECT_EQ(vehicle.OwnerId, 77);
+    EXPECT_EQ(vehicle.GetKind(), c.kind) << c.item;
+    EXPECT_EQ(vehicle.MaskFlag, c.mask) << c.item;
+    EXPECT_EQ(vehicle.SmallVehicle, c.small) << c.item;
+    EXPECT_EQ(vehicle.Seats, c.seats) << c.item;
+    EXPECT_EQ(vehicle.WayKind, c.way) << c.item;
+  }
+}
+
+TEST_F(TrafficManageTest, TheScenesVehiclesFillTheirSlotsAndSkipTheRest) {
+  manage_.PlaceVehicle(9, 5, 48007, 0, 0, 1);
+  // Slot 2, owner 7, item 48007, at (400, 300), bag slot 12; slot 0 and slot 51 skipped;
+  // a cut last record is no record.
+  Dispatch(
+      "17 66"
+      " 02 07000000 87BB 90010000 2C010000 0C"
+      " 00 08000000 88BB 00000000 00000000 01"
+      " 33 08000000 88BB 00000000 00000000 01"
+      " 05 09000000 89BB 00000000 00000000");
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  const CH_TTrafficTool* vehicle = manage_.PlacedIn(2);
+  ASSERT_NE(vehicle, nullptr);
+  EXPECT_EQ(vehicle->OwnerId, 7);
+  EXPECT_EQ(vehicle->Id, 48007);
+  EXPECT_EQ(vehicle->MapX, 400);
+  EXPECT_EQ(vehicle->MapY, 300);
+  EXPECT_EQ(vehicle->OwnerBagSlot, 12);
+  EXPECT_EQ(manage_.PlacedIn(5), nullptr);
+}
+
+TEST_F(TrafficManageTest, ARemovedVehicleLeavesItsSlotAndACutOneChangesNothing) {
+  manage_.PlaceVehicle(2, 7, 48007, 0, 0, 1);
+  Dispatch("0F 16 07000000 87");  // cut
+  EXPECT_NE(manage_.PlacedIn(2), nullptr);
+  Dispatch("0F 16 07000000 87BB");
+  EXPECT_EQ(manage_.PlacedIn(2), nullptr);
+  EXPECT_EQ(manage_.PlacedCount, 0);
+}
+
+TEST_F(TrafficManageTest, ARiderSitsOnItsDriversVehicle) {
+  ScopedGlobal<TFigureNeighbours> figures{FigureNeighbours};
+  ScopedGlobal<TSceneNeighbours> scene{SceneNeighbours};
+  ScopedGlobal<TFlowSteps<TResetStep>> reset{ResetSteps};
+  InstallTrafficManage();
+  ClearCreationEntries();
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  player.ScreenX = 100;
+  player.ScreenY = 200;
+  player.BodyType = 1;
+  player.Frame = 18;  // riding, facing 0
+  player.SeatKind = 1;
+  auto vehicle = std::make_unique<CH_TTrafficTool>(0);
+  vehicle->SetVehicle(7, 48007);  // kind 1
+  player.Vehicle = std::move(vehicle);
+
+  int32_t x = 0, y = 0;
+  EXPECT_FALSE(FigureNeighbours.VehicleSeat(player, x, y));  // not seated yet
+  EXPECT_EQ(FigureNeighbours.VehicleKind(player), 0);
+  player.VehicleState = 2;
+  ASSERT_TRUE(FigureNeighbours.VehicleSeat(player, x, y));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 205);
+  EXPECT_EQ(FigureNeighbours.VehicleKind(player), 1);
+  EXPECT_EQ(FigureNeighbours.VehicleWayKind(player), 1);
+  EXPECT_DOUBLE_EQ(FigureNeighbours.VehicleSpeedBonus(player), 0.03);
+
+  // A vehicle whose driver is nowhere seats nobody.
+  static_cast<CH_TTrafficTool&>(*player.Vehicle).OwnerId = 8;
+  EXPECT_FALSE(FigureNeighbours.VehicleSeat(player, x, y));
+}
+
+}  // namespace
