@@ -35,9 +35,17 @@ const CH_TTrafficTool* RiddenVehicle(const THuman& figure) {
   return dynamic_cast<const CH_TTrafficTool*>(figure.Vehicle.get());
 }
 
-// A rider's place: the seat offset of its body, frame and seat on the vehicle, which stands
-// where its driver, the vehicle's owner, is drawn.
-bool SeatOf(const THuman& figure, int32_t& x, int32_t& y) {
+}  // namespace
+
+double VehicleWearLimit(uint8_t grade) {
+  return std::ceil(std::pow(grade, 1.3)) * 1800.0;
+}
+
+bool VehicleBroken(int32_t wear, uint8_t grade) {
+  return wear >= VehicleWearLimit(grade);
+}
+
+bool VehicleSeatOf(const THuman& figure, int32_t& x, int32_t& y) {
   const CH_TTrafficTool* vehicle = RiddenVehicle(figure);
   if (!vehicle) return false;
   const THuman* driver = FindFigureById(vehicle->OwnerId);
@@ -47,16 +55,6 @@ bool SeatOf(const THuman& figure, int32_t& x, int32_t& y) {
   x = at.X;
   y = at.Y;
   return true;
-}
-
-}  // namespace
-
-double VehicleWearLimit(uint8_t grade) {
-  return std::ceil(std::pow(grade, 1.3)) * 1800.0;
-}
-
-bool VehicleBroken(int32_t wear, uint8_t grade) {
-  return wear >= VehicleWearLimit(grade);
 }
 
 CH_TTrafficTool::CH_TTrafficTool(int32_t objectNo) : TBasePlayer(objectNo) {
@@ -215,7 +213,7 @@ void InstallTrafficManage() {
     const CH_TTrafficTool* vehicle = RiddenVehicle(figure);
     return vehicle ? vehicle->SpeedAdd : 0.0;
   };
-  FigureNeighbours.VehicleSeat = SeatOf;
+  FigureNeighbours.VehicleSeat = VehicleSeatOf;
   FigureNeighbours.VehicleShadowKind = [](uint8_t kind) { return GetTrafficShadow(kind); };
   FigureNeighbours.VehicleAdjust = [](uint8_t kind) -> int32_t { return GetTrafficAdjust(kind); };
 }

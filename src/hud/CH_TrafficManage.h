@@ -23,6 +23,11 @@ double VehicleWearLimit(uint8_t grade);
 // A wear at or above the limit is broken.
 bool VehicleBroken(int32_t wear, uint8_t grade);
 
+// A rider's place: the seat offset of its body, frame and seat on its vehicle, which stands
+// where its driver, the vehicle's owner, is drawn; false when it rides nothing or the driver
+// is not in the scene.
+bool VehicleSeatOf(const THuman& figure, int32_t& x, int32_t& y);
+
 class CH_TTrafficTool : public TBasePlayer {
  public:
   explicit CH_TTrafficTool(int32_t objectNo);
