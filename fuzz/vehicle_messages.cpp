@@ -11,6 +11,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "datwriters/traffic_setting_writer.h"
 #include "dispatch_rig.h"
 #include "hud/CH_TrafficManage.h"
@@ -48,7 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Seat(player, 1, datwriters::kSampleCartItem);
   CreateHumManage();
   g_HumManage->SceneReady = 1;
+  TJoinRecord listed{};
+  listed.Id = kFigureId;
+  listed.BodyType = 2;
+  listed.Name = "P";
+  WHumManage->AddFromRecord(listed);
   TPlayers* figure = SceneHuman(g_HumManage->AddWorldFigure(kFigureId));
+  player.TeamRole = 1;
+  player.TeamCount = 1;
+  player.TeamMembers[1].Id = kFigureId;
   if (figure) Seat(*figure, 2, datwriters::kSampleCartItem);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
@@ -61,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             if (const CH_TTrafficTool* v = manage.PlacedIn(slot))
                               if (v->ObjectNo != kVehicleObjectBias + slot) __builtin_trap();
                         });
+  WHumManage->ClearAll();
   FreeHumManage();
   g_Player = nullptr;
   TrafficManage = nullptr;

@@ -1,5 +1,6 @@
 #include "hud/CH_TrafficManage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -19,6 +20,52 @@ namespace {
 constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kVehicleMajor = 15;
 constexpr size_t kSceneVehicleRecord = 16;
+constexpr size_t kSceneRiderRecord = 6;
+constexpr uint8_t kStandGroup = 8;
+constexpr uint8_t kRideGroup = 18;
+constexpr uint8_t kSitGroupStep = 28;  // seated riders: group 46
+
+bool IsVehicleItem(uint16_t itemId) {
+  return FItem != nullptr && FItem->GetCategory(itemId) == kVehicleItemCategory;
+}
+
+// The figure's own vehicle object, made when it has none.
+CH_TTrafficTool& VehicleObjectOf(THuman& figure) {
+  auto* vehicle = dynamic_cast<CH_TTrafficTool*>(figure.Vehicle.get());
+  if (!vehicle) {
+    figure.Vehicle = std::make_unique<CH_TTrafficTool>(0);
+    vehicle = static_cast<CH_TTrafficTool*>(figure.Vehicle.get());
+  }
+  return *vehicle;
+}
+
+// A member of the leader's team in the scene: the local player or a scene figure.
+TBasePlayer* TeamMember(const TBasePlayer& leader, int n) {
+  const int32_t id = leader.TeamMembers[static_cast<size_t>(n)].Id;
+  return id == 0 ? nullptr : FindFigureById(id);
+}
+
+void PutDown(TBasePlayer& member) {
+  member.SeatKind = 0;
+  member.VehicleState = 0;
+  member.Shadow = 1;
+  member.SetPose(kStandGroup);
+  member.VehicleItem = 0;
+  member.Vehicle.reset();
+}
+
+// Places a vehicle or a rider of a record on its figure; the record's figure must be here.
+void MountRecord(int32_t playerId, uint16_t itemId) {
+  TBasePlayer* figure = FindFigureById(playerId);
+  if (!figure) return;
+  CH_TTrafficTool& vehicle = VehicleObjectOf(*figure);
+  vehicle.VehicleState = 2;
+  figure->VehicleState = 2;
+  vehicle.SetVehicle(playerId, itemId);
+  vehicle.MountPlayer(*figure);
+  vehicle.ObjectNo = figure->ObjectNo;
+  figure->VehicleItem = itemId;
+}
 
 TItemRecord ItemRecordOf(uint16_t itemId) {
   if (FItem == nullptr || FItem->IndexOfId(itemId) == 0) return {};
@@ -91,6 +138,60 @@ void CH_TTrafficTool::SetVehicle(int32_t ownerId, uint16_t itemId) {
   Seats = GetTrafficCapacity(kind);
   SpeedAdd = GetTrafficSpeedAdd(kind);
   WayKind = GetTrafficWayKind(kind);
+}
+
+void CH_TTrafficTool::MountPlayer(TBasePlayer& figure) {
+  figure.SetPose(static_cast<uint8_t>(
+      kRideGroup + (GetTrafficRiderPose(VehicleKind) == kTrafficSit ? kSitGroupStep : 0)));
+  figure.VehicleState = 2;
+  if (figure.SeatKind == 0) figure.SeatKind = 1;
+  if (figure.TeamRole == 1) SeatTeam(figure);
+}
+
+void CH_TTrafficTool::SeatTeam(TBasePlayer& leader) {
+  const int count = std::min<int>(leader.TeamCount, kTeamMembers);
+  for (int n = 1; n <= count; ++n) {
+    TBasePlayer* member = TeamMember(leader, n);
+    if (!member || member == &leader) continue;
+    if (n >= Seats || n > kTrafficSeats - 1) {
+      PutDown(*member);
+      PassengerId = 0;
+      continue;
+    }
+    member->SeatKind = static_cast<uint8_t>(n + 1);
+    member->VehicleState = 2;
+    member->VehicleItem = static_cast<uint16_t>(Id);
+    PassengerId = member->Id;
+    CH_TTrafficTool& copy = VehicleObjectOf(*member);
+    copy.Id = Id;
+    copy.OwnerId = OwnerId;
+    copy.PassengerId = PassengerId;
+    copy.LookNumber = LookNumber;
+    copy.VehicleKind = VehicleKind;
+    copy.SpeedAdd = SpeedAdd;
+    copy.Seats = Seats;
+    copy.MaskFlag = MaskFlag;
+  }
+}
+
+void CH_TTrafficTool::Dismount(TBasePlayer& figure) {
+  figure.VehicleState = 0;
+  figure.SeatKind = 0;
+  figure.SetPose(kStandGroup);
+  figure.VehicleItem = 0;
+  figure.TargetX = figure.PosX;
+  figure.TargetY = figure.PosY;
+  figure.Shadow = 1;
+  if (figure.TeamRole == 1) DismountTeam(figure);
+}
+
+void CH_TTrafficTool::DismountTeam(TBasePlayer& leader) {
+  const int count = std::min<int>(leader.TeamCount, kTeamMembers);
+  for (int n = 1; n <= count; ++n) {
+    TBasePlayer* member = TeamMember(leader, n);
+    if (member && member != &leader) PutDown(*member);
+  }
+  PassengerId = 0;
 }
 
 CH_TTrafficManage::CH_TTrafficManage() {
@@ -166,6 +267,31 @@ CH_TTrafficTool* CH_TTrafficManage::PlacedIn(int slot) const {
   return Vehicles[slot].get();
 }
 
+// The bag slot names the local player's ridden slot, which the bag keeps.
+void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t) {
+  if (!IsVehicleItem(itemId)) return;
+  MountRecord(playerId, itemId);
+  if (FindFigureById(playerId)) RemoveVehicle(playerId, itemId);
+}
+
+void CH_TTrafficManage::RevLeft(uint8_t, int32_t playerId) {
+  TBasePlayer* figure = FindFigureById(playerId);
+  if (!figure) return;
+  if (auto* vehicle = dynamic_cast<CH_TTrafficTool*>(figure->Vehicle.get()))
+    vehicle->Dismount(*figure);
+  else
+    PutDown(*figure);
+  figure->Vehicle.reset();
+}
+
+void CH_TTrafficManage::RevSceneRiders(TMessageView& message) {
+  const std::string_view rest = message.ReadRest();
+  for (size_t at = 0; at + kSceneRiderRecord <= rest.size(); at += kSceneRiderRecord) {
+    const TMessageView record(rest.substr(at, kSceneRiderRecord));
+    MountRecord(record.Long(1), record.Word(5));
+  }
+}
+
 void CH_TTrafficManage::RevSceneVehicles(TMessageView& message) {
   PlacedCount = 0;
   // Records follow the sub-code; a cut last record is no record.
@@ -214,11 +340,49 @@ void InstallTrafficManage() {
     return vehicle ? vehicle->SpeedAdd : 0.0;
   };
   FigureNeighbours.VehicleSeat = VehicleSeatOf;
+  // Riders ride (group 18) or sit (group 46) as their vehicle's kind has them.
+  FigureNeighbours.ApplyVehiclePose = [](THuman& figure) {
+    const CH_TTrafficTool* vehicle = RiddenVehicle(figure);
+    if (!vehicle) return;
+    figure.SetPose(static_cast<uint8_t>(
+        kRideGroup +
+        (GetTrafficRiderPose(vehicle->VehicleKind) == kTrafficSit ? kSitGroupStep : 0)));
+  };
   FigureNeighbours.VehicleShadowKind = [](uint8_t kind) { return GetTrafficShadow(kind); };
   FigureNeighbours.VehicleAdjust = [](uint8_t kind) -> int32_t { return GetTrafficAdjust(kind); };
 }
 
 void InstallVehicleSceneMessages(TFConnect& connect) {
+  connect.RegisterHandler(kItemMajor, 115, [](const TMessageContext&, TMessageView& message) {
+    if (TrafficManage) TrafficManage->RevSceneRiders(message);
+  });
+  struct TBoarded {
+    uint8_t BagSlot = 0;
+    int32_t PlayerId = 0;
+    uint16_t ItemId = 0;
+    void Read(TMessageView& m) {
+      BagSlot = m.ReadByte();
+      PlayerId = m.ReadLong();
+      ItemId = m.ReadWord();
+    }
+  };
+  connect.RegisterHandler(kVehicleMajor, 10,
+                          Decoded<TBoarded>([](const TMessageContext&, const TBoarded& f) {
+                            if (TrafficManage)
+                              TrafficManage->BoardVehicle(f.PlayerId, f.ItemId, f.BagSlot);
+                          }));
+  struct TLeft {
+    uint8_t BagSlot = 0;
+    int32_t PlayerId = 0;
+    void Read(TMessageView& m) {
+      BagSlot = m.ReadByte();
+      PlayerId = m.ReadLong();
+    }
+  };
+  connect.RegisterHandler(kVehicleMajor, 11,
+                          Decoded<TLeft>([](const TMessageContext&, const TLeft& f) {
+                            if (TrafficManage) TrafficManage->RevLeft(f.BagSlot, f.PlayerId);
+                          }));
   connect.RegisterHandler(kItemMajor, 102, [](const TMessageContext&, TMessageView& message) {
     if (TrafficManage) TrafficManage->RevSceneVehicles(message);
   });

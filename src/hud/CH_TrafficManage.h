@@ -37,6 +37,13 @@ class CH_TTrafficTool : public TBasePlayer {
   // Fills the object for a vehicle item of `ownerId`: kind, mask, seats, speed, way kind and
   // the look its item record names.
   void SetVehicle(int32_t ownerId, uint16_t itemId);
+  // Puts `figure` in this vehicle (its own copy) in the kind's rider pose; a team leader's
+  // members take the other seats.
+  void MountPlayer(TBasePlayer& figure);
+  void SeatTeam(TBasePlayer& leader);
+  // Takes `figure` (and, for a leader, its team) off and stands it where it is.
+  void Dismount(TBasePlayer& figure);
+  void DismountTeam(TBasePlayer& leader);
 
   uint8_t Slot = 0;
   uint8_t Placed = 0;
@@ -75,6 +82,13 @@ class CH_TTrafficManage {
   // The vehicle put out in `slot`; null when the slot is empty or outside 1..50.
   CH_TTrafficTool* PlacedIn(int slot) const;
 
+  // A figure boards: the local player or the scene figure with `playerId`, on its vehicle
+  // item; the vehicle leaves the scene's slots while it is ridden.
+  void BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot);
+  // 15/11: the figure leaves its vehicle standing.
+  void RevLeft(uint8_t bagSlot, int32_t playerId);
+  // 23/115: the scene's riders, 6-byte records after the sub-code.
+  void RevSceneRiders(TMessageView& message);
   // 23/102: the scene's vehicles, 16-byte records after the sub-code.
   void RevSceneVehicles(TMessageView& message);
   // 15/22: owner id, item id.
@@ -93,5 +107,5 @@ extern CH_TTrafficManage* TrafficManage;
 // Creation entry 21, the client reset's new manager, the scene arrival's reset and what the
 // figures ask of vehicles put out.
 void InstallTrafficManage();
-// The replies of the scene's vehicles so far handled (23/102 and 15/22).
+// The replies of the scene's vehicles so far handled (15/10, 15/11, 15/22, 23/102, 23/115).
 void InstallVehicleSceneMessages(TFConnect& connect);

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "common/scoped_global.h"
@@ -173,6 +176,57 @@ TEST_F(TrafficManageTest, ARiderSitsOnItsDriversVehicle) {
   // A vehicle whose driver is nowhere seats nobody.
   static_cast<CH_TTrafficTool&>(*player.Vehicle).OwnerId = 8;
   EXPECT_FALSE(FigureNeighbours.VehicleSeat(player, x, y));
+}
+
+TEST_F(TrafficManageTest, ALeaderRidesWithTheMembersItsSeatsHoldAndLeavesWithThemAll) {
+  ScopedGlobal<TFigureNeighbours> figures{FigureNeighbours};
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  player.BodyType = 1;
+  CreateHumManage();
+  std::vector<TPlayers*> members;
+  for (const int32_t id : {20, 21}) {
+    TJoinRecord record{};
+    record.Id = id;
+    record.BodyType = 2;
+    record.Name = "M";
+    WHumManage->AddFromRecord(record);
+    members.push_back(SceneHuman(g_HumManage->AddWorldFigure(id)));
+    ASSERT_NE(members.back(), nullptr);
+  }
+  player.TeamRole = 1;
+  player.TeamCount = 2;
+  player.TeamMembers[1].Id = 20;
+  player.TeamMembers[2].Id = 21;
+  members[1]->VehicleState = 2;  // seated before: the full vehicle puts it down
+  members[1]->SeatKind = 3;
+
+  // Player 7 on item 48007 (kind 1, two seats, ridden); a record for nobody; a cut record.
+  Dispatch("17 73 07000000 87BB 63000000 87BB 0700");
+  EXPECT_EQ(player.VehicleState, 2);
+  EXPECT_EQ(player.SeatKind, 1);
+  EXPECT_EQ(player.VehicleItem, 48007);
+  EXPECT_GE(player.Frame, 18);  // the riding group
+  EXPECT_LE(player.Frame, 25);
+  ASSERT_NE(player.Vehicle, nullptr);
+  EXPECT_EQ(player.Vehicle->ObjectNo, player.ObjectNo);
+  EXPECT_EQ(members[0]->SeatKind, 2);
+  EXPECT_EQ(members[0]->VehicleState, 2);
+  ASSERT_NE(members[0]->Vehicle, nullptr);
+  EXPECT_EQ(static_cast<CH_TTrafficTool&>(*members[0]->Vehicle).OwnerId, 7);
+  EXPECT_EQ(members[1]->SeatKind, 0);
+  EXPECT_EQ(members[1]->VehicleState, 0);
+  EXPECT_EQ(members[1]->Vehicle, nullptr);
+
+  Dispatch("0F 0B 03 07000000");
+  EXPECT_EQ(player.VehicleState, 0);
+  EXPECT_EQ(player.SeatKind, 0);
+  EXPECT_EQ(player.Vehicle, nullptr);
+  EXPECT_EQ(members[0]->VehicleState, 0);
+  EXPECT_EQ(members[0]->Vehicle, nullptr);
+  WHumManage->ClearAll();
+  FreeHumManage();
 }
 
 }  // namespace
