@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
+#include "support/big5_literal.h"
 #include "world/NJ_TrafficData.h"
 
 CH_TTrafficManage* TrafficManage = nullptr;
@@ -21,9 +25,14 @@ constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kVehicleMajor = 15;
 constexpr size_t kSceneVehicleRecord = 16;
 constexpr size_t kSceneRiderRecord = 6;
+constexpr int32_t kNoticeMs = 2000;
 constexpr uint8_t kStandGroup = 8;
 constexpr uint8_t kRideGroup = 18;
 constexpr uint8_t kSitGroupStep = 28;  // seated riders: group 46
+
+void Notice(const std::string& text) {
+  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, kNoticeMs, false, false);
+}
 
 bool IsVehicleItem(uint16_t itemId) {
   return FItem != nullptr && FItem->GetCategory(itemId) == kVehicleItemCategory;
@@ -284,6 +293,33 @@ void CH_TTrafficManage::RevLeft(uint8_t, int32_t playerId) {
   figure->Vehicle.reset();
 }
 
+void CH_TTrafficManage::RevPlaced(uint8_t ownerBagSlot, int32_t ownerId, uint16_t itemId,
+                                  int32_t mapX, int32_t mapY) {
+  const int slot = FindFreeSlot();
+  if (slot == 0 || !TThingStore<kBagSlots>::Holds(ownerBagSlot)) return;
+  if (!IsPlayerId(ownerId) && !IsVehicleItem(itemId)) return;
+  PlaceVehicle(slot, ownerId, itemId, mapX, mapY, ownerBagSlot);
+}
+
+void CH_TTrafficManage::RevRecalled(uint8_t bagSlot) {
+  if (!TThingStore<kBagSlots>::Holds(bagSlot) || PlayerStores == nullptr || g_Player == nullptr)
+    return;
+  Notice("交通工具回收完畢"_b5);
+  RemoveVehicle(g_Player->Id, PlayerStores->Bag[bagSlot].ItemId);
+}
+
+void CH_TTrafficManage::RevWear(uint8_t bagSlot, int32_t playerId, int32_t wear, uint16_t second) {
+  if (g_Player == nullptr || playerId != g_Player->Id || g_Player->VehicleState != 2) return;
+  if (!TThingStore<kBagSlots>::Holds(bagSlot) || PlayerStores == nullptr) return;
+  TThing& thing = PlayerStores->Bag[bagSlot];
+  // The ridden slot is the one holding the vehicle item the player rides.
+  if (!IsVehicleItem(thing.ItemId) || thing.ItemId != g_Player->VehicleItem) return;
+  const double limit = VehicleWearLimit(FItem->GetGrade(thing.ItemId));
+  const double kept = std::min<double>(std::max(wear, 0), limit);
+  thing.Attr6 = static_cast<uint32_t>(kept);
+  thing.Attr8 = second;
+}
+
 void CH_TTrafficManage::RevSceneRiders(TMessageView& message) {
   const std::string_view rest = message.ReadRest();
   for (size_t at = 0; at + kSceneRiderRecord <= rest.size(); at += kSceneRiderRecord) {
@@ -353,6 +389,79 @@ void InstallTrafficManage() {
 }
 
 void InstallVehicleSceneMessages(TFConnect& connect) {
+  // Requests: the selected slot's vehicle to board, the pending vehicle, the reported owner.
+  connect.RegisterBuilder(kVehicleMajor, 7, [](TMessageWriter& m, uint8_t, int32_t) {
+    const CH_TTrafficTool* vehicle =
+        TrafficManage ? TrafficManage->PlacedIn(TrafficManage->SelectedSlot) : nullptr;
+    if (!vehicle) return false;
+    m.Byte(vehicle->OwnerBagSlot);
+    m.Word(static_cast<uint16_t>(vehicle->Id));
+    return true;
+  });
+  for (const uint8_t sub : {8, 9, 10, 14}) {
+    connect.RegisterBuilder(kVehicleMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
+      if (!TrafficManage) return false;
+      m.Byte(TrafficManage->PendingBagSlot);
+      m.Word(TrafficManage->PendingItemId);
+      return true;
+    });
+  }
+  connect.RegisterBuilder(kVehicleMajor, 13, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!TrafficManage) return false;
+    m.Long(TrafficManage->ReportedOwnerId);
+    return true;
+  });
+
+  struct TPlaced {
+    uint8_t BagSlot = 0;
+    int32_t OwnerId = 0;
+    uint16_t ItemId = 0;
+    int32_t MapX = 0;
+    int32_t MapY = 0;
+    void Read(TMessageView& m) {
+      BagSlot = m.ReadByte();
+      OwnerId = m.ReadLong();
+      ItemId = m.ReadWord();
+      MapX = m.ReadLong();
+      MapY = m.ReadLong();
+    }
+  };
+  for (const uint8_t sub : {12, 18}) {
+    connect.RegisterHandler(
+        kVehicleMajor, sub, Decoded<TPlaced>([](const TMessageContext&, const TPlaced& f) {
+          if (TrafficManage)
+            TrafficManage->RevPlaced(f.BagSlot, f.OwnerId, f.ItemId, f.MapX, f.MapY);
+        }));
+  }
+  struct TRecalled {
+    uint8_t BagSlot = 0;
+    void Read(TMessageView& m) { BagSlot = m.ReadByte(); }
+  };
+  connect.RegisterHandler(kVehicleMajor, 13,
+                          Decoded<TRecalled>([](const TMessageContext&, const TRecalled& f) {
+                            if (TrafficManage) TrafficManage->RevRecalled(f.BagSlot);
+                          }));
+  struct TWear {
+    uint8_t BagSlot = 0;
+    int32_t PlayerId = 0;
+    int32_t Wear = 0;
+    uint16_t Second = 0;
+    void Read(TMessageView& m) {
+      BagSlot = m.ReadByte();
+      PlayerId = m.ReadLong();
+      Wear = m.ReadLong();
+      Second = m.ReadWord();
+    }
+  };
+  connect.RegisterHandler(kVehicleMajor, 14,
+                          Decoded<TWear>([](const TMessageContext&, const TWear& f) {
+                            if (TrafficManage)
+                              TrafficManage->RevWear(f.BagSlot, f.PlayerId, f.Wear, f.Second);
+                          }));
+  connect.RegisterHandler(kVehicleMajor, 23, [](const TMessageContext&, TMessageView&) {
+    Notice("燃料不足以傳送"_b5);
+  });
+
   connect.RegisterHandler(kItemMajor, 115, [](const TMessageContext&, TMessageView& message) {
     if (TrafficManage) TrafficManage->RevSceneRiders(message);
   });

@@ -87,6 +87,13 @@ class CH_TTrafficManage {
   void BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot);
   // 15/11: the figure leaves its vehicle standing.
   void RevLeft(uint8_t bagSlot, int32_t playerId);
+  // 15/12 (and 15/18, `board` set): a vehicle put out into the first free slot.
+  void RevPlaced(uint8_t ownerBagSlot, int32_t ownerId, uint16_t itemId, int32_t mapX,
+                 int32_t mapY);
+  // 15/13: the local player's vehicle of that bag slot is back in the bag.
+  void RevRecalled(uint8_t bagSlot);
+  // 15/14: the wear of the vehicle the local player rides.
+  void RevWear(uint8_t bagSlot, int32_t playerId, int32_t wear, uint16_t second);
   // 23/115: the scene's riders, 6-byte records after the sub-code.
   void RevSceneRiders(TMessageView& message);
   // 23/102: the scene's vehicles, 16-byte records after the sub-code.
@@ -107,5 +114,7 @@ extern CH_TTrafficManage* TrafficManage;
 // Creation entry 21, the client reset's new manager, the scene arrival's reset and what the
 // figures ask of vehicles put out.
 void InstallTrafficManage();
-// The replies of the scene's vehicles so far handled (15/10, 15/11, 15/22, 23/102, 23/115).
+// The requests 15/7..15/10, 15/13 and 15/14 as the manager's fields make them, and the
+// replies of the scene's vehicles so far handled (15/10..15/14, 15/18, 15/22, 15/23, 23/102,
+// 23/115).
 void InstallVehicleSceneMessages(TFConnect& connect);

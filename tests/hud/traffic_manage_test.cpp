@@ -12,6 +12,7 @@
 #include "characters/SceneMessages.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
+#include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
@@ -227,6 +228,54 @@ TEST_F(TrafficManageTest, ALeaderRidesWithTheMembersItsSeatsHoldAndLeavesWithThe
   EXPECT_EQ(members[0]->Vehicle, nullptr);
   WHumManage->ClearAll();
   FreeHumManage();
+}
+
+TEST_F(TrafficManageTest, RequestsCarryTheSelectedOrPendingVehicle) {
+  ScopedGlobal<bool> open{SessionOpen, true};
+  std::vector<std::string> sent;
+  connect_.SetSendSink([&sent](std::string m) { sent.push_back(testing_support::ToHex(m)); });
+  connect_.SedMessage(15, 7, 0);  // nothing selected: nothing sent
+  EXPECT_TRUE(sent.empty());
+  manage_.PlaceVehicle(5, 7, 48007, 0, 0, 12);
+  manage_.SelectedSlot = 5;
+  manage_.PendingBagSlot = 50;
+  manage_.PendingItemId = 48201;
+  manage_.ReportedOwnerId = 0x01020304;
+  for (const uint8_t sub : {7, 8, 9, 10, 13, 14}) connect_.SedMessage(15, sub, 0);
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"0F 07 0C 87 BB", "0F 08 32 49 BC", "0F 09 32 49 BC",
+                                      "0F 0A 32 49 BC", "0F 0D 04 03 02 01", "0F 0E 32 49 BC"}));
+}
+
+TEST_F(TrafficManageTest, APutOutVehicleTakesTheFirstFreeSlotWhenItsFieldsHold) {
+  manage_.PlaceVehicle(1, 9, 48009, 0, 0, 1);
+  Dispatch("0F 0C 00 07000000 87BB 90010000 2C010000");  // bag slot 0
+  Dispatch("0F 0C 33 07000000 87BB 90010000 2C010000");  // bag slot 51
+  Dispatch("0F 0C 03 00000000 87BB 90010000 2C010000");  // no player and no vehicle item
+  Dispatch("0F 0C 03 07000000 87BB 90010000 2C0100");    // cut
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  Dispatch("0F 0C 32 07000000 87BB 90010000 2C010000");
+  Dispatch("0F 12 01 08000000 88BB 0A000000 0B000000");
+  ASSERT_NE(manage_.PlacedIn(2), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(2)->OwnerBagSlot, 50);
+  EXPECT_EQ(manage_.PlacedIn(2)->MapY, 300);
+  ASSERT_NE(manage_.PlacedIn(3), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(3)->OwnerId, 8);
+}
+
+TEST_F(TrafficManageTest, ARecalledVehicleLeavesTheSceneByItsBagSlot) {
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  TPlayerStores stores;
+  ScopedGlobal<TPlayerStores*> bag{PlayerStores, &stores};
+  stores.Bag[3].ItemId = 48007;
+  manage_.PlaceVehicle(4, 7, 48007, 0, 0, 3);
+  Dispatch("0F 0D 33");  // bag slot 51
+  Dispatch("0F 0D 00");
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  Dispatch("0F 0D 03");
+  EXPECT_EQ(manage_.PlacedIn(4), nullptr);
 }
 
 }  // namespace
