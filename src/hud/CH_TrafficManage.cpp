@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "characters/FNpcManage.h"
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
@@ -427,8 +428,8 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
     }
   };
   for (const uint8_t sub : {12, 18}) {
-    connect.RegisterHandler(
-        kVehicleMajor, sub, Decoded<TPlaced>([](const TMessageContext&, const TPlaced& f) {
+    RegisterPetsAndVehiclesHandler(
+        connect, sub, Decoded<TPlaced>([](const TMessageContext&, const TPlaced& f) {
           if (TrafficManage)
             TrafficManage->RevPlaced(f.BagSlot, f.OwnerId, f.ItemId, f.MapX, f.MapY);
         }));
@@ -437,10 +438,10 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
     uint8_t BagSlot = 0;
     void Read(TMessageView& m) { BagSlot = m.ReadByte(); }
   };
-  connect.RegisterHandler(kVehicleMajor, 13,
-                          Decoded<TRecalled>([](const TMessageContext&, const TRecalled& f) {
-                            if (TrafficManage) TrafficManage->RevRecalled(f.BagSlot);
-                          }));
+  RegisterPetsAndVehiclesHandler(connect, 13,
+                                 Decoded<TRecalled>([](const TMessageContext&, const TRecalled& f) {
+                                   if (TrafficManage) TrafficManage->RevRecalled(f.BagSlot);
+                                 }));
   struct TWear {
     uint8_t BagSlot = 0;
     int32_t PlayerId = 0;
@@ -453,14 +454,12 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
       Second = m.ReadWord();
     }
   };
-  connect.RegisterHandler(kVehicleMajor, 14,
-                          Decoded<TWear>([](const TMessageContext&, const TWear& f) {
-                            if (TrafficManage)
-                              TrafficManage->RevWear(f.BagSlot, f.PlayerId, f.Wear, f.Second);
-                          }));
-  connect.RegisterHandler(kVehicleMajor, 23, [](const TMessageContext&, TMessageView&) {
-    Notice("燃料不足以傳送"_b5);
-  });
+  RegisterPetsAndVehiclesHandler(
+      connect, 14, Decoded<TWear>([](const TMessageContext&, const TWear& f) {
+        if (TrafficManage) TrafficManage->RevWear(f.BagSlot, f.PlayerId, f.Wear, f.Second);
+      }));
+  RegisterPetsAndVehiclesHandler(
+      connect, 23, [](const TMessageContext&, TMessageView&) { Notice("燃料不足以傳送"_b5); });
 
   connect.RegisterHandler(kItemMajor, 115, [](const TMessageContext&, TMessageView& message) {
     if (TrafficManage) TrafficManage->RevSceneRiders(message);
@@ -475,11 +474,11 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
       ItemId = m.ReadWord();
     }
   };
-  connect.RegisterHandler(kVehicleMajor, 10,
-                          Decoded<TBoarded>([](const TMessageContext&, const TBoarded& f) {
-                            if (TrafficManage)
-                              TrafficManage->BoardVehicle(f.PlayerId, f.ItemId, f.BagSlot);
-                          }));
+  RegisterPetsAndVehiclesHandler(connect, 10,
+                                 Decoded<TBoarded>([](const TMessageContext&, const TBoarded& f) {
+                                   if (TrafficManage)
+                                     TrafficManage->BoardVehicle(f.PlayerId, f.ItemId, f.BagSlot);
+                                 }));
   struct TLeft {
     uint8_t BagSlot = 0;
     int32_t PlayerId = 0;
@@ -488,10 +487,10 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
       PlayerId = m.ReadLong();
     }
   };
-  connect.RegisterHandler(kVehicleMajor, 11,
-                          Decoded<TLeft>([](const TMessageContext&, const TLeft& f) {
-                            if (TrafficManage) TrafficManage->RevLeft(f.BagSlot, f.PlayerId);
-                          }));
+  RegisterPetsAndVehiclesHandler(connect, 11,
+                                 Decoded<TLeft>([](const TMessageContext&, const TLeft& f) {
+                                   if (TrafficManage) TrafficManage->RevLeft(f.BagSlot, f.PlayerId);
+                                 }));
   connect.RegisterHandler(kItemMajor, 102, [](const TMessageContext&, TMessageView& message) {
     if (TrafficManage) TrafficManage->RevSceneVehicles(message);
   });
@@ -503,8 +502,9 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
       ItemId = m.ReadWord();
     }
   };
-  connect.RegisterHandler(kVehicleMajor, 22,
-                          Decoded<TRemoved>([](const TMessageContext&, const TRemoved& f) {
-                            if (TrafficManage) TrafficManage->RevRemoved(f.OwnerId, f.ItemId);
-                          }));
+  RegisterPetsAndVehiclesHandler(connect, 22,
+                                 Decoded<TRemoved>([](const TMessageContext&, const TRemoved& f) {
+                                   if (TrafficManage)
+                                     TrafficManage->RevRemoved(f.OwnerId, f.ItemId);
+                                 }));
 }
