@@ -12,10 +12,13 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemRuleNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
+#include "world/CY_Map.h"
+#include "world/GameFunctions.h"
 #include "world/NJ_TrafficData.h"
 
 CH_TTrafficManage* TrafficManage = nullptr;
@@ -30,6 +33,52 @@ constexpr int32_t kNoticeMs = 2000;
 constexpr uint8_t kStandGroup = 8;
 constexpr uint8_t kRideGroup = 18;
 constexpr uint8_t kSitGroupStep = 28;  // seated riders: group 46
+
+// The bag slot's vehicle state: 0 in the bag, 1 put out, 2 ridden.
+uint8_t* BagVehicleState(int bagSlot) {
+  if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(bagSlot)) return nullptr;
+  return &PlayerStores->BagLocks[static_cast<size_t>(bagSlot)].VehicleCell;
+}
+
+bool IsLocalPlayer(int32_t id) {
+  return g_Player != nullptr && g_Player->Id == id;
+}
+
+// Some walk cell within `reach` cells of the player in both axes holds water (2 or 8); cells
+// outside the grid hold none.
+bool WaterNear(int reach) {
+  if (g_Player == nullptr || Map == nullptr) return false;
+  const int64_t cx = g_Player->PosX / 20;
+  const int64_t cy = g_Player->PosY / 20;
+  for (int64_t i = -reach; i <= reach; ++i) {
+    for (int64_t j = -reach; j <= reach; ++j) {
+      const int64_t x = cx + i;
+      const int64_t y = cy + j;
+      if (x < 1 || y < 1 || x > Map->GridColumns || y > Map->GridRows) continue;
+      const uint8_t cell = Map->WalkGrid[static_cast<size_t>(x)][static_cast<size_t>(y)];
+      if (cell == 2 || cell == 8) return true;
+    }
+  }
+  return false;
+}
+
+// The walk cell under the player holds anything but plain ground.
+bool CellForbidsVehicles() {
+  if (g_Player == nullptr || Map == nullptr) return false;
+  const int64_t x = g_Player->PosX / 20 + 1;
+  const int64_t y = g_Player->PosY / 20 + 1;
+  if (x < 1 || y < 1 || x > Map->GridColumns || y > Map->GridRows) return false;
+  return Map->WalkGrid[static_cast<size_t>(x)][static_cast<size_t>(y)] != 0;
+}
+
+// Scenes where no vehicle may be put out, beyond the bag's own scene checks.
+bool SceneForbidsVehicles() {
+  if (g_Player == nullptr) return false;
+  const uint16_t scene = g_Player->SceneId;
+  return IsRestrictedSceneC(scene) || Ask(FigureNeighbours.IsSiegeScene, false, scene) ||
+         scene == 12064 || scene == 12065 || scene == 12766 || IsRestrictedSceneB(scene) ||
+         IsRestrictedSceneA(scene);
+}
 
 void Notice(const std::string& text) {
   if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, kNoticeMs, false, false);
@@ -277,16 +326,26 @@ CH_TTrafficTool* CH_TTrafficManage::PlacedIn(int slot) const {
   return Vehicles[slot].get();
 }
 
-// The bag slot names the local player's ridden slot, which the bag keeps.
-void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t) {
+void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot) {
   if (!IsVehicleItem(itemId)) return;
   MountRecord(playerId, itemId);
+  if (IsLocalPlayer(playerId) && PlayerStores != nullptr) {
+    for (int slot = 1; slot <= kBagSlots; ++slot) {
+      uint8_t& state = *BagVehicleState(slot);
+      if (slot == bagSlot && IsVehicleItem(PlayerStores->Bag[slot].ItemId))
+        state = 2;
+      else if (state == 2)
+        state = 0;
+    }
+  }
   if (FindFigureById(playerId)) RemoveVehicle(playerId, itemId);
 }
 
-void CH_TTrafficManage::RevLeft(uint8_t, int32_t playerId) {
+void CH_TTrafficManage::RevLeft(uint8_t bagSlot, int32_t playerId) {
   TBasePlayer* figure = FindFigureById(playerId);
   if (!figure) return;
+  if (IsLocalPlayer(playerId))
+    if (uint8_t* state = BagVehicleState(bagSlot)) *state = 0;
   if (auto* vehicle = dynamic_cast<CH_TTrafficTool*>(figure->Vehicle.get()))
     vehicle->Dismount(*figure);
   else
@@ -299,12 +358,15 @@ void CH_TTrafficManage::RevPlaced(uint8_t ownerBagSlot, int32_t ownerId, uint16_
   const int slot = FindFreeSlot();
   if (slot == 0 || !TThingStore<kBagSlots>::Holds(ownerBagSlot)) return;
   if (!IsPlayerId(ownerId) && !IsVehicleItem(itemId)) return;
-  PlaceVehicle(slot, ownerId, itemId, mapX, mapY, ownerBagSlot);
+  if (!PlaceVehicle(slot, ownerId, itemId, mapX, mapY, ownerBagSlot)) return;
+  if (!IsLocalPlayer(ownerId)) return;
+  if (uint8_t* state = BagVehicleState(ownerBagSlot)) *state = 1;
 }
 
 void CH_TTrafficManage::RevRecalled(uint8_t bagSlot) {
   if (!TThingStore<kBagSlots>::Holds(bagSlot) || PlayerStores == nullptr || g_Player == nullptr)
     return;
+  *BagVehicleState(bagSlot) = 0;
   Notice("交通工具回收完畢"_b5);
   RemoveVehicle(g_Player->Id, PlayerStores->Bag[bagSlot].ItemId);
 }
@@ -314,7 +376,7 @@ void CH_TTrafficManage::RevWear(uint8_t bagSlot, int32_t playerId, int32_t wear,
   if (!TThingStore<kBagSlots>::Holds(bagSlot) || PlayerStores == nullptr) return;
   TThing& thing = PlayerStores->Bag[bagSlot];
   // The ridden slot is the one holding the vehicle item the player rides.
-  if (!IsVehicleItem(thing.ItemId) || thing.ItemId != g_Player->VehicleItem) return;
+  if (!IsVehicleItem(thing.ItemId) || *BagVehicleState(bagSlot) != 2) return;
   const double limit = VehicleWearLimit(FItem->GetGrade(thing.ItemId));
   const double kept = std::min<double>(std::max(wear, 0), limit);
   thing.Attr6 = static_cast<uint32_t>(kept);
@@ -384,6 +446,32 @@ void InstallTrafficManage() {
     figure.SetPose(static_cast<uint8_t>(
         kRideGroup +
         (GetTrafficRiderPose(vehicle->VehicleKind) == kTrafficSit ? kSitGroupStep : 0)));
+  };
+  auto& rules = ItemRuleNeighbours;
+  rules.Riding = [] { return g_Player != nullptr && g_Player->VehicleState == 2; };
+  rules.RiddenItemId = []() -> uint16_t {
+    return g_Player != nullptr && g_Player->VehicleState == 2 ? g_Player->VehicleItem : 0;
+  };
+  rules.WaterWithin = WaterNear;
+  rules.VehicleForbiddenHere = CellForbidsVehicles;
+  rules.VehiclesInScene = [] { return TrafficManage ? int{TrafficManage->PlacedCount} : 0; };
+  rules.VehiclePlaced = [](uint16_t itemId) {
+    return TrafficManage && g_Player && TrafficManage->HasPlacedVehicle(g_Player->Id, itemId);
+  };
+  // The bag's checks passed: the scenes it does not know, then 15/9 puts the vehicle out.
+  rules.PlaceVehicle = [](uint8_t slot) {
+    if (!TrafficManage || PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(slot)) return;
+    if (SceneForbidsVehicles()) return Notice("此地禁止使用交通工具"_b5);
+    TrafficManage->PendingBagSlot = slot;
+    TrafficManage->PendingItemId = PlayerStores->Bag[slot].ItemId;
+    if (FConnect) FConnect->SedMessage(kVehicleMajor, 9, 0);
+  };
+  // A vehicle cell used again recalls its vehicle.
+  rules.UseVehicleItem = [](uint8_t slot, uint16_t itemId) {
+    if (!TrafficManage) return;
+    TrafficManage->PendingBagSlot = slot;
+    TrafficManage->PendingItemId = itemId;
+    if (FConnect) FConnect->SedMessage(kVehicleMajor, 10, 0);
   };
   FigureNeighbours.VehicleShadowKind = [](uint8_t kind) { return GetTrafficShadow(kind); };
   FigureNeighbours.VehicleAdjust = [](uint8_t kind) -> int32_t { return GetTrafficAdjust(kind); };

@@ -12,10 +12,14 @@
 #include "characters/SceneMessages.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
+#include "datwriters/dat_writers.h"
+#include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemRuleNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
+#include "world/CY_Map.h"
 #include "world/NJ_TrafficData.h"
 
 namespace {
@@ -276,6 +280,109 @@ TEST_F(TrafficManageTest, ARecalledVehicleLeavesTheSceneByItsBagSlot) {
   EXPECT_EQ(manage_.PlacedCount, 1);
   Dispatch("0F 0D 03");
   EXPECT_EQ(manage_.PlacedIn(4), nullptr);
+}
+
+// The local player with a bag of two vehicles (48007, grade 2; 48009) and an item table.
+class TrafficBagTest : public TrafficManageTest {
+ protected:
+  TrafficBagTest() {
+    TItemRecord cart;
+    cart.Id = 48007;
+    cart.Category = kVehicleItemCategory;
+    cart.SubIndex = 2;
+    TItemRecord boat = cart;
+    boat.Id = 48009;
+    items_.Load(datwriters::MakeItemDat({cart, boat}));
+    player_.Id = 7;
+    player_.PosX = 1000;  // cell 50
+    player_.PosY = 1000;
+    stores_.Bag[3].ItemId = 48007;
+    stores_.Bag[3].Count = 1;
+    stores_.Bag[4].ItemId = 48009;
+    stores_.Bag[4].Count = 1;
+    map_.GridColumns = 100;
+    map_.GridRows = 100;
+    connect_.SetSendSink([this](std::string m) { sent_.push_back(testing_support::ToHex(m)); });
+    InstallTrafficManage();
+    ClearCreationEntries();
+  }
+  uint8_t& State(int slot) { return stores_.BagLocks[static_cast<size_t>(slot)].VehicleCell; }
+
+  ScopedGlobal<TFigureNeighbours> figures_{FigureNeighbours};
+  ScopedGlobal<TSceneNeighbours> scene_{SceneNeighbours};
+  ScopedGlobal<TItemRuleNeighbours> rules_{ItemRuleNeighbours};
+  ScopedGlobal<TFlowSteps<TResetStep>> reset_{ResetSteps};
+  ScopedGlobal<bool> open_{SessionOpen, true};
+  TFItem items_;
+  ScopedGlobal<TFItem*> itemTable_{FItem, &items_};
+  TPlayer player_;
+  ScopedGlobal<TPlayer*> own_{g_Player, &player_};
+  TPlayerStores stores_;
+  ScopedGlobal<TPlayerStores*> bag_{PlayerStores, &stores_};
+  TMap map_;
+  ScopedGlobal<TMap*> mapGlobal_{Map, &map_};
+  ScopedGlobal<TFConnect*> connectGlobal_{FConnect, &connect_};
+  std::vector<std::string> sent_;
+};
+
+TEST_F(TrafficBagTest, WaterCountsWithinSixCellsInBothAxes) {
+  map_.WalkGrid[57][57] = 2;
+  EXPECT_FALSE(ItemRuleNeighbours.WaterWithin(6));
+  map_.WalkGrid[56][56] = 8;
+  EXPECT_TRUE(ItemRuleNeighbours.WaterWithin(6));
+  map_.WalkGrid[56][56] = 3;  // neither 2 nor 8
+  EXPECT_FALSE(ItemRuleNeighbours.WaterWithin(6));
+  player_.PosX = 0;  // cells outside the grid hold no water
+  player_.PosY = 0;
+  EXPECT_FALSE(ItemRuleNeighbours.WaterWithin(6));
+}
+
+TEST_F(TrafficBagTest, AVehicleIsPutOutRiddenLeftAndRecalledThroughTheBagSlot) {
+  ItemRuleNeighbours.PlaceVehicle(3);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 09 03 87 BB"});
+  Dispatch("0F 0C 03 07000000 87BB E8030000 E8030000");
+  EXPECT_EQ(State(3), 1);
+  EXPECT_TRUE(ItemRuleNeighbours.VehiclePlaced(48007));
+  EXPECT_EQ(ItemRuleNeighbours.VehiclesInScene(), 1);
+
+  Dispatch("0F 0A 03 07000000 87BB");
+  EXPECT_EQ(State(3), 2);
+  EXPECT_TRUE(ItemRuleNeighbours.Riding());
+  EXPECT_EQ(ItemRuleNeighbours.RiddenItemId(), 48007);
+  EXPECT_EQ(ItemRuleNeighbours.VehiclesInScene(), 0);  // ridden, it leaves the slots
+
+  // Wear: past the limit of grade 2 (5,400) it stops at the limit; a slot not ridden, a cut
+  // message and another player change nothing.
+  Dispatch("0F 0E 03 07000000 FFFF0000 0900");
+  EXPECT_EQ(stores_.Bag[3].Attr6, 5400u);
+  EXPECT_EQ(stores_.Bag[3].Attr8, 9);
+  Dispatch("0F 0E 04 07000000 01000000 0100");
+  Dispatch("0F 0E 03 08000000 01000000 0100");
+  Dispatch("0F 0E 03 07000000 01000000 01");
+  EXPECT_EQ(stores_.Bag[3].Attr6, 5400u);
+
+  Dispatch("0F 0B 03 07000000");
+  EXPECT_EQ(State(3), 0);
+  EXPECT_FALSE(ItemRuleNeighbours.Riding());
+
+  sent_.clear();
+  Dispatch("0F 0C 03 07000000 87BB E8030000 E8030000");
+  ItemRuleNeighbours.UseVehicleItem(3, 48007);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 0A 03 87 BB"});
+  Dispatch("0F 0D 03");
+  EXPECT_EQ(State(3), 0);
+  EXPECT_EQ(ItemRuleNeighbours.VehiclesInScene(), 0);
+}
+
+TEST_F(TrafficBagTest, ScenesTheBagDoesNotKnowForbidVehicles) {
+  for (const uint16_t scene : {10079, 10095, 12064, 12065, 12766, 10073}) {
+    player_.SceneId = scene;
+    ItemRuleNeighbours.PlaceVehicle(3);
+  }
+  EXPECT_TRUE(sent_.empty());
+  player_.SceneId = 10001;
+  ItemRuleNeighbours.PlaceVehicle(51);
+  EXPECT_TRUE(sent_.empty());
 }
 
 }  // namespace
