@@ -388,4 +388,5 @@ void SetUpForm(TForm1& form) {
   SetUpScreenshots(form);
   SetUpRestOverlay(form);
   SetUpFightCommands(form);
+  SetUpVehicleInput(form);
 }

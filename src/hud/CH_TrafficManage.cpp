@@ -15,6 +15,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/CreationTable.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
@@ -341,6 +342,19 @@ void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t 
   if (FindFigureById(playerId)) RemoveVehicle(playerId, itemId);
 }
 
+void CH_TTrafficManage::LeaveVehicle(const TPlayer& player) {
+  if (PlayerStores == nullptr) return;
+  int ridden = 0;
+  for (int slot = 1; slot <= kBagSlots && ridden == 0; ++slot)
+    if (*BagVehicleState(slot) == 2) ridden = slot;
+  if (ridden == 0) return;
+  if (PlacedCount >= kVehicleSlots) return Notice("此場景已放滿"_b5);
+  if (HasPlacedVehicle(player.Id, player.VehicleItem)) return Notice("玩家已放相同交通工具"_b5);
+  PendingBagSlot = static_cast<uint8_t>(ridden);
+  PendingItemId = player.VehicleItem;
+  if (FConnect) FConnect->SedMessage(kVehicleMajor, 8, 0);
+}
+
 void CH_TTrafficManage::RevLeft(uint8_t bagSlot, int32_t playerId) {
   TBasePlayer* figure = FindFigureById(playerId);
   if (!figure) return;
@@ -475,6 +489,12 @@ void InstallTrafficManage() {
   };
   FigureNeighbours.VehicleShadowKind = [](uint8_t kind) { return GetTrafficShadow(kind); };
   FigureNeighbours.VehicleAdjust = [](uint8_t kind) -> int32_t { return GetTrafficAdjust(kind); };
+}
+
+void SetUpVehicleInput(TForm1& form) {
+  form.InputHooks.LeaveVehicle = [] {
+    if (TrafficManage && g_Player) TrafficManage->LeaveVehicle(*g_Player);
+  };
 }
 
 void InstallVehicleSceneMessages(TFConnect& connect) {

@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 
 class TFConnect;
+class TForm1;
 class TMessageView;
 
 inline constexpr int32_t kVehicleObjectBias = 3449;  // slot s: object number 3449 + s
@@ -82,6 +83,9 @@ class CH_TTrafficManage {
   // The vehicle put out in `slot`; null when the slot is empty or outside 1..50.
   CH_TTrafficTool* PlacedIn(int slot) const;
 
+  // Leaves the ridden vehicle standing (15/8): the bag slot ridden from, unless the scene is
+  // full or the player has that vehicle out already.
+  void LeaveVehicle(const TPlayer& player);
   // A figure boards: the local player or the scene figure with `playerId`, on its vehicle
   // item; the vehicle leaves the scene's slots while it is ridden.
   void BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot);
@@ -114,6 +118,8 @@ extern CH_TTrafficManage* TrafficManage;
 // Creation entry 21, the client reset's new manager, the scene arrival's reset and what the
 // figures ask of vehicles put out.
 void InstallTrafficManage();
+// The main form's right press that leaves the vehicle.
+void SetUpVehicleInput(TForm1& form);
 // The requests 15/7..15/10, 15/13 and 15/14 as the manager's fields make them, and the
 // replies of the scene's vehicles so far handled (15/10..15/14, 15/18, 15/22, 15/23, 23/102,
 // 23/115).

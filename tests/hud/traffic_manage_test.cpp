@@ -385,4 +385,20 @@ TEST_F(TrafficBagTest, ScenesTheBagDoesNotKnowForbidVehicles) {
   EXPECT_TRUE(sent_.empty());
 }
 
+TEST_F(TrafficBagTest, TheRiddenVehicleIsLeftStandingUnlessTheSceneIsFullOrItIsOutAlready) {
+  player_.VehicleItem = 48007;
+  manage_.LeaveVehicle(player_);  // no slot ridden
+  EXPECT_TRUE(sent_.empty());
+  State(3) = 2;
+  for (int slot = 1; slot <= 50; ++slot) manage_.PlaceVehicle(slot, 9, 48009, 0, 0, 1);
+  manage_.LeaveVehicle(player_);
+  manage_.Reset();
+  manage_.PlaceVehicle(8, 7, 48007, 0, 0, 3);
+  manage_.LeaveVehicle(player_);
+  EXPECT_TRUE(sent_.empty());
+  manage_.Reset();
+  manage_.LeaveVehicle(player_);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 08 03 87 BB"});
+}
+
 }  // namespace
