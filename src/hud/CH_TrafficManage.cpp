@@ -81,6 +81,11 @@ bool SceneForbidsVehicles() {
          IsRestrictedSceneA(scene);
 }
 
+// A mini-game holds the mouse, as it does for the scene's left click.
+bool GameModeBlocks() {
+  return Ask(FigureNeighbours.MiniGame, 0) == 1;
+}
+
 void Notice(const std::string& text) {
   if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, kNoticeMs, false, false);
 }
@@ -355,6 +360,29 @@ void CH_TTrafficManage::LeaveVehicle(const TPlayer& player) {
   if (FConnect) FConnect->SedMessage(kVehicleMajor, 8, 0);
 }
 
+void CH_TTrafficManage::RightClickVehicle() {
+  if (g_HumManage == nullptr || g_HumManage->Pointed.Flag == 0) return;
+  g_HumManage->ClearFigureHighlights();
+  for (int slot = 1; slot <= kVehicleSlots; ++slot) Vehicles[slot]->Highlighted = 0;
+  if (GameModeBlocks()) return;
+  g_HumManage->SetSelectedObject(g_HumManage->Pointed.Number);
+  const TPickedObject& selected = g_HumManage->Selected;
+  if (selected.Kind != kObjectVehicle) return;
+  SelectedSlot = static_cast<uint8_t>(selected.Index);
+  if (CH_TTrafficTool* vehicle = PlacedIn(SelectedSlot)) RecallRequest(*vehicle);
+}
+
+void CH_TTrafficManage::RecallRequest(CH_TTrafficTool& vehicle) {
+  if (GameModeBlocks()) return;
+  vehicle.Highlighted = 1;
+  if (g_HumManage == nullptr || g_HumManage->Selected.Kind != kObjectVehicle) return;
+  const CH_TTrafficTool* selected = PlacedIn(SelectedSlot);
+  if (!selected) return;
+  PendingBagSlot = selected->OwnerBagSlot;
+  PendingItemId = static_cast<uint16_t>(selected->Id);
+  if (FConnect) FConnect->SedMessage(kVehicleMajor, 10, 0);
+}
+
 void CH_TTrafficManage::RevLeft(uint8_t bagSlot, int32_t playerId) {
   TBasePlayer* figure = FindFigureById(playerId);
   if (!figure) return;
@@ -492,6 +520,9 @@ void InstallTrafficManage() {
 }
 
 void SetUpVehicleInput(TForm1& form) {
+  form.InputHooks.RightClickVehicle = [](int32_t, int32_t) {
+    if (TrafficManage) TrafficManage->RightClickVehicle();
+  };
   form.InputHooks.LeaveVehicle = [] {
     if (TrafficManage && g_Player) TrafficManage->LeaveVehicle(*g_Player);
   };

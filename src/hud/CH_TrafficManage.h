@@ -86,6 +86,10 @@ class CH_TTrafficManage {
   // Leaves the ridden vehicle standing (15/8): the bag slot ridden from, unless the scene is
   // full or the player has that vehicle out already.
   void LeaveVehicle(const TPlayer& player);
+  // A right press: the pointed object becomes the selected one and, a vehicle put out, is
+  // asked back (15/10). Whose it is the server decides.
+  void RightClickVehicle();
+  void RecallRequest(CH_TTrafficTool& vehicle);
   // A figure boards: the local player or the scene figure with `playerId`, on its vehicle
   // item; the vehicle leaves the scene's slots while it is ridden.
   void BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot);
@@ -118,7 +122,7 @@ extern CH_TTrafficManage* TrafficManage;
 // Creation entry 21, the client reset's new manager, the scene arrival's reset and what the
 // figures ask of vehicles put out.
 void InstallTrafficManage();
-// The main form's right press that leaves the vehicle.
+// The main form's right presses that leave the vehicle and recall one put out.
 void SetUpVehicleInput(TForm1& form);
 // The requests 15/7..15/10, 15/13 and 15/14 as the manager's fields make them, and the
 // replies of the scene's vehicles so far handled (15/10..15/14, 15/18, 15/22, 15/23, 23/102,

@@ -401,4 +401,23 @@ TEST_F(TrafficBagTest, TheRiddenVehicleIsLeftStandingUnlessTheSceneIsFullOrItIsO
   EXPECT_EQ(sent_, std::vector<std::string>{"0F 08 03 87 BB"});
 }
 
+TEST_F(TrafficBagTest, ARightPressOnAnyonesVehicleAsksItBack) {
+  CreateHumManage();
+  manage_.PlaceVehicle(50, 99, 48009, 0, 0, 17);  // another player's
+  g_HumManage->SetPointedObject(3499);
+  manage_.RightClickVehicle();
+  EXPECT_EQ(manage_.SelectedSlot, 50);
+  EXPECT_EQ(manage_.PlacedIn(50)->Highlighted, 1);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 0A 11 89 BB"});
+
+  sent_.clear();
+  g_HumManage->SetPointedObject(3498);  // an empty slot
+  manage_.RightClickVehicle();
+  g_HumManage->SetPointedObject(1);  // a figure
+  manage_.RightClickVehicle();
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(manage_.PlacedIn(50)->Highlighted, 0);
+  FreeHumManage();
+}
+
 }  // namespace
