@@ -17,6 +17,7 @@
 #include "gm/DZ_TestPanel.h"
 #include "hud/AllFormManager.h"
 #include "hud/AutoPotions.h"
+#include "hud/CH_TrafficManage.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
@@ -355,6 +356,7 @@ void InstallFeatures() {
   InstallCapsuleWindows();
   InstallFightCommands();
   JoinFightCommandsToChat();
+  InstallTrafficManage();
 }
 
 void SetUpForm(TForm1& form) {
@@ -386,4 +388,5 @@ void SetUpForm(TForm1& form) {
   SetUpScreenshots(form);
   SetUpRestOverlay(form);
   SetUpFightCommands(form);
+  SetUpVehicleInput(form);
 }

@@ -20,6 +20,7 @@
 #include "fight/DZ_Command.h"
 #include "fight/FightMessages.h"
 #include "hud/AutoPotions.h"
+#include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_SystemForm.h"
@@ -97,4 +98,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRefillMessages(connect);
   InstallCapsuleMessages(connect);
   InstallFigureDataMessages(connect);
+  InstallVehicleSceneMessages(connect);
 }

@@ -157,6 +157,10 @@ class THumManage {
   // The figures of a home's indoor floor, listed each frame, and its flat utensils.
   THomeFloorWalk HomeWalk;
 
+  // The player, the scene figures, the map NPCs and the player's pets lose their highlight
+  // (a click's first step, and the vehicles' right press).
+  void ClearFigureHighlights();
+
  private:
   // The scene and overlay passes of a home's indoor floor.
   void DrawHomeScene(const THomeGrid& grid, const TDrawTarget& target);
@@ -164,8 +168,6 @@ class THumManage {
   // The figure of a home-list entry: the player, its pet, a scene figure or its pet.
   THuman* HomeFigure(const THomeEntry& entry) const;
   void AddDrawEntry(int32_t index, uint8_t kind, int32_t depth);
-  // The player, the scene figures, the map NPCs and the player's pets lose their highlight.
-  void ClearFigureHighlights();
 };
 
 extern THumManage* g_HumManage;

@@ -18,6 +18,7 @@
 #include "world/CY_Door.h"
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
+#include "world/NJ_TrafficData.h"
 
 namespace {
 
@@ -45,6 +46,8 @@ void InstallWorldTables() {
   RegisterCreationInstance<TFSkill>(7, "FSkill", FSkill, [](TFSkill& table) { table.ReadFile(); });
   RegisterCreationInstance<TFSceneData>(9, "FSceneData", FSceneData,
                                         [](TFSceneData& table) { table.ReadFile(); });
+  RegisterCreationEntry(TCreationEntry{11, "rTrafficSettingData", [] { LoadTrafficSetting(); },
+                                       [] { ClearTrafficSettingDatas(); }});
   // The scene record's byte that the scene music resumes by (1 or 2) is the kind byte.
   SoundNeighbours.SceneMusicResume = [](uint16_t scene) -> uint8_t {
     return FSceneData ? FSceneData->GetSceneKind(scene) : 0;

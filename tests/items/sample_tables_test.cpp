@@ -31,7 +31,7 @@ TEST_F(SampleTablesTest, LoadThroughTheCreationTableWithNoMessage) {
   InstallDupMisManage();
   InstallItemTable();
   InstallWorldTables();
-  EXPECT_EQ(RegisteredCreationNumbers(), (std::vector<int>{1, 3, 4, 7, 9}));
+  EXPECT_EQ(RegisteredCreationNumbers(), (std::vector<int>{1, 3, 4, 7, 9, 11}));
   CreateTableEntries(1, 48);
   EXPECT_TRUE(boxes_.texts.empty());
   ASSERT_NE(FItem, nullptr);

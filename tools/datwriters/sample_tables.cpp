@@ -7,6 +7,7 @@
 #include "datwriters/compound_writer.h"
 #include "datwriters/mark_writer.h"
 #include "datwriters/sample_service_items.h"
+#include "datwriters/traffic_setting_writer.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
@@ -307,7 +308,8 @@ bool WriteSampleTables(const std::filesystem::path& folder) {
          write("Skill.Dat", MakeSkillDat(SampleSkills())) &&
          write("Npc.Dat", MakeNpcDat(SampleNpcs())) &&
          write("Item.Dat", MakeItemDat(SampleItems())) &&
-         write("Compound2.Dat", MakeCompound2Dat(SampleRecipes()));
+         write("Compound2.Dat", MakeCompound2Dat(SampleRecipes())) &&
+         write("TrafficSetting.txt", SampleTrafficSettingFile());
 }
 
 std::vector<picwriters::Member> SampleItemIcons() {

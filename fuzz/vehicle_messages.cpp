@@ -1,0 +1,81 @@
+// The scene's vehicles (majors 15 and 23) through the dispatcher as the program installs it,
+// with the vehicle manager holding a vehicle, the sample vehicle settings, the player riding
+// and a scene figure seated as its passenger; after every message each rider is placed.
+// Input: repeated [selector][length][bytes]; the selector's low bit picks the major; the
+// bytes are the message after its major byte.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "app/MessageFamilies.h"
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "datwriters/traffic_setting_writer.h"
+#include "dispatch_rig.h"
+#include "hud/CH_TrafficManage.h"
+#include "world/NJ_TrafficData.h"
+
+namespace {
+
+constexpr int32_t kOwnId = 1000;
+constexpr int32_t kFigureId = 1;
+
+void Seat(THuman& figure, uint8_t seat, uint16_t item) {
+  auto vehicle = std::make_unique<CH_TTrafficTool>(0);
+  vehicle->SetVehicle(kOwnId, item);
+  figure.Vehicle = std::move(vehicle);
+  figure.VehicleState = 2;
+  figure.SeatKind = seat;
+  figure.Frame = 47;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TDispatchRig rig;
+  InstallMessageFamilies(rig.connect);
+  FConnect = &rig.connect;
+  FCtrl = &rig.ctrl;
+  LoadTrafficSettingText(datwriters::SampleTrafficSettingFile());
+  CH_TTrafficManage manage;
+  TrafficManage = &manage;
+  manage.PlaceVehicle(1, kOwnId, 48007, 400, 300, 3);
+  TPlayer player;
+  player.Id = kOwnId;
+  player.BodyType = 1;
+  g_Player = &player;
+  Seat(player, 1, datwriters::kSampleCartItem);
+  CreateHumManage();
+  g_HumManage->SceneReady = 1;
+  TJoinRecord listed{};
+  listed.Id = kFigureId;
+  listed.BodyType = 2;
+  listed.Name = "P";
+  WHumManage->AddFromRecord(listed);
+  TPlayers* figure = SceneHuman(g_HumManage->AddWorldFigure(kFigureId));
+  player.TeamRole = 1;
+  player.TeamCount = 1;
+  player.TeamMembers[1].Id = kFigureId;
+  if (figure) Seat(*figure, 2, datwriters::kSampleCartItem);
+  ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
+                        [&](uint8_t selector, std::string_view bytes) {
+                          rig.connect.RevMessage((selector & 1) != 0 ? 23 : 15, bytes);
+                          int32_t x = 0, y = 0;
+                          VehicleSeatOf(player, x, y);
+                          if (figure) VehicleSeatOf(*figure, x, y);
+                          if (manage.PlacedCount > kVehicleSlots) __builtin_trap();
+                          for (int slot = 1; slot <= kVehicleSlots; ++slot)
+                            if (const CH_TTrafficTool* v = manage.PlacedIn(slot))
+                              if (v->ObjectNo != kVehicleObjectBias + slot) __builtin_trap();
+                        });
+  WHumManage->ClearAll();
+  FreeHumManage();
+  g_Player = nullptr;
+  TrafficManage = nullptr;
+  ClearTrafficSettingDatas();
+  FConnect = nullptr;
+  FCtrl = nullptr;
+  return 0;
+}

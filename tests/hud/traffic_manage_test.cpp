@@ -1,0 +1,423 @@
+// Vehicles put out in the scene: the fifty slots, the wear limit and the scene's replies.
+#include "hud/CH_TrafficManage.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_WHumManage.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/SceneMessages.h"
+#include "common/scoped_global.h"
+#include "common/temp_folder.h"
+#include "datwriters/dat_writers.h"
+#include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "items/ItemRuleNeighbours.h"
+#include "net/DZ_Connect.h"
+#include "shell/CreationTable.h"
+#include "shell/DZ_Reset.h"
+#include "world/CY_Map.h"
+#include "world/NJ_TrafficData.h"
+
+namespace {
+
+using testing_support::HexBytes;
+using testing_support::ScopedGlobal;
+
+class TrafficManageTest : public ::testing::Test {
+ protected:
+  TrafficManageTest() {
+    TrafficManage = &manage_;
+    InstallVehicleSceneMessages(connect_);
+  }
+  ~TrafficManageTest() override {
+    TrafficManage = nullptr;
+    ClearTrafficSettingDatas();
+  }
+  void Dispatch(const std::string& hex) {
+    const std::string bytes = HexBytes(hex);
+    connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
+  }
+
+  CH_TTrafficManage manage_;
+  TFConnect connect_;
+};
+
+TEST_F(TrafficManageTest, TheWearLimitGrowsWithTheGradeToThePowerOf1Point3) {
+  struct Case {
+    uint8_t grade;
+    double limit;
+  } cases[] = {{0, 0}, {1, 1800}, {2, 5400}, {3, 9000}, {10, 36000}, {255, 1345 * 1800.0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(VehicleWearLimit(c.grade), c.limit) << int{c.grade};
+  EXPECT_TRUE(VehicleBroken(5400, 2));  // at the limit
+  EXPECT_FALSE(VehicleBroken(5399, 2));
+  EXPECT_FALSE(VehicleBroken(-1, 0));
+}
+
+TEST_F(TrafficManageTest, SlotsTakeObjectNumbersUpTo3499AndHoldFifty) {
+  for (int slot = 1; slot <= 49; ++slot) EXPECT_TRUE(manage_.PlaceVehicle(slot, 7, 48007, 0, 0, 1));
+  EXPECT_EQ(manage_.FindFreeSlot(), 50);
+  EXPECT_TRUE(manage_.PlaceVehicle(50, 8, 48008, 400, 300, 12));
+  ASSERT_NE(manage_.PlacedIn(50), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(50)->ObjectNo, 3499);
+  EXPECT_EQ(manage_.PlacedIn(50)->VehicleState, 1);
+  EXPECT_EQ(manage_.PlacedIn(50)->Kind, kVehicleFigureKind);
+  EXPECT_EQ(manage_.PlacedIn(0), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(51), nullptr);
+  EXPECT_EQ(manage_.FindFreeSlot(), 0);
+  EXPECT_FALSE(manage_.PlaceVehicle(50, 9, 48009, 0, 0, 2));  // fifty are out
+  EXPECT_EQ(manage_.PlacedCount, 50);
+
+  EXPECT_EQ(manage_.FindVehicle(8, 48008), 50);
+  EXPECT_TRUE(manage_.HasPlacedVehicle(8, 48008));
+  manage_.RemoveVehicle(8, 48008);
+  EXPECT_EQ(manage_.PlacedCount, 49);
+  EXPECT_EQ(manage_.PlacedIn(50), nullptr);
+  EXPECT_EQ(manage_.FindFreeSlot(), 50);
+  manage_.RemoveVehicle(8, 48008);  // gone already
+  EXPECT_EQ(manage_.PlacedCount, 49);
+
+  manage_.Reset();
+  EXPECT_EQ(manage_.PlacedCount, 0);
+  EXPECT_EQ(manage_.FindFreeSlot(), 1);
+}
+
+TEST_F(TrafficManageTest, OnlyPlayerIdsFindTheirVehicles) {
+  ASSERT_TRUE(manage_.PlaceVehicle(3, 9000001, 48007, 0, 0, 1));
+  EXPECT_EQ(manage_.FindVehicle(9000001, 48007), 0);
+  manage_.RemoveVehicle(9000001, 48007);
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  ASSERT_TRUE(manage_.PlaceVehicle(4, 9000000, 48007, 0, 0, 1));
+  EXPECT_EQ(manage_.FindVehicle(9000000, 48007), 4);
+}
+
+TEST_F(TrafficManageTest, TheVehicleTakesItsKindsSettings) {
+  LoadTrafficSettingText(
+      "MaxTrafficTool\r\n1\r\nTrafficID\r\n48201\r\nTrafficCapacity\r\n3\r\n"
+      "TrafficWayKind\r\n2\r\nMaskPic\r\n1\r\nTrafficSpeedAdd\r\n0.5\r\n");
+  struct Case {
+    uint16_t item;
+    uint8_t kind, mask, small, seats, way;
+  } cases[] = {
+      {48007, 1, 1, 0, 2, 1},  {48008, 2, 0, 0, 1, 1},  {48009, 3, 1, 1, 2, 1},
+      {48006, 10, 0, 1, 4, 2}, {48018, 17, 0, 1, 4, 3}, {48043, 22, 0, 0, 1, 3},
+      {48201, 23, 1, 0, 3, 2},
+  };
+  for (const Case& c : cases) {
+    CH_TTrafficTool vehicle(0);
+    vehicle.SetVehicle(77, c.item);
+    EXPECT_EQ(vehicle.Id, c.item);
+    EXPECT_EQ(vehicle.OwnerId, 77);
+    EXPECT_EQ(vehicle.GetKind(), c.kind) << c.item;
+    EXPECT_EQ(vehicle.MaskFlag, c.mask) << c.item;
+    EXPECT_EQ(vehicle.SmallVehicle, c.small) << c.item;
+    EXPECT_EQ(vehicle.Seats, c.seats) << c.item;
+    EXPECT_EQ(vehicle.WayKind, c.way) << c.item;
+  }
+}
+
+TEST_F(TrafficManageTest, TheScenesVehiclesFillTheirSlotsAndSkipTheRest) {
+  manage_.PlaceVehicle(9, 5, 48007, 0, 0, 1);
+  // Slot 2, owner 7, item 48007, at (400, 300), bag slot 12; slot 0 and slot 51 skipped;
+  // a cut last record is no record.
+  Dispatch(
+      "17 66"
+      " 02 07000000 87BB 90010000 2C010000 0C"
+      " 00 08000000 88BB 00000000 00000000 01"
+      " 33 08000000 88BB 00000000 00000000 01"
+      " 05 09000000 89BB 00000000 00000000");
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  const CH_TTrafficTool* vehicle = manage_.PlacedIn(2);
+  ASSERT_NE(vehicle, nullptr);
+  EXPECT_EQ(vehicle->OwnerId, 7);
+  EXPECT_EQ(vehicle->Id, 48007);
+  EXPECT_EQ(vehicle->MapX, 400);
+  EXPECT_EQ(vehicle->MapY, 300);
+  EXPECT_EQ(vehicle->OwnerBagSlot, 12);
+  EXPECT_EQ(manage_.PlacedIn(5), nullptr);
+}
+
+TEST_F(TrafficManageTest, ARemovedVehicleLeavesItsSlotAndACutOneChangesNothing) {
+  manage_.PlaceVehicle(2, 7, 48007, 0, 0, 1);
+  Dispatch("0F 16 07000000 87");  // cut
+  EXPECT_NE(manage_.PlacedIn(2), nullptr);
+  Dispatch("0F 16 07000000 87BB");
+  EXPECT_EQ(manage_.PlacedIn(2), nullptr);
+  EXPECT_EQ(manage_.PlacedCount, 0);
+}
+
+TEST_F(TrafficManageTest, ARiderSitsOnItsDriversVehicle) {
+  ScopedGlobal<TFigureNeighbours> figures{FigureNeighbours};
+  ScopedGlobal<TSceneNeighbours> scene{SceneNeighbours};
+  ScopedGlobal<TFlowSteps<TResetStep>> reset{ResetSteps};
+  InstallTrafficManage();
+  ClearCreationEntries();
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  player.ScreenX = 100;
+  player.ScreenY = 200;
+  player.BodyType = 1;
+  player.Frame = 18;  // riding, facing 0
+  player.SeatKind = 1;
+  auto vehicle = std::make_unique<CH_TTrafficTool>(0);
+  vehicle->SetVehicle(7, 48007);  // kind 1
+  player.Vehicle = std::move(vehicle);
+
+  int32_t x = 0, y = 0;
+  EXPECT_FALSE(FigureNeighbours.VehicleSeat(player, x, y));  // not seated yet
+  EXPECT_EQ(FigureNeighbours.VehicleKind(player), 0);
+  player.VehicleState = 2;
+  ASSERT_TRUE(FigureNeighbours.VehicleSeat(player, x, y));
+  EXPECT_EQ(x, 100);
+  EXPECT_EQ(y, 205);
+  EXPECT_EQ(FigureNeighbours.VehicleKind(player), 1);
+  EXPECT_EQ(FigureNeighbours.VehicleWayKind(player), 1);
+  EXPECT_DOUBLE_EQ(FigureNeighbours.VehicleSpeedBonus(player), 0.03);
+
+  // A vehicle whose driver is nowhere seats nobody.
+  static_cast<CH_TTrafficTool&>(*player.Vehicle).OwnerId = 8;
+  EXPECT_FALSE(FigureNeighbours.VehicleSeat(player, x, y));
+}
+
+TEST_F(TrafficManageTest, ALeaderRidesWithTheMembersItsSeatsHoldAndLeavesWithThemAll) {
+  ScopedGlobal<TFigureNeighbours> figures{FigureNeighbours};
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  player.BodyType = 1;
+  CreateHumManage();
+  std::vector<TPlayers*> members;
+  for (const int32_t id : {20, 21}) {
+    TJoinRecord record{};
+    record.Id = id;
+    record.BodyType = 2;
+    record.Name = "M";
+    WHumManage->AddFromRecord(record);
+    members.push_back(SceneHuman(g_HumManage->AddWorldFigure(id)));
+    ASSERT_NE(members.back(), nullptr);
+  }
+  player.TeamRole = 1;
+  player.TeamCount = 2;
+  player.TeamMembers[1].Id = 20;
+  player.TeamMembers[2].Id = 21;
+  members[1]->VehicleState = 2;  // seated before: the full vehicle puts it down
+  members[1]->SeatKind = 3;
+
+  // Player 7 on item 48007 (kind 1, two seats, ridden); a record for nobody; a cut record.
+  Dispatch("17 73 07000000 87BB 63000000 87BB 0700");
+  EXPECT_EQ(player.VehicleState, 2);
+  EXPECT_EQ(player.SeatKind, 1);
+  EXPECT_EQ(player.VehicleItem, 48007);
+  EXPECT_GE(player.Frame, 18);  // the riding group
+  EXPECT_LE(player.Frame, 25);
+  ASSERT_NE(player.Vehicle, nullptr);
+  EXPECT_EQ(player.Vehicle->ObjectNo, player.ObjectNo);
+  EXPECT_EQ(members[0]->SeatKind, 2);
+  EXPECT_EQ(members[0]->VehicleState, 2);
+  ASSERT_NE(members[0]->Vehicle, nullptr);
+  EXPECT_EQ(static_cast<CH_TTrafficTool&>(*members[0]->Vehicle).OwnerId, 7);
+  EXPECT_EQ(members[1]->SeatKind, 0);
+  EXPECT_EQ(members[1]->VehicleState, 0);
+  EXPECT_EQ(members[1]->Vehicle, nullptr);
+
+  Dispatch("0F 0B 03 07000000");
+  EXPECT_EQ(player.VehicleState, 0);
+  EXPECT_EQ(player.SeatKind, 0);
+  EXPECT_EQ(player.Vehicle, nullptr);
+  EXPECT_EQ(members[0]->VehicleState, 0);
+  EXPECT_EQ(members[0]->Vehicle, nullptr);
+  WHumManage->ClearAll();
+  FreeHumManage();
+}
+
+TEST_F(TrafficManageTest, RequestsCarryTheSelectedOrPendingVehicle) {
+  ScopedGlobal<bool> open{SessionOpen, true};
+  std::vector<std::string> sent;
+  connect_.SetSendSink([&sent](std::string m) { sent.push_back(testing_support::ToHex(m)); });
+  connect_.SedMessage(15, 7, 0);  // nothing selected: nothing sent
+  EXPECT_TRUE(sent.empty());
+  manage_.PlaceVehicle(5, 7, 48007, 0, 0, 12);
+  manage_.SelectedSlot = 5;
+  manage_.PendingBagSlot = 50;
+  manage_.PendingItemId = 48201;
+  manage_.ReportedOwnerId = 0x01020304;
+  for (const uint8_t sub : {7, 8, 9, 10, 13, 14}) connect_.SedMessage(15, sub, 0);
+  EXPECT_EQ(sent,
+            (std::vector<std::string>{"0F 07 0C 87 BB", "0F 08 32 49 BC", "0F 09 32 49 BC",
+                                      "0F 0A 32 49 BC", "0F 0D 04 03 02 01", "0F 0E 32 49 BC"}));
+}
+
+TEST_F(TrafficManageTest, APutOutVehicleTakesTheFirstFreeSlotWhenItsFieldsHold) {
+  manage_.PlaceVehicle(1, 9, 48009, 0, 0, 1);
+  Dispatch("0F 0C 00 07000000 87BB 90010000 2C010000");  // bag slot 0
+  Dispatch("0F 0C 33 07000000 87BB 90010000 2C010000");  // bag slot 51
+  Dispatch("0F 0C 03 00000000 87BB 90010000 2C010000");  // no player and no vehicle item
+  Dispatch("0F 0C 03 07000000 87BB 90010000 2C0100");    // cut
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  Dispatch("0F 0C 32 07000000 87BB 90010000 2C010000");
+  Dispatch("0F 12 01 08000000 88BB 0A000000 0B000000");
+  ASSERT_NE(manage_.PlacedIn(2), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(2)->OwnerBagSlot, 50);
+  EXPECT_EQ(manage_.PlacedIn(2)->MapY, 300);
+  ASSERT_NE(manage_.PlacedIn(3), nullptr);
+  EXPECT_EQ(manage_.PlacedIn(3)->OwnerId, 8);
+}
+
+TEST_F(TrafficManageTest, ARecalledVehicleLeavesTheSceneByItsBagSlot) {
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  TPlayerStores stores;
+  ScopedGlobal<TPlayerStores*> bag{PlayerStores, &stores};
+  stores.Bag[3].ItemId = 48007;
+  manage_.PlaceVehicle(4, 7, 48007, 0, 0, 3);
+  Dispatch("0F 0D 33");  // bag slot 51
+  Dispatch("0F 0D 00");
+  EXPECT_EQ(manage_.PlacedCount, 1);
+  Dispatch("0F 0D 03");
+  EXPECT_EQ(manage_.PlacedIn(4), nullptr);
+}
+
+// The local player with a bag of two vehicles (48007, grade 2; 48009) and an item table.
+class TrafficBagTest : public TrafficManageTest {
+ protected:
+  TrafficBagTest() {
+    TItemRecord cart;
+    cart.Id = 48007;
+    cart.Category = kVehicleItemCategory;
+    cart.SubIndex = 2;
+    TItemRecord boat = cart;
+    boat.Id = 48009;
+    items_.Load(datwriters::MakeItemDat({cart, boat}));
+    player_.Id = 7;
+    player_.PosX = 1000;  // cell 50
+    player_.PosY = 1000;
+    stores_.Bag[3].ItemId = 48007;
+    stores_.Bag[3].Count = 1;
+    stores_.Bag[4].ItemId = 48009;
+    stores_.Bag[4].Count = 1;
+    map_.GridColumns = 100;
+    map_.GridRows = 100;
+    connect_.SetSendSink([this](std::string m) { sent_.push_back(testing_support::ToHex(m)); });
+    InstallTrafficManage();
+    ClearCreationEntries();
+  }
+  uint8_t& State(int slot) { return stores_.BagLocks[static_cast<size_t>(slot)].VehicleCell; }
+
+  ScopedGlobal<TFigureNeighbours> figures_{FigureNeighbours};
+  ScopedGlobal<TSceneNeighbours> scene_{SceneNeighbours};
+  ScopedGlobal<TItemRuleNeighbours> rules_{ItemRuleNeighbours};
+  ScopedGlobal<TFlowSteps<TResetStep>> reset_{ResetSteps};
+  ScopedGlobal<bool> open_{SessionOpen, true};
+  TFItem items_;
+  ScopedGlobal<TFItem*> itemTable_{FItem, &items_};
+  TPlayer player_;
+  ScopedGlobal<TPlayer*> own_{g_Player, &player_};
+  TPlayerStores stores_;
+  ScopedGlobal<TPlayerStores*> bag_{PlayerStores, &stores_};
+  TMap map_;
+  ScopedGlobal<TMap*> mapGlobal_{Map, &map_};
+  ScopedGlobal<TFConnect*> connectGlobal_{FConnect, &connect_};
+  std::vector<std::string> sent_;
+};
+
+TEST_F(TrafficBagTest, WaterCountsWithinSixCellsInBothAxes) {
+  map_.WalkGrid[57][57] = 2;
+  EXPECT_FALSE(ItemRuleNeighbours.WaterWithin(6));
+  map_.WalkGrid[56][56] = 8;
+  EXPECT_TRUE(ItemRuleNeighbours.WaterWithin(6));
+  map_.WalkGrid[56][56] = 3;  // neither 2 nor 8
+  EXPECT_FALSE(ItemRuleNeighbours.WaterWithin(6));
+  player_.PosX = 0;  // cells outside the grid hold no water
+  player_.PosY = 0;
+  EXPECT_FALSE(ItemRuleNeighbours.WaterWithin(6));
+}
+
+TEST_F(TrafficBagTest, AVehicleIsPutOutRiddenLeftAndRecalledThroughTheBagSlot) {
+  ItemRuleNeighbours.PlaceVehicle(3);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 09 03 87 BB"});
+  Dispatch("0F 0C 03 07000000 87BB E8030000 E8030000");
+  EXPECT_EQ(State(3), 1);
+  EXPECT_TRUE(ItemRuleNeighbours.VehiclePlaced(48007));
+  EXPECT_EQ(ItemRuleNeighbours.VehiclesInScene(), 1);
+
+  Dispatch("0F 0A 03 07000000 87BB");
+  EXPECT_EQ(State(3), 2);
+  EXPECT_TRUE(ItemRuleNeighbours.Riding());
+  EXPECT_EQ(ItemRuleNeighbours.RiddenItemId(), 48007);
+  EXPECT_EQ(ItemRuleNeighbours.VehiclesInScene(), 0);  // ridden, it leaves the slots
+
+  // Wear: past the limit of grade 2 (5,400) it stops at the limit; a slot not ridden, a cut
+  // message and another player change nothing.
+  Dispatch("0F 0E 03 07000000 FFFF0000 0900");
+  EXPECT_EQ(stores_.Bag[3].Attr6, 5400u);
+  EXPECT_EQ(stores_.Bag[3].Attr8, 9);
+  Dispatch("0F 0E 04 07000000 01000000 0100");
+  Dispatch("0F 0E 03 08000000 01000000 0100");
+  Dispatch("0F 0E 03 07000000 01000000 01");
+  EXPECT_EQ(stores_.Bag[3].Attr6, 5400u);
+
+  Dispatch("0F 0B 03 07000000");
+  EXPECT_EQ(State(3), 0);
+  EXPECT_FALSE(ItemRuleNeighbours.Riding());
+
+  sent_.clear();
+  Dispatch("0F 0C 03 07000000 87BB E8030000 E8030000");
+  ItemRuleNeighbours.UseVehicleItem(3, 48007);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 0A 03 87 BB"});
+  Dispatch("0F 0D 03");
+  EXPECT_EQ(State(3), 0);
+  EXPECT_EQ(ItemRuleNeighbours.VehiclesInScene(), 0);
+}
+
+TEST_F(TrafficBagTest, ScenesTheBagDoesNotKnowForbidVehicles) {
+  for (const uint16_t scene : {10079, 10095, 12064, 12065, 12766, 10073}) {
+    player_.SceneId = scene;
+    ItemRuleNeighbours.PlaceVehicle(3);
+  }
+  EXPECT_TRUE(sent_.empty());
+  player_.SceneId = 10001;
+  ItemRuleNeighbours.PlaceVehicle(51);
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(TrafficBagTest, TheRiddenVehicleIsLeftStandingUnlessTheSceneIsFullOrItIsOutAlready) {
+  player_.VehicleItem = 48007;
+  manage_.LeaveVehicle(player_);  // no slot ridden
+  EXPECT_TRUE(sent_.empty());
+  State(3) = 2;
+  for (int slot = 1; slot <= 50; ++slot) manage_.PlaceVehicle(slot, 9, 48009, 0, 0, 1);
+  manage_.LeaveVehicle(player_);
+  manage_.Reset();
+  manage_.PlaceVehicle(8, 7, 48007, 0, 0, 3);
+  manage_.LeaveVehicle(player_);
+  EXPECT_TRUE(sent_.empty());
+  manage_.Reset();
+  manage_.LeaveVehicle(player_);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 08 03 87 BB"});
+}
+
+TEST_F(TrafficBagTest, ARightPressOnAnyonesVehicleAsksItBack) {
+  CreateHumManage();
+  manage_.PlaceVehicle(50, 99, 48009, 0, 0, 17);  // another player's
+  g_HumManage->SetPointedObject(3499);
+  manage_.RightClickVehicle();
+  EXPECT_EQ(manage_.SelectedSlot, 50);
+  EXPECT_EQ(manage_.PlacedIn(50)->Highlighted, 1);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 0A 11 89 BB"});
+
+  sent_.clear();
+  g_HumManage->SetPointedObject(3498);  // an empty slot
+  manage_.RightClickVehicle();
+  g_HumManage->SetPointedObject(1);  // a figure
+  manage_.RightClickVehicle();
+  EXPECT_TRUE(sent_.empty());
+  EXPECT_EQ(manage_.PlacedIn(50)->Highlighted, 0);
+  FreeHumManage();
+}
+
+}  // namespace
