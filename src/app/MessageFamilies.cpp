@@ -6,12 +6,14 @@
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureLights.h"
+#include "characters/FigureStallMessages.h"
 #include "characters/INNManage.h"
 #include "characters/OtherPlayerMessages.h"
 #include "characters/PetEquipMessages.h"
 #include "characters/PetWindows.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PlayerStateMessages.h"
+#include "characters/PlayerWorkMessages.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
@@ -97,4 +99,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRefillMessages(connect);
   InstallCapsuleMessages(connect);
   InstallFigureDataMessages(connect);
+  InstallFigureStallMessages(connect);
+  InstallPlayerWorkMessages(connect);
 }
