@@ -1,5 +1,6 @@
 #include "Features.h"
 
+#include "app/FigureMessageLinks.h"
 #include "app/PetLinks.h"
 #include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
@@ -355,6 +356,7 @@ void InstallFeatures() {
   InstallCapsuleWindows();
   InstallFightCommands();
   JoinFightCommandsToChat();
+  InstallFigureMessageLinks();
 }
 
 void SetUpForm(TForm1& form) {
@@ -386,4 +388,5 @@ void SetUpForm(TForm1& form) {
   SetUpScreenshots(form);
   SetUpRestOverlay(form);
   SetUpFightCommands(form);
+  SetUpFigureMessages(form);
 }

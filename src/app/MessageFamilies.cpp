@@ -5,6 +5,7 @@
 #include "characters/FNpcManage.h"
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureEmotions.h"
+#include "characters/FigureFireworks.h"
 #include "characters/FigureLights.h"
 #include "characters/FigureStallMessages.h"
 #include "characters/INNManage.h"
@@ -101,4 +102,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureDataMessages(connect);
   InstallFigureStallMessages(connect);
   InstallPlayerWorkMessages(connect);
+  InstallFigureFireworks(connect);
 }

@@ -550,6 +550,12 @@ class THuman {
   uint8_t StartFrameGiven = 0;
   uint8_t FrameLimit = kNoFrame;
   std::array<uint8_t, 10> FireworkHit{};
+  // The pose to go back to after launching a firework: 0 none, 1 now, 2 once the animation
+  // reaches FrameLimit.
+  uint8_t ReturnMode = 0;
+  uint8_t ReturnFrame = 0;
+  uint8_t ReturnPrevFrame = 0;
+  uint8_t ReturnGroup = 0;
   uint8_t StillFrameMode = 0;  // 1 and 3 always show a pose's first frame
   uint8_t HiddenState = 0;     // 4 and 5 hide for a while (HiddenCounter), 6 and 7 always
   uint8_t HiddenCounter = 0;

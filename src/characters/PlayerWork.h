@@ -56,6 +56,14 @@ struct TPlayerWork {
   }
 
   uint32_t ArmyDutyExp = 0;
+
+  // Hot springs: the scene has spring water, and the player stands in it.
+  bool SpringScene = false;
+  bool InSpring = false;
+  // The launch of an armed item: its bag slot and the clicked map point.
+  uint8_t LaunchSlot = 0;
+  uint16_t LaunchX = 0;
+  uint16_t LaunchY = 0;
 };
 
 // The wander walk's offsets from its home point by step 1..8 (index 0 unused).
