@@ -195,7 +195,11 @@ struct TPlace {
 };
 
 void RevPlace(const TMessageContext&, const TPlace& f) {
-  if (TBasePlayer* figure = PlayerOrFigure(f.Id)) figure->WarpTo(f.X, f.Y);
+  TBasePlayer* figure = PlayerOrFigure(f.Id);
+  if (!figure) return;
+  figure->PosX = figure->TargetX = f.X;
+  figure->PosY = figure->TargetY = f.Y;
+  figure->WarpTo(f.X, f.Y);
 }
 
 void SetHold(int32_t id, uint8_t on) {
