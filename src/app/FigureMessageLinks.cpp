@@ -18,6 +18,18 @@ void InstallFigureMessageLinks() {
     if (!PlayerStores) return;
     for (int slot = 1; slot <= kBagSlots; ++slot) PlayerStores->Bag[slot].ClearStallMark();
   };
+  n.DropItemTarget = [] {
+    if (!PlayerStores) return;
+    constexpr uint8_t kTargetMark = 9;
+    const int slot = PlayerStores->TargetItemSlot;
+    if (slot >= 1 && slot <= kBagSlots) {
+      TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
+      if (lock.LockCode == kTargetMark) lock.LockCode = 0;
+    }
+    PlayerStores->TargetItemMode = 0;
+    PlayerStores->TargetItemSlot = 0;
+    PlayerStores->TargetItemPending = false;
+  };
 }
 
 void SetUpFigureMessages(TForm1& form) {

@@ -1200,6 +1200,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ArmyDutyExp, "organisation");
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
+    SEAM_ENTRY(DropItemTarget, "items");
   }
   return census;
 }

@@ -609,7 +609,8 @@ class THuman {
   uint8_t Appeared = 0;  // the warp-done flag: it came into view where it stands
   uint8_t DisplayByte = 0;
   uint8_t LevelDisplay = 0;  // the server's level display byte (5/18)
-  uint16_t FigureWord = 0;   // the server's word of the figure (25/15)
+  uint8_t FishingFlag = 0;   // another player fishes (23/123) until 23/122
+  uint8_t FishState = 0;
   uint16_t HeadHeight = 0;
   uint8_t HomeFloor = 0;  // home floor state in its scene
   uint16_t TitleNo = 0;

@@ -38,6 +38,9 @@ struct TFigureMessageNeighbours {
   // the before-career window reset, filled for the mode and shown (nothing both).
   std::function<void(uint8_t side, uint8_t mode)> ShowCareerWindow;
   std::function<void(uint8_t mode)> ShowBeforeCareerWindow;
+  // The item waiting for its target (the fishing rod) is given up without telling the
+  // server: its bag cell's mark 9 goes, with the target slot and mode (nothing).
+  std::function<void()> DropItemTarget;
 };
 
 extern TFigureMessageNeighbours FigureMessageNeighbours;

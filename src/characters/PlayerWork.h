@@ -56,6 +56,9 @@ struct TPlayerWork {
   }
 
   uint32_t ArmyDutyExp = 0;
+  // The fishing state the server gave (23/123) and the gathering kind it stops (23/137).
+  uint8_t FishState = 0;
+  uint8_t GatherKind = 0;
 
   // Hot springs: the scene has spring water, and the player stands in it.
   bool SpringScene = false;

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kTradeMajor = 25;
 constexpr uint8_t kMoneyMajor = 26;
 constexpr uint8_t kDutyMajor = 38;
 constexpr uint8_t kOrganMajor = 39;
@@ -137,7 +136,7 @@ void RevSequence(const TMessageContext&, const TSequence& f) {
   }
 }
 
-// --- 23/66, 25/15: figure bytes and words ---------------------------------------------------
+// --- 23/66: a pet's status byte ---------------------------------------------------
 
 struct TPetStatus {
   uint8_t Slot = 0;
@@ -151,22 +150,6 @@ struct TPetStatus {
 void RevPetStatus(const TMessageContext&, const TPetStatus& f) {
   if (!g_Player || f.Slot > kPetSlots) return;
   if (TFollowNpc* pet = g_Player->Pets[f.Slot].get()) pet->StatusByte = f.Value;
-}
-
-struct TFigureWords {
-  std::vector<std::pair<int32_t, uint16_t>> Entries;
-  void Read(TMessageView& m) {
-    while (m.cursor() + 6 <= m.size() + 1) {
-      const int32_t id = m.ReadLong();
-      Entries.emplace_back(id, m.ReadWord());
-    }
-  }
-};
-
-void RevFigureWords(const TMessageContext&, const TFigureWords& f) {
-  for (const auto& [id, value] : f.Entries) {
-    if (TBasePlayer* figure = PlayerOrFigure(id)) figure->FigureWord = value;
-  }
 }
 
 // --- 39/53, 39/56: work ended ---------------------------------------------------------------
@@ -204,6 +187,67 @@ void RevPlace(const TMessageContext&, const TPlace& f) {
 
 void SetHold(int32_t id, uint8_t on) {
   if (TBasePlayer* figure = PlayerOrFigure(id)) figure->HoldFlag = on;
+}
+
+// --- 23/122, 23/123: fishing; 23/137, 23/138: gathering ---------------------------------
+
+constexpr uint8_t kFishingAction = 46;
+constexpr uint8_t kNoFrame = 255;
+
+struct TFishing {
+  int32_t Id = 0;
+  uint8_t State = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    State = m.ReadByte();
+  }
+};
+
+void RevFishingEnded(const TMessageContext&, const TLongField& f) {
+  if (IsOwnId(f.Value)) {
+    g_Player->Fishing = 0;
+    g_Player->Work.FishState = 0;
+    Call(FigureMessageNeighbours.DropItemTarget);
+    return;
+  }
+  if (TBasePlayer* figure = PlayerOrFigure(f.Value)) figure->FishingFlag = 0;
+}
+
+void RevFishingStarted(const TMessageContext&, const TFishing& f) {
+  if (IsOwnId(f.Id)) {
+    g_Player->Fishing = 1;
+    g_Player->Work.FishState = f.State;
+    g_Player->DoAction(kFishingAction, kNoFrame, kNoFrame);
+    return;
+  }
+  if (TBasePlayer* figure = PlayerOrFigure(f.Id)) {
+    figure->FishingFlag = 1;
+    figure->FishState = f.State;
+  }
+}
+
+// Player ids to the end; a cut last id is no id.
+struct TIdList {
+  std::vector<int32_t> Ids;
+  void Read(TMessageView& m) {
+    while (m.cursor() + 4 <= m.size() + 1) Ids.push_back(m.ReadLong());
+  }
+};
+
+void RevGatheringStopped(const TMessageContext&, const TIdList& f) {
+  for (const int32_t id : f.Ids) {
+    TBasePlayer* figure = PlayerOrFigure(id);
+    if (!figure) continue;
+    figure->AutoGather = 0;
+    if (figure == g_Player) g_Player->Work.GatherKind = 0;
+  }
+}
+
+void RevGatheringFigures(const TMessageContext&, const TIdList& f) {
+  for (const int32_t id : f.Ids) {
+    if (IsOwnId(id)) continue;
+    if (TBasePlayer* figure = PlayerOrFigure(id)) figure->AutoGather = 1;
+  }
 }
 
 }  // namespace
@@ -256,7 +300,10 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
     Call(FigureNeighbours.ShowNotice, "無法再對此寵物使用昇華丹"_b5, uint32_t{2000});
   });
   connect.RegisterHandler(kItemMajor, 66, Decoded<TPetStatus>(RevPetStatus));
-  connect.RegisterHandler(kTradeMajor, 15, Decoded<TFigureWords>(RevFigureWords));
+  connect.RegisterHandler(kItemMajor, 122, Decoded<TLongField>(RevFishingEnded));
+  connect.RegisterHandler(kItemMajor, 123, Decoded<TFishing>(RevFishingStarted));
+  connect.RegisterHandler(kItemMajor, 137, Decoded<TIdList>(RevGatheringStopped));
+  connect.RegisterHandler(kItemMajor, 138, Decoded<TIdList>(RevGatheringFigures));
   connect.RegisterHandler(kMoneyMajor, 5,
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
                             if (g_Player) g_Player->Work.AddSaleCounter(f.Value);

@@ -275,9 +275,6 @@ TEST_F(FigureMessagesTest, PetStatusHoldAndPlacement) {
   Receive(45, "0D 4D000000 0000 6400 C800");
   EXPECT_EQ(figure.PosX, 100);
   EXPECT_EQ(figure.PosY, 200);
-  Receive(25, "0F 4D000000 3412 " + HexOf(1001) + " 0100 4E00");
-  EXPECT_EQ(figure.FigureWord, 0x1234);
-  EXPECT_EQ(player_->FigureWord, 1);
 }
 
 TEST(WorkBarTest, StepsFollowTheWorkedTimeAndFillNearTheEnd) {
@@ -447,6 +444,39 @@ TEST_F(FireworkTest, SpringWaterIsReportedOnceEachWay) {
   CheckSpringWater();
   EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 33"), HexBytes("17 34")}));
   EXPECT_TRUE(IsSpringScene(12556));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FigureMessagesTest, FishingAndGatheringOfThePlayerAndOthers) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  int dropped = 0;
+  FigureMessageNeighbours.DropItemTarget = [&dropped] { ++dropped; };
+  Receive(23, "7B " + HexOf(1001) + " 03");
+  EXPECT_EQ(player_->Fishing, 1);
+  EXPECT_EQ(player_->Work.FishState, 3);
+  EXPECT_EQ(player_->ActionCode, 46);
+  Receive(23, "7B 4D000000 02");
+  EXPECT_EQ(figure.FishingFlag, 1);
+  EXPECT_EQ(figure.FishState, 2);
+  Receive(23, "7A " + HexOf(1001));
+  Receive(23, "7A 4D000000");
+  EXPECT_EQ(player_->Fishing, 0);
+  EXPECT_EQ(dropped, 1);
+  EXPECT_EQ(figure.FishingFlag, 0);
+  // Gathering: the player is never marked by the list of others; a cut last id is no id.
+  Receive(23, "8A 4D000000 " + HexOf(1001) + " 4E00");
+  EXPECT_EQ(figure.AutoGather, 1);
+  EXPECT_EQ(player_->AutoGather, 0);
+  player_->AutoGather = 1;
+  player_->Work.GatherKind = 5;
+  Receive(23, "89 4D000000 " + HexOf(1001));
+  EXPECT_EQ(figure.AutoGather, 0);
+  EXPECT_EQ(player_->AutoGather, 0);
+  EXPECT_EQ(player_->Work.GatherKind, 0);
+  EXPECT_EQ(Receive(23, "89"), TDispatch::kHandled) << "an empty list changes nothing";
 }
 
 }  // namespace
