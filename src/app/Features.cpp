@@ -1,5 +1,6 @@
 #include "Features.h"
 
+#include "app/FigureMessageLinks.h"
 #include "app/PetLinks.h"
 #include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
@@ -357,6 +358,7 @@ void InstallFeatures() {
   InstallFightCommands();
   JoinFightCommandsToChat();
   InstallTrafficManage();
+  InstallFigureMessageLinks();
 }
 
 void SetUpForm(TForm1& form) {
@@ -389,4 +391,5 @@ void SetUpForm(TForm1& form) {
   SetUpRestOverlay(form);
   SetUpFightCommands(form);
   SetUpVehicleInput(form);
+  SetUpFigureMessages(form);
 }

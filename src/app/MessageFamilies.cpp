@@ -5,13 +5,16 @@
 #include "characters/FNpcManage.h"
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureEmotions.h"
+#include "characters/FigureFireworks.h"
 #include "characters/FigureLights.h"
+#include "characters/FigureStallMessages.h"
 #include "characters/INNManage.h"
 #include "characters/OtherPlayerMessages.h"
 #include "characters/PetEquipMessages.h"
 #include "characters/PetWindows.h"
 #include "characters/PlayerMoney.h"
 #include "characters/PlayerStateMessages.h"
+#include "characters/PlayerWorkMessages.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkMessages.h"
@@ -99,4 +102,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallCapsuleMessages(connect);
   InstallFigureDataMessages(connect);
   InstallVehicleSceneMessages(connect);
+  InstallFigureStallMessages(connect);
+  InstallPlayerWorkMessages(connect);
+  InstallFigureFireworks(connect);
 }

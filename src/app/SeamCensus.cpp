@@ -7,6 +7,7 @@
 
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureDataNeighbours.h"
+#include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PlayerMoney.h"
@@ -1180,6 +1181,26 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToolKind, "items");
     SEAM_ENTRY(WorkbenchBit, "items");
     SEAM_ENTRY(MaidLookCode, "items");
+  }
+  {
+    const TFigureMessageNeighbours& s = FigureMessageNeighbours;
+    TStructCensus taken(census, "TFigureMessageNeighbours", s);
+    SEAM_ENTRY(SetItemStallPrice, "items");
+    SEAM_ENTRY(ClearItemStallMarks, "items");
+    SEAM_ENTRY(ItemStallOpened, "trade");
+    SEAM_ENTRY(ItemStallPricesUnlocked, "trade");
+    SEAM_ENTRY(PetStallOpened, "trade");
+    SEAM_ENTRY(RefreshPetStallWindow, "trade");
+    SEAM_ENTRY(ItemBuyWindowSeller, "trade");
+    SEAM_ENTRY(CloseItemBuyWindow, "trade");
+    SEAM_ENTRY(PetBuyWindowSeller, "trade");
+    SEAM_ENTRY(ClosePetBuyWindow, "trade");
+    SEAM_ENTRY(CareerChanged, "social");
+    SEAM_ENTRY(LookNumberChanged, "social");
+    SEAM_ENTRY(ArmyDutyExp, "organisation");
+    SEAM_ENTRY(ShowCareerWindow, "services");
+    SEAM_ENTRY(ShowBeforeCareerWindow, "services");
+    SEAM_ENTRY(DropItemTarget, "items");
   }
   return census;
 }

@@ -8,6 +8,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureFireworks.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerAttachments.h"
 #include "graphics/draw_target.h"
@@ -180,12 +181,15 @@ void THumManage::DrawScene(const TDrawTarget& target) {
       case kObjectPlayer:
         if (!shown || !g_Player) break;
         playerDrawn = true;
+        ApplyGroundEffect(*g_Player, true);
         if (IsGameMaster(*g_Player) || RidesOverScene(*g_Player)) break;
         g_Player->DrawInScene(target);
         break;
       case kObjectHuman: {
         TPlayers* figure = shown ? SceneHuman(entry.Index) : nullptr;
-        if (!figure || IsGameMaster(*figure) || RidesOverScene(*figure)) break;
+        if (!figure) break;
+        ApplyGroundEffect(*figure, false);
+        if (IsGameMaster(*figure) || RidesOverScene(*figure)) break;
         figure->DrawInScene(target);
         break;
       }

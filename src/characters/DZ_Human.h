@@ -550,6 +550,12 @@ class THuman {
   uint8_t StartFrameGiven = 0;
   uint8_t FrameLimit = kNoFrame;
   std::array<uint8_t, 10> FireworkHit{};
+  // The pose to go back to after launching a firework: 0 none, 1 now, 2 once the animation
+  // reaches FrameLimit.
+  uint8_t ReturnMode = 0;
+  uint8_t ReturnFrame = 0;
+  uint8_t ReturnPrevFrame = 0;
+  uint8_t ReturnGroup = 0;
   uint8_t StillFrameMode = 0;  // 1 and 3 always show a pose's first frame
   uint8_t HiddenState = 0;     // 4 and 5 hide for a while (HiddenCounter), 6 and 7 always
   uint8_t HiddenCounter = 0;
@@ -602,6 +608,9 @@ class THuman {
   uint8_t WorldFlag = 0;
   uint8_t Appeared = 0;  // the warp-done flag: it came into view where it stands
   uint8_t DisplayByte = 0;
+  uint8_t LevelDisplay = 0;  // the server's level display byte (5/18)
+  uint8_t FishingFlag = 0;   // another player fishes (23/123) until 23/122
+  uint8_t FishState = 0;
   uint16_t HeadHeight = 0;
   uint8_t HomeFloor = 0;  // home floor state in its scene
   uint16_t TitleNo = 0;

@@ -15,6 +15,7 @@
 #include "characters/PathSearch.h"
 #include "characters/PlayerEffects.h"
 #include "characters/PlayerTasks.h"
+#include "characters/PlayerWork.h"
 #include "graphics/draw_target.h"
 #include "shell/PlayerLogin.h"
 #include "sound/SoundManage.h"
@@ -120,6 +121,8 @@ class TFollowNpc : public TBaseNpc {
   int32_t MarkValue = 0;
   uint8_t DrawBlocked = 0;  // its rider draws it
   uint8_t RebirthByte = 0;  // the server's byte after the rebirth count, kept as sent
+  int32_t StallPrice = 0;   // its price in the owner's pet stall (0: not offered)
+  uint8_t StatusByte = 0;   // the server's status byte of the pet (23/66)
 
   // Draws the pet in the scene unless its owner's state hides it.
   void DrawInScene(const TDrawTarget& target);
@@ -269,6 +272,7 @@ class TBasePlayer : public THuman {
   uint8_t Waiting = 0;
   uint8_t CoupleState = 0;
   uint8_t RestFlag = 0;  // resting: no hand-held light
+  uint8_t HoldFlag = 0;  // held by the server (45/14) until it lets go (45/15)
 
   // Opening a stall: the title (at most 14 bytes, never half a character), the sign picture
   // of the stall window's sign table and the sign kind; item and pet stalls take entry and
@@ -395,6 +399,9 @@ class TPlayer : public TBasePlayer {
   void ResetForScene();
   // Ends the action as every figure does, and frees the action's two lights.
   void EndAction() override;
+  // The bag's stall marks go and the stall window's price boxes open again before the
+  // stall itself closes.
+  void LeaveItemStall() override;
   // Whether a furniture of item 39126 stands on one of the two home-grid cells above the
   // player facing down, or on one of the two cells to its left facing right.
   bool IsNextToPoseFurniture() const;
@@ -457,6 +464,22 @@ class TPlayer : public TBasePlayer {
   uint8_t PotionInFlight = 0;
   // The auto-play settings and the automatic step's state.
   TAutoPlayState AutoPlay;
+  // Work skills, makings, the wander walk, the confirmations and the sale counter
+  // (PlayerWork.cpp).
+  TPlayerWork Work;
+  // The base overlay, then the work, making and feather displays.
+  void DrawOverlay(const TDrawTarget& target) override;
+  void DrawWorkDisplays(const TDrawTarget& target);
+  // A current work skill (making) ends here and the server hears of it (39/50, 39/51).
+  void StopWorkSkill();
+  void StopMaking();
+  // The wander walk of the auto-play: it starts from where the player stands (a running item
+  // stall closes first) and each arrival walks on to the next point of its circle.
+  void StartAutoWalk();
+  void StopAutoWalk() { AutoPlay.StopAutoWalk(); }
+  void AutoWalkStep();
+  // The career window (side 1 or 2) or the before-career window by attributes 27 and 28.
+  void OpenClassChange(uint8_t mode);
 
   // Server-wide event switches: mall mini-games pay double; the event music plays in the
   // scenes; the slot machine's lucky-seven count (out of 7) shows while it runs; one

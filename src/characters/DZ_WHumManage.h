@@ -33,6 +33,7 @@ class TWorldPlayer {
   uint8_t Level = 0;
   uint8_t Rebirth = 0;
   uint8_t Class = 0;
+  uint16_t Career = 0;  // set by 5/23
   uint16_t PkValue = 0;
   uint8_t PkRank = 0;
   uint8_t PkWins = 0;

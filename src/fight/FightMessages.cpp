@@ -397,8 +397,10 @@ void RevCollectionBits(const TMessageContext&, const TCollectionBitsFields& fiel
   for (const auto& [group, bits] : fields.Pairs) {
     for (int bit = 1; bit <= 8; ++bit) {
       if ((bits & (1u << (bit - 1))) == 0) continue;
-      const int key = group * 8 + bit;
-      if (key <= TPlayer::kCollectionKeys) g_Player->CollectionFlags[static_cast<size_t>(key)] = 1;
+      // Groups count from 1: group 1's bits are keys 1..8; group 0 names no key.
+      const int key = (group - 1) * 8 + bit;
+      if (key >= 1 && key <= TPlayer::kCollectionKeys)
+        g_Player->CollectionFlags[static_cast<size_t>(key)] = 1;
     }
   }
 }

@@ -95,6 +95,7 @@
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
+#include "world/HL_Fireworks.h"
 #include "world/se_CloudFloat.h"
 
 using testing_support::HexBytes;
@@ -2053,4 +2054,29 @@ TEST_F(DemoRoadTest, TheTransformedOtherTakesTheSampleLookAndTurnsBackHealed) {
         return true;
     return false;
   }));
+}
+
+TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  const int32_t keeper = peer::DemoOtherId(peer::kDemoStallOther);
+  ASSERT_TRUE(RunUntil([keeper] {
+    const int slot = g_HumManage->IndexOfId(keeper);
+    return slot != 0 && g_HumManage->FigureInSlot(slot).ItemStall == 1;
+  })) << ::testing::PrintToString(game.Failures());
+  const TPlayers& stall = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(keeper));
+  EXPECT_EQ(stall.StallTitle, peer::DemoStallTitle());
+  const auto tick = [this] {
+    if (game.TimersSeenMs() >= peerNow) peerNow += 100;
+  };
+  peerNow += peer::kDemoLoopStepMs;
+  ASSERT_TRUE(FireworksManage);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return FireworksManage->Busy() > 0;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
 }

@@ -266,10 +266,11 @@ TEST_F(FightMessagesTest, ValuesAndCollectionFlagsStayInTheirTables) {
   Receive(peer::CollectedNpcMessage(70000));
   EXPECT_EQ(player.CollectionFlags[77], 1);
   EXPECT_EQ(std::count(player.CollectionFlags.begin(), player.CollectionFlags.end(), 1), 1);
-  Receive(peer::CollectionBitsMessage({{0, 0x81}, {255, 0x80}, {3, 0}}));
+  // Group g's bit j is key 8 (g - 1) + j: group 0 names nothing, group 255 bit 8 is 2,040.
+  Receive(peer::CollectionBitsMessage({{1, 0x81}, {0, 0xFF}, {255, 0x80}, {3, 0}}));
   EXPECT_EQ(player.CollectionFlags[1], 1);
   EXPECT_EQ(player.CollectionFlags[8], 1);
-  EXPECT_EQ(player.CollectionFlags[2048], 1);
+  EXPECT_EQ(player.CollectionFlags[2040], 1);
   EXPECT_EQ(std::count(player.CollectionFlags.begin(), player.CollectionFlags.end(), 1), 4);
   Receive(peer::StakeNoticeMessage());
   EXPECT_EQ(lines,

@@ -209,6 +209,22 @@ inline constexpr uint16_t kDemoTransformNpc = 15001;  // the sample's first tran
 inline constexpr int32_t kDemoHealHp = 120;
 inline constexpr uint16_t kDemoHealSp = 30;
 
+// Figure messages: at entry other kDemoStallOther opens its item stall (23/31) with the title
+// DemoStallTitle(); each loop step other kDemoLevelUpOther levels up (5/10) and other
+// kDemoFireworkOther launches a firework of kind 1, 2, 3 in turn (23/117) over the town's
+// entry point.
+void AddFigureStallRules(TDemoScript& script);
+inline constexpr int kDemoStallOther = 2;
+inline constexpr uint8_t kDemoStallKind = 1;
+inline constexpr int kDemoLevelUpOther = 3;
+inline constexpr int kDemoFireworkOther = 5;
+inline constexpr uint16_t kDemoFireworkX = 400;
+inline constexpr uint16_t kDemoFireworkY = 300;
+std::string DemoStallTitle();
+std::string ItemStallsMessage(int32_t id, const std::string& title, uint8_t kind);
+std::string LevelUpMessage(int32_t id);
+std::string FireworkMessage(uint8_t kind, int32_t id, uint16_t x, uint16_t y);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 

@@ -132,6 +132,17 @@ std::string BurstStrip(const std::string& name, int size, int rows, uint32_t spa
   return art.Bmp();
 }
 
+// The work progress frame (68 x 6) and its bar of 22 steps of 3 pixels (66 x 4).
+std::string WorkFrame() {
+  picwriters::PlaceholderArt art(68, 6, 0x202020);
+  art.Fill(1, 1, 66, 4, 0x000000);
+  return art.Bmp();
+}
+std::string WorkBar() {
+  picwriters::PlaceholderArt art(66, 4, 0x40D060);
+  return art.Bmp();
+}
+
 // A short falling tone, as a burst sounds.
 std::string BurstSound(double hz) {
   constexpr uint32_t kRate = 22050;
@@ -173,6 +184,12 @@ bool WriteEffectFiles(const TSampleContext& context, std::string* error) {
   pictures.push_back({"S10797.bmp", BurstStrip("S10797", 120, 10, 0xF8C040, 0xFFF0C0)});
   pictures.push_back({"S10241.bmp", BurstStrip("S10241", 100, 19, 0x60C0F8, 0xE0F8FF)});
   pictures.push_back({"S10767.bmp", BurstStrip("S10767", 140, 13, 0xF860A0, 0xFFE0F0)});
+  // The shells the launchers send up, one row each, and the work progress.
+  pictures.push_back({"3369.bmp", LightStrip("3369", 24, 1, 0xF8C040, 0xFFF0C0)});
+  pictures.push_back({"3431.bmp", LightStrip("3431", 24, 1, 0x60C0F8, 0xE0F8FF)});
+  pictures.push_back({"3440.bmp", LightStrip("3440", 24, 1, 0xF860A0, 0xFFE0F0)});
+  pictures.push_back({"WorkFrame.bmp", WorkFrame()});
+  pictures.push_back({"WorkBar.bmp", WorkBar()});
   for (picwriters::Member& member : FightPictures()) pictures.push_back(std::move(member));
   for (picwriters::Member& member : FigureEffectPictures()) pictures.push_back(std::move(member));
   return WriteSampleFile(context, kEffectArchive, picwriters::MakeArchive(pictures), error) &&

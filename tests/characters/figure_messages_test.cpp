@@ -1,0 +1,482 @@
+// Figure, stall and player-work messages, their requests, the wander walk, the sale counter,
+// the work bar, fireworks and hot-spring water, through the connection.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_WHumManage.h"
+#include "characters/FigureFireworks.h"
+#include "characters/FigureMessageNeighbours.h"
+#include "characters/FigureStallMessages.h"
+#include "characters/PlayerWorkMessages.h"
+#include "characters/WalkNeighbours.h"
+#include "characters/WorldPlayerNeighbours.h"
+#include "characters/pose_fixture.h"
+#include "common/ui_harness.h"
+#include "shell/DZ_GameGlobals.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
+#include "world/HL_Fireworks.h"
+
+namespace {
+
+using testing_support::HexBytes;
+using testing_support::HexOf;
+using testing_support::PoseActionTest;
+using testing_support::ScopedGlobal;
+
+constexpr int32_t kOther = 77;   // 4D000000
+constexpr int32_t kSecond = 78;  // 4E000000
+
+class FigureMessagesTest : public PoseActionTest {
+ protected:
+  FigureMessagesTest() {
+    InstallFigureStallMessages(connect_);
+    InstallPlayerWorkMessages(connect_);
+    InstallFigureFireworks(connect_);
+    player_->Name = "Ann";
+    FigureMessageNeighbours = {};
+    FigureMessageNeighbours.SetItemStallPrice = [this](uint8_t slot, int32_t price) {
+      calls.push_back("price " + std::to_string(slot) + " " + std::to_string(price));
+    };
+    FigureMessageNeighbours.ClearItemStallMarks = [this] { calls.push_back("clear marks"); };
+    FigureMessageNeighbours.ItemStallPricesUnlocked = [this] { calls.push_back("unlock"); };
+    FigureMessageNeighbours.ItemStallOpened = [this] { calls.push_back("item stall"); };
+    FigureMessageNeighbours.PetStallOpened = [this] { calls.push_back("pet stall"); };
+    FigureMessageNeighbours.ItemBuyWindowSeller = [this] { return buyingFrom; };
+    FigureMessageNeighbours.CloseItemBuyWindow = [this] { calls.push_back("close buy"); };
+    FigureMessageNeighbours.CareerChanged = [this](int32_t id, uint16_t career) {
+      calls.push_back("career " + std::to_string(id) + " " + std::to_string(career));
+    };
+    FigureMessageNeighbours.ShowCareerWindow = [this](uint8_t side, uint8_t mode) {
+      calls.push_back("career window " + std::to_string(side) + " " + std::to_string(mode));
+    };
+    FigureMessageNeighbours.ShowBeforeCareerWindow = [this](uint8_t mode) {
+      calls.push_back("before career " + std::to_string(mode));
+    };
+    WorldPlayerNeighbours.AddTalkMsg = [this](int32_t speaker, const std::string& text,
+                                              uint8_t kind) {
+      chat.push_back(std::to_string(speaker) + " " + std::to_string(kind) + " " + text);
+    };
+  }
+  ~FigureMessagesTest() override { FigureMessageNeighbours = {}; }
+
+  std::vector<std::string> calls;
+  std::vector<std::string> chat;
+  int32_t buyingFrom = 0;
+
+ private:
+  ScopedGlobal<TWorldPlayerNeighbours> world_{WorldPlayerNeighbours};
+};
+
+TEST_F(FigureMessagesTest, RequestsGoldenBytes) {
+  TPlayerWork& work = player_->Work;
+  work.FightItemSlot = 5;
+  work.LaunchSlot = 9;
+  work.LaunchX = 0x0102;
+  work.LaunchY = 0x0304;
+  struct Row {
+    uint8_t major, sub;
+    int32_t variant;
+    std::string bytes;
+  };
+  for (const Row& row : std::vector<Row>{{39, 50, 0, "27 32"},
+                                         {39, 51, 0, "27 33"},
+                                         {77, 0, 0, "4D 05"},
+                                         {23, 110, 7, "17 6E 07"},
+                                         {23, 113, 12, "17 71 0C"},
+                                         {23, 51, 0, "17 33"},
+                                         {23, 117, 0, "17 75 09 0201 0403"}}) {
+    sent.clear();
+    connect_.SedMessage(row.major, row.sub, row.variant);
+    EXPECT_EQ(sent, std::vector<std::string>{HexBytes(row.bytes)})
+        << int(row.major) << "/" << int(row.sub);
+  }
+}
+
+TEST_F(FigureMessagesTest, TheConfirmationsSendOnlyForTheirSlots) {
+  TPlayerWork& work = player_->Work;
+  // A fight item with slot 0 or above 50 sends nothing; no forgets the slot.
+  for (uint8_t slot : {0, 51}) {
+    work.FightItemSlot = slot;
+    ConfirmFightItem(true);
+  }
+  EXPECT_TRUE(sent.empty());
+  work.FightItemSlot = 3;
+  ConfirmFightItem(false);
+  EXPECT_EQ(work.FightItemSlot, 0);
+  // The purchase takes slot 0 too (an event window's), not 51; both forget their slot.
+  work.StallBuySlot = 51;
+  ConfirmStallPurchase(true);
+  work.StallBuySlot = 0;
+  ConfirmStallPurchase(true);
+  work.StallPetSlot = 0;
+  ConfirmStallPet(true);
+  work.StallPetSlot = 4;
+  ConfirmStallPet(false);
+  work.StallPetSlot = 4;
+  ConfirmStallPet(true);
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 6E 00"), HexBytes("17 71 04")}));
+  EXPECT_EQ(work.StallBuySlot, 0);
+  EXPECT_EQ(work.StallPetSlot, 0);
+}
+
+TEST_F(FigureMessagesTest, OtherStallsOfTitleLengthsThreeAndFiveOpen) {
+  TPlayers& first = SceneFigure(4, kOther);
+  TPlayers& second = SceneFigure(5, kSecond);
+  // An id not in the scene is skipped; the others open their stalls.
+  EXPECT_EQ(Receive(23, "1F 4D000000 03 414243 02 63000000 01 5A 01 4E000000 05 4142434445 03"),
+            TDispatch::kHandled);
+  EXPECT_EQ(first.ItemStall, 1);
+  EXPECT_EQ(first.StallTitle, "ABC");
+  EXPECT_EQ(first.StallSignKind, 2);
+  EXPECT_EQ(second.StallTitle, "ABCDE");
+  EXPECT_EQ(second.StallSignKind, 3);
+  // Pet stalls likewise; a cut last record changes nothing at all.
+  EXPECT_EQ(Receive(23, "6F 4D000000 02 5859 01 4E000000 05 41"), TDispatch::kShort);
+  EXPECT_EQ(first.PetStall, 0);
+  EXPECT_EQ(Receive(23, "6F 4D000000 02 5859 01"), TDispatch::kHandled);
+  EXPECT_EQ(first.PetStall, 1);
+  EXPECT_EQ(first.StallTitle, "XY");
+}
+
+TEST_F(FigureMessagesTest, TheOwnStallMarksOnlyBagSlotsOneToFiftyAndCutsItsTitle) {
+  // A title of 16 bytes: seven ASCII letters and then double-byte characters; the cut at 14
+  // bytes would split the fourth, so 13 are kept.
+  const std::string title = "ABCDEFG" + "攤攤攤攤"_b5 + "H";
+  std::string hex = "1E 10";
+  for (const char c : title) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    hex += ' ';
+    hex += kDigits[(static_cast<uint8_t>(c) >> 4) & 0xF];
+    hex += kDigits[static_cast<uint8_t>(c) & 0xF];
+  }
+  hex += " 01 00 10000000 01 20000000 32 30000000 33 40000000";
+  EXPECT_EQ(Receive(23, hex), TDispatch::kHandled);
+  EXPECT_EQ(calls, (std::vector<std::string>{"price 1 32", "price 50 48", "item stall"}));
+  EXPECT_EQ(player_->ItemStall, 1);
+  EXPECT_EQ(player_->StallTitle, "ABCDEFG" + "攤攤攤"_b5);
+  // Closing it clears the marks and opens the price boxes before the stall ends.
+  calls.clear();
+  EXPECT_EQ(Receive(23, "20 " + HexOf(1001)), TDispatch::kHandled);
+  EXPECT_EQ(calls, (std::vector<std::string>{"clear marks", "unlock"}));
+  EXPECT_EQ(player_->ItemStall, 0);
+  EXPECT_TRUE(player_->StallTitle.empty());
+}
+
+TEST_F(FigureMessagesTest, TheOwnPetStallPricesOnlyPetsOneToFour) {
+  OwnPet(2, testing_support::kVoicedPet);
+  EXPECT_EQ(Receive(23, "6E 01 50 01 00 10000000 02 20000000 05 30000000"), TDispatch::kHandled);
+  EXPECT_EQ(player_->Pet(2)->StallPrice, 0x20);
+  EXPECT_EQ(player_->PetStall, 1);
+  EXPECT_EQ(calls, std::vector<std::string>{"pet stall"});
+  EXPECT_EQ(Receive(23, "70 " + HexOf(1001)), TDispatch::kHandled);
+  EXPECT_EQ(player_->PetStall, 0);
+}
+
+TEST_F(FigureMessagesTest, AClosedStallClosesTheBuyWindowOnIt) {
+  TPlayers& seller = SceneFigure(4, kOther);
+  seller.StartItemStall("A", 1);
+  buyingFrom = kSecond;
+  Receive(23, "20 4D000000");
+  EXPECT_EQ(seller.ItemStall, 0);
+  EXPECT_TRUE(notices.empty()) << "the window shows another seller";
+  seller.StartItemStall("A", 1);
+  buyingFrom = kOther;
+  Receive(23, "20 4D000000");
+  EXPECT_EQ(calls, std::vector<std::string>{"close buy"});
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].Text, "對方已經收攤"_b5);
+  EXPECT_EQ(notices[0].Ms, 2000u);
+}
+
+TEST_F(FigureMessagesTest, LevelUpsLevelBytesAndCareers) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  TJoinRecord record{};
+  record.Id = kOther;
+  record.Name = "B";
+  WHumManage->AddFromRecord(record);
+  Receive(5, "0A " + HexOf(1001));
+  Receive(5, "0A 4D000000");
+  EXPECT_EQ(sounds, std::vector<std::string>{"Sound\\Wav0153.wav"});
+  Receive(5, "12 4D000000 07");
+  EXPECT_EQ(figure.LevelDisplay, 7);
+  Receive(5, "17 4D000000 03");
+  Receive(5, "17 " + HexOf(1001) + " 04");
+  EXPECT_EQ(figure.Career, 3);
+  EXPECT_EQ(WHumManage->FindById(kOther)->Career, 3);
+  EXPECT_EQ(player_->Career, 4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"career 77 3", "career 1001 4"}));
+  WHumManage->ClearAll();
+}
+
+TEST_F(FigureMessagesTest, RecoveryLinesOnlyForAmountsGiven) {
+  OwnPet(1, testing_support::kVoicedPet).Name = "Rex";
+  Receive(23, "28 00 00000000 0500");
+  Receive(23, "28 01 0C000000 0000");
+  Receive(23, "28 05 0C000000 0100");  // no such pet slot
+  EXPECT_EQ(chat, (std::vector<std::string>{"1001 10 Ann" + "回復SP:5"_b5,
+                                            "1001 10 Rex" + "回復HP:12"_b5}));
+}
+
+TEST_F(FigureMessagesTest, LightSequencesTakeAtMostThreeBytes) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  EXPECT_EQ(Receive(23, "37 4D000000 01 02 03 04"), TDispatch::kHandled);
+  EXPECT_EQ(figure.SequenceSteps[1], 0) << "four bytes after the id are ignored";
+  Receive(23, "37 4D000000 02 F9 03");
+  EXPECT_EQ(figure.SequenceKinds[1], 2);
+  EXPECT_EQ(figure.SequenceSteps[2], 0) << "249 ends the list";
+}
+
+TEST_F(FigureMessagesTest, TheSaleCounterStaysWithinItsBounds) {
+  TPlayerWork& work = player_->Work;
+  EXPECT_TRUE(work.AddSaleCounter(1'999'999'999));
+  EXPECT_FALSE(work.AddSaleCounter(2));
+  EXPECT_EQ(work.SaleCounter, 1'999'999'999);
+  EXPECT_TRUE(work.AddSaleCounter(1));
+  EXPECT_FALSE(work.SubSaleCounter(2'000'000'001));
+  Receive(26, "06 00CA9A3B");  // 1,000,000,000
+  EXPECT_EQ(work.SaleCounter, 1'000'000'000);
+  Receive(26, "05 FFFFFFFF");  // a negative amount
+  EXPECT_EQ(work.SaleCounter, 1'000'000'000);
+  Receive(26, "07 01");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].Text, "擺攤交易失敗"_b5);
+}
+
+TEST_F(FigureMessagesTest, WorkEndsStandAndCareerChangesPickTheirWindow) {
+  player_->Work.CurrentSkill = 3;
+  player_->Work.CurrentMaking = 1;
+  Receive(39, "35");
+  EXPECT_EQ(player_->Work.CurrentSkill, 0);
+  EXPECT_EQ(player_->Work.CurrentMaking, 1);
+  EXPECT_EQ(PoseGroup(player_->Frame), 8);
+  Receive(39, "38");
+  EXPECT_EQ(player_->Work.CurrentMaking, 0);
+  // Stopping by hand tells the server once.
+  player_->Work.CurrentSkill = 2;
+  player_->StopWorkSkill();
+  player_->StopWorkSkill();
+  EXPECT_EQ(sent, std::vector<std::string>{HexBytes("27 32")});
+  Receive(79, "01 02");
+  EXPECT_EQ(calls, std::vector<std::string>{"before career 2"});
+}
+
+TEST_F(FigureMessagesTest, PetStatusHoldAndPlacement) {
+  OwnPet(4, testing_support::kVoicedPet);
+  Receive(23, "42 04 09");
+  Receive(23, "42 05 09");
+  EXPECT_EQ(player_->Pets[4]->StatusByte, 9);
+  TPlayers& figure = SceneFigure(4, kOther);
+  Receive(45, "0E 4D000000");
+  EXPECT_EQ(figure.HoldFlag, 1);
+  Receive(45, "0F 4D000000");
+  EXPECT_EQ(figure.HoldFlag, 0);
+  Receive(45, "0D 4D000000 0000 6400 C800");
+  EXPECT_EQ(figure.PosX, 100);
+  EXPECT_EQ(figure.PosY, 200);
+}
+
+TEST(WorkBarTest, StepsFollowTheWorkedTimeAndFillNearTheEnd) {
+  struct Case {
+    uint32_t elapsed, duration, now;
+    int want;
+  };
+  for (const Case& c : std::vector<Case>{{0, 22000, 5000, 0},
+                                         {1000, 22000, 5000, 1},
+                                         {18000, 22000, 1'000'000, 18},
+                                         {19000, 22000, 1'000'000, 22},
+                                         {0, 0, 0, 22}}) {
+    EXPECT_EQ(WorkBarSteps(c.elapsed, c.duration, c.now), c.want) << c.elapsed;
+  }
+  EXPECT_EQ(MakingBarSteps(11000, 0, 22000), 11);
+  EXPECT_EQ(MakingBarSteps(0, 1, 220000), 12);  // 2,640,000 / 220,000 = 12
+  EXPECT_EQ(MakingBarSteps(22000, 1, 22000), 22);
+}
+
+TEST_F(FigureMessagesTest, AFullBarAtLevelZeroStartsAgain) {
+  std::vector<uint16_t> pixels(200 * 200);
+  const TDrawTarget target{pixels.data(), 200, 200, 200};
+  clock.Advance(1'000'000);
+  TPlayerWork& work = player_->Work;
+  work.CurrentSkill = 1;
+  work.DurationMs = 22000;
+  work.StartTick = clock.GetTickCount() - 21000;
+  work.Skills[1].Level = 1;
+  player_->DrawWorkDisplays(target);
+  EXPECT_NE(work.StartTick, clock.GetTickCount()) << "a skill above level 0 keeps its start";
+  work.Skills[1].Level = 0;
+  player_->DrawWorkDisplays(target);
+  EXPECT_EQ(work.StartTick, clock.GetTickCount());
+}
+
+class WanderWalkTest : public FigureMessagesTest {
+ protected:
+  WanderWalkTest() {
+    InputDevice = &h.input;
+    map_->SetViewOrigin(1000, 2000);
+    Map = map_.get();
+    // Where the mouse stands while the click-to-move walk runs.
+    WalkNeighbours.CancelPendingItemUses = [this] {
+      const TPoint mouse = h.input.GetMousePos();
+      walks.push_back({mouse.X + 1000, mouse.Y + 2000});
+    };
+  }
+  ~WanderWalkTest() override {
+    InputDevice = nullptr;
+    Map = nullptr;
+  }
+  testing_support::UIHarness h;
+  std::unique_ptr<TMap> map_ = std::make_unique<TMap>(800, 600);
+  std::vector<TPoint> walks;
+
+ private:
+  ScopedGlobal<TWalkNeighbours> walk_{WalkNeighbours};
+};
+
+TEST_F(WanderWalkTest, TheWalkGoesRoundItsEightPointsFromTheSecond) {
+  player_->PosX = 1400;
+  player_->PosY = 2300;
+  player_->ScreenX = 400;
+  player_->ScreenY = 300;
+  player_->AutoPlay.On = 1;
+  h.input.SetMousePos(7, 8);
+  Receive(23, "27");
+  EXPECT_EQ(player_->AutoPlay.Walking, 1);
+  EXPECT_EQ(player_->Work.NextWalkTick, 60000u);
+  for (int k = 0; k < 8; ++k) {
+    player_->Arrived = 1;
+    player_->AutoWalkStep();
+  }
+  // Offset 2 first, then 3, 4, 5, 6, 7, 8, 1, 2 round the home point.
+  const std::vector<TPoint> offsets = {{-200, -100}, {-200, 0},   {-100, 200},
+                                       {-150, 150},  {100, -100}, {200, 50},
+                                       {150, 150},   {0, 0},      {-200, -100}};
+  std::vector<TPoint> want;
+  for (const TPoint& o : offsets) want.push_back({1400 + o.X, 2300 + o.Y});
+  EXPECT_EQ(walks, want);
+  EXPECT_EQ(h.input.GetMousePos(), (TPoint{7, 8})) << "the mouse is given back";
+  // A walk still under way, or a stopped wander mode, goes nowhere.
+  walks.clear();
+  player_->Arrived = 0;
+  player_->AutoWalkStep();
+  player_->StopAutoWalk();
+  player_->Arrived = 1;
+  player_->AutoWalkStep();
+  EXPECT_TRUE(walks.empty());
+  EXPECT_EQ(player_->Work.Step, 2);
+}
+
+class FireworkTest : public FigureMessagesTest {
+ protected:
+  FireworkTest() {
+    Map = map_.get();
+    FireworksManage = &fireworks_;
+    // The options window's leave step owns the request 23/52, without fields.
+    connect_.RegisterBuilder(23, 52, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  }
+  ~FireworkTest() override {
+    FireworksManage = nullptr;
+    Map = nullptr;
+  }
+  std::unique_ptr<TMap> map_ = std::make_unique<TMap>(800, 600);
+  THL_EffectManage fireworks_;
+};
+
+TEST_F(FireworkTest, ALaunchToTheRightReturnsToFacingRightAfterTheThrow) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  figure.SetPose(8);
+  figure.PosX = figure.TargetX = 300;
+  figure.PosY = figure.TargetY = 300;
+  figure.ScreenX = 300;
+  figure.ScreenY = 300;
+  // 200 px right and level with the figure: frame 35, six throw frames, back to 14.
+  EXPECT_EQ(Receive(23, "75 02 4D000000 F401 2C01"), TDispatch::kHandled);
+  EXPECT_EQ(figure.Frame, 35);
+  EXPECT_EQ(figure.FrameCount, 6);
+  EXPECT_EQ(figure.ReturnMode, 2);
+  EXPECT_EQ(figure.ReturnFrame, 14);
+  EXPECT_EQ(fireworks_.Busy(), 1);
+  ApplyGroundEffect(figure, false);
+  EXPECT_EQ(figure.Frame, 35) << "the throw runs until its frame limit";
+  figure.FrameIndex = figure.FrameLimit;
+  ApplyGroundEffect(figure, false);
+  EXPECT_EQ(figure.Frame, 14);
+  EXPECT_EQ(figure.ReturnMode, 0);
+}
+
+TEST_F(FireworkTest, KindsOutsideOneToThreeStartNoFireworkAndBurstsStartleFreeFigures) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  figure.PosX = figure.TargetX = 500;
+  figure.PosY = figure.TargetY = 400;
+  for (const std::string kind : {"00", "04", "FF"})
+    Receive(23, "75 " + kind + " 4D000000 0000 0000");
+  EXPECT_EQ(fireworks_.Busy(), 0);
+  clock.ScriptRandom({3});
+  fireworks_.AddHitRect(500, 400, 2, 20, 20);
+  ApplyGroundEffect(figure, false);
+  EXPECT_EQ(PoseGroup(figure.Frame), 30);
+  EXPECT_EQ(figure.FireworkHit[0], 1);
+  EXPECT_EQ(figure.FireworkHit[1], 3);
+  EXPECT_EQ(figure.FireworkHit[2], 0xF4);  // 500
+  // A seated figure keeps its pose.
+  TPlayers& seated = SceneFigure(5, kSecond);
+  seated.PosX = seated.TargetX = 500;
+  seated.PosY = seated.TargetY = 400;
+  seated.UseUtensil = 3;
+  seated.SetPose(8);
+  ApplyGroundEffect(seated, false);
+  EXPECT_EQ(PoseGroup(seated.Frame), 8);
+}
+
+TEST_F(FireworkTest, SpringWaterIsReportedOnceEachWay) {
+  player_->PosX = 100;
+  player_->PosY = 100;
+  UpdateSpringScene(12000, false);
+  for (auto& column : map_->WalkGrid) column.fill(8);
+  CheckSpringWater();
+  EXPECT_TRUE(sent.empty()) << "not a spring scene";
+  UpdateSpringScene(11045, false);
+  CheckSpringWater();
+  CheckSpringWater();
+  for (auto& column : map_->WalkGrid) column.fill(0);
+  CheckSpringWater();
+  CheckSpringWater();
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 33"), HexBytes("17 34")}));
+  EXPECT_TRUE(IsSpringScene(12556));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FigureMessagesTest, FishingAndGatheringOfThePlayerAndOthers) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  int dropped = 0;
+  FigureMessageNeighbours.DropItemTarget = [&dropped] { ++dropped; };
+  Receive(23, "7B " + HexOf(1001) + " 03");
+  EXPECT_EQ(player_->Fishing, 1);
+  EXPECT_EQ(player_->Work.FishState, 3);
+  EXPECT_EQ(player_->ActionCode, 46);
+  Receive(23, "7B 4D000000 02");
+  EXPECT_EQ(figure.FishingFlag, 1);
+  EXPECT_EQ(figure.FishState, 2);
+  Receive(23, "7A " + HexOf(1001));
+  Receive(23, "7A 4D000000");
+  EXPECT_EQ(player_->Fishing, 0);
+  EXPECT_EQ(dropped, 1);
+  EXPECT_EQ(figure.FishingFlag, 0);
+  // Gathering: the player is never marked by the list of others; a cut last id is no id.
+  Receive(23, "8A 4D000000 " + HexOf(1001) + " 4E00");
+  EXPECT_EQ(figure.AutoGather, 1);
+  EXPECT_EQ(player_->AutoGather, 0);
+  player_->AutoGather = 1;
+  player_->Work.GatherKind = 5;
+  Receive(23, "89 4D000000 " + HexOf(1001));
+  EXPECT_EQ(figure.AutoGather, 0);
+  EXPECT_EQ(player_->AutoGather, 0);
+  EXPECT_EQ(player_->Work.GatherKind, 0);
+  EXPECT_EQ(Receive(23, "89"), TDispatch::kHandled) << "an empty list changes nothing";
+}
+
+}  // namespace
