@@ -18,6 +18,7 @@
 #include "characters/WorldListMessages.h"
 #include "characters/WorldNotices.h"
 #include "fight/DZ_Command.h"
+#include "fight/FightEndMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/AutoPotions.h"
 #include "hud/ChatMessages.h"
@@ -97,4 +98,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRefillMessages(connect);
   InstallCapsuleMessages(connect);
   InstallFigureDataMessages(connect);
+  InstallFightEndMessages(connect);
 }

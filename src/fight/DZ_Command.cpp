@@ -445,6 +445,7 @@ void TFightField::RememberLastCommand(int actorSlot, int targetSlot, uint16_t sk
                    (actor->Kind == kKindPet && actor->OwnerId == g_Player->Id);
   const int k = own ? CommandOwnerKind(actorSlot) : 0;
   if (k == 0) return;
+  if (g_FightManage && skillId != 0) g_FightManage->RememberRecentSkill(skillId, actorSlot);
   TFightHum* target = targetSlot >= 1 && targetSlot <= kFightSlots ? Fighter(targetSlot) : nullptr;
   const auto entry = [k](TFightHum* f) -> TFightHum::TLastCommand* {
     return f ? &f->LastCommand[static_cast<size_t>(k)] : nullptr;

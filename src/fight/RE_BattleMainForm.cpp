@@ -210,6 +210,11 @@ void TRE_BattleMainForm::SelectSlot(int slot) {
                      ButtonPicture(n, n == 7 && fighter && Transformed(*fighter)));
   SetButtonsVisible(true);
   SetRing(1);
+  if (const uint8_t kind = AutoKind[static_cast<size_t>(k)]; kind != 0) {
+    field.AutoCommand(kind);
+    // The command went: input has moved on and the next slot is already shown.
+    if (!g_FightField || g_FightField->ActingSlot != slot) return;
+  }
   ShownSlot = static_cast<int8_t>(slot);
 }
 
@@ -310,7 +315,8 @@ void TRE_BattleMainForm::PressCommand(int button) {
         FightForm1.Choice = 3;
         if (FConnect) FConnect->SedMessage(11, 1, 0);
       } else if (field.AutoFight != 0) {
-        field.AutoFight = 0;
+        g_Player->UseAutoFightCharge();
+        field.ClearAutoFight();
       } else if (a > 0) {
         field.ChooseSkill(kEscape);
         SelfTarget();
@@ -325,12 +331,15 @@ void TRE_BattleMainForm::PressCommand(int button) {
         Se_EquipForm2->ToggleVisible();
       }
       return;
-    case 5:
-      if (k == 1 || k == 2) {
-        AutoKind[1] = 3;
-        AutoKind[2] = 3;
-      }
+    case 5: {
+      if (k != 1 && k != 2) return;
+      // By the auto-play settings while auto-play runs and the owner's record is in use.
+      const TAutoPlayState& play = g_Player->AutoPlay;
+      AutoKind[1] = play.On != 0 && play.FightSettings[0].Byte(0) != 0 ? 5 : 3;
+      AutoKind[2] = play.On != 0 && play.FightSettings[1].Byte(0) != 0 ? 5 : 3;
+      field.AutoCommand(AutoKind[static_cast<size_t>(k)]);
       return;
+    }
     case 6:
       if (a > 0) field.ChooseSkill(kPlainAttack);
       return;
