@@ -368,7 +368,7 @@ bool TFightField::AutoBySettings(const TAutoFightSettings& r) {
       const uint8_t target = r.Byte(rec::kRotationTarget + i);
       if (a == 0 || target == 0) break;
       item = r.Byte(rec::kRotationMethod + i) == 1;
-      t = target == 1 ? FindTargetBy(enemies, 1, 0, a, false)
+      t = target == 1   ? FindTargetBy(enemies, 1, 0, a, false)
           : target == 2 ? playerSlot
           : target == 3 ? petSlot
                         : 0;
@@ -461,8 +461,7 @@ void TFightManage::RememberRecentSkill(uint16_t skillId, int actorSlot) {
         for (const uint16_t s : FNpc->Record(npc).Skills) own = own || s == skillId;
       }
     }
-    if (!own &&
-        !Ask(FightCommandNeighbours.HasLearnedSkill, false, g_Player->CurPetSlot, skillId))
+    if (!own && !Ask(FightCommandNeighbours.HasLearnedSkill, false, g_Player->CurPetSlot, skillId))
       return;
   }
   // Move to front: first stays, second swaps with the first, third or new shifts the others.

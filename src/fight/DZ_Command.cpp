@@ -527,16 +527,6 @@ TFightHum* TFightField::FighterById(int32_t id, int32_t ownerId) const {
   return slot != 0 ? Fighter(slot) : nullptr;
 }
 
-int TFightField::FindNthLiving(uint8_t side, int n) const {
-  int seen = 0;
-  for (int slot = 1; slot <= kFightSlots; ++slot) {
-    const TFightHum* f = Fighter(slot);
-    if (f && f->Present != 0 && f->Id != 0 && f->Side == side && f->HP > 0 && ++seen == n)
-      return slot;
-  }
-  return 0;
-}
-
 void TFightField::OfferWhisper(const TFightHum& fighter) {
   if (fighter.Kind != kKindOtherPlayer) return;
   if (Watching() || ActingSlot == 0) Call(FightCommandNeighbours.SetWhisperTarget, fighter.Id);

@@ -93,7 +93,8 @@ std::string TFightManage::FightReport() {
     const auto k = static_cast<size_t>(i);
     TFollowNpc* pet = player.Pet(i);
     if (!pet || pet->Id <= 0 || ExpBefore[k] == -1) continue;
-    if (pet->Exp != ExpBefore[k]) AddLine(text, ExpLine(pet->Name, int64_t{pet->Exp} - ExpBefore[k]));
+    if (pet->Exp != ExpBefore[k])
+      AddLine(text, ExpLine(pet->Name, int64_t{pet->Exp} - ExpBefore[k]));
     if (pet->Friendliness < PetFriendBefore[k]) {
       AddLine(text, pet->Name + std::string(" 友好度 下降 "_b5) +
                         std::to_string(PetFriendBefore[k] - pet->Friendliness));

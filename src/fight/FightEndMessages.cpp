@@ -44,8 +44,7 @@ void InstallFightEndMessages(TFConnect& connect) {
                             if (InFight()) g_FightField->ResetEndCountdown();
                           }));
   connect.RegisterHandler(
-      5, 11,
-      Decoded<TRecentSkillFields>([](const TMessageContext&, const TRecentSkillFields& f) {
+      5, 11, Decoded<TRecentSkillFields>([](const TMessageContext&, const TRecentSkillFields& f) {
         if (g_FightManage) g_FightManage->LoadRecentSkills(f.First, f.Second, f.Third);
       }));
   connect.RegisterHandler(
