@@ -334,3 +334,32 @@ TEST_F(FightReportTest, GainsLevelsAndFriendlinessDrops) {
 
 }  // namespace
 }  // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+TEST_F(FightReportTest, TheBarsExperienceHintOverItsNumbers) {
+  Fighting();
+  player.Level = 5;
+  player.Exp = 7;
+  bar.SlideX = 0;
+  bar.SlideY = 0;
+  // Without coefficients every level costs 1: 7 is 2 into level 5, and level 6 needs 1.
+  struct TCase {
+    int32_t x;
+    int32_t y;
+    uint8_t fightState;
+    std::string hint;
+  };
+  const TCase cases[] = {
+      {41, 174, 3, "Exp: 2/1"}, {87, 181, 3, "Exp: 2/1"}, {88, 174, 3, ""}, {41, 182, 3, ""},
+      {40, 174, 3, ""},         {50, 176, 4, ""},         {50, 176, 0, ""},
+  };
+  for (const TCase& c : cases) {
+    player.InFight = c.fightState;
+    EXPECT_EQ(bar.ExpHint(bar.Left + c.x, bar.Top + c.y), c.hint) << c.x << " " << c.y;
+  }
+}
+
+}  // namespace
+}  // namespace testing_support
