@@ -5,7 +5,8 @@
 // a scene player and a pet), then repeated [selector][length][bytes]: selectors 0..5 put
 // major 11, 22, 50, 51, 52 or 53 before `length` bytes; 6 and 7 take one steering byte and
 // send the first `length` bytes of a whole fight start or support message of the writers;
-// selectors from 0xF0 put major 32 (the emotions, which go to the fighters in a fight).
+// selectors from 0xF0 put major 32 (the emotions, which go to the fighters in a fight);
+// selectors 0xE0..0xE7 major 81 (the end countdown) and 0xE8..0xEF major 5 (recent skills).
 // The sample motions and skills are loaded, and every delivery is followed by frames of the
 // fight, so that round results play their casts.
 #include <cstddef>
@@ -35,6 +36,7 @@ constexpr int32_t kOtherId = 600002;
 constexpr uint8_t kMajors[] = {11, 22, 50, 51, 52, 53};
 constexpr uint8_t kEmotionSelectors = 0xF0;
 constexpr uint8_t kEmotions = 32;
+constexpr uint8_t kEndSelectors = 0xE0;
 
 void Deliver(TDispatchRig& rig, const std::string& message) {
   if (message.empty()) return;
@@ -150,13 +152,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t length = static_cast<uint8_t>(input[at + 1]);
     at += 2;
     const bool emotion = selector >= kEmotionSelectors;
-    const bool whole = !emotion && selector % 8 >= 6;
+    const bool single = !emotion && selector >= kEndSelectors;
+    const bool whole = !emotion && !single && selector % 8 >= 6;
     const std::string_view bytes = input.substr(at, whole ? 1 : length);
     at += bytes.size();
     const uint8_t steer = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]);
     std::string message;
     if (emotion) {
       message = std::string(1, static_cast<char>(kEmotions)) + std::string(bytes);
+    } else if (single) {
+      message = std::string(1, static_cast<char>(selector < kEndSelectors + 8 ? 81 : 5)) +
+                std::string(bytes);
     } else if (selector % 8 == 6) {
       message = peer::FightStartMessage(steer, steer, Fighters(steer)).substr(0, length);
     } else if (selector % 8 == 7) {

@@ -21,6 +21,7 @@
 #include "characters/WorldListMessages.h"
 #include "characters/WorldNotices.h"
 #include "fight/DZ_Command.h"
+#include "fight/FightEndMessages.h"
 #include "fight/FightMessages.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -105,4 +106,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureStallMessages(connect);
   InstallPlayerWorkMessages(connect);
   InstallFigureFireworks(connect);
+  InstallFightEndMessages(connect);
 }

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "characters/DZ_Calculate.h"
 #include "platform/message_box.h"
 #include "support/DatFormat.h"
 #include "support/big5_literal.h"
@@ -14,6 +15,10 @@ constexpr std::string_view kTextMissing = "Formula.Dat檔不存在"_b5;
 constexpr std::string_view kTextReadError = "讀Formula.Dat檔錯誤"_b5;
 
 }  // namespace
+
+TFormula::TFormula() {
+  TCalculator::MakeTotals(*this);
+}
 
 void TFormula::Load() {
   std::string bytes;
@@ -35,7 +40,10 @@ void TFormula::LoadBytes(std::string_view bytes) {
   const size_t records = DatRecordCount(kFormulaDat, bytes);
   Count = static_cast<uint16_t>(records - 1);
   // The area holds one record: a longer file is refused before anything is copied.
-  if (records == 1) Record.assign(bytes.substr(0, formula::kRecordSize));
+  if (records == 1) {
+    Record.assign(bytes.substr(0, formula::kRecordSize));
+    TCalculator::MakeTotals(*this);
+  }
   if (records != 1 || RecordU8(Record, formula::kVersion) != kFormulaDat.Version)
     platform::ShowPlainMessage(kTextReadError);
 }

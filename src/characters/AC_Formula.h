@@ -2,6 +2,7 @@
 // The stat formula coefficients (Data\Formula.Dat): one 407-byte record of little-endian
 // doubles and addends, read at start-up and kept as read. The derived stats of the figures
 // and the maximum HP and SP formulas take their coefficients from it.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,8 +42,21 @@ inline constexpr size_t kSpAddend = 367;
 inline constexpr size_t kRecordSize = 407;
 }  // namespace formula
 
+// Running sums of the experience formulas, made whenever the coefficients change: the status
+// bar, the status window and the command bar's hint ask for them every frame, and the level of
+// an amount of experience walks them level by level.
+struct TFormulaTotals {
+  // Experience of levels 1..n together, before and after a rebirth, saturated in 64 bits.
+  std::array<std::array<int64_t, 256>, 2> Exp{};
+  // Work experience of levels 1..n together, n up to the work level cap 200.
+  std::array<uint32_t, 201> Work{};
+  // The level experience of levels 1..n together.
+  std::array<int32_t, 256> Level{};
+};
+
 class TFormula {
  public:
+  TFormula();
   // Reads Data\Formula.Dat from the program folder; problems are shown in message boxes and
   // leave the coefficients as far as they were read.
   void Load();
@@ -56,6 +70,7 @@ class TFormula {
   std::string Record = std::string(formula::kRecordSize, '\0');
   // Records read minus one, as the file was read.
   uint16_t Count = 0;
+  TFormulaTotals Totals;
 };
 
 extern TFormula* g_Formula;

@@ -1,7 +1,9 @@
 #include "characters/DZ_Calculate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "characters/AC_Formula.h"
 
@@ -33,6 +35,58 @@ int32_t Low32(int64_t sum) {
   return static_cast<int32_t>(static_cast<uint32_t>(sum));
 }
 
+// A rounded power term in 64 bits; a value the coefficients make infinite, not a number or
+// beyond the 64-bit range gives 0.
+int64_t Rounded64(long double value) {
+  if (!std::isfinite(value) || std::fabs(value) > 9.0e18L) return 0;
+  return static_cast<int64_t>(std::nearbyint(value));
+}
+
+int64_t SaturatedAdd(int64_t sum, int64_t step) {
+  if (step > 0 && sum > INT64_MAX - step) return INT64_MAX;
+  if (step < 0 && sum < INT64_MIN - step) return INT64_MIN;
+  return sum + step;
+}
+
+int32_t To32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+double ExpPower(const TFormula* formula) {
+  return formula ? formula->Double(formula::kExpPower) : 0.0;
+}
+
+int32_t ExpAddend(const TFormula* formula) {
+  return formula ? formula->Int32(formula::kExpAddend) : 0;
+}
+
+int64_t ExpForLevelOf(const TFormula* formula, uint8_t level, bool reborn) {
+  const long double l = level;
+  if (!reborn)
+    return Rounded64(std::pow(l, static_cast<long double>(ExpPower(formula))) + ExpAddend(formula));
+  if (level <= 150) return Rounded64(std::pow(l, 3.3L) + 50);
+  return Rounded64(std::pow(l, 3.3L) + std::pow(l - 150, 4.9L));
+}
+
+int64_t WorkExp64(uint16_t level) {
+  const int64_t l = level;
+  return l * l * l + 20;
+}
+
+int64_t LevelExpOf(const TFormula* formula, uint8_t level) {
+  if (level == 1) return 0;
+  return SaturatedAdd(Rounded64(std::pow(static_cast<long double>(level),
+                                         static_cast<long double>(ExpPower(formula)))),
+                      ExpAddend(formula));
+}
+
+// The sums of a program without Data\Formula.Dat: every coefficient 0.
+const TFormulaTotals& Totals() {
+  if (g_Formula) return g_Formula->Totals;
+  static const TFormula none;
+  return none.Totals;
+}
+
 }  // namespace
 
 int32_t TCalculator::MaxHp(int32_t level, uint16_t baseStat, int32_t bonusA, int16_t bonusB,
@@ -51,28 +105,68 @@ int32_t TCalculator::MaxSp(int32_t level, uint16_t baseStat, int32_t bonusA, int
 }
 
 int64_t TCalculator::ExpForLevel(uint8_t level, bool reborn) const {
-  const long double l = level;
-  long double value = 0;
-  if (!reborn) {
-    const long double power = g_Formula ? g_Formula->Double(formula::kExpPower) : 0.0;
-    value = std::pow(l, power) + (g_Formula ? g_Formula->Int32(formula::kExpAddend) : 0);
-  } else if (level <= 150) {
-    value = std::pow(l, 3.3L) + 50;
-  } else {
-    value = std::pow(l, 3.3L) + std::pow(l - 150, 4.9L);
-  }
-  // Levels stay below 256, so only a coefficient of the file can leave the 64-bit range.
-  if (!std::isfinite(value) || std::fabs(value) > 9.0e18L) return 0;
-  return static_cast<int64_t>(std::nearbyint(value));
+  return ExpForLevelOf(g_Formula, level, reborn);
 }
 
 int64_t TCalculator::TotalExp(uint8_t count, bool reborn) const {
-  int64_t sum = 0;
-  for (int level = 1; level <= count; ++level) {
-    const int64_t step = ExpForLevel(static_cast<uint8_t>(level), reborn);
-    // Saturates rather than wraps: a file's huge coefficient gives a huge total, not a
-    // negative one.
-    sum = step > 0 && sum > INT64_MAX - step ? INT64_MAX : sum + step;
+  return Totals().Exp[reborn ? 1 : 0][count];
+}
+
+int32_t TCalculator::LevelFromExp(int32_t exp, bool reborn, uint8_t startLevel) const {
+  const auto& totals = Totals().Exp[reborn ? 1 : 0];
+  const int cap = reborn ? kRebornLevelCap : kLevelCap;
+  // Levels stop at the cap long before the 65,535 steps the walk allows.
+  int n = startLevel;
+  while (n + 1 <= cap && totals[n + 1] <= exp) ++n;
+  return n;
+}
+
+int32_t TCalculator::WorkExp(uint16_t level) const {
+  return To32(WorkExp64(level));
+}
+
+uint32_t TCalculator::TotalWorkExp(uint16_t count) const {
+  const auto& work = Totals().Work;
+  if (count < work.size()) return work[count];
+  uint64_t sum = work.back();
+  for (uint32_t level = work.size(); level <= count && sum < UINT32_MAX; ++level)
+    sum += static_cast<uint64_t>(WorkExp(static_cast<uint16_t>(level)));
+  return static_cast<uint32_t>(std::min<uint64_t>(sum, UINT32_MAX));
+}
+
+int32_t TCalculator::WorkLevelFromExp(uint32_t exp, uint16_t startLevel) const {
+  const auto& work = Totals().Work;
+  int n = startLevel + 1;
+  while (n <= kWorkLevelCap && exp >= work[n]) ++n;
+  return n - 1;
+}
+
+int32_t TCalculator::LevelExp(uint8_t level) const {
+  return To32(LevelExpOf(g_Formula, level));
+}
+
+int32_t TCalculator::TotalLevelExp(uint8_t count) const {
+  return Totals().Level[count];
+}
+
+void TCalculator::MakeTotals(TFormula& formula) {
+  TFormulaTotals& totals = formula.Totals;
+  for (int reborn = 0; reborn < 2; ++reborn) {
+    auto& sums = totals.Exp[reborn];
+    sums[0] = 0;
+    for (int level = 1; level < static_cast<int>(sums.size()); ++level) {
+      sums[level] = SaturatedAdd(sums[level - 1],
+                                 ExpForLevelOf(&formula, static_cast<uint8_t>(level), reborn != 0));
+    }
   }
-  return sum;
+  totals.Work[0] = 0;
+  for (size_t level = 1; level < totals.Work.size(); ++level) {
+    totals.Work[level] = totals.Work[level - 1] + static_cast<uint32_t>(WorkExp64(level));
+  }
+  int64_t sum = 0;
+  totals.Level[0] = 0;
+  for (size_t level = 1; level < totals.Level.size(); ++level) {
+    sum = SaturatedAdd(sum, LevelExpOf(&formula, static_cast<uint8_t>(level)));
+    totals.Level[level] = To32(sum);
+  }
 }

@@ -445,6 +445,7 @@ void TFightField::RememberLastCommand(int actorSlot, int targetSlot, uint16_t sk
                    (actor->Kind == kKindPet && actor->OwnerId == g_Player->Id);
   const int k = own ? CommandOwnerKind(actorSlot) : 0;
   if (k == 0) return;
+  if (g_FightManage && skillId != 0) g_FightManage->RememberRecentSkill(skillId, actorSlot);
   TFightHum* target = targetSlot >= 1 && targetSlot <= kFightSlots ? Fighter(targetSlot) : nullptr;
   const auto entry = [k](TFightHum* f) -> TFightHum::TLastCommand* {
     return f ? &f->LastCommand[static_cast<size_t>(k)] : nullptr;
@@ -524,16 +525,6 @@ int TFightField::SlotOfOwnersPet(int32_t ownerId) const {
 TFightHum* TFightField::FighterById(int32_t id, int32_t ownerId) const {
   const int slot = ownerId != 0 ? SlotOfPet(id, ownerId) : SlotOfPlayer(id);
   return slot != 0 ? Fighter(slot) : nullptr;
-}
-
-int TFightField::FindNthLiving(uint8_t side, int n) const {
-  int seen = 0;
-  for (int slot = 1; slot <= kFightSlots; ++slot) {
-    const TFightHum* f = Fighter(slot);
-    if (f && f->Present != 0 && f->Id != 0 && f->Side == side && f->HP > 0 && ++seen == n)
-      return slot;
-  }
-  return 0;
 }
 
 void TFightField::OfferWhisper(const TFightHum& fighter) {

@@ -28,6 +28,7 @@
 #include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "support/guarded.h"
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
@@ -293,6 +294,8 @@ TFightField::TFightField(uint8_t eventFightNumber) {
     }
   }
   AttackTickTime = Now();
+  InitEndCountdown();
+  if (g_FightManage) g_FightManage->SnapshotBeforeFight();
   if (g_Player && g_Player->AutoFightCharges >= 1) AutoFight = 1;
   if (g_FightManage) {
     g_FightManage->SetTarget(0);
@@ -301,6 +304,7 @@ TFightField::TFightField(uint8_t eventFightNumber) {
 }
 
 TFightField::~TFightField() {
+  if (g_FightManage) Guarded("TFightManage.FightReport", [] { g_FightManage->FightReport(); });
   ZeroLastShown();
   if (RE_BattleMainForm) RE_BattleMainForm->Reset();
   // A fight ending during command input leaves no pet skill list over the map.
@@ -593,8 +597,10 @@ void TFightManage::PlacePlayerRecord(TFighterRecord& record, bool support) {
     g_Player->SiegeRounds = 0;
     if (FCtrl) FCtrl->BattleScreen = 1;
     if (field.PlaceHuman(*g_Player, record.Row, record.Column, 0, true, record.Stats,
-                         record.State) != 0)
+                         record.State) != 0) {
       field.FirstRound = 1;
+      g_Player->AutoPlay.RotationIndex.fill(0);
+    }
   }
   g_Player->InFight = record.State;
   if (record.State == kStateWatching) {
@@ -818,6 +824,10 @@ void InstallFightFigureLinks() {
 }
 
 void InstallFightReset() {
+  // The recent skills and last command kinds last across fights until log-out.
+  ResetSteps.Add(TResetStep::kWindows, [] {
+    if (g_FightManage) g_FightManage->ClearRecentSkills();
+  });
   ResetSteps.Add(TResetStep::kBattle, [] {
     if (g_FightManage) {
       g_FightManage->Reset();

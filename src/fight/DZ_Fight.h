@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "characters/AutoPlayState.h"
 #include "characters/DZ_Human.h"
 #include "fight/CH_BattleMotion.h"
 #include "fight/CH_BattleSound.h"
@@ -420,8 +421,33 @@ class TFightField {
   int SlotOfPet(int32_t id, int32_t ownerId) const;
   int SlotOfOwnersPet(int32_t ownerId) const;
   TFightHum* FighterById(int32_t id, int32_t ownerId) const;
-  // The n-th living fighter of a side in slot order; 0 when none.
+  // The n-th occupied cell of a side with a fighter whose HP is not 0, side 1 scanned rows 4
+  // then 3, side 2 rows 1 then 2, columns 1..4 each; the last one found when fewer than n;
+  // 0 for another side or none.
   int FindNthLiving(uint8_t side, int n) const;
+
+  // Auto-fight: type 1 the plain attack, 3 the best recent skill, 5 the auto-play settings of
+  // the acting fighter's owner; nothing out of a fight or while watching.
+  void AutoCommand(int type);
+  // The settings rules in order (revive, conditional, heal, SP, rotation, fixed skills,
+  // attack); true when a command was clicked.
+  bool AutoBySettings(const TAutoFightSettings& settings);
+  // The first bag slot holding the item with a count, known and free of every lock, becomes
+  // the acting fighter's item.
+  bool UseAutoItem(uint16_t itemId);
+  bool CheckAutoSkill(uint16_t skillId, int actorSlot, int targetSlot) const;
+  // The scan of FindNthLiving by mode: 0 the count-th living, 1 the count-th lowest HP below
+  // its maximum, 2 the same by SP, 3 the count-th fallen; 0 for another mode or side.
+  int FindTargetBy(uint8_t side, int count, int mode, uint16_t skillId, bool noStateCheck) const;
+  void ClearAutoFight() { AutoFight = 0; }
+
+  // The three-minute fight-end countdown: 81/3 starts it, 51/2 hides it; the field update
+  // steps and draws it.
+  void StartEndCountdown();
+  void ResetEndCountdown();
+  void InitEndCountdown();
+  void TickEndCountdown(const TDrawTarget& frame);
+  void DrawEndCountdown(const TDrawTarget& frame) const;
   void OfferWhisper(const TFightHum& fighter);
   // The cell of a row and column 1..4; null outside the grid.
   TCell* Cell(int row, int column);
@@ -517,6 +543,7 @@ class TFightField {
   int32_t ColonPic = -1;
   uint8_t EndCountdownOn = 0;
   uint16_t EndCountdownSeconds = 180;
+  uint32_t EndCountdownTick = 0;
   std::string Music;  // the battle music chosen, empty without sound
   // The screen shake the ground's drawing reads.
   uint8_t Shaking = 0;
@@ -623,6 +650,28 @@ class TFightManage {
   // The kind of the last command of the player's fighter (1) and of his pet (2), which
   // auto-fight repeats.
   std::array<uint8_t, 3> LastCommandKind{};
+  // The skills used last, newest first: entries 1..3 the player's, 5..7 his pet's (0 empty);
+  // auto-fight's best skill comes from them. They last across fights until log-out.
+  std::array<uint16_t, 8> RecentSkills{};
+  // A skill of the player's fighter or his pet moves to the front of its owner's entries.
+  void RememberRecentSkill(uint16_t skillId, int actorSlot);
+  // 5/11: the player's three recent skills from the server, everything else forgotten.
+  void LoadRecentSkills(uint16_t first, uint16_t second, uint16_t third);
+  void ClearRecentSkills();
+
+  // The end-of-fight report: experience (player index 0, pets 1..4, -1 for an empty pet
+  // place) and pet friendliness kept when the field is made, compared when it goes.
+  std::array<int32_t, 5> ExpBefore{};
+  std::array<int32_t, 5> PetFriendBefore{};
+  void SnapshotBeforeFight();
+  // The lines of gains, losses, levels and friendliness drops joined by "\r", shown in the
+  // system notice box for 6 s; the level sound when the player rose. The text (empty when
+  // nothing changed).
+  std::string FightReport();
+  // 11/12: a winning fighter's cheer, heard only by a fighting player among the winners.
+  void PlayVictoryVoice(uint8_t winningSide);
+  // 50/5: each listed slot 1..16 cheers its new level.
+  void CheerLevelUps(const std::vector<uint8_t>& slots);
   uint8_t Outcome = 0;
   // Set when the local player's fighter left the field; the fade back to the map clears it.
   uint8_t LeaveFlag = 0;

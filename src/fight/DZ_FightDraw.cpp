@@ -145,6 +145,7 @@ void TFightField::Update(const TDrawTarget& frame) {
   DrawLights(frame);
   DrawHpBars(frame);
   if (g_Player) g_Player->DrawCastleCountdown(frame);
+  TickEndCountdown(frame);
 }
 
 void TFightField::Draw(const TDrawTarget& back, uint8_t memoryMode) {

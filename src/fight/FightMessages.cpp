@@ -14,6 +14,7 @@
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "support/big5_literal.h"
+#include "support/guarded.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
 
@@ -312,6 +313,8 @@ void RevFightOutcome(const TMessageContext&, const TByteField& side) {
     if (side.Value == 1) g_Player->EventDelay = 1;
     if (side.Value == 2) g_Player->CoopBattle = 0;
   }
+  if (g_FightManage)
+    Guarded("TFightManage.RevFightOutcome", [&] { g_FightManage->PlayVictoryVoice(side.Value); });
 }
 
 void RevFighterWeapon(const TMessageContext&, const TWeaponFields& fields) {

@@ -5,12 +5,15 @@
 #include <memory>
 #include <string>
 
+#include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
+#include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/BagOperations.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
@@ -22,6 +25,7 @@
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_TipBox.h"
+#include "ui/ui_display.h"
 #include "world/GameFunctions.h"
 
 TRE_BattleMainForm* RE_BattleMainForm = nullptr;
@@ -210,6 +214,11 @@ void TRE_BattleMainForm::SelectSlot(int slot) {
                      ButtonPicture(n, n == 7 && fighter && Transformed(*fighter)));
   SetButtonsVisible(true);
   SetRing(1);
+  if (const uint8_t kind = AutoKind[static_cast<size_t>(k)]; kind != 0) {
+    field.AutoCommand(kind);
+    // The command went: input has moved on and the next slot is already shown.
+    if (!g_FightField || g_FightField->ActingSlot != slot) return;
+  }
   ShownSlot = static_cast<int8_t>(slot);
 }
 
@@ -310,7 +319,8 @@ void TRE_BattleMainForm::PressCommand(int button) {
         FightForm1.Choice = 3;
         if (FConnect) FConnect->SedMessage(11, 1, 0);
       } else if (field.AutoFight != 0) {
-        field.AutoFight = 0;
+        g_Player->UseAutoFightCharge();
+        field.ClearAutoFight();
       } else if (a > 0) {
         field.ChooseSkill(kEscape);
         SelfTarget();
@@ -325,12 +335,15 @@ void TRE_BattleMainForm::PressCommand(int button) {
         Se_EquipForm2->ToggleVisible();
       }
       return;
-    case 5:
-      if (k == 1 || k == 2) {
-        AutoKind[1] = 3;
-        AutoKind[2] = 3;
-      }
+    case 5: {
+      if (k != 1 && k != 2) return;
+      // By the auto-play settings while auto-play runs and the owner's record is in use.
+      const TAutoPlayState& play = g_Player->AutoPlay;
+      AutoKind[1] = play.On != 0 && play.FightSettings[0].Byte(0) != 0 ? 5 : 3;
+      AutoKind[2] = play.On != 0 && play.FightSettings[1].Byte(0) != 0 ? 5 : 3;
+      field.AutoCommand(AutoKind[static_cast<size_t>(k)]);
       return;
+    }
     case 6:
       if (a > 0) field.ChooseSkill(kPlainAttack);
       return;
@@ -457,6 +470,37 @@ std::string TRE_BattleMainForm::BarTip(int bar) const {
   return {};
 }
 
+std::string TRE_BattleMainForm::ExpHint(int32_t x, int32_t y) const {
+  if (!g_Player || !g_Calculator || g_Player->InFight == 0 || g_Player->InFight == kWatching)
+    return {};
+  const int32_t left = Left + SlideX + 41;
+  const int32_t top = Top + SlideY + 174;
+  if (x < left || x >= left + 47 || y < top || y >= top + 8) return {};
+  const bool reborn = g_Player->Rebirth != 0;
+  const uint8_t level = g_Player->Level;
+  const int64_t into = int64_t{g_Player->Exp} - g_Calculator->TotalExp(level, reborn);
+  const int64_t need =
+      level < 255 ? g_Calculator->ExpForLevel(static_cast<uint8_t>(level + 1), reborn) : 0;
+  return "Exp: " + std::to_string(into) + "/" + std::to_string(need);
+}
+
+void TRE_BattleMainForm::DrawExpHint(int32_t mouseX, int32_t mouseY) const {
+  const std::string text = ExpHint(mouseX, mouseY);
+  if (text.empty() || !UIDisplay.BackSurface || !UIDisplay.CanDraw) return;
+  const TDrawTarget back = *UIDisplay.BackSurface;
+  const TRect box{mouseX - 1, mouseY - 23, mouseX - 1 + 8 * static_cast<int32_t>(text.size()) + 7,
+                  mouseY - 23 + 17};
+  kx_Clipper_Alpha_Fill(back, box, kx_ARGB(200, 0xF9, 0x8B, 0x3D));
+  const uint32_t border = kx_ARGB(255, 0x80, 0, 0);
+  kx_Clipper_Alpha_Fill(back, TRect{box.Left, box.Top, box.Right, box.Top + 1}, border);
+  kx_Clipper_Alpha_Fill(back, TRect{box.Left, box.Bottom - 1, box.Right, box.Bottom}, border);
+  kx_Clipper_Alpha_Fill(back, TRect{box.Left, box.Top, box.Left + 1, box.Bottom}, border);
+  kx_Clipper_Alpha_Fill(back, TRect{box.Right - 1, box.Top, box.Right, box.Bottom}, border);
+  TTextStyle style;
+  style.Foreground = 0xFFFF;
+  DrawText(back, mouseX + 2, mouseY - 23, text, style);
+}
+
 bool TRE_BattleMainForm::ClickMemberPanel() {
   if (!g_FightField || !g_Player || HoverMember == 0) return false;
   TFightHum* acting = g_FightField->GetActingFighter();
@@ -513,6 +557,7 @@ void TRE_BattleMainForm::Render(TSe_HInputDevice& Input) {
         py + offset.Y + (CachePicDB && pic >= 0 ? CachePicDB->GetPicHeight(pic) : 0);
     DrawTipBox(px + offset.X, bottom, tip, 0xFFFFFF, 0xF98B3D, 0xFF0000);
   }
+  DrawExpHint(Input.MouseX, Input.MouseY);
 }
 
 void TRE_BattleMainForm::Draw() {

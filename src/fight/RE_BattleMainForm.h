@@ -55,6 +55,11 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   std::string BarTip(int bar) const;
   // The fighter's cell point the ring stands around.
   TPoint RingCentre() const;
+  // "Exp: " the experience into the player's level "/" what the next level needs, while
+  // he fights (not watching) and the point is over the experience numbers; empty otherwise.
+  std::string ExpHint(int32_t x, int32_t y) const;
+  // That text in its box above the mouse.
+  void DrawExpHint(int32_t mouseX, int32_t mouseY) const;
 
   uint8_t MemberCount = 0;
   std::array<uint8_t, kMembers + 1> Members{};

@@ -514,6 +514,7 @@ const TManifestFamily kFamilies[] = {
       {23, 115}},
      {{15, 7}, {15, 8}, {15, 9}, {15, 10}, {15, 13}, {15, 14}}},
     {"figure level-ups, careers and stalls",
+    {"fight end countdown, recent skills and level-up cheers",
      true,
      {},
      {},
@@ -547,6 +548,7 @@ const TManifestFamily kFamilies[] = {
       {79, 1}},
      {{39, 50}, {39, 51}, {77, kWholeMajor}, {23, 110}, {23, 113}}},
     {"fireworks and hot springs", true, {}, {}, {}, {{23, 117}, {23, 121}}, {{23, 51}, {23, 117}}},
+     {{81, 3}, {51, 2}, {5, 11}, {50, 5}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -940,9 +940,11 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
   // its reads of the socket.)
   std::set<int> casters;
   bool wolfLay = false;
+  bool countdown = false;
   ASSERT_TRUE(RunUntil(
       [&] {
         peerNow += 20;
+        if (g_FightField && g_FightField->EndCountdownOn != 0) countdown = true;
         for (int slot = 1; g_FightField && slot <= kFightSlots; ++slot) {
           const TAttack* player = g_FightField->ActionPlayer(slot);
           if (player && player->Cast && player->Cast->Started != 0) casters.insert(slot);
@@ -957,10 +959,19 @@ TEST_F(DemoRoadTest, WalkingIntoTheMeadowFadesIntoTheBattleAndBack) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(casters.size(), 3u) << "the player and both wolves cast";
   EXPECT_TRUE(wolfLay);
+  EXPECT_TRUE(countdown) << "the third round starts the fight-end countdown";
   EXPECT_EQ(g_Player->InFight, 0);
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
   EXPECT_EQ(form->StillShown, 0);
   EXPECT_EQ(g_FightManage->GetOutcome(), 1);
+  // The win's experience, reported in the system notice box as the field goes.
+  EXPECT_EQ(g_Player->Exp, 30);
+  bool reported = false;
+  for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i) {
+    const std::string& text = Re_TalkMsgFormPlus_1->NoticeLines[static_cast<size_t>(i)].Text;
+    reported = reported || text.find("得到經驗值:30"_b5) != std::string::npos;
+  }
+  EXPECT_TRUE(reported);
 }
 
 // The meadow fight fought by hand: 52/1 opens the ring around the player's fighter, a click

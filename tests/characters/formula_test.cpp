@@ -163,4 +163,97 @@ TEST_F(CalculatorTest, ExperienceOfALevelAndOfLevelsTogether) {
   EXPECT_EQ(calculator_.ExpForLevel(10, false), 0);
 }
 
+// The level an amount of experience reaches, by the running sums, against the sums taken
+// level by level as the walk would.
+TEST_F(CalculatorTest, TheLevelOfAnAmountOfExperience) {
+  coefficients_.ExpPower = 2;
+  coefficients_.ExpAddend = 20;
+  Use(coefficients_);
+  const int64_t toLevel3 = calculator_.TotalExp(3, false);
+  ASSERT_EQ(toLevel3, 21 + 24 + 29);
+  struct TCase {
+    int32_t exp;
+    bool reborn;
+    uint8_t start;
+    int32_t level;
+  } const cases[] = {
+      {0, false, 0, 0},
+      {static_cast<int32_t>(toLevel3) - 1, false, 1, 2},
+      {static_cast<int32_t>(toLevel3), false, 1, 3},
+      {static_cast<int32_t>(toLevel3), false, 5, 5},  // less than level 6 needs: the start
+      {INT32_MAX, false, 1, 199},                     // the cap
+      {INT32_MAX, false, 199, 199},                   // already at the cap
+      {INT32_MAX, false, 230, 230},
+      {INT32_MAX, true, 1, 190},
+      {-5, false, 7, 7},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(calculator_.LevelFromExp(c.exp, c.reborn, c.start), c.level)
+        << c.exp << " " << c.reborn << " " << int{c.start};
+  }
+}
+
+TEST_F(CalculatorTest, TheRunningSumsAreTheLevelsSummed) {
+  for (const double power : {0.0, 2.0, 2.8, 3.4, 1e300}) {
+    coefficients_.ExpPower = power;
+    coefficients_.ExpAddend = -3;
+    Use(coefficients_);
+    for (const bool reborn : {false, true}) {
+      int64_t sum = 0;
+      for (int level = 1; level <= 255; ++level) {
+        const int64_t step = calculator_.ExpForLevel(static_cast<uint8_t>(level), reborn);
+        sum = step > 0 && sum > INT64_MAX - step ? INT64_MAX : sum + step;
+        ASSERT_EQ(calculator_.TotalExp(static_cast<uint8_t>(level), reborn), sum)
+            << power << " " << reborn << " " << level;
+      }
+    }
+  }
+}
+
+// An exponent above about 3.33 makes the sum over 199 levels pass 2^31: the sums stay
+// positive and the walk stops where the next level needs more than any 32-bit amount.
+TEST_F(CalculatorTest, ExperienceSumsBeyond32BitsDoNotWrap) {
+  coefficients_.ExpPower = 3.4;
+  coefficients_.ExpAddend = 0;
+  Use(coefficients_);
+  EXPECT_GT(calculator_.TotalExp(199, false), int64_t{INT32_MAX});
+  const int32_t level = calculator_.LevelFromExp(INT32_MAX, false, 1);
+  EXPECT_LT(level, 199);
+  EXPECT_LE(calculator_.TotalExp(static_cast<uint8_t>(level), false), int64_t{INT32_MAX});
+  EXPECT_GT(calculator_.TotalExp(static_cast<uint8_t>(level + 1), false), int64_t{INT32_MAX});
+  coefficients_.ExpPower = 4.5;  // every level's own power beyond 32 bits as well
+  Use(coefficients_);
+  EXPECT_EQ(calculator_.TotalLevelExp(255), INT32_MAX);
+  EXPECT_EQ(calculator_.LevelExp(255), INT32_MAX);
+}
+
+TEST_F(CalculatorTest, WorkExperienceAndItsLevels) {
+  EXPECT_EQ(calculator_.WorkExp(1), 21);
+  EXPECT_EQ(calculator_.WorkExp(2), 28);
+  EXPECT_EQ(calculator_.WorkExp(65535), INT32_MAX);
+  EXPECT_EQ(calculator_.TotalWorkExp(0), 0u);
+  EXPECT_EQ(calculator_.TotalWorkExp(2), 49u);
+  EXPECT_EQ(calculator_.TotalWorkExp(65535), UINT32_MAX);
+  uint64_t sum = 0;
+  for (int level = 1; level <= 300; ++level) sum += calculator_.WorkExp(level);
+  EXPECT_EQ(calculator_.TotalWorkExp(300), sum);
+  EXPECT_EQ(calculator_.WorkLevelFromExp(48, 0), 1);
+  EXPECT_EQ(calculator_.WorkLevelFromExp(49, 0), 2);
+  EXPECT_EQ(calculator_.WorkLevelFromExp(49, 5), 5);
+  EXPECT_EQ(calculator_.WorkLevelFromExp(UINT32_MAX, 0), 200);
+  EXPECT_EQ(calculator_.WorkLevelFromExp(UINT32_MAX, 65535), 65535);
+}
+
+TEST_F(CalculatorTest, LevelExperience) {
+  coefficients_.ExpPower = 2;
+  coefficients_.ExpAddend = -1;
+  Use(coefficients_);
+  EXPECT_EQ(calculator_.LevelExp(1), 0);
+  EXPECT_EQ(calculator_.LevelExp(3), 8);
+  EXPECT_EQ(calculator_.TotalLevelExp(3), 0 + 3 + 8);
+  g_Formula = nullptr;  // no coefficients: L^0 and no addend
+  EXPECT_EQ(calculator_.LevelExp(3), 1);
+  EXPECT_EQ(calculator_.TotalExp(3, false), 3);
+}
+
 }  // namespace

@@ -130,6 +130,14 @@ std::string CommandRoundMessage() {
   return Head(52, 1).Take();
 }
 
+std::string EndCountdownMessage() {
+  return Head(81, 3).Take();
+}
+
+std::string OwnAttrMessage(uint8_t code, int32_t value) {
+  return Head(8, 1).Byte(code).Byte(1).Long(value).Long(0).Take();
+}
+
 std::string FighterStatusMessage(uint8_t row, uint8_t column, uint8_t group, uint16_t skill,
                                  uint8_t index) {
   return Head(53, 1).Byte(row).Byte(column).Byte(group).Word(skill).Byte(index).Take();

@@ -104,6 +104,10 @@ struct TAttrSpec {
 };
 std::string FighterAttrsMessage(const std::vector<TAttrSpec>& records);
 std::string CommandRoundMessage();
+// 81/3: the three-minute fight-end countdown starts.
+std::string EndCountdownMessage();
+// 8/1 of the player: an attribute code set to a value (sign 1).
+std::string OwnAttrMessage(uint8_t code, int32_t value);
 std::string FighterStatusMessage(uint8_t row, uint8_t column, uint8_t group, uint16_t skill,
                                  uint8_t index = 0);
 std::string FighterDownMessage(uint8_t row, uint8_t column);

@@ -6,8 +6,10 @@
 // the last round; in the second round the wolves strike first and lead). Without a command
 // the round is played after six seconds with a plain attack on the first living wolf.
 // After the playback 52/1 opens the next round; when both wolves are down or three rounds
-// are played the player's side wins: 11/12, 11/1 on each remaining cell, 11/0. An escape
-// (60041 on his own cell) takes him off the field at once.
+// are played the player's side wins: 11/12, 11/1 on each remaining cell, 11/0. The third
+// round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36,
+// a level at the second win) before the fighters leave. An escape (60041 on his own cell)
+// takes him off the field at once.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -29,6 +31,8 @@ constexpr uint16_t kEscape = 60041;
 constexpr int32_t kWolfHp = 60;
 constexpr int32_t kPlayerHit = 35;
 constexpr uint8_t kWolfColumns[] = {1, 3};
+constexpr uint8_t kAttrExp = 36;
+constexpr int32_t kWinExp = 30;
 
 uint16_t WordAt(std::string_view message, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(message[at]) |
@@ -142,6 +146,7 @@ void PlayRound(TPeerConnection& c, const TPlayerAct& act) {
   const int round = (c.Vars["round"].empty() ? 0 : std::stoi(c.Vars["round"])) + 1;
   c.Vars["round"] = std::to_string(round);
   c.Send(RoundResult(c, round, act));
+  if (round == kRounds) c.Send(EndCountdownMessage());
   c.Vars["phase"] = round >= kRounds || WolvesDown(c) ? "ending" : "playback";
   c.Vars["fight"] = "0";
 }
@@ -152,6 +157,9 @@ void EndFight(TPeerConnection& c) {
     if (WolfHp(c, column) > 0) standing.push_back(column);
   ClearFight(c);
   c.Send(FightOutcomeMessage(1));
+  const int32_t exp = (c.Vars["exp"].empty() ? 0 : std::stoi(c.Vars["exp"])) + kWinExp;
+  c.Vars["exp"] = std::to_string(exp);
+  c.Send(OwnAttrMessage(kAttrExp, exp));
   for (const uint8_t column : standing) c.Send(CellLeaveMessage(2, column));
   c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
   c.Send(FighterGoneMessage(kDemoOwnId));

@@ -1,7 +1,7 @@
-// The fight's files: the two battle musics, the wait mark "E119" (four frames stacked), the
-// colon "SC_F_1", and the effect strips of the sample casts (the fireball's two faces, the
-// heal's translucent glow, the sparks of a fighter struck by fire), which the effect archive
-// carries; the flame of the skill-light folder that burns beside such a fighter.
+// The fight's files: the two battle musics, the level sound, the wait mark "E119" (four frames
+// stacked), the colon "SC_F_1", and the effect strips of the sample casts (the fireball's two
+// faces, the heal's translucent glow, the sparks of a fighter struck by fire), which the effect
+// archive carries; the flame of the skill-light folder that burns beside such a fighter.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -86,7 +86,12 @@ bool WriteFightFiles(const TSampleContext& context, std::string* error) {
          WriteSampleFile(context, "sound/BGM0014.wav",
                          soundwriters::MakePcmWave(2, kSampleMusicRate, 16, battle), error) &&
          WriteSampleFile(context, "sound/BGM0003.wav",
-                         soundwriters::MakePcmWave(2, kSampleMusicRate, 16, second), error);
+                         soundwriters::MakePcmWave(2, kSampleMusicRate, 16, second), error) &&
+         // The level sound of the fight report and the level-up cheers: a rising arpeggio.
+         WriteSampleFile(context, "sound/wav0153.wav",
+                         soundwriters::MakePcmWave(1, kSampleMusicRate, 16,
+                                                   Tune({523.3, 659.3, 784.0, 1046.5}, 2000, 1)),
+                         error);
 }
 
 }  // namespace samplefolder
