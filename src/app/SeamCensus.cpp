@@ -34,6 +34,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/DupMisForm.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
@@ -1180,6 +1181,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToolKind, "items");
     SEAM_ENTRY(WorkbenchBit, "items");
     SEAM_ENTRY(MaidLookCode, "items");
+  }
+  {
+    const TDupMisNeighbours& s = DupMisNeighbours;
+    TStructCensus taken(census, "TDupMisNeighbours", s);
+    SEAM_ENTRY(ShowTeamPage, "social");
+    SEAM_ENTRY(ShowOrgPage, "social");
   }
   return census;
 }
