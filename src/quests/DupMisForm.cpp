@@ -13,6 +13,7 @@
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Mark.h"
 #include "quests/CreateDupMisForm.h"
@@ -25,9 +26,8 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
-#include "items/LookPreviews.h"
-#include "support/big5_chars.h"
 #include "support/AccountKinds.h"
+#include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
@@ -429,8 +429,7 @@ void TDupMisForm::RenderInfoPage() {
   PanelText(*this, 110, 117, m.TimeText);
   PanelPicture(*this, "Icon_DupMemberNum", 223, 117);
   PanelText(*this, 296, 120, std::to_string(m.MemberCount) + "/" + m.MaxMembersText);
-  PanelText(*this, 110, 140,
-            PlayerDupState() == 2 ? TimeLeftText() : std::string("尚未開始"_b5));
+  PanelText(*this, 110, 140, PlayerDupState() == 2 ? TimeLeftText() : std::string("尚未開始"_b5));
   PanelText(*this, 297, 140, m.LevelText);
   // The victory conditions as a list: an icon, the pass mark when done, the text; five a
   // column.
@@ -479,9 +478,8 @@ void TDupMisForm::RenderMemberPage() {
     const int32_t id = SlotMember(k);
     SlotIds[static_cast<size_t>(k)] = id;
     TSe_panel& icon = *ElementIcons[static_cast<size_t>(k)];
-    KickButtons[static_cast<size_t>(k)]->SetVisible(id != 0 && creator &&
-                                                    id != OwnMission.CreatorId &&
-                                                    PlayerDupState() == 1);
+    KickButtons[static_cast<size_t>(k)]->SetVisible(
+        id != 0 && creator && id != OwnMission.CreatorId && PlayerDupState() == 1);
     icon.SetVisible(id != 0);
     if (id == 0) continue;
     // A window figure, drawn only here.

@@ -154,9 +154,9 @@ class TDupMisForm : public TSe_Form {
   TSe_FixedButton* InfoTab = nullptr;
   TSe_FixedButton* MembersTab = nullptr;
   TSe_FixedButton* ChooseTab = nullptr;
-  std::array<TSe_panel*, kMemberSlots + 1> ElementIcons{};          // [1..5]
-  std::array<TSe_FixedButton*, kMemberSlots + 1> KickButtons{};     // [1..5]
-  std::array<int32_t, kMemberSlots + 1> SlotIds{};                  // [1..5], by the last draw
+  std::array<TSe_panel*, kMemberSlots + 1> ElementIcons{};       // [1..5]
+  std::array<TSe_FixedButton*, kMemberSlots + 1> KickButtons{};  // [1..5]
+  std::array<int32_t, kMemberSlots + 1> SlotIds{};               // [1..5], by the last draw
   TSe_FixedButton* MemberPrevButton = nullptr;
   TSe_FixedButton* MemberNextButton = nullptr;
   TSe_Button* LeaveButton = nullptr;

@@ -221,8 +221,8 @@ void TTimeEffectStatusForm::AddIcon(int kind) {
     const std::string picture = PictureOf(kind);
     if (!picture.empty()) {
       // The icon's cell is the picture's top-left square (a button strip's normal state).
-      slot.Panel->SetPicture(picture, slot.Panel->Left, slot.Panel->Top, size, size, false, 0, 0,
-                             0, 0);
+      slot.Panel->SetPicture(picture, slot.Panel->Left, slot.Panel->Top, size, size, false, 0, 0, 0,
+                             0);
     } else {
       slot.Panel->SetSize(size, size);
       slot.Panel->PicIndex = FItem ? FItem->GetIconIndex(ItemOf(kind, Effects().ExpRate)) : -1;

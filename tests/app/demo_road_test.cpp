@@ -38,11 +38,12 @@
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
-#include "eventwriters/sample_task_giver.h"
 #include "eventwriters/sample_mission_keeper.h"
+#include "eventwriters/sample_task_giver.h"
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_BattleMainForm.h"
+#include "graphics/wb_tpu_chin.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
@@ -72,7 +73,6 @@
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
 #include "quests/DupMisForm.h"
-#include "graphics/wb_tpu_chin.h"
 #include "quests/FT_Movie.h"
 #include "quests/RE_RebornForm.h"
 #include "quests/TimeEffectStatusForm.h"
@@ -2030,8 +2030,8 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
   ReachAccountWindow();
   LogIn(kLoginKey);
   EnterTown(1);
-  ASSERT_TRUE(Se_TalkMsgFormPlus && GameTalkMsgForm && TimeEffectStatusForm && EventManage &&
-              Map && g_Player);
+  ASSERT_TRUE(Se_TalkMsgFormPlus && GameTalkMsgForm && TimeEffectStatusForm && EventManage && Map &&
+              g_Player);
   ClickOnMap(TPoint(eventwriters::kSampleMissionKeeperX + 120 - Map->ViewX,
                     eventwriters::kSampleMissionKeeperY + 40 - Map->ViewY),
              7);

@@ -35,10 +35,10 @@ TEST(ForageFileTest, ADamagedFileKeepsWhatCameBeforeTheDamage) {
       {"01 6C 03 69 6C", 1, {}},                             // the second record cut
       {"01 6C 03 69 6C 6C 03 6D 24 6D", 2, {0, 500, 0, 0}},  // "1x1" is no number
       {"01 6C 05 6D 6D 6D 6D 6D", 2, {0, 11111, 0, 0}},
-      {"01 6C 05 6A 69 69 6F 6A", 1, {}},          // 65536 is past any item id
-      {"01 6C 02 71 6D", 1, {}},                   // "-1"
-      {"01 6C 00", 1, {}},                         // an empty text
-      {"01 6C 01 6C 01 6C 01 6C 01 6D", 4, {}},    // a fifth record is not read
+      {"01 6C 05 6A 69 69 6F 6A", 1, {}},        // 65536 is past any item id
+      {"01 6C 02 71 6D", 1, {}},                 // "-1"
+      {"01 6C 00", 1, {}},                       // an empty text
+      {"01 6C 01 6C 01 6C 01 6C 01 6D", 4, {}},  // a fifth record is not read
   };
   for (const TCase& c : cases) {
     const TForageFileRead read = ReadForageBytes(HexBytes(c.hex));

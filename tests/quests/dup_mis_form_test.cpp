@@ -8,11 +8,11 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
-#include "hud/Se_InputBar.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "quests/CreateDupMisForm.h"

@@ -16,8 +16,8 @@
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
-#include "eventwriters/sample_task_giver.h"
 #include "eventwriters/sample_mission_keeper.h"
+#include "eventwriters/sample_task_giver.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
 

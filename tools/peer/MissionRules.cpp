@@ -122,7 +122,9 @@ TPeerRule Earlier(const TDemoScript& script, uint8_t major, uint8_t sub) {
 void AddKeeperRules(TDemoScript& script) {
   constexpr uint8_t kEventMajor = 20;
   constexpr uint8_t kOk = 20, kCancel = 21;
-  const auto head = [](uint8_t sub) { return std::string{static_cast<char>(kEventMajor), static_cast<char>(sub)}; };
+  const auto head = [](uint8_t sub) {
+    return std::string{static_cast<char>(kEventMajor), static_cast<char>(sub)};
+  };
   const TPeerRule click = Earlier(script, kEventMajor, 1);
   script.Game.On(kEventMajor, 1, [click, head](std::string_view request, TPeerConnection& c) {
     const bool keeper =
