@@ -32,6 +32,7 @@
 #include "items/AC_Item.h"
 #include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
+#include "items/ForageForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
@@ -53,6 +54,7 @@
 #include "quests/RE_RebornForm.h"
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
@@ -293,6 +295,18 @@ void JoinMainScreenToEvents() {
   };
 }
 
+// The status icon row's forage icon: shown while a pet is out, its click shows the window
+// again, its right click cancels the search.
+void JoinForageToStatusRow() {
+  StatusIconHooks.Foraging = [] { return ForageForm != nullptr && ForageForm->ForageRunning != 0; };
+  StatusIconHooks.ShowForage = [] {
+    if (ForageForm != nullptr) ForageForm->Show();
+  };
+  StatusIconHooks.CancelForage = [] {
+    if (ForageForm != nullptr) ForageForm->CancelClick();
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -355,6 +369,8 @@ void InstallFeatures() {
   InstallCapsuleWindows();
   InstallFightCommands();
   JoinFightCommandsToChat();
+  InstallForageWindow();
+  JoinForageToStatusRow();
 }
 
 void SetUpForm(TForm1& form) {

@@ -28,6 +28,7 @@
 #include "items/CapsuleForms.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
+#include "items/ForageForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
 #include "items/MK_plierForm.h"
@@ -97,4 +98,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRefillMessages(connect);
   InstallCapsuleMessages(connect);
   InstallFigureDataMessages(connect);
+  InstallForageMessages(connect);
 }
