@@ -544,7 +544,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb7c713938f9865cc);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb8a9479457c31309);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -623,10 +623,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "5C 01",
       "5C 01",
       "5C 01",
-      // The walks: facing east, x, y, the check byte (id mod 13 plus level 0), the marker
+      // The walks: facing east, x, y, the check byte (id mod 13 plus level 1), the marker
       // (200 and the scripted value).
-      "06 01 06 86 03 67 02 08 CF",
-      "06 01 06 D6 03 67 02 08 D1",
+      "06 01 06 86 03 67 02 09 CF",
+      "06 01 06 D6 03 67 02 09 D1",
       // The leave request of the close.
       "17 36",
   };
@@ -707,9 +707,9 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       "5C 01",
       // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
       // on toward the exit as far as the screen reaches, onto the exit.
-      "06 01 03 A6 01 6B 03 08 D3",
-      "06 01 03 CA 00 83 04 08 D4",
-      "06 01 04 CA 00 BF 04 08 D5",
+      "06 01 03 A6 01 6B 03 09 D3",
+      "06 01 03 CA 00 83 04 09 D4",
+      "06 01 04 CA 00 BF 04 09 D5",
       // The second connection.
       kSessionOpen,
       kDemoLogin,
