@@ -3,7 +3,8 @@
 // byte whose bit 0 enters the game, then repeated [selector][length][bytes]: the selector
 // picks a sub-code of the family and the bytes follow it; selectors from 200 on send the first
 // `length` bytes of a whole bag list, gained item or store list made from the bytes. The plier
-// window is there for its answers.
+// and forage windows are there for their answers (the forage window with a pet out when the
+// first byte's bit 1 is set).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,14 +17,15 @@
 #include "dispatch_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ForageForm.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_ItemGrid.h"
 #include "peer/ItemMessageWriters.h"
 
 namespace {
 
-constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,
-                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208};
+constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,  50,
+                             52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 146, 147, 152};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;
@@ -76,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int slot = 1; slot <= 2; ++slot) {
     player.Pets[static_cast<size_t>(slot)] = std::make_unique<TFollowNpc>(3500 + slot, 0);
     player.Pets[static_cast<size_t>(slot)]->Id = 8 + slot;
+    player.Pets[static_cast<size_t>(slot)]->Present = 1;
+    player.Pets[static_cast<size_t>(slot)]->PetKey = static_cast<uint8_t>(slot);
   }
   TPlayerStores stores;
   PlayerStores = &stores;
@@ -85,10 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ItemGrid = &grid;
   TMK_plierForm plier;
   MK_plierForm = &plier;
+  TForageForm forage;
+  ForageForm = &forage;
   InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   rig.ctrl.InGame = !input.empty() && (static_cast<uint8_t>(input[0]) & 1) != 0 ? 1 : 0;
+  if (!input.empty() && (static_cast<uint8_t>(input[0]) & 2) != 0) {
+    forage.BoneSlot = 1;
+    forage.PetSlot = 1;
+    forage.PetId = 9;
+    forage.CellItems = {0, 1, 1, 0};
+    forage.SendNext();
+  }
   ForEachSelectedRecord(
       input.empty() ? input : input.substr(1), [&](uint8_t selector, std::string_view bytes) {
         std::string message;
@@ -122,6 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       });
 
+  ForageForm = nullptr;
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;

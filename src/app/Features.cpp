@@ -34,6 +34,7 @@
 #include "items/AC_Item.h"
 #include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
+#include "items/ForageForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
@@ -55,6 +56,7 @@
 #include "quests/RE_RebornForm.h"
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
@@ -295,6 +297,18 @@ void JoinMainScreenToEvents() {
   };
 }
 
+// The status icon row's forage icon: shown while a pet is out, its click shows the window
+// again, its right click cancels the search.
+void JoinForageToStatusRow() {
+  StatusIconHooks.Foraging = [] { return ForageForm != nullptr && ForageForm->ForageRunning != 0; };
+  StatusIconHooks.ShowForage = [] {
+    if (ForageForm != nullptr) ForageForm->Show();
+  };
+  StatusIconHooks.CancelForage = [] {
+    if (ForageForm != nullptr) ForageForm->CancelClick();
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -359,6 +373,8 @@ void InstallFeatures() {
   JoinFightCommandsToChat();
   InstallTrafficManage();
   InstallFigureMessageLinks();
+  InstallForageWindow();
+  JoinForageToStatusRow();
 }
 
 void SetUpForm(TForm1& form) {

@@ -33,6 +33,7 @@
 #include "items/CapsuleForms.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
+#include "items/ForageForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
 #include "items/MK_plierForm.h"
@@ -107,4 +108,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallPlayerWorkMessages(connect);
   InstallFigureFireworks(connect);
   InstallFightEndMessages(connect);
+  InstallForageMessages(connect);
 }

@@ -35,6 +35,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/DupMisForm.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
@@ -1201,6 +1202,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
     SEAM_ENTRY(DropItemTarget, "items");
+  }
+  {
+    const TDupMisNeighbours& s = DupMisNeighbours;
+    TStructCensus taken(census, "TDupMisNeighbours", s);
+    SEAM_ENTRY(ShowTeamPage, "social");
+    SEAM_ENTRY(ShowOrgPage, "social");
   }
   return census;
 }

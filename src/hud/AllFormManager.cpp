@@ -83,7 +83,8 @@ void HideMainScreenBars() {
                                                               RE_FuncBtnForm, TalkMsgForm}) {
     if (bar) bar->SetVisible(false);
   }
-  for (TSe_GrBasic* bar : RegisteredWindows({"TSe_MainStatus", "TSe_HotKeyForm"}, false))
+  for (TSe_GrBasic* bar :
+       RegisteredWindows({"TSe_MainStatus", "TSe_HotKeyForm", "TTimeEffectStatusForm"}, false))
     bar->SetVisible(false);
 }
 

@@ -549,6 +549,7 @@ const TManifestFamily kFamilies[] = {
      {{39, 50}, {39, 51}, {77, kWholeMajor}, {23, 110}, {23, 113}}},
     {"fireworks and hot springs", true, {}, {}, {}, {{23, 117}, {23, 121}}, {{23, 51}, {23, 117}}},
      {{81, 3}, {51, 2}, {5, 11}, {50, 5}}},
+    {"pet forage", true, {}, {}, {}, {{23, 146}, {23, 147}, {23, 152}}, {{23, 88}, {23, 91}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

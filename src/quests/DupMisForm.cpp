@@ -7,28 +7,36 @@
 #include "characters/DZ_WHumManage.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/draw_target.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/MainChecks.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Mark.h"
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/TimeEffectStatusForm.h"
+#include "roles/MainStatusDraw.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "support/AccountKinds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 
 TDupMisForm* DupMisForm = nullptr;
+TDupMisNeighbours DupMisNeighbours;
 
 namespace {
 
@@ -37,6 +45,36 @@ constexpr uint16_t kNoEnterScene = 11094;
 constexpr uint16_t kStatusColour = 0xFFFF;
 constexpr int32_t kStatusLine = 15;
 constexpr double kMinuteMs = 60000.0;
+constexpr uint16_t kPanelText = 0x0841;
+constexpr int32_t kPageLeft = 26;
+constexpr int32_t kTabTop = 41;
+constexpr int32_t kPageTabTop = 65;
+constexpr int32_t kPageTop = 85;
+constexpr int32_t kSlotHeight = 65;
+
+// Panel texts at window point (x, y) of the panel.
+void PanelText(const TSe_GrBasic& panel, int32_t x, int32_t y, std::string_view text) {
+  if (UIDisplay.BackSurface == nullptr || text.empty()) return;
+  TTextStyle style;
+  style.Foreground = kPanelText;
+  style.WrapWidth = 288;
+  style.LineHeight = 18;
+  const TPoint at = panel.GetScreenPos();
+  DrawText(*UIDisplay.BackSurface, at.X + x, at.Y + y, text, style);
+}
+
+void PanelPicture(const TSe_GrBasic& panel, std::string_view name, int32_t x, int32_t y) {
+  if (CachePicDB == nullptr) return;
+  const int index = CachePicDB->GetPicIndex(name);
+  if (index < 0) return;
+  const TPoint at = panel.GetScreenPos();
+  CachePicDB->DrawPic(index, at.X + x, at.Y + y, true);
+}
+
+// The top of member slot k (1..5) in the panel.
+int32_t SlotTop(int slot) {
+  return kSlotHeight * slot + 75;
+}
 
 bool InCopyScene() {
   return g_Player != nullptr && DupMisManage != nullptr &&
@@ -184,6 +222,23 @@ std::string KickQuestion(const std::string& memberName) {
   return std::string(CutBig5(head + "離開這個副本嗎?"_b5, 42));
 }
 
+void DrawPageNumbers(int32_t x, int32_t y, int32_t page, int32_t count) {
+  if (CachePicDB == nullptr) return;
+  const int index = CachePicDB->GetPicIndex("Num_MainInfo");
+  if (index < 0) return;
+  const int32_t width = CachePicDB->GetPicWidth(index);
+  const int32_t cell = CachePicDB->GetPicHeight(index) / 11;
+  if (width <= 0 || cell <= 0) return;
+  if (page >= 10) x -= width;
+  const auto glyph = [&](int row) {
+    CachePicDB->DrawPicRect(index, x, y, TRect{0, row * cell, width, row * cell + cell}, true);
+    x += width;
+  };
+  for (const char c : std::to_string(std::max(page, 0))) glyph(c - '0');
+  glyph(10);
+  for (const char c : std::to_string(std::max(count, 0))) glyph(c - '0');
+}
+
 uint8_t PlayerDupState() {
   return g_Player != nullptr ? g_Player->DupState : 0;
 }
@@ -201,6 +256,34 @@ TDupMisForm::TDupMisForm() {
   };
   auto* close = button("Btn_Close_s_1", kWidth - 24, 8, [this] { Hide(); });
   close->SetSize(17, 17);
+  const auto tab = [this](const char* picture, int32_t x, int32_t y, int32_t width,
+                          std::function<void()> click) {
+    auto* b = Create<TSe_FixedButton>(*this);
+    b->SetPicture(picture, x, y, width, 21, false, 0, 0, 0, 0);
+    b->OnMouseUp = std::move(click);
+    return b;
+  };
+  TeamTab = tab("Btn_Team_1", 20, kTabTop, 66, [this] { TabClick(false); });
+  OrgTab = tab("Btn_ArmyGrounp_1", 85, kTabTop, 66, [this] { TabClick(true); });
+  DupTab = tab("Btn_DupMis", 150, kTabTop, 66, nullptr);
+  DupTab->Down = true;
+  InfoTab = tab("Btn_ArmyGrounpInfo_1", kPageLeft, kPageTabTop, 44, [this] { SelectSubPage(1); });
+  MembersTab =
+      tab("Btn_ArmyGrounpHum_1", kPageLeft + 44, kPageTabTop, 44, [this] { SelectSubPage(2); });
+  ChooseTab = tab("Btn_DupChoose", kPageLeft + 88, kPageTabTop, 66, [this] { SelectSubPage(3); });
+  for (int k = 1; k <= kMemberSlots; ++k) {
+    auto* icon = Create<TSe_panel>(*this);
+    icon->SetPicture("", 290, SlotTop(k) + 7, 30, 30, false, 0, 0, 0, 0);
+    icon->SetVisible(false);
+    ElementIcons[static_cast<size_t>(k)] = icon;
+    auto* kick = tab("Btn_AssignLeave_1", 230, SlotTop(k) + 40, 50, [this, k] { KickClick(k); });
+    kick->SetVisible(false);
+    KickButtons[static_cast<size_t>(k)] = kick;
+  }
+  MemberPrevButton = tab("Btn_ArrowL_5", 130, 468, 16, [this] { MemberPageStep(-1); });
+  MemberPrevButton->SetSize(16, 16);
+  MemberNextButton = tab("Btn_ArrowR_5", 230, 468, 16, [this] { MemberPageStep(1); });
+  MemberNextButton->SetSize(16, 16);
   LeaveButton = button("Btn_LeaveDup", 40, 490, [this] { LeaveClick(); });
   EnterButton = button("Btn_EnterDup", 150, 490, [this] { EnterClick(); });
   StartButton = button("Btn_StartDup", 260, 490, [this] { StartClick(); });
@@ -212,13 +295,17 @@ TDupMisForm::TDupMisForm() {
     join->OnMouseUp = [k] { DupRowJoinClick(k); };
     JoinButtons[static_cast<size_t>(k)] = join;
   }
-  button("Btn_CreateDup", 260, 440, [this] { CreateDupClick(); });
+  OpenListWidgets.push_back(button("Btn_CreateDup", 260, 440, [this] { CreateDupClick(); }));
   Popup = Create<TSe_panel>(*this);
   Popup->SetPicture("panel4", 0, 0, 100, 40, false, 0, 0, 0, 0);
   Popup->SetBorders(15, 15, 15, 15);
   Popup->SetVisible(false);
-  button("Btn_ArrowL_5", 130, 440, [] { DupOrderPageStep(-1); })->SetSize(16, 16);
-  button("Btn_ArrowR_5", 230, 440, [] { DupOrderPageStep(1); })->SetSize(16, 16);
+  for (const int step : {-1, 1}) {
+    auto* arrow = button(step < 0 ? "Btn_ArrowL_5" : "Btn_ArrowR_5", step < 0 ? 130 : 230, 440,
+                         [step] { DupOrderPageStep(step); });
+    arrow->SetSize(16, 16);
+    OpenListWidgets.push_back(arrow);
+  }
   LastMinuteTick = FrameNow;
 }
 
@@ -252,24 +339,195 @@ void TDupMisForm::Show() {
   SendSub(1);
 }
 
-void TDupMisForm::Draw() {
+void TDupMisForm::ShowAt(int32_t left, int32_t top) {
+  SetPosition(left, top);
+  Show();
+}
+
+void TDupMisForm::TabClick(bool organisation) {
+  const int32_t left = Left, top = Top;
+  Hide();
+  Call(organisation ? DupMisNeighbours.ShowOrgPage : DupMisNeighbours.ShowTeamPage, left, top);
+}
+
+void TDupMisForm::SelectSubPage(int32_t page) {
+  if (page < 1 || page > 3) return;
+  InfoTab->Down = page == 1;
+  MembersTab->Down = page == 2;
+  ChooseTab->Down = page == 3;
+  const bool own = page == 1, members = page == 2, open = page == 3;
   const uint8_t state = PlayerDupState();
-  if (state == 0) SubPage = 3;
-  const bool ownPage = SubPage == 1;
-  LeaveButton->SetVisible(ownPage);
-  EnterButton->SetVisible(ownPage && state == 2 && !InCopyScene());
-  StartButton->SetVisible(ownPage && state != 2 && g_Player != nullptr &&
+  LeaveButton->SetVisible(own);
+  EnterButton->SetVisible(own && state == 2 && !InCopyScene());
+  StartButton->SetVisible(own && state != 2 && g_Player != nullptr &&
                           g_Player->Id == OwnMission.CreatorId);
-  OrderList->SetVisible(SubPage == 3);
-  for (int k = 1; k <= kMemberSlots; ++k)
-    JoinButtons[static_cast<size_t>(k)]->SetVisible(static_cast<size_t>(k) <=
-                                                    OrderList->Rows.size());
+  OrderList->SetVisible(open);
+  for (TSe_GrBasic* widget : OpenListWidgets) widget->SetVisible(open);
+  for (int k = 1; k <= kMemberSlots; ++k) {
+    JoinButtons[static_cast<size_t>(k)]->SetVisible(open && static_cast<size_t>(k) <=
+                                                                OrderList->Rows.size());
+    if (!members) {
+      ElementIcons[static_cast<size_t>(k)]->SetVisible(false);
+      KickButtons[static_cast<size_t>(k)]->SetVisible(false);
+    }
+  }
+  MemberPrevButton->SetVisible(members);
+  MemberNextButton->SetVisible(members);
+  if (members && SubPage != 2) SendSub(10);
+  SubPage = page;
+}
+
+void TDupMisForm::LayOutTabs() {
+  // The organisation tab only for a member of an organisation.
+  const bool inOrganisation = g_Player != nullptr && !g_Player->OrgName.empty();
+  OrgTab->SetVisible(inOrganisation);
+  DupTab->SetPosition(inOrganisation ? 150 : 85, kTabTop);
+  DupTab->Down = true;
+  if (PlayerDupState() != 0) {
+    int32_t x = kPageLeft;
+    for (TSe_FixedButton* pageTab : {InfoTab, MembersTab, ChooseTab}) {
+      pageTab->SetVisible(true);
+      pageTab->SetPosition(x, kPageTabTop);
+      x += pageTab->Width;
+    }
+    SelectSubPage(SubPage);
+  } else {
+    InfoTab->SetVisible(false);
+    MembersTab->SetVisible(false);
+    ChooseTab->SetVisible(true);
+    ChooseTab->SetPosition(kPageLeft, kPageTabTop);
+    SelectSubPage(3);
+  }
+}
+
+void TDupMisForm::Draw() {
+  LayOutTabs();
   TSe_Form::Draw();
+  static constexpr const char* kBackgrounds[] = {"Form_DupInnerInfo", "Form_DupInnerMember",
+                                                 "Form_DupChoose"};
+  if (SubPage >= 1 && SubPage <= 3)
+    PanelPicture(*this, kBackgrounds[SubPage - 1], kPageLeft, kPageTop);
 }
 
 void TDupMisForm::Render(TSe_HInputDevice& Input) {
   TSe_Form::Render(Input);
-  if (Visible && SubPage == 3) DupDrawOrderList(*this);
+  if (!Visible) return;
+  if (SubPage == 1) RenderInfoPage();
+  if (SubPage == 2) RenderMemberPage();
+  if (SubPage == 3) {
+    const TPoint at = GetScreenPos();
+    DrawPageNumbers(at.X + 168, at.Y + 443, OrderPage, OrderPageCount);
+    DupDrawOrderList(*this);
+  }
+  PanelPicture(*this, "Icon_StartDupNum", 218, 66);
+  PanelText(*this, 303, 68, std::to_string(StartedCount));
+}
+
+void TDupMisForm::RenderInfoPage() {
+  const TDupDetail& m = OwnMission;
+  PanelText(*this, 110, 94, m.Name);
+  PanelText(*this, 110, 117, m.TimeText);
+  PanelPicture(*this, "Icon_DupMemberNum", 223, 117);
+  PanelText(*this, 296, 120, std::to_string(m.MemberCount) + "/" + m.MaxMembersText);
+  PanelText(*this, 110, 140, PlayerDupState() == 2 ? TimeLeftText() : std::string("尚未開始"_b5));
+  PanelText(*this, 297, 140, m.LevelText);
+  // The victory conditions as a list: an icon, the pass mark when done, the text; five a
+  // column.
+  constexpr int32_t kListX = 59, kListY = 190, kListLine = 23;
+  const std::vector<TVictoryLine> lines = VictoryLines(false);
+  if (lines.empty())
+    PanelText(*this, kListX, kListY,
+              PlayerDupState() == 1 ? std::string("尚未開始"_b5) : std::string("尚未進入副本"_b5));
+  int32_t x = kListX - 12, y = kListY;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const TVictoryLine& line = lines[i];
+    PanelPicture(*this, line.Counted ? "Icon_DupKillNum" : "Icon_Beat", x, y);
+    if (line.Done) PanelPicture(*this, "Icon_Pass_1", x - 15, y + 3);
+    PanelText(*this, x + 52, y + 2, line.Text);
+    y += kListLine;
+    if (i + 1 == 5) {
+      x = kListX + 142;
+      y = kListY;
+    }
+  }
+  PanelText(*this, 34, 340, m.Description);
+}
+
+int32_t TDupMisForm::SlotMember(int slot) const {
+  if (slot < 1 || slot > kMemberSlots) return 0;
+  // Members missing from the world list leave no gap: the next id takes the slot.
+  int taken = 0;
+  for (const int32_t id : MemberIds) {
+    const bool own = g_Player != nullptr && id == g_Player->Id;
+    if (!own && (WHumManage == nullptr || WHumManage->FindById(id) == nullptr)) continue;
+    if (++taken == slot) return id;
+    if (taken == kMemberSlots) break;
+  }
+  return 0;
+}
+
+void TDupMisForm::RenderMemberPage() {
+  const TPoint at = GetScreenPos();
+  DrawPageNumbers(at.X + 168, at.Y + 470, MemberPage, MemberPageCount);
+  PanelText(*this, 33, 106, OwnMission.Name);
+  PanelPicture(*this, "Icon_DupMemberNum", 201, 106);
+  PanelText(*this, 283, 108,
+            std::to_string(OwnMission.MemberCount) + "/" + OwnMission.MaxMembersText);
+  const bool creator = g_Player != nullptr && g_Player->Id == OwnMission.CreatorId;
+  for (int k = 1; k <= kMemberSlots; ++k) {
+    const int32_t id = SlotMember(k);
+    SlotIds[static_cast<size_t>(k)] = id;
+    TSe_panel& icon = *ElementIcons[static_cast<size_t>(k)];
+    KickButtons[static_cast<size_t>(k)]->SetVisible(
+        id != 0 && creator && id != OwnMission.CreatorId && PlayerDupState() == 1);
+    icon.SetVisible(id != 0);
+    if (id == 0) continue;
+    // A window figure, drawn only here.
+    THuman figure(-2);
+    if (g_Player != nullptr && id == g_Player->Id)
+      figure.Assign(*g_Player);
+    else if (WHumManage != nullptr)
+      WHumManage->CopyToHuman(id, figure);
+    const int32_t y = SlotTop(k);
+    icon.SetPicture("Icon_Element_" + std::to_string(std::min<int>(figure.Element, 4)) + "_1", 290,
+                    y + 7, 30, 30, false, 0, 0, 0, 0);
+    figure.PosX = figure.ScreenX = at.X + 62;
+    figure.PosY = figure.ScreenY = at.Y + y + 27;
+    DrawHumanLook(figure);
+    main_status::DrawLevelNumber(figure.Level, TPoint(at.X + 98, at.Y + y + 32));
+    main_status::DrawCareerIcon(figure.Career, TPoint(at.X + 130, at.Y + y + 30));
+    PanelText(*this, 98, y + 14, figure.Name);
+    PanelPicture(*this, "Icon_Nick", 150, y + 32);
+    PanelText(*this, 180, y + 32, figure.Nickname);
+  }
+}
+
+void TDupMisForm::MemberPageStep(int step) {
+  if (step < 0) {
+    if (MemberPage < 2) return;
+    --MemberPage;
+  } else {
+    if (MemberPageCount < MemberPage + 1) return;
+    ++MemberPage;
+  }
+  SendSub(11);
+}
+
+void TDupMisForm::DblClick() {
+  TSe_Form::DblClick();
+  if (!Visible || SubPage != 2 || InputDevice == nullptr || g_Player == nullptr) return;
+  const TPoint mouse = InputDevice->GetMousePos();
+  const TPoint at = GetScreenPos();
+  for (int k = 1; k <= kMemberSlots; ++k) {
+    const int32_t x = mouse.X - at.X - 33, y = mouse.Y - at.Y - (kSlotHeight * k + 77);
+    if (x < 0 || x >= 60 || y < 0 || y >= 60) continue;
+    const int32_t id = SlotMember(k);
+    const uint8_t kind = AccountKindOfId(id);
+    // Game masters take no whispers from here.
+    if (id == 0 || id == g_Player->Id || (kind >= 105 && kind <= 110)) return;
+    if (Se_InputBar) Se_InputBar->SetWhisperTarget(id);
+    return;
+  }
 }
 
 void TDupMisForm::TickMinute(platform::TDateTime now) {
@@ -382,9 +640,8 @@ void TDupMisForm::CreateDupClick() {
 }
 
 void TDupMisForm::KickClick(int slot) {
-  if (slot < 1 || slot > kMemberSlots || static_cast<size_t>(slot) > MemberIds.size()) return;
-  const int32_t member = MemberIds[static_cast<size_t>(slot - 1)];
-  if (g_Player == nullptr || g_Player->Id != OwnMission.CreatorId ||
+  const int32_t member = SlotMember(slot);
+  if (member == 0 || g_Player == nullptr || g_Player->Id != OwnMission.CreatorId ||
       member == OwnMission.CreatorId || PlayerDupState() != 1 || Se_TalkMsgFormPlus == nullptr)
     return;
   KickTargetId = member;

@@ -5,6 +5,7 @@
 // and enter questions and the server's messages about the own mission (major 85).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,18 @@ struct TVictoryLine {
   bool Counted = false;  // a target of more than one kill (its count icon in the list)
 };
 
+// What the panel's tab row asks of the team panel, built later: each shows the team panel
+// on its team or organisation page at the given place. An empty entry does nothing.
+struct TDupMisNeighbours {
+  std::function<void(int32_t left, int32_t top)> ShowTeamPage;
+  std::function<void(int32_t left, int32_t top)> ShowOrgPage;
+};
+extern TDupMisNeighbours DupMisNeighbours;
+
+// Page numbers from the "Num_MainInfo" strip: page, separator, count; a two-digit page
+// starts one cell further left.
+void DrawPageNumbers(int32_t x, int32_t y, int32_t page, int32_t count);
+
 class TDupMisForm : public TSe_Form {
  public:
   static constexpr int32_t kWidth = 371;
@@ -70,6 +83,17 @@ class TDupMisForm : public TSe_Form {
   void Show() override;
   void Draw() override;
   void Render(TSe_HInputDevice& Input) override;
+  // On the member page: whispers to the member under the mouse.
+  void DblClick() override;
+  // The team panel's instance tab: the panel takes its place and is shown.
+  void ShowAt(int32_t left, int32_t top);
+  // Pages 1 information, 2 members (asks for the kill counts when newly chosen), 3 open
+  // missions; any other page changes nothing.
+  void SelectSubPage(int32_t page);
+  // The member page's arrows.
+  void MemberPageStep(int step);
+  // The member id of slot k (1..5) as the page shows it (0: empty).
+  int32_t SlotMember(int slot) const;
   // From the frame's timers: a minute counted once more than 60,000 ms passed, in state 2.
   void TickMinute(platform::TDateTime now);
   // The status line: only in state 2 inside a copy scene.
@@ -124,12 +148,29 @@ class TDupMisForm : public TSe_Form {
   TSe_panel* Popup = nullptr;
   std::vector<std::string> PopupLines;
   std::array<TSe_Button*, kMemberSlots + 1> JoinButtons{};  // [1..5]
+  TSe_FixedButton* TeamTab = nullptr;
+  TSe_FixedButton* OrgTab = nullptr;
+  TSe_FixedButton* DupTab = nullptr;
+  TSe_FixedButton* InfoTab = nullptr;
+  TSe_FixedButton* MembersTab = nullptr;
+  TSe_FixedButton* ChooseTab = nullptr;
+  std::array<TSe_panel*, kMemberSlots + 1> ElementIcons{};       // [1..5]
+  std::array<TSe_FixedButton*, kMemberSlots + 1> KickButtons{};  // [1..5]
+  std::array<int32_t, kMemberSlots + 1> SlotIds{};               // [1..5], by the last draw
+  TSe_FixedButton* MemberPrevButton = nullptr;
+  TSe_FixedButton* MemberNextButton = nullptr;
   TSe_Button* LeaveButton = nullptr;
   TSe_Button* EnterButton = nullptr;
   TSe_Button* StartButton = nullptr;
+  // The open-mission page's arrows and create button.
+  std::vector<TSe_GrBasic*> OpenListWidgets;
 
  private:
   void SendSub(uint8_t sub);
+  void TabClick(bool organisation);
+  void LayOutTabs();
+  void RenderInfoPage();
+  void RenderMemberPage();
 };
 
 extern TDupMisForm* DupMisForm;

@@ -220,7 +220,8 @@ void TTimeEffectStatusForm::AddIcon(int kind) {
     const int32_t size = slot.Small ? kSmall : kBig;
     const std::string picture = PictureOf(kind);
     if (!picture.empty()) {
-      slot.Panel->SetPicture(picture, slot.Panel->Left, slot.Panel->Top, size, size, true, 0, 0, 0,
+      // The icon's cell is the picture's top-left square (a button strip's normal state).
+      slot.Panel->SetPicture(picture, slot.Panel->Left, slot.Panel->Top, size, size, false, 0, 0, 0,
                              0);
     } else {
       slot.Panel->SetSize(size, size);
@@ -411,6 +412,10 @@ void InstallStatusIconRow() {
                                 return window;
                               },
                               [] { TimeEffectStatusForm = nullptr; }});
+  // Shown with the main screen's bars.
+  FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
+    if (TimeEffectStatusForm) TimeEffectStatusForm->Show();
+  });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
     if (TimeEffectStatusForm) TimeEffectStatusForm->Reset();
   });

@@ -57,6 +57,9 @@ class TTimeEffectStatusForm : public TSe_FixedForm {
 
   void Render(TSe_HInputDevice& Input) override;
   void Draw() override;
+  // The row itself is a pictureless strip over the bottom bars: only its icons take the
+  // mouse.
+  bool HitTest(int32_t, int32_t) override { return false; }
   // Adds and removes the icons of the states, then lays the row out right to left.
   void Update();
   void AddIcon(int kind);

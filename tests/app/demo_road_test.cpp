@@ -30,6 +30,8 @@
 #include "characters/PetWindows.h"
 #include "common/golden_frame.h"
 #include "common/shared_sample_folder.h"
+#include "common/rendered_fonts.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "datwriters/mark_writer.h"
 #include "datwriters/sample_service_items.h"
@@ -37,10 +39,12 @@
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
+#include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_task_giver.h"
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_BattleMainForm.h"
+#include "graphics/wb_tpu_chin.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
@@ -320,6 +324,22 @@ class DemoRoadTest : public ::testing::Test {
   void CtrlKey(SDL_Scancode code, SDL_Keycode sym, uint16_t virtualKey) {
     Press(code, virtualKey, sym, KMOD_LCTRL);
   }
+  // OK of a question box once its opening has ended and its buttons are shown.
+  void AnswerOk(TSe_TalkMsgFormPlus& box) {
+    ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown && box.OkButton->Visible; }));
+    Click(box.OkButton);
+  }
+  // The status icon row's icon of a kind, where it stands on the screen.
+  static TSe_panel* StatusIcon(int kind) {
+    for (const auto& slot : TimeEffectStatusForm->Slots)
+      if (slot.Panel != nullptr && slot.Kind == kind && slot.Panel->Visible) return slot.Panel;
+    return nullptr;
+  }
+  static bool StatusIconShown(int kind) { return StatusIcon(kind) != nullptr; }
+  void ClickStatusIcon(int kind) {
+    ASSERT_TRUE(RunUntil([kind] { return StatusIconShown(kind); }, 50)) << "icon " << kind;
+    Click(StatusIcon(kind));
+  }
 
   // The server list: the group row, its servers' states from the status channel, a double
   // click on the first server; the server's answer brings the account window.
@@ -526,7 +546,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb7c713938f9865cc);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb8a9479457c31309);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -605,10 +625,10 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       "5C 01",
       "5C 01",
       "5C 01",
-      // The walks: facing east, x, y, the check byte (id mod 13 plus level 0), the marker
+      // The walks: facing east, x, y, the check byte (id mod 13 plus level 1), the marker
       // (200 and the scripted value).
-      "06 01 06 86 03 67 02 08 CF",
-      "06 01 06 D6 03 67 02 08 D1",
+      "06 01 06 86 03 67 02 09 CF",
+      "06 01 06 D6 03 67 02 09 D1",
       // The leave request of the close.
       "17 36",
   };
@@ -689,9 +709,9 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       "5C 01",
       // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
       // on toward the exit as far as the screen reaches, onto the exit.
-      "06 01 03 A6 01 6B 03 08 D3",
-      "06 01 03 CA 00 83 04 08 D4",
-      "06 01 04 CA 00 BF 04 08 D5",
+      "06 01 03 A6 01 6B 03 09 D3",
+      "06 01 03 CA 00 83 04 09 D4",
+      "06 01 04 CA 00 BF 04 09 D5",
       // The second connection.
       kSessionOpen,
       kDemoLogin,
@@ -1971,7 +1991,12 @@ TEST_F(DemoRoadTest, TheActivityListAsksToTeleportToTheRunningGathering) {
   ASSERT_EQ(ActionListForm->Selected, 2);
   Click(ActionListForm->TeleportButton);
   ASSERT_TRUE(GameTalkMsgForm->Visible);
-  // Its OK (89/1 and the scene change) does not go through in the demo yet: left open.
+  // OK: 89/1 with the entry number, and the server changes the scene to the activity's
+  // point on the small map.
+  AnswerOk(*GameTalkMsgForm);
+  ASSERT_TRUE(RunUntil([] { return g_Player->SceneId == mapwriters::kSampleTileMap; }, 200))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(ActionListForm->Visible);
 }
 
 // The sample instance mission: from the panel (which the team panel's instance tab will show)
@@ -2001,10 +2026,75 @@ TEST_F(DemoRoadTest, TheSampleMissionIsCreatedStartedAndAsksToEnter) {
   ASSERT_TRUE(RunUntil([] { return g_Player->DupState == 2; }, 20));
   EXPECT_EQ(DupMisForm->OwnMission.MinutesLeft, 30) << "the template's time limit";
 
-  // The icon row's "進入副本" (its click on the row's icon of kind 10).
-  TimeEffectStatusForm->ClickIcon(10);
+  // The icon row's "進入副本", clicked where it stands, asks to enter the copy scene (the
+  // mission keeper's road below goes in).
+  ASSERT_TRUE(TimeEffectStatusForm->Visible) << "shown with the main screen's bars";
+  // The panel stands over the row's right end.
+  DupMisForm->Hide();
+  ClickStatusIcon(10);
+  EXPECT_TRUE(GameTalkMsgForm->Visible);
+}
+
+// The mission keeper near the arrival: a click plays its line and its question; OK makes the
+// player the creator of the sample mission and starts it. The status icon row's "進入副本"
+// then enters the copy scene (85/9), where the status line is drawn; "離開副本" (85/6) ends the
+// membership and brings the player back to the town.
+TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(Se_TalkMsgFormPlus && GameTalkMsgForm && TimeEffectStatusForm && EventManage && Map &&
+              g_Player);
+  ClickOnMap(TPoint(eventwriters::kSampleMissionKeeperX + 120 - Map->ViewX,
+                    eventwriters::kSampleMissionKeeperY + 40 - Map->ViewY),
+             7);
+  ASSERT_TRUE(WalkEnded());
+  Click(TPoint(eventwriters::kSampleMissionKeeperX - Map->ViewX,
+               eventwriters::kSampleMissionKeeperY - 40 - Map->ViewY));
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("遺跡裡的守衛又出現了。"_b5));
+  EXPECT_EQ(EventManage->SpeakingNpc, eventwriters::kSampleMissionKeeperNpc);
+  Click(Middle(&box));
+  ASSERT_TRUE(RunUntil([&] {
+    return EventManage->QuestionOpen == 1 && box.Visible && box.TextShown && box.OnOk;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(box.Lines.front(), std::string("要挑戰遺跡的守衛嗎?"_b5));
+  Click(box.OkButton);
+  ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0 && g_Player->DupState == 2; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->DupSceneId, peer::kDemoCopyScene);
+
+  ClickStatusIcon(10);
   ASSERT_TRUE(GameTalkMsgForm->Visible);
-  // Its OK (85/9 and the scene change into the copy) does not go through in the demo yet.
+  AnswerOk(*GameTalkMsgForm);
+  ASSERT_TRUE(RunUntil([] { return g_Player->SceneId == peer::kDemoCopyScene; }, 200))
+      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return StatusIconShown(11) && !StatusIconShown(10); }, 200))
+      << "inside the copy only the leave icon";
+  for (int i = 0; i < 5; ++i) Frame();
+  // The status line in the top right corner: the time left and the victory conditions,
+  // drawn with the rendered font (the road's folder has none, so its texts stay empty).
+  const TFontFiles fontFiles = testing_support::RenderedFontFiles();
+  Twb_Chinese font(fontFiles, 0, false, kFontTraditional);
+  testing_support::ScopedGlobal<Twb_Chinese*> withFont{ChineseFont, &font};
+  Frame();
+  std::vector<uint16_t> corner(display->LastFrame().size(), 0);
+  for (int32_t y = 0; y < 120; ++y)
+    for (int32_t x = 330; x < 800; ++x)
+      corner[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0xc46712a679eb8034);
+
+  ClickStatusIcon(11);
+  ASSERT_TRUE(GameTalkMsgForm->Visible);
+  AnswerOk(*GameTalkMsgForm);
+  ASSERT_TRUE(RunUntil(
+      [] { return g_Player->DupState == 0 && g_Player->SceneId == mapwriters::kSampleTownMap; },
+      200))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->DupSceneId, 0);
 }
 
 // The transformed other on the loop: at an odd step it draws with the sample NPC's look, at

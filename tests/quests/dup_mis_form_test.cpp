@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
+#include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
 #include "quests/CreateDupMisForm.h"
@@ -69,6 +71,8 @@ class DupMisFormTest : public ::testing::Test {
     InstallDupMisFormMessages(connect);
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
+  // The world list's entries are the program's own: each test starts and ends without any.
+  ~DupMisFormTest() override { world.ClearAll(); }
   void Dispatch(const std::string& hex) { connect.RevMessage(85, HexBytes(hex)); }
   std::string LastNotice() const {
     return box.LineCount == 0 ? std::string()
@@ -107,7 +111,21 @@ class DupMisFormTest : public ::testing::Test {
   TFConnect connect;
   ScopedGlobal<TFConnect*> g8{FConnect, &connect};
   ScopedGlobal<bool> g9{SessionOpen, true};
+  TWHumManage world;
+  ScopedGlobal<TWHumManage*> g11{WHumManage, &world};
+  const bool emptyWorld = (world.ClearAll(), true);
+  ScopedGlobal<TDupMisNeighbours> g12{DupMisNeighbours};
   std::vector<std::string> sent;
+
+  // Another player in the world list.
+  void Listed(int32_t id, const std::string& name, uint8_t element = 1) {
+    TJoinRecord r;
+    r.Id = id;
+    r.Name = name;
+    r.Element = element;
+    r.Level = 30;
+    ASSERT_TRUE(world.AddFromRecord(r));
+  }
 };
 
 TEST(DupMisTextTest, MinutesAsHoursAndMinutes) {
@@ -296,11 +314,13 @@ TEST_F(DupMisFormTest, MembersJoinAndLeaveTheOwnMission) {
 
 TEST_F(DupMisFormTest, LeaveEnterAndKickQuestions) {
   Joined(1);
+  Listed(501, "bob");
   Dispatch("06 01 01 02 02 F4010000 F5010000");
   form.KickClick(1);
   EXPECT_FALSE(question.Visible) << "not the creator's own slot";
   form.KickClick(2);
   ASSERT_TRUE(question.Visible);
+  EXPECT_EQ(question.Lines.front(), "你確定要請bob離開這個副本嗎?"_b5);
   question.OnOk();
   EXPECT_EQ(sent, std::vector<std::string>{"55 0D 3D F0 F5 01 00 00"});
   question.Hide();
@@ -323,6 +343,107 @@ TEST_F(DupMisFormTest, LeaveEnterAndKickQuestions) {
   question.OnOk();
   EXPECT_EQ(LastNotice(), "此處無法傳送"_b5);
   EXPECT_EQ(sent, (std::vector<std::string>{"55 06", "55 09"}));
+}
+
+// The tab row and the pages: without a mission only the open-mission page; with one the three
+// page tabs side by side; the organisation tab only for an organisation's member; the team
+// and organisation tabs hand over to the team panel at the panel's place.
+TEST_F(DupMisFormTest, TabsFollowTheMissionStateAndTheOrganisation) {
+  form.Show();
+  h.Frame();
+  EXPECT_FALSE(form.InfoTab->Visible);
+  EXPECT_FALSE(form.MembersTab->Visible);
+  ASSERT_TRUE(form.ChooseTab->Visible);
+  EXPECT_EQ(form.ChooseTab->Left, 26);
+  EXPECT_FALSE(form.OrgTab->Visible);
+  EXPECT_EQ(form.DupTab->Left, 85);
+  EXPECT_TRUE(form.OrderList->Visible);
+
+  Joined(1);
+  h.Frame();
+  EXPECT_EQ(form.SubPage, 1) << "a new own mission shows its information";
+  EXPECT_EQ(form.InfoTab->Left, 26);
+  EXPECT_EQ(form.MembersTab->Left, 26 + form.InfoTab->Width);
+  EXPECT_EQ(form.ChooseTab->Left, form.MembersTab->Left + form.MembersTab->Width);
+  EXPECT_TRUE(form.InfoTab->Down);
+  EXPECT_TRUE(form.LeaveButton->Visible);
+  EXPECT_TRUE(form.StartButton->Visible) << "the creator";
+  EXPECT_FALSE(form.OrderList->Visible);
+
+  sent.clear();
+  form.SelectSubPage(2);
+  form.SelectSubPage(2);
+  EXPECT_EQ(sent, std::vector<std::string>{"55 0A"}) << "the kill counts once, on a new choice";
+  EXPECT_FALSE(form.LeaveButton->Visible);
+  EXPECT_TRUE(form.MemberNextButton->Visible);
+  form.SelectSubPage(7);
+  EXPECT_EQ(form.SubPage, 2);
+
+  player.OrgName = "guild";
+  h.Frame();
+  EXPECT_TRUE(form.OrgTab->Visible);
+  EXPECT_EQ(form.DupTab->Left, 150);
+
+  player.DupState = 0;
+  h.Frame();
+  EXPECT_EQ(form.SubPage, 3) << "no mission: the open missions whatever was shown";
+
+  TPoint shownAt;
+  DupMisNeighbours.ShowOrgPage = [&](int32_t left, int32_t top) { shownAt = TPoint(left, top); };
+  form.SetPosition(100, 20);
+  form.OrgTab->OnMouseUp();
+  EXPECT_FALSE(form.Visible);
+  EXPECT_EQ(shownAt, TPoint(100, 20));
+  form.ShowAt(50, 10);
+  EXPECT_TRUE(form.Visible);
+  EXPECT_EQ(form.Left, 50);
+}
+
+// The member page: members missing from the world list leave no gap; the kick buttons only
+// for the creator of a mission not started, never on the creator's own slot; the arrows
+// within the server's pages; a double click whispers to the member under the mouse.
+TEST_F(DupMisFormTest, TheMemberPageFillsSlotsAndWhispers) {
+  Joined(1);
+  Listed(502, "carl", 3);
+  Listed(503, "dora");
+  Dispatch("06 02 01 03 03 F4010000 F5010000 F6010000");
+  Dispatch("07 02 04 F7010000 3DF0");
+  form.Show();
+  form.SelectSubPage(2);
+  h.Frame();
+  EXPECT_EQ(form.SlotMember(1), kOwnId);
+  EXPECT_EQ(form.SlotMember(2), 502) << "501 is not in the world list";
+  EXPECT_EQ(form.SlotMember(3), 503);
+  EXPECT_EQ(form.SlotMember(4), 0);
+  EXPECT_EQ(form.SlotMember(0), 0);
+  EXPECT_EQ(form.SlotMember(6), 0);
+  EXPECT_FALSE(form.KickButtons[1]->Visible) << "the creator's own slot";
+  EXPECT_TRUE(form.KickButtons[2]->Visible);
+  EXPECT_TRUE(form.ElementIcons[2]->Visible);
+  EXPECT_FALSE(form.ElementIcons[4]->Visible);
+  player.DupState = 2;
+  h.Frame();
+  EXPECT_FALSE(form.KickButtons[2]->Visible) << "started";
+
+  sent.clear();
+  form.MemberPageStep(-1);
+  EXPECT_EQ(form.MemberPage, 1) << "no page before the first";
+  form.MemberPageStep(1);
+  form.MemberPageStep(1);
+  EXPECT_EQ(form.MemberPage, 2);
+  EXPECT_EQ(sent, std::vector<std::string>{"55 0B 02"});
+
+  TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
+  ScopedGlobal<TSe_InputBar*> barGlobal{Se_InputBar, &bar};
+  ScopedGlobal<TSe_HInputDevice*> inputGlobal{InputDevice, &h.input};
+  const TPoint at = form.GetScreenPos();
+  // Slot 2's box: x 33, y 65 * 2 + 77, 60 x 60.
+  h.Move(at.X + 40, at.Y + 65 * 2 + 80);
+  form.DblClick();
+  EXPECT_EQ(bar.WhisperTarget, 502);
+  h.Move(at.X + 40, at.Y + 65 + 80);
+  form.DblClick();
+  EXPECT_EQ(bar.WhisperTarget, 502) << "not to oneself";
 }
 
 TEST_F(DupMisFormTest, RequestBytes) {

@@ -129,7 +129,7 @@ TEST_F(SampleTownTest, TheShownEventNpcsAreDrawnWithTheirBodies) {
     EXPECT_GT(BodyPixels(*npc), 200) << id << " at " << npc->ScreenX << "," << npc->ScreenY;
   }
   DrawWorld();
-  ExpectGoldenFrame(frame_, "sample_town_events", 0xdd033a443b4a0f73);
+  ExpectGoldenFrame(frame_, "sample_town_events", 0xf4326c925e64d549);
 }
 
 }  // namespace

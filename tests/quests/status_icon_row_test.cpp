@@ -163,3 +163,37 @@ TEST_F(StatusIconRowTest, EffectBits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mission icons (small, from their named pictures) are drawn and take the mouse; the row
+// around them lets a click through to the bars below.
+TEST_F(StatusIconRowTest, NamedIconsAreDrawnAndOnlyIconsTakeTheMouse) {
+  h.AddSolidPicture("Btn_GoToDup", 28, 84, 0x00FF00);
+  StatusIconHooks.DupState = [] { return uint8_t{2}; };
+  StatusIconHooks.IsDupScene = [](uint16_t) { return false; };
+  int entered = 0;
+  StatusIconHooks.EnterDup = [&] { ++entered; };
+  row->Show();
+  h.Frame();
+  h.Frame();
+  const int slot = SlotOf(10);
+  ASSERT_NE(slot, 0);
+  const TSe_panel& icon = *row->Slots[static_cast<size_t>(slot)].Panel;
+  ASSERT_TRUE(icon.Visible);
+  EXPECT_EQ(icon.Width, 28);
+  EXPECT_EQ(icon.SrcW, 28) << "the picture's top-left cell";
+  EXPECT_EQ(icon.SrcH, 28);
+  const TPoint at = icon.GetScreenPos();
+  EXPECT_EQ(h.Pixel(at.X + 14, at.Y + 14), testing_support::UIHarness::PixelOf(0x00FF00));
+  EXPECT_FALSE(row->HitTest(100, 550)) << "the pictureless strip over the bars";
+  h.Move(100, 550);
+  h.Frame();
+  EXPECT_FALSE(h.LeftClick(100, 550)) << "nothing taken beside the icons";
+  // The harness's pictures have no pixels to hit: the icon's own click is called (the road
+  // test clicks the sample picture on the screen).
+  row->Slots[static_cast<size_t>(slot)].Panel->OnMouseUp();
+  EXPECT_EQ(entered, 1);
+}
+
+}  // namespace

@@ -16,6 +16,7 @@
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
+#include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_task_giver.h"
 #include "platform/files.h"
 #include "support/big5_literal.h"
@@ -70,6 +71,11 @@ TRE_Scene TownEvents() {
   giver.Name = "task giver";
   giver.LinkedCount = 1;
   giver.LinkedEvents[1] = kSampleTaskGiverEvent;
+  TRe_Npc& keeper =
+      AddNpc(scene, kSampleMissionKeeperLook, 1, kSampleMissionKeeperX, kSampleMissionKeeperY);
+  keeper.Name = "mission keeper";
+  keeper.LinkedCount = 1;
+  keeper.LinkedEvents[1] = kSampleMissionKeeperEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -110,6 +116,15 @@ TRE_Scene TownEvents() {
   offer.Entries[2] = TInteractEntry{0, 0, 0, 2};
   offer.Entries[3] = TInteractEntry{0, 0, 0, 2};
 
+  // The mission keeper's question: its heading and OK and Cancel.
+  TInteract& mission = scene.Interacts.Make(++scene.Interacts.Count);
+  mission.Id = kSampleMissionKeeperMenu;
+  mission.MenuKind = 1;
+  mission.EntryCount = 3;
+  mission.Entries[1] = TInteractEntry{0, kSampleMissionKeeperQuestion, 1, 1};
+  mission.Entries[2] = TInteractEntry{0, 0, 0, 2};
+  mission.Entries[3] = TInteractEntry{0, 0, 0, 2};
+
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;
   battle.MusicCode = 2;
@@ -138,6 +153,8 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "film";
   // Event 5, the task giver's talk: a click on the task giver starts it.
   AddEvent(scene, 1).Label = "task";
+  // Event 6, the mission keeper's talk: a click on the keeper starts it.
+  AddEvent(scene, 1).Label = "mission";
   return scene;
 }
 

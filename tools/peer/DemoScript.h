@@ -51,6 +51,8 @@ void AddRoleRules(TDemoScript& script);
 void AddSceneRules(TDemoScript& script);
 // The own player is the demo's role unless another character id is given.
 inline constexpr int32_t kDemoOwnId = 500001;
+// The own player's level, sent as attribute 35 (8/1) right after its record, which has none.
+inline constexpr int32_t kDemoRoleLevel = 1;
 void EnterWorld(TPeerConnection& connection, const std::string& roleName,
                 int32_t ownId = kDemoOwnId);
 // The other players of the scene and the loop they walk: every kDemoLoopStepMs each one

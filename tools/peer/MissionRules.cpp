@@ -10,13 +10,17 @@
 // the guard as its boss (85/10 kinds 3 and 4); the start (85/7) starts it (85/5 kind 3); the
 // enter request (85/9) changes the scene into the copy, whose arrival (12/1) is answered with
 // the scene shown (5/4); leaving (85/6) ends the membership (85/5 kind 2) and, from the copy,
-// goes back to the town.
+// goes back to the town. The mission keeper of the town (an event NPC) offers the sample
+// mission: a click (20/1 with its index) plays its line (20/7), the next step's request (20/6)
+// its question; OK (20/9 with 20) makes the player the creator of the mission (85/5 kind 1,
+// 85/10 kinds 3 and 4), starts it (85/5 kind 3) and ends the event (20/8); Cancel ends it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "datwriters/sample_tables.h"
+#include "eventwriters/sample_mission_keeper.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
@@ -102,6 +106,68 @@ std::string ActivityBytes(const TDemoActivity& a) {
       .Take();
 }
 
+// The sample mission made and joined with the player as its creator, its targets set.
+void CreateOwnMission(TPeerConnection& c) {
+  c.Send(OwnStatus(1, kDemoCopyScene, 1, kDemoOwnId));
+  c.Send(TMessageWriter(Dup(10)).Byte(3).Byte(1).Byte(1).Word(kWolfNpc).Take());
+  c.Send(TMessageWriter(Dup(10)).Byte(4).Word(kGuardNpc).Take());
+}
+
+TPeerRule Earlier(const TDemoScript& script, uint8_t major, uint8_t sub) {
+  const TPeerRule* found =
+      script.Game.Find(std::string{static_cast<char>(major), static_cast<char>(sub)});
+  return found ? *found : TPeerRule{};
+}
+
+void AddKeeperRules(TDemoScript& script) {
+  constexpr uint8_t kEventMajor = 20;
+  constexpr uint8_t kOk = 20, kCancel = 21;
+  const auto head = [](uint8_t sub) {
+    return std::string{static_cast<char>(kEventMajor), static_cast<char>(sub)};
+  };
+  const TPeerRule click = Earlier(script, kEventMajor, 1);
+  script.Game.On(kEventMajor, 1, [click, head](std::string_view request, TPeerConnection& c) {
+    const bool keeper =
+        request.size() >= 4 &&
+        static_cast<uint8_t>(request[2]) == (eventwriters::kSampleMissionKeeperNpc & 0xFF) &&
+        static_cast<uint8_t>(request[3]) == (eventwriters::kSampleMissionKeeperNpc >> 8);
+    if (!keeper) {
+      if (click) click(request, c);
+      return;
+    }
+    c.Vars["keeper"] = "talk";
+    c.Send(head(7));
+    c.Send(EventTalkStep(eventwriters::kSampleMissionKeeperNpc,
+                         eventwriters::kSampleMissionKeeperTalk));
+  });
+  const TPeerRule next = Earlier(script, kEventMajor, 6);
+  script.Game.On(kEventMajor, 6, [next](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["keeper"] != "talk") {
+      if (next) next(request, c);
+      return;
+    }
+    c.Vars["keeper"] = "asked";
+    c.Send(EventQuestionStep(eventwriters::kSampleMissionKeeperNpc,
+                             eventwriters::kSampleMissionKeeperMenu));
+  });
+  const TPeerRule answer = Earlier(script, kEventMajor, 9);
+  script.Game.On(kEventMajor, 9, [answer, head](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["keeper"] != "asked") {
+      if (answer) answer(request, c);
+      return;
+    }
+    if (request.size() < 3) return;
+    const uint8_t code = static_cast<uint8_t>(request[2]);
+    if (code != kOk && code != kCancel) return;
+    c.Vars["keeper"].clear();
+    if (code == kOk) {
+      CreateOwnMission(c);
+      c.Send(TMessageWriter(Dup(5)).Byte(3).Take());
+    }
+    c.Send(head(8));
+  });
+}
+
 void AddDupRules(TDemoScript& script) {
   const auto page = [](std::string_view, TPeerConnection& c) { c.Send(OpenMissionPage()); };
   script.Game.On(kDupMajor, 1, page);
@@ -122,9 +188,7 @@ void AddDupRules(TDemoScript& script) {
   });
   script.Game.On(kDupMajor, 3, [](std::string_view, TPeerConnection& c) {
     c.Send(TMessageWriter(Dup(2)).Byte(0).Take());
-    c.Send(OwnStatus(1, kDemoCopyScene, 1, kDemoOwnId));
-    c.Send(TMessageWriter(Dup(10)).Byte(3).Byte(1).Byte(1).Word(kWolfNpc).Take());
-    c.Send(TMessageWriter(Dup(10)).Byte(4).Word(kGuardNpc).Take());
+    CreateOwnMission(c);
   });
   script.Game.On(kDupMajor, 7, [](std::string_view, TPeerConnection& c) {
     c.Send(TMessageWriter(Dup(5)).Byte(3).Take());
@@ -197,6 +261,7 @@ void AddMissionRules(TDemoScript& script) {
     c.Send(prizes.Take());
   });
   AddDupRules(script);
+  AddKeeperRules(script);
   script.Game.On(kLotteryMajor, 1, [](std::string_view, TPeerConnection& c) {
     const int used = std::min(3, std::atoi(c.Vars["draws"].c_str()) + 1);
     c.Vars["draws"] = std::to_string(used);

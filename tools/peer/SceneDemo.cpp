@@ -91,6 +91,15 @@ void EnterWorld(TPeerConnection& c, const std::string& roleName, int32_t ownId) 
   own.Name = roleName;
   c.Vars["scene"] = "own";
   c.Send(OwnPlayerMessage(own));
+  // The record carries no level: without this the player would be level 0 and refused
+  // everything with a level limit (an activity's teleport, an instance mission).
+  constexpr uint8_t kLevelAttribute = 35;
+  c.Send(TMessageWriter(std::string("\x08\x01", 2))
+             .Byte(kLevelAttribute)
+             .Byte(1)
+             .Long(kDemoRoleLevel)
+             .Long(0)
+             .Take());
 }
 
 void AddSceneRules(TDemoScript& script) {

@@ -24,6 +24,23 @@ bool WriteMissionFiles(const TSampleContext& context, std::string* error) {
       {"Btn_EnterDup", 70, 24, uipics::TCut::Plain, 1, 0},
       {"Btn_StartDup", 70, 24, uipics::TCut::Plain, 1, 0},
       {"Btn_Join", 50, 22, uipics::TCut::Plain, 1, 0},
+      {"Btn_GoToDup", 28, 84, uipics::TCut::StateRows, 3, 0},
+      {"Btn_Team_1", 66, 63, uipics::TCut::StateRows, 3, 0},
+      {"Btn_ArmyGrounp_1", 66, 63, uipics::TCut::StateRows, 3, 0},
+      {"Btn_DupMis", 66, 63, uipics::TCut::StateRows, 3, 0},
+      {"Btn_ArmyGrounpInfo_1", 44, 63, uipics::TCut::StateRows, 3, 0},
+      {"Btn_ArmyGrounpHum_1", 44, 63, uipics::TCut::StateRows, 3, 0},
+      {"Btn_DupChoose", 66, 63, uipics::TCut::StateRows, 3, 0},
+      {"Btn_AssignLeave_1", 50, 60, uipics::TCut::StateRows, 3, 0},
+      {"Form_DupInnerInfo", 319, 400, uipics::TCut::Plain, 1, 0},
+      {"Form_DupInnerMember", 319, 400, uipics::TCut::Plain, 1, 0},
+      {"Form_DupChoose", 319, 400, uipics::TCut::Plain, 1, 0},
+      {"Icon_Nick", 28, 16, uipics::TCut::Plain, 1, 0},
+      {"Icon_DupMemberNum", 70, 20, uipics::TCut::Plain, 1, 0},
+      {"Icon_DupKillNum", 48, 20, uipics::TCut::Plain, 1, 0},
+      {"Icon_Beat", 48, 20, uipics::TCut::Plain, 1, 0},
+      {"Icon_Pass_1", 16, 16, uipics::TCut::Plain, 1, 0},
+      {"Icon_StartDupNum", 80, 20, uipics::TCut::Plain, 1, 0},
   };
   return WriteSkinnedPictures(context, pictures, error);
 }
