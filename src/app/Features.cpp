@@ -37,7 +37,10 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindows.h"
 #include "items/Items.h"
+#include "items/DZ_ThingMenu.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_LiveSkillForm.h"
+#include "items/jo_MixItem.h"
 #include "items/RE_GarageForm.h"
 #include "items/RightClickForm.h"
 #include "net/DZ_Connect.h"
@@ -355,6 +358,9 @@ void InstallFeatures() {
   InstallCapsuleWindows();
   InstallFightCommands();
   JoinFightCommandsToChat();
+  InstallLiveSkillWindow();
+  InstallMixItemWindow();
+  InstallDeveloperItemWindows();
 }
 
 void SetUpForm(TForm1& form) {

@@ -30,6 +30,7 @@
 #include "items/DZ_EquipManage.h"
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
+#include "items/DZ_ThingMenu.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGridForm.h"
@@ -97,4 +98,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRefillMessages(connect);
   InstallCapsuleMessages(connect);
   InstallFigureDataMessages(connect);
+  InstallExpressMessages(connect);
+  InstallDeveloperItemMessages(connect);
 }

@@ -210,7 +210,7 @@ TSe_EquipForm2::TSe_EquipForm2() {
   ModeRight = MakeButton(*this, "Btn_ArrowR_5", 222, 30, 17, 17,
                          [this] { SetDisplayMode(DisplayMode == 0 ? 2 : 0); });
   ModeRight->SetHint("僅顯示物品欄"_b5);
-  ExpressButton = MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, nullptr);
+  ExpressButton = MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, [this] { OpenExpress(); });
   ExpressButton->Visible = false;
   PotentialButton = MakeButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
   GoldPic = CachePicIndex("Icon_Gold_1");
@@ -304,6 +304,8 @@ std::vector<TSe_EquipForm2::TPlacedText> TSe_EquipForm2::StatusTexts() const {
 
 void TSe_EquipForm2::Draw() {
   TRe_ItemGridForm::Draw();
+  const THuman* shown = Shown();
+  ExpressButton->Visible = DisplayMode != 2 && shown != nullptr && CanExpress(*shown);
   if (DisplayMode == 2) return;
   RefreshEquipCells();
   const TPoint at = GetScreenPos();

@@ -103,6 +103,21 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   };
   std::vector<TPlacedText> StatusTexts() const;
 
+  // Express delivery. The button of the page's pet: its refusals in order, then the express
+  // window takes the pet.
+  void OpenExpress();
+  // Only a pet drawn from its NPC look whose NPC is an express carrier offers the button.
+  static bool CanExpress(const THuman& figure);
+  // 25/20: a delivery of one of the player's pets that are out started (1) or ended (2).
+  void RevExpressState(int32_t petId, uint8_t state);
+  // 25/22: the delivery was refused (codes 1..8; code 1 names the item).
+  void RevExpressRefused(uint8_t code, uint16_t itemId);
+  // 25/23: items came from (kind 1) or went to (kind 2) a player of the world list.
+  void RevExpressArrived(uint8_t kind, int32_t playerId, uint16_t itemId, uint8_t count);
+  // The tick a delivery started; the timer runs while it is on.
+  uint32_t ExpressSince = 0;
+  bool ExpressTimerOn = false;
+
   // Ability points (the player's page only).
   void AddPoint(int Row);
   void CancelPoints();
@@ -153,3 +168,5 @@ extern TSe_EquipForm2* Se_EquipForm2;
 // Registers the window's request 8/1 (the ability points).
 class TFConnect;
 void InstallEquipFormMessages(TFConnect& connect);
+// Server 25/20, 25/22, 25/23 and 25/24 (express delivery).
+void InstallExpressMessages(TFConnect& connect);

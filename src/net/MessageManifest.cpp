@@ -494,6 +494,13 @@ const TManifestFamily kFamilies[] = {
      {{5, 5},    {5, 12},   {5, 13},   {5, 19},   {5, 20},   {5, 24},   {23, 116},
       {23, 130}, {23, 131}, {23, 132}, {23, 145}, {23, 151}, {23, 162}, {92, kWholeMajor},
       {37, 7},   {37, 8},   {1, 31},   {1, 32},   {8, 3},    {41, 1}}},
+    {"express notices and developer item windows",
+     true,
+     {},
+     {},
+     {},
+     {{25, 20}, {25, 22}, {25, 23}, {25, 24}, {23, 82}},
+     {{23, 4}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

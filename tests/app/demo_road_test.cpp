@@ -2053,3 +2053,23 @@ TEST_F(DemoRoadTest, TheTransformedOtherTakesTheSampleLookAndTurnsBackHealed) {
     return false;
   }));
 }
+
+// Express delivery from another player: after the entry the first other player sends three
+// herbs (25/23), announced in the notice box and written in the chat.
+TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  const std::string text = "路人1 送來 藥草3 個"_b5;
+  ASSERT_TRUE(RunUntil([&text] {
+    if (!Re_TalkMsgFormPlus_1) return false;
+    for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i)
+      if (Re_TalkMsgFormPlus_1->NoticeLines[i].Text == text) return true;
+    return false;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(TalkMsgForm);
+  bool chatted = false;
+  for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+    chatted = chatted || message.Text.find(text) != std::string::npos;
+  EXPECT_TRUE(chatted);
+}

@@ -131,6 +131,7 @@ TDemoScript MakeDemoScript() {
   AddGroundRules(script);
   AddPlayerStateRules(script);
   AddTradeLockRules(script);
+  AddExpressRules(script);
   return script;
 }
 

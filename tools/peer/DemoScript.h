@@ -209,6 +209,14 @@ inline constexpr uint16_t kDemoTransformNpc = 15001;  // the sample's first tran
 inline constexpr int32_t kDemoHealHp = 120;
 inline constexpr uint16_t kDemoHealSp = 30;
 
+// Express delivery: once the own player is shown in the town, other kDemoExpressSender
+// sends kDemoExpressCount herbs (25/23 kind 1).
+void AddExpressRules(TDemoScript& script);
+std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemId,
+                                  uint8_t count);
+inline constexpr int kDemoExpressSender = 0;
+inline constexpr uint8_t kDemoExpressCount = 3;
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 
