@@ -8,6 +8,7 @@
 
 #include "common/scoped_global.h"
 #include "equip_fixture.h"
+#include "items/BagOperations.h"
 #include "items/DZ_ThingMenu.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
@@ -27,6 +28,7 @@ class DeveloperItemWindowsTest : public equip_fixture::EquipTest {
     std::vector<TItemRecord> r = equip_fixture::EquipRecords();
     for (const TItemRecord& item : bag_fixture::Records()) r.push_back(item);
     table_.Load(datwriters::MakeItemDat(r));
+    InstallBagOperationMessages(connect_);
     InstallDeveloperItemMessages(connect_);
     Put(2, kPotion, 5);
     Put(4, kSword, 1);
@@ -70,7 +72,7 @@ TEST_F(DeveloperItemWindowsTest, RequestAndAnswer) {
 
   Rev(82, Bytes({4, 0xF1}));
   EXPECT_EQ(Bag(4).Offsets, 0xF1);
-  EXPECT_EQ(notices_, std::vector<TNotice>{{"[ I300 ]  -7  1", 1000}});
+  EXPECT_EQ(notices_, (std::vector<TNotice>{{"[ I300 ]  -7  1", 1000}}));
   EXPECT_EQ(sounds_, std::vector<std::string>{"sound\\SEB0300.wav"});
   // A slot outside the bag and a cut message change nothing.
   Rev(82, Bytes({51, 0x11}));
