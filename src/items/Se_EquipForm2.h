@@ -5,12 +5,14 @@
 // moved in the bag and dropped on the world here by drag and drop.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "items/RE_ItemGridForm.h"
 
 class THuman;
+class TRe_ElementIconPanel;
 
 // The ability points a player assigns in the window before sending them.
 struct TAbilityPoints {
@@ -62,7 +64,21 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   // The grid window's drawing, then (outside the bag-only mode) the equipment cells from the
   // shown figure.
   void Draw() override;
+  // The base render, then outside the bag-only mode the hover tip of a slot or stat label
+  // and the experience bar's tip.
+  void Render(TSe_HInputDevice& Input) override;
   bool StatusOnly() const override { return DisplayMode == 1; }
+
+  // The hover labels 1..16 (six slot labels, five stat and five derived labels) in window
+  // coordinates, the first holding a point (0 none), and their tip texts (0..17).
+  static TRect TipRect(int tip);
+  static int TipAt(TPoint inWindow);
+  static std::string TipText(int tip);
+  // "Exp: " with the experience into the shown figure's level and what the next one takes.
+  std::string ExperienceTip() const;
+  // The preview copies the shown figure and takes its pose: 13 for the player of a special
+  // account kind (105..110) and for two NPC bodies, else 17.
+  void RefreshPreview();
 
   void ToggleVisible();
   // 0 full window, 1 status only, 2 bag only; the window keeps its right edge when it
@@ -94,7 +110,7 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
 
   // The status page's texts and where they go (from the window's corner): the name, HP and
   // SP, the gold (the player's page), the free points and the five stat rows with their
-  // derived values. The rank, the bars, the grades and the tips are not drawn yet.
+  // derived values, and the experience percentage. The grades are not drawn yet.
   struct TPlacedText {
     int32_t X = 0;
     int32_t Y = 0;
@@ -146,6 +162,10 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   TSe_FixedButton* ExpressButton = nullptr;
   TSe_FixedButton* PotentialButton = nullptr;
   int32_t GoldPic = -1;
+  std::unique_ptr<THuman> Preview;
+  TRe_ElementIconPanel* ElementPanel = nullptr;
+  int HoverTip = 0;
+  bool ExperienceTipShown = false;
 
  private:
   bool InFight() const;

@@ -15,6 +15,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
+#include "support/utf8_bridge.h"
 
 namespace {
 
@@ -141,6 +142,41 @@ TEST_F(EquipFormTest, StatusPageTexts) {
   for (const T& text : form_->StatusTexts()) EXPECT_NE(text.Text, "12345");
   form_->DisplayMode = 2;
   EXPECT_TRUE(form_->StatusTexts().empty());
+}
+
+TEST_F(EquipFormTest, HoverTipsAndTheExperienceTip) {
+  struct Case {
+    TPoint at;
+    int tip;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {{84, 113}, 1, "頭部"},   {{134, 126}, 1, "頭部"}, {{135, 126}, 0, ""},
+      {{10, 219}, 6, "特殊物品"}, {{102, 337}, 7, "力量"}, {{110, 401}, 11, "敏捷"},
+      {{16, 337}, 12, "攻擊力"}, {{20, 410}, 16, "靈巧"}, {{0, 0}, 0, ""}};
+  for (const Case& c : cases) {
+    const int tip = TSe_EquipForm2::TipAt(c.at);
+    EXPECT_EQ(tip, c.tip) << c.at.X << "," << c.at.Y;
+    if (tip != 0) EXPECT_EQ(TSe_EquipForm2::TipText(tip), codepage::Utf8ToBig5(c.text)) << c.text;
+  }
+  EXPECT_EQ(TSe_EquipForm2::TipText(0), "等級"_b5);
+  EXPECT_EQ(TSe_EquipForm2::TipText(17), "生命力"_b5);
+  EXPECT_EQ(TSe_EquipForm2::TipText(18), "");
+  // Without the stat formulas both numbers are 0.
+  EXPECT_EQ(form_->ExperienceTip(), "Exp: 0/0");
+  const std::vector<TSe_EquipForm2::TPlacedText> texts = form_->StatusTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), TSe_EquipForm2::TPlacedText{100, 301, "0%"}),
+            texts.end());
+}
+
+TEST_F(EquipFormTest, ThePreviewTakesTheShownFigureAndItsPose) {
+  form_->RefreshPreview();
+  EXPECT_EQ(form_->Preview->Name, "Hero");
+  EXPECT_EQ(form_->Preview->Frame, 17);
+  form_->SelectPage(2);
+  form_->RefreshPreview();
+  EXPECT_EQ(form_->Preview->Name, "Pet2");
+  EXPECT_EQ(form_->Preview->Frame, 17);
 }
 
 TEST_F(EquipFormTest, DoubleClickPutsEquipmentOn) {
