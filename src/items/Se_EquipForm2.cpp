@@ -1,6 +1,7 @@
 #include "items/Se_EquipForm2.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "characters/DZ_Human.h"
@@ -43,6 +44,9 @@ constexpr uint16_t kNoStallFlag = 0x02;
 constexpr TPoint kPreviewPlace = {100, 211};
 constexpr uint8_t kPreviewPose = 17;
 constexpr uint8_t kPreviewSpecialPose = 13;
+// The preview figure's place is not given beyond its foot point: a figure's cell above it.
+constexpr TRect kPreviewArea = {100 - 30, 211 - 80, 100 + 30, 211};
+constexpr uint8_t kLabelAlpha = 200;
 constexpr TRect kExperienceBar = {44, 305, 44 + 64, 305 + 8};
 constexpr uint32_t kTipBorder = 0x0000FF;  // red, a Windows colour value
 constexpr uint32_t kTipText = 0xFFFFFF;
@@ -393,6 +397,26 @@ std::string TSe_EquipForm2::TipText(int tip) {
   return tip >= 0 && tip < static_cast<int>(std::size(kTips)) ? kTips[tip] : std::string();
 }
 
+TRect TSe_EquipForm2::PreviewRect() {
+  return kPreviewArea;
+}
+
+std::string TSe_EquipForm2::NameLabelText() const {
+  const THuman* shown = Shown();
+  if (shown == nullptr) return {};
+  return shown == g_Player ? "角色資訊"_b5 : shown->Name;
+}
+
+TRect TSe_EquipForm2::NameLabelRect(TPoint mouse, const std::string& text) {
+  const int32_t width = 8 * static_cast<int32_t>(text.size()) + 7;
+  constexpr int32_t kHeight = 23;
+  int32_t left = std::max(2, mouse.X - width / 2);
+  left = std::min(left, kDisplayWidth - 2 - width);
+  int32_t top = mouse.Y - 23 - kHeight;
+  if (top < 0) top += 50;
+  return Bounds(left, top, width, kHeight);
+}
+
 std::string TSe_EquipForm2::ExperienceTip() const {
   const THuman* shown = Shown();
   if (shown == nullptr) return {};
@@ -405,6 +429,7 @@ void TSe_EquipForm2::Render(TSe_HInputDevice& Input) {
   TRe_ItemGridForm::Render(Input);
   HoverTip = 0;
   ExperienceTipShown = false;
+  NameLabelShown = false;
   if (!Visible || DisplayMode == 2) return;
   const TPoint at = GetScreenPos();
   const TPoint mouse = Input.GetMousePos();
@@ -414,6 +439,18 @@ void TSe_EquipForm2::Render(TSe_HInputDevice& Input) {
     if (HoverTip != 0) {
       const TRect rect = TipRect(HoverTip);
       DrawTipBox(at.X + rect.Right, at.Y + rect.Top, TipText(HoverTip), kTipText, 0, kTipBorder);
+    }
+  }
+  if (Input.FStopObject == this && PointInRectInclusive(inWindow, kPreviewArea)) {
+    const std::string text = NameLabelText();
+    Twb_MemSur* surface = DrawableBackSurface();
+    if (!text.empty() && surface != nullptr) {
+      NameLabelShown = true;
+      const TRect box = NameLabelRect(mouse, text);
+      AlphaFillRect(*surface, box, 0, kLabelAlpha);
+      CanvasRectangle(*surface, false, box, kTipText, 1, std::nullopt);
+      TTextStyle style;
+      DrawText(*surface, box.Left + 4, box.Top + 4, text, style);
     }
   }
   if (PointInRectInclusive(inWindow, kExperienceBar)) {

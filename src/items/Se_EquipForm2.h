@@ -74,6 +74,14 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   static TRect TipRect(int tip);
   static int TipAt(TPoint inWindow);
   static std::string TipText(int tip);
+  // Where the preview figure stands, in window coordinates: the mouse over it shows the
+  // name label.
+  static TRect PreviewRect();
+  // The label over the preview: the pet's name, or "角色資訊" on the player's page.
+  std::string NameLabelText() const;
+  // The label's box for a mouse point: 8 x length + 7 by 23, 23 pixels above the mouse, kept
+  // within 2..798 and moved 50 down when it would leave the screen's top.
+  static TRect NameLabelRect(TPoint mouse, const std::string& text);
   // "Exp: " with the experience into the shown figure's level and what the next one takes.
   std::string ExperienceTip() const;
   // The preview copies the shown figure and takes its pose: 13 for the player of a special
@@ -166,6 +174,7 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   TRe_ElementIconPanel* ElementPanel = nullptr;
   int HoverTip = 0;
   bool ExperienceTipShown = false;
+  bool NameLabelShown = false;
 
  private:
   bool InFight() const;
