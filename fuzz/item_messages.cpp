@@ -13,10 +13,10 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
 #include "items/AC_Item.h"
-#include "characters/DZ_WHumManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/DZ_ThingMenu.h"
 #include "items/MK_plierForm.h"

@@ -161,7 +161,8 @@ int MixItems(const TFItem& items, const TMixTable* table, const TMixInputs& inpu
     }
   }
   if (found.empty()) return 3;
-  itemId = found[static_cast<size_t>(MixPick(random.Random(kDraws), static_cast<int>(found.size())))];
+  itemId =
+      found[static_cast<size_t>(MixPick(random.Random(kDraws), static_cast<int>(found.size())))];
   count = madeCount;
   return 0;
 }

@@ -19,8 +19,8 @@
 #include "items/StatusBars.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
-#include "support/big5_literal.h"
 #include "support/AccountKinds.h"
+#include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_ImgListBox.h"
@@ -391,9 +391,9 @@ int TSe_EquipForm2::TipAt(TPoint inWindow) {
 
 std::string TSe_EquipForm2::TipText(int tip) {
   static const std::string kTips[] = {
-      "等級"_b5,   "頭部"_b5,   "身體"_b5,       "武器"_b5,       "腕部"_b5, "腳"_b5,
-      "特殊物品"_b5, "力量"_b5, "體質"_b5,       "智力"_b5,       "智慧"_b5, "敏捷"_b5,
-      "攻擊力"_b5, "防禦力"_b5, "魔法攻擊力"_b5, "魔法防禦力"_b5, "靈巧"_b5, "生命力"_b5};
+      "等級"_b5,     "頭部"_b5,   "身體"_b5,       "武器"_b5,       "腕部"_b5, "腳"_b5,
+      "特殊物品"_b5, "力量"_b5,   "體質"_b5,       "智力"_b5,       "智慧"_b5, "敏捷"_b5,
+      "攻擊力"_b5,   "防禦力"_b5, "魔法攻擊力"_b5, "魔法防禦力"_b5, "靈巧"_b5, "生命力"_b5};
   return tip >= 0 && tip < static_cast<int>(std::size(kTips)) ? kTips[tip] : std::string();
 }
 

@@ -91,9 +91,8 @@ void Tjo_MixItem::MixClick() {
   if (MixTable != nullptr) {
     for (const TMixRow& row : MixTable->Rows) {
       MessageList->AddItem(std::to_string(row.Key) + "->" + std::to_string(row.Result) + " | " +
-                               std::to_string(row.Ratios[0]) + ":" +
-                               std::to_string(row.Ratios[1]) + ":" +
-                               std::to_string(row.Ratios[2]),
+                               std::to_string(row.Ratios[0]) + ":" + std::to_string(row.Ratios[1]) +
+                               ":" + std::to_string(row.Ratios[2]),
                            "", "");
     }
   }

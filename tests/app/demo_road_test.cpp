@@ -2055,7 +2055,7 @@ TEST_F(DemoRoadTest, TheTransformedOtherTakesTheSampleLookAndTurnsBackHealed) {
 }
 
 // Express delivery from another player: after the entry the first other player sends three
-// herbs (25/23), announced in the notice box and written in the chat.
+// herbs (25/23), announced in the notice box and written in the chat as a line of that player.
 TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
   ReachAccountWindow();
   LogIn(kLoginKey);
@@ -2067,9 +2067,11 @@ TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
       if (Re_TalkMsgFormPlus_1->NoticeLines[i].Text == text) return true;
     return false;
   })) << ::testing::PrintToString(game.Failures());
+  // The chat window writes a line of that player's kind 255 as the player's name.
   ASSERT_TRUE(TalkMsgForm);
+  const int32_t sender = peer::DemoOtherId(peer::kDemoExpressSender);
   bool chatted = false;
   for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
-    chatted = chatted || message.Text.find(text) != std::string::npos;
+    chatted = chatted || (message.SpeakerId == sender && message.ColourByte == 10);
   EXPECT_TRUE(chatted);
 }

@@ -151,9 +151,9 @@ TEST_F(EquipFormTest, HoverTipsAndTheExperienceTip) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {{84, 113}, 1, "頭部"},   {{134, 126}, 1, "頭部"}, {{135, 126}, 0, ""},
+      {{84, 113}, 1, "頭部"},     {{134, 126}, 1, "頭部"}, {{135, 126}, 0, ""},
       {{10, 219}, 6, "特殊物品"}, {{102, 337}, 7, "力量"}, {{110, 401}, 11, "敏捷"},
-      {{16, 337}, 12, "攻擊力"}, {{20, 410}, 16, "靈巧"}, {{0, 0}, 0, ""}};
+      {{16, 337}, 12, "攻擊力"},  {{20, 410}, 16, "靈巧"}, {{0, 0}, 0, ""}};
   for (const Case& c : cases) {
     const int tip = TSe_EquipForm2::TipAt(c.at);
     EXPECT_EQ(tip, c.tip) << c.at.X << "," << c.at.Y;

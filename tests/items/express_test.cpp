@@ -114,10 +114,10 @@ TEST_F(ExpressTest, StateStartsAndEndsTheDeliveryOfAPetThatIsOut) {
 
 TEST_F(ExpressTest, TheEightRefusals) {
   const std::vector<std::string> texts = {
-      "P1003數量不足,取消快遞"_b5,         "對方不在線上,取消快遞"_b5,
-      "對方物品空間不足,取消快遞"_b5,       "對方在地牢中,取消快遞"_b5,
-      "在地牢中,取消快遞"_b5,               "比對資料有異常,取消快遞"_b5,
-      "對方在小遊戲中,取消快遞"_b5,         "您已經在對方的黑名單中，無法快遞"_b5,
+      "P1003數量不足,取消快遞"_b5,    "對方不在線上,取消快遞"_b5,
+      "對方物品空間不足,取消快遞"_b5, "對方在地牢中,取消快遞"_b5,
+      "在地牢中,取消快遞"_b5,         "比對資料有異常,取消快遞"_b5,
+      "對方在小遊戲中,取消快遞"_b5,   "您已經在對方的黑名單中，無法快遞"_b5,
   };
   Express(22, Bytes({1, kSword & 0xFF, kSword >> 8}));
   for (uint32_t code = 2; code <= 8; ++code) Express(22, Bytes({code}));

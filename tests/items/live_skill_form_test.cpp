@@ -40,8 +40,8 @@ class LiveSkillFormTest : public ::testing::Test {
     }
   }
   std::string Detail(const std::string& level, const std::string& experience) {
-    return "等級: "_b5 + level + std::string(10 - level.size(), ' ') + "熟練度: "_b5 +
-           experience + std::string(8 - experience.size(), ' ');
+    return "等級: "_b5 + level + std::string(10 - level.size(), ' ') + "熟練度: "_b5 + experience +
+           std::string(8 - experience.size(), ' ');
   }
 
   TFSkill skills_;
@@ -108,7 +108,8 @@ TEST_F(LiveSkillFormTest, LayoutAndTheRowUnderTheMouse) {
   ASSERT_EQ(texts.size(), 6u);
   EXPECT_EQ(texts[0].Text, "生活技能"_b5);
   EXPECT_EQ(texts[1].Text, "採集"_b5);
-  EXPECT_EQ(texts[2], (TRe_LiveSkillForm::TPlacedText{20, 75, "Pick" + std::string(14, ' '), 2113}));
+  EXPECT_EQ(texts[2],
+            (TRe_LiveSkillForm::TPlacedText{20, 75, "Pick" + std::string(14, ' '), 2113}));
   EXPECT_EQ(texts[5].Y, 262);
 
   // The making page: seven rows; its fourth one reads y 150.

@@ -48,10 +48,9 @@ TItemRecord Item(uint16_t id, uint8_t category, uint8_t mixKind, uint8_t level) 
 // The records stand grouped by category, as the walk of the result's category expects.
 std::vector<TItemRecord> Records() {
   std::vector<TItemRecord> r = {
-      Item(kStoneA, 5, 3, 2),      Item(kStoneB, 5, 5, 2), Item(kLevelOneFive, 5, 0, 1),
-      Item(kLeaf, 6, 7, 2),        Item(kLevelOneSix, 6, 0, 1),
-      Item(kTen, 8, 1, 10),        Item(kTwelve, 8, 1, 12), Item(kForbidden, 20, 2, 1),
-      Item(kPowder, 30, 0, 1),
+      Item(kStoneA, 5, 3, 2),  Item(kStoneB, 5, 5, 2),      Item(kLevelOneFive, 5, 0, 1),
+      Item(kLeaf, 6, 7, 2),    Item(kLevelOneSix, 6, 0, 1), Item(kTen, 8, 1, 10),
+      Item(kTwelve, 8, 1, 12), Item(kForbidden, 20, 2, 1),  Item(kPowder, 30, 0, 1),
   };
   for (uint8_t level = 1; level <= 13; ++level) {
     r.push_back(Item(static_cast<uint16_t>(kLadder + level - 1), 40, 0, level));
@@ -64,9 +63,7 @@ TMixTable Table() {
   table.Rows = {
       {40, 11, {0, 1, 1}},   // two of kind 1
       {30, 357, {1, 2, 4}},  // kinds 3, 5 and 7 at ratios of at least 1, 2 and 4
-      {31, 357, {1, 2, 5}},
-      {21, 500, {0, 0, 0}},
-      {50, 600, {0, 0, 0}},
+      {31, 357, {1, 2, 5}}, {21, 500, {0, 0, 0}}, {50, 600, {0, 0, 0}},
   };
   return table;
 }
@@ -75,8 +72,7 @@ class MixItemsTest : public ::testing::Test {
  protected:
   MixItemsTest() { items_.Load(datwriters::MakeItemDat(Records())); }
 
-  int Mix(const TMixTable* table, const TMixInputs& inputs,
-          std::initializer_list<uint32_t> draws) {
+  int Mix(const TMixTable* table, const TMixInputs& inputs, std::initializer_list<uint32_t> draws) {
     clock_.ScriptRandom(draws);
     itemId_ = 0;
     count_ = 0;
@@ -156,8 +152,8 @@ TEST_F(MixItemsTest, TheDrawnLevel) {
   };
   // A mean of 10 draws 1..11, 11 becoming 10; a mean of 12 draws 1..13, 11 becoming 10.
   const std::vector<Case> cases = {
-      {kTen, 0, kLadder},           {kTen, 9, kLadder + 9},        {kTen, 10, kLadder + 9},
-      {kTwelve, 10, kLadder + 9},   {kTwelve, 11, kLadder + 11},   {kTwelve, 12, kLadder + 12},
+      {kTen, 0, kLadder},         {kTen, 9, kLadder + 9},      {kTen, 10, kLadder + 9},
+      {kTwelve, 10, kLadder + 9}, {kTwelve, 11, kLadder + 11}, {kTwelve, 12, kLadder + 12},
       {kTwelve, 9, kLadder + 9},
   };
   for (const Case& c : cases) {

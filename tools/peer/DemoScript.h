@@ -212,8 +212,7 @@ inline constexpr uint16_t kDemoHealSp = 30;
 // Express delivery: once the own player is shown in the town, other kDemoExpressSender
 // sends kDemoExpressCount herbs (25/23 kind 1).
 void AddExpressRules(TDemoScript& script);
-std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemId,
-                                  uint8_t count);
+std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemId, uint8_t count);
 inline constexpr int kDemoExpressSender = 0;
 inline constexpr uint8_t kDemoExpressCount = 3;
 

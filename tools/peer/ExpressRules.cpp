@@ -8,8 +8,7 @@
 
 namespace peer {
 
-std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemId,
-                                  uint8_t count) {
+std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemId, uint8_t count) {
   return TMessageWriter(std::string("\x19\x17", 2))
       .Byte(kind)
       .Long(playerId)
