@@ -5,6 +5,9 @@
 // `length` bytes of a whole bag list, gained item or store list made from the bytes. The plier
 // and forage windows are there for their answers (the forage window with a pet out when the
 // first byte's bit 1 is set).
+// `length` bytes of a whole bag list, gained item or store list made from the bytes; selectors
+// 190..194 send the express messages 25/20..25/24 and 195..199 the offsets answer 23/82. The
+// plier, character and offset windows are there for their answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -13,13 +16,16 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ForageForm.h"
+#include "items/DZ_ThingMenu.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_ItemGrid.h"
+#include "items/Se_EquipForm2.h"
 #include "peer/ItemMessageWriters.h"
 
 namespace {
@@ -91,6 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MK_plierForm = &plier;
   TForageForm forage;
   ForageForm = &forage;
+  TSe_EquipForm2 equipForm;
+  Se_EquipForm2 = &equipForm;
+  TCY_DebugGetItem offsetBox;
+  CY_DebugGetItem = &offsetBox;
+  // One sender of express deliveries in the world list.
+  TJoinRecord sender{};
+  sender.Id = 1;
+  sender.Name = "S";
+  WHumManage->AddFromRecord(sender);
   InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -105,7 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ForEachSelectedRecord(
       input.empty() ? input : input.substr(1), [&](uint8_t selector, std::string_view bytes) {
         std::string message;
-        if (selector >= 200) {
+        if (selector >= 190 && selector < 200) {
+          if (selector < 195) {
+            message = std::string(1, '\x19') + static_cast<char>(20 + selector - 190);
+            message += bytes;
+            rig.connect.RevMessage(25, std::string_view(message).substr(1));
+            return;
+          }
+          message = std::string(1, '\x17') + '\x52' + std::string(bytes);
+        } else if (selector >= 200) {
           const peer::TItemSpec a = Spec(bytes, 0);
           const peer::TItemSpec b = Spec(bytes, 6);
           switch (selector % 4) {
@@ -136,6 +159,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       });
 
   ForageForm = nullptr;
+  WHumManage->ClearAll();
+  CY_DebugGetItem = nullptr;
+  Se_EquipForm2 = nullptr;
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;

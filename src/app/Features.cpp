@@ -35,6 +35,7 @@
 #include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ForageForm.h"
+#include "items/DZ_ThingMenu.h"
 #include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
@@ -42,7 +43,9 @@
 #include "items/Items.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_GarageForm.h"
+#include "items/RE_LiveSkillForm.h"
 #include "items/RightClickForm.h"
+#include "items/jo_MixItem.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/ActionListForm.h"
@@ -375,6 +378,9 @@ void InstallFeatures() {
   InstallFigureMessageLinks();
   InstallForageWindow();
   JoinForageToStatusRow();
+  InstallLiveSkillWindow();
+  InstallMixItemWindow();
+  InstallDeveloperItemWindows();
 }
 
 void SetUpForm(TForm1& form) {

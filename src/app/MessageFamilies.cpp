@@ -34,6 +34,7 @@
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
 #include "items/ForageForm.h"
+#include "items/DZ_ThingMenu.h"
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
 #include "items/MK_plierForm.h"
@@ -109,4 +110,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureFireworks(connect);
   InstallFightEndMessages(connect);
   InstallForageMessages(connect);
+  InstallExpressMessages(connect);
+  InstallDeveloperItemMessages(connect);
 }

@@ -852,6 +852,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ReleaseBankWithdrawal, "services");
     SEAM_ENTRY(ReleaseBankStoring, "services");
     SEAM_ENTRY(ShowItemBankWindow, "services");
+    SEAM_ENTRY(AddSpeakerChatLine, "chat");
+    SEAM_ENTRY(PetInTrade, "trade");
+    SEAM_ENTRY(PetForaging, "pets and mounts");
+    SEAM_ENTRY(ShowExpressWindow, "services");
+    SEAM_ENTRY(ExpressStopAsked, "services");
+    SEAM_ENTRY(ExpressStarted, "services");
+    SEAM_ENTRY(ExpressEnded, "services");
   }
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;

@@ -433,6 +433,8 @@ class TPlayer : public TBasePlayer {
   uint8_t FightPetSlot = 0;
   int32_t FightPetId = 0;
   std::array<uint8_t, kPetSlots + 1> SiegeFallenPet{};
+  // One of the player's pets is out on an express delivery.
+  bool Expressing = false;
   // The server names the fighting pet (0 none): the former one follows again.
   void SetFightPet(int32_t petId);
   // The server recalls the fighting pet.

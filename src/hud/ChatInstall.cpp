@@ -70,6 +70,10 @@ void InstallChat() {
   ItemNeighbours.AddChatLine = [](const std::string& text, uint8_t kind) {
     AddSystemLine(0, text, kind);
   };
+  ItemNeighbours.AddSpeakerChatLine = [](int32_t speaker, const std::string& text, uint8_t kind,
+                                         uint8_t colour) {
+    if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, kind, colour);
+  };
   FigureNeighbours.ShowSixthButton = [](uint8_t flag) {
     if (Se_InputBar) Se_InputBar->ShowSixthButton(flag);
   };

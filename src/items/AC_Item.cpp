@@ -101,7 +101,7 @@ TItemRecord DecodeItemRecord(std::string_view record) {
   in.Skip(2);
   r.Effect1Value = in.U32();
   r.Effect2Value = in.U32();
-  in.Skip(1);
+  r.MixKind = in.U8();
   r.SubIndex = in.U8();
   r.EquipSlot = in.U8();
   r.Kind = in.U8();

@@ -25,7 +25,8 @@ struct TItemRecord {
   uint16_t Effect2 = 0;
   uint32_t Effect1Value = 0;  // with a bias of 100 (100: no change)
   uint32_t Effect2Value = 0;
-  uint8_t SubIndex = 0;
+  uint8_t MixKind = 0;   // what the item counts as when mixed
+  uint8_t SubIndex = 0;  // also the level of the item when mixed
   uint8_t EquipSlot = 0;
   uint8_t Kind = 0;
   std::array<std::array<uint32_t, 4>, 4> Looks{};  // [body 1..4 - 1][look group 1..4 - 1]

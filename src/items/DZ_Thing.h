@@ -92,6 +92,9 @@ class TThing {
   uint8_t SaddleLevel = 0;
   uint8_t Attr14 = 0;
   uint16_t Attr15 = 0;
+  // The offset pair (x in the high nibble, y in the low one) the server last applied to the
+  // item here; a developer's tool.
+  uint8_t Offsets = 0;
 
  private:
   void TakeAttributes(const TItemAttributes& attributes);

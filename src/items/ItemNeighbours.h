@@ -34,5 +34,20 @@ struct TItemNeighbours {
   std::function<void()> ReleaseBankStoring;
   // The server opens the item bank window (29/6).
   std::function<void()> ShowItemBankWindow;
+
+  // Express delivery. A chat line of a speaker (the chat window's line of that player, with
+  // its kind and colour).
+  std::function<void(int32_t speakerId, const std::string& text, uint8_t kind, uint8_t colour)>
+      AddSpeakerChatLine;
+  // The pet is the one offered in the pet-trade menu (no); the pet of the forage window (no).
+  std::function<bool(int32_t petId)> PetInTrade;
+  std::function<bool(int32_t petId)> PetForaging;
+  // The express window: shown with the pet it sends (nothing); whether the player asked it
+  // to stop the running delivery (no); a delivery started (its stop request cleared and the
+  // window refreshed) and ended (its stop request cleared and its state reset) (nothing).
+  std::function<void(int32_t petId)> ShowExpressWindow;
+  std::function<bool()> ExpressStopAsked;
+  std::function<void()> ExpressStarted;
+  std::function<void()> ExpressEnded;
 };
 extern TItemNeighbours ItemNeighbours;

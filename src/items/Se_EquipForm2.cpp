@@ -1,6 +1,7 @@
 #include "items/Se_EquipForm2.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "characters/DZ_Human.h"
@@ -14,11 +15,16 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "items/LookPreviews.h"
 #include "items/StatusBars.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
+#include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Se_HInput.h"
+#include "ui/se_ImgListBox.h"
+#include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
 TSe_EquipForm2* Se_EquipForm2 = nullptr;
@@ -34,6 +40,19 @@ constexpr uint8_t kPointsSub = 1;
 constexpr int32_t kNoticeMs = 2000;
 constexpr uint8_t kVehicleCategory = 39;
 constexpr uint16_t kNoStallFlag = 0x02;
+
+constexpr TPoint kPreviewPlace = {100, 211};
+constexpr uint8_t kPreviewPose = 17;
+constexpr uint8_t kPreviewSpecialPose = 13;
+// The preview figure's place is not given beyond its foot point: a figure's cell above it.
+constexpr TRect kPreviewArea = {100 - 30, 211 - 80, 100 + 30, 211};
+constexpr uint8_t kLabelAlpha = 200;
+constexpr TRect kExperienceBar = {44, 305, 44 + 64, 305 + 8};
+constexpr uint32_t kTipBorder = 0x0000FF;  // red, a Windows colour value
+constexpr uint32_t kTipText = 0xFFFFFF;
+constexpr int kTipCount = 16;
+constexpr TPoint kSlotLabels[] = {{0, 0},     {84, 113}, {153, 219}, {15, 156},
+                                  {150, 159}, {81, 251}, {10, 219}};
 
 constexpr TPoint kEquipCellPlaces[] = {{0, 0},     {84, 84},  {147, 186}, {25, 125},
                                        {147, 126}, {84, 220}, {24, 185}};
@@ -210,10 +229,14 @@ TSe_EquipForm2::TSe_EquipForm2() {
   ModeRight = MakeButton(*this, "Btn_ArrowR_5", 222, 30, 17, 17,
                          [this] { SetDisplayMode(DisplayMode == 0 ? 2 : 0); });
   ModeRight->SetHint("僅顯示物品欄"_b5);
-  ExpressButton = MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, nullptr);
+  ExpressButton = MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, [this] { OpenExpress(); });
   ExpressButton->Visible = false;
   PotentialButton = MakeButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
   GoldPic = CachePicIndex("Icon_Gold_1");
+  ElementPanel = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+  ElementPanel->SetPosition(19, 56);
+  ElementPanel->SetSize(25, 25);
+  Preview = std::make_unique<THuman>(-2);
 }
 
 bool TSe_EquipForm2::InFight() const {
@@ -286,6 +309,7 @@ std::vector<TSe_EquipForm2::TPlacedText> TSe_EquipForm2::StatusTexts() const {
   texts.push_back({49, 61, figure->Name});
   texts.push_back({100, 273, std::to_string(figure->HP) + "/" + std::to_string(figure->MaxHP)});
   texts.push_back({100, 287, std::to_string(figure->SP) + "/" + std::to_string(figure->MaxSP)});
+  texts.push_back({100, 301, std::to_string(ExperiencePercent(*figure)) + "%"});
   if (figure == g_Player) texts.push_back({45, 318, std::to_string(g_Player->Money)});
   texts.push_back({160, 317, std::to_string(figure->FreePoints)});
   // Rows 1..5: the base stat and its derived value (attack, defense, magic attack, magic
@@ -304,10 +328,27 @@ std::vector<TSe_EquipForm2::TPlacedText> TSe_EquipForm2::StatusTexts() const {
 
 void TSe_EquipForm2::Draw() {
   TRe_ItemGridForm::Draw();
+  const THuman* shown = Shown();
+  ExpressButton->Visible = DisplayMode != 2 && shown != nullptr && CanExpress(*shown);
   if (DisplayMode == 2) return;
   RefreshEquipCells();
   const TPoint at = GetScreenPos();
   if (const THuman* figure = Shown()) DrawStatusPictures(*figure, at);
+  RefreshPreview();
+  Preview->PosX = Preview->ScreenX = at.X + kPreviewPlace.X;
+  Preview->PosY = Preview->ScreenY = at.Y + kPreviewPlace.Y;
+  if (shown != nullptr) DrawHumanLook(*Preview);
+  // A caged pet shows the cage in place of its element.
+  const bool caged = shown != nullptr && shown != g_Player && shown->CageState == 2;
+  ElementPanel->Visible = shown != nullptr && !caged;
+  if (shown != nullptr && !caged && ElementPanel->Tag != shown->Element) {
+    ElementPanel->Tag = shown->Element;
+    ElementPanel->SetElement(shown->Element, -1, -1, -1, -1, "", -1, false);
+  }
+  if (caged && CachePicDB != nullptr) {
+    const int32_t cage = CachePicIndex("Icon_PetInCage");
+    if (cage != -1) CachePicDB->DrawPic(cage, at.X + 15, at.Y + 52, true, 0);
+  }
   if (Shown() == g_Player && g_Player != nullptr && GoldPic != -1 && CachePicDB != nullptr) {
     CachePicDB->DrawPic(GoldPic, at.X + 14, at.Y + 318, true, 0);
   }
@@ -317,6 +358,106 @@ void TSe_EquipForm2::Draw() {
   style.Foreground = TextColor;
   for (const TPlacedText& text : StatusTexts()) {
     DrawText(*surface, at.X + text.X, at.Y + text.Y, text.Text, style);
+  }
+}
+
+void TSe_EquipForm2::RefreshPreview() {
+  const THuman* shown = Shown();
+  if (shown == nullptr) return;
+  Preview->Assign(*shown);
+  uint8_t pose = kPreviewPose;
+  if (shown == g_Player) {
+    const uint8_t kind = AccountKindOfId(g_Player->Id);
+    if (kind >= 105 && kind <= 110) pose = kPreviewSpecialPose;
+  } else if (shown->Id == 31202 || shown->Id == 34030) {
+    pose = kPreviewSpecialPose;
+  }
+  Preview->Frame = pose;
+}
+
+TRect TSe_EquipForm2::TipRect(int tip) {
+  if (tip >= 1 && tip <= 6) return Bounds(kSlotLabels[tip].X, kSlotLabels[tip].Y, 50, 13);
+  if (tip >= 7 && tip <= 11) return Bounds(102, 337 + 16 * (tip - 7), 27, 15);
+  if (tip >= 12 && tip <= kTipCount) return Bounds(16, 337 + 16 * (tip - 12), 27, 15);
+  return {};
+}
+
+int TSe_EquipForm2::TipAt(TPoint inWindow) {
+  for (int tip = 1; tip <= kTipCount; ++tip) {
+    if (PointInRectInclusive(inWindow, TipRect(tip))) return tip;
+  }
+  return 0;
+}
+
+std::string TSe_EquipForm2::TipText(int tip) {
+  static const std::string kTips[] = {
+      "等級"_b5,     "頭部"_b5,   "身體"_b5,       "武器"_b5,       "腕部"_b5, "腳"_b5,
+      "特殊物品"_b5, "力量"_b5,   "體質"_b5,       "智力"_b5,       "智慧"_b5, "敏捷"_b5,
+      "攻擊力"_b5,   "防禦力"_b5, "魔法攻擊力"_b5, "魔法防禦力"_b5, "靈巧"_b5, "生命力"_b5};
+  return tip >= 0 && tip < static_cast<int>(std::size(kTips)) ? kTips[tip] : std::string();
+}
+
+TRect TSe_EquipForm2::PreviewRect() {
+  return kPreviewArea;
+}
+
+std::string TSe_EquipForm2::NameLabelText() const {
+  const THuman* shown = Shown();
+  if (shown == nullptr) return {};
+  return shown == g_Player ? "角色資訊"_b5 : shown->Name;
+}
+
+TRect TSe_EquipForm2::NameLabelRect(TPoint mouse, const std::string& text) {
+  const int32_t width = 8 * static_cast<int32_t>(text.size()) + 7;
+  constexpr int32_t kHeight = 23;
+  int32_t left = std::max(2, mouse.X - width / 2);
+  left = std::min(left, kDisplayWidth - 2 - width);
+  int32_t top = mouse.Y - 23 - kHeight;
+  if (top < 0) top += 50;
+  return Bounds(left, top, width, kHeight);
+}
+
+std::string TSe_EquipForm2::ExperienceTip() const {
+  const THuman* shown = Shown();
+  if (shown == nullptr) return {};
+  const TExperienceParts parts = ExperienceParts(*shown);
+  return "Exp: " + std::to_string(parts.Into) + "/" + std::to_string(parts.Next);
+}
+
+void TSe_EquipForm2::Render(TSe_HInputDevice& Input) {
+  if (!Visible) return;
+  TRe_ItemGridForm::Render(Input);
+  HoverTip = 0;
+  ExperienceTipShown = false;
+  NameLabelShown = false;
+  if (!Visible || DisplayMode == 2) return;
+  const TPoint at = GetScreenPos();
+  const TPoint mouse = Input.GetMousePos();
+  const TPoint inWindow{mouse.X - at.X, mouse.Y - at.Y};
+  if (Input.FStopObject == this) {
+    HoverTip = TipAt(inWindow);
+    if (HoverTip != 0) {
+      const TRect rect = TipRect(HoverTip);
+      DrawTipBox(at.X + rect.Right, at.Y + rect.Top, TipText(HoverTip), kTipText, 0, kTipBorder);
+    }
+  }
+  if (Input.FStopObject == this && PointInRectInclusive(inWindow, kPreviewArea)) {
+    const std::string text = NameLabelText();
+    Twb_MemSur* surface = DrawableBackSurface();
+    if (!text.empty() && surface != nullptr) {
+      NameLabelShown = true;
+      const TRect box = NameLabelRect(mouse, text);
+      AlphaFillRect(*surface, box, 0, kLabelAlpha);
+      CanvasRectangle(*surface, false, box, kTipText, 1, std::nullopt);
+      TTextStyle style;
+      DrawText(*surface, box.Left + 4, box.Top + 4, text, style);
+    }
+  }
+  if (PointInRectInclusive(inWindow, kExperienceBar)) {
+    ExperienceTipShown = true;
+    const std::string text = ExperienceTip();
+    DrawTextBox(mouse.X, mouse.Y - 23, text, static_cast<uint8_t>(text.size()), 17, kTipText, 0,
+                kTipText);
   }
 }
 

@@ -5,12 +5,14 @@
 // moved in the bag and dropped on the world here by drag and drop.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "items/RE_ItemGridForm.h"
 
 class THuman;
+class TRe_ElementIconPanel;
 
 // The ability points a player assigns in the window before sending them.
 struct TAbilityPoints {
@@ -62,7 +64,29 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   // The grid window's drawing, then (outside the bag-only mode) the equipment cells from the
   // shown figure.
   void Draw() override;
+  // The base render, then outside the bag-only mode the hover tip of a slot or stat label
+  // and the experience bar's tip.
+  void Render(TSe_HInputDevice& Input) override;
   bool StatusOnly() const override { return DisplayMode == 1; }
+
+  // The hover labels 1..16 (six slot labels, five stat and five derived labels) in window
+  // coordinates, the first holding a point (0 none), and their tip texts (0..17).
+  static TRect TipRect(int tip);
+  static int TipAt(TPoint inWindow);
+  static std::string TipText(int tip);
+  // Where the preview figure stands, in window coordinates: the mouse over it shows the
+  // name label.
+  static TRect PreviewRect();
+  // The label over the preview: the pet's name, or "角色資訊" on the player's page.
+  std::string NameLabelText() const;
+  // The label's box for a mouse point: 8 x length + 7 by 23, 23 pixels above the mouse, kept
+  // within 2..798 and moved 50 down when it would leave the screen's top.
+  static TRect NameLabelRect(TPoint mouse, const std::string& text);
+  // "Exp: " with the experience into the shown figure's level and what the next one takes.
+  std::string ExperienceTip() const;
+  // The preview copies the shown figure and takes its pose: 13 for the player of a special
+  // account kind (105..110) and for two NPC bodies, else 17.
+  void RefreshPreview();
 
   void ToggleVisible();
   // 0 full window, 1 status only, 2 bag only; the window keeps its right edge when it
@@ -94,7 +118,7 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
 
   // The status page's texts and where they go (from the window's corner): the name, HP and
   // SP, the gold (the player's page), the free points and the five stat rows with their
-  // derived values. The rank, the bars, the grades and the tips are not drawn yet.
+  // derived values, and the experience percentage. The grades are not drawn yet.
   struct TPlacedText {
     int32_t X = 0;
     int32_t Y = 0;
@@ -102,6 +126,21 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
     bool operator==(const TPlacedText&) const = default;
   };
   std::vector<TPlacedText> StatusTexts() const;
+
+  // Express delivery. The button of the page's pet: its refusals in order, then the express
+  // window takes the pet.
+  void OpenExpress();
+  // Only a pet drawn from its NPC look whose NPC is an express carrier offers the button.
+  static bool CanExpress(const THuman& figure);
+  // 25/20: a delivery of one of the player's pets that are out started (1) or ended (2).
+  void RevExpressState(int32_t petId, uint8_t state);
+  // 25/22: the delivery was refused (codes 1..8; code 1 names the item).
+  void RevExpressRefused(uint8_t code, uint16_t itemId);
+  // 25/23: items came from (kind 1) or went to (kind 2) a player of the world list.
+  void RevExpressArrived(uint8_t kind, int32_t playerId, uint16_t itemId, uint8_t count);
+  // The tick a delivery started; the timer runs while it is on.
+  uint32_t ExpressSince = 0;
+  bool ExpressTimerOn = false;
 
   // Ability points (the player's page only).
   void AddPoint(int Row);
@@ -131,6 +170,11 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   TSe_FixedButton* ExpressButton = nullptr;
   TSe_FixedButton* PotentialButton = nullptr;
   int32_t GoldPic = -1;
+  std::unique_ptr<THuman> Preview;
+  TRe_ElementIconPanel* ElementPanel = nullptr;
+  int HoverTip = 0;
+  bool ExperienceTipShown = false;
+  bool NameLabelShown = false;
 
  private:
   bool InFight() const;
@@ -153,3 +197,5 @@ extern TSe_EquipForm2* Se_EquipForm2;
 // Registers the window's request 8/1 (the ability points).
 class TFConnect;
 void InstallEquipFormMessages(TFConnect& connect);
+// Server 25/20, 25/22, 25/23 and 25/24 (express delivery).
+void InstallExpressMessages(TFConnect& connect);

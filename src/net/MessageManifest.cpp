@@ -515,6 +515,7 @@ const TManifestFamily kFamilies[] = {
      {{15, 7}, {15, 8}, {15, 9}, {15, 10}, {15, 13}, {15, 14}}},
     {"figure level-ups, careers and stalls",
     {"fight end countdown, recent skills and level-up cheers",
+    {"express notices and developer item windows",
      true,
      {},
      {},
@@ -550,6 +551,8 @@ const TManifestFamily kFamilies[] = {
     {"fireworks and hot springs", true, {}, {}, {}, {{23, 117}, {23, 121}}, {{23, 51}, {23, 117}}},
      {{81, 3}, {51, 2}, {5, 11}, {50, 5}}},
     {"pet forage", true, {}, {}, {}, {{23, 146}, {23, 147}, {23, 152}}, {{23, 88}, {23, 91}}},
+     {{25, 20}, {25, 22}, {25, 23}, {25, 24}, {23, 82}},
+     {{23, 4}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

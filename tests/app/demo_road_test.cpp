@@ -2180,4 +2180,24 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
       },
       5000))
       << ::testing::PrintToString(game.Failures());
+// Express delivery from another player: after the entry the first other player sends three
+// herbs (25/23), announced in the notice box and written in the chat as a line of that player.
+TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  const std::string text = "路人1 送來 藥草3 個"_b5;
+  ASSERT_TRUE(RunUntil([&text] {
+    if (!Re_TalkMsgFormPlus_1) return false;
+    for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i)
+      if (Re_TalkMsgFormPlus_1->NoticeLines[i].Text == text) return true;
+    return false;
+  })) << ::testing::PrintToString(game.Failures());
+  // The chat window writes a line of that player's kind 255 as the player's name.
+  ASSERT_TRUE(TalkMsgForm);
+  const int32_t sender = peer::DemoOtherId(peer::kDemoExpressSender);
+  bool chatted = false;
+  for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+    chatted = chatted || (message.SpeakerId == sender && message.ColourByte == 10);
+  EXPECT_TRUE(chatted);
 }

@@ -15,6 +15,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
+#include "support/utf8_bridge.h"
 
 namespace {
 
@@ -141,6 +142,53 @@ TEST_F(EquipFormTest, StatusPageTexts) {
   for (const T& text : form_->StatusTexts()) EXPECT_NE(text.Text, "12345");
   form_->DisplayMode = 2;
   EXPECT_TRUE(form_->StatusTexts().empty());
+}
+
+TEST_F(EquipFormTest, HoverTipsAndTheExperienceTip) {
+  struct Case {
+    TPoint at;
+    int tip;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {{84, 113}, 1, "頭部"},     {{134, 126}, 1, "頭部"}, {{135, 126}, 0, ""},
+      {{10, 219}, 6, "特殊物品"}, {{102, 337}, 7, "力量"}, {{110, 401}, 11, "敏捷"},
+      {{16, 337}, 12, "攻擊力"},  {{20, 410}, 16, "靈巧"}, {{0, 0}, 0, ""}};
+  for (const Case& c : cases) {
+    const int tip = TSe_EquipForm2::TipAt(c.at);
+    EXPECT_EQ(tip, c.tip) << c.at.X << "," << c.at.Y;
+    if (tip != 0) EXPECT_EQ(TSe_EquipForm2::TipText(tip), codepage::Utf8ToBig5(c.text)) << c.text;
+  }
+  EXPECT_EQ(TSe_EquipForm2::TipText(0), "等級"_b5);
+  EXPECT_EQ(TSe_EquipForm2::TipText(17), "生命力"_b5);
+  EXPECT_EQ(TSe_EquipForm2::TipText(18), "");
+  // Without the stat formulas both numbers are 0.
+  EXPECT_EQ(form_->ExperienceTip(), "Exp: 0/0");
+  const std::vector<TSe_EquipForm2::TPlacedText> texts = form_->StatusTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), TSe_EquipForm2::TPlacedText{100, 301, "0%"}),
+            texts.end());
+}
+
+TEST_F(EquipFormTest, ThePreviewTakesTheShownFigureAndItsPose) {
+  form_->RefreshPreview();
+  EXPECT_EQ(form_->Preview->Name, "Hero");
+  EXPECT_EQ(form_->Preview->Frame, 17);
+  form_->SelectPage(2);
+  form_->RefreshPreview();
+  EXPECT_EQ(form_->Preview->Name, "Pet2");
+  EXPECT_EQ(form_->Preview->Frame, 17);
+}
+
+TEST_F(EquipFormTest, TheNameLabelOverThePreview) {
+  EXPECT_EQ(form_->NameLabelText(), "角色資訊"_b5);
+  form_->SelectPage(1);
+  EXPECT_EQ(form_->NameLabelText(), "Pet1");
+  // 4 bytes: 39 x 23, centred over the mouse, 23 pixels above it.
+  EXPECT_EQ(TSe_EquipForm2::NameLabelRect({400, 300}, "Pet1"), Bounds(381, 254, 39, 23));
+  // Kept inside the screen's sides, and below its top.
+  EXPECT_EQ(TSe_EquipForm2::NameLabelRect({5, 300}, "Pet1").Left, 2);
+  EXPECT_EQ(TSe_EquipForm2::NameLabelRect({795, 300}, "Pet1").Right, 798);
+  EXPECT_EQ(TSe_EquipForm2::NameLabelRect({400, 30}, "Pet1").Top, 30 - 46 + 50);
 }
 
 TEST_F(EquipFormTest, DoubleClickPutsEquipmentOn) {
@@ -291,6 +339,40 @@ TEST(EquipFormLayout, BagOnlyModeKeptOnTheScreen) {
   form.Left = -50;
   form.SetDisplayMode(0);
   EXPECT_GE(form.Left, 0);
+}
+
+TEST(EquipFormLayout, TipsLabelAndExperienceTipFollowTheMouse) {
+  testing_support::UIHarness h;
+  h.AddSolidPicture("Form_RoleStatus_1", 386, 461, 0x202020);
+  TPlayer player;
+  player.Name = "Hero";
+  ScopedGlobal<TPlayer*> playerGlobal{g_Player, &player};
+  auto& form = h.AddWindow<TSe_EquipForm2>();
+  form.Show();
+  h.Frame();
+  struct Case {
+    TPoint at;
+    int tip;
+    bool label;
+    bool experience;
+  };
+  // The head's label, the preview, the experience bar, and the bag.
+  const std::vector<Case> cases = {{{104, 121}, 1, false, false},
+                                   {{100, 180}, 0, true, false},
+                                   {{60, 308}, 0, false, true},
+                                   {{300, 420}, 0, false, false}};
+  for (const Case& c : cases) {
+    h.Move(form.Left + c.at.X, form.Top + c.at.Y);
+    h.Frame();
+    EXPECT_EQ(form.HoverTip, c.tip) << c.at.X << "," << c.at.Y;
+    EXPECT_EQ(form.NameLabelShown, c.label) << c.at.X << "," << c.at.Y;
+    EXPECT_EQ(form.ExperienceTipShown, c.experience) << c.at.X << "," << c.at.Y;
+  }
+  // Nothing of the status page in the bag-only mode.
+  form.SetDisplayMode(2);
+  h.Move(form.Left + 60, form.Top + 308);
+  h.Frame();
+  EXPECT_FALSE(form.ExperienceTipShown);
 }
 
 }  // namespace

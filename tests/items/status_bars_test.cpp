@@ -66,4 +66,24 @@ TEST(StatusBarsTest, ExperienceIntoTheLevelAgainstTheNext) {
   EXPECT_DOUBLE_EQ(ExperienceRatio(figure), 0.0) << "no level after the last";
 }
 
+TEST(StatusBarsTest, ExperiencePartsAndPercent) {
+  THuman figure(-2);
+  figure.Level = 10;
+  figure.Rebirth = 1;
+  EXPECT_EQ(ExperiencePercent(figure), 0) << "without the formulas";
+  TCalculator calculator;
+  testing_support::ScopedGlobal<TCalculator*> global{g_Calculator, &calculator};
+  const int64_t reached = calculator.TotalExp(10, true);
+  const int64_t next = calculator.ExpForLevel(11, true);
+  figure.Exp = static_cast<int32_t>(reached + next / 4);
+  const TExperienceParts parts = ExperienceParts(figure);
+  EXPECT_EQ(parts.Into, next / 4);
+  EXPECT_EQ(parts.Next, next);
+  EXPECT_EQ(ExperiencePercent(figure), static_cast<int>(100 * (next / 4) / next));
+  figure.Exp = static_cast<int32_t>(reached - 5);
+  EXPECT_EQ(ExperiencePercent(figure), 0);
+  figure.Exp = static_cast<int32_t>(reached + 2 * next);
+  EXPECT_EQ(ExperiencePercent(figure), 100);
+}
+
 }  // namespace

@@ -132,7 +132,7 @@ std::string ItemRecordBytes(const TItemRecord& r) {
   w.PutZeros(2);
   w.PutU32(r.Effect1Value);
   w.PutU32(r.Effect2Value);
-  w.PutU8(0);
+  w.PutU8(r.MixKind);
   w.PutU8(r.SubIndex);
   w.PutU8(r.EquipSlot);
   w.PutU8(r.Kind);

@@ -132,6 +132,7 @@ TDemoScript MakeDemoScript() {
   AddPlayerStateRules(script);
   AddTradeLockRules(script);
   AddFigureStallRules(script);
+  AddExpressRules(script);
   return script;
 }
 

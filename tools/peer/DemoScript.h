@@ -226,6 +226,12 @@ std::string DemoStallTitle();
 std::string ItemStallsMessage(int32_t id, const std::string& title, uint8_t kind);
 std::string LevelUpMessage(int32_t id);
 std::string FireworkMessage(uint8_t kind, int32_t id, uint16_t x, uint16_t y);
+// Express delivery: once the own player is shown in the town, other kDemoExpressSender
+// sends kDemoExpressCount herbs (25/23 kind 1).
+void AddExpressRules(TDemoScript& script);
+std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemId, uint8_t count);
+inline constexpr int kDemoExpressSender = 0;
+inline constexpr uint8_t kDemoExpressCount = 3;
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();
