@@ -38,7 +38,9 @@
 #include "items/ItemWindows.h"
 #include "items/Items.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_GarageForm.h"
+#include "items/RE_MakeThingForm.h"
 #include "items/RightClickForm.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
@@ -293,6 +295,14 @@ void JoinMainScreenToEvents() {
   };
 }
 
+// The event steps start and stop the compound window's centre-screen effect.
+void JoinCentreEffectToEvents() {
+  EventNeighbours.ShowCenterEffect = [](const std::string& picture, int32_t value) {
+    ShowCenterEffect(picture, static_cast<uint8_t>(value));
+  };
+  EventNeighbours.StopCenterEffect = [] { StopCenterEffect(); };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -355,6 +365,9 @@ void InstallFeatures() {
   InstallCapsuleWindows();
   InstallFightCommands();
   JoinFightCommandsToChat();
+  InstallCompoundWindow();
+  JoinCentreEffectToEvents();
+  InstallMakeThingWindows();
 }
 
 void SetUpForm(TForm1& form) {
@@ -386,4 +399,5 @@ void SetUpForm(TForm1& form) {
   SetUpScreenshots(form);
   SetUpRestOverlay(form);
   SetUpFightCommands(form);
+  SetUpCompoundWindow(form);
 }

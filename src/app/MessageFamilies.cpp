@@ -31,8 +31,10 @@
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGridForm.h"
+#include "items/RE_MakeThingForm.h"
 #include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
@@ -97,4 +99,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallRefillMessages(connect);
   InstallCapsuleMessages(connect);
   InstallFigureDataMessages(connect);
+  InstallCompoundMessages(connect);
+  InstallMakeThingMessages(connect);
 }
