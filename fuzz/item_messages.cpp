@@ -3,7 +3,7 @@
 // byte whose bit 0 enters the game, then repeated [selector][length][bytes]: the selector
 // picks a sub-code of the family and the bytes follow it; selectors from 200 on send the first
 // `length` bytes of a whole bag list, gained item or store list made from the bytes. The plier
-// window is there for its answers.
+// and compound windows are there for their answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,13 +17,14 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_ItemGrid.h"
 #include "peer/ItemMessageWriters.h"
 
 namespace {
 
 constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,
-                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208};
+                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 13, 77};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;
@@ -85,6 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ItemGrid = &grid;
   TMK_plierForm plier;
   MK_plierForm = &plier;
+  TRe_CompoundForm compound;
+  compound.SetVisible(true);
+  RE_CompoundForm = &compound;
   InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -122,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
       });
 
+  RE_CompoundForm = nullptr;
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;

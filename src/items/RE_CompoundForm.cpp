@@ -343,9 +343,14 @@ void TRe_CompoundForm::DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) {
 }
 
 void TRe_CompoundForm::PutIn(int32_t slot) {
-  const TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
-  if (FItem == nullptr || cell.ItemId == 0 || FItem->IndexOfId(cell.ItemId) == 0) return;
-  switch (FItem->CompoundRefusal(cell.ItemId)) {
+  // The bag itself says what the cell shows: the character window's cells are kept only
+  // while it is open.
+  const TThing* thing = BagThingAt(slot);
+  if (FItem == nullptr || thing == nullptr || thing->ItemId == 0 || thing->Count == 0 ||
+      FItem->IndexOfId(thing->ItemId) == 0) {
+    return;
+  }
+  switch (FItem->CompoundRefusal(thing->ItemId)) {
     case 2:
       return Notice("大尺寸物品, 不可以合成"_b5, 2000);
     case 3:
@@ -362,8 +367,6 @@ void TRe_CompoundForm::PutIn(int32_t slot) {
   }
   if (ThingManage != nullptr && ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
   if (ThingManage == nullptr || !ThingManage->IsSlotFree(slot)) return Notice(kNoticeLocked, 2000);
-  const TThing* thing = BagThingAt(slot);
-  if (thing == nullptr || thing->ItemId == 0) return;
   for (int i = 1; i <= kSlots; ++i) {
     TSlot& s = Slots[static_cast<size_t>(i)];
     if (s.BagSlot != 0) continue;

@@ -53,6 +53,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/GdThingManage.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -1857,6 +1858,55 @@ TEST_F(DemoRoadTest, ThePlierTakesTheCrystalOutOfTheInlaidSword) {
       },
       40));
   EXPECT_EQ(PlayerStores->BagLocks[static_cast<size_t>(sword)].LockCode, 0);
+}
+
+// The compound window on the road: the main bar's compound button opens it, two materials
+// clicked in their cells go into its slots, the compound button sends 23/14, and the
+// product comes into the bag and flies into its cell; then the inlay crystal is inlaid into
+// the sword (23/77).
+TEST_F(DemoRoadTest, TheCompoundWindowMakesAnItemAndInlaysACrystal) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  const int powder = datwriters::kSamplePowderSlot;
+  const int dew = datwriters::kSampleDewSlot;
+  const int product = datwriters::kSampleProductSlot;
+  ASSERT_EQ(PlayerStores->Bag[powder].ItemId, datwriters::kSampleAlchemyPowder);
+  ASSERT_EQ(PlayerStores->Bag[product].ItemId, 0);
+  ASSERT_TRUE(RE_MainBtnForm && RE_MainBtnForm->Visible);
+  Click(RE_MainBtnForm->Buttons[3]);
+  ASSERT_NE(RE_CompoundForm, nullptr);
+  ASSERT_TRUE(RE_CompoundForm->Visible);
+  const auto put = [&](int slot) {
+    const TPoint at = Middle(RE_CompoundForm->Cells[static_cast<size_t>(slot)]);
+    Move(at);
+    Frame();
+    Button(true, at, 1);
+    Frame();
+    Button(false, at, 1);
+    Frame();
+  };
+  put(powder);
+  put(dew);
+  ASSERT_EQ(RE_CompoundForm->Slots[1].BagSlot, powder);
+  ASSERT_EQ(RE_CompoundForm->Slots[2].BagSlot, dew);
+
+  Click(RE_CompoundForm->CompoundButton);
+  ASSERT_TRUE(RunUntil(
+      [&] { return PlayerStores->Bag[product].ItemId == datwriters::kSampleElixir; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[powder].Count, 4);
+  EXPECT_EQ(PlayerStores->Bag[dew].Count, 4);
+  ASSERT_TRUE(RunUntil([] { return RE_CompoundForm->ResultShown; }, 60));
+  ASSERT_TRUE(RunUntil([] { return RE_CompoundForm->ResultCell == 0; }, 200));
+  EXPECT_TRUE(Se_EquipForm2->Cells[static_cast<size_t>(product)]->Visible);
+
+  put(10);
+  put(datwriters::kSampleInlayCrystalSlot);
+  Click(RE_CompoundForm->CompoundButton);
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[10].Attr8 == datwriters::kSampleInlayCrystal; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleInlayCrystalSlot].Count, 0);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and

@@ -55,6 +55,11 @@ std::vector<TItemSpec> DemoBag() {
       inlaid,
       Bagged(41, kSamplePetCage, 1),
       Bagged(42, kSampleStar, 5),
+      Bagged(kSamplePowderSlot, kSampleAlchemyPowder, 5),
+      Bagged(kSampleDewSlot, kSampleAlchemyDew, 5),
+      Bagged(kSampleInlayCrystalSlot, kSampleInlayCrystal, 1),
+      Bagged(kSampleEncyclopediaSlot, kSampleEncyclopedia, 1),
+      Bagged(kSampleLuckyBagSlot, kSampleLuckyBag, 2),
   };
 }
 

@@ -131,6 +131,7 @@ TDemoScript MakeDemoScript() {
   AddGroundRules(script);
   AddPlayerStateRules(script);
   AddTradeLockRules(script);
+  AddCompoundRules(script);
   return script;
 }
 
