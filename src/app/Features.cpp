@@ -42,6 +42,7 @@
 #include "items/RE_GarageForm.h"
 #include "items/RE_MakeThingForm.h"
 #include "items/RightClickForm.h"
+#include "items/ServiceForms.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/ActionListForm.h"
@@ -198,6 +199,10 @@ void JoinItemsToBoxes() {
   ItemNeighbours.AskYesNo = [](const std::string& text, std::function<void()> yes) {
     if (Se_TalkMsgFormPlus)
       Se_TalkMsgFormPlus->ShowQuestion(text, false, false, std::move(yes), {});
+  };
+  ItemNeighbours.AskTimed = [](const std::string& text, int32_t ms, std::function<void()> yes) {
+    if (Se_TalkMsgFormPlus)
+      Se_TalkMsgFormPlus->ShowTimedQuestion(text, ms, false, false, std::move(yes), {}, {});
   };
 }
 
@@ -368,6 +373,7 @@ void InstallFeatures() {
   InstallCompoundWindow();
   JoinCentreEffectToEvents();
   InstallMakeThingWindows();
+  InstallServiceWindows();
 }
 
 void SetUpForm(TForm1& form) {

@@ -35,6 +35,7 @@
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGridForm.h"
 #include "items/RE_MakeThingForm.h"
+#include "items/ServiceForms.h"
 #include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
@@ -101,4 +102,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureDataMessages(connect);
   InstallCompoundMessages(connect);
   InstallMakeThingMessages(connect);
+  InstallServiceMessages(connect);
 }

@@ -848,6 +848,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
     SEAM_ENTRY(HotKeyBagChanged, "main screen");
     SEAM_ENTRY(AskYesNo, "hud");
+    SEAM_ENTRY(AskTimed, "hud");
     SEAM_ENTRY(ReleaseBankWithdrawal, "services");
     SEAM_ENTRY(ReleaseBankStoring, "services");
     SEAM_ENTRY(ShowItemBankWindow, "services");
@@ -899,14 +900,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CarParkPark, "vehicles");
     SEAM_ENTRY(VehicleRepairTake, "vehicles");
     SEAM_ENTRY(StallCaseTake, "housing");
-    SEAM_ENTRY(PackingTake, "services");
-    SEAM_ENTRY(MagicBoxTake, "services");
-    SEAM_ENTRY(ReinforceTake, "services");
-    SEAM_ENTRY(HighMagicBoxTake, "services");
+    SEAM_ENTRY(PackingTake, "item windows");
+    SEAM_ENTRY(MagicBoxTake, "item windows");
+    SEAM_ENTRY(ReinforceTake, "item windows");
+    SEAM_ENTRY(HighMagicBoxTake, "item windows");
     SEAM_ENTRY(IceBoxStore, "housing");
     SEAM_ENTRY(PledgeBoxStore, "housing");
     SEAM_ENTRY(StoreTankStore, "vehicles");
-    SEAM_ENTRY(SewingKitStore, "services");
+    SEAM_ENTRY(SewingKitStore, "item windows");
     SEAM_ENTRY(WarehouseOutOfRoom, "item windows");
     SEAM_ENTRY(ExtraBagTakeOutOnly, "item windows");
     SEAM_ENTRY(PicnicStore, "housing");
