@@ -3,7 +3,7 @@
 // byte whose bit 0 enters the game, then repeated [selector][length][bytes]: the selector
 // picks a sub-code of the family and the bytes follow it; selectors from 200 on send the first
 // `length` bytes of a whole bag list, gained item or store list made from the bytes. The plier
-// and compound windows are there for their answers.
+// and compound windows and the equipment service windows are there for their answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,13 +18,15 @@
 #include "items/DZ_ThingManage.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
+#include "items/ServiceForms.h"
 #include "items/RE_ItemGrid.h"
 #include "peer/ItemMessageWriters.h"
 
 namespace {
 
 constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,
-                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 13, 77};
+                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 13, 77,
+                             105, 107, 205, 210};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;
@@ -89,6 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRe_CompoundForm compound;
   compound.SetVisible(true);
   RE_CompoundForm = &compound;
+  THL_SewingKitForm kit;
+  TMagicBoxForm magicBox;
+  THighMagicBoxForm highMagicBox;
+  TPackingForm packing;
+  TReinforceForm reinforce;
+  HL_SewingKitForm = &kit;
+  MagicBoxForm = &magicBox;
+  HighMagicBoxForm = &highMagicBox;
+  PackingForm = &packing;
+  ReinforceForm = &reinforce;
   InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -127,6 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       });
 
   RE_CompoundForm = nullptr;
+  HL_SewingKitForm = nullptr;
+  MagicBoxForm = nullptr;
+  HighMagicBoxForm = nullptr;
+  PackingForm = nullptr;
+  ReinforceForm = nullptr;
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;

@@ -40,6 +40,12 @@ constexpr uint16_t kPackedBox = 34194;
 constexpr uint16_t kShopPackedBox = 34515;
 constexpr uint16_t kMagicBox = 34198;
 constexpr uint16_t kHighMagicBox = 34631;
+// The roles by which the drop rules know the windows' cells.
+constexpr uint8_t kSewingKitRole = 28;
+constexpr uint8_t kPackingRole = 29;
+constexpr uint8_t kMagicBoxRole = 31;
+constexpr uint8_t kReinforceRole = 33;
+constexpr uint8_t kHighMagicBoxRole = 44;
 constexpr const char* kPlaceSound = "sound\\wav0154.wav";
 const std::string kNoticeLocked = "物品鎖定中,無法執行操作"_b5;
 const std::string kNoticeMismatch = "非同類型物品,無法搭配"_b5;
@@ -93,13 +99,14 @@ bool InRange(uint16_t id, uint16_t low, uint16_t high) {
 
 // --- the common part ---
 
-TServiceForm::TServiceForm(uint8_t mark, int cells) : Mark(mark) {
+TServiceForm::TServiceForm(uint8_t mark, int cells, uint8_t role) : Mark(mark) {
   SetVisible(false);
   for (int c = 1; c <= cells; ++c) {
     auto* cell = TSe_GrBasic::Create<TCY_EquipImage>(*this);
     cell->Width = 32;
     cell->Height = 32;
     cell->Tag = c;
+    cell->SetRole(role, static_cast<uint8_t>(c));
     CellImages[static_cast<size_t>(c)] = cell;
   }
 }
@@ -236,7 +243,7 @@ void TServiceForm::RefuseWithTool() const {
 
 // --- the sewing kit ---
 
-THL_SewingKitForm::THL_SewingKitForm() : TServiceForm(kSewingKitMark, 3) {
+THL_SewingKitForm::THL_SewingKitForm() : TServiceForm(kSewingKitMark, 3, kSewingKitRole) {
   Name = "THL_SewingKitForm";
   SetPicture("Form_SewingKit_1", (kScreenWidth - 237) / 2, (kScreenHeight - 288) / 2, 237, 288,
              true, 0, 0, 237, 288);
@@ -391,7 +398,7 @@ bool IsPackingKey(uint16_t word20) {
   return std::find(std::begin(kKeys), std::end(kKeys), word20) != std::end(kKeys);
 }
 
-TPackingForm::TPackingForm() : TServiceForm(kPackingMark, 1) {
+TPackingForm::TPackingForm() : TServiceForm(kPackingMark, 1, kPackingRole) {
   Name = "TPackingForm";
   SetPicture("Form_Packing", (kScreenWidth - 171) / 2, (kScreenHeight - 183) / 2, 171, 183, true, 0,
              0, 171, 183);
@@ -450,7 +457,7 @@ std::string TPackingForm::BuildPayload() const {
 
 // --- the magic boxes ---
 
-TMagicBoxForm::TMagicBoxForm() : TServiceForm(kMagicBoxMark, 1) {
+TMagicBoxForm::TMagicBoxForm() : TServiceForm(kMagicBoxMark, 1, kMagicBoxRole) {
   Name = "TMagicBoxForm";
   SetPicture("Form_Packing", (kScreenWidth - 171) / 2, (kScreenHeight - 183) / 2, 171, 183, true, 0,
              0, 171, 183);
@@ -488,7 +495,7 @@ std::string TMagicBoxForm::BuildPayload() const {
   return {static_cast<char>(ToolSlot), static_cast<char>(PieceSlots[1])};
 }
 
-THighMagicBoxForm::THighMagicBoxForm() : TServiceForm(kHighMagicBoxMark, 3) {
+THighMagicBoxForm::THighMagicBoxForm() : TServiceForm(kHighMagicBoxMark, 3, kHighMagicBoxRole) {
   Name = "THighMagicBoxForm";
   SetPicture("Form_SewingKit_2", (kScreenWidth - 237) / 2, (kScreenHeight - 288) / 2, 237, 288,
              true, 0, 0, 237, 288);
@@ -549,7 +556,7 @@ std::string THighMagicBoxForm::BuildPayload() const {
 
 // --- forging ---
 
-TReinforceForm::TReinforceForm() : TServiceForm(kReinforceMark, 1) {
+TReinforceForm::TReinforceForm() : TServiceForm(kReinforceMark, 1, kReinforceRole) {
   Name = "TReinforceForm";
   SetPicture("Form_Reinforce_1", (kScreenWidth - 207) / 2, (kScreenHeight - 345) / 2, 207, 345,
              true, 0, 0, 207, 345);

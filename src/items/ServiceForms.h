@@ -25,7 +25,8 @@ inline constexpr uint8_t kReinforceMark = 24;
 // flag while a request is out and the request's body.
 class TServiceForm : public TSe_Form {
  public:
-  TServiceForm(uint8_t mark, int cells);
+  // `role`: the drop rules' role of the window's cells.
+  TServiceForm(uint8_t mark, int cells, uint8_t role);
 
   // The bag's use of a tool: refused while busy; a slot outside the bag is ignored; a slot
   // that does not hold one of the window's tools hides the window.

@@ -54,6 +54,7 @@
 #include "items/GdThingManage.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
+#include "items/ServiceForms.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -1907,6 +1908,68 @@ TEST_F(DemoRoadTest, TheCompoundWindowMakesAnItemAndInlaysACrystal) {
   ASSERT_TRUE(RunUntil(
       [] { return PlayerStores->Bag[10].Attr8 == datwriters::kSampleInlayCrystal; }, 40));
   EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleInlayCrystalSlot].Count, 0);
+}
+
+// The service windows on the road: the sewing kit double-clicked opens its window, the coat
+// dragged onto the target cell and the fine coat onto the donor cell (its question
+// answered), OK answered, and the coat takes the fine coat's look; a stone forges the blade
+// one level.
+TEST_F(DemoRoadTest, TheSewingKitStylesACoatAndAStoneForgesTheBlade) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  const int kit = datwriters::kSampleSewingKitSlot;
+  const int coat = datwriters::kSampleCoatSlot;
+  const int fine = datwriters::kSampleFineCoatSlot;
+  ASSERT_EQ(PlayerStores->Bag[kit].ItemId, datwriters::kSampleSewingKit);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  // The player has moved the character window to the right, so the service windows open on
+  // its left.
+  Se_EquipForm2->Left = 440;
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[static_cast<size_t>(kit)]));
+  ASSERT_NE(HL_SewingKitForm, nullptr);
+  ASSERT_TRUE(HL_SewingKitForm->Visible);
+  const auto drag = [&](int slot, TSe_GrBasic* onto) {
+    const TPoint from = Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]);
+    const TPoint to = Middle(onto);
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(to);
+    Frame();
+    Button(false, to, 1);
+    Frame();
+  };
+  drag(coat, HL_SewingKitForm->CellImages[2]);
+  ASSERT_EQ(HL_SewingKitForm->PieceSlots[2], coat);
+  drag(fine, HL_SewingKitForm->CellImages[1]);
+  ASSERT_TRUE(Se_TalkMsgFormPlus && Se_TalkMsgFormPlus->Visible);
+  Se_TalkMsgFormPlus->OkClick();
+  Frame();
+  ASSERT_EQ(HL_SewingKitForm->PieceSlots[1], fine);
+  HL_SewingKitForm->Confirm();
+  Frame();
+  ASSERT_TRUE(Se_TalkMsgFormPlus->Visible);
+  Se_TalkMsgFormPlus->OkClick();
+  ASSERT_TRUE(RunUntil(
+      [&] { return PlayerStores->Bag[coat].LookItemId == datwriters::kSampleFineCoat; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[fine].Count, 0);
+  EXPECT_FALSE(HL_SewingKitForm->Visible);
+
+  const int stone = datwriters::kSampleStoneSlot;
+  const int blade = datwriters::kSampleBladeSlot;
+  DoubleClick(Middle(Se_EquipForm2->Cells[static_cast<size_t>(stone)]));
+  ASSERT_TRUE(ReinforceForm && ReinforceForm->Visible);
+  drag(blade, ReinforceForm->CellImages[1]);
+  ASSERT_EQ(ReinforceForm->PieceSlots[1], blade);
+  ReinforceForm->Confirm();
+  Frame();
+  Se_TalkMsgFormPlus->OkClick();
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[blade].ForgeLevel == 1; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[stone].Count, 2);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and

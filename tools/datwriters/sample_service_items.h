@@ -27,4 +27,17 @@ inline constexpr uint8_t kSampleEncyclopediaSlot = 36;
 inline constexpr uint8_t kSampleLuckyBagSlot = 37;
 inline constexpr uint8_t kSampleProductSlot = 38;
 
+// The equipment service windows' pieces: the sewing kit with two coats (the one styled
+// with the other's look), and a reinforce stone with a blade it forges.
+inline constexpr uint16_t kSampleSewingKit = 34167;
+inline constexpr uint16_t kSampleReinforceStone = 34238;
+inline constexpr uint16_t kSampleCoat = 41307;
+inline constexpr uint16_t kSampleFineCoat = 41308;
+inline constexpr uint16_t kSampleBlade = 41309;
+inline constexpr uint8_t kSampleSewingKitSlot = 25;
+inline constexpr uint8_t kSampleCoatSlot = 26;
+inline constexpr uint8_t kSampleFineCoatSlot = 27;
+inline constexpr uint8_t kSampleStoneSlot = 28;
+inline constexpr uint8_t kSampleBladeSlot = 29;
+
 }  // namespace datwriters

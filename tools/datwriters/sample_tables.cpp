@@ -306,6 +306,22 @@ std::vector<TItemRecord> SampleItems() {
   encyclopedia.CompoundValue = 1;
   encyclopedia.SubIndex = 1;
   bagItem(kSampleLuckyBag, "福袋"_b5, 9, 149, 1, 1).CompoundValue = 1;
+  // The service windows' tools are used from the bag; the coats and the blade take a look
+  // (sub-index above 1) and forging (an attribute the piece changes).
+  bagItem(kSampleSewingKit, "針線包"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleReinforceStone, "鍛造石"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  for (const uint16_t coat : {kSampleCoat, kSampleFineCoat}) {
+    TItemRecord& piece = bagItem(coat, coat == kSampleCoat ? "布衣"_b5 : "錦衣"_b5, 1, 0, 1, 1);
+    piece.EquipSlot = 2;
+    piece.SubIndex = 2;
+    piece.Level = 0;
+  }
+  TItemRecord& blade = bagItem(kSampleBlade, "鐵刀"_b5, 6, 0, 1, 1);
+  blade.EquipSlot = 3;
+  blade.SubIndex = 2;
+  blade.Level = 0;
+  blade.Effect1 = 1;
+  blade.Effect1Value = 100;
   return items;
 }
 

@@ -60,6 +60,11 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(kSampleInlayCrystalSlot, kSampleInlayCrystal, 1),
       Bagged(kSampleEncyclopediaSlot, kSampleEncyclopedia, 1),
       Bagged(kSampleLuckyBagSlot, kSampleLuckyBag, 2),
+      Bagged(kSampleSewingKitSlot, kSampleSewingKit, 1),
+      Bagged(kSampleCoatSlot, kSampleCoat, 1),
+      Bagged(kSampleFineCoatSlot, kSampleFineCoat, 1),
+      Bagged(kSampleStoneSlot, kSampleReinforceStone, 3),
+      Bagged(kSampleBladeSlot, kSampleBlade, 1),
   };
 }
 

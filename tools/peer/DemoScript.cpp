@@ -132,6 +132,7 @@ TDemoScript MakeDemoScript() {
   AddPlayerStateRules(script);
   AddTradeLockRules(script);
   AddCompoundRules(script);
+  AddItemServiceRules(script);
   return script;
 }
 

@@ -252,6 +252,9 @@ void AddTradeLockRules(TDemoScript& script);
 // (23/9), puts the product into the slot the demo keeps free (23/8) and names it (23/13); a
 // crystal with a piece of equipment is inlaid instead (23/9, 23/77).
 void AddCompoundRules(TDemoScript& script);
+// The equipment services: a styling (23/105) and a forging (23/121) with their tools used up
+// (23/9) and their answers (23/105 code 1, 23/210 one level up).
+void AddItemServiceRules(TDemoScript& script);
 inline constexpr int32_t kDemoInnkeeperX = 500;
 inline constexpr int32_t kDemoInnkeeperY = 300;
 inline constexpr int32_t kDemoInnkeeperReach = 60;
