@@ -1,6 +1,6 @@
 // The pictures of the compound window (its panel, buttons, level pictures, the popup's frame
-// and the 23-frame cauldron strip) and of the two making windows (panels, arrows, the minute
-// icon and the material rows' pictures).
+// and the 23-frame cauldron strip), of the two making windows (panels, arrows, the minute
+// icon and the material rows' pictures) and of the equipment service windows.
 #include <string>
 #include <vector>
 
@@ -39,6 +39,12 @@ std::vector<TNamedPicture> CompoundPictures() {
       {"Icon_MakeThingInfo_Plus_1", 16, 16, TCut::Plain, 1, 0},
       {"Icon_MakeThingInfo_MakeQuant_1", 68, 16, TCut::Plain, 1, 0},
       {"Icon_MakeThingInfo_MakeQuant_2", 24, 14, TCut::Plain, 1, 0},
+      {"Form_SewingKit_1", 237, 288, TCut::Plain, 1, 0},
+      {"Form_WeaponMold_1", 237, 288, TCut::Plain, 1, 0},
+      {"Form_SewingKit_2", 237, 288, TCut::Plain, 1, 0},
+      {"Form_Packing", 171, 183, TCut::Plain, 1, 0},
+      {"Form_Reinforce_1", 207, 345, TCut::Plain, 1, 0},
+      {"Icon_MagicBox_1", 120, 40, TCut::Plain, 1, 0},
   };
 }
 
