@@ -8,6 +8,7 @@
 // `length` bytes of a whole bag list, gained item or store list made from the bytes; selectors
 // 190..194 send the express messages 25/20..25/24 and 195..199 the offsets answer 23/82. The
 // plier, character and offset windows are there for their answers.
+// and compound windows and the equipment service windows are there for their answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,8 @@
 #include "items/ForageForm.h"
 #include "items/DZ_ThingMenu.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
+#include "items/ServiceForms.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
 #include "peer/ItemMessageWriters.h"
@@ -32,6 +35,9 @@ namespace {
 
 constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,  50,
                              52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 146, 147, 152};
+constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,
+                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 13, 77,
+                             105, 107, 205, 210};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;
@@ -106,6 +112,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sender.Id = 1;
   sender.Name = "S";
   WHumManage->AddFromRecord(sender);
+  TRe_CompoundForm compound;
+  compound.SetVisible(true);
+  RE_CompoundForm = &compound;
+  THL_SewingKitForm kit;
+  TMagicBoxForm magicBox;
+  THighMagicBoxForm highMagicBox;
+  TPackingForm packing;
+  TReinforceForm reinforce;
+  HL_SewingKitForm = &kit;
+  MagicBoxForm = &magicBox;
+  HighMagicBoxForm = &highMagicBox;
+  PackingForm = &packing;
+  ReinforceForm = &reinforce;
   InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -162,6 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WHumManage->ClearAll();
   CY_DebugGetItem = nullptr;
   Se_EquipForm2 = nullptr;
+  RE_CompoundForm = nullptr;
+  HL_SewingKitForm = nullptr;
+  MagicBoxForm = nullptr;
+  HighMagicBoxForm = nullptr;
+  PackingForm = nullptr;
+  ReinforceForm = nullptr;
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;

@@ -42,10 +42,13 @@
 #include "items/ItemWindows.h"
 #include "items/Items.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_LiveSkillForm.h"
 #include "items/RightClickForm.h"
 #include "items/jo_MixItem.h"
+#include "items/RE_MakeThingForm.h"
+#include "items/ServiceForms.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/ActionListForm.h"
@@ -204,6 +207,10 @@ void JoinItemsToBoxes() {
     if (Se_TalkMsgFormPlus)
       Se_TalkMsgFormPlus->ShowQuestion(text, false, false, std::move(yes), {});
   };
+  ItemNeighbours.AskTimed = [](const std::string& text, int32_t ms, std::function<void()> yes) {
+    if (Se_TalkMsgFormPlus)
+      Se_TalkMsgFormPlus->ShowTimedQuestion(text, ms, false, false, std::move(yes), {}, {});
+  };
 }
 
 // The pose menu's buttons start the player's action with its facing kept; the capture
@@ -310,6 +317,12 @@ void JoinForageToStatusRow() {
   StatusIconHooks.CancelForage = [] {
     if (ForageForm != nullptr) ForageForm->CancelClick();
   };
+// The event steps start and stop the compound window's centre-screen effect.
+void JoinCentreEffectToEvents() {
+  EventNeighbours.ShowCenterEffect = [](const std::string& picture, int32_t value) {
+    ShowCenterEffect(picture, static_cast<uint8_t>(value));
+  };
+  EventNeighbours.StopCenterEffect = [] { StopCenterEffect(); };
 }
 
 }  // namespace
@@ -381,6 +394,10 @@ void InstallFeatures() {
   InstallLiveSkillWindow();
   InstallMixItemWindow();
   InstallDeveloperItemWindows();
+  InstallCompoundWindow();
+  JoinCentreEffectToEvents();
+  InstallMakeThingWindows();
+  InstallServiceWindows();
 }
 
 void SetUpForm(TForm1& form) {
@@ -414,4 +431,5 @@ void SetUpForm(TForm1& form) {
   SetUpFightCommands(form);
   SetUpVehicleInput(form);
   SetUpFigureMessages(form);
+  SetUpCompoundWindow(form);
 }

@@ -38,8 +38,11 @@
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGridForm.h"
+#include "items/RE_MakeThingForm.h"
+#include "items/ServiceForms.h"
 #include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
@@ -112,4 +115,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallForageMessages(connect);
   InstallExpressMessages(connect);
   InstallDeveloperItemMessages(connect);
+  InstallCompoundMessages(connect);
+  InstallMakeThingMessages(connect);
+  InstallServiceMessages(connect);
 }

@@ -33,6 +33,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "items/MakeThingNeighbours.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/DupMisForm.h"
@@ -800,7 +801,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearCamps, "housing");
     SEAM_ENTRY(HideAskTalk, "hud");
     SEAM_ENTRY(ReloadHouseUtensils, "housing");
-    SEAM_ENTRY(StopCenterEffect, "figure effects");
+    SEAM_ENTRY(StopCenterEffect, "item windows");
     SEAM_ENTRY(StopAmbientSounds, "sound");
     SEAM_ENTRY(StopSoundEffects, "sound");
     SEAM_ENTRY(StopMusic, "sound");
@@ -830,7 +831,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MusicCentreHomeFlag, "music centre");
     SEAM_ENTRY(SetMusicCentreHomeFlag, "music centre");
     SEAM_ENTRY(ChosenTrackFile, "music centre");
-    SEAM_ENTRY(ShowCenterEffect, "figure effects");
+    SEAM_ENTRY(ShowCenterEffect, "item windows");
     SEAM_ENTRY(StarMapBusy, "mini-games");
     SEAM_ENTRY(HomeOwnerId, "housing");
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
@@ -849,6 +850,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
     SEAM_ENTRY(HotKeyBagChanged, "main screen");
     SEAM_ENTRY(AskYesNo, "hud");
+    SEAM_ENTRY(AskTimed, "hud");
     SEAM_ENTRY(ReleaseBankWithdrawal, "services");
     SEAM_ENTRY(ReleaseBankStoring, "services");
     SEAM_ENTRY(ShowItemBankWindow, "services");
@@ -907,14 +909,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CarParkPark, "vehicles");
     SEAM_ENTRY(VehicleRepairTake, "vehicles");
     SEAM_ENTRY(StallCaseTake, "housing");
-    SEAM_ENTRY(PackingTake, "services");
-    SEAM_ENTRY(MagicBoxTake, "services");
-    SEAM_ENTRY(ReinforceTake, "services");
-    SEAM_ENTRY(HighMagicBoxTake, "services");
+    SEAM_ENTRY(PackingTake, "item windows");
+    SEAM_ENTRY(MagicBoxTake, "item windows");
+    SEAM_ENTRY(ReinforceTake, "item windows");
+    SEAM_ENTRY(HighMagicBoxTake, "item windows");
     SEAM_ENTRY(IceBoxStore, "housing");
     SEAM_ENTRY(PledgeBoxStore, "housing");
     SEAM_ENTRY(StoreTankStore, "vehicles");
-    SEAM_ENTRY(SewingKitStore, "services");
+    SEAM_ENTRY(SewingKitStore, "item windows");
     SEAM_ENTRY(WarehouseOutOfRoom, "item windows");
     SEAM_ENTRY(ExtraBagTakeOutOnly, "item windows");
     SEAM_ENTRY(PicnicStore, "housing");
@@ -991,6 +993,31 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StopAutoPlayWith, "services");
     SEAM_ENTRY(StopMagnet, "social");
     SEAM_ENTRY(CrossServerLine, "options");
+    SEAM_ENTRY(LoadCompoundSettings, "hud");
+    SEAM_ENTRY(SaveCompoundSettings, "hud");
+  }
+  {
+    const TMakeThingNeighbours& s = MakeThingNeighbours;
+    TStructCensus taken(census, "TMakeThingNeighbours", s);
+    SEAM_ENTRY(HomePiece, "housing");
+    SEAM_ENTRY(HomePieceCount, "housing");
+    SEAM_ENTRY(StorageFilled, "housing");
+    SEAM_ENTRY(FirstStorageSlotsFilled, "housing");
+    SEAM_ENTRY(HasBlockingTop, "housing");
+    SEAM_ENTRY(ItemNear, "housing");
+    SEAM_ENTRY(UtensilInUse, "housing");
+    SEAM_ENTRY(UtensilFurnitureSlot, "housing");
+    SEAM_ENTRY(MakingSlot, "housing");
+    SEAM_ENTRY(FreeMakingSlot, "housing");
+    SEAM_ENTRY(AskContinueMaking, "housing");
+    SEAM_ENTRY(AbandonQuestionOpen, "housing");
+    SEAM_ENTRY(MaterialStore, "housing");
+    SEAM_ENTRY(TimedEffectBits, "housing");
+    SEAM_ENTRY(Bathing, "housing");
+    SEAM_ENTRY(MakingBusy, "housing");
+    SEAM_ENTRY(MakerId, "housing");
+    SEAM_ENTRY(SetPartnerRecipe, "housing");
+    SEAM_ENTRY(ShowPartnerMaking, "housing");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;

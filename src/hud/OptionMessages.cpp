@@ -6,12 +6,16 @@
 #include "characters/DZ_Player.h"
 #include "fight/FightNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/PlayerSettings.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/ItemWindowNeighbours.h"
+#include "items/RE_CompoundForm.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/PlayerLogin.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
@@ -179,6 +183,42 @@ void InstallOptionMessages(TFConnect& connect) {
                           }));
 }
 
+namespace {
+
+int32_t SettingsPlayerId() {
+  if (g_Player != nullptr && g_Player->Id != 0) return g_Player->Id;
+  return PlayerLogin().CharacterId;
+}
+
+// The compound window keeps its two choices in this player's settings file, whose line
+// rules are the options window's; the options save writes them beside its own keys.
+void JoinCompoundSettings() {
+  ItemWindowNeighbours.LoadCompoundSettings = [](uint8_t& middleUse, uint8_t& highLevel) {
+    TSettingsLines lines;
+    if (ReadSettingsFile(SettingsPlayerId(), lines) != TSettingsRead::kRead) return false;
+    TCompoundSettings settings;
+    LoadCompoundSettings(&lines, SettingsPlayerId(), settings);
+    middleUse = settings.MiddleCompoundUse;
+    highLevel = settings.HighCompoundUse;
+    return true;
+  };
+  ItemWindowNeighbours.SaveCompoundSettings = [](uint8_t middleUse, uint8_t highLevel) {
+    SaveCompoundSettingsFile(SettingsPlayerId(), TCompoundSettings{middleUse, highLevel});
+  };
+  SystemFormNeighbours.CompoundChoice = [] {
+    TCompoundSettings settings;
+    if (RE_CompoundForm != nullptr && RE_CompoundForm->SettingsKnown) {
+      settings.MiddleCompoundUse = RE_CompoundForm->UseMiddle ? 1 : 0;
+      settings.HighCompoundUse = RE_CompoundForm->HighLevel;
+    } else {
+      LoadCompoundSettingsFile(SettingsPlayerId(), settings);
+    }
+    return settings;
+  };
+}
+
+}  // namespace
+
 void InstallSystemForm() {
   SetWindowMaker("TSe_SystemForm", Se_SystemForm);
   SetWindowMaker("TTH_channelForm", TH_channelForm);
@@ -202,6 +242,7 @@ void InstallSystemForm() {
       DefaultApplySoundSettings();
     }
   };
+  JoinCompoundSettings();
 }
 
 void SetUpSystemForm(TForm1& form) {

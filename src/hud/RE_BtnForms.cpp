@@ -9,6 +9,7 @@
 #include "hud/HudNeighbours.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/RE_CompoundForm.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
@@ -166,7 +167,11 @@ void TRE_MainBtnForm::ButtonClick(int32_t tag) {
       if (Se_EquipForm2->Visible) SetButtonRaised(1);
       break;
     case 3:
-      if (CrossServerMode()) ShowSystemNotice(CrossServerRefusal(), 3000);
+      if (CrossServerMode()) {
+        ShowSystemNotice(CrossServerRefusal(), 3000);
+      } else if (RE_CompoundForm != nullptr) {
+        RE_CompoundForm->ToggleVisible();
+      }
       break;
     case 6:
       if (Se_SystemForm != nullptr) Se_SystemForm->ToggleVisible();

@@ -28,6 +28,8 @@ struct TItemNeighbours {
   std::function<void()> HotKeyBagChanged;
   // The speaker box's yes/no question; `yes` runs on the yes answer.
   std::function<void(const std::string& text, std::function<void()> yes)> AskYesNo;
+  // The same question closing itself unanswered after `ms`.
+  std::function<void(const std::string& text, int32_t ms, std::function<void()> yes)> AskTimed;
   // The item bank window's withdrawal (30/6) and storing (30/7) ended: its pending flag and
   // marks are cleared and its locked cells shown normal again.
   std::function<void()> ReleaseBankWithdrawal;

@@ -18,6 +18,11 @@ struct TItemWindowNeighbours {
   std::function<void()> StopMagnet;
   // The player is on the cross-server line (default: no).
   std::function<bool()> CrossServerLine;
+  // The compound window's two keys of this player's settings file: the middle-alchemy box
+  // (0 or 1) and the high-alchemy level (0: not chosen). Reading gives false (nothing read)
+  // without a file of this player (the default); writing keeps them (default: not kept).
+  std::function<bool(uint8_t& middleUse, uint8_t& highLevel)> LoadCompoundSettings;
+  std::function<void(uint8_t middleUse, uint8_t highLevel)> SaveCompoundSettings;
 };
 
 extern TItemWindowNeighbours ItemWindowNeighbours;

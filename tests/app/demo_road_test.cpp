@@ -58,6 +58,8 @@
 #include "items/DZ_ThingManage.h"
 #include "items/GdThingManage.h"
 #include "items/MK_plierForm.h"
+#include "items/RE_CompoundForm.h"
+#include "items/ServiceForms.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -145,7 +147,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 69 68 6E 6D 68";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 69 6D 6E 69 69";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -598,9 +600,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "32472");
+  EXPECT_EQ(check, "37433");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "69 68 6E 6D 68");
+  EXPECT_EQ(ToHex(check), "69 6D 6E 69 69");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -1890,6 +1892,117 @@ TEST_F(DemoRoadTest, ThePlierTakesTheCrystalOutOfTheInlaidSword) {
       },
       40));
   EXPECT_EQ(PlayerStores->BagLocks[static_cast<size_t>(sword)].LockCode, 0);
+}
+
+// The compound window on the road: the main bar's compound button opens it, two materials
+// clicked in their cells go into its slots, the compound button sends 23/14, and the
+// product comes into the bag and flies into its cell; then the inlay crystal is inlaid into
+// the sword (23/77).
+TEST_F(DemoRoadTest, TheCompoundWindowMakesAnItemAndInlaysACrystal) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  const int powder = datwriters::kSamplePowderSlot;
+  const int dew = datwriters::kSampleDewSlot;
+  const int product = datwriters::kSampleProductSlot;
+  ASSERT_EQ(PlayerStores->Bag[powder].ItemId, datwriters::kSampleAlchemyPowder);
+  ASSERT_EQ(PlayerStores->Bag[product].ItemId, 0);
+  ASSERT_TRUE(RE_MainBtnForm && RE_MainBtnForm->Visible);
+  Click(RE_MainBtnForm->Buttons[3]);
+  ASSERT_NE(RE_CompoundForm, nullptr);
+  ASSERT_TRUE(RE_CompoundForm->Visible);
+  const auto put = [&](int slot) {
+    const TPoint at = Middle(RE_CompoundForm->Cells[static_cast<size_t>(slot)]);
+    Move(at);
+    Frame();
+    Button(true, at, 1);
+    Frame();
+    Button(false, at, 1);
+    Frame();
+  };
+  put(powder);
+  put(dew);
+  ASSERT_EQ(RE_CompoundForm->Slots[1].BagSlot, powder);
+  ASSERT_EQ(RE_CompoundForm->Slots[2].BagSlot, dew);
+
+  Click(RE_CompoundForm->CompoundButton);
+  ASSERT_TRUE(RunUntil(
+      [&] { return PlayerStores->Bag[product].ItemId == datwriters::kSampleElixir; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[powder].Count, 4);
+  EXPECT_EQ(PlayerStores->Bag[dew].Count, 4);
+  ASSERT_TRUE(RunUntil([] { return RE_CompoundForm->ResultShown; }, 60));
+  ASSERT_TRUE(RunUntil([] { return RE_CompoundForm->ResultCell == 0; }, 200));
+  EXPECT_TRUE(Se_EquipForm2->Cells[static_cast<size_t>(product)]->Visible);
+
+  put(10);
+  put(datwriters::kSampleInlayCrystalSlot);
+  Click(RE_CompoundForm->CompoundButton);
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[10].Attr8 == datwriters::kSampleInlayCrystal; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleInlayCrystalSlot].Count, 0);
+}
+
+// The service windows on the road: the sewing kit double-clicked opens its window, the coat
+// dragged onto the target cell and the fine coat onto the donor cell (its question
+// answered), OK answered, and the coat takes the fine coat's look; a stone forges the blade
+// one level.
+TEST_F(DemoRoadTest, TheSewingKitStylesACoatAndAStoneForgesTheBlade) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  const int kit = datwriters::kSampleSewingKitSlot;
+  const int coat = datwriters::kSampleCoatSlot;
+  const int fine = datwriters::kSampleFineCoatSlot;
+  ASSERT_EQ(PlayerStores->Bag[kit].ItemId, datwriters::kSampleSewingKit);
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  // The player has moved the character window to the right, so the service windows open on
+  // its left.
+  Se_EquipForm2->Left = 440;
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[static_cast<size_t>(kit)]));
+  ASSERT_NE(HL_SewingKitForm, nullptr);
+  ASSERT_TRUE(HL_SewingKitForm->Visible);
+  const auto drag = [&](int slot, TSe_GrBasic* onto) {
+    const TPoint from = Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]);
+    const TPoint to = Middle(onto);
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(to);
+    Frame();
+    Button(false, to, 1);
+    Frame();
+  };
+  drag(coat, HL_SewingKitForm->CellImages[2]);
+  ASSERT_EQ(HL_SewingKitForm->PieceSlots[2], coat);
+  drag(fine, HL_SewingKitForm->CellImages[1]);
+  ASSERT_TRUE(Se_TalkMsgFormPlus && Se_TalkMsgFormPlus->Visible);
+  Se_TalkMsgFormPlus->OkClick();
+  Frame();
+  ASSERT_EQ(HL_SewingKitForm->PieceSlots[1], fine);
+  HL_SewingKitForm->Confirm();
+  Frame();
+  ASSERT_TRUE(Se_TalkMsgFormPlus->Visible);
+  Se_TalkMsgFormPlus->OkClick();
+  ASSERT_TRUE(RunUntil(
+      [&] { return PlayerStores->Bag[coat].LookItemId == datwriters::kSampleFineCoat; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[fine].Count, 0);
+  EXPECT_FALSE(HL_SewingKitForm->Visible);
+
+  const int stone = datwriters::kSampleStoneSlot;
+  const int blade = datwriters::kSampleBladeSlot;
+  DoubleClick(Middle(Se_EquipForm2->Cells[static_cast<size_t>(stone)]));
+  ASSERT_TRUE(ReinforceForm && ReinforceForm->Visible);
+  drag(blade, ReinforceForm->CellImages[1]);
+  ASSERT_EQ(ReinforceForm->PieceSlots[1], blade);
+  ReinforceForm->Confirm();
+  Frame();
+  Se_TalkMsgFormPlus->OkClick();
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[blade].ForgeLevel == 1; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[stone].Count, 2);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and

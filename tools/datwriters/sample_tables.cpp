@@ -258,6 +258,8 @@ std::vector<TItemRecord> SampleItems() {
     }
     item.FigureByte = wearable.LayerByte;
     item.MakingByte = wearable.CostumeKind;
+    // The sword takes the compound window's inlay crystal.
+    if (wearable.Id == kSampleSword) item.CompoundValue = 1;
     items.push_back(item);
   }
   const auto bagItem = [&](uint16_t id, std::string name, uint8_t category, uint8_t kind,
@@ -295,6 +297,32 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleCrystal, "魔晶石"_b5, 9, 0, 1, 1);
   bagItem(kSamplePetCage, "寵物籠"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleStar, "星星"_b5, 9, 0, 1, 1);
+  // The compound window's materials carry a compound value; the encyclopedia's sub-index
+  // names its page.
+  bagItem(kSampleAlchemyPowder, "鍊金粉"_b5, 9, 0, 1, 1).CompoundValue = 1;
+  bagItem(kSampleAlchemyDew, "鍊金露"_b5, 9, 0, 1, 1).CompoundValue = 1;
+  bagItem(kSampleElixir, "鍊金藥"_b5, 9, 0, 1, 1).CompoundValue = 1;
+  bagItem(kSampleInlayCrystal, "鑲嵌晶石"_b5, 52, 0, 1, 1).CompoundValue = 1;
+  TItemRecord& encyclopedia = bagItem(kSampleEncyclopedia, "鍊金百科"_b5, 9, 141, 1, 1);
+  encyclopedia.CompoundValue = 1;
+  encyclopedia.SubIndex = 1;
+  bagItem(kSampleLuckyBag, "福袋"_b5, 9, 149, 1, 1).CompoundValue = 1;
+  // The service windows' tools are used from the bag; the coats and the blade take a look
+  // (sub-index above 1) and forging (an attribute the piece changes).
+  bagItem(kSampleSewingKit, "針線包"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleReinforceStone, "鍛造石"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  for (const uint16_t coat : {kSampleCoat, kSampleFineCoat}) {
+    TItemRecord& piece = bagItem(coat, coat == kSampleCoat ? "布衣"_b5 : "錦衣"_b5, 1, 0, 1, 1);
+    piece.EquipSlot = 2;
+    piece.SubIndex = 2;
+    piece.Level = 0;
+  }
+  TItemRecord& blade = bagItem(kSampleBlade, "鐵刀"_b5, 6, 0, 1, 1);
+  blade.EquipSlot = 3;
+  blade.SubIndex = 2;
+  blade.Level = 0;
+  blade.Effect1 = 1;
+  blade.Effect1Value = 100;
   return items;
 }
 

@@ -116,4 +116,15 @@ void AddBagOperationRules(TDemoScript& script) {
   });
 }
 
+uint16_t KeptBagItem(TPeerConnection& c, int slot) {
+  return static_cast<uint16_t>(Kept(c, slot).Id);
+}
+
+int AddBagPieces(TPeerConnection& c, int slot, uint16_t id, int count) {
+  const TKept kept = Kept(c, slot);
+  const int now = kept.Id == id ? kept.Count + count : count;
+  c.Vars["bag" + std::to_string(slot)] = std::to_string(id) + " " + std::to_string(now);
+  return now;
+}
+
 }  // namespace peer

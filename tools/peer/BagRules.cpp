@@ -55,6 +55,16 @@ std::vector<TItemSpec> DemoBag() {
       inlaid,
       Bagged(41, kSamplePetCage, 1),
       Bagged(42, kSampleStar, 5),
+      Bagged(kSamplePowderSlot, kSampleAlchemyPowder, 5),
+      Bagged(kSampleDewSlot, kSampleAlchemyDew, 5),
+      Bagged(kSampleInlayCrystalSlot, kSampleInlayCrystal, 1),
+      Bagged(kSampleEncyclopediaSlot, kSampleEncyclopedia, 1),
+      Bagged(kSampleLuckyBagSlot, kSampleLuckyBag, 2),
+      Bagged(kSampleSewingKitSlot, kSampleSewingKit, 1),
+      Bagged(kSampleCoatSlot, kSampleCoat, 1),
+      Bagged(kSampleFineCoatSlot, kSampleFineCoat, 1),
+      Bagged(kSampleStoneSlot, kSampleReinforceStone, 3),
+      Bagged(kSampleBladeSlot, kSampleBlade, 1),
   };
 }
 

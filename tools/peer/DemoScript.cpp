@@ -133,6 +133,8 @@ TDemoScript MakeDemoScript() {
   AddTradeLockRules(script);
   AddFigureStallRules(script);
   AddExpressRules(script);
+  AddCompoundRules(script);
+  AddItemServiceRules(script);
   return script;
 }
 

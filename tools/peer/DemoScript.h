@@ -128,6 +128,10 @@ void AddBagOperationRules(TDemoScript& script);
 // Takes `count` pieces of a bag slot as the demo keeps the bag and tells the client the count
 // left (23/9).
 void TakeBagPieces(TPeerConnection& c, int slot, int count);
+// The item the demo keeps in a bag slot (0: none), and pieces of an item put there (the
+// slot's new count).
+uint16_t KeptBagItem(TPeerConnection& c, int slot);
+int AddBagPieces(TPeerConnection& c, int slot, uint16_t id, int count);
 // The item-use rules' requests: a box, the point box, a category 26 item or a lucky bag used
 // (23/75, 23/74, 23/120, 23/128) loses a piece (23/9) and gives an item (23/6).
 void AddItemUseRules(TDemoScript& script);
@@ -268,6 +272,13 @@ void AddPetRules(TDemoScript& script);
 // save answered 105/2 kind 2; 35/5 answered result 0; "123456" unlocks (35/6, else result 2),
 // changes (35/7) and switches off (35/8) with result 0, any other password result 1.
 void AddTradeLockRules(TDemoScript& script);
+// The compound window: a compound (23/14, 87, 101, 115) uses one piece of each material
+// (23/9), puts the product into the slot the demo keeps free (23/8) and names it (23/13); a
+// crystal with a piece of equipment is inlaid instead (23/9, 23/77).
+void AddCompoundRules(TDemoScript& script);
+// The equipment services: a styling (23/105) and a forging (23/121) with their tools used up
+// (23/9) and their answers (23/105 code 1, 23/210 one level up).
+void AddItemServiceRules(TDemoScript& script);
 inline constexpr int32_t kDemoInnkeeperX = 500;
 inline constexpr int32_t kDemoInnkeeperY = 300;
 inline constexpr int32_t kDemoInnkeeperReach = 60;

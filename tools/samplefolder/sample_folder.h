@@ -91,6 +91,8 @@ bool WriteMissionFiles(const TSampleContext& context, std::string* error);
 bool WritePetFiles(const TSampleContext& context, std::string* error);
 // The ground money, the sparkle, the stall sign and the warehouse windows.
 bool WriteGroundFiles(const TSampleContext& context, std::string* error);
+// The compound, making and equipment service windows' pictures and the cauldron strip.
+bool WriteCompoundFiles(const TSampleContext& context, std::string* error);
 
 // The number and letter strips, the clouds, the light and burst strips (one picture
 // archive) and the burst sounds.

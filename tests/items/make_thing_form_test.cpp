@@ -1,0 +1,312 @@
+// The making windows at the home's workbenches: the recipe tree, the required item's search,
+// the recipe window's counts and caps, the making time, request 64/1 on a fake home.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/scoped_global.h"
+#include "datwriters/compound_writer.h"
+#include "equip_fixture.h"
+#include "items/AC_Compound2.h"
+#include "items/DZ_BankThing.h"
+#include "items/MakeThingNeighbours.h"
+#include "items/RE_MakeThingForm.h"
+#include "support/big5_literal.h"
+#include "ui/se_Editor.h"
+#include "ui/se_RowRecord.h"
+#include "ui/se_TreeList.h"
+
+namespace {
+
+using bag_fixture::TNotice;
+using testing_support::ScopedGlobal;
+
+enum : uint16_t {
+  kBench = 39075,    // workbench with a partner piece
+  kPartner = 39082,  // the partner workbench
+  kStove = 39200,    // a second workbench
+  kPlank = 2400,     // product, 3 a batch
+  kStool = 2401,     // product, 1 a batch, needs a pattern
+  kWood = 2402,
+  kNail = 2403,
+  kPattern = 2404,
+  kHidden = 2405,  // product never offered
+  kStoreOre = 47009,
+  kBowl = 2406,  // product, 30 nails a batch
+};
+
+std::vector<TItemRecord> Records() {
+  std::vector<TItemRecord> r;
+  for (uint16_t id : {kBench, kPartner, kStove, kPlank, kStool, kWood, kNail, kPattern, kHidden,
+                      kStoreOre, kBowl}) {
+    r.push_back(bag_fixture::Item(id, 9, 0, 0, 1, 1));
+  }
+  r[8].NoCompound = 1;
+  return r;
+}
+
+TCompoundRecord Recipe(uint16_t product, uint16_t bench, uint8_t batch, uint16_t minutes,
+                       std::vector<TCompoundMaterial> materials, uint16_t required = 0) {
+  TCompoundRecord r;
+  r.Id = product;
+  r.Workbench = bench;
+  r.BatchCount = batch;
+  r.Minutes = minutes;
+  r.RequiredItem = required;
+  r.MaterialCount = static_cast<uint8_t>(materials.size());
+  for (size_t i = 0; i < materials.size(); ++i) r.Materials[i] = materials[i];
+  return r;
+}
+
+class MakeThingTest : public equip_fixture::EquipTest {
+ protected:
+  MakeThingTest() {
+    table_.Load(datwriters::MakeItemDat(Records()));
+    recipes_.Load(datwriters::MakeCompound2Dat({
+        Recipe(kPlank, kBench, 3, 25, {{kWood, 2}}),                       // record 1
+        Recipe(kStool, kBench, 1, 0, {{kWood, 1}, {kNail, 4}}, kPattern),  // 2
+        Recipe(kHidden, kBench, 1, 5, {{kWood, 1}}),                       // 3
+        Recipe(kBowl, kStove, 1, 10, {{kNail, 30}, {kStoreOre, 3}}),       // 4
+    }));
+    InstallMakeThingMessages(connect_);
+    tree_ = std::make_unique<TRe_MakeThingForm>();
+    info_ = std::make_unique<TRe_MakeThingInfoForm>();
+    treeGlobal_ = std::make_unique<ScopedGlobal<TRe_MakeThingForm*>>(RE_MakeThingForm, tree_.get());
+    infoGlobal_ =
+        std::make_unique<ScopedGlobal<TRe_MakeThingInfoForm*>>(RE_MakeThingInfoForm, info_.get());
+    player_.SceneId = 63600;
+    player_.HomeFloor = 1;
+    MakeThingNeighbours.HomePiece = [this](int slot) {
+      const auto at = pieces_.find(slot);
+      return at != pieces_.end() ? at->second : THomePiece{};
+    };
+    MakeThingNeighbours.HomePieceCount = [this] { return static_cast<int>(pieces_.size()); };
+    MakeThingNeighbours.MakingSlot = [this](int slot) {
+      return making_[static_cast<size_t>(slot)];
+    };
+    MakeThingNeighbours.FreeMakingSlot = [] { return 1; };
+    MakeThingNeighbours.MaterialStore = [this](int store) {
+      return stores2_[static_cast<size_t>(store)];
+    };
+    MakeThingNeighbours.UtensilInUse = [] { return uint8_t{4}; };
+    MakeThingNeighbours.UtensilFurnitureSlot = [](uint8_t index) {
+      return static_cast<uint8_t>(index == 4 ? 9 : 0);
+    };
+    MakeThingNeighbours.MakerId = [] { return 0x01020304; };
+    MakeThingNeighbours.TimedEffectBits = [this] { return effects_; };
+    MakeThingNeighbours.AskContinueMaking = [this](int slot, const std::string& text) {
+      asked_.push_back({slot, text});
+    };
+  }
+  TRe_TreeLine* Line(int bench, int recipe) const {
+    TRe_TreeLine* b = tree_->RecipeTree->RootNode->Child(bench);
+    return b != nullptr ? b->Child(recipe) : nullptr;
+  }
+  void OpenRecipe(uint16_t recipeNo) {
+    info_->SetRecipe(recipeNo);
+    info_->Show();
+    info_->UtensilIndex = 4;
+  }
+
+  TFCompound2 recipes_;
+  ScopedGlobal<TFCompound2*> recipesGlobal_{FCompound2, &recipes_};
+  ScopedGlobal<TMakeThingNeighbours> seams_{MakeThingNeighbours, {}};
+  std::unique_ptr<TRe_MakeThingForm> tree_;
+  std::unique_ptr<TRe_MakeThingInfoForm> info_;
+  std::unique_ptr<ScopedGlobal<TRe_MakeThingForm*>> treeGlobal_;
+  std::unique_ptr<ScopedGlobal<TRe_MakeThingInfoForm*>> infoGlobal_;
+  std::map<int, THomePiece> pieces_;
+  std::array<TMakingSlot, 6> making_{};
+  std::array<TMaterialStore, 3> stores2_{};
+  uint8_t effects_ = 0;
+  std::vector<std::pair<int, std::string>> asked_;
+};
+
+TEST_F(MakeThingTest, TheTreeListsWorkbenchesOnce) {
+  tree_->Show();
+  tree_->ShowRecipeList({0, 5555});
+  EXPECT_FALSE(tree_->Visible) << "no recipe at all";
+
+  tree_->Show();
+  tree_->ShowRecipeList({0, kBench, kBench});
+  ASSERT_EQ(tree_->RecipeTree->RootNode->ChildCount(), 1);
+  TRe_TreeLine& bench = *tree_->RecipeTree->RootNode->Child(1);
+  EXPECT_TRUE(bench.Unfolded) << "one workbench line opens";
+  ASSERT_EQ(bench.ChildCount(), 2) << "the product never offered is left out";
+  EXPECT_EQ(bench.Child(1)->NodeRecord.Texts[1].EntryText.str(), "I2400x3");
+  EXPECT_EQ(bench.Child(1)->NodeRecord.Texts[2].EntryText.str(), " 25");
+  EXPECT_EQ(bench.Child(2)->NodeRecord.Texts[1].EntryText.str(), "I2401");
+  EXPECT_EQ(tree_->UtensilIndex, 4);
+
+  tree_->ShowRecipeList({0, kBench, kStove});
+  EXPECT_EQ(tree_->RecipeTree->RootNode->ChildCount(), 2);
+  EXPECT_FALSE(tree_->RecipeTree->RootNode->Child(1)->Unfolded);
+  EXPECT_FALSE(tree_->RecipeTree->RootNode->Child(2)->Unfolded);
+}
+
+TEST_F(MakeThingTest, MakingTimeRule) {
+  EXPECT_EQ(MakingMinutes(25, true, 0), 3);
+  EXPECT_EQ(MakingMinutes(25, false, 0x09), 21);
+  EXPECT_EQ(MakingMinutes(25, false, 0), 25);
+  EXPECT_EQ(MakingMinutes(0, true, 0x0F), 0);
+  EXPECT_EQ(MakingMinutes(100, false, 0x0F), 77);
+  // The timed effect 6 hastens the tree's lines.
+  effects_ = 0x20;
+  tree_->Show();
+  tree_->ShowRecipeList({0, kBench});
+  EXPECT_EQ(Line(1, 1)->NodeRecord.Texts[2].EntryText.str(), "  3");
+}
+
+TEST_F(MakeThingTest, TheRequiredItemIsLookedForAndItsAbsenceTold) {
+  tree_->Show();
+  tree_->ShowRecipeList({0, kBench});
+  tree_->RecipeClick(*Line(1, 2));
+  EXPECT_EQ(notices_.back(), (TNotice{"製作"_b5 + "I2401" + "需要"_b5 + "\" I2404\" ", 2500}));
+  EXPECT_FALSE(info_->Visible);
+
+  player_.BookDesk[7] = kPattern;
+  tree_->RecipeClick(*Line(1, 2));
+  EXPECT_EQ(tree_->NeedFoundIn, 4);
+  EXPECT_EQ(tree_->NeedFoundSlot, 7);
+  EXPECT_TRUE(info_->Visible);
+  EXPECT_EQ(info_->SelectedRecipe, 2);
+  EXPECT_EQ(info_->UtensilIndex, 4);
+
+  Put(12, kPattern, 1);
+  tree_->RecipeClick(*Line(1, 2));
+  EXPECT_EQ(tree_->NeedFoundIn, 1);
+  EXPECT_EQ(tree_->NeedFoundSlot, 12);
+}
+
+TEST_F(MakeThingTest, AProductInTheMakingAsksToContinue) {
+  making_[3] = {true, false, kPlank};
+  tree_->Show();
+  tree_->ShowRecipeList({0, kBench});
+  info_->Hide();
+  tree_->RecipeClick(*Line(1, 1));
+  ASSERT_EQ(asked_.size(), 1u);
+  EXPECT_EQ(asked_[0].first, 3);
+  EXPECT_EQ(asked_[0].second, "要繼續製作"_b5 + "I2400? ");
+  EXPECT_FALSE(info_->Visible);
+}
+
+TEST_F(MakeThingTest, QuantityCaps) {
+  Put(1, kWood, 50);
+  OpenRecipe(1);
+  info_->QuantityEditor->SetText("20");
+  info_->RefreshRecipe(false, true);
+  EXPECT_EQ(info_->Quantity(), 16) << "50 div 3";
+
+  Put(2, kNail, 50);
+  OpenRecipe(4);
+  info_->QuantityEditor->SetText("40");
+  info_->RefreshRecipe(false, true);
+  EXPECT_EQ(info_->Quantity(), 33) << "999 div 30";
+}
+
+TEST_F(MakeThingTest, ArrowsAndAZeroQuantity) {
+  Put(1, kWood, 50);
+  OpenRecipe(1);
+  info_->QuantityUp();
+  EXPECT_EQ(info_->Quantity(), 2);
+  info_->QuantityDown();
+  info_->QuantityDown();
+  info_->QuantityDown();
+  EXPECT_EQ(info_->Quantity(), 0);
+  info_->MakeClick();
+  EXPECT_EQ(notices_.back(), (TNotice{"次數不可為零"_b5, 2000}));
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(MakeThingTest, LockedSlotsAndShortMaterials) {
+  Put(1, kWood, 1);
+  Put(2, kWood, 1);
+  stores_.BagLocks[2].Busy[1] = 1;
+  OpenRecipe(1);
+  EXPECT_FALSE(info_->RefreshRecipe(false, true));
+  EXPECT_EQ(info_->HaveCounts[1], 1) << "the locked slot is not counted";
+  info_->MakeClick();
+  EXPECT_EQ(notices_.back(), (TNotice{"原料不足"_b5, 2000}));
+  EXPECT_TRUE(sent_.empty());
+}
+
+TEST_F(MakeThingTest, MakingRequestBytes) {
+  // Both stores linked and sharing the ore, two bag pairs of nails; the ore piece standing
+  // in the home is not needed.
+  Put(3, kNail, 20);
+  Put(5, kNail, 15);
+  stores2_[1] = {true, 2, 17};
+  stores2_[2] = {true, 5, 18};
+  pieces_[9] = {kStove, 0, 0};
+  pieces_[21] = {kStoreOre, 0, 0};
+  OpenRecipe(4);
+  info_->MakeClick();
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0], Bytes({64, 1,                          // making
+                             9,  0,                          // the workbench's furniture slot
+                             4,  0,                          // recipe record 4
+                             1,                              // one batch
+                             17, 2,    0,                    // store A gives its 2
+                             18, 1,    0,                    // store B the last one
+                             2,  3,    20,   5,    10,       // two bag pairs
+                             0,                              // no furniture piece
+                             0,  0,                          // no required item
+                             0,  0x04, 0x03, 0x02, 0x01}));  // the player makes
+}
+
+TEST_F(MakeThingTest, MakingRequestWithAPieceAndTheBank) {
+  TBankThingManage bank;
+  ScopedGlobal<TBankThingManage*> bankGlobal{BankThingManage, &bank};
+  stores_.Bank[6].SetItem(kPattern, 1, {});
+  Put(4, kWood, 1);
+  pieces_[30] = {kNail, 0, 0};
+  pieces_[31] = {kNail, 0, 0};
+  pieces_[32] = {kNail, 0, 0};
+  pieces_[33] = {kNail, 0, 0};
+  pieces_[34] = {kNail, 5, 0};  // stands on another piece
+  tree_->Show();
+  tree_->ShowRecipeList({0, kBench});
+  tree_->RecipeClick(*Line(1, 2));
+  ASSERT_TRUE(info_->Visible);
+  info_->MakeClick();
+  ASSERT_EQ(sent_.size(), 1u);
+  EXPECT_EQ(sent_[0], Bytes({64, 1,  9, 0,  2, 0,  1, 0,  0, 0, 0, 0, 0, 1, 4, 1,
+                             4,  30, 0, 31, 0, 32, 0, 33, 0, 2, 6, 0, 4, 3, 2, 1}));
+}
+
+TEST_F(MakeThingTest, RefusalsBeforeSending) {
+  Put(1, kWood, 10);
+  OpenRecipe(1);
+  MakeThingNeighbours.Bathing = [] { return true; };
+  info_->MakeClick();
+  EXPECT_EQ(notices_.back(), (TNotice{"洗澡中，無法製作物品"_b5, 2000}));
+  MakeThingNeighbours.Bathing = nullptr;
+  MakeThingNeighbours.MakingBusy = [] { return true; };
+  info_->MakeClick();
+  EXPECT_EQ(notices_.back(), (TNotice{"一次只能做一個物品"_b5, 2000}));
+  MakeThingNeighbours.MakingBusy = nullptr;
+  MakeThingNeighbours.FreeMakingSlot = [] { return 0; };
+  info_->MakeClick();
+  EXPECT_EQ(notices_.back(), (TNotice{"已經有 5個 半成品，無法再製作"_b5, 3000}));
+  EXPECT_TRUE(sent_.empty());
+  // Leaving the indoor floor closes both windows.
+  player_.HomeFloor = 2;
+  EXPECT_FALSE(info_->RefreshRecipe(false, true));
+  EXPECT_FALSE(info_->Visible);
+}
+
+TEST_F(MakeThingTest, ExtraOutputOfNeighbouringPieces) {
+  pieces_[9] = {kBench, 0, 0};
+  MakeThingNeighbours.ItemNear = [](int slot, uint16_t item, int distance) {
+    return slot == 9 && distance == 6 && (item == kPartner || item == 39172);
+  };
+  EXPECT_EQ(TRe_MakeThingInfoForm::ExtraOutput(kBench, true), 20);
+  EXPECT_EQ(TRe_MakeThingInfoForm::ExtraOutput(kPlank, false), 20);
+  EXPECT_EQ(TRe_MakeThingInfoForm::ExtraOutput(30256, false), 0);
+  EXPECT_EQ(TRe_MakeThingInfoForm::ExtraOutput(kStove, true), 0);
+}
+
+}  // namespace
