@@ -57,8 +57,13 @@ int StateOfSet(const TFightHum& fighter, int set) {
 // frame of the motion's step.
 void CarryFighter(TFightHum& fighter, const CH_TBattleMotion& motion) {
   cast_parts::FollowMotion(fighter, motion);
-  // A record's far-off track point would draw the figure off any screen.
-  fighter.LiftDistance = std::min(fighter.LiftDistance, kHighestAuraLift);
+  // A record's far-off track point would draw the figure off any screen: the lift is held
+  // to a screen's height.
+  if (fighter.LiftDistance > kHighestAuraLift) {
+    fighter.LiftDistance = kHighestAuraLift;
+    fighter.ScreenY = motion.DrawY < motion.ScreenY ? motion.ScreenY - kHighestAuraLift
+                                                    : motion.ScreenY + kHighestAuraLift;
+  }
   int step = motion.StepIndex;
   if (step > motion.StepCount) step = motion.StepCount;
   if (step < 1) return;

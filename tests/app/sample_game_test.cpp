@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -208,8 +209,10 @@ TEST(SampleGame, TheCriesOfTheSampleFightersAreInTheVoicePackAndFolder) {
   ASSERT_TRUE(samplefolder::WriteCryFiles(
       samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
       << error;
+  const std::filesystem::path file = folder.path() / "Data" / "odd.dat";
+  std::ifstream in(file, std::ios::binary);
   const std::unique_ptr<TCY_WmgData> pack =
-      TCY_WmgData::Create((folder.path() / "Data" / "odd.dat").string(), &error);
+      TCY_WmgData::FromStream(in, std::filesystem::file_size(file), "odd.dat", &error);
   ASSERT_TRUE(pack) << error;
   TFNpc npcs;
   npcs.Load(datwriters::MakeNpcDat(datwriters::SampleNpcs()));

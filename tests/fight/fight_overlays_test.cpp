@@ -427,6 +427,19 @@ TEST_F(FightOverlaysTest, ADashingAuraCarriesItsFighterAndItsStepsStartItsSprite
   EXPECT_EQ(motion.StepIndex, 3) << "the steps after the last point are taken in place";
   EXPECT_EQ(wolf.FrameLock, 5);
   EXPECT_EQ(wolf.Lifted, 0);
+
+  // A track point far above: on the way the figure is lifted a screen's height at most.
+  r.TrackMode = 3;
+  r.TrackPointCount = 1;
+  r.TrackPoints = {{}, {40, -100000}};
+  ASSERT_TRUE(motionTable_.LoadBytes(datwriters::MakeSkillDataMbtm({r})));
+  wolf.States[1].Started = 0;
+  wolf.StepStateAuras();
+  clock.Advance(30);
+  wolf.StepStateAuras();
+  EXPECT_EQ(wolf.Lifted, 1);
+  EXPECT_EQ(wolf.LiftDistance, 600);
+  EXPECT_EQ(wolf.ScreenY, cell.Y - 600);
 }
 
 TEST_F(FightOverlaysTest, TheCloneStreakRunsAcrossTheScreenAndEndsWithItsSprite) {
