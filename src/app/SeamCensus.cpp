@@ -1216,6 +1216,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToolKind, "items");
     SEAM_ENTRY(WorkbenchBit, "items");
     SEAM_ENTRY(MaidLookCode, "items");
+    SEAM_ENTRY(OwnLookChanged, "item windows");
+    SEAM_ENTRY(AutoPlaySettings, "services");
+    SEAM_ENTRY(ChannelName, "options");
   }
   {
     const TFigureMessageNeighbours& s = FigureMessageNeighbours;

@@ -10,6 +10,7 @@
 #include "shell/DZ_GameStatus.h"
 #include "support/elapsed_time.h"
 #include "world/AC_Npc.h"
+#include "world/AC_Skill.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
@@ -313,6 +314,13 @@ TMapNpc* MapNpc(int index) {
 void TPlayer::AddAutoFightCharges(uint8_t kind, uint8_t count) {
   AutoFightPillKind = kind;
   AutoFightCharges = static_cast<uint8_t>(std::min(255, AutoFightCharges + count));
+}
+
+uint16_t TPlayer::LearnedSkillGroup(uint16_t skillId) const {
+  if (!FSkill || skillId == 0 || FSkill->IndexOfId(skillId) == 0) return 0;
+  const uint16_t group = FSkill->GetKey(skillId);
+  if (group == 0 || group > kSkillKeys) return 0;
+  return SkillLevels[group].Level != 0 ? group : 0;
 }
 
 void TPlayer::UseAutoFightCharge() {

@@ -598,6 +598,9 @@ class TPlayer : public TBasePlayer {
   void AddAutoFightCharges(uint8_t kind, uint8_t count);
   // One charge used by a fight that ran in automatic mode.
   void UseAutoFightCharge();
+  // The skill's group (its key in the skill table) when the player has learned that group,
+  // else 0.
+  uint16_t LearnedSkillGroup(uint16_t skillId) const;
   // Where the scene music stood when the player left a scene, so that coming back resumes
   // it; only the music start writes it.
   TMusicMemory Music;

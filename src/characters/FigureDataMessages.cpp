@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "characters/AutoPlayOverlay.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -18,6 +19,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_WebSites.h"
 #include "support/big5_literal.h"
+#include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
@@ -455,7 +457,9 @@ TBasePlayer* FindFigureById(int32_t id) {
   return SceneFigure(id);
 }
 
-void ApplyTransform(THuman& figure, uint16_t npcId) {
+namespace {
+
+void TransformLook(THuman& figure, uint16_t npcId) {
   if (npcId != 0) {
     if (figure.TransformNpcId == 0) {
       figure.KeptBodyType = figure.BodyType;
@@ -496,6 +500,14 @@ void ApplyTransform(THuman& figure, uint16_t npcId) {
     if (item != 0)
       WriteItemLooks(figure.LookPattern, item, figure.BodyType, static_cast<uint8_t>(s));
   }
+}
+
+}  // namespace
+
+void ApplyTransform(THuman& figure, uint16_t npcId) {
+  TransformLook(figure, npcId);
+  if (g_Player && &figure == static_cast<THuman*>(g_Player))
+    Call(FigureDataNeighbours.OwnLookChanged);
 }
 
 void PlayCutScene(uint8_t n) {
@@ -702,6 +714,9 @@ void InstallFigureDataMessages(TFConnect& connect) {
 }
 
 void AddFigureDataPhases(TFrameLoop& frame) {
+  frame.Add(TFramePhase::kOverlays, [] {
+    if (Twb_MemSur* surface = DrawableBackSurface()) DrawAutoPlayOverlay(*surface);
+  });
   frame.Add(TFramePhase::kGameTimers, [] {
     const uint32_t now = platform::GetClock().GetTickCount();
     TickNewYear(now);

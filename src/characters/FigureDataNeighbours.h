@@ -5,6 +5,9 @@
 // an empty entry answers the default noted.
 #include <cstdint>
 #include <functional>
+#include <string>
+
+#include "characters/AutoPlayOverlay.h"
 
 #include "support/seam_calls.h"
 
@@ -46,6 +49,14 @@ struct TFigureDataNeighbours {
   std::function<int(uint16_t itemId)> ToolKind;
   std::function<int(uint16_t itemId)> WorkbenchBit;
   std::function<int(uint16_t itemId)> MaidLookCode;
+  // The local player took an NPC's look or its own back: the status and character windows
+  // show the new look (nothing).
+  std::function<void()> OwnLookChanged;
+  // The automatic play's settings as its window keeps them (all off, nothing counted, the
+  // death limits 3).
+  std::function<TAutoPlayOverlaySettings()> AutoPlaySettings;
+  // The channel's name: the system window's chosen text, or the server's name ("").
+  std::function<std::string()> ChannelName;
 };
 
 extern TFigureDataNeighbours FigureDataNeighbours;

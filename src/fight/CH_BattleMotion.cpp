@@ -290,7 +290,10 @@ void CH_TBattleMotion::MoveThroughPoints(bool pause) {
 }
 
 void CH_TBattleMotion::AdvanceStep() {
-  if (StepIndex != PointIndex) return;
+  // Timed steps beyond the record's points are taken where the figure stands once every
+  // point is reached; otherwise they would wait for a point that never comes.
+  const bool inPlace = PointIndex >= PointCount && StepIndex > PointIndex && StepIndex <= StepCount;
+  if (StepIndex != PointIndex && !inPlace) return;
   const double elapsed = Now() - StepTick;
   if (elapsed < StepWait(StepIndex)) return;
   // The wait is not movement: the next step on the way out leaves it out.

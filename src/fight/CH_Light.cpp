@@ -225,6 +225,9 @@ void CH_TLight::Start() {
     FrameWidth = PictureWidth;
     FrameHeight = RoundToInt(static_cast<double>(PictureHeight) / FrameCount);
   }
+  // The frame shown at setup had no size while the picture was not loaded; a sprite that
+  // does not animate (play mode 0) would keep that empty frame.
+  ShowFrame(CurrentFrame);
   State = 1;
   StartTick = Now();
   Reset();

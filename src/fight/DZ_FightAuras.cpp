@@ -7,6 +7,7 @@
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_Skill.h"
+#include "fight/RE_SkillParts.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
 #include "shell/DZ_Game.h"
@@ -23,6 +24,8 @@ constexpr int32_t kCloneStep = 90;
 constexpr uint8_t kCloneFrame = 3;
 constexpr uint8_t kFacingLeftStance = 16;
 constexpr uint8_t kFacingRightStance = 17;
+constexpr uint8_t kDash = 1;
+constexpr int32_t kHighestAuraLift = 600;
 
 const CH_TMotionInfo_RunTime* RecordAt(int index) {
   if (!g_MotionSkill || index < 1 || index > g_MotionSkill->Count()) return nullptr;
@@ -48,6 +51,24 @@ int StateOfSet(const TFightHum& fighter, int set) {
     default:
       return 0;
   }
+}
+
+// A dashing aura carries its fighter: drawn at the motion's lifted point with the pose and
+// frame of the motion's step.
+void CarryFighter(TFightHum& fighter, const CH_TBattleMotion& motion) {
+  cast_parts::FollowMotion(fighter, motion);
+  // A record's far-off track point would draw the figure off any screen: the lift is held
+  // to a screen's height.
+  if (fighter.LiftDistance > kHighestAuraLift) {
+    fighter.LiftDistance = kHighestAuraLift;
+    fighter.ScreenY = motion.DrawY < motion.ScreenY ? motion.ScreenY - kHighestAuraLift
+                                                    : motion.ScreenY + kHighestAuraLift;
+  }
+  int step = motion.StepIndex;
+  if (step > motion.StepCount) step = motion.StepCount;
+  if (step < 1) return;
+  fighter.Pose = motion.StepPose(step);
+  fighter.FrameLock = motion.StepFrame(step);
 }
 
 bool LoopEnded(const TFightMotionSet& set, const CH_TMotionInfo_RunTime& record) {
@@ -100,8 +121,11 @@ void TFightHum::StepStateAuras() {
     }
     CH_TBattleMotion& motion = set->Motion;
     motion.MoveAlongPointsSteady();
-    motion.AdvanceStep();
+    // As in a cast, the timed steps begin at the first point (at once without points): a
+    // step counted on the way out would start step-delayed sprites early.
+    if (motion.Leg == 1 || motion.PointCount == 0) motion.AdvanceStep();
     motion.TrackHeight();
+    if (motion.ApproachMove == kDash) CarryFighter(*this, motion);
     const int lights = std::min<int>(record->LightCount, kFighterLights);
     for (int l = 1; l <= lights; ++l) set->Lights[static_cast<size_t>(l)].Update(motion.StepIndex);
   }

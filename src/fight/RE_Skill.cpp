@@ -503,6 +503,10 @@ void LoadAuraPresentation(TFightMotionSet& set, const CH_TMotionInfo_RunTime& re
   motion.SetScroll(CameraX(), CameraY());
   const TPoint cell = CellPoint(fighter);
   motion.SetScreenPoint(cell.X, cell.Y);
+  // The aura's points lie around the fighter's cell on the ground; nothing else sets this
+  // set's base point (the round reset sets those of the cast's two sets).
+  motion.HomeX = motion.PosX;
+  motion.HomeY = motion.PosY;
   FillMotion(motion, record, fighter.Side, 0, 0, MirrorCastPose);
   // No clone owner: an aura never runs the caster's streak.
   FillLights(set, record, fighter.Side, cell.X, cell.Y, 0, 0, CameraX(), CameraY(), nullptr);

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Features.h"
@@ -12,9 +16,13 @@
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
 #include "common/shared_sample_folder.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "datwriters/motion_writer.h"
+#include "datwriters/sample_tables.h"
+#include "fight/DZ_Fight.h"
 #include "fight/RE_Skill.h"
+#include "graphics/CY_WMG.h"
 #include "graphics/se_BmpDecode.h"
 #include "graphics/se_DrawNumber.h"
 #include "graphics/se_MrgData.h"
@@ -30,6 +38,7 @@
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "world/AC_Npc.h"
 #include "world/HL_Fireworks.h"
 #include "world/se_CloudFloat.h"
 
@@ -194,3 +203,44 @@ TEST(SampleGame, EverySoundTheSampleMotionsNameIsThere) {
 }
 
 }  // namespace
+
+TEST(SampleGame, TheCriesOfTheSampleFightersAreInTheVoicePackAndFolder) {
+  testing_support::TempFolder folder(true);
+  std::string error;
+  ASSERT_TRUE(samplefolder::WriteCryFiles(
+      samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
+      << error;
+  const std::filesystem::path file = folder.path() / "Data" / "odd.dat";
+  std::ifstream in(file, std::ios::binary);
+  const std::unique_ptr<TCY_WmgData> pack =
+      TCY_WmgData::FromStream(in, std::filesystem::file_size(file), "odd.dat", &error);
+  ASSERT_TRUE(pack) << error;
+  TFNpc npcs;
+  npcs.Load(datwriters::MakeNpcDat(datwriters::SampleNpcs()));
+  testing_support::ScopedGlobal<TFNpc*> npcTable(FNpc, &npcs);
+  // The sample bodies in both looks, and the wolf by its voice number.
+  std::vector<std::unique_ptr<TFightHum>> speakers;
+  for (const auto& [body, look] :
+       {std::pair{1, 0}, std::pair{2, 0}, std::pair{2, 1}, std::pair{3, 0}, std::pair{3, 1},
+        std::pair{4, 0}, std::pair{4, 1}}) {
+    TFightHum& player = *speakers.emplace_back(std::make_unique<TFightHum>(1));
+    player.Kind = 1;
+    player.BodyType = static_cast<uint8_t>(body);
+    player.BodyLook = static_cast<uint16_t>(look);
+  }
+  TFightHum& wolf = *speakers.emplace_back(std::make_unique<TFightHum>(9));
+  wolf.Kind = 6;
+  wolf.Id = 12001;
+  for (const std::unique_ptr<TFightHum>& each : speakers) {
+    const TFightHum& speaker = *each;
+    for (const char* suffix : {"_bt11", "_bt13", "_bt21", "_bt33", "_bt41", "_bt63", "_bt82"}) {
+      const std::string name = CryName(speaker, suffix, true);
+      ASSERT_FALSE(name.empty()) << int(speaker.BodyType);
+      EXPECT_TRUE(pack->HasFile(name + ".ogg")) << name;
+    }
+    for (const char* suffix : {"_bt01", "_bt52"}) {
+      const std::string name = CryName(speaker, suffix, true);
+      EXPECT_TRUE(std::filesystem::exists(folder.path() / "voice" / (name + ".ogg"))) << name;
+    }
+  }
+}

@@ -22,6 +22,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "support/big5_literal.h"
+#include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 
@@ -132,6 +133,42 @@ TEST_F(FigureDataTest, ATransformKeepsTheOwnLookOnceAndGivesItBack) {
   EXPECT_EQ(f.KeptBodyType, 0);
   EXPECT_EQ(f.KeptBodyLook, 0);
   for (uint8_t digit : f.LookPattern2) EXPECT_EQ(digit, 4);
+}
+
+TEST_F(FigureDataTest, OnlyTheLocalPlayersTransformTellsItsWindows) {
+  int told = 0;
+  FigureDataNeighbours.OwnLookChanged = [&told] { ++told; };
+  ApplyTransform(*figure_, kLookNpc);
+  EXPECT_EQ(told, 0);
+  ApplyTransform(Player(), kLookNpc);
+  EXPECT_EQ(told, 1);
+  ApplyTransform(Player(), 0);
+  EXPECT_EQ(told, 2) << "and when it turns back";
+}
+
+TEST_F(FigureDataTest, ALearnedSkillGroupIsTheSkillsKeyOnceLearned) {
+  TSkillRecord learned;
+  learned.Id = 11075;
+  learned.Key = 12;
+  TSkillRecord unkeyed = learned;
+  unkeyed.Id = 11076;
+  unkeyed.Key = 0;
+  TSkillRecord other = learned;
+  other.Id = 11077;
+  other.Key = 13;
+  TFSkill skills;
+  skills.Load(datwriters::MakeSkillDat({learned, unkeyed, other}));
+  ScopedGlobal<TFSkill*> table(FSkill, &skills);
+  TPlayer& p = Player();
+  p.SkillLevels[12].Level = 3;
+  struct TCase {
+    uint16_t skill;
+    uint16_t group;
+  };
+  for (const TCase c :
+       {TCase{11075, 12}, TCase{11077, 0}, TCase{11076, 0}, TCase{9999, 0}, TCase{0, 0}}) {
+    EXPECT_EQ(p.LearnedSkillGroup(c.skill), c.group) << c.skill;
+  }
 }
 
 TEST_F(FigureDataTest, AnNpcIdZeroForAnUntransformedFigureStillResetsTheSavedLook) {

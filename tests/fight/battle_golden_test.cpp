@@ -1,7 +1,9 @@
 // The battle frame as the game draws it from the sample folder: the meadow's ground, sixteen
 // fighters of the sample sprite sets on their cells (four bodies against wolves, one wolf
-// down) and numbers rising over them, and the same field with state auras and a cast's hit
-// numbers hopping, against committed digests.
+// down) and numbers rising over them, the same field with state auras and a cast's hit
+// numbers hopping, and the sample casts: the plain attack at its strike, the fireball in its
+// arc, the whirlwind cut's zoomed view, a half fade and the clone strike's streak, against
+// committed digests.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +17,11 @@
 #include "fight/CH_BattleGround.h"
 #include "fight/CH_MotionSkill.h"
 #include "fight_fixture.h"
+#include "graphics/kx_draw.h"
 #include "graphics/se_DrawNumber.h"
+#include "peer/FightMessageWriters.h"
 #include "samplefolder/sample_folder.h"
+#include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
@@ -118,6 +123,53 @@ class BattleGoldenTest : public FightTest {
     g_FightField->Update(target);
   }
 
+  // The sample motions, and the skills of the sample casts: the plain attack, the whirlwind
+  // cut that zooms on its target, the fireball and the clone strike.
+  void CastTables() {
+    ASSERT_TRUE(motions_.LoadBytes(datwriters::MakeSkillDataMbtm(datwriters::SampleMotions())));
+    std::vector<TSkillRecord> records;
+    for (const uint16_t id : {uint16_t{10001}, uint16_t{11075}, uint16_t{12051}, uint16_t{12036}}) {
+      TSkillRecord skill;
+      skill.Id = id;
+      skill.Type = 1;
+      skill.EffectKind = 1;
+      skill.MotionFlag = 1;
+      skill.MotionId = id;
+      if (id == 11075) skill.FightWord = 1;
+      records.push_back(skill);
+    }
+    skills_.Load(datwriters::MakeSkillDat(records));
+  }
+  // The meadow's first round: one cast of `action` from (row, column) on the wolf at (2, 1).
+  void Cast(uint8_t row, uint8_t column, uint16_t action) {
+    peer::TActionSpec cast;
+    cast.Row = row;
+    cast.Column = column;
+    cast.Action = action;
+    peer::TEffectSpec hit;
+    hit.Row = 2;
+    hit.Column = 1;
+    hit.Result = 1;
+    hit.Values = {{25, 30, 1}};
+    cast.Effects = {hit};
+    Receive(peer::RoundResultMessage({cast}));
+  }
+  // Frames of 16 ms, drawn, until `done` holds; false when it never did.
+  template <typename Done>
+  bool PlayUntil(Done done, int most = 400) {
+    for (int frame = 0; frame < most; ++frame) {
+      if (done()) return true;
+      clock.Advance(16);
+      g_FightField->AttackTick();
+      DrawBattle();
+    }
+    return done();
+  }
+
+  CH_TMotionSkill motions_;
+  TFSkill skills_;
+  ScopedGlobal<CH_TMotionSkill*> motionTable_{g_MotionSkill, &motions_};
+  ScopedGlobal<TFSkill*> skillTable_{FSkill, &skills_};
   SampleWorldFiles sample_;
   TFSceneData sceneTable_;
   TFNpc npcTable_;
@@ -152,8 +204,7 @@ TEST_F(BattleGoldenTest, TheMeadowFightWithRisingNumbers) {
 }
 
 TEST_F(BattleGoldenTest, AurasAroundRestingFightersAndHitNumbersHopping) {
-  CH_TMotionSkill motions;
-  ScopedGlobal<CH_TMotionSkill*> motionTable(g_MotionSkill, &motions);
+  CH_TMotionSkill& motions = motions_;
   // The heal's glow as a state's motion, its sprite starting at once.
   std::vector<CH_TMotionInfo_RunTime> samples = datwriters::SampleMotions();
   for (const CH_TMotionInfo_RunTime& r : datwriters::SampleMotions()) {
@@ -171,9 +222,7 @@ TEST_F(BattleGoldenTest, AurasAroundRestingFightersAndHitNumbersHopping) {
   blessing.EffectKind = 3;
   blessing.MotionFlag = 1;
   blessing.MotionId = 61002;
-  TFSkill skills;
-  skills.Load(datwriters::MakeSkillDat({blessing}));
-  ScopedGlobal<TFSkill*> skillTable(FSkill, &skills);
+  skills_.Load(datwriters::MakeSkillDat({blessing}));
   StartMeadow();
   if (HasFatalFailure()) return;
   for (const auto& [row, column] : {std::pair{3, 2}, std::pair{4, 4}, std::pair{1, 1}})
@@ -195,6 +244,71 @@ TEST_F(BattleGoldenTest, AurasAroundRestingFightersAndHitNumbersHopping) {
     DrawBattle();
   }
   ExpectGoldenFrame(frame_, "battle_auras", 0xac9a3f498d02fa3d);
+}
+
+TEST_F(BattleGoldenTest, ThePlainAttackAtItsStrikeStep) {
+  CastTables();
+  StartMeadow();
+  if (HasFatalFailure()) return;
+  Cast(3, 2, 10001);
+  const TFightHum& own = *At(3, 2);
+  ASSERT_TRUE(PlayUntil([&] { return own.MotionA.Motion.StepIndex == 2; }));
+  DrawBattle();
+  ExpectGoldenFrame(frame_, "battle_strike", 0x91e0d76974c839a0);
+}
+
+TEST_F(BattleGoldenTest, TheFireballInTheMiddleOfItsArc) {
+  CastTables();
+  StartMeadow();
+  if (HasFatalFailure()) return;
+  Cast(3, 2, 12051);
+  const CH_TLight& ball = At(3, 2)->MotionA.Lights[1];
+  ASSERT_TRUE(PlayUntil([&] { return ball.State == 1 && ball.Lift >= 40; }));
+  DrawBattle();
+  ExpectGoldenFrame(frame_, "battle_fireball", 0x758b2f291cbc3728);
+}
+
+TEST_F(BattleGoldenTest, TheWhirlwindCutZoomsOnItsTarget) {
+  CastTables();
+  TForm1 form{nullptr};
+  ScopedGlobal<TForm1*> mainForm(Form1, &form);
+  ScopedGlobal<float> zoom(BattleZoomFactor, 0.0f);
+  StartMeadow();
+  if (HasFatalFailure()) return;
+  Cast(3, 2, 11075);
+  // At its first strike the caster stands closest to its target.
+  const TFightHum& own = *At(3, 2);
+  ASSERT_TRUE(PlayUntil([&] { return own.MotionA.Motion.StepIndex == 2; }));
+  EXPECT_EQ(form.ZoomSteps, 1);
+  EXPECT_GT(BattleZoomFactor, 0.0f);
+  const TRect view = form.ViewRect;
+  EXPECT_GT(view.Left, 0) << "the view grows: a part of the screen fills it";
+  EXPECT_LT(view.Right - view.Left, 800);
+  DrawBattle();
+  std::vector<uint16_t> zoomed(frame_.size(), 0);
+  kx_Reduce_Blt(PackedTarget(zoomed.data(), 800, 600), PackedSource(frame_.data(), 800, 600),
+                TRect{0, 0, 800, 600}, view);
+  ExpectGoldenFrame(zoomed, "battle_zoom", 0xe079fe4313a575a1);
+}
+
+TEST_F(BattleGoldenTest, AHalfFadeOverTheField) {
+  StartMeadow();
+  if (HasFatalFailure()) return;
+  g_FightField->FadeOn = 1;
+  g_FightField->FadeLevel = 128;
+  DrawBattle();
+  g_FightField->DrawFade(PackedTarget(frame_.data(), 800, 600));
+  ExpectGoldenFrame(frame_, "battle_half_fade", 0x3d13f644c4713dd5);
+}
+
+TEST_F(BattleGoldenTest, TheCloneStrikesStreakAndTheCastersDouble) {
+  CastTables();
+  StartMeadow();
+  if (HasFatalFailure()) return;
+  Cast(3, 2, 12036);
+  const TFightHum& own = *At(3, 2);
+  ASSERT_TRUE(PlayUntil([&] { return own.CloneLayer != 0 && own.CloneCounter >= 2; }));
+  ExpectGoldenFrame(frame_, "battle_clone", 0xb86d27c417269ca3);
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ TEST_F(BattleLightTest, PlayModesForwardAndBackward) {
       {"endless loops", 2, 3, 1, 0, {2, 3, 2, 3, 2, 3, 2, 3, 2, 3}, false},
       {"held on the last", 1, 3, 2, 0, {1, 2, 3, 3, 3, 3, 3, 3, 3, 3}, false},
       {"one frame held", 2, 4, 4, 0, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2}, false},
-      {"no animation", 1, 4, 7, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+      // Without animation the first frame stays shown from the start.
+      {"no animation", 1, 4, 0, 0, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, false},
+      {"an unknown mode", 3, 4, 7, 0, {3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, false},
   };
   for (const TModeCase& c : cases) {
     CH_TLight light = Started(c.first, c.last, c.mode);

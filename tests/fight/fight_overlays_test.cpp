@@ -389,6 +389,59 @@ TEST_F(FightOverlaysTest, AHeldStatesAuraLoopsItsMotionWhileTheFighterRests) {
   EXPECT_EQ(Lit(frame), 0) << "a cleared state shows nothing";
 }
 
+TEST_F(FightOverlaysTest, ADashingAuraCarriesItsFighterAndItsStepsStartItsSprite) {
+  AuraTables();
+  // The aura dashes 40 px out to its one point and takes its three timed steps there; its
+  // sprite waits for the third step.
+  CH_TMotionInfo_RunTime r = motionTable_.Record(1);
+  r.ApproachMove = 1;
+  r.StepCount = 3;
+  r.StepPointCount = 1;
+  r.Steps = {{}, {41, 3, 0.5, 60}, {43, 4, 0.5, 60}, {45, 5, 0.5, 60}};
+  r.StepPoints = {{}, {40, 0}, {40, 0}, {40, 0}};
+  r.Lights[1].Delay = 3;
+  ASSERT_TRUE(motionTable_.LoadBytes(datwriters::MakeSkillDataMbtm({r})));
+  Start();
+  TFightHum& wolf = *At(2, 1);
+  const TFightField::TCell& cell = *g_FightField->Cell(2, 1);
+  wolf.States[1] = {101, kAuraSkill, 0};
+  wolf.StepStateAuras();
+  const CH_TBattleMotion& motion = wolf.Auras[1]->Motion;
+  const CH_TLight& light = wolf.Auras[1]->Lights[1];
+  // The base point is the fighter's cell on the ground, its point 40 px toward the enemy.
+  EXPECT_EQ(motion.HomeX, cell.X + g_BattleGround->CameraX);
+  EXPECT_EQ(motion.HomeY, cell.Y + g_BattleGround->CameraY);
+  const int32_t outX = wolf.Side == 1 ? cell.X - 40 : cell.X + 40;
+  EXPECT_EQ(motion.StepPointAt(1).X - g_BattleGround->CameraX, outX);
+  int ticks = 0;
+  for (; ticks < 40 && light.State == 0; ++ticks) {
+    clock.Advance(30);
+    wolf.StepStateAuras();
+    if (motion.StepIndex >= 1) {
+      EXPECT_EQ(wolf.ScreenX, outX) << "carried out by the dash";
+      EXPECT_EQ(wolf.Pose, motion.StepPose(std::min<int>(motion.StepIndex, 3)));
+    }
+    if (motion.StepIndex < 3) EXPECT_EQ(light.State, 0) << "waits for the third step";
+  }
+  EXPECT_EQ(light.State, 1);
+  EXPECT_EQ(motion.StepIndex, 3) << "the steps after the last point are taken in place";
+  EXPECT_EQ(wolf.FrameLock, 5);
+  EXPECT_EQ(wolf.Lifted, 0);
+
+  // A track point far above: on the way the figure is lifted a screen's height at most.
+  r.TrackMode = 3;
+  r.TrackPointCount = 1;
+  r.TrackPoints = {{}, {40, -100000}};
+  ASSERT_TRUE(motionTable_.LoadBytes(datwriters::MakeSkillDataMbtm({r})));
+  wolf.States[1].Started = 0;
+  wolf.StepStateAuras();
+  clock.Advance(30);
+  wolf.StepStateAuras();
+  EXPECT_EQ(wolf.Lifted, 1);
+  EXPECT_EQ(wolf.LiftDistance, 600);
+  EXPECT_EQ(wolf.ScreenY, cell.Y - 600);
+}
+
 TEST_F(FightOverlaysTest, TheCloneStreakRunsAcrossTheScreenAndEndsWithItsSprite) {
   Picture("CloneStreak", 16, 8, 0xFF0000);
   Start();

@@ -352,6 +352,18 @@ std::vector<CH_TMotionInfo_RunTime> SampleMotions() {
   AddLight(burnt, Light(61055, 6, 0, {{0, -50}}));
   AddCues(burnt, {{14, 1, 0}});
   motions.push_back(burnt);
+
+  // The role model's clone strike: the caster strikes in place while its sprite, the clone
+  // layer "S60000", sends a streak across the screen and the caster's double runs in.
+  CH_TMotionInfo_RunTime clone =
+      Motion(12036, {{kStrike, 0, 300, 0, 0}, {kStrike, 0, 300, 0, 0}, {kStance, 0, 200, 0, 0}});
+  AddHits(clone, 60001, 2, {{2, 100}});
+  TMotionLight layer = Light(60000, 8, 0, {{0, 0}});
+  layer.Delay = 1;
+  layer.FrameTime = 60;
+  AddLight(clone, layer);
+  AddCues(clone, {{9, 1, 0}});
+  motions.push_back(clone);
   return motions;
 }
 

@@ -188,6 +188,8 @@ std::vector<TNpcRecord> SampleNpcs() {
   wolf.Key = 1;
   wolf.Element = 1;
   wolf.Skills = {11075, 0, 0};
+  // Its cries are the voice packs' "2007_bt.." clips.
+  wolf.Voice = kSampleWolfVoice;
   TNpcRecord fox = Npc(14230, "小白狐"_b5, 9, {1004, 0, 3, 0, 6, 0});
   fox.GrowKey = 1;
   fox.Element = 4;

@@ -15,6 +15,8 @@ namespace datwriters {
 std::vector<TSceneRecord> SampleScenes();
 // The elder's portrait: picture 8001 of the portrait set "008".
 inline constexpr uint16_t kSampleElderPortrait = 8001;
+// The sample wolf's voice number: its cries are the voice packs' clips "20" + this number.
+inline constexpr uint8_t kSampleWolfVoice = 7;
 // The music of the sample town: "Sound\<name>.wav".
 inline constexpr const char* kSampleTownMusic = "BGM0001";
 // The sample battle grounds' layers: the front strip and the middle band by their ground

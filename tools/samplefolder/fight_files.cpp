@@ -2,6 +2,11 @@
 // stacked), the colon "SC_F_1", and the effect strips of the sample casts (the fireball's two
 // faces, the heal's translucent glow, the sparks of a fighter struck by fire), which the effect
 // archive carries; the flame of the skill-light folder that burns beside such a fighter.
+// The fight's files: the two battle musics, the wait mark "E119" (four frames stacked), the
+// colon "SC_F_1", and the effect strips of the sample casts (the fireball's two faces, the
+// heal's translucent glow, the sparks of a fighter struck by fire, the clone layer's streak),
+// which the effect archive carries; the flame of the skill-light folder that burns beside such a
+// fighter.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,12 +60,25 @@ std::vector<picwriters::Member> FightPictures() {
     for (int k = 0; k <= frame; ++k)
       sparks.Fill(4 + 5 * k, top + 18 - 4 * k, 3, 3, k % 2 == 0 ? 0xFFE040 : 0xF86020);
   }
-  return {{"E119.bmp", mark.Bmp()},    {"SC_F_1.bmp", colon.Bmp()}, {"S12051L.bmp", ball(false)},
-          {"S12051R.bmp", ball(true)}, {"S10002.bmp", glow.Bmp()},  {"S61054.bmp", sparks.Bmp()}};
+  // The clone layer's streak: speed lines a screen and a half wide, drawn twice across.
+  constexpr int kStreakW = 832;
+  constexpr int kStreakH = 48;
+  picwriters::PlaceholderArt streak(kStreakW, kStreakH, kTransparent);
+  for (int line = 0; line < 6; ++line) {
+    const int y = 4 + 7 * line;
+    const int from = (line * 137) % 200;
+    for (int x = from; x + 120 < kStreakW; x += 260)
+      streak.Fill(x, y, 120 - 10 * line, 2, line % 2 == 0 ? 0xE0F0FF : 0x90B8F0);
+  }
+  streak.Label(4, 2, "CloneStreak", 0x406080);
+  return {{"E119.bmp", mark.Bmp()},         {"SC_F_1.bmp", colon.Bmp()},
+          {"S12051L.bmp", ball(false)},     {"S12051R.bmp", ball(true)},
+          {"S10002.bmp", glow.Bmp()},       {"S61054.bmp", sparks.Bmp()},
+          {"CloneStreak.bmp", streak.Bmp()}};
 }
 
 std::vector<std::string> FightPictureNames() {
-  return {"E119", "SC_F_1", "S12051L", "S12051R", "S10002", "S61054"};
+  return {"E119", "SC_F_1", "S12051L", "S12051R", "S10002", "S61054", "CloneStreak"};
 }
 
 // The flame beside a fighter struck by fire: six frames of a flame growing and falling,

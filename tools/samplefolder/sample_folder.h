@@ -136,6 +136,8 @@ bool WriteChatFiles(const TSampleContext& context, std::string* error);
 bool WriteRideFiles(const TSampleContext& context, std::string* error);
 // The main screen's button bars' pictures.
 bool WriteButtonBarFiles(const TSampleContext& context, std::string* error);
+// The fighters' cries: Data\odd.dat and the kill and death cries under voice\.
+bool WriteCryFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
