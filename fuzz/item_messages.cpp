@@ -2,13 +2,10 @@
 // two pets, the stores, the bag manager, the bag grid and a small item table. Input: a first
 // byte whose bit 0 enters the game, then repeated [selector][length][bytes]: the selector
 // picks a sub-code of the family and the bytes follow it; selectors from 200 on send the first
-// `length` bytes of a whole bag list, gained item or store list made from the bytes. The plier
-// and forage windows are there for their answers (the forage window with a pet out when the
-// first byte's bit 1 is set).
 // `length` bytes of a whole bag list, gained item or store list made from the bytes; selectors
 // 190..194 send the express messages 25/20..25/24 and 195..199 the offsets answer 23/82. The
-// plier, character and offset windows are there for their answers.
-// and compound windows and the equipment service windows are there for their answers.
+// plier, forage (with a pet out when the first byte's bit 1 is set), character, offset,
+// compound and equipment service windows are there for their answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,22 +19,20 @@
 #include "dispatch_rig.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
-#include "items/ForageForm.h"
 #include "items/DZ_ThingMenu.h"
+#include "items/ForageForm.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
-#include "items/ServiceForms.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
+#include "items/ServiceForms.h"
 #include "peer/ItemMessageWriters.h"
 
 namespace {
 
-constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,  50,
-                             52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 146, 147, 152};
-constexpr uint8_t kSubs[] = {5,  6,  7,  8,  15, 26, 36,  43,  44,  45,  47,  48, 49,
-                             50, 52, 60, 61, 62, 68, 100, 101, 140, 143, 150, 208, 13, 77,
-                             105, 107, 205, 210};
+constexpr uint8_t kSubs[] = {5,   6,   7,   8,   15,  26,  36,  43,  44,  45,  47,  48,
+                             49,  50,  52,  60,  61,  62,  68,  100, 101, 140, 143, 150,
+                             208, 146, 147, 152, 13,  77,  105, 107, 205, 210};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;

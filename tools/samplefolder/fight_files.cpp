@@ -1,12 +1,8 @@
 // The fight's files: the two battle musics, the level sound, the wait mark "E119" (four frames
 // stacked), the colon "SC_F_1", and the effect strips of the sample casts (the fireball's two
-// faces, the heal's translucent glow, the sparks of a fighter struck by fire), which the effect
-// archive carries; the flame of the skill-light folder that burns beside such a fighter.
-// The fight's files: the two battle musics, the wait mark "E119" (four frames stacked), the
-// colon "SC_F_1", and the effect strips of the sample casts (the fireball's two faces, the
-// heal's translucent glow, the sparks of a fighter struck by fire, the clone layer's streak),
-// which the effect archive carries; the flame of the skill-light folder that burns beside such a
-// fighter.
+// faces, the heal's translucent glow, the sparks of a fighter struck by fire, the clone layer's
+// streak), which the effect archive carries; the flame of the skill-light folder that burns
+// beside such a fighter.
 #include <cstdint>
 #include <string>
 #include <vector>
