@@ -27,8 +27,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteFilmFiles,        WriteBattleFiles,     WriteMusicFiles,      WriteItemWindowFiles,
     WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,       WriteButtonBarFiles,
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,        WriteGroundFiles,
-    WriteTradeLockFiles,   WriteCommandBarFiles,
-    WriteCompoundFiles,
+    WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,
 };
 
 }  // namespace
