@@ -729,7 +729,7 @@ void InstallServiceWindows() {
   SetWindowMaker("THighMagicBoxForm", HighMagicBoxForm);
   SetWindowMaker("TReinforceForm", ReinforceForm);
   JoinServiceSeams();
-  FlowSteps.EnterScene.Add(TEnterSceneStep::kSkillAndItemWindows, [] {
+  FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kServiceWindows, [] {
     for (TServiceForm* form : std::initializer_list<TServiceForm*>{
              HL_SewingKitForm, PackingForm, MagicBoxForm, HighMagicBoxForm, ReinforceForm}) {
       if (form != nullptr) form->Reset();

@@ -59,9 +59,9 @@
 #include "items/GdThingManage.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
-#include "items/ServiceForms.h"
 #include "items/RE_ItemGrid.h"
 #include "items/Se_EquipForm2.h"
+#include "items/ServiceForms.h"
 #include "items/se_ItemObject.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
@@ -1927,8 +1927,8 @@ TEST_F(DemoRoadTest, TheCompoundWindowMakesAnItemAndInlaysACrystal) {
   ASSERT_EQ(RE_CompoundForm->Slots[2].BagSlot, dew);
 
   Click(RE_CompoundForm->CompoundButton);
-  ASSERT_TRUE(RunUntil(
-      [&] { return PlayerStores->Bag[product].ItemId == datwriters::kSampleElixir; }, 40));
+  ASSERT_TRUE(
+      RunUntil([&] { return PlayerStores->Bag[product].ItemId == datwriters::kSampleElixir; }, 40));
   EXPECT_EQ(PlayerStores->Bag[powder].Count, 4);
   EXPECT_EQ(PlayerStores->Bag[dew].Count, 4);
   ASSERT_TRUE(RunUntil([] { return RE_CompoundForm->ResultShown; }, 60));
@@ -1938,8 +1938,8 @@ TEST_F(DemoRoadTest, TheCompoundWindowMakesAnItemAndInlaysACrystal) {
   put(10);
   put(datwriters::kSampleInlayCrystalSlot);
   Click(RE_CompoundForm->CompoundButton);
-  ASSERT_TRUE(RunUntil(
-      [] { return PlayerStores->Bag[10].Attr8 == datwriters::kSampleInlayCrystal; }, 40));
+  ASSERT_TRUE(
+      RunUntil([] { return PlayerStores->Bag[10].Attr8 == datwriters::kSampleInlayCrystal; }, 40));
   EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleInlayCrystalSlot].Count, 0);
 }
 

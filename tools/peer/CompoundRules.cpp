@@ -44,10 +44,11 @@ void Compound(std::string_view request, TPeerConnection& c) {
   }
   if (crystalSlot != 0 && slots.size() == 2) {
     TakeBagPieces(c, crystalSlot, 1);
-    c.Send(TMessageWriter(std::string{static_cast<char>(kItemMajor), static_cast<char>(kInlayResult)})
-               .Byte(static_cast<uint8_t>(pieceSlot))
-               .Word(kSampleInlayCrystal)
-               .Take());
+    c.Send(
+        TMessageWriter(std::string{static_cast<char>(kItemMajor), static_cast<char>(kInlayResult)})
+            .Byte(static_cast<uint8_t>(pieceSlot))
+            .Word(kSampleInlayCrystal)
+            .Take());
     return;
   }
   for (const int slot : slots) TakeBagPieces(c, slot, 1);
@@ -56,11 +57,12 @@ void Compound(std::string_view request, TPeerConnection& c) {
   product.Id = kSampleElixir;
   product.Count = static_cast<uint16_t>(AddBagPieces(c, kSampleProductSlot, kSampleElixir, 1));
   c.Send(ItemAddedMessage(product));
-  c.Send(TMessageWriter(std::string{static_cast<char>(kItemMajor), static_cast<char>(kCompoundResult)})
-             .Word(kSampleElixir)
-             .Byte(0)
-             .Byte(kSampleProductSlot)
-             .Take());
+  c.Send(
+      TMessageWriter(std::string{static_cast<char>(kItemMajor), static_cast<char>(kCompoundResult)})
+          .Word(kSampleElixir)
+          .Byte(0)
+          .Byte(kSampleProductSlot)
+          .Take());
 }
 
 }  // namespace
