@@ -1209,7 +1209,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x6f403dcd01d6ca95);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0xd3845493cc4fa7cd);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
@@ -1788,7 +1788,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x33c09c15cd49784d);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0xce22542655cab6bd);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));

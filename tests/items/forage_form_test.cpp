@@ -95,10 +95,10 @@ TEST_F(ForageFormTest, DropZonesAndRefusals) {
     int cell;  // the cell that takes it; 0 none
   };
   const TCase cases[] = {
-      {3, kPotion, TPoint(50, 130), 1},  {5, kSpPotion, TPoint(125, 149), 3},
-      {3, kPotion, TPoint(75, 130), 0},  // between cells 1 and 2
-      {3, kPotion, TPoint(90, 150), 0},  // below the cells
-      {4, kSword, TPoint(90, 130), 0},   // not stackable
+      {3, kPotion, TPoint(50, 130), 1},   {5, kSpPotion, TPoint(125, 149), 3},
+      {3, kPotion, TPoint(75, 130), 0},    // between cells 1 and 2
+      {3, kPotion, TPoint(90, 150), 0},    // below the cells
+      {4, kSword, TPoint(90, 130), 0},     // not stackable
       {3, kSpPotion, TPoint(90, 130), 0},  // the slot holds something else
       {60, kPotion, TPoint(90, 130), 0},   // no bag slot
   };
