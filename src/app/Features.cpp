@@ -317,6 +317,8 @@ void JoinForageToStatusRow() {
   StatusIconHooks.CancelForage = [] {
     if (ForageForm != nullptr) ForageForm->CancelClick();
   };
+}
+
 // The event steps start and stop the compound window's centre-screen effect.
 void JoinCentreEffectToEvents() {
   EventNeighbours.ShowCenterEffect = [](const std::string& picture, int32_t value) {
