@@ -174,6 +174,8 @@ void TAbilityPoints::Reset() {
 
 // --- the window ---
 
+TSe_EquipForm2::~TSe_EquipForm2() = default;
+
 TSe_EquipForm2::TSe_EquipForm2() {
   Name = "Form_RoleStatus";
   SetPicture("Form_RoleStatus_1", (kDisplayWidth - kWindowWidth) / 2,

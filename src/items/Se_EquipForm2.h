@@ -46,6 +46,8 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   static constexpr int kEquipSlots = 6;
 
   TSe_EquipForm2();
+  // Out of line: the preview figure's type is complete only there.
+  ~TSe_EquipForm2() override;
 
   void Show() override;
   void Hide() override;

@@ -2293,6 +2293,8 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
       },
       5000))
       << ::testing::PrintToString(game.Failures());
+}
+
 // Express delivery from another player: after the entry the first other player sends three
 // herbs (25/23), announced in the notice box and written in the chat as a line of that player.
 TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
