@@ -175,6 +175,13 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   int HoverTip = 0;
   bool ExperienceTipShown = false;
   bool NameLabelShown = false;
+  // The blinking point marker while the player has free points: the tick it started (on)
+  // and its frame 1..3, stepped every 200 ms.
+  bool BlinkOn = false;
+  uint32_t BlinkSince = 0;
+  uint8_t BlinkFrame = 1;
+  // Starts, steps or stops the marker at tick `now`.
+  void StepBlink(uint32_t now);
 
  private:
   bool InFight() const;
