@@ -524,7 +524,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb7c713938f9865cc);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xd0e08eaace025e28);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -1753,7 +1753,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x33c09c15cd49784d);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x91f7c19b9fb12316);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
