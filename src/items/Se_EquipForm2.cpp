@@ -49,6 +49,7 @@ constexpr uint8_t kPreviewSpecialPose = 13;
 // The preview figure's place is not given beyond its foot point: a figure's cell above it.
 constexpr TRect kPreviewArea = {100 - 30, 211 - 80, 100 + 30, 211};
 constexpr uint8_t kLabelAlpha = 200;
+constexpr uint16_t kGradeColour = 0xF800;
 constexpr TRect kExperienceBar = {44, 305, 44 + 64, 305 + 8};
 constexpr uint32_t kTipBorder = 0x0000FF;  // red, a Windows colour value
 constexpr uint32_t kTipText = 0xFFFFFF;
@@ -346,14 +347,30 @@ std::vector<TSe_EquipForm2::TPlacedText> TSe_EquipForm2::StatusTexts() const {
   // defense, dexterity).
   static constexpr uint8_t kDerived[] = {
       0, kAttrAttack, kAttrDefense, kAttrMagicAttack, kAttrMagicDefense, kAttrDexterity};
+  const bool player = figure == g_Player;
   for (int row = 1; row <= 5; ++row) {
     const int32_t y = 321 + 16 * row;
+    const bool red = player && GradedRow(figure->StatGrades, row);
     texts.push_back(
         {130, y,
-         std::to_string(figure->GetAttr(TAbilityPoints::kStatCodes[static_cast<size_t>(row)]))});
-    texts.push_back({44, y, std::to_string(figure->GetAttr(kDerived[row]))});
+         std::to_string(figure->GetAttr(TAbilityPoints::kStatCodes[static_cast<size_t>(row)])),
+         red});
+    const int32_t value = figure->GetAttr(kDerived[row]);
+    const int32_t bonus = figure->UpgradeBonus[static_cast<size_t>(row)];
+    const bool split = player && bonus != 0 && bonus < value;
+    texts.push_back({44, y,
+                     split ? std::to_string(value - bonus) + "+" + std::to_string(bonus)
+                           : std::to_string(value),
+                     red});
   }
   return texts;
+}
+
+bool TSe_EquipForm2::GradedRow(uint32_t grades, int row) {
+  if (row < 1 || row > 5) return false;
+  const uint32_t grade = grades >> (4 * (row + 2)) & 0xF;
+  // The grade table: 300 for grade 1 and 150 for grade 2 of rows 1 to 4, nothing else.
+  return row <= 4 && (grade == 1 || grade == 2);
 }
 
 void TSe_EquipForm2::Draw() {
@@ -401,7 +418,9 @@ void TSe_EquipForm2::Draw() {
   TTextStyle style;
   style.Foreground = TextColor;
   for (const TPlacedText& text : StatusTexts()) {
-    DrawText(*surface, at.X + text.X, at.Y + text.Y, text.Text, style);
+    TTextStyle textStyle = style;
+    if (text.Red) textStyle.Foreground = kGradeColour;
+    DrawText(*surface, at.X + text.X, at.Y + text.Y, text.Text, textStyle);
   }
 }
 

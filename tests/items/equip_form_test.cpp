@@ -245,6 +245,28 @@ TEST_F(EquipFormTest, ThePointMarkerBlinksWhileThereAreFreePoints) {
   EXPECT_FALSE(form_->BlinkOn);
 }
 
+TEST_F(EquipFormTest, GradedRowsAndUpgradeBonuses) {
+  struct Case {
+    uint32_t grades;
+    int row;
+    bool red;
+  };
+  // Row r's grade is the group r + 2 from the low end.
+  const std::vector<Case> cases = {{0x1u << 12, 1, true},  {0x2u << 16, 2, true},
+                                   {0x3u << 12, 1, false}, {0x1u << 28, 5, false},
+                                   {0x1u << 12, 2, false}, {0x2u << 24, 4, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TSe_EquipForm2::GradedRow(c.grades, c.row), c.red) << c.grades << " row " << c.row;
+  }
+  using T = TSe_EquipForm2::TPlacedText;
+  player_.StatGrades = 0x1u << 12;
+  const int32_t attack = player_.GetAttr(kAttrAttack);
+  player_.UpgradeBonus[1] = 1;
+  const std::vector<T> texts = form_->StatusTexts();
+  const std::string split = attack > 1 ? std::to_string(attack - 1) + "+1" : std::to_string(attack);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), T{44, 337, split, true}), texts.end());
+}
+
 TEST_F(EquipFormTest, DoubleClickPutsEquipmentOn) {
   Put(4, kSword, 1);
   Put(6, kPotion, 3);
