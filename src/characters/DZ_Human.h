@@ -426,6 +426,10 @@ class THuman {
   // limit is 602 plus the bonus of its level. The potential windows' messages set it.
   int32_t FreePoints = 0;
   uint8_t PotentialLevel = 0;
+  // The player's stat grades, a 4-bit grade per group, and per stat row 1..5 the bonus of the
+  // ability upgrades within the derived value.
+  uint32_t StatGrades = 0;
+  std::array<int32_t, 6> UpgradeBonus{};
   // What the server last said the derived stats are (GetAttr computes its own).
   uint16_t ServerAttack = 0;
   uint16_t ServerDefense = 0;

@@ -18,6 +18,7 @@
 #include "items/LookPreviews.h"
 #include "items/StatusBars.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "shell/DZ_Game.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
@@ -26,6 +27,7 @@
 #include "ui/se_ImgListBox.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
+#include "world/AC_Npc.h"
 
 TSe_EquipForm2* Se_EquipForm2 = nullptr;
 
@@ -47,6 +49,7 @@ constexpr uint8_t kPreviewSpecialPose = 13;
 // The preview figure's place is not given beyond its foot point: a figure's cell above it.
 constexpr TRect kPreviewArea = {100 - 30, 211 - 80, 100 + 30, 211};
 constexpr uint8_t kLabelAlpha = 200;
+constexpr uint16_t kGradeColour = 0xF800;
 constexpr TRect kExperienceBar = {44, 305, 44 + 64, 305 + 8};
 constexpr uint32_t kTipBorder = 0x0000FF;  // red, a Windows colour value
 constexpr uint32_t kTipText = 0xFFFFFF;
@@ -83,6 +86,16 @@ int32_t PicWidth(int32_t pic) {
 
 int32_t PicHeight(int32_t pic) {
   return CachePicDB != nullptr && pic != -1 ? CachePicDB->GetPicHeight(pic) : 0;
+}
+
+// The player and pets that are no mercenaries have a potential level.
+bool ShowsPotential(const THuman& figure) {
+  if (&figure == g_Player) return true;
+  return FNpc == nullptr || FNpc->GetMercenary(static_cast<uint16_t>(figure.Id)) == 0;
+}
+
+bool CrossServer() {
+  return Ask(ItemWindowNeighbours.CrossServerLine, false);
 }
 
 // The class background, the HP, SP and experience bars and the adventure rank of the shown
@@ -313,19 +326,53 @@ std::vector<TSe_EquipForm2::TPlacedText> TSe_EquipForm2::StatusTexts() const {
   texts.push_back({100, 287, std::to_string(figure->SP) + "/" + std::to_string(figure->MaxSP)});
   texts.push_back({100, 301, std::to_string(ExperiencePercent(*figure)) + "%"});
   if (figure == g_Player) texts.push_back({45, 318, std::to_string(g_Player->Money)});
+  if (figure != g_Player && g_Player != nullptr) {
+    // The loyalty of the pet of the browsed page in a fight, else of the shown page.
+    const uint8_t key = InFight() ? BrowsePage : Page;
+    if (const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotByKey(key))) {
+      texts.push_back({63, 317, std::to_string(pet->Friendliness)});
+    }
+  }
   texts.push_back({160, 317, std::to_string(figure->FreePoints)});
+  if (ShowsPotential(*figure)) texts.push_back({172, 90, std::to_string(figure->PotentialLevel)});
+  if (figure == g_Player && Points.Assigning()) {
+    const bool buttons = PointButtons[1]->Visible;
+    for (int row = 1; row <= 5; ++row) {
+      const uint16_t pending = Points.Buffer[static_cast<size_t>(row)];
+      if (pending == 0) continue;
+      const int32_t y = 321 + 16 * row;
+      texts.push_back(buttons ? TPlacedText{164, y, std::to_string(pending)}
+                              : TPlacedText{156, y, "+" + std::to_string(pending)});
+    }
+  }
   // Rows 1..5: the base stat and its derived value (attack, defense, magic attack, magic
   // defense, dexterity).
   static constexpr uint8_t kDerived[] = {
       0, kAttrAttack, kAttrDefense, kAttrMagicAttack, kAttrMagicDefense, kAttrDexterity};
+  const bool player = figure == g_Player;
   for (int row = 1; row <= 5; ++row) {
     const int32_t y = 321 + 16 * row;
+    const bool red = player && GradedRow(figure->StatGrades, row);
     texts.push_back(
         {130, y,
-         std::to_string(figure->GetAttr(TAbilityPoints::kStatCodes[static_cast<size_t>(row)]))});
-    texts.push_back({44, y, std::to_string(figure->GetAttr(kDerived[row]))});
+         std::to_string(figure->GetAttr(TAbilityPoints::kStatCodes[static_cast<size_t>(row)])),
+         red});
+    const int32_t value = figure->GetAttr(kDerived[row]);
+    const int32_t bonus = figure->UpgradeBonus[static_cast<size_t>(row)];
+    const bool split = player && bonus != 0 && bonus < value;
+    texts.push_back({44, y,
+                     split ? std::to_string(value - bonus) + "+" + std::to_string(bonus)
+                           : std::to_string(value),
+                     red});
   }
   return texts;
+}
+
+bool TSe_EquipForm2::GradedRow(uint32_t grades, int row) {
+  if (row < 1 || row > 5) return false;
+  const uint32_t grade = grades >> (4 * (row + 2)) & 0xF;
+  // The grade table: 300 for grade 1 and 150 for grade 2 of rows 1 to 4, nothing else.
+  return row <= 4 && (grade == 1 || grade == 2);
 }
 
 void TSe_EquipForm2::Draw() {
@@ -354,12 +401,28 @@ void TSe_EquipForm2::Draw() {
   if (Shown() == g_Player && g_Player != nullptr && GoldPic != -1 && CachePicDB != nullptr) {
     CachePicDB->DrawPic(GoldPic, at.X + 14, at.Y + 318, true, 0);
   }
+  const bool onPlayer = shown != nullptr && shown == g_Player;
+  ShowPointButtons(onPlayer && !CrossServer() && g_Player->FreePoints > 0);
+  PotentialButton->Visible = shown != nullptr && ShowsPotential(*shown);
+  if (CachePicDB != nullptr && shown != nullptr && !onPlayer) {
+    const int32_t faith = CachePicIndex("Icon_Faith_1");
+    if (faith != -1) CachePicDB->DrawPic(faith, at.X + 16, at.Y + 319, true, 0);
+  }
+  if (onPlayer && BlinkOn && !CrossServer()) {
+    const int32_t marker = CachePicIndex("Btn_Point_1");
+    if (marker != -1) {
+      const int32_t side = PicWidth(marker);
+      DrawPicPiece(marker, Bounds(0, side * (BlinkFrame - 1), side, side), at.X + 123, at.Y + 319);
+    }
+  }
   Twb_MemSur* surface = DrawableBackSurface();
   if (surface == nullptr) return;
   TTextStyle style;
   style.Foreground = TextColor;
   for (const TPlacedText& text : StatusTexts()) {
-    DrawText(*surface, at.X + text.X, at.Y + text.Y, text.Text, style);
+    TTextStyle textStyle = style;
+    if (text.Red) textStyle.Foreground = kGradeColour;
+    DrawText(*surface, at.X + text.X, at.Y + text.Y, text.Text, textStyle);
   }
 }
 
@@ -426,8 +489,22 @@ std::string TSe_EquipForm2::ExperienceTip() const {
   return "Exp: " + std::to_string(parts.Into) + "/" + std::to_string(parts.Next);
 }
 
+void TSe_EquipForm2::StepBlink(uint32_t now) {
+  const bool points = Page == 0 && g_Player != nullptr && g_Player->FreePoints > 0;
+  if (points && !BlinkOn) {
+    BlinkOn = true;
+    BlinkSince = now;
+    BlinkFrame = 1;
+  } else if (!points && BlinkOn) {
+    BlinkOn = false;
+  }
+  if (BlinkOn)
+    BlinkFrame = static_cast<uint8_t>(1 + platform::TickElapsed(now, BlinkSince) / 200 % 3);
+}
+
 void TSe_EquipForm2::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
+  StepBlink(platform::GetClock().GetTickCount());
   TRe_ItemGridForm::Render(Input);
   HoverTip = 0;
   ExperienceTipShown = false;

@@ -125,9 +125,13 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
     int32_t X = 0;
     int32_t Y = 0;
     std::string Text;
+    bool Red = false;  // a stat row of a grade; else the window's colour
     bool operator==(const TPlacedText&) const = default;
   };
   std::vector<TPlacedText> StatusTexts() const;
+  // Whether stat row 1..5 of the player is drawn red: its grade (the 4-bit group row + 2 of
+  // the grade value, counted from the low end) is one the grade table gives a value.
+  static bool GradedRow(uint32_t grades, int row);
 
   // Express delivery. The button of the page's pet: its refusals in order, then the express
   // window takes the pet.
@@ -177,6 +181,13 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   int HoverTip = 0;
   bool ExperienceTipShown = false;
   bool NameLabelShown = false;
+  // The blinking point marker while the player has free points: the tick it started (on)
+  // and its frame 1..3, stepped every 200 ms.
+  bool BlinkOn = false;
+  uint32_t BlinkSince = 0;
+  uint8_t BlinkFrame = 1;
+  // Starts, steps or stops the marker at tick `now`.
+  void StepBlink(uint32_t now);
 
  private:
   bool InFight() const;

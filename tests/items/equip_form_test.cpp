@@ -191,6 +191,82 @@ TEST_F(EquipFormTest, TheNameLabelOverThePreview) {
   EXPECT_EQ(TSe_EquipForm2::NameLabelRect({400, 30}, "Pet1").Top, 30 - 46 + 50);
 }
 
+TEST_F(EquipFormTest, LoyaltyPotentialAndPendingPoints) {
+  using T = TSe_EquipForm2::TPlacedText;
+  const auto has = [this](const T& text) {
+    const std::vector<T> texts = form_->StatusTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  player_.PotentialLevel = 4;
+  player_.FreePoints = 3;
+  EXPECT_TRUE(has({172, 90, "4"}));
+  form_->AddPoint(1);
+  form_->AddPoint(1);
+  // The buttons hidden: "+N" at 156; shown: the amount at 164.
+  EXPECT_TRUE(has({156, 337, "+2"}));
+  form_->PointButtons[1]->Visible = true;
+  EXPECT_TRUE(has({164, 337, "2"}));
+  form_->CancelPoints();
+  EXPECT_FALSE(has({164, 337, "2"}));
+
+  player_.Pets[1]->Friendliness = 88;
+  player_.Pets[1]->PotentialLevel = 2;
+  form_->SelectPage(1);
+  EXPECT_TRUE(has({63, 317, "88"}));
+  EXPECT_TRUE(has({172, 90, "2"}));
+  // A mercenary has no potential.
+  TNpcRecord mercenary = equip_fixture::Npc(equip_fixture::kPetA, 0, 1, 9);
+  npcs_.Load(datwriters::MakeNpcDat({mercenary}));
+  EXPECT_FALSE(has({172, 90, "2"}));
+}
+
+TEST_F(EquipFormTest, ThePointMarkerBlinksWhileThereAreFreePoints) {
+  player_.FreePoints = 0;
+  form_->StepBlink(1000);
+  EXPECT_FALSE(form_->BlinkOn);
+  player_.FreePoints = 5;
+  struct Step {
+    uint32_t tick;
+    uint8_t frame;
+  };
+  for (const Step& step :
+       {Step{2000, 1}, Step{2199, 1}, Step{2200, 2}, Step{2400, 3}, Step{2600, 1}, Step{2850, 2}}) {
+    form_->StepBlink(step.tick);
+    EXPECT_TRUE(form_->BlinkOn);
+    EXPECT_EQ(form_->BlinkFrame, step.frame) << step.tick;
+  }
+  player_.FreePoints = 0;
+  form_->StepBlink(3000);
+  EXPECT_FALSE(form_->BlinkOn);
+  // A pet's page has no marker.
+  player_.FreePoints = 5;
+  form_->SelectPage(1);
+  form_->StepBlink(3100);
+  EXPECT_FALSE(form_->BlinkOn);
+}
+
+TEST_F(EquipFormTest, GradedRowsAndUpgradeBonuses) {
+  struct Case {
+    uint32_t grades;
+    int row;
+    bool red;
+  };
+  // Row r's grade is the group r + 2 from the low end.
+  const std::vector<Case> cases = {{0x1u << 12, 1, true},  {0x2u << 16, 2, true},
+                                   {0x3u << 12, 1, false}, {0x1u << 28, 5, false},
+                                   {0x1u << 12, 2, false}, {0x2u << 24, 4, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TSe_EquipForm2::GradedRow(c.grades, c.row), c.red) << c.grades << " row " << c.row;
+  }
+  using T = TSe_EquipForm2::TPlacedText;
+  player_.StatGrades = 0x1u << 12;
+  const int32_t attack = player_.GetAttr(kAttrAttack);
+  player_.UpgradeBonus[1] = 1;
+  const std::vector<T> texts = form_->StatusTexts();
+  const std::string split = attack > 1 ? std::to_string(attack - 1) + "+1" : std::to_string(attack);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), T{44, 337, split, true}), texts.end());
+}
+
 TEST_F(EquipFormTest, DoubleClickPutsEquipmentOn) {
   Put(4, kSword, 1);
   Put(6, kPotion, 3);
