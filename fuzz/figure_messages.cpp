@@ -87,22 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_MapNpcCount = 1;
   std::vector<uint16_t> pixels(160 * 120);
   const TDrawTarget target{pixels.data(), 160, 120, 160};
-  ForEachSelectedRecord(
-      std::string_view(reinterpret_cast<const char*>(data), size),
-      [&](uint8_t selector, std::string_view bytes) {
-        player.InFight = (selector & 0x80) != 0 ? 2 : 0;
-        rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)], bytes);
-        rig.clock.Advance(1000);
-        ApplyGroundEffect(player, true);
-        for (const int32_t id : kFigureIds) {
-          if (TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(id)))
-            ApplyGroundEffect(*figure, false);
-        }
-        CheckSpringWater();
-        player.AutoWalkStep();
-        player.DrawWorkDisplays(target);
-        fireworks.UpdateFireworks(*Map, target);
-      });
+  ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
+                        [&](uint8_t selector, std::string_view bytes) {
+                          player.InFight = (selector & 0x80) != 0 ? 2 : 0;
+                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)],
+                                                 bytes);
+                          rig.clock.Advance(1000);
+                          ApplyGroundEffect(player, true);
+                          for (const int32_t id : kFigureIds) {
+                            if (TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(id)))
+                              ApplyGroundEffect(*figure, false);
+                          }
+                          CheckSpringWater();
+                          player.AutoWalkStep();
+                          player.DrawWorkDisplays(target);
+                          fireworks.UpdateFireworks(*Map, target);
+                        });
   g_MapNpcs[1].reset();
   g_MapNpcCount = 0;
   WHumManage->ClearAll();

@@ -102,9 +102,18 @@ void RevLookNumber(const TLookNumber& f, uint8_t group) {
     THumManage::SeparatePatt(pattern, f.Look, 255, group);
     const TEquip& first = figure->Equip[1];
     if (first.ItemId != 0) {
+      // The piece stays as it is: only its looks are written again over the new number.
       TEquipFields fields;
       fields.Condition = first.Condition;
+      fields.Attr2 = first.Attr2;
+      fields.Attr3 = first.Attr3;
+      fields.Attr7 = first.Attr7;
+      fields.StartTime = first.StartTime;
+      fields.ForgeLevel = first.ForgeLevel;
+      fields.Attr11 = first.Attr11;
       fields.LookItemId = first.LookItemId;
+      fields.SaddleLevel = first.SaddleLevel;
+      fields.Attr14 = first.Attr14;
       figure->SetEquipSlot(first.ItemId, fields, nullptr);
     }
   }
