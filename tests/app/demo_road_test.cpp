@@ -549,7 +549,6 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
   testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb8a9479457c31309);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xd0e08eaace025e28);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -1790,7 +1789,6 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   Frame();
   EXPECT_TRUE(herb->Highlighted);
   testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0xce22542655cab6bd);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x91f7c19b9fb12316);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
