@@ -548,7 +548,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb8a9479457c31309);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xdeeff9df70e40875);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -1788,7 +1788,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0xce22542655cab6bd);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x10b40686b52def12);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -1968,6 +1968,9 @@ TEST_F(DemoRoadTest, TheSewingKitStylesACoatAndAStoneForgesTheBlade) {
   const auto drag = [&](int slot, TSe_GrBasic* onto) {
     const TPoint from = Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]);
     const TPoint to = Middle(onto);
+    // The entry's notices (the express delivery's among them) lie over the service windows
+    // until they go: a player waits for them before dropping.
+    ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
     Move(from);
     Frame();
     Button(true, from, 1);
