@@ -446,6 +446,16 @@ TEST_F(MakeThingLayoutTest, TheRecipeWindowsHeadingButtonsAndQuantity) {
   EXPECT_EQ(h_.Pixel(at.X + 156, at.Y + 142), UIHarness::PixelOf(kPlus));
   EXPECT_EQ(h_.Pixel(at.X + 24, at.Y + 160), UIHarness::PixelOf(kGrid));
   EXPECT_EQ(h_.Pixel(at.X + 156, at.Y + 142 + 61), skin) << "no third row";
+  // The rows' names at x 75 of their rows, one row every 31 pixels.
+  const auto nameTop = [&](int32_t from) {
+    for (int32_t y = from; y < from + 40; ++y) {
+      if (h_.Pixel(at.X + 27 + 75, at.Y + y) == 2113) return y;
+    }
+    return -1;
+  };
+  const int32_t first = nameTop(90);
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(nameTop(first + 16), first + 31);
 }
 
 }  // namespace
