@@ -6,6 +6,7 @@
 
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/AC_Compound2.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
@@ -187,6 +188,17 @@ TRe_MakeThingForm::TRe_MakeThingForm() {
   RecipeTree->Name = "TreeList";
   RecipeTree->SetBounds(19, 63, 225, 338, 32, 2);
   ScrollBar = TSe_GrBasic::Create<TSe_ScrollButton>(*this);
+  // The toolkit's thumb (its three states side by side) and rail, whole.
+  const int32_t thumb = CachePicIndex("bar_H4");
+  const int32_t rail = CachePicIndex("Rail_H5");
+  if (thumb >= 0 && CachePicDB != nullptr) {
+    ScrollBar->SetThumbPicture("bar_H4", 0, 0, CachePicDB->GetPicWidth(thumb) / 3,
+                               CachePicDB->GetPicHeight(thumb));
+  }
+  if (rail >= 0 && CachePicDB != nullptr) {
+    ScrollBar->SetPicture("Rail_H5", 249, 77, 17, 387 - 77, true, 0, 0,
+                          CachePicDB->GetPicWidth(rail), CachePicDB->GetPicHeight(rail));
+  }
   ScrollBar->SetPosition(249, 77);
   ScrollBar->Width = 17;
   ScrollBar->Height = 387 - 77;
@@ -364,9 +376,9 @@ TRe_MakeThingInfoForm::TRe_MakeThingInfoForm() {
   Width = kInfoWidth;
   Height = kInfoHeight;
   MaterialList = TSe_GrBasic::Create<TRe_ImgListItem>(*this);
-  MaterialList->SetPosition(27, 104);
-  MaterialList->Width = 270;
-  MaterialList->Height = 275;
+  MaterialList->SetRowHeight(31);
+  MaterialList->SetBounds(27, 104, 270, 275);
+  MaterialList->SetHighlightPicture("Icon_BlueNet32x32_1");
   MaterialList->SetTextColor(kTextColor);
   MakeItemButton(*this, "Btn_Ok_1", kInfoWidth / 2 - 71, 412, 56, 20, [this] { MakeClick(); });
   MakeItemButton(*this, "Btn_Close_1", kInfoWidth / 2 + 15, 412, 56, 20, [this] { Hide(); });
@@ -709,6 +721,14 @@ void TRe_MakeThingInfoForm::Draw() {
   ArrowLeft->Visible = arrows;
   ArrowRight->Visible = arrows;
   if (!batch && QuantityEditor->Text != "1") QuantityEditor->SetText("1");
+  // The window draws itself before its controls: the quantity's box lies under the editor.
+  if (batch) {
+    const int32_t box = CachePicIndex("Icon_MakeThingInfo_MakeQuant_1");
+    if (box >= 0) CachePicDB->DrawPic(box, Left + 23, Top + 386, true, 0);
+    const int32_t field = CachePicIndex("Icon_MakeThingInfo_MakeQuant_2");
+    if (arrows && field >= 0) CachePicDB->DrawPic(field, Left + 94, Top + 387, true, 0);
+  }
+  DrawHeading(recipe);
   if (Quantity() != 0) {
     for (int row = 1; row <= rows; ++row) {
       const int32_t icon =
@@ -718,6 +738,27 @@ void TRe_MakeThingInfoForm::Draw() {
       CachePicDB->DrawPic(icon, at.X - 10, at.Y - 4, true, 0);
     }
   }
+}
+
+void TRe_MakeThingInfoForm::DrawHeading(const TCompoundRecord& recipe) {
+  if (UIDisplay.BackSurface == nullptr || FItem == nullptr) return;
+  Twb_MemSur& surface = *UIDisplay.BackSurface;
+  TTextStyle style;
+  style.Foreground = kTextColor;
+  DrawText(surface, Left + 28, Top + 61, "製作"_b5, style);
+  std::string name = FItem->GetName(recipe.Id);
+  const int output = BatchOutput();
+  if (output > 1) name += "x" + std::to_string(output);
+  // The heading goes on after the name as drawn, its count included.
+  DrawText(surface, Left + 64 + 8 * static_cast<int32_t>(name.size()), Top + 61, "所需零件"_b5,
+           style);
+  style.Foreground = kNameColor;
+  DrawText(surface, Left + 62, Top + 61, name, style);
+  const int minutes =
+      MakingMinutes(int64_t{Quantity()} * recipe.Minutes,
+                    IsProductHastened(recipe.Id) || TimedEffectOn(kHasteEffect), FeatureBits());
+  style.Foreground = kTextColor;
+  DrawText(surface, Left + 250, Top + 386, Format("%3d", minutes), style);
 }
 
 void InstallMakeThingWindows() {

@@ -16,6 +16,7 @@ class TRe_TreeLine;
 class TRe_ImgListItem;
 class TSe_Editor;
 class TSe_ScrollButton;
+struct TCompoundRecord;
 class TFConnect;
 class TForm1;
 
@@ -97,6 +98,8 @@ class TRe_MakeThingInfoForm : public TSe_FixedForm {
   bool HasBatchUtensil();
   // The product's per-batch count with the extra output.
   int BatchOutput() const;
+  // "Making", the product with its count, "parts needed" and the order's making time.
+  void DrawHeading(const TCompoundRecord& recipe);
 };
 
 extern TRe_MakeThingForm* RE_MakeThingForm;

@@ -1,6 +1,7 @@
-// The compound window: what its slots take, the compound button's checks and sub-codes,
-// request 23/14, the server's answers 23/13 and 23/77 with the fly-in on the fake clock,
-// the two kept choices, and the centre-screen effect.
+// The compound window: where its pictures lie on the screen, what its slots take, the
+// compound button's checks and sub-codes, request 23/14, the server's answers 23/13 and
+// 23/77 with the cauldron's frames and the fly-in on the fake clock, the two kept choices,
+// and the centre-screen effect.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,20 +9,25 @@
 #include <gtest/gtest.h>
 
 #include "common/scoped_global.h"
+#include "common/ui_harness.h"
 #include "equip_fixture.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/RE_CompoundForm.h"
 #include "items/Se_EquipForm2.h"
 #include "platform/clock.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "ui/se_Editor.h"
 
 namespace {
 
 using bag_fixture::TNotice;
 using equip_fixture::kSword;
 using equip_fixture::kVest;
+using testing_support::Painting;
 using testing_support::ScopedGlobal;
+using testing_support::UIHarness;
 
 enum : uint16_t {
   kHerb = 2300,          // a plain material
@@ -473,6 +479,223 @@ TEST_F(CompoundFormTest, CentreEffectNeedsItsPicture) {
   EXPECT_FALSE(CenterEffectOn());
   StopCenterEffect();
   EXPECT_FALSE(CenterEffectOn());
+}
+
+// --- on the screen ---
+
+// A picture of the window as a solid block of its own colour, so the screen shows where the
+// window puts it; `rect` is in the window.
+struct TBlock {
+  const char* picture;
+  TRect rect;
+  uint32_t rgb;
+};
+
+// Buttons keep their states under each other: three of them fit every state drawn.
+void AddButtonPicture(UIHarness& h, const TBlock& b) {
+  h.AddSolidPicture(b.picture, b.rect.Right - b.rect.Left, 3 * (b.rect.Bottom - b.rect.Top), b.rgb);
+}
+
+void FillBlock(Painting& p, TPoint origin, const TBlock& b, uint32_t rgb) {
+  p.Fill({origin.X + b.rect.Left, origin.Y + b.rect.Top, origin.X + b.rect.Right,
+          origin.Y + b.rect.Bottom},
+         UIHarness::PixelOf(rgb));
+}
+
+TEST(CompoundFormLayout, ButtonsAndOptionsLieWhereTheWindowPlacesThem) {
+  UIHarness h;
+  constexpr uint32_t kSkin = 0x204060;
+  constexpr uint32_t kFrameRgb = 0xE0E0E0;
+  h.AddSolidPicture("Form_Compound_1", 299, 467, kSkin);
+  // The buttons at the bottom centre, 56 x 20, and the small close button.
+  const std::vector<TBlock> buttons = {
+      {"Btn_Close_S_1", {249, 24, 267, 42}, 0xC00000},
+      {"Btn_Compound_1", {299 / 2 - 71, 429, 299 / 2 - 15, 449}, 0x00C0C0},
+      {"Btn_Close_1", {299 / 2 + 15, 429, 299 / 2 + 71, 449}, 0x0000C0},
+  };
+  const TBlock checkBox{"btn_UnCheck_1", {21, 50, 37, 66}, 0xC0C000};
+  const TBlock levelButton{"Btn_CompSk_2", {56, 47, 99, 67}, 0x8000C0};
+  // The popup's levels, 3 at the top; the frame around them, hollow.
+  const std::vector<TBlock> levels = {
+      {"Btn_CompSk_3", {56, -15, 99, 5}, 0xC08000},
+      {"Btn_CompSk_2", {56, 5, 99, 25}, levelButton.rgb},
+      {"Btn_CompSk_1", {56, 25, 99, 45}, 0x0080C0},
+  };
+  const TBlock skillIcon{"Icon_UseCompoundSkill", {56 - 38, 47, 56 - 38 + 30, 67}, 0x40C040};
+  const TRect frame{54, -17, 101, 67};
+  for (const TBlock& b : buttons) AddButtonPicture(h, b);
+  AddButtonPicture(h, checkBox);
+  for (const TBlock& b : levels) AddButtonPicture(h, b);
+  h.AddSolidPicture(skillIcon.picture, 30, 20, skillIcon.rgb);
+  const int32_t frameW = frame.Right - frame.Left;
+  const int32_t frameH = frame.Bottom - frame.Top;
+  std::vector<uint32_t> frameRgb(static_cast<size_t>(frameW * frameH), UIHarness::kTransparent);
+  for (int32_t y = 0; y < frameH; ++y) {
+    for (int32_t x = 0; x < frameW; ++x) {
+      if (x < 2 || y < 2 || x >= frameW - 2 || y >= frameH - 2) {
+        frameRgb[static_cast<size_t>(y * frameW + x)] = kFrameRgb;
+      }
+    }
+  }
+  h.AddPicture("Icon_RoleSelectFrame", frameW, frameH, frameRgb);
+  auto& form = h.AddWindow<TRe_CompoundForm>();
+  ScopedGlobal<TRe_CompoundForm*> global{RE_CompoundForm, &form};
+  form.Show();
+  const TPoint at{form.Left, form.Top};
+  EXPECT_EQ(at.X, (800 - 299) / 2);
+  EXPECT_EQ(at.Y, (600 - 467) / 2);
+
+  struct Case {
+    const char* what;
+    bool middle, high, popup;
+  };
+  for (const Case& c : {Case{"no alchemy skill", false, false, false},
+                        Case{"the middle skill: the check box", true, false, false},
+                        Case{"both skills: the level button", true, true, false},
+                        Case{"both skills, the popup open", true, true, true}}) {
+    SCOPED_TRACE(c.what);
+    form.MiddleSkill = c.middle;
+    form.HighSkill = c.high;
+    form.HighLevel = 2;
+    form.LevelPopupOpen = c.popup;
+    // The popup stays open while the mouse is over it.
+    h.Move(c.popup ? at.X + 60 : 0, c.popup ? at.Y + 10 : 0);
+    // The options take their places in one frame and show in the next; the caption's
+    // text is the editor's own drawing, held by its place below.
+    h.Frame();
+    form.MiddleCaption->SetText("");
+    h.ClearScreen(0);
+    h.Frame();
+    Painting expected({at.X, at.Y - 17, at.X + 299, at.Y + 467}, 0);
+    expected.Fill({at.X, at.Y, at.X + 299, at.Y + 467}, UIHarness::PixelOf(kSkin));
+    for (const TBlock& b : buttons) FillBlock(expected, at, b, b.rgb);
+    if (c.middle && !c.high) FillBlock(expected, at, checkBox, checkBox.rgb);
+    if (c.high) {
+      FillBlock(expected, at, levelButton, levelButton.rgb);
+      FillBlock(expected, at, skillIcon, skillIcon.rgb);
+    }
+    if (c.popup) {
+      // The frame is the window's own drawing, so the buttons lie over it.
+      const auto border = [&](TRect r) { FillBlock(expected, at, {"", r, 0}, kFrameRgb); };
+      border({frame.Left, frame.Top, frame.Right, frame.Top + 2});
+      border({frame.Left, frame.Bottom - 2, frame.Right, frame.Bottom});
+      border({frame.Left, frame.Top, frame.Left + 2, frame.Bottom});
+      border({frame.Right - 2, frame.Top, frame.Right, frame.Bottom});
+      for (const TBlock& b : levels) FillBlock(expected, at, b, b.rgb);
+      FillBlock(expected, at, levelButton, levelButton.rgb);
+    }
+    EXPECT_EQ(h.Differences(expected), "");
+    // The caption beside the check box, read-only.
+    const TSe_Editor& caption = *form.MiddleCaption;
+    EXPECT_EQ(testing_support::RectText({caption.Left, caption.Top, caption.Left + caption.Width,
+                                         caption.Top + caption.Height}),
+              "38,53,188,63");
+    EXPECT_EQ(caption.Visible, c.middle && !c.high);
+  }
+}
+
+// The cauldron's strip: 23 frames of 20 x 10, each of its own colour.
+constexpr int32_t kStripWidth = 20;
+constexpr int32_t kStripFrame = 10;
+constexpr uint32_t kFlyRgb = 0xE0E0E0;
+
+uint32_t FrameRgb(int frame) {
+  return static_cast<uint32_t>(frame * 10) << 16 | 0x0000C0;
+}
+
+class CompoundLightTest : public CompoundFormTest {
+ protected:
+  CompoundLightTest() {
+    std::vector<uint32_t> strip;
+    for (int frame = 1; frame <= 23; ++frame) {
+      strip.insert(strip.end(), static_cast<size_t>(kStripWidth * kStripFrame), FrameRgb(frame));
+    }
+    h_.AddPicture("Compounding", kStripWidth, 23 * kStripFrame, strip);
+    // The result's icon: items without a picture of their own fly the stand-in.
+    h_.AddSolidPicture("1000", 32, 32, kFlyRgb);
+    // The window was built before the pictures: closing it sets the cauldron up again.
+    form_->Hide();
+  }
+  // The frame the cauldron shows standing on its bottom centre at (x, y) of the window; 0
+  // when none of its frames is there.
+  int FrameAt(int32_t x, int32_t y) const {
+    const uint16_t pixel = h_.Pixel(form_->Left + x, form_->Top + y - kStripFrame / 2);
+    for (int frame = 1; frame <= 23; ++frame) {
+      if (pixel == UIHarness::PixelOf(FrameRgb(frame))) return frame;
+    }
+    return 0;
+  }
+  // One 60 ms step of the window's drawing on a cleared screen.
+  void Step() {
+    h_.clock.Advance(60);
+    h_.ClearScreen(0);
+    form_->Draw();
+  }
+
+  UIHarness h_;
+  // The lights draw into the frame, which here is the harness's screen.
+  ScopedGlobal<uint16_t*> frame_{FrameBuffer, h_.back.Pixels};
+};
+
+TEST_F(CompoundLightTest, TheCauldronLoopsWhileIdleAndPlaysOnceAfterARequest) {
+  Put(5, kHerb, 1);
+  Put(6, kHerb, 1);
+  Put(7, kOre, 1);
+  Open();
+  // Idle: frame after frame every 60 ms at (238, 162), round again after the 23rd, and
+  // nothing else drawn around it.
+  for (int step = 0; step < 30; ++step) {
+    Step();
+    ASSERT_EQ(FrameAt(238, 162), step % 23 + 1) << step;
+  }
+  const TPoint at{form_->Left, form_->Top};
+  Painting idle({at.X + 200, at.Y + 100, at.X + 290, at.Y + 180}, 0);
+  idle.Fill({at.X + 238 - 10, at.Y + 162 - 10, at.X + 238 + 10, at.Y + 162},
+            UIHarness::PixelOf(FrameRgb(30 % 23 + 1)));
+  Step();
+  EXPECT_EQ(h_.Differences(idle), "");
+
+  // A request plays it once from the first frame at (260, 130); the answer's result flies
+  // from (260, 70) into its cell once the play reaches frame 14.
+  Click(5);
+  Click(6);
+  form_->CompoundClick();
+  ASSERT_EQ(sent_.size(), 1u);
+  Rev(13, Bytes({0xFD, 0x08, 0, 7}));
+  const TRect startBox{at.X + 260 - 16, at.Y + 70 - 32, at.X + 260 + 16, at.Y + 70};
+  const TPoint cell = form_->Cells[7]->GetScreenPos();
+  const TRect cellBox{cell.X, cell.Y, cell.X + 32, cell.Y + 32};
+  bool landed = false;
+  const auto seeLanding = [&] {
+    landed = landed || h_.CountPixels(cellBox, UIHarness::PixelOf(kFlyRgb)) == 32 * 32;
+  };
+  for (int frame = 1; frame <= 23; ++frame) {
+    Step();
+    ASSERT_EQ(FrameAt(260, 130), frame);
+    EXPECT_EQ(FrameAt(238, 162), 0) << "the idle cauldron is gone";
+    // The flight starts in the pass that moves the play on to frame 14, at its start.
+    if (frame < 13) EXPECT_FALSE(form_->ResultShown) << frame;
+    if (frame == 13) {
+      EXPECT_TRUE(form_->ResultShown);
+      EXPECT_EQ(h_.CountPixels(startBox, UIHarness::PixelOf(kFlyRgb)), 32 * 32);
+      EXPECT_FALSE(bag_->Cells[7]->Visible) << "the result's cell waits for its icon";
+    }
+    seeLanding();
+  }
+  // Played out: idle again from the first frame; the icon lands on its cell, which shows
+  // again.
+  Step();
+  seeLanding();
+  EXPECT_EQ(FrameAt(260, 130), 0);
+  EXPECT_EQ(FrameAt(238, 162), 1);
+  EXPECT_FALSE(form_->Compounding);
+  for (int step = 0; step < 50 && form_->ResultCell != 0; ++step) {
+    Step();
+    seeLanding();
+  }
+  EXPECT_TRUE(landed);
+  EXPECT_EQ(form_->ResultCell, 0);
+  EXPECT_TRUE(bag_->Cells[7]->Visible);
 }
 
 }  // namespace

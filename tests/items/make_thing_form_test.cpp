@@ -1,5 +1,6 @@
-// The making windows at the home's workbenches: the recipe tree, the required item's search,
-// the recipe window's counts and caps, the making time, request 64/1 on a fake home.
+// The making windows at the home's workbenches: where their pictures lie on the screen, the
+// recipe tree, the required item's search, the recipe window's counts and caps, the making
+// time, request 64/1 on a fake home.
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "common/scoped_global.h"
+#include "common/ui_harness.h"
 #include "datwriters/compound_writer.h"
 #include "equip_fixture.h"
 #include "items/AC_Compound2.h"
@@ -22,7 +24,9 @@
 namespace {
 
 using bag_fixture::TNotice;
+using testing_support::Painting;
 using testing_support::ScopedGlobal;
+using testing_support::UIHarness;
 
 enum : uint16_t {
   kBench = 39075,    // workbench with a partner piece
@@ -307,6 +311,151 @@ TEST_F(MakeThingTest, ExtraOutputOfNeighbouringPieces) {
   EXPECT_EQ(TRe_MakeThingInfoForm::ExtraOutput(kPlank, false), 20);
   EXPECT_EQ(TRe_MakeThingInfoForm::ExtraOutput(30256, false), 0);
   EXPECT_EQ(TRe_MakeThingInfoForm::ExtraOutput(kStove, true), 0);
+}
+
+// --- on the screen ---
+
+// A picture of a window as a solid block of its own colour, so the screen shows where the
+// window puts it; `rect` is in the window.
+struct TBlock {
+  const char* picture;
+  TRect rect;
+  uint32_t rgb;
+};
+
+// Buttons keep their states under each other: three of them fit every state drawn.
+void AddButtonPicture(UIHarness& h, const TBlock& b) {
+  h.AddSolidPicture(b.picture, b.rect.Right - b.rect.Left, 3 * (b.rect.Bottom - b.rect.Top), b.rgb);
+}
+
+void Fill(Painting& p, TPoint origin, const TRect& r, uint16_t pixel) {
+  p.Fill({origin.X + r.Left, origin.Y + r.Top, origin.X + r.Right, origin.Y + r.Bottom}, pixel);
+}
+
+constexpr uint32_t kSkin = 0x204060;
+
+// The windows over the fake home with the batch-making utensil, so the recipe window's
+// quantity controls show.
+class MakeThingLayoutTest : public MakeThingTest {
+ protected:
+  MakeThingLayoutTest() { pieces_[3] = THomePiece{38052}; }
+  UIHarness h_;
+};
+
+TEST_F(MakeThingLayoutTest, TheTreeWindowsButtonsArrowsAndBar) {
+  h_.AddSolidPicture("Form_MakeThing_1", 288, 449, kSkin);
+  const std::vector<TBlock> buttons = {
+      {"Btn_Close_1", {(288 - 56) / 2, 412, (288 + 56) / 2, 432}, 0x0000C0},
+      {"Btn_Close_S_1", {238, 24, 256, 42}, 0xC00000},
+      {"Btn_ArrowUp_3", {249, 60, 266, 77}, 0x00C0C0},
+      {"Btn_ArrowDn_3", {249, 387, 266, 404}, 0xC0C000},
+  };
+  for (const TBlock& b : buttons) AddButtonPicture(h_, b);
+  // The bar between the arrows: thumb and rail of one colour, so wherever the thumb lies the
+  // bar shows as one block.
+  constexpr uint32_t kBarRgb = 0x808080;
+  h_.AddSolidPicture("bar_H4", 3 * 17, 20, kBarRgb);
+  h_.AddSolidPicture("Rail_H5", 17, 310, kBarRgb);
+  auto& tree = h_.AddWindow<TRe_MakeThingForm>();
+  tree.Show();
+  const TPoint at{tree.Left, tree.Top};
+  EXPECT_EQ(at.X, (800 - 288) / 2);
+  EXPECT_EQ(at.Y, (600 - 449) / 2);
+  const TRe_TreeList& list = *tree.RecipeTree;
+  EXPECT_EQ(list.Name, "TreeList");
+  EXPECT_EQ(testing_support::RectText(
+                {list.Left, list.Top, list.Left + list.Width, list.Top + list.Height}),
+            "19,63,244,401");
+  h_.ClearScreen(0);
+  h_.Frame();
+  Painting expected({at.X, at.Y, at.X + 288, at.Y + 449}, UIHarness::PixelOf(kSkin));
+  for (const TBlock& b : buttons) Fill(expected, at, b.rect, UIHarness::PixelOf(b.rgb));
+  Fill(expected, at, {249, 77, 266, 387}, UIHarness::PixelOf(kBarRgb));
+  EXPECT_EQ(h_.Differences(expected), "");
+}
+
+TEST_F(MakeThingLayoutTest, TheRecipeWindowsHeadingButtonsAndQuantity) {
+  constexpr uint32_t kQuantBox = 0x806000;
+  constexpr uint32_t kQuantField = 0x006080;
+  constexpr uint32_t kPlus = 0xF0F000;
+  constexpr uint32_t kGrid = 0x00F0F0;
+  const std::vector<TBlock> buttons = {
+      {"Btn_Ok_1", {323 / 2 - 71, 412, 323 / 2 - 15, 432}, 0x00C000},
+      {"Btn_Close_1", {323 / 2 + 15, 412, 323 / 2 + 71, 432}, 0x0000C0},
+      {"Btn_Close_s_1", {273, 24, 291, 42}, 0xC00000},
+      {"Btn_ArrowL_7", {79, 387, 92, 401}, 0xC000C0},
+      {"Btn_ArrowR_7", {121, 387, 134, 401}, 0xC0C000},
+  };
+  h_.AddSolidPicture("Form_MakeThingInfo_1", 323, 449, kSkin);
+  for (const TBlock& b : buttons) AddButtonPicture(h_, b);
+  h_.AddSolidPicture("Icon_MakeThingInfo_MakeQuant_1", 60, 16, kQuantBox);
+  h_.AddSolidPicture("Icon_MakeThingInfo_MakeQuant_2", 30, 16, kQuantField);
+  h_.AddSolidPicture("Icon_MakeThingInfo_Plus_1", 12, 12, kPlus);
+  h_.AddSolidPicture("Icon_MakeThingInfo_Grid_1", 40, 4, kGrid);
+  auto& info = h_.AddWindow<TRe_MakeThingInfoForm>();
+  ScopedGlobal<TRe_MakeThingInfoForm*> global{RE_MakeThingInfoForm, &info};
+  Put(1, kWood, 5);
+  Put(2, kNail, 8);
+  info.SetRecipe(2);  // two materials: one plus and one grid line
+  info.Show();
+  const TPoint at{info.Left, info.Top};
+  EXPECT_EQ(at.X, (800 - 323) / 2);
+  EXPECT_EQ(at.Y, (600 - 449) / 2);
+  const TRe_ImgListItem& list = *info.MaterialList;
+  EXPECT_EQ(testing_support::RectText(
+                {list.Left, list.Top, list.Left + list.Width, list.Top + list.Height}),
+            "27,104,297,379");
+  EXPECT_EQ(list.RowHeight, 31);
+  const TSe_Editor& editor = *info.QuantityEditor;
+  EXPECT_EQ(testing_support::RectText(
+                {editor.Left, editor.Top, editor.Left + editor.Width, editor.Top + editor.Height}),
+            "94,387,118,401");
+  h_.Frame();
+  h_.ClearScreen(0);
+  h_.Frame();
+
+  // Above the list (whose rows' texts stand a little above their rows): "making" at
+  // (28, 61), the product's name at (62, 61) and "parts needed" after it, 8 pixels a byte;
+  // the small close button.
+  const uint16_t skin = UIHarness::PixelOf(kSkin);
+  Painting top({at.X, at.Y, at.X + 323, at.Y + 100}, skin);
+  Fill(top, at, {28, 61, 28 + 32, 61 + 15}, 2113);
+  Fill(top, at, {62, 61, 62 + 5 * 8, 61 + 15}, 31);  // I2401, one a batch
+  Fill(top, at, {64 + 5 * 8, 61, 64 + 5 * 8 + 64, 61 + 15}, 2113);
+  Fill(top, at, buttons[2].rect, UIHarness::PixelOf(buttons[2].rgb));
+  EXPECT_EQ(h_.Differences(top), "");
+
+  // Below it, left and right of the quantity editor: the quantity's box under the left arrow,
+  // its field under the editor and the right arrow, the order's time "  0" minutes at
+  // (250, 386) (the recipe is immediate), the two buttons.
+  Painting left({at.X, at.Y + 379, at.X + 94, at.Y + 449}, skin);
+  Fill(left, at, {23, 386, 83, 402}, UIHarness::PixelOf(kQuantBox));
+  Fill(left, at, buttons[3].rect, UIHarness::PixelOf(buttons[3].rgb));
+  Fill(left, at, buttons[0].rect, UIHarness::PixelOf(buttons[0].rgb));
+  EXPECT_EQ(h_.Differences(left), "");
+  Painting right({at.X + 118, at.Y + 379, at.X + 323, at.Y + 449}, skin);
+  Fill(right, at, {94, 387, 124, 403}, UIHarness::PixelOf(kQuantField));
+  Fill(right, at, buttons[4].rect, UIHarness::PixelOf(buttons[4].rgb));
+  Fill(right, at, {250, 386, 250 + 3 * 8, 386 + 15}, 2113);
+  Fill(right, at, buttons[0].rect, UIHarness::PixelOf(buttons[0].rgb));
+  Fill(right, at, buttons[1].rect, UIHarness::PixelOf(buttons[1].rgb));
+  EXPECT_EQ(h_.Differences(right), "");
+
+  // The second row's plus and grid line, at their corners (the rows' own drawing lies
+  // beside them).
+  EXPECT_EQ(h_.Pixel(at.X + 156, at.Y + 142), UIHarness::PixelOf(kPlus));
+  EXPECT_EQ(h_.Pixel(at.X + 24, at.Y + 160), UIHarness::PixelOf(kGrid));
+  EXPECT_EQ(h_.Pixel(at.X + 156, at.Y + 142 + 61), skin) << "no third row";
+  // The rows' names at x 75 of their rows, one row every 31 pixels.
+  const auto nameTop = [&](int32_t from) {
+    for (int32_t y = from; y < from + 40; ++y) {
+      if (h_.Pixel(at.X + 27 + 75, at.Y + y) == 2113) return y;
+    }
+    return -1;
+  };
+  const int32_t first = nameTop(90);
+  ASSERT_NE(first, -1);
+  EXPECT_EQ(nameTop(first + 16), first + 31);
 }
 
 }  // namespace
