@@ -30,9 +30,9 @@
 
 namespace {
 
-constexpr uint8_t kSubs[] = {5,   6,   7,   8,   15,  26,  36,  43,  44,  45,  47,  48,
-                             49,  50,  52,  60,  61,  62,  68,  100, 101, 140, 143, 150,
-                             208, 146, 147, 152, 13,  77,  105, 107, 205, 210};
+constexpr uint8_t kSubs[] = {5,   6,   7,   8,   15, 26, 36,  43,  44,  45,  47,  48,
+                             49,  50,  52,  60,  61, 62, 68,  100, 101, 140, 143, 150,
+                             208, 146, 147, 152, 13, 77, 105, 107, 205, 210};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;

@@ -144,7 +144,8 @@ TDispatch TFConnect::RevMessage(uint8_t major, std::string_view rest) {
     handler = &slot.whole;
   } else if (!rest.empty()) {
     const auto sub = static_cast<uint8_t>(rest[0]);
-    if (const auto entry = slot.bySub.find(sub); entry != slot.bySub.end()) handler = &entry->second;
+    if (const auto entry = slot.bySub.find(sub); entry != slot.bySub.end())
+      handler = &entry->second;
     view.Seek(2);
   }
   if (handler == nullptr) return TDispatch::kIgnored;

@@ -5,9 +5,9 @@
 // the program installs them (one explicit list in the executable, above every feature); a
 // major with nothing registered sends nothing and ignores what it receives.
 #include <array>
-#include <map>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>

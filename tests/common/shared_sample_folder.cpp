@@ -61,8 +61,7 @@ bool CopyOfSharedFolder(const fs::path& shared, const std::string& key, const fs
     }
   }
   fs::create_directories(target, ec);
-  fs::copy(whole, target,
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+  fs::copy(whole, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
   if (ec) return Fail(error, "cannot copy " + whole.string() + ": " + ec.message());
   return true;
 }
