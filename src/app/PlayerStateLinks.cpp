@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "characters/DZ_Player.h"
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
@@ -57,6 +58,14 @@ void InstallPlayerStateLinks() {
   d.ToolKind = [](uint16_t itemId) { return TFItem::GetToolKind(itemId); };
   d.WorkbenchBit = [](uint16_t itemId) { return TFItem::GetWorkbenchBit(itemId); };
   d.MaidLookCode = [](uint16_t itemId) { return TFItem::GetMaidLookCode(itemId); };
+  d.RecipeMinutes = [](uint16_t recipeId) -> uint16_t {
+    if (!FCompound2) return 0;
+    const uint16_t index = FCompound2->IndexOfId(recipeId);
+    return index == 0 ? 0 : FCompound2->Record(index).Minutes;
+  };
+  FigureNeighbours.DrawMakeThingTimer = [](THuman& pet, const TDrawTarget& target) {
+    if (g_Player) g_Player->DrawMakingTimer(pet, target);
+  };
 }
 
 void SetUpPlayerStates(TForm1& form) {

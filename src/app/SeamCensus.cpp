@@ -542,7 +542,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeIndoorFloor, "housing");
     SEAM_ENTRY(IsSiegeScene, "organisation");
     SEAM_ENTRY(IsPkArenaScene, "organisation");
-    SEAM_ENTRY(DrawMakeThingTimer, "housing");
+    SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_ENTRY(ClickTool, "quests");
     SEAM_ENTRY(PlayerBusy, "event windows");
     SEAM_ENTRY(Stalling, "trade");
@@ -1219,6 +1219,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OwnLookChanged, "item windows");
     SEAM_ENTRY(AutoPlaySettings, "services");
     SEAM_ENTRY(ChannelName, "options");
+    SEAM_ENTRY(MakingRecord, "housing");
+    SEAM_ENTRY(RecipeMinutes, "player state");
   }
   {
     const TFigureMessageNeighbours& s = FigureMessageNeighbours;

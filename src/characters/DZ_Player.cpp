@@ -263,6 +263,14 @@ TFollowNpc* TBasePlayer::Pet(int slot) const {
   return slot >= 1 && slot <= kPetSlots ? Pets[static_cast<size_t>(slot)].get() : nullptr;
 }
 
+void TBasePlayer::SetPetValueA(int slot, int32_t value) {
+  if (TFollowNpc* pet = Pet(slot)) pet->ValueA = value;
+}
+
+void TBasePlayer::SetPetValueB(int slot, int32_t value) {
+  if (TFollowNpc* pet = Pet(slot)) pet->ValueB = value;
+}
+
 int TBasePlayer::PetSlotByKey(int key) const {
   for (int slot = 1; slot <= kPetSlots; ++slot) {
     const TFollowNpc* pet = Pet(slot);

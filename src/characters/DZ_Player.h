@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/AutoPlayState.h"
@@ -123,6 +124,8 @@ class TFollowNpc : public TBaseNpc {
   uint8_t RebirthByte = 0;  // the server's byte after the rebirth count, kept as sent
   int32_t StallPrice = 0;   // its price in the owner's pet stall (0: not offered)
   uint8_t StatusByte = 0;   // the server's status byte of the pet (23/66)
+  int32_t ValueA = 0;       // the two values its owner forwards to it, kept as given
+  int32_t ValueB = 0;
 
   // Draws the pet in the scene unless its owner's state hides it.
   void DrawInScene(const TDrawTarget& target);
@@ -215,6 +218,9 @@ class TBasePlayer : public THuman {
   int PetSlotById(int32_t npcId) const;
   // The pet of slot 1..4; null outside or when the slot holds no figure.
   TFollowNpc* Pet(int slot) const;
+  // Two values the server forwards to the pet of slot 1..4 (nothing without one).
+  void SetPetValueA(int slot, int32_t value);
+  void SetPetValueB(int slot, int32_t value);
 
   // The pets of the player. Another player's pets join and leave only through slot 1.
   // The first slot 1..4 without a pet out; 0 when full.
@@ -577,6 +583,16 @@ class TPlayer : public TBasePlayer {
   bool HasHomeUtensilOfKind() const;
   int32_t WorkbenchBits = 0;
   bool WorkbenchBitsDone = false;
+  // The making job the home runs for the player: its making slot 1..5 (0 none), the tick its
+  // current run started, and the seconds the timer under the working pet last worked out.
+  int32_t MakingSlot = 0;
+  uint32_t MakingStart = 0;
+  int32_t MakingTimeTotal = 0;
+  int32_t MakingTimeLeft = 0;
+  // The making timer under the working pet (MakingTimer.cpp).
+  void DrawMakingTimer(const THuman& pet, const TDrawTarget& target);
+  // Chat requests and lines hand their text here; nothing is kept of it.
+  void IgnoreText(std::string_view, int32_t = 0) const {}
 
   // What the fight keeps of the player. Auto-fight charges and the kind of the pill that
   // gave them, the automatic HP-pill count, the event manager's delay flag (its next check

@@ -23,6 +23,7 @@
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
+#include "world/NJ_TrafficData.h"
 
 TFigureDataNeighbours FigureDataNeighbours;
 
@@ -563,6 +564,10 @@ uint8_t SeatOfPassenger(uint8_t frame, uint8_t ownFrame, uint8_t kind, int step,
     default:
       return 0;
   }
+}
+
+uint8_t SeatOfPassenger(uint8_t frame, uint8_t ownFrame, uint8_t kind, int step) {
+  return SeatOfPassenger(frame, ownFrame, kind, step, GetTrafficSeatLayout(kind));
 }
 
 bool IsNpcGroupA(int32_t npcId) {

@@ -30,6 +30,8 @@ bool IsSeatVehicle(uint16_t vehicleItem);
 // member of that slot. `layout` is the vehicle record's seat layout byte for kinds the rules
 // do not name (0 none).
 uint8_t SeatOfPassenger(uint8_t frame, uint8_t ownFrame, uint8_t kind, int step, uint8_t layout);
+// The same with the layout of the vehicle settings' file record of `kind` (0 without one).
+uint8_t SeatOfPassenger(uint8_t frame, uint8_t ownFrame, uint8_t kind, int step);
 
 // Id groups some features test.
 bool IsNpcGroupA(int32_t npcId);

@@ -11,6 +11,14 @@
 
 #include "support/seam_calls.h"
 
+// A making slot of the home's utensil manager as the making timer reads it.
+struct TMakingRecord {
+  uint16_t ProductId = 0;  // the recipe's product; 0 none
+  bool Active = false;
+  int32_t Count = 0;       // times the recipe is made
+  int64_t ProgressMs = 0;  // milliseconds done in earlier runs
+};
+
 struct TFigureDataNeighbours {
   // Starts the film "sty\<number>.sty" in the client's own cut-scene mode (nothing).
   std::function<void(int32_t filmNumber)> PlayCutScene;
@@ -57,6 +65,10 @@ struct TFigureDataNeighbours {
   std::function<TAutoPlayOverlaySettings()> AutoPlaySettings;
   // The channel's name: the system window's chosen text, or the server's name ("").
   std::function<std::string()> ChannelName;
+  // The utensil manager's making slot 1..5 (empty: nothing is made) and a recipe's making
+  // time in minutes (0).
+  std::function<TMakingRecord(int slot)> MakingRecord;
+  std::function<uint16_t(uint16_t recipeId)> RecipeMinutes;
 };
 
 extern TFigureDataNeighbours FigureDataNeighbours;

@@ -502,3 +502,9 @@ uint8_t GetTrafficRiderPose(uint8_t kind) {
 uint8_t GetTrafficMaskPic(uint8_t kind) {
   return kind <= kBuiltInTrafficKinds ? 0 : rTrafficSettingData.Record(RecordOfKind(kind)).MaskPic;
 }
+
+uint8_t GetTrafficSeatLayout(uint8_t kind) {
+  return kind <= kBuiltInTrafficKinds
+             ? 0
+             : rTrafficSettingData.Record(RecordOfKind(kind)).TrafficShowOrder;
+}

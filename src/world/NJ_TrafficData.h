@@ -81,3 +81,6 @@ uint8_t GetTrafficAdjust(uint8_t kind);
 uint8_t GetTrafficRiderPose(uint8_t kind);
 // The file record's mask flag; built-in kinds answer 0.
 uint8_t GetTrafficMaskPic(uint8_t kind);
+// The order in which a file vehicle seats its riders (the record's show-order byte, the
+// layout the passenger drawing reads); built-in kinds answer 0.
+uint8_t GetTrafficSeatLayout(uint8_t kind);

@@ -12,6 +12,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureDataNeighbours.h"
+#include "characters/MakingTimer.h"
 #include "characters/WorldPKManage.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/figure_fixture.h"
@@ -25,6 +26,7 @@
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
+#include "world/NJ_TrafficData.h"
 
 namespace {
 
@@ -449,6 +451,93 @@ TEST(VehicleSeats, SeatOfPassengerByKindLayoutAndFrame) {
   EXPECT_FALSE(IsSeatVehicle(48006));
   EXPECT_FALSE(IsSeatVehicle(48034));
   EXPECT_TRUE(IsSeatVehicle(48007));
+}
+
+TEST(VehicleSeats, AFileVehicleSeatsByItsRecordsLayout) {
+  // Kinds 23..25 are file records 1..3; kind 26 has no record. Kind 23 is among the kinds
+  // that seat nobody apart, whatever its record says.
+  rTrafficSettingData.Count = 3;
+  rTrafficSettingData.Records.assign(4, rTrafficSetting{});
+  rTrafficSettingData.Records[1].TrafficShowOrder = 5;
+  rTrafficSettingData.Records[2].TrafficShowOrder = 5;
+  rTrafficSettingData.Records[3].TrafficShowOrder = 2;
+  const struct {
+    uint8_t frame, kind;
+    int step;
+    uint8_t seat;
+  } cases[] = {{46, 24, 4, 3}, {49, 24, 1, 3}, {22, 25, 1, 1}, {22, 25, 2, 0}, {46, 23, 4, 0},
+               {46, 26, 4, 0}, {22, 26, 1, 0}, {49, 11, 1, 3}, {22, 1, 1, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(SeatOfPassenger(c.frame, 0, c.kind, c.step), c.seat)
+        << int{c.kind} << " " << int{c.frame} << " " << c.step;
+  EXPECT_EQ(GetTrafficSeatLayout(11), 0);
+  ClearTrafficSettingDatas();
+  EXPECT_EQ(SeatOfPassenger(46, 0, 24, 4), 0);
+}
+
+TEST(MakingTimer, TotalsAndBarWidths) {
+  const struct {
+    int32_t minutes, count;
+    bool quick;
+    int32_t bits;
+    int64_t doneMs;
+    int32_t total, left, bar;
+  } cases[] = {
+      {10, 2, false, 0, 0, 1200, 1200, 0},         // 20 minutes, nothing done
+      {10, 2, false, 0, 600999, 1200, 600, 23},    // half: 47 x 600 / 1200
+      {10, 2, false, 15, 0, 924, 924, 0},          // all four bits: 77 %
+      {10, 2, false, 1, 1020000, 1020, 0, 47},     // 85 %, done
+      {10, 2, true, 15, 60000, 120, 60, 23},       // quick making ignores the bits
+      {10, 2, false, 0, 2000000, 1200, -800, 47},  // late: the bar stays full
+      {0, 3, false, 0, 5000, 0, -4, 47},           // no time counts as one second
+      {10, -1, false, 0, -5, -600, 1, 0},  // below one second counts as one; no time before 0
+  };
+  for (const auto& c : cases) {
+    const TMakingProgress p = MakingProgress(c.minutes, c.count, c.quick, c.bits, c.doneMs);
+    EXPECT_EQ(p.Total, c.total) << c.minutes << " " << c.doneMs;
+    EXPECT_EQ(p.Left, c.left) << c.minutes << " " << c.doneMs;
+    EXPECT_EQ(p.BarWidth, c.bar) << c.minutes << " " << c.doneMs;
+  }
+}
+
+TEST_F(FigureDataTest, TheMakingTimerWorksOutThePlayersRunningJob) {
+  std::vector<int> asked;
+  FigureDataNeighbours.MakingRecord = [&asked](int slot) {
+    asked.push_back(slot);
+    return TMakingRecord{slot == 2 ? uint16_t{5000} : uint16_t{0}, true, 3, 30000};
+  };
+  FigureDataNeighbours.RecipeMinutes = [](uint16_t recipe) -> uint16_t {
+    return recipe == 5000 ? 1 : 0;
+  };
+  const TDrawTarget target{};
+  TFollowNpc& pet = OwnPet(1, kLookNpc);
+  player_->DrawMakingTimer(pet, target);  // no job: nothing asked
+  EXPECT_TRUE(asked.empty());
+  player_->MakingSlot = 2;
+  player_->MakingStart = clock.GetTickCount();
+  clock.Advance(60000);
+  player_->DrawMakingTimer(pet, target);
+  EXPECT_EQ(player_->MakingTimeTotal, 180);
+  EXPECT_EQ(player_->MakingTimeLeft, 90);   // a minute now and half a minute before
+  player_->Effects.TimedEffectBits = 0x02;  // quick making for slot 2
+  player_->DrawMakingTimer(pet, target);
+  EXPECT_EQ(player_->MakingTimeTotal, 18);
+  EXPECT_EQ(player_->MakingTimeLeft, -72);
+  player_->MakingSlot = 1;  // a slot without a product changes nothing
+  player_->DrawMakingTimer(pet, target);
+  EXPECT_EQ(player_->MakingTimeTotal, 18);
+  EXPECT_EQ(asked, (std::vector<int>{2, 2, 1}));
+  FigureDataNeighbours.MakingRecord = nullptr;
+  FigureDataNeighbours.RecipeMinutes = nullptr;
+}
+
+TEST_F(FigureDataTest, PetValuesGoToThePetOfTheirSlot) {
+  TFollowNpc& pet = OwnPet(3, kLookNpc);
+  player_->SetPetValueA(3, 7);
+  player_->SetPetValueB(3, -2);
+  player_->SetPetValueA(5, 9);  // no such slot
+  EXPECT_EQ(pet.ValueA, 7);
+  EXPECT_EQ(pet.ValueB, -2);
 }
 
 TEST_F(FigureDataTest, TheWorldPkListFindsAndCopiesItsPlayers) {
