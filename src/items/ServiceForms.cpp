@@ -4,6 +4,8 @@
 #include <string>
 
 #include "characters/DZ_Player.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemMessages.h"
@@ -18,6 +20,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/ui_display.h"
 
 using item_rules::Notice;
 
@@ -47,6 +50,8 @@ constexpr uint8_t kMagicBoxRole = 31;
 constexpr uint8_t kReinforceRole = 33;
 constexpr uint8_t kHighMagicBoxRole = 44;
 constexpr const char* kPlaceSound = "sound\\wav0154.wav";
+// The windows' own lines: the stone's name, the forging level, the shop box's rule.
+constexpr uint16_t kNoteColour = 31;
 const std::string kNoticeLocked = "物品鎖定中,無法執行操作"_b5;
 const std::string kNoticeMismatch = "非同類型物品,無法搭配"_b5;
 const std::string kNoticeNotUsable = "此物品無法使用"_b5;
@@ -166,15 +171,31 @@ void TServiceForm::Hide() {
 }
 
 void TServiceForm::Draw() {
-  if (Busy) return TSe_Form::Draw();
-  const TThing* tool = BagThingAt(ToolSlot);
-  if (tool == nullptr || tool->Count == 0 || !IsTool(tool->ItemId)) return Hide();
+  if (!Busy) {
+    const TThing* tool = BagThingAt(ToolSlot);
+    if (tool == nullptr || tool->Count == 0 || !IsTool(tool->ItemId)) return Hide();
+    CheckPieces();
+  }
+  TSe_Form::Draw();
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (surface == nullptr) return;
+  const TPoint at = GetScreenPos();
+  for (const TPlacedText& text : Texts()) {
+    TTextStyle style;
+    style.Foreground = text.Colour;
+    int32_t x = text.X;
+    if (text.Align == TAlign::Centre) x -= TextWidth(text.Text, style) / 2;
+    if (text.Align == TAlign::Right) x -= TextWidth(text.Text, style);
+    DrawText(*surface, at.X + x, at.Y + text.Y, text.Text, style);
+  }
+}
+
+void TServiceForm::CheckPieces() {
   for (size_t c = 1; c < CellImages.size(); ++c) {
     if (CellImages[c] == nullptr || PieceSlots[c] == 0) continue;
     const TThing* piece = BagThingAt(PieceSlots[c]);
     if (piece == nullptr || piece->ItemId == 0 || piece->Count == 0) EmptyCell(static_cast<int>(c));
   }
-  TSe_Form::Draw();
 }
 
 const TThing* TServiceForm::DropTarget(int bagSlot) const {
@@ -368,6 +389,25 @@ void THL_SewingKitForm::Put(int cell, int bagSlot) {
   Preview();
 }
 
+void THL_SewingKitForm::CheckPieces() {
+  bool changed = false;
+  for (int c = 1; c <= 2; ++c) {
+    const uint8_t slot = PieceSlots[static_cast<size_t>(c)];
+    if (slot == 0) continue;
+    const TThing* piece = BagThingAt(slot);
+    const TCY_EquipImage& shown = *CellImages[static_cast<size_t>(c)];
+    if (piece == nullptr || piece->ItemId == 0 || piece->Count == 0 ||
+        piece->ItemId != shown.ItemId) {
+      EmptyCell(c);
+      changed = true;
+      continue;
+    }
+    ShowThing(c, *piece, piece->LookItemId);
+  }
+  if (changed) PlayServiceSound(kPlaceSound);
+  Preview();
+}
+
 void THL_SewingKitForm::Preview() {
   EmptyCell(3);
   const TThing* donor = BagThingAt(PieceSlots[1]);
@@ -441,6 +481,11 @@ void TPackingForm::DropPiece(int bagSlot) {
   Place(1, bagSlot);
 }
 
+std::vector<TServiceForm::TPlacedText> TPackingForm::Texts() const {
+  if (!ShopBox) return {};
+  return {{15, 120, "只適用鍛造過的裝備"_b5, kNoteColour}};
+}
+
 std::string TPackingForm::Question(int32_t& ms) const {
   if (PieceSlots[1] == 0) return {};
   ms = 5000;
@@ -469,6 +514,15 @@ TMagicBoxForm::TMagicBoxForm() : TServiceForm(kMagicBoxMark, 1, kMagicBoxRole) {
   cell.OnRightMouseDownTag = [this](int32_t) { EmptyCell(1); };
   MakeItemButton(*this, "Btn_OK_2", 38, 142, 39, 20, [this] { Confirm(); });
   MakeItemButton(*this, "Btn_Cancel_3", 93, 142, 39, 20, [this] { Hide(); })->SetHint("[ESC]");
+}
+
+void TMagicBoxForm::Draw() {
+  TServiceForm::Draw();
+  if (!Visible || CachePicDB == nullptr) return;
+  const int32_t icon = CachePicIndex("Icon_MagicBox_1");
+  if (icon < 0) return;
+  const TPoint at = GetScreenPos();
+  CachePicDB->DrawPic(icon, at.X + 26, at.Y + 4, true, 0);
 }
 
 bool TMagicBoxForm::IsTool(uint16_t itemId) const {
@@ -604,6 +658,16 @@ void TReinforceForm::DropPiece(int bagSlot) {
   if (record.TimeLimit != 0) return Notice("時效性物品無法鍛造"_b5, 1000);
   if (!LockChecks(bagSlot, false)) return;
   Place(1, bagSlot);
+}
+
+std::vector<TServiceForm::TPlacedText> TReinforceForm::Texts() const {
+  std::vector<TPlacedText> texts;
+  if (BagThingAt(ToolSlot) == nullptr) return texts;
+  texts.push_back({103, 60, ToolName(), kNoteColour, TAlign::Centre});
+  if (const TThing* piece = BagThingAt(PieceSlots[1]); piece != nullptr && PieceSlots[1] != 0) {
+    texts.push_back({132, 81, "+" + std::to_string(piece->ForgeLevel), kNoteColour, TAlign::Right});
+  }
+  return texts;
 }
 
 std::string TReinforceForm::Question(int32_t& ms) const {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "items/CY_EquipImage.h"
 #include "ui/se_UI.h"
@@ -45,6 +46,19 @@ class TServiceForm : public TSe_Form {
 
   virtual bool IsTool(uint16_t itemId) const = 0;
 
+  // A line the window writes over its picture; `X` is where it starts, or its centre or its
+  // right end by `Align`.
+  enum class TAlign : uint8_t { Left, Centre, Right };
+  struct TPlacedText {
+    int32_t X = 0;
+    int32_t Y = 0;
+    std::string Text;
+    uint16_t Colour = 0;
+    TAlign Align = TAlign::Left;
+    bool operator==(const TPlacedText&) const = default;
+  };
+  virtual std::vector<TPlacedText> Texts() const { return {}; }
+
   uint8_t Mark;
   uint8_t ToolSlot = 0;
   std::array<uint8_t, 4> PieceSlots{};  // by cell 1..3
@@ -62,6 +76,9 @@ class TServiceForm : public TSe_Form {
   virtual uint8_t SubCode() const = 0;
   virtual uint8_t Variant() const { return 0; }
   virtual bool HidesOnSend() const { return true; }
+  // The frame's look at the pieces after the tool's check; by default a piece whose bag slot
+  // has become empty leaves its cell.
+  virtual void CheckPieces();
   // The common checks of a drop: a bag slot holding a known item, not locked. The piece's
   // bag thing, or none when the drop is refused.
   const TThing* DropTarget(int bagSlot) const;
@@ -86,6 +103,9 @@ class THL_SewingKitForm final : public TServiceForm {
   uint8_t PendingDonor = 0;
 
  protected:
+  // Both pieces are looked at again in the bag: a piece no longer there (or another item in
+  // its slot) leaves its cell, one still there is shown as it is now, and the preview follows.
+  void CheckPieces() override;
   std::string Question(int32_t& ms) const override;
   std::string BuildPayload() const override;
   uint8_t SubCode() const override { return 105; }
@@ -103,6 +123,8 @@ class TPackingForm final : public TServiceForm {
   TPackingForm();
   bool IsTool(uint16_t itemId) const override;
   void DropPiece(int bagSlot);
+  // The shop box's rule line.
+  std::vector<TPlacedText> Texts() const override;
   bool ShopBox = false;
   uint8_t UnpackSlot = 0;
 
@@ -123,6 +145,8 @@ class TMagicBoxForm final : public TServiceForm {
   TMagicBoxForm();
   bool IsTool(uint16_t itemId) const override;
   void DropPiece(int bagSlot);
+  // The box's icon over the shared picture.
+  void Draw() override;
 
  protected:
   std::string Question(int32_t& ms) const override;
@@ -149,6 +173,8 @@ class TReinforceForm final : public TServiceForm {
   TReinforceForm();
   bool IsTool(uint16_t itemId) const override;
   void DropPiece(int bagSlot);
+  // The stone's name and, with a piece in the cell, its forging level.
+  std::vector<TPlacedText> Texts() const override;
   // 23/210 code 1: the piece's new level and trade byte.
   void RevForged(uint8_t bagSlot, uint8_t level, uint8_t attr14);
 

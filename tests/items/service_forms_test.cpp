@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "common/scoped_global.h"
+#include "common/ui_harness.h"
 #include "equip_fixture.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/Se_EquipForm2.h"
@@ -25,6 +26,7 @@ enum : uint16_t {
   kPackedBox = 34194,
   kMagicBox = 34198,
   kHighMagicBox = 34631,
+  kShopPackingBox = 34516,
   kStone1 = 34238,
   kStone7 = 34247,
   kStone9 = 34465,
@@ -48,7 +50,7 @@ TItemRecord Piece(uint16_t id, uint8_t slot, uint8_t category) {
 std::vector<TItemRecord> Records() {
   std::vector<TItemRecord> r;
   for (uint16_t tool : {kKit, kMold, kPackingBox, kPackedBox, kMagicBox, kHighMagicBox, kStone1,
-                        kStone7, kStone9, kStone15}) {
+                        kStone7, kStone9, kStone15, kShopPackingBox}) {
     r.push_back(bag_fixture::Item(tool, 9, 0, 7, 1, 1));
   }
   // A packed box keeps what it holds: it does not stack.
@@ -313,6 +315,111 @@ TEST_F(ServiceFormsTest, MagicBoxes) {
   Use(20);
   EXPECT_EQ(notices_.back(), (TNotice{"空間不足無法使用"_b5, 3000}));
   EXPECT_FALSE(high_->Visible);
+}
+
+TEST_F(ServiceFormsTest, SewingKitLooksAtBothPiecesInTheBagEveryFrame) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    uint16_t donorShown;
+    uint16_t targetShown;
+    uint16_t previewLook;
+  };
+  const std::vector<Case> cases = {
+      {"nothing changed", [] {}, kLook, kCoat, kLook},
+      {"the target moved away", [this] { stores_.Bag[4] = TThing{}; }, kLook, 0, 0},
+      {"another item in the donor's slot",
+       [this] {
+         stores_.Bag[6] = TThing{};
+         Put(6, kKeyedCoat, 1);
+       },
+       0, kCoat, 0},
+      {"the donor styled meanwhile: the preview takes its look",
+       [this] { stores_.Bag[6].LookItemId = kKeyedCoat; }, kLook, kCoat, kKeyedCoat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kit_->Hide();
+    for (int slot : {4, 6, 10}) stores_.Bag[slot] = TThing{};
+    Put(10, kKit, 1);
+    Put(4, kCoat, 1);
+    Put(6, kLook, 1);
+    Use(10);
+    kit_->DropPiece(4, 2);
+    kit_->DropPiece(6, 1);
+    Yes();
+    ASSERT_EQ(kit_->CellImages[3]->LookItemId, kLook);
+    c.change();
+    kit_->Draw();
+    EXPECT_TRUE(kit_->Visible);
+    EXPECT_EQ(kit_->CellImages[1]->ItemId, c.donorShown);
+    EXPECT_EQ(kit_->CellImages[2]->ItemId, c.targetShown);
+    EXPECT_EQ(kit_->CellImages[3]->LookItemId, c.previewLook);
+    EXPECT_EQ(Mark(4), c.targetShown != 0 ? kSewingKitMark : 0);
+    EXPECT_EQ(Mark(6), c.donorShown != 0 ? kSewingKitMark : 0);
+  }
+  // The tool gone hides the window.
+  stores_.Bag[10] = TThing{};
+  kit_->Draw();
+  EXPECT_FALSE(kit_->Visible);
+}
+
+TEST_F(ServiceFormsTest, TheWindowsWriteTheStoneTheLevelAndTheShopBoxRule) {
+  using TAlign = TServiceForm::TAlign;
+  Put(12, kStone1, 1);
+  Put(4, kBlade, 1, Forged(42));
+  Use(12);
+  using Texts = std::vector<TServiceForm::TPlacedText>;
+  EXPECT_EQ(forge_->Texts(), (Texts{{103, 60, "I34238", 31, TAlign::Centre}}));
+  forge_->DropPiece(4);
+  EXPECT_EQ(forge_->Texts(),
+            (Texts{{103, 60, "I34238", 31, TAlign::Centre}, {132, 81, "+42", 31, TAlign::Right}}));
+
+  Put(11, kShopPackingBox, 1);
+  Use(11);
+  EXPECT_EQ(packing_->Texts(), (Texts{{15, 120, "只適用鍛造過的裝備"_b5, 31, TAlign::Left}}));
+  packing_->Hide();
+  Put(13, kPackingBox, 1);
+  Use(13);
+  EXPECT_TRUE(packing_->Texts().empty());
+}
+
+// Where each window puts its cells and buttons: its size and its children, in order.
+TEST(ServiceFormLayout, CellsAndButtonsLieWhereTheWindowsPutThem) {
+  testing_support::UIHarness h;
+  struct Case {
+    std::unique_ptr<TServiceForm> form;
+    int32_t width, height;
+    std::vector<std::string> children;
+  };
+  const std::vector<std::string> sewing = {"37,74,67,104",   "37,132,67,162",   "37,190,67,220",
+                                           "51,241,107,261", "124,241,180,261", "190,26,208,44"};
+  std::vector<Case> cases;
+  cases.push_back({std::make_unique<THL_SewingKitForm>(), 237, 288, sewing});
+  cases.push_back({std::make_unique<THighMagicBoxForm>(), 237, 288, sewing});
+  cases.push_back({std::make_unique<TPackingForm>(),
+                   171,
+                   183,
+                   {"70,71,102,103", "38,142,77,162", "93,142,132,162"}});
+  cases.push_back({std::make_unique<TMagicBoxForm>(),
+                   171,
+                   183,
+                   {"70,71,102,103", "38,142,77,162", "93,142,132,162"}});
+  cases.push_back({std::make_unique<TReinforceForm>(),
+                   207,
+                   345,
+                   {"89,185,121,217", "57,307,96,327", "112,307,151,327", "157,26,175,44"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form->Name);
+    EXPECT_EQ(c.form->Width, c.width);
+    EXPECT_EQ(c.form->Height, c.height);
+    std::vector<std::string> children;
+    for (const auto& child : c.form->Children) {
+      children.push_back(testing_support::RectText(
+          {child->Left, child->Top, child->Left + child->Width, child->Top + child->Height}));
+    }
+    EXPECT_EQ(children, c.children);
+  }
 }
 
 }  // namespace
