@@ -34,6 +34,7 @@
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
+#include "world/GameFunctions.h"
 
 TDupMisForm* DupMisForm = nullptr;
 TDupMisNeighbours DupMisNeighbours;
@@ -239,6 +240,60 @@ void DrawPageNumbers(int32_t x, int32_t y, int32_t page, int32_t count) {
   for (const char c : std::to_string(std::max(count, 0))) glyph(c - '0');
 }
 
+std::string VipBadgePicture(uint8_t vipLevel) {
+  static const char* const kBadges[] = {"icon_vip_3", "icon_svip_3", "icon_vvip_3"};
+  const int rank = AdventureRank(vipLevel);
+  return rank >= 1 && rank <= 3 ? kBadges[rank - 1] : "";
+}
+
+std::string VipDigitStrip(uint8_t vipLevel) {
+  static const char* const kStrips[] = {"Num_Vip_3", "Num_SVip_3", "Num_VVip_3"};
+  const int rank = AdventureRank(vipLevel);
+  return rank >= 1 && rank <= 3 ? kStrips[rank - 1] : "";
+}
+
+int VipDigitCell(int digit) {
+  return digit == 0 ? 9 : digit - 1;
+}
+
+void OwnPortrait(THuman& figure) {
+  if (g_Player == nullptr) return;
+  figure.Assign(*g_Player);
+  figure.VipLevel = g_Player->VipLevel;
+  if (g_Player->TransformNpcId == 0) return;
+  figure.BodyType = g_Player->KeptBodyType;
+  figure.BodyLook = g_Player->KeptBodyLook;
+  figure.LookPattern = g_Player->LookPattern2;
+  figure.TransformNpcId = 0;
+}
+
+namespace {
+
+// The badge 30 pixels left of the figure's point with its bottom 32 below it, then the level's
+// digits after it, bottoms aligned.
+void DrawVipBadge(uint8_t vipLevel, TPoint figure) {
+  const std::string badge = VipBadgePicture(vipLevel);
+  if (badge.empty() || CachePicDB == nullptr) return;
+  const int index = CachePicDB->GetPicIndex(badge);
+  if (index < 0) return;
+  const int32_t bottom = figure.Y + 32;
+  int32_t x = figure.X - 30;
+  CachePicDB->DrawPic(index, x, bottom - CachePicDB->GetPicHeight(index), true);
+  x += CachePicDB->GetPicWidth(index);
+  const int strip = CachePicDB->GetPicIndex(VipDigitStrip(vipLevel));
+  if (strip < 0) return;
+  constexpr int32_t kCellWidth = 7;
+  constexpr int32_t kCellHeight = 8;
+  for (const char c : std::to_string(vipLevel)) {
+    const int32_t cell = VipDigitCell(c - '0') * kCellWidth;
+    CachePicDB->DrawPicRect(strip, x, bottom - kCellHeight,
+                            TRect{cell, 0, cell + kCellWidth, kCellHeight}, true);
+    x += kCellWidth;
+  }
+}
+
+}  // namespace
+
 uint8_t PlayerDupState() {
   return g_Player != nullptr ? g_Player->DupState : 0;
 }
@@ -284,6 +339,10 @@ TDupMisForm::TDupMisForm() {
   MemberPrevButton->SetSize(16, 16);
   MemberNextButton = tab("Btn_ArrowR_5", 230, 468, 16, [this] { MemberPageStep(1); });
   MemberNextButton->SetSize(16, 16);
+  // Under the start button, at the panel's right edge.
+  CloseButton = button("Btn_Close_1", kWidth - 76, 514, [this] { Hide(); });
+  CloseButton->SetSize(56, 20);
+  CloseButton->SetHint("[ESC]");
   LeaveButton = button("Btn_LeaveDup", 40, 490, [this] { LeaveClick(); });
   EnterButton = button("Btn_EnterDup", 150, 490, [this] { EnterClick(); });
   StartButton = button("Btn_StartDup", 260, 490, [this] { StartClick(); });
@@ -485,7 +544,7 @@ void TDupMisForm::RenderMemberPage() {
     // A window figure, drawn only here.
     THuman figure(-2);
     if (g_Player != nullptr && id == g_Player->Id)
-      figure.Assign(*g_Player);
+      OwnPortrait(figure);
     else if (WHumManage != nullptr)
       WHumManage->CopyToHuman(id, figure);
     const int32_t y = SlotTop(k);
@@ -499,6 +558,7 @@ void TDupMisForm::RenderMemberPage() {
     PanelText(*this, 98, y + 14, figure.Name);
     PanelPicture(*this, "Icon_Nick", 150, y + 32);
     PanelText(*this, 180, y + 32, figure.Nickname);
+    DrawVipBadge(figure.VipLevel, TPoint(at.X + 62, at.Y + y + 27));
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "ui/se_UI.h"
 
+class THuman;
 class TDupOrderList;
 class TFConnect;
 class TForm1;
@@ -159,6 +160,7 @@ class TDupMisForm : public TSe_Form {
   std::array<int32_t, kMemberSlots + 1> SlotIds{};               // [1..5], by the last draw
   TSe_FixedButton* MemberPrevButton = nullptr;
   TSe_FixedButton* MemberNextButton = nullptr;
+  TSe_Button* CloseButton = nullptr;
   TSe_Button* LeaveButton = nullptr;
   TSe_Button* EnterButton = nullptr;
   TSe_Button* StartButton = nullptr;
@@ -174,6 +176,16 @@ class TDupMisForm : public TSe_Form {
 };
 
 extern TDupMisForm* DupMisForm;
+
+// A member's VIP badge: the picture of the level's rank (1..3; empty for another rank), the
+// digit strip its level is written with (each rank the strip of its own badge's name), and
+// the strip's cell of a digit (0 in cell 9, d in cell d - 1).
+std::string VipBadgePicture(uint8_t vipLevel);
+std::string VipDigitStrip(uint8_t vipLevel);
+int VipDigitCell(int digit);
+// A member slot's figure of the player: while transformed it shows the player's own body
+// and look, without the transformation.
+void OwnPortrait(THuman& figure);
 
 // The player's mission state: 0 none, 1 joined, 2 started.
 uint8_t PlayerDupState();

@@ -54,12 +54,14 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
+#include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
 #include "items/GdThingManage.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
 #include "items/RE_ItemGrid.h"
+#include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "items/ServiceForms.h"
 #include "items/se_ItemObject.h"
@@ -2006,6 +2008,100 @@ TEST_F(DemoRoadTest, TheSewingKitStylesACoatAndAStoneForgesTheBlade) {
   Se_TalkMsgFormPlus->OkClick();
   ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[blade].ForgeLevel == 1; }, 40));
   EXPECT_EQ(PlayerStores->Bag[stone].Count, 2);
+
+  // The magic box gives the coat its own look back.
+  DoubleClick(Middle(Se_EquipForm2->Cells[datwriters::kSampleMagicBoxSlot]));
+  ASSERT_TRUE(MagicBoxForm && MagicBoxForm->Visible);
+  drag(coat, MagicBoxForm->CellImages[1]);
+  ASSERT_EQ(MagicBoxForm->PieceSlots[1], coat);
+  MagicBoxForm->Confirm();
+  Frame();
+  Se_TalkMsgFormPlus->OkClick();
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[coat].LookItemId == 0; }, 40));
+  EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleMagicBoxSlot].Count, 0);
+
+  // The packing box packs the forged blade into a packed box.
+  DoubleClick(Middle(Se_EquipForm2->Cells[datwriters::kSamplePackingBoxSlot]));
+  ASSERT_TRUE(PackingForm && PackingForm->Visible);
+  drag(blade, PackingForm->CellImages[1]);
+  ASSERT_EQ(PackingForm->PieceSlots[1], blade);
+  PackingForm->Confirm();
+  Frame();
+  Se_TalkMsgFormPlus->OkClick();
+  const auto packed = [] {
+    for (int slot = 1; slot <= 50; ++slot) {
+      const TThing& thing = PlayerStores->Bag[slot];
+      if (thing.ItemId == datwriters::kSamplePackedBox && thing.Attr15 == datwriters::kSampleBlade)
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(RunUntil(packed, 40));
+  EXPECT_EQ(PlayerStores->Bag[blade].Count, 0);
+}
+
+// The capsule tool opens its window, the capsule dragged in and OK give the capsule's item;
+// the refill bottle's right-click menu pours the refill potion into the bottle.
+TEST_F(DemoRoadTest, ACapsuleIsOpenedAndARefillBottleFilled) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Se_EquipForm2->Left = 20;
+  Frame();
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
+  const auto cell = [](int slot) {
+    return Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]);
+  };
+  DoubleClick(cell(datwriters::kSampleCapsuleToolSlot));
+  ASSERT_TRUE(CapsuleForm && CapsuleForm->Visible);
+  const TPoint from = cell(datwriters::kSampleItemCapsuleSlot);
+  const TPoint to = Middle(CapsuleForm->Cell);
+  Move(from);
+  Frame();
+  Button(true, from, 1);
+  Move(to);
+  Frame();
+  Button(false, to, 1);
+  Frame();
+  ASSERT_EQ(CapsuleForm->CapsuleSlot, datwriters::kSampleItemCapsuleSlot);
+  CapsuleForm->Ok();
+  const auto lantern = [] {
+    for (int slot = 1; slot <= 50; ++slot) {
+      if (PlayerStores->Bag[slot].ItemId == datwriters::kSampleLantern) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(RunUntil(lantern, 40));
+  EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleItemCapsuleSlot].Count, 0);
+  EXPECT_FALSE(CapsuleForm->Visible);
+
+  const int bottle = datwriters::kSampleHpBottleSlot;
+  const TPoint at = cell(bottle);
+  Move(at);
+  Frame();
+  for (const bool down : {true, false}) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_RIGHT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = at.X;
+    e.button.y = at.Y;
+    sdl.HandleEvent(e);
+  }
+  Frame();
+  ASSERT_TRUE(RightClickForm && RightClickForm->Visible);
+  Click(RightClickForm->ActionButton);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return PlayerStores->Bag[bottle].Attr6 ==
+               static_cast<uint32_t>(datwriters::kSampleRefillPour);
+      },
+      40));
+  EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleRefillPotionSlot].Count, 2);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and

@@ -446,6 +446,62 @@ TEST_F(DupMisFormTest, TheMemberPageFillsSlotsAndWhispers) {
   EXPECT_EQ(bar.WhisperTarget, 502) << "not to oneself";
 }
 
+TEST(DupMisVipTest, BadgeAndDigitStripByRank) {
+  struct Case {
+    uint8_t level;
+    const char* badge;
+    const char* strip;
+  };
+  for (const Case& c :
+       {Case{0, "", ""}, Case{1, "icon_vip_3", "Num_Vip_3"}, Case{30, "icon_vip_3", "Num_Vip_3"},
+        Case{31, "icon_svip_3", "Num_SVip_3"}, Case{60, "icon_svip_3", "Num_SVip_3"},
+        Case{61, "icon_vvip_3", "Num_VVip_3"}, Case{90, "icon_vvip_3", "Num_VVip_3"},
+        Case{91, "", ""}}) {
+    EXPECT_EQ(VipBadgePicture(c.level), c.badge) << int(c.level);
+    EXPECT_EQ(VipDigitStrip(c.level), c.strip) << int(c.level);
+  }
+  EXPECT_EQ(VipDigitCell(0), 9);
+  EXPECT_EQ(VipDigitCell(1), 0);
+  EXPECT_EQ(VipDigitCell(9), 8);
+}
+
+TEST_F(DupMisFormTest, TheOwnSlotShowsTheVipBadgeAndTheOwnLookWhileTransformed) {
+  constexpr uint32_t kBadge = 0xC00000;
+  h.AddSolidPicture("icon_vip_3", 20, 16, kBadge);
+  // The strip's ten cells, each 7 x 8 of its own blue.
+  std::vector<uint32_t> strip(70 * 8);
+  for (size_t i = 0; i < strip.size(); ++i)
+    strip[i] = static_cast<uint32_t>(0x10 * (i % 70 / 7 + 1));
+  h.AddPicture("Num_Vip_3", 70, 8, strip);
+  player.VipLevel = 20;
+  player.TransformNpcId = 14108;
+  player.BodyType = 0;
+  player.KeptBodyType = 3;
+  player.LookPattern2.fill(7);
+  THuman portrait(-2);
+  OwnPortrait(portrait);
+  EXPECT_EQ(portrait.BodyType, 3);
+  EXPECT_EQ(portrait.TransformNpcId, 0);
+  EXPECT_EQ(portrait.LookPattern, player.LookPattern2);
+
+  Joined(1);
+  Dispatch("06 02 01 03 03 F4010000 F5010000 F6010000");
+  form.Show();
+  form.SelectSubPage(2);
+  h.Frame();
+  ASSERT_EQ(form.SlotMember(1), kOwnId);
+  // The figure's point of slot 1 is (62, 65 + 75 + 27); the badge's bottom 32 below it.
+  const TPoint at = form.GetScreenPos();
+  const int32_t x = at.X + 62 - 30;
+  const int32_t bottom = at.Y + 65 + 75 + 27 + 32;
+  EXPECT_EQ(
+      h.CountPixels({x, bottom - 16, x + 20, bottom}, testing_support::UIHarness::PixelOf(kBadge)),
+      20 * 16);
+  // "20": the digit 2 from cell 1, the 0 from cell 9.
+  EXPECT_EQ(h.Pixel(x + 20 + 3, bottom - 4), testing_support::UIHarness::PixelOf(0x20));
+  EXPECT_EQ(h.Pixel(x + 27 + 3, bottom - 4), testing_support::UIHarness::PixelOf(0xA0));
+}
+
 TEST_F(DupMisFormTest, RequestBytes) {
   form.OrderPage = 2;
   form.MemberPage = 3;

@@ -40,4 +40,38 @@ inline constexpr uint8_t kSampleFineCoatSlot = 27;
 inline constexpr uint8_t kSampleStoneSlot = 28;
 inline constexpr uint8_t kSampleBladeSlot = 29;
 
+// The other service tools: the packing box (the blade's word 20 is a packing key), the
+// magic boxes (for the styled coat), the capsule tools with a capsule each, and the refill
+// bottles with the potions they are filled from. The packed box, the capsules' items and the
+// look a high magic box gives back arrive from the server.
+inline constexpr uint16_t kSamplePackingBox = 34200;
+inline constexpr uint16_t kSamplePackedBox = 34194;
+inline constexpr uint16_t kSampleMagicBox = 34198;
+inline constexpr uint16_t kSampleHighMagicBox = 34631;
+inline constexpr uint16_t kSampleCapsuleTool = 34270;
+inline constexpr uint16_t kSampleFurnitureCapsuleTool = 34556;
+inline constexpr uint16_t kSampleHpBottle = 34298;
+inline constexpr uint16_t kSampleSpBottle = 34299;
+inline constexpr uint16_t kSampleStoreBottle = 34399;
+inline constexpr uint16_t kSampleItemCapsule = 41310;
+inline constexpr uint16_t kSampleFurnitureCapsule = 41311;
+inline constexpr uint16_t kSampleRefillPotion = 41312;
+inline constexpr uint16_t kSamplePackingKey = 19681;
+// What a refill potion pours into its bottle: its restore value less the table's bias of 100.
+inline constexpr int32_t kSampleRefillPour = 500;
+inline constexpr uint8_t kSamplePackingBoxSlot = 30;
+inline constexpr uint8_t kSampleMagicBoxSlot = 39;
+inline constexpr uint8_t kSampleHighMagicBoxSlot = 40;
+inline constexpr uint8_t kSampleCapsuleToolSlot = 43;
+inline constexpr uint8_t kSampleItemCapsuleSlot = 44;
+inline constexpr uint8_t kSampleFurnitureToolSlot = 45;
+inline constexpr uint8_t kSampleFurnitureCapsuleSlot = 46;
+inline constexpr uint8_t kSampleHpBottleSlot = 47;
+inline constexpr uint8_t kSampleSpBottleSlot = 48;
+inline constexpr uint8_t kSampleRefillPotionSlot = 49;
+
+// The dog bone that sends a pet out foraging.
+inline constexpr uint16_t kSampleBone = 34017;
+inline constexpr uint8_t kSampleBoneSlot = 50;
+
 }  // namespace datwriters

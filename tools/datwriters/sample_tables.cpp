@@ -325,6 +325,23 @@ std::vector<TItemRecord> SampleItems() {
   blade.Level = 0;
   blade.Effect1 = 1;
   blade.Effect1Value = 100;
+  blade.ValueWord = kSamplePackingKey;
+  bagItem(kSamplePackingBox, "包裝盒"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleMagicBox, "魔法盒"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleHighMagicBox, "高級魔法盒"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleCapsuleTool, "扭蛋機"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleFurnitureCapsuleTool, "家具扭蛋機"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  // A packed box holds its piece: it never stacks.
+  bagItem(kSamplePackedBox, "包裝好的盒子"_b5, 9, 0, 1, 1).EquipSlot = 10;
+  bagItem(kSampleItemCapsule, "提燈扭蛋"_b5, 39, 0, 1, 1).LinkedItem = kSampleLantern;
+  bagItem(kSampleFurnitureCapsule, "工作台扭蛋"_b5, 30, 0, 1, 1).LinkedItem = kSampleWorkbenchA;
+  bagItem(kSampleHpBottle, "補血填充瓶"_b5, 9, 151, 1, 1);
+  bagItem(kSampleSpBottle, "補魔填充瓶"_b5, 9, 151, 1, 1);
+  bagItem(kSampleStoreBottle, "儲存填充瓶"_b5, 9, 151, 1, 1);
+  TItemRecord& refill = bagItem(kSampleRefillPotion, "補血劑"_b5, 9, 151, 1, 1);
+  refill.Effect1 = 25;
+  refill.Effect1Value = kSampleRefillPour + 100;
+  bagItem(kSampleBone, "狗骨頭"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 

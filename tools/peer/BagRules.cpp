@@ -65,6 +65,17 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(kSampleFineCoatSlot, kSampleFineCoat, 1),
       Bagged(kSampleStoneSlot, kSampleReinforceStone, 3),
       Bagged(kSampleBladeSlot, kSampleBlade, 1),
+      Bagged(kSamplePackingBoxSlot, kSamplePackingBox, 1),
+      Bagged(kSampleMagicBoxSlot, kSampleMagicBox, 1),
+      Bagged(kSampleHighMagicBoxSlot, kSampleHighMagicBox, 1),
+      Bagged(kSampleCapsuleToolSlot, kSampleCapsuleTool, 1),
+      Bagged(kSampleItemCapsuleSlot, kSampleItemCapsule, 1),
+      Bagged(kSampleFurnitureToolSlot, kSampleFurnitureCapsuleTool, 1),
+      Bagged(kSampleFurnitureCapsuleSlot, kSampleFurnitureCapsule, 1),
+      Bagged(kSampleHpBottleSlot, kSampleHpBottle, 1),
+      Bagged(kSampleSpBottleSlot, kSampleSpBottle, 1),
+      Bagged(kSampleRefillPotionSlot, kSampleRefillPotion, 3),
+      Bagged(kSampleBoneSlot, kSampleBone, 1),
   };
 }
 
