@@ -1,10 +1,10 @@
 // Server messages of majors 15 (follower pets), 31 (the pet inn), 83 (pet item notices), 67
-// (prize exchange and forgotten skills), 78 (knock-away) and 66 (partner revival)
-// through the dispatcher as the program installs them, with the local player's four pets,
+// (prize exchange and forgotten skills), 78 (knock-away), 66 (partner revival) and 44 (pet
+// rebirth) through the dispatcher as the program installs them, with the local player's four pets,
 // its inn places, scene figures with a pet each, the inn and cage windows and the inn
 // manager. Every request the handlers answer with goes out through the transport.
-// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78, 66)
-// and, from its high bit, whether the player is in a fight; the bytes are the message after its
+// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78, 66,
+// 44) and, from its high bit, whether the player is in a fight; the bytes are the message after its
 // major byte.
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +20,13 @@
 #include "characters/PetWindows.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "quests/NPCUpgradeForm.h"
 #include "quests/RE_RebornForm.h"
 #include "world/AC_Npc.h"
 
 namespace {
 
-constexpr uint8_t kMajors[] = {15, 31, 83, 67, 78, 66};
+constexpr uint8_t kMajors[] = {15, 31, 83, 67, 78, 66, 44};
 
 TFNpc& PetTable() {
   static TFNpc npcs;
@@ -91,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NJ_PetCage = cage.get();
   auto reborn = std::make_unique<TRe_RebornForm>();
   Re_RebornForm = reborn.get();
+  auto upgrade = std::make_unique<TSe_NPCUpgradeForm>();
+  Se_NPCUpgradeForm = upgrade.get();
   FillScene(player);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
@@ -106,9 +109,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             innForm->TakeBack();
                             cage->PickPet(1 + selector % 4);
                             reborn->Choose(selector % 3);
+                            upgrade->Step(selector % 2 != 0 ? 1 : -1);
+                            upgrade->Confirm();
                           }
                         });
   rig.transport.CY_DelSedQueue();
+  Se_NPCUpgradeForm = nullptr;
   Re_RebornForm = nullptr;
   NJ_PetCage = nullptr;
   Re_InnForm = nullptr;

@@ -59,6 +59,7 @@
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/MovieStage.h"
+#include "quests/NPCUpgradeForm.h"
 #include "quests/RE_RebornForm.h"
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
@@ -400,6 +401,7 @@ void InstallFeatures() {
   JoinCentreEffectToEvents();
   InstallMakeThingWindows();
   InstallServiceWindows();
+  InstallNPCUpgradeForm();
 }
 
 void SetUpForm(TForm1& form) {

@@ -51,6 +51,7 @@
 #include "quests/EventSteps.h"
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
+#include "quests/NPCUpgradeForm.h"
 #include "quests/RE_RebornForm.h"
 #include "quests/TaskMessages.h"
 #include "roles/RoleMessages.h"
@@ -118,4 +119,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallCompoundMessages(connect);
   InstallMakeThingMessages(connect);
   InstallServiceMessages(connect);
+  InstallNPCUpgradeMessages(connect);
 }

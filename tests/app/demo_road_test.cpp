@@ -149,7 +149,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 69 6D 6E 69 69";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6E 69 68 63 6C";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -602,9 +602,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "37433");
+  EXPECT_EQ(check, "43296");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "69 6D 6E 69 69");
+  EXPECT_EQ(ToHex(check), "6E 69 68 63 6C");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -2101,7 +2101,8 @@ TEST_F(DemoRoadTest, ACapsuleIsOpenedAndARefillBottleFilled) {
                static_cast<uint32_t>(datwriters::kSampleRefillPour);
       },
       40));
-  EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleRefillPotionSlot].Count, 2);
+  // A refill potion never stacks: the one poured leaves its cell.
+  EXPECT_EQ(PlayerStores->Bag[datwriters::kSampleRefillPotionSlot].Count, 0);
 }
 
 // A box in the bag double-clicked on the road: 23/75 goes out, the box is used up (23/9) and

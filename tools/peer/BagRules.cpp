@@ -74,7 +74,7 @@ std::vector<TItemSpec> DemoBag() {
       Bagged(kSampleFurnitureCapsuleSlot, kSampleFurnitureCapsule, 1),
       Bagged(kSampleHpBottleSlot, kSampleHpBottle, 1),
       Bagged(kSampleSpBottleSlot, kSampleSpBottle, 1),
-      Bagged(kSampleRefillPotionSlot, kSampleRefillPotion, 3),
+      Bagged(kSampleRefillPotionSlot, kSampleRefillPotion, 1),
       Bagged(kSampleBoneSlot, kSampleBone, 1),
   };
 }
