@@ -5,7 +5,7 @@
 // `length` bytes of a whole bag list, gained item or store list made from the bytes; selectors
 // 190..194 send the express messages 25/20..25/24 and 195..199 the offsets answer 23/82. The
 // plier, forage (with a pet out when the first byte's bit 1 is set), character, offset,
-// compound and equipment service windows are there for their answers.
+// compound, equipment service and pet career windows are there for their answers.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,12 +27,13 @@
 #include "items/Se_EquipForm2.h"
 #include "items/ServiceForms.h"
 #include "peer/ItemMessageWriters.h"
+#include "quests/PetCareerForm.h"
 
 namespace {
 
 constexpr uint8_t kSubs[] = {5,   6,   7,   8,   15, 26, 36,  43,  44,  45,  47,  48,
                              49,  50,  52,  60,  61, 62, 68,  100, 101, 140, 143, 150,
-                             208, 146, 147, 152, 13, 77, 105, 107, 205, 210};
+                             208, 146, 147, 152, 13, 77, 105, 107, 205, 210, 211};
 
 TItemRecord Item(uint16_t id, uint8_t kind, uint8_t slot, uint8_t width, uint8_t height) {
   TItemRecord r;
@@ -120,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HighMagicBoxForm = &highMagicBox;
   PackingForm = &packing;
   ReinforceForm = &reinforce;
+  TPetCareerForm career;
+  PetCareerForm = &career;
   InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -182,6 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HighMagicBoxForm = nullptr;
   PackingForm = nullptr;
   ReinforceForm = nullptr;
+  PetCareerForm = nullptr;
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;

@@ -60,6 +60,7 @@
 #include "quests/MZ_DupMis.h"
 #include "quests/MovieStage.h"
 #include "quests/NPCUpgradeForm.h"
+#include "quests/PetCareerForm.h"
 #include "quests/RE_RebornForm.h"
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
@@ -402,6 +403,7 @@ void InstallFeatures() {
   InstallMakeThingWindows();
   InstallServiceWindows();
   InstallNPCUpgradeForm();
+  InstallPetCareerForm();
 }
 
 void SetUpForm(TForm1& form) {

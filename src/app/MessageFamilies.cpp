@@ -52,6 +52,7 @@
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/NPCUpgradeForm.h"
+#include "quests/PetCareerForm.h"
 #include "quests/RE_RebornForm.h"
 #include "quests/TaskMessages.h"
 #include "roles/RoleMessages.h"
@@ -120,4 +121,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMakeThingMessages(connect);
   InstallServiceMessages(connect);
   InstallNPCUpgradeMessages(connect);
+  InstallPetCareerMessages(connect);
 }

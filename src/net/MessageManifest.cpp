@@ -551,6 +551,7 @@ const TManifestFamily kFamilies[] = {
      {{25, 20}, {25, 22}, {25, 23}, {25, 24}, {23, 82}},
      {{23, 4}}},
     {"pet rebirth window", true, {}, {}, {}, {{44, 1}, {44, 2}}, {{44, 1}}},
+    {"pet career change", true, {}, {}, {}, {{23, 211}}, {{23, 123}, {23, 135}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;
