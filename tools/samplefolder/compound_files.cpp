@@ -1,6 +1,7 @@
 // The pictures of the compound window (its panel, buttons, level pictures, the popup's frame
 // and the 23-frame cauldron strip), of the two making windows (panels, arrows, the minute
-// icon and the material rows' pictures) and of the equipment service windows.
+// icon and the material rows' pictures), of the equipment service windows and of the pet
+// rebirth and career windows.
 #include <string>
 #include <vector>
 
@@ -45,6 +46,19 @@ std::vector<TNamedPicture> CompoundPictures() {
       {"Form_Packing", 171, 183, TCut::Plain, 1, 0},
       {"Form_Reinforce_1", 207, 345, TCut::Plain, 1, 0},
       {"Icon_MagicBox_1", 120, 40, TCut::Plain, 1, 0},
+      // The pet rebirth and career windows, the instance panel's VIP badges and digit strips.
+      {"form_NPCUpgrade", 420, 330, TCut::Plain, 1, 0},
+      {"btn_cancel", 56, 60, TCut::StateRows, 3, 0},
+      {"Arrow_L2", 20, 60, TCut::StateRows, 3, 0},
+      {"Arrow_R2", 20, 60, TCut::StateRows, 3, 0},
+      {"From_PetUp", 350, 401, TCut::Plain, 1, 0},
+      {"rand_pet", 62, 60, TCut::StateRows, 3, 0},
+      {"icon_vip_3", 20, 16, TCut::Plain, 1, 0},
+      {"icon_svip_3", 20, 16, TCut::Plain, 1, 0},
+      {"icon_vvip_3", 20, 16, TCut::Plain, 1, 0},
+      {"Num_Vip_3", 70, 8, TCut::Plain, 1, 0},
+      {"Num_SVip_3", 70, 8, TCut::Plain, 1, 0},
+      {"Num_VVip_3", 70, 8, TCut::Plain, 1, 0},
   };
 }
 
