@@ -163,6 +163,19 @@ TEST_F(PlierFormTest, OkSendsWhenTheCrystalFitsAndEmptiesTheCellEitherWay) {
   EXPECT_EQ(Mark(3), 0);
   EXPECT_EQ(Mark(1), kPlierMark) << "the plier stays in use";
 
+  // The piece's slot comes first, then the plier's, then the mode.
+  plier_->Hide();
+  Put(15, kPlier, 1);
+  stores_.Bag[4] = TThing{};
+  Put(4, kSword, 1, WithCrystal(kCrystal));
+  Call(ItemUseNeighbours.OpenPlier, uint8_t{15}, uint8_t{1});
+  plier_->DropItem(4, kSword);
+  plier_->OkClick();
+  ASSERT_EQ(sent_.size(), 2u);
+  EXPECT_EQ(sent_[1], Bytes({0x17, 0x56, 0x04, 0x0F, 0x01}));
+  stores_.Bag[15] = TThing{};
+  OpenWith(1);
+
   // A full bag: the notice, the sound, the cell emptied, nothing sent.
   for (int slot = 6; slot <= 50; ++slot) Put(slot, kPotion, 1);
   Put(2, kPotion, 1);
