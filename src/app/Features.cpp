@@ -25,6 +25,7 @@
 #include "hud/MainScreen.h"
 #include "hud/Screenshot.h"
 #include "hud/Se_InputBar.h"
+#include "hud/Se_MainStatus.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -400,6 +401,7 @@ void InstallFeatures() {
   JoinCentreEffectToEvents();
   InstallMakeThingWindows();
   InstallServiceWindows();
+  InstallMainStatus();
 }
 
 void SetUpForm(TForm1& form) {

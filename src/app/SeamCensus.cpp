@@ -170,6 +170,8 @@ std::span<const TSeamOwner> SeamOwners() {
       {"player state", true},        // timed effects, buffs and state notices
       {"trade safety lock", true},   // the lock windows and their answers
       {"skill checks", false},       // whether a skill is usable now and learned
+      {"status bar", true},          // the main status bar and its pet panel
+      {"hot keys", true},            // the hot-key bar and the use of its entries
   };
   return kOwners;
 }
@@ -590,7 +592,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(SetFightButtons, "chat");
     SEAM_ENTRY(ClearFightLock, "chat");
-    SEAM_ENTRY(SetFightMode, "main screen");
+    SEAM_ENTRY(SetFightMode, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(RefreshPreview, "item windows");
     SEAM_ENTRY(ShowEmotion, "main screen");

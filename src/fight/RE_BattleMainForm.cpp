@@ -599,17 +599,7 @@ void TRE_BattleMainForm::DrawMembers() {
 }
 
 void SlideCommandBar(uint8_t mode) {
-  if (FightNeighbours.SetFightMode) {
-    FightNeighbours.SetFightMode(mode);
-    return;
-  }
-  if (!RE_BattleMainForm) return;
-  if (mode == 1) {
-    RE_BattleMainForm->Show();
-    RE_BattleMainForm->SetSlide(1);
-  } else {
-    RE_BattleMainForm->SetSlide(2);
-  }
+  Call(FightNeighbours.SetFightMode, mode);
 }
 
 void AddTeammate(const TFightField& field, int32_t playerId) {
