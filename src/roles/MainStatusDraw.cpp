@@ -85,7 +85,7 @@ void DrawGauge(const char* picture, int32_t max, int32_t current, TPoint point) 
   const int32_t pic = CachePicIndex(picture);
   if (pic < 0) return;
   // The cut works on the picture's surface, so the picture is made resident first.
-  DrawPicPiece(pic, Bounds(0, 0, 0, 0), point.X, point.Y);
+  if (!CachePicDB->IsPicReady(pic)) return;
   CachePicDB->CutGaugePic(GaugePercent(current, max), pic);
   DrawCachePicture(pic, point.X, point.Y);
 }
