@@ -25,6 +25,7 @@
 #include "hud/MainScreen.h"
 #include "hud/Screenshot.h"
 #include "hud/Se_InputBar.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/Se_MainStatus.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -402,6 +403,7 @@ void InstallFeatures() {
   InstallMakeThingWindows();
   InstallServiceWindows();
   InstallMainStatus();
+  InstallHotKeyForm();
 }
 
 void SetUpForm(TForm1& form) {
@@ -436,4 +438,5 @@ void SetUpForm(TForm1& form) {
   SetUpVehicleInput(form);
   SetUpFigureMessages(form);
   SetUpCompoundWindow(form);
+  SetUpHotKeyInput(form);
 }

@@ -23,6 +23,7 @@
 #include "fight/DZ_Command.h"
 #include "fight/FightEndMessages.h"
 #include "fight/FightMessages.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
@@ -118,4 +119,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallCompoundMessages(connect);
   InstallMakeThingMessages(connect);
   InstallServiceMessages(connect);
+  InstallHotKeyMessages(connect);
 }

@@ -25,6 +25,8 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
+#include "hud/Re_MiniPetInfo.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/TradeLockForms.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
@@ -296,7 +298,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PianoKeyUp, "housing");
     SEAM_ENTRY(PianoFocus, "housing");
     SEAM_ENTRY(FriendsKey, "social");
-    SEAM_ENTRY(UseHotKey, "main screen");
+    SEAM_ENTRY(UseHotKey, "hot keys");
     SEAM_ENTRY(ToggleFriends, "social");
     SEAM_ENTRY(ToggleMoneyMenu, "trade");
     SEAM_ENTRY(ToggleCharacter, "item windows");
@@ -496,7 +498,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SoundOptionOn, "sound");
     SEAM_ENTRY(ShowSixthButton, "chat");
     SEAM_ENTRY(RefreshAttrRegress, "services");
-    SEAM_ENTRY(MarkLevelUp, "main screen");
+    SEAM_ENTRY(MarkLevelUp, "status bar");
     SEAM_ENTRY(ClearEquipFormBlock, "item windows");
     SEAM_ENTRY(StartMainButtonNotice, "main screen");
     SEAM_ENTRY(RefreshSkillWindow, "fight");
@@ -753,7 +755,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ForgetPetInWindows, "item windows");
     SEAM_ENTRY(ClearTeamPetEntry, "social");
     SEAM_ENTRY(RefreshSkillWindow, "fight");
-    SEAM_ENTRY(ClearSkillHotKeys, "main screen");
+    SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
     SEAM_ENTRY(JoinLightState, "figure effects");
     SEAM_ENTRY(StartJoinLight, "figure effects");
     SEAM_ENTRY(CaptureItemChosen, "fight");
@@ -850,7 +852,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshStallBuyer, "trade");
     SEAM_ENTRY(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
-    SEAM_ENTRY(HotKeyBagChanged, "main screen");
+    SEAM_ENTRY(HotKeyBagChanged, "hot keys");
     SEAM_ENTRY(AskYesNo, "hud");
     SEAM_ENTRY(AskTimed, "hud");
     SEAM_ENTRY(ReleaseBankWithdrawal, "services");
@@ -923,8 +925,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExtraBagTakeOutOnly, "item windows");
     SEAM_ENTRY(PicnicStore, "housing");
     SEAM_ENTRY(ExpBoxStore, "housing");
-    SEAM_ENTRY(HotKeySlotOf, "main screen");
-    SEAM_ENTRY(HotKeyPutItem, "main screen");
+    SEAM_ENTRY(HotKeySlotOf, "hot keys");
+    SEAM_ENTRY(HotKeyPutItem, "hot keys");
     SEAM_ENTRY(AutoPlayKeyOf, "services");
     SEAM_ENTRY(AutoPlaySetItem, "services");
     SEAM_ENTRY(AutoPlayUnitOf, "services");
@@ -990,7 +992,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TItemWindowNeighbours& s = ItemWindowNeighbours;
     TStructCensus taken(census, "TItemWindowNeighbours", s);
     SEAM_ENTRY(FightUseItem, "fight");
-    SEAM_ENTRY(HotKeyHoldItem, "main screen");
+    SEAM_ENTRY(HotKeyHoldItem, "hot keys");
     SEAM_ENTRY(StopFishingWith, "gathering");
     SEAM_ENTRY(StopAutoPlayWith, "services");
     SEAM_ENTRY(StopMagnet, "social");
@@ -1061,7 +1063,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EquipWindowShown, "item windows");
     SEAM_ENTRY(MirrorToFighter, "fight");
     SEAM_ENTRY(EmotionEquipChanged, "main screen");
-    SEAM_ENTRY(ClearSkillHotKeys, "main screen");
+    SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
   }
   {
     const TEquipNeighbours& s = EquipNeighbours;
@@ -1249,6 +1251,16 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TDupMisNeighbours", s);
     SEAM_ENTRY(ShowTeamPage, "social");
     SEAM_ENTRY(ShowOrgPage, "social");
+  }
+  {
+    const THotKeyNeighbours& s = HotKeyNeighbours;
+    TStructCensus taken(census, "THotKeyNeighbours", s);
+    SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
+  }
+  {
+    const TMiniPetNeighbours& s = MiniPetNeighbours;
+    TStructCensus taken(census, "TMiniPetNeighbours", s);
+    SEAM_ENTRY(StoredPet, "pets and mounts");
   }
   return census;
 }

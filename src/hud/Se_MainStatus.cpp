@@ -7,6 +7,7 @@
 
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -503,4 +504,7 @@ void InstallMainStatus() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
     if (Se_MainStatus) Se_MainStatus->ResetForScene();
   });
+  FigureNeighbours.MarkLevelUp = [] {
+    if (Se_MainStatus) Se_MainStatus->Attention[0] = 1;
+  };
 }
