@@ -77,8 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t slot = bytes.empty() ? 0 : static_cast<uint8_t>(bytes[0]);
         const uint8_t target = bytes.size() < 2 ? 0 : static_cast<uint8_t>(bytes[1]);
         bar.UseHotKey(slot % 10);
-        if (target == 0) bar.UseHeldOnSelf();
-        else bar.UseHeldOnPet(target);
+        if (target == 0)
+          bar.UseHeldOnSelf();
+        else
+          bar.UseHeldOnPet(target);
         break;
       }
       default:

@@ -22,11 +22,11 @@
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
+#include "hud/Re_MiniPetInfo.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
-#include "hud/Re_MiniPetInfo.h"
-#include "hud/Se_HotKeyForm.h"
 #include "hud/TradeLockForms.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
@@ -595,6 +595,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetFightButtons, "chat");
     SEAM_ENTRY(ClearFightLock, "chat");
     SEAM_ENTRY(SetFightMode, "status bar");
+    SEAM_ENTRY(DrawMemberPetPanel, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(RefreshPreview, "item windows");
     SEAM_ENTRY(ShowEmotion, "main screen");

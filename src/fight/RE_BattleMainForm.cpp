@@ -595,6 +595,8 @@ void TRE_BattleMainForm::DrawMembers() {
       CachePicDB->DrawPicRect(g.Pic, px + g.Offset.X, py + g.Offset.Y,
                               TRect{0, 0, width, CachePicDB->GetPicHeight(g.Pic)}, true);
     }
+    if (const int pet = MemberPetSlot(i); pet != 0)
+      Call(FightNeighbours.DrawMemberPetPanel, i, pet, TPoint{px + 96, py + 92});
   }
 }
 

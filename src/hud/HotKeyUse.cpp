@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
-#include "characters/DZ_Human.h"
 #include "characters/PlayerWorkMessages.h"
+#include "characters/PoseNeighbours.h"
+#include "characters/WornEquip.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_BattleMainForm.h"
 #include "hud/Se_HotKeyForm.h"
@@ -14,11 +16,9 @@
 #include "items/AC_Item.h"
 #include "items/DZ_Thing.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
-#include "items/ItemNeighbours.h"
-#include "characters/WornEquip.h"
-#include "characters/PoseNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormInput.h"
@@ -49,9 +49,8 @@ void Notice(const std::string& text, int32_t ms) {
 }
 
 bool RoleModelSkill(uint16_t id) {
-  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 ||
-         id == 12049 || id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) ||
-         id == 15060;
+  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
+         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
 }
 
 void SetCursor(int32_t state) {
@@ -71,8 +70,7 @@ int UnlockedBagSlotOf(uint16_t itemId) {
 bool InBag(uint16_t itemId) {
   if (PlayerStores == nullptr) return false;
   for (int slot = 1; slot <= kBagThings; ++slot) {
-    if (PlayerStores->Bag[slot].ItemId == itemId && !PlayerStores->Bag[slot].IsEmpty())
-      return true;
+    if (PlayerStores->Bag[slot].ItemId == itemId && !PlayerStores->Bag[slot].IsEmpty()) return true;
   }
   return false;
 }
@@ -129,7 +127,10 @@ bool HeldUseFits(uint8_t heldKind, uint16_t heldId, const THuman& being, bool on
   }
   const bool needsSp = being.SP < being.MaxSP;
   const bool needsHp = being.HP < being.MaxHP;
-  const bool fits = effect == 6 ? needsSp : effect == 7 ? needsHp : effect == 14 ? (needsSp || needsHp) : true;
+  const bool fits = effect == 6    ? needsSp
+                    : effect == 7  ? needsHp
+                    : effect == 14 ? (needsSp || needsHp)
+                                   : true;
   if (!fits) Notice("目前不需要治療"_b5, 1200);
   return fits;
 }
@@ -250,8 +251,8 @@ void UseSkillEntry(uint16_t id) {
         acting->States[3].Group == kSealGroup || acting->States[4].Group == kSealGroup;
     if (sealed) {
       const uint8_t effect = FSkill ? FSkill->GetEffectKind(id) : 0;
-      const bool kindAllowed = effect == 1 || effect == 2 || (effect >= 10 && effect <= 13) ||
-                               effect == 20;
+      const bool kindAllowed =
+          effect == 1 || effect == 2 || (effect >= 10 && effect <= 13) || effect == 20;
       const bool idRefused =
           id == 15166 || id == 15222 || id == 15225 || id == 25067 || id == 25147;
       if (!kindAllowed || idRefused) return Notice("該技能封印中,無法使用"_b5, 1200);
@@ -350,10 +351,9 @@ void TSe_HotKeyForm::CancelHeld() {
 THotKeyNeighbours HotKeyNeighbours;
 
 void InstallHotKeyMessages(TFConnect& connect) {
-  connect.RegisterHandler(kHotKeyMajor, kEntrySub,
-                          [](const TMessageContext&, TMessageView& m) {
-                            if (Se_HotKeyForm) Se_HotKeyForm->LoadFromServer(m.bytes());
-                          });
+  connect.RegisterHandler(kHotKeyMajor, kEntrySub, [](const TMessageContext&, TMessageView& m) {
+    if (Se_HotKeyForm) Se_HotKeyForm->LoadFromServer(m.bytes());
+  });
   connect.RegisterBuilder(kHotKeyMajor, kEntrySub, [](TMessageWriter& m, uint8_t, int32_t) {
     if (Se_HotKeyForm == nullptr || Se_HotKeyForm->SendText.size() != 5) return false;
     m.Bytes(Se_HotKeyForm->SendText);
@@ -372,6 +372,9 @@ void InstallHotKeyForm() {
   SetWindowMaker("TSe_HotKeyForm", Se_HotKeyForm);
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
     if (Se_HotKeyForm) Se_HotKeyForm->ClearAllPages();
+  });
+  FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
+    if (Se_HotKeyForm) Se_HotKeyForm->Show();
   });
   ItemRuleNeighbours.HotKeySlotOf = [](const TSe_GrBasic* target) {
     return Se_HotKeyForm ? Se_HotKeyForm->SlotOf(target) : 0;
@@ -402,8 +405,8 @@ void SetUpHotKeyInput(TForm1& form) {
     if (Se_HotKeyForm) Se_HotKeyForm->UseHotKey(cell);
   };
   // The figure click's hot-key tools, before whatever the click reached already.
-  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](
-                                   TClickTool tool, THuman& figure) {
+  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+                                                                                  THuman& figure) {
     if (Se_HotKeyForm != nullptr && g_Player != nullptr) {
       if (tool == TClickTool::kHotKey) {
         if (&figure == g_Player) {

@@ -128,8 +128,7 @@ std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues&
   const int32_t glyph = CachePictureHeight(strip, 60) / 10;
   int k = 0;
   for (const char c : std::to_string(std::max(v.Level, 0))) {
-    plan.push_back({LevelStrip,
-                    Add(base, {kLevelDigits.X + 5 * k, kLevelDigits.Y}),
+    plan.push_back({LevelStrip, Add(base, {kLevelDigits.X + 5 * k, kLevelDigits.Y}),
                     Bounds(0, 6 * (c - '0'), stripWidth, glyph)});
     ++k;
   }
@@ -154,10 +153,10 @@ std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues&
   if (!v.HasExp || v.ExpMax <= 0) return plan;
   whole("Pet_Frame_Exp", {-31, 30});
   const int32_t fill = CachePicIndex("Pet_Bmp_Exp");
-  plan.push_back({"Pet_Bmp_Exp", Add(base, {-30, 31}),
-                  Bounds(0, 0, FillWidth(CachePictureWidth(fill, 0), std::max<int64_t>(v.Exp, 0),
-                                         v.ExpMax),
-                         CachePictureHeight(fill, 0))});
+  plan.push_back(
+      {"Pet_Bmp_Exp", Add(base, {-30, 31}),
+       Bounds(0, 0, FillWidth(CachePictureWidth(fill, 0), std::max<int64_t>(v.Exp, 0), v.ExpMax),
+              CachePictureHeight(fill, 0))});
   const auto percent = static_cast<int64_t>(
       std::clamp(static_cast<double>(v.Exp) / static_cast<double>(v.ExpMax) * 100.0, 0.0, 100.0));
   TPoint at = Add(base, kPercent);

@@ -4,10 +4,10 @@
 // command bar's member pets and several pet windows each make their own panels and say
 // where the pet comes from.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <functional>
 #include <vector>
 
 #include "support/geometry.h"

@@ -39,9 +39,8 @@ constexpr int32_t kKeepRight = 800;
 constexpr int32_t kKeepBottom = 550;
 
 bool RoleModelSkill(uint16_t id) {
-  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 ||
-         id == 12049 || id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) ||
-         id == 15060;
+  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
+         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
 }
 
 uint16_t PlayerRoleModelSkill() {
@@ -138,12 +137,14 @@ TSe_HotKeyForm::TSe_HotKeyForm() {
   for (int p = 1; p <= kPages; ++p) {
     PagePics[static_cast<size_t>(p)] = CachePicIndex("HotKeyPage_" + std::to_string(p));
   }
-  SetPicture("Form_HotKey_V", kScreenWidth - 56, (kScreenHeight - 274) / 2, 56, 274, false, 0, 0,
-             0, 0);
+  SetPicture("Form_HotKey_V", kScreenWidth - 56, (kScreenHeight - 274) / 2, 56, 274, false, 0, 0, 0,
+             0);
   Page = 1;
   RefreshButtons(1);
   SetLayout(1);
   Layout = PrevLayout = 1;
+  // Shown with the main screen's bars.
+  SetVisible(false);
 }
 
 std::string TSe_HotKeyForm::ItemPicture(uint16_t itemId) {
@@ -166,17 +167,38 @@ std::string TSe_HotKeyForm::ItemHint(uint16_t itemId) {
   for (const auto& e : effects) {
     std::string name;
     switch (e.Code) {
-      case 25: name = "Hp"; break;
-      case 26: name = "Sp"; break;
-      case 100: name = "抗射擊力"_b5; break;
-      case 207: name = "MaxHp"; break;
-      case 208: name = "MaxSp"; break;
-      case 210: name = "ATK"; break;
-      case 211: name = "DEF"; break;
-      case 214: name = "SPD"; break;
-      case 215: name = "MATK"; break;
-      case 216: name = "MDEF"; break;
-      default: break;
+      case 25:
+        name = "Hp";
+        break;
+      case 26:
+        name = "Sp";
+        break;
+      case 100:
+        name = "抗射擊力"_b5;
+        break;
+      case 207:
+        name = "MaxHp";
+        break;
+      case 208:
+        name = "MaxSp";
+        break;
+      case 210:
+        name = "ATK";
+        break;
+      case 211:
+        name = "DEF";
+        break;
+      case 214:
+        name = "SPD";
+        break;
+      case 215:
+        name = "MATK";
+        break;
+      case 216:
+        name = "MDEF";
+        break;
+      default:
+        break;
     }
     if (e.Code == 250 || e.Value == 0 || e.Value == 100) continue;
     const std::string named = name.empty() ? std::string() : name + ": ";
@@ -202,8 +224,8 @@ void TSe_HotKeyForm::StoreSlot(uint16_t id, int slot, uint8_t page, uint8_t kind
   PageTable[page][static_cast<size_t>(slot)] = {id, kind};
 }
 
-void TSe_HotKeyForm::SetSlot(int slot, uint8_t kind, uint8_t useCounter,
-                             const std::string& picture, uint16_t id) {
+void TSe_HotKeyForm::SetSlot(int slot, uint8_t kind, uint8_t useCounter, const std::string& picture,
+                             uint16_t id) {
   if (slot < 1 || slot > kSlots) return;
   THotKeyImage& image = *HotKeySlots[static_cast<size_t>(slot)];
   image.SetPicture(picture, image.Left, image.Top, 24, 24, false, 0, 0, 0, 0);
@@ -268,8 +290,8 @@ void TSe_HotKeyForm::LoadFromServer(std::string_view body) {
   for (size_t n = 0; n < count; ++n) {
     const std::string_view e = body.substr(1 + n * kEntryBytes, kEntryBytes);
     const uint8_t kind = static_cast<uint8_t>(e[0]);
-    const auto id = static_cast<uint16_t>(static_cast<uint8_t>(e[1]) |
-                                          (static_cast<uint8_t>(e[2]) << 8));
+    const auto id =
+        static_cast<uint16_t>(static_cast<uint8_t>(e[1]) | (static_cast<uint8_t>(e[2]) << 8));
     const auto page = static_cast<uint8_t>(e[3]);
     const auto slot = static_cast<uint8_t>(e[4]);
     // Pages and slots outside the table are skipped: they would index past it.
@@ -286,10 +308,10 @@ void TSe_HotKeyForm::PutItem(int slot, uint16_t itemId, uint8_t page, bool send)
   if (bagSlot == 0) return;
   if (itemId != kLeaveFightItem) {
     static constexpr uint16_t kRefused[] = {34089, 34122, 34137, 34139, 34514, 34169, 34332};
-    const bool refused = !FItem->IsStackable(itemId) || FItem->GetKind(itemId) == 139 ||
-                         FItem->GetPackedItemId(itemId) != 0 ||
-                         std::find(std::begin(kRefused), std::end(kRefused), itemId) !=
-                             std::end(kRefused);
+    const bool refused =
+        !FItem->IsStackable(itemId) || FItem->GetKind(itemId) == 139 ||
+        FItem->GetPackedItemId(itemId) != 0 ||
+        std::find(std::begin(kRefused), std::end(kRefused), itemId) != std::end(kRefused);
     if (refused) {
       Notice("此物無法放置"_b5, 1000);
       return;
@@ -385,8 +407,8 @@ void TSe_HotKeyForm::RefreshSlotStates() {
              CheckSkillUsable(*fighter, id, false) != kSkillUsable;
     }
     const int32_t pic = CachePicIndex(SkillPicture(e.Id, grey));
-    if (pic != image.PicIndex) image.SetPicture(SkillPicture(e.Id, grey), image.Left, image.Top,
-                                                24, 24, false, 0, 0, 0, 0);
+    if (pic != image.PicIndex)
+      image.SetPicture(SkillPicture(e.Id, grey), image.Left, image.Top, 24, 24, false, 0, 0, 0, 0);
   }
 }
 
@@ -448,8 +470,10 @@ void TSe_HotKeyForm::SetLayout(uint8_t layout) {
   for (int i = 1; i <= kSlots; ++i) HotKeySlots[static_cast<size_t>(i)]->SetVisible(true);
   if (Layout == 3) {
     const TPoint button = MinimiseButton->GetScreenPos();
-    if (layout == 1) SetPosition(button.X - 37, button.Y);
-    else SetPosition(button.X - 255, button.Y - 38);
+    if (layout == 1)
+      SetPosition(button.X - 37, button.Y);
+    else
+      SetPosition(button.X - 255, button.Y - 38);
   }
   if (layout == 1) {
     SetPicture("Form_HotKey_V", Left, Top, 56, 274, false, 0, 0, 0, 0);

@@ -60,8 +60,7 @@ class TSe_HotKeyForm : public TSe_FixedForm {
   void ClearAllPages();
   void SendSlot(uint8_t kind, uint16_t id, uint8_t page, uint8_t slot);
   void StoreSlot(uint16_t id, int slot, uint8_t page, uint8_t kind);
-  void SetSlot(int slot, uint8_t kind, uint8_t useCounter, const std::string& picture,
-               uint16_t id);
+  void SetSlot(int slot, uint8_t kind, uint8_t useCounter, const std::string& picture, uint16_t id);
   void SetAndStore(int slot, uint8_t page, uint8_t useCounter, const std::string& picture,
                    uint16_t id, uint8_t kind);
   void RefreshButtons(uint8_t page);

@@ -18,8 +18,8 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
-#include "items/DZ_ThingManage.h"
 #include "items/DZ_Thing.h"
+#include "items/DZ_ThingManage.h"
 #include "items/LookPreviews.h"
 #include "platform/clock.h"
 #include "roles/LoginPictures.h"
@@ -114,6 +114,8 @@ TSe_MainStatus::TSe_MainStatus() : Portrait(std::make_unique<THuman>(-2)) {
   LockIcon->OnMouseUp = [this] { LockIconClick(); };
   BlinkPeriod = kBlinkBase + static_cast<int32_t>(platform::GetClock().Random(kBlinkSpread));
   BlinkStart = Tick();
+  // Shown with the main screen's bars.
+  SetVisible(false);
 }
 
 TSe_MainStatus::~TSe_MainStatus() = default;
@@ -275,8 +277,9 @@ TSe_MainStatus::TTip TSe_MainStatus::GaugeTipAt(int32_t x, int32_t y) const {
       being = g_Player->CurrentPet();
       if (being == nullptr) return tip;
     }
-    tip.Text = (r % 2 == 1) ? "Hp:" + std::to_string(being->HP) + "/" + std::to_string(being->MaxHP)
-                            : "Sp:" + std::to_string(being->SP) + "/" + std::to_string(being->MaxSP);
+    tip.Text = (r % 2 == 1)
+                   ? "Hp:" + std::to_string(being->HP) + "/" + std::to_string(being->MaxHP)
+                   : "Sp:" + std::to_string(being->SP) + "/" + std::to_string(being->MaxSP);
     return tip;
   }
   return tip;
@@ -301,8 +304,9 @@ void TSe_MainStatus::Render(TSe_HInputDevice& Input) {
     SetPanelShown(true);
   }
   BlinkStep();
-  TSe_FixedForm::Render(Input);
+  // The panel lies under the buttons, the icons and the pet panel.
   if (PanelShown) DrawPanel();
+  TSe_FixedForm::Render(Input);
   RebuildGaugeRects();
   Twb_MemSur* back = DrawableBackSurface();
   if (MouseInfo == nullptr) return;
@@ -315,8 +319,7 @@ void TSe_MainStatus::Render(TSe_HInputDevice& Input) {
   }
   const std::string exp = ExpTipAt(mx, my);
   if (exp.empty() || back == nullptr) return;
-  const TRect box =
-      Bounds(mx - 1, my - 23, static_cast<int32_t>(exp.size()) * 8 + 7, 17);
+  const TRect box = Bounds(mx - 1, my - 23, static_cast<int32_t>(exp.size()) * 8 + 7, 17);
   AlphaFillRect(*back, box, kTipFill, kExpAlpha);
   CanvasRectangle(*back, UIDisplay.Pixel555, box, kExpBorder, 1, std::nullopt);
   DrawText(*back, mx + 2, my - 23, exp, TTextStyle{});
@@ -496,13 +499,41 @@ void TSe_MainStatus::QuickRecovery() {
   Notice(m < j ? std::string("身上沒有補魔劑"_b5) : std::string("SP已全回復"_b5), kNoticeMs);
 }
 
+namespace {
+
+// The command bar's four member pet panels, in fight mode with the bar's part base.
+std::array<std::unique_ptr<TRe_MiniPetInfo>, 5>& MemberPetPanels() {
+  static std::array<std::unique_ptr<TRe_MiniPetInfo>, 5> panels;
+  return panels;
+}
+
+}  // namespace
+
+void DrawMemberPetPanel(int member, int petSlot, TPoint at) {
+  if (member < 1 || member > 4 || petSlot < 1 || petSlot > 16) return;
+  auto& panel = MemberPetPanels()[static_cast<size_t>(member)];
+  if (!panel) {
+    panel = std::make_unique<TRe_MiniPetInfo>();
+    panel->PartBase = {19, 0};
+    panel->Source = 1;
+  }
+  panel->Index = static_cast<uint8_t>(petSlot);
+  panel->SetPosition(at.X, at.Y);
+  panel->SetVisible(true);
+  panel->DrawPanel();
+}
+
 void InstallMainStatus() {
+  FightNeighbours.DrawMemberPetPanel = DrawMemberPetPanel;
   SetWindowMaker("TSe_MainStatus", Se_MainStatus);
   FightNeighbours.SetFightMode = [](uint8_t mode) {
     if (Se_MainStatus) Se_MainStatus->SetFightMode(mode);
   };
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
     if (Se_MainStatus) Se_MainStatus->ResetForScene();
+  });
+  FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
+    if (Se_MainStatus) Se_MainStatus->Show();
   });
   FigureNeighbours.MarkLevelUp = [] {
     if (Se_MainStatus) Se_MainStatus->Attention[0] = 1;

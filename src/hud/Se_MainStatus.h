@@ -96,5 +96,7 @@ class TSe_MainStatus : public TSe_FixedForm {
 
 extern TSe_MainStatus* Se_MainStatus;
 
+// The command bar's member pet panel (member 1..4, the pet's fight slot 1..16) at a point.
+void DrawMemberPetPanel(int member, int petSlot, TPoint at);
 // The loader's maker, the seams the bar fills and its scene-entry step.
 void InstallMainStatus();

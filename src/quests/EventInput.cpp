@@ -17,8 +17,8 @@ void InstallEventInput(TForm1& form) {
     if (EventManage) EventManage->ClickZone(x, y);
   };
   // The talk is the event manager's; the other tools go to whoever took them before.
-  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](
-                                   TClickTool tool, THuman& figure) {
+  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+                                                                                  THuman& figure) {
     if (tool == TClickTool::kTalk) {
       if (EventManage) EventManage->ClickEventNpc();
       return;

@@ -94,8 +94,8 @@ void DrawGauge(const char* picture, int32_t max, int32_t current, TPoint point) 
 
 int32_t GaugePercent(int64_t Current, int64_t Max) {
   if (Max == 0) return 100;
-  int64_t percent = static_cast<int64_t>(std::ceil(static_cast<double>(Current) * 100.0 /
-                                                   static_cast<double>(Max)));
+  int64_t percent = static_cast<int64_t>(
+      std::ceil(static_cast<double>(Current) * 100.0 / static_cast<double>(Max)));
   if (Current != 0) percent = std::max<int64_t>(percent, 1);
   return static_cast<int32_t>(std::clamp<int64_t>(percent, 0, 100));
 }
@@ -168,8 +168,7 @@ double ExpProgress(int32_t Level, int32_t Exp, int32_t Rebirth) {
   return std::clamp(part, 0.0, 1.0);
 }
 
-void DrawExpPercentFor(int32_t Level, int32_t Exp, int32_t Rebirth, TPoint Point,
-                       bool WithLabel) {
+void DrawExpPercentFor(int32_t Level, int32_t Exp, int32_t Rebirth, TPoint Point, bool WithLabel) {
   Point = Labelled("Main_Word_Exp", Point, WithLabel);
   const double part = ExpProgress(Level, Exp, Rebirth);
   const int32_t frame = CachePicIndex("Panel37");

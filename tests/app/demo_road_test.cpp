@@ -47,7 +47,9 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/Se_InputBar.h"
+#include "hud/Se_MainStatus.h"
 #include "hud/Se_PopInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -81,6 +83,7 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
 #include "road_program.h"
+#include "roles/MainStatusDraw.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
@@ -2318,4 +2321,30 @@ TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
   for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
     chatted = chatted || (message.SpeakerId == sender && message.ColourByte == 10);
   EXPECT_TRUE(chatted);
+}
+
+TEST_F(DemoRoadTest, TheHotKeyPotionHealsTheWoundedPlayer) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(Se_MainStatus && Se_HotKeyForm);
+  EXPECT_TRUE(Se_MainStatus->Visible);
+  EXPECT_TRUE(Se_MainStatus->PanelShown);
+  // The server's entries fill the bar after entry.
+  ASSERT_TRUE(RunUntil([] {
+    return Se_HotKeyForm->PageTable[1][1].Id == datwriters::kSampleHpPotion &&
+           Se_HotKeyForm->PageTable[1][2].Id == 10001;
+  })) << ::testing::PrintToString(game.Failures());
+  g_Player->HP = g_Player->MaxHP - 50;
+  const int32_t wounded = g_Player->HP;
+  Press(SDL_SCANCODE_F1, 0x70);
+  ASSERT_EQ(Se_HotKeyForm->HeldId, datwriters::kSampleHpPotion);
+  ASSERT_EQ(MouseInfo->GameKind, 7);
+  // A click on the player aims the held potion at him; the server answers with his HP.
+  Click(TPoint(g_Player->ScreenX, g_Player->ScreenY - 30));
+  EXPECT_EQ(Se_HotKeyForm->HeldId, 0);
+  ASSERT_TRUE(RunUntil([&] { return g_Player->HP != wounded; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(main_status::GaugePercent(g_Player->HP, g_Player->MaxHP),
+            main_status::GaugePercent(40, g_Player->MaxHP));
 }

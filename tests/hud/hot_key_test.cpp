@@ -41,9 +41,9 @@ enum : uint16_t {
   kLeaveFight = 34164,
   kSummonItem = 34166,
   kRefused = 34089,
-  kHealSkill = 2001,  // effect 7, key 11, SP 10
-  kManaSkill = 2002,  // effect 6, key 12
-  kFightSkill = 2003, // effect 1, key 13
+  kHealSkill = 2001,   // effect 7, key 11, SP 10
+  kManaSkill = 2002,   // effect 6, key 12
+  kFightSkill = 2003,  // effect 1, key 13
   kUnknownSkill = 2004,
 };
 
@@ -77,18 +77,17 @@ class HotKeyTest : public testing::Test {
  protected:
   HotKeyTest() {
     std::vector<TItemRecord> items = {
-        Item(kPotion, 7, 0, 25, 300),      Item(kManaPotion, 7, 0, 26, 200),
-        Item(kTreat, 7, 0, 64, 110),       Item(kMedal, 7, 58, 0, 100),
-        Item(kFightOnly, 24, 0, 25, 150),  Item(kGiftBox, 26, 0, 0, 100),
-        Item(kSword, 1, 0, 210, 130),      Item(kNothing, 7, 0, 0, 100),
-        Item(kLeaveFight, 7, 0, 0, 100),   Item(kSummonItem, 7, 0, 0, 100),
+        Item(kPotion, 7, 0, 25, 300),     Item(kManaPotion, 7, 0, 26, 200),
+        Item(kTreat, 7, 0, 64, 110),      Item(kMedal, 7, 58, 0, 100),
+        Item(kFightOnly, 24, 0, 25, 150), Item(kGiftBox, 26, 0, 0, 100),
+        Item(kSword, 1, 0, 210, 130),     Item(kNothing, 7, 0, 0, 100),
+        Item(kLeaveFight, 7, 0, 0, 100),  Item(kSummonItem, 7, 0, 0, 100),
         Item(kRefused, 7, 0, 0, 100)};
     items[6].EquipSlot = 3;
     table.Load(datwriters::MakeItemDat(items));
-    skills.Load(datwriters::MakeSkillDat({Skill(kHealSkill, 11, 10, 7),
-                                          Skill(kManaSkill, 12, 10, 6),
-                                          Skill(kFightSkill, 13, 10, 1),
-                                          Skill(kUnknownSkill, 14, 10, 7)}));
+    skills.Load(
+        datwriters::MakeSkillDat({Skill(kHealSkill, 11, 10, 7), Skill(kManaSkill, 12, 10, 6),
+                                  Skill(kFightSkill, 13, 10, 1), Skill(kUnknownSkill, 14, 10, 7)}));
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallMessageFamilies(connect);
     player.Id = 500001;
@@ -165,8 +164,9 @@ TEST_F(HotKeyTest, TheServersEntriesFillAllPagesAndBadRecordsAreSkipped) {
   EXPECT_EQ(Slot(8).SkillId, kPotion) << "page 1 is shown";
   bar.ClearAllPages();
   // Pages outside 1..3 and slots outside 1..8 are skipped; kind 0 leaves the slot.
-  Server40("01 01 BC 02 04 01  01 BC 02 00 01  01 BC 02 01 09  01 BC 02 01 00  00 BC 02 01 02"
-           "  02 D1 07 01 03");
+  Server40(
+      "01 01 BC 02 04 01  01 BC 02 00 01  01 BC 02 01 09  01 BC 02 01 00  00 BC 02 01 02"
+      "  02 D1 07 01 03");
   for (int page = 1; page <= 3; ++page)
     for (int slot = 1; slot <= 8; ++slot)
       EXPECT_EQ(Entry(page, slot).Id, slot == 3 && page == 1 ? kHealSkill : 0) << page << slot;
@@ -174,12 +174,12 @@ TEST_F(HotKeyTest, TheServersEntriesFillAllPagesAndBadRecordsAreSkipped) {
 }
 
 TEST_F(HotKeyTest, PlacingItemsAndSkills) {
-  for (int s = 1; s <= 6; ++s) Put(s, std::vector<uint16_t>{kPotion, kGiftBox, kSword, kRefused,
-                                                           kLeaveFight, kMedal}[s - 1]);
+  for (int s = 1; s <= 6; ++s)
+    Put(s, std::vector<uint16_t>{kPotion, kGiftBox, kSword, kRefused, kLeaveFight, kMedal}[s - 1]);
   struct Case {
     uint16_t id;
     bool placed;
-  } cases[] = {{kPotion, true},  {kGiftBox, false},   {kSword, false},
+  } cases[] = {{kPotion, true},   {kGiftBox, false},   {kSword, false},
                {kRefused, false}, {kLeaveFight, true}, {kManaPotion, false}};
   for (const Case& c : cases) {
     sent.clear();
@@ -189,7 +189,8 @@ TEST_F(HotKeyTest, PlacingItemsAndSkills) {
     EXPECT_EQ(Entry(1, 1).Id, c.placed ? c.id : 0) << c.id;
     EXPECT_EQ(sent.size(), c.placed ? 1u : 0u) << c.id;
     const bool inBag = c.id != kManaPotion;
-    EXPECT_EQ(LastNotice(), !c.placed && inBag ? std::string("此物無法放置"_b5) : std::string()) << c.id;
+    EXPECT_EQ(LastNotice(), !c.placed && inBag ? std::string("此物無法放置"_b5) : std::string())
+        << c.id;
   }
   sent.clear();
   bar.PutSkill(2, kHealSkill, 2, true);
@@ -325,11 +326,10 @@ TEST_F(HotKeyTest, AHeldEntryAimedAtThePlayerOrAPet) {
   pets[1]->HP = 100;
   hold(kPotion, 1);
   bar.UseHeldOnPet(2);
-  EXPECT_EQ(sent, std::vector<std::string>{"17 14 01 BC 02 00 04 02 " +
-                                           ToHex(std::string{
-                                               static_cast<char>(pets[1]->Id & 0xFF),
-                                               static_cast<char>((pets[1]->Id >> 8) & 0xFF), 0,
-                                               0})});
+  EXPECT_EQ(sent, std::vector<std::string>{
+                      "17 14 01 BC 02 00 04 02 " +
+                      ToHex(std::string{static_cast<char>(pets[1]->Id & 0xFF),
+                                        static_cast<char>((pets[1]->Id >> 8) & 0xFF), 0, 0})});
   sent.clear();
   player.HP = player.MaxHP;
   hold(kPotion, 1);

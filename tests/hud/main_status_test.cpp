@@ -55,9 +55,9 @@ TItemRecord Bottle(uint16_t id, uint16_t effect, uint32_t capacity) {
 class MainStatusTest : public testing::Test {
  protected:
   MainStatusTest() {
-    table.Load(datwriters::MakeItemDat({Bottle(kHpBottle, 25, 400), Bottle(kSpBottle, 26, 300),
-                                        Bottle(kEmptyHpBottle, 25, 100),
-                                        Bottle(kHpReserve, 0, 100)}));
+    table.Load(
+        datwriters::MakeItemDat({Bottle(kHpBottle, 25, 400), Bottle(kSpBottle, 26, 300),
+                                 Bottle(kEmptyHpBottle, 25, 100), Bottle(kHpReserve, 0, 100)}));
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallMessageFamilies(connect);
     player.Id = 500001;
@@ -81,7 +81,9 @@ class MainStatusTest : public testing::Test {
     const int taken = stores.Bag[slot].SetItem(id, 1, {});
     grid.PlaceItem(id, taken, slot);
   }
-  std::string PetSlot() const { return ToHex(std::string(1, static_cast<char>(player.CurPetSlot))); }
+  std::string PetSlot() const {
+    return ToHex(std::string(1, static_cast<char>(player.CurPetSlot)));
+  }
   // The bag uses sent (slot, count, target, extra).
   std::vector<std::string> Uses() const {
     std::vector<std::string> uses;
@@ -121,16 +123,17 @@ TEST(MainStatusServices, TheGaugePercentIsRoundedUpAndNeverEmptyForAValue) {
   struct Case {
     int64_t current, max;
     int32_t percent;
-  } cases[] = {{1, 10000, 1},  {0, 10000, 0},  {5000, 10000, 50}, {9999, 10000, 100},
-               {0, 0, 100},    {150, 100, 100}, {1, 3, 34},       {-5, 100, 1}};
+  } cases[] = {{1, 10000, 1}, {0, 10000, 0},   {5000, 10000, 50}, {9999, 10000, 100},
+               {0, 0, 100},   {150, 100, 100}, {1, 3, 34},        {-5, 100, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(main_status::GaugePercent(c.current, c.max), c.percent) << c.current << "/" << c.max;
   }
 }
 
 TEST_F(MainStatusTest, TheGaugeTipsNeedAColouredPixelAndAPetForThePetFrames) {
-  h.AddPicture("Main_Hp", 4, 2, {UIHarness::kTransparent, 0xFF0000, 0xFF0000, 0xFF0000,  //
-                                 0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000});
+  h.AddPicture("Main_Hp", 4, 2,
+               {UIHarness::kTransparent, 0xFF0000, 0xFF0000, 0xFF0000,  //
+                0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000});
   player.HP = 640;
   player.Level = 1;
   status.RebuildGaugeRects();
@@ -244,7 +247,10 @@ TEST_F(MainStatusTest, TheVipBadgeAndTheLockIcon) {
   struct Case {
     uint8_t level, kind;
     const char* badge;
-  } cases[] = {{0, 0, ""}, {1, 1, "icon_vip_1"}, {30, 1, "icon_vip_1"}, {31, 2, "icon_svip_1"},
+  } cases[] = {{0, 0, ""},
+               {1, 1, "icon_vip_1"},
+               {30, 1, "icon_vip_1"},
+               {31, 2, "icon_svip_1"},
                {61, 3, "icon_vvip_1"}};
   for (const Case& c : cases) {
     EXPECT_EQ(TSe_MainStatus::VipKind(c.level), c.kind) << int{c.level};
