@@ -387,9 +387,11 @@ void InstallHotKeyForm() {
   };
   ItemWindowNeighbours.HotKeyHoldItem = [](uint16_t itemId) {
     if (Se_HotKeyForm == nullptr) return;
+    // The bag's click holds the item as a slot's use does: the next click aims it.
     Se_HotKeyForm->HeldId = itemId;
     Se_HotKeyForm->HeldKind = 1;
     Se_HotKeyForm->CasterSlot = 0;
+    SetCursor(kHeldCursor);
   };
   WornEquipNeighbours.ClearSkillHotKeys = [](uint16_t skillId) {
     if (Se_HotKeyForm) Se_HotKeyForm->ClearSkill(skillId);
