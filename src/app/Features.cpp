@@ -24,7 +24,9 @@
 #include "hud/HudNeighbours.h"
 #include "hud/MainScreen.h"
 #include "hud/Screenshot.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/Se_InputBar.h"
+#include "hud/Se_MainStatus.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -404,6 +406,8 @@ void InstallFeatures() {
   InstallServiceWindows();
   InstallNPCUpgradeForm();
   InstallPetCareerForm();
+  InstallMainStatus();
+  InstallHotKeyForm();
 }
 
 void SetUpForm(TForm1& form) {
@@ -438,4 +442,5 @@ void SetUpForm(TForm1& form) {
   SetUpVehicleInput(form);
   SetUpFigureMessages(form);
   SetUpCompoundWindow(form);
+  SetUpHotKeyInput(form);
 }

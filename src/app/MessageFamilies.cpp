@@ -27,6 +27,7 @@
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
 #include "hud/MainScreen.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/TradeLockForms.h"
 #include "items/BagOperations.h"
@@ -122,4 +123,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallServiceMessages(connect);
   InstallNPCUpgradeMessages(connect);
   InstallPetCareerMessages(connect);
+  InstallHotKeyMessages(connect);
 }

@@ -22,6 +22,8 @@
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
+#include "hud/Re_MiniPetInfo.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
@@ -170,6 +172,8 @@ std::span<const TSeamOwner> SeamOwners() {
       {"player state", true},        // timed effects, buffs and state notices
       {"trade safety lock", true},   // the lock windows and their answers
       {"skill checks", false},       // whether a skill is usable now and learned
+      {"status bar", true},          // the main status bar and its pet panel
+      {"hot keys", true},            // the hot-key bar and the use of its entries
   };
   return kOwners;
 }
@@ -294,7 +298,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PianoKeyUp, "housing");
     SEAM_ENTRY(PianoFocus, "housing");
     SEAM_ENTRY(FriendsKey, "social");
-    SEAM_ENTRY(UseHotKey, "main screen");
+    SEAM_ENTRY(UseHotKey, "hot keys");
     SEAM_ENTRY(ToggleFriends, "social");
     SEAM_ENTRY(ToggleMoneyMenu, "trade");
     SEAM_ENTRY(ToggleCharacter, "item windows");
@@ -494,7 +498,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SoundOptionOn, "sound");
     SEAM_ENTRY(ShowSixthButton, "chat");
     SEAM_ENTRY(RefreshAttrRegress, "services");
-    SEAM_ENTRY(MarkLevelUp, "main screen");
+    SEAM_ENTRY(MarkLevelUp, "status bar");
     SEAM_ENTRY(ClearEquipFormBlock, "item windows");
     SEAM_ENTRY(StartMainButtonNotice, "main screen");
     SEAM_ENTRY(RefreshSkillWindow, "fight");
@@ -590,7 +594,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(SetFightButtons, "chat");
     SEAM_ENTRY(ClearFightLock, "chat");
-    SEAM_ENTRY(SetFightMode, "main screen");
+    SEAM_ENTRY(SetFightMode, "status bar");
+    SEAM_ENTRY(DrawMemberPetPanel, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(RefreshPreview, "item windows");
     SEAM_ENTRY(ShowEmotion, "main screen");
@@ -751,7 +756,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ForgetPetInWindows, "item windows");
     SEAM_ENTRY(ClearTeamPetEntry, "social");
     SEAM_ENTRY(RefreshSkillWindow, "fight");
-    SEAM_ENTRY(ClearSkillHotKeys, "main screen");
+    SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
     SEAM_ENTRY(JoinLightState, "figure effects");
     SEAM_ENTRY(StartJoinLight, "figure effects");
     SEAM_ENTRY(CaptureItemChosen, "fight");
@@ -848,7 +853,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshStallBuyer, "trade");
     SEAM_ENTRY(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
-    SEAM_ENTRY(HotKeyBagChanged, "main screen");
+    SEAM_ENTRY(HotKeyBagChanged, "hot keys");
     SEAM_ENTRY(AskYesNo, "hud");
     SEAM_ENTRY(AskTimed, "hud");
     SEAM_ENTRY(ReleaseBankWithdrawal, "services");
@@ -921,8 +926,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExtraBagTakeOutOnly, "item windows");
     SEAM_ENTRY(PicnicStore, "housing");
     SEAM_ENTRY(ExpBoxStore, "housing");
-    SEAM_ENTRY(HotKeySlotOf, "main screen");
-    SEAM_ENTRY(HotKeyPutItem, "main screen");
+    SEAM_ENTRY(HotKeySlotOf, "hot keys");
+    SEAM_ENTRY(HotKeyPutItem, "hot keys");
     SEAM_ENTRY(AutoPlayKeyOf, "services");
     SEAM_ENTRY(AutoPlaySetItem, "services");
     SEAM_ENTRY(AutoPlayUnitOf, "services");
@@ -988,7 +993,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TItemWindowNeighbours& s = ItemWindowNeighbours;
     TStructCensus taken(census, "TItemWindowNeighbours", s);
     SEAM_ENTRY(FightUseItem, "fight");
-    SEAM_ENTRY(HotKeyHoldItem, "main screen");
+    SEAM_ENTRY(HotKeyHoldItem, "hot keys");
     SEAM_ENTRY(StopFishingWith, "gathering");
     SEAM_ENTRY(StopAutoPlayWith, "services");
     SEAM_ENTRY(StopMagnet, "social");
@@ -1059,7 +1064,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EquipWindowShown, "item windows");
     SEAM_ENTRY(MirrorToFighter, "fight");
     SEAM_ENTRY(EmotionEquipChanged, "main screen");
-    SEAM_ENTRY(ClearSkillHotKeys, "main screen");
+    SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
   }
   {
     const TEquipNeighbours& s = EquipNeighbours;
@@ -1247,6 +1252,16 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TDupMisNeighbours", s);
     SEAM_ENTRY(ShowTeamPage, "social");
     SEAM_ENTRY(ShowOrgPage, "social");
+  }
+  {
+    const THotKeyNeighbours& s = HotKeyNeighbours;
+    TStructCensus taken(census, "THotKeyNeighbours", s);
+    SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
+  }
+  {
+    const TMiniPetNeighbours& s = MiniPetNeighbours;
+    TStructCensus taken(census, "TMiniPetNeighbours", s);
+    SEAM_ENTRY(StoredPet, "pets and mounts");
   }
   return census;
 }

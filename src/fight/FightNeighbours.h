@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/draw_target.h"
+#include "support/geometry.h"
 
 class THuman;
 
@@ -48,6 +49,9 @@ struct TFightNeighbours {
   std::function<void()> ClearFightLock;
   // The status bar's battle mode (1) or map mode (0).
   std::function<void(uint8_t mode)> SetFightMode;
+  // The small pet panel of command-bar member 1..4, showing the pet of a fight slot with its
+  // top-left corner at a screen point (nothing).
+  std::function<void(int member, int petSlot, TPoint at)> DrawMemberPetPanel;
   // The side windows put away when the player's own fighter is placed.
   std::function<void()> HideSideForms;
   // The character window's preview figure taken anew from the player.

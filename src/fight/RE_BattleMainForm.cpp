@@ -595,21 +595,13 @@ void TRE_BattleMainForm::DrawMembers() {
       CachePicDB->DrawPicRect(g.Pic, px + g.Offset.X, py + g.Offset.Y,
                               TRect{0, 0, width, CachePicDB->GetPicHeight(g.Pic)}, true);
     }
+    if (const int pet = MemberPetSlot(i); pet != 0)
+      Call(FightNeighbours.DrawMemberPetPanel, i, pet, TPoint{px + 96, py + 92});
   }
 }
 
 void SlideCommandBar(uint8_t mode) {
-  if (FightNeighbours.SetFightMode) {
-    FightNeighbours.SetFightMode(mode);
-    return;
-  }
-  if (!RE_BattleMainForm) return;
-  if (mode == 1) {
-    RE_BattleMainForm->Show();
-    RE_BattleMainForm->SetSlide(1);
-  } else {
-    RE_BattleMainForm->SetSlide(2);
-  }
+  Call(FightNeighbours.SetFightMode, mode);
 }
 
 void AddTeammate(const TFightField& field, int32_t playerId) {

@@ -1,4 +1,6 @@
 #include "hud/MainScreen.h"
+#include "hud/Se_HotKeyForm.h"
+#include "hud/Se_MainStatus.h"
 
 #include <memory>
 
@@ -63,6 +65,8 @@ void ShowMainUI(uint8_t kind) {
     if (RE_MainBtnForm) RE_MainBtnForm->Show();
     if (RE_FuncBtnForm) RE_FuncBtnForm->Show();
     if (TalkMsgForm) TalkMsgForm->Show();
+    if (Se_MainStatus) Se_MainStatus->Show();
+    if (Se_HotKeyForm) Se_HotKeyForm->Show();
   } else if (kind == 2) {
     if (UIHandler) UIHandler->HideAll();
   }

@@ -535,6 +535,7 @@ const TManifestFamily kFamilies[] = {
       {23, 122}, {23, 123}, {23, 137}, {23, 138}, {26, 5},  {26, 6},  {26, 7},
       {38, 1},   {39, 53},  {39, 56},  {45, 13},  {45, 14}, {45, 15}, {79, 1}},
      {{39, 50}, {39, 51}, {77, kWholeMajor}, {23, 110}, {23, 113}}},
+    {"hot-key uses", true, {}, {}, {}, {}, {{23, 20}}},
     {"fireworks and hot springs", true, {}, {}, {}, {{23, 117}, {23, 121}}, {{23, 51}, {23, 117}}},
     {"fight end countdown, recent skills and level-up cheers",
      true,

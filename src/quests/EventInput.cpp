@@ -16,9 +16,14 @@ void InstallEventInput(TForm1& form) {
   hooks.ClickZone = [](int32_t x, int32_t y) {
     if (EventManage) EventManage->ClickZone(x, y);
   };
-  // Of the figure click's tools only the talk has its owner yet.
-  FigureNeighbours.ClickTool = [](TClickTool tool, THuman&) {
-    if (tool == TClickTool::kTalk && EventManage) EventManage->ClickEventNpc();
+  // The talk is the event manager's; the other tools go to whoever took them before.
+  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+                                                                                  THuman& figure) {
+    if (tool == TClickTool::kTalk) {
+      if (EventManage) EventManage->ClickEventNpc();
+      return;
+    }
+    if (previous) previous(tool, figure);
   };
   WalkNeighbours.ShowAllEventNpcs = [] { return ShowAllEventNpcs; };
 }

@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "characters/DZ_Calculate.h"
+#include "characters/DZ_Human.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "roles/LoginPictures.h"
 #include "support/InterfaceTexts.h"
+#include "support/big5_chars.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
@@ -28,6 +30,8 @@ constexpr uint32_t kHintBorder = 0x800000;
 constexpr uint8_t kHintAlpha = 200;
 constexpr int32_t kPercentRow = 10;
 constexpr int32_t kSeparatorRow = 11;
+constexpr TPoint kLabelShift{35, 1};
+constexpr TPoint kLevelLabelShift{30, 1};
 
 // A digit strip: the picture, its cell height and the pitch of its digits.
 struct TStrip {
@@ -61,22 +65,53 @@ int32_t DrawDigits(const TStrip& strip, int64_t value, int32_t x, int32_t y) {
   return x;
 }
 
-void DrawLine(int32_t Current, int32_t Max, TPoint Point) {
+// The label picture at the point and where the figure then stands.
+TPoint Labelled(const char* label, TPoint point, bool withLabel, TPoint shift = kLabelShift) {
+  if (!withLabel) return point;
+  DrawCachePicture(CachePicIndex(label), point.X, point.Y);
+  return {point.X + shift.X, point.Y + shift.Y};
+}
+
+void DrawLine(const char* label, int32_t current, int32_t max, TPoint point, bool withLabel) {
+  point = Labelled(label, point, withLabel);
   const TStrip strip = MainInfoStrip();
-  int32_t x = DrawDigits(strip, Current, Point.X, Point.Y);
-  x = DrawRow(strip, kSeparatorRow, x, Point.Y);
-  DrawDigits(strip, Max, x, Point.Y);
+  int32_t x = DrawDigits(strip, current, point.X, point.Y);
+  x = DrawRow(strip, kSeparatorRow, x, point.Y);
+  DrawDigits(strip, max, x, point.Y);
+}
+
+void DrawGauge(const char* picture, int32_t max, int32_t current, TPoint point) {
+  if (DrawableBackSurface() == nullptr || CachePicDB == nullptr) return;
+  const int32_t pic = CachePicIndex(picture);
+  if (pic < 0) return;
+  // The cut works on the picture's surface, so the picture is made resident first.
+  if (!CachePicDB->IsPicReady(pic)) return;
+  CachePicDB->CutGaugePic(GaugePercent(current, max), pic);
+  DrawCachePicture(pic, point.X, point.Y);
 }
 
 }  // namespace
 
-void DrawLevelNumber(int32_t Level, TPoint Point) {
+int32_t GaugePercent(int64_t Current, int64_t Max) {
+  if (Max == 0) return 100;
+  int64_t percent = static_cast<int64_t>(
+      std::ceil(static_cast<double>(Current) * 100.0 / static_cast<double>(Max)));
+  if (Current != 0) percent = std::max<int64_t>(percent, 1);
+  return static_cast<int32_t>(std::clamp<int64_t>(percent, 0, 100));
+}
+
+void DrawLevelNumber(int32_t Level, TPoint Point, bool WithLabel) {
+  Point = Labelled("Main_Word_Lv", Point, WithLabel, kLevelLabelShift);
   TStrip strip;
   strip.Pic = CachePicIndex("Num_White3_1");
   strip.Width = CachePictureWidth(strip.Pic, 0);
   strip.Cell = CachePictureHeight(strip.Pic, 0) / 10;
   strip.Pitch = strip.Width - 1;
   DrawDigits(strip, Level, Point.X, Point.Y);
+}
+
+void DrawDigitStrip(const THuman& Human, TPoint Point, bool WithLabel) {
+  DrawLevelNumber(Human.Level, Point, WithLabel);
 }
 
 void DrawCareerIcon(int32_t Career, TPoint Point, bool Large, bool HintAbove) {
@@ -100,12 +135,24 @@ void DrawCareerIcon(int32_t Career, TPoint Point, bool Large, bool HintAbove) {
   DrawText(*back, at.X + 4, at.Y + 3, text, TTextStyle{});
 }
 
-void DrawHpNumbersFor(int32_t Hp, int32_t MaxHp, TPoint Point) {
-  DrawLine(Hp, MaxHp, Point);
+void DrawOkMark(uint8_t Flag, TPoint Point) {
+  if (Flag == 1) DrawCachePicture(CachePicIndex("Okey3"), Point.X, Point.Y);
 }
 
-void DrawSpNumbersFor(int32_t Sp, int32_t MaxSp, TPoint Point) {
-  DrawLine(Sp, MaxSp, Point);
+void DrawHpNumbersFor(int32_t Hp, int32_t MaxHp, TPoint Point, bool WithLabel) {
+  DrawLine("Main_Word_Hp", Hp, MaxHp, Point, WithLabel);
+}
+
+void DrawSpNumbersFor(int32_t Sp, int32_t MaxSp, TPoint Point, bool WithLabel) {
+  DrawLine("Main_Word_Sp", Sp, MaxSp, Point, WithLabel);
+}
+
+void DrawHpNumbers(const THuman& Human, TPoint Point, bool WithLabel) {
+  DrawHpNumbersFor(Human.HP, Human.MaxHP, Point, WithLabel);
+}
+
+void DrawSpNumbers(const THuman& Human, TPoint Point, bool WithLabel) {
+  DrawSpNumbersFor(Human.SP, Human.MaxSP, Point, WithLabel);
 }
 
 double ExpProgress(int32_t Level, int32_t Exp, int32_t Rebirth) {
@@ -121,7 +168,8 @@ double ExpProgress(int32_t Level, int32_t Exp, int32_t Rebirth) {
   return std::clamp(part, 0.0, 1.0);
 }
 
-void DrawExpPercentFor(int32_t Level, int32_t Exp, int32_t Rebirth, TPoint Point) {
+void DrawExpPercentFor(int32_t Level, int32_t Exp, int32_t Rebirth, TPoint Point, bool WithLabel) {
+  Point = Labelled("Main_Word_Exp", Point, WithLabel);
   const double part = ExpProgress(Level, Exp, Rebirth);
   const int32_t frame = CachePicIndex("Panel37");
   const int32_t fill = CachePicIndex("Panel38");
@@ -134,8 +182,40 @@ void DrawExpPercentFor(int32_t Level, int32_t Exp, int32_t Rebirth, TPoint Point
   DrawRow(strip, kPercentRow, x, Point.Y);
 }
 
-void DrawNumber(int32_t Value, TPoint Point) {
-  DrawDigits(MainInfoStrip(), Value, Point.X, Point.Y);
+void DrawExpPercent(const THuman& Human, TPoint Point, bool WithLabel) {
+  DrawExpPercentFor(Human.Level, Human.Exp, Human.Rebirth, Point, WithLabel);
+}
+
+TNumberEnd DrawNumber(int32_t Value, TPoint Point, bool WithLabel) {
+  Point = Labelled("Main_Word_Gold", Point, WithLabel);
+  const TStrip strip = MainInfoStrip();
+  return {DrawDigits(strip, Value, Point.X, Point.Y), Point.Y, strip.Cell};
+}
+
+void DrawHpBar(int32_t Max, int32_t Current, TPoint Point) {
+  DrawGauge("Main_Hp", Max, Current, Point);
+}
+
+void DrawSpBar(int32_t Max, int32_t Current, TPoint Point) {
+  DrawGauge("Main_Sp", Max, Current, Point);
+}
+
+void DrawWrappedText(int32_t X, int32_t Y, int32_t Piece, uint32_t Colour, int Effect,
+                     std::string_view Text) {
+  Twb_MemSur* back = DrawableBackSurface();
+  if (back == nullptr || Piece <= 0) return;
+  TTextStyle style;
+  style.Foreground = WinColorToPixel(Colour, UIDisplay.Pixel555);
+  style.Effect = Effect;
+  int32_t k = 0;
+  while (!Text.empty()) {
+    std::string_view piece = CutBig5(Text, static_cast<size_t>(Piece));
+    // A piece shorter than one double-byte character still moves on by that character.
+    if (piece.empty()) piece = Text.substr(0, Big5CharLength(Text, 0));
+    DrawText(*back, X, Y + Piece * k, piece, style);
+    Text.remove_prefix(piece.size());
+    ++k;
+  }
 }
 
 }  // namespace main_status

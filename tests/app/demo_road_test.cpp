@@ -47,7 +47,9 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
+#include "hud/Se_HotKeyForm.h"
 #include "hud/Se_InputBar.h"
+#include "hud/Se_MainStatus.h"
 #include "hud/Se_PopInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -83,6 +85,7 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
 #include "road_program.h"
+#include "roles/MainStatusDraw.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
@@ -110,6 +113,17 @@ using testing_support::HexBytes;
 using testing_support::ToHex;
 
 namespace {
+
+// Clicks on the world stay left of the hot-key bar at the right screen edge and below the
+// status bar in the top-left corner.
+constexpr int32_t kOpenRight = platform::kFrameWidth - 70;
+
+TPoint InTheOpen(int32_t x, int32_t y) {
+  x = std::clamp(x, 20, kOpenRight);
+  y = std::clamp(y, 20, platform::kFrameHeight - 20);
+  if (x < 160 && y < 210) y = 210;
+  return {x, y};
+}
 
 TPoint Middle(const TRect& r) {
   return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
@@ -486,8 +500,7 @@ class DemoRoadTest : public ::testing::Test {
     const TPoint meadow((peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
                         (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2);
     for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
-      const TPoint at(std::clamp(meadow.X - Map->ViewX, 20, platform::kFrameWidth - 20),
-                      std::clamp(meadow.Y - Map->ViewY, 20, platform::kFrameHeight - 20));
+      const TPoint at = InTheOpen(meadow.X - Map->ViewX, meadow.Y - Map->ViewY);
       ClickOnMap(at, marker);
       ASSERT_GT(g_Player->PathCount, 0);
       const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
@@ -550,7 +563,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xdeeff9df70e40875);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xb3cb5dbf1cc8acd4);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -661,7 +674,7 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   std::vector<TPoint> walkedTo;
   for (uint8_t marker = 11; marker < 16; ++marker) {
     // Above the chat input bar, which takes the bottom 25 rows.
-    const TPoint at(std::clamp(exitMiddle.X - Map->ViewX, 20, platform::kFrameWidth - 20),
+    const TPoint at(std::clamp(exitMiddle.X - Map->ViewX, 20, kOpenRight),
                     std::clamp(exitMiddle.Y - Map->ViewY, 20, platform::kFrameHeight - 30));
     ClickOnMap(at, marker);
     ASSERT_GT(g_Player->PathCount, 0);
@@ -1211,7 +1224,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0xd3845493cc4fa7cd);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x55554dc048c7f76d);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
@@ -1630,7 +1643,7 @@ TEST_F(DemoRoadTest, TheTaskGiversTaskIsTakenThenPassed) {
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
     }
   }
-  testing_support::ExpectGoldenFrame(windowOnly, "task_window_running", 0xebe5b0f2dcfc47e3);
+  testing_support::ExpectGoldenFrame(windowOnly, "task_window_running", 0xd6d21b6a2b9aec69);
   ctrlM();
   EXPECT_FALSE(view.Visible);
 
@@ -1671,9 +1684,8 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   EXPECT_EQ(g_Player->Pet(wolfSlot)->Name, "Wolf");
 
   for (uint8_t marker = 11; marker < 20 && !(Re_InnForm && Re_InnForm->Visible); ++marker) {
-    const TPoint at(
-        std::clamp(peer::kDemoInnkeeperX - Map->ViewX, 20, platform::kFrameWidth - 20),
-        std::clamp(peer::kDemoInnkeeperY - Map->ViewY, 20, platform::kFrameHeight - 20));
+    const TPoint at =
+        InTheOpen(peer::kDemoInnkeeperX - Map->ViewX, peer::kDemoInnkeeperY - Map->ViewY);
     ClickOnMap(at, marker);
     if (g_Player->PathCount == 0) continue;
     const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
@@ -1712,9 +1724,8 @@ TEST_F(DemoRoadTest, AFallenPartnerIsPrayedForWithStarsFromTheBag) {
   ASSERT_TRUE(RunUntil([] { return PlayerStores && PlayerStores->Bag[42].Count != 0; }, 20));
   for (uint8_t marker = 11; marker < 20 && !(Re_RebornForm && Re_RebornForm->Visible); ++marker) {
     // Beside the fox, not on it: a click on the fox would talk to it.
-    const TPoint at(
-        std::clamp(peer::kDemoFallenPartnerX + 35 - Map->ViewX, 20, platform::kFrameWidth - 20),
-        std::clamp(peer::kDemoFallenPartnerY - Map->ViewY, 20, platform::kFrameHeight - 20));
+    const TPoint at = InTheOpen(peer::kDemoFallenPartnerX + 35 - Map->ViewX,
+                                peer::kDemoFallenPartnerY - Map->ViewY);
     ClickOnMap(at, marker);
     if (g_Player->PathCount == 0) continue;
     const TPoint to = g_Player->PathPoints[static_cast<size_t>(g_Player->PathCount)];
@@ -1790,7 +1801,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x10b40686b52def12);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0xa2f83a5378561db3);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -2415,4 +2426,30 @@ TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
   for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
     chatted = chatted || (message.SpeakerId == sender && message.ColourByte == 10);
   EXPECT_TRUE(chatted);
+}
+
+TEST_F(DemoRoadTest, TheHotKeyPotionHealsTheWoundedPlayer) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(Se_MainStatus && Se_HotKeyForm);
+  EXPECT_TRUE(Se_MainStatus->Visible);
+  EXPECT_TRUE(Se_MainStatus->PanelShown);
+  // The server's entries fill the bar after entry.
+  ASSERT_TRUE(RunUntil([] {
+    return Se_HotKeyForm->PageTable[1][1].Id == datwriters::kSampleHpPotion &&
+           Se_HotKeyForm->PageTable[1][2].Id == 10001;
+  })) << ::testing::PrintToString(game.Failures());
+  g_Player->HP = g_Player->MaxHP - 50;
+  const int32_t wounded = g_Player->HP;
+  Press(SDL_SCANCODE_F1, 0x70);
+  ASSERT_EQ(Se_HotKeyForm->HeldId, datwriters::kSampleHpPotion);
+  ASSERT_EQ(MouseInfo->GameKind, 7);
+  // A click on the player aims the held potion at him; the server answers with his HP.
+  Click(TPoint(g_Player->ScreenX, g_Player->ScreenY - 30));
+  EXPECT_EQ(Se_HotKeyForm->HeldId, 0);
+  ASSERT_TRUE(RunUntil([&] { return g_Player->HP != wounded; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(main_status::GaugePercent(g_Player->HP, g_Player->MaxHP),
+            main_status::GaugePercent(40, g_Player->MaxHP));
 }

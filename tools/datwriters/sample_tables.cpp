@@ -278,7 +278,12 @@ std::vector<TItemRecord> SampleItems() {
     items.push_back(item);
     return items.back();
   };
-  bagItem(kSampleHpPotion, "紅色藥水"_b5, 7, 25, 1, 1).EquipSlot = kSampleUseSlot;
+  TItemRecord& hpPotion = bagItem(kSampleHpPotion, "紅色藥水"_b5, 7, 25, 1, 1);
+  hpPotion.EquipSlot = kSampleUseSlot;
+  // Heals 30 HP (values carry a bias of 100): the hot-key bar holds it for a target.
+  hpPotion.Effect1 = 25;
+  hpPotion.Effect1Value = 130;
+  hpPotion.Effect2Value = 100;
   bagItem(kSampleSpPotion, "藍色藥水"_b5, 7, 25, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleChest, "木箱"_b5, 8, 0, 2, 2);
   bagItem(kSampleScreen, "屏風"_b5, 8, 0, 2, 3);

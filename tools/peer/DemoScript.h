@@ -279,6 +279,8 @@ void AddCompoundRules(TDemoScript& script);
 // The equipment services: a styling (23/105) and a forging (23/121) with their tools used up
 // (23/9) and their answers (23/105 code 1, 23/210 one level up).
 void AddItemServiceRules(TDemoScript& script);
+// 40/1 after entry and the changes taken; 23/20 on the player answered by 8/1 HP.
+void AddHotKeyRules(TDemoScript& script);
 inline constexpr int32_t kDemoInnkeeperX = 500;
 inline constexpr int32_t kDemoInnkeeperY = 300;
 inline constexpr int32_t kDemoInnkeeperReach = 60;

@@ -130,6 +130,7 @@ bool WriteMusicFiles(const TSampleContext& context, std::string* error);
 // The character window's and the item cells' pictures.
 bool WriteItemWindowFiles(const TSampleContext& context, std::string* error);
 bool WriteCommandBarFiles(const TSampleContext& context, std::string* error);
+bool WriteStatusBarFiles(const TSampleContext& context, std::string* error);
 // The chat window's and the input bar's pictures.
 bool WriteChatFiles(const TSampleContext& context, std::string* error);
 // Data\AdjustRidePetPos.txt with the sample pet's mount.

@@ -1,0 +1,430 @@
+// Using a hot-key entry (F1..F8 or a click), the held entry's target clicks, and the
+// messages of the bar: 40/1 both ways and 23/20 for a held entry aimed at a target.
+#include <algorithm>
+#include <string>
+
+#include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/PlayerWorkMessages.h"
+#include "characters/PoseNeighbours.h"
+#include "characters/WornEquip.h"
+#include "fight/DZ_Fight.h"
+#include "fight/RE_BattleMainForm.h"
+#include "hud/Se_HotKeyForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "items/DZ_Thing.h"
+#include "items/DZ_ThingManage.h"
+#include "items/ItemNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
+#include "items/ItemWindowNeighbours.h"
+#include "net/DZ_Connect.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_FormInput.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
+#include "shell/DZ_Loader.h"
+#include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/jo_Cursor.h"
+#include "world/AC_Skill.h"
+#include "world/GameFunctions.h"
+
+namespace {
+
+constexpr uint8_t kHotKeyMajor = 40;
+constexpr uint8_t kEntrySub = 1;
+constexpr uint8_t kItemMajor = 23;
+constexpr uint8_t kHeldUseRequest = 20;
+constexpr uint8_t kFightItemRequest = 107;
+constexpr int kBagThings = 50;
+constexpr uint16_t kNoUseScene = 10701;
+constexpr uint16_t kRoleModelPlaceholder = 15003;
+constexpr uint8_t kSealGroup = 178;
+constexpr int32_t kHeldCursor = 7;
+
+void Notice(const std::string& text, int32_t ms) {
+  ShowSystemNotice(text, ms);
+}
+
+bool RoleModelSkill(uint16_t id) {
+  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
+         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
+}
+
+void SetCursor(int32_t state) {
+  if (MouseInfo != nullptr) MouseInfo->SetCursorState(state);
+}
+
+// The first bag slot 1..50 holding the item whose cell is not locked; 0 none.
+int UnlockedBagSlotOf(uint16_t itemId) {
+  if (PlayerStores == nullptr || ThingManage == nullptr || itemId == 0) return 0;
+  for (int slot = 1; slot <= kBagThings; ++slot) {
+    const TThing& thing = PlayerStores->Bag[slot];
+    if (thing.ItemId == itemId && !thing.IsEmpty() && ThingManage->IsSlotFree(slot)) return slot;
+  }
+  return 0;
+}
+
+bool InBag(uint16_t itemId) {
+  if (PlayerStores == nullptr) return false;
+  for (int slot = 1; slot <= kBagThings; ++slot) {
+    if (PlayerStores->Bag[slot].ItemId == itemId && !PlayerStores->Bag[slot].IsEmpty()) return true;
+  }
+  return false;
+}
+
+void Use(int slot) {
+  if (ThingManage != nullptr) ThingManage->UseItem(slot, 1, 0, 0, false);
+}
+
+bool Fighting(const TPlayer& p) {
+  return p.InFight != 0;
+}
+
+// Whether an item's two effects let it be used on a being with these values.
+bool EffectPasses(uint16_t code, const THuman& being, bool onPet, bool& refused) {
+  switch (code) {
+    case 25:
+      return being.HP < being.MaxHP;
+    case 26:
+      return being.SP < being.MaxSP;
+    case 36:
+      return true;
+    case 64:
+      if (!onPet) {
+        refused = true;
+        return false;
+      }
+      return static_cast<const TFollowNpc&>(being).Friendliness < 100;
+    default:
+      return false;
+  }
+}
+
+// Held item and skill rules for one target; true when the use goes out.
+bool HeldUseFits(uint8_t heldKind, uint16_t heldId, const THuman& being, bool onPet,
+                 bool casterIsTarget) {
+  if (heldKind == 1) {
+    if (!InBag(heldId) || FItem == nullptr || FItem->IndexOfId(heldId) == 0) return false;
+    const TItemRecord item = FItem->Record(FItem->IndexOfId(heldId));
+    for (const uint16_t code : {item.Effect1, item.Effect2}) {
+      bool refused = false;
+      if (EffectPasses(code, being, onPet, refused)) return true;
+      if (refused) {
+        Notice("此物品不得對玩家使用"_b5, 1500);
+        return false;
+      }
+    }
+    Notice("目前不需要使用"_b5, 1500);
+    return false;
+  }
+  const uint8_t effect = FSkill ? FSkill->GetEffectKind(heldId) : 0;
+  if ((effect == 6 || effect == 14) && casterIsTarget) {
+    Notice("該法術不能對自己使用"_b5, 1200);
+    return false;
+  }
+  const bool needsSp = being.SP < being.MaxSP;
+  const bool needsHp = being.HP < being.MaxHP;
+  const bool fits = effect == 6    ? needsSp
+                    : effect == 7  ? needsHp
+                    : effect == 14 ? (needsSp || needsHp)
+                                   : true;
+  if (!fits) Notice("目前不需要治療"_b5, 1200);
+  return fits;
+}
+
+// The fight's targeted item use; true when the rule was applied.
+void TargetedUse(THotKeyImage& image, uint16_t id, int s, const TItemRecord& item) {
+  const TPlayer& p = *g_Player;
+  if (Fighting(p)) {
+    if (!g_FightField || g_FightField->GetActingFighter() == nullptr) return;
+    const uint8_t type = g_FightField->FightType;
+    if (type >= 14 && type <= 16) return Notice("協力戰不可使用道具"_b5, 2000);
+    if (type == 12 || type == 13) return Notice("不可使用道具"_b5, 2000);
+    image.FightUse = 1;
+    g_FightField->UseItem(id, s);
+    return;
+  }
+  if (item.Category == 24) {
+    return Notice("[ "_b5 + item.Name + " ]" + "僅能在戰鬥中使用"_b5, 1500);
+  }
+  SetCursor(kHeldCursor);
+  if (Se_HotKeyForm != nullptr) {
+    Se_HotKeyForm->HeldId = id;
+    Se_HotKeyForm->HeldKind = 1;
+  }
+}
+
+void UseItemEntry(THotKeyImage& image, uint16_t id) {
+  TPlayer& p = *g_Player;
+  const int s = UnlockedBagSlotOf(id);
+  if (FItem == nullptr || FItem->IndexOfId(id) == 0) return;
+  const TItemRecord item = FItem->Record(FItem->IndexOfId(id));
+  if (item.Category >= 236 && item.Category <= 238) return Notice("此種類無法對自己使用"_b5, 2000);
+  if (s == 0) return;
+  const bool fighting = Fighting(p);
+  switch (item.Kind) {
+    case 113:
+    case 114:
+    case 118:
+      return TargetedUse(image, id, s, item);
+    case 58:
+      return Notice("煙火效果"_b5, 1500);
+    case 120:
+      if (fighting) return Notice("無法使用"_b5, 1000);
+      if (ThingManage != nullptr && ThingManage->CountFreeSlots() > 0) return Use(s);
+      return Notice("最少要空出一格物品欄才可以使用"_b5, 2000);
+    case 121:
+      if (fighting) return Notice("戰鬥中無法使用"_b5, 1000);
+      return Notice("未搭乘交通工具，無法使用"_b5, 1000);
+    case 127:
+    case 128:
+      if (fighting) return Notice("戰鬥中無法使用"_b5, 1000);
+      return Use(s);
+    case 130:
+      return;
+    case 0:
+    case 25:
+    case 54:
+    case 123:
+    case 124:
+    case 125:
+      break;
+    default:
+      if (item.Kind == 107 && FItem->GetKind107SubIndex(id) != 0) {
+        Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+        return;
+      }
+      return Use(s);
+  }
+  // The general rules, in order.
+  if (item.Category == 24 && !fighting) return Notice("此物品只能在戰鬥中使用"_b5, 1500);
+  if (id == 34117 || id == 34026 || id == 34029) {
+    if (fighting) return Notice("戰鬥中無法使用"_b5, 1000);
+    return Use(s);
+  }
+  if (id == 34164) {
+    if (fighting && p.InFight != 4) {
+      p.Work.FightItemSlot = static_cast<uint8_t>(s);
+      if (Se_TalkMsgFormPlus != nullptr) {
+        Se_TalkMsgFormPlus->ShowQuestion(
+            "確定要使用#R"_b5 + item.Name + "/#R"_b5 + "離開戰鬥?"_b5, true, false,
+            [] { ConfirmFightItem(true); }, [] { ConfirmFightItem(false); });
+      }
+      return;
+    }
+    return Notice("此物品只能在戰鬥中使用"_b5, 1000);
+  }
+  if (id == 34166 && fighting) {
+    if (p.InFight == 4 || p.InFight == 2 || !g_FightField) return Notice("此戰鬥無法使用"_b5, 2000);
+    const uint8_t type = g_FightField->FightType;
+    if (type == 3 || type == 4 || type == 5 || type == 8 || type == 9 || type == 11)
+      return Notice("此戰鬥無法使用"_b5, 2000);
+    TFightHum* acting = g_FightField->GetActingFighter();
+    if (acting == nullptr || acting->CommandSent != 0) return;
+    if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kFightItemRequest, s);
+    acting->CommandSent = 1;
+    if (RE_BattleMainForm != nullptr) RE_BattleMainForm->SetButtonsVisible(false);
+    SetCursor(0);
+    acting->ActionId = 0;
+    acting->ItemId = 0;
+    g_FightField->NextCommandSlot();
+    return;
+  }
+  if (item.Category == 17 || item.Category == 26) return Notice("快捷列無法使用禮盒"_b5, 1500);
+  if (id == 34018) return Notice("無法在快捷列使用該物品"_b5, 1500);
+  if (item.Effect1 != 0 || item.Effect2 != 0) return TargetedUse(image, id, s, item);
+  Notice("目前不需要使用"_b5, 1500);
+}
+
+void UseSkillEntry(uint16_t id) {
+  TPlayer& p = *g_Player;
+  if (Se_HotKeyForm != nullptr) Se_HotKeyForm->CasterSlot = 0;
+  const uint16_t mapped = RoleModelSkill(id) ? kRoleModelPlaceholder : id;
+  if (Fighting(p)) {
+    if (!g_FightField) return;
+    TFightHum* acting = g_FightField->GetActingFighter();
+    if (acting == nullptr) return;
+    const bool sealed =
+        acting->States[3].Group == kSealGroup || acting->States[4].Group == kSealGroup;
+    if (sealed) {
+      const uint8_t effect = FSkill ? FSkill->GetEffectKind(id) : 0;
+      const bool kindAllowed =
+          effect == 1 || effect == 2 || (effect >= 10 && effect <= 13) || effect == 20;
+      const bool idRefused =
+          id == 15166 || id == 15222 || id == 15225 || id == 25067 || id == 25147;
+      if (!kindAllowed || idRefused) return Notice("該技能封印中,無法使用"_b5, 1200);
+    }
+    if (g_FightField->TakeElementCrystal(id)) return;
+    g_FightField->ChooseSkill(mapped);
+    if (acting->ActionId == kRoleModelPlaceholder) {
+      acting->ActionId = static_cast<uint16_t>(RoleModelSkillId(p.BodyType, p.HeadLook));
+    }
+    if (FSkill != nullptr && FSkill->IsSelfOnly(acting->ActionId)) acting->TargetClick(*acting);
+    return;
+  }
+  const uint16_t o = mapped == kRoleModelPlaceholder
+                         ? static_cast<uint16_t>(RoleModelSkillId(p.BodyType, p.HeadLook))
+                         : mapped;
+  const uint8_t effect = FSkill ? FSkill->GetEffectKind(o) : 0;
+  if ((effect != 6 && effect != 7 && effect != 14) || o == 17011)
+    return Notice("該技能只能在戰鬥中使用"_b5, 1200);
+  const uint16_t key = FSkill ? FSkill->GetKey(o) : 0;
+  if (key == 0 || key > kSkillKeys || p.SkillLevels[key].Level == 0)
+    return Notice("無法使用該技能"_b5, 1500);
+  if (FSkill != nullptr && p.SP < FSkill->GetSpCost(o)) return Notice("SP不足"_b5, 1200);
+  SetCursor(kHeldCursor);
+  if (Se_HotKeyForm != nullptr) {
+    Se_HotKeyForm->HeldId = o;
+    Se_HotKeyForm->HeldKind = 2;
+  }
+}
+
+}  // namespace
+
+bool THotKeyImage::UseSlot() {
+  if (Se_HotKeyForm == nullptr || g_Player == nullptr) return false;
+  Se_HotKeyForm->HeldId = 0;
+  Se_HotKeyForm->HeldKind = 0;
+  if (SkillId == 0 || EntryKind == 0) return false;
+  if (Ask(HotKeyNeighbours.MiniGameHoldsKeys, false)) return false;
+  if (g_Player->SceneId == kNoUseScene) {
+    Notice("在此地本功能暫時無法使用"_b5, 1200);
+    return false;
+  }
+  if (Form1 != nullptr) Form1->SetupMouse(0);
+  SetCursor(0);
+  if (Disabled != 0) return false;
+  if (EntryKind == 1) UseItemEntry(*this, SkillId);
+  if (EntryKind == 2) UseSkillEntry(SkillId);
+  return true;
+}
+
+void TSe_HotKeyForm::EndHold() {
+  HeldId = 0;
+  HeldKind = 0;
+  SetCursor(0);
+}
+
+void TSe_HotKeyForm::SendHeld() {
+  if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kHeldUseRequest, 0);
+}
+
+void TSe_HotKeyForm::UseHeldOnSelf() {
+  if (g_Player == nullptr || g_Player->InFight != 0 || HeldId == 0 ||
+      (HeldKind != 1 && HeldKind != 2) || MouseInfo == nullptr ||
+      MouseInfo->GameKind != kHeldCursor) {
+    return;
+  }
+  if (HeldUseFits(HeldKind, HeldId, *g_Player, false, CasterSlot == 0)) {
+    TargetId = 0;
+    TargetKind = 2;
+    TargetIndex = 0;
+    SendHeld();
+  }
+  EndHold();
+}
+
+void TSe_HotKeyForm::UseHeldOnPet(uint8_t petSlot) {
+  if (g_Player == nullptr || g_Player->InFight != 0 || HeldId == 0 ||
+      (HeldKind != 1 && HeldKind != 2) || MouseInfo == nullptr ||
+      MouseInfo->GameKind != kHeldCursor) {
+    return;
+  }
+  // A pet slot outside 1..4 or an empty one drops the hold and sends nothing.
+  const TFollowNpc* pet = petSlot >= 1 && petSlot <= 4 ? g_Player->Pet(petSlot) : nullptr;
+  if (pet != nullptr && HeldUseFits(HeldKind, HeldId, *pet, true, CasterSlot == petSlot)) {
+    TargetId = pet->Id;
+    TargetKind = 4;
+    TargetIndex = petSlot;
+    SendHeld();
+  }
+  EndHold();
+}
+
+void TSe_HotKeyForm::CancelHeld() {
+  EndHold();
+}
+
+THotKeyNeighbours HotKeyNeighbours;
+
+void InstallHotKeyMessages(TFConnect& connect) {
+  connect.RegisterHandler(kHotKeyMajor, kEntrySub, [](const TMessageContext&, TMessageView& m) {
+    if (Se_HotKeyForm) Se_HotKeyForm->LoadFromServer(m.bytes());
+  });
+  connect.RegisterBuilder(kHotKeyMajor, kEntrySub, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (Se_HotKeyForm == nullptr || Se_HotKeyForm->SendText.size() != 5) return false;
+    m.Bytes(Se_HotKeyForm->SendText);
+    return true;
+  });
+  connect.RegisterBuilder(kItemMajor, kHeldUseRequest, [](TMessageWriter& m, uint8_t, int32_t) {
+    const TSe_HotKeyForm* bar = Se_HotKeyForm;
+    if (bar == nullptr || bar->HeldId == 0) return false;
+    m.Byte(bar->HeldKind).Word(bar->HeldId).Byte(bar->CasterSlot).Byte(bar->TargetKind);
+    m.Byte(bar->TargetIndex).Long(bar->TargetId);
+    return true;
+  });
+}
+
+void InstallHotKeyForm() {
+  SetWindowMaker("TSe_HotKeyForm", Se_HotKeyForm);
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
+    if (Se_HotKeyForm) Se_HotKeyForm->ClearAllPages();
+  });
+  FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
+    if (Se_HotKeyForm) Se_HotKeyForm->Show();
+  });
+  ItemRuleNeighbours.HotKeySlotOf = [](const TSe_GrBasic* target) {
+    return Se_HotKeyForm ? Se_HotKeyForm->SlotOf(target) : 0;
+  };
+  ItemRuleNeighbours.HotKeyPutItem = [](int slot, uint16_t itemId) {
+    if (Se_HotKeyForm) Se_HotKeyForm->PutItem(slot, itemId, TSe_HotKeyForm::kCurrentPage, true);
+  };
+  ItemNeighbours.HotKeyBagChanged = [] {
+    if (Se_HotKeyForm) Se_HotKeyForm->BagChanged();
+  };
+  ItemWindowNeighbours.HotKeyHoldItem = [](uint16_t itemId) {
+    if (Se_HotKeyForm == nullptr) return;
+    // The bag's click holds the item as a slot's use does: the next click aims it.
+    Se_HotKeyForm->HeldId = itemId;
+    Se_HotKeyForm->HeldKind = 1;
+    Se_HotKeyForm->CasterSlot = 0;
+    SetCursor(kHeldCursor);
+  };
+  WornEquipNeighbours.ClearSkillHotKeys = [](uint16_t skillId) {
+    if (Se_HotKeyForm) Se_HotKeyForm->ClearSkill(skillId);
+  };
+  PetNeighbours.ClearSkillHotKeys = [](int32_t skillId) {
+    if (Se_HotKeyForm && skillId > 0 && skillId <= 0xFFFF)
+      Se_HotKeyForm->ClearSkill(static_cast<uint16_t>(skillId));
+  };
+}
+
+void SetUpHotKeyInput(TForm1& form) {
+  form.InputHooks.UseHotKey = [](int cell) {
+    if (Se_HotKeyForm) Se_HotKeyForm->UseHotKey(cell);
+  };
+  // The figure click's hot-key tools, before whatever the click reached already.
+  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+                                                                                  THuman& figure) {
+    if (Se_HotKeyForm != nullptr && g_Player != nullptr) {
+      if (tool == TClickTool::kHotKey) {
+        if (&figure == g_Player) {
+          Se_HotKeyForm->UseHeldOnSelf();
+        } else {
+          for (uint8_t slot = 1; slot <= 4; ++slot) {
+            if (g_Player->Pet(slot) == &figure) Se_HotKeyForm->UseHeldOnPet(slot);
+          }
+        }
+        return;
+      }
+      if (tool == TClickTool::kPlayerHotKey) {
+        if (Se_HotKeyForm->HeldId != 0) Se_HotKeyForm->CancelHeld();
+        return;
+      }
+    }
+    if (previous) previous(tool, figure);
+  };
+}

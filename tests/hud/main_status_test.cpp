@@ -1,0 +1,277 @@
+// The main status bar: its gauges and their percent, the tips over them, the slide that
+// hands the screen to the battle command bar and back, quick recovery with the bag's bottles,
+// the VIP badge and the trade-lock icon; and the shared drawing services.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MessageFamilies.h"
+#include "characters/DZ_Player.h"
+#include "common/scoped_global.h"
+#include "common/temp_folder.h"
+#include "common/ui_harness.h"
+#include "datwriters/dat_writers.h"
+#include "fight/RE_BattleMainForm.h"
+#include "hud/HudNeighbours.h"
+#include "hud/RE_BtnForms.h"
+#include "hud/Re_MiniPetInfo.h"
+#include "hud/Se_MainStatus.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "hud/TradeLockForms.h"
+#include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "items/RE_ItemGrid.h"
+#include "net/DZ_Connect.h"
+#include "roles/MainStatusDraw.h"
+
+namespace {
+
+using testing_support::ScopedGlobal;
+using testing_support::ToHex;
+using testing_support::UIHarness;
+
+enum : uint16_t {
+  kHpBottle = 620,
+  kSpBottle = 621,
+  kEmptyHpBottle = 622,
+  kHpReserve = 34298,
+};
+
+TItemRecord Bottle(uint16_t id, uint16_t effect, uint32_t capacity) {
+  TItemRecord r;
+  r.Id = id;
+  r.Name = "B" + std::to_string(id);
+  r.Category = 7;
+  r.Kind = 151;
+  r.Effect1 = effect;
+  r.Effect1Value = capacity;
+  r.Effect2Value = 100;
+  r.Width = 1;
+  r.Height = 1;
+  return r;
+}
+
+class MainStatusTest : public testing::Test {
+ protected:
+  MainStatusTest() {
+    table.Load(
+        datwriters::MakeItemDat({Bottle(kHpBottle, 25, 400), Bottle(kSpBottle, 26, 300),
+                                 Bottle(kEmptyHpBottle, 25, 100), Bottle(kHpReserve, 0, 100)}));
+    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
+    InstallMessageFamilies(connect);
+    player.Id = 500001;
+    player.HP = player.MaxHP = 1000;
+    player.SP = player.MaxSP = 500;
+    player.Level = 10;
+    const int slot = player.PetJoins(3001);
+    pet = player.Pets[static_cast<size_t>(slot)].get();
+    player.CurPetSlot = static_cast<uint8_t>(slot);
+    pet->PetFlag = 1;
+    pet->HP = pet->MaxHP = 800;
+    pet->SP = pet->MaxSP = 100;
+  }
+  ~MainStatusTest() override { HudNeighbours = {}; }
+  std::vector<std::string> Notices() const {
+    std::vector<std::string> held;
+    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
+    return held;
+  }
+  void Put(int slot, uint16_t id) {
+    const int taken = stores.Bag[slot].SetItem(id, 1, {});
+    grid.PlaceItem(id, taken, slot);
+  }
+  std::string PetSlot() const {
+    return ToHex(std::string(1, static_cast<char>(player.CurPetSlot)));
+  }
+  // The bag uses sent (slot, count, target, extra).
+  std::vector<std::string> Uses() const {
+    std::vector<std::string> uses;
+    for (const std::string& m : sent)
+      if (m.rfind("17 0F ", 0) == 0) uses.push_back(m.substr(6));
+    return uses;
+  }
+
+  UIHarness h;
+  int32_t panelPic = h.AddSolidPicture("Main_Status_1", 148, 190, 0x404040);
+  TFItem table;
+  TPlayerStores stores;
+  TThingManage manage;
+  TRE_ItemGrid grid{&table, 50, kBagSlots};
+  TFConnect connect;
+  std::vector<std::string> sent;
+  TPlayer player;
+  TFollowNpc* pet = nullptr;
+  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
+  TRE_BattleMainForm& bar = h.AddWindow<TRE_BattleMainForm>();
+  TRE_FuncBtnForm& functions = h.AddWindow<TRE_FuncBtnForm>();
+  ScopedGlobal<TPlayer*> g1{g_Player, &player};
+  TSe_MainStatus& status = h.AddWindow<TSe_MainStatus>();
+  ScopedGlobal<TSe_MainStatus*> g2{Se_MainStatus, &status};
+  ScopedGlobal<TRE_BattleMainForm*> g3{RE_BattleMainForm, &bar};
+  ScopedGlobal<TRE_FuncBtnForm*> g4{RE_FuncBtnForm, &functions};
+  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g5{Re_TalkMsgFormPlus_1, &notices};
+  ScopedGlobal<TFItem*> g6{FItem, &table};
+  ScopedGlobal<TPlayerStores*> g7{PlayerStores, &stores};
+  ScopedGlobal<TThingManage*> g8{ThingManage, &manage};
+  ScopedGlobal<TRE_ItemGrid*> g9{ItemGrid, &grid};
+  ScopedGlobal<TFConnect*> g10{FConnect, &connect};
+  ScopedGlobal<bool> g11{SessionOpen, true};
+};
+
+TEST(MainStatusServices, TheGaugePercentIsRoundedUpAndNeverEmptyForAValue) {
+  struct Case {
+    int64_t current, max;
+    int32_t percent;
+  } cases[] = {{1, 10000, 1}, {0, 10000, 0},   {5000, 10000, 50}, {9999, 10000, 100},
+               {0, 0, 100},   {150, 100, 100}, {1, 3, 34},        {-5, 100, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(main_status::GaugePercent(c.current, c.max), c.percent) << c.current << "/" << c.max;
+  }
+}
+
+TEST_F(MainStatusTest, TheGaugeTipsNeedAColouredPixelAndAPetForThePetFrames) {
+  h.AddPicture("Main_Hp", 4, 2,
+               {UIHarness::kTransparent, 0xFF0000, 0xFF0000, 0xFF0000,  //
+                0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000});
+  player.HP = 640;
+  player.Level = 1;
+  status.RebuildGaugeRects();
+  const TRect hp = status.GaugeRects[3];
+  EXPECT_FALSE(status.GaugeTipAt(hp.Left, hp.Top).Matched) << "a transparent corner";
+  EXPECT_EQ(status.GaugeTipAt(hp.Left + 1, hp.Top).Text, "Hp:640/1000");
+  const TRect petSp = status.GaugeRects[2];
+  EXPECT_EQ(status.GaugeTipAt(petSp.Left, petSp.Top).Text, "Sp:100/100");
+  player.CurPetSlot = 0;
+  const TSe_MainStatus::TTip none = status.GaugeTipAt(petSp.Left, petSp.Top);
+  EXPECT_TRUE(none.Matched) << "the pet frame still ends the frame's tips";
+  EXPECT_TRUE(none.Text.empty());
+  EXPECT_EQ(status.ExpTipAt(41, 168).rfind("Exp: ", 0), 0u);
+  EXPECT_TRUE(status.ExpTipAt(40, 168).empty());
+  player.InFight = 2;
+  EXPECT_TRUE(status.ExpTipAt(41, 168).empty()) << "no experience tip in a fight";
+}
+
+TEST_F(MainStatusTest, AFightSlidesThePanelOutAndHandsOverToTheCommandBar) {
+  const int32_t d = 148 + 2;
+  status.SetFightMode(1);
+  EXPECT_EQ(status.SlideState, 2);
+  EXPECT_FALSE(functions.Visible);
+  struct Case {
+    uint32_t ms;
+    int32_t x;
+  } cases[] = {{0, 0}, {250, -75}};
+  uint32_t at = 0;
+  for (const Case& c : cases) {
+    h.clock.Advance(c.ms - at);
+    at = c.ms;
+    status.SlideStep();
+    EXPECT_EQ(status.SlideX, c.x) << c.ms;
+    EXPECT_TRUE(status.PanelShown);
+    if (c.ms == 250) {
+      status.SetFightMode(1);
+      status.SlideStep();
+      EXPECT_EQ(status.SlideX, c.x) << "a second fight mode does not start the slide again";
+    }
+  }
+  EXPECT_LT(-d, status.SlideX);
+  h.clock.Advance(250);
+  status.SlideStep();
+  EXPECT_FALSE(status.PanelShown);
+  EXPECT_EQ(status.SlideState, 3);
+  EXPECT_TRUE(bar.Visible);
+  EXPECT_EQ(bar.SlideState, 1) << "the bar slides in";
+  status.SetFightMode(0);
+  EXPECT_EQ(bar.SlideState, 2) << "the bar slides out";
+  EXPECT_TRUE(functions.Visible);
+}
+
+TEST_F(MainStatusTest, SlidingBackInFromTheLeft) {
+  status.StartSlide(1);
+  struct Case {
+    uint32_t ms;
+    int32_t x;
+  } cases[] = {{0, -150}, {250, -75}, {500, 2}};
+  uint32_t at = 0;
+  for (const Case& c : cases) {
+    h.clock.Advance(c.ms - at);
+    at = c.ms;
+    status.SlideStep();
+    EXPECT_EQ(status.SlideX, c.x) << c.ms;
+  }
+  status.StartSlide(4);
+  EXPECT_EQ(status.SlideState, 1) << "a state above 3 is ignored";
+}
+
+TEST_F(MainStatusTest, QuickRecoveryTellsWhatItCouldFillAndUsesTheBagInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> bag;  // slots 1..n
+    int32_t playerHp, petHp, playerSp;
+    std::vector<std::string> notices;
+    std::vector<std::string> uses;
+  } cases[] = {
+      {"all full", {kHpBottle}, 1000, 800, 500, {"HP與SP已滿，不需使用"_b5}, {}},
+      {"no HP bottles",
+       {kSpBottle},
+       900,
+       800,
+       400,
+       {"身上沒有補血劑"_b5, "SP已全回復"_b5},
+       {"01 01 00 00"}},
+      {"an empty bottle and the pet after the player",
+       {kEmptyHpBottle, kHpBottle},
+       900,
+       700,
+       500,
+       {"HP已全回復"_b5, "SP已全回復"_b5},
+       {"02 01 00 00", "02 01 " + PetSlot() + " 00"}},
+      {"no SP bottles", {kHpBottle}, 1000, 800, 400, {"HP已全回復"_b5, "身上沒有補魔劑"_b5}, {}},
+  };
+  for (const Case& c : cases) {
+    stores = TPlayerStores{};
+    grid.Clear();
+    sent.clear();
+    notices.LineCount = 0;
+    for (size_t i = 0; i < c.bag.size(); ++i) Put(static_cast<int>(i + 1), c.bag[i]);
+    player.HP = c.playerHp;
+    pet->HP = c.petHp;
+    player.SP = c.playerSp;
+    status.QuickRecovery();
+    EXPECT_EQ(Notices(), c.notices) << c.name;
+    EXPECT_EQ(Uses(), c.uses) << c.name;
+  }
+}
+
+TEST_F(MainStatusTest, TheVipBadgeAndTheLockIcon) {
+  struct Case {
+    uint8_t level, kind;
+    const char* badge;
+  } cases[] = {{0, 0, ""},
+               {1, 1, "icon_vip_1"},
+               {30, 1, "icon_vip_1"},
+               {31, 2, "icon_svip_1"},
+               {61, 3, "icon_vvip_1"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(TSe_MainStatus::VipKind(c.level), c.kind) << int{c.level};
+    EXPECT_EQ(TSe_MainStatus::VipBadgePicture(c.kind), c.badge) << int{c.level};
+  }
+  HudNeighbours.TradeLockLoaded = [] { return true; };
+  player.TradeLockSet = 1;
+  player.TradeLockOpen = 0;
+  status.UpdateLockIcon();
+  EXPECT_TRUE(status.LockIcon->Visible);
+  EXPECT_EQ(status.LockIcon->Hint, "交易安全狀態: 上鎖中"_b5);
+  EXPECT_EQ(status.LockIcon->Height, 16);
+  player.TradeLockOpen = 1;
+  status.UpdateLockIcon();
+  EXPECT_EQ(status.LockIcon->Hint, "交易安全狀態: 已解鎖"_b5);
+  EXPECT_EQ(status.LockIcon->Height, 18);
+  status.LockIconClick();
+  EXPECT_EQ(Notices(), std::vector<std::string>{"交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5});
+  player.TradeLockSet = 0;
+  status.UpdateLockIcon();
+  EXPECT_FALSE(status.LockIcon->Visible) << "no lock, no icon";
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#pragma once
+// The named pictures of the main status bar, its small pet panel and the hot-key bar at their
+// sizes (the gauges, career icons, digit strips and experience bar are the command bar's and
+// the character screens').
+#include <vector>
+
+#include "uipics/toolkit_pictures.h"
+
+namespace uipics {
+
+const std::vector<TNamedPicture>& StatusBarPictures();
+
+}  // namespace uipics
