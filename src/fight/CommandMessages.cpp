@@ -8,6 +8,7 @@
 #include "fight/DZ_Command.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_BattleSkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
@@ -128,4 +129,5 @@ void InstallFightCommands() {
   };
   InstallBattleMainForm();
   InstallNpcSkillForm();
+  InstallBattleSkillForm();
 }

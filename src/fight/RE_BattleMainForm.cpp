@@ -11,6 +11,7 @@
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
+#include "fight/RE_BattleSkillForm.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -168,6 +169,7 @@ void TRE_BattleMainForm::SetButtonsVisible(bool visible) {
 }
 
 void TRE_BattleMainForm::CloseInput() {
+  HideBattleSkillForm();
   SelectSlot(0);
   SetButtonsVisible(false);
 }
@@ -348,6 +350,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       if (a > 0) field.ChooseSkill(kPlainAttack);
       return;
     case 7:
+      if (a > 0 && Re_BattleSkillForm) Re_BattleSkillForm->Show();
       return;
     case 8:
       break;
