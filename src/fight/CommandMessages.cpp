@@ -7,6 +7,7 @@
 #include "characters/PoseNeighbours.h"
 #include "fight/DZ_Command.h"
 #include "fight/DZ_Fight.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/RE_BattleMainForm.h"
 #include "fight/RE_BattleSkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
@@ -130,4 +131,5 @@ void InstallFightCommands() {
   InstallBattleMainForm();
   InstallNpcSkillForm();
   InstallBattleSkillForm();
+  InstallFightForm1();
 }

@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleSkillForm.h"
 #include "graphics/kx_draw.h"
@@ -318,7 +319,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     case 3:
       if (g_Player->InFight == kWatching) {
-        FightForm1.Choice = 3;
+        SetFightChoice(3);
         if (FConnect) FConnect->SedMessage(11, 1, 0);
       } else if (field.AutoFight != 0) {
         g_Player->UseAutoFightCharge();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/Se_NPCSkillForm.h"
 
 namespace testing_support {
@@ -96,7 +97,8 @@ TEST_F(CommandBarTest, CommandsByButton) {
       {"items in a cooperative fight", 4, 3, 0, 14, "", "協力戰不可使用道具"_b5},
       {"items where none may be used", 4, 3, 0, 12, "", "不可使用道具"_b5},
   };
-  ScopedGlobal<TFightForm1> form(FightForm1);
+  TFightForm1 outcome;
+  ScopedGlobal<TFightForm1*> form(FightForm1, &outcome);
   for (const TCase& c : cases) {
     g_FightField.reset();
     Fighting();

@@ -9,7 +9,8 @@
 // are played the player's side wins: 11/12, 11/1 on each remaining cell, 11/0. The third
 // round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36,
 // a level at the second win) before the fighters leave. An escape (60041 on his own cell)
-// takes him off the field at once.
+// takes him off the field at once. Before the fight the player learns two keyed skills, the
+// plain attack and the heal, which the command bar's skill picker lists.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,7 @@ constexpr int kPlaybackSeconds = 4;
 constexpr int kRounds = 3;
 constexpr uint16_t kPlainAttack = 10001;
 constexpr uint16_t kEscape = 60041;
+constexpr uint16_t kHealSkill = 10002;
 constexpr int32_t kWolfHp = 60;
 constexpr int32_t kPlayerHit = 35;
 constexpr uint8_t kWolfColumns[] = {1, 3};
@@ -221,6 +223,9 @@ void AddFightRules(TDemoScript& script) {
       c.Vars["fightTimer"] = "1";
       c.Every(1000, TickFight);
     }
+    // The player's keyed skills, for the skill picker of the command bar.
+    c.Send(OwnSkillLevelMessage(kPlainAttack, 1));
+    c.Send(OwnSkillLevelMessage(kHealSkill, 2));
     c.Send(FightStartMessage(1, 0, TownBattle()));
     c.Send(FightTypeMessage(1));
     c.Send(CommandRoundMessage());
