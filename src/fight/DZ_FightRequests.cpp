@@ -129,10 +129,9 @@ void Send(uint8_t sub) {
 void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
   if (!g_Player) return;
   if (SceneForbidsChallenges()) return Notice("此場景不能PK"_b5, 2000);
-  if (RefusedByOwnState(
-          {TOwnCheck::kFishing, TOwnCheck::kGathering, TOwnCheck::kTargetBathing,
-           TOwnCheck::kBathing},
-          &target))
+  if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kGathering, TOwnCheck::kTargetBathing,
+                         TOwnCheck::kBathing},
+                        &target))
     return;
   RequestTargetId = 0;
   RequestSceneIndex = 0;
@@ -155,7 +154,8 @@ void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
   if (chosen != target.Id && chosen == g_Player->Id) return Notice("不能pk自己的隊員"_b5, 1000);
   RequestTargetId = chosen;
   if (RequestTargetId == 0) return;
-  RequestKind = byDoubleClick && FightStateOf(chosen, target) != 0 ? kWatchPlayer : kChallengePlayer;
+  RequestKind =
+      byDoubleClick && FightStateOf(chosen, target) != 0 ? kWatchPlayer : kChallengePlayer;
   Send(2);
 }
 
@@ -214,8 +214,7 @@ void TFightManage::WatchPlayerFight(THuman& target) {
 
 void TFightManage::WatchNpcFight(THuman& npc) {
   if (!g_Player || npc.InFight == 0) return;
-  if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kGathering, TOwnCheck::kBathing},
-                        nullptr))
+  if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kGathering, TOwnCheck::kBathing}, nullptr))
     return;
   RequestTargetId = npc.Id;
   RequestSceneIndex = static_cast<uint16_t>(MapNpcIndex(npc));

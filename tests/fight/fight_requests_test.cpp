@@ -7,9 +7,9 @@
 
 #include "characters/FigureNeighbours.h"
 #include "fight/DZ_FightForm1.h"
+#include "fight_fixture.h"
 #include "sound/SoundManage.h"
 #include "world/MapNeighbours.h"
-#include "fight_fixture.h"
 
 namespace testing_support {
 namespace {
@@ -96,66 +96,106 @@ TEST_F(MapRequestTest, PlayersChallengedJoinedAndWatched) {
   const auto none = [](TPlayers&, MapRequestTest&) {};
   const TCase cases[] = {
       {"challenge", TAsk::kChallenge, none, Request(2, kOtherId), {}},
-      {"double-click on a fighter watches", TAsk::kDoubleClick,
-       [](TPlayers& t, MapRequestTest&) { t.InFight = 3; }, Request(5, kOtherId), {}},
-      {"another team's member: its leader", TAsk::kChallenge,
+      {"double-click on a fighter watches",
+       TAsk::kDoubleClick,
+       [](TPlayers& t, MapRequestTest&) { t.InFight = 3; },
+       Request(5, kOtherId),
+       {}},
+      {"another team's member: its leader",
+       TAsk::kChallenge,
        [](TPlayers& t, MapRequestTest&) {
          t.TeamRole = 2;
          t.TeamLeaderId = 600003;
        },
-       Request(2, 600003), {}},
-      {"the own team's member", TAsk::kChallenge,
+       Request(2, 600003),
+       {}},
+      {"the own team's member",
+       TAsk::kChallenge,
        [](TPlayers& t, MapRequestTest&) {
          t.TeamRole = 2;
          t.TeamLeaderId = kOwnId;
        },
-       "", {"system", "不能pk自己的隊員"_b5, 1000}},
-      {"PK switch off", TAsk::kChallenge,
-       [](TPlayers&, MapRequestTest&) { FightNeighbours.PkSwitchOff = [] { return true; }; }, "",
+       "",
+       {"system", "不能pk自己的隊員"_b5, 1000}},
+      {"PK switch off",
+       TAsk::kChallenge,
+       [](TPlayers&, MapRequestTest&) { FightNeighbours.PkSwitchOff = [] { return true; }; },
+       "",
        {"system", "PK 開關關閉無法 PK 玩家"_b5, 1000}},
-      {"battle-royale ignores the PK switch", TAsk::kChallenge,
+      {"battle-royale ignores the PK switch",
+       TAsk::kChallenge,
        [](TPlayers&, MapRequestTest&) {
          FightNeighbours.PkSwitchOff = [] { return true; };
          FightNeighbours.BattleRoyaleMap = [] { return true; };
        },
-       Request(2, kOtherId), {}},
-      {"training area by cursor", TAsk::kChallenge,
-       [](TPlayers&, MapRequestTest&) { MapPlayer.SetScene(13051); }, "",
+       Request(2, kOtherId),
+       {}},
+      {"training area by cursor",
+       TAsk::kChallenge,
+       [](TPlayers&, MapRequestTest&) { MapPlayer.SetScene(13051); },
+       "",
        {"system", "練功區禁止PK"_b5, 2000}},
-      {"training area by double-click", TAsk::kDoubleClick,
-       [](TPlayers&, MapRequestTest&) { MapPlayer.SetScene(13051); }, Request(2, kOtherId), {}},
-      {"training area watched", TAsk::kWatch,
+      {"training area by double-click",
+       TAsk::kDoubleClick,
+       [](TPlayers&, MapRequestTest&) { MapPlayer.SetScene(13051); },
+       Request(2, kOtherId),
+       {}},
+      {"training area watched",
+       TAsk::kWatch,
        [](TPlayers& t, MapRequestTest&) {
          t.InFight = 3;
          MapPlayer.SetScene(13059);
        },
-       "", {"system", "練功區禁止參戰"_b5, 2000}},
-      {"200 px by double-click", TAsk::kDoubleClick,
-       [](TPlayers& t, MapRequestTest&) { t.PosY = 1200; }, Request(2, kOtherId), {}},
-      {"200 px by cursor", TAsk::kChallenge, [](TPlayers& t, MapRequestTest&) { t.PosY = 1200; },
-       "", {"system", "距離太遠"_b5, 1500}},
-      {"a spectator", TAsk::kChallenge, [](TPlayers& t, MapRequestTest&) { t.InFight = 4; }, "",
+       "",
+       {"system", "練功區禁止參戰"_b5, 2000}},
+      {"200 px by double-click",
+       TAsk::kDoubleClick,
+       [](TPlayers& t, MapRequestTest&) { t.PosY = 1200; },
+       Request(2, kOtherId),
+       {}},
+      {"200 px by cursor",
+       TAsk::kChallenge,
+       [](TPlayers& t, MapRequestTest&) { t.PosY = 1200; },
+       "",
+       {"system", "距離太遠"_b5, 1500}},
+      {"a spectator",
+       TAsk::kChallenge,
+       [](TPlayers& t, MapRequestTest&) { t.InFight = 4; },
+       "",
        {"system", "對方在觀戰中,無法PK"_b5, 1500}},
-      {"a stall keeper", TAsk::kChallenge, [](TPlayers& t, MapRequestTest&) { t.PetStall = 1; },
-       "", {"system", "不可對擺攤者進行PK"_b5, 1000}},
-      {"fishing before the target's bath", TAsk::kChallenge,
+      {"a stall keeper",
+       TAsk::kChallenge,
+       [](TPlayers& t, MapRequestTest&) { t.PetStall = 1; },
+       "",
+       {"system", "不可對擺攤者進行PK"_b5, 1000}},
+      {"fishing before the target's bath",
+       TAsk::kChallenge,
        [](TPlayers&, MapRequestTest&) {
          g_Player->Fishing = 1;
          FightNeighbours.Bathing = [](const THuman&) { return true; };
        },
-       "", {"system", "正在釣魚中，取消動作"_b5, 2000}},
-      {"join: the target's bath before the own fishing", TAsk::kJoin,
+       "",
+       {"system", "正在釣魚中，取消動作"_b5, 2000}},
+      {"join: the target's bath before the own fishing",
+       TAsk::kJoin,
        [](TPlayers& t, MapRequestTest&) {
          t.InFight = 3;
          g_Player->Fishing = 1;
          FightNeighbours.Bathing = [](const THuman& f) { return f.Id == kOtherId; };
        },
-       "", {"system", "對方洗澡中，取消動作"_b5, 2000}},
-      {"join", TAsk::kJoin, [](TPlayers& t, MapRequestTest&) { t.InFight = 3; },
-       Request(4, kOtherId), {}},
+       "",
+       {"system", "對方洗澡中，取消動作"_b5, 2000}},
+      {"join",
+       TAsk::kJoin,
+       [](TPlayers& t, MapRequestTest&) { t.InFight = 3; },
+       Request(4, kOtherId),
+       {}},
       {"join one not fighting", TAsk::kJoin, none, "", {}},
-      {"watch", TAsk::kWatch, [](TPlayers& t, MapRequestTest&) { t.InFight = 3; },
-       Request(5, kOtherId), {}},
+      {"watch",
+       TAsk::kWatch,
+       [](TPlayers& t, MapRequestTest&) { t.InFight = 3; },
+       Request(5, kOtherId),
+       {}},
       {"watch one not fighting", TAsk::kWatch, none, "", {}},
   };
   for (const TCase& c : cases) {
