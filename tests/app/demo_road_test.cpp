@@ -1089,6 +1089,50 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
 }
 
+// The function bar's PK button, then a click on the town's wolf within reach: the challenge
+// (11/2 kind 3 on NPC 12001, map index 4) goes out and the server's battle begins.
+TEST_F(DemoRoadTest, ThePkCursorOnTheTownsWolfStartsAFight) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RE_FuncBtnForm && RE_FuncBtnForm->Visible);
+  Click(RE_FuncBtnForm->Buttons[2]);
+  ASSERT_EQ(Form1->MouseMode, 1);
+  TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
+  ASSERT_NE(wolf, nullptr);
+  // The wolf stands within reach of the player, as its walk would bring it.
+  wolf->StopWalk();
+  wolf->PosX = g_Player->PosX + 60;
+  wolf->PosY = g_Player->PosY;
+  Frame();
+  bool clicked = false;
+  for (int32_t dy = -90; dy <= 10 && !clicked; dy += 6) {
+    for (int32_t dx = -30; dx <= 30 && !clicked; dx += 6) {
+      const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
+      Move(over);
+      Frame();
+      if (g_HumManage->Pointed.Flag == 0 ||
+          g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
+        continue;
+      Button(true, over, 1);
+      Button(false, over, 1);
+      Frame();
+      clicked = true;
+    }
+  }
+  ASSERT_TRUE(clicked) << "the wolf is drawn under some point near it";
+  EXPECT_EQ(g_FightManage->RequestKind, 3);
+  EXPECT_EQ(g_FightManage->RequestTargetId, peer::kDemoWolf);
+  EXPECT_EQ(g_FightManage->RequestSceneIndex, peer::kDemoWalkingNpc);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return g_FightField && g_FightField->ActingSlot == 1;
+      },
+      3000))
+      << ::testing::PrintToString(game.Failures());
+}
+
 // A moment after the others' first loop step the first of them sits down where it stands,
 // facing down, and the town's wolf walks off and hides for good; after the second step the
 // next one lies down and the wolf shows again.
