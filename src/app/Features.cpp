@@ -14,6 +14,7 @@
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Command.h"
 #include "fight/DZ_Fight.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
 #include "hud/AllFormManager.h"
@@ -331,6 +332,17 @@ void JoinCentreEffectToEvents() {
   EventNeighbours.StopCenterEffect = [] { StopCenterEffect(); };
 }
 
+// A click on a figure tells the fight of its requests (in the cursor kinds of the function
+// button bar) before the tools of the events; the options window's PK switch reaches the
+// challenge.
+void JoinFightRequestsToFigureClicks() {
+  FigureNeighbours.ClickTool = [events = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+                                                                                THuman& figure) {
+    if (!FightClickTool(tool, figure)) Call(events, tool, figure);
+  };
+  FightNeighbours.PkSwitchOff = [] { return Se_SystemForm && Se_SystemForm->Switch(1) == 2; };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -427,6 +439,7 @@ void SetUpForm(TForm1& form) {
   InstallPosesAndPets(form);
   JoinPoseMenu();
   InstallEventInput(form);
+  JoinFightRequestsToFigureClicks();
   SetUpDeveloperKeys(form);
   SetUpFightFrames(form);
   SetUpMainScreen(form);

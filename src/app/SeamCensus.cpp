@@ -583,6 +583,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FighterEmotion, "fight");
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
+    SEAM_ENTRY(DoubleClickPlayer, "fight");
   }
   {
     const TFightNeighbours& s = FightNeighbours;
@@ -618,6 +619,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawFightHpBar, "fight");
     SEAM_ENTRY(CopyArenaPlayer, "organisation");
     SEAM_ENTRY(SiegeInCastle, "organisation");
+    SEAM_ENTRY(Bathing, "services");
+    SEAM_ENTRY(FigureBusy, "services");
+    SEAM_ENTRY(InTrainingScene, "services");
+    SEAM_ENTRY(PkSwitchOff, "hud");
+    SEAM_ENTRY(BattleRoyaleMap, "organisation");
   }
   {
     const TFightCommandNeighbours& s = FightCommandNeighbours;

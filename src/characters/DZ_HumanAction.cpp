@@ -3,6 +3,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "characters/PoseNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "world/AC_Npc.h"
@@ -123,4 +124,5 @@ bool TPlayer::IsNextToPoseFurniture() const {
 void TPlayers::DblClick() {
   if (Ask(PoseNeighbours.BattleRoyaleMode, false)) return Call(PoseNeighbours.AskRoyaleFight, Id);
   Call(PoseNeighbours.SetWhisperTarget, Id);
+  Call(FigureNeighbours.DoubleClickPlayer, *this);
 }

@@ -246,6 +246,9 @@ struct TFigureNeighbours {
   // While the player fights, an emotion of 32/1 or 32/3 goes to the player fighter of that
   // id (nothing).
   std::function<void(int32_t id, uint8_t number)> FighterEmotion;
+  // Another player double-clicked outside the battle-royale mode: the fight's challenge by
+  // double click (nothing).
+  std::function<void(THuman& figure)> DoubleClickPlayer;
 };
 
 extern TFigureNeighbours FigureNeighbours;

@@ -7,7 +7,9 @@
 #include "characters/PoseNeighbours.h"
 #include "fight/DZ_Command.h"
 #include "fight/DZ_Fight.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_BattleSkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
@@ -128,4 +130,6 @@ void InstallFightCommands() {
   };
   InstallBattleMainForm();
   InstallNpcSkillForm();
+  InstallBattleSkillForm();
+  InstallFightForm1();
 }

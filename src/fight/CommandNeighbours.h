@@ -11,7 +11,7 @@ class TFightHum;
 
 struct TFightCommandNeighbours {
   // The shared check of a skill for an actor: it may replace the action by a default or
-  // set it to 0 (default: the action stands, answer 1). Whether a skill is learned by the
+  // set it to 0 (default: the action stands, answer 0, usable). Whether a skill is learned by the
   // player (pet slot 0) or by a pet slot 1..4 (default false).
   std::function<uint8_t(const TFightHum& actor, uint16_t& actionId, uint8_t mode)> CheckSkillUsable;
   std::function<bool(uint8_t petSlot, uint16_t skillId)> HasLearnedSkill;

@@ -8,6 +8,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_BattleSkillForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_DrawNumber.h"
 #include "items/AC_Item.h"
@@ -470,11 +471,12 @@ void TFightManage::RememberRecentSkill(uint16_t skillId, int actorSlot) {
   if (entries[0] == id) return;
   if (entries[1] == id) {
     std::swap(entries[0], entries[1]);
-    return;
+  } else {
+    entries[2] = entries[1];
+    entries[1] = entries[0];
+    entries[0] = id;
   }
-  entries[2] = entries[1];
-  entries[1] = entries[0];
-  entries[0] = id;
+  if (Re_BattleSkillForm && Re_BattleSkillForm->Visible) Re_BattleSkillForm->ShowRecent();
 }
 
 void TFightManage::LoadRecentSkills(uint16_t first, uint16_t second, uint16_t third) {
@@ -487,4 +489,5 @@ void TFightManage::LoadRecentSkills(uint16_t first, uint16_t second, uint16_t th
 void TFightManage::ClearRecentSkills() {
   RecentSkills.fill(0);
   LastCommandKind.fill(0);
+  if (Re_BattleSkillForm) Re_BattleSkillForm->Clear();
 }

@@ -12,6 +12,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_BattleSkillForm.h"
 #include "fight/RE_Skill.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "items/AC_Item.h"
@@ -222,6 +223,7 @@ void TFightField::NextCommandSlot() {
   for (int guard = 0; guard <= kFightSlots && ActingSlot > 0; ++guard) {
     const TFightHum* acting = GetActingFighter();
     if (acting && acting->CommandSent != 0) HideCharacterWindow();
+    HideBattleSkillForm();
     if (RE_BattleMainForm) RE_BattleMainForm->ShownSlot = 0;
     const int next = FindNextOwnFighter(ActingSlot);
     if (next != 0) {
@@ -273,7 +275,7 @@ uint8_t TFightField::FitSkillToActor(uint16_t& actionId, uint8_t mode) {
     actionId = 0;
     return 255;
   }
-  uint8_t result = 1;
+  uint8_t result = 0;
   if (!Guarded("TFightField.FitSkillToActor", [&] {
         if (FightCommandNeighbours.CheckSkillUsable)
           result = FightCommandNeighbours.CheckSkillUsable(*actor, actionId, mode);
@@ -327,6 +329,7 @@ void TFightField::ChooseSkill(uint16_t actionId, uint8_t mode) {
     SetCursor(7);
   }
   if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(false);
+  HideBattleSkillForm();
 }
 
 void TFightField::UseItem(uint16_t itemId, int bagSlot) {

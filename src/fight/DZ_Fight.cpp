@@ -39,7 +39,6 @@
 TFightNeighbours FightNeighbours;
 TFightManage* g_FightManage = nullptr;
 std::unique_ptr<TFightField> g_FightField;
-TFightForm1 FightForm1;
 std::array<int32_t, kFightSlots + 1> LastShownHp{};
 std::array<uint16_t, kFightSlots + 1> LastShownSp{};
 
@@ -818,6 +817,10 @@ void InstallFightFigureLinks() {
   // Emotions of players who fight show over their fighters.
   FigureNeighbours.FighterEmotion = [](int32_t id, uint8_t number) {
     if (g_FightField) g_FightField->ShowEmotionOf2(id, number);
+  };
+  // Another player double-clicked is challenged.
+  FigureNeighbours.DoubleClickPlayer = [](THuman& figure) {
+    if (g_FightManage) g_FightManage->ChallengeByDoubleClick(figure);
   };
   // The scene's music position is kept while a battle's music replaces it.
   SoundNeighbours.BattleBackdrop = [] { return g_BattleGround != nullptr; };

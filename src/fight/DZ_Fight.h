@@ -673,6 +673,17 @@ class TFightManage {
   // 50/5: each listed slot 1..16 cheers its new level.
   void CheerLevelUps(const std::vector<uint8_t>& slots);
   uint8_t Outcome = 0;
+
+  // Fights asked for from the map, each with its refusals in the system notice box: a
+  // player challenged with the challenge cursor or by a double click (kind 2, or 5 to watch
+  // one already fighting), a map NPC challenged (kind 3), a player's fight joined (kind 4)
+  // or watched (kind 5) by 11/2, an NPC's fight watched by 11/3.
+  void ChallengePlayer(THuman& target);
+  void ChallengeByDoubleClick(THuman& target);
+  void ChallengeNpc(THuman& npc);
+  void JoinFight(THuman& target);
+  void WatchPlayerFight(THuman& target);
+  void WatchNpcFight(THuman& npc);
   // Set when the local player's fighter left the field; the fade back to the map clears it.
   uint8_t LeaveFlag = 0;
 
@@ -680,18 +691,11 @@ class TFightManage {
   // Places one record; `support` for 11/5's rules.
   void PlaceRecord(TFighterRecord& record, bool support);
   void PlacePlayerRecord(TFighterRecord& record, bool support);
-};
-
-// The outcome window's least form: the choice that 11/0 and 11/1 send and the bag slot of
-// the victory medal.
-struct TFightForm1 {
-  uint8_t Choice = 0;
-  uint8_t MedalSlot = 0;
+  void Challenge(THuman& target, bool byDoubleClick);
 };
 
 extern TFightManage* g_FightManage;
 extern std::unique_ptr<TFightField> g_FightField;
-extern TFightForm1 FightForm1;
 // The HP and SP last shown for each slot, zeroed with every field and round result.
 extern std::array<int32_t, kFightSlots + 1> LastShownHp;
 extern std::array<uint16_t, kFightSlots + 1> LastShownSp;

@@ -10,6 +10,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/SceneMessages.h"
 #include "fight/DZ_Fight.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/RoundMessages.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
@@ -25,6 +26,8 @@ constexpr uint8_t kAttributes = 51;
 constexpr uint8_t kEvents = 53;
 constexpr uint8_t kMapNpcMajor = 22;
 constexpr uint8_t kPets = 19;
+constexpr uint8_t kItems = 23;
+constexpr uint8_t kMedalWin = 106;
 constexpr uint8_t kEmotionNumber = 118;
 constexpr uint8_t kArenaEquipPlaces = 7;
 
@@ -483,7 +486,7 @@ std::string AllySpeechText(uint8_t mode, int32_t speakerId, uint16_t npcId, uint
 void InstallFightMessages(TFConnect& connect) {
   // Requests.
   const auto choice = [](TMessageWriter& m, uint8_t, int32_t) {
-    m.Byte(FightForm1.Choice);
+    m.Byte(FightChoice());
     return true;
   };
   connect.RegisterBuilder(kFight, 0, choice);
@@ -502,6 +505,12 @@ void InstallFightMessages(TFConnect& connect) {
   });
   connect.RegisterBuilder(kFight, 250, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterBuilder(kPets, 2, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  // The victory medal's win: the choice is always a win, then the medal's bag slot.
+  connect.RegisterBuilder(kItems, kMedalWin, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!FightForm1) return false;
+    m.Byte(1).Byte(FightForm1->MedalSlot);
+    return true;
+  });
 
   // Server messages of major 11.
   connect.RegisterHandler(kFight, 0,

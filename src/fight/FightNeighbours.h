@@ -97,5 +97,13 @@ struct TFightNeighbours {
   // The castle manager: a siege runs (state 1) and the player stands in a castle scene
   // (default false).
   std::function<bool()> SiegeInCastle;
+  // What the fight requests from the map ask: whether a figure (the player or another)
+  // bathes, whether another player is busy, whether the player is in a training scene, the
+  // options window's PK switch is off, and the scene is a battle-royale map (all default no).
+  std::function<bool(const THuman& figure)> Bathing;
+  std::function<bool(const THuman& figure)> FigureBusy;
+  std::function<bool()> InTrainingScene;
+  std::function<bool()> PkSwitchOff;
+  std::function<bool()> BattleRoyaleMap;
 };
 extern TFightNeighbours FightNeighbours;

@@ -10,22 +10,28 @@
 #include "characters/DZ_Player.h"
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/FightNeighbours.h"
+#include "fight/RE_BattleSkillForm.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/BagOperations.h"
+#include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "roles/MainStatusDraw.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
+#include "ui/se_ImgListBox.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
+#include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
 
 TRE_BattleMainForm* RE_BattleMainForm = nullptr;
@@ -116,6 +122,13 @@ TRE_BattleMainForm::TRE_BattleMainForm() {
     button->SetVisible(false);
     CancelButtons[static_cast<size_t>(n)] = button;
   }
+  for (int i = 1; i <= kMembers; ++i) {
+    TRe_ElementIconPanel* icon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
+    icon->SetSize(25, 25);
+    icon->SetVisible(false);
+    ElementIcons[static_cast<size_t>(i)] = icon;
+  }
+  Portrait = std::make_unique<THuman>(-3);
   if (CachePicDB) {
     StatusPic = CachePicDB->GetPicIndex("BattleStatus_1");
     HpBarPic = CachePicDB->GetPicIndex("Main_Hp");
@@ -130,6 +143,8 @@ TRE_BattleMainForm::~TRE_BattleMainForm() {
 }
 
 void TRE_BattleMainForm::Show() {
+  // The next drawing shows the icons of the members there are.
+  for (int i = 1; i <= kMembers; ++i) ElementIcons[static_cast<size_t>(i)]->SetVisible(false);
   TSe_FixedForm::Show();
 }
 
@@ -154,6 +169,7 @@ void TRE_BattleMainForm::RemoveMember(uint8_t slot) {
     for (int j = i; j < MemberCount; ++j)
       Members[static_cast<size_t>(j)] = Members[static_cast<size_t>(j + 1)];
     Members[MemberCount] = 0;
+    ElementIcons[MemberCount]->SetVisible(false);
     --MemberCount;
     return;
   }
@@ -168,6 +184,7 @@ void TRE_BattleMainForm::SetButtonsVisible(bool visible) {
 }
 
 void TRE_BattleMainForm::CloseInput() {
+  HideBattleSkillForm();
   SelectSlot(0);
   SetButtonsVisible(false);
 }
@@ -316,7 +333,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     case 3:
       if (g_Player->InFight == kWatching) {
-        FightForm1.Choice = 3;
+        SetFightChoice(3);
         if (FConnect) FConnect->SedMessage(11, 1, 0);
       } else if (field.AutoFight != 0) {
         g_Player->UseAutoFightCharge();
@@ -348,6 +365,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       if (a > 0) field.ChooseSkill(kPlainAttack);
       return;
     case 7:
+      if (a > 0 && Re_BattleSkillForm) Re_BattleSkillForm->Show();
       return;
     case 8:
       break;
@@ -542,6 +560,7 @@ void TRE_BattleMainForm::Render(TSe_HInputDevice& Input) {
   CancelButtons[1]->SetVisible(false);
   CancelButtons[2]->SetVisible(false);
   CancelButtons[3]->SetVisible(AutoKind[1] != 0 || AutoKind[2] != 0);
+  LastMouse = TPoint{Input.MouseX, Input.MouseY};
   HoverBar = BarAt(Input.MouseX, Input.MouseY);
   HoverMember = MemberPartAt(Input.MouseX, Input.MouseY);
   TSe_FixedForm::Render(Input);
@@ -569,14 +588,33 @@ void TRE_BattleMainForm::Draw() {
   });
 }
 
+uint8_t TRE_BattleMainForm::PortraitFrame(const TFightField& field, const TFightHum& fighter) {
+  const TFightHum* striker = fighter.StruckBy >= 1 ? field.Fighter(fighter.StruckBy) : nullptr;
+  const bool ownSide = striker && striker->Side == fighter.Side;
+  // A help of the own side (effect kind 1) is no blow.
+  const bool help = ownSide && FSkill && FSkill->GetEffectKind(striker->ActionId) == 1;
+  if (fighter.HasHitMotion != 0 && ownSide && !help && fighter.Guarding == 0) return 3;
+  if (fighter.Acting != 0 || (fighter.HasHitMotion != 0 && striker && !ownSide) || help) return 2;
+  return 0;
+}
+
 void TRE_BattleMainForm::DrawMembers() {
-  if (!CachePicDB) return;
+  for (int i = 1; i <= kMembers; ++i) ElementIcons[static_cast<size_t>(i)]->SetVisible(false);
+  if (!CachePicDB || !g_FightField) return;
   for (int i = 1; i <= MemberCount; ++i) {
-    const TFightHum* f = MemberFighter(i);
+    TFightHum* f = MemberFighter(i);
     if (!f) continue;
     const int32_t px = Left + SlideX + PanelX(i);
     const int32_t py = Top + SlideY + kPanelY;
     if (StatusPic >= 0) CachePicDB->DrawPic(StatusPic, px - 1, py, true);
+    ElementIcons[static_cast<size_t>(i)]->SetElement(
+        f->Element, px - Left + kElementAt.X, py - Top + kElementAt.Y, 25, 25, "", -1, false);
+    ElementIcons[static_cast<size_t>(i)]->SetVisible(true);
+    Portrait->Assign(*f);
+    Portrait->Frame = PortraitFrame(*g_FightField, *f);
+    Portrait->PosX = Portrait->ScreenX = px + kPortraitFoot.X;
+    Portrait->PosY = Portrait->ScreenY = py + kPortraitFoot.Y;
+    DrawHumanLook(*Portrait);
     const auto slot = static_cast<size_t>(Members[static_cast<size_t>(i)]);
     int32_t hp = f->HP;
     int32_t sp = f->SP;
@@ -597,6 +635,26 @@ void TRE_BattleMainForm::DrawMembers() {
     }
     if (const int pet = MemberPetSlot(i); pet != 0)
       Call(FightNeighbours.DrawMemberPetPanel, i, pet, TPoint{px + 96, py + 92});
+    Twb_MemSur* surface = DrawableBackSurface();
+    if (surface) {
+      TTextStyle style;
+      style.Foreground = 0xFFFF;
+      DrawText(*surface, px + kNameAt.X, py + kNameAt.Y, f->Name, style);
+    }
+    main_status::DrawLevelNumber(f->Level, TPoint{px + kLevelAt.X, py + kLevelAt.Y});
+    if (SlideState == 3 && surface) {
+      g_FightField->DrawBarClassIcon(*f, TPoint{px, py}, LastMouse, *surface);
+      g_FightField->DrawBarStateIcons(*f, TPoint{px, py}, *surface);
+    }
+    if (g_Player && f->Kind == kKindPlayer && f->Id == g_Player->Id) {
+      const int32_t x0 = Left + SlideX + 8;
+      const int32_t y0 = Top + SlideY;
+      main_status::DrawHpNumbersFor(g_Player->HP, g_Player->MaxHP, TPoint{x0, y0 + 140});
+      main_status::DrawSpNumbersFor(g_Player->SP, g_Player->MaxSP, TPoint{x0, y0 + 156});
+      main_status::DrawExpPercentFor(g_Player->Level, g_Player->Exp, g_Player->Rebirth,
+                                     TPoint{x0, y0 + 172});
+      main_status::DrawNumber(g_Player->Money, TPoint{x0, y0 + 187});
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 // target click. Two cancel buttons end the auto-fight kinds.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "support/geometry.h"
@@ -13,6 +14,8 @@
 
 class TFightField;
 class TFightHum;
+class THuman;
+class TRe_ElementIconPanel;
 
 class TRE_BattleMainForm : public TSe_FixedForm {
  public:
@@ -60,6 +63,9 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   std::string ExpHint(int32_t x, int32_t y) const;
   // That text in its box above the mouse.
   void DrawExpHint(int32_t mouseX, int32_t mouseY) const;
+  // The frame byte a member's portrait shows: 3 struck by its own side's harm and not
+  // guarding, 2 acting, struck by the other side or by its own side's help, else 0.
+  static uint8_t PortraitFrame(const TFightField& field, const TFightHum& fighter);
 
   uint8_t MemberCount = 0;
   std::array<uint8_t, kMembers + 1> Members{};
@@ -77,13 +83,22 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   int32_t SlideY = 0;
   int HoverBar = 0;
   int HoverMember = 0;
+  TPoint LastMouse;
   int32_t StatusPic = -1;
   int32_t StatusHeight = 0;
   int32_t HpBarPic = -1;
   int32_t SpBarPic = -1;
+  std::array<TRe_ElementIconPanel*, kMembers + 1> ElementIcons{};
+  // The figure each member's portrait is drawn with.
+  std::unique_ptr<THuman> Portrait;
 
   static int32_t PanelX(int i) { return 206 * i - 181; }
   static constexpr int32_t kPanelY = 21;
+  // Inside a panel: the element icon, the portrait's foot point, the name and the level.
+  static constexpr TPoint kElementAt{113, 6};
+  static constexpr TPoint kPortraitFoot{80, 49};
+  static constexpr TPoint kNameAt{-22, -18};
+  static constexpr TPoint kLevelAt{-21, 2};
   static const std::array<TPoint, kButtons + 1> kRingHome;
   static const std::array<TPoint, kButtons> kRingControl;
 

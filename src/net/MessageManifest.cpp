@@ -553,6 +553,7 @@ const TManifestFamily kFamilies[] = {
      {{23, 4}}},
     {"pet rebirth window", true, {}, {}, {}, {{44, 1}, {44, 2}}, {{44, 1}}},
     {"pet career change", true, {}, {}, {}, {{23, 211}}, {{23, 123}, {23, 135}}},
+    {"fight outcome window", true, {}, {}, {}, {}, {{23, 106}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -60,6 +60,7 @@ TNpcRecord DecodeNpcRecord(std::string_view record) {
   r.FixedAttack = in.U16();
   r.WeaponByte = in.U8();
   r.GrowKey = in.U8();
+  r.NoChallenge = in.U8();
   in.Seek(103);
   r.CareerByte = in.U8();
   r.Voice = in.U8();

@@ -36,7 +36,8 @@ struct TNpcRecord {
   uint16_t Key = 0;          // 1..5,500; 0 none
   uint16_t FixedAttack = 0;  // word 96: the attack skill the figure always uses; 0 none
   uint8_t WeaponByte = 0;
-  uint8_t GrowKey = 0;  // 1..50; 0 none
+  uint8_t GrowKey = 0;      // 1..50; 0 none
+  uint8_t NoChallenge = 0;  // byte 100: 1 the NPC cannot be challenged on the map
   uint8_t CareerByte = 0;
   uint8_t Voice = 0;  // up to 200 a voice number, above a voice set
   uint8_t MultiBarByte = 0;

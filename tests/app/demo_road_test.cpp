@@ -44,6 +44,7 @@
 #include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_BattleSkillForm.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
@@ -1030,20 +1031,22 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
   const TFightHum* wolf = g_FightField->FighterAt(2, 1);
   ASSERT_NE(wolf, nullptr);
   const int wolfSlot = wolf->Slot;
-  TPoint over;
-  bool pointed = false;
-  for (int32_t dy = -100; dy <= 10 && !pointed; dy += 8) {
-    for (int32_t dx = -40; dx <= 40 && !pointed; dx += 8) {
-      over = TPoint(wolf->ScreenX + dx, wolf->ScreenY + dy);
-      Move(over);
-      Frame();
-      pointed = g_FightManage->HasTarget != 0 && g_FightManage->TargetSlot == wolfSlot;
+  const auto clickWolf = [&] {
+    for (int32_t dy = -100; dy <= 10; dy += 8) {
+      for (int32_t dx = -40; dx <= 40; dx += 8) {
+        const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
+        Move(over);
+        Frame();
+        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != wolfSlot) continue;
+        Button(true, over, 1);
+        Button(false, over, 1);
+        Frame();
+        return true;
+      }
     }
-  }
-  ASSERT_TRUE(pointed) << "the wolf is drawn under some point near its cell";
-  Button(true, over, 1);
-  Button(false, over, 1);
-  Frame();
+    return false;
+  };
+  ASSERT_TRUE(clickWolf()) << "the wolf is drawn under some point near its cell";
   EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
   const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
   ASSERT_NE(own, nullptr);
@@ -1061,6 +1064,31 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
   // The sample table's plain attack is a typed skill: its repeat is the skills button's.
   EXPECT_EQ(RE_BattleMainForm->RepeatButton, 7) << "the attack can be repeated";
 
+  // The skills button opens the picker with the two skills the player learned before the
+  // fight; its first row makes the plain attack the command, and the wolf's click sends it.
+  const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+  ASSERT_TRUE(skills->Visible);
+  Click(TPoint(skills->Left + 14, skills->Top + 14));
+  ASSERT_NE(Re_BattleSkillForm, nullptr);
+  ASSERT_TRUE(Re_BattleSkillForm->Visible);
+  EXPECT_EQ(Re_BattleSkillForm->SkillList->Extras, (std::vector<std::string>{"10001", "10002"}));
+  EXPECT_EQ(Re_BattleSkillForm->RecentList->Extras, (std::vector<std::string>{"10001"}))
+      << "the first round's attack is the recent one";
+  const TPoint row = Re_BattleSkillForm->SkillList->GetRowPos(0);
+  Click(TPoint(row.X + 60, row.Y + 10));
+  EXPECT_FALSE(Re_BattleSkillForm->Visible);
+  ASSERT_NE(g_FightField->GetActingFighter(), nullptr);
+  EXPECT_EQ(g_FightField->GetActingFighter()->ActionId, 10001);
+  ASSERT_TRUE(clickWolf());
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "the chosen skill went out";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+      },
+      3000))
+      << ::testing::PrintToString(game.Failures());
+
   // The ring's escape button: the player leaves his cell and the fight, back to the town.
   const TSe_FixedButton* escape = RE_BattleMainForm->CommandButtons[3];
   ASSERT_TRUE(escape->Visible);
@@ -1074,6 +1102,50 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->InFight, 0);
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
+}
+
+// The function bar's PK button, then a click on the town's wolf within reach: the challenge
+// (11/2 kind 3 on NPC 12001, map index 4) goes out and the server's battle begins.
+TEST_F(DemoRoadTest, ThePkCursorOnTheTownsWolfStartsAFight) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RE_FuncBtnForm && RE_FuncBtnForm->Visible);
+  Click(RE_FuncBtnForm->Buttons[2]);
+  ASSERT_EQ(Form1->MouseMode, 1);
+  TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
+  ASSERT_NE(wolf, nullptr);
+  // The wolf stands within reach of the player, as its walk would bring it.
+  wolf->StopWalk();
+  wolf->PosX = g_Player->PosX + 60;
+  wolf->PosY = g_Player->PosY;
+  Frame();
+  bool clicked = false;
+  for (int32_t dy = -90; dy <= 10 && !clicked; dy += 6) {
+    for (int32_t dx = -30; dx <= 30 && !clicked; dx += 6) {
+      const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
+      Move(over);
+      Frame();
+      if (g_HumManage->Pointed.Flag == 0 ||
+          g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
+        continue;
+      Button(true, over, 1);
+      Button(false, over, 1);
+      Frame();
+      clicked = true;
+    }
+  }
+  ASSERT_TRUE(clicked) << "the wolf is drawn under some point near it";
+  EXPECT_EQ(g_FightManage->RequestKind, 3);
+  EXPECT_EQ(g_FightManage->RequestTargetId, peer::kDemoWolf);
+  EXPECT_EQ(g_FightManage->RequestSceneIndex, peer::kDemoWalkingNpc);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return g_FightField && g_FightField->ActingSlot == 1;
+      },
+      3000))
+      << ::testing::PrintToString(game.Failures());
 }
 
 // A moment after the others' first loop step the first of them sits down where it stands,

@@ -3,11 +3,16 @@
 // list with its skill buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "command_fixture.h"
+#include "common/ui_harness.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/Se_NPCSkillForm.h"
+#include "ui/se_TipBox.h"
+#include "ui/ui_display.h"
 
 namespace testing_support {
 namespace {
@@ -96,7 +101,8 @@ TEST_F(CommandBarTest, CommandsByButton) {
       {"items in a cooperative fight", 4, 3, 0, 14, "", "協力戰不可使用道具"_b5},
       {"items where none may be used", 4, 3, 0, 12, "", "不可使用道具"_b5},
   };
-  ScopedGlobal<TFightForm1> form(FightForm1);
+  TFightForm1 outcome;
+  ScopedGlobal<TFightForm1*> form(FightForm1, &outcome);
   for (const TCase& c : cases) {
     g_FightField.reset();
     Fighting();
@@ -193,6 +199,108 @@ TEST_F(CommandBarTest, TheOwnPanelIsATargetAndItsGaugesHaveTips) {
   EXPECT_TRUE(bar.ClickMemberPanel());
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].substr(0, 6), std::string("\x32\x01\x03\x02\x03\x02", 6));
+}
+
+// A member's portrait frame: struck by its own side's blow, acting, struck by the other side
+// or helped by its own, or at rest.
+TEST_F(CommandBarTest, APortraitShowsItsFightersMoment) {
+  Fighting();
+  TFightHum& own = Acting();
+  TFightHum& wolf = At2(2, 2);
+  TFightHum& other = At2(2, 3);
+  wolf.ActionId = kTypedSkill;  // effect kind 1
+  other.ActionId = kHeal;       // effect kind 6
+  struct TCase {
+    const char* name;
+    TFightHum* fighter;
+    uint8_t acting;
+    uint8_t hit;
+    TFightHum* striker;
+    uint8_t guarding;
+    uint8_t frame;
+  };
+  const TCase cases[] = {
+      {"at rest", &own, 0, 0, nullptr, 0, 0},
+      {"acting", &own, 1, 0, nullptr, 0, 2},
+      {"struck by the other side", &own, 0, 1, &wolf, 0, 2},
+      {"struck by its own side", &wolf, 0, 1, &other, 0, 3},
+      {"struck by its own side, guarding", &wolf, 0, 1, &other, 1, 0},
+      {"helped by its own side", &other, 0, 1, &wolf, 0, 2},
+  };
+  for (const TCase& c : cases) {
+    for (TFightHum* f : {&own, &wolf, &other}) {
+      f->Acting = 0;
+      f->HasHitMotion = 0;
+      f->StruckBy = 0;
+      f->Guarding = 0;
+    }
+    c.fighter->Acting = c.acting;
+    c.fighter->HasHitMotion = c.hit;
+    c.fighter->StruckBy = c.striker ? c.striker->Slot : 0;
+    c.fighter->Guarding = c.guarding;
+    EXPECT_EQ(TRE_BattleMainForm::PortraitFrame(*g_FightField, *c.fighter), c.frame) << c.name;
+  }
+}
+
+// The bar on the headless toolkit: a member's panel, its gauges and their tips, its name and
+// level, drawn where the panel's numbers put them.
+class CommandBarLayoutTest : public CommandInputTest {
+ protected:
+  static constexpr uint32_t kPanel = 0x303030;
+  static constexpr uint32_t kHp = 0xC00000;
+  CommandBarLayoutTest() {
+    h.AddSolidPicture("BattleStatus_1", 190, 120, kPanel);
+    h.AddSolidPicture("Main_Hp", 70, 6, kHp);
+    h.AddSolidPicture("Main_Sp", 70, 6, 0x0000C0);
+    shown = &h.AddWindow<TRE_BattleMainForm>();
+    barGlobal_.emplace(RE_BattleMainForm, shown);
+  }
+  UIHarness h;
+  TRE_BattleMainForm* shown = nullptr;
+
+ private:
+  std::optional<ScopedGlobal<TRE_BattleMainForm*>> barGlobal_;
+};
+
+TEST_F(CommandBarLayoutTest, GaugeTipsNameAndLevelStandWhereThePanelPutsThem) {
+  player.Name = "Me";
+  Fighting();
+  ASSERT_EQ(shown->MemberCount, 1);
+  shown->Show();
+  shown->SetSlide(3);
+  h.Frame();
+  const int32_t px = TRE_BattleMainForm::PanelX(1);
+  const int32_t py = TRE_BattleMainForm::kPanelY;
+  // The panel, then the HP gauge at half its width (50 of 100).
+  EXPECT_EQ(
+      h.CountPixels(TRect{px + 180, py + 100, px + 189, py + 120}, UIHarness::PixelOf(kPanel)),
+      9 * 20);
+  EXPECT_EQ(h.CountPixels(Bounds(px + 31, py + 36, 35, 1), UIHarness::PixelOf(kHp)), 35);
+  EXPECT_EQ(h.CountPixels(Bounds(px + 31 + 35, py + 36, 35, 1), UIHarness::PixelOf(kHp)), 0);
+  // The name's two cells and the level's digit strip (none in this cache) over the panel.
+  EXPECT_EQ(h.CountPixels(Bounds(px - 22, py - 18, 16, 15), 0xFFFF), 16 * 15);
+
+  // Over the filled part of the HP gauge: its tip, its box standing on the gauge's left and
+  // bottom, framed in the border colour.
+  h.Move(px + 31 + 5, py + 36 + 2);
+  h.Frame();
+  EXPECT_EQ(shown->HoverBar, 1);
+  const std::string tip = "Hp:50/100";
+  const TRect box = TipBoxRect(px + 31, py + 36 + 6, tip);
+  const uint16_t border = WinColorToPixel(0xFF0000, false);
+  const int32_t w = box.Right - box.Left;
+  EXPECT_EQ(h.CountPixels(TRect{box.Left, box.Top, box.Right, box.Top + 1}, border), w);
+  EXPECT_EQ(h.CountPixels(TRect{box.Left, box.Bottom - 1, box.Right, box.Bottom}, border), w);
+  EXPECT_EQ(h.CountPixels(TRect{box.Left, box.Top - 1, box.Right, box.Top}, border), 0)
+      << "nothing above the box";
+  // Past the filled part the gauge's picture is still under the mouse: the SP gauge's tip.
+  h.Move(px + 20 + 60, py + 37 + 5);
+  h.Frame();
+  EXPECT_EQ(shown->HoverBar, 2);
+  EXPECT_EQ(shown->BarTip(2), "Sp:50/50");
+  h.Move(px + 150, py + 60);
+  h.Frame();
+  EXPECT_EQ(shown->HoverBar, 0);
 }
 
 class PetSkillListTest : public CommandInputTest {

@@ -107,6 +107,7 @@ std::string NpcRecordBytes(const TNpcRecord& r) {
   w.PutU16(r.FixedAttack);
   w.PutU8(r.WeaponByte);
   w.PutU8(r.GrowKey);
+  w.PutU8(r.NoChallenge);
   PadTo(out, 103);
   w.PutU8(r.CareerByte);
   w.PutU8(r.Voice);

@@ -46,6 +46,8 @@ TSkillRecord Skill(uint16_t id, std::string name, uint8_t type, uint16_t sp, uin
   skill.TargetRule = target;
   skill.Key = key;
   skill.EffectKind = 1;
+  // The icon number: the skill lists draw "Icon_sk" + it + "s".
+  skill.Value100 = id;
   return skill;
 }
 

@@ -138,6 +138,11 @@ std::string OwnAttrMessage(uint8_t code, int32_t value) {
   return Head(8, 1).Byte(code).Byte(1).Long(value).Long(0).Take();
 }
 
+std::string OwnSkillLevelMessage(uint16_t skill, int32_t level) {
+  constexpr uint8_t kAttrSkillLevel = 110;
+  return Head(8, 1).Byte(kAttrSkillLevel).Byte(1).Long(level).Long(skill).Take();
+}
+
 std::string FighterStatusMessage(uint8_t row, uint8_t column, uint8_t group, uint16_t skill,
                                  uint8_t index) {
   return Head(53, 1).Byte(row).Byte(column).Byte(group).Word(skill).Byte(index).Take();

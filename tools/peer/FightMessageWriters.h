@@ -108,6 +108,8 @@ std::string CommandRoundMessage();
 std::string EndCountdownMessage();
 // 8/1 of the player: an attribute code set to a value (sign 1).
 std::string OwnAttrMessage(uint8_t code, int32_t value);
+// 8/1 code 110: the player's level of a skill (the skill id is the second value).
+std::string OwnSkillLevelMessage(uint16_t skill, int32_t level);
 std::string FighterStatusMessage(uint8_t row, uint8_t column, uint8_t group, uint16_t skill,
                                  uint8_t index = 0);
 std::string FighterDownMessage(uint8_t row, uint8_t column);

@@ -8,8 +8,10 @@
 // After the playback 52/1 opens the next round; when both wolves are down or three rounds
 // are played the player's side wins: 11/12, 11/1 on each remaining cell, 11/0. The third
 // round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36,
-// a level at the second win) before the fighters leave. An escape (60041 on his own cell)
-// takes him off the field at once.
+// a level at the second win) before the fighters leave. A challenge of the town's wolf
+// (11/2 kind 3) starts the same battle. An escape (60041 on his own cell)
+// takes him off the field at once. Before the fight the player learns two keyed skills, the
+// plain attack and the heal, which the command bar's skill picker lists.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -28,6 +30,7 @@ constexpr int kPlaybackSeconds = 4;
 constexpr int kRounds = 3;
 constexpr uint16_t kPlainAttack = 10001;
 constexpr uint16_t kEscape = 60041;
+constexpr uint16_t kHealSkill = 10002;
 constexpr int32_t kWolfHp = 60;
 constexpr int32_t kPlayerHit = 35;
 constexpr uint8_t kWolfColumns[] = {1, 3};
@@ -201,6 +204,22 @@ void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
   PlayRound(c, act);
 }
 
+// The town battle begins: the player learns his skills, the field is made, input opens.
+void StartTownBattle(TPeerConnection& c) {
+  c.Vars["fight"] = "0";
+  c.Vars["phase"] = "input";
+  if (c.Vars["fightTimer"].empty()) {
+    c.Vars["fightTimer"] = "1";
+    c.Every(1000, TickFight);
+  }
+  // The player's keyed skills, for the skill picker of the command bar.
+  c.Send(OwnSkillLevelMessage(kPlainAttack, 1));
+  c.Send(OwnSkillLevelMessage(kHealSkill, 2));
+  c.Send(FightStartMessage(1, 0, TownBattle()));
+  c.Send(FightTypeMessage(1));
+  c.Send(CommandRoundMessage());
+}
+
 }  // namespace
 
 bool InDemoMeadow(int32_t x, int32_t y) {
@@ -215,15 +234,17 @@ void AddFightRules(TDemoScript& script) {
     if (walk) walk(request, c);
     if (request.size() < kTargetEnd || !c.Vars["fight"].empty()) return;
     if (!InDemoMeadow(WordAt(request, 3), WordAt(request, 5))) return;
-    c.Vars["fight"] = "0";
-    c.Vars["phase"] = "input";
-    if (c.Vars["fightTimer"].empty()) {
-      c.Vars["fightTimer"] = "1";
-      c.Every(1000, TickFight);
-    }
-    c.Send(FightStartMessage(1, 0, TownBattle()));
-    c.Send(FightTypeMessage(1));
-    c.Send(CommandRoundMessage());
+    StartTownBattle(c);
+  });
+  // 11/2: kind, the target's id, its map-NPC index. A challenge of the town's wolf is the
+  // same battle.
+  script.Game.On(11, 2, [](std::string_view request, TPeerConnection& c) {
+    constexpr size_t kIndexEnd = 9;
+    if (request.size() < kIndexEnd || !c.Vars["fight"].empty()) return;
+    const int32_t id =
+        static_cast<int32_t>(WordAt(request, 3) | uint32_t{WordAt(request, 5)} << 16);
+    if (static_cast<uint8_t>(request[2]) != 3 || id != kDemoWolf) return;
+    StartTownBattle(c);
   });
   script.Game.On(
       50, 1, [](std::string_view request, TPeerConnection& c) { TakeCommand(request, c, false); });

@@ -1,10 +1,12 @@
 // The battle command bar's and the pet skill list's pictures as labelled placeholders: the
 // member panel, the HP and SP gauges of members and pets, the eight command buttons in
 // their normal and dimmed forms, the list's background and the skill buttons' four-row
-// strip.
+// strip; the skill picker's window and forbid mark, and the normal and grey icon of every
+// sample skill.
 #include <string>
 #include <vector>
 
+#include "datwriters/sample_tables.h"
 #include "sample_folder.h"
 #include "uipics/toolkit_pictures.h"
 
@@ -27,6 +29,13 @@ std::vector<TNamedPicture> CommandBarPictures() {
       pictures.push_back({"Btn_Battle_" + std::to_string(n) + "_" + std::to_string(form), 28, 28,
                           TCut::Plain, 1, 0});
     }
+  }
+  pictures.push_back({"Form_BattleSkill_1", 274, 353, TCut::Plain, 1, 0});
+  pictures.push_back({"Icon_Forbid_2", 24, 24, TCut::Plain, 1, 0});
+  for (const TSkillRecord& skill : datwriters::SampleSkills()) {
+    const std::string icon = "Icon_sk" + std::to_string(skill.Value100);
+    pictures.push_back({icon + "s", 24, 24, TCut::Plain, 1, 0});
+    pictures.push_back({icon + "s_g", 24, 24, TCut::Plain, 1, 0});
   }
   return pictures;
 }
