@@ -590,3 +590,37 @@ TEST_F(TrafficRideTest, AFigureRidesItsPetAndGetsOff) {
   EXPECT_EQ(other.Shadow, 1);
   EXPECT_EQ(other.Pets[2]->Ridden, 0);
 }
+
+TEST_F(TrafficManageTest, TheMaskShowsByKindAndFrameAndTheFacingFollowsTheOwner) {
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  const struct {
+    uint16_t item;  // kind
+    int32_t owner;
+    uint8_t frame;
+    bool mask;
+  } cases[] = {
+      {48007, 7, 21, true},   // kind 1
+      {48007, 7, 19, false},  // kind 1 leaning out: 19, 20, 24, 25
+      {48007, 7, 20, false}, {48007, 7, 24, false},
+      {48007, 7, 25, false}, {48011, 7, 19, true},  // kind 11 keeps its mask on every frame
+      {48008, 7, 21, false},                        // kind 2 has none
+      {48011, 8, 21, false},                        // its owner is not here
+  };
+  for (const auto& c : cases) {
+    CH_TTrafficTool vehicle(0);
+    vehicle.SetVehicle(c.owner, c.item);
+    player.Frame = c.frame;
+    EXPECT_EQ(vehicle.IsMaskDrawn(), c.mask) << c.item << " " << int{c.frame};
+  }
+  CH_TTrafficTool vehicle(0);
+  vehicle.SetVehicle(7, 48007);
+  player.Frame = 21;  // riding, direction 3
+  player.Arrived = 1;
+  EXPECT_EQ(vehicle.GetVehicleFacing(), 11);
+  player.Arrived = 0;
+  EXPECT_EQ(vehicle.GetVehicleFacing(), 3);
+  vehicle.OwnerId = 8;
+  EXPECT_EQ(vehicle.GetVehicleFacing(), 0);
+}
