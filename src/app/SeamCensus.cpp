@@ -503,6 +503,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawPlacedVehicle, "vehicles");
     SEAM_ENTRY(RideVehicle, "vehicles");
     SEAM_ENTRY(DrawVehicleBreakdowns, "vehicles");
+    SEAM_ENTRY(DrawEventNpcs, "vehicles");
     SEAM_ENTRY(UpdateVehicleLights, "vehicles");
     SEAM_ENTRY(SetVehicleIndex, "vehicles");
     SEAM_ENTRY(Tent, "housing");

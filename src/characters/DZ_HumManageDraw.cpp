@@ -246,6 +246,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
   if (!playerDrawn && shown && g_Player) g_Player->DrawInScene(target);
   if (!noGroundObjects) DrawGroundObjects(target, false);
   Call(FigureNeighbours.DrawVehicleBreakdowns, target);
+  if (shown) Call(FigureNeighbours.DrawEventNpcs, target);
 
   // Riders of the vehicles that pass over the scene, then game masters, above the rest.
   const auto eachFigure = [this](auto&& step) {

@@ -102,6 +102,8 @@ struct TFigureNeighbours {
   // After the sorted scene: the vehicles' breakdowns, and at the end the icons flying to
   // vehicles just put out (nothing both).
   std::function<void(const TDrawTarget& target)> DrawVehicleBreakdowns;
+  // The event NPCs listed apart (NPC kind 10), after the breakdowns (nothing).
+  std::function<void(const TDrawTarget& target)> DrawEventNpcs;
   std::function<void(const TDrawTarget& target)> UpdateVehicleLights;
   std::function<void(uint8_t index)> SetVehicleIndex;
   // The tent manager's tents 1..300 (null when none).

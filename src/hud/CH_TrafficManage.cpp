@@ -24,6 +24,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
+#include "support/guarded.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 #include "world/NJ_TrafficData.h"
@@ -43,6 +44,7 @@ constexpr uint8_t kSitGroupStep = 28;  // seated riders: group 46
 constexpr std::string_view kVehicleSet = "006";
 constexpr double kFlyInSpeed = 0.24;
 constexpr int32_t kRiddenPetObjectBase = 1900;
+constexpr size_t kEventNpcPass = 99;
 constexpr int32_t kFlyInFrameMs = 100;
 constexpr int32_t kBreakdownFrameMs = 200;
 constexpr uint16_t kFallbackBreakdown = 48005;
@@ -737,6 +739,22 @@ void CH_TTrafficManage::DrawDamageEffects(const TDrawTarget& target) {
   }
 }
 
+void CH_TTrafficManage::DrawEventNpcs(const TDrawTarget& target) {
+  std::array<TMapNpc*, kEventNpcPass> npcs{};
+  size_t count = 0;
+  for (size_t n = 1; n <= kEventNpcPass && n < g_KindTenMapNpcs.size(); ++n) {
+    const uint8_t index = g_KindTenMapNpcs[n];
+    if (index == 0) break;
+    if (TMapNpc* npc = MapNpc(index)) npcs[count++] = npc;
+  }
+  std::stable_sort(npcs.begin(), npcs.begin() + static_cast<ptrdiff_t>(count),
+                   [](const TMapNpc* a, const TMapNpc* b) { return a->PosY < b->PosY; });
+  Guarded("CH_TTrafficManage.DrawEventNpcs", [&] {
+    for (size_t n = 0; n < count; ++n)
+      if (npcs[n]->UpdateVisibility()) npcs[n]->Draw(target);
+  });
+}
+
 void CH_TTrafficManage::UpdateLights(const TDrawTarget& target) {
   for (int slot = 1; slot <= kVehicleSlots; ++slot) {
     CH_TTrafficTool& vehicle = *Vehicles[slot];
@@ -781,6 +799,7 @@ void InstallTrafficManage() {
   FigureNeighbours.DrawVehicleBreakdowns = [](const TDrawTarget& target) {
     if (TrafficManage) TrafficManage->DrawDamageEffects(target);
   };
+  FigureNeighbours.DrawEventNpcs = CH_TTrafficManage::DrawEventNpcs;
   FigureNeighbours.UpdateVehicleLights = [](const TDrawTarget& target) {
     if (TrafficManage) TrafficManage->UpdateLights(target);
   };

@@ -159,8 +159,11 @@ class CH_TTrafficManage {
   void RevBroken(int32_t ownerId, uint16_t itemId);
   // The first breakdown 1..5 not showing, else the first whose light has played; 0 none.
   int FindEffectSlot() const;
-  // Per frame, after the sorted scene: the breakdowns, then the fly-in lights.
+  // Per frame, after the sorted scene: the breakdowns, the event NPCs of NPC kind 10 (from
+  // the top of the map down; a failing one ends the pass for the frame), then, at the end,
+  // the fly-in lights.
   void DrawDamageEffects(const TDrawTarget& target);
+  static void DrawEventNpcs(const TDrawTarget& target);
   void UpdateLights(const TDrawTarget& target);
 
   std::array<std::unique_ptr<CH_TTrafficTool>, kVehicleSlots + 1> Vehicles;

@@ -1,9 +1,11 @@
 // Vehicles drawn in the sample town: two put out where they stand, and the player driving a
 // cart with a team member on its second seat, between the cart and its front panel; the
 // frame is held against a committed digest. The steps of the drawing on their own: masks by
-// kind and frame, still frames while standing, nothing without an owner or while flying in.
+// kind and frame, still frames while standing, nothing without an owner or while flying in;
+// the event NPCs listed apart, drawn from the top of the map down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "common/golden_frame.h"
 #include "common/sample_world.h"
 #include "common/scoped_global.h"
+#include "datwriters/sample_tables.h"
 #include "hud/CH_TrafficManage.h"
 #include "items/AC_Item.h"
 #include "items/ItemRuleNeighbours.h"
@@ -147,3 +150,30 @@ TEST_F(TrafficDrawTest, ParkedVehiclesAndADriverWithItsTeamMember) {
 }
 
 }  // namespace
+
+TEST_F(TrafficDrawTest, EventNpcsOfTheirOwnPassDrawFromTheTopDownUntilAZero) {
+  const uint16_t look = datwriters::SampleNpcs().front().Id;
+  const struct { int32_t x, y; } places[] = {{800, 600}, {815, 590}, {780, 610}};
+  for (int i = 1; i <= 3; ++i) {
+    g_MapNpcs[static_cast<size_t>(i)] = std::make_unique<TMapNpc>(1500 + i);
+    g_MapNpcs[static_cast<size_t>(i)]->LoadNpcLook(look);
+    g_MapNpcs[static_cast<size_t>(i)]->SetMapPosition(places[i - 1].x, places[i - 1].y);
+  }
+  g_MapNpcCount = 3;
+  // Listed lower one first; the third waits behind the zero.
+  g_KindTenMapNpcs = {};
+  g_KindTenMapNpcs[1] = 1;
+  g_KindTenMapNpcs[2] = 2;
+  g_KindTenMapNpcs[4] = 3;
+  std::fill(frame_.begin(), frame_.end(), uint16_t{0});
+  CH_TTrafficManage::DrawEventNpcs(Frame());
+  const std::vector<uint16_t> pass = frame_;
+
+  std::fill(frame_.begin(), frame_.end(), uint16_t{0});
+  for (const int i : {2, 1}) g_MapNpcs[static_cast<size_t>(i)]->Draw(Frame());
+  EXPECT_EQ(pass, frame_) << "the higher one first, the lower over it; nothing past the zero";
+  EXPECT_NE(std::count(pass.begin(), pass.end(), uint16_t{0}), static_cast<ptrdiff_t>(pass.size()));
+  for (auto& npc : g_MapNpcs) npc.reset();
+  g_MapNpcCount = 0;
+  g_KindTenMapNpcs = {};
+}
