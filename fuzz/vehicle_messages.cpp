@@ -1,12 +1,14 @@
 // The scene's vehicles (majors 15 and 23) through the dispatcher as the program installs it,
 // with the vehicle manager holding a vehicle, the sample vehicle settings, the player riding
-// and a scene figure seated as its passenger; after every message each rider is placed.
+// and a scene figure seated as its passenger; after every message each rider is placed and
+// the breakdowns and fly-in lights take a frame.
 // Input: repeated [selector][length][bytes]; the selector's low bit picks the major; the
 // bytes are the message after its major byte.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
@@ -14,6 +16,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "datwriters/traffic_setting_writer.h"
 #include "dispatch_rig.h"
+#include "graphics/draw_target.h"
 #include "hud/CH_TrafficManage.h"
 #include "world/NJ_TrafficData.h"
 
@@ -59,12 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player.TeamCount = 1;
   player.TeamMembers[1].Id = kFigureId;
   if (figure) Seat(*figure, 2, datwriters::kSampleCartItem);
+  std::vector<uint16_t> pixels(size_t{64} * 48);
+  const TDrawTarget target = PackedTarget(pixels.data(), 64, 48);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
                           rig.connect.RevMessage((selector & 1) != 0 ? 23 : 15, bytes);
                           int32_t x = 0, y = 0;
                           VehicleSeatOf(player, x, y);
                           if (figure) VehicleSeatOf(*figure, x, y);
+                          manage.DrawDamageEffects(target);
+                          manage.UpdateLights(target);
                           if (manage.PlacedCount > kVehicleSlots) __builtin_trap();
                           for (int slot = 1; slot <= kVehicleSlots; ++slot)
                             if (const CH_TTrafficTool* v = manage.PlacedIn(slot))

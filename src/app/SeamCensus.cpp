@@ -504,6 +504,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshSkillWindow, "fight");
     SEAM_ENTRY(FollowFighter, "fight");
     SEAM_ENTRY(PlacedVehicle, "vehicles");
+    SEAM_ENTRY(DrawPlacedVehicle, "vehicles");
+    SEAM_ENTRY(RideVehicle, "vehicles");
+    SEAM_ENTRY(DrawVehicleBreakdowns, "vehicles");
+    SEAM_ENTRY(DrawEventNpcs, "vehicles");
+    SEAM_ENTRY(UpdateVehicleLights, "vehicles");
     SEAM_ENTRY(SetVehicleIndex, "vehicles");
     SEAM_ENTRY(Tent, "housing");
     SEAM_ENTRY(MiniGame, "mini-games");

@@ -228,11 +228,8 @@ void THumManage::DrawScene(const TDrawTarget& target) {
         break;
       case kObjectVehicle:
         if (!shown || HidesCompanions(scene)) break;
-        if (THuman* vehicle = entry.Index >= 1 && entry.Index <= kVehicleSlots
-                                  ? PlacedVehicle(entry.Index)
-                                  : nullptr) {
-          vehicle->Draw(target);
-        }
+        if (entry.Index >= 1 && entry.Index <= kVehicleSlots)
+          Call(FigureNeighbours.DrawPlacedVehicle, entry.Index, target);
         break;
       case kObjectTent:
         if (!shown || HidesCompanions(scene)) break;
@@ -248,6 +245,8 @@ void THumManage::DrawScene(const TDrawTarget& target) {
   }
   if (!playerDrawn && shown && g_Player) g_Player->DrawInScene(target);
   if (!noGroundObjects) DrawGroundObjects(target, false);
+  Call(FigureNeighbours.DrawVehicleBreakdowns, target);
+  if (shown) Call(FigureNeighbours.DrawEventNpcs, target);
 
   // Riders of the vehicles that pass over the scene, then game masters, above the rest.
   const auto eachFigure = [this](auto&& step) {
@@ -277,6 +276,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
   if (g_Player) g_Player->DrawCountdown(target);
   if (!g_Player || !IsFighting(g_Player->InFight))
     Call(FigureNeighbours.UpdateGroundLights, target);
+  Call(FigureNeighbours.UpdateVehicleLights, target);
 }
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {

@@ -271,6 +271,11 @@ class THuman {
   void Draw(const TDrawTarget& target, const TFigureDrawOptions& options = {});
   // The composed layers of the figure for this frame.
   void DrawLayers(TLayerSink& sink, uint8_t forcedFrame);
+  // The riders of the figure's vehicle, between the vehicle and its mask: a driver alone on
+  // a seat vehicle or a member draws itself; a leader draws itself and its seated members
+  // in the order the vehicle's facing puts them in, the members through `memberSink` (the
+  // same place at full strength). Nothing unless the figure is in a vehicle.
+  void DrawVehicleSeats(TLayerSink& sink, TLayerSink& memberSink);
   // The equipment slot drawn at position 1..7 (7 lowest) for a body cut; 0 the hair.
   uint8_t GetEquipDrawLayer(uint8_t cut, int position, uint16_t specialItem,
                             int32_t specialLook) const;

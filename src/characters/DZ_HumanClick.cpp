@@ -93,7 +93,7 @@ void ClickVehicle(THuman& vehicle) {
     return Refuse("使用遙控器，不可使用交通工具中"_b5);
   if (g_Player->RidingPet == 1) return Refuse("騎乘寵物無法使用交通工具"_b5);
   if (!Ask(FigureNeighbours.TeamMayUseVehicle, true)) return;
-  Tell(TClickTool::kUseVehicle, vehicle);
+  Call(FigureNeighbours.RideVehicle, vehicle);
 }
 
 void ClickTent(THuman& tent) {

@@ -13,6 +13,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
+#include "characters/FigureDataMessages.h"
 #include "characters/FigureEmotions.h"
 #include "characters/FigureNeighbours.h"
 #include "graphics/draw_target.h"
@@ -24,6 +25,7 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 #include "world/MapNeighbours.h"
+#include "world/NJ_TrafficData.h"
 
 namespace {
 
@@ -149,7 +151,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
         if (FigureNeighbours.DrawExtraMarks) FigureNeighbours.DrawExtraMarks(*this);
         return;
       }
-      if (FigureNeighbours.DrawInVehicle) FigureNeighbours.DrawInVehicle(*this);
+      if (FigureNeighbours.DrawInVehicle) FigureNeighbours.DrawInVehicle(*this, target, options);
       return;
     }
     if (Kind != 6 && (InFight == 13 || VehicleSeat != 2)) {
@@ -191,6 +193,39 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
     return;
   }
   if (Kind == 16) DrawAtCode(sink, "001", 1043, *this, idleCode, kNoFrame, 0);
+}
+
+void THuman::DrawVehicleSeats(TLayerSink& sink, TLayerSink& memberSink) {
+  if (VehicleState != 2) return;
+  const bool seats = IsSeatVehicle(VehicleItem);
+  auto* rider = dynamic_cast<TBasePlayer*>(this);
+  const uint8_t team = rider ? rider->TeamRole : 0;
+  if (team != 1) {
+    if (team != 0 || seats) DrawLayers(sink, kNoFrame);
+    return;
+  }
+  if (!seats) return;
+  const uint8_t kind = Ask(FigureNeighbours.VehicleKind, uint8_t{0}, *this);
+  // No vehicle seats more than four, whatever its capacity says.
+  const int steps = std::min<int>(GetTrafficCapacity(kind), kTrafficSeats);
+  for (int step = 1; step <= steps; ++step) {
+    const uint8_t occupant = SeatOfPassenger(Frame, Frame, kind, step);
+    if (occupant == 0) {
+      DrawLayers(sink, kNoFrame);
+      continue;
+    }
+    if (occupant > rider->TeamCount || occupant >= rider->TeamMembers.size()) continue;
+    THuman* member = FindFigureById(rider->TeamMembers[occupant].Id);
+    if (!member || member == this || member->SeatKind < 2 || member->SeatKind > 4) continue;
+    // The member's own animation is not stepped by the leader's drawing of it.
+    const uint8_t index = member->FrameIndex;
+    const uint8_t count = member->FrameCount;
+    const double stamp = member->AnimStamp;
+    member->DrawLayers(memberSink, kNoFrame);
+    member->FrameIndex = index;
+    member->FrameCount = count;
+    member->AnimStamp = stamp;
+  }
 }
 
 namespace {

@@ -15,6 +15,7 @@
 class THomeGrid;
 class THuman;
 struct TDrawTarget;
+struct TFigureDrawOptions;
 
 // What the figures draw of an item record: its category, its look number for body types
 // 1..4, its layer flags (and, for a body item, its cut) and its costume kind.
@@ -65,7 +66,6 @@ enum class TClickTool : uint8_t {
   kGather,          // gathering starts from the NPC
   kShop,            // the NPC store window opens
   kRideMenu,        // the riding menu remembers the pet and asks
-  kUseVehicle,
   kEnterTent,
 };
 
@@ -97,6 +97,14 @@ struct TFigureNeighbours {
   // The vehicle manager: a placed vehicle of slot 1..50 (null when none is placed there)
   // and its current index.
   std::function<THuman*(int slot)> PlacedVehicle;
+  // Draws the vehicle put out in slot 1..50 where it stands (nothing).
+  std::function<void(int slot, const TDrawTarget& target)> DrawPlacedVehicle;
+  // After the sorted scene: the vehicles' breakdowns, and at the end the icons flying to
+  // vehicles just put out (nothing both).
+  std::function<void(const TDrawTarget& target)> DrawVehicleBreakdowns;
+  // The event NPCs listed apart (NPC kind 10), after the breakdowns (nothing).
+  std::function<void(const TDrawTarget& target)> DrawEventNpcs;
+  std::function<void(const TDrawTarget& target)> UpdateVehicleLights;
   std::function<void(uint8_t index)> SetVehicleIndex;
   // The tent manager's tents 1..300 (null when none).
   std::function<THuman*(int index)> Tent;
@@ -156,7 +164,8 @@ struct TFigureNeighbours {
   // (nothing).
   std::function<void(int32_t playerId, uint8_t level)> LightFighter;
   std::function<void(THuman& figure)> DrawExtraMarks;
-  std::function<void(THuman& figure)> DrawInVehicle;
+  std::function<void(THuman& figure, const TDrawTarget& target, const TFigureDrawOptions& options)>
+      DrawInVehicle;
   // The utensil a figure uses: its item id and whether it faces right (none: 0).
   std::function<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
   // The item table's seat test (no).
@@ -195,6 +204,9 @@ struct TFigureNeighbours {
   std::function<bool(const THuman& npc)> CanGather;
   std::function<bool(const THuman& npc)> HasShop;
   std::function<bool()> TeamMayUseVehicle;
+  // A vehicle put out was clicked and the click's own checks passed: the vehicle manager's
+  // ride request for it (nothing).
+  std::function<void(THuman& vehicle)> RideVehicle;
   // The PK arena matches the player for a duel, or for a cooperative battle (no both).
   std::function<bool()> PkMatching;
   std::function<bool()> CoopMatching;

@@ -5,19 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "characters/DZ_HumanLayers.h"
 #include "characters/FNpcManage.h"
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
+#include "graphics/draw_target.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_MrgData.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
+#include "support/guarded.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 #include "world/NJ_TrafficData.h"
@@ -34,6 +41,21 @@ constexpr int32_t kNoticeMs = 2000;
 constexpr uint8_t kStandGroup = 8;
 constexpr uint8_t kRideGroup = 18;
 constexpr uint8_t kSitGroupStep = 28;  // seated riders: group 46
+constexpr std::string_view kVehicleSet = "006";
+constexpr double kFlyInSpeed = 0.24;
+constexpr int32_t kRiddenPetObjectBase = 1900;
+constexpr size_t kEventNpcPass = 99;
+constexpr int32_t kFlyInFrameMs = 100;
+constexpr int32_t kBreakdownFrameMs = 200;
+constexpr uint16_t kFallbackBreakdown = 48005;
+constexpr std::string_view kLooseBreakdownFolder = "Pic";
+constexpr int32_t kWaterLook16 = 6027;  // kind 16's look on scenes of kind 14
+
+// Kinds that cast no shadow of their own under a rider.
+bool IsShadowless(uint8_t kind) {
+  return kind == 4 || kind == 5 || kind == 7 || kind == 10 || kind == 12 || kind == 15 ||
+         kind == 16;
+}
 
 // The bag slot's vehicle state: 0 in the bag, 1 put out, 2 ridden.
 uint8_t* BagVehicleState(int bagSlot) {
@@ -86,8 +108,8 @@ bool GameModeBlocks() {
   return Ask(FigureNeighbours.MiniGame, 0) == 1;
 }
 
-void Notice(const std::string& text) {
-  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, kNoticeMs, false, false);
+void Notice(const std::string& text, int32_t ms = kNoticeMs) {
+  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, ms, false, false);
 }
 
 bool IsVehicleItem(uint16_t itemId) {
@@ -259,6 +281,65 @@ void CH_TTrafficTool::DismountTeam(TBasePlayer& leader) {
   PassengerId = 0;
 }
 
+uint8_t CH_TTrafficTool::GetVehicleFacing() const {
+  const TBasePlayer* owner = FindFigureById(OwnerId);
+  if (!owner) return 0;
+  return owner->GetFacing(owner->Arrived != 0 ? 8 : 0);
+}
+
+void CH_TTrafficTool::DrawVehicle(const TDrawTarget& target, const TFigureDrawOptions& options) {
+  const TBasePlayer* owner = FindFigureById(OwnerId);
+  if (!owner) return;
+  ScreenX = owner->ScreenX;
+  ScreenY = owner->ScreenY;
+  Arrived = owner->Arrived;
+  Shadow = IsShadowless(VehicleKind) ? 0 : 1;
+  int32_t picture = LookNumber;
+  if (VehicleKind == 16 && Map && Map->PlayerSceneKind() == 14) picture = kWaterLook16;
+  uint8_t code = GetVehicleFacing();
+  uint8_t fixed = kNoFrame;
+  // Kinds 3 and 17 stand still on their first frame while the owner stands; 17 also turns
+  // back to its walking codes then.
+  if (owner->Arrived != 0 && (VehicleKind == 3 || VehicleKind == 17)) {
+    fixed = 0;
+    if (VehicleKind == 17) code = static_cast<uint8_t>(code - 8);
+  }
+  Frame = code;
+  TRoleShowSink sink(target, options);
+  sink.DrawLayer(kVehicleSet, picture, *this, fixed, 0);
+}
+
+bool CH_TTrafficTool::IsMaskDrawn() const {
+  if (MaskFlag == 0) return false;
+  const TBasePlayer* owner = FindFigureById(OwnerId);
+  if (!owner) return false;
+  if (VehicleKind != 1) return true;
+  const uint8_t f = owner->Frame;
+  return f != 19 && f != 20 && f != 24 && f != 25;
+}
+
+void CH_TTrafficTool::DrawMask(const TDrawTarget& target, const TFigureDrawOptions& options) {
+  const TBasePlayer* owner = FindFigureById(OwnerId);
+  if (!owner) return;
+  ScreenX = owner->ScreenX;
+  ScreenY = owner->ScreenY;
+  Arrived = owner->Arrived;
+  Shadow = 0;
+  Frame = GetVehicleFacing();
+  TRoleShowSink sink(target, options);
+  sink.DrawLayer(kVehicleSet, LookNumber + 1, *this, kNoFrame, 0);
+}
+
+void CH_TTrafficTool::DrawPlaced(const TDrawTarget& target) {
+  if (FlyIn.Number != 0) return;
+  ScreenX = MapX - (Map ? Map->ViewX : 0);
+  ScreenY = MapY - (Map ? Map->ViewY : 0);
+  Shadow = 1;
+  Frame = VehicleKind == 17 ? 3 : 11;
+  TRoleShowSink sink(target, TFigureDrawOptions{});
+  sink.DrawLayer(kVehicleSet, LookNumber, *this, kNoFrame, 0);
+}
+
 CH_TTrafficManage::CH_TTrafficManage() {
   Reset();
 }
@@ -273,7 +354,7 @@ void CH_TTrafficManage::Reset() {
 }
 
 bool CH_TTrafficManage::PlaceVehicle(int slot, int32_t ownerId, uint16_t itemId, int32_t mapX,
-                                     int32_t mapY, uint8_t ownerBagSlot) {
+                                     int32_t mapY, uint8_t ownerBagSlot, bool flyIn) {
   if (slot < 1 || slot > kVehicleSlots || PlacedCount >= kVehicleSlots) return false;
   ++PlacedCount;
   CH_TTrafficTool& vehicle = *Vehicles[slot];
@@ -283,8 +364,27 @@ bool CH_TTrafficManage::PlaceVehicle(int slot, int32_t ownerId, uint16_t itemId,
   vehicle.ObjectNo = kVehicleObjectBias + slot;
   vehicle.MapX = mapX;
   vehicle.MapY = mapY;
+  vehicle.PosX = mapX;
+  vehicle.PosY = mapY;
   vehicle.VehicleState = 1;
   vehicle.OwnerBagSlot = ownerBagSlot;
+  if (flyIn && IsLocalPlayer(ownerId)) {
+    TLightSetup setup;
+    setup.Name = std::to_string(ItemRecordOf(itemId).Icon);
+    setup.Motion = kLightStraight;
+    setup.Speed = kFlyInSpeed;
+    setup.Alpha = 255;
+    setup.FramesInStrip = 1;
+    setup.FirstFrame = 1;
+    setup.LastFrame = 1;
+    setup.Loop = 1;
+    setup.FrameInterval = kFlyInFrameMs;
+    setup.X = g_Player->ScreenX;
+    setup.Y = g_Player->ScreenY;
+    setup.TargetX = mapX - (Map ? Map->ViewX : 0);
+    setup.TargetY = mapY - (Map ? Map->ViewY : 0);
+    vehicle.FlyIn.InitLight(setup);
+  }
   return true;
 }
 
@@ -347,6 +447,46 @@ void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t 
   if (FindFigureById(playerId)) RemoveVehicle(playerId, itemId);
 }
 
+void CH_TTrafficManage::RideRequest(int slot) {
+  if (g_Player == nullptr) return;
+  const TPlayer& player = *g_Player;
+  if (player.RunsStall()) return Notice("擺攤中，不能乘坐交通工具"_b5, 1500);
+  if (player.Fishing != 0) return Notice("正在釣魚中，取消動作"_b5);
+  if (player.AutoGather != 0) return Notice("自動採集中，取消動作"_b5);
+  const CH_TTrafficTool* vehicle = PlacedIn(slot);
+  const uint8_t sceneKind = Map ? Map->PlayerSceneKind() : 0;
+  if (sceneKind == 8 || sceneKind == 14) return Notice("此場景不可使用交通工具"_b5);
+  if (sceneKind == 3 || sceneKind == 4 || sceneKind == 9 || sceneKind == 11) {
+    const uint16_t item = vehicle ? static_cast<uint16_t>(vehicle->Id) : 0;
+    if (item != 48014 && item != 48032 && item != 48008) return Notice("此場景不可使用交通工具"_b5);
+  }
+  if (CellForbidsVehicles()) return Notice("此地禁止使用交通工具"_b5);
+  if (player.TransformNpcId != 0) return Notice("變身不可使用交通工具"_b5);
+  if (vehicle) {
+    const bool nearX = player.PosX > vehicle->MapX - 100 && player.PosX < vehicle->MapX + 100;
+    const bool nearY = player.PosY > vehicle->MapY - 150 && player.PosY < vehicle->MapY + 100;
+    if (!nearX || !nearY) return Notice("距離太遠"_b5);
+  }
+  if (player.VehicleState == 2) return Notice("已乘坐交通工具"_b5);
+  if (!vehicle) return;
+  if (vehicle->OwnerId != player.Id) return Notice("ID不符無法使用"_b5);
+  if (player.TeamRole == 1 && player.TeamCount + 1 > vehicle->Seats)
+    return Notice("乘載人數已達上限"_b5);
+  SelectedSlot = static_cast<uint8_t>(slot);
+  if (FConnect) FConnect->SedMessage(kVehicleMajor, 7, 0);
+}
+
+void CH_TTrafficManage::BoardRequest(int slot) {
+  if (g_Player == nullptr) return;
+  if (g_Player->Fishing != 0) return Notice("正在釣魚中，取消動作"_b5);
+  if (g_Player->AutoGather != 0) return Notice("自動採集中，取消動作"_b5);
+  const CH_TTrafficTool* vehicle = PlacedIn(slot);
+  if (g_Player->VehicleState == 2 || !vehicle) return;
+  if (vehicle->OwnerId != g_Player->Id) return Notice("ID不符無法使用"_b5);
+  SelectedSlot = static_cast<uint8_t>(slot);
+  if (FConnect) FConnect->SedMessage(kVehicleMajor, 7, 0);
+}
+
 void CH_TTrafficManage::LeaveVehicle(const TPlayer& player) {
   if (PlayerStores == nullptr) return;
   int ridden = 0;
@@ -396,13 +536,23 @@ void CH_TTrafficManage::RevLeft(uint8_t bagSlot, int32_t playerId) {
 }
 
 void CH_TTrafficManage::RevPlaced(uint8_t ownerBagSlot, int32_t ownerId, uint16_t itemId,
-                                  int32_t mapX, int32_t mapY) {
+                                  int32_t mapX, int32_t mapY, bool board) {
   const int slot = FindFreeSlot();
   if (slot == 0 || !TThingStore<kBagSlots>::Holds(ownerBagSlot)) return;
   if (!IsPlayerId(ownerId) && !IsVehicleItem(itemId)) return;
-  if (!PlaceVehicle(slot, ownerId, itemId, mapX, mapY, ownerBagSlot)) return;
+  if (!PlaceVehicle(slot, ownerId, itemId, mapX, mapY, ownerBagSlot, true)) return;
   if (!IsLocalPlayer(ownerId)) return;
   if (uint8_t* state = BagVehicleState(ownerBagSlot)) *state = 1;
+  if (!board) {
+    if (BagWindow) BagWindow->Hide();
+    return;
+  }
+  // Only a water cell the player asked from moves it: an unasked reply leaves it standing.
+  if (WaterCellX != 0 || WaterCellY != 0)
+    g_Player->SetMapPosition(WaterCellX * 20, WaterCellY * 20);
+  WaterCellX = 0;
+  WaterCellY = 0;
+  BoardRequest(slot);
 }
 
 void CH_TTrafficManage::RevRecalled(uint8_t bagSlot) {
@@ -444,10 +594,174 @@ void CH_TTrafficManage::RevSceneVehicles(TMessageView& message) {
     PlaceVehicle(slot, record.Long(2), record.Word(6), record.Long(8), record.Long(12),
                  record.Byte(16));
   }
+  for (TVehicleBreakdown& effect : Breakdowns) effect = TVehicleBreakdown{};
 }
 
 void CH_TTrafficManage::RevRemoved(int32_t ownerId, uint16_t itemId) {
   if (IsPlayerId(ownerId)) RemoveVehicle(ownerId, itemId);
+}
+
+namespace {
+
+// The breakdown picture "<id>_B" from the cache, the archives or the loose folder; -1 when
+// none of them holds it.
+int BreakdownPicture(uint16_t pictureId, std::string& name) {
+  if (CachePicDB == nullptr) return -1;
+  name = std::to_string(pictureId) + "_B";
+  int index = CachePicDB->GetPicIndex(name);
+  if (index < 0) {
+    CachePicDB->LoadFromMrg(name, kMrgBmp, true, 0);
+    index = CachePicDB->GetPicIndex(name);
+  }
+  if (index < 0) {
+    CachePicDB->LoadBmpFile(kLooseBreakdownFolder, name, true, 0);
+    index = CachePicDB->GetPicIndex(name);
+  }
+  return index;
+}
+
+uint32_t TickNow() {
+  return platform::GetClock().GetTickCount();
+}
+
+}  // namespace
+
+void CH_TTrafficManage::RevPetMount(uint8_t petSlot, int32_t playerId, int32_t npcId,
+                                    const std::array<std::array<uint16_t, 2>, 6>& equip) {
+  if (petSlot < 1 || petSlot > kPetSlots) return;
+  TBasePlayer* rider = FindFigureById(playerId);
+  if (!rider) return;
+  std::unique_ptr<TFollowNpc>& held = rider->Pets[petSlot];
+  if (!held) held = std::make_unique<TFollowNpc>(kRiddenPetObjectBase + petSlot, rider->ObjectNo);
+  TFollowNpc& pet = *held;
+  for (size_t s = 1; s <= equip.size(); ++s) {
+    pet.Equip[s].ItemId = equip[s - 1][0];
+    pet.Equip[s].Attr7 = equip[s - 1][1];
+  }
+  pet.OwnerId = rider->Id;
+  pet.RiderId = rider->Id;
+  if (npcId >= 0 && npcId <= UINT16_MAX) pet.LoadNpcLook(static_cast<uint16_t>(npcId));
+  pet.SetMapPosition(rider->PosX, rider->PosY);
+  pet.Ridden = 1;
+  rider->RidingPet = 1;
+  rider->RiddenPetSlot = petSlot;
+  rider->RideRaise = pet.SeatOffset;
+  rider->Shadow = 0;
+}
+
+void CH_TTrafficManage::RevPetDismount(int32_t playerId) {
+  TBasePlayer* rider = FindFigureById(playerId);
+  if (!rider) return;
+  for (int slot = 1; slot <= kPetSlots; ++slot)
+    if (TFollowNpc* pet = rider->Pet(slot)) pet->Ridden = 0;
+  rider->RidingPet = 0;
+  rider->RiddenPetSlot = 0;
+  bool facesRight = false;
+  const uint16_t utensil = Ask(FigureNeighbours.UtensilItem, uint16_t{0}, *rider, facesRight);
+  if (utensil != 39100 && utensil != 39105) rider->SetPose(kStandGroup);
+  rider->RideRaise = 0;
+  rider->Shadow = 1;
+}
+
+int CH_TTrafficManage::FindEffectSlot() const {
+  for (int n = 1; n <= kVehicleBreakdowns; ++n)
+    if (Breakdowns[n].Active == 0) return n;
+  for (int n = 1; n <= kVehicleBreakdowns; ++n)
+    if (Breakdowns[n].Light.Number == 0) return n;
+  return 0;
+}
+
+void CH_TTrafficManage::RevBroken(int32_t ownerId, uint16_t itemId) {
+  // A capsule breaks down as the vehicle it holds.
+  for (int n = 1; n <= rTrafficSettingData.Count; ++n) {
+    const rTrafficSetting record = rTrafficSettingData.Record(n);
+    if (record.TrafficCapsuleID == itemId && record.TrafficID != 0) {
+      itemId = record.TrafficID;
+      break;
+    }
+  }
+  const TBasePlayer* owner = FindFigureById(ownerId);
+  if (!owner) return;
+  const int n = FindEffectSlot();
+  if (n == 0) return;
+  std::string name;
+  int index = BreakdownPicture(itemId == 48016 ? 48010 : itemId, name);
+  if (index < 0) index = BreakdownPicture(kFallbackBreakdown, name);
+  TVehicleBreakdown& effect = Breakdowns[n];
+  effect = TVehicleBreakdown{};
+  TLightSetup setup;
+  setup.Name = name;
+  setup.Motion = kLightOneShot;
+  setup.Alpha = 255;
+  setup.FramesInStrip = 3;
+  setup.FirstFrame = 1;
+  setup.LastFrame = 3;
+  setup.FrameInterval = kBreakdownFrameMs;
+  setup.X = owner->ScreenX;
+  setup.Y = owner->ScreenY;
+  effect.Light.InitLight(setup);
+  effect.PicIndex = index;
+  effect.MapX = owner->PosX;
+  effect.MapY = owner->PosY;
+  effect.Active = 1;
+  effect.StartTick = TickNow();
+  effect.OwnerToReport = ownerId;
+  if (IsLocalPlayer(ownerId)) Notice("此交通工具已損壞"_b5);
+}
+
+void CH_TTrafficManage::DrawDamageEffects(const TDrawTarget& target) {
+  for (int n = 1; n <= kVehicleBreakdowns; ++n) {
+    TVehicleBreakdown& effect = Breakdowns[n];
+    if (effect.Active == 0) continue;
+    if (effect.Light.Number != 0) {
+      effect.Light.UpdateLight();
+      effect.Light.DrawLight(target, true);
+      continue;
+    }
+    if (TickNow() - effect.StartTick >= kBreakdownMs) {
+      effect = TVehicleBreakdown{};
+      continue;
+    }
+    if (effect.OwnerToReport != 0) {
+      if (const TBasePlayer* owner = FindFigureById(effect.OwnerToReport)) {
+        ReportedOwnerId = owner->Id;
+        if (FConnect) FConnect->SedMessage(kVehicleMajor, 13, 0);
+      }
+      effect.OwnerToReport = 0;
+    }
+    if (CachePicDB == nullptr || effect.PicIndex < 0) continue;
+    const int w = CachePicDB->GetPicWidth(effect.PicIndex);
+    const int h = CachePicDB->GetPicHeight(effect.PicIndex);
+    const int32_t viewX = Map ? Map->ViewX : 0;
+    const int32_t viewY = Map ? Map->ViewY : 0;
+    CachePicDB->DrawPicRectToBuf(effect.PicIndex, effect.MapX - viewX - w / 2,
+                                 effect.MapY - viewY - h / 3, TRect{0, 2 * h / 3, w, h}, target);
+  }
+}
+
+void CH_TTrafficManage::DrawEventNpcs(const TDrawTarget& target) {
+  std::array<TMapNpc*, kEventNpcPass> npcs{};
+  size_t count = 0;
+  for (size_t n = 1; n <= kEventNpcPass && n < g_KindTenMapNpcs.size(); ++n) {
+    const uint8_t index = g_KindTenMapNpcs[n];
+    if (index == 0) break;
+    if (TMapNpc* npc = MapNpc(index)) npcs[count++] = npc;
+  }
+  std::stable_sort(npcs.begin(), npcs.begin() + static_cast<ptrdiff_t>(count),
+                   [](const TMapNpc* a, const TMapNpc* b) { return a->PosY < b->PosY; });
+  Guarded("CH_TTrafficManage.DrawEventNpcs", [&] {
+    for (size_t n = 0; n < count; ++n)
+      if (npcs[n]->UpdateVisibility()) npcs[n]->Draw(target);
+  });
+}
+
+void CH_TTrafficManage::UpdateLights(const TDrawTarget& target) {
+  for (int slot = 1; slot <= kVehicleSlots; ++slot) {
+    CH_TTrafficTool& vehicle = *Vehicles[slot];
+    if (vehicle.Placed == 0 || vehicle.FlyIn.Number == 0) continue;
+    vehicle.FlyIn.UpdateLight();
+    vehicle.FlyIn.DrawLight(target, true);
+  }
 }
 
 void InstallTrafficManage() {
@@ -468,6 +782,7 @@ void InstallTrafficManage() {
     if (TrafficManage) TrafficManage->SelectedSlot = index;
   };
   FigureNeighbours.VehicleKind = [](const THuman& figure) -> uint8_t {
+    if (const auto* self = dynamic_cast<const CH_TTrafficTool*>(&figure)) return self->VehicleKind;
     const CH_TTrafficTool* vehicle = RiddenVehicle(figure);
     return vehicle ? vehicle->VehicleKind : 0;
   };
@@ -481,6 +796,34 @@ void InstallTrafficManage() {
     return vehicle ? vehicle->SpeedAdd : 0.0;
   };
   FigureNeighbours.VehicleSeat = VehicleSeatOf;
+  FigureNeighbours.DrawVehicleBreakdowns = [](const TDrawTarget& target) {
+    if (TrafficManage) TrafficManage->DrawDamageEffects(target);
+  };
+  FigureNeighbours.DrawEventNpcs = CH_TTrafficManage::DrawEventNpcs;
+  FigureNeighbours.UpdateVehicleLights = [](const TDrawTarget& target) {
+    if (TrafficManage) TrafficManage->UpdateLights(target);
+  };
+  FigureNeighbours.RideVehicle = [](THuman& vehicle) {
+    if (TrafficManage) TrafficManage->RideRequest(vehicle.ObjectNo - kVehicleObjectBias);
+  };
+  // The vehicle under the rider, the riders, then the mask over them (not for a member).
+  FigureNeighbours.DrawInVehicle = [](THuman& figure, const TDrawTarget& target,
+                                      const TFigureDrawOptions& options) {
+    auto* vehicle = dynamic_cast<CH_TTrafficTool*>(figure.Vehicle.get());
+    if (vehicle) vehicle->DrawVehicle(target, options);
+    TRoleShowSink sink(target, options);
+    TFigureDrawOptions full = options;
+    full.Level = 255;
+    TRoleShowSink memberSink(target, full);
+    figure.DrawVehicleSeats(sink, memberSink);
+    const auto* rider = dynamic_cast<const TBasePlayer*>(&figure);
+    if (vehicle && (!rider || rider->TeamRole != 2) && vehicle->IsMaskDrawn())
+      vehicle->DrawMask(target, options);
+  };
+  FigureNeighbours.DrawPlacedVehicle = [](int slot, const TDrawTarget& target) {
+    if (!TrafficManage || (g_Player && IsRestrictedSceneC(g_Player->SceneId))) return;
+    if (CH_TTrafficTool* vehicle = TrafficManage->PlacedIn(slot)) vehicle->DrawPlaced(target);
+  };
   // Riders ride (group 18) or sit (group 46) as their vehicle's kind has them.
   FigureNeighbours.ApplyVehiclePose = [](THuman& figure) {
     const CH_TTrafficTool* vehicle = RiddenVehicle(figure);
@@ -568,9 +911,9 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
   };
   for (const uint8_t sub : {12, 18}) {
     RegisterPetsAndVehiclesHandler(
-        connect, sub, Decoded<TPlaced>([](const TMessageContext&, const TPlaced& f) {
+        connect, sub, Decoded<TPlaced>([sub](const TMessageContext&, const TPlaced& f) {
           if (TrafficManage)
-            TrafficManage->RevPlaced(f.BagSlot, f.OwnerId, f.ItemId, f.MapX, f.MapY);
+            TrafficManage->RevPlaced(f.BagSlot, f.OwnerId, f.ItemId, f.MapX, f.MapY, sub == 18);
         }));
   }
   struct TRecalled {
@@ -599,6 +942,45 @@ void InstallVehicleSceneMessages(TFConnect& connect) {
       }));
   RegisterPetsAndVehiclesHandler(
       connect, 23, [](const TMessageContext&, TMessageView&) { Notice("燃料不足以傳送"_b5); });
+  struct TPetMount {
+    uint8_t PetSlot = 0;
+    int32_t PlayerId = 0;
+    int32_t NpcId = 0;
+    std::array<std::array<uint16_t, 2>, 6> Equip{};
+    void Read(TMessageView& m) {
+      PetSlot = m.ReadByte();
+      PlayerId = m.ReadLong();
+      NpcId = m.ReadLong();
+      for (auto& pair : Equip) {
+        pair[0] = m.ReadWord();
+        pair[1] = m.ReadWord();
+      }
+    }
+  };
+  RegisterPetsAndVehiclesHandler(
+      connect, 16, Decoded<TPetMount>([](const TMessageContext&, const TPetMount& f) {
+        if (TrafficManage) TrafficManage->RevPetMount(f.PetSlot, f.PlayerId, f.NpcId, f.Equip);
+      }));
+  struct TPetDismount {
+    int32_t PlayerId = 0;
+    void Read(TMessageView& m) { PlayerId = m.ReadLong(); }
+  };
+  RegisterPetsAndVehiclesHandler(
+      connect, 17, Decoded<TPetDismount>([](const TMessageContext&, const TPetDismount& f) {
+        if (TrafficManage) TrafficManage->RevPetDismount(f.PlayerId);
+      }));
+  struct TBroken {
+    int32_t OwnerId = 0;
+    uint16_t ItemId = 0;
+    void Read(TMessageView& m) {
+      OwnerId = m.ReadLong();
+      ItemId = m.ReadWord();
+    }
+  };
+  RegisterPetsAndVehiclesHandler(connect, 15,
+                                 Decoded<TBroken>([](const TMessageContext&, const TBroken& f) {
+                                   if (TrafficManage) TrafficManage->RevBroken(f.OwnerId, f.ItemId);
+                                 }));
 
   connect.RegisterHandler(kItemMajor, 115, [](const TMessageContext&, TMessageView& message) {
     if (TrafficManage) TrafficManage->RevSceneRiders(message);

@@ -8,10 +8,13 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "graphics/DZ_Light.h"
 
 class TFConnect;
 class TForm1;
 class TMessageView;
+struct TDrawTarget;
+struct TFigureDrawOptions;
 
 inline constexpr int32_t kVehicleObjectBias = 3449;  // slot s: object number 3449 + s
 inline constexpr uint8_t kVehicleFigureKind = 19;
@@ -46,6 +49,19 @@ class CH_TTrafficTool : public TBasePlayer {
   void Dismount(TBasePlayer& figure);
   void DismountTeam(TBasePlayer& leader);
 
+  // Drawing. The owner is the local player or the scene figure of the owner id; without
+  // it the vehicle draws nothing. The facing: the owner's direction, standing (offset 8)
+  // or walking; 0 without an owner.
+  uint8_t GetVehicleFacing() const;
+  // The vehicle under its rider, at the owner's place and in its pose.
+  void DrawVehicle(const TDrawTarget& target, const TFigureDrawOptions& options);
+  // Whether the mask over the riders is drawn: a mask kind, its owner here and, for kind 1,
+  // not one of the frames the riders lean out of it in.
+  bool IsMaskDrawn() const;
+  void DrawMask(const TDrawTarget& target, const TFigureDrawOptions& options);
+  // A vehicle put out, where it stands, unless it is still flying in.
+  void DrawPlaced(const TDrawTarget& target);
+
   uint8_t Slot = 0;
   uint8_t Placed = 0;
   int32_t OwnerId = 0;
@@ -60,7 +76,24 @@ class CH_TTrafficTool : public TBasePlayer {
   uint8_t OwnerBagSlot = 0;
   uint8_t SmallVehicle = 0;  // 0 kinds 1 and 2, 1 kinds 3..21; read by the tents
   uint8_t WayKind = 0;
+  // The item's icon flying from the owner to the vehicle put out; the vehicle shows once
+  // it has landed.
+  TLight FlyIn;
 };
+
+// A breakdown shown where its vehicle's owner stood: a light of three stacked frames, then
+// the picture's last third lying there for a minute.
+struct TVehicleBreakdown {
+  uint8_t Active = 0;
+  TLight Light;
+  uint32_t StartTick = 0;
+  int32_t MapX = 0;
+  int32_t MapY = 0;
+  int32_t OwnerToReport = 0;  // reported once (15/13) when the picture first lies still
+  int PicIndex = -1;
+};
+inline constexpr int kVehicleBreakdowns = 5;
+inline constexpr uint32_t kBreakdownMs = 60000;
 
 class CH_TTrafficManage {
  public:
@@ -70,9 +103,10 @@ class CH_TTrafficManage {
 
   // Every slot anew and empty; nothing pending, nothing selected (on every scene arrival).
   void Reset();
-  // Puts a vehicle out in `slot` (1..50); false when fifty are out already.
+  // Puts a vehicle out in `slot` (1..50); false when fifty are out already. With `flyIn`
+  // the local player's own vehicle comes as its item's icon flying from the player.
   bool PlaceVehicle(int slot, int32_t ownerId, uint16_t itemId, int32_t mapX, int32_t mapY,
-                    uint8_t ownerBagSlot);
+                    uint8_t ownerBagSlot, bool flyIn = false);
   void RemoveVehicle(int32_t ownerId, uint16_t itemId);
   // The first slot with neither a vehicle nor an owner; 0 when none.
   int FindFreeSlot() const;
@@ -83,6 +117,11 @@ class CH_TTrafficManage {
   // The vehicle put out in `slot`; null when the slot is empty or outside 1..50.
   CH_TTrafficTool* PlacedIn(int slot) const;
 
+  // A vehicle put out was clicked: the player's checks in order, each refusal with its
+  // notice, then 15/7 boards it.
+  void RideRequest(int slot);
+  // Boards the player's own vehicle just put out by 15/18 (15/7).
+  void BoardRequest(int slot);
   // Leaves the ridden vehicle standing (15/8): the bag slot ridden from, unless the scene is
   // full or the player has that vehicle out already.
   void LeaveVehicle(const TPlayer& player);
@@ -95,9 +134,11 @@ class CH_TTrafficManage {
   void BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot);
   // 15/11: the figure leaves its vehicle standing.
   void RevLeft(uint8_t bagSlot, int32_t playerId);
-  // 15/12 (and 15/18, `board` set): a vehicle put out into the first free slot.
-  void RevPlaced(uint8_t ownerBagSlot, int32_t ownerId, uint16_t itemId, int32_t mapX,
-                 int32_t mapY);
+  // 15/12: a vehicle put out into the first free slot; the player's own closes the bag.
+  // 15/18 (`board` set): the same, keeping the bag; the player's own then stands on the
+  // water cell it asked from and boards.
+  void RevPlaced(uint8_t ownerBagSlot, int32_t ownerId, uint16_t itemId, int32_t mapX, int32_t mapY,
+                 bool board = false);
   // 15/13: the local player's vehicle of that bag slot is back in the bag.
   void RevRecalled(uint8_t bagSlot);
   // 15/14: the wear of the vehicle the local player rides.
@@ -108,6 +149,22 @@ class CH_TTrafficManage {
   void RevSceneVehicles(TMessageView& message);
   // 15/22: owner id, item id.
   void RevRemoved(int32_t ownerId, uint16_t itemId);
+  // 15/16: a figure rides its pet of slot 1..4, the pet wearing the six items and looks
+  // given; 15/17: it gets off whatever pet it rides.
+  void RevPetMount(uint8_t petSlot, int32_t playerId, int32_t npcId,
+                   const std::array<std::array<uint16_t, 2>, 6>& equip);
+  void RevPetDismount(int32_t playerId);
+  // 15/15: the vehicle of an owner in the scene broke down; dropped when all five
+  // breakdowns still show.
+  void RevBroken(int32_t ownerId, uint16_t itemId);
+  // The first breakdown 1..5 not showing, else the first whose light has played; 0 none.
+  int FindEffectSlot() const;
+  // Per frame, after the sorted scene: the breakdowns, the event NPCs of NPC kind 10 (from
+  // the top of the map down; a failing one ends the pass for the frame), then, at the end,
+  // the fly-in lights.
+  void DrawDamageEffects(const TDrawTarget& target);
+  static void DrawEventNpcs(const TDrawTarget& target);
+  void UpdateLights(const TDrawTarget& target);
 
   std::array<std::unique_ptr<CH_TTrafficTool>, kVehicleSlots + 1> Vehicles;
   uint8_t PlacedCount = 0;
@@ -115,6 +172,10 @@ class CH_TTrafficManage {
   uint16_t PendingItemId = 0;
   uint8_t SelectedSlot = 0;
   int32_t ReportedOwnerId = 0;
+  std::array<TVehicleBreakdown, kVehicleBreakdowns + 1> Breakdowns;
+  // The water cell the player asked a water vehicle to be put out beside (0, 0 none).
+  int32_t WaterCellX = 0;
+  int32_t WaterCellY = 0;
 };
 
 extern CH_TTrafficManage* TrafficManage;

@@ -141,8 +141,11 @@ TEST_F(ClickTest, VehiclesAndTentsAreRefusedInOrder) {
   ClickOn(vehicle, 3451);
   EXPECT_EQ(Notice(), "騎乘寵物無法使用交通工具"_b5);
   g_Player->RidingPet = 0;
+  THuman* ridden = nullptr;
+  FigureNeighbours.RideVehicle = [&ridden](THuman& figure) { ridden = &figure; };
   ClickOn(vehicle, 3451);
-  EXPECT_EQ(tools, (std::vector<TClickTool>{TClickTool::kUseVehicle}));
+  EXPECT_EQ(ridden, &vehicle);
+  EXPECT_TRUE(tools.empty());
 
   THuman tent(5004);
   bool stalling = true;

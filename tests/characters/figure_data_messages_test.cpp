@@ -453,6 +453,63 @@ TEST(VehicleSeats, SeatOfPassengerByKindLayoutAndFrame) {
   EXPECT_TRUE(IsSeatVehicle(48007));
 }
 
+// Records which figure each layer is drawn for, once per run of layers, and through which
+// sink ("d" the figure's own strength, "m" a member's full strength).
+class SeatSink final : public TLayerSink {
+ public:
+  SeatSink(std::vector<std::string>& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+  bool DrawLayer(std::string_view, int32_t, THuman& figure, uint8_t, int32_t) override {
+    const std::string line = tag_ + std::to_string(figure.Id);
+    if (log_.empty() || log_.back() != line) log_.push_back(line);
+    return false;
+  }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string tag_;
+};
+
+TEST_F(FigureDataTest, VehicleSeatsDrawTheLeaderAndItsSeatedMembersInTheFacingsOrder) {
+  const std::string self = "d" + std::to_string(kOwnId);
+  const std::string member = "m" + std::to_string(kListedId);
+  const struct {
+    uint8_t vehicleState, team;
+    uint16_t item;
+    uint8_t kind, frame, memberSeat;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {2, 0, 48007, 11, 46, 2, {self}},          // alone on a seat vehicle
+      {2, 0, 48006, 11, 46, 2, {}},              // alone on one without seats
+      {2, 2, 48006, 11, 46, 2, {self}},          // a member draws itself
+      {2, 1, 48007, 11, 46, 2, {self, member}},  // four seats facing down: driver first
+      {2, 1, 48007, 11, 47, 2, {member, self}},  // turned: the member before the driver
+      {2, 1, 48007, 11, 47, 0, {self}},          // a member not seated is not drawn
+      {2, 1, 48007, 1, 22, 2, {member, self}},   // two seats, leaning frames
+      {2, 1, 48007, 1, 24, 3, {self, member}},
+      {2, 1, 48006, 11, 46, 2, {}},  // a leader without seats
+      {0, 1, 48007, 11, 46, 2, {}},  // not in a vehicle
+  };
+  player_->BodyType = 1;
+  figure_->BodyType = 1;
+  for (const auto& c : cases) {
+    FigureNeighbours.VehicleKind = [&c](const THuman&) { return c.kind; };
+    player_->VehicleState = c.vehicleState;
+    player_->VehicleItem = c.item;
+    player_->TeamRole = c.team;
+    player_->TeamCount = 1;
+    player_->TeamMembers[1].Id = kListedId;
+    player_->Frame = c.frame;
+    figure_->SeatKind = c.memberSeat;
+    figure_->FrameIndex = 3;
+    std::vector<std::string> log;
+    SeatSink sink(log, "d");
+    SeatSink memberSink(log, "m");
+    player_->DrawVehicleSeats(sink, memberSink);
+    EXPECT_EQ(log, c.drawn) << int{c.team} << " " << c.item << " " << int{c.frame};
+    EXPECT_EQ(figure_->FrameIndex, 3) << "the member's own animation is not stepped";
+  }
+}
+
 TEST(VehicleSeats, AFileVehicleSeatsByItsRecordsLayout) {
   // Kinds 23..25 are file records 1..3; kind 26 has no record. Kind 23 is among the kinds
   // that seat nobody apart, whatever its record says.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,15 @@
 #include "characters/SceneMessages.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
+#include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
 #include "world/CY_Map.h"
@@ -42,6 +47,8 @@ class TrafficManageTest : public ::testing::Test {
     connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
   }
 
+  platform::FakeClock clock_;
+  platform::ScopedClock scopedClock_{clock_};
   CH_TTrafficManage manage_;
   TFConnect connect_;
 };
@@ -421,3 +428,199 @@ TEST_F(TrafficBagTest, ARightPressOnAnyonesVehicleAsksItBack) {
 }
 
 }  // namespace
+
+// The player's notices as the box holds them, and its clicks on vehicles put out.
+class TrafficRideTest : public TrafficBagTest {
+ protected:
+  TrafficRideTest() {
+    CreateHumManage();
+    player_.ObjectNo = 1;
+  }
+  ~TrafficRideTest() override { FreeHumManage(); }
+  std::string LastNotice() const {
+    return box_.LineCount == 0 ? "" : box_.NoticeLines[box_.LineCount].Text;
+  }
+
+  testing_support::UIHarness h_;
+  TRe_TalkMsgFormPlus_1& box_ = h_.AddWindow<TRe_TalkMsgFormPlus_1>();
+  ScopedGlobal<TRe_TalkMsgFormPlus_1*> boxGlobal_{Re_TalkMsgFormPlus_1, &box_};
+};
+
+TEST_F(TrafficRideTest, ARideIsRefusedInOrderAndOtherwiseAsked) {
+  manage_.PlaceVehicle(5, 7, 48007, 1000, 1000, 3);  // kind 1: two seats
+  const struct {
+    const char* name;
+    std::function<void(TPlayer&, TMap&)> set;
+    std::string notice;
+  } cases[] = {
+      {"stall", [](TPlayer& p, TMap&) { p.ItemStall = 1; }, "擺攤中，不能乘坐交通工具"_b5},
+      {"fishing", [](TPlayer& p, TMap&) { p.Fishing = 1; }, "正在釣魚中，取消動作"_b5},
+      {"gathering", [](TPlayer& p, TMap&) { p.AutoGather = 1; }, "自動採集中，取消動作"_b5},
+      {"cell", [](TPlayer&, TMap& m) { m.WalkGrid[51][51] = 4; }, "此地禁止使用交通工具"_b5},
+      {"transformed", [](TPlayer& p, TMap&) { p.TransformNpcId = 3; }, "變身不可使用交通工具"_b5},
+      {"100 right", [](TPlayer& p, TMap&) { p.PosX = 1100; }, "距離太遠"_b5},
+      {"150 above", [](TPlayer& p, TMap&) { p.PosY = 850; }, "距離太遠"_b5},
+      {"100 below", [](TPlayer& p, TMap&) { p.PosY = 1100; }, "距離太遠"_b5},
+      {"riding", [](TPlayer& p, TMap&) { p.VehicleState = 2; }, "已乘坐交通工具"_b5},
+      {"another's", [](TPlayer& p, TMap&) { p.Id = 8; }, "ID不符無法使用"_b5},
+      {"two members",
+       [](TPlayer& p, TMap&) {
+         p.TeamRole = 1;
+         p.TeamCount = 2;
+       },
+       "乘載人數已達上限"_b5},
+  };
+  const auto reset = [this] {
+    player_.Id = 7;
+    player_.PosX = 1000;
+    player_.PosY = 1000;
+    player_.ItemStall = 0;
+    player_.Fishing = 0;
+    player_.AutoGather = 0;
+    player_.TransformNpcId = 0;
+    player_.VehicleState = 0;
+    player_.TeamRole = 0;
+    player_.TeamCount = 0;
+    for (auto& column : map_.WalkGrid) column.fill(0);
+  };
+  for (const auto& c : cases) {
+    reset();
+    c.set(player_, map_);
+    box_.ClearLines();
+    manage_.RideRequest(5);
+    EXPECT_EQ(LastNotice(), c.notice) << c.name;
+    EXPECT_TRUE(sent_.empty()) << c.name;
+  }
+  reset();
+  player_.PosY = 851;  // 149 above
+  player_.TeamRole = 1;
+  player_.TeamCount = 1;
+  manage_.RideRequest(4);  // nothing out there
+  EXPECT_TRUE(sent_.empty());
+  box_.ClearLines();
+  THuman& vehicle = *manage_.PlacedIn(5);
+  FigureNeighbours.RideVehicle(vehicle);
+  EXPECT_EQ(LastNotice(), "");
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 07 03 87 BB"});
+}
+
+TEST_F(TrafficRideTest, PutOutByTheServerTheOwnVehicleClosesTheBagOrIsBoardedFromTheWater) {
+  TRe_ItemGridForm& bag = h_.AddWindow<TRe_ItemGridForm>();
+  ScopedGlobal<TRe_ItemGridForm*> bagGlobal{BagWindow, &bag};
+  bag.Show();
+  Dispatch("0F 0C 04 08000000 89BB E8030000 E8030000");  // another player's
+  EXPECT_TRUE(bag.Visible);
+  Dispatch("0F 0C 03 07000000 87BB E8030000 E8030000");
+  EXPECT_FALSE(bag.Visible);
+  EXPECT_EQ(State(3), 1);
+
+  // 15/18: the bag stays; the player stands on the water cell it asked from and boards.
+  bag.Show();
+  manage_.WaterCellX = 40;
+  manage_.WaterCellY = 45;
+  Dispatch("0F 12 04 07000000 89BB 20030000 84030000");
+  EXPECT_TRUE(bag.Visible);
+  EXPECT_EQ(State(4), 1);
+  EXPECT_EQ(player_.PosX, 800);
+  EXPECT_EQ(player_.PosY, 900);
+  EXPECT_EQ(manage_.WaterCellX, 0);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 07 04 89 BB"});
+  // Unasked, it moves nobody.
+  sent_.clear();
+  manage_.Reset();
+  Dispatch("0F 12 04 07000000 89BB 20030000 84030000");
+  EXPECT_EQ(player_.PosX, 800);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 07 04 89 BB"});
+}
+
+TEST_F(TrafficRideTest, ABreakdownShowsForAnOwnerHereAndIsReportedOnce) {
+  TPlayers& other = g_HumManage->FigureInSlot(1);
+  other.Id = 30;
+  Dispatch("0F 0F 63000000 87BB");  // nobody here
+  EXPECT_EQ(manage_.FindEffectSlot(), 1);
+  Dispatch("0F 0F 07000000 87");  // cut
+  EXPECT_EQ(manage_.Breakdowns[1].Active, 0);
+  Dispatch("0F 0F 07000000 87BB");
+  EXPECT_EQ(manage_.Breakdowns[1].Active, 1);
+  EXPECT_EQ(LastNotice(), "此交通工具已損壞"_b5);
+  box_.ClearLines();
+  for (int n = 2; n <= kVehicleBreakdowns; ++n) Dispatch("0F 0F 1E000000 89BB");
+  EXPECT_EQ(LastNotice(), "") << "another's breakdown is only shown";
+  // All five show with their lights running: a sixth is dropped.
+  for (int n = 1; n <= kVehicleBreakdowns; ++n) manage_.Breakdowns[n].Light.Number = 1;
+  EXPECT_EQ(manage_.FindEffectSlot(), 0);
+  Dispatch("0F 0F 1E000000 89BB");
+  EXPECT_EQ(manage_.Breakdowns[1].OwnerToReport, 7);
+
+  // Once the lights have played, each picture reports its owner once.
+  for (int n = 1; n <= kVehicleBreakdowns; ++n) manage_.Breakdowns[n].Light.Number = 0;
+  std::vector<uint16_t> pixels(size_t{64} * 64);
+  const TDrawTarget target = PackedTarget(pixels.data(), 64, 64);
+  manage_.DrawDamageEffects(target);
+  manage_.DrawDamageEffects(target);
+  EXPECT_EQ(sent_,
+            (std::vector<std::string>{"0F 0D 07 00 00 00", "0F 0D 1E 00 00 00", "0F 0D 1E 00 00 00",
+                                      "0F 0D 1E 00 00 00", "0F 0D 1E 00 00 00"}));
+  EXPECT_EQ(manage_.FindEffectSlot(), 1);
+  // A new scene list clears them all.
+  Dispatch("17 66");
+  for (int n = 1; n <= kVehicleBreakdowns; ++n) EXPECT_EQ(manage_.Breakdowns[n].Active, 0);
+}
+
+TEST_F(TrafficRideTest, AFigureRidesItsPetAndGetsOff) {
+  TPlayers& other = g_HumManage->FigureInSlot(1);
+  other.Id = 30;
+  const std::string items = "0100 0200 0300 0400 0500 0600 0700 0800 0900 0A00 0B00 0C00";
+  Dispatch("0F 10 05 1E000000 10270000 " + items);  // pet slot 5
+  Dispatch("0F 10 02 63000000 10270000 " + items);  // nobody
+  Dispatch("0F 10 02 1E000000 10270000 0100");      // cut
+  EXPECT_EQ(other.RidingPet, 0);
+  Dispatch("0F 10 02 1E000000 10270000 " + items);
+  EXPECT_EQ(other.RidingPet, 1);
+  EXPECT_EQ(other.RiddenPetSlot, 2);
+  EXPECT_EQ(other.Shadow, 0);
+  ASSERT_NE(other.Pets[2], nullptr);
+  EXPECT_EQ(other.Pets[2]->Ridden, 1);
+  EXPECT_EQ(other.Pets[2]->Equip[6].ItemId, 11);
+  EXPECT_EQ(other.Pets[2]->Equip[6].Attr7, 12u);
+
+  Dispatch("0F 11 1E000000");
+  EXPECT_EQ(other.RidingPet, 0);
+  EXPECT_EQ(other.RiddenPetSlot, 0);
+  EXPECT_EQ(other.Shadow, 1);
+  EXPECT_EQ(other.Pets[2]->Ridden, 0);
+}
+
+TEST_F(TrafficManageTest, TheMaskShowsByKindAndFrameAndTheFacingFollowsTheOwner) {
+  TPlayer player;
+  ScopedGlobal<TPlayer*> own{g_Player, &player};
+  player.Id = 7;
+  const struct {
+    uint16_t item;  // kind
+    int32_t owner;
+    uint8_t frame;
+    bool mask;
+  } cases[] = {
+      {48007, 7, 21, true},   // kind 1
+      {48007, 7, 19, false},  // kind 1 leaning out: 19, 20, 24, 25
+      {48007, 7, 20, false}, {48007, 7, 24, false},
+      {48007, 7, 25, false}, {48011, 7, 19, true},  // kind 11 keeps its mask on every frame
+      {48008, 7, 21, false},                        // kind 2 has none
+      {48011, 8, 21, false},                        // its owner is not here
+  };
+  for (const auto& c : cases) {
+    CH_TTrafficTool vehicle(0);
+    vehicle.SetVehicle(c.owner, c.item);
+    player.Frame = c.frame;
+    EXPECT_EQ(vehicle.IsMaskDrawn(), c.mask) << c.item << " " << int{c.frame};
+  }
+  CH_TTrafficTool vehicle(0);
+  vehicle.SetVehicle(7, 48007);
+  player.Frame = 21;  // riding, direction 3
+  player.Arrived = 1;
+  EXPECT_EQ(vehicle.GetVehicleFacing(), 11);
+  player.Arrived = 0;
+  EXPECT_EQ(vehicle.GetVehicleFacing(), 3);
+  vehicle.OwnerId = 8;
+  EXPECT_EQ(vehicle.GetVehicleFacing(), 0);
+}

@@ -395,7 +395,76 @@ std::vector<SampleSet> SampleSets() {
     sets.push_back(std::move(bodies));
   }
   for (SampleSet& set : SampleLayerSets()) sets.push_back(std::move(set));
+  sets.push_back(SampleVehicleSet());
   return sets;
+}
+
+namespace {
+
+// A vehicle seen from the side its facing gives: a box of dye band `band` on two wheels,
+// with an arrow toward the facing; its mask is the box's front panel alone, which covers
+// the riders' legs. Both stand `lift` above the foot point, as the vehicle kinds' height
+// adjustment lowers them again.
+SpriteFrame VehicleFrame(int w, int h, int band, int facing, int frame, bool mask,
+                         std::string_view label, int lift) {
+  SpriteFrame f;
+  f.CanvasWidth = static_cast<uint16_t>(w + 4);
+  f.CanvasHeight = static_cast<uint16_t>(h + 32 + lift);
+  f.OffsetX = 2;
+  f.OffsetY = 0;
+  f.Width = static_cast<uint32_t>(w);
+  f.Height = static_cast<uint32_t>(h);
+  picwriters::PlaceholderArt art(w, h, 0);
+  const int panelTop = h * 2 / 5, panelBottom = h - 10;
+  if (mask) {
+    art.Fill(2, panelTop, w - 4, panelBottom - panelTop, kOutline);
+    art.Fill(3, panelTop + 1, w - 6, panelBottom - panelTop - 2, BandColour(band) - 4);
+    art.Label(w / 2 - static_cast<int>(label.size()) * 3, panelTop + 3, label, kLabel);
+  } else {
+    art.Fill(0, 4, w, panelBottom - 4, kOutline);
+    art.Fill(1, 5, w - 2, panelBottom - 6, BandColour(band) + 4);
+    const int cx = w / 2, cy = (4 + panelTop) / 2, reach = std::min(w / 3, panelTop / 2);
+    for (int step = 0; step <= reach; ++step) {
+      art.Fill(cx + kFacingX[facing & 7] * step - 1, cy + kFacingY[facing & 7] * step - 1, 3, 3,
+               BandColour(kArrowBand));
+    }
+    // The wheels turn with the frames.
+    for (const int x : {w / 5, w * 4 / 5}) {
+      art.Ellipse(x - 9, h - 19, 18, 18, kBlack);
+      art.Fill(x - 1 + (frame % 2 == 0 ? 0 : 3), h - 15, 2, 10, kLabel);
+    }
+  }
+  f.Pixels.reserve(art.Pixels().size());
+  for (const uint32_t index : art.Pixels()) f.Pixels.push_back(static_cast<uint8_t>(index));
+  return f;
+}
+
+SpritePicture Vehicle(int w, int h, int band, bool mask, std::string_view label) {
+  SpritePicture picture;
+  picture.Name = mask ? "mask" : "vehicle";
+  picture.Palette = SamplePalette();
+  constexpr int kLift = 68;
+  for (int code = 0; code <= 15; ++code) {
+    for (int frame = 0; frame < 2; ++frame) {
+      picture.Codes[static_cast<size_t>(code)].push_back(
+          VehicleFrame(w, h, band, code % 8, frame, mask, label, kLift));
+    }
+  }
+  return picture;
+}
+
+}  // namespace
+
+SampleSet SampleVehicleSet() {
+  SampleSet set{"006", {}};
+  set.Rows.push_back({});  // 6000: no picture
+  set.Rows.back().Name = "none";
+  set.Rows.back().Palette = SamplePalette();
+  set.Rows.push_back(Vehicle(72, 56, 4, false, "CART"));  // kSampleCartLook
+  set.Rows.push_back(Vehicle(72, 56, 7, true, "CART"));
+  set.Rows.push_back(Vehicle(120, 72, 3, false, "COACH"));  // kSampleCoachLook
+  set.Rows.push_back(Vehicle(120, 72, 9, true, "COACH"));
+  return set;
 }
 
 std::vector<picwriters::Member> SampleShadowPictures() {

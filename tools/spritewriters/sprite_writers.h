@@ -75,6 +75,11 @@ inline constexpr int kSampleWeaponLook = 50;
 inline constexpr int kSampleWristLook = 1;
 inline constexpr int kSampleFeetLook = 1;
 std::vector<SampleSet> SampleLayerSets();
+// "006", the vehicles: pictures 6001 (a cart) and 6003 (a coach), each with its mask the
+// picture after it, in the sixteen walking and standing codes, two frames each.
+inline constexpr int32_t kSampleCartLook = 6001;
+inline constexpr int32_t kSampleCoachLook = 6003;
+SampleSet SampleVehicleSet();
 // The figures' shadows "Shadow" (the piece (49, 88)-(80, 105) is the shadow) and
 // "Monster_Shadow", as BMP archive members.
 std::vector<picwriters::Member> SampleShadowPictures();
