@@ -16,6 +16,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
+#include "gm/GmTools.h"
 #include "hud/AllFormManager.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -400,6 +401,7 @@ void InstallFeatures() {
   JoinCentreEffectToEvents();
   InstallMakeThingWindows();
   InstallServiceWindows();
+  InstallGmTools();
 }
 
 void SetUpForm(TForm1& form) {
@@ -434,4 +436,5 @@ void SetUpForm(TForm1& form) {
   SetUpVehicleInput(form);
   SetUpFigureMessages(form);
   SetUpCompoundWindow(form);
+  SetUpGmTools(form);
 }

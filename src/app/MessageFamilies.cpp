@@ -23,6 +23,7 @@
 #include "fight/DZ_Command.h"
 #include "fight/FightEndMessages.h"
 #include "fight/FightMessages.h"
+#include "gm/GmManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
@@ -118,4 +119,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallCompoundMessages(connect);
   InstallMakeThingMessages(connect);
   InstallServiceMessages(connect);
+  InstallGmMessages(connect);
 }
