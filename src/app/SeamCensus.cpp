@@ -288,7 +288,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ActionShortcut, "main screen");
     SEAM_ENTRY(Screenshot, "screenshots");
     SEAM_ENTRY(AreaAnswerVisible, "event windows");
-    SEAM_ENTRY(QuitQuestionShown, "options");
+    SEAM_ENTRY(QuitQuestionShown, "gm");
     SEAM_ENTRY(PianoVisible, "housing");
     SEAM_ENTRY(PianoKeyDown, "housing");
     SEAM_ENTRY(PianoKeyUp, "housing");

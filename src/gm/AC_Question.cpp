@@ -48,7 +48,7 @@ const TFightHum* QuestionSpeaker() {
 
 std::string RowsText(const std::vector<std::string>& rows) {
   std::string text;
-  for (size_t i = 0; i < rows.size(); ++i) text += (i ? "\r" : "") + rows[i];
+  for (const std::string& row : rows) text += row + "\r\n";
   return text;
 }
 
