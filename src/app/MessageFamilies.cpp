@@ -23,6 +23,7 @@
 #include "fight/DZ_Command.h"
 #include "fight/FightEndMessages.h"
 #include "fight/FightMessages.h"
+#include "gm/DZ_DebugMenu.h"
 #include "gm/GmManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -120,4 +121,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallMakeThingMessages(connect);
   InstallServiceMessages(connect);
   InstallGmMessages(connect);
+  InstallDebugMessages(connect);
 }

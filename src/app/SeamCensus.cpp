@@ -143,7 +143,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"chat", true},                // the chat window and its input bar
       {"cut-scenes", true},          // the cut-scene player
       {"fight", false},              // battles, fighters and the skill windows
-      {"gm", false},                 // GM and developer tools
+      {"gm", true},                  // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
       {"instance missions", true},   // the mission list window
       {"item windows", false},       // the bag, character and item windows, ground items

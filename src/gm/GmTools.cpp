@@ -5,6 +5,8 @@
 #include "characters/DZ_Human.h"
 #include "characters/FigureNeighbours.h"
 #include "gm/AC_Question.h"
+#include "gm/CY_FightTestMenus.h"
+#include "gm/DZ_DebugMenu.h"
 #include "gm/GmForm.h"
 #include "gm/GmManage.h"
 #include "hud/ChatNeighbours.h"
@@ -42,6 +44,8 @@ void InstallGmTools() {
   GmForm = objects.Form.get();
   Form5 = objects.Monitor.get();
 
+  InstallDebugWindows();
+  InstallFightTestMenus();
   SetWindowMaker("TAC_Question", AC_Question);
   SetLoaderMaker("TAC_GMForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
                                               Objects().Commands = std::make_unique<TAC_GMForm>();
@@ -69,6 +73,7 @@ void InstallGmTools() {
 }
 
 void SetUpGmTools(TForm1& form) {
+  SetUpDebugKeys(form);
   form.InputHooks.QuitQuestionShown = [] {
     return AC_Question != nullptr && AC_Question->Visible && QuitTalkMsgForm != nullptr &&
            QuitTalkMsgForm->Visible;

@@ -550,6 +550,7 @@ const TManifestFamily kFamilies[] = {
      {},
      {{25, 20}, {25, 22}, {25, 23}, {25, 24}, {23, 82}},
      {{23, 4}}},
+    {"debug menu requests", true, {}, {}, {}, {}, {{8, 2}, {67, 1}, {23, 1}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;
