@@ -44,6 +44,7 @@ constexpr uint8_t kAttrHpFill = 25;
 constexpr uint8_t kAttrSpFill = 26;
 constexpr uint8_t kAttrExpGain = 36;
 constexpr uint8_t kTeamMember = 2;
+constexpr uint8_t kDeveloperKind = 2;
 // Cut-scene modes in which no other may start.
 constexpr uint8_t kMovieModes[] = {1, 3, 4};
 
@@ -319,6 +320,10 @@ void InstallDebugWindows() {
   SetWindowMaker("TDZ_TestForm1", DZ_TestForm1);
   SetWindowMaker("TDZ_DebugMenu", DZ_DebugMenu);
   SetWindowMaker("TRe_MiniGameDebugForm", Re_MiniGameDebugForm);
+  // Nothing else opens the developer test window: a developer's role gets it on entering.
+  FlowSteps.EnterGame.Add(TEnterGameStep::kFlags, [] {
+    if (DZ_TestForm1 && AccountKindOfId(OwnId()) == kDeveloperKind) DZ_TestForm1->Show();
+  });
 }
 
 void InstallDebugMessages(TFConnect& connect) {

@@ -135,6 +135,7 @@ TDemoScript MakeDemoScript() {
   AddExpressRules(script);
   AddCompoundRules(script);
   AddItemServiceRules(script);
+  AddGmRules(script);
   return script;
 }
 
