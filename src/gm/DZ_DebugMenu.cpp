@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "characters/CH_RidePet.h"
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_Player.h"
 #include "gm/CY_FightTestMenus.h"
@@ -24,6 +25,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
+#include "world/NJ_TrafficData.h"
 #include "world/WS_Compute.h"
 
 TDZ_DebugMenu* DZ_DebugMenu = nullptr;
@@ -278,7 +280,10 @@ TDZ_TestForm1::TDZ_TestForm1() {
   AddButton("看圖"_b5, 0, 80, kButtonWidth, kButtonHeight, [] {
     if (CY_SkillListMenu) CY_SkillListMenu->FireSkill(0);
   });
-  AddButton("重讀交"_b5, 0, 120, kButtonWidth, kButtonHeight, [] {});
+  AddButton("重讀交"_b5, 0, 120, kButtonWidth, kButtonHeight, [] {
+    LoadTrafficSetting();
+    if (g_RidePet) g_RidePet->LoadFromFile();
+  });
 }
 
 TWS_TestForm1::TWS_TestForm1() {

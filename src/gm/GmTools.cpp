@@ -14,6 +14,7 @@
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -57,6 +58,14 @@ void InstallGmTools() {
                                               Objects().Commands.reset();
                                             }});
 
+  // A question up when the connection goes is dropped with it.
+  ResetSteps.Add(TResetStep::kWindowResets, [] {
+    if (!AC_Question) return;
+    AC_Question->Pending = 0;
+    AC_Question->Choices.clear();
+    AC_Question->MemoLines.clear();
+    AC_Question->Hide();
+  });
   ChatNeighbours.GmEarphone = [] {
     const platform::FormControl* box = GmForm ? GmForm->Form.Find("戴耳機"_b5) : nullptr;
     return box != nullptr && box->checked;
