@@ -17,6 +17,7 @@
 #include "fight/DZ_FightForm1.h"
 #include "fight/FightNeighbours.h"
 #include "gm/DZ_TestPanel.h"
+#include "gm/GmTools.h"
 #include "hud/AllFormManager.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -420,6 +421,7 @@ void InstallFeatures() {
   InstallPetCareerForm();
   InstallMainStatus();
   InstallHotKeyForm();
+  InstallGmTools();
 }
 
 void SetUpForm(TForm1& form) {
@@ -456,4 +458,5 @@ void SetUpForm(TForm1& form) {
   SetUpFigureMessages(form);
   SetUpCompoundWindow(form);
   SetUpHotKeyInput(form);
+  SetUpGmTools(form);
 }

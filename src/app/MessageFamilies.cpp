@@ -23,6 +23,8 @@
 #include "fight/DZ_Command.h"
 #include "fight/FightEndMessages.h"
 #include "fight/FightMessages.h"
+#include "gm/DZ_DebugMenu.h"
+#include "gm/GmManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
@@ -124,4 +126,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallNPCUpgradeMessages(connect);
   InstallPetCareerMessages(connect);
   InstallHotKeyMessages(connect);
+  InstallGmMessages(connect);
+  InstallDebugMessages(connect);
 }

@@ -145,7 +145,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"chat", true},                // the chat window and its input bar
       {"cut-scenes", true},          // the cut-scene player
       {"fight", false},              // battles, fighters and the skill windows
-      {"gm", false},                 // GM and developer tools
+      {"gm", true},                  // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
       {"instance missions", true},   // the mission list window
       {"item windows", false},       // the bag, character and item windows, ground items
@@ -292,7 +292,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ActionShortcut, "main screen");
     SEAM_ENTRY(Screenshot, "screenshots");
     SEAM_ENTRY(AreaAnswerVisible, "event windows");
-    SEAM_ENTRY(QuitQuestionShown, "options");
+    SEAM_ENTRY(QuitQuestionShown, "gm");
     SEAM_ENTRY(PianoVisible, "housing");
     SEAM_ENTRY(PianoKeyDown, "housing");
     SEAM_ENTRY(PianoKeyUp, "housing");

@@ -205,3 +205,9 @@ extern bool SessionOpen;
 constexpr bool IsSecretMajor(uint8_t major) {
   return major == 9 || major == 21 || major == 35 || major == 63;
 }
+
+// The same for single messages of other majors: the GM's look-up of a player's trade-lock
+// password (16/27) carries it in clear.
+constexpr bool IsSecretMessage(uint8_t major, uint8_t sub) {
+  return IsSecretMajor(major) || (major == 16 && sub == 27);
+}

@@ -21,7 +21,7 @@ const TManifestMajor kRequestManifest[] = {
     {13, {1, 3, 4, 5, 6, 7, 8, 9, 10}},
     {14, {1, 2, 3, 4, 5, 6}},
     {15, {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
-    {16, {1}},
+    {16, {1, 3, 4}},
     {18, {1}},
     {19, {1, 2, 4}},
     {20, {1, 2, 3, 4, 6, 9}},
@@ -251,7 +251,7 @@ const TManifestFamily kFamilies[] = {
     {"team", false, {13}},
     {"friends and mail", false, {14}},
     {"pets and vehicles", false, {15}},
-    {"questions and GM", false, {16}},
+    {"questions and GM", true, {16}},
     // The rename request 18/1 is not offered: nothing opens its window.
     {"pet rename", false, {18}},
     {"fighting pets", true, {19}},
@@ -386,7 +386,7 @@ const TManifestFamily kFamilies[] = {
     {"character services", false, {79, 80, 91, 107, 184}},
     {"notice boards", false, {82}},
     {"instance missions and activities", true, {85, 89}, {}, {90}, {{104, 1}}, {{104, 1}}},
-    {"GM tools", false, {199}},
+    {"GM tools", true, {199}},
     {"listed players' arena values and home servers",
      true,
      {},
@@ -554,6 +554,7 @@ const TManifestFamily kFamilies[] = {
     {"pet rebirth window", true, {}, {}, {}, {{44, 1}, {44, 2}}, {{44, 1}}},
     {"pet career change", true, {}, {}, {}, {{23, 211}}, {{23, 123}, {23, 135}}},
     {"fight outcome window", true, {}, {}, {}, {}, {{23, 106}}},
+    {"debug menu requests", true, {}, {}, {}, {}, {{8, 2}, {67, 1}, {23, 1}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -1,5 +1,6 @@
 #include "platform/ordinary_form.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace platform {
@@ -61,6 +62,107 @@ void SetModalIdle(std::function<void()> idle) {
 void RunModalIdle() {
   const std::function<void()> idle = Idle();
   if (idle) idle();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int ModelessForm::Add(FormControl control) {
+  controls_.push_back(std::move(control));
+  return static_cast<int>(controls_.size()) - 1;
+}
+
+FormControl* ModelessForm::Find(std::string_view name) {
+  for (auto& control : controls_) {
+    if (control.name == name) return &control;
+  }
+  return nullptr;
+}
+
+const FormControl* ModelessForm::Find(std::string_view name) const {
+  for (const auto& control : controls_) {
+    if (control.name == name) return &control;
+  }
+  return nullptr;
+}
+
+std::vector<int> ModelessForm::PagesOf(int pageControl) const {
+  std::vector<int> pages;
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].parent == pageControl && controls_[i].kind == ControlKind::kPage) {
+      pages.push_back(static_cast<int>(i));
+    }
+  }
+  return pages;
+}
+
+void ModelessForm::Close() {
+  visible_ = false;
+  // A copy: the handler may replace itself.
+  const std::function<void()> closed = onClose;
+  if (closed) closed();
+}
+
+bool ModelessForm::Click(std::string_view name) {
+  FormControl* control = Find(name);
+  if (!control) return false;
+  if (control->kind == ControlKind::kCheckBox) control->checked = !control->checked;
+  const std::function<void()> click = control->onClick;
+  if (click) click();
+  return true;
+}
+
+bool ModelessForm::ClickRow(std::string_view grid, int row) {
+  FormControl* control = Find(grid);
+  if (!control || control->kind != ControlKind::kGrid) return false;
+  if (row < 0 || static_cast<size_t>(row) >= control->cells.size()) return false;
+  const std::function<void(int)> click = control->onRowClick;
+  if (click) click(row);
+  return true;
+}
+
+bool ModelessForm::SetText(std::string_view edit, std::string text) {
+  FormControl* control = Find(edit);
+  if (!control ||
+      (control->kind != ControlKind::kEdit && control->kind != ControlKind::kComboBox)) {
+    return false;
+  }
+  control->text = std::move(text);
+  return true;
+}
+
+bool ModelessForm::SetChecked(std::string_view checkBox, bool checked) {
+  FormControl* control = Find(checkBox);
+  if (!control || control->kind != ControlKind::kCheckBox) return false;
+  if (control->checked == checked) return true;
+  return Click(checkBox);
+}
+
+void ModelessForm::SetRowCount(FormControl& grid, size_t rows) {
+  grid.cells.resize(rows);
+  for (auto& row : grid.cells) row.resize(static_cast<size_t>(std::max(grid.columns, 0)));
+}
+
+namespace {
+std::vector<ModelessForm*>& Registry() {
+  static std::vector<ModelessForm*> forms;
+  return forms;
+}
+}  // namespace
+
+void RegisterModelessForm(ModelessForm* form) {
+  auto& forms = Registry();
+  if (form && std::find(forms.begin(), forms.end(), form) == forms.end()) forms.push_back(form);
+}
+
+void UnregisterModelessForm(ModelessForm* form) {
+  auto& forms = Registry();
+  forms.erase(std::remove(forms.begin(), forms.end(), form), forms.end());
+}
+
+const std::vector<ModelessForm*>& ModelessForms() {
+  return Registry();
 }
 
 }  // namespace platform

@@ -4,8 +4,10 @@
 // its owner; this layer only shows it and reports how it was answered. Windowed, the SDL
 // layer installs a presenter that runs the form in a window of its own; headless, and in
 // tests, an answerer replies at once.
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -87,5 +89,92 @@ struct DesktopMode {
   int refresh = 0;
   int bits = 0;
 };
+
+}  // namespace platform
+
+namespace platform {
+
+// A modeless ordinary form: a window of the desktop that stays open beside the game, with
+// the classic controls of the desktop toolkit. The form is a model: its owner builds the
+// controls and handles their events, the SDL layer draws every shown form each frame in a
+// window of its own and feeds the clicks and typing back through the same calls a test
+// makes. Texts are the game's Big5 bytes; the drawing converts them.
+enum class ControlKind {
+  kPageControl,  // its pages are the controls whose parent it is, in order
+  kPage,
+  kMemo,
+  kGrid,
+  kEdit,
+  kComboBox,
+  kCheckBox,
+  kRadioGroup,  // its items are the radio buttons; `itemIndex` the chosen one
+  kGroup,
+  kLabel,
+  kTree,
+  kButton,
+};
+
+struct FormControl {
+  ControlKind kind = ControlKind::kLabel;
+  std::string name;     // the control's name, unique in the form where it is looked up
+  std::string caption;  // pages, labels, buttons, check boxes, groups
+  int parent = -1;      // index of the containing control; -1 the form itself
+  bool visible = true;
+  std::string text;                             // edits and combo boxes
+  std::vector<std::string> lines;               // memo lines; combo box and radio group items
+  std::vector<std::vector<std::string>> cells;  // grid rows of `columns` cells
+  int columns = 0;
+  bool checked = false;
+  int itemIndex = -1;  // radio group, page control (the active page), tree (selected node)
+  std::function<void()> onClick;
+  // A grid's row click (the row number); a key going down or up with its shift state.
+  std::function<void(int row)> onRowClick;
+  std::function<void(int shiftState)> onKeyDown;
+  std::function<void(int shiftState)> onKeyUp;
+};
+
+class ModelessForm {
+ public:
+  std::string caption;
+  FormRect bounds;
+  std::function<void()> onClose;
+
+  // Adds a control and returns its index.
+  int Add(FormControl control);
+  // The control of that name; null when the form has none.
+  FormControl* Find(std::string_view name);
+  const FormControl* Find(std::string_view name) const;
+  FormControl& At(int index) { return controls_.at(static_cast<size_t>(index)); }
+  const std::vector<FormControl>& Controls() const { return controls_; }
+  // The pages of a page control, in order.
+  std::vector<int> PagesOf(int pageControl) const;
+
+  bool Visible() const { return visible_; }
+  void Show() { visible_ = true; }
+  // Closing hides the form; the close box and a "close" button come here.
+  void Close();
+
+  // What a user does, by control name; false when the form has no such control or it
+  // cannot take that act.
+  bool Click(std::string_view name);
+  bool ClickRow(std::string_view grid, int row);
+  bool SetText(std::string_view edit, std::string text);
+  bool SetChecked(std::string_view checkBox, bool checked);
+
+  // Grid and memo helpers of the owner.
+  static void AddLine(FormControl& memo, std::string line) {
+    memo.lines.push_back(std::move(line));
+  }
+  static void SetRowCount(FormControl& grid, size_t rows);
+
+ private:
+  std::vector<FormControl> controls_;
+  bool visible_ = false;
+};
+
+// The modeless forms that exist; the SDL layer draws the shown ones each frame.
+void RegisterModelessForm(ModelessForm* form);
+void UnregisterModelessForm(ModelessForm* form);
+const std::vector<ModelessForm*>& ModelessForms();
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/SceneMessages.h"
+#include "graphics/FT_MovieFile.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "platform/clock.h"
@@ -339,7 +340,9 @@ std::string FilmName(int32_t number) {
 
 }  // namespace
 
-bool PlayFilmNumber(int32_t number) {
+namespace {
+
+bool PlayFilm(const std::string& name) {
   // A player left over while no film mode is set (a client reset in the middle of a film)
   // would only queue every later film: it goes first.
   if (Movie && FCtrl && FCtrl->MovieMode == kMovieNone) {
@@ -349,11 +352,22 @@ bool PlayFilmNumber(int32_t number) {
     MovieQueue.clear();
   }
   if (Movie) {
-    Movie->PlayMovie(FilmName(number));
+    Movie->PlayMovie(name);
     return true;
   }
-  StartFilm(FilmName(number));
+  StartFilm(name);
   return true;
+}
+
+}  // namespace
+
+bool PlayFilmNumber(int32_t number) {
+  return PlayFilm(FilmName(number));
+}
+
+bool PlayFilmNamed(std::string_view stem) {
+  if (stem.empty() || !IsSafeMovieAssetName(stem)) return false;
+  return PlayFilm("sty\\\\" + std::string(stem) + ".sty");
 }
 
 void FinishMovie() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "quests/FT_Movie.h"
@@ -68,6 +69,8 @@ uint8_t MovieTalkVoice(int32_t dialogue, int32_t speaker, int32_t segment, uint1
 // Starts the film "sty\<number>.sty" in a new player unless one runs (then it queues);
 // false when nothing could start it.
 bool PlayFilmNumber(int32_t number);
+// The same for "sty\<stem>.sty"; false for a stem that is not a plain file name.
+bool PlayFilmNamed(std::string_view stem);
 // The end of a film: the bars back, the map ground given back, the music the film took
 // over restored, the player freed, the view grown back, and the next queued film started
 // in mode 1. The frame calls it when the film has ended; the server's end order too.

@@ -49,7 +49,8 @@ std::string MessageHeadForLog(std::string_view message, bool wholeMajor) {
 std::string MessageForLog(std::string_view message) {
   constexpr size_t kShownBytes = 16;
   std::string line = MessageHeadForLog(message);
-  if (!message.empty() && IsSecretMajor(static_cast<uint8_t>(message[0]))) {
+  const uint8_t sub = message.size() > 1 ? static_cast<uint8_t>(message[1]) : 0;
+  if (!message.empty() && IsSecretMessage(static_cast<uint8_t>(message[0]), sub)) {
     return line + ": (withheld)";
   }
   line += ':';

@@ -136,6 +136,7 @@ TDemoScript MakeDemoScript() {
   AddCompoundRules(script);
   AddItemServiceRules(script);
   AddHotKeyRules(script);
+  AddGmRules(script);
   return script;
 }
 

@@ -296,4 +296,11 @@ inline constexpr int32_t kDemoFallenPartnerReach = 40;
 inline constexpr uint8_t kDemoFallenPartnerGrowKey = 1;
 bool BesideDemoFallenPartner(int32_t x, int32_t y);
 
+// The GM tools: the accounts GM01 (role id 120) and DEV01 (role id 5), the GM's online list,
+// name look-up and letter at entry and its reply's round, the question after a local "?",
+// and the developer's attribute fill and forced disconnect.
+void AddGmRules(TDemoScript& script);
+inline constexpr std::string_view kDemoGmAccount = "GM01";
+inline constexpr std::string_view kDemoDeveloperAccount = "DEV01";
+
 }  // namespace peer

@@ -1,0 +1,164 @@
+// The fight test panels and the debug menu: poses and the controlled fighter, the ground
+// shake, the battle sounds, the cut-scene key by account kind, the attribute requests, the
+// forced disconnect, leaving a team and the item-grant form's requests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "characters/DZ_Calculate.h"
+#include "fight/DZ_Fight.h"
+#include "gm/CY_FightTestMenus.h"
+#include "gm/DZ_DebugMenu.h"
+#include "gm_fixture.h"
+#include "quests/MovieStage.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
+
+namespace {
+
+using namespace gm_testing;
+
+constexpr uint16_t kF8 = 0x77;
+
+class DebugToolsTest : public GmTest {
+ protected:
+  ~DebugToolsTest() override {
+    ControlledFighter = 0;
+    g_FightField.reset();
+  }
+  TDZ_DebugMenu& menu = h.AddWindow<TDZ_DebugMenu>();
+  ScopedGlobal<TDZ_DebugMenu*> m0{DZ_DebugMenu, &menu};
+};
+
+TEST_F(DebugToolsTest, PosePanelActsOnTheControlledFighter) {
+  auto& poses = h.AddWindow<TCY_PoseListMenu>();
+  auto& actions = h.AddWindow<TCY_ActionListMenu>();
+  // Without a fight nothing happens, but the index still changes.
+  EXPECT_TRUE(poses.Press("躍"_b5));
+  g_FightField = std::make_unique<TFightField>(0);
+  actions.Press("1");
+  EXPECT_EQ(ControlledFighter, 1);
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"控制FightHum:1"_b5}));
+  poses.Press("躍"_b5);
+  EXPECT_EQ(g_FightField->Fighter(1)->Pose, 36);
+  EXPECT_EQ(g_FightField->Fighter(1)->PoseTime, h.clock.GetTickCount());
+  actions.Press("跳"_b5);
+  EXPECT_EQ(g_FightField->Fighter(1)->MoveMode, 2);
+  // The edit box: a number sets the index, other text leaves it.
+  actions.IndexEdit->SetText("x");
+  actions.EnterIndex();
+  EXPECT_EQ(ControlledFighter, 1);
+  actions.IndexEdit->SetText("99");
+  actions.EnterIndex();
+  EXPECT_EQ(ControlledFighter, 99);
+  poses.Press("走"_b5);  // an index outside the slots: nothing
+}
+
+TEST_F(DebugToolsTest, SkillAndSoundPanels) {
+  auto& skills = h.AddWindow<TCY_SkillListMenu>();
+  auto& sounds = h.AddWindow<TCY_SoundListMenu>();
+  g_FightField = std::make_unique<TFightField>(0);
+  const uint8_t before = g_FightField->Shaking;
+  skills.Press("地震"_b5);
+  EXPECT_NE(g_FightField->Shaking, before);
+  skills.Press("地震"_b5);
+  EXPECT_EQ(g_FightField->Shaking, before);
+  skills.Press("隱身"_b5);
+  EXPECT_EQ(skills.LastSkill, 11080);
+  EXPECT_EQ(std::string(SkillButtons()[static_cast<size_t>(skills.LastTag)].Caption), "隱身"_b5);
+
+  std::vector<std::string> played;
+  sounds.Play = [&](const std::string& file) { played.push_back(file); };
+  sounds.Press("砍重"_b5);
+  sounds.Press("砍強"_b5);
+  EXPECT_EQ(played, (std::vector<std::string>{"sound\\WB0002.wav", "sound\\WB0003.wav"}));
+}
+
+TEST_F(DebugToolsTest, CtrlF8PlaysTheCutSceneForDevelopersOnly) {
+  TForm1 main{nullptr};
+  ScopedGlobal<TForm1*> g{Form1, &main};
+  SetUpDebugKeys(main);
+  main.FormReady = 1;
+  ScopedGlobal<TSe_HInputDevice*> input{InputDevice, &h.input};
+  struct Case {
+    int32_t id;
+    TShiftState shift;
+    bool plays;
+  } cases[] = {
+      {5, ssCtrl, true},    {500001, ssCtrl, false},      {120, ssCtrl, false},
+      {200, ssCtrl, false}, {5, ssCtrl | ssShift, false},
+  };
+  for (const Case& c : cases) {
+    player.Id = c.id;
+    ctrl.MovieMode = 0;
+    menu.Show();
+    uint16_t key = kF8;
+    main.FormKeyDown(key, c.shift);
+    EXPECT_EQ(ctrl.MovieMode == 3, c.plays) << c.id;
+    EXPECT_EQ(menu.Visible, !c.plays) << c.id;
+    FinishMovie();
+  }
+  // A running cut-scene refuses another; a text that is no plain name plays nothing.
+  player.Id = 5;
+  ctrl.MovieMode = 4;
+  menu.PlayCutScene();
+  EXPECT_EQ(ctrl.MovieMode, 4);
+  ctrl.MovieMode = 0;
+  menu.DebugText->SetText("..\\x");
+  menu.PlayCutScene();
+  EXPECT_EQ(ctrl.MovieMode, 0);
+}
+
+TEST_F(DebugToolsTest, AttributeDisconnectAndTeamRequests) {
+  player.Id = 5;
+  player.MaxHP = 300;
+  player.MaxSP = 40;
+  player.Pets[1] = std::make_unique<TFollowNpc>(-1, 0);
+  player.Pets[1]->Id = 9001;
+  player.Pets[1]->MaxHP = 70;
+  player.Pets[3] = std::make_unique<TFollowNpc>(-1, 0);
+  player.Pets[3]->Id = 9003;
+  player.Pets[3]->MaxSP = 5;
+  menu.Press("加血"_b5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"08 02 00 02 19 2C 01 00 00 1A 28 00 00 00",
+                                            "08 02 01 02 19 46 00 00 00 1A 00 00 00 00",
+                                            "08 02 03 02 19 00 00 00 00 1A 05 00 00 00"}));
+
+  struct Case {
+    std::string text;
+    std::vector<std::string> sent;
+  } cases[] = {{"256", {}}, {"0", {}}, {"x7", {}}, {"7", {"43 01 07"}}};
+  for (const Case& c : cases) {
+    sent.clear();
+    menu.DebugText->SetText(c.text);
+    menu.Press("強斷線"_b5);
+    EXPECT_EQ(sent, c.sent) << c.text;
+  }
+  // A game master is refused silently.
+  sent.clear();
+  player.Id = 120;
+  menu.Press("強斷線"_b5);
+  menu.Press("加血"_b5);
+  EXPECT_TRUE(sent.empty());
+
+  // A leader (role other than 2) leaving sends nothing; the team request is not installed.
+  player.Id = 5;
+  player.TeamRole = 1;
+  menu.Press("離隊"_b5);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(DebugToolsTest, TheItemGrantFormSendsItsTwentyFourRequests) {
+  auto& grant = h.AddWindow<TMZ_TestForm1>();
+  grant.Press("計算機"_b5);
+  ASSERT_EQ(sent.size(), TestGrantItems().size());
+  EXPECT_EQ(sent.front(), "17 04 DA 30 01 00 01");
+  EXPECT_EQ(sent.back(), "17 04 6C 5E 01 00 01");
+  sent.clear();
+  SessionOpen = false;
+  grant.Press("計算機"_b5);
+  EXPECT_TRUE(sent.empty());
+}
+
+}  // namespace

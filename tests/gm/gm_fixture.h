@@ -1,0 +1,110 @@
+#pragma once
+// The GM tools on a headless toolkit: the chat window, the notice box, the quit-question
+// box, the local player, a listed player, the reply manager, the GM form and the question
+// windows, and a connection that records what it sends, on the harness's fake clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MessageFamilies.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "common/scoped_global.h"
+#include "common/temp_folder.h"
+#include "common/ui_harness.h"
+#include "gm/AC_Question.h"
+#include "gm/GmForm.h"
+#include "gm/GmManage.h"
+#include "gm/GmNeighbours.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "net/DZ_Connect.h"
+#include "shell/DZ_Ctrl.h"
+#include "support/big5_literal.h"
+
+namespace gm_testing {
+
+using testing_support::ScopedGlobal;
+
+inline constexpr int32_t kOwnId = 120;  // a game master
+inline constexpr int32_t kOtherId = 600001;
+
+// A message body after the major: the sub-code, then the fields.
+class Body {
+ public:
+  explicit Body(uint8_t sub) { w_.Byte(sub); }
+  Body& Byte(uint8_t v) { return w_.Byte(v), *this; }
+  Body& Word(uint16_t v) { return w_.Word(v), *this; }
+  Body& Long(int32_t v) { return w_.Long(v), *this; }
+  Body& Double(double v) { return w_.Double(v), *this; }
+  Body& Text(std::string_view v) { return w_.String(v), *this; }
+  Body& Rest(std::string_view v) { return w_.Bytes(v), *this; }
+  std::string Bytes() const { return w_.bytes(); }
+  operator std::string() const { return w_.bytes(); }
+
+ private:
+  TMessageWriter w_;
+};
+
+class GmTest : public ::testing::Test {
+ protected:
+  GmTest() {
+    GmNeighbours = {};
+    connect.SetSendSink([this](std::string m) { sent.push_back(testing_support::ToHex(m)); });
+    InstallMessageFamilies(connect);
+    player.Id = kOwnId;
+    player.Name = "Me";
+    ctrl.InGame = 1;
+    TJoinRecord record{};
+    record.Id = kOtherId;
+    record.Name = "Bob";
+    humans.AddFromRecord(record);
+    window.Show();
+  }
+  ~GmTest() override {
+    GmNeighbours = {};
+    humans.ClearAll();
+  }
+
+  void Dispatch(uint8_t major, const std::string& rest) { connect.RevMessage(major, rest); }
+  std::vector<std::string>& Log() { return form.Memo5().lines; }
+  std::string LastLog() { return Log().empty() ? std::string() : Log().back(); }
+  std::string LastChat() const {
+    return window.List->Items.empty() ? std::string() : window.List->Items.back();
+  }
+  std::vector<std::string> Notices() const {
+    std::vector<std::string> held;
+    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
+    return held;
+  }
+
+  testing_support::TempFolder folder{true};
+  testing_support::UIHarness h;
+  TFConnect connect;
+  std::vector<std::string> sent;
+  TPlayer player;
+  TFCtrl ctrl;
+  TWHumManage humans;
+  TGmManage manage;
+  TGmForm form;
+  TAC_GMForm commands;
+  TTalkMsgForm& window = h.AddWindow<TTalkMsgForm>();
+  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
+  TSe_TalkMsgFormPlus& quitBox = h.AddWindow<TSe_TalkMsgFormPlus>();
+  TAC_Question& question = h.AddWindow<TAC_Question>();
+  ScopedGlobal<TWHumManage*> g0{WHumManage, &humans};
+  ScopedGlobal<TTalkMsgForm*> g1{TalkMsgForm, &window};
+  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g2{Re_TalkMsgFormPlus_1, &notices};
+  ScopedGlobal<TSe_TalkMsgFormPlus*> g3{QuitTalkMsgForm, &quitBox};
+  ScopedGlobal<TFConnect*> g4{FConnect, &connect};
+  ScopedGlobal<bool> g5{SessionOpen, true};
+  ScopedGlobal<TPlayer*> g6{g_Player, &player};
+  ScopedGlobal<TFCtrl*> g7{FCtrl, &ctrl};
+  ScopedGlobal<TGmManage*> g8{GmManage, &manage};
+  ScopedGlobal<TGmForm*> g9{GmForm, &form};
+  ScopedGlobal<TAC_GMForm*> g10{AC_GMForm, &commands};
+  ScopedGlobal<TAC_Question*> g11{AC_Question, &question};
+};
+
+}  // namespace gm_testing

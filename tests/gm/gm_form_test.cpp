@@ -1,0 +1,143 @@
+// The GM form: its pages and captions, the mute-channel key, the letters page's id list,
+// reply sending and player queries, the scene tree and closing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gm_fixture.h"
+
+namespace {
+
+using namespace gm_testing;
+using platform::ControlKind;
+
+std::vector<std::string> PageCaptions(platform::ModelessForm& form, const char* pageControl) {
+  std::vector<std::string> captions;
+  const auto& controls = form.Controls();
+  const int index = static_cast<int>(form.Find(pageControl) - controls.data());
+  for (int page : form.PagesOf(index)) captions.push_back(form.At(page).caption);
+  return captions;
+}
+
+TEST_F(GmTest, FormPagesStandInTheirOrder) {
+  EXPECT_EQ(form.Form.caption, "GmForm");
+  EXPECT_EQ(PageCaptions(form.Form, "PageControl1"),
+            (std::vector<std::string>{"TabSheet1", "留言板"_b5, "線上玩家"_b5, "組織"_b5,
+                                      "Function", "瞬移"_b5, "GM中心"_b5}));
+  EXPECT_EQ(PageCaptions(form.Form, "PageControl2"),
+            (std::vector<std::string>{"在線名單"_b5, "所有頻道"_b5, "信件"_b5}));
+  EXPECT_EQ(form.Label26().caption, "3");
+  EXPECT_FALSE(form.Form.Find("盟(32)"_b5)->visible);
+  EXPECT_EQ(form.Form.Find("ComboBox1")->lines, (std::vector<std::string>{"1", "3", "5"}));
+  TForm5 monitor;
+  EXPECT_EQ(PageCaptions(monitor.Form, "PageControl1"),
+            (std::vector<std::string>{"伺服器監控"_b5, "玩家監控"_b5, "支援工具"_b5}));
+  EXPECT_FALSE(monitor.Form.Visible());
+}
+
+TEST_F(GmTest, TheMuteKeyIsTheSumOfTheTickedBoxes) {
+  struct Case {
+    std::vector<std::string> ticked;
+    std::string key;
+  } cases[] = {
+      {{"GM(64)"_b5, "密(4)"_b5}, "68"},
+      {{}, "0"},
+      {{"全(1)"_b5, "輕(2)"_b5, "隊(8)"_b5, "組(16)"_b5, "盟(32)"_b5}, "59"},
+  };
+  const std::string all[] = {"全(1)"_b5,  "輕(2)"_b5,  "密(4)"_b5, "隊(8)"_b5,
+                             "組(16)"_b5, "盟(32)"_b5, "GM(64)"_b5};
+  for (const Case& c : cases) {
+    for (const auto& box : all) {
+      const bool on = std::find(c.ticked.begin(), c.ticked.end(), box) != c.ticked.end();
+      ASSERT_TRUE(form.Form.SetChecked(box, on));
+    }
+    // The key follows each click; one more click on a box already as wanted changes nothing.
+    form.Form.SetChecked(all[0], form.Form.Find(all[0])->checked);
+    EXPECT_EQ(form.Label26().caption, c.key);
+  }
+}
+
+TEST_F(GmTest, LetterRowsPickTheIdsThatRepliesGoTo) {
+  auto& grid = form.StringGrid5();
+  grid.cells.push_back({"600001", "d", "a"});
+  grid.cells.push_back({"12", "d", "b"});
+  form.IdList = {"1", "2", "3"};
+  // A click replaces a list of three ids.
+  ASSERT_TRUE(form.Form.ClickRow("StringGrid5", 1));
+  EXPECT_EQ(form.IdList, (std::vector<std::string>{"600001"}));
+  EXPECT_EQ(form.Memo8().lines, (std::vector<std::string>{"傳送玩家"_b5, "玩家ID: 600001"_b5}));
+  // Ctrl with the left button held appends; the key going up ends it. Row 0 does nothing.
+  grid.onKeyDown(kShiftCtrl | kShiftLeftButton);
+  form.Form.ClickRow("StringGrid5", 2);
+  form.Form.ClickRow("StringGrid5", 0);
+  EXPECT_EQ(form.IdList, (std::vector<std::string>{"600001", "12"}));
+  grid.onKeyUp(0);
+  EXPECT_FALSE(form.AppendFlag);
+  grid.onKeyDown(kShiftCtrl);
+  EXPECT_FALSE(form.AppendFlag);
+
+  // "傳送" with an empty text sends nothing; with a text one entry and one 199/1 per id.
+  form.Form.Click("傳送"_b5);
+  EXPECT_TRUE(sent.empty());
+  form.Edit4().text = "ok";
+  form.Form.Click("傳送"_b5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"C7 01 C1 27 09 00 78 00 00 00",
+                                            "C7 01 0C 00 00 00 78 00 00 00"}));
+  EXPECT_EQ(manage.Replies[1].PlayerId, 600001);
+  EXPECT_EQ(manage.Replies[2].PlayerId, 12);
+  EXPECT_EQ(manage.Replies[2].Text, "ok");
+  EXPECT_EQ(manage.Replies[2].Time, h.clock.Now());
+
+  // "清除" then "查玩家" sends nothing.
+  sent.clear();
+  form.Form.Click("清除"_b5);
+  EXPECT_EQ(form.Memo8().lines, (std::vector<std::string>{"傳送玩家"_b5}));
+  form.Form.Click("信件查玩家"_b5);
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(GmTest, AnIdThatIsNoNumberIsSkippedAndTheRestGoOut) {
+  form.IdList = {"12", "abc", "", "7x", "600001"};
+  form.Form.Click("信件查玩家"_b5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"C7 01 0C 00 00 00 78 00 00 00",
+                                            "C7 01 C1 27 09 00 78 00 00 00"}));
+  sent.clear();
+  form.Edit4().text = "r";
+  form.Form.Click("傳送"_b5);
+  EXPECT_EQ(sent.size(), 2u);
+  EXPECT_EQ(manage.FindFreeReplySlot(), 3);
+}
+
+TEST_F(GmTest, ClearsTreeNoticeBoardAndClosing) {
+  form.Log("x");
+  form.Form.Find("Memo10")->lines = {"y"};
+  form.Form.Click("Button37");
+  EXPECT_TRUE(form.Memo5().lines.empty());
+  EXPECT_EQ(form.Form.Find("Memo10")->lines.size(), 1u);
+  form.Form.Click("Button53");
+  EXPECT_TRUE(form.Form.Find("Memo10")->lines.empty());
+
+  form.TreeNodes = {{"a", 100, 5, 6}, {"b", 200, 7, 8}};
+  form.Form.Click("TreeView1");  // nothing selected
+  EXPECT_TRUE(form.Form.Find("Edit6")->text.empty());
+  form.Form.Find("TreeView1")->itemIndex = 1;
+  form.Form.Click("TreeView1");
+  EXPECT_EQ(form.Form.Find("Edit6")->text + "," + form.Form.Find("Edit7")->text + "," +
+                form.Form.Find("Edit8")->text,
+            "200,7,8");
+
+  int boards = 0;
+  GmNeighbours.ShowNoticeBoard = [&] { ++boards; };
+  form.Form.Click("公共留言版"_b5);
+  EXPECT_EQ(boards, 1);
+
+  form.ShowFirstPage();
+  EXPECT_TRUE(form.Form.Visible());
+  form.Form.Click("Close Form");
+  EXPECT_FALSE(form.Form.Visible());
+  // The form is one of the forms the windowed program draws.
+  const auto& forms = platform::ModelessForms();
+  EXPECT_NE(std::find(forms.begin(), forms.end(), &form.Form), forms.end());
+}
+
+}  // namespace
