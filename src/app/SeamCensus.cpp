@@ -19,6 +19,7 @@
 #include "characters/WornEquip.h"
 #include "fight/CommandNeighbours.h"
 #include "fight/FightNeighbours.h"
+#include "fight/SkillFormNeighbours.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
@@ -1247,6 +1248,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TDupMisNeighbours", s);
     SEAM_ENTRY(ShowTeamPage, "social");
     SEAM_ENTRY(ShowOrgPage, "social");
+  }
+  {
+    const TSkillFormNeighbours& s = SkillFormNeighbours;
+    TStructCensus taken(census, "TSkillFormNeighbours", s);
+    SEAM_ENTRY(DropOnHotKey, "main screen");
+    SEAM_ENTRY(DropOnAutoPlayKey, "services");
   }
   return census;
 }

@@ -8,6 +8,7 @@
 #include "fight/DZ_Command.h"
 #include "fight/DZ_Fight.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_SkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
@@ -97,6 +98,7 @@ void InstallCommandMessages(TFConnect& connect) {
   connect.RegisterHandler(kCommandRound, 1, [](const TMessageContext&, TMessageView&) {
     if (g_FightField) g_FightField->BeginCommandInput();
   });
+  InstallSkillFormMessages(connect);
 }
 
 void SetUpFightCommands(TForm1& form) {
@@ -115,6 +117,7 @@ void SetUpFightCommands(TForm1& form) {
     if (RE_BattleMainForm && g_FightField->ActingSlot > 0)
       RE_BattleMainForm->SetButtonsVisible(true);
   };
+  SetUpSkillForm(form);
 }
 
 void InstallFightCommands() {
@@ -128,4 +131,5 @@ void InstallFightCommands() {
   };
   InstallBattleMainForm();
   InstallNpcSkillForm();
+  InstallSkillForm();
 }

@@ -13,6 +13,7 @@
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
 #include "fight/RE_Skill.h"
+#include "fight/RE_SkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
@@ -73,6 +74,12 @@ int KnownSkillIndex(uint16_t skillId) {
 
 void HideCharacterWindow() {
   if (Se_EquipForm2) Se_EquipForm2->Hide();
+}
+
+// The skill window goes away with a chosen command unless the auto-play steers the fight.
+void HideSkillWindow() {
+  if (Re_SkillForm && Re_SkillForm->Visible && (!g_Player || g_Player->AutoPlay.On == 0))
+    Re_SkillForm->Hide();
 }
 
 void ShowPage(uint8_t page) {
@@ -222,6 +229,7 @@ void TFightField::NextCommandSlot() {
   for (int guard = 0; guard <= kFightSlots && ActingSlot > 0; ++guard) {
     const TFightHum* acting = GetActingFighter();
     if (acting && acting->CommandSent != 0) HideCharacterWindow();
+    HideSkillWindow();
     if (RE_BattleMainForm) RE_BattleMainForm->ShownSlot = 0;
     const int next = FindNextOwnFighter(ActingSlot);
     if (next != 0) {
@@ -327,6 +335,7 @@ void TFightField::ChooseSkill(uint16_t actionId, uint8_t mode) {
     SetCursor(7);
   }
   if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(false);
+  HideSkillWindow();
 }
 
 void TFightField::UseItem(uint16_t itemId, int bagSlot) {
