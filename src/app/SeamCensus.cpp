@@ -23,6 +23,7 @@
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
+#include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
@@ -1254,6 +1255,17 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TSkillFormNeighbours", s);
     SEAM_ENTRY(DropOnHotKey, "main screen");
     SEAM_ENTRY(DropOnAutoPlayKey, "services");
+  }
+  {
+    const TStatusWindowNeighbours& s = StatusWindowNeighbours;
+    TStructCensus taken(census, "TStatusWindowNeighbours", s);
+    SEAM_ENTRY(UseHeldOnSelf, "main screen");
+    SEAM_ENTRY(UseHeldOnPet, "main screen");
+    SEAM_ENTRY(ToggleDutyWindow, "organisation");
+    SEAM_ENTRY(HasPartner, "social");
+    SEAM_ENTRY(TogglePartnerWindow, "social");
+    SEAM_ENTRY(HidePartnerWindow, "social");
+    SEAM_ENTRY(ClearAttention, "main screen");
   }
   return census;
 }
