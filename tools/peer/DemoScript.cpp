@@ -135,6 +135,7 @@ TDemoScript MakeDemoScript() {
   AddExpressRules(script);
   AddCompoundRules(script);
   AddItemServiceRules(script);
+  AddSkillRules(script);
   return script;
 }
 

@@ -28,6 +28,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,       WriteButtonBarFiles,
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,        WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,   WriteCryFiles,
+    WriteSkillWindowFiles,
 };
 
 }  // namespace
