@@ -14,6 +14,7 @@ namespace {
 constexpr uint8_t kSkillLevelCode = 110;
 constexpr uint8_t kPointsCode = 38;
 constexpr uint8_t kHpCode = 25;
+constexpr uint8_t kSpCode = 26;
 constexpr size_t kLearnEnd = 5;
 constexpr size_t kCastEnd = 14;
 
@@ -51,6 +52,7 @@ void AddSkillRules(TDemoScript& script) {
     c.Vars["skills"] = "given";
     c.Vars["points"] = std::to_string(kDemoAbilityPoints);
     c.Send(OwnAttr(kPointsCode, kDemoAbilityPoints));
+    c.Send(OwnAttr(kSpCode, kDemoSkillSp));
     c.Send(OwnAttr(kSkillLevelCode, 1, kDemoHealSkill));
     c.Send(OwnAttr(kSkillLevelCode, 1, kDemoFireballSkill));
   });
