@@ -516,7 +516,6 @@ void TRe_SkillForm::UseInFight(uint16_t skillId) {
   SetCursor(kSkillTargetMode);
   if (RE_BattleMainForm != nullptr) RE_BattleMainForm->SetButtonsVisible(false);
   if (FSkill->IsSelfOnly(actor->ActionId)) actor->TargetClick(*actor);
-  if (Re_SkillForm != nullptr && Re_SkillForm != this) return;
   Hide();
 }
 

@@ -39,6 +39,7 @@ constexpr int32_t kBarLeft = 49;
 constexpr int32_t kBarTop = 205;
 constexpr int32_t kBarWidth = 80;
 constexpr int kPiece = 10;
+constexpr int32_t kWhole = TSe_StatusInfoForm::TPlacedPicture::kWhole;
 
 // Where the text rows 2..13 are drawn.
 constexpr std::array<TPoint, 14> kRowPlaces = {{{40, 65},
@@ -371,23 +372,28 @@ std::vector<TSe_StatusInfoForm::TPlacedPicture> TSe_StatusInfoForm::Pictures() c
   const int32_t maxSp = MaxSp();
   const int64_t needed = Needed();
   if (maxHp != 0 && maxSp != 0 && needed != 0) {
-    pictures.push_back({"icon_HP1", kBarLeft, kBarTop, v[2] * kBarWidth / maxHp});
-    pictures.push_back({"icon_SP1", kBarLeft, kBarTop + 16, v[3] * kBarWidth / maxSp});
-    const auto exp =
-        static_cast<int32_t>(std::nearbyint(double(Gained()) / double(needed) * kBarWidth));
+    // Server values can be any 32-bit number: the products are taken wide and kept small.
+    const auto part = [](int32_t value, int32_t max) {
+      return static_cast<int32_t>(
+          std::clamp<int64_t>(int64_t{value} * kBarWidth / max, 0, kBarWidth));
+    };
+    pictures.push_back({"icon_HP1", kBarLeft, kBarTop, part(v[2], maxHp)});
+    pictures.push_back({"icon_SP1", kBarLeft, kBarTop + 16, part(v[3], maxSp)});
+    const auto exp = static_cast<int32_t>(std::clamp(
+        std::nearbyint(double(Gained()) / double(needed) * kBarWidth), 0.0, double{kBarWidth}));
     pictures.push_back({"icon_exp1", kBarLeft, kBarTop + 32, exp});
   }
   const int32_t rank = std::max(v[14], 0);
   int32_t j = 0;
-  for (; j < rank / 7; ++j) pictures.push_back({"icon_HOR3", 64 + 14 * j, 413, 0});
+  for (; j < rank / 7; ++j) pictures.push_back({"icon_HOR3", 64 + 14 * j, 413, kWhole});
   const int32_t rest = rank % 7;
   if (rest != 0) {
     pictures.push_back({rest <= 2   ? "icon_HOR1"
                         : rest <= 5 ? "icon_HOR2"
                                     : "icon_HOR3",
-                        64 + 14 * j, 413, 0});
+                        64 + 14 * j, 413, kWhole});
   }
-  if (!ElementPic.empty()) pictures.push_back({ElementPic, 120, 64, 0});
+  if (!ElementPic.empty()) pictures.push_back({ElementPic, 120, 64, kWhole});
   return pictures;
 }
 
@@ -424,7 +430,7 @@ void TSe_StatusInfoForm::Draw() {
       if (pic < 0) continue;
       if (p.Width > 0) {
         CachePicDB->DrawPicRect(pic, at.X + p.X, at.Y + p.Y, Bounds(0, 0, p.Width, 8), true);
-      } else if (p.Width == 0) {
+      } else if (p.Width == kWhole) {
         CachePicDB->DrawPic(pic, at.X + p.X, at.Y + p.Y, true);
       }
     }

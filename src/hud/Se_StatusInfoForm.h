@@ -60,7 +60,8 @@ class TSe_StatusInfoForm : public TSe_FixedForm {
     std::string Name;
     int32_t X = 0;
     int32_t Y = 0;
-    int32_t Width = 0;  // 0: the whole picture
+    static constexpr int32_t kWhole = -1;
+    int32_t Width = kWhole;  // a bar's drawn width (0 draws nothing), or the whole picture
     bool operator==(const TPlacedPicture&) const = default;
   };
 

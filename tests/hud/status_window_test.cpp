@@ -4,7 +4,9 @@
 // camp pentagon.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/MessageFamilies.h"
@@ -174,6 +176,15 @@ TEST_F(StatusWindowTest, TheBarsAndStarsAreDrawnAtTheirPlacesAndWidths) {
             hp * 8);
   EXPECT_EQ(h.CountPixels({x + 64, y + 413, x + 76, y + 425}, UIHarness::PixelOf(0xFF00FF)), 144);
   EXPECT_EQ(h.CountPixels({x + 78, y + 413, x + 90, y + 425}, UIHarness::PixelOf(0x00FFFF)), 144);
+  // The server's HP at its extremes: an empty bar, and a full one however large the value.
+  for (const auto& [value, width] : {std::pair{0, 0}, std::pair{INT32_MAX, 80}}) {
+    player.HP = value;
+    h.ClearScreen();
+    h.Frame();
+    EXPECT_EQ(h.CountPixels({x + 49, y + 205, x + 129, y + 213}, UIHarness::PixelOf(0xFF0000)),
+              width * 8)
+        << value;
+  }
 }
 
 TEST_F(StatusWindowTest, ArrowsStepThroughThePetsAndBackToThePlayer) {
