@@ -2322,13 +2322,16 @@ TEST_F(DemoRoadTest, AnExpressDeliveryFromAnotherPlayerIsAnnounced) {
   EXPECT_TRUE(chatted);
 }
 
-// The skills on the road: Ctrl+S shows the heal and the fireball the player learned at entry;
+// The skills on the road: Ctrl+S shows the heal and the fireball a new role starts with;
 // a learning raises the fireball (28/1); the heal chosen on its tab waits for a figure and a
 // click on another player heals him (51/1, his HP in 8/3); the status window spends a point.
 TEST_F(DemoRoadTest, CtrlSShowsTheSkillsALearningRaisesOneAndTheHealReachesAnother) {
   ReachAccountWindow();
   LogIn(kLoginKey);
-  EnterTown(1);
+  // A new role starts with the two skills.
+  Click(Se_SelectCharacter->SecondButton(2));
+  CreateRole("旅人");
+  EnterTown(2);
   ASSERT_TRUE(RunUntil(
       [] {
         return g_Player && g_Player->SkillLevels[2].Level == 1 &&

@@ -294,11 +294,11 @@ inline constexpr int32_t kDemoFallenPartnerReach = 40;
 inline constexpr uint8_t kDemoFallenPartnerGrowKey = 1;
 bool BesideDemoFallenPartner(int32_t x, int32_t y);
 
-// The skill and status windows: after the entry's 92 kDemoAbilityPoints unspent points (8/1 code
-// 38), kDemoSkillSp SP (8/1 code 26) and the heal and the fireball learned at level 1 (8/1 code
-// 110); a learning (28/1) answered with the new level, a raise (8/1) with the stats and the points
-// left, a cast on another player (51/1) with his HP (8/3), kDemoHealAmount more each time from
-// kDemoHealedHp.
+// The skill and status windows: after the entry's 92 a role created on the connection gets
+// kDemoAbilityPoints unspent points (8/1 code 38), kDemoSkillSp SP (8/1 code 26) and the heal
+// and the fireball learned at level 1 (8/1 code 110); a learning (28/1) is answered with the
+// new level, a raise (8/1) with the stats and the points left, a cast on another player (51/1)
+// with his HP (8/3), kDemoHealAmount more each time from kDemoHealedHp.
 void AddSkillRules(TDemoScript& script);
 inline constexpr int32_t kDemoAbilityPoints = 5;
 inline constexpr uint16_t kDemoHealSkill = 10002;

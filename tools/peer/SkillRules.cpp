@@ -1,6 +1,7 @@
 // The demo server's side of the skill window and the status window: at entry the player gets
-// unspent ability points and two learned skills; a learned skill's new level (28/1), a raise
-// with the points left (8/1) and a skill cast on a figure of the town (51/1) are answered.
+// a role made on the connection gets unspent ability points, SP and two learned skills; a learned
+// skill's new level (28/1), a raise with the points left (8/1) and a skill cast on a figure of the
+// town (51/1) are answered.
 #include <algorithm>
 #include <string>
 
@@ -43,12 +44,20 @@ std::string OwnAttr(uint8_t code, int32_t value, int32_t second = 0) {
 }  // namespace
 
 void AddSkillRules(TDemoScript& script) {
+  // A role made on this connection is new: it starts with the points and the two skills.
+  const TPeerRule* enterFound = script.Game.Find(std::string("\x3F\x02", 2));
+  TPeerRule enter = enterFound ? *enterFound : TPeerRule{};
+  script.Game.On(63, 2, [enter](std::string_view request, TPeerConnection& c) {
+    const std::string slot = std::to_string(ByteAt(request, 2));
+    c.Vars["new role"] = c.Vars.count("record" + slot) != 0 ? "yes" : "no";
+    if (enter) enter(request, c);
+  });
   const TPeerRule* entered = script.Game.Find(std::string("\x5C\x00", 2));
   TPeerRule scene = entered ? *entered : TPeerRule{};
   script.Game.On(92, kAnySub, [scene](std::string_view request, TPeerConnection& c) {
     const bool entering = c.Vars["scene"] == "own";
     if (scene) scene(request, c);
-    if (!entering || c.Vars["skills"] == "given") return;
+    if (!entering || c.Vars["new role"] != "yes" || c.Vars["skills"] == "given") return;
     c.Vars["skills"] = "given";
     c.Vars["points"] = std::to_string(kDemoAbilityPoints);
     c.Send(OwnAttr(kPointsCode, kDemoAbilityPoints));

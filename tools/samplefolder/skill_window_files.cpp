@@ -1,10 +1,9 @@
 // The skill window's, the status window's and the camp window's pictures as labelled
-// placeholders at their sizes: skins, tab and arrow strips, the raise and figure arrows, the
-// bars, stars, element and weapon icons, the tree's pictures and the sample skills' icons.
+// placeholders at their sizes: skins, tab strips, the window buttons, the raise and figure
+// arrows and the tree's pictures.
 #include <string>
 #include <vector>
 
-#include "datwriters/sample_tables.h"
 #include "sample_folder.h"
 #include "uipics/toolkit_pictures.h"
 
@@ -27,33 +26,12 @@ std::vector<TNamedPicture> SkillWindowPictures() {
       {"Arrow_L2", 27, 57, TCut::StateRows, 3, 0},
       {"Arrow_R2", 27, 57, TCut::StateRows, 3, 0},
       {"arrow_upBig1", 17, 36, TCut::StateRows, 3, 0},
-      {"icon_Rail1", 84, 12, TCut::Plain, 1, 0},
-      {"icon_HP1", 80, 8, TCut::Plain, 1, 0},
-      {"icon_SP1", 80, 8, TCut::Plain, 1, 0},
-      {"icon_exp1", 80, 8, TCut::Plain, 1, 0},
-      {"icon_HP_SP_EXP", 30, 40, TCut::Plain, 1, 0},
-      {"icon_HOR_LV", 40, 14, TCut::Plain, 1, 0},
-      {"icon_HOR1", 12, 12, TCut::Plain, 1, 0},
-      {"icon_HOR2", 12, 12, TCut::Plain, 1, 0},
-      {"icon_HOR3", 12, 12, TCut::Plain, 1, 0},
-      {"Icon_Heart", 14, 14, TCut::Plain, 1, 0},
-      {"icon_09", 25, 25, TCut::Plain, 1, 0},
       {"form_Moral", 227, 360, TCut::Plain, 1, 0},
-      {"icon_08", 151, 40, TCut::Plain, 1, 0},
   };
-  for (int n = 1; n <= 5; ++n) {
+  for (int n = 1; n <= 5; ++n)
     pictures.push_back({"Btn_SkillIcon_" + std::to_string(n), 38, 63, TCut::StateRows, 3, 0});
-    pictures.push_back({"Icon_Weapon" + std::to_string(n) + "_1", 16, 16, TCut::Plain, 1, 0});
-  }
-  for (int n = 1; n <= 4; ++n) {
-    pictures.push_back({"icon_0" + std::to_string(n), 25, 25, TCut::Plain, 1, 0});
+  for (int n = 1; n <= 4; ++n)
     pictures.push_back({"form_skillexpress" + std::to_string(n), 160, 210, TCut::Plain, 1, 0});
-  }
-  for (const TSkillRecord& skill : datwriters::SampleSkills()) {
-    if (skill.Value100 != 0)
-      pictures.push_back(
-          {"Icon_sk" + std::to_string(skill.Value100) + "s", 24, 24, TCut::Plain, 1, 0});
-  }
   return pictures;
 }
 
