@@ -28,7 +28,6 @@ constexpr TSampleWriter kWriters[] = {
     WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,       WriteButtonBarFiles,
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,        WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,   WriteCryFiles,
-    WriteSkillWindowFiles,
 };
 
 }  // namespace

@@ -130,8 +130,6 @@ bool WriteMusicFiles(const TSampleContext& context, std::string* error);
 // The character window's and the item cells' pictures.
 bool WriteItemWindowFiles(const TSampleContext& context, std::string* error);
 bool WriteCommandBarFiles(const TSampleContext& context, std::string* error);
-// The skill window's, the status window's and the camp window's pictures.
-bool WriteSkillWindowFiles(const TSampleContext& context, std::string* error);
 // The chat window's and the input bar's pictures.
 bool WriteChatFiles(const TSampleContext& context, std::string* error);
 // Data\AdjustRidePetPos.txt with the sample pet's mount.
