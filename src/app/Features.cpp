@@ -5,6 +5,7 @@
 #include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
 #include "characters/Characters.h"
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerInput.h"
@@ -16,6 +17,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/DZ_FightForm1.h"
 #include "fight/FightNeighbours.h"
+#include "fight/SkillFormNeighbours.h"
 #include "gm/DZ_TestPanel.h"
 #include "gm/GmTools.h"
 #include "hud/AllFormManager.h"
@@ -29,6 +31,7 @@
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_MainStatus.h"
+#include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -344,6 +347,28 @@ void JoinFightRequestsToFigureClicks() {
   FightNeighbours.PkSwitchOff = [] { return Se_SystemForm && Se_SystemForm->Switch(1) == 2; };
 }
 
+// The skill and status windows hand a dragged skill and a held hot-key entry to the hot-key
+// bar; opening the status window clears the status bar's mark for it.
+void JoinSkillAndStatusWindowsToHotKeys() {
+  SkillFormNeighbours.DropOnHotKey = [](TSe_GrBasic* target, uint16_t skillId) {
+    if (!Se_HotKeyForm) return false;
+    const int slot = Se_HotKeyForm->SlotOf(target);
+    if (slot == 0) return false;
+    Se_HotKeyForm->PutSkill(slot, skillId, TSe_HotKeyForm::kCurrentPage, true);
+    return true;
+  };
+  StatusWindowNeighbours.UseHeldOnSelf = [] {
+    if (Se_HotKeyForm) Se_HotKeyForm->UseHeldOnSelf();
+  };
+  StatusWindowNeighbours.UseHeldOnPet = [] {
+    if (Se_HotKeyForm && g_HumManage)
+      Se_HotKeyForm->UseHeldOnPet(static_cast<uint8_t>(g_HumManage->Selected.Index));
+  };
+  StatusWindowNeighbours.ClearAttention = [] {
+    if (Se_MainStatus) Se_MainStatus->Attention[0] = 0;
+  };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -422,6 +447,7 @@ void InstallFeatures() {
   InstallMainStatus();
   InstallHotKeyForm();
   InstallGmTools();
+  JoinSkillAndStatusWindowsToHotKeys();
 }
 
 void SetUpForm(TForm1& form) {

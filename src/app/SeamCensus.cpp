@@ -19,11 +19,13 @@
 #include "characters/WornEquip.h"
 #include "fight/CommandNeighbours.h"
 #include "fight/FightNeighbours.h"
+#include "fight/SkillFormNeighbours.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_HotKeyForm.h"
+#include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "hud/TH_SkinForms.h"
@@ -1273,6 +1275,23 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMiniPetNeighbours& s = MiniPetNeighbours;
     TStructCensus taken(census, "TMiniPetNeighbours", s);
     SEAM_ENTRY(StoredPet, "pets and mounts");
+  }
+  {
+    const TSkillFormNeighbours& s = SkillFormNeighbours;
+    TStructCensus taken(census, "TSkillFormNeighbours", s);
+    SEAM_ENTRY(DropOnHotKey, "hot keys");
+    SEAM_ENTRY(DropOnAutoPlayKey, "services");
+  }
+  {
+    const TStatusWindowNeighbours& s = StatusWindowNeighbours;
+    TStructCensus taken(census, "TStatusWindowNeighbours", s);
+    SEAM_ENTRY(UseHeldOnSelf, "hot keys");
+    SEAM_ENTRY(UseHeldOnPet, "hot keys");
+    SEAM_ENTRY(ToggleDutyWindow, "organisation");
+    SEAM_ENTRY(HasPartner, "social");
+    SEAM_ENTRY(TogglePartnerWindow, "social");
+    SEAM_ENTRY(HidePartnerWindow, "social");
+    SEAM_ENTRY(ClearAttention, "status bar");
   }
   return census;
 }

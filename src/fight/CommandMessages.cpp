@@ -10,6 +10,7 @@
 #include "fight/DZ_FightForm1.h"
 #include "fight/RE_BattleMainForm.h"
 #include "fight/RE_BattleSkillForm.h"
+#include "fight/RE_SkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
@@ -99,6 +100,7 @@ void InstallCommandMessages(TFConnect& connect) {
   connect.RegisterHandler(kCommandRound, 1, [](const TMessageContext&, TMessageView&) {
     if (g_FightField) g_FightField->BeginCommandInput();
   });
+  InstallSkillFormMessages(connect);
 }
 
 void SetUpFightCommands(TForm1& form) {
@@ -117,6 +119,7 @@ void SetUpFightCommands(TForm1& form) {
     if (RE_BattleMainForm && g_FightField->ActingSlot > 0)
       RE_BattleMainForm->SetButtonsVisible(true);
   };
+  SetUpSkillForm(form);
 }
 
 void InstallFightCommands() {
@@ -132,4 +135,5 @@ void InstallFightCommands() {
   InstallNpcSkillForm();
   InstallBattleSkillForm();
   InstallFightForm1();
+  InstallSkillForm();
 }

@@ -14,6 +14,7 @@
 #include "fight/RE_BattleMainForm.h"
 #include "fight/RE_BattleSkillForm.h"
 #include "fight/RE_Skill.h"
+#include "fight/RE_SkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
@@ -74,6 +75,12 @@ int KnownSkillIndex(uint16_t skillId) {
 
 void HideCharacterWindow() {
   if (Se_EquipForm2) Se_EquipForm2->Hide();
+}
+
+// The skill window goes away with a chosen command unless the auto-play steers the fight.
+void HideSkillWindow() {
+  if (Re_SkillForm && Re_SkillForm->Visible && (!g_Player || g_Player->AutoPlay.On == 0))
+    Re_SkillForm->Hide();
 }
 
 void ShowPage(uint8_t page) {
@@ -224,6 +231,7 @@ void TFightField::NextCommandSlot() {
     const TFightHum* acting = GetActingFighter();
     if (acting && acting->CommandSent != 0) HideCharacterWindow();
     HideBattleSkillForm();
+    HideSkillWindow();
     if (RE_BattleMainForm) RE_BattleMainForm->ShownSlot = 0;
     const int next = FindNextOwnFighter(ActingSlot);
     if (next != 0) {
@@ -330,6 +338,7 @@ void TFightField::ChooseSkill(uint16_t actionId, uint8_t mode) {
   }
   if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(false);
   HideBattleSkillForm();
+  HideSkillWindow();
 }
 
 void TFightField::UseItem(uint16_t itemId, int bagSlot) {

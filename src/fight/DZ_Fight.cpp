@@ -14,6 +14,7 @@
 #include "fight/DZ_Attack.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_SkillForm.h"
 #include "fight/Se_NPCSkillForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
@@ -672,6 +673,7 @@ void TFightManage::StartFight(uint8_t ground, uint8_t eventFight,
     g_BattleGround = std::make_unique<CH_TBattleGround>(kBattleScreenWidth, kBattleScreenHeight);
   if (!g_FightField) g_FightField = std::make_unique<TFightField>(eventFight);
   g_BattleGround->Load(ground);
+  if (Re_SkillForm) Re_SkillForm->CancelSkillTarget();
   g_FightField->FirstRound = 0;
   for (TFighterRecord& record : records) {
     if (g_Player && g_FightField) PlaceRecord(record, false);

@@ -14,6 +14,7 @@
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_PopInfoForm.h"
+#include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "items/ItemUseNeighbours.h"
@@ -103,6 +104,7 @@ void InstallMainScreen() {
   InstallButtonBars();
   InstallPopInfoForm();
   InstallWindowGroups();
+  InstallStatusWindows();
   FlowSteps.EnterGame.Add(TEnterGameStep::kMainBars, [] {
     if (RE_MainBtnForm) RE_MainBtnForm->Show();
     if (RE_FuncBtnForm) RE_FuncBtnForm->Show();

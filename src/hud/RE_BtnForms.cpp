@@ -3,6 +3,7 @@
 #include <string>
 
 #include "characters/DZ_Player.h"
+#include "fight/RE_SkillForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/AllFormManager.h"
 #include "hud/ChatText.h"
@@ -165,6 +166,9 @@ void TRE_MainBtnForm::ButtonClick(int32_t tag) {
       Se_EquipForm2->ToggleVisible();
       // The attention animation calls the player to this window: once it is up, it stops.
       if (Se_EquipForm2->Visible) SetButtonRaised(1);
+      break;
+    case 2:
+      if (Re_SkillForm != nullptr) Re_SkillForm->ToggleVisible();
       break;
     case 3:
       if (CrossServerMode()) {

@@ -40,6 +40,7 @@ TSkillRecord DecodeSkillRecord(std::string_view record) {
   in.Seek(52);
   r.Byte52 = in.U8();
   r.Byte53 = in.U8();
+  r.Word54 = in.U16();
   in.Seek(66);
   r.SecondText = std::string(in.ShortString(30));
   r.Key = in.U16();

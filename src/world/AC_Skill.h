@@ -20,6 +20,7 @@ struct TSkillRecord {
   uint8_t EffectKind = 0;
   uint8_t Byte52 = 0;  // read by the fight and the skill windows
   uint8_t Byte53 = 0;
+  uint16_t Word54 = 0;     // 0 for the skills the skill tree may mark learned
   std::string SecondText;  // at most 30 bytes, shown by the skill windows
   uint16_t Key = 0;        // 1..500; 0 none
   uint8_t TargetRule = 0;  // 0 enemies, 1 own side, 3 self only, 5 restricted target

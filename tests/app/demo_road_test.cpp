@@ -45,6 +45,7 @@
 #include "fight/DZ_Fight.h"
 #include "fight/RE_BattleMainForm.h"
 #include "fight/RE_BattleSkillForm.h"
+#include "fight/RE_SkillForm.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
@@ -52,6 +53,7 @@
 #include "hud/Se_InputBar.h"
 #include "hud/Se_MainStatus.h"
 #include "hud/Se_PopInfoForm.h"
+#include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -2524,4 +2526,65 @@ TEST_F(DemoRoadTest, TheHotKeyPotionHealsTheWoundedPlayer) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(main_status::GaugePercent(g_Player->HP, g_Player->MaxHP),
             main_status::GaugePercent(40, g_Player->MaxHP));
+}
+
+// The skills on the road: Ctrl+S shows the heal and the fireball a new role starts with;
+// a learning raises the fireball (28/1); the heal chosen on its tab waits for a figure and a
+// click on another player heals him (51/1, his HP in 8/3); the status window spends a point.
+TEST_F(DemoRoadTest, CtrlSShowsTheSkillsALearningRaisesOneAndTheHealReachesAnother) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  // A new role starts with the two skills.
+  Click(Se_SelectCharacter->SecondButton(2));
+  CreateRole("旅人");
+  EnterTown(2);
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return g_Player && g_Player->SkillLevels[2].Level == 1 &&
+               g_Player->SkillLevels[4].Level == 1;
+      },
+      20));
+  ASSERT_NE(Re_SkillForm, nullptr);
+  CtrlKey(SDL_SCANCODE_S, SDLK_s, 'S');
+  ASSERT_TRUE(Re_SkillForm->Visible);
+  Frame();
+  const auto rowOf = [](uint16_t id) {
+    for (int r = 1; r <= Re_SkillForm->RowCount; ++r)
+      if (Re_SkillForm->Rows[static_cast<size_t>(r)].SkillId == id) return r - 1;
+    return -1;
+  };
+  const int fireball = rowOf(peer::kDemoFireballSkill);
+  ASSERT_GE(fireball, 0);
+  Re_SkillForm->LearnSkill(fireball);
+  ASSERT_TRUE(RunUntil([] { return g_Player->SkillLevels[4].Level == 2; }, 20));
+
+  Click(Re_SkillForm->TabButtons[3]);
+  EXPECT_EQ(Re_SkillForm->Tab, 3);
+  const int heal = rowOf(peer::kDemoHealSkill);
+  ASSERT_GE(heal, 0);
+  Re_SkillForm->SkillList->Selected = heal;
+  ASSERT_GE(g_Player->SP, 6) << "the heal's cost";
+  Re_SkillForm->UseSkill(heal);
+  EXPECT_FALSE(Re_SkillForm->Visible);
+  EXPECT_EQ(Form1->MouseMode, 15);
+  const int32_t otherId = peer::DemoOtherId(1);
+  THuman* other = nullptr;
+  for (auto& figure : g_Humans)
+    if (figure && figure->Id == otherId) other = figure.get();
+  ASSERT_NE(other, nullptr);
+  FigureNeighbours.ClickTool(TClickTool::kSkillTarget, *other);
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(otherId) : nullptr;
+        return entry && entry->Hp == peer::kDemoHealedHp + peer::kDemoHealAmount;
+      },
+      20));
+
+  ASSERT_NE(Se_StatusInfoForm, nullptr);
+  ASSERT_EQ(g_Player->Value38, peer::kDemoAbilityPoints);
+  Se_StatusInfoForm->Show();
+  Frame();
+  ASSERT_TRUE(Se_StatusInfoForm->RaiseButtons[2]->Visible);
+  Click(Se_StatusInfoForm->RaiseButtons[2]);
+  ASSERT_TRUE(RunUntil([] { return g_Player->Value38 == peer::kDemoAbilityPoints - 1; }, 20));
 }

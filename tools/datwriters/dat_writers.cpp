@@ -61,6 +61,7 @@ std::string SkillRecordBytes(const TSkillRecord& r) {
   PadTo(out, 52);
   w.PutU8(r.Byte52);
   w.PutU8(r.Byte53);
+  w.PutU16(r.Word54);
   PadTo(out, 66);
   w.PutShortString(r.SecondText, 30);
   w.PutU16(r.Key);

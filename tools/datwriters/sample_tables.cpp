@@ -147,6 +147,14 @@ TSkillRecord WithEffect(TSkillRecord skill, uint8_t effectKind) {
   return skill;
 }
 
+// What the skill window shows of a skill: its icon number, description and highest level.
+TSkillRecord SkillWindowLook(TSkillRecord skill, uint16_t icon, std::string description) {
+  skill.Value100 = icon;
+  skill.SecondText = std::move(description);
+  skill.Byte105 = 10;
+  return skill;
+}
+
 std::vector<TSkillRecord> SampleSkills() {
   // The whirlwind cut zooms in on its target while the caster dashes to it.
   TSkillRecord whirlwind = WithEffect(Skill(11075, "旋風斬"_b5, 1, 10, kTargetEnemies), kHarmHp);
@@ -164,12 +172,13 @@ std::vector<TSkillRecord> SampleSkills() {
       Skill(12053, "落石術"_b5, 3, 14, kTargetEnemies),
       Skill(15040, "聖光祝福"_b5, 7, 12, kTargetOwnSide),
       Skill(15060, "水之守護"_b5, 7, 12, kTargetOwnSide),
-      Skill(12051, "火球術"_b5, 3, 12, kTargetEnemies, 4),
+      SkillWindowLook(Skill(12051, "火球術"_b5, 3, 12, kTargetEnemies, 4), 51, "火球攻擊敵人"_b5),
       Skill(12049, "風刃術"_b5, 3, 12, kTargetEnemies),
       Skill(11077, "重擊"_b5, 1, 10, kTargetEnemies),
       Skill(11183, "星落斬"_b5, 1, 16, kTargetEnemies),
       WithEffect(Skill(10001, "普通攻擊"_b5, 1, 0, kTargetEnemies, 1), kHarmHp),
-      WithEffect(Skill(10002, "治療術"_b5, 2, 6, kTargetOwnSide, 2), kHealHp),
+      SkillWindowLook(WithEffect(Skill(10002, "治療術"_b5, 2, 6, kTargetOwnSide, 2), kHealHp), 2,
+                      "恢復目標的生命"_b5),
       Skill(10003, "防禦"_b5, 8, 0, kTargetSelf, 3),
       Skill(15003, "角色特技"_b5, 8, 0, kTargetSelf),
       // The guard hit and the leave cast the fight plays.

@@ -137,6 +137,7 @@ TDemoScript MakeDemoScript() {
   AddItemServiceRules(script);
   AddHotKeyRules(script);
   AddGmRules(script);
+  AddSkillRules(script);
   return script;
 }
 

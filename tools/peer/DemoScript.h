@@ -302,5 +302,17 @@ bool BesideDemoFallenPartner(int32_t x, int32_t y);
 void AddGmRules(TDemoScript& script);
 inline constexpr std::string_view kDemoGmAccount = "GM01";
 inline constexpr std::string_view kDemoDeveloperAccount = "DEV01";
+// The skill and status windows: after the entry's 92 a role created on the connection gets
+// kDemoAbilityPoints unspent points (8/1 code 38), kDemoSkillSp SP (8/1 code 26) and the heal
+// and the fireball learned at level 1 (8/1 code 110); a learning (28/1) is answered with the
+// new level, a raise (8/1) with the stats and the points left, a cast on another player (51/1)
+// with his HP (8/3), kDemoHealAmount more each time from kDemoHealedHp.
+void AddSkillRules(TDemoScript& script);
+inline constexpr int32_t kDemoAbilityPoints = 5;
+inline constexpr uint16_t kDemoHealSkill = 10002;
+inline constexpr uint16_t kDemoFireballSkill = 12051;
+inline constexpr int32_t kDemoHealedHp = 100;
+inline constexpr int32_t kDemoHealAmount = 25;
+inline constexpr int32_t kDemoSkillSp = 40;
 
 }  // namespace peer
