@@ -33,13 +33,14 @@ TEST_F(DemoBagAnswersTest, EachRequestGetsItsAnswer) {
   const uint16_t potion = datwriters::kSampleHpPotion;
   const int x = mapwriters::kSampleTownEntryX + 30;
   const int y = mapwriters::kSampleTownEntryY + 20;
-  // The demo bag: 45 HP potions in slot 1, the ring in slot 13, the sword in slot 10.
+  // The demo bag: 45 HP potions in slot 1, the ring in slot 13, the sword in slot 10; slot 38
+  // is kept free.
   EXPECT_EQ(
-      Answers({Bytes({23, 15, 1, 1, 0, 0}), Bytes({23, 10, 1, 4, 30}), Bytes({23, 3, 1, 2, 1}),
+      Answers({Bytes({23, 15, 1, 1, 0, 0}), Bytes({23, 10, 1, 4, 38}), Bytes({23, 3, 1, 2, 1}),
                Bytes({23, 3, 13, 1, 1}), Bytes({23, 124, 10, 1, 2})}),
       (std::vector<std::string>{
           Bytes({23, 9, 1, 44}),
-          Bytes({23, 10, 1, 4, 30}),
+          Bytes({23, 10, 1, 4, 38}),
           Bytes({23, 9, 1, 38}),
           Bytes({23, 3, potion & 0xFF, potion >> 8, x & 0xFF, x >> 8, y & 0xFF, y >> 8, 0, 0, 0, 0,
                  1}),
@@ -51,7 +52,7 @@ TEST_F(DemoBagAnswersTest, EachRequestGetsItsAnswer) {
 
 TEST_F(DemoBagAnswersTest, RequestsOnEmptySlotsOrMovesOntoAnotherItemAreNotAnswered) {
   EXPECT_EQ(
-      Answers({Bytes({23, 15, 40, 1, 0, 0}), Bytes({23, 10, 1, 1, 2}), Bytes({23, 124, 40, 1, 2})}),
+      Answers({Bytes({23, 15, 38, 1, 0, 0}), Bytes({23, 10, 1, 1, 2}), Bytes({23, 124, 38, 1, 2})}),
       std::vector<std::string>{});
 }
 
