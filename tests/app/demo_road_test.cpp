@@ -281,10 +281,10 @@ class DemoRoadTest : public ::testing::Test {
     e.motion.y = at.Y;
     sdl.HandleEvent(e);
   }
-  void Button(bool down, TPoint at, uint8_t clicks) {
+  void Button(bool down, TPoint at, uint8_t clicks, uint8_t button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
+    e.button.button = button;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = clicks;
     e.button.x = at.X;
@@ -301,6 +301,13 @@ class DemoRoadTest : public ::testing::Test {
     Frame();
   }
   void Click(const TSe_GrBasic* widget) { Click(Middle(widget)); }
+  // The right button pressed and let go over a point, after a frame with the mouse there.
+  void RightPress(TPoint at) {
+    Move(at);
+    Frame();
+    Button(true, at, 1, SDL_BUTTON_RIGHT);
+    Button(false, at, 1, SDL_BUTTON_RIGHT);
+  }
   // A click on the world at a point of the screen; the walk report's marker is drawn from
   // `marker`.
   void ClickOnMap(TPoint at, uint8_t marker) {
@@ -1470,18 +1477,7 @@ TEST_F(DemoRoadTest, CtrlIShowsTheCharacterWindowAndPiecesComeOffIntoTheBag) {
   // The boots right-clicked off.
   const uint16_t boots = g_Player->Equip[5].ItemId;
   const TPoint at = Middle(Se_EquipForm2->EquipCells[5]);
-  Move(at);
-  Frame();
-  for (const bool down : {true, false}) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_RIGHT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = at.X;
-    e.button.y = at.Y;
-    sdl.HandleEvent(e);
-  }
+  RightPress(at);
   ASSERT_TRUE(RunUntil([] { return g_Player->Equip[5].ItemId == 0; }, 20));
   bool inBag = false;
   for (int slot = 1; slot <= 50; ++slot) inBag = inBag || PlayerStores->Bag[slot].ItemId == boots;
@@ -2165,18 +2161,7 @@ TEST_F(DemoRoadTest, ACapsuleIsOpenedAndARefillBottleFilled) {
 
   const int bottle = datwriters::kSampleHpBottleSlot;
   const TPoint at = cell(bottle);
-  Move(at);
-  Frame();
-  for (const bool down : {true, false}) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_RIGHT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = at.X;
-    e.button.y = at.Y;
-    sdl.HandleEvent(e);
-  }
+  RightPress(at);
   Frame();
   ASSERT_TRUE(RightClickForm && RightClickForm->Visible);
   Click(RightClickForm->ActionButton);
