@@ -9,6 +9,8 @@
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
+#include "fight/RE_SkillForm.h"
+#include "items/se_ItemObject.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
@@ -100,9 +102,25 @@ void SetUpList(TRe_ImgListItem& list, int32_t left, int32_t top, int32_t height,
   list.HighlightColor = kHighlight;
   list.SetSelectMode(0);
   list.ShowFrame = false;
-  // The picked-up icon belongs on the skill window's drop; without that window it stays.
-  list.IconDrag = false;
+  list.IconDrag = true;
 }
+
+// A list of the picker: an icon pulled away is dropped by the skill window's routine (onto a
+// hot-key slot or an auto-play key), as if it came from that window.
+class TPickerList : public TRe_ImgListItem {
+ public:
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override {
+    const TSe_WidgetRef<> self(this);
+    TRe_ImgListItem::MouseDown(Shift, X, Y);
+    if (self == nullptr || DragItem == nullptr || DragItem->Source.get() != this) return;
+    DragItem->OnRelease = [](TSe_DragItem& drag, TSe_GrBasic* target) {
+      if (Re_SkillForm != nullptr)
+        Re_SkillForm->DropSkill(drag, target);
+      else
+        drag.Source = nullptr;
+    };
+  }
+};
 
 }  // namespace
 
@@ -139,9 +157,9 @@ TRe_BattleSkillForm::TRe_BattleSkillForm() {
   PageUpButton->OnMouseUp = [this] { PageUp(); };
   PageDownButton->OnMouseUp = [this] { PageDown(); };
   CloseButton->OnMouseUp = [this] { Hide(); };
-  RecentList = TSe_GrBasic::Create<TRe_ImgListItem>(*this);
+  RecentList = TSe_GrBasic::Create<TPickerList>(*this);
   SetUpList(*RecentList, 17, 42, 81, kRecentSpacing);
-  SkillList = TSe_GrBasic::Create<TRe_ImgListItem>(*this);
+  SkillList = TSe_GrBasic::Create<TPickerList>(*this);
   SetUpList(*SkillList, 17, 151, 137, 0);
   RecentList->OnClick = [this](int32_t row) { RecentClick(row); };
   SkillList->OnClick = [this](int32_t row) { SkillClick(row); };

@@ -10,6 +10,9 @@
 #include "command_fixture.h"
 #include "common/ui_harness.h"
 #include "fight/RE_BattleSkillForm.h"
+#include "fight/RE_SkillForm.h"
+#include "fight/SkillFormNeighbours.h"
+#include "items/se_ItemObject.h"
 
 namespace testing_support {
 namespace {
@@ -290,6 +293,46 @@ TEST_F(BattleSkillFormTest, WithNoActingSlotItClosesOnItsNextFrame) {
   EXPECT_FALSE(picker->Visible) << "input moving on hides it";
   manage.ClearRecentSkills();
   EXPECT_EQ(picker->SkillList->GetCount(), 0) << "log-out empties its lists";
+}
+
+// An icon pulled from the picker's list is the skill window's to drop: over a hot-key slot
+// that slot takes it, anywhere else nothing happens and the drag ends.
+TEST_F(BattleSkillFormTest, AnIconPulledFromAListIsDroppedByTheSkillWindow) {
+  TSe_DragItem drag;
+  ScopedGlobal<TSe_DragItem*> dragGlobal(DragItem, &drag);
+  h.ui.Neighbours.PickUpDragItem = [&drag](const TSe_DragPickUp& p) {
+    drag.PickUp(p.Source);
+    drag.Tag = p.SourceSlot;
+  };
+  TRe_SkillForm window;
+  ScopedGlobal<TRe_SkillForm*> windowGlobal(Re_SkillForm, &window);
+  ScopedGlobal<TSkillFormNeighbours> seams(SkillFormNeighbours, TSkillFormNeighbours{});
+  std::vector<uint16_t> dropped;
+  TSe_panel hotKey;
+  SkillFormNeighbours.DropOnHotKey = [&](TSe_GrBasic* target, uint16_t id) {
+    if (target != &hotKey) return false;
+    dropped.push_back(id);
+    return true;
+  };
+  Open();
+  ASSERT_TRUE(picker->Visible);
+  ASSERT_FALSE(picker->SkillList->Extras.empty());
+  const auto first = static_cast<uint16_t>(std::stoi(picker->SkillList->Extras[0]));
+  const TPoint row = picker->SkillList->GetRowPos(0);
+  h.Move(row.X + 12, row.Y + 12);
+  h.Frame();
+  h.Press(kMouseLeft, row.X + 12, row.Y + 12, ssLeft);
+  ASSERT_EQ(drag.Source.get(), picker->SkillList);
+  EXPECT_EQ(drag.Tag, first);
+  ASSERT_TRUE(drag.OnRelease);
+  drag.OnRelease(drag, &hotKey);
+  EXPECT_EQ(dropped, (std::vector<uint16_t>{first}));
+  EXPECT_EQ(drag.Source.get(), nullptr);
+
+  TSe_panel elsewhere;
+  drag.PickUp(picker->RecentList);
+  drag.OnRelease(drag, &elsewhere);
+  EXPECT_EQ(dropped.size(), 1u);
 }
 
 }  // namespace
