@@ -104,32 +104,23 @@ void ModelessForm::Close() {
   if (closed) closed();
 }
 
+int ModelessForm::IndexOf(std::string_view name) const {
+  for (size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 bool ModelessForm::Click(std::string_view name) {
-  FormControl* control = Find(name);
-  if (!control) return false;
-  if (control->kind == ControlKind::kCheckBox) control->checked = !control->checked;
-  const std::function<void()> click = control->onClick;
-  if (click) click();
-  return true;
+  return ClickAt(IndexOf(name));
 }
 
 bool ModelessForm::ClickRow(std::string_view grid, int row) {
-  FormControl* control = Find(grid);
-  if (!control || control->kind != ControlKind::kGrid) return false;
-  if (row < 0 || static_cast<size_t>(row) >= control->cells.size()) return false;
-  const std::function<void(int)> click = control->onRowClick;
-  if (click) click(row);
-  return true;
+  return ClickRowAt(IndexOf(grid), row);
 }
 
 bool ModelessForm::SetText(std::string_view edit, std::string text) {
-  FormControl* control = Find(edit);
-  if (!control ||
-      (control->kind != ControlKind::kEdit && control->kind != ControlKind::kComboBox)) {
-    return false;
-  }
-  control->text = std::move(text);
-  return true;
+  return SetTextAt(IndexOf(edit), std::move(text));
 }
 
 bool ModelessForm::SetChecked(std::string_view checkBox, bool checked) {
@@ -137,6 +128,42 @@ bool ModelessForm::SetChecked(std::string_view checkBox, bool checked) {
   if (!control || control->kind != ControlKind::kCheckBox) return false;
   if (control->checked == checked) return true;
   return Click(checkBox);
+}
+
+bool ModelessForm::ClickAt(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= controls_.size()) return false;
+  FormControl& control = controls_[static_cast<size_t>(index)];
+  if (control.kind == ControlKind::kCheckBox) control.checked = !control.checked;
+  // A copy: the handler may replace itself or add controls, which moves them.
+  const std::function<void()> click = control.onClick;
+  if (click) click();
+  return true;
+}
+
+bool ModelessForm::ClickRowAt(int grid, int row) {
+  if (grid < 0 || static_cast<size_t>(grid) >= controls_.size()) return false;
+  const FormControl& control = controls_[static_cast<size_t>(grid)];
+  if (control.kind != ControlKind::kGrid) return false;
+  if (row < 0 || static_cast<size_t>(row) >= control.cells.size()) return false;
+  const std::function<void(int)> click = control.onRowClick;
+  if (click) click(row);
+  return true;
+}
+
+bool ModelessForm::SetTextAt(int index, std::string text) {
+  if (index < 0 || static_cast<size_t>(index) >= controls_.size()) return false;
+  FormControl& control = controls_[static_cast<size_t>(index)];
+  if (control.kind != ControlKind::kEdit && control.kind != ControlKind::kComboBox) return false;
+  control.text = std::move(text);
+  return true;
+}
+
+bool ModelessForm::KeyAt(int index, bool down, int shiftState) {
+  if (index < 0 || static_cast<size_t>(index) >= controls_.size()) return false;
+  const FormControl& control = controls_[static_cast<size_t>(index)];
+  const std::function<void(int)> key = down ? control.onKeyDown : control.onKeyUp;
+  if (key) key(shiftState);
+  return true;
 }
 
 void ModelessForm::SetRowCount(FormControl& grid, size_t rows) {

@@ -118,6 +118,7 @@ struct FormControl {
   ControlKind kind = ControlKind::kLabel;
   std::string name;     // the control's name, unique in the form where it is looked up
   std::string caption;  // pages, labels, buttons, check boxes, groups
+  std::string hint;     // shown while the mouse rests on the control; empty: none
   int parent = -1;      // index of the containing control; -1 the form itself
   bool visible = true;
   std::string text;                             // edits and combo boxes
@@ -160,6 +161,13 @@ class ModelessForm {
   bool ClickRow(std::string_view grid, int row);
   bool SetText(std::string_view edit, std::string text);
   bool SetChecked(std::string_view checkBox, bool checked);
+  // The same acts on the control at `index` (names may repeat where only captions differ
+  // on the screen, as the drawing knows each control by its place).
+  bool ClickAt(int index);
+  bool ClickRowAt(int grid, int row);
+  bool SetTextAt(int index, std::string text);
+  // A key going down or up while the control has the keyboard.
+  bool KeyAt(int index, bool down, int shiftState);
 
   // Grid and memo helpers of the owner.
   static void AddLine(FormControl& memo, std::string line) {
@@ -168,6 +176,8 @@ class ModelessForm {
   static void SetRowCount(FormControl& grid, size_t rows);
 
  private:
+  int IndexOf(std::string_view name) const;
+
   std::vector<FormControl> controls_;
   bool visible_ = false;
 };

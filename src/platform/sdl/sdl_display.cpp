@@ -73,6 +73,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Open(const SdlDisplayOptions& options, s
     if (error) *error = SdlError("texture");
     return nullptr;
   }
+  display->forms_ = std::make_unique<SdlModelessForms>();
   display->cursors_ = std::make_unique<SdlCursorBackend>();
   display->Cursors.SetBackend(display->cursors_.get());
   return display;
@@ -82,6 +83,7 @@ SdlDisplay::~SdlDisplay() {
   // The cursors go while the window still has them.
   Cursors.SetBackend(nullptr);
   cursors_.reset();
+  forms_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -103,6 +105,7 @@ void SdlDisplay::Present(const uint16_t* pixels) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  forms_->Draw();
 }
 
 void SdlDisplay::WindowToFrame(int x, int y, int& frameX, int& frameY) const {
@@ -122,6 +125,14 @@ void SdlDisplay::PumpEvents() {
   while (SDL_PollEvent(&event)) {
     // Closing the only window, and SIGINT or SIGTERM, arrive as SDL_QUIT.
     if (event.type == SDL_QUIT) {
+      if (OnCloseRequest) OnCloseRequest();
+      continue;
+    }
+    if (forms_->HandleEvent(event)) continue;
+    // SDL quits when its last window closes; while a form's window is open, closing the
+    // game's window is the close request.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+        event.window.windowID == SDL_GetWindowID(window_) && forms_->WindowCount() > 0) {
       if (OnCloseRequest) OnCloseRequest();
       continue;
     }

@@ -12,6 +12,7 @@
 
 #include "platform/display.h"
 #include "platform/sdl/sdl_cursors.h"
+#include "platform/sdl/sdl_modeless.h"
 
 namespace platform {
 
@@ -36,7 +37,8 @@ class SdlDisplay final : public Display {
   ~SdlDisplay() override;
 
   bool CanDraw() const override;
-  // Turns a quit request into OnCloseRequest and hands every other event, window events
+  // Turns a quit request, and the game window's close box, into OnCloseRequest; hands the
+  // events of the modeless forms' windows to them and every other event, window events
   // included, to EventSink.
   void PumpEvents() override;
   // A point in window coordinates (as mouse events give them) in frame pixels. Windowed,
@@ -50,6 +52,8 @@ class SdlDisplay final : public Display {
   std::function<void(const SDL_Event&)> EventSink;
 
   SDL_Window* Window() const { return window_; }
+  // The modeless forms, drawn after each frame in windows of their own.
+  SdlModelessForms& Forms() { return *forms_; }
 
  protected:
   void Present(const uint16_t* pixels) override;
@@ -62,6 +66,7 @@ class SdlDisplay final : public Display {
   SDL_Texture* texture_ = nullptr;
   bool fullScreen_ = false;
   std::unique_ptr<SdlCursorBackend> cursors_;
+  std::unique_ptr<SdlModelessForms> forms_;
 };
 
 }  // namespace platform

@@ -4,11 +4,10 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include <cstddef>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sdl/sdl_imgui.h"
 #include "platform/sdl/sdl_message_box.h"
 
 namespace platform {
@@ -18,11 +17,6 @@ constexpr ImU32 kMemoBackground = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 kMemoText = IM_COL32(0, 0, 0, 255);
 constexpr ImU32 kLinkText = IM_COL32(0, 0, 200, 255);
 constexpr float kFontPixels = 16.0f;
-
-std::string FormFontFile() {
-  const char* file = std::getenv(kFormFontEnv);
-  return file && *file ? file : kDefaultFormFont;
-}
 
 // Only the characters the form shows go into the font atlas: a whole CJK range would take
 // seconds and megabytes.
@@ -44,49 +38,6 @@ void LoadFont(const OrdinaryForm& form, ImVector<ImWchar>& ranges) {
   if (!io.Fonts->AddFontFromFileTTF(file.c_str(), kFontPixels, nullptr, ranges.Data)) {
     io.Fonts->AddFontDefault();
   }
-}
-
-SDL_Texture* MakeFontTexture(SDL_Renderer* renderer) {
-  ImGuiIO& io = ImGui::GetIO();
-  unsigned char* pixels = nullptr;
-  int width = 0, height = 0;
-  io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!texture) return nullptr;
-  SDL_UpdateTexture(texture, nullptr, pixels, width * 4);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  io.Fonts->SetTexID(static_cast<ImTextureID>(texture));
-  return texture;
-}
-
-// ImGui's triangle lists through SDL's own renderer.
-void RenderDrawData(SDL_Renderer* renderer, const ImDrawData* data) {
-  for (int n = 0; n < data->CmdListsCount; ++n) {
-    const ImDrawList* list = data->CmdLists[n];
-    const ImDrawVert* vertices = list->VtxBuffer.Data;
-    const ImDrawIdx* indexes = list->IdxBuffer.Data;
-    for (const ImDrawCmd& cmd : list->CmdBuffer) {
-      if (cmd.UserCallback) continue;
-      const ImVec2 origin = data->DisplayPos;
-      const SDL_Rect clip{static_cast<int>(cmd.ClipRect.x - origin.x),
-                          static_cast<int>(cmd.ClipRect.y - origin.y),
-                          static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
-                          static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
-      if (clip.w <= 0 || clip.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer, &clip);
-      const ImDrawVert* first = vertices + cmd.VtxOffset;
-      const auto* bytes = reinterpret_cast<const char*>(first);
-      SDL_RenderGeometryRaw(
-          renderer, static_cast<SDL_Texture*>(cmd.GetTexID()),
-          reinterpret_cast<const float*>(bytes + offsetof(ImDrawVert, pos)), sizeof(ImDrawVert),
-          reinterpret_cast<const SDL_Color*>(bytes + offsetof(ImDrawVert, col)), sizeof(ImDrawVert),
-          reinterpret_cast<const float*>(bytes + offsetof(ImDrawVert, uv)), sizeof(ImDrawVert),
-          list->VtxBuffer.Size - static_cast<int>(cmd.VtxOffset), indexes + cmd.IdxOffset,
-          static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
-    }
-  }
-  SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 void Place(const FormRect& r) {
@@ -137,9 +88,10 @@ int DrawForm(OrdinaryForm& form, int width, int height) {
 class FormWindow {
  public:
   ~FormWindow() {
-    if (imgui_) {
+    if (context_) {
+      ImGui::SetCurrentContext(context_);
       ImGui_ImplSDL2_Shutdown();
-      ImGui::DestroyContext();
+      ImGui::DestroyContext(context_);
     }
     if (fontTexture_) SDL_DestroyTexture(fontTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -159,8 +111,9 @@ class FormWindow {
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return false;
-    ImGui::CreateContext();
-    imgui_ = true;
+    // Its own context made current: the modeless forms' windows have theirs.
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
     ImGui::GetIO().IniFilename = nullptr;
     ImGui::StyleColorsLight();
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
@@ -193,10 +146,13 @@ class FormWindow {
           Apply(form.bounds);
         }
         TrackMouse(event);
+        ImGui::SetCurrentContext(context_);
         ImGui_ImplSDL2_ProcessEvent(&event);
       }
       if (answered) break;
       RunModalIdle();
+      // The frames behind the form draw the modeless forms, each in its own context.
+      ImGui::SetCurrentContext(context_);
       ImGui_ImplSDL2_NewFrame();
       // The backend asks the desktop for the focused window's mouse; with several windows of
       // ours that may be another one, so the position of this window's own events counts.
@@ -273,7 +229,7 @@ class FormWindow {
   }
 
   bool video_ = false;
-  bool imgui_ = false;
+  ImGuiContext* context_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* fontTexture_ = nullptr;
