@@ -13,6 +13,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "ui/jo_Cursor.h"
 
 TAC_Question* AC_Question = nullptr;
 TAC_GMForm* AC_GMForm = nullptr;
@@ -136,6 +137,8 @@ namespace {
 
 bool PickIn(int32_t cursor, int32_t figureId, int32_t& target) {
   if (!Form1 || Form1->MouseMode != cursor) return false;
+  // The display's cursor only: the game's cursor kind stays the pick's.
+  if (joCursor) joCursor->ShowArrow();
   target = figureId;
   return InGame();
 }

@@ -145,6 +145,7 @@ TGmForm::TGmForm() {
            "問問題"_b5, "到玩家"_b5}) {
     AddControl(f, function, Button(std::string(caption)));
   }
+  f.Find("查分流"_b5)->hint = "此功能會查在線上的那隻角色"_b5;
   AddAll(f, function,
          {Named(ControlKind::kEdit, "Ans1"), Named(ControlKind::kEdit, "Ans2"),
           Named(ControlKind::kEdit, "Ans3"), Named(ControlKind::kEdit, "Ans4"),

@@ -95,6 +95,9 @@ class Tjo_Cursor {
   // Switches to the screen cursor of a cursor kind; kinds 9 and 12 and numbers that are no
   // kind change nothing, nor does a kind whose number is already the current one.
   void ChangeCursor(int32_t Kind);
+  // Shows the system's arrow at once; the kind chosen stays, and the next Update shows its
+  // cursor again.
+  void ShowArrow() { table_.ShowArrow(); }
   // Once a frame, after the windows are drawn: shows the current number, then (unless a
   // button is held, or the game's scene is not ready yet) takes the kind of the widget under
   // the mouse or, over the world, the game's kind.

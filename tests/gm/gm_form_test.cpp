@@ -29,6 +29,7 @@ TEST_F(GmTest, FormPagesStandInTheirOrder) {
   EXPECT_EQ(form.Label26().caption, "3");
   EXPECT_FALSE(form.Form.Find("盟(32)"_b5)->visible);
   EXPECT_EQ(form.Form.Find("ComboBox1")->lines, (std::vector<std::string>{"1", "3", "5"}));
+  EXPECT_EQ(form.Form.Find("查分流"_b5)->hint, "此功能會查在線上的那隻角色"_b5);
   TForm5 monitor;
   EXPECT_EQ(PageCaptions(monitor.Form, "PageControl1"),
             (std::vector<std::string>{"伺服器監控"_b5, "玩家監控"_b5, "支援工具"_b5}));

@@ -120,11 +120,18 @@ TEST_F(GmTest, PickCommandsActInTheirOwnCursorKind) {
     sent.clear();
     Log().clear();
     main.MouseMode = c.cursor;
+    h.cursor.CurrentKind = c.cursor;
+    h.cursors.Show(c.cursor, 0);
     commands.PickQuestionTarget(kOtherId);
     commands.PickMuteTarget(kOtherId);
     commands.PickReleaseTarget(kOtherId);
     EXPECT_EQ(sent, c.sent) << int(c.cursor);
     EXPECT_EQ(LastLog(), c.log);
+    // A pick shows the arrow and keeps the kind; another cursor kind leaves the cursor.
+    const bool picked = c.cursor != 9;
+    EXPECT_EQ(h.cursors.Selected(), picked ? 0 : c.cursor) << int(c.cursor);
+    EXPECT_EQ(h.cursor.CurrentKind, c.cursor);
+    EXPECT_EQ(main.MouseMode, c.cursor);
   }
   EXPECT_EQ(commands.QuestionTargetId, kOtherId);
 }
