@@ -516,6 +516,14 @@ void TFightField::StartAction(int slot, int action, int target) {
   if (TAttack* player = Attacks[static_cast<size_t>(slot)].get()) player->Start(action, target);
 }
 
+void TFightManage::StartSlotAttack() {
+  if (!g_FightField) return;
+  const TFightHum* spare = g_FightField->Fighters[0].get();
+  if (!spare || spare->Present == 0) return;
+  // Kind 1: the fighter's chosen action, with no target slot.
+  if (TAttack* player = g_FightField->ActionPlayer(0)) player->Start(1, 0);
+}
+
 void TFightField::StopAction(int slot) {
   if (slot < 1 || slot > kFightSlots) return;
   if (TAttack* player = Attacks[static_cast<size_t>(slot)].get()) player->Stop();

@@ -624,6 +624,9 @@ class TFightManage {
   void BattleBookkeeping();
   // The field and the flags given up without fades (the client reset).
   void Reset();
+  // The spare slot 0's action player plays its fighter's chosen action when a fighter
+  // stands there (the fight test panel's skill fire).
+  void StartSlotAttack();
 
   // A left click and a double click on the battle view: the fighter under the mouse is the
   // acting fighter's target; without one the command bar takes the click.

@@ -209,7 +209,8 @@ TCY_ActionListMenu::TCY_ActionListMenu() {
   IndexEdit->SetPicture("editorBG", 100, 65, kCell, kCell, false, 0, 0, 0, 0);
   IndexEdit->SetText("0");
   IndexEdit->OnEnter = [this](uint16_t&, TShiftState) { EnterIndex(); };
-  // The effect buttons: the fight has no effect routines of these kinds to start yet.
+  // The effect buttons stay without action: the fighter effects they would choose and start
+  // (turn, shake, afterimage, soul, split, dodge, fly) are known here only by name.
   const std::string_view effects[] = {"無"_b5, "轉"_b5, "震"_b5, "殘"_b5,
                                       "魂"_b5, "分"_b5, "躲"_b5, "飛"_b5};
   for (int32_t i = 0; i < 8; ++i) {
@@ -269,6 +270,7 @@ void TCY_SkillListMenu::FireSkill(int32_t tag) {
   if (TFightHum* acting = g_FightField->GetActingFighter()) {
     acting->ActionId = static_cast<uint16_t>(LastSkill);
   }
+  if (g_FightManage) g_FightManage->StartSlotAttack();
 }
 
 TCY_SoundListMenu::TCY_SoundListMenu() {

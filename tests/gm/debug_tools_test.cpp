@@ -7,6 +7,7 @@
 #include <string>
 
 #include "characters/DZ_Calculate.h"
+#include "fight/DZ_Attack.h"
 #include "fight/DZ_Fight.h"
 #include "gm/CY_FightTestMenus.h"
 #include "gm/DZ_DebugMenu.h"
@@ -67,6 +68,15 @@ TEST_F(DebugToolsTest, SkillAndSoundPanels) {
   skills.Press("隱身"_b5);
   EXPECT_EQ(skills.LastSkill, 11080);
   EXPECT_EQ(std::string(SkillButtons()[static_cast<size_t>(skills.LastTag)].Caption), "隱身"_b5);
+  // The spare slot 0's player starts only when a fighter stands there.
+  TFightManage manage;
+  ScopedGlobal<TFightManage*> g{g_FightManage, &manage};
+  skills.Press("落石"_b5);
+  EXPECT_EQ(g_FightField->ActionPlayer(0)->Kind, 0);
+  g_FightField->Fighters[0]->Present = 1;
+  skills.Press("落石"_b5);
+  EXPECT_EQ(g_FightField->ActionPlayer(0)->Kind, 1);
+  EXPECT_NE(g_FightField->ActionPlayer(0)->Cast, nullptr);
 
   std::vector<std::string> played;
   sounds.Play = [&](const std::string& file) { played.push_back(file); };
