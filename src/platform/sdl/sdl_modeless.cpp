@@ -506,10 +506,14 @@ class SdlModelessForms::Window {
   }
 
   void DrawEdit(int index, const FormControl& control) {
-    const std::string shown = FormTextShown(control.text);
-    Shown(control.text);
+    const std::string shown = Shown(control.text);
     char buffer[kEditBytes] = {};
-    std::memcpy(buffer, shown.data(), std::min(shown.size(), kEditBytes - 1));
+    // A text longer than the box is cut before a whole character.
+    size_t length = std::min(shown.size(), kEditBytes - 1);
+    if (length < shown.size()) {
+      while (length > 0 && (static_cast<unsigned char>(shown[length]) & 0xC0) == 0x80) --length;
+    }
+    std::memcpy(buffer, shown.data(), length);
     ImGui::SetNextItemWidth(kEditWidth);
     if (ImGui::InputText("##text", buffer, sizeof(buffer))) {
       acts_.push_back({Act::kText, index, 0, 0, FormTextTyped(buffer)});
