@@ -216,7 +216,7 @@ TEST_F(SdlModelessTest, AGridRowClickAndTheKeysTheGridHears) {
   TestForm test;
   const int grid = test.Add(ControlKind::kGrid, "StringGrid5");
   test.form.At(grid).columns = 3;
-  test.form.At(grid).cells = {{"", "", ""}, {"100", "t", "a"}, {"101", "t", "b"}};
+  test.form.At(grid).cells = {{"", "", ""}, {"100##", "t", "a"}, {"###101", "%s", "b"}};
   std::vector<int> rows;
   std::vector<int> keys;
   test.form.At(grid).onRowClick = [&rows](int row) { rows.push_back(row); };

@@ -562,12 +562,15 @@ class SdlModelessForms::Window {
             continue;
           }
           const bool isSelected = selected != selectedRow_.end() && selected->second == row;
-          // A row's first cell spans the row, so a click anywhere on it picks the row.
-          if (ImGui::Selectable(Shown(cell), isSelected, ImGuiSelectableFlags_SpanAllColumns)) {
+          // A row's first cell spans the row, so a click anywhere on it picks the row. The
+          // cell is drawn as plain text: a server's "##" in it is no label syntax.
+          if (ImGui::Selectable("##row", isSelected, ImGuiSelectableFlags_SpanAllColumns)) {
             selectedRow_[index] = row;
             keyControl_ = index;
             acts_.push_back({Act::kRow, index, row, 0, {}});
           }
+          ImGui::SameLine(0, 0);
+          ImGui::TextUnformatted(Shown(cell));
         }
         ImGui::PopID();
       }
