@@ -369,6 +369,12 @@ void JoinSkillAndStatusWindowsToHotKeys() {
   };
 }
 
+// The command bar's member pet panels are the status bar's small pet panels: their frame
+// points give the bar's pet gauge tips.
+void JoinMemberPetFramesToCommandBar() {
+  FightNeighbours.MemberPetFramePos = [](bool sp) { return MemberPetFramePos(sp); };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -448,6 +454,7 @@ void InstallFeatures() {
   InstallHotKeyForm();
   InstallGmTools();
   JoinSkillAndStatusWindowsToHotKeys();
+  JoinMemberPetFramesToCommandBar();
 }
 
 void SetUpForm(TForm1& form) {

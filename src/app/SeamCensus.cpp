@@ -604,6 +604,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearFightLock, "chat");
     SEAM_ENTRY(SetFightMode, "status bar");
     SEAM_ENTRY(DrawMemberPetPanel, "status bar");
+    SEAM_ENTRY(MemberPetFramePos, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(RefreshPreview, "item windows");
     SEAM_ENTRY(ShowEmotion, "main screen");

@@ -501,6 +501,8 @@ void TSe_MainStatus::QuickRecovery() {
 
 namespace {
 
+constexpr TPoint kMemberPetPartBase{19, 0};
+
 // The command bar's four member pet panels, in fight mode with the bar's part base.
 std::array<std::unique_ptr<TRe_MiniPetInfo>, 5>& MemberPetPanels() {
   static std::array<std::unique_ptr<TRe_MiniPetInfo>, 5> panels;
@@ -514,13 +516,19 @@ void DrawMemberPetPanel(int member, int petSlot, TPoint at) {
   auto& panel = MemberPetPanels()[static_cast<size_t>(member)];
   if (!panel) {
     panel = std::make_unique<TRe_MiniPetInfo>();
-    panel->PartBase = {19, 0};
+    panel->PartBase = kMemberPetPartBase;
     panel->Source = 1;
   }
   panel->Index = static_cast<uint8_t>(petSlot);
   panel->SetPosition(at.X, at.Y);
   panel->SetVisible(true);
   panel->DrawPanel();
+}
+
+TPoint MemberPetFramePos(bool sp) {
+  TRe_MiniPetInfo panel;
+  panel.PartBase = kMemberPetPartBase;
+  return sp ? panel.GetSpFramePos() : panel.GetHpFramePos();
 }
 
 void InstallMainStatus() {
