@@ -658,7 +658,8 @@ void TRE_BattleMainForm::DrawMembers() {
                               TRect{0, 0, width, CachePicDB->GetPicHeight(g.Pic)}, true);
     }
     if (const int pet = MemberPetSlot(i); pet != 0)
-      Call(FightNeighbours.DrawMemberPetPanel, i, pet, TPoint{px + kPetPanelAt.X, py + kPetPanelAt.Y});
+      Call(FightNeighbours.DrawMemberPetPanel, i, pet,
+           TPoint{px + kPetPanelAt.X, py + kPetPanelAt.Y});
     Twb_MemSur* surface = DrawableBackSurface();
     if (surface) {
       TTextStyle style;
