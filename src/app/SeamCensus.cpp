@@ -1271,6 +1271,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const THotKeyNeighbours& s = HotKeyNeighbours;
     TStructCensus taken(census, "THotKeyNeighbours", s);
     SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
+    SEAM_ENTRY(OpenFoodBox, "item windows");
   }
   {
     const TMiniPetNeighbours& s = MiniPetNeighbours;
