@@ -44,6 +44,8 @@ constexpr uint8_t kEntrySub = 1;
 constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kHeldUseRequest = 20;
 constexpr uint8_t kFightItemRequest = 107;
+constexpr uint8_t kCommandMajor = 50;
+constexpr uint8_t kItemCommand = 2;
 constexpr int kBagThings = 50;
 constexpr uint16_t kNoUseScene = 10701;
 constexpr uint16_t kRoleModelPlaceholder = 15003;
@@ -336,6 +338,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     if (SceneFighterInState2()) return Notice("此戰鬥無法使用"_b5, 2000);
     if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kFightItemRequest, s);
     acting->CommandSent = 1;
+    if (FConnect != nullptr) FConnect->SedMessage(kCommandMajor, kItemCommand, 0);
     if (RE_BattleMainForm != nullptr) RE_BattleMainForm->SetButtonsVisible(false);
     SetCursor(0);
     acting->ActionId = 0;
