@@ -42,6 +42,7 @@
 #include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingMenu.h"
+#include "items/EquipNeighbours.h"
 #include "items/ForageForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
@@ -73,6 +74,7 @@
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
+#include "roles/MainStatusDraw.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
@@ -364,6 +366,13 @@ void JoinSkillAndStatusWindowsToHotKeys() {
     if (Se_HotKeyForm && g_HumManage)
       Se_HotKeyForm->UseHeldOnPet(static_cast<uint8_t>(g_HumManage->Selected.Index));
   };
+  EquipNeighbours.UseHeldOnSelf = [] {
+    if (Se_HotKeyForm) Se_HotKeyForm->UseHeldOnSelf();
+  };
+  EquipNeighbours.UseHeldOnPet = [] {
+    if (Se_HotKeyForm && g_HumManage)
+      Se_HotKeyForm->UseHeldOnPet(static_cast<uint8_t>(g_HumManage->Selected.Index));
+  };
   StatusWindowNeighbours.ClearAttention = [] {
     if (Se_MainStatus) Se_MainStatus->Attention[0] = 0;
   };
@@ -373,6 +382,20 @@ void JoinSkillAndStatusWindowsToHotKeys() {
 // points give the bar's pet gauge tips.
 void JoinMemberPetFramesToCommandBar() {
   FightNeighbours.MemberPetFramePos = [](bool sp) { return MemberPetFramePos(sp); };
+}
+
+// The character window draws the level digits, the career icon and a pet's rebirth mark with
+// the status bar's services.
+void JoinStatusBarDrawingToCharacterWindow() {
+  EquipNeighbours.DrawLevelDigits = [](int32_t level, TPoint at) {
+    main_status::DrawLevelNumber(level, at);
+  };
+  EquipNeighbours.DrawCareerIcon = [](int32_t career, TPoint at) {
+    main_status::DrawCareerIcon(career, at);
+  };
+  EquipNeighbours.DrawRebirthMark = [](uint8_t flag, TPoint at) {
+    main_status::DrawOkMark(flag, at);
+  };
 }
 
 }  // namespace
@@ -455,6 +478,7 @@ void InstallFeatures() {
   InstallGmTools();
   JoinSkillAndStatusWindowsToHotKeys();
   JoinMemberPetFramesToCommandBar();
+  JoinStatusBarDrawingToCharacterWindow();
 }
 
 void SetUpForm(TForm1& form) {

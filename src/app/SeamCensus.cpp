@@ -1096,6 +1096,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PetOnSale, "trade");
     SEAM_ENTRY(OnlineTimeDone, "services");
     SEAM_ENTRY(SelectChatChannel, "chat");
+    SEAM_ENTRY(DrawLevelDigits, "status bar");
+    SEAM_ENTRY(DrawCareerIcon, "status bar");
+    SEAM_ENTRY(DrawRebirthMark, "status bar");
+    SEAM_ENTRY(UseHeldOnSelf, "hot keys");
+    SEAM_ENTRY(UseHeldOnPet, "hot keys");
   }
   {
     const TMusicCenterNeighbours& s = MusicCenterNeighbours;
