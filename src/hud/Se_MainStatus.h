@@ -89,6 +89,8 @@ class TSe_MainStatus : public TSe_FixedForm {
   void DrawPanel();
   void DrawPortrait(TPoint at);
   void DrawVipBadge();
+  // While the player rides: the vehicle's picture and its wear and fuel gauges.
+  void DrawVehicleGauges();
   int32_t PanelWidth() const;
 
   std::unique_ptr<THuman> Portrait;

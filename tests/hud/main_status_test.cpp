@@ -162,6 +162,8 @@ TEST_F(MainStatusTest, TheHpGaugeIsCutOnTheScreen) {
   constexpr int32_t kH = 24;
   h.AddSolidPicture("Main_Hp", kW, kH, kHp);
   status.Show();
+  // The cut works on the picture's drawing surface, which its first drawing makes.
+  h.Frame();
   // The panel at rest stands at its rest offset inside the window.
   const TPoint origin = status.PanelOrigin();
   const TPoint at{origin.X + 32, origin.Y + 37};
@@ -197,6 +199,49 @@ TEST_F(MainStatusTest, TheHpGaugeIsCutOnTheScreen) {
   EXPECT_EQ(h.CountPixels(Bounds(at.X, at.Y, kW, 1), UIHarness::PixelOf(kHp)), 0);
   EXPECT_EQ(h.CountPixels(Bounds(at.X, at.Y + 1, kW, kH - 1), UIHarness::PixelOf(kHp)),
             kW * (kH - 1));
+}
+
+// While the player rides: the vehicle's picture stretched to its cells, the wear gauge (what
+// is left of the full scale) and, with fuel, the fuel gauge over their rails.
+TEST_F(MainStatusTest, TheRiddenVehiclesGauges) {
+  constexpr uint16_t kCart = 48001;
+  constexpr uint32_t kCartColour = 0x8040C0;
+  constexpr uint32_t kWearColour = 0x00C000;
+  constexpr uint32_t kFuelColour = 0x0000C0;
+  TItemRecord cart = Bottle(kCart, 0, 100);
+  cart.Category = 39;
+  cart.Kind = 0;
+  cart.Width = 3;
+  cart.Height = 2;
+  table.Load(datwriters::MakeItemDat({Bottle(kHpBottle, 25, 400), cart}));
+  h.AddSolidPicture("icon_rail2", 40, 4, 0x808080);
+  h.AddSolidPicture("icon_HP2", 40, 4, kWearColour);
+  h.AddSolidPicture("icon_SP2", 40, 4, kFuelColour);
+  status.VehiclePic = h.AddSolidPicture("CartPicture", 15, 10, kCartColour);
+  status.Show();
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(Bounds(5, 200, 30, 20), UIHarness::PixelOf(kCartColour)), 0)
+      << "not riding";
+
+  Put(4, kCart);
+  stores.Bag[4].Attr6 = 900;  // wear: half of the 1,800 of grade 0 left
+  stores.Bag[4].Attr8 = 450;  // fuel: a quarter
+  stores.BagLocks[4].VehicleCell = 2;
+  player.VehicleState = 2;
+  player.VehicleItem = kCart;
+  h.Frame();
+  // 3 x 2 cells: the picture fills (5, 200) - (35, 220); the gauges stand at x 40.
+  EXPECT_EQ(h.CountPixels(Bounds(5, 200, 30, 20), UIHarness::PixelOf(kCartColour)), 30 * 20);
+  EXPECT_EQ(h.CountPixels(Bounds(40, 205, 40, 4), UIHarness::PixelOf(kWearColour)), 20 * 4);
+  EXPECT_EQ(h.CountPixels(Bounds(40, 210, 40, 4), UIHarness::PixelOf(kFuelColour)), 10 * 4);
+  EXPECT_EQ(h.CountPixels(Bounds(60, 205, 20, 4), UIHarness::PixelOf(0x808080)), 20 * 4)
+      << "the rail past the wear";
+
+  // A team member riding in the leader's vehicle shows none.
+  player.TeamRole = 2;
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(Bounds(40, 205, 40, 4), UIHarness::PixelOf(kWearColour)), 0);
 }
 
 TEST_F(MainStatusTest, AFightSlidesThePanelOutAndHandsOverToTheCommandBar) {
