@@ -42,6 +42,7 @@
 #include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingMenu.h"
+#include "items/EquipNeighbours.h"
 #include "items/ForageForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
@@ -73,6 +74,7 @@
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
+#include "roles/MainStatusDraw.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
@@ -364,8 +366,35 @@ void JoinSkillAndStatusWindowsToHotKeys() {
     if (Se_HotKeyForm && g_HumManage)
       Se_HotKeyForm->UseHeldOnPet(static_cast<uint8_t>(g_HumManage->Selected.Index));
   };
+  EquipNeighbours.UseHeldOnSelf = [] {
+    if (Se_HotKeyForm) Se_HotKeyForm->UseHeldOnSelf();
+  };
+  EquipNeighbours.UseHeldOnPet = [] {
+    if (Se_HotKeyForm && g_HumManage)
+      Se_HotKeyForm->UseHeldOnPet(static_cast<uint8_t>(g_HumManage->Selected.Index));
+  };
   StatusWindowNeighbours.ClearAttention = [] {
     if (Se_MainStatus) Se_MainStatus->Attention[0] = 0;
+  };
+}
+
+// The command bar's member pet panels are the status bar's small pet panels: their frame
+// points give the bar's pet gauge tips.
+void JoinMemberPetFramesToCommandBar() {
+  FightNeighbours.MemberPetFramePos = [](bool sp) { return MemberPetFramePos(sp); };
+}
+
+// The character window draws the level digits, the career icon and a pet's rebirth mark with
+// the status bar's services.
+void JoinStatusBarDrawingToCharacterWindow() {
+  EquipNeighbours.DrawLevelDigits = [](int32_t level, TPoint at) {
+    main_status::DrawLevelNumber(level, at);
+  };
+  EquipNeighbours.DrawCareerIcon = [](int32_t career, TPoint at) {
+    main_status::DrawCareerIcon(career, at);
+  };
+  EquipNeighbours.DrawRebirthMark = [](uint8_t flag, TPoint at) {
+    main_status::DrawOkMark(flag, at);
   };
 }
 
@@ -448,6 +477,8 @@ void InstallFeatures() {
   InstallHotKeyForm();
   InstallGmTools();
   JoinSkillAndStatusWindowsToHotKeys();
+  JoinMemberPetFramesToCommandBar();
+  JoinStatusBarDrawingToCharacterWindow();
 }
 
 void SetUpForm(TForm1& form) {

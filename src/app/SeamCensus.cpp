@@ -604,6 +604,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearFightLock, "chat");
     SEAM_ENTRY(SetFightMode, "status bar");
     SEAM_ENTRY(DrawMemberPetPanel, "status bar");
+    SEAM_ENTRY(MemberPetFramePos, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(RefreshPreview, "item windows");
     SEAM_ENTRY(ShowEmotion, "main screen");
@@ -1095,6 +1096,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PetOnSale, "trade");
     SEAM_ENTRY(OnlineTimeDone, "services");
     SEAM_ENTRY(SelectChatChannel, "chat");
+    SEAM_ENTRY(DrawLevelDigits, "status bar");
+    SEAM_ENTRY(DrawCareerIcon, "status bar");
+    SEAM_ENTRY(DrawRebirthMark, "status bar");
+    SEAM_ENTRY(UseHeldOnSelf, "hot keys");
+    SEAM_ENTRY(UseHeldOnPet, "hot keys");
   }
   {
     const TMusicCenterNeighbours& s = MusicCenterNeighbours;
@@ -1270,6 +1276,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const THotKeyNeighbours& s = HotKeyNeighbours;
     TStructCensus taken(census, "THotKeyNeighbours", s);
     SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
+    SEAM_ENTRY(OpenFoodBox, "item windows");
   }
   {
     const TMiniPetNeighbours& s = MiniPetNeighbours;

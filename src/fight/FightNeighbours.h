@@ -52,6 +52,9 @@ struct TFightNeighbours {
   // The small pet panel of command-bar member 1..4, showing the pet of a fight slot with its
   // top-left corner at a screen point (nothing).
   std::function<void(int member, int petSlot, TPoint at)> DrawMemberPetPanel;
+  // The HP (false) or SP (true) frame's point in such a panel, relative to the panel
+  // (none: the pet frames have no tips).
+  std::function<TPoint(bool sp)> MemberPetFramePos;
   // The side windows put away when the player's own fighter is placed.
   std::function<void()> HideSideForms;
   // The character window's preview figure taken anew from the player.

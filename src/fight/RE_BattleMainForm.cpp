@@ -133,6 +133,8 @@ TRE_BattleMainForm::TRE_BattleMainForm() {
     StatusPic = CachePicDB->GetPicIndex("BattleStatus_1");
     HpBarPic = CachePicDB->GetPicIndex("Main_Hp");
     SpBarPic = CachePicDB->GetPicIndex("Main_Sp");
+    PetHpFramePic = CachePicDB->GetPicIndex("Pet_Frame_Hp");
+    PetSpFramePic = CachePicDB->GetPicIndex("Pet_Frame_Sp");
     if (StatusPic >= 0) StatusHeight = CachePicDB->GetPicHeight(StatusPic);
   }
   SetVisible(false);
@@ -455,37 +457,66 @@ int TRE_BattleMainForm::MemberPetSlot(int i) const {
   return g_FightField->SlotOfOwnersPet(member->Id);
 }
 
+TRect TRE_BattleMainForm::BarRect(int bar) const {
+  if (!CachePicDB || bar < 1 || bar > 4 * kMembers) return {};
+  const int i = (bar - 1) / 4 + 1;
+  if (i > MemberCount || Members[static_cast<size_t>(i)] == 0) return {};
+  const int32_t px = Left + SlideX + PanelX(i);
+  const int32_t py = Top + SlideY + kPanelY;
+  int32_t pic = -1;
+  TPoint at;
+  switch (bar % 4) {
+    case 1:
+      pic = HpBarPic;
+      at = {px + 31, py + 36};
+      break;
+    case 2:
+      pic = SpBarPic;
+      at = {px + 20, py + 37};
+      break;
+    default: {
+      // The pet's frames are the small pet panel's; they count only while its panel shows.
+      const bool sp = bar % 4 == 0;
+      if (!FightNeighbours.MemberPetFramePos || MemberPetSlot(i) == 0) return {};
+      const TPoint frame = FightNeighbours.MemberPetFramePos(sp);
+      pic = sp ? PetSpFramePic : PetHpFramePic;
+      at = {px + kPetPanelAt.X + frame.X, py + kPetPanelAt.Y + frame.Y};
+      break;
+    }
+  }
+  if (pic < 0) return {};
+  return Bounds(at.X, at.Y, CachePicDB->GetPicWidth(pic), CachePicDB->GetPicHeight(pic));
+}
+
 int TRE_BattleMainForm::BarAt(int32_t x, int32_t y) const {
   if (!CachePicDB) return 0;
-  for (int i = 1; i <= MemberCount; ++i) {
-    const int32_t px = Left + SlideX + PanelX(i);
-    const int32_t py = Top + SlideY + kPanelY;
-    const struct {
-      int32_t Pic;
-      TPoint Offset;
-      int Bar;
-    } gauges[] = {{HpBarPic, {31, 36}, 4 * i - 3}, {SpBarPic, {20, 37}, 4 * i - 2}};
-    for (const auto& g : gauges) {
-      if (g.Pic < 0) continue;
-      const int32_t gx = x - (px + g.Offset.X);
-      const int32_t gy = y - (py + g.Offset.Y);
-      if (gx < 0 || gy < 0 || gx >= CachePicDB->GetPicWidth(g.Pic) ||
-          gy >= CachePicDB->GetPicHeight(g.Pic))
-        continue;
-      if (CachePicDB->GetPixel(g.Pic, gx, gy) != 0) return g.Bar;
+  for (int bar = 1; bar <= 4 * MemberCount; ++bar) {
+    const TRect r = BarRect(bar);
+    if (x < r.Left || x >= r.Right || y < r.Top || y >= r.Bottom) continue;
+    // The gauges are slanted pictures: only their coloured pixels count.
+    const int kind = bar % 4;
+    if (kind == 1 || kind == 2) {
+      const int32_t pic = kind == 1 ? HpBarPic : SpBarPic;
+      if (CachePicDB->GetPixel(pic, x - r.Left, y - r.Top) == 0) continue;
     }
+    return bar;
   }
   return 0;
 }
 
 std::string TRE_BattleMainForm::BarTip(int bar) const {
-  if (bar < 1) return {};
+  if (bar < 1 || bar > 4 * kMembers) return {};
   const int m = (bar - 1) / 4 + 1;
   const TFightHum* f = MemberFighter(m);
   if (!f) return {};
-  if (bar % 4 == 1) return "Hp:" + std::to_string(f->HP) + "/" + std::to_string(f->MaxHP);
-  if (bar % 4 == 2) return "Sp:" + std::to_string(f->SP) + "/" + std::to_string(f->MaxSP);
-  return {};
+  if (bar % 4 == 3 || bar % 4 == 0) {
+    const int pet = MemberPetSlot(m);
+    f = pet >= 1 && g_FightField ? g_FightField->Fighter(pet) : nullptr;
+    if (!f) return {};
+  }
+  if (bar % 4 == 1 || bar % 4 == 3)
+    return "Hp:" + std::to_string(f->HP) + "/" + std::to_string(f->MaxHP);
+  return "Sp:" + std::to_string(f->SP) + "/" + std::to_string(f->MaxSP);
 }
 
 std::string TRE_BattleMainForm::ExpHint(int32_t x, int32_t y) const {
@@ -566,15 +597,8 @@ void TRE_BattleMainForm::Render(TSe_HInputDevice& Input) {
   TSe_FixedForm::Render(Input);
   const std::string tip = BarTip(HoverBar);
   if (!tip.empty()) {
-    const int m = (HoverBar - 1) / 4 + 1;
-    const int32_t px = Left + SlideX + PanelX(m);
-    const int32_t py = Top + SlideY + kPanelY;
-    const bool hp = HoverBar % 4 == 1;
-    const int32_t pic = hp ? HpBarPic : SpBarPic;
-    const TPoint offset = hp ? TPoint{31, 36} : TPoint{20, 37};
-    const int32_t bottom =
-        py + offset.Y + (CachePicDB && pic >= 0 ? CachePicDB->GetPicHeight(pic) : 0);
-    DrawTipBox(px + offset.X, bottom, tip, 0xFFFFFF, 0xF98B3D, 0xFF0000);
+    const TRect r = BarRect(HoverBar);
+    DrawTipBox(r.Left, r.Bottom, tip, 0xFFFFFF, 0xF98B3D, 0xFF0000);
   }
   DrawExpHint(Input.MouseX, Input.MouseY);
 }
@@ -634,7 +658,8 @@ void TRE_BattleMainForm::DrawMembers() {
                               TRect{0, 0, width, CachePicDB->GetPicHeight(g.Pic)}, true);
     }
     if (const int pet = MemberPetSlot(i); pet != 0)
-      Call(FightNeighbours.DrawMemberPetPanel, i, pet, TPoint{px + 96, py + 92});
+      Call(FightNeighbours.DrawMemberPetPanel, i, pet,
+           TPoint{px + kPetPanelAt.X, py + kPetPanelAt.Y});
     Twb_MemSur* surface = DrawableBackSurface();
     if (surface) {
       TTextStyle style;

@@ -52,9 +52,13 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   void SetRing(uint8_t state);
   // The member part under a point: 2i - 1 the portrait, 2i the pet of member i; 0 none.
   int MemberPartAt(int32_t x, int32_t y) const;
-  // The gauge under a point of the screen: 4i - 3 HP, 4i - 2 SP of member i; 0 none.
+  // The gauge under a point of the screen: 4i - 3 HP, 4i - 2 SP of member i, 4i - 1 and 4i
+  // the HP and SP frames of its pet's panel; 0 none.
   int BarAt(int32_t x, int32_t y) const;
-  // The tooltip of a gauge ("Hp:" HP "/" MaxHP, "Sp:" ...); empty for none.
+  // The screen rectangle of such a gauge this frame; empty when it has none.
+  TRect BarRect(int bar) const;
+  // The tooltip of a gauge ("Hp:" HP "/" MaxHP, "Sp:" ... of the member or its pet); empty
+  // for none.
   std::string BarTip(int bar) const;
   // The fighter's cell point the ring stands around.
   TPoint RingCentre() const;
@@ -88,6 +92,8 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   int32_t StatusHeight = 0;
   int32_t HpBarPic = -1;
   int32_t SpBarPic = -1;
+  int32_t PetHpFramePic = -1;
+  int32_t PetSpFramePic = -1;
   std::array<TRe_ElementIconPanel*, kMembers + 1> ElementIcons{};
   // The figure each member's portrait is drawn with.
   std::unique_ptr<THuman> Portrait;
@@ -99,6 +105,7 @@ class TRE_BattleMainForm : public TSe_FixedForm {
   static constexpr TPoint kPortraitFoot{80, 49};
   static constexpr TPoint kNameAt{-22, -18};
   static constexpr TPoint kLevelAt{-21, 2};
+  static constexpr TPoint kPetPanelAt{96, 92};
   static const std::array<TPoint, kButtons + 1> kRingHome;
   static const std::array<TPoint, kButtons> kRingControl;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
@@ -10,7 +11,9 @@
 #include "characters/PoseNeighbours.h"
 #include "characters/WornEquip.h"
 #include "fight/DZ_Fight.h"
+#include "fight/DZ_FightForm1.h"
 #include "fight/RE_BattleMainForm.h"
+#include "hud/HudNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -19,15 +22,18 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
+#include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
 
@@ -38,11 +44,25 @@ constexpr uint8_t kEntrySub = 1;
 constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kHeldUseRequest = 20;
 constexpr uint8_t kFightItemRequest = 107;
+constexpr uint8_t kCommandMajor = 50;
+constexpr uint8_t kItemCommand = 2;
 constexpr int kBagThings = 50;
 constexpr uint16_t kNoUseScene = 10701;
 constexpr uint16_t kRoleModelPlaceholder = 15003;
 constexpr uint8_t kSealGroup = 178;
 constexpr int32_t kHeldCursor = 7;
+constexpr uint16_t kCompass = 34004;
+constexpr uint16_t kVictoryMedal = 34165;
+constexpr uint16_t kFightMedal = 34166;
+constexpr uint16_t kBalloon = 34325;
+constexpr uint16_t kPicnicBox = 34376;
+constexpr uint16_t kExpBox = 34377;
+constexpr uint16_t kOxChoice = 34378;
+constexpr uint16_t kStorageTank = 34399;
+constexpr uint8_t kNoSummonSceneFlag = 0x04;
+// A special-use item waits for its target in this mouse mode and cursor state.
+constexpr int32_t kTargetMouseMode = 20;
+constexpr int32_t kTargetCursor = 18;
 
 void Notice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
@@ -81,6 +101,56 @@ void Use(int slot) {
 
 bool Fighting(const TPlayer& p) {
   return p.InFight != 0;
+}
+
+bool Yes(const std::function<bool()>& entry) {
+  return Ask(entry, false);
+}
+
+// The medals' scene test: a restricted scene or a siege area.
+bool MedalSceneRefused(const TPlayer& p) {
+  return Yes(ItemRuleNeighbours.RestrictedScene) || Ask(HudNeighbours.SiegeArea, false, p.SceneId);
+}
+
+// The medals' fight test: watching, fight state 2, or a fight type they do not end.
+bool MedalFightRefused(const TPlayer& p) {
+  if (p.InFight == 4 || p.InFight == 2 || !g_FightField) return true;
+  const uint8_t type = g_FightField->FightType;
+  return type == 3 || type == 4 || type == 5 || type == 8 || type == 9 || type == 11;
+}
+
+// A fighter that is a player of the scene list in fight state 2.
+bool SceneFighterInState2() {
+  if (!g_FightField || g_HumManage == nullptr) return false;
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    const TFightHum* f = g_FightField->Fighter(slot);
+    if (f == nullptr || (f->Kind != kKindPlayer && f->Kind != kKindOtherPlayer)) continue;
+    const TPlayers* human = SceneHuman(g_HumManage->IndexOfId(f->Id));
+    if (human != nullptr && human->InFight == 2) return true;
+  }
+  return false;
+}
+
+// The team's leader has fallen: the player's own fighter when he leads, else the fighter of
+// his leader.
+bool LeaderFallen(const TPlayer& p) {
+  if (!g_FightField) return false;
+  const bool leads = p.TeamRole == 1;
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    const TFightHum* f = g_FightField->Fighter(slot);
+    if (f == nullptr || f->HP != 0) continue;
+    if (leads && f->Kind == kKindPlayer && f->Id == p.Id) return true;
+    if (!leads && p.TeamLeaderId != 0 && f->Kind == kKindOtherPlayer && f->Id == p.TeamLeaderId)
+      return true;
+  }
+  return false;
+}
+
+// The fuel fits the vehicle when it is one of the two effect values of its item record.
+bool FuelFits(uint16_t vehicle, uint16_t fuel) {
+  if (FItem == nullptr || FItem->IndexOfId(vehicle) == 0) return false;
+  const TItemRecord record = FItem->Record(FItem->IndexOfId(vehicle));
+  return record.Effect1Value == fuel || record.Effect2Value == fuel;
 }
 
 // Whether an item's two effects let it be used on a being with these values.
@@ -150,6 +220,16 @@ void TargetedUse(THotKeyImage& image, uint16_t id, int s, const TItemRecord& ite
   if (item.Category == 24) {
     return Notice("[ "_b5 + item.Name + " ]" + "僅能在戰鬥中使用"_b5, 1500);
   }
+  if (TFItem::IsVehicleKeyItem(id)) {
+    const uint16_t vehicle = TFItem::GetVehicleOfKey(id);
+    if (vehicle == 0) return Notice("目前無法兌換交通工具"_b5, 2000);
+    if (ThingManage == nullptr || ThingManage->FindFreeGridSlot(vehicle) == 0)
+      return Notice("身上空間不足"_b5, 2000);
+    if (id == kVictoryMedal || id == kFightMedal) {
+      return Notice("[ "_b5 + item.Name + " ]" + "僅能在戰鬥中使用"_b5, 1500);
+    }
+    return Use(s);
+  }
   SetCursor(kHeldCursor);
   if (Se_HotKeyForm != nullptr) {
     Se_HotKeyForm->HeldId = id;
@@ -163,8 +243,16 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
   if (FItem == nullptr || FItem->IndexOfId(id) == 0) return;
   const TItemRecord item = FItem->Record(FItem->IndexOfId(id));
   if (item.Category >= 236 && item.Category <= 238) return Notice("此種類無法對自己使用"_b5, 2000);
-  if (s == 0) return;
+  if (Yes(ItemWindowNeighbours.CrossServerLine) && FItem->IsBlockedOnCrossServer(id)) {
+    return Notice("zu伺服器無法使用該物品"_b5, 3000);
+  }
   const bool fighting = Fighting(p);
+  if (TFItem::IsVehicleKeyItem(id) && fighting) return Notice("戰鬥中不能兌換交通工具"_b5, 2000);
+  // The world map's compass use (its owner looks at the slot).
+  if (id == kCompass && !fighting) {
+    return Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+  }
+  if (s == 0) return;
   switch (item.Kind) {
     case 113:
     case 114:
@@ -176,9 +264,13 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
       if (fighting) return Notice("無法使用"_b5, 1000);
       if (ThingManage != nullptr && ThingManage->CountFreeSlots() > 0) return Use(s);
       return Notice("最少要空出一格物品欄才可以使用"_b5, 2000);
-    case 121:
+    case 121: {
       if (fighting) return Notice("戰鬥中無法使用"_b5, 1000);
-      return Notice("未搭乘交通工具，無法使用"_b5, 1000);
+      const uint16_t ridden = Ask(ItemRuleNeighbours.RiddenItemId, uint16_t{0});
+      if (ridden == 0) return Notice("未搭乘交通工具，無法使用"_b5, 1000);
+      if (!FuelFits(ridden, id)) return Notice("所搭乘的交通工具無法使用該燃料"_b5, 1400);
+      return Use(s);
+    }
     case 127:
     case 128:
       if (fighting) return Notice("戰鬥中無法使用"_b5, 1000);
@@ -217,15 +309,36 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     }
     return Notice("此物品只能在戰鬥中使用"_b5, 1000);
   }
-  if (id == 34166 && fighting) {
-    if (p.InFight == 4 || p.InFight == 2 || !g_FightField) return Notice("此戰鬥無法使用"_b5, 2000);
-    const uint8_t type = g_FightField->FightType;
-    if (type == 3 || type == 4 || type == 5 || type == 8 || type == 9 || type == 11)
-      return Notice("此戰鬥無法使用"_b5, 2000);
+  if (id == kVictoryMedal && fighting) {
+    if (MedalFightRefused(p)) return Notice("此戰鬥無法使用"_b5, 2000);
+    if (Yes(ItemRuleNeighbours.SiegeOnlooker)) return Notice("觀戰者無法使用"_b5, 2000);
+    if (MedalSceneRefused(p)) return Notice("此場景無法使用"_b5, 2000);
+    if (SceneFighterInState2()) return Notice("此戰鬥無法使用"_b5, 2000);
+    if (LeaderFallen(p)) return Notice("隊長已陣亡不可使用"_b5, 3000);
+    if (FightForm1 == nullptr || Se_TalkMsgFormPlus == nullptr) return;
+    FightForm1->MedalSlot = static_cast<uint8_t>(s);
+    Se_TalkMsgFormPlus->ShowQuestion(
+        "確定要使用#R勝利金牌/#R,贏得這場勝利嗎?"_b5, true, false,
+        [] {
+          if (FightForm1 != nullptr) FightForm1->ConfirmMedal();
+        },
+        [] {
+          if (FightForm1 != nullptr) FightForm1->ClearChoice();
+        });
+    return;
+  }
+  if (id == kFightMedal && fighting) {
+    if (MedalSceneRefused(p)) return Notice("此場景無法使用"_b5, 2000);
+    if (MedalFightRefused(p)) return Notice("此戰鬥無法使用"_b5, 2000);
+    if (Yes(ItemRuleNeighbours.SiegeOnlooker)) return Notice("觀戰者無法使用"_b5, 2000);
+    const bool noSummons =
+        FSceneData != nullptr && (FSceneData->GetSceneFlags(p.SceneId) & kNoSummonSceneFlag) != 0;
     TFightHum* acting = g_FightField->GetActingFighter();
-    if (acting == nullptr || acting->CommandSent != 0) return;
+    if (noSummons || acting == nullptr || acting->CommandSent != 0) return;
+    if (SceneFighterInState2()) return Notice("此戰鬥無法使用"_b5, 2000);
     if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kFightItemRequest, s);
     acting->CommandSent = 1;
+    if (FConnect != nullptr) FConnect->SedMessage(kCommandMajor, kItemCommand, 0);
     if (RE_BattleMainForm != nullptr) RE_BattleMainForm->SetButtonsVisible(false);
     SetCursor(0);
     acting->ActionId = 0;
@@ -233,9 +346,35 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     g_FightField->NextCommandSlot();
     return;
   }
+  if (const int useKind = TFItem::GetSpecialUseKind(id); useKind > 0) {
+    if (fighting) return Notice("戰鬥中無法使用"_b5, 1000);
+    if (Yes(FigureNeighbours.PlayerBusy)) return Notice("無法使用"_b5, 1000);
+    if (ThingManage != nullptr) {
+      ThingManage->UseSlot = static_cast<uint8_t>(s);
+      ThingManage->UseKind = static_cast<uint8_t>(useKind);
+    }
+    if (Form1 != nullptr) Form1->SetupMouse(kTargetMouseMode);
+    return SetCursor(kTargetCursor);
+  }
+  if (id == kBalloon) {
+    if (Yes(ItemRuleNeighbours.InHomeScene)) return Notice("在家不可使用"_b5, 2000);
+    if (fighting) return Notice("戰鬥中不可使用"_b5, 2000);
+    return Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+  }
+  // The picnic and experience boxes open their windows when a box can be taken; otherwise
+  // the rules go on.
+  if ((id == kPicnicBox || id == kExpBox) && Ask(HotKeyNeighbours.OpenFoodBox, false, id)) return;
+  if (id == kStorageTank) {
+    return Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+  }
   if (item.Category == 17 || item.Category == 26) return Notice("快捷列無法使用禮盒"_b5, 1500);
   if (id == 34018) return Notice("無法在快捷列使用該物品"_b5, 1500);
-  if (item.Effect1 != 0 || item.Effect2 != 0) return TargetedUse(image, id, s, item);
+  if (id == kOxChoice) {
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->UseCellItem(s);
+    return;
+  }
+  if (TFItem::IsVehicleKeyItem(id) || item.Effect1 != 0 || item.Effect2 != 0)
+    return TargetedUse(image, id, s, item);
   Notice("目前不需要使用"_b5, 1500);
 }
 
@@ -275,6 +414,16 @@ void UseSkillEntry(uint16_t id) {
   if (key == 0 || key > kSkillKeys || p.SkillLevels[key].Level == 0)
     return Notice("無法使用該技能"_b5, 1500);
   if (FSkill != nullptr && p.SP < FSkill->GetSpCost(o)) return Notice("SP不足"_b5, 1200);
+  if (mapped == kRoleModelPlaceholder) {
+    const int model = RoleModelNumber(p.BodyType, p.HeadLook);
+    const uint16_t weapon =
+        model >= 1 && model <= 15 ? StarterEquipment[model][StarterWeaponSlot] : uint16_t{0};
+    if (weapon == 0 || p.Equip[StarterWeaponSlot].ItemId != weapon) {
+      const std::string skillName = FSkill != nullptr ? FSkill->GetName(o) : std::string();
+      const std::string weaponName = FItem != nullptr ? FItem->GetName(weapon) : std::string();
+      return Notice("使用["_b5 + skillName + "]" + "需裝備"_b5 + "[" + weaponName + "]", 1500);
+    }
+  }
   SetCursor(kHeldCursor);
   if (Se_HotKeyForm != nullptr) {
     Se_HotKeyForm->HeldId = o;

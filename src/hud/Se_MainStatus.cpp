@@ -20,7 +20,9 @@
 #include "items/AC_Item.h"
 #include "items/DZ_Thing.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemTips.h"
 #include "items/LookPreviews.h"
+#include "items/RE_ItemGrid.h"
 #include "platform/clock.h"
 #include "roles/LoginPictures.h"
 #include "roles/MainStatusDraw.h"
@@ -385,6 +387,51 @@ void TSe_MainStatus::DrawPanel() {
     }
   }
   DrawVipBadge();
+  DrawVehicleGauges();
+}
+
+void TSe_MainStatus::DrawVehicleGauges() {
+  if (g_Player == nullptr || FItem == nullptr || CachePicDB == nullptr || VehiclePic < 0) return;
+  const TPlayer& p = *g_Player;
+  const uint8_t account = AccountKindOfId(p.Id);
+  if ((account >= 105 && account <= 110) || p.VehicleState != 2 || p.TeamRole == 2) return;
+  const uint16_t item = p.VehicleItem;
+  if (item == 0 || FItem->IndexOfId(item) == 0) return;
+  // The two gauge values of the ridden vehicle's bag slot: its wear and its fuel.
+  int64_t wear = 0;
+  int64_t fuel = 0;
+  for (int slot = 1; PlayerStores != nullptr && slot <= kBagSlots; ++slot) {
+    const TThing& thing = PlayerStores->Bag[slot];
+    if (thing.ItemId != item || PlayerStores->BagLocks[static_cast<size_t>(slot)].VehicleCell != 2)
+      continue;
+    wear = thing.Attr6;
+    fuel = thing.Attr8;
+    break;
+  }
+  const TRE_ItemGrid::Size size = TRE_ItemGrid(FItem, 50, 50).GetItemSize(item);
+  const int32_t w = size.Width;
+  const int32_t h = size.Height;
+  if (TFItem::IsVehicleCapsule(item)) {
+    CachePicDB->DrawPic(VehiclePic, 5, 200, true, 0);
+  } else {
+    const TRect whole =
+        Bounds(0, 0, CachePicDB->GetPicWidth(VehiclePic), CachePicDB->GetPicHeight(VehiclePic));
+    CachePicDB->StretchDrawPic(VehiclePic, TRect{5, 200, 10 * w + 5, 10 * h + 200}, 0, true, whole);
+  }
+  const int32_t x = 10 * w + 10;
+  const int32_t rail = CachePicIndex("icon_rail2");
+  DrawCachePicture(rail, x, 5 * h + 195);
+  if (fuel != 0) DrawCachePicture(rail, x, 5 * h + 200);
+  const double scale = VehicleGaugeCapacity(FItem->GetGrade(item));
+  auto gauge = [&](const char* picture, double value, int32_t y) {
+    const int32_t pic = CachePicIndex(picture);
+    if (pic < 0) return;
+    const int32_t width = CachePicDB->GetPicWidth(pic);
+    DrawPicPiece(pic, Bounds(0, 0, GaugeLength(width, value, scale), CachePicDB->GetPicHeight(pic)),
+                 x, y);
+  };
+  gauge("icon_HP2", scale - static_cast<double>(wear), 5 * h + 195);
+  if (fuel != 0) gauge("icon_SP2", static_cast<double>(fuel), 5 * h + 200);
 }
 
 void TSe_MainStatus::DrawVipBadge() {
@@ -501,6 +548,8 @@ void TSe_MainStatus::QuickRecovery() {
 
 namespace {
 
+constexpr TPoint kMemberPetPartBase{19, 0};
+
 // The command bar's four member pet panels, in fight mode with the bar's part base.
 std::array<std::unique_ptr<TRe_MiniPetInfo>, 5>& MemberPetPanels() {
   static std::array<std::unique_ptr<TRe_MiniPetInfo>, 5> panels;
@@ -514,13 +563,19 @@ void DrawMemberPetPanel(int member, int petSlot, TPoint at) {
   auto& panel = MemberPetPanels()[static_cast<size_t>(member)];
   if (!panel) {
     panel = std::make_unique<TRe_MiniPetInfo>();
-    panel->PartBase = {19, 0};
+    panel->PartBase = kMemberPetPartBase;
     panel->Source = 1;
   }
   panel->Index = static_cast<uint8_t>(petSlot);
   panel->SetPosition(at.X, at.Y);
   panel->SetVisible(true);
   panel->DrawPanel();
+}
+
+TPoint MemberPetFramePos(bool sp) {
+  TRe_MiniPetInfo panel;
+  panel.PartBase = kMemberPetPartBase;
+  return sp ? panel.GetSpFramePos() : panel.GetHpFramePos();
 }
 
 void InstallMainStatus() {

@@ -89,6 +89,8 @@ class TSe_MainStatus : public TSe_FixedForm {
   void DrawPanel();
   void DrawPortrait(TPoint at);
   void DrawVipBadge();
+  // While the player rides: the vehicle's picture and its wear and fuel gauges.
+  void DrawVehicleGauges();
   int32_t PanelWidth() const;
 
   std::unique_ptr<THuman> Portrait;
@@ -98,5 +100,7 @@ extern TSe_MainStatus* Se_MainStatus;
 
 // The command bar's member pet panel (member 1..4, the pet's fight slot 1..16) at a point.
 void DrawMemberPetPanel(int member, int petSlot, TPoint at);
+// The HP (false) or SP (true) frame's point of such a panel, relative to the panel.
+TPoint MemberPetFramePos(bool sp);
 // The loader's maker, the seams the bar fills and its scene-entry step.
 void InstallMainStatus();

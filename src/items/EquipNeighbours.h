@@ -2,10 +2,13 @@
 // What the equipment manager asks of the parts built above the items: the character
 // window's pages and shown pet, the fight's acting fighter and broken-equipment table, the
 // status, partner and chat windows, the shared window check, the ground, the home scene,
-// the pet stall and the player's online time. Each owner fills its entry in; an empty entry
+// the pet stall, the player's online time, the status bar's drawing and the hot-key bar's
+// held entry. Each owner fills its entry in; an empty entry
 // does nothing or answers the default noted.
 #include <cstdint>
 #include <functional>
+
+#include "support/geometry.h"
 
 struct TEquipNeighbours {
   // The character window: the page it shows and the page the fight controls (0 the
@@ -36,5 +39,14 @@ struct TEquipNeighbours {
   std::function<bool()> OnlineTimeDone;
   // The chat window switches to a channel (nothing).
   std::function<void(uint8_t channel)> SelectChatChannel;
+  // The status bar's drawing of a figure's level digits, the player's career icon and a
+  // pet's rebirth mark (flag 1: shown) at a screen point (nothing).
+  std::function<void(int32_t level, TPoint at)> DrawLevelDigits;
+  std::function<void(int32_t career, TPoint at)> DrawCareerIcon;
+  std::function<void(uint8_t flag, TPoint at)> DrawRebirthMark;
+  // The hot-key bar's held entry used on the player, or on the pet the human manager has
+  // selected (nothing).
+  std::function<void()> UseHeldOnSelf;
+  std::function<void()> UseHeldOnPet;
 };
 extern TEquipNeighbours EquipNeighbours;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -12,6 +13,7 @@
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
+#include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
@@ -48,6 +50,8 @@ constexpr uint8_t kPreviewPose = 17;
 constexpr uint8_t kPreviewSpecialPose = 13;
 // The preview figure's place is not given beyond its foot point: a figure's cell above it.
 constexpr TRect kPreviewArea = {100 - 30, 211 - 80, 100 + 30, 211};
+// The main form's mouse mode while a bag item is held for a hot-key use.
+constexpr int32_t kHeldHotKeyMode = 15;
 constexpr uint8_t kLabelAlpha = 200;
 constexpr uint16_t kGradeColour = 0xF800;
 constexpr TRect kExperienceBar = {44, 305, 44 + 64, 305 + 8};
@@ -312,6 +316,24 @@ void TSe_EquipForm2::Show() {
   ResetPoints();
 }
 
+void TSe_EquipForm2::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
+  PressedAt = {X, Y};
+  TRe_ItemGridForm::MouseDown(Shift, X, Y);
+}
+
+void TSe_EquipForm2::Click() {
+  TRe_ItemGridForm::Click();
+  if (Form1 == nullptr || Form1->MouseMode != kHeldHotKeyMode || DisplayMode == 2) return;
+  const TPoint at = GetScreenPos();
+  if (!PointInRectInclusive({PressedAt.X - at.X, PressedAt.Y - at.Y}, kPreviewArea)) return;
+  const THuman* shown = Shown();
+  if (shown == nullptr) return;
+  if (shown == g_Player) return Call(EquipNeighbours.UseHeldOnSelf);
+  // The shown pet becomes the human manager's current pet, which the use aims at.
+  if (g_HumManage != nullptr) g_HumManage->Selected.Index = g_Player->PetSlotByKey(Page);
+  Call(EquipNeighbours.UseHeldOnPet);
+}
+
 void TSe_EquipForm2::Hide() {
   TRe_ItemGridForm::Hide();
   if (Points.Assigning()) CancelPoints();
@@ -382,7 +404,16 @@ void TSe_EquipForm2::Draw() {
   if (DisplayMode == 2) return;
   RefreshEquipCells();
   const TPoint at = GetScreenPos();
-  if (const THuman* figure = Shown()) DrawStatusPictures(*figure, at);
+  if (const THuman* figure = Shown()) {
+    DrawStatusPictures(*figure, at);
+    Call(EquipNeighbours.DrawLevelDigits, figure->Level, TPoint{at.X + 20, at.Y + 88});
+    if (figure == g_Player) {
+      Call(EquipNeighbours.DrawCareerIcon, figure->Class, TPoint{at.X + 23, at.Y + 107});
+    } else {
+      Call(EquipNeighbours.DrawRebirthMark, static_cast<uint8_t>(figure->Rebirth != 0 ? 1 : 0),
+           TPoint{at.X + 23, at.Y + 107});
+    }
+  }
   RefreshPreview();
   Preview->PosX = Preview->ScreenX = at.X + kPreviewPlace.X;
   Preview->PosY = Preview->ScreenY = at.Y + kPreviewPlace.Y;

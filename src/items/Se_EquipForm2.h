@@ -51,6 +51,9 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
 
   void Show() override;
   void Hide() override;
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  // A click on the preview while the cursor holds a hot-key item uses it on the shown figure.
+  void Click() override;
   void SyncFromBag() override;
   // The double click on a bag cell: the fight's refusals, the special items of this window,
   // equipment put on, then the grid windows' use rules.
@@ -155,6 +158,8 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void ResetPoints();
 
   uint8_t Page = 0;
+  // Where the last press on the window was (screen).
+  TPoint PressedAt;
   uint8_t BrowsePage = 0;
   uint8_t SelectMode = 0;
   uint8_t ListMarker = 1;

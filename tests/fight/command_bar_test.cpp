@@ -248,7 +248,11 @@ class CommandBarLayoutTest : public CommandInputTest {
  protected:
   static constexpr uint32_t kPanel = 0x303030;
   static constexpr uint32_t kHp = 0xC00000;
+  static constexpr int32_t kFrameW = 27;
+  static constexpr int32_t kFrameH = 5;
   CommandBarLayoutTest() {
+    h.AddSolidPicture("Pet_Frame_Hp", kFrameW, kFrameH, 0x202020);
+    h.AddSolidPicture("Pet_Frame_Sp", kFrameW, kFrameH, 0x202020);
     h.AddSolidPicture("BattleStatus_1", 190, 120, kPanel);
     h.AddSolidPicture("Main_Hp", 70, 6, kHp);
     h.AddSolidPicture("Main_Sp", 70, 6, 0x0000C0);
@@ -301,6 +305,64 @@ TEST_F(CommandBarLayoutTest, GaugeTipsNameAndLevelStandWhereThePanelPutsThem) {
   h.Move(px + 150, py + 60);
   h.Frame();
   EXPECT_EQ(shown->HoverBar, 0);
+}
+
+// The pet's gauges on a member's panel: the small pet panel's HP and SP frames (its frame
+// points relative to the panel, which stands at (96, 92) in the member's panel) carry the
+// pet's tips, whole rectangles, only while the pet panel shows.
+TEST_F(CommandBarLayoutTest, ThePetPanelsFramesCarryThePetsTips) {
+  TRE_BattleMainForm& bar2 = *shown;
+  const TPoint hpFrame{32, 11};
+  const TPoint spFrame{32, 19};
+  FightNeighbours.MemberPetFramePos = [&](bool sp) { return sp ? spFrame : hpFrame; };
+  Fighting(true);
+  player.CurPetId = static_cast<uint16_t>(kPetNpc);
+  TFightHum& pet = At2(4, 2);
+  pet.HP = 30;
+  pet.MaxHP = 40;
+  pet.SP = 10;
+  pet.MaxSP = 25;
+  ASSERT_EQ(bar2.MemberCount, 1);
+  bar2.Show();
+  bar2.SetSlide(3);
+  const int32_t px = TRE_BattleMainForm::PanelX(1) + 96;
+  const int32_t py = TRE_BattleMainForm::kPanelY + 92;
+  struct TCase {
+    const char* where;
+    TPoint at;
+    int bar;
+  };
+  const TCase cases[] = {
+      {"HP frame's top-left pixel", {px + hpFrame.X, py + hpFrame.Y}, 3},
+      {"HP frame's bottom-right pixel",
+       {px + hpFrame.X + kFrameW - 1, py + hpFrame.Y + kFrameH - 1},
+       3},
+      {"right of the HP frame", {px + hpFrame.X + kFrameW, py + hpFrame.Y}, 0},
+      {"SP frame's top-left pixel", {px + spFrame.X, py + spFrame.Y}, 4},
+      {"below the SP frame", {px + spFrame.X, py + spFrame.Y + kFrameH}, 0},
+  };
+  for (const TCase& c : cases) {
+    h.Move(c.at.X, c.at.Y);
+    h.Frame();
+    EXPECT_EQ(bar2.HoverBar, c.bar) << c.where;
+  }
+  EXPECT_EQ(bar2.BarTip(3), "Hp:30/40");
+  EXPECT_EQ(bar2.BarTip(4), "Sp:10/25");
+  // The tip's box stands on the SP frame's left and bottom.
+  h.Move(px + spFrame.X + 3, py + spFrame.Y + 2);
+  h.Frame();
+  ASSERT_EQ(bar2.HoverBar, 4);
+  const TRect box = TipBoxRect(px + spFrame.X, py + spFrame.Y + kFrameH, "Sp:10/25");
+  const uint16_t border = WinColorToPixel(0xFF0000, false);
+  EXPECT_EQ(h.CountPixels(TRect{box.Left, box.Top, box.Right, box.Top + 1}, border),
+            box.Right - box.Left);
+
+  // Without a pet in the fight its panel is not shown and its frames have no tips.
+  player.CurPetId = 0;
+  h.Move(px + hpFrame.X, py + hpFrame.Y);
+  h.Frame();
+  EXPECT_EQ(bar2.HoverBar, 0);
+  EXPECT_EQ(bar2.BarTip(3), "");
 }
 
 class PetSkillListTest : public CommandInputTest {

@@ -8,6 +8,7 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -16,9 +17,12 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemRuleNeighbours.h"
+#include "items/ItemWindowNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "support/GameRules.h"
 #include "support/utf8_bridge.h"
 #include "world/AC_Skill.h"
 
@@ -300,6 +304,146 @@ TEST_F(HotKeyTest, UsingASlotByItsRules) {
     EXPECT_EQ(LastNotice(), codepage::Utf8ToBig5(c.notice)) << c.id;
     EXPECT_EQ(bar.HeldKind, c.heldKind) << c.id;
   }
+}
+
+// The rules of items that leave the bar for other windows and owners: the cross-server
+// block, vehicle fuel, vehicle exchange, the compass, the special-use items, the balloon,
+// the food boxes and the storage tank.
+TEST_F(HotKeyTest, ItemsThatGoToTheirOwners) {
+  enum : uint16_t {
+    kBlocked = 34181,
+    kFuel = 708,
+    kVehicle = 709,
+    kExchange = 30045,
+    kExchanged = 48003,
+    kCompass = 34004,
+    kSpecial = 34251,
+    kBalloon = 34325,
+    kPicnic = 34376,
+    kTank = 34399,
+  };
+  std::vector<TItemRecord> items = {
+      Item(kPotion, 7, 0, 25, 300), Item(kBlocked, 7, 0, 25, 300), Item(kFuel, 7, 121, 0, 100),
+      Item(kVehicle, 39, 0, 0, 0),  Item(kExchange, 7, 0, 0, 100), Item(kExchanged, 39, 0, 0, 0),
+      Item(kCompass, 7, 0, 0, 100), Item(kSpecial, 7, 0, 0, 100),  Item(kBalloon, 7, 0, 0, 100),
+      Item(kPicnic, 7, 0, 0, 100),  Item(kTank, 7, 0, 0, 100)};
+  items[3].Effect2Value = kFuel;
+  table.Load(datwriters::MakeItemDat(items));
+  const uint16_t bagItems[] = {kBlocked, kFuel,    kExchange, kCompass,
+                               kSpecial, kBalloon, kPicnic,   kTank};
+  for (int i = 0; i < 8; ++i) Put(i + 1, bagItems[i], 1);
+  bool crossServer = false;
+  bool atHome = false;
+  bool busy = false;
+  bool boxOpens = false;
+  uint16_t ridden = 0;
+  std::vector<std::string> opened;
+  ScopedGlobal<TItemWindowNeighbours> w{ItemWindowNeighbours};
+  ScopedGlobal<TItemRuleNeighbours> r{ItemRuleNeighbours};
+  ScopedGlobal<TFigureNeighbours> f{FigureNeighbours};
+  ScopedGlobal<THotKeyNeighbours> k{HotKeyNeighbours};
+  ItemWindowNeighbours.CrossServerLine = [&] { return crossServer; };
+  ItemRuleNeighbours.InHomeScene = [&] { return atHome; };
+  ItemRuleNeighbours.RiddenItemId = [&] { return ridden; };
+  ItemRuleNeighbours.OpenItemWindow = [&](uint8_t slot, uint16_t id) {
+    opened.push_back(std::to_string(slot) + ":" + std::to_string(id));
+  };
+  FigureNeighbours.PlayerBusy = [&] { return busy; };
+  HotKeyNeighbours.OpenFoodBox = [&](uint16_t id) {
+    if (boxOpens) opened.push_back("box:" + std::to_string(id));
+    return boxOpens;
+  };
+  struct Case {
+    const char* what;
+    uint16_t id;
+    uint8_t fight;
+    bool crossServer;
+    uint16_t ridden;
+    bool atHome;
+    bool busy;
+    bool boxOpens;
+    const char* notice;
+    const char* opened;  // the window opened, or "" for none
+    int32_t cursor;      // the cursor state after the use
+  } cases[] = {
+      {"blocked on the cross-server line", kBlocked, 0, true, 0, false, false, false,
+       "zu伺服器無法使用該物品", "", 0},
+      {"allowed off that line: held", kBlocked, 0, false, 0, false, false, false, "", "", 7},
+      {"fuel in a fight", kFuel, 1, false, kVehicle, false, false, false, "戰鬥中無法使用", "", 0},
+      {"fuel not riding", kFuel, 0, false, 0, false, false, false, "未搭乘交通工具，無法使用", "",
+       0},
+      {"fuel of another vehicle", kFuel, 0, false, kExchanged, false, false, false,
+       "所搭乘的交通工具無法使用該燃料", "", 0},
+      {"vehicle exchange in a fight", kExchange, 1, false, 0, false, false, false,
+       "戰鬥中不能兌換交通工具", "", 0},
+      {"the compass", kCompass, 0, false, 0, false, false, false, "", "4:34004", 0},
+      {"special use in a fight", kSpecial, 1, false, 0, false, false, false, "戰鬥中無法使用", "",
+       0},
+      {"special use while blocked", kSpecial, 0, false, 0, false, true, false, "無法使用", "", 0},
+      {"special use waits for its target", kSpecial, 0, false, 0, false, false, false, "", "", 18},
+      {"the balloon at home", kBalloon, 0, false, 0, true, false, false, "在家不可使用", "", 0},
+      {"the balloon in a fight", kBalloon, 1, false, 0, false, false, false, "戰鬥中不可使用", "",
+       0},
+      {"the balloon", kBalloon, 0, false, 0, false, false, false, "", "6:34325", 0},
+      {"the picnic box opens", kPicnic, 0, false, 0, false, false, true, "", "box:34376", 0},
+      {"no picnic box to take: the rules go on", kPicnic, 0, false, 0, false, false, false,
+       "目前不需要使用", "", 0},
+      {"the storage tank", kTank, 0, false, 0, false, false, false, "", "8:34399", 0},
+  };
+  for (const Case& c : cases) {
+    notices.LineCount = 0;
+    opened.clear();
+    player.InFight = c.fight;
+    crossServer = c.crossServer;
+    ridden = c.ridden;
+    atHome = c.atHome;
+    busy = c.busy;
+    boxOpens = c.boxOpens;
+    h.mouseInfo.SetCursorState(0);
+    bar.SetAndStore(1, 1, 0, "", c.id, 1);
+    Slot(1).UseSlot();
+    EXPECT_EQ(LastNotice(), codepage::Utf8ToBig5(c.notice)) << c.what;
+    EXPECT_EQ(opened.empty() ? std::string() : opened.back(), c.opened) << c.what;
+    EXPECT_EQ(h.mouseInfo.GameKind, c.cursor) << c.what;
+  }
+  EXPECT_EQ(manage.UseSlot, 5) << "the special-use item's slot waits";
+  EXPECT_EQ(manage.UseKind, 1);
+
+  // Fuel of the ridden vehicle and a vehicle exchanged out of a fight are used.
+  player.InFight = 0;
+  ridden = kVehicle;
+  sent.clear();
+  bar.SetAndStore(1, 1, 0, "", kFuel, 1);
+  Slot(1).UseSlot();
+  EXPECT_EQ(LastNotice(), "");
+  EXPECT_EQ(sent.size(), 1u) << "the fuel is used";
+  sent.clear();
+  bar.SetAndStore(1, 1, 0, "", kExchange, 1);
+  Slot(1).UseSlot();
+  EXPECT_EQ(sent.size(), 1u) << "the exchange is used";
+  EXPECT_EQ(bar.HeldId, 0) << "an exchange is never held";
+}
+
+// A held role-model skill needs the role model's weapon in the weapon slot.
+TEST_F(HotKeyTest, ARoleModelSkillNeedsTheModelsWeapon) {
+  constexpr uint16_t kModelSkill = 11075;  // body kind 1, look 0: role model 3
+  const uint16_t weapon = StarterEquipment[3][StarterWeaponSlot];
+  ASSERT_NE(weapon, 0);
+  skills.Load(datwriters::MakeSkillDat({Skill(kModelSkill, 15, 10, 7)}));
+  table.Load(datwriters::MakeItemDat({Item(weapon, 1, 0, 0, 100)}));
+  player.BodyType = 1;
+  player.HeadLook = 0;
+  player.SkillLevels[15].Level = 1;
+  bar.SetAndStore(1, 1, 0, "", kModelSkill, 2);
+  Slot(1).UseSlot();
+  EXPECT_EQ(LastNotice(), "使用[S11075]需裝備[I"_b5 + std::to_string(weapon) + "]");
+  EXPECT_EQ(bar.HeldKind, 0);
+  player.Equip[StarterWeaponSlot].ItemId = weapon;
+  notices.LineCount = 0;
+  Slot(1).UseSlot();
+  EXPECT_EQ(LastNotice(), "");
+  EXPECT_EQ(bar.HeldKind, 2);
+  EXPECT_EQ(bar.HeldId, kModelSkill);
 }
 
 TEST_F(HotKeyTest, AnEmptySlotKeepsTheCursor) {

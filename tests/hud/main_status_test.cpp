@@ -27,6 +27,7 @@
 
 namespace {
 
+using testing_support::Painting;
 using testing_support::ScopedGlobal;
 using testing_support::ToHex;
 using testing_support::UIHarness;
@@ -150,6 +151,97 @@ TEST_F(MainStatusTest, TheGaugeTipsNeedAColouredPixelAndAPetForThePetFrames) {
   EXPECT_TRUE(status.ExpTipAt(40, 168).empty());
   player.InFight = 2;
   EXPECT_TRUE(status.ExpTipAt(41, 168).empty()) << "no experience tip in a fight";
+}
+
+// The HP gauge on the screen, cut to its percent along the slanted edge: a line through
+// (46, 0) and (trunc(p x 82 / 100) + 9, 24 - trunc(p x 24 / 100)) for a picture up to 100
+// pixels wide; above it (or below, for a falling line) the panel shows through.
+TEST_F(MainStatusTest, TheHpGaugeIsCutOnTheScreen) {
+  constexpr uint32_t kHp = 0xC00000;
+  constexpr int32_t kW = 90;
+  constexpr int32_t kH = 24;
+  h.AddSolidPicture("Main_Hp", kW, kH, kHp);
+  status.Show();
+  // The cut works on the picture's drawing surface, which its first drawing makes.
+  h.Frame();
+  // The panel at rest stands at its rest offset inside the window.
+  const TPoint origin = status.PanelOrigin();
+  const TPoint at{origin.X + 32, origin.Y + 37};
+  struct Case {
+    int32_t hp, maxHp, percent;
+  } cases[] = {{1, 10000, 1}, {0, 10000, 0}, {5000, 10000, 50}, {10000, 10000, 100}};
+  for (const Case& c : cases) {
+    player.HP = c.hp;
+    player.MaxHP = c.maxHp;
+    h.Frame();
+    Painting expected(Bounds(at.X, at.Y, kW, kH), UIHarness::PixelOf(0x404040));
+    const int32_t x1 = c.percent * 82 / 100 + 9;
+    const int32_t y1 = 24 - c.percent * 24 / 100;
+    const double m = x1 == 46 ? 999.0 : static_cast<double>(y1) / (x1 - 46);
+    for (int32_t r = 0; r < kH; ++r) {
+      for (int32_t col = 0; col < kW; ++col) {
+        const double line = m * (col - 46);
+        if (m >= 0 ? r > line : r < line)
+          expected.Fill(Bounds(at.X + col, at.Y + r, 1, 1), UIHarness::PixelOf(kHp));
+      }
+    }
+    EXPECT_EQ(h.Differences(expected), "") << c.hp << "/" << c.maxHp;
+  }
+  // 1 of 10,000 is drawn as 1 %, which keeps what 0 % keeps: the lower left corner only.
+  player.HP = 1;
+  player.MaxHP = 10000;
+  h.Frame();
+  EXPECT_EQ(h.Pixel(at.X, at.Y + kH - 1), UIHarness::PixelOf(kHp));
+  EXPECT_EQ(h.Pixel(at.X + kW - 1, at.Y + kH - 1), UIHarness::PixelOf(0x404040));
+  // Full: everything below the top row.
+  player.HP = 10000;
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(Bounds(at.X, at.Y, kW, 1), UIHarness::PixelOf(kHp)), 0);
+  EXPECT_EQ(h.CountPixels(Bounds(at.X, at.Y + 1, kW, kH - 1), UIHarness::PixelOf(kHp)),
+            kW * (kH - 1));
+}
+
+// While the player rides: the vehicle's picture stretched to its cells, the wear gauge (what
+// is left of the full scale) and, with fuel, the fuel gauge over their rails.
+TEST_F(MainStatusTest, TheRiddenVehiclesGauges) {
+  constexpr uint16_t kCart = 48001;
+  constexpr uint32_t kCartColour = 0x8040C0;
+  constexpr uint32_t kWearColour = 0x00C000;
+  constexpr uint32_t kFuelColour = 0x0000C0;
+  TItemRecord cart = Bottle(kCart, 0, 100);
+  cart.Category = 39;
+  cart.Kind = 0;
+  cart.Width = 3;
+  cart.Height = 2;
+  table.Load(datwriters::MakeItemDat({Bottle(kHpBottle, 25, 400), cart}));
+  h.AddSolidPicture("icon_rail2", 40, 4, 0x808080);
+  h.AddSolidPicture("icon_HP2", 40, 4, kWearColour);
+  h.AddSolidPicture("icon_SP2", 40, 4, kFuelColour);
+  status.VehiclePic = h.AddSolidPicture("CartPicture", 15, 10, kCartColour);
+  status.Show();
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(Bounds(5, 200, 30, 20), UIHarness::PixelOf(kCartColour)), 0)
+      << "not riding";
+
+  Put(4, kCart);
+  stores.Bag[4].Attr6 = 900;  // wear: half of the 1,800 of grade 0 left
+  stores.Bag[4].Attr8 = 450;  // fuel: a quarter
+  stores.BagLocks[4].VehicleCell = 2;
+  player.VehicleState = 2;
+  player.VehicleItem = kCart;
+  h.Frame();
+  // 3 x 2 cells: the picture fills (5, 200) - (35, 220); the gauges stand at x 40.
+  EXPECT_EQ(h.CountPixels(Bounds(5, 200, 30, 20), UIHarness::PixelOf(kCartColour)), 30 * 20);
+  EXPECT_EQ(h.CountPixels(Bounds(40, 205, 40, 4), UIHarness::PixelOf(kWearColour)), 20 * 4);
+  EXPECT_EQ(h.CountPixels(Bounds(40, 210, 40, 4), UIHarness::PixelOf(kFuelColour)), 10 * 4);
+  EXPECT_EQ(h.CountPixels(Bounds(60, 205, 20, 4), UIHarness::PixelOf(0x808080)), 20 * 4)
+      << "the rail past the wear";
+
+  // A team member riding in the leader's vehicle shows none.
+  player.TeamRole = 2;
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(h.CountPixels(Bounds(40, 205, 40, 4), UIHarness::PixelOf(kWearColour)), 0);
 }
 
 TEST_F(MainStatusTest, AFightSlidesThePanelOutAndHandsOverToTheCommandBar) {

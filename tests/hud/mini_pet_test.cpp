@@ -9,6 +9,7 @@
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "hud/Re_MiniPetInfo.h"
+#include "hud/Se_MainStatus.h"
 
 namespace {
 
@@ -76,6 +77,20 @@ TEST_F(MiniPetTest, LevelDigitsStandFivePixelsApart) {
   EXPECT_EQ(digits[0].Source.Top, 6);
   EXPECT_EQ(digits[1].Source.Top, 0);
   EXPECT_EQ(digits[2].Source.Top, 30);
+}
+
+// The command bar's member pet panels have the part base (19, 0): their frames stand where
+// the frame pictures are drawn in them, and the bar's pet gauge tips take those points.
+TEST_F(MiniPetTest, TheCommandBarsPetFramesAreThePanelsOwn) {
+  EXPECT_EQ(MemberPetFramePos(false), (TPoint{19 + 13, 11}));
+  EXPECT_EQ(MemberPetFramePos(true), (TPoint{19 + 13, 19}));
+  panel.PartBase = {19, 0};
+  const TMiniPetValues v = Pet(10, 10);
+  const auto plan = panel.Plan(v, 0, 0);
+  ASSERT_EQ(Of(plan, "Pet_Frame_Hp").size(), 1u);
+  ASSERT_EQ(Of(plan, "Pet_Frame_Sp").size(), 1u);
+  EXPECT_EQ(Of(plan, "Pet_Frame_Hp")[0].At, MemberPetFramePos(false));
+  EXPECT_EQ(Of(plan, "Pet_Frame_Sp")[0].At, MemberPetFramePos(true));
 }
 
 TEST_F(MiniPetTest, StoredPetsAndNoPet) {

@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/DZ_HumManage.h"
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "equip_fixture.h"
 #include "items/BagOperations.h"
+#include "items/EquipNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
+#include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 
@@ -189,6 +192,66 @@ TEST_F(EquipFormTest, TheNameLabelOverThePreview) {
   EXPECT_EQ(TSe_EquipForm2::NameLabelRect({5, 300}, "Pet1").Left, 2);
   EXPECT_EQ(TSe_EquipForm2::NameLabelRect({795, 300}, "Pet1").Right, 798);
   EXPECT_EQ(TSe_EquipForm2::NameLabelRect({400, 30}, "Pet1").Top, 30 - 46 + 50);
+}
+
+// A click on the preview while a bag item is held for a hot-key use (mouse mode 15) uses it
+// on the shown figure: the player, or the shown pet made the current one; elsewhere, or with
+// nothing held, nothing.
+TEST_F(EquipFormTest, AHeldHotKeyItemIsUsedOnTheShownFigure) {
+  TForm1 mainForm{nullptr};
+  ScopedGlobal<TForm1*> formGlobal(Form1, &mainForm);
+  CreateHumManage();
+  std::vector<std::string> uses;
+  EquipNeighbours.UseHeldOnSelf = [&] { uses.push_back("self"); };
+  EquipNeighbours.UseHeldOnPet = [&] {
+    uses.push_back("pet " + std::to_string(g_HumManage->Selected.Index));
+  };
+  const TPoint at = form_->GetScreenPos();
+  auto clickAt = [&](int32_t x, int32_t y) {
+    form_->MouseDown(0, at.X + x, at.Y + y);
+    form_->Click();
+  };
+  clickAt(100, 180);
+  EXPECT_TRUE(uses.empty()) << "nothing is held";
+  mainForm.SetupMouse(15);
+  clickAt(100, 180);
+  clickAt(20, 180);
+  EXPECT_EQ(uses, std::vector<std::string>{"self"}) << "only over the preview";
+  uses.clear();
+  form_->SelectPage(2);
+  clickAt(100, 180);
+  EXPECT_EQ(uses, std::vector<std::string>{"pet " + std::to_string(player_.PetSlotByKey(2))});
+  FreeHumManage();
+}
+
+// The level digits, the player's career icon and a pet's rebirth mark are the status bar's
+// drawings at (20, 88) and (23, 107) of the window.
+TEST_F(EquipFormTest, LevelDigitsCareerIconAndRebirthMark) {
+  testing_support::UIHarness h;
+  std::vector<std::string> drawn;
+  const TPoint at = form_->GetScreenPos();
+  auto where = [&](TPoint p) {
+    return std::to_string(p.X - at.X) + "," + std::to_string(p.Y - at.Y);
+  };
+  EquipNeighbours.DrawLevelDigits = [&](int32_t level, TPoint p) {
+    drawn.push_back("level " + std::to_string(level) + " at " + where(p));
+  };
+  EquipNeighbours.DrawCareerIcon = [&](int32_t career, TPoint p) {
+    drawn.push_back("career " + std::to_string(career) + " at " + where(p));
+  };
+  EquipNeighbours.DrawRebirthMark = [&](uint8_t flag, TPoint p) {
+    drawn.push_back("rebirth " + std::to_string(flag) + " at " + where(p));
+  };
+  player_.Level = 42;
+  player_.Class = 3;
+  form_->Draw();
+  EXPECT_EQ(drawn, (std::vector<std::string>{"level 42 at 20,88", "career 3 at 23,107"}));
+  drawn.clear();
+  form_->SelectPage(1);
+  form_->Shown()->Level = 7;
+  form_->Shown()->Rebirth = 1;
+  form_->Draw();
+  EXPECT_EQ(drawn, (std::vector<std::string>{"level 7 at 20,88", "rebirth 1 at 23,107"}));
 }
 
 TEST_F(EquipFormTest, LoyaltyPotentialAndPendingPoints) {
