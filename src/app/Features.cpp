@@ -61,6 +61,7 @@
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
 #include "quests/EventInput.h"
 #include "quests/La_LotteryOL.h"
@@ -448,6 +449,8 @@ void InstallFeatures() {
   InstallHotKeyForm();
   InstallGmTools();
   JoinSkillAndStatusWindowsToHotKeys();
+  InstallStarSystem();
+  InstallStarSystemSeams();
 }
 
 void SetUpForm(TForm1& form) {
@@ -485,4 +488,5 @@ void SetUpForm(TForm1& form) {
   SetUpCompoundWindow(form);
   SetUpHotKeyInput(form);
   SetUpGmTools(form);
+  SetUpStarSystem(form);
 }
