@@ -610,6 +610,9 @@ void CH_StarSystem::FightCut() {
 }
 
 void CH_StarSystem::Reset() {
+  // A sky cut by the reset lets the events go on.
+  if (Phase != kIdle) SetEventHold(0);
+  if (StarSysExit) StarSysExit->Hide();
   Collected.fill(0);
   OwnStar = 0;
   Subject = 0;

@@ -300,6 +300,7 @@ TEST_F(StarSystemTest, TheClientResetForgetsTheCollectedConstellationsAndStopsTh
   EXPECT_EQ(sky.Collected[7], 0);
   EXPECT_EQ(sky.OwnStar, 0);
   EXPECT_EQ(sky.Phase, CH_StarSystem::kIdle);
+  EXPECT_EQ(events.EventBusy, 0) << "the events are not held past the reset";
 }
 
 }  // namespace
