@@ -1,16 +1,17 @@
-// Server messages of majors 15 (follower pets), 31 (the pet inn), 83 (pet item notices), 67
-// (prize exchange and forgotten skills), 78 (knock-away), 66 (partner revival) and 44 (pet
-// rebirth) through the dispatcher as the program installs them, with the local player's four pets,
-// its inn places, scene figures with a pet each, the inn and cage windows and the inn
-// manager. Every request the handlers answer with goes out through the transport.
-// Input: repeated [selector][length][bytes]; the selector picks the major (15, 31, 83, 67, 78, 66,
-// 44) and, from its high bit, whether the player is in a fight; the bytes are the message after its
-// major byte.
+// Server messages of majors 15 (follower pets and the star sky), 31 (the pet inn), 83 (pet item
+// notices), 67 (prize exchange and forgotten skills), 78 (knock-away), 66 (partner revival) and 44
+// (pet rebirth) through the dispatcher as the program installs them, with the local player's four
+// pets, its inn places, scene figures with a pet each, three map NPCs, the inn and cage windows,
+// the inn manager and the star sky (which takes a frame after each message). Every request the
+// handlers answer with goes out through the transport. Input: repeated [selector][length][bytes];
+// the selector picks the major (15, 31, 83, 67, 78, 66, 44) and, from its high bit, whether the
+// player is in a fight; the bytes are the message after its major byte.
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Calculate.h"
@@ -20,6 +21,8 @@
 #include "characters/PetWindows.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "graphics/draw_target.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/NPCUpgradeForm.h"
 #include "quests/RE_RebornForm.h"
 #include "world/AC_Npc.h"
@@ -95,25 +98,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto upgrade = std::make_unique<TSe_NPCUpgradeForm>();
   Se_NPCUpgradeForm = upgrade.get();
   FillScene(player);
-  ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
-                        [&](uint8_t selector, std::string_view bytes) {
-                          player.InFight = (selector & 0x80) != 0 ? 2 : 0;
-                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)],
-                                                 bytes);
-                          if ((selector & 0x40) != 0) {
-                            innForm->Refresh();
-                            if (!innForm->BodyList.empty()) innForm->SelectBody(0);
-                            if (!innForm->InnList.empty()) innForm->SelectInn(0);
-                            innForm->PreviewLines();
-                            innForm->Deposit();
-                            innForm->TakeBack();
-                            cage->PickPet(1 + selector % 4);
-                            reborn->Choose(selector % 3);
-                            upgrade->Step(selector % 2 != 0 ? 1 : -1);
-                            upgrade->Confirm();
-                          }
-                        });
+  for (int index = 1; index <= 3; ++index) {
+    g_MapNpcs[static_cast<size_t>(index)] = std::make_unique<TMapNpc>(1500 + index);
+    g_MapNpcs[static_cast<size_t>(index)]->ScreenX = 100 * index;
+    g_MapNpcs[static_cast<size_t>(index)]->ScreenY = 300;
+  }
+  g_MapNpcCount = 3;
+  CH_StarSystem sky;
+  StarSystem = &sky;
+  std::vector<uint16_t> pixels(size_t{64} * 48);
+  const TDrawTarget target = PackedTarget(pixels.data(), 64, 48);
+  ForEachSelectedRecord(
+      std::string_view(reinterpret_cast<const char*>(data), size),
+      [&](uint8_t selector, std::string_view bytes) {
+        player.InFight = (selector & 0x80) != 0 ? 2 : 0;
+        rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)], bytes);
+        sky.Frame(target);
+        if (sky.Phase > CH_StarSystem::kBook || sky.FadeLevel > 20 || sky.Collected[0] != 0)
+          __builtin_trap();
+        if ((selector & 0x40) != 0) {
+          sky.MouseReleased(selector % 2);
+          innForm->Refresh();
+          if (!innForm->BodyList.empty()) innForm->SelectBody(0);
+          if (!innForm->InnList.empty()) innForm->SelectInn(0);
+          innForm->PreviewLines();
+          innForm->Deposit();
+          innForm->TakeBack();
+          cage->PickPet(1 + selector % 4);
+          reborn->Choose(selector % 3);
+          upgrade->Step(selector % 2 != 0 ? 1 : -1);
+          upgrade->Confirm();
+        }
+      });
   rig.transport.CY_DelSedQueue();
+  StarSystem = nullptr;
+  for (auto& npc : g_MapNpcs) npc.reset();
+  g_MapNpcCount = 0;
   Se_NPCUpgradeForm = nullptr;
   Re_RebornForm = nullptr;
   NJ_PetCage = nullptr;

@@ -62,6 +62,7 @@
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
 #include "quests/EventInput.h"
 #include "quests/La_LotteryOL.h"
@@ -479,6 +480,8 @@ void InstallFeatures() {
   JoinSkillAndStatusWindowsToHotKeys();
   JoinMemberPetFramesToCommandBar();
   JoinStatusBarDrawingToCharacterWindow();
+  InstallStarSystem();
+  InstallStarSystemSeams();
 }
 
 void SetUpForm(TForm1& form) {
@@ -516,4 +519,5 @@ void SetUpForm(TForm1& form) {
   SetUpCompoundWindow(form);
   SetUpHotKeyInput(form);
   SetUpGmTools(form);
+  SetUpStarSystem(form);
 }

@@ -50,6 +50,7 @@
 #include "items/ServiceForms.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
 #include "quests/EventSteps.h"
 #include "quests/La_LotteryOL.h"
@@ -128,4 +129,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallHotKeyMessages(connect);
   InstallGmMessages(connect);
   InstallDebugMessages(connect);
+  InstallStarSystemMessages(connect);
 }

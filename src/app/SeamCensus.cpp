@@ -40,6 +40,7 @@
 #include "items/MakeThingNeighbours.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
@@ -176,6 +177,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"skill checks", false},       // whether a skill is usable now and learned
       {"status bar", true},          // the main status bar and its pet panel
       {"hot keys", true},            // the hot-key bar and the use of its entries
+      {"star sky", true},            // the star-sky view and the note book
   };
   return kOwners;
 }
@@ -241,7 +243,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TFormInputHooks& s = form.InputHooks;
     TStructCensus taken(census, "TFormInputHooks", s);
     SEAM_ENTRY(PlayerState, "characters");
-    SEAM_ENTRY(StarSky, "mini-games");
+    SEAM_ENTRY(StarSky, "star sky");
     SEAM_ENTRY(QuizVisible, "mini-games");
     SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(MallOrMaidOpen, "trade");
@@ -278,7 +280,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
     SEAM_ENTRY(PicnicRightRelease, "item windows");
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
-    SEAM_ENTRY(StarSkyRelease, "mini-games");
+    SEAM_ENTRY(StarSkyRelease, "star sky");
     SEAM_ENTRY(MiniGameMouseUp, "mini-games");
     SEAM_ENTRY(FriendsShortcutDrop, "social");
     SEAM_ENTRY(TradeRebuild, "trade");
@@ -549,7 +551,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DetailOption, "options");
     SEAM_ENTRY(VehicleWayKind, "vehicles");
     SEAM_ENTRY(Resting, "services");
-    SEAM_ENTRY(StarSkyShown, "mini-games");
+    SEAM_ENTRY(StarSkyShown, "star sky");
     SEAM_ENTRY(HomeIndoorFloor, "housing");
     SEAM_ENTRY(IsSiegeScene, "organisation");
     SEAM_ENTRY(IsPkArenaScene, "organisation");
@@ -617,7 +619,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventFightMusic, "quests");
     SEAM_ENTRY(DropEventFight, "quests");
     SEAM_ENTRY(EndMiniGame, "mini-games");
-    SEAM_ENTRY(CloseStarSky, "mini-games");
+    SEAM_ENTRY(CloseStarSky, "star sky");
     SEAM_ENTRY(ExpBoxAutoOff, "item windows");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
     SEAM_ENTRY(CrossServerMode, "options");
@@ -693,7 +695,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeFindPath, "housing");
     SEAM_ENTRY(LeaveUtensils, "housing");
     SEAM_ENTRY(WaterEdgeVehicle, "vehicles");
-    SEAM_ENTRY(StarSystemRunning, "mini-games");
+    SEAM_ENTRY(StarSystemRunning, "star sky");
   }
   {
     const TWorldItemFacts& s = WorldItemFacts;
@@ -809,7 +811,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TPictureViewerNeighbours& s = PictureViewerNeighbours;
     TStructCensus taken(census, "TPictureViewerNeighbours", s);
     SEAM_ENTRY(HideMainScreenBars, "window groups");
-    SEAM_ENTRY(ViewerClosed, "mini-games");
+    SEAM_ENTRY(ViewerClosed, "star sky");
   }
   {
     const TEventNeighbours& s = EventNeighbours;
@@ -851,7 +853,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetMusicCentreHomeFlag, "music centre");
     SEAM_ENTRY(ChosenTrackFile, "music centre");
     SEAM_ENTRY(ShowCenterEffect, "item windows");
-    SEAM_ENTRY(StarMapBusy, "mini-games");
+    SEAM_ENTRY(StarMapBusy, "star sky");
     SEAM_ENTRY(HomeOwnerId, "housing");
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
   }
@@ -1222,7 +1224,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TFigureDataNeighbours& s = FigureDataNeighbours;
     TStructCensus taken(census, "TFigureDataNeighbours", s);
     SEAM_ENTRY(PlayCutScene, "cut-scenes");
-    SEAM_ENTRY(StarShowRunning, "mini-games");
+    SEAM_ENTRY(StarShowRunning, "star sky");
     SEAM_ENTRY(FightSideAttr, "fight");
     SEAM_ENTRY(PlayerLevelChanged, "social");
     SEAM_ENTRY(RefreshAbilityButtons, "item windows");
@@ -1299,6 +1301,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TogglePartnerWindow, "social");
     SEAM_ENTRY(HidePartnerWindow, "social");
     SEAM_ENTRY(ClearAttention, "status bar");
+  }
+  {
+    const TStarSystemNeighbours& s = StarSystemNeighbours;
+    TStructCensus taken(census, "TStarSystemNeighbours", s);
+    SEAM_ENTRY(MaidBusy, "housing");
+    SEAM_ENTRY(ToggleMonsterBook, "services");
   }
   return census;
 }

@@ -11,6 +11,7 @@
 #include "items/DZ_ThingMenu.h"
 #include "items/jo_MixItem.h"
 #include "net/DZ_Connect.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/MovieStage.h"
 #include "quests/jo_TaskView.h"
 #include "shell/DZ_Agree.h"
@@ -243,6 +244,11 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
     }
     if (c == "關閉"_b5) return [this] { Hide(); };
     if (c == "測混p"_b5) return [] { Send(24, 4); };
+    if (c == "星座開"_b5) {
+      return [] {
+        if (StarSystem) StarSystem->AllStarsShown = !StarSystem->AllStarsShown;
+      };
+    }
     // The windows and requests of the other buttons are not in this client yet.
     return [] {};
   };

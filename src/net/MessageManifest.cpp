@@ -555,6 +555,7 @@ const TManifestFamily kFamilies[] = {
     {"pet career change", true, {}, {}, {}, {{23, 211}}, {{23, 123}, {23, 135}}},
     {"fight outcome window", true, {}, {}, {}, {}, {{23, 106}}},
     {"debug menu requests", true, {}, {}, {}, {}, {{8, 2}, {67, 1}, {23, 1}}},
+    {"star sky", true, {}, {}, {}, {{15, 19}, {15, 20}}, {{15, 15}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -5,8 +5,10 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/PetMessageNeighbours.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemWindowButtons.h"
 #include "platform/clock.h"
 #include "quests/AC_Mark.h"
 #include "quests/AC_Talk.h"
@@ -26,6 +28,9 @@ constexpr uint8_t kRebornMajor = 66;
 constexpr int32_t kWindowFigure = -2;
 constexpr uint16_t kNoPartnerTalk = 31314;
 constexpr uint32_t kFullMs = 2000;
+constexpr int32_t kPanelWidth = 80;
+constexpr int32_t kPanelHeight = 40;
+constexpr uint8_t kRevivalPanelSource = 4;  // the small pet panel's source: a revival entry
 
 bool KnownNpc(uint16_t npcId) {
   return FNpc != nullptr && npcId != 0 && FNpc->IndexOfId(npcId) != 0;
@@ -51,6 +56,24 @@ TRe_RebornForm::TRe_RebornForm() {
   }
   Speaker->Id = kSpeakerNpc;
   Speaker->Kind = kKindMapNpc;
+  // The window has no skin of its own: its panels stand in a column with the buttons under
+  // them.
+  SetPosition(20, 60);
+  SetSize(kPanelWidth + 20, kPanels * kPanelHeight + 60);
+  for (int i = 0; i < kPanels; ++i) {
+    auto* panel = TSe_GrBasic::Create<TRe_MiniPetInfo>(*this);
+    panel->SetPosition(10, 10 + i * kPanelHeight);
+    panel->Source = kRevivalPanelSource;
+    panel->Index = static_cast<uint8_t>(i + 1);
+    Panels[static_cast<size_t>(i)] = panel;
+  }
+  const int32_t buttons = 20 + kPanels * kPanelHeight;
+  PageButtons[0] = MakeItemButton(*this, "Btn_ArrowUp_1", 10, buttons, 17, 17, [] {});
+  PageButtons[1] = MakeItemButton(*this, "Btn_ArrowDn_1", 30, buttons, 17, 17, [] {});
+  CloseButtons[0] =
+      MakeItemButton(*this, "Btn_Close_s_1", kPanelWidth - 8, buttons, 18, 18, [this] { Close(); });
+  CloseButtons[1] =
+      MakeItemButton(*this, "Btn_Close_1", 52, buttons + 20, 56, 20, [this] { Close(); });
 }
 
 TRe_RebornForm::~TRe_RebornForm() {

@@ -13,6 +13,8 @@
 #include "ui/se_UI.h"
 
 class THuman;
+class TRe_MiniPetInfo;
+class TSe_FixedButton;
 
 class TRe_RebornForm : public TSe_Form {
  public:
@@ -76,6 +78,12 @@ class TRe_RebornForm : public TSe_Form {
   int ChosenEntry = 0;
   uint16_t PayNpcId = 0;  // the partner 66/11 names
   std::unique_ptr<THuman> Speaker;
+  // Two close buttons (both close), two page buttons that do nothing, and one small pet panel
+  // a listed partner of the page and one more (revival entries 1..11).
+  static constexpr int kPanels = 11;
+  std::array<TSe_FixedButton*, 2> CloseButtons{};
+  std::array<TSe_FixedButton*, 2> PageButtons{};
+  std::array<TRe_MiniPetInfo*, kPanels> Panels{};
 
  private:
   void ClearEntries();

@@ -80,6 +80,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
 #include "quests/DupMisForm.h"
@@ -166,7 +167,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6E 69 68 63 6C";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6E 6E 6B 63 62";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -625,9 +626,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "43296");
+  EXPECT_EQ(check, "44198");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "6E 69 68 63 6C");
+  EXPECT_EQ(ToHex(check), "6E 6E 6B 63 62");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -1813,6 +1814,34 @@ TEST_F(DemoRoadTest, AFallenPartnerIsPrayedForWithStarsFromTheBag) {
   ASSERT_TRUE(RunUntil([] { return Re_RebornForm->EntryCount() == 0; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(Re_RebornForm->PayNpcId, 14230);
+}
+
+// The collected constellations come at entry; a walk reported beside the dragon raises the
+// second from it: the sky takes the screen and the map's input, the constellation is
+// collected, and the view fades back to the map with its bars.
+TEST_F(DemoRoadTest, AConstellationRisesFromTheDragonIntoTheStarSky) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([] { return StarSystem && StarSystem->OwnStar == 5; }, 100));
+  EXPECT_EQ(StarSystem->Collected[1], 1);
+  EXPECT_EQ(StarSystem->Collected[8], 1);
+  EXPECT_EQ(StarSystem->Collected[peer::kDemoRisingStar], 0);
+  // The walk report the player's click would send, its target beside the dragon.
+  g_Player->TargetX = peer::kDemoStarNpcX + 30;
+  g_Player->TargetY = peer::kDemoStarNpcY;
+  FConnect->SedMessage(6, 1, 0);
+  ASSERT_TRUE(RunUntil([] { return StarSystem->Phase != CH_StarSystem::kIdle; }, 200))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(StarSystem->Subject, peer::kDemoRisingStar);
+  EXPECT_FALSE(RE_MainBtnForm && RE_MainBtnForm->Visible) << "the bars make way for the sky";
+  ASSERT_TRUE(RunUntil([] { return StarSystem->Phase == CH_StarSystem::kFlying; }, 300));
+  EXPECT_TRUE(Form1->InputHooks.StarSky());
+  ASSERT_TRUE(RunUntil([] { return StarSystem->Phase == CH_StarSystem::kIdle; }, 600));
+  EXPECT_EQ(StarSystem->Collected[peer::kDemoRisingStar], 1);
+  EXPECT_TRUE(RE_MainBtnForm && RE_MainBtnForm->Visible);
+  EXPECT_EQ(EventManage->EventBusy, 0);
 }
 
 // A bag item under the mouse shows the item pop-up beside it, with the item's name first;

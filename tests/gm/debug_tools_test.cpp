@@ -12,6 +12,7 @@
 #include "gm/CY_FightTestMenus.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm_fixture.h"
+#include "quests/CH_StarSystem.h"
 #include "quests/MovieStage.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
@@ -157,6 +158,19 @@ TEST_F(DebugToolsTest, AttributeDisconnectAndTeamRequests) {
   player.TeamRole = 1;
   menu.Press("離隊"_b5);
   EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(DebugToolsTest, TheStarSwitchCountsEveryConstellationAsCollectedInTheBook) {
+  CH_StarSystem sky;
+  ScopedGlobal<CH_StarSystem*> g{StarSystem, &sky};
+  player.Id = 5;
+  menu.Press("星座開"_b5);
+  EXPECT_TRUE(sky.AllStarsShown);
+  sky.OpenBook();
+  EXPECT_EQ(sky.BookOrder[29], 29) << "every constellation has its place in the book";
+  EXPECT_EQ(sky.Collected[29], 0) << "nothing is recorded";
+  menu.Press("星座開"_b5);
+  EXPECT_FALSE(sky.AllStarsShown);
 }
 
 TEST_F(DebugToolsTest, TheItemGrantFormSendsItsTwentyFourRequests) {

@@ -16,6 +16,7 @@
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
+#include "fight/DZ_Fight.h"
 #include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/Se_EquipForm2.h"
@@ -221,6 +222,35 @@ TEST_F(StatusWindowTest, ShowTakesTheCharacterWindowsPetPageOutOfAFight) {
   status.Show();
   status.Hide();
   EXPECT_FALSE(camp.Visible) << "the camp window goes with the status window";
+}
+
+TEST_F(StatusWindowTest, InAFightShowTakesTheActingFightersPetOrThePlayer) {
+  AddPet();
+  const TFollowNpc& second = AddPet(kPetNpc + 1);
+  g_FightField = std::make_unique<TFightField>(0);
+  player.InFight = 2;
+  struct Case {
+    int32_t actingId;  // 0: no fighter acts
+    uint8_t before;
+    uint8_t shown;
+  };
+  for (const Case& c : {Case{kPetNpc + 1, 0, second.PetKey}, Case{player.Id, 2, 0},
+                        Case{kPetNpc, 0, 1}, Case{0, 2, 2}, Case{77, 1, 0}}) {
+    status.SetShownPet(c.before);
+    g_FightField->Fighter(3)->Id = c.actingId;
+    g_FightField->SetActingSlot(c.actingId != 0 ? 3 : 0);
+    status.Show();
+    EXPECT_EQ(status.ShownKey, c.shown) << c.actingId;
+    status.Hide();
+  }
+  // Fight state 12 counts as out of a fight: the character window's pet page.
+  player.InFight = 12;
+  equip.Page = 2;
+  equip.SetVisible(true);
+  status.Show();
+  EXPECT_EQ(status.ShownKey, 2);
+  g_FightField.reset();
+  player.InFight = 0;
 }
 
 TEST_F(StatusWindowTest, ARaiseSendsItsOwnChoiceOrIsRefusedInTheClosedScene) {

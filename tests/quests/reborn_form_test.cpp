@@ -12,6 +12,7 @@
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "datwriters/mark_writer.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
@@ -261,6 +262,23 @@ TEST_F(RebornFormTest, ListsKeepFiftyAndRevivedPartnersLeave) {
   EXPECT_EQ(form->EntryCount(), 3);
   EXPECT_EQ(connect.RevMessage(66, HexBytes("0B 02 14 01 02 03000000")), TDispatch::kShort);
   EXPECT_EQ(form->EntryCount(), 3);
+}
+
+TEST_F(RebornFormTest, ThePageButtonsDoNothingAndEitherCloseButtonCloses) {
+  for (int i = 0; i < TRe_RebornForm::kPanels; ++i) {
+    EXPECT_EQ(form->Panels[static_cast<size_t>(i)]->Source, 4);
+    EXPECT_EQ(form->Panels[static_cast<size_t>(i)]->Index, i + 1);
+  }
+  ListKeys({20, 10});
+  for (TSe_FixedButton* close : form->CloseButtons) {
+    form->Show();
+    for (TSe_FixedButton* page : form->PageButtons) page->OnMouseUp();
+    EXPECT_TRUE(form->Visible);
+    EXPECT_EQ(form->EntryCount(), 2);
+    close->OnMouseUp();
+    EXPECT_FALSE(form->Visible);
+  }
+  h.Frame();
 }
 
 }  // namespace

@@ -358,6 +358,14 @@ std::vector<TItemRecord> SampleItems() {
   refill.Effect1 = 25;
   refill.Effect1Value = kSampleRefillPour + 100;
   bagItem(kSampleBone, "狗骨頭"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  TItemRecord& token = bagItem(kSampleRebirthToken, "白狐轉生信物"_b5, 37, 0, 1, 1);
+  token.Effect1 = 65;
+  token.Effect2 = 65;
+  token.Effect1Value = kSampleFox;
+  token.Effect2Value = kSampleFoxKing;
+  TItemRecord& career = bagItem(kSampleCareerItem, "白狐轉職書"_b5, 9, 152, 1, 1);
+  career.Owner = kSampleFox;
+  career.Level = 100;
   return items;
 }
 

@@ -79,6 +79,14 @@ inline constexpr uint16_t kSamplePetCage = 34517;
 // The stars a partner's revival is paid with, and the NPC who speaks the prayer.
 inline constexpr uint16_t kSampleStar = 30025;
 inline constexpr uint16_t kSamplePriest = 14108;
+// The white fox's rebirth token (category 37, both effect words 65: the fox becomes the fox
+// king) and its career item (kind 152, for the fox from level 100); the fox king's film is
+// "sty\14096.sty".
+inline constexpr uint16_t kSampleRebirthToken = 30601;
+inline constexpr uint16_t kSampleCareerItem = 30602;
+inline constexpr uint16_t kSampleFox = 14230;
+inline constexpr uint16_t kSampleFoxKing = 31029;
+inline constexpr int32_t kSampleRebornFilm = 14096;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

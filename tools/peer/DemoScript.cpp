@@ -138,6 +138,7 @@ TDemoScript MakeDemoScript() {
   AddHotKeyRules(script);
   AddGmRules(script);
   AddSkillRules(script);
+  AddStarRules(script);
   return script;
 }
 

@@ -296,6 +296,17 @@ inline constexpr int32_t kDemoFallenPartnerReach = 40;
 inline constexpr uint8_t kDemoFallenPartnerGrowKey = 1;
 bool BesideDemoFallenPartner(int32_t x, int32_t y);
 
+// The star sky: after entry the collected constellations 1 and 8 and the own 5 (15/19); the
+// first walk report whose target lies within kDemoStarNpcReach of the town's dragon makes
+// constellation kDemoRisingStar rise from it (15/20); 15/15 is taken.
+void AddStarRules(TDemoScript& script);
+inline constexpr uint8_t kDemoStarNpc = 3;  // the dragon, the town's third map NPC
+inline constexpr int32_t kDemoStarNpcX = 1400;
+inline constexpr int32_t kDemoStarNpcY = 1100;
+inline constexpr int32_t kDemoStarNpcReach = 40;
+inline constexpr uint8_t kDemoRisingStar = 2;
+bool BesideDemoStarNpc(int32_t x, int32_t y);
+
 // The GM tools: the accounts GM01 (role id 120) and DEV01 (role id 5), the GM's online list,
 // name look-up and letter at entry and its reply's round, the question after a local "?",
 // and the developer's attribute fill and forced disconnect.

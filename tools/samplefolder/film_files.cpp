@@ -1,7 +1,9 @@
-// The storyteller's film "sty\101.sty" and its picture strip: four frames stacked, each
-// its number on its own colour, a skin picture of the menu folder.
+// The storyteller's film "sty\101.sty" (also the fox king's reborn film "sty\14096.sty") and
+// its picture strip: four frames stacked, each its number on its own colour, a skin picture of
+// the menu folder.
 #include <string>
 
+#include "datwriters/sample_tables.h"
 #include "eventwriters/sample_film.h"
 #include "picwriters/placeholder_art.h"
 #include "samplefolder/sample_folder.h"
@@ -28,7 +30,10 @@ std::string FilmStrip() {
 }  // namespace
 
 bool WriteFilmFiles(const TSampleContext& context, std::string* error) {
+  // The fox king's reborn film plays the same scenes.
   return WriteSampleFile(context, "sty/" + std::to_string(eventwriters::kSampleFilm) + ".sty",
+                         eventwriters::SampleFilmFile(), error) &&
+         WriteSampleFile(context, "sty/" + std::to_string(datwriters::kSampleRebornFilm) + ".sty",
                          eventwriters::SampleFilmFile(), error) &&
          WriteSampleFile(
              context, std::string("menu/skins/default/") + eventwriters::kSampleFilmStrip + ".bmp",

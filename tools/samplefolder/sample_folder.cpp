@@ -20,24 +20,26 @@ namespace {
 // (menu\skins\default\) and its cursor files (cursor\) are written by writers of their own
 // here; so are the map pack and the figures' files.
 constexpr TSampleWriter kWriters[] = {
-    WriteStartupFiles,     WriteTableFiles,      WriteFigureFiles,     WriteMapFiles,
-    WriteSoundTableFile,   WriteToolkitFiles,    WriteEventFiles,      WriteSpriteFiles,
-    WriteBoxFiles,         WriteLoginFiles,      WriteRoleScreenFiles, WriteEffectFiles,
-    WriteSceneEffectFiles, WriteTownSoundFiles,  WriteFightFiles,      WriteEventLightFiles,
-    WriteFilmFiles,        WriteBattleFiles,     WriteMusicFiles,      WriteItemWindowFiles,
-    WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,       WriteButtonBarFiles,
-    WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,        WriteGroundFiles,
-    WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,   WriteCryFiles,
-    WriteStatusBarFiles,
+    WriteStartupFiles,     WriteTableFiles,      WriteFigureFiles,      WriteMapFiles,
+    WriteSoundTableFile,   WriteToolkitFiles,    WriteEventFiles,       WriteSpriteFiles,
+    WriteBoxFiles,         WriteLoginFiles,      WriteRoleScreenFiles,  WriteEffectFiles,
+    WriteSceneEffectFiles, WriteTownSoundFiles,  WriteFightFiles,       WriteEventLightFiles,
+    WriteFilmFiles,        WriteBattleFiles,     WriteMusicFiles,       WriteItemWindowFiles,
+    WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,        WriteButtonBarFiles,
+    WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,         WriteGroundFiles,
+    WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,    WriteCryFiles,
+    WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles,
 };
 
 }  // namespace
 
 bool WriteSampleFile(const TSampleContext& context, std::string_view relative,
                      std::string_view bytes, std::string* error) {
-  const std::filesystem::path file = context.folder / std::filesystem::path(relative);
   std::error_code made;
-  std::filesystem::create_directories(file.parent_path(), made);
+  std::filesystem::create_directories(
+      (context.folder / std::filesystem::path(relative)).parent_path(), made);
+  const std::filesystem::path file =
+      uipics::CaseFoldedFile(context.folder / std::filesystem::path(relative));
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (out.good()) return true;

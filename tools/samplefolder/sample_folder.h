@@ -139,6 +139,10 @@ bool WriteRideFiles(const TSampleContext& context, std::string* error);
 bool WriteButtonBarFiles(const TSampleContext& context, std::string* error);
 // The fighters' cries: Data\odd.dat and the kill and death cries under voice\.
 bool WriteCryFiles(const TSampleContext& context, std::string* error);
+// The star sky's constellations, sky, rising light and role pictures; the note book's skin.
+bool WriteStarFiles(const TSampleContext& context, std::string* error);
+// The skill window's, the status window's and the camp window's pictures.
+bool WriteSkillWindowFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;

@@ -158,6 +158,20 @@ std::vector<uint32_t> PaintPlaceholder(const TNamedPicture& p) {
   return canvas.Take();
 }
 
+std::filesystem::path CaseFoldedFile(const std::filesystem::path& file) {
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string wanted = lower(file.filename().string());
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name != file.filename().string() && lower(name) == wanted) return entry.path();
+  }
+  return file;
+}
+
 std::string MakePlaceholderBmp(const TNamedPicture& p) {
   return picwriters::MakeBmp24(p.Width, p.Height, PaintPlaceholder(p));
 }
@@ -213,7 +227,7 @@ bool WriteFile(const std::filesystem::path& file, const std::string& bytes, std:
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   std::string reason;
-  if (platform::ReplaceFileAtomically(file, bytes, &reason)) return true;
+  if (platform::ReplaceFileAtomically(CaseFoldedFile(file), bytes, &reason)) return true;
   if (error != nullptr) *error = file.string() + ": " + reason;
   return false;
 }

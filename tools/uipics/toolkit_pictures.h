@@ -44,6 +44,11 @@ std::vector<uint32_t> PaintPlaceholder(const TNamedPicture& Picture);
 // As a 24-bit bitmap file.
 std::string MakePlaceholderBmp(const TNamedPicture& Picture);
 
+// Where a file of the sample folder goes: the game looks its files up without regard to case,
+// as its own file system does, so a file already there under another case is the one written
+// again (one file a name, whatever order the folder lists them in).
+std::filesystem::path CaseFoldedFile(const std::filesystem::path& file);
+
 // The toolkit's named pictures, which the widget issues extend.
 const std::vector<TNamedPicture>& ToolkitPictures();
 // The toolkit's pictures that are loose files of the program folder's default\ (the combo
