@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "app/FigureMessageLinks.h"
+#include "app/MapViewLinks.h"
 #include "app/PetLinks.h"
 #include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
@@ -448,6 +449,7 @@ void InstallFeatures() {
   InstallHotKeyForm();
   InstallGmTools();
   JoinSkillAndStatusWindowsToHotKeys();
+  InstallMapViews();
 }
 
 void SetUpForm(TForm1& form) {
