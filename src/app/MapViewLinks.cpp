@@ -1,12 +1,14 @@
 #include "app/MapViewLinks.h"
 
 #include "characters/SceneMessages.h"
+#include "quests/CH_MiniMapForm.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 #include "world/Se_SmallMap.h"
 
 void InstallMapViews() {
   InstallSmallMap();
+  InstallMiniMaps();
   // At sea the frame shows the explored map of the new scene; elsewhere it is put back in
   // its compact form (saving what was explored) and hidden.
   SceneNeighbours.SetMapFrame = [](bool seaTravel) {

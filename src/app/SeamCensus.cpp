@@ -153,7 +153,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"item windows", false},       // the bag, character and item windows, ground items
       {"main screen", false},        // status and button bars, hot keys, emotions
       {"mini-games", false},         // mini-games, the quiz, the star-sky view
-      {"mini-maps", false},          // the tile and world mini-maps
+      {"mini-maps", true},           // the tile and world mini-maps
       {"pets and mounts", false},    // pets, ridden pets, rider positions
       {"number sprites", true},      // the number and letter sprite strips
       {"options", false},            // the options window's own steps
@@ -573,7 +573,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StallSignPicture, "trade");
     SEAM_ENTRY(DrawVenderSign, "trade");
     SEAM_ENTRY(TransmitterFlag, "vehicles");
-    SEAM_ENTRY(SetGpsValues, "mini-maps");
+    SEAM_ENTRY(SetGpsValues, "vehicles");
     SEAM_ENTRY(HomeGrid, "housing");
     SEAM_ENTRY(HomeCellAt, "housing");
     SEAM_ENTRY(DrawHomePiece, "housing");
