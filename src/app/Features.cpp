@@ -2,6 +2,7 @@
 
 #include "app/FigureMessageLinks.h"
 #include "app/MapViewLinks.h"
+#include "quests/WaymarkForm.h"
 #include "app/PetLinks.h"
 #include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
@@ -487,4 +488,5 @@ void SetUpForm(TForm1& form) {
   SetUpCompoundWindow(form);
   SetUpHotKeyInput(form);
   SetUpGmTools(form);
+  SetUpWaymark(form);
 }

@@ -2,6 +2,7 @@
 
 #include "characters/SceneMessages.h"
 #include "quests/CH_MiniMapForm.h"
+#include "quests/WaymarkForm.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 #include "world/Se_SmallMap.h"
@@ -9,6 +10,7 @@
 void InstallMapViews() {
   InstallSmallMap();
   InstallMiniMaps();
+  InstallWaymark();
   // At sea the frame shows the explored map of the new scene; elsewhere it is put back in
   // its compact form (saving what was explored) and hidden.
   SceneNeighbours.SetMapFrame = [](bool seaTravel) {

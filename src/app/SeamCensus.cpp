@@ -167,7 +167,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"vehicles", false},           // vehicles, garage, teleports, GPS
       {"volume window", true},       // the volume window
       {"music centre", true},        // the music centre and its tracks
-      {"way mark", false},           // the way-mark sign
+      {"way mark", true},            // the way-mark sign
       {"window groups", true},       // the manager that hides groups of windows
       {"shared checks", true},       // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
@@ -247,7 +247,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MallOrMaidOpen, "trade");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
     SEAM_ENTRY(CommandMenuMove, "hud");
-    SEAM_ENTRY(HomeMouseMove, "housing");
+    SEAM_ENTRY(HomeMouseMove, "way mark");
     SEAM_ENTRY(MiniGameMouseMove, "mini-games");
     SEAM_ENTRY(ChatNameClick, "chat");
     SEAM_ENTRY(EmotePickerClick, "main screen");
