@@ -68,6 +68,8 @@ void TSe_SmallMap::Open(const TMap& map, uint16_t sceneId) {
     piece.PicIndex = map.PiecePics[size_t(n)];
     piece.X = int32_t((int64_t{at.X} + map.ScreenOffsetX) / kScale);
     piece.Y = int32_t((int64_t{at.Y} + map.ScreenOffsetY) / kScale);
+    piece.MapX = MapCoord(int64_t{at.X} + map.ScreenOffsetX);
+    piece.MapY = MapCoord(int64_t{at.Y} + map.ScreenOffsetY);
     if (piece.PicIndex != -1 && CachePicDB) {
       // Cells of 64 pixels, whether the cache keeps the picture in such tiles or whole.
       const auto cells = [](int pixels) {
@@ -80,6 +82,14 @@ void TSe_SmallMap::Open(const TMap& map, uint16_t sceneId) {
     Pieces.push_back(std::move(piece));
   }
   Load();
+  CountUnseen();
+  FullScan = 1;
+}
+
+void TSe_SmallMap::CountUnseen() {
+  for (TMapInfo& piece : Pieces) {
+    piece.Unseen = piece.AllSeen ? 0 : int32_t(std::count(piece.Seen.begin(), piece.Seen.end(), 0));
+  }
 }
 
 void TSe_SmallMap::MakeBuffer(int32_t mapWidth, int32_t mapHeight) {
@@ -164,6 +174,7 @@ bool TSe_SmallMap::ReadFileBytes(std::string_view bytes) {
   for (size_t p = 0; p < Pieces.size(); ++p) {
     if (Pieces[p].AllSeen) Complete(p);
   }
+  CountUnseen();
   return true;
 }
 
@@ -231,6 +242,7 @@ void TSe_SmallMap::ForgetExploration() {
   }
   std::fill(Buffer.begin(), Buffer.end(), uint16_t{0});
   Completed.clear();
+  CountUnseen();
 }
 
 TPoint TSe_SmallMap::CellPlace(const TMapInfo& piece, int column, int row) const {
@@ -279,42 +291,62 @@ void TSe_SmallMap::Complete(size_t index) {
   }
 }
 
+void TSe_SmallMap::ExploreCells(const TSe_CachePicDB& cache, TMapInfo& piece, int c0, int c1,
+                                int r0, int r1) {
+  // The cache keeps a picture in tiles of 64 pixels or, when small, as one whole tile: a
+  // cell is read from the tile that holds it.
+  const int gridColumns = cache.GetJpgColumns(piece.PicIndex);
+  const int gridRows = cache.GetJpgRows(piece.PicIndex);
+  const int tileWidth = gridColumns > 0 ? cache.GetJpgWidth(piece.PicIndex) / gridColumns : 0;
+  const int tileHeight = gridRows > 0 ? cache.GetJpgHeight(piece.PicIndex) / gridRows : 0;
+  if (tileWidth <= 0 || tileHeight <= 0) return;
+  const TDrawTarget buffer = PackedTarget(Buffer.data(), Width, Height);
+  for (int c = c0; c < c1; ++c) {
+    for (int r = r0; r < r1; ++r) {
+      uint8_t& flag = piece.SeenAt(c, r);
+      if (flag) continue;
+      const int tileColumn = c * kCellSide / tileWidth, tileRow = r * kCellSide / tileHeight;
+      if (!cache.IsJpgTileDecoded(piece.PicIndex, tileColumn, tileRow)) continue;
+      const uint16_t* pixels = cache.GetJpgTile(piece.PicIndex, tileColumn, tileRow);
+      if (!pixels) continue;
+      const TPoint at = CellPlace(piece, c, r);
+      kx_Reduce_Blt(buffer, PackedSource(pixels, tileWidth, tileHeight),
+                    Bounds(at.X, at.Y, kCellPixels, kCellPixels),
+                    Bounds(c * kCellSide % tileWidth, r * kCellSide % tileHeight, kCellSide,
+                           kCellSide));
+      flag = 1;
+      --piece.Unseen;
+    }
+  }
+}
+
 void TSe_SmallMap::Explore(const TSe_CachePicDB& cache, int32_t viewX, int32_t viewY) {
   ViewBox = Bounds(viewX / kScale, viewY / kScale, 800 / kScale, 600 / kScale);
   if (!map_) return;
-  const TDrawTarget buffer = PackedTarget(Buffer.data(), Width, Height);
+  const uint8_t kind = map_->PlayerSceneKind();
+  const bool whole = FullScan || kind == 9 || kind == 11;
+  FullScan = 0;
+  // The ground decodes from one cell before the screen's corner to its far edges; one more
+  // cell each way covers a view that moved since.
+  constexpr int64_t kMargin = 2 * kCellSide;
+  const int64_t left = int64_t{viewX} - kMargin, right = int64_t{viewX} + 800 + kMargin;
+  const int64_t top = int64_t{viewY} - kMargin, bottom = int64_t{viewY} + 600 + kMargin;
+  const auto span = [](int64_t from, int64_t to, int64_t origin, int count) {
+    const int64_t first = std::clamp<int64_t>((from - origin) / kCellSide, 0, count);
+    const int64_t last = std::clamp<int64_t>((to - origin) / kCellSide + 1, 0, count);
+    return std::pair<int, int>{int(first), int(std::max(first, last))};
+  };
   for (size_t p = 0; p < Pieces.size(); ++p) {
     TMapInfo& piece = Pieces[p];
     if (piece.AllSeen) continue;
-    // The cache keeps a picture in tiles of 64 pixels or, when small, as one whole tile: a
-    // cell is read from the tile that holds it.
-    const int gridColumns = cache.GetJpgColumns(piece.PicIndex);
-    const int gridRows = cache.GetJpgRows(piece.PicIndex);
-    const int tileWidth = gridColumns > 0 ? cache.GetJpgWidth(piece.PicIndex) / gridColumns : 0;
-    const int tileHeight = gridRows > 0 ? cache.GetJpgHeight(piece.PicIndex) / gridRows : 0;
-    int seen = 0;
-    for (int c = 0; c < piece.Columns; ++c) {
-      for (int r = 0; r < piece.Rows; ++r) {
-        uint8_t& flag = piece.SeenAt(c, r);
-        if (flag) {
-          ++seen;
-          continue;
-        }
-        if (tileWidth <= 0 || tileHeight <= 0) continue;
-        const int tileColumn = c * kCellSide / tileWidth, tileRow = r * kCellSide / tileHeight;
-        if (!cache.IsJpgTileDecoded(piece.PicIndex, tileColumn, tileRow)) continue;
-        const uint16_t* pixels = cache.GetJpgTile(piece.PicIndex, tileColumn, tileRow);
-        if (!pixels) continue;
-        const TPoint at = CellPlace(piece, c, r);
-        kx_Reduce_Blt(buffer, PackedSource(pixels, tileWidth, tileHeight),
-                      Bounds(at.X, at.Y, kCellPixels, kCellPixels),
-                      Bounds(c * kCellSide % tileWidth, r * kCellSide % tileHeight, kCellSide,
-                             kCellSide));
-        flag = 1;
-        ++seen;
-      }
+    if (whole) {
+      ExploreCells(cache, piece, 0, piece.Columns, 0, piece.Rows);
+    } else {
+      const auto [c0, c1] = span(left, right, piece.MapX, piece.Columns);
+      const auto [r0, r1] = span(top, bottom, piece.MapY, piece.Rows);
+      ExploreCells(cache, piece, c0, c1, r0, r1);
     }
-    if (seen == int(piece.Columns) * int(piece.Rows)) {
+    if (piece.Unseen <= 0) {
       piece.AllSeen = 1;
       Complete(p);
     }

@@ -26,6 +26,11 @@ struct TMapInfo {
   int16_t Rows = 0;
   uint8_t AllSeen = 0;
   std::vector<uint8_t> Seen;  // [column * Rows + row], 1 = seen
+  // Where the ground draws the piece (map pixels) and how many of its cells are unseen, so
+  // that a frame looks only at the cells the ground can have decoded.
+  int32_t MapX = 0;
+  int32_t MapY = 0;
+  int32_t Unseen = 0;
 
   uint8_t& SeenAt(int column, int row) { return Seen[size_t(column) * size_t(Rows) + row]; }
   uint8_t SeenAt(int column, int row) const { return Seen[size_t(column) * size_t(Rows) + row]; }
@@ -53,7 +58,10 @@ class TSe_SmallMap {
   // Saves when a buffer exists and forgets the map.
   void Clear();
   // The per-frame step: every newly decoded cell of an unseen piece is reduced into the
-  // buffer. The view point is the map pixel at the screen's top-left.
+  // buffer. The view point is the map pixel at the screen's top-left. The ground decodes
+  // only the cells that reach the screen, so after the first step of a map only the cells
+  // around the view are looked at; a picture that does not follow the view (scenes of kinds
+  // 9 and 11) is looked at whole every frame.
   void Explore(const TSe_CachePicDB& cache, int32_t viewX, int32_t viewY);
   // Copies the buffer rectangle at the origin, of the view's size, to the screen point.
   void Draw(const TDrawTarget& target, int32_t originX, int32_t originY, int32_t viewHeight,
@@ -87,6 +95,7 @@ class TSe_SmallMap {
   int32_t CentreOffsetY = 0;
   uint16_t SceneId = 0;
   std::vector<std::string> Completed;  // "<picture>=<piece index>", once each
+  uint8_t FullScan = 1;  // the next step looks at every cell
 
  private:
   // The buffer point of a piece's cell.
@@ -95,6 +104,9 @@ class TSe_SmallMap {
   void TakeCell(TPoint at, uint16_t* pixels) const;
   void Complete(size_t index);
   void ForgetExploration();
+  void CountUnseen();
+  // Looks at cells [c0, c1) x [r0, r1) of a piece.
+  void ExploreCells(const TSe_CachePicDB& cache, TMapInfo& piece, int c0, int c1, int r0, int r1);
 
   int32_t viewWidth_;
   int32_t viewHeight_;
