@@ -46,8 +46,10 @@ void PlainExplore(TSe_SmallMap& small, const TSe_CachePicDB& cache) {
         if (!cache.IsJpgTileDecoded(piece.PicIndex, c, r)) continue;
         const uint16_t* pixels = cache.GetJpgTile(piece.PicIndex, c, r);
         if (!pixels) continue;
-        const int x = piece.X + c * 4 + small.CentreOffsetX, y = piece.Y + r * 4 + small.CentreOffsetY;
-        kx_Reduce_Blt(buffer, PackedSource(pixels, 64, 64), Bounds(x, y, 4, 4), Bounds(0, 0, 64, 64));
+        const int x = piece.X + c * 4 + small.CentreOffsetX,
+                  y = piece.Y + r * 4 + small.CentreOffsetY;
+        kx_Reduce_Blt(buffer, PackedSource(pixels, 64, 64), Bounds(x, y, 4, 4),
+                      Bounds(0, 0, 64, 64));
         flag = 1;
         ++seen;
       }

@@ -2,7 +2,6 @@
 
 #include "app/FigureMessageLinks.h"
 #include "app/MapViewLinks.h"
-#include "quests/WaymarkForm.h"
 #include "app/PetLinks.h"
 #include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
@@ -74,6 +73,7 @@
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
+#include "quests/WaymarkForm.h"
 #include "quests/jo_TaskView.h"
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"

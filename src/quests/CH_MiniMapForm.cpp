@@ -26,7 +26,7 @@ namespace {
 
 constexpr int32_t kW = CH_TMiniMapForm::kDrawWidth;
 constexpr int32_t kH = CH_TMiniMapForm::kDrawHeight;
-constexpr uint16_t kHiddenScene = 12533;     // the tile map stays hidden there
+constexpr uint16_t kHiddenScene = 12533;      // the tile map stays hidden there
 constexpr uint16_t kNoWorldMapScene = 60012;  // the world map draws nothing there
 
 int32_t RoundEven(double value) {
@@ -107,7 +107,8 @@ TTilePlace LocateInTile(int32_t x, int32_t y, int columns) {
     if (!(fy + (181.0 * fx - 32761.0 * fc - 65522.0 * k) / 362.0 > 0)) break;
     place.Q = static_cast<uint8_t>(k);
   }
-  place.OffsetX = static_cast<int32_t>(int64_t{x} - 181 * (int64_t{columns} + place.Q - place.P - 1));
+  place.OffsetX =
+      static_cast<int32_t>(int64_t{x} - 181 * (int64_t{columns} + place.Q - place.P - 1));
   place.OffsetY = static_cast<int32_t>(int64_t{y} - 91 * (int64_t{place.Q} + place.P - 2));
   return place;
 }
@@ -255,10 +256,10 @@ void CH_TMiniMapForm::SetTileMap(uint8_t columns, uint8_t rows, uint8_t objects)
   Surface.assign(size_t(SurfaceWidth) * size_t(SurfaceHeight), 0);
   if (BackgroundPicture != 0 && BackgroundPicture != -1 && CachePicDB) {
     const TDrawTarget whole = PackedTarget(Surface.data(), SurfaceWidth, SurfaceHeight);
-    CachePicDB->StretchDrawPicTo(
-        BackgroundPicture, whole, Bounds(0, 0, SurfaceWidth, SurfaceHeight), 0, true,
-        Bounds(0, 0, CachePicDB->GetPicWidth(BackgroundPicture),
-               CachePicDB->GetPicHeight(BackgroundPicture)));
+    CachePicDB->StretchDrawPicTo(BackgroundPicture, whole,
+                                 Bounds(0, 0, SurfaceWidth, SurfaceHeight), 0, true,
+                                 Bounds(0, 0, CachePicDB->GetPicWidth(BackgroundPicture),
+                                        CachePicDB->GetPicHeight(BackgroundPicture)));
   }
   DrawTiles();
   DrawGroundObjects();
@@ -295,7 +296,7 @@ void CH_TMiniMapForm::DrawTiles() {
       d.Right = d.Left + 2 * Layout.StepX + 1;
       d.Bottom = d.Top + 2 * Layout.StepY + 1;
       TRect s = tile.BaseNumber >= 140 && tile.BaseNumber <= 144 ? TRect{0, 26, 362, 207}
-                                                                  : TRect{0, 0, 362, 181};
+                                                                 : TRect{0, 0, 362, 181};
       if (d.Right > kW) {
         s.Right = RoundEven(double(kW - d.Left) / double(d.Right - d.Left) * s.Right);
         d.Right = kW;
@@ -315,14 +316,14 @@ void CH_TMiniMapForm::DrawGroundObject(int number, int step) {
   const int C = std::min<int>(SavedColumns, TMap::kMaxTiles);
   const TTilePlace at = LocateInTile(object.X, object.Y + 100, C);
   TRect d;
-  d.Left = RoundEven(double(362 / l) * at.OffsetX / 362.0) +
-           Layout.StepX * (C + at.Q - at.P - 1) + Layout.CentringX;
+  d.Left = RoundEven(double(362 / l) * at.OffsetX / 362.0) + Layout.StepX * (C + at.Q - at.P - 1) +
+           Layout.CentringX;
   d.Top = RoundEven(double(181 / l) * at.OffsetY / 181.0) + Layout.StepY * (at.Q + at.P - 3) +
           Layout.CentringY;
   d.Right = d.Left + (step == 2 ? object.Width / l : CeilDiv(object.Width, l));
   // A count of 0 frames is taken as one frame.
-  const int32_t frameHeight = object.FrameCount > 1 ? object.Height / object.FrameCount
-                                                    : object.Height;
+  const int32_t frameHeight =
+      object.FrameCount > 1 ? object.Height / object.FrameCount : object.Height;
   d.Bottom = d.Top + frameHeight / l;
   TRect s{0, 0, object.Width, frameHeight};
   ClipToArea(d, s);
@@ -340,8 +341,8 @@ void CH_TMiniMapForm::DrawOverlay(int row, int column) {
   const int C = std::min<int>(SavedColumns, TMap::kMaxTiles);
   TRect d;
   d.Left = Layout.StepX * (C + row - column - 1) + Layout.CentringX;
-  d.Top = Layout.StepY * (row + column - 3) + Layout.CentringY -
-          (tile.OverlayNumber == 10100 ? 1 : 0);
+  d.Top =
+      Layout.StepY * (row + column - 3) + Layout.CentringY - (tile.OverlayNumber == 10100 ? 1 : 0);
   d.Right = d.Left + 2 * Layout.StepX;
   d.Bottom = d.Top + 330 / Layout.Divisor - 1;
   TRect s{0, 0, 360, 329};
@@ -385,16 +386,19 @@ TPoint CH_TMiniMapForm::SignPosition(int32_t x, int32_t y) const {
 
 void CH_TMiniMapForm::DrawSigns() {
   if (!CachePicDB) return;
-  ForEachSign([](const TMine& mine) { return TPoint{mine.Left, mine.Top}; },
-              [this](TPoint point, uint8_t sign) {
-                const int picture = CachePicDB->GetPicIndex(SignName(sign));
-                if (picture == -1) return;
-                const int w = CachePicDB->GetPicWidth(picture);
-                const int h = CachePicDB->GetPicHeight(picture);
-                const TPoint at = SignPosition(point.X, point.Y);
-                CachePicDB->StretchDrawPic(picture, Bounds(at.X - w / 2 + 5, at.Y - h / 2, w, h),
-                                           0, true, Bounds(0, 0, w, h));
-              });
+  ForEachSign(
+      [](const TMine& mine) {
+        return TPoint{mine.Left, mine.Top};
+      },
+      [this](TPoint point, uint8_t sign) {
+        const int picture = CachePicDB->GetPicIndex(SignName(sign));
+        if (picture == -1) return;
+        const int w = CachePicDB->GetPicWidth(picture);
+        const int h = CachePicDB->GetPicHeight(picture);
+        const TPoint at = SignPosition(point.X, point.Y);
+        CachePicDB->StretchDrawPic(picture, Bounds(at.X - w / 2 + 5, at.Y - h / 2, w, h), 0, true,
+                                   Bounds(0, 0, w, h));
+      });
 }
 
 void CH_TMiniMapForm::DrawDoorArrows() {
@@ -576,7 +580,12 @@ void CH_TMiniMapForm_World::ToggleMinimise() {
 
 TPoint CH_TMiniMapForm_World::MapToWindow(int32_t x, int32_t y) const {
   const int32_t mapHeight = Map ? Map->Height : 0;
-  const int k = y <= 1000 ? 6 : y <= 2000 ? 8 : y <= 3000 ? 10 : y <= 4000 ? 16 : y <= 5000 ? 32 : 36;
+  const int k = y <= 1000   ? 6
+                : y <= 2000 ? 8
+                : y <= 3000 ? 10
+                : y <= 4000 ? 16
+                : y <= 5000 ? 32
+                            : 36;
   const TPoint origin = GetScreenPos();
   const int32_t scale = std::max<int32_t>(Scale, 1);
   const int32_t band = mapHeight != 0 ? RoundEven(double(y) / double(mapHeight) * k) : 0;
@@ -613,7 +622,8 @@ void CH_TMiniMapForm_World::Draw() {
 
 void InstallMiniMaps() {
   SetLoaderMaker("CH_TMiniMapForm", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                   auto window = std::make_unique<CH_TMiniMapForm>();
+                                                   auto window =
+                                                       std::make_unique<CH_TMiniMapForm>();
                                                    CH_MiniMapForm = window.get();
                                                    return window;
                                                  },

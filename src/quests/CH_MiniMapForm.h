@@ -39,7 +39,7 @@ void ClipToArea(TRect& destination, TRect& source);
 
 struct TMiniMapMark {
   int32_t Number = 0;
-  uint8_t Kind = 0;  // 1 ground object, 2 tile overlay
+  uint8_t Kind = 0;    // 1 ground object, 2 tile overlay
   uint8_t First = 0;   // kind 1: object number; kind 2: tile row
   uint8_t Second = 0;  // kind 2: tile column
 };

@@ -30,9 +30,10 @@ struct TArrow {
 };
 constexpr int8_t kStep = Tse_MapFrame::kArrowStep;
 constexpr TArrow kArrows[8] = {
-    {"Btn_Arrow_nW", kStep, kStep}, {"Btn_Arrow_n", 0, kStep},   {"Btn_Arrow_nE", -kStep, kStep},
-    {"Btn_Arrow_w", kStep, 0},      {"Btn_Arrow_e", -kStep, 0},  {"Btn_Arrow_SW", kStep, -kStep},
-    {"Btn_Arrow_s", 0, -kStep},     {"Btn_Arrow_sE", -kStep, -kStep},
+    {"Btn_Arrow_nW", kStep, kStep},  {"Btn_Arrow_n", 0, kStep},
+    {"Btn_Arrow_nE", -kStep, kStep}, {"Btn_Arrow_w", kStep, 0},
+    {"Btn_Arrow_e", -kStep, 0},      {"Btn_Arrow_SW", kStep, -kStep},
+    {"Btn_Arrow_s", 0, -kStep},      {"Btn_Arrow_sE", -kStep, -kStep},
 };
 constexpr int32_t kArrowSide = 10;
 // The minimise button sits in the bottom strip of the frame, and on the bar when minimised.
@@ -246,12 +247,11 @@ void TSe_SmallMap::ForgetExploration() {
 }
 
 TPoint TSe_SmallMap::CellPlace(const TMapInfo& piece, int column, int row) const {
-  return {int32_t(std::clamp<int64_t>(int64_t{piece.X} + int64_t{column} * kCellPixels +
-                                          CentreOffsetX,
-                                      INT32_MIN / 2, INT32_MAX / 2)),
-          int32_t(std::clamp<int64_t>(int64_t{piece.Y} + int64_t{row} * kCellPixels +
-                                          CentreOffsetY,
-                                      INT32_MIN / 2, INT32_MAX / 2))};
+  return {
+      int32_t(std::clamp<int64_t>(int64_t{piece.X} + int64_t{column} * kCellPixels + CentreOffsetX,
+                                  INT32_MIN / 2, INT32_MAX / 2)),
+      int32_t(std::clamp<int64_t>(int64_t{piece.Y} + int64_t{row} * kCellPixels + CentreOffsetY,
+                                  INT32_MIN / 2, INT32_MAX / 2))};
 }
 
 // The 4 x 4 cell is clipped to the buffer: a piece placed at the map's edge by a broken
@@ -310,10 +310,10 @@ void TSe_SmallMap::ExploreCells(const TSe_CachePicDB& cache, TMapInfo& piece, in
       const uint16_t* pixels = cache.GetJpgTile(piece.PicIndex, tileColumn, tileRow);
       if (!pixels) continue;
       const TPoint at = CellPlace(piece, c, r);
-      kx_Reduce_Blt(buffer, PackedSource(pixels, tileWidth, tileHeight),
-                    Bounds(at.X, at.Y, kCellPixels, kCellPixels),
-                    Bounds(c * kCellSide % tileWidth, r * kCellSide % tileHeight, kCellSide,
-                           kCellSide));
+      kx_Reduce_Blt(
+          buffer, PackedSource(pixels, tileWidth, tileHeight),
+          Bounds(at.X, at.Y, kCellPixels, kCellPixels),
+          Bounds(c * kCellSide % tileWidth, r * kCellSide % tileHeight, kCellSide, kCellSide));
       flag = 1;
       --piece.Unseen;
     }
@@ -385,8 +385,8 @@ Tse_MapFrame::Tse_MapFrame() : SmallMap(kWidth - 6, kHeight - 22) {
     Arrows[tag] = arrow;
   }
   MinimiseButton = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  MinimiseButton->SetPicture("btn_015", kMinimiseAt.X, kMinimiseAt.Y, kMinimiseSide,
-                             kMinimiseSide, false, 0, 0, 0, 0);
+  MinimiseButton->SetPicture("btn_015", kMinimiseAt.X, kMinimiseAt.Y, kMinimiseSide, kMinimiseSide,
+                             false, 0, 0, 0, 0);
   MinimiseButton->OnMouseUp = [this] { ToggleMinimised(); };
 }
 
@@ -440,8 +440,7 @@ void Tse_MapFrame::MoveView(TPoint playerMapPosition) {
   const int32_t maxY = std::max(SmallMap.Height - ViewHeight, 0);
   if (Following) {
     ViewOriginX = std::clamp(playerMapPosition.X / TSe_SmallMap::kScale - ViewWidth / 2, 0, maxX);
-    ViewOriginY =
-        std::clamp(playerMapPosition.Y / TSe_SmallMap::kScale - ViewHeight / 2, 0, maxY);
+    ViewOriginY = std::clamp(playerMapPosition.Y / TSe_SmallMap::kScale - ViewHeight / 2, 0, maxY);
   } else {
     ViewOriginX = std::clamp(ViewOriginX - StepX, 0, maxX);
     ViewOriginY = std::clamp(ViewOriginY - StepY, 0, maxY);

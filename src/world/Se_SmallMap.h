@@ -18,11 +18,11 @@ class TMap;
 class TSe_CachePicDB;
 
 struct TMapInfo {
-  std::string PicName;      // the decimal picture id
-  int32_t PicIndex = -1;    // the cache's JPEG index; -1: not loaded, no cells
-  int32_t X = 0;            // place on the small map
+  std::string PicName;    // the decimal picture id
+  int32_t PicIndex = -1;  // the cache's JPEG index; -1: not loaded, no cells
+  int32_t X = 0;          // place on the small map
   int32_t Y = 0;
-  int16_t Columns = 0;      // 64-pixel cells of the piece's picture
+  int16_t Columns = 0;  // 64-pixel cells of the piece's picture
   int16_t Rows = 0;
   uint8_t AllSeen = 0;
   std::vector<uint8_t> Seen;  // [column * Rows + row], 1 = seen
@@ -95,7 +95,7 @@ class TSe_SmallMap {
   int32_t CentreOffsetY = 0;
   uint16_t SceneId = 0;
   std::vector<std::string> Completed;  // "<picture>=<piece index>", once each
-  uint8_t FullScan = 1;  // the next step looks at every cell
+  uint8_t FullScan = 1;                // the next step looks at every cell
 
  private:
   // The buffer point of a piece's cell.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/CY_WMG.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/display.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
@@ -20,7 +21,6 @@
 #include "world/FT_SceneEffect.h"
 #include "world/NJ_TrafficData.h"
 #include "world/Se_SmallMap.h"
-#include "graphics/se_BmpCacheAndDraw.h"
 
 namespace {
 

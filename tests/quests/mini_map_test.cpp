@@ -141,7 +141,7 @@ TEST_F(MiniMapTest, TheBackgroundFollowsTheScenesKind) {
     uint16_t scene;
     uint8_t kind;
     const char* picture;
-  } cases[] = {{1, 6, "MiniMap_1"}, {2, 11, "MiniMap_2"}, {3, 9, "MiniMap_3"},
+  } cases[] = {{1, 6, "MiniMap_1"},  {2, 11, "MiniMap_2"}, {3, 9, "MiniMap_3"},
                {4, 10, "MiniMap_4"}, {5, 12, "MiniMap_5"}, {6, 1, nullptr}};
   UseScenes({{1, 6}, {2, 11}, {3, 9}, {4, 10}, {5, 12}, {6, 1}});
   for (int i = 1; i <= 5; ++i) {
@@ -246,10 +246,10 @@ TEST_F(MiniMapTest, WorldPositionsMoveDownByTheBandOfTheirHeight) {
     int32_t y;
     int32_t expected;
   } cases[] = {
-      {1000, 1000 / 20 + 38 + 1 - 6},     // k 6: round(1000 / 6000 x 6) = 1
-      {1001, 1001 / 20 + 38 + 1 - 8},     // k 8: round(1.33) = 1
-      {5000, 5000 / 20 + 38 + 27 - 32},   // k 32: round(26.67) = 27
-      {5001, 5001 / 20 + 38 + 30 - 36},   // k 36: round(30.006) = 30
+      {1000, 1000 / 20 + 38 + 1 - 6},    // k 6: round(1000 / 6000 x 6) = 1
+      {1001, 1001 / 20 + 38 + 1 - 8},    // k 8: round(1.33) = 1
+      {5000, 5000 / 20 + 38 + 27 - 32},  // k 32: round(26.67) = 27
+      {5001, 5001 / 20 + 38 + 30 - 36},  // k 36: round(30.006) = 30
   };
   for (const auto& c : cases) {
     EXPECT_EQ(world.MapToWindow(400, c.y), (TPoint{400 / 20 + 650 - 3, c.expected})) << c.y;

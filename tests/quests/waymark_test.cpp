@@ -58,8 +58,8 @@ TEST_F(WaymarkTest, TheEdgesDoNotLightTheSignAndItsInsideDoes) {
   const struct {
     int32_t x, y;
     uint8_t hover;
-  } cases[] = {{250, 120, 0}, {260, 112, 0}, {251, 113, 1}, {289, 131, 1}, {290, 120, 0},
-               {260, 132, 0}};
+  } cases[] = {{250, 120, 0}, {260, 112, 0}, {251, 113, 1},
+               {289, 131, 1}, {290, 120, 0}, {260, 132, 0}};
   for (const auto& c : cases) {
     sign_->MouseMove(0, c.x, c.y);
     EXPECT_EQ(sign_->Hover, c.hover) << c.x << "," << c.y;

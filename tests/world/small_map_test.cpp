@@ -202,7 +202,7 @@ TEST(SmallMapFile, CellsOfPiecesOutsideTheBufferAreClipped) {
     for (int i = 0; i < 16; ++i) bytes += std::string("\x01\x80", 2);
   }
   ASSERT_TRUE(small.ReadFileBytes(bytes));
-  EXPECT_EQ(small.PixelAt(12, 5), 0x8001);  // (-2 + 14, -2 + 7): the cell's top-left pixel
+  EXPECT_EQ(small.PixelAt(12, 5), 0x8001);     // (-2 + 14, -2 + 7): the cell's top-left pixel
   EXPECT_EQ(small.PixelAt(153, 114), 0x8001);  // the last one inside
   // Saving takes what lies inside and zero for the rest.
   const std::string saved = small.FileBytes();

@@ -28,8 +28,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,       WriteButtonBarFiles,
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,        WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,   WriteCryFiles,
-    WriteStatusBarFiles,
-    WriteMapViewFiles,
+    WriteStatusBarFiles,   WriteMapViewFiles,
 };
 
 }  // namespace
