@@ -206,6 +206,11 @@ void CH_TMiniMapForm::SortMarks() {
 }
 
 void CH_TMiniMapForm::SetTileMap(uint8_t columns, uint8_t rows, uint8_t objects) {
+  Build(columns, rows, objects);
+  Show();
+}
+
+void CH_TMiniMapForm::Build(uint8_t columns, uint8_t rows, uint8_t objects) {
   Marks.fill(TMiniMapMark{});
   Order.fill(0);
   Built = 0;
@@ -264,7 +269,6 @@ void CH_TMiniMapForm::SetTileMap(uint8_t columns, uint8_t rows, uint8_t objects)
   DrawTiles();
   DrawGroundObjects();
   Built = 1;
-  Show();
 }
 
 uint16_t CH_TMiniMapForm::SurfacePixel(int32_t x, int32_t y) const {
@@ -427,7 +431,9 @@ void CH_TMiniMapForm::Draw() {
   Twb_MemSur* back = DrawableBackSurface();
   if (!back) Built = 0;
   if (State != 3) return;
-  if (Built == 0 && back) SetTileMap(SavedColumns, SavedRows, SavedObjects);
+  // The rebuild of a shown window; showing it again in its own drawing would reorder the
+  // window list under way.
+  if (Built == 0 && back) Build(SavedColumns, SavedRows, SavedObjects);
   if (!back) return;
   const TPoint origin = GetScreenPos();
   if (Built == 1) {

@@ -61,6 +61,7 @@ class CH_TMiniMapForm : public TSe_Form {
   void Draw() override;
   void Show() override;
   void RightMouseUp(TShiftState, int32_t, int32_t) override {}
+  bool IsMiniMapForm() const override { return true; }
 
   // The screen point of a sign or door arrow for a map point.
   TPoint SignPosition(int32_t x, int32_t y) const;
@@ -92,6 +93,8 @@ class CH_TMiniMapForm : public TSe_Form {
   uint8_t SavedObjects = 0;
 
  private:
+  // SetTileMap without its Show.
+  void Build(uint8_t columns, uint8_t rows, uint8_t objects);
   int64_t MarkDepth(const TMiniMapMark& mark) const;
   void SortMarks();
   void DrawTiles();
