@@ -8,6 +8,7 @@
 #include "characters/FigureFireworks.h"
 #include "characters/FigureLights.h"
 #include "characters/FigureStallMessages.h"
+#include "characters/GpsMessages.h"
 #include "characters/INNManage.h"
 #include "characters/OtherPlayerMessages.h"
 #include "characters/PetEquipMessages.h"
@@ -128,4 +129,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallHotKeyMessages(connect);
   InstallGmMessages(connect);
   InstallDebugMessages(connect);
+  InstallGpsMessages(connect);
 }

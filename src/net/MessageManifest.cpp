@@ -555,6 +555,7 @@ const TManifestFamily kFamilies[] = {
     {"pet career change", true, {}, {}, {}, {{23, 211}}, {{23, 123}, {23, 135}}},
     {"fight outcome window", true, {}, {}, {}, {}, {{23, 106}}},
     {"debug menu requests", true, {}, {}, {}, {}, {{8, 2}, {67, 1}, {23, 1}}},
+    {"GPS location points", true, {}, {}, {}, {{74, 1}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;
