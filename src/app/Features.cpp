@@ -1,6 +1,7 @@
 #include "Features.h"
 
 #include "app/FigureMessageLinks.h"
+#include "app/MapViewLinks.h"
 #include "app/PetLinks.h"
 #include "app/PlayerStateLinks.h"
 #include "app/WorldPlayerLinks.h"
@@ -74,6 +75,7 @@
 #include "quests/SceneLinks.h"
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
+#include "quests/WaymarkForm.h"
 #include "quests/jo_TaskView.h"
 #include "roles/MainStatusDraw.h"
 #include "roles/RoleMessages.h"
@@ -482,6 +484,7 @@ void InstallFeatures() {
   JoinStatusBarDrawingToCharacterWindow();
   InstallStarSystem();
   InstallStarSystemSeams();
+  InstallMapViews();
 }
 
 void SetUpForm(TForm1& form) {
@@ -520,4 +523,5 @@ void SetUpForm(TForm1& form) {
   SetUpHotKeyInput(form);
   SetUpGmTools(form);
   SetUpStarSystem(form);
+  SetUpWaymark(form);
 }

@@ -8,6 +8,7 @@
 #include "characters/FigureFireworks.h"
 #include "characters/FigureLights.h"
 #include "characters/FigureStallMessages.h"
+#include "characters/GpsMessages.h"
 #include "characters/INNManage.h"
 #include "characters/OtherPlayerMessages.h"
 #include "characters/PetEquipMessages.h"
@@ -130,4 +131,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallGmMessages(connect);
   InstallDebugMessages(connect);
   InstallStarSystemMessages(connect);
+  InstallGpsMessages(connect);
 }

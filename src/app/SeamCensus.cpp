@@ -154,7 +154,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"item windows", false},       // the bag, character and item windows, ground items
       {"main screen", false},        // status and button bars, hot keys, emotions
       {"mini-games", false},         // mini-games, the quiz, the star-sky view
-      {"mini-maps", false},          // the tile and world mini-maps
+      {"mini-maps", true},           // the tile and world mini-maps
       {"pets and mounts", false},    // pets, ridden pets, rider positions
       {"number sprites", true},      // the number and letter sprite strips
       {"options", false},            // the options window's own steps
@@ -168,7 +168,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"vehicles", false},           // vehicles, garage, teleports, GPS
       {"volume window", true},       // the volume window
       {"music centre", true},        // the music centre and its tracks
-      {"way mark", false},           // the way-mark sign
+      {"way mark", true},            // the way-mark sign
       {"window groups", true},       // the manager that hides groups of windows
       {"shared checks", true},       // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
@@ -249,7 +249,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MallOrMaidOpen, "trade");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
     SEAM_ENTRY(CommandMenuMove, "hud");
-    SEAM_ENTRY(HomeMouseMove, "housing");
+    SEAM_ENTRY(HomeMouseMove, "way mark");
     SEAM_ENTRY(MiniGameMouseMove, "mini-games");
     SEAM_ENTRY(ChatNameClick, "chat");
     SEAM_ENTRY(EmotePickerClick, "main screen");
@@ -575,7 +575,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StallSignPicture, "trade");
     SEAM_ENTRY(DrawVenderSign, "trade");
     SEAM_ENTRY(TransmitterFlag, "vehicles");
-    SEAM_ENTRY(SetGpsValues, "mini-maps");
+    SEAM_ENTRY(SetGpsValues, "vehicles");
     SEAM_ENTRY(HomeGrid, "housing");
     SEAM_ENTRY(HomeCellAt, "housing");
     SEAM_ENTRY(DrawHomePiece, "housing");

@@ -265,6 +265,14 @@ class TBasePlayer : public THuman {
   int32_t LastSentX = 0;
   int32_t LastSentY = 0;
   uint8_t WayKind = 0;
+  // The GPS item's location points 1..3 as the server keeps them (74/1); a scene id of 0
+  // is a point not recorded.
+  struct TGpsPoint {
+    uint16_t SceneId = 0;
+    uint16_t X = 0;
+    uint16_t Y = 0;
+  };
+  std::array<TGpsPoint, 4> GpsPoints{};
 
   // Team: 1 leads, 2 follows its leader; members 1..TeamCount.
   uint8_t TeamRole = 0;

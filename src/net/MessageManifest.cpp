@@ -556,6 +556,7 @@ const TManifestFamily kFamilies[] = {
     {"fight outcome window", true, {}, {}, {}, {}, {{23, 106}}},
     {"debug menu requests", true, {}, {}, {}, {}, {{8, 2}, {67, 1}, {23, 1}}},
     {"star sky", true, {}, {}, {}, {{15, 19}, {15, 20}}, {{15, 15}}},
+    {"GPS location points", true, {}, {}, {}, {{74, 1}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphics/CY_WMG.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/display.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
@@ -19,6 +20,7 @@
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
 #include "world/NJ_TrafficData.h"
+#include "world/Se_SmallMap.h"
 
 namespace {
 
@@ -115,6 +117,10 @@ void AddMapFramePhases(TFrameLoop& frame) {
     if (!Map) return;
     // The scene's draw list, which the figures add after this, orders the ground objects.
     Map->DrawGround(FrameTarget());
+    // What the ground just decoded joins the explored small map while it shows.
+    if (MapFrame && MapFrame->Visible && CachePicDB) {
+      MapFrame->Explore(*CachePicDB, Map->ViewX, Map->ViewY);
+    }
   });
   frame.Add(TFramePhase::kWorldFront, [] {
     if (Map && CY_Door) CY_Door->DrawLights(*Map, FrameTarget());

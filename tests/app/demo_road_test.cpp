@@ -2397,7 +2397,7 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0xc46712a679eb8034);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x63844d91fc239c5b);
 
   ClickStatusIcon(11);
   ASSERT_TRUE(GameTalkMsgForm->Visible);

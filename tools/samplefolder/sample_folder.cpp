@@ -28,7 +28,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteCountBoxFiles,    WriteChatFiles,       WriteRideFiles,        WriteButtonBarFiles,
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,         WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,    WriteCryFiles,
-    WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles,
+    WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles, WriteMapViewFiles,
 };
 
 }  // namespace

@@ -81,6 +81,8 @@ bool WriteSkinnedPictures(const TSampleContext& context,
                           const std::vector<uipics::TNamedPicture>& pictures, std::string* error);
 // The count box's pictures under the sample skins.
 bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
+// The map views' pictures under the sample skins.
+bool WriteMapViewFiles(const TSampleContext& context, std::string* error);
 // The trade safety lock windows' pictures under the sample skins.
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
