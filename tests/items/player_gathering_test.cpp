@@ -45,6 +45,7 @@ class GatheringTest : public testing_support::PoseActionTest {
       ++dropped;
       stores_.TargetItemPending = false;
     };
+    for (auto& column : map_->WalkGrid) column.fill(0);  // open ground everywhere
     map_->ViewX = 1000;
     map_->ViewY = 2000;
     player_->PosX = player_->TargetX = 400;
