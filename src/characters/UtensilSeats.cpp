@@ -19,6 +19,7 @@ constexpr uint8_t kLeaveUtensilRequest = 72;
 constexpr uint8_t kSeatMessage = 73;
 constexpr uint8_t kSeatAction = 66;
 constexpr uint8_t kStandAction = 8;
+constexpr uint8_t kStandUpAction = 12;
 constexpr uint16_t kStandingSeat = 39025;
 constexpr size_t kPartnerMessage = 12;  // the message after its major, with a partner id
 
@@ -94,6 +95,48 @@ void RevSeat(const TMessageContext&, const TSeatFields& f) {
       FConnect) {
     FConnect->SedMessage(kItemMajor, kUseRequest, f.Number);
   }
+}
+
+// The player for its own id, else the scene figure of the id.
+THuman* PlayerOrFigure(int32_t id) {
+  if (IsOwnId(id)) return g_Player;
+  return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
+}
+
+struct TLeftFields {
+  int32_t Id = 0;
+  void Read(TMessageView& m) {
+    Id = m.ReadLong();
+    m.MissingFieldsReadAsZero();
+    m.ReadByte();  // which pets follow again: the pets' own messages place them
+  }
+};
+
+// 23/74: the figure stands up from the utensil it used.
+void RevUtensilLeft(const TMessageContext&, const TLeftFields& f) {
+  THuman* figure = PlayerOrFigure(f.Id);
+  if (!figure) return;
+  FreeHeldSeat(*figure);
+  figure->UseUtensil = 0;
+  figure->UtensilSeat = 0;
+  figure->Seated = false;
+  figure->DoAction(kStandUpAction, kNoFrame, kNoFrame);
+}
+
+struct TIdFields {
+  int32_t Id = 0;
+  void Read(TMessageView& m) { Id = m.ReadLong(); }
+};
+
+// 23/76: a training ends; another figure's utensil is free again.
+void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
+  THuman* figure = PlayerOrFigure(f.Id);
+  if (!figure) return;
+  if (figure != g_Player) {
+    if (TUtensilRecord* record = UtensilManage.Find(figure->UseUtensil)) record->SeatTaken = false;
+  }
+  figure->UseUtensil = 0;
+  figure->ActionCode = 0;
 }
 
 }  // namespace
@@ -187,6 +230,8 @@ void LeaveUtensil(THuman& figure) {
 
 void InstallUtensilSeats(TFConnect& connect) {
   connect.RegisterHandler(kItemMajor, kSeatMessage, Decoded<TSeatFields>(RevSeat));
+  connect.RegisterHandler(kItemMajor, 74, Decoded<TLeftFields>(RevUtensilLeft));
+  connect.RegisterHandler(kItemMajor, 76, Decoded<TIdFields>(RevTrainingEnded));
   connect.RegisterBuilder(kItemMajor, kUseRequest, [](TMessageWriter& m, uint8_t, int32_t number) {
     m.Long(UtensilManage.HomeId).Word(static_cast<uint16_t>(number));
     return true;

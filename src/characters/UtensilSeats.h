@@ -2,8 +2,9 @@
 // The household utensils of the home the player is in, as far as the figures need them: the
 // utensil manager's records (item, map point, picture number, the seat's mark), the player's
 // home furniture records and the special-floor object, which the home messages fill. Figures
-// take seats on utensils (23/73), the player leaves its seat (23/56) and the utensil it uses
-// (23/72), and a partner's seat is asked for the player too (23/55).
+// take seats on utensils (23/73) and stand up from them (23/74, 23/76), the player leaves its seat
+// (23/56) and the utensil it uses (23/72), and a partner's seat is asked for the player too
+// (23/55).
 #include <array>
 #include <cstdint>
 
@@ -67,5 +68,6 @@ void LeaveSeat(THuman& figure, bool local);
 // Ends the use of utensil `number` and tells the server (23/72).
 void LeaveUtensil(THuman& figure);
 
-// Registers 23/73 and the requests 23/55, 23/56 and 23/72.
+// Registers 23/73, 23/74 (a figure stands up from its utensil), 23/76 (a training ends) and
+// the requests 23/55, 23/56 and 23/72.
 void InstallUtensilSeats(TFConnect& connect);

@@ -660,4 +660,25 @@ TEST_F(UtensilSeatTest, ThePlayerSitsOnItsFurnitureAndLeaves) {
   EXPECT_EQ(sent, std::vector<std::string>{HexBytes("17 48")});
 }
 
+TEST_F(UtensilSeatTest, FiguresStandUpAndTrainingsEnd) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  figure.UseUtensil = 7;
+  figure.UtensilSeat = 2;
+  figure.SeatHeld = 1;
+  figure.Seated = true;
+  UtensilManage.Find(7)->SeatTaken = true;
+  Receive(23, "4A 4D000000");  // without the pets' byte
+  EXPECT_EQ(figure.UseUtensil, 0);
+  EXPECT_EQ(figure.UtensilSeat, 0);
+  EXPECT_FALSE(figure.Seated);
+  EXPECT_FALSE(UtensilManage.Find(7)->SeatTaken);
+  EXPECT_EQ(figure.ActionCode, 12);
+  figure.UseUtensil = 8;
+  UtensilManage.Find(8)->SeatTaken = true;
+  Receive(23, "4C 4D000000");
+  EXPECT_EQ(figure.UseUtensil, 0);
+  EXPECT_FALSE(UtensilManage.Find(8)->SeatTaken);
+  EXPECT_EQ(Receive(23, "4C 4D00"), TDispatch::kShort);
+}
+
 }  // namespace
