@@ -2,7 +2,8 @@
 // 39, 45, 77 and 79) through the dispatcher as the program installs it, with the player and
 // its pets, two scene figures of the world list (one with a pet), a map NPC, a map and the
 // fireworks; after every message the figures take their ground effects, the player its
-// spring water and wander step, and the work displays are drawn.
+// spring water and wander step, and the work displays and the scene lights are drawn. A home's
+// utensil 7 stands in the scene for the seat messages.
 // Input: repeated [selector][length][bytes]; the selector picks the major and, from its high
 // bit, whether the player is in a fight; the bytes are the message after its major byte.
 #include <array>
@@ -18,6 +19,8 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureFireworks.h"
+#include "characters/SceneLights.h"
+#include "characters/UtensilSeats.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
 #include "world/AC_Npc.h"
@@ -85,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
   g_MapNpcs[1]->Id = 1;
   g_MapNpcCount = 1;
+  UtensilManage.Set(7, {39024, 200, 200, 1001, false});
+  UtensilManage.SetFurnitureItem(7, 39024);
   std::vector<uint16_t> pixels(160 * 120);
   const TDrawTarget target{pixels.data(), 160, 120, 160};
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
@@ -102,7 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           player.AutoWalkStep();
                           player.DrawWorkDisplays(target);
                           fireworks.UpdateFireworks(*Map, target);
+                          DrawSceneLights(target);
                         });
+  ClearSceneLights();
+  UtensilManage.Clear();
   g_MapNpcs[1].reset();
   g_MapNpcCount = 0;
   WHumManage->ClearAll();

@@ -3,10 +3,19 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureFireworks.h"
 #include "characters/FigureMessageNeighbours.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/SceneLights.h"
+#include "characters/SceneMessages.h"
+#include "hud/Se_SystemForm.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemRuleNeighbours.h"
+#include "items/ItemWindowNeighbours.h"
+#include "items/PlayerGathering.h"
+#include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 
 void InstallFigureMessageLinks() {
   TFigureMessageNeighbours& n = FigureMessageNeighbours;
@@ -30,6 +39,31 @@ void InstallFigureMessageLinks() {
     PlayerStores->TargetItemSlot = 0;
     PlayerStores->TargetItemPending = false;
   };
+  n.FoldStoredItemIds = [](uint16_t (*fold)(uint16_t)) {
+    if (!PlayerStores) return;
+    for (int slot = 1; slot <= kBagSlots; ++slot)
+      PlayerStores->Bag[slot].ItemId = fold(PlayerStores->Bag[slot].ItemId);
+    for (int slot = 1; slot <= kBankSlots; ++slot)
+      PlayerStores->Bank[slot].ItemId = fold(PlayerStores->Bank[slot].ItemId);
+  };
+  SceneNeighbours.ClearExtraList = [] { ClearSceneLights(); };
+
+  // Fishing and gathering: the bag's rod starts the cast; a rod held for its target or the
+  // server's fishing flag counts as fishing, and a second use of the rod gives it back.
+  const auto fishing = [] {
+    return (PlayerStores && PlayerStores->TargetItemPending) || (g_Player && g_Player->Fishing);
+  };
+  const auto gathering = [] {
+    return g_Player && (g_Player->Work.Gathering || g_Player->AutoGather != 0);
+  };
+  ItemRuleNeighbours.StartFishing = [](uint8_t slot) { StartFishing(slot); };
+  ItemRuleNeighbours.Fishing = fishing;
+  ItemRuleNeighbours.AutoGathering = gathering;
+  SystemFormNeighbours.AutoGathering = gathering;
+  ItemWindowNeighbours.StopFishingWith = [](int) {
+    Call(FigureMessageNeighbours.DropItemTarget);
+    if (FConnect) FConnect->SedMessage(23, 54, 0);
+  };
 }
 
 void SetUpFigureMessages(TForm1& form) {
@@ -38,7 +72,18 @@ void SetUpFigureMessages(TForm1& form) {
   form.Frame.Add(TFramePhase::kWorldUpdate, [] {
     if (g_Player) g_Player->AutoWalkStep();
   });
-  form.Frame.Add(TFramePhase::kGameTimers, [] { CheckSpringWater(); });
+  form.Frame.Add(TFramePhase::kGameTimers, [] {
+    CheckSpringWater();
+    RepeatGathering();
+  });
+  form.InputHooks.UseItemOfPendingKind = [](int32_t x, int32_t y) { LaunchArmedItem(x, y); };
+  FigureNeighbours.ClickTool = [others = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+                                                                                THuman& figure) {
+    if (tool == TClickTool::kGather) StartGathering(figure);
+    Call(others, tool, figure);
+  };
+  // The server's scene lights lie over the figures.
+  form.Frame.Add(TFramePhase::kWorldFront, [] { DrawSceneLights(FrameTarget()); });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (g_Player) UpdateSpringScene(g_Player->SceneId, false);
   });

@@ -18,6 +18,7 @@
 #include "characters/PlayerWorkMessages.h"
 #include "characters/PoseMessages.h"
 #include "characters/SceneMessages.h"
+#include "characters/UtensilSeats.h"
 #include "characters/WalkMessages.h"
 #include "characters/WorldListMessages.h"
 #include "characters/WorldNotices.h"
@@ -42,6 +43,7 @@
 #include "items/GdThingManage.h"
 #include "items/ItemMessages.h"
 #include "items/MK_plierForm.h"
+#include "items/PlayerGathering.h"
 #include "items/RE_CompoundForm.h"
 #include "items/RE_GarageForm.h"
 #include "items/RE_ItemGridForm.h"
@@ -118,6 +120,8 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallFigureStallMessages(connect);
   InstallPlayerWorkMessages(connect);
   InstallFigureFireworks(connect);
+  InstallPlayerGathering(connect);
+  InstallUtensilSeats(connect);
   InstallFightEndMessages(connect);
   InstallForageMessages(connect);
   InstallExpressMessages(connect);

@@ -261,7 +261,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(WaymarkClick, "way mark");
     SEAM_ENTRY(ClickSelected, "characters");
     SEAM_ENTRY(RightClickVehicle, "vehicles");
-    SEAM_ENTRY(UseItemOfPendingKind, "item windows");
+    SEAM_ENTRY(UseItemOfPendingKind, "characters");
     SEAM_ENTRY(PlayerInfoVisible, "social");
     SEAM_ENTRY(FieldLeftClick, "fight");
     SEAM_ENTRY(FieldRightClick, "fight");
@@ -672,7 +672,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CutSceneRequested, "cut-scenes");
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
     SEAM_ENTRY(SetMapFrame, "vehicles");
-    SEAM_ENTRY(ClearExtraList, "figure effects");
+    SEAM_ENTRY(ClearExtraList, "scene effects");
     SEAM_ENTRY(HideSceneWindows, "window groups");
     SEAM_ENTRY(UtensilOwnerId, "housing");
     SEAM_ENTRY(HideFurnitureButton, "housing");
@@ -1267,6 +1267,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
     SEAM_ENTRY(DropItemTarget, "items");
+    SEAM_ENTRY(OrganIndexOf, "organisation");
+    SEAM_ENTRY(ShowStatusLevel, "item windows");
+    SEAM_ENTRY(FoldStoredItemIds, "items");
+    SEAM_ENTRY(SendRiddenPetBack, "pets and mounts");
   }
   {
     const TDupMisNeighbours& s = DupMisNeighbours;

@@ -609,6 +609,12 @@ class THuman {
   uint8_t AlwaysDraw = 0;
   uint8_t AlwaysDraw2 = 0;
   uint8_t SwimReport = 0;  // 1: the first swim is reported, then 2
+  // A household utensil: the seat utensil number taken (23/73) and whether the figure sits;
+  // the seat 1..2 of the utensil in use (UseUtensil), and whether that seat is marked taken.
+  uint16_t SeatUtensil = 0;
+  bool Seated = false;
+  uint8_t UtensilSeat = 0;
+  uint8_t SeatHeld = 0;
 
   // What a player's figure takes from the world list and the appearance messages.
   std::string Nickname;  // at most 14 bytes

@@ -496,6 +496,13 @@ class TPlayer : public TBasePlayer {
   void AutoWalkStep();
   // The career window (side 1 or 2) or the before-career window by attributes 27 and 28.
   void OpenClassChange(uint8_t mode);
+  // The three retired ids of one item become its kept id wherever the player holds it: the
+  // bag and bank (through the item stores), the worn pieces of the player and its pets, and
+  // the pets left at the inn.
+  void FoldOldItemIds();
+  // The player's partner (0 none) and the utensil the player itself sits on (0 none).
+  int32_t PartnerId = 0;
+  uint16_t OwnSeatUtensil = 0;
 
   // Server-wide event switches: mall mini-games pay double; the event music plays in the
   // scenes; the slot machine's lucky-seven count (out of 7) shows while it runs; one

@@ -41,6 +41,14 @@ struct TFigureMessageNeighbours {
   // The item waiting for its target (the fishing rod) is given up without telling the
   // server: its bag cell's mark 9 goes, with the target slot and mode (nothing).
   std::function<void()> DropItemTarget;
+  // The player's status record (5/3): the organisation manager's index of an organisation
+  // number (-1: none), and the level the status page shows (nothing).
+  std::function<int32_t(int32_t organNumber)> OrganIndexOf;
+  std::function<void(int32_t level)> ShowStatusLevel;
+  // The item stores (bag and bank) rewrite each old item id by `fold` (nothing).
+  std::function<void(uint16_t (*fold)(uint16_t itemId))> FoldStoredItemIds;
+  // The pet status window sends the ridden pet back and the player dismounts (nothing).
+  std::function<void()> SendRiddenPetBack;
 };
 
 extern TFigureMessageNeighbours FigureMessageNeighbours;

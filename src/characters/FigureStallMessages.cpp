@@ -1,9 +1,12 @@
 #include "characters/FigureStallMessages.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -42,6 +45,108 @@ struct TIdByte {
     Value = m.ReadByte();
   }
 };
+
+// --- 5/3: the player's status record ------------------------------------------------------
+
+// One learned skill of the record: its key in the player's skill table, level and experience.
+struct TStatusSkill {
+  uint16_t Key = 0;
+  uint8_t Level = 0;
+  int32_t Exp = 0;
+};
+
+struct TStatusRecord {
+  static constexpr size_t kSkillBytes = 7;
+  uint8_t Element = 0;
+  int32_t Hp = 0;
+  std::array<uint16_t, 6> Words{};  // SP, intelligence, strength, constitution, agility, wisdom
+  uint8_t Level = 0;
+  int32_t Exp = 0;
+  uint16_t Value37 = 0;
+  uint16_t Value38 = 0;
+  int32_t Attack = 0;
+  int32_t Defence = 0;
+  int32_t MagicAttack = 0;
+  int32_t Dexterity = 0;
+  int32_t MaxHp = 0;
+  int32_t MaxSp = 0;
+  int32_t OrganNumber = 0;
+  std::vector<TStatusSkill> Skills;
+  uint8_t Rebirth = 0;
+  uint8_t Career = 0;
+  void Read(TMessageView& m) {
+    Element = m.ReadByte();
+    Hp = m.ReadLong();
+    for (uint16_t& w : Words) w = m.ReadWord();
+    Level = m.ReadByte();
+    Exp = m.ReadLong();
+    Value37 = m.ReadWord();
+    Value38 = m.ReadWord();
+    m.Skip(6);  // an int and a word whose use the client does not know
+    Attack = m.ReadLong();
+    Defence = m.ReadLong();
+    MagicAttack = m.ReadLong();
+    Dexterity = m.ReadLong();
+    MaxHp = m.ReadLong();
+    MaxSp = m.ReadLong();
+    OrganNumber = m.ReadLong();
+    const uint16_t count = m.ReadWord();
+    // A count the bytes cannot hold is a cut message: nothing is reserved for it.
+    if (m.IsShort() || m.cursor() + size_t{count} * kSkillBytes > m.size() + 1) {
+      m.ReadBytes(size_t{count} * kSkillBytes);
+      return;
+    }
+    Skills.resize(count);
+    for (TStatusSkill& s : Skills) {
+      s.Key = m.ReadWord();
+      s.Level = m.ReadByte();
+      s.Exp = m.ReadLong();
+    }
+    m.Skip(4);  // two words kept by the server
+    Rebirth = m.ReadByte();
+    Career = m.ReadByte();
+    m.ReadByte();
+  }
+};
+
+uint16_t Low16(int32_t value) {
+  return static_cast<uint16_t>(std::clamp(value, 0, 65535));
+}
+
+void RevStatus(const TMessageContext&, const TStatusRecord& f) {
+  if (!g_Player) return;
+  TPlayer& p = *g_Player;
+  p.Element = f.Element;
+  p.HP = f.Hp;
+  p.SP = f.Words[0];
+  p.Int = f.Words[1];
+  p.Str = f.Words[2];
+  p.Con = f.Words[3];
+  p.Agi = f.Words[4];
+  p.Wis = f.Words[5];
+  p.Level = f.Level;
+  p.Exp = f.Exp;
+  p.Value37 = f.Value37;
+  p.Value38 = f.Value38;
+  p.ServerAttack = Low16(f.Attack);
+  p.ServerDefense = Low16(f.Defence);
+  p.ServerMagicAttack = Low16(f.MagicAttack);
+  p.ServerDexterity = Low16(f.Dexterity);
+  p.MaxHP = f.MaxHp;
+  p.MaxSP = Low16(f.MaxSp);
+  p.OrganIndex = Ask(FigureMessageNeighbours.OrganIndexOf, int32_t{-1}, f.OrganNumber);
+  // A skill keyed outside the player's table names no skill of it.
+  for (const TStatusSkill& s : f.Skills) {
+    if (s.Key < 1 || s.Key > kSkillKeys) continue;
+    p.SkillLevels[s.Key] = {s.Level, s.Exp};
+  }
+  p.Rebirth = f.Rebirth;
+  p.Career = f.Career;
+  const int32_t shown =
+      g_Calculator ? g_Calculator->LevelFromExp(f.Exp, f.Rebirth != 0, 1) : int32_t{f.Level};
+  Call(FigureMessageNeighbours.ShowStatusLevel, shown);
+  Call(FigureNeighbours.ShowSixthButton, uint8_t{1});
+}
 
 // --- 5/10, 5/18, 5/23 ------------------------------------------------------------------------
 
@@ -185,6 +290,7 @@ void TPlayer::LeaveItemStall() {
 }
 
 void InstallFigureStallMessages(TFConnect& connect) {
+  connect.RegisterHandler(kStateMajor, 3, Decoded<TStatusRecord>(RevStatus));
   connect.RegisterHandler(kStateMajor, 10, Decoded<TId>(RevLevelUp));
   connect.RegisterHandler(kStateMajor, 18, Decoded<TIdByte>(RevLevelDisplay));
   connect.RegisterHandler(kStateMajor, 23, Decoded<TIdByte>(RevCareer));

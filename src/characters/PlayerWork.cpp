@@ -173,3 +173,22 @@ void TPlayer::OpenClassChange(uint8_t mode) {
   else
     Call(FigureMessageNeighbours.ShowBeforeCareerWindow, mode);
 }
+
+uint16_t FoldedItemId(uint16_t itemId) {
+  return itemId >= 20748 && itemId <= 20750 ? uint16_t{20747} : itemId;
+}
+
+void TPlayer::FoldOldItemIds() {
+  Call(FigureMessageNeighbours.FoldStoredItemIds, &FoldedItemId);
+  const auto foldWorn = [](THuman& figure) {
+    for (size_t slot = 1; slot < figure.Equip.size(); ++slot)
+      figure.Equip[slot].ItemId = FoldedItemId(figure.Equip[slot].ItemId);
+  };
+  foldWorn(*this);
+  for (int slot = 1; slot <= kPetSlots; ++slot) {
+    if (TFollowNpc* pet = Pet(slot)) foldWorn(*pet);
+  }
+  for (TInnRecord& record : InnRecords) {
+    for (uint16_t& item : record.Items) item = FoldedItemId(item);
+  }
+}

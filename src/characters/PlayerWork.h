@@ -63,6 +63,12 @@ struct TPlayerWork {
   // Hot springs: the scene has spring water, and the player stands in it.
   bool SpringScene = false;
   bool InSpring = false;
+  // Gathering at a map NPC: it runs, the NPC's index 1..100, when it was last clicked (a
+  // tick count); while the lock is set no gathering starts.
+  bool Gathering = false;
+  uint8_t GatherTarget = 0;
+  uint32_t GatherTick = 0;
+  bool GatherLock = false;
   // The launch of an armed item: its bag slot and the clicked map point.
   uint8_t LaunchSlot = 0;
   uint16_t LaunchX = 0;
@@ -73,6 +79,10 @@ struct TPlayerWork {
 inline constexpr std::array<TPoint, 9> kWanderOffsets = {
     TPoint{0, 0},      TPoint{0, 0},      TPoint{-200, -100}, TPoint{-200, 0}, TPoint{-100, 200},
     TPoint{-150, 150}, TPoint{100, -100}, TPoint{200, 50},    TPoint{150, 150}};
+
+// The kept id of an item whose retired ids 20748..20750 the server still hands out; any
+// other id as it is.
+uint16_t FoldedItemId(uint16_t itemId);
 
 // The work bar's steps of 3 px (0..22) after `elapsedMs` of a `durationMs` work, at tick
 // `now`: near its end the bar fills from the tick count, which in practice is full.

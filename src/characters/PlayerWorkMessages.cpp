@@ -9,6 +9,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/SceneLights.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
@@ -248,7 +249,10 @@ void RevGatheringStopped(const TMessageContext&, const TIdList& f) {
     TBasePlayer* figure = PlayerOrFigure(id);
     if (!figure) continue;
     figure->AutoGather = 0;
-    if (figure == g_Player) g_Player->Work.GatherKind = 0;
+    if (figure == g_Player) {
+      g_Player->Work.GatherKind = 0;
+      g_Player->Work.Gathering = false;
+    }
   }
 }
 
@@ -258,6 +262,19 @@ void RevGatheringFigures(const TMessageContext&, const TIdList& f) {
     if (TBasePlayer* figure = PlayerOrFigure(id)) figure->AutoGather = 1;
   }
 }
+
+// --- 23/54: scene lights at map points -------------------------------------------------------
+
+// Pairs of x and y to the end; a cut last pair is no pair.
+struct TLightPoints {
+  std::vector<std::pair<uint16_t, uint16_t>> Points;
+  void Read(TMessageView& m) {
+    while (m.cursor() + 4 <= m.size() + 1) {
+      const uint16_t x = m.ReadWord();
+      Points.emplace_back(x, m.ReadWord());
+    }
+  }
+};
 
 }  // namespace
 
@@ -294,6 +311,14 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
                             if (g_Player) g_Player->StartAutoWalk();
                           }));
   connect.RegisterHandler(kItemMajor, 40, Decoded<TRecovered>(RevRecovered));
+  connect.RegisterHandler(kItemMajor, 42,
+                          Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
+                            if (g_Player) g_Player->FoldOldItemIds();
+                          }));
+  connect.RegisterHandler(kItemMajor, 54,
+                          Decoded<TLightPoints>([](const TMessageContext&, const TLightPoints& f) {
+                            for (const auto& [x, y] : f.Points) AddSceneLightPair(x, y);
+                          }));
   connect.RegisterHandler(kItemMajor, 53,
                           Decoded<TLookNumber>([](const TMessageContext&, const TLookNumber& f) {
                             RevLookNumber(f, 1);

@@ -9,6 +9,8 @@
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureStallMessages.h"
 #include "characters/PlayerWorkMessages.h"
+#include "characters/SceneLights.h"
+#include "characters/UtensilSeats.h"
 #include "characters/WalkNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/pose_fixture.h"
@@ -477,6 +479,206 @@ TEST_F(FigureMessagesTest, FishingAndGatheringOfThePlayerAndOthers) {
   EXPECT_EQ(player_->AutoGather, 0);
   EXPECT_EQ(player_->Work.GatherKind, 0);
   EXPECT_EQ(Receive(23, "89"), TDispatch::kHandled) << "an empty list changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A 5/3 rest (sub byte first) with HP 900, level 12, experience 5000, maximum HP 1200, the
+// organisation number 31, the given skill entries, rebirth 1 and career 3.
+std::string StatusRest(const std::vector<std::pair<uint16_t, uint8_t>>& skills) {
+  TMessageWriter m;
+  m.Byte(3).Byte(2).Long(900);
+  for (uint16_t w : {40, 11, 12, 13, 14, 15}) m.Word(w);
+  m.Byte(12).Long(5000).Word(37).Word(38).Long(0).Word(0);
+  for (int32_t v : {101, 102, 103, 104, 1200, 300, 31}) m.Long(v);
+  m.Word(static_cast<uint16_t>(skills.size()));
+  for (const auto& [key, level] : skills) m.Word(key).Byte(level).Long(level * 10);
+  m.Word(0).Word(0).Byte(1).Byte(3).Byte(0);
+  return m.Take();
+}
+
+TEST_F(FigureMessagesTest, TheStatusRecordKeepsSkillsInsideTheTableOnly) {
+  int32_t shownLevel = -1;
+  FigureMessageNeighbours.OrganIndexOf = [](int32_t number) { return number == 31 ? 4 : -1; };
+  FigureMessageNeighbours.ShowStatusLevel = [&shownLevel](int32_t level) { shownLevel = level; };
+  EXPECT_EQ(connect_.RevMessage(5, StatusRest({{7, 3}, {0, 9}, {501, 9}, {500, 2}})),
+            TDispatch::kHandled);
+  EXPECT_EQ(player_->Element, 2);
+  EXPECT_EQ(player_->HP, 900);
+  EXPECT_EQ(player_->SP, 40);
+  EXPECT_EQ(player_->Wis, 15);
+  EXPECT_EQ(player_->Level, 12);
+  EXPECT_EQ(player_->Exp, 5000);
+  EXPECT_EQ(player_->ServerAttack, 101);
+  EXPECT_EQ(player_->ServerDexterity, 104);
+  EXPECT_EQ(player_->MaxHP, 1200);
+  EXPECT_EQ(player_->MaxSP, 300);
+  EXPECT_EQ(player_->OrganIndex, 4);
+  EXPECT_EQ(player_->SkillLevels[7].Level, 3);
+  EXPECT_EQ(player_->SkillLevels[7].Exp, 30);
+  EXPECT_EQ(player_->SkillLevels[500].Level, 2);
+  EXPECT_EQ(player_->SkillLevels[0].Level, 0) << "key 0 names no skill";
+  EXPECT_EQ(player_->Rebirth, 1);
+  EXPECT_EQ(player_->Career, 3);
+  EXPECT_EQ(shownLevel, 12) << "without a calculator the record's level shows";
+
+  // A cut record, and one whose count the bytes cannot hold, change nothing.
+  player_->HP = 1;
+  std::string cut = StatusRest({{8, 1}});
+  cut.pop_back();
+  EXPECT_EQ(connect_.RevMessage(5, cut), TDispatch::kShort);
+  std::string huge = StatusRest({});
+  huge[62 - 1] = '\xFF';
+  huge[63 - 1] = '\xFF';
+  EXPECT_EQ(connect_.RevMessage(5, huge), TDispatch::kShort);
+  EXPECT_EQ(player_->HP, 1);
+  EXPECT_EQ(player_->SkillLevels[8].Level, 0);
+}
+
+TEST_F(FigureMessagesTest, RetiredItemIdsFoldIntoTheKeptOne) {
+  std::vector<uint16_t> stored{20748, 20750, 20751};
+  FigureMessageNeighbours.FoldStoredItemIds = [&stored](uint16_t (*fold)(uint16_t)) {
+    for (uint16_t& id : stored) id = fold(id);
+  };
+  player_->Equip[1].ItemId = 20749;
+  player_->Equip[6].ItemId = 20746;
+  player_->InnRecords[10].Items[1] = 20750;
+  Receive(23, "2A");
+  EXPECT_EQ(stored, (std::vector<uint16_t>{20747, 20747, 20751}));
+  EXPECT_EQ(player_->Equip[1].ItemId, 20747);
+  EXPECT_EQ(player_->Equip[6].ItemId, 20746);
+  EXPECT_EQ(player_->InnRecords[10].Items[1], 20747);
+}
+
+TEST_F(FigureMessagesTest, SceneLightsComeInPairsAndGoOnArrival) {
+  ClearSceneLights();
+  Receive(23, "36 6400 C800 0A00 1400 0100");
+  ASSERT_EQ(SceneLights().size(), 4u) << "a cut last pair is no pair";
+  EXPECT_EQ(SceneLights()[0].Number, 10248);
+  EXPECT_EQ(SceneLights()[0].MapX, 106);
+  EXPECT_EQ(SceneLights()[0].MapY, 200);
+  EXPECT_EQ(SceneLights()[1].Number, 10001);
+  EXPECT_EQ(SceneLights()[1].MapX, 100);
+  EXPECT_EQ(SceneLights()[1].MapY, 287);
+  EXPECT_EQ(Receive(23, "36 0100"), TDispatch::kHandled);
+  EXPECT_EQ(SceneLights().size(), 4u);
+  ClearSceneLights();
+  EXPECT_TRUE(SceneLights().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class UtensilSeatTest : public FigureMessagesTest {
+ protected:
+  UtensilSeatTest() {
+    InstallUtensilSeats(connect_);
+    UtensilManage.Clear();
+    UtensilManage.HomeId = 0x01020304;
+    UtensilManage.Set(7, {39024, 400, 300, 1001, false});
+    UtensilManage.Set(8, {39005, 500, 300, 1002, false});
+  }
+  ~UtensilSeatTest() override { UtensilManage.Clear(); }
+};
+
+TEST_F(UtensilSeatTest, RequestsGoldenBytes) {
+  player_->OwnSeatUtensil = 0x0506;
+  connect_.SedMessage(23, 55, 7);
+  connect_.SedMessage(23, 56, 0);
+  connect_.SedMessage(23, 72, 0);
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 37 04030201 0700"),
+                                            HexBytes("17 38 04030201 0605"), HexBytes("17 48")}));
+}
+
+TEST(SeatTableTest, RowsByItemFacingAndSeatKind) {
+  struct Row {
+    uint16_t item;
+    bool first;
+    uint8_t kind;
+    TSeatPlace place;
+  };
+  for (const Row& row : std::vector<Row>{{39005, true, 1, {22, -16, 69}},
+                                         {39689, false, 3, {14, -2, 67}},
+                                         {39024, true, 0, {17, 20, 71}},
+                                         {39024, false, 4, {-37, 26, 73}},
+                                         {39761, false, 1, {-12, -1, 71}},
+                                         {39504, true, 9, {25, 35, 71}},
+                                         {39025, false, 2, {12, 13, 11}},
+                                         {39025, true, 5, {0, 13, 9}}}) {
+    TSeatPlace place;
+    ASSERT_TRUE(SeatPlaceOf(row.item, row.first, row.kind, place)) << row.item;
+    EXPECT_EQ(place.Dx, row.place.Dx) << row.item << " " << int(row.kind);
+    EXPECT_EQ(place.Dy, row.place.Dy) << row.item << " " << int(row.kind);
+    EXPECT_EQ(place.Frame, row.place.Frame) << row.item << " " << int(row.kind);
+  }
+  TSeatPlace place;
+  EXPECT_FALSE(SeatPlaceOf(39006, true, 1, place));
+}
+
+TEST_F(UtensilSeatTest, AFigureSitsAndThePartnerSeatIsAskedFor) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  player_->PartnerId = kOther;
+  // Utensil 7 (odd picture, first facing), seat kind 2, partner 0 in an 8-byte message.
+  Receive(23, "49 4D000000 0700 02");
+  EXPECT_TRUE(figure.Seated);
+  EXPECT_EQ(figure.SeatUtensil, 7);
+  EXPECT_EQ(figure.PosX, 437);
+  EXPECT_EQ(figure.PosY, 326);
+  EXPECT_EQ(figure.Frame, 67);
+  EXPECT_EQ(sent, std::vector<std::string>{HexBytes("17 37 04030201 0700")});
+  // A partner value equal to the player's partner asks nothing; an unknown utensil stops.
+  sent.clear();
+  Receive(23, "49 4D000000 0800 01 4D000000");
+  Receive(23, "49 4D000000 0900 01");
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(figure.SeatUtensil, 8);
+  EXPECT_EQ(Receive(23, "49 4D000000 07"), TDispatch::kShort);
+}
+
+TEST_F(UtensilSeatTest, ThePlayerSitsOnItsFurnitureAndLeaves) {
+  UtensilManage.SetFurnitureItem(8, 39005);
+  Receive(23, "49 " + HexOf(1001) + " 0800 01");
+  EXPECT_EQ(player_->OwnSeatUtensil, 8);
+  EXPECT_EQ(player_->PosX, 478) << "even picture: the second facing";
+  EXPECT_EQ(player_->Frame, 71);
+  sent.clear();
+  LeaveSeat(*player_, true);
+  EXPECT_EQ(player_->OwnSeatUtensil, 0);
+  EXPECT_FALSE(player_->Seated);
+  EXPECT_EQ(sent, std::vector<std::string>{HexBytes("17 38 04030201 0800")});
+  // Leaving a utensil frees its held seat.
+  sent.clear();
+  player_->UseUtensil = 7;
+  player_->SeatHeld = 1;
+  UtensilManage.Find(7)->SeatTaken = true;
+  LeaveUtensil(*player_);
+  EXPECT_FALSE(UtensilManage.Find(7)->SeatTaken);
+  EXPECT_EQ(player_->UseUtensil, 0);
+  EXPECT_EQ(sent, std::vector<std::string>{HexBytes("17 48")});
+}
+
+TEST_F(UtensilSeatTest, FiguresStandUpAndTrainingsEnd) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  figure.UseUtensil = 7;
+  figure.UtensilSeat = 2;
+  figure.SeatHeld = 1;
+  figure.Seated = true;
+  UtensilManage.Find(7)->SeatTaken = true;
+  Receive(23, "4A 4D000000");  // without the pets' byte
+  EXPECT_EQ(figure.UseUtensil, 0);
+  EXPECT_EQ(figure.UtensilSeat, 0);
+  EXPECT_FALSE(figure.Seated);
+  EXPECT_FALSE(UtensilManage.Find(7)->SeatTaken);
+  EXPECT_EQ(figure.ActionCode, 12);
+  figure.UseUtensil = 8;
+  UtensilManage.Find(8)->SeatTaken = true;
+  Receive(23, "4C 4D000000");
+  EXPECT_EQ(figure.UseUtensil, 0);
+  EXPECT_FALSE(UtensilManage.Find(8)->SeatTaken);
+  EXPECT_EQ(Receive(23, "4C 4D00"), TDispatch::kShort);
 }
 
 }  // namespace

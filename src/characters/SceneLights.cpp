@@ -1,0 +1,86 @@
+#include "characters/SceneLights.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+
+#include "graphics/DZ_Light.h"
+#include "platform/clock.h"
+#include "world/CY_Map.h"
+
+namespace {
+
+constexpr int32_t kSpark = 10248;
+constexpr int32_t kGlow = 10001;
+constexpr uint8_t kSparkFrames = 80;
+constexpr uint8_t kGlowFrames = 30;
+constexpr int32_t kSparkOffsetX = 6;
+constexpr int32_t kGlowDrop = 87;
+constexpr int32_t kSpawnAfter = 76;
+constexpr uint32_t kSpawnSpread = 50;
+// Sparks set one another off without end; the list stays bounded whatever the server sends.
+constexpr size_t kMostLights = 400;
+
+std::vector<TSceneLight> g_Lights;
+
+void AddLight(int32_t number, uint8_t frames, int32_t x, int32_t y) {
+  if (g_Lights.size() >= kMostLights) return;
+  TLightSetup setup;
+  setup.Name = "S" + std::to_string(number);
+  setup.FrameInterval = 50;
+  setup.Alpha = 255;
+  setup.Motion = kLightOneShot;
+  setup.FramesInStrip = frames;
+  setup.FirstFrame = 1;
+  setup.LastFrame = frames;
+  TSceneLight light;
+  light.Light = std::make_unique<TLight>();
+  light.Light->InitLight(setup);
+  light.Number = number;
+  light.MapX = x;
+  light.MapY = y;
+  g_Lights.push_back(std::move(light));
+}
+
+}  // namespace
+
+void AddSceneLightPair(int32_t x, int32_t y) {
+  AddLight(kSpark, kSparkFrames, x + kSparkOffsetX, y);
+  AddLight(kGlow, kGlowFrames, x, y + kGlowDrop);
+}
+
+void DrawSceneLights(const TDrawTarget& target) {
+  const int32_t viewX = Map ? Map->ViewX : 0;
+  const int32_t viewY = Map ? Map->ViewY : 0;
+  std::vector<std::pair<int32_t, int32_t>> spawns;
+  for (size_t n = 0; n < g_Lights.size();) {
+    TSceneLight& s = g_Lights[n];
+    if (s.Number == kSpark) --s.MapY;  // the spark rises
+    s.Light->X = s.MapX - viewX;
+    s.Light->Y = s.MapY - viewY;
+    const bool running = s.Light->UpdateAndDraw(target, true) != 0;
+    if (s.Number == kSpark && !s.Spawned && s.Light->FrameCounter > kSpawnAfter) {
+      s.Spawned = true;
+      platform::Clock& clock = platform::GetClock();
+      spawns.emplace_back(s.MapX + static_cast<int32_t>(clock.Random(kSpawnSpread)),
+                          s.MapY + static_cast<int32_t>(clock.Random(kSpawnSpread)));
+    }
+    if (running) {
+      ++n;
+    } else {
+      g_Lights.erase(g_Lights.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+  }
+  for (const auto& [x, y] : spawns) {
+    AddLight(kSpark, kSparkFrames, x, y);
+    AddLight(kGlow, kGlowFrames, x, y + kGlowDrop);
+  }
+}
+
+void ClearSceneLights() {
+  g_Lights.clear();
+}
+
+const std::vector<TSceneLight>& SceneLights() {
+  return g_Lights;
+}
