@@ -10,8 +10,8 @@
 // played after six seconds with a plain attack on the first living wolf. After the playback
 // 52/1 opens the next round; when both wolves are down or three rounds are played the
 // player's side wins: 11/12, the experience, 11/1 on each remaining cell, 11/0. The third
-// round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36, a
-// level at the second win) before the fighters leave. An escape (60041 on his own cell)
+// round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36;
+// the second win level 2, 8/1 code 35) before the fighters leave. An escape (60041 on his own cell)
 // takes him off the field at once, without the win. Before the fight the player learns his
 // keyed skills, the plain attack, the heal and the fireball, which the command bar's skill
 // picker lists, and the fireball is his recent skill (5/11).
@@ -37,6 +37,7 @@ constexpr uint16_t kHealSkill = 10002;
 constexpr uint16_t kFireball = 12051;
 constexpr uint8_t kAttrHp = 25;
 constexpr uint8_t kAttrSp = 26;
+constexpr uint8_t kAttrLevel = 35;
 constexpr uint8_t kAttrExp = 36;
 
 uint16_t WordAt(std::string_view message, size_t at) {
@@ -195,6 +196,11 @@ void EndFight(TPeerConnection& c) {
   const int32_t exp = (c.Vars["exp"].empty() ? 0 : std::stoi(c.Vars["exp"])) + kDemoWinExp;
   c.Vars["exp"] = std::to_string(exp);
   c.Send(OwnAttrMessage(kAttrExp, exp));
+  // The second win's experience passes the sample table's total for level 2.
+  if (exp >= 2 * kDemoWinExp && c.Vars["level"].empty()) {
+    c.Vars["level"] = "2";
+    c.Send(OwnAttrMessage(kAttrLevel, 2));
+  }
   for (const uint8_t column : standing) c.Send(CellLeaveMessage(kDemoWolfRow, column));
   c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
   c.Send(FighterGoneMessage(kDemoOwnId));
