@@ -1,12 +1,13 @@
-// One busy battle frame on the sample folder, headless: sixteen fighters of the sample sets
-// on the meadow (the player and seven bodies against eight wolves), the leader's fireball at
-// its hit phase with its lights and ten flying hit lights, hit numbers rising over eight
-// struck fighters, auras on four resting ones, the three ground layers shaking. One
+// One battle frame on the sample folder, headless: sixteen fighters of the sample sets on the
+// meadow (the player and seven bodies against eight wolves), set up with the player's fireball
+// played to the wolves' hits, ten flying hit lights, numbers rising over the eight wolves,
+// auras on four of the player's side, the three ground layers shaking and a fade. One
 // iteration is the frame's battle work: `AttackTick`, the ground, `Update`, the fade and the
-// overlays (`Draw`), into the 800 x 600 back surface (counter share_of_30ms_frame: the busy
-// frame's share of the 30 ms frame; target at most a fifth). The reference, timed in the same
-// run, replays the keyed blits that one such frame made (recorded once through the linker's
-// --wrap of the keyed blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
+// overlays (`Draw`), into an 800 x 600 frame (counter share_of_30ms_frame: the frame's share
+// of the 30 ms frame; target at most a fifth). The counters fighters, struck and lights tell
+// what the timed frame still holds. The reference, timed in the same run, replays the keyed
+// blits that one such frame made (recorded once through the linker's --wrap of the keyed
+// blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
 //   frame_vs_blits   the battle frame's time / the replayed blits
 #include <chrono>
 #include <filesystem>
