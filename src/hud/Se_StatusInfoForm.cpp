@@ -242,13 +242,14 @@ void TSe_StatusInfoForm::RaiseAttribute(int tag) {
   Se_EquipForm2->PointRequest.clear();
 }
 
+// The shown figure's own experience: the preview is a copy of its look and level only.
 int64_t TSe_StatusInfoForm::Gained() const {
-  const THuman& h = *Preview;
+  const THuman& h = *Shown;
   return int64_t{h.Exp} - TCalculator().TotalExp(h.Level, h.Rebirth != 0);
 }
 
 int64_t TSe_StatusInfoForm::Needed() const {
-  const THuman& h = *Preview;
+  const THuman& h = *Shown;
   return TCalculator().ExpForLevel(static_cast<uint8_t>(std::min(h.Level + 1, 255)),
                                    h.Rebirth != 0);
 }

@@ -1074,16 +1074,17 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
   // The sample table's plain attack is a typed skill: its repeat is the skills button's.
   EXPECT_EQ(RE_BattleMainForm->RepeatButton, 7) << "the attack can be repeated";
 
-  // The skills button opens the picker with the two skills the player learned before the
+  // The skills button opens the picker with the three skills the player learned before the
   // fight; its first row makes the plain attack the command, and the wolf's click sends it.
   const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
   ASSERT_TRUE(skills->Visible);
   Click(TPoint(skills->Left + 14, skills->Top + 14));
   ASSERT_NE(Re_BattleSkillForm, nullptr);
   ASSERT_TRUE(Re_BattleSkillForm->Visible);
-  EXPECT_EQ(Re_BattleSkillForm->SkillList->Extras, (std::vector<std::string>{"10001", "10002"}));
-  EXPECT_EQ(Re_BattleSkillForm->RecentList->Extras, (std::vector<std::string>{"10001"}))
-      << "the first round's attack is the recent one";
+  EXPECT_EQ(Re_BattleSkillForm->SkillList->Extras,
+            (std::vector<std::string>{"10001", "10002", "12051"}));
+  EXPECT_EQ(Re_BattleSkillForm->RecentList->Extras, (std::vector<std::string>{"10001", "12051"}))
+      << "the first round's attack comes before the server's recent fireball";
   const TPoint row = Re_BattleSkillForm->SkillList->GetRowPos(0);
   Click(TPoint(row.X + 60, row.Y + 10));
   EXPECT_FALSE(Re_BattleSkillForm->Visible);

@@ -133,6 +133,15 @@ TEST_F(StatusWindowTest, TheExperienceTextBreaksBeforeTheSlashFromElevenCharacte
     EXPECT_EQ(TSe_StatusInfoForm::ExperiencePieces(c.gained, c.needed), c.pieces) << c.gained;
 }
 
+// The text is the shown figure's experience past its level's total, over the next level's
+// need; the preview, a copy of the figure's look, holds no experience of its own.
+TEST_F(StatusWindowTest, TheExperienceTextIsTheShownFiguresOwn) {
+  const TCalculator calc;
+  player.Exp = static_cast<int32_t>(calc.TotalExp(3, false)) + 30;
+  status.Show();
+  EXPECT_EQ(TextAt(135, 233), "30/" + std::to_string(calc.ExpForLevel(4, false)));
+}
+
 TEST_F(StatusWindowTest, RanksShowWholeStarsThenOneForTheRest) {
   struct TCase {
     uint8_t rank;

@@ -1,8 +1,9 @@
 // The demo server's side of the chat: once the player is in the town a welcome reminder
 // (it crosses the ticker), an announcement in two pieces ending "#end", a prize
 // announcement for the banner, local lines of two walking others (one with a link and an
-// emoticon) and an all-server line of a game master; a whisper to one of the others is
-// answered by that other; the chat requests and 23/77 are taken.
+// emoticon) and an all-server line of a game master; the player's first local line is
+// answered by the first of the others, a whisper to one of the others by that other; the
+// chat requests and 23/77 are taken.
 #include <string>
 
 #include "net/DZ_BasicConnect.h"
@@ -33,6 +34,10 @@ void SendChatWelcome(TPeerConnection& c) {
 
 }  // namespace
 
+std::string DemoLocalAnswer() {
+  return "你好，歡迎來到小鎮"_b5;
+}
+
 void AddChatRules(TDemoScript& script) {
   const TPeerRule* entered = script.Game.Find(std::string("\x5C\x00", 2));
   TPeerRule scene = entered ? *entered : TPeerRule{};
@@ -53,7 +58,12 @@ void AddChatRules(TDemoScript& script) {
       if (target == DemoOtherId(n)) c.Send(Spoken(3, target, "收到: "_b5 + text));
     }
   });
-  for (uint8_t sub : {1, 2, 4, 5, 6, 7}) {
+  script.Game.On(2, 2, [](std::string_view, TPeerConnection& c) {
+    if (!c.Vars["local answered"].empty()) return;
+    c.Vars["local answered"] = "yes";
+    c.Send(Spoken(2, DemoOtherId(0), DemoLocalAnswer()));
+  });
+  for (uint8_t sub : {1, 4, 5, 6, 7}) {
     script.Game.On(2, sub, [](std::string_view, TPeerConnection&) {});
   }
   script.Game.On(23, 77, [](std::string_view, TPeerConnection&) {});

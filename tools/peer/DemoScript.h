@@ -94,11 +94,13 @@ bool StartStorytellerFilm(uint16_t npc, TPeerConnection& c);
 // A film step 20/1: the event's film `film` (step kind 5, option 1).
 std::string EventFilmStep(int32_t film);
 
-// The fight: a walk report 6/1 whose target lies in the sample town's meadow starts the
-// town battle (11/250: the player on row 3, two wolves on row 2; 11/10 type 1; 52/1). A
-// command (50/1, 50/2) or six seconds without one play the round, 52/1 opens the next;
-// after three rounds or both wolves down the server ends it (11/12, 11/1 on each remaining
-// cell, 11/0); an escape on the player's own cell ends it at once. One fight at a time.
+// The fight: a walk report 6/1 whose target lies in the sample town's meadow, or a
+// challenge of the town's wolf (11/2 kind 3), starts the town battle (11/250 on ground 1: the
+// player on row 3, two wolves on row 2, the challenged one as the scene's NPC; 11/10 type 1;
+// 52/1). A command (50/1, 50/2) or six seconds without one play the round, 52/1 opens the
+// next; after three rounds or both wolves down the server ends it (11/12, the win's
+// experience, 11/1 on each remaining cell, 11/0); an escape on the player's own cell ends it
+// at once. The server keeps every fighter's HP. One fight at a time.
 void AddFightRules(TDemoScript& script);
 inline constexpr int32_t kDemoMeadowLeft = 1280;
 inline constexpr int32_t kDemoMeadowRight = 1600;
@@ -107,6 +109,26 @@ inline constexpr int32_t kDemoMeadowBottom = 800;
 inline constexpr uint8_t kDemoFightRow = 3;
 inline constexpr uint8_t kDemoFightColumn = 2;
 inline constexpr int32_t kDemoWolf = 12001;
+inline constexpr uint8_t kDemoFightGround = 1;
+// The wolves' cells on row 2; the challenged wolf of the town stands on the first.
+inline constexpr uint8_t kDemoWolfRow = 2;
+inline constexpr uint8_t kDemoWolfColumns[] = {1, 3};
+inline constexpr int32_t kDemoWolfHp = 60;
+inline constexpr int32_t kDemoPlayerFightHp = 120;
+inline constexpr uint16_t kDemoPlayerFightSp = 50;
+// What the player's acts take or give: a plain attack, the fireball, the heal on himself.
+inline constexpr int32_t kDemoAttackHit = 35;
+inline constexpr int32_t kDemoFireballHit = 60;
+inline constexpr int32_t kDemoFightHeal = 30;
+inline constexpr int32_t kDemoWinExp = 30;
+// The wolf of `column` in round `round` (1..3): whether its strike misses, else what it
+// takes of the player's HP.
+inline bool DemoWolfMisses(int round, uint8_t column) {
+  return (round + column) % 4 == 0;
+}
+inline int32_t DemoWolfBite(int round, uint8_t column) {
+  return 6 + 2 * round + column;
+}
 bool InDemoMeadow(int32_t x, int32_t y);
 
 // The options window: after the entry's 92 the switch states 33/2 (the organisation channel
@@ -183,10 +205,11 @@ inline constexpr uint16_t kDemoNpcHomeY = 400;
 inline constexpr uint16_t kDemoNpcAwayX = 1080;
 inline constexpr uint16_t kDemoNpcAwayY = 440;
 // The chat: after the entry's 92 a welcome reminder, an announcement in two pieces, a
-// prize announcement, local lines of two others and a game master's all-server line; a
-// whisper 2/3 to one of the others is answered by it; the other chat requests and 23/77 are
-// taken.
+// prize announcement, local lines of two others and a game master's all-server line; the
+// player's first local line 2/2 is answered by the first other (DemoLocalAnswer); a whisper
+// 2/3 to one of the others is answered by it; the other chat requests and 23/77 are taken.
 void AddChatRules(TDemoScript& script);
+std::string DemoLocalAnswer();
 // The task state at entry: the sample's running task (24/6) and its passed task's mark
 // (24/7); the town's task giver: its talk and question, OK starting the demo task (24/1),
 // a later visit passing it (24/5, 24/4).

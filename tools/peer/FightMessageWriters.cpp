@@ -130,6 +130,10 @@ std::string CommandRoundMessage() {
   return Head(52, 1).Take();
 }
 
+std::string RecentSkillsMessage(uint16_t first, uint16_t second, uint16_t third) {
+  return Head(5, 11).Word(first).Word(second).Word(third).Take();
+}
+
 std::string EndCountdownMessage() {
   return Head(81, 3).Take();
 }

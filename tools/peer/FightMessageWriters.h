@@ -104,6 +104,8 @@ struct TAttrSpec {
 };
 std::string FighterAttrsMessage(const std::vector<TAttrSpec>& records);
 std::string CommandRoundMessage();
+// 5/11: the player's three recent battle skills (0 for none).
+std::string RecentSkillsMessage(uint16_t first, uint16_t second, uint16_t third);
 // 81/3: the three-minute fight-end countdown starts.
 std::string EndCountdownMessage();
 // 8/1 of the player: an attribute code set to a value (sign 1).

@@ -1,17 +1,20 @@
 // The demo server's fight: a walk sent into the sample town's meadow (east of the entry,
 // clear of the doors, the arrival point and the road's walks) starts the town battle, the
-// player on row 3 against two wolves on row 2, and opens command input (52/1). The
-// player's command (50/1 or 50/2) closes the round at once: 53/5 for him, then the round's
-// result: his act, then each living wolf's strike on him (now and then a miss, a guard in
-// the last round; in the second round the wolves strike first and lead). Without a command
-// the round is played after six seconds with a plain attack on the first living wolf.
-// After the playback 52/1 opens the next round; when both wolves are down or three rounds
-// are played the player's side wins: 11/12, 11/1 on each remaining cell, 11/0. The third
-// round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36,
-// a level at the second win) before the fighters leave. A challenge of the town's wolf
-// (11/2 kind 3) starts the same battle. An escape (60041 on his own cell)
-// takes him off the field at once. Before the fight the player learns two keyed skills, the
-// plain attack and the heal, which the command bar's skill picker lists.
+// player on row 3 against two wolves on row 2, and opens command input (52/1). A challenge
+// of the town's wolf (11/2 kind 3) starts the same battle with that wolf as the scene's NPC
+// (kind 3 by its scene index) beside a second one. The player's command (50/1 or 50/2)
+// closes the round at once: 53/5 for him, then the round's result: his act (the plain
+// attack or the fireball on a wolf, the heal on himself), then each living wolf's strike on
+// him (now and then a miss, a guard in the last round; in the second round the wolves strike
+// first and lead). The server keeps every fighter's HP. Without a command the round is
+// played after six seconds with a plain attack on the first living wolf. After the playback
+// 52/1 opens the next round; when both wolves are down or three rounds are played the
+// player's side wins: 11/12, the experience, 11/1 on each remaining cell, 11/0. The third
+// round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36;
+// the second win level 2, 8/1 code 35) before the fighters leave. An escape (60041 on his own cell)
+// takes him off the field at once, without the win. Before the fight the player learns his
+// keyed skills, the plain attack, the heal and the fireball, which the command bar's skill
+// picker lists, and the fireball is his recent skill (5/11).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -31,46 +34,66 @@ constexpr int kRounds = 3;
 constexpr uint16_t kPlainAttack = 10001;
 constexpr uint16_t kEscape = 60041;
 constexpr uint16_t kHealSkill = 10002;
-constexpr int32_t kWolfHp = 60;
-constexpr int32_t kPlayerHit = 35;
-constexpr uint8_t kWolfColumns[] = {1, 3};
+constexpr uint16_t kFireball = 12051;
+constexpr uint8_t kAttrHp = 25;
+constexpr uint8_t kAttrSp = 26;
+constexpr uint8_t kAttrLevel = 35;
 constexpr uint8_t kAttrExp = 36;
-constexpr int32_t kWinExp = 30;
 
 uint16_t WordAt(std::string_view message, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(message[at]) |
                                static_cast<uint8_t>(message[at + 1]) << 8);
 }
 
-std::vector<TFighterSpec> TownBattle() {
+// A kept HP value of the fight's vars, `start` until the fight sets it.
+int32_t KeptHp(TPeerConnection& c, const std::string& name, int32_t start) {
+  std::string& hp = c.Vars[name];
+  if (hp.empty()) hp = std::to_string(start);
+  return std::stoi(hp);
+}
+
+int32_t WolfHp(TPeerConnection& c, uint8_t column) {
+  return KeptHp(c, "wolf" + std::to_string(column), kDemoWolfHp);
+}
+
+int32_t OwnHp(TPeerConnection& c) {
+  return KeptHp(c, "own hp", kDemoPlayerFightHp);
+}
+
+// The battle's fighters; `sceneIndex` non-zero makes the first wolf the town's own.
+std::vector<TFighterSpec> TownBattle(uint16_t sceneIndex) {
   TFighterSpec own;
   own.State = 3;
   own.Kind = 2;
   own.Id = kDemoOwnId;
   own.Row = kDemoFightRow;
   own.Column = kDemoFightColumn;
-  own.MaxHP = own.HP = 120;
+  own.MaxHP = own.HP = kDemoPlayerFightHp;
+  own.MaxSP = own.SP = kDemoPlayerFightSp;
   own.Level = 1;
   std::vector<TFighterSpec> fighters = {own};
-  for (uint8_t column : {1, 3}) {
+  for (const uint8_t column : kDemoWolfColumns) {
     TFighterSpec wolf;
-    wolf.Kind = 6;
+    const bool town = sceneIndex != 0 && column == kDemoWolfColumns[0];
+    wolf.Kind = town ? 3 : 6;
+    wolf.SceneIndex = town ? sceneIndex : 0;
     wolf.Id = kDemoWolf;
-    wolf.Row = 2;
+    wolf.Row = kDemoWolfRow;
     wolf.Column = column;
-    wolf.MaxHP = wolf.HP = kWolfHp;
+    wolf.MaxHP = wolf.HP = kDemoWolfHp;
     wolf.Level = 1;
     fighters.push_back(wolf);
   }
   return fighters;
 }
 
-TEffectSpec Strike(uint8_t row, uint8_t column, int32_t hp, bool miss) {
+// An HP change on a cell: sign 1 takes `amount`, sign 0 gives it.
+TEffectSpec HpChange(uint8_t row, uint8_t column, int32_t amount, bool miss, uint8_t sign = 1) {
   TEffectSpec e;
   e.Row = row;
   e.Column = column;
   e.Result = miss ? 0 : 1;
-  if (!miss) e.Values = {{25, hp, 1}};
+  if (!miss) e.Values = {{kAttrHp, amount, sign}};
   return e;
 }
 
@@ -81,53 +104,63 @@ struct TPlayerAct {
   uint8_t Column = 0;
 };
 
-int32_t WolfHp(TPeerConnection& c, uint8_t column) {
-  std::string& hp = c.Vars["wolf" + std::to_string(column)];
-  if (hp.empty()) hp = std::to_string(kWolfHp);
-  return std::stoi(hp);
+bool IsWolfCell(uint8_t row, uint8_t column) {
+  return row == kDemoWolfRow && std::find(std::begin(kDemoWolfColumns), std::end(kDemoWolfColumns),
+                                          column) != std::end(kDemoWolfColumns);
+}
+
+// The player's act on the kept HP, as one action of the round.
+TActionSpec PlayerAction(TPeerConnection& c, const TPlayerAct& act) {
+  TActionSpec action;
+  action.Row = kDemoFightRow;
+  action.Column = kDemoFightColumn;
+  action.Action = act.Action;
+  if (IsWolfCell(act.Row, act.Column) && act.Action != kHealSkill && WolfHp(c, act.Column) > 0) {
+    const int32_t left = WolfHp(c, act.Column);
+    const int32_t loss =
+        std::min(left, act.Action == kFireball ? kDemoFireballHit : kDemoAttackHit);
+    c.Vars["wolf" + std::to_string(act.Column)] = std::to_string(left - loss);
+    action.Effects = {HpChange(kDemoWolfRow, act.Column, loss, false)};
+  } else if (act.Action == kHealSkill && act.Row == kDemoFightRow &&
+             act.Column == kDemoFightColumn) {
+    const int32_t hp = OwnHp(c);
+    const int32_t gain = std::min(kDemoFightHeal, kDemoPlayerFightHp - hp);
+    c.Vars["own hp"] = std::to_string(hp + gain);
+    action.Effects = {HpChange(kDemoFightRow, kDemoFightColumn, gain, false, 0)};
+  }
+  return action;
 }
 
 // Round `round` (1..3): the player's act, then the living wolves' strikes.
 std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act) {
   std::vector<TActionSpec> actions;
   if (act.Action != 0 && act.Row == 0) {
-    for (const uint8_t column : kWolfColumns) {
+    for (const uint8_t column : kDemoWolfColumns) {
       if (WolfHp(c, column) <= 0) continue;
-      act.Row = 2;
+      act.Row = kDemoWolfRow;
       act.Column = column;
       break;
     }
   }
-  const bool onWolf = act.Row == 2 && std::find(std::begin(kWolfColumns), std::end(kWolfColumns),
-                                                act.Column) != std::end(kWolfColumns);
-  if (act.Action != 0 && act.Row != 0) {
-    TActionSpec attack;
-    attack.Row = kDemoFightRow;
-    attack.Column = kDemoFightColumn;
-    attack.Action = act.Action;
-    if (onWolf && WolfHp(c, act.Column) > 0) {
-      const int32_t left = WolfHp(c, act.Column);
-      const int32_t loss = std::min(left, kPlayerHit);
-      c.Vars["wolf" + std::to_string(act.Column)] = std::to_string(left - loss);
-      attack.Effects = {Strike(2, act.Column, loss, false)};
-    }
-    actions.push_back(attack);
-  }
+  if (act.Action != 0 && act.Row != 0) actions.push_back(PlayerAction(c, act));
   // A wolf the attack laid down strikes no more.
-  for (const uint8_t column : kWolfColumns) {
+  for (const uint8_t column : kDemoWolfColumns) {
     if (WolfHp(c, column) <= 0) continue;
     TActionSpec strike;
-    strike.Row = 2;
+    strike.Row = kDemoWolfRow;
     strike.Column = column;
-    strike.Action = column == 1 ? 10001 : 11075;
-    const bool miss = (round + column) % 4 == 0;
-    strike.Effects = {Strike(kDemoFightRow, kDemoFightColumn, 6 + 2 * round + column, miss)};
+    strike.Action = column == kDemoWolfColumns[0] ? 10001 : 11075;
+    const bool miss = DemoWolfMisses(round, column);
+    const int32_t hp = OwnHp(c);
+    const int32_t loss = miss ? 0 : std::min(hp, DemoWolfBite(round, column));
+    c.Vars["own hp"] = std::to_string(hp - loss);
+    strike.Effects = {HpChange(kDemoFightRow, kDemoFightColumn, loss, miss)};
     // The player guards the first wolf's bite in the last round.
-    if (round == 3 && column == 1) strike.Effects[0].Reaction = 1;
+    if (round == 3 && column == kDemoWolfColumns[0]) strike.Effects[0].Reaction = 1;
     actions.push_back(strike);
   }
   // In the second round the wolves strike first: the leading dash takes the camera along.
-  if (round == 2 && !actions.empty() && actions.front().Action == 10001 &&
+  if (round == 2 && !actions.empty() && actions.front().Action == kPlainAttack &&
       actions.front().Row == kDemoFightRow) {
     std::rotate(actions.begin(), actions.begin() + 1, actions.end());
   }
@@ -135,13 +168,13 @@ std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act) {
 }
 
 bool WolvesDown(TPeerConnection& c) {
-  return std::all_of(std::begin(kWolfColumns), std::end(kWolfColumns),
+  return std::all_of(std::begin(kDemoWolfColumns), std::end(kDemoWolfColumns),
                      [&c](uint8_t column) { return WolfHp(c, column) <= 0; });
 }
 
 void ClearFight(TPeerConnection& c) {
-  for (const uint8_t column : kWolfColumns) c.Vars["wolf" + std::to_string(column)].clear();
-  for (const char* name : {"fight", "round", "phase"}) c.Vars[name].clear();
+  for (const uint8_t column : kDemoWolfColumns) c.Vars["wolf" + std::to_string(column)].clear();
+  for (const char* name : {"fight", "round", "phase", "own hp"}) c.Vars[name].clear();
 }
 
 // The round is played: its result, then the playback time before the next 52/1 or the end.
@@ -156,14 +189,19 @@ void PlayRound(TPeerConnection& c, const TPlayerAct& act) {
 
 void EndFight(TPeerConnection& c) {
   std::vector<uint8_t> standing;
-  for (const uint8_t column : kWolfColumns)
+  for (const uint8_t column : kDemoWolfColumns)
     if (WolfHp(c, column) > 0) standing.push_back(column);
   ClearFight(c);
   c.Send(FightOutcomeMessage(1));
-  const int32_t exp = (c.Vars["exp"].empty() ? 0 : std::stoi(c.Vars["exp"])) + kWinExp;
+  const int32_t exp = (c.Vars["exp"].empty() ? 0 : std::stoi(c.Vars["exp"])) + kDemoWinExp;
   c.Vars["exp"] = std::to_string(exp);
   c.Send(OwnAttrMessage(kAttrExp, exp));
-  for (const uint8_t column : standing) c.Send(CellLeaveMessage(2, column));
+  // The second win's experience passes the sample table's total for level 2.
+  if (exp >= 2 * kDemoWinExp && c.Vars["level"].empty()) {
+    c.Vars["level"] = "2";
+    c.Send(OwnAttrMessage(kAttrLevel, 2));
+  }
+  for (const uint8_t column : standing) c.Send(CellLeaveMessage(kDemoWolfRow, column));
   c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
   c.Send(FighterGoneMessage(kDemoOwnId));
 }
@@ -205,7 +243,7 @@ void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
 }
 
 // The town battle begins: the player learns his skills, the field is made, input opens.
-void StartTownBattle(TPeerConnection& c) {
+void StartTownBattle(TPeerConnection& c, uint16_t sceneIndex) {
   c.Vars["fight"] = "0";
   c.Vars["phase"] = "input";
   if (c.Vars["fightTimer"].empty()) {
@@ -215,7 +253,12 @@ void StartTownBattle(TPeerConnection& c) {
   // The player's keyed skills, for the skill picker of the command bar.
   c.Send(OwnSkillLevelMessage(kPlainAttack, 1));
   c.Send(OwnSkillLevelMessage(kHealSkill, 2));
-  c.Send(FightStartMessage(1, 0, TownBattle()));
+  c.Send(OwnSkillLevelMessage(kFireball, 1));
+  // His SP, as his fighter's record has it: enough for the fireball.
+  c.Send(OwnAttrMessage(kAttrSp, kDemoPlayerFightSp));
+  // The fireball is among his recent skills, so the picker's recent row casts it as it is.
+  c.Send(RecentSkillsMessage(kFireball, 0, 0));
+  c.Send(FightStartMessage(kDemoFightGround, 0, TownBattle(sceneIndex)));
   c.Send(FightTypeMessage(1));
   c.Send(CommandRoundMessage());
 }
@@ -234,17 +277,18 @@ void AddFightRules(TDemoScript& script) {
     if (walk) walk(request, c);
     if (request.size() < kTargetEnd || !c.Vars["fight"].empty()) return;
     if (!InDemoMeadow(WordAt(request, 3), WordAt(request, 5))) return;
-    StartTownBattle(c);
+    StartTownBattle(c, 0);
   });
   // 11/2: kind, the target's id, its map-NPC index. A challenge of the town's wolf is the
-  // same battle.
+  // same battle, that wolf standing in it as the scene's NPC.
   script.Game.On(11, 2, [](std::string_view request, TPeerConnection& c) {
     constexpr size_t kIndexEnd = 9;
     if (request.size() < kIndexEnd || !c.Vars["fight"].empty()) return;
     const int32_t id =
         static_cast<int32_t>(WordAt(request, 3) | uint32_t{WordAt(request, 5)} << 16);
     if (static_cast<uint8_t>(request[2]) != 3 || id != kDemoWolf) return;
-    StartTownBattle(c);
+    if (WordAt(request, 7) != kDemoWalkingNpc) return;
+    StartTownBattle(c, kDemoWalkingNpc);
   });
   script.Game.On(
       50, 1, [](std::string_view request, TPeerConnection& c) { TakeCommand(request, c, false); });

@@ -1,0 +1,630 @@
+// The demo's second road as a new user takes it, end to end: the whole program headless on
+// the sample folder, every input an SDL event through the display's input adapter at the
+// widget's own place, against the demo server's script on loopback. In the town: a local
+// chat line and its answer, the bag (Ctrl+I), a coat put on from it, a potion dropped on the
+// ground and picked up again; then the function bar's PK button on the town's wolf and the
+// fight by clicks: two plain attacks on the first wolf, the fireball through the ring's skill
+// picker on the second, the win and its report, back in the town with the experience in the
+// status window; a second fight is left by the ring's escape. The server sees each client
+// message as its golden bytes, in order.
+//
+// The client runs in step with the server: before each frame the test waits (in real time,
+// bounded) until the server has answered every message the client has written, and the
+// server's clock moves on only a second at a time once its timers have caught up, so that
+// every run sees the same messages in the same frames.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Calculate.h"
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "common/golden_frame.h"
+#include "common/shared_sample_folder.h"
+#include "common/temp_folder.h"
+#include "datwriters/sample_service_items.h"
+#include "datwriters/sample_tables.h"
+#include "fight/DZ_Attack.h"
+#include "fight/DZ_Fight.h"
+#include "fight/RE_BattleMainForm.h"
+#include "fight/RE_BattleSkillForm.h"
+#include "hud/RE_BtnForms.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_StatusInfoForm.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/DZ_ThingManage.h"
+#include "items/GdThingManage.h"
+#include "items/RE_ItemGrid.h"
+#include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
+#include "peer/DemoScript.h"
+#include "peer/ScriptedPeer.h"
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/sdl/sdl_audio.h"
+#include "road_program.h"
+#include "roles/SE_SelectCharacter.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_GameGlobals.h"
+#include "shell/DZ_GameInput.h"
+#include "shell/DZ_Transport.h"
+#include "shell/Se_IDPassored.h"
+#include "shell/Se_SelectServer.h"
+#include "support/big5_literal.h"
+#include "ui/CJ_NewDialog.h"
+#include "ui/se_Editor.h"
+#include "ui/se_SelectText.h"
+#include "ui/ui_display.h"
+#include "world/CY_Map.h"
+
+using testing_support::HexBytes;
+using testing_support::ToHex;
+
+namespace {
+
+TPoint Middle(const TRect& r) {
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+TPoint Middle(const TSe_GrBasic* widget) {
+  return Middle(widget->GetScreenRect());
+}
+
+TPoint RowPoint(const TSe_SelectText* list, int row) {
+  const TRect r = list->GetScreenRect();
+  return {
+      (r.Left + r.Right) / 2,
+      r.Top + static_cast<int32_t>((row - list->TopIndex) * list->Pitch()) + list->RowHeight / 2};
+}
+
+// The login request's scripted key.
+constexpr uint8_t kLoginKey = 0x5A;
+// The player's act of each round of the road: the action and the wolf's column.
+struct TRoundPlan {
+  uint16_t Action;
+  uint8_t Column;
+};
+constexpr TRoundPlan kRounds[] = {
+    {10001, 1},
+    {10001, 1},
+    {peer::kDemoFireballSkill, 3},
+};
+// The command fillers the scripted random values give: the bound's step (the client and the
+// server share an address), then the two filler bytes.
+constexpr uint32_t kFillerA = 0x12;
+constexpr uint32_t kFillerB = 0x34;
+
+class SecondRoadTest : public ::testing::Test {
+ protected:
+  static constexpr int kSocketWaits = 5000;
+
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(testing_support::WriteSharedSampleFolder({folder.path(), {}, {}}, &error)) << error;
+    const peer::TDemoScript script = peer::MakeDemoScript();
+    game.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(script.Game);
+    game.SetClock([this] { return peerNow.load(); });
+    status.SendRaw(script.StatusRecords).Hold();
+    status.SetConnections(0);
+    game.SetConnections(1);
+    game.SetStepTimeout(0);
+    status.SetStepTimeout(0);
+    road_test::StartServers(game, status, ports);
+    InstallFeatures();
+    form = road_test::MakeProgram(&display);
+    form->AudioFactory = [] { return platform::MakeNullAudioDevice(); };
+    SetNewDialogShell({[this] { return form->CanDrawDialogs(); }, [this] { return DialogStep(); }});
+    form->FormCreate({"2", "0", "0"});
+    // Every message the client queues, in order, to compare with its golden bytes.
+    FConnect->SetSendSink([this](std::string message) {
+      written.push_back(ToHex(message));
+      form->Transport()->CY_AddSedQueue(message);
+    });
+    ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
+  }
+  void TearDown() override {
+    game.Stop();
+    status.Stop();
+    game.Finish();
+    status.Finish();
+    road_test::EndProgram(form);
+    SetNewDialogShell({});
+    platform::ReleaseAllKeys();
+  }
+
+  // Waits until the connection is up and the server has answered all the client wrote.
+  void Settle() {
+    TTransport* transport = form->Transport();
+    if (!transport) return;
+    for (int waits = 0; inStep; ++waits) {
+      platform::TcpClientSocket* tcp = transport->TcpSocket();
+      const int queued = static_cast<int>(written.size());
+      if (!tcp || !tcp->IsOpen()) break;
+      const bool connecting = !tcp->IsConnected();
+      const int sent = queued - static_cast<int>(transport->SedQueue.size());
+      if (!connecting && game.Served() >= sent) break;
+      if (waits == kSocketWaits) {
+        ADD_FAILURE() << "the server answered " << game.Served() << " of " << sent << " messages";
+        inStep = false;
+        break;
+      }
+      tcp->Wait(1);
+      transport->Poll();
+    }
+    transport->Poll();
+    form->ClientSocket3.Poll();
+  }
+  void Frame() {
+    // Once the fight begins the server's clock keeps step with the client's, a second at a
+    // time.
+    if (serverPaced && ++pacedFrames % kFramesPerSecond == 0) ServerSecond();
+    Settle();
+    form->FrameTimerProc();
+    while (form->ProcessMessage()) {
+    }
+    clock.Advance(kFramePeriodMs);
+  }
+  bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
+    for (int i = 0; i < frames && !done(); ++i) Frame();
+    return done();
+  }
+  bool DialogStep() {
+    Settle();
+    form->FrameTimerProc();
+    const bool goOn = form->ModalStep();
+    clock.Advance(kFramePeriodMs);
+    return goOn;
+  }
+  // The server's clock a second on, once its timers have seen it (their sends are then on
+  // the wire).
+  void ServerSecond() {
+    peerNow += 1000;
+    platform::TcpClientSocket* tcp = form->Transport()->TcpSocket();
+    for (int waits = 0; game.TimersSeenMs() < peerNow && waits < kSocketWaits; ++waits) {
+      if (tcp) tcp->Wait(1);
+    }
+    ASSERT_GE(game.TimersSeenMs(), peerNow) << "the server's timers fell behind";
+  }
+
+  void Move(TPoint at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = at.X;
+    e.motion.y = at.Y;
+    sdl.HandleEvent(e);
+  }
+  void Button(bool down, TPoint at, uint8_t clicks) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = clicks;
+    e.button.x = at.X;
+    e.button.y = at.Y;
+    sdl.HandleEvent(e);
+  }
+  void Click(TPoint at) {
+    Move(at);
+    Frame();
+    Button(true, at, 1);
+    Button(false, at, 1);
+    Frame();
+  }
+  void Click(const TSe_GrBasic* widget) { Click(Middle(widget)); }
+  void DoubleClick(TPoint at) {
+    Move(at);
+    Frame();
+    for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
+      Button(true, at, clicks);
+      Button(false, at, clicks);
+    }
+    Frame();
+  }
+  void Drag(TPoint from, TPoint to) {
+    Move(from);
+    Frame();
+    Button(true, from, 1);
+    Move(to);
+    Frame();
+    Button(false, to, 1);
+    Frame();
+  }
+  void Type(std::string_view utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    ASSERT_LT(utf8.size(), sizeof e.text.text);
+    utf8.copy(e.text.text, utf8.size());
+    sdl.HandleEvent(e);
+  }
+  void Press(SDL_Scancode code, uint16_t virtualKey, SDL_Keycode sym = SDLK_UNKNOWN,
+             uint16_t mod = KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    platform::SetKeyHeld(virtualKey, true);
+    sdl.HandleEvent(e);
+    Frame();
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    platform::SetKeyHeld(virtualKey, false);
+    sdl.HandleEvent(e);
+    Frame();
+  }
+  void Enter() { Press(SDL_SCANCODE_RETURN, 0x0D); }
+  void CtrlI() { Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL); }
+
+  // The messages the client wrote from `from` on.
+  std::vector<std::string> WrittenFrom(size_t from) const {
+    return {written.begin() + static_cast<std::ptrdiff_t>(std::min(from, written.size())),
+            written.end()};
+  }
+
+  // The server list, the log-in, the first role into the town.
+  void IntoTheTown() {
+    Click(RowPoint(Se_SelectServer->GroupList, 0));
+    for (int i = 0; i < kSocketWaits && ServerStatus[peer::kDemoServerNumber] != 1; ++i) {
+      form->ClientSocket3.Socket().Wait(1);
+      form->ClientSocket3.Poll();
+    }
+    ASSERT_EQ(ServerStatus[peer::kDemoServerNumber], 1);
+    Frame();
+    DoubleClick(RowPoint(Se_SelectServer->ServerList, 0));
+    ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(peer::kDemoAccount);
+    Click(Se_IDPassored->PasswordField);
+    Type(peer::kDemoPassword);
+    clock.ScriptRandom({kLoginKey});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+    Click(Se_SelectCharacter->LoginButton(1));
+    ASSERT_TRUE(RunUntil([&] {
+      return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
+             g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
+    })) << ::testing::PrintToString(game.Failures());
+    // The gift's notice is put away by its own click.
+    ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }, 20));
+    Re_TalkMsgFormPlus_2->ClearLines();
+    Re_TalkMsgFormPlus_2->Hide();
+    ASSERT_TRUE(RunUntil([] { return g_Player->Equip[5].ItemId != 0; }, 20));
+  }
+
+  // The pictures the player's figure is drawn from.
+  static std::vector<int32_t> FigureLayers() {
+    class TLooks final : public TLayerSink {
+     public:
+      bool DrawLayer(std::string_view, int32_t picture, THuman&, uint8_t, int32_t) override {
+        pictures.push_back(picture);
+        return false;
+      }
+      std::vector<int32_t> pictures;
+    } sink;
+    g_Player->DrawLayers(sink, kNoFrame);
+    return sink.pictures;
+  }
+
+  static int BagCount(uint16_t id) {
+    int n = 0;
+    for (int slot = 1; slot <= 50; ++slot)
+      if (PlayerStores->Bag[slot].ItemId == id) n += PlayerStores->Bag[slot].Count;
+    return n;
+  }
+
+  // The mouse over `fighter` until it is the target, then a click with the command's
+  // scripted fillers; whether it was clicked.
+  bool ClickFighter(const TFightHum& fighter) {
+    for (int32_t dy = -100; dy <= 10; dy += 8) {
+      for (int32_t dx = -40; dx <= 40; dx += 8) {
+        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
+        Move(over);
+        Frame();
+        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
+        clock.ScriptRandom({0, kFillerA, kFillerB});
+        Button(true, over, 1);
+        Button(false, over, 1);
+        Frame();
+        return true;
+      }
+    }
+    return false;
+  }
+  // Whether a cast of the round still plays.
+  static bool CastPlaying() {
+    for (int slot = 1; slot <= kFightSlots; ++slot) {
+      const TAttack* player = g_FightField ? g_FightField->ActionPlayer(slot) : nullptr;
+      if (player && player->Cast && player->Cast->Started != 0) return true;
+    }
+    return false;
+  }
+
+  testing_support::TempFolder folder{true};
+  std::atomic<int64_t> peerNow{0};
+  peer::ScriptedPeer game;
+  peer::ScriptedPeer status;
+  road_test::TServerPorts ports;
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  std::unique_ptr<TForm1> form;
+  platform::HeadlessDisplay* display = nullptr;
+  TFormInput input;
+  platform::SdlInputAdapter sdl{input};
+  std::vector<std::string> written;
+  bool inStep = true;
+  static constexpr int kFramesPerSecond = 1000 / kFramePeriodMs;
+  bool serverPaced = false;
+  int pacedFrames = 0;
+};
+
+TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
+  IntoTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+
+  // A local line typed into the input bar; one of the town's others answers it.
+  const auto chatHolds = [](const std::string& text) {
+    for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+      if (message.Text.find(text) != std::string::npos) return true;
+    return false;
+  };
+  // The game master's all-server line of the entry holds the local channel for eight
+  // seconds (the bar says so): the user waits them out.
+  const auto paused = [] {
+    const uint32_t now = platform::GetClock().GetTickCount();
+    return (Se_InputBar->GmPause && now - Se_InputBar->GmPauseTick < 8000) ||
+           (Se_InputBar->AnnouncementPause && now - Se_InputBar->AnnouncementPauseTick < 8000);
+  };
+  ASSERT_TRUE(RunUntil([&] { return !paused(); }, 300));
+  ASSERT_EQ(Se_InputBar->Channel, 2);
+  size_t mark = written.size();
+  Click(Se_InputBar->Editor);
+  Type("hello");
+  Enter();
+  EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"02 02 68 65 6C 6C 6F"});
+  ASSERT_TRUE(RunUntil([&] { return chatHolds(":" + peer::DemoLocalAnswer()); }, 40))
+      << ::testing::PrintToString(game.Failures());
+
+  // Ctrl+I: the bag's rows as the server listed them.
+  CtrlI();
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  for (int slot = 1; slot <= 50; ++slot) {
+    EXPECT_EQ(Se_EquipForm2->Cells[static_cast<size_t>(slot)]->ItemId,
+              PlayerStores->Bag[slot].Count != 0 ? PlayerStores->Bag[slot].ItemId : 0)
+        << slot;
+  }
+  const auto cell = [](int slot) {
+    return Middle(Se_EquipForm2->Cells[static_cast<size_t>(slot)]);
+  };
+
+  // The coat dragged onto the body's cell is put on: the figure is drawn anew without the
+  // vest's look.
+  const std::vector<int32_t> dressed = FigureLayers();
+  mark = written.size();
+  Drag(cell(datwriters::kSampleCoatSlot), Middle(Se_EquipForm2->EquipCells[2]));
+  ASSERT_TRUE(RunUntil([] { return g_Player->Equip[2].ItemId == datwriters::kSampleCoat; }, 20))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"17 0B 1A"});
+  EXPECT_NE(FigureLayers(), dressed);
+
+  // A potion dropped on the world flies to the ground and lies there.
+  const uint16_t potion = PlayerStores->Bag[1].ItemId;
+  const int potions = BagCount(potion);
+  const TRect window = Se_EquipForm2->GetScreenRect();
+  const TPoint world{window.Right + 40 < 760 ? window.Right + 40 : window.Left - 40, 300};
+  mark = written.size();
+  Drag(cell(1), world);
+  const auto lying = [potion]() -> TGdThing* {
+    for (int i = 1; i < kGroundSlots; ++i) {
+      TGdThing* thing = GdThingManage->Thing(i);
+      if (thing && thing->ItemId == potion && thing->Visible) return thing;
+    }
+    return nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return lying() != nullptr; }, 400))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"17 03 01 01 01"});
+  EXPECT_EQ(BagCount(potion), potions - 1);
+
+  // A click on it picks it up: it flies to the player and comes back into the bag.
+  CtrlI();
+  ASSERT_FALSE(Se_EquipForm2->Visible);
+  TGdThing* dropped = lying();
+  ASSERT_NE(dropped, nullptr);
+  const int index = dropped->GroundIndex;
+  mark = written.size();
+  Click(TPoint(dropped->Left + dropped->HalfWidth, dropped->Top + dropped->HalfHeight));
+  ASSERT_TRUE(RunUntil([&] { return BagCount(potion) == potions; }, 40))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(GdThingManage->Thing(index), nullptr);
+  EXPECT_EQ(WrittenFrom(mark),
+            std::vector<std::string>{"17 02 " + ToHex(std::string{static_cast<char>(index), 0})});
+
+  // The function bar's PK button, then a click on the town's wolf (standing within reach,
+  // as its walk brings it): the challenge goes out and the battle begins.
+  Click(RE_FuncBtnForm->Buttons[2]);
+  ASSERT_EQ(Form1->MouseMode, 1);
+  TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
+  ASSERT_NE(wolf, nullptr);
+  wolf->StopWalk();
+  wolf->PosX = g_Player->PosX + 60;
+  wolf->PosY = g_Player->PosY;
+  Frame();
+  mark = written.size();
+  bool challenged = false;
+  for (int32_t dy = -90; dy <= 10 && !challenged; dy += 6) {
+    for (int32_t dx = -30; dx <= 30 && !challenged; dx += 6) {
+      const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
+      Move(over);
+      Frame();
+      if (g_HumManage->Pointed.Flag == 0 ||
+          g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
+        continue;
+      Button(true, over, 1);
+      Button(false, over, 1);
+      Frame();
+      challenged = true;
+    }
+  }
+  ASSERT_TRUE(challenged) << "the wolf is drawn under some point near it";
+  serverPaced = true;
+  ASSERT_TRUE(RunUntil([] {
+    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"0B 02 03 E1 2E 00 00 04 00"});
+  const TFightHum* townWolf = g_FightField->FighterAt(peer::kDemoWolfRow, 1);
+  const TFightHum* secondWolf = g_FightField->FighterAt(peer::kDemoWolfRow, 3);
+  const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_TRUE(townWolf && secondWolf && own);
+  EXPECT_EQ(townWolf->Kind, 3);
+  EXPECT_EQ(secondWolf->Kind, 6);
+  EXPECT_EQ(g_FightField->FightType, 1);
+
+  // Three rounds by clicks: two plain attacks on the town's wolf, then the fireball on the
+  // second through the ring's skill picker. Each command goes out with the scripted fillers
+  // and nothing more until the next round opens; after each round's playback the fighters'
+  // HP are the server's.
+  int32_t wolfHp[4] = {0, peer::kDemoWolfHp, 0, peer::kDemoWolfHp};
+  int32_t ownHp = peer::kDemoPlayerFightHp;
+  for (int round = 1; round <= 3; ++round) {
+    const TRoundPlan plan = kRounds[round - 1];
+    const TFightHum* target = g_FightField->FighterAt(peer::kDemoWolfRow, plan.Column);
+    ASSERT_NE(target, nullptr);
+    std::string action = "11 27";
+    if (plan.Action == peer::kDemoFireballSkill) {
+      testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_ring",
+                                         0xd1fc0ce8c31e3903);
+      const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+      ASSERT_TRUE(skills->Visible);
+      Click(TPoint(skills->Left + 14, skills->Top + 14));
+      ASSERT_TRUE(Re_BattleSkillForm && Re_BattleSkillForm->Visible);
+      // The fireball is taken from the recent row: from the full list a role's signature
+      // skill stands for the role's own one.
+      const std::vector<std::string>& rows = Re_BattleSkillForm->RecentList->Extras;
+      const auto at = std::find(rows.begin(), rows.end(), std::to_string(plan.Action));
+      ASSERT_NE(at, rows.end()) << ::testing::PrintToString(rows);
+      const TPoint row =
+          Re_BattleSkillForm->RecentList->GetRowPos(static_cast<int>(at - rows.begin()));
+      Click(TPoint(row.X + 60, row.Y + 10));
+      EXPECT_FALSE(Re_BattleSkillForm->Visible);
+      ASSERT_EQ(g_FightField->GetActingFighter()->ActionId, plan.Action)
+          << ::testing::PrintToString(rows);
+      action = "13 2F";
+    }
+    mark = written.size();
+    ASSERT_TRUE(ClickFighter(*target)) << "round " << round;
+    EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
+    const std::string cell = ToHex(std::string(1, static_cast<char>(plan.Column)));
+    EXPECT_EQ(WrittenFrom(mark),
+              std::vector<std::string>{"32 01 03 02 02 " + cell + " " + action + " 12 34 00"})
+        << "round " << round;
+    const int32_t hit =
+        plan.Action == peer::kDemoFireballSkill ? peer::kDemoFireballHit : peer::kDemoAttackHit;
+    wolfHp[plan.Column] = std::max(0, wolfHp[plan.Column] - hit);
+    for (const uint8_t column : peer::kDemoWolfColumns) {
+      if (wolfHp[column] > 0 && !peer::DemoWolfMisses(round, column))
+        ownHp -= peer::DemoWolfBite(round, column);
+    }
+    ASSERT_TRUE(RunUntil([] { return CastPlaying(); }, 20)) << "round " << round;
+    if (round == 1) {
+      // The first strike lands: the wolf reels and its number rises over it.
+      ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
+      for (int i = 0; i < 5; ++i) Frame();
+      testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
+                                         0xbdf58e033aaffb0c);
+    }
+    // The round's casts play one after another; once the last has struck, the HP stand.
+    const auto standing = [&] {
+      for (const uint8_t column : peer::kDemoWolfColumns) {
+        const TFightHum* w =
+            g_FightField ? g_FightField->FighterAt(peer::kDemoWolfRow, column) : nullptr;
+        if (!w || w->HP != wolfHp[column]) return false;
+      }
+      return own->HP == ownHp;
+    };
+    ASSERT_TRUE(RunUntil(standing, 400))
+        << "round " << round << ": wolves " << g_FightField->FighterAt(peer::kDemoWolfRow, 1)->HP
+        << ", " << g_FightField->FighterAt(peer::kDemoWolfRow, 3)->HP << ", player " << own->HP;
+    if (round == 3) break;
+    ASSERT_TRUE(RunUntil([] {
+      return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+    })) << ::testing::PrintToString(game.Failures());
+    EXPECT_EQ(WrittenFrom(mark).size(), 1u) << "nothing between the command and the next round";
+  }
+  EXPECT_EQ(wolfHp[1] + wolfHp[3], 0) << "both wolves are down";
+
+  // The win, its experience and the fade back to the town.
+  ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }, 3000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->InFight, 0);
+  EXPECT_EQ(g_Player->Exp, peer::kDemoWinExp);
+  bool reported = false;
+  for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i) {
+    const std::string& text = Re_TalkMsgFormPlus_1->NoticeLines[static_cast<size_t>(i)].Text;
+    reported = reported || text.find("得到經驗值:30"_b5) != std::string::npos;
+  }
+  EXPECT_TRUE(reported);
+  Frame();
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xb36092f7922f8813);
+
+  // The status window shows the experience gained.
+  Se_StatusInfoForm->Show();
+  Frame();
+  EXPECT_EQ(Se_StatusInfoForm->PlayerData[0].Values[4], peer::kDemoWinExp);
+  std::string experience;
+  for (const TSe_StatusInfoForm::TPlacedText& text : Se_StatusInfoForm->Texts())
+    if (text.X == 135 && text.Y == 233) experience = text.Text;
+  const TCalculator calc;
+  EXPECT_EQ(experience, std::to_string(peer::kDemoWinExp - calc.TotalExp(1, false)) + "/" +
+                            std::to_string(calc.ExpForLevel(2, false)));
+
+  // A second fight on the wolf, left by the ring's escape: no win, no experience.
+  Se_StatusInfoForm->Hide();
+  Click(RE_FuncBtnForm->Buttons[2]);
+  ASSERT_EQ(Form1->MouseMode, 1);
+  wolf->StopWalk();
+  wolf->PosX = g_Player->PosX + 60;
+  wolf->PosY = g_Player->PosY;
+  Frame();
+  challenged = false;
+  for (int32_t dy = -90; dy <= 10 && !challenged; dy += 6) {
+    for (int32_t dx = -30; dx <= 30 && !challenged; dx += 6) {
+      const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
+      Move(over);
+      Frame();
+      if (g_HumManage->Pointed.Flag == 0 ||
+          g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
+        continue;
+      Button(true, over, 1);
+      Button(false, over, 1);
+      Frame();
+      challenged = true;
+    }
+  }
+  ASSERT_TRUE(challenged);
+  ASSERT_TRUE(RunUntil([] {
+    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+  })) << ::testing::PrintToString(game.Failures());
+  const TSe_FixedButton* escape = RE_BattleMainForm->CommandButtons[3];
+  ASSERT_TRUE(escape->Visible);
+  Click(TPoint(escape->Left + 14, escape->Top + 14));
+  ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(g_Player->Exp, peer::kDemoWinExp);
+}
+
+}  // namespace
