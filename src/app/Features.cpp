@@ -505,7 +505,6 @@ void SetUpForm(TForm1& form) {
   JoinPoseMenu();
   InstallEventInput(form);
   JoinFightRequestsToFigureClicks();
-  SetUpDeveloperKeys(form);
   SetUpFightFrames(form);
   SetUpMainScreen(form);
   SetUpMovie(form);

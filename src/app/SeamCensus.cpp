@@ -317,8 +317,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeMaking, "housing");
     SEAM_ENTRY(NearFigures, "characters");
     SEAM_ENTRY(MarkFigure, "near marks");
-    SEAM_ENTRY(DeveloperTestPanel, "gm");
-    SEAM_ENTRY(DeveloperAgreement, "gm");
   }
   {
     const TFormCloseHooks& s = form.Closing;

@@ -237,9 +237,3 @@ void ToggleTestPanel(int32_t characterId) {
     Flip(FCtrl->DebugSwitch);
   }
 }
-
-void SetUpDeveloperKeys(TForm1& form) {
-  const auto playerId = [] { return g_Player ? g_Player->Id : 0; };
-  form.InputHooks.DeveloperTestPanel = [playerId] { ToggleTestPanel(playerId()); };
-  form.InputHooks.DeveloperAgreement = [playerId] { ToggleAgreeWindow(playerId()); };
-}

@@ -14,7 +14,6 @@
 #include "ui/se_Memo.h"
 #include "ui/se_UI.h"
 
-class TForm1;
 
 class TDZ_TestPanel : public TSe_Form {
  public:
@@ -56,6 +55,3 @@ extern TDZ_TestPanel* TabControl2;
 // 50: shows or hides the panel and flips the controller's event-area and debug switches.
 void ToggleTestPanel(int32_t characterId);
 
-// Until the developer test window and the debug menu exist, developers reach their two
-// windows by keys in the game: Ctrl+F9 the test panel, Ctrl+F10 the agreement viewer.
-void SetUpDeveloperKeys(TForm1& form);

@@ -131,9 +131,6 @@ struct TFormInputHooks {
   std::function<void()> ClearChatLines;
   std::function<void(uint16_t Key, TShiftState Shift)> MiniGameKey;
   std::function<void()> DeveloperCutScene;  // Ctrl+F8
-  // Until the developer test window and the debug menu exist, their two windows are keys.
-  std::function<void()> DeveloperTestPanel;          // Ctrl+F9
-  std::function<void()> DeveloperAgreement;          // Ctrl+F10
   std::function<void(int Phrase)> QuickPhrase;       // Ctrl+1..5
   std::function<void(int Shortcut)> ActionShortcut;  // Alt+1..8
   std::function<void()> Screenshot;                  // Alt+P, with its side file

@@ -287,8 +287,6 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   if (r.miniGame != 0 && (arrow || Key == 'Q' || Key == VK_SPACE)) Call(h.MiniGameKey, Key, Shift);
   if (inGame) {
     if (Key == VK_F8 && Exactly(Shift, ssCtrl)) Call(h.DeveloperCutScene);
-    if (Key == VK_F9 && Exactly(Shift, ssCtrl)) Call(h.DeveloperTestPanel);
-    if (Key == VK_F10 && Exactly(Shift, ssCtrl)) Call(h.DeveloperAgreement);
     if (Key >= '1' && Key <= '5' && Exactly(Shift, ssCtrl)) Call(h.QuickPhrase, Key - '0');
     if (Key >= '1' && Key <= '8' && Exactly(Shift, ssAlt)) Call(h.ActionShortcut, Key - '0');
   }

@@ -1,5 +1,5 @@
-// The developer test panel and the agreement viewer on the program as it starts: reached by
-// their keys in the game for developer accounts only, and what the panel's controls do.
+// The developer test panel and the agreement viewer on the program as it starts: the developer
+// test window's button opens them for developer accounts only; what the panel's controls do.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,6 +37,8 @@ class DeveloperPanelTest : public ::testing::Test {
     uint16_t k = key;
     form->FormKeyDown(k, ssCtrl);
   }
+  static void OpenPanel() { ToggleTestPanel(g_Player->Id); }
+  static void OpenAgreement() { ToggleAgreeWindow(g_Player->Id); }
   void Press(const char* name) {
     TSe_Button* button = TabControl2->Button(name);
     ASSERT_NE(button, nullptr) << name;
@@ -53,40 +55,43 @@ class DeveloperPanelTest : public ::testing::Test {
   std::unique_ptr<TForm1> form;
 };
 
-TEST_F(DeveloperPanelTest, TheKeysOpenTheWindowsForDevelopersOnly) {
-  g_Player->Id = kGameMasterId;
+TEST_F(DeveloperPanelTest, TheWindowsOpenForDevelopersOnly) {
+  g_Player->Id = kDeveloperId;
+  // The game's keys do not open them: the developer test window does.
   Key(kF9);
   Key(kF10);
   EXPECT_EQ(TabControl2, nullptr);
   ASSERT_NE(ft_Agree, nullptr);
   EXPECT_FALSE(ft_Agree->Visible);
 
+  g_Player->Id = kGameMasterId;
+  OpenPanel();
+  OpenAgreement();
+  EXPECT_EQ(TabControl2, nullptr);
+  EXPECT_FALSE(ft_Agree->Visible);
+
   g_Player->Id = kDeveloperId;
   const uint8_t areas = FCtrl->HideEventAreas, debug = FCtrl->DebugSwitch;
-  Key(kF9);
+  OpenPanel();
   ASSERT_NE(TabControl2, nullptr);
   EXPECT_TRUE(TabControl2->Visible);
   EXPECT_EQ(TabControl2->Left, 10);
   EXPECT_EQ(TabControl2->Top, 50);
   EXPECT_NE(FCtrl->HideEventAreas, areas);
   EXPECT_NE(FCtrl->DebugSwitch, debug);
-  Key(kF10);
+  OpenAgreement();
   EXPECT_TRUE(ft_Agree->Visible);
-  Key(kF9);
-  Key(kF10);
+  OpenPanel();
+  OpenAgreement();
   EXPECT_FALSE(TabControl2->Visible);
   EXPECT_FALSE(ft_Agree->Visible);
   EXPECT_EQ(FCtrl->HideEventAreas, areas);
   EXPECT_EQ(FCtrl->DebugSwitch, debug);
-  // Outside the game the keys do nothing.
-  FCtrl->InGame = 0;
-  Key(kF9);
-  EXPECT_FALSE(TabControl2->Visible);
 }
 
 TEST_F(DeveloperPanelTest, TheSwitchesCounterAndBodyLook) {
   g_Player->Id = kDeveloperId;
-  Key(kF9);
+  OpenPanel();
   ASSERT_NE(TabControl2, nullptr);
   for (int i = 0; i < 6; ++i) Press("Button28");
   EXPECT_EQ(TabControl2->Memo1->Lines, (std::vector<std::string>{"1", "2", "3", "4", "0", "1"}));
@@ -112,7 +117,7 @@ TEST_F(DeveloperPanelTest, TheSwitchesCounterAndBodyLook) {
 
 TEST_F(DeveloperPanelTest, RawMessagesAndTheProtocolCapture) {
   g_Player->Id = kDeveloperId;
-  Key(kF9);
+  OpenPanel();
   ASSERT_NE(TabControl2, nullptr);
   SessionOpen = true;
   Press("Button53");
