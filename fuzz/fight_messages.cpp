@@ -88,17 +88,24 @@ std::vector<peer::TFighterSpec> Fighters(uint8_t steer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  static const std::string npcTable = datwriters::MakeNpcDat(
-      {Npc(12001, 2), Npc(13001, 1), Npc(13002, 9), Npc(21001, 3), Npc(38001, 4)});
-  static const std::string itemTable = [] {
+  // Loaded once and kept for the whole run: nothing but a new load changes these tables, and
+  // building their 65,536-entry indexes for every input was a large part of its time.
+  static TFNpc* const npcs = [] {
+    auto* table = new TFNpc;
+    table->Load(datwriters::MakeNpcDat(
+        {Npc(12001, 2), Npc(13001, 1), Npc(13002, 9), Npc(21001, 3), Npc(38001, 4)}));
+    return table;
+  }();
+  static TFItem* const items = [] {
     TItemRecord weapon;
     weapon.Id = 20002;
     weapon.Name = "W";
     weapon.EquipSlot = 3;
     weapon.Kind = 28;
-    return datwriters::MakeItemDat({weapon});
+    auto* table = new TFItem;
+    table->Load(datwriters::MakeItemDat({weapon}));
+    return table;
   }();
-  // Loaded once and kept for the whole run.
   static CH_TMotionSkill* const motions = [] {
     auto* table = new CH_TMotionSkill;
     table->LoadBytes(datwriters::MakeSkillDataMbtm(datwriters::SampleMotions()));
@@ -115,12 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SessionOpen = true;
   FCtrl = &rig.ctrl;
   FConnect = &rig.connect;
-  TFNpc npcs;
-  npcs.Load(npcTable);
-  FNpc = &npcs;
-  TFItem items;
-  items.Load(itemTable);
-  FItem = &items;
+  FNpc = npcs;
+  FItem = items;
   TPlayer player;
   player.Id = kOwnId;
   player.Equip[6].ItemId = 20002;

@@ -56,9 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   SessionOpen = true;
-  TFNpc npcs;
-  npcs.Load(datwriters::MakeNpcDat({Look(1, 0), Look(2, 1)}));
-  FNpc = &npcs;
+  // Loaded once for the whole run: nothing but a new load changes the table, and building its
+  // 65,536-entry indexes for every input was a large part of the input's time.
+  static TFNpc* const npcs = [] {
+    auto* made = new TFNpc;
+    made->Load(datwriters::MakeNpcDat({Look(1, 0), Look(2, 1)}));
+    return made;
+  }();
+  FNpc = npcs;
   TPlayer player;
   player.Id = kOwnId;
   player.BodyType = 1;

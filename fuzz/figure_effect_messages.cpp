@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
 #include "graphics/draw_target.h"
+#include "screen_rig.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreateHumManage();
   g_HumManage->SceneReady = 1;
   FillScene(player);
-  std::vector<uint16_t> frame(size_t{800} * 600);
-  const TDrawTarget target = PackedTarget(frame.data(), 800, 600);
+  const TDrawTarget target = fuzz_screen::ClearedScreen();
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
                           player.InFight = (selector & 0x80) != 0 ? 2 : 0;

@@ -57,9 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   SessionOpen = true;
-  TFNpc npcs;
-  npcs.Load(datwriters::MakeNpcDat({Look(1), Look(2)}));
-  FNpc = &npcs;
+  // Loaded once for the whole run: nothing but a new load changes the table, and building its
+  // 65,536-entry indexes for every input was a large part of the input's time.
+  static TFNpc* const npcs = [] {
+    auto* made = new TFNpc;
+    made->Load(datwriters::MakeNpcDat({Look(1), Look(2)}));
+    return made;
+  }();
+  FNpc = npcs;
   static const std::unique_ptr<TMap> map = [] {
     auto made = std::make_unique<TMap>(800, 600);
     for (auto& column : made->WalkGrid) column.fill(8);

@@ -43,8 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
   TDispatchRig rig;
-  TFItem table;
-  table.Load(datwriters::MakeItemDat({Potion()}));
+  // Loaded once for the whole run: nothing but a new load changes the table, and building its
+  // 65,536-entry index for every input was a large part of the input's time.
+  static TFItem* const table = [] {
+    auto* made = new TFItem;
+    made->Load(datwriters::MakeItemDat({Potion()}));
+    return made;
+  }();
   TPlayerStores stores;
   TThingManage manage;
   TPlayer player;
@@ -55,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (TFollowNpc* pet = player.Pet(slot)) pet->PetFlag = 1;
   }
   stores.Bag[1].SetItem(kPotion, 3, {});
-  FItem = &table;
+  FItem = table;
   PlayerStores = &stores;
   ThingManage = &manage;
   g_Player = &player;

@@ -16,6 +16,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "figure_rig.h"
 #include "platform/clock.h"
+#include "screen_rig.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 
@@ -24,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TfMouse& mouse = *fMouse;
   static TFNpc table;
   FNpc = &table;
-  std::vector<uint16_t> pixels(size_t{800} * 600);
-  const TDrawTarget frame = PackedTarget(pixels.data(), 800, 600);
+  const TDrawTarget frame = fuzz_screen::ClearedScreen();
 
   if (size < 4) return 0;
   const size_t rest = size - 4;

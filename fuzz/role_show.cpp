@@ -15,7 +15,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -23,6 +22,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "figure_rig.h"
 #include "platform/clock.h"
+#include "screen_rig.h"
 #include "ui/jo_Cursor.h"
 
 namespace {
@@ -41,8 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)made;
   TfMouse& mouse = *fMouse;
   TPlayer& player = *g_Player;
-  std::vector<uint16_t> pixels(size_t{800} * 600);
-  const TDrawTarget frame = PackedTarget(pixels.data(), 800, 600);
+  const TDrawTarget frame = fuzz_screen::ClearedScreen();
 
   if (size < 4) return 0;
   const std::string name(kNames[data[0] % std::size(kNames)]);

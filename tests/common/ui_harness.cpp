@@ -1,6 +1,7 @@
 #include "common/ui_harness.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/rendered_fonts.h"
 #include "graphics/se_BmpDecode.h"
@@ -186,7 +187,9 @@ void UIHarness::Type(const std::string& Bytes) {
 void UIHarness::TypeUtf8(const char* Utf8) {
   SDL_Event e{};
   e.type = SDL_TEXTINPUT;
-  SDL_strlcpy(e.text.text, Utf8, sizeof(e.text.text));
+  // Copied as SDL_strlcpy would (cut to the field, terminated: the event is zeroed), without
+  // calling into SDL: that call alone made every test program load SDL and its dependencies.
+  std::memcpy(e.text.text, Utf8, std::min(std::strlen(Utf8), sizeof(e.text.text) - 1));
   sdl.HandleEvent(e);
 }
 

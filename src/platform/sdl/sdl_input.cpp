@@ -137,21 +137,6 @@ uint16_t VirtualKeyOf(const SDL_Keysym& Key) {
   return 0;
 }
 
-bool SdlKeyHeld(uint16_t VirtualKey) {
-  int count = 0;
-  const Uint8* state = SDL_GetKeyboardState(&count);
-  if (state == nullptr || VirtualKey == 0) return false;
-  SDL_Keysym key{};
-  key.mod = static_cast<uint16_t>(SDL_GetModState());
-  for (int sc = 0; sc < count; ++sc) {
-    if (state[sc] == 0) continue;
-    key.scancode = static_cast<SDL_Scancode>(sc);
-    key.sym = SDL_GetKeyFromScancode(key.scancode);
-    if (VirtualKeyOf(key) == VirtualKey) return true;
-  }
-  return false;
-}
-
 TPoint SdlInputAdapter::Map(int32_t X, int32_t Y) const {
   return mapper_ ? mapper_(X, Y) : TPoint{X, Y};
 }

@@ -45,11 +45,4 @@ int SdlMessageBox::AnswerOf(int buttonId) const {
   return kFormClosed;
 }
 
-int ShowSdlMessageBox(const OrdinaryForm& form) {
-  const SdlMessageBox box(form);
-  int pressed = -1;
-  if (SDL_ShowMessageBox(&box.Data(), &pressed) != 0) return kFormClosed;
-  return box.AnswerOf(pressed);
-}
-
 }  // namespace platform
