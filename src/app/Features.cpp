@@ -40,6 +40,7 @@
 #include "hud/TradeLockForms.h"
 #include "items/AC_Item.h"
 #include "items/CapsuleForms.h"
+#include "items/VehicleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingMenu.h"
 #include "items/ForageForm.h"
@@ -448,6 +449,7 @@ void InstallFeatures() {
   InstallHotKeyForm();
   InstallGmTools();
   JoinSkillAndStatusWindowsToHotKeys();
+  InstallVehicleWindows();
 }
 
 void SetUpForm(TForm1& form) {

@@ -34,6 +34,7 @@
 #include "hud/TradeLockForms.h"
 #include "items/BagOperations.h"
 #include "items/CapsuleForms.h"
+#include "items/VehicleForms.h"
 #include "items/DZ_BankThing.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingMenu.h"
@@ -128,4 +129,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallHotKeyMessages(connect);
   InstallGmMessages(connect);
   InstallDebugMessages(connect);
+  InstallVehicleWindowMessages(connect);
 }

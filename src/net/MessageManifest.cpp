@@ -555,6 +555,13 @@ const TManifestFamily kFamilies[] = {
     {"pet career change", true, {}, {}, {}, {{23, 211}}, {{23, 123}, {23, 135}}},
     {"fight outcome window", true, {}, {}, {}, {}, {{23, 106}}},
     {"debug menu requests", true, {}, {}, {}, {}, {{8, 2}, {67, 1}, {23, 1}}},
+    {"vehicle service windows",
+     true,
+     {},
+     {},
+     {},
+     {{23, 81}, {23, 153}, {23, 154}, {23, 155}, {23, 156}, {23, 157}, {23, 219}},
+     {{23, 92}, {23, 93}, {23, 95}, {23, 134}, {62, 47}, {62, 48}, {62, 49}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;
