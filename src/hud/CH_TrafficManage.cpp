@@ -138,6 +138,7 @@ void PutDown(TBasePlayer& member) {
   member.Shadow = 1;
   member.SetPose(kStandGroup);
   member.VehicleItem = 0;
+  member.TeamPassenger = 0;
   member.Vehicle.reset();
 }
 
@@ -247,6 +248,8 @@ void CH_TTrafficTool::SeatTeam(TBasePlayer& leader) {
     }
     member->SeatKind = static_cast<uint8_t>(n + 1);
     member->VehicleState = 2;
+    // The leader's drawing draws the member in its seat; the member draws nothing itself.
+    member->TeamPassenger = 1;
     member->VehicleItem = static_cast<uint16_t>(Id);
     PassengerId = member->Id;
     CH_TTrafficTool& copy = VehicleObjectOf(*member);
