@@ -14,6 +14,7 @@
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "hud/Se_MainStatus.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
@@ -28,6 +29,7 @@
 #include "support/guarded.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
+#include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
 CH_TTrafficManage* TrafficManage = nullptr;
@@ -439,7 +441,12 @@ CH_TTrafficTool* CH_TTrafficManage::PlacedIn(int slot) const {
 void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot) {
   if (!IsVehicleItem(itemId)) return;
   MountRecord(playerId, itemId);
-  if (IsLocalPlayer(playerId)) WaterBoardPending = 0;
+  if (IsLocalPlayer(playerId)) {
+    WaterBoardPending = 0;
+    if (Se_MainStatus != nullptr && FItem != nullptr) {
+      Se_MainStatus->VehiclePic = FItem->GetIconIndex(itemId);
+    }
+  }
   if (IsLocalPlayer(playerId) && PlayerStores != nullptr) {
     for (int slot = 1; slot <= kBagSlots; ++slot) {
       uint8_t& state = *BagVehicleState(slot);
@@ -537,6 +544,7 @@ void CH_TTrafficManage::RideRequest(int slot) {
   if (g_Player == nullptr) return;
   const TPlayer& player = *g_Player;
   if (player.RunsStall()) return Notice("擺攤中，不能乘坐交通工具"_b5, 1500);
+  if (player.Bathing != 0) return Notice("洗澡中，無法使用交通工具"_b5);
   if (player.Fishing != 0) return Notice("正在釣魚中，取消動作"_b5);
   if (player.AutoGather != 0) return Notice("自動採集中，取消動作"_b5);
   const CH_TTrafficTool* vehicle = PlacedIn(slot);
@@ -599,7 +607,7 @@ void CH_TTrafficManage::RightClickVehicle() {
 }
 
 void CH_TTrafficManage::RecallRequest(CH_TTrafficTool& vehicle) {
-  if (GameModeBlocks()) return;
+  if (GameModeBlocks() || NeighbourPuzzleActive()) return;
   vehicle.Highlighted = 1;
   if (g_HumManage == nullptr || g_HumManage->Selected.Kind != kObjectVehicle) return;
   const CH_TTrafficTool* selected = PlacedIn(SelectedSlot);

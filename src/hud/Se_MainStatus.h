@@ -89,6 +89,8 @@ class TSe_MainStatus : public TSe_FixedForm {
   void DrawPanel();
   void DrawPortrait(TPoint at);
   void DrawVipBadge();
+  // The ridden vehicle's icon with its wear and second gauges, from its bag slot.
+  void DrawVehicleGauges();
   int32_t PanelWidth() const;
 
   std::unique_ptr<THuman> Portrait;

@@ -502,7 +502,7 @@ const TManifestFamily kFamilies[] = {
       {23, 130}, {23, 131}, {23, 132}, {23, 145}, {23, 151}, {23, 162}, {92, kWholeMajor},
       {37, 7},   {37, 8},   {1, 31},   {1, 32},   {8, 3},    {41, 1}}},
     {"vehicles in the scene",
-     false,
+     true,
      {},
      {},
      {},

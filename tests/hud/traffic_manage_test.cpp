@@ -26,6 +26,7 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
 #include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
 namespace {
@@ -419,7 +420,14 @@ TEST_F(TrafficBagTest, ARightPressOnAnyonesVehicleAsksItBack) {
   EXPECT_EQ(manage_.PlacedIn(50)->Highlighted, 1);
   EXPECT_EQ(sent_, std::vector<std::string>{"0F 0A 11 89 BB"});
 
+  // A running puzzle game holds the recall.
   sent_.clear();
+  {
+    ScopedGlobal<TMapNeighbours> map{MapNeighbours};
+    MapNeighbours.PuzzleActive = [] { return true; };
+    manage_.RightClickVehicle();
+    EXPECT_TRUE(sent_.empty());
+  }
   g_HumManage->SetPointedObject(3498);  // an empty slot
   manage_.RightClickVehicle();
   g_HumManage->SetPointedObject(1);  // a figure
@@ -456,6 +464,7 @@ TEST_F(TrafficRideTest, ARideIsRefusedInOrderAndOtherwiseAsked) {
     std::string notice;
   } cases[] = {
       {"stall", [](TPlayer& p, TMap&) { p.ItemStall = 1; }, "擺攤中，不能乘坐交通工具"_b5},
+      {"bathing", [](TPlayer& p, TMap&) { p.Bathing = 1; }, "洗澡中，無法使用交通工具"_b5},
       {"fishing", [](TPlayer& p, TMap&) { p.Fishing = 1; }, "正在釣魚中，取消動作"_b5},
       {"gathering", [](TPlayer& p, TMap&) { p.AutoGather = 1; }, "自動採集中，取消動作"_b5},
       {"cell", [](TPlayer&, TMap& m) { m.WalkGrid[51][51] = 4; }, "此地禁止使用交通工具"_b5},
@@ -477,6 +486,7 @@ TEST_F(TrafficRideTest, ARideIsRefusedInOrderAndOtherwiseAsked) {
     player_.PosX = 1000;
     player_.PosY = 1000;
     player_.ItemStall = 0;
+    player_.Bathing = 0;
     player_.Fishing = 0;
     player_.AutoGather = 0;
     player_.TransformNpcId = 0;
