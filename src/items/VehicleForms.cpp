@@ -245,6 +245,11 @@ void THL_FixTrafficForm::Reset() {
   CostText.clear();
 }
 
+void THL_FixTrafficForm::ClearPending() {
+  Pending = 0;
+  Reset();
+}
+
 void THL_FixTrafficForm::RevRepair(uint8_t code, int32_t wear) {
   switch (code) {
     case 0:
@@ -722,6 +727,9 @@ void InstallVehicleWindows() {
   JoinVehicleWindowSeams();
   FlowSteps.EnterScene.Add(TEnterSceneStep::kWindowResets, [] {
     if (ParkForm != nullptr) ParkForm->ClearSlots();
+  });
+  FlowSteps.CloseWorkForms.Add(TWorkFormsStep::kVehicleRepair, [] {
+    if (HL_FixTrafficForm != nullptr) HL_FixTrafficForm->ClearPending();
   });
 }
 

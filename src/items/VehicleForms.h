@@ -42,6 +42,9 @@ class THL_FixTrafficForm : public TSe_FixedForm {
   // The cell's left press gives the vehicle back to the bag.
   void TakeBack();
   void Reset();
+  // The work windows' close on scene entry: a pending request is given up and the cell
+  // emptied, so the bag slot is not held for an answer that will not come.
+  void ClearPending();
   // 23/81.
   void RevRepair(uint8_t code, int32_t wear);
 

@@ -211,6 +211,16 @@ TEST_F(VehicleFormsTest, RepairAsksThenSendsWhenThePointsReachTheCost) {
   EXPECT_EQ(stores_.BagLocks[5].Busy[2], 0);
   EXPECT_EQ(notices_.back(), (TNotice{"修復交通工具成功"_b5, 2000}));
   EXPECT_EQ(sounds_.back(), "sound\\wav0152.wav");
+
+  // A request left unanswered when the work windows close lets the slot go.
+  repair_.PutItem(5);
+  Bag(5).Attr6 = 900;
+  repair_.ConfirmRepair();
+  ASSERT_EQ(repair_.Pending, 1);
+  repair_.ClearPending();
+  EXPECT_EQ(repair_.Pending, 0);
+  EXPECT_EQ(repair_.BagSlot, 0);
+  EXPECT_EQ(Mark(5), 0);
 }
 
 TEST_F(VehicleFormsTest, FuelGoesIntoTheRowThatTakesIt) {
