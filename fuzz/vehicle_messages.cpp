@@ -1,7 +1,8 @@
 // The scene's vehicles (majors 15 and 23) through the dispatcher as the program installs it,
 // with the vehicle manager holding a vehicle, the sample vehicle settings, the player riding
 // and a scene figure seated as its passenger; after every message each rider is placed and
-// the breakdowns and fly-in lights take a frame.
+// the breakdowns and fly-in lights take a frame. The vehicle service windows are open over a
+// bag holding a vehicle and a fuel tank, so that their replies reach them.
 // Input: repeated [selector][length][bytes]; the selector's low bit picks the major; the
 // bytes are the message after its major byte.
 #include <cstddef>
@@ -18,6 +19,8 @@
 #include "dispatch_rig.h"
 #include "graphics/draw_target.h"
 #include "hud/CH_TrafficManage.h"
+#include "items/DZ_ThingManage.h"
+#include "items/VehicleForms.h"
 #include "world/NJ_TrafficData.h"
 
 namespace {
@@ -62,6 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player.TeamCount = 1;
   player.TeamMembers[1].Id = kFigureId;
   if (figure) Seat(*figure, 2, datwriters::kSampleCartItem);
+  TPlayerStores stores;
+  PlayerStores = &stores;
+  stores.Bag[3].SetItem(datwriters::kSampleCartItem, 1, {});
+  stores.Bag[4].SetItem(kFuelTankItem, 1, {});
+  THL_FixTrafficForm repair;
+  TStoreTankForm tank;
+  TParkForm park;
+  HL_FixTrafficForm = &repair;
+  StoreTankForm = &tank;
+  ParkForm = &park;
+  repair.BagSlot = 3;
+  repair.Pending = 1;
+  tank.Open(4);
   std::vector<uint16_t> pixels(size_t{64} * 48);
   const TDrawTarget target = PackedTarget(pixels.data(), 64, 48);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
@@ -73,10 +89,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           manage.DrawDamageEffects(target);
                           manage.UpdateLights(target);
                           if (manage.PlacedCount > kVehicleSlots) __builtin_trap();
+                          tank.ShowRows(0);
+                          for (const TCY_EquipImage* cell : park.Cells)
+                            if (cell->ItemId != 0 && cell->Count != 1) __builtin_trap();
                           for (int slot = 1; slot <= kVehicleSlots; ++slot)
                             if (const CH_TTrafficTool* v = manage.PlacedIn(slot))
                               if (v->ObjectNo != kVehicleObjectBias + slot) __builtin_trap();
                         });
+  HL_FixTrafficForm = nullptr;
+  StoreTankForm = nullptr;
+  ParkForm = nullptr;
+  PlayerStores = nullptr;
   WHumManage->ClearAll();
   FreeHumManage();
   g_Player = nullptr;

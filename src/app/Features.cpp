@@ -57,6 +57,7 @@
 #include "items/RE_MakeThingForm.h"
 #include "items/RightClickForm.h"
 #include "items/ServiceForms.h"
+#include "items/VehicleForms.h"
 #include "items/jo_MixItem.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
@@ -485,6 +486,7 @@ void InstallFeatures() {
   InstallStarSystem();
   InstallStarSystemSeams();
   InstallMapViews();
+  InstallVehicleWindows();
 }
 
 void SetUpForm(TForm1& form) {

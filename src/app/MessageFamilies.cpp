@@ -51,6 +51,7 @@
 #include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "items/ServiceForms.h"
+#include "items/VehicleForms.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
 #include "quests/CH_StarSystem.h"
@@ -136,4 +137,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallDebugMessages(connect);
   InstallStarSystemMessages(connect);
   InstallGpsMessages(connect);
+  InstallVehicleWindowMessages(connect);
 }

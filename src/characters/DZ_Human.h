@@ -471,6 +471,7 @@ class THuman {
   uint8_t Spray = 0;
   uint16_t SprayUtensil = 0;
   uint16_t UseUtensil = 0;
+  uint8_t Bathing = 0;  // in a bath utensil: no vehicle is boarded
   uint8_t HideFlag = 0;
   uint8_t DiveFlag = 0;
   uint8_t SprayFrame = 0;

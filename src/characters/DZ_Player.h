@@ -552,6 +552,14 @@ class TPlayer : public TBasePlayer {
   uint16_t PrevSceneId = 0;
   std::array<uint8_t, 4> Emotions{};
   uint16_t VipPoints = 0;
+  // The point balance the paid services are checked against.
+  int32_t PointBalance = 0;
+  // The fuel tank's rows 1..4: a fuel item and its count (at most 250).
+  struct TTankRow {
+    uint16_t FuelId = 0;
+    uint8_t Count = 0;
+  };
+  std::array<TTankRow, 5> TankRows{};
   uint8_t ByteF = 0;  // passed with the level to the experience check of item use
   uint8_t ArenaVitality = 0;
   uint8_t TeleportEffectOn = 0;

@@ -10,9 +10,11 @@
 #include "characters/FigureDataMessages.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
+#include "characters/WalkNeighbours.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "hud/Se_MainStatus.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
@@ -27,6 +29,7 @@
 #include "support/guarded.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
+#include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
 CH_TTrafficManage* TrafficManage = nullptr;
@@ -138,6 +141,7 @@ void PutDown(TBasePlayer& member) {
   member.Shadow = 1;
   member.SetPose(kStandGroup);
   member.VehicleItem = 0;
+  member.TeamPassenger = 0;
   member.Vehicle.reset();
 }
 
@@ -247,6 +251,8 @@ void CH_TTrafficTool::SeatTeam(TBasePlayer& leader) {
     }
     member->SeatKind = static_cast<uint8_t>(n + 1);
     member->VehicleState = 2;
+    // The leader's drawing draws the member in its seat; the member draws nothing itself.
+    member->TeamPassenger = 1;
     member->VehicleItem = static_cast<uint16_t>(Id);
     PassengerId = member->Id;
     CH_TTrafficTool& copy = VehicleObjectOf(*member);
@@ -435,6 +441,12 @@ CH_TTrafficTool* CH_TTrafficManage::PlacedIn(int slot) const {
 void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t bagSlot) {
   if (!IsVehicleItem(itemId)) return;
   MountRecord(playerId, itemId);
+  if (IsLocalPlayer(playerId)) {
+    WaterBoardPending = 0;
+    if (Se_MainStatus != nullptr && FItem != nullptr) {
+      Se_MainStatus->VehiclePic = FItem->GetIconIndex(itemId);
+    }
+  }
   if (IsLocalPlayer(playerId) && PlayerStores != nullptr) {
     for (int slot = 1; slot <= kBagSlots; ++slot) {
       uint8_t& state = *BagVehicleState(slot);
@@ -447,10 +459,92 @@ void CH_TTrafficManage::BoardVehicle(int32_t playerId, uint16_t itemId, uint8_t 
   if (FindFigureById(playerId)) RemoveVehicle(playerId, itemId);
 }
 
+namespace {
+
+// The walk grid's entry (column, row 1-based); 1 (blocked) outside it.
+uint8_t GridEntry(int64_t column, int64_t row) {
+  if (Map == nullptr || column < 1 || row < 1 || column > Map->GridColumns || row > Map->GridRows)
+    return 1;
+  return Map->WalkGrid[static_cast<size_t>(column)][static_cast<size_t>(row)];
+}
+
+// The first grid entry of columns sx - 2..sx + 3 and rows sy - 2..sy + 3 (column by column)
+// holding `value`; false when none.
+bool FindEntryNear(int64_t sx, int64_t sy, uint8_t value, int32_t& column, int32_t& row) {
+  for (int64_t x = sx - 2; x <= sx + 3; ++x) {
+    for (int64_t y = sy - 2; y <= sy + 3; ++y) {
+      if (GridEntry(x, y) != value) continue;
+      column = static_cast<int32_t>(x);
+      row = static_cast<int32_t>(y);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool WaterByte(uint8_t value) {
+  return value == 2 || value == 8;
+}
+
+}  // namespace
+
+void CH_TTrafficManage::WaterEdgeVehicle(TPlayer& player) {
+  if (WaterBoardPending != 0 || PlayerStores == nullptr || FItem == nullptr) return;
+  const int64_t sx = player.StartCellX;
+  const int64_t sy = player.StartCellY;
+  if (player.VehicleState != 2) {
+    if (!WaterByte(GridEntry(player.GoalCellX + 1, player.GoalCellY + 1))) return;
+    if (GridEntry(sx + 1, sy + 1) != 0) return;
+    int32_t column = 0, row = 0;
+    if (!FindEntryNear(sx, sy, 2, column, row)) return;
+    WaterCellX = column;
+    WaterCellY = row;
+    for (int slot = 1; slot <= kBagSlots; ++slot) {
+      const TThing& thing = PlayerStores->Bag[slot];
+      if (thing.Count == 0 || !IsVehicleItem(thing.ItemId)) continue;
+      const uint8_t kind = GetTrafficKindOfItem(thing.ItemId);
+      if (GetTrafficWayKind(kind) != 2) continue;
+      if (player.TeamRole == 1 && GetTrafficCapacity(kind) < player.TeamCount + 1) continue;
+      if (VehicleBroken(static_cast<int32_t>(thing.Attr6), FItem->GetGrade(thing.ItemId))) continue;
+      if (player.RidingPet != 0 || thing.ItemId == player.VehicleItem) continue;
+      if (*BagVehicleState(slot) != 0 || PlacedCount >= kVehicleSlots) continue;
+      if (HasPlacedVehicle(player.Id, thing.ItemId)) continue;
+      bool transformed = player.TransformNpcId != 0;
+      for (int n = 1; player.TeamRole == 1 && n <= std::min<int>(player.TeamCount, kTeamMembers);
+           ++n) {
+        const TBasePlayer* member = TeamMember(player, n);
+        if (member != nullptr && member->TransformNpcId != 0) transformed = true;
+      }
+      if (transformed) return Notice("變身不可使用交通工具"_b5);
+      WaterBoardPending = 1;
+      PendingBagSlot = static_cast<uint8_t>(slot);
+      PendingItemId = thing.ItemId;
+      if (FConnect) FConnect->SedMessage(kVehicleMajor, 14, 0);
+      return;
+    }
+    return;
+  }
+  const auto* vehicle = dynamic_cast<const CH_TTrafficTool*>(player.Vehicle.get());
+  if (vehicle == nullptr || vehicle->WayKind != 2) return;
+  if (GridEntry(player.GoalCellX, player.GoalCellY) != 0) return;
+  if (!WaterByte(GridEntry(sx + 1, sy + 1))) return;
+  int32_t column = 0, row = 0;
+  if (!FindEntryNear(sx, sy, 0, column, row)) return;
+  for (int slot = 1; slot <= kBagSlots; ++slot) {
+    const TThing& thing = PlayerStores->Bag[slot];
+    if (thing.Count == 0 || thing.ItemId != player.VehicleItem || *BagVehicleState(slot) == 0)
+      continue;
+    player.SetMapPosition(20 * column, 20 * row);
+    Call(ItemRuleNeighbours.UseVehicleItem, static_cast<uint8_t>(slot), thing.ItemId);
+    return;
+  }
+}
+
 void CH_TTrafficManage::RideRequest(int slot) {
   if (g_Player == nullptr) return;
   const TPlayer& player = *g_Player;
   if (player.RunsStall()) return Notice("擺攤中，不能乘坐交通工具"_b5, 1500);
+  if (player.Bathing != 0) return Notice("洗澡中，無法使用交通工具"_b5);
   if (player.Fishing != 0) return Notice("正在釣魚中，取消動作"_b5);
   if (player.AutoGather != 0) return Notice("自動採集中，取消動作"_b5);
   const CH_TTrafficTool* vehicle = PlacedIn(slot);
@@ -513,7 +607,7 @@ void CH_TTrafficManage::RightClickVehicle() {
 }
 
 void CH_TTrafficManage::RecallRequest(CH_TTrafficTool& vehicle) {
-  if (GameModeBlocks()) return;
+  if (GameModeBlocks() || NeighbourPuzzleActive()) return;
   vehicle.Highlighted = 1;
   if (g_HumManage == nullptr || g_HumManage->Selected.Kind != kObjectVehicle) return;
   const CH_TTrafficTool* selected = PlacedIn(SelectedSlot);
@@ -774,6 +868,9 @@ void InstallTrafficManage() {
   });
   SceneNeighbours.ResetVehicles = [] {
     if (TrafficManage) TrafficManage->Reset();
+  };
+  WalkNeighbours.WaterEdgeVehicle = [](TPlayer& player) {
+    if (TrafficManage) TrafficManage->WaterEdgeVehicle(player);
   };
   FigureNeighbours.PlacedVehicle = [](int slot) -> THuman* {
     return TrafficManage ? TrafficManage->PlacedIn(slot) : nullptr;

@@ -173,9 +173,16 @@ class CH_TTrafficManage {
   uint8_t SelectedSlot = 0;
   int32_t ReportedOwnerId = 0;
   std::array<TVehicleBreakdown, kVehicleBreakdowns + 1> Breakdowns;
+  // A repeated click at the water's edge: on foot, the first usable water vehicle of the bag
+  // is asked out onto the water grid entry found near the player (15/14); on a water
+  // vehicle, the player steps onto the dry entry found and the vehicle is put away.
+  void WaterEdgeVehicle(TPlayer& player);
+
   // The water cell the player asked a water vehicle to be put out beside (0, 0 none).
   int32_t WaterCellX = 0;
   int32_t WaterCellY = 0;
+  // Set while 15/14 waits for its boarding; cleared when the player boards.
+  uint8_t WaterBoardPending = 0;
 };
 
 extern CH_TTrafficManage* TrafficManage;

@@ -386,52 +386,8 @@ void TSe_MainStatus::DrawPanel() {
       PetPanel->SetVisible(false);
     }
   }
-  DrawVipBadge();
   DrawVehicleGauges();
-}
-
-void TSe_MainStatus::DrawVehicleGauges() {
-  if (g_Player == nullptr || FItem == nullptr || CachePicDB == nullptr || VehiclePic < 0) return;
-  const TPlayer& p = *g_Player;
-  const uint8_t account = AccountKindOfId(p.Id);
-  if ((account >= 105 && account <= 110) || p.VehicleState != 2 || p.TeamRole == 2) return;
-  const uint16_t item = p.VehicleItem;
-  if (item == 0 || FItem->IndexOfId(item) == 0) return;
-  // The two gauge values of the ridden vehicle's bag slot: its wear and its fuel.
-  int64_t wear = 0;
-  int64_t fuel = 0;
-  for (int slot = 1; PlayerStores != nullptr && slot <= kBagSlots; ++slot) {
-    const TThing& thing = PlayerStores->Bag[slot];
-    if (thing.ItemId != item || PlayerStores->BagLocks[static_cast<size_t>(slot)].VehicleCell != 2)
-      continue;
-    wear = thing.Attr6;
-    fuel = thing.Attr8;
-    break;
-  }
-  const TRE_ItemGrid::Size size = TRE_ItemGrid(FItem, 50, 50).GetItemSize(item);
-  const int32_t w = size.Width;
-  const int32_t h = size.Height;
-  if (TFItem::IsVehicleCapsule(item)) {
-    CachePicDB->DrawPic(VehiclePic, 5, 200, true, 0);
-  } else {
-    const TRect whole =
-        Bounds(0, 0, CachePicDB->GetPicWidth(VehiclePic), CachePicDB->GetPicHeight(VehiclePic));
-    CachePicDB->StretchDrawPic(VehiclePic, TRect{5, 200, 10 * w + 5, 10 * h + 200}, 0, true, whole);
-  }
-  const int32_t x = 10 * w + 10;
-  const int32_t rail = CachePicIndex("icon_rail2");
-  DrawCachePicture(rail, x, 5 * h + 195);
-  if (fuel != 0) DrawCachePicture(rail, x, 5 * h + 200);
-  const double scale = VehicleGaugeCapacity(FItem->GetGrade(item));
-  auto gauge = [&](const char* picture, double value, int32_t y) {
-    const int32_t pic = CachePicIndex(picture);
-    if (pic < 0) return;
-    const int32_t width = CachePicDB->GetPicWidth(pic);
-    DrawPicPiece(pic, Bounds(0, 0, GaugeLength(width, value, scale), CachePicDB->GetPicHeight(pic)),
-                 x, y);
-  };
-  gauge("icon_HP2", scale - static_cast<double>(wear), 5 * h + 195);
-  if (fuel != 0) gauge("icon_SP2", static_cast<double>(fuel), 5 * h + 200);
+  DrawVipBadge();
 }
 
 void TSe_MainStatus::DrawVipBadge() {
@@ -593,4 +549,54 @@ void InstallMainStatus() {
   FigureNeighbours.MarkLevelUp = [] {
     if (Se_MainStatus) Se_MainStatus->Attention[0] = 1;
   };
+}
+
+void TSe_MainStatus::DrawVehicleGauges() {
+  if (g_Player == nullptr || PlayerStores == nullptr || FItem == nullptr || CachePicDB == nullptr)
+    return;
+  const TPlayer& p = *g_Player;
+  const uint8_t account = AccountKindOfId(p.Id);
+  if ((account >= 105 && account <= 110) || p.VehicleState != 2 || p.TeamRole == 2) return;
+  if (VehiclePic == -1) return;
+  const TThing* ridden = nullptr;
+  for (int slot = 1; slot <= kBagSlots && ridden == nullptr; ++slot) {
+    const TThing& thing = PlayerStores->Bag[slot];
+    if (thing.Count != 0 && thing.ItemId == p.VehicleItem &&
+        PlayerStores->BagLocks[static_cast<size_t>(slot)].VehicleCell == 2) {
+      ridden = &thing;
+    }
+  }
+  if (ridden == nullptr) return;
+  const bool capsule = TFItem::IsVehicleCapsule(ridden->ItemId);
+  uint16_t sized = ridden->ItemId;
+  if (capsule && FItem->IndexOfId(sized) != 0) {
+    const uint16_t held = FItem->Record(FItem->IndexOfId(sized)).LinkedItem;
+    if (held != 0) sized = held;
+  }
+  const TRE_ItemGrid::Size size = TRE_ItemGrid(FItem, kBagSlots, kBagSlots).GetItemSize(sized);
+  const int32_t w = size.Width;
+  const int32_t h = size.Height;
+  if (capsule) {
+    CachePicDB->DrawPic(VehiclePic, 5, 200, true, 0);
+  } else {
+    const int32_t pw = CachePictureWidth(VehiclePic, 0);
+    const int32_t ph = CachePictureHeight(VehiclePic, 0);
+    CachePicDB->StretchDrawPic(VehiclePic, TRect{5, 200, 10 * w + 5, 10 * h + 200}, 0, true,
+                               TRect{0, 0, pw, ph});
+  }
+  const int32_t used = static_cast<int32_t>(ridden->Attr6);
+  const uint16_t second = ridden->Attr8;
+  const int32_t x = 10 * w + 10;
+  const int32_t rail = CachePicIndex("icon_rail2");
+  DrawCachePicture(rail, x, 5 * h + 195);
+  if (second != 0) DrawCachePicture(rail, x, 5 * h + 200);
+  const double scale = VehicleGaugeCapacity(FItem->GetGrade(ridden->ItemId));
+  auto gauge = [&](const char* name, double value, int32_t y) {
+    const int32_t pic = CachePicIndex(name);
+    if (pic == -1) return;
+    const int32_t length = GaugeLength(CachePictureWidth(pic, 0), value, scale);
+    DrawPicPiece(pic, Bounds(0, 0, length, CachePictureHeight(pic, 0)), x, y);
+  };
+  gauge("icon_HP2", scale - used, 5 * h + 195);
+  if (second != 0) gauge("icon_SP2", second, 5 * h + 200);
 }

@@ -14,6 +14,7 @@
 #include "items/ItemRules.h"
 #include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
+#include "items/VehicleForms.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
@@ -815,6 +816,10 @@ void JoinServiceSeams() {
       return HL_SewingKitForm->OpenWithTool(slot);
     }
     if (itemId == kPackedBox || itemId == kShopPackedBox) return UsePackedBox(slot);
+    if (itemId == kFuelTankItem) {
+      if (StoreTankForm != nullptr) StoreTankForm->UseTank(slot);
+      return;
+    }
     if (itemId == kPackingBox || itemId == kShopPackingBox) {
       if (PackingForm != nullptr) PackingForm->OpenWithTool(slot);
       return;

@@ -502,7 +502,7 @@ const TManifestFamily kFamilies[] = {
       {23, 130}, {23, 131}, {23, 132}, {23, 145}, {23, 151}, {23, 162}, {92, kWholeMajor},
       {37, 7},   {37, 8},   {1, 31},   {1, 32},   {8, 3},    {41, 1}}},
     {"vehicles in the scene",
-     false,
+     true,
      {},
      {},
      {},
@@ -567,6 +567,13 @@ const TManifestFamily kFamilies[] = {
     {"debug menu requests", true, {}, {}, {}, {}, {{8, 2}, {67, 1}, {23, 1}}},
     {"star sky", true, {}, {}, {}, {{15, 19}, {15, 20}}, {{15, 15}}},
     {"GPS location points", true, {}, {}, {}, {{74, 1}}},
+    {"vehicle service windows",
+     true,
+     {},
+     {},
+     {},
+     {{23, 81}, {23, 153}, {23, 154}, {23, 155}, {23, 156}, {23, 157}, {23, 219}},
+     {{23, 92}, {23, 93}, {23, 95}, {23, 134}, {62, 47}, {62, 48}, {62, 49}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

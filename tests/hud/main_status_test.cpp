@@ -335,6 +335,40 @@ TEST_F(MainStatusTest, QuickRecoveryTellsWhatItCouldFillAndUsesTheBagInOrder) {
   }
 }
 
+TEST_F(MainStatusTest, TheRiddenVehiclesIconAndWearGauge) {
+  TItemRecord cart;
+  cart.Id = 48007;
+  cart.Category = 39;
+  cart.Width = 2;
+  cart.Height = 2;
+  table.Load(datwriters::MakeItemDat({cart}));
+  const int32_t icon = h.AddSolidPicture("icon_cart", 8, 8, 0xFF0000);
+  h.AddSolidPicture("icon_rail2", 30, 4, 0x0000FF);
+  h.AddSolidPicture("icon_HP2", 30, 4, 0x00C000);
+  h.AddSolidPicture("icon_SP2", 30, 4, 0xFFFF00);
+  Put(3, 48007);
+  stores.Bag[3].Attr6 = 900;  // half the grade-0 scale of 1,800 worn
+  stores.BagLocks[3].VehicleCell = 2;
+  player.VehicleState = 2;
+  player.VehicleItem = 48007;
+  status.VehiclePic = icon;
+  status.Show();
+  h.ClearScreen();
+  h.Frame();
+  // The icon stretched over 2 x 2 cells of 10 pixels from (5, 200); the gauges right of it.
+  EXPECT_EQ(h.Pixel(5, 200), UIHarness::PixelOf(0xFF0000));
+  EXPECT_EQ(h.Pixel(24, 219), UIHarness::PixelOf(0xFF0000));
+  EXPECT_EQ(h.Pixel(30, 205), UIHarness::PixelOf(0x00C000));
+  EXPECT_EQ(h.Pixel(44, 205), UIHarness::PixelOf(0x00C000));
+  EXPECT_EQ(h.Pixel(45, 205), UIHarness::PixelOf(0x0000FF));
+  EXPECT_EQ(h.Pixel(30, 210), 0) << "no second value, no second gauge";
+
+  player.TeamRole = 2;  // a team member shows none
+  h.ClearScreen();
+  h.Frame();
+  EXPECT_EQ(h.Pixel(5, 200), 0);
+}
+
 TEST_F(MainStatusTest, TheVipBadgeAndTheLockIcon) {
   struct Case {
     uint8_t level, kind;

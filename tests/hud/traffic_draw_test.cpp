@@ -149,6 +149,35 @@ TEST_F(TrafficDrawTest, ParkedVehiclesAndADriverWithItsTeamMember) {
   ExpectGoldenFrame(frame_, "vehicles_in_town", 0x164dead0104953fc);
 }
 
+TEST_F(TrafficDrawTest, ASeatedMemberIsDrawnOnlyInItsLeadersVehicle) {
+  TPlayers& member = Member();
+  g_Player->TeamRole = 1;
+  g_Player->TeamCount = 1;
+  g_Player->TeamMembers[1].Id = kMemberId;
+  g_Player->Frame = 11;
+  member.Frame = 11;
+  member.TeamRole = 2;
+  member.TeamLeaderId = 7;
+  Board(kCart);
+  EXPECT_EQ(member.TeamPassenger, 1);
+  FigureNeighbours.ApplyVehiclePose(member);
+  const std::vector<uint16_t> seated = Drawn();
+  // Out of the leader's list the member is drawn by nobody: it does not draw itself.
+  g_Player->TeamCount = 0;
+  const std::vector<uint16_t> leaderOnly = Drawn();
+  EXPECT_NE(seated, leaderOnly);
+  member.Shown = 0;
+  EXPECT_EQ(Drawn(), leaderOnly);
+  member.Shown = 1;
+  g_Player->TeamCount = 1;
+
+  auto* vehicle = dynamic_cast<CH_TTrafficTool*>(g_Player->Vehicle.get());
+  ASSERT_NE(vehicle, nullptr);
+  vehicle->Dismount(*g_Player);
+  EXPECT_EQ(member.TeamPassenger, 0);
+  EXPECT_EQ(member.SeatKind, 0);
+}
+
 }  // namespace
 
 TEST_F(TrafficDrawTest, EventNpcsOfTheirOwnPassDrawFromTheTopDownUntilAZero) {

@@ -11,6 +11,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
+#include "characters/WalkNeighbours.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -25,6 +26,7 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
 #include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
 namespace {
@@ -318,6 +320,7 @@ class TrafficBagTest : public TrafficManageTest {
   ScopedGlobal<TFigureNeighbours> figures_{FigureNeighbours};
   ScopedGlobal<TSceneNeighbours> scene_{SceneNeighbours};
   ScopedGlobal<TItemRuleNeighbours> rules_{ItemRuleNeighbours};
+  ScopedGlobal<TWalkNeighbours> walk_{WalkNeighbours};
   ScopedGlobal<TFlowSteps<TResetStep>> reset_{ResetSteps};
   ScopedGlobal<bool> open_{SessionOpen, true};
   TFItem items_;
@@ -417,7 +420,14 @@ TEST_F(TrafficBagTest, ARightPressOnAnyonesVehicleAsksItBack) {
   EXPECT_EQ(manage_.PlacedIn(50)->Highlighted, 1);
   EXPECT_EQ(sent_, std::vector<std::string>{"0F 0A 11 89 BB"});
 
+  // A running puzzle game holds the recall.
   sent_.clear();
+  {
+    ScopedGlobal<TMapNeighbours> map{MapNeighbours};
+    MapNeighbours.PuzzleActive = [] { return true; };
+    manage_.RightClickVehicle();
+    EXPECT_TRUE(sent_.empty());
+  }
   g_HumManage->SetPointedObject(3498);  // an empty slot
   manage_.RightClickVehicle();
   g_HumManage->SetPointedObject(1);  // a figure
@@ -454,6 +464,7 @@ TEST_F(TrafficRideTest, ARideIsRefusedInOrderAndOtherwiseAsked) {
     std::string notice;
   } cases[] = {
       {"stall", [](TPlayer& p, TMap&) { p.ItemStall = 1; }, "擺攤中，不能乘坐交通工具"_b5},
+      {"bathing", [](TPlayer& p, TMap&) { p.Bathing = 1; }, "洗澡中，無法使用交通工具"_b5},
       {"fishing", [](TPlayer& p, TMap&) { p.Fishing = 1; }, "正在釣魚中，取消動作"_b5},
       {"gathering", [](TPlayer& p, TMap&) { p.AutoGather = 1; }, "自動採集中，取消動作"_b5},
       {"cell", [](TPlayer&, TMap& m) { m.WalkGrid[51][51] = 4; }, "此地禁止使用交通工具"_b5},
@@ -475,6 +486,7 @@ TEST_F(TrafficRideTest, ARideIsRefusedInOrderAndOtherwiseAsked) {
     player_.PosX = 1000;
     player_.PosY = 1000;
     player_.ItemStall = 0;
+    player_.Bathing = 0;
     player_.Fishing = 0;
     player_.AutoGather = 0;
     player_.TransformNpcId = 0;
@@ -502,6 +514,59 @@ TEST_F(TrafficRideTest, ARideIsRefusedInOrderAndOtherwiseAsked) {
   FigureNeighbours.RideVehicle(vehicle);
   EXPECT_EQ(LastNotice(), "");
   EXPECT_EQ(sent_, std::vector<std::string>{"0F 07 03 87 BB"});
+}
+
+TEST_F(TrafficRideTest, ARepeatedClickAtTheWatersEdgeAsksTheWaterVehicleOutAndBackIn) {
+  TItemRecord cart;
+  cart.Id = 48007;
+  cart.Category = kVehicleItemCategory;
+  cart.SubIndex = 2;  // the grade the wear limit grows with
+  TItemRecord raft = cart;
+  raft.Id = 48009;  // kind 3: not a water vehicle
+  TItemRecord boat = cart;
+  boat.Id = 48006;  // kind 10: a water vehicle with four seats
+  items_.Load(datwriters::MakeItemDat({cart, raft, boat}));
+  stores_.Bag[5].ItemId = 48006;
+  stores_.Bag[5].Count = 1;
+  // On foot on dry ground at cell (50, 50), the click's goal a water cell two cells right.
+  player_.StartCellX = 50;
+  player_.StartCellY = 50;
+  player_.GoalCellX = 52;
+  player_.GoalCellY = 50;
+  for (auto& column : map_.WalkGrid) column.fill(0);
+  map_.WalkGrid[53][51] = 2;
+  player_.TransformNpcId = 3;
+  WalkNeighbours.WaterEdgeVehicle(player_);
+  EXPECT_EQ(LastNotice(), "變身不可使用交通工具"_b5);
+  EXPECT_TRUE(sent_.empty());
+  player_.TransformNpcId = 0;
+  WalkNeighbours.WaterEdgeVehicle(player_);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 0E 05 86 BB"});
+  EXPECT_EQ(manage_.WaterCellX, 53);
+  EXPECT_EQ(manage_.WaterCellY, 51);
+  WalkNeighbours.WaterEdgeVehicle(player_);  // pending: asked once
+  EXPECT_EQ(sent_.size(), 1u);
+
+  // 15/18 puts it out and boards; afloat, a repeated click towards a dry goal steps onto
+  // the first dry entry near the player and puts the boat away.
+  ASSERT_EQ(connect_.RevMessage(15, testing_support::HexBytes("12 05 07 00 00 00 86 BB "
+                                                              "E8 03 00 00 E8 03 00 00")),
+            TDispatch::kHandled);
+  manage_.BoardVehicle(7, 48006, 5);
+  EXPECT_EQ(manage_.WaterBoardPending, 0);
+  ASSERT_EQ(player_.VehicleState, 2);
+  for (int x = 48; x <= 53; ++x)
+    for (int y = 48; y <= 53; ++y) map_.WalkGrid[x][y] = 2;
+  map_.WalkGrid[49][52] = 0;
+  player_.StartCellX = 50;
+  player_.StartCellY = 50;
+  player_.GoalCellX = 40;
+  player_.GoalCellY = 40;
+  sent_.clear();
+  WalkNeighbours.WaterEdgeVehicle(player_);
+  EXPECT_EQ(player_.PosX, 980);
+  EXPECT_EQ(player_.PosY, 1040);
+  EXPECT_EQ(sent_, std::vector<std::string>{"0F 0A 05 86 BB"});
 }
 
 TEST_F(TrafficRideTest, PutOutByTheServerTheOwnVehicleClosesTheBagOrIsBoardedFromTheWater) {
