@@ -558,6 +558,14 @@ void TSe_MainStatus::DrawVehicleGauges() {
   const uint8_t account = AccountKindOfId(p.Id);
   if ((account >= 105 && account <= 110) || p.VehicleState != 2 || p.TeamRole == 2) return;
   if (VehiclePic == -1) return;
+  // In the half and short memory modes the cache may have dropped and reused the picture's
+  // index, so it is looked up again by the vehicle's icon when the names no longer agree.
+  if (Form1 != nullptr && (Form1->MemoryMode == 1 || Form1->MemoryMode == 2)) {
+    const int32_t fresh = FItem->GetIconIndex(p.VehicleItem);
+    if (fresh != -1 && CachePicDB->GetPicName(VehiclePic) != CachePicDB->GetPicName(fresh)) {
+      VehiclePic = fresh;
+    }
+  }
   const TThing* ridden = nullptr;
   for (int slot = 1; slot <= kBagSlots && ridden == nullptr; ++slot) {
     const TThing& thing = PlayerStores->Bag[slot];

@@ -24,6 +24,7 @@
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
 #include "roles/MainStatusDraw.h"
+#include "shell/DZ_Game.h"
 
 namespace {
 
@@ -367,6 +368,34 @@ TEST_F(MainStatusTest, TheRiddenVehiclesIconAndWearGauge) {
   h.ClearScreen();
   h.Frame();
   EXPECT_EQ(h.Pixel(5, 200), 0);
+}
+
+TEST_F(MainStatusTest, TheVehicleIconIsLookedUpAgainInTheSmallerMemoryModes) {
+  TItemRecord cart;
+  cart.Id = 48007;
+  cart.Category = 39;
+  cart.Width = 2;
+  cart.Height = 2;
+  cart.Icon = 4321;
+  table.Load(datwriters::MakeItemDat({cart}));
+  const int32_t stale = h.AddSolidPicture("icon_cart", 8, 8, 0xFF0000);
+  const int32_t icon = h.AddSolidPicture("4321", 8, 8, 0x00FFFF);
+  Put(3, 48007);
+  stores.BagLocks[3].VehicleCell = 2;
+  player.VehicleState = 2;
+  player.VehicleItem = 48007;
+  status.Show();
+  TForm1 form{nullptr};
+  ScopedGlobal<TForm1*> mainForm(Form1, &form);
+  for (const uint8_t mode : {0, 1, 2}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    form.MemoryMode = mode;
+    status.VehiclePic = stale;
+    h.ClearScreen();
+    h.Frame();
+    EXPECT_EQ(status.VehiclePic, mode == 0 ? stale : icon);
+    EXPECT_EQ(h.Pixel(5, 200), UIHarness::PixelOf(mode == 0 ? 0xFF0000 : 0x00FFFF));
+  }
 }
 
 TEST_F(MainStatusTest, TheVipBadgeAndTheLockIcon) {
