@@ -14,7 +14,6 @@
 #include "ui/se_Memo.h"
 #include "ui/se_UI.h"
 
-
 class TDZ_TestPanel : public TSe_Form {
  public:
   static constexpr int32_t kLeft = 10;
@@ -54,4 +53,3 @@ extern TDZ_TestPanel* TabControl2;
 // What the developer test window's test button does, for an account allowed staff feature
 // 50: shows or hides the panel and flips the controller's event-area and debug switches.
 void ToggleTestPanel(int32_t characterId);
-

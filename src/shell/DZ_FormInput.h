@@ -130,7 +130,7 @@ struct TFormInputHooks {
   // Keys.
   std::function<void()> ClearChatLines;
   std::function<void(uint16_t Key, TShiftState Shift)> MiniGameKey;
-  std::function<void()> DeveloperCutScene;  // Ctrl+F8
+  std::function<void()> DeveloperCutScene;           // Ctrl+F8
   std::function<void(int Phrase)> QuickPhrase;       // Ctrl+1..5
   std::function<void(int Shortcut)> ActionShortcut;  // Alt+1..8
   std::function<void()> Screenshot;                  // Alt+P, with its side file
