@@ -244,6 +244,7 @@ void CH_StarSystem::RevStarRise(uint8_t star, uint8_t figure) {
 void CH_StarSystem::StartRise(uint8_t star, uint8_t figure) {
   const THuman* from = figure != 0 ? static_cast<const THuman*>(MapNpc(figure)) : g_Player;
   if (from == nullptr) return;
+  const uint8_t phaseBefore = Phase;
   Subject = star;
   int32_t picture = -1;
   if (figure != 0) {
@@ -283,12 +284,15 @@ void CH_StarSystem::StartRise(uint8_t star, uint8_t figure) {
   Light.InitLight(setup);
   HideMainScreenBars();
   PlaySoundFile(kRiseSound);
-  StartSkyMusic();
+  StartSkyMusic(phaseBefore);
   RiseTime = TickNow();
 }
 
-void CH_StarSystem::StartSkyMusic() {
-  SavedMusic = CurrentMusic;
+void CH_StarSystem::StartSkyMusic(uint8_t phaseBefore) {
+  // Over a sky or book still up, or before the map's music has come back after one, what
+  // plays is the sky's own: the map's music saved then stays the one to come back to.
+  const bool mapMusicPlays = phaseBefore == kIdle && musicStep_ != TMusicStep::kSavedMusic;
+  if (mapMusicPlays) SavedMusic = CurrentMusic;
   if (SoundReady != 1) return;
   musicStep_ = TMusicStep::kSkyMusic;
   musicStepAt_ = TickNow();
@@ -484,7 +488,7 @@ void CH_StarSystem::OpenBook() {
   Page = 1;
   OwnStarDrift = 0;
   if (OwnStar != 0) PictureOf(OwnStarPic, StarName(OwnStar));
-  StartSkyMusic();
+  StartSkyMusic(Phase);
   Hovered = 0;
   barsBack_ = false;
   if (StarSysExit) StarSysExit->Show();
