@@ -245,6 +245,16 @@ void CH_StarSystem::StartRise(uint8_t star, uint8_t figure) {
   const THuman* from = figure != 0 ? static_cast<const THuman*>(MapNpc(figure)) : g_Player;
   if (from == nullptr) return;
   const uint8_t phaseBefore = Phase;
+  if (phaseBefore == kBook) {
+    // The book the rise cuts short takes its leave window and role picture along: left up,
+    // the leave button would fade the new sky out before its constellation arrived.
+    BookOpen = 0;
+    if (StarSysExit) StarSysExit->Hide();
+    if (InfoShown) {
+      InfoShown = 0;
+      if (TH_SHowHumInfoForm) TH_SHowHumInfoForm->Hide();
+    }
+  }
   Subject = star;
   int32_t picture = -1;
   if (figure != 0) {

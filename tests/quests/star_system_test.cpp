@@ -330,4 +330,24 @@ TEST_F(StarSystemTest, ARiseOverARunningSkyKeepsTheMapsMusicToComeBackTo) {
   EXPECT_EQ(sky.SavedMusic, "town.mid") << "over the book";
 }
 
+TEST_F(StarSystemTest, ARiseOverTheOpenBookTakesItsLeaveWindowAndRolePictureAway) {
+  sky.Collected[1] = 1;
+  sky.OpenBook();
+  sky.Phase = CH_StarSystem::kBook;
+  h.Move(185, 355);
+  sky.Frame(Target());
+  ASSERT_EQ(sky.Hovered, 1);
+  sky.MouseReleased(kMouseLeft);
+  ASSERT_TRUE(viewer->Visible);
+  exit->Show();
+
+  connect.RevMessage(15, HexBytes("14 05 01"));
+  ASSERT_EQ(sky.Phase, CH_StarSystem::kRising);
+  EXPECT_FALSE(viewer->Visible);
+  EXPECT_EQ(sky.InfoShown, 0);
+  EXPECT_FALSE(exit->Visible) << "nor does the viewer's close bring it back";
+  RunFrames([&] { return sky.Phase == CH_StarSystem::kIdle; });
+  EXPECT_EQ(sky.Collected[5], 1) << "the new constellation arrived";
+}
+
 }  // namespace
