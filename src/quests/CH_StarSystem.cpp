@@ -627,6 +627,11 @@ void CH_StarSystem::Reset() {
   // A sky cut by the reset lets the events go on.
   if (Phase != kIdle) SetEventHold(0);
   if (StarSysExit) StarSysExit->Hide();
+  // The book's role picture goes with it, not left up over the login screen.
+  if (InfoShown) {
+    InfoShown = 0;
+    if (TH_SHowHumInfoForm) TH_SHowHumInfoForm->Hide();
+  }
   Collected.fill(0);
   OwnStar = 0;
   Subject = 0;

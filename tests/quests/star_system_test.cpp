@@ -304,6 +304,21 @@ TEST_F(StarSystemTest, TheClientResetForgetsTheCollectedConstellationsAndStopsTh
   EXPECT_EQ(events.EventBusy, 0) << "the events are not held past the reset";
 }
 
+TEST_F(StarSystemTest, TheClientResetInTheBookTakesTheRolePictureAway) {
+  sky.Collected[1] = 1;
+  sky.OpenBook();
+  sky.Phase = CH_StarSystem::kBook;
+  h.Move(185, 355);
+  sky.Frame(Target());
+  sky.MouseReleased(kMouseLeft);
+  ASSERT_TRUE(viewer->Visible);
+  sky.Reset();
+  EXPECT_FALSE(viewer->Visible);
+  EXPECT_FALSE(exit->Visible);
+  EXPECT_EQ(sky.InfoShown, 0);
+  EXPECT_FALSE(sky.MouseReleased(kMouseRight)) << "the map has its clicks back";
+}
+
 TEST_F(StarSystemTest, ARiseOverARunningSkyKeepsTheMapsMusicToComeBackTo) {
   ScopedGlobal<std::string> music{CurrentMusic, std::string("town.mid")};
   connect.RevMessage(15, HexBytes("14 05 01"));
