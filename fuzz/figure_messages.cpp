@@ -23,6 +23,7 @@
 #include "characters/UtensilSeats.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "graphics/draw_target.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/HL_Fireworks.h"
@@ -71,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return made;
   }();
   Map = map.get();
+  // The map is kept for the run, but not the view a message moved it to (a seat or a jump
+  // centres it): every input starts from the same view.
+  map->SetViewOrigin(0, 0);
+  map->FixedViewX = map->FixedViewY = map->FixedX = map->FixedY = 0;
   THL_EffectManage fireworks;
   FireworksManage = &fireworks;
   TPlayer player;
@@ -96,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UtensilManage.Set(7, {39024, 200, 200, 1001, false});
   UtensilManage.SetFurnitureItem(7, 39024);
   std::vector<uint16_t> pixels(160 * 120);
-  const TDrawTarget target{pixels.data(), 160, 120, 160};
+  const TDrawTarget target = PackedTarget(pixels.data(), 160, 120);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
                           player.InFight = (selector & 0x80) != 0 ? 2 : 0;

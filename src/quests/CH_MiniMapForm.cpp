@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,7 +31,9 @@ constexpr uint16_t kHiddenScene = 12533;      // the tile map stays hidden there
 constexpr uint16_t kNoWorldMapScene = 60012;  // the world map draws nothing there
 
 int32_t RoundEven(double value) {
-  return static_cast<int32_t>(std::nearbyint(value));
+  // A point at the far edge of a broken scene file scales past what 32 bits hold.
+  return static_cast<int32_t>(
+      std::clamp(std::nearbyint(value), double{INT32_MIN}, double{INT32_MAX}));
 }
 
 int CeilDiv(int64_t a, int64_t b) {
@@ -382,10 +385,14 @@ TPoint CH_TMiniMapForm::SignPosition(int32_t x, int32_t y) const {
   const int C = std::min<int>(SavedColumns, TMap::kMaxTiles);
   const TTilePlace at = LocateInTile(x, y, C);
   const TPoint origin = GetScreenPos();
-  return {RoundEven(double(362 / l) * at.OffsetX / 362.0) + Layout.StepX * (C + at.Q - at.P - 1) +
-              origin.X + Layout.CentringX - 2,
-          RoundEven(double(181 / l) * at.OffsetY / 181.0) + Layout.StepY * (at.Q + at.P - 2) +
-              origin.Y + Layout.CentringY};
+  // Worked out in 64 bits: a door or mine at the far edge of a broken scene file lies
+  // far off the window, not past the end of the coordinates.
+  const int64_t x64 = int64_t{RoundEven(double(362 / l) * at.OffsetX / 362.0)} +
+                      int64_t{Layout.StepX} * (C + at.Q - at.P - 1) + origin.X + Layout.CentringX -
+                      2;
+  const int64_t y64 = int64_t{RoundEven(double(181 / l) * at.OffsetY / 181.0)} +
+                      int64_t{Layout.StepY} * (at.Q + at.P - 2) + origin.Y + Layout.CentringY;
+  return {MapCoord(x64), MapCoord(y64)};
 }
 
 void CH_TMiniMapForm::DrawSigns() {
@@ -595,14 +602,16 @@ TPoint CH_TMiniMapForm_World::MapToWindow(int32_t x, int32_t y) const {
   const TPoint origin = GetScreenPos();
   const int32_t scale = std::max<int32_t>(Scale, 1);
   const int32_t band = mapHeight != 0 ? RoundEven(double(y) / double(mapHeight) * k) : 0;
-  return {x / scale + origin.X - 3, y / scale + origin.Y + band - k};
+  return {MapCoord(int64_t{x} / scale + origin.X - 3),
+          MapCoord(int64_t{y} / scale + origin.Y + band - k)};
 }
 
 void CH_TMiniMapForm_World::DrawSigns() {
   if (!Visible || Minimised || Scale == 0 || !CachePicDB) return;
   ForEachSign(
       [](const TMine& mine) {
-        return TPoint{mine.Left + mine.Width / 2, mine.Top + mine.Height / 2};
+        return TPoint{MapCoord(int64_t{mine.Left} + mine.Width / 2),
+                      MapCoord(int64_t{mine.Top} + mine.Height / 2)};
       },
       [this](TPoint point, uint8_t sign) {
         const int picture = CachePicDB->GetPicIndex(SignName(sign));

@@ -244,6 +244,17 @@ void CH_StarSystem::RevStarRise(uint8_t star, uint8_t figure) {
 void CH_StarSystem::StartRise(uint8_t star, uint8_t figure) {
   const THuman* from = figure != 0 ? static_cast<const THuman*>(MapNpc(figure)) : g_Player;
   if (from == nullptr) return;
+  const uint8_t phaseBefore = Phase;
+  if (phaseBefore == kBook) {
+    // The book the rise cuts short takes its leave window and role picture along: left up,
+    // the leave button would fade the new sky out before its constellation arrived.
+    BookOpen = 0;
+    if (StarSysExit) StarSysExit->Hide();
+    if (InfoShown) {
+      InfoShown = 0;
+      if (TH_SHowHumInfoForm) TH_SHowHumInfoForm->Hide();
+    }
+  }
   Subject = star;
   int32_t picture = -1;
   if (figure != 0) {
@@ -283,12 +294,15 @@ void CH_StarSystem::StartRise(uint8_t star, uint8_t figure) {
   Light.InitLight(setup);
   HideMainScreenBars();
   PlaySoundFile(kRiseSound);
-  StartSkyMusic();
+  StartSkyMusic(phaseBefore);
   RiseTime = TickNow();
 }
 
-void CH_StarSystem::StartSkyMusic() {
-  SavedMusic = CurrentMusic;
+void CH_StarSystem::StartSkyMusic(uint8_t phaseBefore) {
+  // Over a sky or book still up, or before the map's music has come back after one, what
+  // plays is the sky's own: the map's music saved then stays the one to come back to.
+  const bool mapMusicPlays = phaseBefore == kIdle && musicStep_ != TMusicStep::kSavedMusic;
+  if (mapMusicPlays) SavedMusic = CurrentMusic;
   if (SoundReady != 1) return;
   musicStep_ = TMusicStep::kSkyMusic;
   musicStepAt_ = TickNow();
@@ -484,7 +498,7 @@ void CH_StarSystem::OpenBook() {
   Page = 1;
   OwnStarDrift = 0;
   if (OwnStar != 0) PictureOf(OwnStarPic, StarName(OwnStar));
-  StartSkyMusic();
+  StartSkyMusic(Phase);
   Hovered = 0;
   barsBack_ = false;
   if (StarSysExit) StarSysExit->Show();
@@ -613,6 +627,11 @@ void CH_StarSystem::Reset() {
   // A sky cut by the reset lets the events go on.
   if (Phase != kIdle) SetEventHold(0);
   if (StarSysExit) StarSysExit->Hide();
+  // The book's role picture goes with it, not left up over the login screen.
+  if (InfoShown) {
+    InfoShown = 0;
+    if (TH_SHowHumInfoForm) TH_SHowHumInfoForm->Hide();
+  }
   Collected.fill(0);
   OwnStar = 0;
   Subject = 0;

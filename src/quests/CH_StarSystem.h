@@ -132,7 +132,9 @@ class CH_StarSystem {
   int32_t StarPicture(int star);
   int32_t PictureOf(int32_t& index, const std::string& name);
   int32_t SkyPicture();
-  void StartSkyMusic();
+  // The sky's music after its pause, the map's saved to come back to; `phaseBefore` is the
+  // phase the sky was in when it started again.
+  void StartSkyMusic(uint8_t phaseBefore);
   void DrawSky(const TDrawTarget& target);
   void ScrollSky();
   void StepFlight();

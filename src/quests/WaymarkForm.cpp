@@ -58,8 +58,10 @@ TWaymarkForm::TWaymarkForm() {
 }
 
 void TWaymarkForm::SetMarkPosition(int32_t x, int32_t y) {
-  MarkX = x + kMarkShiftX;
-  MarkY = y + kMarkShiftY;
+  // A door at the far edge of a broken scene file has its corner held at the largest
+  // coordinate; the sign beside it is held there too.
+  MarkX = MapCoord(int64_t{x} + kMarkShiftX);
+  MarkY = MapCoord(int64_t{y} + kMarkShiftY);
 }
 
 bool TWaymarkForm::OnSign(int32_t x, int32_t y) const {

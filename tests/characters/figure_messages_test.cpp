@@ -681,4 +681,30 @@ TEST_F(UtensilSeatTest, FiguresStandUpAndTrainingsEnd) {
   EXPECT_EQ(Receive(23, "4C 4D00"), TDispatch::kShort);
 }
 
+TEST_F(UtensilSeatTest, SeatsOfUtensilsThatAreGoneOrFiguresThatLeftChangeNothing) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  player_->PartnerId = kOther;
+  const int32_t playerX = player_->PosX;
+  // Utensil numbers outside the table, an empty record, and a figure no longer in the scene.
+  for (const std::string utensil : {"0000", "8300", "FFFF", "0900"}) {
+    Receive(23, "49 4D000000 " + utensil + " 02");
+    Receive(23, "49 " + HexOf(1001) + " " + utensil + " 01");
+    EXPECT_FALSE(figure.Seated) << utensil;
+    EXPECT_EQ(figure.SeatUtensil, 0) << utensil;
+    EXPECT_EQ(player_->PosX, playerX) << utensil;
+  }
+  Receive(23, "49 4E000000 0700 02");
+  Receive(23, "4A 4E000000 00");
+  Receive(23, "4C 4E000000");
+  EXPECT_TRUE(sent.empty());
+  EXPECT_FALSE(UtensilManage.Find(7)->SeatTaken);
+  // A figure whose utensil was cleared away stands up without touching another's seat.
+  figure.UseUtensil = 200;
+  figure.SeatHeld = 1;
+  UtensilManage.Find(7)->SeatTaken = true;
+  Receive(23, "4A 4D000000 00");
+  EXPECT_EQ(figure.UseUtensil, 0);
+  EXPECT_TRUE(UtensilManage.Find(7)->SeatTaken);
+}
+
 }  // namespace

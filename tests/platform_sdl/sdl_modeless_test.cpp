@@ -266,6 +266,44 @@ TEST_F(SdlModelessTest, AFormDestroyedWhileShownTakesItsWindowAlong) {
   EXPECT_EQ(forms_->WindowCount(), 0u);
 }
 
+TEST_F(SdlModelessTest, AHandlerThatDestroysAnotherFormStopsThatFormsClicksOfTheSameFrame) {
+  auto first = std::make_unique<TestForm>();
+  auto second = std::make_unique<TestForm>();
+  second->form.bounds = FormRect{420, 10, 400, 300};
+  int secondClicks = 0;
+  const int drop = first->Add(ControlKind::kButton, "drop", "Drop");
+  const int own = second->Add(ControlKind::kButton, "own", "Own");
+  first->form.At(drop).onClick = [&second, &first] {
+    second.reset();
+    first.reset();  // and itself, in its own handler
+  };
+  second->form.At(own).onClick = [&secondClicks] { ++secondClicks; };
+  first->form.Show();
+  second->form.Show();
+  Frame();
+  ASSERT_EQ(forms_->WindowCount(), 2u);
+  // Both buttons pressed and released within the same frames: the first form's act runs
+  // first and takes the second form away before its act.
+  const FormRect a = Drawn(first->form, drop);
+  const FormRect b = Drawn(second->form, own);
+  const int ax = a.left + a.width / 2, ay = a.top + a.height / 2;
+  const int bx = b.left + b.width / 2, by = b.top + b.height / 2;
+  Mouse(first->form, SDL_MOUSEMOTION, ax, ay);
+  Mouse(second->form, SDL_MOUSEMOTION, bx, by);
+  Frame();
+  Mouse(first->form, SDL_MOUSEBUTTONDOWN, ax, ay);
+  Mouse(second->form, SDL_MOUSEBUTTONDOWN, bx, by);
+  Frame();
+  Mouse(first->form, SDL_MOUSEBUTTONUP, ax, ay);
+  Mouse(second->form, SDL_MOUSEBUTTONUP, bx, by);
+  Frame();
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(secondClicks, 0);
+  Frame();
+  EXPECT_EQ(forms_->WindowCount(), 0u);
+}
+
 TEST(SdlModelessDisplay, FormWindowsTakeTheirEventsAndTheGameWindowsCloseBoxStillCloses) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   auto display = platform::SdlDisplay::Open(platform::SdlDisplayOptions{false, "game"});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -266,6 +267,26 @@ TEST_F(MiniMapTest, InTheSceneWithoutAWorldMapNothingChanges) {
   EXPECT_EQ(world.Usable, 1);  // kept from before
   EXPECT_EQ(world.PicIndex, -1);
   ui_.Frame();  // draws nothing there
+}
+
+TEST_F(MiniMapTest, SignsOfPointsAtTheFarEdgeOfABrokenSceneFileStayInsideTheCoordinates) {
+  // Doors and mines of a broken scene file are held at the largest coordinates; on a map
+  // without tiles (one pixel a step) and at the world map's finest scale their signs land
+  // far off the window, at held coordinates.
+  map_.Height = 1;
+  CH_TMiniMapForm& form = ui_.AddWindow<CH_TMiniMapForm>();
+  form.SetTileMap(0, 0, 0);
+  CH_TMiniMapForm_World& world = ui_.AddWindow<CH_TMiniMapForm_World>();
+  world.Scale = 1;
+  const int32_t held = MapCoord(INT64_MAX);
+  for (const int32_t edge : {INT32_MAX, INT32_MIN}) {
+    for (const TPoint at : {form.SignPosition(edge, edge), world.MapToWindow(edge, edge)}) {
+      EXPECT_GE(at.X, -held) << edge;
+      EXPECT_LE(at.X, held) << edge;
+      EXPECT_GE(at.Y, -held) << edge;
+      EXPECT_LE(at.Y, held) << edge;
+    }
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_StartupSettings.h"
+#include "sound/SoundManage.h"
 #include "ui/Se_HInput.h"
 
 namespace {
@@ -301,6 +302,67 @@ TEST_F(StarSystemTest, TheClientResetForgetsTheCollectedConstellationsAndStopsTh
   EXPECT_EQ(sky.OwnStar, 0);
   EXPECT_EQ(sky.Phase, CH_StarSystem::kIdle);
   EXPECT_EQ(events.EventBusy, 0) << "the events are not held past the reset";
+}
+
+TEST_F(StarSystemTest, TheClientResetInTheBookTakesTheRolePictureAway) {
+  sky.Collected[1] = 1;
+  sky.OpenBook();
+  sky.Phase = CH_StarSystem::kBook;
+  h.Move(185, 355);
+  sky.Frame(Target());
+  sky.MouseReleased(kMouseLeft);
+  ASSERT_TRUE(viewer->Visible);
+  sky.Reset();
+  EXPECT_FALSE(viewer->Visible);
+  EXPECT_FALSE(exit->Visible);
+  EXPECT_EQ(sky.InfoShown, 0);
+  EXPECT_FALSE(sky.MouseReleased(kMouseRight)) << "the map has its clicks back";
+}
+
+TEST_F(StarSystemTest, ARiseOverARunningSkyKeepsTheMapsMusicToComeBackTo) {
+  ScopedGlobal<std::string> music{CurrentMusic, std::string("town.mid")};
+  connect.RevMessage(15, HexBytes("14 05 01"));
+  ASSERT_EQ(sky.SavedMusic, "town.mid");
+  // The sky's own music plays by now; the server sends another rise in the middle.
+  CurrentMusic = "sky.mid";
+  connect.RevMessage(15, HexBytes("14 0B 01"));
+  EXPECT_EQ(sky.Phase, CH_StarSystem::kRising);
+  EXPECT_EQ(sky.SavedMusic, "town.mid") << "mid-flight";
+
+  // A rise in the pause before the map's music comes back.
+  RunFrames([&] { return sky.Phase == CH_StarSystem::kIdle; });
+  ASSERT_EQ(sky.Phase, CH_StarSystem::kIdle);
+  connect.RevMessage(15, HexBytes("14 05 01"));
+  EXPECT_EQ(sky.SavedMusic, "town.mid") << "after the sky, before its music was put back";
+
+  // From the book too, which plays the sky's music over the map's.
+  sky.Reset();
+  CurrentMusic = "town.mid";
+  sky.OpenBook();
+  sky.Phase = CH_StarSystem::kBook;
+  CurrentMusic = "sky.mid";
+  connect.RevMessage(15, HexBytes("14 05 01"));
+  EXPECT_EQ(sky.SavedMusic, "town.mid") << "over the book";
+}
+
+TEST_F(StarSystemTest, ARiseOverTheOpenBookTakesItsLeaveWindowAndRolePictureAway) {
+  sky.Collected[1] = 1;
+  sky.OpenBook();
+  sky.Phase = CH_StarSystem::kBook;
+  h.Move(185, 355);
+  sky.Frame(Target());
+  ASSERT_EQ(sky.Hovered, 1);
+  sky.MouseReleased(kMouseLeft);
+  ASSERT_TRUE(viewer->Visible);
+  exit->Show();
+
+  connect.RevMessage(15, HexBytes("14 05 01"));
+  ASSERT_EQ(sky.Phase, CH_StarSystem::kRising);
+  EXPECT_FALSE(viewer->Visible);
+  EXPECT_EQ(sky.InfoShown, 0);
+  EXPECT_FALSE(exit->Visible) << "nor does the viewer's close bring it back";
+  RunFrames([&] { return sky.Phase == CH_StarSystem::kIdle; });
+  EXPECT_EQ(sky.Collected[5], 1) << "the new constellation arrived";
 }
 
 }  // namespace

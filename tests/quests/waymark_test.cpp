@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "quests/BK_EventNeighbours.h"
 #include "quests/WaymarkForm.h"
 #include "shell/DZ_Loader.h"
+#include "world/CY_Map.h"
 
 namespace {
 
@@ -87,6 +89,28 @@ TEST_F(WaymarkTest, AFollowingTeamMemberLightsTheSignButCannotClickIt) {
   EXPECT_EQ(sign_->Exiting, 0);
   EXPECT_EQ(g_Player->PosX, 0);
   EXPECT_EQ(sign_->Hover, 1);
+}
+
+TEST_F(WaymarkTest, ADoorAtTheFarEdgeOfABrokenSceneFileKeepsTheSignInsideTheMapsRange) {
+  // The door's corner is held at the largest coordinate; the sign beside it is held
+  // inside the map's range, and its exit puts the player beside that.
+  for (const int32_t cell : {INT32_MAX, INT32_MIN}) {
+    TRE_Scene scene = NewScene();
+    AddEvent(scene, 0);
+    AddDoor(scene, cell, cell, cell, cell, 1);
+    MakeManager({Member(10000, scene)});
+    manage_->LoadSceneEvents();
+    ASSERT_TRUE(sign_->Visible) << cell;
+    // Held where the map's coordinates are held, far off any screen.
+    const int32_t held = cell > 0 ? MapCoord(INT64_MAX) : MapCoord(INT64_MIN);
+    EXPECT_EQ(sign_->MarkX, held) << cell;
+    EXPECT_EQ(sign_->MarkY, held) << cell;
+    sign_->MouseMove(0, 10, 10);
+    ui_.Frame();
+    sign_->Exit();
+    EXPECT_EQ(g_Player->PosX, held - 50) << cell;
+    EXPECT_EQ(g_Player->PosY, held - 12) << cell;
+  }
 }
 
 }  // namespace

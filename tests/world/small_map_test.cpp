@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,30 @@ TEST_F(SmallMapTest, TwoClientsSavingTheSameSceneNeverMixTheirFiles) {
   const std::string last = reader.FileBytes();
   EXPECT_TRUE(last == mine || last == theirs);
   other.Buffer.clear();  // the other client saved enough
+}
+
+TEST_F(SmallMapTest, AFolderOrALinkInThePlaceOfTheFileIsNeitherReadNorWrittenThrough) {
+  namespace fs = std::filesystem;
+  const fs::path file =
+      platform::ResolvePath(TSe_SmallMap::FileName(10001), platform::PathAccess::kWrite).path;
+  fs::create_directories(file.parent_path());
+  // A folder in its place: the map opens unexplored, and a save fails without harm.
+  fs::create_directory(file);
+  OpenTown();
+  for (const TMapInfo& piece : small_.Pieces) EXPECT_EQ(piece.AllSeen, 0);
+  small_.Explore(cache_, 0, 0);
+  EXPECT_FALSE(small_.Save());
+  EXPECT_TRUE(fs::is_directory(file));
+  fs::remove(file);
+  // A link to another file: a save replaces the link, never the file it names.
+  const fs::path other = file.parent_path() / "other.txt";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(other, "keep me"));
+  fs::create_symlink(other, file);
+  small_.Save();
+  std::string kept;
+  ASSERT_TRUE(platform::ReadWholeFile(other, kept));
+  EXPECT_EQ(kept, "keep me");
+  small_.Buffer.clear();  // nothing more to save
 }
 
 // The frame on a map of 4,000 x 3,200 (a buffer of 250 x 200), the player at its corner.
