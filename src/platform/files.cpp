@@ -444,8 +444,11 @@ bool ReplaceFileAtomically(const fs::path& file, std::string_view contents, std:
     return failOpen("cannot keep the permissions of");
   }
   if (::fsync(fd) != 0) return failOpen("cannot flush");
-  if (::close(fd) != 0) return fail("cannot close", temp);
-  if (::rename(temp.c_str(), file.c_str()) != 0) return fail("cannot replace", temp);
+  // Renamed while still open: the lock that keeps other writers' clean-up away from this
+  // temporary file ends with the close, and a writer that came between the two would take
+  // it as left behind and remove it. The contents are flushed, so the close loses nothing.
+  if (::rename(temp.c_str(), file.c_str()) != 0) return failOpen("cannot replace");
+  ::close(fd);
   if (!SyncFolder(file.parent_path())) return fail("cannot flush the folder of", {});
   return true;
 }

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -252,6 +253,34 @@ TEST(FilesTest, AtomicReplaceRemovesTemporariesLeftByADeadWriter) {
   EXPECT_TRUE(fs::exists(folder.path() / "settings.ini.tmp-a1B2"));
   EXPECT_EQ(EntriesIn(folder.path()), 4u);
   EXPECT_EQ(folder.Read("settings.ini"), "new");
+}
+
+// Two writers replacing one file at once: each one's clean-up of temporaries left behind
+// must never take the other's file in the middle of its replace.
+TEST(FilesTest, TwoWritersReplacingOneFileBothSucceedEveryTime) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "settings.ini";
+  const std::string mine(4096, 'a');
+  const std::string theirs(8192, 'b');
+  constexpr int kRounds = 300;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    bool ok = true;
+    for (int i = 0; i < kRounds; ++i) ok = platform::ReplaceFileAtomically(file, theirs) && ok;
+    ::_exit(ok ? 0 : 1);
+  }
+  int failed = 0;
+  for (int i = 0; i < kRounds; ++i) {
+    if (!platform::ReplaceFileAtomically(file, mine)) ++failed;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_EQ(failed, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string now = folder.Read("settings.ini");
+  EXPECT_TRUE(now == mine || now == theirs);
+  EXPECT_EQ(EntriesIn(folder.path()), 1u) << "no temporary file is left";
 }
 
 TEST(FilesTest, ReadWholeFileReportsMissingFile) {
