@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -114,12 +115,19 @@ void TSe_SmallMap::MakeBuffer(int32_t mapWidth, int32_t mapHeight) {
 void TSe_SmallMap::Load() {
   const platform::ResolvedPath file = platform::ResolvePath(FileName(SceneId));
   if (!file.found()) return;
-  std::string bytes;
-  std::string error;
-  if (!platform::ReadWholeFile(file.path, bytes, &error)) {
-    WriteErrorLog("TSe_SmallMap.Load: " + error);
+  // Only as many bytes as the pieces can hold (their flags and every cell seen) are read: a
+  // file grown past that (a broken or foreign file in the user's folder) must not be loaded
+  // whole into memory.
+  size_t needed = 0;
+  for (const TMapInfo& piece : Pieces) needed += 1 + piece.Seen.size() * (1 + kCellBytes);
+  std::ifstream in(file.path, std::ios::binary);
+  if (!in) {
+    WriteErrorLog("TSe_SmallMap.Load: cannot open " + file.path.string());
     return;
   }
+  std::string bytes(needed, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(needed));
+  bytes.resize(static_cast<size_t>(in.gcount()));
   ReadFileBytes(bytes);
 }
 

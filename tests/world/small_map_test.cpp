@@ -272,6 +272,24 @@ TEST_F(SmallMapTest, AFolderOrALinkInThePlaceOfTheFileIsNeitherReadNorWrittenThr
   small_.Buffer.clear();  // nothing more to save
 }
 
+TEST_F(SmallMapTest, AFileFarLargerThanTheMapIsReadOnlyAsFarAsThePiecesReach) {
+  namespace fs = std::filesystem;
+  OpenTown();
+  small_.Explore(cache_, 0, 0);
+  const std::vector<uint8_t> seen = small_.Pieces[0].Seen;
+  small_.Clear();  // leaving saves
+  const fs::path file = platform::ResolvePath(TSe_SmallMap::FileName(10001)).path;
+  const uintmax_t size = fs::file_size(file);
+  // A sparse tail to 64 GiB: reading it whole would ask for that much memory.
+  fs::resize_file(file, uintmax_t{1} << 36);
+  TSe_SmallMap back(kViewWidth, kViewHeight);
+  back.Open(*map_, 10001);
+  ASSERT_EQ(back.Pieces.size(), 1u);
+  EXPECT_EQ(back.Pieces[0].Seen, seen);
+  back.Buffer.clear();  // nothing to save
+  fs::resize_file(file, size);
+}
+
 // The frame on a map of 4,000 x 3,200 (a buffer of 250 x 200), the player at its corner.
 class MapFrameTest : public ::testing::Test {
  protected:
