@@ -206,15 +206,7 @@ class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<Dem
     });
     ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
   }
-  void TearDown() override {
-    game.Stop();
-    status.Stop();
-    game.Finish();
-    status.Finish();
-    road_test::EndProgram(form);
-    SetNewDialogShell({});
-    platform::ReleaseAllKeys();
-  }
+  void TearDown() override { road_test::EndRoad(game, status, form); }
 
   // Waits until the connection is up and the server has answered all the client wrote;
   // after one wait in vain (kSocketWaits waits on the socket) the run goes on unpaced, so a
@@ -249,10 +241,6 @@ class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<Dem
     while (form->ProcessMessage()) {
     }
     clock.Advance(advanceMs);
-  }
-  bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
   }
   // One turn of the drawn dialog's loop: a frame, then what the test has for it.
   bool DialogStep() {

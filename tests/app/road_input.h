@@ -99,6 +99,12 @@ class TRoadInput {
   }
   void Enter() { Press(SDL_SCANCODE_RETURN, 0x0D); }
 
+  // Frames until `done` holds, at most `frames` of them; whether it holds.
+  bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
+    for (int i = 0; i < frames && !done(); ++i) Self().Frame();
+    return done();
+  }
+
  private:
   Fixture& Self() { return static_cast<Fixture&>(*this); }
 };

@@ -124,15 +124,7 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
     });
     ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
   }
-  void TearDown() override {
-    game.Stop();
-    status.Stop();
-    game.Finish();
-    status.Finish();
-    road_test::EndProgram(form);
-    SetNewDialogShell({});
-    platform::ReleaseAllKeys();
-  }
+  void TearDown() override { road_test::EndRoad(game, status, form); }
 
   // Waits until the connection is up and the server has answered all the client wrote.
   void Settle() {
@@ -165,10 +157,6 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
     while (form->ProcessMessage()) {
     }
     clock.Advance(kFramePeriodMs);
-  }
-  bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
   }
   bool DialogStep() {
     Settle();
