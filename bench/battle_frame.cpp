@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include "frame_share.h"
+#include "keyed_blit_replay.h"
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
@@ -53,36 +54,6 @@
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
-
-// The keyed blit under the linker's --wrap: the program's calls come here, the replay goes
-// to the real one.
-void RealKeyedBlt(
-    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
-    uint16_t
-        key) asm("__real__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
-void WrappedKeyedBlt(
-    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
-    uint16_t
-        key) asm("__wrap__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
-
-namespace {
-
-struct Blit {
-  TDrawTarget dst;
-  TDrawSource src;
-  int x, y;
-  TRect rect;
-  uint16_t key;
-};
-std::vector<Blit>* recording = nullptr;
-
-}  // namespace
-
-void WrappedKeyedBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
-                     const TRect& srcRect, uint16_t key) {
-  if (recording != nullptr) recording->push_back({dst, src, x, y, srcRect, key});
-  RealKeyedBlt(dst, src, x, y, srcRect, key);
-}
 
 namespace {
 

@@ -14,6 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "keyed_blit_replay.h"
+
 #include "datwriters/dat_writers.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -25,34 +27,6 @@
 #include "shell/DZ_Loader.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
-
-void RealKeyedBlt(
-    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
-    uint16_t
-        key) asm("__real__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
-void WrappedKeyedBlt(
-    const TDrawTarget& dst, const TDrawSource& src, int x, int y, const TRect& srcRect,
-    uint16_t
-        key) asm("__wrap__Z23kx_Clipper_ColorKey_BltRK11TDrawTargetRK11TDrawSourceiiRK5TRectt");
-
-namespace {
-
-struct Blit {
-  TDrawTarget dst;
-  TDrawSource src;
-  int x, y;
-  TRect rect;
-  uint16_t key;
-};
-std::vector<Blit>* recording = nullptr;
-
-}  // namespace
-
-void WrappedKeyedBlt(const TDrawTarget& dst, const TDrawSource& src, int x, int y,
-                     const TRect& srcRect, uint16_t key) {
-  if (recording != nullptr) recording->push_back({dst, src, x, y, srcRect, key});
-  RealKeyedBlt(dst, src, x, y, srcRect, key);
-}
 
 namespace {
 

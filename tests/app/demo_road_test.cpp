@@ -88,6 +88,7 @@
 #include "quests/RE_RebornForm.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "quests/jo_TaskView.h"
+#include "road_input.h"
 #include "road_program.h"
 #include "roles/MainStatusDraw.h"
 #include "roles/RE_CreateCharacter.h"
@@ -129,21 +130,8 @@ TPoint InTheOpen(int32_t x, int32_t y) {
   return {x, y};
 }
 
-TPoint Middle(const TRect& r) {
-  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-TPoint Middle(const TSe_GrBasic* widget) {
-  return Middle(widget->GetScreenRect());
-}
-
-// The middle of a list's row.
-TPoint RowPoint(const TSe_SelectText* list, int row) {
-  const TRect r = list->GetScreenRect();
-  return {
-      (r.Left + r.Right) / 2,
-      r.Top + static_cast<int32_t>((row - list->TopIndex) * list->Pitch()) + list->RowHeight / 2};
-}
+using road_test::Middle;
+using road_test::RowPoint;
 
 // The shown child of `window` with picture `picture`, the `nth` from the top (then from the
 // left); null when there is none.
@@ -181,7 +169,9 @@ int WalkReportMarker(const std::string& hex) {
   return static_cast<uint8_t>(HexBytes(hex)[8]);
 }
 
-class DemoRoadTest : public ::testing::Test {
+class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<DemoRoadTest> {
+  friend class road_test::TRoadInput<DemoRoadTest>;
+
  protected:
   // Waits of a millisecond on the socket (each ends early when bytes arrive) before a wait
   // for the server counts as in vain.
@@ -216,15 +206,7 @@ class DemoRoadTest : public ::testing::Test {
     });
     ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
   }
-  void TearDown() override {
-    game.Stop();
-    status.Stop();
-    game.Finish();
-    status.Finish();
-    road_test::EndProgram(form);
-    SetNewDialogShell({});
-    platform::ReleaseAllKeys();
-  }
+  void TearDown() override { road_test::EndRoad(game, status, form); }
 
   // Waits until the connection is up and the server has answered all the client wrote;
   // after one wait in vain (kSocketWaits waits on the socket) the run goes on unpaced, so a
@@ -260,10 +242,6 @@ class DemoRoadTest : public ::testing::Test {
     }
     clock.Advance(advanceMs);
   }
-  bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
-  }
   // One turn of the drawn dialog's loop: a frame, then what the test has for it.
   bool DialogStep() {
     Settle();
@@ -274,34 +252,6 @@ class DemoRoadTest : public ::testing::Test {
     return goOn;
   }
 
-  // SDL's events, as the window hands them to the adapter.
-  void Move(TPoint at) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = at.X;
-    e.motion.y = at.Y;
-    sdl.HandleEvent(e);
-  }
-  void Button(bool down, TPoint at, uint8_t clicks, uint8_t button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = clicks;
-    e.button.x = at.X;
-    e.button.y = at.Y;
-    sdl.HandleEvent(e);
-  }
-  // `beforePress` runs between the move's frame and the press.
-  void Click(TPoint at, const std::function<void()>& beforePress = {}) {
-    Move(at);
-    Frame();
-    if (beforePress) beforePress();
-    Button(true, at, 1);
-    Button(false, at, 1);
-    Frame();
-  }
-  void Click(const TSe_GrBasic* widget) { Click(Middle(widget)); }
   // The right button pressed and let go over a point, after a frame with the mouse there.
   void RightPress(TPoint at) {
     Move(at);
@@ -314,41 +264,6 @@ class DemoRoadTest : public ::testing::Test {
   void ClickOnMap(TPoint at, uint8_t marker) {
     Click(at, [&] { clock.ScriptRandom({marker}); });
   }
-  void DoubleClick(TPoint at) {
-    Move(at);
-    Frame();
-    for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
-      Button(true, at, clicks);
-      Button(false, at, clicks);
-    }
-    Frame();
-  }
-  void Type(std::string_view utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    ASSERT_LT(utf8.size(), sizeof e.text.text);
-    utf8.copy(e.text.text, utf8.size());
-    sdl.HandleEvent(e);
-  }
-  // A key pressed for one frame; SDL's keyboard state holds it meanwhile.
-  void Press(SDL_Scancode code, uint16_t virtualKey, SDL_Keycode sym = SDLK_UNKNOWN,
-             uint16_t mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    platform::SetKeyHeld(virtualKey, true);
-    sdl.HandleEvent(e);
-    Frame();
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    platform::SetKeyHeld(virtualKey, false);
-    sdl.HandleEvent(e);
-    Frame();
-  }
-  void Enter() { Press(SDL_SCANCODE_RETURN, 0x0D); }
   // The same with Ctrl held.
   void CtrlKey(SDL_Scancode code, SDL_Keycode sym, uint16_t virtualKey) {
     Press(code, virtualKey, sym, KMOD_LCTRL);

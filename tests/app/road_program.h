@@ -17,6 +17,7 @@
 #include "peer/ScriptedPeer.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/keyboard.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -26,6 +27,7 @@
 #include "shell/DZ_Transport.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
+#include "ui/CJ_NewDialog.h"
 
 namespace road_test {
 
@@ -111,6 +113,19 @@ inline void EndProgram(std::unique_ptr<TForm1>& form) {
   ClearInstalledFeatures();
   LoginNeighbours = TLoginNeighbours{};
   ClearLoginWait();
+}
+
+// The end of a road test with a drawn dialog shell and SDL's keys: both servers stopped and
+// done, the program ended, the dialog shell and the held keys let go.
+inline void EndRoad(peer::ScriptedPeer& game, peer::ScriptedPeer& status,
+                    std::unique_ptr<TForm1>& form) {
+  game.Stop();
+  status.Stop();
+  game.Finish();
+  status.Finish();
+  EndProgram(form);
+  SetNewDialogShell({});
+  platform::ReleaseAllKeys();
 }
 
 // Whether every other player of the demo town stands on the cell of its loop point of

@@ -53,6 +53,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/sdl/sdl_audio.h"
+#include "road_input.h"
 #include "road_program.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
@@ -73,20 +74,8 @@ using testing_support::ToHex;
 
 namespace {
 
-TPoint Middle(const TRect& r) {
-  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-TPoint Middle(const TSe_GrBasic* widget) {
-  return Middle(widget->GetScreenRect());
-}
-
-TPoint RowPoint(const TSe_SelectText* list, int row) {
-  const TRect r = list->GetScreenRect();
-  return {
-      (r.Left + r.Right) / 2,
-      r.Top + static_cast<int32_t>((row - list->TopIndex) * list->Pitch()) + list->RowHeight / 2};
-}
+using road_test::Middle;
+using road_test::RowPoint;
 
 // The login request's scripted key.
 constexpr uint8_t kLoginKey = 0x5A;
@@ -105,7 +94,9 @@ constexpr TRoundPlan kRounds[] = {
 constexpr uint32_t kFillerA = 0x12;
 constexpr uint32_t kFillerB = 0x34;
 
-class SecondRoadTest : public ::testing::Test {
+class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<SecondRoadTest> {
+  friend class road_test::TRoadInput<SecondRoadTest>;
+
  protected:
   static constexpr int kSocketWaits = 5000;
 
@@ -133,15 +124,7 @@ class SecondRoadTest : public ::testing::Test {
     });
     ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
   }
-  void TearDown() override {
-    game.Stop();
-    status.Stop();
-    game.Finish();
-    status.Finish();
-    road_test::EndProgram(form);
-    SetNewDialogShell({});
-    platform::ReleaseAllKeys();
-  }
+  void TearDown() override { road_test::EndRoad(game, status, form); }
 
   // Waits until the connection is up and the server has answered all the client wrote.
   void Settle() {
@@ -175,10 +158,6 @@ class SecondRoadTest : public ::testing::Test {
     }
     clock.Advance(kFramePeriodMs);
   }
-  bool RunUntil(const std::function<bool()>& done, int frames = 1000) {
-    for (int i = 0; i < frames && !done(); ++i) Frame();
-    return done();
-  }
   bool DialogStep() {
     Settle();
     form->FrameTimerProc();
@@ -197,40 +176,6 @@ class SecondRoadTest : public ::testing::Test {
     ASSERT_GE(game.TimersSeenMs(), peerNow) << "the server's timers fell behind";
   }
 
-  void Move(TPoint at) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = at.X;
-    e.motion.y = at.Y;
-    sdl.HandleEvent(e);
-  }
-  void Button(bool down, TPoint at, uint8_t clicks) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = clicks;
-    e.button.x = at.X;
-    e.button.y = at.Y;
-    sdl.HandleEvent(e);
-  }
-  void Click(TPoint at) {
-    Move(at);
-    Frame();
-    Button(true, at, 1);
-    Button(false, at, 1);
-    Frame();
-  }
-  void Click(const TSe_GrBasic* widget) { Click(Middle(widget)); }
-  void DoubleClick(TPoint at) {
-    Move(at);
-    Frame();
-    for (uint8_t clicks = 1; clicks <= 2; ++clicks) {
-      Button(true, at, clicks);
-      Button(false, at, clicks);
-    }
-    Frame();
-  }
   void Drag(TPoint from, TPoint to) {
     Move(from);
     Frame();
@@ -240,31 +185,6 @@ class SecondRoadTest : public ::testing::Test {
     Button(false, to, 1);
     Frame();
   }
-  void Type(std::string_view utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    ASSERT_LT(utf8.size(), sizeof e.text.text);
-    utf8.copy(e.text.text, utf8.size());
-    sdl.HandleEvent(e);
-  }
-  void Press(SDL_Scancode code, uint16_t virtualKey, SDL_Keycode sym = SDLK_UNKNOWN,
-             uint16_t mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    platform::SetKeyHeld(virtualKey, true);
-    sdl.HandleEvent(e);
-    Frame();
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    platform::SetKeyHeld(virtualKey, false);
-    sdl.HandleEvent(e);
-    Frame();
-  }
-  void Enter() { Press(SDL_SCANCODE_RETURN, 0x0D); }
   void CtrlI() { Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL); }
 
   // The messages the client wrote from `from` on.
@@ -326,6 +246,25 @@ class SecondRoadTest : public ::testing::Test {
     return n;
   }
 
+  // The mouse over the town's wolf until it is the pointed one, then a click (with the PK
+  // button's mode on, the challenge); whether it was clicked.
+  bool ClickWolf(const TMapNpc& wolf) {
+    for (int32_t dy = -90; dy <= 10; dy += 6) {
+      for (int32_t dx = -30; dx <= 30; dx += 6) {
+        const TPoint over(wolf.ScreenX + dx, wolf.ScreenY + dy);
+        Move(over);
+        Frame();
+        if (g_HumManage->Pointed.Flag == 0 ||
+            g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
+          continue;
+        Button(true, over, 1);
+        Button(false, over, 1);
+        Frame();
+        return true;
+      }
+    }
+    return false;
+  }
   // The mouse over `fighter` until it is the target, then a click with the command's
   // scripted fillers; whether it was clicked.
   bool ClickFighter(const TFightHum& fighter) {
@@ -465,22 +404,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   wolf->PosY = g_Player->PosY;
   Frame();
   mark = written.size();
-  bool challenged = false;
-  for (int32_t dy = -90; dy <= 10 && !challenged; dy += 6) {
-    for (int32_t dx = -30; dx <= 30 && !challenged; dx += 6) {
-      const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
-      Move(over);
-      Frame();
-      if (g_HumManage->Pointed.Flag == 0 ||
-          g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
-        continue;
-      Button(true, over, 1);
-      Button(false, over, 1);
-      Frame();
-      challenged = true;
-    }
-  }
-  ASSERT_TRUE(challenged) << "the wolf is drawn under some point near it";
+  ASSERT_TRUE(ClickWolf(*wolf)) << "the wolf is drawn under some point near it";
   serverPaced = true;
   ASSERT_TRUE(RunUntil([] {
     return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
@@ -600,22 +524,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   wolf->PosX = g_Player->PosX + 60;
   wolf->PosY = g_Player->PosY;
   Frame();
-  challenged = false;
-  for (int32_t dy = -90; dy <= 10 && !challenged; dy += 6) {
-    for (int32_t dx = -30; dx <= 30 && !challenged; dx += 6) {
-      const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
-      Move(over);
-      Frame();
-      if (g_HumManage->Pointed.Flag == 0 ||
-          g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
-        continue;
-      Button(true, over, 1);
-      Button(false, over, 1);
-      Frame();
-      challenged = true;
-    }
-  }
-  ASSERT_TRUE(challenged);
+  ASSERT_TRUE(ClickWolf(*wolf));
   ASSERT_TRUE(RunUntil([] {
     return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
   })) << ::testing::PrintToString(game.Failures());

@@ -135,7 +135,7 @@ class FormWindow {
           answered = true;
           continue;
         }
-        if (WindowOf(event) != id) continue;  // the game's window waits behind a modal form
+        if (EventWindowId(event) != id) continue;  // the game's window waits behind a modal form
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) {
           answered = true;
           continue;
@@ -184,27 +184,6 @@ class FormWindow {
   }
 
  private:
-  static Uint32 WindowOf(const SDL_Event& event) {
-    switch (event.type) {
-      case SDL_WINDOWEVENT:
-        return event.window.windowID;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        return event.key.windowID;
-      case SDL_TEXTINPUT:
-        return event.text.windowID;
-      case SDL_MOUSEMOTION:
-        return event.motion.windowID;
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        return event.button.windowID;
-      case SDL_MOUSEWHEEL:
-        return event.wheel.windowID;
-      default:
-        return 0;
-    }
-  }
-
   void TrackMouse(const SDL_Event& event) {
     if (event.type == SDL_MOUSEMOTION) {
       mouse_ = ImVec2(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));

@@ -18,4 +18,7 @@ SDL_Texture* MakeFontTexture(SDL_Renderer* renderer);
 // The current context's drawn frame through `renderer`.
 void RenderDrawData(SDL_Renderer* renderer, const ImDrawData* data);
 
+// The id of the window an input or window event is for; 0 for other events.
+Uint32 EventWindowId(const SDL_Event& event);
+
 }  // namespace platform

@@ -86,8 +86,17 @@ TShiftState ButtonBit(int button) {
   }
 }
 
-// SDL's button number as the display's: 0 left, 1 right, 2 middle; -1 for the others.
-int ButtonOf(uint8_t sdlButton) {
+TShiftState ButtonsOfState(uint32_t state) {
+  TShiftState s = 0;
+  if (state & SDL_BUTTON_LMASK) s |= ssLeft;
+  if (state & SDL_BUTTON_RMASK) s |= ssRight;
+  if (state & SDL_BUTTON_MMASK) s |= ssMiddle;
+  return s;
+}
+
+}  // namespace
+
+int SdlButtonIndex(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
       return 0;
@@ -99,16 +108,6 @@ int ButtonOf(uint8_t sdlButton) {
       return -1;
   }
 }
-
-TShiftState ButtonsOfState(uint32_t state) {
-  TShiftState s = 0;
-  if (state & SDL_BUTTON_LMASK) s |= ssLeft;
-  if (state & SDL_BUTTON_RMASK) s |= ssRight;
-  if (state & SDL_BUTTON_MMASK) s |= ssMiddle;
-  return s;
-}
-
-}  // namespace
 
 uint16_t VirtualKeyOf(const SDL_Keysym& Key) {
   // Letters and digits follow the layout, as on the original platform.
@@ -158,7 +157,7 @@ bool SdlInputAdapter::HandleEvent(const SDL_Event& Event) {
       return true;
     }
     case SDL_MOUSEBUTTONDOWN: {
-      const int button = ButtonOf(Event.button.button);
+      const int button = SdlButtonIndex(Event.button.button);
       if (button < 0) return true;
       mouse_ = Map(Event.button.x, Event.button.y);
       buttons_ |= ButtonBit(button);
@@ -170,7 +169,7 @@ bool SdlInputAdapter::HandleEvent(const SDL_Event& Event) {
       return true;
     }
     case SDL_MOUSEBUTTONUP: {
-      const int button = ButtonOf(Event.button.button);
+      const int button = SdlButtonIndex(Event.button.button);
       if (button < 0) return true;
       mouse_ = Map(Event.button.x, Event.button.y);
       buttons_ &= static_cast<TShiftState>(~ButtonBit(button));

@@ -47,6 +47,9 @@ class FormInput {
 // the keypad's digit keys are the navigation keys they are labelled with.
 uint16_t VirtualKeyOf(const SDL_Keysym& Key);
 
+// SDL's button number as the display's: 0 left, 1 right, 2 middle; -1 for the others.
+int SdlButtonIndex(uint8_t sdlButton);
+
 // Whether a key of that virtual-key code is held now, from SDL's keyboard state (the query
 // the SDL window gives platform::KeyHeld).
 bool SdlKeyHeld(uint16_t VirtualKey);

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/sdl/sdl_imgui.h"
+#include "platform/sdl/sdl_input.h"
 #include "support/utf8_bridge.h"
 
 namespace platform {
@@ -39,29 +40,6 @@ constexpr int kShiftBit = 1, kAltBit = 2, kCtrlBit = 4, kLeftBit = 8;
 bool Registered(const ModelessForm* form) {
   const auto& forms = ModelessForms();
   return std::find(forms.begin(), forms.end(), form) != forms.end();
-}
-
-Uint32 WindowIdOf(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_WINDOWEVENT:
-      return event.window.windowID;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return event.key.windowID;
-    case SDL_TEXTEDITING:
-      return event.edit.windowID;
-    case SDL_TEXTINPUT:
-      return event.text.windowID;
-    case SDL_MOUSEMOTION:
-      return event.motion.windowID;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      return event.button.windowID;
-    case SDL_MOUSEWHEEL:
-      return event.wheel.windowID;
-    default:
-      return 0;
-  }
 }
 
 // The code points of UTF-8 text that ImGui's 16-bit glyph table can hold.
@@ -154,7 +132,7 @@ class SdlModelessForms::Window {
       case SDL_MOUSEBUTTONUP: {
         mouse_ = ImVec2(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
         mouseSeen_ = true;
-        const int button = ButtonIndex(event.button.button);
+        const int button = SdlButtonIndex(event.button.button);
         if (button < 0) break;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         held_[button] = down;
@@ -265,19 +243,6 @@ class SdlModelessForms::Window {
     int shift;
     std::string text;
   };
-
-  static int ButtonIndex(Uint8 button) {
-    switch (button) {
-      case SDL_BUTTON_LEFT:
-        return 0;
-      case SDL_BUTTON_RIGHT:
-        return 1;
-      case SDL_BUTTON_MIDDLE:
-        return 2;
-      default:
-        return -1;
-    }
-  }
 
   int ShiftOf(Uint16 mod) const {
     int shift = 0;
@@ -615,7 +580,7 @@ SdlModelessForms::~SdlModelessForms() {
 }
 
 bool SdlModelessForms::HandleEvent(const SDL_Event& event) {
-  const Uint32 id = WindowIdOf(event);
+  const Uint32 id = EventWindowId(event);
   if (id == 0) return false;
   for (auto& window : windows_) {
     if (window->Id() != id) continue;
