@@ -82,6 +82,20 @@ void ForEachSign(const std::function<TPoint(const TMine&)>& minePoint,
   }
 }
 
+// Both mini-map windows shrink to the same small icon with the expand button in it.
+template <class MiniMap>
+void MinimiseToIcon(MiniMap& form) {
+  TSe_FixedButton& button = *form.Buttons[1];
+  const TPoint origin = form.GetScreenPos();
+  const int32_t left = origin.X + button.Left - (39 - button.Width) / 2;
+  const int32_t top = origin.Y + button.Top - (38 - button.Height) / 2;
+  form.SetPicture("Form_HotKey_Mini", left, top, 39, 38, false, 0, 0, 0, 0);
+  button.SetPicture("Btn_Window_1", 10, 10, 19, 18, true, 0, 0, 19, 18);
+  button.SetHint("地圖展開"_b5);
+  form.Buttons[2]->SetVisible(false);
+  form.Minimised = 1;
+}
+
 }  // namespace
 
 TMiniMapLayout MiniMapLayout(int columns, int rows) {
@@ -457,13 +471,7 @@ void CH_TMiniMapForm::ToggleMinimise() {
   TSe_FixedButton& button = *Buttons[1];
   const TPoint origin = GetScreenPos();
   if (!Minimised) {
-    const int32_t left = origin.X + button.Left - (39 - button.Width) / 2;
-    const int32_t top = origin.Y + button.Top - (38 - button.Height) / 2;
-    SetPicture("Form_HotKey_Mini", left, top, 39, 38, false, 0, 0, 0, 0);
-    button.SetPicture("Btn_Window_1", 10, 10, 19, 18, true, 0, 0, 19, 18);
-    button.SetHint("地圖展開"_b5);
-    Buttons[2]->SetVisible(false);
-    Minimised = 1;
+    MinimiseToIcon(*this);
     State = 0;
     return;
   }
@@ -559,13 +567,7 @@ void CH_TMiniMapForm_World::ToggleMinimise() {
   TSe_FixedButton& button = *Buttons[1];
   const TPoint origin = GetScreenPos();
   if (!Minimised) {
-    const int32_t left = origin.X + button.Left - (39 - button.Width) / 2;
-    const int32_t top = origin.Y + button.Top - (38 - button.Height) / 2;
-    SetPicture("Form_HotKey_Mini", left, top, 39, 38, false, 0, 0, 0, 0);
-    button.SetPicture("Btn_Window_1", 10, 10, 19, 18, true, 0, 0, 19, 18);
-    button.SetHint("地圖展開"_b5);
-    Buttons[2]->SetVisible(false);
-    Minimised = 1;
+    MinimiseToIcon(*this);
     return;
   }
   const uint16_t scene = MapPlayer.SceneId();
