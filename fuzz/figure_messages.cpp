@@ -3,7 +3,8 @@
 // its pets, two scene figures of the world list (one with a pet), a map NPC, a map and the
 // fireworks; after every message the figures take their ground effects, the player its
 // spring water and wander step, and the work displays and the scene lights are drawn. A home's
-// utensil 7 stands in the scene for the seat messages.
+// utensil 7 stands in the scene for the seat messages, its trainers and sports utensils 9..12
+// for the training ones.
 // Input: repeated [selector][length][bytes]; the selector picks the major and, from its high
 // bit, whether the player is in a fight; the bytes are the message after its major byte.
 #include <array>
@@ -100,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_MapNpcCount = 1;
   UtensilManage.Set(7, {39024, 200, 200, 1001, false});
   UtensilManage.SetFurnitureItem(7, 39024);
+  // The training and sports utensils, for 23/75.
+  UtensilManage.Set(9, {39105, 240, 200, 1001, false});
+  UtensilManage.Set(10, {39100, 280, 200, 1002, false});
+  UtensilManage.Set(11, {39110, 320, 200, 1001, false});
+  UtensilManage.Set(12, {39218, 360, 200, 1002, false});
   std::vector<uint16_t> pixels(160 * 120);
   const TDrawTarget target = PackedTarget(pixels.data(), 160, 120);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),

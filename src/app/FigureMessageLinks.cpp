@@ -6,16 +6,21 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneLights.h"
 #include "characters/SceneMessages.h"
+#include "characters/UtensilSeats.h"
+#include "characters/WalkNeighbours.h"
 #include "hud/Se_SystemForm.h"
+#include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/PlayerGathering.h"
+#include "items/UtensilUse.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
+#include "world/GameFunctions.h"
 
 void InstallFigureMessageLinks() {
   TFigureMessageNeighbours& n = FigureMessageNeighbours;
@@ -64,6 +69,17 @@ void InstallFigureMessageLinks() {
     Call(FigureMessageNeighbours.DropItemTarget);
     if (FConnect) FConnect->SedMessage(23, 54, 0);
   };
+
+  // Household utensils: the one a figure uses faces right on an odd picture (the seat's
+  // frames turn that way).
+  FigureNeighbours.UtensilItem = [](const THuman& figure, bool& facesRight) -> uint16_t {
+    const TUtensilRecord* record = UtensilManage.Find(figure.UseUtensil);
+    if (!record) return 0;
+    facesRight = record->Picture % 2 != 0;
+    return UtensilItemOf(record->ItemId);
+  };
+  FigureNeighbours.IsSeatItem = [](uint16_t itemId) { return TFItem::IsNearUseUtensilC(itemId); };
+  WalkNeighbours.LeaveUtensils = [] { LeaveUtensils(); };
 }
 
 void SetUpFigureMessages(TForm1& form) {
@@ -85,6 +101,8 @@ void SetUpFigureMessages(TForm1& form) {
   // The server's scene lights lie over the figures.
   form.Frame.Add(TFramePhase::kWorldFront, [] { DrawSceneLights(FrameTarget()); });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
-    if (g_Player) UpdateSpringScene(g_Player->SceneId, false);
+    if (!g_Player) return;
+    const uint16_t scene = g_Player->SceneId;
+    UpdateSpringScene(scene, IsHomeScene(scene) && HomeFloorSceneId(g_Player->HomeFloor) != 0);
   });
 }

@@ -51,6 +51,7 @@
 #include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "items/ServiceForms.h"
+#include "items/UtensilUse.h"
 #include "items/VehicleForms.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
@@ -138,4 +139,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStarSystemMessages(connect);
   InstallGpsMessages(connect);
   InstallVehicleWindowMessages(connect);
+  InstallUtensilUse(connect);
 }

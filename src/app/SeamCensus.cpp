@@ -143,7 +143,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"gathering", false},          // gathering from NPCs
       {"near marks", false},         // the marks of the near figures
       {"screenshots", true},         // screenshots with their side file
-      {"seat items", false},         // the item table's seat test
+      {"seat items", true},          // the item table's seat test
       {"web page form", false},      // showing the web-page form
       {"chat", true},                // the chat window and its input bar
       {"cut-scenes", true},          // the cut-scene player

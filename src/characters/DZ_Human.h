@@ -616,6 +616,11 @@ class THuman {
   bool Seated = false;
   uint8_t UtensilSeat = 0;
   uint8_t SeatHeld = 0;
+  // Training on the home's sports utensils: the trainings done (100 is the limit until the
+  // next level), the first sports utensil's flag and the second training utensil's (23/75).
+  uint8_t TrainCount = 0;
+  uint8_t SportsFlag = 0;
+  uint8_t TrainingOn = 0;
 
   // What a player's figure takes from the world list and the appearance messages.
   std::string Nickname;  // at most 14 bytes

@@ -22,6 +22,8 @@ constexpr uint8_t kStandAction = 8;
 constexpr uint8_t kStandUpAction = 12;
 constexpr uint16_t kStandingSeat = 39025;
 constexpr size_t kPartnerMessage = 12;  // the message after its major, with a partner id
+constexpr int32_t kFirstSpecialFloorSet = 10081;
+constexpr int32_t kSecondSpecialFloorSet = 10083;
 
 // One row pair of the seat table: the items, then per facing the three seat columns (seat
 // kind 1, 2..4, any other).
@@ -134,6 +136,8 @@ void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
   if (!figure) return;
   if (figure != g_Player) {
     if (TUtensilRecord* record = UtensilManage.Find(figure->UseUtensil)) record->SeatTaken = false;
+    figure->TrainingOn = 0;
+    figure->SportsFlag = 0;
   }
   figure->UseUtensil = 0;
   figure->ActionCode = 0;
@@ -165,6 +169,7 @@ void TUtensilManage::SetFurnitureItem(int number, uint16_t itemId) {
 
 void TUtensilManage::Clear() {
   HomeId = 0;
+  OwnerId = 0;
   Records = {};
   Furniture = {};
   SpecialFloor = {};
@@ -226,6 +231,21 @@ void LeaveUtensil(THuman& figure) {
   FreeHeldSeat(figure);
   figure.UseUtensil = 0;
   figure.UtensilSeat = 0;
+}
+
+void LeaveUtensils() {
+  if (!g_Player) return;
+  if (g_Player->Seated || g_Player->OwnSeatUtensil != 0) LeaveSeat(*g_Player, true);
+  if (g_Player->UseUtensil != 0) LeaveUtensil(*g_Player);
+}
+
+void SetSpecialFloor(uint8_t floor, uint8_t kind, uint16_t value, uint8_t flag) {
+  if (!g_Player || g_Player->HomeFloor != floor + 1) return;
+  TSpecialFloor& special = UtensilManage.SpecialFloor;
+  special.Shown = flag == 1;
+  if (flag == 0 || kind == 0 || (floor != 1 && floor != 2)) return;
+  special.Value = value;
+  special.PictureSet = floor == 1 ? kFirstSpecialFloorSet : kSecondSpecialFloorSet;
 }
 
 void InstallUtensilSeats(TFConnect& connect) {

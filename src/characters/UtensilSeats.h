@@ -31,8 +31,9 @@ struct TSpecialFloor {
 class TUtensilManage {
  public:
   static constexpr int kUtensils = 130;
-  // The home whose utensils these are (0: none).
+  // The home whose utensils these are (0: none) and its owner's id (0: nobody known).
   int32_t HomeId = 0;
+  int32_t OwnerId = 0;
   // The record of utensil 1..130; null outside or for an empty record.
   const TUtensilRecord* Find(int number) const;
   TUtensilRecord* Find(int number);
@@ -67,6 +68,14 @@ void SitOnUtensil(THuman& figure, bool local, uint16_t itemId, uint16_t number, 
 void LeaveSeat(THuman& figure, bool local);
 // Ends the use of utensil `number` and tells the server (23/72).
 void LeaveUtensil(THuman& figure);
+// The player's way out of whatever household utensil it is at before it walks: the seat it
+// holds (23/56), then the utensil it uses (23/72).
+void LeaveUtensils();
+
+// The server's word on the home's special floor `floor` (1..2 carry a picture set): taken
+// only while the player stands on that floor. The Part gives no values for the floor's two
+// picture tables, so the pictures stay unset.
+void SetSpecialFloor(uint8_t floor, uint8_t kind, uint16_t value, uint8_t flag);
 
 // Registers 23/73, 23/74 (a figure stands up from its utensil), 23/76 (a training ends) and
 // the requests 23/55, 23/56 and 23/72.
