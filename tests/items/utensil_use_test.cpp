@@ -8,7 +8,9 @@
 #include "characters/UtensilSeats.h"
 #include "characters/pose_fixture.h"
 #include "datwriters/dat_writers.h"
+#include "items/AC_Item.h"
 #include "items/UtensilUse.h"
+#include "items/bag_fixture.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 using testing_support::HexBytes;
 using testing_support::HexOf;
 using testing_support::NpcRecord;
+using testing_support::ScopedGlobal;
 using testing_support::TRecordedNotice;
 
 constexpr uint16_t kSofa = 39338;           // near-use kind 2: two seats
@@ -23,6 +26,7 @@ constexpr uint16_t kPetTrainer = 39105;     // trains the current pet
 constexpr uint16_t kPlayerTrainer = 39100;  // trains the player
 constexpr uint16_t kSports = 39110;
 constexpr uint16_t kTrainerB = 39218;
+constexpr uint16_t kLinkedSofa = 5001;  // category 42, standing for the sofa
 constexpr uint16_t kTrainablePet = 9001;
 constexpr uint16_t kMercenary = 9002;
 constexpr int32_t kOther = 77;  // 4D000000
@@ -89,8 +93,14 @@ class UtensilUseTest : public testing_support::PoseActionTest {
     UtensilManage.Set(12, {kTrainerB, 900, 300, 1001, false});
     player_->PosX = 100;
     player_->PosY = 100;
+    TItemRecord linked = bag_fixture::Item(kLinkedSofa, 42, 0, 0, 1, 1);
+    linked.LinkedItem = kSofa;
+    items_.Load(datwriters::MakeItemDat({linked, bag_fixture::Item(kSofa, 30, 0, 0, 1, 1)}));
   }
   ~UtensilUseTest() override { UtensilManage.Clear(); }
+
+  TFItem items_;
+  ScopedGlobal<TFItem*> itemsGlobal_{FItem, &items_};
 
   // What was sent of one major (the player's own actions also report their poses).
   std::vector<std::string> SentOf(uint8_t major) const {
@@ -121,7 +131,7 @@ TEST_F(UtensilUseTest, ATeamMemberOrATransformedPlayerUsesNothing) {
   EXPECT_EQ(player_->PosX, 100);
   // Numbers no utensil has hold nothing.
   player_->TeamRole = 0;
-  for (const int number : {0, 13, 131, 70000}) {
+  for (const int number : {0, 14, 131, 70000}) {
     EXPECT_FALSE(UseUtensil(*player_, number, 1)) << number;
     EXPECT_EQ(player_->UseUtensil, 0) << number;
   }
@@ -147,6 +157,15 @@ TEST_F(UtensilUseTest, ASecondUseFreesTheSeatOfTheFirst) {
   EXPECT_EQ(player_->PosY, 305);
   EXPECT_EQ(player_->Frame, 51);
   EXPECT_EQ(SentOf(23), std::vector<std::string>{HexBytes("17 38 04030201 0300")});
+}
+
+TEST_F(UtensilUseTest, ALinkedPieceIsUsedAsTheItemItStandsFor) {
+  EXPECT_EQ(UtensilItemOf(kLinkedSofa), kSofa);
+  EXPECT_EQ(UtensilItemOf(kSofa), kSofa);
+  UtensilManage.Set(13, {kLinkedSofa, 400, 300, 1001, false});
+  ASSERT_TRUE(UseUtensil(*player_, 13, 2));
+  EXPECT_EQ(player_->PosX, 425);
+  EXPECT_EQ(player_->PosY, 318);
 }
 
 TEST_F(UtensilUseTest, TheTrainingLimitHoldsOnlyInTheOwnHome) {
