@@ -1,14 +1,18 @@
 #include "app/FigureMessageLinks.h"
 
 #include "characters/DZ_Player.h"
+#include "characters/FightHpBar.h"
 #include "characters/FigureFireworks.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneLights.h"
 #include "characters/SceneMessages.h"
+#include "fight/FightNeighbours.h"
 #include "hud/Se_SystemForm.h"
+#include "items/CareerCloak.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/PlayerGathering.h"
 #include "net/DZ_Connect.h"
@@ -47,6 +51,8 @@ void InstallFigureMessageLinks() {
       PlayerStores->Bank[slot].ItemId = fold(PlayerStores->Bank[slot].ItemId);
   };
   SceneNeighbours.ClearExtraList = [] { ClearSceneLights(); };
+  FightNeighbours.DrawFightHpBar = DrawFightHpBar;
+  ItemUseNeighbours.UseCareerCloak = UseCareerCloak;
 
   // Fishing and gathering: the bag's rod starts the cast; a rod held for its target or the
   // server's fishing flag counts as fishing, and a second use of the rod gives it back.
