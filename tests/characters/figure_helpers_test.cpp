@@ -8,6 +8,11 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerTurn.h"
 #include "characters/pose_fixture.h"
+#include "common/temp_folder.h"
+#include "datwriters/dat_writers.h"
+#include "graphics/draw_target.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "picwriters/pic_writers.h"
 
 namespace {
 
@@ -41,6 +46,57 @@ TEST(FightHpBarTest, AHugeHpOverATinyBlockStacksNoHigherThanTheScreen) {
   const std::vector<int32_t> widths = FightHpBarWidths(INT32_MAX, INT32_MAX, 1, true);
   EXPECT_EQ(widths.size(), 150u);
   EXPECT_EQ(widths.back(), 40);
+}
+
+// Draws the bars of a figure over a black screen and counts the filled pixels on each row.
+TEST(FightHpBarTest, AnNpcOfTwoBlocksDrawsTwoFullBarsAndAPlayerOne) {
+  testing_support::TempFolder folder(true);
+  const auto bmp = [](int width, int height, uint32_t colour) {
+    return picwriters::MakeBmp24(
+        width, height, std::vector<uint32_t>(static_cast<size_t>(width * height), colour));
+  };
+  folder.Write("pic/images.Bmg", picwriters::MakeArchive({{"icon_rail2.bmp", bmp(40, 4, 0x0000FF)},
+                                                          {"icon_HP2.bmp", bmp(40, 4, 0xFF0000)}}));
+  TSe_CachePicDB cache;
+  cache.LoadArchive("pic\\images.Bmg");
+  cache.LoadFromMrg("icon_rail2", kMrgBmp, true, 0);
+  cache.LoadFromMrg("icon_HP2", kMrgBmp, true, 0);
+  testing_support::ScopedGlobal<TSe_CachePicDB*> withCache{CachePicDB, &cache};
+  TNpcRecord boss;
+  boss.Id = 16000;
+  boss.Name = "Boss";
+  boss.MultiBarByte = 1;
+  boss.HpBlock = 100;
+  TFNpc npcs;
+  npcs.Load(datwriters::MakeNpcDat({boss}));
+  testing_support::ScopedGlobal<TFNpc*> withNpcs{FNpc, &npcs};
+
+  // Rows of red pixels (the fill) from the top of the screen.
+  const auto filledRows = [](THuman& figure) {
+    std::vector<uint16_t> screen(800 * 600, 0);
+    DrawFightHpBar(figure, TDrawTarget{screen.data(), 800, 600, 1600});
+    std::vector<int> rows;
+    for (int y = 0; y < 600; ++y) {
+      int red = 0;
+      for (int x = 0; x < 800; ++x) red += screen[static_cast<size_t>(y) * 800 + x] == 0xF800;
+      if (red != 0) rows.push_back(red);
+    }
+    return rows;
+  };
+  THuman npc(0);
+  npc.Kind = kKindMapNpc;
+  npc.NpcIndex = npcs.IndexOfId(boss.Id);
+  npc.ScreenX = 300;
+  npc.ScreenY = 300;
+  npc.HP = 200;
+  npc.MaxHP = 1000;
+  EXPECT_EQ(filledRows(npc), std::vector<int>(8, 40)) << "two full bars of 4 rows";
+  npc.HP = 150;
+  EXPECT_EQ(filledRows(npc), (std::vector<int>{20, 20, 20, 20, 40, 40, 40, 40}))
+      << "the rest in the upper bar";
+  // The same HP on a player fills one bar by its share of the maximum.
+  npc.Kind = kKindOtherPlayer;
+  EXPECT_EQ(filledRows(npc), std::vector<int>(4, 6));
 }
 
 class PlayerTurnTest : public PoseActionTest {
