@@ -1,6 +1,7 @@
 #include "app/FigureMessageLinks.h"
 
 #include "characters/DZ_Player.h"
+#include "characters/FightHpBar.h"
 #include "characters/FigureFireworks.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
@@ -8,10 +9,13 @@
 #include "characters/SceneMessages.h"
 #include "characters/UtensilSeats.h"
 #include "characters/WalkNeighbours.h"
+#include "fight/FightNeighbours.h"
 #include "hud/Se_SystemForm.h"
 #include "items/AC_Item.h"
+#include "items/CareerCloak.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/PlayerGathering.h"
 #include "items/UtensilUse.h"
@@ -52,6 +56,8 @@ void InstallFigureMessageLinks() {
       PlayerStores->Bank[slot].ItemId = fold(PlayerStores->Bank[slot].ItemId);
   };
   SceneNeighbours.ClearExtraList = [] { ClearSceneLights(); };
+  FightNeighbours.DrawFightHpBar = DrawFightHpBar;
+  ItemUseNeighbours.UseCareerCloak = UseCareerCloak;
 
   // Fishing and gathering: the bag's rod starts the cast; a rod held for its target or the
   // server's fishing flag counts as fishing, and a second use of the rod gives it back.

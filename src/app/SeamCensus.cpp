@@ -624,7 +624,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawFighterEmotion, "main screen");
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
     SEAM_ENTRY(SpecSoundOn, "options");
-    SEAM_ENTRY(DrawFightHpBar, "fight");
+    SEAM_ENTRY(DrawFightHpBar, "characters");
     SEAM_ENTRY(CopyArenaPlayer, "organisation");
     SEAM_ENTRY(SiegeInCastle, "organisation");
     SEAM_ENTRY(Bathing, "services");
@@ -894,7 +894,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UseBodyOff, "services");
     SEAM_ENTRY(UseDye, "services");
     SEAM_ENTRY(StartForage, "pets and mounts");
-    SEAM_ENTRY(UseCareerCloak, "services");
+    SEAM_ENTRY(UseCareerCloak, "items");
     SEAM_ENTRY(OpenCapsule, "item windows");
     SEAM_ENTRY(OpenFurnitureCapsule, "item windows");
     SEAM_ENTRY(OpenPlier, "item windows");

@@ -169,6 +169,9 @@ int WalkReportMarker(const std::string& hex) {
   return static_cast<uint8_t>(HexBytes(hex)[8]);
 }
 
+// The pose group of a figure a firework's burst startles.
+constexpr uint8_t kStartledPose = 30;
+
 class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<DemoRoadTest> {
   friend class road_test::TRoadInput<DemoRoadTest>;
 
@@ -2394,8 +2397,21 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
     const int slot = g_HumManage->IndexOfId(keeper);
     return slot != 0 && g_HumManage->FigureInSlot(slot).ItemStall == 1;
   })) << ::testing::PrintToString(game.Failures());
-  const TPlayers& stall = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(keeper));
+  TPlayers& stall = g_HumManage->FigureInSlot(g_HumManage->IndexOfId(keeper));
   EXPECT_EQ(stall.StallTitle, peer::DemoStallTitle());
+  // The keeper alone with its name and the stall's title over its head, drawn with the
+  // rendered font (the road's folder has none, so its texts stay empty) over nothing: the
+  // notice boxes lie over that corner of the town.
+  const TFontFiles fontFiles = testing_support::RenderedFontFiles();
+  Twb_Chinese font(fontFiles, 0, false, kFontTraditional);
+  testing_support::ScopedGlobal<Twb_Chinese*> withFont{ChineseFont, &font};
+  std::vector<uint16_t> sign(800 * 600, 0);
+  const TDrawTarget signTarget{sign.data(), 800, 600, 1600};
+  stall.DrawInScene(signTarget);
+  stall.DrawOverlay(signTarget);
+  stall.DrawStallSign(signTarget);
+  testing_support::ExpectGoldenFrame(sign, "other_stall_sign", 0xc6230000d7ed7e14);
+
   const auto tick = [this] {
     if (game.TimersSeenMs() >= peerNow) peerNow += 100;
   };
@@ -2408,6 +2424,20 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
       },
       5000))
       << ::testing::PrintToString(game.Failures());
+  // The burst over the entry startles the player standing under it.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        tick();
+        return PoseGroup(g_Player->Frame) == kStartledPose;
+      },
+      5000))
+      << ::testing::PrintToString(game.Failures());
+  // The burst alone, drawn over nothing: the status bar and the notice boxes lie over the
+  // entry, and the figures' animations run on their own clocks.
+  std::vector<uint16_t> burst(800 * 600, 0);
+  const TDrawTarget burstTarget{burst.data(), 800, 600, 1600};
+  FireworksManage->UpdateFireworks(*Map, burstTarget);
+  testing_support::ExpectGoldenFrame(burst, "firework_burst", 0x89f79ed40e8db7d4);
 }
 
 // Express delivery from another player: after the entry the first other player sends three

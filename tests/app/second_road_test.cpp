@@ -431,7 +431,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
     std::string action = "11 27";
     if (plan.Action == peer::kDemoFireballSkill) {
       testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_ring",
-                                         0xd1fc0ce8c31e3903);
+                                         0x1608933da3211278);
       const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
       ASSERT_TRUE(skills->Visible);
       Click(TPoint(skills->Left + 14, skills->Top + 14));

@@ -247,8 +247,10 @@ inline constexpr int kDemoStallOther = 2;
 inline constexpr uint8_t kDemoStallKind = 1;
 inline constexpr int kDemoLevelUpOther = 3;
 inline constexpr int kDemoFireworkOther = 5;
-inline constexpr uint16_t kDemoFireworkX = 400;
-inline constexpr uint16_t kDemoFireworkY = 300;
+// Map pixels: just above the own player's arrival point (800, 600), so that every kind's
+// hit rectangle holds the player standing there.
+inline constexpr uint16_t kDemoFireworkX = 800;
+inline constexpr uint16_t kDemoFireworkY = 585;
 std::string DemoStallTitle();
 std::string ItemStallsMessage(int32_t id, const std::string& title, uint8_t kind);
 std::string LevelUpMessage(int32_t id);
