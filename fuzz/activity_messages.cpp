@@ -7,16 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "dispatch_rig.h"
 #include "quests/ActionListForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   TActionListForm form;
   ActionListForm = &form;
-  InstallMessageFamilies(rig.connect);
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

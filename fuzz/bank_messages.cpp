@@ -8,7 +8,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
@@ -50,7 +49,7 @@ const TFItem& Table() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   TFItem* const table = const_cast<TFItem*>(&Table());
   FItem = table;
   TPlayer player;
@@ -63,7 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BankThingManage = &bank;
   TRE_ItemGrid grid(table, kStackLimit, kBagSlots);
   ItemGrid = &grid;
-  InstallMessageFamilies(rig.connect);
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

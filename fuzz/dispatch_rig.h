@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/MessageFamilies.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -63,20 +65,52 @@ void ForEachSelectedRecord(std::string_view input, Each&& each) {
   }
 }
 
+// The connection with every message family installed, made once per process: installing
+// them anew took about a sixth of every input's time under the sanitizers. No handler keeps
+// anything of its own between messages (they reach the game through their context and the
+// program's globals, which a target sets up for every input), and the rig puts back what a
+// message leaves in the connection itself, so every input still starts from the same state.
+inline TFConnect& AllFamilies() {
+  static TFConnect connect;
+  static const bool installed = (InstallMessageFamilies(connect), true);
+  (void)installed;
+  return connect;
+}
+
 struct TDispatchRig {
-  TDispatchRig() {
+  // On a connection of its own, without handlers: the target installs the ones it needs.
+  TDispatchRig() : own_(std::in_place), connect(*own_) { Wire(); }
+  // On a shared connection (AllFamilies()), put back to the state of a new one.
+  explicit TDispatchRig(TFConnect& shared) : connect(shared) {
+    connect.DestScene = 0;
+    connect.DestX = 0;
+    connect.DestY = 0;
+    connect.DestEvent = 0;
+    Wire();
+  }
+  // A shared connection must not reach this rig's parts once they are gone.
+  ~TDispatchRig() {
+    connect.SetSendSink(nullptr);
+    connect.SetContext(TMessageContext());
+  }
+  TDispatchRig(const TDispatchRig&) = delete;
+  TDispatchRig& operator=(const TDispatchRig&) = delete;
+
+ private:
+  void Wire() {
     memo.SetEcho(false);
     transport.SetSocket(&socket);
     connect.SetSendSink([this](std::string m) { transport.CY_AddSedQueue(m); });
     connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
   }
-  TDispatchRig(const TDispatchRig&) = delete;
-  TDispatchRig& operator=(const TDispatchRig&) = delete;
 
+  std::optional<TFConnect> own_;
+
+ public:
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
   TFCtrl ctrl;
-  TFConnect connect;
+  TFConnect& connect;
   TDebugMemo memo;
   TTransport transport{ctrl, connect, memo};
   TFuzzNullSocket socket;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
 #include "quests/DupMisForm.h"
@@ -16,7 +15,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   TDupMisManage manage;
   for (uint16_t scene : {20001, 20002, 20003}) manage.AddTemplate(scene, scene - 20000);
   DupMisManage = &manage;
@@ -25,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_Player = &player;
   TDupMisForm form;
   DupMisForm = &form;
-  InstallMessageFamilies(rig.connect);
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -8,14 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
 #include "hud/HudNeighbours.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
-  InstallMessageFamilies(rig.connect);
+  TDispatchRig rig(AllFamilies());
   for (int n = 1; n <= 5; ++n)
     g_MapNpcs[static_cast<size_t>(n)] = std::make_unique<TMapNpc>(1500 + n);
   HudNeighbours.SetObjectSign = [](uint8_t kind, uint16_t, uint8_t) {

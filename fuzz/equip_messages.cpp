@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -82,7 +81,7 @@ peer::TItemSpec Spec(std::string_view bytes, size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   FItem = const_cast<TFItem*>(&Table());
   FNpc = const_cast<TFNpc*>(&Npcs());
   TPlayer player;
@@ -111,7 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JoinWornPlaces(manage);
   const TWornEquipNeighbours wornBefore = WornEquipNeighbours;
   InstallEquipment();
-  InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   player.InFight = !input.empty() && (static_cast<uint8_t>(input[0]) & 1) != 0 ? 1 : 0;

@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/dat_writers.h"
@@ -118,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   g_MotionSkill = motions;
   FSkill = skills;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   SessionOpen = true;
   FCtrl = &rig.ctrl;
   FConnect = &rig.connect;
@@ -142,7 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_MapNpcCount = 2;
   TFightManage manage;
   g_FightManage = &manage;
-  InstallMessageFamilies(rig.connect);
   // What the program's feature list does for the figures: their emotions reach the fighters.
   InstallFightFigureLinks();
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -49,10 +48,9 @@ TNpcRecord Look(uint16_t id, uint8_t scheme) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   // The voting page's message never starts a browser here.
   platform::WebPageOpener previousOpener = platform::SetWebPageOpener([](const std::string&) {});
-  InstallMessageFamilies(rig.connect);
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   SessionOpen = true;

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
@@ -42,14 +41,13 @@ const TFItem& Table() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   FItem = const_cast<TFItem*>(&Table());
   TPlayer player;
   player.FigureHeight = 90;
   g_Player = &player;
   TGdThingManage ground;
   GdThingManage = &ground;
-  InstallMessageFamilies(rig.connect);
   rig.ctrl.InGame = 1;
   std::vector<uint16_t> pixels(64 * 48);
   const TDrawTarget target{pixels.data(), 64, 48, 64 * 2};

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
@@ -42,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   // Loaded once for the whole run: nothing but a new load changes the table, and building its
   // 65,536-entry index for every input was a large part of the input's time.
   static TFItem* const table = [] {
@@ -66,7 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_Player = &player;
   TSe_HotKeyForm bar;
   Se_HotKeyForm = &bar;
-  InstallMessageFamilies(rig.connect);
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "datwriters/dat_writers.h"
@@ -78,7 +77,7 @@ peer::TItemSpec Spec(std::string_view bytes, size_t at) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   TFItem* const table = const_cast<TFItem*>(&Table());
   FItem = table;
   TPlayer player;
@@ -123,7 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReinforceForm = &reinforce;
   TPetCareerForm career;
   PetCareerForm = &career;
-  InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   rig.ctrl.InGame = !input.empty() && (static_cast<uint8_t>(input[0]) & 1) != 0 ? 1 : 0;

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "dispatch_rig.h"
 #include "platform/files.h"
 #include "shell/LoginNeighbours.h"
@@ -26,7 +25,7 @@ uint64_t sink = 0;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   TTransportHooks& hooks = rig.transport.Hooks;
   hooks.ShowClosingPrompt = [](const std::string& text, bool) { sink += text.size(); };
   hooks.SetClosingButtons = [](const TClosingButtons& b) { sink += static_cast<uint64_t>(b.Back); };
@@ -37,7 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   n.OpenUrlWithText = [](const std::string& text, const std::string& address) {
     sink += text.size() + address.size();
   };
-  InstallMessageFamilies(rig.connect);
   FCtrl = &rig.ctrl;
   auto account = std::make_unique<TSe_IDPassored>();
   auto names = std::make_unique<TSetAccountForm>();

@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "dispatch_rig.h"
 #include "platform/clock.h"
 #include "quests/La_LotteryOL.h"
@@ -16,12 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   TLa_LotteryOLForm form;
   TLa_LotteryOLViewForm view;
   LotteryOLForm = &form;
   LotteryOLViewForm = &view;
-  InstallMessageFamilies(rig.connect);
   rig.ctrl.InGame = 1;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);

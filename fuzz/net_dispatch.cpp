@@ -35,7 +35,7 @@ struct TEntries {
   }
 };
 
-void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
+void RegisterFamilies(TFConnect& connect) {
   // Chat-like: long speaker at 2, text from 6.
   for (uint8_t sub = 0; sub <= 16; ++sub) {
     connect.RegisterHandler(2, sub, [](const TMessageContext&, TMessageView& m) {
@@ -43,12 +43,12 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
     });
   }
   // Scene-change-like: no sub-code, fixed positions, optional pairs, a reply and the hold.
-  connect.RegisterMajorHandler(17, [&connect, &ctrl](const TMessageContext&, TMessageView& m) {
+  connect.RegisterMajorHandler(17, [](const TMessageContext& context, TMessageView& m) {
     Record({m.Long(1), m.Word(5), m.Word(7), m.Word(9), m.Word(11), m.Byte(13)});
     for (size_t k = 0; m.size() >= 15 + 2 * k; ++k)
       Record({m.Byte(14 + 2 * k), m.Byte(15 + 2 * k)});
-    ctrl.HoldDispatch = 1;
-    connect.SedMessage(18, 1, 0);
+    context.Ctrl().HoldDispatch = 1;
+    context.Connect().SedMessage(18, 1, 0);
   });
   connect.RegisterBuilder(18, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   // Decoded structs, applied only when whole.
@@ -90,12 +90,20 @@ void RegisterFamilies(TFConnect& connect, TFCtrl& ctrl) {
   });
 }
 
+// The program's families and the recording ones, installed once per process (see
+// AllFamilies in dispatch_rig.h).
+TFConnect& Families() {
+  static TFConnect connect;
+  static const bool installed = (InstallMessageFamilies(connect), RegisterFamilies(connect), true);
+  (void)installed;
+  return connect;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
+  TDispatchRig rig(Families());
   TFCtrl& ctrl = rig.ctrl;
-  TFConnect& connect = rig.connect;
   TTransport& transport = rig.transport;
   SessionOpen = true;
   // The player and its pets, which the attribute messages change.
@@ -106,8 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   player.PetCount = kPetSlots;
   g_Player = &player;
-  InstallMessageFamilies(connect);
-  RegisterFamilies(connect, ctrl);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   size_t at = 0;

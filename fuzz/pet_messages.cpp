@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -76,8 +75,7 @@ void FillScene(TPlayer& player) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
-  InstallMessageFamilies(rig.connect);
+  TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   SessionOpen = true;

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
@@ -19,8 +18,7 @@ constexpr uint8_t kMajors[] = {5, 23, 35, 66, 74};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
-  InstallMessageFamilies(rig.connect);
+  TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   SessionOpen = true;

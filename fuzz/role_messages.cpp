@@ -9,15 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "dispatch_rig.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/PlayerLogin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
-  InstallMessageFamilies(rig.connect);
+  TDispatchRig rig(AllFamilies());
   SessionOpen = true;
   FConnect = &rig.connect;
   TSe_SelectCharacter selection;

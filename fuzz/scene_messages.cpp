@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -51,14 +50,13 @@ void Deliver(TDispatchRig& rig, const std::string& message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   SessionOpen = true;
   TPlayer player;
   g_Player = &player;
   CreateHumManage();
   TMap map;
   Map = &map;
-  InstallMessageFamilies(rig.connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   if (!input.empty() && (static_cast<uint8_t>(input[0]) & 1) != 0)

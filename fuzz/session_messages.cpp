@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "dispatch_rig.h"
 #include "platform/files.h"
 #include "shell/DZ_GameStatus.h"
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       static_cast<bool>(std::ofstream(folder.root() / "Data" / "Talk.Dat") << "old");
   (void)talk;
   std::ofstream(folder.root() / "update2.dat") << "2";
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   TFCtrl& ctrl = rig.ctrl;
   TFConnect& connect = rig.connect;
   TTransportHooks& hooks = rig.transport.Hooks;
@@ -38,7 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hooks.StartTransition = [](int kind) { sink += static_cast<uint64_t>(kind); };
   ServerListHooks.HideServerSelection = [] { ++sink; };
   ServerListHooks.ShowAccountWindow = [] { ++sink; };
-  InstallMessageFamilies(connect);
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {

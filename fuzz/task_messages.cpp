@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "datwriters/mark_writer.h"
 #include "dispatch_rig.h"
@@ -32,11 +31,10 @@ const TFMark& Table() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TFuzzProgramFolder folder;
-  TDispatchRig rig;
+  TDispatchRig rig(AllFamilies());
   FMark = const_cast<TFMark*>(&Table());
   TPlayer player;
   g_Player = &player;
-  InstallMessageFamilies(rig.connect);
   JoinTaskSeams();
   rig.ctrl.InGame = 1;
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -40,8 +39,7 @@ void Seat(THuman& figure, uint8_t seat, uint16_t item) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
-  InstallMessageFamilies(rig.connect);
+  TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   LoadTrafficSettingText(datwriters::SampleTrafficSettingFile());

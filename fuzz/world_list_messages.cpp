@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -37,8 +36,7 @@ void FillListOnce() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TDispatchRig rig;
-  InstallMessageFamilies(rig.connect);
+  TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
   TPlayer player;
