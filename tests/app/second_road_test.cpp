@@ -5,8 +5,8 @@
 // ground and picked up again; then the function bar's PK button on the town's wolf and the
 // fight by clicks: two plain attacks on the first wolf, the fireball through the ring's skill
 // picker on the second, the win and its report, back in the town with the experience in the
-// status window; a second fight is left by the ring's escape. The server sees each client
-// message as its golden bytes, in order.
+// status window; a second fight won by two fireballs brings level 2, and a third is left by
+// the ring's escape. The server sees each client message as its golden bytes, in order.
 //
 // The client runs in step with the server: before each frame the test waits (in real time,
 // bounded) until the server has answered every message the client has written, and the
@@ -84,9 +84,14 @@ struct TRoundPlan {
   uint16_t Action;
   uint8_t Column;
 };
-constexpr TRoundPlan kRounds[] = {
+constexpr TRoundPlan kFirstFight[] = {
     {10001, 1},
     {10001, 1},
+    {peer::kDemoFireballSkill, 3},
+};
+// The second fight is won in two rounds: a fireball on each wolf.
+constexpr TRoundPlan kSecondFight[] = {
+    {peer::kDemoFireballSkill, 1},
     {peer::kDemoFireballSkill, 3},
 };
 // The command fillers the scripted random values give: the bound's step (the client and the
@@ -169,11 +174,7 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
   // the wire).
   void ServerSecond() {
     peerNow += 1000;
-    platform::TcpClientSocket* tcp = form->Transport()->TcpSocket();
-    for (int waits = 0; game.TimersSeenMs() < peerNow && waits < kSocketWaits; ++waits) {
-      if (tcp) tcp->Wait(1);
-    }
-    ASSERT_GE(game.TimersSeenMs(), peerNow) << "the server's timers fell behind";
+    ASSERT_TRUE(game.AwaitTimersSeen(peerNow)) << ::testing::PrintToString(game.Failures());
   }
 
   void Drag(TPoint from, TPoint to) {
@@ -292,6 +293,129 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
     return false;
   }
 
+  // The function bar's PK button, then a click on the town's wolf (standing within reach,
+  // as its walk brings it): the challenge goes out and the battle begins, command input open.
+  void ChallengeTheWolf() {
+    Click(RE_FuncBtnForm->Buttons[2]);
+    ASSERT_EQ(Form1->MouseMode, 1);
+    TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
+    ASSERT_NE(wolf, nullptr);
+    wolf->StopWalk();
+    wolf->PosX = g_Player->PosX + 60;
+    wolf->PosY = g_Player->PosY;
+    Frame();
+    const size_t mark = written.size();
+    ASSERT_TRUE(ClickWolf(*wolf)) << "the wolf is drawn under some point near it";
+    serverPaced = true;
+    ASSERT_TRUE(RunUntil(InputOpen)) << ::testing::PrintToString(game.Failures());
+    EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"0B 02 03 E1 2E 00 00 04 00"});
+  }
+  static bool InputOpen() {
+    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+  }
+
+  // The rounds of a fight by clicks, each command sent with the scripted fillers and nothing
+  // more until the next round opens; after each round's playback the fighters' HP are the
+  // server's. The first fight's pictures are compared: its first strike and the ring before
+  // its first fireball.
+  void FightByClicks(const std::vector<TRoundPlan>& rounds, bool pictures) {
+    int32_t wolfHp[4] = {0, peer::kDemoWolfHp, 0, peer::kDemoWolfHp};
+    int32_t ownHp = peer::kDemoPlayerFightHp;
+    const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+    ASSERT_NE(own, nullptr);
+    bool ringSeen = !pictures;
+    for (size_t round = 1; round <= rounds.size(); ++round) {
+      const TRoundPlan plan = rounds[round - 1];
+      const TFightHum* target = g_FightField->FighterAt(peer::kDemoWolfRow, plan.Column);
+      ASSERT_NE(target, nullptr);
+      std::string action = "11 27";
+      if (plan.Action == peer::kDemoFireballSkill) {
+        if (!ringSeen) {
+          testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_ring",
+                                             0xd1fc0ce8c31e3903);
+          ringSeen = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(PickFromTheRing(plan.Action));
+        action = "13 2F";
+      }
+      const size_t mark = written.size();
+      ASSERT_TRUE(ClickFighter(*target)) << "round " << round;
+      EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
+      const std::string cell = ToHex(std::string(1, static_cast<char>(plan.Column)));
+      EXPECT_EQ(WrittenFrom(mark),
+                std::vector<std::string>{"32 01 03 02 02 " + cell + " " + action + " 12 34 00"})
+          << "round " << round;
+      const int32_t hit =
+          plan.Action == peer::kDemoFireballSkill ? peer::kDemoFireballHit : peer::kDemoAttackHit;
+      wolfHp[plan.Column] = std::max(0, wolfHp[plan.Column] - hit);
+      for (const uint8_t column : peer::kDemoWolfColumns) {
+        if (wolfHp[column] > 0 && !peer::DemoWolfMisses(static_cast<int>(round), column))
+          ownHp -= peer::DemoWolfBite(static_cast<int>(round), column);
+      }
+      ASSERT_TRUE(RunUntil([] { return CastPlaying(); }, 20)) << "round " << round;
+      if (pictures && round == 1) {
+        // The first strike lands: the wolf reels and its number rises over it.
+        ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
+        for (int i = 0; i < 5; ++i) Frame();
+        testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
+                                           0xbdf58e033aaffb0c);
+      }
+      // The round's casts play one after another; once the last has struck, the HP stand.
+      const auto standing = [&] {
+        for (const uint8_t column : peer::kDemoWolfColumns) {
+          const TFightHum* w =
+              g_FightField ? g_FightField->FighterAt(peer::kDemoWolfRow, column) : nullptr;
+          if (!w || w->HP != wolfHp[column]) return false;
+        }
+        return own->HP == ownHp;
+      };
+      ASSERT_TRUE(RunUntil(standing, 400))
+          << "round " << round << ": wolves " << g_FightField->FighterAt(peer::kDemoWolfRow, 1)->HP
+          << ", " << g_FightField->FighterAt(peer::kDemoWolfRow, 3)->HP << ", player " << own->HP;
+      if (round == rounds.size()) break;
+      ASSERT_TRUE(RunUntil(InputOpen)) << ::testing::PrintToString(game.Failures());
+      EXPECT_EQ(WrittenFrom(mark).size(), 1u) << "nothing between the command and the next round";
+    }
+    EXPECT_EQ(wolfHp[1] + wolfHp[3], 0) << "both wolves are down";
+  }
+  // The ring's skill button, then the skill from the picker's recent row: from the full list
+  // a role's signature skill stands for the role's own one.
+  void PickFromTheRing(uint16_t skill) {
+    const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+    ASSERT_TRUE(skills->Visible);
+    Click(TPoint(skills->Left + 14, skills->Top + 14));
+    ASSERT_TRUE(Re_BattleSkillForm && Re_BattleSkillForm->Visible);
+    const std::vector<std::string>& rows = Re_BattleSkillForm->RecentList->Extras;
+    const auto at = std::find(rows.begin(), rows.end(), std::to_string(skill));
+    ASSERT_NE(at, rows.end()) << ::testing::PrintToString(rows);
+    const TPoint row =
+        Re_BattleSkillForm->RecentList->GetRowPos(static_cast<int>(at - rows.begin()));
+    Click(TPoint(row.X + 60, row.Y + 10));
+    EXPECT_FALSE(Re_BattleSkillForm->Visible);
+    ASSERT_EQ(g_FightField->GetActingFighter()->ActionId, skill) << ::testing::PrintToString(rows);
+  }
+  // The win's fade back to the town.
+  void BackInTheTown() {
+    ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }, 3000))
+        << ::testing::PrintToString(game.Failures());
+    EXPECT_EQ(g_Player->InFight, 0);
+  }
+  // The status window's level and experience text (gained into the level / what the next
+  // level needs), opened and put away again.
+  void ExpectStatusWindow(uint8_t level, int32_t exp) {
+    Se_StatusInfoForm->Show();
+    Frame();
+    EXPECT_EQ(Se_StatusInfoForm->PlayerData[0].Values[0], level);
+    EXPECT_EQ(Se_StatusInfoForm->PlayerData[0].Values[4], exp);
+    std::string experience;
+    for (const TSe_StatusInfoForm::TPlacedText& text : Se_StatusInfoForm->Texts())
+      if (text.X == 135 && text.Y == 233) experience = text.Text;
+    const TCalculator calc;
+    EXPECT_EQ(experience, std::to_string(exp - calc.TotalExp(level, false)) + "/" +
+                              std::to_string(calc.ExpForLevel(level + 1, false)));
+    Se_StatusInfoForm->Hide();
+  }
+
   testing_support::TempFolder folder{true};
   std::atomic<int64_t> peerNow{0};
   peer::ScriptedPeer game;
@@ -393,108 +517,22 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   EXPECT_EQ(WrittenFrom(mark),
             std::vector<std::string>{"17 02 " + ToHex(std::string{static_cast<char>(index), 0})});
 
-  // The function bar's PK button, then a click on the town's wolf (standing within reach,
-  // as its walk brings it): the challenge goes out and the battle begins.
-  Click(RE_FuncBtnForm->Buttons[2]);
-  ASSERT_EQ(Form1->MouseMode, 1);
-  TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
-  ASSERT_NE(wolf, nullptr);
-  wolf->StopWalk();
-  wolf->PosX = g_Player->PosX + 60;
-  wolf->PosY = g_Player->PosY;
-  Frame();
-  mark = written.size();
-  ASSERT_TRUE(ClickWolf(*wolf)) << "the wolf is drawn under some point near it";
-  serverPaced = true;
-  ASSERT_TRUE(RunUntil([] {
-    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
-  })) << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"0B 02 03 E1 2E 00 00 04 00"});
+  // The PK button and the town's wolf: the battle begins, the town's wolf by its scene index
+  // beside a second one.
+  ASSERT_NO_FATAL_FAILURE(ChallengeTheWolf());
   const TFightHum* townWolf = g_FightField->FighterAt(peer::kDemoWolfRow, 1);
   const TFightHum* secondWolf = g_FightField->FighterAt(peer::kDemoWolfRow, 3);
-  const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
-  ASSERT_TRUE(townWolf && secondWolf && own);
+  ASSERT_TRUE(townWolf && secondWolf);
   EXPECT_EQ(townWolf->Kind, 3);
   EXPECT_EQ(secondWolf->Kind, 6);
   EXPECT_EQ(g_FightField->FightType, 1);
 
   // Three rounds by clicks: two plain attacks on the town's wolf, then the fireball on the
-  // second through the ring's skill picker. Each command goes out with the scripted fillers
-  // and nothing more until the next round opens; after each round's playback the fighters'
-  // HP are the server's.
-  int32_t wolfHp[4] = {0, peer::kDemoWolfHp, 0, peer::kDemoWolfHp};
-  int32_t ownHp = peer::kDemoPlayerFightHp;
-  for (int round = 1; round <= 3; ++round) {
-    const TRoundPlan plan = kRounds[round - 1];
-    const TFightHum* target = g_FightField->FighterAt(peer::kDemoWolfRow, plan.Column);
-    ASSERT_NE(target, nullptr);
-    std::string action = "11 27";
-    if (plan.Action == peer::kDemoFireballSkill) {
-      testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_ring",
-                                         0xd1fc0ce8c31e3903);
-      const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
-      ASSERT_TRUE(skills->Visible);
-      Click(TPoint(skills->Left + 14, skills->Top + 14));
-      ASSERT_TRUE(Re_BattleSkillForm && Re_BattleSkillForm->Visible);
-      // The fireball is taken from the recent row: from the full list a role's signature
-      // skill stands for the role's own one.
-      const std::vector<std::string>& rows = Re_BattleSkillForm->RecentList->Extras;
-      const auto at = std::find(rows.begin(), rows.end(), std::to_string(plan.Action));
-      ASSERT_NE(at, rows.end()) << ::testing::PrintToString(rows);
-      const TPoint row =
-          Re_BattleSkillForm->RecentList->GetRowPos(static_cast<int>(at - rows.begin()));
-      Click(TPoint(row.X + 60, row.Y + 10));
-      EXPECT_FALSE(Re_BattleSkillForm->Visible);
-      ASSERT_EQ(g_FightField->GetActingFighter()->ActionId, plan.Action)
-          << ::testing::PrintToString(rows);
-      action = "13 2F";
-    }
-    mark = written.size();
-    ASSERT_TRUE(ClickFighter(*target)) << "round " << round;
-    EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
-    const std::string cell = ToHex(std::string(1, static_cast<char>(plan.Column)));
-    EXPECT_EQ(WrittenFrom(mark),
-              std::vector<std::string>{"32 01 03 02 02 " + cell + " " + action + " 12 34 00"})
-        << "round " << round;
-    const int32_t hit =
-        plan.Action == peer::kDemoFireballSkill ? peer::kDemoFireballHit : peer::kDemoAttackHit;
-    wolfHp[plan.Column] = std::max(0, wolfHp[plan.Column] - hit);
-    for (const uint8_t column : peer::kDemoWolfColumns) {
-      if (wolfHp[column] > 0 && !peer::DemoWolfMisses(round, column))
-        ownHp -= peer::DemoWolfBite(round, column);
-    }
-    ASSERT_TRUE(RunUntil([] { return CastPlaying(); }, 20)) << "round " << round;
-    if (round == 1) {
-      // The first strike lands: the wolf reels and its number rises over it.
-      ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
-      for (int i = 0; i < 5; ++i) Frame();
-      testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
-                                         0xbdf58e033aaffb0c);
-    }
-    // The round's casts play one after another; once the last has struck, the HP stand.
-    const auto standing = [&] {
-      for (const uint8_t column : peer::kDemoWolfColumns) {
-        const TFightHum* w =
-            g_FightField ? g_FightField->FighterAt(peer::kDemoWolfRow, column) : nullptr;
-        if (!w || w->HP != wolfHp[column]) return false;
-      }
-      return own->HP == ownHp;
-    };
-    ASSERT_TRUE(RunUntil(standing, 400))
-        << "round " << round << ": wolves " << g_FightField->FighterAt(peer::kDemoWolfRow, 1)->HP
-        << ", " << g_FightField->FighterAt(peer::kDemoWolfRow, 3)->HP << ", player " << own->HP;
-    if (round == 3) break;
-    ASSERT_TRUE(RunUntil([] {
-      return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
-    })) << ::testing::PrintToString(game.Failures());
-    EXPECT_EQ(WrittenFrom(mark).size(), 1u) << "nothing between the command and the next round";
-  }
-  EXPECT_EQ(wolfHp[1] + wolfHp[3], 0) << "both wolves are down";
+  // second through the ring's skill picker.
+  ASSERT_NO_FATAL_FAILURE(FightByClicks({std::begin(kFirstFight), std::end(kFirstFight)}, true));
 
-  // The win, its experience and the fade back to the town.
-  ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }, 3000))
-      << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(g_Player->InFight, 0);
+  // The win, its experience on the system box and the fade back to the town.
+  ASSERT_NO_FATAL_FAILURE(BackInTheTown());
   EXPECT_EQ(g_Player->Exp, peer::kDemoWinExp);
   bool reported = false;
   for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i) {
@@ -504,36 +542,25 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   EXPECT_TRUE(reported);
   Frame();
   testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xb36092f7922f8813);
+  ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(1, peer::kDemoWinExp));
 
-  // The status window shows the experience gained.
-  Se_StatusInfoForm->Show();
-  Frame();
-  EXPECT_EQ(Se_StatusInfoForm->PlayerData[0].Values[4], peer::kDemoWinExp);
-  std::string experience;
-  for (const TSe_StatusInfoForm::TPlacedText& text : Se_StatusInfoForm->Texts())
-    if (text.X == 135 && text.Y == 233) experience = text.Text;
-  const TCalculator calc;
-  EXPECT_EQ(experience, std::to_string(peer::kDemoWinExp - calc.TotalExp(1, false)) + "/" +
-                            std::to_string(calc.ExpForLevel(2, false)));
+  // A second fight on the wolf, won by two fireballs: the experience brings level 2.
+  ASSERT_NO_FATAL_FAILURE(ChallengeTheWolf());
+  ASSERT_NO_FATAL_FAILURE(FightByClicks({std::begin(kSecondFight), std::end(kSecondFight)}, false));
+  ASSERT_NO_FATAL_FAILURE(BackInTheTown());
+  EXPECT_EQ(g_Player->Level, 2);
+  EXPECT_EQ(g_Player->Exp, 2 * peer::kDemoWinExp);
+  ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(2, 2 * peer::kDemoWinExp));
 
-  // A second fight on the wolf, left by the ring's escape: no win, no experience.
-  Se_StatusInfoForm->Hide();
-  Click(RE_FuncBtnForm->Buttons[2]);
-  ASSERT_EQ(Form1->MouseMode, 1);
-  wolf->StopWalk();
-  wolf->PosX = g_Player->PosX + 60;
-  wolf->PosY = g_Player->PosY;
-  Frame();
-  ASSERT_TRUE(ClickWolf(*wolf));
-  ASSERT_TRUE(RunUntil([] {
-    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
-  })) << ::testing::PrintToString(game.Failures());
+  // A third one, left by the ring's escape: no win, no experience.
+  ASSERT_NO_FATAL_FAILURE(ChallengeTheWolf());
   const TSe_FixedButton* escape = RE_BattleMainForm->CommandButtons[3];
   ASSERT_TRUE(escape->Visible);
   Click(TPoint(escape->Left + 14, escape->Top + 14));
   ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }))
       << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(g_Player->Exp, peer::kDemoWinExp);
+  EXPECT_EQ(g_Player->Exp, 2 * peer::kDemoWinExp);
+  EXPECT_EQ(g_Player->Level, 2);
 }
 
 }  // namespace
