@@ -8,9 +8,8 @@
 // status window; a second fight won by two fireballs brings level 2, and a third is left by
 // the ring's escape. The server sees each client message as its golden bytes, in order.
 //
-// The client runs in step with the server: before each frame the test waits (in real time,
-// bounded) until the server has answered every message the client has written, and the
-// server's clock moves on only a second at a time once its timers have caught up, so that
+// The client runs in step with the server (road_test::TDemoRoad); once the fight begins the
+// server's clock moves on only a second at a time, once its timers have caught up, so that
 // every run sees the same messages in the same frames.
 #include <gtest/gtest.h>
 
@@ -99,84 +98,8 @@ constexpr TRoundPlan kSecondFight[] = {
 constexpr uint32_t kFillerA = 0x12;
 constexpr uint32_t kFillerB = 0x34;
 
-class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<SecondRoadTest> {
-  friend class road_test::TRoadInput<SecondRoadTest>;
-
+class SecondRoadTest : public road_test::TDemoRoad {
  protected:
-  static constexpr int kSocketWaits = 5000;
-
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testing_support::WriteSharedSampleFolder({folder.path(), {}, {}}, &error)) << error;
-    const peer::TDemoScript script = peer::MakeDemoScript();
-    game.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(script.Game);
-    game.SetClock([this] { return peerNow.load(); });
-    status.SendRaw(script.StatusRecords).Hold();
-    status.SetConnections(0);
-    game.SetConnections(1);
-    game.SetStepTimeout(0);
-    status.SetStepTimeout(0);
-    road_test::StartServers(game, status, ports);
-    InstallFeatures();
-    form = road_test::MakeProgram(&display);
-    form->AudioFactory = [] { return platform::MakeNullAudioDevice(); };
-    SetNewDialogShell({[this] { return form->CanDrawDialogs(); }, [this] { return DialogStep(); }});
-    form->FormCreate({"2", "0", "0"});
-    // Every message the client queues, in order, to compare with its golden bytes.
-    FConnect->SetSendSink([this](std::string message) {
-      written.push_back(ToHex(message));
-      form->Transport()->CY_AddSedQueue(message);
-    });
-    ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
-  }
-  void TearDown() override { road_test::EndRoad(game, status, form); }
-
-  // Waits until the connection is up and the server has answered all the client wrote.
-  void Settle() {
-    TTransport* transport = form->Transport();
-    if (!transport) return;
-    for (int waits = 0; inStep; ++waits) {
-      platform::TcpClientSocket* tcp = transport->TcpSocket();
-      const int queued = static_cast<int>(written.size());
-      if (!tcp || !tcp->IsOpen()) break;
-      const bool connecting = !tcp->IsConnected();
-      const int sent = queued - static_cast<int>(transport->SedQueue.size());
-      if (!connecting && game.Served() >= sent) break;
-      if (waits == kSocketWaits) {
-        ADD_FAILURE() << "the server answered " << game.Served() << " of " << sent << " messages";
-        inStep = false;
-        break;
-      }
-      tcp->Wait(1);
-      transport->Poll();
-    }
-    transport->Poll();
-    form->ClientSocket3.Poll();
-  }
-  void Frame() {
-    // Once the fight begins the server's clock keeps step with the client's, a second at a
-    // time.
-    if (serverPaced && ++pacedFrames % kFramesPerSecond == 0) ServerSecond();
-    Settle();
-    form->FrameTimerProc();
-    while (form->ProcessMessage()) {
-    }
-    clock.Advance(kFramePeriodMs);
-  }
-  bool DialogStep() {
-    Settle();
-    form->FrameTimerProc();
-    const bool goOn = form->ModalStep();
-    clock.Advance(kFramePeriodMs);
-    return goOn;
-  }
-  // The server's clock a second on, once its timers have seen it (their sends are then on
-  // the wire).
-  void ServerSecond() {
-    peerNow += 1000;
-    ASSERT_TRUE(game.AwaitTimersSeen(peerNow)) << ::testing::PrintToString(game.Failures());
-  }
-
   void Drag(TPoint from, TPoint to) {
     Move(from);
     Frame();
@@ -188,41 +111,11 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
   }
   void CtrlI() { Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL); }
 
-  // The messages the client wrote from `from` on.
-  std::vector<std::string> WrittenFrom(size_t from) const {
-    return {written.begin() + static_cast<std::ptrdiff_t>(std::min(from, written.size())),
-            written.end()};
-  }
-
-  // The server list, the log-in, the first role into the town.
+  // The log-in and the first role into the town, its bag listed.
   void IntoTheTown() {
-    Click(RowPoint(Se_SelectServer->GroupList, 0));
-    for (int i = 0; i < kSocketWaits && ServerStatus[peer::kDemoServerNumber] != 1; ++i) {
-      form->ClientSocket3.Socket().Wait(1);
-      form->ClientSocket3.Poll();
-    }
-    ASSERT_EQ(ServerStatus[peer::kDemoServerNumber], 1);
-    Frame();
-    DoubleClick(RowPoint(Se_SelectServer->ServerList, 0));
-    ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    Type(peer::kDemoAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type(peer::kDemoPassword);
-    clock.ScriptRandom({kLoginKey});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-    Click(Se_SelectCharacter->LoginButton(1));
-    ASSERT_TRUE(RunUntil([&] {
-      return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
-             g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
-    })) << ::testing::PrintToString(game.Failures());
-    // The gift's notice is put away by its own click.
-    ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }, 20));
-    Re_TalkMsgFormPlus_2->ClearLines();
-    Re_TalkMsgFormPlus_2->Hide();
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     ASSERT_TRUE(RunUntil([] { return g_Player->Equip[5].ItemId != 0; }, 20));
   }
 
@@ -247,25 +140,6 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
     return n;
   }
 
-  // The mouse over the town's wolf until it is the pointed one, then a click (with the PK
-  // button's mode on, the challenge); whether it was clicked.
-  bool ClickWolf(const TMapNpc& wolf) {
-    for (int32_t dy = -90; dy <= 10; dy += 6) {
-      for (int32_t dx = -30; dx <= 30; dx += 6) {
-        const TPoint over(wolf.ScreenX + dx, wolf.ScreenY + dy);
-        Move(over);
-        Frame();
-        if (g_HumManage->Pointed.Flag == 0 ||
-            g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
-          continue;
-        Button(true, over, 1);
-        Button(false, over, 1);
-        Frame();
-        return true;
-      }
-    }
-    return false;
-  }
   // The mouse over `fighter` until it is the target, then a click with the command's
   // scripted fillers; whether it was clicked.
   bool ClickFighter(const TFightHum& fighter) {
@@ -293,19 +167,11 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
     return false;
   }
 
-  // The function bar's PK button, then a click on the town's wolf (standing within reach,
-  // as its walk brings it): the challenge goes out and the battle begins, command input open.
+  // The PK button on the town's wolf: the challenge goes out and the battle begins, command
+  // input open.
   void ChallengeTheWolf() {
-    Click(RE_FuncBtnForm->Buttons[2]);
-    ASSERT_EQ(Form1->MouseMode, 1);
-    TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
-    ASSERT_NE(wolf, nullptr);
-    wolf->StopWalk();
-    wolf->PosX = g_Player->PosX + 60;
-    wolf->PosY = g_Player->PosY;
-    Frame();
     const size_t mark = written.size();
-    ASSERT_TRUE(ClickWolf(*wolf)) << "the wolf is drawn under some point near it";
+    ASSERT_NO_FATAL_FAILURE(ClickTheTownWolfWithThePkCursor());
     serverPaced = true;
     ASSERT_TRUE(RunUntil(InputOpen)) << ::testing::PrintToString(game.Failures());
     EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"0B 02 03 E1 2E 00 00 04 00"});
@@ -415,23 +281,6 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
                               std::to_string(calc.ExpForLevel(level + 1, false)));
     Se_StatusInfoForm->Hide();
   }
-
-  testing_support::TempFolder folder{true};
-  std::atomic<int64_t> peerNow{0};
-  peer::ScriptedPeer game;
-  peer::ScriptedPeer status;
-  road_test::TServerPorts ports;
-  platform::FakeClock clock;
-  platform::ScopedClock scoped{clock};
-  std::unique_ptr<TForm1> form;
-  platform::HeadlessDisplay* display = nullptr;
-  TFormInput input;
-  platform::SdlInputAdapter sdl{input};
-  std::vector<std::string> written;
-  bool inStep = true;
-  static constexpr int kFramesPerSecond = 1000 / kFramePeriodMs;
-  bool serverPaced = false;
-  int pacedFrames = 0;
 };
 
 TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
