@@ -124,13 +124,17 @@ class TProgramLists {
   TProgramLists& operator=(const TProgramLists&) = delete;
 };
 
-// Destroys the form and clears what the install list and the log-in left in globals.
+// Destroys the form and clears what the install list, the log-in and the status channel left
+// in globals.
 inline void EndProgram(std::unique_ptr<TForm1>& form) {
   if (form) form->FormDestroy();
   form.reset();
   ClearInstalledFeatures();
   LoginNeighbours = TLoginNeighbours{};
   ClearLoginWait();
+  // The server states the status channel brought belong to the program that heard them: a
+  // later road of the process waits for its own status server's, not this one's.
+  ServerStatus.fill(0);
 }
 
 // The end of a road test with a drawn dialog shell and SDL's keys: both servers stopped and
