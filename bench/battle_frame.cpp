@@ -13,9 +13,10 @@
 // moment, and nothing of it can come back once gone (lights, numbers and hit motions only
 // end as time passes). The counters fighters, struck, lights, numbers, ring and target_panel
 // are read after the timed frames, so they tell what every timed frame held; the run fails
-// when they are fewer than at the start. The reference, timed in the same run, replays the
-// keyed blits that one such frame made (recorded once through the linker's --wrap of the
-// keyed blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
+// when they are fewer than at the start. The reference, timed in the same iterations,
+// replays the keyed blits that one such frame made (recorded once through the linker's --wrap
+// of the keyed blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
+//   blits_us         the replayed blits' time
 //   frame_vs_blits   the battle frame's time / the replayed blits
 #include <chrono>
 #include <filesystem>
@@ -27,7 +28,6 @@
 #include <benchmark/benchmark.h>
 
 #include "font_files.h"
-#include "frame_share.h"
 #include "keyed_blit_replay.h"
 
 #include "app/MessageFamilies.h"
@@ -389,10 +389,25 @@ Battle& TheBattle() {
 
 void BM_BusyBattleFrame(benchmark::State& state) {
   Battle& battle = TheBattle();
-  bench_support::Measure(state, [&] {
+  // The reference, side by side in the same iterations: the keyed blits of one such frame,
+  // replayed.
+  std::vector<Blit> blits;
+  recording = &blits;
+  battle.Frame();
+  recording = nullptr;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration frameTime{}, blitTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
     battle.Frame();
     benchmark::DoNotOptimize(battle.frame.data());
-  });
+    const auto t1 = Clock::now();
+    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+    const auto t2 = Clock::now();
+    frameTime += t1 - t0;
+    blitTime += t2 - t1;
+    benchmark::ClobberMemory();
+  }
   // Nothing of the busy moment can come back once gone: what stands after the timed frames
   // stood in every one of them.
   const Battle::TBusy held = battle.Busy();
@@ -400,20 +415,12 @@ void BM_BusyBattleFrame(benchmark::State& state) {
     state.SkipWithError("the busy moment did not hold through the timed frames");
     return;
   }
-  // The reference in the same run: the keyed blits of one such frame, replayed.
-  std::vector<Blit> blits;
-  recording = &blits;
-  battle.Frame();
-  recording = nullptr;
-  const auto start = std::chrono::steady_clock::now();
-  int rounds = 0;
-  for (; rounds < 200; ++rounds) {
-    for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
-    benchmark::ClobberMemory();
-  }
-  const std::chrono::duration<double> replay = std::chrono::steady_clock::now() - start;
-  const double frameSeconds = state.counters["share_of_30ms_frame"] * 0.030;
-  state.counters["us_per_frame"] = frameSeconds * 1e6;
+  const double n = static_cast<double>(state.iterations());
+  const double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / n;
+  const double blitsUs = std::chrono::duration<double, std::micro>(blitTime).count() / n;
+  state.counters["us_per_frame"] = frameUs;
+  state.counters["share_of_30ms_frame"] = frameUs / 30000.0;
+  state.counters["blits_us"] = blitsUs;
   state.counters["keyed_blits"] = static_cast<double>(blits.size());
   state.counters["fighters"] = held.Fighters;
   state.counters["struck"] = held.Struck;
@@ -421,8 +428,7 @@ void BM_BusyBattleFrame(benchmark::State& state) {
   state.counters["lights"] = held.Lights;
   state.counters["ring"] = held.Ring ? 1 : 0;
   state.counters["target_panel"] = held.TargetPanel ? 1 : 0;
-  state.counters["frame_vs_blits"] =
-      replay.count() > 0 ? frameSeconds / (replay.count() / rounds) : 0.0;
+  state.counters["frame_vs_blits"] = blitsUs > 0 ? frameUs / blitsUs : 0.0;
 }
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMicrosecond);
 
