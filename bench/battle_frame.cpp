@@ -1,13 +1,22 @@
-// One battle frame on the sample folder, headless: sixteen fighters of the sample sets on the
-// meadow (the player and seven bodies against eight wolves), set up with the player's fireball
-// played to the wolves' hits, ten flying hit lights, numbers rising over the eight wolves,
-// auras on four of the player's side, the three ground layers shaking and a fade. One
-// iteration is the frame's battle work: `AttackTick`, the ground, `Update`, the fade and the
-// overlays (`Draw`), into an 800 x 600 frame (counter share_of_30ms_frame: the frame's share
-// of the 30 ms frame; target at most a fifth). The counters fighters, struck and lights tell
-// what the timed frame still holds. The reference, timed in the same run, replays the keyed
-// blits that one such frame made (recorded once through the linker's --wrap of the keyed
-// blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
+// One busy battle frame on the sample folder, headless: sixteen fighters of the sample sets
+// on the meadow (the player and seven bodies against eight wolves), held at the moment the
+// player's fireball strikes all eight wolves: the cast at its hit phase, the eight wolves
+// reeling with their hit numbers and a floating number over each, ten hit lights in flight,
+// auras on four of the player's side, the three ground layers shaking and a fade; over it the
+// command bar with the player's panel, the ring of command buttons opening around the player
+// and the target panel of a wolf. One iteration is the frame's battle work: `AttackTick`, the
+// ground, `Update`, the fade and the overlays (`Draw`), the target panel and the command
+// bar's drawing, into an 800 x 600 frame (counter us_per_frame, and share_of_30ms_frame: its
+// share of the 30 ms frame; target at most a fifth).
+//
+// The fake clock stands still between the timed frames: every iteration draws the same
+// moment, and nothing of it can come back once gone (lights, numbers and hit motions only
+// end as time passes). The counters fighters, struck, lights, numbers, ring and target_panel
+// are read after the timed frames, so they tell what every timed frame held; the run fails
+// when they are fewer than at the start. The reference, timed in the same iterations,
+// replays the keyed blits that one such frame made (recorded once through the linker's --wrap
+// of the keyed blit, see bench/CMakeLists.txt) straight through kx_Clipper_ColorKey_Blt:
+//   blits_us         the replayed blits' time
 //   frame_vs_blits   the battle frame's time / the replayed blits
 #include <chrono>
 #include <filesystem>
@@ -18,7 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "frame_share.h"
+#include "font_files.h"
 #include "keyed_blit_replay.h"
 
 #include "app/MessageFamilies.h"
@@ -32,11 +41,13 @@
 #include "fight/CH_MotionSkill.h"
 #include "fight/DZ_Fight.h"
 #include "fight/FightNeighbours.h"
+#include "fight/RE_BattleMainForm.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_DrawNumber.h"
 #include "graphics/wb_texmgr.h"
+#include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_Connect.h"
@@ -50,6 +61,8 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Transport.h"
 #include "spritewriters/sprite_writers.h"
+#include "ui/Se_HInput.h"
+#include "ui/se_UI.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
@@ -81,6 +94,12 @@ struct Battle {
   CH_TMotionSkill motions;
   TFSkill skills;
   Twb_PlainPic back;
+  TPicDisplay display;
+  std::unique_ptr<Twb_Chinese> font;
+  // The command bar is drawn by the toolkit's draw pass, as the frame loop draws it.
+  TSe_HInputDevice input;
+  TSe_UIHandler ui{input};
+  TRE_BattleMainForm* bar = nullptr;
   std::vector<uint16_t> frame = std::vector<uint16_t>(size_t{800} * 600);
 
   Battle() {
@@ -97,19 +116,29 @@ struct Battle {
     const samplefolder::TSampleContext context{folder, {}, {}};
     std::string error;
     if (!samplefolder::WriteBattleFiles(context, &error) ||
-        !samplefolder::WriteEffectFiles(context, &error)) {
+        !samplefolder::WriteEffectFiles(context, &error) ||
+        !samplefolder::WriteTableFiles(context, &error) ||
+        !samplefolder::WriteCommandBarFiles(context, &error)) {
       throw std::runtime_error(error);
     }
+    back.SetSize(800, 600);
+    display.BackSurface = &back;
+    cache.SetDXDraw(&display);
     CachePicDB = &cache;
-    for (const char* archive : {"pic\\map.Jmg", "pic\\images_a01.Bmg", "pic\\images_2.Bmg",
-                                "pic\\images_b01.Bmg", "pic\\jpeg_b01.Jmg", "pic\\images_3.Bmg"})
+    for (const char* archive :
+         {"pic\\map.Jmg", "pic\\images_a01.Bmg", "pic\\images_2.Bmg", "pic\\images_b01.Bmg",
+          "pic\\jpeg_b01.Jmg", "pic\\images_3.Bmg", "pic\\item.Bmg"})
       cache.LoadArchive(archive);
     cache.LoadNames(samplefolder::EffectPictureNames(), 0, true, 0);
+    cache.LoadList("pic\\item2.bls", 0, false);
+    cache.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+    font =
+        std::make_unique<Twb_Chinese>(bench_support::RandomFontFiles(), 2, false, kFontTraditional);
+    ChineseFont = font.get();
     ground = TCY_WmgData::Create("Data\\Ground.MMG");
     GroundWmg = ground.get();
     LoadNumberStrips();
     LoadWordStrips();
-    back.SetSize(800, 600);
     UIDisplay = {&back, true, false};
     ScreenWidth = 800;
     ScreenHeight = 600;
@@ -133,6 +162,7 @@ struct Battle {
     scenes.Templates = nullptr;
     scenes.ReadFile();
     npcs.ReadFile();
+    items.LoadFromFile();
     player.Id = kOwnId;
     player.Name = "Me";
     player.HP = 50;
@@ -170,9 +200,16 @@ struct Battle {
     records.push_back(blessing);
     skills.Load(datwriters::MakeSkillDat(records));
 
+    auto made = std::make_unique<TRE_BattleMainForm>();
+    bar = made.get();
+    ui.AddForm(std::move(made));
+    RE_BattleMainForm = bar;
     Start();
   }
   ~Battle() {
+    RE_BattleMainForm = nullptr;
+    ui.FreeAll();
+    ChineseFont = nullptr;
     g_BattleGround.reset();
     g_FightField.reset();
     FreeRoleShows();
@@ -197,8 +234,40 @@ struct Battle {
     return f;
   }
 
-  // Sixteen fighters; the fireball of the player on all eight wolves at its hit phase, ten
-  // hit lights in flight, the ground shaking, auras on four of the player's side.
+  // What a frame shows of the busy moment.
+  struct TBusy {
+    int Fighters = 0;
+    int Struck = 0;
+    int Numbers = 0;
+    int Lights = 0;
+    bool Ring = false;
+    bool TargetPanel = false;
+    bool HeldBy(const TBusy& now) const {
+      return now.Fighters >= Fighters && now.Struck >= Struck && now.Numbers >= Numbers &&
+             now.Lights >= Lights && (now.Ring || !Ring) && (now.TargetPanel || !TargetPanel);
+    }
+  };
+  TBusy Busy() const {
+    TBusy busy;
+    if (!g_FightField) return busy;
+    for (int slot = 1; slot <= kFightSlots; ++slot) {
+      const TFightHum* f = g_FightField->Fighter(slot);
+      if (!f || f->Present == 0) continue;
+      ++busy.Fighters;
+      busy.Struck += f->Struck != 0 ? 1 : 0;
+      busy.Numbers += static_cast<int>(f->Numbers.size());
+    }
+    busy.Lights = static_cast<int>(g_FightField->Lights.size());
+    busy.Ring = bar->Visible && bar->ShownSlot > 0 && bar->CommandButtons[1]->Visible;
+    busy.TargetPanel = manage.HasTarget != 0 && g_FightField->CommandSecondsLeft != 255;
+    return busy;
+  }
+  TBusy atStart;
+
+  // Sixteen fighters walked in; the fireball of the player on all eight wolves played to its
+  // hit phase, ten hit lights in flight, a floating number over each struck wolf, the ground
+  // shaking, auras on four of the player's side; the command bar in, its ring opening around
+  // the player, and a wolf's target panel.
   void Start() {
     std::vector<peer::TFighterSpec> fighters = {Fighter(2, kOwnId, 3, 2, 3)};
     int32_t id = kOtherId;
@@ -222,10 +291,14 @@ struct Battle {
     if (!g_FightField || !g_BattleGround) throw std::runtime_error("no battle");
     manage.BattleModeReady();
     ctrl.BattleScreen = 0;
+    // Everyone walks in.
+    for (int step = 0; step < 200; ++step) Step(16);
     for (const auto& [row, column] :
          {std::pair{3, 1}, std::pair{3, 3}, std::pair{4, 2}, std::pair{4, 4}})
       g_FightField->FighterAt(row, column)->States[1] = {101, 15001, 0};
 
+    // The fireball strikes both wolf rows (area rule 7: the target's side whole).
+    Receive(std::string{50, 6, 3, 2, 7});
     peer::TActionSpec cast;
     cast.Row = 3;
     cast.Column = 2;
@@ -242,15 +315,21 @@ struct Battle {
     }
     Receive(peer::RoundResultMessage({cast}));
     // Played on until the hits land.
-    TFightHum& wolf = *g_FightField->FighterAt(2, 1);
-    for (int step = 0; step < 400 && wolf.Struck == 0; ++step) Step(16);
+    const auto struck = [] {
+      int n = 0;
+      for (int row = 1; row <= 2; ++row)
+        for (int column = 1; column <= 4; ++column)
+          n += g_FightField->FighterAt(row, column)->Struck != 0 ? 1 : 0;
+      return n;
+    };
+    for (int step = 0; step < 400 && struck() < 8; ++step) Step(16);
     for (int n = 0; n < 10; ++n)
       g_FightField->AddHitLight(3, 2, 1 + n % 2, 1 + n % 4, datwriters::kSampleHpPotion);
     for (uint8_t row = 1; row <= 2; ++row) {
       for (uint8_t column = 1; column <= 4; ++column) {
-        TFightHum& struck = *g_FightField->FighterAt(row, column);
-        TFightField::AddNumber(struck, "30", 1, struck.ScreenX, struck.ScreenY - 60, struck.ScreenX,
-                               struck.ScreenY - 140, 0.12, 1);
+        TFightHum& wolf = *g_FightField->FighterAt(row, column);
+        TFightField::AddNumber(wolf, "30", 1, wolf.ScreenX, wolf.ScreenY - 60, wolf.ScreenX,
+                               wolf.ScreenY - 140, 0.12, 1);
       }
     }
     g_FightField->Shaking = 1;
@@ -258,10 +337,35 @@ struct Battle {
     g_FightField->ShakeY = 2;
     g_FightField->FadeOn = 1;
     g_FightField->FadeLevel = 200;
+
+    // The command bar in place with the ring half open around the player, and the panel of
+    // the wolf under the mouse, as while a command may be given.
+    const int own = g_FightField->FindFighter(kOwnId, kKindPlayer);
+    bar->Show();
+    bar->SlideState = 3;
+    bar->SlideY = 0;
+    if (bar->MemberCount == 0 && own != 0) bar->AddMember(static_cast<uint8_t>(own));
+    bar->ShownSlot = static_cast<int8_t>(own);
+    bar->SetButtonsVisible(true);
+    bar->SetRing(1);
+    bar->RingStart -= TRE_BattleMainForm::kRingMs / 2;
+    // The player's command is still to choose: the bar shows the ring while the round's
+    // clock runs and the acting fighter has no action.
+    g_FightField->ActingSlot = static_cast<int8_t>(own);
+    g_FightField->Fighter(own)->ActionId = 0;
+    g_FightField->RoundSecondsLeft = 30;
+    g_FightField->RoundTick = clock.GetTickCount();
+    g_FightField->CommandSecondsLeft = 20;
+    g_FightField->CommandTick = clock.GetTickCount();
+    manage.HasTarget = 1;
+    manage.TargetSlot = g_FightField->SlotAt(2, 1);
+    Frame();
+    atStart = Busy();
   }
 
-  // One battle frame: the step, the ground, the fighters, the fade and the overlays. The
-  // clock stands still between frames, so every iteration draws the same moment.
+  // One battle frame: the step, the ground, the fighters, the fade and the overlays, the
+  // target panel and the command bar. The clock stands still between the timed frames, so
+  // every iteration draws the same moment.
   void Step(uint32_t advanceMs) {
     clock.Advance(advanceMs);
     Frame();
@@ -272,7 +376,9 @@ struct Battle {
     g_BattleGround->Draw(target);
     g_FightField->Update(target);
     g_FightField->DrawFade(target);
-    g_FightField->Draw(target, 0);
+    g_FightField->Draw(back, 0);
+    manage.DrawTargetInfoOfTarget(back);
+    ui.DrawAll();
   }
 };
 
@@ -283,37 +389,46 @@ Battle& TheBattle() {
 
 void BM_BusyBattleFrame(benchmark::State& state) {
   Battle& battle = TheBattle();
-  bench_support::Measure(state, [&] {
-    battle.Frame();
-    benchmark::DoNotOptimize(battle.frame.data());
-  });
-  // The reference in the same run: the keyed blits of one such frame, replayed.
+  // The reference, side by side in the same iterations: the keyed blits of one such frame,
+  // replayed.
   std::vector<Blit> blits;
   recording = &blits;
   battle.Frame();
   recording = nullptr;
-  const auto start = std::chrono::steady_clock::now();
-  int rounds = 0;
-  for (; rounds < 200; ++rounds) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration frameTime{}, blitTime{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    battle.Frame();
+    benchmark::DoNotOptimize(battle.frame.data());
+    const auto t1 = Clock::now();
     for (const Blit& b : blits) RealKeyedBlt(b.dst, b.src, b.x, b.y, b.rect, b.key);
+    const auto t2 = Clock::now();
+    frameTime += t1 - t0;
+    blitTime += t2 - t1;
     benchmark::ClobberMemory();
   }
-  const std::chrono::duration<double> replay = std::chrono::steady_clock::now() - start;
-  const double frameSeconds = state.counters["share_of_30ms_frame"] * 0.030;
-  state.counters["us_per_frame"] = frameSeconds * 1e6;
-  state.counters["keyed_blits"] = static_cast<double>(blits.size());
-  int fighters = 0;
-  int struck = 0;
-  for (int slot = 1; slot <= kFightSlots; ++slot) {
-    const TFightHum* f = g_FightField->Fighter(slot);
-    fighters += f->Present != 0 ? 1 : 0;
-    struck += f->Present != 0 && f->Struck != 0 ? 1 : 0;
+  // Nothing of the busy moment can come back once gone: what stands after the timed frames
+  // stood in every one of them.
+  const Battle::TBusy held = battle.Busy();
+  if (!battle.atStart.HeldBy(held)) {
+    state.SkipWithError("the busy moment did not hold through the timed frames");
+    return;
   }
-  state.counters["fighters"] = fighters;
-  state.counters["struck"] = struck;
-  state.counters["lights"] = static_cast<double>(g_FightField->Lights.size());
-  state.counters["frame_vs_blits"] =
-      replay.count() > 0 ? frameSeconds / (replay.count() / rounds) : 0.0;
+  const double n = static_cast<double>(state.iterations());
+  const double frameUs = std::chrono::duration<double, std::micro>(frameTime).count() / n;
+  const double blitsUs = std::chrono::duration<double, std::micro>(blitTime).count() / n;
+  state.counters["us_per_frame"] = frameUs;
+  state.counters["share_of_30ms_frame"] = frameUs / 30000.0;
+  state.counters["blits_us"] = blitsUs;
+  state.counters["keyed_blits"] = static_cast<double>(blits.size());
+  state.counters["fighters"] = held.Fighters;
+  state.counters["struck"] = held.Struck;
+  state.counters["numbers"] = held.Numbers;
+  state.counters["lights"] = held.Lights;
+  state.counters["ring"] = held.Ring ? 1 : 0;
+  state.counters["target_panel"] = held.TargetPanel ? 1 : 0;
+  state.counters["frame_vs_blits"] = blitsUs > 0 ? frameUs / blitsUs : 0.0;
 }
 BENCHMARK(BM_BusyBattleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -172,88 +172,10 @@ int WalkReportMarker(const std::string& hex) {
 // The pose group of a figure a firework's burst startles.
 constexpr uint8_t kStartledPose = 30;
 
-class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<DemoRoadTest> {
-  friend class road_test::TRoadInput<DemoRoadTest>;
-
+class DemoRoadTest : public road_test::TDemoRoad {
  protected:
-  // Waits of a millisecond on the socket (each ends early when bytes arrive) before a wait
-  // for the server counts as in vain.
-  static constexpr int kSocketWaits = 5000;
-
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testing_support::WriteSharedSampleFolder({folder.path(), {}, {}}, &error)) << error;
-    const peer::TDemoScript script = peer::MakeDemoScript();
-    // The session-open message as it goes on the wire, then the demo server's rules.
-    game.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(script.Game);
-    game.SetClock([this] { return peerNow.load(); });
-    status.SendRaw(script.StatusRecords).Hold();
-    status.SetConnections(0);
-    // A second connection logs in again after the exit.
-    game.SetConnections(2);
-    // The test bounds its own waits; the servers wait as long as the program takes to start.
-    game.SetStepTimeout(0);
-    status.SetStepTimeout(0);
-    road_test::StartServers(game, status, ports);
-    InstallFeatures();
-    form = road_test::MakeProgram(&display);
-    // The sound plays into the null output, which the test mixes.
-    form->AudioFactory = [] { return platform::MakeNullAudioDevice(); };
-    // As in a window: the message dialog is drawn over the frames and answered by clicks.
-    SetNewDialogShell({[this] { return form->CanDrawDialogs(); }, [this] { return DialogStep(); }});
-    form->FormCreate({"2", "0", "0"});
-    // Counts what the client queues, to know what it has written.
-    FConnect->SetSendSink([this](std::string message) {
-      ++queued;
-      form->Transport()->CY_AddSedQueue(message);
-    });
-    ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
-  }
-  void TearDown() override { road_test::EndRoad(game, status, form); }
-
-  // Waits until the connection is up and the server has answered all the client wrote;
-  // after one wait in vain (kSocketWaits waits on the socket) the run goes on unpaced, so a
-  // broken road fails in good time.
-  void Settle() {
-    TTransport* transport = form->Transport();
-    if (!transport) return;
-    for (int waits = 0; inStep; ++waits) {
-      platform::TcpClientSocket* tcp = transport->TcpSocket();
-      // A closed connection takes nothing more: what the server never took of it is not
-      // waited for.
-      if (!tcp || !tcp->IsOpen())
-        queued = game.Served() + static_cast<int>(transport->SedQueue.size());
-      const bool connecting = tcp && tcp->IsOpen() && !tcp->IsConnected();
-      const int written = queued - static_cast<int>(transport->SedQueue.size());
-      if (!connecting && game.Served() >= written) break;
-      if (waits == kSocketWaits) {
-        ADD_FAILURE() << "the server answered " << game.Served() << " of " << written
-                      << " messages";
-        inStep = false;
-        break;
-      }
-      if (tcp) tcp->Wait(1);
-      transport->Poll();
-    }
-    transport->Poll();
-    form->ClientSocket3.Poll();
-  }
-  void Frame(uint32_t advanceMs = kFramePeriodMs) {
-    Settle();
-    form->FrameTimerProc();
-    while (form->ProcessMessage()) {
-    }
-    clock.Advance(advanceMs);
-  }
-  // One turn of the drawn dialog's loop: a frame, then what the test has for it.
-  bool DialogStep() {
-    Settle();
-    form->FrameTimerProc();
-    const bool goOn = form->ModalStep();
-    clock.Advance(kFramePeriodMs);
-    if (onDialog) onDialog();
-    return goOn;
-  }
+  // A second connection logs in again after the exit.
+  DemoRoadTest() : TDemoRoad(2) {}
 
   // The right button pressed and let go over a point, after a frame with the mouse there.
   void RightPress(TPoint at) {
@@ -288,20 +210,6 @@ class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<Dem
     Click(StatusIcon(kind));
   }
 
-  // The server list: the group row, its servers' states from the status channel, a double
-  // click on the first server; the server's answer brings the account window.
-  void ReachAccountWindow() {
-    Click(RowPoint(Se_SelectServer->GroupList, 0));
-    ASSERT_EQ(Se_SelectServer->ShownGroup, 1);
-    for (int i = 0; i < 5000 && ServerStatus[peer::kDemoServerNumber] != 1; ++i) {
-      form->ClientSocket3.Socket().Wait(1);
-      form->ClientSocket3.Poll();
-    }
-    ASSERT_EQ(ServerStatus[peer::kDemoServerNumber], 1);
-    Frame();
-    DoubleClick(RowPoint(Se_SelectServer->ServerList, 0));
-    ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
-  }
   // The creation's pages, each by its buttons: the name, the points, the element, a colour,
   // the passwords; the new role list shows the new role in slot 2.
   void CreateRole(std::string_view nameUtf8) {
@@ -340,37 +248,6 @@ class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<Dem
     Click(Re_InputPwAndDarkPw->OkButton());
     ASSERT_TRUE(RunUntil(
         [] { return Se_SelectCharacter->Visible && Se_SelectCharacter->Slot(2).Level != 0; }));
-  }
-  // The account window as a player fills it: the account field emptied with Backspace (it
-  // keeps the last account typed) and the demo account typed, the password, Enter; the
-  // login request's key is `key`. The role list shows the demo account's roles.
-  void LogIn(uint8_t key) {
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    ASSERT_EQ(account.Text, "");
-    Type(peer::kDemoAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type(peer::kDemoPassword);
-    clock.ScriptRandom({key});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-    EXPECT_EQ(Se_SelectCharacter->Slot(1).Name, peer::DemoRoleName());
-  }
-  // The role of `slot` entered: the own player in the town, the others around it, the game
-  // screen after the scene's transition.
-  void EnterTown(int slot) {
-    Click(Se_SelectCharacter->LoginButton(slot));
-    ASSERT_TRUE(RunUntil([&] {
-      return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
-             g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
-    })) << ::testing::PrintToString(game.Failures());
-    // The demo bag and its gift come with the entry (a test of their own looks at them); the
-    // gift's notice is put away so that the town is seen as it is.
-    ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }, 20));
-    Re_TalkMsgFormPlus_2->ClearLines();
-    Re_TalkMsgFormPlus_2->Hide();
-    Frame();
   }
   // Sends what the client has queued and waits until the server's close of the connection
   // has reached the client.
@@ -446,22 +323,6 @@ class DemoRoadTest : public ::testing::Test, protected road_test::TRoadInput<Dem
     EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
     return game.Received();
   }
-
-  testing_support::TempFolder folder{true};
-  // The game server's clock for its timed sends; outlives the server's thread.
-  std::atomic<int64_t> peerNow{0};
-  peer::ScriptedPeer game;
-  peer::ScriptedPeer status;
-  road_test::TServerPorts ports;
-  platform::FakeClock clock;
-  platform::ScopedClock scoped{clock};
-  std::unique_ptr<TForm1> form;
-  platform::HeadlessDisplay* display = nullptr;
-  TFormInput input;
-  platform::SdlInputAdapter sdl{input};
-  int queued = 0;
-  bool inStep = true;
-  std::function<void()> onDialog;
 };
 
 TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQuestion) {
@@ -1039,32 +900,7 @@ TEST_F(DemoRoadTest, ThePkCursorOnTheTownsWolfStartsAFight) {
   ReachAccountWindow();
   LogIn(kLoginKey);
   EnterTown(1);
-  ASSERT_TRUE(RE_FuncBtnForm && RE_FuncBtnForm->Visible);
-  Click(RE_FuncBtnForm->Buttons[2]);
-  ASSERT_EQ(Form1->MouseMode, 1);
-  TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
-  ASSERT_NE(wolf, nullptr);
-  // The wolf stands within reach of the player, as its walk would bring it.
-  wolf->StopWalk();
-  wolf->PosX = g_Player->PosX + 60;
-  wolf->PosY = g_Player->PosY;
-  Frame();
-  bool clicked = false;
-  for (int32_t dy = -90; dy <= 10 && !clicked; dy += 6) {
-    for (int32_t dx = -30; dx <= 30 && !clicked; dx += 6) {
-      const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
-      Move(over);
-      Frame();
-      if (g_HumManage->Pointed.Flag == 0 ||
-          g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
-        continue;
-      Button(true, over, 1);
-      Button(false, over, 1);
-      Frame();
-      clicked = true;
-    }
-  }
-  ASSERT_TRUE(clicked) << "the wolf is drawn under some point near it";
+  ASSERT_NO_FATAL_FAILURE(ClickTheTownWolfWithThePkCursor());
   EXPECT_EQ(g_FightManage->RequestKind, 3);
   EXPECT_EQ(g_FightManage->RequestTargetId, peer::kDemoWolf);
   EXPECT_EQ(g_FightManage->RequestSceneIndex, peer::kDemoWalkingNpc);

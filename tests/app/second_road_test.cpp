@@ -5,12 +5,11 @@
 // ground and picked up again; then the function bar's PK button on the town's wolf and the
 // fight by clicks: two plain attacks on the first wolf, the fireball through the ring's skill
 // picker on the second, the win and its report, back in the town with the experience in the
-// status window; a second fight is left by the ring's escape. The server sees each client
-// message as its golden bytes, in order.
+// status window; a second fight won by two fireballs brings level 2, and a third is left by
+// the ring's escape. The server sees each client message as its golden bytes, in order.
 //
-// The client runs in step with the server: before each frame the test waits (in real time,
-// bounded) until the server has answered every message the client has written, and the
-// server's clock moves on only a second at a time once its timers have caught up, so that
+// The client runs in step with the server (road_test::TDemoRoad); once the fight begins the
+// server's clock moves on only a second at a time, once its timers have caught up, so that
 // every run sees the same messages in the same frames.
 #include <gtest/gtest.h>
 
@@ -84,9 +83,14 @@ struct TRoundPlan {
   uint16_t Action;
   uint8_t Column;
 };
-constexpr TRoundPlan kRounds[] = {
+constexpr TRoundPlan kFirstFight[] = {
     {10001, 1},
     {10001, 1},
+    {peer::kDemoFireballSkill, 3},
+};
+// The second fight is won in two rounds: a fireball on each wolf.
+constexpr TRoundPlan kSecondFight[] = {
+    {peer::kDemoFireballSkill, 1},
     {peer::kDemoFireballSkill, 3},
 };
 // The command fillers the scripted random values give: the bound's step (the client and the
@@ -94,88 +98,8 @@ constexpr TRoundPlan kRounds[] = {
 constexpr uint32_t kFillerA = 0x12;
 constexpr uint32_t kFillerB = 0x34;
 
-class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<SecondRoadTest> {
-  friend class road_test::TRoadInput<SecondRoadTest>;
-
+class SecondRoadTest : public road_test::TDemoRoad {
  protected:
-  static constexpr int kSocketWaits = 5000;
-
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(testing_support::WriteSharedSampleFolder({folder.path(), {}, {}}, &error)) << error;
-    const peer::TDemoScript script = peer::MakeDemoScript();
-    game.PeekWire(HexBytes("6A DA 9F 9E 9E")).Serve(script.Game);
-    game.SetClock([this] { return peerNow.load(); });
-    status.SendRaw(script.StatusRecords).Hold();
-    status.SetConnections(0);
-    game.SetConnections(1);
-    game.SetStepTimeout(0);
-    status.SetStepTimeout(0);
-    road_test::StartServers(game, status, ports);
-    InstallFeatures();
-    form = road_test::MakeProgram(&display);
-    form->AudioFactory = [] { return platform::MakeNullAudioDevice(); };
-    SetNewDialogShell({[this] { return form->CanDrawDialogs(); }, [this] { return DialogStep(); }});
-    form->FormCreate({"2", "0", "0"});
-    // Every message the client queues, in order, to compare with its golden bytes.
-    FConnect->SetSendSink([this](std::string message) {
-      written.push_back(ToHex(message));
-      form->Transport()->CY_AddSedQueue(message);
-    });
-    ASSERT_TRUE(Se_SelectServer && Se_SelectServer->Visible);
-  }
-  void TearDown() override { road_test::EndRoad(game, status, form); }
-
-  // Waits until the connection is up and the server has answered all the client wrote.
-  void Settle() {
-    TTransport* transport = form->Transport();
-    if (!transport) return;
-    for (int waits = 0; inStep; ++waits) {
-      platform::TcpClientSocket* tcp = transport->TcpSocket();
-      const int queued = static_cast<int>(written.size());
-      if (!tcp || !tcp->IsOpen()) break;
-      const bool connecting = !tcp->IsConnected();
-      const int sent = queued - static_cast<int>(transport->SedQueue.size());
-      if (!connecting && game.Served() >= sent) break;
-      if (waits == kSocketWaits) {
-        ADD_FAILURE() << "the server answered " << game.Served() << " of " << sent << " messages";
-        inStep = false;
-        break;
-      }
-      tcp->Wait(1);
-      transport->Poll();
-    }
-    transport->Poll();
-    form->ClientSocket3.Poll();
-  }
-  void Frame() {
-    // Once the fight begins the server's clock keeps step with the client's, a second at a
-    // time.
-    if (serverPaced && ++pacedFrames % kFramesPerSecond == 0) ServerSecond();
-    Settle();
-    form->FrameTimerProc();
-    while (form->ProcessMessage()) {
-    }
-    clock.Advance(kFramePeriodMs);
-  }
-  bool DialogStep() {
-    Settle();
-    form->FrameTimerProc();
-    const bool goOn = form->ModalStep();
-    clock.Advance(kFramePeriodMs);
-    return goOn;
-  }
-  // The server's clock a second on, once its timers have seen it (their sends are then on
-  // the wire).
-  void ServerSecond() {
-    peerNow += 1000;
-    platform::TcpClientSocket* tcp = form->Transport()->TcpSocket();
-    for (int waits = 0; game.TimersSeenMs() < peerNow && waits < kSocketWaits; ++waits) {
-      if (tcp) tcp->Wait(1);
-    }
-    ASSERT_GE(game.TimersSeenMs(), peerNow) << "the server's timers fell behind";
-  }
-
   void Drag(TPoint from, TPoint to) {
     Move(from);
     Frame();
@@ -187,41 +111,11 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
   }
   void CtrlI() { Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL); }
 
-  // The messages the client wrote from `from` on.
-  std::vector<std::string> WrittenFrom(size_t from) const {
-    return {written.begin() + static_cast<std::ptrdiff_t>(std::min(from, written.size())),
-            written.end()};
-  }
-
-  // The server list, the log-in, the first role into the town.
+  // The log-in and the first role into the town, its bag listed.
   void IntoTheTown() {
-    Click(RowPoint(Se_SelectServer->GroupList, 0));
-    for (int i = 0; i < kSocketWaits && ServerStatus[peer::kDemoServerNumber] != 1; ++i) {
-      form->ClientSocket3.Socket().Wait(1);
-      form->ClientSocket3.Poll();
-    }
-    ASSERT_EQ(ServerStatus[peer::kDemoServerNumber], 1);
-    Frame();
-    DoubleClick(RowPoint(Se_SelectServer->ServerList, 0));
-    ASSERT_TRUE(RunUntil([] { return Se_IDPassored->Visible; }));
-    TAccountList& account = *Se_IDPassored->AccountField;
-    Click(&account);
-    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
-    Type(peer::kDemoAccount);
-    Click(Se_IDPassored->PasswordField);
-    Type(peer::kDemoPassword);
-    clock.ScriptRandom({kLoginKey});
-    Enter();
-    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
-    Click(Se_SelectCharacter->LoginButton(1));
-    ASSERT_TRUE(RunUntil([&] {
-      return FCtrl->InGame == 1 && g_HumManage && g_HumManage->FigureCount == peer::kDemoOthers &&
-             g_HumManage->SceneReady == 1 && form->TransitionKind == 0;
-    })) << ::testing::PrintToString(game.Failures());
-    // The gift's notice is put away by its own click.
-    ASSERT_TRUE(RunUntil([] { return Re_TalkMsgFormPlus_2 && Re_TalkMsgFormPlus_2->Visible; }, 20));
-    Re_TalkMsgFormPlus_2->ClearLines();
-    Re_TalkMsgFormPlus_2->Hide();
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     ASSERT_TRUE(RunUntil([] { return g_Player->Equip[5].ItemId != 0; }, 20));
   }
 
@@ -246,25 +140,6 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
     return n;
   }
 
-  // The mouse over the town's wolf until it is the pointed one, then a click (with the PK
-  // button's mode on, the challenge); whether it was clicked.
-  bool ClickWolf(const TMapNpc& wolf) {
-    for (int32_t dy = -90; dy <= 10; dy += 6) {
-      for (int32_t dx = -30; dx <= 30; dx += 6) {
-        const TPoint over(wolf.ScreenX + dx, wolf.ScreenY + dy);
-        Move(over);
-        Frame();
-        if (g_HumManage->Pointed.Flag == 0 ||
-            g_HumManage->Pointed.Number != kSceneHumans + peer::kDemoWalkingNpc)
-          continue;
-        Button(true, over, 1);
-        Button(false, over, 1);
-        Frame();
-        return true;
-      }
-    }
-    return false;
-  }
   // The mouse over `fighter` until it is the target, then a click with the command's
   // scripted fillers; whether it was clicked.
   bool ClickFighter(const TFightHum& fighter) {
@@ -292,22 +167,120 @@ class SecondRoadTest : public ::testing::Test, protected road_test::TRoadInput<S
     return false;
   }
 
-  testing_support::TempFolder folder{true};
-  std::atomic<int64_t> peerNow{0};
-  peer::ScriptedPeer game;
-  peer::ScriptedPeer status;
-  road_test::TServerPorts ports;
-  platform::FakeClock clock;
-  platform::ScopedClock scoped{clock};
-  std::unique_ptr<TForm1> form;
-  platform::HeadlessDisplay* display = nullptr;
-  TFormInput input;
-  platform::SdlInputAdapter sdl{input};
-  std::vector<std::string> written;
-  bool inStep = true;
-  static constexpr int kFramesPerSecond = 1000 / kFramePeriodMs;
-  bool serverPaced = false;
-  int pacedFrames = 0;
+  // The PK button on the town's wolf: the challenge goes out and the battle begins, command
+  // input open.
+  void ChallengeTheWolf() {
+    const size_t mark = written.size();
+    ASSERT_NO_FATAL_FAILURE(ClickTheTownWolfWithThePkCursor());
+    serverPaced = true;
+    ASSERT_TRUE(RunUntil(InputOpen)) << ::testing::PrintToString(game.Failures());
+    EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"0B 02 03 E1 2E 00 00 04 00"});
+  }
+  static bool InputOpen() {
+    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+  }
+
+  // The rounds of a fight by clicks, each command sent with the scripted fillers and nothing
+  // more until the next round opens; after each round's playback the fighters' HP are the
+  // server's. The first fight's pictures are compared: its first strike and the ring before
+  // its first fireball.
+  void FightByClicks(const std::vector<TRoundPlan>& rounds, bool pictures) {
+    int32_t wolfHp[4] = {0, peer::kDemoWolfHp, 0, peer::kDemoWolfHp};
+    int32_t ownHp = peer::kDemoPlayerFightHp;
+    const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+    ASSERT_NE(own, nullptr);
+    bool ringSeen = !pictures;
+    for (size_t round = 1; round <= rounds.size(); ++round) {
+      const TRoundPlan plan = rounds[round - 1];
+      const TFightHum* target = g_FightField->FighterAt(peer::kDemoWolfRow, plan.Column);
+      ASSERT_NE(target, nullptr);
+      std::string action = "11 27";
+      if (plan.Action == peer::kDemoFireballSkill) {
+        if (!ringSeen) {
+          testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_ring",
+                                             0x1608933da3211278);
+          ringSeen = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(PickFromTheRing(plan.Action));
+        action = "13 2F";
+      }
+      const size_t mark = written.size();
+      ASSERT_TRUE(ClickFighter(*target)) << "round " << round;
+      EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
+      const std::string cell = ToHex(std::string(1, static_cast<char>(plan.Column)));
+      EXPECT_EQ(WrittenFrom(mark),
+                std::vector<std::string>{"32 01 03 02 02 " + cell + " " + action + " 12 34 00"})
+          << "round " << round;
+      const int32_t hit =
+          plan.Action == peer::kDemoFireballSkill ? peer::kDemoFireballHit : peer::kDemoAttackHit;
+      wolfHp[plan.Column] = std::max(0, wolfHp[plan.Column] - hit);
+      for (const uint8_t column : peer::kDemoWolfColumns) {
+        if (wolfHp[column] > 0 && !peer::DemoWolfMisses(static_cast<int>(round), column))
+          ownHp -= peer::DemoWolfBite(static_cast<int>(round), column);
+      }
+      ASSERT_TRUE(RunUntil([] { return CastPlaying(); }, 20)) << "round " << round;
+      if (pictures && round == 1) {
+        // The first strike lands: the wolf reels and its number rises over it.
+        ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
+        for (int i = 0; i < 5; ++i) Frame();
+        testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
+                                           0xbdf58e033aaffb0c);
+      }
+      // The round's casts play one after another; once the last has struck, the HP stand.
+      const auto standing = [&] {
+        for (const uint8_t column : peer::kDemoWolfColumns) {
+          const TFightHum* w =
+              g_FightField ? g_FightField->FighterAt(peer::kDemoWolfRow, column) : nullptr;
+          if (!w || w->HP != wolfHp[column]) return false;
+        }
+        return own->HP == ownHp;
+      };
+      ASSERT_TRUE(RunUntil(standing, 400))
+          << "round " << round << ": wolves " << g_FightField->FighterAt(peer::kDemoWolfRow, 1)->HP
+          << ", " << g_FightField->FighterAt(peer::kDemoWolfRow, 3)->HP << ", player " << own->HP;
+      if (round == rounds.size()) break;
+      ASSERT_TRUE(RunUntil(InputOpen)) << ::testing::PrintToString(game.Failures());
+      EXPECT_EQ(WrittenFrom(mark).size(), 1u) << "nothing between the command and the next round";
+    }
+    EXPECT_EQ(wolfHp[1] + wolfHp[3], 0) << "both wolves are down";
+  }
+  // The ring's skill button, then the skill from the picker's recent row: from the full list
+  // a role's signature skill stands for the role's own one.
+  void PickFromTheRing(uint16_t skill) {
+    const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+    ASSERT_TRUE(skills->Visible);
+    Click(TPoint(skills->Left + 14, skills->Top + 14));
+    ASSERT_TRUE(Re_BattleSkillForm && Re_BattleSkillForm->Visible);
+    const std::vector<std::string>& rows = Re_BattleSkillForm->RecentList->Extras;
+    const auto at = std::find(rows.begin(), rows.end(), std::to_string(skill));
+    ASSERT_NE(at, rows.end()) << ::testing::PrintToString(rows);
+    const TPoint row =
+        Re_BattleSkillForm->RecentList->GetRowPos(static_cast<int>(at - rows.begin()));
+    Click(TPoint(row.X + 60, row.Y + 10));
+    EXPECT_FALSE(Re_BattleSkillForm->Visible);
+    ASSERT_EQ(g_FightField->GetActingFighter()->ActionId, skill) << ::testing::PrintToString(rows);
+  }
+  // The win's fade back to the town.
+  void BackInTheTown() {
+    ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }, 3000))
+        << ::testing::PrintToString(game.Failures());
+    EXPECT_EQ(g_Player->InFight, 0);
+  }
+  // The status window's level and experience text (gained into the level / what the next
+  // level needs), opened and put away again.
+  void ExpectStatusWindow(uint8_t level, int32_t exp) {
+    Se_StatusInfoForm->Show();
+    Frame();
+    EXPECT_EQ(Se_StatusInfoForm->PlayerData[0].Values[0], level);
+    EXPECT_EQ(Se_StatusInfoForm->PlayerData[0].Values[4], exp);
+    std::string experience;
+    for (const TSe_StatusInfoForm::TPlacedText& text : Se_StatusInfoForm->Texts())
+      if (text.X == 135 && text.Y == 233) experience = text.Text;
+    const TCalculator calc;
+    EXPECT_EQ(experience, std::to_string(exp - calc.TotalExp(level, false)) + "/" +
+                              std::to_string(calc.ExpForLevel(level + 1, false)));
+    Se_StatusInfoForm->Hide();
+  }
 };
 
 TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
@@ -393,108 +366,22 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   EXPECT_EQ(WrittenFrom(mark),
             std::vector<std::string>{"17 02 " + ToHex(std::string{static_cast<char>(index), 0})});
 
-  // The function bar's PK button, then a click on the town's wolf (standing within reach,
-  // as its walk brings it): the challenge goes out and the battle begins.
-  Click(RE_FuncBtnForm->Buttons[2]);
-  ASSERT_EQ(Form1->MouseMode, 1);
-  TMapNpc* wolf = MapNpc(peer::kDemoWalkingNpc);
-  ASSERT_NE(wolf, nullptr);
-  wolf->StopWalk();
-  wolf->PosX = g_Player->PosX + 60;
-  wolf->PosY = g_Player->PosY;
-  Frame();
-  mark = written.size();
-  ASSERT_TRUE(ClickWolf(*wolf)) << "the wolf is drawn under some point near it";
-  serverPaced = true;
-  ASSERT_TRUE(RunUntil([] {
-    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
-  })) << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(WrittenFrom(mark), std::vector<std::string>{"0B 02 03 E1 2E 00 00 04 00"});
+  // The PK button and the town's wolf: the battle begins, the town's wolf by its scene index
+  // beside a second one.
+  ASSERT_NO_FATAL_FAILURE(ChallengeTheWolf());
   const TFightHum* townWolf = g_FightField->FighterAt(peer::kDemoWolfRow, 1);
   const TFightHum* secondWolf = g_FightField->FighterAt(peer::kDemoWolfRow, 3);
-  const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
-  ASSERT_TRUE(townWolf && secondWolf && own);
+  ASSERT_TRUE(townWolf && secondWolf);
   EXPECT_EQ(townWolf->Kind, 3);
   EXPECT_EQ(secondWolf->Kind, 6);
   EXPECT_EQ(g_FightField->FightType, 1);
 
   // Three rounds by clicks: two plain attacks on the town's wolf, then the fireball on the
-  // second through the ring's skill picker. Each command goes out with the scripted fillers
-  // and nothing more until the next round opens; after each round's playback the fighters'
-  // HP are the server's.
-  int32_t wolfHp[4] = {0, peer::kDemoWolfHp, 0, peer::kDemoWolfHp};
-  int32_t ownHp = peer::kDemoPlayerFightHp;
-  for (int round = 1; round <= 3; ++round) {
-    const TRoundPlan plan = kRounds[round - 1];
-    const TFightHum* target = g_FightField->FighterAt(peer::kDemoWolfRow, plan.Column);
-    ASSERT_NE(target, nullptr);
-    std::string action = "11 27";
-    if (plan.Action == peer::kDemoFireballSkill) {
-      testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_ring",
-                                         0x1608933da3211278);
-      const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
-      ASSERT_TRUE(skills->Visible);
-      Click(TPoint(skills->Left + 14, skills->Top + 14));
-      ASSERT_TRUE(Re_BattleSkillForm && Re_BattleSkillForm->Visible);
-      // The fireball is taken from the recent row: from the full list a role's signature
-      // skill stands for the role's own one.
-      const std::vector<std::string>& rows = Re_BattleSkillForm->RecentList->Extras;
-      const auto at = std::find(rows.begin(), rows.end(), std::to_string(plan.Action));
-      ASSERT_NE(at, rows.end()) << ::testing::PrintToString(rows);
-      const TPoint row =
-          Re_BattleSkillForm->RecentList->GetRowPos(static_cast<int>(at - rows.begin()));
-      Click(TPoint(row.X + 60, row.Y + 10));
-      EXPECT_FALSE(Re_BattleSkillForm->Visible);
-      ASSERT_EQ(g_FightField->GetActingFighter()->ActionId, plan.Action)
-          << ::testing::PrintToString(rows);
-      action = "13 2F";
-    }
-    mark = written.size();
-    ASSERT_TRUE(ClickFighter(*target)) << "round " << round;
-    EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
-    const std::string cell = ToHex(std::string(1, static_cast<char>(plan.Column)));
-    EXPECT_EQ(WrittenFrom(mark),
-              std::vector<std::string>{"32 01 03 02 02 " + cell + " " + action + " 12 34 00"})
-        << "round " << round;
-    const int32_t hit =
-        plan.Action == peer::kDemoFireballSkill ? peer::kDemoFireballHit : peer::kDemoAttackHit;
-    wolfHp[plan.Column] = std::max(0, wolfHp[plan.Column] - hit);
-    for (const uint8_t column : peer::kDemoWolfColumns) {
-      if (wolfHp[column] > 0 && !peer::DemoWolfMisses(round, column))
-        ownHp -= peer::DemoWolfBite(round, column);
-    }
-    ASSERT_TRUE(RunUntil([] { return CastPlaying(); }, 20)) << "round " << round;
-    if (round == 1) {
-      // The first strike lands: the wolf reels and its number rises over it.
-      ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
-      for (int i = 0; i < 5; ++i) Frame();
-      testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
-                                         0xbdf58e033aaffb0c);
-    }
-    // The round's casts play one after another; once the last has struck, the HP stand.
-    const auto standing = [&] {
-      for (const uint8_t column : peer::kDemoWolfColumns) {
-        const TFightHum* w =
-            g_FightField ? g_FightField->FighterAt(peer::kDemoWolfRow, column) : nullptr;
-        if (!w || w->HP != wolfHp[column]) return false;
-      }
-      return own->HP == ownHp;
-    };
-    ASSERT_TRUE(RunUntil(standing, 400))
-        << "round " << round << ": wolves " << g_FightField->FighterAt(peer::kDemoWolfRow, 1)->HP
-        << ", " << g_FightField->FighterAt(peer::kDemoWolfRow, 3)->HP << ", player " << own->HP;
-    if (round == 3) break;
-    ASSERT_TRUE(RunUntil([] {
-      return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
-    })) << ::testing::PrintToString(game.Failures());
-    EXPECT_EQ(WrittenFrom(mark).size(), 1u) << "nothing between the command and the next round";
-  }
-  EXPECT_EQ(wolfHp[1] + wolfHp[3], 0) << "both wolves are down";
+  // second through the ring's skill picker.
+  ASSERT_NO_FATAL_FAILURE(FightByClicks({std::begin(kFirstFight), std::end(kFirstFight)}, true));
 
-  // The win, its experience and the fade back to the town.
-  ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }, 3000))
-      << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(g_Player->InFight, 0);
+  // The win, its experience on the system box and the fade back to the town.
+  ASSERT_NO_FATAL_FAILURE(BackInTheTown());
   EXPECT_EQ(g_Player->Exp, peer::kDemoWinExp);
   bool reported = false;
   for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i) {
@@ -504,36 +391,25 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   EXPECT_TRUE(reported);
   Frame();
   testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xb36092f7922f8813);
+  ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(1, peer::kDemoWinExp));
 
-  // The status window shows the experience gained.
-  Se_StatusInfoForm->Show();
-  Frame();
-  EXPECT_EQ(Se_StatusInfoForm->PlayerData[0].Values[4], peer::kDemoWinExp);
-  std::string experience;
-  for (const TSe_StatusInfoForm::TPlacedText& text : Se_StatusInfoForm->Texts())
-    if (text.X == 135 && text.Y == 233) experience = text.Text;
-  const TCalculator calc;
-  EXPECT_EQ(experience, std::to_string(peer::kDemoWinExp - calc.TotalExp(1, false)) + "/" +
-                            std::to_string(calc.ExpForLevel(2, false)));
+  // A second fight on the wolf, won by two fireballs: the experience brings level 2.
+  ASSERT_NO_FATAL_FAILURE(ChallengeTheWolf());
+  ASSERT_NO_FATAL_FAILURE(FightByClicks({std::begin(kSecondFight), std::end(kSecondFight)}, false));
+  ASSERT_NO_FATAL_FAILURE(BackInTheTown());
+  EXPECT_EQ(g_Player->Level, 2);
+  EXPECT_EQ(g_Player->Exp, 2 * peer::kDemoWinExp);
+  ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(2, 2 * peer::kDemoWinExp));
 
-  // A second fight on the wolf, left by the ring's escape: no win, no experience.
-  Se_StatusInfoForm->Hide();
-  Click(RE_FuncBtnForm->Buttons[2]);
-  ASSERT_EQ(Form1->MouseMode, 1);
-  wolf->StopWalk();
-  wolf->PosX = g_Player->PosX + 60;
-  wolf->PosY = g_Player->PosY;
-  Frame();
-  ASSERT_TRUE(ClickWolf(*wolf));
-  ASSERT_TRUE(RunUntil([] {
-    return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
-  })) << ::testing::PrintToString(game.Failures());
+  // A third one, left by the ring's escape: no win, no experience.
+  ASSERT_NO_FATAL_FAILURE(ChallengeTheWolf());
   const TSe_FixedButton* escape = RE_BattleMainForm->CommandButtons[3];
   ASSERT_TRUE(escape->Visible);
   Click(TPoint(escape->Left + 14, escape->Top + 14));
   ASSERT_TRUE(RunUntil([&] { return !g_FightField && form->TransitionKind == 0; }))
       << ::testing::PrintToString(game.Failures());
-  EXPECT_EQ(g_Player->Exp, peer::kDemoWinExp);
+  EXPECT_EQ(g_Player->Exp, 2 * peer::kDemoWinExp);
+  EXPECT_EQ(g_Player->Level, 2);
 }
 
 }  // namespace

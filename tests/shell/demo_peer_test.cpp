@@ -184,6 +184,29 @@ TEST_F(ScriptedPeerTest, AnswersAndTimedSendsAfterTheStepTimeStillGoOut) {
   EXPECT_EQ(received, (std::vector<std::string>{"07", "09", "08"}));
 }
 
+// A test that moves the peer's clock waits for the peer's own thread to look at it: the
+// timed send is then on the wire, however long that thread took to get its turn. Once the
+// script has ended nothing more is awaited.
+TEST_F(ScriptedPeerTest, AwaitTimersSeenWaitsForThePeersTurnAndEndsWithTheScript) {
+  peer::TPeerRules rules;
+  rules.On(0, peer::kAnySub, [](std::string_view, peer::TPeerConnection& c) {
+    c.Every(1000, [](peer::TPeerConnection& again) { again.Send(HexBytes("0B 08")); });
+  });
+  peer.Serve(rules);
+  Listen();
+  Connect();
+  connect.SedMessage(0, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
+  ASSERT_TRUE(peer.AwaitServed(1));
+  now += 1000;
+  ASSERT_TRUE(peer.AwaitTimersSeen(now));
+  EXPECT_GE(peer.TimersSeenMs(), 1000);
+  ASSERT_TRUE(RunUntil([&] { return !received.empty(); }));
+  EXPECT_EQ(received, std::vector<std::string>{"08"});
+  EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_FALSE(peer.AwaitTimersSeen(now + 1000)) << "the script has ended";
+}
+
 TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection) {
   peer::TPeerRules rules;
   // 0 starts a count sent every two seconds; 11 is answered at once.

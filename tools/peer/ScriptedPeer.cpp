@@ -215,6 +215,12 @@ bool ScriptedPeer::AwaitServed(int count) {
   return served_.load() >= count;
 }
 
+bool ScriptedPeer::AwaitTimersSeen(int64_t ms) {
+  std::unique_lock guard(progressLock_);
+  progress_.wait(guard, [&] { return timersSeenMs_.load() >= ms || ended_; });
+  return timersSeenMs_.load() >= ms;
+}
+
 bool ScriptedPeer::Finish() {
   if (thread_.joinable()) thread_.join();
   return failures_.empty();
@@ -257,7 +263,7 @@ void ScriptedPeer::FireTimers() {
   if (!serving_ || firing_) return;
   const int64_t now = NowMs();
   if (timers_.empty()) {
-    timersSeenMs_.store(now);
+    NoteTimersSeen(now);
     return;
   }
   firing_ = true;
@@ -271,7 +277,15 @@ void ScriptedPeer::FireTimers() {
     timers_[i].action(*serving_);
   }
   firing_ = false;
-  timersSeenMs_.store(now);
+  NoteTimersSeen(now);
+}
+
+void ScriptedPeer::NoteTimersSeen(int64_t now) {
+  {
+    std::lock_guard guard(progressLock_);
+    timersSeenMs_.store(now);
+  }
+  progress_.notify_all();
 }
 
 bool ScriptedPeer::WaitReady(int fd, short events, bool bounded) {

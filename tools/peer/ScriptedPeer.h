@@ -146,6 +146,11 @@ class ScriptedPeer {
   // The peer's clock as its timed sends last looked at it: a test that drives the clock moves
   // it on only once the peer has caught up, so no timed step is skipped on a busy machine.
   int64_t TimersSeenMs() const { return timersSeenMs_.load(); }
+  // Waits until the timed sends have looked at the clock at `ms` or later, or the script has
+  // ended; true in the first case. Any thread but the script's. (The peer looks at its clock
+  // at least every 100 ms of real time while it serves; a test that counts its own short
+  // waits instead may give up before the peer's thread has had a turn.)
+  bool AwaitTimersSeen(int64_t ms);
   // Every message received, in order.
   const std::vector<std::string>& Received() const { return received_; }
   // The messages served rules have taken, over every connection, each counted once its
@@ -203,6 +208,8 @@ class ScriptedPeer {
   int64_t NowMs() const;
   // Runs the timed sends that are due (only while rules are served).
   void FireTimers();
+  // Stores the clock the timed sends last looked at and wakes AwaitTimersSeen.
+  void NoteTimersSeen(int64_t now);
 
   std::string address_;
   uint8_t key_;
