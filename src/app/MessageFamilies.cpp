@@ -53,6 +53,7 @@
 #include "items/ServiceForms.h"
 #include "items/VehicleForms.h"
 #include "net/DZ_Connect.h"
+#include "quests/HL_WorldMapForm.h"
 #include "quests/ActionListForm.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
@@ -138,4 +139,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStarSystemMessages(connect);
   InstallGpsMessages(connect);
   InstallVehicleWindowMessages(connect);
+  InstallWorldMapMessages(connect);
 }
