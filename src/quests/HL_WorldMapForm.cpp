@@ -300,7 +300,8 @@ bool DrawPlayerMarkFigure(THuman& figure, int32_t x, int32_t y, bool keptLook) {
   const TRoleMarkSet& mark = kRoleMarkSets[body - 1];
   Trole_show* set = RoleShow(mark.Set);
   if (!set || !LookDrawer) return false;
-  return LookDrawer(*set, mark.Base + figure.HeadLook, 4, 0, 0, figure);
+  LookDrawer(*set, mark.Base + figure.HeadLook, 4, 0, 0, figure);
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

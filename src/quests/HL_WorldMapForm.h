@@ -41,7 +41,7 @@ inline constexpr uint8_t kTeleportLock = 16;  // the bag cell's lock code while 
 // The player's plain look drawn at a screen point (frame code 4, frame 0, from the body's
 // sprite set): `figure` takes the player's look first. With `keptLook` a figure wearing another
 // look is drawn with the body and look bytes it keeps beside it; a mounted copy is drawn on
-// foot. False when the body has no model or no set.
+// foot. False when the body has no role model or no set (nothing drawn).
 bool DrawPlayerMarkFigure(THuman& figure, int32_t x, int32_t y, bool keptLook);
 
 class THL_WorldMapForm : public TSe_Form {
