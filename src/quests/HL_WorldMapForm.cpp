@@ -403,6 +403,7 @@ void THL_WorldMapForm::DrawPlayerMark() {
 TMagicMap::TMagicMap() {
   Name = "TMagicMap";
   SetVisible(false);
+  LoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
   SetPicture("GlobaMap", 30, 30, 667, 538, false, 0, 0, 0, 0);
   CloseButton = MakeCloseButton(*this);
   ScaleX = double(kGlobeUnits) / (667 - 167);
@@ -480,6 +481,7 @@ void TMagicMap::RevReleaseSlot(uint8_t slot) {
 TGlobaForm::TGlobaForm() {
   Name = "TGlobaForm";
   SetVisible(false);
+  LoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
   SetPicture("GlobaMap", 30, 30, 667, 538, false, 0, 0, 0, 0);
   CloseButton = MakeCloseButton(*this);
   ScaleX = double(kGlobeUnits) / (667 - 167);
