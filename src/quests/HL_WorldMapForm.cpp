@@ -426,6 +426,9 @@ void TMagicMap::UseItem(uint8_t slot, uint8_t variant) {
     return;
   }
   if (IsNoTeleportScene(PlayerScene())) return Notice("此場景不可使用"_b5, kNoticeMs);
+  // A second teleport item taking over the open window lets the first one go: its cell would
+  // stay locked with nothing left to release it.
+  if (ItemSlot != 0 && ItemSlot != slot) ClearBagMark(ItemSlot, kTeleportLock);
   ItemSlot = slot;
   Variant = variant;
   SetBagMark(slot, kTeleportLock);

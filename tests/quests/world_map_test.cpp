@@ -391,6 +391,18 @@ TEST_F(WorldMapTest, ClosingTheWindowReleasesTheCellAndTheItemWorksAgainAtOnce) 
   EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(WorldMapTest, ASecondTeleportItemReleasesTheFirstOnesCell) {
+  stores.Bag[8].SetItem(kTeleportItem, 1, {});
+  player.SceneId = 12300;
+  teleport.UseItem(kTeleportSlot, 1);
+  teleport.UseItem(8, 2);
+  EXPECT_EQ(teleport.ItemSlot, 8);
+  EXPECT_EQ(LockOf(kTeleportSlot), 0);
+  EXPECT_EQ(LockOf(8), kTeleportLock);
+  teleport.Hide();
+  EXPECT_EQ(LockOf(8), 0);
+}
+
 TEST_F(WorldMapTest, TheServerReleasesOnlyItsOwnLockOnASlotInRange) {
   const struct {
     const char* message;
