@@ -119,14 +119,17 @@ using testing_support::ToHex;
 
 namespace {
 
-// Clicks on the world stay left of the hot-key bar at the right screen edge and below the
-// status bar in the top-left corner.
+// Clicks on the world stay left of the hot-key bar at the right screen edge, below the
+// status bar in the top-left corner and below the town's world mini-map in the top-right one.
 constexpr int32_t kOpenRight = platform::kFrameWidth - 70;
+constexpr int32_t kMiniMapLeft = 640;
+constexpr int32_t kMiniMapBottom = 120;
 
 TPoint InTheOpen(int32_t x, int32_t y) {
   x = std::clamp(x, 20, kOpenRight);
   y = std::clamp(y, 20, platform::kFrameHeight - 20);
   if (x < 160 && y < 210) y = 210;
+  if (x >= kMiniMapLeft && y < kMiniMapBottom) y = kMiniMapBottom;
   return {x, y};
 }
 
