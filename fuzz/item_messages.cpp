@@ -3,9 +3,11 @@
 // byte whose bit 0 enters the game, then repeated [selector][length][bytes]: the selector
 // picks a sub-code of the family and the bytes follow it; selectors from 200 on send the first
 // `length` bytes of a whole bag list, gained item or store list made from the bytes; selectors
-// 190..194 send the express messages 25/20..25/24 and 195..199 the offsets answer 23/82. The
+// 190..194 send the express messages 25/20..25/24 and 195..199 the offsets answer 23/82;
+// 188 and 189 the global-map teleport's 23/168 and 23/169 (bag slots 1..4 carry its lock). The
 // plier, forage (with a pet out when the first byte's bit 1 is set), character, offset,
 // compound, equipment service and pet career windows are there for their answers.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/ServiceForms.h"
 #include "peer/ItemMessageWriters.h"
+#include "quests/HL_WorldMapForm.h"
 #include "quests/PetCareerForm.h"
 
 namespace {
@@ -122,6 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReinforceForm = &reinforce;
   TPetCareerForm career;
   PetCareerForm = &career;
+  TMagicMap magicMap;
+  MagicMap = &magicMap;
+  for (size_t slot = 1; slot <= 4; ++slot) stores.BagLocks[slot].LockCode = kTeleportLock;
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   rig.ctrl.InGame = !input.empty() && (static_cast<uint8_t>(input[0]) & 1) != 0 ? 1 : 0;
@@ -135,6 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ForEachSelectedRecord(
       input.empty() ? input : input.substr(1), [&](uint8_t selector, std::string_view bytes) {
         std::string message;
+        if (selector == 188 || selector == 189) {
+          message = std::string(1, '\x17') + static_cast<char>(selector == 188 ? 168 : 169);
+          message += bytes;
+          std::array<uint8_t, kBagSlots + 1> before{};
+          for (size_t slot = 0; slot <= kBagSlots; ++slot)
+            before[slot] = stores.BagLocks[slot].LockCode;
+          rig.connect.RevMessage(23, std::string_view(message).substr(1));
+          // Only the teleport's own lock is ever released, and nothing else of a lock changes.
+          for (size_t slot = 0; slot <= kBagSlots; ++slot) {
+            const uint8_t code = stores.BagLocks[slot].LockCode;
+            if (code != before[slot] && !(before[slot] == kTeleportLock && code == 0))
+              __builtin_trap();
+          }
+          return;
+        }
         if (selector >= 190 && selector < 200) {
           if (selector < 195) {
             message = std::string(1, '\x19') + static_cast<char>(20 + selector - 190);
@@ -184,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PackingForm = nullptr;
   ReinforceForm = nullptr;
   PetCareerForm = nullptr;
+  MagicMap = nullptr;
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;

@@ -2,6 +2,7 @@
 
 #include "characters/SceneMessages.h"
 #include "quests/CH_MiniMapForm.h"
+#include "quests/HL_WorldMapForm.h"
 #include "quests/WaymarkForm.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -11,6 +12,7 @@ void InstallMapViews() {
   InstallSmallMap();
   InstallMiniMaps();
   InstallWaymark();
+  InstallWorldMaps();
   // At sea the frame shows the explored map of the new scene; elsewhere it is put back in
   // its compact form (saving what was explored) and hidden.
   SceneNeighbours.SetMapFrame = [](bool seaTravel) {

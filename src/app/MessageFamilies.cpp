@@ -58,6 +58,7 @@
 #include "quests/CH_StarSystem.h"
 #include "quests/DupMisForm.h"
 #include "quests/EventSteps.h"
+#include "quests/HL_WorldMapForm.h"
 #include "quests/La_LotteryOL.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/NPCUpgradeForm.h"
@@ -140,4 +141,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallGpsMessages(connect);
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
+  InstallWorldMapMessages(connect);
 }

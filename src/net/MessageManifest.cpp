@@ -575,6 +575,7 @@ const TManifestFamily kFamilies[] = {
      {{23, 81}, {23, 153}, {23, 154}, {23, 155}, {23, 156}, {23, 157}, {23, 219}},
      {{23, 92}, {23, 93}, {23, 95}, {23, 134}, {62, 47}, {62, 48}, {62, 49}}},
     {"sports and training utensils", true, {}, {}, {}, {{23, 75}}},
+    {"global-map teleport", true, {}, {}, {}, {{23, 168}, {23, 169}}, {{23, 89}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -6,12 +6,14 @@
 #include <functional>
 #include <memory>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "graphics/kx_draw.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/clock.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventObject.h"
+#include "quests/HL_WorldMapForm.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/ui_display.h"
@@ -179,7 +181,10 @@ CH_TMiniMapForm::CH_TMiniMapForm() {
   Buttons[1]->SetHint("地圖最小化"_b5);
   SetButtonPicture(*Buttons[2], "Btn_Reload", 185, 3);
   Buttons[2]->SetHint("重新載入小地圖"_b5);
+  Preview = std::make_unique<THuman>(-1);
 }
+
+CH_TMiniMapForm::~CH_TMiniMapForm() = default;
 
 void CH_TMiniMapForm::Show() {
   if (MapPlayer.SceneId() == kHiddenScene) {
@@ -409,6 +414,25 @@ TPoint CH_TMiniMapForm::SignPosition(int32_t x, int32_t y) const {
   return {MapCoord(x64), MapCoord(y64)};
 }
 
+TPoint CH_TMiniMapForm::PlayerPosition(int32_t x, int32_t y) const {
+  const int l = Layout.Divisor;
+  const int C = std::min<int>(SavedColumns, TMap::kMaxTiles);
+  const TTilePlace at = LocateInTile(x, y, C);
+  const TPoint origin = GetScreenPos();
+  const int64_t x64 = int64_t{CeilDiv(at.OffsetX, l)} +
+                      int64_t{Layout.StepX} * (C + at.Q - at.P - 1) + origin.X - 2;
+  const int64_t y64 =
+      int64_t{CeilDiv(at.OffsetY, l)} + int64_t{Layout.StepY} * (at.Q + at.P - 2) + origin.Y + 2;
+  return {MapCoord(x64), MapCoord(y64)};
+}
+
+bool CH_TMiniMapForm::DrawPlayerIcon() {
+  if (!g_Player || !Preview) return false;
+  const TPoint at = PlayerPosition(g_Player->PosX, g_Player->PosY);
+  return DrawPlayerMarkFigure(*Preview, MapCoord(int64_t{at.X} + 5 + Layout.CentringX),
+                              MapCoord(int64_t{at.Y} + Layout.CentringY), true);
+}
+
 void CH_TMiniMapForm::DrawSigns() {
   if (!CachePicDB) return;
   ForEachSign(
@@ -464,7 +488,7 @@ void CH_TMiniMapForm::Draw() {
   }
   DrawSigns();
   DrawDoorArrows();
-  AdvanceArrow();
+  if (DrawPlayerIcon()) AdvanceArrow();
 }
 
 void CH_TMiniMapForm::ToggleMinimise() {
@@ -624,6 +648,12 @@ void CH_TMiniMapForm_World::DrawSigns() {
       });
 }
 
+void CH_TMiniMapForm_World::DrawPlayerIcon() {
+  if (!Visible || Minimised || Scale == 0 || !g_Player || !CompassFigure) return;
+  const TPoint at = MapToWindow(g_Player->PosX, g_Player->PosY);
+  DrawPlayerMarkFigure(*CompassFigure, at.X, at.Y, true);
+}
+
 void CH_TMiniMapForm_World::Draw() {
   const uint16_t scene = MapPlayer.SceneId();
   if (Usable == 0 || scene == kNoWorldMapScene || !CachePicDB) return;
@@ -635,6 +665,7 @@ void CH_TMiniMapForm_World::Draw() {
   }
   TSe_Form::Draw();
   DrawSigns();
+  DrawPlayerIcon();
 }
 
 void InstallMiniMaps() {

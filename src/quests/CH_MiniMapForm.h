@@ -2,11 +2,12 @@
 // The two mini-maps at the screen's top right. The tile-map window lays a reduced copy of a
 // diamond tile layer (with its ground objects and overlays in depth order) out once into a
 // surface of its own keyed by pure green, and each frame copies it and draws the signs of the
-// scene's NPCs, doors and mines and the door arrows over it. The world window shows a
-// prepared picture of a kind-1 scene ("<scene>_Mini_Form") with the signs at points scaled
-// down from map pixels. Both minimise to a small button window and reload.
+// scene's NPCs, doors and mines, the door arrows and the player's figure over it. The world window
+// shows a prepared picture of a kind-1 scene ("<scene>_Mini_Form") with the signs at points scaled
+// down from map pixels, and the player's figure. Both minimise to a small button window and reload.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/se_UI.h"
 
 class TMap;
+class THuman;
 
 // The reduction of a tile layer of columns x rows into the 212 x 131 drawing area.
 struct TMiniMapLayout {
@@ -52,6 +54,7 @@ class CH_TMiniMapForm : public TSe_Form {
   static constexpr uint16_t kSurfaceKey = 0x07E0;
 
   CH_TMiniMapForm();
+  ~CH_TMiniMapForm() override;
 
   void SetTileMap(uint8_t columns, uint8_t rows, uint8_t objects);
   void Reload();
@@ -65,6 +68,8 @@ class CH_TMiniMapForm : public TSe_Form {
 
   // The screen point of a sign or door arrow for a map point.
   TPoint SignPosition(int32_t x, int32_t y) const;
+  // The screen point of the player icon for a map point (before its centring).
+  TPoint PlayerPosition(int32_t x, int32_t y) const;
   // The surface's pixel, for the tests (0 outside).
   uint16_t SurfacePixel(int32_t x, int32_t y) const;
 
@@ -91,6 +96,8 @@ class CH_TMiniMapForm : public TSe_Form {
   uint8_t SavedColumns = 0;
   uint8_t SavedRows = 0;
   uint8_t SavedObjects = 0;
+  // The figure the player's look is copied into for the icon.
+  std::unique_ptr<THuman> Preview;
 
  private:
   // SetTileMap without its Show.
@@ -103,6 +110,8 @@ class CH_TMiniMapForm : public TSe_Form {
   void DrawOverlay(int row, int column);
   void DrawSigns();
   void DrawDoorArrows();
+  // False when the player's look has no role model (the door arrows then stand still).
+  bool DrawPlayerIcon();
   void AdvanceArrow();
 };
 
@@ -127,6 +136,7 @@ class CH_TMiniMapForm_World : public TSe_Form {
 
  private:
   void DrawSigns();
+  void DrawPlayerIcon();
 };
 
 extern CH_TMiniMapForm* CH_MiniMapForm;

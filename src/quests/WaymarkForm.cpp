@@ -77,7 +77,10 @@ void TWaymarkForm::MouseMove(TShiftState, int32_t X, int32_t Y) {
 }
 
 void TWaymarkForm::ClickAt(int32_t x, int32_t y) {
-  if (!g_Player || (g_Player->TeamRole != 0 && g_Player->TeamRole != 1) || MiniGameRuns()) return;
+  if (!g_Player || (g_Player->TeamRole != 0 && g_Player->TeamRole != 1) ||
+      g_Player->UseUtensil != 0 || g_Player->RunsStall() || MiniGameRuns()) {
+    return;
+  }
   if (OnSign(x, y)) Exit();
   Hover = 0;
 }

@@ -119,14 +119,17 @@ using testing_support::ToHex;
 
 namespace {
 
-// Clicks on the world stay left of the hot-key bar at the right screen edge and below the
-// status bar in the top-left corner.
+// Clicks on the world stay left of the hot-key bar at the right screen edge, below the
+// status bar in the top-left corner and below the town's world mini-map in the top-right one.
 constexpr int32_t kOpenRight = platform::kFrameWidth - 70;
+constexpr int32_t kMiniMapLeft = 640;
+constexpr int32_t kMiniMapBottom = 120;
 
 TPoint InTheOpen(int32_t x, int32_t y) {
   x = std::clamp(x, 20, kOpenRight);
   y = std::clamp(y, 20, platform::kFrameHeight - 20);
   if (x < 160 && y < 210) y = 210;
+  if (x >= kMiniMapLeft && y < kMiniMapBottom) y = kMiniMapBottom;
   return {x, y};
 }
 
@@ -155,7 +158,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6E 6E 6B 63 62";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6E 6F 6B 6A 6A";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -353,7 +356,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0x8a9e44ae9da60105);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xece06869dd18e1a1);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -405,9 +408,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "44198");
+  EXPECT_EQ(check, "45100");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "6E 6E 6B 63 62");
+  EXPECT_EQ(ToHex(check), "6E 6F 6B 6A 6A");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -1061,7 +1064,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0xa7d4e9e9d79fd886);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x467cea71a6d17415);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
@@ -1655,7 +1658,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x3c66627f03549b2c);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x23b6e20fd83c12a4);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -2152,7 +2155,7 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x63844d91fc239c5b);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x67c828113a7b0419);
 
   ClickStatusIcon(11);
   ASSERT_TRUE(GameTalkMsgForm->Visible);

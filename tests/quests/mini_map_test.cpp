@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Player.h"
+#include "characters/DZ_RoleShow.h"
+#include "characters/DZ_RoleShows.h"
+#include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
+#include "items/LookPreviews.h"
 #include "quests/CH_MiniMapForm.h"
+#include "quests/HL_WorldMapForm.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -287,6 +293,81 @@ TEST_F(MiniMapTest, SignsOfPointsAtTheFarEdgeOfABrokenSceneFileStayInsideTheCoor
       EXPECT_LE(at.Y, held) << edge;
     }
   }
+}
+
+// The player's figure on both maps, drawn from its body's set in its plain look.
+class MiniMapIconTest : public MiniMapTest {
+ protected:
+  MiniMapIconTest() {
+    player_.BodyType = 3;
+    player_.HeadLook = 2;
+    CreateRoleShows(0, 0);
+    LookDrawer = [this](Trole_show& set, int32_t picture, uint8_t code, uint8_t, uint8_t,
+                        THuman& figure) {
+      icons_.push_back(set.Name() + " " + std::to_string(picture) + " " + std::to_string(code) +
+                       " at " + std::to_string(figure.ScreenX) + "," +
+                       std::to_string(figure.ScreenY));
+      return false;
+    };
+  }
+  ~MiniMapIconTest() override {
+    LookDrawer = DrawWithRoleShow;
+    FreeRoleShows();
+  }
+
+  TPlayer player_;
+  THuman spare_{-1};
+  std::vector<std::string> icons_;
+  testing_support::ScopedGlobal<TPlayer*> g1_{g_Player, &player_};
+  testing_support::ScopedGlobal<THuman*> g2_{CompassFigure, &spare_};
+};
+
+TEST_F(MiniMapIconTest, TheTileMapPlacesThePlayerInItsDiamond) {
+  CH_TMiniMapForm& form = ui_.AddWindow<CH_TMiniMapForm>();
+  form.SetTileMap(10, 10, 0);
+  // Just below the top corner: diamond (1, 1), offsets (181, 200); divisor 18, steps 10 and
+  // 5: x = ceil(181 / 18) + 10 x 9 - 2, y = ceil(200 / 18) + 0 + 2.
+  player_.PosX = 1810;
+  player_.PosY = 200;
+  ui_.Frame();
+  const TPoint origin = form.GetScreenPos();
+  EXPECT_EQ(form.PlayerPosition(1810, 200), (TPoint{origin.X + 99, origin.Y + 14}));
+  // Then 5 and the centring (6, 15) over.
+  const std::string expected = "004f 4603 4 at " + std::to_string(origin.X + 99 + 5 + 6) + "," +
+                               std::to_string(origin.Y + 14 + 15);
+  EXPECT_EQ(icons_, std::vector<std::string>{expected});
+
+  // A look without a role model: no icon, and the door arrows stand still.
+  icons_.clear();
+  player_.HeadLook = 9;
+  const uint8_t arrow = form.ArrowFrame;
+  ui_.clock.Advance(600);
+  ui_.Frame();
+  EXPECT_TRUE(icons_.empty());
+  EXPECT_EQ(form.ArrowFrame, arrow);
+}
+
+TEST_F(MiniMapIconTest, TheWorldMapDrawsTheKeptLookOfATransformedPlayer) {
+  ui_.AddSolidPicture("10001_Mini_Form", 150, 120, 0x305030);
+  map_.Width = 3000;
+  map_.Height = 6000;
+  CH_TMiniMapForm_World& world = ui_.AddWindow<CH_TMiniMapForm_World>();
+  MapPlayer.SetScene(10001);
+  world.ShowScene(10001);
+  player_.PosX = 400;
+  player_.PosY = 1000;
+  player_.BodyType = 0;
+  player_.LookNpcId = 12001;
+  player_.KeptBodyType = 4;
+  player_.HeadLook = 1;
+  ui_.Frame();
+  // MapToWindow: 400 / 20 + 650 - 3, 1000 / 20 + 38 + 1 - 6.
+  EXPECT_EQ(icons_, std::vector<std::string>{"005f 5602 4 at 667,83"});
+
+  icons_.clear();
+  world.ToggleMinimise();
+  ui_.Frame();
+  EXPECT_TRUE(icons_.empty());
 }
 
 }  // namespace

@@ -8,12 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
 #include "common/sample_world.h"
+#include "common/scoped_global.h"
+#include "common/ui_harness.h"
 #include "event_fixture.h"
 #include "graphics/CY_WMG.h"
 #include "mapwriters/sample_maps.h"
+#include "quests/CH_MiniMapForm.h"
+#include "quests/HL_WorldMapForm.h"
+#include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
 namespace {
 
@@ -130,6 +136,61 @@ TEST_F(SampleTownTest, TheShownEventNpcsAreDrawnWithTheirBodies) {
   }
   DrawWorld();
   ExpectGoldenFrame(frame_, "sample_town_events", 0xf4326c925e64d549);
+}
+
+// The sample town's prepared world mini-map with the signs of its lit door and event NPCs and
+// the player's figure at the entry point.
+TEST_F(SampleTownTest, TheTownsWorldMiniMapShowsTheSignsAndThePlayer) {
+  const samplefolder::TSampleContext context{folder_.path(), {}, {}};
+  std::string error;
+  ASSERT_TRUE(samplefolder::WriteMapViewFiles(context, &error)) << error;
+  ASSERT_TRUE(samplefolder::WriteRoleScreenFiles(context, &error)) << error;
+  EnterTown();
+  testing_support::UIHarness ui;
+  ui.pictures.LoadArchive("pic\\images_a02.Bmg");
+  ui.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+  CreateRoleShows(0, 0);
+  THuman spare(-1);
+  testing_support::ScopedGlobal<THuman*> figure{CompassFigure, &spare};
+  g_Player->BodyType = 3;
+  g_Player->HeadLook = 2;
+  g_Player->PosX = mapwriters::kSampleTownEntryX;
+  g_Player->PosY = mapwriters::kSampleTownEntryY;
+  CH_TMiniMapForm_World& world = ui.AddWindow<CH_TMiniMapForm_World>();
+  world.ShowScene(mapwriters::kSampleTownMap);
+  ASSERT_EQ(world.Usable, 1);
+  EXPECT_EQ(world.Scale, 20);
+  ui.ClearScreen();
+  ui.Frame();
+  ExpectGoldenFrame(std::vector<uint16_t>(ui.back.Pixels, ui.back.Pixels + 800 * 600),
+                    "town_world_mini_map", 0xa9a6b7f77976002a);
+}
+
+// The small map's tile layer laid out in the tile mini-map, with the player's figure.
+TEST_F(SampleTownTest, TheSmallMapsTileMiniMapShowsItsLayerAndThePlayer) {
+  const samplefolder::TSampleContext context{folder_.path(), {}, {}};
+  std::string error;
+  ASSERT_TRUE(samplefolder::WriteMapViewFiles(context, &error)) << error;
+  ASSERT_TRUE(samplefolder::WriteRoleScreenFiles(context, &error)) << error;
+  testing_support::UIHarness ui;
+  for (const char* archive : {"pic\\map.Jmg", "pic\\images_a01.Bmg", "pic\\images_2.Bmg"})
+    ui.pictures.LoadArchive(archive);
+  ui.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
+  CreateRoleShows(0, 0);
+  MapPlayer.SetScene(mapwriters::kSampleTileMap);
+  Map->LoadMap("Data\\" + std::to_string(mapwriters::kSampleTileMap) + ".Map");
+  ASSERT_EQ(Map->TileMode, 1);
+  CH_TMiniMapForm& form = ui.AddWindow<CH_TMiniMapForm>();
+  form.SetTileMap(static_cast<uint8_t>(Map->TileColumns), static_cast<uint8_t>(Map->TileRows), 0);
+  ASSERT_EQ(form.State, 3);
+  g_Player->BodyType = 3;
+  g_Player->HeadLook = 2;
+  g_Player->PosX = 550;
+  g_Player->PosY = 300;
+  ui.ClearScreen();
+  ui.Frame();
+  ExpectGoldenFrame(std::vector<uint16_t>(ui.back.Pixels, ui.back.Pixels + 800 * 600),
+                    "small_map_tile_mini_map", 0x5cb0723a5fd7f836);
 }
 
 }  // namespace

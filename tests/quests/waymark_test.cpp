@@ -91,6 +91,29 @@ TEST_F(WaymarkTest, AFollowingTeamMemberLightsTheSignButCannotClickIt) {
   EXPECT_EQ(sign_->Hover, 1);
 }
 
+TEST_F(WaymarkTest, AClickDoesNothingWhileAUtensilIsUsedOrAStallIsOpen) {
+  const struct {
+    const char* what;
+    void (*set)(TPlayer&);
+  } cases[] = {
+      {"bathing", [](TPlayer& p) { p.UseUtensil = 3; }},
+      {"item stall", [](TPlayer& p) { p.ItemStall = 1; }},
+      {"pet stall", [](TPlayer& p) { p.PetStall = 1; }},
+      {"utensil stall", [](TPlayer& p) { p.UtensilStall = 1; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_Player->UseUtensil = 0;
+    g_Player->ItemStall = g_Player->PetStall = g_Player->UtensilStall = 0;
+    c.set(*g_Player);
+    sign_->MouseMove(0, 260, 120);
+    sign_->ClickAt(260, 120);
+    EXPECT_EQ(sign_->Exiting, 0);
+    EXPECT_EQ(g_Player->PosX, 0);
+    EXPECT_EQ(sign_->Hover, 1);
+  }
+}
+
 TEST_F(WaymarkTest, ADoorAtTheFarEdgeOfABrokenSceneFileKeepsTheSignInsideTheMapsRange) {
   // The door's corner is held at the largest coordinate; the sign beside it is held
   // inside the map's range, and its exit puts the player beside that.

@@ -366,6 +366,8 @@ std::vector<TItemRecord> SampleItems() {
   TItemRecord& career = bagItem(kSampleCareerItem, "白狐轉職書"_b5, 9, 152, 1, 1);
   career.Owner = kSampleFox;
   career.Level = 100;
+  bagItem(kSampleCompass, "指南針"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleTeleportMap, "環球旅行地圖"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 

@@ -87,6 +87,9 @@ inline constexpr uint16_t kSampleCareerItem = 30602;
 inline constexpr uint16_t kSampleFox = 14230;
 inline constexpr uint16_t kSampleFoxKing = 31029;
 inline constexpr int32_t kSampleRebornFilm = 14096;
+// The compass (the sailing maps' window) and the global-map teleport item.
+inline constexpr uint16_t kSampleCompass = 34004;
+inline constexpr uint16_t kSampleTeleportMap = 34163;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

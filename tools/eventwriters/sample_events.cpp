@@ -43,6 +43,7 @@ TRE_Scene TownEvents() {
   elder.Name = "elder";
   elder.LinkedCount = 1;
   elder.LinkedEvents[1] = kSampleElderEvent;
+  elder.SignNumber = 2;                                // the mini-maps mark the event NPCs
   TRe_Npc& guard = AddNpc(scene, 10002, 2, 600, 500);  // patrols in a loop
   guard.MotionCode = 1;
   guard.Speed = 3;
@@ -67,15 +68,18 @@ TRE_Scene TownEvents() {
   teller.Name = "storyteller";
   teller.LinkedCount = 1;
   teller.LinkedEvents[1] = kSampleStorytellerEvent;
+  teller.SignNumber = 3;
   TRe_Npc& giver = AddNpc(scene, kSampleTaskGiverLook, 1, kSampleTaskGiverX, kSampleTaskGiverY);
   giver.Name = "task giver";
   giver.LinkedCount = 1;
   giver.LinkedEvents[1] = kSampleTaskGiverEvent;
+  giver.SignNumber = 3;
   TRe_Npc& keeper =
       AddNpc(scene, kSampleMissionKeeperLook, 1, kSampleMissionKeeperX, kSampleMissionKeeperY);
   keeper.Name = "mission keeper";
   keeper.LinkedCount = 1;
   keeper.LinkedEvents[1] = kSampleMissionKeeperEvent;
+  keeper.SignNumber = 2;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;

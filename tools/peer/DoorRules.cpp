@@ -1,6 +1,6 @@
 // The demo server's door: the sample town's lit door (zone 1 of its events) takes the player
 // to the small map, walked onto (20/8) or pressed (20/4) alike, and ends the event; once, the
-// small map has no such door.
+// small map has no such door. The global-map teleport (23/89) takes the player there too.
 #include <string>
 
 #include "mapwriters/sample_maps.h"
@@ -30,6 +30,12 @@ void AddDoorRules(TDemoScript& script) {
     // or no later trigger would be sent.
     c.Send(std::string("\x14\x08", 2));
   };
+  script.Game.On(23, 89, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["scene"].starts_with("small")) return;
+    c.Vars["scene"] = "small";
+    c.Send(SceneChangeMessage(kDemoOwnId, mapwriters::kSampleTileMap, kSmallMapArrivalX,
+                              kSmallMapArrivalY, 0, 0));
+  });
   script.Game.On(20, 4, door);
   script.Game.On(20, 8, door);
   script.Game.On(12, 1, [](std::string_view, TPeerConnection& c) {
