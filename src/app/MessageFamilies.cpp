@@ -30,6 +30,7 @@
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
+#include "hud/GpsForms.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_SystemForm.h"
@@ -138,4 +139,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStarSystemMessages(connect);
   InstallGpsMessages(connect);
   InstallVehicleWindowMessages(connect);
+  InstallGpsWindowMessages(connect);
 }

@@ -574,6 +574,13 @@ const TManifestFamily kFamilies[] = {
      {},
      {{23, 81}, {23, 153}, {23, 154}, {23, 155}, {23, 156}, {23, 157}, {23, 219}},
      {{23, 92}, {23, 93}, {23, 95}, {23, 134}, {62, 47}, {62, 48}, {62, 49}}},
+    {"GPS and teleporter windows",
+     true,
+     {},
+     {},
+     {},
+     {{74, 2}},
+     {{74, 1}, {74, 2}, {74, 4}, {69, kWholeMajor}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;
