@@ -366,6 +366,7 @@ std::vector<TItemRecord> SampleItems() {
   TItemRecord& career = bagItem(kSampleCareerItem, "白狐轉職書"_b5, 9, 152, 1, 1);
   career.Owner = kSampleFox;
   career.Level = 100;
+  bagItem(kSampleGps, "定位儀"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 

@@ -87,6 +87,8 @@ inline constexpr uint16_t kSampleCareerItem = 30602;
 inline constexpr uint16_t kSampleFox = 14230;
 inline constexpr uint16_t kSampleFoxKing = 31029;
 inline constexpr int32_t kSampleRebornFilm = 14096;
+// The one-point GPS item: used from the bag it opens the GPS window.
+inline constexpr uint16_t kSampleGps = 34006;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;
