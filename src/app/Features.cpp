@@ -26,6 +26,7 @@
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/GpsForms.h"
 #include "hud/HudNeighbours.h"
 #include "hud/MainScreen.h"
 #include "hud/Screenshot.h"
@@ -487,6 +488,7 @@ void InstallFeatures() {
   InstallStarSystemSeams();
   InstallMapViews();
   InstallVehicleWindows();
+  InstallGpsWindows();
 }
 
 void SetUpForm(TForm1& form) {

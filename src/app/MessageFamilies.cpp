@@ -30,6 +30,7 @@
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
+#include "hud/GpsForms.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_SystemForm.h"
@@ -142,4 +143,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
   InstallWorldMapMessages(connect);
+  InstallGpsWindowMessages(connect);
 }

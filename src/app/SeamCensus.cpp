@@ -178,6 +178,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"status bar", true},          // the main status bar and its pet panel
       {"hot keys", true},            // the hot-key bar and the use of its entries
       {"star sky", true},            // the star-sky view and the note book
+      {"GPS and teleporter", true},  // the GPS and teleporter windows and their effects
   };
   return kOwners;
 }
@@ -572,8 +573,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CareerTitle, "services");
     SEAM_ENTRY(StallSignPicture, "trade");
     SEAM_ENTRY(DrawVenderSign, "trade");
-    SEAM_ENTRY(TransmitterFlag, "vehicles");
-    SEAM_ENTRY(SetGpsValues, "vehicles");
+    SEAM_ENTRY(TransmitterFlag, "GPS and teleporter");
+    SEAM_ENTRY(SetGpsValues, "GPS and teleporter");
+    SEAM_ENTRY(GpsEffectPhase, "GPS and teleporter");
+    SEAM_ENTRY(GpsEffectKind, "GPS and teleporter");
+    SEAM_ENTRY(SetTransmitterFlag, "GPS and teleporter");
+    SEAM_ENTRY(TransmitDestination, "GPS and teleporter");
     SEAM_ENTRY(HomeGrid, "housing");
     SEAM_ENTRY(HomeCellAt, "housing");
     SEAM_ENTRY(DrawHomePiece, "housing");
@@ -652,8 +657,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TSceneNeighbours", s);
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(ClearLights, "figure effects");
-    SEAM_ENTRY(TeleportEffect, "vehicles");
-    SEAM_ENTRY(StartGpsEffect, "vehicles");
+    SEAM_ENTRY(TeleportEffect, "GPS and teleporter");
+    SEAM_ENTRY(StartGpsEffect, "GPS and teleporter");
     SEAM_ENTRY(RefreshSocialLists, "social");
     SEAM_ENTRY(SetEmotionTitle, "main screen");
     SEAM_ENTRY(RefreshEmotionSettings, "main screen");
@@ -884,8 +889,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;
     TStructCensus taken(census, "TItemUseNeighbours", s);
-    SEAM_ENTRY(OpenGpsForItem, "vehicles");
-    SEAM_ENTRY(UseGpsItem, "vehicles");
+    SEAM_ENTRY(OpenGpsForItem, "GPS and teleporter");
+    SEAM_ENTRY(UseGpsItem, "GPS and teleporter");
     SEAM_ENTRY(UseChangeBody, "services");
     SEAM_ENTRY(UseRepair, "services");
     SEAM_ENTRY(UseChangeCamp, "services");

@@ -429,13 +429,21 @@ class TPlayer : public TBasePlayer {
   std::unique_ptr<TLight> TimedLight;
   uint32_t TimedLightStart = 0;
   uint32_t TimedLightMs = 0;
-  // The GPS light (the GPS window takes the two values) and the teleport light, each over
-  // the player for 1,500 ms.
+  // The GPS light (the GPS window takes the two values: its phase and kind) and the
+  // teleport light over the player: 1,500 ms while the request waits to go, 6,000 ms once it
+  // went out (GPS phase 1, the transmitter window's flag set). Each sets its effect flag.
   void StartGpsEffect(int32_t a, int32_t b);
   void StartTeleportEffect();
   void DrawEffectLight(const TDrawTarget& target);
+  // Every frame: a GPS or transmitter effect whose first 1,500 ms have run sends its request
+  // (74/2, or 70/7 for the siege kind; 69 with the window's destination) and restarts in its
+  // second phase; the second phase ends the effect after 6,000 ms.
+  void TravelEffectStep();
   std::unique_ptr<TLight> EffectLight;
   uint32_t EffectLightStart = 0;
+  uint32_t EffectLightMs = 1500;
+  uint32_t GpsEffectStart = 0;
+  uint32_t TeleportEffectStart = 0;
   uint8_t BannerHigh = 0;  // the display flag that lifts every banner over the heads
   // The countdown the server starts (value 1..9 drawn at (400, 250) outside fights and
   // mini-games) and, after a pet's level-up, the sound and the rising word over the pet.

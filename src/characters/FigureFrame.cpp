@@ -32,6 +32,7 @@ void ShowPlayerFlagsToMap() {
 void AddFigureFramePhases(TFrameLoop& frame) {
   frame.Add(TFramePhase::kWorldUpdate, [] {
     if (g_HumManage) g_HumManage->MoveAll();
+    if (g_Player) g_Player->TravelEffectStep();
     ShowPlayerFlagsToMap();
   });
   // After the ground, which the map draws first in this phase; the effects behind the

@@ -229,6 +229,12 @@ struct TFigureNeighbours {
   // The transmitter window's flag (no) and the GPS window's two values (nothing).
   std::function<bool()> TransmitterFlag;
   std::function<void(int32_t a, int32_t b)> SetGpsValues;
+  // The GPS window's effect phase and kind (0 both), the transmitter window's flag set or
+  // cleared (nothing) and its chosen destination (0, none).
+  std::function<uint8_t()> GpsEffectPhase;
+  std::function<uint8_t()> GpsEffectKind;
+  std::function<void(bool on)> SetTransmitterFlag;
+  std::function<uint8_t()> TransmitDestination;
   // The home grid of the player's home (none: the sorted list runs on every floor), the
   // cell of a map point on it (none: (0, 0), outside), and its drawing: a furniture piece
   // whole (column and row 0) or its slice, a pillar cell, a seat's front part over its

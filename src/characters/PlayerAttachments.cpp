@@ -14,6 +14,7 @@
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/elapsed_time.h"
@@ -33,6 +34,12 @@ constexpr uint32_t kRiseMs = 1000;
 constexpr int32_t kRisingDigitWidth = 25;
 constexpr const char* kRisingDigits = "Word_Pink_55L";
 constexpr uint32_t kEffectLightMs = 1500;
+constexpr uint32_t kSentLightMs = 6000;
+constexpr uint8_t kGpsMajor = 74;
+constexpr uint8_t kGpsTeleport = 2;
+constexpr uint8_t kSiegeMajor = 70;
+constexpr uint8_t kSiegeTeleport = 7;
+constexpr uint8_t kTransmitMajor = 69;
 constexpr uint16_t kStallTitleColour = 31;
 constexpr int32_t kSequenceFirstLight = 10251;
 constexpr int32_t kSequenceLastLight = 10252;
@@ -235,6 +242,9 @@ void TPlayer::StartGpsEffect(int32_t a, int32_t b) {
   EffectLight = MakeFigureLight("S10882", 200, 15, ScreenX, ScreenY);
   Call(FigureNeighbours.SetGpsValues, a, b);
   EffectLightStart = platform::GetClock().GetTickCount();
+  EffectLightMs = a != 0 ? kSentLightMs : kEffectLightMs;
+  GpsEffectStart = EffectLightStart;
+  GpsEffectOn = 1;
 }
 
 void TPlayer::StartTeleportEffect() {
@@ -242,10 +252,46 @@ void TPlayer::StartTeleportEffect() {
   EffectLight = MakeFigureLight(transmitter ? "S10123" : "S10108", 180, transmitter ? 17 : 15,
                                 ScreenX, ScreenY);
   EffectLightStart = platform::GetClock().GetTickCount();
+  EffectLightMs = transmitter ? kSentLightMs : kEffectLightMs;
+  TeleportEffectStart = EffectLightStart;
+  TeleportEffectOn = 1;
 }
 
 void TPlayer::DrawEffectLight(const TDrawTarget& target) {
-  DrawLightAtFigure(EffectLight, kEffectLightMs, EffectLightStart, *this, target);
+  DrawLightAtFigure(EffectLight, EffectLightMs, EffectLightStart, *this, target);
+}
+
+// Both effects wait 1,500 ms before their request goes out; after it, the effect stays
+// 6,000 ms for the server's scene change, and a scene change before the request moves the
+// effect straight into that second phase, so no request goes twice.
+void TPlayer::TravelEffectStep() {
+  if (GpsEffectOn != 0) {
+    const uint8_t phase = Ask(FigureNeighbours.GpsEffectPhase, uint8_t{0});
+    const uint8_t kind = Ask(FigureNeighbours.GpsEffectKind, uint8_t{0});
+    if (phase == 0 && IsTickElapsed(kEffectLightMs, GpsEffectStart)) {
+      if (FConnect)
+        FConnect->SedMessage(kind != 0 ? kSiegeMajor : kGpsMajor,
+                             kind != 0 ? kSiegeTeleport : kGpsTeleport, 0);
+      StartGpsEffect(1, kind);
+    } else if (phase != 0 && IsTickElapsed(kSentLightMs, GpsEffectStart)) {
+      Call(FigureNeighbours.SetGpsValues, 0, kind);
+      GpsEffectOn = 0;
+      EffectLight.reset();
+    }
+  }
+  if (TeleportEffectOn != 0) {
+    const bool sent = Ask(FigureNeighbours.TransmitterFlag, false);
+    if (!sent && IsTickElapsed(kEffectLightMs, TeleportEffectStart)) {
+      const uint8_t destination = Ask(FigureNeighbours.TransmitDestination, uint8_t{0});
+      if (FConnect) FConnect->SedMessage(kTransmitMajor, destination, 0);
+      Call(FigureNeighbours.SetTransmitterFlag, true);
+      StartTeleportEffect();
+    } else if (sent && IsTickElapsed(kSentLightMs, TeleportEffectStart)) {
+      Call(FigureNeighbours.SetTransmitterFlag, false);
+      TeleportEffectOn = 0;
+      EffectLight.reset();
+    }
+  }
 }
 
 void TPlayer::StartTimedLight() {
@@ -263,9 +309,6 @@ void TPlayer::DrawTimedLight(const TDrawTarget& target) {
 }
 
 void InstallPlayerAttachments() {
-  SceneNeighbours.TeleportEffect = [] {
-    if (g_Player) g_Player->StartTeleportEffect();
-  };
   SceneNeighbours.StartGpsEffect = [](int32_t a, int32_t b) {
     if (g_Player) g_Player->StartGpsEffect(a, b);
   };

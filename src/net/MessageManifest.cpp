@@ -576,6 +576,13 @@ const TManifestFamily kFamilies[] = {
      {{23, 92}, {23, 93}, {23, 95}, {23, 134}, {62, 47}, {62, 48}, {62, 49}}},
     {"sports and training utensils", true, {}, {}, {}, {{23, 75}}},
     {"global-map teleport", true, {}, {}, {}, {{23, 168}, {23, 169}}, {{23, 89}}},
+    {"GPS and teleporter windows",
+     true,
+     {},
+     {},
+     {},
+     {{74, 2}},
+     {{74, 1}, {74, 2}, {74, 4}, {69, kWholeMajor}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

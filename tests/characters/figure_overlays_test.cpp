@@ -173,7 +173,7 @@ TEST_F(FigureEffectTest, ARisingNumberWithoutItsDigitPictureLeavesTheWordAlone) 
   EXPECT_EQ(DrawnInFrame().Count, 40 * 10);
 }
 
-TEST_F(FigureEffectTest, EffectLightsLastOneAndAHalfSeconds) {
+TEST_F(FigureEffectTest, EffectLightsLastOneAndAHalfSecondsThenSixOnceTheRequestWent) {
   std::vector<int32_t> gps;
   FigureNeighbours.SetGpsValues = [&](int32_t a, int32_t b) {
     gps.push_back(a);
@@ -181,14 +181,23 @@ TEST_F(FigureEffectTest, EffectLightsLastOneAndAHalfSeconds) {
   };
   player_->StartGpsEffect(4, 5);
   EXPECT_EQ(gps, (std::vector<int32_t>{4, 5}));
+  EXPECT_EQ(player_->GpsEffectOn, 1);
   ASSERT_TRUE(player_->EffectLight);
   EXPECT_EQ(player_->EffectLight->PicName, "S10882");
   player_->StartTeleportEffect();
   EXPECT_EQ(player_->EffectLight->PicName, "S10108");
+  EXPECT_EQ(player_->TeleportEffectOn, 1);
+  clock_.Advance(1499);
+  player_->DrawEffectLight(Frame());
+  EXPECT_TRUE(player_->EffectLight);
+  clock_.Advance(1);
+  player_->DrawEffectLight(Frame());
+  EXPECT_FALSE(player_->EffectLight);
+  // The transmitter window's flag: the request went, the light stays for the move.
   FigureNeighbours.TransmitterFlag = [] { return true; };
   player_->StartTeleportEffect();
   EXPECT_EQ(player_->EffectLight->PicName, "S10123");
-  clock_.Advance(1499);
+  clock_.Advance(5999);
   player_->DrawEffectLight(Frame());
   EXPECT_TRUE(player_->EffectLight);
   clock_.Advance(1);

@@ -368,6 +368,7 @@ std::vector<TItemRecord> SampleItems() {
   career.Level = 100;
   bagItem(kSampleCompass, "指南針"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleTeleportMap, "環球旅行地圖"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  bagItem(kSampleGps, "定位儀"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   return items;
 }
 

@@ -90,6 +90,8 @@ inline constexpr int32_t kSampleRebornFilm = 14096;
 // The compass (the sailing maps' window) and the global-map teleport item.
 inline constexpr uint16_t kSampleCompass = 34004;
 inline constexpr uint16_t kSampleTeleportMap = 34163;
+// The one-point GPS item: used from the bag it opens the GPS window.
+inline constexpr uint16_t kSampleGps = 34006;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

@@ -351,4 +351,10 @@ inline constexpr int32_t kDemoHealedHp = 100;
 inline constexpr int32_t kDemoHealAmount = 25;
 inline constexpr int32_t kDemoSkillSp = 40;
 
+// The GPS: a recorded point (74/1) is answered with that point in the sample town; the
+// teleport to a point (74/2) takes the player to the small map (12), once.
+void AddGpsRules(TDemoScript& script);
+inline constexpr uint16_t kDemoGpsPointX = 400;
+inline constexpr uint16_t kDemoGpsPointY = 300;
+
 }  // namespace peer

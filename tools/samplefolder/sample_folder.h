@@ -145,6 +145,8 @@ bool WriteCryFiles(const TSampleContext& context, std::string* error);
 bool WriteStarFiles(const TSampleContext& context, std::string* error);
 // The skill window's, the status window's and the camp window's pictures.
 bool WriteSkillWindowFiles(const TSampleContext& context, std::string* error);
+// The GPS window's and the vehicle teleporter's pictures.
+bool WriteGpsFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
