@@ -139,6 +139,7 @@ TDemoScript MakeDemoScript() {
   AddGmRules(script);
   AddSkillRules(script);
   AddStarRules(script);
+  AddVehicleRules(script);
   return script;
 }
 
