@@ -29,6 +29,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,         WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,    WriteCryFiles,
     WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles, WriteMapViewFiles,
+    WriteVehicleFiles,
 };
 
 }  // namespace
