@@ -3,8 +3,9 @@
 // and a scene figure seated as its passenger; after every message each rider is placed and
 // the breakdowns and fly-in lights take a frame. The vehicle service windows are open over a
 // bag holding a vehicle and a fuel tank, so that their replies reach them.
-// Input: repeated [selector][length][bytes]; the selector's low bit picks the major; the
-// bytes are the message after its major byte.
+// Input: repeated [selector][length][bytes]; the selector's top bit picks major 35 (the
+// point balance the repair is paid from), else its low bit major 23 or 15; the bytes are the
+// message after its major byte.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -78,22 +79,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tank.Open(4);
   std::vector<uint16_t> pixels(size_t{64} * 48);
   const TDrawTarget target = PackedTarget(pixels.data(), 64, 48);
-  ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
-                        [&](uint8_t selector, std::string_view bytes) {
-                          rig.connect.RevMessage((selector & 1) != 0 ? 23 : 15, bytes);
-                          int32_t x = 0, y = 0;
-                          VehicleSeatOf(player, x, y);
-                          if (figure) VehicleSeatOf(*figure, x, y);
-                          manage.DrawDamageEffects(target);
-                          manage.UpdateLights(target);
-                          if (manage.PlacedCount > kVehicleSlots) __builtin_trap();
-                          tank.ShowRows(0);
-                          for (const TCY_EquipImage* cell : park.Cells)
-                            if (cell->ItemId != 0 && cell->Count != 1) __builtin_trap();
-                          for (int slot = 1; slot <= kVehicleSlots; ++slot)
-                            if (const CH_TTrafficTool* v = manage.PlacedIn(slot))
-                              if (v->ObjectNo != kVehicleObjectBias + slot) __builtin_trap();
-                        });
+  ForEachSelectedRecord(
+      std::string_view(reinterpret_cast<const char*>(data), size),
+      [&](uint8_t selector, std::string_view bytes) {
+        const uint8_t major = (selector & 0x80) != 0 ? 35 : (selector & 1) != 0 ? 23 : 15;
+        rig.connect.RevMessage(major, bytes);
+        int32_t x = 0, y = 0;
+        VehicleSeatOf(player, x, y);
+        if (figure) VehicleSeatOf(*figure, x, y);
+        manage.DrawDamageEffects(target);
+        manage.UpdateLights(target);
+        if (manage.PlacedCount > kVehicleSlots) __builtin_trap();
+        tank.ShowRows(0);
+        for (const TCY_EquipImage* cell : park.Cells)
+          if (cell->ItemId != 0 && cell->Count != 1) __builtin_trap();
+        for (int slot = 1; slot <= kVehicleSlots; ++slot)
+          if (const CH_TTrafficTool* v = manage.PlacedIn(slot))
+            if (v->ObjectNo != kVehicleObjectBias + slot) __builtin_trap();
+      });
   HL_FixTrafficForm = nullptr;
   StoreTankForm = nullptr;
   ParkForm = nullptr;

@@ -596,6 +596,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowsFigureInfo, "options");
     SEAM_ENTRY(NpcShopName, "trade");
     SEAM_ENTRY(DoubleClickPlayer, "fight");
+    SEAM_ENTRY(MarkTeamPetRide, "social");
+    SEAM_ENTRY(ClearTeamPetMarks, "social");
+    SEAM_ENTRY(NewVehicleObject, "vehicles");
   }
   {
     const TFightNeighbours& s = FightNeighbours;

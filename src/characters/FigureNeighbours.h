@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -267,6 +268,12 @@ struct TFigureNeighbours {
   // Another player double-clicked outside the battle-royale mode: the fight's challenge by
   // double click (nothing).
   std::function<void(THuman& figure)> DoubleClickPlayer;
+  // The team window's pet states: the ride state at the team position of the player's pet
+  // slot 1..4 and that slot's mark; and all four marks cleared when the ride ends (nothing).
+  std::function<void(uint8_t petSlot)> MarkTeamPetRide;
+  std::function<void()> ClearTeamPetMarks;
+  // A new vehicle object for a figure that is made with one (none).
+  std::function<std::unique_ptr<THuman>()> NewVehicleObject;
 };
 
 extern TFigureNeighbours FigureNeighbours;

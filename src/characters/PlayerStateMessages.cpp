@@ -1,7 +1,10 @@
 #include "characters/PlayerStateMessages.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -710,6 +713,28 @@ void InstallAdventureMessages(TFConnect& connect) {
                           });
 }
 
+// 35/4: the player's point balance is the sum of the two amounts (the paid services check
+// their costs against it). Two large amounts are held at the ends of the range instead of
+// wrapping round to a balance of the other sign.
+struct TPointAmounts {
+  int32_t First = 0;
+  int32_t Second = 0;
+  void Read(TMessageView& m) {
+    First = m.ReadLong();
+    Second = m.ReadLong();
+  }
+};
+
+void InstallPointBalance(TFConnect& connect) {
+  Register<TPointAmounts>(
+      connect, kAccountMajor, 4, [](const TMessageContext&, const TPointAmounts& f) {
+        if (!g_Player) return;
+        const int64_t sum = int64_t{f.First} + f.Second;
+        g_Player->PointBalance =
+            static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+      });
+}
+
 void InstallItemMajorStates(TFConnect& connect) {
   connect.RegisterBuilder(kItemMajor, kTeleportRequest,
                           [](TMessageWriter& message, uint8_t, int32_t variant) {
@@ -844,6 +869,7 @@ void InstallPlayerStateMessages(TFConnect& connect) {
   Register<TDreamPill>(connect, kGadgetMajor, 3, RevDreamPill);
   InstallAdventureMessages(connect);
   InstallItemMajorStates(connect);
+  InstallPointBalance(connect);
 }
 
 void AddPlayerStatePhases(TFrameLoop& frame) {

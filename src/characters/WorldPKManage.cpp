@@ -2,7 +2,9 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/FigureNeighbours.h"
 #include "shell/CreationTable.h"
+#include "support/AccountKinds.h"
 #include "world/AC_Npc.h"
 
 TWorldPKManage* WorldPKManage = nullptr;
@@ -22,6 +24,11 @@ constexpr uint16_t kFightSecondHeight = 80;
 TWorldPKPlayers::TWorldPKPlayers(int32_t objectNo) : TPlayers(objectNo) {
   for (auto& pet : Pets) {
     if (pet) pet->Shown = 0;
+  }
+  // A game master's entry comes with its vehicle object, as its figure in the scene has.
+  if (IsGameMasterKind(AccountKindOfId(objectNo))) {
+    if (auto vehicle = Ask(FigureNeighbours.NewVehicleObject, std::unique_ptr<THuman>{}))
+      Vehicle = std::move(vehicle);
   }
 }
 

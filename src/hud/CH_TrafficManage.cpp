@@ -737,6 +737,7 @@ void CH_TTrafficManage::RevPetMount(uint8_t petSlot, int32_t playerId, int32_t n
   if (npcId >= 0 && npcId <= UINT16_MAX) pet.LoadNpcLook(static_cast<uint16_t>(npcId));
   pet.SetMapPosition(rider->PosX, rider->PosY);
   pet.Ridden = 1;
+  if (rider == g_Player) Call(FigureNeighbours.MarkTeamPetRide, petSlot);
   rider->RidingPet = 1;
   rider->RiddenPetSlot = petSlot;
   rider->RideRaise = pet.SeatOffset;
@@ -748,6 +749,7 @@ void CH_TTrafficManage::RevPetDismount(int32_t playerId) {
   if (!rider) return;
   for (int slot = 1; slot <= kPetSlots; ++slot)
     if (TFollowNpc* pet = rider->Pet(slot)) pet->Ridden = 0;
+  if (rider == g_Player) Call(FigureNeighbours.ClearTeamPetMarks);
   rider->RidingPet = 0;
   rider->RiddenPetSlot = 0;
   bool facesRight = false;
@@ -893,6 +895,9 @@ void InstallTrafficManage() {
     return vehicle ? vehicle->SpeedAdd : 0.0;
   };
   FigureNeighbours.VehicleSeat = VehicleSeatOf;
+  FigureNeighbours.NewVehicleObject = []() -> std::unique_ptr<THuman> {
+    return std::make_unique<CH_TTrafficTool>(0);
+  };
   FigureNeighbours.DrawVehicleBreakdowns = [](const TDrawTarget& target) {
     if (TrafficManage) TrafficManage->DrawDamageEffects(target);
   };

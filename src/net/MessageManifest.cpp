@@ -583,6 +583,7 @@ const TManifestFamily kFamilies[] = {
      {},
      {{74, 2}},
      {{74, 1}, {74, 2}, {74, 4}, {69, kWholeMajor}}},
+    {"point balance", true, {}, {}, {}, {{35, 4}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

@@ -47,6 +47,7 @@
 #include "fight/RE_BattleSkillForm.h"
 #include "fight/RE_SkillForm.h"
 #include "graphics/wb_tpu_chin.h"
+#include "hud/CH_TrafficManage.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_HotKeyForm.h"
@@ -66,6 +67,7 @@
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
 #include "items/RE_ItemGrid.h"
+#include "items/RE_ItemGridForm.h"
 #include "items/RightClickForm.h"
 #include "items/Se_EquipForm2.h"
 #include "items/ServiceForms.h"
@@ -158,7 +160,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6E 6F 6F 6F 6B";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6E 6C 63 6A 6E";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -408,9 +410,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "45551");
+  EXPECT_EQ(check, "46904");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "6E 6F 6F 6F 6B");
+  EXPECT_EQ(ToHex(check), "6E 6C 63 6A 6E");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -2386,4 +2388,88 @@ TEST_F(DemoRoadTest, CtrlSShowsTheSkillsALearningRaisesOneAndTheHealReachesAnoth
   ASSERT_TRUE(Se_StatusInfoForm->RaiseButtons[2]->Visible);
   Click(Se_StatusInfoForm->RaiseButtons[2]);
   ASSERT_TRUE(RunUntil([] { return g_Player->Value38 == peer::kDemoAbilityPoints - 1; }, 20));
+}
+
+// Vehicles on the road: three vehicles stand parked by the stable from the entry on; a walk
+// there brings the bag's cart and seats another player in its own cart. The cart is put out
+// from the bag, ridden (the picture: the parked vehicles and the player in the cart under its
+// mask), left standing and recalled by a right press on it, each step through the demo
+// server, whose requests are checked byte by byte at the end.
+TEST_F(DemoRoadTest, ACartIsPutOutRiddenLeftAndRecalledByTheStable) {
+  using datwriters::kSampleVehicle;
+  constexpr int kCartSlot = datwriters::kSampleVehicleSlot;
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([] { return TrafficManage && TrafficManage->PlacedCount == 3; }, 100));
+  ASSERT_NE(TrafficManage->PlacedIn(3), nullptr);
+  EXPECT_EQ(TrafficManage->PlacedIn(3)->VehicleKind, 23) << "the file's cart";
+  EXPECT_EQ(TrafficManage->PlacedIn(1)->ObjectNo, 3450);
+
+  // By the stable: the walk report there brings the cart and the other rider.
+  // The view first: the figure's screen place is taken from it.
+  Map->CenterView(peer::kDemoStableX, peer::kDemoStableY);
+  g_Player->SetMapPosition(peer::kDemoStableX, peer::kDemoStableY);
+  g_Player->TargetX = peer::kDemoStableX;
+  g_Player->TargetY = peer::kDemoStableY;
+  FConnect->SedMessage(6, 1, 0);
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kCartSlot].ItemId == kSampleVehicle; }, 100))
+      << ::testing::PrintToString(game.Failures());
+  const int rider = g_HumManage->IndexOfId(peer::DemoOtherId(peer::kDemoVehicleRider));
+  ASSERT_NE(rider, 0);
+  ASSERT_TRUE(RunUntil([&] { return g_HumManage->FigureInSlot(rider).VehicleState == 2; }, 20));
+  EXPECT_NE(g_HumManage->FigureInSlot(rider).Vehicle, nullptr);
+
+  // Put out from the bag beside the player.
+  ASSERT_NE(BagWindow, nullptr);
+  BagWindow->UseCellItem(kCartSlot);
+  ASSERT_TRUE(RunUntil([] { return TrafficManage->PlacedCount == 4; }, 40))
+      << ::testing::PrintToString(game.Failures());
+  const int placed = TrafficManage->FindVehicle(peer::kDemoOwnId, kSampleVehicle);
+  ASSERT_EQ(placed, 4);
+  EXPECT_EQ(PlayerStores->BagLocks[kCartSlot].VehicleCell, 1);
+
+  // Ridden: the player in the cart, the cart out of the scene's slots.
+  TrafficManage->SelectedSlot = static_cast<uint8_t>(placed);
+  TrafficManage->RideRequest(placed);
+  ASSERT_TRUE(RunUntil([] { return g_Player->VehicleState == 2 && g_Player->Vehicle; }, 40))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PlayerStores->BagLocks[kCartSlot].VehicleCell, 2);
+  EXPECT_EQ(TrafficManage->PlacedCount, 3);
+  EXPECT_EQ(g_Player->VehicleItem, kSampleVehicle);
+  const auto* cart = dynamic_cast<const CH_TTrafficTool*>(g_Player->Vehicle.get());
+  ASSERT_NE(cart, nullptr);
+  EXPECT_EQ(cart->LookNumber, datwriters::kSampleVehicleCartLook);
+  EXPECT_TRUE(cart->IsMaskDrawn());
+  if (Re_TalkMsgFormPlus_2) {
+    Re_TalkMsgFormPlus_2->ClearLines();
+    Re_TalkMsgFormPlus_2->Hide();
+  }
+  for (int i = 0; i < 3; ++i) Frame();
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0xf48710f2cf6392ef);
+
+  // Left standing where the player is, then recalled by a right press on it.
+  form->InputHooks.LeaveVehicle();
+  ASSERT_TRUE(RunUntil(
+      [] {
+        return g_Player->VehicleState == 0 &&
+               TrafficManage->FindVehicle(peer::kDemoOwnId, kSampleVehicle) != 0;
+      },
+      40))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PlayerStores->BagLocks[kCartSlot].VehicleCell, 1);
+  const int standing = TrafficManage->FindVehicle(peer::kDemoOwnId, kSampleVehicle);
+  g_HumManage->Pointed.Flag = 1;
+  g_HumManage->Pointed.Number = 3449 + standing;
+  form->InputHooks.RightClickVehicle(0, 0);
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->BagLocks[kCartSlot].VehicleCell == 0; }, 40))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(TrafficManage->FindVehicle(peer::kDemoOwnId, kSampleVehicle), 0);
+
+  std::vector<std::string> vehicleRequests;
+  for (const std::string& message : Received())
+    if (!message.empty() && message[0] == 15) vehicleRequests.push_back(ToHex(message));
+  EXPECT_EQ(vehicleRequests, (std::vector<std::string>{"0F 09 05 87 BB", "0F 07 05 87 BB",
+                                                       "0F 08 05 87 BB", "0F 0A 05 87 BB"}));
 }

@@ -241,6 +241,24 @@ TEST_F(PlayerStateMessagesTest, AdventureLevelRanks) {
   EXPECT_EQ(E().AdventureGift, 4);
 }
 
+TEST_F(PlayerStateMessagesTest, ThePointBalanceIsTheSumOfTheTwoAmounts) {
+  const struct {
+    const char* amounts;
+    int32_t balance;
+  } cases[] = {
+      {"64000000 0A000000", 110},
+      {"64000000 9CFFFFFF", 0},
+      {"FFFFFF7F FFFFFF7F", INT32_MAX},  // held, not wrapped round
+      {"00000080 FFFFFFFF", INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    Dispatch(std::string("23 04 ") + c.amounts);
+    EXPECT_EQ(player_.PointBalance, c.balance) << c.amounts;
+  }
+  Dispatch("23 04 01000000 0200");  // cut
+  EXPECT_EQ(player_.PointBalance, INT32_MIN);
+}
+
 TEST_F(PlayerStateMessagesTest, PlayTimeNoticesByKind) {
   for (uint8_t kind = 0; kind <= 10; ++kind) {
     char hex[16];

@@ -12,6 +12,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
+#include "characters/WorldPKManage.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -654,6 +655,34 @@ TEST_F(TrafficRideTest, AFigureRidesItsPetAndGetsOff) {
   EXPECT_EQ(other.RiddenPetSlot, 0);
   EXPECT_EQ(other.Shadow, 1);
   EXPECT_EQ(other.Pets[2]->Ridden, 0);
+}
+
+TEST_F(TrafficRideTest, OnlyThePlayersOwnPetRideMarksTheTeamWindow) {
+  std::vector<int> marks;  // a pet slot marked, 0 all cleared
+  FigureNeighbours.MarkTeamPetRide = [&](uint8_t petSlot) { marks.push_back(petSlot); };
+  FigureNeighbours.ClearTeamPetMarks = [&] { marks.push_back(0); };
+  TPlayers& other = g_HumManage->FigureInSlot(1);
+  other.Id = 30;
+  const std::string items = "0100 0200 0300 0400 0500 0600 0700 0800 0900 0A00 0B00 0C00";
+  Dispatch("0F 10 02 1E000000 10270000 " + items);
+  Dispatch("0F 11 1E000000");
+  EXPECT_TRUE(marks.empty());
+  Dispatch("0F 10 05 07000000 10270000 " + items);  // pet slot 5
+  EXPECT_TRUE(marks.empty());
+  Dispatch("0F 10 03 07000000 10270000 " + items);
+  Dispatch("0F 11 07000000");
+  EXPECT_EQ(marks, (std::vector<int>{3, 0}));
+  EXPECT_EQ(player_.RidingPet, 0);
+}
+
+TEST_F(TrafficBagTest, AGameMastersPkEntryComesWithItsVehicleObject) {
+  const TWorldPKPlayers master(120);  // an id of account kind 105
+  ASSERT_NE(master.Vehicle, nullptr);
+  EXPECT_NE(dynamic_cast<const CH_TTrafficTool*>(master.Vehicle.get()), nullptr);
+  EXPECT_EQ(TWorldPKPlayers(500).Vehicle, nullptr);
+  EXPECT_EQ(TWorldPKPlayers(-1).Vehicle, nullptr);
+  FigureNeighbours.NewVehicleObject = nullptr;
+  EXPECT_EQ(TWorldPKPlayers(120).Vehicle, nullptr);
 }
 
 TEST_F(TrafficManageTest, TheMaskShowsByKindAndFrameAndTheFacingFollowsTheOwner) {

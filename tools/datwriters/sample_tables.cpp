@@ -369,6 +369,16 @@ std::vector<TItemRecord> SampleItems() {
   bagItem(kSampleCompass, "指南針"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleTeleportMap, "環球旅行地圖"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
   bagItem(kSampleGps, "定位儀"_b5, 9, 0, 1, 1).EquipSlot = kSampleUseSlot;
+  const auto vehicle = [&](uint16_t id, std::string name, int32_t look) {
+    TItemRecord& record = bagItem(id, std::move(name), 39, 0, 1, 1);
+    record.SubIndex = 2;  // the wear grade: ceil(2 ^ 1.3) x 1800 before it breaks
+    record.FigureWords[0] = static_cast<uint16_t>(look);
+    record.Level = 0;
+    record.EquipSlot = kSampleUseSlot;
+  };
+  vehicle(kSampleVehicle, "木板車"_b5, kSampleVehicleCartLook);
+  vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
+  vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
   return items;
 }
 

@@ -92,6 +92,14 @@ inline constexpr uint16_t kSampleCompass = 34004;
 inline constexpr uint16_t kSampleTeleportMap = 34163;
 // The one-point GPS item: used from the bag it opens the GPS window.
 inline constexpr uint16_t kSampleGps = 34006;
+// Vehicles (category 39, wear grade 2): a two-seat cart of built-in kind 1, drawn with the
+// vehicle set's cart and its mask; a one-seat coach of kind 2, without a mask; the file's
+// cart (kind 23) drawn as the built-in one. The demo bag's cart lies in kSampleVehicleSlot.
+inline constexpr uint16_t kSampleVehicle = 48007;
+inline constexpr uint16_t kSampleCoachVehicle = 48008;
+inline constexpr int32_t kSampleVehicleCartLook = 6001;
+inline constexpr int32_t kSampleVehicleCoachLook = 6003;
+inline constexpr uint8_t kSampleVehicleSlot = 5;
 
 // Writes Data\SceneData.Dat, Data\Skill.Dat, Data\Npc.Dat, Data\Item.Dat and Data\Compound2.Dat
 // into `folder`;

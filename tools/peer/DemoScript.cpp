@@ -140,6 +140,7 @@ TDemoScript MakeDemoScript() {
   AddSkillRules(script);
   AddStarRules(script);
   AddGpsRules(script);
+  AddVehicleRules(script);
   return script;
 }
 

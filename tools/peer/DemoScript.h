@@ -332,6 +332,18 @@ inline constexpr int32_t kDemoStarNpcReach = 40;
 inline constexpr uint8_t kDemoRisingStar = 2;
 bool BesideDemoStarNpc(int32_t x, int32_t y);
 
+// Vehicles: after the entry three vehicles parked by the stable, out of the entry's view
+// (23/102, owners the second to fourth others); the first walk report whose target lies
+// within kDemoStableReach of the stable brings the bag's cart and seats other
+// kDemoVehicleRider in its cart (23/115); 15/9 -> 15/12, 15/7 -> 15/10, 15/8 -> 15/11 and
+// 15/12 (left standing), 15/10 -> 15/13.
+void AddVehicleRules(TDemoScript& script);
+inline constexpr int32_t kDemoStableX = 2300;
+inline constexpr int32_t kDemoStableY = 1250;
+inline constexpr int32_t kDemoStableReach = 40;
+inline constexpr int kDemoVehicleRider = 1;
+bool BesideDemoStable(int32_t x, int32_t y);
+
 // The GM tools: the accounts GM01 (role id 120) and DEV01 (role id 5), the GM's online list,
 // name look-up and letter at entry and its reply's round, the question after a local "?",
 // and the developer's attribute fill and forced disconnect.

@@ -83,6 +83,7 @@ bool WriteSkinnedPictures(const TSampleContext& context,
 bool WriteCountBoxFiles(const TSampleContext& context, std::string* error);
 // The map views' pictures under the sample skins.
 bool WriteMapViewFiles(const TSampleContext& context, std::string* error);
+bool WriteVehicleFiles(const TSampleContext& context, std::string* error);
 // The trade safety lock windows' pictures under the sample skins.
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
