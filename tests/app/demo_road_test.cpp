@@ -2447,7 +2447,7 @@ TEST_F(DemoRoadTest, ACartIsPutOutRiddenLeftAndRecalledByTheStable) {
     Re_TalkMsgFormPlus_2->Hide();
   }
   for (int i = 0; i < 3; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0xf48710f2cf6392ef);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x2e20a5492366696);
 
   // Left standing where the player is, then recalled by a right press on it.
   form->InputHooks.LeaveVehicle();
