@@ -240,7 +240,13 @@ std::vector<TAfterImage> FallAfterImagesOf(const THuman& figure) {
   // A player's body fades further than an NPC's look.
   const bool playerLook = figure.BodyType >= 1 && figure.BodyType <= 4;
   const uint8_t alpha = playerLook ? 35 : 128;
-  return {{0, 3, alpha}, {1, 3, alpha}};
+  std::vector<TAfterImage> copies;
+  // A point never recorded would put a copy in the screen's corner.
+  for (const int point : {0, 1}) {
+    const TPoint& p = figure.Trail[static_cast<size_t>(point)];
+    if (p.X != 0 && p.Y != 0) copies.push_back({point, 3, alpha});
+  }
+  return copies;
 }
 
 void DrawAfterImage(THuman& figure, const TDrawTarget& target) {

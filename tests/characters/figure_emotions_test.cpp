@@ -233,6 +233,10 @@ TEST_F(FigureEffectTest, AFallingFigureDrawsTwiceAtItsTrailWhileThePlayerFights)
   EXPECT_EQ(FallAfterImagesOf(figure), (Copies{{0, 3, 128}, {1, 3, 128}}));
   figure.FightMotion = 6;
   EXPECT_TRUE(FallAfterImagesOf(figure).empty());
+  figure.FightMotion = 7;
+  figure.Trail[1] = TPoint{};
+  EXPECT_EQ(FallAfterImagesOf(figure), (Copies{{0, 3, 128}})) << "no copy at a point never set";
+  figure.Trail[1] = TPoint{340, 220};
 
   figure.FightMotion = 7;
   DrawAfterImage(figure, Frame());
