@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerInput.h"
+#include "characters/PlayerTurn.h"
 #include "characters/PoseMessages.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneEffectLinks.h"
@@ -158,6 +159,10 @@ void JoinLoginToRoles() {
   RoleNeighbours.ClearLoginWait = [] { ClearLoginWait(); };
   RoleNeighbours.ShowAccountWindow = [] {
     if (Se_IDPassored) Se_IDPassored->Show();
+  };
+  // A role entered starts with no pet offered in a stall.
+  RoleNeighbours.ClearPetStalls = [] {
+    if (g_Player) ClearPetStalls(*g_Player);
   };
   // While the options window's server switch runs, the selection stays hidden.
   RoleNeighbours.ServerSwitchRunning = [] {

@@ -737,7 +737,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowAccountWindow, "shell");
     SEAM_ENTRY(ClearMailStores, "social");
     SEAM_ENTRY(DeleteAutoPlaySettings, "services");
-    SEAM_ENTRY(ClearPetStalls, "trade");
+    SEAM_ENTRY(ClearPetStalls, "characters");
     SEAM_ENTRY(ShowFriendPage, "social");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(StopSoundEffects, "sound");

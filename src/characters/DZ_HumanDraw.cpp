@@ -83,6 +83,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
     return;
   }
   DrawAfterImages(*this, target);
+  DrawAfterImage(*this, target);
   Call(FigureNeighbours.ShowVipLight, *this, target);
   if (options.Pick != 0 && FCtrl && FCtrl->BattleScreen != 0) return;
   if (Ask(FigureNeighbours.IsOtherTeamMember, false, *this) ||

@@ -194,10 +194,11 @@ std::vector<TAfterImage> AfterImagesOf(const THuman& figure) {
   return copies;
 }
 
-void DrawAfterImages(THuman& figure, const TDrawTarget& target) {
-  if (figure.DrawingTrail) return;
-  const std::vector<TAfterImage> copies = AfterImagesOf(figure);
-  if (copies.empty()) return;
+namespace {
+
+// Draws the copies through the figure's own drawing; `rest` is where the figure stands after.
+void DrawCopies(THuman& figure, const TDrawTarget& target, const std::vector<TAfterImage>& copies,
+                const TPoint* rest) {
   // The copies draw through the figure's own drawing, which must not start copies of its
   // own; the place comes back however a copy's draw ends.
   struct TTrailGuard {
@@ -219,8 +220,39 @@ void DrawAfterImages(THuman& figure, const TDrawTarget& target) {
     options.Level = copy.Alpha;
     figure.Draw(target, options);
   }
+  if (rest) guard.Place = *rest;
+}
+
+}  // namespace
+
+void DrawAfterImages(THuman& figure, const TDrawTarget& target) {
+  if (figure.DrawingTrail) return;
+  const std::vector<TAfterImage> copies = AfterImagesOf(figure);
+  if (copies.empty()) return;
   // Kinds 4 and 6 leave the figure at its first point.
-  if (figure.FightMotion == 4 || figure.FightMotion == 6) guard.Place = figure.Trail[0];
+  const TPoint first = figure.Trail[0];
+  const bool stays = figure.FightMotion == 4 || figure.FightMotion == 6;
+  DrawCopies(figure, target, copies, stays ? &first : nullptr);
+}
+
+std::vector<TAfterImage> FallAfterImagesOf(const THuman& figure) {
+  if (figure.FightMotion != 7 || !g_Player || !IsFighting(g_Player->InFight)) return {};
+  // A player's body fades further than an NPC's look.
+  const bool playerLook = figure.BodyType >= 1 && figure.BodyType <= 4;
+  const uint8_t alpha = playerLook ? 35 : 128;
+  std::vector<TAfterImage> copies;
+  // A point never recorded would put a copy in the screen's corner.
+  for (const int point : {0, 1}) {
+    const TPoint& p = figure.Trail[static_cast<size_t>(point)];
+    if (p.X != 0 && p.Y != 0) copies.push_back({point, 3, alpha});
+  }
+  return copies;
+}
+
+void DrawAfterImage(THuman& figure, const TDrawTarget& target) {
+  if (figure.DrawingTrail) return;
+  const std::vector<TAfterImage> copies = FallAfterImagesOf(figure);
+  if (!copies.empty()) DrawCopies(figure, target, copies, nullptr);
 }
 
 void THuman::ShowEmotion(uint8_t number) {

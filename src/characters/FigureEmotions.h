@@ -67,5 +67,9 @@ std::vector<TAfterImage> AfterImagesOf(const THuman& figure);
 // Draws those copies through the figure's own drawing (draw mode and alpha as listed) and
 // puts the figure back; kinds 4 and 6 leave it at point 0. Nothing while a copy is drawn.
 void DrawAfterImages(THuman& figure, const TDrawTarget& target);
+// A figure falling out of a fight (motion 7) shows twice more at its two trail points while
+// the local player fights: faint for a player's body (35), half for an NPC's look (128).
+std::vector<TAfterImage> FallAfterImagesOf(const THuman& figure);
+void DrawAfterImage(THuman& figure, const TDrawTarget& target);
 
 void InstallFigureEffectMessages(TFConnect& connect);

@@ -1,13 +1,22 @@
 #include "characters/PlayerTurn.h"
 
 #include "characters/DZ_Player.h"
+#include "characters/FigureDataMessages.h"
+#include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "support/seam_calls.h"
 
 namespace {
 
 constexpr uint8_t kSitGroup = 46;
 constexpr uint8_t kHidesOthers = 0x10;
 constexpr uint8_t kStaysVisible = 0x20;
+constexpr int32_t kFirstSpecialNpc = 38001;
+constexpr int32_t kLastSpecialNpc = 38006;
+constexpr uint16_t kSkill14023 = 14023;
+constexpr uint8_t kInVehicle = 2;
+constexpr uint8_t kDriverSeat = 1;
+constexpr uint8_t kRideGroup = 18;
 
 }  // namespace
 
@@ -33,4 +42,36 @@ bool BodyTypeItemTest(const THuman& figure, uint16_t itemId, int slot, bool worn
   const uint16_t wornItem = figure.Equip[static_cast<size_t>(slot)].ItemId;
   const TFigureItem item = Ask(FigureNeighbours.ItemOf, TFigureItem{}, wornItem);
   return (item.LayerFlags & (kHidesOthers | kStaysVisible)) != 0;
+}
+
+int32_t GetTransformLook(const THuman&) {
+  return -1;
+}
+
+bool IsNotSpecialNpc(const THuman& figure) {
+  return figure.Id < kFirstSpecialNpc || figure.Id > kLastSpecialNpc;
+}
+
+bool HasSkill14023(const TPlayer& player) {
+  return player.LearnedSkillGroup(kSkill14023) != 0;
+}
+
+void ClearPetStalls(TPlayer& player) {
+  for (int slot = 1; slot <= kPetSlots; ++slot) {
+    if (TFollowNpc* pet = player.Pet(slot)) pet->StallPrice = 0;
+  }
+  Call(FigureMessageNeighbours.RefreshPetStallWindow);
+}
+
+void CopyRiderToVehicle(int32_t riderId, THuman& vehicle, THuman* fallback) {
+  THuman* rider = FindFigureById(riderId);
+  if (!rider) rider = fallback;
+  if (!rider || rider == &vehicle) return;
+  if (rider->VehicleState != kInVehicle || rider->SeatKind != kDriverSeat) return;
+  vehicle.SetPose(kRideGroup);
+  vehicle.Frame = rider->Frame;
+  vehicle.ScreenX = rider->ScreenX;
+  vehicle.ScreenY = rider->ScreenY;
+  vehicle.PosX = rider->PosX;
+  vehicle.PosY = rider->PosY;
 }

@@ -250,6 +250,8 @@ void TFightHum::FlyAway(bool start) {
     FlyStart = Tick();
     FlyRise = 0;
     PoseGroupCode = kLyingGroup;
+    // The flight's after-images start from the cell it leaves.
+    Trail.fill(cell ? TPoint{cell->X, cell->Y} : ScreenPoint());
     if (FCtrl && g_Player && Kind == kKindPlayer && Id == g_Player->Id)
       FCtrl->FightStep = kFlightStep;
     return;

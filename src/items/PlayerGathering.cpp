@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PlayerTurn.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
@@ -119,7 +120,7 @@ void StartFishing(uint8_t slot) {
         const int32_t y = p.PosY + dy * kCell;
         if (CellKind(x, y) != kFishingWater) continue;
         p.DoAction(kCastAction, kNoFrame, kNoFrame);
-        p.TurnTowards(x, y);
+        PlayerTurnTowards(p, x, y);
         return Send(kFishRequest);
       }
     }
@@ -143,7 +144,7 @@ void StartGathering(THuman& npc) {
   work.GatherTarget = static_cast<uint8_t>(index);
   work.GatherTick = platform::GetClock().GetTickCount();
   p.DoAction(kGatherAction, kNoFrame, kNoFrame);
-  p.TurnTowards(npc.PosX, npc.PosY);
+  PlayerTurnTowards(p, npc.PosX, npc.PosY);
   Send(kGatherRequest);
 }
 

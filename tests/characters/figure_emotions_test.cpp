@@ -5,6 +5,8 @@
 
 #include "characters/figure_effect_fixture.h"
 #include "characters/pose_fixture.h"
+#include "common/scoped_global.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -206,6 +208,46 @@ TEST(AfterImages, FadingTrailsSkipRepeatsAndZeroPoints) {
 
   figure.FightMotion = 7;
   EXPECT_TRUE(AfterImagesOf(figure).empty());
+}
+
+// A figure falling out of the fight shows at its two trail points, fainter for a player's
+// body than for an NPC's look, only while the local player fights, and stands where it was.
+TEST_F(FigureEffectTest, AFallingFigureDrawsTwiceAtItsTrailWhileThePlayerFights) {
+  TPlayers& figure = SceneFigure(2, 77);
+  Stand(figure, 300, 200);
+  figure.Trail[0] = TPoint{320, 210};
+  figure.Trail[1] = TPoint{340, 220};
+  figure.FightMotion = 7;
+  testing_support::ScopedGlobal<uint16_t> width{ScreenWidth, 800};
+  testing_support::ScopedGlobal<uint16_t> height{ScreenHeight, 600};
+  std::vector<TPoint> drawnAt;
+  FigureNeighbours.ShowVipLight = [&drawnAt](THuman& shown, const TDrawTarget&) {
+    drawnAt.push_back({shown.ScreenX, shown.ScreenY});
+  };
+  using Copies = std::vector<TAfterImage>;
+  EXPECT_TRUE(FallAfterImagesOf(figure).empty()) << "out of a fight";
+  player_->InFight = 2;
+  figure.BodyType = 2;
+  EXPECT_EQ(FallAfterImagesOf(figure), (Copies{{0, 3, 35}, {1, 3, 35}}));
+  figure.BodyType = 0;
+  EXPECT_EQ(FallAfterImagesOf(figure), (Copies{{0, 3, 128}, {1, 3, 128}}));
+  figure.FightMotion = 6;
+  EXPECT_TRUE(FallAfterImagesOf(figure).empty());
+  figure.FightMotion = 7;
+  figure.Trail[1] = TPoint{};
+  EXPECT_EQ(FallAfterImagesOf(figure), (Copies{{0, 3, 128}})) << "no copy at a point never set";
+  figure.Trail[1] = TPoint{340, 220};
+
+  figure.FightMotion = 7;
+  DrawAfterImage(figure, Frame());
+  EXPECT_EQ(drawnAt, (std::vector<TPoint>{{320, 210}, {340, 220}}));
+  EXPECT_EQ(figure.ScreenX, 300);
+  EXPECT_EQ(figure.ScreenY, 200);
+  EXPECT_FALSE(figure.DrawingTrail);
+  // The figure's own drawing draws the copies first, then itself.
+  drawnAt.clear();
+  figure.Draw(Frame(), TFigureDrawOptions{});
+  EXPECT_EQ(drawnAt, (std::vector<TPoint>{{320, 210}, {340, 220}, {300, 200}}));
 }
 
 TEST_F(FigureEffectTest, TheTimedLightGrowsBySixtySecondsPerStart) {

@@ -1,18 +1,22 @@
-// The small figure helpers: the fight HP bars, the player's turn towards a point and the
-// body-type item test.
+// The small figure helpers: the fight HP bars, the player's turn towards a point, the
+// body-type item test, a few lookups, the pet stalls' clearing and a vehicle following its
+// driver.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "characters/FightHpBar.h"
+#include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerTurn.h"
 #include "characters/pose_fixture.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "picwriters/pic_writers.h"
+#include "world/AC_Skill.h"
 
 namespace {
 
@@ -182,6 +186,77 @@ TEST_F(PlayerTurnTest, BodyTypeItemTest) {
   // A figure of no player body passes whatever it is asked.
   player_->BodyType = 0;
   EXPECT_TRUE(BodyTypeItemTest(*player_, 0, 9, true));
+}
+
+TEST_F(PlayerTurnTest, SmallLookups) {
+  EXPECT_EQ(GetTransformLook(*player_), -1);
+  for (const auto& [id, result] : std::vector<std::pair<int32_t, bool>>{
+           {38000, true}, {38001, false}, {38006, false}, {38007, true}, {0, true}}) {
+    player_->Id = id;
+    EXPECT_EQ(IsNotSpecialNpc(*player_), result) << id;
+  }
+  EXPECT_FALSE(HasSkill14023(*player_)) << "no skill table";
+  TSkillRecord skill;
+  skill.Id = 14023;
+  skill.Key = 40;
+  TFSkill skills;
+  skills.Load(datwriters::MakeSkillDat({skill}));
+  testing_support::ScopedGlobal<TFSkill*> table(FSkill, &skills);
+  EXPECT_FALSE(HasSkill14023(*player_)) << "not learned";
+  player_->SkillLevels[40].Level = 1;
+  EXPECT_TRUE(HasSkill14023(*player_));
+}
+
+TEST_F(PlayerTurnTest, ClearPetStallsTakesEveryPetOutOfTheStall) {
+  int refreshed = 0;
+  FigureMessageNeighbours.RefreshPetStallWindow = [&refreshed] { ++refreshed; };
+  for (int slot : {1, 3}) {
+    player_->Pets[static_cast<size_t>(slot)] = std::make_unique<TFollowNpc>(0, 0);
+    player_->Pets[static_cast<size_t>(slot)]->StallPrice = 500 * slot;
+  }
+  ClearPetStalls(*player_);
+  EXPECT_EQ(player_->Pets[1]->StallPrice, 0);
+  EXPECT_EQ(player_->Pets[3]->StallPrice, 0);
+  EXPECT_EQ(refreshed, 1);
+  FigureMessageNeighbours.RefreshPetStallWindow = nullptr;
+}
+
+TEST_F(PlayerTurnTest, CopyRiderToVehicleOnlyForADriver) {
+  THuman vehicle(0);
+  THuman stranger(0);
+  const auto seat = [](THuman& rider, uint8_t state, uint8_t seatKind) {
+    rider.VehicleState = state;
+    rider.SeatKind = seatKind;
+    rider.Frame = 21;
+    rider.ScreenX = 310;
+    rider.ScreenY = 220;
+    rider.PosX = 1310;
+    rider.PosY = 1220;
+  };
+  const auto copied = [&vehicle] {
+    return vehicle.Frame == 21 && vehicle.ScreenX == 310 && vehicle.ScreenY == 220 &&
+           vehicle.PosX == 1310 && vehicle.PosY == 1220;
+  };
+  // A passenger, or a rider out of a vehicle, leaves the vehicle figure alone.
+  seat(*player_, 2, 2);
+  CopyRiderToVehicle(player_->Id, vehicle, nullptr);
+  EXPECT_FALSE(copied());
+  seat(*player_, 0, 1);
+  CopyRiderToVehicle(player_->Id, vehicle, nullptr);
+  EXPECT_FALSE(copied());
+  seat(*player_, 2, 1);
+  CopyRiderToVehicle(player_->Id, vehicle, nullptr);
+  EXPECT_TRUE(copied());
+  EXPECT_EQ(vehicle.ActionCode, 18);
+  // An id that is no figure takes the default rider, and none without one.
+  seat(*player_, 0, 0);
+  THuman other(0);
+  CopyRiderToVehicle(-5, other, nullptr);
+  EXPECT_EQ(other.PosX, 0);
+  seat(stranger, 2, 1);
+  CopyRiderToVehicle(-5, other, &stranger);
+  EXPECT_EQ(other.PosX, 1310);
+  EXPECT_EQ(other.Frame, 21);
 }
 
 }  // namespace

@@ -107,6 +107,7 @@ TEST_F(GatheringTest, WaterSevenCellsLeftIsFoundOnlyPlusSevenRightIsNot) {
   FillWater(400 - 7 * 20, 400);
   StartFishing(3);
   EXPECT_EQ(player_->ActionCode, 46);
+  EXPECT_EQ(player_->Frame, 46 + 2) << "the cast faces the water left, in eight directions";
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back(), HexBytes("17 35 03 01"));
   EXPECT_TRUE(stores_.TargetItemPending);
@@ -151,7 +152,7 @@ TEST_F(GatheringTest, GatheringClicksItsNpcAgainEvery190Seconds) {
   g_MapNpcs[3] = std::make_unique<TMapNpc>(1503);
   g_MapNpcCount = 3;
   TMapNpc& npc = *g_MapNpcs[3];
-  npc.PosX = 300;
+  npc.PosX = 500;
   npc.PosY = 400;
   // A click on the NPC lights it up (its highlight), whatever the click tools then do.
   const auto clicked = [&npc] {
@@ -165,6 +166,7 @@ TEST_F(GatheringTest, GatheringClicksItsNpcAgainEvery190Seconds) {
   StartGathering(npc);
   EXPECT_TRUE(player_->Work.Gathering);
   EXPECT_EQ(player_->ActionCode, 16);
+  EXPECT_EQ(player_->Frame, 17) << "the two-direction group faces the NPC on the right";
   EXPECT_EQ(sent.back(), HexBytes("17 49 03"));
   npc.Highlighted = 0;
   clock.Advance(189'999);
