@@ -450,9 +450,13 @@ void TMagicMap::PlaceClick(int32_t row) {
   if (!Se_TalkMsgFormPlus) return;
   const std::string question = "移動至#R#B"_b5 + std::string(MagicPlaceTable[size_t(row)].Name) +
                                "/#R/#B" + "，是否確定?"_b5;
+  // The question does not hold the globe: a place clicked while it waits (refused or not)
+  // must not become the place its OK sends.
   Se_TalkMsgFormPlus->ShowQuestion(question, false, false,
-                                   [] {
-                                     if (MagicMap) MagicMap->ConfirmTeleport();
+                                   [row] {
+                                     if (!MagicMap) return;
+                                     MagicMap->ChosenPlace = row;
+                                     MagicMap->ConfirmTeleport();
                                    },
                                    {});
 }

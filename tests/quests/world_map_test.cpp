@@ -391,6 +391,25 @@ TEST_F(WorldMapTest, ClosingTheWindowReleasesTheCellAndTheItemWorksAgainAtOnce) 
   EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(WorldMapTest, AnOpenQuestionSendsThePlaceItAskedAbout) {
+  player.SceneId = 12100;
+  teleport.UseItem(kTeleportSlot, 2);
+  teleport.PlaceButtons[2]->ClickFromCode();
+  ASSERT_TRUE(question.Visible);
+  // Clicks on the globe while the question waits: the player's own place (refused), a place
+  // in a team (refused), then the question's OK.
+  teleport.PlaceButtons[1]->ClickFromCode();
+  EXPECT_EQ(LastNotice(), "同場景不可使用"_b5);
+  player.TeamRole = 1;
+  teleport.PlaceButtons[5]->ClickFromCode();
+  EXPECT_EQ(LastNotice(), "組隊中不可使用"_b5);
+  player.TeamRole = 0;
+  ASSERT_TRUE(question.Visible);
+  question.OkClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"17 59 02 07 02"});
+  EXPECT_EQ(LockOf(kTeleportSlot), 0);
+}
+
 TEST_F(WorldMapTest, ASecondTeleportItemReleasesTheFirstOnesCell) {
   stores.Bag[8].SetItem(kTeleportItem, 1, {});
   player.SceneId = 12300;
