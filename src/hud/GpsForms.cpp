@@ -331,7 +331,9 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
 }
 
 void TGPSForm::ConfirmUpgrade() {
-  if (UpgradeRequest.empty()) return;
+  // Only the pair the question asked about goes out: the upgrade item used again while the
+  // question waits leaves its lone slot for the new choice, not for this OK.
+  if (UpgradeRequest.size() != 2) return;
   if (FConnect != nullptr) FConnect->SedMessage(kGpsMajor, kUpgradeGps, 0);
   UpgradeRequest.clear();
 }

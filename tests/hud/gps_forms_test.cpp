@@ -518,6 +518,23 @@ TEST_F(GpsFormsTest, TheTransmitRequestNeedsTheSameWayKind) {
   EXPECT_EQ(player.TeleportEffectOn, 0);
 }
 
+TEST_F(GpsFormsTest, AReusedUpgradeItemLeavesTheOldQuestionNothingToSend) {
+  Put(5, kGpsUpgradeItem);
+  Put(9, kGpsItemOne);
+  ItemUseNeighbours.UseGpsItem(5);
+  game.OnSelect(0);
+  ASSERT_TRUE(service.Visible);
+  // The item used again while the question waits: its OK has no upgrade left to ask for.
+  ItemUseNeighbours.UseGpsItem(5);
+  service.OkClick();
+  EXPECT_TRUE(sent.empty());
+  // The new choice goes on as usual.
+  game.OnSelect(0);
+  ASSERT_TRUE(service.Visible);
+  service.OkClick();
+  EXPECT_EQ(sent, (std::vector<std::string>{"4A 04 05 09"}));
+}
+
 TEST_F(GpsFormsTest, AnotherPlayerLeavingByGpsLeavesTheView) {
   THumManage scene;
   ScopedGlobal<THumManage*> g{g_HumManage, &scene};
