@@ -36,6 +36,11 @@ TEST(FightHpBarTest, BarsByBlock) {
            {250, 1000, 100, true, {40, 40, 20}},
            {99, 1000, 100, true, {40}},
            {0, 1000, 100, true, {0}},
+           // A server's extremes: no bar beyond its frame, no negative fill.
+           {INT32_MIN, INT32_MIN, 0, false, {0}},
+           {INT32_MAX, -1, 0, false, {0}},
+           {INT32_MIN, 100, 7, true, {0}},
+           {INT32_MAX, INT32_MAX, UINT32_MAX, true, {20}},
        }) {
     EXPECT_EQ(FightHpBarWidths(row.hp, row.maxHp, row.block, row.multi), row.widths)
         << row.hp << " of " << row.maxHp << " by " << row.block;

@@ -238,6 +238,23 @@ TEST_F(GpsFormsTest, TheShownPointsText) {
   }
 }
 
+TEST_F(GpsFormsTest, ASceneNameCutInTheMiddleOfACharacterIsDrawnUpToIt) {
+  h.UseRenderedFont();
+  TSceneRecord cut;
+  cut.Id = 10503;
+  cut.Name = "ab" + std::string("城"_b5).substr(0, 1);  // the name ends on a lead byte
+  TSceneRecord houses;
+  houses.Id = 10000;
+  ASSERT_TRUE(scenes.Load(datwriters::MakeSceneDat({houses, cut})));
+  Put(4, kGpsItemOne);
+  gps.ShowForItem(4);
+  player.GpsPoints[1] = {10503, 65535, 65535};
+  h.ClearScreen();
+  h.Frame();
+  const TRect line{gps.Left, gps.Top + 65, gps.Left + gps.Width, gps.Top + 110};
+  EXPECT_GT(h.CountPixels(line, 0xFFE0), 0);
+}
+
 TEST_F(GpsFormsTest, RecordingAPointAsksThenSends74_1) {
   Put(3, kGpsItemThree);
   gps.ShowForItem(3);
@@ -533,6 +550,59 @@ TEST_F(GpsFormsTest, AReusedUpgradeItemLeavesTheOldQuestionNothingToSend) {
   ASSERT_TRUE(service.Visible);
   service.OkClick();
   EXPECT_EQ(sent, (std::vector<std::string>{"4A 04 05 09"}));
+}
+
+TEST_F(GpsFormsTest, LeavingTheVehicleEndsTheTeleportersWay) {
+  Drive(kTownCar, 4);
+  transmi.Mode = 1;
+  transmi.Show();
+  const auto leave = [this] {
+    player.VehicleState = 0;
+    player.VehicleItem = 0;
+    stores.BagLocks[4].VehicleCell = 0;
+  };
+  // Out of the vehicle with the list open: a click starts nothing.
+  leave();
+  transmi.DestinationClick(2);
+  EXPECT_EQ(player.TeleportEffectOn, 0);
+  // Out of it while the light runs: no request goes, and the light ends.
+  Drive(kTownCar, 4);
+  transmi.DestinationClick(2);
+  ASSERT_EQ(player.TeleportEffectOn, 1);
+  leave();
+  Step(1500);
+  Step(6000);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(player.TeleportEffectOn, 0);
+}
+
+TEST_F(GpsFormsTest, AClientResetDuringTheLightSendsNothingLater) {
+  Put(6, kGpsItemOne);
+  gps.ShowForItem(6);
+  gps.TeleportClick();
+  Step(1500);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(gps.EffectPhase, 1);
+  // The reset makes a new player; the window keeps the phase the old one's light left.
+  TPlayer fresh;
+  fresh.Id = player.Id;
+  fresh.SceneId = kTown;
+  ScopedGlobal<TPlayer*> now{g_Player, &fresh};
+  for (int i = 0; i < 10; ++i) {
+    h.clock.Advance(1500);
+    fresh.TravelEffectStep();
+  }
+  EXPECT_EQ(sent.size(), 1u);
+  // The next teleport starts from its first phase and goes out once.
+  gps.ShowForItem(6);
+  gps.TeleportClick();
+  EXPECT_EQ(gps.EffectPhase, 0);
+  h.clock.Advance(1500);
+  fresh.TravelEffectStep();
+  EXPECT_EQ(sent.size(), 2u);
+  h.clock.Advance(1500);
+  fresh.TravelEffectStep();
+  EXPECT_EQ(sent.size(), 2u);
 }
 
 TEST_F(GpsFormsTest, AnotherPlayerLeavingByGpsLeavesTheView) {
