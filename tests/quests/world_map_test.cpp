@@ -196,6 +196,31 @@ TEST_F(WorldMapTest, TheMarkIsThePlayerOnFootAtHisScaledPoint) {
   EXPECT_TRUE(compass.Visible);
 }
 
+TEST_F(WorldMapTest, AFarPointOnATinyMapPutsTheMarkFarOffTheScreenNotBackOnIt) {
+  // A map of 5 x 5 pixels under a picture of 154: 30 picture pixels to the map's pixel.
+  map.Width = 5;
+  map.Height = 5;
+  compass.UseCompass(kCompassSlot);
+  const struct {
+    int32_t x, y;
+    const char* at;
+  } cases[] = {
+      {100, 200, "3637,6047"},  // 100 x 30 + 635 + 2, 200 x 30 + 45 + 2
+      {71582788, 71582788, "1073741824,1073741824"},
+      {INT32_MAX, INT32_MAX, "1073741824,1073741824"},
+      {INT32_MIN, INT32_MIN, "-1073741187,-1073741777"},
+      {-71582788, 0, "-1073741187,47"},
+  };
+  for (const auto& c : cases) {
+    player.PosX = c.x;
+    player.PosY = c.y;
+    marks.clear();
+    h.Frame();
+    EXPECT_EQ(marks, std::vector<std::string>{std::string("004f 4603 4/0/0 at ") + c.at})
+        << c.x << "," << c.y;
+  }
+}
+
 TEST_F(WorldMapTest, TheCompassClosesOnTheFrameItsItemOrItsSceneIsGone) {
   const struct {
     const char* what;
