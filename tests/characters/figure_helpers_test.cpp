@@ -102,6 +102,15 @@ TEST(FightHpBarTest, AnNpcOfTwoBlocksDrawsTwoFullBarsAndAPlayerOne) {
   // The same HP on a player fills one bar by its share of the maximum.
   npc.Kind = kKindOtherPlayer;
   EXPECT_EQ(filledRows(npc), std::vector<int>(4, 6));
+  // A figure at the ends of the screen range with a tall stack draws nothing on screen.
+  npc.Kind = kKindMapNpc;
+  npc.HP = INT32_MAX;
+  npc.FigureHeight = UINT16_MAX;
+  for (const int32_t at : {INT32_MIN, INT32_MAX}) {
+    npc.ScreenX = at;
+    npc.ScreenY = at;
+    EXPECT_TRUE(filledRows(npc).empty()) << at;
+  }
 }
 
 class PlayerTurnTest : public PoseActionTest {
