@@ -605,6 +605,28 @@ TEST_F(GpsFormsTest, AClientResetDuringTheLightSendsNothingLater) {
   EXPECT_EQ(sent.size(), 2u);
 }
 
+TEST_F(GpsFormsTest, ARefusedDestinationLeavesARunningTeleportAsItWas) {
+  Drive(kSubmarine, 4);
+  player.SceneId = kSeaBed;
+  transmi.Mode = 2;
+  transmi.Show();
+  transmi.DestinationClick(0);  // up to the surface
+  ASSERT_EQ(player.TeleportEffectOn, 1);
+  // Refused while the light waits (the sea bed from the sea bed), then, after the request
+  // went out, refused for want of fuel: neither changes the request or sends one.
+  transmi.Show();
+  transmi.DestinationClick(1);
+  Step(1500);
+  EXPECT_EQ(sent, (std::vector<std::string>{"45 01"}));
+  stores.Bag[4].Attr6 = 5400;
+  transmi.Show();
+  transmi.DestinationClick(0);
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"燃料不足以傳送"_b5}));
+  for (int i = 0; i < 4; ++i) Step(1500);
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(player.TeleportEffectOn, 0);
+}
+
 TEST_F(GpsFormsTest, AnotherPlayerLeavingByGpsLeavesTheView) {
   THumManage scene;
   ScopedGlobal<THumManage*> g{g_HumManage, &scene};
