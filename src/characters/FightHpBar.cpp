@@ -7,6 +7,7 @@
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "world/AC_Npc.h"
+#include "world/CY_Map.h"
 
 namespace {
 
@@ -56,13 +57,15 @@ void DrawFightHpBar(THuman& figure, const TDrawTarget& target) {
   if (!CachePicDB) return;
   const int rail = CachePicDB->GetPicIndex("icon_rail2");
   const int fill = CachePicDB->GetPicIndex("icon_HP2");
-  const int32_t x = figure.ScreenX - kBarLeft;
-  int32_t y = figure.ScreenY - figure.FigureHeight - kNameRise;
-  if (g_Player && IsFighting(g_Player->InFight)) y = std::max(y, kFightTopLimit);
+  // Worked out in 64 bits: a figure at the edge of the screen range stacks its bars past it.
+  const int32_t x = MapCoord(int64_t{figure.ScreenX} - kBarLeft);
+  int64_t y = int64_t{figure.ScreenY} - figure.FigureHeight - kNameRise;
+  if (g_Player && IsFighting(g_Player->InFight)) y = std::max<int64_t>(y, kFightTopLimit);
   for (const int32_t width : widths) {
-    if (rail >= 0) CachePicDB->DrawPicToBuf(rail, x, y, target);
+    const int32_t at = MapCoord(y);
+    if (rail >= 0) CachePicDB->DrawPicToBuf(rail, x, at, target);
     if (fill >= 0 && width > 0)
-      CachePicDB->DrawPicRectToBuf(fill, x, y, {0, 0, width, kBarHeight}, target);
+      CachePicDB->DrawPicRectToBuf(fill, x, at, {0, 0, width, kBarHeight}, target);
     y -= kBarHeight;
   }
 }

@@ -331,7 +331,9 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
 }
 
 void TGPSForm::ConfirmUpgrade() {
-  if (UpgradeRequest.empty()) return;
+  // Only the pair the question asked about goes out: the upgrade item used again while the
+  // question waits leaves its lone slot for the new choice, not for this OK.
+  if (UpgradeRequest.size() != 2) return;
   if (FConnect != nullptr) FConnect->SedMessage(kGpsMajor, kUpgradeGps, 0);
   UpgradeRequest.clear();
 }
@@ -439,8 +441,7 @@ void TWS_TransmiForm::DestinationClick(int32_t row) {
   if (g_Player == nullptr || DrivenWayKind() != Mode) return;
   // The list holds at most 19 rows; the destination goes out as one byte.
   if (row < 0 || row >= List->GetCount()) return;
-  Destination = row + 1;
-  RequestSent = 0;
+  const int32_t destination = row + 1;
   const uint8_t bagSlot = DrivenBagSlot();
   if (bagSlot >= 1 && bagSlot <= kBagSlots) {
     if (VehicleFuelLeft(g_Player->VehicleItem, bagSlot) <= kFuelFloor) {
@@ -448,7 +449,11 @@ void TWS_TransmiForm::DestinationClick(int32_t row) {
     } else {
       const bool underSea = FSceneData != nullptr &&
                             FSceneData->GetSceneKind(g_Player->SceneId) == kUnderSeaSceneKind;
-      if (Mode == 2 && (underSea ? Destination != 1 : Destination == 1)) return;
+      if (Mode == 2 && (underSea ? destination != 1 : destination == 1)) return;
+      // Only a destination that goes out is kept: the light of an earlier one may still be
+      // running, and a refused click must neither change its request nor send it again.
+      Destination = destination;
+      RequestSent = 0;
       g_Player->StartTeleportEffect();
     }
   }

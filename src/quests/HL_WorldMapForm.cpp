@@ -1,5 +1,6 @@
 #include "quests/HL_WorldMapForm.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -256,6 +257,15 @@ TSe_FixedButton* MakeCloseButton(TSe_FixedForm& form) {
   return close;
 }
 
+// The mark's screen coordinate of a map position: a far point over a map much smaller than its
+// picture scales past the 32-bit range, and is held far off the screen instead of wrapping
+// round onto it.
+int32_t MarkCoord(int32_t position, double scale, int32_t origin) {
+  constexpr double kFar = double(int64_t{1} << 30);
+  const double scaled = std::clamp(position / scale, -kFar, kFar);
+  return MapCoord(int64_t{RoundHalfUp(scaled)} + origin + 2);
+}
+
 struct TRoleMarkSet {
   const char* Set;
   int32_t Base;
@@ -392,8 +402,8 @@ void THL_WorldMapForm::DrawPlayerMark() {
   if (!Visible || State != 1 || PlayerScene() != MapScene || !g_Player || !CompassFigure) return;
   if (ScaleX <= 0 || ScaleY <= 0) return;
   const TPoint origin = GetScreenPos();
-  const int32_t x = RoundHalfUp(g_Player->PosX / ScaleX) + origin.X + 2;
-  const int32_t y = RoundHalfUp(g_Player->PosY / ScaleY) + origin.Y + 2;
+  const int32_t x = MarkCoord(g_Player->PosX, ScaleX, origin.X);
+  const int32_t y = MarkCoord(g_Player->PosY, ScaleY, origin.Y);
   DrawPlayerMarkFigure(*CompassFigure, x, y, false);
 }
 
@@ -450,9 +460,13 @@ void TMagicMap::PlaceClick(int32_t row) {
   if (!Se_TalkMsgFormPlus) return;
   const std::string question = "移動至#R#B"_b5 + std::string(MagicPlaceTable[size_t(row)].Name) +
                                "/#R/#B" + "，是否確定?"_b5;
+  // The question does not hold the globe: a place clicked while it waits (refused or not)
+  // must not become the place its OK sends.
   Se_TalkMsgFormPlus->ShowQuestion(question, false, false,
-                                   [] {
-                                     if (MagicMap) MagicMap->ConfirmTeleport();
+                                   [row] {
+                                     if (!MagicMap) return;
+                                     MagicMap->ChosenPlace = row;
+                                     MagicMap->ConfirmTeleport();
                                    },
                                    {});
 }

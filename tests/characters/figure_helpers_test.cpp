@@ -40,6 +40,11 @@ TEST(FightHpBarTest, BarsByBlock) {
            {250, 1000, 100, true, {40, 40, 20}},
            {99, 1000, 100, true, {40}},
            {0, 1000, 100, true, {0}},
+           // A server's extremes: no bar beyond its frame, no negative fill.
+           {INT32_MIN, INT32_MIN, 0, false, {0}},
+           {INT32_MAX, -1, 0, false, {0}},
+           {INT32_MIN, 100, 7, true, {0}},
+           {INT32_MAX, INT32_MAX, UINT32_MAX, true, {20}},
        }) {
     EXPECT_EQ(FightHpBarWidths(row.hp, row.maxHp, row.block, row.multi), row.widths)
         << row.hp << " of " << row.maxHp << " by " << row.block;
@@ -101,6 +106,15 @@ TEST(FightHpBarTest, AnNpcOfTwoBlocksDrawsTwoFullBarsAndAPlayerOne) {
   // The same HP on a player fills one bar by its share of the maximum.
   npc.Kind = kKindOtherPlayer;
   EXPECT_EQ(filledRows(npc), std::vector<int>(4, 6));
+  // A figure at the ends of the screen range with a tall stack draws nothing on screen.
+  npc.Kind = kKindMapNpc;
+  npc.HP = INT32_MAX;
+  npc.FigureHeight = UINT16_MAX;
+  for (const int32_t at : {INT32_MIN, INT32_MAX}) {
+    npc.ScreenX = at;
+    npc.ScreenY = at;
+    EXPECT_TRUE(filledRows(npc).empty()) << at;
+  }
 }
 
 class PlayerTurnTest : public PoseActionTest {

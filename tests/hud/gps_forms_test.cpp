@@ -238,6 +238,23 @@ TEST_F(GpsFormsTest, TheShownPointsText) {
   }
 }
 
+TEST_F(GpsFormsTest, ASceneNameCutInTheMiddleOfACharacterIsDrawnUpToIt) {
+  h.UseRenderedFont();
+  TSceneRecord cut;
+  cut.Id = 10503;
+  cut.Name = "ab" + std::string("城"_b5).substr(0, 1);  // the name ends on a lead byte
+  TSceneRecord houses;
+  houses.Id = 10000;
+  ASSERT_TRUE(scenes.Load(datwriters::MakeSceneDat({houses, cut})));
+  Put(4, kGpsItemOne);
+  gps.ShowForItem(4);
+  player.GpsPoints[1] = {10503, 65535, 65535};
+  h.ClearScreen();
+  h.Frame();
+  const TRect line{gps.Left, gps.Top + 65, gps.Left + gps.Width, gps.Top + 110};
+  EXPECT_GT(h.CountPixels(line, 0xFFE0), 0);
+}
+
 TEST_F(GpsFormsTest, RecordingAPointAsksThenSends74_1) {
   Put(3, kGpsItemThree);
   gps.ShowForItem(3);
@@ -514,6 +531,98 @@ TEST_F(GpsFormsTest, TheTransmitRequestNeedsTheSameWayKind) {
   Step(700);
   SceneNeighbours.TeleportEffect();
   Step(6000);
+  EXPECT_EQ(sent.size(), 1u);
+  EXPECT_EQ(player.TeleportEffectOn, 0);
+}
+
+TEST_F(GpsFormsTest, AReusedUpgradeItemLeavesTheOldQuestionNothingToSend) {
+  Put(5, kGpsUpgradeItem);
+  Put(9, kGpsItemOne);
+  ItemUseNeighbours.UseGpsItem(5);
+  game.OnSelect(0);
+  ASSERT_TRUE(service.Visible);
+  // The item used again while the question waits: its OK has no upgrade left to ask for.
+  ItemUseNeighbours.UseGpsItem(5);
+  service.OkClick();
+  EXPECT_TRUE(sent.empty());
+  // The new choice goes on as usual.
+  game.OnSelect(0);
+  ASSERT_TRUE(service.Visible);
+  service.OkClick();
+  EXPECT_EQ(sent, (std::vector<std::string>{"4A 04 05 09"}));
+}
+
+TEST_F(GpsFormsTest, LeavingTheVehicleEndsTheTeleportersWay) {
+  Drive(kTownCar, 4);
+  transmi.Mode = 1;
+  transmi.Show();
+  const auto leave = [this] {
+    player.VehicleState = 0;
+    player.VehicleItem = 0;
+    stores.BagLocks[4].VehicleCell = 0;
+  };
+  // Out of the vehicle with the list open: a click starts nothing.
+  leave();
+  transmi.DestinationClick(2);
+  EXPECT_EQ(player.TeleportEffectOn, 0);
+  // Out of it while the light runs: no request goes, and the light ends.
+  Drive(kTownCar, 4);
+  transmi.DestinationClick(2);
+  ASSERT_EQ(player.TeleportEffectOn, 1);
+  leave();
+  Step(1500);
+  Step(6000);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(player.TeleportEffectOn, 0);
+}
+
+TEST_F(GpsFormsTest, AClientResetDuringTheLightSendsNothingLater) {
+  Put(6, kGpsItemOne);
+  gps.ShowForItem(6);
+  gps.TeleportClick();
+  Step(1500);
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(gps.EffectPhase, 1);
+  // The reset makes a new player; the window keeps the phase the old one's light left.
+  TPlayer fresh;
+  fresh.Id = player.Id;
+  fresh.SceneId = kTown;
+  ScopedGlobal<TPlayer*> now{g_Player, &fresh};
+  for (int i = 0; i < 10; ++i) {
+    h.clock.Advance(1500);
+    fresh.TravelEffectStep();
+  }
+  EXPECT_EQ(sent.size(), 1u);
+  // The next teleport starts from its first phase and goes out once.
+  gps.ShowForItem(6);
+  gps.TeleportClick();
+  EXPECT_EQ(gps.EffectPhase, 0);
+  h.clock.Advance(1500);
+  fresh.TravelEffectStep();
+  EXPECT_EQ(sent.size(), 2u);
+  h.clock.Advance(1500);
+  fresh.TravelEffectStep();
+  EXPECT_EQ(sent.size(), 2u);
+}
+
+TEST_F(GpsFormsTest, ARefusedDestinationLeavesARunningTeleportAsItWas) {
+  Drive(kSubmarine, 4);
+  player.SceneId = kSeaBed;
+  transmi.Mode = 2;
+  transmi.Show();
+  transmi.DestinationClick(0);  // up to the surface
+  ASSERT_EQ(player.TeleportEffectOn, 1);
+  // Refused while the light waits (the sea bed from the sea bed), then, after the request
+  // went out, refused for want of fuel: neither changes the request or sends one.
+  transmi.Show();
+  transmi.DestinationClick(1);
+  Step(1500);
+  EXPECT_EQ(sent, (std::vector<std::string>{"45 01"}));
+  stores.Bag[4].Attr6 = 5400;
+  transmi.Show();
+  transmi.DestinationClick(0);
+  EXPECT_EQ(Notices(), (std::vector<std::string>{"燃料不足以傳送"_b5}));
+  for (int i = 0; i < 4; ++i) Step(1500);
   EXPECT_EQ(sent.size(), 1u);
   EXPECT_EQ(player.TeleportEffectOn, 0);
 }

@@ -258,6 +258,22 @@ TEST_F(UtensilUseTest, SportsUtensilsTrainFiguresUntilTheTrainingEnds) {
   EXPECT_TRUE(sent.empty());
 }
 
+TEST_F(UtensilUseTest, AUtensilTakenAwayMidTrainingLeavesNothingBehind) {
+  TPlayers& figure = SceneFigure(4, kOther);
+  Receive(23, "4B 4D000000 0C00 01");
+  ASSERT_EQ(figure.TrainingOn, 1);
+  UtensilManage.Set(12, {});
+  // The utensil is gone: a use of it changes nothing, its end frees what the figure held.
+  Receive(23, "4B 4D000000 0C00 01");
+  Receive(23, "4B 4D000000 FFFF FF");
+  EXPECT_EQ(figure.UseUtensil, 12);
+  Receive(23, "4C 4D000000");
+  EXPECT_EQ(figure.UseUtensil, 0);
+  EXPECT_EQ(figure.TrainingOn, 0);
+  EXPECT_EQ(UtensilManage.Find(12), nullptr);
+  EXPECT_TRUE(sent.empty());
+}
+
 TEST_F(UtensilUseTest, WalkingAwayLeavesTheSeatThenTheUtensil) {
   LeaveUtensils();
   EXPECT_TRUE(sent.empty()) << "nothing held, nothing sent";

@@ -370,4 +370,25 @@ TEST_F(MiniMapIconTest, TheWorldMapDrawsTheKeptLookOfATransformedPlayer) {
   EXPECT_TRUE(icons_.empty());
 }
 
+TEST_F(MiniMapIconTest, APlayerFarOffEveryMapDrawsOnScreenCoordinatesThatHold) {
+  CH_TMiniMapForm& form = ui_.AddWindow<CH_TMiniMapForm>();
+  form.SetTileMap(10, 10, 0);
+  ui_.AddSolidPicture("10001_Mini_Form", 150, 120, 0x305030);
+  map_.Width = 3000;
+  map_.Height = 6000;
+  CH_TMiniMapForm_World& world = ui_.AddWindow<CH_TMiniMapForm_World>();
+  MapPlayer.SetScene(10001);
+  world.ShowScene(10001);
+  const int32_t extremes[] = {INT32_MIN, -1, 0, INT32_MAX};
+  for (const int32_t x : extremes) {
+    for (const int32_t y : extremes) {
+      player_.PosX = x;
+      player_.PosY = y;
+      icons_.clear();
+      ui_.Frame();
+      EXPECT_EQ(icons_.size(), 2u) << x << "," << y;
+    }
+  }
+}
+
 }  // namespace

@@ -196,6 +196,31 @@ TEST_F(WorldMapTest, TheMarkIsThePlayerOnFootAtHisScaledPoint) {
   EXPECT_TRUE(compass.Visible);
 }
 
+TEST_F(WorldMapTest, AFarPointOnATinyMapPutsTheMarkFarOffTheScreenNotBackOnIt) {
+  // A map of 5 x 5 pixels under a picture of 154: 30 picture pixels to the map's pixel.
+  map.Width = 5;
+  map.Height = 5;
+  compass.UseCompass(kCompassSlot);
+  const struct {
+    int32_t x, y;
+    const char* at;
+  } cases[] = {
+      {100, 200, "3637,6047"},  // 100 x 30 + 635 + 2, 200 x 30 + 45 + 2
+      {71582788, 71582788, "1073741824,1073741824"},
+      {INT32_MAX, INT32_MAX, "1073741824,1073741824"},
+      {INT32_MIN, INT32_MIN, "-1073741187,-1073741777"},
+      {-71582788, 0, "-1073741187,47"},
+  };
+  for (const auto& c : cases) {
+    player.PosX = c.x;
+    player.PosY = c.y;
+    marks.clear();
+    h.Frame();
+    EXPECT_EQ(marks, std::vector<std::string>{std::string("004f 4603 4/0/0 at ") + c.at})
+        << c.x << "," << c.y;
+  }
+}
+
 TEST_F(WorldMapTest, TheCompassClosesOnTheFrameItsItemOrItsSceneIsGone) {
   const struct {
     const char* what;
@@ -389,6 +414,25 @@ TEST_F(WorldMapTest, ClosingTheWindowReleasesTheCellAndTheItemWorksAgainAtOnce) 
   teleport.CloseButton->ClickFromCode();
   question.OkClick();
   EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(WorldMapTest, AnOpenQuestionSendsThePlaceItAskedAbout) {
+  player.SceneId = 12100;
+  teleport.UseItem(kTeleportSlot, 2);
+  teleport.PlaceButtons[2]->ClickFromCode();
+  ASSERT_TRUE(question.Visible);
+  // Clicks on the globe while the question waits: the player's own place (refused), a place
+  // in a team (refused), then the question's OK.
+  teleport.PlaceButtons[1]->ClickFromCode();
+  EXPECT_EQ(LastNotice(), "同場景不可使用"_b5);
+  player.TeamRole = 1;
+  teleport.PlaceButtons[5]->ClickFromCode();
+  EXPECT_EQ(LastNotice(), "組隊中不可使用"_b5);
+  player.TeamRole = 0;
+  ASSERT_TRUE(question.Visible);
+  question.OkClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"17 59 02 07 02"});
+  EXPECT_EQ(LockOf(kTeleportSlot), 0);
 }
 
 TEST_F(WorldMapTest, ASecondTeleportItemReleasesTheFirstOnesCell) {
