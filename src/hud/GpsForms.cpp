@@ -262,7 +262,7 @@ void TGPSForm::TeleportClick() {
       {p.TeamRole != 0, "組隊中，無法傳送"_b5, 2000},
   }};
   if (Refused(refusals)) return;
-  PendingRequest = {static_cast<char>(GpsSlot), static_cast<char>(PointIndex)};
+  TeleportRequest = {static_cast<char>(GpsSlot), static_cast<char>(PointIndex)};
   g_Player->StartGpsEffect(0, 0);
   if (Se_EquipForm2 != nullptr) Se_EquipForm2->Hide();
   Hide();
@@ -542,12 +542,14 @@ bool WritePrepared(TMessageWriter& m, const std::string& prepared) {
 }  // namespace
 
 void InstallGpsWindowMessages(TFConnect& connect) {
-  for (const uint8_t sub : {kRecordPoint, kTeleportToPoint}) {
-    connect.RegisterBuilder(kGpsMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
-      return GPSForm != nullptr && GPSForm->PendingRequest.size() == 2 &&
-             WritePrepared(m, GPSForm->PendingRequest);
-    });
-  }
+  connect.RegisterBuilder(kGpsMajor, kRecordPoint, [](TMessageWriter& m, uint8_t, int32_t) {
+    return GPSForm != nullptr && GPSForm->PendingRequest.size() == 2 &&
+           WritePrepared(m, GPSForm->PendingRequest);
+  });
+  connect.RegisterBuilder(kGpsMajor, kTeleportToPoint, [](TMessageWriter& m, uint8_t, int32_t) {
+    return GPSForm != nullptr && GPSForm->TeleportRequest.size() == 2 &&
+           WritePrepared(m, GPSForm->TeleportRequest);
+  });
   connect.RegisterBuilder(kGpsMajor, kUpgradeGps, [](TMessageWriter& m, uint8_t, int32_t) {
     return GPSForm != nullptr && WritePrepared(m, GPSForm->UpgradeRequest);
   });

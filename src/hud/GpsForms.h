@@ -52,6 +52,9 @@ class TGPSForm : public TSe_Form {
   uint8_t GpsSlot = 0;
   uint8_t PointIndex = 1;
   std::string PendingRequest;  // GPS slot, point index
+  // The teleport's GPS slot and point, taken when its light starts: reopening the window or
+  // recording a point while the light runs must not change or drop what the light sends.
+  std::string TeleportRequest;
   std::string UpgradeRequest;  // the upgrade item's slot; then it and the GPS item's slot
 
  private:

@@ -371,6 +371,21 @@ TEST_F(GpsFormsTest, TheTeleportGoesOutOnceAfterTheLight) {
   EXPECT_EQ(sent.size(), 1u);
 }
 
+TEST_F(GpsFormsTest, ReopeningTheWindowOrRecordingAPointKeepsTheRunningTeleport) {
+  Put(6, kGpsItemTwo);
+  gps.ShowForItem(6);
+  gps.NextPoint();
+  gps.TeleportClick();
+  Step(500);
+  // The window opened again over the light, then a point recorded on the first point.
+  gps.ShowForItem(6);
+  gps.PointIndex = 1;
+  gps.SetPointConfirmed();
+  ASSERT_EQ(sent, (std::vector<std::string>{"4A 01 06 01"}));
+  Step(1000);
+  EXPECT_EQ(sent, (std::vector<std::string>{"4A 01 06 01", "4A 02 06 02"}));
+}
+
 TEST_F(GpsFormsTest, ASceneChangeBeforeTheLightEndsSendsNothing) {
   Put(6, kGpsItemOne);
   gps.ShowForItem(6);
