@@ -22,6 +22,7 @@
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Loader.h"
+#include "support/WorldNames.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/se_ScrollButton.h"
@@ -340,27 +341,13 @@ void TGPSForm::ConfirmUpgrade() {
 
 // --- the teleporter window ---
 
+// The towns a land vehicle reaches are the world's twenty towns, row 0 empty.
 const std::array<std::string, 20>& TransmitTowns() {
-  static const std::array<std::string, 20> rows = {"",
-                                                   "克蘭村"_b5,
-                                                   "威靈村"_b5,
-                                                   "基督村"_b5,
-                                                   "中國漁村"_b5,
-                                                   "瑪雅部落"_b5,
-                                                   "復活島長耳部落"_b5,
-                                                   "京都"_b5,
-                                                   "印度加爾喀達"_b5,
-                                                   "南極企鵝村"_b5,
-                                                   "仁川"_b5,
-                                                   "開羅"_b5,
-                                                   "曼谷"_b5,
-                                                   "印加"_b5,
-                                                   "邪馬台"_b5,
-                                                   "雅典城"_b5,
-                                                   "康沃爾"_b5,
-                                                   "棟雷米"_b5,
-                                                   "波斯"_b5,
-                                                   "羅馬"_b5};
+  static const std::array<std::string, 20> rows = [] {
+    std::array<std::string, 20> towns;
+    for (size_t i = 0; i < towns.size(); ++i) towns[i] = std::string(TownNames[i]);
+    return towns;
+  }();
   return rows;
 }
 
