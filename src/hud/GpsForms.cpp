@@ -19,6 +19,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Loader.h"
@@ -49,17 +50,6 @@ constexpr uint8_t kUpgradeGps = 4;
 constexpr uint8_t kTransmitMajor = 69;
 constexpr int32_t kFuelFloor = 500;
 constexpr uint8_t kUnderSeaSceneKind = 14;
-
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->SetPosition(x, y);
-  button->Width = w;
-  button->Height = h;
-  button->OnMouseUp = std::move(action);
-  return button;
-}
 
 void Notice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
@@ -120,12 +110,15 @@ TGPSForm::TGPSForm() {
   Width = kGpsWidth;
   Height = kGpsHeight;
   SetBorders(75, 90, 53, 80);
-  CornerClose = MakeButton(*this, "Btn_Close_s_1", kGpsWidth - 50, 25, 17, 17, [this] { Hide(); });
-  CloseButton = MakeButton(*this, "btn_close_1", 82, 170, 56, 20, [this] { Hide(); });
-  SetPointButton = MakeButton(*this, "Btn_SetPoint", 82, 120, 56, 20, [this] { SetPointClick(); });
-  TeleportButton = MakeButton(*this, "Btn_Transmi", 82, 145, 56, 20, [this] { TeleportClick(); });
-  LeftArrow = MakeButton(*this, "Btn_ArrowL_7", 22, 80, 14, 13, [this] { PrevPoint(); });
-  RightArrow = MakeButton(*this, "Btn_ArrowR_7", 188, 80, 14, 13, [this] { NextPoint(); });
+  CornerClose =
+      MakeItemButton(*this, "Btn_Close_s_1", kGpsWidth - 50, 25, 17, 17, [this] { Hide(); });
+  CloseButton = MakeItemButton(*this, "btn_close_1", 82, 170, 56, 20, [this] { Hide(); });
+  SetPointButton =
+      MakeItemButton(*this, "Btn_SetPoint", 82, 120, 56, 20, [this] { SetPointClick(); });
+  TeleportButton =
+      MakeItemButton(*this, "Btn_Transmi", 82, 145, 56, 20, [this] { TeleportClick(); });
+  LeftArrow = MakeItemButton(*this, "Btn_ArrowL_7", 22, 80, 14, 13, [this] { PrevPoint(); });
+  RightArrow = MakeItemButton(*this, "Btn_ArrowR_7", 188, 80, 14, 13, [this] { NextPoint(); });
   LeftArrow->SetAnimation("Btn_ArrowL_7", 0, 0, 14, 13, 300, 1, 2);
   RightArrow->SetAnimation("Btn_ArrowR_7", 0, 0, 14, 13, 300, 1, 2);
   LeftArrow->SetVisible(false);
@@ -376,8 +369,8 @@ TWS_TransmiForm::TWS_TransmiForm() {
   Width = kTransmiWidth;
   Height = kTransmiHeight;
   SetHint("特技 [Ctrl+S]"_b5);
-  CornerClose = MakeButton(*this, "Btn_Close_s_1", 215, 24, 18, 18, [this] { Hide(); });
-  CloseButton = MakeButton(*this, "btn_Close_1", 105, 380, 56, 20, [this] { Hide(); });
+  CornerClose = MakeItemButton(*this, "Btn_Close_s_1", 215, 24, 18, 18, [this] { Hide(); });
+  CloseButton = MakeItemButton(*this, "btn_Close_1", 105, 380, 56, 20, [this] { Hide(); });
   CloseButton->SetHint("[ESC]");
   List = Create<TSe_SelectText>(*this);
   List->SetBounds(40, 78, 170, 270);
@@ -387,8 +380,9 @@ TWS_TransmiForm::TWS_TransmiForm() {
   ScrollBar->SetThumbPicture("bar_H4", 0, 0, 9, 21);
   ScrollBar->SetPicture("Rail_H5", 217, 78, 17, 270, true, 0, 0, 17, 270);
   List->SetScrollBar(ScrollBar);
-  UpArrow = MakeButton(*this, "Btn_ArrowUp_1", 217, 61, 17, 17, [this] { List->LineUp(); });
-  DownArrow = MakeButton(*this, "Btn_ArrowDn_1", 217, 349, 17, 17, [this] { List->LineDown(); });
+  UpArrow = MakeItemButton(*this, "Btn_ArrowUp_1", 217, 61, 17, 17, [this] { List->LineUp(); });
+  DownArrow =
+      MakeItemButton(*this, "Btn_ArrowDn_1", 217, 349, 17, 17, [this] { List->LineDown(); });
   LandingCraftIcon = CachePicIndex("Icon_LandingCraft");
   SubmarineIcon = CachePicIndex("Icon_Submarine");
   Visible = false;
