@@ -407,18 +407,29 @@ void THL_WorldMapForm::DrawPlayerMark() {
   DrawPlayerMarkFigure(*CompassFigure, x, y, false);
 }
 
+namespace {
+
+// Both globe windows: the picture from the archives, the close button, the map's scale and
+// a button on each place of `places`.
+template <typename Form, size_t N>
+void SetUpGlobe(Form& form, const std::array<TGlobePlace, N>& places) {
+  LoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
+  form.SetPicture("GlobaMap", 30, 30, 667, 538, false, 0, 0, 0, 0);
+  form.CloseButton = MakeCloseButton(form);
+  form.ScaleX = double(kGlobeUnits) / (667 - 167);
+  form.ScaleY = double(kGlobeUnits) / (538 - 38);
+  MakePlaceButtons(form, places, form.PlaceButtons, form.ScaleX, form.ScaleY);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The teleport window
 
 TMagicMap::TMagicMap() {
   Name = "TMagicMap";
   SetVisible(false);
-  LoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
-  SetPicture("GlobaMap", 30, 30, 667, 538, false, 0, 0, 0, 0);
-  CloseButton = MakeCloseButton(*this);
-  ScaleX = double(kGlobeUnits) / (667 - 167);
-  ScaleY = double(kGlobeUnits) / (538 - 38);
-  MakePlaceButtons(*this, MagicPlaceTable, PlaceButtons, ScaleX, ScaleY);
+  SetUpGlobe(*this, MagicPlaceTable);
   for (int32_t row = 1; row < int32_t(PlaceButtons.size()); ++row) {
     PlaceButtons[size_t(row)]->Tag = row;
     PlaceButtons[size_t(row)]->OnMouseUpTag = [this](int32_t tag) { PlaceClick(tag); };
@@ -498,12 +509,7 @@ void TMagicMap::RevReleaseSlot(uint8_t slot) {
 TGlobaForm::TGlobaForm() {
   Name = "TGlobaForm";
   SetVisible(false);
-  LoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
-  SetPicture("GlobaMap", 30, 30, 667, 538, false, 0, 0, 0, 0);
-  CloseButton = MakeCloseButton(*this);
-  ScaleX = double(kGlobeUnits) / (667 - 167);
-  ScaleY = double(kGlobeUnits) / (538 - 38);
-  MakePlaceButtons(*this, GlobePlaceTable, PlaceButtons, ScaleX, ScaleY);
+  SetUpGlobe(*this, GlobePlaceTable);
 }
 
 // ---------------------------------------------------------------------------------------------
