@@ -122,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           player.DrawWorkDisplays(target);
                           fireworks.UpdateFireworks(*Map, target);
                           DrawSceneLights(target);
+                          g_HumManage->DrawStateLight(target);
                         });
   ClearSceneLights();
   UtensilManage.Clear();

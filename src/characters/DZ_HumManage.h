@@ -103,6 +103,8 @@ class THumManage {
   // The pass right after the scene that walks the figures for their emblems; on a home's
   // indoor floor it walks the home grid's cells, so that the overlays can follow it.
   void DrawEmblems(const TDrawTarget& target);
+  // While the player's busy flag is set, the manager's light follows the player.
+  void DrawStateLight(const TDrawTarget& target);
   // Positions 1..DrawCount of the list.
   const TDrawEntry& DrawEntry(int position) const {
     return DrawList[static_cast<size_t>(position)];

@@ -11,6 +11,7 @@
 #include "characters/FigureFireworks.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerAttachments.h"
+#include "graphics/DZ_Light.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "support/AccountKinds.h"
@@ -274,9 +275,17 @@ void THumManage::DrawScene(const TDrawTarget& target) {
     }
   }
   if (g_Player) g_Player->DrawCountdown(target);
+  DrawStateLight(target);
   if (!g_Player || !IsFighting(g_Player->InFight))
     Call(FigureNeighbours.UpdateGroundLights, target);
   Call(FigureNeighbours.UpdateVehicleLights, target);
+}
+
+void THumManage::DrawStateLight(const TDrawTarget& target) {
+  if (!g_Player || g_Player->BusyLightOn == 0 || !CampLight) return;
+  CampLight->X = g_Player->ScreenX;
+  CampLight->Y = g_Player->ScreenY;
+  CampLight->UpdateAndDraw(target, true);
 }
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {

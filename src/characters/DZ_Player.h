@@ -523,6 +523,8 @@ class TPlayer : public TBasePlayer {
 
   // What the scene events read and set of the player.
   uint8_t Fishing = 0;
+  // While set the manager's light follows the player (23/41).
+  uint8_t BusyLightOn = 0;
   int32_t GatherTarget = 0;    // object number of what automatic gathering works on
   uint8_t PendingActions = 0;  // actions asked for and not yet answered
   uint8_t NpcRuleFlag = 0;     // the server's switch of the event NPC 38010

@@ -311,6 +311,10 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
                             if (g_Player) g_Player->StartAutoWalk();
                           }));
   connect.RegisterHandler(kItemMajor, 40, Decoded<TRecovered>(RevRecovered));
+  connect.RegisterHandler(kItemMajor, 41,
+                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
+                            if (g_Player) g_Player->BusyLightOn = f.Value != 0 ? 1 : 0;
+                          }));
   connect.RegisterHandler(kItemMajor, 42,
                           Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
                             if (g_Player) g_Player->FoldOldItemIds();

@@ -584,6 +584,7 @@ const TManifestFamily kFamilies[] = {
      {{74, 2}},
      {{74, 1}, {74, 2}, {74, 4}, {69, kWholeMajor}}},
     {"point balance", true, {}, {}, {}, {{35, 4}}},
+    {"the player's busy light", true, {}, {}, {}, {{23, 41}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

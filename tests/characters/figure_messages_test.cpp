@@ -15,6 +15,7 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/pose_fixture.h"
 #include "common/ui_harness.h"
+#include "graphics/DZ_Light.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
@@ -566,6 +567,35 @@ TEST_F(FigureMessagesTest, SceneLightsComeInPairsAndGoOnArrival) {
   EXPECT_EQ(SceneLights().size(), 4u);
   ClearSceneLights();
   EXPECT_TRUE(SceneLights().empty());
+}
+
+TEST_F(FigureMessagesTest, TheBusyFlagFollowsItsByteAndTheLightFollowsThePlayer) {
+  struct Row {
+    uint8_t before;
+    std::string hex;
+    uint8_t after;
+  };
+  for (const Row& row : std::vector<Row>{
+           {0, "29 01", 1}, {1, "29 00", 0}, {0, "29 07", 1}, {1, "29", 1}, {0, "29", 0}}) {
+    player_->BusyLightOn = row.before;
+    Receive(23, row.hex);
+    EXPECT_EQ(player_->BusyLightOn, row.after) << row.hex;
+  }
+
+  std::vector<uint16_t> pixels(200 * 200);
+  const TDrawTarget target{pixels.data(), 200, 200, 200};
+  TLight& light = *g_HumManage->CampLight;
+  light.X = -1;
+  light.Y = -1;
+  player_->ScreenX = 120;
+  player_->ScreenY = 90;
+  player_->BusyLightOn = 0;
+  g_HumManage->DrawStateLight(target);
+  EXPECT_EQ(light.X, -1) << "no light while the flag is clear";
+  player_->BusyLightOn = 1;
+  g_HumManage->DrawStateLight(target);
+  EXPECT_EQ(light.X, 120);
+  EXPECT_EQ(light.Y, 90);
 }
 
 }  // namespace
