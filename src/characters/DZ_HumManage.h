@@ -105,6 +105,13 @@ class THumManage {
   void DrawEmblems(const TDrawTarget& target);
   // While the player's busy flag is set, the manager's light follows the player.
   void DrawStateLight(const TDrawTarget& target);
+  // The one-shot light 10016 at a map point; a second start replaces the first.
+  void StartPointLight(int32_t x, int32_t y);
+  // Draws the point light at its map point less the map view's origin until it has played
+  // its last frame, then frees it.
+  void DrawPointLight(const TDrawTarget& target);
+  // The mark picture at (376, 277) while the player's mark flag is set outside a fight.
+  void DrawPlayerMark(const TDrawTarget& target);
   // Positions 1..DrawCount of the list.
   const TDrawEntry& DrawEntry(int position) const {
     return DrawList[static_cast<size_t>(position)];
@@ -152,6 +159,11 @@ class THumManage {
   int32_t DeadManPic = -1;
   std::unique_ptr<TLight> CampLight;
   std::unique_ptr<TLight> SecondLight;  // made by the pet code when needed
+  std::unique_ptr<TLight> PointLight;
+  int32_t PointLightX = 0;  // map point of the point light
+  int32_t PointLightY = 0;
+  // The picture DrawPlayerMark shows; whoever sets the player's mark chooses it (-1: none).
+  int32_t PlayerMarkPic = -1;
   int32_t GuestWarPic = -1;
   std::array<TDrawEntry, kDrawListSize + 1> DrawList{};  // 1..DrawCount; entry 0 unused
   uint16_t DrawCount = 0;

@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "characters/DZ_HumManage.h"
@@ -29,6 +30,11 @@ constexpr int32_t kBottomDepth = 600;
 constexpr uint8_t kOverSceneWay = 3;
 constexpr int32_t kScenePetBias = 10;
 constexpr uint8_t kListedApartNpcKind = 10;
+constexpr int32_t kPointLight = 10016;
+constexpr uint8_t kPointLightFrames = 30;
+constexpr int32_t kPointLightMs = 50;
+constexpr int32_t kPlayerMarkX = 376;
+constexpr int32_t kPlayerMarkY = 277;
 
 bool IsGameMaster(const THuman& figure) {
   return IsGameMasterKind(AccountKindOfId(figure.Id));
@@ -245,6 +251,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
     }
   }
   if (!playerDrawn && shown && g_Player) g_Player->DrawInScene(target);
+  DrawPointLight(target);
   if (!noGroundObjects) DrawGroundObjects(target, false);
   Call(FigureNeighbours.DrawVehicleBreakdowns, target);
   if (shown) Call(FigureNeighbours.DrawEventNpcs, target);
@@ -264,6 +271,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
       if (IsGameMaster(figure)) figure.DrawInScene(target);
     });
   }
+  DrawPlayerMark(target);
   for (int i = 0; i < deferredCount; ++i) {
     TMapNpc& npc = *deferred[static_cast<size_t>(i)];
     if (npc.UpdateVisibility()) npc.Draw(target);
@@ -286,6 +294,35 @@ void THumManage::DrawStateLight(const TDrawTarget& target) {
   CampLight->X = g_Player->ScreenX;
   CampLight->Y = g_Player->ScreenY;
   CampLight->UpdateAndDraw(target, true);
+}
+
+void THumManage::StartPointLight(int32_t x, int32_t y) {
+  TLightSetup setup;
+  setup.Name = "S" + std::to_string(kPointLight);
+  setup.FrameInterval = kPointLightMs;
+  setup.Alpha = 255;
+  setup.Motion = kLightOneShot;
+  setup.FramesInStrip = kPointLightFrames;
+  setup.FirstFrame = 1;
+  setup.LastFrame = kPointLightFrames;
+  PointLight = std::make_unique<TLight>();
+  PointLight->InitLight(setup);
+  PointLightX = x;
+  PointLightY = y;
+}
+
+void THumManage::DrawPointLight(const TDrawTarget& target) {
+  if (!PointLight) return;
+  PointLight->X = PointLightX - (Map ? Map->ViewX : 0);
+  PointLight->Y = PointLightY - (Map ? Map->ViewY : 0);
+  // After its last frame the one-shot light has switched itself off.
+  if (PointLight->UpdateAndDraw(target, true) == 0 || PointLight->Number == 0) PointLight.reset();
+}
+
+void THumManage::DrawPlayerMark(const TDrawTarget& target) {
+  if (!g_Player || g_Player->MarkFlag == 0 || IsFighting(g_Player->InFight)) return;
+  if (PlayerMarkPic < 0 || !CachePicDB) return;
+  CachePicDB->DrawPicToBuf(PlayerMarkPic, kPlayerMarkX, kPlayerMarkY, target);
 }
 
 void THumManage::DrawOverlays(const TDrawTarget& target) {
@@ -410,6 +447,7 @@ void TBasePlayer::DrawInScene(const TDrawTarget& target) {
   if (this == g_Player) {
     g_Player->DrawTimedLight(target);
     g_Player->DrawEffectLight(target);
+    g_Player->DrawActionLights(target);
     g_Player->DrawCastleCountdown(target);
     g_Player->ShowPetLevelUp();
   }

@@ -450,7 +450,21 @@ class TPlayer : public TBasePlayer {
   void DrawCountdown(const TDrawTarget& target);
   void ShowPetLevelUp();
   uint8_t PetLevelUpPending = 0;
+  // The action's two lights (light 10091 and "Badoyow"), drawn at the player while its effect
+  // value is not 0 and its frame code is 46..49 with no item stall kept; the end of the
+  // action frees them.
   std::array<std::unique_ptr<TLight>, 2> ActionLights;
+  int32_t EffectValue = 0;
+  void DrawActionLights(const TDrawTarget& target);
+  // The second countdown: while its start tick is set (not 0) the seconds are drawn at the
+  // top right while the mark flag is set, else at the screen's centre. Each whole second
+  // takes one off; below 0 it stops and the start tick is cleared.
+  void DrawCountdown2(const TDrawTarget& target);
+  int32_t Countdown2Seconds = 0;
+  uint32_t Countdown2Start = 0;
+  // The player's mark flag: while it is set the manager draws its mark picture (outside a
+  // fight) and the second countdown stands aside at the top right.
+  uint8_t MarkFlag = 0;
   // The fighting pet: its slot (0 none) and id; per slot, the pet fell in the castle siege.
   uint8_t FightPetSlot = 0;
   int32_t FightPetId = 0;

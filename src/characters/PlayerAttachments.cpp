@@ -2,8 +2,11 @@
 // waiting icon, the rising word, the light sequence and the local player's effect lights.
 #include "characters/PlayerAttachments.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -45,6 +48,10 @@ constexpr int32_t kSequenceFirstLight = 10251;
 constexpr int32_t kSequenceLastLight = 10252;
 constexpr uint8_t kSequenceEnd = 5;
 constexpr uint32_t kTimedLightMs = 60000;
+// The action's two lights go with the frames of the pose group that starts at 46.
+constexpr uint8_t kActionLightFirstFrame = 46;
+constexpr uint8_t kActionLightLastFrame = 49;
+constexpr int32_t kActionLightMs = 50;
 
 }  // namespace
 
@@ -302,6 +309,27 @@ void TPlayer::StartTimedLight() {
   TimedLight = MakeFigureLight("S10233", 60, 16, ScreenX, ScreenY);
   TimedLightStart = platform::GetClock().GetTickCount();
   TimedLightMs = kTimedLightMs;
+}
+
+void TPlayer::DrawActionLights(const TDrawTarget& target) {
+  if (EffectValue == 0 || Frame < kActionLightFirstFrame || Frame > kActionLightLastFrame ||
+      ItemStall != 0) {
+    return;
+  }
+  static constexpr std::array<std::pair<const char*, uint8_t>, 2> kLights{{
+      {"S10091", 150},
+      {"Badoyow", 100},
+  }};
+  for (size_t n = 0; n < ActionLights.size(); ++n) {
+    std::unique_ptr<TLight>& light = ActionLights[n];
+    if (!light) {
+      light =
+          MakeFigureLight(kLights[n].first, kActionLightMs, kLights[n].second, ScreenX, ScreenY);
+    }
+    light->X = ScreenX;
+    light->Y = ScreenY;
+    light->UpdateAndDraw(target, true);
+  }
 }
 
 void TPlayer::DrawTimedLight(const TDrawTarget& target) {

@@ -1,6 +1,9 @@
 // What stands over a player's head: the team banner and the leader's flag, the head title,
 // the VIP number, the organisation emblem, and the local player's countdowns and pet
 // level-up mark.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "characters/DZ_HumManage.h"
@@ -13,6 +16,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_GameGlobals.h"
 #include "world/MapNeighbours.h"
 
 namespace {
@@ -29,6 +33,13 @@ constexpr int32_t kEmblemHeight = 106;
 constexpr int32_t kCountdownLast = 9;
 // The countdowns stand in the middle of the screen in the largest centred digits.
 constexpr int kCountdownStyle = 6;
+// The second countdown: the middle of the screen, or aside at the top right while the
+// player's mark is shown there.
+constexpr int kCountdown2Style = 8;
+constexpr const char* kCountdown2Strip = "Num_YellowRed10_3";
+constexpr int32_t kCountdown2Right = 65;
+constexpr int32_t kCountdown2Top = 8;
+constexpr int32_t kSecondMs = 1000;
 
 int32_t PicIndex(const std::string& name) {
   return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
@@ -149,6 +160,31 @@ void TPlayer::DrawCountdown(const TDrawTarget& target) {
   if (CountdownValue < 1 || CountdownValue > kCountdownLast) return;
   DrawNumberByName(target, 400, 250, CountdownValue, "Num_YellowRed10_3", kCountdownStyle, true,
                    false);
+}
+
+void TPlayer::DrawCountdown2(const TDrawTarget& target) {
+  if (Countdown2Start == 0) return;
+  // A start stamp ahead of the counter drops nothing yet; a long pause drops every whole
+  // second that passed at once.
+  const auto elapsed = static_cast<int32_t>(platform::GetClock().GetTickCount() - Countdown2Start);
+  if (elapsed >= kSecondMs) {
+    const int32_t seconds = elapsed / kSecondMs;
+    Countdown2Seconds = static_cast<int32_t>(
+        std::max<int64_t>(int64_t{Countdown2Seconds} - seconds, int64_t{INT32_MIN}));
+    Countdown2Start += static_cast<uint32_t>(seconds) * kSecondMs;
+    if (Countdown2Start == 0) Countdown2Start = 1;  // 0 would read as stopped
+  }
+  if (Countdown2Seconds < 0) {
+    Countdown2Start = 0;
+    return;
+  }
+  if (MarkFlag != 0) {
+    DrawNumberByName(target, ScreenWidth - kCountdown2Right, kCountdown2Top, Countdown2Seconds,
+                     kCountdown2Strip, kCountdown2Style, false, false);
+  } else {
+    DrawNumberByName(target, HalfScreenWidth, HalfScreenHeight, Countdown2Seconds, kCountdown2Strip,
+                     kCountdown2Style, true, false);
+  }
 }
 
 void TPlayer::ShowPetLevelUp() {

@@ -117,6 +117,7 @@ void TPlayer::DrawWorkDisplays(const TDrawTarget& target) {
     DrawProgress(*this, MakingLabel(Work.CurrentMaking), &Work.Makings[Work.CurrentMaking],
                  MakingBarSteps(elapsed, Work.ElapsedBeforeMs, Work.DurationMs), target);
   }
+  DrawCountdown2(target);
   if (Work.Feather != 0) {
     DrawProgress(*this, "製造羽毛"_b5, nullptr,
                  MakingBarSteps(elapsed, Work.ElapsedBeforeMs, Work.DurationMs), target);

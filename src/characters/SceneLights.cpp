@@ -58,7 +58,8 @@ void DrawSceneLights(const TDrawTarget& target) {
     if (s.Number == kSpark) --s.MapY;  // the spark rises
     s.Light->X = s.MapX - viewX;
     s.Light->Y = s.MapY - viewY;
-    const bool running = s.Light->UpdateAndDraw(target, true) != 0;
+    // A one-shot light past its last frame switches itself off (number 0) and stays so.
+    const bool running = s.Light->UpdateAndDraw(target, true) != 0 && s.Light->Number != 0;
     if (s.Number == kSpark && !s.Spawned && s.Light->FrameCounter > kSpawnAfter) {
       s.Spawned = true;
       platform::Clock& clock = platform::GetClock();
