@@ -1,10 +1,12 @@
 #include "app/FigureMessageLinks.h"
 
+#include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/FightHpBar.h"
 #include "characters/FigureFireworks.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "characters/SceneLights.h"
 #include "characters/SceneMessages.h"
 #include "characters/UtensilSeats.h"
@@ -56,6 +58,11 @@ void InstallFigureMessageLinks() {
       PlayerStores->Bank[slot].ItemId = fold(PlayerStores->Bank[slot].ItemId);
   };
   SceneNeighbours.ClearExtraList = [] { ClearSceneLights(); };
+  // The light the server sets off where its NPC 38010 hides (22/3) is the manager's one
+  // point light.
+  PoseNeighbours.StartNpcLight = [](int32_t x, int32_t y) {
+    if (g_HumManage) g_HumManage->StartPointLight(x, y);
+  };
   FightNeighbours.DrawFightHpBar = DrawFightHpBar;
   ItemUseNeighbours.UseCareerCloak = UseCareerCloak;
 

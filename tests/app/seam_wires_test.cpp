@@ -17,6 +17,7 @@
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "mapwriters/sample_maps.h"
+#include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
 #include "quests/BK_EventManage.h"
 #include "road_fixture.h"
@@ -219,6 +220,21 @@ TEST_F(SeamWiresTest, TheMouseAtTheRightEdgeSlidesThePlatformColumn) {
   IntoTheTown();
   form->DXDraw1MouseMove(0, 790, 300);
   EXPECT_TRUE(BK_GamePlatform->Sliding);
+}
+
+// The server hiding its NPC 38010 (22/3) sets off the manager's point light where the NPC
+// stood.
+TEST_F(SeamWiresTest, TheLightNpcHidingSetsOffThePointLightAtItsPlace) {
+  IntoTheTown();
+  TMapNpc& npc = NpcBesideThePlayer();
+  npc.Id = 38010;
+  g_HumManage->PointLight.reset();
+  ASSERT_EQ(FConnect->RevMessage(22, std::string("\x03\x01\x00\x05\x00", 5)), TDispatch::kHandled);
+  ASSERT_TRUE(g_HumManage->PointLight);
+  EXPECT_EQ(g_HumManage->PointLightX, npc.PosX);
+  EXPECT_EQ(g_HumManage->PointLightY, npc.PosY);
+  Frame();
+  g_HumManage->PointLight.reset();
 }
 
 }  // namespace
