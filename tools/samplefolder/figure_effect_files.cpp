@@ -4,6 +4,7 @@
 // (16 and 20 frames), the hand-held light "S10299" (ten frames), the waiting icon "Waiteven"
 // (three 32 x 32 frames) and the rising word "LevelUP"; the lights a player shows for a
 // while (the ten-second light, the light show's trail and kind lights, the rising light),
+// the point, scene and action lights,
 // the VIP grade pictures with their digit strip and one title picture. They go into the
 // effect archive.
 #include <cstdint>
@@ -44,6 +45,13 @@ std::vector<TStrip> Strips() {
     strips.push_back({name, 48, 48, 6, 0xF8D8F8});
   strips.push_back({"S40010", 48, 48, 5, 0xF8D8F8});
   strips.push_back({"S40013", 48, 48, 6, 0xF8D8F8});
+  // The manager's point light, the server's scene sparks and glows, and the two lights of the
+  // player's action.
+  strips.push_back({"S10016", 48, 48, 30, 0xF8E070});
+  strips.push_back({"S10248", 24, 24, 80, 0xF8F8C0});
+  strips.push_back({"S10001", 48, 48, 30, 0xF0D0A0});
+  strips.push_back({"S10091", 24, 24, 150, 0x80F0F8});
+  strips.push_back({"Badoyow", 24, 24, 100, 0xC0A0F8});
   return strips;
 }
 
