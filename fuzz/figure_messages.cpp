@@ -1,10 +1,10 @@
 // The figure, stall and player-work messages and the fireworks (majors 5, 23, 25, 26, 38,
 // 39, 45, 77 and 79) through the dispatcher as the program installs it, with the player and
-// its pets, two scene figures of the world list (one with a pet), a map NPC, a map and the
-// fireworks; after every message the figures take their ground effects, the player its
-// spring water and wander step, and the work displays and the scene lights are drawn. A home's
-// utensil 7 stands in the scene for the seat messages, its trainers and sports utensils 9..12
-// for the training ones.
+// its pets and worker figures, two scene figures of the world list (one with a pet), a map
+// NPC, a map and the fireworks; after every message the figures take their ground effects,
+// the player its spring water and wander step, and the work displays and the scene lights are
+// drawn. A home's utensil 7 stands in the scene for the seat messages, its trainers and sports
+// utensils 9..12 for the training ones.
 // Input: repeated [selector][length][bytes]; the selector picks the major and, from its high
 // bit, whether the player is in a fight; the bytes are the message after its major byte.
 #include <array>
@@ -84,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   player.PosY = player.TargetY = 100;
   player.PetJoins(1);
   player.AutoPlay.On = 1;
+  // Worker figures stand, for the work ends to free.
+  player.MakeWorkFigures(1);
   g_Player = &player;
   UpdateSpringScene(11045, false);
   CreateHumManage();

@@ -51,11 +51,7 @@ void InstallFigureMessageLinks() {
     PlayerStores->TargetItemPending = false;
   };
   n.FoldStoredItemIds = [](uint16_t (*fold)(uint16_t)) {
-    if (!PlayerStores) return;
-    for (int slot = 1; slot <= kBagSlots; ++slot)
-      PlayerStores->Bag[slot].ItemId = fold(PlayerStores->Bag[slot].ItemId);
-    for (int slot = 1; slot <= kBankSlots; ++slot)
-      PlayerStores->Bank[slot].ItemId = fold(PlayerStores->Bank[slot].ItemId);
+    if (PlayerStores) FoldStoredItemIds(*PlayerStores, fold);
   };
   SceneNeighbours.ClearExtraList = [] { ClearSceneLights(); };
   // The light the server sets off where its NPC 38010 hides (22/3) is the manager's one

@@ -522,6 +522,14 @@ class TPlayer : public TBasePlayer {
   // bag and bank (through the item stores), the worn pieces of the player and its pets, and
   // the pets left at the inn.
   void FoldOldItemIds();
+  // The organisation production's ten worker figures: NPC `npcId` (the worker its window
+  // chose) at fixed map points, and how many of them the work done before this start shows
+  // (0..10). An NPC the table does not know makes none.
+  static constexpr int kWorkFigures = 10;
+  void MakeWorkFigures(uint16_t npcId);
+  void FreeWorkFigures();
+  std::array<std::unique_ptr<TBaseNpc>, kWorkFigures> WorkFigures;
+  uint8_t WorkFiguresShown = 0;
   // The player's partner (0 none) and the utensil the player itself sits on (0 none).
   int32_t PartnerId = 0;
   uint16_t OwnSeatUtensil = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "characters/DZ_Player.h"
@@ -14,6 +15,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -27,6 +29,10 @@ constexpr int32_t kStepPixels = 3;
 constexpr int32_t kBarHeight = 4;
 const char* const kWorkFrame = "WorkFrame";
 const char* const kWorkBar = "WorkBar";
+// The worker figures stand outside the scene's numbering.
+constexpr int32_t kWorkerObjectNo = -1;
+constexpr uint8_t kWorkerFrame = 9;
+constexpr uint64_t kWorkerShownScale = 1'200'000;
 
 std::string WorkLabel(uint8_t skill) {
   switch (skill) {
@@ -192,4 +198,26 @@ void TPlayer::FoldOldItemIds() {
   for (TInnRecord& record : InnRecords) {
     for (uint16_t& item : record.Items) item = FoldedItemId(item);
   }
+}
+
+void TPlayer::MakeWorkFigures(uint16_t npcId) {
+  FreeWorkFigures();
+  if (!FNpc || FNpc->IndexOfId(npcId) == 0) return;
+  for (int i = 0; i < kWorkFigures; ++i) {
+    auto figure = std::make_unique<TBaseNpc>(kWorkerObjectNo);
+    figure->LoadNpcLook(npcId);
+    figure->SetMapPosition((i < 5 ? 442 : 822) - 60 * i, (i < 5 ? 1375 : 1205) + 40 * i);
+    figure->Frame = kWorkerFrame;
+    WorkFigures[static_cast<size_t>(i)] = std::move(figure);
+  }
+  // A work without a length has nothing left to do: every worker shows.
+  const uint64_t shown = Work.DurationMs == 0
+                             ? uint64_t{kWorkFigures}
+                             : uint64_t{Work.ElapsedBeforeMs} * kWorkerShownScale / Work.DurationMs;
+  WorkFiguresShown = static_cast<uint8_t>(std::min<uint64_t>(shown, kWorkFigures));
+}
+
+void TPlayer::FreeWorkFigures() {
+  for (auto& figure : WorkFigures) figure.reset();
+  WorkFiguresShown = 0;
 }

@@ -170,6 +170,7 @@ void WorkEnded(bool making) {
     g_Player->Work.CurrentMaking = 0;
   else
     g_Player->Work.CurrentSkill = 0;
+  g_Player->FreeWorkFigures();
   g_Player->SetPose(kStandGroup);
 }
 

@@ -23,6 +23,46 @@ const TThing* BagSlot(int slot) {
   return &PlayerStores->Bag[slot];
 }
 
+// How the bag and the extra bags take pieces of an item: a stackable item goes onto the first
+// slot holding it with fewer than 50, else into a free slot, again until every piece is placed
+// or no slot is found. `stackSlot()` and `freeSlot()` answer a slot or 0; `put(slot, count)`
+// answers the pieces the slot took. Answers the pieces placed.
+template <class StackSlot, class FreeSlot, class Put>
+int PlacePieces(int count, bool stackable, StackSlot stackSlot, FreeSlot freeSlot, Put put) {
+  int placed = 0;
+  while (count > 0) {
+    int slot = stackable ? stackSlot() : 0;
+    if (slot == 0) slot = freeSlot();
+    if (slot == 0) break;
+    const int taken = put(slot, count);
+    // A slot that takes nothing would be found again: stop rather than loop.
+    if (taken == 0) break;
+    count -= taken;
+    placed += taken;
+  }
+  return placed;
+}
+
+bool IsStackable(uint16_t itemId) {
+  return FItem && FItem->IsStackable(itemId);
+}
+
+template <size_t N>
+int AddToExtraBag(TThingStore<N>* store, const TItemRecordFields& item) {
+  if (!store || item.ItemId == 0) return 0;
+  return PlacePieces(
+      item.Count, IsStackable(item.ItemId), [&] { return store->FirstHolding(item.ItemId, true); },
+      [&] { return store->FirstEmpty(); },
+      [&](int slot, int count) {
+        return (*store)[slot].SetItem(item.ItemId, count, item.Attributes);
+      });
+}
+
+template <size_t N>
+void FoldStore(TThingStore<N>& store, uint16_t (*fold)(uint16_t)) {
+  for (int slot = 1; slot <= store.kSlots; ++slot) store[slot].ItemId = fold(store[slot].ItemId);
+}
+
 }  // namespace
 
 bool TBagCellLock::AnyBusy() const {
@@ -156,34 +196,46 @@ int TThingManage::FindSaleItemSlot(uint16_t itemId, bool below50) const {
 
 int AddItemToBag(uint16_t itemId, int count, int slot, const TItemAttributes& attributes) {
   if (!PlayerStores || !ThingManage || itemId == 0) return 0;
-  const bool stackable = FItem && FItem->IsStackable(itemId);
+  const auto put = [&](int at, int n) {
+    const int taken = PlayerStores->Bag[at].SetItem(itemId, n, attributes);
+    if (ItemGrid && taken != 0) ItemGrid->PlaceItem(itemId, taken, at);
+    return taken;
+  };
   int placed = 0;
-  bool givenUsed = false;
-  while (count > 0) {
-    int at = 0;
-    if (slot != 0) {
-      // A given slot takes one pass; the rest is not placed elsewhere.
-      if (givenUsed) break;
-      givenUsed = true;
-      at = TThingStore<kBagSlots>::Holds(slot) ? slot : 0;
-      if (at == 0) break;
-    } else {
-      if (stackable) at = ThingManage->FindItemSlot(itemId, true);
-      if (at == 0) at = ThingManage->FindFreeGridSlot(itemId);
-      if (at == 0) {
-        Call(ItemNeighbours.ShowNotice, "身上物品己達上限,無法再新增"_b5, kFullBagMs);
-        break;
-      }
-    }
-    const int taken = PlayerStores->Bag[at].SetItem(itemId, count, attributes);
-    // A slot that takes nothing would be found again: stop rather than loop.
-    if (taken == 0) break;
-    if (ItemGrid) ItemGrid->PlaceItem(itemId, taken, at);
-    count -= taken;
-    placed += taken;
+  if (slot != 0) {
+    // A given slot takes one pass; the rest is not placed elsewhere.
+    if (TThingStore<kBagSlots>::Holds(slot) && count > 0) placed = put(slot, count);
+  } else {
+    const auto stackSlot = [&] { return ThingManage->FindItemSlot(itemId, true); };
+    const auto freeSlot = [&] {
+      const int at = ThingManage->FindFreeGridSlot(itemId);
+      if (at == 0) Call(ItemNeighbours.ShowNotice, "身上物品己達上限,無法再新增"_b5, kFullBagMs);
+      return at;
+    };
+    placed = PlacePieces(count, IsStackable(itemId), stackSlot, freeSlot, put);
   }
   PlayerStores->BagChanged = true;
   return placed;
+}
+
+int AddItemToExtraBag(const TItemRecordFields& item) {
+  return AddToExtraBag(PlayerStores ? &PlayerStores->CastleWare : nullptr, item);
+}
+
+int AddItemToSecondExtraBag(const TItemRecordFields& item) {
+  return AddToExtraBag(PlayerStores ? &PlayerStores->SecondWare : nullptr, item);
+}
+
+int AddItemToThirdExtraBag(const TItemRecordFields& item) {
+  return AddToExtraBag(PlayerStores ? &PlayerStores->WebSale : nullptr, item);
+}
+
+void FoldStoredItemIds(TPlayerStores& stores, uint16_t (*fold)(uint16_t)) {
+  FoldStore(stores.Bag, fold);
+  FoldStore(stores.CastleWare, fold);
+  FoldStore(stores.SecondWare, fold);
+  for (int slot = 1; slot <= kBankSlots; ++slot)
+    stores.Bank[slot].ItemId = fold(stores.Bank[slot].ItemId);
 }
 
 void EmptyBagSlot(int slot) {

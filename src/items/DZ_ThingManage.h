@@ -151,6 +151,14 @@ extern TThingManage* ThingManage;
 // (a stackable item onto its stacks first); a full bag shows its notice once. Answers the
 // pieces placed.
 int AddItemToBag(uint16_t itemId, int count, int slot, const TItemAttributes& attributes);
+// The player's three extra bags (the castle warehouse, the spare list and the web-sale list)
+// take pieces of an item record as the bag does without a given slot; a full extra bag keeps
+// the rest and shows no notice. Answer the pieces placed.
+int AddItemToExtraBag(const TItemRecordFields& item);
+int AddItemToSecondExtraBag(const TItemRecordFields& item);
+int AddItemToThirdExtraBag(const TItemRecordFields& item);
+// Every item id `fold` changes, changed in the bag, the two 50-slot extra bags and the bank.
+void FoldStoredItemIds(TPlayerStores& stores, uint16_t (*fold)(uint16_t));
 // Takes pieces of an item out of the bag, slot after slot; answers the pieces taken.
 int64_t TakeItemFromBag(uint16_t itemId, int64_t count);
 // Empties a bag slot with its block in the grid and its cell's marks.

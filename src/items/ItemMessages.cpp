@@ -233,20 +233,10 @@ void FillStore(TThingStore<N>& store, const TSmallList& list) {
   }
 }
 
-template <size_t N, bool WideCount>
-void AddToStore(TThingStore<N>& store, const TStoreAdd<WideCount>& add) {
-  const TItemAttributes attributes = SmallAttributes(add.Condition, add.Attr2, add.Attr3);
-  const bool stackable = Stackable(add.ItemId);
-  int count = add.Count;
-  while (count > 0) {
-    int slot = stackable ? store.FirstHolding(add.ItemId, true) : 0;
-    if (slot == 0) slot = store.FirstEmpty();
-    if (slot == 0) break;
-    const int taken = store[slot].SetItem(add.ItemId, count, attributes);
-    // A slot that takes nothing would be found again: stop rather than loop.
-    if (taken == 0) break;
-    count -= taken;
-  }
+// The record an extra bag's add takes.
+template <bool WideCount>
+TItemRecordFields StoreAddRecord(const TStoreAdd<WideCount>& add) {
+  return {add.ItemId, add.Count, SmallAttributes(add.Condition, add.Attr2, add.Attr3)};
 }
 
 template <size_t N>
@@ -548,13 +538,13 @@ void InstallItemMessages(TFConnect& connect) {
        if (PlayerStores) FillStore(PlayerStores->WebSale, l);
      }));
   on(44, Decoded<TStoreAdd<false>>([](const TMessageContext&, const TStoreAdd<false>& a) {
-       if (PlayerStores) AddToStore(PlayerStores->CastleWare, a);
+       AddItemToExtraBag(StoreAddRecord(a));
      }));
   on(48, Decoded<TStoreAdd<true>>([](const TMessageContext&, const TStoreAdd<true>& a) {
-       if (PlayerStores) AddToStore(PlayerStores->SecondWare, a);
+       AddItemToSecondExtraBag(StoreAddRecord(a));
      }));
   on(60, Decoded<TStoreAdd<true>>([](const TMessageContext&, const TStoreAdd<true>& a) {
-       if (PlayerStores) AddToStore(PlayerStores->WebSale, a);
+       AddItemToThirdExtraBag(StoreAddRecord(a));
      }));
   on(45, Decoded<TSlotOnly>([](const TMessageContext&, const TSlotOnly& s) {
        if (PlayerStores) ClearStoreSlot(PlayerStores->CastleWare, s.Slot);

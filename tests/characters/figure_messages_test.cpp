@@ -247,6 +247,49 @@ TEST_F(FigureMessagesTest, TheSaleCounterStaysWithinItsBounds) {
   EXPECT_EQ(notices[0].Text, "擺攤交易失敗"_b5);
 }
 
+TEST_F(FigureMessagesTest, WorkerFiguresStandInTwoRowsShowTheWorkDoneAndGoWhenTheWorkEnds) {
+  using testing_support::kVoicedPet;
+  TPlayerWork& work = player_->Work;
+  struct Row {
+    uint32_t before, duration;
+    uint8_t shown;
+  };
+  for (const Row& row : std::vector<Row>{{0, 3'600'000, 0},
+                                         {6, 3'600'000, 2},
+                                         {31, 3'600'000, 10},
+                                         {4'000'000'000u, 1, 10},
+                                         {5, 0, 10}}) {
+    work.ElapsedBeforeMs = row.before;
+    work.DurationMs = row.duration;
+    player_->MakeWorkFigures(kVoicedPet);
+    EXPECT_EQ(player_->WorkFiguresShown, row.shown) << row.before << " of " << row.duration;
+  }
+  struct Place {
+    int i;
+    int32_t x, y;
+  };
+  for (const Place& p :
+       std::vector<Place>{{0, 442, 1375}, {4, 202, 1535}, {5, 522, 1405}, {9, 282, 1565}}) {
+    const TBaseNpc* figure = player_->WorkFigures[static_cast<size_t>(p.i)].get();
+    ASSERT_NE(figure, nullptr) << p.i;
+    EXPECT_EQ(figure->Id, kVoicedPet);
+    EXPECT_EQ(figure->PosX, p.x) << p.i;
+    EXPECT_EQ(figure->PosY, p.y) << p.i;
+    EXPECT_EQ(figure->Frame, 9);
+  }
+  // Both work ends free them; an NPC the table does not know makes none.
+  for (const char* end : {"35", "38"}) {
+    player_->MakeWorkFigures(kVoicedPet);
+    Receive(39, end);
+    EXPECT_EQ(player_->WorkFiguresShown, 0) << end;
+    for (const auto& figure : player_->WorkFigures) EXPECT_EQ(figure, nullptr) << end;
+  }
+  player_->MakeWorkFigures(kVoicedPet);
+  player_->MakeWorkFigures(9999);
+  for (const auto& figure : player_->WorkFigures) EXPECT_EQ(figure, nullptr);
+  EXPECT_EQ(player_->WorkFiguresShown, 0);
+}
+
 TEST_F(FigureMessagesTest, WorkEndsStandAndCareerChangesPickTheirWindow) {
   player_->Work.CurrentSkill = 3;
   player_->Work.CurrentMaking = 1;

@@ -271,6 +271,49 @@ TEST_F(BagTest, AGivenSlotTakesOnePassOnly) {
   EXPECT_TRUE(notices_.empty());
 }
 
+TEST_F(BagTest, TheExtraBagsTakeAnItemAsTheBagDoesEachInItsOwnSlots) {
+  // A stack with room first, then free slots, passing over a slot held by another item.
+  stores_.CastleWare[3].SetItem(kPotion, 45, {});
+  stores_.CastleWare[2].SetItem(kSword, 1, {});
+  EXPECT_EQ(AddItemToExtraBag({kPotion, 60, {}}), 60);
+  EXPECT_EQ(stores_.CastleWare[3].Count, 50);
+  EXPECT_EQ(stores_.CastleWare[1].Count, 50);
+  EXPECT_EQ(stores_.CastleWare[4].Count, 5);
+  // One piece of anything else per slot, with the record's attributes.
+  TItemAttributes worn;
+  worn.Condition = 7;
+  EXPECT_EQ(AddItemToSecondExtraBag({kSword, 2, worn}), 2);
+  EXPECT_EQ(stores_.SecondWare[1].ItemId, kSword);
+  EXPECT_EQ(stores_.SecondWare[2].Condition, 7);
+  EXPECT_EQ(stores_.SecondWare[3].Count, 0);
+  // A full bag keeps the rest, quietly; no piece goes to another store or the bag.
+  for (int slot = 1; slot < kWebSaleSlots; ++slot) stores_.WebSale[slot].SetItem(kSword, 1, {});
+  EXPECT_EQ(AddItemToThirdExtraBag({kPotion, 255, {}}), 50);
+  EXPECT_EQ(stores_.WebSale[kWebSaleSlots].Count, 50);
+  EXPECT_EQ(AddItemToThirdExtraBag({kPotion, 1, {}}), 0);
+  EXPECT_EQ(AddItemToExtraBag({0, 5, {}}), 0);
+  EXPECT_EQ(manage_.FindItemSlot(kPotion, false), 0);
+  EXPECT_EQ(stores_.Storeroom.FirstEmpty(), 1);
+  EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(BagTest, FoldingItemIdsReachesTheBagTheBankAndTheTwoLargeExtraBags) {
+  const auto fold = +[](uint16_t id) -> uint16_t { return id == kPotion ? kSword : id; };
+  stores_.Bag[1].SetItem(kPotion, 1, {});
+  stores_.CastleWare[50].SetItem(kPotion, 1, {});
+  stores_.SecondWare[7].SetItem(kPotion, 1, {});
+  stores_.Bank[3].ItemId = kPotion;
+  stores_.WebSale[1].SetItem(kPotion, 1, {});
+  stores_.Storeroom[1].SetItem(kPotion, 1, {});
+  FoldStoredItemIds(stores_, fold);
+  EXPECT_EQ(stores_.Bag[1].ItemId, kSword);
+  EXPECT_EQ(stores_.CastleWare[50].ItemId, kSword);
+  EXPECT_EQ(stores_.SecondWare[7].ItemId, kSword);
+  EXPECT_EQ(stores_.Bank[3].ItemId, kSword);
+  EXPECT_EQ(stores_.WebSale[1].ItemId, kPotion);
+  EXPECT_EQ(stores_.Storeroom[1].ItemId, kPotion);
+}
+
 TEST_F(BagTest, TakingGoesSlotAfterSlotSkippingBusySlotsAndClearsEmptiedMarks) {
   Put(1, kPotion, 10);
   Put(2, kPotion, 10);
