@@ -25,6 +25,7 @@
 #include "hud/AllFormManager.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
+#include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/GpsForms.h"
@@ -408,6 +409,11 @@ void JoinStatusBarDrawingToCharacterWindow() {
   };
 }
 
+// An event's NPC switch offers the selected map NPC through the follower-pet team menu.
+void JoinFollowerOfferToEvents() {
+  EventNeighbours.OfferFollowerNpc = [] { OfferNpcPartner(); };
+}
+
 }  // namespace
 
 void InstallFeatures() {
@@ -494,6 +500,8 @@ void InstallFeatures() {
   InstallMapViews();
   InstallVehicleWindows();
   InstallGpsWindows();
+  InstallFNpcTeamMenu();
+  JoinFollowerOfferToEvents();
 }
 
 void SetUpForm(TForm1& form) {

@@ -20,6 +20,7 @@
 #include "fight/CommandNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "fight/SkillFormNeighbours.h"
+#include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/HudNeighbours.h"
@@ -179,6 +180,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"hot keys", true},            // the hot-key bar and the use of its entries
       {"star sky", true},            // the star-sky view and the note book
       {"GPS and teleporter", true},  // the GPS and teleporter windows and their effects
+      {"follower offer", true},      // the follower-pet team menu and the event's offer
   };
   return kOwners;
 }
@@ -850,7 +852,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddShopItem, "trade");
     SEAM_ENTRY(ShowShopWindow, "trade");
     SEAM_ENTRY(ItemPrice, "trade");
-    SEAM_ENTRY(OfferFollowerNpc, "social");
+    SEAM_ENTRY(OfferFollowerNpc, "follower offer");
     SEAM_ENTRY(SetMapNpcState, "social");
     SEAM_ENTRY(AskPlayerLevelUp, "services");
     SEAM_ENTRY(AskPetLevelUp, "services");
@@ -1317,6 +1319,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TStarSystemNeighbours", s);
     SEAM_ENTRY(MaidBusy, "housing");
     SEAM_ENTRY(ToggleMonsterBook, "services");
+  }
+  {
+    const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;
+    TStructCensus taken(census, "TFNpcTeamMenuNeighbours", s);
+    SEAM_ENTRY(CheckNotSignedUp, "organisation");
   }
   return census;
 }
