@@ -1,5 +1,6 @@
 // The manager's point light and player mark, the scene lights' end, the player's two action
 // lights and its second countdown, drawn into the frame on the fake clock.
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "graphics/DZ_Light.h"
 #include "graphics/se_DrawNumber.h"
 #include "shell/DZ_GameGlobals.h"
+#include "world/CY_Map.h"
 
 namespace {
 
@@ -53,6 +55,26 @@ TEST_F(SmallDisplaysTest, ThePointLightPlaysOnceAtItsMapPointAndASecondStartRepl
   ClearAll();
   g_HumManage->DrawPointLight(Frame());
   EXPECT_EQ(DrawnInFrame().Count, 0);
+}
+
+TEST_F(SmallDisplaysTest, APointLightAtTheEndsOfTheMapRangeStaysOffTheScreen) {
+  // A map NPC's point comes from the scene's event file and may lie at either end of the
+  // 32-bit range, with the view's origin on the other side of 0.
+  Strip("S10016", 30);
+  TMap map;
+  ScopedGlobal<TMap*> mapGlobal{Map, &map};
+  struct Row {
+    int32_t x, y, viewX, viewY;
+  };
+  for (const Row& row : std::vector<Row>{{INT32_MIN, INT32_MIN, 100, 100},
+                                         {INT32_MAX, INT32_MAX, -100, -100},
+                                         {INT32_MIN, INT32_MAX, 1, -1}}) {
+    map.SetViewOrigin(row.viewX, row.viewY);
+    g_HumManage->StartPointLight(row.x, row.y);
+    ClearAll();
+    g_HumManage->DrawPointLight(Frame());
+    EXPECT_EQ(DrawnInFrame().Count, 0) << row.x << " " << row.viewX;
+  }
 }
 
 TEST_F(SmallDisplaysTest, TheMarkShowsAtItsPlaceWhileTheFlagIsSetOutsideAFight) {
