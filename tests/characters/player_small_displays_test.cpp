@@ -57,10 +57,12 @@ TEST_F(SmallDisplaysTest, ThePointLightPlaysOnceAtItsMapPointAndASecondStartRepl
   EXPECT_EQ(DrawnInFrame().Count, 0);
 }
 
-TEST_F(SmallDisplaysTest, APointLightAtTheEndsOfTheMapRangeStaysOffTheScreen) {
+TEST_F(SmallDisplaysTest, LightsAtTheEndsOfTheMapRangeStayOffTheScreen) {
   // A map NPC's point comes from the scene's event file and may lie at either end of the
-  // 32-bit range, with the view's origin on the other side of 0.
+  // 32-bit range; a cut-scene may move the view's origin as far.
   Strip("S10016", 30);
+  Strip("S10248", 80);
+  Strip("S10001", 30);
   TMap map;
   ScopedGlobal<TMap*> mapGlobal{Map, &map};
   struct Row {
@@ -68,12 +70,23 @@ TEST_F(SmallDisplaysTest, APointLightAtTheEndsOfTheMapRangeStaysOffTheScreen) {
   };
   for (const Row& row : std::vector<Row>{{INT32_MIN, INT32_MIN, 100, 100},
                                          {INT32_MAX, INT32_MAX, -100, -100},
-                                         {INT32_MIN, INT32_MAX, 1, -1}}) {
+                                         {INT32_MIN, INT32_MAX, 1, -1},
+                                         {INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}}) {
     map.SetViewOrigin(row.viewX, row.viewY);
     g_HumManage->StartPointLight(row.x, row.y);
     ClearAll();
     g_HumManage->DrawPointLight(Frame());
     EXPECT_EQ(DrawnInFrame().Count, 0) << row.x << " " << row.viewX;
+  }
+  // The scene lights' points are the server's 16-bit ones.
+  for (const int32_t view : {INT32_MIN, INT32_MAX}) {
+    map.SetViewOrigin(view, view);
+    AddSceneLightPair(0, 0);
+    AddSceneLightPair(65535, 65535);
+    ClearAll();
+    DrawSceneLights(Frame());
+    EXPECT_EQ(DrawnInFrame().Count, 0) << view;
+    ClearSceneLights();
   }
 }
 
