@@ -232,6 +232,19 @@ TEST_F(SmallDisplaysTest, TheSecondCountdownDropsEachWholeSecondAndStopsBelowZer
   player_->Countdown2Start = clock_.GetTickCount() + 2'000;
   player_->DrawCountdown2(Frame());
   EXPECT_EQ(player_->Countdown2Seconds, 7);
+
+  // Across the tick counter's wrap; a start that lands on 0 still reads as running.
+  clock_.SetTick(UINT32_MAX - 499);
+  player_->Countdown2Start = clock_.GetTickCount();
+  clock_.Advance(1'700);
+  player_->DrawCountdown2(Frame());
+  EXPECT_EQ(player_->Countdown2Seconds, 6);
+  EXPECT_NE(player_->Countdown2Start, 0u);
+  clock_.SetTick(0);
+  player_->Countdown2Start = UINT32_MAX - 999;
+  player_->DrawCountdown2(Frame());
+  EXPECT_EQ(player_->Countdown2Seconds, 5);
+  EXPECT_NE(player_->Countdown2Start, 0u);
 }
 
 }  // namespace
