@@ -17,6 +17,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "support/AccountKinds.h"
 #include "support/big5_chars.h"
+#include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
@@ -313,8 +314,9 @@ void THumManage::StartPointLight(int32_t x, int32_t y) {
 
 void THumManage::DrawPointLight(const TDrawTarget& target) {
   if (!PointLight) return;
-  PointLight->X = PointLightX - (Map ? Map->ViewX : 0);
-  PointLight->Y = PointLightY - (Map ? Map->ViewY : 0);
+  // The point is a map NPC's, which the scene's event file may put at either end of the range.
+  PointLight->X = ClampToInt32(int64_t{PointLightX} - (Map ? Map->ViewX : 0));
+  PointLight->Y = ClampToInt32(int64_t{PointLightY} - (Map ? Map->ViewY : 0));
   // After its last frame the one-shot light has switched itself off.
   if (PointLight->UpdateAndDraw(target, true) == 0 || PointLight->Number == 0) PointLight.reset();
 }

@@ -1,11 +1,13 @@
 #include "characters/SceneLights.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
 #include "graphics/DZ_Light.h"
 #include "platform/clock.h"
+#include "support/numeric_helpers.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -56,8 +58,9 @@ void DrawSceneLights(const TDrawTarget& target) {
   for (size_t n = 0; n < g_Lights.size();) {
     TSceneLight& s = g_Lights[n];
     if (s.Number == kSpark) --s.MapY;  // the spark rises
-    s.Light->X = s.MapX - viewX;
-    s.Light->Y = s.MapY - viewY;
+    // A cut-scene may move the view's origin to either end of the range.
+    s.Light->X = ClampToInt32(int64_t{s.MapX} - viewX);
+    s.Light->Y = ClampToInt32(int64_t{s.MapY} - viewY);
     // A one-shot light past its last frame switches itself off (number 0) and stays so.
     const bool running = s.Light->UpdateAndDraw(target, true) != 0 && s.Light->Number != 0;
     if (s.Number == kSpark && !s.Spawned && s.Light->FrameCounter > kSpawnAfter) {

@@ -1,5 +1,6 @@
 // The manager's point light and player mark, the scene lights' end, the player's two action
 // lights and its second countdown, drawn into the frame on the fake clock.
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "graphics/DZ_Light.h"
 #include "graphics/se_DrawNumber.h"
 #include "shell/DZ_GameGlobals.h"
+#include "world/CY_Map.h"
 
 namespace {
 
@@ -53,6 +55,39 @@ TEST_F(SmallDisplaysTest, ThePointLightPlaysOnceAtItsMapPointAndASecondStartRepl
   ClearAll();
   g_HumManage->DrawPointLight(Frame());
   EXPECT_EQ(DrawnInFrame().Count, 0);
+}
+
+TEST_F(SmallDisplaysTest, LightsAtTheEndsOfTheMapRangeStayOffTheScreen) {
+  // A map NPC's point comes from the scene's event file and may lie at either end of the
+  // 32-bit range; a cut-scene may move the view's origin as far.
+  Strip("S10016", 30);
+  Strip("S10248", 80);
+  Strip("S10001", 30);
+  TMap map;
+  ScopedGlobal<TMap*> mapGlobal{Map, &map};
+  struct Row {
+    int32_t x, y, viewX, viewY;
+  };
+  for (const Row& row : std::vector<Row>{{INT32_MIN, INT32_MIN, 100, 100},
+                                         {INT32_MAX, INT32_MAX, -100, -100},
+                                         {INT32_MIN, INT32_MAX, 1, -1},
+                                         {INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}}) {
+    map.SetViewOrigin(row.viewX, row.viewY);
+    g_HumManage->StartPointLight(row.x, row.y);
+    ClearAll();
+    g_HumManage->DrawPointLight(Frame());
+    EXPECT_EQ(DrawnInFrame().Count, 0) << row.x << " " << row.viewX;
+  }
+  // The scene lights' points are the server's 16-bit ones.
+  for (const int32_t view : {INT32_MIN, INT32_MAX}) {
+    map.SetViewOrigin(view, view);
+    AddSceneLightPair(0, 0);
+    AddSceneLightPair(65535, 65535);
+    ClearAll();
+    DrawSceneLights(Frame());
+    EXPECT_EQ(DrawnInFrame().Count, 0) << view;
+    ClearSceneLights();
+  }
 }
 
 TEST_F(SmallDisplaysTest, TheMarkShowsAtItsPlaceWhileTheFlagIsSetOutsideAFight) {
@@ -197,6 +232,19 @@ TEST_F(SmallDisplaysTest, TheSecondCountdownDropsEachWholeSecondAndStopsBelowZer
   player_->Countdown2Start = clock_.GetTickCount() + 2'000;
   player_->DrawCountdown2(Frame());
   EXPECT_EQ(player_->Countdown2Seconds, 7);
+
+  // Across the tick counter's wrap; a start that lands on 0 still reads as running.
+  clock_.SetTick(UINT32_MAX - 499);
+  player_->Countdown2Start = clock_.GetTickCount();
+  clock_.Advance(1'700);
+  player_->DrawCountdown2(Frame());
+  EXPECT_EQ(player_->Countdown2Seconds, 6);
+  EXPECT_NE(player_->Countdown2Start, 0u);
+  clock_.SetTick(0);
+  player_->Countdown2Start = UINT32_MAX - 999;
+  player_->DrawCountdown2(Frame());
+  EXPECT_EQ(player_->Countdown2Seconds, 5);
+  EXPECT_NE(player_->Countdown2Start, 0u);
 }
 
 }  // namespace

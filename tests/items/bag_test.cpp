@@ -1,6 +1,8 @@
 // Bag slots, the bag grid's occupancy, the lock check and putting items into and taking them
 // out of the bag.
+#include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -269,6 +271,34 @@ TEST_F(BagTest, AGivenSlotTakesOnePassOnly) {
   // A slot holding another item takes nothing and the loop ends.
   EXPECT_EQ(AddItemToBag(kSword, 1, 6, {}), 0);
   EXPECT_TRUE(notices_.empty());
+}
+
+TEST_F(BagTest, ALargeStackIntoANearlyFullBagFillsWhatRoomThereIsAndKeepsTheGridInStep) {
+  for (int slot = 1; slot <= kBagSlots; ++slot) Put(slot, kSword, 1);
+  grid_.RemoveItem(20, 1);
+  Bag(20).Clear();
+  grid_.RemoveItem(7, 1);
+  Bag(7).Clear();
+  Put(7, kPotion, 49);
+  EXPECT_EQ(AddItemToBag(kPotion, 255, 0, {}), 51);
+  EXPECT_EQ(Bag(7).Count, 50);
+  EXPECT_EQ(Bag(20).Count, 50);
+  EXPECT_EQ(grid_.At(7).Count, 50);
+  EXPECT_EQ(grid_.At(20).Count, 50);
+  EXPECT_EQ(notices_.size(), 1u);
+  // An item the table does not know finds no place in the grid and changes nothing.
+  notices_.clear();
+  grid_.RemoveItem(33, 1);
+  Bag(33).Clear();
+  EXPECT_EQ(AddItemToBag(kUnknownItem, 5, 0, {}), 0);
+  EXPECT_EQ(Bag(33).Count, 0);
+  EXPECT_EQ(grid_.At(33).Owner, 0);
+  // A given slot out of the bag's range, or a count of 0 or below, takes nothing.
+  for (const auto& [slot, count] : std::vector<std::pair<int, int>>{
+           {-1, 5}, {kBagSlots + 1, 5}, {INT32_MIN, 5}, {33, 0}, {33, INT32_MIN}}) {
+    EXPECT_EQ(AddItemToBag(kPotion, count, slot, {}), 0) << slot << " " << count;
+  }
+  EXPECT_EQ(Bag(33).Count, 0);
 }
 
 TEST_F(BagTest, TheExtraBagsTakeAnItemAsTheBagDoesEachInItsOwnSlots) {
