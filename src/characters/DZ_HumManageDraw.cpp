@@ -4,7 +4,6 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "characters/DZ_HumManage.h"
@@ -12,12 +11,12 @@
 #include "characters/FigureFireworks.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerAttachments.h"
+#include "characters/SceneLights.h"
 #include "graphics/DZ_Light.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "support/AccountKinds.h"
 #include "support/big5_chars.h"
-#include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
@@ -33,7 +32,6 @@ constexpr int32_t kScenePetBias = 10;
 constexpr uint8_t kListedApartNpcKind = 10;
 constexpr int32_t kPointLight = 10016;
 constexpr uint8_t kPointLightFrames = 30;
-constexpr int32_t kPointLightMs = 50;
 constexpr int32_t kPlayerMarkX = 376;
 constexpr int32_t kPlayerMarkY = 277;
 
@@ -298,27 +296,14 @@ void THumManage::DrawStateLight(const TDrawTarget& target) {
 }
 
 void THumManage::StartPointLight(int32_t x, int32_t y) {
-  TLightSetup setup;
-  setup.Name = "S" + std::to_string(kPointLight);
-  setup.FrameInterval = kPointLightMs;
-  setup.Alpha = 255;
-  setup.Motion = kLightOneShot;
-  setup.FramesInStrip = kPointLightFrames;
-  setup.FirstFrame = 1;
-  setup.LastFrame = kPointLightFrames;
-  PointLight = std::make_unique<TLight>();
-  PointLight->InitLight(setup);
+  PointLight = MakeOneShotLight(kPointLight, kPointLightFrames);
   PointLightX = x;
   PointLightY = y;
 }
 
 void THumManage::DrawPointLight(const TDrawTarget& target) {
-  if (!PointLight) return;
-  // The point is a map NPC's, which the scene's event file may put at either end of the range.
-  PointLight->X = ClampToInt32(int64_t{PointLightX} - (Map ? Map->ViewX : 0));
-  PointLight->Y = ClampToInt32(int64_t{PointLightY} - (Map ? Map->ViewY : 0));
-  // After its last frame the one-shot light has switched itself off.
-  if (PointLight->UpdateAndDraw(target, true) == 0 || PointLight->Number == 0) PointLight.reset();
+  if (PointLight && !DrawOneShotAt(*PointLight, PointLightX, PointLightY, target))
+    PointLight.reset();
 }
 
 void THumManage::DrawPlayerMark(const TDrawTarget& target) {

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int32_t kSpark = 10248;
 constexpr int32_t kGlow = 10001;
+constexpr int32_t kOneShotMs = 50;
 constexpr uint8_t kSparkFrames = 80;
 constexpr uint8_t kGlowFrames = 30;
 constexpr int32_t kSparkOffsetX = 6;
@@ -27,17 +28,8 @@ std::vector<TSceneLight> g_Lights;
 
 void AddLight(int32_t number, uint8_t frames, int32_t x, int32_t y) {
   if (g_Lights.size() >= kMostLights) return;
-  TLightSetup setup;
-  setup.Name = "S" + std::to_string(number);
-  setup.FrameInterval = 50;
-  setup.Alpha = 255;
-  setup.Motion = kLightOneShot;
-  setup.FramesInStrip = frames;
-  setup.FirstFrame = 1;
-  setup.LastFrame = frames;
   TSceneLight light;
-  light.Light = std::make_unique<TLight>();
-  light.Light->InitLight(setup);
+  light.Light = MakeOneShotLight(number, frames);
   light.Number = number;
   light.MapX = x;
   light.MapY = y;
@@ -46,23 +38,40 @@ void AddLight(int32_t number, uint8_t frames, int32_t x, int32_t y) {
 
 }  // namespace
 
+std::unique_ptr<TLight> MakeOneShotLight(int32_t number, uint8_t frames) {
+  TLightSetup setup;
+  setup.Name = "S" + std::to_string(number);
+  setup.FrameInterval = kOneShotMs;
+  setup.Alpha = 255;
+  setup.Motion = kLightOneShot;
+  setup.FramesInStrip = frames;
+  setup.FirstFrame = 1;
+  setup.LastFrame = frames;
+  auto light = std::make_unique<TLight>();
+  light->InitLight(setup);
+  return light;
+}
+
+bool DrawOneShotAt(TLight& light, int32_t mapX, int32_t mapY, const TDrawTarget& target) {
+  // A cut-scene may move the view's origin, and a map NPC's point may lie, at either end of
+  // the range.
+  light.X = ClampToInt32(int64_t{mapX} - (Map ? Map->ViewX : 0));
+  light.Y = ClampToInt32(int64_t{mapY} - (Map ? Map->ViewY : 0));
+  // A one-shot light past its last frame switches itself off (number 0) and stays so.
+  return light.UpdateAndDraw(target, true) != 0 && light.Number != 0;
+}
+
 void AddSceneLightPair(int32_t x, int32_t y) {
   AddLight(kSpark, kSparkFrames, x + kSparkOffsetX, y);
   AddLight(kGlow, kGlowFrames, x, y + kGlowDrop);
 }
 
 void DrawSceneLights(const TDrawTarget& target) {
-  const int32_t viewX = Map ? Map->ViewX : 0;
-  const int32_t viewY = Map ? Map->ViewY : 0;
   std::vector<std::pair<int32_t, int32_t>> spawns;
   for (size_t n = 0; n < g_Lights.size();) {
     TSceneLight& s = g_Lights[n];
     if (s.Number == kSpark) --s.MapY;  // the spark rises
-    // A cut-scene may move the view's origin to either end of the range.
-    s.Light->X = ClampToInt32(int64_t{s.MapX} - viewX);
-    s.Light->Y = ClampToInt32(int64_t{s.MapY} - viewY);
-    // A one-shot light past its last frame switches itself off (number 0) and stays so.
-    const bool running = s.Light->UpdateAndDraw(target, true) != 0 && s.Light->Number != 0;
+    const bool running = DrawOneShotAt(*s.Light, s.MapX, s.MapY, target);
     if (s.Number == kSpark && !s.Spawned && s.Light->FrameCounter > kSpawnAfter) {
       s.Spawned = true;
       platform::Clock& clock = platform::GetClock();

@@ -17,6 +17,13 @@ struct TSceneLight {
   bool Spawned = false;
 };
 
+// A light of effect picture "S<number>", a strip of `frames` frames stepped every 50 ms, that
+// plays once and then switches itself off.
+std::unique_ptr<TLight> MakeOneShotLight(int32_t number, uint8_t frames);
+// Steps and draws a one-shot light at a map point less the map view's origin; false once it
+// has played its last frame (it never reports an end of its own).
+bool DrawOneShotAt(TLight& light, int32_t mapX, int32_t mapY, const TDrawTarget& target);
+
 // A spark at (x + 6, y) and a glow at (x, y + 87), map points.
 void AddSceneLightPair(int32_t x, int32_t y);
 // Steps and draws every light at its map point less the map view's origin; a light past its

@@ -21,6 +21,7 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
+#include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Loader.h"
 #include "support/WorldNames.h"
@@ -53,12 +54,6 @@ constexpr uint8_t kUnderSeaSceneKind = 14;
 
 void Notice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
-}
-
-uint16_t BagItem(int slot) {
-  if (PlayerStores == nullptr || slot < 1 || slot > kBagSlots) return 0;
-  const TThing& thing = PlayerStores->Bag[slot];
-  return thing.Count != 0 ? thing.ItemId : 0;
 }
 
 std::string ItemName(uint16_t itemId) {
@@ -127,7 +122,7 @@ TGPSForm::TGPSForm() {
 }
 
 uint16_t TGPSForm::ShownItem() const {
-  return BagItem(GpsSlot);
+  return BagItemIdAt(GpsSlot);
 }
 
 void TGPSForm::ShowForItem(uint8_t slot) {
@@ -271,7 +266,7 @@ void TGPSForm::UseGpsItem(uint8_t slot) {
     Notice("物品鎖定中,無法執行操作"_b5, 2000);
     return;
   }
-  if (BagItem(slot) != kGpsUpgradeItem || GameTalkMsgForm == nullptr) return;
+  if (BagItemIdAt(slot) != kGpsUpgradeItem || GameTalkMsgForm == nullptr) return;
   UpgradeRequest = std::string(1, static_cast<char>(slot));
   const std::string rows =
       ItemName(kGpsItemOne) + "升級"_b5 + "\r" + ItemName(kGpsItemTwo) + "升級"_b5;
@@ -290,7 +285,7 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
     Notice("物品鎖定中,無法執行操作"_b5, 2000);
     return;
   }
-  if (BagItem(upgradeSlot) != kGpsUpgradeItem) return;
+  if (BagItemIdAt(upgradeSlot) != kGpsUpgradeItem) return;
   uint16_t source = 0;
   uint16_t target = 0;
   if (choice == 0) {
@@ -304,7 +299,7 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
   }
   int gpsSlot = 0;
   for (int slot = 1; slot <= kBagSlots && gpsSlot == 0; ++slot) {
-    if (BagItem(slot) == source && ThingManage->CheckSlotLocked(slot, false, 0) == 0 &&
+    if (BagItemIdAt(slot) == source && ThingManage->CheckSlotLocked(slot, false, 0) == 0 &&
         ThingManage->IsSlotFree(slot))
       gpsSlot = slot;
   }
@@ -318,8 +313,9 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
   }
   UpgradeRequest = {static_cast<char>(upgradeSlot), static_cast<char>(gpsSlot)};
   if (ServiceTalkMsgForm == nullptr) return;
-  const std::string text = "將"_b5 + ItemName(BagItem(upgradeSlot)) + "裝入"_b5 + ItemName(source) +
-                           "\r" + "升級為"_b5 + ItemName(target) + ","_b5 + "請問是否確定?"_b5;
+  const std::string text = "將"_b5 + ItemName(BagItemIdAt(upgradeSlot)) + "裝入"_b5 +
+                           ItemName(source) + "\r" + "升級為"_b5 + ItemName(target) + ","_b5 +
+                           "請問是否確定?"_b5;
   ServiceTalkMsgForm->ShowTimedQuestion(text, 10000, false, false, [this] { ConfirmUpgrade(); }, {},
                                         {});
 }

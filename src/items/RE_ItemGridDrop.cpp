@@ -15,6 +15,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
 #include "items/RE_ItemGridForm.h"
+#include "items/WindowMarks.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -67,16 +68,6 @@ constexpr uint16_t kNoWarehouseA = 34106;
 constexpr uint16_t kNoWarehouseB = 39111;
 constexpr size_t kNameNoticeBytes = 28;
 constexpr int kGoodsRows = 5;
-
-const TThing* BagThing(int slot) {
-  if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(slot)) return nullptr;
-  return &PlayerStores->Bag[slot];
-}
-
-uint16_t BagItem(int slot) {
-  const TThing* t = BagThing(slot);
-  return t != nullptr && t->Count != 0 ? t->ItemId : 0;
-}
 
 TItemRecord RecordOf(uint16_t itemId) {
   if (FItem == nullptr) return {};
@@ -189,7 +180,7 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
   auto& n = ItemRuleNeighbours;
   const int from = Source.Tag;
   const int to = Target.Tag;
-  const uint16_t itemId = Source.Role == kRoleBag ? BagItem(from) : Source.ItemId;
+  const uint16_t itemId = Source.Role == kRoleBag ? BagItemIdAt(from) : Source.ItemId;
   int gx = Drag.GrabX / kPitch;
   int gy = Drag.GrabY / kPitch;
   const bool fromBag = Source.Role == kRoleBag;
@@ -202,7 +193,7 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
       }
       return;
     }
-    const uint16_t there = BagItem(to);
+    const uint16_t there = BagItemIdAt(to);
     if (there != 0 && there != itemId) gx = gy = 0;
     int targetSlot = to;
     if (&Target == &Source) {
@@ -232,7 +223,7 @@ void TRe_ItemGridForm::DropOnCell(TSe_DragItem& Drag, TCY_EquipImage& Source,
       if (RefuseUnlessBag(Source)) return;
       const int freeCell = Ask(n.CapsuleMachineFreeCell, 0);
       if (freeCell == 0) return Full();
-      const TThing* thing = BagThing(from);
+      const TThing* thing = BagThingAt(from);
       if (thing == nullptr) return;
       if (thing->Condition != 0) return Notice("物品不得有所損傷"_b5, 2000);
       if (FItem == nullptr || !FItem->IsStackable(itemId)) {
@@ -422,7 +413,7 @@ void TRe_ItemGridForm::DropOnWidget(TSe_DragItem& Drag, TCY_EquipImage& Source,
   auto& n = ItemRuleNeighbours;
   const bool fromBag = Source.Role == kRoleBag;
   const uint8_t slot = static_cast<uint8_t>(Source.Tag);
-  const uint16_t itemId = fromBag ? BagItem(Source.Tag) : Source.ItemId;
+  const uint16_t itemId = fromBag ? BagItemIdAt(Source.Tag) : Source.ItemId;
   if (const int hotKey = Ask(n.HotKeySlotOf, 0, &Target); hotKey != 0) {
     if (RefuseUnlessBag(Source)) return;
     return Call(n.HotKeyPutItem, hotKey, itemId);
@@ -492,7 +483,7 @@ void TRe_ItemGridForm::DropOnWidget(TSe_DragItem& Drag, TCY_EquipImage& Source,
 void TRe_ItemGridForm::DropOnWorld(TCY_EquipImage& Source) {
   auto& n = ItemRuleNeighbours;
   const bool fromBag = Source.Role == kRoleBag;
-  const uint16_t itemId = fromBag ? BagItem(Source.Tag) : Source.ItemId;
+  const uint16_t itemId = fromBag ? BagItemIdAt(Source.Tag) : Source.ItemId;
   if (fromBag && Ask(n.InOwnHome, false) && FItem != nullptr) {
     const int batch = FItem->GetMakeBatchKind(itemId);
     const bool special = TFItem::IsSpecialFurnitureA(itemId) || TFItem::IsSpecialFurnitureB(itemId);
@@ -505,7 +496,7 @@ void TRe_ItemGridForm::DropOnWorld(TCY_EquipImage& Source) {
   if (Ask(n.HomeFloorDrop, false, Source.Role, static_cast<uint8_t>(Source.Tag))) return;
   if (CurrentScene() == kNoThrowScene) return Notice("此場景不可丟棄"_b5, 2000);
   if (fromBag) {
-    const TThing* thing = BagThing(Source.Tag);
+    const TThing* thing = BagThingAt(Source.Tag);
     if (thing == nullptr || thing->Count == 0) return;
     if (SplitMode()) {
       if (CY_ThrowThingNumMenu != nullptr) {

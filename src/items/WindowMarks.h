@@ -21,3 +21,9 @@ inline TThing* BagThingAt(int slot) {
   if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(slot)) return nullptr;
   return &PlayerStores->Bag[slot];
 }
+
+// The item in a bag slot 1..50 that holds a count; 0 for an empty slot or none.
+inline uint16_t BagItemIdAt(int slot) {
+  const TThing* thing = BagThingAt(slot);
+  return thing != nullptr && thing->Count != 0 ? thing->ItemId : 0;
+}
