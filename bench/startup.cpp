@@ -1,5 +1,5 @@
 // The start-up: from the main form's creation to the first frame that shows the server list,
-// headless on the sample folder (written once per run into a temporary folder), with the
+// headless on the sample folder (a copy of the build's, once per run, in a temporary folder), with the
 // time of each phase, beside the reference: reading every file the start-up opens whole
 // into memory with plain POSIX reads. Each iteration makes and destroys the whole program.
 //   to_server_list_ms     FormCreate to the end of the first frame with the server list
@@ -112,11 +112,21 @@ class Run {
 
  private:
   void Prepare() {
-    samplefolder::TSampleContext context{folder_, CLIENT_FONT_DIR, {}};
+    // The build writes this very folder (rendered fonts, the form font for the labels);
+    // copying it is a hundredth of writing it again, which under the sanitizers took most of
+    // the benchmark's run as a test. The start-ups write into theirs, so it is a copy.
     std::error_code ec;
-    if (fs::exists(platform::kDefaultFormFont, ec)) context.labelFont = platform::kDefaultFormFont;
-    std::string error;
-    if (!samplefolder::WriteSampleFolder(context, &error)) throw std::runtime_error(error);
+    if (fs::exists(CLIENT_SAMPLE_STAMP, ec)) {
+      fs::copy(CLIENT_SAMPLE_FOLDER, folder_, fs::copy_options::recursive, ec);
+      if (ec) throw std::runtime_error("cannot copy the sample folder: " + ec.message());
+    } else {
+      samplefolder::TSampleContext context{folder_, CLIENT_FONT_DIR, {}};
+      if (fs::exists(platform::kDefaultFormFont, ec)) {
+        context.labelFont = platform::kDefaultFormFont;
+      }
+      std::string error;
+      if (!samplefolder::WriteSampleFolder(context, &error)) throw std::runtime_error(error);
+    }
     platform::SetProgramFolder(folder_);
 
     closedPort_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
