@@ -1,7 +1,7 @@
 // The start-up: from the main form's creation to the first frame that shows the server list,
-// headless on the sample folder (a copy of the build's, once per run, in a temporary folder), with the
-// time of each phase, beside the reference: reading every file the start-up opens whole
-// into memory with plain POSIX reads. Each iteration makes and destroys the whole program.
+// headless on the sample folder (a copy of the build's, once per run, in a temporary folder), with
+// the time of each phase, beside the reference: reading every file the start-up opens whole into
+// memory with plain POSIX reads. Each iteration makes and destroys the whole program.
 //   to_server_list_ms     FormCreate to the end of the first frame with the server list
 //   creation_ms           the form's own steps (display, font, picture cache, toolkit, ...)
 //   tables_ms             the creation table: managers and data tables
@@ -117,7 +117,7 @@ class Run {
     // the benchmark's run as a test. The start-ups write into theirs, so it is a copy.
     std::error_code ec;
     if (fs::exists(CLIENT_SAMPLE_STAMP, ec)) {
-      fs::copy(CLIENT_SAMPLE_FOLDER, folder_, fs::copy_options::recursive, ec);
+      fs::copy(CLIENT_SAMPLE_WRITTEN, folder_, fs::copy_options::recursive, ec);
       if (ec) throw std::runtime_error("cannot copy the sample folder: " + ec.message());
     } else {
       samplefolder::TSampleContext context{folder_, CLIENT_FONT_DIR, {}};

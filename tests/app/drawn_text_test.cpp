@@ -11,6 +11,7 @@
 #include "app/MessageFamilies.h"
 #include "common/rendered_fonts.h"
 #include "common/scoped_global.h"
+#include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "platform/clock.h"
@@ -44,7 +45,7 @@ int64_t CountPixels(const std::vector<uint16_t>& frame, const TRect& rect, uint1
 TEST(DrawnText, TypedFieldsAndANoticeShowOnTheSampleFolder) {
   testing_support::TempFolder folder(true);
   std::string error;
-  ASSERT_TRUE(samplefolder::WriteSampleFolder(
+  ASSERT_TRUE(testing_support::WriteSharedSampleFolder(
       samplefolder::TSampleContext{folder.path(), testing_support::RenderedFontFolder(),
                                    platform::kDefaultFormFont},
       &error))

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "common/rendered_fonts.h"
+#include "platform/sdl/sdl_forms.h"
+
 namespace testing_support {
 
 namespace fs = std::filesystem;
@@ -67,6 +70,28 @@ bool CopyOfSharedFolder(const fs::path& shared, const std::string& key, const fs
 }
 
 bool WriteSharedSampleFolder(const samplefolder::TSampleContext& context, std::string* error) {
+#if defined(CLIENT_SAMPLE_WRITTEN) && defined(CLIENT_SAMPLE_STAMP)
+  // The build writes the folder of the rendered fonts and the form font (the one the program
+  // is tried on by hand); the same folder without rendered fonts lacks only its font folder
+  // (the writer reads the font files for nothing else). A test that asks for either copies
+  // the build's, a hundredth of writing it again under the sanitizers. The stamp is made
+  // after the folder is whole.
+  std::error_code ec;
+  const bool fonts = context.fontFiles == RenderedFontFolder();
+  if ((fonts || context.fontFiles.empty()) && context.labelFont == platform::kDefaultFormFont &&
+      fs::exists(CLIENT_SAMPLE_STAMP, ec)) {
+    fs::create_directories(context.folder, ec);
+    for (const fs::directory_entry& entry : fs::directory_iterator(CLIENT_SAMPLE_WRITTEN, ec)) {
+      if (!fonts && entry.path().filename() == "font") continue;
+      fs::copy(entry.path(), context.folder / entry.path().filename(),
+               fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+      if (ec) break;
+    }
+    if (ec)
+      return Fail(error, std::string("cannot copy " CLIENT_SAMPLE_WRITTEN ": ") + ec.message());
+    return true;
+  }
+#endif
   const char* shared = std::getenv("CLIENT_SAMPLE_COPIES");
   // Rendered font files differ from test to test; such folders are not shared.
   if (shared == nullptr || *shared == '\0' || !context.fontFiles.empty()) {

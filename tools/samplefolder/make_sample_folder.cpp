@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl/sdl_forms.h"
 #include "samplefolder/sample_folder.h"
 
 namespace {
@@ -19,7 +20,8 @@ int Usage() {
 
 int main(int argc, char** argv) {
   samplefolder::TSampleContext context;
-  context.labelFont = "/usr/share/fonts/truetype/arphic/uming.ttc";
+  // The form font: the tests that ask for this folder copy the build's (tests/common).
+  context.labelFont = platform::kDefaultFormFont;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view option = argv[i];
     if (option == "--out") {
