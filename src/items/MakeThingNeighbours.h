@@ -8,7 +8,7 @@
 #include <string>
 
 // A furniture record of the home.
-struct THomePiece {
+struct THomePieceRecord {
   uint16_t ItemId = 0;     // 0: the record is empty
   uint8_t ParentSlot = 0;  // the piece it stands on; 0 none
   uint8_t Blocking = 0;    // set while something blocks the piece
@@ -31,7 +31,7 @@ struct TMaterialStore {
 struct TMakeThingNeighbours {
   // Furniture record 1..130 of the home (default: empty) and the home's piece count
   // (default 0).
-  std::function<THomePiece(int slot)> HomePiece;
+  std::function<THomePieceRecord(int slot)> HomePiece;
   std::function<int()> HomePieceCount;
   // A storage piece holds items in any of its ten storage slots; the first two of them
   // (default no).

@@ -75,8 +75,8 @@ uint8_t FeatureBits() {
   return g_Player != nullptr ? static_cast<uint8_t>(g_Player->WorkbenchBits) : 0;
 }
 
-THomePiece Piece(int slot) {
-  return Ask(MakeThingNeighbours.HomePiece, THomePiece{}, slot);
+THomePieceRecord Piece(int slot) {
+  return Ask(MakeThingNeighbours.HomePiece, THomePieceRecord{}, slot);
 }
 
 // The recipe of record number `no`; none outside the table.
@@ -607,7 +607,7 @@ bool TRe_MakeThingInfoForm::RefreshRecipe(bool announce, bool markEnough) {
   const int homePieces = Ask(MakeThingNeighbours.HomePieceCount, 0);
   int looked = 0;
   for (int p = 1; p <= kHomePieces && looked < homePieces; ++p) {
-    const THomePiece piece = Piece(p);
+    const THomePieceRecord piece = Piece(p);
     if (piece.ItemId == 0) continue;
     ++looked;
     if (piece.ParentSlot != 0 || piece.Blocking != 0) continue;

@@ -85,7 +85,7 @@ class MakeThingTest : public equip_fixture::EquipTest {
     player_.HomeFloor = 1;
     MakeThingNeighbours.HomePiece = [this](int slot) {
       const auto at = pieces_.find(slot);
-      return at != pieces_.end() ? at->second : THomePiece{};
+      return at != pieces_.end() ? at->second : THomePieceRecord{};
     };
     MakeThingNeighbours.HomePieceCount = [this] { return static_cast<int>(pieces_.size()); };
     MakeThingNeighbours.MakingSlot = [this](int slot) {
@@ -122,7 +122,7 @@ class MakeThingTest : public equip_fixture::EquipTest {
   std::unique_ptr<TRe_MakeThingInfoForm> info_;
   std::unique_ptr<ScopedGlobal<TRe_MakeThingForm*>> treeGlobal_;
   std::unique_ptr<ScopedGlobal<TRe_MakeThingInfoForm*>> infoGlobal_;
-  std::map<int, THomePiece> pieces_;
+  std::map<int, THomePieceRecord> pieces_;
   std::array<TMakingSlot, 6> making_{};
   std::array<TMaterialStore, 3> stores2_{};
   uint8_t effects_ = 0;
@@ -338,7 +338,7 @@ constexpr uint32_t kSkin = 0x204060;
 // quantity controls show.
 class MakeThingLayoutTest : public MakeThingTest {
  protected:
-  MakeThingLayoutTest() { pieces_[3] = THomePiece{38052}; }
+  MakeThingLayoutTest() { pieces_[3] = THomePieceRecord{38052}; }
   UIHarness h_;
 };
 
