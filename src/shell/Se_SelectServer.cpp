@@ -22,7 +22,7 @@
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
-std::array<std::string, kServerNameSlots> ServerNameTable;
+TServerNameTable ServerNameTable;
 std::array<uint16_t, 100> GroupIndexOfNumber{};
 TSe_SelectServer* Se_SelectServer = nullptr;
 

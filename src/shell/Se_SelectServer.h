@@ -6,6 +6,7 @@
 // reader is tested (and fuzzed) without one.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,7 +24,36 @@ inline constexpr int kMaxGroupLines = 101;
 
 // Index i (1..99): the name of the group of group index i; 100 x n + p: the p-th server
 // (from 1) of the group with group number n.
-extern std::array<std::string, kServerNameSlots> ServerNameTable;
+// Most programs never read a server list: the 10,000 names are made on the table's first
+// use, not at every start (each test is a process of its own, and its start is most of it).
+class TServerNameTable {
+ public:
+  constexpr TServerNameTable() = default;
+  TServerNameTable(const TServerNameTable& other)
+      : names_(other.names_ ? std::make_unique<Names>(*other.names_) : nullptr) {}
+  TServerNameTable& operator=(const TServerNameTable& other) {
+    if (this != &other) names_ = other.names_ ? std::make_unique<Names>(*other.names_) : nullptr;
+    return *this;
+  }
+  TServerNameTable(TServerNameTable&&) noexcept = default;
+  TServerNameTable& operator=(TServerNameTable&&) noexcept = default;
+
+  std::string& operator[](size_t index) { return Made()[index]; }
+  const std::string& operator[](size_t index) const {
+    static const std::string kUnset;
+    return names_ ? (*names_)[index] : kUnset;
+  }
+  static constexpr size_t size() { return kServerNameSlots; }
+
+ private:
+  using Names = std::array<std::string, kServerNameSlots>;
+  Names& Made() {
+    if (!names_) names_ = std::make_unique<Names>();
+    return *names_;
+  }
+  std::unique_ptr<Names> names_;
+};
+extern TServerNameTable ServerNameTable;
 // Group index by group number 0..99.
 extern std::array<uint16_t, 100> GroupIndexOfNumber;
 
