@@ -9,6 +9,7 @@
 #include "fight/DZ_FightForm1.h"
 #include "fight_fixture.h"
 #include "sound/SoundManage.h"
+#include "support/big5_literal.h"
 #include "world/MapNeighbours.h"
 
 namespace testing_support {

@@ -23,6 +23,7 @@
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
 #include "support/GameRules.h"
+#include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 #include "world/AC_Skill.h"
 

@@ -25,6 +25,7 @@
 #include "net/DZ_Connect.h"
 #include "roles/MainStatusDraw.h"
 #include "shell/DZ_Game.h"
+#include "support/big5_literal.h"
 
 namespace {
 

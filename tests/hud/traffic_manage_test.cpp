@@ -26,6 +26,7 @@
 #include "platform/clock.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
+#include "support/big5_literal.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
