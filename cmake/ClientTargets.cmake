@@ -23,3 +23,16 @@ function(client_library folder)
   endif()
   set_property(GLOBAL APPEND PROPERTY CLIENT_LIBRARIES ${target})
 endfunction()
+
+# client_hot_sources(<file>...)
+# The sanitized builds compile at -O0, where every vector intrinsic and every step of a
+# standard algorithm is a call with its own checks: the few rows that every drawn frame and
+# every decoded input runs through take much of the suite's time there. These files are
+# compiled optimised in those builds, still with every sanitizer. Call it in the folder
+# whose target holds the files.
+function(client_hot_sources)
+  if(CLIENT_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2
+                                                   SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
