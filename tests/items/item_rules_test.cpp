@@ -347,6 +347,8 @@ TEST_F(ItemRulesTest, RulesOverSeveralFields) {
       EXPECT_EQ(c.rule(table_, id), answer) << c.name << " " << id;
 }
 
+#undef RULE
+
 // Answers by the id alone: each listed id, and ids around the lists, need no record.
 using StaticRule = int (*)(uint16_t);
 
@@ -572,6 +574,8 @@ TEST(ItemListsTest, FixedIdsMappedToCodes) {
     EXPECT_EQ(c.rule(0), 0) << c.name;
   }
 }
+
+#undef LIST
 
 TEST(ItemListsTest, VehicleRulesAskTheSettingsRecords) {
   const TTrafficSettingData saved = rTrafficSettingData;
