@@ -12,6 +12,8 @@
 #include "items/AC_Item.h"
 #include "world/NJ_TrafficData.h"
 
+namespace item_rules_test {
+
 namespace {
 
 constexpr uint16_t kUnknown = 9999;
@@ -592,3 +594,5 @@ TEST(ItemListsTest, VehicleRulesAskTheSettingsRecords) {
 }
 
 }  // namespace
+
+}  // namespace item_rules_test
