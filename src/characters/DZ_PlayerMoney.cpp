@@ -4,6 +4,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerMoney.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
@@ -11,8 +12,6 @@ TMoneyNeighbours MoneyNeighbours;
 
 namespace {
 
-constexpr uint8_t kMoneyMajor = 26;
-constexpr uint8_t kBankMoneyMajor = 29;
 constexpr uint32_t kMoneyNoticeMs = 2000;
 constexpr const char* kMoneySound = "sound\\wav0152.wav";
 

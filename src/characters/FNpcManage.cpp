@@ -14,6 +14,7 @@
 #include "characters/PetWindows.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/WornEquip.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/ByteStream.h"
 #include "support/big5_chars.h"
@@ -31,7 +32,6 @@ TPetMessageNeighbours PetMessageNeighbours;
 namespace {
 
 constexpr uint8_t kPetsMajor = 15;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kOtherPetSlotItem = 69;
 constexpr uint8_t kShownPetItemSlot = 3;
 constexpr int32_t kOwnerPetObjects = 3503;

@@ -14,6 +14,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
@@ -29,11 +30,7 @@ TFigureDataNeighbours FigureDataNeighbours;
 
 namespace {
 
-constexpr uint8_t kLoginMajor = 1;
-constexpr uint8_t kStateMajor = 5;
 constexpr uint8_t kAttrMajor = 8;
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kArenaMajor = 37;
 constexpr uint8_t kRecipeMajor = 41;
 constexpr uint8_t kWorldByteMajor = 92;
 

@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "world/CY_Map.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kEnterSpringRequest = 51;
 constexpr uint8_t kLeaveSpringRequest = 52;
 constexpr uint8_t kLaunchSub = 117;

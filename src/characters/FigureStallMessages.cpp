@@ -13,14 +13,13 @@
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 
 TFigureMessageNeighbours FigureMessageNeighbours;
 
 namespace {
 
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
 constexpr int kBagThings = 50;
 constexpr uint32_t kClosedNoticeMs = 2000;
 

@@ -6,6 +6,7 @@
 #include "characters/FNpcManage.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
+#include "net/MessageMajors.h"
 #include "shell/CreationTable.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
@@ -14,7 +15,6 @@ TINNManage* INNManage = nullptr;
 
 namespace {
 
-constexpr uint8_t kInnMajor = 31;
 constexpr int kCreationEntry = 40;
 constexpr uint32_t kNoticeMs = 2000;
 

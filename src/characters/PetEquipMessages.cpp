@@ -9,11 +9,11 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "world/AC_Npc.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kHighestWornSlot = 6;
 constexpr int32_t kNoIcon = -1;
 

@@ -8,6 +8,7 @@
 #include "characters/INNManage.h"
 #include "characters/PetMessageNeighbours.h"
 #include "graphics/wb_tpu_chin.h"
+#include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -20,8 +21,6 @@ CH_PetStatusForm* CH_PetStatus = nullptr;
 
 namespace {
 
-constexpr uint8_t kInnMajor = 31;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kCageRequest = 182;
 constexpr uint8_t kMaidMajor = 76;
 constexpr uint8_t kMaidClose = 250;

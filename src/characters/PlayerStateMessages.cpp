@@ -15,6 +15,7 @@
 #include "characters/PlayerStateNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_FrameLoop.h"
 #include "support/big5_literal.h"
@@ -25,10 +26,7 @@ TPlayerStateNeighbours PlayerStateNeighbours;
 
 namespace {
 
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kAccountMajor = 35;
-constexpr uint8_t kEffectMajor = 66;
 constexpr uint8_t kGadgetMajor = 74;
 constexpr uint8_t kTeleportRequest = 111;
 

@@ -11,6 +11,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kOrganMajor = 39;
 constexpr uint8_t kStopWorkRequest = 50;
 constexpr uint8_t kStopMakingRequest = 51;
 constexpr uint8_t kInVehicle = 2;

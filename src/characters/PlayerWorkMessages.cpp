@@ -13,14 +13,12 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kMoneyMajor = 26;
 constexpr uint8_t kDutyMajor = 38;
-constexpr uint8_t kOrganMajor = 39;
 constexpr uint8_t kMarriageMajor = 45;
 constexpr uint8_t kFightItemMajor = 77;
 constexpr uint8_t kCareerMajor = 79;

@@ -6,13 +6,13 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "world/CY_Map.h"
 
 TUtensilManage UtensilManage;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kUseRequest = 55;
 constexpr uint8_t kLeaveSeatRequest = 56;
 constexpr uint8_t kLeaveUtensilRequest = 72;

@@ -6,10 +6,10 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 
 namespace {
 
-constexpr uint8_t kArenaMajor = 37;
 constexpr uint8_t kServerMajor = 87;
 
 // 37/1: id (2), score (word at 6).

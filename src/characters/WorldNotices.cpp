@@ -8,16 +8,15 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kTradeMajor = 25;
 constexpr uint8_t kAccountMajor = 35;
-constexpr uint8_t kArenaMajor = 37;
 constexpr uint8_t kTableGameMajor = 61;
 constexpr uint8_t kGadgetMajor = 69;
 

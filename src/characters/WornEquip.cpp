@@ -12,6 +12,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -22,7 +23,6 @@ TWornEquipNeighbours WornEquipNeighbours;
 namespace {
 
 constexpr uint8_t kFigureMajor = 5;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kCostumeWhole = 2;  // a full costume: the four groups as part 2
 constexpr uint8_t kBodySlot = 2;
 constexpr uint8_t kSpecialSlot = 6;

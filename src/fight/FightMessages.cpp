@@ -14,6 +14,7 @@
 #include "fight/RoundMessages.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr uint8_t kFight = 11;
 constexpr uint8_t kAttributes = 51;
 constexpr uint8_t kEvents = 53;
-constexpr uint8_t kMapNpcMajor = 22;
 constexpr uint8_t kPets = 19;
 constexpr uint8_t kItems = 23;
 constexpr uint8_t kMedalWin = 106;

@@ -11,6 +11,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kStopRequest = 81;
 constexpr uint16_t kHpEffect = 25;
 constexpr uint16_t kSpEffect = 26;

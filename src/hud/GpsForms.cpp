@@ -23,6 +23,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/WorldNames.h"
 #include "support/big5_literal.h"
@@ -44,11 +45,9 @@ constexpr uint16_t kGpsTextColour = 0xFFE0;
 constexpr int32_t kTransmiWidth = 290;
 constexpr int32_t kTransmiHeight = 459;
 constexpr int32_t kTransmiRowHeight = 26;
-constexpr uint8_t kGpsMajor = 74;
 constexpr uint8_t kRecordPoint = 1;
 constexpr uint8_t kTeleportToPoint = 2;
 constexpr uint8_t kUpgradeGps = 4;
-constexpr uint8_t kTransmitMajor = 69;
 constexpr int32_t kFuelFloor = 500;
 constexpr uint8_t kUnderSeaSceneKind = 14;
 

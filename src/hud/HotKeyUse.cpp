@@ -24,6 +24,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
@@ -39,9 +40,7 @@
 
 namespace {
 
-constexpr uint8_t kHotKeyMajor = 40;
 constexpr uint8_t kEntrySub = 1;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kHeldUseRequest = 20;
 constexpr uint8_t kFightItemRequest = 107;
 constexpr uint8_t kCommandMajor = 50;

@@ -12,6 +12,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -24,7 +25,6 @@ TSe_HotKeyForm* Se_HotKeyForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kHotKeyMajor = 40;
 constexpr uint8_t kEntrySub = 1;
 constexpr size_t kEntryBytes = 5;
 constexpr int kBagThings = 50;

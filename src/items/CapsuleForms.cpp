@@ -12,6 +12,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 
@@ -23,7 +24,6 @@ TFurnitureCapsuleForm* FurnitureCapsuleForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr int32_t kWidth = 243;
 constexpr int32_t kHeight = 343;
 constexpr int32_t kScreenRight = 799;

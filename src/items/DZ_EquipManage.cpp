@@ -13,6 +13,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -24,7 +25,6 @@ TEquipManage* EquipManage = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr int32_t kRefusalMs = 2000;
 constexpr int32_t kPetFlagMs = 1500;
 constexpr int32_t kDropRefusalMs = 1500;

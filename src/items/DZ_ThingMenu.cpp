@@ -9,6 +9,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -22,7 +23,6 @@ TCY_DebugGetItem* CY_DebugGetItem = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kOffsetRequest = 4;
 constexpr uint8_t kOffsetsApplied = 82;
 constexpr uint16_t kListColour = 0xFC00;

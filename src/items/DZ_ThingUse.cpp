@@ -13,6 +13,7 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/GameRules.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -25,7 +26,6 @@ TItemUseNeighbours ItemUseNeighbours;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 enum : uint8_t {
   kDropRequest = 3,
   kMoveRequest = 10,

@@ -12,13 +12,13 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr size_t kEquipRecord = 21;
 constexpr size_t kMostEquipRecords = 7;
 constexpr int32_t kBrokenMs = 2000;

@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
@@ -29,7 +30,6 @@ TForageForm* ForageForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kSendRequest = 88;
 constexpr uint8_t kCancelRequest = 91;
 constexpr uint8_t kFound = 146;

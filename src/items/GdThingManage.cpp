@@ -16,6 +16,7 @@
 #include "items/ItemPicRect.h"
 #include "items/ItemUseNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -446,7 +447,6 @@ void ClickStallSign(int32_t ownerId) {
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kPickUp = 2;
 constexpr uint8_t kPlaced = 3;
 constexpr uint8_t kList = 4;

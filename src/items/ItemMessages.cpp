@@ -10,6 +10,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr size_t kBagRecord = 31;
 constexpr size_t kSmallRecord = 7;
 constexpr size_t kUseRecord = 4;

@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -26,7 +27,6 @@ TMK_plierForm* MK_plierForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kDismantleRequest = 86;
 constexpr uint8_t kDismantled = 143;
 constexpr uint8_t kDismantleFailed = 150;

@@ -10,6 +10,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kFishRequest = 53;
 constexpr uint8_t kGatherRequest = 73;
 constexpr uint8_t kLaunchRequest = 117;

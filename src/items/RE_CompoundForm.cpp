@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -39,7 +40,6 @@ constexpr int32_t kScreenHeight = 600;
 constexpr int32_t kWidth = 299;
 constexpr int32_t kHeight = 467;
 constexpr uint16_t kTextColor = 2113;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kPlainCompound = 14;
 constexpr uint8_t kMiddleCompound = 87;
 constexpr uint8_t kHighCompound3 = 101;

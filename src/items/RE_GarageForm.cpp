@@ -13,6 +13,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -33,7 +34,6 @@ constexpr int32_t kGrid25Height = 287;
 constexpr uint8_t kWarehouseRole = 11;
 constexpr uint8_t kGrid25Role = 15;
 constexpr int kGrid25Cells = 25;
-constexpr uint8_t kHomeMajor = 62;
 constexpr uint8_t kStoreRequest = 7;
 constexpr uint8_t kMoveRequest = 8;
 constexpr uint8_t kTakeOutRequest = 9;

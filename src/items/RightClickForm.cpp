@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -24,7 +25,6 @@ TRightClickForm* RightClickForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kRefillResult = 208;
 constexpr int32_t kButtonWidth = 71;
 constexpr int32_t kButtonHeight = 20;

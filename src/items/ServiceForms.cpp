@@ -17,6 +17,7 @@
 #include "items/VehicleForms.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -35,7 +36,6 @@ namespace {
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint16_t kSewingKit = 34167;
 constexpr uint16_t kWeaponMold = 34170;
 constexpr uint16_t kPackingBox = 34200;

@@ -11,6 +11,7 @@
 #include "characters/UtensilSeats.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kLeaveUtensilRequest = 72;
 constexpr uint8_t kSportsMessage = 75;
 constexpr uint8_t kPetMajor = 15;

@@ -15,6 +15,7 @@
 #include "items/ItemWindowButtons.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_chars.h"
@@ -33,8 +34,6 @@ TParkForm* ParkForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kHomeMajor = 62;
 constexpr uint8_t kSettingsMajor = 34;
 constexpr uint8_t kRepairSub = 95;
 constexpr uint8_t kRepairResult = 81;

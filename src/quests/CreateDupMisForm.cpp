@@ -7,6 +7,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/DupDetailForm.h"
 #include "quests/DupMisForm.h"
 #include "quests/MZ_DupMis.h"
@@ -20,8 +21,6 @@ TCreateDupMisForm* CreateDupMisForm = nullptr;
 TEnterDupMsgForm* EnterDupMsgForm = nullptr;
 
 namespace {
-
-constexpr uint8_t kMissionMajor = 85;
 
 std::string_view Trimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');

@@ -15,6 +15,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/AC_Mark.h"
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
@@ -41,7 +42,6 @@ TDupMisNeighbours DupMisNeighbours;
 
 namespace {
 
-constexpr uint8_t kMissionMajor = 85;
 constexpr uint16_t kNoEnterScene = 11094;
 constexpr uint16_t kStatusColour = 0xFFFF;
 constexpr int32_t kStatusLine = 15;

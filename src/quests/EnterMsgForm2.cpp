@@ -4,6 +4,7 @@
 
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/jo_OnLineTip.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
@@ -14,7 +15,6 @@ TEnterMsgForm2* EnterMsgForm2 = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kBlessingSub = 129;
 
 bool IsBlank(char c) {

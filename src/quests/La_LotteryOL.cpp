@@ -12,6 +12,7 @@
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/ui_display.h"
@@ -21,7 +22,6 @@ TLa_LotteryOLViewForm* LotteryOLViewForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kLotteryMajor = 104;
 constexpr uint8_t kLotterySub = 1;
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;

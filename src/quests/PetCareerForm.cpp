@@ -13,6 +13,7 @@
 #include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/FT_Movie.h"
 #include "quests/MovieStage.h"
 #include "roles/MainStatusDraw.h"
@@ -29,7 +30,6 @@ TPetCareerForm* PetCareerForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kCareerRequest = 123;
 constexpr uint8_t kCareerItemRequest = 135;
 constexpr uint8_t kCareerReply = 211;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
@@ -16,10 +17,7 @@ TRoleNeighbours RoleNeighbours;
 
 namespace {
 
-constexpr uint8_t kLoginMajor = 1;
-constexpr uint8_t kCreateMajor = 9;
 constexpr uint8_t kAccountMajor = 35;
-constexpr uint8_t kRoleMajor = 63;
 constexpr uint32_t kNoticeMs = 2000;
 // The id of a role in an account's second slot.
 constexpr int32_t kSecondSlotIdOffset = 4500000;

@@ -9,6 +9,7 @@
 #include "items/LookPreviews.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "roles/LoginPictures.h"
@@ -31,7 +32,6 @@ TSe_SelectCharacter* Se_SelectCharacter = nullptr;
 
 namespace {
 
-constexpr uint8_t kRoleMajor = 63;
 constexpr const char* kSkinFolder = "Menu\\Skins\\White\\";
 constexpr const char* kCreatePicture = "Btn_CreateCharacter";
 constexpr const char* kDeletePicture = "Btn_DeleteCharacter_1";

@@ -5,15 +5,13 @@
 #include <string>
 
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "support/big5_literal.h"
 
 namespace peer {
 
 namespace {
-
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
 
 std::string Head(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};

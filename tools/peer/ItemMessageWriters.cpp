@@ -2,12 +2,11 @@
 
 #include <bit>
 
+#include "net/MessageMajors.h"
 #include "support/ByteStream.h"
 
 namespace peer {
 namespace {
-
-constexpr char kItemMajor = 23;
 
 std::string Head(uint8_t sub) {
   return std::string{kItemMajor, static_cast<char>(sub)};

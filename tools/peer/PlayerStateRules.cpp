@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "peer/PlayerStateWriters.h"
 
@@ -14,9 +15,6 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kEffectMajor = 66;
 constexpr int32_t kDemoCloverMinutes = 90;
 constexpr uint8_t kDemoSpaces = 7;
 constexpr int32_t kDemoSpaceHours = 30;

@@ -12,14 +12,13 @@
 #include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "peer/ItemMessageWriters.h"
 
 namespace peer {
 
 namespace {
-
-constexpr uint8_t kItemMajor = 23;
 
 std::string Head(uint8_t sub) {
   return std::string{static_cast<char>(kItemMajor), static_cast<char>(sub)};

@@ -12,14 +12,13 @@
 #include "datwriters/mark_writer.h"
 #include "eventwriters/sample_task_giver.h"
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 
 namespace peer {
 
 namespace {
 
-constexpr uint8_t kTaskMajor = 24;
-constexpr uint8_t kEventMajor = 20;
 constexpr uint16_t kProgressRecord = datwriters::kSampleTaskId - 1;
 // Answer codes of 20/9.
 constexpr uint8_t kOk = 20;
