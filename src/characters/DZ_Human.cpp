@@ -24,7 +24,7 @@ constexpr uint32_t kSkillNoticeMs = 3000;
 constexpr size_t kNoticeCut = 30;
 constexpr const char* kSkillSound = "sound\\wav0150.wav";
 
-int32_t PicIndex(std::string_view name) {
+int32_t HumanPicIndex(std::string_view name) {
   return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
 }
 
@@ -75,8 +75,8 @@ void Call(const std::function<void()>& step) {
 }  // namespace
 
 THuman::THuman(int32_t objectNo) : ObjectNo(objectNo) {
-  HpBarPic = PicIndex("icon_HP2");
-  RailPic = PicIndex("icon_rail2");
+  HpBarPic = HumanPicIndex("icon_HP2");
+  RailPic = HumanPicIndex("icon_rail2");
   for (int slot = 0; slot < kEquipSlots; ++slot)
     Equip[static_cast<size_t>(slot)] = TEquip(static_cast<uint8_t>(slot));
   LookBytes.fill(4);

@@ -41,7 +41,7 @@ struct TNoFields {
   void Read(TMessageView&) {}
 };
 
-void ShowNotice(const std::string& text) {
+void PlayerMoneyShowNotice(const std::string& text) {
   Call(FigureNeighbours.ShowNotice, text, kMoneyNoticeMs);
 }
 
@@ -92,15 +92,15 @@ void InstallMoneyMessages(TFConnect& connect) {
   };
   on(kMoneyMajor, 1, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (!g_Player || !g_Player->AddMoney(a.Amount) || !g_Player->MoneyNoticeAllowed()) return;
-       ShowNotice("獲得 "_b5 + std::to_string(a.Amount) + "金"_b5);
+       PlayerMoneyShowNotice("獲得 "_b5 + std::to_string(a.Amount) + "金"_b5);
        Call(FigureNeighbours.PlaySound, std::string(kMoneySound));
      }));
   on(kMoneyMajor, 2, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (!g_Player || !g_Player->SubMoney(a.Amount) || !g_Player->MoneyNoticeAllowed()) return;
-       ShowNotice("減少 "_b5 + std::to_string(a.Amount) + "金"_b5);
+       PlayerMoneyShowNotice("減少 "_b5 + std::to_string(a.Amount) + "金"_b5);
      }));
   on(kMoneyMajor, 3, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-       ShowNotice("身上金錢已達上限.."_b5);
+       PlayerMoneyShowNotice("身上金錢已達上限.."_b5);
      }));
   on(kMoneyMajor, 4, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (g_Player) g_Player->SetMoney(a.Amount);
@@ -112,7 +112,7 @@ void InstallMoneyMessages(TFConnect& connect) {
        if (g_Player) g_Player->SubBankMoney(a.Amount);
      }));
   on(kBankMoneyMajor, 3, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-       ShowNotice("錢莊容量不足.."_b5);
+       PlayerMoneyShowNotice("錢莊容量不足.."_b5);
      }));
   on(kBankMoneyMajor, 4, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (g_Player) g_Player->SetBankMoney(a.Amount);

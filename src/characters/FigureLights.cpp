@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint8_t kPresence = 5;
+constexpr uint8_t kFigureLightsPresence = 5;
 constexpr uint8_t kVipLights = 29;
 constexpr uint8_t kEquipLights = 30;
 constexpr uint32_t kLightStepMs = 200;
@@ -234,14 +234,14 @@ void TBasePlayer::DrawHandLight(const TDrawTarget& target) {
 
 void InstallFigureLightMessages(TFConnect& connect) {
   connect.RegisterHandler(
-      kPresence, kVipLights,
+      kFigureLightsPresence, kVipLights,
       Decoded<TLightList<true>>([](const TMessageContext&, const TLightList<true>& list) {
         for (const TLightEntry& entry : list.Entries) {
           if (THuman* figure = FigureOfId(entry.Id)) figure->SetVIPLight(entry.Level);
         }
       }));
   connect.RegisterHandler(
-      kPresence, kEquipLights,
+      kFigureLightsPresence, kEquipLights,
       Decoded<TLightList<false>>([](const TMessageContext&, const TLightList<false>& list) {
         for (const TLightEntry& entry : list.Entries) {
           THuman* figure = FigureOfId(entry.Id);

@@ -50,15 +50,15 @@ constexpr uint8_t kParkClear = 156;
 constexpr uint8_t kParkOpen = 157;
 constexpr uint8_t kTankRow = 219;
 
-constexpr uint8_t kVehicleCategory = 39;
+constexpr uint8_t kVehicleFormsVehicleCategory = 39;
 constexpr uint8_t kRepairHold = 7;     // the bag cell's lock code while the repair window holds it
 constexpr size_t kServerHoldMark = 2;  // the drawn mark 23/81 code 1 sets (mark 3 of 1..5)
 constexpr uint8_t kTankRowLimit = 250;
-constexpr int32_t kCellSize = 167;
+constexpr int32_t kVehicleFormsCellSize = 167;
 constexpr int32_t kTankCellSize = 32;
 
 const char* const kPutSound = "sound\\wav0154.wav";
-const char* const kDoneSound = "sound\\wav0152.wav";
+const char* const kVehicleFormsDoneSound = "sound\\wav0152.wav";
 
 const std::string kNoticeVehiclesOnly = "交通工具才可以放置"_b5;
 const std::string kNoticeSlotLocked = "物品鎖定中,無法執行操作"_b5;
@@ -93,7 +93,7 @@ TCY_EquipImage* MakeCell(TSe_GrBasic& owner, const char* name, uint8_t role, int
   return cell;
 }
 
-std::string ItemName(int32_t itemId) {
+std::string VehicleFormsItemName(int32_t itemId) {
   if (FItem == nullptr || itemId <= 0 || itemId > 0xFFFF) return {};
   return FItem->GetName(static_cast<uint16_t>(itemId));
 }
@@ -112,11 +112,11 @@ bool BagHasRoomFor(uint16_t itemId) {
 
 // The vehicle kind of a bag item of category 39; 0 when it is none.
 uint8_t VehicleKindOf(uint16_t itemId) {
-  if (FItem == nullptr || FItem->GetCategory(itemId) != kVehicleCategory) return 0;
+  if (FItem == nullptr || FItem->GetCategory(itemId) != kVehicleFormsVehicleCategory) return 0;
   return GetTrafficKindOfItem(itemId);
 }
 
-bool InFight() {
+bool VehicleFormsInFight() {
   return g_Player != nullptr && g_Player->InFight != 0;
 }
 
@@ -148,7 +148,7 @@ void ShowVehicleCell(TCY_EquipImage& cell, const TVehicleCellRecord& record) {
   cell.VehicleWear = record.ItemId != 0 ? record.Wear : 0;
   cell.VehicleFuel = record.ItemId != 0 ? record.Second : 0;
   cell.PicIndex = record.ItemId != 0 && FItem != nullptr ? FItem->GetIconIndex(record.ItemId) : -1;
-  cell.Hint = ItemName(record.ItemId);
+  cell.Hint = VehicleFormsItemName(record.ItemId);
   if (record.ItemId != 0) cell.PlaceItemPicture();
 }
 
@@ -157,7 +157,7 @@ void ShowVehicleCell(TCY_EquipImage& cell, const TVehicleCellRecord& record) {
 THL_FixTrafficForm::THL_FixTrafficForm() {
   Name = "THL_FixTrafficForm";
   Centre(*this, "Form_FixTraffic", 253, 313);
-  Cell = MakeCell(*this, "FixTrafficSpace", 21, 0, 43, 80, kCellSize);
+  Cell = MakeCell(*this, "FixTrafficSpace", 21, 0, 43, 80, kVehicleFormsCellSize);
   Cell->OnMouseDownTag = [this](int32_t) { TakeBack(); };
   MakeItemButton(*this, "Btn_Close_s_1", 253 - 30, 12, 18, 18, [this] { Hide(); })->Hint = "[ESC]";
   MakeItemButton(*this, "Btn_OK_2", 50, 270, 56, 20, [this] { AskRepair(); });
@@ -266,7 +266,7 @@ void THL_FixTrafficForm::RevRepair(uint8_t code, int32_t wear) {
       if (TThing* thing = BagThingAt(BagSlot); thing != nullptr && thing->Count != 0) {
         thing->Attr6 = static_cast<uint32_t>(wear);
       }
-      PlayFile(kDoneSound);
+      PlayFile(kVehicleFormsDoneSound);
       Cell->VehicleWear = wear;
       Pending = 0;
       Notice("修復交通工具成功"_b5, 2000);
@@ -346,7 +346,7 @@ void TStoreTankForm::Send(uint8_t variant, std::string fields) {
 void TStoreTankForm::UseTank(int bagSlot) {
   const TThing* tank = BagThingAt(bagSlot);
   if (tank == nullptr || tank->Count == 0 || tank->ItemId != kFuelTankItem) return;
-  if (InFight()) return Notice("戰鬥中無法使用"_b5, 1000);
+  if (VehicleFormsInFight()) return Notice("戰鬥中無法使用"_b5, 1000);
   const uint16_t ridden = g_Player != nullptr ? g_Player->VehicleItem : 0;
   if (ridden == 0) return Notice("未搭乘交通工具，無法使用"_b5, 1000);
   if (ThingManage == nullptr || ThingManage->CheckSlotLocked(bagSlot, true, 0) != 0) return;
@@ -437,7 +437,7 @@ void TStoreTankForm::RevTank(uint8_t code, uint8_t row, uint16_t fuelId, uint8_t
   held.FuelId = fuelId;
   held.Count = count;
   if (Visible) ShowRows(row);
-  if (code == 2 || grew) PlayFile(kDoneSound);
+  if (code == 2 || grew) PlayFile(kVehicleFormsDoneSound);
 }
 
 void TStoreTankForm::Show() {
@@ -464,8 +464,8 @@ TVehicleCaseForm::TVehicleCaseForm(const char* className, const char* cellName, 
   Centre(*this, "Form_CarCase", 380, 451);
   for (int i = 0; i <= kVehicleCaseCells; ++i) {
     const int k = i == 0 ? 0 : i - 1;
-    Cells[i] =
-        MakeCell(*this, cellName, role, i, 19 + 171 * (k / 2), 64 + 171 * (k % 2), kCellSize);
+    Cells[i] = MakeCell(*this, cellName, role, i, 19 + 171 * (k / 2), 64 + 171 * (k % 2),
+                        kVehicleFormsCellSize);
   }
   Cells[0]->SetVisible(false);
   MakeItemButton(*this, "Btn_Close_S_1", 380 - 30, 12, 18, 18, [this] { Hide(); });
@@ -667,7 +667,7 @@ void TParkForm::Park(int bagSlot, int cell) {
     cell = FindFreeCell();
     if (cell == 0) {
       Notice(kNoticeFull, 2000);
-      return PlayFile(kDoneSound);
+      return PlayFile(kVehicleFormsDoneSound);
     }
   }
   if (cell > kVehicleCaseCells || cell < 0) return Notice(kNoticeParkFailed, 2000);
@@ -694,12 +694,13 @@ void TParkForm::RevCell(uint8_t cell, const TVehicleCellRecord& record) {
 void TParkForm::RevResult(uint8_t code, int32_t itemId) {
   switch (code) {
     case 1:
-      return Notice(Held(ItemName(itemId) + "成功放置至停車場"_b5, 30), 1000);
+      return Notice(Held(VehicleFormsItemName(itemId) + "成功放置至停車場"_b5, 30), 1000);
     case 2:
       return Notice(kNoticeParkFailed, 1000);
     case 3:
-      Notice(Held(Held("從停車場提領"_b5 + ItemName(itemId), 26) + "成功"_b5, 30), 1000);
-      return PlayFile(kDoneSound);
+      Notice(Held(Held("從停車場提領"_b5 + VehicleFormsItemName(itemId), 26) + "成功"_b5, 30),
+             1000);
+      return PlayFile(kVehicleFormsDoneSound);
     case 4:
       return Notice(kNoticeParkFull, 1000);
     case 5:

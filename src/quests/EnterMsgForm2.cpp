@@ -17,13 +17,13 @@ namespace {
 
 constexpr uint8_t kBlessingSub = 129;
 
-bool IsBlank(char c) {
+bool EnterMsgForm2IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
 size_t TrimmedLength(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && EnterMsgForm2IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && EnterMsgForm2IsBlank(text.back())) text.remove_suffix(1);
   return text.size();
 }
 
