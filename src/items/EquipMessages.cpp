@@ -223,7 +223,7 @@ void RevPetEquipFromBag(const TMessageContext&, const TBagToSlot& m) {
 
 // --- 23/27, 23/28, 23/35: condition and broken pieces ---------------------------------------
 
-struct TCondition {
+struct TEquipCondition {
   uint8_t Slot = 0;
   uint8_t Condition = 0;
   void Read(TMessageView& m) {
@@ -234,14 +234,14 @@ struct TCondition {
 
 struct TPetCondition {
   uint8_t PetSlot = 0;
-  TCondition C;
+  TEquipCondition C;
   void Read(TMessageView& m) {
     PetSlot = m.ReadByte();
     C.Read(m);
   }
 };
 
-void SetCondition(THuman& figure, const THuman* pet, const TCondition& c) {
+void SetCondition(THuman& figure, const THuman* pet, const TEquipCondition& c) {
   if (!IsWornSlot(c.Slot)) return;
   TEquip& equip = figure.Equip[c.Slot];
   if (equip.ItemId == 0) return;
@@ -367,7 +367,7 @@ void InstallEquipMessages(TFConnect& connect) {
   on(21, Decoded<TPetSlot>(RevPetEquipRemoved));
   on(22, Decoded<TPetSlotToBag>(RevPetUnequipToBag));
   on(23, Decoded<TBagToSlot>(RevPetEquipFromBag));
-  on(27, Decoded<TCondition>([](const TMessageContext&, const TCondition& c) {
+  on(27, Decoded<TEquipCondition>([](const TMessageContext&, const TEquipCondition& c) {
        if (g_Player) SetCondition(*g_Player, nullptr, c);
      }));
   on(28, Decoded<TPetCondition>([](const TMessageContext&, const TPetCondition& c) {
