@@ -35,8 +35,8 @@ constexpr uint8_t kRecipeMajor = 41;
 constexpr uint8_t kWorldByteMajor = 92;
 
 constexpr uint8_t kFigureDataMessagesStandGroup = 8;
-constexpr int kFirstWornSlot = 1;
-constexpr int kLastWornSlot = 6;
+constexpr int kFigureDataMessagesFirstWornSlot = 1;
+constexpr int kFigureDataMessagesLastWornSlot = 6;
 constexpr uint8_t kWeaponSlot = 3;
 constexpr int kLookGroup4 = 4;
 constexpr uint32_t kFigureDataMessagesNoticeMs = 2000;
@@ -163,7 +163,7 @@ void RevRiddenPets(const TMessageContext&, TMessageView& m) {
     if (!held) held = std::make_unique<TFollowNpc>(slot + kRiddenPetObjectBase, rider->ObjectNo);
     TFollowNpc& pet = *held;
     pet.LoadNpcLook(record.Word(6));
-    for (int s = kFirstWornSlot; s <= kLastWornSlot; ++s) {
+    for (int s = kFigureDataMessagesFirstWornSlot; s <= kFigureDataMessagesLastWornSlot; ++s) {
       const size_t at = 8 + 4 * static_cast<size_t>(s - 1);
       pet.Equip[static_cast<size_t>(s)].ItemId = record.Word(at);
       pet.Equip[static_cast<size_t>(s)].Attr7 = record.Word(at + 2);
@@ -475,7 +475,7 @@ void TransformLook(THuman& figure, uint16_t npcId) {
     const uint16_t record = FNpc ? FNpc->IndexOfId(npcId) : 0;
     if (record != 0 && FNpc->Record(record).DirectionScheme != 0) return;
     // A weapon stays in the hand of the NPC's figure: its fourth look group for the own body.
-    for (int s = kFirstWornSlot; s <= kLastWornSlot; ++s) {
+    for (int s = kFigureDataMessagesFirstWornSlot; s <= kFigureDataMessagesLastWornSlot; ++s) {
       const uint16_t item = figure.Equip[static_cast<size_t>(s)].ItemId;
       if (item == 0 || Ask(WorldItemFacts.EquipSlot, uint8_t{0}, item) != kWeaponSlot) continue;
       THumManage::SeparatePatt(figure.LookPattern,
@@ -493,7 +493,7 @@ void TransformLook(THuman& figure, uint16_t npcId) {
   figure.LookPattern2.fill(4);
   figure.KeptBodyType = 0;
   figure.KeptBodyLook = 0;
-  for (int s = kFirstWornSlot; s <= kLastWornSlot; ++s) {
+  for (int s = kFigureDataMessagesFirstWornSlot; s <= kFigureDataMessagesLastWornSlot; ++s) {
     const uint16_t item = figure.Equip[static_cast<size_t>(s)].ItemId;
     if (item != 0)
       WriteItemLooks(figure.LookPattern, item, figure.BodyType, static_cast<uint8_t>(s));

@@ -24,7 +24,7 @@ constexpr uint8_t kVipLights = 29;
 constexpr uint8_t kEquipLights = 30;
 constexpr uint32_t kLightStepMs = 200;
 constexpr int kLightAlphaLevel = 10;
-constexpr int kMrgBmp = 0;
+constexpr int kFigureLightsMrgBmp = 0;
 constexpr size_t kLightRecord = 5;
 constexpr uint16_t kLampPet = 31210;
 constexpr uint16_t kLowHandItem = 23343;
@@ -65,7 +65,7 @@ int32_t ResolveLightPic(const std::string& name) {
   if (!CachePicDB) return -1;
   int32_t index = CachePicDB->GetPicIndex(name);
   if (index < 0) {
-    CachePicDB->LoadFromMrg(name, kMrgBmp, false, 0);
+    CachePicDB->LoadFromMrg(name, kFigureLightsMrgBmp, false, 0);
     index = CachePicDB->GetPicIndex(name);
   }
   return index;

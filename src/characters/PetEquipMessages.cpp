@@ -55,7 +55,7 @@ struct TPetOneItem {
   }
 };
 
-bool InFight() {
+bool PetEquipMessagesInFight() {
   return Ask(FigureNeighbours.InBattle, false);
 }
 
@@ -119,7 +119,7 @@ void FollowInFight(int32_t ownerId, const TFollowNpc& pet, uint8_t slot, uint16_
 bool TakeSlot(int32_t ownerId, TFollowNpc& pet, uint8_t slot, uint16_t itemId,
               uint16_t lookItemId) {
   PutInSlot(pet, slot, itemId, lookItemId);
-  const bool fight = InFight();
+  const bool fight = PetEquipMessagesInFight();
   if (fight)
     Call(WorldPlayerNeighbours.EquipPetFighter, ownerId, pet.Id, slot, itemId, lookItemId, kNoIcon,
          nullptr);
@@ -156,7 +156,8 @@ void RevPetEquipOne(const TMessageContext&, const TPetOneItem& f) {
   PutInSlot(*pet, slot, f.ItemId, 0);
   const uint8_t column = LookColumn(*pet);
   if (column != 0) WriteItemLooks(pet->LookPattern, f.ItemId, column, slot);
-  if (InFight()) FollowInFight(f.OwnerId, *pet, slot, f.ItemId, 0, f.ItemId, column);
+  if (PetEquipMessagesInFight())
+    FollowInFight(f.OwnerId, *pet, slot, f.ItemId, 0, f.ItemId, column);
 }
 
 }  // namespace

@@ -201,7 +201,7 @@ void SetHold(int32_t id, uint8_t on) {
 // --- 23/122, 23/123: fishing; 23/137, 23/138: gathering ---------------------------------
 
 constexpr uint8_t kFishingAction = 46;
-constexpr uint8_t kNoFrame = 255;
+constexpr uint8_t kPlayerWorkMessagesNoFrame = 255;
 
 struct TFishing {
   int32_t Id = 0;
@@ -226,7 +226,7 @@ void RevFishingStarted(const TMessageContext&, const TFishing& f) {
   if (PlayerWorkMessagesIsOwnId(f.Id)) {
     g_Player->Fishing = 1;
     g_Player->Work.FishState = f.State;
-    g_Player->DoAction(kFishingAction, kNoFrame, kNoFrame);
+    g_Player->DoAction(kFishingAction, kPlayerWorkMessagesNoFrame, kPlayerWorkMessagesNoFrame);
     return;
   }
   if (TBasePlayer* figure = PlayerOrFigure(f.Id)) {

@@ -25,7 +25,7 @@ double BattleMotionNow() {
 }
 
 template <typename T>
-T At(const std::vector<T>& list, int n) {
+T BattleMotionAt(const std::vector<T>& list, int n) {
   return n >= 1 && static_cast<size_t>(n) < list.size() ? list[static_cast<size_t>(n)] : T{};
 }
 
@@ -68,19 +68,19 @@ CH_TBattleMotion::CH_TBattleMotion() {
 }
 
 uint8_t CH_TBattleMotion::StepPose(int step) const {
-  return step <= StepCount ? At(StepPoses, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepPoses, step) : 0;
 }
 uint8_t CH_TBattleMotion::StepFrame(int step) const {
-  return step <= StepCount ? At(StepFrames, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepFrames, step) : 0;
 }
 double CH_TBattleMotion::StepSpeed(int step) const {
-  return step <= StepCount ? At(StepSpeeds, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepSpeeds, step) : 0;
 }
 int32_t CH_TBattleMotion::StepWait(int step) const {
-  return step <= StepCount ? At(StepWaits, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepWaits, step) : 0;
 }
 TPoint CH_TBattleMotion::StepPointAt(int point) const {
-  return At(StepPoints, point);
+  return BattleMotionAt(StepPoints, point);
 }
 
 void CH_TBattleMotion::Reset() {
@@ -370,8 +370,8 @@ void CH_TBattleMotion::TrackHeight() {
       return;
     case 2: {
       DrawX = ScreenX;
-      const int p = At(TrackPairFrom, TrackStep);
-      const int q = At(TrackPairTo, TrackStep);
+      const int p = BattleMotionAt(TrackPairFrom, TrackStep);
+      const int q = BattleMotionAt(TrackPairTo, TrackStep);
       if (p == 0 || PointIndex < p) {
         DrawY = ScreenY;
         return;

@@ -85,7 +85,7 @@ void SetButtonPicture(TSe_FixedButton& button, const std::string& name) {
   button.SetPicture(name, button.Left, button.Top, kButtonSize, kButtonSize, false, 0, 0, 0, 0);
 }
 
-bool IsRoleModelSkill(uint16_t id) {
+bool BattleMainFormIsRoleModelSkill(uint16_t id) {
   return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
          id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
 }
@@ -420,7 +420,8 @@ void TRE_BattleMainForm::PressCommand(int button) {
     case 7: {
       int t = e.TargetSlot;
       if (t < 1) return;
-      const uint16_t id = IsRoleModelSkill(e.Id) ? kBattleMainFormRoleModelPlaceholder : e.Id;
+      const uint16_t id =
+          BattleMainFormIsRoleModelSkill(e.Id) ? kBattleMainFormRoleModelPlaceholder : e.Id;
       field.ChooseSkill(id);
       if (acting->ActionId != 0) t = living(t);
       if (t > 0) clickOn(t);

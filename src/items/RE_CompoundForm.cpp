@@ -52,7 +52,7 @@ constexpr size_t kCompoundMark = 0;
 constexpr int kLightFrames = 23;
 constexpr int32_t kLightFrameMs = 60;
 constexpr double kCompoundFormFlightSpeed = 0.4;
-const std::string kNoticeLocked = "物品鎖定中,無法執行操作"_b5;
+const std::string kCompoundFormNoticeLocked = "物品鎖定中,無法執行操作"_b5;
 
 // Item classes of the compound rules.
 constexpr uint8_t kCrystalCategory = 20;
@@ -368,7 +368,8 @@ void TRe_CompoundForm::PutIn(int32_t slot) {
       break;
   }
   if (ThingManage != nullptr && ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
-  if (ThingManage == nullptr || !ThingManage->IsSlotFree(slot)) return Notice(kNoticeLocked, 2000);
+  if (ThingManage == nullptr || !ThingManage->IsSlotFree(slot))
+    return Notice(kCompoundFormNoticeLocked, 2000);
   for (int i = 1; i <= kSlots; ++i) {
     TSlot& s = Slots[static_cast<size_t>(i)];
     if (s.BagSlot != 0) continue;

@@ -69,7 +69,7 @@ void EquipForm2Notice(const std::string& text) {
 }
 
 // The mouse's split mode: a drop asks the count box how many units it takes.
-bool SplitMode() {
+bool EquipForm2SplitMode() {
   return Form1 != nullptr && (Form1->MouseMode == 12 || Form1->MouseMode == 20);
 }
 
@@ -669,7 +669,7 @@ void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
   const uint16_t itemId = PlayerStores->Bag[from].ItemId;
   const TThing& target = PlayerStores->Bag[Target.Tag];
   if (!target.IsEmpty() && target.ItemId != itemId) return;
-  if (SplitMode()) {
+  if (EquipForm2SplitMode()) {
     if (CY_ThrowThingNumMenu != nullptr && TThingStore<kBagSlots>::Holds(newHead)) {
       CY_ThrowThingNumMenu->OpenMoveInBag(static_cast<uint8_t>(from),
                                           static_cast<uint8_t>(newHead));
@@ -726,7 +726,7 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
     } else if (Target == nullptr) {
       if (source->Role == 1 && PlayerStores != nullptr &&
           TThingStore<kBagSlots>::Holds(source->Tag)) {
-        if (SplitMode()) {
+        if (EquipForm2SplitMode()) {
           if (CY_ThrowThingNumMenu != nullptr) {
             CY_ThrowThingNumMenu->OpenDrop(static_cast<uint8_t>(source->Tag));
           }

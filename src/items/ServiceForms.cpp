@@ -55,7 +55,7 @@ constexpr const char* kPlaceSound = "sound\\wav0154.wav";
 constexpr uint16_t kNoteColour = 31;
 const std::string kServiceFormsNoticeLocked = "物品鎖定中,無法執行操作"_b5;
 const std::string kNoticeMismatch = "非同類型物品,無法搭配"_b5;
-const std::string kNoticeNotUsable = "此物品無法使用"_b5;
+const std::string kServiceFormsNoticeNotUsable = "此物品無法使用"_b5;
 
 TItemRecord ServiceFormsRecordOf(uint16_t itemId) {
   if (FItem == nullptr) return {};
@@ -260,7 +260,7 @@ std::string TServiceForm::ToolName() const {
 }
 
 void TServiceForm::RefuseWithTool() const {
-  Notice(kNoticeNotUsable + ToolName(), 3000);
+  Notice(kServiceFormsNoticeNotUsable + ToolName(), 3000);
 }
 
 // --- the sewing kit ---
@@ -304,7 +304,7 @@ bool THL_SewingKitForm::Checks(const TThing& piece, int cell) const {
   if (Mode == 1) {
     const uint8_t slot = record.EquipSlot;
     if (slot != 1 && slot != 2 && slot != 4 && slot != 5) return RefuseWithTool(), false;
-    if (TFItem::IsSewingSpecialItem(id)) return Notice(kNoticeNotUsable, 3000), false;
+    if (TFItem::IsSewingSpecialItem(id)) return Notice(kServiceFormsNoticeNotUsable, 3000), false;
     if (record.Kind == 149) return RefuseWithTool(), false;
   } else {
     if (record.EquipSlot != 3 || record.Category == 11) return RefuseWithTool(), false;
@@ -337,7 +337,7 @@ bool THL_SewingKitForm::Checks(const TThing& piece, int cell) const {
       }
       if (!match) return Notice(kNoticeMismatch, 3000), false;
     }
-    if (TFItem::IsSewingSpecialItem(id)) return Notice(kNoticeNotUsable, 3000), false;
+    if (TFItem::IsSewingSpecialItem(id)) return Notice(kServiceFormsNoticeNotUsable, 3000), false;
     if (record.Kind == 149 || (otherPiece != nullptr && otherRecord.Kind == 149)) {
       return Notice(kNoticeMismatch, 3000), false;
     }

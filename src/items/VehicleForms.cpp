@@ -60,10 +60,10 @@ constexpr int32_t kTankCellSize = 32;
 const char* const kPutSound = "sound\\wav0154.wav";
 const char* const kVehicleFormsDoneSound = "sound\\wav0152.wav";
 
-const std::string kNoticeVehiclesOnly = "交通工具才可以放置"_b5;
+const std::string kVehicleFormsNoticeVehiclesOnly = "交通工具才可以放置"_b5;
 const std::string kNoticeSlotLocked = "物品鎖定中,無法執行操作"_b5;
 const std::string kNoticeNoPoints = "擁有點數不足"_b5;
-const std::string kNoticeFull = "已經滿了，無法再放入了"_b5;
+const std::string kVehicleFormsNoticeFull = "已經滿了，無法再放入了"_b5;
 const std::string kNoticeBagFull = "物品欄已滿"_b5;
 const std::string kNoticeParkFailed = "使用停車場失敗"_b5;
 const std::string kNoticeParkFull = "停車場車位已滿"_b5;
@@ -169,7 +169,7 @@ bool THL_FixTrafficForm::Checks(int bagSlot, bool own, bool wear) const {
   if (thing == nullptr || thing->Count == 0) return false;
   const uint8_t kind = VehicleKindOf(thing->ItemId);
   if (kind == 0) {
-    Notice(kNoticeVehiclesOnly, 2000);
+    Notice(kVehicleFormsNoticeVehiclesOnly, 2000);
     return false;
   }
   if (ThingManage == nullptr) return false;
@@ -542,7 +542,7 @@ int TUseCarCaseForm::FindFreeSlot() const {
 void TUseCarCaseForm::PutItem(int bagSlot, int cell) {
   if (cell < 1 || cell > kVehicleCaseCells || Stored.Holds(cell)) {
     cell = FindFreeSlot();
-    if (cell == 0) return Notice(kNoticeFull, 2000);
+    if (cell == 0) return Notice(kVehicleFormsNoticeFull, 2000);
     if (cell >= 3 && RestrainMode == 1) return;
   } else if (cell >= 3 && RestrainMode == 1) {
     return Notice("該空間只具備提領功能"_b5, 2000);
@@ -666,7 +666,7 @@ void TParkForm::Park(int bagSlot, int cell) {
   if (const TCY_EquipImage* target = CellAt(cell); target != nullptr && target->ItemId != 0) {
     cell = FindFreeCell();
     if (cell == 0) {
-      Notice(kNoticeFull, 2000);
+      Notice(kVehicleFormsNoticeFull, 2000);
       return PlayFile(kVehicleFormsDoneSound);
     }
   }

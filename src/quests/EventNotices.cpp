@@ -19,7 +19,7 @@ constexpr uint32_t kChat = 0;
 constexpr uint16_t kArenaNpc = 15162;
 constexpr uint16_t kArenaZone = 8;
 constexpr uint16_t kTalkOfSub53 = 31519;
-constexpr const char* kGainSound = "sound\\wav0152.wav";
+constexpr const char* kEventNoticesGainSound = "sound\\wav0152.wav";
 
 constexpr TAnnouncement kAnnouncements[] = {
     {18, 0, "我暫時想不到問題問你了, 2個小時後再來找我吧!"_b5, 2000},
@@ -285,15 +285,15 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
   connect.RegisterHandler(
       kMajor, 19, Decoded<TWordField>([before](const TMessageContext&, const TWordField& f) {
         before();
-        PlaySoundFile(kGainSound);
+        PlaySoundFile(kEventNoticesGainSound);
         EventNoticesNotice("儲值成功"_b5 + std::to_string(f.Value) + "點"_b5, 2000);
       }));
   withK(22, [](uint8_t n) {
-    PlaySoundFile(kGainSound);
+    PlaySoundFile(kEventNoticesGainSound);
     EventNoticesNotice("獲得能力點數"_b5 + std::to_string(n) + "點"_b5, 2000);
   });
   withK(23, [](uint8_t n) {
-    PlaySoundFile(kGainSound);
+    PlaySoundFile(kEventNoticesGainSound);
     EventNoticesNotice("獲得特技點數"_b5 + std::to_string(n) + "點"_b5, 2000);
   });
   connect.RegisterHandler(
