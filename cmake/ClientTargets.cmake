@@ -52,11 +52,6 @@ function(client_apply_unity)
     list(POP_FRONT folders folder)
     get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
     list(APPEND folders ${subfolders})
-    # fuzz/: every target file defines the same entry point under a name of its own and keeps
-    # its helpers in an anonymous namespace, so none of them may share a unit.
-    if(folder STREQUAL "${PROJECT_SOURCE_DIR}/fuzz")
-      continue()
-    endif()
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
