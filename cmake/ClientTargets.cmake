@@ -36,3 +36,59 @@ function(client_hot_sources)
                                                    SKIP_UNITY_BUILD_INCLUSION ON)
   endif()
 endfunction()
+
+# The unity build: the .cpp files of each target are compiled in batches, each batch one
+# translation unit, so that the headers and templates they share are parsed and instantiated
+# once per batch instead of once per file (most of a file's compile time under the sanitizers).
+# The dev preset turns it on; dev-gcc keeps it off, so that every file still proves it compiles
+# alone. The files listed in cmake/UnityAlone.txt are compiled alone whatever the setting;
+# scripts/unity-check finds the files that must be (or be changed). Batches of 16 took 52 %
+# less CPU than no batches for a fresh dev build, batches of 8 44 %; a change of one file
+# recompiles its batch, a few seconds either way.
+option(CLIENT_UNITY "Compile each target's .cpp files in batches of CLIENT_UNITY_BATCH" OFF)
+set(CLIENT_UNITY_BATCH 16 CACHE STRING "The most .cpp files of one unity batch")
+
+# Deferred to the end of the top folder, when every target exists: one place for all of them.
+function(client_apply_unity)
+  set(alone)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/UnityAlone.txt lines)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line)
+      list(APPEND alone ${PROJECT_SOURCE_DIR}/${line})
+    endif()
+  endforeach()
+
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+        continue()
+      endif()
+      get_target_property(sources ${target} SOURCES)
+      list(FILTER sources INCLUDE REGEX "\\.cpp$")
+      list(LENGTH sources count)
+      if(count LESS 2)
+        continue()  # nothing to share
+      endif()
+      set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                                                 UNITY_BUILD_BATCH_SIZE ${CLIENT_UNITY_BATCH})
+      foreach(source IN LISTS sources)
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE)
+        if(source IN_LIST alone)
+          set_source_files_properties(${source} TARGET_DIRECTORY ${target}
+                                      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+endfunction()
+if(CLIENT_UNITY)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL client_apply_unity)
+endif()

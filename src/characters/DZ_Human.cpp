@@ -24,7 +24,7 @@ constexpr uint32_t kSkillNoticeMs = 3000;
 constexpr size_t kNoticeCut = 30;
 constexpr const char* kSkillSound = "sound\\wav0150.wav";
 
-int32_t PicIndex(std::string_view name) {
+int32_t HumanPicIndex(std::string_view name) {
   return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
 }
 
@@ -68,15 +68,15 @@ void ShowNotice(const std::string& text, uint32_t ms) {
   if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice(text, ms);
 }
 
-void Call(const std::function<void()>& step) {
+void HumanCall(const std::function<void()>& step) {
   if (step) step();
 }
 
 }  // namespace
 
 THuman::THuman(int32_t objectNo) : ObjectNo(objectNo) {
-  HpBarPic = PicIndex("icon_HP2");
-  RailPic = PicIndex("icon_rail2");
+  HpBarPic = HumanPicIndex("icon_HP2");
+  RailPic = HumanPicIndex("icon_rail2");
   for (int slot = 0; slot < kEquipSlots; ++slot)
     Equip[static_cast<size_t>(slot)] = TEquip(static_cast<uint8_t>(slot));
   LookBytes.fill(4);
@@ -279,19 +279,19 @@ void THuman::SetAttr(uint8_t code, int32_t value, int32_t second) {
       break;
     case kAttrInt:
       Int = low16;
-      Call(FigureNeighbours.RefreshAttrRegress);
+      HumanCall(FigureNeighbours.RefreshAttrRegress);
       break;
     case kAttrStr:
       Str = low16;
-      Call(FigureNeighbours.RefreshAttrRegress);
+      HumanCall(FigureNeighbours.RefreshAttrRegress);
       break;
     case kAttrCon:
       Con = low16;
-      Call(FigureNeighbours.RefreshAttrRegress);
+      HumanCall(FigureNeighbours.RefreshAttrRegress);
       break;
     case kAttrAgi:
       Agi = low16;
-      Call(FigureNeighbours.RefreshAttrRegress);
+      HumanCall(FigureNeighbours.RefreshAttrRegress);
       break;
     case kAttrClass:
       Class = static_cast<uint8_t>(value);
@@ -303,8 +303,8 @@ void THuman::SetAttr(uint8_t code, int32_t value, int32_t second) {
     case kAttrLevel:
       Level = static_cast<uint8_t>(value);
       if (dynamic_cast<TPlayer*>(this)) {
-        Call(FigureNeighbours.MarkLevelUp);
-        Call(FigureNeighbours.ClearEquipFormBlock);
+        HumanCall(FigureNeighbours.MarkLevelUp);
+        HumanCall(FigureNeighbours.ClearEquipFormBlock);
       }
       RecomputeMaxHP(level);
       RecomputeMaxSP(level);
@@ -316,7 +316,7 @@ void THuman::SetAttr(uint8_t code, int32_t value, int32_t second) {
       Value37 = low16;
       break;
     case kAttrValue38:
-      if (low16 > Value38) Call(FigureNeighbours.StartMainButtonNotice);
+      if (low16 > Value38) HumanCall(FigureNeighbours.StartMainButtonNotice);
       Value38 = low16;
       break;
     case kAttrRebirth:
@@ -479,7 +479,7 @@ void THuman::ChangeSkillLevel(int32_t level, int32_t skillId) {
   }
   voice += LevelUpVoiceSuffix();
   if (FigureNeighbours.PlayVoice) FigureNeighbours.PlayVoice(voice);
-  if (local) Call(FigureNeighbours.RefreshSkillWindow);
+  if (local) HumanCall(FigureNeighbours.RefreshSkillWindow);
 }
 
 void THuman::ChangeSkillExp(int32_t exp, int32_t skillId) {

@@ -241,7 +241,7 @@ constexpr uint16_t kOrganColour = 0xE21E;
 constexpr uint16_t kPetlessScene = 10085;
 constexpr uint16_t kWhite = 0xFFFF;
 constexpr int kCareerTitles = 100;
-constexpr uint16_t kContestHall = 12064;
+constexpr uint16_t kHumanDrawContestHall = 12064;
 constexpr uint16_t kDuelScene = 10053;
 constexpr uint16_t kTeamArena = 10072;
 
@@ -285,7 +285,7 @@ const THuman* OwnerOf(const THuman& pet) {
 
 void THuman::DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail) {
   const uint16_t scene = MapPlayer.SceneId();
-  const bool contest = scene == kContestHall || scene == kDuelScene ||
+  const bool contest = scene == kHumanDrawContestHall || scene == kDuelScene ||
                        Ask(FigureNeighbours.IsContestScene, false, scene);
   const int32_t up = y - (HasTitle != 0 || detail ? 62 : 42);
   const bool own = Kind == kKindPlayer;

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr uint8_t kWalkGroup = 0;
-constexpr uint8_t kStandGroup = 8;
+constexpr uint8_t kHumanMotionWalkGroup = 0;
+constexpr uint8_t kHumanMotionStandGroup = 8;
 constexpr uint8_t kRideGroup = 18;
 constexpr uint8_t kHeldGroup = 26;
 constexpr uint8_t kNoDirectionPose = 99;
@@ -120,7 +120,7 @@ void THuman::Update() {
       } else if (RidingPet == 1) {
         if (FigureNeighbours.ApplyRidePetPose) FigureNeighbours.ApplyRidePetPose(*this);
       } else {
-        SetPose(kStandGroup);
+        SetPose(kHumanMotionStandGroup);
       }
       // Only the player follows the held mouse; other figures stop where they arrive.
       const bool heldWalk = Kind == kKindPlayer && HeldWalk != 0;
@@ -207,7 +207,7 @@ bool THuman::ResetMoveSpeed() {
 
 uint8_t THuman::IdlePoseGroup() const {
   if (OnMount != 0 && CellAttr != kNoRidingFloor) return kRideGroup;
-  return Arrived != 0 ? kStandGroup : kWalkGroup;
+  return Arrived != 0 ? kHumanMotionStandGroup : kHumanMotionWalkGroup;
 }
 
 void THuman::ApplyJumpArc() {

@@ -22,7 +22,7 @@ constexpr int kSmoothingRounds = 101;
 constexpr uint8_t kNearAcrossAreas = 15;
 // Riding a boat, a walk longer than this either way starts only from shallow water.
 constexpr int32_t kBoatReach = 8;
-constexpr uint8_t kInVehicle = 2;
+constexpr uint8_t kPathFindInVehicle = 2;
 constexpr uint8_t kBoatWay = 2;
 constexpr uint8_t kGameMasterWay = 3;
 constexpr uint8_t kShallowWater = 2;
@@ -209,7 +209,7 @@ void TBasePlayer::CellsToPixels() {
 
 void TBasePlayer::PlanWalk() {
   if (IsGameMasterKind(AccountKindOfId(Id))) {
-    VehicleState = kInVehicle;
+    VehicleState = kPathFindInVehicle;
     WayKind = kGameMasterWay;
   }
   EndAction();
@@ -223,7 +223,7 @@ void TBasePlayer::PlanWalk() {
   int32_t gy = std::max(0, goal.Y);
   if (Distance(sx, gx) > kWindowReach || Distance(sy, gy) > kWindowReach) return NoWalk();
   const TWalkArea area = WalkArea();
-  if (VehicleState == kInVehicle && WayKind == kBoatWay) {
+  if (VehicleState == kPathFindInVehicle && WayKind == kBoatWay) {
     const uint8_t under = area.EntryByte(sx, sy);
     if (under != kShallowWater && under != kWater &&
         (Distance(sx, gx) > kBoatReach || Distance(sy, gy) > kBoatReach)) {
@@ -293,7 +293,7 @@ void TBasePlayer::PlanServerWalk() {
   if (Distance(start.X, gx) > kWindowReach || Distance(start.Y, gy) > kWindowReach) return NoWalk();
   const TWalkArea area = WalkArea();
   const bool homeIndoor = WalkNeighbours.HomeIndoor && WalkNeighbours.HomeIndoor();
-  if (area.CellBlocks(start.X, start.Y) && !(homeIndoor && VehicleState != kInVehicle)) {
+  if (area.CellBlocks(start.X, start.Y) && !(homeIndoor && VehicleState != kPathFindInVehicle)) {
     ClearDistanceWindow(gx, gy, false);
     PullBackToReached(PathWindow, gx, gy, start.X, start.Y);
   }

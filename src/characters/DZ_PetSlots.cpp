@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr uint8_t kWalkGroup = 0;
-constexpr uint8_t kStandGroup = 8;
-constexpr uint8_t kRideGroup = 18;
+constexpr uint8_t kPetSlotsWalkGroup = 0;
+constexpr uint8_t kPetSlotsStandGroup = 8;
+constexpr uint8_t kPetSlotsRideGroup = 18;
 constexpr size_t kPetNameBytes = 16;
 constexpr uint32_t kPetNoticeMs = 1500;
 constexpr const char* kPetSound = "sound\\wav0152.wav";
@@ -114,7 +114,7 @@ void TBasePlayer::PetLeaves(int slot) {
   if (RidingPet != 0 && RiddenPetSlot == slot) {
     RidingPet = 0;
     RiddenPetSlot = 0;
-    SetPose(kStandGroup);
+    SetPose(kPetSlotsStandGroup);
     Call(PetNeighbours.ClearTeamPetEntry, static_cast<uint8_t>(slot));
   }
   if (local) Call(PetNeighbours.ForgetPetInWindows, static_cast<uint8_t>(slot));
@@ -191,11 +191,11 @@ void TBasePlayer::UpdateFollowFlags() {
 void TBasePlayer::RidePet(int32_t npcId) {
   const int slot = PetSlotById(npcId);
   if (slot == 0) return;
-  SetPose(kRideGroup);
+  SetPose(kPetSlotsRideGroup);
   OnMount = 1;
   TFollowNpc& pet = *Pet(slot);
   pet.Ridden = 1;
-  pet.SetPose(kStandGroup);
+  pet.SetPose(kPetSlotsStandGroup);
   pet.RiderId = Id;
   Horse = std::make_unique<THorse>();
   Horse->PetSlot = static_cast<uint8_t>(slot);
@@ -209,7 +209,7 @@ void TBasePlayer::Dismount() {
     Pet(slot)->Ridden = 0;
     Horse.reset();
   }
-  SetPose(kWalkGroup);
+  SetPose(kPetSlotsWalkGroup);
 }
 
 void TBasePlayer::WarnCapture(int mode, int32_t target) {

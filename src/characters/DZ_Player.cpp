@@ -32,13 +32,13 @@ constexpr int kWanderPoints = 30;
 // Timed visibility: hidden or shown for good, and for a time.
 constexpr uint32_t kForGood = 65535000;
 constexpr uint8_t kShown = 1;
-constexpr uint8_t kHidden = 2;
+constexpr uint8_t kPlayerHidden = 2;
 constexpr uint8_t kShownForTime = 3;
-constexpr uint8_t kHiddenForTime = 4;
-constexpr uint8_t kStands = 1;
+constexpr uint8_t kPlayerHiddenForTime = 4;
+constexpr uint8_t kPlayerStands = 1;
 // Figures that stand with a random facing when shown, and those facings.
-constexpr uint8_t kFacingModeA = 5;
-constexpr uint8_t kFacingModeB = 6;
+constexpr uint8_t kPlayerFacingModeA = 5;
+constexpr uint8_t kPlayerFacingModeB = 6;
 constexpr uint8_t kFacingA = 13;
 constexpr uint8_t kFacingB = 11;
 // NPCs the scenes hide.
@@ -52,7 +52,7 @@ constexpr uint16_t kTownServerGroup = 11;
 constexpr int32_t kEditionNpc = 12105;
 constexpr uint16_t kEditionScene = 11094;
 constexpr int32_t kTrailScatter = 30;
-constexpr uint8_t kStandGroup = 8;
+constexpr uint8_t kPlayerStandGroup = 8;
 
 void MakePets(TBasePlayer& owner, bool local) {
   for (int slot = 0; slot <= kPetSlots; ++slot) {
@@ -74,7 +74,7 @@ void TBaseNpc::UnblockCell() {
 }
 
 void TBaseNpc::FreeStandingCells() {
-  if (Mode() == kStands && VisState != kHidden && VisState != kHiddenForTime)
+  if (Mode() == kPlayerStands && VisState != kPlayerHidden && VisState != kPlayerHiddenForTime)
     MarkCells(false, false);
 }
 
@@ -86,7 +86,7 @@ void TBaseNpc::StartVisState(uint32_t ms, uint8_t forGood, uint8_t forTime) {
 }
 
 void TBaseNpc::HideForTime(uint32_t ms) {
-  StartVisState(ms, kHidden, kHiddenForTime);
+  StartVisState(ms, kPlayerHidden, kPlayerHiddenForTime);
   UnblockCell();
 }
 
@@ -97,19 +97,19 @@ void TBaseNpc::ShowForTime(uint32_t ms) {
 
 void TBaseNpc::Show() {
   VisState = kShown;
-  if (Mode() == kFacingModeA || Mode() == kFacingModeB)
+  if (Mode() == kPlayerFacingModeA || Mode() == kPlayerFacingModeB)
     Frame = platform::GetClock().Random(2) == 0 ? kFacingA : kFacingB;
-  if (Mode() == kStands) BlockCell();
+  if (Mode() == kPlayerStands) BlockCell();
 }
 
 void TBaseNpc::Hide() {
-  VisState = kHidden;
-  if (Mode() == kStands) MarkCells(false, false);
+  VisState = kPlayerHidden;
+  if (Mode() == kPlayerStands) MarkCells(false, false);
 }
 
 bool TBaseNpc::UpdateVisibility() {
   const bool elapsed = IsMsElapsed(VisDuration, VisStart);
-  if (VisState == kHiddenForTime) {
+  if (VisState == kPlayerHiddenForTime) {
     if (!elapsed) return false;
     Show();
   } else if (VisState == kShownForTime && elapsed) {
@@ -122,15 +122,16 @@ bool TBaseNpc::UpdateVisibility() {
       (Id == kTownNpcA && scene == kTownScene) ||
       (Id == kTownNpcB && scene == kTownScene && ServerNumber / 100 != kTownServerGroup) ||
       (Id == kEditionNpc && scene == kEditionScene && GetClientEdition() == 1);
-  if (hiddenHere) VisState = kHidden;
+  if (hiddenHere) VisState = kPlayerHidden;
   if (Id == kRoyaleNpc && scene == kRoyaleScene && royale == 0) VisState = kShown;
   if (Ask(WalkNeighbours.ShowAllEventNpcs, false) && VisState != kShownForTime)
     VisState = kShownForTime;
-  return VisState != kHidden && VisState != kHiddenForTime;
+  return VisState != kPlayerHidden && VisState != kPlayerHiddenForTime;
 }
 
 void TBaseNpc::PlaceAt(int32_t x, int32_t y) {
-  const bool standing = Mode() == kStands && VisState != kHidden && VisState != kHiddenForTime;
+  const bool standing =
+      Mode() == kPlayerStands && VisState != kPlayerHidden && VisState != kPlayerHiddenForTime;
   if (standing) UnblockCell();
   PosX = TargetX = x;
   PosY = TargetY = y;
@@ -235,7 +236,7 @@ void TBasePlayer::LeavePetStall() {
 }
 
 void TBasePlayer::WarpTo(int32_t x, int32_t y) {
-  SetPose(kStandGroup);
+  SetPose(kPlayerStandGroup);
   CellAttr = Map ? Map->GetCellAttr(x, y) : 0;
   platform::Clock& clock = platform::GetClock();
   for (int k = 0; k < kTrailSteps; ++k) {

@@ -4,6 +4,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerMoney.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
@@ -11,8 +12,6 @@ TMoneyNeighbours MoneyNeighbours;
 
 namespace {
 
-constexpr uint8_t kMoneyMajor = 26;
-constexpr uint8_t kBankMoneyMajor = 29;
 constexpr uint32_t kMoneyNoticeMs = 2000;
 constexpr const char* kMoneySound = "sound\\wav0152.wav";
 
@@ -42,7 +41,7 @@ struct TNoFields {
   void Read(TMessageView&) {}
 };
 
-void ShowNotice(const std::string& text) {
+void PlayerMoneyShowNotice(const std::string& text) {
   Call(FigureNeighbours.ShowNotice, text, kMoneyNoticeMs);
 }
 
@@ -93,15 +92,15 @@ void InstallMoneyMessages(TFConnect& connect) {
   };
   on(kMoneyMajor, 1, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (!g_Player || !g_Player->AddMoney(a.Amount) || !g_Player->MoneyNoticeAllowed()) return;
-       ShowNotice("獲得 "_b5 + std::to_string(a.Amount) + "金"_b5);
+       PlayerMoneyShowNotice("獲得 "_b5 + std::to_string(a.Amount) + "金"_b5);
        Call(FigureNeighbours.PlaySound, std::string(kMoneySound));
      }));
   on(kMoneyMajor, 2, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (!g_Player || !g_Player->SubMoney(a.Amount) || !g_Player->MoneyNoticeAllowed()) return;
-       ShowNotice("減少 "_b5 + std::to_string(a.Amount) + "金"_b5);
+       PlayerMoneyShowNotice("減少 "_b5 + std::to_string(a.Amount) + "金"_b5);
      }));
   on(kMoneyMajor, 3, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-       ShowNotice("身上金錢已達上限.."_b5);
+       PlayerMoneyShowNotice("身上金錢已達上限.."_b5);
      }));
   on(kMoneyMajor, 4, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (g_Player) g_Player->SetMoney(a.Amount);
@@ -113,7 +112,7 @@ void InstallMoneyMessages(TFConnect& connect) {
        if (g_Player) g_Player->SubBankMoney(a.Amount);
      }));
   on(kBankMoneyMajor, 3, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-       ShowNotice("錢莊容量不足.."_b5);
+       PlayerMoneyShowNotice("錢莊容量不足.."_b5);
      }));
   on(kBankMoneyMajor, 4, Decoded<TAmount>([](const TMessageContext&, const TAmount& a) {
        if (g_Player) g_Player->SetBankMoney(a.Amount);

@@ -21,7 +21,7 @@ namespace {
 constexpr uint32_t kStallNoticeMs = 1500;
 constexpr uint32_t kPackNoticeMs = 3000;
 constexpr uint32_t kLastPackNoticeMs = 5000;
-constexpr uint8_t kInVehicle = 2;
+constexpr uint8_t kPlayerWalkInVehicle = 2;
 // Scenes of these kinds are walked in a vehicle only.
 constexpr uint8_t kSeaScene = 8;
 constexpr uint8_t kWaterScene = 14;
@@ -91,7 +91,8 @@ void TPlayer::WalkToMouse() {
   WarnMissingPacks();
   if (Ask(SceneNeighbours.EventHold, false) || WalkLock != 0) return;
   if (RunsStall()) return StallNotice();
-  if (InVehicleOnlyScene() && !IsGameMasterKind(AccountKindOfId(Id)) && VehicleState != kInVehicle)
+  if (InVehicleOnlyScene() && !IsGameMasterKind(AccountKindOfId(Id)) &&
+      VehicleState != kPlayerWalkInVehicle)
     return;
   if (Ask(WalkNeighbours.StarSystemRunning, false) || !InputDevice) return;
   const TPoint mouse = InputDevice->GetMousePos();
@@ -145,7 +146,7 @@ void TPlayer::KeyboardWalk() {
   WalkPreamble();
   if (RunsStall()) return StallNotice();
   if (TeamPassenger != 0) return;
-  if (InVehicleOnlyScene() && VehicleState != kInVehicle) return;
+  if (InVehicleOnlyScene() && VehicleState != kPlayerWalkInVehicle) return;
   TakeWalkCells();
   if (HeldByRunningWalk() || Ask(WalkNeighbours.StarSystemRunning, false)) return;
   Arrived = 0;

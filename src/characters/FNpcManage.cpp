@@ -14,6 +14,7 @@
 #include "characters/PetWindows.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/WornEquip.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/ByteStream.h"
 #include "support/big5_chars.h"
@@ -31,7 +32,6 @@ TPetMessageNeighbours PetMessageNeighbours;
 namespace {
 
 constexpr uint8_t kPetsMajor = 15;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kOtherPetSlotItem = 69;
 constexpr uint8_t kShownPetItemSlot = 3;
 constexpr int32_t kOwnerPetObjects = 3503;
@@ -40,7 +40,7 @@ constexpr uint32_t kNoticeMs = 2000;
 constexpr uint32_t kItemNoticeMs = 1500;
 constexpr uint8_t kInCage = 2;
 constexpr uint8_t kOutOfCage = 1;
-constexpr size_t kPetNameBytes = 16;
+constexpr size_t kFNpcManagePetNameBytes = 16;
 constexpr int kEquipEntries = 6;
 constexpr int kMinutesPerDay = 1440;
 constexpr int kMinutesPerHour = 60;
@@ -131,7 +131,7 @@ struct TPetListRecord {
     Friendliness = m.ReadByte();
     PetFlag = m.ReadByte();
     Value37 = m.ReadWord();
-    Name = std::string(CutBig5(m.ReadString(), kPetNameBytes));
+    Name = std::string(CutBig5(m.ReadString(), kFNpcManagePetNameBytes));
     for (TSkillEntry& skill : Skills) {
       skill.Level = m.ReadByte();
       skill.Exp = m.ReadLong();
@@ -335,7 +335,7 @@ struct TShownPet {
     NpcId = m.ReadLong();
     Ride = m.ReadByte();
     PetFlag = m.ReadByte();
-    Name = std::string(CutBig5(m.ReadString(), kPetNameBytes));
+    Name = std::string(CutBig5(m.ReadString(), kFNpcManagePetNameBytes));
     ItemId = m.ReadWord();
     ItemValue = m.ReadWord();
     VipLight = m.ReadByte();
@@ -387,7 +387,7 @@ struct TFigurePet {
     NpcId = m.ReadLong();
     Ride = m.ReadByte();
     PetFlag = m.ReadByte();
-    Name = std::string(CutBig5(m.ReadString(), kPetNameBytes));
+    Name = std::string(CutBig5(m.ReadString(), kFNpcManagePetNameBytes));
   }
 };
 

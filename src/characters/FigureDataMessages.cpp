@@ -14,6 +14,7 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
@@ -29,20 +30,16 @@ TFigureDataNeighbours FigureDataNeighbours;
 
 namespace {
 
-constexpr uint8_t kLoginMajor = 1;
-constexpr uint8_t kStateMajor = 5;
 constexpr uint8_t kAttrMajor = 8;
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kArenaMajor = 37;
 constexpr uint8_t kRecipeMajor = 41;
 constexpr uint8_t kWorldByteMajor = 92;
 
-constexpr uint8_t kStandGroup = 8;
-constexpr int kFirstWornSlot = 1;
-constexpr int kLastWornSlot = 6;
+constexpr uint8_t kFigureDataMessagesStandGroup = 8;
+constexpr int kFigureDataMessagesFirstWornSlot = 1;
+constexpr int kFigureDataMessagesLastWornSlot = 6;
 constexpr uint8_t kWeaponSlot = 3;
 constexpr int kLookGroup4 = 4;
-constexpr uint32_t kNoticeMs = 2000;
+constexpr uint32_t kFigureDataMessagesNoticeMs = 2000;
 constexpr uint32_t kSecondMs = 1000;
 constexpr uint8_t kNewYearColour = 255;
 constexpr int32_t kNewYearFilm = 8;
@@ -52,7 +49,7 @@ constexpr size_t kNameRecord = 65;
 // Film numbers of the client's own films 1..8.
 constexpr std::array<int32_t, 8> kFilms = {15010, 14035, 25094, 25099, 25110, 25129, 25132, 25143};
 
-void Notice(const std::string& text, uint32_t ms = kNoticeMs) {
+void FigureDataMessagesNotice(const std::string& text, uint32_t ms = kFigureDataMessagesNoticeMs) {
   Call(FigureNeighbours.ShowNotice, text, ms);
 }
 
@@ -166,7 +163,7 @@ void RevRiddenPets(const TMessageContext&, TMessageView& m) {
     if (!held) held = std::make_unique<TFollowNpc>(slot + kRiddenPetObjectBase, rider->ObjectNo);
     TFollowNpc& pet = *held;
     pet.LoadNpcLook(record.Word(6));
-    for (int s = kFirstWornSlot; s <= kLastWornSlot; ++s) {
+    for (int s = kFigureDataMessagesFirstWornSlot; s <= kFigureDataMessagesLastWornSlot; ++s) {
       const size_t at = 8 + 4 * static_cast<size_t>(s - 1);
       pet.Equip[static_cast<size_t>(s)].ItemId = record.Word(at);
       pet.Equip[static_cast<size_t>(s)].Attr7 = record.Word(at + 2);
@@ -335,7 +332,7 @@ void RevUtensilStallClosed(const TMessageContext&, const TId& f) {
   figure->LeaveUtensilStall();
   if (Ask(FigureDataNeighbours.UtensilBuyWindowSeller, 0) == f.Id) {
     Call(FigureDataNeighbours.CloseUtensilBuyWindow);
-    Notice("對方已經收攤"_b5);
+    FigureDataMessagesNotice("對方已經收攤"_b5);
   }
 }
 
@@ -345,7 +342,7 @@ void ShowExpUp(THuman* figure) {
   if (figure) figure->ShowRisingWord("ExpUp", 0);
 }
 
-TFollowNpc* OwnPet(uint8_t slot) {
+TFollowNpc* FigureDataMessagesOwnPet(uint8_t slot) {
   return g_Player && slot >= 1 && slot <= kPetSlots ? g_Player->Pet(slot) : nullptr;
 }
 
@@ -360,13 +357,13 @@ void RevTraining(const TMessageContext&, TMessageView& m) {
       if (!figure) return;
       figure->UseUtensil = 0;
       figure->ActionRunning = 0;
-      figure->SetPose(kStandGroup);
+      figure->SetPose(kFigureDataMessagesStandGroup);
       if (figure != g_Player) return;
       if (result == 2) {
         ShowExpUp(g_Player->Pet(g_Player->FightPetSlot));
         if (TFollowNpc* pet = g_Player->CurrentPet()) pet->TrainState = 0;
       }
-      if (result == 1 || result == 2) Notice("訓練已結束"_b5);
+      if (result == 1 || result == 2) FigureDataMessagesNotice("訓練已結束"_b5);
       return;
     }
     case 2: {
@@ -381,7 +378,7 @@ void RevTraining(const TMessageContext&, TMessageView& m) {
       const uint8_t slot = m.ReadByte();
       const uint8_t state = m.ReadByte();
       const uint8_t rise = m.ReadByte();
-      TFollowNpc* pet = OwnPet(slot);
+      TFollowNpc* pet = FigureDataMessagesOwnPet(slot);
       if (m.IsShort() || !pet) return;
       pet->TrainState = state;
       if (rise == 1) ShowExpUp(pet);
@@ -391,7 +388,7 @@ void RevTraining(const TMessageContext&, TMessageView& m) {
       if (g_Player) g_Player->TrainState = 0;
       return;
     case 5: {
-      TFollowNpc* pet = OwnPet(m.ReadByte());
+      TFollowNpc* pet = FigureDataMessagesOwnPet(m.ReadByte());
       if (!m.IsShort() && pet) pet->TrainState = 0;
       return;
     }
@@ -409,10 +406,10 @@ void RevTraining(const TMessageContext&, TMessageView& m) {
       return;
     }
     case 8:
-      Notice("寵物訓練中，不可執行此功能"_b5);
+      FigureDataMessagesNotice("寵物訓練中，不可執行此功能"_b5);
       return;
     case 9: {
-      TFollowNpc* pet = OwnPet(m.ReadByte());
+      TFollowNpc* pet = FigureDataMessagesOwnPet(m.ReadByte());
       const uint16_t npcId = m.ReadWord();
       if (m.IsShort() || !pet) return;
       pet->TrainLookNpc = npcId;
@@ -473,12 +470,12 @@ void TransformLook(THuman& figure, uint16_t npcId) {
     figure.BodyType = 0;
     figure.BodyLook = scratch.BodyLook;
     figure.LookPattern = scratch.LookPattern;
-    figure.SetPose(kStandGroup);
+    figure.SetPose(kFigureDataMessagesStandGroup);
     if (auto* player = dynamic_cast<TBasePlayer*>(&figure)) player->PrevFrame = figure.Frame;
     const uint16_t record = FNpc ? FNpc->IndexOfId(npcId) : 0;
     if (record != 0 && FNpc->Record(record).DirectionScheme != 0) return;
     // A weapon stays in the hand of the NPC's figure: its fourth look group for the own body.
-    for (int s = kFirstWornSlot; s <= kLastWornSlot; ++s) {
+    for (int s = kFigureDataMessagesFirstWornSlot; s <= kFigureDataMessagesLastWornSlot; ++s) {
       const uint16_t item = figure.Equip[static_cast<size_t>(s)].ItemId;
       if (item == 0 || Ask(WorldItemFacts.EquipSlot, uint8_t{0}, item) != kWeaponSlot) continue;
       THumManage::SeparatePatt(figure.LookPattern,
@@ -496,7 +493,7 @@ void TransformLook(THuman& figure, uint16_t npcId) {
   figure.LookPattern2.fill(4);
   figure.KeptBodyType = 0;
   figure.KeptBodyLook = 0;
-  for (int s = kFirstWornSlot; s <= kLastWornSlot; ++s) {
+  for (int s = kFigureDataMessagesFirstWornSlot; s <= kFigureDataMessagesLastWornSlot; ++s) {
     const uint16_t item = figure.Equip[static_cast<size_t>(s)].ItemId;
     if (item != 0)
       WriteItemLooks(figure.LookPattern, item, figure.BodyType, static_cast<uint8_t>(s));

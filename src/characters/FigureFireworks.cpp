@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "world/CY_Map.h"
@@ -15,14 +16,13 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kEnterSpringRequest = 51;
 constexpr uint8_t kLeaveSpringRequest = 52;
 constexpr uint8_t kLaunchSub = 117;
 constexpr uint8_t kLeaveSpringSub = 121;
-constexpr uint8_t kWalkGroup = 0;
-constexpr uint8_t kStandGroup = 8;
-constexpr uint8_t kRideGroup = 18;
+constexpr uint8_t kFigureFireworksWalkGroup = 0;
+constexpr uint8_t kFigureFireworksStandGroup = 8;
+constexpr uint8_t kFigureFireworksRideGroup = 18;
 constexpr uint8_t kSeatGroup = 66;
 constexpr uint8_t kThrowGroup = 34;
 constexpr uint8_t kStartledGroup = 30;
@@ -103,7 +103,8 @@ void RevFirework(uint8_t kind, int32_t id, uint16_t x, uint16_t y) {
   const bool local = figure == g_Player;
   figure->FireworkHit = {};
   const uint8_t group = PoseGroup(figure->Frame);
-  if (group != kWalkGroup && group != kRideGroup && group != kSeatGroup && Stands(*figure)) {
+  if (group != kFigureFireworksWalkGroup && group != kFigureFireworksRideGroup &&
+      group != kSeatGroup && Stands(*figure)) {
     figure->SetPose(kThrowGroup);
     const bool right = figure->ScreenX < tx;
     figure->Frame = right ? 35 : 34;
@@ -112,7 +113,7 @@ void RevFirework(uint8_t kind, int32_t id, uint16_t x, uint16_t y) {
     figure->FrameIndex = 0;
     figure->FrameLimit = 3;
     figure->ReturnMode = 2;
-    figure->ReturnGroup = kStandGroup;
+    figure->ReturnGroup = kFigureFireworksStandGroup;
   }
   figure->ReturnFrame = ReturnFacing(*figure, tx, ty, local);
   figure->ReturnPrevFrame = figure->ReturnFrame;
@@ -142,7 +143,7 @@ void ApplyGroundEffect(TBasePlayer& figure, bool local) {
     figure.Frame = figure.ReturnFrame;
     figure.PrevFrame = figure.ReturnPrevFrame;
     figure.ActionCode = figure.ReturnGroup;
-    figure.SetPose(Stands(figure) ? kStandGroup : kWalkGroup);
+    figure.SetPose(Stands(figure) ? kFigureFireworksStandGroup : kFigureFireworksWalkGroup);
     figure.ReturnMode = 0;
   }
   if (!FireworksManage) return;

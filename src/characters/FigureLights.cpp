@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr uint8_t kPresence = 5;
+constexpr uint8_t kFigureLightsPresence = 5;
 constexpr uint8_t kVipLights = 29;
 constexpr uint8_t kEquipLights = 30;
 constexpr uint32_t kLightStepMs = 200;
 constexpr int kLightAlphaLevel = 10;
-constexpr int kMrgBmp = 0;
+constexpr int kFigureLightsMrgBmp = 0;
 constexpr size_t kLightRecord = 5;
 constexpr uint16_t kLampPet = 31210;
 constexpr uint16_t kLowHandItem = 23343;
@@ -65,7 +65,7 @@ int32_t ResolveLightPic(const std::string& name) {
   if (!CachePicDB) return -1;
   int32_t index = CachePicDB->GetPicIndex(name);
   if (index < 0) {
-    CachePicDB->LoadFromMrg(name, kMrgBmp, false, 0);
+    CachePicDB->LoadFromMrg(name, kFigureLightsMrgBmp, false, 0);
     index = CachePicDB->GetPicIndex(name);
   }
   return index;
@@ -234,14 +234,14 @@ void TBasePlayer::DrawHandLight(const TDrawTarget& target) {
 
 void InstallFigureLightMessages(TFConnect& connect) {
   connect.RegisterHandler(
-      kPresence, kVipLights,
+      kFigureLightsPresence, kVipLights,
       Decoded<TLightList<true>>([](const TMessageContext&, const TLightList<true>& list) {
         for (const TLightEntry& entry : list.Entries) {
           if (THuman* figure = FigureOfId(entry.Id)) figure->SetVIPLight(entry.Level);
         }
       }));
   connect.RegisterHandler(
-      kPresence, kEquipLights,
+      kFigureLightsPresence, kEquipLights,
       Decoded<TLightList<false>>([](const TMessageContext&, const TLightList<false>& list) {
         for (const TLightEntry& entry : list.Entries) {
           THuman* figure = FigureOfId(entry.Id);

@@ -13,18 +13,17 @@
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 
 TFigureMessageNeighbours FigureMessageNeighbours;
 
 namespace {
 
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
-constexpr int kBagThings = 50;
+constexpr int kFigureStallMessagesBagThings = 50;
 constexpr uint32_t kClosedNoticeMs = 2000;
 
-TPlayers* SceneFigure(int32_t id) {
+TPlayers* FigureStallMessagesSceneFigure(int32_t id) {
   return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
 }
 
@@ -32,7 +31,7 @@ bool IsOwnId(int32_t id) {
   return g_Player && id == g_Player->Id;
 }
 
-struct TId {
+struct TFigureStallMessagesId {
   int32_t Id = 0;
   void Read(TMessageView& m) { Id = m.ReadLong(); }
 };
@@ -150,13 +149,13 @@ void RevStatus(const TMessageContext&, const TStatusRecord& f) {
 
 // --- 5/10, 5/18, 5/23 ------------------------------------------------------------------------
 
-void RevLevelUp(const TMessageContext&, const TId& f) {
+void RevLevelUp(const TMessageContext&, const TFigureStallMessagesId& f) {
   if (IsOwnId(f.Id)) {
     Call(FigureNeighbours.PlaySound, std::string("Sound\\Wav0153.wav"));
     g_Player->ShowRisingWord("LevelUP", 0);
     return;
   }
-  if (TPlayers* figure = SceneFigure(f.Id)) figure->ShowRisingWord("LevelUP", 0);
+  if (TPlayers* figure = FigureStallMessagesSceneFigure(f.Id)) figure->ShowRisingWord("LevelUP", 0);
 }
 
 void RevLevelDisplay(const TMessageContext&, const TIdByte& f) {
@@ -164,11 +163,11 @@ void RevLevelDisplay(const TMessageContext&, const TIdByte& f) {
     g_Player->LevelDisplay = f.Value;
     return;
   }
-  if (TPlayers* figure = SceneFigure(f.Id)) figure->LevelDisplay = f.Value;
+  if (TPlayers* figure = FigureStallMessagesSceneFigure(f.Id)) figure->LevelDisplay = f.Value;
 }
 
 void RevCareer(const TMessageContext&, const TIdByte& f) {
-  if (TPlayers* figure = SceneFigure(f.Id)) figure->Career = f.Value;
+  if (TPlayers* figure = FigureStallMessagesSceneFigure(f.Id)) figure->Career = f.Value;
   if (TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Id) : nullptr)
     entry->Career = f.Value;
   if (IsOwnId(f.Id)) g_Player->Career = f.Value;
@@ -202,7 +201,7 @@ struct TOwnStall {
 void RevOwnItemStall(const TMessageContext&, const TOwnStall& f) {
   if (!g_Player) return;
   for (const TSlotPrice& p : f.Prices) {
-    if (p.Slot >= 1 && p.Slot <= kBagThings)
+    if (p.Slot >= 1 && p.Slot <= kFigureStallMessagesBagThings)
       Call(FigureMessageNeighbours.SetItemStallPrice, p.Slot, p.Price);
   }
   g_Player->StartItemStall(f.Title, f.Kind);
@@ -242,7 +241,7 @@ struct TOtherStalls {
 
 void RevOtherStalls(const TOtherStalls& f, bool pets) {
   for (const TStallRecord& record : f.Records) {
-    TPlayers* figure = SceneFigure(record.Id);
+    TPlayers* figure = FigureStallMessagesSceneFigure(record.Id);
     if (!figure) continue;
     if (pets)
       figure->StartPetStall(record.Title, record.Kind);
@@ -253,12 +252,12 @@ void RevOtherStalls(const TOtherStalls& f, bool pets) {
 
 // --- 23/32, 23/112: stalls closed -----------------------------------------------------------
 
-void RevItemStallClosed(const TMessageContext&, const TId& f) {
+void RevItemStallClosed(const TMessageContext&, const TFigureStallMessagesId& f) {
   if (IsOwnId(f.Id)) {
     g_Player->LeaveItemStall();
     return;
   }
-  TPlayers* figure = SceneFigure(f.Id);
+  TPlayers* figure = FigureStallMessagesSceneFigure(f.Id);
   if (!figure) return;
   figure->LeaveItemStall();
   if (Ask(FigureMessageNeighbours.ItemBuyWindowSeller, 0) == f.Id) {
@@ -267,12 +266,12 @@ void RevItemStallClosed(const TMessageContext&, const TId& f) {
   }
 }
 
-void RevPetStallClosed(const TMessageContext&, const TId& f) {
+void RevPetStallClosed(const TMessageContext&, const TFigureStallMessagesId& f) {
   if (IsOwnId(f.Id)) {
     g_Player->PetStall = 0;
     return;
   }
-  TPlayers* figure = SceneFigure(f.Id);
+  TPlayers* figure = FigureStallMessagesSceneFigure(f.Id);
   if (!figure) return;
   figure->LeavePetStall();
   if (Ask(FigureMessageNeighbours.PetBuyWindowSeller, 0) == f.Id) {
@@ -291,7 +290,7 @@ void TPlayer::LeaveItemStall() {
 
 void InstallFigureStallMessages(TFConnect& connect) {
   connect.RegisterHandler(kStateMajor, 3, Decoded<TStatusRecord>(RevStatus));
-  connect.RegisterHandler(kStateMajor, 10, Decoded<TId>(RevLevelUp));
+  connect.RegisterHandler(kStateMajor, 10, Decoded<TFigureStallMessagesId>(RevLevelUp));
   connect.RegisterHandler(kStateMajor, 18, Decoded<TIdByte>(RevLevelDisplay));
   connect.RegisterHandler(kStateMajor, 23, Decoded<TIdByte>(RevCareer));
   connect.RegisterHandler(kItemMajor, 30, Decoded<TOwnStall>(RevOwnItemStall));
@@ -304,6 +303,6 @@ void InstallFigureStallMessages(TFConnect& connect) {
                           Decoded<TOtherStalls>([](const TMessageContext&, const TOtherStalls& f) {
                             RevOtherStalls(f, true);
                           }));
-  connect.RegisterHandler(kItemMajor, 32, Decoded<TId>(RevItemStallClosed));
-  connect.RegisterHandler(kItemMajor, 112, Decoded<TId>(RevPetStallClosed));
+  connect.RegisterHandler(kItemMajor, 32, Decoded<TFigureStallMessagesId>(RevItemStallClosed));
+  connect.RegisterHandler(kItemMajor, 112, Decoded<TFigureStallMessagesId>(RevPetStallClosed));
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kScenePetBias = 10;
+constexpr int32_t kHomeFloorSceneScenePetBias = 10;
 
 // The home grid while the player stands on an indoor floor of a home that has one.
 const THomeGrid* IndoorGrid() {
@@ -50,8 +50,10 @@ THuman* THumManage::HomeFigure(const THomeEntry& entry) const {
     case kObjectHuman:
       return SceneHuman(entry.Index);
     case kObjectPet:
-      if (entry.Index <= kScenePetBias) return g_Player ? g_Player->Pet(entry.Index) : nullptr;
-      if (TPlayers* owner = SceneHuman(entry.Index - kScenePetBias); owner && owner->CurPetSlot)
+      if (entry.Index <= kHomeFloorSceneScenePetBias)
+        return g_Player ? g_Player->Pet(entry.Index) : nullptr;
+      if (TPlayers* owner = SceneHuman(entry.Index - kHomeFloorSceneScenePetBias);
+          owner && owner->CurPetSlot)
         return owner->Pet(1);
       return nullptr;
     default:
@@ -74,7 +76,7 @@ void THumManage::DrawHomeScene(const THomeGrid& grid, const TDrawTarget& target)
     if (!figure || figure->HomeFloor != floor) continue;
     HomeWalk.Add(EntryOf(grid, *figure, slot, kObjectHuman));
     if (const TFollowNpc* pet = figure->CurPetSlot != 0 ? figure->Pet(1) : nullptr)
-      HomeWalk.Add(EntryOf(grid, *pet, slot + kScenePetBias, kObjectPet));
+      HomeWalk.Add(EntryOf(grid, *pet, slot + kHomeFloorSceneScenePetBias, kObjectPet));
   }
   THomeWalkSteps steps;
   steps.Flat = [&target](int slot) { Call(FigureNeighbours.DrawHomePiece, slot, 0, 0, target); };

@@ -6,6 +6,7 @@
 #include "characters/FNpcManage.h"
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
+#include "net/MessageMajors.h"
 #include "shell/CreationTable.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
@@ -14,9 +15,8 @@ TINNManage* INNManage = nullptr;
 
 namespace {
 
-constexpr uint8_t kInnMajor = 31;
 constexpr int kCreationEntry = 40;
-constexpr uint32_t kNoticeMs = 2000;
+constexpr uint32_t kINNManageNoticeMs = 2000;
 
 TInnRecord* PlayerPlace(int place) {
   return g_Player && IsInnPlace(place) ? &g_Player->InnRecords[static_cast<size_t>(place)]
@@ -27,7 +27,7 @@ TFollowNpc* PlayerPet(int slot) {
   return g_Player && slot >= 1 && slot <= kPetSlots ? g_Player->Pet(slot) : nullptr;
 }
 
-void RefreshInnAndPotential() {
+void INNManageRefreshInnAndPotential() {
   RefreshShownInnWindow();
   Call(PetMessageNeighbours.RefreshPotentialWindows);
 }
@@ -99,13 +99,13 @@ TMessageHandler TwoBytes(Apply apply) {
   return Decoded<TTwoBytes>([apply](const TMessageContext&, const TTwoBytes& f) {
     if (!INNManage) return;
     apply(*INNManage, f.First, f.Second);
-    RefreshInnAndPotential();
+    INNManageRefreshInnAndPotential();
   });
 }
 
 TMessageHandler InnNotice(std::string text) {
   return [text = std::move(text)](const TMessageContext&, TMessageView&) {
-    Call(PetMessageNeighbours.ShowNotice, text, kNoticeMs);
+    Call(PetMessageNeighbours.ShowNotice, text, kINNManageNoticeMs);
   };
 }
 
@@ -167,7 +167,7 @@ void InstallPetInnMessages(TFConnect& connect) {
                           Decoded<TOneByte>([](const TMessageContext&, const TOneByte& f) {
                             if (!INNManage) return;
                             INNManage->ClearPlace(f.Value);
-                            RefreshInnAndPotential();
+                            INNManageRefreshInnAndPotential();
                           }));
   connect.RegisterHandler(kInnMajor, 5, TwoBytes([](TINNManage& inn, uint8_t place, uint8_t slot) {
                             inn.RestorePet(place, slot);

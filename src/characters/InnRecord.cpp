@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr size_t kPetNameBytes = 16;
+constexpr size_t kInnRecordPetNameBytes = 16;
 constexpr size_t kUnusedAfterFriendliness = 5;
 constexpr size_t kUnusedAfterSkills = 2;
 
@@ -100,7 +100,7 @@ void CopyPetToRecord(const TFollowNpc& pet, TInnRecord& record) {
 
 void CopyRecordToPet(const TInnRecord& record, TFollowNpc& pet, bool withFigureByte) {
   pet.Id = record.NpcId;
-  pet.Name = std::string(CutBig5(record.Name, kPetNameBytes));
+  pet.Name = std::string(CutBig5(record.Name, kInnRecordPetNameBytes));
   pet.HP = record.HP;
   pet.SP = record.SP;
   pet.Str = record.Str;

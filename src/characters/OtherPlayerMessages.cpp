@@ -17,10 +17,10 @@ namespace {
 
 constexpr uint8_t kSessionMajor = 1;
 constexpr uint8_t kPresenceMajor = 5;
-constexpr uint8_t kHighestWornSlot = 6;
+constexpr uint8_t kOtherPlayerMessagesHighestWornSlot = 6;
 constexpr uint8_t kCostumeSlot = 2;
-constexpr uint8_t kSpecialSlot = 6;
-constexpr uint8_t kCostumePart = 2;
+constexpr uint8_t kOtherPlayerMessagesSpecialSlot = 6;
+constexpr uint8_t kOtherPlayerMessagesCostumePart = 2;
 
 // 1/1: the id of a player who left (2).
 struct TPlayerLeft {
@@ -71,8 +71,8 @@ void WriteLooks(TLookTarget& t, uint16_t itemId, uint8_t part) {
 // A part-2 costume leaving its slot gives the costume slot's own item its looks back.
 void RestoreCostumeSlot(TLookTarget& t, uint16_t leaving) {
   const uint16_t costumeItem = t.Equip[kCostumeSlot].ItemId;
-  if (leaving != 0 && t.CostumeOf(leaving) == kCostumePart && costumeItem != 0)
-    WriteLooks(t, costumeItem, kCostumePart);
+  if (leaving != 0 && t.CostumeOf(leaving) == kOtherPlayerMessagesCostumePart && costumeItem != 0)
+    WriteLooks(t, costumeItem, kOtherPlayerMessagesCostumePart);
 }
 
 void TakeOff(TLookTarget& t, uint8_t slot, uint16_t itemId) {
@@ -87,11 +87,11 @@ void PutOn(TLookTarget& t, uint8_t slot, uint16_t itemId) {
   RestoreCostumeSlot(t, t.Equip[slot].ItemId);
   uint16_t source = itemId;
   uint8_t part = slot;
-  if (t.CostumeOf(itemId) == kCostumePart) {
-    part = kCostumePart;
+  if (t.CostumeOf(itemId) == kOtherPlayerMessagesCostumePart) {
+    part = kOtherPlayerMessagesCostumePart;
   } else {
     // A costume in the special slot that covers this slot keeps showing over the new item.
-    const uint16_t special = t.Equip[kSpecialSlot].ItemId;
+    const uint16_t special = t.Equip[kOtherPlayerMessagesSpecialSlot].ItemId;
     if (special != 0 && t.CostumeOf(special) == slot && EquipItemFacts(special).Known)
       source = special;
   }
@@ -139,7 +139,7 @@ void ChangeFigure(THuman& figure, bool putOn, uint8_t slot, uint16_t itemId) {
 void RevEquipChange(bool putOn, const TEquipChange& f) {
   if (g_Player && f.Id == g_Player->Id) return;
   const uint8_t slot = Ask(WorldItemFacts.EquipSlot, uint8_t{255}, f.ItemId);
-  if (slot > kHighestWornSlot) return;
+  if (slot > kOtherPlayerMessagesHighestWornSlot) return;
   if (TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Id) : nullptr) {
     TLookTarget t{entry->Equip, entry->LookPattern};
     t.Column = entry->BodyType;

@@ -12,8 +12,8 @@ namespace {
 constexpr std::array<uint8_t, 4> kWalkMaskTable = {19, 27, 17, 16};
 constexpr uint8_t kNpcCellBit = 4;
 constexpr uint8_t kOnFootMask = 23;
-constexpr uint8_t kInVehicle = 2;
-constexpr uint8_t kBoatWay = 2;
+constexpr uint8_t kPathSearchInVehicle = 2;
+constexpr uint8_t kPathSearchBoatWay = 2;
 
 // The cells a straight line from (x1, y1) to (x2, y2) passes, each step along the longer
 // axis giving the other coordinate rounded up and then down; `visit` answers false to stop.
@@ -48,9 +48,9 @@ bool WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Visit visit) {
 }  // namespace
 
 TWalkBlock WalkBlockOf(uint8_t vehicleState, uint8_t wayKind) {
-  if (vehicleState != kInVehicle) return TWalkBlock{kOnFootMask, false};
+  if (vehicleState != kPathSearchInVehicle) return TWalkBlock{kOnFootMask, false};
   const uint8_t mask = kWalkMaskTable[wayKind < kWalkMaskTable.size() ? wayKind : 0];
-  return TWalkBlock{static_cast<uint8_t>(mask + kNpcCellBit), wayKind == kBoatWay};
+  return TWalkBlock{static_cast<uint8_t>(mask + kNpcCellBit), wayKind == kPathSearchBoatWay};
 }
 
 uint8_t TWalkArea::EntryByte(int32_t i, int32_t j) const {

@@ -9,12 +9,12 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "world/AC_Npc.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kHighestWornSlot = 6;
+constexpr uint8_t kPetEquipMessagesHighestWornSlot = 6;
 constexpr int32_t kNoIcon = -1;
 
 // 23/69: owner id (2), slot (6), item (7), look item (9).
@@ -34,11 +34,11 @@ struct TPetSlotItem {
 // 23/70: owner id (2), then slots 1..6: item and look item.
 struct TPetAllItems {
   int32_t OwnerId = 0;
-  std::array<uint16_t, kHighestWornSlot + 1> Items{};
-  std::array<uint16_t, kHighestWornSlot + 1> Looks{};
+  std::array<uint16_t, kPetEquipMessagesHighestWornSlot + 1> Items{};
+  std::array<uint16_t, kPetEquipMessagesHighestWornSlot + 1> Looks{};
   void Read(TMessageView& m) {
     OwnerId = m.ReadLong();
-    for (size_t slot = 1; slot <= kHighestWornSlot; ++slot) {
+    for (size_t slot = 1; slot <= kPetEquipMessagesHighestWornSlot; ++slot) {
       Items[slot] = m.ReadWord();
       Looks[slot] = m.ReadWord();
     }
@@ -55,7 +55,7 @@ struct TPetOneItem {
   }
 };
 
-bool InFight() {
+bool PetEquipMessagesInFight() {
   return Ask(FigureNeighbours.InBattle, false);
 }
 
@@ -119,7 +119,7 @@ void FollowInFight(int32_t ownerId, const TFollowNpc& pet, uint8_t slot, uint16_
 bool TakeSlot(int32_t ownerId, TFollowNpc& pet, uint8_t slot, uint16_t itemId,
               uint16_t lookItemId) {
   PutInSlot(pet, slot, itemId, lookItemId);
-  const bool fight = InFight();
+  const bool fight = PetEquipMessagesInFight();
   if (fight)
     Call(WorldPlayerNeighbours.EquipPetFighter, ownerId, pet.Id, slot, itemId, lookItemId, kNoIcon,
          nullptr);
@@ -135,7 +135,7 @@ bool TakeSlot(int32_t ownerId, TFollowNpc& pet, uint8_t slot, uint16_t itemId,
 
 void RevPetEquipment(const TMessageContext&, const TPetSlotItem& f) {
   TFollowNpc* pet = SceneOwnersPet(f.OwnerId);
-  if (!pet || f.Slot > kHighestWornSlot) return;
+  if (!pet || f.Slot > kPetEquipMessagesHighestWornSlot) return;
   TakeSlot(f.OwnerId, *pet, f.Slot, f.ItemId, f.LookItemId);
 }
 
@@ -143,7 +143,7 @@ void RevPetEquipmentAll(const TMessageContext&, const TPetAllItems& f) {
   const bool own = g_Player && f.OwnerId == g_Player->Id;
   TFollowNpc* pet = own ? OwnFirstPet() : SceneOwnersPet(f.OwnerId);
   if (!pet) return;
-  for (uint8_t slot = 1; slot <= kHighestWornSlot; ++slot) {
+  for (uint8_t slot = 1; slot <= kPetEquipMessagesHighestWornSlot; ++slot) {
     if (!TakeSlot(f.OwnerId, *pet, slot, f.Items[slot], f.Looks[slot])) return;
   }
 }
@@ -152,11 +152,12 @@ void RevPetEquipOne(const TMessageContext&, const TPetOneItem& f) {
   TFollowNpc* pet = SceneOwnersPet(f.OwnerId);
   if (!pet) return;
   const uint8_t slot = Ask(WorldItemFacts.EquipSlot, uint8_t{255}, f.ItemId);
-  if (slot > kHighestWornSlot) return;
+  if (slot > kPetEquipMessagesHighestWornSlot) return;
   PutInSlot(*pet, slot, f.ItemId, 0);
   const uint8_t column = LookColumn(*pet);
   if (column != 0) WriteItemLooks(pet->LookPattern, f.ItemId, column, slot);
-  if (InFight()) FollowInFight(f.OwnerId, *pet, slot, f.ItemId, 0, f.ItemId, column);
+  if (PetEquipMessagesInFight())
+    FollowInFight(f.OwnerId, *pet, slot, f.ItemId, 0, f.ItemId, column);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "characters/INNManage.h"
 #include "characters/PetMessageNeighbours.h"
 #include "graphics/wb_tpu_chin.h"
+#include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -20,12 +21,10 @@ CH_PetStatusForm* CH_PetStatus = nullptr;
 
 namespace {
 
-constexpr uint8_t kInnMajor = 31;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kCageRequest = 182;
 constexpr uint8_t kMaidMajor = 76;
 constexpr uint8_t kMaidClose = 250;
-constexpr uint32_t kRefusalMs = 2000;
+constexpr uint32_t kPetWindowsRefusalMs = 2000;
 constexpr uint32_t kSpaceMs = 1500;
 constexpr uint32_t kStatusMs = 1000;
 constexpr uint16_t kNoRideScene = 10085;
@@ -60,7 +59,7 @@ constexpr int32_t kCageRowTop = 27;
 constexpr int32_t kCageNameLeft = 60;
 constexpr int32_t kCageRowHeight = 30;
 
-void Notice(const std::string& text, uint32_t ms = kRefusalMs) {
+void PetWindowsNotice(const std::string& text, uint32_t ms = kPetWindowsRefusalMs) {
   Call(PetMessageNeighbours.ShowNotice, text, ms);
 }
 
@@ -255,11 +254,11 @@ void TRe_InnForm::SelectBody(int index) {
   PreviewNpcId = pet->Id;
   PreviewKey = entry.Value;
   PreviewPlace = 0;
-  if (RiddenByPlayer(*g_Player, slot)) return Notice("騎乘中的寵物不得存放"_b5);
+  if (RiddenByPlayer(*g_Player, slot)) return PetWindowsNotice("騎乘中的寵物不得存放"_b5);
   if (Ask(PetMessageNeighbours.PetMakingItems, false, static_cast<uint8_t>(slot)))
-    return Notice("製作物品中，不可存放！"_b5);
-  if (IsMercenary(pet->Id)) return Notice("傭兵無法儲存"_b5);
-  if (pet->PetFlag != 1) return Notice("該Npc不得寄放"_b5);
+    return PetWindowsNotice("製作物品中，不可存放！"_b5);
+  if (IsMercenary(pet->Id)) return PetWindowsNotice("傭兵無法儲存"_b5);
+  if (pet->PetFlag != 1) return PetWindowsNotice("該Npc不得寄放"_b5);
   entry.Selected = true;
 }
 
@@ -280,19 +279,19 @@ bool TRe_InnForm::CollectSlots() {
     const TFollowNpc* pet = g_Player->Pet(slot);
     if (slot == 0 || !pet) return false;
     if (RiddenByPlayer(*g_Player, slot)) {
-      Notice("騎乘中的寵物不得存放"_b5);
+      PetWindowsNotice("騎乘中的寵物不得存放"_b5);
       return false;
     }
     if (Ask(PetMessageNeighbours.PetInStall, false, static_cast<uint8_t>(slot))) {
-      Notice("寵物擺攤販賣中,無法操作"_b5);
+      PetWindowsNotice("寵物擺攤販賣中,無法操作"_b5);
       return false;
     }
     if (pet->PetFlag != 1) {
-      Notice("該Npc不得寄放"_b5);
+      PetWindowsNotice("該Npc不得寄放"_b5);
       return false;
     }
     if (IsMercenary(pet->Id)) {
-      Notice("傭兵無法儲存"_b5);
+      PetWindowsNotice("傭兵無法儲存"_b5);
       return false;
     }
     SelectedSlots.push_back(static_cast<uint8_t>(slot));
@@ -310,11 +309,11 @@ bool TRe_InnForm::ExchangeFits() const {
   const int pets = static_cast<int>(SelectedSlots.size());
   const int places = static_cast<int>(SelectedPlaces.size());
   if (places < pets && kInnPlaces - FullInnPlaces() < pets - places) {
-    Notice("存放空間不夠"_b5, kSpaceMs);
+    PetWindowsNotice("存放空間不夠"_b5, kSpaceMs);
     return false;
   }
   if (places > pets && kPetSlots - PetsOnBody() < places - pets) {
-    Notice("身上空間不夠"_b5, kSpaceMs);
+    PetWindowsNotice("身上空間不夠"_b5, kSpaceMs);
     return false;
   }
   return true;
@@ -337,7 +336,7 @@ void TRe_InnForm::Deposit() {
     return;
   }
   if (kInnPlaces - FullInnPlaces() < static_cast<int>(SelectedSlots.size()))
-    return Notice("存放空間不夠"_b5, kSpaceMs);
+    return PetWindowsNotice("存放空間不夠"_b5, kSpaceMs);
   Send(3);
 }
 
@@ -348,7 +347,7 @@ void TRe_InnForm::TakeBack() {
   if (INNManage) INNManage->TakeSnapshot();
   for (const TEntry& entry : BodyList)
     if (entry.Selected && RiddenByPlayer(*g_Player, g_Player->PetSlotByKey(entry.Value)))
-      return Notice("騎乘中的寵物不得存放"_b5);
+      return PetWindowsNotice("騎乘中的寵物不得存放"_b5);
   CollectPlaces();
   if (SelectedPlaces.empty()) return;
   if (!CollectSlots()) return;
@@ -357,7 +356,7 @@ void TRe_InnForm::TakeBack() {
     return;
   }
   if (kPetSlots - PetsOnBody() < static_cast<int>(SelectedPlaces.size()))
-    return Notice("身上空間不夠"_b5, kSpaceMs);
+    return PetWindowsNotice("身上空間不夠"_b5, kSpaceMs);
   Send(2);
 }
 
@@ -468,13 +467,14 @@ void TNJ_PetCage::PickPet(int row) {
   const TFollowNpc* pet = g_Player->Pet(slot);
   if (slot == 0 || !pet) return;
   if (pet->PetFlag == 0 || pet->CageState == 0 || pet->CageState == 2 || HasGrowKey(pet->Id))
-    return Notice("該寵物不適用此道具"_b5);
-  if (slot == g_Player->CurPetSlot) return Notice("寵物出戰中不能使用此道具"_b5);
-  if (RiddenByPlayer(*g_Player, slot)) return Notice("寵物騎乘中不能使用此道具"_b5);
+    return PetWindowsNotice("該寵物不適用此道具"_b5);
+  if (slot == g_Player->CurPetSlot) return PetWindowsNotice("寵物出戰中不能使用此道具"_b5);
+  if (RiddenByPlayer(*g_Player, slot)) return PetWindowsNotice("寵物騎乘中不能使用此道具"_b5);
   for (int equip = 1; equip <= 6; ++equip) {
     const TEquip& item = pet->Equip[static_cast<size_t>(equip)];
     if (item.ItemId != 0 && Ask(PetMessageNeighbours.ItemUntradeable, false, item.ItemId))
-      return Notice("裝備欄中["_b5 + item.GetName() + "]為不可轉讓的物品，無法使用此道具"_b5);
+      return PetWindowsNotice("裝備欄中["_b5 + item.GetName() +
+                              "]為不可轉讓的物品，無法使用此道具"_b5);
   }
   ChosenSlot = static_cast<uint8_t>(slot);
   if (FConnect) FConnect->SedMessage(kItemMajor, kCageRequest, 0);
@@ -484,7 +484,7 @@ void TNJ_PetCage::PickPet(int row) {
 void TNJ_PetCage::CageSlot(int slot) {
   const TFollowNpc* pet =
       g_Player && slot >= 1 && slot <= kPetSlots ? g_Player->Pet(slot) : nullptr;
-  if (pet && IsKnownPetNpc(pet->Id)) Notice(pet->Name + "已放入寵物籠"_b5);
+  if (pet && IsKnownPetNpc(pet->Id)) PetWindowsNotice(pet->Name + "已放入寵物籠"_b5);
 }
 
 // The status window.
@@ -515,11 +515,11 @@ void CH_PetStatusForm::AssignPet(int button) {
   if (button < 1 || button > 3 || !Ask(PetMessageNeighbours.TeamPanelExists, false)) return;
   if (Ask(PetMessageNeighbours.TrainingAtHome, false)) {
     Hide();
-    return Notice("目前正在訓練中，不可置換寵物"_b5, kStatusMs);
+    return PetWindowsNotice("目前正在訓練中，不可置換寵物"_b5, kStatusMs);
   }
   if (button == 3 && g_Player && g_Player->SceneId == kNoRideScene) {
     Hide();
-    return Notice("此場景不可騎乘"_b5, kStatusMs);
+    return PetWindowsNotice("此場景不可騎乘"_b5, kStatusMs);
   }
   Call(PetMessageNeighbours.AssignTeamPetState, Row, static_cast<uint8_t>(button - 1));
   Hide();

@@ -18,6 +18,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/elapsed_time.h"
@@ -38,11 +39,9 @@ constexpr int32_t kRisingDigitWidth = 25;
 constexpr const char* kRisingDigits = "Word_Pink_55L";
 constexpr uint32_t kEffectLightMs = 1500;
 constexpr uint32_t kSentLightMs = 6000;
-constexpr uint8_t kGpsMajor = 74;
 constexpr uint8_t kGpsTeleport = 2;
 constexpr uint8_t kSiegeMajor = 70;
 constexpr uint8_t kSiegeTeleport = 7;
-constexpr uint8_t kTransmitMajor = 69;
 constexpr uint16_t kStallTitleColour = 31;
 constexpr int32_t kSequenceFirstLight = 10251;
 constexpr int32_t kSequenceLastLight = 10252;

@@ -39,9 +39,9 @@ constexpr int kCountdown2Style = 8;
 constexpr const char* kCountdown2Strip = "Num_YellowRed10_3";
 constexpr int32_t kCountdown2Right = 65;
 constexpr int32_t kCountdown2Top = 8;
-constexpr int32_t kSecondMs = 1000;
+constexpr int32_t kPlayerHeadMarksSecondMs = 1000;
 
-int32_t PicIndex(const std::string& name) {
+int32_t PlayerHeadMarksPicIndex(const std::string& name) {
   return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
 }
 
@@ -98,7 +98,7 @@ void TBasePlayer::DrawVipNumber(const TDrawTarget& target) {
   if (VipNumber <= 0 || OnScreen == 0 || !CachePicDB) return;
   if (this == g_Player && !Ask(FigureNeighbours.ShowsFigureInfo, true, TFigureInfo::kOwnVip))
     return;
-  const int32_t grade = PicIndex(VipGradePicture(VipGrade));
+  const int32_t grade = PlayerHeadMarksPicIndex(VipGradePicture(VipGrade));
   const std::string digits = std::to_string(VipNumber);
   const int32_t gradeW = grade >= 0 ? CachePicDB->GetPicWidth(grade) : 0;
   const int32_t gradeH = grade >= 0 ? CachePicDB->GetPicHeight(grade) : kVipDigitHeight;
@@ -107,7 +107,7 @@ void TBasePlayer::DrawVipNumber(const TDrawTarget& target) {
   const int32_t top = NameY - gradeH;
   if (grade >= 0) CachePicDB->DrawPicToBuf(grade, x, top, target);
   x += gradeW;
-  const int32_t strip = PicIndex("Num_Vip");
+  const int32_t strip = PlayerHeadMarksPicIndex("Num_Vip");
   if (strip < 0) return;
   const int32_t digitTop = top + (gradeH - kVipDigitHeight) / 2;
   for (const char digit : digits) {
@@ -167,11 +167,11 @@ void TPlayer::DrawCountdown2(const TDrawTarget& target) {
   // A start stamp ahead of the counter drops nothing yet; a long pause drops every whole
   // second that passed at once.
   const auto elapsed = static_cast<int32_t>(platform::GetClock().GetTickCount() - Countdown2Start);
-  if (elapsed >= kSecondMs) {
-    const int32_t seconds = elapsed / kSecondMs;
+  if (elapsed >= kPlayerHeadMarksSecondMs) {
+    const int32_t seconds = elapsed / kPlayerHeadMarksSecondMs;
     Countdown2Seconds = static_cast<int32_t>(
         std::max<int64_t>(int64_t{Countdown2Seconds} - seconds, int64_t{INT32_MIN}));
-    Countdown2Start += static_cast<uint32_t>(seconds) * kSecondMs;
+    Countdown2Start += static_cast<uint32_t>(seconds) * kPlayerHeadMarksSecondMs;
     if (Countdown2Start == 0) Countdown2Start = 1;  // 0 would read as stopped
   }
   if (Countdown2Seconds < 0) {

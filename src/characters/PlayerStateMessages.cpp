@@ -15,6 +15,7 @@
 #include "characters/PlayerStateNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_FrameLoop.h"
 #include "support/big5_literal.h"
@@ -25,15 +26,12 @@ TPlayerStateNeighbours PlayerStateNeighbours;
 
 namespace {
 
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kAccountMajor = 35;
-constexpr uint8_t kEffectMajor = 66;
-constexpr uint8_t kGadgetMajor = 74;
+constexpr uint8_t kPlayerStateMessagesGadgetMajor = 74;
 constexpr uint8_t kTeleportRequest = 111;
 
 // Notices whose time the server does not give stay as long as the short ones elsewhere.
-constexpr uint32_t kNoticeMs = 2000;
+constexpr uint32_t kPlayerStateMessagesNoticeMs = 2000;
 constexpr uint32_t kLongNoticeMs = 3000;
 constexpr uint32_t kPausedNoticeMs = 1000;
 constexpr uint32_t kTeleportQuestionSeconds = 10;
@@ -53,7 +51,8 @@ constexpr int kStrengths = 5;
 const char* const kEffectSound = "sound\\wav0152.wav";
 const char* const kReliefSound = "sound\\9911.wav";
 
-void Notice(const std::string& text, uint32_t ms = kNoticeMs) {
+void PlayerStateMessagesNotice(const std::string& text,
+                               uint32_t ms = kPlayerStateMessagesNoticeMs) {
   Call(FigureNeighbours.ShowNotice, text, ms);
 }
 
@@ -73,7 +72,7 @@ TPlayerEffects* Effects() {
   return g_Player ? &g_Player->Effects : nullptr;
 }
 
-bool IsOwnId(int32_t id) {
+bool PlayerStateMessagesIsOwnId(int32_t id) {
   return g_Player && id == g_Player->Id;
 }
 
@@ -129,17 +128,17 @@ void RevClover(const TMessageContext&, const TClover& f) {
       break;
     case 1:
       effects->CloverOn = true;
-      Notice("幸運草時效剩餘時間："_b5 + HoursMinutesText(f.Minutes));
+      PlayerStateMessagesNotice("幸運草時效剩餘時間："_b5 + HoursMinutesText(f.Minutes));
       break;
     case 2:
       effects->CloverOn = false;
-      Notice("幸運草時效過了"_b5);
+      PlayerStateMessagesNotice("幸運草時效過了"_b5);
       break;
     case 3:
-      Notice("超過幸運草可累積時數"_b5);
+      PlayerStateMessagesNotice("超過幸運草可累積時數"_b5);
       break;
     case 4:
-      Notice("幸運草時效剩餘時間："_b5 + std::to_string(f.Minutes) + "分"_b5);
+      PlayerStateMessagesNotice("幸運草時效剩餘時間："_b5 + std::to_string(f.Minutes) + "分"_b5);
       break;
     default:
       break;
@@ -161,17 +160,17 @@ void RevDreamPill(const TMessageContext&, const TDreamPill& f) {
   switch (f.State) {
     case 1:
       effects->DreamPillOn = true;
-      Notice("夢守丹剩餘時間："_b5 + HoursMinutesText(f.Minutes));
+      PlayerStateMessagesNotice("夢守丹剩餘時間："_b5 + HoursMinutesText(f.Minutes));
       break;
     case 2:
       effects->DreamPillOn = true;
       break;
     case 3:
       effects->DreamPillOn = false;
-      Notice("夢守丹時效過了"_b5);
+      PlayerStateMessagesNotice("夢守丹時效過了"_b5);
       break;
     case 4:
-      Notice("已有此效果使用中"_b5);
+      PlayerStateMessagesNotice("已有此效果使用中"_b5);
       break;
     default:
       break;
@@ -203,18 +202,19 @@ void RevExpPotion(const TMessageContext&, const TExpPotion& f) {
       effects->ExpRate = f.Rate;
       break;
     case 2:
-      if (f.Value == 1) Notice("此物品時效不可重覆使用喔"_b5);
-      if (f.Value == 2) Notice("使用經驗藥水不可使用菩薩卷喔"_b5);
+      if (f.Value == 1) PlayerStateMessagesNotice("此物品時效不可重覆使用喔"_b5);
+      if (f.Value == 2) PlayerStateMessagesNotice("使用經驗藥水不可使用菩薩卷喔"_b5);
       break;
     case 3:
       effects->ExpBuffState = f.Value;
       effects->ExpRate = f.Rate;
-      Notice(RateText(f.Rate) + "倍經驗藥水剩餘時間："_b5 + HoursMinutesText(f.Minutes));
+      PlayerStateMessagesNotice(RateText(f.Rate) + "倍經驗藥水剩餘時間："_b5 +
+                                HoursMinutesText(f.Minutes));
       break;
     case 4:
       effects->ExpBuffState = f.Value;
       effects->ExpRate = 0;
-      Notice("經驗藥水時效過了"_b5);
+      PlayerStateMessagesNotice("經驗藥水時效過了"_b5);
       break;
     default:
       break;
@@ -246,10 +246,11 @@ void RevExpDouble(const TMessageContext&, const TStateMinutes& f) {
   effects->ExpBuffState = f.State;
   if (!f.HasMinutes) return;
   if (f.State == 1) {
-    Notice(f.Minutes == 0 ? "經驗值加倍狀態累計時間達到上限！"_b5
-                          : "經驗值加倍狀態剩餘時間："_b5 + HoursMinutesText(f.Minutes));
+    PlayerStateMessagesNotice(f.Minutes == 0
+                                  ? "經驗值加倍狀態累計時間達到上限！"_b5
+                                  : "經驗值加倍狀態剩餘時間："_b5 + HoursMinutesText(f.Minutes));
   } else if (f.State == 2 && f.Minutes == 1) {
-    Notice("經驗值加倍狀態消失！"_b5);
+    PlayerStateMessagesNotice("經驗值加倍狀態消失！"_b5);
   }
 }
 
@@ -259,18 +260,19 @@ void RevSpringPack(const TMessageContext&, const TStateMinutes& f) {
   effects->SpringPackState = f.State;
   if (!f.HasMinutes) return;
   if (f.State == 1) {
-    Notice("溫泉包效果剩餘時間："_b5 + std::to_string(f.Minutes) + "分"_b5);
+    PlayerStateMessagesNotice("溫泉包效果剩餘時間："_b5 + std::to_string(f.Minutes) + "分"_b5);
   } else if (f.State == 2) {
-    Notice(f.Minutes != 0 ? std::string("溫泉包效用消失！"_b5) : "溫泉包使用已達上限！"_b5);
+    PlayerStateMessagesNotice(f.Minutes != 0 ? std::string("溫泉包效用消失！"_b5)
+                                             : "溫泉包使用已達上限！"_b5);
   }
 }
 
-struct TOneByte {
+struct TPlayerStateMessagesOneByte {
   uint8_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
-struct TTwoBytes {
+struct TPlayerStateMessagesTwoBytes {
   uint8_t First = 0;
   uint8_t Second = 0;
   void Read(TMessageView& m) {
@@ -279,7 +281,7 @@ struct TTwoBytes {
   }
 };
 
-void RevSpringRelief(const TMessageContext&, const TOneByte& f) {
+void RevSpringRelief(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
   static const std::array<std::string_view, 3> kTexts = {"呼，輕鬆了許多!"_b5, "嗯，真是舒暢!"_b5,
                                                          "哇，真是痛快!"_b5};
   const std::string_view text = f.Value >= 1 && f.Value <= 3 ? kTexts[f.Value - 1u] : kTexts[0];
@@ -304,17 +306,17 @@ struct TSceneNotice {
 void RevSceneNotice(const TMessageContext&, const TSceneNotice& f) {
   switch (f.Kind) {
     case 5:
-      Notice("使用傳送功能進入遊樂場者無法定位"_b5);
+      PlayerStateMessagesNotice("使用傳送功能進入遊樂場者無法定位"_b5);
       break;
     case 8:
-      Notice(ItemName(f.Item) + "強化到"_b5 + "+" + std::to_string(f.Level));
+      PlayerStateMessagesNotice(ItemName(f.Item) + "強化到"_b5 + "+" + std::to_string(f.Level));
       break;
     case 9:
-      Notice("地圖因人數眾多，將減少其他玩家移動的顯示！"_b5);
+      PlayerStateMessagesNotice("地圖因人數眾多，將減少其他玩家移動的顯示！"_b5);
       Chat("地圖因人數眾多，為保持系統穩定，將減少其他玩家移動的顯示！"_b5);
       break;
     case 10:
-      Notice("地圖人數已降低，其他玩家移動已正常顯示！"_b5);
+      PlayerStateMessagesNotice("地圖人數已降低，其他玩家移動已正常顯示！"_b5);
       Chat("地圖人數已回歸系統穩定水平，將正常顯示其他玩家移動！"_b5);
       break;
     default:
@@ -344,7 +346,7 @@ void RevPlayTimeNotice(const TMessageContext&, const TPlayTime& f) {
     effects->FatiguePointSet = 1;
   }
   if (text.empty()) return;
-  Notice(text);
+  PlayerStateMessagesNotice(text);
   if (f.Kind != 6) Chat(text, kPlain);
 }
 
@@ -376,7 +378,7 @@ void RevTimedState(const TMessageContext&, const TTimedState& f) {
       if (!time.empty()) {
         const std::string text = name() + "有效時間為："_b5 + time;
         if (g_Player->InFight != 0 || g_Player->SceneId == kNoTeleportScene) {
-          Notice(text, kLongNoticeMs);
+          PlayerStateMessagesNotice(text, kLongNoticeMs);
         } else {
           Call(PlayerStateNeighbours.AskTimed, text + "\r" + "是否要傳送到中央島?"_b5,
                kTeleportQuestionSeconds, std::function<void()>(TeleportToCentralIsland));
@@ -388,14 +390,14 @@ void RevTimedState(const TMessageContext&, const TTimedState& f) {
     case 2: {
       const std::string text = name() + "有效時間已到，狀態解除"_b5;
       effects->TimedState = 0;
-      Notice(text);
+      PlayerStateMessagesNotice(text);
       break;
     }
     case 3:
-      Notice("已存在"_b5 + name() + "狀態，無法使用"_b5);
+      PlayerStateMessagesNotice("已存在"_b5 + name() + "狀態，無法使用"_b5);
       break;
     case 4:
-      Notice(name() + "累積有效時間已達上限，無法使用"_b5);
+      PlayerStateMessagesNotice(name() + "累積有效時間已達上限，無法使用"_b5);
       break;
     default:
       break;
@@ -443,12 +445,13 @@ void RevStrengthen(const TMessageContext&, const TStrengthen& f) {
       }
       lines += (lines.empty() ? "" : "\r") + line;
     }
-    if (!lines.empty()) Notice(lines);
+    if (!lines.empty()) PlayerStateMessagesNotice(lines);
   } else if (f.Kind == 2) {
     if (f.Mask < effects->StrengthMask) {
       for (int i = 1; i <= kStrengths; ++i) {
         if (StrengthLevel(f.Mask, i) != StrengthLevel(effects->StrengthMask, i))
-          Notice("強化"_b5 + std::string(kStrengthNames[i - 1u]) + " " + "時效已過"_b5);
+          PlayerStateMessagesNotice("強化"_b5 + std::string(kStrengthNames[i - 1u]) + " " +
+                                    "時效已過"_b5);
       }
     }
     effects->StrengthMask = f.Mask;
@@ -456,12 +459,12 @@ void RevStrengthen(const TMessageContext&, const TStrengthen& f) {
   }
 }
 
-void RevAdventureLevel(const TMessageContext&, const TOneByte& f) {
+void RevAdventureLevel(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
   TPlayerEffects* effects = Effects();
   if (!effects) return;
   if (f.Value > effects->AdventureLevel) {
-    Notice("提升為"_b5 + AdventureRankText(AdventureRank(f.Value)) +
-           std::to_string(AdventureRankLevel(f.Value)));
+    PlayerStateMessagesNotice("提升為"_b5 + AdventureRankText(AdventureRank(f.Value)) +
+                              std::to_string(AdventureRankLevel(f.Value)));
   }
   effects->AdventureLevel = f.Value;
 }
@@ -538,14 +541,14 @@ struct TExpGain {
 };
 
 void RevExpGain(const TMessageContext&, const TExpGain& f) {
-  if (!IsOwnId(f.Id)) return;
+  if (!PlayerStateMessagesIsOwnId(f.Id)) return;
   std::string name = g_Player->Name;
   if (f.Who != 0) {
     const TFollowNpc* pet = g_Player->Pet(f.Who);
     if (!pet) return;
     name = pet->Name;
   }
-  Notice(name + "增加經驗值"_b5 + std::to_string(f.Exp), kLongNoticeMs);
+  PlayerStateMessagesNotice(name + "增加經驗值"_b5 + std::to_string(f.Exp), kLongNoticeMs);
 }
 
 // 23/136: the kind, then for kind 5 the space bits and hours, for kind 7 the hours.
@@ -597,34 +600,34 @@ void RevExtraSpace(const TMessageContext&, const TExtraSpace& f) {
   }
 }
 
-void RevBirthday(const TMessageContext&, const TOneByte& f) {
+void RevBirthday(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
   switch (f.Value) {
     case 1:
       Chat("今天是您的生日，新星砂秘域祝您生日快樂!"_b5);
       break;
     case 2:
-      Notice("今年度已經領取過生日禮物"_b5);
+      PlayerStateMessagesNotice("今年度已經領取過生日禮物"_b5);
       break;
     case 3:
-      Notice("身上物品空間已滿，請預留物品空間以利補發"_b5);
+      PlayerStateMessagesNotice("身上物品空間已滿，請預留物品空間以利補發"_b5);
       break;
     case 4:
-      Notice("等級不足"_b5);
+      PlayerStateMessagesNotice("等級不足"_b5);
       break;
     default:
       break;
   }
 }
 
-void RevExpPause(const TMessageContext&, const TTwoBytes& f) {
+void RevExpPause(const TMessageContext&, const TPlayerStateMessagesTwoBytes& f) {
   TPlayerEffects* effects = Effects();
   if (!effects) return;
   effects->ExpPaused = f.Second != 0;
   if (f.First != 2) return;
   const std::string name = ItemName(kPauseItem);
-  Notice(effects->ExpPaused ? "使用"_b5 + name + "，經驗加倍功能已暫停"_b5
-                            : "解除"_b5 + name + "，經驗加倍功能已恢復"_b5,
-         kPausedNoticeMs);
+  PlayerStateMessagesNotice(effects->ExpPaused ? "使用"_b5 + name + "，經驗加倍功能已暫停"_b5
+                                               : "解除"_b5 + name + "，經驗加倍功能已恢復"_b5,
+                            kPausedNoticeMs);
 }
 
 struct TNothing {
@@ -665,52 +668,55 @@ void RevRecovery(const TMessageContext&, const TRecovery& f) {
 }
 
 template <typename Fields, typename Apply>
-void Register(TFConnect& connect, uint8_t major, uint8_t sub, Apply apply) {
+void PlayerStateMessagesRegister(TFConnect& connect, uint8_t major, uint8_t sub, Apply apply) {
   connect.RegisterHandler(major, sub, Decoded<Fields>(apply));
 }
 
 void InstallAdventureMessages(TFConnect& connect) {
-  Register<TOneByte>(connect, kAccountMajor, 12, RevAdventureLevel);
-  Register<TAdventureUses>(
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kAccountMajor, 12,
+                                                           RevAdventureLevel);
+  PlayerStateMessagesRegister<TAdventureUses>(
       connect, kAccountMajor, 15, [](const TMessageContext&, const TAdventureUses& f) {
-        if (!IsOwnId(f.Id)) return;
+        if (!PlayerStateMessagesIsOwnId(f.Id)) return;
         g_Player->Effects.AdventureExp = f.Exp;
         if (f.Count > 0)
-          Notice("已使用"_b5 + ItemName(kAdventureItem) + std::to_string(f.Count) + "個"_b5);
+          PlayerStateMessagesNotice("已使用"_b5 + ItemName(kAdventureItem) +
+                                    std::to_string(f.Count) + "個"_b5);
       });
-  Register<TAdventureAll>(connect, kAccountMajor, 16,
-                          [](const TMessageContext&, const TAdventureAll& f) {
-                            if (!IsOwnId(f.Id)) return;
-                            TPlayerEffects& effects = g_Player->Effects;
-                            effects.AdventureExp = f.Exp;
-                            effects.AdventureLevel = static_cast<uint8_t>(f.Level);
-                            effects.AdventureDate = AdventureDateOf(f.Date);
-                            effects.AdventureGift = f.Gift;
-                          });
-  Register<TAdventureDate>(connect, kAccountMajor, 17,
-                           [](const TMessageContext&, const TAdventureDate& f) {
-                             if (IsOwnId(f.Id))
-                               g_Player->Effects.AdventureDate = AdventureDateOf(f.Date);
-                           });
-  Register<TAdventureGift>(connect, kAccountMajor, 18,
-                           [](const TMessageContext&, const TAdventureGift& f) {
-                             TPlayerEffects* effects = Effects();
-                             if (!effects) return;
-                             if (f.Kind == 1) {
-                               effects->AdventureGift = f.Gift;
-                               const uint8_t level = effects->AdventureLevel;
-                               Call(PlayerStateNeighbours.ShowSecondNotice,
-                                    AdventureRankText(AdventureRank(level)) +
-                                        std::to_string(AdventureRankLevel(level)) + "獎勵"_b5,
-                                    kNoticeMs);
-                             } else if (f.Kind == 255) {
-                               Notice("身上沒有空間可以領取獎勵"_b5);
-                             }
-                           });
-  Register<TAdventureExp>(connect, kAccountMajor, 19,
-                          [](const TMessageContext&, const TAdventureExp& f) {
-                            if (IsOwnId(f.Id)) g_Player->Effects.AdventureExp = f.Exp;
-                          });
+  PlayerStateMessagesRegister<TAdventureAll>(
+      connect, kAccountMajor, 16, [](const TMessageContext&, const TAdventureAll& f) {
+        if (!PlayerStateMessagesIsOwnId(f.Id)) return;
+        TPlayerEffects& effects = g_Player->Effects;
+        effects.AdventureExp = f.Exp;
+        effects.AdventureLevel = static_cast<uint8_t>(f.Level);
+        effects.AdventureDate = AdventureDateOf(f.Date);
+        effects.AdventureGift = f.Gift;
+      });
+  PlayerStateMessagesRegister<TAdventureDate>(
+      connect, kAccountMajor, 17, [](const TMessageContext&, const TAdventureDate& f) {
+        if (PlayerStateMessagesIsOwnId(f.Id))
+          g_Player->Effects.AdventureDate = AdventureDateOf(f.Date);
+      });
+  PlayerStateMessagesRegister<TAdventureGift>(
+      connect, kAccountMajor, 18, [](const TMessageContext&, const TAdventureGift& f) {
+        TPlayerEffects* effects = Effects();
+        if (!effects) return;
+        if (f.Kind == 1) {
+          effects->AdventureGift = f.Gift;
+          const uint8_t level = effects->AdventureLevel;
+          Call(PlayerStateNeighbours.ShowSecondNotice,
+               AdventureRankText(AdventureRank(level)) + std::to_string(AdventureRankLevel(level)) +
+                   "獎勵"_b5,
+               kPlayerStateMessagesNoticeMs);
+        } else if (f.Kind == 255) {
+          PlayerStateMessagesNotice("身上沒有空間可以領取獎勵"_b5);
+        }
+      });
+  PlayerStateMessagesRegister<TAdventureExp>(connect, kAccountMajor, 19,
+                                             [](const TMessageContext&, const TAdventureExp& f) {
+                                               if (PlayerStateMessagesIsOwnId(f.Id))
+                                                 g_Player->Effects.AdventureExp = f.Exp;
+                                             });
 }
 
 // 35/4: the player's point balance is the sum of the two amounts (the paid services check
@@ -726,7 +732,7 @@ struct TPointAmounts {
 };
 
 void InstallPointBalance(TFConnect& connect) {
-  Register<TPointAmounts>(
+  PlayerStateMessagesRegister<TPointAmounts>(
       connect, kAccountMajor, 4, [](const TMessageContext&, const TPointAmounts& f) {
         if (!g_Player) return;
         const int64_t sum = int64_t{f.First} + f.Second;
@@ -741,20 +747,24 @@ void InstallItemMajorStates(TFConnect& connect) {
                             message.Byte(static_cast<uint8_t>(variant));
                             return true;
                           });
-  Register<TRecovery>(connect, kItemMajor, 37, RevRecovery);
-  Register<TTimedState>(connect, kItemMajor, 106, RevTimedState);
-  Register<TStrengthen>(connect, kItemMajor, 119, RevStrengthen);
-  Register<TExpGain>(connect, kItemMajor, 135, RevExpGain);
-  Register<TExtraSpace>(connect, kItemMajor, 136, RevExtraSpace);
-  Register<TNothing>(connect, kItemMajor, 141,
-                     [](const TMessageContext&, const TNothing&) { Notice("此遊戲已關閉"_b5); });
-  Register<TNothing>(connect, kItemMajor, 142,
-                     [](const TMessageContext&, const TNothing&) { Notice("暫不開放"_b5); });
-  Register<TOneByte>(connect, kItemMajor, 203, RevBirthday);
-  Register<TTwoBytes>(connect, kItemMajor, 204, RevExpPause);
-  Register<TOneByte>(connect, kItemMajor, 221, [](const TMessageContext&, const TOneByte& f) {
-    if (TPlayerEffects* effects = Effects()) effects->ServerMarkByte = f.Value;
-  });
+  PlayerStateMessagesRegister<TRecovery>(connect, kItemMajor, 37, RevRecovery);
+  PlayerStateMessagesRegister<TTimedState>(connect, kItemMajor, 106, RevTimedState);
+  PlayerStateMessagesRegister<TStrengthen>(connect, kItemMajor, 119, RevStrengthen);
+  PlayerStateMessagesRegister<TExpGain>(connect, kItemMajor, 135, RevExpGain);
+  PlayerStateMessagesRegister<TExtraSpace>(connect, kItemMajor, 136, RevExtraSpace);
+  PlayerStateMessagesRegister<TNothing>(connect, kItemMajor, 141,
+                                        [](const TMessageContext&, const TNothing&) {
+                                          PlayerStateMessagesNotice("此遊戲已關閉"_b5);
+                                        });
+  PlayerStateMessagesRegister<TNothing>(
+      connect, kItemMajor, 142,
+      [](const TMessageContext&, const TNothing&) { PlayerStateMessagesNotice("暫不開放"_b5); });
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kItemMajor, 203, RevBirthday);
+  PlayerStateMessagesRegister<TPlayerStateMessagesTwoBytes>(connect, kItemMajor, 204, RevExpPause);
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
+      connect, kItemMajor, 221, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+        if (TPlayerEffects* effects = Effects()) effects->ServerMarkByte = f.Value;
+      });
 }
 
 }  // namespace
@@ -829,16 +839,16 @@ void RevChatBan(uint8_t sub, uint8_t channels, int32_t minutes) {
 
 void TeleportToCentralIsland() {
   if (!g_Player || g_Player->InFight != 0) return;
-  if (Ask(FigureNeighbours.Stalling, false)) return Notice("擺攤中,取消操作"_b5);
+  if (Ask(FigureNeighbours.Stalling, false)) return PlayerStateMessagesNotice("擺攤中,取消操作"_b5);
   if (Ask(FigureNeighbours.VehicleKind, uint8_t{0}, *g_Player) != 0)
-    return Notice("搭乘交通工具中,取消操作"_b5);
+    return PlayerStateMessagesNotice("搭乘交通工具中,取消操作"_b5);
   const uint16_t scene = g_Player->SceneId;
   const bool forbidden =
       IsSpecialSceneId(scene) || IsHomeScene(scene) ||
       Ask(FigureNeighbours.IsSiegeScene, false, scene) ||
       (FSceneData && ((FSceneData->GetSceneFlags(scene) & kNoTeleportFlag) != 0 ||
                       FSceneData->GetSceneKind(scene) == kForbiddenSceneKind));
-  if (forbidden) return Notice("所在場景無法使用該功能"_b5);
+  if (forbidden) return PlayerStateMessagesNotice("所在場景無法使用該功能"_b5);
   if (FConnect) FConnect->SedMessage(kItemMajor, kTeleportRequest, 2);
 }
 
@@ -849,24 +859,28 @@ void InstallPlayerStateMessages(TFConnect& connect) {
   connect.RegisterHandler(kEffectMajor, 2, [](const TMessageContext& context, TMessageView& m) {
     RevTimedEffects(m, false, context.Clock().GetTickCount());
   });
-  Register<TStateMinutes>(connect, kStateMajor, 14, RevExpDouble);
-  Register<TClover>(connect, kStateMajor, 15, RevClover);
-  Register<TStateMinutes>(connect, kStateMajor, 16, RevSpringPack);
-  Register<TExpPotion>(connect, kStateMajor, 17, RevExpPotion);
-  Register<TOneByte>(connect, kStateMajor, 21, [](const TMessageContext&, const TOneByte& f) {
-    TPlayerEffects* effects = Effects();
-    if (effects && f.Value != 0) effects->Flag5_21 = f.Value == 1;
-  });
-  Register<TOneByte>(connect, kStateMajor, 22, RevSpringRelief);
-  Register<TSceneNotice>(connect, kStateMajor, 25, RevSceneNotice);
-  Register<TPlayTime>(connect, kStateMajor, 27, RevPlayTimeNotice);
-  Register<TTwoBytes>(connect, kStateMajor, 42, [](const TMessageContext&, const TTwoBytes& f) {
-    if (TPlayerEffects* effects = Effects()) {
-      effects->ServerByteA = f.First;
-      effects->ServerByteB = f.Second;
-    }
-  });
-  Register<TDreamPill>(connect, kGadgetMajor, 3, RevDreamPill);
+  PlayerStateMessagesRegister<TStateMinutes>(connect, kStateMajor, 14, RevExpDouble);
+  PlayerStateMessagesRegister<TClover>(connect, kStateMajor, 15, RevClover);
+  PlayerStateMessagesRegister<TStateMinutes>(connect, kStateMajor, 16, RevSpringPack);
+  PlayerStateMessagesRegister<TExpPotion>(connect, kStateMajor, 17, RevExpPotion);
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
+      connect, kStateMajor, 21, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+        TPlayerEffects* effects = Effects();
+        if (effects && f.Value != 0) effects->Flag5_21 = f.Value == 1;
+      });
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kStateMajor, 22,
+                                                           RevSpringRelief);
+  PlayerStateMessagesRegister<TSceneNotice>(connect, kStateMajor, 25, RevSceneNotice);
+  PlayerStateMessagesRegister<TPlayTime>(connect, kStateMajor, 27, RevPlayTimeNotice);
+  PlayerStateMessagesRegister<TPlayerStateMessagesTwoBytes>(
+      connect, kStateMajor, 42, [](const TMessageContext&, const TPlayerStateMessagesTwoBytes& f) {
+        if (TPlayerEffects* effects = Effects()) {
+          effects->ServerByteA = f.First;
+          effects->ServerByteB = f.Second;
+        }
+      });
+  PlayerStateMessagesRegister<TDreamPill>(connect, kPlayerStateMessagesGadgetMajor, 3,
+                                          RevDreamPill);
   InstallAdventureMessages(connect);
   InstallItemMajorStates(connect);
   InstallPointBalance(connect);

@@ -10,13 +10,13 @@ namespace {
 
 constexpr uint8_t kSitGroup = 46;
 constexpr uint8_t kHidesOthers = 0x10;
-constexpr uint8_t kStaysVisible = 0x20;
+constexpr uint8_t kPlayerTurnStaysVisible = 0x20;
 constexpr int32_t kFirstSpecialNpc = 38001;
 constexpr int32_t kLastSpecialNpc = 38006;
 constexpr uint16_t kSkill14023 = 14023;
-constexpr uint8_t kInVehicle = 2;
+constexpr uint8_t kPlayerTurnInVehicle = 2;
 constexpr uint8_t kDriverSeat = 1;
-constexpr uint8_t kRideGroup = 18;
+constexpr uint8_t kPlayerTurnRideGroup = 18;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ bool BodyTypeItemTest(const THuman& figure, uint16_t itemId, int slot, bool worn
   if (slot < 1 || slot > 6) return false;
   const uint16_t wornItem = figure.Equip[static_cast<size_t>(slot)].ItemId;
   const TFigureItem item = Ask(FigureNeighbours.ItemOf, TFigureItem{}, wornItem);
-  return (item.LayerFlags & (kHidesOthers | kStaysVisible)) != 0;
+  return (item.LayerFlags & (kHidesOthers | kPlayerTurnStaysVisible)) != 0;
 }
 
 int32_t GetTransformLook(const THuman&) {
@@ -67,8 +67,8 @@ void CopyRiderToVehicle(int32_t riderId, THuman& vehicle, THuman* fallback) {
   THuman* rider = FindFigureById(riderId);
   if (!rider) rider = fallback;
   if (!rider || rider == &vehicle) return;
-  if (rider->VehicleState != kInVehicle || rider->SeatKind != kDriverSeat) return;
-  vehicle.SetPose(kRideGroup);
+  if (rider->VehicleState != kPlayerTurnInVehicle || rider->SeatKind != kDriverSeat) return;
+  vehicle.SetPose(kPlayerTurnRideGroup);
   vehicle.Frame = rider->Frame;
   vehicle.ScreenX = rider->ScreenX;
   vehicle.ScreenY = rider->ScreenY;

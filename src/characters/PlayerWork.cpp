@@ -11,6 +11,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -20,13 +21,12 @@
 
 namespace {
 
-constexpr uint8_t kOrganMajor = 39;
 constexpr uint8_t kStopWorkRequest = 50;
 constexpr uint8_t kStopMakingRequest = 51;
-constexpr uint8_t kInVehicle = 2;
+constexpr uint8_t kPlayerWorkInVehicle = 2;
 constexpr uint32_t kWalkPauseMs = 60000;
 constexpr int32_t kStepPixels = 3;
-constexpr int32_t kBarHeight = 4;
+constexpr int32_t kPlayerWorkBarHeight = 4;
 const char* const kWorkFrame = "WorkFrame";
 const char* const kWorkBar = "WorkBar";
 // The worker figures stand outside the scene's numbering.
@@ -73,7 +73,7 @@ void DrawProgress(const TPlayer& player, const std::string& label, const TWorkSk
   const int bar = CachePicDB->GetPicIndex(kWorkBar);
   if (bar < 0 || steps <= 0) return;
   CachePicDB->DrawPicRectToBuf(bar, x + 1, player.ScreenY + 16,
-                               {0, 0, steps * kStepPixels, kBarHeight}, target);
+                               {0, 0, steps * kStepPixels, kPlayerWorkBarHeight}, target);
 }
 
 // The walk of the click-to-move, with the mouse standing at a screen point for that one call.
@@ -151,7 +151,7 @@ void TPlayer::StartAutoWalk() {
     Work.Home = {PosX, PosY};
     Work.Step = 2;
     // In a vehicle the wander walk stands still, as its steps do.
-    if (VehicleState != kInVehicle) {
+    if (VehicleState != kPlayerWorkInVehicle) {
       const TPoint offset = kWanderOffsets[2];
       WalkToScreenPoint(*this, {ScreenX + offset.X, ScreenY + offset.Y});
     }
@@ -161,7 +161,8 @@ void TPlayer::StartAutoWalk() {
 }
 
 void TPlayer::AutoWalkStep() {
-  if (AutoPlay.On == 0 || VehicleState == kInVehicle || AutoPlay.Walking == 0 || Arrived == 0)
+  if (AutoPlay.On == 0 || VehicleState == kPlayerWorkInVehicle || AutoPlay.Walking == 0 ||
+      Arrived == 0)
     return;
   Work.Step = static_cast<uint8_t>(Work.Step % 8 + 1);
   const TPoint offset = kWanderOffsets[Work.Step];

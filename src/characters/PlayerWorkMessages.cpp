@@ -13,35 +13,33 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kMoneyMajor = 26;
 constexpr uint8_t kDutyMajor = 38;
-constexpr uint8_t kOrganMajor = 39;
 constexpr uint8_t kMarriageMajor = 45;
 constexpr uint8_t kFightItemMajor = 77;
 constexpr uint8_t kCareerMajor = 79;
 constexpr uint8_t kStallBuyRequest = 110;
 constexpr uint8_t kStallPetRequest = 113;
-constexpr int kBagThings = 50;
+constexpr int kPlayerWorkMessagesBagThings = 50;
 constexpr uint8_t kPlainChat = 10;
-constexpr uint8_t kStandGroup = 8;
+constexpr uint8_t kPlayerWorkMessagesStandGroup = 8;
 constexpr size_t kMostSequenceBytes = 3;
 
-bool IsOwnId(int32_t id) {
+bool PlayerWorkMessagesIsOwnId(int32_t id) {
   return g_Player && id == g_Player->Id;
 }
 
 // The player for its own id, else the scene figure of the id.
 TBasePlayer* PlayerOrFigure(int32_t id) {
-  if (IsOwnId(id)) return g_Player;
+  if (PlayerWorkMessagesIsOwnId(id)) return g_Player;
   return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
 }
 
-struct TNothing {
+struct TPlayerWorkMessagesNothing {
   void Read(TMessageView&) {}
 };
 
@@ -171,7 +169,7 @@ void WorkEnded(bool making) {
   else
     g_Player->Work.CurrentSkill = 0;
   g_Player->FreeWorkFigures();
-  g_Player->SetPose(kStandGroup);
+  g_Player->SetPose(kPlayerWorkMessagesStandGroup);
 }
 
 // --- 45/13..45/15: placing and holding figures ----------------------------------------------
@@ -203,7 +201,7 @@ void SetHold(int32_t id, uint8_t on) {
 // --- 23/122, 23/123: fishing; 23/137, 23/138: gathering ---------------------------------
 
 constexpr uint8_t kFishingAction = 46;
-constexpr uint8_t kNoFrame = 255;
+constexpr uint8_t kPlayerWorkMessagesNoFrame = 255;
 
 struct TFishing {
   int32_t Id = 0;
@@ -215,7 +213,7 @@ struct TFishing {
 };
 
 void RevFishingEnded(const TMessageContext&, const TLongField& f) {
-  if (IsOwnId(f.Value)) {
+  if (PlayerWorkMessagesIsOwnId(f.Value)) {
     g_Player->Fishing = 0;
     g_Player->Work.FishState = 0;
     Call(FigureMessageNeighbours.DropItemTarget);
@@ -225,10 +223,10 @@ void RevFishingEnded(const TMessageContext&, const TLongField& f) {
 }
 
 void RevFishingStarted(const TMessageContext&, const TFishing& f) {
-  if (IsOwnId(f.Id)) {
+  if (PlayerWorkMessagesIsOwnId(f.Id)) {
     g_Player->Fishing = 1;
     g_Player->Work.FishState = f.State;
-    g_Player->DoAction(kFishingAction, kNoFrame, kNoFrame);
+    g_Player->DoAction(kFishingAction, kPlayerWorkMessagesNoFrame, kPlayerWorkMessagesNoFrame);
     return;
   }
   if (TBasePlayer* figure = PlayerOrFigure(f.Id)) {
@@ -259,7 +257,7 @@ void RevGatheringStopped(const TMessageContext&, const TIdList& f) {
 
 void RevGatheringFigures(const TMessageContext&, const TIdList& f) {
   for (const int32_t id : f.Ids) {
-    if (IsOwnId(id)) continue;
+    if (PlayerWorkMessagesIsOwnId(id)) continue;
     if (TBasePlayer* figure = PlayerOrFigure(id)) figure->AutoGather = 1;
   }
 }
@@ -286,14 +284,14 @@ void ConfirmFightItem(bool yes) {
     work.FightItemSlot = 0;
     return;
   }
-  if (work.FightItemSlot >= 1 && work.FightItemSlot <= kBagThings && FConnect)
+  if (work.FightItemSlot >= 1 && work.FightItemSlot <= kPlayerWorkMessagesBagThings && FConnect)
     FConnect->SedMessage(kFightItemMajor, 0, 0);
 }
 
 void ConfirmStallPurchase(bool yes) {
   if (!g_Player) return;
   TPlayerWork& work = g_Player->Work;
-  if (yes && work.StallBuySlot <= kBagThings && FConnect)
+  if (yes && work.StallBuySlot <= kPlayerWorkMessagesBagThings && FConnect)
     FConnect->SedMessage(kItemMajor, kStallBuyRequest, work.StallBuySlot);
   work.StallBuySlot = 0;
 }
@@ -301,25 +299,28 @@ void ConfirmStallPurchase(bool yes) {
 void ConfirmStallPet(bool yes) {
   if (!g_Player) return;
   TPlayerWork& work = g_Player->Work;
-  if (yes && work.StallPetSlot >= 1 && work.StallPetSlot <= kBagThings && FConnect)
+  if (yes && work.StallPetSlot >= 1 && work.StallPetSlot <= kPlayerWorkMessagesBagThings &&
+      FConnect)
     FConnect->SedMessage(kItemMajor, kStallPetRequest, work.StallPetSlot);
   work.StallPetSlot = 0;
 }
 
 void InstallPlayerWorkMessages(TFConnect& connect) {
   connect.RegisterHandler(kItemMajor, 39,
-                          Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-                            if (g_Player) g_Player->StartAutoWalk();
-                          }));
+                          Decoded<TPlayerWorkMessagesNothing>(
+                              [](const TMessageContext&, const TPlayerWorkMessagesNothing&) {
+                                if (g_Player) g_Player->StartAutoWalk();
+                              }));
   connect.RegisterHandler(kItemMajor, 40, Decoded<TRecovered>(RevRecovered));
   connect.RegisterHandler(kItemMajor, 41,
                           Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
                             if (g_Player) g_Player->BusyLightOn = f.Value != 0 ? 1 : 0;
                           }));
   connect.RegisterHandler(kItemMajor, 42,
-                          Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-                            if (g_Player) g_Player->FoldOldItemIds();
-                          }));
+                          Decoded<TPlayerWorkMessagesNothing>(
+                              [](const TMessageContext&, const TPlayerWorkMessagesNothing&) {
+                                if (g_Player) g_Player->FoldOldItemIds();
+                              }));
   connect.RegisterHandler(kItemMajor, 54,
                           Decoded<TLightPoints>([](const TMessageContext&, const TLightPoints& f) {
                             for (const auto& [x, y] : f.Points) AddSceneLightPair(x, y);
@@ -364,10 +365,12 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(
       kOrganMajor, 53,
-      Decoded<TNothing>([](const TMessageContext&, const TNothing&) { WorkEnded(false); }));
+      Decoded<TPlayerWorkMessagesNothing>(
+          [](const TMessageContext&, const TPlayerWorkMessagesNothing&) { WorkEnded(false); }));
   connect.RegisterHandler(
       kOrganMajor, 56,
-      Decoded<TNothing>([](const TMessageContext&, const TNothing&) { WorkEnded(true); }));
+      Decoded<TPlayerWorkMessagesNothing>(
+          [](const TMessageContext&, const TPlayerWorkMessagesNothing&) { WorkEnded(true); }));
   connect.RegisterHandler(kMarriageMajor, 13, Decoded<TPlace>(RevPlace));
   connect.RegisterHandler(kMarriageMajor, 14,
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
@@ -388,7 +391,7 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
   // The fight item's bag slot stands where other majors carry a sub-code.
   connect.RegisterMajorBuilder(kFightItemMajor, [](TMessageWriter& m, uint8_t, int32_t) {
     const uint8_t slot = g_Player ? g_Player->Work.FightItemSlot : 0;
-    if (slot < 1 || slot > kBagThings) return false;
+    if (slot < 1 || slot > kPlayerWorkMessagesBagThings) return false;
     m.Byte(slot);
     return true;
   });

@@ -20,19 +20,19 @@ namespace {
 
 constexpr uint8_t kPoses = 32;
 constexpr uint8_t kFightPets = 19;
-constexpr uint8_t kMapNpcMoves = 22;
+constexpr uint8_t kPoseMessagesMapNpcMoves = 22;
 constexpr uint8_t kPetsAndVehicles = 15;
 constexpr size_t kPoseRecord = 5;
 constexpr uint16_t kLightNpc = 38010;
 constexpr uint32_t kMsPerSecond = 1000;
 
 // The pet out in a slot 1..4 of the player; null for any other slot.
-TFollowNpc* PlayerPet(int slot) {
+TFollowNpc* PoseMessagesPlayerPet(int slot) {
   TFollowNpc* pet = g_Player ? g_Player->Pet(slot) : nullptr;
   return pet && pet->Present != 0 ? pet : nullptr;
 }
 
-struct TLongField {
+struct TPoseMessagesLongField {
   int32_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadLong(); }
 };
@@ -162,7 +162,7 @@ void InstallPoseRequests(TFConnect& connect) {
                           [](TMessageWriter&, uint8_t, int32_t) { return true; });
   const auto riddenPet = [](TMessageWriter& m, uint8_t, int32_t) {
     const uint8_t slot = g_Player ? g_Player->RiddenPetSlot : 0;
-    const TFollowNpc* pet = PlayerPet(slot);
+    const TFollowNpc* pet = PoseMessagesPlayerPet(slot);
     if (!pet) return false;
     m.Byte(slot).Long(pet->Id);
     return true;
@@ -172,34 +172,37 @@ void InstallPoseRequests(TFConnect& connect) {
 }
 
 void InstallFightPetHandlers(TFConnect& connect) {
-  connect.RegisterHandler(kFightPets, 1,
-                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
-                            FightHook();
-                            if (g_Player) g_Player->SetFightPet(f.Value);
-                          }));
+  connect.RegisterHandler(
+      kFightPets, 1,
+      Decoded<TPoseMessagesLongField>([](const TMessageContext&, const TPoseMessagesLongField& f) {
+        FightHook();
+        if (g_Player) g_Player->SetFightPet(f.Value);
+      }));
   connect.RegisterHandler(kFightPets, 2, [](const TMessageContext&, TMessageView&) {
     FightHook();
     if (g_Player) g_Player->RecallFightPet();
   });
-  connect.RegisterHandler(kFightPets, 4,
-                          Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
-                            if (!g_Player) return;
-                            TPlayer& player = *g_Player;
-                            player.FightPetId = f.Value;
-                            if (const int slot = player.PetSlotById(f.Value); slot != 0) {
-                              player.FightPetSlot = static_cast<uint8_t>(slot);
-                              player.CurPetSlot = static_cast<uint8_t>(slot);
-                              player.CurPetId = static_cast<uint16_t>(f.Value);
-                            }
-                            player.UpdateFollowFlags();
-                          }));
+  connect.RegisterHandler(
+      kFightPets, 4,
+      Decoded<TPoseMessagesLongField>([](const TMessageContext&, const TPoseMessagesLongField& f) {
+        if (!g_Player) return;
+        TPlayer& player = *g_Player;
+        player.FightPetId = f.Value;
+        if (const int slot = player.PetSlotById(f.Value); slot != 0) {
+          player.FightPetSlot = static_cast<uint8_t>(slot);
+          player.CurPetSlot = static_cast<uint8_t>(slot);
+          player.CurPetId = static_cast<uint16_t>(f.Value);
+        }
+        player.UpdateFollowFlags();
+      }));
   connect.RegisterHandler(
       kFightPets, 6, Decoded<TFallenFields>([](const TMessageContext&, const TFallenFields& f) {
         if (g_Player && f.Slot >= 1 && f.Slot <= kPetSlots)
           g_Player->SiegeFallenPet[f.Slot] = f.Fallen ? 1 : 0;
       }));
   connect.RegisterHandler(
-      kFightPets, 7, Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+      kFightPets, 7,
+      Decoded<TPoseMessagesLongField>([](const TMessageContext&, const TPoseMessagesLongField& f) {
         TPlayers* figure = g_HumManage ? SceneHuman(g_HumManage->IndexOfId(f.Value)) : nullptr;
         if (!figure) return;
         if (TFollowNpc* pet = figure->Pet(1); pet && pet->Shown != 0) pet->Shown = 0;
@@ -209,12 +212,12 @@ void InstallFightPetHandlers(TFConnect& connect) {
 }
 
 void InstallMapNpcHandlers(TFConnect& connect) {
-  connect.RegisterHandler(kMapNpcMoves, 2,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 2,
                           Decoded<TNpcWalk>([](const TMessageContext&, const TNpcWalk& f) {
                             if (TMapNpc* npc = MapNpc(f.At.Index))
                               npc->WalkToByServer(f.At.X, f.At.Y, f.Speed);
                           }));
-  connect.RegisterHandler(kMapNpcMoves, 3,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 3,
                           Decoded<TNpcWord>([](const TMessageContext&, const TNpcWord& f) {
                             TMapNpc* npc = MapNpc(f.Index);
                             if (!npc) return;
@@ -222,28 +225,28 @@ void InstallMapNpcHandlers(TFConnect& connect) {
                             if (npc->Id == kLightNpc)
                               Call(PoseNeighbours.StartNpcLight, npc->PosX, npc->PosY);
                           }));
-  connect.RegisterHandler(kMapNpcMoves, 5,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 5,
                           Decoded<TNpcPoint>([](const TMessageContext&, const TNpcPoint& f) {
                             if (TMapNpc* npc = MapNpc(f.Index)) npc->PlaceAt(f.X, f.Y);
                           }));
-  connect.RegisterHandler(kMapNpcMoves, 6,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 6,
                           Decoded<TNpcByte>([](const TMessageContext&, const TNpcByte& f) {
                             if (TMapNpc* npc = MapNpc(f.Index)) npc->VisState = f.Value;
                           }));
-  connect.RegisterHandler(kMapNpcMoves, 8,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 8,
                           Decoded<TNpcByte>([](const TMessageContext&, const TNpcByte& f) {
                             NpcAction(f.Index, f.Value, kNoFrame);
                           }));
-  connect.RegisterHandler(kMapNpcMoves, 9,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 9,
                           Decoded<TNpcAction>([](const TMessageContext&, const TNpcAction& f) {
                             NpcAction(f.Index, f.Pose, f.Facing);
                           }));
-  connect.RegisterHandler(kMapNpcMoves, 10,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 10,
                           Decoded<TNpcWord>([](const TMessageContext&, const TNpcWord& f) {
                             if (TMapNpc* npc = MapNpc(f.Index))
                               npc->HideForTime(f.Value * kMsPerSecond);
                           }));
-  connect.RegisterHandler(kMapNpcMoves, 11,
+  connect.RegisterHandler(kPoseMessagesMapNpcMoves, 11,
                           Decoded<TNpcWord>([](const TMessageContext&, const TNpcWord& f) {
                             if (TMapNpc* npc = MapNpc(f.Index))
                               npc->ShowForTime(f.Value * kMsPerSecond);

@@ -456,7 +456,7 @@ struct TFigureId {
   void Read(TMessageView& m) { Id = m.ReadLong(); }
 };
 
-struct TNothing {
+struct TSceneMessagesNothing {
   void Read(TMessageView&) {}
 };
 
@@ -465,12 +465,13 @@ struct TNothing {
 void InstallSceneMessages(TFConnect& connect) {
   connect.RegisterMajorHandler(kAppearance, RevAppearance);
   connect.RegisterMajorHandler(kJoin, RevJoin);
-  connect.RegisterHandler(kState, 4,
-                          Decoded<TNothing>([](const TMessageContext& context, const TNothing&) {
-                            RevInScene(context);
-                          }));
-  connect.RegisterHandler(kState, 6,
-                          Decoded<TNothing>([](const TMessageContext&, const TNothing&) {}));
+  connect.RegisterHandler(
+      kState, 4,
+      Decoded<TSceneMessagesNothing>([](const TMessageContext& context,
+                                        const TSceneMessagesNothing&) { RevInScene(context); }));
+  connect.RegisterHandler(
+      kState, 6,
+      Decoded<TSceneMessagesNothing>([](const TMessageContext&, const TSceneMessagesNothing&) {}));
   connect.RegisterHandler(
       kState, 26, Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
         if (g_Player && f.Id == g_Player->Id && FigureNeighbours.ShowNotice)

@@ -6,13 +6,13 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "world/CY_Map.h"
 
 TUtensilManage UtensilManage;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kUseRequest = 55;
 constexpr uint8_t kLeaveSeatRequest = 56;
 constexpr uint8_t kLeaveUtensilRequest = 72;
@@ -55,7 +55,7 @@ const std::vector<TSeatRow>& SeatRows() {
   return rows;
 }
 
-bool IsOwnId(int32_t id) {
+bool UtensilSeatsIsOwnId(int32_t id) {
   return g_Player && id == g_Player->Id;
 }
 
@@ -80,7 +80,7 @@ struct TSeatFields {
 
 void RevSeat(const TMessageContext&, const TSeatFields& f) {
   if (!g_Player) return;
-  if (IsOwnId(f.Id)) {
+  if (UtensilSeatsIsOwnId(f.Id)) {
     const TUtensilRecord* record = UtensilManage.Find(f.Number);
     const uint16_t item =
         f.SeatKind < 2 ? UtensilManage.FurnitureItem(f.Number) : (record ? record->ItemId : 0);
@@ -100,8 +100,8 @@ void RevSeat(const TMessageContext&, const TSeatFields& f) {
 }
 
 // The player for its own id, else the scene figure of the id.
-THuman* PlayerOrFigure(int32_t id) {
-  if (IsOwnId(id)) return g_Player;
+THuman* UtensilSeatsPlayerOrFigure(int32_t id) {
+  if (UtensilSeatsIsOwnId(id)) return g_Player;
   return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
 }
 
@@ -116,7 +116,7 @@ struct TLeftFields {
 
 // 23/74: the figure stands up from the utensil it used.
 void RevUtensilLeft(const TMessageContext&, const TLeftFields& f) {
-  THuman* figure = PlayerOrFigure(f.Id);
+  THuman* figure = UtensilSeatsPlayerOrFigure(f.Id);
   if (!figure) return;
   FreeHeldSeat(*figure);
   figure->UseUtensil = 0;
@@ -132,7 +132,7 @@ struct TIdFields {
 
 // 23/76: a training ends; another figure's utensil is free again.
 void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
-  THuman* figure = PlayerOrFigure(f.Id);
+  THuman* figure = UtensilSeatsPlayerOrFigure(f.Id);
   if (!figure) return;
   if (figure != g_Player) {
     if (TUtensilRecord* record = UtensilManage.Find(figure->UseUtensil)) record->SeatTaken = false;
@@ -197,7 +197,7 @@ void SitOnUtensil(THuman& figure, bool local, uint16_t itemId, uint16_t number, 
   if (partnerId != 0) {
     const int32_t ownPartner = g_Player ? g_Player->PartnerId : 0;
     if (partnerId == ownPartner) {
-      const bool partnerIsPlayer = IsOwnId(partnerId);
+      const bool partnerIsPlayer = UtensilSeatsIsOwnId(partnerId);
       if ((!partnerIsPlayer && !local) || (partnerIsPlayer && seatKind >= 3)) figure.Shown = 0;
     } else {
       figure.Shown = seatKind < 3 ? 1 : 0;

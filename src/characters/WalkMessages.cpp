@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr uint8_t kMajor = 6;
-constexpr uint8_t kLeader = 1;
-constexpr uint8_t kMember = 2;
+constexpr uint8_t kWalkMessagesMajor = 6;
+constexpr uint8_t kWalkMessagesLeader = 1;
+constexpr uint8_t kWalkMessagesMember = 2;
 // The walk report's last byte: below 220 for a remote server, 200..255 for one on this host.
 constexpr uint32_t kRemoteMarkers = 220;
 constexpr uint32_t kLocalMarkerBase = 200;
@@ -62,14 +62,15 @@ bool IsOwnTeamMember(const TPlayer& player, int32_t id) {
 // leader's trail instead (false: the message is dropped); a walk of the player's leader
 // ends the player's action.
 bool PassesTeamRules(int32_t id) {
-  if (g_Player->TeamRole == kLeader && IsOwnTeamMember(*g_Player, id)) return false;
-  if (g_Player->ActionRunning != 0 && g_Player->TeamRole == kMember && id == g_Player->TeamLeaderId)
+  if (g_Player->TeamRole == kWalkMessagesLeader && IsOwnTeamMember(*g_Player, id)) return false;
+  if (g_Player->ActionRunning != 0 && g_Player->TeamRole == kWalkMessagesMember &&
+      id == g_Player->TeamLeaderId)
     g_Player->EndAction();
   return true;
 }
 
 // The scene figure of an id, found by id only; null when the scene has none.
-TPlayers* SceneFigure(int32_t id) {
+TPlayers* WalkMessagesSceneFigure(int32_t id) {
   return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
 }
 
@@ -94,36 +95,38 @@ uint8_t Marker() {
 }  // namespace
 
 void InstallWalkMessages(TFConnect& connect) {
-  connect.RegisterMajorBuilder(kMajor, [](TMessageWriter& message, uint8_t sub, int32_t) {
-    TPlayer* player = g_Player;
-    if (!player || player->WalkReportOff != 0) return false;
-    if (player->TargetX == player->LastSentX && player->TargetY == player->LastSentY) return false;
-    message.Byte(sub)
-        .Byte(player->PrevFrame)
-        .Word(static_cast<uint16_t>(player->TargetX))
-        .Word(static_cast<uint16_t>(player->TargetY))
-        .Byte(static_cast<uint8_t>(player->Id % 13 + player->Level))
-        .Byte(Marker());
-    player->LastSentX = player->TargetX;
-    player->LastSentY = player->TargetY;
-    return true;
-  });
-  connect.RegisterHandler(kMajor, 1,
+  connect.RegisterMajorBuilder(
+      kWalkMessagesMajor, [](TMessageWriter& message, uint8_t sub, int32_t) {
+        TPlayer* player = g_Player;
+        if (!player || player->WalkReportOff != 0) return false;
+        if (player->TargetX == player->LastSentX && player->TargetY == player->LastSentY)
+          return false;
+        message.Byte(sub)
+            .Byte(player->PrevFrame)
+            .Word(static_cast<uint16_t>(player->TargetX))
+            .Word(static_cast<uint16_t>(player->TargetY))
+            .Byte(static_cast<uint8_t>(player->Id % 13 + player->Level))
+            .Byte(Marker());
+        player->LastSentX = player->TargetX;
+        player->LastSentY = player->TargetY;
+        return true;
+      });
+  connect.RegisterHandler(kWalkMessagesMajor, 1,
                           Decoded<TWalkFields>([](const TMessageContext&, const TWalkFields& f) {
                             if (!g_Player || !PassesTeamRules(f.Id)) return;
-                            TPlayers* figure = SceneFigure(f.Id);
+                            TPlayers* figure = WalkMessagesSceneFigure(f.Id);
                             if (!figure) return;
                             figure->PrevFrame = static_cast<uint8_t>(f.Direction + 8);
                             WalkFigure(*figure, f.X, f.Y);
                           }));
-  connect.RegisterHandler(kMajor, 2,
+  connect.RegisterHandler(kWalkMessagesMajor, 2,
                           Decoded<TStopFields>([](const TMessageContext&, const TStopFields& f) {
                             if (g_Player) g_Player->RevStop(f.WalkLock);
                           }));
-  connect.RegisterHandler(kMajor, 3,
+  connect.RegisterHandler(kWalkMessagesMajor, 3,
                           Decoded<TPlaceFields>([](const TMessageContext&, const TPlaceFields& f) {
                             if (!g_Player || !PassesTeamRules(f.Id)) return;
-                            if (TPlayers* figure = SceneFigure(f.Id))
+                            if (TPlayers* figure = WalkMessagesSceneFigure(f.Id))
                               return WalkFigure(*figure, f.X, f.Y);
                             // Placed where it stands or walks to: the facing and the pose
                             // stay, and a walk ends on the new spot as any walk arrives.

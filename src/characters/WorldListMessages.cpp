@@ -6,10 +6,10 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 
 namespace {
 
-constexpr uint8_t kArenaMajor = 37;
 constexpr uint8_t kServerMajor = 87;
 
 // 37/1: id (2), score (word at 6).
@@ -44,7 +44,7 @@ struct THomeServer {
   }
 };
 
-THuman* SceneFigure(int32_t id) {
+THuman* WorldListMessagesSceneFigure(int32_t id) {
   return g_HumManage ? SceneHuman(g_HumManage->IndexOfId(id)) : nullptr;
 }
 
@@ -56,7 +56,7 @@ void SetArenaValue(int32_t id, const std::function<void(THuman&)>& onFigure,
     return;
   }
   if (TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr) onEntry(*entry);
-  if (THuman* figure = SceneFigure(id)) onFigure(*figure);
+  if (THuman* figure = WorldListMessagesSceneFigure(id)) onFigure(*figure);
 }
 
 }  // namespace
@@ -88,7 +88,7 @@ void InstallWorldListMessages(TFConnect& connect) {
         } else if (f.Mode == 2) {
           if (TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Id) : nullptr)
             entry->ServerNo = f.Number;
-          if (THuman* figure = SceneFigure(f.Id)) figure->ServerNo = f.Number;
+          if (THuman* figure = WorldListMessagesSceneFigure(f.Id)) figure->ServerNo = f.Number;
         }
       }));
 }

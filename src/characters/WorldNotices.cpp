@@ -8,24 +8,23 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kTradeMajor = 25;
-constexpr uint8_t kAccountMajor = 35;
-constexpr uint8_t kArenaMajor = 37;
+constexpr uint8_t kWorldNoticesAccountMajor = 35;
 constexpr uint8_t kTableGameMajor = 61;
-constexpr uint8_t kGadgetMajor = 69;
+constexpr uint8_t kWorldNoticesGadgetMajor = 69;
 
 // Chat kinds: the system reminder (its prefix unless a speaker is given) and the plain line.
-constexpr uint8_t kReminder = 0;
-constexpr uint8_t kPlain = 10;
+constexpr uint8_t kWorldNoticesReminder = 0;
+constexpr uint8_t kWorldNoticesPlain = 10;
 
-constexpr uint32_t kMoneyNoticeMs = 1500;
+constexpr uint32_t kWorldNoticesMoneyNoticeMs = 1500;
 constexpr uint32_t kMallNoticeMs = 3000;
 constexpr int kPlaces = 3;
 constexpr uint8_t kFriday = 6;
@@ -38,14 +37,14 @@ int32_t OwnId() {
   return g_Player ? g_Player->Id : 0;
 }
 
-void Chat(int32_t speaker, const std::string& text, uint8_t kind) {
+void WorldNoticesChat(int32_t speaker, const std::string& text, uint8_t kind) {
   Call(WorldPlayerNeighbours.AddTalkMsg, speaker, text, kind);
 }
 
 void Show(const std::optional<TNoticeText>& notice) {
   if (!notice) return;
   if (notice->Way == TNoticeWay::kChat)
-    Chat(0, std::string(notice->Text), kReminder);
+    WorldNoticesChat(0, std::string(notice->Text), kWorldNoticesReminder);
   else
     Call(FigureNeighbours.ShowNotice, std::string(notice->Text), notice->Ms);
 }
@@ -108,7 +107,8 @@ void RevArenaPlaces(const TMessageContext&, TMessageView& m) {
     for (uint32_t k = 0; k < count && r.Has(4); ++k)
       groups += "第"_b5 + std::to_string(static_cast<int32_t>(r.Long())) + "組"_b5 + " ";
     if (count == 0) continue;
-    Chat(OwnId(), "第"_b5 + std::to_string(place) + "名"_b5 + ":  " + groups, kReminder);
+    WorldNoticesChat(OwnId(), "第"_b5 + std::to_string(place) + "名"_b5 + ":  " + groups,
+                     kWorldNoticesReminder);
   }
 }
 
@@ -125,7 +125,8 @@ void RevContestRanking(const TMessageContext&, TMessageView& m) {
       const std::string_view name = r.Bytes(length);
       names += std::string(name.size() < length ? WholeCharacters(name) : name) + ",";
     }
-    Chat(0, " " + std::string(head) + names + "共"_b5 + std::to_string(count) + "名"_b5, kReminder);
+    WorldNoticesChat(0, " " + std::string(head) + names + "共"_b5 + std::to_string(count) + "名"_b5,
+                     kWorldNoticesReminder);
   }
 }
 
@@ -192,13 +193,13 @@ void RevWorldEvent(const TMessageContext&, const TCode& f) {
 void RevBouquetResult(const TMessageContext&, const TCode& f) {
   switch (f.Code) {
     case 1:
-      Chat(0, std::string("您的花束已順利送達"_b5), kPlain);
+      WorldNoticesChat(0, std::string("您的花束已順利送達"_b5), kWorldNoticesPlain);
       break;
     case 2:
-      Chat(0, std::string("對方物品欄己滿"_b5), kPlain);
+      WorldNoticesChat(0, std::string("對方物品欄己滿"_b5), kWorldNoticesPlain);
       break;
     case 3:
-      Call(FigureNeighbours.ShowNotice, std::string("金錢不足"_b5), kMoneyNoticeMs);
+      Call(FigureNeighbours.ShowNotice, std::string("金錢不足"_b5), kWorldNoticesMoneyNoticeMs);
       break;
     default:
       break;
@@ -212,11 +213,12 @@ struct TSender {
 
 void RevBouquetReceived(const TMessageContext&, const TSender& f) {
   const TWorldPlayer* sender = WHumManage ? WHumManage->FindById(f.Id) : nullptr;
-  if (sender) Chat(0, "您收到"_b5 + sender->Name + "寄送的花束"_b5, kPlain);
+  if (sender) WorldNoticesChat(0, "您收到"_b5 + sender->Name + "寄送的花束"_b5, kWorldNoticesPlain);
 }
 
 void RevLottoWinners(const TMessageContext&, TMessageView& m) {
-  Chat(0, "恭喜本期樂透頭獎得獎人:"_b5 + std::string(AfterSub(m)), kReminder);
+  WorldNoticesChat(0, "恭喜本期樂透頭獎得獎人:"_b5 + std::string(AfterSub(m)),
+                   kWorldNoticesReminder);
 }
 
 // 35/13: kind (2), date (3), flag (11).
@@ -241,9 +243,11 @@ void RevCardEndDate(const TMessageContext&, const TCardEnd& f) {
       "黃金30結束時間："_b5, "白金30結束時間："_b5, "鑽石30結束時間："_b5, "白銀30結束時間："_b5,
       "翡翠30結束時間："_b5, "瑪瑙30結束時間："_b5, "鉑金30結束時間："_b5, "久久月卡結束時間："_b5};
   if (f.Kind >= 1 && f.Kind <= std::size(kPrefixes))
-    Chat(OwnId(), std::string(kPrefixes[f.Kind - 1]) + ShortDate(f.Date), kReminder);
+    WorldNoticesChat(OwnId(), std::string(kPrefixes[f.Kind - 1]) + ShortDate(f.Date),
+                     kWorldNoticesReminder);
   if (f.Flag == kCardRewardPending) {
-    Chat(OwnId(), std::string("因身上空間不足，請保留空間並將於下次維護後補發獎勵"_b5), kReminder);
+    WorldNoticesChat(OwnId(), std::string("因身上空間不足，請保留空間並將於下次維護後補發獎勵"_b5),
+                     kWorldNoticesReminder);
   }
 }
 
@@ -261,9 +265,9 @@ void InstallWorldNotices(TFConnect& connect) {
       kArenaMajor, 3,
       Decoded<TCode>([](const TMessageContext&, const TCode& f) { Show(ArenaNotice(f.Code)); }));
   connect.RegisterHandler(kArenaMajor, 5, RevArenaPlaces);
-  connect.RegisterHandler(kGadgetMajor, 1, Decoded<TCode>(RevContestNotice));
-  connect.RegisterHandler(kGadgetMajor, 2, RevContestRanking);
-  connect.RegisterHandler(kGadgetMajor, 3,
+  connect.RegisterHandler(kWorldNoticesGadgetMajor, 1, Decoded<TCode>(RevContestNotice));
+  connect.RegisterHandler(kWorldNoticesGadgetMajor, 2, RevContestRanking);
+  connect.RegisterHandler(kWorldNoticesGadgetMajor, 3,
                           Decoded<TCode>([](const TMessageContext&, const TCode& f) {
                             Show(FourPlayerNotice(f.Code));
                           }));
@@ -271,5 +275,5 @@ void InstallWorldNotices(TFConnect& connect) {
   connect.RegisterHandler(kTradeMajor, 31, Decoded<TCode>(RevBouquetResult));
   connect.RegisterHandler(kTradeMajor, 32, Decoded<TSender>(RevBouquetReceived));
   connect.RegisterHandler(kTableGameMajor, 10, RevLottoWinners);
-  connect.RegisterHandler(kAccountMajor, 13, Decoded<TCardEnd>(RevCardEndDate));
+  connect.RegisterHandler(kWorldNoticesAccountMajor, 13, Decoded<TCardEnd>(RevCardEndDate));
 }

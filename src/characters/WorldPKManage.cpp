@@ -11,9 +11,9 @@ TWorldPKManage* WorldPKManage = nullptr;
 
 namespace {
 
-constexpr int kCreationEntry = 29;
-constexpr int kFirstWornSlot = 1;
-constexpr int kLastWornSlot = 6;
+constexpr int kWorldPKManageCreationEntry = 29;
+constexpr int kWorldPKManageFirstWornSlot = 1;
+constexpr int kWorldPKManageLastWornSlot = 6;
 constexpr uint8_t kMountSlot = 6;
 constexpr size_t kLookDigits = 44;
 constexpr uint16_t kFightHeight = 90;
@@ -69,7 +69,7 @@ void TWorldPKManage::CopyToFigure(int32_t id, THuman& figure) const {
   figure.Level = p.Level;
   figure.Nickname = p.Nickname;
   figure.OrgName = p.OrgName;
-  for (int s = kFirstWornSlot; s <= kLastWornSlot; ++s) {
+  for (int s = kWorldPKManageFirstWornSlot; s <= kWorldPKManageLastWornSlot; ++s) {
     const TEquip& from = p.Equip[static_cast<size_t>(s)];
     TEquip& to = figure.Equip[static_cast<size_t>(s)];
     to.ItemId = from.ItemId;
@@ -99,5 +99,6 @@ void TWorldPKManage::CopyToFigure(int32_t id, THuman& figure) const {
 }
 
 void InstallWorldPKManage() {
-  RegisterCreationInstance<TWorldPKManage>(kCreationEntry, "WorldPKManage", WorldPKManage);
+  RegisterCreationInstance<TWorldPKManage>(kWorldPKManageCreationEntry, "WorldPKManage",
+                                           WorldPKManage);
 }

@@ -12,6 +12,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -22,11 +23,10 @@ TWornEquipNeighbours WornEquipNeighbours;
 namespace {
 
 constexpr uint8_t kFigureMajor = 5;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kCostumeWhole = 2;  // a full costume: the four groups as part 2
 constexpr uint8_t kBodySlot = 2;
-constexpr uint8_t kSpecialSlot = 6;
-constexpr uint8_t kLookGroup4 = 4;
+constexpr uint8_t kWornEquipSpecialSlot = 6;
+constexpr uint8_t kWornEquipLookGroup4 = 4;
 constexpr uint8_t kCellModePlayer = 1;
 constexpr uint8_t kCellModePet = 4;
 constexpr int32_t kEquipNoticeMs = 3000;
@@ -50,7 +50,7 @@ uint8_t NpcBodyKind(uint16_t npcId) {
   return table ? table->Record(index).BodyKind : 0;
 }
 
-bool LocalPlayerFighting() {
+bool WornEquipLocalPlayerFighting() {
   return g_Player && IsFighting(g_Player->InFight);
 }
 
@@ -112,7 +112,7 @@ void RevWornItems(const TMessageContext&, const TWornItems& worn) {
     // Only slots 1..6 are worn, whatever the item record says.
     if (!IsWornSlot(slot)) continue;
     uint8_t part = slot;
-    if (slot == kSpecialSlot && figure->GetEquipLook(item).Kind == kCostumeWhole)
+    if (slot == kWornEquipSpecialSlot && figure->GetEquipLook(item).Kind == kCostumeWhole)
       part = kCostumeWhole;
     TEquip& equip = figure->Equip[slot];
     equip.ItemId = item;
@@ -206,7 +206,7 @@ void THuman::SetEquipSlot(uint16_t itemId, const TEquipFields& fields,
   // The part of the pattern the piece writes, and whose looks.
   uint8_t part = s;
   uint16_t lookItem = itemId;
-  const TEquip& special = Equip[kSpecialSlot];
+  const TEquip& special = Equip[kWornEquipSpecialSlot];
   if (GetEquipLook(itemId).Kind == kCostumeWhole) {
     part = kCostumeWhole;
   } else if (special.ItemId != 0 && s == GetEquipLook(special.ItemId).Kind) {
@@ -220,21 +220,21 @@ void THuman::SetEquipSlot(uint16_t itemId, const TEquipFields& fields,
       const uint8_t npcBody = NpcBodyKind(TransformNpcId);
       if (npcBody != 0)
         THumManage::SeparatePatt(LookPattern, static_cast<int32_t>(LooksOf(itemId, npcBody)[3]), s,
-                                 kLookGroup4);
+                                 kWornEquipLookGroup4);
     } else if (BodyType != 0) {
       WriteItemLooks(LookPattern, lookItem, BodyType, part);
     }
-    if (Kind == kKindPlayer && LocalPlayerFighting()) {
+    if (Kind == kKindPlayer && WornEquipLocalPlayerFighting()) {
       Call(WornEquipNeighbours.MirrorToFighter, *this, s, true);
       Call(WornEquipNeighbours.RefreshEquipCell, kCellModePlayer, s);
     }
   } else if (Kind == kKindPet) {
-    const bool fighting = LocalPlayerFighting();
+    const bool fighting = WornEquipLocalPlayerFighting();
     if (fighting) Call(WornEquipNeighbours.MirrorToFighter, *this, s, false);
     const uint8_t npcBody = NpcBodyKind(static_cast<uint16_t>(Id));
     if (npcBody != 0) {
       THumManage::SeparatePatt(LookPattern, static_cast<int32_t>(LooksOf(itemId, npcBody)[3]), s,
-                               kLookGroup4);
+                               kWornEquipLookGroup4);
       if (fighting) {
         Call(WornEquipNeighbours.MirrorToFighter, *this, s, true);
         Call(WornEquipNeighbours.RefreshEquipCell, kCellModePet, s);

@@ -28,7 +28,7 @@ constexpr uint16_t kGroundSceneBase = 59000;
 constexpr uint16_t kFallbackGroundScene = 59081;
 constexpr size_t kBackdropEntry = 2;
 
-double Now() {
+double BattleGroundNow() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -46,7 +46,7 @@ CH_TBattleGround::CH_TBattleGround(int32_t screenWidth, int32_t screenHeight) {
   BattleScreenHeight = screenHeight;
   BattleScreenCentreX = screenWidth / 2;
   BattleScreenCentreY = screenHeight / 2;
-  StepStartTick = PanTickX = PanTickY = Now();
+  StepStartTick = PanTickX = PanTickY = BattleGroundNow();
 }
 
 void CH_TBattleGround::Load(uint16_t groundId) {
@@ -145,7 +145,7 @@ void CH_TBattleGround::ResetPath() {
   PathStep = 1;
   Arrived = false;
   Moving = true;
-  StepStartTick = PanTickX = PanTickY = Now();
+  StepStartTick = PanTickX = PanTickY = BattleGroundNow();
   PanSet = false;
   ReturnHome = false;
   // Without this the jump-cut mode would never take its first cut.
@@ -188,7 +188,7 @@ void CH_TBattleGround::PanStep(double speed) {
       ReturnHome = false;
     }
   }
-  const double now = Now();
+  const double now = BattleGroundNow();
   const double dt = now - PanTickX;
   PanTickX = now;
   int32_t d = RoundToInt(dt * s);
@@ -241,14 +241,14 @@ uint8_t CH_TBattleGround::RunPath(uint8_t counter) {
       Arrived = true;
       Moving = false;
       PanSet = false;
-      StepStartTick = Now();
+      StepStartTick = BattleGroundNow();
     }
   }
   if (Arrived && StepWaitDone(counter)) {
     ++PathStep;
     Arrived = false;
     Moving = true;
-    PanTickX = PanTickY = Now();
+    PanTickX = PanTickY = BattleGroundNow();
   }
   return 0;
 }
@@ -264,19 +264,19 @@ void CH_TBattleGround::JumpPath(int32_t x, int32_t y, uint8_t counter) {
     JumpArmed = true;
     JumpDone = false;
     ++PathStep;
-    StepStartTick = Now();
+    StepStartTick = BattleGroundNow();
   }
 }
 
 bool CH_TBattleGround::StepWaitDone(uint8_t counter) const {
   const int32_t wait = PathStep <= kBattlePathSteps ? PathWait[PathStep] : 0;
   if (wait >= 1 && wait <= 100) return counter >= wait;
-  return Now() - StepStartTick >= wait;
+  return BattleGroundNow() - StepStartTick >= wait;
 }
 
 int32_t CH_TBattleGround::FollowStepX(int32_t a, int32_t b, double lastTick, int32_t delay,
                                       int kind, int speedClass) {
-  const double now = Now();
+  const double now = BattleGroundNow();
   const double t = delay > 0 && kind != 2 ? now - lastTick - delay : now - lastTick;
   int32_t l = 0;
   int32_t h = 0;
@@ -318,7 +318,7 @@ int32_t CH_TBattleGround::FollowStepX(int32_t a, int32_t b, double lastTick, int
 
 int32_t CH_TBattleGround::FollowStepY(int32_t a, int32_t b, double lastTick, int32_t delay,
                                       int kind, int speedClass) {
-  const double now = Now();
+  const double now = BattleGroundNow();
   const double t = delay > 0 && kind != 2 ? now - lastTick - delay : now - lastTick;
   int32_t f = 0;
   if (kind == 1) {

@@ -20,12 +20,12 @@ constexpr int32_t kDashGhostMs = 38;
 constexpr int32_t kShortestGhostMs = 40;
 constexpr uint8_t kGhostAlpha = 200;
 
-double Now() {
+double BattleMotionNow() {
   return platform::GetClock().GetTickCount();
 }
 
 template <typename T>
-T At(const std::vector<T>& list, int n) {
+T BattleMotionAt(const std::vector<T>& list, int n) {
   return n >= 1 && static_cast<size_t>(n) < list.size() ? list[static_cast<size_t>(n)] : T{};
 }
 
@@ -64,23 +64,23 @@ int FighterMoveStyle(const TFightHum& fighter) {
 }
 
 CH_TBattleMotion::CH_TBattleMotion() {
-  MoveTickX = MoveTickY = StepTick = Now();
+  MoveTickX = MoveTickY = StepTick = BattleMotionNow();
 }
 
 uint8_t CH_TBattleMotion::StepPose(int step) const {
-  return step <= StepCount ? At(StepPoses, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepPoses, step) : 0;
 }
 uint8_t CH_TBattleMotion::StepFrame(int step) const {
-  return step <= StepCount ? At(StepFrames, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepFrames, step) : 0;
 }
 double CH_TBattleMotion::StepSpeed(int step) const {
-  return step <= StepCount ? At(StepSpeeds, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepSpeeds, step) : 0;
 }
 int32_t CH_TBattleMotion::StepWait(int step) const {
-  return step <= StepCount ? At(StepWaits, step) : 0;
+  return step <= StepCount ? BattleMotionAt(StepWaits, step) : 0;
 }
 TPoint CH_TBattleMotion::StepPointAt(int point) const {
-  return At(StepPoints, point);
+  return BattleMotionAt(StepPoints, point);
 }
 
 void CH_TBattleMotion::Reset() {
@@ -91,7 +91,7 @@ void CH_TBattleMotion::Reset() {
   GhostTick = 0;
   GhostInterval = 0;
   GhostIntervalSet = false;
-  MoveTickX = MoveTickY = StepTick = Now();
+  MoveTickX = MoveTickY = StepTick = BattleMotionNow();
 }
 
 void CH_TBattleMotion::SetScroll(int32_t x, int32_t y) {
@@ -171,7 +171,7 @@ void CH_TBattleMotion::RefreshScreen() {
 
 void CH_TBattleMotion::PlainMove() {
   if (g_BattleGround) SetScroll(g_BattleGround->CameraX, g_BattleGround->CameraY);
-  const double now = Now();
+  const double now = BattleMotionNow();
   PosX = OwnStepX(now);
   PosY = OwnStepY(now);
   ScreenX = PosX - CameraCopyX;
@@ -188,7 +188,7 @@ void CH_TBattleMotion::FollowMove(int32_t liftHeight) {
   ground->FollowSpeed = StepSpeed(StepIndex);
   ground->PanDX = SegDX;
   ground->PanDY = SegDY;
-  const double now = Now();
+  const double now = BattleMotionNow();
   const int speedClass = Leg == 0 ? ApproachMove : Leg == 2 ? ReturnMove : 0;
   const int32_t centreX = BattleScreenCentreX;
   const int32_t centreY = BattleScreenCentreY;
@@ -271,7 +271,7 @@ void CH_TBattleMotion::MoveThroughPoints(bool pause) {
     BeginSegment(PosX, PosY, next.X, next.Y);
     Move(OwnerLeads() && CameraFollows != 0, OwnerLift());
     if (Arrived != 0) {
-      StepTick = Now();
+      StepTick = BattleMotionNow();
       Waiting = 1;
       Arrived = 0;
       SegmentSet = 0;
@@ -294,11 +294,11 @@ void CH_TBattleMotion::AdvanceStep() {
   // point is reached; otherwise they would wait for a point that never comes.
   const bool inPlace = PointIndex >= PointCount && StepIndex > PointIndex && StepIndex <= StepCount;
   if (StepIndex != PointIndex && !inPlace) return;
-  const double elapsed = Now() - StepTick;
+  const double elapsed = BattleMotionNow() - StepTick;
   if (elapsed < StepWait(StepIndex)) return;
   // The wait is not movement: the next step on the way out leaves it out.
   if (Leg != 2) MoveDelayX = MoveDelayY = elapsed;
-  StepTick = Now();
+  StepTick = BattleMotionNow();
   ++StepIndex;
   Waiting = 0;
   if (StepIndex > StepCount) {
@@ -370,8 +370,8 @@ void CH_TBattleMotion::TrackHeight() {
       return;
     case 2: {
       DrawX = ScreenX;
-      const int p = At(TrackPairFrom, TrackStep);
-      const int q = At(TrackPairTo, TrackStep);
+      const int p = BattleMotionAt(TrackPairFrom, TrackStep);
+      const int q = BattleMotionAt(TrackPairTo, TrackStep);
       if (p == 0 || PointIndex < p) {
         DrawY = ScreenY;
         return;
@@ -429,7 +429,7 @@ void CH_TBattleMotion::DropGhost(const TFightHum& fighter) {
     GhostInterval = std::max(GhostInterval, kShortestGhostMs);
     GhostIntervalSet = true;
   }
-  const double now = Now();
+  const double now = BattleMotionNow();
   if (now - GhostTick < GhostInterval) return;
   GhostTick = now;
   GhostIntervalSet = false;

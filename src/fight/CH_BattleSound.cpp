@@ -10,7 +10,7 @@ namespace {
 
 constexpr int32_t kLastStepMoment = 100;
 
-double Now() {
+double BattleSoundNow() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -33,7 +33,7 @@ void ForEach(auto& cues, int last, auto&& step) {
 }  // namespace
 
 bool TickDue(double& stamp, int32_t ms) {
-  const double now = Now();
+  const double now = BattleSoundNow();
   if (now - stamp < static_cast<double>(ms)) return false;
   stamp = now;
   return true;
@@ -41,7 +41,7 @@ bool TickDue(double& stamp, int32_t ms) {
 
 CH_TBattleSound::CH_TBattleSound() {
   if (!SoundAvailable()) return;
-  const double now = Now();
+  const double now = BattleSoundNow();
   for (TBattleSoundCue& cue : Cues) cue.Stamp = now;
   for (TBattleSoundCue& cue : HitSoundCues) cue.Stamp = now;
   for (TBattleSoundCue& cue : CryCues) cue.Stamp = now;
@@ -63,7 +63,7 @@ void CH_TBattleSound::Clear() {
 
 void CH_TBattleSound::Reset() {
   if (!SoundAvailable()) return;
-  const double now = Now();
+  const double now = BattleSoundNow();
   const auto wait = [now](TBattleSoundCue& cue) {
     cue.State = 0;
     cue.Stamp = now;

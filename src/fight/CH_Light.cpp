@@ -23,7 +23,7 @@ constexpr int32_t kDrawLimitX = 832;
 constexpr int32_t kDrawLimitY = 640;
 constexpr uint16_t kTranslucentMark = 1;
 
-double Now() {
+double LightNow() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -67,14 +67,14 @@ int DirectionBand(double e, bool movingUp, uint8_t arcSide) {
 }
 
 CH_TLight::CH_TLight() {
-  FrameTick = MoveTickX = MoveTickY = StartTick = Now();
+  FrameTick = MoveTickX = MoveTickY = StartTick = LightNow();
 }
 
 void CH_TLight::Reset() {
   SegmentSet = false;
   PathIndex = 1;
   LoopCounter = 1;
-  FrameTick = MoveTickX = MoveTickY = StartTick = Now();
+  FrameTick = MoveTickX = MoveTickY = StartTick = LightNow();
 }
 
 void CH_TLight::Setup(uint8_t frameCount, uint8_t firstFrame, uint8_t lastFrame, int32_t startX,
@@ -131,12 +131,12 @@ void CH_TLight::LoadPicture(const std::string& name) {
 }
 
 bool CH_TLight::FramesDue(int32_t interval, int32_t& frames) {
-  const double elapsed = Now() - FrameTick;
+  const double elapsed = LightNow() - FrameTick;
   frames = 0;
   // A frame time of 0 moves one frame a step rather than counting without end.
   if (interval <= 0) {
     frames = 1;
-    FrameTick = Now();
+    FrameTick = LightNow();
     return true;
   }
   if (elapsed < interval) return false;
@@ -144,7 +144,7 @@ bool CH_TLight::FramesDue(int32_t interval, int32_t& frames) {
   // time moves one (counting it as none would freeze a strip whose time the frame clock
   // divides).
   frames = static_cast<int32_t>(std::floor(elapsed / interval));
-  FrameTick = Now();
+  FrameTick = LightNow();
   return true;
 }
 
@@ -163,8 +163,8 @@ void CH_TLight::Animate() {
   const int f = FrameCount;
   int c = CurrentFrame;
   if (PlayMode == 4) {
-    if (Now() - FrameTick > FrameTime) {
-      FrameTick = Now();
+    if (LightNow() - FrameTick > FrameTime) {
+      FrameTick = LightNow();
       c = std::min(c, f);
       ShowFrame(c);
       CurrentFrame = static_cast<uint8_t>(std::max(c, 0));
@@ -215,7 +215,7 @@ void CH_TLight::Update(uint8_t counter) {
   if (State == 1) Move();
   if (State != 0) return;
   const bool due =
-      Delay >= 1 && Delay <= kLastStepDelay ? counter >= Delay : Now() - StartTick >= Delay;
+      Delay >= 1 && Delay <= kLastStepDelay ? counter >= Delay : LightNow() - StartTick >= Delay;
   if (due) Start();
 }
 
@@ -229,7 +229,7 @@ void CH_TLight::Start() {
   // does not animate (play mode 0) would keep that empty frame.
   ShowFrame(CurrentFrame);
   State = 1;
-  StartTick = Now();
+  StartTick = LightNow();
   Reset();
 }
 
@@ -344,7 +344,7 @@ int32_t CH_TLight::OwnStepY(double now) {
 }
 
 void CH_TLight::PlainStep() {
-  const double now = Now();
+  const double now = LightNow();
   PosX = OwnStepX(now);
   PosY = OwnStepY(now);
   PlaceOnScreen();
@@ -361,7 +361,7 @@ void CH_TLight::CameraFollowStep() {
   ground->PanDY = SegDY;
   CameraCopyX = ground->CameraX;
   CameraCopyY = ground->CameraY;
-  const double now = Now();
+  const double now = LightNow();
   const int32_t centreX = BattleScreenCentreX;
   const int32_t centreY = BattleScreenCentreY;
 

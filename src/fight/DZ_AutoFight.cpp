@@ -56,7 +56,7 @@ constexpr size_t kConditionSkill = 77;
 constexpr size_t kConditionTarget = 81;
 }  // namespace rec
 
-uint32_t Now() {
+uint32_t AutoFightNow() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -409,11 +409,11 @@ bool TFightField::AutoBySettings(const TAutoFightSettings& r) {
 void TFightField::StartEndCountdown() {
   EndCountdownOn = 1;
   EndCountdownSeconds = 180;
-  EndCountdownTick = Now();
+  EndCountdownTick = AutoFightNow();
 }
 
 void TFightField::ResetEndCountdown() {
-  EndCountdownTick = Now();
+  EndCountdownTick = AutoFightNow();
   Notice("戰鬥時間已重置"_b5, 3000);
   EndCountdownOn = 0;
 }
@@ -426,10 +426,10 @@ void TFightField::InitEndCountdown() {
 
 void TFightField::TickEndCountdown(const TDrawTarget& frame) {
   if (EndCountdownOn == 0) return;
-  if (EndCountdownSeconds > 0 && Now() - EndCountdownTick >= 1000) {
+  if (EndCountdownSeconds > 0 && AutoFightNow() - EndCountdownTick >= 1000) {
     if (EndCountdownSeconds == 180) Notice("注意!!! 時間已剩下3分鐘了"_b5, 4000);
     --EndCountdownSeconds;
-    EndCountdownTick = Now();
+    EndCountdownTick = AutoFightNow();
     if (EndCountdownSeconds == 0) Notice("倒數完畢, 戰鬥即將結束"_b5, 4000);
   }
   DrawEndCountdown(frame);

@@ -35,13 +35,13 @@ TFightCommandNeighbours FightCommandNeighbours;
 
 namespace {
 
-constexpr uint8_t kWatching = 4;
+constexpr uint8_t kCommandWatching = 4;
 constexpr uint8_t kStopped = 255;  // a countdown at -1
-constexpr uint16_t kPlainAttack = 10001;
+constexpr uint16_t kCommandPlainAttack = 10001;
 constexpr uint16_t kRoleModelSkill = 15002;
 constexpr int kLastSkillRecord = 2000;
 
-uint32_t Now() {
+uint32_t CommandNow() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -49,12 +49,12 @@ void SetCursor(int32_t kind) {
   if (MouseInfo) MouseInfo->SetCursorState(kind);
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void CommandNotice(const std::string& text, int32_t ms) {
   Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
 bool Watching() {
-  return g_Player && g_Player->InFight == kWatching;
+  return g_Player && g_Player->InFight == kCommandWatching;
 }
 
 bool Spectating() {
@@ -167,7 +167,7 @@ void TFightField::BeginCommandInput() {
   ResetRound();
   if (RE_BattleMainForm) RE_BattleMainForm->SelectSlot(0);
   RoundSecondsLeft = CommandTime;
-  RoundTick = Now();
+  RoundTick = CommandNow();
   ShowWaitMarks = 0;
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     TFightHum* f = Fighter(slot);
@@ -198,10 +198,13 @@ void TFightField::BeginCommandInput() {
   }
   if (const TFightHum* acting = GetActingFighter()) {
     CommandSecondsLeft = CommandTime;
-    CommandTick = Now();
+    CommandTick = CommandNow();
     if (!Spectating()) {
       const uint16_t action = acting->ActionId;
-      SetCursor(action == 0 ? 0 : action == kPlainAttack ? 6 : action == kRoleModelSkill ? 8 : 7);
+      SetCursor(action == 0                     ? 0
+                : action == kCommandPlainAttack ? 6
+                : action == kRoleModelSkill     ? 8
+                                                : 7);
     }
   }
   if (FirstRound != 0) {
@@ -213,13 +216,13 @@ void TFightField::BeginCommandInput() {
 void TFightField::TickCommandTimer() {
   if (CommandSecondsLeft != kStopped && IsTickElapsed(1000, CommandTick)) {
     --CommandSecondsLeft;
-    CommandTick = Now();
+    CommandTick = CommandNow();
     if (CommandSecondsLeft <= 9) PlayCommandSound("sound\\wav0145.wav");
     if (CommandSecondsLeft == kStopped) EndCommandInput();
   }
   if (RoundSecondsLeft != kStopped && IsTickElapsed(1000, RoundTick)) {
     --RoundSecondsLeft;
-    RoundTick = Now();
+    RoundTick = CommandNow();
     if (RoundSecondsLeft == 10) ShowWaitMarks = 1;
     if (RoundSecondsLeft == kStopped) ShowWaitMarks = 0;
   }
@@ -331,7 +334,7 @@ void TFightField::ChooseSkill(uint16_t actionId, uint8_t mode) {
       allowed = own || learned(g_Player ? g_Player->CurPetSlot : 0);
     }
     if (!allowed) {
-      Notice("無學此特技"_b5, 2000);
+      CommandNotice("無學此特技"_b5, 2000);
       return;
     }
     SetCursor(7);
@@ -350,32 +353,32 @@ void TFightField::UseItem(uint16_t itemId, int bagSlot) {
   if (PlayerStores) {
     const TThing& held = PlayerStores->Bag[bagSlot];
     if (held.ItemId == itemId && held.Count == 0) {
-      Notice("道具數量不夠"_b5, 1200);
+      CommandNotice("道具數量不夠"_b5, 1200);
       return;
     }
   }
   if (item.Kind == 127 || item.Kind == 128) {
-    Notice("戰鬥中無法使用"_b5, 1200);
+    CommandNotice("戰鬥中無法使用"_b5, 1200);
     return;
   }
   if (item.Category == 24) {
     const bool motion = g_MotionSkill && g_MotionSkill->IndexOfId(item.SkillId) >= 1 &&
                         g_MotionSkill->IndexOfId(item.SkillId) <= g_MotionSkill->Count();
     if (KnownSkillIndex(item.SkillId) == 0 || !motion) {
-      Notice("無法使用"_b5, 1200);
+      CommandNotice("無法使用"_b5, 1200);
       return;
     }
   } else {
     if (item.EquipSlot != 8) {
-      Notice("無法使用"_b5, 1200);
+      CommandNotice("無法使用"_b5, 1200);
       return;
     }
     if (TFItem::IsNoFightItem(itemId) || TFItem::IsId34168(itemId)) {
-      Notice("戰鬥中無法使用"_b5, 1200);
+      CommandNotice("戰鬥中無法使用"_b5, 1200);
       return;
     }
     if (item.Effect1 == 0) {
-      Notice("無法使用"_b5, 1200);
+      CommandNotice("無法使用"_b5, 1200);
       return;
     }
   }
@@ -413,7 +416,7 @@ bool TFightField::TakeElementCrystal(uint16_t actionId) {
         return false;
       }
     }
-    Notice(rule.Notice, 2000);
+    CommandNotice(rule.Notice, 2000);
     ResetActingCommand();
     if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(true);
     return true;

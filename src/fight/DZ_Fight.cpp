@@ -67,15 +67,15 @@ void ClearOwnSideIcons() {
 constexpr uint8_t kFadeOut = 1;
 constexpr uint8_t kFadeIn = 2;
 constexpr uint8_t kFourFrameFigure = 12;
-constexpr uint8_t kLyingGroup = 26;
+constexpr uint8_t kFightLyingGroup = 26;
 constexpr uint8_t kTrainingItemKind = 28;
 constexpr int kTrainingItemPlace = 6;
 
-uint32_t Now() {
+uint32_t FightNow() {
   return platform::GetClock().GetTickCount();
 }
 
-void SetCursor(int32_t kind) {
+void FightSetCursor(int32_t kind) {
   if (MouseInfo) MouseInfo->SetCursorState(kind);
 }
 
@@ -255,10 +255,10 @@ uint16_t MapFightNpcId(uint16_t npcId) {
 
 TFightField::TFightField(uint8_t eventFightNumber) {
   ZeroLastShown();
-  CommandTick = Now();
-  RoundTick = Now();
+  CommandTick = FightNow();
+  RoundTick = FightNow();
   if (g_FightManage) g_FightManage->Spectating = 0;
-  SetCursor(6);
+  FightSetCursor(6);
   EndAmbientLoops();
   if (SoundReady != 0) {
     uint8_t eventMusic = 0;
@@ -293,7 +293,7 @@ TFightField::TFightField(uint8_t eventFightNumber) {
       ColonPic = CachePicDB->GetPicIndex("SC_F_1");
     }
   }
-  AttackTickTime = Now();
+  AttackTickTime = FightNow();
   InitEndCountdown();
   if (g_FightManage) g_FightManage->SnapshotBeforeFight();
   if (g_Player && g_Player->AutoFightCharges >= 1) AutoFight = 1;
@@ -321,7 +321,7 @@ TFightField::~TFightField() {
   const bool watched = (g_Player && g_Player->InFight == kStateWatching) ||
                        (g_FightManage && g_FightManage->Spectating != 0);
   if (!watched) SlideCommandBar(0);
-  SetCursor(0);
+  FightSetCursor(0);
   if (!watched && AutoFight != 0 && g_Player) g_Player->UseAutoFightCharge();
   if (FCtrl) FCtrl->BattleScreen = 0;
 }
@@ -416,7 +416,7 @@ int TFightField::PlaceHuman(const THuman& source, int row, int column, int32_t o
   if (withEntry) {
     StartAction(slot, kEntryAction);
   } else if (fighter->HP == 0) {
-    fighter->PoseGroupCode = kLyingGroup;
+    fighter->PoseGroupCode = kFightLyingGroup;
   }
   return slot;
 }
@@ -469,7 +469,7 @@ int TFightField::PlaceMonster(uint16_t npcId, int row, int column, uint8_t kind,
   if (withEntry) {
     StartAction(slot, kEntryAction);
   } else if (fighter->HP == 0) {
-    fighter->PoseGroupCode = kLyingGroup;
+    fighter->PoseGroupCode = kFightLyingGroup;
   }
   return slot;
 }
@@ -613,7 +613,7 @@ void TFightManage::PlacePlayerRecord(TFighterRecord& record, bool support) {
   g_Player->InFight = record.State;
   if (record.State == kStateWatching) {
     Spectating = 1;
-    SetCursor(3);
+    FightSetCursor(3);
   }
   // A support record finds the fight screen up already: holding would never end.
   if (!support && FCtrl) FCtrl->HoldDispatch = kHoldForFightScreen;

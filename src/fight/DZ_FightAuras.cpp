@@ -27,7 +27,7 @@ constexpr uint8_t kFacingRightStance = 17;
 constexpr uint8_t kDash = 1;
 constexpr int32_t kHighestAuraLift = 600;
 
-const CH_TMotionInfo_RunTime* RecordAt(int index) {
+const CH_TMotionInfo_RunTime* FightAurasRecordAt(int index) {
   if (!g_MotionSkill || index < 1 || index > g_MotionSkill->Count()) return nullptr;
   return &g_MotionSkill->Record(index);
 }
@@ -102,7 +102,7 @@ int TFightHum::AuraMotionOf(int stateSlot) const {
   const uint16_t skill = States[static_cast<size_t>(stateSlot)].SkillId;
   if (skill == 0 || FSkill->GetMotionFlag(skill) != 1) return 0;
   const int index = g_MotionSkill->IndexOfId(FSkill->GetMotionId(skill));
-  return RecordAt(index) ? index : 0;
+  return FightAurasRecordAt(index) ? index : 0;
 }
 
 void TFightHum::StepStateAuras() {
@@ -110,7 +110,8 @@ void TFightHum::StepStateAuras() {
   for (int s = 1; s <= kAuraSets; ++s) {
     const int state = StateOfSet(*this, s);
     TFightMotionSet* set = Auras[static_cast<size_t>(s)].get();
-    const CH_TMotionInfo_RunTime* record = state != 0 ? RecordAt(AuraMotionOf(state)) : nullptr;
+    const CH_TMotionInfo_RunTime* record =
+        state != 0 ? FightAurasRecordAt(AuraMotionOf(state)) : nullptr;
     if (!set || !record) continue;
     TFightState& held = States[static_cast<size_t>(state)];
     // A new state, or a loop played out, starts the motion again.
@@ -139,7 +140,7 @@ void TFightField::DrawStateAuras(const TDrawTarget& frame) {
       const int state = StateOfSet(*fighter, s);
       TFightMotionSet* set = fighter->Auras[static_cast<size_t>(s)].get();
       if (state == 0 || !set || fighter->States[static_cast<size_t>(state)].Started == 0) continue;
-      const CH_TMotionInfo_RunTime* record = RecordAt(fighter->AuraMotionOf(state));
+      const CH_TMotionInfo_RunTime* record = FightAurasRecordAt(fighter->AuraMotionOf(state));
       const int lights = record ? std::min<int>(record->LightCount, kFighterLights) : 0;
       for (int l = 1; l <= lights; ++l) {
         CH_TLight& light = set->Lights[static_cast<size_t>(l)];

@@ -8,6 +8,7 @@
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "shell/DZ_StartupSettings.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kShortMemory = 2;
 constexpr uint8_t kStanceRight = 16;
 constexpr uint8_t kStanceLeft = 17;
 constexpr uint8_t kLyingRight = 26;

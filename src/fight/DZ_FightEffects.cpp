@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kHitCues = 10;
-constexpr uint8_t kLyingGroup = 26;
+constexpr uint8_t kFightEffectsLyingGroup = 26;
 constexpr uint8_t kDyingMotion = 8;
 constexpr int32_t kNumberRise = 200;
 constexpr int32_t kFailAction = 60046;
@@ -89,7 +89,7 @@ const CH_TMotionInfo_RunTime* MotionOf(int32_t actionId) {
   return &g_MotionSkill->Record(index);
 }
 
-TSkillRecord SkillOf(int32_t id) {
+TSkillRecord FightEffectsSkillOf(int32_t id) {
   const uint16_t index = FSkill ? FSkill->IndexOfId(static_cast<uint16_t>(id)) : 0;
   return index != 0 ? FSkill->Record(index) : TSkillRecord{};
 }
@@ -186,7 +186,7 @@ void TFightHum::ApplyEffect(TFightHum& target, TFightEffect& entry) {
     return;
   }
   if (entry.Result != 1) return;
-  const TSkillRecord skill = SkillOf(entry.ActionId);
+  const TSkillRecord skill = FightEffectsSkillOf(entry.ActionId);
   if (skill.EffectKind == 5 || skill.EffectKind == 16) {
     target.Dispel(skill.Byte52);
     return;
@@ -321,7 +321,7 @@ void TFightHum::ChangeAttr(uint8_t code, uint8_t sign, int32_t amount) {
 
 void TFightHum::SetDeadPose(bool dead) {
   if (dead) {
-    PoseGroupCode = kLyingGroup;
+    PoseGroupCode = kFightEffectsLyingGroup;
   } else if (FrameLock != kNoFrame) {
     FlushHitLights();
   }
@@ -336,7 +336,7 @@ void TFightHum::ReturnToRest() {
     }
   }
   if (HP <= 0) {
-    PoseGroupCode = kLyingGroup;
+    PoseGroupCode = kFightEffectsLyingGroup;
     return;
   }
   const TRest& rest = Rest[0];
@@ -448,7 +448,8 @@ void TFightHum::Dispel(uint8_t group) {
   } else if (group == kCommonDispel) {
     // A state of skill type 1 withstands the common dispel.
     for (const size_t slot : {size_t{2}, size_t{1}, size_t{3}}) {
-      if (States[slot].SkillId != 0 && SkillOf(States[slot].SkillId).Type != 1) clearSlot(slot);
+      if (States[slot].SkillId != 0 && FightEffectsSkillOf(States[slot].SkillId).Type != 1)
+        clearSlot(slot);
     }
   } else {
     switch (group) {
@@ -517,7 +518,7 @@ void TFightHum::RemoveStateIcon(uint16_t skillId, int slot) {
     if (icon == 0 || icon == skillId) continue;
     kept[++count] = icon;
     if (StateMark == 0) {
-      const uint8_t mark = SkillOf(icon).Byte106;
+      const uint8_t mark = FightEffectsSkillOf(icon).Byte106;
       if (mark != 0) {
         StateMark = mark;
         StateMarkSkill = icon;

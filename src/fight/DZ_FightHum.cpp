@@ -28,8 +28,8 @@ constexpr int32_t kJumpBack = 50;
 constexpr double kJumpSpeed = 0.24;
 constexpr int32_t kAfterImageGap = 20;
 constexpr uint8_t kFlyingMotion = 7;
-constexpr uint8_t kDyingMotion = 8;
-constexpr uint8_t kLyingGroup = 26;
+constexpr uint8_t kFightHumDyingMotion = 8;
+constexpr uint8_t kFightHumLyingGroup = 26;
 constexpr int32_t kFlightHeight = 300;
 constexpr double kFlightSpeed = 0.24;
 constexpr uint8_t kFlightStep = 4;  // the controller's fight step while the player flies off
@@ -196,7 +196,7 @@ void TFightHum::SetMotion(uint8_t kind) {
     case kFlyingMotion:
       FlyAway(true);
       break;
-    case kDyingMotion:
+    case kFightHumDyingMotion:
       SetDeadPose(true);
       break;
     default:
@@ -249,7 +249,7 @@ void TFightHum::FlyAway(bool start) {
     MotionCounter = 0;
     FlyStart = Tick();
     FlyRise = 0;
-    PoseGroupCode = kLyingGroup;
+    PoseGroupCode = kFightHumLyingGroup;
     // The flight's after-images start from the cell it leaves.
     Trail.fill(cell ? TPoint{cell->X, cell->Y} : ScreenPoint());
     if (FCtrl && g_Player && Kind == kKindPlayer && Id == g_Player->Id)

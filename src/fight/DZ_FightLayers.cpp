@@ -30,7 +30,7 @@ const CH_TMotionInfo_RunTime* RecordOfId(uint32_t id) {
   return &g_MotionSkill->Record(index);
 }
 
-const CH_TMotionInfo_RunTime* RecordAt(int index) {
+const CH_TMotionInfo_RunTime* FightLayersRecordAt(int index) {
   if (!g_MotionSkill || index < 1 || index > g_MotionSkill->Count()) return nullptr;
   return &g_MotionSkill->Record(index);
 }
@@ -143,7 +143,7 @@ void TFightHum::ClearHit(size_t j) {
 }
 
 void TFightField::DrawHitNumbers(TFightHum& f, const TDrawTarget& frame) {
-  const CH_TMotionInfo_RunTime* record = RecordAt(f.LastHitMotion);
+  const CH_TMotionInfo_RunTime* record = FightLayersRecordAt(f.LastHitMotion);
   const uint8_t mode = record ? record->HitMode : 0;
   const int count = mode == 0 ? 1 : std::clamp<int>(record ? record->HitCount : 0, 0, 10);
   for (int j = 1; j <= count; ++j) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-double Tick() {
+double FightNumberTick() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -28,7 +28,7 @@ bool IsDecimalText(const std::string& text, int32_t& value) {
   return error == std::errc() && stop == end;
 }
 
-TNumber::TNumber() : StartTime(Tick()) {}
+TNumber::TNumber() : StartTime(FightNumberTick()) {}
 
 void TNumber::Setup(std::string text, uint8_t kind, int32_t startX, int32_t startY, int32_t targetX,
                     int32_t targetY, double speed, uint8_t colour) {
@@ -43,7 +43,7 @@ void TNumber::Setup(std::string text, uint8_t kind, int32_t startX, int32_t star
   const double dx = static_cast<double>(targetX) - startX;
   const double dy = static_cast<double>(targetY) - startY;
   PathLength = static_cast<uint16_t>(RoundToInt(std::sqrt(dx * dx + dy * dy)));
-  StartTime = Tick();
+  StartTime = FightNumberTick();
 }
 
 int32_t TNumber::DistanceToTarget() const {
@@ -54,9 +54,9 @@ int32_t TNumber::DistanceToTarget() const {
 
 void TNumber::Update() {
   if (Delay > 0) {
-    if (Tick() - StartTime >= Delay) {
+    if (FightNumberTick() - StartTime >= Delay) {
       Delay = 0;
-      StartTime = Tick();
+      StartTime = FightNumberTick();
     }
     return;
   }
@@ -65,7 +65,7 @@ void TNumber::Update() {
 }
 
 void TNumber::Move() {
-  const double now = Tick();
+  const double now = FightNumberTick();
   const double elapsed = now - StartTime;
   StartTime = now;
   const int32_t step = RoundToInt(elapsed * Speed);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t kChallengeReach = 170;
 constexpr int32_t kDoubleClickReach = 270;
-constexpr uint8_t kWatching = 4;
+constexpr uint8_t kFightRequestsWatching = 4;
 constexpr uint8_t kTeamMember = 2;
 constexpr uint8_t kFirstCupid = 105;
 constexpr uint8_t kLastCupid = 110;
@@ -43,7 +43,7 @@ enum : uint8_t {
   kCursorWatch = 4,
 };
 
-void Notice(const std::string& text, int32_t ms) {
+void FightRequestsNotice(const std::string& text, int32_t ms) {
   Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
@@ -67,25 +67,25 @@ bool RefusedByOwnState(std::initializer_list<TOwnCheck> order, const THuman* tar
     switch (check) {
       case TOwnCheck::kFishing:
         if (g_Player->Fishing != 0) {
-          Notice("正在釣魚中，取消動作"_b5, kOwnCheckMs);
+          FightRequestsNotice("正在釣魚中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
       case TOwnCheck::kGathering:
         if (g_Player->AutoGather != 0) {
-          Notice("自動採集中，取消動作"_b5, kOwnCheckMs);
+          FightRequestsNotice("自動採集中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
       case TOwnCheck::kTargetBathing:
         if (target && Bathing(*target)) {
-          Notice("對方洗澡中，取消動作"_b5, kOwnCheckMs);
+          FightRequestsNotice("對方洗澡中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
       case TOwnCheck::kBathing:
         if (Bathing(*g_Player)) {
-          Notice("洗澡中，取消動作"_b5, kOwnCheckMs);
+          FightRequestsNotice("洗澡中，取消動作"_b5, kOwnCheckMs);
           return true;
         }
         break;
@@ -120,7 +120,7 @@ int MapNpcIndex(const THuman& npc) {
   return index >= 1 && index <= kMapNpcs ? index : 0;
 }
 
-void Send(uint8_t sub) {
+void FightRequestsSend(uint8_t sub) {
   if (FConnect) FConnect->SedMessage(11, sub, 0);
 }
 
@@ -128,7 +128,7 @@ void Send(uint8_t sub) {
 
 void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
   if (!g_Player) return;
-  if (SceneForbidsChallenges()) return Notice("此場景不能PK"_b5, 2000);
+  if (SceneForbidsChallenges()) return FightRequestsNotice("此場景不能PK"_b5, 2000);
   if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kGathering, TOwnCheck::kTargetBathing,
                          TOwnCheck::kBathing},
                         &target))
@@ -136,27 +136,32 @@ void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
   RequestTargetId = 0;
   RequestSceneIndex = 0;
   const auto* other = dynamic_cast<const TBasePlayer*>(&target);
-  if (other && other->FishingFlag != 0) return Notice("對方釣魚中"_b5, 2000);
-  if (target.AutoGather != 0) return Notice("對方自動採集中"_b5, 2000);
+  if (other && other->FishingFlag != 0) return FightRequestsNotice("對方釣魚中"_b5, 2000);
+  if (target.AutoGather != 0) return FightRequestsNotice("對方自動採集中"_b5, 2000);
   if (Ask(FightNeighbours.FigureBusy, false, target))
-    return Notice("對方忙碌中，無法執行此項動作"_b5, 1500);
+    return FightRequestsNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
   if (TooFar(target, byDoubleClick ? kDoubleClickReach : kChallengeReach))
-    return Notice("距離太遠"_b5, 1500);
-  if (target.InFight == kWatching) return Notice("對方在觀戰中,無法PK"_b5, 1500);
+    return FightRequestsNotice("距離太遠"_b5, 1500);
+  if (target.InFight == kFightRequestsWatching)
+    return FightRequestsNotice("對方在觀戰中,無法PK"_b5, 1500);
   const uint8_t account = AccountKindOfId(target.Id);
-  if (account >= kFirstCupid && account <= kLastCupid) return Notice("不能Pk邱比特"_b5, 1000);
+  if (account >= kFirstCupid && account <= kLastCupid)
+    return FightRequestsNotice("不能Pk邱比特"_b5, 1000);
   if (!Ask(FightNeighbours.BattleRoyaleMap, false) && Ask(FightNeighbours.PkSwitchOff, false))
-    return Notice("PK 開關關閉無法 PK 玩家"_b5, 1000);
-  if (other && other->RunsStall()) return Notice("不可對擺攤者進行PK"_b5, 1000);
-  if (Ask(FightNeighbours.InTrainingScene, false)) return Notice("修行場景禁止PK"_b5, 1200);
-  if (!byDoubleClick && IsTrainingAreaScene(Scene())) return Notice("練功區禁止PK"_b5, 2000);
+    return FightRequestsNotice("PK 開關關閉無法 PK 玩家"_b5, 1000);
+  if (other && other->RunsStall()) return FightRequestsNotice("不可對擺攤者進行PK"_b5, 1000);
+  if (Ask(FightNeighbours.InTrainingScene, false))
+    return FightRequestsNotice("修行場景禁止PK"_b5, 1200);
+  if (!byDoubleClick && IsTrainingAreaScene(Scene()))
+    return FightRequestsNotice("練功區禁止PK"_b5, 2000);
   const int32_t chosen = LeaderOrSelf(target);
-  if (chosen != target.Id && chosen == g_Player->Id) return Notice("不能pk自己的隊員"_b5, 1000);
+  if (chosen != target.Id && chosen == g_Player->Id)
+    return FightRequestsNotice("不能pk自己的隊員"_b5, 1000);
   RequestTargetId = chosen;
   if (RequestTargetId == 0) return;
   RequestKind =
       byDoubleClick && FightStateOf(chosen, target) != 0 ? kWatchPlayer : kChallengePlayer;
-  Send(2);
+  FightRequestsSend(2);
 }
 
 void TFightManage::ChallengePlayer(THuman& target) {
@@ -171,15 +176,16 @@ void TFightManage::ChallengeByDoubleClick(THuman& target) {
 void TFightManage::ChallengeNpc(THuman& npc) {
   if (!g_Player || SceneForbidsChallenges()) return;
   if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kBathing}, nullptr)) return;
-  if (IsTrainingAreaScene(Scene())) return Notice("練功區禁止PK"_b5, 2000);
+  if (IsTrainingAreaScene(Scene())) return FightRequestsNotice("練功區禁止PK"_b5, 2000);
   if (RefusedByOwnState({TOwnCheck::kGathering}, nullptr)) return;
   const uint16_t record =
       FNpc && npc.Id >= 0 && npc.Id <= 65535 ? FNpc->IndexOfId(static_cast<uint16_t>(npc.Id)) : 0;
-  if (record != 0 && FNpc->Record(record).NoChallenge == 1) return Notice("不可PK"_b5, 1200);
+  if (record != 0 && FNpc->Record(record).NoChallenge == 1)
+    return FightRequestsNotice("不可PK"_b5, 1200);
   RequestTargetId = npc.Id;
   RequestSceneIndex = static_cast<uint16_t>(MapNpcIndex(npc));
   RequestKind = kChallengeNpc;
-  Send(2);
+  FightRequestsSend(2);
 }
 
 void TFightManage::JoinFight(THuman& target) {
@@ -192,7 +198,7 @@ void TFightManage::JoinFight(THuman& target) {
   RequestSceneIndex = 0;
   RequestKind = kJoinPlayer;
   g_Player->Joining = 1;
-  Send(2);
+  FightRequestsSend(2);
 }
 
 void TFightManage::WatchPlayerFight(THuman& target) {
@@ -201,15 +207,15 @@ void TFightManage::WatchPlayerFight(THuman& target) {
                          TOwnCheck::kBathing},
                         &target))
     return;
-  if (IsTrainingAreaScene(Scene())) return Notice("練功區禁止參戰"_b5, 2000);
+  if (IsTrainingAreaScene(Scene())) return FightRequestsNotice("練功區禁止參戰"_b5, 2000);
   if (Ask(FightNeighbours.FigureBusy, false, target))
-    return Notice("對方忙碌中，無法執行此項動作"_b5, 1500);
+    return FightRequestsNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
   if (target.InFight == 0) return;
-  if (TooFar(target, kChallengeReach)) return Notice("距離太遠"_b5, 1500);
+  if (TooFar(target, kChallengeReach)) return FightRequestsNotice("距離太遠"_b5, 1500);
   RequestTargetId = LeaderOrSelf(target);
   RequestSceneIndex = 0;
   RequestKind = kWatchPlayer;
-  Send(2);
+  FightRequestsSend(2);
 }
 
 void TFightManage::WatchNpcFight(THuman& npc) {
@@ -218,7 +224,7 @@ void TFightManage::WatchNpcFight(THuman& npc) {
     return;
   RequestTargetId = npc.Id;
   RequestSceneIndex = static_cast<uint16_t>(MapNpcIndex(npc));
-  Send(3);
+  FightRequestsSend(3);
 }
 
 bool FightClickTool(TClickTool tool, THuman& figure) {

@@ -20,16 +20,17 @@
 
 namespace {
 
-constexpr uint16_t kPlainAttack = 10001;
+constexpr uint16_t kTargetClickPlainAttack = 10001;
 constexpr uint16_t kCapture = 10008;
-constexpr uint8_t kSealGroup = 178;
+constexpr uint8_t kTargetClickSealGroup = 178;
 
 void Refuse(const std::string& text, int32_t ms = 1200) {
   Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
-bool Sealed(const TFightHum& fighter) {
-  return fighter.States[3].Group == kSealGroup || fighter.States[4].Group == kSealGroup;
+bool TargetClickSealed(const TFightHum& fighter) {
+  return fighter.States[3].Group == kTargetClickSealGroup ||
+         fighter.States[4].Group == kTargetClickSealGroup;
 }
 
 bool IsLocalPlayerFighter(const TFightHum& fighter) {
@@ -112,7 +113,7 @@ bool SendAction(TFightField& field, TFightHum& actor, TFightHum& target) {
     Refuse("無法使用此技能"_b5);
     return false;
   }
-  if (Sealed(actor) && !SealAllows(skill)) {
+  if (TargetClickSealed(actor) && !SealAllows(skill)) {
     Refuse("該技能封印中,無法使用"_b5);
     return false;
   }
@@ -201,7 +202,7 @@ void TFightHum::TargetClick(TFightHum& target) {
   if (!actor) return;
   if (actor->ActionId == 0 && actor->ItemId == 0 && !IsLocalPlayerFighter(target) &&
       target.Side != actor->Side)
-    field->ChooseSkill(kPlainAttack);
+    field->ChooseSkill(kTargetClickPlainAttack);
   field->ClickedSlot = static_cast<int8_t>(target.Slot);
   if (target.Waiting != 0) {
     Refuse("此人物尚未就緒,無法點選"_b5, 2000);

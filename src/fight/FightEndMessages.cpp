@@ -24,7 +24,7 @@ struct TNoFields {
   void Read(TMessageView&) {}
 };
 
-bool InFight() {
+bool FightEndMessagesInFight() {
   return g_FightField && g_Player && g_Player->InFight != 0;
 }
 
@@ -38,10 +38,10 @@ void TLevelUpFields::Read(TMessageView& m) {
 
 void InstallFightEndMessages(TFConnect& connect) {
   connect.RegisterHandler(81, 3, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (InFight()) g_FightField->StartEndCountdown();
+                            if (FightEndMessagesInFight()) g_FightField->StartEndCountdown();
                           }));
   connect.RegisterHandler(51, 2, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (InFight()) g_FightField->ResetEndCountdown();
+                            if (FightEndMessagesInFight()) g_FightField->ResetEndCountdown();
                           }));
   connect.RegisterHandler(
       5, 11, Decoded<TRecentSkillFields>([](const TMessageContext&, const TRecentSkillFields& f) {

@@ -14,6 +14,7 @@
 #include "fight/RoundMessages.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
@@ -24,19 +25,18 @@ namespace {
 constexpr uint8_t kFight = 11;
 constexpr uint8_t kAttributes = 51;
 constexpr uint8_t kEvents = 53;
-constexpr uint8_t kMapNpcMajor = 22;
 constexpr uint8_t kPets = 19;
 constexpr uint8_t kItems = 23;
 constexpr uint8_t kMedalWin = 106;
 constexpr uint8_t kEmotionNumber = 118;
 constexpr uint8_t kArenaEquipPlaces = 7;
 
-THuman* SceneFigure(int32_t id) {
+THuman* FightMessagesSceneFigure(int32_t id) {
   if (!g_HumManage || id == 0) return nullptr;
   return SceneHuman(g_HumManage->IndexOfId(id));
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void FightMessagesNotice(const std::string& text, int32_t ms) {
   Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
@@ -233,13 +233,13 @@ void RevFighterLeave(const TMessageContext&, const TCellFields& cell) {
 void RevJoinRefused(const TMessageContext&, const TByteField& reason) {
   switch (reason.Value) {
     case 1:
-      return Notice("人數己滿無法參戰"_b5, 1000);
+      return FightMessagesNotice("人數己滿無法參戰"_b5, 1000);
     case 2:
-      return Notice("沒有寵物位置,寵物暫時無法出戰"_b5, 1000);
+      return FightMessagesNotice("沒有寵物位置,寵物暫時無法出戰"_b5, 1000);
     case 3:
-      return Notice("觀戰人數已滿"_b5, 1000);
+      return FightMessagesNotice("觀戰人數已滿"_b5, 1000);
     case 4:
-      return Notice("戰鬥己經結束"_b5, 1000);
+      return FightMessagesNotice("戰鬥己經結束"_b5, 1000);
     default:
       return;
   }
@@ -248,7 +248,7 @@ void RevJoinRefused(const TMessageContext&, const TByteField& reason) {
 void RevFightStates(const TMessageContext&, const TFightStateFields& fields) {
   for (const auto& record : fields.Records) {
     if (record.Kind != 2) continue;
-    if (THuman* figure = SceneFigure(record.Id)) figure->InFight = record.State;
+    if (THuman* figure = FightMessagesSceneFigure(record.Id)) figure->InFight = record.State;
   }
 }
 
@@ -257,8 +257,8 @@ void RevAutoPills(const TMessageContext&, const TTwoBytes& pills) {
   if (!g_Player) return;
   g_Player->AddAutoFightCharges(pills.First, pills.Second);
   const std::string charges = std::to_string(g_Player->AutoFightCharges);
-  if (pills.First == 1) Notice("使用自動攻擊丸"_b5 + charges + "次"_b5, 1500);
-  if (pills.First == 2) Notice("使用自動F1丸"_b5 + charges + "次"_b5, 1500);
+  if (pills.First == 1) FightMessagesNotice("使用自動攻擊丸"_b5 + charges + "次"_b5, 1500);
+  if (pills.First == 2) FightMessagesNotice("使用自動F1丸"_b5 + charges + "次"_b5, 1500);
   if (g_FightField) {
     Call(FightNeighbours.ClearFightLock);
     Call(FightNeighbours.SetFightButtons, uint8_t{1});
@@ -269,7 +269,7 @@ void RevAutoPotions(const TMessageContext&, const TTwoBytes& potions) {
   if (!g_Player) return;
   g_Player->AutoPotionCount = potions.First;
   if (potions.Second == 1)
-    Notice("使用自動補血丸"_b5 + std::to_string(potions.First) + "次"_b5, 2000);
+    FightMessagesNotice("使用自動補血丸"_b5 + std::to_string(potions.First) + "次"_b5, 2000);
 }
 
 void RevFightType(const TMessageContext&, const TByteField& type) {
@@ -292,7 +292,7 @@ void RevFightType(const TMessageContext&, const TByteField& type) {
 void RevFighterFled(const TMessageContext&, const TLongField& id) {
   const THuman* figure = nullptr;
   if (g_Player && g_Player->Id == id.Value) figure = g_Player;
-  if (!figure) figure = SceneFigure(id.Value);
+  if (!figure) figure = FightMessagesSceneFigure(id.Value);
   std::string name;
   uint16_t server = 0;
   if (figure) {
@@ -441,7 +441,7 @@ void TArenaPlayerFields::Read(TMessageView& m) {
   TArenaPlayerRecord& r = Record;
   r.Id = m.ReadLong();
   if (m.IsShort()) return;
-  Known = SceneFigure(r.Id) != nullptr || (WHumManage && WHumManage->FindById(r.Id));
+  Known = FightMessagesSceneFigure(r.Id) != nullptr || (WHumManage && WHumManage->FindById(r.Id));
   if (Known) return;
   r.Level = m.ReadByte();
   r.BodyKind = m.ReadByte();
@@ -470,7 +470,7 @@ void TArenaPlayerFields::Read(TMessageView& m) {
 std::string AllySpeechText(uint8_t mode, int32_t speakerId, uint16_t npcId, uint8_t kind) {
   const std::string help = ",我來幫你"_b5;
   if (speakerId < 1) return "想嬴,沒那麼容易"_b5;
-  const THuman* scene = SceneFigure(speakerId);
+  const THuman* scene = FightMessagesSceneFigure(speakerId);
   const std::string own = g_Player ? g_Player->Name : std::string();
   if (mode == 1) {
     if (kind == 2) {
@@ -552,7 +552,7 @@ void InstallFightMessages(TFConnect& connect) {
   connect.RegisterHandler(kEvents, 9, Decoded<TLongField>(RevCollectedNpc));
   connect.RegisterHandler(kEvents, 10, Decoded<TCollectionBitsFields>(RevCollectionBits));
   connect.RegisterHandler(kEvents, 11, [](const TMessageContext&, TMessageView&) {
-    Notice("樁腳的效用使打飛的身體穩住了！"_b5, 3000);
+    FightMessagesNotice("樁腳的效用使打飛的身體穩住了！"_b5, 3000);
   });
   connect.RegisterHandler(kMapNpcMajor, 4, Decoded<TMapNpcFields>(RevMapNpcStates));
   InstallRoundMessages(connect);

@@ -62,18 +62,18 @@ const std::array<TPoint, TRE_BattleMainForm::kButtons> TRE_BattleMainForm::kRing
 namespace {
 
 constexpr uint16_t kDefend = 60021;
-constexpr uint16_t kCapture = 10008;
+constexpr uint16_t kBattleMainFormCapture = 10008;
 constexpr uint16_t kEscape = 60041;
-constexpr uint16_t kPlainAttack = 10001;
-constexpr uint16_t kRoleModelPlaceholder = 15003;
-constexpr uint8_t kWatching = 4;
+constexpr uint16_t kBattleMainFormPlainAttack = 10001;
+constexpr uint16_t kBattleMainFormRoleModelPlaceholder = 15003;
+constexpr uint8_t kBattleMainFormWatching = 4;
 constexpr int32_t kButtonSize = 28;
 
-uint32_t Now() {
+uint32_t BattleMainFormNow() {
   return platform::GetClock().GetTickCount();
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void BattleMainFormNotice(const std::string& text, int32_t ms) {
   Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
@@ -85,7 +85,7 @@ void SetButtonPicture(TSe_FixedButton& button, const std::string& name) {
   button.SetPicture(name, button.Left, button.Top, kButtonSize, kButtonSize, false, 0, 0, 0, 0);
 }
 
-bool IsRoleModelSkill(uint16_t id) {
+bool BattleMainFormIsRoleModelSkill(uint16_t id) {
   return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
          id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
 }
@@ -193,7 +193,7 @@ void TRE_BattleMainForm::CloseInput() {
 
 void TRE_BattleMainForm::SetRing(uint8_t state) {
   RingState = state;
-  RingStart = Now();
+  RingStart = BattleMainFormNow();
   RingProgress = 0;
   PlaceRingButtons();
 }
@@ -263,7 +263,7 @@ void TRE_BattleMainForm::PlaceRingButtons() {
 
 void TRE_BattleMainForm::RingStep() {
   if (RingState != 1) return;
-  const uint32_t elapsed = platform::TickElapsed(Now(), RingStart);
+  const uint32_t elapsed = platform::TickElapsed(BattleMainFormNow(), RingStart);
   if (elapsed < kRingMs) {
     RingProgress = elapsed;
   } else {
@@ -276,13 +276,13 @@ void TRE_BattleMainForm::RingStep() {
 void TRE_BattleMainForm::SetSlide(uint8_t state) {
   if (SlideState > 3) return;
   SlideState = state;
-  if (state != 0) SlideStart = Now();
+  if (state != 0) SlideStart = BattleMainFormNow();
 }
 
 void TRE_BattleMainForm::SlideStep() {
   if (SlideState != 1 && SlideState != 2) return;
   const int32_t distance = StatusHeight + kPanelY;
-  const uint32_t elapsed = platform::TickElapsed(Now(), SlideStart);
+  const uint32_t elapsed = platform::TickElapsed(BattleMainFormNow(), SlideStart);
   const auto moved =
       static_cast<int32_t>(std::ceil(static_cast<double>(elapsed) * distance / kSlideMs));
   if (SlideState == 1) {
@@ -331,10 +331,10 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     case 2:
       g_Player->WarnCapture(0, 0);
-      field.ChooseSkill(kCapture);
+      field.ChooseSkill(kBattleMainFormCapture);
       return;
     case 3:
-      if (g_Player->InFight == kWatching) {
+      if (g_Player->InFight == kBattleMainFormWatching) {
         SetFightChoice(3);
         if (FConnect) FConnect->SedMessage(11, 1, 0);
       } else if (field.AutoFight != 0) {
@@ -347,9 +347,9 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     case 4:
       if (field.FightType >= 14 && field.FightType <= 16) {
-        Notice("協力戰不可使用道具"_b5, 2000);
+        BattleMainFormNotice("協力戰不可使用道具"_b5, 2000);
       } else if (field.FightType == 12 || field.FightType == 13) {
-        Notice("不可使用道具"_b5, 2000);
+        BattleMainFormNotice("不可使用道具"_b5, 2000);
       } else if (Se_EquipForm2) {
         Se_EquipForm2->ToggleVisible();
       }
@@ -364,7 +364,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     }
     case 6:
-      if (a > 0) field.ChooseSkill(kPlainAttack);
+      if (a > 0) field.ChooseSkill(kBattleMainFormPlainAttack);
       return;
     case 7:
       if (a > 0 && Re_BattleSkillForm) Re_BattleSkillForm->Show();
@@ -396,14 +396,14 @@ void TRE_BattleMainForm::PressCommand(int button) {
     case 6: {
       int t = e.TargetSlot;
       if (t < 1) return;
-      field.ChooseSkill(RepeatButton == 2 ? e.Id : kPlainAttack);
+      field.ChooseSkill(RepeatButton == 2 ? e.Id : kBattleMainFormPlainAttack);
       if (acting->ActionId != 0) t = living(t);
       if (t > 0) clickOn(t);
       return;
     }
     case 4: {
       if (field.FightType == 12 || field.FightType == 13) {
-        Notice("不可使用道具"_b5, 2000);
+        BattleMainFormNotice("不可使用道具"_b5, 2000);
         return;
       }
       const int t = e.TargetSlot;
@@ -413,14 +413,15 @@ void TRE_BattleMainForm::PressCommand(int button) {
         acting->ItemSlot = static_cast<uint8_t>(slot);
         clickOn(t);
       } else {
-        Notice("找不到要使用的道具"_b5, 1500);
+        BattleMainFormNotice("找不到要使用的道具"_b5, 1500);
       }
       return;
     }
     case 7: {
       int t = e.TargetSlot;
       if (t < 1) return;
-      const uint16_t id = IsRoleModelSkill(e.Id) ? kRoleModelPlaceholder : e.Id;
+      const uint16_t id =
+          BattleMainFormIsRoleModelSkill(e.Id) ? kBattleMainFormRoleModelPlaceholder : e.Id;
       field.ChooseSkill(id);
       if (acting->ActionId != 0) t = living(t);
       if (t > 0) clickOn(t);
@@ -520,7 +521,8 @@ std::string TRE_BattleMainForm::BarTip(int bar) const {
 }
 
 std::string TRE_BattleMainForm::ExpHint(int32_t x, int32_t y) const {
-  if (!g_Player || !g_Calculator || g_Player->InFight == 0 || g_Player->InFight == kWatching)
+  if (!g_Player || !g_Calculator || g_Player->InFight == 0 ||
+      g_Player->InFight == kBattleMainFormWatching)
     return {};
   const int32_t left = Left + SlideX + 41;
   const int32_t top = Top + SlideY + 174;

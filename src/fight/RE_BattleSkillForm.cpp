@@ -25,8 +25,8 @@ TRe_BattleSkillForm* Re_BattleSkillForm = nullptr;
 
 namespace {
 
-constexpr uint16_t kRoleModelPlaceholder = 15003;
-constexpr uint8_t kSealGroup = 178;
+constexpr uint16_t kBattleSkillFormRoleModelPlaceholder = 15003;
+constexpr uint8_t kBattleSkillFormSealGroup = 178;
 constexpr uint16_t kLevelColor = 0xFFE0;
 constexpr uint32_t kHighlight = 0xF5BF89;
 constexpr int32_t kSealNoticeMs = 1200;
@@ -39,7 +39,7 @@ constexpr int32_t kBoxGap = 5;
 constexpr int32_t kBoxReach = 133;
 constexpr int32_t kBoxFlip = 136;
 
-void Notice(const std::string& text, int32_t ms) {
+void BattleSkillFormNotice(const std::string& text, int32_t ms) {
   Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
@@ -53,7 +53,7 @@ bool KnownSkill(uint16_t id, TSkillRecord& out) {
 
 // The skill whose name, cost, icon and description a row shows.
 uint16_t ShownSkill(uint16_t id) {
-  return id == kRoleModelPlaceholder ? PlayerRoleModelSkill() : id;
+  return id == kBattleSkillFormRoleModelPlaceholder ? PlayerRoleModelSkill() : id;
 }
 
 std::string IconName(uint16_t id, bool grey) {
@@ -70,12 +70,13 @@ uint16_t RowSkill(const TSe_SelectText& list, int row) {
   return error == std::errc() && end == text.data() + text.size() ? id : 0;
 }
 
-bool Sealed(const TFightHum& fighter) {
-  return fighter.States[3].Group == kSealGroup || fighter.States[4].Group == kSealGroup;
+bool BattleSkillFormSealed(const TFightHum& fighter) {
+  return fighter.States[3].Group == kBattleSkillFormSealGroup ||
+         fighter.States[4].Group == kBattleSkillFormSealGroup;
 }
 
 // A sealed fighter keeps harm, the untyped helps and effect kind 20, but not five skills.
-bool UsableWhileSealed(uint16_t id) {
+bool BattleSkillFormUsableWhileSealed(uint16_t id) {
   if (id == 15166 || id == 15222 || id == 15225 || id == 25067 || id == 25147) return false;
   const uint8_t effect = FSkill ? FSkill->GetEffectKind(id) : 0;
   return effect == 1 || effect == 2 || (effect >= 10 && effect <= 13) || effect == 20;
@@ -331,12 +332,12 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   if (row < 0 || row >= list.GetCount() || !g_FightField) return;
   uint16_t s = RowSkill(list, row);
   if (s == 0) return;
-  if (!recent && CountsAsRoleModelSkill(s)) s = kRoleModelPlaceholder;
+  if (!recent && CountsAsRoleModelSkill(s)) s = kBattleSkillFormRoleModelPlaceholder;
   TFightField& field = *g_FightField;
   TFightHum* acting = field.GetActingFighter();
   if (!acting) return;
-  if (Sealed(*acting) && !UsableWhileSealed(s)) {
-    Notice("該技能封印中,無法使用"_b5, kSealNoticeMs);
+  if (BattleSkillFormSealed(*acting) && !BattleSkillFormUsableWhileSealed(s)) {
+    BattleSkillFormNotice("該技能封印中,無法使用"_b5, kSealNoticeMs);
     return;
   }
   if (field.TakeElementCrystal(s)) return;
@@ -344,7 +345,8 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   // The choice may have moved input on or been refused: the fighter is asked again.
   acting = field.GetActingFighter();
   if (!acting || acting->ActionId == 0) return;
-  if (acting->ActionId == kRoleModelPlaceholder) acting->ActionId = PlayerRoleModelSkill();
+  if (acting->ActionId == kBattleSkillFormRoleModelPlaceholder)
+    acting->ActionId = PlayerRoleModelSkill();
   TRE_BattleMainForm* bar = RE_BattleMainForm;
   if (bar) bar->SetButtonsVisible(false);
   const int shown = bar ? bar->ShownSlot : 0;
@@ -356,7 +358,7 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
     } else if (selfOnly) {
       field.ResetActingCommand();
       if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(true);
-      Notice("該技能不可對此目標使用"_b5, kTargetNoticeMs);
+      BattleSkillFormNotice("該技能不可對此目標使用"_b5, kTargetNoticeMs);
       return;
     } else {
       ClickOn(*acting, shown);

@@ -49,11 +49,11 @@ TNpcRecord LookNpcOf(const TFightHum& fighter) {
   return NpcOf(static_cast<uint16_t>(fighter.Id));
 }
 
-int32_t CameraX() {
+int32_t SkillCameraX() {
   return g_BattleGround ? g_BattleGround->CameraX : 0;
 }
 
-int32_t CameraY() {
+int32_t SkillCameraY() {
   return g_BattleGround ? g_BattleGround->CameraY : 0;
 }
 
@@ -133,10 +133,10 @@ void FillLights(TFightMotionSet& set, const CH_TMotionInfo_RunTime& record, uint
     for (size_t k = 1; k <= block.PathCount && k <= kLightPathPoints && k < block.Path.size();
          ++k) {
       const TMotionPoint& p = block.Path[k];
-      const int64_t base = int64_t{x} + CameraX();
+      const int64_t base = int64_t{x} + SkillCameraX();
       const int64_t offset = int64_t{p.X} + dx;
       const int64_t px = side == 1 ? base - offset : base + offset;
-      light.Path[k] = TPoint{Coordinate(px), Coordinate(int64_t{y} + CameraY() + p.Y - dy)};
+      light.Path[k] = TPoint{Coordinate(px), Coordinate(int64_t{y} + SkillCameraY() + p.Y - dy)};
     }
     const uint8_t facing = SwapFacing(block.Facing, side);
     const std::string name = EffectPictureName(block.Picture, facing);
@@ -384,7 +384,7 @@ void TRE_Skill::LoadCasterMotion(uint8_t side, int32_t dx, int32_t dy) {
   const CH_TMotionInfo_RunTime* record = MotionRecord(MotionIndex);
   if (!fighter || !record) return;
   CH_TBattleMotion& motion = fighter->MotionA.Motion;
-  motion.SetScroll(CameraX(), CameraY());
+  motion.SetScroll(SkillCameraX(), SkillCameraY());
   const TPoint cell = CellPoint(*fighter);
   motion.SetScreenPoint(cell.X, cell.Y);
   FillMotion(motion, *record, side, dx, dy, MirrorCastPose);
@@ -395,8 +395,8 @@ void TRE_Skill::LoadCasterLights(uint8_t side, int32_t attackerX, int32_t attack
   TFightHum* fighter = Attacker();
   const CH_TMotionInfo_RunTime* record = MotionRecord(MotionIndex);
   if (!fighter || !record) return;
-  FillLights(fighter->MotionA, *record, side, attackerX, attackerY, dx, dy, CameraX(), CameraY(),
-             fighter);
+  FillLights(fighter->MotionA, *record, side, attackerX, attackerY, dx, dy, SkillCameraX(),
+             SkillCameraY(), fighter);
 }
 
 void TRE_Skill::LoadCasterSounds() {
@@ -451,7 +451,7 @@ void TRE_Skill::LoadHitPresentation(int slot, int hitMotionIndex) {
   const CH_TMotionInfo_RunTime* record = MotionRecord(hitMotionIndex);
   if (!struck || !record || slot < 1 || slot > kFightSlots) return;
   CH_TBattleMotion& motion = struck->MotionB.Motion;
-  motion.SetScroll(CameraX(), CameraY());
+  motion.SetScroll(SkillCameraX(), SkillCameraY());
   motion.SetScreenPoint(struck->ScreenX, struck->ScreenY);
   FillMotion(motion, *record, struck->Side, 0, 0, MirrorHitPose);
   const int32_t originX = Map ? Map->ViewX : 0;
@@ -485,7 +485,7 @@ void TRE_Skill::LoadSpecialMotion(int motionIndex) {
   const CH_TMotionInfo_RunTime* record = MotionRecord(motionIndex);
   if (!fighter || !record) return;
   CH_TBattleMotion& motion = fighter->MotionA.Motion;
-  motion.SetScroll(CameraX(), CameraY());
+  motion.SetScroll(SkillCameraX(), SkillCameraY());
   motion.SetScreenPoint(fighter->ScreenX, fighter->ScreenY);
   FillMotion(motion, *record, fighter->Side, 0, 0, PairedPose);
   const int32_t originX = Map ? Map->ViewX : 0;
@@ -500,7 +500,7 @@ void LoadAuraPresentation(TFightMotionSet& set, const CH_TMotionInfo_RunTime& re
                           const TFightHum& fighter) {
   CH_TBattleMotion& motion = set.Motion;
   motion.Reset();
-  motion.SetScroll(CameraX(), CameraY());
+  motion.SetScroll(SkillCameraX(), SkillCameraY());
   const TPoint cell = CellPoint(fighter);
   motion.SetScreenPoint(cell.X, cell.Y);
   // The aura's points lie around the fighter's cell on the ground; nothing else sets this
@@ -509,7 +509,8 @@ void LoadAuraPresentation(TFightMotionSet& set, const CH_TMotionInfo_RunTime& re
   motion.HomeY = motion.PosY;
   FillMotion(motion, record, fighter.Side, 0, 0, MirrorCastPose);
   // No clone owner: an aura never runs the caster's streak.
-  FillLights(set, record, fighter.Side, cell.X, cell.Y, 0, 0, CameraX(), CameraY(), nullptr);
+  FillLights(set, record, fighter.Side, cell.X, cell.Y, 0, 0, SkillCameraX(), SkillCameraY(),
+             nullptr);
   for (int l = 1; l <= record.LightCount && l <= kFighterLights; ++l)
     set.Lights[static_cast<size_t>(l)].Reset();
   set.Sound.Clear();

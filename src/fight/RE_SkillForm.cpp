@@ -38,14 +38,14 @@ namespace {
 
 constexpr uint8_t kLearnMajor = 28;
 constexpr uint8_t kCastMajor = 51;
-constexpr uint16_t kPlainAttack = 10001;
+constexpr uint16_t kSkillFormPlainAttack = 10001;
 constexpr uint16_t kGuard = 60021;
-constexpr uint16_t kRoleModelSkill = 15003;
+constexpr uint16_t kSkillFormRoleModelSkill = 15003;
 constexpr uint16_t kFightOnlySkill = 17011;
 constexpr uint8_t kSkillTargetMode = 15;
 constexpr int32_t kTargetCursor = 7;
 constexpr int32_t kRefusalMs = 1200;
-constexpr uint8_t kSealGroup = 178;
+constexpr uint8_t kSkillFormSealGroup = 178;
 constexpr uint16_t kTextColour = 0x001F;
 constexpr int32_t kLineHeight = 18;
 constexpr int32_t kRowHeight = 30;
@@ -69,26 +69,27 @@ TSkillRecord RecordOf(uint16_t id) {
   return Known(id) ? FSkill->Record(FSkill->IndexOfId(id)) : TSkillRecord{};
 }
 
-uint16_t PlayerModelSkill() {
+uint16_t SkillFormPlayerModelSkill() {
   return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
                   : 0;
 }
 
 // The skill whose record stands for a row's id: the role model's for 15003.
-uint16_t ShownSkill(uint16_t id) {
-  return id == kRoleModelSkill ? PlayerModelSkill() : id;
+uint16_t SkillFormShownSkill(uint16_t id) {
+  return id == kSkillFormRoleModelSkill ? SkillFormPlayerModelSkill() : id;
 }
 
-bool Sealed(const TFightHum& fighter) {
-  return fighter.States[3].Group == kSealGroup || fighter.States[4].Group == kSealGroup;
+bool SkillFormSealed(const TFightHum& fighter) {
+  return fighter.States[3].Group == kSkillFormSealGroup ||
+         fighter.States[4].Group == kSkillFormSealGroup;
 }
 
-bool UsableWhileSealed(uint16_t id, uint8_t effect) {
+bool SkillFormUsableWhileSealed(uint16_t id, uint8_t effect) {
   if (id == 15166 || id == 15222 || id == 15225 || id == 25067 || id == 25147) return false;
   return effect == 1 || effect == 2 || (effect >= 10 && effect <= 13) || effect == 20;
 }
 
-void SetCursor(uint8_t mode) {
+void SkillFormSetCursor(uint8_t mode) {
   if (Form1 != nullptr) Form1->SetupMouse(mode);
   if (MouseInfo != nullptr) MouseInfo->SetCursorState(kTargetCursor);
 }
@@ -103,7 +104,7 @@ std::array<uint16_t, 4> NpcSkills(const TFollowNpc& pet) {
 
 // The row's name and SP text, together 20 characters.
 std::string RowName(uint16_t id, const TSkillRecord& shown) {
-  if (id == kPlainAttack) return "普通攻擊"_b5 + std::string(12, ' ');
+  if (id == kSkillFormPlainAttack) return "普通攻擊"_b5 + std::string(12, ' ');
   if (id == kGuard) return shown.Name + std::string(16, ' ');
   const std::string sp = std::to_string(shown.SpCost) + " sp";
   const size_t used = shown.Name.size() + sp.size();
@@ -219,8 +220,9 @@ class TSkillList : public TRe_ImgListItem {
   TRe_SkillForm& owner_;
 };
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, std::function<void()> action) {
+TSe_FixedButton* SkillFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
+                                     int32_t y, int32_t w, int32_t h,
+                                     std::function<void()> action) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
   button->OnMouseUp = std::move(action);
@@ -276,16 +278,18 @@ TRe_SkillForm::TRe_SkillForm() {
   Height = kHeight;
   SetHint("特技 [Ctrl+S]"_b5);
   SetVisible(false);
-  MakeButton(*this, "Btn_Close_s_1", 240, 24, 18, 18, [this] { Hide(); });
-  MakeButton(*this, "btn_Close_1", 116, 416, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
-  PrevFigure = MakeButton(*this, "Btn_ArrowL_5", 73, 38, 17, 17, [this] { SwitchFigure(-1); });
+  SkillFormMakeButton(*this, "Btn_Close_s_1", 240, 24, 18, 18, [this] { Hide(); });
+  SkillFormMakeButton(*this, "btn_Close_1", 116, 416, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
+  PrevFigure =
+      SkillFormMakeButton(*this, "Btn_ArrowL_5", 73, 38, 17, 17, [this] { SwitchFigure(-1); });
   PrevFigure->SetHint("切換至上一位"_b5);
-  NextFigure = MakeButton(*this, "Btn_ArrowR_5", 191, 38, 17, 17, [this] { SwitchFigure(1); });
+  NextFigure =
+      SkillFormMakeButton(*this, "Btn_ArrowR_5", 191, 38, 17, 17, [this] { SwitchFigure(1); });
   NextFigure->SetHint("切換至下一位"_b5);
   for (int n = 1; n <= kTabs; ++n) {
     TabButtons[static_cast<size_t>(n)] =
-        MakeButton(*this, "Btn_SkillIcon_" + std::to_string(n), 38 * n - 15, 59, 38, 21,
-                   [this, n] { SelectTab(n); });
+        SkillFormMakeButton(*this, "Btn_SkillIcon_" + std::to_string(n), 38 * n - 15, 59, 38, 21,
+                            [this, n] { SelectTab(n); });
   }
   SkillList = TSe_GrBasic::Create<TSkillList>(*this, *this);
   SkillList->Name = "SkillList";
@@ -308,11 +312,13 @@ TRe_SkillForm::TRe_SkillForm() {
   ScrollBar->Width = 17;
   ScrollBar->Height = 203;
   SkillList->SetScrollBar(ScrollBar);
-  ScrollUp = MakeButton(*this, "Btn_ArrowUp_1", 246, 88, 17, 17, [this] { SkillList->LineUp(); });
-  ScrollDown =
-      MakeButton(*this, "Btn_ArrowDn_1", 246, 306, 17, 17, [this] { SkillList->LineDown(); });
+  ScrollUp =
+      SkillFormMakeButton(*this, "Btn_ArrowUp_1", 246, 88, 17, 17, [this] { SkillList->LineUp(); });
+  ScrollDown = SkillFormMakeButton(*this, "Btn_ArrowDn_1", 246, 306, 17, 17,
+                                   [this] { SkillList->LineDown(); });
   for (int k = 1; k <= kLearnButtons; ++k) {
-    TSe_FixedButton* button = MakeButton(*this, "Btn_ArrowUp_3", 225, 26 * k + 50, 17, 17, {});
+    TSe_FixedButton* button =
+        SkillFormMakeButton(*this, "Btn_ArrowUp_3", 225, 26 * k + 50, 17, 17, {});
     button->OnMouseUp = [this, button] { LearnSkill(button->Tag); };
     button->Visible = false;
     LearnButtons[static_cast<size_t>(k)] = button;
@@ -387,7 +393,7 @@ void TRe_SkillForm::FillSkillList(int tab) {
       FillSkillTree();
     } else {
       if (tab == 1) {
-        AddSkillRow(kPlainAttack, 1);
+        AddSkillRow(kSkillFormPlainAttack, 1);
         AddSkillRow(kGuard, 1);
       }
       for (int key = 1; key <= TFSkill::kMaxKey; ++key) {
@@ -395,7 +401,7 @@ void TRe_SkillForm::FillSkillList(int tab) {
         if (level == 0) continue;
         const uint16_t id = FSkill->GetIdByKey(key);
         if (!Known(id)) continue;
-        const uint8_t effect = FSkill->GetEffectKind(ShownSkill(id));
+        const uint8_t effect = FSkill->GetEffectKind(SkillFormShownSkill(id));
         if (SkillPassesTab(tab, id, effect, true, false)) AddSkillRow(id, level);
       }
       for (size_t i = 1; i < g_Player->EquipSkills.size(); ++i) {
@@ -406,7 +412,7 @@ void TRe_SkillForm::FillSkillList(int tab) {
     }
   } else if (tab != 5) {
     if (tab == 1) {
-      AddSkillRow(kPlainAttack, 1);
+      AddSkillRow(kSkillFormPlainAttack, 1);
       AddSkillRow(kGuard, 1);
     }
     const std::array<uint16_t, 4> own = NpcSkills(*pet);
@@ -425,7 +431,7 @@ void TRe_SkillForm::FillSkillList(int tab) {
 }
 
 void TRe_SkillForm::AddSkillRow(uint16_t skillId, uint8_t level) {
-  const uint16_t shownId = ShownSkill(skillId);
+  const uint16_t shownId = SkillFormShownSkill(skillId);
   if (!Known(skillId) || !Known(shownId)) return;
   for (int r = 1; r <= RowCount; ++r) {
     if (Rows[static_cast<size_t>(r)].SkillId != skillId) continue;
@@ -465,7 +471,7 @@ void TRe_SkillForm::UseSkill(int32_t row) {
   TargetOwner = 0;
   if (row < 0 || row > kLastUsableRow || row >= RowCount || g_Player == nullptr) return;
   // The row's hidden data: the skill it shows (the role model's for 15003).
-  const uint16_t id = ShownSkill(Rows[static_cast<size_t>(row + 1)].SkillId);
+  const uint16_t id = SkillFormShownSkill(Rows[static_cast<size_t>(row + 1)].SkillId);
   if (!Known(id)) return;
   if (g_FightField == nullptr) {
     UseOutsideFight(id);
@@ -495,17 +501,17 @@ bool TRe_SkillForm::UseOutsideFight(uint16_t skillId) {
   if (skill.EffectKind != 6 && skill.EffectKind != 7) return false;
   ChosenSkill = skillId;
   Caster = caster;
-  SetCursor(kSkillTargetMode);
+  SkillFormSetCursor(kSkillTargetMode);
   Hide();
   return true;
 }
 
 void TRe_SkillForm::UseInFight(uint16_t skillId) {
-  if (IsRoleModelSkill(skillId)) skillId = kRoleModelSkill;
+  if (IsRoleModelSkill(skillId)) skillId = kSkillFormRoleModelSkill;
   TFightField& field = *g_FightField;
   const TFightHum* acting = field.GetActingFighter();
-  if (acting != nullptr && Sealed(*acting) &&
-      !UsableWhileSealed(skillId, FSkill->GetEffectKind(skillId))) {
+  if (acting != nullptr && SkillFormSealed(*acting) &&
+      !SkillFormUsableWhileSealed(skillId, FSkill->GetEffectKind(skillId))) {
     Refuse("該技能封印中,無法使用"_b5);
     return;
   }
@@ -513,7 +519,7 @@ void TRe_SkillForm::UseInFight(uint16_t skillId) {
   field.ChooseSkill(skillId, 1);
   TFightHum* actor = field.GetActingFighter();
   if (actor == nullptr || actor->ActionId == 0) return;
-  SetCursor(kSkillTargetMode);
+  SkillFormSetCursor(kSkillTargetMode);
   if (RE_BattleMainForm != nullptr) RE_BattleMainForm->SetButtonsVisible(false);
   if (FSkill->IsSelfOnly(actor->ActionId)) actor->TargetClick(*actor);
   Hide();
@@ -531,7 +537,7 @@ void TRe_SkillForm::CastOnTarget(uint8_t targetKind, int32_t targetId, int32_t o
     TargetId = 0;
     TargetOwner = 0;
     Refuse("SP不足"_b5);
-    SetCursor(0);
+    SkillFormSetCursor(0);
     return;
   }
   const bool onCaster = Caster == 0
@@ -553,7 +559,7 @@ void TRe_SkillForm::CancelSkillTarget() {
   TargetKind = 0;
   TargetId = 0;
   TargetOwner = 0;
-  SetCursor(0);
+  SkillFormSetCursor(0);
 }
 
 void TRe_SkillForm::UpdateLearnButtons() {
@@ -635,7 +641,7 @@ void TRe_SkillForm::FillSkillTree() {
   for (int key = 1; key <= TFSkill::kMaxKey; ++key) {
     if (g_Player->SkillLevels[static_cast<size_t>(key)].Level == 0) continue;
     const uint16_t id = FSkill->GetIdByKey(key);
-    if (id == kRoleModelSkill || !Known(id)) continue;
+    if (id == kSkillFormRoleModelSkill || !Known(id)) continue;
     const TSkillRecord skill = RecordOf(id);
     if (skill.WindowByte != element || skill.Word54 != 0) continue;
     for (int place = 1; place <= kTreePlaces; ++place) {
@@ -679,7 +685,7 @@ void TRe_SkillForm::Render(TSe_HInputDevice& Input) {
 }
 
 std::string TRe_SkillForm::PercentText(uint16_t skillId, uint8_t level, int32_t experience) const {
-  if (level == RecordOf(ShownSkill(skillId)).Byte105) return "達上限"_b5;
+  if (level == RecordOf(SkillFormShownSkill(skillId)).Byte105) return "達上限"_b5;
   const TCalculator calculator;
   const TCalculator& c = g_Calculator != nullptr ? *g_Calculator : calculator;
   const int64_t low = level <= 1 && FigurePet() == nullptr ? 0 : c.TotalLevelExp(level);
@@ -715,9 +721,9 @@ std::vector<TRe_SkillForm::TPlacedText> TRe_SkillForm::Texts() const {
   const int32_t row = SkillList->Selected;
   if (row < 0 || row >= RowCount) return texts;
   const TRowEntry& entry = Rows[static_cast<size_t>(row + 1)];
-  const uint16_t shownId = ShownSkill(entry.SkillId);
+  const uint16_t shownId = SkillFormShownSkill(entry.SkillId);
   const TSkillRecord skill = RecordOf(shownId);
-  if (entry.SkillId == kPlainAttack) {
+  if (entry.SkillId == kSkillFormPlainAttack) {
     texts.push_back({31, 339, "普通攻擊"_b5, 230});
     return texts;
   }
@@ -738,7 +744,7 @@ std::vector<TRe_SkillForm::TPlacedText> TRe_SkillForm::Texts() const {
     }
   } else if (g_Player != nullptr && FSkill != nullptr) {
     const uint16_t key =
-        FSkill->GetKey(IsRoleModelSkill(entry.SkillId) ? kRoleModelSkill : entry.SkillId);
+        FSkill->GetKey(IsRoleModelSkill(entry.SkillId) ? kSkillFormRoleModelSkill : entry.SkillId);
     if (key >= 1 && key <= TFSkill::kMaxKey) {
       level = g_Player->SkillLevels[key].Level;
       experience = g_Player->SkillLevels[key].Exp;
@@ -774,8 +780,8 @@ std::vector<TRe_SkillForm::TPlacedPicture> TRe_SkillForm::Pictures() const {
   const int32_t row = SkillList->Selected;
   if (row < 0 || row >= RowCount) return pictures;
   const uint16_t id = Rows[static_cast<size_t>(row + 1)].SkillId;
-  if (id == kPlainAttack || id == kGuard || g_MotionSkill == nullptr) return pictures;
-  const CH_TMotionInfo_RunTime* motion = g_MotionSkill->Find(ShownSkill(id));
+  if (id == kSkillFormPlainAttack || id == kGuard || g_MotionSkill == nullptr) return pictures;
+  const CH_TMotionInfo_RunTime* motion = g_MotionSkill->Find(SkillFormShownSkill(id));
   if (motion == nullptr) return pictures;
   for (int i = 1; i <= 5; ++i) {
     if (motion->WeaponClassFlags[static_cast<size_t>(i)] != 1) continue;

@@ -34,7 +34,7 @@ constexpr uint8_t kRaiseKind = 8;
 constexpr uint16_t kSpecialMotionA = 60011;
 constexpr uint16_t kSpecialMotionB = 65090;
 constexpr uint16_t kGuardMotion = 60021;
-constexpr uint16_t kGuardMotionB = 60031;
+constexpr uint16_t kSkillHitsGuardMotionB = 60031;
 constexpr uint16_t kSwitchHitB = 15090;
 constexpr uint16_t kSwitchHitA = 15996;
 constexpr uint16_t kKnockOffSkill = 10008;
@@ -56,11 +56,11 @@ uint8_t EffectKind(uint32_t id) {
   return SkillRecord(id).EffectKind;
 }
 
-int32_t CameraX() {
+int32_t SkillHitsCameraX() {
   return g_BattleGround ? g_BattleGround->CameraX : 0;
 }
 
-void NoteShown(const TFightHum& fighter) {
+void SkillHitsNoteShown(const TFightHum& fighter) {
   if (fighter.Slot > kFightSlots) return;
   LastShownHp[fighter.Slot] = fighter.HP;
   LastShownSp[fighter.Slot] = static_cast<uint16_t>(fighter.SP);
@@ -278,7 +278,7 @@ void TRE_Skill::DecideShowsHit(int slot) {
     const uint8_t kind = EffectKind(SkillId);
     if (EffectKind(f->HitMotionId) == 10) {
       shows = 1;
-    } else if (f->HitMotionId == kGuardMotionB) {
+    } else if (f->HitMotionId == kSkillHitsGuardMotionB) {
       shows = 0;
     } else {
       shows = kind == 1 || kind == 2 || kind == 6 || kind == 7 || kind == 13 || kind == 17;
@@ -350,9 +350,9 @@ void TRE_Skill::StartHitPhase(bool casterHome) {
       attacker->MotionA.Sound.Reset();
       attacker->HitMarked[1] = 1;
       attacker->HpShownAt[1] = TPoint{attacker->ScreenX, attacker->ScreenY};
-      attacker->HpShownScroll[1] = CameraX();
+      attacker->HpShownScroll[1] = SkillHitsCameraX();
       attacker->ChangeAttr(kEffectHP, 1, attacker->SacrificeHp);
-      NoteShown(*attacker);
+      SkillHitsNoteShown(*attacker);
       attacker->HpStyle[1] = 0;
       attacker->HitHP[1] = attacker->SacrificeHp;
       attacker->SacrificeHp = 0;
@@ -411,10 +411,10 @@ void TRE_Skill::StepHits() {
         if (f->HitShown[j] != 0 || f->HitHP[j] == 0) continue;
         f->HitMarked[j] = 1;
         f->HpShownAt[j] = TPoint{f->ScreenX, f->ScreenY};
-        f->HpShownScroll[j] = CameraX();
+        f->HpShownScroll[j] = SkillHitsCameraX();
         f->HitShown[j] = 1;
         f->ChangeAttr(kEffectHP, f->ResultSigns[1], f->HitHP[j]);
-        NoteShown(*f);
+        SkillHitsNoteShown(*f);
       }
     }
   }
@@ -527,17 +527,17 @@ void TRE_Skill::ShowResults(int slot) {
       if (f->ResultKinds[k] == kEffectHP && !hp) {
         hp = true;
         f->HpShownAt[j] = TPoint{f->ScreenX, f->ScreenY};
-        f->HpShownScroll[j] = CameraX();
+        f->HpShownScroll[j] = SkillHitsCameraX();
         f->HitShown[j] = 1;
         f->ChangeAttr(kEffectHP, sign, f->HitHP[j]);
-        NoteShown(*f);
+        SkillHitsNoteShown(*f);
         f->HpStyle[j] = single && rises ? 1 : sign == 2 ? 2 : 0;
       } else if (f->ResultKinds[k] == kEffectSP && !sp) {
         sp = true;
         f->SpShownAt[j] = TPoint{f->ScreenX, f->ScreenY};
-        f->SpShownScroll[j] = CameraX();
+        f->SpShownScroll[j] = SkillHitsCameraX();
         f->ChangeAttr(kEffectSP, sign, f->HitSP[j]);
-        NoteShown(*f);
+        SkillHitsNoteShown(*f);
         f->SpStyle[j] = single && rises ? 1 : 0;
       }
     }
@@ -623,7 +623,7 @@ void TRE_Skill::ShowSelfResults() {
     if (!Present(f) || f->SelfResult.Pending == 0) continue;
     const TFightHum::TSelfResult result = f->SelfResult;
     f->ChangeAttr(result.Kind, result.Sign, result.Value);
-    NoteShown(*f);
+    SkillHitsNoteShown(*f);
     if (result.Kind == kEffectHP || result.Kind == kEffectSP) {
       TFightField::AddNumber(*f, std::to_string(result.Value), 3, f->ScreenX, f->ScreenY,
                              f->ScreenX, f->ScreenY - kSelfRise, 0.24,

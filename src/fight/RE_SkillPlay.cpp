@@ -24,16 +24,16 @@ using cast_parts::RecordAt;
 
 namespace {
 
-constexpr int kLastRecord = 2000;
+constexpr int kSkillPlayLastRecord = 2000;
 constexpr uint8_t kFleeKind = 12;
 constexpr uint8_t kSpecialType = 8;
 constexpr size_t kFleeNoticeRoom = 25;
-constexpr uint8_t kFlinchGroup = 30;
+constexpr uint8_t kSkillPlayFlinchGroup = 30;
 constexpr double kCameraBackSpeed = 0.6;
 constexpr uint16_t kZoomOnTarget = 1;
-constexpr uint16_t kSpecialMotion = 60011;
+constexpr uint16_t kSkillPlaySpecialMotion = 60011;
 
-uint8_t EffectKind(uint16_t skill) {
+uint8_t SkillPlayEffectKind(uint16_t skill) {
   return FSkill ? FSkill->GetEffectKind(skill) : 0;
 }
 
@@ -75,13 +75,13 @@ void TRE_Skill::Create(int attacker, uint16_t skillId, int target) {
   const TFightHum* struck = Target();
   AttackerSide = fighter ? fighter->Side : 0;
   TargetSide = struck ? struck->Side : 0;
-  if (!record || MotionIndex > kLastRecord || SkillIndex == 0 || SkillIndex > kLastRecord ||
-      !fighter || fighter->HP <= 0) {
+  if (!record || MotionIndex > kSkillPlayLastRecord || SkillIndex == 0 ||
+      SkillIndex > kSkillPlayLastRecord || !fighter || fighter->HP <= 0) {
     Finished = 1;
     return;
   }
   ClearCasterSounds();
-  if (SkillId == kLeaveSkill && EffectKind(SkillId) == kFleeKind) {
+  if (SkillId == kLeaveSkill && SkillPlayEffectKind(SkillId) == kFleeKind) {
     fighter->Fled = 1;
     if (fighter->Kind != 1 && fighter->Kind != 2 && fighter->Kind != 4) {
       const std::string text = fighter->Name + "逃離戰場"_b5;
@@ -107,7 +107,7 @@ void TRE_Skill::Begin() {
   if (fighter->Leads != 0 && struck) struck->LastHitMotion = static_cast<uint8_t>(MotionIndex);
   int32_t dx = 0;
   int32_t dy = 0;
-  const uint8_t kind = EffectKind(SkillId);
+  const uint8_t kind = SkillPlayEffectKind(SkillId);
   const uint8_t rule = FSkill ? FSkill->GetTargetRule(SkillId) : 0;
   if (struck && kind != kFleeKind) {
     if (rule == 1 || rule == 3 || rule == 5) {
@@ -172,7 +172,7 @@ void TRE_Skill::Tick() {
     RealignIdle();
   }
   StepCaster();
-  if (EffectKind(SkillId) != kFleeKind) {
+  if (SkillPlayEffectKind(SkillId) != kFleeKind) {
     if (fighter->Leads == 0) {
       StepFollower();
     } else {
@@ -222,7 +222,7 @@ void TRE_Skill::StepCaster() {
       }
       break;
     case 1:
-      if (EffectKind(SkillId) == kFleeKind) {
+      if (SkillPlayEffectKind(SkillId) == kFleeKind) {
         motion.Finished = 1;
         CastPhase = 3;
         break;
@@ -271,9 +271,10 @@ void TRE_Skill::StepCaster() {
     default:
       break;
   }
-  const CH_TMotionInfo_RunTime* record = RecordAt(fighter->SpecialMotion != 0 && g_MotionSkill
-                                                      ? g_MotionSkill->IndexOfId(kSpecialMotion)
-                                                      : MotionIndex);
+  const CH_TMotionInfo_RunTime* record =
+      RecordAt(fighter->SpecialMotion != 0 && g_MotionSkill
+                   ? g_MotionSkill->IndexOfId(kSkillPlaySpecialMotion)
+                   : MotionIndex);
   const int lights = record ? std::min<int>(record->LightCount, kFighterLights) : 0;
   for (int l = 1; l <= lights; ++l) {
     fighter->MotionA.Lights[static_cast<size_t>(l)].Update(motion.StepIndex);
@@ -308,7 +309,7 @@ void TRE_Skill::StepFollower() {
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     TFightHum* f = At(slot);
     if (!Present(f) || slot == AttackerSlot || f->Struck == 0 || f->HasHitMotion == 0) continue;
-    f->PoseGroupCode = kFlinchGroup;
+    f->PoseGroupCode = kSkillPlayFlinchGroup;
     f->FrameLock = kNoFrame;
   }
 }

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr uint8_t kRound = 50;
-constexpr uint8_t kEvents = 53;
+constexpr uint8_t kRoundMessagesRound = 50;
+constexpr uint8_t kRoundMessagesEvents = 53;
 constexpr size_t kActionHead = 6;
 constexpr uint16_t kMarkedAction = 15172;
 constexpr uint16_t kMarkedActionPlayed = 15173;
@@ -27,7 +27,7 @@ uint8_t ByteAt(std::string_view bytes, size_t at) {
   return at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;
 }
 
-TFightHum* FighterAt(uint8_t row, uint8_t column) {
+TFightHum* RoundMessagesFighterAt(uint8_t row, uint8_t column) {
   TFightHum* fighter = g_FightField ? g_FightField->FighterAt(row, column) : nullptr;
   return fighter && fighter->Present != 0 ? fighter : nullptr;
 }
@@ -54,7 +54,7 @@ void RevAttackSkill(const TRoundResultFields& round, TDebugMemo& memo) {
   BeginRound();
   for (const TRoundResultFields::TAction& action : round.Actions) {
     if (!g_FightField) return;
-    TFightHum* actor = FighterAt(action.Row, action.Column);
+    TFightHum* actor = RoundMessagesFighterAt(action.Row, action.Column);
     if (!actor) continue;
     if (!g_FightField->Leader()) {
       actor->Leads = 1;
@@ -106,11 +106,11 @@ struct TSelfResultFields {
 };
 
 void RevSelfResult(const TSelfResultFields& f) {
-  if (!FighterAt(f.RowA, f.ColumnA) || !FSkill) return;
+  if (!RoundMessagesFighterAt(f.RowA, f.ColumnA) || !FSkill) return;
   const uint16_t index = FSkill->IndexOfId(f.SkillId);
   const uint8_t status = index != 0 ? FSkill->Record(index).Byte52 : 0;
   if (f.Group != status || (f.Group != 241 && f.Group != 242)) return;
-  TFightHum* fighter = FighterAt(f.RowB, f.ColumnB);
+  TFightHum* fighter = RoundMessagesFighterAt(f.RowB, f.ColumnB);
   if (!fighter) return;
   fighter->SelfResult.Kind = f.Kind;
   fighter->SelfResult.Sign = f.Sign;
@@ -132,7 +132,7 @@ struct TMotionSwitchFields {
 };
 
 void RevMotionSwitch(const TMotionSwitchFields& f) {
-  TFightHum* fighter = FighterAt(f.Row, f.Column);
+  TFightHum* fighter = RoundMessagesFighterAt(f.Row, f.Column);
   if (!fighter) return;
   fighter->SwitchPending = f.Mode == 1 ? 2 : 1;
   fighter->SacrificeHp = f.Amount;
@@ -151,7 +151,7 @@ struct TAreaRuleFields {
   }
 };
 
-struct TCellFields {
+struct TRoundMessagesCellFields {
   uint8_t Row = 0;
   uint8_t Column = 0;
   void Read(TMessageView& m) {
@@ -160,8 +160,8 @@ struct TCellFields {
   }
 };
 
-void RevFighterDown(const TCellFields& f) {
-  TFightHum* fighter = FighterAt(f.Row, f.Column);
+void RevFighterDown(const TRoundMessagesCellFields& f) {
+  TFightHum* fighter = RoundMessagesFighterAt(f.Row, f.Column);
   if (!fighter) return;
   const int slot = fighter->Slot;
   g_FightField->ResetRound();
@@ -203,7 +203,7 @@ struct TStatusTargetFields {
 
 void RevStatusTargets(const TStatusTargetFields& f) {
   if (f.Value == 0 || !IsFightPlace(f.Row) || !IsFightPlace(f.Column)) return;
-  TFightHum* fighter = FighterAt(f.Row, f.Column);
+  TFightHum* fighter = RoundMessagesFighterAt(f.Row, f.Column);
   if (!fighter) return;
   fighter->StatusPairs = f.Pairs;
 }
@@ -225,9 +225,9 @@ struct TFighterStatusFields {
   }
 };
 
-constexpr uint8_t kFlagGroup = 172;
-constexpr uint8_t kFlagValueGroup = 55;
-constexpr uint8_t kMarkGroup = 53;
+constexpr uint8_t kRoundMessagesFlagGroup = 172;
+constexpr uint8_t kRoundMessagesFlagValueGroup = 55;
+constexpr uint8_t kRoundMessagesMarkGroup = 53;
 
 // The state slot of a status group: 2 -> 1, 1 -> 2, 3 -> 3, 8 -> 4, 4 -> 5.
 size_t StatusSlot(uint8_t group) {
@@ -248,7 +248,7 @@ size_t StatusSlot(uint8_t group) {
 }
 
 void RevFighterStatus(const TFighterStatusFields& f) {
-  TFightHum* fighter = FighterAt(f.Row, f.Column);
+  TFightHum* fighter = RoundMessagesFighterAt(f.Row, f.Column);
   if (!fighter || f.Group < 1 || f.Group > 8) return;
   if (f.Group == 5 && (f.Index < 1 || f.Index > 8)) return;
   const uint16_t index = FSkill ? FSkill->IndexOfId(f.SkillId) : 0;
@@ -271,8 +271,9 @@ void RevFighterStatus(const TFighterStatusFields& f) {
     } else {
       fighter->SpecialIcons[f.Group == 6 ? 1 : 2] = 0;
     }
-    if (removedKind == kFlagGroup || removedKind == kFlagValueGroup) fighter->StateFlag = 0;
-    if (removedKind == kMarkGroup) fighter->MarkState = 0;
+    if (removedKind == kRoundMessagesFlagGroup || removedKind == kRoundMessagesFlagValueGroup)
+      fighter->StateFlag = 0;
+    if (removedKind == kRoundMessagesMarkGroup) fighter->MarkState = 0;
     fighter->FrameLock = kNoFrame;
     return;
   }
@@ -281,13 +282,15 @@ void RevFighterStatus(const TFighterStatusFields& f) {
     fighter->AddStateIcon(f.SkillId, f.Group == 6 ? 1 : 2);
     return;
   }
-  if (f.Group == 3 && kind == kFlagGroup && fighter->StatStates[7].Group == kFlagValueGroup) {
+  if (f.Group == 3 && kind == kRoundMessagesFlagGroup &&
+      fighter->StatStates[7].Group == kRoundMessagesFlagValueGroup) {
     fighter->RemoveStateIcon(fighter->StatStates[7].SkillId, 0);
     fighter->StatStates[7] = {};
     fighter->StateFlag = 0;
     return;
   }
-  if (f.Group == 5 && kind == kFlagValueGroup && fighter->States[3].Group == kFlagGroup) {
+  if (f.Group == 5 && kind == kRoundMessagesFlagValueGroup &&
+      fighter->States[3].Group == kRoundMessagesFlagGroup) {
     fighter->RemoveStateIcon(fighter->States[3].SkillId, 0);
     fighter->States[3] = {};
     fighter->StateFlag = 0;
@@ -295,11 +298,11 @@ void RevFighterStatus(const TFighterStatusFields& f) {
   }
   if (slot != 0) {
     fighter->States[slot] = {kind, f.SkillId, 0};
-    if (f.Group == 3 && kind == kFlagGroup) fighter->StateFlag = 2;
+    if (f.Group == 3 && kind == kRoundMessagesFlagGroup) fighter->StateFlag = 2;
   } else {
     fighter->StatStates[f.Index] = {0, kind, f.SkillId, 0};
-    if (kind == kFlagValueGroup) fighter->StateFlag = 1;
-    if (kind == kMarkGroup) fighter->MarkState = 1;
+    if (kind == kRoundMessagesFlagValueGroup) fighter->StateFlag = 1;
+    if (kind == kRoundMessagesMarkGroup) fighter->MarkState = 1;
   }
   fighter->AddStateIcon(f.SkillId, 0);
   if (fighter->StateMarkSkill == 0 && skill.Byte106 != 0) {
@@ -328,48 +331,53 @@ void TRoundResultFields::Read(TMessageView& m) {
 }
 
 void InstallRoundMessages(TFConnect& connect) {
-  connect.RegisterHandler(kRound, 1, [](const TMessageContext& context, TMessageView& message) {
-    TRoundResultFields round;
-    round.Read(message);
-    if (message.IsShort()) {
-      context.Memo().Add(kRoundError);
-      return;
-    }
-    if (!Guarded("TFightManage.RevAttackSkill", [&] { RevAttackSkill(round, context.Memo()); })) {
-      context.Memo().Add(kRoundError);
-    }
-  });
-  connect.RegisterHandler(kRound, 2, [](const TMessageContext& context, TMessageView& message) {
-    TItemRoundFields round;
-    round.Read(message);
-    if (message.IsShort()) {
-      context.Memo().Add(kRoundError);
-      return;
-    }
-    BeginRound();
-  });
+  connect.RegisterHandler(kRoundMessagesRound, 1,
+                          [](const TMessageContext& context, TMessageView& message) {
+                            TRoundResultFields round;
+                            round.Read(message);
+                            if (message.IsShort()) {
+                              context.Memo().Add(kRoundError);
+                              return;
+                            }
+                            if (!Guarded("TFightManage.RevAttackSkill",
+                                         [&] { RevAttackSkill(round, context.Memo()); })) {
+                              context.Memo().Add(kRoundError);
+                            }
+                          });
+  connect.RegisterHandler(kRoundMessagesRound, 2,
+                          [](const TMessageContext& context, TMessageView& message) {
+                            TItemRoundFields round;
+                            round.Read(message);
+                            if (message.IsShort()) {
+                              context.Memo().Add(kRoundError);
+                              return;
+                            }
+                            BeginRound();
+                          });
   connect.RegisterHandler(
-      kRound, 3, Decoded<TSelfResultFields>([](const TMessageContext&, const TSelfResultFields& f) {
-        RevSelfResult(f);
-      }));
+      kRoundMessagesRound, 3,
+      Decoded<TSelfResultFields>(
+          [](const TMessageContext&, const TSelfResultFields& f) { RevSelfResult(f); }));
   connect.RegisterHandler(
-      kRound, 4,
+      kRoundMessagesRound, 4,
       Decoded<TMotionSwitchFields>(
           [](const TMessageContext&, const TMotionSwitchFields& f) { RevMotionSwitch(f); }));
   connect.RegisterHandler(
-      kRound, 6, Decoded<TAreaRuleFields>([](const TMessageContext&, const TAreaRuleFields& f) {
-        if (TFightHum* fighter = FighterAt(f.Row, f.Column)) fighter->AreaRule = f.Rule;
+      kRoundMessagesRound, 6,
+      Decoded<TAreaRuleFields>([](const TMessageContext&, const TAreaRuleFields& f) {
+        if (TFightHum* fighter = RoundMessagesFighterAt(f.Row, f.Column))
+          fighter->AreaRule = f.Rule;
       }));
   connect.RegisterHandler(
-      kEvents, 1,
+      kRoundMessagesEvents, 1,
       Decoded<TFighterStatusFields>(
           [](const TMessageContext&, const TFighterStatusFields& f) { RevFighterStatus(f); }));
-  connect.RegisterHandler(kEvents, 3,
-                          Decoded<TCellFields>([](const TMessageContext&, const TCellFields& f) {
-                            RevFighterDown(f);
-                          }));
   connect.RegisterHandler(
-      kEvents, 4,
+      kRoundMessagesEvents, 3,
+      Decoded<TRoundMessagesCellFields>(
+          [](const TMessageContext&, const TRoundMessagesCellFields& f) { RevFighterDown(f); }));
+  connect.RegisterHandler(
+      kRoundMessagesEvents, 4,
       Decoded<TStatusTargetFields>(
           [](const TMessageContext&, const TStatusTargetFields& f) { RevStatusTargets(f); }));
 }

@@ -22,7 +22,7 @@ TCY_FightEnemyMenu* CY_FightEnemyMenu = nullptr;
 
 namespace {
 
-constexpr int32_t kNoticeMs = 1000;
+constexpr int32_t kFightTestMenusNoticeMs = 1000;
 constexpr int32_t kCell = 30;
 constexpr int32_t kSkillColumns[] = {10, 50, 90, 130, 170, 210};
 
@@ -166,7 +166,7 @@ TFightHum* Controlled() {
 
 void SetControlled(int32_t index) {
   ControlledFighter = index;
-  ShowSystemNotice("控制FightHum:"_b5 + std::to_string(index), kNoticeMs);
+  ShowSystemNotice("控制FightHum:"_b5 + std::to_string(index), kFightTestMenusNoticeMs);
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ namespace {
 constexpr uint8_t kTestPanelFeature = 50;
 constexpr int32_t kWidth = 380;
 constexpr int32_t kHeight = 420;
-constexpr int32_t kButtonWidth = 56;
-constexpr int32_t kButtonHeight = 20;
+constexpr int32_t kTestPanelButtonWidth = 56;
+constexpr int32_t kTestPanelButtonHeight = 20;
 constexpr int32_t kColumns = 6;
 constexpr int32_t kButtonsLeft = 10;
 constexpr int32_t kButtonsTop = 30;
@@ -99,7 +99,7 @@ void TDZ_TestPanel::AddButton(const std::string& Name, const std::string& Captio
   const int32_t column = nextButton_ % kColumns, row = nextButton_ / kColumns;
   ++nextButton_;
   button->SetPicture("btn_module_1", kButtonsLeft + 60 * column, kButtonsTop + 24 * row,
-                     kButtonWidth, kButtonHeight, true, 0, 0, 30, 30);
+                     kTestPanelButtonWidth, kTestPanelButtonHeight, true, 0, 0, 30, 30);
   button->SetBorders(6, 6, 6, 6);
   button->Name = Name;
   button->SetTextColor(kCaptionColour);

@@ -618,7 +618,7 @@ TMessageHandler Nothing() {
   return [](const TMessageContext&, TMessageView&) {};
 }
 
-int32_t OwnId() {
+int32_t GmManageOwnId() {
   return g_Player ? g_Player->Id : 0;
 }
 
@@ -689,7 +689,7 @@ void InstallGmMessages(TFConnect& connect) {
 
   connect.RegisterBuilder(kGmToolMajor, 1, [](TMessageWriter& message, uint8_t, int32_t) {
     message.Long(AC_GMForm ? AC_GMForm->ReplyTargetId : 0);
-    message.Long(OwnId());
+    message.Long(GmManageOwnId());
     return true;
   });
   connect.RegisterBuilder(kGmToolMajor, 3, [](TMessageWriter& message, uint8_t, int32_t) {
@@ -698,7 +698,7 @@ void InstallGmMessages(TFConnect& connect) {
     }
     const TGmReply& entry = GmManage->Replies[GmManage->PendingSlot];
     if (entry.Slot == 0) return false;
-    message.Long(OwnId());
+    message.Long(GmManageOwnId());
     message.Word(entry.Slot);
     message.Long(entry.PlayerId);
     message.Double(entry.Time);

@@ -3,7 +3,7 @@
 #include <utility>
 
 namespace {
-constexpr uint16_t kCaptionColour = 2113;
+constexpr uint16_t kGmToolWindowCaptionColour = 2113;
 constexpr int32_t kCloseSize = 17;
 }  // namespace
 
@@ -14,7 +14,7 @@ TSe_Button* TGmToolWindow::AddButton(const std::string& caption, int32_t x, int3
   button->SetPicture("btn_module_1", x, y, width, height, true, 0, 0, 30, 30);
   button->SetBorders(6, 6, 6, 6);
   button->Name = name.empty() ? caption : name;
-  button->SetTextColor(kCaptionColour);
+  button->SetTextColor(kGmToolWindowCaptionColour);
   button->SetCaption(caption);
   button->OnMouseUp = std::move(click);
   buttons_.push_back(button);

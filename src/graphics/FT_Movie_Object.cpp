@@ -16,7 +16,7 @@ constexpr int32_t kHalfHeight = 300;
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
 
-platform::TDateTime Now() {
+platform::TDateTime MovieObjectNow() {
   return platform::GetClock().Now();
 }
 
@@ -102,11 +102,11 @@ int32_t MovieFrameInterval(int32_t speedKind) {
 }
 
 void TMovieStamp::Restart() {
-  At = Now();
+  At = MovieObjectNow();
 }
 
 int64_t TMovieStamp::ElapsedMs() const {
-  const double ms = std::nearbyint((Now() - At) * platform::kMsPerDay);
+  const double ms = std::nearbyint((MovieObjectNow() - At) * platform::kMsPerDay);
   return static_cast<int64_t>(std::clamp(ms, -9.0e15, 9.0e15));
 }
 

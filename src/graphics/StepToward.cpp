@@ -6,7 +6,7 @@
 
 namespace {
 
-int32_t Toward(int32_t from, int32_t to, double by) {
+int32_t StepTowardToward(int32_t from, int32_t to, double by) {
   const auto step = static_cast<int64_t>(std::nearbyint(by));
   const int64_t moved = from < to ? int64_t{from} + step : int64_t{from} - step;
   return static_cast<int32_t>(moved);
@@ -31,8 +31,8 @@ bool StepToward(int32_t& x, int32_t& y, int32_t targetX, int32_t targetY, int32_
   const double share = std::min(r, r / (longer / (shorter + 0.001) + 0.001));
   const double byX = dx >= dy ? r : share;
   const double byY = dx >= dy ? share : r;
-  if (x != targetX) x = Toward(x, targetX, byX);
-  if (y != targetY) y = Toward(y, targetY, byY);
+  if (x != targetX) x = StepTowardToward(x, targetX, byX);
+  if (y != targetY) y = StepTowardToward(y, targetY, byY);
   return false;
 }
 

@@ -200,4 +200,6 @@ const Kernels& Avx2Kernels() {
 
 }  // namespace kx_detail
 
+#undef KX_AVX2
+
 #endif

@@ -11,6 +11,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
@@ -18,17 +19,16 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kStopRequest = 81;
 constexpr uint16_t kHpEffect = 25;
 constexpr uint16_t kSpEffect = 26;
 constexpr uint32_t kNoPotionEffect = 100;  // an effect value of 100 changes nothing
 constexpr uint32_t kStrongest = 65535;     // the weakest-first choice takes only weaker ones
-constexpr uint8_t kBrokenCondition = 200;
+constexpr uint8_t kAutoPotionsBrokenCondition = 200;
 constexpr uint8_t kNeverUsedCategory = 24;
 constexpr int kWornSlots = 6;
 
-bool InFight(const TPlayer& player) {
+bool AutoPotionsInFight(const TPlayer& player) {
   return player.InFight != 0 && player.InFight != 4;
 }
 
@@ -129,7 +129,7 @@ void TakeOffBroken(TPlayer& player) {
   ItemGrid->CopyTo(&places);
   for (int slot = 1; slot <= kWornSlots; ++slot) {
     const TEquip& piece = player.Equip[static_cast<size_t>(slot)];
-    if (piece.ItemId == 0 || piece.Condition < kBrokenCondition) continue;
+    if (piece.ItemId == 0 || piece.Condition < kAutoPotionsBrokenCondition) continue;
     const int bagSlot = places.FindFreeSlot(piece.ItemId);
     if (bagSlot == 0) {
       EquipManage->ExchangeBagFull = true;
@@ -181,7 +181,7 @@ void AutoUsePotions(bool inGame) {
   if (!inGame || g_Player == nullptr) return;
   TPlayer& player = *g_Player;
   TAutoPlayState& state = player.AutoPlay;
-  const bool fighting = InFight(player);
+  const bool fighting = AutoPotionsInFight(player);
   if (player.PotionInFlight != 0 && fighting) player.PotionInFlight = 0;
   const bool itemsReady = ThingManage && PlayerStores && FItem;
   if (!fighting && state.On == 1 && state.Switch(3) && player.PotionInFlight == 0 && itemsReady) {

@@ -21,6 +21,7 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_Game.h"
@@ -36,7 +37,6 @@ CH_TTrafficManage* TrafficManage = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kVehicleMajor = 15;
 constexpr size_t kSceneVehicleRecord = 16;
 constexpr size_t kSceneRiderRecord = 6;

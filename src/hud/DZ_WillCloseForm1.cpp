@@ -33,7 +33,7 @@ namespace {
 
 constexpr int32_t kScreenWidth = platform::kFrameWidth;
 constexpr int32_t kScreenHeight = platform::kFrameHeight;
-constexpr uint16_t kWhite = 0xFFFF;
+constexpr uint16_t kWillCloseForm1White = 0xFFFF;
 // The main form's caption, which the reason editor holds until a reason comes.
 constexpr std::string_view kMainCaption = "星砂秘域《碧海浮城記》"_b5;
 
@@ -53,7 +53,7 @@ TSe_Button* MakeModuleButton(TSe_GrBasic& Owner, const std::string& Caption, int
   auto* button = TSe_GrBasic::Create<TSe_Button>(Owner);
   button->SetPicture("btn_module_1", X, Y, Width, Height, false, 0, 0, 0, 0);
   button->SetCaption(Caption);
-  button->TextColor = kWhite;
+  button->TextColor = kWillCloseForm1White;
   button->OnMouseUp = std::move(OnClick);
   return button;
 }
@@ -77,7 +77,7 @@ TDZ_WillCloseForm1::TDZ_WillCloseForm1() {
   }
   ReasonEditor = Create<TSe_Editor>(*this);
   ReasonEditor->SetPicture("editorBG", 10, 25, 180, 22, true, 0, 0, 50, 20);
-  ReasonEditor->InputColor = kWhite;
+  ReasonEditor->InputColor = kWillCloseForm1White;
   ReasonEditor->SetText(std::string(kMainCaption));
 }
 

@@ -23,6 +23,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/WorldNames.h"
 #include "support/big5_literal.h"
@@ -44,15 +45,13 @@ constexpr uint16_t kGpsTextColour = 0xFFE0;
 constexpr int32_t kTransmiWidth = 290;
 constexpr int32_t kTransmiHeight = 459;
 constexpr int32_t kTransmiRowHeight = 26;
-constexpr uint8_t kGpsMajor = 74;
 constexpr uint8_t kRecordPoint = 1;
 constexpr uint8_t kTeleportToPoint = 2;
 constexpr uint8_t kUpgradeGps = 4;
-constexpr uint8_t kTransmitMajor = 69;
 constexpr int32_t kFuelFloor = 500;
 constexpr uint8_t kUnderSeaSceneKind = 14;
 
-void Notice(const std::string& text, int32_t ms) {
+void GpsFormsNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
 }
 
@@ -60,7 +59,7 @@ std::string ItemName(uint16_t itemId) {
   return FItem != nullptr ? FItem->GetName(itemId) : std::string();
 }
 
-bool InFight() {
+bool GpsFormsInFight() {
   return g_Player != nullptr && g_Player->InFight != 0;
 }
 
@@ -74,7 +73,7 @@ template <size_t N>
 bool Refused(const std::array<TRefusal, N>& refusals) {
   for (const TRefusal& r : refusals) {
     if (!r.Applies) continue;
-    Notice(r.Text, r.Ms);
+    GpsFormsNotice(r.Text, r.Ms);
     return true;
   }
   return false;
@@ -209,8 +208,8 @@ void TGPSForm::Draw() {
 
 void TGPSForm::SetPointClick() {
   if (g_Player == nullptr) return;
-  if (InFight()) {
-    Notice("戰鬥中無法使用"_b5, 1500);
+  if (GpsFormsInFight()) {
+    GpsFormsNotice("戰鬥中無法使用"_b5, 1500);
     Hide();
     return;
   }
@@ -234,8 +233,8 @@ void TGPSForm::SetPointConfirmed() {
 void TGPSForm::TeleportClick() {
   if (g_Player == nullptr) return;
   const TPlayer& p = *g_Player;
-  if (InFight()) {
-    Notice("戰鬥中無法使用"_b5, 1500);
+  if (GpsFormsInFight()) {
+    GpsFormsNotice("戰鬥中無法使用"_b5, 1500);
     Hide();
     return;
   }
@@ -259,11 +258,11 @@ void TGPSForm::TeleportClick() {
 
 void TGPSForm::UseGpsItem(uint8_t slot) {
   UpgradeRequest.clear();
-  if (InFight() || slot < 1 || slot > kBagSlots || ThingManage == nullptr ||
+  if (GpsFormsInFight() || slot < 1 || slot > kBagSlots || ThingManage == nullptr ||
       ThingManage->CheckSlotLocked(slot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(slot)) {
-    Notice("物品鎖定中,無法執行操作"_b5, 2000);
+    GpsFormsNotice("物品鎖定中,無法執行操作"_b5, 2000);
     return;
   }
   if (BagItemIdAt(slot) != kGpsUpgradeItem || GameTalkMsgForm == nullptr) return;
@@ -278,11 +277,11 @@ void TGPSForm::UseGpsItem(uint8_t slot) {
 void TGPSForm::ChooseUpgrade(int32_t choice) {
   const int upgradeSlot = UpgradeRequest.empty() ? 0 : static_cast<uint8_t>(UpgradeRequest[0]);
   UpgradeRequest.clear();
-  if (InFight() || upgradeSlot < 1 || upgradeSlot > kBagSlots || ThingManage == nullptr ||
+  if (GpsFormsInFight() || upgradeSlot < 1 || upgradeSlot > kBagSlots || ThingManage == nullptr ||
       ThingManage->CheckSlotLocked(upgradeSlot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(upgradeSlot)) {
-    Notice("物品鎖定中,無法執行操作"_b5, 2000);
+    GpsFormsNotice("物品鎖定中,無法執行操作"_b5, 2000);
     return;
   }
   if (BagItemIdAt(upgradeSlot) != kGpsUpgradeItem) return;
@@ -304,11 +303,11 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
       gpsSlot = slot;
   }
   if (gpsSlot == 0) {
-    Notice("身上沒有可供升級的"_b5 + ItemName(source), 2000);
+    GpsFormsNotice("身上沒有可供升級的"_b5 + ItemName(source), 2000);
     return;
   }
   if (ThingManage->FindFreeGridSlot(target) == 0) {
-    Notice("身上欄位空間不足"_b5, 2000);
+    GpsFormsNotice("身上欄位空間不足"_b5, 2000);
     return;
   }
   UpgradeRequest = {static_cast<char>(upgradeSlot), static_cast<char>(gpsSlot)};
@@ -422,7 +421,7 @@ void TWS_TransmiForm::DestinationClick(int32_t row) {
   const uint8_t bagSlot = DrivenBagSlot();
   if (bagSlot >= 1 && bagSlot <= kBagSlots) {
     if (VehicleFuelLeft(g_Player->VehicleItem, bagSlot) <= kFuelFloor) {
-      Notice("燃料不足以傳送"_b5, 2000);
+      GpsFormsNotice("燃料不足以傳送"_b5, 2000);
     } else {
       const bool underSea = FSceneData != nullptr &&
                             FSceneData->GetSceneKind(g_Player->SceneId) == kUnderSeaSceneKind;

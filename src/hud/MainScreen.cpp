@@ -21,6 +21,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -32,7 +33,6 @@ namespace {
 
 std::unique_ptr<TAllFormManager> OwnedFormManager;
 
-constexpr uint8_t kMapNpcMajor = 22;
 constexpr uint8_t kEntrySignCode = 12;
 
 struct TEntrySignFields {

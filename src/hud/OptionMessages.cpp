@@ -74,7 +74,7 @@ std::string MoveRefusal(uint8_t Reason) {
   }
 }
 
-struct TByteField {
+struct TOptionMessagesByteField {
   uint8_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
@@ -148,11 +148,12 @@ void InstallOptionMessages(TFConnect& connect) {
   Send(connect, 23, 52, [](TMessageWriter&, uint8_t, int32_t) { return true; });
 
   connect.RegisterHandler(kSwitchMajor, 1,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
-                            const std::string text = SwitchRefusal(f.Value);
-                            if (!text.empty()) ShowSystemNotice(text, 2000);
-                            if (MouseInfo) MouseInfo->SetCursorState(0);
-                          }));
+                          Decoded<TOptionMessagesByteField>(
+                              [](const TMessageContext&, const TOptionMessagesByteField& f) {
+                                const std::string text = SwitchRefusal(f.Value);
+                                if (!text.empty()) ShowSystemNotice(text, 2000);
+                                if (MouseInfo) MouseInfo->SetCursorState(0);
+                              }));
   connect.RegisterHandler(
       kSwitchMajor, 2, Decoded<TSwitchStates>([](const TMessageContext&, const TSwitchStates& s) {
         if (Se_SystemForm) {
@@ -174,13 +175,15 @@ void InstallOptionMessages(TFConnect& connect) {
         if (jo_Charge) jo_Charge->RevCharge(f.State, f.Points, f.Date);
       }));
   connect.RegisterHandler(kMoveMajor, 1,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
-                            if (Se_SystemForm) Se_SystemForm->RevServerMove(f.Value);
-                          }));
+                          Decoded<TOptionMessagesByteField>(
+                              [](const TMessageContext&, const TOptionMessagesByteField& f) {
+                                if (Se_SystemForm) Se_SystemForm->RevServerMove(f.Value);
+                              }));
   connect.RegisterHandler(kMoveMajor, 2,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
-                            ShowSystemNotice(MoveRefusal(f.Value), 2000);
-                          }));
+                          Decoded<TOptionMessagesByteField>(
+                              [](const TMessageContext&, const TOptionMessagesByteField& f) {
+                                ShowSystemNotice(MoveRefusal(f.Value), 2000);
+                              }));
 }
 
 namespace {

@@ -27,7 +27,7 @@ TRE_FuncBtnForm* RE_FuncBtnForm = nullptr;
 
 namespace {
 
-constexpr int32_t kNoticeMs = 1200;
+constexpr int32_t kBtnFormsNoticeMs = 1200;
 constexpr uint8_t kNoTeamFlag = 16;
 constexpr uint8_t kMallMajor = 34;
 
@@ -45,7 +45,7 @@ bool IsStaffAccount() {
 uint16_t PlayerScene() {
   return g_Player != nullptr ? g_Player->SceneId : 0;
 }
-bool TeamMember() {
+bool BtnFormsTeamMember() {
   return g_Player != nullptr && g_Player->TeamRole == 2;
 }
 
@@ -157,7 +157,7 @@ void TRE_MainBtnForm::Draw() {
 
 void TRE_MainBtnForm::ButtonClick(int32_t tag) {
   if (tag >= 2 && tag <= 5 && IsStaffAccount()) {
-    ShowSystemNotice("禁止使用該功能"_b5, kNoticeMs);
+    ShowSystemNotice("禁止使用該功能"_b5, kBtnFormsNoticeMs);
     return;
   }
   switch (tag) {
@@ -193,7 +193,7 @@ void TRE_MainBtnForm::FurnitureClick() {
              IsHomeIndoorFloor(g_Player->HomeFloor)) {
     if (retained != nullptr) retained->Show();
   } else if (Ask(HudNeighbours.OnHomeSpecialFloor, false)) {
-    ShowSystemNotice("無法在此處提領傢俱"_b5, kNoticeMs);
+    ShowSystemNotice("無法在此處提領傢俱"_b5, kBtnFormsNoticeMs);
   }
 }
 
@@ -269,37 +269,37 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
     return;
   }
   if ((tag == 5 || tag == 6) && scene == 10701) {
-    ShowSystemNotice("在此地本功能暫時無法使用"_b5, kNoticeMs);
+    ShowSystemNotice("在此地本功能暫時無法使用"_b5, kBtnFormsNoticeMs);
     return;
   }
   if (tag != 4 && (IsStaffAccount() || (g_Player != nullptr && g_Player->FunctionLock != 0))) {
-    ShowSystemNotice("禁止使用該功能"_b5, kNoticeMs);
+    ShowSystemNotice("禁止使用該功能"_b5, kBtnFormsNoticeMs);
     return;
   }
   switch (tag) {
     case 2:
-      if (TeamMember())
+      if (BtnFormsTeamMember())
         ShowSystemNotice("隊員不可以pk,只有隊長才可以PK"_b5, 2000);
       else
         Target({1, 1});
       break;
     case 3:
-      if (TeamMember())
+      if (BtnFormsTeamMember())
         ShowSystemNotice("隊員不可以參戰"_b5, 1000);
       else
         Target({4, 4});
       break;
     case 4:
-      if (TeamMember())
+      if (BtnFormsTeamMember())
         ShowSystemNotice("隊員不可以觀戰"_b5, 1000);
       else
         Target({3, 3});
       break;
     case 5:
       if (FSceneData != nullptr && (FSceneData->GetSceneFlags(scene) & kNoTeamFlag) != 0) {
-        ShowSystemNotice("此場景無法組隊"_b5, kNoticeMs);
+        ShowSystemNotice("此場景無法組隊"_b5, kBtnFormsNoticeMs);
       } else if (TeamButtonState == 1) {
-        if (TeamMember())
+        if (BtnFormsTeamMember())
           ShowSystemNotice("請先離隊,才能加入其他人的隊伍"_b5, 1000);
         else
           Target({2, 2});

@@ -24,7 +24,7 @@ constexpr size_t kIpBytes = 20;
 constexpr size_t kStemBytes = 15;
 constexpr int kStemTries = 24 * 60 * 60;
 constexpr double kSecond = 1.0 / 86'400.0;
-constexpr int32_t kNoticeMs = 2000;
+constexpr int32_t kScreenshotNoticeMs = 2000;
 constexpr int kIpLineY = 15;
 constexpr int kMarkedGreenRows[] = {1, 13, 23, 33, 43, 53, 63, 73, 83, 93, 113, 163};
 constexpr int kMarkedBlueRows[] = {6, 16, 26, 36, 46, 56, 66, 76, 86, 96, 116, 166};
@@ -256,7 +256,7 @@ void GetPicAndSave2(TForm1& form) {
       SaveScreenshot(display->BackSurface(), platform::kFrameWidth, platform::kFrameHeight,
                      platform::kFramePitch, photo, scene, platform::HostAddressText(),
                      platform::GetClock().Now(), FontVariant == kFontSimplified, CheckBmp());
-  if (!saved.empty()) ShowSystemNotice("已存檔到"_b5 + saved.string(), kNoticeMs);
+  if (!saved.empty()) ShowSystemNotice("已存檔到"_b5 + saved.string(), kScreenshotNoticeMs);
 }
 
 void SetUpScreenshots(TForm1& form) {

@@ -12,6 +12,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/display.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
@@ -24,21 +25,20 @@ TSe_HotKeyForm* Se_HotKeyForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kHotKeyMajor = 40;
-constexpr uint8_t kEntrySub = 1;
+constexpr uint8_t kHotKeyFormEntrySub = 1;
 constexpr size_t kEntryBytes = 5;
-constexpr int kBagThings = 50;
+constexpr int kHotKeyFormBagThings = 50;
 constexpr uint16_t kPlainAttack = 10001;
 constexpr uint16_t kFreeSkill = 60021;
-constexpr uint16_t kRoleModelPlaceholder = 15003;
+constexpr uint16_t kHotKeyFormRoleModelPlaceholder = 15003;
 constexpr uint16_t kLeaveFightItem = 34164;
-constexpr uint16_t kNoUseScene = 10701;
-constexpr int32_t kScreenWidth = platform::kFrameWidth;
-constexpr int32_t kScreenHeight = platform::kFrameHeight;
+constexpr uint16_t kHotKeyFormNoUseScene = 10701;
+constexpr int32_t kHotKeyFormScreenWidth = platform::kFrameWidth;
+constexpr int32_t kHotKeyFormScreenHeight = platform::kFrameHeight;
 constexpr int32_t kKeepRight = 800;
 constexpr int32_t kKeepBottom = 550;
 
-bool RoleModelSkill(uint16_t id) {
+bool HotKeyFormRoleModelSkill(uint16_t id) {
   return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
          id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
 }
@@ -48,25 +48,25 @@ uint16_t PlayerRoleModelSkill() {
                   : 0;
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void HotKeyFormNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
 }
 
 // The first bag slot 1..50 holding the item; 0 none.
 int BagSlotOf(uint16_t itemId) {
   if (PlayerStores == nullptr || itemId == 0) return 0;
-  for (int slot = 1; slot <= kBagThings; ++slot) {
+  for (int slot = 1; slot <= kHotKeyFormBagThings; ++slot) {
     if (PlayerStores->Bag[slot].ItemId == itemId && !PlayerStores->Bag[slot].IsEmpty()) return slot;
   }
   return 0;
 }
 
 uint8_t UseCounterOf(int slot) {
-  if (PlayerStores == nullptr || slot < 1 || slot > kBagThings) return 0;
+  if (PlayerStores == nullptr || slot < 1 || slot > kHotKeyFormBagThings) return 0;
   return static_cast<uint8_t>(PlayerStores->Bag[slot].Attr6 & 0xFF);
 }
 
-bool Fighting() {
+bool HotKeyFormFighting() {
   return g_Player != nullptr && g_Player->InFight != 0;
 }
 
@@ -91,7 +91,7 @@ THotKeyImage::THotKeyImage() {
 }
 
 void THotKeyImage::Draw() {
-  if (!Fighting() && Se_HotKeyForm != nullptr && Se_HotKeyForm->Layout == 3) return;
+  if (!HotKeyFormFighting() && Se_HotKeyForm != nullptr && Se_HotKeyForm->Layout == 3) return;
   Tse_SkillButton::Draw();
 }
 
@@ -137,8 +137,8 @@ TSe_HotKeyForm::TSe_HotKeyForm() {
   for (int p = 1; p <= kPages; ++p) {
     PagePics[static_cast<size_t>(p)] = CachePicIndex("HotKeyPage_" + std::to_string(p));
   }
-  SetPicture("Form_HotKey_V", kScreenWidth - 56, (kScreenHeight - 274) / 2, 56, 274, false, 0, 0, 0,
-             0);
+  SetPicture("Form_HotKey_V", kHotKeyFormScreenWidth - 56, (kHotKeyFormScreenHeight - 274) / 2, 56,
+             274, false, 0, 0, 0, 0);
   Page = 1;
   RefreshButtons(1);
   SetLayout(1);
@@ -279,7 +279,7 @@ void TSe_HotKeyForm::SendSlot(uint8_t kind, uint16_t id, uint8_t page, uint8_t s
   TMessageWriter body;
   body.Byte(kind).Word(id).Byte(page).Byte(slot);
   SendText = body.Take();
-  if (FConnect != nullptr) FConnect->SedMessage(kHotKeyMajor, kEntrySub, 0);
+  if (FConnect != nullptr) FConnect->SedMessage(kHotKeyMajor, kHotKeyFormEntrySub, 0);
   SendText.clear();
 }
 
@@ -313,7 +313,7 @@ void TSe_HotKeyForm::PutItem(int slot, uint16_t itemId, uint8_t page, bool send)
         FItem->GetPackedItemId(itemId) != 0 ||
         std::find(std::begin(kRefused), std::end(kRefused), itemId) != std::end(kRefused);
     if (refused) {
-      Notice("此物無法放置"_b5, 1000);
+      HotKeyFormNotice("此物無法放置"_b5, 1000);
       return;
     }
   }
@@ -329,12 +329,12 @@ void TSe_HotKeyForm::PutSkill(int slot, uint16_t skillId, uint8_t page, bool sen
   if (page == kCurrentPage) page = Page;
   if (page < 1 || page > kPages || slot < 1 || slot > kSlots || g_Player == nullptr) return;
   if (skillId != kPlainAttack && skillId != kFreeSkill) {
-    if (RoleModelSkill(skillId)) skillId = kRoleModelPlaceholder;
+    if (HotKeyFormRoleModelSkill(skillId)) skillId = kHotKeyFormRoleModelPlaceholder;
     int refusals = 0;
     const uint16_t key = FSkill ? FSkill->GetKey(skillId) : 0;
     const bool inTable = key >= 1 && key <= kSkillKeys && g_Player->SkillLevels[key].Level != 0;
     if (!HasLearnedSkill(0, skillId) && !inTable) ++refusals;
-    if (skillId == kRoleModelPlaceholder) skillId = PlayerRoleModelSkill();
+    if (skillId == kHotKeyFormRoleModelPlaceholder) skillId = PlayerRoleModelSkill();
     int pets = 0;
     int misses = 0;
     for (int petKey = 1; petKey <= 4; ++petKey) {
@@ -402,7 +402,7 @@ void TSe_HotKeyForm::RefreshSlotStates() {
         const int own = g_FightField->FindFighter(g_Player->Id, kKindPlayer);
         fighter = own != 0 ? g_FightField->Fighter(own) : nullptr;
       }
-      uint16_t id = RoleModelSkill(e.Id) ? kRoleModelPlaceholder : e.Id;
+      uint16_t id = HotKeyFormRoleModelSkill(e.Id) ? kHotKeyFormRoleModelPlaceholder : e.Id;
       grey = fighter == nullptr || (FSkill && fighter->SP < FSkill->GetSpCost(e.Id)) ||
              CheckSkillUsable(*fighter, id, false) != kSkillUsable;
     }
@@ -454,8 +454,8 @@ void TSe_HotKeyForm::DropIcon(TSe_DragItem& drag, TSe_GrBasic* target) {
 
 void TSe_HotKeyForm::RightClear(int slot) {
   if (slot < 1 || slot > kSlots) return;
-  if (g_Player != nullptr && g_Player->SceneId == kNoUseScene) {
-    Notice("在此地本功能暫時無法使用"_b5, 1200);
+  if (g_Player != nullptr && g_Player->SceneId == kHotKeyFormNoUseScene) {
+    HotKeyFormNotice("在此地本功能暫時無法使用"_b5, 1200);
     return;
   }
   ClearSlot(slot, Page);
@@ -530,19 +530,19 @@ void TSe_HotKeyForm::MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_FixedForm::MouseMove(Shift, X, Y);
   if (!Dragging || (Layout != 1 && Layout != 2)) return;
   const uint8_t before = Layout;
-  const bool nearSide = X <= 20 || X >= kScreenWidth - 20;
+  const bool nearSide = X <= 20 || X >= kHotKeyFormScreenWidth - 20;
   if (Layout == 2 && X <= 20) {
     SetLayout(1);
     SetPosition(0, Top);
-  } else if (Layout == 2 && X >= kScreenWidth - 20) {
+  } else if (Layout == 2 && X >= kHotKeyFormScreenWidth - 20) {
     SetLayout(1);
-    SetPosition(kScreenWidth - Width, Top);
+    SetPosition(kHotKeyFormScreenWidth - Width, Top);
   } else if (Layout == 1 && Y <= 20 && !(nearSide && PrevLayout == 2)) {
     SetLayout(2);
     SetPosition(Left, 0);
-  } else if (Layout == 1 && Y >= kScreenHeight - 60 && !(nearSide && PrevLayout == 2)) {
+  } else if (Layout == 1 && Y >= kHotKeyFormScreenHeight - 60 && !(nearSide && PrevLayout == 2)) {
     SetLayout(2);
-    SetPosition(Left, kScreenHeight - Height - 50);
+    SetPosition(Left, kHotKeyFormScreenHeight - Height - 50);
   }
   // The grab offsets swap so that the mouse stays on the turned bar.
   if (Layout != before) std::swap(GrabX, GrabY);

@@ -52,8 +52,9 @@ uint32_t Now() {
   return platform::GetClock().GetTickCount();
 }
 
-TSe_FixedButton* AddButton(TSe_GrBasic& owner, const std::string& picture, int32_t left,
-                           int32_t top, int32_t width, int32_t height, const std::string& hint) {
+TSe_FixedButton* InputBarAddButton(TSe_GrBasic& owner, const std::string& picture, int32_t left,
+                                   int32_t top, int32_t width, int32_t height,
+                                   const std::string& hint) {
   TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   if (!picture.empty()) button->SetPicture(picture, left, top, width, height, false, 0, 0, 0, 0);
   button->SetPosition(left, top);
@@ -66,11 +67,11 @@ std::string ChannelPicture(uint8_t channel) {
   return "btn_channel_" + std::to_string(channel) + "_1";
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void InputBarNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
 }
 
-void AddLine(int32_t speaker, const std::string& text, uint8_t kind, uint8_t colour) {
+void InputBarAddLine(int32_t speaker, const std::string& text, uint8_t kind, uint8_t colour) {
   if (TalkMsgForm) TalkMsgForm->AddTalkMsg(speaker, text, kind, colour);
 }
 
@@ -178,30 +179,31 @@ TSe_InputBar::TSe_InputBar() {
   NamesList->SetBounds(7, 6, 126, 0);
   NamesList->OnClick = [this](int32_t row) { PickWhisperName(row); };
 
-  ChannelButton = AddButton(*this, ChannelPicture(2), 31, 2, 40, 21, "切換聊天頻道"_b5);
+  ChannelButton = InputBarAddButton(*this, ChannelPicture(2), 31, 2, 40, 21, "切換聊天頻道"_b5);
   ChannelButton->OnMouseUp = [this] { NextChannel(); };
   ChannelButton->OnRightMouseUp = [this] { ToggleChannelPopup(); };
-  PopupFrame = AddButton(*this, "icon_Channelframe_1", 28, -87, 46, 87, "");
+  PopupFrame = InputBarAddButton(*this, "icon_Channelframe_1", 28, -87, 46, 87, "");
   PopupFrame->SetVisible(false);
   for (int r = 1; r <= 4; ++r) {
-    TSe_FixedButton* row =
-        AddButton(*this, ChannelPicture(static_cast<uint8_t>(r)), 31, -20 * r - 3, 40, 21, "");
+    TSe_FixedButton* row = InputBarAddButton(*this, ChannelPicture(static_cast<uint8_t>(r)), 31,
+                                             -20 * r - 3, 40, 21, "");
     row->SetVisible(false);
     row->OnMouseUp = [this, r] { ChannelPopupClick(r); };
     PopupRows[static_cast<size_t>(r) - 1] = row;
   }
 
-  EmoticonButton = AddButton(*this, "Btn_expression_1", 492, 0, 25, 26, "頻道表情符號"_b5);
-  EmoticonPanel = AddButton(*this, "panel_expression_1", 492, -69, 263, 69, "");
+  EmoticonButton = InputBarAddButton(*this, "Btn_expression_1", 492, 0, 25, 26, "頻道表情符號"_b5);
+  EmoticonPanel = InputBarAddButton(*this, "panel_expression_1", 492, -69, 263, 69, "");
   EmoticonPanel->SetVisible(false);
-  EmoticonClose = AddButton(*this, "Btn_Close_s_1", 733, -66, 18, 18, "");
+  EmoticonClose = InputBarAddButton(*this, "Btn_Close_s_1", 733, -66, 18, 18, "");
   EmoticonClose->SetVisible(false);
   for (int n = 1; n <= 31; ++n) {
     const int32_t left = n == 31 ? 730 : 500 + 23 * ((n - 1) % 10);
     const int32_t top = n == 31 ? -22 : -62 + 20 * ((n - 1) / 10);
     const std::string code(kEmoticonCodes[static_cast<size_t>(n) - 1]);
-    TSe_FixedButton* button = AddButton(*this, "icon_expre_" + std::to_string(n), left, top, 16, 16,
-                                        code + EmoticonNames()[static_cast<size_t>(n) - 1]);
+    TSe_FixedButton* button =
+        InputBarAddButton(*this, "icon_expre_" + std::to_string(n), left, top, 16, 16,
+                          code + EmoticonNames()[static_cast<size_t>(n) - 1]);
     button->SetVisible(false);
     Emoticons[static_cast<size_t>(n) - 1] = button;
   }
@@ -213,10 +215,10 @@ TSe_InputBar::TSe_InputBar() {
   EmoticonButton->OnMouseUp = [this, showPanel] { showPanel(!EmoticonPanel->Visible); };
   EmoticonClose->OnMouseUp = [showPanel] { showPanel(false); };
 
-  ExitButton = AddButton(*this, "Btn_ExitGuest_1", 700, -40, 28, 28, "離開觀戰"_b5);
+  ExitButton = InputBarAddButton(*this, "Btn_ExitGuest_1", 700, -40, 28, 28, "離開觀戰"_b5);
   ExitButton->SetVisible(false);
   ExitButton->OnMouseUp = [this] { LeaveSpectating(); };
-  AutoPlayButton = AddButton(*this, "AutoplayTool_1", 700, -90, 49, 49, "自動遙控器"_b5);
+  AutoPlayButton = InputBarAddButton(*this, "AutoplayTool_1", 700, -90, 49, 49, "自動遙控器"_b5);
   AutoPlayButton->SetVisible(false);
   AutoPlayButton->OnMouseUp = [] {
     if (ChatNeighbours.ShowAutoPlay) ChatNeighbours.ShowAutoPlay();
@@ -225,18 +227,18 @@ TSe_InputBar::TSe_InputBar() {
     if (ChatNeighbours.AutoPlaySecond) ChatNeighbours.AutoPlaySecond();
   };
   for (size_t i = 0; i < BattleSlots.size(); ++i) {
-    BattleSlots[i] = AddButton(*this, "", 800, -40, 32, 32, SlotHints()[i]);
+    BattleSlots[i] = InputBarAddButton(*this, "", 800, -40, 32, 32, SlotHints()[i]);
     BattleSlots[i]->SetVisible(false);
   }
-  SixthSlot = AddButton(*this, "", 600, -40, 32, 32, "");
+  SixthSlot = InputBarAddButton(*this, "", 600, -40, 32, 32, "");
   SixthSlot->SetVisible(false);
-  RestrictionButton = AddButton(*this, "", 560, -40, 32, 32, "");
+  RestrictionButton = InputBarAddButton(*this, "", 560, -40, 32, 32, "");
   RestrictionButton->SetVisible(false);
   MarkChannel(2);
 }
 
 void TSe_InputBar::RefusalLine(const std::string& Text) {
-  AddLine(0, Text, kChatPlain, kColourByKind);
+  InputBarAddLine(0, Text, kChatPlain, kColourByKind);
 }
 
 void TSe_InputBar::MarkChannel(uint8_t AChannel) {
@@ -349,7 +351,7 @@ bool TSe_InputBar::LocalPaused() {
     if (platform::TickElapsed(now, GmPauseTick) >= kPauseMs) {
       GmPause = false;
     } else {
-      Notice("GM發言,八秒內暫時停止使用輕頻"_b5, 2000);
+      InputBarNotice("GM發言,八秒內暫時停止使用輕頻"_b5, 2000);
       return true;
     }
   }
@@ -357,7 +359,7 @@ bool TSe_InputBar::LocalPaused() {
     if (platform::TickElapsed(now, AnnouncementPauseTick) >= kPauseMs) {
       AnnouncementPause = false;
     } else {
-      Notice("系統公告,八秒內暫時停止使用輕頻"_b5, 2000);
+      InputBarNotice("系統公告,八秒內暫時停止使用輕頻"_b5, 2000);
       return true;
     }
   }
@@ -396,7 +398,7 @@ void TSe_InputBar::AfterSend() {
 void TSe_InputBar::SendChat() {
   if (Editor->Text.empty()) return;
   if (TalkMsgForm && TalkMsgForm->Mode == 2) {
-    Notice("聊天畫面關閉中，無法輸入"_b5, 2000);
+    InputBarNotice("聊天畫面關閉中，無法輸入"_b5, 2000);
     return;
   }
   if (!FCtrl || FCtrl->InGame == 0) {
@@ -438,9 +440,9 @@ void TSe_InputBar::SendChat() {
       }
       SendRequest(1, kChatAllServer, 5);
       if (radio == 3 && !CrossServerMode() && g_Player) {
-        AddLine(OwnId(), "(跨)"_b5 + g_Player->Name + ":" + text, kChatPlain, 1);
+        InputBarAddLine(OwnId(), "(跨)"_b5 + g_Player->Name + ":" + text, kChatPlain, 1);
       } else {
-        AddLine(OwnId(), text, kChatAllServer, kColourByKind);
+        InputBarAddLine(OwnId(), text, kChatAllServer, kColourByKind);
       }
       break;
     }
@@ -449,18 +451,18 @@ void TSe_InputBar::SendChat() {
       if (banned(2)) return;
       if (LocalPaused()) return;
       if (g_Player && g_Player->ChatRestriction != 0) {
-        Notice("禁止使用該功能"_b5, 1200);
+        InputBarNotice("禁止使用該功能"_b5, 1200);
         return;
       }
       if (g_Player && g_Player->LocalChatSilence != 0) return;
       SendRequest(2, kChatLocal, 1);
-      AddLine(OwnId(), text, kChatLocal, kColourByKind);
+      InputBarAddLine(OwnId(), text, kChatLocal, kColourByKind);
       break;
     case 3:
       if (!ChannelSwitchOn(2)) return refuse("關閉密頻無法發密語"_b5);
       if (banned(3)) return;
       if (g_Player && g_Player->SceneId == kNoChatScene) {
-        Notice("在此地本功能暫時無法使用"_b5, 1200);
+        InputBarNotice("在此地本功能暫時無法使用"_b5, 1200);
         return;
       }
       if (NameEditor->Text.empty()) {
@@ -527,7 +529,7 @@ void TSe_InputBar::ParseSlashCommand(const std::string& Text) {
     PendingText = rest;
     PendingSet = true;
     WhisperTarget = player->Id;
-    AddLine(0, "密語對象 "_b5 + name, kChatGm, kColourByKind);
+    InputBarAddLine(0, "密語對象 "_b5 + name, kChatGm, kColourByKind);
   } else {
     WhisperTarget = 0;
   }
@@ -570,7 +572,7 @@ void TSe_InputBar::SetWhisperTarget(int32_t PlayerId) {
   if (TalkMsgForm && !TalkMsgForm->QuietWhisper) {
     std::string line = "密語對象<<"_b5 + name + ">>";
     if (IsGmSpeaker(OwnId())) line += "(" + std::to_string(PlayerId) + ")";
-    AddLine(PlayerId, line, kChatPlain, kColourByKind);
+    InputBarAddLine(PlayerId, line, kChatPlain, kColourByKind);
   }
   if (TalkMsgForm) TalkMsgForm->QuietWhisper = false;
   MarkChannel(3);

@@ -58,7 +58,7 @@ constexpr uint32_t kBlinkSpread = 2000;
 constexpr int kBagSlotCount = 50;
 constexpr int kPetSlotCount = 4;
 constexpr int32_t kRestoreBias = 100;
-constexpr int32_t kNoticeMs = 1200;
+constexpr int32_t kMainStatusNoticeMs = 1200;
 constexpr TPoint kPetPanelAt{150, 38};
 constexpr TPoint kHpGaugeAt{32, 37};
 constexpr TPoint kSpGaugeAt{21, 38};
@@ -71,12 +71,12 @@ bool PlayerFights() {
   return g_Player != nullptr && g_Player->InFight != 0 && g_Player->InFight != 4;
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void MainStatusNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h) {
+TSe_FixedButton* MainStatusMakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
+                                      int32_t w, int32_t h) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
   button->Name = picture;
@@ -107,11 +107,11 @@ TSe_MainStatus::TSe_MainStatus() : Portrait(std::make_unique<THuman>(-2)) {
   PetPanel->StatusBarPanel = true;
   PetPanel->SetPosition(kPetPanelAt.X, kPetPanelAt.Y + kPanelY);
   PetPanel->SetVisible(false);
-  DiscussionButton = MakeButton(*this, "Btn_Discussion_1", 16, 106, 22, 22);
-  RecoveryButton = MakeButton(*this, "Btn_Allrecovery_1", 39, 106, 22, 22);
+  DiscussionButton = MainStatusMakeButton(*this, "Btn_Discussion_1", 16, 106, 22, 22);
+  RecoveryButton = MainStatusMakeButton(*this, "Btn_Allrecovery_1", 39, 106, 22, 22);
   RecoveryButton->SetHint("使用身上補血補魔劑恢復自身與寵物夥伴"_b5);
   RecoveryButton->OnMouseUp = [this] { QuickRecovery(); };
-  LockIcon = MakeButton(*this, "Icon_SaveLock", 5, 93, 14, 16);
+  LockIcon = MainStatusMakeButton(*this, "Icon_SaveLock", 5, 93, 14, 16);
   LockIcon->SetVisible(false);
   LockIcon->OnMouseUp = [this] { LockIconClick(); };
   BlinkPeriod = kBlinkBase + static_cast<int32_t>(platform::GetClock().Random(kBlinkSpread));
@@ -433,7 +433,7 @@ void TSe_MainStatus::UpdateLockIcon() {
 void TSe_MainStatus::LockIconClick() {
   if (g_Player == nullptr) return;
   if (g_Player->TradeLockOpen == 1) {
-    Notice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, 1500);
+    MainStatusNotice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, 1500);
   } else if (UH_SaveTradeUnLockForm != nullptr) {
     UH_SaveTradeUnLockForm->ToggleVisible();
   }
@@ -456,7 +456,7 @@ void TSe_MainStatus::QuickRecovery() {
     if (being->SP < being->MaxSP) ++j;
   }
   if (i == 0 && j == 0) {
-    Notice("HP與SP已滿，不需使用"_b5, kNoticeMs);
+    MainStatusNotice("HP與SP已滿，不需使用"_b5, kMainStatusNoticeMs);
     return;
   }
   int l = 0;
@@ -498,8 +498,10 @@ void TSe_MainStatus::QuickRecovery() {
       }
     }
   }
-  Notice(l < i ? std::string("身上沒有補血劑"_b5) : std::string("HP已全回復"_b5), kNoticeMs);
-  Notice(m < j ? std::string("身上沒有補魔劑"_b5) : std::string("SP已全回復"_b5), kNoticeMs);
+  MainStatusNotice(l < i ? std::string("身上沒有補血劑"_b5) : std::string("HP已全回復"_b5),
+                   kMainStatusNoticeMs);
+  MainStatusNotice(m < j ? std::string("身上沒有補魔劑"_b5) : std::string("SP已全回復"_b5),
+                   kMainStatusNoticeMs);
 }
 
 namespace {

@@ -25,8 +25,8 @@ TSe_PopInfoForm* Se_PopInfoForm = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kPopInfoFormScreenWidth = 800;
+constexpr int32_t kPopInfoFormScreenHeight = 600;
 constexpr int32_t kLineHeight = 20;
 constexpr uint16_t kYellow = 0xFFE0;
 constexpr uint16_t kRed = 0xF800;
@@ -544,10 +544,10 @@ void TSe_PopInfoForm::ShowRecipeInfo(TRe_TreeList& list) {
   const TPoint origin = list.GetScreenPos();
   const int32_t lineX = origin.X + line->IndentX;
   int32_t left = lineX + 2;
-  if (left + kWidth > kScreenWidth) left = lineX - kWidth - 2;
+  if (left + kWidth > kPopInfoFormScreenWidth) left = lineX - kWidth - 2;
   const int64_t number = std::max<int64_t>(list.HoveredLine, 1);
   int32_t top = origin.Y + static_cast<int32_t>((number - 1) * list.Pitch());
-  if (top + height > kScreenHeight) top = kScreenHeight - height;
+  if (top + height > kPopInfoFormScreenHeight) top = kPopInfoFormScreenHeight - height;
   Place(left, top, kWidth, height);
 }
 
@@ -568,9 +568,9 @@ void TSe_PopInfoForm::ShowPlacedItemInfo(const TPopIcon& item) {
 int32_t TSe_PopInfoForm::PlaceBeside(const TRect& object, int32_t gap, int32_t width) {
   const int32_t height = TextHeight(text_, 130);
   int32_t left = object.Right + gap;
-  if (left + width > kScreenWidth) left = object.Left - width - 2;
+  if (left + width > kPopInfoFormScreenWidth) left = object.Left - width - 2;
   int32_t top = object.Top;
-  if (top + height > kScreenHeight) top = kScreenHeight - height;
+  if (top + height > kPopInfoFormScreenHeight) top = kPopInfoFormScreenHeight - height;
   Place(left, top, width, height);
   return left;
 }

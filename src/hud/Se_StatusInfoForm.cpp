@@ -28,7 +28,7 @@ TStatusWindowNeighbours StatusWindowNeighbours;
 
 namespace {
 
-constexpr uint8_t kPointsMajor = 8;
+constexpr uint8_t kStatusInfoFormPointsMajor = 8;
 constexpr uint8_t kPointsSub = 1;
 constexpr uint16_t kClosedScene = 10701;
 constexpr uint8_t kSkillTargetMode = 15;
@@ -57,8 +57,9 @@ constexpr std::array<TPoint, 14> kRowPlaces = {{{40, 65},
                                                 {85, 361},
                                                 {64, 399}}};
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, std::function<void()> action) {
+TSe_FixedButton* StatusInfoFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
+                                          int32_t y, int32_t w, int32_t h,
+                                          std::function<void()> action) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
   button->OnMouseUp = std::move(action);
@@ -147,25 +148,27 @@ TSe_StatusInfoForm::TSe_StatusInfoForm() : Preview(std::make_unique<THuman>(-2))
   Height = kHeight;
   SetHint("狀態[Ctrl+A]"_b5);
   SetVisible(false);
-  MakeButton(*this, "Btn_Close_s_1", kWidth - 23, 5, 17, 17, [this] { Hide(); });
-  SkillButton = MakeButton(*this, "btn_skill", 159, 38, 44, 25, [] {});
-  MoralButton = MakeButton(*this, "btn_Moral", 159, 64, 44, 25, [] {
+  StatusInfoFormMakeButton(*this, "Btn_Close_s_1", kWidth - 23, 5, 17, 17, [this] { Hide(); });
+  SkillButton = StatusInfoFormMakeButton(*this, "btn_skill", 159, 38, 44, 25, [] {});
+  MoralButton = StatusInfoFormMakeButton(*this, "btn_Moral", 159, 64, 44, 25, [] {
     if (Se_MoralForm != nullptr) Se_MoralForm->Toggle();
   });
-  JobButton = MakeButton(*this, "btn_Job", 159, 90, 44, 25,
-                         [] { Call(StatusWindowNeighbours.ToggleDutyWindow); });
-  PartnerButton = MakeButton(*this, "Btn_partner", 159, 175, 44, 25, [] {
+  JobButton = StatusInfoFormMakeButton(*this, "btn_Job", 159, 90, 44, 25,
+                                       [] { Call(StatusWindowNeighbours.ToggleDutyWindow); });
+  PartnerButton = StatusInfoFormMakeButton(*this, "Btn_partner", 159, 175, 44, 25, [] {
     if (Ask(StatusWindowNeighbours.HasPartner, false))
       Call(StatusWindowNeighbours.TogglePartnerWindow);
   });
-  PrevButton = MakeButton(*this, "Arrow_L2", 42, 144, 27, 19, [this] { PrevCharacter(); });
-  NextButton = MakeButton(*this, "Arrow_R2", 155, 144, 27, 19, [this] { NextCharacter(); });
-  MakeButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
+  PrevButton =
+      StatusInfoFormMakeButton(*this, "Arrow_L2", 42, 144, 27, 19, [this] { PrevCharacter(); });
+  NextButton =
+      StatusInfoFormMakeButton(*this, "Arrow_R2", 155, 144, 27, 19, [this] { NextCharacter(); });
+  StatusInfoFormMakeButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
     Hide();
   })->SetHint("[ESC]");
   for (int i = 1; i <= kRaiseButtons; ++i) {
-    TSe_FixedButton* button = MakeButton(*this, "arrow_upBig1", 158, 13 * i + 271, 17, 12,
-                                         [this, i] { RaiseAttribute(i); });
+    TSe_FixedButton* button = StatusInfoFormMakeButton(*this, "arrow_upBig1", 158, 13 * i + 271, 17,
+                                                       12, [this, i] { RaiseAttribute(i); });
     button->Tag = i;
     RaiseButtons[static_cast<size_t>(i)] = button;
   }
@@ -238,7 +241,7 @@ void TSe_StatusInfoForm::RaiseAttribute(int tag) {
   const uint8_t code = kRaisedAttribute[static_cast<size_t>(tag)];
   Se_EquipForm2->PointRequest =
       std::string{static_cast<char>(ShownKey), 1, static_cast<char>(code), 1, 0, 0, 0};
-  FConnect->SedMessage(kPointsMajor, kPointsSub, 0);
+  FConnect->SedMessage(kStatusInfoFormPointsMajor, kPointsSub, 0);
   Se_EquipForm2->PointRequest.clear();
 }
 
@@ -475,8 +478,8 @@ TSe_MoralForm::TSe_MoralForm() {
   SetHint("陣營"_b5);
   SetTextColor(0xFFFF);
   SetVisible(false);
-  MakeButton(*this, "Btn_Close_s_1", kWidth - 22, 5, 17, 17, [this] { Hide(); });
-  MakeButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
+  StatusInfoFormMakeButton(*this, "Btn_Close_s_1", kWidth - 22, 5, 17, 17, [this] { Hide(); });
+  StatusInfoFormMakeButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
     Hide();
   })->SetHint("[ESC]");
 }

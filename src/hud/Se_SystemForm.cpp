@@ -55,12 +55,12 @@ bool InBattle() {
   return Ask(SystemFormNeighbours.InBattle, false);
 }
 
-int32_t PlayerId() {
+int32_t SystemFormPlayerId() {
   if (g_Player != nullptr && g_Player->Id != 0) return g_Player->Id;
   return PlayerLogin().CharacterId;
 }
 
-uint16_t PlayerScene() {
+uint16_t SystemFormPlayerScene() {
   return g_Player != nullptr ? g_Player->SceneId : 0;
 }
 
@@ -68,7 +68,7 @@ void SendRequest(uint8_t Major, uint8_t Sub, int32_t Variant = 0) {
   if (FConnect != nullptr) FConnect->SedMessage(Major, Sub, Variant);
 }
 
-void Notice(const std::string& Text, int32_t Ms) {
+void SystemFormNotice(const std::string& Text, int32_t Ms) {
   ShowSystemNotice(Text, Ms);
 }
 
@@ -116,7 +116,7 @@ TSe_SystemForm::TSe_SystemForm() {
   AddButton("Btn_setup_1", 143, 160, 39, 20, [] {
     if (!TH_HuminfoForm) return;
     if (!TH_HuminfoForm->Visible && IdleMode()) {
-      Notice("掛機模式下，無法顯示其他玩家寵物資訊"_b5, 1000);
+      SystemFormNotice("掛機模式下，無法顯示其他玩家寵物資訊"_b5, 1000);
     }
     TH_HuminfoForm->ToggleVisible();
   });
@@ -316,7 +316,7 @@ void TSe_SystemForm::LoadSettings() {
     for (int k = 1; k <= 10; ++k)
       settings.HumInfo[static_cast<size_t>(k - 1)] = TH_HuminfoForm->Boxes[static_cast<size_t>(k)];
   }
-  SettingsOwner = PlayerId();
+  SettingsOwner = SystemFormPlayerId();
   LoadOptionSettingsFile(SettingsOwner, settings);
   Switches[7] = settings.MusicOn;
   Switches[8] = settings.SoundOn;
@@ -339,7 +339,7 @@ void TSe_SystemForm::LoadSettings() {
 void TSe_SystemForm::SaveSettings() {
   // Every hide saves, also on the log-in screens: without a character there is no file, and
   // values never loaded for this character (another one's, or none) would overwrite its own.
-  if (PlayerId() == 0 || PlayerId() != SettingsOwner) return;
+  if (SystemFormPlayerId() == 0 || SystemFormPlayerId() != SettingsOwner) return;
   TOptionSettings settings;
   settings.MusicOn = Switch(7);
   settings.SoundOn = Switch(8);
@@ -356,9 +356,9 @@ void TSe_SystemForm::SaveSettings() {
   if (SystemFormNeighbours.CompoundChoice) {
     compound = SystemFormNeighbours.CompoundChoice();
   } else {
-    LoadCompoundSettingsFile(PlayerId(), compound);
+    LoadCompoundSettingsFile(SystemFormPlayerId(), compound);
   }
-  SaveOptionSettingsFile(PlayerId(), settings, compound);
+  SaveOptionSettingsFile(SystemFormPlayerId(), settings, compound);
 }
 
 void TSe_SystemForm::Show() {
@@ -410,7 +410,7 @@ void TSe_SystemForm::Render(TSe_HInputDevice& Input) {
 }
 
 bool TSe_SystemForm::Refuse(bool Condition, const std::string& Text, int32_t Ms) {
-  if (Condition) Notice(Text, Ms);
+  if (Condition) SystemFormNotice(Text, Ms);
   return Condition;
 }
 
@@ -463,7 +463,7 @@ void TSe_SystemForm::ButtonClick(int Number) {
 
 void TSe_SystemForm::ReturnToRebirthPoint() {
   const TSystemFormNeighbours& n = SystemFormNeighbours;
-  const uint16_t scene = PlayerScene();
+  const uint16_t scene = SystemFormPlayerScene();
   if (Refuse(Ask(n.InHomeScene, false), "在帳篷中，無法回重生點"_b5, 1500) ||
       Refuse(scene == 10009, "在外掛場中，無法回重生點"_b5, 1500) ||
       Refuse(scene == 10004, "在監牢中，無法回重生點"_b5, 1500) ||
@@ -486,7 +486,7 @@ void TSe_SystemForm::ReturnToRebirthPoint() {
 
 void TSe_SystemForm::ChooseReturnPoint(int Index) {
   std::string place;
-  const uint16_t scene = PlayerScene();
+  const uint16_t scene = SystemFormPlayerScene();
   switch (Index) {
     case 0:
       ReturnPoint = 1;
@@ -651,7 +651,7 @@ void TSe_SystemForm::RevServerMove(uint8_t Variant) {
   if ((Variant != 1 && Variant != 2) || SwitchState != 0) return;
   TPlayerLogin& login = PlayerLogin();
   SetPendingRequest(login.AccountText, login.LoginPassword);
-  ReloginSlot = PlayerId() >= 4'500'000 ? 2 : 1;
+  ReloginSlot = SystemFormPlayerId() >= 4'500'000 ? 2 : 1;
   WipeText(login.LoginPassword);
   login.LoginPassword = kPasswordFiller;
   if (Variant == 1) {

@@ -30,7 +30,7 @@ constexpr size_t kTickerWidthBytes = 53;
 constexpr uint16_t kRadioItem = 23100;
 constexpr const char* kBackgrounds[] = {"panel_TalkForm", "panel_TalkForm2_1", "panel10"};
 
-uint32_t Now() {
+uint32_t TalkMsgFormNow() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -38,8 +38,9 @@ bool IsLeadByte(char c) {
   return static_cast<uint8_t>(c) >= 0x80;
 }
 
-TSe_FixedButton* AddButton(TSe_GrBasic& owner, const std::string& picture, int32_t left,
-                           int32_t top, int32_t width, int32_t height, const std::string& hint) {
+TSe_FixedButton* TalkMsgFormAddButton(TSe_GrBasic& owner, const std::string& picture, int32_t left,
+                                      int32_t top, int32_t width, int32_t height,
+                                      const std::string& hint) {
   TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, left, top, width, height, false, 0, 0, 0, 0);
   button->SetPosition(left, top);
@@ -160,13 +161,15 @@ TTalkMsgForm::TTalkMsgForm(bool shortMemory) {
   ScrollBar->SetPosition(10, 32);
   List->SetScrollBar(ScrollBar);
 
-  ArrowUp = AddButton(*this, "Btn_ArrowUp_1", 8, 13, 17, 17, "");
+  ArrowUp = TalkMsgFormAddButton(*this, "Btn_ArrowUp_1", 8, 13, 17, 17, "");
   ArrowUp->OnMouseUp = [this] { List->LineUp(); };
-  ArrowDown = AddButton(*this, "Btn_ArrowDn_1", 8, Height - 23, 17, 17, "");
+  ArrowDown = TalkMsgFormAddButton(*this, "Btn_ArrowDn_1", 8, Height - 23, 17, 17, "");
   ArrowDown->OnMouseUp = [this] { List->LineDown(); };
-  ModeButton = AddButton(*this, "Btn_Transition_1", 24, Height - 21, 22, 21, "三段切換聊天畫面"_b5);
+  ModeButton = TalkMsgFormAddButton(*this, "Btn_Transition_1", 24, Height - 21, 22, 21,
+                                    "三段切換聊天畫面"_b5);
   ModeButton->OnMouseUp = [this] { NextMode(); };
-  LockButton = AddButton(*this, "Btn_MsgLock_1", Width - 24, 24, 20, 20, "顯示對話鎖定"_b5);
+  LockButton =
+      TalkMsgFormAddButton(*this, "Btn_MsgLock_1", Width - 24, 24, 20, 20, "顯示對話鎖定"_b5);
   LockButton->OnMouseDown = [this] { ToggleLock(); };
 
   auto size = std::make_unique<TSe_SizeBtn>();
@@ -482,7 +485,7 @@ void TTalkMsgForm::WhisperLineSpeaker(int32_t Line) {
   if (Se_InputBar) Se_InputBar->SetWhisperTarget(speaker);
 }
 
-void TTalkMsgForm::StepTicker(uint32_t Now) {
+void TTalkMsgForm::StepTicker(uint32_t TalkMsgFormNow) {
   if (TickerQueue.empty() && TickerText.empty()) return;
   if (TickerText.empty()) {
     ++TickerRepeat;
@@ -496,7 +499,7 @@ void TTalkMsgForm::StepTicker(uint32_t Now) {
     TickerSource = TickerQueue.front();
     TickerRead = 0;
   }
-  if (platform::TickElapsed(Now, TickerLastStep) <= TickerInterval) return;
+  if (platform::TickElapsed(TalkMsgFormNow, TickerLastStep) <= TickerInterval) return;
   const bool removedWide = IsLeadByte(TickerText[0]) && TickerText.size() >= 2;
   TickerText.erase(0, removedWide ? 2 : 1);
   TickerInterval = removedWide ? 200 : kTickerIntervalMs;
@@ -510,11 +513,11 @@ void TTalkMsgForm::StepTicker(uint32_t Now) {
       ++TickerRead;
     }
   }
-  TickerLastStep = Now;
+  TickerLastStep = TalkMsgFormNow;
 }
 
 void TTalkMsgForm::DrawTicker() {
-  StepTicker(Now());
+  StepTicker(TalkMsgFormNow());
   if (TickerText.empty() || !UIDisplay.BackSurface) return;
   TTextStyle style;
   style.Foreground = 0xF800;
@@ -541,19 +544,20 @@ void TTalkMsgForm::RenderBannerText() {
   BannerRendered = true;
 }
 
-void TTalkMsgForm::StepBanner(uint32_t Now) {
+void TTalkMsgForm::StepBanner(uint32_t TalkMsgFormNow) {
   if (BannerQueue.empty()) return;
   if (!BannerRendered) {
     RenderBannerText();
     BannerX = 595;
-    BannerLastMove = Now;
+    BannerLastMove = TalkMsgFormNow;
     return;
   }
   const uint32_t steps =
-      (platform::TickElapsed(Now, BannerLastMove) + kBannerIntervalMs / 2) / kBannerIntervalMs;
+      (platform::TickElapsed(TalkMsgFormNow, BannerLastMove) + kBannerIntervalMs / 2) /
+      kBannerIntervalMs;
   if (steps >= 1) {
     BannerX -= static_cast<int32_t>(std::min<uint32_t>(steps, 1000)) * kBannerStep;
-    BannerLastMove = Now;
+    BannerLastMove = TalkMsgFormNow;
   }
   if (BannerX + BannerWidth < 165) {
     BannerX = 595;
@@ -564,7 +568,7 @@ void TTalkMsgForm::StepBanner(uint32_t Now) {
       BannerText.clear();
       if (!BannerQueue.empty()) {
         RenderBannerText();
-        BannerLastMove = Now;
+        BannerLastMove = TalkMsgFormNow;
       }
     }
   }
@@ -575,7 +579,7 @@ TRect TTalkMsgForm::BannerArea(bool InBattle) {
 }
 
 void TTalkMsgForm::DrawPrizeBanner() {
-  StepBanner(Now());
+  StepBanner(TalkMsgFormNow());
   if (!BannerRendered || !UIDisplay.BackSurface) return;
   const bool battle = InBattle();
   const TRect area = BannerArea(battle);

@@ -50,14 +50,14 @@ THL_TalkMsgFormPlus_2* HL_TalkMsgFormPlus_2 = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = platform::kFrameWidth;
-constexpr int32_t kScreenHeight = platform::kFrameHeight;
+constexpr int32_t kTalkMsgFormPlusScreenWidth = platform::kFrameWidth;
+constexpr int32_t kTalkMsgFormPlusScreenHeight = platform::kFrameHeight;
 constexpr int32_t kCell = 8;
 constexpr int32_t kLine = 15;
 constexpr int32_t kListRowHeight = 20;
 constexpr int32_t kMaxListRows = 5;
 constexpr uint16_t kEscape = 27;
-constexpr uint32_t kBlinkMs = 50;
+constexpr uint32_t kTalkMsgFormPlusBlinkMs = 50;
 constexpr uint32_t kNextIconMs = 250;
 constexpr uint8_t kItemFigure = 250;
 
@@ -67,7 +67,7 @@ TSe_TalkMsgFormPlus** const kPlainBoxes[] = {
     &AskTalkMsgForm,     &SpareTalkMsgForm, &QuitTalkMsgForm,    &ContractTalkMsgForm,
 };
 
-uint32_t Ticks() {
+uint32_t TalkMsgFormPlusTicks() {
   return platform::GetClock().GetTickCount();
 }
 
@@ -94,14 +94,14 @@ bool IsNpcSpeaker(const TTalkFigure& Figure) {
   return !Figure.IsPlayerKind() && Figure.BodyKind == 0;
 }
 
-std::string TwoDigits(int32_t Value) {
+std::string TalkMsgFormPlusTwoDigits(int32_t Value) {
   std::string text = std::to_string(Value);
   if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
   return text;
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& Owner, const std::string& Picture, int32_t X, int32_t Y,
-                            TNotifyEvent OnClick) {
+TSe_FixedButton* TalkMsgFormPlusMakeButton(TSe_GrBasic& Owner, const std::string& Picture,
+                                           int32_t X, int32_t Y, TNotifyEvent OnClick) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(Owner);
   button->SetPicture(Picture, X, Y, TSe_TalkMsgFormPlus::kButtonWidth,
                      TSe_TalkMsgFormPlus::kButtonHeight, true, 0, 0,
@@ -140,11 +140,13 @@ TSe_TalkMsgFormPlus::TSe_TalkMsgFormPlus() {
   FullHeight = 250;
   LineWidth = kWrapCells;
 
-  OkButton = MakeButton(*this, "btn_ok_1", 153, 256, [this] { OkClick(); });
-  SecondOkButton = MakeButton(*this, "btn_ok_1", 191, 256, [this] { SecondOkClick(); });
-  CancelButton = MakeButton(*this, "btn_cancel_1", 229, 256, [this] { CancelClick(); });
-  CloseButton =
-      MakeButton(*this, "Btn_Close_1", (FullWidth - 70) / 2, 68 - 44, [this] { CloseClick(); });
+  OkButton = TalkMsgFormPlusMakeButton(*this, "btn_ok_1", 153, 256, [this] { OkClick(); });
+  SecondOkButton =
+      TalkMsgFormPlusMakeButton(*this, "btn_ok_1", 191, 256, [this] { SecondOkClick(); });
+  CancelButton =
+      TalkMsgFormPlusMakeButton(*this, "btn_cancel_1", 229, 256, [this] { CancelClick(); });
+  CloseButton = TalkMsgFormPlusMakeButton(*this, "Btn_Close_1", (FullWidth - 70) / 2, 68 - 44,
+                                          [this] { CloseClick(); });
 
   ListPanel = Create<TSe_panel>(*this);
   ChoiceList = Create<TSe_SelectText>(*ListPanel);
@@ -169,7 +171,7 @@ TSe_TalkMsgFormPlus::TSe_TalkMsgFormPlus() {
     }
   }
   BlinkInterval = NewBlinkInterval();
-  BlinkStart = Ticks();
+  BlinkStart = TalkMsgFormPlusTicks();
 
   TSe_FixedButton* const buttons[] = {OkButton, SecondOkButton, CancelButton, CloseButton};
   for (size_t i = 0; i < homePictures_.size(); ++i) homePictures_[i] = buttons[i]->PicIndex;
@@ -439,7 +441,7 @@ void TSe_TalkMsgFormPlus::Measure() {
   h += 5;
   FullWidth = ClampToInt32(w);
   FullHeight = ClampToInt32(h);
-  if (!FixedPosition) FullLeft = ClampToInt32((int64_t{kScreenWidth} - w) / 2);
+  if (!FixedPosition) FullLeft = ClampToInt32((int64_t{kTalkMsgFormPlusScreenWidth} - w) / 2);
 }
 
 void TSe_TalkMsgFormPlus::SetSpeaker(const TTalkFigure* Speaker, uint8_t APortraitMode,
@@ -452,8 +454,8 @@ void TSe_TalkMsgFormPlus::SetSpeaker(const TTalkFigure* Speaker, uint8_t APortra
   } else {
     Portrait = *Speaker;
     // The figure code's size feeds the box's size and places: never beyond the screen.
-    Portrait.Width = std::clamp(Portrait.Width, 0, kScreenWidth);
-    Portrait.Height = std::clamp(Portrait.Height, 0, kScreenHeight);
+    Portrait.Width = std::clamp(Portrait.Width, 0, kTalkMsgFormPlusScreenWidth);
+    Portrait.Height = std::clamp(Portrait.Height, 0, kTalkMsgFormPlusScreenHeight);
     PortraitTwin = Speaker->HumanKind == 1 ? *Speaker : TTalkFigure{};
     PortraitMode = APortraitMode;
     const bool playerBody = Portrait.BodyKind != 0;
@@ -496,7 +498,7 @@ void TSe_TalkMsgFormPlus::PlayTalkVoice(int32_t TalkNumber, uint8_t Variant) {
   std::string suffix;
   if (Portrait.IsPlayerKind()) {
     const int32_t index = n.RoleModelIndex ? n.RoleModelIndex(Portrait.BodyKind, Portrait.Look) : 0;
-    suffix = "_10" + TwoDigits(index);
+    suffix = "_10" + TalkMsgFormPlusTwoDigits(index);
   } else if (HasSpeaker()) {
     const auto npc = static_cast<uint16_t>(std::clamp(Portrait.Id, 0, 0xFFFF));
     const int32_t number = n.NpcVoiceNumber ? n.NpcVoiceNumber(npc) : 0;
@@ -504,9 +506,9 @@ void TSe_TalkMsgFormPlus::PlayTalkVoice(int32_t TalkNumber, uint8_t Variant) {
     if (Portrait.Id == 10000) {
       suffix = "_1010";
     } else if (number != 0) {
-      suffix = "_20" + TwoDigits(number);
+      suffix = "_20" + TalkMsgFormPlusTwoDigits(number);
     } else if (set != 0) {
-      suffix = "_30" + TwoDigits(set);
+      suffix = "_30" + TalkMsgFormPlusTwoDigits(set);
     }
   }
   std::vector<std::string> clips;
@@ -678,12 +680,12 @@ void TSe_TalkMsgFormPlus::DrawPortrait() {
     DrawName(Portrait, Portrait.X, ClampToInt32(labelY + 16));
     return;
   }
-  const uint32_t now = Ticks();
+  const uint32_t now = TalkMsgFormPlusTicks();
   if (platform::TickElapsed(now, BlinkStart) >= static_cast<uint32_t>(BlinkInterval)) {
     BlinkInterval = NewBlinkInterval();
     BlinkStart = now;
     Blinking = true;
-  } else if (Blinking && platform::TickElapsed(now, BlinkStart) >= kBlinkMs) {
+  } else if (Blinking && platform::TickElapsed(now, BlinkStart) >= kTalkMsgFormPlusBlinkMs) {
     Blinking = false;
   }
   int64_t x = Portrait.X, y = Portrait.Y;
@@ -744,7 +746,7 @@ void TSe_TalkMsgFormPlus::DrawNextIcon() {
   const bool anyShown = OkButton->Visible || SecondOkButton->Visible || CancelButton->Visible ||
                         CloseButton->Visible || ListPanel->Visible;
   if (anyShown || !HasSpeaker() || NextIcon < 0) return;
-  const uint32_t now = Ticks();
+  const uint32_t now = TalkMsgFormPlusTicks();
   if (platform::TickElapsed(now, NextIconTick) > kNextIconMs) {
     NextIconFrame = NextIconFrame == 0 ? 1 : 0;
     NextIconTick = now;
@@ -772,7 +774,7 @@ TRe_TalkMsgFormPlus_1::TRe_TalkMsgFormPlus_1() {
 }
 
 TRe_TalkMsgFormPlus_2::TRe_TalkMsgFormPlus_2() {
-  FullTop = kScreenHeight / 2 - 50;
+  FullTop = kTalkMsgFormPlusScreenHeight / 2 - 50;
   FollowSpeakerBox = false;
 }
 
@@ -781,7 +783,7 @@ void TRe_TalkMsgFormPlus_1::AddLine(int32_t DurationMs, const std::string& Text)
   ++LineCount;
   NoticeLine& line = NoticeLines[LineCount];
   line.DurationMs = DurationMs;
-  line.Started = Ticks();
+  line.Started = TalkMsgFormPlusTicks();
   // Never half a double-byte character at the cut.
   line.Text = std::string(CutBig5(Text, kMaxTextBytes));
 }
@@ -855,7 +857,7 @@ void TRe_TalkMsgFormPlus_1::Render(TSe_HInputDevice& Input) {
     }
     if (!Lasting && LineCount > 0) ClearLines();
     if (LineCount >= 2) {
-      const uint32_t now = Ticks();
+      const uint32_t now = TalkMsgFormPlusTicks();
       for (int i = 1; i <= LineCount; ++i) {
         const NoticeLine& line = NoticeLines[static_cast<size_t>(i)];
         if (line.DurationMs < 0 ||

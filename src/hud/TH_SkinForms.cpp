@@ -24,8 +24,8 @@ TTH_SHowHumInfoForm* TH_SHowHumInfoForm = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = platform::kFrameWidth;
-constexpr int32_t kScreenHeight = platform::kFrameHeight;
+constexpr int32_t kSkinFormsScreenWidth = platform::kFrameWidth;
+constexpr int32_t kSkinFormsScreenHeight = platform::kFrameHeight;
 
 std::string_view TrimLine(std::string_view Line) {
   while (!Line.empty() && (Line.back() == '\r' || Line.back() == ' ' || Line.back() == '\t'))
@@ -54,15 +54,16 @@ bool FolderExists(std::string_view Folder) {
   return path.found() && std::filesystem::is_directory(path.path, ignored);
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& Owner, const std::string& Picture, int32_t X, int32_t Y,
-                            int32_t Width, int32_t Height, TNotifyEvent OnClick) {
+TSe_FixedButton* SkinFormsMakeButton(TSe_GrBasic& Owner, const std::string& Picture, int32_t X,
+                                     int32_t Y, int32_t Width, int32_t Height,
+                                     TNotifyEvent OnClick) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(Owner);
   button->SetPicture(Picture, X, Y, Width, Height, true, 0, 0, Width, Height);
   button->OnMouseUp = std::move(OnClick);
   return button;
 }
 
-int32_t PictureIndex(std::string_view Name) {
+int32_t SkinFormsPictureIndex(std::string_view Name) {
   return CachePicDB != nullptr ? CachePicDB->GetPicIndex(Name) : -1;
 }
 
@@ -97,7 +98,7 @@ std::vector<TSkinListEntry> ParseSkinList(std::string_view Text) {
 TSe_SkinSelectForm::TSe_SkinSelectForm() {
   Name = "TSe_SkinSelectForm";
   SetVisible(false);
-  SkinIcon = PictureIndex("icon_Skin_1");
+  SkinIcon = SkinFormsPictureIndex("icon_Skin_1");
   ListPanel = Create<TSe_panel>(*this);
   SkinList = Create<TSe_SelectText>(*ListPanel);
   SkinList->OnSelect = [this](int32_t Row) { SelectSkinRow(Row); };
@@ -174,25 +175,27 @@ void TSe_SkinSelectForm::Draw() {
 TTH_MsgSkinsForm::TTH_MsgSkinsForm() {
   Name = "TTH_MsgSkinsForm";
   SetVisible(false);
-  SetPicture("Form_SelectMsgForm_1", (kScreenWidth - 351) / 2, (kScreenHeight - 387) / 2, 351, 387,
-             true, 0, 0, 351, 387);
-  CloseSmallButton = MakeButton(*this, "Btn_Close_S_1", 301, 26, 18, 18, [this] { Hide(); });
-  CancelButton = MakeButton(*this, "Btn_Cancel_1", 189, 349, 56, 20, [this] { Hide(); });
-  ConfirmButton = MakeButton(*this, "Btn_confirm_1", 109, 349, 56, 20, [this] { Confirm(); });
+  SetPicture("Form_SelectMsgForm_1", (kSkinFormsScreenWidth - 351) / 2,
+             (kSkinFormsScreenHeight - 387) / 2, 351, 387, true, 0, 0, 351, 387);
+  CloseSmallButton =
+      SkinFormsMakeButton(*this, "Btn_Close_S_1", 301, 26, 18, 18, [this] { Hide(); });
+  CancelButton = SkinFormsMakeButton(*this, "Btn_Cancel_1", 189, 349, 56, 20, [this] { Hide(); });
+  ConfirmButton =
+      SkinFormsMakeButton(*this, "Btn_confirm_1", 109, 349, 56, 20, [this] { Confirm(); });
   SpareButton = Create<TSe_FixedButton>(*this);
   SpareButton->SetVisible(false);
-  Skin1Check = MakeButton(*this, "btn_Check_1", 21, 60, 16, 16, nullptr);
+  Skin1Check = SkinFormsMakeButton(*this, "btn_Check_1", 21, 60, 16, 16, nullptr);
   Skin1Check->Tag = 1;
   Skin1Check->OnMouseUpTag = [this](int32_t Tag) { Choose(Tag); };
-  Skin2Check = MakeButton(*this, "btn_UNCheck_1", 21, 197, 16, 16, nullptr);
+  Skin2Check = SkinFormsMakeButton(*this, "btn_UNCheck_1", 21, 197, 16, 16, nullptr);
   Skin2Check->Tag = 2;
   Skin2Check->OnMouseUpTag = [this](int32_t Tag) { Choose(Tag); };
   Skin1Chosen = true;
 }
 
 void TTH_MsgSkinsForm::ShowChecks() {
-  Skin1Check->PicIndex = PictureIndex(Skin1Chosen ? "btn_Check_1" : "btn_UnCheck_1");
-  Skin2Check->PicIndex = PictureIndex(Skin1Chosen ? "btn_UnCheck_1" : "btn_Check_1");
+  Skin1Check->PicIndex = SkinFormsPictureIndex(Skin1Chosen ? "btn_Check_1" : "btn_UnCheck_1");
+  Skin2Check->PicIndex = SkinFormsPictureIndex(Skin1Chosen ? "btn_UnCheck_1" : "btn_Check_1");
 }
 
 void TTH_MsgSkinsForm::Show() {
@@ -229,14 +232,16 @@ void TTH_MsgSkinsForm::ToggleShow() {
 TTH_SHowHumInfoForm::TTH_SHowHumInfoForm() {
   Name = "TTH_SHowHumInfoForm";
   SetVisible(false);
-  NextButton = MakeButton(*this, "Btn_NextPage_1", 441, 563, 56, 20, [this] { NextPage(); });
-  PrevButton = MakeButton(*this, "Btn_PrePage_1", 371, 563, 56, 20, [this] { PrevPage(); });
+  NextButton =
+      SkinFormsMakeButton(*this, "Btn_NextPage_1", 441, 563, 56, 20, [this] { NextPage(); });
+  PrevButton =
+      SkinFormsMakeButton(*this, "Btn_PrePage_1", 371, 563, 56, 20, [this] { PrevPage(); });
   NextButton->SetVisible(false);
   PrevButton->SetVisible(false);
-  const int32_t pic = PictureIndex("Btn_Minimize_1");
+  const int32_t pic = SkinFormsPictureIndex("Btn_Minimize_1");
   const int32_t w = pic >= 0 ? CachePicDB->GetPicWidth(pic) : 0;
   const int32_t h = pic >= 0 ? CachePicDB->GetPicHeight(pic) / 3 : 0;
-  MinimiseButton = MakeButton(*this, "Btn_Minimize_1", 780, 10, w, h, [this] { Hide(); });
+  MinimiseButton = SkinFormsMakeButton(*this, "Btn_Minimize_1", 780, 10, w, h, [this] { Hide(); });
   MinimiseButton->SetHint("上一步"_b5);
 }
 

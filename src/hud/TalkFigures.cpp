@@ -12,13 +12,13 @@
 namespace {
 
 // Figures shown in windows carry this object number: they are never the scene's.
-constexpr int32_t kWindowFigure = -2;
+constexpr int32_t kTalkFiguresWindowFigure = -2;
 constexpr uint8_t kStandingPose = 8;
 
 }  // namespace
 
 TTalkFigure TalkFigureOf(const THuman& Human, bool Basic) {
-  auto preview = std::make_shared<THuman>(kWindowFigure);
+  auto preview = std::make_shared<THuman>(kTalkFiguresWindowFigure);
   if (Basic) {
     preview->AssignBasic(Human);
   } else {
@@ -49,7 +49,7 @@ void DrawTalkFigure(const TTalkFigure& Figure, TTalkFigureLook Look) {
         FNpc->IndexOfId(static_cast<uint16_t>(Figure.Id)) == 0) {
       return;
     }
-    preview = std::make_shared<THuman>(kWindowFigure);
+    preview = std::make_shared<THuman>(kTalkFiguresWindowFigure);
     preview->LoadNpcLook(static_cast<uint16_t>(Figure.Id));
     preview->Kind = Figure.HumanKind;
   }

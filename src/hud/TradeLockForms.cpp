@@ -39,7 +39,7 @@ constexpr std::string_view kConfirmDiffers = "確認密碼與設定的交易密�
 constexpr std::string_view kSameAsSecond = "交易安全鎖密碼不得與遊戲暗碼相同"_b5;
 constexpr std::string_view kSameAsLogin = "交易安全鎖密碼不得與遊戲密碼相同"_b5;
 
-void Notice(std::string_view text, int32_t ms) {
+void TradeLockFormsNotice(std::string_view text, int32_t ms) {
   ShowSystemNotice(std::string(text), ms);
 }
 
@@ -53,8 +53,8 @@ void Place(TSe_FixedForm& form, const char* picture, int32_t width, int32_t heig
   form.SetVisible(false);
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, TNotifyEvent click) {
+TSe_FixedButton* TradeLockFormsMakeButton(TSe_GrBasic& owner, const char* picture, int32_t x,
+                                          int32_t y, int32_t w, int32_t h, TNotifyEvent click) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
   button->Name = picture;
@@ -85,19 +85,20 @@ TSe_Editor* MakeField(TSe_GrBasic& owner, int32_t x, int32_t y) {
   return field;
 }
 
-void Focus(TSe_GrBasic& window, TSe_Editor* field) {
+void TradeLockFormsFocus(TSe_GrBasic& window, TSe_Editor* field) {
   if (window.Handler && field) window.Handler->InputDevice.SetFocusObject(field);
 }
 
 // The two close buttons of a password window; the small one has the hint "關閉".
 void MakeCloseButtons(TSe_FixedForm& form, int32_t width, int32_t bottom) {
-  TSe_FixedButton* small =
-      MakeButton(form, "Btn_Close_S_1", width - 30, 12, 18, 18, [&form] { form.Hide(); });
+  TSe_FixedButton* small = TradeLockFormsMakeButton(form, "Btn_Close_S_1", width - 30, 12, 18, 18,
+                                                    [&form] { form.Hide(); });
   small->SetHint(std::string("關閉"_b5));
-  MakeButton(form, "Btn_Close_1", width / 2 + 20, bottom, 56, 20, [&form] { form.Hide(); });
+  TradeLockFormsMakeButton(form, "Btn_Close_1", width / 2 + 20, bottom, 56, 20,
+                           [&form] { form.Hide(); });
 }
 
-void Send(uint8_t major, uint8_t sub) {
+void TradeLockFormsSend(uint8_t major, uint8_t sub) {
   if (FConnect) FConnect->SedMessage(major, sub, 0);
 }
 
@@ -150,26 +151,27 @@ bool TradePassEqual(std::string_view a, std::string_view b) {
 TExchangeLockForm::TExchangeLockForm() {
   Name = "TExchangeLockForm";
   Place(*this, "Form_ExchangeLock", 243, 343);
-  MakeButton(*this, "Btn_Close_S_1", 213, 12, 18, 18, [this] { CloseClick(); });
-  MakeButton(*this, "Btn_Close_1", 140, 310, 56, 20, [this] { CloseClick(); });
-  MakeButton(*this, "Btn_OK_1", 47, 310, 56, 20, [this] { Confirm(); });
+  TradeLockFormsMakeButton(*this, "Btn_Close_S_1", 213, 12, 18, 18, [this] { CloseClick(); });
+  TradeLockFormsMakeButton(*this, "Btn_Close_1", 140, 310, 56, 20, [this] { CloseClick(); });
+  TradeLockFormsMakeButton(*this, "Btn_OK_1", 47, 310, 56, 20, [this] { Confirm(); });
   for (int i = 1; i <= kBoxes; ++i) {
-    TSe_FixedButton* box = MakeButton(*this, "btn_UnCheck_1", 36, 70 + 19 * (i - 1), 16, 16,
-                                      [this, i] { ToggleBox(i); });
+    TSe_FixedButton* box = TradeLockFormsMakeButton(*this, "btn_UnCheck_1", 36, 70 + 19 * (i - 1),
+                                                    16, 16, [this, i] { ToggleBox(i); });
     box->Tag = i;
     Boxes[static_cast<size_t>(i)] = box;
   }
-  ChangeButton =
-      MakeButton(*this, "Btn_ExchangeLockChang", 86, 200, 71, 20, [this] { ChangeClick(); });
-  CancelButton =
-      MakeButton(*this, "Btn_ExchangeLockDel", 86, 230, 71, 20, [this] { CancelClick(); });
+  ChangeButton = TradeLockFormsMakeButton(*this, "Btn_ExchangeLockChang", 86, 200, 71, 20,
+                                          [this] { ChangeClick(); });
+  CancelButton = TradeLockFormsMakeButton(*this, "Btn_ExchangeLockDel", 86, 230, 71, 20,
+                                          [this] { CancelClick(); });
   StateIcon = Create<TSe_panel>(*this);
   StateIcon->SetPicture("Icon_Savelock", 20, 170, 14, 16, false, 0, 0, 0, 0);
   StateIcon->Name = "Icon_Savelock";
   StateIcon->OnMouseUp = [this] { UnlockClick(); };
-  UnlockButton = MakeButton(*this, "Btn_STUnLock", 86, 260, 71, 20, [this] { UnlockClick(); });
-  SetPasswordButton =
-      MakeButton(*this, "Btn_STSetPwd", 86, 260, 71, 20, [this] { SetPasswordClick(); });
+  UnlockButton =
+      TradeLockFormsMakeButton(*this, "Btn_STUnLock", 86, 260, 71, 20, [this] { UnlockClick(); });
+  SetPasswordButton = TradeLockFormsMakeButton(*this, "Btn_STSetPwd", 86, 260, 71, 20,
+                                               [this] { SetPasswordClick(); });
   ChangeGrey = MakeGrey(*this, "Btn_ExcLockChg_g", 86, 200, 71, 20);
   CancelGrey = MakeGrey(*this, "Btn_ExcLockDel_g", 86, 230, 71, 20);
   UnlockGrey = MakeGrey(*this, "Btn_STUnLock_g", 86, 260, 71, 20);
@@ -185,7 +187,7 @@ void TExchangeLockForm::Show() {
   if (LockEnabled != 1) return;
   TSe_FixedForm::Show();
   RequestData = std::string(1, '\x01');
-  Send(105, 1);
+  TradeLockFormsSend(105, 1);
 }
 
 void TExchangeLockForm::Draw() {
@@ -267,15 +269,15 @@ void TExchangeLockForm::Confirm() {
     RequestData = std::string(1, '\x02');
     for (int i = 1; i <= kFlags; ++i)
       RequestData.push_back(static_cast<char>(LockFlags[static_cast<size_t>(i)]));
-    Send(105, 1);
+    TradeLockFormsSend(105, 1);
     return;
   }
   if (LockSet() == 1) {
-    Notice("需解開安全鎖才可變更設定，請輸入解鎖密碼"_b5, kLong);
+    TradeLockFormsNotice("需解開安全鎖才可變更設定，請輸入解鎖密碼"_b5, kLong);
     if (UH_SaveTradeUnLockForm) UH_SaveTradeUnLockForm->Show();
     return;
   }
-  Notice(kEnableFirst, kLong);
+  TradeLockFormsNotice(kEnableFirst, kLong);
   ToggleSetPassword();
 }
 
@@ -290,7 +292,7 @@ void TExchangeLockForm::ChangeClick() {
     if (ExchangeLockChangForm) ExchangeLockChangForm->Show();
     return;
   }
-  Notice(kEnableFirst, kLong);
+  TradeLockFormsNotice(kEnableFirst, kLong);
   ToggleSetPassword();
 }
 
@@ -299,11 +301,12 @@ void TExchangeLockForm::CancelClick() {
     if (ExchangeLockCancelForm) ExchangeLockCancelForm->Show();
     return;
   }
-  Notice(kEnableFirst, kShort);
+  TradeLockFormsNotice(kEnableFirst, kShort);
 }
 
 void TExchangeLockForm::UnlockClick() {
-  if (LockOpen() == 1) return Notice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, kShort);
+  if (LockOpen() == 1)
+    return TradeLockFormsNotice("交易安全鎖已經解鎖，將於下次登入後自動上鎖"_b5, kShort);
   if (UH_SaveTradeUnLockForm) UH_SaveTradeUnLockForm->ToggleVisible();
 }
 
@@ -324,10 +327,10 @@ void TExchangeLockForm::RevLockState(uint16_t mask) {
 void TExchangeLockForm::RevLockReply(uint8_t kind, uint8_t value) {
   switch (kind) {
     case 1:
-      if (value == 2) Notice("對方使用交易安全鎖"_b5, 2000);
+      if (value == 2) TradeLockFormsNotice("對方使用交易安全鎖"_b5, 2000);
       break;
     case 2:
-      Notice("交易安全鎖設定完成"_b5, 2000);
+      TradeLockFormsNotice("交易安全鎖設定完成"_b5, 2000);
       Hide();
       break;
     case 3:
@@ -337,7 +340,7 @@ void TExchangeLockForm::RevLockReply(uint8_t kind, uint8_t value) {
       RefreshMall();
       break;
     case 4:
-      Notice(kEnableFirst, 2000);
+      TradeLockFormsNotice(kEnableFirst, 2000);
       break;
     default:
       break;
@@ -364,7 +367,7 @@ TUH_SaveTradePassSetForm::TUH_SaveTradePassSetForm() {
     Fields[static_cast<size_t>(i)] = field;
   }
   MakeCloseButtons(*this, 440, 260);
-  MakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 260, 56, 20, [this] { Confirm(); });
+  TradeLockFormsMakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 260, 56, 20, [this] { Confirm(); });
 }
 
 TUH_SaveTradePassSetForm::~TUH_SaveTradePassSetForm() {
@@ -400,17 +403,18 @@ void TUH_SaveTradePassSetForm::NextField() {
 void TUH_SaveTradePassSetForm::FocusField(int index) {
   if (index < 1 || index > 2) return;
   CurrentField = index;
-  Focus(*this, Fields[static_cast<size_t>(index)]);
+  TradeLockFormsFocus(*this, Fields[static_cast<size_t>(index)]);
 }
 
 void TUH_SaveTradePassSetForm::Confirm() {
   const std::string& first = Fields[1]->Text;
   const std::string& second = Fields[2]->Text;
-  if (first.empty()) return Notice("請輸入欲設定的交易密碼"_b5, kShort);
-  if (second.empty()) return Notice("請輸入確認密碼"_b5, kShort);
-  if (!TradePassLengthOk(first) || !TradePassLengthOk(second)) return Notice(kSixToTen, kShort);
-  if (!TradePassEqual(first, second)) return Notice(kConfirmDiffers, kShort);
-  Send(35, 5);
+  if (first.empty()) return TradeLockFormsNotice("請輸入欲設定的交易密碼"_b5, kShort);
+  if (second.empty()) return TradeLockFormsNotice("請輸入確認密碼"_b5, kShort);
+  if (!TradePassLengthOk(first) || !TradePassLengthOk(second))
+    return TradeLockFormsNotice(kSixToTen, kShort);
+  if (!TradePassEqual(first, second)) return TradeLockFormsNotice(kConfirmDiffers, kShort);
+  TradeLockFormsSend(35, 5);
   WipeFields();
 }
 
@@ -421,7 +425,7 @@ void TUH_SaveTradePassSetForm::RevSetPassword(uint8_t result) {
         g_Player->TradeLockSet = 1;
         g_Player->TradeLockOpen = 1;
       }
-      Notice("交易安全鎖密碼設定成功"_b5, 3000);
+      TradeLockFormsNotice("交易安全鎖密碼設定成功"_b5, 3000);
       RefreshMall();
       if (TalkMsgForm) {
         TalkMsgForm->AddTalkMsg(0, std::string("交易安全鎖密碼設定成功，將於下次豋入後啟用"_b5), 0,
@@ -432,13 +436,13 @@ void TUH_SaveTradePassSetForm::RevSetPassword(uint8_t result) {
       Hide();
       break;
     case 3:
-      Notice(kSameAsSecond, kShort);
+      TradeLockFormsNotice(kSameAsSecond, kShort);
       break;
     case 4:
-      Notice(kSameAsLogin, kShort);
+      TradeLockFormsNotice(kSameAsLogin, kShort);
       break;
     default:
-      Notice("交易安全鎖密碼設定失敗"_b5, kShort);
+      TradeLockFormsNotice("交易安全鎖密碼設定失敗"_b5, kShort);
       break;
   }
 }
@@ -453,7 +457,7 @@ TUH_SaveTradeUnLockForm::TUH_SaveTradeUnLockForm() {
   Field->OnEnter = [this](uint16_t&, TShiftState) { Confirm(); };
   Field->OnMouseDown = [this] { FocusField(); };
   MakeCloseButtons(*this, 440, 135);
-  MakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 135, 56, 20, [this] { Confirm(); });
+  TradeLockFormsMakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 135, 56, 20, [this] { Confirm(); });
 }
 
 TUH_SaveTradeUnLockForm::~TUH_SaveTradeUnLockForm() {
@@ -471,26 +475,26 @@ void TUH_SaveTradeUnLockForm::Hide() {
 }
 
 void TUH_SaveTradeUnLockForm::FocusField() {
-  Focus(*this, Field);
+  TradeLockFormsFocus(*this, Field);
 }
 
 void TUH_SaveTradeUnLockForm::Confirm() {
   if (!TradePassLengthOk(Field->Text)) {
-    Notice(kSixToTen, kShort);
+    TradeLockFormsNotice(kSixToTen, kShort);
     return FocusField();
   }
-  Send(35, 6);
+  TradeLockFormsSend(35, 6);
   WipeEditor(*Field);
 }
 
 void TUH_SaveTradeUnLockForm::RevUnlock(uint8_t result) {
   if (result != 1) {
-    Notice(kWrongPassword, kShort);
+    TradeLockFormsNotice(kWrongPassword, kShort);
     WipeEditor(*Field);
     return FocusField();
   }
   if (g_Player) g_Player->TradeLockOpen = 1;
-  Notice("解鎖成功"_b5, kShort);
+  TradeLockFormsNotice("解鎖成功"_b5, kShort);
   RefreshMall();
   Hide();
 }
@@ -508,7 +512,7 @@ TExchangeLockChangForm::TExchangeLockChangForm() {
     Fields[static_cast<size_t>(i)] = field;
   }
   MakeCloseButtons(*this, 440, 260);
-  MakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 260, 56, 20, [this] { Confirm(); });
+  TradeLockFormsMakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 260, 56, 20, [this] { Confirm(); });
 }
 
 TExchangeLockChangForm::~TExchangeLockChangForm() {
@@ -542,38 +546,38 @@ void TExchangeLockChangForm::NextField() {
 void TExchangeLockChangForm::FocusField(int index) {
   if (index < 1 || index > 3) return;
   CurrentField = index;
-  Focus(*this, Fields[static_cast<size_t>(index)]);
+  TradeLockFormsFocus(*this, Fields[static_cast<size_t>(index)]);
 }
 
 void TExchangeLockChangForm::Confirm() {
   const std::string& present = Fields[1]->Text;
   const std::string& fresh = Fields[2]->Text;
   const std::string& again = Fields[3]->Text;
-  if (present.empty()) return Notice("請輸入原始密碼"_b5, kShort);
-  if (fresh.empty()) return Notice("請輸入欲設定的交易密碼"_b5, kShort);
-  if (again.empty()) return Notice("請輸入確認密碼"_b5, kShort);
+  if (present.empty()) return TradeLockFormsNotice("請輸入原始密碼"_b5, kShort);
+  if (fresh.empty()) return TradeLockFormsNotice("請輸入欲設定的交易密碼"_b5, kShort);
+  if (again.empty()) return TradeLockFormsNotice("請輸入確認密碼"_b5, kShort);
   if (!TradePassLengthOk(present) || !TradePassLengthOk(fresh) || !TradePassLengthOk(again))
-    return Notice(kSixToTen, kShort);
-  if (!TradePassEqual(fresh, again)) return Notice(kConfirmDiffers, kShort);
-  if (TradePassEqual(present, fresh)) return Notice("新舊密碼相同"_b5, kShort);
-  Send(35, 7);
+    return TradeLockFormsNotice(kSixToTen, kShort);
+  if (!TradePassEqual(fresh, again)) return TradeLockFormsNotice(kConfirmDiffers, kShort);
+  if (TradePassEqual(present, fresh)) return TradeLockFormsNotice("新舊密碼相同"_b5, kShort);
+  TradeLockFormsSend(35, 7);
   WipeFields();
 }
 
 void TExchangeLockChangForm::RevChange(uint8_t result) {
   switch (result) {
     case 0:
-      Notice("改變密碼成功"_b5, kShort);
+      TradeLockFormsNotice("改變密碼成功"_b5, kShort);
       Hide();
       break;
     case 6:
-      Notice(kSameAsSecond, kShort);
+      TradeLockFormsNotice(kSameAsSecond, kShort);
       break;
     case 7:
-      Notice(kSameAsLogin, kShort);
+      TradeLockFormsNotice(kSameAsLogin, kShort);
       break;
     default:
-      Notice(kWrongPassword, kShort);
+      TradeLockFormsNotice(kWrongPassword, kShort);
       break;
   }
 }
@@ -586,7 +590,7 @@ TExchangeLockCancelForm::TExchangeLockCancelForm() {
   Place(*this, "Form_ExchangeLockCancel", 440, 171);
   Field = MakeField(*this, 200, 80);
   MakeCloseButtons(*this, 440, 135);
-  MakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 135, 56, 20, [this] { Confirm(); });
+  TradeLockFormsMakeButton(*this, "Btn_OK_1", 440 / 2 - 76, 135, 56, 20, [this] { Confirm(); });
 }
 
 TExchangeLockCancelForm::~TExchangeLockCancelForm() {
@@ -610,21 +614,21 @@ void TExchangeLockCancelForm::Draw() {
 }
 
 void TExchangeLockCancelForm::Confirm() {
-  if (Field->Text.empty()) return Notice("請輸入原始密碼"_b5, kShort);
-  if (!TradePassLengthOk(Field->Text)) return Notice(kSixToTen, kShort);
+  if (Field->Text.empty()) return TradeLockFormsNotice("請輸入原始密碼"_b5, kShort);
+  if (!TradePassLengthOk(Field->Text)) return TradeLockFormsNotice(kSixToTen, kShort);
   AskQuestion(
       "停用交易安全鎖後，將停止詢問交易安全的密碼確認程序，但會增加個人帳號風險，是否確定?"_b5,
       [this] { SendCancel(); }, [this] { Hide(); });
 }
 
 void TExchangeLockCancelForm::SendCancel() {
-  Send(35, 8);
+  TradeLockFormsSend(35, 8);
   WipeEditor(*Field);
 }
 
 void TExchangeLockCancelForm::RevCancel(uint8_t result) {
-  if (result != 0) return Notice(kWrongPassword, kShort);
-  Notice("已取消交易安全鎖"_b5, kShort);
+  if (result != 0) return TradeLockFormsNotice(kWrongPassword, kShort);
+  TradeLockFormsNotice("已取消交易安全鎖"_b5, kShort);
   Hide();
   if (g_Player) {
     g_Player->TradeLockSet = 0;

@@ -20,8 +20,8 @@ TFItem* FItem = nullptr;
 
 namespace {
 
-constexpr const TDatFormat& kFormat = kItemDat;
-constexpr std::string_view kFile = "Item.Dat";
+constexpr const TDatFormat& kItemFormat = kItemDat;
+constexpr std::string_view kItemFile = "Item.Dat";
 
 // Field offsets of a record.
 constexpr size_t kName = 0;
@@ -139,7 +139,7 @@ TItemRecord DecodeItemRecord(std::string_view record) {
   return r;
 }
 
-TFItem::TFItem() : records_(kFormat), index_(65536, 0) {}
+TFItem::TFItem() : records_(kItemFormat), index_(65536, 0) {}
 
 void TFItem::Clear() {
   records_.Clear();
@@ -149,13 +149,13 @@ void TFItem::Clear() {
 
 void TFItem::LoadFromFile() {
   // The size is kept for the server, which asks for it; 0 when it cannot be measured.
-  const platform::ResolvedPath file = platform::ResolvePath(kFormat.Path);
+  const platform::ResolvedPath file = platform::ResolvePath(kItemFormat.Path);
   std::error_code error;
   const std::uintmax_t size = file.found() ? std::filesystem::file_size(file.path, error) : 0;
   fileSize_ = error ? 0 : static_cast<int64_t>(size);
 
   std::string bytes;
-  if (ReadDatTable(kFormat, kFile, bytes)) {
+  if (ReadDatTable(kItemFormat, kItemFile, bytes)) {
     Load(bytes);
   } else {
     Clear();
@@ -165,7 +165,7 @@ void TFItem::LoadFromFile() {
 void TFItem::Load(std::string_view bytes) {
   Clear();
   // A file of another version stays as read, with nothing indexed.
-  if (!AcceptDatRecords(records_, bytes, kFile, "Item.dat")) return;
+  if (!AcceptDatRecords(records_, bytes, kItemFile, "Item.dat")) return;
   BuildIndexes();
   records_.ClearVersion();
 }
@@ -179,7 +179,7 @@ void TFItem::BuildIndexes() {
     ApplyCorrections(n);
     const std::string_view record = RecordBytes(n);
     const uint16_t id = RecordU16(record, kId);
-    if (!EnterDatIndex(index_, id, static_cast<uint16_t>(n), kFile, "Id", n)) return;
+    if (!EnterDatIndex(index_, id, static_cast<uint16_t>(n), kItemFile, "Id", n)) return;
     if (const uint16_t skill = RecordU16(record, kSkillId); skill != 0) {
       if (++skillCount > kMaxSkillEntries) {
         platform::ShowPlainMessage(std::string("Item.Dat超過最大Item_To_Skill陣列大小: "_b5) +
@@ -255,7 +255,7 @@ std::string_view TFItem::Known(uint16_t itemId) const {
 
 std::string TFItem::GetRecord(uint16_t itemId) const {
   std::string record(RecordBytes(IndexOfId(itemId)));
-  record.resize(kFormat.RecordSize, '\0');
+  record.resize(kItemFormat.RecordSize, '\0');
   return record;
 }
 

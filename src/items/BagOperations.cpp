@@ -8,11 +8,11 @@
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/seam_calls.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kLeaveItemTarget = 54;
 constexpr uint8_t kTargetMark = 9;   // the lock code of an item waiting for its target
 constexpr int kAllCellPieces = 255;  // more than any grid cell counts

@@ -25,7 +25,7 @@ constexpr int kStallLimit = 50;
 constexpr uint8_t kFromWarehouse = 1;
 constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
 
-void Notice(const std::string& text) {
+void ThrowThingNumMenuNotice(const std::string& text) {
   Call(ItemNeighbours.ShowNotice, text, kNoticeMs);
 }
 
@@ -124,8 +124,9 @@ void TCY_ThrowThingNumMenu::Open(uint8_t kind, uint8_t source, uint8_t target, i
 
 void TCY_ThrowThingNumMenu::OpenMoveInBag(uint8_t source, uint8_t target) {
   if (!ThingManage || ThingManage->CheckSlotLocked(source, true, 0) != 0) return;
-  if (!ThingManage->IsSlotFree(source)) return Notice("物品鎖定中,無法執行操作"_b5);
-  if (VehicleBearing(source)) return Notice("請先將東西收起來，才可以存入！"_b5);
+  if (!ThingManage->IsSlotFree(source))
+    return ThrowThingNumMenuNotice("物品鎖定中,無法執行操作"_b5);
+  if (VehicleBearing(source)) return ThrowThingNumMenuNotice("請先將東西收起來，才可以存入！"_b5);
   ItemId = BagHolding(source).ItemId;
   Open(kMoveInBag, source, target, ProposedCount(BagHolding(source).Count, BagHolding(target)),
        true);
@@ -168,7 +169,7 @@ void TCY_ThrowThingNumMenu::OpenWarehouseStore(uint8_t bagSlot, uint8_t warehous
 
 void TCY_ThrowThingNumMenu::OpenWarehouseMove(uint8_t source, uint8_t target) {
   // The vehicle test reads the bag slot with the source's number.
-  if (VehicleBearing(source)) return Notice("請先將東西收起來，才可以存入！"_b5);
+  if (VehicleBearing(source)) return ThrowThingNumMenuNotice("請先將東西收起來，才可以存入！"_b5);
   Open(kWarehouseMove, source, target,
        ProposedCount(WarehouseHolding(source).Count, WarehouseHolding(target)), false);
 }

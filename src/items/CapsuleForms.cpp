@@ -12,6 +12,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 
@@ -23,12 +24,11 @@ TFurnitureCapsuleForm* FurnitureCapsuleForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-constexpr int32_t kWidth = 243;
-constexpr int32_t kHeight = 343;
+constexpr int32_t kCapsuleFormsWidth = 243;
+constexpr int32_t kCapsuleFormsHeight = 343;
 constexpr int32_t kScreenRight = 799;
 constexpr int32_t kPushedRight = 780;
-constexpr uint8_t kVehicleCategory = 39;
+constexpr uint8_t kCapsuleFormsVehicleCategory = 39;
 
 constexpr TCapsuleKind kItemCapsule{"Form_Capsulem", "Capsule", 34, 26, 125, false};
 constexpr TCapsuleKind kFurnitureCapsule{"Form_Capsulem_2", "FurnitureCapsule", 43, 32, 137, true};
@@ -48,10 +48,11 @@ TCapsuleForm::TCapsuleForm() : TCapsuleForm(kItemCapsule) {}
 TCapsuleForm::TCapsuleForm(const TCapsuleKind& kind) : kind_(kind) {
   Name = kind.Furniture ? "TFurnitureCapsuleForm" : "TCapsuleForm";
   SetVisible(false);
-  SetPicture(kind.Picture, (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true, 0, 0,
-             kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
+  SetPicture(kind.Picture, (800 - kCapsuleFormsWidth) / 2, (600 - kCapsuleFormsHeight) / 2,
+             kCapsuleFormsWidth, kCapsuleFormsHeight, true, 0, 0, kCapsuleFormsWidth,
+             kCapsuleFormsHeight);
+  Width = kCapsuleFormsWidth;
+  Height = kCapsuleFormsHeight;
   Cell = TSe_GrBasic::Create<TComImage>(*this);
   Cell->Name = kind.CellName;
   Cell->SetRole(kind.CellRole, 255);
@@ -61,7 +62,7 @@ TCapsuleForm::TCapsuleForm(const TCapsuleKind& kind) : kind_(kind) {
   Cell->OnRightMouseUp = [this] { RemoveCapsule(); };
   MakeItemButton(*this, "Btn_OK_1", 54, 301, 56, 20, [this] { Ok(); });
   MakeItemButton(*this, "Btn_Cancel_1", 130, 301, 56, 20, [this] { Cancel(); });
-  MakeItemButton(*this, "Btn_Close_s_3", kWidth - 50, 26, 18, 18, [this] { Cancel(); });
+  MakeItemButton(*this, "Btn_Close_s_3", kCapsuleFormsWidth - 50, 26, 18, 18, [this] { Cancel(); });
 }
 
 TFurnitureCapsuleForm::TFurnitureCapsuleForm() : TCapsuleForm(kFurnitureCapsule) {}
@@ -88,7 +89,8 @@ bool TCapsuleForm::Accepts(uint16_t itemId) const {
   const int index = FItem->IndexOfId(itemId);
   if (index == 0 || FItem->Record(index).LinkedItem == 0) return false;
   if (kind_.Furniture) return FItem->IsFurnitureItem(itemId);
-  return FItem->GetCategory(itemId) == kVehicleCategory && !TFItem::IsVehicleCapsule(itemId);
+  return FItem->GetCategory(itemId) == kCapsuleFormsVehicleCategory &&
+         !TFItem::IsVehicleCapsule(itemId);
 }
 
 void TCapsuleForm::DropPiece(int bagSlot, uint16_t itemId) {

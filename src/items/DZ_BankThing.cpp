@@ -6,6 +6,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
@@ -14,7 +15,6 @@ TBankThingManage* BankThingManage = nullptr;
 namespace {
 
 constexpr uint8_t kBankMajor = 30;
-constexpr uint8_t kBankMoneyMajor = 29;
 constexpr uint8_t kBankWindowOpens = 6;
 constexpr size_t kListEntry = 31;  // slot byte and a 30-byte bank record
 // However the counts go, the placing loop ends: more rounds than any bank could need.

@@ -13,6 +13,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -24,7 +25,6 @@ TEquipManage* EquipManage = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr int32_t kRefusalMs = 2000;
 constexpr int32_t kPetFlagMs = 1500;
 constexpr int32_t kDropRefusalMs = 1500;
@@ -58,7 +58,7 @@ const TPetReserved* ReservedRow(uint16_t itemId) {
   return nullptr;
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void EquipManageNotice(const std::string& text, int32_t ms) {
   Call(ItemNeighbours.ShowNotice, text, ms);
 }
 
@@ -219,7 +219,7 @@ bool TEquipManage::IsReservedForPet(uint16_t itemId, int32_t petId) {
 bool TEquipManage::FightPageAllowed() const {
   if (!PlayerFighting()) return true;
   if (BrowsedPage() == Ask(EquipNeighbours.ControlledPage, uint8_t{0})) return true;
-  Notice("請針對目前控制的角色進行操作"_b5, kRefusalMs);
+  EquipManageNotice("請針對目前控制的角色進行操作"_b5, kRefusalMs);
   return false;
 }
 
@@ -246,11 +246,11 @@ void TEquipManage::EquipOnPlayer(uint16_t itemId) {
   TPlayer& player = *g_Player;
   const TItemRecord item = FItem->Record(FItem->IndexOfId(itemId));
   if (player.AutoGather != 0 && !FItem->IsGatherTool(itemId)) {
-    Notice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
+    EquipManageNotice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
     return;
   }
   if (item.Level > player.Level) {
-    Notice("等級不足, 無法裝備"_b5, kRefusalMs);
+    EquipManageNotice("等級不足, 無法裝備"_b5, kRefusalMs);
     return;
   }
   uint8_t body = player.BodyType;
@@ -259,7 +259,7 @@ void TEquipManage::EquipOnPlayer(uint16_t itemId) {
     if (index != 0) body = FNpc->Record(index).BodyKind;
   }
   if (!BodyMayWear(item.UseTarget, body, player.Element) || item.Owner != 0) {
-    Notice("不適用此裝備"_b5, kRefusalMs);
+    EquipManageNotice("不適用此裝備"_b5, kRefusalMs);
     return;
   }
   if (!IsWornSlot(item.EquipSlot)) return;
@@ -273,31 +273,31 @@ void TEquipManage::EquipOnPet(uint16_t itemId, uint8_t page) {
   if (!pet || !FNpc || FNpc->IndexOfId(static_cast<uint16_t>(pet->Id)) == 0) return;
   const TItemRecord item = FItem->Record(FItem->IndexOfId(itemId));
   if (item.Owner == 0 && item.Level > pet->Level) {
-    Notice("等級不足, 無法裝備"_b5, kRefusalMs);
+    EquipManageNotice("等級不足, 無法裝備"_b5, kRefusalMs);
     return;
   }
   switch (PetFit(item, *pet)) {
     case TPetFit::kMercenary:
-      Notice("無法變更傭兵裝備"_b5, kRefusalMs);
+      EquipManageNotice("無法變更傭兵裝備"_b5, kRefusalMs);
       return;
     case TPetFit::kRefused:
-      Notice("不適用此裝備"_b5, kRefusalMs);
+      EquipManageNotice("不適用此裝備"_b5, kRefusalMs);
       return;
     case TPetFit::kAllowed:
       break;
   }
   if (SpecialPetRefuses(static_cast<uint16_t>(pet->Id), item)) {
-    Notice("不適用此裝備"_b5, kRefusalMs);
+    EquipManageNotice("不適用此裝備"_b5, kRefusalMs);
     return;
   }
   if (Ask(EquipNeighbours.PetOnSale, false, pet->Id)) {
-    Notice("販售中，不能更改裝備"_b5, kRefusalMs);
+    EquipManageNotice("販售中，不能更改裝備"_b5, kRefusalMs);
     return;
   }
   if (!IsWornSlot(item.EquipSlot)) return;
   if (Ask(EquipNeighbours.ShownPetState, uint8_t{0}) != kReadyPetState) return;
   if ((item.Flags & kNoPetsFlag) != 0) {
-    Notice("寵物不可裝備"_b5, kPetFlagMs);
+    EquipManageNotice("寵物不可裝備"_b5, kPetFlagMs);
     return;
   }
   if (!FightCommandTaken()) return;
@@ -317,7 +317,7 @@ void TEquipManage::Unequip(int equipSlot, int bagSlot) {
     TPlayer& player = *g_Player;
     if (player.Equip[slot].ItemId == 0) return;
     if (player.AutoGather != 0 && equipSlot == kGatherSlot) {
-      Notice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
+      EquipManageNotice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
       return;
     }
     if (!FightCommandTaken()) return;
@@ -328,11 +328,11 @@ void TEquipManage::Unequip(int equipSlot, int bagSlot) {
   TFollowNpc* pet = PetOfPage(page, PetSlot);
   if (!pet || pet->Equip[slot].ItemId == 0) return;
   if (Ask(EquipNeighbours.PetOnSale, false, pet->Id)) {
-    Notice("販售中，不能更改裝備"_b5, kRefusalMs);
+    EquipManageNotice("販售中，不能更改裝備"_b5, kRefusalMs);
     return;
   }
   if (IsMercenary(*pet)) {
-    Notice("無法變更傭兵裝備"_b5, kRefusalMs);
+    EquipManageNotice("無法變更傭兵裝備"_b5, kRefusalMs);
     return;
   }
   if (!FightCommandTaken()) return;
@@ -421,11 +421,11 @@ void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
   if (!g_Player || !IsWornSlot(slot) || petSlot > kPetSlots) return;
   if (Ask(EquipNeighbours.DropWindowCheckRefuses, false)) return;
   if (Ask(EquipNeighbours.GroundItemCount, 0) >= kGroundLimit) {
-    Notice("地上物品己滿達上限,請稍後再丟"_b5, kDropRefusalMs);
+    EquipManageNotice("地上物品己滿達上限,請稍後再丟"_b5, kDropRefusalMs);
     return;
   }
   if (Ask(EquipNeighbours.InHomeScene, false)) {
-    Notice("一般物品不得丟在家裡地上"_b5, kDropRefusalMs);
+    EquipManageNotice("一般物品不得丟在家裡地上"_b5, kDropRefusalMs);
     return;
   }
   if (PlayerFighting()) return;
@@ -439,7 +439,7 @@ void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
     EquipManage->BeforeChange = TEquipSnapshot::Of(*figure);
   }
   if (FItem && (FItem->GetFlags(figure->Equip[slot].ItemId) & kNoDropFlag) != 0) {
-    Notice("此物品不可丟棄"_b5, kDropRefusalMs);
+    EquipManageNotice("此物品不可丟棄"_b5, kDropRefusalMs);
     return;
   }
   if (petSlot == 0) {

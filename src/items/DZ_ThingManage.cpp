@@ -18,7 +18,7 @@ constexpr uint16_t kItem30334 = 30334;
 constexpr uint16_t kItem30371 = 30371;
 constexpr int32_t kFullBagMs = 2000;
 
-const TThing* BagSlot(int slot) {
+const TThing* ThingManageBagSlot(int slot) {
   if (!PlayerStores || !TThingStore<kBagSlots>::Holds(slot)) return nullptr;
   return &PlayerStores->Bag[slot];
 }
@@ -121,7 +121,7 @@ int TThingManage::FindFreeGridSlot(uint16_t itemId) const {
   if (!ItemGrid) return 0;
   for (int slot = ItemGrid->FindFreeSlot(itemId); slot != 0;
        slot = ItemGrid->FindFreeSlot(itemId, slot + 1)) {
-    const TThing* t = BagSlot(slot);
+    const TThing* t = ThingManageBagSlot(slot);
     if (!t || t->Count == 0) return slot;
   }
   return 0;
@@ -138,7 +138,7 @@ int TThingManage::CountFreeSlots() const {
 int TThingManage::FindItemSlot(uint16_t itemId, bool below50) const {
   if (itemId == 0) return 0;
   for (int slot = 1; slot <= kBagSlots; ++slot) {
-    const TThing* t = BagSlot(slot);
+    const TThing* t = ThingManageBagSlot(slot);
     if (!t || t->ItemId != itemId || t->Count == 0 || !IsSlotFree(slot)) continue;
     if (below50 && t->Count >= kStackLimit) continue;
     return slot;
@@ -149,7 +149,7 @@ int TThingManage::FindItemSlot(uint16_t itemId, bool below50) const {
 int TThingManage::FindKindSlot(uint8_t kind, bool below50) const {
   if (!FItem) return 0;
   for (int slot = 1; slot <= kBagSlots; ++slot) {
-    const TThing* t = BagSlot(slot);
+    const TThing* t = ThingManageBagSlot(slot);
     if (!t || t->ItemId == 0 || t->Count == 0 || !IsSlotFree(slot)) continue;
     if (FItem->IndexOfId(t->ItemId) == 0 || FItem->GetKind(t->ItemId) != kind) continue;
     if (below50 && t->Count >= kStackLimit) continue;
@@ -160,7 +160,7 @@ int TThingManage::FindKindSlot(uint8_t kind, bool below50) const {
 
 int TThingManage::FindItem30334Slot() const {
   for (int slot = 1; slot <= kBagSlots; ++slot) {
-    const TThing* t = BagSlot(slot);
+    const TThing* t = ThingManageBagSlot(slot);
     if (!t || t->Count == 0 || !IsSlotFree(slot)) continue;
     if (t->ItemId == kItem30334 || t->ItemId == kItem30371) return slot;
   }

@@ -9,6 +9,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -22,7 +23,6 @@ TCY_DebugGetItem* CY_DebugGetItem = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kOffsetRequest = 4;
 constexpr uint8_t kOffsetsApplied = 82;
 constexpr uint16_t kListColour = 0xFC00;
@@ -47,8 +47,8 @@ uint8_t Nibble(int32_t value) {
   return 0;
 }
 
-TSe_Button* MakeButton(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, int32_t h,
-                       const std::string& caption, std::function<void()> action) {
+TSe_Button* ThingMenuMakeButton(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, int32_t h,
+                                const std::string& caption, std::function<void()> action) {
   auto* button = TSe_GrBasic::Create<TSe_Button>(owner);
   button->SetPicture("btn_module_1", x, y, w, h, true, 0, 0, 30, 30);
   button->SetBorders(6, 6, 6, 6);
@@ -87,7 +87,7 @@ TCY_ThingMenu::TCY_ThingMenu() {
   List->SetBounds(10, 10, 120, 100);
   List->SetAllColors(kListColour);
   List->OnSelect = [this](int32_t row) { LineChosen(row); };
-  MakeButton(*this, (140 - 50) / 2, 130, 50, 20, "關閉"_b5, [this] { Hide(); });
+  ThingMenuMakeButton(*this, (140 - 50) / 2, 130, 50, 20, "關閉"_b5, [this] { Hide(); });
 }
 
 void TCY_ThingMenu::Show() {
@@ -127,9 +127,9 @@ TCY_DebugGetItem::TCY_DebugGetItem() {
   CountEditor->SetCharFilter(kDigitsOnly);
   XEditor = MakeEditor(*this, 60, 42, "0");
   YEditor = MakeEditor(*this, 175, 42, "0");
-  MakeButton(*this, 15, 78, 66, 20, "Mode 0", [this] { SendMode0(); });
-  MakeButton(*this, 92, 78, 66, 20, "Mode 1", [this] { SendMode1(); });
-  MakeButton(*this, 169, 78, 66, 20, "Close", [this] { Hide(); });
+  ThingMenuMakeButton(*this, 15, 78, 66, 20, "Mode 0", [this] { SendMode0(); });
+  ThingMenuMakeButton(*this, 92, 78, 66, 20, "Mode 1", [this] { SendMode1(); });
+  ThingMenuMakeButton(*this, 169, 78, 66, 20, "Close", [this] { Hide(); });
 }
 
 void TCY_DebugGetItem::Draw() {

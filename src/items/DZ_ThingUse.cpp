@@ -13,6 +13,7 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/GameRules.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -25,7 +26,6 @@ TItemUseNeighbours ItemUseNeighbours;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 enum : uint8_t {
   kDropRequest = 3,
   kMoveRequest = 10,
@@ -42,7 +42,7 @@ constexpr uint8_t kDropMark = 1;
 constexpr uint8_t kDiscardMark = 2;
 constexpr uint8_t kCareerLock = 31;
 constexpr uint8_t kSafetyLockDrop = 5;
-constexpr int kGroundLimit = 256;
+constexpr int kThingUseGroundLimit = 256;
 constexpr int32_t kStoreFull = 1'999'999;
 constexpr size_t kBatchNoticeBytes = 34;
 constexpr uint16_t kFriendlinessCode = 64;
@@ -59,21 +59,21 @@ struct TPetItemEntry {
 };
 constexpr std::array<TPetItemEntry, 0> kPetItemTable{};
 
-void Notice(const std::string& text, int32_t ms) {
+void ThingUseNotice(const std::string& text, int32_t ms) {
   Call(ItemNeighbours.ShowNotice, text, ms);
 }
 
-void Send(uint8_t sub, int32_t variant = 0) {
+void ThingUseSend(uint8_t sub, int32_t variant = 0) {
   if (FConnect) FConnect->SedMessage(kItemMajor, sub, variant);
 }
 
-const TThing* BagSlot(int slot) {
+const TThing* ThingUseBagSlot(int slot) {
   if (!PlayerStores || !TThingStore<kBagSlots>::Holds(slot)) return nullptr;
   return &PlayerStores->Bag[slot];
 }
 
 bool SlotHoldsAnotherItem(int slot, uint16_t itemId) {
-  const TThing* t = BagSlot(slot);
+  const TThing* t = ThingUseBagSlot(slot);
   return t && t->Count != 0 && t->ItemId != itemId;
 }
 
@@ -90,7 +90,7 @@ THuman* TargetOf(int targetSlot) {
   return g_Player->Pet(targetSlot);
 }
 
-bool IsMercenary(const THuman& pet) {
+bool ThingUseIsMercenary(const THuman& pet) {
   return FNpc && pet.Id > 0 && pet.Id <= 0xFFFF &&
          FNpc->GetMercenary(static_cast<uint16_t>(pet.Id)) != 0;
 }
@@ -102,7 +102,7 @@ uint16_t OriginalNpcOf(const THuman& pet) {
   return original != 0 ? original : id;
 }
 
-bool InFight() {
+bool ThingUseInFight() {
   return g_Player && g_Player->InFight != 0;
 }
 
@@ -140,21 +140,21 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
     case 0:
       if (item.Effect1 == kFriendlinessCode || item.Effect2 == kFriendlinessCode) {
         if (!onPet) {
-          Notice("此物品不得對玩家使用"_b5, 2000);
+          ThingUseNotice("此物品不得對玩家使用"_b5, 2000);
           return true;
         }
-        if (IsMercenary(target)) {
-          Notice("此人無法使用!"_b5, 1500);
+        if (ThingUseIsMercenary(target)) {
+          ThingUseNotice("此人無法使用!"_b5, 1500);
           return true;
         }
       }
       if (item.Id == 34117) {
         if (onPet) {
-          Notice("此物品不可使用"_b5, 2000);
+          ThingUseNotice("此物品不可使用"_b5, 2000);
           return true;
         }
         if (Ask(ItemUseNeighbours.HotSpringPackActive, false)) {
-          Notice("已使用溫泉包中！"_b5, 2000);
+          ThingUseNotice("已使用溫泉包中！"_b5, 2000);
           return true;
         }
       }
@@ -165,7 +165,7 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
       return false;
     case 25:
       if (target.HP >= target.MaxHP) {
-        Notice("目前不需要使用"_b5, 2000);
+        ThingUseNotice("目前不需要使用"_b5, 2000);
         return true;
       }
       return false;
@@ -174,33 +174,33 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
       return true;
     case 113:
       if (Ask(ItemUseNeighbours.ExperienceAtLimit, false, targetSlot)) {
-        Notice("經驗值已達上限，無法使用"_b5, 2000);
+        ThingUseNotice("經驗值已達上限，無法使用"_b5, 2000);
         return true;
       }
       return false;
     case 114:
       if (!onPet && item.Id == 34420) {
-        Notice("此物品只能對寵物使用"_b5, 1200);
+        ThingUseNotice("此物品只能對寵物使用"_b5, 1200);
         return true;
       }
       if (onPet && item.Id == 34419) {
-        Notice("此物品只能對玩家使用"_b5, 1200);
+        ThingUseNotice("此物品只能對玩家使用"_b5, 1200);
         return true;
       }
       if (item.Level != 0 && target.GetAttr(kAttrTotalLevel) > item.Level) {
-        Notice("已超過物品使用等級上限"_b5, 1200);
+        ThingUseNotice("已超過物品使用等級上限"_b5, 1200);
         return true;
       }
       return false;
     case 127:
       if (onPet) {
-        Notice("此物品不可使用"_b5, 2000);
+        ThingUseNotice("此物品不可使用"_b5, 2000);
         return true;
       }
       return false;
     case 128:
       if (onPet) {
-        Notice("只有玩家可使用"_b5, 2000);
+        ThingUseNotice("只有玩家可使用"_b5, 2000);
         return true;
       }
       return false;
@@ -209,14 +209,14 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
       return true;
     case 146:
       if (ThingManage) ThingManage->PendingSlot = s;
-      Send(kChosenUseRequest);
+      ThingUseSend(kChosenUseRequest);
       return true;
     case 151: {
       const int refill = FItem ? FItem->GetRefillBottleKind(item.Id) : 0;
       const bool hpFull = target.HP >= target.MaxHP;
       const bool spFull = target.SP >= target.MaxSP;
       if (((refill == 1 || refill == 3) && hpFull) || ((refill == 2 || refill == 4) && spFull)) {
-        Notice("目前不需要使用"_b5, 2000);
+        ThingUseNotice("目前不需要使用"_b5, 2000);
         return true;
       }
       return false;
@@ -263,13 +263,13 @@ bool ById(const TItemRecord& item, int slot) {
       Call(ItemUseNeighbours.UseMagicMap, s, uint8_t{2});
       return true;
     case 34165:
-      if (!InFight()) Notice("戰鬥中才可以使用"_b5, 2000);
+      if (!ThingUseInFight()) ThingUseNotice("戰鬥中才可以使用"_b5, 2000);
       return true;
     case 34166:
-      if (InFight())
-        Send(kFightUseRequest, slot);
+      if (ThingUseInFight())
+        ThingUseSend(kFightUseRequest, slot);
       else
-        Notice("戰鬥中才可以使用"_b5, 2000);
+        ThingUseNotice("戰鬥中才可以使用"_b5, 2000);
       return true;
     case 34270:
       Call(ItemUseNeighbours.OpenCapsule, s);
@@ -305,7 +305,7 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
   const bool onPet = targetSlot != 0;
   const uint8_t kind = item.Kind;
   const auto refuse = [](const std::string& text, int32_t ms) {
-    Notice(text, ms);
+    ThingUseNotice(text, ms);
     return true;
   };
   if (onPet) {
@@ -316,8 +316,8 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
     return refuse("組隊時,隊員無法使用該物品"_b5, 1200);
   const bool fightLimited =
       kind == 113 || kind == 114 || kind == 127 || kind == 128 || kind == 143 || kind == 144;
-  if (fightLimited && InFight()) return refuse("戰鬥中無法使用"_b5, 1500);
-  if ((kind == 113 || kind == 114) && onPet && IsMercenary(target))
+  if (fightLimited && ThingUseInFight()) return refuse("戰鬥中無法使用"_b5, 1500);
+  if ((kind == 113 || kind == 114) && onPet && ThingUseIsMercenary(target))
     return refuse("此人無法使用!"_b5, 1500);
   if (!onPet && item.UseTarget == kTargetNotPlayer) return refuse("此物品不得對玩家使用"_b5, 1200);
   if (onPet && item.UseTarget == kTargetPlayerOnly) return refuse("此物品只能對玩家使用"_b5, 1200);
@@ -334,7 +334,7 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
 // The target slot or, searching nearby, the first neighbour that takes the pieces; 0 none.
 int MoveTarget(uint16_t itemId, int from, int count, bool searchNearby, int to) {
   if (!ItemGrid) return 0;
-  const int ignore = BagSlot(from) && BagSlot(from)->Count == count ? from : 0;
+  const int ignore = ThingUseBagSlot(from) && ThingUseBagSlot(from)->Count == count ? from : 0;
   const auto takes = [&](int slot) {
     return ItemGrid->FitsAt(slot, itemId, count, ignore) >= count;
   };
@@ -351,7 +351,7 @@ int MoveTarget(uint16_t itemId, int from, int count, bool searchNearby, int to) 
 
 void TThingManage::UseItem(int slot, uint8_t useArg, int targetSlot, uint8_t extra,
                            bool alternate) {
-  const TThing* thing = BagSlot(slot);
+  const TThing* thing = ThingUseBagSlot(slot);
   THuman* target = TargetOf(targetSlot);
   if (!thing || thing->Count == 0 || !target) return;
   const TItemRecord item = RecordOf(thing->ItemId);
@@ -363,18 +363,18 @@ void TThingManage::UseItem(int slot, uint8_t useArg, int targetSlot, uint8_t ext
   UseCount = useArg;
   UseTarget = static_cast<uint8_t>(targetSlot);
   UseExtra = extra;
-  Send(alternate ? kAutoUseRequest : kUseRequest);
+  ThingUseSend(alternate ? kAutoUseRequest : kUseRequest);
 }
 
 void TThingManage::MoveItem(int from, int count, bool searchNearby, int to) {
-  const TThing* source = BagSlot(from);
+  const TThing* source = ThingUseBagSlot(from);
   if (!source || source->Count == 0 || count < 1 || count > source->Count) return;
   if (CheckSlotLocked(from, true, 0) != 0) return;
   if (!IsSlotFree(from)) {
-    Notice("物品鎖定中,無法執行操作"_b5, 2000);
+    ThingUseNotice("物品鎖定中,無法執行操作"_b5, 2000);
     return;
   }
-  const TThing* onto = BagSlot(to);
+  const TThing* onto = ThingUseBagSlot(to);
   const uint16_t ontoId = onto ? onto->ItemId : 0;
   const int sourceRefill = FItem ? FItem->GetRefillBottleKind(source->ItemId) : 0;
   const int ontoRefill = FItem && ontoId != 0 ? FItem->GetRefillBottleKind(ontoId) : 0;
@@ -384,7 +384,7 @@ void TThingManage::MoveItem(int from, int count, bool searchNearby, int to) {
   if (hpCharge || spCharge) {
     const int32_t store = !g_Player ? 0 : hpCharge ? g_Player->HpStore : g_Player->SpStore;
     if (store > kStoreFull) {
-      Notice("填充瓶已滿"_b5, 2000);
+      ThingUseNotice("填充瓶已滿"_b5, 2000);
       return;
     }
   } else if (!otherCharge) {
@@ -395,12 +395,12 @@ void TThingManage::MoveItem(int from, int count, bool searchNearby, int to) {
   MoveFrom = static_cast<uint8_t>(from);
   MoveCount = static_cast<uint8_t>(count);
   MoveTo = static_cast<uint8_t>(to);
-  Send(kMoveRequest);
+  ThingUseSend(kMoveRequest);
   Call(ItemNeighbours.RefreshStallBuyer);
 }
 
 void TThingManage::DropItem(int slot, int count, bool discard) {
-  const TThing* thing = BagSlot(slot);
+  const TThing* thing = ThingUseBagSlot(slot);
   if (!thing || thing->Count == 0 || count < 1 || count > thing->Count) return;
   const uint16_t id = thing->ItemId;
   const bool atHome = InHomeScene();
@@ -408,26 +408,26 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
   if (!atHome && !household && Ask(ItemUseNeighbours.CheckTradeSafetyLock, false, kSafetyLockDrop))
     return;
   if (g_Player && IsHotSpringScene(g_Player->SceneId)) {
-    Notice("維護溫泉的清潔，請勿亂丟東西"_b5, 2000);
+    ThingUseNotice("維護溫泉的清潔，請勿亂丟東西"_b5, 2000);
     return;
   }
   const TItemRecord item = RecordOf(id);
   if (item.Id == 0 || CheckSlotLocked(slot, true, 0) != 0) return;
   const TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
   if (lock.AnyBusy()) {
-    Notice("物品鎖定中,無法執行操作"_b5, 2000);
+    ThingUseNotice("物品鎖定中,無法執行操作"_b5, 2000);
     return;
   }
   if (lock.VehicleCell != 0) {
-    Notice("交通工具使用中，無法執行這個動作"_b5, 2000);
+    ThingUseNotice("交通工具使用中，無法執行這個動作"_b5, 2000);
     return;
   }
-  if (int64_t{Ask(ItemUseNeighbours.GroundCount, 0)} + count >= kGroundLimit) {
-    Notice("地上物品己滿達上限,請稍後再丟"_b5, 1500);
+  if (int64_t{Ask(ItemUseNeighbours.GroundCount, 0)} + count >= kThingUseGroundLimit) {
+    ThingUseNotice("地上物品己滿達上限,請稍後再丟"_b5, 1500);
     return;
   }
   if (!atHome && household) {
-    Notice("器具類不得丟棄在地上"_b5, 1500);
+    ThingUseNotice("器具類不得丟棄在地上"_b5, 1500);
     return;
   }
   if (atHome) {
@@ -437,14 +437,14 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
     if (specialA || specialB) {
       switch (batch) {
         case 1:
-          Notice("一般物品不得丟在家裡地上"_b5, 3000);
+          ThingUseNotice("一般物品不得丟在家裡地上"_b5, 3000);
           return;
         case 2:
-          Notice(std::string(CutBig5(item.Name + "請放在工作平台中使用"_b5, kBatchNoticeBytes)),
-                 3000);
+          ThingUseNotice(
+              std::string(CutBig5(item.Name + "請放在工作平台中使用"_b5, kBatchNoticeBytes)), 3000);
           return;
         case 3:
-          Notice("小型零件不得丟在家裡地上"_b5, 3000);
+          ThingUseNotice("小型零件不得丟在家裡地上"_b5, 3000);
           return;
         default:
           break;
@@ -456,11 +456,11 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
     }
   }
   if ((item.Flags & kItemFlagNoDiscard) != 0) {
-    Notice("此物品不可丟棄"_b5, 1500);
+    ThingUseNotice("此物品不可丟棄"_b5, 1500);
     return;
   }
   if (Ask(ItemUseNeighbours.OpenTentItemId, uint16_t{0}) == id) {
-    Notice("帳棚開啟中,無法丟棄"_b5, 1500);
+    ThingUseNotice("帳棚開啟中,無法丟棄"_b5, 1500);
     return;
   }
   // Pieces of these categories are only ever dropped, never destroyed.
@@ -468,13 +468,13 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
   if (discard) {
     DiscardSlot = static_cast<uint8_t>(slot);
     DiscardCount = static_cast<uint8_t>(count);
-    Send(kDiscardRequest);
+    ThingUseSend(kDiscardRequest);
     DiscardSlot = 0;
     DiscardCount = 0;
   } else {
     DropSlot = static_cast<uint8_t>(slot);
     DropCount = static_cast<uint8_t>(count);
-    Send(kDropRequest);
+    ThingUseSend(kDropRequest);
   }
   Call(ItemNeighbours.RefreshStallBuyer);
 }
@@ -516,7 +516,7 @@ void TThingManage::ConfirmDiscard() {
   // would lose that item instead.
   if (TThingStore<kBagSlots>::Holds(DiscardSlot) &&
       !SlotHoldsAnotherItem(DiscardSlot, DiscardItemId))
-    Send(kDiscardRequest);
+    ThingUseSend(kDiscardRequest);
   CancelDiscard();
 }
 

@@ -12,13 +12,13 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr size_t kEquipRecord = 21;
 constexpr size_t kMostEquipRecords = 7;
 constexpr int32_t kBrokenMs = 2000;
@@ -27,7 +27,7 @@ constexpr uint16_t kChannelItem = 46006;  // worn on the head, the chat goes to 
 constexpr uint8_t kChannelOfItem = 4;
 constexpr uint8_t kHeadSlot = 1;
 
-bool PlayerFighting() {
+bool EquipMessagesPlayerFighting() {
   return g_Player && IsFighting(g_Player->InFight);
 }
 
@@ -111,7 +111,7 @@ void TakeOffPlayerPiece(uint8_t slot) {
   player.ShowEquipChangeText(itemId, kEquipNoticeOff, Before());
   equip.Clear();
   player.RemoveSkill(slot);
-  if (PlayerFighting()) Call(WornEquipNeighbours.MirrorToFighter, player, slot, true);
+  if (EquipMessagesPlayerFighting()) Call(WornEquipNeighbours.MirrorToFighter, player, slot, true);
   Call(EquipNeighbours.SetShownPet, CurrentPage());
   Call(WornEquipNeighbours.EmotionEquipChanged);
 }
@@ -183,7 +183,7 @@ void RevPetUnequipToBag(const TMessageContext&, const TPetSlotToBag& s) {
   pet->ShowEquipChangeText(pet->Equip[s.Slot].ItemId, kEquipNoticeOff, Before());
   pet->Equip[s.Slot].Clear();
   pet->RemoveSkill(s.Slot);
-  if (PlayerFighting()) Call(WornEquipNeighbours.MirrorToFighter, *pet, s.Slot, false);
+  if (EquipMessagesPlayerFighting()) Call(WornEquipNeighbours.MirrorToFighter, *pet, s.Slot, false);
   Call(EquipNeighbours.SetShownPet, CurrentPage());
   ClearExchangeFlags();
   Call(EquipNeighbours.RefreshPartnerSkillTree);
@@ -223,7 +223,7 @@ void RevPetEquipFromBag(const TMessageContext&, const TBagToSlot& m) {
 
 // --- 23/27, 23/28, 23/35: condition and broken pieces ---------------------------------------
 
-struct TCondition {
+struct TEquipCondition {
   uint8_t Slot = 0;
   uint8_t Condition = 0;
   void Read(TMessageView& m) {
@@ -234,19 +234,19 @@ struct TCondition {
 
 struct TPetCondition {
   uint8_t PetSlot = 0;
-  TCondition C;
+  TEquipCondition C;
   void Read(TMessageView& m) {
     PetSlot = m.ReadByte();
     C.Read(m);
   }
 };
 
-void SetCondition(THuman& figure, const THuman* pet, const TCondition& c) {
+void SetCondition(THuman& figure, const THuman* pet, const TEquipCondition& c) {
   if (!IsWornSlot(c.Slot)) return;
   TEquip& equip = figure.Equip[c.Slot];
   if (equip.ItemId == 0) return;
   equip.Condition = c.Condition;
-  if (c.Condition == kBrokenCondition && !PlayerFighting())
+  if (c.Condition == kBrokenCondition && !EquipMessagesPlayerFighting())
     Call(ItemNeighbours.ShowNotice, BrokenText(pet, equip.GetName()), kBrokenMs);
 }
 
@@ -266,7 +266,7 @@ void RevEquipBroken(const TMessageContext&, const TBroken& b) {
   THuman& figure = pet ? static_cast<THuman&>(*pet) : static_cast<THuman&>(*g_Player);
   const uint8_t slot = FItem ? FItem->GetEquipSlot(b.ItemId) : 0;
   if (!IsWornSlot(slot) || FItem->IndexOfId(b.ItemId) == 0) return;
-  const bool fighting = PlayerFighting();
+  const bool fighting = EquipMessagesPlayerFighting();
   if (fighting)
     Call(ItemNeighbours.ShowNotice, BrokenText(pet, FItem->GetName(b.ItemId)), kBrokenMs);
   // The piece's own fields go on with it: only the condition tells that it broke.
@@ -320,7 +320,7 @@ void ExpireWornPiece(uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemI
   TEquipFields broken;
   broken.Condition = kBrokenCondition;
   figure->SetEquipSlot(newItemId, broken, nullptr);
-  if (PlayerFighting()) {
+  if (EquipMessagesPlayerFighting()) {
     const int32_t owner = place == kPlacePetEquipment ? g_Player->Id : 0;
     Call(EquipNeighbours.NoteBrokenEquipment, figure->Id, owner, slot, newItemId);
   }
@@ -367,7 +367,7 @@ void InstallEquipMessages(TFConnect& connect) {
   on(21, Decoded<TPetSlot>(RevPetEquipRemoved));
   on(22, Decoded<TPetSlotToBag>(RevPetUnequipToBag));
   on(23, Decoded<TBagToSlot>(RevPetEquipFromBag));
-  on(27, Decoded<TCondition>([](const TMessageContext&, const TCondition& c) {
+  on(27, Decoded<TEquipCondition>([](const TMessageContext&, const TEquipCondition& c) {
        if (g_Player) SetCondition(*g_Player, nullptr, c);
      }));
   on(28, Decoded<TPetCondition>([](const TMessageContext&, const TPetCondition& c) {

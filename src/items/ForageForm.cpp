@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
@@ -29,7 +30,6 @@ TForageForm* ForageForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kSendRequest = 88;
 constexpr uint8_t kCancelRequest = 91;
 constexpr uint8_t kFound = 146;
@@ -51,7 +51,7 @@ bool Transferable(uint16_t itemId) {
   return FItem != nullptr && (FItem->GetFlags(itemId) & kNoTransferFlag) == 0;
 }
 
-std::string ItemName(uint16_t itemId) {
+std::string ForageFormItemName(uint16_t itemId) {
   return FItem != nullptr ? FItem->GetName(itemId) : std::string();
 }
 
@@ -272,7 +272,7 @@ void TForageForm::SendNext() {
     if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kSendRequest, 0);
     ForageRunning = 1;
     Call(ItemNeighbours.PlaySound, std::string(kSendSound));
-    Notice("寵物出去找尋"_b5 + ItemName(item), 1000);
+    Notice("寵物出去找尋"_b5 + ForageFormItemName(item), 1000);
     CurrentCell = static_cast<uint8_t>(n);
     CellItems[static_cast<size_t>(n)] = 0;
     return;
@@ -308,7 +308,7 @@ void TForageForm::Reset() {
 }
 
 void TForageForm::RevFound(uint16_t itemId, uint8_t count) {
-  Notice(PetName + "找回"_b5 + std::to_string(count) + "個"_b5 + ItemName(itemId), 2000);
+  Notice(PetName + "找回"_b5 + std::to_string(count) + "個"_b5 + ForageFormItemName(itemId), 2000);
   if (CurrentCell >= 1 && CurrentCell <= kCells) EmptyCell(CurrentCell);
   SendNext();
   if (CurrentItem == 0) Reset();
@@ -345,7 +345,7 @@ void TForageForm::ShowItemInCell(int cell, uint16_t itemId, uint8_t count) {
   c.ItemId = itemId;
   c.Count = count;
   c.PicIndex = FItem != nullptr ? FItem->GetIconIndex(itemId) : -1;
-  c.SetHint(ItemName(itemId));
+  c.SetHint(ForageFormItemName(itemId));
 }
 
 void TForageForm::Draw() {

@@ -16,6 +16,7 @@
 #include "items/ItemPicRect.h"
 #include "items/ItemUseNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/CreationTable.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -64,7 +65,7 @@ std::optional<TPoint> PlayerPoint(int divisor) {
   return TPoint{g_Player->ScreenX, g_Player->ScreenY - g_Player->FigureHeight / divisor};
 }
 
-void Notice(const std::string& text, int32_t ms) {
+void GdThingManageNotice(const std::string& text, int32_t ms) {
   Call(ItemNeighbours.ShowNotice, text, ms);
 }
 
@@ -166,7 +167,7 @@ bool TGdThing::PickUpAllowed() const {
   if (IsGameMasterKind(AccountKindOfId(g_Player->Id))) return false;
   if (std::llabs(int64_t{MapX} - g_Player->PosX) > kGroundReach ||
       std::llabs(int64_t{MapY} - g_Player->PosY) > kGroundReach) {
-    Notice("距離太遠"_b5, 1500);
+    GdThingManageNotice("距離太遠"_b5, 1500);
     return false;
   }
   if (ThingKind == kMoney) return true;
@@ -176,7 +177,7 @@ bool TGdThing::PickUpAllowed() const {
       fits = ThingManage->FindItemSlot(ItemId, true) != 0;
     if (!fits) fits = ThingManage->FindFreeGridSlot(ItemId) != 0;
   }
-  if (!fits) Notice("身上物己滿,無法放置"_b5, 1200);
+  if (!fits) GdThingManageNotice("身上物己滿,無法放置"_b5, 1200);
   return fits;
 }
 
@@ -446,7 +447,6 @@ void ClickStallSign(int32_t ownerId) {
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kPickUp = 2;
 constexpr uint8_t kPlaced = 3;
 constexpr uint8_t kList = 4;
@@ -574,7 +574,7 @@ void InstallGroundMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(kItemMajor, kNotYet,
                           Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-                            Notice("該物品暫時無法撿取"_b5, 1500);
+                            GdThingManageNotice("該物品暫時無法撿取"_b5, 1500);
                           }));
 }
 

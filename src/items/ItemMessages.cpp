@@ -10,6 +10,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -18,18 +19,17 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr size_t kBagRecord = 31;
 constexpr size_t kSmallRecord = 7;
 constexpr size_t kUseRecord = 4;
 constexpr size_t kDeferredRecord = 3;
-constexpr int kAllCellPieces = 255;  // more than any grid cell counts
+constexpr int kItemMessagesAllCellPieces = 255;  // more than any grid cell counts
 constexpr int32_t kGainNoticeMs = 1300;
 constexpr int32_t kDestroyedMs = 1200;
 constexpr int32_t kBulkGainMs = 1200;
 constexpr int32_t kDeferredMs = 2000;
 constexpr int32_t kUsedUpMs = 3000;
-constexpr uint8_t kChatSystem = 0;
+constexpr uint8_t kItemMessagesChatSystem = 0;
 constexpr uint8_t kChatPlain = 10;
 constexpr size_t kOwnerNameBytes = 16;
 constexpr uint8_t kTreasureLight = 1;
@@ -69,7 +69,7 @@ bool OwnedByOwnPet(uint16_t itemId) {
   return false;
 }
 
-std::string ItemName(uint16_t itemId) {
+std::string ItemMessagesItemName(uint16_t itemId) {
   return FItem ? FItem->GetName(itemId) : std::string();
 }
 
@@ -81,7 +81,7 @@ TItemAttributes SmallAttributes(uint8_t condition, uint8_t attr2, uint8_t attr3)
   return a;
 }
 
-bool Stackable(uint16_t itemId) {
+bool ItemMessagesStackable(uint16_t itemId) {
   return FItem && FItem->IsStackable(itemId);
 }
 
@@ -112,7 +112,7 @@ void RevBagList(const TMessageContext&, const TBagList& list) {
     int slot = r.Slot;
     TThing& thing = PlayerStores->Bag[slot];
     // The slot's whole block goes, whatever count the grid had for it.
-    if (ItemGrid) ItemGrid->RemoveItem(slot, kAllCellPieces);
+    if (ItemGrid) ItemGrid->RemoveItem(slot, kItemMessagesAllCellPieces);
     const int taken = thing.PutListed(r.Item.ItemId, r.Item.Count, r.Item.Attributes);
     if (taken > 0 && ItemGrid) ItemGrid->PlaceItem(r.Item.ItemId, taken, slot);
   }
@@ -287,7 +287,8 @@ void RevItemsUsed(const TMessageContext&, const TUseList& list) {
       }
     }
     Call(ItemNeighbours.AddChatLine,
-         owner + "使用"_b5 + ItemName(r.ItemId) + std::to_string(r.Count) + "個"_b5, kChatPlain);
+         owner + "使用"_b5 + ItemMessagesItemName(r.ItemId) + std::to_string(r.Count) + "個"_b5,
+         kChatPlain);
   }
 }
 
@@ -300,7 +301,7 @@ void RevItemsGained(const TMessageContext&, const TUseList& list) {
     int slot = r.First;
     const int taken = PlayerStores->Bag[slot].SetItem(r.ItemId, r.Count, TItemAttributes{});
     if (taken > 0 && ItemGrid) ItemGrid->PlaceItem(r.ItemId, taken, slot);
-    text += ItemName(r.ItemId) + std::to_string(r.Count) + "個 "_b5;
+    text += ItemMessagesItemName(r.ItemId) + std::to_string(r.Count) + "個 "_b5;
     any = true;
   }
   if (!any) return;
@@ -311,7 +312,7 @@ void RevItemsGained(const TMessageContext&, const TUseList& list) {
 void RevItemsDeferred(const TMessageContext&, const TDeferredList& list) {
   std::string text = "因物品欄己滿,隔日補發"_b5;
   for (const TUseRecord& r : list.Records)
-    text += ItemName(r.ItemId) + std::to_string(r.Count) + "個 "_b5;
+    text += ItemMessagesItemName(r.ItemId) + std::to_string(r.Count) + "個 "_b5;
   Call(ItemNeighbours.ShowNotice, text, kDeferredMs);
 }
 
@@ -365,7 +366,7 @@ void PutBrokenItem(TThing& thing, uint16_t newItemId) {
 }
 
 void ExpiryLine(const std::string& text) {
-  Call(ItemNeighbours.AddChatLine, text, kChatSystem);
+  Call(ItemNeighbours.AddChatLine, text, kItemMessagesChatSystem);
 }
 
 std::string ExpiredText(std::string_view where, const std::string& name) {
@@ -381,7 +382,7 @@ void ExpireBagSlot(uint8_t slot, uint16_t newItemId) {
   if (!PlayerStores || !TThingStore<kBagSlots>::Holds(slot)) return;
   TThing& thing = PlayerStores->Bag[slot];
   if (thing.ItemId != 0) {
-    if (Stackable(thing.ItemId)) return;
+    if (ItemMessagesStackable(thing.ItemId)) return;
     const std::string name = thing.GetName();
     if (FItem && FItem->GetTimeLimit(thing.ItemId) != 0)
       ExpiryLine(ExpiredText("身上攜帶的["_b5, name));
@@ -425,10 +426,10 @@ void RemoveExpiredItems(const TItemState& s) {
         ExpireStoreSlot(PlayerStores->ValueAdded, s.Slot, s.NewItemId, "存放於加值空間中的["_b5);
       break;
     case kPlaceOwner:
-      ExpiryLine(ExpiredText(s.OwnerName + "身上裝備的["_b5, ItemName(s.ItemId)));
+      ExpiryLine(ExpiredText(s.OwnerName + "身上裝備的["_b5, ItemMessagesItemName(s.ItemId)));
       break;
     case kPlaceFurniture:
-      ExpiryLine(ExpiredText("家具內存放的["_b5, ItemName(s.ItemId)));
+      ExpiryLine(ExpiredText("家具內存放的["_b5, ItemMessagesItemName(s.ItemId)));
       break;
     case kPlacePetEquipment:
       if (s.Pet < 1 || s.Pet > kPetSlots) break;
@@ -447,7 +448,7 @@ template <size_t N>
 bool SetStoreCondition(TThingStore<N>& store, uint8_t slot, uint8_t condition) {
   if (!store.Holds(slot)) return false;
   TThing& thing = store[slot];
-  if (thing.ItemId == 0 || thing.Count == 0 || Stackable(thing.ItemId)) return false;
+  if (thing.ItemId == 0 || thing.Count == 0 || ItemMessagesStackable(thing.ItemId)) return false;
   thing.Condition = condition;
   return true;
 }
@@ -474,7 +475,7 @@ void RevItemState(const TMessageContext&, const TItemState& s) {
   });
 }
 
-struct TNoFields {
+struct TItemMessagesNoFields {
   void Read(TMessageView&) {}
 };
 
@@ -503,7 +504,7 @@ bool ApplyItemCondition(uint8_t place, uint8_t slot, uint8_t pet, uint32_t value
 }
 
 std::string GainedItemName(uint16_t itemId, uint8_t forgeLevel) {
-  std::string name = ItemName(itemId);
+  std::string name = ItemMessagesItemName(itemId);
   const uint8_t slot = FItem ? FItem->GetEquipSlot(itemId) : 0;
   if (slot >= 1 && slot <= 5 && forgeLevel != 0) name += "+" + std::to_string(forgeLevel);
   return name;
@@ -522,11 +523,14 @@ void InstallItemMessages(TFConnect& connect) {
   on(8, Decoded<TBagRecord>(RevItemAdded));
   on(26, Decoded<TDestroyed>([](const TMessageContext&, const TDestroyed& d) {
        if (d.Shown == 1)
-         Call(ItemNeighbours.ShowNotice, ItemName(d.ItemId) + "消滅了"_b5, kDestroyedMs);
+         Call(ItemNeighbours.ShowNotice, ItemMessagesItemName(d.ItemId) + "消滅了"_b5,
+              kDestroyedMs);
      }));
   for (const uint8_t sub : {uint8_t{15}, uint8_t{36}})
-    on(sub, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) { PlayGainSound(); }));
-  on(50, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {}));
+    on(sub, Decoded<TItemMessagesNoFields>(
+                [](const TMessageContext&, const TItemMessagesNoFields&) { PlayGainSound(); }));
+  on(50,
+     Decoded<TItemMessagesNoFields>([](const TMessageContext&, const TItemMessagesNoFields&) {}));
 
   on(43, Decoded<TSmallList>([](const TMessageContext&, const TSmallList& l) {
        if (PlayerStores) FillStore(PlayerStores->CastleWare, l);

@@ -35,7 +35,7 @@ std::string RoundedUpFormula(uint8_t condition, uint16_t uses) {
   return UsesText(static_cast<int64_t>(std::ceil((250.0 - condition) / (250.0 / uses))));
 }
 
-bool IsOneOf(uint16_t id, std::initializer_list<uint16_t> ids) {
+bool ItemTipsIsOneOf(uint16_t id, std::initializer_list<uint16_t> ids) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -45,14 +45,14 @@ std::string UsesSuffix(const TFItem& table, const TItemTipInput& item) {
   const uint16_t u = table.GetUses(id);
   const uint8_t kind = table.GetKind(id);
   if (kind == 135) return UsesText((250 - c) / 25);
-  if (IsOneOf(id, {25221, 25620})) {
+  if (ItemTipsIsOneOf(id, {25221, 25620})) {
     if (std::string t = UsesFormula(c, u); !t.empty()) return t;
   }
   if (TFItem::GetToolKind(id) == 3) return UsesText((250 - c) / 5);
   if (TFItem::HasFurnitureState(id) || kind == 130) {
     if (std::string t = UsesFormula(c, u); !t.empty()) return t;
   }
-  if (IsOneOf(id, {34152, 34163, 25604, 34168, 34180})) {
+  if (ItemTipsIsOneOf(id, {34152, 34163, 25604, 34168, 34180})) {
     if (std::string t = RoundedUpFormula(c, u); !t.empty()) return t;
   }
   if (kind == 140) {

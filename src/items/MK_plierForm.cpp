@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -26,14 +27,13 @@ TMK_plierForm* MK_plierForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kDismantleRequest = 86;
 constexpr uint8_t kDismantled = 143;
 constexpr uint8_t kDismantleFailed = 150;
 constexpr int32_t kLeft = 200;
 constexpr int32_t kTop = 30;
-constexpr int32_t kWidth = 175;
-constexpr int32_t kHeight = 183;
+constexpr int32_t kPlierFormWidth = 175;
+constexpr int32_t kPlierFormHeight = 183;
 // Mode 2 pliers leave crystals above this level byte in place.
 constexpr uint8_t kHighCrystalLevel = 25;
 constexpr int32_t kButtonWidth = 39;
@@ -57,7 +57,7 @@ struct TDismantled {
   }
 };
 
-struct TNoFields {
+struct TPlierFormNoFields {
   void Read(TMessageView&) {}
 };
 
@@ -66,9 +66,10 @@ struct TNoFields {
 TMK_plierForm::TMK_plierForm() {
   Name = "TMK_plierForm";
   SetVisible(false);
-  SetPicture("Form_dismantle", kLeft, kTop, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
+  SetPicture("Form_dismantle", kLeft, kTop, kPlierFormWidth, kPlierFormHeight, true, 0, 0,
+             kPlierFormWidth, kPlierFormHeight);
+  Width = kPlierFormWidth;
+  Height = kPlierFormHeight;
   Cell = TSe_GrBasic::Create<TComImage>(*this);
   Cell->Name = "SelectUitem";
   Cell->SetPosition(70, 71);
@@ -219,8 +220,8 @@ void InstallPlierMessages(TFConnect& connect) {
                               MK_plierForm->RevDismantled(d.Place, d.Slot, d.Condition);
                             }
                           }));
-  connect.RegisterHandler(kItemMajor, kDismantleFailed,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            Notice("拆卸失敗"_b5, 1000);
-                          }));
+  connect.RegisterHandler(
+      kItemMajor, kDismantleFailed,
+      Decoded<TPlierFormNoFields>(
+          [](const TMessageContext&, const TPlierFormNoFields&) { Notice("拆卸失敗"_b5, 1000); }));
 }

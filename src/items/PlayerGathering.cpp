@@ -10,6 +10,7 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
@@ -17,18 +18,17 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kFishRequest = 53;
 constexpr uint8_t kGatherRequest = 73;
 constexpr uint8_t kLaunchRequest = 117;
-constexpr uint8_t kTargetMark = 9;
+constexpr uint8_t kPlayerGatheringTargetMark = 9;
 // The rod's mode in the cast request: the bag gives rods no kinds of their own.
 constexpr uint8_t kRodMode = 1;
 constexpr uint8_t kOpenGround = 0;
 constexpr uint8_t kFishingWater = 2;
 constexpr uint8_t kWaterWay = 2;
 constexpr uint8_t kInVehicle = 2;
-constexpr int32_t kCell = 20;
+constexpr int32_t kPlayerGatheringCell = 20;
 // The cells searched around the player: offsets -7..+6 each way.
 constexpr int kSearchFrom = -7;
 constexpr int kSearchTo = 6;
@@ -39,11 +39,11 @@ constexpr uint32_t kRegatherMs = 190'000;
 constexpr size_t kHandSlot = 6;
 constexpr int32_t kMapNpcBase = 1500;
 
-void Notice(const std::string& text) {
+void PlayerGatheringNotice(const std::string& text) {
   Call(FigureNeighbours.ShowNotice, text, kFishNoticeMs);
 }
 
-void Send(uint8_t sub) {
+void PlayerGatheringSend(uint8_t sub) {
   if (FConnect) FConnect->SedMessage(kItemMajor, sub, 0);
 }
 
@@ -64,7 +64,7 @@ void HoldRod(uint8_t slot) {
   PlayerStores->TargetItemMode = kRodMode;
   if (slot >= 1 && slot <= kBagSlots) {
     TBagCellLock& lock = PlayerStores->BagLocks[slot];
-    if (lock.LockCode == 0) lock.LockCode = kTargetMark;
+    if (lock.LockCode == 0) lock.LockCode = kPlayerGatheringTargetMark;
   }
 }
 
@@ -93,38 +93,39 @@ void LaunchArmedItem(int32_t x, int32_t y) {
   work.LaunchSlot = tm.UseSlot;
   work.LaunchX = mapPoint(x, Map ? Map->ViewX : 0);
   work.LaunchY = mapPoint(y, Map ? Map->ViewY : 0);
-  Send(kLaunchRequest);
+  PlayerGatheringSend(kLaunchRequest);
   tm.UseSlot = 0;
 }
 
 void StartFishing(uint8_t slot) {
   if (!g_Player || !PlayerStores) return;
   TPlayer& p = *g_Player;
-  if (IsFighting(p.InFight)) return Notice("戰鬥中，無法釣魚"_b5);
-  if (p.TeamRole != 0) return Notice("請先離開組隊，才可以釣魚"_b5);
-  if (p.PosX != p.TargetX || p.PosY != p.TargetY) return Notice("請先停下來，才可以釣魚"_b5);
-  if (p.RunsStall()) return Notice("請先結束擺攤，才可以釣魚"_b5);
+  if (IsFighting(p.InFight)) return PlayerGatheringNotice("戰鬥中，無法釣魚"_b5);
+  if (p.TeamRole != 0) return PlayerGatheringNotice("請先離開組隊，才可以釣魚"_b5);
+  if (p.PosX != p.TargetX || p.PosY != p.TargetY)
+    return PlayerGatheringNotice("請先停下來，才可以釣魚"_b5);
+  if (p.RunsStall()) return PlayerGatheringNotice("請先結束擺攤，才可以釣魚"_b5);
   if (p.Work.InSpring) return;
   const uint8_t here = CellKind(p.PosX, p.PosY);
   const bool onVehicle = p.VehicleState == kInVehicle;
   const bool waterVehicle = onVehicle && p.WayKind == kWaterWay && here == kFishingWater;
-  if (onVehicle && !waterVehicle) return Notice("請先收起交通工具，才可以釣魚"_b5);
+  if (onVehicle && !waterVehicle) return PlayerGatheringNotice("請先收起交通工具，才可以釣魚"_b5);
   if (p.RidingPet != 0) Call(FigureMessageNeighbours.SendRiddenPetBack);
-  if (PlayerStores->TargetItemPending) return Notice("你(妳)已正在釣魚了"_b5);
+  if (PlayerStores->TargetItemPending) return PlayerGatheringNotice("你(妳)已正在釣魚了"_b5);
   HoldRod(slot);
-  if (waterVehicle) return Send(kFishRequest);
+  if (waterVehicle) return PlayerGatheringSend(kFishRequest);
   if (here == kOpenGround) {
     for (int dx = kSearchFrom; dx <= kSearchTo; ++dx) {
       for (int dy = kSearchFrom; dy <= kSearchTo; ++dy) {
-        const int32_t x = p.PosX + dx * kCell;
-        const int32_t y = p.PosY + dy * kCell;
+        const int32_t x = p.PosX + dx * kPlayerGatheringCell;
+        const int32_t y = p.PosY + dy * kPlayerGatheringCell;
         if (CellKind(x, y) != kFishingWater) continue;
         p.DoAction(kCastAction, kNoFrame, kNoFrame);
         PlayerTurnTowards(p, x, y);
-        return Send(kFishRequest);
+        return PlayerGatheringSend(kFishRequest);
       }
     }
-    Notice("四週無可釣魚的地方，無法釣魚"_b5);
+    PlayerGatheringNotice("四週無可釣魚的地方，無法釣魚"_b5);
   }
   // No water in reach (or ground that is neither open nor the water vehicle's): the rod is
   // given back, so that a later use is not taken for fishing already.
@@ -145,7 +146,7 @@ void StartGathering(THuman& npc) {
   work.GatherTick = platform::GetClock().GetTickCount();
   p.DoAction(kGatherAction, kNoFrame, kNoFrame);
   PlayerTurnTowards(p, npc.PosX, npc.PosY);
-  Send(kGatherRequest);
+  PlayerGatheringSend(kGatherRequest);
 }
 
 void RepeatGathering() {

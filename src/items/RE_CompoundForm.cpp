@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -36,10 +37,9 @@ namespace {
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
-constexpr int32_t kWidth = 299;
-constexpr int32_t kHeight = 467;
+constexpr int32_t kCompoundFormWidth = 299;
+constexpr int32_t kCompoundFormHeight = 467;
 constexpr uint16_t kTextColor = 2113;
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kPlainCompound = 14;
 constexpr uint8_t kMiddleCompound = 87;
 constexpr uint8_t kHighCompound3 = 101;
@@ -51,8 +51,8 @@ constexpr uint8_t kLockCompound = 6;
 constexpr size_t kCompoundMark = 0;
 constexpr int kLightFrames = 23;
 constexpr int32_t kLightFrameMs = 60;
-constexpr double kFlightSpeed = 0.4;
-const std::string kNoticeLocked = "物品鎖定中,無法執行操作"_b5;
+constexpr double kCompoundFormFlightSpeed = 0.4;
+const std::string kCompoundFormNoticeLocked = "物品鎖定中,無法執行操作"_b5;
 
 // Item classes of the compound rules.
 constexpr uint8_t kCrystalCategory = 20;
@@ -110,10 +110,11 @@ int ShownFrame(const TLight& light) {
 TRe_CompoundForm::TRe_CompoundForm() {
   Name = "TRe_CompoundForm";
   SetVisible(false);
-  SetPicture("Form_Compound_1", (kScreenWidth - kWidth) / 2, (kScreenHeight - kHeight) / 2, kWidth,
-             kHeight, true, 0, 0, kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
+  SetPicture("Form_Compound_1", (kScreenWidth - kCompoundFormWidth) / 2,
+             (kScreenHeight - kCompoundFormHeight) / 2, kCompoundFormWidth, kCompoundFormHeight,
+             true, 0, 0, kCompoundFormWidth, kCompoundFormHeight);
+  Width = kCompoundFormWidth;
+  Height = kCompoundFormHeight;
   LayoutCells(24, 77);
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage* cell = Cells[static_cast<size_t>(slot)];
@@ -144,8 +145,9 @@ TRe_CompoundForm::TRe_CompoundForm() {
     cell->OnRightMouseUpTag = [this](int32_t tag) { ClearSlot(tag); };
   }
   MakeItemButton(*this, "Btn_Close_S_1", 249, 24, 18, 18, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_1", kWidth / 2 + 15, 429, 56, 20, [this] { Hide(); });
-  CompoundButton = MakeItemButton(*this, "Btn_Compound_1", kWidth / 2 - 71, 429, 56, 20,
+  MakeItemButton(*this, "Btn_Close_1", kCompoundFormWidth / 2 + 15, 429, 56, 20,
+                 [this] { Hide(); });
+  CompoundButton = MakeItemButton(*this, "Btn_Compound_1", kCompoundFormWidth / 2 - 71, 429, 56, 20,
                                   [this] { CompoundClick(); });
   LevelButton = MakeItemButton(*this, "Btn_CompSk_1", 56, 47, 43, 20,
                                [this] { LevelPopupOpen = !LevelPopupOpen; });
@@ -366,7 +368,8 @@ void TRe_CompoundForm::PutIn(int32_t slot) {
       break;
   }
   if (ThingManage != nullptr && ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
-  if (ThingManage == nullptr || !ThingManage->IsSlotFree(slot)) return Notice(kNoticeLocked, 2000);
+  if (ThingManage == nullptr || !ThingManage->IsSlotFree(slot))
+    return Notice(kCompoundFormNoticeLocked, 2000);
   for (int i = 1; i <= kSlots; ++i) {
     TSlot& s = Slots[static_cast<size_t>(i)];
     if (s.BagSlot != 0) continue;
@@ -590,7 +593,7 @@ void TRe_CompoundForm::StartFlight() {
   const int32_t icon = FItem != nullptr ? FItem->GetIconIndex(ResultItem) : -1;
   setup.Name = "1000";
   setup.FrameInterval = kLightFrameMs;
-  setup.Speed = kFlightSpeed;
+  setup.Speed = kCompoundFormFlightSpeed;
   setup.X = Left + 260;
   setup.Y = Top + 70;
   // The light stands on its bottom centre; the cell's is 16 right and 32 down.

@@ -13,6 +13,7 @@
 #include "items/ItemNeighbours.h"
 #include "items/se_ItemObject.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -33,14 +34,14 @@ constexpr int32_t kGrid25Height = 287;
 constexpr uint8_t kWarehouseRole = 11;
 constexpr uint8_t kGrid25Role = 15;
 constexpr int kGrid25Cells = 25;
-constexpr uint8_t kHomeMajor = 62;
 constexpr uint8_t kStoreRequest = 7;
-constexpr uint8_t kMoveRequest = 8;
+constexpr uint8_t kGarageFormMoveRequest = 8;
 constexpr uint8_t kTakeOutRequest = 9;
-constexpr int32_t kGainNoticeMs = 1500;
+constexpr int32_t kGarageFormGainNoticeMs = 1500;
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, std::function<void()> action) {
+TSe_FixedButton* GarageFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
+                                      int32_t y, int32_t w, int32_t h,
+                                      std::function<void()> action) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
   button->SetPosition(x, y);
@@ -106,9 +107,9 @@ TRe_GarageForm::TRe_GarageForm() {
   for (int slot = 1; slot <= kCells; ++slot)
     Cells[static_cast<size_t>(slot)]->SetRole(kWarehouseRole, 255);
   LayoutCells(19, 74);
-  CloseButton =
-      MakeButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 425, 56, 20, [this] { Hide(); });
-  SmallClose = MakeButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
+  CloseButton = GarageFormMakeButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 425, 56, 20,
+                                     [this] { Hide(); });
+  SmallClose = GarageFormMakeButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
   Visible = false;
 }
 
@@ -185,7 +186,7 @@ bool TRe_GarageForm::MoveInWarehouse(int fromSlot, int toSlot, bool search, int 
   if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(fromSlot)) return false;
   const uint16_t itemId = PlayerStores->Storeroom[fromSlot].ItemId;
   const int to = Destination(Grid, itemId, toSlot, count, fromSlot, search);
-  return to != 0 && Send(kMoveRequest, fromSlot, to, count);
+  return to != 0 && Send(kGarageFormMoveRequest, fromSlot, to, count);
 }
 
 bool TRe_GarageForm::TakeOut(int warehouseSlot, int bagSlot, bool search, int count) {
@@ -210,7 +211,8 @@ void TRe_GarageForm::AddItemAt(uint16_t itemId, int count, uint8_t notify,
   (*store)[slot].SetItem(itemId, count, attributes);
   if (notify == 1 && FItem != nullptr) {
     Call(ItemNeighbours.ShowNotice,
-         "得到 "_b5 + std::to_string(count) + " 個 "_b5 + FItem->GetName(itemId), kGainNoticeMs);
+         "得到 "_b5 + std::to_string(count) + " 個 "_b5 + FItem->GetName(itemId),
+         kGarageFormGainNoticeMs);
   }
 }
 
@@ -250,8 +252,9 @@ TRe_ThingGrid25Form::TRe_ThingGrid25Form() {
   Width = kGarageWidth;
   Height = kGrid25Height;
   PixelHit = false;
-  MakeButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 254, 56, 20, [this] { Hide(); });
-  MakeButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
+  GarageFormMakeButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 254, 56, 20,
+                       [this] { Hide(); });
+  GarageFormMakeButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
     if (slot <= kGrid25Cells) {
@@ -277,7 +280,7 @@ void TRe_ThingGrid25Form::RefreshCells() {
 // --- joining the program ---
 
 void InstallGarageMessages(TFConnect& connect) {
-  for (const uint8_t sub : {kStoreRequest, kMoveRequest, kTakeOutRequest}) {
+  for (const uint8_t sub : {kStoreRequest, kGarageFormMoveRequest, kTakeOutRequest}) {
     connect.RegisterBuilder(kHomeMajor, sub, [](TMessageWriter& m, uint8_t, int32_t) {
       if (Re_GarageForm == nullptr) return false;
       m.Byte(Re_GarageForm->MoveFrom);

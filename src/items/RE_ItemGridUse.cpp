@@ -19,6 +19,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
@@ -31,7 +32,6 @@ using namespace item_rules;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 enum : uint8_t {
   kUseRequest = 15,
   kPointBoxRequest = 74,
@@ -46,7 +46,6 @@ enum : uint8_t {
 };
 constexpr uint8_t kChoiceMajor = 32;
 constexpr uint8_t kChoiceSub = 4;
-constexpr uint8_t kHomeMajor = 62;
 constexpr uint8_t kSlot9Sub = 34;
 constexpr uint8_t kItem34106Sub = 50;
 

@@ -12,8 +12,8 @@ TRe_LiveSkillForm* Re_LiveSkillForm = nullptr;
 
 namespace {
 
-constexpr int32_t kDisplayWidth = 800;
-constexpr int32_t kTop = 100;
+constexpr int32_t kLiveSkillFormDisplayWidth = 800;
+constexpr int32_t kLiveSkillFormTop = 100;
 constexpr uint16_t kTitleColour = 31;
 constexpr uint16_t kTextColour = 2113;
 constexpr int32_t kRowLeft = 20;
@@ -35,8 +35,9 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, std::function<void()> action) {
+TSe_FixedButton* LiveSkillFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
+                                         int32_t y, int32_t w, int32_t h,
+                                         std::function<void()> action) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
   button->OnMouseUp = std::move(action);
@@ -47,13 +48,16 @@ TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int3
 
 TRe_LiveSkillForm::TRe_LiveSkillForm() {
   Name = "TRe_LiveSkillForm";
-  SetPicture("Form_Module_1", kDisplayWidth - kWidth, kTop, kWidth, kHeight, true, 0, 0, 0, 0);
+  SetPicture("Form_Module_1", kLiveSkillFormDisplayWidth - kWidth, kLiveSkillFormTop, kWidth,
+             kHeight, true, 0, 0, 0, 0);
   SetBorders(75, 90, 53, 80);
   SetVisible(false);
-  MakeButton(*this, "Btn_Close_1", (kWidth - 56) / 2, 292, 56, 20, [this] { Hide(); });
-  MakeButton(*this, "Btn_Close_s_1", 173, 26, 18, 18, [this] { Hide(); });
-  MakeButton(*this, "Btn_ArrowL_5", kWidth / 2 - 37, 50, 17, 17, [this] { PrevPage(); });
-  MakeButton(*this, "Btn_ArrowR_5", kWidth / 2 + 20, 50, 17, 17, [this] { NextPage(); });
+  LiveSkillFormMakeButton(*this, "Btn_Close_1", (kWidth - 56) / 2, 292, 56, 20, [this] { Hide(); });
+  LiveSkillFormMakeButton(*this, "Btn_Close_s_1", 173, 26, 18, 18, [this] { Hide(); });
+  LiveSkillFormMakeButton(*this, "Btn_ArrowL_5", kWidth / 2 - 37, 50, 17, 17,
+                          [this] { PrevPage(); });
+  LiveSkillFormMakeButton(*this, "Btn_ArrowR_5", kWidth / 2 + 20, 50, 17, 17,
+                          [this] { NextPage(); });
 }
 
 void TRe_LiveSkillForm::PrevPage() {

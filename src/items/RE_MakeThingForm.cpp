@@ -36,13 +36,13 @@ TRe_MakeThingInfoForm* RE_MakeThingInfoForm = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kMakeThingFormScreenWidth = 800;
+constexpr int32_t kMakeThingFormScreenHeight = 600;
 constexpr int32_t kTreeWidth = 288;
 constexpr int32_t kTreeHeight = 449;
 constexpr int32_t kInfoWidth = 323;
 constexpr int32_t kInfoHeight = 449;
-constexpr uint16_t kTextColor = 2113;
+constexpr uint16_t kMakeThingFormTextColor = 2113;
 constexpr int32_t kNameColor = 31;
 constexpr uint8_t kMakingMajor = 64;
 constexpr uint8_t kMakeRequest = 1;
@@ -178,8 +178,9 @@ int MakingMinutes(int64_t minutes, bool hastened, uint8_t featureBits) {
 TRe_MakeThingForm::TRe_MakeThingForm() {
   Name = "TRe_MakeThingForm";
   SetVisible(false);
-  SetPicture("Form_MakeThing_1", (kScreenWidth - kTreeWidth) / 2, (kScreenHeight - kTreeHeight) / 2,
-             kTreeWidth, kTreeHeight, true, 0, 0, kTreeWidth, kTreeHeight);
+  SetPicture("Form_MakeThing_1", (kMakeThingFormScreenWidth - kTreeWidth) / 2,
+             (kMakeThingFormScreenHeight - kTreeHeight) / 2, kTreeWidth, kTreeHeight, true, 0, 0,
+             kTreeWidth, kTreeHeight);
   Width = kTreeWidth;
   Height = kTreeHeight;
   MakeItemButton(*this, "Btn_Close_1", (kTreeWidth - 56) / 2, 412, 56, 20, [this] { Hide(); });
@@ -370,16 +371,16 @@ void TRe_MakeThingForm::RecipeClick(TRe_TreeLine& line) {
 TRe_MakeThingInfoForm::TRe_MakeThingInfoForm() {
   Name = "TRe_MakeThingInfoForm";
   SetVisible(false);
-  SetPicture("Form_MakeThingInfo_1", (kScreenWidth - kInfoWidth) / 2,
-             (kScreenHeight - kInfoHeight) / 2, kInfoWidth, kInfoHeight, true, 0, 0, kInfoWidth,
-             kInfoHeight);
+  SetPicture("Form_MakeThingInfo_1", (kMakeThingFormScreenWidth - kInfoWidth) / 2,
+             (kMakeThingFormScreenHeight - kInfoHeight) / 2, kInfoWidth, kInfoHeight, true, 0, 0,
+             kInfoWidth, kInfoHeight);
   Width = kInfoWidth;
   Height = kInfoHeight;
   MaterialList = TSe_GrBasic::Create<TRe_ImgListItem>(*this);
   MaterialList->SetRowHeight(31);
   MaterialList->SetBounds(27, 104, 270, 275);
   MaterialList->SetHighlightPicture("Icon_BlueNet32x32_1");
-  MaterialList->SetTextColor(kTextColor);
+  MaterialList->SetTextColor(kMakeThingFormTextColor);
   MakeItemButton(*this, "Btn_Ok_1", kInfoWidth / 2 - 71, 412, 56, 20, [this] { MakeClick(); });
   MakeItemButton(*this, "Btn_Close_1", kInfoWidth / 2 + 15, 412, 56, 20, [this] { Hide(); });
   MakeItemButton(*this, "Btn_Close_s_1", 273, 24, 18, 18, [this] { Hide(); });
@@ -491,14 +492,14 @@ void TRe_MakeThingInfoForm::SetRecipe(uint16_t recipeNo) {
     TRe_RowRecord row;
     ClearRowRecord(row);
     PlaceIcon(row.Icons[1], m.ItemId, 0, -19, 68);
-    Text(row, 1, FItem->GetName(m.ItemId), 75, 115, 30, kTextColor);
-    Text(row, 2, "   0", 189, 45, 30, kTextColor);
+    Text(row, 1, FItem->GetName(m.ItemId), 75, 115, 30, kMakeThingFormTextColor);
+    Text(row, 2, "   0", 189, 45, 30, kMakeThingFormTextColor);
     row.Icons[2].IconPicture = CachePicIndex("Icon_Semicolon_1");
     row.Icons[2].IconX = 215;
     row.Icons[2].IconCellWidth = 20;
     row.Icons[2].IconCellHeight = 30;
     row.Icons[2].IconShown = true;
-    Text(row, 3, FormatText("%3s", std::to_string(m.Count)), 228, 45, 30, kTextColor);
+    Text(row, 3, FormatText("%3s", std::to_string(m.Count)), 228, 45, 30, kMakeThingFormTextColor);
     row.Icons[3].IconPicture = CachePicIndex("Icon_Piece_1");
     row.Icons[3].IconX = 250;
     row.Icons[3].IconCellWidth = 20;
@@ -744,7 +745,7 @@ void TRe_MakeThingInfoForm::DrawHeading(const TCompoundRecord& recipe) {
   if (UIDisplay.BackSurface == nullptr || FItem == nullptr) return;
   Twb_MemSur& surface = *UIDisplay.BackSurface;
   TTextStyle style;
-  style.Foreground = kTextColor;
+  style.Foreground = kMakeThingFormTextColor;
   DrawText(surface, Left + 28, Top + 61, "製作"_b5, style);
   std::string name = FItem->GetName(recipe.Id);
   const int output = BatchOutput();
@@ -757,7 +758,7 @@ void TRe_MakeThingInfoForm::DrawHeading(const TCompoundRecord& recipe) {
   const int minutes =
       MakingMinutes(int64_t{Quantity()} * recipe.Minutes,
                     IsProductHastened(recipe.Id) || TimedEffectOn(kHasteEffect), FeatureBits());
-  style.Foreground = kTextColor;
+  style.Foreground = kMakeThingFormTextColor;
   DrawText(surface, Left + 250, Top + 386, Format("%3d", minutes), style);
 }
 

@@ -15,6 +15,7 @@
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -24,10 +25,9 @@ TRightClickForm* RightClickForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kRefillResult = 208;
-constexpr int32_t kButtonWidth = 71;
-constexpr int32_t kButtonHeight = 20;
+constexpr int32_t kRightClickFormButtonWidth = 71;
+constexpr int32_t kRightClickFormButtonHeight = 20;
 constexpr uint16_t kHpBottle = 34298;
 constexpr uint16_t kSpBottle = 34299;
 constexpr uint16_t kStoreFiringBottle = 34399;
@@ -50,12 +50,13 @@ struct TRefillResult {
 TRightClickForm::TRightClickForm() {
   Name = "TRightClickForm";
   SetVisible(false);
-  Width = kButtonWidth;
-  Height = 2 * kButtonHeight;
-  ActionButton = MakeItemButton(*this, "Btn_MagicPutIn_1", 0, 0, kButtonWidth, kButtonHeight,
-                                [this] { PutIn(); });
-  CancelButton = MakeItemButton(*this, "Btn_Cancel_5", 0, kButtonHeight, kButtonWidth,
-                                kButtonHeight, [this] { Hide(); });
+  Width = kRightClickFormButtonWidth;
+  Height = 2 * kRightClickFormButtonHeight;
+  ActionButton = MakeItemButton(*this, "Btn_MagicPutIn_1", 0, 0, kRightClickFormButtonWidth,
+                                kRightClickFormButtonHeight, [this] { PutIn(); });
+  CancelButton =
+      MakeItemButton(*this, "Btn_Cancel_5", 0, kRightClickFormButtonHeight,
+                     kRightClickFormButtonWidth, kRightClickFormButtonHeight, [this] { Hide(); });
 }
 
 void TRightClickForm::Show() {
@@ -80,8 +81,9 @@ void TRightClickForm::Show() {
 
 void TRightClickForm::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
-  const bool inside = Input.MouseX >= Left - 32 && Input.MouseX <= Left + kButtonWidth &&
-                      Input.MouseY >= Top && Input.MouseY <= Top + 2 * kButtonHeight;
+  const bool inside = Input.MouseX >= Left - 32 &&
+                      Input.MouseX <= Left + kRightClickFormButtonWidth && Input.MouseY >= Top &&
+                      Input.MouseY <= Top + 2 * kRightClickFormButtonHeight;
   if (MenuType == 0 || !inside) {
     Reset();
     Hide();
@@ -96,10 +98,10 @@ void TRightClickForm::SetType(uint8_t type) {
     return;
   }
   const char* picture = type == 1 ? "Btn_MagicPutIn_1" : "Btn_StoreFiring_1";
-  ActionButton->SetPicture(picture, 0, 0, kButtonWidth, kButtonHeight, true, 0, 0, kButtonWidth,
-                           kButtonHeight);
+  ActionButton->SetPicture(picture, 0, 0, kRightClickFormButtonWidth, kRightClickFormButtonHeight,
+                           true, 0, 0, kRightClickFormButtonWidth, kRightClickFormButtonHeight);
   ActionButton->SetPosition(0, 0);
-  CancelButton->SetPosition(0, kButtonHeight);
+  CancelButton->SetPosition(0, kRightClickFormButtonHeight);
   MenuType = type;
 }
 

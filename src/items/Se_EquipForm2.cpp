@@ -37,12 +37,12 @@ namespace {
 
 constexpr int32_t kWindowWidth = 386;
 constexpr int32_t kWindowHeight = 461;
-constexpr int32_t kDisplayWidth = 800;
-constexpr int32_t kDisplayHeight = 600;
+constexpr int32_t kEquipForm2DisplayWidth = 800;
+constexpr int32_t kEquipForm2DisplayHeight = 600;
 constexpr uint8_t kPointsMajor = 8;
 constexpr uint8_t kPointsSub = 1;
-constexpr int32_t kNoticeMs = 2000;
-constexpr uint8_t kVehicleCategory = 39;
+constexpr int32_t kEquipForm2NoticeMs = 2000;
+constexpr uint8_t kEquipForm2VehicleCategory = 39;
 constexpr uint16_t kNoStallFlag = 0x02;
 
 constexpr TPoint kPreviewPlace = {100, 211};
@@ -64,17 +64,18 @@ constexpr TPoint kSlotLabels[] = {{0, 0},     {84, 113}, {153, 219}, {15, 156},
 constexpr TPoint kEquipCellPlaces[] = {{0, 0},     {84, 84},  {147, 186}, {25, 125},
                                        {147, 126}, {84, 220}, {24, 185}};
 
-void Notice(const std::string& text) {
-  if (ItemNeighbours.ShowNotice) ItemNeighbours.ShowNotice(text, kNoticeMs);
+void EquipForm2Notice(const std::string& text) {
+  if (ItemNeighbours.ShowNotice) ItemNeighbours.ShowNotice(text, kEquipForm2NoticeMs);
 }
 
 // The mouse's split mode: a drop asks the count box how many units it takes.
-bool SplitMode() {
+bool EquipForm2SplitMode() {
   return Form1 != nullptr && (Form1->MouseMode == 12 || Form1->MouseMode == 20);
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, std::function<void()> action) {
+TSe_FixedButton* EquipForm2MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
+                                      int32_t y, int32_t w, int32_t h,
+                                      std::function<void()> action) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
   button->SetPosition(x, y);
@@ -195,9 +196,9 @@ TSe_EquipForm2::~TSe_EquipForm2() = default;
 
 TSe_EquipForm2::TSe_EquipForm2() {
   Name = "Form_RoleStatus";
-  SetPicture("Form_RoleStatus_1", (kDisplayWidth - kWindowWidth) / 2,
-             (kDisplayHeight - kWindowHeight) / 2, kWindowWidth, kWindowHeight, false, 0, 0,
-             kWindowWidth, kWindowHeight);
+  SetPicture("Form_RoleStatus_1", (kEquipForm2DisplayWidth - kWindowWidth) / 2,
+             (kEquipForm2DisplayHeight - kWindowHeight) / 2, kWindowWidth, kWindowHeight, false, 0,
+             0, kWindowWidth, kWindowHeight);
   Width = kWindowWidth;
   Height = kWindowHeight;
   SetHint("物品 [Ctrl+I]"_b5);
@@ -225,32 +226,35 @@ TSe_EquipForm2::TSe_EquipForm2() {
     cell->OnMouseDown = [this] { OnEquipCellDown(); };
     cell->OnRightMouseUpTag = [this](int32_t tag) { UnequipToFreeSlot(tag); };
   }
-  SmallClose = MakeButton(*this, "Btn_Close_s_1", 336, 26, 18, 18, [this] { Hide(); });
-  CloseButton = MakeButton(*this, "Btn_Close_1", Width - 56, 423, 56, 20, [this] { Hide(); });
+  SmallClose = EquipForm2MakeButton(*this, "Btn_Close_s_1", 336, 26, 18, 18, [this] { Hide(); });
+  CloseButton =
+      EquipForm2MakeButton(*this, "Btn_Close_1", Width - 56, 423, 56, 20, [this] { Hide(); });
   CloseButton->SetHint("[ESC]");
-  PrevButton = MakeButton(*this, "Btn_ArrowL_9", 40, 245, 20, 20, [this] { PrevPage(); });
-  NextButton = MakeButton(*this, "Btn_ArrowR_9", 139, 245, 20, 20, [this] { NextPage(); });
+  PrevButton = EquipForm2MakeButton(*this, "Btn_ArrowL_9", 40, 245, 20, 20, [this] { PrevPage(); });
+  NextButton =
+      EquipForm2MakeButton(*this, "Btn_ArrowR_9", 139, 245, 20, 20, [this] { NextPage(); });
   for (int row = 1; row <= 5; ++row) {
-    auto* button = MakeButton(*this, "Btn_ArrowUp_2", 154, 323 + 16 * row, 9, 11,
-                              [this, row] { AddPoint(row); });
+    auto* button = EquipForm2MakeButton(*this, "Btn_ArrowUp_2", 154, 323 + 16 * row, 9, 11,
+                                        [this, row] { AddPoint(row); });
     button->Visible = false;
     PointButtons[static_cast<size_t>(row)] = button;
   }
-  ConfirmButton =
-      MakeButton(*this, "Btn_Ok_1", Width / 2 - 76, 423, 56, 20, [this] { ConfirmPoints(); });
-  CancelButton =
-      MakeButton(*this, "Btn_Cancel_1", Width / 2 + 20, 423, 56, 20, [this] { CancelPoints(); });
+  ConfirmButton = EquipForm2MakeButton(*this, "Btn_Ok_1", Width / 2 - 76, 423, 56, 20,
+                                       [this] { ConfirmPoints(); });
+  CancelButton = EquipForm2MakeButton(*this, "Btn_Cancel_1", Width / 2 + 20, 423, 56, 20,
+                                      [this] { CancelPoints(); });
   ConfirmButton->Visible = false;
   CancelButton->Visible = false;
-  ModeLeft = MakeButton(*this, "Btn_ArrowL_5", 149, 30, 17, 17,
-                        [this] { SetDisplayMode(DisplayMode == 0 ? 1 : 0); });
+  ModeLeft = EquipForm2MakeButton(*this, "Btn_ArrowL_5", 149, 30, 17, 17,
+                                  [this] { SetDisplayMode(DisplayMode == 0 ? 1 : 0); });
   ModeLeft->SetHint("僅顯示狀態欄"_b5);
-  ModeRight = MakeButton(*this, "Btn_ArrowR_5", 222, 30, 17, 17,
-                         [this] { SetDisplayMode(DisplayMode == 0 ? 2 : 0); });
+  ModeRight = EquipForm2MakeButton(*this, "Btn_ArrowR_5", 222, 30, 17, 17,
+                                   [this] { SetDisplayMode(DisplayMode == 0 ? 2 : 0); });
   ModeRight->SetHint("僅顯示物品欄"_b5);
-  ExpressButton = MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, [this] { OpenExpress(); });
+  ExpressButton =
+      EquipForm2MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, [this] { OpenExpress(); });
   ExpressButton->Visible = false;
-  PotentialButton = MakeButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
+  PotentialButton = EquipForm2MakeButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
   GoldPic = CachePicIndex("Icon_Gold_1");
   ElementPanel = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
   ElementPanel->SetPosition(19, 56);
@@ -507,7 +511,7 @@ TRect TSe_EquipForm2::NameLabelRect(TPoint mouse, const std::string& text) {
   const int32_t width = 8 * static_cast<int32_t>(text.size()) + 7;
   constexpr int32_t kHeight = 23;
   int32_t left = std::max(2, mouse.X - width / 2);
-  left = std::min(left, kDisplayWidth - 2 - width);
+  left = std::min(left, kEquipForm2DisplayWidth - 2 - width);
   int32_t top = mouse.Y - 23 - kHeight;
   if (top < 0) top += 50;
   return Bounds(left, top, width, kHeight);
@@ -638,7 +642,7 @@ void TSe_EquipForm2::SetDisplayMode(uint8_t Mode) {
   if (Mode == 2 || old == 2) Left = right - Width;
   if (Mode == 2 && Points.Assigning()) CancelPoints();
   const TPoint limit = ScreenLimit();
-  const int32_t screenWidth = limit.X == INT32_MAX ? kDisplayWidth : limit.X;
+  const int32_t screenWidth = limit.X == INT32_MAX ? kEquipForm2DisplayWidth : limit.X;
   Left = std::max(0, std::min(Left, screenWidth - Width));
   PlaceModeParts();
 }
@@ -665,7 +669,7 @@ void TSe_EquipForm2::BagToBag(TSe_DragItem& Drag, const TCY_EquipImage& Source,
   const uint16_t itemId = PlayerStores->Bag[from].ItemId;
   const TThing& target = PlayerStores->Bag[Target.Tag];
   if (!target.IsEmpty() && target.ItemId != itemId) return;
-  if (SplitMode()) {
+  if (EquipForm2SplitMode()) {
     if (CY_ThrowThingNumMenu != nullptr && TThingStore<kBagSlots>::Holds(newHead)) {
       CY_ThrowThingNumMenu->OpenMoveInBag(static_cast<uint8_t>(from),
                                           static_cast<uint8_t>(newHead));
@@ -722,7 +726,7 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
     } else if (Target == nullptr) {
       if (source->Role == 1 && PlayerStores != nullptr &&
           TThingStore<kBagSlots>::Holds(source->Tag)) {
-        if (SplitMode()) {
+        if (EquipForm2SplitMode()) {
           if (CY_ThrowThingNumMenu != nullptr) {
             CY_ThrowThingNumMenu->OpenDrop(static_cast<uint8_t>(source->Tag));
           }
@@ -751,7 +755,7 @@ bool OffersLargeItem(int slot) {
   if (PlayerStores == nullptr || FItem == nullptr) return false;
   const uint16_t id = PlayerStores->Bag[slot].ItemId;
   if (id == 0 || PlayerStores->Bag[slot].Count == 0) return false;
-  const bool large = FItem->IsLargeItem(id) || FItem->GetCategory(id) == kVehicleCategory;
+  const bool large = FItem->IsLargeItem(id) || FItem->GetCategory(id) == kEquipForm2VehicleCategory;
   if (!large || (FItem->GetFlags(id) & kNoStallFlag) != 0) return false;
   if (ThingManage == nullptr) return true;
   return ThingManage->CheckSlotLocked(slot, false, 0) == 0 && ThingManage->IsSlotFree(slot);
@@ -845,7 +849,8 @@ void TSe_EquipForm2::SyncFromBag() {
     cell.SaddleLevel = thing.SaddleLevel;
     cell.Attr14 = thing.Attr14;
     // A vehicle's gauges show the bag slot's own wear and its second value.
-    const bool vehicle = FItem != nullptr && FItem->GetCategory(thing.ItemId) == kVehicleCategory;
+    const bool vehicle =
+        FItem != nullptr && FItem->GetCategory(thing.ItemId) == kEquipForm2VehicleCategory;
     cell.VehicleWear = vehicle ? static_cast<int32_t>(thing.Attr6) : 0;
     cell.VehicleFuel = vehicle ? thing.Attr8 : 0;
     cell.Count = thing.Count;
@@ -861,7 +866,7 @@ void TSe_EquipForm2::ShowPointButtons(bool Flag) {
 
 void TSe_EquipForm2::AddPoint(int Row) {
   if (InFight()) {
-    Notice("戰鬥中不得調整能力點數"_b5);
+    EquipForm2Notice("戰鬥中不得調整能力點數"_b5);
     return;
   }
   if (g_Player == nullptr || Page != 0 || g_Player->FreePoints <= 0) return;
@@ -889,7 +894,7 @@ void TSe_EquipForm2::ConfirmPoints() {
   CancelButton->Visible = false;
   CloseButton->Visible = true;
   if (InFight()) {
-    Notice("戰鬥中不得調整能力點數"_b5);
+    EquipForm2Notice("戰鬥中不得調整能力點數"_b5);
     CancelPoints();
     return;
   }

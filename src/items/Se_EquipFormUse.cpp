@@ -12,6 +12,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -22,7 +23,6 @@ using namespace item_rules;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kFightUseRequest = 107;
 constexpr uint8_t kMakingSpeedRequest = 108;
 constexpr uint8_t kSaddleRequest = 136;

@@ -17,6 +17,7 @@
 #include "items/VehicleForms.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -33,9 +34,8 @@ TReinforceForm* ReinforceForm = nullptr;
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
-constexpr uint8_t kItemMajor = 23;
+constexpr int32_t kServiceFormsScreenWidth = 800;
+constexpr int32_t kServiceFormsScreenHeight = 600;
 constexpr uint16_t kSewingKit = 34167;
 constexpr uint16_t kWeaponMold = 34170;
 constexpr uint16_t kPackingBox = 34200;
@@ -53,11 +53,11 @@ constexpr uint8_t kHighMagicBoxRole = 44;
 constexpr const char* kPlaceSound = "sound\\wav0154.wav";
 // The windows' own lines: the stone's name, the forging level, the shop box's rule.
 constexpr uint16_t kNoteColour = 31;
-const std::string kNoticeLocked = "物品鎖定中,無法執行操作"_b5;
+const std::string kServiceFormsNoticeLocked = "物品鎖定中,無法執行操作"_b5;
 const std::string kNoticeMismatch = "非同類型物品,無法搭配"_b5;
-const std::string kNoticeNotUsable = "此物品無法使用"_b5;
+const std::string kServiceFormsNoticeNotUsable = "此物品無法使用"_b5;
 
-TItemRecord RecordOf(uint16_t itemId) {
+TItemRecord ServiceFormsRecordOf(uint16_t itemId) {
   if (FItem == nullptr) return {};
   const int index = FItem->IndexOfId(itemId);
   return index != 0 ? FItem->Record(index) : TItemRecord{};
@@ -212,7 +212,7 @@ bool TServiceForm::LockChecks(int bagSlot, bool skipLockCode) const {
     return false;
   }
   if (ThingManage == nullptr || !ThingManage->IsSlotFree(bagSlot)) {
-    Notice(kNoticeLocked, 3000);
+    Notice(kServiceFormsNoticeLocked, 3000);
     return false;
   }
   return true;
@@ -260,15 +260,15 @@ std::string TServiceForm::ToolName() const {
 }
 
 void TServiceForm::RefuseWithTool() const {
-  Notice(kNoticeNotUsable + ToolName(), 3000);
+  Notice(kServiceFormsNoticeNotUsable + ToolName(), 3000);
 }
 
 // --- the sewing kit ---
 
 THL_SewingKitForm::THL_SewingKitForm() : TServiceForm(kSewingKitMark, 3, kSewingKitRole) {
   Name = "THL_SewingKitForm";
-  SetPicture("Form_SewingKit_1", (kScreenWidth - 237) / 2, (kScreenHeight - 288) / 2, 237, 288,
-             true, 0, 0, 237, 288);
+  SetPicture("Form_SewingKit_1", (kServiceFormsScreenWidth - 237) / 2,
+             (kServiceFormsScreenHeight - 288) / 2, 237, 288, true, 0, 0, 237, 288);
   Width = 237;
   Height = 288;
   for (int c = 1; c <= 3; ++c) {
@@ -295,16 +295,16 @@ bool THL_SewingKitForm::IsTool(uint16_t itemId) const {
 }
 
 bool THL_SewingKitForm::Checks(const TThing& piece, int cell) const {
-  const TItemRecord record = RecordOf(piece.ItemId);
+  const TItemRecord record = ServiceFormsRecordOf(piece.ItemId);
   const uint16_t id = piece.ItemId;
   const int other = cell == 1 ? 2 : 1;
   const TThing* otherPiece = BagThingAt(PieceSlots[static_cast<size_t>(other)]);
   const TItemRecord otherRecord =
-      otherPiece != nullptr ? RecordOf(otherPiece->ItemId) : TItemRecord{};
+      otherPiece != nullptr ? ServiceFormsRecordOf(otherPiece->ItemId) : TItemRecord{};
   if (Mode == 1) {
     const uint8_t slot = record.EquipSlot;
     if (slot != 1 && slot != 2 && slot != 4 && slot != 5) return RefuseWithTool(), false;
-    if (TFItem::IsSewingSpecialItem(id)) return Notice(kNoticeNotUsable, 3000), false;
+    if (TFItem::IsSewingSpecialItem(id)) return Notice(kServiceFormsNoticeNotUsable, 3000), false;
     if (record.Kind == 149) return RefuseWithTool(), false;
   } else {
     if (record.EquipSlot != 3 || record.Category == 11) return RefuseWithTool(), false;
@@ -337,7 +337,7 @@ bool THL_SewingKitForm::Checks(const TThing& piece, int cell) const {
       }
       if (!match) return Notice(kNoticeMismatch, 3000), false;
     }
-    if (TFItem::IsSewingSpecialItem(id)) return Notice(kNoticeNotUsable, 3000), false;
+    if (TFItem::IsSewingSpecialItem(id)) return Notice(kServiceFormsNoticeNotUsable, 3000), false;
     if (record.Kind == 149 || (otherPiece != nullptr && otherRecord.Kind == 149)) {
       return Notice(kNoticeMismatch, 3000), false;
     }
@@ -352,7 +352,8 @@ bool THL_SewingKitForm::Checks(const TThing& piece, int cell) const {
   if (record.Owner != 0) return RefuseWithTool(), false;
   for (int c = 1; c <= 2; ++c) {
     const TThing* in = BagThingAt(PieceSlots[static_cast<size_t>(c)]);
-    if (in != nullptr && in->ItemId != 0 && RecordOf(in->ItemId).EquipSlot != record.EquipSlot) {
+    if (in != nullptr && in->ItemId != 0 &&
+        ServiceFormsRecordOf(in->ItemId).EquipSlot != record.EquipSlot) {
       return Notice(kNoticeMismatch, 3000), false;
     }
   }
@@ -441,8 +442,8 @@ bool IsPackingKey(uint16_t word20) {
 
 TPackingForm::TPackingForm() : TServiceForm(kPackingMark, 1, kPackingRole) {
   Name = "TPackingForm";
-  SetPicture("Form_Packing", (kScreenWidth - 171) / 2, (kScreenHeight - 183) / 2, 171, 183, true, 0,
-             0, 171, 183);
+  SetPicture("Form_Packing", (kServiceFormsScreenWidth - 171) / 2,
+             (kServiceFormsScreenHeight - 183) / 2, 171, 183, true, 0, 0, 171, 183);
   Width = 171;
   Height = 183;
   TCY_EquipImage& cell = *CellImages[1];
@@ -468,7 +469,7 @@ void TPackingForm::DropPiece(int bagSlot) {
   EmptyCell(1);
   const TThing* piece = DropTarget(bagSlot);
   if (piece == nullptr) return;
-  const TItemRecord record = RecordOf(piece->ItemId);
+  const TItemRecord record = ServiceFormsRecordOf(piece->ItemId);
   const bool equipment = record.EquipSlot >= 1 && record.EquipSlot <= 6;
   if (!equipment || (!ShopBox && !IsPackingKey(record.ValueWord))) {
     return Notice("非商城裝備不適用"_b5, 3000);
@@ -505,8 +506,8 @@ std::string TPackingForm::BuildPayload() const {
 
 TMagicBoxForm::TMagicBoxForm() : TServiceForm(kMagicBoxMark, 1, kMagicBoxRole) {
   Name = "TMagicBoxForm";
-  SetPicture("Form_Packing", (kScreenWidth - 171) / 2, (kScreenHeight - 183) / 2, 171, 183, true, 0,
-             0, 171, 183);
+  SetPicture("Form_Packing", (kServiceFormsScreenWidth - 171) / 2,
+             (kServiceFormsScreenHeight - 183) / 2, 171, 183, true, 0, 0, 171, 183);
   Width = 171;
   Height = 183;
   TCY_EquipImage& cell = *CellImages[1];
@@ -552,8 +553,8 @@ std::string TMagicBoxForm::BuildPayload() const {
 
 THighMagicBoxForm::THighMagicBoxForm() : TServiceForm(kHighMagicBoxMark, 3, kHighMagicBoxRole) {
   Name = "THighMagicBoxForm";
-  SetPicture("Form_SewingKit_2", (kScreenWidth - 237) / 2, (kScreenHeight - 288) / 2, 237, 288,
-             true, 0, 0, 237, 288);
+  SetPicture("Form_SewingKit_2", (kServiceFormsScreenWidth - 237) / 2,
+             (kServiceFormsScreenHeight - 288) / 2, 237, 288, true, 0, 0, 237, 288);
   Width = 237;
   Height = 288;
   for (int c = 1; c <= 3; ++c) {
@@ -613,8 +614,8 @@ std::string THighMagicBoxForm::BuildPayload() const {
 
 TReinforceForm::TReinforceForm() : TServiceForm(kReinforceMark, 1, kReinforceRole) {
   Name = "TReinforceForm";
-  SetPicture("Form_Reinforce_1", (kScreenWidth - 207) / 2, (kScreenHeight - 345) / 2, 207, 345,
-             true, 0, 0, 207, 345);
+  SetPicture("Form_Reinforce_1", (kServiceFormsScreenWidth - 207) / 2,
+             (kServiceFormsScreenHeight - 345) / 2, 207, 345, true, 0, 0, 207, 345);
   Width = 207;
   Height = 345;
   TCY_EquipImage& cell = *CellImages[1];
@@ -636,7 +637,7 @@ void TReinforceForm::DropPiece(int bagSlot) {
   const TThing* piece = DropTarget(bagSlot);
   const TThing* stone = BagThingAt(ToolSlot);
   if (piece == nullptr || stone == nullptr) return;
-  const TItemRecord record = RecordOf(piece->ItemId);
+  const TItemRecord record = ServiceFormsRecordOf(piece->ItemId);
   const int stoneIndex = TFItem::GetReinforceItemIndex(stone->ItemId);
   const int level = piece->ForgeLevel;
   if (record.EquipSlot < 1 || record.EquipSlot > 5) return Notice("非裝備類不可使用"_b5, 1000);
@@ -774,7 +775,7 @@ void RevForging(const TMessageContext&, const TRest& r) {
 void UsePackedBox(uint8_t slot) {
   const TThing* box = BagThingAt(slot);
   if (box == nullptr || box->Attr15 == 0 || PackingForm == nullptr || PackingForm->Busy) return;
-  const uint16_t word20 = RecordOf(box->Attr15).ValueWord;
+  const uint16_t word20 = ServiceFormsRecordOf(box->Attr15).ValueWord;
   if (box->ItemId != kShopPackedBox && !IsPackingKey(word20)) return;
   AskTimed("打開包裝盒後，物品將不能交易\r確定嗎? "_b5, 5000, [slot] {
     if (PackingForm == nullptr || PackingForm->Busy) return;

@@ -11,6 +11,7 @@
 #include "characters/UtensilSeats.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kLeaveUtensilRequest = 72;
 constexpr uint8_t kSportsMessage = 75;
 constexpr uint8_t kPetMajor = 15;
@@ -41,7 +41,7 @@ struct TPlaceRow {
   TUtensilPlace Even;
 };
 
-TUtensilPlace At(int32_t dx, int32_t dy, uint8_t frame, uint8_t action = kUseAction) {
+TUtensilPlace UtensilUseAt(int32_t dx, int32_t dy, uint8_t frame, uint8_t action = kUseAction) {
   return TUtensilPlace{dx, dy, frame, action, true, action == kLieAction};
 }
 
@@ -50,19 +50,19 @@ using TPlaceRows = std::vector<TPlaceRow>;
 
 const TPlaceRows& NearUseRows(int kind) {
   static const TPlaceRows kind1 = {
-      {{39274}, 0, At(30, 15, 49), At(-30, 15, 51)},
-      {{}, 0, At(0, 0, 49), At(0, 0, 51)},
+      {{39274}, 0, UtensilUseAt(30, 15, 49), UtensilUseAt(-30, 15, 51)},
+      {{}, 0, UtensilUseAt(0, 0, 49), UtensilUseAt(0, 0, 51)},
   };
   static const TPlaceRows kind2 = {
-      {{39338, 39500}, 1, At(-5, 3, 49), At(7, 5, 51)},
-      {{39338, 39500}, 2, At(25, 18, 49), At(-25, 18, 51)},
-      {{39493}, 1, At(4, 20, 49), At(-2, 22, 51)},
-      {{39493}, 2, At(34, 35, 49), At(-34, 35, 51)},
-      {{}, 1, At(10, 5, 49), At(-10, 5, 51)},
-      {{}, 2, At(38, 19, 49), At(-38, 19, 51)},
+      {{39338, 39500}, 1, UtensilUseAt(-5, 3, 49), UtensilUseAt(7, 5, 51)},
+      {{39338, 39500}, 2, UtensilUseAt(25, 18, 49), UtensilUseAt(-25, 18, 51)},
+      {{39493}, 1, UtensilUseAt(4, 20, 49), UtensilUseAt(-2, 22, 51)},
+      {{39493}, 2, UtensilUseAt(34, 35, 49), UtensilUseAt(-34, 35, 51)},
+      {{}, 1, UtensilUseAt(10, 5, 49), UtensilUseAt(-10, 5, 51)},
+      {{}, 2, UtensilUseAt(38, 19, 49), UtensilUseAt(-38, 19, 51)},
   };
   static const TPlaceRows kind3 = {
-      {{}, 0, At(8, 8, 23, kLieAction), At(-8, 8, 21, kLieAction)},
+      {{}, 0, UtensilUseAt(8, 8, 23, kLieAction), UtensilUseAt(-8, 8, 21, kLieAction)},
   };
   static const TPlaceRows none;
   return kind == 1 ? kind1 : kind == 2 ? kind2 : kind == 3 ? kind3 : none;
@@ -70,22 +70,22 @@ const TPlaceRows& NearUseRows(int kind) {
 
 const TPlaceRows& SecondNearUseRows(int kind) {
   static const TPlaceRows kind1 = {
-      {{39545}, 0, At(19, 12, 49), At(-19, 12, 51)},
-      {{39549}, 0, At(15, 8, 49), At(-15, 8, 51)},
-      {{39684, 39685}, 0, At(0, 0, 49), At(0, 0, 51)},
-      {{39750, 39751}, 0, At(0, 18, 49), At(0, 18, 51)},
-      {{}, 0, At(0, 10, 49), At(0, 10, 51)},
+      {{39545}, 0, UtensilUseAt(19, 12, 49), UtensilUseAt(-19, 12, 51)},
+      {{39549}, 0, UtensilUseAt(15, 8, 49), UtensilUseAt(-15, 8, 51)},
+      {{39684, 39685}, 0, UtensilUseAt(0, 0, 49), UtensilUseAt(0, 0, 51)},
+      {{39750, 39751}, 0, UtensilUseAt(0, 18, 49), UtensilUseAt(0, 18, 51)},
+      {{}, 0, UtensilUseAt(0, 10, 49), UtensilUseAt(0, 10, 51)},
   };
-  static const TPlaceRows kind2 = {{{}, 0, At(0, 0, 49), At(0, 0, 51)}};
-  static const TPlaceRows kind3 = {{{}, 0, At(0, 45, 49), At(0, 38, 51)}};
+  static const TPlaceRows kind2 = {{{}, 0, UtensilUseAt(0, 0, 49), UtensilUseAt(0, 0, 51)}};
+  static const TPlaceRows kind3 = {{{}, 0, UtensilUseAt(0, 45, 49), UtensilUseAt(0, 38, 51)}};
   static const TPlaceRows none;
   return kind == 1 ? kind1 : kind == 2 ? kind2 : kind == 3 ? kind3 : none;
 }
 
 const TPlaceRows& OtherRows(uint16_t itemId) {
-  static const TPlaceRows third = {{{}, 0, At(0, 0, 51), At(0, 0, 49)}};
-  static const TPlaceRows sports = {{{}, 0, At(45, 20, 23), At(-45, 20, 21)}};
-  static const TPlaceRows trainingB = {{{}, 0, At(0, 0, 51), At(0, 0, 49)}};
+  static const TPlaceRows third = {{{}, 0, UtensilUseAt(0, 0, 51), UtensilUseAt(0, 0, 49)}};
+  static const TPlaceRows sports = {{{}, 0, UtensilUseAt(45, 20, 23), UtensilUseAt(-45, 20, 21)}};
+  static const TPlaceRows trainingB = {{{}, 0, UtensilUseAt(0, 0, 51), UtensilUseAt(0, 0, 49)}};
   static const TPlaceRows none;
   if (TFItem::IsNearUseUtensilC(itemId)) return third;
   if (TFItem::IsSportsUtensil(itemId)) return sports;
@@ -107,7 +107,7 @@ bool TakeRow(const TPlaceRows& rows, uint16_t itemId, bool oddPicture, uint8_t s
   return false;
 }
 
-void Notice(const std::string& text) {
+void UtensilUseNotice(const std::string& text) {
   Call(FigureNeighbours.ShowNotice, text, kTrainingNoticeMs);
 }
 
@@ -170,7 +170,7 @@ void TrainPet(TBasePlayer& figure, const TUtensilRecord& utensil, bool odd) {
   if (figure.CurPetSlot == 0) {
     if (local) {
       SendLeave();
-      Notice("無出戰寵物可以訓練"_b5);
+      UtensilUseNotice("無出戰寵物可以訓練"_b5);
     }
     return ClearUse(figure);
   }
@@ -178,12 +178,12 @@ void TrainPet(TBasePlayer& figure, const TUtensilRecord& utensil, bool odd) {
   if (!pet || !MayTrain(*pet)) {
     if (local) {
       SendLeave();
-      Notice("無可以訓練的對象，不可使用運動器材"_b5);
+      UtensilUseNotice("無可以訓練的對象，不可使用運動器材"_b5);
     }
     return ClearUse(figure);
   }
   if (InOwnHome() && pet->TrainCount > kTrainingLimit) {
-    if (local) Notice("出戰對象已達訓練上限，待升級後才可以再行訓練"_b5);
+    if (local) UtensilUseNotice("出戰對象已達訓練上限，待升級後才可以再行訓練"_b5);
     return ClearUse(figure);
   }
   if (TFollowNpc* spare = figure.Pets[0].get()) {
@@ -200,7 +200,7 @@ void TrainPet(TBasePlayer& figure, const TUtensilRecord& utensil, bool odd) {
 
 void TrainPlayer(TBasePlayer& figure, const TUtensilRecord& utensil, bool odd) {
   if (InOwnHome() && figure.TrainCount > kTrainingLimit) {
-    if (IsLocal(figure)) Notice("已達訓練上限，待升級後才可以再行訓練"_b5);
+    if (IsLocal(figure)) UtensilUseNotice("已達訓練上限，待升級後才可以再行訓練"_b5);
     return ClearUse(figure);
   }
   figure.SetMapPosition(utensil.X + (odd ? 23 : -20), utensil.Y + (odd ? 27 : 30));

@@ -15,6 +15,7 @@
 #include "items/ItemWindowButtons.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_chars.h"
@@ -33,8 +34,6 @@ TParkForm* ParkForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kHomeMajor = 62;
 constexpr uint8_t kSettingsMajor = 34;
 constexpr uint8_t kRepairSub = 95;
 constexpr uint8_t kRepairResult = 81;
@@ -51,20 +50,20 @@ constexpr uint8_t kParkClear = 156;
 constexpr uint8_t kParkOpen = 157;
 constexpr uint8_t kTankRow = 219;
 
-constexpr uint8_t kVehicleCategory = 39;
+constexpr uint8_t kVehicleFormsVehicleCategory = 39;
 constexpr uint8_t kRepairHold = 7;     // the bag cell's lock code while the repair window holds it
 constexpr size_t kServerHoldMark = 2;  // the drawn mark 23/81 code 1 sets (mark 3 of 1..5)
 constexpr uint8_t kTankRowLimit = 250;
-constexpr int32_t kCellSize = 167;
+constexpr int32_t kVehicleFormsCellSize = 167;
 constexpr int32_t kTankCellSize = 32;
 
 const char* const kPutSound = "sound\\wav0154.wav";
-const char* const kDoneSound = "sound\\wav0152.wav";
+const char* const kVehicleFormsDoneSound = "sound\\wav0152.wav";
 
-const std::string kNoticeVehiclesOnly = "交通工具才可以放置"_b5;
+const std::string kVehicleFormsNoticeVehiclesOnly = "交通工具才可以放置"_b5;
 const std::string kNoticeSlotLocked = "物品鎖定中,無法執行操作"_b5;
 const std::string kNoticeNoPoints = "擁有點數不足"_b5;
-const std::string kNoticeFull = "已經滿了，無法再放入了"_b5;
+const std::string kVehicleFormsNoticeFull = "已經滿了，無法再放入了"_b5;
 const std::string kNoticeBagFull = "物品欄已滿"_b5;
 const std::string kNoticeParkFailed = "使用停車場失敗"_b5;
 const std::string kNoticeParkFull = "停車場車位已滿"_b5;
@@ -94,7 +93,7 @@ TCY_EquipImage* MakeCell(TSe_GrBasic& owner, const char* name, uint8_t role, int
   return cell;
 }
 
-std::string ItemName(int32_t itemId) {
+std::string VehicleFormsItemName(int32_t itemId) {
   if (FItem == nullptr || itemId <= 0 || itemId > 0xFFFF) return {};
   return FItem->GetName(static_cast<uint16_t>(itemId));
 }
@@ -113,11 +112,11 @@ bool BagHasRoomFor(uint16_t itemId) {
 
 // The vehicle kind of a bag item of category 39; 0 when it is none.
 uint8_t VehicleKindOf(uint16_t itemId) {
-  if (FItem == nullptr || FItem->GetCategory(itemId) != kVehicleCategory) return 0;
+  if (FItem == nullptr || FItem->GetCategory(itemId) != kVehicleFormsVehicleCategory) return 0;
   return GetTrafficKindOfItem(itemId);
 }
 
-bool InFight() {
+bool VehicleFormsInFight() {
   return g_Player != nullptr && g_Player->InFight != 0;
 }
 
@@ -149,7 +148,7 @@ void ShowVehicleCell(TCY_EquipImage& cell, const TVehicleCellRecord& record) {
   cell.VehicleWear = record.ItemId != 0 ? record.Wear : 0;
   cell.VehicleFuel = record.ItemId != 0 ? record.Second : 0;
   cell.PicIndex = record.ItemId != 0 && FItem != nullptr ? FItem->GetIconIndex(record.ItemId) : -1;
-  cell.Hint = ItemName(record.ItemId);
+  cell.Hint = VehicleFormsItemName(record.ItemId);
   if (record.ItemId != 0) cell.PlaceItemPicture();
 }
 
@@ -158,7 +157,7 @@ void ShowVehicleCell(TCY_EquipImage& cell, const TVehicleCellRecord& record) {
 THL_FixTrafficForm::THL_FixTrafficForm() {
   Name = "THL_FixTrafficForm";
   Centre(*this, "Form_FixTraffic", 253, 313);
-  Cell = MakeCell(*this, "FixTrafficSpace", 21, 0, 43, 80, kCellSize);
+  Cell = MakeCell(*this, "FixTrafficSpace", 21, 0, 43, 80, kVehicleFormsCellSize);
   Cell->OnMouseDownTag = [this](int32_t) { TakeBack(); };
   MakeItemButton(*this, "Btn_Close_s_1", 253 - 30, 12, 18, 18, [this] { Hide(); })->Hint = "[ESC]";
   MakeItemButton(*this, "Btn_OK_2", 50, 270, 56, 20, [this] { AskRepair(); });
@@ -170,7 +169,7 @@ bool THL_FixTrafficForm::Checks(int bagSlot, bool own, bool wear) const {
   if (thing == nullptr || thing->Count == 0) return false;
   const uint8_t kind = VehicleKindOf(thing->ItemId);
   if (kind == 0) {
-    Notice(kNoticeVehiclesOnly, 2000);
+    Notice(kVehicleFormsNoticeVehiclesOnly, 2000);
     return false;
   }
   if (ThingManage == nullptr) return false;
@@ -267,7 +266,7 @@ void THL_FixTrafficForm::RevRepair(uint8_t code, int32_t wear) {
       if (TThing* thing = BagThingAt(BagSlot); thing != nullptr && thing->Count != 0) {
         thing->Attr6 = static_cast<uint32_t>(wear);
       }
-      PlayFile(kDoneSound);
+      PlayFile(kVehicleFormsDoneSound);
       Cell->VehicleWear = wear;
       Pending = 0;
       Notice("修復交通工具成功"_b5, 2000);
@@ -347,7 +346,7 @@ void TStoreTankForm::Send(uint8_t variant, std::string fields) {
 void TStoreTankForm::UseTank(int bagSlot) {
   const TThing* tank = BagThingAt(bagSlot);
   if (tank == nullptr || tank->Count == 0 || tank->ItemId != kFuelTankItem) return;
-  if (InFight()) return Notice("戰鬥中無法使用"_b5, 1000);
+  if (VehicleFormsInFight()) return Notice("戰鬥中無法使用"_b5, 1000);
   const uint16_t ridden = g_Player != nullptr ? g_Player->VehicleItem : 0;
   if (ridden == 0) return Notice("未搭乘交通工具，無法使用"_b5, 1000);
   if (ThingManage == nullptr || ThingManage->CheckSlotLocked(bagSlot, true, 0) != 0) return;
@@ -438,7 +437,7 @@ void TStoreTankForm::RevTank(uint8_t code, uint8_t row, uint16_t fuelId, uint8_t
   held.FuelId = fuelId;
   held.Count = count;
   if (Visible) ShowRows(row);
-  if (code == 2 || grew) PlayFile(kDoneSound);
+  if (code == 2 || grew) PlayFile(kVehicleFormsDoneSound);
 }
 
 void TStoreTankForm::Show() {
@@ -465,8 +464,8 @@ TVehicleCaseForm::TVehicleCaseForm(const char* className, const char* cellName, 
   Centre(*this, "Form_CarCase", 380, 451);
   for (int i = 0; i <= kVehicleCaseCells; ++i) {
     const int k = i == 0 ? 0 : i - 1;
-    Cells[i] =
-        MakeCell(*this, cellName, role, i, 19 + 171 * (k / 2), 64 + 171 * (k % 2), kCellSize);
+    Cells[i] = MakeCell(*this, cellName, role, i, 19 + 171 * (k / 2), 64 + 171 * (k % 2),
+                        kVehicleFormsCellSize);
   }
   Cells[0]->SetVisible(false);
   MakeItemButton(*this, "Btn_Close_S_1", 380 - 30, 12, 18, 18, [this] { Hide(); });
@@ -543,7 +542,7 @@ int TUseCarCaseForm::FindFreeSlot() const {
 void TUseCarCaseForm::PutItem(int bagSlot, int cell) {
   if (cell < 1 || cell > kVehicleCaseCells || Stored.Holds(cell)) {
     cell = FindFreeSlot();
-    if (cell == 0) return Notice(kNoticeFull, 2000);
+    if (cell == 0) return Notice(kVehicleFormsNoticeFull, 2000);
     if (cell >= 3 && RestrainMode == 1) return;
   } else if (cell >= 3 && RestrainMode == 1) {
     return Notice("該空間只具備提領功能"_b5, 2000);
@@ -667,8 +666,8 @@ void TParkForm::Park(int bagSlot, int cell) {
   if (const TCY_EquipImage* target = CellAt(cell); target != nullptr && target->ItemId != 0) {
     cell = FindFreeCell();
     if (cell == 0) {
-      Notice(kNoticeFull, 2000);
-      return PlayFile(kDoneSound);
+      Notice(kVehicleFormsNoticeFull, 2000);
+      return PlayFile(kVehicleFormsDoneSound);
     }
   }
   if (cell > kVehicleCaseCells || cell < 0) return Notice(kNoticeParkFailed, 2000);
@@ -695,12 +694,13 @@ void TParkForm::RevCell(uint8_t cell, const TVehicleCellRecord& record) {
 void TParkForm::RevResult(uint8_t code, int32_t itemId) {
   switch (code) {
     case 1:
-      return Notice(Held(ItemName(itemId) + "成功放置至停車場"_b5, 30), 1000);
+      return Notice(Held(VehicleFormsItemName(itemId) + "成功放置至停車場"_b5, 30), 1000);
     case 2:
       return Notice(kNoticeParkFailed, 1000);
     case 3:
-      Notice(Held(Held("從停車場提領"_b5 + ItemName(itemId), 26) + "成功"_b5, 30), 1000);
-      return PlayFile(kDoneSound);
+      Notice(Held(Held("從停車場提領"_b5 + VehicleFormsItemName(itemId), 26) + "成功"_b5, 30),
+             1000);
+      return PlayFile(kVehicleFormsDoneSound);
     case 4:
       return Notice(kNoticeParkFull, 1000);
     case 5:

@@ -15,22 +15,22 @@ Tjo_MixItem* jo_MixItem = nullptr;
 
 namespace {
 
-constexpr uint16_t kListColour = 0xFC00;
+constexpr uint16_t kMixItemListColour = 0xFC00;
 constexpr int32_t kEditorWidth = 60;
 constexpr int32_t kEditorHeight = 16;
 constexpr int32_t kEditorColumns[] = {10, 80, 150};
 constexpr const char* kIdPresets[] = {"10001", "17001", "10001"};
-constexpr uint8_t kDigitsOnly = 1;
+constexpr uint8_t kMixItemDigitsOnly = 1;
 
 // The editor's text as a number; text that is no number reads 0, as an empty editor does.
-int32_t Number(const TSe_Editor& editor) {
+int32_t MixItemNumber(const TSe_Editor& editor) {
   int32_t value = 0;
   const std::string& text = editor.Text;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-TSe_Editor* MakeEditor(TSe_GrBasic& owner, int32_t x, int32_t y, const std::string& text) {
+TSe_Editor* MixItemMakeEditor(TSe_GrBasic& owner, int32_t x, int32_t y, const std::string& text) {
   auto* editor = TSe_GrBasic::Create<TSe_Editor>(owner);
   editor->SetPicture("editorBG", x, y, kEditorWidth, kEditorHeight, false, 0, 0, 0, 0);
   editor->SetText(text);
@@ -40,7 +40,7 @@ TSe_Editor* MakeEditor(TSe_GrBasic& owner, int32_t x, int32_t y, const std::stri
 TSe_SelectText* MakeList(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, int32_t h) {
   auto* list = TSe_GrBasic::Create<TSe_SelectText>(owner);
   list->SetBounds(x, y, w, h);
-  list->SetAllColors(kListColour);
+  list->SetAllColors(kMixItemListColour);
   return list;
 }
 
@@ -54,9 +54,9 @@ Tjo_MixItem::Tjo_MixItem() {
   close->SetPicture("Btn_Close_s_1", kWidth - 25, 5, 17, 17, false, 0, 0, 0, 0);
   close->OnMouseUp = [this] { Hide(); };
   for (size_t i = 0; i < 3; ++i) {
-    IdEditors[i] = MakeEditor(*this, kEditorColumns[i], 35, kIdPresets[i]);
-    CountEditors[i] = MakeEditor(*this, kEditorColumns[i], 55, "1");
-    CountEditors[i]->SetCharFilter(kDigitsOnly);
+    IdEditors[i] = MixItemMakeEditor(*this, kEditorColumns[i], 35, kIdPresets[i]);
+    CountEditors[i] = MixItemMakeEditor(*this, kEditorColumns[i], 55, "1");
+    CountEditors[i]->SetCharFilter(kMixItemDigitsOnly);
   }
   MessageList = MakeList(*this, 10, 85, 280, 160);
   MessageBar = Create<TSe_ScrollButton>(*this);
@@ -74,8 +74,8 @@ Tjo_MixItem::Tjo_MixItem() {
 void Tjo_MixItem::MixClick() {
   TMixInputs inputs;
   for (size_t i = 0; i < 3; ++i) {
-    inputs[i].ItemId = Number(*IdEditors[i]);
-    inputs[i].Count = static_cast<uint8_t>(Number(*CountEditors[i]));
+    inputs[i].ItemId = MixItemNumber(*IdEditors[i]);
+    inputs[i].Count = static_cast<uint8_t>(MixItemNumber(*CountEditors[i]));
   }
   MessageList->Clear();
   if (FItem == nullptr) return;

@@ -6,7 +6,7 @@
 namespace platform {
 namespace {
 
-FormAnswerer& Answerer() {
+FormAnswerer& OrdinaryFormAnswerer() {
   static FormAnswerer answerer;
   return answerer;
 }
@@ -27,7 +27,7 @@ int Reply(FormReply reply, const OrdinaryForm& form) {
 
 int ShowModalForm(OrdinaryForm& form) {
   // A copy, so an answerer that installs another one while it runs stays alive.
-  const FormAnswerer answerer = Answerer();
+  const FormAnswerer answerer = OrdinaryFormAnswerer();
   if (!answerer) return Reply(FormReply::kDefaultButton, form);
   const int answer = answerer(form);
   const bool valid = answer >= 0 && answer < static_cast<int>(form.buttons.size());
@@ -35,7 +35,7 @@ int ShowModalForm(OrdinaryForm& form) {
 }
 
 FormAnswerer SetFormAnswerer(FormAnswerer answerer) {
-  return std::exchange(Answerer(), std::move(answerer));
+  return std::exchange(OrdinaryFormAnswerer(), std::move(answerer));
 }
 
 FormAnswerer ImmediateAnswerer(FormReply reply) {

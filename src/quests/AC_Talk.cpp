@@ -12,9 +12,9 @@ TFTalk* FTalk = nullptr;
 
 namespace {
 
-constexpr const TDatFormat& kFormat = kTalkDat;
-constexpr std::string_view kFile = "Talk.Dat";
-constexpr size_t kText = 2;
+constexpr const TDatFormat& kTalkFormat = kTalkDat;
+constexpr std::string_view kTalkFile = "Talk.Dat";
+constexpr size_t kTalkText = 2;
 
 bool IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
@@ -37,7 +37,7 @@ std::string NumberText(std::string_view text) {
 
 }  // namespace
 
-TFTalk::TFTalk() : records_(kFormat), index_(65536, 0) {}
+TFTalk::TFTalk() : records_(kTalkFormat), index_(65536, 0) {}
 
 void TFTalk::Clear() {
   records_.Clear();
@@ -46,7 +46,7 @@ void TFTalk::Clear() {
 
 void TFTalk::Load() {
   std::string bytes;
-  if (ReadDatTable(kFormat, kFile, bytes)) {
+  if (ReadDatTable(kTalkFormat, kTalkFile, bytes)) {
     Load(bytes);
   } else {
     Clear();
@@ -55,28 +55,28 @@ void TFTalk::Load() {
 
 void TFTalk::Load(std::string_view bytes) {
   Clear();
-  if (DatRecordCount(kFormat, bytes) < 1) {
-    platform::ShowPlainMessage(std::string(kReadFailed) + DatErrorSuffix(kFile));
+  if (DatRecordCount(kTalkFormat, bytes) < 1) {
+    platform::ShowPlainMessage(std::string(kReadFailed) + DatErrorSuffix(kTalkFile));
     return;
   }
-  if (!AcceptDatRecords(records_, bytes, kFile, "Talk.dat")) {
+  if (!AcceptDatRecords(records_, bytes, kTalkFile, "Talk.dat")) {
     // Scrambled records would index garbage ids: the table stays empty.
     records_.Clear();
     return;
   }
   for (int n = 1; n <= Count(); ++n) {
     records_.Restore(n);
-    records_.PutText(n, kText, kTextStorage, NormalizeNumberTag(Text(n)));
+    records_.PutText(n, kTalkText, kTextStorage, NormalizeNumberTag(Text(n)));
   }
   records_.ClearVersion();
   for (int n = 1; n <= Count(); ++n) {
     const uint16_t id = RecordU16(records_.Record(n), 0);
-    if (!EnterDatIndex(index_, id, static_cast<uint16_t>(n), kFile, "Id", n)) return;
+    if (!EnterDatIndex(index_, id, static_cast<uint16_t>(n), kTalkFile, "Id", n)) return;
   }
 }
 
 std::string TFTalk::Text(int index) const {
-  return RecordText(records_.Record(index), kText, kTextStorage);
+  return RecordText(records_.Record(index), kTalkText, kTextStorage);
 }
 
 std::string TFTalk::TextOfId(uint16_t talkId) const {

@@ -15,6 +15,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/files.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Ctrl.h"
@@ -35,7 +36,6 @@ TActivityNeighbours ActivityNeighbours;
 namespace {
 
 constexpr uint8_t kRequestMajor = 89;
-constexpr uint8_t kListMajor = 90;
 constexpr size_t kNameBytes = 20;
 constexpr size_t kTextBytes = 254;
 constexpr int kMinutesPerDay = 1440;

@@ -68,7 +68,7 @@ std::vector<uint16_t>& ExtraIndex() {
   return index;
 }
 
-void Notice(const std::string& text, uint32_t ms) {
+void EventManageNotice(const std::string& text, uint32_t ms) {
   if (EventNeighbours.ShowNotice) EventNeighbours.ShowNotice(text, ms);
 }
 
@@ -706,11 +706,11 @@ void TEventManage::ClickEventNpc() {
   const int32_t pointed =
       g_HumManage && g_HumManage->Pointed.Flag != 0 ? g_HumManage->Pointed.Number : 0;
   if (g_Player->Fishing != 0) {
-    Notice("正在釣魚中，取消動作"_b5, 2000);
+    EventManageNotice("正在釣魚中，取消動作"_b5, 2000);
     return;
   }
   if (g_Player->AutoGather != 0 && pointed != g_Player->GatherTarget) {
-    Notice("自動採集中，取消動作"_b5, 2000);
+    EventManageNotice("自動採集中，取消動作"_b5, 2000);
     return;
   }
   if (EventNeighbours.ClickEventNpcBlocked && EventNeighbours.ClickEventNpcBlocked()) return;

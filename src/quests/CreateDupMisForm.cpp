@@ -7,6 +7,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/DupDetailForm.h"
 #include "quests/DupMisForm.h"
 #include "quests/MZ_DupMis.h"
@@ -21,9 +22,7 @@ TEnterDupMsgForm* EnterDupMsgForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kMissionMajor = 85;
-
-std::string_view Trimmed(std::string_view text) {
+std::string_view CreateDupMisFormTrimmed(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -164,7 +163,7 @@ void TCreateDupMisForm::SendCreate(const std::string& text) {
     ShowSystemNotice("請先離開已加入的副本"_b5, 1500);
     return;
   }
-  const std::string_view message = Trimmed(text);
+  const std::string_view message = CreateDupMisFormTrimmed(text);
   if (message.size() > kMaxMessageBytes) {
     ShowSystemNotice("輸入的訊息過長"_b5, 1500);
     return;

@@ -8,6 +8,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/AC_Mark.h"
 #include "quests/MZ_DupMis.h"
 #include "shell/DZ_GameGlobals.h"
@@ -21,7 +22,6 @@ TDupDetailForm* DupDetailForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kMissionMajor = 85;
 constexpr uint16_t kPanelText = 0x0841;
 
 TSceneRecord CopyRecord(uint16_t sceneId) {

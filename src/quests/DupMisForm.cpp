@@ -15,6 +15,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/AC_Mark.h"
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
@@ -41,12 +42,11 @@ TDupMisNeighbours DupMisNeighbours;
 
 namespace {
 
-constexpr uint8_t kMissionMajor = 85;
 constexpr uint16_t kNoEnterScene = 11094;
 constexpr uint16_t kStatusColour = 0xFFFF;
 constexpr int32_t kStatusLine = 15;
 constexpr double kMinuteMs = 60000.0;
-constexpr uint16_t kPanelText = 0x0841;
+constexpr uint16_t kDupMisFormPanelText = 0x0841;
 constexpr int32_t kPageLeft = 26;
 constexpr int32_t kTabTop = 41;
 constexpr int32_t kPageTabTop = 65;
@@ -57,7 +57,7 @@ constexpr int32_t kSlotHeight = 65;
 void PanelText(const TSe_GrBasic& panel, int32_t x, int32_t y, std::string_view text) {
   if (UIDisplay.BackSurface == nullptr || text.empty()) return;
   TTextStyle style;
-  style.Foreground = kPanelText;
+  style.Foreground = kDupMisFormPanelText;
   style.WrapWidth = 288;
   style.LineHeight = 18;
   const TPoint at = panel.GetScreenPos();
@@ -82,7 +82,7 @@ bool InCopyScene() {
          DupMisManage->IsDupScene(g_Player->SceneId);
 }
 
-void Notice(std::string_view text, int32_t ms) {
+void DupMisFormNotice(std::string_view text, int32_t ms) {
   ShowSystemNotice(std::string(text), ms);
 }
 
@@ -665,7 +665,7 @@ void TDupMisForm::LeaveClick() {
       "是否確定要離開目前的副本?"_b5, false, false,
       [this] {
         if (g_Player != nullptr && g_Player->InFight != 0)
-          Notice("戰鬥中無法使用"_b5, 1500);
+          DupMisFormNotice("戰鬥中無法使用"_b5, 1500);
         else
           SendSub(6);
       },
@@ -679,7 +679,7 @@ void TDupMisForm::EnterClick() {
       [this] {
         if (CanTeleportNow() || g_Player == nullptr) return;
         if (IsNoTeleportScene(g_Player->SceneId) || g_Player->SceneId == kNoEnterScene) {
-          Notice("此處無法傳送"_b5, 1500);
+          DupMisFormNotice("此處無法傳送"_b5, 1500);
           return;
         }
         SendSub(9);
@@ -693,7 +693,7 @@ void TDupMisForm::StartClick() {
 
 void TDupMisForm::CreateDupClick() {
   if (PlayerDupState() != 0) {
-    Notice("請先離開已加入的副本"_b5, 1500);
+    DupMisFormNotice("請先離開已加入的副本"_b5, 1500);
     return;
   }
   if (CreateDupMisForm != nullptr && !CreateDupMisForm->Visible) CreateDupMisForm->Show();
@@ -728,20 +728,20 @@ void TDupMisForm::RevCreateResult(uint8_t code) {
   switch (code) {
     case 0:
       SendSub(1);
-      Notice("創造副本成功"_b5, 1500);
+      DupMisFormNotice("創造副本成功"_b5, 1500);
       break;
     case 1:
-      Notice("該副本數量已達上限"_b5, 1500);
+      DupMisFormNotice("該副本數量已達上限"_b5, 1500);
       break;
     case 2:
-      Notice("等級不足"_b5, 1500);
+      DupMisFormNotice("等級不足"_b5, 1500);
       break;
     case 3:
-      Notice("今日已解過此副本"_b5, 1500);
+      DupMisFormNotice("今日已解過此副本"_b5, 1500);
       break;
     case 4:
       if (inCopy) {
-        Notice("此副本已完成請趕快領取獎勵喔\r系統將在10分鐘後清除副本"_b5, 5000);
+        DupMisFormNotice("此副本已完成請趕快領取獎勵喔\r系統將在10分鐘後清除副本"_b5, 5000);
         ChatLine("此副本已完成請趕快領取獎勵喔"_b5);
         ChatLine("系統將在10分鐘後清除副本"_b5);
       }
@@ -749,18 +749,18 @@ void TDupMisForm::RevCreateResult(uint8_t code) {
       break;
     case 5:
       if (inCopy) {
-        Notice("系統將在5分鐘後清除副本\r請還在副本的玩家儘快離開喔"_b5, 5000);
+        DupMisFormNotice("系統將在5分鐘後清除副本\r請還在副本的玩家儘快離開喔"_b5, 5000);
         ChatLine("系統將在5分鐘後清除副本"_b5);
         ChatLine("請還在副本的玩家儘快離開喔"_b5);
       }
       clearing(5);
       break;
     case 6:
-      Notice("此副本已進行清除，無法傳送"_b5, 1500);
+      DupMisFormNotice("此副本已進行清除，無法傳送"_b5, 1500);
       break;
     case 7:
       if (inCopy) {
-        Notice("此副本已超過完成時限"_b5, 5000);
+        DupMisFormNotice("此副本已超過完成時限"_b5, 5000);
         ChatLine("此副本已超過完成時限"_b5);
       }
       clearing(10);
@@ -772,17 +772,17 @@ void TDupMisForm::RevCreateResult(uint8_t code) {
       busy("玩家忙碌中無法傳送至副本"_b5);
       break;
     case 10:
-      Notice("系統清除副本場景"_b5, 3000);
+      DupMisFormNotice("系統清除副本場景"_b5, 3000);
       ChatLine("系統清除副本場景"_b5);
       break;
     case 11:
-      Notice("此副本暫不開放"_b5, 3000);
+      DupMisFormNotice("此副本暫不開放"_b5, 3000);
       break;
     case 12:
-      Notice("請稍候再建立副本"_b5, 3000);
+      DupMisFormNotice("請稍候再建立副本"_b5, 3000);
       break;
     case 255:
-      Notice("創造副本失敗"_b5, 1500);
+      DupMisFormNotice("創造副本失敗"_b5, 1500);
       break;
     default:
       break;
@@ -811,8 +811,8 @@ void TDupMisForm::RevOwnStatus(uint8_t kind, uint8_t state, uint16_t sceneId, ui
       p.DupState = 0;
       p.DupSceneId = 0;
       OwnMission = TDupDetail{};
-      if (kind == 4) Notice("創造者婉拒你加入此副本"_b5, 5000);
-      Notice("已離開目前的副本"_b5, kind == 4 ? 5000 : 1500);
+      if (kind == 4) DupMisFormNotice("創造者婉拒你加入此副本"_b5, 5000);
+      DupMisFormNotice("已離開目前的副本"_b5, kind == 4 ? 5000 : 1500);
       break;
     case 3:
       p.DupState = 2;
@@ -860,7 +860,7 @@ void TDupMisForm::RevMemberLeft(uint8_t count, int32_t playerId, uint16_t sceneI
 
 void TDupMisForm::RevTimeLeft(uint8_t kind, int32_t minutes) {
   if (kind == 1) OwnMission.MinutesLeft = minutes;
-  if (kind == 2) Notice("副本等待清除中"_b5, 1300);
+  if (kind == 2) DupMisFormNotice("副本等待清除中"_b5, 1300);
 }
 
 void TDupMisForm::RevKills(uint8_t kind, uint8_t index, uint16_t value, uint16_t npcId,

@@ -4,6 +4,7 @@
 
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/jo_OnLineTip.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
@@ -14,16 +15,15 @@ TEnterMsgForm2* EnterMsgForm2 = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kBlessingSub = 129;
 
-bool IsBlank(char c) {
+bool EnterMsgForm2IsBlank(char c) {
   return static_cast<unsigned char>(c) <= ' ';
 }
 
 size_t TrimmedLength(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  while (!text.empty() && EnterMsgForm2IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && EnterMsgForm2IsBlank(text.back())) text.remove_suffix(1);
   return text.size();
 }
 

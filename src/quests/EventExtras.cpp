@@ -31,7 +31,7 @@ constexpr uint32_t kSceneNameMs = 3000;
 constexpr int32_t kRegionEffectValue = 50;
 constexpr size_t kLevelTextLimit = 28;
 
-void Notice(const std::string& text, uint32_t ms) {
+void EventExtrasNotice(const std::string& text, uint32_t ms) {
   Call(EventNeighbours.ShowNotice, text, ms);
 }
 
@@ -54,9 +54,9 @@ std::string NameOfId(int32_t id) {
 
 // A level reached: the figure's name and the level, the rising word and the sound.
 void LevelReached(THuman& figure, int32_t level) {
-  Notice(std::string(CutBig5(figure.Name + " 等級升到第"_b5, kLevelTextLimit)) +
-             std::to_string(level) + "級"_b5,
-         kResultMs);
+  EventExtrasNotice(std::string(CutBig5(figure.Name + " 等級升到第"_b5, kLevelTextLimit)) +
+                        std::to_string(level) + "級"_b5,
+                    kResultMs);
   Call(EventNeighbours.ShowRisingWord, figure, std::string("LevelUP"));
   PlaySoundFile("sound\\wav0153.wav");
 }
@@ -157,7 +157,7 @@ void TEventManage::SetHouseName(uint16_t sceneId) {
     }
     if (g_HumManage) g_HumManage->SceneName = text;
   }
-  if (!text.empty()) Notice(text, kSceneNameMs);
+  if (!text.empty()) EventExtrasNotice(text, kSceneNameMs);
   Call(EventNeighbours.StopCenterEffect);
 }
 
@@ -168,7 +168,7 @@ void TEventManage::ShowSignUpResult(uint8_t kind, int32_t value) {
   const uint8_t status = static_cast<uint8_t>(value & 0xFF);
   switch (kind) {
     case 1:
-      Notice("經驗值上升 "_b5 + std::to_string(value) + "點"_b5, kResultMs);
+      EventExtrasNotice("經驗值上升 "_b5 + std::to_string(value) + "點"_b5, kResultMs);
       if (g_Player) Call(EventNeighbours.ShowRisingWord, *g_Player, std::string("ExpUP"));
       break;
     case 2: {
@@ -180,7 +180,8 @@ void TEventManage::ShowSignUpResult(uint8_t kind, int32_t value) {
           "報名失敗"_b5,
           "伺服器忙碌中, 請稍後再試"_b5,
       };
-      Notice(std::string(status < std::size(kTexts) ? kTexts[status] : "報名失敗"_b5), kResultMs);
+      EventExtrasNotice(std::string(status < std::size(kTexts) ? kTexts[status] : "報名失敗"_b5),
+                        kResultMs);
       break;
     }
     case 3: {
@@ -191,17 +192,18 @@ void TEventManage::ShowSignUpResult(uint8_t kind, int32_t value) {
           "與之前報名的成員不同, 無法取消"_b5,
           "伺服器忙碌中, 請稍後再試"_b5,
       };
-      Notice(std::string(status < std::size(kTexts) ? kTexts[status] : "取消失敗"_b5), kResultMs);
+      EventExtrasNotice(std::string(status < std::size(kTexts) ? kTexts[status] : "取消失敗"_b5),
+                        kResultMs);
       break;
     }
     case 4:
-      Notice("比賽報名已經截止"_b5, kResultMs);
+      EventExtrasNotice("比賽報名已經截止"_b5, kResultMs);
       break;
     case 5:
       if (g_Player) LevelReached(*g_Player, value);
       break;
     case 6:
-      Notice("等級已達上限"_b5, kResultMs);
+      EventExtrasNotice("等級已達上限"_b5, kResultMs);
       break;
     case 7:
       if (TFollowNpc* pet = g_Player ? g_Player->Pet(g_Player->CurPetSlot) : nullptr)

@@ -19,7 +19,7 @@ constexpr uint32_t kChat = 0;
 constexpr uint16_t kArenaNpc = 15162;
 constexpr uint16_t kArenaZone = 8;
 constexpr uint16_t kTalkOfSub53 = 31519;
-constexpr const char* kGainSound = "sound\\wav0152.wav";
+constexpr const char* kEventNoticesGainSound = "sound\\wav0152.wav";
 
 constexpr TAnnouncement kAnnouncements[] = {
     {18, 0, "我暫時想不到問題問你了, 2個小時後再來找我吧!"_b5, 2000},
@@ -115,7 +115,7 @@ void Chat(const std::string& text, int32_t speaker = OwnId()) {
   Call(EventNeighbours.AddChatLine, speaker, text);
 }
 
-void Notice(const std::string& text, uint32_t ms) {
+void EventNoticesNotice(const std::string& text, uint32_t ms) {
   Call(EventNeighbours.ShowNotice, text, ms);
 }
 
@@ -123,7 +123,7 @@ void Show(const TAnnouncement& a, int32_t speaker = OwnId()) {
   if (a.Ms == kChat) {
     Chat(std::string(a.Text), speaker);
   } else {
-    Notice(std::string(a.Text), a.Ms);
+    EventNoticesNotice(std::string(a.Text), a.Ms);
   }
 }
 
@@ -285,23 +285,24 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
   connect.RegisterHandler(
       kMajor, 19, Decoded<TWordField>([before](const TMessageContext&, const TWordField& f) {
         before();
-        PlaySoundFile(kGainSound);
-        Notice("儲值成功"_b5 + std::to_string(f.Value) + "點"_b5, 2000);
+        PlaySoundFile(kEventNoticesGainSound);
+        EventNoticesNotice("儲值成功"_b5 + std::to_string(f.Value) + "點"_b5, 2000);
       }));
   withK(22, [](uint8_t n) {
-    PlaySoundFile(kGainSound);
-    Notice("獲得能力點數"_b5 + std::to_string(n) + "點"_b5, 2000);
+    PlaySoundFile(kEventNoticesGainSound);
+    EventNoticesNotice("獲得能力點數"_b5 + std::to_string(n) + "點"_b5, 2000);
   });
   withK(23, [](uint8_t n) {
-    PlaySoundFile(kGainSound);
-    Notice("獲得特技點數"_b5 + std::to_string(n) + "點"_b5, 2000);
+    PlaySoundFile(kEventNoticesGainSound);
+    EventNoticesNotice("獲得特技點數"_b5 + std::to_string(n) + "點"_b5, 2000);
   });
   connect.RegisterHandler(
       kMajor, 26, Decoded<TRankFields>([before](const TMessageContext&, const TRankFields& f) {
         before();
         const std::string rank = std::to_string(f.Rank);
         Chat("恭喜!! 尋找惡魔巴豆妖活動:第"_b5 + rank + "名"_b5 + std::string(f.Name));
-        if (g_Player && f.Id == g_Player->Id) Notice("恭喜您獲得第"_b5 + rank + "名"_b5, 2000);
+        if (g_Player && f.Id == g_Player->Id)
+          EventNoticesNotice("恭喜您獲得第"_b5 + rank + "名"_b5, 2000);
       }));
   withK(31, [](uint8_t n) {
     std::string line = "尋找惡魔巴豆妖活動:"_b5;
@@ -332,7 +333,8 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
   });
   plain(48, [] { Call(EventNeighbours.EndFilm); });
   plain(53, [] {
-    Notice(FTalk && FTalk->IndexOfId(kTalkOfSub53) != 0 ? FTalk->TextOfId(kTalkOfSub53) : "", 5000);
+    EventNoticesNotice(
+        FTalk && FTalk->IndexOfId(kTalkOfSub53) != 0 ? FTalk->TextOfId(kTalkOfSub53) : "", 5000);
   });
   withK(54, EggEvent);
   connect.RegisterHandler(

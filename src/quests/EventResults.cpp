@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr uint8_t kMajor = 20;
-constexpr uint8_t kNextStep = 6;
+constexpr uint8_t kEventResultsMajor = 20;
+constexpr uint8_t kEventResultsNextStep = 6;
 constexpr uint8_t kAnswer = 9;
 constexpr uint16_t kPlayerSpeaker = 65535;
 constexpr uint8_t kFacePose = 8;
@@ -104,7 +104,7 @@ TPoint NodePoint(const std::array<uint8_t, kNpcParamNodeSize>& node, int k) {
   return {x, y};
 }
 
-void Notice(const std::string& text, uint32_t ms) {
+void EventResultsNotice(const std::string& text, uint32_t ms) {
   Call(EventNeighbours.ShowNotice, text, ms);
 }
 
@@ -209,7 +209,7 @@ void TEventManage::Inter_RunResults() {
 void TEventManage::RunInstant(const TEventStep& step) {
   switch (step.SubKind) {
     case 1:
-      Notice(ItemName(step.Target) + std::to_string(step.Value), 1000);
+      EventResultsNotice(ItemName(step.Target) + std::to_string(step.Value), 1000);
       break;
     case 2: {
       if (!g_Player) return;
@@ -510,7 +510,7 @@ bool TEventManage::AddMovingNpc(uint16_t npc, uint8_t speed, uint8_t option, int
 void TEventManage::Tick() {
   if (DelayedRequestMs != 0 && IsMsElapsed(DelayedRequestMs, DelayedRequestStart)) {
     DelayedRequestMs = 0;
-    SendRequest(kNextStep);
+    SendRequest(kEventResultsNextStep);
   }
   if (FCtrl && FCtrl->MovieMode != 0 && FCtrl->MovieMode != kHeldMovie) return;
   TimedEventStep();
@@ -551,7 +551,7 @@ void TEventManage::Tick() {
     DelayedRequestMs = kAfterFightMs;
     DelayedRequestStart = platform::GetClock().Now();
   } else {
-    SendRequest(kNextStep);
+    SendRequest(kEventResultsNextStep);
   }
 }
 
@@ -562,7 +562,7 @@ namespace {
 
 void SendAnswer(TEventManage& manage, uint8_t code) {
   manage.AnswerCode = code;
-  if (FConnect) FConnect->SedMessage(kMajor, kAnswer, 0);
+  if (FConnect) FConnect->SedMessage(kEventResultsMajor, kAnswer, 0);
   manage.QuestionOpen = 0;
   manage.AnswerCode = 0;
 }

@@ -19,14 +19,14 @@
 
 namespace {
 
-constexpr uint8_t kMajor = 20;
-constexpr uint8_t kNextStep = 6;
-constexpr uint8_t kAnswer = 9;
+constexpr uint8_t kEventStepsMajor = 20;
+constexpr uint8_t kEventStepsNextStep = 6;
+constexpr uint8_t kEventStepsAnswer = 9;
 constexpr uint8_t kProximity = 2;
-constexpr uint8_t kHeldMovie = 2;
+constexpr uint8_t kEventStepsHeldMovie = 2;
 
 // An empty message: only its sub-code.
-struct TNoFields {
+struct TEventStepsNoFields {
   void Read(TMessageView&) {}
 };
 
@@ -49,7 +49,7 @@ struct TTimedEventFields {
 // Every major 20 message first lets a held cut-scene picture go, so that frames are drawn
 // live again.
 void ReleaseHeldPicture() {
-  if (Form1 && Form1->StillShown == 1 && FCtrl && FCtrl->MovieMode == kHeldMovie) {
+  if (Form1 && Form1->StillShown == 1 && FCtrl && FCtrl->MovieMode == kEventStepsHeldMovie) {
     Form1->StillShown = 0;
   }
 }
@@ -75,7 +75,7 @@ void Started() {
   EventManage->InEvent = 1;
   EventManage->CheckRequested = 1;
   EventManage->AwaitingReply = 0;
-  if (Form1 && Form1->StillShown == 0 && FCtrl && FCtrl->MovieMode == kHeldMovie) {
+  if (Form1 && Form1->StillShown == 0 && FCtrl && FCtrl->MovieMode == kEventStepsHeldMovie) {
     Form1->StillShown = 1;
   }
 }
@@ -125,7 +125,7 @@ void RunsAgain(bool inFight) {
 // sub-code was asked for) and the index.
 bool BuildTrigger(TMessageWriter& message, const TEventTrigger& trigger) {
   message.Clear();
-  message.Byte(kMajor).Byte(trigger.Kind).Word(trigger.Index);
+  message.Byte(kEventStepsMajor).Byte(trigger.Kind).Word(trigger.Index);
   EventManage->AwaitingReply = 1;
   return true;
 }
@@ -133,7 +133,7 @@ bool BuildTrigger(TMessageWriter& message, const TEventTrigger& trigger) {
 template <typename Fields, typename Apply>
 void Register(TFConnect& connect, uint8_t sub, Apply apply) {
   connect.RegisterHandler(
-      kMajor, sub,
+      kEventStepsMajor, sub,
       Decoded<Fields>([apply = std::move(apply)](const TMessageContext& context, const Fields& f) {
         ReleaseHeldPicture();
         apply(context, f);
@@ -141,9 +141,9 @@ void Register(TFConnect& connect, uint8_t sub, Apply apply) {
 }
 
 void RegisterPlain(TFConnect& connect, uint8_t sub, std::function<void()> apply) {
-  Register<TNoFields>(
+  Register<TEventStepsNoFields>(
       connect, sub,
-      [apply = std::move(apply)](const TMessageContext&, const TNoFields&) { apply(); });
+      [apply = std::move(apply)](const TMessageContext&, const TEventStepsNoFields&) { apply(); });
 }
 
 }  // namespace
@@ -166,20 +166,22 @@ void InstallEventMessages(TFConnect& connect) {
     if (!EventManage || IsGameMasterKind(AccountKindOfId(PlayerLogin().CharacterId))) return false;
     return BuildTrigger(message, EventManage->NpcTrigger);
   };
-  for (const uint8_t sub : {1, 2, 3}) connect.RegisterBuilder(kMajor, sub, npcTrigger);
-  connect.RegisterBuilder(kMajor, 4, [](TMessageWriter& message, uint8_t, int32_t) {
+  for (const uint8_t sub : {1, 2, 3}) connect.RegisterBuilder(kEventStepsMajor, sub, npcTrigger);
+  connect.RegisterBuilder(kEventStepsMajor, 4, [](TMessageWriter& message, uint8_t, int32_t) {
     return EventManage != nullptr && BuildTrigger(message, EventManage->ZoneTrigger);
   });
-  connect.RegisterBuilder(kMajor, kNextStep, [](TMessageWriter&, uint8_t, int32_t) {
-    if (!EventManage) return false;
-    EventManage->AwaitingReply = 1;
-    return true;
-  });
-  connect.RegisterBuilder(kMajor, kAnswer, [](TMessageWriter& message, uint8_t, int32_t) {
-    if (!EventManage) return false;
-    message.Byte(EventManage->AnswerCode);
-    return true;
-  });
+  connect.RegisterBuilder(kEventStepsMajor, kEventStepsNextStep,
+                          [](TMessageWriter&, uint8_t, int32_t) {
+                            if (!EventManage) return false;
+                            EventManage->AwaitingReply = 1;
+                            return true;
+                          });
+  connect.RegisterBuilder(kEventStepsMajor, kEventStepsAnswer,
+                          [](TMessageWriter& message, uint8_t, int32_t) {
+                            if (!EventManage) return false;
+                            message.Byte(EventManage->AnswerCode);
+                            return true;
+                          });
 
   for (uint8_t sub = 1; sub <= 6; ++sub) {
     Register<TEventStep>(connect, sub, HandleStep);

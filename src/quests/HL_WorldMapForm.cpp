@@ -151,7 +151,7 @@ constexpr int32_t kGlobeUnits = 12000;
 constexpr int32_t kPlaceLeft = 146;
 constexpr int32_t kPlaceTop = 17;
 
-void Notice(const std::string& text, int32_t ms) {
+void HLWorldMapFormNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
 }
 
@@ -168,7 +168,7 @@ uint16_t BagItem(int slot) {
   return thing ? thing->ItemId : 0;
 }
 
-int LoadedPicIndex(const std::string& name) {
+int HLWorldMapFormLoadedPicIndex(const std::string& name) {
   if (!CachePicDB) return -1;
   int index = CachePicDB->GetPicIndex(name);
   if (index == -1) {
@@ -194,32 +194,32 @@ bool Refused(TTeleportCheck check) {
   const TPlayer* p = g_Player;
   switch (check) {
     case TTeleportCheck::kTeam:
-      if (p && p->TeamRole != 0) return Notice("組隊中不可使用"_b5, kNoticeMs), true;
+      if (p && p->TeamRole != 0) return HLWorldMapFormNotice("組隊中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kStall:
-      if (p && p->RunsStall()) return Notice("擺攤中不可使用"_b5, kNoticeMs), true;
+      if (p && p->RunsStall()) return HLWorldMapFormNotice("擺攤中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kEvent:
       if (EventManage && EventManage->EventBusy != 0) {
-        return Notice("事件中不可使用"_b5, kNoticeMs), true;
+        return HLWorldMapFormNotice("事件中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kMaking:
       if (p && p->Work.CurrentMaking != 0) {
-        return Notice("製作中不可使用"_b5, kNoticeMs), true;
+        return HLWorldMapFormNotice("製作中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kFight:
-      if (item_rules::InFight()) return Notice("戰鬥中不可使用"_b5, kNoticeMs), true;
+      if (item_rules::InFight()) return HLWorldMapFormNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kMiniGame:
       if (Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0) {
-        return Notice("小遊戲中不可使用"_b5, kNoticeMs), true;
+        return HLWorldMapFormNotice("小遊戲中不可使用"_b5, kNoticeMs), true;
       }
       return false;
     case TTeleportCheck::kHome:
       if (IsHomeScene(PlayerScene()) || (p && HomeFloorSceneId(p->HomeFloor) != 0)) {
-        return Notice("此場景不可使用"_b5, kNoticeMs), true;
+        return HLWorldMapFormNotice("此場景不可使用"_b5, kNoticeMs), true;
       }
       return false;
   }
@@ -341,16 +341,16 @@ void THL_WorldMapForm::Hide() {
 void THL_WorldMapForm::UseCompass(uint8_t slot) {
   if (Visible && State == 1) return;
   if (!ThingManage || ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
-  if (!ThingManage->IsSlotFree(slot)) return Notice(item_rules::kNoticeLocked, 2000);
+  if (!ThingManage->IsSlotFree(slot)) return HLWorldMapFormNotice(item_rules::kNoticeLocked, 2000);
   if (!TFItem::IsCompassItem(BagItem(slot))) return;
   ScaleX = ScaleY = 0;
   if (!IsSailingMap(PlayerScene())) {
-    return Notice("指南針只能在航海大地圖中使用"_b5, 1500);
+    return HLWorldMapFormNotice("指南針只能在航海大地圖中使用"_b5, 1500);
   }
   MapScene = PlayerScene();
   Slot = slot;
   const std::string name = std::to_string(MapScene) + "_Mini_Form";
-  const int picture = LoadedPicIndex(name);
+  const int picture = HLWorldMapFormLoadedPicIndex(name);
   if (picture == -1) {
     PicIndex = -1;
     MinButton->PicIndex = -1;
@@ -413,7 +413,7 @@ namespace {
 // a button on each place of `places`.
 template <typename Form, size_t N>
 void SetUpGlobe(Form& form, const std::array<TGlobePlace, N>& places) {
-  LoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
+  HLWorldMapFormLoadedPicIndex("GlobaMap");  // the globe lies in the picture archives
   form.SetPicture("GlobaMap", 30, 30, 667, 538, false, 0, 0, 0, 0);
   form.CloseButton = MakeCloseButton(form);
   form.ScaleX = double(kGlobeUnits) / (667 - 167);
@@ -440,13 +440,13 @@ void TMagicMap::UseItem(uint8_t slot, uint8_t variant) {
   if (Refused(TTeleportCheck::kTeam)) return;
   if (!ThingManage || ThingManage->CheckSlotLocked(slot, true, 0) != 0) return;
   if (!ThingManage->IsSlotFree(slot)) {
-    return Notice(item_rules::kNoticeLocked, kNoticeMs);
+    return HLWorldMapFormNotice(item_rules::kNoticeLocked, kNoticeMs);
   }
   if (AnyRefused({TTeleportCheck::kStall, TTeleportCheck::kEvent, TTeleportCheck::kMaking,
                   TTeleportCheck::kFight, TTeleportCheck::kMiniGame, TTeleportCheck::kHome})) {
     return;
   }
-  if (IsNoTeleportScene(PlayerScene())) return Notice("此場景不可使用"_b5, kNoticeMs);
+  if (IsNoTeleportScene(PlayerScene())) return HLWorldMapFormNotice("此場景不可使用"_b5, kNoticeMs);
   // A second teleport item taking over the open window lets the first one go: its cell would
   // stay locked with nothing left to release it.
   if (ItemSlot != 0 && ItemSlot != slot) ClearBagMark(ItemSlot, kTeleportLock);
@@ -466,7 +466,7 @@ void TMagicMap::PlaceClick(int32_t row) {
     return;
   }
   if (MagicMapTargets[row].SceneId == PlayerScene()) {
-    return Notice("同場景不可使用"_b5, kNoticeMs);
+    return HLWorldMapFormNotice("同場景不可使用"_b5, kNoticeMs);
   }
   if (!Se_TalkMsgFormPlus) return;
   const std::string question = "移動至#R#B"_b5 + std::string(MagicPlaceTable[size_t(row)].Name) +

@@ -12,6 +12,7 @@
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/ui_display.h"
@@ -21,12 +22,11 @@ TLa_LotteryOLViewForm* LotteryOLViewForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kLotteryMajor = 104;
 constexpr uint8_t kLotterySub = 1;
-constexpr int32_t kScreenWidth = 800;
-constexpr int32_t kScreenHeight = 600;
+constexpr int32_t kLotteryOLScreenWidth = 800;
+constexpr int32_t kLotteryOLScreenHeight = 600;
 constexpr int kRedraws = 100;
-constexpr uint16_t kTextColour = 0x0000;
+constexpr uint16_t kLotteryOLTextColour = 0x0000;
 
 // 104/1: a kind, then kind 1: used, count, (item, quantity) per prize; kind 2: index, used.
 struct TLotteryMessage {
@@ -57,10 +57,10 @@ uint32_t MsSince(platform::TDateTime since) {
   return ms <= 0 ? 0 : ms >= 4e9 ? 4000000000u : static_cast<uint32_t>(ms);
 }
 
-void DrawLine(int32_t x, int32_t y, const std::string& text) {
+void LotteryOLDrawLine(int32_t x, int32_t y, const std::string& text) {
   if (UIDisplay.BackSurface == nullptr || text.empty()) return;
   TTextStyle style;
-  style.Foreground = kTextColour;
+  style.Foreground = kLotteryOLTextColour;
   DrawText(*UIDisplay.BackSurface, x, y, text, style);
 }
 
@@ -68,8 +68,8 @@ void DrawLine(int32_t x, int32_t y, const std::string& text) {
 
 TLa_LotteryOLViewForm::TLa_LotteryOLViewForm() {
   Name = "TLa_LotteryOLViewForm";
-  SetPicture("Article", (kScreenWidth - kBaseWidth) / 2, 60, kBaseWidth, kHeight, false, 0, 0, 0,
-             0);
+  SetPicture("Article", (kLotteryOLScreenWidth - kBaseWidth) / 2, 60, kBaseWidth, kHeight, false, 0,
+             0, 0, 0);
   SetVisible(false);
   for (int i = 1; i <= kSlots; ++i) {
     auto* slot = Create<TCY_ItemImage>(*this);
@@ -116,7 +116,7 @@ void TLa_LotteryOLViewForm::Refresh(const std::array<TLotteryPrize, kSlots + 1>&
 void TLa_LotteryOLViewForm::Resize(int shown) {
   const int32_t width = kBaseWidth + kColumnWidth * ((shown - 1) / 10);
   Width = width;
-  Left = (kScreenWidth - width) / 2;
+  Left = (kLotteryOLScreenWidth - width) / 2;
   CloseButton->Left = width - 20;
   CancelButton->Left = (width - CancelButton->Width) / 2;
 }
@@ -124,7 +124,7 @@ void TLa_LotteryOLViewForm::Resize(int shown) {
 void TLa_LotteryOLViewForm::Draw() {
   TSe_Form::Draw();
   const TPoint at = GetScreenPos();
-  DrawLine(at.X + Width / 2 - 32, at.Y + 10, "線上抽獎"_b5);
+  LotteryOLDrawLine(at.X + Width / 2 - 32, at.Y + 10, "線上抽獎"_b5);
   for (int i = 1; i <= kSlots; ++i) {
     const TCY_ItemImage& slot = *Slots[static_cast<size_t>(i)];
     if (!slot.Visible || !FItem) continue;
@@ -132,14 +132,14 @@ void TLa_LotteryOLViewForm::Draw() {
     std::string text = FItem->GetName(prize.ItemId);
     if (prize.Quantity >= 2) text += "X" + std::to_string(prize.Quantity);
     const int column = (i - 1) / 10, row = (i - 1) % 10;
-    DrawLine(at.X + 40 + 150 * column, at.Y + 45 + 36 * row, text);
+    LotteryOLDrawLine(at.X + 40 + 150 * column, at.Y + 45 + 36 * row, text);
   }
 }
 
 TLa_LotteryOLForm::TLa_LotteryOLForm() {
   Name = "TLa_LotteryOLForm";
-  SetPicture("Form_LotteryOL", (kScreenWidth - 171) / 2, (kScreenHeight - 183) / 2, 171, 183, false,
-             0, 0, 0, 0);
+  SetPicture("Form_LotteryOL", (kLotteryOLScreenWidth - 171) / 2,
+             (kLotteryOLScreenHeight - 183) / 2, 171, 183, false, 0, 0, 0, 0);
   SetVisible(false);
   auto* close = Create<TSe_Button>(*this);
   close->SetPicture("Btn_Close_s_1", 171 - 20, 2, 17, 17, false, 0, 0, 0, 0);
@@ -246,7 +246,7 @@ void TLa_LotteryOLForm::Draw() {
   Spin();
   TSe_FixedForm::Draw();
   const TPoint at = GetScreenPos();
-  DrawLine(at.X + 84, at.Y + 116, std::to_string(Remaining()));
+  LotteryOLDrawLine(at.X + 84, at.Y + 116, std::to_string(Remaining()));
 }
 
 void InstallLottery() {

@@ -5,14 +5,13 @@
 #include <numeric>
 
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/CreateDupMisForm.h"
 #include "shell/CreationTable.h"
 
 TDupMisManage* DupMisManage = nullptr;
 
 namespace {
-
-constexpr uint8_t kMissionMajor = 85;
 
 // 85/14: count (1), then per entry the template scene (2) and its open state (1).
 struct TEntryStates {

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t kPlayerSpeaker = 65535;
+constexpr int32_t kMovieStagePlayerSpeaker = 65535;
 constexpr int32_t kTeamLeader = 99901;
 constexpr int32_t kTeamPlaceOne = 99909;
 constexpr int32_t kFigureObject = -2;
@@ -52,7 +52,7 @@ uint16_t PlayerSceneId() {
 // A figure for an actor or speaker id. Places 2..4 of the team, the pets and the whole-
 // figure casts have no figures here yet: they stay hidden.
 bool CastFigure(THuman& figure, int32_t id) {
-  if (id == kPlayerSpeaker || id == kTeamLeader || id == kTeamPlaceOne) {
+  if (id == kMovieStagePlayerSpeaker || id == kTeamLeader || id == kTeamPlaceOne) {
     if (!g_Player) return false;
     figure.Assign(*g_Player);
     return true;
@@ -104,7 +104,7 @@ std::string TProgramMovieStage::ReadFilm(const std::string& name) {
 bool TProgramMovieStage::CastActor(int32_t slot, int32_t id) {
   if (slot < 0 || slot > kMovieMaxRoles) return false;
   figures_[slot] = std::make_unique<THuman>(kFigureObject);
-  return CastFigure(*figures_[slot], slot == 0 ? kPlayerSpeaker : id);
+  return CastFigure(*figures_[slot], slot == 0 ? kMovieStagePlayerSpeaker : id);
 }
 
 int32_t TProgramMovieStage::ActorFrameCount(int32_t slot, int32_t pose, int32_t facing) {
@@ -284,7 +284,7 @@ bool TProgramMovieStage::StartTalk(int32_t speaker, int32_t dialogue, int32_t se
                                ? FTalk->TextOfId(static_cast<uint16_t>(dialogue))
                                : std::string();
   box->ShowMessage(text, 0, false, true);
-  const bool player = speaker == kPlayerSpeaker || speaker == kTeamLeader;
+  const bool player = speaker == kMovieStagePlayerSpeaker || speaker == kTeamLeader;
   box->PlayTalkVoice(dialogue, MovieTalkVoice(dialogue, speaker, segment, PlayerSceneId(), player));
   return true;
 }

@@ -32,7 +32,7 @@ constexpr int kLowestFriendliness = 60;
 constexpr int32_t kPreviewFrame = 17;
 constexpr int32_t kWindowFigure = -2;
 constexpr int32_t kNoMatchMs = 1200;
-constexpr int32_t kResultMs = 2000;
+constexpr int32_t kNPCUpgradeFormResultMs = 2000;
 
 bool Candidate(const TFollowNpc* pet) {
   return pet != nullptr && pet->Id != 0 && pet->Level >= kLowestLevel &&
@@ -262,7 +262,7 @@ struct TRebirthResult {
   void Read(TMessageView& m) { Result = m.ReadByte(); }
 };
 
-struct TNoFields {
+struct TNPCUpgradeFormNoFields {
   void Read(TMessageView&) {}
 };
 
@@ -278,10 +278,11 @@ void InstallNPCUpgradeMessages(TFConnect& connect) {
       kRebirthMajor, 1,
       Decoded<TRebirthResult>([](const TMessageContext&, const TRebirthResult& r) {
         const std::string text = RebirthResultText(r.Result);
-        if (!text.empty()) ShowSystemNotice(text, kResultMs);
+        if (!text.empty()) ShowSystemNotice(text, kNPCUpgradeFormResultMs);
       }));
-  connect.RegisterHandler(kRebirthMajor, 2,
-                          Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (Se_NPCUpgradeForm != nullptr) Se_NPCUpgradeForm->Show();
-                          }));
+  connect.RegisterHandler(
+      kRebirthMajor, 2,
+      Decoded<TNPCUpgradeFormNoFields>([](const TMessageContext&, const TNPCUpgradeFormNoFields&) {
+        if (Se_NPCUpgradeForm != nullptr) Se_NPCUpgradeForm->Show();
+      }));
 }

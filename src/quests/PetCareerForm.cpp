@@ -13,6 +13,7 @@
 #include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/FT_Movie.h"
 #include "quests/MovieStage.h"
 #include "roles/MainStatusDraw.h"
@@ -29,16 +30,15 @@ TPetCareerForm* PetCareerForm = nullptr;
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kCareerRequest = 123;
 constexpr uint8_t kCareerItemRequest = 135;
 constexpr uint8_t kCareerReply = 211;
-constexpr int32_t kWidth = 350;
-constexpr int32_t kHeight = 401;
-constexpr int32_t kWindowFigure = -2;
-constexpr uint8_t kPreviewFrame = 17;
-constexpr int kLowestLevel = 100;
-constexpr int32_t kNoticeMs = 2000;
+constexpr int32_t kPetCareerFormWidth = 350;
+constexpr int32_t kPetCareerFormHeight = 401;
+constexpr int32_t kPetCareerFormWindowFigure = -2;
+constexpr uint8_t kPetCareerFormPreviewFrame = 17;
+constexpr int kPetCareerFormLowestLevel = 100;
+constexpr int32_t kPetCareerFormNoticeMs = 2000;
 constexpr uint16_t kBonusColour = 0xF800;
 constexpr size_t kRebornRows = 26;
 
@@ -77,16 +77,17 @@ int EffectiveLevel(const THuman& figure) {
 TPetCareerForm::TPetCareerForm() {
   Name = "TPetCareerForm";
   SetVisible(false);
-  SetPicture("From_PetUp", (800 - kWidth) / 2, (600 - kHeight) / 2, kWidth, kHeight, true, 0, 0,
-             kWidth, kHeight);
-  Width = kWidth;
-  Height = kHeight;
+  SetPicture("From_PetUp", (800 - kPetCareerFormWidth) / 2, (600 - kPetCareerFormHeight) / 2,
+             kPetCareerFormWidth, kPetCareerFormHeight, true, 0, 0, kPetCareerFormWidth,
+             kPetCareerFormHeight);
+  Width = kPetCareerFormWidth;
+  Height = kPetCareerFormHeight;
   MakeItemButton(*this, "Btn_Close_S_1", 302, 26, 18, 18, [this] { Hide(); });
   MakeItemButton(*this, "rand_pet", 223, 236, 62, 20, [this] { RandClick(); });
   MakeItemButton(*this, "Btn_OK_1", 98, 363, 62, 20, [this] { OkClick(); });
   MakeItemButton(*this, "Btn_Close_1", 190, 363, 62, 20, [this] { Hide(); });
-  BeforeFigure = std::make_unique<THuman>(kWindowFigure);
-  AfterFigure = std::make_unique<THuman>(kWindowFigure);
+  BeforeFigure = std::make_unique<THuman>(kPetCareerFormWindowFigure);
+  AfterFigure = std::make_unique<THuman>(kPetCareerFormWindowFigure);
 }
 
 TPetCareerForm::~TPetCareerForm() {
@@ -142,8 +143,8 @@ bool TPetCareerForm::Preview() {
       slot = s;
       reborn = RebornTable[row].RebornNpcId;
     }
-    if (reborn == 0 || EffectiveLevel(*PetIn(slot)) < kLowestLevel || FNpc == nullptr ||
-        FNpc->GetRebornId(NpcOf(slot)) == 0) {
+    if (reborn == 0 || EffectiveLevel(*PetIn(slot)) < kPetCareerFormLowestLevel ||
+        FNpc == nullptr || FNpc->GetRebornId(NpcOf(slot)) == 0) {
       return false;
     }
   } else {
@@ -157,7 +158,7 @@ bool TPetCareerForm::Preview() {
     const TItemRecord record = FItem->Record(FItem->IndexOfId(item->ItemId));
     reborn = record.LinkedItem;
     if (record.Kind != 173 || reborn == 0 || FNpc == nullptr || FNpc->IndexOfId(reborn) == 0 ||
-        PetIn(slot) == nullptr || EffectiveLevel(*PetIn(slot)) < kLowestLevel) {
+        PetIn(slot) == nullptr || EffectiveLevel(*PetIn(slot)) < kPetCareerFormLowestLevel) {
       return false;
     }
   }
@@ -199,16 +200,18 @@ bool TPetCareerForm::UseCareerItem(uint8_t bagSlot, uint8_t useValueA, uint8_t p
   const TItemRecord record = FItem->Record(FItem->IndexOfId(item->ItemId));
   const int slot = g_Player->PetSlotByKey(petKey);
   const TFollowNpc* pet = PetIn(slot);
-  if (pet == nullptr) return ShowSystemNotice(kNotApplicable, kNoticeMs), false;
-  if (record.Owner != pet->Id) return ShowSystemNotice(kNotApplicable, kNoticeMs), false;
+  if (pet == nullptr) return ShowSystemNotice(kNotApplicable, kPetCareerFormNoticeMs), false;
+  if (record.Owner != pet->Id)
+    return ShowSystemNotice(kNotApplicable, kPetCareerFormNoticeMs), false;
   if (pet->GetAttr(kAttrTotalLevel) < record.Level) {
-    return ShowSystemNotice(kLevelTooLow, kNoticeMs), false;
+    return ShowSystemNotice(kLevelTooLow, kPetCareerFormNoticeMs), false;
   }
-  if (slot != g_Player->CurPetSlot) return ShowSystemNotice(kNeedCurrent, kNoticeMs), false;
+  if (slot != g_Player->CurPetSlot)
+    return ShowSystemNotice(kNeedCurrent, kPetCareerFormNoticeMs), false;
   if (record.Kind == 173 &&
       (FNpc == nullptr || FNpc->IndexOfId(static_cast<uint16_t>(pet->Id)) == 0 ||
        FNpc->GetGrowKey(static_cast<uint16_t>(pet->Id)) != 0)) {
-    return ShowSystemNotice(kNotApplicable, kNoticeMs), false;
+    return ShowSystemNotice(kNotApplicable, kPetCareerFormNoticeMs), false;
   }
   SetItemSlot(bagSlot);
   UseValueA = useValueA;
@@ -226,7 +229,7 @@ void TPetCareerForm::RevOpen(uint8_t code) {
   ItemMode = 0;
   if (g_Player != nullptr && g_Player->CurPetId != 0) SetCareerPet(g_Player->CurPetSlot);
   if (code == 1) Show();
-  if (code == 2) ShowSystemNotice(kEquipNotRemoved, kNoticeMs);
+  if (code == 2) ShowSystemNotice(kEquipNotRemoved, kPetCareerFormNoticeMs);
 }
 
 void TPetCareerForm::RevItemOpen(uint8_t petSlot, uint8_t code) {
@@ -235,7 +238,7 @@ void TPetCareerForm::RevItemOpen(uint8_t petSlot, uint8_t code) {
   PetItemMode = 0;
   if (code == 1) return Show();
   if (code == 2) {
-    ShowSystemNotice(kEquipNotRemoved, kNoticeMs);
+    ShowSystemNotice(kEquipNotRemoved, kPetCareerFormNoticeMs);
     ClearBagMark(ItemSlot, kItemMark);
     return;
   }
@@ -308,7 +311,7 @@ void TPetCareerForm::Draw() {
   if (surface == nullptr) return;
   const TPoint at = GetScreenPos();
   const auto place = [&](THuman& figure, int32_t x) {
-    figure.Frame = kPreviewFrame;
+    figure.Frame = kPetCareerFormPreviewFrame;
     figure.PosX = figure.ScreenX = at.X + x;
     figure.PosY = figure.ScreenY = at.Y + 225;
     DrawHumanLook(figure);
@@ -423,11 +426,11 @@ void RevCareer(const TMessageContext&, const TCareerReply& r) {
     case 5:
       return form->RevItemOpen(r.A, r.B);
     case 6:
-      return ShowSystemNotice(kNotApplicable, kNoticeMs);
+      return ShowSystemNotice(kNotApplicable, kPetCareerFormNoticeMs);
     case 7:
-      return ShowSystemNotice(kLevelTooLow, kNoticeMs);
+      return ShowSystemNotice(kLevelTooLow, kPetCareerFormNoticeMs);
     case 8:
-      return ShowSystemNotice(kEquipNotRemoved, kNoticeMs);
+      return ShowSystemNotice(kEquipNotRemoved, kPetCareerFormNoticeMs);
     case 9:
       form->RevChangeResult(r.OldId, r.NewId, r.Record);
       return;

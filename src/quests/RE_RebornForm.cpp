@@ -25,7 +25,7 @@ TRe_RebornForm* Re_RebornForm = nullptr;
 namespace {
 
 constexpr uint8_t kRebornMajor = 66;
-constexpr int32_t kWindowFigure = -2;
+constexpr int32_t kRebornFormWindowFigure = -2;
 constexpr uint16_t kNoPartnerTalk = 31314;
 constexpr uint32_t kFullMs = 2000;
 constexpr int32_t kPanelWidth = 80;
@@ -36,7 +36,7 @@ bool KnownNpc(uint16_t npcId) {
   return FNpc != nullptr && npcId != 0 && FNpc->IndexOfId(npcId) != 0;
 }
 
-std::string NpcName(uint16_t npcId) {
+std::string RebornFormNpcName(uint16_t npcId) {
   return KnownNpc(npcId) ? FNpc->Record(FNpc->IndexOfId(npcId)).Name : std::string();
 }
 
@@ -49,10 +49,10 @@ TSe_TalkMsgFormPlus* SpeakerBox() {
 TRe_RebornForm::TRe_RebornForm() {
   Name = "TRe_RebornForm";
   SetVisible(false);
-  Speaker = std::make_unique<THuman>(kWindowFigure);
+  Speaker = std::make_unique<THuman>(kRebornFormWindowFigure);
   if (KnownNpc(kSpeakerNpc)) {
     Speaker->LoadNpcLook(kSpeakerNpc);
-    Speaker->Name = NpcName(kSpeakerNpc);
+    Speaker->Name = RebornFormNpcName(kSpeakerNpc);
   }
   Speaker->Id = kSpeakerNpc;
   Speaker->Kind = kKindMapNpc;
@@ -163,7 +163,7 @@ void TRe_RebornForm::Open() {
   for (int i = 1; i <= kEntries; ++i) {
     if (Entries[static_cast<size_t>(i)].NpcId == 0) continue;
     if (!lines.empty()) lines += '\r';
-    lines += NpcName(Entries[static_cast<size_t>(i)].NpcId);
+    lines += RebornFormNpcName(Entries[static_cast<size_t>(i)].NpcId);
     linePartners_.push_back(Entries[static_cast<size_t>(i)].NpcId);
   }
   TSe_TalkMsgFormPlus* box = SpeakerBox();
@@ -292,7 +292,7 @@ struct TPartnerState {
   void Read(TMessageView& m) { NpcId = m.ReadWord(); }
 };
 
-struct TNoFields {
+struct TRebornFormNoFields {
   void Read(TMessageView&) {}
 };
 
@@ -310,15 +310,18 @@ void InstallRebornMessages(TFConnect& connect) {
   OnForm<TPartnerList>(connect, 11, [](TRe_RebornForm& form, const TPartnerList& f) {
     form.RevPartnerList(f.Listed);
   });
-  OnForm<TNoFields>(connect, 12, [](TRe_RebornForm& form, const TNoFields&) { form.Show(); });
+  OnForm<TRebornFormNoFields>(
+      connect, 12, [](TRe_RebornForm& form, const TRebornFormNoFields&) { form.Show(); });
   OnForm<TPartnerState>(connect, 13, [](TRe_RebornForm& form, const TPartnerState& f) {
     form.RevPartnerState(f.NpcId);
   });
   OnForm<TPartnerCodes>(connect, 14, [](TRe_RebornForm& form, const TPartnerCodes& f) {
     form.RevPartnerCodes(f.Keys);
   });
-  OnForm<TNoFields>(connect, 15, [](TRe_RebornForm& form, const TNoFields&) { form.Open(); });
-  OnForm<TNoFields>(connect, 16, [](TRe_RebornForm& form, const TNoFields&) { form.ShowPrayer(); });
+  OnForm<TRebornFormNoFields>(
+      connect, 15, [](TRe_RebornForm& form, const TRebornFormNoFields&) { form.Open(); });
+  OnForm<TRebornFormNoFields>(
+      connect, 16, [](TRe_RebornForm& form, const TRebornFormNoFields&) { form.ShowPrayer(); });
   connect.RegisterBuilder(kRebornMajor, 11, [](TMessageWriter& m, uint8_t, int32_t) {
     if (!Re_RebornForm || Re_RebornForm->PayNpcId == 0) return false;
     m.Word(Re_RebornForm->PayNpcId);

@@ -9,6 +9,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/AC_Mark.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/EnterMsgForm2.h"
@@ -20,8 +21,6 @@
 #include "world/GameFunctions.h"
 
 namespace {
-
-constexpr uint8_t kTaskMajor = 24;
 
 bool BuildIdAndCount(TMessageWriter& message, uint8_t, int32_t) {
   int64_t id = 0;

@@ -126,7 +126,7 @@ uint16_t SceneOfPlayer() {
   return g_Player ? g_Player->SceneId : 0;
 }
 
-bool InFight() {
+bool TimeEffectStatusFormInFight() {
   return g_Player && g_Player->InFight != 0;
 }
 
@@ -275,13 +275,13 @@ void TTimeEffectStatusForm::Update() {
       top = -28;
     } else if (slot.Kind == 6) {
       const uint16_t scene = SceneOfPlayer();
-      shown = !InFight() && (scene == 10066 || scene == 10068);
-      if (!InFight() && !shown && Ask(StatusIconHooks.WatchingSiege, false)) {
+      shown = !TimeEffectStatusFormInFight() && (scene == 10066 || scene == 10068);
+      if (!TimeEffectStatusFormInFight() && !shown && Ask(StatusIconHooks.WatchingSiege, false)) {
         Call(StatusIconHooks.ClearWatchingSiege);
         Send(70, 4);
       }
     } else if (slot.Kind == 10 || slot.Kind == 11) {
-      shown = !InFight();
+      shown = !TimeEffectStatusFormInFight();
     }
     panel.SetVisible(shown);
     if (!shown) continue;
@@ -364,7 +364,7 @@ void TTimeEffectStatusForm::RightClickIcon(int kind) {
     case 1:
       return Call(h.StopAutoPlay);
     case 2:
-      if (InFight()) return ShowSystemNotice("戰鬥中，無法解除"_b5, 1200);
+      if (TimeEffectStatusFormInFight()) return ShowSystemNotice("戰鬥中，無法解除"_b5, 1200);
       if (Effects().ExpPaused && AskTalkMsgForm)
         AskTalkMsgForm->ShowQuestion(
             "請問經驗加倍暫停狀態是否解除嗎?"_b5, false, false, [this] { Send(23, 110); }, nullptr);

@@ -8,6 +8,7 @@
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "roles/JK_RoleImage.h"
 #include "roles/SE_SelectCharacter.h"
@@ -81,8 +82,6 @@ const std::array<std::array<uint16_t, 5>, 16> AttributeBonuses = {{
 
 namespace {
 
-constexpr uint8_t kCreateMajor = 9;
-constexpr uint8_t kRoleMajor = 63;
 constexpr uint32_t kNoticeMs = 2000;
 constexpr const char* kSkinFolder = "Menu\\Skins\\White\\";
 // The look triple each colour part tints.

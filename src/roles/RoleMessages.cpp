@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
@@ -16,11 +17,8 @@ TRoleNeighbours RoleNeighbours;
 
 namespace {
 
-constexpr uint8_t kLoginMajor = 1;
-constexpr uint8_t kCreateMajor = 9;
 constexpr uint8_t kAccountMajor = 35;
-constexpr uint8_t kRoleMajor = 63;
-constexpr uint32_t kNoticeMs = 2000;
+constexpr uint32_t kRoleMessagesNoticeMs = 2000;
 // The id of a role in an account's second slot.
 constexpr int32_t kSecondSlotIdOffset = 4500000;
 
@@ -103,7 +101,7 @@ void RevCreationOpen(TFCtrl& ctrl, const TCreationOpenFields& fields) {
 void RevDeleteRole(const TDeleteRoleFields& fields) {
   switch (fields.Result) {
     case 1: {
-      ShowRoleMessage("角色刪除成功"_b5, kNoticeMs);
+      ShowRoleMessage("角色刪除成功"_b5, kRoleMessagesNoticeMs);
       if (RoleNeighbours.ClearMailStores) RoleNeighbours.ClearMailStores();
       if (!fields.HasSlot) break;
       if (Se_SelectCharacter) Se_SelectCharacter->ClearSlot(fields.Slot);
@@ -114,18 +112,18 @@ void RevDeleteRole(const TDeleteRoleFields& fields) {
       break;
     }
     case 2:
-      ShowRoleMessage("刪除角色密碼輸入錯誤"_b5, kNoticeMs);
+      ShowRoleMessage("刪除角色密碼輸入錯誤"_b5, kRoleMessagesNoticeMs);
       break;
     case 3:
-      ShowRoleMessage("刪除角色暗碼輸入錯誤"_b5, kNoticeMs);
+      ShowRoleMessage("刪除角色暗碼輸入錯誤"_b5, kRoleMessagesNoticeMs);
       break;
     case 4:
-      ShowRoleMessage("角色刪除失敗"_b5, kNoticeMs);
+      ShowRoleMessage("角色刪除失敗"_b5, kRoleMessagesNoticeMs);
       break;
     case 5:
       ShowRoleMessage(std::string("角色刪除失敗, 錯誤代碼: "_b5) +
                           (fields.HasSlot ? std::to_string(fields.Slot) : std::string()),
-                      kNoticeMs);
+                      kRoleMessagesNoticeMs);
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 #include "items/LookPreviews.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "roles/LoginPictures.h"
@@ -31,12 +32,11 @@ TSe_SelectCharacter* Se_SelectCharacter = nullptr;
 
 namespace {
 
-constexpr uint8_t kRoleMajor = 63;
-constexpr const char* kSkinFolder = "Menu\\Skins\\White\\";
+constexpr const char* kSESelectCharacterSkinFolder = "Menu\\Skins\\White\\";
 constexpr const char* kCreatePicture = "Btn_CreateCharacter";
 constexpr const char* kDeletePicture = "Btn_DeleteCharacter_1";
-constexpr uint32_t kBlinkWaitMs = 6000;
-constexpr uint32_t kBlinkRandomMs = 2000;
+constexpr uint32_t kSESelectCharacterBlinkWaitMs = 6000;
+constexpr uint32_t kSESelectCharacterBlinkRandomMs = 2000;
 constexpr uint32_t kBlinkClosedMs = 50;
 constexpr uint32_t kSoundStopDelayMs = 100;
 constexpr uint32_t kChannelDelayMs = 50;
@@ -83,7 +83,8 @@ bool ItemKnown(uint16_t item) {
 }
 
 uint32_t NextBlinkWait() {
-  return kBlinkWaitMs + platform::GetClock().Random(kBlinkRandomMs);
+  return kSESelectCharacterBlinkWaitMs +
+         platform::GetClock().Random(kSESelectCharacterBlinkRandomMs);
 }
 
 }  // namespace
@@ -135,10 +136,10 @@ TSe_SelectCharacter::TSe_SelectCharacter() {
   }
   const bool expansion = ExpansionLevel != 0;
   const std::string side1 = expansion ? "_R.jpg" : "_L.jpg";
-  emptyPictures_[1] = std::string(kSkinFolder) + "Form_SelectRole_Empty" + side1;
-  infoPictures_[1] = std::string(kSkinFolder) + "Form_SelectRole_Info" + side1;
-  emptyPictures_[2] = std::string(kSkinFolder) + "Form_SelectRole_Empty_R.jpg";
-  infoPictures_[2] = std::string(kSkinFolder) + "Form_SelectRole_Info_R.jpg";
+  emptyPictures_[1] = std::string(kSESelectCharacterSkinFolder) + "Form_SelectRole_Empty" + side1;
+  infoPictures_[1] = std::string(kSESelectCharacterSkinFolder) + "Form_SelectRole_Info" + side1;
+  emptyPictures_[2] = std::string(kSESelectCharacterSkinFolder) + "Form_SelectRole_Empty_R.jpg";
+  infoPictures_[2] = std::string(kSESelectCharacterSkinFolder) + "Form_SelectRole_Info_R.jpg";
   for (int s = 1; s <= 2; ++s) {
     pictures_[static_cast<size_t>(2 * s - 2)].Load(emptyPictures_[static_cast<size_t>(s)]);
     pictures_[static_cast<size_t>(2 * s - 1)].Load(infoPictures_[static_cast<size_t>(s)]);

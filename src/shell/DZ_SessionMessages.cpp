@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "platform/files.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameStatus.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr uint8_t kSessionMajor = 0;
-constexpr uint8_t kLoginMajor = 1;
 constexpr uint8_t kStatusMajor = 54;
 
 // The number of a reason without a text of its own.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kLoginMajor = 1;
 constexpr uint8_t kAccountMajor = 63;
 constexpr uint8_t kServiceMajor = 35;
 constexpr int32_t kSecondsPerDay = 86400;

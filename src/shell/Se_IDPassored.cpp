@@ -41,7 +41,7 @@ constexpr std::string_view kCardQuestion =
     "親愛的玩家:\r您所輸入的可能是開卡儲值的序號，並非遊戲帳號。\r\r請至官方網站申請正式遊戲帳號密碼方能進入遊戲。\r\r"_b5;
 constexpr std::string_view kCardChoices = "1.前往官方網站\r2.重新輸入正確帳號"_b5;
 
-std::string_view Trimmed(std::string_view text) {
+std::string_view IDPassoredTrimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
@@ -341,7 +341,7 @@ bool TSe_IDPassored::BuildLoginRequest(TMessageWriter& message) {
   TPlayerLogin& player = PlayerLogin();
   player.LoginRecordId = 0;
   player.AccountText = AccountField->Text;
-  const std::string_view trimmed = Trimmed(AccountField->Text);
+  const std::string_view trimmed = IDPassoredTrimmed(AccountField->Text);
   player.LoginAccount = std::string(trimmed.substr(0, kMaxCredential));
   WipeText(player.LoginPassword);
   player.LoginPassword = PasswordField->Text.substr(0, kMaxCredential);

@@ -31,8 +31,8 @@ namespace {
 constexpr std::string_view kServerFile = "SERVER.INI";
 constexpr std::string_view kSaveFile = "user\\save.dat";
 constexpr std::string_view kTopLineKey = "TopLine";
-constexpr int32_t kOriginX = 246;
-constexpr int32_t kOriginY = 130;
+constexpr int32_t kSelectServerOriginX = 246;
+constexpr int32_t kSelectServerOriginY = 130;
 // The inner panel frames the group list, the bar and the server list, 8 pixels out.
 constexpr const char* kInnerPanelPicture = "panel10";
 constexpr TRect kInnerPanel{269 - 8, 210 - 8, 413 + 120 + 8, 210 + 220 + 8};
@@ -250,12 +250,12 @@ std::string WithTopLine(std::string_view saveText, int32_t topLine) {
 TSe_SelectServer::TSe_SelectServer() {
   Name = "TSe_SelectServer";
   // The children's places below are screen pixels.
-  SetUpLoginScreen(*this, kOriginX, kOriginY, 308, 340);
+  SetUpLoginScreen(*this, kSelectServerOriginX, kSelectServerOriginY, 308, 340);
   GroupList = Create<TSe_SelectText>(*this);
-  GroupList->SetBounds(269 - kOriginX, 210 - kOriginY, 120, 220);
+  GroupList->SetBounds(269 - kSelectServerOriginX, 210 - kSelectServerOriginY, 120, 220);
   GroupList->OnSelect = [this](int32_t row) { SelectGroup(static_cast<uint8_t>(row)); };
   ServerList = Create<TSe_SelectText>(*this);
-  ServerList->SetBounds(413 - kOriginX, 210 - kOriginY, 120, 220);
+  ServerList->SetBounds(413 - kSelectServerOriginX, 210 - kSelectServerOriginY, 120, 220);
   ServerList->OnDblClick = [this](int32_t row) { ConnectToRow(row); };
   for (TSe_SelectText* list : {GroupList, ServerList}) {
     list->SetAllColors(kListTextColor);
@@ -264,7 +264,7 @@ TSe_SelectServer::TSe_SelectServer() {
     list->ShowSelection = true;
   }
   ScrollBar = Create<TSe_ScrollButton>(*this);
-  ScrollBar->SetPosition(392 - kOriginX, 229 - kOriginY);
+  ScrollBar->SetPosition(392 - kSelectServerOriginX, 229 - kSelectServerOriginY);
   ScrollBar->SetSize(11, 180);
   ScrollBar->SetThumbPicture("bar_H4", 0, 0, 11, 20);
   ServerList->SetScrollBar(ScrollBar);
@@ -277,16 +277,18 @@ TSe_SelectServer::TSe_SelectServer() {
                                 TButtonPlace{"Btn_ArrowUp_1", 3, 392, 210, 17, 17},
                                 TButtonPlace{"Btn_ArrowDn_1", 4, 392, 411, 17, 17}}) {
     auto* button = Create<TSe_FixedButton>(*this);
-    button->SetPicture(b.Picture, b.X - kOriginX, b.Y - kOriginY, b.W, b.H, false, 0, 0, 0, 0);
+    button->SetPicture(b.Picture, b.X - kSelectServerOriginX, b.Y - kSelectServerOriginY, b.W, b.H,
+                       false, 0, 0, 0, 0);
     button->Tag = b.Tag;
     button->OnMouseUpTag = [this](int32_t tag) { ButtonClick(tag); };
   }
   // The frame round both lists: made last, so that it is drawn beneath every other child
   // (the first child is drawn on top) and its skin does not cover the lists.
   InnerPanel = Create<TSe_panel>(*this);
-  InnerPanel->SetPicture(kInnerPanelPicture, kInnerPanel.Left - kOriginX,
-                         kInnerPanel.Top - kOriginY, kInnerPanel.Right - kInnerPanel.Left,
-                         kInnerPanel.Bottom - kInnerPanel.Top, true, 0, 0, 50, 50);
+  InnerPanel->SetPicture(kInnerPanelPicture, kInnerPanel.Left - kSelectServerOriginX,
+                         kInnerPanel.Top - kSelectServerOriginY,
+                         kInnerPanel.Right - kInnerPanel.Left, kInnerPanel.Bottom - kInnerPanel.Top,
+                         true, 0, 0, 50, 50);
   InnerPanel->SetBorders(8, 8, 8, 8);
   InnerPanel->HoverStates = false;
   SignalIcon = CachePicIndex("icon_ServerSignal");
@@ -512,7 +514,7 @@ void TSe_SelectServer::ButtonClick(int32_t ButtonTag) {
 }
 
 void TSe_SelectServer::Draw() {
-  if (UIDisplay.CanDraw) backdrop_.Draw(kOriginX, kOriginY);
+  if (UIDisplay.CanDraw) backdrop_.Draw(kSelectServerOriginX, kSelectServerOriginY);
 }
 
 void TSe_SelectServer::Render(TSe_HInputDevice& Input) {

@@ -74,8 +74,8 @@ platform::TMp3Info MakeReader() {
   return platform::TMp3Info([](std::string_view utf8) { return codepage::Utf8ToBig5(utf8); });
 }
 
-TSe_Button* MakeButton(TSe_GrBasic& owner, const std::string& icon, int32_t left,
-                       TNotifyEvent onClick) {
+TSe_Button* Mp3PlayerFormMakeButton(TSe_GrBasic& owner, const std::string& icon, int32_t left,
+                                    TNotifyEvent onClick) {
   auto* button = TSe_GrBasic::Create<TSe_Button>(owner);
   button->SetPicture("btn_module_1", left, 37, 40, 20, false, 0, 0, 0, 0);
   button->SetIconEx(icon, 0, 0, 16, 16, false);
@@ -132,15 +132,15 @@ TSe_Mp3PlayerForm::TSe_Mp3PlayerForm(platform::TMediaPlayer* player)
   Name = "TSe_Mp3PlayerForm";
   SetVisible(false);
   SetPicture("form_module", 100, 30, 433, kExpandedHeight, false, 0, 0, 0, 0);
-  PlayButton = MakeButton(*this, "play3", 31, [this] { Play(); });
-  PauseButton = MakeButton(*this, "Pause3", 71, [this] { Pause(); });
-  StopButton = MakeButton(*this, "Stop3", 111, [this] { Stop(); });
-  NextButton = MakeButton(*this, "PlayNext3", 151, [this] { Next(); });
-  PrevButton = MakeButton(*this, "PlayPrev3", 191, [this] { Previous(); });
-  RepeatButton = MakeButton(*this, "repeat3", 231, [this] { ToggleRepeat(); });
-  VolDownButton = MakeButton(*this, "VolDn", 271, [this] { VolumeDown(); });
-  VolUpButton = MakeButton(*this, "VolUp", 311, [this] { VolumeUp(); });
-  SizeButton = MakeButton(*this, "SizeDn", 351, [this] { ToggleSize(); });
+  PlayButton = Mp3PlayerFormMakeButton(*this, "play3", 31, [this] { Play(); });
+  PauseButton = Mp3PlayerFormMakeButton(*this, "Pause3", 71, [this] { Pause(); });
+  StopButton = Mp3PlayerFormMakeButton(*this, "Stop3", 111, [this] { Stop(); });
+  NextButton = Mp3PlayerFormMakeButton(*this, "PlayNext3", 151, [this] { Next(); });
+  PrevButton = Mp3PlayerFormMakeButton(*this, "PlayPrev3", 191, [this] { Previous(); });
+  RepeatButton = Mp3PlayerFormMakeButton(*this, "repeat3", 231, [this] { ToggleRepeat(); });
+  VolDownButton = Mp3PlayerFormMakeButton(*this, "VolDn", 271, [this] { VolumeDown(); });
+  VolUpButton = Mp3PlayerFormMakeButton(*this, "VolUp", 311, [this] { VolumeUp(); });
+  SizeButton = Mp3PlayerFormMakeButton(*this, "SizeDn", 351, [this] { ToggleSize(); });
 
   Progress = Create<TSe_ProcessBar>(*this);
   Progress->SetVertical(false);

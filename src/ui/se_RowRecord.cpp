@@ -21,7 +21,8 @@ int64_t Aligned(int64_t At, uint8_t Align, int64_t Cell, int64_t Size) {
   return At;
 }
 
-void DrawIcon(const TRe_IconEntry& Icon, int64_t RX, int64_t RY, const TRowRecordLook& Look) {
+void RowRecordDrawIcon(const TRe_IconEntry& Icon, int64_t RX, int64_t RY,
+                       const TRowRecordLook& Look) {
   if (!Icon.IconShown || Icon.IconPicture == -1 || CachePicDB == nullptr) return;
   const int32_t x = ClampToInt32(
       Aligned(RX + Icon.IconX, Icon.IconHAlign, Icon.IconCellWidth, Icon.IconPicWidth));
@@ -88,7 +89,7 @@ bool ClearRowRecord(TRe_RowRecord& Record) {
 
 void DrawRowRecord(const TRe_RowRecord& Record, int32_t X, int32_t Y, const TRowRecordLook& Look) {
   for (size_t k = 1; k < Record.Icons.size(); ++k) {
-    DrawIcon(Record.Icons[k], X, Y, Look);
+    RowRecordDrawIcon(Record.Icons[k], X, Y, Look);
     DrawEntryText(Record.Texts[k], X, Y, Look);
   }
 }

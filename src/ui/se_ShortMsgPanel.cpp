@@ -20,7 +20,7 @@ namespace {
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kCellWidth = 8;
-constexpr int32_t kEmoticonSize = 16;
+constexpr int32_t kShortMsgPanelEmoticonSize = 16;
 constexpr int32_t kClosingLength = 3;
 constexpr int32_t kIndentSpaces = 4;
 constexpr size_t kSoundNameLength = 7;
@@ -657,7 +657,9 @@ void TSe_ShortMsgPanel::DrawWithEmoticons(std::string_view Text, int32_t PicX, i
     if (const int32_t code = MatchEmoticonCode(Text, static_cast<int32_t>(i + 1)); code != 0) {
       if (CachePicDB != nullptr) {
         const int32_t pic = CachePicDB->GetPicIndex("icon_expre_" + std::to_string(code));
-        DrawPicPiece(pic, Bounds(0, kEmoticonSize * EmoticonFrame, kEmoticonSize, kEmoticonSize),
+        DrawPicPiece(pic,
+                     Bounds(0, kShortMsgPanelEmoticonSize * EmoticonFrame,
+                            kShortMsgPanelEmoticonSize, kShortMsgPanelEmoticonSize),
                      ClampToInt32(int64_t{PicX} + static_cast<int64_t>(i + 1) * kCellWidth - 11),
                      Y);
       }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t kCellWidth = 8;
+constexpr int32_t kTipBoxCellWidth = 8;
 constexpr int32_t kTipLineBytes = 40;
 constexpr uint8_t kBoxAlpha = 200;
 constexpr uint16_t kBoxTextColor = 0xFFFF;
@@ -50,7 +50,7 @@ void DrawBox(const TRect& Box, std::string_view Text, int32_t LineHeight, int32_
 
 TRect TipBoxRect(int32_t X, int32_t Y, std::string_view Text) {
   const auto bytes = static_cast<int64_t>(std::min<size_t>(Text.size(), INT32_MAX));
-  const int64_t width = std::min<int64_t>(bytes, kTipLineBytes) * kCellWidth + 6;
+  const int64_t width = std::min<int64_t>(bytes, kTipLineBytes) * kTipBoxCellWidth + 6;
   const int64_t height = bytes / kTipLineBytes * 20 + 24;
   TRect box = BoxAt(int64_t{X} - width, int64_t{Y} - height, width, height);
   if (box.Right > 800) MoveBox(box, 798 - int64_t{box.Right}, 0);
@@ -65,7 +65,7 @@ TRect TextBoxRect(int32_t X, int32_t Y, std::string_view Text, uint8_t CharsPerL
                   int32_t LineHeight, int32_t DisplayWidth, int32_t DisplayHeight) {
   const auto bytes = static_cast<int64_t>(std::min<size_t>(Text.size(), INT32_MAX));
   const int64_t perLine = std::max<uint8_t>(CharsPerLine, 1);
-  const int64_t width = perLine * kCellWidth + 6;
+  const int64_t width = perLine * kTipBoxCellWidth + 6;
   const int64_t height = int64_t{LineHeight} * (bytes / perLine + 1) + 4;
   TRect box = BoxAt(X, Y, width, height);
   if (box.Right > DisplayWidth) MoveBox(box, int64_t{DisplayWidth} - 2 - box.Right, 0);
@@ -78,7 +78,8 @@ TRect TextBoxRect(int32_t X, int32_t Y, std::string_view Text, uint8_t CharsPerL
 void DrawTipBox(int32_t X, int32_t Y, std::string_view Text, uint32_t, uint32_t FillColor,
                 uint32_t BorderColor) {
   if (Text.empty()) return;
-  DrawBox(TipBoxRect(X, Y, Text), Text, 16, kTipLineBytes * kCellWidth, FillColor, BorderColor);
+  DrawBox(TipBoxRect(X, Y, Text), Text, 16, kTipLineBytes * kTipBoxCellWidth, FillColor,
+          BorderColor);
 }
 
 void DrawTextBox(int32_t X, int32_t Y, std::string_view Text, uint8_t CharsPerLine,
@@ -88,7 +89,7 @@ void DrawTextBox(int32_t X, int32_t Y, std::string_view Text, uint8_t CharsPerLi
   const Twb_MemSur* back = UIDisplay.BackSurface;
   const TRect box = TextBoxRect(X, Y, Text, CharsPerLine, LineHeight, back ? back->Width : 800,
                                 back ? back->Height : 600);
-  DrawBox(box, Text, LineHeight, CharsPerLine * kCellWidth, FillColor, BorderColor);
+  DrawBox(box, Text, LineHeight, CharsPerLine * kTipBoxCellWidth, FillColor, BorderColor);
 }
 
 int32_t GaugeBarWidth(int32_t PicWidth, int32_t Value, int32_t Max) {

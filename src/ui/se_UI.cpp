@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t kScreenWidth = 800;
+constexpr int32_t kUIScreenWidth = 800;
 constexpr uint32_t kHintFillColor = 0xF98B3D;  // Windows colour value
 constexpr uint8_t kHintFillAlpha = 200;
 constexpr uint32_t kHintFrameColor = 0x800000;  // Windows colour value
@@ -233,7 +233,7 @@ void TSe_GrBasic::DrawHint() {
   box.Right = box.Left + TextWidth(Hint, style) + 7;
   box.Bottom = box.Top + 23;
   int32_t dx = 0;
-  if (box.Right > kScreenWidth) {
+  if (box.Right > kUIScreenWidth) {
     dx = -(box.Right - 798);
     box.Left += dx;
     box.Right += dx;

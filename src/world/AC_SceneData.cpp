@@ -13,12 +13,12 @@ TFSceneData* FSceneData = nullptr;
 
 namespace {
 
-constexpr const TDatFormat& kFormat = kSceneDat;
+constexpr const TDatFormat& kSceneDataFormat = kSceneDat;
 
 // Field offsets of a record.
-constexpr size_t kId = 0;
+constexpr size_t kSceneDataId = 0;
 constexpr size_t kName = 2;
-constexpr size_t kKind = 23;
+constexpr size_t kSceneDataKind = 23;
 constexpr size_t kMusic = 25;
 constexpr size_t kFlags = 33;
 constexpr size_t kEffect = 35;
@@ -81,7 +81,7 @@ uint16_t TDupMisTemplates::TemplateRecord(int n) const {
   return n >= 1 && n <= TemplateCount() ? templates_[n - 1].RecordIndex : 0;
 }
 
-TFSceneData::TFSceneData() : records_(kFormat), index_(65536, 0) {}
+TFSceneData::TFSceneData() : records_(kSceneDataFormat), index_(65536, 0) {}
 
 void TFSceneData::Clear() {
   records_.Clear();
@@ -90,7 +90,7 @@ void TFSceneData::Clear() {
 
 bool TFSceneData::ReadFile(std::string_view path) {
   std::string bytes;
-  switch (ReadDatFile(kFormat, path, bytes)) {
+  switch (ReadDatFile(kSceneDataFormat, path, bytes)) {
     case TDatRead::kMissing:
       platform::ShowPlainMessage(kMissingText);
       return false;
@@ -113,7 +113,7 @@ bool TFSceneData::Load(std::string_view bytes) {
     ShowError(kTooManyRecords);
     return false;
   }
-  if (records_.Version() != kFormat.Version) {
+  if (records_.Version() != kSceneDataFormat.Version) {
     ShowError(DatVersionText("SceneData.dat"));
     return false;
   }
@@ -125,7 +125,7 @@ bool TFSceneData::Load(std::string_view bytes) {
   records_.ClearVersion();
   std::fill(index_.begin(), index_.end(), 0);
   for (int n = 1; n <= Count(); ++n) {
-    if (!EnterDatIndex(index_, RecordU16(RecordBytes(n), kId), static_cast<uint16_t>(n),
+    if (!EnterDatIndex(index_, RecordU16(RecordBytes(n), kSceneDataId), static_cast<uint16_t>(n),
                        "SceneData.Dat", "Id", n))
       return false;
   }
@@ -136,7 +136,7 @@ bool TFSceneData::Decode(std::string& error) {
   int houseTemplate = 0;
   for (int n = 1; n <= Count(); ++n) {
     records_.Restore(n);
-    const uint16_t id = RecordU16(RecordBytes(n), kId);
+    const uint16_t id = RecordU16(RecordBytes(n), kSceneDataId);
     if (id == kFreeForAllScene) records_.PutU8(n, kFlags, kFreeForAllFlags);
     if (id == kNoTemplateScene) records_.PutU8(n, kTemplateFlag, 0);
     if (id == kHouseTemplateScene) houseTemplate = n;
@@ -149,7 +149,7 @@ bool TFSceneData::Decode(std::string& error) {
   }
 
   const int templates = Templates ? Templates->TemplateCount() : 0;
-  if (Count() + templates * kCopiesPerTemplate + kHouseCount >= kFormat.Room) {
+  if (Count() + templates * kCopiesPerTemplate + kHouseCount >= kSceneDataFormat.Room) {
     // The created scenes would not fit: nothing of the file is kept.
     Clear();
     if (Templates) Templates->ClearTemplates();
@@ -168,12 +168,12 @@ bool TFSceneData::Decode(std::string& error) {
 
 void TFSceneData::AppendCopy(uint16_t id, int source, bool missionFields) {
   const std::string_view from = RecordBytes(source);
-  std::string record(kFormat.RecordSize, '\0');
+  std::string record(kSceneDataFormat.RecordSize, '\0');
   const auto copy = [&](size_t offset, size_t size) {
     if (from.size() >= offset + size) record.replace(offset, size, from.substr(offset, size));
   };
   copy(kName, 21);
-  copy(kKind, 1);
+  copy(kSceneDataKind, 1);
   copy(kMusic, 8);
   copy(kFlags, 1);
   if (missionFields) {
@@ -185,7 +185,7 @@ void TFSceneData::AppendCopy(uint16_t id, int source, bool missionFields) {
   copy(kFirstList + 2, 20);
   copy(kSecondList + 2, 20);
   TByteWriter out(record);
-  out.PutU16At(kId, id);
+  out.PutU16At(kSceneDataId, id);
   out.PutU16At(kFirstList + 2, id);
   out.PutU16At(kSecondList + 2, id);
   records_.Append(record);
@@ -193,7 +193,7 @@ void TFSceneData::AppendCopy(uint16_t id, int source, bool missionFields) {
 
 uint8_t TFSceneData::GetSceneKind(uint16_t sceneId) const {
   const uint16_t n = IndexOfId(sceneId);
-  return n == 0 ? 0 : RecordU8(RecordBytes(n), kKind);
+  return n == 0 ? 0 : RecordU8(RecordBytes(n), kSceneDataKind);
 }
 
 uint8_t TFSceneData::GetSceneFlags(uint16_t sceneId) const {

@@ -11,19 +11,19 @@ TFSkill* FSkill = nullptr;
 
 namespace {
 
-constexpr const TDatFormat& kFormat = kSkillDat;
+constexpr const TDatFormat& kSkillFormat = kSkillDat;
 
-constexpr size_t kName = 0;
+constexpr size_t kSkillName = 0;
 constexpr size_t kType = 21;
-constexpr size_t kId = 22;
+constexpr size_t kSkillId = 22;
 constexpr size_t kSpCost = 24;
 constexpr size_t kEffectKind = 29;
-constexpr size_t kKey = 97;
+constexpr size_t kSkillKey = 97;
 constexpr size_t kTargetRule = 99;
 constexpr size_t kMotionId = 102;
 constexpr size_t kMotionFlag = 104;
 
-constexpr std::string_view kFile = "Skill.Dat";
+constexpr std::string_view kSkillFile = "Skill.Dat";
 
 }  // namespace
 
@@ -55,7 +55,7 @@ TSkillRecord DecodeSkillRecord(std::string_view record) {
   return r;
 }
 
-TFSkill::TFSkill() : records_(kFormat), index_(65536, 0) {}
+TFSkill::TFSkill() : records_(kSkillFormat), index_(65536, 0) {}
 
 void TFSkill::Clear() {
   records_.Clear();
@@ -65,7 +65,7 @@ void TFSkill::Clear() {
 
 void TFSkill::ReadFile() {
   std::string bytes;
-  if (ReadDatTable(kFormat, kFile, bytes)) {
+  if (ReadDatTable(kSkillFormat, kSkillFile, bytes)) {
     Load(bytes);
   } else {
     Clear();
@@ -74,7 +74,7 @@ void TFSkill::ReadFile() {
 
 void TFSkill::Load(std::string_view bytes) {
   Clear();
-  if (!AcceptDatRecords(records_, bytes, kFile, "Skill.dat")) {
+  if (!AcceptDatRecords(records_, bytes, kSkillFile, "Skill.dat")) {
     // Undecoded records would index garbage ids: the table stays empty.
     records_.Clear();
     return;
@@ -83,13 +83,14 @@ void TFSkill::Load(std::string_view bytes) {
   records_.ClearVersion();
 
   for (int n = 1; n <= Count(); ++n) {
-    if (!EnterDatIndex(index_, RecordU16(RecordBytes(n), kId), static_cast<uint16_t>(n), kFile,
-                       "Id", n))
+    if (!EnterDatIndex(index_, RecordU16(RecordBytes(n), kSkillId), static_cast<uint16_t>(n),
+                       kSkillFile, "Id", n))
       return;
   }
   for (int n = 1; n <= Count(); ++n) {
     const std::string_view record = RecordBytes(n);
-    if (!EnterDatIndex(keys_, RecordU16(record, kKey), RecordU16(record, kId), kFile, "Key", n))
+    if (!EnterDatIndex(keys_, RecordU16(record, kSkillKey), RecordU16(record, kSkillId), kSkillFile,
+                       "Key", n))
       return;
   }
 }
@@ -101,7 +102,7 @@ std::string_view TFSkill::Known(uint16_t skillId) const {
 
 std::string TFSkill::GetRecord(uint16_t skillId) const {
   std::string record(RecordBytes(IndexOfId(skillId)));
-  record.resize(kFormat.RecordSize, '\0');
+  record.resize(kSkillFormat.RecordSize, '\0');
   return record;
 }
 
@@ -115,7 +116,7 @@ uint8_t TFSkill::GetEffectKind(uint16_t skillId) const {
 }
 
 std::string TFSkill::GetName(uint16_t skillId) const {
-  return RecordText(Known(skillId), kName, 20);
+  return RecordText(Known(skillId), kSkillName, 20);
 }
 
 uint8_t TFSkill::GetSkillType(uint16_t skillId) const {
@@ -123,7 +124,7 @@ uint8_t TFSkill::GetSkillType(uint16_t skillId) const {
 }
 
 uint16_t TFSkill::GetKey(uint16_t skillId) const {
-  return RecordU16(Known(skillId), kKey);
+  return RecordU16(Known(skillId), kSkillKey);
 }
 
 uint8_t TFSkill::GetTargetRule(uint16_t skillId) const {

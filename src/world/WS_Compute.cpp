@@ -17,7 +17,7 @@ constexpr int32_t kKeySize = 30;
 constexpr uint16_t kKeyTextColor = 0xFFFF;
 constexpr std::array<int32_t, 4> kKeyColumns = {25, 80, 140, 195};
 constexpr std::array<int32_t, 4> kKeyRows = {70, 115, 160, 205};
-constexpr std::array<std::array<char, 4>, 4> kKeys = {{
+constexpr std::array<std::array<char, 4>, 4> kWSComputeKeys = {{
     {'1', '2', '3', '+'},
     {'4', '5', '6', '-'},
     {'7', '8', '9', '*'},
@@ -57,9 +57,9 @@ TWS_Compute::TWS_Compute() {
   DisplayEditor = Create<TSe_Editor>(*this);
   DisplayEditor->SetPicture("editorBG", 25, 40, 200, 20, true, 0, 0, 0, 0);
   DisplayEditor->SetText(CalcText);
-  for (size_t row = 0; row < kKeys.size(); ++row) {
-    for (size_t column = 0; column < kKeys[row].size(); ++column) {
-      const char key = kKeys[row][column];
+  for (size_t row = 0; row < kWSComputeKeys.size(); ++row) {
+    for (size_t column = 0; column < kWSComputeKeys[row].size(); ++column) {
+      const char key = kWSComputeKeys[row][column];
       auto* button = Create<TSe_Button>(*this);
       button->SetPicture("btn_module_1", kKeyColumns[column], kKeyRows[row], kKeySize, kKeySize,
                          false, 0, 0, 0, 0);

@@ -116,6 +116,8 @@
 #include "world/HL_Fireworks.h"
 #include "world/se_CloudFloat.h"
 
+namespace demo_road_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 
@@ -2473,3 +2475,5 @@ TEST_F(DemoRoadTest, ACartIsPutOutRiddenLeftAndRecalledByTheStable) {
   EXPECT_EQ(vehicleRequests, (std::vector<std::string>{"0F 09 05 87 BB", "0F 07 05 87 BB",
                                                        "0F 08 05 87 BB", "0F 0A 05 87 BB"}));
 }
+
+}  // namespace demo_road_test

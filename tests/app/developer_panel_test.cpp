@@ -16,6 +16,8 @@
 #include "shell/DZ_Transport.h"
 #include "world/CY_Map.h"
 
+namespace developer_panel_test {
+
 namespace {
 
 constexpr uint16_t kF9 = 0x78;
@@ -137,3 +139,5 @@ TEST_F(DeveloperPanelTest, RawMessagesAndTheProtocolCapture) {
 }
 
 }  // namespace
+
+}  // namespace developer_panel_test

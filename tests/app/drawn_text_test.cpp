@@ -30,6 +30,8 @@
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
+namespace drawn_text_test {
+
 namespace {
 
 int64_t CountPixels(const std::vector<uint16_t>& frame, const TRect& rect, uint16_t pixel) {
@@ -100,3 +102,5 @@ TEST(DrawnText, TypedFieldsAndANoticeShowOnTheSampleFolder) {
 }
 
 }  // namespace
+
+}  // namespace drawn_text_test

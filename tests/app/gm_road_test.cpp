@@ -12,6 +12,8 @@
 #include "sound/JK_sound_vol.h"
 #include "sound/Se_Mp3PlayerForm.h"
 
+namespace gm_road_test {
+
 namespace {
 
 using road_test::RoadAttackTest;
@@ -61,3 +63,5 @@ TEST_F(GmRoadTest, TheDeveloperOpensTheDebugMenuAndTheSoundWindows) {
 }
 
 }  // namespace
+
+}  // namespace gm_road_test

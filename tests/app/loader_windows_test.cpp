@@ -12,6 +12,8 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Loader.h"
 
+namespace loader_windows_test {
+
 namespace {
 
 TEST(LoaderWindows, TheCreationListInOrderAndWhatIsStillEmpty) {
@@ -42,3 +44,5 @@ TEST(LoaderWindows, TheCreationListInOrderAndWhatIsStillEmpty) {
 }
 
 }  // namespace
+
+}  // namespace loader_windows_test

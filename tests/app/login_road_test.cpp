@@ -50,6 +50,8 @@
 #include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"
 
+namespace login_road_test {
+
 using testing_support::HexBytes;
 
 namespace {
@@ -518,3 +520,5 @@ TEST_F(LoginRoadTest, ADueSwitchWithinTheListReconnectsToTheRememberedServer) {
 }
 
 }  // namespace
+
+}  // namespace login_road_test

@@ -10,6 +10,8 @@
 #include "net/MessageManifest.h"
 #include "shell/transport_fixture.h"
 
+namespace message_families_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 using testing_support::TransportTest;
@@ -152,3 +154,5 @@ TEST_F(SampleFamilyTest, ACutMessageChangesNothingAndLeavesAShortLine) {
 }
 
 }  // namespace
+
+}  // namespace message_families_test

@@ -50,6 +50,8 @@
 #include "ui/se_Editor.h"
 #include "ui/virtual_keys.h"
 
+namespace road_attack_test {
+
 using testing_support::HexBytes;
 
 namespace {
@@ -767,3 +769,5 @@ TEST_F(RoadAttackTest, OnlyADeveloperSeesTheMapsTestViews) {
 }
 
 }  // namespace
+
+}  // namespace road_attack_test

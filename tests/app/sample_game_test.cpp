@@ -42,6 +42,8 @@
 #include "world/HL_Fireworks.h"
 #include "world/se_CloudFloat.h"
 
+namespace sample_game_test {
+
 namespace {
 
 TRunOptions Headless(const std::filesystem::path& frame, int frames, std::string answer = "") {
@@ -244,3 +246,5 @@ TEST(SampleGame, TheCriesOfTheSampleFightersAreInTheVoicePackAndFolder) {
     }
   }
 }
+
+}  // namespace sample_game_test

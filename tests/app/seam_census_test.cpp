@@ -24,6 +24,8 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 
+namespace seam_census_test {
+
 namespace {
 
 // The message dialog's steps over the frames: the main loop gives them only where the dialog
@@ -132,3 +134,5 @@ TEST(SeamCensus, AWireTakenOutIsALooseWire) {
 }
 
 }  // namespace
+
+}  // namespace seam_census_test

@@ -31,6 +31,8 @@
 #include "ui/jo_Cursor.h"
 #include "world/CY_Map.h"
 
+namespace seam_wires_test {
+
 namespace {
 
 constexpr uint16_t kTownScene = mapwriters::kSampleTownMap;
@@ -238,3 +240,5 @@ TEST_F(SeamWiresTest, TheLightNpcHidingSetsOffThePointLightAtItsPlace) {
 }
 
 }  // namespace
+
+}  // namespace seam_wires_test

@@ -68,6 +68,8 @@
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 
+namespace second_road_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 
@@ -413,3 +415,5 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
 }
 
 }  // namespace
+
+}  // namespace second_road_test

@@ -10,6 +10,8 @@
 
 #include "common/temp_folder.h"
 
+namespace shared_sample_folder_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -90,3 +92,5 @@ TEST(SharedSampleFolder, WritersRunningAtOnceWriteItOnce) {
 }
 
 }  // namespace
+
+}  // namespace shared_sample_folder_test

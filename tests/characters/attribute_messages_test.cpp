@@ -9,6 +9,8 @@
 #include "figure_fixture.h"
 #include "net/DZ_Connect.h"
 
+namespace attribute_messages_test {
+
 namespace {
 
 using testing_support::FigureTest;
@@ -113,3 +115,5 @@ TEST_F(AttributeMessagesTest, WithoutThePlayerNothingHappens) {
 }
 
 }  // namespace
+
+}  // namespace attribute_messages_test

@@ -10,6 +10,8 @@
 #include "figure_fixture.h"
 #include "support/big5_literal.h"
 
+namespace attributes_test {
+
 namespace {
 
 using testing_support::FigureTest;
@@ -469,3 +471,5 @@ TEST_F(AttributesTest, AssignCopiesTheFigure) {
 }
 
 }  // namespace
+
+}  // namespace attributes_test

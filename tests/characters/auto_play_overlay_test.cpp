@@ -8,6 +8,8 @@
 #include "characters/AutoPlayOverlay.h"
 #include "support/big5_literal.h"
 
+namespace auto_play_overlay_test {
+
 namespace {
 
 TEST(AutoPlayOverlay, SwitchesAmountsAndDeathCountsInTheirOrder) {
@@ -56,3 +58,5 @@ TEST(AutoPlayOverlay, ThePositionLine) {
 }
 
 }  // namespace
+
+}  // namespace auto_play_overlay_test

@@ -16,6 +16,8 @@
 #include "shell/PlayerLogin.h"
 #include "world/FT_SceneEffect.h"
 
+namespace characters_test {
+
 namespace {
 
 class CharactersTest : public testing_support::DataTableTest {
@@ -108,3 +110,5 @@ TEST(PlayerLoginFields, BelongToTheLivingPlayer) {
   EXPECT_EQ(PlayerLogin().CharacterId, 5);
   PlayerLogin().CharacterId = 0;
 }
+
+}  // namespace characters_test

@@ -14,6 +14,8 @@
 #include "support/big5_literal.h"
 #include "world/MapNeighbours.h"
 
+namespace click_test {
+
 namespace {
 
 using testing_support::FigureTest;
@@ -198,3 +200,5 @@ TEST_F(ClickTest, NothingIsClickedWhileAMiniGameRuns) {
 }
 
 }  // namespace
+
+}  // namespace click_test

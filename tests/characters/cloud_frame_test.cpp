@@ -16,6 +16,8 @@
 #include "world/CY_Map.h"
 #include "world/se_CloudFloat.h"
 
+namespace cloud_frame_test {
+
 namespace {
 
 class CloudFrameTest : public ::testing::Test {
@@ -92,3 +94,5 @@ TEST_F(CloudFrameTest, TheCloudsComeBeforeTheDoorLightsAndOnlyOnFootInTheOpen) {
 }
 
 }  // namespace
+
+}  // namespace cloud_frame_test

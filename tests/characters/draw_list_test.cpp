@@ -22,6 +22,8 @@
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
+namespace draw_list_test {
+
 namespace {
 
 using testing_support::FigureTest;
@@ -583,3 +585,5 @@ TEST_F(DrawListTest, AMountIsDrawnUnderItsRider) {
 }
 
 }  // namespace
+
+}  // namespace draw_list_test

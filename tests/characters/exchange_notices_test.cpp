@@ -8,6 +8,8 @@
 #include "characters/pet_fixture.h"
 #include "support/big5_literal.h"
 
+namespace exchange_notices_test {
+
 namespace {
 
 using testing_support::kKeyedSkill;
@@ -65,3 +67,5 @@ TEST_F(ExchangeNoticesTest, ACutSkillListShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace exchange_notices_test

@@ -10,6 +10,8 @@
 #include "graphics/wb_tpu_chin.h"
 #include "graphics/wb_tpu_chin_format.h"
 #include "shell/DZ_GameGlobals.h"
+
+namespace figure_attachments_golden_test {
 namespace {
 
 using testing_support::ExpectGoldenFrame;
@@ -130,3 +132,5 @@ TEST_F(AttachmentsGoldenTest, OnAHomeFloorTheCupboardCoversTheFigureBehindItNotT
 }
 
 }  // namespace
+
+}  // namespace figure_attachments_golden_test

@@ -28,6 +28,8 @@
 #include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
+namespace figure_data_messages_test {
+
 namespace {
 
 using testing_support::FigureTest;
@@ -747,3 +749,5 @@ TEST_F(FigureDataTest, CutMessagesChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace figure_data_messages_test

@@ -9,6 +9,8 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 
+namespace figure_emotions_test {
+
 namespace {
 
 using testing_support::FigureEffectTest;
@@ -281,3 +283,5 @@ TEST_F(FigureEffectTest, FigureStatesAreStoredWithTheirTick) {
 }
 
 }  // namespace
+
+}  // namespace figure_emotions_test

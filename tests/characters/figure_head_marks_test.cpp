@@ -14,6 +14,8 @@
 #include "graphics/wb_tpu_chin_format.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
+
+namespace figure_head_marks_test {
 namespace {
 
 using testing_support::FigureEffectTest;
@@ -487,3 +489,5 @@ TEST_F(HeadMarksTest, AfterImagesDrawThroughTheFiguresOwnDrawingAndPutItBack) {
 }
 
 }  // namespace
+
+}  // namespace figure_head_marks_test

@@ -18,6 +18,8 @@
 #include "picwriters/pic_writers.h"
 #include "world/AC_Skill.h"
 
+namespace figure_helpers_test {
+
 namespace {
 
 using testing_support::PoseActionTest;
@@ -274,3 +276,5 @@ TEST_F(PlayerTurnTest, CopyRiderToVehicleOnlyForADriver) {
 }
 
 }  // namespace
+
+}  // namespace figure_helpers_test

@@ -7,6 +7,8 @@
 #include "characters/pose_fixture.h"
 #include "shell/DZ_Ctrl.h"
 
+namespace figure_lights_test {
+
 namespace {
 
 using testing_support::FigureEffectTest;
@@ -224,3 +226,5 @@ TEST_F(FigureEffectTest, LightListCountsReadOnlyTheRecordsThatRemain) {
 }
 
 }  // namespace
+
+}  // namespace figure_lights_test

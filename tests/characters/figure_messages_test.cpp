@@ -21,6 +21,8 @@
 #include "world/CY_Map.h"
 #include "world/HL_Fireworks.h"
 
+namespace figure_messages_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -781,3 +783,5 @@ TEST_F(UtensilSeatTest, SeatsOfUtensilsThatAreGoneOrFiguresThatLeftChangeNothing
 }
 
 }  // namespace
+
+}  // namespace figure_messages_test

@@ -11,6 +11,8 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 
+namespace figure_overlays_test {
+
 namespace {
 
 using testing_support::FigureEffectTest;
@@ -358,3 +360,5 @@ TEST_F(FigureEffectTest, OnAHomeFloorTheCellWalkDrawsInsteadOfTheSortedList) {
 }
 
 }  // namespace
+
+}  // namespace figure_overlays_test

@@ -7,6 +7,8 @@
 #include "characters/pet_fixture.h"
 #include "support/big5_literal.h"
 
+namespace follower_pets_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -325,3 +327,5 @@ TEST_F(FollowerPetsTest, PetItemNotices) {
 }
 
 }  // namespace
+
+}  // namespace follower_pets_test

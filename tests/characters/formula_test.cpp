@@ -11,6 +11,8 @@
 #include "datwriters/formula_writer.h"
 #include "support/big5_literal.h"
 
+namespace formula_test {
+
 namespace {
 
 using datwriters::MakeFormulaDat;
@@ -257,3 +259,5 @@ TEST_F(CalculatorTest, LevelExperience) {
 }
 
 }  // namespace
+
+}  // namespace formula_test

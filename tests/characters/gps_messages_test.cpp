@@ -6,6 +6,8 @@
 #include "characters/GpsMessages.h"
 #include "characters/pet_fixture.h"
 
+namespace gps_messages_test {
+
 namespace {
 
 class GpsMessagesTest : public testing_support::PetTest {
@@ -36,3 +38,5 @@ TEST_F(GpsMessagesTest, APointOutsideOneToThreeOrACutMessageChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace gps_messages_test

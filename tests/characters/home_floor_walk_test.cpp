@@ -8,6 +8,8 @@
 #include "characters/HomeFloorWalk.h"
 #include "characters/home_walk_reference.h"
 
+namespace home_floor_walk_test {
+
 namespace {
 
 using home_reference::TFakeHomeGrid;
@@ -121,3 +123,5 @@ TEST_F(HomeFloorWalkTest, TheWalkDrawsFiguresInTheOrderOfTheWholeListScan) {
 }
 
 }  // namespace
+
+}  // namespace home_floor_walk_test

@@ -13,6 +13,8 @@
 #include "picwriters/pic_writers.h"
 #include "shell/DZ_Ctrl.h"
 
+namespace hum_manage_test {
+
 namespace {
 
 using testing_support::FigureTest;
@@ -330,3 +332,5 @@ TEST(HumManagePictures, MissingSharedPicturesComeFromTheArchives) {
 }
 
 }  // namespace
+
+}  // namespace hum_manage_test

@@ -15,6 +15,8 @@
 #include "figure_fixture.h"
 #include "role_show_fixture.h"
 #include "shell/DZ_GameGlobals.h"
+
+namespace layers_test {
 namespace {
 
 using testing_support::FigureTest;
@@ -435,3 +437,5 @@ TEST_F(LayerSetsTest, ANameStandsOverTheGesturesPicture) {
 }
 
 }  // namespace
+
+}  // namespace layers_test

@@ -14,6 +14,8 @@
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
 
+namespace money_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -161,3 +163,5 @@ TEST_F(MoneyTest, ACutAmountChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace money_test

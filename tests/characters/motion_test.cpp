@@ -13,6 +13,8 @@
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 
+namespace motion_test {
+
 namespace {
 
 using testing_support::FigureTest;
@@ -438,3 +440,5 @@ TEST_F(MotionTest, FarOffPositionsAndHugeSpeedsStayInRange) {
 }
 
 }  // namespace
+
+}  // namespace motion_test

@@ -7,6 +7,8 @@
 #include "characters/MountSpeed.h"
 #include "common/scoped_global.h"
 
+namespace mount_speed_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -57,3 +59,5 @@ TEST(MountSpeed, RidersAndTheirPets) {
 }
 
 }  // namespace
+
+}  // namespace mount_speed_test

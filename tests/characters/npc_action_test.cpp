@@ -12,6 +12,8 @@
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
 
+namespace npc_action_test {
+
 namespace {
 
 using spritewriters::SpriteFrame;
@@ -80,3 +82,5 @@ TEST_F(NpcActionTest, TheNextCodeOfTheGroupStandsInAndAPoseNoneHasIsIgnored) {
 }
 
 }  // namespace
+
+}  // namespace npc_action_test

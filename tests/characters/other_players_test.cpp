@@ -24,6 +24,8 @@
 #include "shell/DZ_GameStatus.h"
 #include "world/AC_Npc.h"
 
+namespace other_players_test {
+
 namespace {
 
 using Pattern = testing_support::LookPatternDigits;
@@ -279,3 +281,5 @@ TEST_F(OtherPlayersTest, StatusByteGoesToTheEntryOrInServerFlagModeToTheFriends)
 }
 
 }  // namespace
+
+}  // namespace other_players_test

@@ -10,6 +10,8 @@
 #include "shell/DZ_FormServices.h"
 #include "support/big5_literal.h"
 
+namespace pack_warnings_test {
+
 namespace {
 
 class PackWarningsTest : public testing_support::PathTest {
@@ -67,3 +69,5 @@ TEST_F(PackWarningsTest, AnUnknownNpcLookWarnsAsWalkingDoesOnceForBoth) {
 }
 
 }  // namespace
+
+}  // namespace pack_warnings_test

@@ -10,6 +10,8 @@
 #include "mapwriters/sample_maps.h"
 #include "ui/ui_display.h"
 
+namespace path_search_test {
+
 namespace {
 
 using path_reference::TGridKind;
@@ -391,3 +393,5 @@ TEST_F(PathSearchTest, ThePathViewJoinsThePointsWithGreyLinesClippedToTheTarget)
 }
 
 }  // namespace
+
+}  // namespace path_search_test

@@ -21,6 +21,8 @@
 #include "net/DZ_Connect.h"
 #include "world/AC_Npc.h"
 
+namespace pet_equip_messages_test {
+
 namespace {
 
 using Pattern = testing_support::LookPatternDigits;
@@ -198,3 +200,5 @@ TEST_F(PetEquipTest, InAFightThePetsFighterFollows) {
 }
 
 }  // namespace
+
+}  // namespace pet_equip_messages_test

@@ -8,6 +8,8 @@
 #include "characters/pet_fixture.h"
 #include "support/big5_literal.h"
 
+namespace pet_inn_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -442,3 +444,5 @@ TEST_F(PetCageTest, StatusButtonsNeedTheTeamPanelAndRideIsRefusedInScene10085) {
 }
 
 }  // namespace
+
+}  // namespace pet_inn_test

@@ -9,6 +9,8 @@
 #include "common/ui_harness.h"
 #include "support/big5_literal.h"
 
+namespace pet_windows_ui_test {
+
 namespace {
 
 using testing_support::kInnPet;
@@ -74,3 +76,5 @@ TEST_F(PetWindowsUiTest, CageWindowRefusesTheCurrentPetByItsRow) {
 }
 
 }  // namespace
+
+}  // namespace pet_windows_ui_test

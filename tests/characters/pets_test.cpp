@@ -7,6 +7,8 @@
 #include "characters/pose_fixture.h"
 #include "support/big5_literal.h"
 
+namespace pets_test {
+
 namespace {
 
 using testing_support::kGroupPet;
@@ -299,3 +301,5 @@ TEST_F(PetsTest, APetOfAnOwnerOutsideTheSceneStandsOnThePkListsEntry) {
 }
 
 }  // namespace
+
+}  // namespace pets_test

@@ -12,6 +12,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 
+namespace player_classes_test {
+
 namespace {
 
 using testing_support::PathTest;
@@ -303,3 +305,5 @@ TEST_F(PlayerClassesTest, AMountTakesItsNpcsPictureSetAndKind) {
 }
 
 }  // namespace
+
+}  // namespace player_classes_test

@@ -20,6 +20,8 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 
+namespace player_effects_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -397,3 +399,5 @@ TEST_F(PlayerStateMessagesTest, ChatBanListsChannelsOneToSeven) {
 }
 
 }  // namespace
+
+}  // namespace player_effects_test

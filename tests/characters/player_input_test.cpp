@@ -18,6 +18,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_UI.h"
 
+namespace player_input_test {
+
 namespace {
 
 class PlayerInputTest : public ::testing::Test {
@@ -176,3 +178,5 @@ TEST_F(PlayerInputTest, TheToolkitAsksThePlayersSceneFightAndName) {
 }
 
 }  // namespace
+
+}  // namespace player_input_test

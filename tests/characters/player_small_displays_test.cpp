@@ -13,6 +13,8 @@
 #include "shell/DZ_GameGlobals.h"
 #include "world/CY_Map.h"
 
+namespace player_small_displays_test {
+
 namespace {
 
 using testing_support::FigureEffectTest;
@@ -248,3 +250,5 @@ TEST_F(SmallDisplaysTest, TheSecondCountdownDropsEachWholeSecondAndStopsBelowZer
 }
 
 }  // namespace
+
+}  // namespace player_small_displays_test

@@ -12,6 +12,8 @@
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
 
+namespace player_tasks_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -162,3 +164,5 @@ TEST_F(MatchNoticeTest, ClearedOutsideAFightWaitsForBothMarksClear) {
 }
 
 }  // namespace
+
+}  // namespace player_tasks_test

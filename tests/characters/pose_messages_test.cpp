@@ -6,6 +6,8 @@
 
 #include "characters/pose_fixture.h"
 
+namespace pose_messages_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -229,3 +231,5 @@ TEST_F(PoseMessagesTest, CutMapNpcMessagesChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace pose_messages_test

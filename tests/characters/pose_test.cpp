@@ -6,6 +6,8 @@
 
 #include "characters/pose_fixture.h"
 
+namespace pose_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -361,3 +363,5 @@ TEST_F(DblClickTest, NothingOutsideTheGameOrDuringAMiniGame) {
 }
 
 }  // namespace
+
+}  // namespace pose_test

@@ -14,6 +14,8 @@
 #include "datwriters/ride_adjust_writer.h"
 #include "world/AC_Npc.h"
 
+namespace ride_pet_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -265,3 +267,5 @@ TEST(RidePet, TheRiderFileIsReadFromTheProgramFolder) {
 }
 
 }  // namespace
+
+}  // namespace ride_pet_test

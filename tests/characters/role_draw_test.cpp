@@ -13,6 +13,8 @@
 #include "role_draw_reference.h"
 #include "role_show_fixture.h"
 
+namespace role_draw_test {
+
 namespace {
 
 using spritewriters::SpriteFrame;
@@ -431,3 +433,5 @@ TEST_F(RoleDrawTest, TheCatalogueMadeAgainDrawsFromItsNewFiles) {
 }
 
 }  // namespace
+
+}  // namespace role_draw_test

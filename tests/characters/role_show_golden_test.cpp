@@ -19,6 +19,8 @@
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 
+namespace role_show_golden_test {
+
 namespace {
 
 using testing_support::ExpectGoldenFrame;
@@ -282,3 +284,5 @@ TEST_F(SampleFiguresTest, LayeredFiguresInEveryPoseWithNonsenseLooksDrawWithinTh
 }
 
 }  // namespace
+
+}  // namespace role_show_golden_test

@@ -7,6 +7,8 @@
 #include "role_show_fixture.h"
 #include "support/ByteStream.h"
 
+namespace role_show_test {
+
 namespace {
 
 using spritewriters::SpriteFrame;
@@ -835,3 +837,5 @@ TEST_F(HitTest, MarkerFiguresAreNeverDrawnButPointedNearTheirPoint) {
 }
 
 }  // namespace
+
+}  // namespace role_show_test

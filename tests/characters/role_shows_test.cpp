@@ -11,6 +11,8 @@
 #include "role_show_fixture.h"
 #include "shell/DZ_Game.h"
 
+namespace role_shows_test {
+
 namespace {
 
 using testing_support::RoleShowTest;
@@ -210,3 +212,5 @@ TEST_F(RoleShowsTest, RidingOutfitsShiftTheirBasePictures) {
 }
 
 }  // namespace
+
+}  // namespace role_shows_test

@@ -6,6 +6,8 @@
 
 #include "scene_fixture.h"
 
+namespace scene_demo_test {
+
 namespace {
 
 using testing_support::kTown;
@@ -35,3 +37,5 @@ TEST_F(SceneDemoTest, TheRoleEntersTheTownWithOthersAround) {
 }
 
 }  // namespace
+
+}  // namespace scene_demo_test

@@ -13,6 +13,8 @@
 #include "peer/SceneMessageWriters.h"
 #include "shell/form_fixture.h"
 
+namespace scene_frames_test {
+
 namespace {
 
 using testing_support::FormTest;
@@ -114,3 +116,5 @@ TEST_F(SceneFramesTest, TheOwnSceneChangeStartsTheArrivalTransition) {
 }
 
 }  // namespace
+
+}  // namespace scene_frames_test

@@ -15,6 +15,8 @@
 #include "scene_fixture.h"
 #include "world/AC_Npc.h"
 
+namespace scene_golden_test {
+
 namespace {
 
 using testing_support::ExpectGoldenFrame;
@@ -69,3 +71,5 @@ TEST_F(SceneGoldenTest, TheDemoSceneStandsAtItsPoints) {
 }
 
 }  // namespace
+
+}  // namespace scene_golden_test

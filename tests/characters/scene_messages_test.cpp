@@ -11,6 +11,8 @@
 #include "support/big5_literal.h"
 #include "world/se_CloudFloat.h"
 
+namespace scene_messages_test {
+
 namespace {
 
 using testing_support::kField;
@@ -384,3 +386,5 @@ TEST_F(SceneMessagesTest, MessagesAfterAnAppearanceWaitForThePause) {
 }
 
 }  // namespace
+
+}  // namespace scene_messages_test

@@ -16,6 +16,8 @@
 #include "shell/DZ_Game.h"
 #include "ui/Se_HInput.h"
 
+namespace walk_messages_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -407,3 +409,5 @@ TEST_F(WalkMessagesTest, KeyboardStepsAtTheMapsEdgesStayOnTheMapAndReportNoWrapp
 }
 
 }  // namespace
+
+}  // namespace walk_messages_test

@@ -12,6 +12,8 @@
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
 
+namespace world_list_messages_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -140,3 +142,5 @@ TEST_F(WorldListMessagesTest, NamesAreFoundWithTheirHomeServerInTheCrossServerMo
 }
 
 }  // namespace
+
+}  // namespace world_list_messages_test

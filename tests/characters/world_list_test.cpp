@@ -13,6 +13,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 
+namespace world_list_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -238,3 +240,5 @@ TEST_F(WorldListTest, SceneFiguresOfListedPlayersComeAndGo) {
 }
 
 }  // namespace
+
+}  // namespace world_list_test

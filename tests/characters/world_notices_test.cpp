@@ -17,6 +17,8 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 
+namespace world_notices_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -257,3 +259,5 @@ TEST_F(WorldNoticesTest, CardEndDatesByKindAndTheRewardLine) {
 }
 
 }  // namespace
+
+}  // namespace world_notices_test

@@ -22,6 +22,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 
+namespace worn_equip_test {
+
 namespace {
 
 using Pattern = testing_support::LookPatternDigits;
@@ -336,3 +338,5 @@ TEST_F(WornEquipTest, CopyLookFromPlayerTakesTheWornSlots) {
 }
 
 }  // namespace
+
+}  // namespace worn_equip_test

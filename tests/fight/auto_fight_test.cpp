@@ -9,6 +9,7 @@
 #include "command_fixture.h"
 
 namespace testing_support {
+namespace auto_fight_test {
 namespace {
 
 // The two bytes of an action id in 50/1 (positions 7 and 8).
@@ -333,9 +334,11 @@ TEST_F(FightReportTest, GainsLevelsAndFriendlinessDrops) {
 }
 
 }  // namespace
+}  // namespace auto_fight_test
 }  // namespace testing_support
 
 namespace testing_support {
+namespace auto_fight_test {
 namespace {
 
 TEST_F(FightReportTest, TheBarsExperienceHintOverItsNumbers) {
@@ -362,4 +365,5 @@ TEST_F(FightReportTest, TheBarsExperienceHintOverItsNumbers) {
 }
 
 }  // namespace
+}  // namespace auto_fight_test
 }  // namespace testing_support

@@ -27,6 +27,7 @@
 #include "world/AC_Skill.h"
 
 namespace testing_support {
+namespace battle_golden_test {
 namespace {
 
 constexpr uint8_t kMeadow = 1;  // ground scene 59001
@@ -312,4 +313,5 @@ TEST_F(BattleGoldenTest, TheCloneStrikesStreakAndTheCastersDouble) {
 }
 
 }  // namespace
+}  // namespace battle_golden_test
 }  // namespace testing_support

@@ -15,6 +15,8 @@
 #include "platform/clock.h"
 #include "world/AC_SceneData.h"
 
+namespace battle_ground_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -247,3 +249,5 @@ TEST_F(BattleGroundTest, TheLayersLieWhereTheirTopsAndTheCameraPutThem) {
 }
 
 }  // namespace
+
+}  // namespace battle_ground_test

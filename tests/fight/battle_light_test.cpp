@@ -16,6 +16,8 @@
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
 
+namespace battle_light_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -329,3 +331,5 @@ TEST_F(BattleLightTest, FramesAreDrawnKeyedOrTranslucentWhereTheShakePutsThem) {
 }
 
 }  // namespace
+
+}  // namespace battle_light_test

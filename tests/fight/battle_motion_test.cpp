@@ -13,6 +13,8 @@
 #include "platform/clock.h"
 #include "world/AC_Npc.h"
 
+namespace battle_motion_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -315,3 +317,5 @@ TEST(FightMotionSetTest, AFightersSetsBelongToItsSlot) {
 }
 
 }  // namespace
+
+}  // namespace battle_motion_test

@@ -15,6 +15,7 @@
 #include "items/se_ItemObject.h"
 
 namespace testing_support {
+namespace battle_skill_form_test {
 namespace {
 
 constexpr uint32_t kSkin = 0x404040;
@@ -336,4 +337,5 @@ TEST_F(BattleSkillFormTest, AnIconPulledFromAListIsDroppedByTheSkillWindow) {
 }
 
 }  // namespace
+}  // namespace battle_skill_form_test
 }  // namespace testing_support

@@ -11,6 +11,7 @@
 #include "sound/sound_fixture.h"
 
 namespace testing_support {
+namespace battle_sound_test {
 namespace {
 
 class BattleSoundTest : public SoundTest {
@@ -157,4 +158,5 @@ TEST(TickDueTest, TrueOnceTheTimeHasPassedAndThenCountsAgain) {
 }
 
 }  // namespace
+}  // namespace battle_sound_test
 }  // namespace testing_support

@@ -15,6 +15,7 @@
 #include "ui/ui_display.h"
 
 namespace testing_support {
+namespace command_bar_test {
 namespace {
 
 class CommandBarTest : public CommandInputTest {
@@ -426,4 +427,5 @@ TEST_F(PetSkillListTest, PickingHidesTheListAlsoOutOfAFight) {
 }
 
 }  // namespace
+}  // namespace command_bar_test
 }  // namespace testing_support

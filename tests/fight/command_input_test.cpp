@@ -12,6 +12,7 @@
 #include "fight/DZ_Command.h"
 
 namespace testing_support {
+namespace command_input_test {
 namespace {
 
 TEST_F(CommandInputTest, AClickOnAWolfWithNothingChosenSendsThePlainAttack) {
@@ -305,4 +306,5 @@ TEST_F(CommandInputTest, AttributeChangesInAFightReachTheShownNumbersAndMaxima) 
 }
 
 }  // namespace
+}  // namespace command_input_test
 }  // namespace testing_support

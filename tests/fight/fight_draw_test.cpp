@@ -18,6 +18,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 
+namespace fight_draw_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -216,3 +218,5 @@ TEST_F(FightDrawTest, ThePanelShowsOnlyWhileACommandMayBeGiven) {
 }
 
 }  // namespace
+
+}  // namespace fight_draw_test

@@ -6,6 +6,7 @@
 #include "fight_fixture.h"
 
 namespace testing_support {
+namespace fight_field_test {
 namespace {
 
 TEST_F(FightTest, CellsStandOnTheirPointsAndRowsGiveTheSides) {
@@ -139,4 +140,5 @@ TEST_F(FightTest, FiguresAskWhetherThePlayerFightsAndPointAtTheirTarget) {
 }
 
 }  // namespace
+}  // namespace fight_field_test
 }  // namespace testing_support

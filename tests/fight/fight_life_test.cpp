@@ -13,6 +13,7 @@
 #include "world/MapNeighbours.h"
 
 namespace testing_support {
+namespace fight_life_test {
 namespace {
 
 class FightLifeTest : public FightTest {
@@ -208,9 +209,11 @@ TEST_F(FightLifeTest, AStartDuringTheFadeBackDropsTheOldFieldAtOnce) {
 }
 
 }  // namespace
+}  // namespace fight_life_test
 }  // namespace testing_support
 
 namespace testing_support {
+namespace fight_life_test {
 namespace {
 
 // The battle's frame phases: the target cleared before the fighters are drawn, the battle
@@ -283,4 +286,5 @@ TEST_F(FightFrameTest, OutsideAFightTheScenesPointedObjectIsClearedInstead) {
 }
 
 }  // namespace
+}  // namespace fight_life_test
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include "support/big5_literal.h"
 
 namespace testing_support {
+namespace fight_messages_test {
 namespace {
 
 class FightMessagesTest : public FightTest {
@@ -347,4 +348,5 @@ TEST_F(FightMessagesTest, CutMessagesChangeNothingAndLeaveAShortLine) {
 }
 
 }  // namespace
+}  // namespace fight_messages_test
 }  // namespace testing_support

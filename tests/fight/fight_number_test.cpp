@@ -13,6 +13,8 @@
 #include "picwriters/pic_writers.h"
 #include "platform/clock.h"
 
+namespace fight_number_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -179,3 +181,5 @@ TEST_F(FightNumberTest, AHoppingNumberLiftsHalfWayAndLandsAgain) {
 }
 
 }  // namespace
+
+}  // namespace fight_number_test

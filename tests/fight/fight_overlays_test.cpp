@@ -24,6 +24,7 @@
 #include "world/AC_Skill.h"
 
 namespace testing_support {
+namespace fight_overlays_test {
 namespace {
 
 constexpr int kW = 800;
@@ -556,4 +557,5 @@ TEST_F(FightOverlaysTest, AfterImagesFadeByTheirStepWhileTheFighterActs) {
 }
 
 }  // namespace
+}  // namespace fight_overlays_test
 }  // namespace testing_support

@@ -13,6 +13,7 @@
 #include "world/MapNeighbours.h"
 
 namespace testing_support {
+namespace fight_requests_test {
 namespace {
 
 struct TRequestCase {
@@ -294,4 +295,5 @@ TEST_F(MapRequestTest, TheOutcomeWindowsButtonsSendTheirChoice) {
 }
 
 }  // namespace
+}  // namespace fight_requests_test
 }  // namespace testing_support

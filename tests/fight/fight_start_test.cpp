@@ -8,6 +8,7 @@
 #include "ui/jo_Cursor.h"
 
 namespace testing_support {
+namespace fight_start_test {
 namespace {
 
 class FightStartTest : public FightTest {
@@ -170,4 +171,5 @@ TEST_F(FightStartTest, SupportFightersJoinARunningFieldOnly) {
 }
 
 }  // namespace
+}  // namespace fight_start_test
 }  // namespace testing_support

@@ -8,6 +8,8 @@
 #include "fight/DZ_Fight.h"
 #include "platform/clock.h"
 
+namespace fighter_motion_test {
+
 namespace {
 
 class FighterMotionTest : public ::testing::Test {
@@ -255,3 +257,5 @@ TEST_F(FighterMotionTest, TheFrameStepMovesFightersAndSkipsTheReplacedSlotsNumbe
 }
 
 }  // namespace
+
+}  // namespace fighter_motion_test

@@ -20,6 +20,7 @@
 #include "world/AC_Skill.h"
 
 namespace testing_support {
+namespace hit_side_test {
 namespace {
 
 using Cell = std::pair<int, int>;
@@ -595,4 +596,5 @@ TEST_F(CastCameraTest, ShakesJitterWhileActiveAndTheLaterSetsTheOffsets) {
 }
 
 }  // namespace
+}  // namespace hit_side_test
 }  // namespace testing_support

@@ -17,6 +17,7 @@
 #include "world/AC_SceneData.h"
 
 namespace testing_support {
+namespace hot_key_medal_test {
 namespace {
 
 constexpr uint16_t kVictoryMedal = 34165;
@@ -163,4 +164,5 @@ TEST_F(HotKeyMedalTest, TheFightMedalGoesOutAsTheCommandUnlessItMayNot) {
 }
 
 }  // namespace
+}  // namespace hot_key_medal_test
 }  // namespace testing_support

@@ -9,6 +9,8 @@
 #include "shell/CreationTable.h"
 #include "support/big5_literal.h"
 
+namespace motion_table_test {
+
 namespace {
 
 using datwriters::MakeSkillDataMbtm;
@@ -249,3 +251,5 @@ TEST(EffectPictureNameTest, SuffixByKind) {
 }
 
 }  // namespace
+
+}  // namespace motion_table_test

@@ -18,6 +18,7 @@
 #include "world/AC_Skill.h"
 
 namespace testing_support {
+namespace round_playback_test {
 namespace {
 
 using peer::TActionSpec;
@@ -658,4 +659,5 @@ TEST_F(FighterStatesTest, StatusMessagesSetAndRemoveByGroup) {
 }
 
 }  // namespace
+}  // namespace round_playback_test
 }  // namespace testing_support

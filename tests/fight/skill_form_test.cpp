@@ -16,6 +16,7 @@
 #include "ui/jo_Cursor.h"
 
 namespace testing_support {
+namespace skill_form_test {
 namespace {
 
 constexpr uint16_t kHealSkill = 10002;   // effect 6: aimed at another figure
@@ -407,4 +408,5 @@ TEST_F(SkillFormTest, ASkillDroppedOnAHotKeyGoesThroughItsSeam) {
 }
 
 }  // namespace
+}  // namespace skill_form_test
 }  // namespace testing_support

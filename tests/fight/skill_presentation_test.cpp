@@ -19,6 +19,8 @@
 #include "platform/clock.h"
 #include "world/AC_Npc.h"
 
+namespace skill_presentation_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -372,3 +374,5 @@ TEST_F(SkillPresentationTest, HostileRecordsLoadWithoutHarm) {
 }
 
 }  // namespace
+
+}  // namespace skill_presentation_test

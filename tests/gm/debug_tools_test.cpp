@@ -17,6 +17,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 
+namespace debug_tools_test {
 namespace {
 
 using namespace gm_testing;
@@ -186,3 +187,4 @@ TEST_F(DebugToolsTest, TheItemGrantFormSendsItsTwentyFourRequests) {
 }
 
 }  // namespace
+}  // namespace debug_tools_test

@@ -6,6 +6,7 @@
 
 #include "gm_fixture.h"
 
+namespace gm_form_test {
 namespace {
 
 using namespace gm_testing;
@@ -142,3 +143,4 @@ TEST_F(GmTest, ClearsTreeNoticeBoardAndClosing) {
 }
 
 }  // namespace
+}  // namespace gm_form_test

@@ -8,6 +8,7 @@
 #include "gm_fixture.h"
 #include "shell/DZ_DebugMemo.h"
 
+namespace gm_manage_test {
 namespace {
 
 using namespace gm_testing;
@@ -242,3 +243,4 @@ TEST_F(GmTest, CutAndOversizedMessagesChangeNothing) {
 }
 
 }  // namespace
+}  // namespace gm_manage_test

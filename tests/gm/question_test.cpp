@@ -11,6 +11,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 
+namespace question_test {
 namespace {
 
 using namespace gm_testing;
@@ -137,3 +138,4 @@ TEST_F(GmTest, PickCommandsActInTheirOwnCursorKind) {
 }
 
 }  // namespace
+}  // namespace question_test

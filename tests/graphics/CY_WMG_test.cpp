@@ -11,6 +11,8 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
+namespace CY_WMG_test {
+
 namespace {
 
 using picwriters::Member;
@@ -189,3 +191,5 @@ TEST(ListFileTest, ReadsNamesAfterTheTwoHeaderLines) {
 }
 
 }  // namespace
+
+}  // namespace CY_WMG_test

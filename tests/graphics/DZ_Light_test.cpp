@@ -14,6 +14,8 @@
 
 #include "sprite_fixture.h"
 
+namespace DZ_Light_test {
+
 namespace {
 
 using testing_support::SpriteTest;
@@ -468,3 +470,5 @@ TEST_F(LightTest, ASkillLightIsReadOnlyFromTheSkillLightFolder) {
 }
 
 }  // namespace
+
+}  // namespace DZ_Light_test

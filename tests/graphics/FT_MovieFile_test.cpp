@@ -4,6 +4,8 @@
 
 #include "eventwriters/movie_writer.h"
 
+namespace FT_MovieFile_test {
+
 namespace {
 
 using eventwriters::MakeStyFile;
@@ -253,3 +255,5 @@ TEST(MovieFile, AssetNamesMayOnlyNameAPicture) {
 }
 
 }  // namespace
+
+}  // namespace FT_MovieFile_test

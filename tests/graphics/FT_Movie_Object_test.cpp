@@ -7,6 +7,8 @@
 
 #include "platform/clock.h"
 
+namespace FT_Movie_Object_test {
+
 namespace {
 
 class MovieObjectTest : public ::testing::Test {
@@ -229,3 +231,5 @@ TEST_F(MovieObjectTest, ClocksAnswerStrictlyAfterTheirTime) {
 }
 
 }  // namespace
+
+}  // namespace FT_Movie_Object_test

@@ -10,6 +10,8 @@
 #include "picwriters/pic_writers.h"
 #include "support/ByteStream.h"
 
+namespace ani_cursor_test {
+
 namespace {
 
 using picwriters::AniSpec;
@@ -161,3 +163,5 @@ TEST(AniCursor, RefusesFramesTooLargeInAll) {
 }
 
 }  // namespace
+
+}  // namespace ani_cursor_test

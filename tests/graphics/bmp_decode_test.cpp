@@ -4,6 +4,8 @@
 #include "picwriters/pic_writers.h"
 #include "support/ByteStream.h"
 
+namespace bmp_decode_test {
+
 namespace {
 
 TEST(PicColorTest, KeyNearBlackAndTintRules) {
@@ -103,3 +105,5 @@ TEST(BmpDecodeTest, RefusesHeadersThatDoNotFitTheFile) {
 }
 
 }  // namespace
+
+}  // namespace bmp_decode_test

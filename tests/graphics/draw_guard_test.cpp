@@ -19,6 +19,8 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 
+namespace draw_guard_test {
+
 namespace {
 
 using testing_support::ExpectDrawsStayInside;
@@ -213,3 +215,5 @@ TEST_F(DrawGuard, NoEntryPointWritesOutsideASmallTarget) {
 }
 
 }  // namespace
+
+}  // namespace draw_guard_test

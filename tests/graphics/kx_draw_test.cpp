@@ -9,6 +9,8 @@
 
 #include "graphics/kx_kernels.h"
 
+namespace kx_draw_test {
+
 namespace {
 
 using kx_detail::SimdLevel;
@@ -426,3 +428,5 @@ TEST_P(KxDraw, NullBuffersAndBadPitchesDrawNothing) {
 }
 
 }  // namespace
+
+}  // namespace kx_draw_test

@@ -9,6 +9,8 @@
 
 #include "graphics/kx_kernels.h"
 
+namespace mmxutil_test {
+
 namespace {
 
 TEST(PixelFormat, Convert565To555DropsTheLowGreenBit) {
@@ -223,3 +225,5 @@ TEST(PaletteStretch, OneToOneRunsDrawAsThePercentMapsAtEveryLevel) {
 }
 
 }  // namespace
+
+}  // namespace mmxutil_test

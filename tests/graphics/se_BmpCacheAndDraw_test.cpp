@@ -12,6 +12,8 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 
+namespace se_BmpCacheAndDraw_test {
+
 namespace {
 
 using picwriters::Member;
@@ -647,3 +649,5 @@ TEST_F(JpgCacheTest, ExtremeScrollOffsetsDrawNothing) {
 }
 
 }  // namespace
+
+}  // namespace se_BmpCacheAndDraw_test

@@ -9,6 +9,8 @@
 
 #include "sprite_fixture.h"
 
+namespace se_DrawNumber_test {
+
 namespace {
 
 using testing_support::SpriteTest;
@@ -230,3 +232,5 @@ TEST_F(NumberSpriteTest, LettersOffTheTargetAndInsideDoubleByteCharactersAreLeft
 }
 
 }  // namespace
+
+}  // namespace se_DrawNumber_test

@@ -7,6 +7,8 @@
 
 #include "support/geometry.h"
 
+namespace step_toward_test {
+
 namespace {
 
 TEST(StepTowardTest, TheLongerAxisTakesTheDistanceAndTheShorterItsShare) {
@@ -43,3 +45,5 @@ TEST(StepTowardTest, FarPointsDoNotOverflow) {
 }
 
 }  // namespace
+
+}  // namespace step_toward_test

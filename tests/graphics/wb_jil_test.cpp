@@ -6,6 +6,8 @@
 #include "graphics/pic_support.h"
 #include "picwriters/pic_writers.h"
 
+namespace wb_jil_test {
+
 namespace {
 
 using testing_support::TempFolder;
@@ -186,3 +188,5 @@ TEST(JpgTest, ErrorTextCarriesTheCode) {
 }
 
 }  // namespace
+
+}  // namespace wb_jil_test

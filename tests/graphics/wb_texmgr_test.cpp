@@ -9,6 +9,8 @@
 #include "common/temp_folder.h"
 #include "support/ByteStream.h"
 
+namespace wb_texmgr_test {
+
 namespace {
 
 using testing_support::TempFolder;
@@ -190,3 +192,5 @@ TEST(PlainPic, TextureFlagBuildsTheListForItsSize) {
 }
 
 }  // namespace
+
+}  // namespace wb_texmgr_test

@@ -13,6 +13,8 @@
 #include "platform/locale.h"
 #include "support/big5_literal.h"
 
+namespace wb_tpu_chin_test {
+
 namespace {
 
 namespace ff = font_format;
@@ -587,3 +589,5 @@ TEST(FontTest, GeneratedFontsMatchTheGoldenPicture) {
 }
 
 }  // namespace
+
+}  // namespace wb_tpu_chin_test

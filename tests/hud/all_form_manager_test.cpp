@@ -11,6 +11,8 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "shell/DZ_GameGlobals.h"
 
+namespace all_form_manager_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -162,3 +164,5 @@ TEST(AllFormManager, ThePictureViewerPutsTheBarsAway) {
 }
 
 }  // namespace
+
+}  // namespace all_form_manager_test

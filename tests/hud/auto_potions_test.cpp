@@ -21,6 +21,8 @@
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
 
+namespace auto_potions_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -335,3 +337,5 @@ TEST_F(AutoPotionsTest, NothingOutsideTheGameOrWithAutoPlayOff) {
 }
 
 }  // namespace
+
+}  // namespace auto_potions_test

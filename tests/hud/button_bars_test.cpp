@@ -22,6 +22,8 @@
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 
+namespace button_bars_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -365,3 +367,5 @@ TEST(ButtonBars, SceneEntryLaysTheBarsOutAgain) {
   EXPECT_FALSE(s.main.FurnitureButton->Visible);
   EXPECT_EQ(s.player.FunctionLock, 0) << "scene arrival clears the lock";
 }
+
+}  // namespace button_bars_test

@@ -8,6 +8,7 @@
 
 #include "chat_fixture.h"
 
+namespace chat_bar_test {
 namespace {
 
 using namespace chat_testing;
@@ -296,3 +297,4 @@ TEST_F(ChatTest, AQuickPhraseIsPutIntoTheEditorUnsentAndRefusedWhileMuted) {
 }
 
 }  // namespace
+}  // namespace chat_bar_test

@@ -5,6 +5,7 @@
 
 #include "chat_fixture.h"
 
+namespace chat_drawing_test {
 namespace {
 
 using namespace chat_testing;
@@ -84,3 +85,4 @@ TEST_F(ChatTest, TheEditorShowsTypedEmoticonsOutsideLinksAsPictures) {
 }
 
 }  // namespace
+}  // namespace chat_drawing_test

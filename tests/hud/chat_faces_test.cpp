@@ -12,6 +12,7 @@
 #include "chat_fixture.h"
 #include "items/LookPreviews.h"
 
+namespace chat_faces_test {
 namespace {
 
 using namespace chat_testing;
@@ -104,3 +105,4 @@ TEST_F(ChatFacesTest, ALookWithoutARoleModelDrawsNoFaceAndTheHoveredFaceNamesIts
 }
 
 }  // namespace
+}  // namespace chat_faces_test

@@ -10,6 +10,8 @@
 #include "hud/Se_CharMsg.h"
 #include "support/big5_literal.h"
 
+namespace chat_list_test {
+
 namespace {
 
 class ChatListTest : public ::testing::Test {
@@ -147,3 +149,5 @@ TEST_F(ChatListTest, EmptyAndFilteredMessagesAddNothing) {
 }
 
 }  // namespace
+
+}  // namespace chat_list_test

@@ -8,6 +8,7 @@
 #include "chat_fixture.h"
 #include "net/MessageManifest.h"
 
+namespace chat_messages_test {
 namespace {
 
 using namespace chat_testing;
@@ -191,3 +192,4 @@ TEST_F(ChatTest, TheChatFamilyIsInstalledWhole) {
 }
 
 }  // namespace
+}  // namespace chat_messages_test

@@ -8,6 +8,7 @@
 #include "chat_fixture.h"
 #include "uipics/chat_pictures.h"
 
+namespace chat_pictures_test {
 namespace {
 
 using namespace chat_testing;
@@ -91,3 +92,4 @@ TEST_F(ChatPicturesOnScreen, TheMiddleModeLetsMapClicksThroughButNotItsButtons) 
 }
 
 }  // namespace
+}  // namespace chat_pictures_test

@@ -8,6 +8,7 @@
 #include "chat_fixture.h"
 #include "items/AC_Item.h"
 
+namespace chat_window_test {
 namespace {
 
 using namespace chat_testing;
@@ -284,3 +285,4 @@ TEST_F(ChatTest, DoubleClickingALineWhispersToItsSpeakerButNotToOneself) {
 }
 
 }  // namespace
+}  // namespace chat_window_test

@@ -22,6 +22,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
+namespace closing_prompt_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -266,3 +268,5 @@ TEST(CommandMenus, AShownSubMenuStaysOnTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace closing_prompt_test

@@ -19,6 +19,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
+namespace fnpc_team_menu_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -234,3 +236,5 @@ TEST_F(FNpcTeamMenuTest, ClosingTheMenuOtherwiseFreesTheMap) {
 }
 
 }  // namespace
+
+}  // namespace fnpc_team_menu_test

@@ -29,6 +29,8 @@
 #include "ui/se_SelectText.h"
 #include "world/AC_SceneData.h"
 
+namespace gps_forms_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -660,3 +662,5 @@ TEST_F(GpsFormsTest, AnotherPlayerLeavingByGpsLeavesTheView) {
 }
 
 }  // namespace
+
+}  // namespace gps_forms_test

@@ -18,6 +18,8 @@
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 
+namespace hostile_use_test {
+
 namespace {
 
 using testing_support::TempFolder;
@@ -276,3 +278,5 @@ TEST(HostileSkins, AnEmptyChooserAndAViewerOfNonsenseLooksDoNothingHarmful) {
 }
 
 }  // namespace
+
+}  // namespace hostile_use_test

@@ -27,6 +27,8 @@
 #include "support/utf8_bridge.h"
 #include "world/AC_Skill.h"
 
+namespace hot_key_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -523,3 +525,5 @@ TEST_F(HotKeyTest, LeavingAFightAsksFirst) {
 }
 
 }  // namespace
+
+}  // namespace hot_key_test

@@ -20,6 +20,8 @@
 #include "ui/se_TreeList.h"
 #include "world/GameFunctions.h"
 
+namespace item_popup_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -346,3 +348,5 @@ TEST(ItemPopup, ARecipeListLineShowsItsProduct) {
 }
 
 }  // namespace
+
+}  // namespace item_popup_test

@@ -24,6 +24,8 @@
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
 
+namespace main_checks_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -504,3 +506,5 @@ TEST_F(MainChecks, BlockingWindowsAndTheServersFlag) {
 }
 
 }  // namespace
+
+}  // namespace main_checks_test

@@ -18,6 +18,8 @@
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_StartupSettings.h"
+
+namespace main_procedures_test {
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -204,3 +206,5 @@ TEST_F(EntrySigns, EntriesOutsideTheirListsAndOtherKindsChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace main_procedures_test

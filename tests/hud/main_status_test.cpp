@@ -27,6 +27,8 @@
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 
+namespace main_status_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -431,3 +433,5 @@ TEST_F(MainStatusTest, TheVipBadgeAndTheLockIcon) {
 }
 
 }  // namespace
+
+}  // namespace main_status_test

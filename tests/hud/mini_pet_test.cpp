@@ -11,6 +11,8 @@
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_MainStatus.h"
 
+namespace mini_pet_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -136,3 +138,5 @@ TEST_F(MiniPetTest, ThePlayersPetOnTheStatusBarShowsItsExperience) {
 }
 
 }  // namespace
+
+}  // namespace mini_pet_test

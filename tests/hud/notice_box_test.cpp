@@ -16,6 +16,8 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 
+namespace notice_box_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -254,3 +256,5 @@ TEST(TalkBoxVariants, TheMaidBoxShowsNoCloseAndThePromptItsCountdown) {
 }
 
 }  // namespace
+
+}  // namespace notice_box_test

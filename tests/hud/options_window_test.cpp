@@ -22,6 +22,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_SceneData.h"
 
+namespace options_window_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -501,3 +503,5 @@ TEST(OptionsWindowLayout, TheChannelWindowsSwitchesAndOkSitWhereTheyAreClicked) 
 }
 
 }  // namespace
+
+}  // namespace options_window_test

@@ -6,6 +6,8 @@
 
 #include "common/temp_folder.h"
 
+namespace player_settings_test {
+
 namespace {
 
 constexpr int32_t kId = 500001;
@@ -215,3 +217,5 @@ TEST(PlayerSettings, AFileThatCannotBeReadIsNotWrittenOver) {
 }
 
 }  // namespace
+
+}  // namespace player_settings_test

@@ -11,6 +11,8 @@
 #include "hud/SleepingPlayer.h"
 #include "items/AC_Item.h"
 
+namespace rest_overlay_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -122,3 +124,5 @@ TEST_F(RestOverlayTest, ASmallerTargetCentresOnItsOwnSize) {
 }
 
 }  // namespace
+
+}  // namespace rest_overlay_test

@@ -14,6 +14,8 @@
 #include "support/big5_literal.h"
 #include "support/gbk_literal.h"
 
+namespace screenshot_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -170,3 +172,5 @@ TEST_F(ScreenshotSaveTest, TheFolderIsMadeWhenMissing) {
 }
 
 }  // namespace
+
+}  // namespace screenshot_test

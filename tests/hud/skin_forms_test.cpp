@@ -18,6 +18,8 @@
 #include "ui/se_SelectText.h"
 #include "uipics/box_pictures.h"
 
+namespace skin_forms_test {
+
 namespace {
 
 using testing_support::TempFolder;
@@ -214,3 +216,5 @@ TEST(PictureViewer, PagesRunThroughTheGroupsBothWays) {
 }
 
 }  // namespace
+
+}  // namespace skin_forms_test

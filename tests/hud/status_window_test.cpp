@@ -26,6 +26,8 @@
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 
+namespace status_window_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -320,3 +322,5 @@ TEST_F(StatusWindowTest, TheCampPentagonIsFilledAndOutlined) {
 }
 
 }  // namespace
+
+}  // namespace status_window_test

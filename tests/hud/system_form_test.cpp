@@ -9,6 +9,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/LoginNeighbours.h"
 
+namespace system_form_test {
+
 namespace {
 
 class SystemFormTest : public ::testing::Test {
@@ -140,3 +142,5 @@ TEST_F(SystemFormLoginTest, ThePasswordAnswersPagesOpenAsWebPagesOnly) {
 }
 
 }  // namespace
+
+}  // namespace system_form_test

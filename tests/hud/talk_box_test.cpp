@@ -21,6 +21,8 @@
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 
+namespace talk_box_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -420,3 +422,5 @@ TEST(MessageSkinFile, AMissingFileIsCreatedWithOneAndABadOneReadsAsOne) {
 }
 
 }  // namespace
+
+}  // namespace talk_box_test

@@ -21,6 +21,8 @@
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 
+namespace trade_lock_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -433,3 +435,5 @@ TEST(TradeLockRules, PasswordLengthAndCase) {
 }
 
 }  // namespace
+
+}  // namespace trade_lock_test

@@ -28,6 +28,8 @@
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 
+namespace traffic_draw_test {
+
 namespace {
 
 using testing_support::ExpectGoldenFrame;
@@ -206,3 +208,5 @@ TEST_F(TrafficDrawTest, EventNpcsOfTheirOwnPassDrawFromTheTopDownUntilAZero) {
   g_MapNpcCount = 0;
   g_KindTenMapNpcs = {};
 }
+
+}  // namespace traffic_draw_test

@@ -31,6 +31,8 @@
 #include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
+namespace traffic_manage_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -719,3 +721,5 @@ TEST_F(TrafficManageTest, TheMaskShowsByKindAndFrameAndTheFacingFollowsTheOwner)
   vehicle.OwnerId = 8;
   EXPECT_EQ(vehicle.GetVehicleFacing(), 0);
 }
+
+}  // namespace traffic_manage_test

@@ -13,6 +13,7 @@
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
 
+namespace bag_operations_test {
 namespace {
 
 using namespace bag_fixture;
@@ -236,3 +237,4 @@ TEST_F(BagOperationsTest, AnEquipmentSlotTakesAPackedRecordWithItsIcon) {
 }
 
 }  // namespace
+}  // namespace bag_operations_test

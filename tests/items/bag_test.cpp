@@ -10,6 +10,7 @@
 #include "bag_fixture.h"
 #include "support/big5_literal.h"
 
+namespace bag_test {
 namespace {
 
 using namespace bag_fixture;
@@ -361,3 +362,4 @@ TEST_F(BagTest, TakingGoesSlotAfterSlotSkippingBusySlotsAndClearsEmptiedMarks) {
 }
 
 }  // namespace
+}  // namespace bag_test

@@ -15,6 +15,7 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
+namespace bank_test {
 namespace {
 
 using namespace bag_fixture;
@@ -376,3 +377,4 @@ TEST_F(BankRequestTest, TheServerOpensTheBankWindow) {
 }
 
 }  // namespace
+}  // namespace bank_test

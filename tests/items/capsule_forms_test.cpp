@@ -14,6 +14,8 @@
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
 
+namespace capsule_forms_test {
+
 namespace {
 
 using bag_fixture::kPotion;
@@ -218,3 +220,5 @@ TEST_F(CapsuleFormsTest, HidingClearsOnlyItsOwnMarks) {
 }
 
 }  // namespace
+
+}  // namespace capsule_forms_test

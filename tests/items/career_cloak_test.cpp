@@ -12,6 +12,8 @@
 #include "items/bag_fixture.h"
 #include "support/big5_literal.h"
 
+namespace career_cloak_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -70,3 +72,5 @@ TEST_F(CareerCloakTest, RefusalsInOrderThenTheClassChange) {
 }
 
 }  // namespace
+
+}  // namespace career_cloak_test

@@ -20,6 +20,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
+namespace compound_form_test {
+
 namespace {
 
 using bag_fixture::TNotice;
@@ -699,3 +701,5 @@ TEST_F(CompoundLightTest, TheCauldronLoopsWhileIdleAndPlaysOnceAfterARequest) {
 }
 
 }  // namespace
+
+}  // namespace compound_form_test

@@ -12,6 +12,8 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
+namespace compound_table_test {
+
 namespace {
 
 using datwriters::MakeCompound2Dat;
@@ -183,3 +185,5 @@ TEST_F(CompoundTableTest, TheSampleRecipesNeedTheirWorkbenchesAndOneAPattern) {
 }
 
 }  // namespace
+
+}  // namespace compound_table_test

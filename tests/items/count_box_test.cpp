@@ -23,6 +23,7 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
+namespace count_box_test {
 namespace {
 
 using namespace bag_fixture;
@@ -584,3 +585,4 @@ TEST_F(CountBoxTest, TheLoaderMakesTheOneBox) {
 }
 
 }  // namespace
+}  // namespace count_box_test

@@ -15,6 +15,8 @@
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 
+namespace developer_item_windows_test {
+
 namespace {
 
 using bag_fixture::kPotion;
@@ -100,3 +102,5 @@ TEST_F(DeveloperItemWindowsTest, TheDropListDropsOneUnit) {
 }
 
 }  // namespace
+
+}  // namespace developer_item_windows_test

@@ -20,6 +20,8 @@
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 
+namespace equip_form_test {
+
 namespace {
 
 using bag_fixture::kPotion;
@@ -515,3 +517,5 @@ TEST(EquipFormLayout, TipsLabelAndExperienceTipFollowTheMouse) {
 }
 
 }  // namespace
+
+}  // namespace equip_form_test

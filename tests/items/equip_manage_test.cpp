@@ -11,6 +11,7 @@
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
 
+namespace equip_manage_test {
 namespace {
 
 using namespace equip_fixture;
@@ -385,3 +386,4 @@ TEST_F(EquipManageTest, AStarterPieceAsksTheNoviceQuestionBefore23_13) {
 }
 
 }  // namespace
+}  // namespace equip_manage_test

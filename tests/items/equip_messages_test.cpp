@@ -10,6 +10,7 @@
 #include "peer/ItemMessageWriters.h"
 #include "support/big5_literal.h"
 
+namespace equip_messages_test {
 namespace {
 
 using namespace equip_fixture;
@@ -278,3 +279,4 @@ TEST_F(EquipMessagesTest, APetsSlotFromTheFieldReader) {
 }
 
 }  // namespace
+}  // namespace equip_messages_test

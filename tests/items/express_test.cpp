@@ -16,6 +16,8 @@
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
 
+namespace express_test {
+
 namespace {
 
 using bag_fixture::TNotice;
@@ -222,3 +224,5 @@ TEST_F(ExpressTest, TheButtonShowsOnTheCarriersPage) {
 }
 
 }  // namespace
+
+}  // namespace express_test

@@ -7,6 +7,8 @@
 #include "common/temp_folder.h"
 #include "items/ForageFile.h"
 
+namespace forage_file_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -59,3 +61,5 @@ TEST(ForageFileTest, ThePlayersFileIsWrittenWholeAndReadBack) {
 }
 
 }  // namespace
+
+}  // namespace forage_file_test

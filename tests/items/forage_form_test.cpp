@@ -16,6 +16,8 @@
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
 
+namespace forage_form_test {
+
 namespace {
 
 using bag_fixture::kPotion;
@@ -173,3 +175,5 @@ TEST_F(ForageFormTest, TheEndAndTheBoneMarkFromTheServer) {
 }
 
 }  // namespace
+
+}  // namespace forage_form_test

@@ -13,6 +13,8 @@
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
 
+namespace garage_form_test {
+
 namespace {
 
 using bag_fixture::kBlock2x2;
@@ -204,3 +206,5 @@ TEST_F(GarageFormTest, DropRulesAndCountBoxReachTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace garage_form_test

@@ -22,6 +22,8 @@
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
 
+namespace grid_rules_test {
+
 namespace {
 
 using bag_fixture::kBlock2x2;
@@ -804,3 +806,5 @@ TEST_F(GridRulesTest, UsePlaceAndTentRefusalsInOrder) {
 }
 
 }  // namespace
+
+}  // namespace grid_rules_test

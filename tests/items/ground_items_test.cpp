@@ -17,6 +17,7 @@
 #include "support/big5_literal.h"
 #include "world/FT_SceneEffect.h"
 
+namespace ground_items_test {
 namespace {
 
 using namespace bag_fixture;
@@ -396,3 +397,4 @@ TEST_F(GroundItemsTest, StallSignClicks) {
 }
 
 }  // namespace
+}  // namespace ground_items_test

@@ -21,6 +21,8 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 
+namespace item_drag_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -451,3 +453,5 @@ TEST(ItemGridPicture, FrameMarkAndGauges) {
 }
 
 }  // namespace
+
+}  // namespace item_drag_test

@@ -15,6 +15,7 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
+namespace item_messages_test {
 namespace {
 
 using namespace bag_fixture;
@@ -390,8 +391,6 @@ TEST_F(ItemMessagesTest, ACutMessageChangesNothing) {
   EXPECT_TRUE(sounds_.empty());
 }
 
-}  // namespace
-
 TEST_F(ItemMessagesTest, ARepeatedBagListSaysWhatItsSlotsHoldAndAddsNothing) {
   const std::string message =
       peer::BagListMessage({Spec(1, kPotion, 45), Spec(2, kPotion, 3), Spec(3, kSword, 1)});
@@ -445,3 +444,6 @@ TEST_F(ItemMessagesTest, ABrokenItemTooBigForItsSlotDoesNotSwallowTheNextGain) {
   for (int slot = 1; slot <= kBagSlots; ++slot) rings += Bag(slot).ItemId == kRing ? 1 : 0;
   EXPECT_EQ(rings, 1);
 }
+
+}  // namespace
+}  // namespace item_messages_test

@@ -12,6 +12,8 @@
 #include "items/AC_Item.h"
 #include "world/NJ_TrafficData.h"
 
+namespace item_rules_test {
+
 namespace {
 
 constexpr uint16_t kUnknown = 9999;
@@ -347,6 +349,8 @@ TEST_F(ItemRulesTest, RulesOverSeveralFields) {
       EXPECT_EQ(c.rule(table_, id), answer) << c.name << " " << id;
 }
 
+#undef RULE
+
 // Answers by the id alone: each listed id, and ids around the lists, need no record.
 using StaticRule = int (*)(uint16_t);
 
@@ -573,6 +577,8 @@ TEST(ItemListsTest, FixedIdsMappedToCodes) {
   }
 }
 
+#undef LIST
+
 TEST(ItemListsTest, VehicleRulesAskTheSettingsRecords) {
   const TTrafficSettingData saved = rTrafficSettingData;
   rTrafficSettingData.Count = 2;
@@ -588,3 +594,5 @@ TEST(ItemListsTest, VehicleRulesAskTheSettingsRecords) {
 }
 
 }  // namespace
+
+}  // namespace item_rules_test

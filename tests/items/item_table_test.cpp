@@ -14,6 +14,8 @@
 #include "picwriters/pic_writers.h"
 #include "support/big5_literal.h"
 
+namespace item_table_test {
+
 namespace {
 
 using datwriters::MakeItemDat;
@@ -230,3 +232,5 @@ TEST(ItemHelpersTest, ByteToBitsAndCrystals) {
 }
 
 }  // namespace
+
+}  // namespace item_table_test

@@ -12,6 +12,8 @@
 #include "items/ItemTips.h"
 #include "support/big5_literal.h"
 
+namespace item_tips_test {
+
 namespace {
 
 constexpr double kNow = 46000.5;
@@ -199,3 +201,5 @@ TEST(ItemTips, RolesWithoutCount) {
 }
 
 }  // namespace
+
+}  // namespace item_tips_test

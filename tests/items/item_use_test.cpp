@@ -15,6 +15,7 @@
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
 
+namespace item_use_test {
 namespace {
 
 using namespace bag_fixture;
@@ -511,3 +512,4 @@ TEST_F(ItemUseTest, ClearingThePendingValues) {
 }
 
 }  // namespace
+}  // namespace item_use_test

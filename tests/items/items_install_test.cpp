@@ -16,6 +16,8 @@
 #include "shell/CreationTable.h"
 #include "shell/DZ_Reset.h"
 
+namespace items_install_test {
+
 namespace {
 
 class ItemsInstallTest : public testing_support::DataTableTest {
@@ -73,3 +75,5 @@ TEST_F(ItemsInstallTest, AMissingRecipeFileIsShownAndLeavesAnEmptyTable) {
 }
 
 }  // namespace
+
+}  // namespace items_install_test

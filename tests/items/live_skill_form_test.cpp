@@ -13,6 +13,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Skill.h"
 
+namespace live_skill_form_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -121,3 +123,5 @@ TEST_F(LiveSkillFormTest, LayoutAndTheRowUnderTheMouse) {
 }
 
 }  // namespace
+
+}  // namespace live_skill_form_test

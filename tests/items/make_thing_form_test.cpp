@@ -21,6 +21,8 @@
 #include "ui/se_RowRecord.h"
 #include "ui/se_TreeList.h"
 
+namespace make_thing_form_test {
+
 namespace {
 
 using bag_fixture::TNotice;
@@ -459,3 +461,5 @@ TEST_F(MakeThingLayoutTest, TheRecipeWindowsHeadingButtonsAndQuantity) {
 }
 
 }  // namespace
+
+}  // namespace make_thing_form_test

@@ -16,6 +16,8 @@
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 
+namespace mix_items_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -231,3 +233,5 @@ TEST_F(MixWindowTest, TheWindowsLines) {
 }
 
 }  // namespace
+
+}  // namespace mix_items_test

@@ -15,6 +15,8 @@
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
 
+namespace player_gathering_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -187,3 +189,5 @@ TEST_F(GatheringTest, GatheringClicksItsNpcAgainEvery190Seconds) {
 }
 
 }  // namespace
+
+}  // namespace player_gathering_test

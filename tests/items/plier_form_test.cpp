@@ -14,6 +14,8 @@
 #include "items/Se_EquipForm2.h"
 #include "support/big5_literal.h"
 
+namespace plier_form_test {
+
 namespace {
 
 using bag_fixture::kPotion;
@@ -263,3 +265,5 @@ TEST_F(PlierFormTest, ServerAnswers) {
 }
 
 }  // namespace
+
+}  // namespace plier_form_test

@@ -15,6 +15,8 @@
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 
+namespace refill_menu_test {
+
 namespace {
 
 using bag_fixture::kPotion;
@@ -221,3 +223,5 @@ TEST_F(RefillMenuTest, ServerResults) {
 }
 
 }  // namespace
+
+}  // namespace refill_menu_test

@@ -16,6 +16,8 @@
 #include "world/GameFunctions.h"
 #include "world/WorldTables.h"
 
+namespace sample_tables_test {
+
 namespace {
 
 class SampleTablesTest : public testing_support::DataTableTest {
@@ -103,3 +105,5 @@ TEST_F(SampleTablesTest, ItemIconsAreInTheArchive) {
 }
 
 }  // namespace
+
+}  // namespace sample_tables_test

@@ -14,6 +14,8 @@
 #include "items/ServiceForms.h"
 #include "support/big5_literal.h"
 
+namespace service_forms_test {
+
 namespace {
 
 using bag_fixture::TNotice;
@@ -423,3 +425,5 @@ TEST(ServiceFormLayout, CellsAndButtonsLieWhereTheWindowsPutThem) {
 }
 
 }  // namespace
+
+}  // namespace service_forms_test

@@ -11,6 +11,8 @@
 #include "characters/DZ_Human.h"
 #include "common/scoped_global.h"
 
+namespace status_bars_test {
+
 namespace {
 
 TEST(StatusBarsTest, FillLengthIsTheCeilingOfTheShare) {
@@ -87,3 +89,5 @@ TEST(StatusBarsTest, ExperiencePartsAndPercent) {
 }
 
 }  // namespace
+
+}  // namespace status_bars_test

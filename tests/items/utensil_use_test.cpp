@@ -13,6 +13,8 @@
 #include "items/bag_fixture.h"
 #include "support/big5_literal.h"
 
+namespace utensil_use_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -314,3 +316,5 @@ TEST_F(UtensilUseTest, TheSpecialFloorIsTakenOnlyOnItsFloor) {
 }
 
 }  // namespace
+
+}  // namespace utensil_use_test

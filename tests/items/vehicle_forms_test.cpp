@@ -15,6 +15,8 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 
+namespace vehicle_forms_test {
+
 namespace {
 
 using bag_fixture::TNotice;
@@ -420,3 +422,5 @@ TEST_F(VehicleFormsTest, TheCarParkParksTakesOutAndTellsTheResult) {
 }
 
 }  // namespace
+
+}  // namespace vehicle_forms_test

@@ -10,6 +10,8 @@
 #include "net/DZ_BasicConnect.h"
 #include "support/assertion.h"
 
+namespace codec_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 
@@ -294,3 +296,5 @@ TEST(MessageView, MissingFieldsMayReadAsZeroWhereTheLayoutSaysSo) {
 }
 
 }  // namespace
+
+}  // namespace codec_test

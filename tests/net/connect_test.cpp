@@ -8,6 +8,8 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 
+namespace connect_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 
@@ -235,3 +237,5 @@ TEST(SecretMajors, AreThePasswordCarryingOnes) {
 }
 
 }  // namespace
+
+}  // namespace connect_test

@@ -10,6 +10,8 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageManifest.h"
 
+namespace manifest_test {
+
 namespace {
 
 std::set<int> Majors(std::span<const TManifestMajor> manifest) {
@@ -182,3 +184,5 @@ TEST(MessageManifest, FlagsCodesOutsideTheProtocol) {
 }
 
 }  // namespace
+
+}  // namespace manifest_test

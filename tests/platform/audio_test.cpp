@@ -11,6 +11,8 @@
 #include "platform/media_player.h"
 #include "platform/sdl/sdl_audio.h"
 
+namespace audio_test {
+
 namespace {
 
 using platform::AudioDevice;
@@ -359,3 +361,5 @@ TEST_F(AudioTest, TheMediaPlayerRaisesWhenTheFileCannotBeOpened) {
 }
 
 }  // namespace
+
+}  // namespace audio_test

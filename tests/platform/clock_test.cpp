@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace clock_test {
+
 namespace {
 
 using platform::DateTimeParts;
@@ -116,3 +118,5 @@ TEST(ClockTest, RealClockDateTimeAdvancesWithTicks) {
 }
 
 }  // namespace
+
+}  // namespace clock_test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace cursors_test {
+
 namespace {
 
 using platform::CursorAnimation;
@@ -113,3 +115,5 @@ TEST(ScreenCursorTable, SelectAsksNothingAndRegisteringAgainReplaces) {
 }
 
 }  // namespace
+
+}  // namespace cursors_test

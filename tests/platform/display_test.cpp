@@ -8,6 +8,8 @@
 #include "platform/display.h"
 #include "platform/files.h"
 
+namespace display_test {
+
 namespace {
 
 struct FitCase {
@@ -100,3 +102,5 @@ TEST(BmpTest, PadsRowsToFourBytes) {
 }
 
 }  // namespace
+
+}  // namespace display_test

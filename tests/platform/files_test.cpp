@@ -15,6 +15,8 @@
 
 #include "common/temp_folder.h"
 
+namespace files_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -312,3 +314,5 @@ TEST(FilesTest, ReadWholeFileRefusesAPipe) {
 }
 
 }  // namespace
+
+}  // namespace files_test

@@ -8,6 +8,8 @@
 
 #include "platform/host_address.h"
 
+namespace host_address_test {
+
 namespace {
 
 TEST(HostAddress, ResolvesANameToItsLastIpv4Address) {
@@ -21,3 +23,5 @@ TEST(HostAddress, TheLookupAnswersADottedAddressOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace host_address_test

@@ -4,6 +4,8 @@
 
 #include "common/scoped_env.h"
 
+namespace locale_test {
+
 namespace {
 
 using testing_support::ScopedEnv;
@@ -44,3 +46,5 @@ TEST(LocaleTest, SettingComesBeforeTheLocaleVariables) {
 }
 
 }  // namespace
+
+}  // namespace locale_test

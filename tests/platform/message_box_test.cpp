@@ -7,6 +7,8 @@
 
 #include "common/message_box_recorder.h"
 
+namespace message_box_test {
+
 namespace {
 
 TEST(MessageBoxTest, WithoutAnAnswererTheBoxIsAnsweredAtOnce) {
@@ -48,3 +50,5 @@ TEST(MessageBoxTest, AnAnswererMayInstallAnotherWhileItRuns) {
 }
 
 }  // namespace
+
+}  // namespace message_box_test

@@ -5,6 +5,8 @@
 
 #include "platform/message_queue.h"
 
+namespace message_queue_test {
+
 namespace {
 
 TEST(MessageQueueTest, TakesMessagesInTheOrderPosted) {
@@ -27,3 +29,5 @@ TEST(MessageQueueTest, AMessageFromAnotherThreadWakesTheTaker) {
 }
 
 }  // namespace
+
+}  // namespace message_queue_test

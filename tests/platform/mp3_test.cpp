@@ -15,6 +15,8 @@
 #include "support/big5_literal.h"
 #include "support/utf8_bridge.h"
 
+namespace mp3_test {
+
 namespace {
 
 using platform::TMp3Info;
@@ -244,3 +246,5 @@ TEST_F(Mp3PlayerTest, ADamagedMp3EndsWhereItBreaksAndNoAudioIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace mp3_test

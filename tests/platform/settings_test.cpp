@@ -6,6 +6,8 @@
 
 #include "common/scoped_env.h"
 
+namespace settings_test {
+
 namespace {
 
 TEST(SettingsTest, ByteSettingTakesOnlyWholeNumbersInRange) {
@@ -58,3 +60,5 @@ TEST(SettingsTest, TheTestsStartWithoutTheProgramsSettings) {
 }
 
 }  // namespace
+
+}  // namespace settings_test

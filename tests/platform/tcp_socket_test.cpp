@@ -12,6 +12,8 @@
 #include "peer/ScriptedPeer.h"
 #include "platform/tcp_socket.h"
 
+namespace tcp_socket_test {
+
 namespace {
 
 // A resolver that answers only when the test lets it, from whatever thread asks. Its
@@ -135,3 +137,5 @@ TEST(TcpClientSocket, ANumericAddressNeedsNoLookup) {
 }
 
 }  // namespace
+
+}  // namespace tcp_socket_test

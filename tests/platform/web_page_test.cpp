@@ -8,6 +8,8 @@
 #include "platform/ordinary_form.h"
 #include "platform/web_page.h"
 
+namespace web_page_test {
+
 namespace {
 
 using OpenedPages = testing_support::WebPageRecorder;
@@ -72,3 +74,5 @@ TEST(OrdinaryForms, AnsweredAtOnceByTheReplyOfASetting) {
 }
 
 }  // namespace
+
+}  // namespace web_page_test

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+namespace sdl_audio_test {
+
 namespace {
 
 class SilenceWave : public platform::WaveStream {
@@ -49,3 +51,5 @@ TEST(SdlAudioTest, ADriverThatCannotOpenGivesNoDeviceAndAReason) {
 }
 
 }  // namespace
+
+}  // namespace sdl_audio_test

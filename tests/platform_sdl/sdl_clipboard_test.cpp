@@ -6,6 +6,8 @@
 
 #include "support/big5_literal.h"
 
+namespace sdl_clipboard_test {
+
 namespace {
 
 class SdlClipboardTest : public ::testing::Test {
@@ -48,3 +50,5 @@ TEST(Clipboard, InMemoryByDefaultAndReplaceable) {
 }
 
 }  // namespace
+
+}  // namespace sdl_clipboard_test

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+namespace sdl_display_test {
+
 namespace {
 
 // The dummy video driver makes windows in memory: no screen needed.
@@ -103,3 +105,5 @@ TEST_F(SdlDisplayTest, CursorsTheDriverCannotMakeShowTheArrow) {
 }
 
 }  // namespace
+
+}  // namespace sdl_display_test

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace sdl_forms_test {
+
 namespace {
 
 platform::OrdinaryForm SampleForm() {
@@ -146,3 +148,5 @@ TEST(SdlDesktop, TheDesktopsMode) {
 }
 
 }  // namespace
+
+}  // namespace sdl_forms_test

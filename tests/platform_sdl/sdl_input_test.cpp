@@ -11,6 +11,8 @@
 #include "common/ui_harness.h"
 #include "platform/locale.h"
 
+namespace sdl_input_test {
+
 namespace {
 
 using platform::SdlInputAdapter;
@@ -272,3 +274,5 @@ TEST(SdlInput, EventsReachTheWidgetsThroughTheRouter) {
 }
 
 }  // namespace
+
+}  // namespace sdl_input_test

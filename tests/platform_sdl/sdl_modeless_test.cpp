@@ -14,6 +14,8 @@
 #include "platform/sdl/sdl_display.h"
 #include "support/big5_literal.h"
 
+namespace sdl_modeless_test {
+
 namespace {
 
 using platform::ControlKind;
@@ -337,3 +339,5 @@ TEST(SdlModelessDisplay, FormWindowsTakeTheirEventsAndTheGameWindowsCloseBoxStil
 }
 
 }  // namespace
+
+}  // namespace sdl_modeless_test

@@ -22,6 +22,8 @@
 #include "support/utf8_bridge.h"
 #include "world/GameFunctions.h"
 
+namespace activity_list_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -461,3 +463,5 @@ TEST_F(ActivityWindowTest, TheActivityButtonBlinksWhileARunningEntryWaitsUnseen)
 }
 
 }  // namespace
+
+}  // namespace activity_list_test

@@ -14,6 +14,8 @@
 #include "quests/TaskMessages.h"
 #include "support/big5_literal.h"
 
+namespace blessing_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -95,3 +97,5 @@ TEST_F(BlessingTest, Refusals) {
 }
 
 }  // namespace
+
+}  // namespace blessing_test

@@ -25,6 +25,8 @@
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 
+namespace dup_mis_form_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -781,3 +783,5 @@ TEST_F(CreateDupMisTest, TheMessageIsCheckedBeforeTheRequestGoesOut) {
 }
 
 }  // namespace
+
+}  // namespace dup_mis_form_test

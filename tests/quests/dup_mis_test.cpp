@@ -11,6 +11,8 @@
 #include "net/DZ_Connect.h"
 #include "quests/MZ_DupMis.h"
 
+namespace dup_mis_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -141,3 +143,5 @@ TEST_F(DupMisMessagesTest, OpenStatesAndHiddenListAndCutMessagesChangingNothing)
 }
 
 }  // namespace
+
+}  // namespace dup_mis_test

@@ -11,6 +11,8 @@
 #include "event_fixture.h"
 #include "support/big5_literal.h"
 
+namespace event_archive_test {
+
 namespace {
 
 using eventwriters::TEveMember;
@@ -160,3 +162,5 @@ TEST_F(EventArchiveTest, ReadFromTheProgramFolder) {
 }
 
 }  // namespace
+
+}  // namespace event_archive_test

@@ -11,6 +11,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_SceneData.h"
 
+namespace event_extras_test {
+
 namespace {
 
 using testing_support::AddNpc;
@@ -229,3 +231,5 @@ TEST_F(EventExtrasTest, TreasureMarksGoWithTheirScene) {
 }
 
 }  // namespace
+
+}  // namespace event_extras_test

@@ -20,6 +20,8 @@
 #include "shell/DZ_Game.h"
 #include "ui/Se_HInput.h"
 
+namespace event_input_test {
+
 namespace {
 
 using testing_support::AddDoor;
@@ -136,3 +138,5 @@ TEST_F(EventInputTest, AnArrivalHoldsWalkingAndTheShowAllSwitchIsTheManagers) {
 }
 
 }  // namespace
+
+}  // namespace event_input_test

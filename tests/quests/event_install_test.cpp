@@ -12,6 +12,8 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Reset.h"
 
+namespace event_install_test {
+
 namespace {
 
 using testing_support::AddDoor;
@@ -118,3 +120,5 @@ TEST_F(EventInstallTest, TheFrameChecksTheTriggers) {
 }
 
 }  // namespace
+
+}  // namespace event_install_test

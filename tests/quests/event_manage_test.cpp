@@ -9,6 +9,8 @@
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
 
+namespace event_manage_test {
+
 namespace {
 
 using testing_support::AddDoor;
@@ -434,3 +436,5 @@ TEST(DupMisManageTest, CopyScenes) {
 }
 
 }  // namespace
+
+}  // namespace event_manage_test

@@ -9,6 +9,8 @@
 #include "quests/EventNotices.h"
 #include "support/big5_literal.h"
 
+namespace event_notices_test {
+
 namespace {
 
 using testing_support::AddNpc;
@@ -178,3 +180,5 @@ TEST_F(EventNoticesTest, TheWaitingMarkOverTheNamedFigureOnly) {
 }
 
 }  // namespace
+
+}  // namespace event_notices_test

@@ -16,6 +16,8 @@
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
 
+namespace event_results_test {
+
 namespace {
 
 using testing_support::AddNpc;
@@ -451,3 +453,5 @@ TEST_F(EventResultsTest, VoiceVariants) {
 }
 
 }  // namespace
+
+}  // namespace event_results_test

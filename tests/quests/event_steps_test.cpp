@@ -15,6 +15,8 @@
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
 
+namespace event_steps_test {
+
 namespace {
 
 using testing_support::AddNpc;
@@ -153,3 +155,5 @@ TEST_F(EventStepsTest, ACutStepChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace event_steps_test

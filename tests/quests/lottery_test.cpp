@@ -18,6 +18,8 @@
 #include "quests/La_LotteryOL.h"
 #include "world/GameFunctions.h"
 
+namespace lottery_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -173,3 +175,5 @@ TEST_F(LotteryTest, ThePrizeViewsColumns) {
 }
 
 }  // namespace
+
+}  // namespace lottery_test

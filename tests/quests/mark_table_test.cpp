@@ -13,6 +13,8 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
+namespace mark_table_test {
+
 namespace {
 
 using datwriters::MakeMarkDat;
@@ -150,3 +152,5 @@ TEST_F(MarkTableTest, FullTableAndMarkIndexAgreesWithTheWalk) {
 }
 
 }  // namespace
+
+}  // namespace mark_table_test

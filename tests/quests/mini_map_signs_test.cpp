@@ -4,6 +4,8 @@
 #include "event_fixture.h"
 #include "quests/CH_MiniMapForm.h"
 
+namespace mini_map_signs_test {
+
 namespace {
 
 using testing_support::AddDoor;
@@ -50,3 +52,5 @@ TEST_F(MiniMapSignsTest, TheWorldMapShowsTheSignsOfTheDoorsAtTheirScaledPoints) 
 }
 
 }  // namespace
+
+}  // namespace mini_map_signs_test

@@ -19,6 +19,8 @@
 #include "world/MapNeighbours.h"
 #include "world/se_GroundObj.h"
 
+namespace mini_map_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -392,3 +394,5 @@ TEST_F(MiniMapIconTest, APlayerFarOffEveryMapDrawsOnScreenCoordinatesThatHold) {
 }
 
 }  // namespace
+
+}  // namespace mini_map_test

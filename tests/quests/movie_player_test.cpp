@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "quests/FT_Movie.h"
 
+namespace movie_player_test {
+
 namespace {
 
 // A stage that plays nothing and records what the film asks of it.
@@ -433,3 +435,5 @@ TEST_F(MoviePlayerTest, SampleFilmPlaysToItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace movie_player_test

@@ -18,6 +18,8 @@
 #include "support/seam_calls.h"
 #include "world/MapNeighbours.h"
 
+namespace movie_stage_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -155,3 +157,5 @@ TEST_F(MovieStageTest, MissingFilmIsAnEmptyFilm) {
 }
 
 }  // namespace
+
+}  // namespace movie_stage_test

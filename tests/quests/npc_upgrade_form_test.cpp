@@ -20,6 +20,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 
+namespace npc_upgrade_form_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -205,3 +207,5 @@ TEST_F(NPCUpgradeFormTest, ResultNoticesAndTheWindowShownByTheServer) {
 }
 
 }  // namespace
+
+}  // namespace npc_upgrade_form_test

@@ -13,6 +13,8 @@
 #include "quests/jo_OnLineTip.h"
 #include "support/big5_literal.h"
 
+namespace online_tip_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -127,3 +129,5 @@ TEST(GetTask, EditorsChangeTheCountersAndMarks) {
 }
 
 }  // namespace
+
+}  // namespace online_tip_test

@@ -25,6 +25,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 
+namespace pet_career_form_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -221,3 +223,5 @@ TEST_F(PetCareerFormTest, TheLevelUpWordAndTheCareerItemChecks) {
 }
 
 }  // namespace
+
+}  // namespace pet_career_form_test

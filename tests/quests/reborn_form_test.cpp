@@ -21,6 +21,8 @@
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
 
+namespace reborn_form_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -282,3 +284,5 @@ TEST_F(RebornFormTest, ThePageButtonsDoNothingAndEitherCloseButtonCloses) {
 }
 
 }  // namespace
+
+}  // namespace reborn_form_test

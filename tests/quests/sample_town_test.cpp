@@ -21,6 +21,8 @@
 #include "quests/HL_WorldMapForm.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
+
+namespace sample_town_test {
 namespace {
 
 using testing_support::EventTest;
@@ -194,3 +196,5 @@ TEST_F(SampleTownTest, TheSmallMapsTileMiniMapShowsItsLayerAndThePlayer) {
 }
 
 }  // namespace
+
+}  // namespace sample_town_test

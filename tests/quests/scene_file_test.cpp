@@ -13,6 +13,8 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
+namespace scene_file_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -468,3 +470,5 @@ TEST(SceneFileTest, SectionsByNumber) {
 }
 
 }  // namespace
+
+}  // namespace scene_file_test

@@ -11,6 +11,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 
+namespace scene_links_test {
+
 namespace {
 
 using testing_support::AddNpc;
@@ -72,3 +74,5 @@ TEST_F(SceneLinksTest, WornItemsAreKnownByTheItemTable) {
 }
 
 }  // namespace
+
+}  // namespace scene_links_test

@@ -27,6 +27,8 @@
 #include "sound/SoundManage.h"
 #include "ui/Se_HInput.h"
 
+namespace star_system_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -366,3 +368,5 @@ TEST_F(StarSystemTest, ARiseOverTheOpenBookTakesItsLeaveWindowAndRolePictureAway
 }
 
 }  // namespace
+
+}  // namespace star_system_test

@@ -13,6 +13,8 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "support/big5_literal.h"
 
+namespace status_icon_row_test {
+
 namespace {
 
 using testing_support::ScopedGlobal;
@@ -197,3 +199,5 @@ TEST_F(StatusIconRowTest, NamedIconsAreDrawnAndOnlyIconsTakeTheMouse) {
 }
 
 }  // namespace
+
+}  // namespace status_icon_row_test

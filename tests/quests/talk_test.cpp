@@ -12,6 +12,8 @@
 #include "support/ByteStream.h"
 #include "support/big5_literal.h"
 
+namespace talk_test {
+
 namespace {
 
 using datwriters::MakeTalkDat;
@@ -146,3 +148,5 @@ TEST_F(TalkTableTest, LongestTable) {
 }
 
 }  // namespace
+
+}  // namespace talk_test

@@ -18,6 +18,8 @@
 #include "ui/se_Editor.h"
 #include "world/GameFunctions.h"
 
+namespace task_messages_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -188,3 +190,5 @@ TEST(TaskSeams, EventManagerAndFigureEntries) {
 }
 
 }  // namespace
+
+}  // namespace task_messages_test

@@ -14,6 +14,8 @@
 #include "quests/jo_TaskView.h"
 #include "support/big5_literal.h"
 
+namespace task_view_test {
+
 namespace {
 
 using datwriters::TMarkRecord;
@@ -163,3 +165,5 @@ TEST_F(TaskViewTest, EmptyListIsPageOneOfOne) {
 }
 
 }  // namespace
+
+}  // namespace task_view_test

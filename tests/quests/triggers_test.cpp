@@ -13,6 +13,8 @@
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
 
+namespace triggers_test {
+
 namespace {
 
 using testing_support::AddDoor;
@@ -472,3 +474,5 @@ TEST_F(TriggersTest, TheDeveloperViewDrawsZonesAreasAndClickAreas) {
 }
 
 }  // namespace
+
+}  // namespace triggers_test

@@ -12,6 +12,8 @@
 #include "shell/DZ_Loader.h"
 #include "world/CY_Map.h"
 
+namespace waymark_test {
+
 namespace {
 
 using testing_support::AddDoor;
@@ -137,3 +139,5 @@ TEST_F(WaymarkTest, ADoorAtTheFarEdgeOfABrokenSceneFileKeepsTheSignInsideTheMaps
 }
 
 }  // namespace
+
+}  // namespace waymark_test

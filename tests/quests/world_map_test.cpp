@@ -26,6 +26,8 @@
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 
+namespace world_map_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -494,3 +496,5 @@ TEST_F(WorldMapTest, TheBagsUsesOpenTheCompassAndTheTeleportWindow) {
 }
 
 }  // namespace
+
+}  // namespace world_map_test

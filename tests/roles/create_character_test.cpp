@@ -13,6 +13,8 @@
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
 
+namespace create_character_test {
+
 using testing_support::RoleTest;
 
 namespace {
@@ -367,3 +369,5 @@ TEST_F(CreateCharacterTest, ShowingClearsTheWaitAndHidingResetsEverything) {
 }
 
 }  // namespace
+
+}  // namespace create_character_test

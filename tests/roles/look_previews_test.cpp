@@ -17,6 +17,8 @@
 #include "shell/PlayerLogin.h"
 #include "world/AC_Npc.h"
 
+namespace look_previews_test {
+
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -178,3 +180,5 @@ TEST_F(RoleImageTest, ThePortraitFlagDrawsTheSecondFigure) {
 }
 
 }  // namespace
+
+}  // namespace look_previews_test

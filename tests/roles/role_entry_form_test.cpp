@@ -14,6 +14,8 @@
 #include "shell/form_fixture.h"
 #include "ui/se_UI.h"
 
+namespace role_entry_form_test {
+
 using testing_support::FormTest;
 using testing_support::HexBytes;
 
@@ -108,3 +110,5 @@ TEST_F(RoleScreensLoaderTest, TheMakersSetTheGlobalsAndJoinTheTransportHooks) {
 }
 
 }  // namespace
+
+}  // namespace role_entry_form_test

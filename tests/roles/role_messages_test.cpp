@@ -10,6 +10,8 @@
 #include "shell/DZ_Ground.h"
 #include "support/big5_literal.h"
 
+namespace role_messages_test {
+
 using testing_support::RoleTest;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(RoleMessagesTest, TheDeletionAnswers) {
 }
 
 }  // namespace
+
+}  // namespace role_messages_test

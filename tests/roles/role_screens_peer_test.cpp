@@ -32,6 +32,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
 
+namespace role_screens_peer_test {
+
 using testing_support::ExpectGoldenFrame;
 using testing_support::HexBytes;
 
@@ -222,3 +224,5 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
 }
 
 }  // namespace
+
+}  // namespace role_screens_peer_test

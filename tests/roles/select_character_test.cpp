@@ -15,6 +15,8 @@
 #include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
 
+namespace select_character_test {
+
 using testing_support::RoleTest;
 
 namespace {
@@ -411,3 +413,5 @@ TEST_F(SelectCharacterTest, TheFullSizeFigureIsDrawn) {
 }
 
 }  // namespace
+
+}  // namespace select_character_test

@@ -16,6 +16,8 @@
 #include "support/big5_literal.h"
 #include "support/gbk_literal.h"
 
+namespace agree_test {
+
 namespace {
 
 using testing_support::ScopedEnv;
@@ -252,3 +254,5 @@ TEST(WebPages, TheWebFormAndTheLinksOfTheMainFormOpenTheirSites) {
 }
 
 }  // namespace
+
+}  // namespace agree_test

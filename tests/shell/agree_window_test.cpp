@@ -11,6 +11,8 @@
 #include "shell/DZ_Agree.h"
 #include "support/big5_literal.h"
 
+namespace agree_window_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -151,3 +153,5 @@ TEST_F(AgreeWindowTest, TheOpenerTogglesItForStaffAccountsOnly) {
 }
 
 }  // namespace
+
+}  // namespace agree_window_test

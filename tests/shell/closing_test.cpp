@@ -20,6 +20,8 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 
+namespace closing_test {
+
 namespace {
 
 using testing_support::FormTest;
@@ -474,3 +476,5 @@ TEST_F(ResetTest, AResetFromAWindowsFrameStepFinishesTheFrameOnLiveObjects) {
   EXPECT_EQ(serverListShown, 1);
   Frame();
 }
+
+}  // namespace closing_test

@@ -8,6 +8,8 @@
 #include "form_fixture.h"
 #include "net/DZ_Connect.h"
 
+namespace creation_table_test {
+
 namespace {
 
 class CreationTableTest : public ::testing::Test {
@@ -74,3 +76,5 @@ TEST_F(FormEntriesTest, RunAroundTheMessageDispatcherAndGoWithTheForm) {
 }
 
 }  // namespace
+
+}  // namespace creation_table_test

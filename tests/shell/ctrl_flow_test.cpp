@@ -18,6 +18,8 @@
 #include "soundwriters/sound_writers.h"
 #include "support/big5_literal.h"
 
+namespace ctrl_flow_test {
+
 using testing_support::FormTest;
 using testing_support::HexBytes;
 using testing_support::MessageBoxRecorder;
@@ -350,3 +352,5 @@ TEST_F(CtrlFormTest, TheSceneEntryAndTheResetClearThePendingSwitch) {
 }
 
 }  // namespace
+
+}  // namespace ctrl_flow_test

@@ -3,6 +3,8 @@
 #include "common/temp_folder.h"
 #include "shell/DZ_DebugMemo.h"
 
+namespace debug_memo_test {
+
 using testing_support::HexBytes;
 using testing_support::TempFolder;
 
@@ -64,3 +66,5 @@ TEST(DebugMemo, LogsTheHeadOfAMessageWhateverItsSize) {
 }
 
 }  // namespace
+
+}  // namespace debug_memo_test

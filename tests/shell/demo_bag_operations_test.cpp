@@ -9,6 +9,8 @@
 #include "demo_answers_fixture.h"
 #include "mapwriters/sample_maps.h"
 
+namespace demo_bag_operations_test {
+
 namespace {
 
 class DemoBagAnswersTest : public testing_support::DemoAnswersTest {
@@ -62,3 +64,5 @@ TEST_F(DemoUseAnswersTest, AUseRaisesTheHp) {
 }
 
 }  // namespace
+
+}  // namespace demo_bag_operations_test

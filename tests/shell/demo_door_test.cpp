@@ -9,6 +9,8 @@
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
 
+namespace demo_door_test {
+
 namespace {
 
 using testing_support::DemoAnswersTest;
@@ -43,3 +45,5 @@ TEST_F(DemoDoorTest, OtherZonesAndCutRequestsAreNotAnswered) {
 }
 
 }  // namespace
+
+}  // namespace demo_door_test

@@ -11,6 +11,8 @@
 #include "eventwriters/sample_elder.h"
 #include "peer/DemoScript.h"
 
+namespace demo_event_test {
+
 namespace {
 
 using testing_support::DemoAnswersTest;
@@ -50,3 +52,5 @@ TEST_F(DemoEventTest, AnotherNpcsEventEndsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace demo_event_test

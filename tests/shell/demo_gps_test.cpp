@@ -10,6 +10,8 @@
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
 
+namespace demo_gps_test {
+
 namespace {
 
 using testing_support::DemoAnswersTest;
@@ -40,3 +42,5 @@ TEST_F(DemoGpsTeleportTest, TheTeleportTakesThePlayerToTheSmallMapOnce) {
 }
 
 }  // namespace
+
+}  // namespace demo_gps_test

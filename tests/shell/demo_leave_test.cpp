@@ -11,6 +11,8 @@
 #include "shell/DZ_SessionMessages.h"
 #include "transport_fixture.h"
 
+namespace demo_leave_test {
+
 namespace {
 
 using testing_support::TransportTest;
@@ -109,3 +111,5 @@ TEST_F(DemoLeaveTest, WalkingOntoTheExitEndsTheConnectionAndTheNextOneLogsInAgai
 }
 
 }  // namespace
+
+}  // namespace demo_leave_test

@@ -14,6 +14,8 @@
 #include "peer/ScriptedPeer.h"
 #include "transport_fixture.h"
 
+namespace demo_peer_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 using testing_support::TransportTest;
@@ -475,3 +477,5 @@ TEST(DemoScriptTest, TheDemoAccountNeedsItsPassword) {
 }
 
 }  // namespace
+
+}  // namespace demo_peer_test

@@ -10,6 +10,8 @@
 #include "shell/DZ_GameInput.h"
 #include "ui/CJ_NewDialog.h"
 
+namespace form_input_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -148,3 +150,5 @@ TEST(FormInput, TheMouseObjectsLearnThePointAndTheHeldButton) {
 }
 
 }  // namespace
+
+}  // namespace form_input_test

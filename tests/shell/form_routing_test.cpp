@@ -18,6 +18,8 @@
 #include "shell/DZ_GameInput.h"
 #include "support/big5_literal.h"
 
+namespace form_routing_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -343,3 +345,5 @@ TEST_F(FormRoutingTest, NearbyFiguresAreMarkedTheFirstOneCurrent) {
 }
 
 }  // namespace
+
+}  // namespace form_routing_test

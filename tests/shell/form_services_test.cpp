@@ -15,6 +15,8 @@
 #include "platform/sdl/sdl_audio.h"
 #include "shell/DZ_FormServices.h"
 
+namespace form_services_test {
+
 namespace {
 
 using testing_support::FormTest;
@@ -182,3 +184,5 @@ TEST_F(FormTest, TheEventAreasShowOnlyWhileTheControllerStopsHidingThem) {
 }
 
 }  // namespace
+
+}  // namespace form_services_test

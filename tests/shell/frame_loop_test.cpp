@@ -16,6 +16,8 @@
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 
+namespace frame_loop_test {
+
 using testing_support::FormTest;
 
 namespace {
@@ -611,3 +613,5 @@ TEST_F(FormTest, AFloodingServerNeitherStallsFramesNorGrowsMemory) {
 }
 
 }  // namespace
+
+}  // namespace frame_loop_test

@@ -22,6 +22,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_UI.h"
 
+namespace loader_test {
+
 namespace {
 
 using Trace = std::vector<std::string>;
@@ -259,3 +261,5 @@ TEST_F(LoaderTest, AnErrorOfTheLoaderIsShownAndTheFormEnds) {
 }
 
 }  // namespace
+
+}  // namespace loader_test

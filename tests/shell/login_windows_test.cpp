@@ -21,6 +21,8 @@
 #include "support/big5_literal.h"
 #include "ui/virtual_keys.h"
 
+namespace login_windows_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 
@@ -510,3 +512,5 @@ TEST_F(ChangePasswordTest, TheAnswersTextsAndPages) {
 }
 
 }  // namespace
+
+}  // namespace login_windows_test

@@ -13,6 +13,8 @@
 #include "peer/ScriptedPeer.h"
 #include "transport_fixture.h"
 
+namespace loopback_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 using testing_support::TransportTest;
@@ -222,3 +224,5 @@ TEST(ScriptedPeer, ListensOnLoopbackOnly) {
 }
 
 }  // namespace
+
+}  // namespace loopback_test

@@ -13,6 +13,8 @@
 #include "support/GameText.h"
 #include "support/big5_literal.h"
 
+namespace name_check_test {
+
 namespace {
 
 using namespace std::string_literals;
@@ -200,3 +202,5 @@ TEST_F(NameCheckTest, ACutRangeTableKeepsTheEntriesRead) {
 }
 
 }  // namespace
+
+}  // namespace name_check_test

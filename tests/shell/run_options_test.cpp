@@ -7,6 +7,8 @@
 #include "common/scoped_env.h"
 #include "shell/ClientMain.h"
 
+namespace run_options_test {
+
 namespace {
 
 using testing_support::ScopedEnv;
@@ -43,3 +45,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace run_options_test

@@ -12,6 +12,8 @@
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
 
+namespace server_list_test {
+
 namespace {
 
 std::vector<std::string> GroupNames(const TServerList& list) {
@@ -245,3 +247,5 @@ TEST_F(SelectServerTest, TheInnerPanelFramesTheListsBeneathThem) {
 }
 
 }  // namespace
+
+}  // namespace server_list_test

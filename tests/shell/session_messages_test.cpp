@@ -13,6 +13,8 @@
 #include "support/big5_literal.h"
 #include "transport_fixture.h"
 
+namespace session_messages_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 using testing_support::TransportTest;
@@ -213,3 +215,5 @@ TEST_F(SessionMessagesTest, StatusRecordsOnTheGameConnection) {
 }
 
 }  // namespace
+
+}  // namespace session_messages_test

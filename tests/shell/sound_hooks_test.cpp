@@ -17,6 +17,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 
+namespace sound_hooks_test {
+
 namespace {
 
 class ConstantWave : public platform::WaveStream {
@@ -83,3 +85,5 @@ TEST(FormSoundTest, SoundComesUpAtItsStepIsFedEveryFrameAndGoesBeforeItsOutput) 
 }
 
 }  // namespace
+
+}  // namespace sound_hooks_test

@@ -6,6 +6,8 @@
 
 #include "common/temp_folder.h"
 #include "shell/DZ_StartupSettings.h"
+
+namespace startup_settings_test {
 using testing_support::TempFolder;
 
 namespace {
@@ -87,3 +89,5 @@ TEST(StartupSettingsFileTest, UnreadableSinfoCountsAsAbsent) {
 }
 
 }  // namespace
+
+}  // namespace startup_settings_test

@@ -15,6 +15,8 @@
 #include "platform/clock.h"
 #include "shell/DZ_GameStatus.h"
 
+namespace status_channel_test {
+
 using testing_support::HexBytes;
 
 namespace {
@@ -173,3 +175,5 @@ TEST_F(StatusChannelTest, RecordsOverLoopbackInTwoReads) {
 }
 
 }  // namespace
+
+}  // namespace status_channel_test

@@ -8,6 +8,8 @@
 #include "form_fixture.h"
 #include "picwriters/pic_writers.h"
 
+namespace surface_ageing_test {
+
 using testing_support::FormTest;
 
 namespace {
@@ -56,3 +58,5 @@ TEST_F(SurfaceAgeingTest, APictureDrawnEveryFrameKeepsItsSurface) {
 }
 
 }  // namespace
+
+}  // namespace surface_ageing_test

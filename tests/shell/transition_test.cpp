@@ -9,6 +9,8 @@
 #include "shell/DZ_Game.h"
 #include "ui/se_UI.h"
 
+namespace transition_test {
+
 namespace {
 
 constexpr int kW = 800;
@@ -471,3 +473,5 @@ TEST_F(TransitionTest, EdgeScrollKeepsAViewNearTheEdge) {
 }
 
 }  // namespace
+
+}  // namespace transition_test

@@ -9,6 +9,8 @@
 #include "support/big5_literal.h"
 #include "transport_fixture.h"
 
+namespace transport_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 using testing_support::TransportTest;
@@ -452,3 +454,5 @@ TEST_F(TransportTest, AnErrorOnAnOpenConnectionIsADrop) {
 }
 
 }  // namespace
+
+}  // namespace transport_test

@@ -19,6 +19,8 @@
 #include "shell/ClientMain.h"
 #include "support/UG_StaticErrorLogProcess.h"
 
+namespace window_test {
+
 namespace {
 
 // Set in the child process that runs the client in the virtual display, to its program
@@ -136,3 +138,5 @@ TEST(ClientWindowTest, AnUnseenVideoDriverCountsOnlyWhenNamed) {
 }
 
 }  // namespace
+
+}  // namespace window_test

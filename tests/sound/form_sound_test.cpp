@@ -5,6 +5,8 @@
 #include "platform/clock.h"
 #include "sound_fixture.h"
 
+namespace form_sound_test {
+
 namespace {
 
 using testing_support::SoundTest;
@@ -123,3 +125,5 @@ TEST_F(FormSoundStepsTest, AFreedSoundSystemLeavesNoAmbientStepBehind) {
 }
 
 }  // namespace
+
+}  // namespace form_sound_test

@@ -20,6 +20,8 @@
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 
+namespace mp3_player_test {
+
 namespace {
 
 using soundwriters::MakeId3v2;
@@ -325,3 +327,5 @@ TEST_F(Mp3PlayerTest, LaysOutItsWidgets) {
 }
 
 }  // namespace
+
+}  // namespace mp3_player_test

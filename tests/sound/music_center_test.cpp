@@ -15,6 +15,8 @@
 #include "sound/MusicCenter.h"
 #include "support/big5_literal.h"
 
+namespace music_center_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -289,3 +291,5 @@ TEST_F(MusicCenterTest, TheChosenTrackFileIsTheHomesTrack) {
 }
 
 }  // namespace
+
+}  // namespace music_center_test

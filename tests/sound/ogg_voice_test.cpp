@@ -12,6 +12,8 @@
 #include "picwriters/pic_writers.h"
 #include "sound_fixture.h"
 
+namespace ogg_voice_test {
+
 namespace {
 
 using testing_support::WaveErrorOf;
@@ -216,3 +218,5 @@ TEST_F(VoiceTest, AVoiceIsHeard) {
 }
 
 }  // namespace
+
+}  // namespace ogg_voice_test

@@ -6,6 +6,8 @@
 #include "sound_fixture.h"
 #include "support/big5_literal.h"
 
+namespace option_form_test {
+
 namespace {
 
 using testing_support::SoundTest;
@@ -81,3 +83,5 @@ TEST_F(SoundTest, TheMp3PlayersSwitchOffPausesTheMusicAndSilencesIt) {
 }
 
 }  // namespace
+
+}  // namespace option_form_test

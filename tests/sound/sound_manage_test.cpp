@@ -9,6 +9,8 @@
 #include "sound_fixture.h"
 #include "ui/se_UI.h"
 
+namespace sound_manage_test {
+
 namespace {
 
 using testing_support::SoundTest;
@@ -546,3 +548,5 @@ TEST_F(SoundTest, TheSceneEntrySetsTheGameLevelAndEndsTheLoginMusic) {
 }
 
 }  // namespace
+
+}  // namespace sound_manage_test

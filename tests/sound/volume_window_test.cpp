@@ -12,6 +12,8 @@
 #include "sound_fixture.h"
 #include "support/big5_literal.h"
 
+namespace volume_window_test {
+
 namespace {
 
 using testing_support::SoundTest;
@@ -101,3 +103,5 @@ TEST_F(SilentVolumeWindowTest, WithoutSoundOnlyCloseActs) {
 }
 
 }  // namespace
+
+}  // namespace volume_window_test

@@ -18,6 +18,8 @@
 #include "support/ByteStream.h"
 #include "support/assertion.h"
 
+namespace wave_stream_test {
+
 namespace {
 
 using testing_support::WaveErrorOf;
@@ -443,3 +445,5 @@ TEST_F(AudioFileTest, ALoopedAdpcmStreamDecodesFromItsFirstBlockOnEveryPass) {
 }
 
 }  // namespace
+
+}  // namespace wave_stream_test

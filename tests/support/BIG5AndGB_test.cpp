@@ -13,6 +13,8 @@
 #include "support/big5_literal.h"
 #include "support/gbk_literal.h"
 
+namespace BIG5AndGB_test {
+
 namespace {
 
 using testing_support::ScopedEnv;
@@ -281,3 +283,5 @@ TEST(Conversion, LocaleRuleForSystemText) {
 }
 
 }  // namespace
+
+}  // namespace BIG5AndGB_test

@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+namespace account_kinds_test {
+
 namespace {
 
 TEST(AccountKinds, KindsByIdFoldedFirst) {
@@ -58,3 +60,5 @@ TEST(AccountKinds, GameMasterKinds) {
 }
 
 }  // namespace
+
+}  // namespace account_kinds_test

@@ -6,6 +6,8 @@
 
 #include "support/big5_literal.h"
 
+namespace big5_chars_test {
+
 namespace {
 
 // "A發B" followed by a lone lead byte: characters at 0 (1 byte), 1 (2), 3 (1), 4 (1).
@@ -49,3 +51,5 @@ TEST(Big5Chars, CutsNeverSplitACharacter) {
 }
 
 }  // namespace
+
+}  // namespace big5_chars_test

@@ -13,6 +13,8 @@
 // The address of "同意"_b5 as another translation unit sees it (big5_literal_second_unit.cpp).
 const void* AgreeOfTheSecondUnit();
 
+namespace big5_literal_test {
+
 namespace {
 
 // The conversion happens at compile time, so the checks that matter most are static.
@@ -133,3 +135,5 @@ TEST(Big5Literal, LiteralTablesHoldTheConversionTablesCodes) {
 }
 
 }  // namespace
+
+}  // namespace big5_literal_test

@@ -9,6 +9,8 @@
 
 #include "common/temp_folder.h"
 
+namespace byte_stream_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -182,3 +184,5 @@ TEST(ByteWriterTest, OverwritesInPlaceAndGrowsForAFieldPastTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace byte_stream_test

@@ -12,6 +12,8 @@
 #include "support/BIG5AndGB.h"
 #include "support/utf8_bridge.h"
 
+namespace code_page_oracle_test {
+
 namespace {
 
 class Iconv {
@@ -184,3 +186,5 @@ TEST_F(CodePageOracle, Big5ToUtf8ToBig5IsTheIdentity) {
 }
 
 }  // namespace
+
+}  // namespace code_page_oracle_test

@@ -8,6 +8,8 @@
 #include "common/temp_folder.h"
 #include "support/big5_literal.h"
 
+namespace dat_format_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -129,3 +131,5 @@ TEST(DatFormatTest, FileReadRefusesMissingAndOversizedFiles) {
 }
 
 }  // namespace
+
+}  // namespace dat_format_test

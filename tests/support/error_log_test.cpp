@@ -17,6 +17,8 @@
 #include "platform/files.h"
 #include "support/guarded.h"
 
+namespace error_log_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -353,3 +355,5 @@ TEST_F(ErrorLogTest, MidnightStampShowsTheDateAlone) {
 }
 
 }  // namespace
+
+}  // namespace error_log_test

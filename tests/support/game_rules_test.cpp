@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <numeric>
 
+namespace game_rules_test {
+
 namespace {
 
 template <typename Row>
@@ -134,3 +136,5 @@ TEST(GameRules, RepairEnhancementAndPotential) {
 }
 
 }  // namespace
+
+}  // namespace game_rules_test

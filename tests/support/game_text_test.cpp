@@ -9,6 +9,8 @@
 #include "common/temp_folder.h"
 #include "support/big5_literal.h"
 
+namespace game_text_test {
+
 using testing_support::HexBytes;
 using testing_support::ToHex;
 
@@ -216,3 +218,5 @@ TEST(FilterWords, LatinCaseFormsAreSeparateEntries) {
 }
 
 }  // namespace
+
+}  // namespace game_text_test

@@ -10,6 +10,8 @@
 #include "support/geometry.h"
 #include "support/numeric_helpers.h"
 
+namespace helpers_test {
+
 namespace {
 
 using platform::EncodeDateTime;
@@ -246,3 +248,5 @@ TEST(AssertTest, NamesTheUnitAndLine) {
 }
 
 }  // namespace
+
+}  // namespace helpers_test

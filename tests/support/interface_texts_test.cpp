@@ -6,6 +6,8 @@
 
 #include "support/big5_literal.h"
 
+namespace interface_texts_test {
+
 namespace {
 
 TEST(InterfaceTexts, TablesHaveTheirSizes) {
@@ -117,3 +119,5 @@ TEST(ArmyTables, UnitNpcsAndLooksAreAllZero) {
 }
 
 }  // namespace
+
+}  // namespace interface_texts_test

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <span>
 
+namespace item_packages_test {
+
 namespace {
 
 template <typename Record>
@@ -149,3 +151,5 @@ TEST(ForgeChains, MallEquipmentBySeriesKey) {
 }
 
 }  // namespace
+
+}  // namespace item_packages_test

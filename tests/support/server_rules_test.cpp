@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace server_rules_test {
+
 namespace {
 
 static_assert(ServerRuleContext == 0);
@@ -20,3 +22,5 @@ TEST(ServerRules, NoServerHasAName) {
 }
 
 }  // namespace
+
+}  // namespace server_rules_test

@@ -8,6 +8,8 @@
 #include "support/big5_literal.h"
 #include "support/gbk_literal.h"
 
+namespace utf8_bridge_test {
+
 namespace {
 
 using codepage::Big5ToUtf8;
@@ -103,3 +105,5 @@ TEST(Utf8Bridge, GbkBecomesUtf8) {
 }
 
 }  // namespace
+
+}  // namespace utf8_bridge_test

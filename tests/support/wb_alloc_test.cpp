@@ -9,6 +9,8 @@
 
 #include "support/assertion.h"
 
+namespace wb_alloc_test {
+
 namespace {
 
 std::byte* Get(TSmallRecordPool& pool) {
@@ -137,3 +139,5 @@ TEST(SinThreadIntfObjTest, LastReleaseDestroysTheObject) {
 }
 
 }  // namespace
+
+}  // namespace wb_alloc_test

@@ -9,6 +9,8 @@
 
 #include "support/assertion.h"
 
+namespace wb_dblist_test {
+
 namespace {
 
 std::vector<int32_t> Walk(TDbLinkList& list) {
@@ -216,3 +218,5 @@ TEST(DbLinkListTest, OwnPoolGrowsPastSixteenNodes) {
 }
 
 }  // namespace
+
+}  // namespace wb_dblist_test

@@ -7,6 +7,8 @@
 
 #include "support/big5_literal.h"
 
+namespace world_names_test {
+
 namespace {
 
 // What the teleporter lists: entries 1 to N-1 in index order.
@@ -62,3 +64,5 @@ TEST(MagicMapTargets, PlaceOutsideTheMapIsNoDestination) {
 }
 
 }  // namespace
+
+}  // namespace world_names_test

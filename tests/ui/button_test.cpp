@@ -6,6 +6,8 @@
 #include "common/ui_harness.h"
 #include "skin_fixture.h"
 
+namespace button_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -299,3 +301,5 @@ TEST(FixedButton, ClickFromCode) {
 }
 
 }  // namespace
+
+}  // namespace button_test

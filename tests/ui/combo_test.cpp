@@ -10,6 +10,8 @@
 #include "common/ui_harness.h"
 #include "ui/ui_display.h"
 
+namespace combo_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -196,3 +198,5 @@ TEST(ComboBox, ItsBackgroundPictureLiesOverTheEditor) {
 }
 
 }  // namespace
+
+}  // namespace combo_test

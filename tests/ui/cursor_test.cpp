@@ -13,6 +13,8 @@
 #include "support/UG_StaticErrorLogProcess.h"
 #include "uipics/toolkit_pictures.h"
 
+namespace cursor_test {
+
 namespace {
 
 using testing_support::TempFolder;
@@ -232,3 +234,5 @@ TEST(CursorFiles, TheCursorGivesTheArrowBackWhenItGoes) {
 }
 
 }  // namespace
+
+}  // namespace cursor_test

@@ -12,6 +12,8 @@
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
 
+namespace draw_guard_test {
+
 namespace {
 
 using testing_support::ExpectDrawsStayInside;
@@ -75,3 +77,5 @@ TEST(DrawGuard, NoToolkitDrawWritesOutsideASmallSurface) {
 }
 
 }  // namespace
+
+}  // namespace draw_guard_test

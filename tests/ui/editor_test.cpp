@@ -16,6 +16,8 @@
 #include "support/big5_literal.h"
 #include "ui/virtual_keys.h"
 
+namespace editor_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -496,3 +498,5 @@ TEST(EditorChatBar, TEditorIgnoresTheRightButtonsRelease) {
 }
 
 }  // namespace
+
+}  // namespace editor_test

@@ -6,6 +6,8 @@
 #include "common/ui_harness.h"
 #include "support/big5_literal.h"
 
+namespace form_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -219,3 +221,5 @@ TEST(FormDraw, TitleIconAndTheHintOverTheTitleStrip) {
 }
 
 }  // namespace
+
+}  // namespace form_test

@@ -9,6 +9,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_ImgListBox.h"
 
+namespace imglist_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -243,3 +245,5 @@ TEST(ElementIconPanel, SetElementKeepsTheRectangleAndNamesTheElement) {
 }
 
 }  // namespace
+
+}  // namespace imglist_test

@@ -9,6 +9,8 @@
 #include "common/recording_widgets.h"
 #include "common/ui_harness.h"
 
+namespace lifetime_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -415,3 +417,5 @@ TEST(WidgetLifetime, WidgetsFreeingTheirWindowFromTheirOwnHandlers) {
 }
 
 }  // namespace
+
+}  // namespace lifetime_test

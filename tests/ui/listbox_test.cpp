@@ -11,6 +11,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_SelectText.h"
 
+namespace listbox_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -522,3 +524,5 @@ TEST(ListBoxDraw, ALongListDrawsOnlyTheSlotsInView) {
 }
 
 }  // namespace
+
+}  // namespace listbox_test

@@ -8,6 +8,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_SelectText.h"
 
+namespace loglist_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -195,3 +197,5 @@ TEST(LogList, ClicksGoThroughToTheWindowBelow) {
 }
 
 }  // namespace
+
+}  // namespace loglist_test

@@ -13,6 +13,8 @@
 #include "support/big5_literal.h"
 #include "ui/virtual_keys.h"
 
+namespace memo_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -359,3 +361,5 @@ TEST(MemoPixels, CaretAndTheStallStyle) {
 }
 
 }  // namespace
+
+}  // namespace memo_test

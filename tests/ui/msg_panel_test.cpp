@@ -15,6 +15,8 @@
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
 
+namespace msg_panel_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -476,3 +478,5 @@ TEST(MsgPanelDraw, PlainTextStartsThreePixelsLeftAndShowsEmoticons) {
 }
 
 }  // namespace
+
+}  // namespace msg_panel_test

@@ -18,6 +18,8 @@
 #include "support/utf8_bridge.h"
 #include "ui/ui_display.h"
 
+namespace new_dialog_test {
+
 namespace {
 
 using testing_support::RectText;
@@ -438,3 +440,5 @@ TEST(NewDialogDrawn, AClosingProgramAnswersItClosed) {
 }
 
 }  // namespace
+
+}  // namespace new_dialog_test

@@ -10,6 +10,8 @@
 #include "skin_fixture.h"
 #include "ui/ui_display.h"
 
+namespace panel_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -343,3 +345,5 @@ TEST(ComponentRender, AChildThatRaisesEndsOnlyTheRestOfItsSiblings) {
 }
 
 }  // namespace
+
+}  // namespace panel_test

@@ -8,6 +8,8 @@
 #include "common/ui_harness.h"
 #include "support/big5_literal.h"
 
+namespace procedures_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -105,3 +107,5 @@ TEST(GridNeighbourCellTest, TheBagsFirstNeighboursOfTheLastColumnGoLeftFirst) {
 }
 
 }  // namespace
+
+}  // namespace procedures_test

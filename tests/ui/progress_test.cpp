@@ -6,6 +6,8 @@
 #include "common/recording_widgets.h"
 #include "common/ui_harness.h"
 
+namespace progress_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -206,3 +208,5 @@ TEST(ProgressBarDraw, BothOrientationsAsThePartDrawsThem) {
 }
 
 }  // namespace
+
+}  // namespace progress_test

@@ -7,6 +7,8 @@
 #include "common/recording_widgets.h"
 #include "common/ui_harness.h"
 
+namespace registry_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -413,3 +415,5 @@ TEST(Registry, FreeAllLeavesNoReferenceToTheFreedWindows) {
 }
 
 }  // namespace
+
+}  // namespace registry_test

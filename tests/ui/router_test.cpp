@@ -6,6 +6,8 @@
 #include "common/ui_harness.h"
 #include "support/big5_literal.h"
 
+namespace router_test {
+
 namespace {
 
 using testing_support::UIHarness;
@@ -264,3 +266,5 @@ TEST(Router, ClickDoubleClickAndFailingMoves) {
 }
 
 }  // namespace
+
+}  // namespace router_test

@@ -8,6 +8,8 @@
 #include "support/big5_literal.h"
 #include "ui/se_RowRecord.h"
 
+namespace rowrecord_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -259,3 +261,5 @@ TEST(RowRecordListDraw, RowsPastTwoHundredAndFiftySixDrawTheirOwnRecords) {
 }
 
 }  // namespace
+
+}  // namespace rowrecord_test

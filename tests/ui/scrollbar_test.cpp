@@ -7,6 +7,8 @@
 #include "common/ui_harness.h"
 #include "ui/se_ScrollButton.h"
 
+namespace scrollbar_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -363,3 +365,5 @@ TEST(ScrollBarDraw, BothOrientationsPieceByPiece) {
 }
 
 }  // namespace
+
+}  // namespace scrollbar_test

@@ -10,6 +10,8 @@
 #include "common/ui_harness.h"
 #include "ui/ui_display.h"
 
+namespace tip_box_test {
+
 namespace {
 
 using testing_support::RectText;
@@ -152,3 +154,5 @@ TEST(GaugeBar, AMissingDefaultOrNoMaximumDrawsNothing) {
 }
 
 }  // namespace
+
+}  // namespace tip_box_test

@@ -11,6 +11,8 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "platform/files.h"
 
+namespace toolkit_pictures_test {
+
 namespace {
 
 using uipics::TCut;
@@ -141,3 +143,5 @@ TEST(SampleFolder, ToolkitPicturesAndCursorsAreWrittenWhereTheClientLooks) {
 }
 
 }  // namespace
+
+}  // namespace toolkit_pictures_test

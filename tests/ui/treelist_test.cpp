@@ -8,6 +8,8 @@
 #include "list_fixture.h"
 #include "ui/se_TreeList.h"
 
+namespace treelist_test {
+
 namespace {
 
 using testing_support::Painting;
@@ -399,3 +401,5 @@ TEST(TreeList, NodesAreMadeOfTheTreesNodeClass) {
 }
 
 }  // namespace
+
+}  // namespace treelist_test

@@ -9,6 +9,8 @@
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
 
+namespace widget_test {
+
 namespace {
 
 using testing_support::RectText;
@@ -397,3 +399,5 @@ TEST(BackSurface, CanvasRectangleWithPenAndBrush) {
 }
 
 }  // namespace
+
+}  // namespace widget_test

@@ -9,6 +9,8 @@
 
 #include "map_fixture.h"
 
+namespace clouds_test {
+
 namespace {
 
 using testing_support::MapTest;
@@ -172,3 +174,5 @@ TEST_F(CloudTest, CloudsAreBlendedIntoTheFrameAtTheirPlaceInTheView) {
 }
 
 }  // namespace
+
+}  // namespace clouds_test

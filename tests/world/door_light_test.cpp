@@ -5,6 +5,8 @@
 
 #include "map_fixture.h"
 
+namespace door_light_test {
+
 namespace {
 
 using testing_support::FlatBmp;
@@ -116,3 +118,5 @@ TEST_F(DoorLightTest, StripsOfNoFramesUnknownPicturesAndMiniGames) {
 }
 
 }  // namespace
+
+}  // namespace door_light_test

@@ -6,6 +6,8 @@
 #include "common/temp_folder.h"
 #include "world/GameFunctions.h"
 
+namespace event_converters_test {
+
 namespace {
 
 using testing_support::HexBytes;
@@ -591,3 +593,5 @@ TEST(ConvertNpcToRoleTest, CountsBeyondTheTablesEndTheConversion) {
 }
 
 }  // namespace
+
+}  // namespace event_converters_test

@@ -16,6 +16,8 @@
 #include "shell/DZ_GameGlobals.h"
 #include "sound/sound_fixture.h"
 
+namespace fireworks_test {
+
 namespace {
 
 using testing_support::MapTest;
@@ -296,3 +298,5 @@ TEST_F(FireworkSoundTest, ABurstPlaysItsSoundWhenTheFileIsThere) {
 }
 
 }  // namespace
+
+}  // namespace fireworks_test

@@ -11,6 +11,8 @@
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 
+namespace game_functions_test {
+
 namespace {
 
 TEST(GameFunctionsTest, SceneIdRules) {
@@ -320,3 +322,5 @@ TEST(GameFunctionsTest, WithoutTablesNothingIsKnown) {
 }
 
 }  // namespace
+
+}  // namespace game_functions_test

@@ -6,6 +6,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "support/big5_literal.h"
 
+namespace ground_drawing_test {
+
 namespace {
 
 using mapwriters::MapEntrySpec;
@@ -353,3 +355,5 @@ TEST_F(MapTest, DeveloperViewsShowCellsRegionsObjectsAndSoundPoints) {
 }
 
 }  // namespace
+
+}  // namespace ground_drawing_test

@@ -5,6 +5,8 @@
 
 #include "map_fixture.h"
 
+namespace ground_object_test {
+
 namespace {
 
 using mapwriters::MakeWem;
@@ -222,3 +224,5 @@ TEST_F(GroundObjectTest, NearThePlayerMeans800AcrossAnd600Down) {
 }
 
 }  // namespace
+
+}  // namespace ground_object_test

@@ -6,6 +6,8 @@
 #include "map_fixture.h"
 #include "support/big5_literal.h"
 
+namespace map_test {
+
 namespace {
 
 using mapwriters::MakeMapEntry;
@@ -490,3 +492,5 @@ TEST_F(MapTest, ChangeMapWaitsStopsTheMusicAndForgetsTheOldPictures) {
 }
 
 }  // namespace
+
+}  // namespace map_test

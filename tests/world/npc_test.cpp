@@ -10,6 +10,8 @@
 #include "datwriters/dat_writers.h"
 #include "support/big5_literal.h"
 
+namespace npc_test {
+
 namespace {
 
 using datwriters::MakeNpcDat;
@@ -231,3 +233,5 @@ TEST_F(NpcTest, FailuresLeaveTheTableEmpty) {
 }
 
 }  // namespace
+
+}  // namespace npc_test

@@ -18,6 +18,8 @@
 #include "world/CY_Door.h"
 #include "world/WorldTables.h"
 
+namespace sample_maps_test {
+
 namespace {
 
 using testing_support::MapTest;
@@ -245,3 +247,5 @@ TEST_F(SampleMapsTest, GoldenFrameOfASeaMap) {
 }
 
 }  // namespace
+
+}  // namespace sample_maps_test

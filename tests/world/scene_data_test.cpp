@@ -10,6 +10,8 @@
 #include "datwriters/dat_writers.h"
 #include "support/big5_literal.h"
 
+namespace scene_data_test {
+
 namespace {
 
 using datwriters::MakeSceneDat;
@@ -255,3 +257,5 @@ TEST(DupMisTemplatesTest, HoldsAtMostThirtyFiveTemplates) {
 }
 
 }  // namespace
+
+}  // namespace scene_data_test

@@ -20,6 +20,8 @@
 #include "shell/DZ_Ctrl.h"
 #include "world/GameFunctions.h"
 
+namespace scene_effect_test {
+
 namespace {
 
 using scene_effect::TParticleClass;
@@ -727,3 +729,5 @@ TEST_F(SceneEffectTest, SnowAndRainFramesMatchTheirDigests) {
 }
 
 }  // namespace
+
+}  // namespace scene_effect_test

@@ -11,6 +11,8 @@
 #include "datwriters/dat_writers.h"
 #include "support/big5_literal.h"
 
+namespace skill_test {
+
 namespace {
 
 using datwriters::MakeSkillDat;
@@ -161,3 +163,5 @@ TEST_F(SkillTest, FailuresLeaveTheTableEmpty) {
 }
 
 }  // namespace
+
+}  // namespace skill_test

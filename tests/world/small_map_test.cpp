@@ -14,6 +14,8 @@
 #include "world/MapNeighbours.h"
 #include "world/Se_SmallMap.h"
 
+namespace small_map_test {
+
 namespace {
 
 using testing_support::MapTest;
@@ -374,3 +376,5 @@ TEST_F(MapFrameTest, MinimisingLeavesABarAndResetClearsTheMap) {
 }
 
 }  // namespace
+
+}  // namespace small_map_test

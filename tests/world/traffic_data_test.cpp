@@ -11,6 +11,8 @@
 #include "datwriters/traffic_setting_writer.h"
 #include "support/big5_literal.h"
 
+namespace traffic_data_test {
+
 namespace {
 
 using datwriters::TrafficKeyBlock;
@@ -295,3 +297,5 @@ TEST_F(TrafficDataTest, EdgesOfTheFile) {
 }
 
 }  // namespace
+
+}  // namespace traffic_data_test

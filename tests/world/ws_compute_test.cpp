@@ -9,6 +9,8 @@
 #include "common/ui_harness.h"
 #include "world/WS_Compute.h"
 
+namespace ws_compute_test {
+
 namespace {
 
 // Presses a row of keys ("6*7=") and gives the display after them.
@@ -98,3 +100,5 @@ TEST(WsCompute, TheWindowsKeysAreClickedWhereTheyStand) {
 }
 
 }  // namespace
+
+}  // namespace ws_compute_test

@@ -7,6 +7,7 @@
 
 #include "datwriters/sample_service_items.h"
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "peer/ItemMessageWriters.h"
 
@@ -14,7 +15,6 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
 constexpr uint8_t kCompoundResult = 13;
 constexpr uint8_t kInlayResult = 77;
 

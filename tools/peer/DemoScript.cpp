@@ -12,7 +12,7 @@ namespace {
 constexpr uint16_t kClientVersion = 1183;
 constexpr size_t kMaxCredential = 10;
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string DemoScriptHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
@@ -78,10 +78,13 @@ void AddLoginRules(TDemoScript& script) {
   // Servers 101 and 102 of group 1, 201 of group 2 of the sample SERVER.INI.
   script.StatusRecords = std::string("\x65\x00\x01\x66\x00\x02\xC9\x00\x03", 9);
   script.Game.On(0, kAnySub, [](std::string_view, TPeerConnection& c) {
-    c.Send(
-        TMessageWriter(Head(1, 9)).Word(kDemoServerNumber).Byte(1).Bytes(DemoServerName()).Take());
+    c.Send(TMessageWriter(DemoScriptHead(1, 9))
+               .Word(kDemoServerNumber)
+               .Byte(1)
+               .Bytes(DemoServerName())
+               .Take());
     // Accounts WR1 .. WR999999 are numbered accounts of this server.
-    c.Send(TMessageWriter(Head(1, 12)).Byte(1).Bytes("WR").Long(1).Long(999999).Take());
+    c.Send(TMessageWriter(DemoScriptHead(1, 12)).Byte(1).Bytes("WR").Long(1).Long(999999).Take());
   });
   script.Game.On(63, 4, [](std::string_view request, TPeerConnection& c) {
     const std::string why = CheckLoginRequest(request);
@@ -90,16 +93,16 @@ void AddLoginRules(TDemoScript& script) {
       return;
     }
     if (!DemoPasswordFits(request)) {
-      c.Send(Head(1, 6));
+      c.Send(DemoScriptHead(1, 6));
       return;
     }
-    c.Send(Head(63, 1) + RoleRecord(1, DemoRoleName()));
+    c.Send(DemoScriptHead(63, 1) + RoleRecord(1, DemoRoleName()));
   });
   script.Game.On(63, 5, [](std::string_view, TPeerConnection& c) {
-    c.Send(TMessageWriter(Head(63, 2)).Byte(0).Take());
+    c.Send(TMessageWriter(DemoScriptHead(63, 2)).Byte(0).Take());
   });
   script.Game.On(35, 1, [](std::string_view, TPeerConnection& c) {
-    c.Send(TMessageWriter(Head(35, 1)).Byte(1).Take());
+    c.Send(TMessageWriter(DemoScriptHead(35, 1)).Byte(1).Take());
   });
 }
 

@@ -27,17 +27,17 @@ constexpr uint8_t kOk = 20;
 constexpr uint8_t kCancel = 21;
 constexpr uint8_t kPoints = 5;
 
-std::string Head(uint8_t sub) {
+std::string EventRulesHead(uint8_t sub) {
   return std::string{static_cast<char>(kMajor), static_cast<char>(sub)};
 }
 
 std::string WithWord(uint8_t sub, uint16_t word) {
-  return TMessageWriter(Head(sub)).Word(word).Take();
+  return TMessageWriter(EventRulesHead(sub)).Word(word).Take();
 }
 
 // A step spoken by an event NPC: its kind, option and talk or menu id.
 std::string NpcStep(uint8_t sub, uint8_t kind, uint16_t npc, uint8_t option, uint16_t id) {
-  return TMessageWriter(Head(sub))
+  return TMessageWriter(EventRulesHead(sub))
       .Byte(0)
       .Word(0)
       .Byte(1)  // the talk step
@@ -69,9 +69,9 @@ void AddEventRules(TDemoScript& script) {
     const uint16_t npc = static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
                                                static_cast<uint8_t>(request[3]) << 8);
     if (StartStorytellerFilm(npc, c)) return;
-    if (npc != eventwriters::kSampleElderNpc) return c.Send(Head(8));
+    if (npc != eventwriters::kSampleElderNpc) return c.Send(EventRulesHead(8));
     c.Vars["event"] = "elder";
-    c.Send(Head(7));
+    c.Send(EventRulesHead(7));
     c.Send(EventTalkStep(npc, eventwriters::kSampleElderTalk));
   });
   script.Game.On(kMajor, 6, [](std::string_view, TPeerConnection& c) {
@@ -81,18 +81,18 @@ void AddEventRules(TDemoScript& script) {
       return;
     }
     c.Vars["event"].clear();
-    c.Send(Head(8));
+    c.Send(EventRulesHead(8));
   });
   script.Game.On(kMajor, 9, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 3 || c.Vars["event"] != "asked") return;
     const uint8_t answer = static_cast<uint8_t>(request[2]);
     if (answer == kOk) {
       c.Vars["event"] = "hop";
-      c.Send(TMessageWriter(Head(22)).Byte(kPoints).Take());
+      c.Send(TMessageWriter(EventRulesHead(22)).Byte(kPoints).Take());
       c.Send(WithWord(46, eventwriters::kSampleElderNpc));
     } else if (answer == kCancel) {
       c.Vars["event"].clear();
-      c.Send(Head(8));
+      c.Send(EventRulesHead(8));
     }
   });
 }

@@ -6,7 +6,7 @@ namespace peer {
 
 namespace {
 
-TMessageWriter Head(uint8_t major, uint8_t sub) {
+TMessageWriter FightMessageWritersHead(uint8_t major, uint8_t sub) {
   TMessageWriter m;
   m.Byte(major).Byte(sub);
   return m;
@@ -20,14 +20,14 @@ void WriteFighter(TMessageWriter& m, const TFighterSpec& f) {
 }
 
 std::string CellMessage(uint8_t major, uint8_t sub, uint8_t row, uint8_t column) {
-  return Head(major, sub).Byte(row).Byte(column).Take();
+  return FightMessageWritersHead(major, sub).Byte(row).Byte(column).Take();
 }
 
 }  // namespace
 
 std::string FightStartMessage(uint8_t ground, uint8_t eventFight,
                               const std::vector<TFighterSpec>& fighters) {
-  TMessageWriter m = Head(11, 250);
+  TMessageWriter m = FightMessageWritersHead(11, 250);
   m.Byte(ground).Byte(eventFight);
   for (const TFighterSpec& f : fighters) {
     m.Byte(f.State);
@@ -37,14 +37,14 @@ std::string FightStartMessage(uint8_t ground, uint8_t eventFight,
 }
 
 std::string SupportFightersMessage(uint8_t state, const std::vector<TFighterSpec>& fighters) {
-  TMessageWriter m = Head(11, 5);
+  TMessageWriter m = FightMessageWritersHead(11, 5);
   m.Byte(state);
   for (const TFighterSpec& f : fighters) WriteFighter(m, f);
   return m.Take();
 }
 
 std::string FighterGoneMessage(int32_t id, uint16_t value) {
-  return Head(11, 0).Long(id).Word(value).Take();
+  return FightMessageWritersHead(11, 0).Long(id).Word(value).Take();
 }
 
 std::string CellLeaveMessage(uint8_t row, uint8_t column) {
@@ -52,41 +52,41 @@ std::string CellLeaveMessage(uint8_t row, uint8_t column) {
 }
 
 std::string JoinRefusedMessage(uint8_t reason) {
-  return Head(11, 3).Byte(reason).Take();
+  return FightMessageWritersHead(11, 3).Byte(reason).Take();
 }
 
 std::string FightStatesMessage(const std::vector<TFightStateSpec>& records) {
-  TMessageWriter m = Head(11, 4);
+  TMessageWriter m = FightMessageWritersHead(11, 4);
   for (const TFightStateSpec& r : records) m.Byte(r.Kind).Long(r.Id).Word(r.Value).Byte(r.State);
   return m.Take();
 }
 
 std::string FightEmotionMessage(int32_t id) {
-  return Head(11, 6).Long(id).Take();
+  return FightMessageWritersHead(11, 6).Long(id).Take();
 }
 
 std::string AutoPillsMessage(uint8_t kind, uint8_t count) {
-  return Head(11, 7).Byte(kind).Byte(count).Take();
+  return FightMessageWritersHead(11, 7).Byte(kind).Byte(count).Take();
 }
 
 std::string AutoPotionsMessage(uint8_t count, uint8_t show) {
-  return Head(11, 9).Byte(count).Byte(show).Take();
+  return FightMessageWritersHead(11, 9).Byte(count).Byte(show).Take();
 }
 
 std::string FightTypeMessage(uint8_t type) {
-  return Head(11, 10).Byte(type).Take();
+  return FightMessageWritersHead(11, 10).Byte(type).Take();
 }
 
 std::string FighterFledMessage(int32_t id) {
-  return Head(11, 11).Long(id).Take();
+  return FightMessageWritersHead(11, 11).Long(id).Take();
 }
 
 std::string FightOutcomeMessage(uint8_t side) {
-  return Head(11, 12).Byte(side).Take();
+  return FightMessageWritersHead(11, 12).Byte(side).Take();
 }
 
 std::string ArenaPlayerMessage(const TArenaPlayerSpec& p) {
-  TMessageWriter m = Head(11, 13);
+  TMessageWriter m = FightMessageWritersHead(11, 13);
   m.Long(p.Id).Byte(p.Level).Byte(p.BodyKind).Byte(0).Byte(0).Byte(0);
   m.Long(p.Look1).Long(p.Look5).Byte(p.Element).String(p.Name);
   m.Byte(static_cast<uint8_t>(p.Equip.size()));
@@ -97,14 +97,14 @@ std::string ArenaPlayerMessage(const TArenaPlayerSpec& p) {
 }
 
 std::string FighterWeaponsMessage(const std::vector<TWeaponSpec>& records) {
-  TMessageWriter m = Head(11, 251);
+  TMessageWriter m = FightMessageWritersHead(11, 251);
   for (const TWeaponSpec& r : records)
     m.Long(r.Id).Long(r.Owner).Byte(r.Row).Byte(r.Column).Word(r.ItemId);
   return m.Take();
 }
 
 std::string RoundResultMessage(const std::vector<TActionSpec>& actions) {
-  TMessageWriter m = Head(50, 1);
+  TMessageWriter m = FightMessageWritersHead(50, 1);
   for (const TActionSpec& a : actions) {
     TMessageWriter effects;
     for (const TEffectSpec& e : a.Effects) {
@@ -121,35 +121,41 @@ std::string RoundResultMessage(const std::vector<TActionSpec>& actions) {
 }
 
 std::string FighterAttrsMessage(const std::vector<TAttrSpec>& records) {
-  TMessageWriter m = Head(51, 1);
+  TMessageWriter m = FightMessageWritersHead(51, 1);
   for (const TAttrSpec& r : records) m.Byte(r.Row).Byte(r.Column).Byte(r.Code).Long(r.Value);
   return m.Take();
 }
 
 std::string CommandRoundMessage() {
-  return Head(52, 1).Take();
+  return FightMessageWritersHead(52, 1).Take();
 }
 
 std::string RecentSkillsMessage(uint16_t first, uint16_t second, uint16_t third) {
-  return Head(5, 11).Word(first).Word(second).Word(third).Take();
+  return FightMessageWritersHead(5, 11).Word(first).Word(second).Word(third).Take();
 }
 
 std::string EndCountdownMessage() {
-  return Head(81, 3).Take();
+  return FightMessageWritersHead(81, 3).Take();
 }
 
 std::string OwnAttrMessage(uint8_t code, int32_t value) {
-  return Head(8, 1).Byte(code).Byte(1).Long(value).Long(0).Take();
+  return FightMessageWritersHead(8, 1).Byte(code).Byte(1).Long(value).Long(0).Take();
 }
 
 std::string OwnSkillLevelMessage(uint16_t skill, int32_t level) {
   constexpr uint8_t kAttrSkillLevel = 110;
-  return Head(8, 1).Byte(kAttrSkillLevel).Byte(1).Long(level).Long(skill).Take();
+  return FightMessageWritersHead(8, 1).Byte(kAttrSkillLevel).Byte(1).Long(level).Long(skill).Take();
 }
 
 std::string FighterStatusMessage(uint8_t row, uint8_t column, uint8_t group, uint16_t skill,
                                  uint8_t index) {
-  return Head(53, 1).Byte(row).Byte(column).Byte(group).Word(skill).Byte(index).Take();
+  return FightMessageWritersHead(53, 1)
+      .Byte(row)
+      .Byte(column)
+      .Byte(group)
+      .Word(skill)
+      .Byte(index)
+      .Take();
 }
 
 std::string FighterDownMessage(uint8_t row, uint8_t column) {
@@ -161,34 +167,39 @@ std::string CommandReadyMessage(uint8_t row, uint8_t column) {
 }
 
 std::string AllySpeechMessage(uint8_t mode, int32_t speaker, int32_t npc, uint8_t kind) {
-  return Head(53, 6).Byte(mode).Long(speaker).Long(npc).Byte(kind).Take();
+  return FightMessageWritersHead(53, 6).Byte(mode).Long(speaker).Long(npc).Byte(kind).Take();
 }
 
 std::string MoveFighterMessage(uint8_t fromRow, uint8_t fromColumn, uint8_t toRow,
                                uint8_t toColumn) {
-  return Head(53, 7).Byte(fromRow).Byte(fromColumn).Byte(toRow).Byte(toColumn).Take();
+  return FightMessageWritersHead(53, 7)
+      .Byte(fromRow)
+      .Byte(fromColumn)
+      .Byte(toRow)
+      .Byte(toColumn)
+      .Take();
 }
 
 std::string FightValueMessage(uint16_t value) {
-  return Head(53, 8).Word(value).Take();
+  return FightMessageWritersHead(53, 8).Word(value).Take();
 }
 
 std::string CollectedNpcMessage(int32_t npc) {
-  return Head(53, 9).Long(npc).Take();
+  return FightMessageWritersHead(53, 9).Long(npc).Take();
 }
 
 std::string CollectionBitsMessage(const std::vector<std::pair<uint8_t, uint8_t>>& pairs) {
-  TMessageWriter m = Head(53, 10);
+  TMessageWriter m = FightMessageWritersHead(53, 10);
   for (const auto& [group, bits] : pairs) m.Byte(group).Byte(bits);
   return m.Take();
 }
 
 std::string StakeNoticeMessage() {
-  return Head(53, 11).Take();
+  return FightMessageWritersHead(53, 11).Take();
 }
 
 std::string MapNpcStatesMessage(const std::vector<TMapNpcStateSpec>& records) {
-  TMessageWriter m = Head(22, 4);
+  TMessageWriter m = FightMessageWritersHead(22, 4);
   for (const TMapNpcStateSpec& r : records) {
     m.Word(r.Index).Byte(r.Direction).Byte(0).Word(r.X).Word(r.Y).Byte(r.Facing);
     m.Long(static_cast<int32_t>(r.HideMs)).Byte(r.Action);

@@ -27,7 +27,7 @@ namespace peer {
 namespace {
 
 // Major, sub-code, end frame, then the target's x and y words.
-constexpr size_t kTargetEnd = 7;
+constexpr size_t kFightRulesTargetEnd = 7;
 constexpr int kRoundSeconds = 6;
 constexpr int kPlaybackSeconds = 4;
 constexpr int kRounds = 3;
@@ -40,7 +40,7 @@ constexpr uint8_t kAttrSp = 26;
 constexpr uint8_t kAttrLevel = 35;
 constexpr uint8_t kAttrExp = 36;
 
-uint16_t WordAt(std::string_view message, size_t at) {
+uint16_t FightRulesWordAt(std::string_view message, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(message[at]) |
                                static_cast<uint8_t>(message[at + 1]) << 8);
 }
@@ -231,7 +231,7 @@ void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
   TPlayerAct act;
   act.Row = static_cast<uint8_t>(request[4]);
   act.Column = static_cast<uint8_t>(request[5]);
-  act.Action = item ? 0 : WordAt(request, 6);
+  act.Action = item ? 0 : FightRulesWordAt(request, 6);
   c.Send(CommandReadyMessage(kDemoFightRow, kDemoFightColumn));
   if (act.Action == kEscape && act.Row == kDemoFightRow && act.Column == kDemoFightColumn) {
     ClearFight(c);
@@ -275,8 +275,8 @@ void AddFightRules(TDemoScript& script) {
   TPeerRule walk = found ? *found : TPeerRule{};
   script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
     if (walk) walk(request, c);
-    if (request.size() < kTargetEnd || !c.Vars["fight"].empty()) return;
-    if (!InDemoMeadow(WordAt(request, 3), WordAt(request, 5))) return;
+    if (request.size() < kFightRulesTargetEnd || !c.Vars["fight"].empty()) return;
+    if (!InDemoMeadow(FightRulesWordAt(request, 3), FightRulesWordAt(request, 5))) return;
     StartTownBattle(c, 0);
   });
   // 11/2: kind, the target's id, its map-NPC index. A challenge of the town's wolf is the
@@ -284,10 +284,10 @@ void AddFightRules(TDemoScript& script) {
   script.Game.On(11, 2, [](std::string_view request, TPeerConnection& c) {
     constexpr size_t kIndexEnd = 9;
     if (request.size() < kIndexEnd || !c.Vars["fight"].empty()) return;
-    const int32_t id =
-        static_cast<int32_t>(WordAt(request, 3) | uint32_t{WordAt(request, 5)} << 16);
+    const int32_t id = static_cast<int32_t>(FightRulesWordAt(request, 3) |
+                                            uint32_t{FightRulesWordAt(request, 5)} << 16);
     if (static_cast<uint8_t>(request[2]) != 3 || id != kDemoWolf) return;
-    if (WordAt(request, 7) != kDemoWalkingNpc) return;
+    if (FightRulesWordAt(request, 7) != kDemoWalkingNpc) return;
     StartTownBattle(c, kDemoWalkingNpc);
   });
   script.Game.On(

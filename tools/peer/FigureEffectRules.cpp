@@ -11,14 +11,14 @@ namespace peer {
 
 namespace {
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string FigureEffectRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
 void EmotionStep(TPeerConnection& c) {
   const int step = c.Vars["emotionStep"].empty() ? 0 : std::stoi(c.Vars["emotionStep"]);
   c.Vars["emotionStep"] = std::to_string(step + 1);
-  c.Send(TMessageWriter(Head(32, 3))
+  c.Send(TMessageWriter(FigureEffectRulesHead(32, 3))
              .Long(DemoOtherId(step % kDemoOthers))
              .Byte(DemoEmotion(step + 1))
              .Take());
@@ -37,21 +37,21 @@ void AddFigureEffectRules(TDemoScript& script) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
     if (!entering || c.Vars["scene"] != "shown") return;
-    c.Send(TMessageWriter(Head(5, 29))
+    c.Send(TMessageWriter(FigureEffectRulesHead(5, 29))
                .Long(2)
                .Long(DemoOtherId(0))
                .Byte(1)
                .Long(DemoOtherId(1))
                .Byte(1)
                .Take());
-    c.Send(TMessageWriter(Head(5, 30))
+    c.Send(TMessageWriter(FigureEffectRulesHead(5, 30))
                .Byte(2)
                .Long(DemoOtherId(0))
                .Byte(1)
                .Long(DemoOtherId(1))
                .Byte(1)
                .Take());
-    c.Send(Head(23, 38));
+    c.Send(FigureEffectRulesHead(23, 38));
     c.Every(kDemoLoopStepMs, EmotionStep);
   });
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "support/big5_literal.h"
 
@@ -12,10 +13,7 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
-
-std::string Head(uint8_t major, uint8_t sub) {
+std::string FigureStallRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
@@ -30,15 +28,24 @@ void FigureStep(TPeerConnection& c) {
 }  // namespace
 
 std::string ItemStallsMessage(int32_t id, const std::string& title, uint8_t kind) {
-  return TMessageWriter(Head(kItemMajor, 31)).Long(id).String(title, 255).Byte(kind).Take();
+  return TMessageWriter(FigureStallRulesHead(kItemMajor, 31))
+      .Long(id)
+      .String(title, 255)
+      .Byte(kind)
+      .Take();
 }
 
 std::string LevelUpMessage(int32_t id) {
-  return TMessageWriter(Head(kStateMajor, 10)).Long(id).Take();
+  return TMessageWriter(FigureStallRulesHead(kStateMajor, 10)).Long(id).Take();
 }
 
 std::string FireworkMessage(uint8_t kind, int32_t id, uint16_t x, uint16_t y) {
-  return TMessageWriter(Head(kItemMajor, 117)).Byte(kind).Long(id).Word(x).Word(y).Take();
+  return TMessageWriter(FigureStallRulesHead(kItemMajor, 117))
+      .Byte(kind)
+      .Long(id)
+      .Word(x)
+      .Word(y)
+      .Take();
 }
 
 std::string DemoStallTitle() {

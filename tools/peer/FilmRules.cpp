@@ -12,18 +12,18 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kMajor = 20;
+constexpr uint8_t kFilmRulesMajor = 20;
 constexpr uint8_t kFilmKind = 5;
 constexpr uint8_t kEventFilm = 1;
 
-std::string Head(uint8_t sub) {
-  return std::string{static_cast<char>(kMajor), static_cast<char>(sub)};
+std::string FilmRulesHead(uint8_t sub) {
+  return std::string{static_cast<char>(kFilmRulesMajor), static_cast<char>(sub)};
 }
 
 }  // namespace
 
 std::string EventFilmStep(int32_t film) {
-  return TMessageWriter(Head(1))
+  return TMessageWriter(FilmRulesHead(1))
       .Byte(0)
       .Word(0)
       .Byte(1)
@@ -40,7 +40,7 @@ std::string EventFilmStep(int32_t film) {
 bool StartStorytellerFilm(uint16_t npc, TPeerConnection& c) {
   if (npc != eventwriters::kSampleStorytellerNpc) return false;
   c.Vars["event"] = "film";
-  c.Send(Head(7));
+  c.Send(FilmRulesHead(7));
   c.Send(EventFilmStep(eventwriters::kSampleFilm));
   return true;
 }

@@ -21,7 +21,7 @@ constexpr int32_t kLetterWriter = 600123;
 constexpr uint8_t kRightAnswer = 2;
 constexpr uint8_t kDisconnectCode = 7;
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string GmRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
@@ -34,20 +34,20 @@ std::string Account(std::string_view request) {
 }
 
 void WelcomeGm(TPeerConnection& c) {
-  TMessageWriter online(Head(199, 10));
+  TMessageWriter online(GmRulesHead(199, 10));
   online.Long(kDemoOthers);
   for (int n = 0; n < kDemoOthers; ++n) {
     online.String("Other" + std::to_string(n + 1)).Long(DemoOtherId(n)).Word(10001);
   }
   c.Send(online.Take());
-  c.Send(TMessageWriter(Head(16, 14))
+  c.Send(TMessageWriter(GmRulesHead(16, 14))
              .Word(2)
              .Long(DemoOtherId(0))
              .String("Other1")
              .Long(kLetterWriter)
              .String("Other1")
              .Take());
-  c.Send(TMessageWriter(Head(199, 3))
+  c.Send(TMessageWriter(GmRulesHead(199, 3))
              .Long(kLetterWriter)
              .Double(46000.5)
              .Bytes("我的寵物不見了"_b5)
@@ -57,13 +57,13 @@ void WelcomeGm(TPeerConnection& c) {
 }  // namespace
 
 void AddGmRules(TDemoScript& script) {
-  const TPeerRule* login = script.Game.Find(Head(63, 4));
+  const TPeerRule* login = script.Game.Find(GmRulesHead(63, 4));
   const TPeerRule loginRule = login ? *login : TPeerRule{};
   script.Game.On(63, 4, [loginRule](std::string_view request, TPeerConnection& c) {
     c.Vars["account"] = Account(request);
     if (loginRule) loginRule(request, c);
   });
-  const TPeerRule* enter = script.Game.Find(Head(63, 2));
+  const TPeerRule* enter = script.Game.Find(GmRulesHead(63, 2));
   const TPeerRule enterRule = enter ? *enter : TPeerRule{};
   script.Game.On(63, 2, [enterRule](std::string_view request, TPeerConnection& c) {
     const std::string account = c.Vars["account"];
@@ -80,21 +80,21 @@ void AddGmRules(TDemoScript& script) {
   script.Game.On(199, 1, [](std::string_view request, TPeerConnection& c) {
     const std::string rest(request.substr(1));
     const TMessageView m(rest);
-    c.Send(TMessageWriter(Head(199, 1)).Long(m.Long(2)).Take());
+    c.Send(TMessageWriter(GmRulesHead(199, 1)).Long(m.Long(2)).Take());
   });
   script.Game.On(199, 3, [](std::string_view request, TPeerConnection& c) {
     const std::string rest(request.substr(1));
     const TMessageView m(rest);
-    c.Send(TMessageWriter(Head(199, 7)).Long(m.Long(8)).Word(m.Word(6)).Take());
+    c.Send(TMessageWriter(GmRulesHead(199, 7)).Long(m.Long(8)).Word(m.Word(6)).Take());
   });
 
   // A local line "?" asks the question; its answer gets the verdict.
-  const TPeerRule* local = script.Game.Find(Head(2, 2));
+  const TPeerRule* local = script.Game.Find(GmRulesHead(2, 2));
   const TPeerRule localRule = local ? *local : TPeerRule{};
   script.Game.On(2, 2, [localRule](std::string_view request, TPeerConnection& c) {
     if (localRule) localRule(request, c);
     if (request.substr(std::min<size_t>(2, request.size())) != "?") return;
-    c.Send(TMessageWriter(Head(16, 1))
+    c.Send(TMessageWriter(GmRulesHead(16, 1))
                .Byte(1)
                .String("示範城的城主是誰?"_b5)
                .String("小明"_b5)
@@ -106,7 +106,8 @@ void AddGmRules(TDemoScript& script) {
   script.Game.On(16, 1, [](std::string_view request, TPeerConnection& c) {
     const std::string rest(request.substr(1));
     const TMessageView m(rest);
-    c.Send(TMessageWriter(Head(16, 2)).Byte(1).Byte(m.Long(3) == kRightAnswer ? 1 : 0).Take());
+    c.Send(
+        TMessageWriter(GmRulesHead(16, 2)).Byte(1).Byte(m.Long(3) == kRightAnswer ? 1 : 0).Take());
   });
 
   // The developer's attribute fill comes back as the values set; 67/1 with 7 closes.
@@ -120,7 +121,7 @@ void AddGmRules(TDemoScript& script) {
       const uint8_t code = m.ReadByte();
       const int32_t value = m.ReadLong();
       if (target != 0 || m.IsShort()) continue;
-      c.Send(TMessageWriter(Head(8, 1)).Byte(code).Byte(1).Long(value).Long(0).Take());
+      c.Send(TMessageWriter(GmRulesHead(8, 1)).Byte(code).Byte(1).Long(value).Long(0).Take());
     }
   });
   script.Game.On(67, 1, [](std::string_view request, TPeerConnection& c) {

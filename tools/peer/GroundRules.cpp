@@ -16,11 +16,11 @@ namespace peer {
 
 namespace {
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string GroundRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
-uint8_t At(std::string_view request, size_t n) {
+uint8_t GroundRulesAt(std::string_view request, size_t n) {
   return n < request.size() ? static_cast<uint8_t>(request[n]) : uint8_t{0};
 }
 
@@ -73,16 +73,17 @@ void AddGroundRules(TDemoScript& script) {
     c.Send(GroundListMessage(ground));
   });
   script.Game.On(23, 2, [](std::string_view request, TPeerConnection& c) {
-    const int index = At(request, 2) | At(request, 3) << 8;
+    const int index = GroundRulesAt(request, 2) | GroundRulesAt(request, 3) << 8;
     std::string& entry = c.Vars[GroundKey(index)];
     const size_t space = entry.find(' ');
     if (space == std::string::npos) return;
     const bool money = entry.compare(0, space, "money") == 0;
     const int value = std::stoi(entry.substr(space + 1));
     entry.clear();
-    c.Send(TMessageWriter(Head(23, 2)).Word(static_cast<uint16_t>(index)).Byte(1).Take());
+    c.Send(
+        TMessageWriter(GroundRulesHead(23, 2)).Word(static_cast<uint16_t>(index)).Byte(1).Take());
     if (money) {
-      c.Send(TMessageWriter(Head(26, 1)).Long(value).Take());
+      c.Send(TMessageWriter(GroundRulesHead(26, 1)).Long(value).Take());
       return;
     }
     TItemSpec gained;
@@ -93,7 +94,7 @@ void AddGroundRules(TDemoScript& script) {
   const TPeerRule* dropRule = script.Game.Find(std::string("\x17\x03", 2));
   TPeerRule drop = dropRule ? *dropRule : TPeerRule{};
   script.Game.On(23, 3, [drop](std::string_view request, TPeerConnection& c) {
-    const int slot = At(request, 2);
+    const int slot = GroundRulesAt(request, 2);
     const TItemSpec before = BagSlot(c, slot);
     if (drop) drop(request, c);
     // Only a drop the bag's rule took lands on the ground.
@@ -102,7 +103,7 @@ void AddGroundRules(TDemoScript& script) {
     int index = 1;
     while (index < 255 && !c.Vars[GroundKey(index)].empty()) ++index;
     c.Vars[GroundKey(index)] = "item " + std::to_string(id);
-    c.Send(TMessageWriter(Head(23, 3))
+    c.Send(TMessageWriter(GroundRulesHead(23, 3))
                .Word(static_cast<uint16_t>(id))
                .Word(static_cast<uint16_t>(mapwriters::kSampleTownEntryX + 30))
                .Word(static_cast<uint16_t>(mapwriters::kSampleTownEntryY + 20))

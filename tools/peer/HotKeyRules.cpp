@@ -13,7 +13,7 @@ namespace peer {
 namespace {
 
 constexpr uint8_t kPotionBagSlot = 1;
-constexpr uint16_t kPlainAttack = 10001;
+constexpr uint16_t kHotKeyRulesPlainAttack = 10001;
 constexpr int32_t kHeldHeal = 40;
 
 std::string Entry(uint8_t kind, uint16_t id, uint8_t page, uint8_t slot) {
@@ -31,7 +31,7 @@ void AddHotKeyRules(TDemoScript& script) {
     if (!entering || c.Vars["hot keys"] == "sent") return;
     c.Vars["hot keys"] = "sent";
     c.Send(std::string("\x28\x01", 2) + Entry(1, datwriters::kSampleHpPotion, 1, 1) +
-           Entry(2, kPlainAttack, 1, 2));
+           Entry(2, kHotKeyRulesPlainAttack, 1, 2));
   });
   script.Game.On(40, 1, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 7) return;

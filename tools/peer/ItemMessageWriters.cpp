@@ -2,14 +2,13 @@
 
 #include <bit>
 
+#include "net/MessageMajors.h"
 #include "support/ByteStream.h"
 
 namespace peer {
 namespace {
 
-constexpr char kItemMajor = 23;
-
-std::string Head(uint8_t sub) {
+std::string ItemMessageWritersHead(uint8_t sub) {
   return std::string{kItemMajor, static_cast<char>(sub)};
 }
 
@@ -41,7 +40,7 @@ std::string ItemAttributeBytes(const TItemSpec& item) {
 }
 
 std::string BagListMessage(const std::vector<TItemSpec>& items) {
-  std::string out = Head(5);
+  std::string out = ItemMessageWritersHead(5);
   TByteWriter w(out);
   for (const TItemSpec& item : items) {
     w.PutU8(item.Slot);
@@ -59,7 +58,7 @@ std::string ItemAddedMessage(const TItemSpec& item) {
 }
 
 std::string GainedItemMessage(const TItemSpec& item, bool treasure) {
-  std::string out = Head(treasure ? 68 : 6);
+  std::string out = ItemMessageWritersHead(treasure ? 68 : 6);
   TByteWriter w(out);
   w.PutU16(item.Id);
   w.PutU16(item.Count);
@@ -68,7 +67,7 @@ std::string GainedItemMessage(const TItemSpec& item, bool treasure) {
 }
 
 std::string SmallItemListMessage(uint8_t sub, const std::vector<TItemSpec>& items) {
-  std::string out = Head(sub);
+  std::string out = ItemMessageWritersHead(sub);
   TByteWriter w(out);
   for (const TItemSpec& item : items) {
     w.PutU8(item.Slot);
@@ -82,7 +81,7 @@ std::string SmallItemListMessage(uint8_t sub, const std::vector<TItemSpec>& item
 }
 
 std::string EquipmentListMessage(const std::vector<TItemSpec>& items) {
-  std::string out = Head(11);
+  std::string out = ItemMessageWritersHead(11);
   TByteWriter w(out);
   for (const TItemSpec& item : items) {
     w.PutU16(item.Id);
@@ -125,7 +124,7 @@ std::string BankListMessage(const std::vector<TItemSpec>& items) {
 }
 
 std::string GroundListMessage(const std::vector<TGroundSpec>& entries) {
-  std::string out = Head(4);
+  std::string out = ItemMessageWritersHead(4);
   TByteWriter w(out);
   for (const TGroundSpec& g : entries) {
     w.PutU8(g.Kind);

@@ -23,6 +23,7 @@
 #include "eventwriters/sample_mission_keeper.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "peer/SceneMessageWriters.h"
 #include "support/big5_literal.h"
@@ -31,8 +32,6 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kListMajor = 90;
-constexpr uint8_t kLotteryMajor = 104;
 constexpr uint8_t kDupMajor = 85;
 constexpr uint16_t kCaptainCopy = kDemoCopyScene + 1;
 constexpr int32_t kCaptainId = 600001;
@@ -120,7 +119,6 @@ TPeerRule Earlier(const TDemoScript& script, uint8_t major, uint8_t sub) {
 }
 
 void AddKeeperRules(TDemoScript& script) {
-  constexpr uint8_t kEventMajor = 20;
   constexpr uint8_t kOk = 20, kCancel = 21;
   const auto head = [](uint8_t sub) {
     return std::string{static_cast<char>(kEventMajor), static_cast<char>(sub)};

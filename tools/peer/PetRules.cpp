@@ -17,15 +17,15 @@ namespace peer {
 
 namespace {
 
-constexpr size_t kTargetEnd = 7;
+constexpr size_t kPetRulesTargetEnd = 7;
 constexpr int kPetSlots = 4;
 constexpr int kInnPlaces = 10;
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string PetRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
-uint16_t WordAt(std::string_view message, size_t at) {
+uint16_t PetRulesWordAt(std::string_view message, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(message[at]) |
                                static_cast<uint8_t>(message[at + 1]) << 8);
 }
@@ -54,7 +54,7 @@ void Deposit(TPeerConnection& c, int slot) {
   const int npc = VarInt(c, SlotVar(slot));
   const int place = FirstFree(c, true);
   if (npc == 0 || place == 0) return;
-  c.Send(TMessageWriter(Head(31, 3)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
+  c.Send(TMessageWriter(PetRulesHead(31, 3)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
   c.Send(PetLeaveMessage(kDemoOwnId, static_cast<uint8_t>(slot)));
   c.Vars[PlaceVar(place)] = std::to_string(npc);
   c.Vars[SlotVar(slot)] = "0";
@@ -66,8 +66,8 @@ void TakeBack(TPeerConnection& c, int place) {
   if (npc == 0 || slot == 0) return;
   c.Send(OwnNewPetMessage(kDemoOwnId,
                           TPetSpec{static_cast<uint8_t>(slot), static_cast<uint16_t>(npc), ""}));
-  c.Send(TMessageWriter(Head(31, 5)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
-  c.Send(TMessageWriter(Head(31, 4)).Byte(static_cast<uint8_t>(place)).Take());
+  c.Send(TMessageWriter(PetRulesHead(31, 5)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
+  c.Send(TMessageWriter(PetRulesHead(31, 4)).Byte(static_cast<uint8_t>(place)).Take());
   c.Vars[SlotVar(slot)] = std::to_string(npc);
   c.Vars[PlaceVar(place)] = "0";
 }
@@ -80,10 +80,12 @@ void Exchange(TPeerConnection& c, int slot, int place, bool first) {
   const int kept = VarInt(c, PlaceVar(place));
   if (pet == 0 || kept == 0) return;
   if (first) {
-    c.Send(TMessageWriter(Head(31, 15)).Byte(slot).Byte(static_cast<uint8_t>(place)).Take());
+    c.Send(
+        TMessageWriter(PetRulesHead(31, 15)).Byte(slot).Byte(static_cast<uint8_t>(place)).Take());
   } else {
-    c.Send(TMessageWriter(Head(31, 3)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
-    c.Send(TMessageWriter(Head(31, 11)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
+    c.Send(TMessageWriter(PetRulesHead(31, 3)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
+    c.Send(
+        TMessageWriter(PetRulesHead(31, 11)).Byte(static_cast<uint8_t>(place)).Byte(slot).Take());
   }
   c.Vars[SlotVar(slot)] = std::to_string(kept);
   c.Vars[PlaceVar(place)] = std::to_string(pet);
@@ -100,7 +102,7 @@ void GivePets(TPeerConnection& c) {
   c.Vars[SlotVar(2)] = std::to_string(datwriters::kSampleRidePet);
   c.Send(PetListMessage(
       {{1, static_cast<uint16_t>(kDemoWolf), "Wolf"}, {2, datwriters::kSampleRidePet, "Pony"}}));
-  c.Send(TMessageWriter(Head(19, 1)).Long(kDemoWolf).Take());
+  c.Send(TMessageWriter(PetRulesHead(19, 1)).Long(kDemoWolf).Take());
   c.Send(ShownPetsMessage({{DemoOtherId(0), static_cast<uint16_t>(kDemoWolf), false, "Grey"},
                            {DemoOtherId(kDemoRider), datwriters::kSampleRidePet, true, "Dapple"}}));
 }
@@ -125,16 +127,17 @@ void AddPetRules(TDemoScript& script) {
   TPeerRule walk = walkFound ? *walkFound : TPeerRule{};
   script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
     if (walk) walk(request, c);
-    if (request.size() < kTargetEnd) return;
-    if (BesideDemoInnkeeper(WordAt(request, 3), WordAt(request, 5))) c.Send(Head(31, 7));
+    if (request.size() < kPetRulesTargetEnd) return;
+    if (BesideDemoInnkeeper(PetRulesWordAt(request, 3), PetRulesWordAt(request, 5)))
+      c.Send(PetRulesHead(31, 7));
   });
   script.Game.On(31, 3, [](std::string_view request, TPeerConnection& c) {
     for (int slot : Bytes(request.substr(2))) Deposit(c, slot);
-    c.Send(Head(31, 12));
+    c.Send(PetRulesHead(31, 12));
   });
   script.Game.On(31, 2, [](std::string_view request, TPeerConnection& c) {
     for (int place : Bytes(request.substr(2))) TakeBack(c, place);
-    c.Send(Head(31, 12));
+    c.Send(PetRulesHead(31, 12));
   });
   script.Game.On(31, 4, [](std::string_view request, TPeerConnection& c) {
     const std::vector<int> all = Bytes(request.substr(2));
@@ -147,7 +150,7 @@ void AddPetRules(TDemoScript& script) {
     for (size_t k = 0; k < pairs; ++k) Exchange(c, slots[k], places[k], k == 0);
     for (size_t k = pairs; k < slots.size(); ++k) Deposit(c, slots[k]);
     for (size_t k = pairs; k < places.size(); ++k) TakeBack(c, places[k]);
-    c.Send(Head(31, 12));
+    c.Send(PetRulesHead(31, 12));
   });
 }
 

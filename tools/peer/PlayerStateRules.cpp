@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "peer/PlayerStateWriters.h"
 
@@ -14,9 +15,6 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kStateMajor = 5;
-constexpr uint8_t kItemMajor = 23;
-constexpr uint8_t kEffectMajor = 66;
 constexpr int32_t kDemoCloverMinutes = 90;
 constexpr uint8_t kDemoSpaces = 7;
 constexpr int32_t kDemoSpaceHours = 30;
@@ -31,37 +29,46 @@ void TransformStep(TPeerConnection& c) {
   if (step % 2 == 0) c.Send(RecoveryMessage(other, other, kDemoHealHp, kDemoHealSp));
 }
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string PlayerStateRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
 }  // namespace
 
 std::string TimedEffectsMessage(bool replace, const std::vector<TTimedEffectSpec>& effects) {
-  TMessageWriter message(Head(kEffectMajor, replace ? 1 : 2));
+  TMessageWriter message(PlayerStateRulesHead(kEffectMajor, replace ? 1 : 2));
   for (const TTimedEffectSpec& e : effects)
     message.Byte(e.Index).Word(e.EffectId).Double(e.Seconds);
   return message.Take();
 }
 
 std::string CloverOnMessage(int32_t minutes) {
-  return TMessageWriter(Head(kStateMajor, 15)).Byte(1).Long(minutes).Take();
+  return TMessageWriter(PlayerStateRulesHead(kStateMajor, 15)).Byte(1).Long(minutes).Take();
 }
 
 std::string ExtraSpaceMessage(uint8_t bits, int32_t hours) {
-  return TMessageWriter(Head(kItemMajor, 136)).Byte(5).Byte(bits).Long(hours).Take();
+  return TMessageWriter(PlayerStateRulesHead(kItemMajor, 136))
+      .Byte(5)
+      .Byte(bits)
+      .Long(hours)
+      .Take();
 }
 
 std::string TransformMessage(int32_t id, uint16_t npcId) {
-  return TMessageWriter(Head(kStateMajor, 5)).Long(id).Word(npcId).Take();
+  return TMessageWriter(PlayerStateRulesHead(kStateMajor, 5)).Long(id).Word(npcId).Take();
 }
 
 std::string RecoveryMessage(int32_t healer, int32_t healed, int32_t hp, uint16_t sp) {
-  return TMessageWriter(Head(kItemMajor, 37)).Long(healer).Long(healed).Long(hp).Word(sp).Take();
+  return TMessageWriter(PlayerStateRulesHead(kItemMajor, 37))
+      .Long(healer)
+      .Long(healed)
+      .Long(hp)
+      .Word(sp)
+      .Take();
 }
 
 std::string NameTableMessage(const std::vector<std::pair<uint16_t, std::string>>& names) {
-  TMessageWriter message(Head(1, 31));
+  TMessageWriter message(PlayerStateRulesHead(1, 31));
   message.Byte(static_cast<uint8_t>(names.size()));
   for (const auto& [key, name] : names) {
     TMessageWriter record;
@@ -74,14 +81,14 @@ std::string NameTableMessage(const std::vector<std::pair<uint16_t, std::string>>
 }
 
 std::string NumberTableMessage(const std::vector<int32_t>& numbers) {
-  TMessageWriter message(Head(1, 32));
+  TMessageWriter message(PlayerStateRulesHead(1, 32));
   message.Long(static_cast<int32_t>(numbers.size()));
   for (const int32_t n : numbers) message.Long(n);
   return message.Take();
 }
 
 std::string RoleModelMessage(int32_t id, uint8_t model) {
-  return TMessageWriter(Head(kStateMajor, 12)).Long(id).Byte(model).Take();
+  return TMessageWriter(PlayerStateRulesHead(kStateMajor, 12)).Long(id).Byte(model).Take();
 }
 
 void AddPlayerStateRules(TDemoScript& script) {

@@ -19,24 +19,24 @@ constexpr uint16_t kForGood = 65535;
 // Sitting facing down, lying facing right, a gesture facing left.
 constexpr uint8_t kDemoPoses[] = {50, 27, 30};
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string PoseRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
 void PoseStep(TPeerConnection& c, int step) {
   const int other = (step - 1) % kDemoOthers;
-  c.Send(TMessageWriter(Head(32, 2)).Long(DemoOtherId(other)).Byte(DemoPose(step)).Take());
+  c.Send(TMessageWriter(PoseRulesHead(32, 2)).Long(DemoOtherId(other)).Byte(DemoPose(step)).Take());
   if (step % 2 == 1) {
-    c.Send(TMessageWriter(Head(22, 2))
+    c.Send(TMessageWriter(PoseRulesHead(22, 2))
                .Word(kDemoWalkingNpc)
                .Word(kDemoNpcAwayX)
                .Word(kDemoNpcAwayY)
                .Byte(0)
                .Take());
-    c.Send(TMessageWriter(Head(22, 10)).Word(kDemoWalkingNpc).Word(kForGood).Take());
+    c.Send(TMessageWriter(PoseRulesHead(22, 10)).Word(kDemoWalkingNpc).Word(kForGood).Take());
   } else {
-    c.Send(TMessageWriter(Head(22, 11)).Word(kDemoWalkingNpc).Word(kForGood).Take());
-    c.Send(TMessageWriter(Head(22, 2))
+    c.Send(TMessageWriter(PoseRulesHead(22, 11)).Word(kDemoWalkingNpc).Word(kForGood).Take());
+    c.Send(TMessageWriter(PoseRulesHead(22, 2))
                .Word(kDemoWalkingNpc)
                .Word(kDemoNpcHomeX)
                .Word(kDemoNpcHomeY)

@@ -11,14 +11,14 @@ namespace peer {
 
 namespace {
 
-constexpr size_t kTargetEnd = 7;
+constexpr size_t kRebornRulesTargetEnd = 7;
 constexpr size_t kRevivedEnd = 4;
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string RebornRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
-uint16_t WordAt(std::string_view message, size_t at) {
+uint16_t RebornRulesWordAt(std::string_view message, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(message[at]) |
                                static_cast<uint8_t>(message[at + 1]) << 8);
 }
@@ -37,17 +37,18 @@ void AddRebornRules(TDemoScript& script) {
   TPeerRule walk = walkFound ? *walkFound : TPeerRule{};
   script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
     if (walk) walk(request, c);
-    if (request.size() < kTargetEnd) return;
-    if (!BesideDemoFallenPartner(WordAt(request, 3), WordAt(request, 5))) return;
-    c.Send(TMessageWriter(Head(66, 14)).Byte(1).Byte(kDemoFallenPartnerGrowKey).Take());
-    c.Send(Head(66, 15));
+    if (request.size() < kRebornRulesTargetEnd) return;
+    if (!BesideDemoFallenPartner(RebornRulesWordAt(request, 3), RebornRulesWordAt(request, 5)))
+      return;
+    c.Send(TMessageWriter(RebornRulesHead(66, 14)).Byte(1).Byte(kDemoFallenPartnerGrowKey).Take());
+    c.Send(RebornRulesHead(66, 15));
   });
   script.Game.On(66, 11, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < kRevivedEnd)
       return c.Fail("revival of " + std::to_string(request.size()) + " bytes");
     // The window is shown again for the answer, which only a shown window takes.
-    c.Send(Head(66, 12));
-    c.Send(TMessageWriter(Head(66, 13)).Word(WordAt(request, 2)).Take());
+    c.Send(RebornRulesHead(66, 12));
+    c.Send(TMessageWriter(RebornRulesHead(66, 13)).Word(RebornRulesWordAt(request, 2)).Take());
   });
 }
 

@@ -10,7 +10,7 @@
 namespace peer {
 namespace {
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string RoleRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
@@ -41,7 +41,7 @@ std::string NewRoleRecord(uint8_t slot, std::string_view name, const TNewRole& r
 }
 
 std::string RoleList(const TPeerConnection& c) {
-  std::string list = Head(63, 1);
+  std::string list = RoleRulesHead(63, 1);
   for (int slot = 1; slot <= 2; ++slot) {
     const std::string name = RoleOf(c, slot);
     if (name.empty()) continue;
@@ -62,12 +62,12 @@ void AddRoleRules(TDemoScript& script) {
     if (slot != 1 && slot != 2) return c.Fail("63/2 slot " + std::to_string(slot));
     if (const std::string role = RoleOf(c, slot); !role.empty()) return EnterWorld(c, role);
     c.Vars["creating"] = std::to_string(slot);
-    c.Send(TMessageWriter(Head(1, 3)).Byte(0).Take());
+    c.Send(TMessageWriter(RoleRulesHead(1, 3)).Byte(0).Take());
   });
   script.Game.On(9, 2, [](std::string_view request, TPeerConnection& c) {
     const std::string name(request.substr(std::min<size_t>(2, request.size())));
     c.Vars["name"] = name;
-    c.Send(TMessageWriter(Head(9, 3)).Byte(name == kDemoTakenName ? 1 : 0).Take());
+    c.Send(TMessageWriter(RoleRulesHead(9, 3)).Byte(name == kDemoTakenName ? 1 : 0).Take());
   });
   script.Game.On(9, 1, [](std::string_view request, TPeerConnection& c) {
     const std::string rest(request.substr(std::min<size_t>(1, request.size())));
@@ -97,7 +97,7 @@ void AddRoleRules(TDemoScript& script) {
     const uint8_t slot = static_cast<uint8_t>(request[2]);
     c.Vars[SlotKey(slot)] = std::string();
     c.Vars.erase("record" + std::to_string(slot));
-    c.Send(TMessageWriter(Head(35, 2)).Byte(1).Byte(slot).Take());
+    c.Send(TMessageWriter(RoleRulesHead(35, 2)).Byte(1).Byte(slot).Take());
   });
 }
 

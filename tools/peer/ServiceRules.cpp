@@ -12,6 +12,7 @@
 #include "datwriters/sample_service_items.h"
 #include "datwriters/sample_tables.h"
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 #include "peer/ItemMessageWriters.h"
 
@@ -19,13 +20,11 @@ namespace peer {
 
 namespace {
 
-constexpr uint8_t kItemMajor = 23;
-
-std::string Head(uint8_t sub) {
+std::string ServiceRulesHead(uint8_t sub) {
   return std::string{static_cast<char>(kItemMajor), static_cast<char>(sub)};
 }
 
-int At(std::string_view request, size_t n) {
+int ServiceRulesAt(std::string_view request, size_t n) {
   return n < request.size() ? static_cast<uint8_t>(request[n]) : 0;
 }
 
@@ -45,8 +44,8 @@ void Gain(TPeerConnection& c, const TItemSpec& item) {
 }
 
 void OpenCapsule(std::string_view request, TPeerConnection& c) {
-  const int tool = At(request, 2);
-  const int capsule = At(request, 3);
+  const int tool = ServiceRulesAt(request, 2);
+  const int capsule = ServiceRulesAt(request, 3);
   if (!InBag(tool) || !InBag(capsule)) return;
   const uint16_t item = CapsuleItem(KeptBagItem(c, capsule));
   if (item == 0) return;
@@ -58,9 +57,9 @@ void OpenCapsule(std::string_view request, TPeerConnection& c) {
 }
 
 void RestoreLook(std::string_view request, TPeerConnection& c) {
-  const int variant = At(request, 2);
-  const int tool = At(request, 3);
-  const int piece = At(request, 4);
+  const int variant = ServiceRulesAt(request, 2);
+  const int tool = ServiceRulesAt(request, 3);
+  const int piece = ServiceRulesAt(request, 4);
   if (!InBag(tool) || !InBag(piece)) return;
   const uint16_t id = KeptBagItem(c, piece);
   if (id == 0) return;
@@ -76,35 +75,40 @@ void RestoreLook(std::string_view request, TPeerConnection& c) {
     Gain(c, back);
   }
   look.clear();
-  c.Send(TMessageWriter(Head(105)).Byte(variant == 3 ? 5 : 3).Take());
+  c.Send(TMessageWriter(ServiceRulesHead(105)).Byte(variant == 3 ? 5 : 3).Take());
 }
 
 }  // namespace
 
 void AddItemServiceRules(TDemoScript& script) {
   script.Game.On(kItemMajor, 105, [](std::string_view request, TPeerConnection& c) {
-    if (At(request, 2) == 2 || At(request, 2) == 3) return RestoreLook(request, c);
-    if (At(request, 2) != 1) return;
-    const int tool = At(request, 3);
-    const int target = At(request, 4);
-    const int donor = At(request, 5);
+    if (ServiceRulesAt(request, 2) == 2 || ServiceRulesAt(request, 2) == 3)
+      return RestoreLook(request, c);
+    if (ServiceRulesAt(request, 2) != 1) return;
+    const int tool = ServiceRulesAt(request, 3);
+    const int target = ServiceRulesAt(request, 4);
+    const int donor = ServiceRulesAt(request, 5);
     if (!InBag(tool) || !InBag(target) || !InBag(donor)) return;
     const uint16_t look = KeptBagItem(c, donor);
     if (look == 0) return;
     TakeBagPieces(c, tool, 1);
     TakeBagPieces(c, donor, 1);
     c.Vars["look" + std::to_string(target)] = std::to_string(look);
-    c.Send(TMessageWriter(Head(105)).Byte(1).Byte(static_cast<uint8_t>(target)).Word(look).Take());
+    c.Send(TMessageWriter(ServiceRulesHead(105))
+               .Byte(1)
+               .Byte(static_cast<uint8_t>(target))
+               .Word(look)
+               .Take());
   });
   script.Game.On(kItemMajor, 121, [](std::string_view request, TPeerConnection& c) {
-    const int stone = At(request, 2);
-    const int piece = At(request, 3);
+    const int stone = ServiceRulesAt(request, 2);
+    const int piece = ServiceRulesAt(request, 3);
     if (!InBag(stone) || !InBag(piece)) return;
     std::string& level = c.Vars["forge" + std::to_string(piece)];
     const int now = (level.empty() ? 0 : std::stoi(level)) + 1;
     level = std::to_string(now);
     TakeBagPieces(c, stone, 1);
-    c.Send(TMessageWriter(Head(210))
+    c.Send(TMessageWriter(ServiceRulesHead(210))
                .Byte(1)
                .Byte(static_cast<uint8_t>(piece))
                .Byte(static_cast<uint8_t>(now))
@@ -112,9 +116,9 @@ void AddItemServiceRules(TDemoScript& script) {
                .Take());
   });
   script.Game.On(kItemMajor, 112, [](std::string_view request, TPeerConnection& c) {
-    const int box = At(request, 3);
-    const int piece = At(request, 4);
-    if (At(request, 2) != 1 || !InBag(box) || !InBag(piece)) return;
+    const int box = ServiceRulesAt(request, 3);
+    const int piece = ServiceRulesAt(request, 4);
+    if (ServiceRulesAt(request, 2) != 1 || !InBag(box) || !InBag(piece)) return;
     const uint16_t id = KeptBagItem(c, piece);
     if (id == 0) return;
     TakeBagPieces(c, box, 1);
@@ -123,16 +127,16 @@ void AddItemServiceRules(TDemoScript& script) {
     packed.Id = datwriters::kSamplePackedBox;
     packed.Attr15 = id;
     Gain(c, packed);
-    c.Send(TMessageWriter(Head(107)).Byte(1).Take());
+    c.Send(TMessageWriter(ServiceRulesHead(107)).Byte(1).Take());
   });
   script.Game.On(kItemMajor, 125, OpenCapsule);
   script.Game.On(kItemMajor, 137, OpenCapsule);
-  const TPeerRule* found = script.Game.Find(Head(10));
+  const TPeerRule* found = script.Game.Find(ServiceRulesHead(10));
   TPeerRule move = found ? *found : TPeerRule{};
   script.Game.On(kItemMajor, 10, [move](std::string_view request, TPeerConnection& c) {
-    const int from = At(request, 2);
-    const int count = At(request, 3);
-    const int to = At(request, 4);
+    const int from = ServiceRulesAt(request, 2);
+    const int count = ServiceRulesAt(request, 3);
+    const int to = ServiceRulesAt(request, 4);
     const uint16_t bottle = InBag(to) ? KeptBagItem(c, to) : 0;
     const bool pour =
         (bottle == datwriters::kSampleHpBottle || bottle == datwriters::kSampleSpBottle) &&
@@ -142,7 +146,7 @@ void AddItemServiceRules(TDemoScript& script) {
       return;
     }
     TakeBagPieces(c, from, count);
-    c.Send(TMessageWriter(Head(208))
+    c.Send(TMessageWriter(ServiceRulesHead(208))
                .Byte(1)
                .Byte(static_cast<uint8_t>(to))
                .Long(count * datwriters::kSampleRefillPour)

@@ -19,26 +19,28 @@ constexpr uint8_t kSpCode = 26;
 constexpr size_t kLearnEnd = 5;
 constexpr size_t kCastEnd = 14;
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string SkillRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
-uint8_t ByteAt(std::string_view message, size_t at) {
+uint8_t SkillRulesByteAt(std::string_view message, size_t at) {
   return at < message.size() ? static_cast<uint8_t>(message[at]) : 0;
 }
 
-uint16_t WordAt(std::string_view message, size_t at) {
-  return static_cast<uint16_t>(ByteAt(message, at) | ByteAt(message, at + 1) << 8);
+uint16_t SkillRulesWordAt(std::string_view message, size_t at) {
+  return static_cast<uint16_t>(SkillRulesByteAt(message, at) | SkillRulesByteAt(message, at + 1)
+                                                                   << 8);
 }
 
 int32_t LongAt(std::string_view message, size_t at) {
   uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value * 256 + ByteAt(message, at + static_cast<size_t>(i));
+  for (int i = 3; i >= 0; --i)
+    value = value * 256 + SkillRulesByteAt(message, at + static_cast<size_t>(i));
   return static_cast<int32_t>(value);
 }
 
 std::string OwnAttr(uint8_t code, int32_t value, int32_t second = 0) {
-  return TMessageWriter(Head(8, 1)).Byte(code).Byte(1).Long(value).Long(second).Take();
+  return TMessageWriter(SkillRulesHead(8, 1)).Byte(code).Byte(1).Long(value).Long(second).Take();
 }
 
 }  // namespace
@@ -48,7 +50,7 @@ void AddSkillRules(TDemoScript& script) {
   const TPeerRule* enterFound = script.Game.Find(std::string("\x3F\x02", 2));
   TPeerRule enter = enterFound ? *enterFound : TPeerRule{};
   script.Game.On(63, 2, [enter](std::string_view request, TPeerConnection& c) {
-    const std::string slot = std::to_string(ByteAt(request, 2));
+    const std::string slot = std::to_string(SkillRulesByteAt(request, 2));
     c.Vars["new role"] = c.Vars.count("record" + slot) != 0 ? "yes" : "no";
     if (enter) enter(request, c);
   });
@@ -68,14 +70,14 @@ void AddSkillRules(TDemoScript& script) {
   script.Game.On(28, 1, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < kLearnEnd)
       return c.Fail("skill learning of " + std::to_string(request.size()) + " bytes");
-    c.Send(OwnAttr(kSkillLevelCode, ByteAt(request, 4), WordAt(request, 2)));
+    c.Send(OwnAttr(kSkillLevelCode, SkillRulesByteAt(request, 4), SkillRulesWordAt(request, 2)));
   });
   // The stats are answered as the equipment rules answer them; the points left follow.
   const TPeerRule* statsFound = script.Game.Find(std::string("\x08\x01", 2));
   TPeerRule stats = statsFound ? *statsFound : TPeerRule{};
   script.Game.On(8, 1, [stats](std::string_view request, TPeerConnection& c) {
     if (stats) stats(request, c);
-    const uint8_t count = ByteAt(request, 3);
+    const uint8_t count = SkillRulesByteAt(request, 3);
     int64_t spent = 0;
     for (size_t row = 0, at = 4; row < count && at + 5 <= request.size(); ++row, at += 5)
       spent += std::max(LongAt(request, at + 1), 0);
@@ -94,9 +96,14 @@ void AddSkillRules(TDemoScript& script) {
     const auto after = static_cast<int32_t>(std::min<int64_t>(before + kDemoHealAmount, INT32_MAX));
     hp = std::to_string(after);
     // Only a player's HP travels in 8/3; a pet's stays with its owner.
-    if (ByteAt(request, 3) != 2) return;
-    c.Send(
-        TMessageWriter(Head(8, 3)).Long(target).Byte(kHpCode).Byte(1).Long(after).Long(0).Take());
+    if (SkillRulesByteAt(request, 3) != 2) return;
+    c.Send(TMessageWriter(SkillRulesHead(8, 3))
+               .Long(target)
+               .Byte(kHpCode)
+               .Byte(1)
+               .Long(after)
+               .Long(0)
+               .Take());
   });
 }
 

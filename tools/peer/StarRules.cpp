@@ -10,9 +10,9 @@ namespace peer {
 
 namespace {
 
-constexpr size_t kTargetEnd = 7;
+constexpr size_t kStarRulesTargetEnd = 7;
 
-uint16_t WordAt(std::string_view message, size_t at) {
+uint16_t StarRulesWordAt(std::string_view message, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(message[at]) |
                                static_cast<uint8_t>(message[at + 1]) << 8);
 }
@@ -38,8 +38,8 @@ void AddStarRules(TDemoScript& script) {
   TPeerRule walk = walkFound ? *walkFound : TPeerRule{};
   script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
     if (walk) walk(request, c);
-    if (request.size() < kTargetEnd || c.Vars["star rise"] == "sent") return;
-    if (!BesideDemoStarNpc(WordAt(request, 3), WordAt(request, 5))) return;
+    if (request.size() < kStarRulesTargetEnd || c.Vars["star rise"] == "sent") return;
+    if (!BesideDemoStarNpc(StarRulesWordAt(request, 3), StarRulesWordAt(request, 5))) return;
     c.Vars["star rise"] = "sent";
     c.Send(
         TMessageWriter(std::string("\x0F\x14", 2)).Byte(kDemoRisingStar).Byte(kDemoStarNpc).Take());

@@ -12,25 +12,24 @@
 #include "datwriters/mark_writer.h"
 #include "eventwriters/sample_task_giver.h"
 #include "net/DZ_BasicConnect.h"
+#include "net/MessageMajors.h"
 #include "peer/DemoScript.h"
 
 namespace peer {
 
 namespace {
 
-constexpr uint8_t kTaskMajor = 24;
-constexpr uint8_t kEventMajor = 20;
 constexpr uint16_t kProgressRecord = datwriters::kSampleTaskId - 1;
 // Answer codes of 20/9.
-constexpr uint8_t kOk = 20;
-constexpr uint8_t kCancel = 21;
+constexpr uint8_t kTaskRulesOk = 20;
+constexpr uint8_t kTaskRulesCancel = 21;
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string TaskRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
 // The rule there was before for a major and sub-code; an empty rule when there was none.
-TPeerRule Earlier(const TDemoScript& script, uint8_t major, uint8_t sub) {
+TPeerRule TaskRulesEarlier(const TDemoScript& script, uint8_t major, uint8_t sub) {
   const TPeerRule* found =
       script.Game.Find(std::string{static_cast<char>(major), static_cast<char>(sub)});
   return found ? *found : TPeerRule{};
@@ -50,15 +49,15 @@ void Pass(std::string_view request, TPeerConnection& c, const TPeerRule& earlier
 std::string TaskMarkBytesMessage(uint16_t mark) {
   const uint8_t index = static_cast<uint8_t>((mark + 7) / 8);
   const uint8_t value = static_cast<uint8_t>(1u << ((mark - 1) % 8));
-  return TMessageWriter(Head(kTaskMajor, 7)).Byte(index).Byte(value).Take();
+  return TMessageWriter(TaskRulesHead(kTaskMajor, 7)).Byte(index).Byte(value).Take();
 }
 
 std::string TaskCountersMessage(uint8_t slot, uint16_t id, uint8_t count) {
-  return TMessageWriter(Head(kTaskMajor, 6)).Byte(slot).Word(id).Byte(count).Take();
+  return TMessageWriter(TaskRulesHead(kTaskMajor, 6)).Byte(slot).Word(id).Byte(count).Take();
 }
 
 void AddTaskRules(TDemoScript& script) {
-  const TPeerRule shown = Earlier(script, 92, 0);
+  const TPeerRule shown = TaskRulesEarlier(script, 92, 0);
   script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
@@ -68,7 +67,7 @@ void AddTaskRules(TDemoScript& script) {
     c.Send(TaskMarkBytesMessage(datwriters::kSamplePassedMark));
   });
 
-  const TPeerRule click = Earlier(script, kEventMajor, 1);
+  const TPeerRule click = TaskRulesEarlier(script, kEventMajor, 1);
   script.Game.On(kEventMajor, 1, [click](std::string_view request, TPeerConnection& c) {
     const bool giver =
         request.size() >= 4 &&
@@ -77,13 +76,13 @@ void AddTaskRules(TDemoScript& script) {
     if (!giver) return Pass(request, c, click);
     const bool running = c.Vars["demo task"] == "running";
     GiverStep(c) = running ? "thanks" : "talk";
-    c.Send(Head(kEventMajor, 7));
+    c.Send(TaskRulesHead(kEventMajor, 7));
     c.Send(EventTalkStep(
         eventwriters::kSampleTaskGiverNpc,
         running ? eventwriters::kSampleTaskGiverThanks : eventwriters::kSampleTaskGiverTalk));
   });
 
-  const TPeerRule next = Earlier(script, kEventMajor, 6);
+  const TPeerRule next = TaskRulesEarlier(script, kEventMajor, 6);
   script.Game.On(kEventMajor, 6, [next](std::string_view request, TPeerConnection& c) {
     std::string& step = GiverStep(c);
     if (step == "talk") {
@@ -94,26 +93,29 @@ void AddTaskRules(TDemoScript& script) {
     if (step == "thanks") {
       step.clear();
       c.Vars["demo task"] = "passed";
-      c.Send(TMessageWriter(Head(kTaskMajor, 5)).Word(datwriters::kSampleTaskMark).Byte(1).Take());
-      c.Send(TMessageWriter(Head(kTaskMajor, 4)).Word(kProgressRecord).Take());
-      return c.Send(Head(kEventMajor, 8));
+      c.Send(TMessageWriter(TaskRulesHead(kTaskMajor, 5))
+                 .Word(datwriters::kSampleTaskMark)
+                 .Byte(1)
+                 .Take());
+      c.Send(TMessageWriter(TaskRulesHead(kTaskMajor, 4)).Word(kProgressRecord).Take());
+      return c.Send(TaskRulesHead(kEventMajor, 8));
     }
     Pass(request, c, next);
   });
 
-  const TPeerRule answer = Earlier(script, kEventMajor, 9);
+  const TPeerRule answer = TaskRulesEarlier(script, kEventMajor, 9);
   script.Game.On(kEventMajor, 9, [answer](std::string_view request, TPeerConnection& c) {
     std::string& step = GiverStep(c);
     if (step != "asked") return Pass(request, c, answer);
     if (request.size() < 3) return;
     const uint8_t code = static_cast<uint8_t>(request[2]);
-    if (code != kOk && code != kCancel) return;
+    if (code != kTaskRulesOk && code != kTaskRulesCancel) return;
     step.clear();
-    if (code == kOk) {
+    if (code == kTaskRulesOk) {
       c.Vars["demo task"] = "running";
-      c.Send(TMessageWriter(Head(kTaskMajor, 1)).Word(kProgressRecord).Byte(0).Take());
+      c.Send(TMessageWriter(TaskRulesHead(kTaskMajor, 1)).Word(kProgressRecord).Byte(0).Take());
     }
-    c.Send(Head(kEventMajor, 8));
+    c.Send(TaskRulesHead(kEventMajor, 8));
   });
 }
 

@@ -16,11 +16,11 @@ namespace peer {
 
 namespace {
 
-constexpr size_t kTargetEnd = 7;
+constexpr size_t kVehicleRulesTargetEnd = 7;
 constexpr size_t kVehicleFieldsEnd = 5;  // sub, bag slot, item id
 constexpr int32_t kPutOutReach = 40;
 
-uint16_t WordAt(std::string_view message, size_t at) {
+uint16_t VehicleRulesWordAt(std::string_view message, size_t at) {
   return static_cast<uint16_t>(static_cast<uint8_t>(message[at]) |
                                static_cast<uint8_t>(message[at + 1]) << 8);
 }
@@ -78,8 +78,8 @@ void AddVehicleRules(TDemoScript& script) {
   TPeerRule walk = walkFound ? *walkFound : TPeerRule{};
   script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
     if (walk) walk(request, c);
-    if (request.size() < kTargetEnd) return;
-    const int32_t x = WordAt(request, 3), y = WordAt(request, 5);
+    if (request.size() < kVehicleRulesTargetEnd) return;
+    const int32_t x = VehicleRulesWordAt(request, 3), y = VehicleRulesWordAt(request, 5);
     c.Vars["vehicle x"] = std::to_string(x);
     c.Vars["vehicle y"] = std::to_string(y);
     if (c.Vars["stable"] == "visited" || !BesideDemoStable(x, y)) return;
@@ -96,7 +96,7 @@ void AddVehicleRules(TDemoScript& script) {
   // Put out beside the player; boarded; left standing where the player is; recalled.
   script.Game.On(15, 9, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < kVehicleFieldsEnd) return;
-    c.Send(PlacedMessage(12, static_cast<uint8_t>(request[2]), WordAt(request, 3),
+    c.Send(PlacedMessage(12, static_cast<uint8_t>(request[2]), VehicleRulesWordAt(request, 3),
                          VarOr(c, "vehicle x", kDemoStableX) + kPutOutReach,
                          VarOr(c, "vehicle y", kDemoStableY)));
   });
@@ -105,15 +105,15 @@ void AddVehicleRules(TDemoScript& script) {
     c.Send(TMessageWriter(std::string("\x0F\x0A", 2))
                .Byte(static_cast<uint8_t>(request[2]))
                .Long(kDemoOwnId)
-               .Word(WordAt(request, 3))
+               .Word(VehicleRulesWordAt(request, 3))
                .Take());
   });
   script.Game.On(15, 8, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < kVehicleFieldsEnd) return;
     const auto bagSlot = static_cast<uint8_t>(request[2]);
     c.Send(TMessageWriter(std::string("\x0F\x0B", 2)).Byte(bagSlot).Long(kDemoOwnId).Take());
-    c.Send(PlacedMessage(12, bagSlot, WordAt(request, 3), VarOr(c, "vehicle x", kDemoStableX),
-                         VarOr(c, "vehicle y", kDemoStableY)));
+    c.Send(PlacedMessage(12, bagSlot, VehicleRulesWordAt(request, 3),
+                         VarOr(c, "vehicle x", kDemoStableX), VarOr(c, "vehicle y", kDemoStableY)));
   });
   script.Game.On(15, 10, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < kVehicleFieldsEnd) return;

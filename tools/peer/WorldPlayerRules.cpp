@@ -18,7 +18,7 @@ constexpr uint8_t kTeamContestOpens = 2;
 constexpr uint8_t kFirstRank = 1;
 constexpr int kStepsPerRound = 4;
 
-std::string Head(uint8_t major, uint8_t sub) {
+std::string WorldPlayerRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
 }
 
@@ -28,13 +28,13 @@ void WorldStep(TPeerConnection& c) {
   switch (step % kStepsPerRound) {
     case 1:
     case 2:
-      c.Send(TMessageWriter(Head(5, step % kStepsPerRound == 1 ? 2 : 1))
+      c.Send(TMessageWriter(WorldPlayerRulesHead(5, step % kStepsPerRound == 1 ? 2 : 1))
                  .Long(DemoOtherId(kDemoHatWearer))
                  .Word(datwriters::kSampleHat)
                  .Take());
       break;
     case 3:
-      c.Send(TMessageWriter(Head(1, 1)).Long(DemoOtherId(kDemoLeaver)).Take());
+      c.Send(TMessageWriter(WorldPlayerRulesHead(1, 1)).Long(DemoOtherId(kDemoLeaver)).Take());
       break;
     default:
       c.Send(JoinMessage(4, DemoOtherSpec(kDemoLeaver)));
@@ -51,9 +51,10 @@ void AddWorldPlayerRules(TDemoScript& script) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
     if (!entering || c.Vars["scene"] != "shown") return;
-    c.Send(TMessageWriter(Head(23, 57)).Byte(kExpDoublingStarts).Take());
-    c.Send(TMessageWriter(Head(69, 1)).Byte(kTeamContestOpens).Take());
-    c.Send(TMessageWriter(Head(37, 2)).Long(DemoOtherId(2)).Byte(kFirstRank).Take());
+    c.Send(TMessageWriter(WorldPlayerRulesHead(23, 57)).Byte(kExpDoublingStarts).Take());
+    c.Send(TMessageWriter(WorldPlayerRulesHead(69, 1)).Byte(kTeamContestOpens).Take());
+    c.Send(
+        TMessageWriter(WorldPlayerRulesHead(37, 2)).Long(DemoOtherId(2)).Byte(kFirstRank).Take());
     c.Every(kDemoLoopStepMs, WorldStep);
   });
 }

@@ -68,14 +68,14 @@ void DrawCellCharacter(picwriters::PlaceholderArt& art, int top, const TCellLook
   art.Label(x, y, text, look.Ink, scale);
 }
 
-std::string NumberStrip(const TCellLook& look) {
+std::string EffectFilesNumberStrip(const TCellLook& look) {
   picwriters::PlaceholderArt art(look.Width, look.Height * 10, kTransparent);
   for (int digit = 0; digit < 10; ++digit)
     DrawCellCharacter(art, digit * look.Height, look, char('0' + digit), false);
   return art.Bmp();
 }
 
-std::string WordStrip(const TCellLook& look, bool capitals) {
+std::string EffectFilesWordStrip(const TCellLook& look, bool capitals) {
   picwriters::PlaceholderArt art(look.Width, look.Height * 26, kTransparent);
   for (int letter = 0; letter < 26; ++letter)
     DrawCellCharacter(art, letter * look.Height, look, char('A' + letter), !capitals);
@@ -170,11 +170,12 @@ std::vector<std::string> EffectPictureNames() {
 bool WriteEffectFiles(const TSampleContext& context, std::string* error) {
   std::vector<picwriters::Member> pictures;
   for (size_t i = 0; i < kNumberStripNames.size(); ++i)
-    pictures.push_back({std::string(kNumberStripNames[i]) + ".bmp", NumberStrip(kNumberLooks[i])});
+    pictures.push_back(
+        {std::string(kNumberStripNames[i]) + ".bmp", EffectFilesNumberStrip(kNumberLooks[i])});
   for (size_t i = 0; i < kWordStripNames.size(); ++i) {
     const bool capitals = kWordStripNames[i].back() == 'U';
     pictures.push_back(
-        {std::string(kWordStripNames[i]) + ".bmp", WordStrip(kWordLooks[i], capitals)});
+        {std::string(kWordStripNames[i]) + ".bmp", EffectFilesWordStrip(kWordLooks[i], capitals)});
   }
   for (size_t n = 1; n <= kCloudSizes.size(); ++n) {
     const auto& [width, height] = kCloudSizes[n - 1];

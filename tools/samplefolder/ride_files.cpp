@@ -9,14 +9,14 @@ namespace samplefolder {
 
 namespace {
 
-constexpr uint32_t kKey = 0x00FF00;
+constexpr uint32_t kRideFilesKey = 0x00FF00;
 constexpr uint32_t kSmoke = 0x707070;
 constexpr uint32_t kWood = 0x8C5A2C;
 constexpr uint32_t kInk = 0xFFFFFF;
 
 std::string BreakdownPicture() {
   constexpr int kWidth = 72, kFrame = 48;
-  picwriters::PlaceholderArt art(kWidth, 3 * kFrame, kKey);
+  picwriters::PlaceholderArt art(kWidth, 3 * kFrame, kRideFilesKey);
   for (int frame = 0; frame < 3; ++frame) {
     const int top = frame * kFrame;
     // The smoke thins out frame by frame over the broken boards.

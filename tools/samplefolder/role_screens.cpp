@@ -92,7 +92,7 @@ std::vector<TNamedPicture> Placeholders() {
 }
 
 // Ten digits side by side, one cell each.
-std::string NumberStrip(const TSampleContext& context, uint32_t colour) {
+std::string RoleScreensNumberStrip(const TSampleContext& context, uint32_t colour) {
   constexpr int kCell = 10, kHeight = 14;
   TRgbPicture strip = PlainPicture(10 * kCell, kHeight, 0x202020);
   for (int digit = 0; digit <= 9; ++digit) {
@@ -190,9 +190,9 @@ bool WriteRoleScreenFiles(const TSampleContext& context, std::string* error) {
     }
   }
   if (!WriteSampleFile(context, "menu/skins/default/Num_Yellow3_1.bmp",
-                       NumberStrip(context, 0xFFE040), error) ||
+                       RoleScreensNumberStrip(context, 0xFFE040), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_White3_2.bmp",
-                       NumberStrip(context, 0xFFFFFF), error) ||
+                       RoleScreensNumberStrip(context, 0xFFFFFF), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_White3_1.bmp",
                        DigitColumn(context, 0xFFFFFF, false), error) ||
       !WriteSampleFile(context, "menu/skins/default/Num_MainInfo.bmp",

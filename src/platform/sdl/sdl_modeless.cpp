@@ -29,7 +29,7 @@ std::string FormTextTyped(std::string_view utf8) {
 
 namespace {
 
-constexpr float kFontPixels = 16.0f;
+constexpr float kSdlModelessFontPixels = 16.0f;
 constexpr float kEditWidth = 220.0f;
 constexpr float kMemoHeight = 110.0f;
 constexpr float kGridHeight = 150.0f;
@@ -284,7 +284,7 @@ class SdlModelessForms::Window {
       for (ImWchar c : glyphs_) builder.AddChar(c);
       ranges_.clear();
       builder.BuildRanges(&ranges_);
-      loaded = io.Fonts->AddFontFromFileTTF(fontFile_.c_str(), kFontPixels, nullptr,
+      loaded = io.Fonts->AddFontFromFileTTF(fontFile_.c_str(), kSdlModelessFontPixels, nullptr,
                                             ranges_.Data) != nullptr;
     }
     if (!loaded) {
