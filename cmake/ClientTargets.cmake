@@ -42,8 +42,8 @@ endfunction()
 # once per batch instead of once per file (most of a file's compile time under the sanitizers).
 # The dev preset turns it on; dev-gcc keeps it off, so that every file still proves it compiles
 # alone. The files listed in cmake/UnityAlone.txt are compiled alone whatever the setting;
-# scripts/unity-check finds the files that must be (or be changed). Batches of 16 took 52 %
-# less CPU than no batches for a fresh dev build, batches of 8 44 %; a change of one file
+# scripts/unity-check finds the files that must be (or be changed). Batches of 16 took 56 %
+# less CPU than no batches for a fresh dev build, batches of 8 50 %; a change of one file
 # recompiles its batch, a few seconds either way.
 option(CLIENT_UNITY "Compile each target's .cpp files in batches of CLIENT_UNITY_BATCH" OFF)
 set(CLIENT_UNITY_BATCH 16 CACHE STRING "The most .cpp files of one unity batch")
