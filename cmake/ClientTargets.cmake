@@ -43,10 +43,11 @@ endfunction()
 # The dev preset turns it on; dev-gcc keeps it off, so that every file still proves it compiles
 # alone. The files listed in cmake/UnityAlone.txt are compiled alone whatever the setting;
 # scripts/unity-check finds the files that must be (or be changed). Batches of 16 took 56 %
-# less CPU than no batches for a fresh dev build, batches of 8 50 %; a change of one file
-# recompiles its batch, a few seconds either way.
+# less CPU than no batches for a fresh dev build, batches of 8 50 %, batches of 32 another
+# 13 % less than 16; a change of one file recompiles its batch (under a minute at 32: a
+# developer who edits one file over and over may configure a smaller batch or none).
 option(CLIENT_UNITY "Compile each target's .cpp files in batches of CLIENT_UNITY_BATCH" OFF)
-set(CLIENT_UNITY_BATCH 16 CACHE STRING "The most .cpp files of one unity batch")
+set(CLIENT_UNITY_BATCH 32 CACHE STRING "The most .cpp files of one unity batch")
 
 # Deferred to the end of the top folder, when every target exists: one place for all of them.
 function(client_apply_unity)
