@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/files.h"
@@ -14,13 +15,24 @@
 namespace fuzz_tables {
 
 inline void UseScratchProgramFolder() {
-  static const bool done = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "client-fuzz-tables-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) platform::SetProgramFolder(pattern);
-    return true;
-  }();
-  (void)done;
+  // Removed when the program ends: a replay in the test suite starts a program per target.
+  struct ScratchFolder {
+    std::filesystem::path path;
+    ScratchFolder() {
+      std::string pattern =
+          (std::filesystem::temp_directory_path() / "client-fuzz-tables-XXXXXX").string();
+      if (::mkdtemp(pattern.data())) {
+        path = pattern;
+        platform::SetProgramFolder(path);
+      }
+    }
+    ~ScratchFolder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const ScratchFolder folder;
+  (void)folder;
 }
 
 // The 16-bit values of the input's last 64 bytes, then the edges of every table.

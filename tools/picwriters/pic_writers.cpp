@@ -80,15 +80,20 @@ std::string MakeListFile(const std::vector<std::string>& names, std::string_view
 std::string MakeBmp24(int width, int height, const std::vector<uint32_t>& rgb, bool topDown) {
   const uint32_t rowBytes = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   std::string out = BmpHeaders(width, height, 24, 0, 0, rowBytes * height, topDown);
+  // Written in place: the sample folder is mostly these pictures, and byte by byte appends
+  // are most of its writing time in the sanitized builds.
+  const size_t start = out.size();
+  out.resize(start + size_t{rowBytes} * static_cast<size_t>(std::max(height, 0)), '\0');
   for (int i = 0; i < height; ++i) {
     const int row = topDown ? i : height - 1 - i;
-    TByteWriter w(out);
+    const uint32_t* from = rgb.data() + size_t(row) * width;
+    char* to = out.data() + start + size_t(i) * rowBytes;
     for (int x = 0; x < width; ++x) {
-      const uint32_t c = rgb[size_t(row) * width + x];
-      w.PutU16(static_cast<uint16_t>(c));  // blue, green
-      w.PutU8(static_cast<uint8_t>(c >> 16));
+      const uint32_t c = from[x];
+      to[3 * x] = static_cast<char>(c & 0xFF);  // blue, green, red
+      to[3 * x + 1] = static_cast<char>(c >> 8 & 0xFF);
+      to[3 * x + 2] = static_cast<char>(c >> 16 & 0xFF);
     }
-    w.PutZeros(rowBytes - static_cast<uint32_t>(width) * 3);
   }
   return out;
 }

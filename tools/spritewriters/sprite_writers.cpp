@@ -145,10 +145,12 @@ std::string MakePart(const SpritePicture& picture) {
   }
   for (const SpriteFrame* frame : frames) {
     for (uint32_t row = 0; row < frame->Height; ++row) {
+      // A row past the frame's pixels is written as zeros.
       const size_t at = size_t{row} * frame->Width;
-      for (uint32_t column = 0; column < frame->Width; ++column)
-        w.PutU8(at + column < frame->Pixels.size() ? frame->Pixels[at + column] : 0);
-      w.PutZeros(Stride(frame->Width) - frame->Width);
+      const size_t have =
+          at < frame->Pixels.size() ? std::min<size_t>(frame->Width, frame->Pixels.size() - at) : 0;
+      w.PutBytes(std::string_view(reinterpret_cast<const char*>(frame->Pixels.data() + at), have));
+      w.PutZeros(Stride(frame->Width) - have);
     }
   }
   return out;
@@ -246,8 +248,9 @@ SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing,
   const int footY = h - 6;
   art.Fill(w / 2 - 8, footY - (frame % 2 == 1 ? 3 : 0), 6, 4, kBlack);
   art.Fill(w / 2 + 2, footY - (frame % 2 == 0 && frame > 0 ? 3 : 0), 6, 4, kBlack);
-  f.Pixels.reserve(art.Pixels().size());
-  for (const uint32_t index : art.Pixels()) f.Pixels.push_back(static_cast<uint8_t>(index));
+  const std::vector<uint32_t>& indexes = art.Pixels();
+  f.Pixels.resize(indexes.size());
+  for (size_t i = 0; i < indexes.size(); ++i) f.Pixels[i] = static_cast<uint8_t>(indexes[i]);
   return f;
 }
 
@@ -434,8 +437,9 @@ SpriteFrame VehicleFrame(int w, int h, int band, int facing, int frame, bool mas
       art.Fill(x - 1 + (frame % 2 == 0 ? 0 : 3), h - 15, 2, 10, kLabel);
     }
   }
-  f.Pixels.reserve(art.Pixels().size());
-  for (const uint32_t index : art.Pixels()) f.Pixels.push_back(static_cast<uint8_t>(index));
+  const std::vector<uint32_t>& indexes = art.Pixels();
+  f.Pixels.resize(indexes.size());
+  for (size_t i = 0; i < indexes.size(); ++i) f.Pixels[i] = static_cast<uint8_t>(indexes[i]);
   return f;
 }
 
