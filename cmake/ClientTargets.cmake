@@ -32,8 +32,10 @@ endfunction()
 # whose target holds the files.
 function(client_hot_sources)
   if(CLIENT_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    # A precompiled header made at -O0 does not fit an optimised file.
     set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2
-                                                   SKIP_UNITY_BUILD_INCLUSION ON)
+                                                   SKIP_UNITY_BUILD_INCLUSION ON
+                                                   SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 

@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/files.h"
 
@@ -9,7 +10,17 @@ namespace platform {
 Display::Display() : back_(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0) {}
 
 void Display::FillBack(uint16_t colour) {
-  std::fill(back_.begin(), back_.end(), colour);
+  // Every frame starts here. A row filled, then copied in doubling runs: the copies are
+  // checked once each under the sanitizers, where a plain fill checks every pixel.
+  uint16_t* pixels = back_.data();
+  const size_t total = back_.size();
+  size_t filled = std::min(total, static_cast<size_t>(kFrameWidth));
+  std::fill(pixels, pixels + filled, colour);
+  while (filled < total) {
+    const size_t run = std::min(filled, total - filled);
+    std::memcpy(pixels + filled, pixels, run * sizeof(uint16_t));
+    filled += run;
+  }
 }
 
 void Display::Flip() {

@@ -49,10 +49,9 @@ class SpriteTest : public ::testing::Test {
 
   TDrawTarget Frame() { return PackedTarget(frame_.data(), 800, 600); }
   uint16_t FramePixel(int x, int y) const { return frame_[size_t(y) * 800 + x]; }
-  void ClearAll() {
-    frame_.assign(size_t{800} * 600, 0);
-    std::fill(back_.Pixels, back_.Pixels + 800 * 600, uint16_t{0});
-  }
+  // Both 800 x 600 blocks cleared (common/sprite_fixture.cpp, compiled optimised: the tests
+  // clear and search whole frames many times).
+  void ClearAll();
 
   // The smallest rectangle of the pixels that pass `test` in an 800 x 600 block, and how many
   // pass; an empty rectangle when none.
@@ -60,20 +59,8 @@ class SpriteTest : public ::testing::Test {
     TRect Box;
     int64_t Count = 0;
   };
-  static TFound Find(const uint16_t* pixels, const std::function<bool(uint16_t)>& test) {
-    TFound found{{800, 600, 0, 0}, 0};
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 800; ++x) {
-        if (!test(pixels[size_t(y) * 800 + x])) continue;
-        ++found.Count;
-        found.Box = {std::min(found.Box.Left, x), std::min(found.Box.Top, y),
-                     std::max(found.Box.Right, x + 1), std::max(found.Box.Bottom, y + 1)};
-      }
-    }
-    if (found.Count == 0) found.Box = {};
-    return found;
-  }
-  // Where the frame (or the back surface) shows exactly `pixel`.
+  static TFound Find(const uint16_t* pixels, const std::function<bool(uint16_t)>& test);
+
   TFound InFrame(uint16_t pixel) const {
     return Find(frame_.data(), [pixel](uint16_t p) { return p == pixel; });
   }
