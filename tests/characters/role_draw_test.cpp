@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <random>
 
@@ -185,6 +186,10 @@ class RoleDrawTest : public RoleShowTest {
     role_draw_reference::DrawFrame(b, figure, looks, ReferenceFrame(name, picture, code, frame),
                                    draw);
     if (figure.LookPattern != looks) return ::testing::AssertionFailure() << "look colours differ";
+    // Compared whole first: pixel by pixel, unoptimised, this was the test's costliest step.
+    if (std::memcmp(a.Pixels, expected.data(), n * sizeof(uint16_t)) == 0) {
+      return ::testing::AssertionSuccess();
+    }
     const auto [at, _] = std::mismatch(a.Pixels, a.Pixels + n, expected.begin());
     if (at != a.Pixels + n) {
       return ::testing::AssertionFailure()
