@@ -5,6 +5,7 @@
 // figures' neighbours recorded.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,7 +115,7 @@ class RoleShowTest : public DataTableTest {
 
   TDrawTarget Frame() { return PackedTarget(frame_.data(), 800, 600); }
   uint16_t Pixel(int x, int y) const { return frame_[size_t(y) * 800 + size_t(x)]; }
-  void ClearFrame() { std::fill(frame_.begin(), frame_.end(), uint16_t{0}); }
+  void ClearFrame() { std::memset(frame_.data(), 0, frame_.size() * sizeof(uint16_t)); }
   int DrawnPixels() const {
     return static_cast<int>(
         std::count_if(frame_.begin(), frame_.end(), [](uint16_t p) { return p != 0; }));
