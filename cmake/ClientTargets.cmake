@@ -39,6 +39,18 @@ function(client_hot_sources)
   endif()
 endfunction()
 
+# client_own_code_all_live(<target>...)
+# A test, fuzz or benchmark program's own files are all reachable (each test registers
+# itself): a section per function and datum, for the linker to drop the unused ones, buys
+# nothing there and costs a tenth of their compile under the sanitizers.
+function(client_own_code_all_live)
+  if(CLIENT_SANITIZE)
+    foreach(target IN LISTS ARGN)
+      target_compile_options(${target} PRIVATE -fno-function-sections -fno-data-sections)
+    endforeach()
+  endif()
+endfunction()
+
 # The unity build: the .cpp files of each target are compiled in batches, each batch one
 # translation unit, so that the headers and templates they share are parsed and instantiated
 # once per batch instead of once per file (most of a file's compile time under the sanitizers).
