@@ -1,37 +1,17 @@
 #pragma once
 // Shared by the fuzz targets of the data tables: a scratch program folder for the error-log
 // lines the loaders write, and the ids an input asks for once its table is loaded.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <string>
-#include <system_error>
 #include <vector>
 
-#include "platform/files.h"
+#include "program_folder.h"
 
 namespace fuzz_tables {
 
 inline void UseScratchProgramFolder() {
   // Removed when the program ends: a replay in the test suite starts a program per target.
-  struct ScratchFolder {
-    std::filesystem::path path;
-    ScratchFolder() {
-      std::string pattern =
-          (std::filesystem::temp_directory_path() / "client-fuzz-tables-XXXXXX").string();
-      if (::mkdtemp(pattern.data())) {
-        path = pattern;
-        platform::SetProgramFolder(path);
-      }
-    }
-    ~ScratchFolder() {
-      std::error_code ec;
-      if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-  };
-  static const ScratchFolder folder;
+  static const TFuzzProgramFolder folder;
   (void)folder;
 }
 

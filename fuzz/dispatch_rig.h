@@ -2,12 +2,8 @@
 // What a fuzz target that feeds the dispatcher stands on: the controller, the connection
 // and the transport wired as the main form wires them, on a fake clock, with a socket that
 // talks to nobody and takes half of every send (so that remainders stay queued).
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +12,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "program_folder.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Transport.h"
@@ -28,28 +25,6 @@ class TFuzzNullSocket : public platform::StreamSocket {
   std::string RemoteAddress() const override { return "127.0.0.1"; }
 };
 
-// A program folder of the target's own in the temporary folder (error log, data files),
-// removed when the program ends.
-class TFuzzProgramFolder {
- public:
-  TFuzzProgramFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "client-fuzz-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) std::abort();
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "Data");
-    platform::SetProgramFolder(root_);
-  }
-  ~TFuzzProgramFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TFuzzProgramFolder(const TFuzzProgramFolder&) = delete;
-  TFuzzProgramFolder& operator=(const TFuzzProgramFolder&) = delete;
-  const std::filesystem::path& root() const { return root_; }
-
- private:
-  std::filesystem::path root_;
-};
 // Calls `each(selector, bytes)` for every record [selector][length][bytes] of the input; a
 // record cut by the end takes the bytes that are there.
 template <typename Each>

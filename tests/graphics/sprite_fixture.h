@@ -60,7 +60,7 @@ class SpriteTest : public ::testing::Test {
     int64_t Count = 0;
   };
   static TFound Find(const uint16_t* pixels, const std::function<bool(uint16_t)>& test);
-
+  // Where the frame (or the back surface) shows exactly `pixel`.
   TFound InFrame(uint16_t pixel) const {
     return Find(frame_.data(), [pixel](uint16_t p) { return p == pixel; });
   }

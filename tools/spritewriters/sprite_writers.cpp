@@ -110,6 +110,14 @@ void AddPoseFrames(SpritePicture& picture, int canvasWidth, int canvasHeight, in
   }
 }
 
+// The placeholder art's pixels, palette indexes drawn as colours, as the frame's bytes.
+std::vector<uint8_t> PaletteIndexes(const picwriters::PlaceholderArt& art) {
+  const std::vector<uint32_t>& indexes = art.Pixels();
+  std::vector<uint8_t> bytes(indexes.size());
+  for (size_t i = 0; i < indexes.size(); ++i) bytes[i] = static_cast<uint8_t>(indexes[i]);
+  return bytes;
+}
+
 }  // namespace
 
 std::string MakePart(const SpritePicture& picture) {
@@ -248,9 +256,7 @@ SpriteFrame FigureFrame(int canvasWidth, int canvasHeight, int band, int facing,
   const int footY = h - 6;
   art.Fill(w / 2 - 8, footY - (frame % 2 == 1 ? 3 : 0), 6, 4, kBlack);
   art.Fill(w / 2 + 2, footY - (frame % 2 == 0 && frame > 0 ? 3 : 0), 6, 4, kBlack);
-  const std::vector<uint32_t>& indexes = art.Pixels();
-  f.Pixels.resize(indexes.size());
-  for (size_t i = 0; i < indexes.size(); ++i) f.Pixels[i] = static_cast<uint8_t>(indexes[i]);
+  f.Pixels = PaletteIndexes(art);
   return f;
 }
 
@@ -437,9 +443,7 @@ SpriteFrame VehicleFrame(int w, int h, int band, int facing, int frame, bool mas
       art.Fill(x - 1 + (frame % 2 == 0 ? 0 : 3), h - 15, 2, 10, kLabel);
     }
   }
-  const std::vector<uint32_t>& indexes = art.Pixels();
-  f.Pixels.resize(indexes.size());
-  for (size_t i = 0; i < indexes.size(); ++i) f.Pixels[i] = static_cast<uint8_t>(indexes[i]);
+  f.Pixels = PaletteIndexes(art);
   return f;
 }
 
