@@ -3,36 +3,30 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <exception>
-#include <memory>
 
-#include "support/UG_StaticErrorLogProcess.h"
 #include "support/assertion.h"
 
 namespace {
 
-// The shared encodings of every word and every byte; short strings, so a lookup hands
-// out a reference and never allocates.
+// The shared encodings of every word and every byte, little-endian, made when the program
+// is compiled: each connection once filled 65,536 strings on first use, most of a short
+// program's start. A lookup hands out a view of its entry and never allocates.
 struct BinTables {
-  std::array<std::string, 65536> WordBinTable;
-  std::array<std::string, 256> ByteBinTable;
+  std::array<char, 2 * 65536> WordBinTable{};
+  std::array<char, 256> ByteBinTable{};
 };
 
-BinTables& Tables() {
-  static const std::unique_ptr<BinTables> tables = [] {
-    auto t = std::make_unique<BinTables>();
-    try {
-      for (uint32_t i = 0; i <= 0xFFFF; ++i) {
-        t->WordBinTable[i] = TBasicConnect::NumToBin(i, 2);
-        if (i <= 0xFF) t->ByteBinTable[i] = TBasicConnect::NumToBin(i, 1);
-      }
-    } catch (const std::exception& e) {
-      LogErrorMessage("TBasicConnect.Initial_mmsTable", &e);
-    }
-    return t;
-  }();
-  return *tables;
+constexpr BinTables MakeBinTables() {
+  BinTables t;
+  for (uint32_t i = 0; i <= 0xFFFF; ++i) {
+    t.WordBinTable[2 * i] = static_cast<char>(i & 0xFF);
+    t.WordBinTable[2 * i + 1] = static_cast<char>(i >> 8);
+    if (i <= 0xFF) t.ByteBinTable[i] = static_cast<char>(i);
+  }
+  return t;
 }
+
+constexpr BinTables kBinTables = MakeBinTables();
 
 uint32_t LoadLE(std::string_view bytes, size_t width) {
   uint32_t v = 0;
@@ -87,7 +81,7 @@ TBasicConnect::TBasicConnect() {
 }
 
 void TBasicConnect::Initial_mmsTable() {
-  Tables();
+  // The tables are constants (kBinTables): nothing is left to fill at run time.
 }
 
 std::string TBasicConnect::NumToBin(uint32_t value, int width) {
@@ -99,16 +93,16 @@ std::string TBasicConnect::NumToBin(uint32_t value, int width) {
 
 std::string TBasicConnect::GetNumBin(uint32_t value, int width) {
   if (width == 4) return NumToBin(value, 4);
-  if (width == 2) return Tables().WordBinTable[value & 0xFFFF];
-  return Tables().ByteBinTable[value & 0xFF];
+  if (width == 2) return std::string(WordToBin(static_cast<uint16_t>(value & 0xFFFF)));
+  return std::string(ByteToBin(static_cast<uint8_t>(value & 0xFF)));
 }
 
-const std::string& TBasicConnect::ByteToBin(uint8_t value) {
-  return Tables().ByteBinTable[value];
+std::string_view TBasicConnect::ByteToBin(uint8_t value) {
+  return {&kBinTables.ByteBinTable[value], 1};
 }
 
-const std::string& TBasicConnect::WordToBin(uint16_t value) {
-  return Tables().WordBinTable[value];
+std::string_view TBasicConnect::WordToBin(uint16_t value) {
+  return {&kBinTables.WordBinTable[2 * size_t{value}], 2};
 }
 
 std::string TBasicConnect::LongToBin(uint32_t value) {

@@ -38,14 +38,15 @@ class TBasicConnect {
 
   TBasicConnect();
 
-  // Fills the shared word and byte tables; runs once, on the first construction.
+  // The shared word and byte tables are constants: this has nothing left to fill.
   static void Initial_mmsTable();
 
   static std::string NumToBin(uint32_t value, int width);
   // Width 1 and 2 copy the shared table entry; no width allocates (short strings).
   static std::string GetNumBin(uint32_t value, int width);
-  static const std::string& ByteToBin(uint8_t value);
-  static const std::string& WordToBin(uint16_t value);
+  // Views of the shared table entries (1 and 2 bytes), valid for the program's life.
+  static std::string_view ByteToBin(uint8_t value);
+  static std::string_view WordToBin(uint16_t value);
   static std::string LongToBin(uint32_t value);
   static std::string IntToBin(int32_t value);
   static std::string BoolToBin(bool value);

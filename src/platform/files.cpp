@@ -12,6 +12,7 @@
 #include <deque>
 #include <mutex>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -99,7 +100,9 @@ std::vector<fs::path> CaseVariants(const fs::path& folder, const std::string& pa
   std::vector<fs::path> found;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    // The entry's name read in place: a folder can hold thousands, and only a few match.
+    const std::string& entry = it->path().native();
+    const std::string_view name = std::string_view(entry).substr(entry.rfind('/') + 1);
     if (name != part && EqualsNoCase(name, part)) found.push_back(it->path());
   }
   std::sort(found.begin(), found.end());
@@ -153,16 +156,11 @@ fs::path PreferredPath(const fs::path& base, const std::vector<std::string>& par
   return current;
 }
 
-// Where a path really leads: every link on it followed, a dangling one too, and what does
-// not exist taken as written. Empty when the links run in a circle.
-fs::path RealLocation(const fs::path& path) {
+// The walk of RealLocation: `real` (where the walk stands, links followed) goes on through
+// the components of `rest`. False when the links run in a circle (more than 40 on the way).
+bool WalkReal(fs::path& real, const fs::path& rest, int& links) {
   std::error_code ec;
-  const fs::path absolute = path.is_absolute() ? path : fs::current_path(ec) / path;
-  if (ec) return {};
-  const fs::path rest = absolute.relative_path();
   std::deque<fs::path> pending(rest.begin(), rest.end());
-  fs::path real = absolute.root_path();
-  int links = 0;
   while (!pending.empty()) {
     const fs::path part = std::move(pending.front());
     pending.pop_front();
@@ -173,9 +171,9 @@ fs::path RealLocation(const fs::path& path) {
     }
     fs::path next = real / part;
     if (IsLink(next)) {
-      if (++links > 40) return {};
+      if (++links > 40) return false;
       const fs::path target = fs::read_symlink(next, ec);
-      if (ec) return {};
+      if (ec) return false;
       const fs::path targetRest = target.relative_path();
       pending.insert(pending.begin(), targetRest.begin(), targetRest.end());
       if (target.is_absolute()) real = target.root_path();
@@ -183,7 +181,31 @@ fs::path RealLocation(const fs::path& path) {
     }
     real = std::move(next);
   }
+  return true;
+}
+
+// Where a path really leads: every link on it followed, a dangling one too, and what does
+// not exist taken as written. Empty when the links run in a circle.
+fs::path RealLocation(const fs::path& path, int& links) {
+  std::error_code ec;
+  const fs::path absolute = path.is_absolute() ? path : fs::current_path(ec) / path;
+  if (ec) return {};
+  fs::path real = absolute.root_path();
+  if (!WalkReal(real, absolute.relative_path(), links)) return {};
   return real;
+}
+
+// Where `base` and `path`, a path below it, really lead, walking `base` once: the walk of
+// `path` passes through `base` first and stands where `base` leads when it has gone through
+// its components (a link's target is walked before the next component). Empty when the
+// links run in a circle.
+std::pair<fs::path, fs::path> RealLocations(const fs::path& base, const fs::path& path) {
+  int links = 0;
+  fs::path realBase = RealLocation(base, links);
+  if (realBase.empty()) return {};
+  fs::path real = realBase;
+  if (!WalkReal(real, path.lexically_relative(base), links)) return {};
+  return {std::move(realBase), std::move(real)};
 }
 
 bool IsWithin(const fs::path& path, const fs::path& folder) {
@@ -360,7 +382,8 @@ ResolvedPath ResolvePath(const fs::path& base, std::string_view relative, PathAc
     result.status = PathStatus::kMissing;
     result.path = PreferredPath(base, parts);
   }
-  const bool leaves = !IsWithin(RealLocation(result.path), RealLocation(base));
+  const auto [realBase, realPath] = RealLocations(base, result.path);
+  const bool leaves = !IsWithin(realPath, realBase);
   if (leaves || (access == PathAccess::kWrite && GoesThroughLink(base, result.path))) {
     return {};
   }

@@ -24,8 +24,8 @@ TEST(FieldCodec, EncodersGiveTheExactBytes) {
     const char* hex;
   };
   const std::vector<Case> cases = {
-      {TBasicConnect::WordToBin(1183), "9F 04"},
-      {TBasicConnect::WordToBin(0x1234), "34 12"},
+      {std::string(TBasicConnect::WordToBin(1183)), "9F 04"},
+      {std::string(TBasicConnect::WordToBin(0x1234)), "34 12"},
       {TBasicConnect::IntToBin(-1), "FF FF FF FF"},
       {TBasicConnect::LongToBin(0x01020304), "04 03 02 01"},
       {TBasicConnect::BoolToBin(true), "01"},
@@ -52,14 +52,14 @@ TEST(FieldCodec, ByteAndWordEncodingsAreSharedTableEntries) {
   }
   // An entry is the table's, not a buffer the next call writes over: it keeps its bytes
   // while other values are encoded, and the same value gives the same entry.
-  const std::string& word = TBasicConnect::WordToBin(500);
-  const std::string& byte = TBasicConnect::ByteToBin(7);
+  const std::string_view word = TBasicConnect::WordToBin(500);
+  const std::string_view byte = TBasicConnect::ByteToBin(7);
   EXPECT_EQ(TBasicConnect::WordToBin(501), HexBytes("F5 01"));
   EXPECT_EQ(TBasicConnect::ByteToBin(8), HexBytes("08"));
   EXPECT_EQ(word, HexBytes("F4 01"));
   EXPECT_EQ(byte, HexBytes("07"));
-  EXPECT_EQ(&word, &TBasicConnect::WordToBin(500));
-  EXPECT_EQ(&byte, &TBasicConnect::ByteToBin(7));
+  EXPECT_EQ(word.data(), TBasicConnect::WordToBin(500).data());
+  EXPECT_EQ(byte.data(), TBasicConnect::ByteToBin(7).data());
 }
 
 TEST(FieldCodec, DecodersReadLittleEndianAndYieldZeroWhenShort) {

@@ -116,6 +116,22 @@ TEST(FilesTest, ProgramFolderReachedThroughALinkStillWorks) {
   EXPECT_EQ(item.path, holder.path() / "game" / "data" / "Item.Dat");
 }
 
+TEST(FilesTest, AFolderWrittenWithATrailingSeparatorOrADotKeepsItsLinksChecked) {
+  TempFolder folder;
+  TempFolder outside;
+  folder.Write("data/Item.Dat", "x");
+  outside.Write("secret.txt", "x");
+  fs::create_symlink(outside.path() / "secret.txt", folder.path() / "data" / "linked.txt");
+  for (const fs::path& base :
+       {folder.path() / "", folder.path() / ".", folder.path() / "data" / ".."}) {
+    const auto item = platform::ResolvePath(base, "DATA\\item.dat", PathAccess::kRead);
+    EXPECT_EQ(item.status, PathStatus::kFound) << base;
+    EXPECT_EQ(platform::ResolvePath(base, "data\\linked.txt", PathAccess::kRead).status,
+              PathStatus::kRefused)
+        << base;
+  }
+}
+
 TEST(FilesTest, DoubleByteNamesAreNeverSplitOrCaseFolded) {
   TempFolder folder(true);
   // 許 is B3 5C and 功 A5 5C: their second byte is '\'. A4 61 and A4 41 are two different

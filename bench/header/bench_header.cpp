@@ -1,0 +1,1 @@
+// The owner of the benchmark programs' shared precompiled header (bench/CMakeLists.txt).
