@@ -58,10 +58,11 @@ endfunction()
 # alone. The files listed in cmake/UnityAlone.txt are compiled alone whatever the setting;
 # scripts/unity-check finds the files that must be (or be changed). Batches of 16 took 56 %
 # less CPU than no batches for a fresh dev build, batches of 8 50 %, batches of 32 another
-# 13 % less than 16; a change of one file recompiles its batch (under a minute at 32: a
-# developer who edits one file over and over may configure a smaller batch or none).
+# 13 % less than 16, batches of 64 another 10 % less than 32 (128 no less than 64); a change
+# of one file recompiles its batch (the largest, about 30 s at 64: a developer who edits one
+# file over and over may configure a smaller batch or none).
 option(CLIENT_UNITY "Compile each target's .cpp files in batches of CLIENT_UNITY_BATCH" OFF)
-set(CLIENT_UNITY_BATCH 32 CACHE STRING "The most .cpp files of one unity batch")
+set(CLIENT_UNITY_BATCH 64 CACHE STRING "The most .cpp files of one unity batch")
 
 # Deferred to the end of the top folder, when every target exists: one place for all of them.
 function(client_apply_unity)

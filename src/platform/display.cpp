@@ -31,7 +31,9 @@ void Display::Flip() {
 HeadlessDisplay::HeadlessDisplay() : shown_(static_cast<size_t>(kFrameWidth) * kFrameHeight, 0) {}
 
 void HeadlessDisplay::Present(const uint16_t* pixels) {
-  std::copy_n(pixels, shown_.size(), shown_.begin());
+  // The frame is never the shown copy itself, so a plain copy: in the sanitized builds a
+  // memmove (what std::copy becomes) goes byte by byte, and every test frame comes here.
+  std::memcpy(shown_.data(), pixels, shown_.size() * sizeof(uint16_t));
 }
 
 bool HeadlessDisplay::SaveFrame(const std::filesystem::path& file, std::string* error) const {

@@ -109,6 +109,28 @@ std::vector<fs::path> CaseVariants(const fs::path& folder, const std::string& pa
   return found;
 }
 
+// The case variants listed while one path is resolved: the search for an existing file and,
+// when there is none, the choice of where it would be ask for the same folders' lists.
+class TVariantLists {
+ public:
+  const std::vector<fs::path>& Of(const fs::path& folder, const std::string& part) {
+    for (const Entry& entry : lists_) {
+      if (entry.part == part && entry.folder == folder) return entry.variants;
+    }
+    // A deque: the lists handed out stay where they are while a search adds more.
+    lists_.push_back({folder, part, CaseVariants(folder, part)});
+    return lists_.back().variants;
+  }
+
+ private:
+  struct Entry {
+    fs::path folder;
+    std::string part;
+    std::vector<fs::path> variants;
+  };
+  std::deque<Entry> lists_;
+};
+
 // Folders listed at most while one path is searched, so that a folder full of names that
 // differ only in case cannot make a search take forever.
 constexpr int kSearchBudget = 256;
@@ -116,7 +138,7 @@ constexpr int kSearchBudget = 256;
 // Depth first, exact names before case variants: true with the file in `found` when some
 // choice of names leads to an existing file or folder.
 bool FindExisting(const fs::path& folder, const std::vector<std::string>& parts, size_t index,
-                  int& budget, fs::path& found) {
+                  int& budget, TVariantLists& lists, fs::path& found) {
   const bool last = index + 1 == parts.size();
   const auto leadsThere = [&](const fs::path& candidate) {
     std::error_code ec;
@@ -126,11 +148,11 @@ bool FindExisting(const fs::path& folder, const std::vector<std::string>& parts,
       return true;
     }
     return fs::is_directory(candidate, ec) &&
-           FindExisting(candidate, parts, index + 1, budget, found);
+           FindExisting(candidate, parts, index + 1, budget, lists, found);
   };
   if (leadsThere(folder / parts[index])) return true;
   if (--budget < 0) return false;
-  for (const fs::path& variant : CaseVariants(folder, parts[index])) {
+  for (const fs::path& variant : lists.Of(folder, parts[index])) {
     if (leadsThere(variant)) return true;
   }
   return false;
@@ -139,12 +161,13 @@ bool FindExisting(const fs::path& folder, const std::vector<std::string>& parts,
 // Where a missing path would be: the first name present at each level (the exact one,
 // else the first case variant; a dangling link counts as present), then the missing
 // components as written.
-fs::path PreferredPath(const fs::path& base, const std::vector<std::string>& parts) {
+fs::path PreferredPath(const fs::path& base, const std::vector<std::string>& parts,
+                       TVariantLists& lists) {
   fs::path current = base;
   bool present = true;
   for (const auto& part : parts) {
     if (present && !IsThere(current / part)) {
-      const std::vector<fs::path> variants = CaseVariants(current, part);
+      const std::vector<fs::path>& variants = lists.Of(current, part);
       if (!variants.empty()) {
         current = variants.front();
         continue;
@@ -372,15 +395,16 @@ ResolvedPath ResolvePath(const fs::path& base, std::string_view relative, PathAc
   if (!SplitRelative(relative, parts)) return result;  // refused
   fs::path found;
   int budget = kSearchBudget;
+  TVariantLists lists;
   if (parts.empty()) {
     result.status = IsThere(base) ? PathStatus::kFound : PathStatus::kMissing;
     result.path = base;
-  } else if (FindExisting(base, parts, 0, budget, found)) {
+  } else if (FindExisting(base, parts, 0, budget, lists, found)) {
     result.status = PathStatus::kFound;
     result.path = std::move(found);
   } else {
     result.status = PathStatus::kMissing;
-    result.path = PreferredPath(base, parts);
+    result.path = PreferredPath(base, parts, lists);
   }
   const auto [realBase, realPath] = RealLocations(base, result.path);
   const bool leaves = !IsWithin(realPath, realBase);

@@ -19,7 +19,7 @@ using testing_support::kInnPet;
 using testing_support::kLookNpc;
 using testing_support::kOtherPet;
 using testing_support::kOwnerId;
-using testing_support::kOwnId;
+using testing_support::kPetPlayerId;
 using testing_support::kUnknownPet;
 using testing_support::ScopedGlobal;
 using testing_support::TRecordedNotice;
@@ -98,7 +98,7 @@ TEST_F(FollowerPetsTest, NameOfSeventeenBytesIsCutOnACharacterBoundary) {
 // friendliness, item, figure byte, rebirth, byte after, cage, two lights, look.
 std::string OwnNewPet(uint16_t npc) {
   TMessageWriter m(std::string("\x01", 1));
-  m.Long(kOwnId).Long(npc).Byte(1);
+  m.Long(kPetPlayerId).Long(npc).Byte(1);
   m.Word(20).Word(21).Word(22).Word(23).Word(24).Byte(1).Long(0);
   for (int k = 0; k < 3; ++k) m.Byte(1).Long(0);
   m.Byte(60).Word(0).Byte(0).Byte(0).Byte(0).Byte(1).Byte(0).Byte(0).Word(0);
@@ -156,7 +156,7 @@ TEST_F(FollowerPetsTest, OwnPetLeavingInAFightSaysWhy) {
     chatLines.clear();
     ListPet(1, c.npc);
     player_->InFight = 2;
-    Pets(HexBytes("02" + HexOf(kOwnId) + "01"));
+    Pets(HexBytes("02" + HexOf(kPetPlayerId) + "01"));
     player_->InFight = 0;
     EXPECT_EQ(player_->Pet(1)->Present, 0);
     EXPECT_EQ(chatLines, std::vector<std::string>{c.line});
@@ -165,8 +165,9 @@ TEST_F(FollowerPetsTest, OwnPetLeavingInAFightSaysWhy) {
 
 TEST_F(FollowerPetsTest, PetSlotsOutsideOneToFourChangeNothing) {
   ListPet(1, kInnPet).CageState = 2;
-  for (const std::string& hex : {"02" + HexOf(kOwnId) + "05", "02" + HexOf(kOwnId) + "00",
-                                 "1B" + HexOf(kOwnId) + "0903", "1C" + HexOf(kOwnId) + "0901"}) {
+  for (const std::string& hex :
+       {"02" + HexOf(kPetPlayerId) + "05", "02" + HexOf(kPetPlayerId) + "00",
+        "1B" + HexOf(kPetPlayerId) + "0903", "1C" + HexOf(kPetPlayerId) + "0901"}) {
     Pets(HexBytes(hex));
     EXPECT_EQ(player_->Pet(1)->Present, 1) << hex;
   }
@@ -223,7 +224,7 @@ TEST_F(FollowerPetsTest, CageStateNoticesOnlyARelease) {
   for (const Case& c : cases) {
     petNotices.clear();
     ListPet(1, kInnPet).CageState = c.from;
-    Pets(HexBytes("1C" + HexOf(kOwnId) + "010" + std::to_string(c.to)));
+    Pets(HexBytes("1C" + HexOf(kPetPlayerId) + "010" + std::to_string(c.to)));
     EXPECT_EQ(petNotices, c.expected) << int{c.from};
     EXPECT_EQ(player_->Pet(1)->CageState, c.to);
   }
@@ -234,8 +235,8 @@ TEST_F(FollowerPetsTest, CagedPetIsNamedByTheCageWindowUnlessItsNpcIsUnknown) {
   ScopedGlobal<TNJ_PetCage*> global(NJ_PetCage, &cage);
   ListPet(1, kInnPet, "Rex");
   ListPet(2, kUnknownPet, "Ghost");
-  Pets(HexBytes("1C" + HexOf(kOwnId) + "0102"));
-  Pets(HexBytes("1C" + HexOf(kOwnId) + "0202"));
+  Pets(HexBytes("1C" + HexOf(kPetPlayerId) + "0102"));
+  Pets(HexBytes("1C" + HexOf(kPetPlayerId) + "0202"));
   EXPECT_EQ(petNotices, (std::vector<TRecordedNotice>{{"Rex"s + "已放入寵物籠"_b5, 2000}}));
 }
 
@@ -282,9 +283,9 @@ TEST_F(FollowerPetsTest, EquipmentHomeLineOnlyForAPetThePlayerHas) {
 TEST_F(FollowerPetsTest, RenameLookAndVipLight) {
   ListPet(1, kInnPet);
   player_->CurPetSlot = 1;
-  Pets(HexBytes("09" + HexOf(kOwnId) + "01" + "4E6577"));
+  Pets(HexBytes("09" + HexOf(kPetPlayerId) + "01" + "4E6577"));
   EXPECT_EQ(player_->Pet(1)->Name, "New");
-  Pets(HexBytes("1A" + HexOf(kOwnId) + "02"));
+  Pets(HexBytes("1A" + HexOf(kPetPlayerId) + "02"));
   EXPECT_EQ(player_->Pet(1)->VipLevel, 2);
   Owner().Pets[1]->Id = kInnPet;
   Owner().Pets[1]->Present = 1;
@@ -295,8 +296,8 @@ TEST_F(FollowerPetsTest, RenameLookAndVipLight) {
 }
 
 TEST_F(FollowerPetsTest, EveryPetMessageRefreshesTheBedWindow) {
-  Pets(HexBytes("02" + HexOf(kOwnId) + "01"));
-  Pets(HexBytes("1A" + HexOf(kOwnId) + "02"));
+  Pets(HexBytes("02" + HexOf(kPetPlayerId) + "01"));
+  Pets(HexBytes("1A" + HexOf(kPetPlayerId) + "02"));
   Pets(HexBytes("1C"));  // cut: still the bed window's step
   EXPECT_EQ(bedRefreshes, 3);
 }

@@ -29,7 +29,7 @@ inline constexpr uint16_t kMercenaryPet = 2002;
 inline constexpr uint16_t kLookNpc = 2003;
 inline constexpr uint16_t kOtherPet = 2004;
 inline constexpr uint16_t kUnknownPet = 2999;
-inline constexpr int32_t kOwnId = 500;
+inline constexpr int32_t kPetPlayerId = 500;
 inline constexpr int32_t kOwnerId = 0x01020304;  // a scene figure in slot 3
 inline constexpr int kOwnerSlot = 3;
 
@@ -62,7 +62,7 @@ class PetTest : public FigureTest {
     };
     PetMessageNeighbours.RefreshBedWindow = [this] { ++bedRefreshes; };
     CreateHumManage();
-    player_->Id = kOwnId;
+    player_->Id = kPetPlayerId;
     auto figure = std::make_unique<TPlayers>(kOwnerSlot);
     figure->Id = kOwnerId;
     g_Humans[kOwnerSlot] = std::move(figure);
