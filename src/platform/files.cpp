@@ -179,8 +179,9 @@ fs::path PreferredPath(const fs::path& base, const std::vector<std::string>& par
   return current;
 }
 
-// The walk of RealLocation: `real` (where the walk stands, links followed) goes on through
-// the components of `rest`. False when the links run in a circle (more than 40 on the way).
+// A walk to where a path really leads: `real` (where the walk stands, links followed, a
+// dangling one too; what does not exist taken as written) goes on through the components of
+// `rest`. False when the links run in a circle (more than 40 on the way).
 bool WalkReal(fs::path& real, const fs::path& rest, int& links) {
   std::error_code ec;
   std::deque<fs::path> pending(rest.begin(), rest.end());
@@ -207,25 +208,17 @@ bool WalkReal(fs::path& real, const fs::path& rest, int& links) {
   return true;
 }
 
-// Where a path really leads: every link on it followed, a dangling one too, and what does
-// not exist taken as written. Empty when the links run in a circle.
-fs::path RealLocation(const fs::path& path, int& links) {
-  std::error_code ec;
-  const fs::path absolute = path.is_absolute() ? path : fs::current_path(ec) / path;
-  if (ec) return {};
-  fs::path real = absolute.root_path();
-  if (!WalkReal(real, absolute.relative_path(), links)) return {};
-  return real;
-}
-
 // Where `base` and `path`, a path below it, really lead, walking `base` once: the walk of
 // `path` passes through `base` first and stands where `base` leads when it has gone through
 // its components (a link's target is walked before the next component). Empty when the
 // links run in a circle.
 std::pair<fs::path, fs::path> RealLocations(const fs::path& base, const fs::path& path) {
+  std::error_code ec;
+  const fs::path absolute = base.is_absolute() ? base : fs::current_path(ec) / base;
+  if (ec) return {};
   int links = 0;
-  fs::path realBase = RealLocation(base, links);
-  if (realBase.empty()) return {};
+  fs::path realBase = absolute.root_path();
+  if (!WalkReal(realBase, absolute.relative_path(), links)) return {};
   fs::path real = realBase;
   if (!WalkReal(real, path.lexically_relative(base), links)) return {};
   return {std::move(realBase), std::move(real)};
