@@ -33,7 +33,13 @@ endfunction()
 function(client_hot_sources)
   if(CLIENT_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     # A precompiled header made at -O0 does not fit an optimised file.
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O2
+    set(options -O2)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # The checks make each small inline function look dear to the inliner; a call it keeps
+      # may go, at link time, to another file's unoptimised copy of that function.
+      list(APPEND options -mllvm -inline-threshold=1000)
+    endif()
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${options}"
                                                    SKIP_UNITY_BUILD_INCLUSION ON
                                                    SKIP_PRECOMPILE_HEADERS ON)
   endif()

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -98,13 +99,16 @@ bool IsLink(const fs::path& path) {
 // in which the file system lists them.
 std::vector<fs::path> CaseVariants(const fs::path& folder, const std::string& part) {
   std::vector<fs::path> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    // The entry's name read in place: a folder can hold thousands, and only a few match.
-    const std::string& entry = it->path().native();
-    const std::string_view name = std::string_view(entry).substr(entry.rfind('/') + 1);
-    if (name != part && EqualsNoCase(name, part)) found.push_back(it->path());
+  // The system's own listing: a folder can hold thousands of names and only a few match,
+  // and a directory iterator makes a whole path of each.
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    if (name != part && EqualsNoCase(name, part)) found.push_back(folder / name);
   }
+  ::closedir(dir);
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -426,6 +430,9 @@ bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
     return fail("cannot read");
   }
   std::string data;
+  // Room for the whole file at once: growing the string as it fills copies a large file
+  // several times over. (A file that changes meanwhile is still read to its end.)
+  if (info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
