@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
-  LoadTrafficSettingText(datwriters::SampleTrafficSettingFile());
+  // Written once: the settings are the same for every input, only loaded anew.
+  static const std::string settings = datwriters::SampleTrafficSettingFile();
+  LoadTrafficSettingText(settings);
   CH_TTrafficManage manage;
   TrafficManage = &manage;
   manage.PlaceVehicle(1, kOwnId, 48007, 400, 300, 3);
