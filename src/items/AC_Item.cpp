@@ -1,6 +1,5 @@
 #include "items/AC_Item.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -143,7 +142,7 @@ TFItem::TFItem() : records_(kItemFormat), index_(65536, 0) {}
 
 void TFItem::Clear() {
   records_.Clear();
-  std::fill(index_.begin(), index_.end(), 0);
+  ClearRecordIndex(index_);
   skills_.fill(TItemSkill{});
 }
 
@@ -171,7 +170,7 @@ void TFItem::Load(std::string_view bytes) {
 }
 
 void TFItem::BuildIndexes() {
-  std::fill(index_.begin(), index_.end(), 0);
+  ClearRecordIndex(index_);
   skills_.fill(TItemSkill{});
   int skillCount = 0;
   for (int n = 1; n <= Count(); ++n) {

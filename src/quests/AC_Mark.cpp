@@ -1,7 +1,5 @@
 #include "quests/AC_Mark.h"
 
-#include <algorithm>
-
 #include "platform/message_box.h"
 #include "shell/CreationTable.h"
 
@@ -24,8 +22,8 @@ TFMark::TFMark() : records_(kFormat), index_(65536, 0), markIndex_(65536, 0) {}
 
 void TFMark::Clear() {
   records_.Clear();
-  std::fill(index_.begin(), index_.end(), 0);
-  std::fill(markIndex_.begin(), markIndex_.end(), 0);
+  ClearRecordIndex(index_);
+  ClearRecordIndex(markIndex_);
 }
 
 void TFMark::Load() {

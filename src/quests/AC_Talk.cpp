@@ -1,6 +1,5 @@
 #include "quests/AC_Talk.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
 
@@ -41,7 +40,7 @@ TFTalk::TFTalk() : records_(kTalkFormat), index_(65536, 0) {}
 
 void TFTalk::Clear() {
   records_.Clear();
-  std::fill(index_.begin(), index_.end(), 0);
+  ClearRecordIndex(index_);
 }
 
 void TFTalk::Load() {

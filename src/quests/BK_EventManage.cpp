@@ -25,6 +25,7 @@
 #include "sound/SoundManage.h"
 #include "support/AccountKinds.h"
 #include "support/ByteStream.h"
+#include "support/DatFormat.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
@@ -174,7 +175,7 @@ void TEventManage::LoadEveIndex() {
 
 void TEventManage::LoadEveExtraTable(std::istream& stream, uint64_t position) {
   EveExtraTable.assign(1, TEveExtra{});
-  std::fill(ExtraIndex().begin(), ExtraIndex().end(), 0);
+  ClearRecordIndex(ExtraIndex());
   stream.clear();
   stream.seekg(0, std::ios::end);
   const auto end = static_cast<uint64_t>(std::max<std::streamoff>(stream.tellg(), 0));

@@ -1,6 +1,7 @@
 #include "support/DatFormat.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <filesystem>
 #include <system_error>
@@ -125,6 +126,10 @@ std::string RecordText(std::string_view record, size_t offset, size_t storage) {
 
 size_t DatRecordCount(const TDatFormat& format, std::string_view bytes) {
   return bytes.size() / format.RecordSize;
+}
+
+void ClearRecordIndex(std::span<uint16_t> index) {
+  if (!index.empty()) std::memset(index.data(), 0, index.size_bytes());
 }
 
 TDatRead ReadDatFile(const TDatFormat& format, std::string_view path, std::string& bytes) {

@@ -198,6 +198,11 @@ enum class TDatRead {
 // A file with more records than the table's room is not read.
 TDatRead ReadDatFile(const TDatFormat& format, std::string_view path, std::string& bytes);
 
+// Sets every entry of a table's id -> record index to 0 (no record). The indexes hold up to
+// 65,536 entries and are cleared at every load: one memset, where an element loop in an
+// unoptimised build checks each entry on its own.
+void ClearRecordIndex(std::span<uint16_t> index);
+
 // The records of a table kept as the file's bytes: record 0 the header, records 1..Count().
 class TDatRecords {
  public:

@@ -1,6 +1,5 @@
 #include "world/AC_Npc.h"
 
-#include <algorithm>
 #include <string>
 
 #include "support/ByteStream.h"
@@ -75,10 +74,10 @@ TFNpc::TFNpc() : records_(kFormat), index_(65536, 0), keys_(kMaxKey + 1, 0), bas
 
 void TFNpc::Clear() {
   records_.Clear();
-  std::fill(index_.begin(), index_.end(), 0);
-  std::fill(keys_.begin(), keys_.end(), 0);
+  ClearRecordIndex(index_);
+  ClearRecordIndex(keys_);
   growKeys_.fill(0);
-  std::fill(baseForms_.begin(), baseForms_.end(), 0);
+  ClearRecordIndex(baseForms_);
 }
 
 void TFNpc::ReadFile() {

@@ -85,7 +85,7 @@ TFSceneData::TFSceneData() : records_(kSceneDataFormat), index_(65536, 0) {}
 
 void TFSceneData::Clear() {
   records_.Clear();
-  std::fill(index_.begin(), index_.end(), 0);
+  ClearRecordIndex(index_);
 }
 
 bool TFSceneData::ReadFile(std::string_view path) {
@@ -123,7 +123,7 @@ bool TFSceneData::Load(std::string_view bytes) {
   }
 
   records_.ClearVersion();
-  std::fill(index_.begin(), index_.end(), 0);
+  ClearRecordIndex(index_);
   for (int n = 1; n <= Count(); ++n) {
     if (!EnterDatIndex(index_, RecordU16(RecordBytes(n), kSceneDataId), static_cast<uint16_t>(n),
                        "SceneData.Dat", "Id", n))

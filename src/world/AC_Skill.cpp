@@ -1,6 +1,5 @@
 #include "world/AC_Skill.h"
 
-#include <algorithm>
 #include <string>
 
 #include "support/ByteStream.h"
@@ -59,7 +58,7 @@ TFSkill::TFSkill() : records_(kSkillFormat), index_(65536, 0) {}
 
 void TFSkill::Clear() {
   records_.Clear();
-  std::fill(index_.begin(), index_.end(), 0);
+  ClearRecordIndex(index_);
   keys_.fill(0);
 }
 
