@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
     if (selector >= 200) {
-      while (ground.FreeIndex() != 0) ground.AddItem(1, 5, 5, selector % 4, 0);
+      // Every free slot taken: an item added to a full ground is dropped. (Asking for a
+      // free slot before each, as well, doubled the work of a full ground.)
+      for (int n = 1; n < kGroundSlots; ++n) ground.AddItem(1, 5, 5, selector % 4, 0);
     }
     const uint8_t sub = kSubs[selector % sizeof(kSubs)];
     rig.connect.RevMessage(23, std::string(1, static_cast<char>(sub)) + std::string(bytes));
