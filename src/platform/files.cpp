@@ -431,8 +431,10 @@ bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
   }
   std::string data;
   // Room for the whole file at once: growing the string as it fills copies a large file
-  // several times over. (A file that changes meanwhile is still read to its end.)
-  if (info.st_size > 0) data.reserve(static_cast<size_t>(info.st_size));
+  // several times over. (A file that changes meanwhile is still read to its end.) Only up
+  // to a bound: a file that claims more, a sparse one say, grows as it is read.
+  constexpr off_t kMostReserved = off_t{256} << 20;
+  if (info.st_size > 0) data.reserve(static_cast<size_t>(std::min(info.st_size, kMostReserved)));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
