@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <filesystem>
 #include <system_error>
 
