@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <utility>
@@ -101,14 +102,14 @@ std::vector<fs::path> CaseVariants(const fs::path& folder, const std::string& pa
   std::vector<fs::path> found;
   // The system's own listing: a folder can hold thousands of names and only a few match,
   // and a directory iterator makes a whole path of each.
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return found;
-  while (const dirent* entry = ::readdir(dir)) {
+  // Closed on every way out (a match that cannot be stored throws).
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
+  if (!dir) return found;
+  while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
     if (name != part && EqualsNoCase(name, part)) found.push_back(folder / name);
   }
-  ::closedir(dir);
   std::sort(found.begin(), found.end());
   return found;
 }
