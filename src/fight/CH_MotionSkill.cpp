@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "shell/CreationTable.h"
 #include "support/ByteStream.h"
+#include "support/DatFormat.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 
@@ -164,7 +165,8 @@ CH_TMotionSkill::CH_TMotionSkill() {
 
 void CH_TMotionSkill::Clear() {
   records_.assign(1, {});
-  ids_.assign(65536, 0);
+  ids_.resize(65536);
+  ClearRecordIndex(ids_);
   index_.clear();
   path_.clear();
   indexStart_ = 0;

@@ -101,8 +101,8 @@ bool IsLink(const fs::path& path) {
 std::vector<fs::path> CaseVariants(const fs::path& folder, const std::string& part) {
   std::vector<fs::path> found;
   // The system's own listing: a folder can hold thousands of names and only a few match,
-  // and a directory iterator makes a whole path of each.
-  // Closed on every way out (a match that cannot be stored throws).
+  // and a directory iterator makes a whole path of each. Closed on every way out (storing a
+  // match can throw).
   const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), &::closedir);
   if (!dir) return found;
   while (const dirent* entry = ::readdir(dir.get())) {
@@ -115,7 +115,7 @@ std::vector<fs::path> CaseVariants(const fs::path& folder, const std::string& pa
 }
 
 // The case variants listed while one path is resolved: the search for an existing file and,
-// when there is none, the choice of where it would be ask for the same folders' lists.
+// when there is none, the choice of where it would be both ask for the same folders' lists.
 class TVariantLists {
  public:
   const std::vector<fs::path>& Of(const fs::path& folder, const std::string& part) {
