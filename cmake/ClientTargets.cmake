@@ -57,6 +57,20 @@ function(client_own_code_all_live)
   endif()
 endfunction()
 
+# client_own_code_without_lines(<target>...)
+# With CLIENT_DEBUG_INFO=lines (what CI builds), a test, fuzz or benchmark program's own files
+# carry no line tables: a fifth of their compile under the sanitizers. A report still names
+# each of their functions, and every frame in the client's code keeps its file and line; a
+# failed assertion and an undefined-behaviour report carry their own.
+function(client_own_code_without_lines)
+  if(CLIENT_DEBUG_INFO STREQUAL "lines")
+    foreach(target IN LISTS ARGN)
+      # After the folder's -gline-tables-only, so it wins.
+      target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-g0>)
+    endforeach()
+  endif()
+endfunction()
+
 # The unity build: the .cpp files of each target are compiled in batches, each batch one
 # translation unit, so that the headers and templates they share are parsed and instantiated
 # once per batch instead of once per file (most of a file's compile time under the sanitizers).
