@@ -1,5 +1,6 @@
 #include "support/UG_StaticErrorLogProcess.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -31,11 +32,16 @@ bool ReadLines(const fs::path& file, std::vector<std::string>& lines) {
   std::string data;
   if (!platform::ReadWholeFile(file, data)) return false;
   lines.clear();
+  // Another client's writes make this run before most entries, over the whole file: the
+  // breaks are found by the library's byte search (a loop over the characters is most of a
+  // write in the unoptimised builds), each kind searched again only once passed.
+  size_t nextCr = data.find('\r');
+  size_t nextLf = data.find('\n');
   size_t start = 0;
   while (start < data.size()) {
-    // A plain scan: another client's writes make this run before most entries.
-    size_t end = start;
-    while (end < data.size() && data[end] != '\r' && data[end] != '\n') ++end;
+    if (nextCr < start) nextCr = data.find('\r', start);
+    if (nextLf < start) nextLf = data.find('\n', start);
+    size_t end = std::min({nextCr, nextLf, data.size()});
     lines.emplace_back(data, start, end - start);
     if (end < data.size() && data[end] == '\r') ++end;
     if (end < data.size() && data[end] == '\n') ++end;

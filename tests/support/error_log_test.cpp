@@ -228,6 +228,32 @@ TEST_F(ErrorLogTest, AnotherWriterInTheSameFileLosesNothing) {
   EXPECT_EQ(text.substr(text.size() - 6), "more\r\n");
 }
 
+// A file found on disk is read as a string list reads it (CR LF, a lone CR and a lone LF each
+// end a line, text after the last break is a line) and rewritten with CR LF after each.
+TEST_F(ErrorLogTest, AFoundFileIsReadLineForLineWhateverItsBreaks) {
+  const struct {
+    std::string found;
+    std::string rewritten;
+  } cases[] = {
+      {"", ""},
+      {"a\r\n", "a\r\n"},
+      {"a\rb\nc\r\nd", "a\r\nb\r\nc\r\nd\r\n"},
+      {"a\r\r\nb\n\rc", "a\r\n\r\nb\r\n\r\nc\r\n"},
+      {"\n\n\r", "\r\n\r\n\r\n"},
+      {std::string(3000, 'x') + "\r" + std::string(5, 'y') + "\n\nz\r",
+       std::string(3000, 'x') + "\r\n" + std::string(5, 'y') + "\r\n\r\nz\r\n"},
+  };
+  for (const auto& c : cases) {
+    folder_.Write(Name(1), c.found);
+    TErrorLog log;  // a new client: it counts the file's lines first
+    log.Write("A");
+    log.Write("A");  // the merge rewrites the whole file
+    EXPECT_EQ(ToHex(LogFile(1)), ToHex(c.rewritten + stamp_ + "  A" + kCount + "2" + kFirst +
+                                       stamp_ + kLatest + stamp_ + ")\r\n"))
+        << ToHex(c.found);
+  }
+}
+
 TEST_F(ErrorLogTest, TwoClientsInOneFolderLoseNoLine) {
   // Two processes log at once, each repeating every third text so that merges rewrite the
   // file while the other appends.
