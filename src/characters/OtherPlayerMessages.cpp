@@ -128,11 +128,12 @@ void ChangeFigure(THuman& figure, bool putOn, uint8_t slot, uint16_t itemId) {
     const uint16_t npc = FNpc ? FNpc->IndexOfId(figure.TransformNpcId) : 0;
     gate = npc != 0 ? FNpc->Record(npc).BodyKind : 0;
   }
-  TLookTarget t{figure.Equip, figure.LookPattern};
-  t.Column = column;
-  t.Rebuild = gate >= 1 && gate <= 4;
-  t.FirstGroup = transformed ? 4 : 1;
-  t.CostumeOf = [&figure](uint16_t item) { return figure.GetEquipLook(item).Kind; };
+  TLookTarget t{figure.Equip,
+                figure.LookPattern,
+                column,
+                gate >= 1 && gate <= 4,
+                transformed ? 4 : 1,
+                [&figure](uint16_t item) { return figure.GetEquipLook(item).Kind; }};
   ChangeSlot(t, putOn, slot, itemId);
 }
 
@@ -141,11 +142,10 @@ void RevEquipChange(bool putOn, const TEquipChange& f) {
   const uint8_t slot = Ask(WorldItemFacts.EquipSlot, uint8_t{255}, f.ItemId);
   if (slot > kOtherPlayerMessagesHighestWornSlot) return;
   if (TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Id) : nullptr) {
-    TLookTarget t{entry->Equip, entry->LookPattern};
-    t.Column = entry->BodyType;
-    t.Rebuild = entry->BodyType != 0;
     const uint8_t body = entry->BodyType;
-    t.CostumeOf = [body](uint16_t item) { return CostumeOnBody(body, item); };
+    TLookTarget t{entry->Equip, entry->LookPattern, body, body != 0, 1, [body](uint16_t item) {
+                    return CostumeOnBody(body, item);
+                  }};
     ChangeSlot(t, putOn, slot, f.ItemId);
     if (Ask(FigureNeighbours.InBattle, false))
       Call(WorldPlayerNeighbours.EquipFighter, f.Id, slot, entry->Equip[slot], entry->LookPattern);
