@@ -59,7 +59,7 @@ endfunction()
 
 # client_own_code_without_lines(<target>...)
 # With CLIENT_DEBUG_INFO=lines (what CI builds), a test, fuzz or benchmark program's own files
-# carry no line tables: a fifth of their compile under the sanitizers. A report still names
+# carry no line tables: an eighth of their compile under the sanitizers. A report still names
 # each of their functions, and every frame in the client's code keeps its file and line; a
 # failed assertion and an undefined-behaviour report carry their own.
 function(client_own_code_without_lines)
