@@ -158,8 +158,6 @@ TFightHum::TFightHum(int slot)
   FightSlot = static_cast<uint8_t>(slot);
   FrameIndex = static_cast<uint8_t>(platform::GetClock().Random(3));
   Rest[0] = Rest[1] = TRest{PoseGroupCode, Speed, Pose, FightMotion};
-  for (int set = 1; set <= kAuraSets; ++set)
-    Auras[static_cast<size_t>(set)] = std::make_unique<TFightMotionSet>(static_cast<uint8_t>(slot));
 }
 
 uint8_t TFightHum::SideOfRow(int row) {

@@ -265,7 +265,8 @@ class TFightHum : public THuman {
   // Whether the field draws the fight HP bar over this fighter.
   uint8_t HpBarShown = 1;
   // The auras of held states: set 1 for state slot 1, 2 for slot 2, 3 for slots 3 and 4, 4
-  // for slot 5; each loops the motion of its state's skill while the fighter rests.
+  // for slot 5; each loops the motion of its state's skill while the fighter rests. A set is
+  // made when its aura is first shown (null until then).
   static constexpr int kAuraSets = 4;
   std::array<std::unique_ptr<TFightMotionSet>, kAuraSets + 1> Auras;
   static int AuraSetOfState(int stateSlot);

@@ -109,10 +109,14 @@ void TFightHum::StepStateAuras() {
   if (Present == 0 || Busy(*this)) return;
   for (int s = 1; s <= kAuraSets; ++s) {
     const int state = StateOfSet(*this, s);
-    TFightMotionSet* set = Auras[static_cast<size_t>(s)].get();
     const CH_TMotionInfo_RunTime* record =
         state != 0 ? FightAurasRecordAt(AuraMotionOf(state)) : nullptr;
-    if (!set || !record) continue;
+    if (!record) continue;
+    // Made when first shown: most fighters never hold a state with an aura, and a set is a
+    // whole motion with its sound cues and lights.
+    std::unique_ptr<TFightMotionSet>& made = Auras[static_cast<size_t>(s)];
+    if (!made) made = std::make_unique<TFightMotionSet>(Slot);
+    TFightMotionSet* set = made.get();
     TFightState& held = States[static_cast<size_t>(state)];
     // A new state, or a loop played out, starts the motion again.
     if (held.Started == 0 || LoopEnded(*set, *record)) {
