@@ -56,6 +56,24 @@ bool ReadGameFile(std::string_view path, std::string& bytes) {
   return !file.empty() && platform::ReadWholeFile(file, bytes);
 }
 
+// Reads a bitmap game file, whole, or only its header where the pixels are not wanted (a
+// picture loaded when first drawn needs no more than its size now). False when the file is
+// missing or cannot be read; `readable` then tells whether it is a bitmap that decodes.
+bool ReadGameBmp(std::string_view path, bool headOnly, std::string& bytes, TBmpInfo& info,
+                 bool& readable) {
+  const std::filesystem::path file = pic::FindGameFile(path);
+  if (file.empty()) return false;
+  if (!headOnly) {
+    if (!platform::ReadWholeFile(file, bytes)) return false;
+    readable = ReadBmpInfo(bytes, info);
+    return true;
+  }
+  uint64_t size = 0;
+  if (!platform::ReadFileStart(file, kBmpHeadBytes, bytes, size)) return false;
+  readable = ReadBmpInfo(bytes, size, info);
+  return true;
+}
+
 bool IsInteger(std::string_view text, long& value) {
   size_t i = 0;
   bool negative = false;
@@ -228,17 +246,20 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
 
   std::string fileBytes;
   const std::string* bytes = member;
+  TBmpInfo info;
+  bool readable = false;
   if (!member) {
-    const std::string path = Concat(folder, name, ".bmp");
-    if (!ReadGameFile(path, fileBytes)) {
+    // Only a resident picture is decoded here.
+    const bool headOnly = index < 0 && !resident;
+    if (!ReadGameBmp(Concat(folder, name, ".bmp"), headOnly, fileBytes, info, readable)) {
       PicLog(Concat(folder, name, ".bmp", pic::kTextNotThere));
       if (index >= 0) records_[index].Registered = false;
       return;
     }
     bytes = &fileBytes;
+  } else {
+    readable = ReadBmpInfo(*member, info);
   }
-  TBmpInfo info;
-  const bool readable = ReadBmpInfo(*bytes, info);
 
   if (index >= 0) {
     // A released resident picture completed in place.
@@ -325,7 +346,10 @@ bool TSe_CachePicDB::RefillBmpFile(std::string_view folder, std::string_view nam
   }
   std::string bytes;
   TBmpInfo info;
-  if (!ReadGameFile(Concat(folder, name, ".bmp"), bytes) || !ReadBmpInfo(bytes, info)) {
+  bool readable = false;
+  // Only a picture that holds its pixels is decoded again; another takes the new size.
+  const bool headOnly = !records_[index].Pixels;
+  if (!ReadGameBmp(Concat(folder, name, ".bmp"), headOnly, bytes, info, readable) || !readable) {
     PicLog(Concat(folder, name, ".bmp", pic::kTextNotThere));
     return false;
   }

@@ -27,9 +27,13 @@ uint16_t PicColorTo565(unsigned r, unsigned g, unsigned b, uint32_t tint) {
 }
 
 bool ReadBmpInfo(std::string_view file, TBmpInfo& info) {
-  const uint64_t size = file.size();
-  if (size < kFileHeaderSize + kMinInfoHeaderSize) return false;
-  TByteReader in(file);
+  return ReadBmpInfo(file, file.size(), info);
+}
+
+bool ReadBmpInfo(std::string_view start, uint64_t size, TBmpInfo& info) {
+  static_assert(kBmpHeadBytes == kFileHeaderSize + kMinInfoHeaderSize);
+  if (size < kBmpHeadBytes || start.size() < kBmpHeadBytes) return false;
+  TByteReader in(start.substr(0, kBmpHeadBytes));
   if (in.Bytes(2) != "BM") return false;
   in.Skip(8);  // file size, reserved
   const uint32_t dataOffset = in.U32();

@@ -2,6 +2,7 @@
 // Windows bitmap files (8-bit palette or 24-bit, uncompressed) decoded into the cache's
 // 5-6-5 pixels with the colour-key and tint rules. Every header field is checked against
 // the file before a byte of pixel data is read.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -22,6 +23,10 @@ struct TBmpInfo {
 
 // True when `file` is a bitmap this reader decodes, with its layout in `info`.
 bool ReadBmpInfo(std::string_view file, TBmpInfo& info);
+// The same from the start of a file of `fileSize` bytes: its first kBmpHeadBytes are enough
+// to check every field against the file's size.
+inline constexpr size_t kBmpHeadBytes = 54;
+bool ReadBmpInfo(std::string_view start, uint64_t fileSize, TBmpInfo& info);
 
 // Decodes the bitmap into width x height words (top row first); false when the file is not
 // readable or its size differs from the given one.

@@ -412,7 +412,11 @@ ResolvedPath ResolvePath(const fs::path& base, std::string_view relative, PathAc
   return result;
 }
 
-bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
+namespace {
+
+// Reads a file from its start up to `most` bytes; `size` receives the file's size.
+bool ReadFromStart(const fs::path& file, uint64_t most, std::string& out, uint64_t& size,
+                   std::string* error) {
   // Plain POSIX reads: a stream would throw on a read error (a folder, a failing disk)
   // instead of letting us report it.
   auto fail = [&](const char* what) {
@@ -434,11 +438,15 @@ bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
   // Room for the whole file at once: growing the string as it fills copies a large file
   // several times over. (A file that changes meanwhile is still read to its end.) Only up
   // to a bound: a file that claims more, a sparse one say, grows as it is read.
-  constexpr off_t kMostReserved = off_t{256} << 20;
-  if (info.st_size > 0) data.reserve(static_cast<size_t>(std::min(info.st_size, kMostReserved)));
+  constexpr uint64_t kMostReserved = uint64_t{256} << 20;
+  if (info.st_size > 0) {
+    data.reserve(
+        static_cast<size_t>(std::min({static_cast<uint64_t>(info.st_size), kMostReserved, most})));
+  }
   char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (data.size() < most) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(sizeof buffer, most - data.size()));
+    const ssize_t n = ::read(fd, buffer, want);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -450,8 +458,22 @@ bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
     data.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
+  // A file read to its end is as long as what came; a longer one as long as it said.
+  size = data.size() < most ? data.size() : std::max<uint64_t>(info.st_size, data.size());
   out = std::move(data);
   return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const fs::path& file, std::string& out, std::string* error) {
+  uint64_t size = 0;
+  return ReadFromStart(file, UINT64_MAX, out, size, error);
+}
+
+bool ReadFileStart(const fs::path& file, size_t most, std::string& out, uint64_t& size,
+                   std::string* error) {
+  return ReadFromStart(file, most, out, size, error);
 }
 
 bool AppendToFile(const fs::path& file, std::string_view bytes, std::string* error) {

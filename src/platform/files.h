@@ -57,6 +57,10 @@ ResolvedPath ResolvePath(const std::filesystem::path& base, std::string_view rel
 // Reads a whole file; false with a reason in `error` when it cannot.
 bool ReadWholeFile(const std::filesystem::path& file, std::string& out,
                    std::string* error = nullptr);
+// Reads at most the first `most` bytes of a file (all of a shorter one), for a reader that
+// needs only a header; `size` receives the file's whole size. Fails as ReadWholeFile does.
+bool ReadFileStart(const std::filesystem::path& file, size_t most, std::string& out,
+                   std::uint64_t& size, std::string* error = nullptr);
 
 // Appends `bytes` with one write, so that lines of several clients sharing a file never
 // mix. The file is made when missing (with the user's default permissions); a link in its

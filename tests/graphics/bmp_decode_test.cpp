@@ -97,11 +97,23 @@ TEST(BmpDecodeTest, RefusesHeadersThatDoNotFitTheFile) {
   for (const Case& c : cases) {
     TBmpInfo info;
     EXPECT_FALSE(ReadBmpInfo(c.file, info)) << c.what;
+    // The header alone with the file's size gives the same answer.
+    EXPECT_FALSE(ReadBmpInfo(c.file.substr(0, kBmpHeadBytes), c.file.size(), info)) << c.what;
     uint16_t pixels[16];
     EXPECT_FALSE(DecodeBmp565(c.file, 0, pixels, 4, 4)) << c.what;
   }
   uint16_t pixels[16];
   EXPECT_FALSE(DecodeBmp565(good, 0, pixels, 4, 3));  // not the size the caller expects
+  for (const std::string& file : {good, good8}) {
+    TBmpInfo whole, head;
+    ASSERT_TRUE(ReadBmpInfo(file, whole));
+    ASSERT_TRUE(ReadBmpInfo(file.substr(0, kBmpHeadBytes), file.size(), head));
+    EXPECT_EQ(head.width, whole.width);
+    EXPECT_EQ(head.height, whole.height);
+    EXPECT_EQ(head.dataOffset, whole.dataOffset);
+    EXPECT_EQ(head.paletteCount, whole.paletteCount);
+    EXPECT_FALSE(ReadBmpInfo(file.substr(0, kBmpHeadBytes - 1), file.size(), head));
+  }
 }
 
 }  // namespace

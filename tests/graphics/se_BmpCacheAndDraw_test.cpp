@@ -144,6 +144,42 @@ TEST_F(CacheTest, TgaArchivesAreSearchedButNothingIsRegistered) {
   cache_.LoadNames({}, kMrgBmp, true, 0);
 }
 
+// A picture loaded when first drawn is registered from its header alone; the header is still
+// checked against the whole file, and the pixels read in full when they are wanted.
+TEST_F(CacheTest, PicturesLoadedWhenDrawnRegisterByTheirHeaderChecked) {
+  const std::string whole = Bmp(300, 200, 0xFF0000);
+  folder_.Write("pic/big.bmp", whole);
+  folder_.Write("pic/cut.bmp", whole.substr(0, whole.size() - 1));
+  folder_.Write("pic/tiny.bmp", whole.substr(0, 20));
+  for (const char* name : {"big", "cut", "tiny"}) cache_.LoadBmpFile("pic\\", name, false, 0);
+  const int big = cache_.GetPicIndex("big");
+  ASSERT_GE(big, 0);
+  EXPECT_EQ(cache_.GetPicWidth(big), 300);
+  EXPECT_EQ(cache_.GetPicHeight(big), 200);
+  EXPECT_FALSE(cache_.HasPixels(big));
+  EXPECT_EQ(cache_.GetPicIndex("cut"), -1);  // rows missing at the end
+  EXPECT_EQ(cache_.GetPicIndex("tiny"), -1);
+  ASSERT_TRUE(cache_.IsPicReady(big));
+  EXPECT_EQ(cache_.GetPixel(big, 299, 199), 0xF800);
+
+  // A refill takes the new size; the pixels held are decoded anew from the whole file.
+  folder_.Write("pic/big.bmp", Bmp(30, 20, 0x0000FF));
+  ASSERT_TRUE(cache_.RefillBmpFile("pic\\", "big", 0));
+  EXPECT_EQ(cache_.GetPicWidth(big), 30);
+  EXPECT_EQ(cache_.GetPixel(big, 29, 19), 0x001F);
+  folder_.Write("pic/late.bmp", Bmp(5, 5));
+  cache_.LoadBmpFile("pic\\", "late", false, 0);
+  const int late = cache_.GetPicIndex("late");
+  folder_.Write("pic/late.bmp", Bmp(7, 6));
+  ASSERT_TRUE(cache_.RefillBmpFile("pic\\", "late", 0));
+  EXPECT_EQ(cache_.GetPicWidth(late), 7);
+  EXPECT_EQ(cache_.GetPicHeight(late), 6);
+  EXPECT_FALSE(cache_.HasPixels(late));
+  folder_.Write("pic/late.bmp", Bmp(7, 6).substr(0, 60));
+  EXPECT_FALSE(cache_.RefillBmpFile("pic\\", "late", 0));
+  EXPECT_EQ(cache_.GetPicWidth(late), 7);
+}
+
 TEST_F(CacheTest, ReleasedPictureKeepsItsIndexAndUndoesOnlyItsOwnBytes) {
   folder_.Write("pic/a.bmp", Bmp(4, 4));
   folder_.Write("pic/b.bmp", Bmp(2, 2));

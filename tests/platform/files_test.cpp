@@ -317,6 +317,39 @@ TEST(FilesTest, ReadWholeFileReportsReadErrors) {
   EXPECT_EQ(out, "unchanged");
 }
 
+// A header reader gets the first bytes and the whole size; a shorter file comes whole.
+TEST(FilesTest, ReadFileStartReadsTheFirstBytesAndTellsTheSize) {
+  TempFolder folder;
+  std::string contents(200000, 'x');
+  contents[0] = 'B';
+  folder.Write("big.bmp", contents);
+  const fs::path file = folder.path() / "big.bmp";
+  struct Case {
+    size_t most;
+    std::string expected;
+  };
+  const Case cases[] = {{0, ""},
+                        {1, "B"},
+                        {54, contents.substr(0, 54)},
+                        {70000, contents.substr(0, 70000)},
+                        {200000, contents},
+                        {300000, contents}};
+  for (const Case& c : cases) {
+    std::string out;
+    uint64_t size = 0;
+    ASSERT_TRUE(platform::ReadFileStart(file, c.most, out, size)) << c.most;
+    EXPECT_EQ(out, c.expected) << c.most;
+    EXPECT_EQ(size, contents.size()) << c.most;
+  }
+  std::string out = "unchanged", error;
+  uint64_t size = 7;
+  EXPECT_FALSE(platform::ReadFileStart(folder.path() / "none", 54, out, size, &error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos);
+  EXPECT_FALSE(platform::ReadFileStart(folder.path(), 54, out, size, &error));
+  EXPECT_NE(error.find("cannot read"), std::string::npos);
+  EXPECT_EQ(out, "unchanged");
+}
+
 // A pipe put in a file's place must neither hold the start-up up (an open without a
 // writer waits for one) nor feed it without end.
 TEST(FilesTest, ReadWholeFileRefusesAPipe) {
