@@ -61,15 +61,14 @@ bool ReadGameFile(std::string_view path, std::string& bytes) {
 // missing or cannot be read; `readable` then tells whether it is a bitmap that decodes.
 bool ReadGameBmp(std::string_view path, bool headOnly, std::string& bytes, TBmpInfo& info,
                  bool& readable) {
-  const std::filesystem::path file = pic::FindGameFile(path);
-  if (file.empty()) return false;
   if (!headOnly) {
-    if (!platform::ReadWholeFile(file, bytes)) return false;
+    if (!ReadGameFile(path, bytes)) return false;
     readable = ReadBmpInfo(bytes, info);
     return true;
   }
+  const std::filesystem::path file = pic::FindGameFile(path);
   uint64_t size = 0;
-  if (!platform::ReadFileStart(file, kBmpHeadBytes, bytes, size)) return false;
+  if (file.empty() || !platform::ReadFileStart(file, kBmpHeadBytes, bytes, size)) return false;
   readable = ReadBmpInfo(bytes, size, info);
   return true;
 }
