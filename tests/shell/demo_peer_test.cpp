@@ -209,6 +209,31 @@ TEST_F(ScriptedPeerTest, AwaitTimersSeenWaitsForThePeersTurnAndEndsWithTheScript
   EXPECT_FALSE(peer.AwaitTimersSeen(now + 1000)) << "the script has ended";
 }
 
+// The client has a rule's answer before the rule has returned and the test moves the
+// clock in that gap: a timed send the rule starts after its answer still counts its period
+// from the rule's start, so it is due.
+TEST_F(ScriptedPeerTest, ATimedSendCountsFromItsRulesStartNotFromWhenItWasAsked) {
+  std::atomic<bool> moved{false};
+  peer::TPeerRules rules;
+  rules.On(0, peer::kAnySub, [&moved](std::string_view, peer::TPeerConnection& c) {
+    c.Send(HexBytes("0B 07"));
+    for (int i = 0; i < 4000 && !moved; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    c.Every(1000, [](peer::TPeerConnection& again) { again.Send(HexBytes("0B 08")); });
+  });
+  peer.Serve(rules);
+  Listen();
+  Connect();
+  connect.SedMessage(0, 0, 0);
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 1; }));
+  now += 1000;
+  moved = true;
+  ASSERT_TRUE(peer.AwaitServed(1));
+  ASSERT_TRUE(RunUntil([&] { return received.size() == 2; }));
+  EXPECT_TRUE(Finish()) << ::testing::PrintToString(peer.Failures());
+  EXPECT_EQ(received, (std::vector<std::string>{"07", "08"}));
+}
+
 TEST_F(ScriptedPeerTest, TimedSendsRepeatOnThePeersClockAndEndWithTheConnection) {
   peer::TPeerRules rules;
   // 0 starts a count sent every two seconds; 11 is answered at once.

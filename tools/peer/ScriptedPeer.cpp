@@ -83,7 +83,7 @@ void TPeerConnection::Every(int periodMs, std::function<void(TPeerConnection&)> 
   if (!action) return;
   // A period of nothing would send without end.
   const int64_t period = std::max(periodMs, 1);
-  peer_.timers_.push_back({period, peer_.NowMs() + period, std::move(action)});
+  peer_.timers_.push_back({period, peer_.turnStartMs_ + period, std::move(action)});
 }
 
 ScriptedPeer::ScriptedPeer(std::string address, uint8_t cipherKey)
@@ -249,7 +249,8 @@ void ScriptedPeer::LogMessage(const char* direction, std::string_view message) c
 }
 
 void ScriptedPeer::StartStepClock() {
-  stepDeadlineMs_ = NowMs() + stepTimeoutMs_;
+  turnStartMs_ = NowMs();
+  stepDeadlineMs_ = turnStartMs_ + stepTimeoutMs_;
 }
 
 int64_t ScriptedPeer::NowMs() const {

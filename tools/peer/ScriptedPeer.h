@@ -51,9 +51,11 @@ class TPeerConnection {
   int Number() const;
   // The peer's clock, milliseconds.
   int64_t NowMs() const;
-  // Runs `action` every `periodMs` milliseconds of the peer's clock (the first time one
-  // period from now) while the connection is open and its rules are served; the
-  // connection's close ends it. A repeat falls behind rather than catching up in a burst.
+  // Runs `action` every `periodMs` milliseconds of the peer's clock while the connection is
+  // open and its rules are served; the connection's close ends it. The first time is one
+  // period after the running rule (or timed send) began, not after this call: a client that
+  // has what the rule sent before it may move the clock before the rule returns. A repeat
+  // falls behind rather than catching up in a burst.
   void Every(int periodMs, std::function<void(TPeerConnection&)> action);
   // Values a rule keeps for later rules of the same connection (emptied per connection).
   std::map<std::string, std::string> Vars;
@@ -230,6 +232,7 @@ class ScriptedPeer {
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};
   int64_t stepDeadlineMs_ = 0;  // on the peer's clock
+  int64_t turnStartMs_ = 0;     // when the running step, rule or timed send began
   std::mutex progressLock_;
   std::condition_variable progress_;  // served_ grew, or the script ended
   bool ended_ = false;                // under progressLock_
