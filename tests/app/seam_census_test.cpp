@@ -13,16 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Features.h"
 #include "app/MessageFamilies.h"
 #include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "platform/sdl/sdl_forms.h"
+#include "road_program.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/ClientMain.h"
-#include "shell/CreationTable.h"
 #include "shell/DZ_Game.h"
-#include "shell/DZ_Loader.h"
 
 namespace seam_census_test {
 
@@ -63,7 +61,9 @@ void RunTheProgram(const std::function<void(TForm1& form)>& atFrame) {
   ASSERT_TRUE(testing_support::WriteSharedSampleFolder(
       samplefolder::TSampleContext{folder.path(), {}, platform::kDefaultFormFont}, &error))
       << error;
-  InstallFeatures();
+  // Installed for this run only: every list the install appends to is emptied at its end,
+  // so that a later test of the process installs onto empty lists, not twice.
+  road_test::TProgramLists lists;
   int frames = 0;
   const TFormSetup setup = [&](TForm1& form) {
     SetUpForm(form);
@@ -76,8 +76,6 @@ void RunTheProgram(const std::function<void(TForm1& form)>& atFrame) {
   options.formsAnswered = true;
   options.runFrames = 5;
   EXPECT_EQ(RunClient({"2", "0", "0"}, options, InstallMessageFamilies, setup), 0);
-  ClearCreationEntries();
-  ClearLoaderMakers();
   EXPECT_EQ(frames, 5);
 }
 
