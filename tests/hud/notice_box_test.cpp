@@ -12,15 +12,34 @@
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "graphics/se_DrawNumber.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
+#include "world/MapNeighbours.h"
 
 namespace notice_box_test {
 
 namespace {
 
 using testing_support::UIHarness;
+
+// The talk boxes' install for the life of a test: it fills the figures', the map's and the
+// boxes' seams and adds reset and scene-entry steps; all are put back however the test
+// ends, so that a later test of the process meets none of them.
+struct TalkBoxesInstalled {
+  TalkBoxesInstalled() {
+    ClearLoaderMakers();
+    InstallTalkBoxes();
+  }
+  ~TalkBoxesInstalled() { ClearLoaderMakers(); }
+  testing_support::ScopedGlobal<TFigureNeighbours> figureSeam{FigureNeighbours};
+  testing_support::ScopedGlobal<TMapNeighbours> mapSeam{MapNeighbours};
+  testing_support::ScopedGlobal<TTalkBoxNeighbours> talkSeam{TalkBoxNeighbours};
+  testing_support::ScopedGlobal<TFlowSteps<TResetStep>> resetSteps{ResetSteps};
+  testing_support::ScopedGlobal<TFlowStepTables> flowSteps{FlowSteps};
+};
 
 struct NoticeScreen {
   NoticeScreen() { TalkBoxNeighbours = {}; }
@@ -165,12 +184,8 @@ TEST(NoticeBox, TheNoticeShowsOverItsSkin) {
 }
 
 TEST(NoticeBox, TheToolkitsNoticeGoesToTheSystemBox) {
-  // The talk boxes' install fills both seams; they are put back however the test ends.
-  testing_support::ScopedGlobal figureSeam(FigureNeighbours);
-  testing_support::ScopedGlobal talkSeam(TalkBoxNeighbours);
+  const TalkBoxesInstalled installed;
   UIHarness h;
-  ClearLoaderMakers();
-  InstallTalkBoxes();
   testing_support::ScopedGlobal useUi(UIHandler, &h.ui);
   const TLoaderMaker* maker = FindLoaderMaker("TRe_TalkMsgFormPlus_1");
   ASSERT_NE(maker, nullptr);
@@ -186,13 +201,11 @@ TEST(NoticeBox, TheToolkitsNoticeGoesToTheSystemBox) {
   useUi.Restore();
   h.ui.FreeAll();
   EXPECT_EQ(Re_TalkMsgFormPlus_1, nullptr);
-  ClearLoaderMakers();
 }
 
 TEST(TalkBoxLoader, TheThirteenGlobalsInTheLoadersOrder) {
+  const TalkBoxesInstalled installed;
   UIHarness h;
-  ClearLoaderMakers();
-  InstallTalkBoxes();
   std::vector<TSe_TalkMsgFormPlus*> made;
   std::map<std::string_view, int> occurrences;
   for (const TLoaderWindow& entry : LoaderWindows()) {
@@ -217,8 +230,6 @@ TEST(TalkBoxLoader, TheThirteenGlobalsInTheLoadersOrder) {
   h.ui.FreeAll();
   EXPECT_EQ(Se_TalkMsgFormPlus, nullptr);
   EXPECT_EQ(QuitTalkMsgForm, nullptr);
-  ClearLoaderMakers();
-  TalkBoxNeighbours = {};
 }
 
 TEST(TalkBoxVariants, TheMaidBoxShowsNoCloseAndThePromptItsCountdown) {
