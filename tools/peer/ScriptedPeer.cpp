@@ -250,7 +250,6 @@ void ScriptedPeer::LogMessage(const char* direction, std::string_view message) c
 
 void ScriptedPeer::StartStepClock() {
   turnStartMs_ = NowMs();
-  stepDeadlineMs_ = turnStartMs_ + stepTimeoutMs_;
 }
 
 int64_t ScriptedPeer::NowMs() const {
@@ -299,7 +298,7 @@ bool ScriptedPeer::WaitReady(int fd, short events, bool bounded) {
     }
     int slice = kSliceMs;
     if (bounded && stepTimeoutMs_ > 0) {
-      const int64_t left = stepDeadlineMs_ - NowMs();
+      const int64_t left = turnStartMs_ + stepTimeoutMs_ - NowMs();
       if (left <= 0) return false;
       slice = static_cast<int>(std::min<int64_t>(left, kSliceMs));
     }
@@ -487,7 +486,7 @@ void ScriptedPeer::RunStep(const Step& step) {
     case Step::kAwait: {
       // In slices, so that the step's time is read on the peer's clock and Stop is seen.
       for (;;) {
-        const int64_t left = stepDeadlineMs_ - NowMs();
+        const int64_t left = turnStartMs_ + stepTimeoutMs_ - NowMs();
         if (stop_ || (stepTimeoutMs_ > 0 && left <= 0)) {
           Fail("the test did not let the script go on");
           break;

@@ -231,8 +231,9 @@ class ScriptedPeer {
   std::atomic<int64_t> timersSeenMs_{-1};
   std::atomic<bool> stop_{false};
   std::atomic<int> served_{0};
-  int64_t stepDeadlineMs_ = 0;  // on the peer's clock
-  int64_t turnStartMs_ = 0;     // when the running step, rule or timed send began
+  // When the running step, rule or timed send began, on the peer's clock: its timed sends
+  // count from here, and its waits are bounded by the step time from here.
+  int64_t turnStartMs_ = 0;
   std::mutex progressLock_;
   std::condition_variable progress_;  // served_ grew, or the script ended
   bool ended_ = false;                // under progressLock_
