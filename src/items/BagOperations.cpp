@@ -112,24 +112,6 @@ int CountFreeBagSlots() {
   return ThingManage ? ThingManage->CountFreeSlots() : 0;
 }
 
-void SetBagSlotCount(int slot, int count) {
-  TThing* t = BagSlot(slot);
-  if (!t || t->Count == 0) return;
-  if (count <= 0) {
-    EmptyBagSlot(slot);
-    return;
-  }
-  const bool stackable = FItem && FItem->IsStackable(t->ItemId);
-  const int wanted = stackable ? std::min(count, int{kStackLimit}) : 1;
-  const int held = t->Count;
-  if (wanted < held && ItemGrid) ItemGrid->RemoveItem(slot, held - wanted);
-  if (wanted > held && ItemGrid) {
-    int at = slot;
-    ItemGrid->PlaceItem(t->ItemId, wanted - held, at);
-  }
-  t->Count = static_cast<uint8_t>(wanted);
-}
-
 void CancelItemTarget() {
   if (FConnect) FConnect->SedMessage(kItemMajor, kLeaveItemTarget, 0);
   if (!PlayerStores) return;

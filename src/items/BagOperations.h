@@ -26,8 +26,6 @@ int64_t CountItem(uint16_t itemId);
 int NextBagSlotOf(uint16_t itemId, int after);
 // Bag cells no item covers.
 int CountFreeBagSlots();
-// Sets a slot's count as the server says (0 empties it); the grid follows.
-void SetBagSlotCount(int slot, int count);
 // The item waiting for its target is given up: the server hears of it (23/54) and the slot
 // loses its waiting mark.
 void CancelItemTarget();

@@ -34,7 +34,7 @@ enum : uint8_t {
   kChosenUseRequest = 96,
   kFightUseRequest = 107,
   kDiscardRequest = 124,
-  kSlotCountMessage = 9,
+  kPiecesTakenMessage = 9,
   kBagMoveMessage = 10,
   kDiscardQuestion = 212,
 };
@@ -536,7 +536,7 @@ void TThingManage::ClearPending() {
 
 namespace {
 
-struct TSlotCount {
+struct TPiecesTaken {
   uint8_t Slot = 0;
   uint8_t Count = 0;
   void Read(TMessageView& m) {
@@ -618,11 +618,13 @@ void InstallBagOperationMessages(TFConnect& connect) {
                             return true;
                           });
 
-  connect.RegisterHandler(kItemMajor, kSlotCountMessage,
-                          Decoded<TSlotCount>([](const TMessageContext&, const TSlotCount& s) {
+  connect.RegisterHandler(kItemMajor, kPiecesTakenMessage,
+                          Decoded<TPiecesTaken>([](const TMessageContext&, const TPiecesTaken& s) {
                             if (!TThingStore<kBagSlots>::Holds(s.Slot)) return;
-                            SetBagSlotCount(s.Slot, s.Count);
+                            // The express places are released while the cell still carries
+                            // its express mark, which an emptied slot loses.
                             Call(ItemUseNeighbours.ReleaseExpressSlot, s.Slot);
+                            TakeFromBagSlot(s.Slot, s.Count);
                           }));
   connect.RegisterHandler(kItemMajor, kBagMoveMessage,
                           Decoded<TBagMove>([](const TMessageContext&, const TBagMove& b) {

@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/BagOperations.h"
+#include "items/ItemUseNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
 #include "shell/DZ_DebugMemo.h"
@@ -139,15 +140,37 @@ TEST_F(BagOperationsTest, NextSlotSkipsALockedSlotOnlyForTheMarkedItem) {
   EXPECT_EQ(CountFreeBagSlots(), 46);
 }
 
-TEST_F(BagOperationsTest, TheServersSlotCountAndMoveChangeOnlySlotsOfTheBag) {
-  Put(4, kPotion, 20);
-  EXPECT_EQ(Receive(9, std::string("\x04\x0C", 2)), TDispatch::kHandled);
-  EXPECT_EQ(Bag(4).Count, 12);
-  EXPECT_EQ(grid_.At(4).Count, 12);
+TEST_F(BagOperationsTest, TheServerTakesPiecesOutOfASlotAndAnEmptiedSlotLosesItsMarks) {
+  Put(4, kPotion, 5);
+  stores_.BagLocks[4].LockCode = 9;
+  EXPECT_EQ(Receive(9, std::string("\x04\x01", 2)), TDispatch::kHandled);
+  EXPECT_EQ(Bag(4).Count, 4);
+  EXPECT_EQ(grid_.At(4).Count, 4);
+  EXPECT_EQ(stores_.BagLocks[4].LockCode, 9);
   EXPECT_EQ(Receive(9, std::string("\x04\x00", 2)), TDispatch::kHandled);
+  EXPECT_EQ(Bag(4).Count, 4);
+  const int reads = hotKeyReads_;
+  EXPECT_EQ(Receive(9, std::string("\x04\x09", 2)), TDispatch::kHandled);
   EXPECT_EQ(Bag(4).Count, 0);
   EXPECT_EQ(grid_.At(4).Owner, 0);
+  EXPECT_TRUE(Unmarked(4));
+  EXPECT_EQ(hotKeyReads_, reads + 1);
+  // A slot that holds nothing stays empty.
+  EXPECT_EQ(Receive(9, std::string("\x04\x01", 2)), TDispatch::kHandled);
+  EXPECT_EQ(Bag(4).Count, 0);
+}
 
+TEST_F(BagOperationsTest, TheExpressPlacesAreReleasedWhileTheSlotStillHoldsItsPieces) {
+  Put(6, kPotion, 1);
+  int countSeen = -1;
+  const testing_support::ScopedGlobal release(ItemUseNeighbours.ReleaseExpressSlot,
+                                              [&](uint8_t slot) { countSeen = Bag(slot).Count; });
+  EXPECT_EQ(Receive(9, std::string("\x06\x01", 2)), TDispatch::kHandled);
+  EXPECT_EQ(countSeen, 1);
+  EXPECT_EQ(Bag(6).Count, 0);
+}
+
+TEST_F(BagOperationsTest, TheServersSlotCountAndMoveChangeOnlySlotsOfTheBag) {
   Put(4, kPotion, 20);
   EXPECT_EQ(Receive(10, std::string("\x04\x05\x09", 3)), TDispatch::kHandled);
   EXPECT_EQ(Bag(4).Count, 15);

@@ -41,13 +41,13 @@ TEST_F(DemoBagAnswersTest, EachRequestGetsItsAnswer) {
       Answers({Bytes({23, 15, 1, 1, 0, 0}), Bytes({23, 10, 1, 4, 38}), Bytes({23, 3, 1, 2, 1}),
                Bytes({23, 3, 13, 1, 1}), Bytes({23, 124, 10, 1, 2})}),
       (std::vector<std::string>{
-          Bytes({23, 9, 1, 44}),
+          Bytes({23, 9, 1, 1}),
           Bytes({23, 10, 1, 4, 38}),
-          Bytes({23, 9, 1, 38}),
+          Bytes({23, 9, 1, 2}),
           Bytes({23, 3, potion & 0xFF, potion >> 8, x & 0xFF, x >> 8, y & 0xFF, y >> 8, 0, 0, 0, 0,
                  1}),
           Bytes({23, 212, 1, 13, ring & 0xFF, ring >> 8, 1}),
-          Bytes({23, 9, 10, 0}),
+          Bytes({23, 9, 10, 1}),
           Bytes({23, 26, sword & 0xFF, sword >> 8, 1}),
       }));
 }

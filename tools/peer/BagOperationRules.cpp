@@ -3,6 +3,7 @@
 // and raises the player's HP (8/1); a move (23/10) is confirmed as it was asked; a drop (23/3)
 // takes the pieces, but the time-limited ring is asked about first (23/212); a discard
 // (23/124) takes the pieces and says the item is gone (23/26).
+#include <algorithm>
 #include <string>
 
 #include "datwriters/sample_tables.h"
@@ -51,12 +52,13 @@ TKept Kept(TPeerConnection& c, int slot) {
 
 void TakeBagPieces(TPeerConnection& c, int slot, int count) {
   TKept kept = Kept(c, slot);
-  if (kept.Count == 0) return;
-  kept.Count = kept.Count > count ? kept.Count - count : 0;
+  if (kept.Count == 0 || count <= 0) return;
+  const int taken = std::min(count, kept.Count);
+  kept.Count -= taken;
   c.Vars["bag" + std::to_string(slot)] = std::to_string(kept.Id) + " " + std::to_string(kept.Count);
   c.Send(TMessageWriter(Head(23, 9))
              .Byte(static_cast<uint8_t>(slot))
-             .Byte(static_cast<uint8_t>(kept.Count))
+             .Byte(static_cast<uint8_t>(taken))
              .Take());
 }
 

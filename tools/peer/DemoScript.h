@@ -147,8 +147,8 @@ TItemSpec DemoGift();
 // slot's new count or, for the time-limited ring, the discard question (23/212), a discard
 // (23/124) by the new count and the item's end (23/26).
 void AddBagOperationRules(TDemoScript& script);
-// Takes `count` pieces of a bag slot as the demo keeps the bag and tells the client the count
-// left (23/9).
+// Takes `count` pieces of a bag slot as the demo keeps the bag and tells the client how many
+// were taken (23/9).
 void TakeBagPieces(TPeerConnection& c, int slot, int count);
 // The item the demo keeps in a bag slot (0: none), and pieces of an item put there (the
 // slot's new count).
