@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "replay_targets.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "\n");
     return 2;
   }
+  UseScratchProgramFolder();
   long mutations = 0;
   std::vector<Bytes> corpus;
   for (int i = 2; i < argc; ++i) {
