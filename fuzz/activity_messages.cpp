@@ -11,7 +11,6 @@
 #include "quests/ActionListForm.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   TActionListForm form;
   ActionListForm = &form;

@@ -48,7 +48,6 @@ const TFItem& Table() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   TFItem* const table = const_cast<TFItem*>(&Table());
   FItem = table;

@@ -19,7 +19,6 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   TTalkMsgForm window;

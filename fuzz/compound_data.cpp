@@ -8,7 +8,6 @@
 #include "items/AC_Compound2.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static TFCompound2 table;
   table.Load(std::string_view(reinterpret_cast<const char*>(data), size));
   if (table.Count() > TFCompound2::kPlaces) __builtin_trap();

@@ -1,19 +1,11 @@
 #pragma once
-// Shared by the fuzz targets of the data tables: a scratch program folder for the error-log
-// lines the loaders write, and the ids an input asks for once its table is loaded.
+// Shared by the fuzz targets of the data tables: the ids an input asks for once its table is
+// loaded.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "program_folder.h"
-
 namespace fuzz_tables {
-
-inline void UseScratchProgramFolder() {
-  // Removed when the program ends: a replay in the test suite starts a program per target.
-  static const TFuzzProgramFolder folder;
-  (void)folder;
-}
 
 // The 16-bit values of the input's last 64 bytes, then the edges of every table.
 inline std::vector<uint16_t> LookupIds(const uint8_t* data, size_t size) {

@@ -12,7 +12,6 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "program_folder.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Transport.h"

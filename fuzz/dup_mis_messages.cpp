@@ -14,7 +14,6 @@
 #include "quests/MZ_DupMis.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   TDupMisManage manage;
   for (uint16_t scene : {20001, 20002, 20003}) manage.AddTemplate(scene, scene - 20000);

@@ -80,7 +80,6 @@ peer::TItemSpec Spec(std::string_view bytes, size_t at) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   FItem = const_cast<TFItem*>(&Table());
   FNpc = const_cast<TFNpc*>(&Npcs());

@@ -15,7 +15,6 @@
 #include "world/MapNeighbours.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static TMap* map = new TMap();
   static TCY_Door* doors = new TCY_Door();
   Map = map;

@@ -20,6 +20,7 @@
 #include "graphics/kx_draw.h"
 #include "graphics/wb_texmgr.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "platform/files.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "ui/Se_HInput.h"
@@ -75,14 +76,15 @@ std::string SceneArchive() {
 }
 
 struct TWorld {
-  explicit TWorld(const TFuzzProgramFolder& folder) {
+  TWorld() {
     kx_Init(0);
     back.SetSize(800, 600);
     UIDisplay = {&back, true, false};
     talks.Load(datwriters::MakeTalkDat(datwriters::SampleTalks()));
     FTalk = &talks;
     InstallTalkBoxNeighbours();
-    std::ofstream(folder.root() / "Data" / "Eve.Emg", std::ios::binary) << SceneArchive();
+    std::ofstream(platform::ProgramFolder() / "Data" / "Eve.Emg", std::ios::binary)
+        << SceneArchive();
   }
   Twb_PlainPic back;
   TFTalk talks;
@@ -91,8 +93,7 @@ struct TWorld {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TFuzzProgramFolder folder;
-  static TWorld world(folder);
+  static TWorld world;
   platform::FakeClock clock;
   platform::ScopedClock scopedClock(clock);
   TDispatchRig rig(AllFamilies());

@@ -86,7 +86,6 @@ std::vector<peer::TFighterSpec> Fighters(uint8_t steer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   // Loaded once and kept for the whole run: nothing but a new load changes these tables, and
   // building their 65,536-entry indexes for every input was a large part of its time.
   static TFNpc* const npcs = [] {

@@ -10,7 +10,6 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
-#include "dat_tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "ui/jo_Cursor.h"
@@ -20,7 +19,6 @@ namespace fuzz_figures {
 // Makes what drawing a figure needs (once) and installs the fake clock, which it returns;
 // the caller uninstalls it at the end of the input.
 inline platform::FakeClock& SetUpDrawing() {
-  fuzz_tables::UseScratchProgramFolder();
   static platform::FakeClock clock;
   platform::SetClock(&clock);
   static const bool made = [] {

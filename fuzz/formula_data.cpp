@@ -26,7 +26,6 @@ int32_t TailValue(const uint8_t* data, size_t size, size_t n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static TFormula formula;
   formula.LoadBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   g_Formula = &formula;

@@ -18,11 +18,12 @@
 #include "gm/GmManage.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "platform/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   static const bool listWritten = [] {
-    std::ofstream(folder.root() / "SERVER.INI") << "[A]1\r\nOne*x 1(\r\n[B]12\r\nTwo 11(\r\n";
+    std::ofstream(platform::ProgramFolder() / "SERVER.INI")
+        << "[A]1\r\nOne*x 1(\r\n[B]12\r\nTwo 11(\r\n";
     return true;
   }();
   (void)listWritten;

@@ -40,7 +40,6 @@ const TFItem& Table() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   FItem = const_cast<TFItem*>(&Table());
   TPlayer player;

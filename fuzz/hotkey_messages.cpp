@@ -38,7 +38,6 @@ TItemRecord Potion() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
   TDispatchRig rig(AllFamilies());

@@ -24,7 +24,6 @@ uint64_t sink = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   TTransportHooks& hooks = rig.transport.Hooks;
   hooks.ShowClosingPrompt = [](const std::string& text, bool) { sink += text.size(); };

@@ -12,7 +12,6 @@
 #include "quests/La_LotteryOL.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   platform::FakeClock clock;
   platform::ScopedClock scoped{clock};
   TDispatchRig rig(AllFamilies());

@@ -7,7 +7,6 @@
 #include "quests/AC_Mark.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static TFMark table;
   table.Load(std::string_view(reinterpret_cast<const char*>(data), size));
   if (table.Count() > 3000) __builtin_trap();

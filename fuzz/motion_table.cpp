@@ -17,7 +17,6 @@ void CheckList(const List& list, int count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static CH_TMotionSkill table;
   table.LoadBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const uint16_t id : fuzz_tables::LookupIds(data, size)) {

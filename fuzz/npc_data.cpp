@@ -8,7 +8,6 @@
 #include "world/AC_Npc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static TFNpc table;
   table.Load(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const uint16_t id : fuzz_tables::LookupIds(data, size)) {

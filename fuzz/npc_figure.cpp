@@ -14,6 +14,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
+#include "dat_tables.h"
 #include "figure_rig.h"
 #include "platform/clock.h"
 #include "screen_rig.h"

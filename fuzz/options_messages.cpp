@@ -16,7 +16,6 @@
 #include "shell/PlayerLogin.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   TSe_SystemForm options;

@@ -7,7 +7,6 @@
 #include "world/AC_SceneData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static TDupMisTemplates templates;
   static TFSceneData table;
   templates.ClearTemplates();

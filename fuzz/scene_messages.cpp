@@ -49,7 +49,6 @@ void Deliver(TDispatchRig& rig, const std::string& message) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   SessionOpen = true;
   TPlayer player;

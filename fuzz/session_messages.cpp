@@ -23,11 +23,10 @@ uint64_t sink = 0;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   static const bool talk =
-      static_cast<bool>(std::ofstream(folder.root() / "Data" / "Talk.Dat") << "old");
+      static_cast<bool>(std::ofstream(platform::ProgramFolder() / "Data" / "Talk.Dat") << "old");
   (void)talk;
-  std::ofstream(folder.root() / "update2.dat") << "2";
+  std::ofstream(platform::ProgramFolder() / "update2.dat") << "2";
   TDispatchRig rig(AllFamilies());
   TFCtrl& ctrl = rig.ctrl;
   TFConnect& connect = rig.connect;

@@ -7,7 +7,6 @@
 #include "quests/AC_Talk.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_tables::UseScratchProgramFolder();
   static TFTalk table;
   table.Load(std::string_view(reinterpret_cast<const char*>(data), size));
   if (table.Count() > 18000) __builtin_trap();

@@ -30,7 +30,6 @@ const TFMark& Table() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   FMark = const_cast<TFMark*>(&Table());
   TPlayer player;

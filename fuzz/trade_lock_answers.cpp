@@ -18,7 +18,6 @@
 #include "hud/TradeLockForms.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const TFuzzProgramFolder folder;
   TDispatchRig rig(AllFamilies());
   FConnect = &rig.connect;
   FCtrl = &rig.ctrl;
