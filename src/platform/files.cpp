@@ -493,6 +493,24 @@ bool AppendToFile(const fs::path& file, std::string_view bytes, std::string* err
   return written;
 }
 
+bool ReplaceFileTail(const fs::path& file, std::uint64_t offset, std::string_view bytes,
+                     std::string* error) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = Describe("cannot open", file);
+    return false;
+  }
+  const auto at = static_cast<off_t>(offset);
+  const bool written = at >= 0 && ::lseek(fd, at, SEEK_SET) == at && WriteAll(fd, bytes) &&
+                       ::ftruncate(fd, at + static_cast<off_t>(bytes.size())) == 0;
+  if (!written && error) *error = Describe("cannot write", file);
+  if (::close(fd) != 0) {
+    if (written && error) *error = Describe("cannot close", file);
+    return false;
+  }
+  return written;
+}
+
 bool ReplaceFileAtomically(const fs::path& file, std::string_view contents, std::string* error) {
   auto fail = [&](const std::string& what, const fs::path& temp) {
     if (error) *error = Describe(what, file);

@@ -68,6 +68,12 @@ bool ReadFileStart(const std::filesystem::path& file, size_t most, std::string& 
 bool AppendToFile(const std::filesystem::path& file, std::string_view bytes,
                   std::string* error = nullptr);
 
+// Writes `bytes` at `offset` of an existing file and ends the file after them: a file's last
+// line rewritten without rewriting the rest. A link in the file's place is not followed and
+// fails; so does a missing file.
+bool ReplaceFileTail(const std::filesystem::path& file, std::uint64_t offset,
+                     std::string_view bytes, std::string* error = nullptr);
+
 // Replaces `file` with `contents` so that a crash or a failed write never leaves half a
 // file: writes a temporary file beside it, flushes it to disk, renames it over the old
 // one and flushes the folder. The file keeps its permissions; a new file (or one that was

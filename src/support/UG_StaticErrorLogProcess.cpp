@@ -113,6 +113,18 @@ void TErrorLog::Merge(const std::string& line) {
   // full log, the file after the numbering fell back to 000, a file another client wrote
   // to) its lines are read first, so that rewriting it loses nothing.
   const bool kept = KeptLinesDescribe(FFileName);
+  // A text that repeats (a peer resending one bad message) must not cost a rewrite of the
+  // whole file each time: while the merged line is still the file's last, only it is
+  // written again.
+  if (kept && FLastLineOffset != kNoOffset && static_cast<size_t>(FLastLine) == FLines.size()) {
+    if (platform::ReplaceFileTail(FFileName, FLastLineOffset, line + "\r\n")) {
+      FLines.back() = line;
+      StampKeptLines();
+    } else {
+      ForgetLines();
+    }
+    return;
+  }
   std::vector<std::string> lines;
   if (kept) {
     lines = FLines;
@@ -122,8 +134,9 @@ void TErrorLog::Merge(const std::string& line) {
   if (FLastLine < 1 || static_cast<size_t>(FLastLine) > lines.size()) return;
   lines[static_cast<size_t>(FLastLine) - 1] = line;
   std::string content;
-  for (const auto& l : lines) {
-    content += l;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i + 1 == static_cast<size_t>(FLastLine)) FLastLineOffset = content.size();
+    content += lines[i];
     content += "\r\n";
   }
   if (!platform::ReplaceFileAtomically(FFileName, content)) {
@@ -175,6 +188,16 @@ void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
   FLastLine = FLineCount;
 
   std::string line = stampText + "  " + text;
+  // Where the line starts, for rewriting it alone when its text repeats: known when the
+  // kept lines, each with its CR LF, make up the whole file (a file found with other breaks
+  // is rewritten whole). The folder's lock keeps other clients from appending meanwhile.
+  FLastLineOffset = kNoOffset;
+  platform::FileStamp before;
+  if (FLinesFile == path && platform::GetFileStamp(path, before)) {
+    std::uint64_t bytes = 0;
+    for (const std::string& kept : FLines) bytes += kept.size() + 2;
+    if (bytes == before.size) FLastLineOffset = bytes;
+  }
   // One write of the whole line, so that lines of several clients never mix.
   if (platform::AppendToFile(path, line + "\r\n")) {
     if (FLinesFile == path) {

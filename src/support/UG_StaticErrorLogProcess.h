@@ -3,7 +3,8 @@
 // LogErrorMessage, and each text becomes one time-stamped line in
 // <program folder>/ErrorLog/<TITLE>-ErrLogs<nnn>.txt. A file takes 2,000 lines, then the next
 // number begins. A text logged again right after itself rewrites its line with the count
-// and the first and latest time instead of adding one. Logging never raises and never
+// and the first and latest time instead of adding one (while the line is the file's last,
+// only that line is written again). Logging never raises and never
 // shows anything; what cannot be written is lost in silence. Several clients may share one
 // folder: each append and each rewrite holds the log folder's lock across processes.
 #include <cstdint>
@@ -60,6 +61,9 @@ class TErrorLog {
   platform::TDateTime FLastTime = 0;
   std::filesystem::path FFileName;
   int32_t FLastLine = -1;
+  // Where the last entry's line begins in its file (kNoOffset: unknown).
+  static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
+  std::uint64_t FLastLineOffset = kNoOffset;
   std::mutex FLock;
 };
 

@@ -251,6 +251,28 @@ TEST(FilesTest, AtomicReplaceNeverWritesThroughALink) {
   EXPECT_FALSE(fs::exists(outside.path() / "made.txt"));
 }
 
+// The tail of a file is written over and the file ends after it, longer or shorter; a
+// missing file is not made and a link is not followed.
+TEST(FilesTest, ATailReplaceWritesFromItsOffsetAndEndsTheFile) {
+  TempFolder folder;
+  TempFolder outside;
+  const fs::path file = folder.Write("log.txt", "one\r\ntwo\r\n");
+  ASSERT_TRUE(platform::ReplaceFileTail(file, 5, "three and more\r\n"));
+  EXPECT_EQ(folder.Read("log.txt"), "one\r\nthree and more\r\n");
+  ASSERT_TRUE(platform::ReplaceFileTail(file, 5, "2\r\n"));
+  EXPECT_EQ(folder.Read("log.txt"), "one\r\n2\r\n");
+
+  std::string error;
+  EXPECT_FALSE(platform::ReplaceFileTail(folder.path() / "missing.txt", 0, "x", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(fs::exists(folder.path() / "missing.txt"));
+  const fs::path target = outside.Write("target.txt", "outside");
+  const fs::path link = folder.path() / "link.txt";
+  fs::create_symlink(target, link);
+  EXPECT_FALSE(platform::ReplaceFileTail(link, 0, "inside"));
+  EXPECT_EQ(outside.Read("target.txt"), "outside");
+}
+
 TEST(FilesTest, AtomicReplaceRemovesTemporariesLeftByADeadWriter) {
   TempFolder folder;
   folder.Write("settings.ini", "old");

@@ -83,6 +83,31 @@ TEST_F(ErrorLogTest, RepeatsMergeIntoOneLineWithCountAndTimes) {
                   "2026/12/12 13:07:38" + kLatest + "2026/12/12 13:08:40)\r\n"));
 }
 
+// A repeat rewrites its own line in place (the file is not replaced), also when the line
+// gets shorter: the latest time and the stamp of a repeat at midnight show the date alone.
+TEST_F(ErrorLogTest, ARepeatRewritesItsLineAloneAndEndsTheFileThere) {
+  clock_.SetNow(platform::EncodeDateTime({2026, 12, 12, 23, 59, 58}));
+  log_.Write("A");
+  log_.Write("B");
+  const fs::path file = folder_.path() / Name(1);
+  const auto inode = [&] {
+    platform::FileStamp stamp;
+    EXPECT_TRUE(platform::GetFileStamp(file, stamp));
+    return stamp.inode;
+  };
+  const auto before = inode();
+  clock_.Advance(1000);
+  log_.Write("B");
+  clock_.Advance(1000);
+  log_.Write("B");
+  EXPECT_EQ(ToHex(LogFile(1)),
+            ToHex("2026/12/12 23:59:58  A\r\n2026/12/13  B" + kCount + "3" + kFirst +
+                  "2026/12/12 23:59:58" + kLatest + "2026/12/13)\r\n"));
+  EXPECT_EQ(inode(), before);
+  log_.Write("C");
+  EXPECT_EQ(LogFile(1).substr(LogFile(1).size() - 15), "2026/12/13  C\r\n");
+}
+
 TEST_F(ErrorLogTest, OnlyTheLastEntryMerges) {
   // A B A stays three lines; letter case counts; an empty text never merges.
   for (const char* text : {"A", "B", "A", "a", "", ""}) log_.Write(text);
