@@ -100,9 +100,8 @@ TEST_F(ErrorLogTest, ARepeatRewritesItsLineAloneAndEndsTheFileThere) {
   log_.Write("B");
   clock_.Advance(1000);
   log_.Write("B");
-  EXPECT_EQ(ToHex(LogFile(1)),
-            ToHex("2026/12/12 23:59:58  A\r\n2026/12/13  B" + kCount + "3" + kFirst +
-                  "2026/12/12 23:59:58" + kLatest + "2026/12/13)\r\n"));
+  EXPECT_EQ(ToHex(LogFile(1)), ToHex("2026/12/12 23:59:58  A\r\n2026/12/13  B" + kCount + "3" +
+                                     kFirst + "2026/12/12 23:59:58" + kLatest + "2026/12/13)\r\n"));
   EXPECT_EQ(inode(), before);
   log_.Write("C");
   EXPECT_EQ(LogFile(1).substr(LogFile(1).size() - 15), "2026/12/13  C\r\n");
