@@ -58,9 +58,12 @@ class DocumentationChecks(unittest.TestCase):
 
     def test_a_broken_link_is_named_with_its_line(self):
         cases = [
-            ("README.md", "\n[fight](docs/fight.md)\n", "README.md:3: the link to docs/fight.md"),
-            ("docs/demo.md", "[up](../../outside.md)\n", "docs/demo.md:1: the link to ../../outside.md"),
-            ("docs/demo.md", "[ref]: images/town.png\n", "docs/demo.md:1: the link to images/town.png"),
+            ("README.md", "\n[fight](docs/fight.md)\n",
+             "README.md:3: the link to docs/fight.md"),
+            ("docs/demo.md", "[up](../../outside.md)\n",
+             "docs/demo.md:1: the link to ../../outside.md"),
+            ("docs/demo.md", "[ref]: images/town.png\n",
+             "docs/demo.md:1: the link to images/town.png"),
         ]
         for page, text, expected in cases:
             with self.subTest(page=page, text=text):
@@ -89,14 +92,15 @@ class DocumentationChecks(unittest.TestCase):
 
     def test_the_layout_table_must_be_the_scripts_own(self):
         self.assertEqual(self.problems(), [])
-        write(self.root, "src/support/CMakeLists.txt", "# Other helpers.\nclient_library(support)\n")
+        write(self.root, "src/support/CMakeLists.txt",
+              "# Other helpers.\nclient_library(support)\n")
         self.assertEqual(self.problems(), ["check-source: README.md: the layout table is not what "
                                            "scripts/layout makes (scripts/layout --write)"])
         self.run_script("layout", "--write")
         self.assertEqual(self.problems(), [])
         with open(os.path.join(self.root, "README.md"), encoding="utf-8") as text:
             readme = text.read()
-        self.assertIn("| `src/support/` | Other helpers. | only the system's headers |", readme)
+        self.assertIn("| `src/support/` | Other helpers. | no other folder |", readme)
         self.assertIn("| `tools/peer/` | The peer \\| a server. |", readme)
         self.assertNotIn("later", readme)
 
