@@ -52,6 +52,7 @@ class DocumentationChecks(unittest.TestCase):
 
     def test_links_to_existing_files_web_pages_and_examples_in_code_pass(self):
         self.readme("[demo](docs/demo.md#accounts), [docs](docs/), [web](https://example.org)\n"
+                    "[from the top](/docs/demo.md), [escaped](docs/demo%2Emd)\n"
                     "`[not a link](nowhere.md)`\n```\n[neither](gone.md)\n```\n")
         self.run_script("layout", "--write")
         self.assertEqual(self.problems(), [])
@@ -64,7 +65,12 @@ class DocumentationChecks(unittest.TestCase):
              "docs/demo.md:1: the link to ../../outside.md"),
             ("docs/demo.md", "[ref]: images/town.png\n",
              "docs/demo.md:1: the link to images/town.png"),
+            ("docs/demo.md", "[system](/etc/passwd)\n",
+             "docs/demo.md:1: the link to /etc/passwd"),
+            ("docs/demo.md", "[built](../build/notes.md)\n",
+             "docs/demo.md:1: the link to ../build/notes.md"),
         ]
+        write(self.root, "build/notes.md", "A build leaves this; a fresh clone has none.\n")
         for page, text, expected in cases:
             with self.subTest(page=page, text=text):
                 if page == "README.md":
