@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/display.h"
@@ -17,12 +19,27 @@ uint64_t FrameDigest(const std::vector<uint16_t>& pixels) {
   return hash;
 }
 
+namespace {
+
+void WriteGoldenFrameFile(const std::filesystem::path& file, const std::vector<uint16_t>& frame) {
+  std::ofstream(file, std::ios::binary) << platform::EncodeBmp565(frame.data(), 800, 600, 1600);
+}
+
+}  // namespace
+
 void ExpectGoldenFrame(const std::vector<uint16_t>& frame, const std::string& name,
                        uint64_t digest) {
   const uint64_t hash = FrameDigest(frame);
-  if (hash == digest) return;
+  if (hash == digest) {
+    // The pictures in the documentation are these frames, kept only when they are the ones
+    // the tests hold the program to (scripts/screenshots).
+    if (const char* folder = std::getenv(kGoldenFramesFolderEnv)) {
+      WriteGoldenFrameFile(std::filesystem::path(folder) / (name + ".bmp"), frame);
+    }
+    return;
+  }
   const std::string file = "golden_" + name + ".bmp";
-  std::ofstream(file, std::ios::binary) << platform::EncodeBmp565(frame.data(), 800, 600, 1600);
+  WriteGoldenFrameFile(file, frame);
   ADD_FAILURE() << name << ": frame digest 0x" << std::hex << hash << ", expected 0x" << digest
                 << "; the frame is in " << file;
 }

@@ -4,7 +4,7 @@
 // the cursor on a screen cursor table without a window, and the main form's event calls
 // (directly or as SDL events), so a test can build windows, feed events, run frames and read
 // widget state, the sounds played and the cursor number shown, or hold screen rectangles
-// against pictures painted from a Part's numbers. The font's glyphs are solid blocks, so
+// against pictures painted from a layout's numbers. The font's glyphs are solid blocks, so
 // text shows as filled cells of 8 x 15 (ASCII) or 16 x 15 (Big5) pixels, unless a test asks
 // for the rendered font.
 #include <cstdint>
@@ -29,7 +29,7 @@ namespace testing_support {
 // "Left,Top,Right,Bottom", for comparing rectangles with readable failures.
 std::string RectText(const TRect& Rect);
 
-// A picture a test paints from a Part's numbers (rectangles of 16-bit pixels over an area of
+// A picture a test paints from a layout's numbers (rectangles of 16-bit pixels over an area of
 // the screen), to hold the screen against.
 class Painting {
  public:

@@ -33,7 +33,7 @@ std::string Record(std::string_view text) {
   return bytes;
 }
 
-// The window with the Part's pictures as solid blocks, shown at (kLeft, kTop), over
+// The window with its pictures as solid blocks, shown at (kLeft, kTop), over
 // txt\Agree1.dat with `lines` lines.
 class AgreeWindowTest : public ::testing::Test {
  protected:

@@ -1,4 +1,4 @@
-// Components and skinned panels: the nine-slice draw held against a painting of the Part's
+// Components and skinned panels: the nine-slice draw held against a painting of the layout's
 // table, the icon, the state rows, the slice-mapped pixel hit, the click sounds, the modal
 // rule, the focus child, the hint exception and contained child failures.
 #include <gtest/gtest.h>

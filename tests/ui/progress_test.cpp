@@ -1,5 +1,5 @@
 // The progress bar and slider: the bar's length from the value and back, the slider's drag
-// and report, and both orientations held against paintings of the Part's numbers.
+// and report, and both orientations held against paintings of the layout's numbers.
 #include <gtest/gtest.h>
 
 #include "bar_painting.h"
@@ -132,7 +132,7 @@ TEST(Slider, LeavingTheBarCancelsTheDragUnreported) {
   EXPECT_FALSE(s.bar->SliderDragging);
 }
 
-// Pictures in the Part's layout, vertical (along = y): the track 20 x 30 with end pieces of 4
+// Pictures in the widget's layout, vertical (along = y): the track 20 x 30 with end pieces of 4
 // rows; the bar 10 x 16 in three versions side by side, with caps of 3 rows.
 uint32_t TrackRgb(int part) {
   return 0x304050 + 0x201008 * static_cast<uint32_t>(part);
@@ -148,7 +148,7 @@ void AddBarPictures(UIHarness& h, bool vertical) {
   ui_test::AddBarPicture(h, "bar", vertical, 16, 10, 3, 3, BarRgb);
 }
 
-// The Part's drawing, painted: the track (ends and tiled middle) over Length, then, unless
+// The widget's drawing, painted: the track (ends and tiled middle) over Length, then, unless
 // there is none, the bar of BarLength in its version.
 Painting PaintBar(bool vertical, TPoint pos, int32_t length, int32_t barLength, int version,
                   bool withBar = true) {

@@ -1,7 +1,7 @@
 #pragma once
 // Skins for the widget tests whose every slice has its own colour in each state row and
 // whose tiled slices mark their first column (edges across), first row (edges down) or both
-// (the centre) in white, so that a picture painted from a Part's table shows any piece
+// (the centre) in white, so that a picture painted from a layout table shows any piece
 // drawn from the wrong place, row or offset.
 #include <cstdint>
 #include <string>
@@ -77,7 +77,7 @@ inline void PaintPiece(testing_support::Painting& p, int slice, int row, const T
   }
 }
 
-// The Part's nine-slice table, painted: a panel of W x H at (PX, PY) with the skin's
+// The nine-slice table, painted: a panel of W x H at (PX, PY) with the skin's
 // borders, in state row `row`. Tiles of TW x TH, NX x NY whole ones and the remainders;
 // borders that leave no tile paint the corners only.
 inline void PaintNineSlice(testing_support::Painting& p, const SkinShape& s, int row, int32_t px,
