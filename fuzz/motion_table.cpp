@@ -6,6 +6,7 @@
 
 #include "dat_tables.h"
 #include "fight/CH_MotionSkill.h"
+#include "input_log.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void CheckList(const List& list, int count) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const TInputErrorLog inputLog;
   static CH_TMotionSkill table;
   table.LoadBytes(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const uint16_t id : fuzz_tables::LookupIds(data, size)) {

@@ -13,6 +13,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "dispatch_rig.h"
+#include "input_log.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TFConnect& Families() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const TInputErrorLog inputLog;
   TDispatchRig rig(Families());
   TFCtrl& ctrl = rig.ctrl;
   TTransport& transport = rig.transport;

@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "dat_tables.h"
+#include "input_log.h"
 #include "world/AC_Npc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const TInputErrorLog inputLog;
   static TFNpc table;
   table.Load(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const uint16_t id : fuzz_tables::LookupIds(data, size)) {

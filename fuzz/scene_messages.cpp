@@ -14,6 +14,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "dispatch_rig.h"
+#include "input_log.h"
 #include "peer/SceneMessageWriters.h"
 #include "shell/PlayerLogin.h"
 #include "world/CY_Map.h"
@@ -49,6 +50,7 @@ void Deliver(TDispatchRig& rig, const std::string& message) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const TInputErrorLog inputLog;
   TDispatchRig rig(AllFamilies());
   SessionOpen = true;
   TPlayer player;
