@@ -79,13 +79,25 @@ void TErrorLog::Write(std::string_view text) noexcept {
       // across the whole rewrite, so that no line appended meanwhile is lost.
       // A folder that is gone or was turned into a link since the entry drops the merge.
       const platform::FolderLock shared(FFileName.parent_path());
-      if (shared.opened()) Merge(stampText + "  " + FormatRepeat());
+      if (!shared.opened()) throw std::runtime_error("the log folder cannot be opened");
+      Merge(stampText + "  " + FormatRepeat());
     } else {
       NewEntry(clean, stampText, now);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
     // Logging must never fail towards its caller; the entry is lost.
+    SayFailure(e.what());
+  } catch (...) {
+    SayFailure("unknown failure");
   }
+}
+
+void TErrorLog::SayFailure(const char* what) noexcept {
+  // Said once: a log that cannot be written would otherwise repeat it for every entry.
+  if (FFailureSaid) return;
+  FFailureSaid = true;
+  std::fprintf(stderr,
+               "client: the error log cannot be written (%s); later failures are not said\n", what);
 }
 
 bool TErrorLog::IsRepeat(const std::string& text, platform::TDateTime now) {
@@ -126,9 +138,10 @@ void TErrorLog::Merge(const std::string& line) {
     content += l;
     content += "\r\n";
   }
-  if (!platform::ReplaceFileAtomically(FFileName, content)) {
+  std::string error;
+  if (!platform::ReplaceFileAtomically(FFileName, content, &error)) {
     ForgetLines();
-    return;
+    throw std::runtime_error("cannot rewrite " + FFileName.string() + ": " + error);
   }
   if (FLinesFile == FFileName) {
     KeepLines(FFileName, std::move(lines));
@@ -167,23 +180,28 @@ void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
     ForgetLines();
   }
 
+  std::string line = stampText + "  " + text;
+  std::string error;
+  // One write of the whole line, so that lines of several clients never mix.
+  if (!platform::AppendToFile(path, line + "\r\n", &error)) {
+    // The file may hold part of the line now; read it again before trusting any count. No
+    // entry stands for the text: when it comes again it is written, not merged into a line
+    // that is not there.
+    ForgetLines();
+    FLastText.clear();
+    FRepeatCount = 0;
+    FLastLine = -1;
+    throw std::runtime_error("cannot append to " + path.string() + ": " + error);
+  }
   FFileName = path;
   FLastText = text;
   FRepeatCount = 1;
   FFirstTime = FLastTime = now;
   ++FLineCount;
   FLastLine = FLineCount;
-
-  std::string line = stampText + "  " + text;
-  // One write of the whole line, so that lines of several clients never mix.
-  if (platform::AppendToFile(path, line + "\r\n")) {
-    if (FLinesFile == path) {
-      FLines.push_back(std::move(line));
-      StampKeptLines();
-    }
-  } else {
-    // The file may hold part of the line now; read it again before trusting any count.
-    ForgetLines();
+  if (FLinesFile == path) {
+    FLines.push_back(std::move(line));
+    StampKeptLines();
   }
 
   // After the fallback to 000 the line went to a file that is not the current one.
