@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -97,6 +98,7 @@
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_GameStatus.h"
@@ -2200,6 +2202,24 @@ TEST_F(DemoRoadTest, EscLeavesTheKeepersQuestionUpAndTheAnsweredPlayerWalks) {
   ASSERT_TRUE(WalkEnded());
   EXPECT_NE(TPoint(g_Player->PosX, g_Player->PosY), start);
   EXPECT_EQ(g_Player->DupState, 0) << "Cancel starts no mission";
+}
+
+// Long play leaves a bounded log: in the town, with the others walking their loop, a
+// thousand frames add no line that repeats frame after frame (the log memo echoes every line
+// on stderr).
+TEST_F(DemoRoadTest, AThousandFramesInTheTownRepeatNoLogLine) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  std::map<std::string, int> lines;
+  form->DebugMemo()->OnLine = [&lines](const std::string& line) { ++lines[line]; };
+  for (int frame = 0; frame < 1000; ++frame) {
+    if (frame % 100 == 0) peerNow += peer::kDemoLoopStepMs;
+    Frame();
+  }
+  form->DebugMemo()->OnLine = nullptr;
+  for (const auto& [line, count] : lines) EXPECT_LE(count, 10) << line;
+  EXPECT_LT(lines.size(), 100u);
 }
 
 // The transformed other on the loop: at an odd step it draws with the sample NPC's look, at
