@@ -163,14 +163,23 @@ void TSe_CachePicDB::LoadArchive(std::string_view path) {
     PicLog(Concat(path, kUnknownExtension));
     return;
   }
-  archives_[kind].AddArchive(path);
+  // A name missing so far may be in the new archive.
+  if (archives_[kind].AddArchive(path)) archiveMisses_[kind].clear();
 }
 
 bool TSe_CachePicDB::FindInArchives(int kind, std::string_view name, std::string& member) {
-  if (kind < 0 || kind > 2) return false;
+  if (kind < 0 || kind > 2 || archiveMisses_[kind].count(name) != 0) return false;
   if (archives_[kind].FindMember(name, member)) return true;
-  PicLog(Concat(name, pic::kTextNotThere));
+  NoteArchiveMiss(kind, name);
   return false;
+}
+
+void TSe_CachePicDB::NoteArchiveMiss(int kind, std::string_view name) {
+  if (archiveMisses_[kind].emplace(name).second) PicLog(Concat(name, pic::kTextNotThere));
+}
+
+void TSe_CachePicDB::NoteFileMiss(const std::string& path) {
+  if (fileMisses_.insert(path).second) PicLog(Concat(path, pic::kTextNotThere));
 }
 
 void TSe_CachePicDB::LoadList(std::string_view path, uint32_t tint, bool resident) {
@@ -250,11 +259,13 @@ void TSe_CachePicDB::Register(std::string_view name, std::string_view folder, bo
   if (!member) {
     // Only a resident picture is decoded here.
     const bool headOnly = index < 0 && !resident;
-    if (!ReadGameBmp(Concat(folder, name, ".bmp"), headOnly, fileBytes, info, readable)) {
-      PicLog(Concat(folder, name, ".bmp", pic::kTextNotThere));
+    const std::string path = Concat(folder, name, ".bmp");
+    if (!ReadGameBmp(path, headOnly, fileBytes, info, readable)) {
+      NoteFileMiss(path);
       if (index >= 0) records_[index].Registered = false;
       return;
     }
+    fileMisses_.erase(path);
     bytes = &fileBytes;
   } else {
     readable = ReadBmpInfo(*member, info);
@@ -517,17 +528,23 @@ void TSe_CachePicDB::DropOldPixels(int64_t amount) {
 bool TSe_CachePicDB::ReloadPixels(int index) {
   Tse_BmpMem& record = records_[index];
   std::string bytes;
+  const std::string path = Concat(record.Folder, record.Name, ".bmp");
   bool found;
   if (!record.Folder.empty()) {
-    found = ReadGameFile(Concat(record.Folder, record.Name, ".bmp"), bytes);
+    found = ReadGameFile(path, bytes);
   } else {
     found = archives_[kMrgBmp].FindMember(record.Name, bytes);
   }
   if (found && DecodeBmp565(bytes, record.Tint, record.Pixels.get(), record.Width, record.Height)) {
     return true;
   }
-  // Found nowhere (or changed since): give the block back rather than keep it unfilled.
-  PicLog(Concat(record.Name, pic::kTextNotThere));
+  // Found nowhere (or changed since): give the block back rather than keep it unfilled. The
+  // picture is looked for again at its next use, which may be every frame.
+  if (record.Folder.empty()) {
+    NoteArchiveMiss(kMrgBmp, record.Name);
+  } else {
+    NoteFileMiss(path);
+  }
   record.Pixels.reset();
   pixelBytes_ -= PixelBytesOf(record.Width, record.Height);
   return false;

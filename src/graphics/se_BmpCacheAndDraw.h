@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "graphics/kx_draw.h"
@@ -223,6 +224,12 @@ class TSe_CachePicDB {
   void DecodeJpgTiles(int jpg, int firstColumn, int lastColumn, int firstRow, int lastRow,
                       uint32_t tint);
   bool FindInArchives(int kind, std::string_view name, std::string& member);
+  // A picture looked for every frame and missing must not fill the log: each miss is logged
+  // once. A name missing from the archives of a kind is not searched for again until an
+  // archive of that kind is added; a loose file is looked for at every use (so that one put
+  // in place is found) and its miss logged again only after it was found once.
+  void NoteArchiveMiss(int kind, std::string_view name);
+  void NoteFileMiss(const std::string& path);
 
   mutable std::recursive_mutex mutex_;
   std::unordered_map<std::string, int, NoCaseHash, NoCaseEqual> index_;
@@ -239,6 +246,8 @@ class TSe_CachePicDB {
   TMrgDataList archives_[3];
   std::vector<JpgPicture> jpgs_;
   std::vector<std::string> tgaNames_;
+  std::unordered_set<std::string, NoCaseHash, NoCaseEqual> archiveMisses_[3];
+  std::unordered_set<std::string, NoCaseHash, NoCaseEqual> fileMisses_;
   std::vector<uint16_t> scratch_;  // region of tiles being decoded
 };
 

@@ -369,6 +369,15 @@ void TSe_TalkMsgFormPlus::KeyDown(uint16_t& Key, TShiftState) {
   if (Key == kEscape && CloseButton->Visible) CloseClick();
 }
 
+bool TSe_TalkMsgFormPlus::CloseByEsc() {
+  if (OnClose) {
+    CloseClick();
+    return true;
+  }
+  if (ChoiceListShown || AnyButtonHandler()) return false;
+  return TSe_ShortMsgPanel::CloseByEsc();
+}
+
 void TSe_TalkMsgFormPlus::SetTextShown(bool Flag) {
   TSe_ShortMsgPanel::SetTextShown(Flag);
   OkButton->SetVisible(Flag && OnOk);

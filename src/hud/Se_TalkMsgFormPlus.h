@@ -141,6 +141,9 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  // A question waits for its answer: Esc gives the Close button's answer when the question
+  // has one and otherwise does nothing. A plain message closes as the panel's does.
+  bool CloseByEsc() override;
   void Measure() override;
   void SetTextShown(bool Flag) override;
   void ShowMessage(const std::string& Text, int32_t DurationMs, bool AModal, bool Indent) override;

@@ -118,6 +118,14 @@ class RunForms {
   platform::DesktopMode desktop_;
 };
 
+// A run that cannot start says why on standard error and in the error log (a start from a
+// desktop shows no terminal); the exit code is 1.
+int EndUnstarted(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  WriteErrorLog(line);
+  return 1;
+}
+
 }  // namespace
 
 int RunClient(const std::vector<std::string>& params, const TRunOptions& options,
@@ -126,11 +134,8 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   // run ends at once and says why. Headless runs only when asked.
   std::string noDisplay;
   if (!options.headless && !platform::SdlDisplayReachable(&noDisplay)) {
-    const std::string line = "client: no display reachable (" + noDisplay + "); set " +
-                             kHeadlessEnv + "=1 to run without a window";
-    std::fprintf(stderr, "%s\n", line.c_str());
-    WriteErrorLog(line);
-    return 1;
+    return EndUnstarted("client: no display reachable (" + noDisplay + "); set " + kHeadlessEnv +
+                        "=1 to run without a window");
   }
   RunForms forms(options);
   // The agreement form stays until the main form has been made.
@@ -201,9 +206,8 @@ int RunClient(const std::vector<std::string>& params, const TRunOptions& options
   try {
     form.FormCreate(params);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "client: %s%s%s\n", e.what(), displayError.empty() ? "" : ": ",
-                 displayError.c_str());
-    return 1;
+    return EndUnstarted(std::string("client: ") + e.what() + (displayError.empty() ? "" : ": ") +
+                        displayError);
   }
   agreement.reset();
   TForm2 webForm;

@@ -199,10 +199,12 @@ void InstallSessionMessages(TFConnect& connect) {
   connect.RegisterMajorHandler(kSessionMajor, Decoded<TDisconnectFields>(RevDisconnect));
   // The leave request 23/54 of the close question: no fields.
   connect.RegisterBuilder(23, 54, [](TMessageWriter&, uint8_t, int32_t) { return true; });
-  connect.RegisterHandler(kLoginMajor, 9,
-                          Decoded<TServerInfo>([](const TMessageContext&, const TServerInfo& info) {
-                            RevServerInfo(info);
-                          }));
+  connect.RegisterHandler(
+      kLoginMajor, 9,
+      Decoded<TServerInfo>([](const TMessageContext& context, const TServerInfo& info) {
+        context.Transport().ServerAnswered();
+        RevServerInfo(info);
+      }));
   connect.RegisterHandler(kLoginMajor, 11, [](const TMessageContext& context, TMessageView&) {
     context.Ctrl().EnterGame();
   });

@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view kTextConnected = "連入Server Port"_b5;
 constexpr std::string_view kTextDisconnected = "與Server連線中斷"_b5;
 constexpr std::string_view kTextUnreachable = "無法與Server取得連繫"_b5;
+constexpr std::string_view kTextNoAnswer = "Server沒有回應"_b5;
 
 }  // namespace
 
@@ -113,6 +114,7 @@ void TTransport::BeginConnection() {
   broken_ = false;
   connected_ = false;
   dropped_ = false;
+  awaitingAnswer_ = false;
 }
 
 void TTransport::RenewRevQueue() {
@@ -229,6 +231,8 @@ void TTransport::ClientSocket1Read(std::string_view chunk) {
 
 void TTransport::ClientSocket1Connect() {
   connected_ = true;
+  awaitingAnswer_ = true;
+  answerWaitStart_ = platform::GetClock().GetTickCount();
   memo_.Add(std::string(kTextConnected));
   const std::string local = socket_ ? socket_->LocalAddress() : std::string();
   memo_.Add(local);
@@ -239,6 +243,7 @@ void TTransport::ClientSocket1Connect() {
 void TTransport::ClientSocket1Disconnect() {
   connected_ = false;
   dropped_ = true;
+  awaitingAnswer_ = false;
   memo_.Clear();
   ctrl_.LoggedIn = 0;
   const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();
@@ -266,4 +271,18 @@ void TTransport::ClientSocket1Error() {
   const bool selectionShown = Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible();
   if (!selectionShown && Hooks.ShowClosingPrompt)
     Hooks.ShowClosingPrompt(std::string(kTextUnreachable), false);
+}
+
+bool TTransport::CheckServerAnswer() {
+  if (!awaitingAnswer_) return false;
+  if (!connected_ || (Hooks.ServerSelectionVisible && Hooks.ServerSelectionVisible())) {
+    awaitingAnswer_ = false;
+    return false;
+  }
+  const uint32_t now = platform::GetClock().GetTickCount();
+  if (platform::TickElapsed(now, answerWaitStart_) <= kServerAnswerTimeoutMs) return false;
+  ctrl_.DisconnectText = std::string(kTextNoAnswer);
+  if (socket_) socket_->Close();
+  ClientSocket1Disconnect();
+  return true;
 }

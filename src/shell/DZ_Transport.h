@@ -141,6 +141,17 @@ class TTransport {
   // Whether the game connection dropped (closed by the peer or failed) since it was opened.
   bool Dropped() const { return dropped_; }
 
+  // Once the game connection is up, the server's answer to it (1/9) is awaited: a server
+  // that accepts and then says nothing would leave the player on a bare login background.
+  // After kServerAnswerTimeoutMs without the answer the connection is closed as a drop that
+  // says the server does not answer, whose closing prompt leads back to the server list.
+  static constexpr uint32_t kServerAnswerTimeoutMs = 30000;
+  void ServerAnswered() { awaitingAnswer_ = false; }
+  bool AwaitingServerAnswer() const { return awaitingAnswer_; }
+  // The login screens' frame step; true when it gave the server up. The wait ends unseen
+  // when the connection ended meanwhile or the server list is back.
+  bool CheckServerAnswer();
+
   // Empty queues made anew (the client reset, a closed connection).
   void RenewRevQueue();
   void RenewSedQueue() { SedQueue.clear(); }
@@ -185,6 +196,8 @@ class TTransport {
   // The connection was up (its connect event came) and has not ended yet.
   bool connected_ = false;
   bool dropped_ = false;
+  bool awaitingAnswer_ = false;
+  uint32_t answerWaitStart_ = 0;  // tick count of the connect
 };
 
 template <typename Out>

@@ -228,5 +228,8 @@ void InstallLoginFrames(TForm1& form) {
     }
     return TFrameFlow::kEndFrame;
   });
-  form.Frame.Add(TFramePhase::kLoginScreen, [] { CheckLoginTimeout(); });
+  form.Frame.Add(TFramePhase::kLoginScreen, [&form] {
+    CheckLoginTimeout();
+    if (form.Transport()) form.Transport()->CheckServerAnswer();
+  });
 }

@@ -79,13 +79,25 @@ void TErrorLog::Write(std::string_view text) noexcept {
       // across the whole rewrite, so that no line appended meanwhile is lost.
       // A folder that is gone or was turned into a link since the entry drops the merge.
       const platform::FolderLock shared(FFileName.parent_path());
-      if (shared.opened()) Merge(stampText + "  " + FormatRepeat());
+      if (!shared.opened()) throw std::runtime_error("the log folder cannot be opened");
+      Merge(stampText + "  " + FormatRepeat());
     } else {
       NewEntry(clean, stampText, now);
     }
-  } catch (...) {
+  } catch (const std::exception& e) {
     // Logging must never fail towards its caller; the entry is lost.
+    SayFailure(e.what());
+  } catch (...) {
+    SayFailure("unknown failure");
   }
+}
+
+void TErrorLog::SayFailure(const char* what) noexcept {
+  // Said once: a log that cannot be written would otherwise repeat it for every entry.
+  if (FFailureSaid) return;
+  FFailureSaid = true;
+  std::fprintf(stderr,
+               "client: the error log cannot be written (%s); later failures are not said\n", what);
 }
 
 bool TErrorLog::IsRepeat(const std::string& text, platform::TDateTime now) {
@@ -117,12 +129,13 @@ void TErrorLog::Merge(const std::string& line) {
   // whole file each time: while the merged line is still the file's last, only it is
   // written again.
   if (kept && FLastLineOffset != kNoOffset && static_cast<size_t>(FLastLine) == FLines.size()) {
-    if (platform::ReplaceFileTail(FFileName, FLastLineOffset, line + "\r\n")) {
-      FLines.back() = line;
-      StampKeptLines();
-    } else {
+    std::string error;
+    if (!platform::ReplaceFileTail(FFileName, FLastLineOffset, line + "\r\n", &error)) {
       ForgetLines();
+      throw std::runtime_error("cannot rewrite " + FFileName.string() + ": " + error);
     }
+    FLines.back() = line;
+    StampKeptLines();
     return;
   }
   std::vector<std::string> lines;
@@ -139,9 +152,10 @@ void TErrorLog::Merge(const std::string& line) {
     content += lines[i];
     content += "\r\n";
   }
-  if (!platform::ReplaceFileAtomically(FFileName, content)) {
+  std::string error;
+  if (!platform::ReplaceFileAtomically(FFileName, content, &error)) {
     ForgetLines();
-    return;
+    throw std::runtime_error("cannot rewrite " + FFileName.string() + ": " + error);
   }
   if (FLinesFile == FFileName) {
     KeepLines(FFileName, std::move(lines));
@@ -180,33 +194,40 @@ void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
     ForgetLines();
   }
 
+  std::string line = stampText + "  " + text;
+  // Where the line starts, for rewriting it alone when its text repeats: known when the
+  // kept lines, each with its CR LF, make up the whole file (a file found with other breaks
+  // is rewritten whole). The folder's lock keeps other clients from appending meanwhile.
+  std::uint64_t offset = kNoOffset;
+  platform::FileStamp before;
+  if (FLinesFile == path && platform::GetFileStamp(path, before)) {
+    std::uint64_t bytes = 0;
+    for (const std::string& kept : FLines) bytes += kept.size() + 2;
+    if (bytes == before.size) offset = bytes;
+  }
+  std::string error;
+  // One write of the whole line, so that lines of several clients never mix.
+  if (!platform::AppendToFile(path, line + "\r\n", &error)) {
+    // The file may hold part of the line now; read it again before trusting any count. No
+    // entry stands for the text: when it comes again it is written, not merged into a line
+    // that is not there.
+    ForgetLines();
+    FLastText.clear();
+    FRepeatCount = 0;
+    FLastLine = -1;
+    FLastLineOffset = kNoOffset;
+    throw std::runtime_error("cannot append to " + path.string() + ": " + error);
+  }
   FFileName = path;
   FLastText = text;
   FRepeatCount = 1;
   FFirstTime = FLastTime = now;
   ++FLineCount;
   FLastLine = FLineCount;
-
-  std::string line = stampText + "  " + text;
-  // Where the line starts, for rewriting it alone when its text repeats: known when the
-  // kept lines, each with its CR LF, make up the whole file (a file found with other breaks
-  // is rewritten whole). The folder's lock keeps other clients from appending meanwhile.
-  FLastLineOffset = kNoOffset;
-  platform::FileStamp before;
-  if (FLinesFile == path && platform::GetFileStamp(path, before)) {
-    std::uint64_t bytes = 0;
-    for (const std::string& kept : FLines) bytes += kept.size() + 2;
-    if (bytes == before.size) FLastLineOffset = bytes;
-  }
-  // One write of the whole line, so that lines of several clients never mix.
-  if (platform::AppendToFile(path, line + "\r\n")) {
-    if (FLinesFile == path) {
-      FLines.push_back(std::move(line));
-      StampKeptLines();
-    }
-  } else {
-    // The file may hold part of the line now; read it again before trusting any count.
-    ForgetLines();
+  FLastLineOffset = offset;
+  if (FLinesFile == path) {
+    FLines.push_back(std::move(line));
+    StampKeptLines();
   }
 
   // After the fallback to 000 the line went to a file that is not the current one.

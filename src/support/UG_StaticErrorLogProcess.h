@@ -4,9 +4,11 @@
 // <program folder>/ErrorLog/<TITLE>-ErrLogs<nnn>.txt. A file takes 2,000 lines, then the next
 // number begins. A text logged again right after itself rewrites its line with the count
 // and the first and latest time instead of adding one (while the line is the file's last,
-// only that line is written again). Logging never raises and never
-// shows anything; what cannot be written is lost in silence. Several clients may share one
-// folder: each append and each rewrite holds the log folder's lock across processes.
+// only that line is written again). Logging never raises and never shows anything to the
+// player; what cannot be written is lost, and the first such failure is said once on standard
+// error. A text is the last entry (the one a repeat merges into) only once its line was
+// written. Several clients may share one folder: each append and each rewrite holds the log
+// folder's lock across processes.
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -46,6 +48,8 @@ class TErrorLog {
   // Notes how the kept lines' file looks now that they match it again.
   void StampKeptLines();
   void ForgetLines();
+  // The first failure to write the log, on standard error.
+  void SayFailure(const char* what) noexcept;
 
   std::string FBaseName;
   int32_t FFileNumber = 0;
@@ -64,6 +68,7 @@ class TErrorLog {
   // Where the last entry's line begins in its file (kNoOffset: unknown).
   static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
   std::uint64_t FLastLineOffset = kNoOffset;
+  bool FFailureSaid = false;
   std::mutex FLock;
 };
 

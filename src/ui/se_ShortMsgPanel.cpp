@@ -394,6 +394,11 @@ void TSe_ShortMsgPanel::Close() {
   if (handler) handler();
 }
 
+bool TSe_ShortMsgPanel::CloseByEsc() {
+  Close();
+  return true;
+}
+
 bool TSe_ShortMsgPanel::IsModalPanel() const {
   return Handler != nullptr && Handler->ModalPanel == this;
 }

@@ -103,6 +103,9 @@ class TSe_ShortMsgPanel : public TSe_panel {
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   void KeyDown(uint16_t& Key, TShiftState Shift) override;
+  // Esc closes the message as its end does (`Close`): the modal state ends and whoever waits
+  // for the message to close is told.
+  bool CloseByEsc() override;
 
   void SetMargins(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom);
   void SetAnimationMode(uint8_t Mode) { AnimationMode = Mode; }

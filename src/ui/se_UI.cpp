@@ -1421,6 +1421,11 @@ void TSe_UIHandler::SetTextColorAll(uint16_t Color) {
   for (size_t i = 0; i < Forms.size(); ++i) Forms[i]->SetTextColor(Color);
 }
 
+bool TSe_Component::CloseByEsc() {
+  Hide();
+  return true;
+}
+
 void TSe_UIHandler::CloseTopWindow() {
   TSe_EventScope scope;
   const bool shortMemory = Neighbours.MemoryMode && Neighbours.MemoryMode() == 2;
@@ -1428,8 +1433,9 @@ void TSe_UIHandler::CloseTopWindow() {
     auto* c = dynamic_cast<TSe_Component*>(Forms[i]);
     if (c == nullptr || !c->Visible || !c->EscClosable || c->IsEscExempt()) continue;
     if (!shortMemory && c->IsMiniMapForm()) return;
-    c->Hide();
-    if (Neighbours.PlaySoundFile) Neighbours.PlaySoundFile("sound\\wav0154.wav");
+    if (c->CloseByEsc() && Neighbours.PlaySoundFile) {
+      Neighbours.PlaySoundFile("sound\\wav0154.wav");
+    }
     return;
   }
 }

@@ -300,6 +300,10 @@ class TSe_Component : public TSe_GrBasic {
   // Esc stops outside the short memory mode.
   virtual bool IsEscExempt() const { return false; }
   virtual bool IsMiniMapForm() const { return false; }
+  // What Esc does to this window when it is the topmost one Esc may close: hides it. True
+  // when the window closed (the closing sound plays); false leaves it up, and Esc closes
+  // nothing else.
+  virtual bool CloseByEsc();
 
   bool CanFocus = true;
   bool Enabled = true;

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -97,6 +98,7 @@
 #include "roles/SE_SelectCharacter.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_GameInput.h"
 #include "shell/DZ_GameStatus.h"
@@ -305,6 +307,16 @@ class DemoRoadTest : public road_test::TDemoRoad {
   bool WalkEnded() {
     return RunUntil(
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+  // Up to a town NPC standing at (x, y) of the map, within a talk's reach, then a click on
+  // it; its first line is shown in the speaker box when this returns.
+  void TalkTo(int32_t x, int32_t y) {
+    ClickOnMap(TPoint(x + 120 - Map->ViewX, y + 40 - Map->ViewY), 7);
+    ASSERT_TRUE(WalkEnded());
+    Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures());
   }
 
   // Clicks toward the sample town's meadow until a walk ends in it; that walk's report
@@ -676,16 +688,8 @@ TEST_F(DemoRoadTest, AClickOnTheElderShowsItsLineWithItsPortrait) {
   LogIn(kLoginKey);
   EnterTown(1);
   ASSERT_TRUE(EventManage && Se_TalkMsgFormPlus);
-  // Up to the elder, within a talk's reach, then a click on the elder.
-  ClickOnMap(TPoint(eventwriters::kSampleElderX + 120 - Map->ViewX,
-                    eventwriters::kSampleElderY + 40 - Map->ViewY),
-             7);
-  ASSERT_TRUE(WalkEnded());
-  Click(TPoint(eventwriters::kSampleElderX - Map->ViewX,
-               eventwriters::kSampleElderY - 40 - Map->ViewY));
+  ASSERT_NO_FATAL_FAILURE(TalkTo(eventwriters::kSampleElderX, eventwriters::kSampleElderY));
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
-  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }))
-      << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(box.Lines.front(), std::string("歡迎來到克蘭村。"_b5));
   ASSERT_TRUE(box.HasSpeaker());
   EXPECT_EQ(box.Portrait.Id, 10001);
@@ -2119,15 +2123,9 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
   EnterTown(1);
   ASSERT_TRUE(Se_TalkMsgFormPlus && GameTalkMsgForm && TimeEffectStatusForm && EventManage && Map &&
               g_Player);
-  ClickOnMap(TPoint(eventwriters::kSampleMissionKeeperX + 120 - Map->ViewX,
-                    eventwriters::kSampleMissionKeeperY + 40 - Map->ViewY),
-             7);
-  ASSERT_TRUE(WalkEnded());
-  Click(TPoint(eventwriters::kSampleMissionKeeperX - Map->ViewX,
-               eventwriters::kSampleMissionKeeperY - 40 - Map->ViewY));
+  ASSERT_NO_FATAL_FAILURE(
+      TalkTo(eventwriters::kSampleMissionKeeperX, eventwriters::kSampleMissionKeeperY));
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
-  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown; }))
-      << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(box.Lines.front(), std::string("遺跡裡的守衛又出現了。"_b5));
   EXPECT_EQ(EventManage->SpeakingNpc, eventwriters::kSampleMissionKeeperNpc);
   Click(Middle(&box));
@@ -2169,6 +2167,59 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
       200))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->DupSceneId, 0);
+}
+
+// Esc on the mission keeper's question, which has no Close button, leaves the question up and
+// the event waiting for its answer; answered, the event ends and the player walks again.
+TEST_F(DemoRoadTest, EscLeavesTheKeepersQuestionUpAndTheAnsweredPlayerWalks) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(Se_TalkMsgFormPlus && EventManage && Map && g_Player);
+  ASSERT_NO_FATAL_FAILURE(
+      TalkTo(eventwriters::kSampleMissionKeeperX, eventwriters::kSampleMissionKeeperY));
+  TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
+  Click(Middle(&box));
+  ASSERT_TRUE(RunUntil([&] {
+    return EventManage->QuestionOpen == 1 && box.Visible && box.TextShown && box.OkButton->Visible;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_FALSE(box.OnClose) << "the keeper's question has no Close button";
+
+  for (int press = 0; press < 2; ++press) Press(SDL_SCANCODE_ESCAPE, 0x1B, SDLK_ESCAPE);
+  for (int i = 0; i < 20; ++i) Frame();
+  EXPECT_TRUE(box.Visible);
+  EXPECT_TRUE(box.OkButton->Visible);
+  EXPECT_TRUE(box.CancelButton->Visible);
+  EXPECT_EQ(box.Lines.front(), std::string("要挑戰遺跡的守衛嗎?"_b5));
+  EXPECT_EQ(EventManage->QuestionOpen, 1);
+
+  Click(box.CancelButton);
+  ASSERT_TRUE(RunUntil([&] { return EventManage->EventBusy == 0 && !box.Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  const TPoint start(g_Player->PosX, g_Player->PosY);
+  ClickOnMap(InTheOpen(g_Player->ScreenX + 100, g_Player->ScreenY), 8);
+  ASSERT_GT(g_Player->PathCount, 0);
+  ASSERT_TRUE(WalkEnded());
+  EXPECT_NE(TPoint(g_Player->PosX, g_Player->PosY), start);
+  EXPECT_EQ(g_Player->DupState, 0) << "Cancel starts no mission";
+}
+
+// Long play leaves a bounded log: in the town, with the others walking their loop, a
+// thousand frames add no line that repeats frame after frame (the log memo echoes every line
+// on stderr).
+TEST_F(DemoRoadTest, AThousandFramesInTheTownRepeatNoLogLine) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  std::map<std::string, int> lines;
+  form->DebugMemo()->OnLine = [&lines](const std::string& line) { ++lines[line]; };
+  for (int frame = 0; frame < 1000; ++frame) {
+    if (frame % 100 == 0) peerNow += peer::kDemoLoopStepMs;
+    Frame();
+  }
+  form->DebugMemo()->OnLine = nullptr;
+  for (const auto& [line, count] : lines) EXPECT_LE(count, 10) << line;
+  EXPECT_LT(lines.size(), 100u);
 }
 
 // The transformed other on the loop: at an odd step it draws with the sample NPC's look, at

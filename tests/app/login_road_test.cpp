@@ -328,6 +328,42 @@ TEST_F(LoginRoadTest, TheServerClosingUnderTheAccountWindowIsTold) {
   EXPECT_FALSE(Se_IDPassored->Visible);
 }
 
+// A server that accepts the game connection and never answers: after thirty seconds of
+// silence the connection is closed as a drop that says so, and the closing prompt's back
+// button leads to the server list. The wire holds only the session-open message.
+TEST_F(LoginRoadTest, AServerThatNeverAnswersIsGivenUpWithTheWayBack) {
+  game.ExpectWire(HexBytes("6A DA 9F 9E 9E")).Hold();
+  Start();
+  ConnectClosingPrompt(form->Transport()->Hooks);
+  Click(300, 215);
+  ASSERT_EQ(Se_SelectServer->ShownGroup, 1);
+  Click(450, 215, true);
+  TTransport& transport = *form->Transport();
+  ASSERT_TRUE(RunUntil([&] { return transport.AwaitingServerAnswer(); }));
+  ASSERT_TRUE(RunUntil([&] { return transport.SedQueue.empty(); }));
+  Frame(TTransport::kServerAnswerTimeoutMs - 1000);
+  Frame();
+  EXPECT_FALSE(DZ_WillCloseForm1->Visible) << "the wait is not over yet";
+  EXPECT_TRUE(transport.TcpSocket()->IsOpen());
+  Frame(1001);
+  Frame();
+  EXPECT_FALSE(transport.TcpSocket()->IsOpen());
+  ASSERT_TRUE(DZ_WillCloseForm1->Visible);
+  EXPECT_EQ(DZ_WillCloseForm1->ReasonEditor->Text, std::string("Server沒有回應"_b5));
+  EXPECT_TRUE(DZ_WillCloseForm1->BackButton->Visible);
+  EXPECT_TRUE(DZ_WillCloseForm1->LeaveButton->Visible);
+  EXPECT_FALSE(Se_SelectServer->Visible);
+  EXPECT_FALSE(transport.AwaitingServerAnswer());
+  DZ_WillCloseForm1->BackClick();
+  EXPECT_TRUE(Se_SelectServer->Visible);
+  Frame(TTransport::kServerAnswerTimeoutMs + 1000);
+  Frame();
+  EXPECT_FALSE(DZ_WillCloseForm1->Visible) << "told once";
+  game.Stop();
+  EXPECT_TRUE(game.Finish()) << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(game.Received().empty()) << "nothing past the session-open message";
+}
+
 // The closing prompt's back button after the server closed: the client reset brings the
 // server list back, and the program's close question is asked once the prompt exists.
 TEST_F(LoginRoadTest, AfterTheServerClosedTheBackButtonReturnsToTheServerList) {

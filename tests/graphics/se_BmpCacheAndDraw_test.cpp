@@ -81,6 +81,44 @@ TEST_F(CacheTest, RegistersFolderPicturesOnceAndLogsMissingOnes) {
   EXPECT_TRUE(cache_.CheckNames());
 }
 
+// A picture asked for every frame and missing (as the making timer asks for its two pictures)
+// logs its miss once. An archive miss stands until an archive of its kind is
+// added; a loose file is found once it is put in place, and a later loss is logged again.
+TEST_F(CacheTest, AMissingPictureAskedForEveryFrameIsLoggedOnce) {
+  folder_.Write("pic/images.Bmg", picwriters::MakeArchive({{"Shadow.bmp", Bmp(3, 3)}}));
+  cache_.LoadArchive("pic\\images.Bmg");
+  const auto everyFrame = [&] {
+    for (const char* name : {"Gauge_Frame_1", "Gauge_Bar_1"}) {
+      if (cache_.GetPicIndex(name) < 0) cache_.LoadFromMrg(name, kMrgBmp, true, 0);
+    }
+    if (cache_.GetPicIndex("Icon_Nextone_1") < 0) {
+      cache_.LoadBmpFile("pic\\", "Icon_Nextone_1", false, 0);
+    }
+  };
+  for (int frame = 0; frame < 1000; ++frame) everyFrame();
+  const std::vector<std::string> once = {"Gauge_Frame_1" + kNotThere, "Gauge_Bar_1" + kNotThere,
+                                         "pic\\Icon_Nextone_1.bmp" + kNotThere};
+  EXPECT_EQ(log_, once);
+
+  cache_.LoadFromMrg("Gauge_Bar_1", kMrgJpg, true, 0);  // each kind has its own
+  EXPECT_EQ(log_.size(), 4u);
+  log_.clear();
+  folder_.Write("pic/images1.Bmg", picwriters::MakeArchive({{"Gauge_Bar_1.bmp", Bmp(47, 3)}}));
+  cache_.LoadArchive("pic\\images1.Bmg");
+  folder_.Write("pic/Icon_Nextone_1.bmp", Bmp(24, 32));
+  for (int frame = 0; frame < 1000; ++frame) everyFrame();
+  EXPECT_EQ(cache_.GetPicWidth(cache_.GetPicIndex("Gauge_Bar_1")), 47);
+  EXPECT_EQ(cache_.GetPicWidth(cache_.GetPicIndex("Icon_Nextone_1")), 24);
+  EXPECT_EQ(log_, std::vector<std::string>{"Gauge_Frame_1" + kNotThere});
+
+  // A loose picture drawn after its pixels were dropped and its file went: one line too.
+  log_.clear();
+  const int icon = cache_.GetPicIndex("Icon_Nextone_1");
+  std::filesystem::remove(folder_.path() / "pic" / "Icon_Nextone_1.bmp");
+  for (int frame = 0; frame < 1000; ++frame) cache_.DrawPicToBuf(icon, 0, 0, Frame());
+  EXPECT_EQ(log_, std::vector<std::string>{"pic\\Icon_Nextone_1.bmp" + kNotThere});
+}
+
 TEST_F(CacheTest, IndexMinusOneIsAcceptedEverywhere) {
   EXPECT_EQ(cache_.GetPicWidth(-1), 0);
   EXPECT_EQ(cache_.GetPicHeight(-1), 0);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -154,6 +155,78 @@ TEST(TalkBoxQuestion, EscRunsOnCloseOnlyWithACloseButton) {
   box.KeyDown(key, 0);
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(cancelled, 0);
+}
+
+// Esc as the registry gives it to the topmost box: a question stays up and waits for its
+// answer unless it has a Close button, whose answer Esc gives; a plain message closes as
+// its end closes it, telling whoever waits for that and ending the modal state.
+TEST(TalkBoxQuestion, EscOnTheTopBoxAnswersOnlyWithAClosePath) {
+  struct Case {
+    const char* what;
+    std::function<void(TSe_TalkMsgFormPlus&, std::vector<std::string>&)> show;
+    bool staysUp;
+    std::vector<std::string> ran;
+  };
+  const auto note = [](std::vector<std::string>& ran, const char* what) {
+    return [&ran, what] { ran.push_back(what); };
+  };
+  const Case cases[] = {
+      {"question",
+       [&](TSe_TalkMsgFormPlus& b, std::vector<std::string>& ran) {
+         b.ShowQuestion("?", false, false, note(ran, "ok"), note(ran, "cancel"));
+       },
+       true,
+       {}},
+      {"timed question",
+       [&](TSe_TalkMsgFormPlus& b, std::vector<std::string>& ran) {
+         b.ShowTimedQuestion("?", 60000, false, false, note(ran, "ok"), note(ran, "cancel"),
+                             note(ran, "hide"));
+       },
+       true,
+       {}},
+      {"list without close",
+       [&](TSe_TalkMsgFormPlus& b, std::vector<std::string>& ran) {
+         b.ShowSelectListNoClose("?", "a\rb", false, false,
+                                 [&ran](int) { ran.push_back("select"); });
+       },
+       true,
+       {}},
+      {"question with close",
+       [&](TSe_TalkMsgFormPlus& b, std::vector<std::string>& ran) {
+         b.ShowQuestionWithClose("?", false, false, note(ran, "ok"), note(ran, "cancel"),
+                                 note(ran, "close"));
+       },
+       false,
+       {"close"}},
+      {"list with close",
+       [&](TSe_TalkMsgFormPlus& b, std::vector<std::string>& ran) {
+         b.ShowSelectList(
+             "?", "a\rb", false, false, [&ran](int) { ran.push_back("select"); },
+             note(ran, "close"));
+       },
+       false,
+       {"close"}},
+      {"modal message waited for",
+       [&](TSe_TalkMsgFormPlus& b, std::vector<std::string>& ran) {
+         b.ShowMessageThen("!", 0, note(ran, "closed"), true, false);
+       },
+       false,
+       {"closed"}},
+  };
+  for (const Case& c : cases) {
+    BoxScreen s;
+    auto& box = s.Box();
+    std::vector<std::string> ran;
+    c.show(box, ran);
+    s.Open(box);
+    s.h.ui.CloseTopWindow();
+    s.FramesFor(600);
+    EXPECT_EQ(box.Visible, c.staysUp) << c.what;
+    EXPECT_EQ(box.Lasting, c.staysUp) << c.what;
+    EXPECT_EQ(ran, c.ran) << c.what;
+    EXPECT_EQ(s.h.sounds.size(), c.staysUp ? 0u : 1u) << c.what;
+    EXPECT_EQ(s.h.ui.ModalPanel, nullptr) << c.what;
+  }
 }
 
 TEST(TalkBoxQuestion, ButtonsAppearOnlyOnceTheBoxIsFullyOpen) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -396,6 +397,50 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
     EXPECT_EQ(backAndLeave, c.tellsPlayer);
     EXPECT_EQ(ctrl.ClosingShown, c.tellsPlayer ? 1 : 0);
     EXPECT_EQ(transition, c.tellsPlayer ? 1 : 0);
+  }
+}
+
+// Once the connection is up the server's answer is awaited thirty seconds: past them the
+// connection is closed as a drop that says the server does not answer. The answer, a drop
+// (told as such) or the server list back (the login given up) end the wait unseen.
+TEST_F(TransportTest, AServerThatNeverAnswersIsGivenUpOnce) {
+  const std::string noAnswer = "Server沒有回應"_b5;
+  const std::string lost = "與Server連線中斷"_b5;
+  struct Case {
+    const char* name;
+    std::function<void(TTransport&, bool& listShown)> meanwhile;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"silence", [](TTransport&, bool&) {}, {noAnswer}},
+      {"answered", [](TTransport& t, bool&) { t.ServerAnswered(); }, {}},
+      {"dropped", [](TTransport& t, bool&) { t.ClientSocket1Disconnect(); }, {lost}},
+      {"server list back", [](TTransport&, bool& listShown) { listShown = true; }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> shown;
+    bool listShown = false;
+    transport.Hooks.ServerSelectionVisible = [&] { return listShown; };
+    transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool backAndLeave) {
+      shown.push_back(text);
+      EXPECT_TRUE(backAndLeave);
+    };
+    ctrl.DisconnectText.clear();
+    socket.closed = false;
+    transport.ClientSocket1Connect();
+    EXPECT_TRUE(transport.AwaitingServerAnswer());
+    clock.Advance(TTransport::kServerAnswerTimeoutMs);
+    EXPECT_FALSE(transport.CheckServerAnswer());
+    c.meanwhile(transport, listShown);
+    clock.Advance(1);
+    const bool gaveUp = transport.CheckServerAnswer();
+    clock.Advance(TTransport::kServerAnswerTimeoutMs);
+    EXPECT_FALSE(transport.CheckServerAnswer());
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(gaveUp, c.shown == std::vector<std::string>{noAnswer});
+    EXPECT_EQ(socket.closed, gaveUp);
+    EXPECT_FALSE(transport.AwaitingServerAnswer());
   }
 }
 

@@ -1,8 +1,11 @@
 #include "support/UG_StaticErrorLogProcess.h"
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -373,6 +376,69 @@ TEST_F(ErrorLogTest, UnwritableFolderLosesEntriesSilently) {
   fs::remove(folder_.path() / "ErrorLog");
   log_.Write("kept");  // no number was settled: the scan runs again
   EXPECT_EQ(LogFile(1), Line("kept"));
+}
+
+// While it lives, this thread's permission checks hold for root too (the capabilities that
+// pass them are out of its effective set), so that a read-only folder is read-only.
+class ScopedPermissionChecks {
+ public:
+  ScopedPermissionChecks() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+      lowered[cap / 32].effective &= ~(1u << (cap % 32));
+    }
+    lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+  }
+  ~ScopedPermissionChecks() {
+    if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  ScopedPermissionChecks(const ScopedPermissionChecks&) = delete;
+  ScopedPermissionChecks& operator=(const ScopedPermissionChecks&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2] = {};
+  bool lowered_ = false;
+};
+
+// A read-only log (its folder and file) loses the entries written meanwhile and says so once
+// on standard error; a lost text is no entry to merge into, so that once the log can be
+// written again the same text gets its line.
+TEST_F(ErrorLogTest, ATextLostToAReadOnlyLogIsWrittenOnceTheLogIsWritable) {
+  log_.Write("before");
+  const fs::path logFolder = folder_.path() / "ErrorLog";
+  const fs::path file = folder_.path() / Name(1);
+  const auto writable = [&](bool on) {
+    const fs::perm_options how = on ? fs::perm_options::add : fs::perm_options::remove;
+    fs::permissions(file, fs::perms::owner_write, how);
+    fs::permissions(logFolder, fs::perms::owner_write, how);
+  };
+  {
+    ScopedPermissionChecks checked;
+    writable(false);
+    if (platform::AppendToFile(file, "probe")) {
+      writable(true);
+      GTEST_SKIP() << "permissions are not checked here";
+    }
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) log_.Write("lost");
+    clock_.Advance(1000);
+    log_.Write("other");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("the error log cannot be written"), std::string::npos) << said;
+    EXPECT_NE(said.find(file.filename().string()), std::string::npos) << said;
+    writable(true);
+  }
+  EXPECT_EQ(LogFile(1), Line("before"));
+  clock_.Advance(1000);
+  log_.Write("lost");
+  log_.Write("lost");
+  const std::string written = LogFile(1);
+  EXPECT_EQ(written.rfind(Line("before") + "2026/12/12 13:07:40  lost" + kCount + "2", 0), 0u)
+      << written;
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2) << written;
 }
 
 TEST_F(ErrorLogTest, RemovedFolderComesBackWithTheNextEntry) {

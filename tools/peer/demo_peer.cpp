@@ -3,10 +3,12 @@
 // connection after another, until SIGINT or SIGTERM.
 //
 //   demo_peer [--address 127.0.0.1] [--game-port N] [--status-port N] [--cipher-key K]
-//             [--ports-file FILE]
+//             [--ports-file FILE] [--silent-address 127.0.0.x]
 //
 // A port of 0 (the default) takes a free one; --ports-file receives "GAME STATUS" once both
-// listen. Every message is logged as major/sub-code and size on standard output.
+// listen. Every message is logged as major/sub-code and size on standard output. With
+// --silent-address a server that accepts game connections on the game port of that address
+// and never answers stands beside the demo server (the sample server list's "無回應").
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,7 @@ bool ReadNumber(const char* text, unsigned long max, unsigned long& out) {
 
 int Usage() {
   std::cerr << "usage: demo_peer [--address 127.0.0.x] [--game-port N] [--status-port N]"
-               " [--cipher-key K] [--ports-file FILE]\n";
+               " [--cipher-key K] [--ports-file FILE] [--silent-address 127.0.0.x]\n";
   return 2;
 }
 
@@ -40,6 +42,7 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string address = "127.0.0.1";
   std::string portsFile;
+  std::string silentAddress;
   unsigned long gamePort = 0;
   unsigned long statusPort = 0;
   unsigned long cipherKey = 0x9E;
@@ -53,6 +56,8 @@ int main(int argc, char** argv) {
       address = value;
     } else if (name == "--ports-file") {
       portsFile = value;
+    } else if (name == "--silent-address") {
+      silentAddress = value;
     } else if (name == "--game-port") {
       ok = ReadNumber(value, 65535, gamePort);
     } else if (name == "--status-port") {
@@ -99,6 +104,21 @@ int main(int argc, char** argv) {
     std::cerr << "demo peer: cannot listen on " << address << ": " << error << "\n";
     return 1;
   }
+  // Takes every connection and says nothing: the client gives such a server up by itself.
+  peer::ScriptedPeer silent(silentAddress.empty() ? address : silentAddress,
+                            static_cast<uint8_t>(cipherKey));
+  if (!silentAddress.empty()) {
+    silent.Hold();
+    silent.SetConnections(0);
+    silent.SetStepTimeout(0);
+    silent.SetKeepGoing(true);
+    silent.SetLog(logTo("silent"));
+    if (!silent.Listen(&error, game.port())) {
+      std::cerr << "demo peer: cannot listen on " << silentAddress << ": " << error << "\n";
+      return 1;
+    }
+    silent.Start();
+  }
   game.Start();
   status.Start();
   std::cout << "demo peer: game " << address << ":" << game.port() << ", status " << address << ":"
@@ -115,5 +135,9 @@ int main(int argc, char** argv) {
   status.Stop();
   game.Finish();
   status.Finish();
+  if (!silentAddress.empty()) {
+    silent.Stop();
+    silent.Finish();
+  }
   return 0;
 }

@@ -19,11 +19,12 @@ using uipics::TCut;
 using uipics::TNamedPicture;
 
 // The demo server's list: group 1 (servers 101 and 102) and the green group 2 (server 201,
-// drawn red), all on the demo server's loopback address.
+// drawn red), all on the demo server's loopback address; in group 2 also server 202, the
+// demo's server that accepts and never answers (demo_peer --silent-address 127.0.0.2).
 std::string ServerIni() {
   return std::string("01[示範]1\r\n"_b5) + std::string("示範一*127.0.0.1\r\n"_b5) +
          std::string("示範二*127.0.0.1\r\n"_b5) + std::string("02[彩色]<G>2\r\n"_b5) +
-         std::string("紅線<R>*127.0.0.1\r\n"_b5);
+         std::string("紅線<R>*127.0.0.1\r\n"_b5) + std::string("無回應*127.0.0.2\r\n"_b5);
 }
 
 // A short fading tone: the button click, and (higher and longer) the chime of a gained item.

@@ -41,6 +41,9 @@ const std::vector<TNamedPicture>& StatusBarPictures() {
         {"Btn_Window_1", 19, 54, TCut::StateRows, 3, 0},
         {"Btn_ArrowL_3", 11, 27, TCut::StateRows, 3, 0},
         {"Btn_ArrowR_3", 11, 27, TCut::StateRows, 3, 0},
+        // The making timer under the player: its frame and the bar it fills (47 x 3).
+        {"Panel_makeThingTimeForm_1", 49, 5, TCut::Plain, 1, 0},
+        {"Panel_makeThingTime_1", 47, 3, TCut::Plain, 1, 0},
     };
     for (int page = 1; page <= 3; ++page)
       list.push_back({"HotKeyPage_" + std::to_string(page), 10, 10, TCut::Plain, 1, 0});
