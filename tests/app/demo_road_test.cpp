@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -82,6 +83,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
+#include "quests/CH_MiniMapForm.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
@@ -1535,6 +1537,20 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   EXPECT_EQ(g_Player->InnRecords[1].NpcId, peer::kDemoWolf);
   EXPECT_EQ(g_Player->PetSlotById(peer::kDemoWolf), 0);
   ASSERT_EQ(Re_InnForm->InnList.size(), 1u);
+  // Each listed pet has its small panel: the wolf in its inn place, the pony on the body.
+  const int ponySlot = g_Player->PetSlotById(datwriters::kSampleRidePet);
+  ASSERT_TRUE(Re_InnForm->PlacePanels[1] && Re_InnForm->SlotPanels[static_cast<size_t>(ponySlot)]);
+  EXPECT_TRUE(Re_InnForm->PlacePanels[1]->Visible);
+  EXPECT_FALSE(Re_InnForm->PlacePanels[2]->Visible);
+  EXPECT_TRUE(Re_InnForm->SlotPanels[static_cast<size_t>(ponySlot)]->Visible);
+  Frame();
+  const TPoint inn = Re_InnForm->GetScreenPos();
+  std::vector<uint16_t> innOnly(display->LastFrame().size(), 0);
+  for (int32_t y = inn.Y; y < inn.Y + TRe_InnForm::kHeight; ++y)
+    for (int32_t x = inn.X; x < inn.X + TRe_InnForm::kWidth; ++x)
+      innOnly[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+  testing_support::ExpectGoldenFrame(innOnly, "inn_pet_panels", 0x17bf33c3c8305690);
 
   Re_InnForm->SelectInn(0);
   Re_InnForm->TakeBack();
@@ -1545,6 +1561,33 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   ASSERT_NE(back, 0);
   EXPECT_EQ(g_Player->Pet(back)->Name, "Wolf") << "the inn kept its name";
   EXPECT_EQ(Re_InnForm->BodyList.size(), 2u);
+}
+
+// The bank's time-limited ring, asked for, has run out: its slot and block empty and the
+// chat says where it lay.
+TEST_F(DemoRoadTest, TheBanksRingHasRunOutWhenItIsAskedFor) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr uint8_t slot = peer::kDemoBankRingSlot;
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores && PlayerStores->Bank[slot].ItemId == datwriters::kSampleTimedRing;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(BankThingManage && TalkMsgForm);
+  EXPECT_EQ(PlayerStores->Bank[slot].OwnerSlot, slot);
+  const std::string line =
+      "存放於道具寄存員的["_b5 + PlayerStores->Bank[slot].GetName() + "]使用期限已到，物品損毀"_b5;
+  std::array<uint8_t, kBankSlots + 1> marks{};
+  marks[slot] = 1;
+  ASSERT_TRUE(BankThingManage->Withdraw(marks));
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bank[slot].ItemId == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PlayerStores->Bank[slot].OwnerSlot, 0);
+  bool shown = false;
+  for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+    shown = shown || message.Text.find(line) != std::string::npos;
+  EXPECT_TRUE(shown);
 }
 
 // Beside the white fox the demo lists it as a fallen partner and opens the prayer; the
@@ -2159,7 +2202,17 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x67c828113a7b0419);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x90e797f4df228cf1);
+  // The line goes with the tile-map window: hidden, the corner shows the ground.
+  ASSERT_TRUE(CH_MiniMapForm && CH_MiniMapForm->Visible);
+  CH_MiniMapForm->Hide();
+  Frame();
+  for (int32_t y = 0; y < 120; ++y)
+    for (int32_t x = 330; x < 800; ++x)
+      corner[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+  testing_support::ExpectGoldenFrame(corner, "mission_status_hidden", 0x81958355e3404d8c);
+  CH_MiniMapForm->Show();
 
   ClickStatusIcon(11);
   ASSERT_TRUE(GameTalkMsgForm->Visible);

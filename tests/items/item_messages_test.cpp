@@ -264,8 +264,14 @@ TEST_F(ItemMessagesTest, ConditionReportsClampAndLeaveStackablesAlone) {
   Send(140, Fields({1, 2, 3}) + Long(40));
   Send(140, Fields({1, 3, 3}) + Long(40) + Fields({2}));
   Send(140, Fields({1, 3, 3}) + Long(40) + Fields({5}));
+  // The bank keeps its own slots: clamped as the bag's, a stackable one left alone.
+  stores_.Bank[3].SetItem(kSword, 1, {});
+  stores_.Bank[4].SetItem(kPotion, 5, {});
   Send(140, Fields({1, 7, 3}) + Long(400));
-  EXPECT_EQ(places, (std::vector<int>{2040, 3240, 7250}));
+  Send(140, Fields({1, 7, 4}) + Long(40));
+  EXPECT_EQ(places, (std::vector<int>{2040, 3240}));
+  EXPECT_EQ(stores_.Bank[3].Condition, 250);
+  EXPECT_EQ(stores_.Bank[4].Condition, 0);
 }
 
 TEST_F(ItemMessagesTest, AnExpiredBagItemLeavesItsLinesAndPerhapsABrokenItem) {
@@ -324,10 +330,19 @@ TEST_F(ItemMessagesTest, EveryPlaceWritesItsExpiryLine) {
   manage_.ExpirePlace = [&](uint8_t place, uint8_t, uint8_t pet, uint16_t id) {
     places.push_back(place * 100000 + pet * 10000 + id);
   };
-  for (const uint8_t place : {2, 3, 7, 8}) Send(140, Fields({2, place, 1, 1}) + Word(303));
+  for (const uint8_t place : {2, 3, 8}) Send(140, Fields({2, place, 1, 1}) + Word(303));
   Send(140, Fields({2, 3, 1, 9}) + Word(303));
-  EXPECT_EQ(places,
-            (std::vector<int>{200303 + 10000, 300303 + 10000, 700303 + 10000, 800303 + 10000}));
+  EXPECT_EQ(places, (std::vector<int>{200303 + 10000, 300303 + 10000, 800303 + 10000}));
+  // The bank's slot: the line, then the broken item in its place; past the bank nothing.
+  chat_.clear();
+  stores_.Bank[50].SetItem(kSword, 1, {});
+  Send(140, Fields({2, 7, 50, 0}) + Word(303));
+  Send(140, Fields({2, 7, 51, 0}) + Word(303));
+  EXPECT_EQ(stores_.Bank[50].ItemId, 303);
+  EXPECT_EQ(stores_.Bank[50].Count, 1);
+  EXPECT_EQ(stores_.Bank[50].Condition, 250);
+  EXPECT_EQ(chat_,
+            (std::vector<TChatLine>{{"存放於道具寄存員的[I300]使用期限已到，物品損毀"_b5, 0}}));
 }
 
 TEST_F(ItemMessagesTest, TheServerTimeIsKeptAndOtherKindsDoNothing) {
