@@ -10,6 +10,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemWindowButtons.h"
+#include "items/Se_EquipForm2.h"
 #include "platform/clock.h"
 #include "quests/AC_Mark.h"
 #include "quests/AC_Talk.h"
@@ -97,6 +98,8 @@ void TRe_RebornForm::Draw() {
        "THL_ShoppingCarForm", "TSe_EquipForm2",    "TRe_CompoundForm",     "TRe_SkillForm",
        "TMZ_RepairForm",      "TMK_plierForm",     "TSe_TeamForm",         "TCY_MoneyMenu",
        "TSe_EmotiomForm",     "TSe_SystemForm"});
+  // The character window goes by a name of its own.
+  if (Se_EquipForm2 && Se_EquipForm2->Visible) Se_EquipForm2->Hide();
   TSe_Form::Draw();
 }
 

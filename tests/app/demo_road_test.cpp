@@ -51,6 +51,7 @@
 #include "hud/CH_TrafficManage.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_MainStatus.h"
@@ -1543,6 +1544,23 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   EXPECT_TRUE(Re_InnForm->PlacePanels[1]->Visible);
   EXPECT_FALSE(Re_InnForm->PlacePanels[2]->Visible);
   EXPECT_TRUE(Re_InnForm->SlotPanels[static_cast<size_t>(ponySlot)]->Visible);
+  // The place's panel reads the inn record, with the maxima the record's stats give.
+  const auto stored = Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, 2, 1);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->NpcId, peer::kDemoWolf);
+  EXPECT_EQ(stored->Level, g_Player->InnRecords[1].Level);
+  EXPECT_EQ(stored->HP, g_Player->InnRecords[1].HP);
+  EXPECT_GT(stored->MaxHP, 0);
+  struct Case {
+    uint8_t source;
+    uint8_t index;
+  };
+  // An empty place, a place past the inn, the bed's pet (not built) and an empty revival list.
+  for (const Case c : {Case{2, 2}, Case{2, 11}, Case{3, 1}, Case{4, 1}}) {
+    EXPECT_FALSE(
+        Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, c.source, c.index))
+        << int{c.source} << "/" << int{c.index};
+  }
   Frame();
   const TPoint inn = Re_InnForm->GetScreenPos();
   std::vector<uint16_t> innOnly(display->LastFrame().size(), 0);

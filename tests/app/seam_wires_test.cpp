@@ -15,11 +15,15 @@
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpDecode.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/Se_EquipForm2.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
 #include "quests/BK_EventManage.h"
+#include "quests/PetCareerForm.h"
+#include "quests/RE_RebornForm.h"
 #include "road_fixture.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
@@ -99,6 +103,28 @@ TEST_F(SeamWiresTest, TheClickMarkerShowsOnTheTargetOfAScrolledMap) {
 
 // The player's scene reaches the toolkit: in scene 10701 a window refuses to open, with the
 // system notice.
+// The pet windows in play: the career window takes every press while it is up, and the
+// revival window drawn sends the character window away.
+TEST_F(SeamWiresTest, ThePetWindowsAnswerTheirNeighboursInTheTown) {
+  IntoTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(PetCareerForm && Re_RebornForm && Se_EquipForm2);
+  EXPECT_FALSE(IsBlockingWindowShown());
+  PetCareerForm->SetVisible(true);
+  EXPECT_TRUE(IsBlockingWindowShown());
+  PetCareerForm->SetVisible(false);
+  EXPECT_FALSE(IsBlockingWindowShown());
+
+  Se_EquipForm2->Show();
+  Frame();
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Re_RebornForm->Show();
+  Frame();
+  EXPECT_FALSE(Se_EquipForm2->Visible);
+  Re_RebornForm->Hide();
+  EXPECT_FALSE(Se_EquipForm2->Visible) << "nothing comes back with the revival window";
+}
+
 TEST_F(SeamWiresTest, AWindowRefusesToOpenInTheScene10701) {
   IntoTheTown();
   ASSERT_FALSE(DZ_WillCloseForm1->Visible);
