@@ -65,7 +65,9 @@
 #include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ForageForm.h"
 #include "items/GdThingManage.h"
+#include "items/LookPreviews.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
 #include "items/RE_ItemGrid.h"
@@ -1579,6 +1581,45 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   ASSERT_NE(back, 0);
   EXPECT_EQ(g_Player->Pet(back)->Name, "Wolf") << "the inn kept its name";
   EXPECT_EQ(Re_InnForm->BodyList.size(), 2u);
+}
+
+// The dog bone opens the forage window with the first pet that is not set to fight, the
+// pony, standing in it (frame code 11); sent out for the herbs, the pony shown again is on
+// its way (frame code 3).
+TEST_F(DemoRoadTest, TheDogBoneShowsThePetWaitingAndThenForaging) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores && PlayerStores->Bag[datwriters::kSampleBoneSlot].Count != 0 &&
+           g_Player->PetSlotById(peer::kDemoWolf) != 0;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(ThingManage && ForageForm);
+  std::vector<uint8_t> codes;
+  testing_support::ScopedGlobal<TLookDrawer> recorder{
+      LookDrawer, [&codes](Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,
+                           uint8_t surfaceMode, THuman& figure) {
+        if (figure.Id == datwriters::kSampleRidePet && figure.ObjectNo == -2) codes.push_back(code);
+        return DrawWithRoleShow(set, picture, code, fixedFrame, surfaceMode, figure);
+      }};
+  ThingManage->UseItem(datwriters::kSampleBoneSlot, 0, 0, 0, false);
+  ASSERT_TRUE(ForageForm->Visible);
+  EXPECT_EQ(ForageForm->PetId, datwriters::kSampleRidePet);
+  Frame();
+  EXPECT_EQ(codes, std::vector<uint8_t>{11});
+  ForageForm->DropItem(15, datwriters::kSampleHerb, TPoint(50, 130));
+  ASSERT_EQ(ForageForm->CellItems[1], datwriters::kSampleHerb);
+  ForageForm->OkClick();
+  ASSERT_EQ(ForageForm->ForageRunning, 1);
+  EXPECT_FALSE(ForageForm->Visible);
+  codes.clear();
+  Frame();
+  EXPECT_TRUE(codes.empty()) << "hidden, the window draws nothing";
+  ForageForm->Show();
+  Frame();
+  EXPECT_EQ(codes, std::vector<uint8_t>{3});
+  ForageForm->CancelClick();
 }
 
 // The bank's time-limited ring, asked for, has run out: its slot and block empty and the
