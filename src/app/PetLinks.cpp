@@ -22,20 +22,16 @@ namespace {
 
 constexpr uint8_t kInnPanelSource = 2;
 constexpr uint8_t kRevivalPanelSource = 4;
-constexpr int32_t kPetLinksWindowFigure = -2;
 
-// An inn record as the small panel shows it: the record keeps HP and SP, its maxima come
-// from a figure made of it.
+// An inn record as the small panel shows it.
 TMiniPetValues InnPanelValues(const TInnRecord& record) {
-  TFollowNpc figure(kPetLinksWindowFigure, 0);
-  CopyRecordToPet(record, figure, true);
-  TFNpcManage::RecomputePet(figure);
+  const TPetMaxima maxima = RecordMaxima(record);
   TMiniPetValues v;
   v.NpcId = record.NpcId;
   v.HP = record.HP;
-  v.MaxHP = figure.MaxHP;
+  v.MaxHP = maxima.HP;
   v.SP = record.SP;
-  v.MaxSP = figure.MaxSP;
+  v.MaxSP = maxima.SP;
   v.Level = record.Level;
   v.Rebirth = record.Rebirth;
   v.Caged = record.CageState == 2;

@@ -231,12 +231,8 @@ TRe_InnForm::TPreview TRe_InnForm::PreviewValues() const {
   } else if (IsInnPlace(PreviewPlace)) {
     const TInnRecord& record = g_Player->InnRecords[static_cast<size_t>(PreviewPlace)];
     if (record.Empty()) return preview;
-    // The record keeps HP and SP only: its maxima come from a figure made of it.
-    TFollowNpc figure(kWindowFigure, 0);
-    CopyRecordToPet(record, figure, true);
-    TFNpcManage::RecomputePet(figure);
-    preview = {record.NpcId, record.Name, record.Level, record.HP,
-               figure.MaxHP, record.SP,   figure.MaxSP};
+    const TPetMaxima maxima = RecordMaxima(record);
+    preview = {record.NpcId, record.Name, record.Level, record.HP, maxima.HP, record.SP, maxima.SP};
   }
   return preview;
 }
