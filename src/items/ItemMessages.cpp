@@ -412,16 +412,27 @@ void ExpireStoreSlot(TThingStore<N>& store, uint8_t slot, uint16_t newItemId,
   PutBrokenItem(thing, newItemId);
 }
 
-// The bank's slot: its block's cells freed with the item, the broken item's taken.
+// The bank's slot: its block's cells freed with the item, the broken item's taken. A cell
+// another item's block covers is no slot of its own, and a broken item whose block would
+// reach over other items' cells keeps to its own cell, so no item loses its marks.
 void ExpireBankSlot(uint8_t slot, uint16_t newItemId) {
   if (!PlayerStores || !TBankStore::Holds(slot)) return;
   TBankThing& thing = PlayerStores->Bank[slot];
+  if (thing.ItemId == 0 && thing.OwnerSlot != 0 && thing.OwnerSlot != slot) return;
   if (thing.ItemId != 0) {
     ExpiryLine(ExpiredText("存放於道具寄存員的["_b5, thing.GetName()));
     if (BankThingManage) BankThingManage->MarkBlock(slot, thing.ItemId, 0);
   }
+  thing.Clear();
+  thing.OwnerSlot = 0;
+  const bool fits = BankThingManage && BankThingManage->IsBlockFree(slot, newItemId);
   PutBrokenItem(thing, newItemId);
-  if (newItemId != 0 && BankThingManage) BankThingManage->MarkBlock(slot, newItemId, slot);
+  if (newItemId == 0) return;
+  if (fits) {
+    BankThingManage->MarkBlock(slot, newItemId, slot);
+  } else {
+    thing.OwnerSlot = slot;
+  }
 }
 
 void RemoveExpiredItems(const TItemState& s) {

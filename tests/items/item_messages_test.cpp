@@ -345,6 +345,51 @@ TEST_F(ItemMessagesTest, EveryPlaceWritesItsExpiryLine) {
             (std::vector<TChatLine>{{"存放於道具寄存員的[I300]使用期限已到，物品損毀"_b5, 0}}));
 }
 
+// An expired bank item frees its block; the broken item takes a block of its own only where
+// every cell is free, and a cell of another item's block is no slot of its own.
+TEST_F(ItemMessagesTest, ABankExpiryLeavesTheOtherItemsTheirBlocks) {
+  TBankThingManage bank;
+  testing_support::ScopedGlobal<TBankThingManage*> global(BankThingManage, &bank);
+  const auto put = [&](int slot, uint16_t id) {
+    stores_.Bank[slot].SetItem(id, 1, {});
+    bank.MarkBlock(slot, id, static_cast<uint8_t>(slot));
+  };
+  put(1, kBlock2x2);  // cells 1, 2, 6, 7
+  put(3, kSword);
+  put(4, kSword);
+  const auto owners = [&] {
+    std::vector<int> o;
+    for (const int cell : {1, 2, 3, 4, 6, 7, 8, 9}) o.push_back(stores_.Bank[cell].OwnerSlot);
+    return o;
+  };
+  struct TCase {
+    uint8_t slot;
+    uint16_t newItem;
+    std::vector<int> owners;  // cells 1, 2, 3, 4, 6, 7, 8, 9
+    size_t lines;
+  };
+  const TCase cases[] = {
+      // A cell of the first item's block: nothing.
+      {2, kSword, {1, 1, 3, 4, 1, 1, 0, 0}, 0},
+      // A 2 x 2 broken item over the second sword's cell keeps to its own cell.
+      {3, kBlock2x2, {1, 1, 3, 4, 1, 1, 0, 0}, 1},
+      // The second sword gone, a 1 x 2 broken item takes its two free cells.
+      {4, kBlock1x2, {1, 1, 3, 4, 1, 1, 0, 4}, 2},
+      // The first item gone with nothing in its place: its whole block is free.
+      {1, 0, {0, 0, 3, 4, 0, 0, 0, 4}, 3},
+  };
+  chat_.clear();
+  for (const TCase& c : cases) {
+    Send(140, Fields({2, 7, c.slot, 0}) + Word(c.newItem));
+    EXPECT_EQ(owners(), c.owners) << int{c.slot};
+    EXPECT_EQ(chat_.size(), c.lines) << int{c.slot};
+  }
+  EXPECT_EQ(stores_.Bank[2].ItemId, 0);
+  EXPECT_EQ(stores_.Bank[3].ItemId, kBlock2x2);
+  EXPECT_EQ(stores_.Bank[4].ItemId, kBlock1x2);
+  EXPECT_EQ(stores_.Bank[1].ItemId, 0);
+}
+
 TEST_F(ItemMessagesTest, TheServerTimeIsKeptAndOtherKindsDoNothing) {
   std::string time;
   TByteWriter w(time);
