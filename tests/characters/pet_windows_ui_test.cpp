@@ -115,7 +115,9 @@ TEST_F(PetWindowsUiTest, TheListedPetsShowTheirSmallPanelsOnTheirRows) {
   for (const TRow& row : rows) {
     ASSERT_NE(row.Panel, nullptr);
     EXPECT_EQ(row.Panel->Visible, row.Visible);
-    if (row.Visible) EXPECT_EQ((TPoint{row.Panel->Left, row.Panel->Top}), row.At);
+    if (row.Visible) {
+      EXPECT_EQ((TPoint{row.Panel->Left, row.Panel->Top}), row.At);
+    }
   }
   // A pet taken out of the list loses its panel on the next refresh.
   player_->InnRecords[9].NpcId = 0;
