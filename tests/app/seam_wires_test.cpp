@@ -18,6 +18,7 @@
 #include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/Se_EquipForm2.h"
+#include "items/VehicleForms.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
@@ -103,16 +104,19 @@ TEST_F(SeamWiresTest, TheClickMarkerShowsOnTheTargetOfAScrolledMap) {
 
 // The player's scene reaches the toolkit: in scene 10701 a window refuses to open, with the
 // system notice.
-// The pet windows in play: the career window takes every press while it is up, and the
-// revival window drawn sends the character window away.
+// The pet windows in play: the career window and the park take every press while they are
+// up, and the revival window drawn sends the character window away.
 TEST_F(SeamWiresTest, ThePetWindowsAnswerTheirNeighboursInTheTown) {
   IntoTheTown();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(PetCareerForm && Re_RebornForm && Se_EquipForm2);
-  EXPECT_FALSE(IsBlockingWindowShown());
-  PetCareerForm->SetVisible(true);
-  EXPECT_TRUE(IsBlockingWindowShown());
-  PetCareerForm->SetVisible(false);
+  ASSERT_TRUE(PetCareerForm && ParkForm && Re_RebornForm && Se_EquipForm2);
+  for (TSe_GrBasic* blocking :
+       {static_cast<TSe_GrBasic*>(PetCareerForm), static_cast<TSe_GrBasic*>(ParkForm)}) {
+    EXPECT_FALSE(form->InputHooks.BlockingWindowOpen());
+    blocking->SetVisible(true);
+    EXPECT_TRUE(form->InputHooks.BlockingWindowOpen()) << blocking->Name;
+    blocking->SetVisible(false);
+  }
   EXPECT_FALSE(IsBlockingWindowShown());
 
   Se_EquipForm2->Show();
