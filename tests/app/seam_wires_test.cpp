@@ -12,6 +12,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpDecode.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -23,6 +24,7 @@
 #include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
 #include "quests/BK_EventManage.h"
+#include "quests/BK_EventNeighbours.h"
 #include "quests/PetCareerForm.h"
 #include "quests/RE_RebornForm.h"
 #include "road_fixture.h"
@@ -127,6 +129,37 @@ TEST_F(SeamWiresTest, ThePetWindowsAnswerTheirNeighboursInTheTown) {
   EXPECT_FALSE(Se_EquipForm2->Visible);
   Re_RebornForm->Hide();
   EXPECT_FALSE(Se_EquipForm2->Visible) << "nothing comes back with the revival window";
+}
+
+// The player's own pet that is out may be ridden, outside fights only, and nobody else's
+// figure of the same NPC; the event's arrival puts the player and its pets at the point.
+TEST_F(SeamWiresTest, ThePetSeamsAnswerForThePlayersOwnPets) {
+  IntoTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int32_t kPetNpc = 777;
+  ASSERT_TRUE(g_Player->AddPet(2, kPetNpc));
+  TFollowNpc& pet = *g_Player->Pet(2);
+  THuman stranger(-2);
+  stranger.Id = kPetNpc;
+  struct TCase {
+    const THuman* figure;
+    uint8_t fightState;
+    bool mayRide;
+  };
+  for (const TCase c : {TCase{&pet, 0, true}, TCase{&pet, 4, true}, TCase{&pet, 1, false},
+                        TCase{&stranger, 0, false}}) {
+    g_Player->InFight = c.fightState;
+    EXPECT_EQ(Ask(FigureNeighbours.MayRide, false, *c.figure), c.mayRide)
+        << (c.figure == &pet ? "own pet" : "stranger") << " in fight state " << int{c.fightState};
+  }
+  g_Player->InFight = 0;
+  Call(EventNeighbours.WarpPlayer, 400, 300);
+  EXPECT_EQ(g_Player->PosX, 400);
+  EXPECT_EQ(g_Player->TargetY, 300);
+  EXPECT_GE(pet.PosX, 400);
+  EXPECT_LT(pet.PosX, 400 + 30);
+  EXPECT_GE(pet.PosY, 300);
+  EXPECT_LT(pet.PosY, 300 + 30);
 }
 
 TEST_F(SeamWiresTest, AWindowRefusesToOpenInTheScene10701) {
