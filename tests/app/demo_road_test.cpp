@@ -1671,6 +1671,11 @@ TEST_F(DemoRoadTest, AFallenPartnerIsPrayedForWithStarsFromTheBag) {
       << ::testing::PrintToString(game.Failures());
   ASSERT_EQ(Re_RebornForm->EntryCount(), 1);
   EXPECT_EQ(Re_RebornForm->Entries[1].NpcId, 14230);
+  // The first of the window's small panels shows the fox, the second nothing.
+  const auto partner = Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, 4, 1);
+  ASSERT_TRUE(partner.has_value());
+  EXPECT_EQ(partner->NpcId, 14230);
+  EXPECT_FALSE(Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, 4, 2));
   ASSERT_TRUE(Se_TalkMsgFormPlus && Se_TalkMsgFormPlus->OnSelect);
   Se_TalkMsgFormPlus->ListClick(0);
   ASSERT_TRUE(Se_TalkMsgFormPlus->OnSelect);
