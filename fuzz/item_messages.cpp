@@ -6,13 +6,15 @@
 // 190..194 send the express messages 25/20..25/24 and 195..199 the offsets answer 23/82;
 // 188 and 189 the global-map teleport's 23/168 and 23/169 (bag slots 1..4 carry its lock). The
 // plier, forage (with a pet out when the first byte's bit 1 is set), character, offset,
-// compound, equipment service and pet career windows are there for their answers.
+// compound, equipment service and pet career windows are there for their answers, and the
+// item bank with a tall item and a small one for the expiry of its slots.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
@@ -94,6 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlayerStores = &stores;
   TThingManage manage;
   ThingManage = &manage;
+  TBankThingManage bank;
+  BankThingManage = &bank;
+  for (const auto& [slot, id] : {std::pair{1, uint16_t{2}}, std::pair{3, uint16_t{3}}}) {
+    stores.Bank[slot].SetItem(id, 1, {});
+    bank.MarkBlock(slot, id, static_cast<uint8_t>(slot));
+  }
   TRE_ItemGrid grid(table, kStackLimit, kBagSlots);
   ItemGrid = &grid;
   TMK_plierForm plier;
@@ -191,6 +199,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           const int owner = grid.At(cell).Owner;
           if (owner < 0 || owner > kBagSlots) __builtin_trap();
         }
+        // Every owned bank cell names a slot that holds an item.
+        for (int cell = 1; cell <= kBankSlots; ++cell) {
+          const uint8_t owner = stores.Bank[cell].OwnerSlot;
+          if (owner != 0 && (owner > kBankSlots || stores.Bank[owner].ItemId == 0))
+            __builtin_trap();
+        }
       });
 
   ForageForm = nullptr;
@@ -208,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MK_plierForm = nullptr;
   ItemGrid = nullptr;
   ThingManage = nullptr;
+  BankThingManage = nullptr;
   PlayerStores = nullptr;
   g_Player = nullptr;
   FItem = nullptr;

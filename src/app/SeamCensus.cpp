@@ -156,7 +156,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"main screen", false},        // status and button bars, hot keys, emotions
       {"mini-games", false},         // mini-games, the quiz, the star-sky view
       {"mini-maps", true},           // the tile and world mini-maps
-      {"pets and mounts", false},    // pets, ridden pets, rider positions
+      {"pets and mounts", true},     // pets, ridden pets, rider positions
       {"number sprites", true},      // the number and letter sprite strips
       {"options", false},            // the options window's own steps
       {"organisation", false},       // armies, castles, sieges, the PK arena, titles
@@ -995,7 +995,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Married, "social");
     SEAM_ENTRY(ExpDoubling, "figure effects");
     SEAM_ENTRY(SubstitutionBusy, "services");
-    SEAM_ENTRY(PetRideByte, "pets and mounts");
+    SEAM_ENTRY(PetRideByte, "social");
     SEAM_ENTRY(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
@@ -1200,6 +1200,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TrainingAtHome, "housing");
     SEAM_ENTRY(ItemInUseSlot, "items");
     SEAM_ENTRY(ItemUntradeable, "items");
+    SEAM_ENTRY(MakePetPanel, "pets and mounts");
   }
   {
     const TGroundNeighbours& s = GroundNeighbours;

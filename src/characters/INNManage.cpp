@@ -197,3 +197,11 @@ void InstallPetInnMessages(TFConnect& connect) {
 void InstallINNManage() {
   RegisterCreationInstance<TINNManage>(kCreationEntry, "INNManage", INNManage);
 }
+
+TPetMaxima RecordMaxima(const TInnRecord& record) {
+  constexpr int32_t kRecordFigure = -2;  // a figure of no scene
+  TFollowNpc figure(kRecordFigure, 0);
+  CopyRecordToPet(record, figure, true);
+  TFNpcManage::RecomputePet(figure);
+  return {figure.MaxHP, figure.MaxSP};
+}

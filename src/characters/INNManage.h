@@ -31,6 +31,14 @@ class TINNManage {
 
 extern TINNManage* INNManage;
 
+// The maxima of HP and SP the level and stats of an inn record give: the record keeps the
+// current values only.
+struct TPetMaxima {
+  int32_t HP = 0;
+  int32_t SP = 0;
+};
+TPetMaxima RecordMaxima(const TInnRecord& record);
+
 // Registers 31/3..31/8 and 31/11..31/15.
 void InstallPetInnMessages(TFConnect& connect);
 // The manager's creation entry (40).

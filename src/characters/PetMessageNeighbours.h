@@ -9,6 +9,8 @@
 #include "support/geometry.h"
 #include "support/seam_calls.h"
 
+class TSe_GrBasic;
+
 struct TPetMessageNeighbours {
   // The system notice box and the mid-screen notice box: a text for a time.
   std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
@@ -42,6 +44,9 @@ struct TPetMessageNeighbours {
   std::function<uint8_t()> ItemInUseSlot;
   // Whether an item may not change hands: its item record's untradeable flag (no).
   std::function<bool(uint16_t itemId)> ItemUntradeable;
+  // A small pet panel made as a hidden child of a pet window, showing the pet of `index` of
+  // its source (0 a pet slot, 2 an inn place); none (nullptr) leaves the rows without one.
+  std::function<TSe_GrBasic*(TSe_GrBasic& owner, uint8_t source, uint8_t index)> MakePetPanel;
 };
 
 extern TPetMessageNeighbours PetMessageNeighbours;

@@ -45,6 +45,13 @@ constexpr int32_t kIconSize = 16;
 constexpr TPoint kBodyIconAt{-20, 2};
 constexpr TPoint kInnIconAt{0, 18};
 constexpr int kElements = 5;
+// The small pet panels: right of a body row's name, under an inn cell's name, right of a
+// cage row's name.
+constexpr TPoint kBodyPanelAt{110, 0};
+constexpr TPoint kInnPanelAt{8, 14};
+constexpr int32_t kCagePanelLeft = 150;
+constexpr uint8_t kSlotPanelSource = 0;
+constexpr uint8_t kPlacePanelSource = 2;
 // The preview: the figure's foot point and the first of its lines, relative to the window.
 constexpr TPoint kPreviewFootAt{120, 240};
 constexpr TPoint kPreviewTextAt{60, 252};
@@ -69,6 +76,25 @@ bool IsMercenary(int32_t npcId) {
 
 bool HasGrowKey(int32_t npcId) {
   return IsKnownPetNpc(npcId) && FNpc->GetGrowKey(static_cast<uint16_t>(npcId)) != 0;
+}
+
+template <size_t N>
+void MakePanels(TSe_GrBasic& owner, std::array<TSe_GrBasic*, N>& panels, uint8_t source) {
+  for (size_t index = 1; index < N; ++index)
+    panels[index] =
+        Ask(PetMessageNeighbours.MakePetPanel, nullptr, owner, source, static_cast<uint8_t>(index));
+}
+
+template <size_t N>
+void HidePanels(const std::array<TSe_GrBasic*, N>& panels) {
+  for (TSe_GrBasic* panel : panels)
+    if (panel) panel->SetVisible(false);
+}
+
+void ShowPanel(TSe_GrBasic* panel, TPoint at) {
+  if (!panel) return;
+  panel->SetPosition(at.X, at.Y);
+  panel->SetVisible(true);
 }
 
 bool RiddenByPlayer(const TPlayer& player, int slot) {
@@ -125,6 +151,8 @@ TRe_InnForm::TRe_InnForm() {
   for (auto& icon : InnIcons) icon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
   for (auto* icon : BodyIcons) icon->SetVisible(false);
   for (auto* icon : InnIcons) icon->SetVisible(false);
+  MakePanels(*this, SlotPanels, kSlotPanelSource);
+  MakePanels(*this, PlacePanels, kPlacePanelSource);
 }
 
 TRe_InnForm::~TRe_InnForm() {
@@ -152,6 +180,8 @@ void TRe_InnForm::Refresh() {
   InnList.clear();
   for (auto* icon : BodyIcons) icon->SetVisible(false);
   for (auto* icon : InnIcons) icon->SetVisible(false);
+  HidePanels(SlotPanels);
+  HidePanels(PlacePanels);
   if (!g_Player) return;
   for (int key = 1; key <= kPetSlots; ++key)
     if (g_Player->PetSlotByKey(key) != 0) BodyList.push_back(TEntry{key, false});
@@ -159,18 +189,23 @@ void TRe_InnForm::Refresh() {
     if (!g_Player->InnRecords[static_cast<size_t>(place)].Empty())
       InnList.push_back(TEntry{place, false});
   for (size_t i = 0; i < BodyList.size(); ++i) {
-    const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotByKey(BodyList[i].Value));
+    const int slot = g_Player->PetSlotByKey(BodyList[i].Value);
+    const TFollowNpc* pet = g_Player->Pet(slot);
+    const int32_t rowTop = kBodyListAt.Y + kBodyRowHeight * static_cast<int32_t>(i);
     PlaceIcon(BodyIcons[i], pet ? pet->Element : -1,
-              {kBodyListAt.X + kBodyIconAt.X,
-               kBodyListAt.Y + kBodyRowHeight * static_cast<int32_t>(i) + kBodyIconAt.Y});
+              {kBodyListAt.X + kBodyIconAt.X, rowTop + kBodyIconAt.Y});
+    ShowPanel(SlotPanels[static_cast<size_t>(slot)],
+              {kBodyListAt.X + kBodyPanelAt.X, rowTop + kBodyPanelAt.Y});
   }
   for (size_t i = 0; i < InnList.size(); ++i) {
     const uint16_t npcId = g_Player->InnRecords[static_cast<size_t>(InnList[i].Value)].NpcId;
     const int column = static_cast<int>(i) % kInnColumns;
     const int row = static_cast<int>(i) / kInnColumns;
+    const TPoint cell{kInnListAt.X + kInnCellWidth * column, kInnListAt.Y + kInnCellHeight * row};
     PlaceIcon(InnIcons[i], IsKnownPetNpc(npcId) ? FNpc->GetElement(npcId) : -1,
-              {kInnListAt.X + kInnCellWidth * column + kInnIconAt.X,
-               kInnListAt.Y + kInnCellHeight * row + kInnIconAt.Y});
+              {cell.X + kInnIconAt.X, cell.Y + kInnIconAt.Y});
+    ShowPanel(PlacePanels[static_cast<size_t>(InnList[i].Value)],
+              {cell.X + kInnPanelAt.X, cell.Y + kInnPanelAt.Y});
   }
 }
 
@@ -196,12 +231,8 @@ TRe_InnForm::TPreview TRe_InnForm::PreviewValues() const {
   } else if (IsInnPlace(PreviewPlace)) {
     const TInnRecord& record = g_Player->InnRecords[static_cast<size_t>(PreviewPlace)];
     if (record.Empty()) return preview;
-    // The record keeps HP and SP only: its maxima come from a figure made of it.
-    TFollowNpc figure(kWindowFigure, 0);
-    CopyRecordToPet(record, figure, true);
-    TFNpcManage::RecomputePet(figure);
-    preview = {record.NpcId, record.Name, record.Level, record.HP,
-               figure.MaxHP, record.SP,   figure.MaxSP};
+    const TPetMaxima maxima = RecordMaxima(record);
+    preview = {record.NpcId, record.Name, record.Level, record.HP, maxima.HP, record.SP, maxima.SP};
   }
   return preview;
 }
@@ -418,6 +449,7 @@ TNJ_PetCage::TNJ_PetCage() {
              (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   SetVisible(false);
   MakeButton(*this, "Btn_Close_S_1", kWidth - 26, 6, 18, 18, [this] { Hide(); })->Hint = "關閉"_b5;
+  MakePanels(*this, SlotPanels, kSlotPanelSource);
 }
 
 TNJ_PetCage::~TNJ_PetCage() {
@@ -426,9 +458,15 @@ TNJ_PetCage::~TNJ_PetCage() {
 
 void TNJ_PetCage::Refresh() {
   RowSlots.fill(0);
+  HidePanels(SlotPanels);
   if (!g_Player) return;
-  for (int key = 1; key <= kPetSlots; ++key)
-    RowSlots[static_cast<size_t>(key)] = static_cast<uint8_t>(g_Player->PetSlotByKey(key));
+  for (int key = 1; key <= kPetSlots; ++key) {
+    const int slot = g_Player->PetSlotByKey(key);
+    RowSlots[static_cast<size_t>(key)] = static_cast<uint8_t>(slot);
+    if (slot != 0)
+      ShowPanel(SlotPanels[static_cast<size_t>(slot)],
+                {kCagePanelLeft, kCageRowStep * key + kCageRowTop});
+  }
 }
 
 void TNJ_PetCage::Draw() {

@@ -69,6 +69,10 @@ class TRe_InnForm : public TSe_Form {
   // The element icon beside each listed pet (elements 0..4; hidden for others and unused rows).
   std::array<TRe_ElementIconPanel*, 4> BodyIcons{};
   std::array<TRe_ElementIconPanel*, 10> InnIcons{};
+  // The small pet panel of each pet slot 1..4 and each inn place 1..10, placed on the row of
+  // its pet's entry and hidden while it is not listed.
+  std::array<TSe_GrBasic*, 5> SlotPanels{};
+  std::array<TSe_GrBasic*, 11> PlacePanels{};
   // The pet picked last: a body pet key 1..4 or an inn place 1..10 (the other 0).
   int PreviewKey = 0;
   int PreviewPlace = 0;
@@ -116,6 +120,8 @@ class TNJ_PetCage : public TSe_Form {
   void CageSlot(int slot);
 
   std::array<uint8_t, 5> RowSlots{};  // rows 1..4: the pet slot shown (0 none)
+  // The small pet panel of each pet slot 1..4, on the row that shows its pet.
+  std::array<TSe_GrBasic*, 5> SlotPanels{};
   uint8_t ChosenSlot = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/SceneMessages.h"
+#include "hud/HudNeighbours.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_SystemForm.h"
@@ -67,15 +68,19 @@ TSe_GrBasic* RegisteredWindow(std::string_view className) {
   return found.empty() ? nullptr : found.front();
 }
 
-void HideSceneWindows() {
+void HideShownWindows(std::initializer_list<std::string_view> classes) {
   // Collected first: a window's hide steps may change the registry's order.
   TSe_EventScope scope;
-  for (TSe_GrBasic* window :
-       RegisteredWindows({"TInteract", "TSe_ArmyRecruit", "TMoneyAccountForm", "TCY_WareMenu",
-                          "TThingSaleForm", "TINNAskForm", "TINNFNpcForm"},
-                         true)) {
-    window->Hide();
-  }
+  for (TSe_GrBasic* window : RegisteredWindows(classes, true)) window->Hide();
+}
+
+bool AnyWindowShown(std::initializer_list<std::string_view> classes) {
+  return !RegisteredWindows(classes, true).empty();
+}
+
+void HideSceneWindows() {
+  HideShownWindows({"TInteract", "TSe_ArmyRecruit", "TMoneyAccountForm", "TCY_WareMenu",
+                    "TThingSaleForm", "TINNAskForm", "TINNFNpcForm"});
 }
 
 void HideMainScreenBars() {
@@ -89,18 +94,19 @@ void HideMainScreenBars() {
 }
 
 bool ClickEventNpcBlocked() {
-  return !RegisteredWindows(
-              {"TSe_ReFillForm", "TINNAnsForm", "TMoneyAccountForm", "TThingSaleForm",
-               "TINNAskForm", "TINNFNpcForm", "TBK_AnnounceForm", "TBK_LeaveWordForm",
-               "TCY_WareMenu", "TSe_NPCUpgradeForm", "TCY_SaleMenu", "TRE_ZMChessTable",
-               "TRE_BackGround", "TRE_ZMChessBackGrd", "TRe_MiniThingGridForm", "TTH_BankItemForm",
-               "TRe_InnForm", "TConundrumGame"},
-              true)
-              .empty();
+  return AnyWindowShown({"TSe_ReFillForm", "TINNAnsForm", "TMoneyAccountForm", "TThingSaleForm",
+                         "TINNAskForm", "TINNFNpcForm", "TBK_AnnounceForm", "TBK_LeaveWordForm",
+                         "TCY_WareMenu", "TSe_NPCUpgradeForm", "TCY_SaleMenu", "TRE_ZMChessTable",
+                         "TRE_BackGround", "TRE_ZMChessBackGrd", "TRe_MiniThingGridForm",
+                         "TTH_BankItemForm", "TRe_InnForm", "TConundrumGame"});
 }
 
 void InstallWindowGroups() {
   SceneNeighbours.HideSceneWindows = [] { HideSceneWindows(); };
+  // The windows that take every press while they are up; each further one adds its class.
+  HudNeighbours.BlockingWindowShown = [] {
+    return AnyWindowShown({"TPetCareerForm", "TParkForm"});
+  };
   PictureViewerNeighbours.HideMainScreenBars = [] { HideMainScreenBars(); };
 }
 

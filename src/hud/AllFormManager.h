@@ -5,6 +5,7 @@
 // question during a fight is only made invisible, so its question stays pending, and is
 // shown again once the moment has passed. Windows not built yet are skipped.
 #include <array>
+#include <initializer_list>
 #include <string_view>
 
 class TAllFormManager {
@@ -32,6 +33,11 @@ class TAllFormManager {
 // The registered window of that class, or none.
 class TSe_GrBasic;
 TSe_GrBasic* RegisteredWindow(std::string_view className);
+
+// The shown windows of these classes hidden through their own Hide.
+void HideShownWindows(std::initializer_list<std::string_view> classes);
+// Whether a window of these classes is shown.
+bool AnyWindowShown(std::initializer_list<std::string_view> classes);
 
 // On scene arrival: the interaction, army recruitment, money account, warehouse, item sale,
 // inn question and inn keeper windows, each hidden when shown.

@@ -108,6 +108,11 @@ int TBankThingManage::FindFreeBlock(uint16_t itemId) const {
   return 0;
 }
 
+bool TBankThingManage::IsBlockFree(int slot, uint16_t itemId) const {
+  const TBankStore* bank = Bank();
+  return bank != nullptr && TBankStore::Holds(slot) && BlockFree(*bank, slot, itemId);
+}
+
 int TBankThingManage::FindItemSlot(uint16_t itemId, bool notFullOnly) const {
   const TBankStore* bank = Bank();
   if (!bank || itemId == 0) return 0;

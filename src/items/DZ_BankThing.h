@@ -53,6 +53,8 @@ class TBankThingManage {
   static std::vector<int> BlockCells(int slot, int width, int height);
   // The first slot whose block for the item is free; 0 when none.
   int FindFreeBlock(uint16_t itemId) const;
+  // Whether the item's block at `slot` lies in the grid with every cell empty and unowned.
+  bool IsBlockFree(int slot, uint16_t itemId) const;
   // The first slot holding the id (with `notFullOnly`, one with fewer than 50); 0 when none.
   int FindItemSlot(uint16_t itemId, bool notFullOnly) const;
   // Empties every slot.

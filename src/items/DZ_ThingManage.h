@@ -100,8 +100,8 @@ class TThingManage {
   int FindSecondItemSlot(uint16_t itemId, bool below50) const;
   int FindSaleItemSlot(uint16_t itemId, bool below50) const;
 
-  // The places other item stores keep (2 and 3 the equipment, 7 the bank, 8 the companion's
-  // list): their owners fill these; empty they change nothing.
+  // The places other item stores keep (2 and 3 the equipment, 8 the companion's list): their
+  // owners fill these; empty they change nothing.
   std::function<void(uint8_t place, uint8_t slot, uint8_t pet, uint8_t condition)>
       SetPlaceCondition;
   std::function<void(uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemId)> ExpirePlace;

@@ -12,6 +12,7 @@
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowButtons.h"
+#include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -41,6 +42,9 @@ constexpr uint16_t kNoTransferFlag = 0x02;
 constexpr int32_t kCellTop = 124;
 constexpr int32_t kCellSize = 30;
 constexpr const char* kSendSound = "sound\\wav0152.wav";
+constexpr int32_t kForageWindowFigure = -2;
+constexpr uint8_t kForagingFrame = 3;
+constexpr uint8_t kWaitingFrame = 11;
 const std::string kNoPet = "無適合的寵物可派出"_b5;
 
 bool Stackable(uint16_t itemId) {
@@ -88,7 +92,7 @@ struct TBoneMarkFields {
 
 }  // namespace
 
-TForageForm::TForageForm() {
+TForageForm::TForageForm() : PetFigure(std::make_unique<THuman>(kForageWindowFigure)) {
   Name = "TForageForm";
   SetVisible(false);
   SetPicture("Form_pickup", 200, 30, kWidth, kHeight, false, 0, 0, 0, 0);
@@ -350,8 +354,16 @@ void TForageForm::ShowItemInCell(int cell, uint16_t itemId, uint8_t count) {
 
 void TForageForm::Draw() {
   TSe_Form::Draw();
-  if (PetName.empty() || UIDisplay.BackSurface == nullptr) return;
   const TPoint at = GetScreenPos();
+  if (PetId != 0) {
+    THuman& figure = *PetFigure;
+    figure.Id = PetId;
+    figure.PosX = figure.ScreenX = at.X + 100;
+    figure.PosY = figure.ScreenY = at.Y + 100;
+    figure.Frame = ForageRunning != 0 ? kForagingFrame : kWaitingFrame;
+    DrawNpcLook(figure);
+  }
+  if (PetName.empty() || UIDisplay.BackSurface == nullptr) return;
   TTextStyle style;
   style.Foreground = TextColor;
   DrawText(*UIDisplay.BackSurface, at.X + 70, at.Y + 40, PetName, style);
@@ -359,6 +371,10 @@ void TForageForm::Draw() {
 
 void InstallForageWindow() {
   SetWindowMaker("TForageForm", ForageForm);
+  ItemNeighbours.PetForaging = [](int32_t petId) {
+    return ForageForm != nullptr && g_Player != nullptr &&
+           ForageForm->PetForaging(g_Player->PetSlotById(petId));
+  };
   ItemUseNeighbours.StartForage = [](uint8_t slot) {
     if (ForageForm != nullptr) ForageForm->StartForage(slot);
   };

@@ -6,6 +6,7 @@
 // cancels the search.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "items/ForageFile.h"
@@ -13,6 +14,7 @@
 
 class TComImage;
 class TFConnect;
+class THuman;
 
 inline constexpr uint8_t kForageMark = 12;
 inline constexpr uint16_t kDogBone = 34017;
@@ -45,6 +47,7 @@ class TForageForm : public TSe_Form {
   void RevFound(uint16_t itemId, uint8_t count);
   void RevEnd(uint8_t petSlot, uint8_t result);
   void RevBoneMark(uint8_t bagSlot);
+  // The window, the chosen pet's figure (out foraging: frame code 3, else 11) and its name.
   void Draw() override;
   void RightMouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
 
@@ -70,6 +73,8 @@ class TForageForm : public TSe_Form {
   uint8_t ForagingSlot = 0;  // the pet slot out foraging; 0 none
   // The second mark of bag cells (23/152).
   std::array<uint8_t, 51> BoneMarks{};
+  // The chosen pet as the window shows it, with its NPC look (object number -2).
+  std::unique_ptr<THuman> PetFigure;
 
  private:
   void EmptyCell(int cell);

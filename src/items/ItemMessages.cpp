@@ -412,6 +412,29 @@ void ExpireStoreSlot(TThingStore<N>& store, uint8_t slot, uint16_t newItemId,
   PutBrokenItem(thing, newItemId);
 }
 
+// The bank's slot: its block's cells freed with the item, the broken item's taken. A cell
+// another item's block covers is no slot of its own, and a broken item whose block would
+// reach over other items' cells keeps to its own cell, so no item loses its marks.
+void ExpireBankSlot(uint8_t slot, uint16_t newItemId) {
+  if (!PlayerStores || !TBankStore::Holds(slot)) return;
+  TBankThing& thing = PlayerStores->Bank[slot];
+  if (thing.ItemId == 0 && thing.OwnerSlot != 0 && thing.OwnerSlot != slot) return;
+  if (thing.ItemId != 0) {
+    ExpiryLine(ExpiredText("存放於道具寄存員的["_b5, thing.GetName()));
+    if (BankThingManage) BankThingManage->MarkBlock(slot, thing.ItemId, 0);
+  }
+  thing.Clear();
+  thing.OwnerSlot = 0;
+  const bool fits = BankThingManage && BankThingManage->IsBlockFree(slot, newItemId);
+  PutBrokenItem(thing, newItemId);
+  if (newItemId == 0) return;
+  if (fits) {
+    BankThingManage->MarkBlock(slot, newItemId, slot);
+  } else {
+    thing.OwnerSlot = slot;
+  }
+}
+
 void RemoveExpiredItems(const TItemState& s) {
   switch (s.Place) {
     case kPlaceBag:
@@ -431,11 +454,13 @@ void RemoveExpiredItems(const TItemState& s) {
     case kPlaceFurniture:
       ExpiryLine(ExpiredText("家具內存放的["_b5, ItemMessagesItemName(s.ItemId)));
       break;
+    case kPlaceBank:
+      ExpireBankSlot(s.Slot, s.NewItemId);
+      break;
     case kPlacePetEquipment:
       if (s.Pet < 1 || s.Pet > kPetSlots) break;
       [[fallthrough]];
     case kPlaceEquipment:
-    case kPlaceBank:
     case kPlaceCompanion:
       if (ThingManage) Call(ThingManage->ExpirePlace, s.Place, s.Slot, s.Pet, s.NewItemId);
       break;
@@ -444,8 +469,8 @@ void RemoveExpiredItems(const TItemState& s) {
   }
 }
 
-template <size_t N>
-bool SetStoreCondition(TThingStore<N>& store, uint8_t slot, uint8_t condition) {
+template <typename Store>
+bool SetStoreCondition(Store& store, uint8_t slot, uint8_t condition) {
   if (!store.Holds(slot)) return false;
   TThing& thing = store[slot];
   if (thing.ItemId == 0 || thing.Count == 0 || ItemMessagesStackable(thing.ItemId)) return false;
@@ -490,11 +515,12 @@ bool ApplyItemCondition(uint8_t place, uint8_t slot, uint8_t pet, uint32_t value
       return PlayerStores && SetStoreCondition(PlayerStores->Storeroom, slot, condition);
     case kPlaceValueAdded:
       return PlayerStores && SetStoreCondition(PlayerStores->ValueAdded, slot, condition);
+    case kPlaceBank:
+      return PlayerStores && SetStoreCondition(PlayerStores->Bank, slot, condition);
     case kPlacePetEquipment:
       if (pet < 1 || pet > kPetSlots) return false;
       [[fallthrough]];
     case kPlaceEquipment:
-    case kPlaceBank:
       if (!ThingManage || !ThingManage->SetPlaceCondition) return false;
       Call(ThingManage->SetPlaceCondition, place, slot, pet, condition);
       return true;

@@ -119,7 +119,8 @@ struct TItemRuleNeighbours {
   std::function<uint8_t()> ExpDoubling;
   // A substitution is running or its window is shown.
   std::function<bool()> SubstitutionBusy;
-  // The shown pet's ride byte (default: 1, it may wear riding pieces).
+  // The shown pet's ride byte, the team panel's state of its row (default: 1, it may wear
+  // riding pieces).
   std::function<uint8_t(uint8_t page)> PetRideByte;
   // The player's tent is up with this bag slot's item: it is taken back (65/2 goes out), or
   // the making question is asked.

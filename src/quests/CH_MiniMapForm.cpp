@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventObject.h"
+#include "quests/DupMisForm.h"
 #include "quests/HL_WorldMapForm.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -475,7 +476,13 @@ void CH_TMiniMapForm::Draw() {
   TSe_Form::Draw();
   Twb_MemSur* back = DrawableBackSurface();
   if (!back) Built = 0;
-  if (State != 3) return;
+  if (State == 3) DrawMap(back);
+  // The instance mission's status line goes with this window, minimised or not.
+  if (back && DupMisForm && g_Player && g_Player->InFight == 0)
+    DupMisForm->DrawMissionStatus(*back, 600, 50, false);
+}
+
+void CH_TMiniMapForm::DrawMap(Twb_MemSur* back) {
   // The rebuild of a shown window; showing it again in its own drawing would reorder the
   // window list under way.
   if (Built == 0 && back) Build(SavedColumns, SavedRows, SavedObjects);

@@ -16,6 +16,7 @@
 
 class TMap;
 class THuman;
+class Twb_MemSur;
 
 // The reduction of a tile layer of columns x rows into the 212 x 131 drawing area.
 struct TMiniMapLayout {
@@ -104,6 +105,8 @@ class CH_TMiniMapForm : public TSe_Form {
   void Build(uint8_t columns, uint8_t rows, uint8_t objects);
   int64_t MarkDepth(const TMiniMapMark& mark) const;
   void SortMarks();
+  // The open window's map surface, signs, door arrows and player icon.
+  void DrawMap(Twb_MemSur* back);
   void DrawTiles();
   void DrawGroundObjects();
   void DrawGroundObject(int number, int step);

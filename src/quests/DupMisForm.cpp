@@ -922,13 +922,6 @@ void SetUpDupMisForm(TForm1& form) {
   form.Frame.Add(TFramePhase::kGameTimers, [] {
     if (DupMisForm) DupMisForm->TickMinute(FrameNow);
   });
-  // No mini-map window draws the status line yet: the overlays do, outside fights.
-  form.Frame.Add(TFramePhase::kOverlays, [] {
-    Twb_MemSur* surface = DrawableBackSurface();
-    if (DupMisForm == nullptr || surface == nullptr) return;
-    if (g_Player != nullptr && g_Player->InFight != 0) return;
-    DupMisForm->DrawMissionStatus(*surface, 600, 50, false);
-  });
 }
 
 void InstallDupMisFormMessages(TFConnect& connect) {

@@ -5,10 +5,12 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/PetMessageNeighbours.h"
+#include "hud/AllFormManager.h"
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemWindowButtons.h"
+#include "items/Se_EquipForm2.h"
 #include "platform/clock.h"
 #include "quests/AC_Mark.h"
 #include "quests/AC_Talk.h"
@@ -65,6 +67,8 @@ TRe_RebornForm::TRe_RebornForm() {
     panel->SetPosition(10, 10 + i * kPanelHeight);
     panel->Source = kRevivalPanelSource;
     panel->Index = static_cast<uint8_t>(i + 1);
+    // A fallen partner is known by its NPC only: the panel shows its figure.
+    panel->PartBase = TPoint{0, 0};
     Panels[static_cast<size_t>(i)] = panel;
   }
   const int32_t buttons = 20 + kPanels * kPanelHeight;
@@ -84,6 +88,19 @@ void TRe_RebornForm::Hide() {
   const bool wasVisible = Visible;
   TSe_Form::Hide();
   if (wasVisible) Call(PetMessageNeighbours.EndNpcEvent);
+}
+
+void TRe_RebornForm::Draw() {
+  HideShownWindows(
+      {"TMoneyAccountForm",   "TThingSaleForm",    "TINNAnsForm",          "TINNFNpcForm",
+       "TBK_AnnounceForm",    "TBK_LeaveWordForm", "TCY_SaleMenu",         "TRe_MiniThingGridForm",
+       "TRe_InnForm",         "TPotentialForm",    "TPotentialReturnForm", "TRe_NpcStoreForm",
+       "THL_ShoppingCarForm", "TSe_EquipForm2",    "TRe_CompoundForm",     "TRe_SkillForm",
+       "TMZ_RepairForm",      "TMK_plierForm",     "TSe_TeamForm",         "TCY_MoneyMenu",
+       "TSe_EmotiomForm",     "TSe_SystemForm"});
+  // The character window goes by a name of its own.
+  if (Se_EquipForm2 && Se_EquipForm2->Visible) Se_EquipForm2->Hide();
+  TSe_Form::Draw();
 }
 
 void TRe_RebornForm::Process() {

@@ -45,6 +45,8 @@ class TRe_RebornForm : public TSe_Form {
 
   // Hiding ends the NPC event.
   void Hide() override;
+  // Drawn, the window first hides the windows that must not stay open beside it.
+  void Draw() override;
   // The frame's step: runs an answer to the cost question once its pause has passed.
   void Process() override;
 

@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -51,6 +52,7 @@
 #include "hud/CH_TrafficManage.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_MainStatus.h"
@@ -64,7 +66,9 @@
 #include "items/CapsuleForms.h"
 #include "items/DZ_EquipManage.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ForageForm.h"
 #include "items/GdThingManage.h"
+#include "items/LookPreviews.h"
 #include "items/MK_plierForm.h"
 #include "items/RE_CompoundForm.h"
 #include "items/RE_ItemGrid.h"
@@ -83,6 +87,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
+#include "quests/CH_MiniMapForm.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
@@ -1539,6 +1544,37 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   EXPECT_EQ(g_Player->InnRecords[1].NpcId, peer::kDemoWolf);
   EXPECT_EQ(g_Player->PetSlotById(peer::kDemoWolf), 0);
   ASSERT_EQ(Re_InnForm->InnList.size(), 1u);
+  // Each listed pet has its small panel: the wolf in its inn place, the pony on the body.
+  const int ponySlot = g_Player->PetSlotById(datwriters::kSampleRidePet);
+  ASSERT_TRUE(Re_InnForm->PlacePanels[1] && Re_InnForm->SlotPanels[static_cast<size_t>(ponySlot)]);
+  EXPECT_TRUE(Re_InnForm->PlacePanels[1]->Visible);
+  EXPECT_FALSE(Re_InnForm->PlacePanels[2]->Visible);
+  EXPECT_TRUE(Re_InnForm->SlotPanels[static_cast<size_t>(ponySlot)]->Visible);
+  // The place's panel reads the inn record, with the maxima the record's stats give.
+  const auto stored = Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, 2, 1);
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->NpcId, peer::kDemoWolf);
+  EXPECT_EQ(stored->Level, g_Player->InnRecords[1].Level);
+  EXPECT_EQ(stored->HP, g_Player->InnRecords[1].HP);
+  EXPECT_GT(stored->MaxHP, 0);
+  struct Case {
+    uint8_t source;
+    uint8_t index;
+  };
+  // An empty place, a place past the inn, the bed's pet (not built) and an empty revival list.
+  for (const Case c : {Case{2, 2}, Case{2, 11}, Case{3, 1}, Case{4, 1}}) {
+    EXPECT_FALSE(
+        Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, c.source, c.index))
+        << int{c.source} << "/" << int{c.index};
+  }
+  Frame();
+  const TPoint inn = Re_InnForm->GetScreenPos();
+  std::vector<uint16_t> innOnly(display->LastFrame().size(), 0);
+  for (int32_t y = inn.Y; y < inn.Y + TRe_InnForm::kHeight; ++y)
+    for (int32_t x = inn.X; x < inn.X + TRe_InnForm::kWidth; ++x)
+      innOnly[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+  testing_support::ExpectGoldenFrame(innOnly, "inn_pet_panels", 0x17bf33c3c8305690);
 
   Re_InnForm->SelectInn(0);
   Re_InnForm->TakeBack();
@@ -1549,6 +1585,72 @@ TEST_F(DemoRoadTest, TheWolfFollowsAndIsLeftAtTheInnAndTakenBack) {
   ASSERT_NE(back, 0);
   EXPECT_EQ(g_Player->Pet(back)->Name, "Wolf") << "the inn kept its name";
   EXPECT_EQ(Re_InnForm->BodyList.size(), 2u);
+}
+
+// The dog bone opens the forage window with the first pet that is not set to fight, the
+// pony, standing in it (frame code 11); sent out for the herbs, the pony shown again is on
+// its way (frame code 3).
+TEST_F(DemoRoadTest, TheDogBoneShowsThePetWaitingAndThenForaging) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores && PlayerStores->Bag[datwriters::kSampleBoneSlot].Count != 0 &&
+           g_Player->PetSlotById(peer::kDemoWolf) != 0;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(ThingManage && ForageForm);
+  std::vector<uint8_t> codes;
+  testing_support::ScopedGlobal<TLookDrawer> recorder{
+      LookDrawer, [&codes](Trole_show& set, int32_t picture, uint8_t code, uint8_t fixedFrame,
+                           uint8_t surfaceMode, THuman& figure) {
+        if (figure.Id == datwriters::kSampleRidePet && figure.ObjectNo == -2) codes.push_back(code);
+        return DrawWithRoleShow(set, picture, code, fixedFrame, surfaceMode, figure);
+      }};
+  ThingManage->UseItem(datwriters::kSampleBoneSlot, 0, 0, 0, false);
+  ASSERT_TRUE(ForageForm->Visible);
+  EXPECT_EQ(ForageForm->PetId, datwriters::kSampleRidePet);
+  Frame();
+  EXPECT_EQ(codes, std::vector<uint8_t>{11});
+  ForageForm->DropItem(15, datwriters::kSampleHerb, TPoint(50, 130));
+  ASSERT_EQ(ForageForm->CellItems[1], datwriters::kSampleHerb);
+  ForageForm->OkClick();
+  ASSERT_EQ(ForageForm->ForageRunning, 1);
+  EXPECT_FALSE(ForageForm->Visible);
+  codes.clear();
+  Frame();
+  EXPECT_TRUE(codes.empty()) << "hidden, the window draws nothing";
+  ForageForm->Show();
+  Frame();
+  EXPECT_EQ(codes, std::vector<uint8_t>{3});
+  ForageForm->CancelClick();
+}
+
+// The bank's time-limited ring, asked for, has run out: its slot and block empty and the
+// chat says where it lay.
+TEST_F(DemoRoadTest, TheBanksRingHasRunOutWhenItIsAskedFor) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr uint8_t slot = peer::kDemoBankRingSlot;
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores && PlayerStores->Bank[slot].ItemId == datwriters::kSampleTimedRing;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(BankThingManage && TalkMsgForm);
+  EXPECT_EQ(PlayerStores->Bank[slot].OwnerSlot, slot);
+  const std::string line =
+      "存放於道具寄存員的["_b5 + PlayerStores->Bank[slot].GetName() + "]使用期限已到，物品損毀"_b5;
+  std::array<uint8_t, kBankSlots + 1> marks{};
+  marks[slot] = 1;
+  ASSERT_TRUE(BankThingManage->Withdraw(marks));
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bank[slot].ItemId == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PlayerStores->Bank[slot].OwnerSlot, 0);
+  bool shown = false;
+  for (const Tse_MsgData& message : TalkMsgForm->List->Messages)
+    shown = shown || message.Text.find(line) != std::string::npos;
+  EXPECT_TRUE(shown);
 }
 
 // Beside the white fox the demo lists it as a fallen partner and opens the prayer; the
@@ -1573,6 +1675,11 @@ TEST_F(DemoRoadTest, AFallenPartnerIsPrayedForWithStarsFromTheBag) {
       << ::testing::PrintToString(game.Failures());
   ASSERT_EQ(Re_RebornForm->EntryCount(), 1);
   EXPECT_EQ(Re_RebornForm->Entries[1].NpcId, 14230);
+  // The first of the window's small panels shows the fox, the second nothing.
+  const auto partner = Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, 4, 1);
+  ASSERT_TRUE(partner.has_value());
+  EXPECT_EQ(partner->NpcId, 14230);
+  EXPECT_FALSE(Ask(MiniPetNeighbours.StoredPet, std::optional<TMiniPetValues>{}, 4, 2));
   ASSERT_TRUE(Se_TalkMsgFormPlus && Se_TalkMsgFormPlus->OnSelect);
   Se_TalkMsgFormPlus->ListClick(0);
   ASSERT_TRUE(Se_TalkMsgFormPlus->OnSelect);
@@ -2157,7 +2264,17 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x67c828113a7b0419);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x90e797f4df228cf1);
+  // The line goes with the tile-map window: hidden, the corner shows the ground.
+  ASSERT_TRUE(CH_MiniMapForm && CH_MiniMapForm->Visible);
+  CH_MiniMapForm->Hide();
+  Frame();
+  for (int32_t y = 0; y < 120; ++y)
+    for (int32_t x = 330; x < 800; ++x)
+      corner[static_cast<size_t>(y) * 800 + x] =
+          display->LastFrame()[static_cast<size_t>(y) * 800 + x];
+  testing_support::ExpectGoldenFrame(corner, "mission_status_hidden", 0x81958355e3404d8c);
+  CH_MiniMapForm->Show();
 
   ClickStatusIcon(11);
   ASSERT_TRUE(GameTalkMsgForm->Visible);

@@ -12,14 +12,21 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpDecode.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/Se_EquipForm2.h"
+#include "items/VehicleForms.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
 #include "quests/BK_EventManage.h"
+#include "quests/BK_EventNeighbours.h"
+#include "quests/PetCareerForm.h"
+#include "quests/RE_RebornForm.h"
 #include "road_fixture.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
@@ -99,6 +106,62 @@ TEST_F(SeamWiresTest, TheClickMarkerShowsOnTheTargetOfAScrolledMap) {
 
 // The player's scene reaches the toolkit: in scene 10701 a window refuses to open, with the
 // system notice.
+// The pet windows in play: the career window and the park take every press while they are
+// up, and the revival window drawn sends the character window away.
+TEST_F(SeamWiresTest, ThePetWindowsAnswerTheirNeighboursInTheTown) {
+  IntoTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(PetCareerForm && ParkForm && Re_RebornForm && Se_EquipForm2);
+  for (TSe_GrBasic* blocking :
+       {static_cast<TSe_GrBasic*>(PetCareerForm), static_cast<TSe_GrBasic*>(ParkForm)}) {
+    EXPECT_FALSE(form->InputHooks.BlockingWindowOpen());
+    blocking->SetVisible(true);
+    EXPECT_TRUE(form->InputHooks.BlockingWindowOpen()) << blocking->Name;
+    blocking->SetVisible(false);
+  }
+  EXPECT_FALSE(IsBlockingWindowShown());
+
+  Se_EquipForm2->Show();
+  Frame();
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Re_RebornForm->Show();
+  Frame();
+  EXPECT_FALSE(Se_EquipForm2->Visible);
+  Re_RebornForm->Hide();
+  EXPECT_FALSE(Se_EquipForm2->Visible) << "nothing comes back with the revival window";
+}
+
+// The player's own pet that is out may be ridden, outside fights only, and nobody else's
+// figure of the same NPC; the event's arrival puts the player and its pets at the point.
+TEST_F(SeamWiresTest, ThePetSeamsAnswerForThePlayersOwnPets) {
+  IntoTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  constexpr int32_t kPetNpc = 777;
+  ASSERT_TRUE(g_Player->AddPet(2, kPetNpc));
+  TFollowNpc& pet = *g_Player->Pet(2);
+  THuman stranger(-2);
+  stranger.Id = kPetNpc;
+  struct TCase {
+    const THuman* figure;
+    uint8_t fightState;
+    bool mayRide;
+  };
+  for (const TCase c : {TCase{&pet, 0, true}, TCase{&pet, 4, true}, TCase{&pet, 1, false},
+                        TCase{&stranger, 0, false}}) {
+    g_Player->InFight = c.fightState;
+    EXPECT_EQ(Ask(FigureNeighbours.MayRide, false, *c.figure), c.mayRide)
+        << (c.figure == &pet ? "own pet" : "stranger") << " in fight state " << int{c.fightState};
+  }
+  g_Player->InFight = 0;
+  Call(EventNeighbours.WarpPlayer, 400, 300);
+  EXPECT_EQ(g_Player->PosX, 400);
+  EXPECT_EQ(g_Player->TargetY, 300);
+  EXPECT_GE(pet.PosX, 400);
+  EXPECT_LT(pet.PosX, 400 + 30);
+  EXPECT_GE(pet.PosY, 300);
+  EXPECT_LT(pet.PosY, 300 + 30);
+}
+
 TEST_F(SeamWiresTest, AWindowRefusesToOpenInTheScene10701) {
   IntoTheTown();
   ASSERT_FALSE(DZ_WillCloseForm1->Visible);

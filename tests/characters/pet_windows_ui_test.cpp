@@ -75,6 +75,66 @@ TEST_F(PetWindowsUiTest, CageWindowRefusesTheCurrentPetByItsRow) {
   EXPECT_TRUE(cage.Visible);
 }
 
+// Each listed pet has its small panel on its row; a pet that is not listed has its panel
+// hidden. The panels are made once, one per pet slot and one per inn place.
+TEST_F(PetWindowsUiTest, TheListedPetsShowTheirSmallPanelsOnTheirRows) {
+  struct TMade {
+    uint8_t Source;
+    uint8_t Index;
+    TSe_GrBasic* Panel;
+  };
+  std::vector<TMade> made;
+  PetMessageNeighbours.MakePetPanel = [&made](TSe_GrBasic& owner, uint8_t source, uint8_t index) {
+    auto* panel = TSe_GrBasic::Create<TSe_panel>(owner);
+    made.push_back({source, index, panel});
+    return static_cast<TSe_GrBasic*>(panel);
+  };
+  auto& inn = h_.AddWindow<TRe_InnForm>();
+  ScopedGlobal<TRe_InnForm*> global(Re_InnForm, &inn);
+  ASSERT_EQ(made.size(), 14u);
+  EXPECT_EQ(made.front().Source, 0);
+  EXPECT_EQ(made.back().Source, 2);
+  EXPECT_EQ(made.back().Index, 10);
+  // The pet of key 1 in slot 3, of key 2 in slot 1; inn places 4 and 9 full, listed first
+  // and second.
+  ListPet(3, kInnPet, "Rex").PetKey = 1;
+  ListPet(1, kOtherPet, "Bo").PetKey = 2;
+  Place(4, kInnPet);
+  Place(9, kOtherPet);
+  inn.Show();
+  struct TRow {
+    TSe_GrBasic* Panel;
+    bool Visible;
+    TPoint At;  // relative to the window
+  };
+  const TRow rows[] = {
+      {inn.SlotPanels[3], true, {354, 144}},  {inn.SlotPanels[1], true, {354, 168}},
+      {inn.SlotPanels[2], false, {}},         {inn.PlacePanels[4], true, {25, 380}},
+      {inn.PlacePanels[9], true, {113, 380}}, {inn.PlacePanels[1], false, {}},
+  };
+  for (const TRow& row : rows) {
+    ASSERT_NE(row.Panel, nullptr);
+    EXPECT_EQ(row.Panel->Visible, row.Visible);
+    if (row.Visible) {
+      EXPECT_EQ((TPoint{row.Panel->Left, row.Panel->Top}), row.At);
+    }
+  }
+  // A pet taken out of the list loses its panel on the next refresh.
+  player_->InnRecords[9].NpcId = 0;
+  inn.Refresh();
+  EXPECT_FALSE(inn.PlacePanels[9]->Visible);
+
+  made.clear();
+  auto& cage = h_.AddWindow<TNJ_PetCage>();
+  ASSERT_EQ(made.size(), 4u);
+  cage.Show();
+  h_.Frame();
+  EXPECT_TRUE(cage.SlotPanels[3]->Visible);
+  EXPECT_EQ(cage.SlotPanels[3]->Top, 37 + 27);
+  EXPECT_EQ(cage.SlotPanels[1]->Top, 2 * 37 + 27);
+  EXPECT_FALSE(cage.SlotPanels[2]->Visible);
+}
+
 }  // namespace
 
 }  // namespace pet_windows_ui_test

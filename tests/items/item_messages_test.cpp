@@ -264,8 +264,14 @@ TEST_F(ItemMessagesTest, ConditionReportsClampAndLeaveStackablesAlone) {
   Send(140, Fields({1, 2, 3}) + Long(40));
   Send(140, Fields({1, 3, 3}) + Long(40) + Fields({2}));
   Send(140, Fields({1, 3, 3}) + Long(40) + Fields({5}));
+  // The bank keeps its own slots: clamped as the bag's, a stackable one left alone.
+  stores_.Bank[3].SetItem(kSword, 1, {});
+  stores_.Bank[4].SetItem(kPotion, 5, {});
   Send(140, Fields({1, 7, 3}) + Long(400));
-  EXPECT_EQ(places, (std::vector<int>{2040, 3240, 7250}));
+  Send(140, Fields({1, 7, 4}) + Long(40));
+  EXPECT_EQ(places, (std::vector<int>{2040, 3240}));
+  EXPECT_EQ(stores_.Bank[3].Condition, 250);
+  EXPECT_EQ(stores_.Bank[4].Condition, 0);
 }
 
 TEST_F(ItemMessagesTest, AnExpiredBagItemLeavesItsLinesAndPerhapsABrokenItem) {
@@ -324,10 +330,64 @@ TEST_F(ItemMessagesTest, EveryPlaceWritesItsExpiryLine) {
   manage_.ExpirePlace = [&](uint8_t place, uint8_t, uint8_t pet, uint16_t id) {
     places.push_back(place * 100000 + pet * 10000 + id);
   };
-  for (const uint8_t place : {2, 3, 7, 8}) Send(140, Fields({2, place, 1, 1}) + Word(303));
+  for (const uint8_t place : {2, 3, 8}) Send(140, Fields({2, place, 1, 1}) + Word(303));
   Send(140, Fields({2, 3, 1, 9}) + Word(303));
-  EXPECT_EQ(places,
-            (std::vector<int>{200303 + 10000, 300303 + 10000, 700303 + 10000, 800303 + 10000}));
+  EXPECT_EQ(places, (std::vector<int>{200303 + 10000, 300303 + 10000, 800303 + 10000}));
+  // The bank's slot: the line, then the broken item in its place; past the bank nothing.
+  chat_.clear();
+  stores_.Bank[50].SetItem(kSword, 1, {});
+  Send(140, Fields({2, 7, 50, 0}) + Word(303));
+  Send(140, Fields({2, 7, 51, 0}) + Word(303));
+  EXPECT_EQ(stores_.Bank[50].ItemId, 303);
+  EXPECT_EQ(stores_.Bank[50].Count, 1);
+  EXPECT_EQ(stores_.Bank[50].Condition, 250);
+  EXPECT_EQ(chat_,
+            (std::vector<TChatLine>{{"存放於道具寄存員的[I300]使用期限已到，物品損毀"_b5, 0}}));
+}
+
+// An expired bank item frees its block; the broken item takes a block of its own only where
+// every cell is free, and a cell of another item's block is no slot of its own.
+TEST_F(ItemMessagesTest, ABankExpiryLeavesTheOtherItemsTheirBlocks) {
+  TBankThingManage bank;
+  testing_support::ScopedGlobal<TBankThingManage*> global(BankThingManage, &bank);
+  const auto put = [&](int slot, uint16_t id) {
+    stores_.Bank[slot].SetItem(id, 1, {});
+    bank.MarkBlock(slot, id, static_cast<uint8_t>(slot));
+  };
+  put(1, kBlock2x2);  // cells 1, 2, 6, 7
+  put(3, kSword);
+  put(4, kSword);
+  const auto owners = [&] {
+    std::vector<int> o;
+    for (const int cell : {1, 2, 3, 4, 6, 7, 8, 9}) o.push_back(stores_.Bank[cell].OwnerSlot);
+    return o;
+  };
+  struct TCase {
+    uint8_t slot;
+    uint16_t newItem;
+    std::vector<int> owners;  // cells 1, 2, 3, 4, 6, 7, 8, 9
+    size_t lines;
+  };
+  const TCase cases[] = {
+      // A cell of the first item's block: nothing.
+      {2, kSword, {1, 1, 3, 4, 1, 1, 0, 0}, 0},
+      // A 2 x 2 broken item over the second sword's cell keeps to its own cell.
+      {3, kBlock2x2, {1, 1, 3, 4, 1, 1, 0, 0}, 1},
+      // The second sword gone, a 1 x 2 broken item takes its two free cells.
+      {4, kBlock1x2, {1, 1, 3, 4, 1, 1, 0, 4}, 2},
+      // The first item gone with nothing in its place: its whole block is free.
+      {1, 0, {0, 0, 3, 4, 0, 0, 0, 4}, 3},
+  };
+  chat_.clear();
+  for (const TCase& c : cases) {
+    Send(140, Fields({2, 7, c.slot, 0}) + Word(c.newItem));
+    EXPECT_EQ(owners(), c.owners) << int{c.slot};
+    EXPECT_EQ(chat_.size(), c.lines) << int{c.slot};
+  }
+  EXPECT_EQ(stores_.Bank[2].ItemId, 0);
+  EXPECT_EQ(stores_.Bank[3].ItemId, kBlock2x2);
+  EXPECT_EQ(stores_.Bank[4].ItemId, kBlock1x2);
+  EXPECT_EQ(stores_.Bank[1].ItemId, 0);
 }
 
 TEST_F(ItemMessagesTest, TheServerTimeIsKeptAndOtherKindsDoNothing) {

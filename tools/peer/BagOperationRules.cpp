@@ -2,13 +2,15 @@
 // bank money (26/4, 29/4) and a gift of money (26/1); a use (23/15) takes one piece (23/9)
 // and raises the player's HP (8/1); a move (23/10) is confirmed as it was asked; a drop (23/3)
 // takes the pieces, but the time-limited ring is asked about first (23/212); a discard
-// (23/124) takes the pieces and says the item is gone (23/26).
+// (23/124) takes the pieces and says the item is gone (23/26). The item bank holds the
+// time-limited ring (30/1); asked for it (30/1), the server finds its time run out (23/140).
 #include <algorithm>
 #include <string>
 
 #include "datwriters/sample_tables.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
+#include "peer/ItemMessageWriters.h"
 
 namespace peer {
 
@@ -72,6 +74,19 @@ void AddBagOperationRules(TDemoScript& script) {
     c.Send(TMessageWriter(Head(26, 4)).Long(kDemoMoney).Take());
     c.Send(TMessageWriter(Head(29, 4)).Long(kDemoBankMoney).Take());
     c.Send(TMessageWriter(Head(26, 1)).Long(kDemoMoneyGift).Take());
+    c.Send(BankListMessage({TItemSpec{kDemoBankRingSlot, datwriters::kSampleTimedRing}}));
+  });
+  script.Game.On(30, 1, [](std::string_view request, TPeerConnection& c) {
+    for (size_t n = 2; n < request.size(); ++n) {
+      if (At(request, n) != kDemoBankRingSlot) continue;
+      c.Send(TMessageWriter(Head(23, 140))
+                 .Byte(2)
+                 .Byte(7)
+                 .Byte(kDemoBankRingSlot)
+                 .Byte(0)
+                 .Word(0)
+                 .Take());
+    }
   });
   script.Game.On(23, 15, [](std::string_view request, TPeerConnection& c) {
     TakeBagPieces(c, At(request, 2), 1);

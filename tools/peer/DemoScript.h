@@ -145,8 +145,10 @@ TItemSpec DemoGift();
 // money (29/4) and a gift of money (26/1); a use (23/15) answered by the slot's new count
 // (23/9) and the HP it gave (8/1), a move (23/10) by the same move, a drop (23/3) by the
 // slot's new count or, for the time-limited ring, the discard question (23/212), a discard
-// (23/124) by the new count and the item's end (23/26).
+// (23/124) by the new count and the item's end (23/26); the item bank's ring (30/1 after the
+// entry's 92), whose withdrawal (30/1) finds it expired (23/140, place 7).
 void AddBagOperationRules(TDemoScript& script);
+inline constexpr uint8_t kDemoBankRingSlot = 3;
 // Takes `count` pieces of a bag slot as the demo keeps the bag and tells the client how many
 // were taken (23/9).
 void TakeBagPieces(TPeerConnection& c, int slot, int count);
