@@ -8,6 +8,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -32,6 +33,14 @@ constexpr int32_t kStep = 50;
 constexpr int32_t kBig = 49;
 constexpr int32_t kSmall = 28;
 constexpr int kUpdateOrder[] = {1, 3, 2, 4, 5, 6, 7, 8, 9, 11, 10, 12, 13, 14, 16, 18};
+// The requests of the left clicks.
+constexpr uint8_t kDoublingSub = 14;
+constexpr uint8_t kCloverSub = 15;
+constexpr uint8_t kHotSpringSub = 16;
+constexpr uint8_t kPetsMajor = 15;
+constexpr uint8_t kContractSub = 16;
+constexpr uint8_t kDreamGuardSub = 3;
+constexpr uint8_t kDreamGuardVariant = 1;
 // The scenes where the area effect works, by its value; only value 1 has a list.
 constexpr uint16_t kAreaScenes[] = {13051, 13056, 13057, 13052, 13053, 13054, 13055, 13059};
 
@@ -323,11 +332,11 @@ void TTimeEffectStatusForm::ClickIcon(int kind) {
     case 1:
       return Call(h.ShowAutoPlay);
     case 2:
-      return Send(5, 14);
+      return Send(kStateMajor, kDoublingSub);
     case 3:
-      return Send(5, 15);
+      return Send(kStateMajor, kCloverSub);
     case 4:
-      return Send(5, 16);
+      return Send(kStateMajor, kHotSpringSub);
     case 5:
       return ShowHourglassCrafts();
     case 6:
@@ -336,9 +345,9 @@ void TTimeEffectStatusForm::ClickIcon(int kind) {
     case 7:
       return Call(h.ShowForage);
     case 8:
-      return Send(15, 16);
+      return Send(kPetsMajor, kContractSub);
     case 9:
-      return Send(74, 3, 1);
+      return Send(kGpsMajor, kDreamGuardSub, kDreamGuardVariant);
     case 10:
       return Call(h.EnterDup);
     case 11:
@@ -419,4 +428,18 @@ void InstallStatusIconRow() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
     if (TimeEffectStatusForm) TimeEffectStatusForm->Reset();
   });
+}
+
+void InstallStatusIconMessages(TFConnect& connect) {
+  const TMessageBuilder noFields = [](TMessageWriter&, uint8_t, int32_t) { return true; };
+  for (const uint8_t sub : {kDoublingSub, kCloverSub, kHotSpringSub}) {
+    connect.RegisterBuilder(kStateMajor, sub, noFields);
+  }
+  connect.RegisterBuilder(kPetsMajor, kContractSub, noFields);
+  connect.RegisterBuilder(kGpsMajor, kDreamGuardSub,
+                          [](TMessageWriter& m, uint8_t, int32_t variant) {
+                            if (variant != kDreamGuardVariant) return false;
+                            m.Byte(kDreamGuardVariant);
+                            return true;
+                          });
 }

@@ -8,8 +8,10 @@
 
 #include "characters/DZ_Player.h"
 #include "common/scoped_global.h"
+#include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "net/DZ_Connect.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "support/big5_literal.h"
 
@@ -126,6 +128,30 @@ TEST_F(StatusIconRowTest, DoublingRightClickInAFightOnlyTellsSo) {
   row->RightClickIcon(2);
   ASSERT_EQ(box->LineCount, 1);
   EXPECT_EQ(box->NoticeLines[1].Text, "戰鬥中，無法解除"_b5);
+}
+
+// The left clicks whose requests carry nothing of a window: their bytes as the server reads
+// them (the dream-guard pill's one variant travels as its byte).
+TEST_F(StatusIconRowTest, LeftClicksSendTheirRequests) {
+  TFConnect connect;
+  InstallStatusIconMessages(connect);
+  std::vector<std::string> sent;
+  connect.SetSendSink([&sent](std::string m) { sent.push_back(testing_support::ToHex(m)); });
+  ScopedGlobal<TFConnect*> g{FConnect, &connect};
+  ScopedGlobal<bool> open{SessionOpen, true};
+  const struct {
+    int kind;
+    const char* bytes;
+  } cases[] = {{2, "05 0E"}, {3, "05 0F"}, {4, "05 10"}, {8, "0F 10"}, {9, "4A 03 01"}};
+  for (const auto& c : cases) {
+    sent.clear();
+    row->ClickIcon(c.kind);
+    EXPECT_EQ(sent, std::vector<std::string>{c.bytes}) << c.kind;
+  }
+  // 74/3 has no layout but its one variant.
+  sent.clear();
+  connect.SedMessage(74, 3, 0);
+  EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(StatusIconRowTest, ExpIconByMultiplier) {
