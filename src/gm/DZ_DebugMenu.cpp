@@ -1,5 +1,6 @@
 #include "gm/DZ_DebugMenu.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "characters/CH_RidePet.h"
@@ -289,7 +290,8 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
 }
 
 void TDZ_DebugMenu::CloseChests() {
-  for (int index = 1; index <= g_MapNpcCount; ++index) {
+  const int count = std::min<int>(g_MapNpcCount, kMapNpcs);
+  for (int index = 1; index <= count; ++index) {
     const TMapNpc* npc = MapNpc(index);
     if (npc == nullptr || npc->Id / 1000 != kChestKind || npc->ChestOpen != 1) continue;
     ChestIndex = static_cast<uint16_t>(index);

@@ -68,8 +68,8 @@ bool NumberOf(const std::string& text, T& value) {
   return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-// The star book opened or shut from the panel; opening it as the book (`phase`) sets the
-// phase of the book, the other opener forgets the second constellation. Either way the
+// The star book opened or shut from the panel: opened as the book (`asBook`) it takes the
+// book's phase, else it forgets the second constellation's collected mark. Either way the
 // main screen's bars come back, and the mini-maps where the map has them.
 void ToggleStarBook(bool asBook) {
   if (StarSystem) {
@@ -211,7 +211,7 @@ void TDZ_TestPanel::SetUpGameButtons() {
         cell->Marks().Busy.fill(0);
     }
   });
-  edMakeThing = AddEditor(kButtonsLeft + 4 * 60, kButtonsTop + 9 * 24, "38034");
+  edMakeThing = AddEditor(kButtonsLeft + 4 * 60, kButtonsTop + 8 * 24, "38034");
   AddButton("btnMakeThing", "Make", [this] {
     // A field that is not a number ends the click.
     uint16_t product = 0;
@@ -223,7 +223,8 @@ void TDZ_TestPanel::SetUpGameButtons() {
 
 void TDZ_TestPanel::SetUpWarp() {
   AddButton("Panel4", "Warp", [this] { ShowWarpPanel(!WarpPanelShown()); });
-  constexpr int32_t top = kButtonsTop + 10 * 24;
+  // The row under the buttons' grid, above the sliders.
+  constexpr int32_t top = kButtonsTop + 7 * 24;
   SceneNumEditor = AddEditor(kButtonsLeft, top, "");
   MapXEditor = AddEditor(kButtonsLeft + 60, top, "");
   MapYEditor = AddEditor(kButtonsLeft + 120, top, "");

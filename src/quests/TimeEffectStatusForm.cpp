@@ -233,8 +233,19 @@ void TTimeEffectStatusForm::AddIcon(int kind) {
       slot.Panel->SetPicture(picture, slot.Panel->Left, slot.Panel->Top, size, size, false, 0, 0, 0,
                              0);
     } else {
-      slot.Panel->SetSize(size, size);
-      slot.Panel->PicIndex = FItem ? FItem->GetIconIndex(ItemOf(kind, Effects().ExpRate)) : -1;
+      // An item's icon is its whole picture, drawn and hit at its own size within the slot's
+      // square; without a source of that size the panel drew nothing and took no click.
+      TSe_panel& panel = *slot.Panel;
+      panel.PicIndex = FItem ? FItem->GetIconIndex(ItemOf(kind, Effects().ExpRate)) : -1;
+      const bool known = panel.PicIndex != -1 && CachePicDB != nullptr;
+      const auto within = [size](int32_t own) { return own > 0 ? std::min(own, size) : size; };
+      const int32_t width = within(known ? CachePicDB->GetPicWidth(panel.PicIndex) : 0);
+      const int32_t height = within(known ? CachePicDB->GetPicHeight(panel.PicIndex) : 0);
+      panel.SetSize(width, height);
+      panel.SrcX = 0;
+      panel.SrcY = 0;
+      panel.SrcW = width;
+      panel.SrcH = height;
     }
     if (kind == 12) {
       static constexpr uint16_t kAreaItems[] = {34181, 34182, 34183, 34184};
