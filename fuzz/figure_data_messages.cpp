@@ -1,4 +1,4 @@
-// The server-fed figure data (majors 1, 5, 8, 23, 37, 41 and 92) through the dispatcher as
+// The server-fed figure data (majors 1, 5, 8, 23, 25, 37, 41 and 92) through the dispatcher as
 // the program installs it, with the player and its pets, two scene figures of the world list
 // (one with a pet), a listed player elsewhere and an NPC table of two looks; the countdowns
 // tick a second after every message.
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint8_t kMajors[] = {1, 5, 8, 23, 37, 41, 92};
+constexpr uint8_t kMajors[] = {1, 5, 8, 23, 37, 41, 92, 25};
 constexpr int32_t kOwnId = 1000;
 constexpr int32_t kFigureIds[] = {1, 2};
 constexpr int32_t kFarId = 3;
@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
                         [&](uint8_t selector, std::string_view bytes) {
                           player.InFight = (selector & 0x80) != 0 ? 2 : 0;
-                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % 7], bytes);
+                          rig.connect.RevMessage(kMajors[(selector & 0x7F) % std::size(kMajors)],
+                                                 bytes);
                           rig.clock.Advance(1000);
                           TickNewYear(rig.clock.GetTickCount());
                           TickCastleCountdown(player, rig.clock.GetTickCount());

@@ -66,6 +66,7 @@
 #include "quests/PetCareerForm.h"
 #include "quests/RE_RebornForm.h"
 #include "quests/TaskMessages.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
@@ -144,4 +145,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallUtensilUse(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
+  InstallStatusIconMessages(connect);
 }

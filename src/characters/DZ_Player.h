@@ -90,6 +90,7 @@ class TMapNpc : public TBaseNpc {
   uint16_t NoWaitB = 0;
   uint8_t WalkStopped = 0;
   uint8_t EventMark = 0;
+  uint8_t ChestOpen = 0;   // a treasure chest (NPC ids 20000..20999) stands open
   double ArrivalTime = 0;  // date-time it reached its point; 0 not yet
 
  protected:

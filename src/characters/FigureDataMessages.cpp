@@ -32,6 +32,9 @@ namespace {
 
 constexpr uint8_t kAttrMajor = 8;
 constexpr uint8_t kRecipeMajor = 41;
+constexpr uint8_t kFigureLookMajor = 25;
+constexpr uint8_t kOwnTitleMajor = 10;
+constexpr size_t kOwnTitleBytes = 14;
 constexpr uint8_t kWorldByteMajor = 92;
 
 constexpr uint8_t kFigureDataMessagesStandGroup = 8;
@@ -94,6 +97,20 @@ void RevEventFlags(TMessageView& m, bool first) {
     }
     return true;
   });
+}
+
+// --- 25/34: the look values of figures ------------------------------------------------------
+
+void RevFigureLookValues(const TMessageContext&, TMessageView& m) {
+  bool own = false;
+  EachRecord(m, 6, [&own](TMessageView& record) {
+    if (TBasePlayer* figure = FindFigureById(record.Long(1))) {
+      figure->Look2 = static_cast<int16_t>(record.Word(5));
+      own = own || figure == g_Player;
+    }
+    return true;
+  });
+  if (own) Call(FigureDataNeighbours.OwnLookChanged);
 }
 
 // --- 5/12: the role model ----------------------------------------------------------------
@@ -713,6 +730,13 @@ void InstallFigureDataMessages(TFConnect& connect) {
   connect.RegisterHandler(kLoginMajor, 32, RevIntTable);
   Register<TWorldAttr>(connect, kAttrMajor, 3, RevWorldAttr);
   connect.RegisterHandler(kRecipeMajor, 1, RevRecipeProducts);
+  connect.RegisterHandler(kFigureLookMajor, 34, RevFigureLookValues);
+  // 10/1: the player's title as others see it.
+  connect.RegisterBuilder(kOwnTitleMajor, 1, [](TMessageWriter& message, uint8_t, int32_t) {
+    if (!g_Player) return false;
+    message.String(g_Player->Title, kOwnTitleBytes);
+    return true;
+  });
 }
 
 void AddFigureDataPhases(TFrameLoop& frame) {

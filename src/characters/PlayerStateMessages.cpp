@@ -32,6 +32,10 @@ constexpr uint8_t kTeleportRequest = 111;
 
 // Notices whose time the server does not give stay as long as the short ones elsewhere.
 constexpr uint32_t kPlayerStateMessagesNoticeMs = 2000;
+constexpr uint32_t kShortNoticeMs = 1000;
+constexpr uint32_t kPetLimitNoticeMs = 1500;
+constexpr uint32_t kRecommendNoticeMs = 10000;
+constexpr uint8_t kPetStrengthLimit = 5;
 constexpr uint32_t kLongNoticeMs = 3000;
 constexpr uint32_t kPausedNoticeMs = 1000;
 constexpr uint32_t kTeleportQuestionSeconds = 10;
@@ -741,6 +745,54 @@ void InstallPointBalance(TFConnect& connect) {
       });
 }
 
+// 23/206: a strengthened ability rose by one, or a pet's strengthening is at its limit.
+void RevAbilityRaised(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+  static const std::string_view kRaised[] = {"力量上升 1"_b5, "體質上升 1"_b5, "智力上升 1"_b5,
+                                             "智慧上升 1"_b5, "敏捷上升 1"_b5};
+  if (f.Value < std::size(kRaised)) {
+    PlayerStateMessagesNotice(std::string(kRaised[f.Value]), kShortNoticeMs);
+    PlaySound(kEffectSound);
+  } else if (f.Value == kPetStrengthLimit) {
+    PlayerStateMessagesNotice("寵物強化已達上限"_b5, kPetLimitNoticeMs);
+  }
+}
+
+// 35/9: the points a recommendation earned, the sum of the two amounts (as wide as it
+// comes, so two large amounts never show a negative sum); the date after them is not used.
+struct TRecommendPoints {
+  int32_t First = 0;
+  int32_t Second = 0;
+  double Date = 0;
+  void Read(TMessageView& m) {
+    First = m.ReadLong();
+    Second = m.ReadLong();
+    Date = m.ReadDouble();
+  }
+};
+
+void InstallAccountNotices(TFConnect& connect) {
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
+      connect, kAccountMajor, 7, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+        const std::string_view text = f.Value == 1 ? "推薦成功!"_b5
+                                      : f.Value == 2
+                                          ? "推薦失敗! 請確定推薦人與被推薦人資格是否符合!"_b5
+                                          : std::string_view();
+        if (!text.empty())
+          Call(WorldPlayerNeighbours.AddTalkMsg, g_Player ? g_Player->Id : 0, std::string(text),
+               kReminder);
+      });
+  PlayerStateMessagesRegister<TRecommendPoints>(
+      connect, kAccountMajor, 9, [](const TMessageContext&, const TRecommendPoints& f) {
+        PlayerStateMessagesNotice(
+            "被推薦獲得點數"_b5 + std::to_string(int64_t{f.First} + f.Second) + "\r",
+            kRecommendNoticeMs);
+      });
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
+      connect, kAccountMajor, 10, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+        if (f.Value == 1) PlayerStateMessagesNotice("伺服器忙碌中, 請稍候再試"_b5);
+      });
+}
+
 void InstallItemMajorStates(TFConnect& connect) {
   connect.RegisterBuilder(kItemMajor, kTeleportRequest,
                           [](TMessageWriter& message, uint8_t, int32_t variant) {
@@ -759,7 +811,13 @@ void InstallItemMajorStates(TFConnect& connect) {
   PlayerStateMessagesRegister<TNothing>(
       connect, kItemMajor, 142,
       [](const TMessageContext&, const TNothing&) { PlayerStateMessagesNotice("暫不開放"_b5); });
+  PlayerStateMessagesRegister<TNothing>(
+      connect, kItemMajor, 163, [](const TMessageContext&, const TNothing&) {
+        PlayerStateMessagesNotice("遊樂場入場卷使用中"_b5, kShortNoticeMs);
+      });
   PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kItemMajor, 203, RevBirthday);
+  PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(connect, kItemMajor, 206,
+                                                           RevAbilityRaised);
   PlayerStateMessagesRegister<TPlayerStateMessagesTwoBytes>(connect, kItemMajor, 204, RevExpPause);
   PlayerStateMessagesRegister<TPlayerStateMessagesOneByte>(
       connect, kItemMajor, 221, [](const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
@@ -884,6 +942,7 @@ void InstallPlayerStateMessages(TFConnect& connect) {
   InstallAdventureMessages(connect);
   InstallItemMajorStates(connect);
   InstallPointBalance(connect);
+  InstallAccountNotices(connect);
 }
 
 void AddPlayerStatePhases(TFrameLoop& frame) {

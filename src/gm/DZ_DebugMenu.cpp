@@ -1,5 +1,6 @@
 #include "gm/DZ_DebugMenu.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "characters/CH_RidePet.h"
@@ -9,10 +10,14 @@
 #include "gm/DZ_TestPanel.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingMenu.h"
+#include "items/Se_EquipForm2.h"
 #include "items/jo_MixItem.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/CH_StarSystem.h"
+#include "quests/MissionForm.h"
 #include "quests/MovieStage.h"
+#include "quests/jo_OnLineTip.h"
 #include "quests/jo_TaskView.h"
 #include "shell/DZ_Agree.h"
 #include "shell/DZ_Ctrl.h"
@@ -20,6 +25,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
@@ -43,6 +49,9 @@ constexpr uint8_t kAttributeMajor = 8;
 constexpr uint8_t kDisconnectMajor = 67;
 constexpr uint8_t kBagMajor = 23;
 constexpr uint8_t kTeamMajor = 13;
+constexpr uint8_t kTitleMajor = 10;
+// Treasure chests are the NPCs 20000..20999.
+constexpr int32_t kChestKind = 20;
 constexpr uint8_t kAttrHpFill = 25;
 constexpr uint8_t kAttrSpFill = 26;
 constexpr uint8_t kAttrExpGain = 36;
@@ -212,6 +221,24 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
       };
     }
     if (c == "任務"_b5) return [] { Toggle(jo_TaskView); };
+    if (c == "得任務"_b5) return [] { Toggle(jo_GetTask); };
+    if (c == "關寶箱"_b5) return [this] { CloseChests(); };
+    if (c == "標記"_b5) return [] { Toggle(MissionForm); };
+    if (c == "裝備"_b5)
+      return [] {
+        if (Se_EquipForm2) Se_EquipForm2->Show();
+      };
+    if (c == "挖礦"_b5)
+      return [] {
+        if (g_Player)
+          g_Player->AutoFightCharges = static_cast<uint8_t>(~g_Player->AutoFightCharges);
+      };
+    if (c == "刪除"_b5) return [] { Send(kTitleMajor, 1); };
+    if (c == "線上說明"_b5)
+      return [] {
+        if (jo_OnLineTip) jo_OnLineTip->ToggleVisible();
+      };
+    if (c == "登出"_b5) return [] { ResetSession(); };
     if (c == "交易"_b5) return [] { SetupMouse(9); };
     if (c == "易將"_b5) return [] { SetupMouse(10); };
     if (c == "合成"_b5) return [] { Toggle(jo_MixItem); };
@@ -249,7 +276,8 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
         if (StarSystem) StarSystem->AllStarsShown = !StarSystem->AllStarsShown;
       };
     }
-    // The windows and requests of the other buttons are not in this client yet.
+    // "ICQ", "Skin", "錢莊物", "GM" and the three vehicle buttons do nothing; the launcher's
+    // other windows are not in this client yet.
     return [] {};
   };
   for (const TDebugButton& b : kButtons) {
@@ -259,6 +287,17 @@ TDZ_DebugMenu::TDZ_DebugMenu() {
               [this, code, act] { Guarded(code, act); });
   }
   AddCloseButton(25, 5);
+}
+
+void TDZ_DebugMenu::CloseChests() {
+  const int count = std::min<int>(g_MapNpcCount, kMapNpcs);
+  for (int index = 1; index <= count; ++index) {
+    const TMapNpc* npc = MapNpc(index);
+    if (npc == nullptr || npc->Id / 1000 != kChestKind || npc->ChestOpen != 1) continue;
+    ChestIndex = static_cast<uint16_t>(index);
+    Send(kMapNpcMajor, 1);
+  }
+  ChestIndex = 0;
 }
 
 void TDZ_DebugMenu::PlayCutScene() {
@@ -331,6 +370,7 @@ void InstallDebugWindows() {
   SetWindowMaker("TDZ_TestForm1", DZ_TestForm1);
   SetWindowMaker("TDZ_DebugMenu", DZ_DebugMenu);
   SetWindowMaker("TRe_MiniGameDebugForm", Re_MiniGameDebugForm);
+  SetWindowMaker("TAC_Twinkle", AC_Twinkle);
   // Nothing else opens the developer test window: a developer's role gets it on entering.
   FlowSteps.EnterGame.Add(TEnterGameStep::kFlags, [] {
     if (DZ_TestForm1 && AccountKindOfId(OwnId()) == kDeveloperKind) DZ_TestForm1->Show();
@@ -349,6 +389,12 @@ void InstallDebugMessages(TFConnect& connect) {
     return true;
   });
   connect.RegisterBuilder(kBagMajor, 1, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  InstallDeveloperWarpMessages(connect);
+  connect.RegisterBuilder(kMapNpcMajor, 1, [](TMessageWriter& message, uint8_t, int32_t) {
+    if (!DZ_DebugMenu || DZ_DebugMenu->ChestIndex == 0) return false;
+    message.Word(DZ_DebugMenu->ChestIndex).Byte(0);
+    return true;
+  });
 }
 
 void SetUpDebugKeys(TForm1& form) {

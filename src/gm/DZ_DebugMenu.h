@@ -29,10 +29,14 @@ class TDZ_DebugMenu : public TGmToolWindow {
   TDZ_DebugMenu();
   // Plays "sty\<debug text>.sty" as a cut-scene, refused while one runs.
   void PlayCutScene();
+  // Asks the server to close every open treasure chest of the scene, one 22/1 each.
+  void CloseChests();
   TSe_Editor* DebugText = nullptr;
   // The texts the builder sends after the heads of 8/2 and 67/1.
   std::string AttributeText;
   std::string OneByteText;
+  // The map NPC index 22/1 carries while CloseChests asks for one chest; 0 otherwise.
+  uint16_t ChestIndex = 0;
   uint8_t SkillElement = 0;
 
  private:
@@ -70,7 +74,7 @@ extern TRe_MiniGameDebugForm* Re_MiniGameDebugForm;
 std::span<const uint16_t> TestGrantItems();
 
 void InstallDebugWindows();
-// The debug requests 8/2, 67/1 and 23/1.
+// The debug requests 8/2, 67/1, 23/1 and 22/1, and the test panel's warp 7.
 void InstallDebugMessages(TFConnect& connect);
 // Ctrl+F8 in the game plays the debug menu's cut-scene; a developer account entering the
 // game gets the test panel's launcher.

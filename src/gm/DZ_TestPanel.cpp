@@ -1,5 +1,6 @@
 #include "gm/DZ_TestPanel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <memory>
 #include <string_view>
@@ -7,8 +8,19 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "fight/DZ_Fight.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "hud/MainScreen.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/RE_MakeThingForm.h"
+#include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
+#include "quests/CH_MiniMapForm.h"
+#include "quests/CH_StarSystem.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "shell/DZ_Agree.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormInput.h"
@@ -18,8 +30,11 @@
 #include "support/UG_StaticErrorLogProcess.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
+#include "world/se_CloudFloat.h"
 
 TDZ_TestPanel* TabControl2 = nullptr;
+TAC_Twinkle* AC_Twinkle = nullptr;
 
 namespace {
 
@@ -34,6 +49,53 @@ constexpr int32_t kButtonsTop = 30;
 constexpr uint16_t kCaptionColour = 2113;
 constexpr int32_t kSlidersTop = 250;
 constexpr int32_t kMemoTop = 330;
+
+constexpr uint8_t kPanelChatMajor = 2;
+constexpr uint8_t kPanelLocalChat = 2;
+constexpr uint8_t kPanelKindColour = 255;  // the colour of the line's kind
+constexpr uint8_t kPanelTeamMajor = 13;
+constexpr uint8_t kPanelWarpMajor = 7;
+constexpr int kPanelNaturalScale = 10;
+constexpr int32_t kPanelCheckNoticeMs = 1500;
+constexpr int32_t kPanelWarpNoticeMs = 2000;
+constexpr uint8_t kPanelStarBookPhase = 4;
+constexpr uint8_t kPanelShortMemory = 2;
+
+// The whole text as a decimal number of the type; false for anything else.
+template <typename T>
+bool NumberOf(const std::string& text, T& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
+// The star book opened or shut from the panel: opened as the book (`asBook`) it takes the
+// book's phase, else it forgets the second constellation's collected mark. Either way the
+// main screen's bars come back, and the mini-maps where the map has them.
+void ToggleStarBook(bool asBook) {
+  if (StarSystem) {
+    CH_StarSystem& sky = *StarSystem;
+    if (sky.BookOpen != 0) {
+      sky.Subject = 0;
+      sky.Phase = 0;
+      sky.BookOpen = 0;
+    } else {
+      sky.BookOpen = 1;
+      if (asBook) {
+        sky.Phase = kPanelStarBookPhase;
+      } else {
+        sky.Collected[2] = 0;
+      }
+    }
+  }
+  ShowMainUI(1);
+  if (TimeEffectStatusForm) TimeEffectStatusForm->Show();
+  if (Form1 && Form1->MemoryMode == kPanelShortMemory) return;
+  if (FCtrl && FCtrl->EnterTime != 0) return;
+  if (Map && Map->TileMode == 1 && CH_MiniMapForm && !CH_MiniMapForm->Visible)
+    CH_MiniMapForm->Show();
+  if (Map && Map->PlayerSceneKind() == 1 && CH_MiniMapForm_World && !CH_MiniMapForm_World->Visible)
+    CH_MiniMapForm_World->Show();
+}
 
 void Flip(uint8_t& flag) {
   flag = flag == 0 ? 1 : 0;
@@ -55,6 +117,8 @@ TDZ_TestPanel::TDZ_TestPanel() {
   SetBorders(30, 30, 30, 30);
   SetVisible(false);
   SetUpButtons();
+  SetUpGameButtons();
+  SetUpWarp();
 
   Edit1 = Create<TSe_Editor>(*this);
   Edit1->SetPosition(kButtonsLeft + 5 * 60, kButtonsTop + 9 * 24);
@@ -69,6 +133,15 @@ TDZ_TestPanel::TDZ_TestPanel() {
     if (TTransport* transport = Transport()) transport->CaptureNext = !transport->CaptureNext;
   };
 
+  SetUpSliders();
+
+  Memo1 = Create<TSe_Memo>(*this);
+  Memo1->SetBounds(kButtonsLeft, kMemoTop, kWidth - 2 * kButtonsLeft, kHeight - kMemoTop - 10);
+  Memo1->SetTextColor(0xFFFF);
+  Memo1->ReadOnly = true;
+}
+
+void TDZ_TestPanel::SetUpSliders() {
   for (size_t i = 0; i < ScrollBars.size(); ++i) {
     auto* bar = Create<TSe_ProcessBar>(*this);
     // The gauge pictures: a track of 104 x 12, a bar of 100 x 8 (one state version).
@@ -82,19 +155,135 @@ TDZ_TestPanel::TDZ_TestPanel() {
     bar->SetPosition(i == 3 ? 10 : 0);
     ScrollBars[i] = bar;
   }
+  // The first three are the ground test colour's red, green and blue; the fourth the clouds'
+  // light-alpha level.
+  const auto level = [](int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); };
+  ScrollBars[0]->OnChange = [level](int32_t v) { MapNeighbours.TestRed = level(v); };
+  ScrollBars[1]->OnChange = [level](int32_t v) { MapNeighbours.TestGreen = level(v); };
+  ScrollBars[2]->OnChange = [level](int32_t v) { MapNeighbours.TestBlue = level(v); };
+  ScrollBars[3]->OnChange = [level](int32_t v) {
+    if (CloudManage) CloudManage->SetAlphaLevel(level(v));
+  };
+}
 
-  Memo1 = Create<TSe_Memo>(*this);
-  Memo1->SetBounds(kButtonsLeft, kMemoTop, kWidth - 2 * kButtonsLeft, kHeight - kMemoTop - 10);
-  Memo1->SetTextColor(0xFFFF);
-  Memo1->ReadOnly = true;
+TSe_Editor* TDZ_TestPanel::AddEditor(int32_t left, int32_t top, const std::string& text) {
+  auto* editor = Create<TSe_Editor>(*this);
+  editor->SetPosition(left, top);
+  editor->SetSize(50, 16);
+  editor->InputColor = 0xFFFF;
+  editor->SetText(text);
+  return editor;
+}
+
+// The pokes at the running game: a chat line through the server, the slot-0 fighter's
+// drawing scale, the picture cache's name index, the star book, the bag cells' marks and
+// the making list.
+void TDZ_TestPanel::SetUpGameButtons() {
+  AddButton("Button1", "SendToSer", [] {
+    if (!Se_InputBar) return;
+    Se_InputBar->PendingText = "12345\r(宇宙)小天使說: 54321"_b5;
+    if (FConnect) FConnect->SedMessage(kPanelChatMajor, kPanelLocalChat, 0);
+    if (TalkMsgForm && g_Player) {
+      TalkMsgForm->AddTalkMsg(g_Player->Id, Se_InputBar->PendingText, kPanelLocalChat,
+                              kPanelKindColour);
+    }
+    Se_InputBar->PendingText.clear();
+  });
+  const auto scaleFighter = [](int step) {
+    // Slot 0 is the spare fighter, outside the slots Fighter() answers for.
+    TFightHum* fighter = g_FightField ? g_FightField->Fighters[0].get() : nullptr;
+    if (fighter == nullptr) return;
+    fighter->ScaleX =
+        static_cast<uint8_t>(std::clamp(fighter->ScaleX + step, 0, kPanelNaturalScale));
+  };
+  AddButton("Button31", "Scale+", [scaleFighter] { scaleFighter(1); });
+  AddButton("Button32", "Scale-", [scaleFighter] { scaleFighter(-1); });
+  AddButton("Button45", "Pics", [] {
+    const bool sound = CachePicDB != nullptr && CachePicDB->CheckNames();
+    ShowSystemNotice(sound ? "無錯誤"_b5 : "有錯誤"_b5, kPanelCheckNoticeMs);
+  });
+  AddButton("Button46", "Book", [] { ToggleStarBook(false); });
+  AddButton("Button47", "Book 4", [] { ToggleStarBook(true); });
+  AddButton("Button52", "Unmark", [] {
+    if (!Se_EquipForm2) return;
+    for (int slot = 1; slot <= kBagSlots; ++slot) {
+      if (TCY_EquipImage* cell = Se_EquipForm2->Cells[static_cast<size_t>(slot)])
+        cell->Marks().Busy.fill(0);
+    }
+  });
+  edMakeThing = AddEditor(kButtonsLeft + 4 * 60, kButtonsTop + 8 * 24, "38034");
+  AddButton("btnMakeThing", "Make", [this] {
+    // A field that is not a number ends the click.
+    uint16_t product = 0;
+    if (!NumberOf(edMakeThing->Text, product) || !RE_MakeThingForm) return;
+    RE_MakeThingForm->Show();
+    RE_MakeThingForm->ShowRecipeList({0, product});  // the list counts from 1
+  });
+}
+
+void TDZ_TestPanel::SetUpWarp() {
+  AddButton("Panel4", "Warp", [this] { ShowWarpPanel(!WarpPanelShown()); });
+  // The row under the buttons' grid, above the sliders.
+  constexpr int32_t top = kButtonsTop + 7 * 24;
+  SceneNumEditor = AddEditor(kButtonsLeft, top, "");
+  MapXEditor = AddEditor(kButtonsLeft + 60, top, "");
+  MapYEditor = AddEditor(kButtonsLeft + 120, top, "");
+  auto place = [](TSe_Button* button, int32_t left) {
+    button->SetPosition(left, top);
+    return button;
+  };
+  warpControls_ = {SceneNumEditor, MapXEditor, MapYEditor,
+                   place(AddButton("btTwinkle", "Go", [this] { Twinkle(); }), kButtonsLeft + 180),
+                   place(AddButton("btnTwinkleCancel", "Cancle", [this] { ShowWarpPanel(false); }),
+                         kButtonsLeft + 240)};
+  ShowWarpPanel(false);
+}
+
+void TDZ_TestPanel::ShowWarpPanel(bool shown) {
+  for (TSe_GrBasic* control : warpControls_) control->SetVisible(shown);
+}
+
+void TDZ_TestPanel::Twinkle() {
+  if (g_Player && g_Player->TeamRole != 0 && FConnect) FConnect->SedMessage(kPanelTeamMajor, 4, 0);
+  const struct {
+    TSe_Editor* field;
+    std::string_view missing;
+    int32_t TAC_Twinkle::*target;
+  } fields[] = {{SceneNumEditor, "請輸入場景編號"_b5, &TAC_Twinkle::SceneId},
+                {MapXEditor, "請輸入X座標"_b5, &TAC_Twinkle::X},
+                {MapYEditor, "請輸入Y座標"_b5, &TAC_Twinkle::Y}};
+  for (const auto& f : fields) {
+    if (f.field->Text.empty()) return ShowSystemNotice(std::string(f.missing), kPanelWarpNoticeMs);
+    // A field that is not a number ends the click.
+    int32_t value = 0;
+    if (!NumberOf(f.field->Text, value)) return;
+    if (AC_Twinkle) AC_Twinkle->*f.target = value;
+  }
+  if (FCtrl && FCtrl->InGame == 1 && FConnect) FConnect->SedMessage(kPanelWarpMajor, 0, 0);
+  ShowWarpPanel(false);
+}
+
+TAC_Twinkle::TAC_Twinkle() {
+  Name = "AC_Twinkle";
+  SetVisible(false);
+}
+
+void InstallDeveloperWarpMessages(TFConnect& connect) {
+  connect.RegisterMajorBuilder(kPanelWarpMajor, [](TMessageWriter& message, uint8_t, int32_t) {
+    if (!AC_Twinkle) return false;
+    message.Word(static_cast<uint16_t>(AC_Twinkle->SceneId))
+        .Word(static_cast<uint16_t>(AC_Twinkle->X))
+        .Word(static_cast<uint16_t>(AC_Twinkle->Y));
+    return true;
+  });
 }
 
 TDZ_TestPanel::~TDZ_TestPanel() {
   if (TabControl2 == this) TabControl2 = nullptr;
 }
 
-void TDZ_TestPanel::AddButton(const std::string& Name, const std::string& Caption,
-                              TNotifyEvent Click) {
+TSe_Button* TDZ_TestPanel::AddButton(const std::string& Name, const std::string& Caption,
+                                     TNotifyEvent Click) {
   auto* button = Create<TSe_Button>(*this);
   const int32_t column = nextButton_ % kColumns, row = nextButton_ / kColumns;
   ++nextButton_;
@@ -106,6 +295,7 @@ void TDZ_TestPanel::AddButton(const std::string& Name, const std::string& Captio
   button->SetCaption(Caption);
   button->OnMouseUp = std::move(Click);
   buttons_.push_back(button);
+  return button;
 }
 
 void TDZ_TestPanel::SetUpButtons() {
@@ -126,10 +316,8 @@ void TDZ_TestPanel::SetUpButtons() {
   });
   AddButton("Button6", "Body", [this] {
     // A field that is not a number ends the click.
-    const std::string& text = Edit1->Text;
     uint16_t look = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), look);
-    if (error != std::errc() || end != text.data() + text.size() || !g_Player) return;
+    if (!NumberOf(Edit1->Text, look) || !g_Player) return;
     g_Player->BodyLook = look;
   });
   // The transitions by their numbers; 1 and 2 end a held picture instead while one shows.

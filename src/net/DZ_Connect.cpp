@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/clock.h"
+#include "support/UG_StaticErrorLogProcess.h"
 
 TFConnect* FConnect = nullptr;
 bool SessionOpen = false;
@@ -109,19 +110,29 @@ std::vector<TRegistration> TFConnect::RegisteredHandlers() const {
   return List(handlers_);
 }
 
+const TMessageBuilder* TFConnect::FindBuilder(uint8_t major, uint8_t sub, bool& withSub) const {
+  withSub = false;
+  const Slot<TMessageBuilder>& slot = builders_[major];
+  if (slot.whole) return &slot.whole;
+  const auto entry = slot.bySub.find(sub);
+  if (entry == slot.bySub.end()) return nullptr;
+  withSub = true;
+  return &entry->second;
+}
+
+void TFConnect::NoteMissingBuilder(uint8_t major, uint8_t sub) {
+  if (!missingLogged_.insert(static_cast<uint16_t>(major << 8 | sub)).second) return;
+  WriteErrorLog("SedMessage: no builder for request " + Key(major, sub) + ", nothing sent");
+}
+
 void TFConnect::SedMessage(uint8_t major, uint8_t sub, int32_t variant) {
   if (!SessionOpen || major >= kMajorCount) return;
-  const Slot<TMessageBuilder>& slot = builders_[major];
+  bool withSub = false;
+  const TMessageBuilder* builder = FindBuilder(major, sub, withSub);
+  if (builder == nullptr) return NoteMissingBuilder(major, sub);
   TMessageWriter message;
   message.Byte(major);
-  const TMessageBuilder* builder = nullptr;
-  if (slot.whole) {
-    builder = &slot.whole;
-  } else if (const auto entry = slot.bySub.find(sub); entry != slot.bySub.end()) {
-    builder = &entry->second;
-    message.Byte(sub);
-  }
-  if (builder == nullptr) return;
+  if (withSub) message.Byte(sub);
   if (!(*builder)(message, sub, variant)) return;
   if (sendSink_) sendSink_(message.Take());
 }

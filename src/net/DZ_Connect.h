@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,10 +126,13 @@ class TFConnect : public TBasicConnect {
 
   // Builds one request and hands it to the send sink; does nothing while the session is
   // closed, for a major above 199, or for a major, sub-code or variant without a layout.
+  // A request the program asks for although no builder is registered for its code leaves
+  // one error-log line naming the code (once per code), so that a caller left without its
+  // builder does not go unnoticed.
   void SedMessage(uint8_t major, uint8_t sub, int32_t variant);
   // Sends a whole message that a window prepared itself (major and sub-code included)
   // under the same rules: nothing while the session is closed, for an empty message or
-  // for a major above 199.
+  // for a major above 199. It needs no builder, so none is looked for.
   void SedWholeMessage(std::string_view message);
   // Hands one server message to its handler; ignores majors above 199, majors without a
   // handler and sub-codes that the major does not know.
@@ -180,10 +184,16 @@ class TFConnect : public TBasicConnect {
   void Register(std::vector<Slot<Fn>>& table, const char* kind, uint8_t major, int sub, Fn fn);
   template <typename Fn>
   static std::vector<TRegistration> List(const std::vector<Slot<Fn>>& table);
+  // The builder of a request code, or null; `withSub` tells whether the message head takes
+  // the sub-code (a per-sub-code builder) or not (a whole-major one).
+  const TMessageBuilder* FindBuilder(uint8_t major, uint8_t sub, bool& withSub) const;
+  void NoteMissingBuilder(uint8_t major, uint8_t sub);
 
   std::vector<Slot<TMessageBuilder>> builders_;
   std::vector<Slot<TMessageHandler>> handlers_;
   std::vector<std::string> conflicts_;
+  // Request codes (major * 256 + sub) already logged as sent without a builder.
+  std::set<uint16_t> missingLogged_;
   TSendSink sendSink_;
   TMessageContext context_;
   std::function<void()> arriveScene_;

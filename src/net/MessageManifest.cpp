@@ -214,7 +214,7 @@ const TManifestMajor kHandlerManifest[] = {
 // The families of the catalogue. A family's issue sets `built` when it installs the family.
 const TManifestFamily kFamilies[] = {
     {"session open and disconnect", true, {0}, {}, {}, {{1, 9}, {1, 11}, {1, 12}}, {{23, 54}}},
-    {"login notices", false, {1}},
+    {"login notices", true, {1}},
     {"login, account name and password change",
      true,
      {},
@@ -350,7 +350,7 @@ const TManifestFamily kFamilies[] = {
      {},
      {},
      {{5, 29}, {5, 30}, {32, 1}, {32, 3}, {22, 7}, {23, 38}, {23, 148}}},
-    {"switches, points, billing and hot keys", false, {33, 34, 40}},
+    {"switches, points, billing and hot keys", true, {33, 34, 40}},
     {"options window's return, leave and server move",
      true,
      {},
@@ -368,7 +368,7 @@ const TManifestFamily kFamilies[] = {
      {{105, 1}, {35, 5}, {35, 6}, {35, 7}, {35, 8}}},
     {"automatic potions", true, {}, {}, {}, {}, {{23, 81}}},
     {"announcements, leave-word board and rankings", false, {36}},
-    {"arena values, livelihood, recipes and pet rebirth", false, {37, 38, 41, 44}},
+    {"arena values, livelihood, recipes and pet rebirth", true, {37, 38, 41, 44}},
     {"organisations", false, {39}},
     {"alliances", false, {43}},
     {"marriage", false, {45}},

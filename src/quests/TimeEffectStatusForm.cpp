@@ -8,6 +8,7 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
@@ -32,6 +33,14 @@ constexpr int32_t kStep = 50;
 constexpr int32_t kBig = 49;
 constexpr int32_t kSmall = 28;
 constexpr int kUpdateOrder[] = {1, 3, 2, 4, 5, 6, 7, 8, 9, 11, 10, 12, 13, 14, 16, 18};
+// The requests of the left clicks.
+constexpr uint8_t kDoublingSub = 14;
+constexpr uint8_t kCloverSub = 15;
+constexpr uint8_t kHotSpringSub = 16;
+constexpr uint8_t kPetsMajor = 15;
+constexpr uint8_t kContractSub = 16;
+constexpr uint8_t kDreamGuardSub = 3;
+constexpr uint8_t kDreamGuardVariant = 1;
 // The scenes where the area effect works, by its value; only value 1 has a list.
 constexpr uint16_t kAreaScenes[] = {13051, 13056, 13057, 13052, 13053, 13054, 13055, 13059};
 
@@ -224,8 +233,19 @@ void TTimeEffectStatusForm::AddIcon(int kind) {
       slot.Panel->SetPicture(picture, slot.Panel->Left, slot.Panel->Top, size, size, false, 0, 0, 0,
                              0);
     } else {
-      slot.Panel->SetSize(size, size);
-      slot.Panel->PicIndex = FItem ? FItem->GetIconIndex(ItemOf(kind, Effects().ExpRate)) : -1;
+      // An item's icon is its whole picture, drawn and hit at its own size within the slot's
+      // square; without a source of that size the panel drew nothing and took no click.
+      TSe_panel& panel = *slot.Panel;
+      panel.PicIndex = FItem ? FItem->GetIconIndex(ItemOf(kind, Effects().ExpRate)) : -1;
+      const bool known = panel.PicIndex != -1 && CachePicDB != nullptr;
+      const auto within = [size](int32_t own) { return own > 0 ? std::min(own, size) : size; };
+      const int32_t width = within(known ? CachePicDB->GetPicWidth(panel.PicIndex) : 0);
+      const int32_t height = within(known ? CachePicDB->GetPicHeight(panel.PicIndex) : 0);
+      panel.SetSize(width, height);
+      panel.SrcX = 0;
+      panel.SrcY = 0;
+      panel.SrcW = width;
+      panel.SrcH = height;
     }
     if (kind == 12) {
       static constexpr uint16_t kAreaItems[] = {34181, 34182, 34183, 34184};
@@ -323,11 +343,11 @@ void TTimeEffectStatusForm::ClickIcon(int kind) {
     case 1:
       return Call(h.ShowAutoPlay);
     case 2:
-      return Send(5, 14);
+      return Send(kStateMajor, kDoublingSub);
     case 3:
-      return Send(5, 15);
+      return Send(kStateMajor, kCloverSub);
     case 4:
-      return Send(5, 16);
+      return Send(kStateMajor, kHotSpringSub);
     case 5:
       return ShowHourglassCrafts();
     case 6:
@@ -336,9 +356,9 @@ void TTimeEffectStatusForm::ClickIcon(int kind) {
     case 7:
       return Call(h.ShowForage);
     case 8:
-      return Send(15, 16);
+      return Send(kPetsMajor, kContractSub);
     case 9:
-      return Send(74, 3, 1);
+      return Send(kGpsMajor, kDreamGuardSub, kDreamGuardVariant);
     case 10:
       return Call(h.EnterDup);
     case 11:
@@ -419,4 +439,18 @@ void InstallStatusIconRow() {
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHudResets, [] {
     if (TimeEffectStatusForm) TimeEffectStatusForm->Reset();
   });
+}
+
+void InstallStatusIconMessages(TFConnect& connect) {
+  const TMessageBuilder noFields = [](TMessageWriter&, uint8_t, int32_t) { return true; };
+  for (const uint8_t sub : {kDoublingSub, kCloverSub, kHotSpringSub}) {
+    connect.RegisterBuilder(kStateMajor, sub, noFields);
+  }
+  connect.RegisterBuilder(kPetsMajor, kContractSub, noFields);
+  connect.RegisterBuilder(kGpsMajor, kDreamGuardSub,
+                          [](TMessageWriter& m, uint8_t, int32_t variant) {
+                            if (variant != kDreamGuardVariant) return false;
+                            m.Byte(kDreamGuardVariant);
+                            return true;
+                          });
 }

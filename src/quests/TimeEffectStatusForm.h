@@ -10,6 +10,8 @@
 
 #include "ui/se_UI.h"
 
+class TFConnect;
+
 // What the row uses of windows and states built later; an empty entry answers off (0) or
 // does nothing.
 struct TStatusIconHooks {
@@ -93,3 +95,6 @@ extern TTimeEffectStatusForm* TimeEffectStatusForm;
 
 // The loader's maker of the row.
 void InstallStatusIconRow();
+// The requests of the icons' left clicks that carry nothing of a window: 5/14, 5/15, 5/16
+// and 15/16 (no fields) and 74/3 (its one variant, 1, as the byte).
+void InstallStatusIconMessages(TFConnect& connect);

@@ -46,6 +46,8 @@ class TSe_CloudManage {
   const std::vector<TCloud>& Clouds() const { return clouds_; }
   uint8_t WindDir() const { return windDir_; }
   uint8_t AlphaLevel() const { return alphaLevel_; }
+  // The developer test panel's slider sets the blend level the clouds are drawn with.
+  void SetAlphaLevel(uint8_t level) { alphaLevel_ = level; }
 
  private:
   std::vector<TCloud> clouds_;

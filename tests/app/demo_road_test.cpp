@@ -377,7 +377,7 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The clover and two timed effects came with it; the clover's time is the box's last notice.
   EXPECT_TRUE(g_Player->Effects.CloverOn);
   EXPECT_EQ(g_Player->Effects.TimedEffectCount(), 2);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xece06869dd18e1a1);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town", 0xc09d0ac360dfbf89);
 
   // A click a hundred pixels east of the player: the walk report to the clicked cell goes
   // out with the press, and the player walks its path to the end.
@@ -1077,7 +1077,7 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   // The strip over the two, in the segment they walk in.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x467cea71a6d17415);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x41e39d55aa4ae78d);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
@@ -1773,7 +1773,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x23b6e20fd83c12a4);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x3435fefa22a63e7c);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -2182,6 +2182,30 @@ TEST_F(DemoRoadTest, TheActivityListAsksToTeleportToTheRunningGathering) {
   ASSERT_TRUE(RunUntil([] { return g_Player->SceneId == mapwriters::kSampleTileMap; }, 200))
       << ::testing::PrintToString(game.Failures());
   EXPECT_FALSE(ActionListForm->Visible);
+}
+
+// The lucky clover's icon in the status row asks the server for the time left (5/15, no
+// fields), and the answer shows it.
+TEST_F(DemoRoadTest, TheCloverIconAsksForItsTimeLeft) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(TimeEffectStatusForm && Re_TalkMsgFormPlus_1);
+  const std::string told = "幸運草時效剩餘時間：1時30分"_b5;
+  const auto toldCount = [&told] {
+    int count = 0;
+    for (int i = 1; i <= Re_TalkMsgFormPlus_1->LineCount; ++i)
+      count += Re_TalkMsgFormPlus_1->NoticeLines[static_cast<size_t>(i)].Text == told ? 1 : 0;
+    return count;
+  };
+  // The clover's own notice of the entry has gone when the icon is clicked. The sample has no
+  // clover item, so the icon has no picture on the screen: its own click is called.
+  ASSERT_TRUE(RunUntil([&toldCount] { return StatusIconShown(3) && toldCount() == 0; }, 200));
+  StatusIcon(3)->OnMouseUp();
+  ASSERT_FALSE(written.empty());
+  EXPECT_EQ(written.back(), "05 0F");
+  ASSERT_TRUE(RunUntil([&toldCount] { return toldCount() == 1; }, 50))
+      << ::testing::PrintToString(game.Failures());
 }
 
 // The sample instance mission: from the panel (which the team panel's instance tab will show)
@@ -2617,7 +2641,7 @@ TEST_F(DemoRoadTest, ACartIsPutOutRiddenLeftAndRecalledByTheStable) {
     Re_TalkMsgFormPlus_2->Hide();
   }
   for (int i = 0; i < 3; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x2e20a5492366696);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x343de4114e7c390e);
 
   // Left standing where the player is, then recalled by a right press on it.
   form->InputHooks.LeaveVehicle();

@@ -7,18 +7,30 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
+#include "fight/DZ_Fight.h"
 #include "gm/DZ_TestPanel.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/Se_EquipForm2.h"
+#include "quests/CH_StarSystem.h"
 #include "road_program.h"
 #include "shell/DZ_Agree.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Transport.h"
 #include "world/CY_Map.h"
+#include "world/MapNeighbours.h"
+#include "world/se_CloudFloat.h"
 
 namespace developer_panel_test {
 
 namespace {
+
+using testing_support::HexBytes;
+using testing_support::ScopedGlobal;
 
 constexpr uint16_t kF9 = 0x78;
 constexpr uint16_t kF10 = 0x79;
@@ -49,6 +61,12 @@ class DeveloperPanelTest : public ::testing::Test {
   std::vector<std::string> Sent() const {
     const auto& queue = form->Transport()->SedQueue;
     return {queue.begin(), queue.end()};
+  }
+  // The queued requests without the 4 bytes of their frame's head.
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> requests;
+    for (const std::string& framed : Sent()) requests.push_back(framed.substr(4));
+    return requests;
   }
 
   testing_support::TempFolder folder{true};
@@ -136,6 +154,133 @@ TEST_F(DeveloperPanelTest, RawMessagesAndTheProtocolCapture) {
   ASSERT_EQ(Sent().size(), 9u);
   EXPECT_EQ(Sent()[8], Sent()[7]);
   SessionOpen = false;
+}
+
+// The developer warp: the fields are stored one by one until an empty one is named, and only
+// a complete target in the game goes out as request 7 (no sub-code), after a team member
+// leaves its team.
+TEST_F(DeveloperPanelTest, TheWarpStoresItsFieldsAndSendsRequestSeven) {
+  g_Player->Id = kDeveloperId;
+  OpenPanel();
+  ASSERT_NE(TabControl2, nullptr);
+  ASSERT_NE(AC_Twinkle, nullptr);
+  ASSERT_NE(Re_TalkMsgFormPlus_1, nullptr);
+  SessionOpen = true;
+  EXPECT_FALSE(TabControl2->WarpPanelShown());
+  Press("Panel4");
+  EXPECT_TRUE(TabControl2->WarpPanelShown());
+
+  TabControl2->SceneNumEditor->SetText("10002");
+  Press("btTwinkle");
+  EXPECT_EQ(AC_Twinkle->SceneId, 10002) << "stored before the empty field";
+  EXPECT_EQ(Re_TalkMsgFormPlus_1->NoticeLines[Re_TalkMsgFormPlus_1->LineCount].Text,
+            "請輸入X座標"_b5);
+  EXPECT_TRUE(Sent().empty());
+  EXPECT_TRUE(TabControl2->WarpPanelShown());
+
+  TabControl2->MapXEditor->SetText("300");
+  TabControl2->MapYEditor->SetText("x");
+  Press("btTwinkle");
+  EXPECT_TRUE(Sent().empty()) << "a field that is not a number ends the click";
+
+  TabControl2->MapYEditor->SetText("420");
+  g_Player->TeamRole = 2;
+  Press("btTwinkle");
+  const std::vector<std::string> requests = Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].substr(0, 2), HexBytes("0D 04"));
+  EXPECT_EQ(requests[1], HexBytes("07 12 27 2C 01 A4 01"));
+  EXPECT_FALSE(TabControl2->WarpPanelShown());
+
+  // Out of the game the target is stored but not sent; "Cancle" only hides.
+  g_Player->TeamRole = 0;
+  FCtrl->InGame = 0;
+  Press("Panel4");
+  TabControl2->MapYEditor->SetText("421");
+  Press("btTwinkle");
+  EXPECT_EQ(AC_Twinkle->Y, 421);
+  EXPECT_EQ(Sent().size(), 2u);
+  Press("Panel4");
+  Press("btnTwinkleCancel");
+  EXPECT_FALSE(TabControl2->WarpPanelShown());
+  SessionOpen = false;
+}
+
+// The chat line through the server, the picture cache's check, the slot-0 fighter's scale,
+// the bag cells' marks and the four sliders.
+TEST_F(DeveloperPanelTest, GamePokesAndSliders) {
+  g_Player->Id = kDeveloperId;
+  OpenPanel();
+  ASSERT_NE(TabControl2, nullptr);
+  ASSERT_NE(Se_InputBar, nullptr);
+  ASSERT_NE(TalkMsgForm, nullptr);
+  SessionOpen = true;
+  const std::string line = "12345\r(宇宙)小天使說: 54321"_b5;
+  Press("Button1");
+  EXPECT_EQ(Requests(), std::vector<std::string>{HexBytes("02 02") + line});
+  ASSERT_FALSE(TalkMsgForm->List->Items.empty());
+  EXPECT_NE(TalkMsgForm->List->Items.back().find("54321"), std::string::npos);
+  EXPECT_TRUE(Se_InputBar->PendingText.empty());
+  SessionOpen = false;
+
+  Press("Button45");
+  const std::string checked =
+      Re_TalkMsgFormPlus_1->NoticeLines[Re_TalkMsgFormPlus_1->LineCount].Text;
+  EXPECT_TRUE(checked == "無錯誤"_b5 || checked == "有錯誤"_b5) << checked;
+
+  Press("Button31");  // no battle: nothing
+  g_FightField = std::make_unique<TFightField>(0);
+  TFightHum& spare = *g_FightField->Fighters[0];
+  spare.ScaleX = 9;
+  Press("Button31");
+  Press("Button31");
+  EXPECT_EQ(spare.ScaleX, 10) << "up to natural size";
+  spare.ScaleX = 1;
+  Press("Button32");
+  Press("Button32");
+  EXPECT_EQ(spare.ScaleX, 0);
+  g_FightField.reset();
+
+  ASSERT_NE(Se_EquipForm2, nullptr);
+  Se_EquipForm2->Cells[7]->Marks().Busy = {1, 0, 1, 0, 2};
+  Se_EquipForm2->Cells[7]->Marks().LockCode = 11;
+  Press("Button52");
+  EXPECT_FALSE(Se_EquipForm2->Cells[7]->Marks().AnyBusy());
+  EXPECT_EQ(Se_EquipForm2->Cells[7]->Marks().LockCode, 11) << "only the five drawn marks";
+
+  ScopedGlobal<TMapNeighbours> colours{MapNeighbours};
+  const int32_t values[] = {200, 100, 50, 40};
+  for (size_t i = 0; i < TabControl2->ScrollBars.size(); ++i) {
+    TabControl2->ScrollBars[i]->OnChange(values[i]);
+  }
+  EXPECT_EQ(MapNeighbours.TestRed, 200);
+  EXPECT_EQ(MapNeighbours.TestGreen, 100);
+  EXPECT_EQ(MapNeighbours.TestBlue, 50);
+  ASSERT_NE(CloudManage, nullptr);
+  EXPECT_EQ(CloudManage->AlphaLevel(), 40);
+}
+
+// The two star-book buttons open and shut the book and bring the main screen's bars back.
+TEST_F(DeveloperPanelTest, TheStarBookButtons) {
+  g_Player->Id = kDeveloperId;
+  OpenPanel();
+  ASSERT_NE(TabControl2, nullptr);
+  ASSERT_NE(StarSystem, nullptr);
+  ASSERT_NE(Se_InputBar, nullptr);
+  Se_InputBar->Hide();
+  StarSystem->Collected[2] = 1;
+  Press("Button46");
+  EXPECT_EQ(StarSystem->BookOpen, 1);
+  EXPECT_EQ(StarSystem->Collected[2], 0);
+  EXPECT_TRUE(Se_InputBar->Visible);
+  StarSystem->Subject = 3;
+  Press("Button47");
+  EXPECT_EQ(StarSystem->BookOpen, 0);
+  EXPECT_EQ(StarSystem->Subject, 0);
+  EXPECT_EQ(StarSystem->Phase, 0);
+  Press("Button47");
+  EXPECT_EQ(StarSystem->BookOpen, 1);
+  EXPECT_EQ(StarSystem->Phase, CH_StarSystem::kBook);
 }
 
 }  // namespace

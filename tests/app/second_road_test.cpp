@@ -200,7 +200,7 @@ class SecondRoadTest : public road_test::TDemoRoad {
       if (plan.Action == peer::kDemoFireballSkill) {
         if (!ringSeen) {
           testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_ring",
-                                             0x1608933da3211278);
+                                             0xb9974549cc056ad0);
           ringSeen = true;
         }
         ASSERT_NO_FATAL_FAILURE(PickFromTheRing(plan.Action));
@@ -226,7 +226,7 @@ class SecondRoadTest : public road_test::TDemoRoad {
         ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
         for (int i = 0; i < 5; ++i) Frame();
         testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
-                                           0xbdf58e033aaffb0c);
+                                           0xc56a8495fe36a3c4);
       }
       // The round's casts play one after another; once the last has struck, the HP stand.
       const auto standing = [&] {
@@ -392,7 +392,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   }
   EXPECT_TRUE(reported);
   Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xb36092f7922f8813);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xa6fbc594511b59cb);
   ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(1, peer::kDemoWinExp));
 
   // A second fight on the wolf, won by two fireballs: the experience brings level 2.

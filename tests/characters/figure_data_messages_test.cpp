@@ -150,6 +150,45 @@ TEST_F(FigureDataTest, OnlyTheLocalPlayersTransformTellsItsWindows) {
   EXPECT_EQ(told, 2) << "and when it turns back";
 }
 
+// 25/34: each record's figure of the scene, or the player, takes its look value; a figure
+// not in the scene and a cut last record change nothing, and only the player's own record
+// has its windows redraw the player.
+TEST_F(FigureDataTest, LookValuesReachTheirFiguresAndTheOwnOneRedrawsThePlayer) {
+  int told = 0;
+  FigureDataNeighbours.OwnLookChanged = [&told] { ++told; };
+  Dispatch("19 22 04030201 3412 0D0C0B0A 0500 F401");
+  EXPECT_EQ(figure_->Look2, 0x1234);
+  EXPECT_EQ(Player().Look2, 0);
+  EXPECT_EQ(told, 0);
+  Dispatch("19 22 F4010000 FFFF 04030201 0700");
+  EXPECT_EQ(Player().Look2, -1) << "the word as it came";
+  EXPECT_EQ(figure_->Look2, 7);
+  EXPECT_EQ(told, 1);
+  Dispatch("19 22");
+  EXPECT_EQ(told, 1);
+}
+
+// 10/1: the player's title, at most 14 bytes and never half a character.
+TEST_F(FigureDataTest, TheTitleRequestCarriesThePlayersTitle) {
+  std::vector<std::string> sent;
+  connect_.SetSendSink([&sent](std::string m) { sent.push_back(testing_support::ToHex(m)); });
+  ScopedGlobal<bool> open{SessionOpen, true};
+  const struct {
+    std::string title;
+    const char* bytes;
+  } cases[] = {
+      {"", "0A 01 00"},
+      {"Hero", "0A 01 04 48 65 72 6F"},
+      {"abcdefghijklm" + S("勇"_b5), "0A 01 0D 61 62 63 64 65 66 67 68 69 6A 6B 6C 6D"},
+  };
+  for (const auto& c : cases) {
+    sent.clear();
+    Player().Title = c.title;
+    connect_.SedMessage(10, 1, 0);
+    EXPECT_EQ(sent, std::vector<std::string>{c.bytes}) << c.title;
+  }
+}
+
 TEST_F(FigureDataTest, ALearnedSkillGroupIsTheSkillsKeyOnceLearned) {
   TSkillRecord learned;
   learned.Id = 11075;

@@ -337,6 +337,35 @@ TEST_F(PlayerStateMessagesTest, StrengtheningsByTheirGroups) {
   EXPECT_EQ(E().StrengthMask, 0x300u);
 }
 
+// 23/163, 23/206 and the recommendation and busy notices of 35/7, 35/9 and 35/10; a code
+// without a text shows nothing, a cut message nothing at all.
+TEST_F(PlayerStateMessagesTest, ItemAndAccountNotices) {
+  const std::string raised = "sound sound\\wav0152.wav";
+  const struct {
+    const char* hex;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"17 A3", {"box 1000 " + S("遊樂場入場卷使用中"_b5)}},
+      {"17 CE 00", {"box 1000 " + S("力量上升 1"_b5), raised}},
+      {"17 CE 04", {"box 1000 " + S("敏捷上升 1"_b5), raised}},
+      {"17 CE 05", {"box 1500 " + S("寵物強化已達上限"_b5)}},
+      {"17 CE 06", {}},
+      {"17 CE", {}},
+      {"23 07 01", {"chat 500 0 " + S("推薦成功!"_b5)}},
+      {"23 07 02", {"chat 500 0 " + S("推薦失敗! 請確定推薦人與被推薦人資格是否符合!"_b5)}},
+      {"23 07 03", {}},
+      {"23 09 64000000 0A000000 0000000000000000",
+       {"box 10000 " + S("被推薦獲得點數"_b5) + "110\r"}},
+      // Two large amounts add up without wrapping round.
+      {"23 09 FFFFFF7F FFFFFF7F 0000000000000000",
+       {"box 10000 " + S("被推薦獲得點數"_b5) + "4294967294\r"}},
+      {"23 09 64000000 0A000000 00000000", {}},  // cut before the date
+      {"23 0A 01", {"box 2000 " + S("伺服器忙碌中, 請稍候再試"_b5)}},
+      {"23 0A 00", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Dispatch(c.hex), c.shown) << c.hex;
+}
+
 TEST_F(PlayerStateMessagesTest, ExtraSpaceAndOneLineNotices) {
   EXPECT_EQ(Dispatch("17 88 05 07 1E000000"),
             std::vector<std::string>{"chat 0 0 " +

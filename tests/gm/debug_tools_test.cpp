@@ -1,8 +1,10 @@
 // The fight test panels and the debug menu: poses and the controlled fighter, the ground
 // shake, the battle sounds, the cut-scene key by account kind, the attribute requests, the
-// forced disconnect, leaving a team and the item-grant form's requests.
+// forced disconnect, leaving a team, the item-grant form's requests, the windows the buttons
+// open, the chests, the title request and the auto-fight uses.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -12,8 +14,11 @@
 #include "gm/CY_FightTestMenus.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm_fixture.h"
+#include "items/Se_EquipForm2.h"
 #include "quests/CH_StarSystem.h"
+#include "quests/MissionForm.h"
 #include "quests/MovieStage.h"
+#include "quests/jo_OnLineTip.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 
@@ -159,6 +164,71 @@ TEST_F(DebugToolsTest, AttributeDisconnectAndTeamRequests) {
   player.TeamRole = 1;
   menu.Press("離隊"_b5);
   EXPECT_TRUE(sent.empty());
+}
+
+// The buttons whose windows are in this client show or hide them; a game master is refused.
+TEST_F(DebugToolsTest, ButtonsOpenTheirWindows) {
+  auto& marks = h.AddWindow<TMissionForm>();
+  auto& tasks = h.AddWindow<Tjo_GetTask>();
+  auto& tips = h.AddWindow<Tjo_OnLineTip>();
+  auto& equip = h.AddWindow<TSe_EquipForm2>();
+  ScopedGlobal<TMissionForm*> g0{MissionForm, &marks};
+  ScopedGlobal<Tjo_GetTask*> g1{jo_GetTask, &tasks};
+  ScopedGlobal<Tjo_OnLineTip*> g2{jo_OnLineTip, &tips};
+  ScopedGlobal<TSe_EquipForm2*> g3{Se_EquipForm2, &equip};
+  const struct {
+    std::string caption;
+    TSe_GrBasic* window;
+    bool hides;  // a second press hides it again
+  } cases[] = {{"標記"_b5, &marks, true},
+               {"得任務"_b5, &tasks, true},
+               {"線上說明"_b5, &tips, true},
+               {"裝備"_b5, &equip, false}};
+  for (const auto& c : cases) {
+    player.Id = 120;
+    menu.Press(c.caption);
+    EXPECT_FALSE(c.window->Visible) << "refused: " << c.caption;
+    player.Id = 5;
+    menu.Press(c.caption);
+    EXPECT_TRUE(c.window->Visible) << c.caption;
+    menu.Press(c.caption);
+    EXPECT_EQ(c.window->Visible, !c.hides) << c.caption;
+  }
+}
+
+// "關寶箱" asks once per open chest of the scene's map NPCs, "刪除" sends the title request
+// and "挖礦" inverts the auto-fight uses.
+TEST_F(DebugToolsTest, ChestTitleAndAutoFightButtons) {
+  player.Id = 5;
+  const struct {
+    int32_t npcId;
+    uint8_t open;
+  } npcs[] = {{20001, 1}, {20002, 0}, {21000, 1}, {20999, 1}, {20005, 1}};
+  for (size_t i = 0; i < std::size(npcs); ++i) {
+    g_MapNpcs[i + 1] = std::make_unique<TMapNpc>(static_cast<int32_t>(1501 + i));
+    g_MapNpcs[i + 1]->Id = npcs[i].npcId;
+    g_MapNpcs[i + 1]->ChestOpen = npcs[i].open;
+  }
+  ScopedGlobal<int32_t> count{g_MapNpcCount, 4};  // the fifth is past the scene's count
+  menu.Press("關寶箱"_b5);
+  EXPECT_EQ(sent, (std::vector<std::string>{"16 01 01 00 00", "16 01 04 00 00"}));
+  EXPECT_EQ(menu.ChestIndex, 0);
+  for (auto& npc : g_MapNpcs) npc.reset();
+
+  sent.clear();
+  player.Title = "Hero";
+  menu.Press("刪除"_b5);
+  EXPECT_EQ(sent, std::vector<std::string>{"0A 01 04 48 65 72 6F"});
+
+  player.AutoFightCharges = 0;
+  menu.Press("挖礦"_b5);
+  EXPECT_EQ(player.AutoFightCharges, 255);
+  player.AutoFightCharges = 5;
+  menu.Press("挖礦"_b5);
+  EXPECT_EQ(player.AutoFightCharges, 250);
+  player.Id = 120;
+  menu.Press("挖礦"_b5);
+  EXPECT_EQ(player.AutoFightCharges, 250) << "refused";
 }
 
 TEST_F(DebugToolsTest, TheStarSwitchCountsEveryConstellationAsCollectedInTheBook) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
+#include "platform/files.h"
+#include "support/UG_StaticErrorLogProcess.h"
 
 namespace connect_test {
 
@@ -227,6 +231,38 @@ TEST_F(ConnectTest, WholePreparedMessagesPassTheBuildersChecks) {
   SessionOpen = false;
   connect.SedWholeMessage(HexBytes("17 0B"));
   EXPECT_EQ(sent, (std::vector<std::string>{"17 0B 01 02", "C7 01"}));
+}
+
+// A request asked for without a builder is dropped, but not silently: one error-log line
+// per code names it. A whole prepared message needs no builder and leaves none.
+TEST_F(ConnectTest, ARequestWithoutABuilderLeavesOneErrorLineNamingItsCode) {
+  testing_support::TempFolder folder(true);
+  const std::string title = platform::ApplicationTitle();
+  platform::SetApplicationTitle("client");
+  TErrorLog log;
+  testing_support::ScopedGlobal<TErrorLog*> logging(ErrorLog, &log);
+  connect.RegisterBuilder(5, 17, [](TMessageWriter&, uint8_t, int32_t) { return false; });
+  connect.SedMessage(5, 14, 0);
+  connect.SedMessage(5, 14, 1);
+  connect.SedMessage(74, 3, 1);
+  connect.SedMessage(5, 17, 0);  // a builder that refuses is no missing builder
+  connect.SedWholeMessage(HexBytes("07 11 27 2C 01 A4 01"));
+  SessionOpen = false;
+  connect.SedMessage(15, 16, 0);  // nothing is asked while the session is closed
+  logging.Restore();
+  platform::SetApplicationTitle(title);
+  EXPECT_EQ(sent, std::vector<std::string>{"07 11 27 2C 01 A4 01"});
+
+  std::vector<std::string> named;
+  std::istringstream lines(folder.Read("ErrorLog/CLIENT-ErrLogs001.txt"));
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t at = line.find("Sed");
+    if (at != std::string::npos) named.push_back(line.substr(at));
+  }
+  EXPECT_EQ(named,
+            (std::vector<std::string>{"SedMessage: no builder for request 5/14, nothing sent",
+                                      "SedMessage: no builder for request 74/3, nothing sent"}));
 }
 
 TEST(SecretMajors, AreThePasswordCarryingOnes) {

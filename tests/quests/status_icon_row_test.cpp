@@ -8,8 +8,12 @@
 
 #include "characters/DZ_Player.h"
 #include "common/scoped_global.h"
+#include "common/temp_folder.h"
 #include "common/ui_harness.h"
+#include "datwriters/dat_writers.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "net/DZ_Connect.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "support/big5_literal.h"
 
@@ -126,6 +130,57 @@ TEST_F(StatusIconRowTest, DoublingRightClickInAFightOnlyTellsSo) {
   row->RightClickIcon(2);
   ASSERT_EQ(box->LineCount, 1);
   EXPECT_EQ(box->NoticeLines[1].Text, "戰鬥中，無法解除"_b5);
+}
+
+// The left clicks whose requests carry nothing of a window: their bytes as the server reads
+// them (the dream-guard pill's one variant travels as its byte).
+TEST_F(StatusIconRowTest, LeftClicksSendTheirRequests) {
+  TFConnect connect;
+  InstallStatusIconMessages(connect);
+  std::vector<std::string> sent;
+  connect.SetSendSink([&sent](std::string m) { sent.push_back(testing_support::ToHex(m)); });
+  ScopedGlobal<TFConnect*> g{FConnect, &connect};
+  ScopedGlobal<bool> open{SessionOpen, true};
+  const struct {
+    int kind;
+    const char* bytes;
+  } cases[] = {{2, "05 0E"}, {3, "05 0F"}, {4, "05 10"}, {8, "0F 10"}, {9, "4A 03 01"}};
+  for (const auto& c : cases) {
+    sent.clear();
+    row->ClickIcon(c.kind);
+    EXPECT_EQ(sent, std::vector<std::string>{c.bytes}) << c.kind;
+  }
+  // 74/3 has no layout but its one variant.
+  sent.clear();
+  connect.SedMessage(74, 3, 0);
+  EXPECT_TRUE(sent.empty());
+}
+
+// An icon taken from an item's icon is drawn at the picture's own size in the slot's square
+// (with no source of its own it used to be neither drawn nor hit).
+TEST_F(StatusIconRowTest, AnItemsIconIsDrawnAtItsOwnSize) {
+  TItemRecord clover;
+  clover.Id = 34102;
+  clover.Icon = 2001;
+  clover.Width = 1;
+  clover.Height = 1;
+  TFItem items;
+  items.Load(datwriters::MakeItemDat({clover}));
+  ScopedGlobal<TFItem*> g{FItem, &items};
+  h.AddSolidPicture("2001", 32, 32, 0xFF0000);
+  player.Effects.CloverOn = true;
+  row->Show();
+  h.Frame();
+  h.Frame();
+  ASSERT_NE(SlotOf(3), 0);
+  const TSe_panel& icon = *row->Slots[static_cast<size_t>(SlotOf(3))].Panel;
+  ASSERT_TRUE(icon.Visible);
+  EXPECT_EQ(icon.Width, 32);
+  EXPECT_EQ(icon.SrcW, 32);
+  EXPECT_EQ(icon.SrcH, 32);
+  EXPECT_EQ(XOf(3), 750) << "the row's step is the slot's, not the picture's";
+  const TPoint at = icon.GetScreenPos();
+  EXPECT_EQ(h.Pixel(at.X + 16, at.Y + 16), testing_support::UIHarness::PixelOf(0xFF0000));
 }
 
 TEST_F(StatusIconRowTest, ExpIconByMultiplier) {

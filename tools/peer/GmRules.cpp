@@ -3,8 +3,8 @@
 // (which shows the GM form) and a player's letter as it enters; its reply to the letter is
 // asked for (199/1), sent (199/3) and confirmed (199/7). A local line "?" from any player is
 // answered with a question (16/1), its answer with the verdict (16/2). DEV01's "加血" gets
-// the filled attributes back (8/1), and the forced disconnect 67/1 with the byte 7 closes
-// the connection.
+// the filled attributes back (8/1), the forced disconnect 67/1 with the byte 7 closes
+// the connection, and the test panel's warp (7) moves the developer's role to its point.
 #include <string>
 
 #include "net/DZ_BasicConnect.h"
@@ -20,6 +20,8 @@ constexpr int32_t kDeveloperRoleId = 5;
 constexpr int32_t kLetterWriter = 600123;
 constexpr uint8_t kRightAnswer = 2;
 constexpr uint8_t kDisconnectCode = 7;
+constexpr uint8_t kWarpMajor = 7;
+constexpr size_t kWarpRequestSize = 7;
 
 std::string GmRulesHead(uint8_t major, uint8_t sub) {
   return std::string{static_cast<char>(major), static_cast<char>(sub)};
@@ -128,6 +130,19 @@ void AddGmRules(TDemoScript& script) {
     if (request.size() >= 3 && static_cast<uint8_t>(request[2]) == kDisconnectCode) c.Close();
   });
   script.Game.On(23, 1, [](std::string_view, TPeerConnection&) {});
+  // The developer's warp (7: word scene, x, y, no sub-code) moves the developer's role there.
+  script.Game.On(kWarpMajor, kAnySub, [](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["account"] != "DEV01" || request.size() != kWarpRequestSize) return;
+    const std::string rest(request.substr(1));
+    const TMessageView m(rest);
+    c.Send(TMessageWriter(std::string(1, static_cast<char>(kWarpMajor)))
+               .Long(kDeveloperRoleId)
+               .Word(m.Word(1))
+               .Word(m.Word(3))
+               .Word(m.Word(5))
+               .Byte(0)
+               .Take());
+  });
 }
 
 }  // namespace peer

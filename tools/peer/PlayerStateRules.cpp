@@ -1,8 +1,9 @@
 // The demo server's player state: when the own player is shown in the town, two timed
-// effects (66/1), the lucky clover with its time left (5/15), the extra spaces opened for
-// a day and six hours (23/136 kind 5), the name and number tables (1/31, 1/32) and one
-// other's role model (5/12); on the loop the transformed other takes the sample look on odd
-// steps and its own back on even ones, when it is also healed (23/37).
+// effects (66/1), the lucky clover with its time left (5/15, again when its icon asks for
+// it), the extra spaces opened for a day and six hours (23/136 kind 5), the name and number
+// tables (1/31, 1/32) and one other's role model (5/12); on the loop the transformed other
+// takes the sample look on odd steps and its own back on even ones, when it is also healed
+// (23/37).
 #include <string>
 #include <vector>
 
@@ -105,6 +106,11 @@ void AddPlayerStateRules(TDemoScript& script) {
     c.Send(NumberTableMessage({100, 500, 1000}));
     c.Send(RoleModelMessage(DemoOtherId(kDemoRoleModelOther), kDemoRoleModel));
     c.Every(kDemoLoopStepMs, TransformStep);
+  });
+  // The clover's icon asks for the time left (5/15 without fields).
+  script.Game.On(kStateMajor, 15, [](std::string_view request, TPeerConnection& c) {
+    if (request == PlayerStateRulesHead(kStateMajor, 15))
+      c.Send(CloverOnMessage(kDemoCloverMinutes));
   });
 }
 
