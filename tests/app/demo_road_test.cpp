@@ -114,6 +114,7 @@
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/HL_Fireworks.h"
+#include "world/Se_SmallMap.h"
 #include "world/se_CloudFloat.h"
 
 namespace demo_road_test {
@@ -899,6 +900,117 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->InFight, 0);
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
+}
+
+// The meadow fight with the bag and the windows: the small map the player had open at sea
+// goes away with the field and comes back after it; a potion double-clicked in the bag
+// window becomes the acting fighter's item, and the click on his own fighter sends it; the
+// coat put on is the next round's command and the fighter's look follows; the fireball
+// without the SP it costs is refused with its reason.
+TEST_F(DemoRoadTest, TheMeadowFightTakesItemsAndEquipmentAndRefusesASkillWithoutSp) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  ASSERT_NE(MapFrame, nullptr);
+  g_Player->TransportMode = 2;
+  MapFrame->Show();
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(MapFrame->Visible) << "the field hides the small map";
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  ASSERT_TRUE(RunUntil([] { return g_FightField && g_FightField->ActingSlot == 1; }));
+  TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+  const auto clickFighter = [&](const TFightHum& fighter) {
+    for (int32_t dy = -100; dy <= 10; dy += 8) {
+      for (int32_t dx = -40; dx <= 40; dx += 8) {
+        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
+        Move(over);
+        Frame();
+        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
+        Button(true, over, 1);
+        Button(false, over, 1);
+        Frame();
+        return true;
+      }
+    }
+    return false;
+  };
+
+  // The bag window in the fight: the potion becomes the acting fighter's item.
+  ASSERT_EQ(PlayerStores->Bag[1].ItemId, datwriters::kSampleHpPotion);
+  const int potions = PlayerStores->Bag[1].Count;
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[1]));
+  EXPECT_FALSE(Se_EquipForm2->Visible);
+  EXPECT_EQ(own->ItemId, datwriters::kSampleHpPotion);
+  EXPECT_EQ(own->ItemSlot, 1);
+  ASSERT_TRUE(clickFighter(*own)) << "his own fighter is drawn under some point near its cell";
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "the item command went out and input ended";
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[1].Count == potions - 1; }, 40))
+      << "the server used the potion of the command's bag slot";
+
+  // The second round: the coat double-clicked in the character window is the fighter's
+  // command, and his fighter's look follows the server's answer.
+  const auto nextRound = [&] {
+    return RunUntil(
+        [&] {
+          peerNow += 20;
+          return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+        },
+        3000);
+  };
+  ASSERT_TRUE(nextRound()) << ::testing::PrintToString(game.Failures());
+  own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(PlayerStores->Bag[datwriters::kSampleCoatSlot].ItemId, datwriters::kSampleCoat);
+  ASSERT_EQ(own->Equip[2].ItemId, datwriters::kSampleVest);
+  const auto lookBefore = own->LookPattern;
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[datwriters::kSampleCoatSlot]));
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "the change was the command: input ended";
+  ASSERT_TRUE(RunUntil([&] { return g_Player->Equip[2].ItemId == datwriters::kSampleCoat; }, 40))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(own->Equip[2].ItemId, datwriters::kSampleCoat);
+  EXPECT_EQ(own->LookPattern, g_Player->LookPattern);
+  EXPECT_NE(own->LookPattern, lookBefore) << "the fighter looks as the player now does";
+
+  // The third round: the whirlwind left too little SP for the fireball, whose icon is grey;
+  // chosen anyway it is refused with its reason and the fighter still waits for a command.
+  ASSERT_TRUE(nextRound()) << ::testing::PrintToString(game.Failures());
+  own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+  ASSERT_LT(own->SP, 12);
+  const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+  ASSERT_TRUE(skills->Visible);
+  Click(TPoint(skills->Left + 14, skills->Top + 14));
+  ASSERT_TRUE(Re_BattleSkillForm->Visible);
+  ASSERT_EQ(Re_BattleSkillForm->RecentList->Extras, std::vector<std::string>{"12051"});
+  uint16_t fireball = 12051;
+  EXPECT_NE(g_FightField->FitSkillToActor(fireball, 0), 0) << "the picker greys it";
+  const TPoint row = Re_BattleSkillForm->RecentList->GetRowPos(0);
+  Click(TPoint(row.X + 60, row.Y + 10));
+  bool refused = false;
+  for (const auto& line : Re_TalkMsgFormPlus_1->NoticeLines)
+    refused = refused || line.Text == "SP不足無法使用"_b5;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(g_FightField->ActingSlot, 1);
+  EXPECT_EQ(own->ActionId, 0);
+
+  // The fight ends; the small map is back.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      6000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(MapFrame->Visible) << "at sea the small map comes back";
 }
 
 // The function bar's PK button, then a click on the town's wolf within reach: the challenge

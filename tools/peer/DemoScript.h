@@ -100,7 +100,9 @@ std::string EventFilmStep(int32_t film);
 // 52/1). A command (50/1, 50/2) or six seconds without one play the round, 52/1 opens the
 // next; after three rounds or both wolves down the server ends it (11/12, the win's
 // experience, 11/1 on each remaining cell, 11/0); an escape on the player's own cell ends it
-// at once. The server keeps every fighter's HP. One fight at a time.
+// at once; an item command (50/2) uses a piece of its bag slot (23/9); the second round's
+// whirlwind drains the SP of a player who gave no command. The server keeps every
+// fighter's HP. One fight at a time.
 void AddFightRules(TDemoScript& script);
 inline constexpr int32_t kDemoMeadowLeft = 1280;
 inline constexpr int32_t kDemoMeadowRight = 1600;
@@ -121,6 +123,9 @@ inline constexpr int32_t kDemoAttackHit = 35;
 inline constexpr int32_t kDemoFireballHit = 60;
 inline constexpr int32_t kDemoFightHeal = 30;
 inline constexpr int32_t kDemoWinExp = 30;
+// What the second wolf's whirlwind of the second round takes of an idle player's SP: too
+// little is left for the fireball.
+inline constexpr int32_t kDemoWhirlwindSpDrain = 45;
 // The wolf of `column` in round `round` (1..3): whether its strike misses, else what it
 // takes of the player's HP.
 inline bool DemoWolfMisses(int round, uint8_t column) {

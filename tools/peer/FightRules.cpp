@@ -6,19 +6,22 @@
 // closes the round at once: 53/5 for him, then the round's result: his act (the plain
 // attack or the fireball on a wolf, the heal on himself), then each living wolf's strike on
 // him (now and then a miss, a guard in the last round; in the second round the wolves strike
-// first and lead). The server keeps every fighter's HP. Without a command the round is
-// played after six seconds with a plain attack on the first living wolf. After the playback
-// 52/1 opens the next round; when both wolves are down or three rounds are played the
-// player's side wins: 11/12, the experience, 11/1 on each remaining cell, 11/0. The third
-// round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36;
-// the second win level 2, 8/1 code 35) before the fighters leave. An escape (60041 on his own cell)
-// takes him off the field at once, without the win. Before the fight the player learns his
-// keyed skills, the plain attack, the heal and the fireball, which the command bar's skill
-// picker lists, and the fireball is his recent skill (5/11).
+// first and lead, and when he stood idle the second wolf's whirlwind drains his SP). The server
+// keeps every fighter's HP. Without a command the round is played after six seconds with a plain
+// attack on the first living wolf. After the playback 52/1 opens the next round; when both wolves
+// are down or three rounds are played the player's side wins: 11/12, the experience, 11/1 on
+// each remaining cell, 11/0. The third round starts the fight-end countdown (81/3). Each win
+// brings 30 experience (8/1 code 36; the second win level 2, 8/1 code 35) before the
+// fighters leave. An escape (60041 on his own cell) takes him off the field at once, without
+// the win. An item command (50/2) uses a piece of its bag slot (23/9); the HP potion on his
+// own cell gives him its HP. Before the fight the player learns his keyed skills, the plain
+// attack, the heal and the fireball, which the command bar's skill picker lists, and the
+// fireball is his recent skill (5/11).
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "datwriters/sample_tables.h"
 #include "peer/DemoScript.h"
 #include "peer/FightMessageWriters.h"
 
@@ -102,6 +105,8 @@ struct TPlayerAct {
   uint16_t Action = kPlainAttack;
   uint8_t Row = 0;
   uint8_t Column = 0;
+  // No command came in time: the player stood idle.
+  bool Idle = false;
 };
 
 bool IsWolfCell(uint8_t row, uint8_t column) {
@@ -155,6 +160,9 @@ std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act) {
     const int32_t loss = miss ? 0 : std::min(hp, DemoWolfBite(round, column));
     c.Vars["own hp"] = std::to_string(hp - loss);
     strike.Effects = {HpChange(kDemoFightRow, kDemoFightColumn, loss, miss)};
+    // The second wolf's whirlwind of an idle second round drains the player's SP.
+    if (act.Idle && round == 2 && column == kDemoWolfColumns[1] && !miss)
+      strike.Effects[0].Values.push_back({kAttrSp, kDemoWhirlwindSpDrain, 1});
     // The player guards the first wolf's bite in the last round.
     if (round == 3 && column == kDemoWolfColumns[0]) strike.Effects[0].Reaction = 1;
     actions.push_back(strike);
@@ -214,7 +222,7 @@ void TickFight(TPeerConnection& c) {
   c.Vars["fight"] = std::to_string(seconds);
   const std::string phase = c.Vars["phase"];
   if (phase == "input" && seconds >= kRoundSeconds) {
-    PlayRound(c, TPlayerAct{});
+    PlayRound(c, TPlayerAct{.Idle = true});
   } else if (phase == "playback" && seconds >= kPlaybackSeconds) {
     c.Vars["phase"] = "input";
     c.Vars["fight"] = "0";
@@ -224,7 +232,25 @@ void TickFight(TPeerConnection& c) {
   }
 }
 
-// 50/1 and 50/2: actor row and column, target row and column, the action or item word.
+// An item command: the piece of its bag slot is used; a potion on the player's own cell
+// gives him its HP.
+void UseFightItem(std::string_view request, TPeerConnection& c) {
+  constexpr size_t kSlotAt = 10;
+  if (request.size() <= kSlotAt) return;
+  const uint16_t item = FightRulesWordAt(request, 6);
+  const int slot = static_cast<uint8_t>(request[kSlotAt]);
+  if (item == 0 || KeptBagItem(c, slot) != item) return;
+  TakeBagPieces(c, slot, 1);
+  const bool own = static_cast<uint8_t>(request[4]) == kDemoFightRow &&
+                   static_cast<uint8_t>(request[5]) == kDemoFightColumn;
+  if (item == datwriters::kSampleHpPotion && own) {
+    const int32_t hp = OwnHp(c);
+    c.Vars["own hp"] = std::to_string(std::min(kDemoPlayerFightHp, hp + kDemoFightHeal));
+  }
+}
+
+// 50/1 and 50/2: actor row and column, target row and column, the action or item word; an
+// item command then the bag slot.
 void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
   constexpr size_t kWordEnd = 8;
   if (request.size() < kWordEnd || c.Vars["phase"] != "input") return;
@@ -233,6 +259,7 @@ void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
   act.Column = static_cast<uint8_t>(request[5]);
   act.Action = item ? 0 : FightRulesWordAt(request, 6);
   c.Send(CommandReadyMessage(kDemoFightRow, kDemoFightColumn));
+  if (item) UseFightItem(request, c);
   if (act.Action == kEscape && act.Row == kDemoFightRow && act.Column == kDemoFightColumn) {
     ClearFight(c);
     c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
