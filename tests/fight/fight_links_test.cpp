@@ -1,0 +1,163 @@
+// What the item windows, the equipment and the figures' messages ask of the running fight:
+// an equipment change or a medal is the acting fighter's command, and the fighters' copies
+// take what their figures wear.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "characters/FigureDataNeighbours.h"
+#include "characters/PetMessageNeighbours.h"
+#include "characters/PoseNeighbours.h"
+#include "characters/WorldPlayerNeighbours.h"
+#include "characters/WornEquip.h"
+#include "command_fixture.h"
+#include "fight/DZ_Fight.h"
+#include "items/EquipNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
+#include "items/ItemWindowNeighbours.h"
+#include "world/MapNeighbours.h"
+
+namespace testing_support {
+namespace fight_links_test {
+namespace {
+
+class FightLinksTest : public CommandInputTest {
+ protected:
+  FightLinksTest() { InstallFightItemLinks(); }
+
+  TFightHum& Own() { return At2(3, 2); }
+  TFightHum& PetFighter() { return At2(4, 2); }
+
+ private:
+  ScopedGlobal<TItemWindowNeighbours> windows_{ItemWindowNeighbours, {}};
+  ScopedGlobal<TItemRuleNeighbours> rules_{ItemRuleNeighbours, {}};
+  ScopedGlobal<TEquipNeighbours> equip_{EquipNeighbours, {}};
+  ScopedGlobal<TWornEquipNeighbours> worn_{WornEquipNeighbours, {}};
+  ScopedGlobal<TWorldPlayerNeighbours> world_{WorldPlayerNeighbours, {}};
+  ScopedGlobal<TPetMessageNeighbours> petMessages_{PetMessageNeighbours, {}};
+  ScopedGlobal<TPetNeighbours> pets_{PetNeighbours, {}};
+  ScopedGlobal<TFigureDataNeighbours> figureData_{FigureDataNeighbours, {}};
+  ScopedGlobal<TMapNeighbours> map_{MapNeighbours, {}};
+};
+
+// Each equipment change takes the acting fighter's turn: the player's, then his pet's; with
+// no one left to act, or a fighter whose command the server already has, nothing is taken.
+TEST_F(FightLinksTest, AnEquipmentChangeIsTheActingFightersCommand) {
+  Fighting(true);
+  ASSERT_EQ(g_FightField->ActingSlot, Own().Slot);
+  EXPECT_TRUE(EquipNeighbours.TakeFighterCommand());
+  EXPECT_EQ(Own().CommandSent, 1);
+  ASSERT_EQ(g_FightField->ActingSlot, PetFighter().Slot) << "input moved on to the pet";
+  PetFighter().CommandReady = 1;
+  EXPECT_FALSE(EquipNeighbours.TakeFighterCommand()) << "the server has its command";
+  PetFighter().CommandReady = 0;
+  EXPECT_TRUE(EquipNeighbours.TakeFighterCommand());
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "input ended";
+  EXPECT_FALSE(EquipNeighbours.TakeFighterCommand());
+  EXPECT_TRUE(sent.empty()) << "the change's own request is the command";
+}
+
+// The bag and character windows' item reaches the acting fighter; a medal that acts by its
+// own request marks the command given and moves input on.
+TEST_F(FightLinksTest, ItemsOfTheWindowsAreTheActingFightersCommand) {
+  Fighting(true);
+  stores.Bag[4].SetItem(kPotion, 2, {});
+  g_FightField->FightType = 12;
+  EXPECT_EQ(ItemRuleNeighbours.FightKind(), 12);
+  EXPECT_FALSE(ItemRuleNeighbours.AutoFightControlled());
+  ItemWindowNeighbours.FightUseItem(kPotion, 4);
+  EXPECT_EQ(Own().ItemId, kPotion);
+  EXPECT_EQ(Own().ItemSlot, 4);
+  EXPECT_FALSE(ItemRuleNeighbours.ActingFighterCommanded());
+  ItemRuleNeighbours.FinishFighterInput();
+  EXPECT_EQ(Own().CommandSent, 1);
+  EXPECT_EQ(Own().ItemId, 0);
+  EXPECT_EQ(g_FightField->ActingSlot, PetFighter().Slot);
+  ItemRuleNeighbours.FinishFighterInput();
+  EXPECT_TRUE(ItemRuleNeighbours.ActingFighterCommanded()) << "no one acts";
+  ItemRuleNeighbours.FinishFighterInput();
+  ItemWindowNeighbours.FightUseItem(kPotion, 4);
+  EXPECT_EQ(Own().ItemId, 0) << "without an acting fighter nothing takes the item";
+}
+
+// The fighters' copies: a worn piece of the player or his pet, another player's pet, a
+// broken piece held back until its hit plays, the pet's equipment light, the player's HP.
+TEST_F(FightLinksTest, TheFightersCopiesFollowTheirFigures) {
+  Fighting(true);
+  TEquip& worn = player.Equip[2];
+  worn.ItemId = 40002;
+  worn.LookItemId = 40009;
+  worn.PicIndex = 17;
+  player.LookPattern[3] = 7;
+  WornEquipNeighbours.MirrorToFighter(player, 2, true);
+  EXPECT_EQ(Own().Equip[2].ItemId, 40002);
+  EXPECT_EQ(Own().Equip[2].LookItemId, 40009);
+  EXPECT_EQ(Own().Equip[2].PicIndex, 17);
+  EXPECT_EQ(Own().LookPattern, player.LookPattern);
+
+  TFollowNpc& pet = *player.Pet(1);
+  pet.Equip[3].ItemId = 40003;
+  pet.Equip[3].PicIndex = 21;
+  pet.LookPattern[30] = 5;
+  WornEquipNeighbours.MirrorToFighter(pet, 3, false);
+  EXPECT_EQ(PetFighter().Equip[3].ItemId, 40003);
+  EXPECT_NE(PetFighter().Equip[3].PicIndex, 21) << "the icon comes with the pattern";
+  EXPECT_NE(PetFighter().LookPattern, pet.LookPattern);
+  WornEquipNeighbours.MirrorToFighter(pet, 3, true);
+  EXPECT_EQ(PetFighter().Equip[3].PicIndex, 21);
+  EXPECT_EQ(PetFighter().LookPattern, pet.LookPattern);
+  // Slots outside the worn six name nothing.
+  WornEquipNeighbours.MirrorToFighter(player, 7, true);
+  WornEquipNeighbours.MirrorToFighter(player, 0, true);
+
+  std::array<uint8_t, 45> pattern{};
+  pattern[0] = 9;
+  WorldPlayerNeighbours.EquipPetFighter(kOwnId, kPetNpc, 5, 40005, 0, -1, &pattern);
+  EXPECT_EQ(PetFighter().Equip[5].ItemId, 40005);
+  EXPECT_EQ(PetFighter().Equip[5].PicIndex, -1);
+  EXPECT_EQ(PetFighter().LookPattern, pattern);
+  WorldPlayerNeighbours.EquipPetFighter(kOwnId + 1, kPetNpc, 5, 40006, 0, -1, nullptr);
+  EXPECT_EQ(PetFighter().Equip[5].ItemId, 40005) << "another owner's pet is not this one";
+
+  EquipNeighbours.NoteBrokenEquipment(kOwnId, 0, 3, 40010);
+  EquipNeighbours.NoteBrokenEquipment(kPetNpc, kOwnId, 1, 40011);
+  EquipNeighbours.NoteBrokenEquipment(kOwnId, 0, 9, 40012);
+  EXPECT_EQ(Own().EquipPending[3], 1);
+  EXPECT_EQ(Own().EquipPendingItem[3], 40010);
+  EXPECT_EQ(PetFighter().EquipPending[1], 1);
+  EXPECT_EQ(PetFighter().EquipPendingItem[1], 40011);
+
+  PetMessageNeighbours.PetFighterEquipLight(kOwnId, kPetNpc, 2);
+  EXPECT_EQ(PetFighter().EquipLightLevel, 2);
+
+  FigureDataNeighbours.FightSideAttr(kOwnId, kAttrHP, 33);
+  EXPECT_EQ(Own().HP, 33);
+  FigureDataNeighbours.FightSideAttr(kOwnId + 5, kAttrHP, 1);
+  EXPECT_EQ(Own().HP, 33) << "a player who is not fighting here changes nothing";
+}
+
+// Every fight start on a map is counted until the next map is loaded.
+TEST_F(FightLinksTest, FightsAreCountedUntilTheNextMap) {
+  player.MapFightCount = 0;
+  Fighting();
+  EXPECT_EQ(player.MapFightCount, 1);
+  MapNeighbours.ResetFightCount();
+  EXPECT_EQ(player.MapFightCount, 0);
+}
+
+// Out of a fight every question has its plain answer.
+TEST_F(FightLinksTest, OutOfAFightNothingIsTaken) {
+  EXPECT_EQ(ItemRuleNeighbours.FightKind(), 0);
+  EXPECT_TRUE(ItemRuleNeighbours.ActingFighterCommanded());
+  EXPECT_FALSE(ItemRuleNeighbours.LeaderFallen());
+  EXPECT_FALSE(ItemRuleNeighbours.PlayerFighterInState2());
+  EXPECT_FALSE(EquipNeighbours.TakeFighterCommand());
+  EXPECT_FALSE(PetNeighbours.CaptureItemChosen());
+  EXPECT_EQ(PetNeighbours.FighterNpc(3), 0);
+  ItemRuleNeighbours.FinishFighterInput();
+  WornEquipNeighbours.MirrorToFighter(player, 2, true);
+}
+
+}  // namespace
+}  // namespace fight_links_test
+}  // namespace testing_support
