@@ -149,7 +149,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"web page form", false},      // showing the web-page form
       {"chat", true},                // the chat window and its input bar
       {"cut-scenes", true},          // the cut-scene player
-      {"fight", false},              // battles, fighters and the skill windows
+      {"fight", true},               // battles, fighters and the skill windows
       {"gm", true},                  // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
       {"instance missions", true},   // the mission list window
@@ -524,10 +524,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
-    SEAM_ENTRY(FightSideView, "fight");
     SEAM_ENTRY(MiniGameState, "mini-games");
     SEAM_ENTRY(QuizShown, "mini-games");
-    SEAM_ENTRY(ApplyDrawOffset, "fight");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
     SEAM_ENTRY(RiderOffset, "pets and mounts");
