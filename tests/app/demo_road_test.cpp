@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -307,12 +308,28 @@ class DemoRoadTest : public road_test::TDemoRoad {
     return RunUntil(
         [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
   }
+  // The mouse over `fighter` until it is the command target, then a click; whether it was
+  // clicked.
+  bool ClickFighter(const TFightHum& fighter) {
+    for (int32_t dy = -100; dy <= 10; dy += 8) {
+      for (int32_t dx = -40; dx <= 40; dx += 8) {
+        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
+        Move(over);
+        Frame();
+        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
+        Button(true, over, 1);
+        Button(false, over, 1);
+        Frame();
+        return true;
+      }
+    }
+    return false;
+  }
 
-  // Clicks toward the sample town's meadow until a walk ends in it; that walk's report
-  // starts the town battle.
-  void WalkIntoTheMeadow() {
-    const TPoint meadow((peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
-                        (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2);
+  // Clicks toward the sample town's meadow (its middle unless told) until a walk ends in it;
+  // that walk's report starts the town battle.
+  void WalkIntoTheMeadow(TPoint meadow = {(peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
+                                          (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2}) {
     for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
       const TPoint at = InTheOpen(meadow.X - Map->ViewX, meadow.Y - Map->ViewY);
       ClickOnMap(at, marker);
@@ -828,21 +845,7 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
   const TFightHum* wolf = g_FightField->FighterAt(2, 1);
   ASSERT_NE(wolf, nullptr);
   const int wolfSlot = wolf->Slot;
-  const auto clickWolf = [&] {
-    for (int32_t dy = -100; dy <= 10; dy += 8) {
-      for (int32_t dx = -40; dx <= 40; dx += 8) {
-        const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
-        Move(over);
-        Frame();
-        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != wolfSlot) continue;
-        Button(true, over, 1);
-        Button(false, over, 1);
-        Frame();
-        return true;
-      }
-    }
-    return false;
-  };
+  const auto clickWolf = [&] { return ClickFighter(*wolf); };
   ASSERT_TRUE(clickWolf()) << "the wolf is drawn under some point near its cell";
   EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
   const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
@@ -922,21 +925,6 @@ TEST_F(DemoRoadTest, TheMeadowFightTakesItemsAndEquipmentAndRefusesASkillWithout
   ASSERT_TRUE(RunUntil([] { return g_FightField && g_FightField->ActingSlot == 1; }));
   TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
   ASSERT_NE(own, nullptr);
-  const auto clickFighter = [&](const TFightHum& fighter) {
-    for (int32_t dy = -100; dy <= 10; dy += 8) {
-      for (int32_t dx = -40; dx <= 40; dx += 8) {
-        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
-        Move(over);
-        Frame();
-        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
-        Button(true, over, 1);
-        Button(false, over, 1);
-        Frame();
-        return true;
-      }
-    }
-    return false;
-  };
 
   // The bag window in the fight: the potion becomes the acting fighter's item.
   ASSERT_EQ(PlayerStores->Bag[1].ItemId, datwriters::kSampleHpPotion);
@@ -948,7 +936,7 @@ TEST_F(DemoRoadTest, TheMeadowFightTakesItemsAndEquipmentAndRefusesASkillWithout
   EXPECT_FALSE(Se_EquipForm2->Visible);
   EXPECT_EQ(own->ItemId, datwriters::kSampleHpPotion);
   EXPECT_EQ(own->ItemSlot, 1);
-  ASSERT_TRUE(clickFighter(*own)) << "his own fighter is drawn under some point near its cell";
+  ASSERT_TRUE(ClickFighter(*own)) << "his own fighter is drawn under some point near its cell";
   EXPECT_EQ(g_FightField->ActingSlot, 0) << "the item command went out and input ended";
   ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[1].Count == potions - 1; }, 40))
       << "the server used the potion of the command's bag slot";
@@ -1011,6 +999,55 @@ TEST_F(DemoRoadTest, TheMeadowFightTakesItemsAndEquipmentAndRefusesASkillWithout
       6000))
       << ::testing::PrintToString(game.Failures());
   EXPECT_TRUE(MapFrame->Visible) << "at sea the small map comes back";
+}
+
+// The player's wolf fights beside him at the meadow's east end: after his attack, input
+// moves on to the wolf, whose picker lists the skill it learned; chosen and sent on a wolf,
+// the round plays both acts.
+TEST_F(DemoRoadTest, ThePlayersWolfCastsItsLearnedSkillBesideHim) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->CurPetSlot != 0; }, 40));
+  // Along the meadow's north edge first, so that the walk into it ends at its east end.
+  const int32_t east = (peer::kDemoPetMeadowLeft + peer::kDemoMeadowRight) / 2;
+  const TPoint above(east, peer::kDemoMeadowTop - 40);
+  for (uint8_t marker = 11; marker < 20 && std::abs(g_Player->PosX - above.X) > 40; ++marker) {
+    ClickOnMap(InTheOpen(above.X - Map->ViewX, above.Y - Map->ViewY), marker);
+    ASSERT_TRUE(WalkEnded());
+  }
+  ASSERT_EQ(g_FightField, nullptr);
+  WalkIntoTheMeadow({east, (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  ASSERT_TRUE(RunUntil([] { return g_FightField && g_FightField->ActingSlot == 1; }));
+  TFightHum* pet = g_FightField->FighterAt(peer::kDemoPetRow, peer::kDemoPetColumn);
+  ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(pet->Kind, kKindPet);
+  TFightHum* wolf = g_FightField->FighterAt(peer::kDemoWolfRow, peer::kDemoWolfColumns[0]);
+  ASSERT_NE(wolf, nullptr);
+  ASSERT_TRUE(ClickFighter(*wolf));
+  ASSERT_EQ(g_FightField->ActingSlot, pet->Slot) << "the player's attack went out: the wolf acts";
+  ASSERT_TRUE(RunUntil([] { return RE_BattleMainForm->RingState == 3; }));
+
+  const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+  ASSERT_TRUE(skills->Visible);
+  Click(TPoint(skills->Left + 14, skills->Top + 14));
+  ASSERT_TRUE(Re_BattleSkillForm->Visible);
+  ASSERT_EQ(Re_BattleSkillForm->SkillList->Extras, std::vector<std::string>{"11075"})
+      << "the wolf's own skill, learned";
+  const TPoint row = Re_BattleSkillForm->SkillList->GetRowPos(0);
+  Click(TPoint(row.X + 60, row.Y + 10));
+  EXPECT_EQ(pet->ActionId, 11075);
+  ASSERT_TRUE(ClickFighter(*wolf));
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "both commands went out";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return wolf->HP == peer::kDemoWolfHp - peer::kDemoAttackHit - peer::kDemoPetStrike;
+      },
+      3000))
+      << "the round plays the player's attack and the wolf's skill; HP " << wolf->HP;
 }
 
 // The function bar's PK button, then a click on the town's wolf within reach: the challenge

@@ -79,6 +79,12 @@ class BattleSkillFormTest : public CommandInputTest {
     bar.PressCommand(7);
     h.Frame();
   }
+  // The player's pet on the field; null without one.
+  static TFightHum* PetFighter() {
+    for (int slot = 1; slot <= kFightSlots; ++slot)
+      if (g_FightField->Fighter(slot)->Kind == kKindPet) return g_FightField->Fighter(slot);
+    return nullptr;
+  }
 
   UIHarness h;
   TRe_BattleSkillForm* picker = nullptr;
@@ -255,9 +261,7 @@ TEST_F(BattleSkillFormTest, TheRecentRowMovesToTheFrontAndAPetsRowEnds) {
   g_FightManage->RecentSkills[5] = kHeal;
   g_FightManage->RecentSkills[6] = kSelfSkill;
   g_FightManage->RecentSkills[7] = kTypedSkill;
-  const TFightHum* pet = nullptr;
-  for (int slot = 1; slot <= kFightSlots && !pet; ++slot)
-    if (g_FightField->Fighter(slot)->Kind == kKindPet) pet = g_FightField->Fighter(slot);
+  const TFightHum* pet = PetFighter();
   ASSERT_NE(pet, nullptr);
   g_FightField->SetActingSlot(pet->Slot);
   picker->ShowRecent();
@@ -276,9 +280,7 @@ TEST_F(BattleSkillFormTest, APetsOwnSkillIsChosenAsItself) {
                                     }()}));
   player.Pet(1)->SkillEntries[1].Level = 1;
   player.CurPetSlot = 1;
-  TFightHum* pet = nullptr;
-  for (int slot = 1; slot <= kFightSlots && !pet; ++slot)
-    if (g_FightField->Fighter(slot)->Kind == kKindPet) pet = g_FightField->Fighter(slot);
+  TFightHum* pet = PetFighter();
   ASSERT_NE(pet, nullptr);
   g_FightField->SetActingSlot(pet->Slot);
   bar.PressCommand(7);

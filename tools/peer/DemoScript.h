@@ -101,13 +101,22 @@ std::string EventFilmStep(int32_t film);
 // next; after three rounds or both wolves down the server ends it (11/12, the win's
 // experience, 11/1 on each remaining cell, 11/0); an escape on the player's own cell ends it
 // at once; an item command (50/2) uses a piece of its bag slot (23/9); the second round's
-// whirlwind drains the SP of a player who gave no command. The server keeps every
+// whirlwind drains the SP of a player who gave no command; at the meadow's east end the
+// player's wolf fights behind him (below). The server keeps every
 // fighter's HP. One fight at a time.
 void AddFightRules(TDemoScript& script);
 inline constexpr int32_t kDemoMeadowLeft = 1280;
 inline constexpr int32_t kDemoMeadowRight = 1600;
 inline constexpr int32_t kDemoMeadowTop = 640;
 inline constexpr int32_t kDemoMeadowBottom = 800;
+// A walk into the meadow's east end brings the player's wolf into the battle behind him: the
+// round then waits for its command too, and its act strikes a wolf.
+inline constexpr int32_t kDemoPetMeadowLeft = 1520;
+inline constexpr uint8_t kDemoPetRow = 4;
+inline constexpr uint8_t kDemoPetColumn = 2;
+inline constexpr int32_t kDemoPetFightHp = 50;
+inline constexpr uint16_t kDemoPetFightSp = 20;
+inline constexpr int32_t kDemoPetStrike = 20;
 inline constexpr uint8_t kDemoFightRow = 3;
 inline constexpr uint8_t kDemoFightColumn = 2;
 inline constexpr int32_t kDemoWolf = 12001;
