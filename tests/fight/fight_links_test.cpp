@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "characters/FigureDataNeighbours.h"
 #include "characters/PetMessageNeighbours.h"
@@ -15,6 +17,7 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "support/big5_literal.h"
 #include "world/MapNeighbours.h"
 
 namespace testing_support {
@@ -134,6 +137,32 @@ TEST_F(FightLinksTest, TheFightersCopiesFollowTheirFigures) {
   EXPECT_EQ(Own().HP, 33);
   FigureDataNeighbours.FightSideAttr(kOwnId + 5, kAttrHP, 1);
   EXPECT_EQ(Own().HP, 33) << "a player who is not fighting here changes nothing";
+}
+
+// The capture warnings ask whether the acting fighter chose a capture item and which
+// creature a fighter is: the player who already has that creature out is warned.
+TEST_F(FightLinksTest, CaptureWarningsKnowTheChosenItemAndTheTargetsCreature) {
+  constexpr uint16_t kNet = 20020;
+  Fighting(true);
+  TItemRecord net;
+  net.Id = kNet;
+  net.Name = "Net";
+  net.Kind = 140;
+  items.Load(datwriters::MakeItemDat({net}));
+  EXPECT_FALSE(PetNeighbours.CaptureItemChosen());
+  Own().ItemId = kNet;
+  EXPECT_TRUE(PetNeighbours.CaptureItemChosen());
+  const int wolf = At2(2, 2).Slot;
+  EXPECT_EQ(PetNeighbours.FighterNpc(wolf), kWolf);
+  for (const int32_t none : {int32_t{Own().Slot}, 0, -1, kFightSlots + 1, 1000000})
+    EXPECT_EQ(PetNeighbours.FighterNpc(none), 0) << none;
+  std::vector<std::string> warnings;
+  PetNeighbours.ShowSpeakerLine = [&](const std::string& text) { warnings.push_back(text); };
+  player.WarnCapture(1, wolf);
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_NE(player.PetJoins(kWolf), 0);
+  player.WarnCapture(1, wolf);
+  EXPECT_EQ(warnings, std::vector<std::string>{"身上有相同寵物，將導致補捉失敗喔"_b5});
 }
 
 // Every fight start on a map is counted until the next map is loaded.
