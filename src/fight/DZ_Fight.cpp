@@ -821,6 +821,15 @@ void InstallFight() {
   InstallFightReset();
   InstallFightFigureLinks();
   InstallFightItemLinks();
+  InstallFightLights();
+}
+
+void InstallFightLights() {
+  // Lights on the field shake with it.
+  LightHooks.FightFieldOrigin = []() -> std::optional<TPoint> {
+    if (!g_FightField) return std::nullopt;
+    return TPoint(g_FightField->ShakeX, g_FightField->ShakeY);
+  };
 }
 
 void InstallFightFigureLinks() {
@@ -838,11 +847,6 @@ void InstallFightFigureLinks() {
   // Another player double-clicked is challenged.
   FigureNeighbours.DoubleClickPlayer = [](THuman& figure) {
     if (g_FightManage) g_FightManage->ChallengeByDoubleClick(figure);
-  };
-  // Lights on the field shake with it.
-  LightHooks.FightFieldOrigin = []() -> std::optional<TPoint> {
-    if (!g_FightField) return std::nullopt;
-    return TPoint(g_FightField->ShakeX, g_FightField->ShakeY);
   };
   // The scene's music position is kept while a battle's music replaces it.
   SoundNeighbours.BattleBackdrop = [] { return g_BattleGround != nullptr; };

@@ -725,6 +725,8 @@ void InstallFightReset();
 void InstallFightFigureLinks();
 // The item windows', equipment's and figure messages' questions to the running fight.
 void InstallFightItemLinks();
+// The lights' drawing origin: the open field's shake.
+void InstallFightLights();
 // The frame loop's part: the target cleared while fighting, the battle ground as the still
 // picture, the battle's frame step and drawing, its overlays and the target panel.
 class TForm1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "characters/WornEquip.h"
 #include "command_fixture.h"
 #include "fight/DZ_Fight.h"
+#include "graphics/DZ_Light.h"
 #include "items/EquipNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
@@ -172,6 +174,17 @@ TEST_F(FightLinksTest, FightsAreCountedUntilTheNextMap) {
   EXPECT_EQ(player.MapFightCount, 1);
   MapNeighbours.ResetFightCount();
   EXPECT_EQ(player.MapFightCount, 0);
+}
+
+// Lights take the open field's shake as their origin; without a field they keep theirs.
+TEST_F(FightLinksTest, LightsShakeWithTheField) {
+  ScopedGlobal<TLightHooks> lights(LightHooks, {});
+  InstallFightLights();
+  EXPECT_FALSE(LightHooks.FightFieldOrigin().has_value());
+  Fighting();
+  g_FightField->ShakeX = 7;
+  g_FightField->ShakeY = -4;
+  EXPECT_EQ(LightHooks.FightFieldOrigin(), std::optional<TPoint>(TPoint(7, -4)));
 }
 
 // Out of a fight every question has its plain answer.
