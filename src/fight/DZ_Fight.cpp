@@ -805,6 +805,9 @@ void TFightManage::BattleBookkeeping() {
 void TFightManage::Reset() {
   g_BattleGround.reset();
   g_FightField.reset();
+  // The field's end brings the small map back at sea; a reset leaves no window over the
+  // server list.
+  if (MapFrame) MapFrame->Hide();
   LeaveFlag = 0;
   Spectating = 0;
   SetTarget(0);

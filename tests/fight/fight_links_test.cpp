@@ -14,6 +14,7 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "command_fixture.h"
+#include "common/ui_harness.h"
 #include "fight/DZ_Fight.h"
 #include "graphics/DZ_Light.h"
 #include "items/EquipNeighbours.h"
@@ -21,6 +22,7 @@
 #include "items/ItemWindowNeighbours.h"
 #include "support/big5_literal.h"
 #include "world/MapNeighbours.h"
+#include "world/Se_SmallMap.h"
 
 namespace testing_support {
 namespace fight_links_test {
@@ -185,6 +187,26 @@ TEST_F(FightLinksTest, LightsShakeWithTheField) {
   g_FightField->ShakeX = 7;
   g_FightField->ShakeY = -4;
   EXPECT_EQ(LightHooks.FightFieldOrigin(), std::optional<TPoint>(TPoint(7, -4)));
+}
+
+// The small map leaves with the field and comes back after it only at sea; a client reset
+// in a fight leaves it away.
+TEST_F(FightLinksTest, TheSmallMapLeavesWithTheFieldAndComesBackAtSea) {
+  UIHarness ui;
+  Tse_MapFrame& frame = ui.AddWindow<Tse_MapFrame>();
+  ScopedGlobal<Tse_MapFrame*> frameGlobal(MapFrame, &frame);
+  for (const uint8_t transport : {uint8_t{0}, uint8_t{2}}) {
+    player.TransportMode = transport;
+    frame.Show();
+    Fighting();
+    EXPECT_FALSE(frame.Visible) << int(transport);
+    g_FightField.reset();
+    EXPECT_EQ(frame.Visible, transport == 2) << int(transport);
+  }
+  frame.Show();
+  Fighting();
+  manage.Reset();
+  EXPECT_FALSE(frame.Visible) << "no small map over the server list";
 }
 
 // Out of a fight every question has its plain answer.
