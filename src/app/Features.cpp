@@ -28,6 +28,7 @@
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
+#include "hud/FightChecks.h"
 #include "hud/GpsForms.h"
 #include "hud/HudNeighbours.h"
 #include "hud/MainScreen.h"
@@ -475,6 +476,7 @@ void InstallFeatures() {
   InstallRefillMenu();
   InstallCapsuleWindows();
   InstallFightCommands();
+  InstallFightChecks();
   JoinFightCommandsToChat();
   InstallTrafficManage();
   InstallFigureMessageLinks();

@@ -20,6 +20,7 @@
 #include "fight/CommandNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "fight/SkillFormNeighbours.h"
+#include "graphics/DZ_Light.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -148,7 +149,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"web page form", false},      // showing the web-page form
       {"chat", true},                // the chat window and its input bar
       {"cut-scenes", true},          // the cut-scene player
-      {"fight", false},              // battles, fighters and the skill windows
+      {"fight", true},               // battles, fighters and the skill windows
       {"gm", true},                  // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
       {"instance missions", true},   // the mission list window
@@ -175,7 +176,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"tests", false},              // what tests listen to; the program leaves it empty
       {"player state", true},        // timed effects, buffs and state notices
       {"trade safety lock", true},   // the lock windows and their answers
-      {"skill checks", false},       // whether a skill is usable now and learned
+      {"skill checks", true},        // whether a skill is usable now and learned
       {"status bar", true},          // the main status bar and its pet panel
       {"hot keys", true},            // the hot-key bar and the use of its entries
       {"star sky", true},            // the star-sky view and the note book
@@ -218,6 +219,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TNewDialogShell", s);
     SEAM_ENTRY(CanDraw, "shell");
     SEAM_ENTRY(Step, "shell");
+  }
+  {
+    const TLightHooks& s = LightHooks;
+    TStructCensus taken(census, "TLightHooks", s);
+    SEAM_ENTRY(FightFieldOrigin, "fight");
   }
   {
     const TFormHooks& s = form.Hooks;
@@ -428,7 +434,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(IsPkArenaScene, "organisation");
     SEAM_ENTRY(RecordPointSaved, "services");
     SEAM_ENTRY(IdleMode, "services");
-    SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(CompoundChoice, "item windows");
   }
   {
@@ -519,10 +524,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
-    SEAM_ENTRY(FightSideView, "fight");
     SEAM_ENTRY(MiniGameState, "mini-games");
     SEAM_ENTRY(QuizShown, "mini-games");
-    SEAM_ENTRY(ApplyDrawOffset, "fight");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
     SEAM_ENTRY(RiderOffset, "pets and mounts");
@@ -616,7 +619,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawMemberPetPanel, "status bar");
     SEAM_ENTRY(MemberPetFramePos, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
-    SEAM_ENTRY(RefreshPreview, "item windows");
     SEAM_ENTRY(ShowEmotion, "main screen");
     SEAM_ENTRY(StoreArenaPlayer, "organisation");
     SEAM_ENTRY(HideFightSideWindows, "organisation");
@@ -765,7 +767,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeCellOf, "housing");
     SEAM_ENTRY(FurnitureAt, "housing");
     SEAM_ENTRY(BattleRoyaleMode, "organisation");
-    SEAM_ENTRY(AskRoyaleFight, "fight");
+    SEAM_ENTRY(AskRoyaleFight, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
     SEAM_ENTRY(DblClickCamp, "housing");
     SEAM_ENTRY(StartNpcLight, "figure effects");
@@ -986,7 +988,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RestrictedScene, "organisation");
     SEAM_ENTRY(FightKind, "fight");
     SEAM_ENTRY(AutoFightControlled, "fight");
-    SEAM_ENTRY(SiegeOnlooker, "fight");
+    SEAM_ENTRY(SiegeOnlooker, "organisation");
     SEAM_ENTRY(PlayerFighterInState2, "fight");
     SEAM_ENTRY(LeaderFallen, "fight");
     SEAM_ENTRY(ActingFighterCommanded, "fight");
@@ -1151,8 +1153,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeTransceiver, "housing");
     SEAM_ENTRY(GmEarphone, "gm");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
-    SEAM_ENTRY(FightCounters, "fight");
-    SEAM_ENTRY(LeaveSpectating, "fight");
+    SEAM_ENTRY(FightCounters, "organisation");
     SEAM_ENTRY(Muted, "social");
     SEAM_ENTRY(QuickPhrase, "social");
   }

@@ -563,6 +563,7 @@ class TPlayer : public TBasePlayer {
   void SetHoldStill(uint8_t on);
   uint8_t HoldStill = 0;
   uint8_t AfterFightDelay = 0;  // an event fight ended: the next step waits a moment
+  uint16_t MapFightCount = 0;   // fights started since the map was loaded
   uint8_t PointsShopBusy = 0;   // while set, clicks go to the windows only
   // The New Year countdown the server starts: from its start time, once a second.
   uint8_t CountdownRunning = 0;

@@ -450,7 +450,6 @@ bool Trole_show::DrawHuman(const TDrawTarget& target, int32_t pictureId, uint8_t
       frame = 0;
     SelectFrame(pictureId, frame, e);
   }
-  if (FigureNeighbours.ApplyDrawOffset) FigureNeighbours.ApplyDrawOffset(figure, true);
   bool hidden = false;
   switch (figure.HiddenState) {
     case 4:
@@ -470,7 +469,6 @@ bool Trole_show::DrawHuman(const TDrawTarget& target, int32_t pictureId, uint8_t
   if (frameCount > 0 && (!hidden || figure.SeeThrough != 0)) {
     result = DrawFrame(target, pictureId, figure, surfaceMode, blitMode, alpha, tint, blueTint);
   }
-  if (FigureNeighbours.ApplyDrawOffset) FigureNeighbours.ApplyDrawOffset(figure, false);
   if (result) {
     if (InBattle()) {
       if (FigureNeighbours.SetFightTarget) FigureNeighbours.SetFightTarget(figure.ObjectNo);
@@ -485,7 +483,8 @@ bool Trole_show::DrawHuman(const TDrawTarget& target, int32_t pictureId, uint8_t
 void Trole_show::Anchor(const THuman& figure, int64_t& x, int64_t& y) const {
   x = figure.ScreenX;
   y = figure.ScreenY;
-  const bool withOffset = figure.BattleOffsetOn == 0 || Ask(FigureNeighbours.FightSideView, false);
+  // No fight field shows a side view, so a battle offset stands without the draw offset.
+  const bool withOffset = figure.BattleOffsetOn == 0;
   if (figure.BattleOffsetOn != 0) {
     x += figure.BattleOffsetX;
     y -= figure.BattleOffsetY;

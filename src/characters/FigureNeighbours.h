@@ -114,16 +114,12 @@ struct TFigureNeighbours {
 
   // What the sprite sets ask while they draw a figure.
   // The local player is in a battle (default no), and the battle's command target, which
-  // a pointed figure becomes there; whether the fight field shows its side view (no).
+  // a pointed figure becomes there.
   std::function<bool()> InBattle;
   std::function<void(int32_t objectNo)> SetFightTarget;
-  std::function<bool()> FightSideView;
   // The mini-game manager's state byte (0) and whether the quiz event window is shown (no).
   std::function<uint8_t()> MiniGameState;
   std::function<bool()> QuizShown;
-  // Puts a figure's temporary drawing offsets on (true) and takes them off (false) around
-  // its frame (nothing).
-  std::function<void(THuman& figure, bool on)> ApplyDrawOffset;
   // Mount rider positions: the ride-pet kind of an NPC (0), whether a kind's mount keeps
   // its first frame (no), and the rider's offsets on it by body kind and frame code, the
   // second one for mount frame codes below 8 ((0, 0) both).

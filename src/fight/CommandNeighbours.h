@@ -28,7 +28,7 @@ struct TFightCommandNeighbours {
   // The status window shows a pet page (0 none) or hides.
   std::function<void(uint8_t page)> ShowStatusPet;
   std::function<void()> HideStatusWindow;
-  // The repair, plier, GPS, picnic-box and experience-box windows put away when input ends.
+  // The repair, GPS, picnic-box and experience-box windows put away when input ends.
   std::function<void()> HideWorkWindows;
   // A sound command input played (the program leaves it empty).
   std::function<void(const std::string& file)> SoundPlayed;

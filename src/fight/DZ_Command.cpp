@@ -19,6 +19,7 @@
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
 #include "items/DZ_ThingManage.h"
+#include "items/MK_plierForm.h"
 #include "items/Se_EquipForm2.h"
 #include "platform/clock.h"
 #include "sound/SoundManage.h"
@@ -260,10 +261,51 @@ void TFightField::NextCommandSlot() {
   }
 }
 
+void TFightField::FinishItemCommand() {
+  TFightHum* acting = GetActingFighter();
+  if (!acting) return;
+  acting->CommandSent = 1;
+  if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(false);
+  SetCursor(0);
+  acting->ActionId = 0;
+  acting->ItemId = 0;
+  NextCommandSlot();
+}
+
+bool TFightField::ActingFighterCommanded() const {
+  const TFightHum* acting = GetActingFighter();
+  return !acting || acting->CommandSent != 0;
+}
+
+bool TFightField::PlayerFighterInState2() const {
+  if (!g_HumManage) return false;
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    const TFightHum* f = Fighter(slot);
+    if (!f || (f->Kind != kKindPlayer && f->Kind != kKindOtherPlayer)) continue;
+    const TPlayers* human = SceneHuman(g_HumManage->IndexOfId(f->Id));
+    if (human && human->InFight == 2) return true;
+  }
+  return false;
+}
+
+bool TFightField::LeaderFallen(const TPlayer& player) const {
+  const bool leads = player.TeamRole == 1;
+  for (int slot = 1; slot <= kFightSlots; ++slot) {
+    const TFightHum* f = Fighter(slot);
+    if (!f || f->HP != 0) continue;
+    if (leads && f->Kind == kKindPlayer && f->Id == player.Id) return true;
+    if (!leads && player.TeamLeaderId != 0 && f->Kind == kKindOtherPlayer &&
+        f->Id == player.TeamLeaderId)
+      return true;
+  }
+  return false;
+}
+
 void TFightField::EndCommandInput() {
   CommandSecondsLeft = kStopped;
   SetActingSlot(0);
   if (!Watching()) SetCursor(0);
+  if (MK_plierForm && MK_plierForm->Visible) MK_plierForm->Hide();
   Call(FightCommandNeighbours.HideWorkWindows);
   HideCharacterWindow();
   Call(FightCommandNeighbours.HideStatusWindow);

@@ -1,6 +1,7 @@
 #include "fight/DZ_Fight.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
@@ -18,6 +19,7 @@
 #include "fight/Se_NPCSkillForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
+#include "items/Se_EquipForm2.h"
 #include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
@@ -36,6 +38,7 @@
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
+#include "world/Se_SmallMap.h"
 
 TFightNeighbours FightNeighbours;
 TFightManage* g_FightManage = nullptr;
@@ -54,6 +57,7 @@ constexpr uint8_t kStateWaitless = 100;
 constexpr uint8_t kStateEventFight = 1;
 constexpr uint8_t kMotionFalling = 7;
 constexpr uint8_t kHoldForFightScreen = 2;
+constexpr uint8_t kSeaTravelMode = 2;
 constexpr uint8_t kHoldForMapScreen = 3;
 constexpr uint8_t kLeftFightStep = 3;  // the controller's fight step once the player left
 
@@ -181,7 +185,7 @@ void TFightHum::SetupFighter(const THuman& source, int row, int column, int32_t 
       Call(FightNeighbours.ShowSystemNotice, "請等待回合開始"_b5, int32_t{2000});
   }
   if (state == kStateWaitless) state = kStateWaiting;
-  Call(FightNeighbours.RefreshPreview);
+  if (Se_EquipForm2) Se_EquipForm2->RefreshPreview();
   PoseGroupCode = 16;
   Row = static_cast<uint8_t>(row);
   Col = static_cast<uint8_t>(column);
@@ -294,6 +298,7 @@ TFightField::TFightField(uint8_t eventFightNumber) {
   AttackTickTime = FightNow();
   InitEndCountdown();
   if (g_FightManage) g_FightManage->SnapshotBeforeFight();
+  if (MapFrame && MapFrame->Visible) MapFrame->Hide();
   if (g_Player && g_Player->AutoFightCharges >= 1) AutoFight = 1;
   if (g_FightManage) {
     g_FightManage->SetTarget(0);
@@ -321,6 +326,8 @@ TFightField::~TFightField() {
   if (!watched) SlideCommandBar(0);
   FightSetCursor(0);
   if (!watched && AutoFight != 0 && g_Player) g_Player->UseAutoFightCharge();
+  // The small map comes back only where the player's map-frame setting shows it (at sea).
+  if (MapFrame && g_Player && g_Player->TransportMode == kSeaTravelMode) MapFrame->Show();
   if (FCtrl) FCtrl->BattleScreen = 0;
 }
 
@@ -679,6 +686,7 @@ void TFightManage::StartFight(uint8_t ground, uint8_t eventFight,
     g_BattleGround = std::make_unique<CH_TBattleGround>(kBattleScreenWidth, kBattleScreenHeight);
   if (!g_FightField) g_FightField = std::make_unique<TFightField>(eventFight);
   g_BattleGround->Load(ground);
+  if (g_Player && g_Player->MapFightCount < UINT16_MAX) ++g_Player->MapFightCount;
   if (Re_SkillForm) Re_SkillForm->CancelSkillTarget();
   g_FightField->FirstRound = 0;
   for (TFighterRecord& record : records) {
@@ -797,6 +805,9 @@ void TFightManage::BattleBookkeeping() {
 void TFightManage::Reset() {
   g_BattleGround.reset();
   g_FightField.reset();
+  // The field's end brings the small map back at sea; a reset leaves no window over the
+  // server list.
+  if (MapFrame) MapFrame->Hide();
   LeaveFlag = 0;
   Spectating = 0;
   SetTarget(0);
@@ -812,6 +823,16 @@ void InstallFight() {
   RegisterCreationInstance<TFightManage>(15, "g_FightManage", g_FightManage);
   InstallFightReset();
   InstallFightFigureLinks();
+  InstallFightItemLinks();
+  InstallFightLights();
+}
+
+void InstallFightLights() {
+  // Lights on the field shake with it.
+  LightHooks.FightFieldOrigin = []() -> std::optional<TPoint> {
+    if (!g_FightField) return std::nullopt;
+    return TPoint(g_FightField->ShakeX, g_FightField->ShakeY);
+  };
 }
 
 void InstallFightFigureLinks() {

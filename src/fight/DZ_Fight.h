@@ -26,6 +26,7 @@
 class TMessageView;
 class TDebugMemo;
 class TAttack;
+class TPlayer;
 
 inline constexpr int kFightSlots = 16;
 inline constexpr int kFightCells = 25;
@@ -410,6 +411,16 @@ class TFightField {
   void ResetActingCommand();
   void ChooseSkill(uint16_t actionId, uint8_t mode = 1);
   void UseItem(uint16_t itemId, int bagSlot);
+  // An item that acts by its own request (the fight medal and the like) is the acting
+  // fighter's command: it is marked given, the command buttons hide, the cursor and the
+  // choice reset and input moves on.
+  void FinishItemCommand();
+  // The acting fighter has no command to take: none acts, or its command was given.
+  bool ActingFighterCommanded() const;
+  // The medals' checks: a player fighter that stands in the scene list in fight state 2,
+  // and the fallen leader of `player`'s team (himself when he leads).
+  bool PlayerFighterInState2() const;
+  bool LeaderFallen(const TPlayer& player) const;
   // True when the skill needs a crystal the bag lacks (refused, the bar back).
   bool TakeElementCrystal(uint16_t actionId);
   // 254 for no action, 255 for an empty actor, 0 when the check failed, else its answer.
@@ -712,6 +723,10 @@ void InstallFightReset();
 // What the figures ask of the fight: whether the player is in a battle, and the command
 // target a pointed figure becomes.
 void InstallFightFigureLinks();
+// The item windows', equipment's and figure messages' questions to the running fight.
+void InstallFightItemLinks();
+// The lights' drawing origin: the open field's shake.
+void InstallFightLights();
 // The frame loop's part: the target cleared while fighting, the battle ground as the still
 // picture, the battle's frame step and drawing, its overlays and the target panel.
 class TForm1;

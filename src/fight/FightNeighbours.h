@@ -57,8 +57,6 @@ struct TFightNeighbours {
   std::function<TPoint(bool sp)> MemberPetFramePos;
   // The side windows put away when the player's own fighter is placed.
   std::function<void()> HideSideForms;
-  // The character window's preview figure taken anew from the player.
-  std::function<void()> RefreshPreview;
   // A scene figure shows an emotion picture.
   std::function<void(int32_t id, int32_t number)> ShowEmotion;
   // The world arena list: an entry made or updated.

@@ -332,7 +332,9 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   if (row < 0 || row >= list.GetCount() || !g_FightField) return;
   uint16_t s = RowSkill(list, row);
   if (s == 0) return;
-  if (!recent && CountsAsRoleModelSkill(s)) s = kBattleSkillFormRoleModelPlaceholder;
+  // The role model is the player's: a pet's own skill of the same id stays its own.
+  if (!recent && ActingKind() == kKindPlayer && CountsAsRoleModelSkill(s))
+    s = kBattleSkillFormRoleModelPlaceholder;
   TFightField& field = *g_FightField;
   TFightHum* acting = field.GetActingFighter();
   if (!acting) return;

@@ -65,8 +65,6 @@ struct TChatNeighbours {
   std::function<void(const std::string& word)> ShowRisingWord;
   // The fight model's counters and side.
   std::function<std::optional<TFightCounters>()> FightCounters;
-  // A spectator leaves the watched fight.
-  std::function<void()> LeaveSpectating;
   // The mail composer's muted flag (the server's ban on the player's own texts).
   std::function<bool()> Muted;
   // The emote window's quick phrase k (1..5) as kept in the hot-key file; empty when unset.

@@ -11,8 +11,7 @@
 #include "characters/PoseNeighbours.h"
 #include "characters/WornEquip.h"
 #include "fight/DZ_Fight.h"
-#include "fight/DZ_FightForm1.h"
-#include "fight/RE_BattleMainForm.h"
+#include "hud/FightChecks.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -120,29 +119,11 @@ bool MedalFightRefused(const TPlayer& p) {
 
 // A fighter that is a player of the scene list in fight state 2.
 bool SceneFighterInState2() {
-  if (!g_FightField || g_HumManage == nullptr) return false;
-  for (int slot = 1; slot <= kFightSlots; ++slot) {
-    const TFightHum* f = g_FightField->Fighter(slot);
-    if (f == nullptr || (f->Kind != kKindPlayer && f->Kind != kKindOtherPlayer)) continue;
-    const TPlayers* human = SceneHuman(g_HumManage->IndexOfId(f->Id));
-    if (human != nullptr && human->InFight == 2) return true;
-  }
-  return false;
+  return g_FightField && g_FightField->PlayerFighterInState2();
 }
 
-// The team's leader has fallen: the player's own fighter when he leads, else the fighter of
-// his leader.
 bool LeaderFallen(const TPlayer& p) {
-  if (!g_FightField) return false;
-  const bool leads = p.TeamRole == 1;
-  for (int slot = 1; slot <= kFightSlots; ++slot) {
-    const TFightHum* f = g_FightField->Fighter(slot);
-    if (f == nullptr || f->HP != 0) continue;
-    if (leads && f->Kind == kKindPlayer && f->Id == p.Id) return true;
-    if (!leads && p.TeamLeaderId != 0 && f->Kind == kKindOtherPlayer && f->Id == p.TeamLeaderId)
-      return true;
-  }
-  return false;
+  return g_FightField && g_FightField->LeaderFallen(p);
 }
 
 // The fuel fits the vehicle when it is one of the two effect values of its item record.
@@ -316,17 +297,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     if (MedalSceneRefused(p)) return HotKeyUseNotice("此場景無法使用"_b5, 2000);
     if (SceneFighterInState2()) return HotKeyUseNotice("此戰鬥無法使用"_b5, 2000);
     if (LeaderFallen(p)) return HotKeyUseNotice("隊長已陣亡不可使用"_b5, 3000);
-    if (FightForm1 == nullptr || Se_TalkMsgFormPlus == nullptr) return;
-    FightForm1->MedalSlot = static_cast<uint8_t>(s);
-    Se_TalkMsgFormPlus->ShowQuestion(
-        "確定要使用#R勝利金牌/#R,贏得這場勝利嗎?"_b5, true, false,
-        [] {
-          if (FightForm1 != nullptr) FightForm1->ConfirmMedal();
-        },
-        [] {
-          if (FightForm1 != nullptr) FightForm1->ClearChoice();
-        });
-    return;
+    return AskVictoryMedal(static_cast<uint8_t>(s));
   }
   if (id == kFightMedal && fighting) {
     if (MedalSceneRefused(p)) return HotKeyUseNotice("此場景無法使用"_b5, 2000);
@@ -334,17 +305,11 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     if (Yes(ItemRuleNeighbours.SiegeOnlooker)) return HotKeyUseNotice("觀戰者無法使用"_b5, 2000);
     const bool noSummons =
         FSceneData != nullptr && (FSceneData->GetSceneFlags(p.SceneId) & kNoSummonSceneFlag) != 0;
-    TFightHum* acting = g_FightField->GetActingFighter();
-    if (noSummons || acting == nullptr || acting->CommandSent != 0) return;
+    if (noSummons || g_FightField->ActingFighterCommanded()) return;
     if (SceneFighterInState2()) return HotKeyUseNotice("此戰鬥無法使用"_b5, 2000);
     if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kFightItemRequest, s);
-    acting->CommandSent = 1;
     if (FConnect != nullptr) FConnect->SedMessage(kCommandMajor, kItemCommand, 0);
-    if (RE_BattleMainForm != nullptr) RE_BattleMainForm->SetButtonsVisible(false);
-    SetCursor(0);
-    acting->ActionId = 0;
-    acting->ItemId = 0;
-    g_FightField->NextCommandSlot();
+    g_FightField->FinishItemCommand();
     return;
   }
   if (const int useKind = TFItem::GetSpecialUseKind(id); useKind > 0) {

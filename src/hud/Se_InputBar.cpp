@@ -6,6 +6,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "fight/DZ_FightForm1.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/ChatNeighbours.h"
@@ -740,7 +741,8 @@ void TSe_InputBar::LeaveSpectating() {
   const uint8_t state =
       Form1 && Form1->InputHooks.PlayerState ? Form1->InputHooks.PlayerState().FightState : 0;
   if (state != 4) return;
-  if (ChatNeighbours.LeaveSpectating) ChatNeighbours.LeaveSpectating();
+  SetFightChoice(3);
+  if (FConnect) FConnect->SedMessage(11, 1, 0);
 }
 
 int32_t TSe_InputBar::SlotLeft(int Slot, int Step) {

@@ -52,7 +52,7 @@ bool IdleMode() {
 }
 
 bool InBattle() {
-  return Ask(SystemFormNeighbours.InBattle, false);
+  return Ask(FigureNeighbours.InBattle, false);
 }
 
 int32_t SystemFormPlayerId() {

@@ -47,8 +47,6 @@ struct TSystemFormNeighbours {
   std::function<bool()> RecordPointSaved;
   // The main form's idle (automatic play) mode.
   std::function<bool()> IdleMode;
-  // Whether the player is in a battle.
-  std::function<bool()> InBattle;
   // The compound window's current choices, which the options save writes beside its own
   // (none: what the file holds stays).
   std::function<TCompoundSettings()> CompoundChoice;

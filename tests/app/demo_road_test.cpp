@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -121,6 +122,7 @@
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/HL_Fireworks.h"
+#include "world/Se_SmallMap.h"
 #include "world/se_CloudFloat.h"
 
 namespace demo_road_test {
@@ -324,11 +326,28 @@ class DemoRoadTest : public road_test::TDemoRoad {
     })) << ::testing::PrintToString(game.Failures());
   }
 
-  // Clicks toward the sample town's meadow until a walk ends in it; that walk's report
-  // starts the town battle.
-  void WalkIntoTheMeadow() {
-    const TPoint meadow((peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
-                        (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2);
+  // The mouse over `fighter` until it is the command target, then a click; whether it was
+  // clicked.
+  bool ClickFighter(const TFightHum& fighter) {
+    for (int32_t dy = -100; dy <= 10; dy += 8) {
+      for (int32_t dx = -40; dx <= 40; dx += 8) {
+        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
+        Move(over);
+        Frame();
+        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
+        Button(true, over, 1);
+        Button(false, over, 1);
+        Frame();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Clicks toward the sample town's meadow (its middle unless told) until a walk ends in it;
+  // that walk's report starts the town battle.
+  void WalkIntoTheMeadow(TPoint meadow = {(peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,
+                                          (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2}) {
     for (uint8_t marker = 11; marker < 20 && !g_FightField; ++marker) {
       const TPoint at = InTheOpen(meadow.X - Map->ViewX, meadow.Y - Map->ViewY);
       ClickOnMap(at, marker);
@@ -836,21 +855,7 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
   const TFightHum* wolf = g_FightField->FighterAt(2, 1);
   ASSERT_NE(wolf, nullptr);
   const int wolfSlot = wolf->Slot;
-  const auto clickWolf = [&] {
-    for (int32_t dy = -100; dy <= 10; dy += 8) {
-      for (int32_t dx = -40; dx <= 40; dx += 8) {
-        const TPoint over(wolf->ScreenX + dx, wolf->ScreenY + dy);
-        Move(over);
-        Frame();
-        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != wolfSlot) continue;
-        Button(true, over, 1);
-        Button(false, over, 1);
-        Frame();
-        return true;
-      }
-    }
-    return false;
-  };
+  const auto clickWolf = [&] { return ClickFighter(*wolf); };
   ASSERT_TRUE(clickWolf()) << "the wolf is drawn under some point near its cell";
   EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
   const TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
@@ -908,6 +913,151 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->InFight, 0);
   EXPECT_EQ(FCtrl->HoldDispatch, 0);
+}
+
+// The meadow fight with the bag and the windows: the small map the player had open at sea
+// goes away with the field and comes back after it; a potion double-clicked in the bag
+// window becomes the acting fighter's item, and the click on his own fighter sends it; the
+// coat put on is the next round's command and the fighter's look follows; the fireball
+// without the SP it costs is refused with its reason.
+TEST_F(DemoRoadTest, TheMeadowFightTakesItemsAndEquipmentAndRefusesASkillWithoutSp) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->Equip[5].ItemId != 0; }, 20));
+  ASSERT_NE(MapFrame, nullptr);
+  g_Player->TransportMode = 2;
+  MapFrame->Show();
+  WalkIntoTheMeadow();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(MapFrame->Visible) << "the field hides the small map";
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  ASSERT_TRUE(RunUntil([] { return g_FightField && g_FightField->ActingSlot == 1; }));
+  TFightHum* own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+
+  // The bag window in the fight: the potion becomes the acting fighter's item.
+  ASSERT_EQ(PlayerStores->Bag[1].ItemId, datwriters::kSampleHpPotion);
+  const int potions = PlayerStores->Bag[1].Count;
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[1]));
+  EXPECT_FALSE(Se_EquipForm2->Visible);
+  EXPECT_EQ(own->ItemId, datwriters::kSampleHpPotion);
+  EXPECT_EQ(own->ItemSlot, 1);
+  ASSERT_TRUE(ClickFighter(*own)) << "his own fighter is drawn under some point near its cell";
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "the item command went out and input ended";
+  ASSERT_TRUE(RunUntil([&] { return PlayerStores->Bag[1].Count == potions - 1; }, 40))
+      << "the server used the potion of the command's bag slot";
+
+  // The second round: the coat double-clicked in the character window is the fighter's
+  // command, and his fighter's look follows the server's answer.
+  const auto nextRound = [&] {
+    return RunUntil(
+        [&] {
+          peerNow += 20;
+          return g_FightField && g_FightField->ActingSlot == 1 && RE_BattleMainForm->RingState == 3;
+        },
+        3000);
+  };
+  ASSERT_TRUE(nextRound()) << ::testing::PrintToString(game.Failures());
+  own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+  ASSERT_EQ(PlayerStores->Bag[datwriters::kSampleCoatSlot].ItemId, datwriters::kSampleCoat);
+  ASSERT_EQ(own->Equip[2].ItemId, datwriters::kSampleVest);
+  const auto lookBefore = own->LookPattern;
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  DoubleClick(Middle(Se_EquipForm2->Cells[datwriters::kSampleCoatSlot]));
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "the change was the command: input ended";
+  ASSERT_TRUE(RunUntil([&] { return g_Player->Equip[2].ItemId == datwriters::kSampleCoat; }, 40))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(own->Equip[2].ItemId, datwriters::kSampleCoat);
+  EXPECT_EQ(own->LookPattern, g_Player->LookPattern);
+  EXPECT_NE(own->LookPattern, lookBefore) << "the fighter looks as the player now does";
+
+  // The third round: the whirlwind left too little SP for the fireball, whose icon is grey;
+  // chosen anyway it is refused with its reason and the fighter still waits for a command.
+  ASSERT_TRUE(nextRound()) << ::testing::PrintToString(game.Failures());
+  own = g_FightField->FighterAt(peer::kDemoFightRow, peer::kDemoFightColumn);
+  ASSERT_NE(own, nullptr);
+  ASSERT_LT(own->SP, 12);
+  const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+  ASSERT_TRUE(skills->Visible);
+  Click(TPoint(skills->Left + 14, skills->Top + 14));
+  ASSERT_TRUE(Re_BattleSkillForm->Visible);
+  ASSERT_EQ(Re_BattleSkillForm->RecentList->Extras, std::vector<std::string>{"12051"});
+  uint16_t fireball = 12051;
+  EXPECT_NE(g_FightField->FitSkillToActor(fireball, 0), 0) << "the picker greys it";
+  const TPoint row = Re_BattleSkillForm->RecentList->GetRowPos(0);
+  Click(TPoint(row.X + 60, row.Y + 10));
+  bool refused = false;
+  for (const auto& line : Re_TalkMsgFormPlus_1->NoticeLines)
+    refused = refused || line.Text == "SP不足無法使用"_b5;
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(g_FightField->ActingSlot, 1);
+  EXPECT_EQ(own->ActionId, 0);
+
+  // The fight ends; the small map is back.
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return !g_FightField && form->TransitionKind == 0;
+      },
+      6000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(MapFrame->Visible) << "at sea the small map comes back";
+}
+
+// The player's wolf fights beside him at the meadow's east end: after his attack, input
+// moves on to the wolf, whose picker lists the skill it learned; chosen and sent on a wolf,
+// the round plays both acts.
+TEST_F(DemoRoadTest, ThePlayersWolfCastsItsLearnedSkillBesideHim) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return g_Player && g_Player->CurPetSlot != 0; }, 40));
+  // Along the meadow's north edge first, so that the walk into it ends at its east end.
+  const int32_t east = (peer::kDemoPetMeadowLeft + peer::kDemoMeadowRight) / 2;
+  const TPoint above(east, peer::kDemoMeadowTop - 40);
+  for (uint8_t marker = 11; marker < 20 && std::abs(g_Player->PosX - above.X) > 40; ++marker) {
+    ClickOnMap(InTheOpen(above.X - Map->ViewX, above.Y - Map->ViewY), marker);
+    ASSERT_TRUE(WalkEnded());
+  }
+  ASSERT_EQ(g_FightField, nullptr);
+  WalkIntoTheMeadow({east, (peer::kDemoMeadowTop + peer::kDemoMeadowBottom) / 2});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(RunUntil([&] { return form->TransitionKind == 0 && form->StillShown == 1; }));
+  ASSERT_TRUE(RunUntil([] { return g_FightField && g_FightField->ActingSlot == 1; }));
+  TFightHum* pet = g_FightField->FighterAt(peer::kDemoPetRow, peer::kDemoPetColumn);
+  ASSERT_NE(pet, nullptr);
+  EXPECT_EQ(pet->Kind, kKindPet);
+  TFightHum* wolf = g_FightField->FighterAt(peer::kDemoWolfRow, peer::kDemoWolfColumns[0]);
+  ASSERT_NE(wolf, nullptr);
+  ASSERT_TRUE(ClickFighter(*wolf));
+  ASSERT_EQ(g_FightField->ActingSlot, pet->Slot) << "the player's attack went out: the wolf acts";
+  ASSERT_TRUE(RunUntil([] { return RE_BattleMainForm->RingState == 3; }));
+
+  const TSe_FixedButton* skills = RE_BattleMainForm->CommandButtons[7];
+  ASSERT_TRUE(skills->Visible);
+  Click(TPoint(skills->Left + 14, skills->Top + 14));
+  ASSERT_TRUE(Re_BattleSkillForm->Visible);
+  ASSERT_EQ(Re_BattleSkillForm->SkillList->Extras, std::vector<std::string>{"11075"})
+      << "the wolf's own skill, learned";
+  const TPoint row = Re_BattleSkillForm->SkillList->GetRowPos(0);
+  Click(TPoint(row.X + 60, row.Y + 10));
+  EXPECT_EQ(pet->ActionId, 11075);
+  ASSERT_TRUE(ClickFighter(*wolf));
+  EXPECT_EQ(g_FightField->ActingSlot, 0) << "both commands went out";
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        peerNow += 20;
+        return wolf->HP == peer::kDemoWolfHp - peer::kDemoAttackHit - peer::kDemoPetStrike;
+      },
+      3000))
+      << "the round plays the player's attack and the wolf's skill; HP " << wolf->HP;
 }
 
 // The function bar's PK button, then a click on the town's wolf within reach: the challenge

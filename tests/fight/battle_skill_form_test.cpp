@@ -22,6 +22,8 @@ constexpr uint32_t kSkin = 0x404040;
 constexpr uint32_t kIcon = 0xC00000;
 constexpr uint32_t kGrey = 0x0000C0;
 constexpr uint16_t kSpare = 11006;
+// A skill whose id the role model's list holds.
+constexpr uint16_t kRoleModelListed = 11075;
 
 class BattleSkillFormTest : public CommandInputTest {
  protected:
@@ -34,6 +36,7 @@ class BattleSkillFormTest : public CommandInputTest {
         Skill(kTypedSkill, 2, 1, 0, 15, 9),
         Skill(kSpare, 2, 1, 0, 0, 4),
         Skill(kEarthSkill, 0, 1, 0),
+        Skill(kRoleModelListed, 1, 1, 0),
         Skill(60021, 8, 1, 3),
         Skill(60041, 8, 12, 3),
     };
@@ -75,6 +78,12 @@ class BattleSkillFormTest : public CommandInputTest {
     Fighting();
     bar.PressCommand(7);
     h.Frame();
+  }
+  // The player's pet on the field; null without one.
+  static TFightHum* PetFighter() {
+    for (int slot = 1; slot <= kFightSlots; ++slot)
+      if (g_FightField->Fighter(slot)->Kind == kKindPet) return g_FightField->Fighter(slot);
+    return nullptr;
   }
 
   UIHarness h;
@@ -252,14 +261,34 @@ TEST_F(BattleSkillFormTest, TheRecentRowMovesToTheFrontAndAPetsRowEnds) {
   g_FightManage->RecentSkills[5] = kHeal;
   g_FightManage->RecentSkills[6] = kSelfSkill;
   g_FightManage->RecentSkills[7] = kTypedSkill;
-  const TFightHum* pet = nullptr;
-  for (int slot = 1; slot <= kFightSlots && !pet; ++slot)
-    if (g_FightField->Fighter(slot)->Kind == kKindPet) pet = g_FightField->Fighter(slot);
+  const TFightHum* pet = PetFighter();
   ASSERT_NE(pet, nullptr);
   g_FightField->SetActingSlot(pet->Slot);
   picker->ShowRecent();
   EXPECT_EQ(picker->RecentList->Extras, (std::vector<std::string>{"11003"}));
   EXPECT_EQ(picker->RecentList->RowRecords[0].Texts[2].EntryText.str(), "4");
+}
+
+// A pet's own skill is chosen as itself even when its id is one of the role model's,
+// which stand for the player's own role-model skill.
+TEST_F(BattleSkillFormTest, APetsOwnSkillIsChosenAsItself) {
+  Fighting(true);
+  npcs.Load(datwriters::MakeNpcDat({NpcRecord(kWolf), [] {
+                                      TNpcRecord pet = NpcRecord(kPetNpc);
+                                      pet.Skills = {kRoleModelListed, 0, 0};
+                                      return pet;
+                                    }()}));
+  player.Pet(1)->SkillEntries[1].Level = 1;
+  player.CurPetSlot = 1;
+  TFightHum* pet = PetFighter();
+  ASSERT_NE(pet, nullptr);
+  g_FightField->SetActingSlot(pet->Slot);
+  bar.PressCommand(7);
+  h.Frame();
+  ASSERT_TRUE(picker->Visible);
+  ASSERT_EQ(picker->SkillList->Extras, std::vector<std::string>{"11075"});
+  ClickAt(RowPoint(*picker->SkillList, 0));
+  EXPECT_EQ(pet->ActionId, kRoleModelListed);
 }
 
 TEST_F(BattleSkillFormTest, TheDescriptionFlipsLeftNearTheRightEdge) {

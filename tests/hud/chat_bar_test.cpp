@@ -7,6 +7,9 @@
 #include <string>
 
 #include "chat_fixture.h"
+#include "fight/DZ_FightForm1.h"
+#include "shell/DZ_FormInput.h"
+#include "shell/DZ_Game.h"
 
 namespace chat_bar_test {
 namespace {
@@ -293,6 +296,32 @@ TEST_F(ChatTest, AQuickPhraseIsPutIntoTheEditorUnsentAndRefusedWhileMuted) {
     EXPECT_EQ(LastLine(), c.line) << c.what;
     EXPECT_EQ(asked, c.muted ? 0 : 3) << c.what;
     EXPECT_TRUE(sent.empty()) << c.what;
+  }
+}
+
+// The spectator's "離開觀戰": only while watching, the outcome window's choice becomes the
+// escape and 11/1 carries it.
+TEST_F(ChatTest, TheSpectatorsExitButtonLeavesTheWatchedFight) {
+  TForm1 form{nullptr};
+  ScopedGlobal<TForm1*> mainForm(Form1, &form);
+  TFightForm1& outcome = h.AddWindow<TFightForm1>();
+  ScopedGlobal<TFightForm1*> outcomeGlobal(FightForm1, &outcome);
+  for (const uint8_t state : {uint8_t{0}, uint8_t{3}, uint8_t{4}}) {
+    form.InputHooks.PlayerState = [state] {
+      TPlayerInputState s;
+      s.FightState = state;
+      return s;
+    };
+    sent.clear();
+    outcome.Choice = 0;
+    bar.LeaveSpectating();
+    if (state == 4) {
+      EXPECT_EQ(outcome.Choice, 3);
+      EXPECT_EQ(sent, std::vector<std::string>{"0B 01 03"});
+    } else {
+      EXPECT_EQ(outcome.Choice, 0) << int(state);
+      EXPECT_TRUE(sent.empty()) << int(state);
+    }
   }
 }
 

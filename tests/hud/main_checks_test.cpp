@@ -14,10 +14,14 @@
 #include "datwriters/dat_writers.h"
 #include "datwriters/motion_writer.h"
 #include "fight/CH_MotionSkill.h"
+#include "fight/CommandNeighbours.h"
+#include "fight/DZ_Fight.h"
+#include "hud/FightChecks.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/ItemRuleNeighbours.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
@@ -459,6 +463,70 @@ TEST_F(MainChecks, TradeSafetyLockLetsGo) {
   player.TradeLockSet = 1;
   EXPECT_TRUE(refuses());
   EXPECT_EQ(Notices(), (std::vector<TNotice>{{"請先解開安全鎖才可丟棄"_b5, 2000}}));
+}
+
+// The fight's skill choice asks the shared check through its seam: the picker's mode 0
+// greys without a word, a choice in mode 1 tells why; a pet fighter's skill learned from its
+// equipment passes.
+TEST_F(MainChecks, TheFightsSkillChoiceAsksTheSharedChecks) {
+  ScopedGlobal<TFightCommandNeighbours> seams{FightCommandNeighbours, {}};
+  ScopedGlobal<TItemRuleNeighbours> rules{ItemRuleNeighbours, {}};
+  InstallFightChecks();
+  TFollowNpc& pet = OutPet(2, kRuleZeroNpc);
+  Wield(pet, kSword);
+  pet.EquipSkills[4] = kBladeSkill;
+  TFightHum fighter(3);
+  fighter.Kind = kKindPet;
+  fighter.Id = kRuleZeroNpc;
+  struct Case {
+    const char* name;
+    uint16_t sp;
+    uint8_t mode;
+    uint8_t result;
+    uint16_t skillAfter;
+    std::vector<TNotice> notices;
+  };
+  const Case cases[] = {
+      {"learned, SP enough", 100, 1, kSkillUsable, kBladeSkill, {}},
+      {"too little SP, greyed", 9, 0, kSkillNoSp, 0, {}},
+      {"too little SP, chosen", 9, 1, kSkillNoSp, 0, {{"SP不足無法使用"_b5, 1500}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    box.ClearLines();
+    fighter.SP = c.sp;
+    uint16_t skill = kBladeSkill;
+    EXPECT_EQ(FightCommandNeighbours.CheckSkillUsable(fighter, skill, c.mode), c.result);
+    EXPECT_EQ(skill, c.skillAfter);
+    EXPECT_EQ(Notices(), c.notices);
+  }
+  EXPECT_TRUE(FightCommandNeighbours.HasLearnedSkill(2, kBladeSkill));
+  EXPECT_FALSE(FightCommandNeighbours.HasLearnedSkill(1, kBladeSkill));
+  pet.EquipSkills[4] = 0;
+  fighter.SP = 100;
+  uint16_t forgotten = kBladeSkill;
+  EXPECT_EQ(static_cast<int8_t>(FightCommandNeighbours.CheckSkillUsable(fighter, forgotten, 0)),
+            kSkillNotAllowed);
+}
+
+// The ability-forgetting question names, one per line, the learned skills an ability
+// lowered by one would cost.
+TEST_F(MainChecks, TheForgettingQuestionNamesTheSkillsLost) {
+  ScopedGlobal<TItemRuleNeighbours> rules{ItemRuleNeighbours, {}};
+  ScopedGlobal<TFightCommandNeighbours> seams{FightCommandNeighbours, {}};
+  InstallFightChecks();
+  player.Career = 1;
+  player.SkillLevels[20].Level = 1;
+  player.SkillLevels[21].Level = 1;
+  player.Str = 20;
+  player.Con = player.Int = player.Wis = player.Agi = 100;
+  EXPECT_EQ(ItemRuleNeighbours.SkillsLostAtStats(1), "S15085\rS11085");
+  EXPECT_EQ(ItemRuleNeighbours.SkillsLostAtStats(2), "") << "constitution to spare";
+  player.Str = 100;
+  EXPECT_EQ(ItemRuleNeighbours.SkillsLostAtStats(1), "");
+  EXPECT_EQ(ItemRuleNeighbours.SkillsLostAtStats(6), "") << "no sixth ability";
+  player.Str = 0;
+  EXPECT_EQ(ItemRuleNeighbours.SkillsLostAtStats(1), "S15085\rS11085") << "no point below 0";
 }
 
 TEST_F(MainChecks, SkillsLostAtLowerAttributes) {

@@ -181,6 +181,9 @@ std::vector<TSkillRecord> SampleSkills() {
                       "恢復目標的生命"_b5),
       Skill(10003, "防禦"_b5, 8, 0, kTargetSelf, 3),
       Skill(15003, "角色特技"_b5, 8, 0, kTargetSelf),
+      // An item a fighter uses on a person or on another fighter.
+      Skill(10024, "使用道具"_b5, 8, 0, kTargetOwnSide),
+      Skill(10025, "使用道具"_b5, 8, 0, kTargetOwnSide),
       // The guard hit and the leave cast the fight plays.
       Skill(60021, "格擋"_b5, 8, 0, kTargetSelf),
       WithEffect(Skill(60041, "撤退"_b5, 8, 0, kTargetSelf), kLeaveCast),
@@ -290,7 +293,7 @@ std::vector<TItemRecord> SampleItems() {
     return items.back();
   };
   TItemRecord& hpPotion = bagItem(kSampleHpPotion, "紅色藥水"_b5, 7, 25, 1, 1);
-  hpPotion.EquipSlot = kSampleUseSlot;
+  hpPotion.EquipSlot = kSampleFightUseSlot;
   // Heals 30 HP (values carry a bias of 100): the hot-key bar holds it for a target.
   hpPotion.Effect1 = 25;
   hpPotion.Effect1Value = 130;

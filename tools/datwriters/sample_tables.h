@@ -70,6 +70,8 @@ inline constexpr uint16_t kSampleLockedBox = 34268;  // opened with the key
 inline constexpr uint16_t kSampleKey = 30334;
 // The slot byte of items a double click uses (0 marks items that are never used).
 inline constexpr uint8_t kSampleUseSlot = 7;
+// The slot byte of items that may also be a fighter's command.
+inline constexpr uint8_t kSampleFightUseSlot = 8;
 // Held in the hand it carries the hand-held light "S10299".
 inline constexpr uint16_t kSampleLantern = 23236;
 // The task book (kind 100) that lets Ctrl+M open the task window.

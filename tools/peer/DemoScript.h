@@ -100,12 +100,23 @@ std::string EventFilmStep(int32_t film);
 // 52/1). A command (50/1, 50/2) or six seconds without one play the round, 52/1 opens the
 // next; after three rounds or both wolves down the server ends it (11/12, the win's
 // experience, 11/1 on each remaining cell, 11/0); an escape on the player's own cell ends it
-// at once. The server keeps every fighter's HP. One fight at a time.
+// at once; an item command (50/2) uses a piece of its bag slot (23/9); the second round's
+// whirlwind drains the SP of a player who gave no command; at the meadow's east end the
+// player's wolf fights behind him (below). The server keeps every
+// fighter's HP. One fight at a time.
 void AddFightRules(TDemoScript& script);
 inline constexpr int32_t kDemoMeadowLeft = 1280;
 inline constexpr int32_t kDemoMeadowRight = 1600;
 inline constexpr int32_t kDemoMeadowTop = 640;
 inline constexpr int32_t kDemoMeadowBottom = 800;
+// A walk into the meadow's east end brings the player's wolf into the battle behind him: the
+// round then waits for its command too, and its act strikes a wolf.
+inline constexpr int32_t kDemoPetMeadowLeft = 1520;
+inline constexpr uint8_t kDemoPetRow = 4;
+inline constexpr uint8_t kDemoPetColumn = 2;
+inline constexpr int32_t kDemoPetFightHp = 50;
+inline constexpr uint16_t kDemoPetFightSp = 20;
+inline constexpr int32_t kDemoPetStrike = 20;
 inline constexpr uint8_t kDemoFightRow = 3;
 inline constexpr uint8_t kDemoFightColumn = 2;
 inline constexpr int32_t kDemoWolf = 12001;
@@ -121,6 +132,9 @@ inline constexpr int32_t kDemoAttackHit = 35;
 inline constexpr int32_t kDemoFireballHit = 60;
 inline constexpr int32_t kDemoFightHeal = 30;
 inline constexpr int32_t kDemoWinExp = 30;
+// What the second wolf's whirlwind of the second round takes of an idle player's SP: too
+// little is left for the fireball.
+inline constexpr int32_t kDemoWhirlwindSpDrain = 45;
 // The wolf of `column` in round `round` (1..3): whether its strike misses, else what it
 // takes of the player's HP.
 inline bool DemoWolfMisses(int round, uint8_t column) {

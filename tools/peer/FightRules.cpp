@@ -6,19 +6,23 @@
 // closes the round at once: 53/5 for him, then the round's result: his act (the plain
 // attack or the fireball on a wolf, the heal on himself), then each living wolf's strike on
 // him (now and then a miss, a guard in the last round; in the second round the wolves strike
-// first and lead). The server keeps every fighter's HP. Without a command the round is
-// played after six seconds with a plain attack on the first living wolf. After the playback
-// 52/1 opens the next round; when both wolves are down or three rounds are played the
-// player's side wins: 11/12, the experience, 11/1 on each remaining cell, 11/0. The third
-// round starts the fight-end countdown (81/3). Each win brings 30 experience (8/1 code 36;
-// the second win level 2, 8/1 code 35) before the fighters leave. An escape (60041 on his own cell)
-// takes him off the field at once, without the win. Before the fight the player learns his
-// keyed skills, the plain attack, the heal and the fireball, which the command bar's skill
-// picker lists, and the fireball is his recent skill (5/11).
+// first and lead, and when he stood idle the second wolf's whirlwind drains his SP). The server
+// keeps every fighter's HP. Without a command the round is played after six seconds with a plain
+// attack on the first living wolf. After the playback 52/1 opens the next round; when both wolves
+// are down or three rounds are played the player's side wins: 11/12, the experience, 11/1 on
+// each remaining cell, 11/0. The third round starts the fight-end countdown (81/3). Each win
+// brings 30 experience (8/1 code 36; the second win level 2, 8/1 code 35) before the
+// fighters leave. An escape (60041 on his own cell) takes him off the field at once, without
+// the win. An item command (50/2) uses a piece of its bag slot (23/9); the HP potion on his
+// own cell gives him its HP. A walk into the meadow's east end brings his wolf in behind
+// him: the round then waits for its command too and plays its act on a wolf. Before the fight the
+// player learns his keyed skills, the plain attack, the heal and the fireball, which the command
+// bar's skill picker lists, and the fireball is his recent skill (5/11).
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "datwriters/sample_tables.h"
 #include "peer/DemoScript.h"
 #include "peer/FightMessageWriters.h"
 
@@ -60,8 +64,9 @@ int32_t OwnHp(TPeerConnection& c) {
   return KeptHp(c, "own hp", kDemoPlayerFightHp);
 }
 
-// The battle's fighters; `sceneIndex` non-zero makes the first wolf the town's own.
-std::vector<TFighterSpec> TownBattle(uint16_t sceneIndex) {
+// The battle's fighters; `sceneIndex` non-zero makes the first wolf the town's own, and
+// `withPet` puts the player's wolf behind him.
+std::vector<TFighterSpec> TownBattle(uint16_t sceneIndex, bool withPet) {
   TFighterSpec own;
   own.State = 3;
   own.Kind = 2;
@@ -72,6 +77,18 @@ std::vector<TFighterSpec> TownBattle(uint16_t sceneIndex) {
   own.MaxSP = own.SP = kDemoPlayerFightSp;
   own.Level = 1;
   std::vector<TFighterSpec> fighters = {own};
+  if (withPet) {
+    TFighterSpec pet;
+    pet.Kind = 4;
+    pet.Id = kDemoWolf;
+    pet.Owner = kDemoOwnId;
+    pet.Row = kDemoPetRow;
+    pet.Column = kDemoPetColumn;
+    pet.MaxHP = pet.HP = kDemoPetFightHp;
+    pet.MaxSP = pet.SP = kDemoPetFightSp;
+    pet.Level = 1;
+    fighters.push_back(pet);
+  }
   for (const uint8_t column : kDemoWolfColumns) {
     TFighterSpec wolf;
     const bool town = sceneIndex != 0 && column == kDemoWolfColumns[0];
@@ -102,6 +119,8 @@ struct TPlayerAct {
   uint16_t Action = kPlainAttack;
   uint8_t Row = 0;
   uint8_t Column = 0;
+  // No command came in time: the player stood idle.
+  bool Idle = false;
 };
 
 bool IsWolfCell(uint8_t row, uint8_t column) {
@@ -131,8 +150,23 @@ TActionSpec PlayerAction(TPeerConnection& c, const TPlayerAct& act) {
   return action;
 }
 
-// Round `round` (1..3): the player's act, then the living wolves' strikes.
-std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act) {
+// The pet's act of a round: its skill or attack on a living wolf.
+TActionSpec PetAction(TPeerConnection& c, const TPlayerAct& act) {
+  TActionSpec action;
+  action.Row = kDemoPetRow;
+  action.Column = kDemoPetColumn;
+  action.Action = act.Action;
+  if (IsWolfCell(act.Row, act.Column) && WolfHp(c, act.Column) > 0) {
+    const int32_t left = WolfHp(c, act.Column);
+    const int32_t loss = std::min(left, kDemoPetStrike);
+    c.Vars["wolf" + std::to_string(act.Column)] = std::to_string(left - loss);
+    action.Effects = {HpChange(kDemoWolfRow, act.Column, loss, false)};
+  }
+  return action;
+}
+
+// Round `round` (1..3): the player's act and his pet's, then the living wolves' strikes.
+std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act, const TPlayerAct& pet) {
   std::vector<TActionSpec> actions;
   if (act.Action != 0 && act.Row == 0) {
     for (const uint8_t column : kDemoWolfColumns) {
@@ -143,6 +177,7 @@ std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act) {
     }
   }
   if (act.Action != 0 && act.Row != 0) actions.push_back(PlayerAction(c, act));
+  if (pet.Action != 0 && pet.Row != 0) actions.push_back(PetAction(c, pet));
   // A wolf the attack laid down strikes no more.
   for (const uint8_t column : kDemoWolfColumns) {
     if (WolfHp(c, column) <= 0) continue;
@@ -155,6 +190,9 @@ std::string RoundResult(TPeerConnection& c, int round, TPlayerAct act) {
     const int32_t loss = miss ? 0 : std::min(hp, DemoWolfBite(round, column));
     c.Vars["own hp"] = std::to_string(hp - loss);
     strike.Effects = {HpChange(kDemoFightRow, kDemoFightColumn, loss, miss)};
+    // The second wolf's whirlwind of an idle second round drains the player's SP.
+    if (act.Idle && round == 2 && column == kDemoWolfColumns[1] && !miss)
+      strike.Effects[0].Values.push_back({kAttrSp, kDemoWhirlwindSpDrain, 1});
     // The player guards the first wolf's bite in the last round.
     if (round == 3 && column == kDemoWolfColumns[0]) strike.Effects[0].Reaction = 1;
     actions.push_back(strike);
@@ -174,14 +212,16 @@ bool WolvesDown(TPeerConnection& c) {
 
 void ClearFight(TPeerConnection& c) {
   for (const uint8_t column : kDemoWolfColumns) c.Vars["wolf" + std::to_string(column)].clear();
-  for (const char* name : {"fight", "round", "phase", "own hp"}) c.Vars[name].clear();
+  for (const char* name : {"fight", "round", "phase", "own hp", "pet", "player act"})
+    c.Vars[name].clear();
 }
 
 // The round is played: its result, then the playback time before the next 52/1 or the end.
-void PlayRound(TPeerConnection& c, const TPlayerAct& act) {
+void PlayRound(TPeerConnection& c, const TPlayerAct& act, const TPlayerAct& pet = {0, 0, 0}) {
   const int round = (c.Vars["round"].empty() ? 0 : std::stoi(c.Vars["round"])) + 1;
   c.Vars["round"] = std::to_string(round);
-  c.Send(RoundResult(c, round, act));
+  c.Vars["player act"].clear();
+  c.Send(RoundResult(c, round, act, pet));
   if (round == kRounds) c.Send(EndCountdownMessage());
   c.Vars["phase"] = round >= kRounds || WolvesDown(c) ? "ending" : "playback";
   c.Vars["fight"] = "0";
@@ -191,6 +231,7 @@ void EndFight(TPeerConnection& c) {
   std::vector<uint8_t> standing;
   for (const uint8_t column : kDemoWolfColumns)
     if (WolfHp(c, column) > 0) standing.push_back(column);
+  const bool pet = !c.Vars["pet"].empty();
   ClearFight(c);
   c.Send(FightOutcomeMessage(1));
   const int32_t exp = (c.Vars["exp"].empty() ? 0 : std::stoi(c.Vars["exp"])) + kDemoWinExp;
@@ -202,6 +243,7 @@ void EndFight(TPeerConnection& c) {
     c.Send(OwnAttrMessage(kAttrLevel, 2));
   }
   for (const uint8_t column : standing) c.Send(CellLeaveMessage(kDemoWolfRow, column));
+  if (pet) c.Send(CellLeaveMessage(kDemoPetRow, kDemoPetColumn));
   c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
   c.Send(FighterGoneMessage(kDemoOwnId));
 }
@@ -214,7 +256,7 @@ void TickFight(TPeerConnection& c) {
   c.Vars["fight"] = std::to_string(seconds);
   const std::string phase = c.Vars["phase"];
   if (phase == "input" && seconds >= kRoundSeconds) {
-    PlayRound(c, TPlayerAct{});
+    PlayRound(c, TPlayerAct{.Idle = true});
   } else if (phase == "playback" && seconds >= kPlaybackSeconds) {
     c.Vars["phase"] = "input";
     c.Vars["fight"] = "0";
@@ -224,7 +266,37 @@ void TickFight(TPeerConnection& c) {
   }
 }
 
-// 50/1 and 50/2: actor row and column, target row and column, the action or item word.
+// An item command: the piece of its bag slot is used; a potion on the player's own cell
+// gives him its HP.
+void UseFightItem(std::string_view request, TPeerConnection& c) {
+  constexpr size_t kSlotAt = 10;
+  if (request.size() <= kSlotAt) return;
+  const uint16_t item = FightRulesWordAt(request, 6);
+  const int slot = static_cast<uint8_t>(request[kSlotAt]);
+  if (item == 0 || KeptBagItem(c, slot) != item) return;
+  TakeBagPieces(c, slot, 1);
+  const bool own = static_cast<uint8_t>(request[4]) == kDemoFightRow &&
+                   static_cast<uint8_t>(request[5]) == kDemoFightColumn;
+  if (item == datwriters::kSampleHpPotion && own) {
+    const int32_t hp = OwnHp(c);
+    c.Vars["own hp"] = std::to_string(std::min(kDemoPlayerFightHp, hp + kDemoFightHeal));
+  }
+}
+
+// The player's act kept while his pet chooses ("action row column"); none when empty.
+TPlayerAct PlayerActOf(const std::string& kept) {
+  TPlayerAct act{0, 0, 0};
+  if (kept.empty()) return act;
+  const size_t first = kept.find(' ');
+  const size_t second = kept.find(' ', first + 1);
+  act.Action = static_cast<uint16_t>(std::stoi(kept.substr(0, first)));
+  act.Row = static_cast<uint8_t>(std::stoi(kept.substr(first + 1, second - first - 1)));
+  act.Column = static_cast<uint8_t>(std::stoi(kept.substr(second + 1)));
+  return act;
+}
+
+// 50/1 and 50/2: actor row and column, target row and column, the action or item word; an
+// item command then the bag slot.
 void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
   constexpr size_t kWordEnd = 8;
   if (request.size() < kWordEnd || c.Vars["phase"] != "input") return;
@@ -232,20 +304,36 @@ void TakeCommand(std::string_view request, TPeerConnection& c, bool item) {
   act.Row = static_cast<uint8_t>(request[4]);
   act.Column = static_cast<uint8_t>(request[5]);
   act.Action = item ? 0 : FightRulesWordAt(request, 6);
+  const bool petActs = static_cast<uint8_t>(request[2]) == kDemoPetRow &&
+                       static_cast<uint8_t>(request[3]) == kDemoPetColumn;
+  if (petActs) {
+    if (c.Vars["pet"].empty()) return;
+    c.Send(CommandReadyMessage(kDemoPetRow, kDemoPetColumn));
+    PlayRound(c, PlayerActOf(c.Vars["player act"]), act);
+    return;
+  }
   c.Send(CommandReadyMessage(kDemoFightRow, kDemoFightColumn));
+  if (item) UseFightItem(request, c);
   if (act.Action == kEscape && act.Row == kDemoFightRow && act.Column == kDemoFightColumn) {
     ClearFight(c);
     c.Send(CellLeaveMessage(kDemoFightRow, kDemoFightColumn));
     c.Send(FighterGoneMessage(kDemoOwnId));
     return;
   }
+  // With his pet beside him the round waits for its command too.
+  if (!c.Vars["pet"].empty()) {
+    c.Vars["player act"] = std::to_string(act.Action) + " " + std::to_string(act.Row) + " " +
+                           std::to_string(act.Column);
+    return;
+  }
   PlayRound(c, act);
 }
 
 // The town battle begins: the player learns his skills, the field is made, input opens.
-void StartTownBattle(TPeerConnection& c, uint16_t sceneIndex) {
+void StartTownBattle(TPeerConnection& c, uint16_t sceneIndex, bool withPet) {
   c.Vars["fight"] = "0";
   c.Vars["phase"] = "input";
+  c.Vars["pet"] = withPet ? "1" : "";
   if (c.Vars["fightTimer"].empty()) {
     c.Vars["fightTimer"] = "1";
     c.Every(1000, TickFight);
@@ -258,7 +346,7 @@ void StartTownBattle(TPeerConnection& c, uint16_t sceneIndex) {
   c.Send(OwnAttrMessage(kAttrSp, kDemoPlayerFightSp));
   // The fireball is among his recent skills, so the picker's recent row casts it as it is.
   c.Send(RecentSkillsMessage(kFireball, 0, 0));
-  c.Send(FightStartMessage(kDemoFightGround, 0, TownBattle(sceneIndex)));
+  c.Send(FightStartMessage(kDemoFightGround, 0, TownBattle(sceneIndex, withPet)));
   c.Send(FightTypeMessage(1));
   c.Send(CommandRoundMessage());
 }
@@ -277,7 +365,7 @@ void AddFightRules(TDemoScript& script) {
     if (walk) walk(request, c);
     if (request.size() < kFightRulesTargetEnd || !c.Vars["fight"].empty()) return;
     if (!InDemoMeadow(FightRulesWordAt(request, 3), FightRulesWordAt(request, 5))) return;
-    StartTownBattle(c, 0);
+    StartTownBattle(c, 0, FightRulesWordAt(request, 3) >= kDemoPetMeadowLeft);
   });
   // 11/2: kind, the target's id, its map-NPC index. A challenge of the town's wolf is the
   // same battle, that wolf standing in it as the scene's NPC.
@@ -288,7 +376,7 @@ void AddFightRules(TDemoScript& script) {
                                             uint32_t{FightRulesWordAt(request, 5)} << 16);
     if (static_cast<uint8_t>(request[2]) != 3 || id != kDemoWolf) return;
     if (FightRulesWordAt(request, 7) != kDemoWalkingNpc) return;
-    StartTownBattle(c, kDemoWalkingNpc);
+    StartTownBattle(c, kDemoWalkingNpc, false);
   });
   script.Game.On(
       50, 1, [](std::string_view request, TPeerConnection& c) { TakeCommand(request, c, false); });
