@@ -596,6 +596,43 @@ TEST_F(DemoRoadTest, InTheTownTheCursorFollowsTheMapTheHeldWalkWindowsAndButtons
   EXPECT_EQ(ShownCursor(), kNormal) << "the map beside the window";
 }
 
+// The server drops the player at the town's exit: while the closing prompt stands, the
+// window shortcuts open nothing over it (the character, skill and task windows stay shut),
+// and its own buttons still lead back.
+TEST_F(DemoRoadTest, WhileTheClosingPromptStandsNoShortcutOpensAWindow) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
+  FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07"));
+  AwaitServerClose();
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1 && DZ_WillCloseForm1->Visible; }));
+  ASSERT_EQ(FCtrl->InGame, 1);
+
+  struct TCase {
+    SDL_Scancode code;
+    SDL_Keycode sym;
+    uint16_t key;
+    std::function<bool()> shown;
+  };
+  const TCase cases[] = {
+      {SDL_SCANCODE_I, SDLK_i, 'I', [] { return Se_EquipForm2 && Se_EquipForm2->Visible; }},
+      {SDL_SCANCODE_S, SDLK_s, 'S', [] { return Re_SkillForm && Re_SkillForm->Visible; }},
+      {SDL_SCANCODE_M, SDLK_m, 'M', [] { return jo_TaskView && jo_TaskView->Visible; }},
+  };
+  for (const TCase& c : cases) {
+    CtrlKey(c.code, c.sym, c.key);
+    Frame();
+    EXPECT_FALSE(c.shown()) << char(c.key);
+  }
+  EXPECT_TRUE(DZ_WillCloseForm1->Visible);
+
+  // The way back is still the prompt's.
+  Click(DZ_WillCloseForm1->BackButton);
+  ASSERT_TRUE(RunUntil([] { return Se_SelectServer->Visible; }));
+  EXPECT_FALSE(Se_EquipForm2->Visible);
+}
+
 // The demo bag on entry: the server's bag list in its slots and in the bag grid, then its gift
 // stacked onto the herbs with the gain notice in the mid-screen box and the gain chime.
 TEST_F(DemoRoadTest, OnEntryTheBagHoldsTheDemoItemsAndTheGiftIsAnnounced) {
