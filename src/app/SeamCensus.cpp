@@ -203,7 +203,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
     SEAM_ENTRY(SceneReady, "characters");
-    SEAM_ENTRY(PreviewTurning, "item windows");
+    SEAM_ENTRY(PreviewTurning, "figure previews");
     SEAM_ENTRY(PlayerOccupiesUtensil, "housing");
     SEAM_ENTRY(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");

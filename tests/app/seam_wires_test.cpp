@@ -23,6 +23,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/ItemRuleNeighbours.h"
+#include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "mapwriters/sample_maps.h"
@@ -40,6 +41,7 @@
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "world/CY_Map.h"
+#include "world/HL_Fireworks.h"
 
 namespace seam_wires_test {
 
@@ -354,6 +356,29 @@ TEST_F(SeamWiresTest, TheExperienceDoublingOfTheIconRowReachesTheItemRules) {
   }
   TimeEffectStatusForm->Shown[2] = false;
   g_Player->Effects.ExpPaused = false;
+}
+
+// The item rules ask after the player's lasting effects: the hot-spring pack in use, and a
+// firework the server launched still in the air.
+TEST_F(SeamWiresTest, TheItemRulesSeeTheHotSpringPackAndFireworks) {
+  IntoTheTown();
+  for (const uint8_t state : {1, 0}) {
+    g_Player->Effects.SpringPackState = state;
+    EXPECT_EQ(Ask(ItemUseNeighbours.HotSpringPackActive, false), state == 1);
+  }
+  ASSERT_EQ(FireworksManage->Busy(), 0);
+  EXPECT_FALSE(Ask(ItemUseNeighbours.FireworksRunning, true));
+  std::string launch("\x75\x01", 2);
+  for (const int32_t part : {g_Player->Id & 0xFF, (g_Player->Id >> 8) & 0xFF,
+                             (g_Player->Id >> 16) & 0xFF, (g_Player->Id >> 24) & 0xFF}) {
+    launch += static_cast<char>(part);
+  }
+  launch += std::string("\x20\x03\x20\x03", 4);
+  ASSERT_EQ(FConnect->RevMessage(23, launch), TDispatch::kHandled);
+  ASSERT_GT(FireworksManage->Busy(), 0);
+  EXPECT_TRUE(Ask(ItemUseNeighbours.FireworksRunning, false));
+
+  Frame();
 }
 
 // A pet that leaves while the status and character windows show it: both step back to the
