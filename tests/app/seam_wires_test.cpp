@@ -12,6 +12,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "datwriters/sample_tables.h"
 #include "fight/FightNeighbours.h"
@@ -35,6 +36,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/Se_SelectServer.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -300,9 +302,14 @@ TEST_F(SeamWiresTest, ThePressOfAnEventDropsItsReleaseOnceAndAQuestionHoldsTheWo
 
 // Each figure-information box 1..8 switches its own kind of figure text off and no other;
 // the name modes come from the options window's switches 4 and 5, a value outside 1..5
-// counting as 1.
-TEST_F(SeamWiresTest, TheFigureInformationBoxesAndNameModesDecideWhatFiguresShow) {
+// counting as 1; the overlay's channel is the server row the road connected to.
+TEST_F(SeamWiresTest, TheFigureInformationBoxesNameModesAndChannelDecideWhatFiguresShow) {
   IntoTheTown();
+  // The road connects to the first row of the first group.
+  ASSERT_FALSE(Se_SelectServer->List().Groups.empty());
+  const std::string connected = Se_SelectServer->List().Groups[0].Names.at(0);
+  ASSERT_FALSE(connected.empty());
+  EXPECT_EQ(Ask(FigureDataNeighbours.ChannelName, std::string()), connected);
   const TFigureInfo kinds[] = {
       TFigureInfo::kOwnPet,      TFigureInfo::kOtherPets,   TFigureInfo::kOtherNames,
       TFigureInfo::kOwnOrgan,    TFigureInfo::kOtherOrgans, TFigureInfo::kOwnTitle,
