@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -631,6 +632,31 @@ TEST_F(DemoRoadTest, WhileTheClosingPromptStandsNoShortcutOpensAWindow) {
   Click(DZ_WillCloseForm1->BackButton);
   ASSERT_TRUE(RunUntil([] { return Se_SelectServer->Visible; }));
   EXPECT_FALSE(Se_EquipForm2->Visible);
+}
+
+// The character window on a pet's page puts the bag's sword on the pet: the pet out in its
+// slot takes equipment, and the request goes to the server.
+TEST_F(DemoRoadTest, OnAPetsPageTheCharacterWindowPutsTheBagsSwordOnThePet) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  int slot = g_Player->PetSlotById(datwriters::kSampleRidePet);
+  if (slot == 0) slot = g_Player->PetJoins(datwriters::kSampleRidePet);
+  ASSERT_NE(slot, 0);
+  g_Player->Pet(slot)->Level = 99;
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Se_EquipForm2->SelectPage(g_Player->Pet(slot)->PetKey);
+  ASSERT_NE(Se_EquipForm2->Page, 0);
+  ASSERT_EQ(PlayerStores->Bag[10].ItemId, datwriters::kSampleSword);
+  EquipManage->EquipFromBag(10);
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  // 23/17: the pet's slot and the bag slot.
+  char golden[16];
+  std::snprintf(golden, sizeof golden, "17 11 %02X 0A", slot);
+  bool sent = false;
+  for (const std::string& message : Received()) sent = sent || ToHex(message) == golden;
+  EXPECT_TRUE(sent) << golden;
 }
 
 // The demo bag on entry: the server's bag list in its slots and in the bag grid, then its gift
