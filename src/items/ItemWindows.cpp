@@ -19,6 +19,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "ui/Se_HInput.h"
 #include "world/CY_Map.h"
 
@@ -79,6 +80,11 @@ void InstallItemWindows() {
     const THuman* shown = Se_EquipForm2 != nullptr ? Se_EquipForm2->Shown() : nullptr;
     const auto* pet = dynamic_cast<const TFollowNpc*>(shown);
     return pet != nullptr ? pet->Present : uint8_t{0};
+  };
+  // The MP3 player rests while the mouse drags the item its mark names: the mark is the
+  // dragged item's id (none while nothing is held).
+  Mp3PlayerNeighbours.DragItemMark = [] {
+    return DragItem != nullptr && DragItem->Held() ? int32_t{DragItem->ItemId} : int32_t{0};
   };
   // A ridden vehicle is put away only where the map lets the player stand without it.
   ItemRuleNeighbours.CellAttribute = [] {

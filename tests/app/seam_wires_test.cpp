@@ -27,6 +27,7 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
@@ -37,6 +38,7 @@
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/Se_SelectServer.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -386,6 +388,19 @@ TEST_F(SeamWiresTest, TheItemRulesSeeTheHotSpringPackAndFireworks) {
   EXPECT_TRUE(Ask(ItemUseNeighbours.FireworksRunning, false));
 
   Frame();
+}
+
+// The MP3 player's mark is the id of the item the mouse drags, and nothing while no item is
+// held.
+TEST_F(SeamWiresTest, TheMp3PlayersDragMarkIsTheDraggedItem) {
+  IntoTheTown();
+  DragItem->ItemId = TSe_Mp3PlayerForm::kDragMark;
+  for (const bool held : {true, false}) {
+    DragItem->SetHeld(held);
+    EXPECT_EQ(Ask(Mp3PlayerNeighbours.DragItemMark, int32_t{-1}),
+              held ? TSe_Mp3PlayerForm::kDragMark : 0);
+  }
+  DragItem->CancelDrag();
 }
 
 // A pet that leaves while the status and character windows show it: both step back to the
