@@ -51,6 +51,7 @@
 #include "items/ForageForm.h"
 #include "items/GdThingManage.h"
 #include "items/ItemNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindows.h"
 #include "items/Items.h"
@@ -290,6 +291,30 @@ void JoinFigureEffects() {
   ChatNeighbours.ShowRisingWord = [](const std::string& word) {
     if (g_Player) g_Player->ShowRisingWord(word, 0);
   };
+  // A treasure's item flies from the player as the event manager's treasure light; a
+  // joining pet's light is the human manager's one point light.
+  ItemNeighbours.AddTreasureLight = [](int32_t x, int32_t y, uint8_t kind, uint16_t itemId) {
+    if (EventManage) EventManage->AddTreasureLight(x, y, kind, itemId);
+  };
+  PetNeighbours.StartJoinLight = [](int32_t x, int32_t y) {
+    if (g_HumManage) g_HumManage->StartPointLight(x, y);
+  };
+}
+
+// The item rules ask after the player's lasting effects: the hot-spring pack, fireworks in
+// the air, and the experience doubling the status icon row shows (running or paused).
+void JoinEffectsToItemRules() {
+  ItemUseNeighbours.HotSpringPackActive = [] {
+    return g_Player && g_Player->Effects.SpringPackState == 1;
+  };
+  ItemUseNeighbours.FireworksRunning = [] {
+    return FireworksManage && FireworksManage->Busy() > 0;
+  };
+  ItemRuleNeighbours.ExpDoubling = []() -> uint8_t {
+    constexpr int kExpDoublingIcon = 2;
+    if (!TimeEffectStatusForm || !TimeEffectStatusForm->Shown[kExpDoublingIcon]) return 0;
+    return g_Player && g_Player->Effects.ExpPaused ? 2 : 1;
+  };
 }
 
 // A fighter chosen by a double click becomes the chat bar's whisper target.
@@ -437,6 +462,7 @@ void InstallFeatures() {
   InstallVolumeWindow();
   InstallTalkTable();
   InstallEventManage();
+  InstallEventWindows();
   InstallLoginWindows();
   InstallSystemFormLogin();
   InstallSystemForm();
@@ -461,6 +487,7 @@ void InstallFeatures() {
   JoinEventsToChat();
   JoinFighterLights();
   JoinFigureEffects();
+  JoinEffectsToItemRules();
   InstallMainScreen();
   JoinMainScreenToEvents();
   InstallTasks();

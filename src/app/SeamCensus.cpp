@@ -139,7 +139,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"check text", false},     // the player's stored check text
       {"double click", true},    // the scene's double click
       {"event scripts", false},  // the event-script objects (scripted walks)
-      {"event windows", false},  // event dialogues, area answer, dialogue-busy state
+      {"event windows", true},   // event dialogues, area answer, dialogue-busy state
       {"expansion warnings", true},  // the warnings of missing expansion data
       {"figure previews", false},    // the preview figures of the windows
       {"gathering", false},          // gathering from NPCs
@@ -154,7 +154,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"housing", false},            // homes, furniture, utensils, tents
       {"instance missions", true},   // the mission list window
       {"item windows", false},       // the bag, character and item windows, ground items
-      {"main screen", false},        // status and button bars, hot keys, emotions
+      {"main screen", true},         // status and button bars, hot keys, emotions
       {"mini-games", false},         // mini-games, the quiz, the star-sky view
       {"mini-maps", true},           // the tile and world mini-maps
       {"pets and mounts", true},     // pets, ridden pets, rider positions
@@ -193,7 +193,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TSe_UINeighbours", s);
     SEAM_ENTRY(PopupInfo, "hud");
     SEAM_ENTRY(MissionListHover, "instance missions");
-    SEAM_ENTRY(LostPropertyInfo, "item windows");
+    SEAM_ENTRY(LostPropertyInfo, "trade");
     SEAM_ENTRY(UpdateCursor, "ui");
     SEAM_ENTRY(MemoryMode, "shell");
     SEAM_ENTRY(PlaySoundFile, "sound");
@@ -204,7 +204,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
     SEAM_ENTRY(SceneReady, "characters");
-    SEAM_ENTRY(PreviewTurning, "item windows");
+    SEAM_ENTRY(PreviewTurning, "figure previews");
     SEAM_ENTRY(PlayerOccupiesUtensil, "housing");
     SEAM_ENTRY(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");
@@ -287,7 +287,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MallEndDrag, "trade");
     SEAM_ENTRY(QuizMouseUp, "mini-games");
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
-    SEAM_ENTRY(PicnicRightRelease, "item windows");
+    SEAM_ENTRY(PicnicRightRelease, "services");
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
     SEAM_ENTRY(StarSkyRelease, "star sky");
     SEAM_ENTRY(MiniGameMouseUp, "mini-games");
@@ -302,9 +302,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MiniGameKey, "mini-games");
     SEAM_ENTRY(DeveloperCutScene, "gm");
     SEAM_ENTRY(QuickPhrase, "chat");
-    SEAM_ENTRY(ActionShortcut, "main screen");
+    SEAM_ENTRY(ActionShortcut, "social");
     SEAM_ENTRY(Screenshot, "screenshots");
-    SEAM_ENTRY(AreaAnswerVisible, "event windows");
+    SEAM_ENTRY(AreaAnswerVisible, "mini-games");
     SEAM_ENTRY(QuitQuestionShown, "gm");
     SEAM_ENTRY(PianoVisible, "housing");
     SEAM_ENTRY(PianoKeyDown, "housing");
@@ -630,7 +630,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DropEventFight, "quests");
     SEAM_ENTRY(EndMiniGame, "mini-games");
     SEAM_ENTRY(CloseStarSky, "star sky");
-    SEAM_ENTRY(ExpBoxAutoOff, "item windows");
+    SEAM_ENTRY(ExpBoxAutoOff, "services");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
     SEAM_ENTRY(CrossServerMode, "options");
     SEAM_ENTRY(DrawFighterEmotion, "main screen");
@@ -667,8 +667,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TeleportEffect, "GPS and teleporter");
     SEAM_ENTRY(StartGpsEffect, "GPS and teleporter");
     SEAM_ENTRY(RefreshSocialLists, "social");
-    SEAM_ENTRY(SetEmotionTitle, "main screen");
-    SEAM_ENTRY(RefreshEmotionSettings, "main screen");
+    SEAM_ENTRY(SetEmotionTitle, "social");
+    SEAM_ENTRY(RefreshEmotionSettings, "social");
     SEAM_ENTRY(EventHold, "quests");
     SEAM_ENTRY(SetEventHold, "quests");
     SEAM_ENTRY(SetEventDestination, "quests");
@@ -777,7 +777,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TPetNeighbours& s = PetNeighbours;
     TStructCensus taken(census, "TPetNeighbours", s);
     SEAM_ENTRY(RefreshPetViews, "pets and mounts");
-    SEAM_ENTRY(RefreshPetMenu, "main screen");
+    SEAM_ENTRY(RefreshPetMenu, "social");
     SEAM_ENTRY(ShowStatusPet, "main screen");
     SEAM_ENTRY(ForgetPetInWindows, "item windows");
     SEAM_ENTRY(ClearTeamPetEntry, "social");
@@ -948,8 +948,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PledgeBoxStore, "housing");
     SEAM_ENTRY(StoreTankStore, "vehicles");
     SEAM_ENTRY(SewingKitStore, "item windows");
-    SEAM_ENTRY(WarehouseOutOfRoom, "item windows");
-    SEAM_ENTRY(ExtraBagTakeOutOnly, "item windows");
+    SEAM_ENTRY(WarehouseOutOfRoom, "housing");
+    SEAM_ENTRY(ExtraBagTakeOutOnly, "trade");
     SEAM_ENTRY(PicnicStore, "housing");
     SEAM_ENTRY(ExpBoxStore, "housing");
     SEAM_ENTRY(HotKeySlotOf, "hot keys");
@@ -1055,13 +1055,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TThrowThingNeighbours", s);
     SEAM_ENTRY(CharacterPage, "item windows");
     SEAM_ENTRY(WarehouseSlot, "item windows");
-    SEAM_ENTRY(ExtraBagSlot, "item windows");
+    SEAM_ENTRY(ExtraBagSlot, "trade");
     SEAM_ENTRY(WarehouseTakeOut, "item windows");
     SEAM_ENTRY(WarehouseStore, "item windows");
     SEAM_ENTRY(WarehouseMove, "item windows");
-    SEAM_ENTRY(ExtraBagTakeOut, "item windows");
-    SEAM_ENTRY(ExtraBagStore, "item windows");
-    SEAM_ENTRY(ExtraBagMove, "item windows");
+    SEAM_ENTRY(ExtraBagTakeOut, "trade");
+    SEAM_ENTRY(ExtraBagStore, "trade");
+    SEAM_ENTRY(ExtraBagMove, "trade");
     SEAM_ENTRY(StoreShown, "trade");
     SEAM_ENTRY(StorePurchase, "trade");
     SEAM_ENTRY(StallShown, "trade");
@@ -1089,7 +1089,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshEquipCell, "item windows");
     SEAM_ENTRY(EquipWindowShown, "item windows");
     SEAM_ENTRY(MirrorToFighter, "fight");
-    SEAM_ENTRY(EmotionEquipChanged, "main screen");
+    SEAM_ENTRY(EmotionEquipChanged, "social");
     SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
   }
   {
@@ -1174,7 +1174,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(LotteryCount, "instance missions");
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
-    SEAM_ENTRY(WindowSlotRecord, "item windows");
+    SEAM_ENTRY(WindowSlotRecord, "trade");
     SEAM_ENTRY(IsStallPreviewIcon, "housing");
     SEAM_ENTRY(ShowItemCompare, "services");
     SEAM_ENTRY(HideItemCompare, "services");
@@ -1209,7 +1209,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventFigurePoint, "event scripts");
     SEAM_ENTRY(TradeLocked, "trade");
     SEAM_ENTRY(ShowOwnStall, "trade");
-    SEAM_ENTRY(StallSignsHidden, "main screen");
+    SEAM_ENTRY(StallSignsHidden, "social");
   }
   {
     const TPlayerStateNeighbours& s = PlayerStateNeighbours;
@@ -1237,7 +1237,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StarShowRunning, "star sky");
     SEAM_ENTRY(FightSideAttr, "fight");
     SEAM_ENTRY(PlayerLevelChanged, "social");
-    SEAM_ENTRY(RefreshAbilityButtons, "item windows");
     SEAM_ENTRY(IsBookItem, "items");
     SEAM_ENTRY(BooksChanged, "housing");
     SEAM_ENTRY(SetUtensilStallPrice, "items");
@@ -1292,7 +1291,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const THotKeyNeighbours& s = HotKeyNeighbours;
     TStructCensus taken(census, "THotKeyNeighbours", s);
     SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
-    SEAM_ENTRY(OpenFoodBox, "item windows");
+    SEAM_ENTRY(OpenFoodBox, "services");
   }
   {
     const TMiniPetNeighbours& s = MiniPetNeighbours;

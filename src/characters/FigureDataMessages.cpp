@@ -137,6 +137,7 @@ void RevRoleModel(const TMessageContext&, const TRoleModel& f) {
   TBasePlayer* figure = FindFigureById(f.Id);
   if (!figure) return;
   // A transformed figure keeps the NPC's look: its own comes back with the transform's end.
+  // (The character window's ability-point buttons follow the body on its next frame.)
   if (figure->TransformNpcId != 0) {
     figure->KeptBodyType = body;
     figure->KeptBodyLook = look;
@@ -144,7 +145,6 @@ void RevRoleModel(const TMessageContext&, const TRoleModel& f) {
     figure->BodyType = body;
     figure->BodyLook = look;
   }
-  if (figure->Kind == kKindPlayer) Call(FigureDataNeighbours.RefreshAbilityButtons);
 }
 
 // --- 5/13, 5/24: the bookcase and the book desk -------------------------------------------

@@ -28,8 +28,6 @@ struct TFigureDataNeighbours {
   std::function<void(int32_t id, uint8_t code, int32_t value)> FightSideAttr;
   // A listed player's level changed: the friends list and the team window follow (nothing).
   std::function<void(int32_t id, int32_t level)> PlayerLevelChanged;
-  // The character window's ability-point buttons follow the player's body (nothing).
-  std::function<void()> RefreshAbilityButtons;
   // Whether an item is a book the bookcase takes (false).
   std::function<bool(uint16_t itemId)> IsBookItem;
   // The bookcase (false) or book desk (true) window shows its slots anew (nothing).

@@ -61,14 +61,6 @@ struct TFigureStates {
   }
 };
 
-void ShowEmotionOf(int32_t id, uint8_t number) {
-  if (PlayerFighting()) {
-    Call(FigureNeighbours.FighterEmotion, id, number);
-    return;
-  }
-  if (THuman* figure = FigureOfId(id)) figure->ShowEmotion(number);
-}
-
 // Kinds 3 and 6 leave out a point that repeats point 0 and a point with a zero coordinate.
 bool SkippedPoint(const THuman& figure, int point) {
   const TPoint& p = figure.Trail[static_cast<size_t>(point)];
@@ -81,6 +73,14 @@ uint8_t FadeAlpha(int point) {
 }
 
 }  // namespace
+
+void ShowEmotionOf(int32_t id, uint8_t number) {
+  if (PlayerFighting()) {
+    Call(FigureNeighbours.FighterEmotion, id, number);
+    return;
+  }
+  if (THuman* figure = FigureOfId(id)) figure->ShowEmotion(number);
+}
 
 TEmotionPlacement EmotionPlacement(uint8_t number) {
   if (number >= 101 && number <= 111) return {30, -5};

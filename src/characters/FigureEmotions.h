@@ -72,4 +72,8 @@ void DrawAfterImages(THuman& figure, const TDrawTarget& target);
 std::vector<TAfterImage> FallAfterImagesOf(const THuman& figure);
 void DrawAfterImage(THuman& figure, const TDrawTarget& target);
 
+// The emotion `number` over the figure of `id`: its fighter while the player fights, else the
+// scene figure (nothing when there is none).
+void ShowEmotionOf(int32_t id, uint8_t number);
+
 void InstallFigureEffectMessages(TFConnect& connect);

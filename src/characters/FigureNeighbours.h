@@ -28,9 +28,10 @@ struct TFigureItem {
   uint8_t CostumeKind = 0;
 };
 
-// What the figure-information window lets the scene show of figures; its boxes start ticked.
+// What the figure-information window lets the scene show of figures, by the number of its
+// box; its boxes start ticked.
 enum class TFigureInfo : uint8_t {
-  kOwnPet,       // the player's own pet
+  kOwnPet = 1,   // the player's own pet
   kOtherPets,    // the other players' pets
   kOtherNames,   // the other players' names
   kOwnOrgan,     // the player's organisation name

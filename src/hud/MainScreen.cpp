@@ -5,18 +5,24 @@
 #include <memory>
 
 #include "characters/DZ_Player.h"
+#include "characters/FigureEmotions.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "hud/AllFormManager.h"
 #include "hud/HudNeighbours.h"
 #include "hud/MainChecks.h"
 #include "hud/MainProcedures.h"
 #include "hud/RE_BtnForms.h"
+#include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_PopInfoForm.h"
 #include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/EquipNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
@@ -100,6 +106,44 @@ void InstallMainScreenSceneSteps() {
   });
 }
 
+namespace {
+
+// An emotion the fight messages name goes over the figure or its fighter; each fighter
+// shows its emotion above its body.
+void JoinEmotionsToFighters() {
+  FightNeighbours.ShowEmotion = [](int32_t id, int32_t number) {
+    if (number > 0 && number <= 255) ShowEmotionOf(id, static_cast<uint8_t>(number));
+  };
+  FightNeighbours.DrawFighterEmotion = [](THuman& fighter, const TDrawTarget& frame) {
+    fighter.DrawEmotion(frame);
+  };
+}
+
+// The status bar's small pet panel shows the fighting pet (none: hidden until the current
+// pet shows again); the item rules' choice lists are the speaker box's lists, which Esc or
+// Close put away unanswered.
+void JoinMainScreenBoxes() {
+  PetNeighbours.ShowStatusPet = [](uint8_t slot) {
+    TRe_MiniPetInfo* panel = Se_MainStatus ? Se_MainStatus->PetPanel : nullptr;
+    if (!panel) return;
+    panel->Source = 0;
+    panel->Index = slot;
+    panel->SetVisible(slot != 0);
+  };
+  ItemRuleNeighbours.AskChoice = [](const std::string& title, const std::string& lines,
+                                    std::function<void(int chosen)> chosen) {
+    if (!Se_TalkMsgFormPlus) return;
+    Se_TalkMsgFormPlus->ShowSelectList(
+        title, lines, false, false,
+        [chosen = std::move(chosen)](int32_t row) {
+          if (chosen) chosen(row);
+        },
+        [] {});
+  };
+}
+
+}  // namespace
+
 void InstallMainScreen() {
   InstallButtonBars();
   InstallPopInfoForm();
@@ -128,6 +172,10 @@ void InstallMainScreen() {
   ItemUseNeighbours.CheckTradeSafetyLock = [](uint8_t action) {
     return CheckTradeSafetyLock(action, true, 0);
   };
+  // A worn piece is dropped only while the trade safety lock allows dropping.
+  EquipNeighbours.DropWindowCheckRefuses = [] { return CheckTradeSafetyLock(5, true, 0); };
+  JoinEmotionsToFighters();
+  JoinMainScreenBoxes();
 }
 
 void SetUpMainScreen(TForm1& form) {

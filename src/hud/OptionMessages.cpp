@@ -4,7 +4,10 @@
 #include <string>
 
 #include "characters/DZ_Player.h"
+#include "characters/FigureDataNeighbours.h"
+#include "characters/FigureNeighbours.h"
 #include "fight/FightNeighbours.h"
+#include "hud/ChatText.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/PlayerSettings.h"
 #include "hud/Se_SystemForm.h"
@@ -16,6 +19,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "shell/PlayerLogin.h"
+#include "shell/Se_SelectServer.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
@@ -220,6 +224,33 @@ void JoinCompoundSettings() {
   };
 }
 
+// What the figures show follows the options: the figure-information boxes 1..8 (each kind of
+// `TFigureInfo` is its box's number), the name modes of switches 4 and 5, and the channel
+// name of the overlay line.
+void JoinOptionsToFigures() {
+  FigureNeighbours.ShowsFigureInfo = [](TFigureInfo info) {
+    const size_t box = static_cast<size_t>(info);
+    return !TH_HuminfoForm || box >= TH_HuminfoForm->Boxes.size() ||
+           TH_HuminfoForm->Boxes[box] == 1;
+  };
+  const auto nameMode = [](int position) {
+    const uint8_t mode = SwitchOf(position);
+    return mode >= 1 && mode <= 5 ? mode : uint8_t{1};
+  };
+  FigureNeighbours.PlayerNameMode = [nameMode] { return nameMode(4); };
+  FigureNeighbours.PetNameMode = [nameMode] { return nameMode(5); };
+  FigureDataNeighbours.ChannelName = [] {
+    return Se_SelectServer ? Se_SelectServer->ChosenServerName() : std::string();
+  };
+}
+
+// On the cross server the fighters' names carry their server number, and the hot keys and
+// item windows refuse the items the cross server blocks.
+void JoinCrossServerMode() {
+  FightNeighbours.CrossServerMode = [] { return CrossServerMode(); };
+  ItemWindowNeighbours.CrossServerLine = [] { return CrossServerMode(); };
+}
+
 }  // namespace
 
 void InstallSystemForm() {
@@ -246,6 +277,8 @@ void InstallSystemForm() {
     }
   };
   JoinCompoundSettings();
+  JoinOptionsToFigures();
+  JoinCrossServerMode();
 }
 
 void SetUpSystemForm(TForm1& form) {

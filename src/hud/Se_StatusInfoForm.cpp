@@ -6,6 +6,9 @@
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureDataNeighbours.h"
+#include "characters/FigureMessageNeighbours.h"
+#include "characters/PoseNeighbours.h"
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -217,6 +220,15 @@ void TSe_StatusInfoForm::ShowKey(uint8_t key) {
 void TSe_StatusInfoForm::SetShownPet(uint8_t key) {
   ShowKey(key);
   Preview->Frame = kPreviewPose;
+}
+
+void TSe_StatusInfoForm::ForgetPet(uint8_t key) {
+  if (key == 0 || ShownKey < key) return;
+  if (ShownKey == key) {
+    ShowKey(static_cast<uint8_t>(key - 1));
+  } else {
+    --ShownKey;
+  }
 }
 
 void TSe_StatusInfoForm::NextCharacter() {
@@ -541,5 +553,23 @@ void InstallStatusWindows() {
   };
   FightCommandNeighbours.HideStatusWindow = [] {
     if (Se_StatusInfoForm != nullptr && Se_StatusInfoForm->Visible) Se_StatusInfoForm->Hide();
+  };
+  // A change of the player's own look (a transform or its end) shows at once on the player's
+  // page, and the level the status record makes of the experience is the page's.
+  FigureDataNeighbours.OwnLookChanged = [] {
+    if (Se_StatusInfoForm != nullptr && Se_StatusInfoForm->ShownKey == 0)
+      Se_StatusInfoForm->SetShownPet(0);
+  };
+  FigureMessageNeighbours.ShowStatusLevel = [](int32_t level) {
+    TSe_StatusInfoForm* form = Se_StatusInfoForm;
+    if (form != nullptr && form->ShownKey == 0 && form->Preview)
+      form->Preview->Level = static_cast<uint8_t>(std::clamp(level, 0, 255));
+  };
+  // The leaving pet still holds its key; the later pets' keys step back after this.
+  PetNeighbours.ForgetPetInWindows = [](uint8_t slot) {
+    const TFollowNpc* pet = g_Player != nullptr ? g_Player->Pet(slot) : nullptr;
+    if (pet == nullptr || pet->PetKey == 0) return;
+    if (Se_StatusInfoForm != nullptr) Se_StatusInfoForm->ForgetPet(pet->PetKey);
+    if (Se_EquipForm2 != nullptr) Se_EquipForm2->ForgetPet(pet->PetKey);
   };
 }

@@ -75,6 +75,9 @@ class TSe_StatusInfoForm : public TSe_FixedForm {
   void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
 
   void SetShownPet(uint8_t key);
+  // The pet of `key` leaves: shown, the window steps back to the figure before it (the
+  // leaving pet's figure is freed); a later pet goes on showing under its key one lower.
+  void ForgetPet(uint8_t key);
   void NextCharacter();
   void PrevCharacter();
   void RaiseAttribute(int tag);

@@ -10,6 +10,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/EquipNeighbours.h"
 #include "items/FT_PopHumanInfoForm.h"
+#include "items/ItemRuleNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "items/se_ItemObject.h"
 #include "shell/CreationTable.h"
@@ -18,7 +19,9 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "ui/Se_HInput.h"
+#include "world/CY_Map.h"
 
 namespace {
 
@@ -71,6 +74,22 @@ void InstallItemWindows() {
   };
   EquipNeighbours.ControlledPage = [] {
     return Se_EquipForm2 != nullptr ? Se_EquipForm2->Page : uint8_t{0};
+  };
+  // A pet takes equipment from the window only while it is out in its slot.
+  EquipNeighbours.ShownPetState = [] {
+    const THuman* shown = Se_EquipForm2 != nullptr ? Se_EquipForm2->Shown() : nullptr;
+    const auto* pet = dynamic_cast<const TFollowNpc*>(shown);
+    return pet != nullptr ? pet->Present : uint8_t{0};
+  };
+  // The MP3 player rests while the mouse drags the item its mark names: the mark is the
+  // dragged item's id (none while nothing is held).
+  Mp3PlayerNeighbours.DragItemMark = [] {
+    return DragItem != nullptr && DragItem->Held() ? int32_t{DragItem->ItemId} : int32_t{0};
+  };
+  // A ridden vehicle is put away only where the map lets the player stand without it.
+  ItemRuleNeighbours.CellAttribute = [] {
+    return g_Player != nullptr && Map != nullptr ? Map->GetCellAttr(g_Player->PosX, g_Player->PosY)
+                                                 : uint8_t{0};
   };
   // A level change drops the points being assigned.
   FigureNeighbours.ClearEquipFormBlock = [] {

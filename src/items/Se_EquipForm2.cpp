@@ -292,6 +292,13 @@ void TSe_EquipForm2::SelectPage(uint8_t APage) {
   if (InFight()) BrowsePage = Page;
 }
 
+void TSe_EquipForm2::ForgetPet(uint8_t key) {
+  if (key == 0) return;
+  for (uint8_t* page : {&Page, &BrowsePage}) {
+    if (*page >= key) --*page;
+  }
+}
+
 void TSe_EquipForm2::NextPage() {
   if (SelectMode == 1) return;
   // The list the arrow steps through in this mode is not known: it holds no pet.

@@ -101,6 +101,9 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   // each time: the pet messages may free a pet); the player when the pet is gone.
   THuman* Shown() const;
   void SelectPage(uint8_t APage);
+  // The pet of `key` leaves: a page on it steps back to the figure before it, a page on a
+  // later pet follows that pet's key one lower.
+  void ForgetPet(uint8_t key);
   void NextPage();
   void PrevPage();
 

@@ -522,6 +522,7 @@ void TEventManage::ConvertScene(TRE_Scene& scene) {
 
 void TEventManage::EndRunningEvent() {
   EventBusy = InEvent = AwaitingReply = CheckRequested = QuestionOpen = StartedByClick = 0;
+  SwallowRelease = 0;
   NpcTrigger = ZoneTrigger = AreaTrigger = TEventTrigger{};
   // The wait after a fight would ask the next server for a step of an event it never ran.
   DelayedRequestMs = 0;

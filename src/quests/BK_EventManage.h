@@ -212,6 +212,8 @@ class TEventManage {
   uint8_t QuestionOpen = 0;
   uint8_t InEvent = 0;         // the server started the event
   uint8_t StartedByClick = 0;  // a zone event was started by a click
+  // A press that went to the events: its release (or double click) is dropped once.
+  uint8_t SwallowRelease = 0;
   TEventTrigger NpcTrigger;
   TEventTrigger ZoneTrigger;
   TEventTrigger AreaTrigger;

@@ -45,6 +45,12 @@ bool InGame() {
   return FCtrl != nullptr && FCtrl->InGame == 1;
 }
 
+// The game's shortcuts: in the game, and not once the closing prompt stands over it (the
+// connection is gone; a window opened then would cover the way back).
+bool ShortcutsOpen() {
+  return InGame() && FCtrl->ClosingShown != 1;
+}
+
 bool CutSceneLock() {
   if (FCtrl == nullptr) return false;
   const uint8_t mode = FCtrl->MovieMode;
@@ -285,7 +291,7 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   }
   const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
   if (r.miniGame != 0 && (arrow || Key == 'Q' || Key == VK_SPACE)) Call(h.MiniGameKey, Key, Shift);
-  if (inGame) {
+  if (ShortcutsOpen()) {
     if (Key == VK_F8 && Exactly(Shift, ssCtrl)) Call(h.DeveloperCutScene);
     if (Key >= '1' && Key <= '5' && Exactly(Shift, ssCtrl)) Call(h.QuickPhrase, Key - '0');
     if (Key >= '1' && Key <= '8' && Exactly(Shift, ssAlt)) Call(h.ActionShortcut, Key - '0');
@@ -303,7 +309,7 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
 }
 
 bool TForm1::WindowShortcuts(uint16_t Key, TShiftState Shift) {
-  if (!InGame()) return false;
+  if (!ShortcutsOpen()) return false;
   const TFormInputHooks& h = InputHooks;
   if (!FocusIsTextEntry() && h.FriendsKey && h.FriendsKey(Key, Shift)) return true;
   if (Key >= VK_F1 && Key <= VK_F8 && !(Shift & ssAlt)) Call(h.UseHotKey, Key - VK_F1 + 1);

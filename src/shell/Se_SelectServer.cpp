@@ -445,6 +445,12 @@ void TSe_SelectServer::OpenGame(const std::string& address) {
   if (FConnect) FConnect->SedMessage(0, 0, 0);
 }
 
+std::string TSe_SelectServer::ChosenServerName() const {
+  if (ShownGroup < 1 || static_cast<size_t>(ShownGroup) > list_.Groups.size()) return {};
+  const std::vector<std::string>& names = list_.Groups[static_cast<size_t>(ShownGroup) - 1].Names;
+  return RememberedServer < names.size() ? names[RememberedServer] : std::string();
+}
+
 void TSe_SelectServer::ConnectToRow(int32_t Row) {
   TPlayerLogin& player = PlayerLogin();
   player.ServerPosition = static_cast<uint8_t>(player.ServerPosition + Row);

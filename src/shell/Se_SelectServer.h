@@ -127,6 +127,8 @@ class TSe_SelectServer : public TSe_Form {
 
   // The list's groups (read at Show) and the shown group (1-based; 0 none).
   const TServerList& List() const { return list_; }
+  // The list's name of the server last connected to from the shown group (empty: none).
+  std::string ChosenServerName() const;
   int32_t ShownGroup = 0;
   uint8_t RememberedGroup = 0;
   uint8_t RememberedServer = 0;

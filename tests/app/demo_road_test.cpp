@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -630,6 +631,68 @@ TEST_F(DemoRoadTest, InTheTownTheCursorFollowsTheMapTheHeldWalkWindowsAndButtons
   const TRect prompt = DZ_WillCloseForm1->GetScreenRect();
   Hover(TPoint(prompt.Left > 40 ? 20 : 780, 580));
   EXPECT_EQ(ShownCursor(), kNormal) << "the map beside the window";
+}
+
+// The server drops the player at the town's exit: while the closing prompt stands, the
+// window shortcuts open nothing over it (the character, skill and task windows stay shut),
+// and its own buttons still lead back.
+TEST_F(DemoRoadTest, WhileTheClosingPromptStandsNoShortcutOpensAWindow) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ASSERT_TRUE(RunUntil([] { return !Re_TalkMsgFormPlus_1->Visible; }));
+  FConnect->SedWholeMessage(HexBytes("06 01 04 C8 00 B0 04 05 07"));
+  AwaitServerClose();
+  ASSERT_TRUE(RunUntil([] { return DZ_WillCloseForm1 && DZ_WillCloseForm1->Visible; }));
+  ASSERT_EQ(FCtrl->InGame, 1);
+
+  struct TCase {
+    SDL_Scancode code;
+    SDL_Keycode sym;
+    uint16_t key;
+    std::function<bool()> shown;
+  };
+  const TCase cases[] = {
+      {SDL_SCANCODE_I, SDLK_i, 'I', [] { return Se_EquipForm2 && Se_EquipForm2->Visible; }},
+      {SDL_SCANCODE_S, SDLK_s, 'S', [] { return Re_SkillForm && Re_SkillForm->Visible; }},
+      {SDL_SCANCODE_M, SDLK_m, 'M', [] { return jo_TaskView && jo_TaskView->Visible; }},
+  };
+  for (const TCase& c : cases) {
+    CtrlKey(c.code, c.sym, c.key);
+    Frame();
+    EXPECT_FALSE(c.shown()) << char(c.key);
+  }
+  EXPECT_TRUE(DZ_WillCloseForm1->Visible);
+
+  // The way back is still the prompt's.
+  Click(DZ_WillCloseForm1->BackButton);
+  ASSERT_TRUE(RunUntil([] { return Se_SelectServer->Visible; }));
+  EXPECT_FALSE(Se_EquipForm2->Visible);
+}
+
+// The character window on a pet's page puts the bag's sword on the pet: the pet out in its
+// slot takes equipment, and the request goes to the server.
+TEST_F(DemoRoadTest, OnAPetsPageTheCharacterWindowPutsTheBagsSwordOnThePet) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  int slot = g_Player->PetSlotById(datwriters::kSampleRidePet);
+  if (slot == 0) slot = g_Player->PetJoins(datwriters::kSampleRidePet);
+  ASSERT_NE(slot, 0);
+  g_Player->Pet(slot)->Level = 99;
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Se_EquipForm2->SelectPage(g_Player->Pet(slot)->PetKey);
+  ASSERT_NE(Se_EquipForm2->Page, 0);
+  ASSERT_EQ(PlayerStores->Bag[10].ItemId, datwriters::kSampleSword);
+  EquipManage->EquipFromBag(10);
+  for (int frame = 0; frame < 5; ++frame) Frame();
+  // 23/17: the pet's slot and the bag slot.
+  char golden[16];
+  std::snprintf(golden, sizeof golden, "17 11 %02X 0A", slot);
+  bool sent = false;
+  for (const std::string& message : Received()) sent = sent || ToHex(message) == golden;
+  EXPECT_TRUE(sent) << golden;
 }
 
 // The demo bag on entry: the server's bag list in its slots and in the bag grid, then its gift

@@ -12,14 +12,23 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "datwriters/sample_tables.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/se_BmpDecode.h"
+#include "hud/CY_FNpcTeamMenu.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/MainChecks.h"
+#include "hud/Se_StatusInfoForm.h"
+#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/ItemRuleNeighbours.h"
+#include "items/ItemUseNeighbours.h"
+#include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "items/VehicleForms.h"
+#include "items/se_ItemObject.h"
 #include "mapwriters/sample_maps.h"
 #include "net/DZ_Connect.h"
 #include "picwriters/pic_writers.h"
@@ -27,16 +36,20 @@
 #include "quests/BK_EventNeighbours.h"
 #include "quests/PetCareerForm.h"
 #include "quests/RE_RebornForm.h"
+#include "quests/TimeEffectStatusForm.h"
 #include "road_fixture.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/Se_SelectServer.h"
+#include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "world/CY_Map.h"
+#include "world/HL_Fireworks.h"
 
 namespace seam_wires_test {
 
@@ -300,6 +313,182 @@ TEST_F(SeamWiresTest, TheLightNpcHidingSetsOffThePointLightAtItsPlace) {
   EXPECT_EQ(g_HumManage->PointLightY, npc.PosY);
   Frame();
   g_HumManage->PointLight.reset();
+}
+
+// While an event runs, the options window's return to a rebirth point and a teleport are
+// refused with their notices; with no event they are not refused for it.
+TEST_F(SeamWiresTest, AnEventRunningRefusesTheReturnToARebirthPointAndTheTeleport) {
+  IntoTheTown();
+  struct TCase {
+    std::function<void()> ask;
+    std::string refusal;
+  };
+  const TCase cases[] = {
+      {[] { Se_SystemForm->ReturnToRebirthPoint(); }, "執行事件中，無法回重生點"_b5},
+      {[] { CanTeleportNow(); }, "執行事件中，無法傳送"_b5},
+  };
+  for (const TCase& c : cases) {
+    for (const uint8_t busy : {1, 0}) {
+      Re_TalkMsgFormPlus_1->Hide();
+      EventManage->EventBusy = busy;
+      c.ask();
+      EXPECT_EQ(Noticed(c.refusal), busy == 1) << int(busy);
+    }
+  }
+  Se_TalkMsgFormPlus->Hide();
+  EventManage->EventBusy = 0;
+}
+
+// A press that went to a running event drops its own release once, so that a window the
+// event opened under the mouse does not take it; the next release is delivered again. An
+// event's question holds the world press.
+TEST_F(SeamWiresTest, ThePressOfAnEventDropsItsReleaseOnceAndAQuestionHoldsTheWorld) {
+  IntoTheTown();
+  EventManage->EventBusy = 1;
+  form->DXDraw1MouseDown(kMouseLeft, 0, 500, 400);
+  EXPECT_EQ(EventManage->SwallowRelease, 1);
+  form->DXDraw1MouseUp(kMouseLeft, 0, 500, 400);
+  EXPECT_EQ(EventManage->SwallowRelease, 0);
+  EXPECT_FALSE(Ask(form->InputHooks.TakeSwallowRelease, false)) << "only once";
+  EventManage->EventBusy = 0;
+
+  for (const bool question : {true, false}) {
+    EventManage->QuestionOpen = question ? 1 : 0;
+    CY_FNpcTeamMenu->MenuOpen = question ? 0 : 1;
+    EXPECT_TRUE(Ask(form->InputHooks.EventDialogueOrTeamMenu, false)) << question;
+  }
+  EventManage->QuestionOpen = 0;
+  CY_FNpcTeamMenu->MenuOpen = 0;
+  EXPECT_FALSE(Ask(form->InputHooks.EventDialogueOrTeamMenu, false));
+}
+
+// Each figure-information box 1..8 switches its own kind of figure text off and no other;
+// the name modes come from the options window's switches 4 and 5, a value outside 1..5
+// counting as 1; the overlay's channel is the server row the road connected to.
+TEST_F(SeamWiresTest, TheFigureInformationBoxesNameModesAndChannelDecideWhatFiguresShow) {
+  IntoTheTown();
+  // The road connects to the first row of the first group.
+  ASSERT_FALSE(Se_SelectServer->List().Groups.empty());
+  const std::string connected = Se_SelectServer->List().Groups[0].Names.at(0);
+  ASSERT_FALSE(connected.empty());
+  EXPECT_EQ(Ask(FigureDataNeighbours.ChannelName, std::string()), connected);
+  const TFigureInfo kinds[] = {
+      TFigureInfo::kOwnPet,      TFigureInfo::kOtherPets,   TFigureInfo::kOtherNames,
+      TFigureInfo::kOwnOrgan,    TFigureInfo::kOtherOrgans, TFigureInfo::kOwnTitle,
+      TFigureInfo::kOtherTitles, TFigureInfo::kOwnVip,
+  };
+  for (int box = 1; box <= 8; ++box) {
+    TH_HuminfoForm->Boxes[static_cast<size_t>(box)] = 0;
+    for (const TFigureInfo kind : kinds) {
+      EXPECT_EQ(Ask(FigureNeighbours.ShowsFigureInfo, true, kind), static_cast<int>(kind) != box)
+          << box << " " << int(kind);
+    }
+    TH_HuminfoForm->Boxes[static_cast<size_t>(box)] = 1;
+  }
+  struct TMode {
+    uint8_t switchValue;
+    uint8_t mode;
+  };
+  for (const TMode m : {TMode{3, 3}, TMode{5, 5}, TMode{0, 1}, TMode{9, 1}}) {
+    Se_SystemForm->Switches[4] = m.switchValue;
+    Se_SystemForm->Switches[5] = m.switchValue;
+    EXPECT_EQ(Ask(FigureNeighbours.PlayerNameMode, uint8_t{0}), m.mode) << int(m.switchValue);
+    EXPECT_EQ(Ask(FigureNeighbours.PetNameMode, uint8_t{0}), m.mode) << int(m.switchValue);
+  }
+  Se_SystemForm->Switches[4] = Se_SystemForm->Switches[5] = 1;
+}
+
+// On the cross server the fighters carry their server number and the item windows block
+// the cross server's items; back on the own server neither.
+TEST_F(SeamWiresTest, TheCrossServerModeReachesTheFightAndTheItemWindows) {
+  IntoTheTown();
+  for (const uint8_t cross : {1, 0}) {
+    Se_SystemForm->SwitchToGroup95 = cross;
+    EXPECT_EQ(Ask(FightNeighbours.CrossServerMode, false), cross == 1);
+    EXPECT_EQ(Ask(ItemWindowNeighbours.CrossServerLine, false), cross == 1);
+  }
+}
+
+// The experience doubling the status icon row shows: item 34180 asks to use it while it
+// runs and to resume it while paused; without it the item is refused.
+TEST_F(SeamWiresTest, TheExperienceDoublingOfTheIconRowReachesTheItemRules) {
+  IntoTheTown();
+  struct TCase {
+    bool shown;
+    bool paused;
+    uint8_t doubling;
+  };
+  for (const TCase c : {TCase{false, false, 0}, TCase{true, false, 1}, TCase{true, true, 2}}) {
+    TimeEffectStatusForm->Shown[2] = c.shown;
+    g_Player->Effects.ExpPaused = c.paused;
+    EXPECT_EQ(Ask(ItemRuleNeighbours.ExpDoubling, uint8_t{9}), c.doubling);
+  }
+  TimeEffectStatusForm->Shown[2] = false;
+  g_Player->Effects.ExpPaused = false;
+}
+
+// The item rules ask after the player's lasting effects: the hot-spring pack in use, and a
+// firework the server launched still in the air.
+TEST_F(SeamWiresTest, TheItemRulesSeeTheHotSpringPackAndFireworks) {
+  IntoTheTown();
+  for (const uint8_t state : {1, 0}) {
+    g_Player->Effects.SpringPackState = state;
+    EXPECT_EQ(Ask(ItemUseNeighbours.HotSpringPackActive, false), state == 1);
+  }
+  ASSERT_EQ(FireworksManage->Busy(), 0);
+  EXPECT_FALSE(Ask(ItemUseNeighbours.FireworksRunning, true));
+  std::string launch("\x75\x01", 2);
+  for (const int32_t part : {g_Player->Id & 0xFF, (g_Player->Id >> 8) & 0xFF,
+                             (g_Player->Id >> 16) & 0xFF, (g_Player->Id >> 24) & 0xFF}) {
+    launch += static_cast<char>(part);
+  }
+  launch += std::string("\x20\x03\x20\x03", 4);
+  ASSERT_EQ(FConnect->RevMessage(23, launch), TDispatch::kHandled);
+  ASSERT_GT(FireworksManage->Busy(), 0);
+  EXPECT_TRUE(Ask(ItemUseNeighbours.FireworksRunning, false));
+
+  Frame();
+}
+
+// The MP3 player's mark is the id of the item the mouse drags, and nothing while no item is
+// held.
+TEST_F(SeamWiresTest, TheMp3PlayersDragMarkIsTheDraggedItem) {
+  IntoTheTown();
+  DragItem->ItemId = TSe_Mp3PlayerForm::kDragMark;
+  for (const bool held : {true, false}) {
+    DragItem->SetHeld(held);
+    EXPECT_EQ(Ask(Mp3PlayerNeighbours.DragItemMark, int32_t{-1}),
+              held ? TSe_Mp3PlayerForm::kDragMark : 0);
+  }
+  DragItem->CancelDrag();
+}
+
+// A pet that leaves while the status and character windows show it: both step back to the
+// player (the pet's figure is freed, nothing may still point at it) and the next frame draws
+// them.
+TEST_F(SeamWiresTest, APetLeavingWhileTheWindowsShowItLeavesTheirPages) {
+  IntoTheTown();
+  // The demo player's riding pet, or that pet joining now.
+  int slot = g_Player->PetSlotById(datwriters::kSampleRidePet);
+  if (slot == 0) slot = g_Player->PetJoins(datwriters::kSampleRidePet);
+  ASSERT_NE(slot, 0);
+  const uint8_t key = g_Player->Pet(slot)->PetKey;
+  ASSERT_NE(key, 0);
+  Se_StatusInfoForm->Show();
+  Se_StatusInfoForm->SetShownPet(key);
+  ASSERT_EQ(Se_StatusInfoForm->ShownKey, key);
+  Se_EquipForm2->Show();
+  Se_EquipForm2->SelectPage(key);
+  ASSERT_EQ(Se_EquipForm2->Page, key);
+  g_Player->PetLeaves(slot);
+  const uint8_t before = key - 1;
+  EXPECT_EQ(Se_StatusInfoForm->ShownKey, before);
+  EXPECT_NE(Se_StatusInfoForm->Shown, nullptr);
+  EXPECT_EQ(Se_EquipForm2->Page, before);
+  Frame();
+  Frame();
+  Se_StatusInfoForm->Hide();
+  Se_EquipForm2->Hide();
 }
 
 }  // namespace
