@@ -153,16 +153,16 @@ std::span<const TSeamOwner> SeamOwners() {
       {"gm", true},                  // GM and developer tools
       {"housing", false},            // homes, furniture, utensils, tents
       {"instance missions", true},   // the mission list window
-      {"item windows", false},       // the bag, character and item windows, ground items
+      {"item windows", true},        // the bag, character and item windows, ground items
       {"main screen", true},         // status and button bars, hot keys, emotions
       {"mini-games", false},         // mini-games, the quiz, the star-sky view
       {"mini-maps", true},           // the tile and world mini-maps
       {"pets and mounts", true},     // pets, ridden pets, rider positions
       {"number sprites", true},      // the number and letter sprite strips
-      {"options", false},            // the options window's own steps
+      {"options", true},             // the options window's own steps
       {"organisation", false},       // armies, castles, sieges, the PK arena, titles
       {"scene effects", true},       // effects, lights, clouds and wind
-      {"figure effects", false},     // the player's extra lights and objects, the centre effect
+      {"figure effects", true},      // the player's extra lights and objects, the centre effect
       {"services", false},           // item services, careers, auto-play
       {"social", false},             // team, friends, mail, the player window
       {"tasks", true},               // the task window and task marks
@@ -174,6 +174,9 @@ std::span<const TSeamOwner> SeamOwners() {
       {"window groups", true},       // the manager that hides groups of windows
       {"shared checks", true},       // the checks many windows share (the trade safety lock)
       {"tests", false},              // what tests listen to; the program leaves it empty
+      // Entries whose source nothing names (the detail option's switch, the state in which a
+      // joining pet shows its light): they answer their default, as the README says.
+      {"left out", false},
       {"player state", true},        // timed effects, buffs and state notices
       {"trade safety lock", true},   // the lock windows and their answers
       {"skill checks", true},        // whether a skill is usable now and learned
@@ -552,7 +555,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UtensilItem, "housing");
     SEAM_ENTRY(IsSeatItem, "seat items");
     SEAM_ENTRY(SendSwimReport, "vehicles");
-    SEAM_ENTRY(DetailOption, "options");
+    SEAM_ENTRY(DetailOption, "left out");
     SEAM_ENTRY(VehicleWayKind, "vehicles");
     SEAM_ENTRY(Resting, "services");
     SEAM_ENTRY(StarSkyShown, "star sky");
@@ -783,7 +786,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearTeamPetEntry, "social");
     SEAM_ENTRY(RefreshSkillWindow, "fight");
     SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
-    SEAM_ENTRY(JoinLightState, "figure effects");
+    SEAM_ENTRY(JoinLightState, "left out");
     SEAM_ENTRY(StartJoinLight, "figure effects");
     SEAM_ENTRY(CaptureItemChosen, "fight");
     SEAM_ENTRY(FighterNpc, "fight");
