@@ -74,6 +74,11 @@ void InstallFigureMessageLinks() {
   ItemRuleNeighbours.Fishing = fishing;
   ItemRuleNeighbours.AutoGathering = gathering;
   SystemFormNeighbours.AutoGathering = gathering;
+  // What an NPC yields is the server's answer to 23/73: every map NPC is offered to a player
+  // with a gathering tool in hand (equipment slot 6).
+  FigureNeighbours.CanGather = [](const THuman&) {
+    return FItem && g_Player && FItem->IsGatherTool(g_Player->Equip[6].ItemId);
+  };
   ItemWindowNeighbours.StopFishingWith = [](int) {
     Call(FigureMessageNeighbours.DropItemTarget);
     if (FConnect) FConnect->SedMessage(23, 54, 0);

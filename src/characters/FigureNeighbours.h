@@ -171,8 +171,6 @@ struct TFigureNeighbours {
   std::function<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
   // The item table's seat test (no).
   std::function<bool(uint16_t itemId)> IsSeatItem;
-  // The first swim of the player is reported to the server (request 23/114, variant 4).
-  std::function<void()> SendSwimReport;
   // The options window's detail option: career numbers and career titles over the heads
   // (no).
   std::function<bool()> DetailOption;
