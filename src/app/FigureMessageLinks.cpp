@@ -72,6 +72,9 @@ void InstallFigureMessageLinks() {
   };
   ItemRuleNeighbours.StartFishing = [](uint8_t slot) { StartFishing(slot); };
   ItemRuleNeighbours.Fishing = fishing;
+  FigureNeighbours.TargetItemPending = [] {
+    return PlayerStores && PlayerStores->TargetItemPending;
+  };
   ItemRuleNeighbours.AutoGathering = gathering;
   SystemFormNeighbours.AutoGathering = gathering;
   // What an NPC yields is the server's answer to 23/73: every map NPC is offered to a player
@@ -112,8 +115,6 @@ void SetUpFigureMessages(TForm1& form) {
     if (tool == TClickTool::kGather) StartGathering(figure);
     Call(others, tool, figure);
   };
-  // The server's scene lights lie over the figures.
-  form.Frame.Add(TFramePhase::kWorldFront, [] { DrawSceneLights(FrameTarget()); });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (!g_Player) return;
     const uint16_t scene = g_Player->SceneId;

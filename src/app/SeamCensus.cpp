@@ -547,6 +547,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawInVehicle, "vehicles");
     SEAM_ENTRY(UtensilItem, "housing");
     SEAM_ENTRY(IsSeatItem, "seat items");
+    SEAM_ENTRY(TargetItemPending, "items");
     SEAM_ENTRY(DetailOption, "options");
     SEAM_ENTRY(VehicleWayKind, "vehicles");
     SEAM_ENTRY(Resting, "services");

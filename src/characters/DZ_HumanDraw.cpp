@@ -403,6 +403,10 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
     CentredText(target, ScreenX, TitleY, Title, kTitleColour);
   }
   HasTitle = Trimmed(Title).empty() ? 0 : 1;
+  // The developer's view of a walker's path, switched on from the test panel.
+  if (FCtrl && FCtrl->HidePaths == 0) {
+    if (const auto* walker = dynamic_cast<const TBasePlayer*>(this)) walker->DrawPathDebug(target);
+  }
 }
 
 void THorse::DrawMount(THuman& rider, TLayerSink& sink) const {

@@ -171,6 +171,8 @@ struct TFigureNeighbours {
   std::function<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
   // The item table's seat test (no).
   std::function<bool(uint16_t itemId)> IsSeatItem;
+  // A bag item waits for its target (a rod held out, a tool in hand) (no).
+  std::function<bool()> TargetItemPending;
   // The options window's detail option: career numbers and career titles over the heads
   // (no).
   std::function<bool()> DetailOption;

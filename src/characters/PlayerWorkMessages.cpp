@@ -195,7 +195,7 @@ void RevPlace(const TMessageContext&, const TPlace& f) {
 }
 
 void SetHold(int32_t id, uint8_t on) {
-  if (TBasePlayer* figure = PlayerOrFigure(id)) figure->HoldFlag = on;
+  if (TBasePlayer* figure = PlayerOrFigure(id)) figure->CoupleState = on;
 }
 
 // --- 23/122, 23/123: fishing; 23/137, 23/138: gathering ---------------------------------
