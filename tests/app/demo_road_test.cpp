@@ -82,6 +82,7 @@
 #include "platform/sdl/sdl_audio.h"
 #include "quests/ActionListForm.h"
 #include "quests/BK_EventManage.h"
+#include "quests/CH_MiniMapForm.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/CreateDupMisForm.h"
 #include "quests/DupDetailForm.h"
@@ -1059,16 +1060,31 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
                     eventwriters::kSampleStorytellerY + 40 - Map->ViewY),
              7);
   ASSERT_TRUE(WalkEnded());
+  // The bars stand over the town.
+  const std::vector<TSe_GrBasic*> bars = {Se_InputBar, RE_MainBtnForm, RE_FuncBtnForm,
+                                          TalkMsgForm, Se_MainStatus,  Se_HotKeyForm};
+  for (const TSe_GrBasic* bar : bars) ASSERT_TRUE(bar && bar->Visible) << bar->Name;
   Click(TPoint(eventwriters::kSampleStorytellerX - Map->ViewX,
                eventwriters::kSampleStorytellerY - 40 - Map->ViewY));
   ASSERT_TRUE(RunUntil([] { return Movie && Movie->Playing; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(FCtrl->MovieMode, 1);
   EXPECT_TRUE(Movie->MapGround);
-  // The strip over the two, in the segment they walk in.
+  Se_EquipForm2->Show();
+  Frame();
+  // The film has the screen: the bars, the chat, the timed-effect row, the service windows
+  // and the mini-maps are gone; only the talk box is left for its lines.
+  std::vector<TSe_GrBasic*> hidden = bars;
+  for (TSe_GrBasic* window : std::initializer_list<TSe_GrBasic*>{
+           Se_EquipForm2, TimeEffectStatusForm, CH_MiniMapForm, CH_MiniMapForm_World}) {
+    if (window) hidden.push_back(window);
+  }
+  for (const TSe_GrBasic* window : hidden) EXPECT_FALSE(window->Visible) << window->Name;
+  // The strip over the two and the pet behind the player, in the segment they walk in, over
+  // the town without the bars.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x467cea71a6d17415);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0xe8d2268f9d1ae3c1);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
@@ -1083,6 +1099,8 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   EXPECT_EQ(lines,
             (std::vector<std::string>{"讓我說一個這個村子的故事吧。"_b5, "聽起來真有意思!"_b5}));
   EXPECT_EQ(FCtrl->MovieMode, 0);
+  for (const TSe_GrBasic* bar : bars) EXPECT_TRUE(bar->Visible) << "back: " << bar->Name;
+  EXPECT_FALSE(Se_EquipForm2->Visible) << "a service window stays closed";
   ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
   std::vector<std::string> events;
   for (const std::string& message : Received()) {

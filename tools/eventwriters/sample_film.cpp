@@ -61,7 +61,16 @@ TMovieFile SampleFilm() {
   teller.Steps = {Walk(1100, 540, 4, 8), Walk(1100, 540, 4, 8), Walk(1010, 560, 3, 0),
                   Walk(1010, 560, 4, 8), Walk(1010, 560, 4, 8), Walk(1010, 560, 4, 8),
                   Walk(1010, 560, 4, 8)};
-  film.Roles = {teller};
+  // The player's current pet follows it, with its shadow.
+  TMovieRoleBlock pet;
+  pet.Id = kSampleFilmCurrentPet;
+  pet.FirstSegment = 1;
+  pet.LastStep = 6;
+  pet.Facing = 6;
+  pet.Steps = {Walk(740, 620, 4, 8), Walk(740, 620, 4, 8), Walk(860, 590, 4, 0),
+               Walk(860, 590, 4, 8), Walk(860, 590, 4, 8), Walk(860, 590, 4, 8),
+               Walk(860, 590, 4, 8)};
+  film.Roles = {teller, pet};
 
   // The labelled strip above the two, playing its four frames twice.
   TMoviePictureBlock strip;
