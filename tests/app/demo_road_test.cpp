@@ -1111,6 +1111,53 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   EXPECT_TRUE(WalkEnded());
 }
 
+// The developer's path view draws the path of the player's last walk over the town while its
+// switch is on; a transformed player's first swim ends the transformation with the server
+// (23/114, variant 4), once.
+TEST_F(DemoRoadTest, ThePathViewDrawsTheWalkAndTheFirstSwimIsReportedOnce) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ClickOnMap(TPoint(g_Player->ScreenX + 120, g_Player->ScreenY + 40), 7);
+  ASSERT_TRUE(WalkEnded());
+  ASSERT_GE(g_Player->PathCount, 2);
+  const uint16_t grey = WinColorToPixel(8421504, UIDisplay.Pixel555);
+  // The middle of the path's first stretch on the screen, give or take a pixel of the line.
+  const TPoint a = g_Player->PathPoints[1], b = g_Player->PathPoints[2];
+  const TPoint middle((a.X + b.X) / 2 - Map->ViewX, (a.Y + b.Y) / 2 - Map->ViewY);
+  const auto greyNearTheMiddle = [&] {
+    const std::vector<uint16_t>& frame = display->LastFrame();
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = middle.X + dx, y = middle.Y + dy;
+        if (x >= 0 && x < 800 && y >= 0 && y < 600 &&
+            frame[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)] == grey) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  Frame();
+  EXPECT_FALSE(greyNearTheMiddle()) << "the view starts switched off";
+  FCtrl->HidePaths = 0;
+  Frame();
+  EXPECT_TRUE(greyNearTheMiddle());
+  FCtrl->HidePaths = 1;
+
+  g_Player->SwimReport = 1;
+  g_Player->CellAttr = 8;
+  Frame();
+  Frame();
+  EXPECT_EQ(g_Player->SwimReport, 2);
+  g_Player->CellAttr = 0;
+  int reports = 0;
+  for (const std::string& message : Received()) {
+    if (ToHex(message) == "17 72 04") ++reports;
+  }
+  EXPECT_EQ(reports, 1);
+}
+
 // The demo equipment on entry: the player enters dressed, and its layers draw the worn
 // pieces' looks; a bag piece put on comes back with the attack bonus raised, and its notice
 // names the piece and the rise.
