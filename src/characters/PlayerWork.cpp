@@ -122,7 +122,9 @@ TLifeSkillLine LifeSkillLine(const std::string& name, uint8_t level, int32_t exp
   char number[32];
   std::snprintf(number, sizeof number, "%2d", level);
   TLifeSkillLine line{name + "Lv" + number, "達上限"_b5};
-  if (level >= kWorkLevelCap || !g_Calculator) return line;
+  if (level >= kWorkLevelCap) return line;
+  line.Progress.clear();
+  if (!g_Calculator) return line;
   // The experience counts from level 1: the level's own share starts where its total ends.
   const double from = g_Calculator->TotalWorkExp(level);
   const double step = g_Calculator->WorkExp(static_cast<uint16_t>(level + 1));

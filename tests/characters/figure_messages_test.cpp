@@ -137,6 +137,8 @@ TEST(LifeSkillLineTest, TheLevelAndTheShareOfTheWayToTheNext) {
     EXPECT_EQ(line.Level, c.text) << int(c.level) << " " << c.past;
     EXPECT_EQ(line.Progress, c.progress) << int(c.level) << " " << c.past;
   }
+  ScopedGlobal<TCalculator*> noCalculator(g_Calculator, nullptr);
+  EXPECT_EQ(LifeSkillLine(hoe, 1, 30).Progress, "") << "no formulas, no share";
 }
 
 TEST_F(FigureMessagesTest, TheConfirmationsSendOnlyForTheirSlots) {
