@@ -50,6 +50,7 @@ class BenchStage final : public TMovieStage {
   void StopSound(int32_t) override {}
   void PlayMusic(int32_t) override {}
   std::string RememberMusic() override { return {}; }
+  uint32_t MusicPosition() override { return 0; }
   void EndMusic() override {}
   bool StartTalk(int32_t, int32_t, int32_t) override { return true; }
   bool TalkBoxVisible() override { return false; }

@@ -41,6 +41,7 @@ class QuietStage final : public TMovieStage {
   void StopSound(int32_t) override {}
   void PlayMusic(int32_t) override {}
   std::string RememberMusic() override { return "m"; }
+  uint32_t MusicPosition() override { return 0; }
   void EndMusic() override {}
   bool StartTalk(int32_t speaker, int32_t, int32_t) override { return speaker > 0; }
   bool TalkBoxVisible() override { return false; }

@@ -72,8 +72,16 @@ void InstallFigureMessageLinks() {
   };
   ItemRuleNeighbours.StartFishing = [](uint8_t slot) { StartFishing(slot); };
   ItemRuleNeighbours.Fishing = fishing;
+  FigureNeighbours.TargetItemPending = [] {
+    return PlayerStores && PlayerStores->TargetItemPending;
+  };
   ItemRuleNeighbours.AutoGathering = gathering;
   SystemFormNeighbours.AutoGathering = gathering;
+  // What an NPC yields is the server's answer to 23/73: every map NPC is offered to a player
+  // with a gathering tool in hand (equipment slot 6).
+  FigureNeighbours.CanGather = [](const THuman&) {
+    return FItem && g_Player && FItem->IsGatherTool(g_Player->Equip[6].ItemId);
+  };
   ItemWindowNeighbours.StopFishingWith = [](int) {
     Call(FigureMessageNeighbours.DropItemTarget);
     if (FConnect) FConnect->SedMessage(23, 54, 0);
@@ -107,8 +115,6 @@ void SetUpFigureMessages(TForm1& form) {
     if (tool == TClickTool::kGather) StartGathering(figure);
     Call(others, tool, figure);
   };
-  // The server's scene lights lie over the figures.
-  form.Frame.Add(TFramePhase::kWorldFront, [] { DrawSceneLights(FrameTarget()); });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (!g_Player) return;
     const uint16_t scene = g_Player->SceneId;

@@ -126,24 +126,23 @@ class TStructCensus {
 
 std::span<const TSeamOwner> SeamOwners() {
   static constexpr TSeamOwner kOwners[] = {
-      {"shell", true},           // start-up, frame loop, transport, login road
-      {"ui", true},              // the widget toolkit, registry, router, cursor
-      {"sound", true},           // the sound manager
-      {"world", true},           // the map, doors and data tables
-      {"characters", true},      // figures, the player and the scene figure manager
-      {"items", true},           // the item table, the bag, the stores and the recipes
-      {"roles", true},           // the character selection and creation
-      {"hud", true},             // talk boxes, closing prompt, menus, skin forms, options state
-      {"quests", true},          // the event manager, the talk table, the instance copies' scenes
-      {"actions", true},         // the player's poses and actions
-      {"check text", false},     // the player's stored check text
-      {"double click", true},    // the scene's double click
-      {"event scripts", false},  // the event-script objects (scripted walks)
-      {"event windows", true},   // event dialogues, area answer, dialogue-busy state
+      {"shell", true},          // start-up, frame loop, transport, login road
+      {"ui", true},             // the widget toolkit, registry, router, cursor
+      {"sound", true},          // the sound manager
+      {"world", true},          // the map, doors and data tables
+      {"characters", true},     // figures, the player and the scene figure manager
+      {"items", true},          // the item table, the bag, the stores and the recipes
+      {"roles", true},          // the character selection and creation
+      {"hud", true},            // talk boxes, closing prompt, menus, skin forms, options state
+      {"quests", true},         // the event manager, the talk table, the instance copies' scenes
+      {"actions", true},        // the player's poses and actions
+      {"double click", true},   // the scene's double click
+      {"event scripts", true},  // the event-script objects (scripted walks)
+      {"event windows", true},  // event dialogues, area answer, dialogue-busy state
       {"expansion warnings", true},  // the warnings of missing expansion data
-      {"figure previews", false},    // the preview figures of the windows
-      {"gathering", false},          // gathering from NPCs
-      {"near marks", false},         // the marks of the near figures
+      {"figure previews", true},     // the preview figures of the windows
+      {"gathering", true},           // gathering from NPCs
+      {"near marks", true},          // the marks of the near figures
       {"screenshots", true},         // screenshots with their side file
       {"seat items", true},          // the item table's seat test
       {"web page form", false},      // showing the web-page form
@@ -167,7 +166,7 @@ std::span<const TSeamOwner> SeamOwners() {
       {"social", false},             // team, friends, mail, the player window
       {"tasks", true},               // the task window and task marks
       {"trade", false},              // trade, stalls, shops, the mall
-      {"vehicles", false},           // vehicles, garage, teleports, GPS
+      {"vehicles", true},            // vehicles, garage, teleports, GPS
       {"volume window", true},       // the volume window
       {"music centre", true},        // the music centre and its tracks
       {"way mark", true},            // the way-mark sign
@@ -554,7 +553,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawInVehicle, "vehicles");
     SEAM_ENTRY(UtensilItem, "housing");
     SEAM_ENTRY(IsSeatItem, "seat items");
-    SEAM_ENTRY(SendSwimReport, "vehicles");
+    SEAM_ENTRY(TargetItemPending, "items");
     SEAM_ENTRY(DetailOption, "left out");
     SEAM_ENTRY(VehicleWayKind, "vehicles");
     SEAM_ENTRY(Resting, "services");
@@ -566,7 +565,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClickTool, "quests");
     SEAM_ENTRY(PlayerBusy, "event windows");
     SEAM_ENTRY(Stalling, "trade");
-    SEAM_ENTRY(RemoteControlling, "vehicles");
+    SEAM_ENTRY(RemoteControlling, "services");
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
     SEAM_ENTRY(IsContestScene, "mini-games");
@@ -748,7 +747,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowFriendPage, "social");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(StopSoundEffects, "sound");
-    SEAM_ENTRY(ResetCheckText, "check text");
     SEAM_ENTRY(ServerSwitchRunning, "hud");
   }
   {
@@ -831,7 +829,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TEventNeighbours", s);
     SEAM_ENTRY(TaskMark, "tasks");
     SEAM_ENTRY(SendTaskCheck, "tasks");
-    SEAM_ENTRY(HideGarage, "vehicles");
     SEAM_ENTRY(ClearCamps, "housing");
     SEAM_ENTRY(HideAskTalk, "hud");
     SEAM_ENTRY(ReloadHouseUtensils, "housing");

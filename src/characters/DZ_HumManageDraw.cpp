@@ -266,14 +266,19 @@ void THumManage::DrawScene(const TDrawTarget& target) {
     eachFigure([&target](TBasePlayer& figure) {
       if (RidesOverScene(figure) && figure.SeatKind != 2) figure.DrawInScene(target);
     });
+    // The emotions once more, so that none lies under another figure.
+    eachFigure([&target](TBasePlayer& figure) { figure.DrawEmotion(target); });
     eachFigure([&target](TBasePlayer& figure) {
       if (IsGameMaster(figure)) figure.DrawInScene(target);
     });
   }
   DrawPlayerMark(target);
+  DrawSceneLights(target);
   for (int i = 0; i < deferredCount; ++i) {
     TMapNpc& npc = *deferred[static_cast<size_t>(i)];
-    if (npc.UpdateVisibility()) npc.Draw(target);
+    if (!npc.UpdateVisibility()) continue;
+    npc.Draw(target);
+    npc.DrawEmotion(target);
   }
   if (state == 1) {
     for (int slot = 1; slot <= TopIndex && slot <= kSceneHumans; ++slot) {

@@ -140,6 +140,10 @@ inline constexpr int kPathPoints = 71;  // points 1..70 are used
 inline constexpr int kTrailPoints = 6;
 inline constexpr uint8_t kNoFrame = 255;
 inline constexpr double kDefaultMoveSpeed = 0.16;
+// The transformation request 23/114 and its variant that ends a running transformation,
+// sent by a transformed player's first swim.
+inline constexpr uint8_t kTransformRequest = 114;
+inline constexpr int32_t kTransformEnd = 4;
 
 // Fight states 0 and 4 count as out of a fight.
 constexpr bool IsFighting(uint8_t fightState) {
@@ -626,6 +630,9 @@ class THuman {
   std::string Nickname;  // at most 14 bytes
   uint16_t ServerNo = 0;
   uint8_t MarkByte = 0;
+  // The near-figure selection's mark: 1 picked, 2 the current one; and its picture.
+  uint8_t NearMark = 0;
+  std::string NearMarkPicture;
   uint8_t WorldFlag = 0;
   uint8_t Appeared = 0;  // the warp-done flag: it came into view where it stands
   uint8_t DisplayByte = 0;

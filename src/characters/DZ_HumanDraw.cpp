@@ -18,6 +18,8 @@
 #include "characters/FigureNeighbours.h"
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
+#include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
@@ -189,7 +191,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
     }
     if (SwimReport == 1) {
       SwimReport = 2;
-      if (FigureNeighbours.SendSwimReport) FigureNeighbours.SendSwimReport();
+      if (FConnect) FConnect->SedMessage(kItemMajor, kTransformRequest, kTransformEnd);
     }
     return;
   }
@@ -401,6 +403,10 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
     CentredText(target, ScreenX, TitleY, Title, kTitleColour);
   }
   HasTitle = Trimmed(Title).empty() ? 0 : 1;
+  // The developer's view of a walker's path, switched on from the test panel.
+  if (FCtrl && FCtrl->HidePaths == 0) {
+    if (const auto* walker = dynamic_cast<const TBasePlayer*>(this)) walker->DrawPathDebug(target);
+  }
 }
 
 void THorse::DrawMount(THuman& rider, TLayerSink& sink) const {

@@ -285,9 +285,10 @@ class TBasePlayer : public THuman {
   uint32_t BannerTick = 0;
   uint8_t BannerShown = 0;
   uint8_t Waiting = 0;
+  // Held in a couple's pose by the server (45/14) until it lets go (45/15) or, for the
+  // player, a click-to-move walk ends it.
   uint8_t CoupleState = 0;
   uint8_t RestFlag = 0;  // resting: no hand-held light
-  uint8_t HoldFlag = 0;  // held by the server (45/14) until it lets go (45/15)
 
   // Opening a stall: the title (at most 14 bytes, never half a character), the sign picture
   // of the stall window's sign table and the sign kind; item and pet stalls take entry and
@@ -484,6 +485,8 @@ class TPlayer : public TBasePlayer {
  public:
   // Click-to-move towards the input device's mouse point.
   void WalkToMouse();
+  // Ends the player's hold of a couple's pose and tells the server (45/8).
+  void EndWaiting();
   // Walks towards TargetX/TargetY as the keyboard step set it.
   void KeyboardWalk();
   // The server's stop (6/2): the walk lock byte; a walking player stops and reports it.
@@ -506,9 +509,12 @@ class TPlayer : public TBasePlayer {
   // Work skills, makings, the wander walk, the confirmations and the sale counter
   // (PlayerWork.cpp).
   TPlayerWork Work;
-  // The base overlay, then the work, making and feather displays.
+  // The base overlay, then the work, making and feather displays and the life-skill line.
   void DrawOverlay(const TDrawTarget& target) override;
   void DrawWorkDisplays(const TDrawTarget& target);
+  // While a bag item waits for its target: the first gathering skill the player has learnt,
+  // its level and how far it is to the next, over the head.
+  void DrawLifeSkillLine(const TDrawTarget& target);
   // A current work skill (making) ends here and the server hears of it (39/50, 39/51).
   void StopWorkSkill();
   void StopMaking();

@@ -123,10 +123,7 @@ void TPlayer::WalkToMouse() {
     TargetX = to.X;
     TargetY = to.Y;
   } else {
-    if (CoupleState != 0) {
-      CoupleState = 0;
-      if (FConnect) FConnect->SedMessage(45, 8, 0);
-    }
+    if (CoupleState != 0) EndWaiting();
     GoalCellX = goal.X;
     GoalCellY = goal.Y;
     if (HeldByRunningWalk()) return;
@@ -140,6 +137,11 @@ void TPlayer::WalkToMouse() {
   if (TargetX == LastSentX && TargetY == LastSentY && WalkNeighbours.WaterEdgeVehicle)
     WalkNeighbours.WaterEdgeVehicle(*this);
   ReportWalk();
+}
+
+void TPlayer::EndWaiting() {
+  CoupleState = 0;
+  if (FConnect) FConnect->SedMessage(45, 8, 0);
 }
 
 void TPlayer::KeyboardWalk() {

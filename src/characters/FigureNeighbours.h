@@ -168,8 +168,8 @@ struct TFigureNeighbours {
   std::function<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
   // The item table's seat test (no).
   std::function<bool(uint16_t itemId)> IsSeatItem;
-  // The first swim of the player is reported to the server (request 23/114, variant 4).
-  std::function<void()> SendSwimReport;
+  // A bag item waits for its target (a rod held out, a tool in hand) (no).
+  std::function<bool()> TargetItemPending;
   // The options window's detail option: career numbers and career titles over the heads
   // (no).
   std::function<bool()> DetailOption;

@@ -69,6 +69,11 @@ void InstallPlayerInput(TForm1& form) {
     if (g_HumManage) g_HumManage->ClickSelected();
   };
   hooks.NearFigures = NearFigures;
+  hooks.MarkFigure = [](THuman* figure, uint8_t mark) {
+    if (!figure) return;
+    figure->NearMarkPicture = "Diamond";
+    figure->NearMark = mark;
+  };
   // The world's walking: a press or a held button walks to the mouse (the player reads the
   // input device's point), an arrow step walks to the point the form computed.
   hooks.WalkToMouse = [](int32_t, int32_t) {

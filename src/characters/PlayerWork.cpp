@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include "characters/DZ_Calculate.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
+#include "characters/FigureNeighbours.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
@@ -15,8 +18,10 @@
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
 #include "world/AC_Npc.h"
+#include "world/AC_Skill.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -27,6 +32,9 @@ constexpr uint8_t kPlayerWorkInVehicle = 2;
 constexpr uint32_t kWalkPauseMs = 60000;
 constexpr int32_t kStepPixels = 3;
 constexpr int32_t kPlayerWorkBarHeight = 4;
+// The life-skill line's two texts stand this far over the head, one under the other.
+constexpr int32_t kLifeSkillRaise = 48;
+constexpr int32_t kLifeSkillPitch = 14;
 const char* const kWorkFrame = "WorkFrame";
 const char* const kWorkBar = "WorkBar";
 // The worker figures stand outside the scene's numbering.
@@ -107,6 +115,41 @@ int MakingBarSteps(uint32_t elapsedMs, uint32_t elapsedBeforeMs, uint32_t durati
 void TPlayer::DrawOverlay(const TDrawTarget& target) {
   TBasePlayer::DrawOverlay(target);
   DrawWorkDisplays(target);
+  DrawLifeSkillLine(target);
+}
+
+TLifeSkillLine LifeSkillLine(const std::string& name, uint8_t level, int32_t exp) {
+  char number[32];
+  std::snprintf(number, sizeof number, "%2d", level);
+  TLifeSkillLine line{name + "Lv" + number, "達上限"_b5};
+  if (level >= kWorkLevelCap) return line;
+  line.Progress.clear();
+  if (!g_Calculator) return line;
+  // The experience counts from level 1: the level's own share starts where its total ends.
+  const double from = g_Calculator->TotalWorkExp(level);
+  const double step = g_Calculator->WorkExp(static_cast<uint16_t>(level + 1));
+  const double share = step > 0 ? std::clamp((exp - from) / step * 100.0, 0.0, 100.0) : 0.0;
+  std::snprintf(number, sizeof number, "%.2f", share);
+  line.Progress = "Exp: " + std::string(number) + "%";
+  return line;
+}
+
+void TPlayer::DrawLifeSkillLine(const TDrawTarget& target) {
+  if (!Ask(FigureNeighbours.TargetItemPending, false) || !FSkill) return;
+  for (int n = 0; n < kGatheringSkills; ++n) {
+    const auto skill = static_cast<uint16_t>(kFirstGatheringSkill + n);
+    const uint16_t key = FSkill->GetKey(skill);
+    if (key < 1 || key >= SkillLevels.size() || SkillLevels[key].Level == 0) continue;
+    const TSkillEntry& entry = SkillLevels[key];
+    const TLifeSkillLine line = LifeSkillLine(FSkill->GetName(skill), entry.Level, entry.Exp);
+    TTextStyle style;
+    style.Foreground = 0xFFFF;
+    const int32_t y = ScreenY - FigureHeight - kLifeSkillRaise;
+    DrawText(target, ScreenX - TextWidth(line.Level, style) / 2, y, line.Level, style);
+    DrawText(target, ScreenX - TextWidth(line.Progress, style) / 2, y + kLifeSkillPitch,
+             line.Progress, style);
+    return;
+  }
 }
 
 void TPlayer::DrawWorkDisplays(const TDrawTarget& target) {

@@ -4,8 +4,21 @@
 // messages, read by the overlay that draws the work progress over the player.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "support/geometry.h"
+
+// The life skills of the gathering table: three skill ids from the first.
+inline constexpr uint16_t kFirstGatheringSkill = 15983;
+inline constexpr int kGatheringSkills = 3;
+
+// The life-skill line's texts for a skill of `level` with `exp` experience gathered: the
+// name and level, and the share of the way to the next level (or the top reached).
+struct TLifeSkillLine {
+  std::string Level;
+  std::string Progress;
+};
+TLifeSkillLine LifeSkillLine(const std::string& name, uint8_t level, int32_t exp);
 
 struct TWorkSkill {
   int32_t Exp = 0;

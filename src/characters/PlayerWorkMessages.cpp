@@ -195,7 +195,7 @@ void RevPlace(const TMessageContext&, const TPlace& f) {
 }
 
 void SetHold(int32_t id, uint8_t on) {
-  if (TBasePlayer* figure = PlayerOrFigure(id)) figure->HoldFlag = on;
+  if (TBasePlayer* figure = PlayerOrFigure(id)) figure->CoupleState = on;
 }
 
 // --- 23/122, 23/123: fishing; 23/137, 23/138: gathering ---------------------------------
@@ -395,6 +395,14 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
     m.Byte(slot);
     return true;
   });
+  // Asking the remaining time (2), going on (3) and ending (4) carry only the variant; the
+  // use of a transformation item (1) is the transformation window's, with its bag slot.
+  connect.RegisterBuilder(kItemMajor, kTransformRequest,
+                          [](TMessageWriter& m, uint8_t, int32_t variant) {
+                            if (variant < 2 || variant > kTransformEnd) return false;
+                            m.Byte(static_cast<uint8_t>(variant));
+                            return true;
+                          });
   for (const uint8_t sub : {kStallBuyRequest, kStallPetRequest}) {
     connect.RegisterBuilder(kItemMajor, sub, [](TMessageWriter& m, uint8_t, int32_t variant) {
       m.Byte(static_cast<uint8_t>(variant));

@@ -15,6 +15,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
 #include "hud/Se_MainStatus.h"
+#include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
@@ -871,6 +872,7 @@ void InstallTrafficManage() {
   SceneNeighbours.ResetVehicles = [] {
     if (TrafficManage) TrafficManage->Reset();
   };
+  SystemFormNeighbours.VehicleInUse = [] { return g_Player && g_Player->VehicleState == 2; };
   WalkNeighbours.WaterEdgeVehicle = [](TPlayer& player) {
     if (TrafficManage) TrafficManage->WaterEdgeVehicle(player);
   };

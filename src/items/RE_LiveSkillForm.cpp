@@ -27,7 +27,8 @@ struct TPageSkills {
   uint16_t First;
   int Rows;
 };
-constexpr TPageSkills kPages[] = {{15983, 3}, {15986, 7}, {15993, 3}, {15997, 3}};
+constexpr TPageSkills kPages[] = {
+    {kFirstGatheringSkill, kGatheringSkills}, {15986, 7}, {15993, 3}, {15997, 3}};
 
 // Pads a text with spaces to `width` bytes (a longer one stays as it is).
 std::string Padded(std::string text, size_t width) {

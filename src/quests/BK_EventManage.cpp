@@ -10,6 +10,9 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/SceneMessages.h"
+#include "characters/WalkNeighbours.h"
+#include "items/GdThingManage.h"
+#include "items/RE_GarageForm.h"
 #include "net/DZ_Connect.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
@@ -246,7 +249,7 @@ void TEventManage::EnterScene() {
     g_HumManage->Pointed.Flag = 0;
     g_HumManage->Selected.Flag = 0;
   }
-  Call(EventNeighbours.HideGarage);
+  if (Re_GarageForm) Re_GarageForm->Hide();
   if (ArrivalScene < kFirstSceneFile) return;
 
   MapPlayer.SetScene(ArrivalScene);
@@ -903,6 +906,12 @@ void InstallEventManage() {
                                          EventManage = nullptr;
                                          owned->reset();
                                        }});
+  WalkNeighbours.ScriptedWalk = [](TMapNpc& npc) {
+    return EventManage && EventManage->ScriptedWalk(npc);
+  };
+  GroundNeighbours.EventFigurePoint = []() -> std::optional<TPoint> {
+    return EventManage ? EventManage->EventFigurePoint() : std::nullopt;
+  };
   MapNeighbours.FloorState = [](uint8_t floor) -> uint8_t {
     return EventManage && floor < EventManage->FloorStates.size() ? EventManage->FloorStates[floor]
                                                                   : 0;

@@ -65,6 +65,7 @@ struct TMovingNpc {
   int32_t Node = 0;
   uint8_t Option = 0;  // 1 walks, 2 jumps, 3 walks and is hidden for good on arrival
   uint8_t Active = 0;
+  uint8_t Step = 1;  // the node's point the NPC heads for
 };
 
 // A treasure light over the scene: a mark at a map point (kind 0) or an item's picture that
@@ -148,6 +149,12 @@ class TEventManage {
   static uint8_t GetTalkVoiceVariant(uint16_t fileNumber, uint16_t speaker, int32_t state,
                                      uint8_t talkStep);
   bool AddMovingNpc(uint16_t npc, uint8_t speed, uint8_t option, int32_t node);
+  // The scripted walk of a moving NPC: standing on its target, it heads for its node's next
+  // point until the node's last. False when no step sent the NPC moving.
+  bool ScriptedWalk(TMapNpc& npc);
+  // The screen point of the event NPC that started the running event, raised by half its
+  // height (where a dropped thing flies from); none without one.
+  std::optional<TPoint> EventFigurePoint() const;
   // The fight a kind 3 step started; null when none.
   TFight* CurrentFight() const { return Fight(CurrentEventFight); }
 

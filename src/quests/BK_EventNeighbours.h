@@ -16,8 +16,6 @@ struct TEventNeighbours {
   // The player's task mark n, 0 or 1 (default 0); the task window's request 24/5.
   std::function<uint8_t(int mark)> TaskMark;
   std::function<void()> SendTaskCheck;
-  // The vehicle garage window hidden.
-  std::function<void()> HideGarage;
   // The scene's tents freed; the shared question box hidden; the three house utensils that
   // are missing on a home's indoor floor reloaded.
   std::function<void()> ClearCamps;

@@ -504,6 +504,33 @@ bool TEventManage::AddMovingNpc(uint16_t npc, uint8_t speed, uint8_t option, int
   return true;
 }
 
+bool TEventManage::ScriptedWalk(TMapNpc& npc) {
+  if (MovingActive == 0) return false;
+  for (int i = 1; i <= MovingCount && i <= kMovingNpcs; ++i) {
+    TMovingNpc& entry = MovingNpcs[static_cast<size_t>(i)];
+    if (MapNpc(entry.Npc) != &npc) continue;
+    const TRole* role = Role(entry.Npc);
+    if (role == nullptr || entry.Node < 1 || entry.Node > kMaxNpcParamNodes) return false;
+    if (npc.PosX != npc.TargetX || npc.PosY != npc.TargetY) return true;
+    const auto& node = role->Nodes[static_cast<size_t>(entry.Node)];
+    if (entry.Step >= std::min<int>(node[3], 10)) return true;
+    ++entry.Step;
+    const TPoint to = NodePoint(node, entry.Step);
+    npc.TargetX = to.X;
+    npc.TargetY = to.Y;
+    TurnTo(npc, to);
+    npc.Arrived = 0;
+    return true;
+  }
+  return false;
+}
+
+std::optional<TPoint> TEventManage::EventFigurePoint() const {
+  const TMapNpc* npc = CurrentEventNpc > 0 ? MapNpc(CurrentEventNpc) : nullptr;
+  if (npc == nullptr) return std::nullopt;
+  return TPoint{npc->ScreenX, npc->ScreenY - npc->FigureHeight / 2};
+}
+
 // ---------------------------------------------------------------------------------------
 // The tick.
 

@@ -71,8 +71,9 @@ void TMovie::PlayMovie(const std::string& name) {
   Playing = true;
   StartMovie();
   TalkRunning = Fading = ShakeA = ShakeB = false;
-  RememberedMusic = stage_.RememberMusic();
+  RememberedMusicPosition = stage_.MusicPosition();
   Wait(50);
+  RememberedMusic = stage_.RememberMusic();
 }
 
 void TMovie::LoadMovie(std::string_view bytes) {

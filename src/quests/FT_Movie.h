@@ -78,8 +78,10 @@ class TMovieStage {
   virtual void StopSound(int32_t slot) = 0;
   // Music: entry `number` of the sound table, or the scene's own music for 0.
   virtual void PlayMusic(int32_t number) = 0;
-  // The music playing when the film started, remembered; and the music after the film.
+  // The music playing when the film started, remembered with the music stream's position;
+  // and the music after the film.
   virtual std::string RememberMusic() = 0;
+  virtual uint32_t MusicPosition() = 0;
   virtual void EndMusic() = 0;
   // Dialogue: false when the speaker is unknown (the line is then done at once).
   virtual bool StartTalk(int32_t speaker, int32_t dialogue, int32_t segment) = 0;
@@ -148,6 +150,7 @@ class TMovie {
   bool RolePlayGround = false, MapGround = false, TeamCast = false;
   std::vector<int32_t> GroundObjectKeys;
   std::string RememberedMusic;
+  uint32_t RememberedMusicPosition = 0;
 
  private:
   void ApplyScreenKind(uint8_t kind, bool startFade);

@@ -8,17 +8,21 @@
 #include "characters/SceneMessages.h"
 #include "graphics/FT_MovieFile.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "hud/AllFormManager.h"
+#include "hud/MainScreen.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "quests/AC_Talk.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
+#include "quests/CH_MiniMapForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
 #include "support/AccountKinds.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
@@ -34,6 +38,8 @@ namespace {
 constexpr int32_t kMovieStagePlayerSpeaker = 65535;
 constexpr int32_t kTeamLeader = 99901;
 constexpr int32_t kTeamPlaceOne = 99909;
+constexpr int32_t kFirstPetPlace = 99905;
+constexpr int32_t kCurrentPet = 99913;
 constexpr int32_t kFigureObject = -2;
 constexpr int kMrgBmpKind = 0;
 constexpr int kMrgJpgKind = 1;
@@ -49,12 +55,26 @@ uint16_t PlayerSceneId() {
   return g_Player ? g_Player->SceneId : 0;
 }
 
-// A figure for an actor or speaker id. Places 2..4 of the team, the pets and the whole-
-// figure casts have no figures here yet: they stay hidden.
+// A figure for an actor or speaker id: the player, the player's pets (places 1..4 and the
+// current pet, by their NPC looks) or an NPC. Team places 2..4 and the whole-figure casts
+// have no figures here: they stay hidden.
 bool CastFigure(THuman& figure, int32_t id) {
   if (id == kMovieStagePlayerSpeaker || id == kTeamLeader || id == kTeamPlaceOne) {
     if (!g_Player) return false;
     figure.Assign(*g_Player);
+    return true;
+  }
+  if ((id >= kFirstPetPlace && id < kFirstPetPlace + kPetSlots) || id == kCurrentPet) {
+    if (!g_Player) return false;
+    const TFollowNpc* pet =
+        g_Player->Pet(id == kCurrentPet ? g_Player->CurPetSlot : id - kFirstPetPlace + 1);
+    // A pet whose NPC the table does not know is not cast.
+    if (!pet || pet->Id < 1 || pet->Id > 65535 || !FNpc ||
+        FNpc->IndexOfId(static_cast<uint16_t>(pet->Id)) == 0) {
+      return false;
+    }
+    figure.LoadNpcLook(static_cast<uint16_t>(pet->Id));
+    figure.Kind = kKindPet;
     return true;
   }
   if (id >= 99901 && id <= 99917) return false;
@@ -126,27 +146,37 @@ void TProgramMovieStage::DrawActor(int32_t slot, const TMovieActorDraw& draw,
   figure.FrameIndex = static_cast<uint8_t>(std::clamp(draw.Frame, 0, 255));
   figure.FrameCount = static_cast<uint8_t>(std::clamp(draw.FrameCount, 0, 255));
   figure.ScaleX = figure.ScaleY = static_cast<uint8_t>(draw.Scale);
+  figure.Shadow = draw.Shadow ? 1 : 0;
+  figure.Mirror = draw.Mirrored ? 1 : 0;
   TFigureDrawOptions options;
+  // The drawing style is the sprite draw's blit mode: 1 keyed, 2..4 an afterimage's blend.
+  options.Second = static_cast<uint8_t>(std::clamp(draw.Style, 1, 4));
   options.Level = static_cast<uint8_t>(std::clamp(draw.Alpha, 0, 255));
   figure.Draw(target, options);
 }
 
 TMap* TProgramMovieStage::GroundMap() const {
-  return mapGround_ ? Map : nullptr;
+  if (!mapGround_) return nullptr;
+  return privateMap_ ? privateMap_.get() : Map;
 }
 
 TPoint TProgramMovieStage::LoadGround(const TMovieGroundName& name) {
   mapGround_ = false;
+  privateMap_.reset();
   if (name.Kind == TMovieGroundName::kMap) {
-    // Only the map of the player's own scene serves as a film's ground; another map's
-    // film shows no ground.
-    if (!Map || name.MapNumber != PlayerSceneId()) return {800, 600};
+    // The player's own scene lends the game's map; another scene's map is the film's own.
+    if (name.MapNumber != PlayerSceneId()) {
+      privateMap_ = std::make_unique<TMap>(ScreenWidth, ScreenHeight);
+      privateMap_->LoadViewMap("data\\" + std::to_string(name.MapNumber) + ".map");
+    }
+    TMap* map = privateMap_ ? privateMap_.get() : Map;
+    if (!map) return {800, 600};
     mapGround_ = true;
-    Map->SetViewOrigin(0, 0);
-    baseX_ = Map->ViewX;
-    baseY_ = Map->ViewY;
-    Map->SetViewOrigin(baseX_, baseY_);
-    return {Map->Width, Map->Height};
+    map->SetViewOrigin(0, 0);
+    baseX_ = map->ViewX;
+    baseY_ = map->ViewY;
+    map->SetViewOrigin(baseX_, baseY_);
+    return {map->Width, map->Height};
   }
   if (!CachePicDB) return {800, 600};
   jpg_ = CachePicDB->GetJpgIndex(name.Picture);
@@ -198,6 +228,12 @@ void TProgramMovieStage::DrawGroundObject(int32_t index, const TDrawTarget& targ
 void TProgramMovieStage::EndMapGround() {
   if (!mapGround_) return;
   mapGround_ = false;
+  if (privateMap_) {
+    privateMap_.reset();
+    // The film's map may have pushed the game's pieces out of the picture cache.
+    if (Map) Map->TakePiecePictures();
+    return;
+  }
   if (Map) {
     Map->MoviePanX = Map->MoviePanY = 0;
     if (g_Player) Map->CenterView(g_Player->PosX, g_Player->PosY);
@@ -268,6 +304,11 @@ void TProgramMovieStage::PlayMusic(int32_t number) {
 
 std::string TProgramMovieStage::RememberMusic() {
   return SoundReady ? CurrentMusic : std::string();
+}
+
+uint32_t TProgramMovieStage::MusicPosition() {
+  if (!SoundReady || !Sound || !Sound->Streams[0]) return 0;
+  return static_cast<uint32_t>(Sound->Streams[0]->Position());
 }
 
 void TProgramMovieStage::EndMusic() {
@@ -373,14 +414,17 @@ bool PlayFilmNamed(std::string_view stem) {
 void FinishMovie() {
   if (!Movie) return;
   const std::string music = Movie->RememberedMusic;
+  const uint32_t position = Movie->RememberedMusicPosition;
   if (Movie->Playing) {
     Movie->CutShort();
     if (FCtrl) FCtrl->MovieMode = FCtrl->MovieMode == kMovieStill ? kMovieHeld : kMovieNone;
   }
+  ShowMainUI(1);
   if (MovieStage) MovieStage->EndMapGround();
   if (!music.empty() && SoundReady) {
     platform::GetClock().Sleep(100);
     ::PlayMusic(music, false);
+    if (Sound && Sound->Streams[0]) Sound->Streams[0]->SetPosition(position);
   }
   Movie.reset();
   MovieStage.reset();
@@ -429,6 +473,12 @@ void SetUpMovie(TForm1& form) {
     }
     if (Movie) Movie->UpdateMovie();
     if (UIHandler) UIHandler->DrawAll();
+    HideMainScreenBars();
+    CloseServiceWindows();
+    if (Form1 && Form1->MemoryMode != 2) {
+      if (CH_MiniMapForm) CH_MiniMapForm->Hide();
+      if (CH_MiniMapForm_World) CH_MiniMapForm_World->Hide();
+    }
     if (Form1) Form1->FlipDisplay();
     if (after == kMovieNone || after == kMovieHeld) FinishMovie();
     return TFrameFlow::kEndFrame;

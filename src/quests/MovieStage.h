@@ -40,6 +40,7 @@ class TProgramMovieStage final : public TMovieStage {
   void StopSound(int32_t slot) override;
   void PlayMusic(int32_t number) override;
   std::string RememberMusic() override;
+  uint32_t MusicPosition() override;
   void EndMusic() override;
   bool StartTalk(int32_t speaker, int32_t dialogue, int32_t segment) override;
   bool TalkBoxVisible() override;
@@ -56,6 +57,8 @@ class TProgramMovieStage final : public TMovieStage {
 
   std::array<std::unique_ptr<THuman>, kMovieMaxRoles + 1> figures_;
   std::unique_ptr<THuman> speaker_;
+  // A map ground of another scene than the player's: a map of the film's own.
+  std::unique_ptr<TMap> privateMap_;
   bool mapGround_ = false;
   int32_t jpg_ = -1;
   int32_t baseX_ = 0, baseY_ = 0;
@@ -72,8 +75,9 @@ bool PlayFilmNumber(int32_t number);
 // The same for "sty\<stem>.sty"; false for a stem that is not a plain file name.
 bool PlayFilmNamed(std::string_view stem);
 // The end of a film: the bars back, the map ground given back, the music the film took
-// over restored, the player freed, the view grown back, and the next queued film started
-// in mode 1. The frame calls it when the film has ended; the server's end order too.
+// over restored where it stood, the player freed, the view grown back, and the next queued
+// film started in mode 1. The frame calls it when the film has ended; the server's end
+// order too.
 void FinishMovie();
 // Gives the main form the frame's cut-scene step (a held still ends the frame; a playing
 // film steps, draws and flips, and ends the frame) and the toolkit the film's role-play

@@ -14,6 +14,7 @@
 #include "roles/SE_SelectCharacter.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
+#include "shell/PlayerLogin.h"
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
@@ -694,7 +695,7 @@ void TRE_CreateCharacter::OkClick() {
   if (Waiting != 0 || Page != 4 || SkipPassword == 0) return;
   ComputeLookCodes();
   Send(kCreateMajor, 1);
-  if (RoleNeighbours.ResetCheckText) RoleNeighbours.ResetCheckText();
+  ResetLoginPassword();
   Hide();
   if (RoleNeighbours.StopSoundEffects) RoleNeighbours.StopSoundEffects();
 }
@@ -703,7 +704,7 @@ void TRE_CreateCharacter::ConfirmPasswords() {
   if (Re_InputPwAndDarkPw == nullptr || Re_InputPwAndDarkPw->Check(true) != 0) return;
   ComputeLookCodes();
   Send(kCreateMajor, 1);
-  if (RoleNeighbours.ResetCheckText) RoleNeighbours.ResetCheckText();
+  ResetLoginPassword();
   // Hiding the password window empties its editors once the request is queued.
   Re_InputPwAndDarkPw->Hide();
   Hide();

@@ -54,8 +54,6 @@ struct TRoleNeighbours {
   std::function<void(int channel)> SelectChatChannel;
   // Every sound effect stopped.
   std::function<void()> StopSoundEffects;
-  // The player's stored check text back to its initial value (after 9/1).
-  std::function<void()> ResetCheckText;
   // The options window's server switch is running (state 2): the selection stays hidden.
   std::function<bool()> ServerSwitchRunning;
 };

@@ -1,8 +1,10 @@
 #include "roles/RoleScreens.h"
 
 #include <functional>
+#include <utility>
 
 #include "characters/DZ_Human.h"
+#include "roles/PreviewObjects.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/RoleMessages.h"
 #include "roles/SE_SelectCharacter.h"
@@ -84,5 +86,10 @@ void InstallRoleScreens() {
 void SetUpRoleScreens(TForm1& form) {
   form.Hooks.EnterRole = [](int slot) {
     if (Se_SelectCharacter) Se_SelectCharacter->EnterRole(slot);
+  };
+  form.Loader.PreviewObjects = CreatePreviewObjects;
+  form.Loader.FreeRoleShows = [sets = std::move(form.Loader.FreeRoleShows)] {
+    FreePreviewObjects();
+    if (sets) sets();
   };
 }

@@ -23,7 +23,6 @@ constexpr uint8_t kServiceMajor = 35;
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr uint32_t kPasswordNoticeMs = 2000;
 // What the player's password copy becomes after a change.
-constexpr std::string_view kPasswordFiller = "000000";
 
 struct TNoFields {
   void Read(TMessageView&) {}
@@ -117,11 +116,7 @@ void RevPasswordChange(const TPasswordChangeAnswer& answer) {
   }
   const std::string text = PasswordChangeText(answer.Result);
   if (text.empty()) return;
-  if (answer.Result == 1) {
-    std::string& copy = PlayerLogin().LoginPassword;
-    WipeText(copy);
-    copy = kPasswordFiller;
-  }
+  if (answer.Result == 1) ResetLoginPassword();
   if (LoginNeighbours.ShowMessage) LoginNeighbours.ShowMessage(text, kPasswordNoticeMs);
 }
 

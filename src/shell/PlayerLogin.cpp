@@ -1,6 +1,11 @@
 #include "shell/PlayerLogin.h"
 
+#include <algorithm>
+#include <string_view>
+
 namespace {
+
+constexpr std::string_view kPasswordFiller = "000000";
 
 TPlayerLogin spare;
 TPlayerLogin* current = &spare;
@@ -13,4 +18,10 @@ TPlayerLogin& PlayerLogin() {
 
 void SetPlayerLogin(TPlayerLogin* fields) {
   current = fields ? fields : &spare;
+}
+
+void ResetLoginPassword() {
+  std::string& copy = PlayerLogin().LoginPassword;
+  std::fill(copy.begin(), copy.end(), '*');
+  copy = kPasswordFiller;
 }

@@ -25,3 +25,5 @@ struct TPlayerLogin {
 TPlayerLogin& PlayerLogin();
 // Points PlayerLogin at the fields of the player that now exists; null: the spare again.
 void SetPlayerLogin(TPlayerLogin* fields);
+// The kept password wiped and replaced by the fixed filler a used password leaves behind.
+void ResetLoginPassword();

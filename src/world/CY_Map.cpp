@@ -100,7 +100,7 @@ TMap::~TMap() {
 // ---------------------------------------------------------------------------------------
 // Loading
 
-void TMap::LoadMap(std::string_view path) {
+void TMap::ReadPackEntry(std::string_view path) {
   ClearMap();
   // The last map's records must not survive an entry that cannot be read.
   GroundObjectRecords.clear();
@@ -119,22 +119,38 @@ void TMap::LoadMap(std::string_view path) {
     // The pack would otherwise hand out its first bytes as the entry of offset 0.
     WriteErrorLog("LoadMap: no entry " + std::string(member) + " in " + std::string(kGroundPack));
   }
+}
 
-  if (CachePicDB && NeighbourMiniGameCode() != kFiveInARow) CachePicDB->FreeAllJpgs();
+void TMap::TakePiecePictures() {
   LoadPiecePictures();
-  Call(MapNeighbours.ResetFightCount);
   PiecePics.fill(-1);
   for (int n = 1; n <= PieceCount; ++n) {
     PiecePics[n] = CachePicDB ? CachePicDB->GetJpgIndex(std::to_string(Pieces[n].PicId)) : -1;
   }
-  const uint8_t kind = PlayerSceneKind();
-  if (kind == 4 || kind == 6) TintGroundObjectPictures(AmbientColour());
+}
 
+void TMap::AddRecordedGroundObjects() {
   std::unique_ptr<TCY_WmgFile> wem;
   if (WemWmg) wem = std::make_unique<TCY_WmgFile>(*WemWmg, kWemPack);
   for (const TGroundObjRecord& record : GroundObjectRecords) {
     AddGroundObject(record.X, record.Y, std::to_string(record.Id), wem.get());
   }
+}
+
+void TMap::LoadViewMap(std::string_view path) {
+  ReadPackEntry(path);
+  TakePiecePictures();
+  AddRecordedGroundObjects();
+}
+
+void TMap::LoadMap(std::string_view path) {
+  ReadPackEntry(path);
+  if (CachePicDB && NeighbourMiniGameCode() != kFiveInARow) CachePicDB->FreeAllJpgs();
+  Call(MapNeighbours.ResetFightCount);
+  TakePiecePictures();
+  const uint8_t kind = PlayerSceneKind();
+  if (kind == 4 || kind == 6) TintGroundObjectPictures(AmbientColour());
+  AddRecordedGroundObjects();
 
   if (MemoryMode() == kShortMemory) return;
   const bool fiveInARow = NeighbourMiniGameCode() == kFiveInARow;

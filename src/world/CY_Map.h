@@ -89,6 +89,12 @@ class TMap {
   // the map pack and sets the map up from it; a missing entry gives a cleared map and one
   // error-log line, a cut one the map as far as it was read.
   void LoadMap(std::string_view path);
+  // The same map to look at only (a film's ground of another scene): the scene's windows,
+  // its fight count and the pictures the game's own map holds are left as they are.
+  void LoadViewMap(std::string_view path);
+  // Loads the piece pictures again and takes their cache indexes (after another map's
+  // loading let them go).
+  void TakePiecePictures();
   // The reading part of LoadMap: the entry's fields from its bytes (`numberText` is the map
   // number, which picks map 10000's floor pictures). False when the entry ended early; the
   // map then keeps what was read before.
@@ -215,6 +221,8 @@ class TMap {
   std::vector<TGroundObjRecord> GroundObjectRecords;
 
  private:
+  void ReadPackEntry(std::string_view path);
+  void AddRecordedGroundObjects();
   // A piece's top-left corner on the screen (kinds 9 and 11: the fixed picture's).
   TPoint PieceScreenPosition(int n, bool fixedPicture) const;
   // The once-per-scene warning of a background picture that is not installed.

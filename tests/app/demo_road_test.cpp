@@ -1281,16 +1281,31 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
                     eventwriters::kSampleStorytellerY + 40 - Map->ViewY),
              7);
   ASSERT_TRUE(WalkEnded());
+  // The bars stand over the town.
+  const std::vector<TSe_GrBasic*> bars = {Se_InputBar, RE_MainBtnForm, RE_FuncBtnForm,
+                                          TalkMsgForm, Se_MainStatus,  Se_HotKeyForm};
+  for (const TSe_GrBasic* bar : bars) ASSERT_TRUE(bar && bar->Visible) << bar->Name;
   Click(TPoint(eventwriters::kSampleStorytellerX - Map->ViewX,
                eventwriters::kSampleStorytellerY - 40 - Map->ViewY));
   ASSERT_TRUE(RunUntil([] { return Movie && Movie->Playing; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(FCtrl->MovieMode, 1);
   EXPECT_TRUE(Movie->MapGround);
-  // The strip over the two, in the segment they walk in.
+  Se_EquipForm2->Show();
+  Frame();
+  // The film has the screen: the bars, the chat, the timed-effect row, the service windows
+  // and the mini-maps are gone; only the talk box is left for its lines.
+  std::vector<TSe_GrBasic*> hidden = bars;
+  for (TSe_GrBasic* window : std::initializer_list<TSe_GrBasic*>{
+           Se_EquipForm2, TimeEffectStatusForm, CH_MiniMapForm, CH_MiniMapForm_World}) {
+    if (window) hidden.push_back(window);
+  }
+  for (const TSe_GrBasic* window : hidden) EXPECT_FALSE(window->Visible) << window->Name;
+  // The strip over the two and the pet behind the player, in the segment they walk in, over
+  // the town without the bars.
   ASSERT_TRUE(RunUntil([] { return Movie->CurrentSegment == 3; }));
   for (int i = 0; i < 30; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0x41e39d55aa4ae78d);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "storyteller_film", 0xe8d2268f9d1ae3c1);
   TSe_TalkMsgFormPlus& box = *Se_TalkMsgFormPlus;
   std::vector<std::string> lines;
   ASSERT_TRUE(RunUntil(
@@ -1305,6 +1320,8 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   EXPECT_EQ(lines,
             (std::vector<std::string>{"讓我說一個這個村子的故事吧。"_b5, "聽起來真有意思!"_b5}));
   EXPECT_EQ(FCtrl->MovieMode, 0);
+  for (const TSe_GrBasic* bar : bars) EXPECT_TRUE(bar->Visible) << "back: " << bar->Name;
+  EXPECT_FALSE(Se_EquipForm2->Visible) << "a service window stays closed";
   ASSERT_TRUE(RunUntil([] { return EventManage->EventBusy == 0; }));
   std::vector<std::string> events;
   for (const std::string& message : Received()) {
@@ -1313,6 +1330,53 @@ TEST_F(DemoRoadTest, AClickOnTheStorytellerPlaysItsFilm) {
   EXPECT_EQ(events, (std::vector<std::string>{"14 01 08 00", "14 06"}));
   ClickOnMap(TPoint(g_Player->ScreenX + 60, g_Player->ScreenY), 7);
   EXPECT_TRUE(WalkEnded());
+}
+
+// The developer's path view draws the path of the player's last walk over the town while its
+// switch is on; a transformed player's first swim ends the transformation with the server
+// (23/114, variant 4), once.
+TEST_F(DemoRoadTest, ThePathViewDrawsTheWalkAndTheFirstSwimIsReportedOnce) {
+  ReachAccountWindow();
+  LogIn(kLoginKey);
+  EnterTown(1);
+  ClickOnMap(TPoint(g_Player->ScreenX + 120, g_Player->ScreenY + 40), 7);
+  ASSERT_TRUE(WalkEnded());
+  ASSERT_GE(g_Player->PathCount, 2);
+  const uint16_t grey = WinColorToPixel(8421504, UIDisplay.Pixel555);
+  // The middle of the path's first stretch on the screen, give or take a pixel of the line.
+  const TPoint a = g_Player->PathPoints[1], b = g_Player->PathPoints[2];
+  const TPoint middle((a.X + b.X) / 2 - Map->ViewX, (a.Y + b.Y) / 2 - Map->ViewY);
+  const auto greyNearTheMiddle = [&] {
+    const std::vector<uint16_t>& frame = display->LastFrame();
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = middle.X + dx, y = middle.Y + dy;
+        if (x >= 0 && x < 800 && y >= 0 && y < 600 &&
+            frame[static_cast<size_t>(y) * 800 + static_cast<size_t>(x)] == grey) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  Frame();
+  EXPECT_FALSE(greyNearTheMiddle()) << "the view starts switched off";
+  FCtrl->HidePaths = 0;
+  Frame();
+  EXPECT_TRUE(greyNearTheMiddle());
+  FCtrl->HidePaths = 1;
+
+  g_Player->SwimReport = 1;
+  g_Player->CellAttr = 8;
+  Frame();
+  Frame();
+  EXPECT_EQ(g_Player->SwimReport, 2);
+  g_Player->CellAttr = 0;
+  int reports = 0;
+  for (const std::string& message : Received()) {
+    if (ToHex(message) == "17 72 04") ++reports;
+  }
+  EXPECT_EQ(reports, 1);
 }
 
 // The demo equipment on entry: the player enters dressed, and its layers draw the worn

@@ -1,5 +1,6 @@
 // The developer test panel and the agreement viewer on the program as it starts: the developer
-// test window's button opens them for developer accounts only; what the panel's controls do.
+// test window's button opens them for developer accounts only; what the panel's controls do;
+// the loader's preview objects.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@
 #include "items/Se_EquipForm2.h"
 #include "quests/CH_StarSystem.h"
 #include "road_program.h"
+#include "roles/PreviewObjects.h"
 #include "shell/DZ_Agree.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
@@ -281,7 +283,26 @@ TEST_F(DeveloperPanelTest, TheStarBookButtons) {
   Press("Button47");
   EXPECT_EQ(StarSystem->BookOpen, 1);
   EXPECT_EQ(StarSystem->Phase, CH_StarSystem::kBook);
-}
+
+  // The loader's preview objects are made with the program and go with it.
+  TEST(PreviewObjectsTest, MadeByTheLoaderAndFreedWithTheForm) {
+    testing_support::TempFolder folder{true};
+    platform::FakeClock clock;
+    platform::ScopedClock scoped{clock};
+    InstallFeatures();
+    std::unique_ptr<TForm1> form = road_test::MakeProgram();
+    form->FormCreate({"2", "0", "0"});
+    for (const void* made :
+         {static_cast<const void*>(ShowHuman1), static_cast<const void*>(ShowHuman2),
+          static_cast<const void*>(ShowHuman3), static_cast<const void*>(ShowRoleImage1),
+          static_cast<const void*>(ShowRoleImage2)}) {
+      EXPECT_NE(made, nullptr);
+    }
+    EXPECT_EQ(ShowHuman1->ObjectNo, -1);
+    road_test::EndProgram(form);
+    EXPECT_EQ(ShowHuman1, nullptr);
+    EXPECT_EQ(ShowRoleImage2, nullptr);
+  }
 
 }  // namespace
 

@@ -205,6 +205,10 @@ TEST_F(RoadAttackTest, ADropWhileEveryoneWalksLeavesNothingBehind) {
   ASSERT_TRUE(RunUntil([this] { return form->TransitionKind == 0; }));
   form->SelectNearHumans();
   ASSERT_FALSE(form->NearHumans.empty());
+  for (const THuman* figure : form->NearHumans) {
+    EXPECT_EQ(figure->NearMarkPicture, "Diamond");
+    EXPECT_EQ(figure->NearMark, figure == form->NearHumans.front() ? 2 : 1);
+  }
   input.MouseMove(0, 500, 300);
   input.MouseDown(kMouseLeft, ssLeft, 500, 300);
   ASSERT_TRUE(RunUntil([] { return HeldWalk != 0; }));

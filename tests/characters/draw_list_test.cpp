@@ -141,6 +141,27 @@ TEST_F(DrawListTest, RidersOverTheSceneAndGameMastersAreDrawnLast) {
   EXPECT_EQ(drawn, (Lines{"player", "walker", "rider", "master"}));
 }
 
+// Emotions lie over every figure: each figure's icon is drawn with it and once more after the
+// list; a waiting NPC's with it at the end. (A seated rider's icon asks for its seat, which
+// tells when it is drawn.)
+TEST_F(DrawListTest, EmotionIconsAreDrawnAgainOverEveryFigureAndWithTheWaitingNpcs) {
+  MapPlayer.SetScene(10078);  // every NPC waits
+  TPlayers& other = Scene(1, "other", 500);
+  TMapNpc& npc = Npc(1, testing_support::kPlainNpc, "npc", 100);
+  for (THuman* figure : std::vector<THuman*>{g_Player, &other, &npc}) {
+    figure->EmotionNo = 1;
+    figure->VehicleState = 2;
+    figure->SeatKind = 1;
+  }
+  FigureNeighbours.VehicleSeat = [this](const THuman& figure, int32_t&, int32_t&) {
+    drawn.push_back("emotion " + figure.Name);
+    return false;
+  };
+  DrawFrame();
+  EXPECT_EQ(drawn, (Lines{"player", "emotion player", "other", "emotion other", "emotion player",
+                          "emotion other", "npc", "emotion npc"}));
+}
+
 TEST_F(DrawListTest, BeforeTheSceneIsShownNoFigureIsDrawn) {
   Scene(1, "other", 100);
   Npc(1, testing_support::kPlainNpc, "npc", 200);

@@ -1,13 +1,17 @@
 // Figure, stall and player-work messages, their requests, the wander walk, the sale counter,
 // the work bar, fireworks and hot-spring water, through the connection.
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "characters/DZ_Calculate.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureFireworks.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureStallMessages.h"
+#include "characters/PlayerWork.h"
 #include "characters/PlayerWorkMessages.h"
 #include "characters/SceneLights.h"
 #include "characters/UtensilSeats.h"
@@ -91,12 +95,50 @@ TEST_F(FigureMessagesTest, RequestsGoldenBytes) {
                                          {23, 110, 7, "17 6E 07"},
                                          {23, 113, 12, "17 71 0C"},
                                          {23, 51, 0, "17 33"},
-                                         {23, 117, 0, "17 75 09 0201 0403"}}) {
+                                         {23, 117, 0, "17 75 09 0201 0403"},
+                                         {23, 114, 2, "17 72 02"},
+                                         {23, 114, 4, "17 72 04"}}) {
     sent.clear();
     connect_.SedMessage(row.major, row.sub, row.variant);
     EXPECT_EQ(sent, std::vector<std::string>{HexBytes(row.bytes)})
         << int(row.major) << "/" << int(row.sub);
   }
+  // A transformation item's use carries the slot its window chose; nothing else is one.
+  sent.clear();
+  for (const int32_t variant : {0, 1, 5, 255}) connect_.SedMessage(23, 114, variant);
+  EXPECT_TRUE(sent.empty());
+}
+
+// The life-skill line: the level in two places, and the share of the way from the level's
+// total to the next one's, with two decimals; the top level has no next.
+TEST(LifeSkillLineTest, TheLevelAndTheShareOfTheWayToTheNext) {
+  TCalculator calculator;
+  ScopedGlobal<TCalculator*> useCalculator(g_Calculator, &calculator);
+  struct Case {
+    uint8_t level;
+    int64_t past;  // experience past the level's total
+    std::string text, progress;
+  };
+  const int32_t toTwo = calculator.WorkExp(2);
+  const std::string hoe = "鋤頭"_b5;
+  const Case cases[] = {
+      {1, 0, hoe + "Lv 1", "Exp: 0.00%"},
+      {1, toTwo / 2, hoe + "Lv 1", "Exp: 50.00%"},
+      {1, toTwo / 4, hoe + "Lv 1", "Exp: 25.00%"},
+      {1, -5, hoe + "Lv 1", "Exp: 0.00%"},
+      {1, int64_t{toTwo} * 3, hoe + "Lv 1", "Exp: 100.00%"},
+      {45, 0, hoe + "Lv45", "Exp: 0.00%"},
+      {200, 0, hoe + "Lv200", "達上限"_b5},
+  };
+  for (const Case& c : cases) {
+    const int64_t exp = int64_t{calculator.TotalWorkExp(c.level)} + c.past;
+    const TLifeSkillLine line =
+        LifeSkillLine(hoe, c.level, static_cast<int32_t>(std::clamp<int64_t>(exp, 0, INT32_MAX)));
+    EXPECT_EQ(line.Level, c.text) << int(c.level) << " " << c.past;
+    EXPECT_EQ(line.Progress, c.progress) << int(c.level) << " " << c.past;
+  }
+  ScopedGlobal<TCalculator*> noCalculator(g_Calculator, nullptr);
+  EXPECT_EQ(LifeSkillLine(hoe, 1, 30).Progress, "") << "no formulas, no share";
 }
 
 TEST_F(FigureMessagesTest, TheConfirmationsSendOnlyForTheirSlots) {
@@ -317,9 +359,9 @@ TEST_F(FigureMessagesTest, PetStatusHoldAndPlacement) {
   EXPECT_EQ(player_->Pets[4]->StatusByte, 9);
   TPlayers& figure = SceneFigure(4, kOther);
   Receive(45, "0E 4D000000");
-  EXPECT_EQ(figure.HoldFlag, 1);
+  EXPECT_EQ(figure.CoupleState, 1);
   Receive(45, "0F 4D000000");
-  EXPECT_EQ(figure.HoldFlag, 0);
+  EXPECT_EQ(figure.CoupleState, 0);
   Receive(45, "0D 4D000000 0000 6400 C800");
   EXPECT_EQ(figure.PosX, 100);
   EXPECT_EQ(figure.PosY, 200);

@@ -1,4 +1,5 @@
 // The path search against its reference, and its edge cases.
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "common/scoped_global.h"
 #include "mapwriters/map_writers.h"
 #include "mapwriters/sample_maps.h"
+#include "shell/DZ_Ctrl.h"
 #include "ui/ui_display.h"
 
 namespace path_search_test {
@@ -390,6 +392,38 @@ TEST_F(PathSearchTest, ThePathViewJoinsThePointsWithGreyLinesClippedToTheTarget)
   for (int x = 10; x <= 90; ++x) EXPECT_EQ(pixels[static_cast<size_t>(40 * 100 + x)], grey) << x;
   EXPECT_EQ(pixels[static_cast<size_t>(40 * 100 + 9)], 0);
   EXPECT_EQ(pixels[static_cast<size_t>(41 * 100 + 50)], 0);
+}
+
+// The overlay over a walker's head ends with its path view while the test panel's switch
+// has it on; a figure without a path of its own draws none.
+TEST_F(PathSearchTest, TheOverlayDrawsThePathViewOnlyWhileItIsSwitchedOn) {
+  TFCtrl ctrl;
+  testing_support::ScopedGlobal useCtrl(FCtrl, &ctrl);
+  std::vector<uint16_t> pixels(100 * 50, 0);
+  const TDrawTarget target = PackedTarget(pixels.data(), 100, 50);
+  TPlayers figure(1);
+  figure.Kind = kKindOtherPlayer;
+  figure.OnScreen = 1;
+  figure.ScreenX = figure.ScreenY = 500;  // its labels fall outside the target
+  Map->ViewX = 1000;
+  Map->ViewY = 2000;
+  figure.PathCount = 2;
+  figure.PathPoints[1] = {1010, 2040};
+  figure.PathPoints[2] = {1090, 2040};
+  const uint16_t grey = WinColorToPixel(8421504, false);
+  figure.DrawOverlay(target);
+  EXPECT_EQ(pixels[static_cast<size_t>(40 * 100 + 50)], 0) << "off from the start";
+  ctrl.HidePaths = 0;
+  figure.DrawOverlay(target);
+  EXPECT_EQ(pixels[static_cast<size_t>(40 * 100 + 50)], grey);
+  std::fill(pixels.begin(), pixels.end(), 0);
+  TMapNpc npc(1501);
+  npc.OnScreen = 1;
+  npc.ScreenX = npc.ScreenY = 500;
+  npc.PathCount = 2;
+  npc.PathPoints = figure.PathPoints;
+  npc.DrawOverlay(target);
+  EXPECT_EQ(pixels[static_cast<size_t>(40 * 100 + 50)], 0);
 }
 
 }  // namespace

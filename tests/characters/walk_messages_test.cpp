@@ -245,6 +245,29 @@ TEST_F(WalkMessagesTest, TwoClicksOnOneTargetSendOneWalk) {
   EXPECT_EQ(player_->TargetX, PointOf(25, 15).X);
 }
 
+// The server's hold of a couple's pose (45/14) ends with the player's own click-to-move walk,
+// which tells the server; the walk goes out all the same.
+TEST_F(WalkMessagesTest, AClickToMoveWalkEndsTheHoldOfACouplesPose) {
+  auto input = std::make_unique<TSe_HInputDevice>();
+  testing_support::ScopedGlobal useInput(InputDevice, input.get());
+  std::vector<int> asked;
+  connect_.RegisterBuilder(45, 8, [&asked](TMessageWriter&, uint8_t, int32_t) {
+    asked.push_back(8);
+    return false;
+  });
+  player_->PosX = player_->TargetX = 210;
+  player_->PosY = player_->TargetY = 210;
+  player_->CoupleState = 1;
+  InputDevice->MouseX = 500;
+  InputDevice->MouseY = 300;
+  player_->WalkToMouse();
+  useInput.Restore();
+  EXPECT_EQ(player_->CoupleState, 0);
+  EXPECT_EQ(asked, std::vector<int>{8});
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].substr(0, 2), HexBytes("06 01"));
+}
+
 }  // namespace
 
 namespace {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "event_fixture.h"
+#include "items/RE_GarageForm.h"
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
 
@@ -93,15 +95,18 @@ TEST_F(EventManageTest, EnterSceneBelow10000StopsAfterTheResets) {
   std::vector<std::string> calls;
   EventNeighbours.TaskMark = [](int mark) -> uint8_t { return mark == 53 ? 1 : 0; };
   EventNeighbours.SendTaskCheck = [&] { calls.push_back("24/5"); };
-  EventNeighbours.HideGarage = [&] { calls.push_back("garage"); };
   EventNeighbours.ClearCamps = [&] { calls.push_back("camps"); };
+  TRe_GarageForm garage;
+  testing_support::ScopedGlobal<TRe_GarageForm*> garageGlobal(Re_GarageForm, &garage);
+  garage.Show();
   MakeNumberedArchive({12003});
   g_HumManage->SetPointedObject(1501);
   g_HumManage->SetSelectedObject(1501);
   MapPlayer.SetScene(10001);
   manage_->ArrivalScene = 9999;
   manage_->EnterScene();
-  EXPECT_EQ(calls, (std::vector<std::string>{"24/5", "garage"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"24/5"}));
+  EXPECT_FALSE(garage.Visible);
   EXPECT_EQ(g_HumManage->Pointed.Flag, 0);
   EXPECT_EQ(g_HumManage->Selected.Flag, 0);
   EXPECT_EQ(MapPlayer.SceneId(), 10001);

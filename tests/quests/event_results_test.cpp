@@ -74,18 +74,24 @@ void AddMenu(TRE_Scene& scene, const std::vector<TInteractEntry>& entries) {
 // NPC 1 has node 2 in use: point 1 at (340, 300), arrival at its point 1.
 constexpr TPoint kNodePoint{340, 300};
 
+// Point k of a node: x and y as i32 from byte 4 + 8k.
+template <typename Node>
+void PutNodePoint(Node& node, int k, TPoint point) {
+  const auto put = [&node](size_t at, int32_t v) {
+    for (int i = 0; i < 4; ++i)
+      node[at + i] = static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  };
+  put(static_cast<size_t>(4 + 8 * k), point.X);
+  put(static_cast<size_t>(8 + 8 * k), point.Y);
+}
+
 void PutNode(TRe_Npc& npc, uint8_t slot, uint8_t arrivalPoint, TPoint point1) {
   npc.NodeCount = 1;
   auto& node = npc.Nodes[1];
   node[0] = slot;
   node[1] = 1;
   node[3] = arrivalPoint;
-  const auto put = [&node](size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i)
-      node[at + i] = static_cast<uint8_t>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-  };
-  put(12, point1.X);
-  put(16, point1.Y);
+  PutNodePoint(node, 1, point1);
 }
 
 class EventResultsTest : public EventTest {
@@ -337,6 +343,53 @@ TEST_F(EventResultsTest, MovingNpcsArriveBeforeTheNextStep) {
   EXPECT_EQ(manage_->MovingActive, 0);
   EXPECT_EQ(npc.VisState, 2) << "option 3 hides it for good on arrival";
   EXPECT_DOUBLE_EQ(npc.MoveSpeed, 0.04) << "back to the role's speed, two eighths";
+}
+
+// A node of three points: the NPC heads for each in turn once it stands on the one before,
+// and its walk is the event's until the tick sees it on the last.
+TEST_F(EventResultsTest, AMovingNpcWalksItsNodesPointsOneAfterAnother) {
+  TMapNpc& npc = *MapNpc(1);
+  EXPECT_FALSE(manage_->ScriptedWalk(npc)) << "no step sent it moving";
+  auto& node = manage_->Role(1)->Nodes[2];
+  node[3] = 3;
+  const TPoint points[] = {kNodePoint, {360, 340}, {320, 380}};
+  PutNodePoint(node, 2, points[1]);
+  PutNodePoint(node, 3, points[2]);
+  ASSERT_EQ(Run({1, 4, 3, 1, 1, 2}), TDispatch::kHandled);
+  EXPECT_TRUE(manage_->ScriptedWalk(npc));
+  EXPECT_EQ(npc.TargetX, kNodePoint.X) << "still on its way to point 1";
+  for (int k = 1; k <= 2; ++k) {
+    npc.PosX = points[k - 1].X;
+    npc.PosY = points[k - 1].Y;
+    npc.Arrived = 1;
+    EXPECT_TRUE(manage_->ScriptedWalk(npc)) << k;
+    EXPECT_EQ(npc.TargetX, points[k].X) << k;
+    EXPECT_EQ(npc.TargetY, points[k].Y) << k;
+    EXPECT_EQ(npc.Arrived, 0) << k;
+  }
+  EXPECT_EQ(PoseDirection(npc.Frame), 3) << "facing down-left towards the last point";
+  npc.PosX = points[2].X;
+  npc.PosY = points[2].Y;
+  EXPECT_TRUE(manage_->ScriptedWalk(npc));
+  EXPECT_EQ(npc.TargetX, points[2].X) << "no point beyond the last";
+  manage_->Tick();
+  EXPECT_EQ(manage_->MovingActive, 0);
+  EXPECT_FALSE(manage_->ScriptedWalk(npc)) << "arrived: the NPC's own walk again";
+}
+
+TEST_F(EventResultsTest, TheEventFigurePointIsTheStartingNpcRaisedByHalfItsHeight) {
+  EXPECT_FALSE(manage_->EventFigurePoint().has_value());
+  TMapNpc& npc = *MapNpc(2);
+  npc.ScreenX = 210;
+  npc.ScreenY = 330;
+  npc.FigureHeight = 90;
+  manage_->CurrentEventNpc = 2;
+  const auto point = manage_->EventFigurePoint();
+  ASSERT_TRUE(point.has_value());
+  EXPECT_EQ(point->X, 210);
+  EXPECT_EQ(point->Y, 285);
+  manage_->CurrentEventNpc = 40;
+  EXPECT_FALSE(manage_->EventFigurePoint().has_value()) << "no figure at that index";
 }
 
 TEST_F(EventResultsTest, TheTickHoldsInFilmModesAndDelaysAfterAFight) {

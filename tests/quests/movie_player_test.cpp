@@ -54,6 +54,7 @@ class RecordingStage final : public TMovieStage {
   void StopSound(int32_t slot) override { sounds.push_back("stop " + std::to_string(slot)); }
   void PlayMusic(int32_t number) override { music.push_back(number); }
   std::string RememberMusic() override { return "BGM0001"; }
+  uint32_t MusicPosition() override { return 4321; }
   void EndMusic() override { music.push_back(-1); }
   bool StartTalk(int32_t speaker, int32_t dialogue, int32_t) override {
     talks.push_back(dialogue);
@@ -153,6 +154,8 @@ TEST_F(MoviePlayerTest, StillFilmLeavesTheHeldMode) {
   EXPECT_GT(RunToEnd(), 0);
   EXPECT_EQ(stage_.mode, kMovieHeld);
   EXPECT_EQ(stage_.music.back(), -1) << "the music comes back at the end";
+  EXPECT_EQ(movie_->RememberedMusic, "BGM0001");
+  EXPECT_EQ(movie_->RememberedMusicPosition, 4321u) << "where it stood, for the frame's end";
 }
 
 TEST_F(MoviePlayerTest, RolePlayGroundEndsAtOnceInShortMemory) {
@@ -432,6 +435,7 @@ TEST_F(MoviePlayerTest, SampleFilmPlaysToItsEnd) {
   EXPECT_LT(frames * 30, 16000);
   EXPECT_EQ(movie.MainActor.X, 920);
   EXPECT_EQ(movie.Roles[1].X, 1010);
+  EXPECT_EQ(movie.Roles[2].X, 860) << "the pet behind the player";
 }
 
 }  // namespace

@@ -15,11 +15,15 @@
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "event_fixture.h"
+#include "eventwriters/movie_writer.h"
 #include "graphics/CY_WMG.h"
+#include "graphics/draw_target.h"
 #include "mapwriters/sample_maps.h"
 #include "quests/CH_MiniMapForm.h"
 #include "quests/HL_WorldMapForm.h"
+#include "quests/MovieStage.h"
 #include "samplefolder/sample_folder.h"
+#include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 
 namespace sample_town_test {
@@ -193,6 +197,62 @@ TEST_F(SampleTownTest, TheSmallMapsTileMiniMapShowsItsLayerAndThePlayer) {
   ui.Frame();
   ExpectGoldenFrame(std::vector<uint16_t>(ui.back.Pixels, ui.back.Pixels + 800 * 600),
                     "small_map_tile_mini_map", 0x5cb0723a5fd7f836);
+}
+
+// A film on the town's map while the player stands in another scene: the film loads the
+// map for itself and leaves the game's own alone. Its actor 99913 is the player's current
+// pet (the fox, which the table gives the small shadow), drawn with its shadow; with no
+// current pet the actor stays hidden.
+TEST_F(SampleTownTest, AFilmOnAnotherScenesMapCastsTheCurrentPetWithItsShadow) {
+  TFCtrl ctrl;
+  testing_support::ScopedGlobal<TFCtrl*> useCtrl{FCtrl, &ctrl};
+  ctrl.MovieMode = kMovieClient;
+  g_Player->SceneId = 10999;
+  g_Player->Pets[2]->Id = kFox;
+  const int32_t viewX = Map->ViewX;
+  const int32_t pieces = Map->PieceCount;
+  const auto film = [] {
+    const TMovieRoleStep stand{.Facing = 5, .X = 820, .Y = 560, .SpeedKind = 4, .Pose = 8};
+    TMovieFile f;
+    f.LastSegment = 1;
+    f.Durations = {0, 600000};
+    f.Effects.resize(2);
+    TMovieGroundBlock ground;
+    ground.Name = "Map" + std::to_string(mapwriters::kSampleTownMap);
+    ground.LastStep = 1;
+    ground.Records = {{800, 560, 0, 4}, {800, 560, 0, 4}};
+    f.Ground = ground;
+    TMovieRoleBlock pet;
+    pet.Id = 99913;
+    pet.LastStep = 1;
+    pet.Steps = {stand, stand};
+    f.Roles = {pet};
+    return eventwriters::MakeStyFile(f);
+  };
+  for (const uint8_t current : {0, 2}) {
+    g_Player->CurPetSlot = current;
+    TProgramMovieStage stage;
+    TMovie movie(stage);
+    movie.LoadMovie(film());
+    movie.Playing = true;
+    movie.StartMovie();
+    ASSERT_TRUE(movie.MapGround);
+    for (int i = 0; i < 10; ++i) {
+      movie.StepMovie();
+      std::fill(frame_.begin(), frame_.end(), 0);
+      movie.DrawMovie(PackedTarget(frame_.data(), 800, 600));
+      clock_.Advance(30);
+    }
+    EXPECT_EQ(movie.CurrentSegment, 1);
+    EXPECT_EQ(Map->ViewX, viewX) << "the game's map keeps its view";
+    EXPECT_EQ(Map->PieceCount, pieces);
+    if (current == 0) {
+      EXPECT_EQ(movie.Roles[1].Id, 0) << "no current pet, no actor";
+      continue;
+    }
+    EXPECT_EQ(movie.Roles[1].Id, 99913);
+    ExpectGoldenFrame(frame_, "film_current_pet", 0xcfab859669c660e6);
+  }
 }
 
 }  // namespace

@@ -35,12 +35,16 @@ TEST_F(RoleMessagesTest, GoldenBytesOfTheRequests) {
 }
 
 TEST_F(RoleMessagesTest, TheCreateRequestOfRoleOneWithAndWithoutPasswords) {
+  // Either way of sending leaves the fixed filler where the kept password was.
+  PlayerLogin().LoginPassword = "secret";
   creation->Open(1);
   for (int i = 0; i < 5; ++i) creation->PointClick(1, true);
   creation->Page = 4;
   creation->OkClick();
   const std::string head = "09 01 02 00 00 00 1C AF 7D 1A 1C AF 7D 1A 01 05 00 00 00 00";
   ASSERT_EQ(sent, (Texts{head}));
+  EXPECT_EQ(PlayerLogin().LoginPassword, "000000");
+  PlayerLogin().LoginPassword = "secret";
 
   sent.clear();
   creation->Open(0);
@@ -54,6 +58,7 @@ TEST_F(RoleMessagesTest, TheCreateRequestOfRoleOneWithAndWithoutPasswords) {
   passwords->Editor(4)->SetText("xyz789");
   creation->ConfirmPasswords();
   EXPECT_EQ(sent, (Texts{head + " 06 61 62 63 31 32 33 06 78 79 7A 37 38 39"}));
+  EXPECT_EQ(PlayerLogin().LoginPassword, "000000");
   EXPECT_FALSE(creation->Visible);
   EXPECT_FALSE(passwords->Visible);
 }

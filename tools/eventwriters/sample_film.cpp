@@ -1,6 +1,7 @@
 #include "eventwriters/sample_film.h"
 
 #include "eventwriters/movie_writer.h"
+#include "support/geometry.h"
 
 namespace eventwriters {
 
@@ -20,6 +21,20 @@ TMovieRoleStep Walk(int32_t x, int32_t y, int32_t speed, int32_t pose) {
   step.SpeedKind = speed;
   step.Pose = pose;
   return step;
+}
+
+// An actor in the film from segment 1 to its end: it stands at its first point, walks to its
+// second in segment 3 and stands there.
+TMovieRoleBlock Actor(int32_t id, int32_t facing, TPoint from, TPoint to, int32_t speed) {
+  TMovieRoleBlock role;
+  role.Id = id;
+  role.FirstSegment = 1;
+  role.LastStep = 6;
+  role.Facing = facing;
+  role.Steps = {Walk(from.X, from.Y, 4, 8), Walk(from.X, from.Y, 4, 8), Walk(to.X, to.Y, speed, 0),
+                Walk(to.X, to.Y, 4, 8),     Walk(to.X, to.Y, 4, 8),     Walk(to.X, to.Y, 4, 8),
+                Walk(to.X, to.Y, 4, 8)};
+  return role;
 }
 
 }  // namespace
@@ -43,25 +58,11 @@ TMovieFile SampleFilm() {
                     {1000, 560, 0, 4}, {1000, 560, 0, 4}, {1000, 560, 0, 4}};
   film.Ground = ground;
 
-  // The player and the storyteller walk toward each other from segment 2 on.
-  TMovieRoleBlock player;
-  player.Id = kPlayerActor;
-  player.FirstSegment = 1;
-  player.LastStep = 6;
-  player.Facing = 6;
-  player.Steps = {Walk(800, 600, 4, 8), Walk(800, 600, 4, 8), Walk(920, 560, 4, 0),
-                  Walk(920, 560, 4, 8), Walk(920, 560, 4, 8), Walk(920, 560, 4, 8),
-                  Walk(920, 560, 4, 8)};
-  film.MainActor = player;
-  TMovieRoleBlock teller;
-  teller.Id = kSampleStorytellerLook;
-  teller.FirstSegment = 1;
-  teller.LastStep = 6;
-  teller.Facing = 2;
-  teller.Steps = {Walk(1100, 540, 4, 8), Walk(1100, 540, 4, 8), Walk(1010, 560, 3, 0),
-                  Walk(1010, 560, 4, 8), Walk(1010, 560, 4, 8), Walk(1010, 560, 4, 8),
-                  Walk(1010, 560, 4, 8)};
-  film.Roles = {teller};
+  // The player and the storyteller walk toward each other from segment 2 on; the player's
+  // current pet follows it, with its shadow.
+  film.MainActor = Actor(kPlayerActor, 6, {800, 600}, {920, 560}, 4);
+  film.Roles = {Actor(kSampleStorytellerLook, 2, {1100, 540}, {1010, 560}, 3),
+                Actor(kSampleFilmCurrentPet, 6, {740, 620}, {860, 590}, 4)};
 
   // The labelled strip above the two, playing its four frames twice.
   TMoviePictureBlock strip;

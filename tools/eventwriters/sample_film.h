@@ -2,8 +2,8 @@
 // The sample town's storyteller and its film "sty\101.sty": a click on the storyteller
 // starts its event, which the demo server plays as one film step (step kind 5, option 1,
 // the film's number); the film, about ten seconds on the town itself, fades in, pans the
-// camera, walks the player and the storyteller, plays a labelled picture strip twice, shows
-// two lines of the talk table, shakes and fades out.
+// camera, walks the player, its current pet and the storyteller, plays a labelled picture strip
+// twice, shows two lines of the talk table, shakes and fades out.
 #include <cstdint>
 #include <string>
 
@@ -11,6 +11,8 @@
 
 namespace eventwriters {
 
+// The actor id of the player's current pet.
+inline constexpr int32_t kSampleFilmCurrentPet = 99913;
 // The storyteller's index among the town's event NPCs, its NPC look, its place (north-east
 // of where the player arrives, away from the walks the road tests take) and its event.
 inline constexpr uint16_t kSampleStorytellerNpc = 8;
