@@ -283,26 +283,27 @@ TEST_F(DeveloperPanelTest, TheStarBookButtons) {
   Press("Button47");
   EXPECT_EQ(StarSystem->BookOpen, 1);
   EXPECT_EQ(StarSystem->Phase, CH_StarSystem::kBook);
+}
 
-  // The loader's preview objects are made with the program and go with it.
-  TEST(PreviewObjectsTest, MadeByTheLoaderAndFreedWithTheForm) {
-    testing_support::TempFolder folder{true};
-    platform::FakeClock clock;
-    platform::ScopedClock scoped{clock};
-    InstallFeatures();
-    std::unique_ptr<TForm1> form = road_test::MakeProgram();
-    form->FormCreate({"2", "0", "0"});
-    for (const void* made :
-         {static_cast<const void*>(ShowHuman1), static_cast<const void*>(ShowHuman2),
-          static_cast<const void*>(ShowHuman3), static_cast<const void*>(ShowRoleImage1),
-          static_cast<const void*>(ShowRoleImage2)}) {
-      EXPECT_NE(made, nullptr);
-    }
-    EXPECT_EQ(ShowHuman1->ObjectNo, -1);
-    road_test::EndProgram(form);
-    EXPECT_EQ(ShowHuman1, nullptr);
-    EXPECT_EQ(ShowRoleImage2, nullptr);
+// The loader's preview objects are made with the program and go with it.
+TEST(PreviewObjectsTest, MadeByTheLoaderAndFreedWithTheForm) {
+  testing_support::TempFolder folder{true};
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  InstallFeatures();
+  std::unique_ptr<TForm1> form = road_test::MakeProgram();
+  form->FormCreate({"2", "0", "0"});
+  for (const void* made :
+       {static_cast<const void*>(ShowHuman1), static_cast<const void*>(ShowHuman2),
+        static_cast<const void*>(ShowHuman3), static_cast<const void*>(ShowRoleImage1),
+        static_cast<const void*>(ShowRoleImage2)}) {
+    EXPECT_NE(made, nullptr);
   }
+  EXPECT_EQ(ShowHuman1->ObjectNo, -1);
+  road_test::EndProgram(form);
+  EXPECT_EQ(ShowHuman1, nullptr);
+  EXPECT_EQ(ShowRoleImage2, nullptr);
+}
 
 }  // namespace
 
