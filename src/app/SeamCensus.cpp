@@ -176,12 +176,13 @@ std::span<const TSeamOwner> SeamOwners() {
       // Entries whose source nothing names (the detail option's switch, the state in which a
       // joining pet shows its light): they answer their default, as the README says.
       {"left out", false},
-      {"player state", true},        // timed effects, buffs and state notices
-      {"trade safety lock", true},   // the lock windows and their answers
-      {"skill checks", true},        // whether a skill is usable now and learned
-      {"status bar", true},          // the main status bar and its pet panel
-      {"hot keys", true},            // the hot-key bar and the use of its entries
-      {"star sky", true},            // the star-sky view and the note book
+      {"preview turning", false},   // the character and status windows' figures turned by the mouse
+      {"player state", true},       // timed effects, buffs and state notices
+      {"trade safety lock", true},  // the lock windows and their answers
+      {"skill checks", true},       // whether a skill is usable now and learned
+      {"status bar", true},         // the main status bar and its pet panel
+      {"hot keys", true},           // the hot-key bar and the use of its entries
+      {"star sky", true},           // the star-sky view and the note book
       {"GPS and teleporter", true},  // the GPS and teleporter windows and their effects
       {"follower offer", true},      // the follower-pet team menu and the event's offer
   };
@@ -206,7 +207,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
     SEAM_ENTRY(SceneReady, "characters");
-    SEAM_ENTRY(PreviewTurning, "figure previews");
+    SEAM_ENTRY(PreviewTurning, "preview turning");
     SEAM_ENTRY(PlayerOccupiesUtensil, "housing");
     SEAM_ENTRY(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");
