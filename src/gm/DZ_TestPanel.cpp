@@ -28,6 +28,7 @@
 #include "shell/DZ_Transport.h"
 #include "support/AccountKinds.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "support/big5_literal.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"

@@ -27,6 +27,7 @@
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
 #include "ui/se_UI.h"
+#include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/FT_SceneEffect.h"
 #include "world/GameFunctions.h"
