@@ -327,24 +327,6 @@ class DemoRoadTest : public road_test::TDemoRoad {
     })) << ::testing::PrintToString(game.Failures());
   }
 
-  // The mouse over `fighter` until it is the command target, then a click; whether it was
-  // clicked.
-  bool ClickFighter(const TFightHum& fighter) {
-    for (int32_t dy = -100; dy <= 10; dy += 8) {
-      for (int32_t dx = -40; dx <= 40; dx += 8) {
-        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
-        Move(over);
-        Frame();
-        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
-        Button(true, over, 1);
-        Button(false, over, 1);
-        Frame();
-        return true;
-      }
-    }
-    return false;
-  }
-
   // Clicks toward the sample town's meadow (its middle unless told) until a walk ends in it;
   // that walk's report starts the town battle.
   void WalkIntoTheMeadow(TPoint meadow = {(peer::kDemoMeadowLeft + peer::kDemoMeadowRight) / 2,

@@ -22,6 +22,7 @@
 #include "common/scoped_env.h"
 #include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
+#include "fight/DZ_Fight.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "peer/DemoScript.h"
@@ -250,6 +251,25 @@ class TDemoRoad : public ::testing::Test, protected TRoadInput<TDemoRoad> {
     while (form->ProcessMessage()) {
     }
     clock.Advance(kFramePeriodMs);
+  }
+  // The mouse over `fighter` until it is the command target, then a click (`beforeClick` runs
+  // just before it, for a test that scripts the command's random fillers); whether it was
+  // clicked.
+  bool ClickFighter(const TFightHum& fighter, const std::function<void()>& beforeClick = {}) {
+    for (int32_t dy = -100; dy <= 10; dy += 8) {
+      for (int32_t dx = -40; dx <= 40; dx += 8) {
+        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
+        Move(over);
+        Frame();
+        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
+        if (beforeClick) beforeClick();
+        Button(true, over, 1);
+        Button(false, over, 1);
+        Frame();
+        return true;
+      }
+    }
+    return false;
   }
   // One turn of the drawn dialog's loop: a frame, then what the test has for it.
   bool DialogStep() {

@@ -142,24 +142,6 @@ class SecondRoadTest : public road_test::TDemoRoad {
     return n;
   }
 
-  // The mouse over `fighter` until it is the target, then a click with the command's
-  // scripted fillers; whether it was clicked.
-  bool ClickFighter(const TFightHum& fighter) {
-    for (int32_t dy = -100; dy <= 10; dy += 8) {
-      for (int32_t dx = -40; dx <= 40; dx += 8) {
-        const TPoint over(fighter.ScreenX + dx, fighter.ScreenY + dy);
-        Move(over);
-        Frame();
-        if (g_FightManage->HasTarget == 0 || g_FightManage->TargetSlot != fighter.Slot) continue;
-        clock.ScriptRandom({0, kFillerA, kFillerB});
-        Button(true, over, 1);
-        Button(false, over, 1);
-        Frame();
-        return true;
-      }
-    }
-    return false;
-  }
   // Whether a cast of the round still plays.
   static bool CastPlaying() {
     for (int slot = 1; slot <= kFightSlots; ++slot) {
@@ -207,7 +189,11 @@ class SecondRoadTest : public road_test::TDemoRoad {
         action = "13 2F";
       }
       const size_t mark = written.size();
-      ASSERT_TRUE(ClickFighter(*target)) << "round " << round;
+      ASSERT_TRUE(ClickFighter(*target,
+                               [&] {
+                                 clock.ScriptRandom({0, kFillerA, kFillerB});
+                               }))
+          << "round " << round;
       EXPECT_EQ(g_FightField->ActingSlot, 0) << "the command went out and input ended";
       const std::string cell = ToHex(std::string(1, static_cast<char>(plan.Column)));
       EXPECT_EQ(WrittenFrom(mark),
