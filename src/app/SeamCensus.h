@@ -2,8 +2,9 @@
 // The seam census: every entry of the structs through which a folder calls up the folder
 // order (the `*Neighbours`, `*Hooks` and seam structs), with the owner that fills it, as the
 // message manifest lists every family. An empty entry answers its default, so an entry left
-// unwired would look like a feature not built yet; the census tells the two apart. The
-// owners are the folders built so far and, by name, the features still to come.
+// unwired would look like a feature not built yet; the census tells the two apart: an entry
+// is either filled by the running program or marked waiting, with what it waits for (a
+// feature still to come, or "left out" for what is left out on purpose).
 #include <cstddef>
 #include <span>
 #include <string>
@@ -11,17 +12,16 @@
 
 class TForm1;
 
-struct TSeamOwner {
-  const char* Name;
-  bool Built;
-};
-std::span<const TSeamOwner> SeamOwners();
+// The owners that fill entries and the features still to come that entries wait for.
+std::span<const char* const> SeamOwners();
 
 struct TSeamEntry {
   std::string Struct;
   std::string Name;
+  // Who fills it, or, for a waiting entry, what it waits for.
   std::string Owner;
   bool Filled = false;
+  bool Waiting = false;
 };
 
 // A struct's fields and the fields the census names of it (its entries and its plain
