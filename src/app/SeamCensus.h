@@ -6,6 +6,7 @@
 // is either filled by the running program or marked waiting, with what it waits for (a
 // feature still to come, or "left out" for what is left out on purpose).
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ class TForm1;
 
 // The owners that fill entries and the features still to come that entries wait for.
 std::span<const char* const> SeamOwners();
+
+// A request the program can send that has no builder yet, with what it waits for: the
+// connection logs it and sends nothing until the feature that builds it comes.
+struct TWaitingRequest {
+  uint8_t Major;
+  uint8_t Sub;
+  const char* WaitsFor;
+};
+std::span<const TWaitingRequest> WaitingRequests();
 
 struct TSeamEntry {
   std::string Struct;
