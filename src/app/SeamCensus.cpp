@@ -95,8 +95,8 @@ class TStructCensus {
   }
 
   template <typename F>
-  void Entry(const char* entry, const char* owner, const F& field) {
-    census_.Entries.push_back(TSeamEntry{name_, entry, owner, static_cast<bool>(field)});
+  void Entry(const char* entry, const char* owner, const F& field, bool waiting) {
+    census_.Entries.push_back(TSeamEntry{name_, entry, owner, static_cast<bool>(field), waiting});
     Place(field);
   }
   // A field that is no entry: a value, or a struct of entries taken on its own.
@@ -118,75 +118,90 @@ class TStructCensus {
   std::vector<ptrdiff_t> places_;
 };
 
-// An entry named once: the census's text is the field's name.
-#define SEAM_ENTRY(field, owner) taken.Entry(#field, owner, s.field)
+// An entry named once: the census's text is the field's name. An entry the running program
+// fills names its owner; one left empty until a later feature fills it names what it waits
+// for.
+#define SEAM_ENTRY(field, owner) taken.Entry(#field, owner, s.field, false)
+#define SEAM_WAITING(field, waitsFor) taken.Entry(#field, waitsFor, s.field, true)
 #define SEAM_PLAIN(field) taken.Plain(s.field)
 
 }  // namespace
 
-std::span<const TSeamOwner> SeamOwners() {
-  static constexpr TSeamOwner kOwners[] = {
-      {"shell", true},          // start-up, frame loop, transport, login road
-      {"ui", true},             // the widget toolkit, registry, router, cursor
-      {"sound", true},          // the sound manager
-      {"world", true},          // the map, doors and data tables
-      {"characters", true},     // figures, the player and the scene figure manager
-      {"items", true},          // the item table, the bag, the stores and the recipes
-      {"roles", true},          // the character selection and creation
-      {"hud", true},            // talk boxes, closing prompt, menus, skin forms, options state
-      {"quests", true},         // the event manager, the talk table, the instance copies' scenes
-      {"actions", true},        // the player's poses and actions
-      {"double click", true},   // the scene's double click
-      {"event scripts", true},  // the event-script objects (scripted walks)
-      {"event windows", true},  // event dialogues, area answer, dialogue-busy state
-      {"expansion warnings", true},  // the warnings of missing expansion data
-      {"figure previews", true},     // the preview figures of the windows
-      {"gathering", true},           // gathering from NPCs
-      {"near marks", true},          // the marks of the near figures
-      {"screenshots", true},         // screenshots with their side file
-      {"seat items", true},          // the item table's seat test
-      {"web page form", false},      // showing the web-page form
-      {"chat", true},                // the chat window and its input bar
-      {"cut-scenes", true},          // the cut-scene player
-      {"fight", true},               // battles, fighters and the skill windows
-      {"gm", true},                  // GM and developer tools
-      {"housing", false},            // homes, furniture, utensils, tents
-      {"instance missions", true},   // the mission list window
-      {"item windows", true},        // the bag, character and item windows, ground items
-      {"main screen", true},         // status and button bars, hot keys, emotions
-      {"mini-games", false},         // mini-games, the quiz, the star-sky view
-      {"mini-maps", true},           // the tile and world mini-maps
-      {"pets and mounts", true},     // pets, ridden pets, rider positions
-      {"number sprites", true},      // the number and letter sprite strips
-      {"options", true},             // the options window's own steps
-      {"organisation", false},       // armies, castles, sieges, the PK arena, titles
-      {"scene effects", true},       // effects, lights, clouds and wind
-      {"figure effects", true},      // the player's extra lights and objects, the centre effect
-      {"services", false},           // item services, careers, auto-play
-      {"social", false},             // team, friends, mail, the player window
-      {"tasks", true},               // the task window and task marks
-      {"trade", false},              // trade, stalls, shops, the mall
-      {"vehicles", true},            // vehicles, garage, teleports, GPS
-      {"volume window", true},       // the volume window
-      {"music centre", true},        // the music centre and its tracks
-      {"way mark", true},            // the way-mark sign
-      {"window groups", true},       // the manager that hides groups of windows
-      {"shared checks", true},       // the checks many windows share (the trade safety lock)
-      {"tests", false},              // what tests listen to; the program leaves it empty
+std::span<const char* const> SeamOwners() {
+  static constexpr const char* kOwners[] = {
+      "shell",               // start-up, frame loop, transport, login road
+      "ui",                  // the widget toolkit, registry, router, cursor
+      "sound",               // the sound manager
+      "world",               // the map, doors and data tables
+      "characters",          // figures, the player and the scene figure manager
+      "items",               // the item table, the bag, the stores and the recipes
+      "roles",               // the character selection and creation
+      "hud",                 // talk boxes, closing prompt, menus, skin forms, options state
+      "quests",              // the event manager, the talk table, the instance copies' scenes
+      "actions",             // the player's poses and actions
+      "double click",        // the scene's double click
+      "event scripts",       // the event-script objects (scripted walks)
+      "event windows",       // event dialogues, area answer, dialogue-busy state
+      "expansion warnings",  // the warnings of missing expansion data
+      "figure previews",     // the preview figures of the windows
+      "gathering",           // gathering from NPCs
+      "near marks",          // the marks of the near figures
+      "screenshots",         // screenshots with their side file
+      "seat items",          // the item table's seat test
+      "web page form",       // showing the web-page form
+      "chat",                // the chat window and its input bar
+      "cut-scenes",          // the cut-scene player
+      "fight",               // battles, fighters and the skill windows
+      "gm",                  // GM and developer tools
+      "housing",             // homes, furniture, utensils, tents
+      "instance missions",   // the mission list window
+      "item windows",        // the bag, character and item windows, ground items
+      "main screen",         // status and button bars, hot keys, emotions
+      "mini-games",          // mini-games, the quiz, the star-sky view
+      "mini-maps",           // the tile and world mini-maps
+      "pets and mounts",     // pets, ridden pets, rider positions
+      "number sprites",      // the number and letter sprite strips
+      "options",             // the options window's own steps
+      "organisation",        // armies, castles, sieges, the PK arena, titles
+      "scene effects",       // effects, lights, clouds and wind
+      "figure effects",      // the player's extra lights and objects, the centre effect
+      "services",            // item services, careers, auto-play
+      "social",              // team, friends, mail, the player window
+      "tasks",               // the task window and task marks
+      "trade",               // trade, stalls, shops, the mall
+      "vehicles",            // vehicles, garage, teleports, GPS
+      "volume window",       // the volume window
+      "music centre",        // the music centre and its tracks
+      "way mark",            // the way-mark sign
+      "window groups",       // the manager that hides groups of windows
+      "shared checks",       // the checks many windows share (the trade safety lock)
+      "tests",               // what tests listen to; the program leaves it empty
       // Entries whose source nothing names (the detail option's switch, the state in which a
       // joining pet shows its light): they answer their default, as the README says.
-      {"left out", false},
-      {"preview turning", false},   // the character and status windows' figures turned by the mouse
-      {"player state", true},       // timed effects, buffs and state notices
-      {"trade safety lock", true},  // the lock windows and their answers
-      {"skill checks", true},       // whether a skill is usable now and learned
-      {"status bar", true},         // the main status bar and its pet panel
-      {"hot keys", true},           // the hot-key bar and the use of its entries
-      {"star sky", true},           // the star-sky view and the note book
-      {"GPS and teleporter", true},  // the GPS and teleporter windows and their effects
-      {"follower offer", true},      // the follower-pet team menu and the event's offer
+      "left out",
+      "preview turning",     // the character and status windows' figures turned by the mouse
+      "player state",        // timed effects, buffs and state notices
+      "trade safety lock",   // the lock windows and their answers
+      "skill checks",        // whether a skill is usable now and learned
+      "status bar",          // the main status bar and its pet panel
+      "hot keys",            // the hot-key bar and the use of its entries
+      "star sky",            // the star-sky view and the note book
+      "GPS and teleporter",  // the GPS and teleporter windows and their effects
+      "follower offer",      // the follower-pet team menu and the event's offer
   };
   return kOwners;
+}
+
+std::span<const TWaitingRequest> WaitingRequests() {
+  static constexpr TWaitingRequest kWaiting[] = {
+      {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
+      {23, 31, "trade"},    // the item stall left for an automatic walk
+      {45, 8, "social"},    // the couple's wait ended by a walk
+      {57, 6, "mini-games"},   {65, 12, "housing"},  // the camp change of a camp item
+      {70, 3, "organisation"}, {70, 4, "organisation"},
+      {76, 250, "trade"},  // the maid's inn window closed
+  };
+  return kWaiting;
 }
 
 TSeamCensus TakeSeamCensus(TForm1& form) {
@@ -196,22 +211,22 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TSe_UINeighbours", s);
     SEAM_ENTRY(PopupInfo, "hud");
     SEAM_ENTRY(MissionListHover, "instance missions");
-    SEAM_ENTRY(LostPropertyInfo, "trade");
+    SEAM_WAITING(LostPropertyInfo, "trade");
     SEAM_ENTRY(UpdateCursor, "ui");
     SEAM_ENTRY(MemoryMode, "shell");
     SEAM_ENTRY(PlaySoundFile, "sound");
     SEAM_ENTRY(PlayerScene, "characters");
     SEAM_ENTRY(SystemNotice, "hud");
-    SEAM_ENTRY(IsStallHeldItem, "housing");
+    SEAM_WAITING(IsStallHeldItem, "housing");
     SEAM_ENTRY(PickUpDragItem, "item windows");
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
     SEAM_ENTRY(SceneReady, "characters");
-    SEAM_ENTRY(PreviewTurning, "preview turning");
-    SEAM_ENTRY(PlayerOccupiesUtensil, "housing");
-    SEAM_ENTRY(HomeOwnerOccupiesUtensil, "housing");
+    SEAM_WAITING(PreviewTurning, "preview turning");
+    SEAM_WAITING(PlayerOccupiesUtensil, "housing");
+    SEAM_WAITING(HomeOwnerOccupiesUtensil, "housing");
     SEAM_ENTRY(PlayerName, "characters");
-    SEAM_ENTRY(CastleHolder, "organisation");
+    SEAM_WAITING(CastleHolder, "organisation");
     SEAM_ENTRY(InFight, "characters");
     SEAM_ENTRY(CutSceneMode, "shell");
     SEAM_ENTRY(ClearRoleplayGround, "cut-scenes");
@@ -256,77 +271,77 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TFormInputHooks", s);
     SEAM_ENTRY(PlayerState, "characters");
     SEAM_ENTRY(StarSky, "star sky");
-    SEAM_ENTRY(QuizVisible, "mini-games");
-    SEAM_ENTRY(MiniGame, "mini-games");
-    SEAM_ENTRY(MallOrMaidOpen, "trade");
+    SEAM_WAITING(QuizVisible, "mini-games");
+    SEAM_WAITING(MiniGame, "mini-games");
+    SEAM_WAITING(MallOrMaidOpen, "trade");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
     SEAM_ENTRY(CommandMenuMove, "hud");
     SEAM_ENTRY(HomeMouseMove, "way mark");
-    SEAM_ENTRY(MiniGameMouseMove, "mini-games");
+    SEAM_WAITING(MiniGameMouseMove, "mini-games");
     SEAM_ENTRY(ChatNameClick, "chat");
     SEAM_ENTRY(EmotePickerClick, "main screen");
     SEAM_ENTRY(EndSkillTarget, "fight");
     SEAM_ENTRY(SystemNotice, "hud");
     SEAM_ENTRY(LeaveVehicle, "vehicles");
-    SEAM_ENTRY(TentRightPress, "housing");
-    SEAM_ENTRY(UtensilRightPress, "housing");
+    SEAM_WAITING(TentRightPress, "housing");
+    SEAM_WAITING(UtensilRightPress, "housing");
     SEAM_ENTRY(WaymarkClick, "way mark");
     SEAM_ENTRY(ClickSelected, "characters");
     SEAM_ENTRY(RightClickVehicle, "vehicles");
     SEAM_ENTRY(UseItemOfPendingKind, "characters");
-    SEAM_ENTRY(PlayerInfoVisible, "social");
+    SEAM_WAITING(PlayerInfoVisible, "social");
     SEAM_ENTRY(FieldLeftClick, "fight");
     SEAM_ENTRY(FieldRightClick, "fight");
-    SEAM_ENTRY(MiniGameMouseDown, "mini-games");
+    SEAM_WAITING(MiniGameMouseDown, "mini-games");
     SEAM_ENTRY(EventRuns, "quests");
     SEAM_ENTRY(ClickEventNpc, "quests");
     SEAM_ENTRY(EventDialogueOrTeamMenu, "event windows");
-    SEAM_ENTRY(PillarPlaceClick, "housing");
-    SEAM_ENTRY(MakingPauseQuestion, "housing");
+    SEAM_WAITING(PillarPlaceClick, "housing");
+    SEAM_WAITING(MakingPauseQuestion, "housing");
     SEAM_ENTRY(WalkToMouse, "characters");
-    SEAM_ENTRY(BuyVenderVisible, "trade");
-    SEAM_ENTRY(RefillVisible, "trade");
+    SEAM_WAITING(BuyVenderVisible, "trade");
+    SEAM_WAITING(RefillVisible, "trade");
     SEAM_ENTRY(ClickZone, "quests");
-    SEAM_ENTRY(MallEndDrag, "trade");
-    SEAM_ENTRY(QuizMouseUp, "mini-games");
+    SEAM_WAITING(MallEndDrag, "trade");
+    SEAM_WAITING(QuizMouseUp, "mini-games");
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
-    SEAM_ENTRY(PicnicRightRelease, "services");
+    SEAM_WAITING(PicnicRightRelease, "services");
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
     SEAM_ENTRY(StarSkyRelease, "star sky");
-    SEAM_ENTRY(MiniGameMouseUp, "mini-games");
-    SEAM_ENTRY(FriendsShortcutDrop, "social");
-    SEAM_ENTRY(TradeRebuild, "trade");
-    SEAM_ENTRY(ShowBrowserForm, "web page form");
-    SEAM_ENTRY(MiniGameClick, "mini-games");
-    SEAM_ENTRY(MiniGameDblClick, "mini-games");
+    SEAM_WAITING(MiniGameMouseUp, "mini-games");
+    SEAM_WAITING(FriendsShortcutDrop, "social");
+    SEAM_WAITING(TradeRebuild, "trade");
+    SEAM_WAITING(ShowBrowserForm, "web page form");
+    SEAM_WAITING(MiniGameClick, "mini-games");
+    SEAM_WAITING(MiniGameDblClick, "mini-games");
     SEAM_ENTRY(DblClickScene, "double click");
     SEAM_ENTRY(FieldDblClick, "fight");
     SEAM_ENTRY(ClearChatLines, "chat");
-    SEAM_ENTRY(MiniGameKey, "mini-games");
+    SEAM_WAITING(MiniGameKey, "mini-games");
     SEAM_ENTRY(DeveloperCutScene, "gm");
     SEAM_ENTRY(QuickPhrase, "chat");
-    SEAM_ENTRY(ActionShortcut, "social");
+    SEAM_WAITING(ActionShortcut, "social");
     SEAM_ENTRY(Screenshot, "screenshots");
-    SEAM_ENTRY(AreaAnswerVisible, "mini-games");
+    SEAM_WAITING(AreaAnswerVisible, "mini-games");
     SEAM_ENTRY(QuitQuestionShown, "gm");
-    SEAM_ENTRY(PianoVisible, "housing");
-    SEAM_ENTRY(PianoKeyDown, "housing");
-    SEAM_ENTRY(PianoKeyUp, "housing");
-    SEAM_ENTRY(PianoFocus, "housing");
-    SEAM_ENTRY(FriendsKey, "social");
+    SEAM_WAITING(PianoVisible, "housing");
+    SEAM_WAITING(PianoKeyDown, "housing");
+    SEAM_WAITING(PianoKeyUp, "housing");
+    SEAM_WAITING(PianoFocus, "housing");
+    SEAM_WAITING(FriendsKey, "social");
     SEAM_ENTRY(UseHotKey, "hot keys");
-    SEAM_ENTRY(ToggleFriends, "social");
-    SEAM_ENTRY(ToggleMoneyMenu, "trade");
+    SEAM_WAITING(ToggleFriends, "social");
+    SEAM_WAITING(ToggleMoneyMenu, "trade");
     SEAM_ENTRY(ToggleCharacter, "item windows");
     SEAM_ENTRY(HasTaskRecord, "tasks");
     SEAM_ENTRY(ToggleTaskWindow, "tasks");
     SEAM_ENTRY(ToggleSkill, "fight");
-    SEAM_ENTRY(ToggleTeam, "social");
+    SEAM_WAITING(ToggleTeam, "social");
     SEAM_ENTRY(FocusForTyping, "chat");
     SEAM_ENTRY(SceneKind, "world");
-    SEAM_ENTRY(KeyboardMakingQuestion, "housing");
+    SEAM_WAITING(KeyboardMakingQuestion, "housing");
     SEAM_ENTRY(KeyboardWalk, "characters");
-    SEAM_ENTRY(HomeMaking, "housing");
+    SEAM_WAITING(HomeMaking, "housing");
     SEAM_ENTRY(NearFigures, "characters");
     SEAM_ENTRY(MarkFigure, "near marks");
   }
@@ -336,12 +351,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClosingPromptExists, "hud");
     SEAM_ENTRY(ClearFishing, "characters");
     SEAM_ENTRY(HideQuitBox, "hud");
-    SEAM_ENTRY(AbortExpress, "housing");
+    SEAM_WAITING(AbortExpress, "housing");
     SEAM_ENTRY(ClearAutoGather, "characters");
     SEAM_ENTRY(ClearServerSwitch, "hud");
     SEAM_ENTRY(SaveChatSettings, "chat");
     SEAM_ENTRY(ClearPlayerActivities, "characters");
-    SEAM_ENTRY(DestroyTrace, "tests");
+    SEAM_WAITING(DestroyTrace, "tests");
   }
   {
     const TLoaderHooks& s = form.Loader;
@@ -353,7 +368,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PreviewObjects, "figure previews");
     SEAM_ENTRY(CreateItemGrid, "items");
     SEAM_ENTRY(ShowServerSelection, "shell");
-    SEAM_ENTRY(WriteLog, "tests");
+    SEAM_WAITING(WriteLog, "tests");
   }
   {
     const TSkinChooserSeam& s = form.Loader.SkinChooser;
@@ -413,7 +428,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ReloginAfterRoleList, "options");
     SEAM_ENTRY(OpenUrlWithText, "hud");
     SEAM_ENTRY(OpenUrl, "hud");
-    SEAM_ENTRY(ResetUtensilMarks, "housing");
+    SEAM_WAITING(ResetUtensilMarks, "housing");
   }
   {
     const TSystemFormNeighbours& s = SystemFormNeighbours;
@@ -421,22 +436,22 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideMallForms, "window groups");
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
     SEAM_ENTRY(ToggleTradeLock, "trade safety lock");
-    SEAM_ENTRY(ToggleTitleWindow, "organisation");
-    SEAM_ENTRY(ToggleBlackList, "social");
+    SEAM_WAITING(ToggleTitleWindow, "organisation");
+    SEAM_WAITING(ToggleBlackList, "social");
     SEAM_ENTRY(ToggleOnlineTips, "tasks");
-    SEAM_ENTRY(ShowTopUp, "trade");
-    SEAM_ENTRY(ToggleExchangeCode, "trade");
-    SEAM_ENTRY(ToggleVip, "trade");
-    SEAM_ENTRY(ShowPaymentChoice, "trade");
-    SEAM_ENTRY(SetTitleValue, "organisation");
-    SEAM_ENTRY(InHomeScene, "housing");
+    SEAM_WAITING(ShowTopUp, "trade");
+    SEAM_WAITING(ToggleExchangeCode, "trade");
+    SEAM_WAITING(ToggleVip, "trade");
+    SEAM_WAITING(ShowPaymentChoice, "trade");
+    SEAM_WAITING(SetTitleValue, "organisation");
+    SEAM_WAITING(InHomeScene, "housing");
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_ENTRY(VehicleInUse, "vehicles");
     SEAM_ENTRY(AutoGathering, "gathering");
-    SEAM_ENTRY(TradeWindowsOpen, "trade");
-    SEAM_ENTRY(IsPkArenaScene, "organisation");
-    SEAM_ENTRY(RecordPointSaved, "services");
-    SEAM_ENTRY(IdleMode, "services");
+    SEAM_WAITING(TradeWindowsOpen, "trade");
+    SEAM_WAITING(IsPkArenaScene, "organisation");
+    SEAM_WAITING(RecordPointSaved, "services");
+    SEAM_WAITING(IdleMode, "services");
     SEAM_ENTRY(CompoundChoice, "item windows");
   }
   {
@@ -448,7 +463,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MapExists, "world");
     SEAM_ENTRY(SceneMusicResume, "world");
     SEAM_ENTRY(BattleBackdrop, "fight");
-    SEAM_ENTRY(MiniGameOp, "mini-games");
+    SEAM_WAITING(MiniGameOp, "mini-games");
     SEAM_ENTRY(PlayerMusic, "characters");
     SEAM_ENTRY(ClearVolumeFormFlag, "volume window");
     SEAM_ENTRY(SoundPointAt, "world");
@@ -457,8 +472,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMapNeighbours& s = MapNeighbours;
     TStructCensus taken(census, "TMapNeighbours", s);
     SEAM_ENTRY(FloorState, "quests");
-    SEAM_ENTRY(MiniGameCode, "mini-games");
-    SEAM_ENTRY(PuzzleActive, "mini-games");
+    SEAM_WAITING(MiniGameCode, "mini-games");
+    SEAM_WAITING(PuzzleActive, "mini-games");
     SEAM_ENTRY(SetTileMap, "mini-maps");
     SEAM_ENTRY(HideTileMap, "mini-maps");
     SEAM_ENTRY(ShowWorldScene, "mini-maps");
@@ -469,7 +484,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_PLAIN(TestRed);
     SEAM_PLAIN(TestGreen);
     SEAM_PLAIN(TestBlue);
-    SEAM_ENTRY(HasSnowUtensil, "housing");
+    SEAM_WAITING(HasSnowUtensil, "housing");
     SEAM_ENTRY(SetLanded, "item windows");
     SEAM_ENTRY(FilmCamera, "cut-scenes");
     SEAM_ENTRY(FilmWash, "cut-scenes");
@@ -477,30 +492,30 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TStatusIconHooks& s = StatusIconHooks;
     TStructCensus taken(census, "TStatusIconHooks", s);
-    SEAM_ENTRY(AutoPlayOn, "services");
-    SEAM_ENTRY(ShowAutoPlay, "services");
-    SEAM_ENTRY(StopAutoPlay, "services");
+    SEAM_WAITING(AutoPlayOn, "services");
+    SEAM_WAITING(ShowAutoPlay, "services");
+    SEAM_WAITING(StopAutoPlay, "services");
     SEAM_ENTRY(Foraging, "pets and mounts");
     SEAM_ENTRY(ShowForage, "pets and mounts");
     SEAM_ENTRY(CancelForage, "pets and mounts");
-    SEAM_ENTRY(MercenaryOn, "services");
-    SEAM_ENTRY(WatchingSiege, "organisation");
-    SEAM_ENTRY(ClearWatchingSiege, "organisation");
-    SEAM_ENTRY(MemoryCardState, "services");
-    SEAM_ENTRY(OpenMemoryCard, "services");
-    SEAM_ENTRY(TransformState, "services");
-    SEAM_ENTRY(EndTransform, "services");
-    SEAM_ENTRY(ExpAutoUseOn, "services");
-    SEAM_ENTRY(ToggleExpBox, "services");
-    SEAM_ENTRY(ToggleExpAutoUse, "services");
+    SEAM_WAITING(MercenaryOn, "services");
+    SEAM_WAITING(WatchingSiege, "organisation");
+    SEAM_WAITING(ClearWatchingSiege, "organisation");
+    SEAM_WAITING(MemoryCardState, "services");
+    SEAM_WAITING(OpenMemoryCard, "services");
+    SEAM_WAITING(TransformState, "services");
+    SEAM_WAITING(EndTransform, "services");
+    SEAM_WAITING(ExpAutoUseOn, "services");
+    SEAM_WAITING(ToggleExpBox, "services");
+    SEAM_WAITING(ToggleExpAutoUse, "services");
     SEAM_ENTRY(DupState, "instance missions");
     SEAM_ENTRY(IsDupScene, "instance missions");
     SEAM_ENTRY(EnterDup, "instance missions");
     SEAM_ENTRY(LeaveDup, "instance missions");
-    SEAM_ENTRY(CraftingItem, "housing");
-    SEAM_ENTRY(OnHomeFloor, "housing");
-    SEAM_ENTRY(OverlaysHidden, "mini-games");
-    SEAM_ENTRY(TeamMemberOnly, "social");
+    SEAM_WAITING(CraftingItem, "housing");
+    SEAM_WAITING(OnHomeFloor, "housing");
+    SEAM_WAITING(OverlaysHidden, "mini-games");
+    SEAM_WAITING(TeamMemberOnly, "social");
   }
   {
     const TFigureNeighbours& s = FigureNeighbours;
@@ -510,7 +525,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayVoice, "sound");
     SEAM_ENTRY(SoundOptionOn, "sound");
     SEAM_ENTRY(ShowSixthButton, "chat");
-    SEAM_ENTRY(RefreshAttrRegress, "services");
+    SEAM_WAITING(RefreshAttrRegress, "services");
     SEAM_ENTRY(MarkLevelUp, "status bar");
     SEAM_ENTRY(ClearEquipFormBlock, "item windows");
     SEAM_ENTRY(StartMainButtonNotice, "main screen");
@@ -523,12 +538,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawEventNpcs, "vehicles");
     SEAM_ENTRY(UpdateVehicleLights, "vehicles");
     SEAM_ENTRY(SetVehicleIndex, "vehicles");
-    SEAM_ENTRY(Tent, "housing");
-    SEAM_ENTRY(MiniGame, "mini-games");
+    SEAM_WAITING(Tent, "housing");
+    SEAM_WAITING(MiniGame, "mini-games");
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
-    SEAM_ENTRY(MiniGameState, "mini-games");
-    SEAM_ENTRY(QuizShown, "mini-games");
+    SEAM_WAITING(MiniGameState, "mini-games");
+    SEAM_WAITING(QuizShown, "mini-games");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
     SEAM_ENTRY(RiderOffset, "pets and mounts");
@@ -543,69 +558,69 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ApplyRidePetPose, "pets and mounts");
     SEAM_ENTRY(RiddenPetInterval, "player state");
     SEAM_ENTRY(ItemOf, "items");
-    SEAM_ENTRY(IsSiegeOpponent, "organisation");
-    SEAM_ENTRY(IsOtherTeamMember, "organisation");
-    SEAM_ENTRY(HumInfoShown, "social");
+    SEAM_WAITING(IsSiegeOpponent, "organisation");
+    SEAM_WAITING(IsOtherTeamMember, "organisation");
+    SEAM_WAITING(HumInfoShown, "social");
     SEAM_ENTRY(IsSpeaker, "hud");
     SEAM_ENTRY(ShowVipLight, "characters");
     SEAM_ENTRY(ShowEquipLight, "characters");
     SEAM_ENTRY(LightFighter, "fight");
-    SEAM_ENTRY(DrawExtraMarks, "organisation");
+    SEAM_WAITING(DrawExtraMarks, "organisation");
     SEAM_ENTRY(DrawInVehicle, "vehicles");
     SEAM_ENTRY(UtensilItem, "housing");
     SEAM_ENTRY(IsSeatItem, "seat items");
     SEAM_ENTRY(TargetItemPending, "items");
-    SEAM_ENTRY(DetailOption, "left out");
+    SEAM_WAITING(DetailOption, "left out");
     SEAM_ENTRY(VehicleWayKind, "vehicles");
-    SEAM_ENTRY(Resting, "services");
+    SEAM_WAITING(Resting, "services");
     SEAM_ENTRY(StarSkyShown, "star sky");
     SEAM_ENTRY(HomeIndoorFloor, "housing");
-    SEAM_ENTRY(IsSiegeScene, "organisation");
-    SEAM_ENTRY(IsPkArenaScene, "organisation");
+    SEAM_WAITING(IsSiegeScene, "organisation");
+    SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_ENTRY(ClickTool, "quests");
     SEAM_ENTRY(PlayerBusy, "event windows");
-    SEAM_ENTRY(Stalling, "trade");
-    SEAM_ENTRY(RemoteControlling, "services");
+    SEAM_WAITING(Stalling, "trade");
+    SEAM_WAITING(RemoteControlling, "services");
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
-    SEAM_ENTRY(IsContestScene, "mini-games");
-    SEAM_ENTRY(InOwnHouse, "housing");
+    SEAM_WAITING(IsContestScene, "mini-games");
+    SEAM_WAITING(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
-    SEAM_ENTRY(HasShop, "trade");
-    SEAM_ENTRY(TeamMayUseVehicle, "social");
-    SEAM_ENTRY(PkMatching, "organisation");
-    SEAM_ENTRY(CoopMatching, "organisation");
+    SEAM_WAITING(HasShop, "trade");
+    SEAM_WAITING(TeamMayUseVehicle, "social");
+    SEAM_WAITING(PkMatching, "organisation");
+    SEAM_WAITING(CoopMatching, "organisation");
     SEAM_ENTRY(MarkRecordId, "tasks");
     SEAM_ENTRY(ShowSpeakerNotice, "tasks");
-    SEAM_ENTRY(CareerTitle, "services");
-    SEAM_ENTRY(StallSignPicture, "trade");
-    SEAM_ENTRY(DrawVenderSign, "trade");
+    SEAM_WAITING(CareerTitle, "services");
+    SEAM_WAITING(StallSignPicture, "trade");
+    SEAM_WAITING(DrawVenderSign, "trade");
     SEAM_ENTRY(TransmitterFlag, "GPS and teleporter");
     SEAM_ENTRY(SetGpsValues, "GPS and teleporter");
     SEAM_ENTRY(GpsEffectPhase, "GPS and teleporter");
     SEAM_ENTRY(GpsEffectKind, "GPS and teleporter");
     SEAM_ENTRY(SetTransmitterFlag, "GPS and teleporter");
     SEAM_ENTRY(TransmitDestination, "GPS and teleporter");
-    SEAM_ENTRY(HomeGrid, "housing");
-    SEAM_ENTRY(HomeCellAt, "housing");
-    SEAM_ENTRY(DrawHomePiece, "housing");
-    SEAM_ENTRY(DrawHomePillar, "housing");
-    SEAM_ENTRY(DrawSeatFront, "housing");
+    SEAM_WAITING(HomeGrid, "housing");
+    SEAM_WAITING(HomeCellAt, "housing");
+    SEAM_WAITING(DrawHomePiece, "housing");
+    SEAM_WAITING(DrawHomePillar, "housing");
+    SEAM_WAITING(DrawSeatFront, "housing");
     SEAM_ENTRY(PlayerNameMode, "options");
     SEAM_ENTRY(PetNameMode, "options");
-    SEAM_ENTRY(SiegeStructureKind, "organisation");
-    SEAM_ENTRY(SiegeLabel, "organisation");
-    SEAM_ENTRY(DrawOrganEmblem, "organisation");
+    SEAM_WAITING(SiegeStructureKind, "organisation");
+    SEAM_WAITING(SiegeLabel, "organisation");
+    SEAM_WAITING(DrawOrganEmblem, "organisation");
     SEAM_ENTRY(EachGroundItem, "item windows");
     SEAM_ENTRY(RenderGroundItem, "item windows");
     SEAM_ENTRY(UpdateGroundLights, "item windows");
     SEAM_ENTRY(FighterEmotion, "fight");
     SEAM_ENTRY(ShowsFigureInfo, "options");
-    SEAM_ENTRY(NpcShopName, "trade");
+    SEAM_WAITING(NpcShopName, "trade");
     SEAM_ENTRY(DoubleClickPlayer, "fight");
-    SEAM_ENTRY(MarkTeamPetRide, "social");
-    SEAM_ENTRY(ClearTeamPetMarks, "social");
+    SEAM_WAITING(MarkTeamPetRide, "social");
+    SEAM_WAITING(ClearTeamPetMarks, "social");
     SEAM_ENTRY(NewVehicleObject, "vehicles");
   }
   {
@@ -623,44 +638,44 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MemberPetFramePos, "status bar");
     SEAM_ENTRY(HideSideForms, "window groups");
     SEAM_ENTRY(ShowEmotion, "main screen");
-    SEAM_ENTRY(StoreArenaPlayer, "organisation");
-    SEAM_ENTRY(HideFightSideWindows, "organisation");
-    SEAM_ENTRY(ReopenPkForm, "organisation");
-    SEAM_ENTRY(SetReopenPkForm, "organisation");
-    SEAM_ENTRY(ShowPkForm, "organisation");
+    SEAM_WAITING(StoreArenaPlayer, "organisation");
+    SEAM_WAITING(HideFightSideWindows, "organisation");
+    SEAM_WAITING(ReopenPkForm, "organisation");
+    SEAM_WAITING(SetReopenPkForm, "organisation");
+    SEAM_WAITING(ShowPkForm, "organisation");
     SEAM_ENTRY(EventFightSlot, "quests");
     SEAM_ENTRY(EventFightMusic, "quests");
     SEAM_ENTRY(DropEventFight, "quests");
-    SEAM_ENTRY(EndMiniGame, "mini-games");
+    SEAM_WAITING(EndMiniGame, "mini-games");
     SEAM_ENTRY(CloseStarSky, "star sky");
-    SEAM_ENTRY(ExpBoxAutoOff, "services");
+    SEAM_WAITING(ExpBoxAutoOff, "services");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
     SEAM_ENTRY(CrossServerMode, "options");
     SEAM_ENTRY(DrawFighterEmotion, "main screen");
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
     SEAM_ENTRY(SpecSoundOn, "options");
     SEAM_ENTRY(DrawFightHpBar, "characters");
-    SEAM_ENTRY(CopyArenaPlayer, "organisation");
-    SEAM_ENTRY(SiegeInCastle, "organisation");
-    SEAM_ENTRY(Bathing, "services");
-    SEAM_ENTRY(FigureBusy, "services");
-    SEAM_ENTRY(InTrainingScene, "services");
+    SEAM_WAITING(CopyArenaPlayer, "organisation");
+    SEAM_WAITING(SiegeInCastle, "organisation");
+    SEAM_WAITING(Bathing, "services");
+    SEAM_WAITING(FigureBusy, "services");
+    SEAM_WAITING(InTrainingScene, "services");
     SEAM_ENTRY(PkSwitchOff, "hud");
-    SEAM_ENTRY(BattleRoyaleMap, "organisation");
+    SEAM_WAITING(BattleRoyaleMap, "organisation");
   }
   {
     const TFightCommandNeighbours& s = FightCommandNeighbours;
     TStructCensus taken(census, "TFightCommandNeighbours", s);
     SEAM_ENTRY(CheckSkillUsable, "skill checks");
     SEAM_ENTRY(HasLearnedSkill, "skill checks");
-    SEAM_ENTRY(DefenderSupportClosed, "organisation");
-    SEAM_ENTRY(CastleCellHolds, "organisation");
-    SEAM_ENTRY(SiegeItemRefusal, "organisation");
+    SEAM_WAITING(DefenderSupportClosed, "organisation");
+    SEAM_WAITING(CastleCellHolds, "organisation");
+    SEAM_WAITING(SiegeItemRefusal, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
     SEAM_ENTRY(ShowStatusPet, "main screen");
     SEAM_ENTRY(HideStatusWindow, "main screen");
     SEAM_ENTRY(HideWorkWindows, "item windows");
-    SEAM_ENTRY(SoundPlayed, "tests");
+    SEAM_WAITING(SoundPlayed, "tests");
   }
   {
     const TSceneNeighbours& s = SceneNeighbours;
@@ -669,9 +684,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearLights, "figure effects");
     SEAM_ENTRY(TeleportEffect, "GPS and teleporter");
     SEAM_ENTRY(StartGpsEffect, "GPS and teleporter");
-    SEAM_ENTRY(RefreshSocialLists, "social");
-    SEAM_ENTRY(SetEmotionTitle, "social");
-    SEAM_ENTRY(RefreshEmotionSettings, "social");
+    SEAM_WAITING(RefreshSocialLists, "social");
+    SEAM_WAITING(SetEmotionTitle, "social");
+    SEAM_WAITING(RefreshEmotionSettings, "social");
     SEAM_ENTRY(EventHold, "quests");
     SEAM_ENTRY(SetEventHold, "quests");
     SEAM_ENTRY(SetEventDestination, "quests");
@@ -687,13 +702,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetMapFrame, "vehicles");
     SEAM_ENTRY(ClearExtraList, "scene effects");
     SEAM_ENTRY(HideSceneWindows, "window groups");
-    SEAM_ENTRY(UtensilOwnerId, "housing");
-    SEAM_ENTRY(HideFurnitureButton, "housing");
-    SEAM_ENTRY(HideRetainedFurniture, "housing");
+    SEAM_WAITING(UtensilOwnerId, "housing");
+    SEAM_WAITING(HideFurnitureButton, "housing");
+    SEAM_WAITING(HideRetainedFurniture, "housing");
     SEAM_ENTRY(SetWayMarkVisible, "way mark");
-    SEAM_ENTRY(CheckHomeFloor, "housing");
+    SEAM_WAITING(CheckHomeFloor, "housing");
     SEAM_ENTRY(CancelItemTarget, "items");
-    SEAM_ENTRY(HomeArrival, "housing");
+    SEAM_WAITING(HomeArrival, "housing");
     SEAM_ENTRY(ClearWayMarkPending, "way mark");
   }
   {
@@ -701,11 +716,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TWalkNeighbours", s);
     SEAM_ENTRY(ScriptedWalk, "event scripts");
     SEAM_ENTRY(ShowAllEventNpcs, "quests");
-    SEAM_ENTRY(BattleRoyaleRunning, "organisation");
-    SEAM_ENTRY(EndOrganStates, "organisation");
+    SEAM_WAITING(BattleRoyaleRunning, "organisation");
+    SEAM_WAITING(EndOrganStates, "organisation");
     SEAM_ENTRY(CancelPendingItemUses, "items");
-    SEAM_ENTRY(HomeIndoor, "housing");
-    SEAM_ENTRY(HomeFindPath, "housing");
+    SEAM_WAITING(HomeIndoor, "housing");
+    SEAM_WAITING(HomeFindPath, "housing");
     SEAM_ENTRY(LeaveUtensils, "housing");
     SEAM_ENTRY(WaterEdgeVehicle, "vehicles");
     SEAM_ENTRY(StarSystemRunning, "star sky");
@@ -724,16 +739,16 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TWorldPlayerNeighbours", s);
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(WhisperPlayerLeft, "chat");
-    SEAM_ENTRY(FriendLeft, "social");
-    SEAM_ENTRY(OrganMemberLeft, "organisation");
-    SEAM_ENTRY(TeamMemberLeft, "social");
-    SEAM_ENTRY(SetFriendStatus, "social");
-    SEAM_ENTRY(SetRankLevel, "organisation");
+    SEAM_WAITING(FriendLeft, "social");
+    SEAM_WAITING(OrganMemberLeft, "organisation");
+    SEAM_WAITING(TeamMemberLeft, "social");
+    SEAM_WAITING(SetFriendStatus, "social");
+    SEAM_WAITING(SetRankLevel, "organisation");
     SEAM_ENTRY(EquipFighter, "fight");
     SEAM_ENTRY(EquipPetFighter, "fight");
     SEAM_ENTRY(PlaySceneMusic, "quests");
-    SEAM_ENTRY(ChooseRankingList, "organisation");
-    SEAM_ENTRY(MiniGameOp, "mini-games");
+    SEAM_WAITING(ChooseRankingList, "organisation");
+    SEAM_WAITING(MiniGameOp, "mini-games");
     SEAM_ENTRY(ServerDate, "items");
   }
   {
@@ -742,10 +757,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowMessage, "hud");
     SEAM_ENTRY(ClearLoginWait, "shell");
     SEAM_ENTRY(ShowAccountWindow, "shell");
-    SEAM_ENTRY(ClearMailStores, "social");
-    SEAM_ENTRY(DeleteAutoPlaySettings, "services");
+    SEAM_WAITING(ClearMailStores, "social");
+    SEAM_WAITING(DeleteAutoPlaySettings, "services");
     SEAM_ENTRY(ClearPetStalls, "characters");
-    SEAM_ENTRY(ShowFriendPage, "social");
+    SEAM_WAITING(ShowFriendPage, "social");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(StopSoundEffects, "sound");
     SEAM_ENTRY(ServerSwitchRunning, "hud");
@@ -766,12 +781,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TPoseNeighbours& s = PoseNeighbours;
     TStructCensus taken(census, "TPoseNeighbours", s);
-    SEAM_ENTRY(HomeCellOf, "housing");
-    SEAM_ENTRY(FurnitureAt, "housing");
-    SEAM_ENTRY(BattleRoyaleMode, "organisation");
-    SEAM_ENTRY(AskRoyaleFight, "organisation");
+    SEAM_WAITING(HomeCellOf, "housing");
+    SEAM_WAITING(FurnitureAt, "housing");
+    SEAM_WAITING(BattleRoyaleMode, "organisation");
+    SEAM_WAITING(AskRoyaleFight, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
-    SEAM_ENTRY(DblClickCamp, "housing");
+    SEAM_WAITING(DblClickCamp, "housing");
     SEAM_ENTRY(StartNpcLight, "figure effects");
     SEAM_ENTRY(RemoveSceneNpc, "quests");
   }
@@ -779,29 +794,29 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TPetNeighbours& s = PetNeighbours;
     TStructCensus taken(census, "TPetNeighbours", s);
     SEAM_ENTRY(RefreshPetViews, "pets and mounts");
-    SEAM_ENTRY(RefreshPetMenu, "social");
+    SEAM_WAITING(RefreshPetMenu, "social");
     SEAM_ENTRY(ShowStatusPet, "main screen");
     SEAM_ENTRY(ForgetPetInWindows, "item windows");
-    SEAM_ENTRY(ClearTeamPetEntry, "social");
+    SEAM_WAITING(ClearTeamPetEntry, "social");
     SEAM_ENTRY(RefreshSkillWindow, "fight");
     SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
-    SEAM_ENTRY(JoinLightState, "left out");
+    SEAM_WAITING(JoinLightState, "left out");
     SEAM_ENTRY(StartJoinLight, "figure effects");
     SEAM_ENTRY(CaptureItemChosen, "fight");
     SEAM_ENTRY(FighterNpc, "fight");
     SEAM_ENTRY(ActingFighterIsPet, "fight");
     SEAM_ENTRY(EndCommandInput, "fight");
     SEAM_ENTRY(ShowSpeakerLine, "hud");
-    SEAM_ENTRY(PkListOwner, "organisation");
+    SEAM_WAITING(PkListOwner, "organisation");
   }
   {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;
     TStructCensus taken(census, "TCommandMenuNeighbours", s);
-    SEAM_ENTRY(TeamRole, "social");
+    SEAM_WAITING(TeamRole, "social");
     SEAM_ENTRY(DoPose, "actions");
     SEAM_ENTRY(ToggleVolumeWindow, "volume window");
-    SEAM_ENTRY(ClearTeam, "social");
-    SEAM_ENTRY(LeaderId, "social");
+    SEAM_WAITING(ClearTeam, "social");
+    SEAM_WAITING(LeaderId, "social");
   }
   {
     const TTalkBoxNeighbours& s = TalkBoxNeighbours;
@@ -830,9 +845,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TEventNeighbours", s);
     SEAM_ENTRY(TaskMark, "tasks");
     SEAM_ENTRY(SendTaskCheck, "tasks");
-    SEAM_ENTRY(ClearCamps, "housing");
+    SEAM_WAITING(ClearCamps, "housing");
     SEAM_ENTRY(HideAskTalk, "hud");
-    SEAM_ENTRY(ReloadHouseUtensils, "housing");
+    SEAM_WAITING(ReloadHouseUtensils, "housing");
     SEAM_ENTRY(StopCenterEffect, "item windows");
     SEAM_ENTRY(StopAmbientSounds, "sound");
     SEAM_ENTRY(StopSoundEffects, "sound");
@@ -840,32 +855,32 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlaceWayMark, "way mark");
     SEAM_ENTRY(HideWayMark, "way mark");
     SEAM_ENTRY(WarpPlayer, "pets and mounts");
-    SEAM_ENTRY(HideMallForms, "trade");
+    SEAM_WAITING(HideMallForms, "trade");
     SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(ClickEventNpcBlocked, "window groups");
-    SEAM_ENTRY(TopUpShown, "trade");
+    SEAM_WAITING(TopUpShown, "trade");
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
     SEAM_ENTRY(SetWaitMark, "figure effects");
     SEAM_ENTRY(PlayFilm, "cut-scenes");
     SEAM_ENTRY(EndFilm, "cut-scenes");
-    SEAM_ENTRY(HideInterForm, "trade");
-    SEAM_ENTRY(SetShopMode, "trade");
-    SEAM_ENTRY(AddShopItem, "trade");
-    SEAM_ENTRY(ShowShopWindow, "trade");
-    SEAM_ENTRY(ItemPrice, "trade");
+    SEAM_WAITING(HideInterForm, "trade");
+    SEAM_WAITING(SetShopMode, "trade");
+    SEAM_WAITING(AddShopItem, "trade");
+    SEAM_WAITING(ShowShopWindow, "trade");
+    SEAM_WAITING(ItemPrice, "trade");
     SEAM_ENTRY(OfferFollowerNpc, "follower offer");
-    SEAM_ENTRY(SetMapNpcState, "social");
-    SEAM_ENTRY(AskPlayerLevelUp, "services");
-    SEAM_ENTRY(AskPetLevelUp, "services");
-    SEAM_ENTRY(ShowPetLevelRefusal, "services");
+    SEAM_WAITING(SetMapNpcState, "social");
+    SEAM_WAITING(AskPlayerLevelUp, "services");
+    SEAM_WAITING(AskPetLevelUp, "services");
+    SEAM_WAITING(ShowPetLevelRefusal, "services");
     SEAM_ENTRY(MusicCentreHomeFlag, "music centre");
     SEAM_ENTRY(SetMusicCentreHomeFlag, "music centre");
     SEAM_ENTRY(ChosenTrackFile, "music centre");
     SEAM_ENTRY(ShowCenterEffect, "item windows");
     SEAM_ENTRY(StarMapBusy, "star sky");
-    SEAM_ENTRY(HomeOwnerId, "housing");
+    SEAM_WAITING(HomeOwnerId, "housing");
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
   }
   {
@@ -876,36 +891,36 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(PlaySound, "items");
     SEAM_ENTRY(AddTreasureLight, "figure effects");
-    SEAM_ENTRY(MiniGameOp, "mini-games");
-    SEAM_ENTRY(RefreshStallBuyer, "trade");
-    SEAM_ENTRY(RefreshRepairWindow, "services");
+    SEAM_WAITING(MiniGameOp, "mini-games");
+    SEAM_WAITING(RefreshStallBuyer, "trade");
+    SEAM_WAITING(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
     SEAM_ENTRY(HotKeyBagChanged, "hot keys");
     SEAM_ENTRY(AskYesNo, "hud");
     SEAM_ENTRY(AskTimed, "hud");
-    SEAM_ENTRY(ReleaseBankWithdrawal, "services");
-    SEAM_ENTRY(ReleaseBankStoring, "services");
-    SEAM_ENTRY(ShowItemBankWindow, "services");
+    SEAM_WAITING(ReleaseBankWithdrawal, "services");
+    SEAM_WAITING(ReleaseBankStoring, "services");
+    SEAM_WAITING(ShowItemBankWindow, "services");
     SEAM_ENTRY(AddSpeakerChatLine, "chat");
-    SEAM_ENTRY(PetInTrade, "trade");
+    SEAM_WAITING(PetInTrade, "trade");
     SEAM_ENTRY(PetForaging, "pets and mounts");
-    SEAM_ENTRY(ShowExpressWindow, "services");
-    SEAM_ENTRY(ExpressStopAsked, "services");
-    SEAM_ENTRY(ExpressStarted, "services");
-    SEAM_ENTRY(ExpressEnded, "services");
+    SEAM_WAITING(ShowExpressWindow, "services");
+    SEAM_WAITING(ExpressStopAsked, "services");
+    SEAM_WAITING(ExpressStarted, "services");
+    SEAM_WAITING(ExpressEnded, "services");
   }
   {
     const TItemUseNeighbours& s = ItemUseNeighbours;
     TStructCensus taken(census, "TItemUseNeighbours", s);
     SEAM_ENTRY(OpenGpsForItem, "GPS and teleporter");
     SEAM_ENTRY(UseGpsItem, "GPS and teleporter");
-    SEAM_ENTRY(UseChangeBody, "services");
-    SEAM_ENTRY(UseRepair, "services");
-    SEAM_ENTRY(UseChangeCamp, "services");
-    SEAM_ENTRY(UseIndexedCampChange, "services");
+    SEAM_WAITING(UseChangeBody, "services");
+    SEAM_WAITING(UseRepair, "services");
+    SEAM_WAITING(UseChangeCamp, "services");
+    SEAM_WAITING(UseIndexedCampChange, "services");
     SEAM_ENTRY(UseMagicMap, "vehicles");
-    SEAM_ENTRY(UseBodyOff, "services");
-    SEAM_ENTRY(UseDye, "services");
+    SEAM_WAITING(UseBodyOff, "services");
+    SEAM_WAITING(UseDye, "services");
     SEAM_ENTRY(StartForage, "pets and mounts");
     SEAM_ENTRY(UseCareerCloak, "items");
     SEAM_ENTRY(OpenCapsule, "item windows");
@@ -914,25 +929,25 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UsePetCareer, "pets and mounts");
     SEAM_ENTRY(HotSpringPackActive, "figure effects");
     SEAM_ENTRY(FireworksRunning, "figure effects");
-    SEAM_ENTRY(OpenTentItemId, "housing");
-    SEAM_ENTRY(ExperienceAtLimit, "services");
+    SEAM_WAITING(OpenTentItemId, "housing");
+    SEAM_WAITING(ExperienceAtLimit, "services");
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
     SEAM_ENTRY(GroundCount, "item windows");
-    SEAM_ENTRY(ReleaseExpressSlot, "trade");
-    SEAM_ENTRY(SetBankMoving, "services");
+    SEAM_WAITING(ReleaseExpressSlot, "trade");
+    SEAM_WAITING(SetBankMoving, "services");
     SEAM_ENTRY(AskQuestion, "hud");
   }
   {
     const TItemRuleNeighbours& s = ItemRuleNeighbours;
     TStructCensus taken(census, "TItemRuleNeighbours", s);
-    SEAM_ENTRY(ClearBankPending, "services");
-    SEAM_ENTRY(CapsuleMachineFreeCell, "housing");
-    SEAM_ENTRY(CapsuleMachineSelling, "housing");
-    SEAM_ENTRY(CapsuleMachinePut, "housing");
-    SEAM_ENTRY(BookCaseStore, "housing");
-    SEAM_ENTRY(BookDeskStore, "housing");
-    SEAM_ENTRY(CupboardFull, "housing");
-    SEAM_ENTRY(CupboardStore, "housing");
+    SEAM_WAITING(ClearBankPending, "services");
+    SEAM_WAITING(CapsuleMachineFreeCell, "housing");
+    SEAM_WAITING(CapsuleMachineSelling, "housing");
+    SEAM_WAITING(CapsuleMachinePut, "housing");
+    SEAM_WAITING(BookCaseStore, "housing");
+    SEAM_WAITING(BookDeskStore, "housing");
+    SEAM_WAITING(CupboardFull, "housing");
+    SEAM_WAITING(CupboardStore, "housing");
     SEAM_ENTRY(CarCaseFreeSlot, "vehicles");
     SEAM_ENTRY(CarCasePut, "vehicles");
     SEAM_ENTRY(ItemCapsuleTake, "item windows");
@@ -940,78 +955,78 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CarParkFull, "vehicles");
     SEAM_ENTRY(CarParkPark, "vehicles");
     SEAM_ENTRY(VehicleRepairTake, "vehicles");
-    SEAM_ENTRY(StallCaseTake, "housing");
+    SEAM_WAITING(StallCaseTake, "housing");
     SEAM_ENTRY(PackingTake, "item windows");
     SEAM_ENTRY(MagicBoxTake, "item windows");
     SEAM_ENTRY(ReinforceTake, "item windows");
     SEAM_ENTRY(HighMagicBoxTake, "item windows");
-    SEAM_ENTRY(IceBoxStore, "housing");
-    SEAM_ENTRY(PledgeBoxStore, "housing");
+    SEAM_WAITING(IceBoxStore, "housing");
+    SEAM_WAITING(PledgeBoxStore, "housing");
     SEAM_ENTRY(StoreTankStore, "vehicles");
     SEAM_ENTRY(SewingKitStore, "item windows");
-    SEAM_ENTRY(WarehouseOutOfRoom, "housing");
-    SEAM_ENTRY(ExtraBagTakeOutOnly, "trade");
-    SEAM_ENTRY(PicnicStore, "housing");
-    SEAM_ENTRY(ExpBoxStore, "housing");
+    SEAM_WAITING(WarehouseOutOfRoom, "housing");
+    SEAM_WAITING(ExtraBagTakeOutOnly, "trade");
+    SEAM_WAITING(PicnicStore, "housing");
+    SEAM_WAITING(ExpBoxStore, "housing");
     SEAM_ENTRY(HotKeySlotOf, "hot keys");
     SEAM_ENTRY(HotKeyPutItem, "hot keys");
-    SEAM_ENTRY(AutoPlayKeyOf, "services");
-    SEAM_ENTRY(AutoPlaySetItem, "services");
-    SEAM_ENTRY(AutoPlayUnitOf, "services");
-    SEAM_ENTRY(AutoPlaySetUseItem, "services");
-    SEAM_ENTRY(IsRepairTarget, "services");
-    SEAM_ENTRY(RepairTake, "services");
-    SEAM_ENTRY(IsMaterialQueryTarget, "services");
-    SEAM_ENTRY(MaterialQueryTake, "services");
+    SEAM_WAITING(AutoPlayKeyOf, "services");
+    SEAM_WAITING(AutoPlaySetItem, "services");
+    SEAM_WAITING(AutoPlayUnitOf, "services");
+    SEAM_WAITING(AutoPlaySetUseItem, "services");
+    SEAM_WAITING(IsRepairTarget, "services");
+    SEAM_WAITING(RepairTake, "services");
+    SEAM_WAITING(IsMaterialQueryTarget, "services");
+    SEAM_WAITING(MaterialQueryTake, "services");
     SEAM_ENTRY(IsStoreTankWindow, "services");
-    SEAM_ENTRY(IsStoneTarget, "services");
-    SEAM_ENTRY(StoneTake, "services");
-    SEAM_ENTRY(IsStoneCrystalTarget, "services");
-    SEAM_ENTRY(StoneSetCrystal, "services");
+    SEAM_WAITING(IsStoneTarget, "services");
+    SEAM_WAITING(StoneTake, "services");
+    SEAM_WAITING(IsStoneCrystalTarget, "services");
+    SEAM_WAITING(StoneSetCrystal, "services");
     SEAM_ENTRY(IsPlierTarget, "item windows");
     SEAM_ENTRY(PlierTake, "item windows");
     SEAM_ENTRY(IsForageTarget, "pets and mounts");
     SEAM_ENTRY(ForageTake, "pets and mounts");
-    SEAM_ENTRY(VendingWindowTop, "housing");
-    SEAM_ENTRY(VendingRowsFull, "housing");
-    SEAM_ENTRY(OpenHouseStallEntry, "housing");
-    SEAM_ENTRY(HomeFloorDrop, "housing");
-    SEAM_ENTRY(ClearHomeHighlights, "housing");
-    SEAM_ENTRY(InHomeScene, "housing");
-    SEAM_ENTRY(InOwnHome, "housing");
+    SEAM_WAITING(VendingWindowTop, "housing");
+    SEAM_WAITING(VendingRowsFull, "housing");
+    SEAM_WAITING(OpenHouseStallEntry, "housing");
+    SEAM_WAITING(HomeFloorDrop, "housing");
+    SEAM_WAITING(ClearHomeHighlights, "housing");
+    SEAM_WAITING(InHomeScene, "housing");
+    SEAM_WAITING(InOwnHome, "housing");
     SEAM_ENTRY(Riding, "vehicles");
     SEAM_ENTRY(RiddenItemId, "vehicles");
-    SEAM_ENTRY(InTeam, "social");
+    SEAM_WAITING(InTeam, "social");
     SEAM_ENTRY(Fishing, "gathering");
-    SEAM_ENTRY(Stalling, "trade");
+    SEAM_WAITING(Stalling, "trade");
     SEAM_ENTRY(AutoGathering, "gathering");
     SEAM_ENTRY(EventRunning, "event windows");
-    SEAM_ENTRY(RestrictedScene, "organisation");
+    SEAM_WAITING(RestrictedScene, "organisation");
     SEAM_ENTRY(FightKind, "fight");
     SEAM_ENTRY(AutoFightControlled, "fight");
-    SEAM_ENTRY(SiegeOnlooker, "organisation");
+    SEAM_WAITING(SiegeOnlooker, "organisation");
     SEAM_ENTRY(PlayerFighterInState2, "fight");
     SEAM_ENTRY(LeaderFallen, "fight");
     SEAM_ENTRY(ActingFighterCommanded, "fight");
     SEAM_ENTRY(FinishFighterInput, "fight");
     SEAM_ENTRY(AskVictoryMedal, "fight");
-    SEAM_ENTRY(Married, "social");
+    SEAM_WAITING(Married, "social");
     SEAM_ENTRY(ExpDoubling, "figure effects");
-    SEAM_ENTRY(SubstitutionBusy, "services");
-    SEAM_ENTRY(PetRideByte, "social");
-    SEAM_ENTRY(TakeTentBack, "housing");
+    SEAM_WAITING(SubstitutionBusy, "services");
+    SEAM_WAITING(PetRideByte, "social");
+    SEAM_WAITING(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
     SEAM_ENTRY(CellAttribute, "item windows");
-    SEAM_ENTRY(MakingItem, "housing");
+    SEAM_WAITING(MakingItem, "housing");
     SEAM_ENTRY(WaterWithin, "vehicles");
     SEAM_ENTRY(VehiclesInScene, "vehicles");
     SEAM_ENTRY(VehiclePlaced, "vehicles");
     SEAM_ENTRY(VehicleForbiddenHere, "vehicles");
-    SEAM_ENTRY(FurniturePlaceFree, "housing");
+    SEAM_WAITING(FurniturePlaceFree, "housing");
     SEAM_ENTRY(PlaceVehicle, "vehicles");
     SEAM_ENTRY(StartFishing, "gathering");
-    SEAM_ENTRY(StartAutoPlay, "services");
+    SEAM_WAITING(StartAutoPlay, "services");
     SEAM_ENTRY(OpenItemWindow, "item windows");
     SEAM_ENTRY(AskChoice, "item windows");
     SEAM_ENTRY(SkillsLostAtStats, "fight");
@@ -1022,8 +1037,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FightUseItem, "fight");
     SEAM_ENTRY(HotKeyHoldItem, "hot keys");
     SEAM_ENTRY(StopFishingWith, "gathering");
-    SEAM_ENTRY(StopAutoPlayWith, "services");
-    SEAM_ENTRY(StopMagnet, "social");
+    SEAM_WAITING(StopAutoPlayWith, "services");
+    SEAM_WAITING(StopMagnet, "social");
     SEAM_ENTRY(CrossServerLine, "options");
     SEAM_ENTRY(LoadCompoundSettings, "hud");
     SEAM_ENTRY(SaveCompoundSettings, "hud");
@@ -1031,56 +1046,56 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TMakeThingNeighbours& s = MakeThingNeighbours;
     TStructCensus taken(census, "TMakeThingNeighbours", s);
-    SEAM_ENTRY(HomePiece, "housing");
-    SEAM_ENTRY(HomePieceCount, "housing");
-    SEAM_ENTRY(StorageFilled, "housing");
-    SEAM_ENTRY(FirstStorageSlotsFilled, "housing");
-    SEAM_ENTRY(HasBlockingTop, "housing");
-    SEAM_ENTRY(ItemNear, "housing");
-    SEAM_ENTRY(UtensilInUse, "housing");
-    SEAM_ENTRY(UtensilFurnitureSlot, "housing");
-    SEAM_ENTRY(MakingSlot, "housing");
-    SEAM_ENTRY(FreeMakingSlot, "housing");
-    SEAM_ENTRY(AskContinueMaking, "housing");
-    SEAM_ENTRY(AbandonQuestionOpen, "housing");
-    SEAM_ENTRY(MaterialStore, "housing");
-    SEAM_ENTRY(TimedEffectBits, "housing");
-    SEAM_ENTRY(Bathing, "housing");
-    SEAM_ENTRY(MakingBusy, "housing");
-    SEAM_ENTRY(MakerId, "housing");
-    SEAM_ENTRY(SetPartnerRecipe, "housing");
-    SEAM_ENTRY(ShowPartnerMaking, "housing");
+    SEAM_WAITING(HomePiece, "housing");
+    SEAM_WAITING(HomePieceCount, "housing");
+    SEAM_WAITING(StorageFilled, "housing");
+    SEAM_WAITING(FirstStorageSlotsFilled, "housing");
+    SEAM_WAITING(HasBlockingTop, "housing");
+    SEAM_WAITING(ItemNear, "housing");
+    SEAM_WAITING(UtensilInUse, "housing");
+    SEAM_WAITING(UtensilFurnitureSlot, "housing");
+    SEAM_WAITING(MakingSlot, "housing");
+    SEAM_WAITING(FreeMakingSlot, "housing");
+    SEAM_WAITING(AskContinueMaking, "housing");
+    SEAM_WAITING(AbandonQuestionOpen, "housing");
+    SEAM_WAITING(MaterialStore, "housing");
+    SEAM_WAITING(TimedEffectBits, "housing");
+    SEAM_WAITING(Bathing, "housing");
+    SEAM_WAITING(MakingBusy, "housing");
+    SEAM_WAITING(MakerId, "housing");
+    SEAM_WAITING(SetPartnerRecipe, "housing");
+    SEAM_WAITING(ShowPartnerMaking, "housing");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;
     TStructCensus taken(census, "TThrowThingNeighbours", s);
     SEAM_ENTRY(CharacterPage, "item windows");
     SEAM_ENTRY(WarehouseSlot, "item windows");
-    SEAM_ENTRY(ExtraBagSlot, "trade");
+    SEAM_WAITING(ExtraBagSlot, "trade");
     SEAM_ENTRY(WarehouseTakeOut, "item windows");
     SEAM_ENTRY(WarehouseStore, "item windows");
     SEAM_ENTRY(WarehouseMove, "item windows");
-    SEAM_ENTRY(ExtraBagTakeOut, "trade");
-    SEAM_ENTRY(ExtraBagStore, "trade");
-    SEAM_ENTRY(ExtraBagMove, "trade");
-    SEAM_ENTRY(StoreShown, "trade");
-    SEAM_ENTRY(StorePurchase, "trade");
-    SEAM_ENTRY(StallShown, "trade");
-    SEAM_ENTRY(StallSelectedCount, "trade");
-    SEAM_ENTRY(StallPurchase, "trade");
-    SEAM_ENTRY(PointsShopShown, "trade");
-    SEAM_ENTRY(PointsShopPurchase, "trade");
-    SEAM_ENTRY(RecycleSource, "housing");
-    SEAM_ENTRY(RememberRecycleCount, "housing");
-    SEAM_ENTRY(ConfirmRecycle, "housing");
-    SEAM_ENTRY(CancelRecycle, "housing");
+    SEAM_WAITING(ExtraBagTakeOut, "trade");
+    SEAM_WAITING(ExtraBagStore, "trade");
+    SEAM_WAITING(ExtraBagMove, "trade");
+    SEAM_WAITING(StoreShown, "trade");
+    SEAM_WAITING(StorePurchase, "trade");
+    SEAM_WAITING(StallShown, "trade");
+    SEAM_WAITING(StallSelectedCount, "trade");
+    SEAM_WAITING(StallPurchase, "trade");
+    SEAM_WAITING(PointsShopShown, "trade");
+    SEAM_WAITING(PointsShopPurchase, "trade");
+    SEAM_WAITING(RecycleSource, "housing");
+    SEAM_WAITING(RememberRecycleCount, "housing");
+    SEAM_WAITING(ConfirmRecycle, "housing");
+    SEAM_WAITING(CancelRecycle, "housing");
   }
   {
     const TMoneyNeighbours& s = MoneyNeighbours;
     TStructCensus taken(census, "TMoneyNeighbours", s);
-    SEAM_ENTRY(MoneyAccountShown, "trade");
-    SEAM_ENTRY(InterFormShown, "trade");
-    SEAM_ENTRY(RefreshMoneyAccount, "trade");
+    SEAM_WAITING(MoneyAccountShown, "trade");
+    SEAM_WAITING(InterFormShown, "trade");
+    SEAM_WAITING(RefreshMoneyAccount, "trade");
   }
   {
     const TWornEquipNeighbours& s = WornEquipNeighbours;
@@ -1090,7 +1105,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RefreshEquipCell, "item windows");
     SEAM_ENTRY(EquipWindowShown, "item windows");
     SEAM_ENTRY(MirrorToFighter, "fight");
-    SEAM_ENTRY(EmotionEquipChanged, "social");
+    SEAM_WAITING(EmotionEquipChanged, "social");
     SEAM_ENTRY(ClearSkillHotKeys, "hot keys");
   }
   {
@@ -1102,12 +1117,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TakeFighterCommand, "fight");
     SEAM_ENTRY(NoteBrokenEquipment, "fight");
     SEAM_ENTRY(SetShownPet, "main screen");
-    SEAM_ENTRY(RefreshPartnerSkillTree, "services");
+    SEAM_WAITING(RefreshPartnerSkillTree, "services");
     SEAM_ENTRY(DropWindowCheckRefuses, "main screen");
     SEAM_ENTRY(GroundItemCount, "item windows");
-    SEAM_ENTRY(InHomeScene, "housing");
-    SEAM_ENTRY(PetOnSale, "trade");
-    SEAM_ENTRY(OnlineTimeDone, "services");
+    SEAM_WAITING(InHomeScene, "housing");
+    SEAM_WAITING(PetOnSale, "trade");
+    SEAM_WAITING(OnlineTimeDone, "services");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(DrawLevelDigits, "status bar");
     SEAM_ENTRY(DrawCareerIcon, "status bar");
@@ -1130,57 +1145,57 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TChatNeighbours& s = ChatNeighbours;
     TStructCensus taken(census, "TChatNeighbours", s);
-    SEAM_ENTRY(IsBlockedPlayer, "social");
-    SEAM_ENTRY(IsBlacklisted, "social");
-    SEAM_ENTRY(FriendsLoaded, "social");
-    SEAM_ENTRY(FriendById, "social");
-    SEAM_ENTRY(FriendByName, "social");
-    SEAM_ENTRY(OrgMemberById, "social");
-    SEAM_ENTRY(OrgMemberByName, "social");
-    SEAM_ENTRY(Spouse, "social");
-    SEAM_ENTRY(ShowCopyPopup, "social");
-    SEAM_ENTRY(HideCopyPopup, "social");
-    SEAM_ENTRY(CopyPopupShown, "social");
-    SEAM_ENTRY(ShowMailBox, "social");
-    SEAM_ENTRY(TypeIntoMailMemo, "social");
-    SEAM_ENTRY(MailMemoFocused, "social");
-    SEAM_ENTRY(SetBlackListName, "social");
-    SEAM_ENTRY(ContractWindowOpen, "services");
-    SEAM_ENTRY(SetContractName, "services");
-    SEAM_ENTRY(ShowAutoPlay, "services");
-    SEAM_ENTRY(AutoPlaySecond, "services");
-    SEAM_ENTRY(HasOrganisation, "organisation");
-    SEAM_ENTRY(HasAlliance, "organisation");
-    SEAM_ENTRY(HomeTransceiver, "housing");
+    SEAM_WAITING(IsBlockedPlayer, "social");
+    SEAM_WAITING(IsBlacklisted, "social");
+    SEAM_WAITING(FriendsLoaded, "social");
+    SEAM_WAITING(FriendById, "social");
+    SEAM_WAITING(FriendByName, "social");
+    SEAM_WAITING(OrgMemberById, "social");
+    SEAM_WAITING(OrgMemberByName, "social");
+    SEAM_WAITING(Spouse, "social");
+    SEAM_WAITING(ShowCopyPopup, "social");
+    SEAM_WAITING(HideCopyPopup, "social");
+    SEAM_WAITING(CopyPopupShown, "social");
+    SEAM_WAITING(ShowMailBox, "social");
+    SEAM_WAITING(TypeIntoMailMemo, "social");
+    SEAM_WAITING(MailMemoFocused, "social");
+    SEAM_WAITING(SetBlackListName, "social");
+    SEAM_WAITING(ContractWindowOpen, "services");
+    SEAM_WAITING(SetContractName, "services");
+    SEAM_WAITING(ShowAutoPlay, "services");
+    SEAM_WAITING(AutoPlaySecond, "services");
+    SEAM_WAITING(HasOrganisation, "organisation");
+    SEAM_WAITING(HasAlliance, "organisation");
+    SEAM_WAITING(HomeTransceiver, "housing");
     SEAM_ENTRY(GmEarphone, "gm");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
-    SEAM_ENTRY(FightCounters, "organisation");
-    SEAM_ENTRY(Muted, "social");
-    SEAM_ENTRY(QuickPhrase, "social");
+    SEAM_WAITING(FightCounters, "organisation");
+    SEAM_WAITING(Muted, "social");
+    SEAM_WAITING(QuickPhrase, "social");
   }
   {
     const THudNeighbours& s = HudNeighbours;
     TStructCensus taken(census, "THudNeighbours", s);
     SEAM_ENTRY(TradeLockLoaded, "trade safety lock");
-    SEAM_ENTRY(BattleRoyaleScene, "organisation");
-    SEAM_ENTRY(SiegeArea, "organisation");
+    SEAM_WAITING(BattleRoyaleScene, "organisation");
+    SEAM_WAITING(SiegeArea, "organisation");
     SEAM_ENTRY(BlockingWindowShown, "services");
     SEAM_ENTRY(SetObjectSign, "quests");
-    SEAM_ENTRY(FriendCount, "social");
-    SEAM_ENTRY(MallListReceived, "trade");
-    SEAM_ENTRY(ToggleMall, "trade");
-    SEAM_ENTRY(RequestMallList, "trade");
-    SEAM_ENTRY(OnHomeSpecialFloor, "housing");
+    SEAM_WAITING(FriendCount, "social");
+    SEAM_WAITING(MallListReceived, "trade");
+    SEAM_WAITING(ToggleMall, "trade");
+    SEAM_WAITING(RequestMallList, "trade");
+    SEAM_WAITING(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
-    SEAM_ENTRY(WindowSlotRecord, "trade");
-    SEAM_ENTRY(IsStallPreviewIcon, "housing");
-    SEAM_ENTRY(ShowItemCompare, "services");
-    SEAM_ENTRY(HideItemCompare, "services");
-    SEAM_ENTRY(Item34649Count, "services");
-    SEAM_ENTRY(RefillStore, "services");
+    SEAM_WAITING(WindowSlotRecord, "trade");
+    SEAM_WAITING(IsStallPreviewIcon, "housing");
+    SEAM_WAITING(ShowItemCompare, "services");
+    SEAM_WAITING(HideItemCompare, "services");
+    SEAM_WAITING(Item34649Count, "services");
+    SEAM_WAITING(RefillStore, "services");
   }
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;
@@ -1188,18 +1203,18 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(ShowMidNotice, "hud");
     SEAM_ENTRY(AddChatLine, "chat");
-    SEAM_ENTRY(RefreshBedWindow, "housing");
-    SEAM_ENTRY(RefreshPotentialWindows, "services");
-    SEAM_ENTRY(ClearKeeperMark, "trade");
-    SEAM_ENTRY(MaidFlag, "trade");
+    SEAM_WAITING(RefreshBedWindow, "housing");
+    SEAM_WAITING(RefreshPotentialWindows, "services");
+    SEAM_WAITING(ClearKeeperMark, "trade");
+    SEAM_WAITING(MaidFlag, "trade");
     SEAM_ENTRY(EndNpcEvent, "event windows");
-    SEAM_ENTRY(PetInStall, "trade");
-    SEAM_ENTRY(PetMakingItems, "housing");
+    SEAM_WAITING(PetInStall, "trade");
+    SEAM_WAITING(PetMakingItems, "housing");
     SEAM_ENTRY(PetFighterEquipLight, "fight");
-    SEAM_ENTRY(TeamPanelExists, "social");
-    SEAM_ENTRY(TeamPanelPlace, "social");
-    SEAM_ENTRY(AssignTeamPetState, "social");
-    SEAM_ENTRY(TrainingAtHome, "housing");
+    SEAM_WAITING(TeamPanelExists, "social");
+    SEAM_WAITING(TeamPanelPlace, "social");
+    SEAM_WAITING(AssignTeamPetState, "social");
+    SEAM_WAITING(TrainingAtHome, "housing");
     SEAM_ENTRY(ItemInUseSlot, "items");
     SEAM_ENTRY(ItemUntradeable, "items");
     SEAM_ENTRY(MakePetPanel, "pets and mounts");
@@ -1208,9 +1223,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TGroundNeighbours& s = GroundNeighbours;
     TStructCensus taken(census, "TGroundNeighbours", s);
     SEAM_ENTRY(EventFigurePoint, "event scripts");
-    SEAM_ENTRY(TradeLocked, "trade");
-    SEAM_ENTRY(ShowOwnStall, "trade");
-    SEAM_ENTRY(StallSignsHidden, "social");
+    SEAM_WAITING(TradeLocked, "trade");
+    SEAM_WAITING(ShowOwnStall, "trade");
+    SEAM_WAITING(StallSignsHidden, "social");
   }
   {
     const TPlayerStateNeighbours& s = PlayerStateNeighbours;
@@ -1222,14 +1237,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
     TStructCensus taken(census, "TTradeLockNeighbours", s);
-    SEAM_ENTRY(RefreshMallPages, "trade");
+    SEAM_WAITING(RefreshMallPages, "trade");
   }
   {
     const TActivityNeighbours& s = ActivityNeighbours;
     TStructCensus taken(census, "TActivityNeighbours", s);
-    SEAM_ENTRY(CooperateRewardPending, "organisation");
-    SEAM_ENTRY(ShowCooperateChest, "organisation");
-    SEAM_ENTRY(ShowCooperateFight, "organisation");
+    SEAM_WAITING(CooperateRewardPending, "organisation");
+    SEAM_WAITING(ShowCooperateChest, "organisation");
+    SEAM_WAITING(ShowCooperateFight, "organisation");
   }
   {
     const TFigureDataNeighbours& s = FigureDataNeighbours;
@@ -1237,25 +1252,25 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayCutScene, "cut-scenes");
     SEAM_ENTRY(StarShowRunning, "star sky");
     SEAM_ENTRY(FightSideAttr, "fight");
-    SEAM_ENTRY(PlayerLevelChanged, "social");
+    SEAM_WAITING(PlayerLevelChanged, "social");
     SEAM_ENTRY(IsBookItem, "items");
-    SEAM_ENTRY(BooksChanged, "housing");
+    SEAM_WAITING(BooksChanged, "housing");
     SEAM_ENTRY(SetUtensilStallPrice, "items");
     SEAM_ENTRY(ClearUtensilStallMarks, "items");
-    SEAM_ENTRY(UtensilStallOpened, "trade");
-    SEAM_ENTRY(UtensilStallEmptied, "trade");
-    SEAM_ENTRY(UtensilBuyWindowSeller, "trade");
-    SEAM_ENTRY(CloseUtensilBuyWindow, "trade");
+    SEAM_WAITING(UtensilStallOpened, "trade");
+    SEAM_WAITING(UtensilStallEmptied, "trade");
+    SEAM_WAITING(UtensilBuyWindowSeller, "trade");
+    SEAM_WAITING(CloseUtensilBuyWindow, "trade");
     SEAM_ENTRY(SetRecipeProduct, "items");
-    SEAM_ENTRY(HomeFurnitureItem, "housing");
-    SEAM_ENTRY(InOwnHome, "housing");
+    SEAM_WAITING(HomeFurnitureItem, "housing");
+    SEAM_WAITING(InOwnHome, "housing");
     SEAM_ENTRY(ToolKind, "items");
     SEAM_ENTRY(WorkbenchBit, "items");
     SEAM_ENTRY(MaidLookCode, "items");
     SEAM_ENTRY(OwnLookChanged, "item windows");
-    SEAM_ENTRY(AutoPlaySettings, "services");
+    SEAM_WAITING(AutoPlaySettings, "services");
     SEAM_ENTRY(ChannelName, "options");
-    SEAM_ENTRY(MakingRecord, "housing");
+    SEAM_WAITING(MakingRecord, "housing");
     SEAM_ENTRY(RecipeMinutes, "player state");
   }
   {
@@ -1263,21 +1278,21 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TFigureMessageNeighbours", s);
     SEAM_ENTRY(SetItemStallPrice, "items");
     SEAM_ENTRY(ClearItemStallMarks, "items");
-    SEAM_ENTRY(ItemStallOpened, "trade");
-    SEAM_ENTRY(ItemStallPricesUnlocked, "trade");
-    SEAM_ENTRY(PetStallOpened, "trade");
-    SEAM_ENTRY(RefreshPetStallWindow, "trade");
-    SEAM_ENTRY(ItemBuyWindowSeller, "trade");
-    SEAM_ENTRY(CloseItemBuyWindow, "trade");
-    SEAM_ENTRY(PetBuyWindowSeller, "trade");
-    SEAM_ENTRY(ClosePetBuyWindow, "trade");
-    SEAM_ENTRY(CareerChanged, "social");
-    SEAM_ENTRY(LookNumberChanged, "social");
-    SEAM_ENTRY(ArmyDutyExp, "organisation");
-    SEAM_ENTRY(ShowCareerWindow, "services");
-    SEAM_ENTRY(ShowBeforeCareerWindow, "services");
+    SEAM_WAITING(ItemStallOpened, "trade");
+    SEAM_WAITING(ItemStallPricesUnlocked, "trade");
+    SEAM_WAITING(PetStallOpened, "trade");
+    SEAM_WAITING(RefreshPetStallWindow, "trade");
+    SEAM_WAITING(ItemBuyWindowSeller, "trade");
+    SEAM_WAITING(CloseItemBuyWindow, "trade");
+    SEAM_WAITING(PetBuyWindowSeller, "trade");
+    SEAM_WAITING(ClosePetBuyWindow, "trade");
+    SEAM_WAITING(CareerChanged, "social");
+    SEAM_WAITING(LookNumberChanged, "social");
+    SEAM_WAITING(ArmyDutyExp, "organisation");
+    SEAM_WAITING(ShowCareerWindow, "services");
+    SEAM_WAITING(ShowBeforeCareerWindow, "services");
     SEAM_ENTRY(DropItemTarget, "items");
-    SEAM_ENTRY(OrganIndexOf, "organisation");
+    SEAM_WAITING(OrganIndexOf, "organisation");
     SEAM_ENTRY(ShowStatusLevel, "item windows");
     SEAM_ENTRY(FoldStoredItemIds, "items");
     SEAM_ENTRY(SendRiddenPetBack, "pets and mounts");
@@ -1285,14 +1300,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TDupMisNeighbours& s = DupMisNeighbours;
     TStructCensus taken(census, "TDupMisNeighbours", s);
-    SEAM_ENTRY(ShowTeamPage, "social");
-    SEAM_ENTRY(ShowOrgPage, "social");
+    SEAM_WAITING(ShowTeamPage, "social");
+    SEAM_WAITING(ShowOrgPage, "social");
   }
   {
     const THotKeyNeighbours& s = HotKeyNeighbours;
     TStructCensus taken(census, "THotKeyNeighbours", s);
-    SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
-    SEAM_ENTRY(OpenFoodBox, "services");
+    SEAM_WAITING(MiniGameHoldsKeys, "mini-games");
+    SEAM_WAITING(OpenFoodBox, "services");
   }
   {
     const TMiniPetNeighbours& s = MiniPetNeighbours;
@@ -1303,29 +1318,29 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TSkillFormNeighbours& s = SkillFormNeighbours;
     TStructCensus taken(census, "TSkillFormNeighbours", s);
     SEAM_ENTRY(DropOnHotKey, "hot keys");
-    SEAM_ENTRY(DropOnAutoPlayKey, "services");
+    SEAM_WAITING(DropOnAutoPlayKey, "services");
   }
   {
     const TStatusWindowNeighbours& s = StatusWindowNeighbours;
     TStructCensus taken(census, "TStatusWindowNeighbours", s);
     SEAM_ENTRY(UseHeldOnSelf, "hot keys");
     SEAM_ENTRY(UseHeldOnPet, "hot keys");
-    SEAM_ENTRY(ToggleDutyWindow, "organisation");
-    SEAM_ENTRY(HasPartner, "social");
-    SEAM_ENTRY(TogglePartnerWindow, "social");
-    SEAM_ENTRY(HidePartnerWindow, "social");
+    SEAM_WAITING(ToggleDutyWindow, "organisation");
+    SEAM_WAITING(HasPartner, "social");
+    SEAM_WAITING(TogglePartnerWindow, "social");
+    SEAM_WAITING(HidePartnerWindow, "social");
     SEAM_ENTRY(ClearAttention, "status bar");
   }
   {
     const TStarSystemNeighbours& s = StarSystemNeighbours;
     TStructCensus taken(census, "TStarSystemNeighbours", s);
-    SEAM_ENTRY(MaidBusy, "housing");
-    SEAM_ENTRY(ToggleMonsterBook, "services");
+    SEAM_WAITING(MaidBusy, "housing");
+    SEAM_WAITING(ToggleMonsterBook, "services");
   }
   {
     const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;
     TStructCensus taken(census, "TFNpcTeamMenuNeighbours", s);
-    SEAM_ENTRY(CheckNotSignedUp, "organisation");
+    SEAM_WAITING(CheckNotSignedUp, "organisation");
   }
   return census;
 }

@@ -2,26 +2,36 @@
 // The seam census: every entry of the structs through which a folder calls up the folder
 // order (the `*Neighbours`, `*Hooks` and seam structs), with the owner that fills it, as the
 // message manifest lists every family. An empty entry answers its default, so an entry left
-// unwired would look like a feature not built yet; the census tells the two apart. The
-// owners are the folders built so far and, by name, the features still to come.
+// unwired would look like a feature not built yet; the census tells the two apart: an entry
+// is either filled by the running program or marked waiting, with what it waits for (a
+// feature still to come, or "left out" for what is left out on purpose).
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
 class TForm1;
 
-struct TSeamOwner {
-  const char* Name;
-  bool Built;
+// The owners that fill entries and the features still to come that entries wait for.
+std::span<const char* const> SeamOwners();
+
+// A request the program can send that has no builder yet, with what it waits for: the
+// connection logs it and sends nothing until the feature that builds it comes.
+struct TWaitingRequest {
+  uint8_t Major;
+  uint8_t Sub;
+  const char* WaitsFor;
 };
-std::span<const TSeamOwner> SeamOwners();
+std::span<const TWaitingRequest> WaitingRequests();
 
 struct TSeamEntry {
   std::string Struct;
   std::string Name;
+  // Who fills it, or, for a waiting entry, what it waits for.
   std::string Owner;
   bool Filled = false;
+  bool Waiting = false;
 };
 
 // A struct's fields and the fields the census names of it (its entries and its plain

@@ -226,7 +226,7 @@ const TManifestFamily kFamilies[] = {
     {"chat", true, {2}, {}, {}, {{89, 1}}, {{23, 77}}},
     {"player appearance", true, {3}},
     {"presence and state", false, {4, 5}},
-    {"movement, warp and attributes", false, {6, 7, 8}},
+    {"movement, warp and attributes", true, {6, 7, 8}},
     {"figure attributes", true, {}, {}, {}, {{8, 1}, {8, 2}}},
     {"ability points", true, {}, {}, {}, {}, {{8, 1}}},
     {"walking", true, {}, {}, {}, {{6, 1}, {6, 2}, {6, 3}}, {{6, kWholeMajor}}},
@@ -600,18 +600,25 @@ std::string MissingLine(const char* family, const char* kind, uint8_t major, int
          (sub == kWholeMajor ? std::string("*") : std::to_string(sub));
 }
 
-// The codes of `major` in one direction's manifest that `covered` lacks, less those that
-// another family took as single codes.
-void MissingOfMajor(const char* family, const char* kind, uint8_t major,
-                    std::span<const TManifestMajor> manifest, const Coverage& covered,
-                    const Coverage& takenApart, std::vector<std::string>& out) {
+// One family's codes and those of them the program has not registered.
+struct TFamilyCodes {
+  size_t codes = 0;
+  std::vector<std::string> missing;
+};
+
+// The codes of `major` in one direction's manifest, less those that another family took as
+// single codes.
+void CodesOfMajor(const char* family, const char* kind, uint8_t major,
+                  std::span<const TManifestMajor> manifest, const Coverage& covered,
+                  const Coverage& takenApart, TFamilyCodes& out) {
   for (const auto& entry : manifest) {
     if (entry.major != major) continue;
     for (int sub : entry.subs) {
       const auto apart = takenApart.find(major);
       if (apart != takenApart.end() && apart->second.count(sub)) continue;
-      if (Covers(covered, major, sub)) continue;
-      out.push_back(MissingLine(family, kind, major, sub));
+      ++out.codes;
+      if (!Covers(covered, major, sub))
+        out.missing.push_back(MissingLine(family, kind, major, sub));
     }
   }
 }
@@ -677,41 +684,81 @@ std::string FormatRegistrations(const std::vector<TRegistration>& list) {
   return out;
 }
 
-std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
-                                           std::span<const TManifestFamily> families) {
-  const Coverage builders = Covered(connect.RegisteredBuilders());
-  const Coverage handlers = Covered(connect.RegisteredHandlers());
-  Coverage handlersApart;
+namespace {
+
+// What `connect` has registered, and the single codes that families take apart from the
+// family of their major.
+struct TInstalled {
+  Coverage builders;
+  Coverage handlers;
   Coverage buildersApart;
+  Coverage handlersApart;
+};
+
+TInstalled Installed(const TFConnect& connect, std::span<const TManifestFamily> families) {
+  TInstalled installed{
+      Covered(connect.RegisteredBuilders()), Covered(connect.RegisteredHandlers()), {}, {}};
   for (const auto& family : families) {
     for (const TRegistration& code : family.handlerCodes)
-      handlersApart[code.major].insert(code.sub);
+      installed.handlersApart[code.major].insert(code.sub);
     for (const TRegistration& code : family.requestCodes)
-      buildersApart[code.major].insert(code.sub);
+      installed.buildersApart[code.major].insert(code.sub);
   }
+  return installed;
+}
+
+void SingleCodes(const char* family, const char* kind, std::initializer_list<TRegistration> codes,
+                 const Coverage& covered, TFamilyCodes& out) {
+  for (const TRegistration& code : codes) {
+    ++out.codes;
+    if (!Covers(covered, code.major, code.sub))
+      out.missing.push_back(MissingLine(family, kind, code.major, code.sub));
+  }
+}
+
+TFamilyCodes CodesOfFamily(const TManifestFamily& family, const TInstalled& installed) {
+  TFamilyCodes out;
+  const auto requests = [&](uint8_t major) {
+    CodesOfMajor(family.name, "request", major, RequestManifest(), installed.builders,
+                 installed.buildersApart, out);
+  };
+  const auto handlers = [&](uint8_t major) {
+    CodesOfMajor(family.name, "handler", major, HandlerManifest(), installed.handlers,
+                 installed.handlersApart, out);
+  };
+  for (uint8_t major : family.majors) {
+    requests(major);
+    handlers(major);
+  }
+  for (uint8_t major : family.requestMajors) requests(major);
+  for (uint8_t major : family.handlerMajors) handlers(major);
+  SingleCodes(family.name, "handler", family.handlerCodes, installed.handlers, out);
+  SingleCodes(family.name, "request", family.requestCodes, installed.builders, out);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> MissingBuiltCodes(const TFConnect& connect,
+                                           std::span<const TManifestFamily> families) {
+  const TInstalled installed = Installed(connect, families);
   std::vector<std::string> out;
   for (const auto& family : families) {
     if (!family.built) continue;
-    for (uint8_t major : family.majors) {
-      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, buildersApart,
-                     out);
-      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, handlersApart,
-                     out);
-    }
-    for (uint8_t major : family.requestMajors)
-      MissingOfMajor(family.name, "request", major, RequestManifest(), builders, buildersApart,
-                     out);
-    for (uint8_t major : family.handlerMajors)
-      MissingOfMajor(family.name, "handler", major, HandlerManifest(), handlers, handlersApart,
-                     out);
-    for (const TRegistration& code : family.handlerCodes) {
-      if (!Covers(handlers, code.major, code.sub))
-        out.push_back(MissingLine(family.name, "handler", code.major, code.sub));
-    }
-    for (const TRegistration& code : family.requestCodes) {
-      if (!Covers(builders, code.major, code.sub))
-        out.push_back(MissingLine(family.name, "request", code.major, code.sub));
-    }
+    const TFamilyCodes codes = CodesOfFamily(family, installed);
+    out.insert(out.end(), codes.missing.begin(), codes.missing.end());
+  }
+  return out;
+}
+
+std::vector<std::string> InstalledFamiliesNotMarkedBuilt(
+    const TFConnect& connect, std::span<const TManifestFamily> families) {
+  const TInstalled installed = Installed(connect, families);
+  std::vector<std::string> out;
+  for (const auto& family : families) {
+    if (family.built) continue;
+    const TFamilyCodes codes = CodesOfFamily(family, installed);
+    if (codes.codes > 0 && codes.missing.empty()) out.push_back(family.name);
   }
   return out;
 }

@@ -60,3 +60,8 @@ std::string FormatRegistrations(const std::vector<TRegistration>& list);
 // installed.
 std::vector<std::string> MissingBuiltCodes(
     const TFConnect& connect, std::span<const TManifestFamily> families = ManifestFamilies());
+
+// The families not marked built whose every code `connect` has registered: their mark is
+// stale, and a test keeps the manifest's count of what is built honest with it.
+std::vector<std::string> InstalledFamiliesNotMarkedBuilt(
+    const TFConnect& connect, std::span<const TManifestFamily> families = ManifestFamilies());

@@ -19,7 +19,8 @@ using testing_support::TransportTest;
 namespace {
 
 // The program's own list. Fails on a code outside the protocol, a double registration or a
-// family marked built whose codes are not all installed; lists, without failing, what
+// family marked built whose codes are not all installed, or one installed whole and not
+// marked built; lists, without failing, what
 // still has no builder or handler.
 TEST(MessageFamilies, TheProgramInstallsEveryBuiltFamily) {
   TFConnect connect;
@@ -30,6 +31,9 @@ TEST(MessageFamilies, TheProgramInstallsEveryBuiltFamily) {
   EXPECT_TRUE(report.unknownHandlers.empty()) << FormatRegistrations(report.unknownHandlers);
   const std::vector<std::string> missing = MissingBuiltCodes(connect);
   EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+  const std::vector<std::string> unmarked = InstalledFamiliesNotMarkedBuilt(connect);
+  EXPECT_TRUE(unmarked.empty()) << "installed whole, not marked built: "
+                                << ::testing::PrintToString(unmarked);
   std::printf("Requests without a builder (major: sub-codes, * = whole major):\n%s\n",
               FormatRegistrations(report.missingBuilders).c_str());
   std::printf("Server messages without a handler:\n%s\n",

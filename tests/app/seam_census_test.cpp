@@ -1,7 +1,8 @@
 // The seam census on the running program: the client started as `main` starts it (the
 // install lists, the form's set-up, the creation, a few login frames) on the sample folder,
-// then every entry of every seam struct read. An empty entry of a built owner is a wire
-// left loose; the entries still waiting for features to come are printed by owner.
+// then every entry of every seam struct read. An empty entry not marked waiting is a wire
+// left loose, a filled one marked waiting a stale mark; the entries still waiting for
+// features to come are printed by what they wait for.
 #include "app/SeamCensus.h"
 
 #include <gtest/gtest.h>
@@ -34,23 +35,25 @@ std::string NameOf(const TSeamEntry& entry) {
   return entry.Struct + "::" + entry.Name;
 }
 
-bool OwnerBuilt(const std::string& owner) {
-  for (const TSeamOwner& o : SeamOwners()) {
-    if (owner == o.Name) return o.Built;
-  }
-  return false;
-}
-
-// The empty entries of built owners, but for those being wired elsewhere.
+// The empty entries not marked waiting, but for those being wired elsewhere.
 std::vector<std::string> LooseWires(const TSeamCensus& census) {
   std::vector<std::string> loose;
   for (const TSeamEntry& entry : census.Entries) {
     const std::string name = NameOf(entry);
-    if (!entry.Filled && OwnerBuilt(entry.Owner) && !kWindowedOnly.contains(name)) {
+    if (!entry.Filled && !entry.Waiting && !kWindowedOnly.contains(name)) {
       loose.push_back(name + " (" + entry.Owner + ")");
     }
   }
   return loose;
+}
+
+// The filled entries still marked waiting: the feature they waited for has come.
+std::vector<std::string> StaleMarks(const TSeamCensus& census) {
+  std::vector<std::string> stale;
+  for (const TSeamEntry& entry : census.Entries) {
+    if (entry.Filled && entry.Waiting) stale.push_back(NameOf(entry) + " (" + entry.Owner + ")");
+  }
+  return stale;
 }
 
 // The program as `main` runs it on the sample folder, headless; `atFrame` sees the form in
@@ -79,7 +82,7 @@ void RunTheProgram(const std::function<void(TForm1& form)>& atFrame) {
   EXPECT_EQ(frames, 5);
 }
 
-TEST(SeamCensus, EveryEntryOfABuiltOwnerIsFilledOnceTheProgramRuns) {
+TEST(SeamCensus, EveryEntryIsFilledOnceTheProgramRunsOrMarkedWaiting) {
   TSeamCensus census;
   RunTheProgram([&](TForm1& form) { census = TakeSeamCensus(form); });
   ASSERT_FALSE(census.Entries.empty());
@@ -90,25 +93,27 @@ TEST(SeamCensus, EveryEntryOfABuiltOwnerIsFilledOnceTheProgramRuns) {
     EXPECT_TRUE(c.Distinct) << c.Struct << ": a field named twice";
   }
   std::set<std::string> owners;
-  for (const TSeamOwner& o : SeamOwners()) owners.insert(o.Name);
+  for (const char* owner : SeamOwners()) owners.insert(owner);
   for (const TSeamEntry& entry : census.Entries) {
     EXPECT_TRUE(owners.contains(entry.Owner)) << NameOf(entry) << ": unknown owner " << entry.Owner;
   }
 
   EXPECT_EQ(LooseWires(census), std::vector<std::string>{})
-      << "entries whose owner is built are empty after the start-up";
+      << "entries not marked waiting are empty after the start-up";
+  EXPECT_EQ(StaleMarks(census), std::vector<std::string>{})
+      << "entries marked waiting are filled: take their marks off";
 
   std::map<std::string, std::vector<std::string>> waiting;
   size_t wired = 0;
   for (const TSeamEntry& entry : census.Entries) {
     if (entry.Filled) {
       ++wired;
-    } else if (!OwnerBuilt(entry.Owner)) {
+    } else if (entry.Waiting) {
       waiting[entry.Owner].push_back(NameOf(entry));
     }
   }
-  std::printf("Seam entries: %zu, filled %zu. Waiting for their owners:\n", census.Entries.size(),
-              wired);
+  std::printf("Seam entries: %zu, filled %zu. Waiting, by what they wait for:\n",
+              census.Entries.size(), wired);
   for (const auto& [owner, names] : waiting) {
     std::printf("  %s (%zu):", owner.c_str(), names.size());
     for (const std::string& name : names) std::printf(" %s", name.c_str());
@@ -129,6 +134,20 @@ TEST(SeamCensus, AWireTakenOutIsALooseWire) {
   });
   EXPECT_EQ(std::count(before.begin(), before.end(), "TFormHooks::MapView (world)"), 0);
   EXPECT_EQ(std::count(after.begin(), after.end(), "TFormHooks::MapView (world)"), 1);
+}
+
+// A waiting mark left on an entry that the program has come to fill is found as stale.
+TEST(SeamCensus, AWaitingMarkOnAFilledEntryIsStale) {
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  RunTheProgram([&](TForm1& form) {
+    before = StaleMarks(TakeSeamCensus(form));
+    form.InputHooks.QuizVisible = [] { return true; };
+    after = StaleMarks(TakeSeamCensus(form));
+    form.InputHooks.QuizVisible = nullptr;
+  });
+  EXPECT_EQ(before, std::vector<std::string>{});
+  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::QuizVisible (mini-games)"});
 }
 
 }  // namespace

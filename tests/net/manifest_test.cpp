@@ -81,6 +81,27 @@ TEST(MessageManifest, ABuiltFamilyMustHaveEveryCodeRegistered) {
   EXPECT_TRUE(MissingBuiltCodes(empty, std::span<const TManifestFamily>(families + 1, 1)).empty());
 }
 
+// A family left unmarked although the program installs all its codes is named; one with a
+// code missing, one marked built, and one with no codes of its own are not.
+TEST(MessageManifest, AFamilyWhoseCodesAreAllInstalledMustBeMarkedBuilt) {
+  const TManifestFamily families[] = {
+      {"points", false, {21}},    {"scene", false, {12}},
+      {"events", true, {20}},     {"triggers", false, {}, {}, {}, {}, {{20, 1}}},
+      {"nothing yet", false, {}},
+  };
+  TFConnect connect;
+  const auto build = [](TMessageWriter&, uint8_t, int32_t) { return true; };
+  const auto handle = [](const TMessageContext&, TMessageView&) {};
+  for (uint8_t sub : {1, 2}) connect.RegisterBuilder(21, sub, build);
+  for (uint8_t sub : {1, 2, 3}) connect.RegisterHandler(21, sub, handle);
+  connect.RegisterMajorHandler(12, handle);  // the scene family's request 12/1 is not
+  connect.RegisterBuilder(20, 1, build);
+  EXPECT_EQ(InstalledFamiliesNotMarkedBuilt(connect, families),
+            (std::vector<std::string>{"points", "triggers"}));
+  TFConnect empty;
+  EXPECT_TRUE(InstalledFamiliesNotMarkedBuilt(empty, families).empty());
+}
+
 // The codes that families take apart from the family of their major (`codes` of each
 // family) are codes of the protocol's `manifest`, each taken by one family.
 void ExpectTakenApartOnce(std::span<const TManifestMajor> manifest,
