@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -255,6 +256,33 @@ TEST_F(ErrorLogTest, AnotherWriterInTheSameFileLosesNothing) {
   EXPECT_EQ(text.substr(text.size() - 6), "more\r\n");
 }
 
+// A repeat whose line left its file behind the log's back (the file emptied, emptied and
+// written by another client, removed) is written on a line of its own: the occurrence is
+// not lost, and no other line is taken for the entry's. Its next repeat merges there.
+TEST_F(ErrorLogTest, ARepeatWhoseLineIsGoneGetsALineOfItsOwn) {
+  const struct {
+    const char* name;
+    std::optional<std::string> foundThen;  // nullopt: the file removed
+  } cases[] = {{"emptied", ""}, {"written anew", "other client\r\n"}, {"removed", std::nullopt}};
+  for (const auto& c : cases) {
+    fs::remove_all(folder_.path() / "ErrorLog");
+    TErrorLog log;
+    log.Write("A");
+    if (c.foundThen) {
+      folder_.Write(Name(1), *c.foundThen);
+    } else {
+      fs::remove(folder_.path() / Name(1));
+    }
+    log.Write("A");
+    const std::string before = c.foundThen.value_or("");
+    EXPECT_EQ(LogFile(1), before + Line("A")) << c.name;
+    log.Write("A");
+    EXPECT_EQ(LogFile(1),
+              before + stamp_ + "  A" + kCount + "2" + kFirst + stamp_ + kLatest + stamp_ + ")\r\n")
+        << c.name;
+  }
+}
+
 // A file found on disk is read as a string list reads it (CR LF, a lone CR and a lone LF each
 // end a line, text after the last break is a line) and rewritten with CR LF after each.
 TEST_F(ErrorLogTest, AFoundFileIsReadLineForLineWhateverItsBreaks) {
@@ -367,6 +395,18 @@ TEST_F(ErrorLogTest, LinksNeverLeadTheLogElsewhere) {
   dangling.Write("E");
   EXPECT_FALSE(fs::exists(outside.path() / "made.txt"));
   EXPECT_TRUE(fs::is_symlink(folder_.path() / Name(1)));
+
+  // A link put in the file's place after an entry: the repeat neither copies the linked
+  // file's lines into the log nor writes through the link.
+  fs::remove(folder_.path() / Name(1));
+  TErrorLog relinked;
+  relinked.Write("F");
+  fs::remove(folder_.path() / Name(1));
+  outside.Write("other.txt", "other 1\r\nother 2\r\n");
+  fs::create_symlink(outside.path() / "other.txt", folder_.path() / Name(1));
+  relinked.Write("F");
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / Name(1)));
+  EXPECT_EQ(outside.Read("other.txt"), "other 1\r\nother 2\r\n");
 }
 
 TEST_F(ErrorLogTest, UnwritableFolderLosesEntriesSilently) {
