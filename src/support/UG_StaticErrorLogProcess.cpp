@@ -132,6 +132,9 @@ bool TErrorLog::Merge(const std::string& line) {
   if (kept && FLastLineOffset != kNoOffset && static_cast<size_t>(FLastLine) == FLines.size()) {
     std::string error;
     if (!platform::ReplaceFileTail(FFileName, FLastLineOffset, line + "\r\n", &error)) {
+      // The line may be half rewritten now: whatever stands at its place is taken as the
+      // entry's, so that the next merge writes it whole.
+      FLastLineText.clear();
       ForgetLines();
       throw std::runtime_error("cannot rewrite " + FFileName.string() + ": " + error);
     }
@@ -149,7 +152,7 @@ bool TErrorLog::Merge(const std::string& line) {
   // The line at the entry's place must still be the one this object wrote: in a file
   // emptied and written again meanwhile it is another client's line, never overwritten.
   if (FLastLine < 1 || static_cast<size_t>(FLastLine) > lines.size() ||
-      lines[static_cast<size_t>(FLastLine) - 1] != FLastLineText) {
+      (!FLastLineText.empty() && lines[static_cast<size_t>(FLastLine) - 1] != FLastLineText)) {
     return false;
   }
   lines[static_cast<size_t>(FLastLine) - 1] = line;

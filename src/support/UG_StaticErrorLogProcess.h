@@ -69,7 +69,9 @@ class TErrorLog {
   // Where the last entry's line begins in its file (kNoOffset: unknown).
   static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
   std::uint64_t FLastLineOffset = kNoOffset;
-  std::string FLastLineText;  // the last entry's line as last written, without its break
+  // The last entry's line as last written, without its break; empty when a failed rewrite
+  // left it unknown.
+  std::string FLastLineText;
   bool FFailureSaid = false;
   std::mutex FLock;
 };

@@ -1,11 +1,13 @@
 #include "support/UG_StaticErrorLogProcess.h"
 
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -41,6 +43,29 @@ std::string Lines(int count, const std::string& prefix = "old ") {
   for (int i = 1; i <= count; ++i) out += prefix + std::to_string(i) + "\r\n";
   return out;
 }
+
+// While it lives, files of this process cannot grow past `bytes`: a write reaching the limit
+// is cut short there (the signal it raises ignored).
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(size_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
 
 class ErrorLogTest : public ::testing::Test {
  protected:
@@ -281,6 +306,21 @@ TEST_F(ErrorLogTest, ARepeatWhoseLineIsGoneGetsALineOfItsOwn) {
               before + stamp_ + "  A" + kCount + "2" + kFirst + stamp_ + kLatest + stamp_ + ")\r\n")
         << c.name;
   }
+}
+
+// A repeat's rewrite cut short by the file size limit leaves part of the line; the next
+// repeat writes the line whole at its place.
+TEST_F(ErrorLogTest, AHalfRewrittenLineIsWrittenWholeByTheNextRepeat) {
+  log_.Write("A");
+  const size_t firstLine = LogFile(1).size();
+  {
+    ScopedFileSizeLimit limit(firstLine + 10);
+    log_.Write("A");
+  }
+  ASSERT_EQ(LogFile(1).size(), firstLine + 10);
+  log_.Write("A");
+  EXPECT_EQ(ToHex(LogFile(1)),
+            ToHex(stamp_ + "  A" + kCount + "3" + kFirst + stamp_ + kLatest + stamp_ + ")\r\n"));
 }
 
 // A file found on disk is read as a string list reads it (CR LF, a lone CR and a lone LF each
