@@ -381,6 +381,11 @@ bool IsUsedUpItem(uint16_t itemId) {
 void ExpireBagSlot(uint8_t slot, uint16_t newItemId) {
   if (!PlayerStores || !TThingStore<kBagSlots>::Holds(slot)) return;
   TThing& thing = PlayerStores->Bag[slot];
+  // A cell of another item's block is no slot of its own: a broken item put there would
+  // be in the bag but not in its grid.
+  if (thing.ItemId == 0 && ItemGrid && ItemGrid->At(slot).Owner != 0 &&
+      ItemGrid->At(slot).Owner != slot)
+    return;
   if (thing.ItemId != 0) {
     if (ItemMessagesStackable(thing.ItemId)) return;
     const std::string name = thing.GetName();

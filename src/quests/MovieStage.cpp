@@ -162,8 +162,9 @@ TMap* TProgramMovieStage::GroundMap() const {
 }
 
 TPoint TProgramMovieStage::LoadGround(const TMovieGroundName& name) {
-  mapGround_ = false;
-  privateMap_.reset();
+  // The ground before it (a film cut short whose player is kept) gives the game's map back
+  // first.
+  EndMapGround();
   if (name.Kind == TMovieGroundName::kMap) {
     // The player's own scene lends the game's map; another scene's map is the film's own.
     if (name.MapNumber != PlayerSceneId()) {

@@ -80,10 +80,11 @@ void TErrorLog::Write(std::string_view text) noexcept {
       // A folder that is gone or was turned into a link since the entry drops the merge.
       const platform::FolderLock shared(FFileName.parent_path());
       if (!shared.opened()) throw std::runtime_error("the log folder cannot be opened");
-      Merge(stampText + "  " + FormatRepeat());
-    } else {
-      NewEntry(clean, stampText, now);
+      if (Merge(stampText + "  " + FormatRepeat())) return;
     }
+    // Also a repeat whose line is no longer in its file (emptied, removed or replaced behind
+    // this object's back): the text starts again on a line of its own.
+    NewEntry(clean, stampText, now);
   } catch (const std::exception& e) {
     // Logging must never fail towards its caller; the entry is lost.
     SayFailure(e.what());
@@ -120,7 +121,7 @@ std::string TErrorLog::FormatRepeat() const {
   return out;
 }
 
-void TErrorLog::Merge(const std::string& line) {
+bool TErrorLog::Merge(const std::string& line) {
   // The kept lines serve only while the file is as we left it; otherwise (the file of a
   // full log, the file after the numbering fell back to 000, a file another client wrote
   // to) its lines are read first, so that rewriting it loses nothing.
@@ -131,20 +132,29 @@ void TErrorLog::Merge(const std::string& line) {
   if (kept && FLastLineOffset != kNoOffset && static_cast<size_t>(FLastLine) == FLines.size()) {
     std::string error;
     if (!platform::ReplaceFileTail(FFileName, FLastLineOffset, line + "\r\n", &error)) {
+      // The line may be half rewritten now: whatever stands at its place is taken as the
+      // entry's, so that the next merge writes it whole.
+      FLastLineText.clear();
       ForgetLines();
       throw std::runtime_error("cannot rewrite " + FFileName.string() + ": " + error);
     }
     FLines.back() = line;
+    FLastLineText = line;
     StampKeptLines();
-    return;
+    return true;
   }
   std::vector<std::string> lines;
   if (kept) {
     lines = FLines;
   } else if (!ReadLines(FFileName, lines)) {
-    return;
+    return false;
   }
-  if (FLastLine < 1 || static_cast<size_t>(FLastLine) > lines.size()) return;
+  // The line at the entry's place must still be the one this object wrote: in a file
+  // emptied and written again meanwhile it is another client's line, never overwritten.
+  if (FLastLine < 1 || static_cast<size_t>(FLastLine) > lines.size() ||
+      (!FLastLineText.empty() && lines[static_cast<size_t>(FLastLine) - 1] != FLastLineText)) {
+    return false;
+  }
   lines[static_cast<size_t>(FLastLine) - 1] = line;
   std::string content;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -157,10 +167,12 @@ void TErrorLog::Merge(const std::string& line) {
     ForgetLines();
     throw std::runtime_error("cannot rewrite " + FFileName.string() + ": " + error);
   }
+  FLastLineText = line;
   if (FLinesFile == FFileName) {
     KeepLines(FFileName, std::move(lines));
     FLineCount = static_cast<int32_t>(FLines.size());
   }
+  return true;
 }
 
 void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
@@ -225,6 +237,7 @@ void TErrorLog::NewEntry(const std::string& text, const std::string& stampText,
   ++FLineCount;
   FLastLine = FLineCount;
   FLastLineOffset = offset;
+  FLastLineText = line;
   if (FLinesFile == path) {
     FLines.push_back(std::move(line));
     StampKeptLines();

@@ -33,7 +33,8 @@ class TErrorLog {
  private:
   bool IsRepeat(const std::string& text, platform::TDateTime now);
   std::string FormatRepeat() const;
-  void Merge(const std::string& line);
+  // Writes `line` over the last entry's line; false when that line is no longer in its file.
+  bool Merge(const std::string& line);
   void NewEntry(const std::string& text, const std::string& stampText, platform::TDateTime now);
   int32_t OpenFile(const std::filesystem::path& folder, std::filesystem::path& path);
   int32_t GetFileNumber(const std::filesystem::path& folder, const std::string& baseName);
@@ -68,6 +69,9 @@ class TErrorLog {
   // Where the last entry's line begins in its file (kNoOffset: unknown).
   static constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
   std::uint64_t FLastLineOffset = kNoOffset;
+  // The last entry's line as last written, without its break; empty when a failed rewrite
+  // left it unknown.
+  std::string FLastLineText;
   bool FFailureSaid = false;
   std::mutex FLock;
 };

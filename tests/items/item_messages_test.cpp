@@ -294,6 +294,19 @@ TEST_F(ItemMessagesTest, AnExpiredBagItemLeavesItsLinesAndPerhapsABrokenItem) {
   EXPECT_EQ(chat_.size(), 2u);
 }
 
+// A bag cell of another item's block is no slot of its own: an expiry naming it changes
+// nothing, as in the bank.
+TEST_F(ItemMessagesTest, ABagExpiryOnACoveredCellChangesNothing) {
+  Put(1, kBlock2x2, 1);
+  ASSERT_EQ(grid_.At(2).Owner, 1);
+  chat_.clear();
+  Send(140, Fields({2, 1, 2, 0}) + Word(kRing));
+  EXPECT_EQ(Bag(2).ItemId, 0);
+  EXPECT_EQ(grid_.At(2).Owner, 1);
+  EXPECT_EQ(grid_.At(2).ItemId, kBlock2x2);
+  EXPECT_TRUE(chat_.empty());
+}
+
 TEST_F(ItemMessagesTest, UsedUpItemsTellTheirWindowsFirstThenTheNoticeAndLine) {
   std::vector<std::string> order;
   ItemNeighbours.RefreshRepairWindow = [&] { order.push_back("repair"); };

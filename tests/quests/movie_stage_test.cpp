@@ -16,6 +16,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
+#include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
 
 namespace movie_stage_test {
@@ -24,6 +25,25 @@ namespace {
 
 using testing_support::ScopedGlobal;
 using testing_support::TempFolder;
+
+// A film's ground replaced by the next film's gives the game's map back as its end would:
+// the pan of the film on the game's map does not outlive the films.
+TEST(MovieStage, ANewGroundGivesTheGameMapBackFirst) {
+  TMap map(800, 600);
+  ScopedGlobal<TMap*> global(Map, &map);
+  TProgramMovieStage stage;
+  TMovieGroundName ownMap;
+  ownMap.Kind = TMovieGroundName::kMap;  // scene 0: the game's map without a player
+  stage.LoadGround(ownMap);
+  stage.SetMapView(0, 0, 10, 5);
+  ASSERT_EQ(map.MoviePanX, 10);
+  TMovieGroundName picture;
+  picture.Picture = "pic1";
+  stage.LoadGround(picture);
+  stage.EndMapGround();
+  EXPECT_EQ(map.MoviePanX, 0);
+  EXPECT_EQ(map.MoviePanY, 0);
+}
 
 TEST(MovieStage, VoiceVariantsByLineSpeakerSegmentAndScene) {
   struct Case {

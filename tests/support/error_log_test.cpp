@@ -1,14 +1,17 @@
 #include "support/UG_StaticErrorLogProcess.h"
 
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -40,6 +43,29 @@ std::string Lines(int count, const std::string& prefix = "old ") {
   for (int i = 1; i <= count; ++i) out += prefix + std::to_string(i) + "\r\n";
   return out;
 }
+
+// While it lives, files of this process cannot grow past `bytes`: a write reaching the limit
+// is cut short there (the signal it raises ignored).
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(size_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~ScopedFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = SIG_DFL;
+};
 
 class ErrorLogTest : public ::testing::Test {
  protected:
@@ -255,6 +281,48 @@ TEST_F(ErrorLogTest, AnotherWriterInTheSameFileLosesNothing) {
   EXPECT_EQ(text.substr(text.size() - 6), "more\r\n");
 }
 
+// A repeat whose line left its file behind the log's back (the file emptied, emptied and
+// written by another client, removed) is written on a line of its own: the occurrence is
+// not lost, and no other line is taken for the entry's. Its next repeat merges there.
+TEST_F(ErrorLogTest, ARepeatWhoseLineIsGoneGetsALineOfItsOwn) {
+  const struct {
+    const char* name;
+    std::optional<std::string> foundThen;  // nullopt: the file removed
+  } cases[] = {{"emptied", ""}, {"written anew", "other client\r\n"}, {"removed", std::nullopt}};
+  for (const auto& c : cases) {
+    fs::remove_all(folder_.path() / "ErrorLog");
+    TErrorLog log;
+    log.Write("A");
+    if (c.foundThen) {
+      folder_.Write(Name(1), *c.foundThen);
+    } else {
+      fs::remove(folder_.path() / Name(1));
+    }
+    log.Write("A");
+    const std::string before = c.foundThen.value_or("");
+    EXPECT_EQ(LogFile(1), before + Line("A")) << c.name;
+    log.Write("A");
+    EXPECT_EQ(LogFile(1),
+              before + stamp_ + "  A" + kCount + "2" + kFirst + stamp_ + kLatest + stamp_ + ")\r\n")
+        << c.name;
+  }
+}
+
+// A repeat's rewrite cut short by the file size limit leaves part of the line; the next
+// repeat writes the line whole at its place.
+TEST_F(ErrorLogTest, AHalfRewrittenLineIsWrittenWholeByTheNextRepeat) {
+  log_.Write("A");
+  const size_t firstLine = LogFile(1).size();
+  {
+    ScopedFileSizeLimit limit(firstLine + 10);
+    log_.Write("A");
+  }
+  ASSERT_EQ(LogFile(1).size(), firstLine + 10);
+  log_.Write("A");
+  EXPECT_EQ(ToHex(LogFile(1)),
+            ToHex(stamp_ + "  A" + kCount + "3" + kFirst + stamp_ + kLatest + stamp_ + ")\r\n"));
+}
+
 // A file found on disk is read as a string list reads it (CR LF, a lone CR and a lone LF each
 // end a line, text after the last break is a line) and rewritten with CR LF after each.
 TEST_F(ErrorLogTest, AFoundFileIsReadLineForLineWhateverItsBreaks) {
@@ -367,6 +435,18 @@ TEST_F(ErrorLogTest, LinksNeverLeadTheLogElsewhere) {
   dangling.Write("E");
   EXPECT_FALSE(fs::exists(outside.path() / "made.txt"));
   EXPECT_TRUE(fs::is_symlink(folder_.path() / Name(1)));
+
+  // A link put in the file's place after an entry: the repeat neither copies the linked
+  // file's lines into the log nor writes through the link.
+  fs::remove(folder_.path() / Name(1));
+  TErrorLog relinked;
+  relinked.Write("F");
+  fs::remove(folder_.path() / Name(1));
+  outside.Write("other.txt", "other 1\r\nother 2\r\n");
+  fs::create_symlink(outside.path() / "other.txt", folder_.path() / Name(1));
+  relinked.Write("F");
+  EXPECT_TRUE(fs::is_symlink(folder_.path() / Name(1)));
+  EXPECT_EQ(outside.Read("other.txt"), "other 1\r\nother 2\r\n");
 }
 
 TEST_F(ErrorLogTest, UnwritableFolderLosesEntriesSilently) {
