@@ -91,14 +91,15 @@ void TRe_RebornForm::Hide() {
 }
 
 void TRe_RebornForm::Draw() {
-  HideShownWindows(
-      {"TMoneyAccountForm",   "TThingSaleForm",    "TINNAnsForm",          "TINNFNpcForm",
-       "TBK_AnnounceForm",    "TBK_LeaveWordForm", "TCY_SaleMenu",         "TRe_MiniThingGridForm",
-       "TRe_InnForm",         "TPotentialForm",    "TPotentialReturnForm", "TRe_NpcStoreForm",
-       "THL_ShoppingCarForm", "TSe_EquipForm2",    "TRe_CompoundForm",     "TRe_SkillForm",
-       "TMZ_RepairForm",      "TMK_plierForm",     "TSe_TeamForm",         "TCY_MoneyMenu",
-       "TSe_EmotiomForm",     "TSe_SystemForm"});
-  // The character window goes by a name of its own.
+  HideShownWindows({"TMoneyAccountForm",   "TThingSaleForm",        "TINNAnsForm",
+                    "TINNFNpcForm",        "TBK_AnnounceForm",      "TBK_LeaveWordForm",
+                    "TCY_SaleMenu",        "TRe_MiniThingGridForm", "TRe_InnForm",
+                    "TPotentialForm",      "TPotentialReturnForm",  "TRe_NpcStoreForm",
+                    "THL_ShoppingCarForm", "TRe_CompoundForm",      "TRe_SkillForm",
+                    "TMZ_RepairForm",      "TMK_plierForm",         "TSe_TeamForm",
+                    "TCY_MoneyMenu",       "TSe_EmotiomForm",       "TSe_SystemForm"});
+  // The character window is registered under its picture's name, not its class: hidden by
+  // its global.
   if (Se_EquipForm2 && Se_EquipForm2->Visible) Se_EquipForm2->Hide();
   TSe_Form::Draw();
 }
