@@ -174,11 +174,17 @@ bool TSe_CachePicDB::FindInArchives(int kind, std::string_view name, std::string
   return false;
 }
 
+// Names come from data files and the server, so the misses remembered are bounded: when
+// the memory is full it starts afresh, and a name still missing is logged once more.
+constexpr size_t kMissMemory = 4096;
+
 void TSe_CachePicDB::NoteArchiveMiss(int kind, std::string_view name) {
+  if (archiveMisses_[kind].size() >= kMissMemory) archiveMisses_[kind].clear();
   if (archiveMisses_[kind].emplace(name).second) PicLog(Concat(name, pic::kTextNotThere));
 }
 
 void TSe_CachePicDB::NoteFileMiss(const std::string& path) {
+  if (fileMisses_.size() >= kMissMemory) fileMisses_.clear();
   if (fileMisses_.insert(path).second) PicLog(Concat(path, pic::kTextNotThere));
 }
 

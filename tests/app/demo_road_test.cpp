@@ -927,8 +927,8 @@ TEST_F(DemoRoadTest, TheMeadowFightIsFoughtByClicksAndTheRing) {
   ASSERT_NE(Re_BattleSkillForm, nullptr);
   ASSERT_TRUE(Re_BattleSkillForm->Visible);
   EXPECT_EQ(Re_BattleSkillForm->SkillList->Extras,
-            (std::vector<std::string>{"10001", "10002", "12051"}));
-  EXPECT_EQ(Re_BattleSkillForm->RecentList->Extras, (std::vector<std::string>{"10001", "12051"}))
+            (std::vector<std::string>{"10001", "10002", "12052"}));
+  EXPECT_EQ(Re_BattleSkillForm->RecentList->Extras, (std::vector<std::string>{"10001", "12052"}))
       << "the first round's attack comes before the server's recent fireball";
   const TPoint row = Re_BattleSkillForm->SkillList->GetRowPos(0);
   Click(TPoint(row.X + 60, row.Y + 10));
@@ -1033,8 +1033,8 @@ TEST_F(DemoRoadTest, TheMeadowFightTakesItemsAndEquipmentAndRefusesASkillWithout
   ASSERT_TRUE(skills->Visible);
   Click(TPoint(skills->Left + 14, skills->Top + 14));
   ASSERT_TRUE(Re_BattleSkillForm->Visible);
-  ASSERT_EQ(Re_BattleSkillForm->RecentList->Extras, std::vector<std::string>{"12051"});
-  uint16_t fireball = 12051;
+  ASSERT_EQ(Re_BattleSkillForm->RecentList->Extras, std::vector<std::string>{"12052"});
+  uint16_t fireball = 12052;
   EXPECT_NE(g_FightField->FitSkillToActor(fireball, 0), 0) << "the picker greys it";
   const TPoint row = Re_BattleSkillForm->RecentList->GetRowPos(0);
   Click(TPoint(row.X + 60, row.Y + 10));
@@ -1042,6 +1042,26 @@ TEST_F(DemoRoadTest, TheMeadowFightTakesItemsAndEquipmentAndRefusesASkillWithout
   for (const auto& line : Re_TalkMsgFormPlus_1->NoticeLines)
     refused = refused || line.Text == "SP不足無法使用"_b5;
   EXPECT_TRUE(refused);
+  EXPECT_EQ(g_FightField->ActingSlot, 1);
+  EXPECT_EQ(own->ActionId, 0);
+  // Chosen from the full list it is refused for the same reason, not as a skill with no
+  // motion: the demo's fireball is no role model's, so nothing stands in for it.
+  const auto shown = [](const std::string& text) {
+    return std::count_if(Re_TalkMsgFormPlus_1->NoticeLines.begin(),
+                         Re_TalkMsgFormPlus_1->NoticeLines.end(),
+                         [&](const auto& line) { return line.Text == text; });
+  };
+  const auto spRefusals = shown("SP不足無法使用"_b5);
+  Click(TPoint(skills->Left + 14, skills->Top + 14));
+  ASSERT_TRUE(Re_BattleSkillForm->Visible);
+  const auto& listed = Re_BattleSkillForm->SkillList->Extras;
+  const auto at = std::find(listed.begin(), listed.end(), "12052");
+  ASSERT_NE(at, listed.end());
+  const TPoint listRow =
+      Re_BattleSkillForm->SkillList->GetRowPos(static_cast<int>(at - listed.begin()));
+  Click(TPoint(listRow.X + 60, listRow.Y + 10));
+  EXPECT_EQ(shown("SP不足無法使用"_b5), spRefusals + 1);
+  EXPECT_EQ(shown("該技能檔不存在無法使用"_b5), 0);
   EXPECT_EQ(g_FightField->ActingSlot, 1);
   EXPECT_EQ(own->ActionId, 0);
 

@@ -186,7 +186,7 @@ class SecondRoadTest : public road_test::TDemoRoad {
           ringSeen = true;
         }
         ASSERT_NO_FATAL_FAILURE(PickFromTheRing(plan.Action));
-        action = "13 2F";
+        action = "14 2F";
       }
       const size_t mark = written.size();
       ASSERT_TRUE(ClickFighter(*target,

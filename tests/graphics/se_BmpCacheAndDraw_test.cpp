@@ -119,6 +119,18 @@ TEST_F(CacheTest, AMissingPictureAskedForEveryFrameIsLoggedOnce) {
   EXPECT_EQ(log_, std::vector<std::string>{"pic\\Icon_Nextone_1.bmp" + kNotThere});
 }
 
+// Missing names made up by a server never end: the memory of them stays bounded, and a
+// name forgotten with the rest is logged once more, not every frame.
+TEST_F(CacheTest, TheMemoryOfMissingNamesIsBounded) {
+  for (int n = 0; n < 10000; ++n) cache_.LoadFromMrg("Made_" + std::to_string(n), kMrgBmp, true, 0);
+  EXPECT_EQ(log_.size(), 10000u);
+  log_.clear();
+  for (int frame = 0; frame < 100; ++frame) cache_.LoadFromMrg("Made_9999", kMrgBmp, true, 0);
+  EXPECT_TRUE(log_.empty()) << "a recent miss is still remembered";
+  for (int frame = 0; frame < 100; ++frame) cache_.LoadFromMrg("Made_0", kMrgBmp, true, 0);
+  EXPECT_EQ(log_, std::vector<std::string>{"Made_0" + kNotThere}) << "forgotten, logged once";
+}
+
 TEST_F(CacheTest, IndexMinusOneIsAcceptedEverywhere) {
   EXPECT_EQ(cache_.GetPicWidth(-1), 0);
   EXPECT_EQ(cache_.GetPicHeight(-1), 0);

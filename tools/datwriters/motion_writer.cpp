@@ -322,7 +322,7 @@ std::vector<CH_TMotionInfo_RunTime> SampleMotions() {
 
   // The fireball: one sprite that flies in an arc to the target.
   CH_TMotionInfo_RunTime fireball =
-      Motion(12051, {{kStrike, 0, 200, 0, 0}, {kStance, 0, 400, 0, 0}});
+      Motion(12052, {{kStrike, 0, 200, 0, 0}, {kStance, 0, 400, 0, 0}});
   AddHits(fireball, 60001, 600, {{600, 100}});
   TMotionLight ball = Light(12051, 4, 2, {{0, -40}, {300, -40}});
   ball.Facing = 2;

@@ -36,7 +36,7 @@ CH_TMotionInfo_RunTime SizedMotion(CH_TMotionInfo_RunTime record);
 
 // The sample folder's motion records: the plain attack 10001 and its hit motion 60001, the
 // guard hits 60021 and 60031, the leave cast 60041, the special motions 60011 and 65090, the
-// dash 11075, the arc-flight 12051 and the heal 10002.
+// dash 11075, the arc-flight 12052 and the heal 10002.
 std::vector<CH_TMotionInfo_RunTime> SampleMotions();
 // Writes Data/SkillData.MBTM of the sample motions below `folder`.
 bool WriteSampleMotions(const std::filesystem::path& folder);

@@ -172,7 +172,7 @@ std::vector<TSkillRecord> SampleSkills() {
       Skill(12053, "落石術"_b5, 3, 14, kTargetEnemies),
       Skill(15040, "聖光祝福"_b5, 7, 12, kTargetOwnSide),
       Skill(15060, "水之守護"_b5, 7, 12, kTargetOwnSide),
-      SkillWindowLook(Skill(12051, "火球術"_b5, 3, 12, kTargetEnemies, 4), 51, "火球攻擊敵人"_b5),
+      SkillWindowLook(Skill(12052, "火球術"_b5, 3, 12, kTargetEnemies, 4), 51, "火球攻擊敵人"_b5),
       Skill(12049, "風刃術"_b5, 3, 12, kTargetEnemies),
       Skill(11077, "重擊"_b5, 1, 10, kTargetEnemies),
       Skill(11183, "星落斬"_b5, 1, 16, kTargetEnemies),

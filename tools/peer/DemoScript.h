@@ -374,7 +374,7 @@ inline constexpr std::string_view kDemoDeveloperAccount = "DEV01";
 void AddSkillRules(TDemoScript& script);
 inline constexpr int32_t kDemoAbilityPoints = 5;
 inline constexpr uint16_t kDemoHealSkill = 10002;
-inline constexpr uint16_t kDemoFireballSkill = 12051;
+inline constexpr uint16_t kDemoFireballSkill = 12052;
 inline constexpr int32_t kDemoHealedHp = 100;
 inline constexpr int32_t kDemoHealAmount = 25;
 inline constexpr int32_t kDemoSkillSp = 40;
