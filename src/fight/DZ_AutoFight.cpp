@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint8_t kWatching = 4;
 constexpr uint16_t kPlainAttack = 10001;
-constexpr uint16_t kRoleModelPlaceholder = 15003;
 constexpr uint8_t kUntypedAction = 6;
 constexpr uint8_t kSealGroup = 178;
 
@@ -77,11 +76,6 @@ bool SkillOf(uint16_t id, TSkillRecord& out) {
   return true;
 }
 
-bool IsModelSkill(uint16_t id) {
-  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
-         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
-}
-
 uint16_t PlayerModelSkill() {
   return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
                   : 0;
@@ -89,7 +83,7 @@ uint16_t PlayerModelSkill() {
 
 // The placeholder of the role-model skills becomes the player's own one.
 void ResolveModelSkill(TFightHum& acting) {
-  if (acting.ActionId == kRoleModelPlaceholder) acting.ActionId = PlayerModelSkill();
+  if (acting.ActionId == kRoleModelSkillStandIn) acting.ActionId = PlayerModelSkill();
 }
 
 bool Sealed(const TFightHum& fighter) {
@@ -247,11 +241,11 @@ void TFightField::AutoCommand(int type) {
     ChooseSkill(kPlainAttack, 0);
   for (int i = 1; i <= 3 && acting->ActionId == 0 && g_FightManage; ++i) {
     uint16_t s = g_FightManage->RecentSkills[static_cast<size_t>((pet ? 4 : 0) + i)];
-    if (s == kRoleModelPlaceholder) s = PlayerModelSkill();
+    if (s == kRoleModelSkillStandIn) s = PlayerModelSkill();
     TSkillRecord skill;
     if (!SkillOf(s, skill) || skill.TargetRule != kTargetEnemies) continue;
     if ((skill.EffectKind == 1 || skill.EffectKind == 2) && s != 15026)
-      ChooseSkill(IsRoleModelSkill(s) ? kRoleModelPlaceholder : s, 0);
+      ChooseSkill(IsRoleModelSkill(s) ? kRoleModelSkillStandIn : s, 0);
   }
   if (acting->ActionId == 0) ChooseSkill(kPlainAttack, 0);
   ResolveModelSkill(*acting);
@@ -287,7 +281,7 @@ bool TFightField::AutoBySettings(const TAutoFightSettings& r) {
       a = 0;
       t = 0;
     }
-    if (IsModelSkill(a)) a = kRoleModelPlaceholder;
+    if (IsRoleModelSkill(a)) a = kRoleModelSkillStandIn;
     if (a != 0) ChooseSkill(a, 0);
     return a != 0 && acting->ActionId != 0;
   };
@@ -452,7 +446,7 @@ void TFightManage::RememberRecentSkill(uint16_t skillId, int actorSlot) {
   const bool player = actor->Kind == kKindPlayer && actor->Id == g_Player->Id;
   const bool pet = actor->Kind == kKindPet && actor->OwnerId == g_Player->Id;
   if (!player && !pet) return;
-  const uint16_t id = IsModelSkill(skillId) ? kRoleModelPlaceholder : skillId;
+  const uint16_t id = IsRoleModelSkill(skillId) ? kRoleModelSkillStandIn : skillId;
   if (player && !FSkill->IsKeyedBattleSkill(skillId)) return;
   if (pet) {
     bool own = false;

@@ -65,7 +65,6 @@ constexpr uint16_t kDefend = 60021;
 constexpr uint16_t kBattleMainFormCapture = 10008;
 constexpr uint16_t kEscape = 60041;
 constexpr uint16_t kBattleMainFormPlainAttack = 10001;
-constexpr uint16_t kBattleMainFormRoleModelPlaceholder = 15003;
 constexpr uint8_t kBattleMainFormWatching = 4;
 constexpr int32_t kButtonSize = 28;
 
@@ -83,11 +82,6 @@ std::string ButtonPicture(int n, bool dim) {
 
 void SetButtonPicture(TSe_FixedButton& button, const std::string& name) {
   button.SetPicture(name, button.Left, button.Top, kButtonSize, kButtonSize, false, 0, 0, 0, 0);
-}
-
-bool BattleMainFormIsRoleModelSkill(uint16_t id) {
-  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
-         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
 }
 
 bool Transformed(const TFightHum& fighter) {
@@ -421,7 +415,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       int t = e.TargetSlot;
       if (t < 1) return;
       const uint16_t id =
-          BattleMainFormIsRoleModelSkill(e.Id) ? kBattleMainFormRoleModelPlaceholder : e.Id;
+          IsRoleModelSkill(e.Id) ? kRoleModelSkillStandIn : e.Id;
       field.ChooseSkill(id);
       if (acting->ActionId != 0) t = living(t);
       if (t > 0) clickOn(t);

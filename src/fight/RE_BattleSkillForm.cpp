@@ -25,7 +25,6 @@ TRe_BattleSkillForm* Re_BattleSkillForm = nullptr;
 
 namespace {
 
-constexpr uint16_t kBattleSkillFormRoleModelPlaceholder = 15003;
 constexpr uint8_t kBattleSkillFormSealGroup = 178;
 constexpr uint16_t kLevelColor = 0xFFE0;
 constexpr uint32_t kHighlight = 0xF5BF89;
@@ -53,7 +52,7 @@ bool KnownSkill(uint16_t id, TSkillRecord& out) {
 
 // The skill whose name, cost, icon and description a row shows.
 uint16_t ShownSkill(uint16_t id) {
-  return id == kBattleSkillFormRoleModelPlaceholder ? PlayerRoleModelSkill() : id;
+  return id == kRoleModelSkillStandIn ? PlayerRoleModelSkill() : id;
 }
 
 std::string IconName(uint16_t id, bool grey) {
@@ -124,11 +123,6 @@ class TPickerList : public TRe_ImgListItem {
 };
 
 }  // namespace
-
-bool CountsAsRoleModelSkill(uint16_t id) {
-  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
-         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
-}
 
 uint16_t PlayerRoleModelSkill() {
   return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
@@ -333,8 +327,8 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   uint16_t s = RowSkill(list, row);
   if (s == 0) return;
   // The role model is the player's: a pet's own skill of the same id stays its own.
-  if (!recent && ActingKind() == kKindPlayer && CountsAsRoleModelSkill(s))
-    s = kBattleSkillFormRoleModelPlaceholder;
+  if (!recent && ActingKind() == kKindPlayer && IsRoleModelSkill(s))
+    s = kRoleModelSkillStandIn;
   TFightField& field = *g_FightField;
   TFightHum* acting = field.GetActingFighter();
   if (!acting) return;
@@ -347,7 +341,7 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   // The choice may have moved input on or been refused: the fighter is asked again.
   acting = field.GetActingFighter();
   if (!acting || acting->ActionId == 0) return;
-  if (acting->ActionId == kBattleSkillFormRoleModelPlaceholder)
+  if (acting->ActionId == kRoleModelSkillStandIn)
     acting->ActionId = PlayerRoleModelSkill();
   TRE_BattleMainForm* bar = RE_BattleMainForm;
   if (bar) bar->SetButtonsVisible(false);

@@ -40,7 +40,6 @@ constexpr uint8_t kLearnMajor = 28;
 constexpr uint8_t kCastMajor = 51;
 constexpr uint16_t kSkillFormPlainAttack = 10001;
 constexpr uint16_t kGuard = 60021;
-constexpr uint16_t kSkillFormRoleModelSkill = 15003;
 constexpr uint16_t kFightOnlySkill = 17011;
 constexpr uint8_t kSkillTargetMode = 15;
 constexpr int32_t kTargetCursor = 7;
@@ -76,7 +75,7 @@ uint16_t SkillFormPlayerModelSkill() {
 
 // The skill whose record stands for a row's id: the role model's for 15003.
 uint16_t SkillFormShownSkill(uint16_t id) {
-  return id == kSkillFormRoleModelSkill ? SkillFormPlayerModelSkill() : id;
+  return id == kRoleModelSkillStandIn ? SkillFormPlayerModelSkill() : id;
 }
 
 bool SkillFormSealed(const TFightHum& fighter) {
@@ -507,7 +506,7 @@ bool TRe_SkillForm::UseOutsideFight(uint16_t skillId) {
 }
 
 void TRe_SkillForm::UseInFight(uint16_t skillId) {
-  if (IsRoleModelSkill(skillId)) skillId = kSkillFormRoleModelSkill;
+  if (IsRoleModelSkill(skillId)) skillId = kRoleModelSkillStandIn;
   TFightField& field = *g_FightField;
   const TFightHum* acting = field.GetActingFighter();
   if (acting != nullptr && SkillFormSealed(*acting) &&
@@ -641,7 +640,7 @@ void TRe_SkillForm::FillSkillTree() {
   for (int key = 1; key <= TFSkill::kMaxKey; ++key) {
     if (g_Player->SkillLevels[static_cast<size_t>(key)].Level == 0) continue;
     const uint16_t id = FSkill->GetIdByKey(key);
-    if (id == kSkillFormRoleModelSkill || !Known(id)) continue;
+    if (id == kRoleModelSkillStandIn || !Known(id)) continue;
     const TSkillRecord skill = RecordOf(id);
     if (skill.WindowByte != element || skill.Word54 != 0) continue;
     for (int place = 1; place <= kTreePlaces; ++place) {
@@ -744,7 +743,7 @@ std::vector<TRe_SkillForm::TPlacedText> TRe_SkillForm::Texts() const {
     }
   } else if (g_Player != nullptr && FSkill != nullptr) {
     const uint16_t key =
-        FSkill->GetKey(IsRoleModelSkill(entry.SkillId) ? kSkillFormRoleModelSkill : entry.SkillId);
+        FSkill->GetKey(IsRoleModelSkill(entry.SkillId) ? kRoleModelSkillStandIn : entry.SkillId);
     if (key >= 1 && key <= TFSkill::kMaxKey) {
       level = g_Player->SkillLevels[key].Level;
       experience = g_Player->SkillLevels[key].Exp;

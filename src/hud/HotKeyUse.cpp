@@ -46,7 +46,6 @@ constexpr uint8_t kCommandMajor = 50;
 constexpr uint8_t kItemCommand = 2;
 constexpr int kBagThings = 50;
 constexpr uint16_t kNoUseScene = 10701;
-constexpr uint16_t kRoleModelPlaceholder = 15003;
 constexpr uint8_t kSealGroup = 178;
 constexpr int32_t kHeldCursor = 7;
 constexpr uint16_t kCompass = 34004;
@@ -64,11 +63,6 @@ constexpr int32_t kTargetCursor = 18;
 
 void HotKeyUseNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
-}
-
-bool RoleModelSkill(uint16_t id) {
-  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
-         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
 }
 
 void SetCursor(int32_t state) {
@@ -348,7 +342,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
 void UseSkillEntry(uint16_t id) {
   TPlayer& p = *g_Player;
   if (Se_HotKeyForm != nullptr) Se_HotKeyForm->CasterSlot = 0;
-  const uint16_t mapped = RoleModelSkill(id) ? kRoleModelPlaceholder : id;
+  const uint16_t mapped = IsRoleModelSkill(id) ? kRoleModelSkillStandIn : id;
   if (Fighting(p)) {
     if (!g_FightField) return;
     TFightHum* acting = g_FightField->GetActingFighter();
@@ -365,13 +359,13 @@ void UseSkillEntry(uint16_t id) {
     }
     if (g_FightField->TakeElementCrystal(id)) return;
     g_FightField->ChooseSkill(mapped);
-    if (acting->ActionId == kRoleModelPlaceholder) {
+    if (acting->ActionId == kRoleModelSkillStandIn) {
       acting->ActionId = static_cast<uint16_t>(RoleModelSkillId(p.BodyType, p.HeadLook));
     }
     if (FSkill != nullptr && FSkill->IsSelfOnly(acting->ActionId)) acting->TargetClick(*acting);
     return;
   }
-  const uint16_t o = mapped == kRoleModelPlaceholder
+  const uint16_t o = mapped == kRoleModelSkillStandIn
                          ? static_cast<uint16_t>(RoleModelSkillId(p.BodyType, p.HeadLook))
                          : mapped;
   const uint8_t effect = FSkill ? FSkill->GetEffectKind(o) : 0;
@@ -381,7 +375,7 @@ void UseSkillEntry(uint16_t id) {
   if (key == 0 || key > kSkillKeys || p.SkillLevels[key].Level == 0)
     return HotKeyUseNotice("無法使用該技能"_b5, 1500);
   if (FSkill != nullptr && p.SP < FSkill->GetSpCost(o)) return HotKeyUseNotice("SP不足"_b5, 1200);
-  if (mapped == kRoleModelPlaceholder) {
+  if (mapped == kRoleModelSkillStandIn) {
     const int model = RoleModelNumber(p.BodyType, p.HeadLook);
     const uint16_t weapon =
         model >= 1 && model <= 15 ? StarterEquipment[model][StarterWeaponSlot] : uint16_t{0};

@@ -23,7 +23,6 @@ TLostSkills LostSkills;
 namespace {
 
 constexpr int kWeaponSlot = 3;
-constexpr uint16_t kRoleModelSkill = 15003;
 constexpr uint8_t kNoTeleportFlag = 4;
 
 // The id answers of a figure's equipment slot; 0 when the figure has no such slot.
@@ -77,7 +76,7 @@ int8_t CheckPlayerFigure(const THuman& human, uint16_t& skillId, int motionIndex
           g_Player->SkillLevels[key].Level == 0)
         return kSkillNotAllowed;
     }
-    if (skillId == kRoleModelSkill) {
+    if (skillId == kRoleModelSkillStandIn) {
       const int model = RoleModelNumber(human.BodyType, human.HeadLook);
       if (model < 1 || model > 15) return kSkillNotAllowed;
       const uint16_t needed = StarterEquipment[model][StarterWeaponSlot];
@@ -159,7 +158,7 @@ int8_t Judge(const THuman& human, uint16_t& skillId) {
   }
   if (result != kSkillUsable) return result;
   const uint16_t spSkill =
-      skillId == kRoleModelSkill
+      skillId == kRoleModelSkillStandIn
           ? static_cast<uint16_t>(RoleModelSkillId(human.BodyType, human.HeadLook))
           : skillId;
   return HasSpForSkill(human.SP, spSkill) ? kSkillUsable : kSkillNoSp;

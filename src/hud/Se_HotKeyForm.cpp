@@ -30,18 +30,12 @@ constexpr size_t kEntryBytes = 5;
 constexpr int kHotKeyFormBagThings = 50;
 constexpr uint16_t kPlainAttack = 10001;
 constexpr uint16_t kFreeSkill = 60021;
-constexpr uint16_t kHotKeyFormRoleModelPlaceholder = 15003;
 constexpr uint16_t kLeaveFightItem = 34164;
 constexpr uint16_t kHotKeyFormNoUseScene = 10701;
 constexpr int32_t kHotKeyFormScreenWidth = platform::kFrameWidth;
 constexpr int32_t kHotKeyFormScreenHeight = platform::kFrameHeight;
 constexpr int32_t kKeepRight = 800;
 constexpr int32_t kKeepBottom = 550;
-
-bool HotKeyFormRoleModelSkill(uint16_t id) {
-  return (id >= 11075 && id <= 11078) || id == 11182 || id == 11183 || id == 12036 || id == 12049 ||
-         id == 12051 || id == 12053 || (id >= 15038 && id <= 15041) || id == 15060;
-}
 
 uint16_t PlayerRoleModelSkill() {
   return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
@@ -329,12 +323,12 @@ void TSe_HotKeyForm::PutSkill(int slot, uint16_t skillId, uint8_t page, bool sen
   if (page == kCurrentPage) page = Page;
   if (page < 1 || page > kPages || slot < 1 || slot > kSlots || g_Player == nullptr) return;
   if (skillId != kPlainAttack && skillId != kFreeSkill) {
-    if (HotKeyFormRoleModelSkill(skillId)) skillId = kHotKeyFormRoleModelPlaceholder;
+    if (IsRoleModelSkill(skillId)) skillId = kRoleModelSkillStandIn;
     int refusals = 0;
     const uint16_t key = FSkill ? FSkill->GetKey(skillId) : 0;
     const bool inTable = key >= 1 && key <= kSkillKeys && g_Player->SkillLevels[key].Level != 0;
     if (!HasLearnedSkill(0, skillId) && !inTable) ++refusals;
-    if (skillId == kHotKeyFormRoleModelPlaceholder) skillId = PlayerRoleModelSkill();
+    if (skillId == kRoleModelSkillStandIn) skillId = PlayerRoleModelSkill();
     int pets = 0;
     int misses = 0;
     for (int petKey = 1; petKey <= 4; ++petKey) {
@@ -402,7 +396,7 @@ void TSe_HotKeyForm::RefreshSlotStates() {
         const int own = g_FightField->FindFighter(g_Player->Id, kKindPlayer);
         fighter = own != 0 ? g_FightField->Fighter(own) : nullptr;
       }
-      uint16_t id = HotKeyFormRoleModelSkill(e.Id) ? kHotKeyFormRoleModelPlaceholder : e.Id;
+      uint16_t id = IsRoleModelSkill(e.Id) ? kRoleModelSkillStandIn : e.Id;
       grey = fighter == nullptr || (FSkill && fighter->SP < FSkill->GetSpCost(e.Id)) ||
              CheckSkillUsable(*fighter, id, false) != kSkillUsable;
     }

@@ -390,6 +390,9 @@ bool PlayFilm(const std::string& name) {
   // would only queue every later film: it goes first.
   if (Movie && FCtrl && FCtrl->MovieMode == kMovieNone) {
     Movie->CutShort();
+    // Its ground goes as a film's end gives it back: the game's map unpanned, its pieces
+    // taken back from a map of the film's own.
+    if (MovieStage) MovieStage->EndMapGround();
     Movie.reset();
     MovieStage.reset();
     MovieQueue.clear();

@@ -61,6 +61,9 @@ int RoleModelSkillId(int bodyKind, int lookIndex);
 // the outputs untouched.
 uint8_t RoleModelLook(int modelNumber, int& bodyKind, int& lookIndex);
 bool IsRoleModelSkill(int skillId);
+// The skill lists' and commands' stand-in for the player's own role-model skill: a role
+// model's skill is chosen under this id and cast as the player's own model's.
+inline constexpr uint16_t kRoleModelSkillStandIn = 15003;
 // "km", "kw", "am", "aw" for body kinds 1..4, empty otherwise.
 std::string BattleVoiceSuffix(int bodyKind);
 

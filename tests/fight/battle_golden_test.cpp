@@ -129,7 +129,7 @@ class BattleGoldenTest : public FightTest {
   void CastTables() {
     ASSERT_TRUE(motions_.LoadBytes(datwriters::MakeSkillDataMbtm(datwriters::SampleMotions())));
     std::vector<TSkillRecord> records;
-    for (const uint16_t id : {uint16_t{10001}, uint16_t{11075}, uint16_t{12051}, uint16_t{12036}}) {
+    for (const uint16_t id : {uint16_t{10001}, uint16_t{11075}, uint16_t{12052}, uint16_t{12036}}) {
       TSkillRecord skill;
       skill.Id = id;
       skill.Type = 1;
@@ -262,7 +262,7 @@ TEST_F(BattleGoldenTest, TheFireballInTheMiddleOfItsArc) {
   CastTables();
   StartMeadow();
   if (HasFatalFailure()) return;
-  Cast(3, 2, 12051);
+  Cast(3, 2, 12052);
   const CH_TLight& ball = At(3, 2)->MotionA.Lights[1];
   ASSERT_TRUE(PlayUntil([&] { return ball.State == 1 && ball.Lift >= 40; }));
   DrawBattle();

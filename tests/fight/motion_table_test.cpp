@@ -234,7 +234,7 @@ TEST_F(MotionTableTest, TheSampleMotionsLoad) {
   ASSERT_TRUE(table.LoadIndex("data\\skilldata.mbtm"));
   table.ReadRecord();
   for (const uint16_t id :
-       {10001, 60001, 60021, 60031, 60041, 60011, 65090, 11075, 12051, 10002, 61054})
+       {10001, 60001, 60021, 60031, 60041, 60011, 65090, 11075, 12052, 10002, 61054})
     EXPECT_NE(table.IndexOfId(id), 0) << id;
   EXPECT_EQ(table.Find(10001)->HitMotionId, 60001);
   EXPECT_EQ(table.Find(11075)->CameraMode, 2);

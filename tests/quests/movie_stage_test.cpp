@@ -146,6 +146,30 @@ TEST_F(MovieStageTest, FilmLeftOverByAResetDoesNotHoldTheNext) {
   EXPECT_TRUE(MovieQueue.empty());
 }
 
+// The film left over by a reset had the game's map as its ground and panned it: the next
+// film gives the map back before it starts, as the left-over film's end would have.
+TEST_F(MovieStageTest, FilmLeftOverByAResetGivesTheGameMapBack) {
+  TMap map(800, 600);
+  ScopedGlobal<TMap*> global(Map, &map);
+  TMovieFile onMap;
+  onMap.LastSegment = 3;
+  onMap.Durations = {0, 0, 0, 0};
+  onMap.Effects.resize(4);
+  onMap.Ground = TMovieGroundBlock{"Map0", 0, 1, {{}, {400, 300}}};
+  folder_.Write("sty/7.sty", eventwriters::MakeStyFile(onMap));
+  WriteFourSegmentFilm("sty/8.sty");
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 7));
+  ASSERT_TRUE(Movie && Movie->MapGround);
+  map.MoviePanX = 6;  // the film's shake, as it stood when the reset came
+  map.MoviePanY = -4;
+  ctrl_.MovieMode = kMovieNone;
+  ASSERT_TRUE(Ask(EventNeighbours.PlayFilm, false, 8));
+  ASSERT_TRUE(Movie);
+  EXPECT_FALSE(Movie->MapGround);
+  EXPECT_EQ(map.MoviePanX, 0);
+  EXPECT_EQ(map.MoviePanY, 0);
+}
+
 // The reset itself ends a running film: its loops must not play on into the log-in screen,
 // and no camera or wash of it stays for the map.
 TEST_F(MovieStageTest, AClientResetEndsTheRunningFilm) {
