@@ -90,7 +90,7 @@ void InstallFigureMessageLinks() {
   // Household utensils: the one a figure uses faces right on an odd picture (the seat's
   // frames turn that way).
   FigureNeighbours.UtensilItem = [](const THuman& figure, bool& facesRight) -> uint16_t {
-    const TUtensilRecord* record = UtensilManage.Find(figure.UseUtensil);
+    const TUtensilRecord* record = UtensilSeatTable.Find(figure.UseUtensil);
     if (!record) return 0;
     facesRight = record->Picture % 2 != 0;
     return UtensilItemOf(record->ItemId);
