@@ -29,6 +29,8 @@ class THomePathSearch {
   const TPoint* Points() const;
   // The cell lies in the floor's rectangle and its top corner on screen.
   bool Usable(TPoint cell) const;
+  // The straight line from `a` to `b` passes (in the mode of the last Run).
+  bool Clear(TPoint a, TPoint b) const { return Line(a, b, nullptr); }
 
  private:
   struct TState;

@@ -81,7 +81,7 @@ struct TStallGoods {
 
 // What lies in a storage utensil, a bed place or a capsule machine place, as far as the
 // layout needs it: which utensil and which place.
-struct TUtensilPlace {
+struct TUtensilHolding {
   uint16_t UtensilNumber = 0;
   uint8_t Place = 0;
   uint16_t ItemId = 0;
@@ -98,10 +98,10 @@ class TUtensilManage {
   std::array<TStallGoods, 51> StallGoods{};
   std::array<TStallGoods, 21> VendingGoods{};
   std::array<TStallGoods, 5> ShowcaseGoods{};
-  std::array<TUtensilPlace, 7> BedPlaces{};
-  std::array<TUtensilPlace, 51> CupboardRecords{};
-  std::array<TUtensilPlace, 5> CarCaseRecords{};
-  std::array<TUtensilPlace, 61> CapsuleRecords{};
+  std::array<TUtensilHolding, 7> BedPlaces{};
+  std::array<TUtensilHolding, 51> CupboardRecords{};
+  std::array<TUtensilHolding, 5> CarCaseRecords{};
+  std::array<TUtensilHolding, 61> CapsuleRecords{};
   uint16_t PlacedCount = 0;
   std::array<uint8_t, kSlots + 1> SlotOfRecord{};
   uint16_t FloorCoveringItem = 0;
@@ -166,6 +166,12 @@ class TUtensilManage {
   void ResetForScene();
   void ClearGoodsLinks();
 
+  // The answers of the recycle question (Yes sends 62/5 or 62/12 when the recycle token
+  // finds room, No does nothing) and of the regenerate and destroy questions (62/6).
+  void ConfirmRecycle();
+  void CancelRecycle() {}
+  void ConfirmDiscard();
+
   // The player's id (0 without a player) and whether the home shown is the player's own.
   int32_t PlayerId() const;
   bool InOwnHome() const;
@@ -203,7 +209,3 @@ TPoint CarrierDrawOffset(uint16_t carrierItem, TPoint piece, TPoint carrier);
 void InstallUtensilMessages(TFConnect& connect);
 // The handler of major 62; `message` starts with the sub byte.
 void RevUtensilMessage(std::string_view message);
-// The answers of the recycle and discard questions.
-void ConfirmRecycle();
-void ConfirmDiscard();
-void CancelRecycle();

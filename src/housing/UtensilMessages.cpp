@@ -156,7 +156,7 @@ void RevLayout(const TMessageContext&, const TLayout& f) {
   for (size_t i = 1; i < u.StallGoods.size(); ++i) u.StallGoods[i] = TStallGoods{};
   for (size_t i = 1; i < u.VendingGoods.size(); ++i) u.VendingGoods[i] = TStallGoods{};
   for (size_t i = 1; i < u.ShowcaseGoods.size(); ++i) u.ShowcaseGoods[i] = TStallGoods{};
-  for (size_t i = 1; i < u.CapsuleRecords.size(); ++i) u.CapsuleRecords[i] = TUtensilPlace{};
+  for (size_t i = 1; i < u.CapsuleRecords.size(); ++i) u.CapsuleRecords[i] = TUtensilHolding{};
   u.MakingQuestionOpen = 0;
   u.Reset();
   u.GridFreeSlots.fill(0);
@@ -202,10 +202,20 @@ struct TPutInto {
 };
 
 void RevPutInto(const TMessageContext&, const TPutInto& f) {
-  if (!M().Grid) return;
+  TRE_FurnitureMng* grid = M().Grid;
+  if (!grid || f.Number < 1 || f.Number > TUtensilManage::kSlots) return;
+  // A piece inside another stands on no cell, so the placement test (which would refuse
+  // its empty position as off the floor) is not asked: the record is taken as it is and
+  // linked, or left out altogether when the carrier cannot take it.
+  if (grid->Record(f.Number).ItemId != 0 || !FurnitureItemOf(M().Items, f.ItemId).Known) return;
   FurnitureRecord r;
   r.ItemId = f.ItemId;
-  if (M().Grid->AddFurniture(f.Number, r, true) == 0) M().Grid->LinkChild(f.Number, f.Carrier);
+  grid->SetRecord(f.Number, r);
+  ++grid->Count;
+  if (grid->LinkChild(f.Number, f.Carrier) == 0) {
+    grid->SetRecord(f.Number, FurnitureRecord{});
+    --grid->Count;
+  }
   RefreshRecipe();
 }
 
@@ -618,7 +628,7 @@ bool BuildPendingText(TMessageWriter& w, uint8_t, int32_t) {
 
 THousingLinks HousingLinks;
 
-void ConfirmRecycle() {
+void TUtensilManage::ConfirmRecycle() {
   if (M().RecycleSource == 0) {
     if (!ItemGrid) return;
     TRE_ItemGrid scratch(ItemGrid->ItemTable, ItemGrid->StackLimit, ItemGrid->Capacity);
@@ -643,11 +653,9 @@ void ConfirmRecycle() {
   }
 }
 
-void ConfirmDiscard() {
+void TUtensilManage::ConfirmDiscard() {
   if (FConnect) FConnect->SedMessage(kHomeMajor, 6, 0);
 }
-
-void CancelRecycle() {}
 
 void RevUtensilMessage(std::string_view message) {
   if (FConnect && !message.empty()) FConnect->RevMessage(kHomeMajor, message);
