@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "housing/HomeState.h"
+#include "housing/HousingInstall.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -661,20 +662,33 @@ void RevUtensilMessage(std::string_view message) {
   if (FConnect && !message.empty()) FConnect->RevMessage(kHomeMajor, message);
 }
 
+namespace {
+
+// A handler whose message may change the placed utensils: the figures' seat table follows.
+template <typename Fields, typename Apply>
+TMessageHandler Synced(Apply apply) {
+  return Decoded<Fields>([apply](const TMessageContext& context, const Fields& fields) {
+    apply(context, fields);
+    SyncUtensilSeats();
+  });
+}
+
+}  // namespace
+
 void InstallUtensilMessages(TFConnect& c) {
   constexpr uint8_t h = kHomeMajor;
-  c.RegisterHandler(h, 1, Decoded<TPlaced>(RevPlaced));
-  c.RegisterHandler(h, 2, Decoded<TNumber>(RevRemoved));
-  c.RegisterHandler(h, 3, Decoded<TMoved>(RevMoved));
-  c.RegisterHandler(h, 4, Decoded<TLayout>(RevLayout));
-  c.RegisterHandler(h, 5, Decoded<TPutInto>(RevPutInto));
-  c.RegisterHandler(h, 16, Decoded<TStored>(RevStoreUtensil));
-  c.RegisterHandler(h, 17, Decoded<TRestored>(RevRestoreUtensil));
+  c.RegisterHandler(h, 1, Synced<TPlaced>(RevPlaced));
+  c.RegisterHandler(h, 2, Synced<TNumber>(RevRemoved));
+  c.RegisterHandler(h, 3, Synced<TMoved>(RevMoved));
+  c.RegisterHandler(h, 4, Synced<TLayout>(RevLayout));
+  c.RegisterHandler(h, 5, Synced<TPutInto>(RevPutInto));
+  c.RegisterHandler(h, 16, Synced<TStored>(RevStoreUtensil));
+  c.RegisterHandler(h, 17, Synced<TRestored>(RevRestoreUtensil));
   c.RegisterHandler(h, 18, [](const TMessageContext&, TMessageView&) {});
   c.RegisterHandler(h, 45, Decoded<TPlayerId>(RevDoorplateCleared));
   c.RegisterHandler(h, 46, Decoded<TDoorplates>(RevDoorplates));
   c.RegisterHandler(h, 49, Decoded<TByteNumber>(RevBroken));
-  c.RegisterHandler(h, 52, Decoded<TTentDelivery>(RevTentDelivery));
+  c.RegisterHandler(h, 52, Synced<TTentDelivery>(RevTentDelivery));
   c.RegisterHandler(h, 53, Decoded<TStateFields>(RevFurnitureState));
   c.RegisterHandler(h, 56, Decoded<TRental>(RevRentalNotice));
   c.RegisterHandler(h, 60, Decoded<TFloorNumber>(RevFirecracker));
