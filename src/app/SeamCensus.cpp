@@ -604,7 +604,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TransmitDestination, "GPS and teleporter");
     SEAM_ENTRY(HomeGrid, "housing");
     SEAM_ENTRY(HomeCellAt, "housing");
-    SEAM_WAITING(DrawHomePiece, "housing");
+    SEAM_ENTRY(DrawHomePiece, "housing");
     SEAM_WAITING(DrawHomePillar, "housing");
     SEAM_WAITING(DrawSeatFront, "housing");
     SEAM_ENTRY(PlayerNameMode, "options");

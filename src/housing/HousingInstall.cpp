@@ -51,6 +51,11 @@ void FillFigureSeams() {
     return OnHouseFloor() ? &PlayerHomeGrid() : nullptr;
   };
   FigureNeighbours.HomeCellAt = CellOfMapPoint;
+  FigureNeighbours.DrawHomePiece = [](int number, int column, int row, const TDrawTarget& target) {
+    const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(number));
+    if (slot == 0) return;
+    UtensilManage.DrawUtensil(slot, column, row, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0, target);
+  };
   FigureNeighbours.InOwnHouse = [] { return InOwnHome(); };
   // The utensil a figure uses faces right when its picture number is odd (the turned view).
   FigureNeighbours.UtensilItem = [](const THuman& figure, bool& facesRight) -> uint16_t {

@@ -265,10 +265,16 @@ bool TUtensilManage::MoveUtensil(uint16_t number, const FurnitureRecord& record)
   const uint16_t slot = FindByNumber(number);
   if (slot == 0 || Utensils[slot].ItemId == 0) return false;
   const std::array<uint8_t, 11> links = Utensils[slot].Links;
-  RemoveUtensil(number);
-  // A refused placement leaves the piece out; the server's next full list puts it back.
-  if (AddUtensil(record, number, slot) == 0) return false;
+  if (!Grid || Grid->CanRemove(number) != 0) return false;
+  const FurnitureRecord old = Grid->Record(number);
+  if (!RemoveUtensil(number)) return false;
   TGdUtensil& u = Utensils[slot];
+  // A place the grid refuses keeps the piece where it stood.
+  if (AddUtensil(record, number, slot) == 0) {
+    AddUtensil(old, number, slot);
+    u.Links = links;
+    return false;
+  }
   u.Links = links;
   const TFurnitureItem item = FurnitureItemOf(Items, record.ItemId);
   const bool turnedView = u.Picture >= 0 && u.Picture == Picture(std::to_string(item.TurnedPicture)) &&

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "graphics/draw_target.h"
 #include "housing/RE_Furniture.h"
 
 class TFConnect;
@@ -172,6 +173,11 @@ class TUtensilManage {
   void CancelRecycle() {}
   void ConfirmDiscard();
 
+  // Draws the utensil of sprite `slot` whole (column or row 0) or its depth slice (1-based
+  // column and row inside its footprint), then its animation strip.
+  void DrawUtensil(uint16_t slot, int column, int row, int32_t viewX, int32_t viewY,
+                   const TDrawTarget& target);
+
   // The player's id (0 without a player) and whether the home shown is the player's own.
   int32_t PlayerId() const;
   bool InOwnHome() const;
@@ -200,6 +206,18 @@ struct THousingLinks {
 extern THousingLinks HousingLinks;
 
 void ResetUtensil(TGdUtensil& sprite);
+
+// The part of a utensil's picture drawn for a depth slice: a strip 300 high, 60 wide for the
+// first cell and 30 for the others, moved along the picture by the cell's place in the
+// footprint; column or row 0 takes the whole picture.
+TRect UtensilSliceSource(uint16_t itemId, int32_t width, int32_t height, int column, int row);
+// Whether the animation strip is drawn with the slice (column, row): a piece of more than
+// one cell draws it once, with its far slice.
+bool UtensilOverlayInSlice(uint16_t itemId, const TFurnitureItem& item, bool turned, int column,
+                           int row);
+// The animation's step before drawing (past the last frame: back to 0, a play-once state
+// ends) or after it (every 200 ms the frame moves on, except while off or held).
+void AdvanceUtensilAnimation(TGdUtensil& sprite, double now, bool afterDrawing);
 
 // The drawing offset of a piece standing on a carrier: by the carrier's item.
 TPoint CarrierDrawOffset(uint16_t carrierItem, TPoint piece, TPoint carrier);

@@ -127,6 +127,12 @@ TEST_F(UtensilMessagesTest, PlacedMovedRemovedAndPutInto) {
   EXPECT_EQ(grid.GetCellOwner({43, 46, 1}, 0), 9);
   EXPECT_EQ(UtensilManage.Utensils[stool].WorldX, grid.CellToScreen({43, 46, 1}).x);
 
+  // A move onto the bed is refused by the grid: the stool stays where it stood.
+  Dispatch(Sub(3, Word(9) + Long(38) + Long(30) + Long(1) + std::string(1, '\0')));
+  EXPECT_EQ(UtensilManage.FindByNumber(9), stool);
+  EXPECT_EQ(grid.GetCellOwner({43, 46, 1}, 0), 9);
+  EXPECT_EQ(grid.GetCellOwner({38, 30, 1}, 0), 4);
+
   Dispatch(Sub(5, Word(10) + Word(kStool) + Word(4)));
   EXPECT_EQ(grid.Record(10).Parent, 4);
   EXPECT_EQ(grid.Record(4).Children[1], 10);
