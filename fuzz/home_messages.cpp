@@ -39,8 +39,7 @@ const TFItem& Table() {
     t.Load(datwriters::MakeItemDat({Piece(39015, 2, 2, 1, 1), Piece(39300, 1, 1, 1, 2),
                                     Piece(39301, 1, 1, 1, 4), Piece(39302, 2, 1, 1, 0),
                                     Piece(39303, 2, 3, 1, 0), Piece(39149, 1, 1, 1, 0),
-                                    Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0),
-                                    packed}));
+                                    Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0), packed}));
     return t;
   }();
   return table;

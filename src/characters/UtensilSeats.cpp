@@ -135,7 +135,8 @@ void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
   THuman* figure = UtensilSeatsPlayerOrFigure(f.Id);
   if (!figure) return;
   if (figure != g_Player) {
-    if (TUtensilRecord* record = UtensilSeatTable.Find(figure->UseUtensil)) record->SeatTaken = false;
+    if (TUtensilRecord* record = UtensilSeatTable.Find(figure->UseUtensil))
+      record->SeatTaken = false;
     figure->TrainingOn = 0;
     figure->SportsFlag = 0;
   }

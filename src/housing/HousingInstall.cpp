@@ -54,7 +54,8 @@ void FillFigureSeams() {
   FigureNeighbours.DrawHomePiece = [](int number, int column, int row, const TDrawTarget& target) {
     const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(number));
     if (slot == 0) return;
-    UtensilManage.DrawUtensil(slot, column, row, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0, target);
+    UtensilManage.DrawUtensil(slot, column, row, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0,
+                              target);
   };
   FigureNeighbours.InOwnHouse = [] { return InOwnHome(); };
   // The utensil a figure uses faces right when its picture number is odd (the turned view).
@@ -112,7 +113,8 @@ void FillSceneSeams() {
   ChatNeighbours.HomeTransceiver = [] {
     if (!InOwnHome()) return false;
     for (int i = 1; i <= TUtensilManage::kSlots; ++i)
-      if (TFItem::GetToolKind(static_cast<uint16_t>(UtensilManage.Utensils[static_cast<size_t>(i)].ItemId)) == 1)
+      if (TFItem::GetToolKind(
+              static_cast<uint16_t>(UtensilManage.Utensils[static_cast<size_t>(i)].ItemId)) == 1)
         return true;
     return false;
   };
@@ -127,10 +129,13 @@ void FillItemSeams() {
     const TRE_FurnitureMng& grid = PlayerHomeGrid();
     const FurnitureRecord& r = grid.Record(slot);
     if (r.ItemId == 0) return {};
-    return {r.ItemId, static_cast<uint8_t>(r.Parent), static_cast<uint8_t>(grid.HasBlockingTop(slot))};
+    return {r.ItemId, static_cast<uint8_t>(r.Parent),
+            static_cast<uint8_t>(grid.HasBlockingTop(slot))};
   };
   MakeThingNeighbours.HomePieceCount = [] { return static_cast<int>(PlayerHomeGrid().Count); };
-  MakeThingNeighbours.HasBlockingTop = [](int slot) { return PlayerHomeGrid().HasBlockingTop(slot); };
+  MakeThingNeighbours.HasBlockingTop = [](int slot) {
+    return PlayerHomeGrid().HasBlockingTop(slot);
+  };
   MakeThingNeighbours.ItemNear = [](int slot, uint16_t itemId, int distance) {
     return PlayerHomeGrid().FindSameItemNear(slot, itemId, distance) != 0;
   };
@@ -145,12 +150,16 @@ void FillItemSeams() {
     const TGdUtensil* sprite = SpriteOf(static_cast<uint16_t>(slot));
     return sprite && (sprite->Links[1] != 0 || sprite->Links[2] != 0);
   };
-  MakeThingNeighbours.UtensilInUse = [] { return static_cast<uint8_t>(UtensilManage.SelectedSlot); };
+  MakeThingNeighbours.UtensilInUse = [] {
+    return static_cast<uint8_t>(UtensilManage.SelectedSlot);
+  };
   MakeThingNeighbours.UtensilFurnitureSlot = [](uint8_t index) -> uint8_t {
     if (index < 1 || index > TUtensilManage::kSlots) return 0;
     return static_cast<uint8_t>(UtensilManage.Utensils[index].Number);
   };
-  ThrowThingNeighbours.RecycleSource = [] { return static_cast<uint8_t>(UtensilManage.RecycleSource); };
+  ThrowThingNeighbours.RecycleSource = [] {
+    return static_cast<uint8_t>(UtensilManage.RecycleSource);
+  };
   ThrowThingNeighbours.RememberRecycleCount = [](int count) {
     UtensilManage.PendingCount = static_cast<uint16_t>(count);
   };

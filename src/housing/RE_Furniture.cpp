@@ -26,7 +26,8 @@ uint16_t LeWord(std::string_view b, size_t at) {
 
 int32_t LeLong(std::string_view b, size_t at) {
   uint32_t v = 0;
-  for (size_t i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(b[at + i])) << (8 * i);
+  for (size_t i = 0; i < 4; ++i)
+    v |= static_cast<uint32_t>(static_cast<uint8_t>(b[at + i])) << (8 * i);
   return static_cast<int32_t>(v);
 }
 
@@ -63,11 +64,13 @@ bool FurnitureRecord::FromBytes(std::string_view b, FurnitureRecord& record) {
   r.Turned = static_cast<uint8_t>(b[14]);
   r.Parent = LeWord(b, 15);
   for (size_t i = 0; i <= kChildren; ++i) r.Children[i] = LeWord(b, 17 + 2 * i);
-  for (size_t i = 0; i < r.Reserved39.size(); ++i) r.Reserved39[i] = static_cast<uint8_t>(b[39 + i]);
+  for (size_t i = 0; i < r.Reserved39.size(); ++i)
+    r.Reserved39[i] = static_cast<uint8_t>(b[39 + i]);
   r.Floor = static_cast<uint8_t>(b[47]);
   r.Retained = static_cast<uint8_t>(b[48]);
   r.State = static_cast<uint8_t>(b[49]);
-  for (size_t i = 0; i < r.Reserved50.size(); ++i) r.Reserved50[i] = static_cast<uint8_t>(b[50 + i]);
+  for (size_t i = 0; i < r.Reserved50.size(); ++i)
+    r.Reserved50[i] = static_cast<uint8_t>(b[50 + i]);
   record = r;
   return true;
 }
@@ -198,8 +201,8 @@ Point3 TRE_FurnitureMng::CellToScreen(const Point3& cell) const {
   const double hw = TileWidth / 2.0;
   const double hh = TileHeight / 2.0;
   const auto x = static_cast<int32_t>(std::trunc((YCount + cell.x - cell.y) * hw + OriginX));
-  const auto y = static_cast<int32_t>(
-      std::trunc((cell.x + cell.y - 2) * hh + OriginY - (cell.z - 1) * 30.0));
+  const auto y =
+      static_cast<int32_t>(std::trunc((cell.x + cell.y - 2) * hh + OriginY - (cell.z - 1) * 30.0));
   return {x, y, cell.z};
 }
 
@@ -541,7 +544,13 @@ const THomePiece* TRE_FurnitureMng::Piece(int slot) const {
   if (r.ItemId == 0) return nullptr;
   const TFurnitureItem item = FurnitureItemOf(table_, EffectiveFurnitureId(table_, r.ItemId));
   THomePiece& piece = pieces_[static_cast<size_t>(slot)];
-  piece = {r.ItemId, r.X, r.Y, r.Z, std::max<int>(item.FootWidth, 1),
-           std::max<int>(item.FootDepth, 1), r.Turned == 1, r.Floor};
+  piece = {r.ItemId,
+           r.X,
+           r.Y,
+           r.Z,
+           std::max<int>(item.FootWidth, 1),
+           std::max<int>(item.FootDepth, 1),
+           r.Turned == 1,
+           r.Floor};
   return &piece;
 }

@@ -172,8 +172,7 @@ class TRE_FurnitureMng : public THomeGrid {
   bool WallTestPasses(const FurnitureRecord& record, int width, int depth, int height) const;
   static bool ValidFloor(int floor) { return floor == 0 || floor == 1; }
   static size_t CellIndex(const Point3& local) {
-    return static_cast<size_t>(((local.z - 1) * kLocalY + (local.y - 1)) * kLocalX +
-                               (local.x - 1));
+    return static_cast<size_t>(((local.z - 1) * kLocalY + (local.y - 1)) * kLocalX + (local.x - 1));
   }
 
   const TFItem* table_ = nullptr;

@@ -144,8 +144,8 @@ void THomePathSearch::Push(int index) {
 void THomePathSearch::Expand(int index, TPoint from, TPoint to) {
   TNode& n = NodeAt(index);
   if (n.Closed) return;
-  static constexpr std::array<TPoint, 8> kDirs = {
-      TPoint{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  static constexpr std::array<TPoint, 8> kDirs = {TPoint{0, -1}, {1, 0},  {0, 1}, {-1, 0},
+                                                  {-1, -1},      {1, -1}, {1, 1}, {-1, 1}};
   const int dirs = s_->eight ? 8 : 4;
   const TPoint at = n.NodeCell;
   const uint8_t steps = n.Steps;
@@ -234,8 +234,7 @@ int THomePathSearch::Search(TPoint from, TPoint to, TPoint* out) {
   TNode& start = NodeAt(fi);
   start.NodeCell = from;
   start.Steps = 0;
-  start.GoalDist = s_->eight ? Euclid(from, to)
-                             : std::abs(to.X - from.X) + std::abs(to.Y - from.Y);
+  start.GoalDist = s_->eight ? Euclid(from, to) : std::abs(to.X - from.X) + std::abs(to.Y - from.Y);
   start.StartDist = 0;
   s_->best = start;
   Expand(fi, from, to);
@@ -271,8 +270,8 @@ int THomePathSearch::Search(TPoint from, TPoint to, TPoint* out) {
 
 int THomePathSearch::Plan(TPoint s, TPoint g, TPoint* out) {
   const auto blocked = [this](TPoint c) { return !InRect(c) || !Walkable(c); };
-  if (blocked(s) && blocked({s.X + 1, s.Y}) && blocked({s.X - 1, s.Y}) &&
-      blocked({s.X, s.Y + 1}) && blocked({s.X, s.Y - 1}) && !blocked(g)) {
+  if (blocked(s) && blocked({s.X + 1, s.Y}) && blocked({s.X - 1, s.Y}) && blocked({s.X, s.Y + 1}) &&
+      blocked({s.X, s.Y - 1}) && !blocked(g)) {
     out[1] = s;
     out[2] = g;
     return 2;
@@ -313,10 +312,10 @@ const TPoint* THomePathSearch::Points() const {
   return s_->points.data();
 }
 
-void TRE_FurnitureMng::FindPath(const Point3& start, const Point3& goal, int mode,
-                                int32_t viewLeft, int32_t viewTop, int32_t viewWidth,
-                                int32_t viewHeight, std::span<TPoint> points, int& count,
-                                int capacity, int floor) const {
+void TRE_FurnitureMng::FindPath(const Point3& start, const Point3& goal, int mode, int32_t viewLeft,
+                                int32_t viewTop, int32_t viewWidth, int32_t viewHeight,
+                                std::span<TPoint> points, int& count, int capacity,
+                                int floor) const {
   count = 0;
   // One work table serves every search (main thread only); the grid is set per call.
   static THomePathSearch search;

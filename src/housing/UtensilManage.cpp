@@ -40,7 +40,6 @@ constexpr std::array<TAnimatedUtensil, 4> kAnimated = {{
     {39152, {-48, -30}, -55, 4, 78, 82, 0, {"GuGuClock_L", "GuGuClock_R"}},
 }};
 
-
 }  // namespace
 
 void ResetUtensil(TGdUtensil& sprite) {
@@ -130,7 +129,8 @@ uint16_t TUtensilManage::FindFreeSlot() const {
 uint16_t TUtensilManage::NthPlacedSlot(uint16_t n) const {
   uint16_t seen = 0;
   for (int i = 1; i <= kSlots; ++i)
-    if (Utensils[static_cast<size_t>(i)].ItemId != 0 && ++seen == n) return static_cast<uint16_t>(i);
+    if (Utensils[static_cast<size_t>(i)].ItemId != 0 && ++seen == n)
+      return static_cast<uint16_t>(i);
   return 0;
 }
 
@@ -172,11 +172,11 @@ uint16_t TUtensilManage::AddUtensil(const FurnitureRecord& record, uint16_t numb
     int32_t picture = -1;
     if (record.Turned == 0) picture = Picture(std::to_string(item.FloorPicture));
     if (record.Turned == 1) picture = Picture(std::to_string(item.TurnedPicture));
-    u.AltPicture = effective == kSeatPictureItem
-                       ? Picture(std::to_string(record.Turned == 1 ? item.TurnedPicture
-                                                                   : item.FloorPicture) +
-                                 "_a")
-                       : -1;
+    u.AltPicture =
+        effective == kSeatPictureItem
+            ? Picture(std::to_string(record.Turned == 1 ? item.TurnedPicture : item.FloorPicture) +
+                      "_a")
+            : -1;
     u.AnimPicture = -1;
     for (const TAnimatedUtensil& a : kAnimated) {
       if (a.Item != effective) continue;
@@ -277,7 +277,8 @@ bool TUtensilManage::MoveUtensil(uint16_t number, const FurnitureRecord& record)
   }
   u.Links = links;
   const TFurnitureItem item = FurnitureItemOf(Items, record.ItemId);
-  const bool turnedView = u.Picture >= 0 && u.Picture == Picture(std::to_string(item.TurnedPicture)) &&
+  const bool turnedView = u.Picture >= 0 &&
+                          u.Picture == Picture(std::to_string(item.TurnedPicture)) &&
                           u.Picture != Picture(std::to_string(item.FloorPicture));
   const int kind = TFItem::GetSellingUtensilKind(record.ItemId);
   for (size_t place = 1; place <= 5 && kind == 1; ++place) {
@@ -353,7 +354,8 @@ void TUtensilManage::RecomputeAllOffsets() {
     if (Utensils[static_cast<size_t>(i)].ItemId != 0) ComputeStackOffset(static_cast<uint16_t>(i));
 }
 
-bool TUtensilManage::PlaceStallGoods(uint16_t number, uint8_t place, int goods, uint16_t goodsItem) {
+bool TUtensilManage::PlaceStallGoods(uint16_t number, uint8_t place, int goods,
+                                     uint16_t goodsItem) {
   if (number < 1 || number > kSlots || goods < 1 || goods > 50 || place < 1 || place > 10)
     return false;
   const uint16_t slot = FindByNumber(number);
@@ -364,8 +366,8 @@ bool TUtensilManage::PlaceStallGoods(uint16_t number, uint8_t place, int goods, 
   g.Place = place;
   if (slot != 0) {
     TGdUtensil& u = Utensils[slot];
-    const TFurnitureItem item = Grid ? FurnitureItemOf(Items, Grid->Record(number).ItemId)
-                                     : TFurnitureItem{};
+    const TFurnitureItem item =
+        Grid ? FurnitureItemOf(Items, Grid->Record(number).ItemId) : TFurnitureItem{};
     const bool turnedView = u.Picture >= 0 &&
                             u.Picture == Picture(std::to_string(item.TurnedPicture)) &&
                             u.Picture != Picture(std::to_string(item.FloorPicture));

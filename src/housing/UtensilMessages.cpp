@@ -64,7 +64,6 @@ std::string ItemName(uint16_t itemId) {
   return FItem ? FItem->GetName(itemId) : std::string();
 }
 
-
 bool InHomeScene() {
   return g_Player && IsHomeScene(g_Player->SceneId);
 }

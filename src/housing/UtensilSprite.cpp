@@ -77,7 +77,8 @@ void TUtensilManage::DrawUtensil(uint16_t slot, int column, int row, int32_t vie
   if (!UtensilOverlayInSlice(item, facts, r.Turned == 1, column, row)) return;
   AdvanceUtensilAnimation(u, Now(), false);
   if (CachePicDB && u.AnimPicture >= 0) {
-    const TRect strip = Bounds(0, u.AnimFrameHeight * u.AnimFrame, u.AnimFrameWidth, u.AnimFrameHeight);
+    const TRect strip =
+        Bounds(0, u.AnimFrameHeight * u.AnimFrame, u.AnimFrameWidth, u.AnimFrameHeight);
     const int32_t ax = u.ScreenX + u.AnimOffsetX;
     const int32_t ay = u.ScreenY + u.AnimOffsetY;
     CachePicDB->DrawPicRectToBuf(u.AnimPicture, ax, ay, strip, target);

@@ -28,11 +28,9 @@ TEST_F(GridTest, CellsAndMapPixels) {
     TPoint screen;
   };
   const std::vector<Row> rows = {
-      {{29, 27, 1}, {609, 392}},
-      {{44, 50, 1}, {369, 962}},
+      {{29, 27, 1}, {609, 392}},           {{44, 50, 1}, {369, 962}},
       {{29, 27, 2}, {609, 362}},  // a level up is 30 pixels higher
-      {{1, 1, 1}, {66 * 30 - 1431, -418}},
-      {{-1, 5, 1}, {-1, -1}},  // outside 0..1000
+      {{1, 1, 1}, {66 * 30 - 1431, -418}}, {{-1, 5, 1}, {-1, -1}},  // outside 0..1000
   };
   for (const Row& row : rows) {
     const Point3 p = grid.CellToScreen(row.cell);
@@ -83,7 +81,8 @@ TEST_F(GridTest, PlacementAnswers) {
       {"beyond the coordinates", Piece(kStool, 30, 1001), 255},
       {"a packed item takes its furniture's size", Piece(kPacked, 44, 30), 1},
   };
-  for (const Row& row : rows) EXPECT_EQ(grid.CheckPlacement(row.record, 0, false), row.result) << row.what;
+  for (const Row& row : rows)
+    EXPECT_EQ(grid.CheckPlacement(row.record, 0, false), row.result) << row.what;
 }
 
 TEST_F(GridTest, TurningAPieceThatCannotTurnIsRefusedWhenMoved) {

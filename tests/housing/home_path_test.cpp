@@ -23,8 +23,8 @@ class HomePathTest : public GridTest {
   std::vector<TPoint> Path(TPoint from, TPoint to, int mode = 1, int capacity = 70) {
     std::array<TPoint, 71> points{};
     int count = -1;
-    grid.FindPath(At(from.X, from.Y), At(to.X, to.Y), mode, viewLeft, viewTop, 4000, 4000,
-                  points, count, capacity, 0);
+    grid.FindPath(At(from.X, from.Y), At(to.X, to.Y), mode, viewLeft, viewTop, 4000, 4000, points,
+                  count, capacity, 0);
     return {points.begin() + 1, points.begin() + 1 + count};
   }
   void Cover(int x, int y) { ASSERT_TRUE(grid.SetCellOwner({x, y, 1}, 99, 0)); }

@@ -31,9 +31,9 @@ inline constexpr uint16_t kPicture = 39301;
 inline constexpr uint16_t kSofa = 39302;  // 2 wide, 1 deep
 inline constexpr uint16_t kBed = 39303;   // 2 wide, 3 deep
 inline constexpr uint16_t kStool = 39304;
-inline constexpr uint16_t kFixed = 39305;   // cannot be turned
-inline constexpr uint16_t kPacked = 5001;   // category 42, stands for the sofa
-inline constexpr uint16_t kTall = 39306;    // 1 x 1, four levels
+inline constexpr uint16_t kFixed = 39305;  // cannot be turned
+inline constexpr uint16_t kPacked = 5001;  // category 42, stands for the sofa
+inline constexpr uint16_t kTall = 39306;   // 1 x 1, four levels
 inline constexpr uint16_t kFirecracker = 39149;
 inline constexpr int32_t kOwner = 500001;
 
@@ -68,8 +68,8 @@ inline std::string FurnitureTable() {
   });
 }
 
-inline FurnitureRecord Piece(uint16_t item, int32_t x, int32_t y, int32_t z = 1,
-                             uint8_t turned = 0, uint8_t floor = 0) {
+inline FurnitureRecord Piece(uint16_t item, int32_t x, int32_t y, int32_t z = 1, uint8_t turned = 0,
+                             uint8_t floor = 0) {
   FurnitureRecord r;
   r.ItemId = item;
   r.X = x;

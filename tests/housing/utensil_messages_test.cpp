@@ -24,8 +24,9 @@ class UtensilMessagesTest : public HomeTest {
  protected:
   // The owner's home: a table with a vase on it, a sofa and a bed.
   std::string Layout() const {
-    return Sub(4, Long(kOwner) + Entry(1, Piece(kTable, 30, 30)) + Entry(2, Piece(kVase, 31, 31, 2)) +
-                      Entry(3, Piece(kSofa, 34, 30)) + Entry(4, Piece(kBed, 38, 30)));
+    return Sub(4, Long(kOwner) + Entry(1, Piece(kTable, 30, 30)) +
+                      Entry(2, Piece(kVase, 31, 31, 2)) + Entry(3, Piece(kSofa, 34, 30)) +
+                      Entry(4, Piece(kBed, 38, 30)));
   }
   // What a message may change, to compare before and after.
   std::string Snapshot() const {
@@ -60,8 +61,9 @@ TEST_F(UtensilMessagesTest, RequestsCarryTheRequestParameters) {
        "3E 05 09 01 03 00"},
       {6, [&] { u.PendingNumber = 5, u.PendingSecond = 3; }, "3E 06 05 00 03 00"},
       {12,
-       [&] { u.PendingNumber = 9, u.PendingCount = 1, u.PendingSecond = 3,
-             u.WarehouseListWord = 0x1234; },
+       [&] {
+         u.PendingNumber = 9, u.PendingCount = 1, u.PendingSecond = 3, u.WarehouseListWord = 0x1234;
+       },
        "3E 0C 09 01 03 00 34 12"},
       {14, [&] { u.PendingNumber = 5; }, "3E 0E 05 00"},
       {64, [&] { u.PendingNumber = 5; }, "3E 40 05 00"},
@@ -195,8 +197,8 @@ TEST_F(UtensilMessagesTest, ACutMessageChangesNothing) {
     const std::string before = Snapshot();
     for (size_t cut = 1; cut < message.size(); ++cut) {
       Dispatch(message.substr(0, cut));
-      ASSERT_EQ(Snapshot(), before) << "sub " << int{static_cast<uint8_t>(message[0])} << " cut to "
-                                    << cut;
+      ASSERT_EQ(Snapshot(), before)
+          << "sub " << int{static_cast<uint8_t>(message[0])} << " cut to " << cut;
     }
   }
 }
@@ -210,8 +212,8 @@ TEST_F(UtensilMessagesTest, DoorplatesStopAtAnUnknownPlayerAndKeepFourteenBytes)
   const std::string longText = "小屋小屋小屋小屋"_b5;  // 16 bytes
   const std::string oddText = "A小屋小屋小屋小屋"_b5;  // 17 bytes: byte 14 is a lead byte
   Dispatch(Sub(46, Long(kOwner) + std::string(1, static_cast<char>(longText.size())) + longText +
-                       Long(12345) + std::string(1, '\1') + "X" + Long(77) +
-                       std::string(1, '\1') + "Y"));
+                       Long(12345) + std::string(1, '\1') + "X" + Long(77) + std::string(1, '\1') +
+                       "Y"));
   EXPECT_EQ(player.DoorplateText, "小屋小屋小屋小"_b5);
   EXPECT_EQ(other.DoorplateText, "") << "after the unknown id nothing is applied";
   Dispatch(Sub(46, Long(77) + std::string(1, static_cast<char>(oddText.size())) + oddText));
