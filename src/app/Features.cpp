@@ -571,4 +571,5 @@ void SetUpForm(TForm1& form) {
   SetUpGmTools(form);
   SetUpStarSystem(form);
   SetUpWaymark(form);
+  SetUpHousing(form);
 }

@@ -217,7 +217,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlaySoundFile, "sound");
     SEAM_ENTRY(PlayerScene, "characters");
     SEAM_ENTRY(SystemNotice, "hud");
-    SEAM_WAITING(IsStallHeldItem, "housing");
+    SEAM_WAITING(IsStallHeldItem, "trade");
     SEAM_ENTRY(PickUpDragItem, "item windows");
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
@@ -324,10 +324,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Screenshot, "screenshots");
     SEAM_WAITING(AreaAnswerVisible, "mini-games");
     SEAM_ENTRY(QuitQuestionShown, "gm");
-    SEAM_WAITING(PianoVisible, "housing");
-    SEAM_WAITING(PianoKeyDown, "housing");
-    SEAM_WAITING(PianoKeyUp, "housing");
-    SEAM_WAITING(PianoFocus, "housing");
+    SEAM_WAITING(PianoVisible, "services");
+    SEAM_WAITING(PianoKeyDown, "services");
+    SEAM_WAITING(PianoKeyUp, "services");
+    SEAM_WAITING(PianoFocus, "services");
     SEAM_WAITING(FriendsKey, "social");
     SEAM_ENTRY(UseHotKey, "hot keys");
     SEAM_WAITING(ToggleFriends, "social");
@@ -351,7 +351,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClosingPromptExists, "hud");
     SEAM_ENTRY(ClearFishing, "characters");
     SEAM_ENTRY(HideQuitBox, "hud");
-    SEAM_WAITING(AbortExpress, "housing");
+    SEAM_WAITING(AbortExpress, "services");
     SEAM_ENTRY(ClearAutoGather, "characters");
     SEAM_ENTRY(ClearServerSwitch, "hud");
     SEAM_ENTRY(SaveChatSettings, "chat");
@@ -966,8 +966,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SewingKitStore, "item windows");
     SEAM_WAITING(WarehouseOutOfRoom, "housing");
     SEAM_WAITING(ExtraBagTakeOutOnly, "trade");
-    SEAM_WAITING(PicnicStore, "housing");
-    SEAM_WAITING(ExpBoxStore, "housing");
+    SEAM_WAITING(PicnicStore, "services");
+    SEAM_WAITING(ExpBoxStore, "services");
     SEAM_ENTRY(HotKeySlotOf, "hot keys");
     SEAM_ENTRY(HotKeyPutItem, "hot keys");
     SEAM_WAITING(AutoPlayKeyOf, "services");
@@ -990,7 +990,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(VendingWindowTop, "housing");
     SEAM_WAITING(VendingRowsFull, "housing");
     SEAM_WAITING(OpenHouseStallEntry, "housing");
-    SEAM_WAITING(HomeFloorDrop, "housing");
+    SEAM_ENTRY(HomeFloorDrop, "housing");
     SEAM_WAITING(ClearHomeHighlights, "housing");
     SEAM_ENTRY(InHomeScene, "housing");
     SEAM_ENTRY(InOwnHome, "housing");
@@ -1063,8 +1063,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(Bathing, "housing");
     SEAM_WAITING(MakingBusy, "housing");
     SEAM_WAITING(MakerId, "housing");
-    SEAM_WAITING(SetPartnerRecipe, "housing");
-    SEAM_WAITING(ShowPartnerMaking, "housing");
+    SEAM_WAITING(SetPartnerRecipe, "services");
+    SEAM_WAITING(ShowPartnerMaking, "services");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;
@@ -1191,7 +1191,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
     SEAM_WAITING(WindowSlotRecord, "trade");
-    SEAM_WAITING(IsStallPreviewIcon, "housing");
+    SEAM_WAITING(IsStallPreviewIcon, "trade");
     SEAM_WAITING(ShowItemCompare, "services");
     SEAM_WAITING(HideItemCompare, "services");
     SEAM_WAITING(Item34649Count, "services");
@@ -1334,7 +1334,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TStarSystemNeighbours& s = StarSystemNeighbours;
     TStructCensus taken(census, "TStarSystemNeighbours", s);
-    SEAM_WAITING(MaidBusy, "housing");
+    SEAM_WAITING(MaidBusy, "trade");
     SEAM_WAITING(ToggleMonsterBook, "services");
   }
   {

@@ -15,16 +15,22 @@
 #include "hud/ChatNeighbours.h"
 #include "hud/HudNeighbours.h"
 #include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/MakeThingNeighbours.h"
 #include "items/UtensilUse.h"
+#include "items/WindowMarks.h"
+#include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
 #include "quests/BK_EventNeighbours.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
 #include "shell/LoginNeighbours.h"
+#include "support/big5_literal.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 
@@ -125,6 +131,7 @@ void FillItemSeams() {
   ItemRuleNeighbours.InHomeScene = HomeSceneNow;
   ItemRuleNeighbours.InOwnHome = [] { return InOwnHome(); };
   ItemRuleNeighbours.FurniturePlaceFree = [] { return PlayerHomeGrid().GetFreeSlot() != 0; };
+  ItemRuleNeighbours.HomeFloorDrop = HomeFloorDrop;
   MakeThingNeighbours.HomePiece = [](int slot) -> THomePieceRecord {
     const TRE_FurnitureMng& grid = PlayerHomeGrid();
     const FurnitureRecord& r = grid.Record(slot);
@@ -167,7 +174,56 @@ void FillItemSeams() {
   ThrowThingNeighbours.CancelRecycle = [] { UtensilManage.CancelRecycle(); };
 }
 
+constexpr uint8_t kBagRole = 1;
+constexpr uint8_t kPlaceRequest = 1;
+
+void DropNotice(const std::string& text, int32_t ms) {
+  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, ms, false, false);
+}
+
 }  // namespace
+
+bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
+  if (!OnHouseFloor() || !InOwnHome() || !FItem) return false;
+  UtensilManage.PendingNumber = slot;
+  if (sourceRole != kBagRole || (g_Player && g_Player->InFight != 0)) return false;
+  const uint16_t itemId = BagItemIdAt(slot);
+  if (TFItem::IsSpecialFurnitureA(itemId) || TFItem::IsSpecialFurnitureB(itemId)) return false;
+  if (!FItem->IsFurnitureItem(itemId) && !FItem->IsCategory42Item(itemId)) return false;
+  TRE_FurnitureMng& grid = PlayerHomeGrid();
+  if (grid.GetFreeSlot() == 0) {
+    DropNotice("地上器具已經達上限"_b5, 1500);
+    return true;
+  }
+  FurnitureRecord r;
+  r.ItemId = itemId;
+  r.X = grid.HoverCell.x;
+  r.Y = grid.HoverCell.y;
+  r.Z = 1;
+  r.Floor = g_Player->HomeFloor;
+  int width = 0, depth = 0, height = 0;
+  const bool known = grid.Footprint(r, width, depth, height);
+  if (!known || !grid.InFloorRect({r.X, r.Y, 1}, r.Floor) ||
+      !grid.InFloorRect({r.X + width - 1, r.Y + depth - 1, 1}, r.Floor) ||
+      grid.FootprintBlocked({r.X, r.Y, r.Z}, r, 0)) {
+    DropNotice("無法在此處擺放傢俱"_b5, 1500);
+    return true;
+  }
+  UtensilManage.PendingRecord = r;
+  if (FConnect) FConnect->SedMessage(kHomeMajor, kPlaceRequest, 0);
+  return true;
+}
+
+void SetUpHousing(TForm1& form) {
+  // The cell under the mouse follows it on a house floor before the way mark sees the move,
+  // so that a drop names the cell it was let go over.
+  auto next = form.InputHooks.HomeMouseMove;
+  form.InputHooks.HomeMouseMove = [next](int32_t x, int32_t y) {
+    if (OnHouseFloor())
+      PlayerHomeGrid().PickPiece(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
+    if (next) next(x, y);
+  };
+}
 
 void SyncUtensilSeats() {
   const TUtensilManage& u = UtensilManage;
