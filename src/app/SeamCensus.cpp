@@ -708,7 +708,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetWayMarkVisible, "way mark");
     SEAM_ENTRY(CheckHomeFloor, "housing");
     SEAM_ENTRY(CancelItemTarget, "items");
-    SEAM_WAITING(HomeArrival, "housing");
+    SEAM_ENTRY(HomeArrival, "housing");
     SEAM_ENTRY(ClearWayMarkPending, "way mark");
   }
   {

@@ -21,6 +21,7 @@
 #include "items/EquipNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/MakeThingNeighbours.h"
+#include "items/RE_MakeThingForm.h"
 #include "items/UtensilUse.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -35,6 +36,13 @@
 #include "world/GameFunctions.h"
 
 namespace {
+
+void RecollectWorkbenches() {
+  if (!g_Player) return;
+  g_Player->WorkbenchBits = 0;
+  g_Player->WorkbenchBitsDone = false;
+  g_Player->CollectHomeUtensilFlags();
+}
 
 bool HomeSceneNow() {
   return g_Player && IsHomeScene(g_Player->SceneId);
@@ -107,6 +115,8 @@ void FillWalkSeams() {
 
 void FillSceneSeams() {
   SceneNeighbours.UtensilOwnerId = [] { return UtensilManage.OwnerId; };
+  // Arriving in the own home: its making stations are counted afresh.
+  SceneNeighbours.HomeArrival = [] { RecollectWorkbenches(); };
   // A house floor state is kept only inside a home scene.
   SceneNeighbours.CheckHomeFloor = [] {
     if (g_Player && !IsHomeScene(g_Player->SceneId)) g_Player->HomeFloor = 0;
@@ -251,7 +261,14 @@ void InstallHousing() {
   FillWalkSeams();
   FillSceneSeams();
   FillItemSeams();
-  FlowSteps.EnterScene.Add(TEnterSceneStep::kHomeGrid, [] { NewPlayerHomeGrid(FItem); });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kHomeGrid, [] {
+    NewPlayerHomeGrid(FItem);
+    PlayerHomeGrid().WorkbenchesChanged = [] {
+      RecollectWorkbenches();
+      if (RE_MakeThingForm && RE_MakeThingForm->Visible) RE_MakeThingForm->Hide();
+      if (RE_MakeThingInfoForm && RE_MakeThingInfoForm->Visible) RE_MakeThingInfoForm->Hide();
+    };
+  });
   FlowSteps.EnterScene.Add(TEnterSceneStep::kUtensils, [] {
     UtensilManage.ResetForScene();
     UtensilManage.OwnerId = g_Player ? g_Player->Id : 0;
