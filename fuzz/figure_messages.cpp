@@ -99,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_MapNpcs[1] = std::make_unique<TMapNpc>(1501);
   g_MapNpcs[1]->Id = 1;
   g_MapNpcCount = 1;
-  UtensilManage.Set(7, {39024, 200, 200, 1001, false});
-  UtensilManage.SetFurnitureItem(7, 39024);
+  UtensilSeatTable.Set(7, {39024, 200, 200, 1001, false});
+  UtensilSeatTable.SetFurnitureItem(7, 39024);
   // The training and sports utensils, for 23/75.
-  UtensilManage.Set(9, {39105, 240, 200, 1001, false});
-  UtensilManage.Set(10, {39100, 280, 200, 1002, false});
-  UtensilManage.Set(11, {39110, 320, 200, 1001, false});
-  UtensilManage.Set(12, {39218, 360, 200, 1002, false});
+  UtensilSeatTable.Set(9, {39105, 240, 200, 1001, false});
+  UtensilSeatTable.Set(10, {39100, 280, 200, 1002, false});
+  UtensilSeatTable.Set(11, {39110, 320, 200, 1001, false});
+  UtensilSeatTable.Set(12, {39218, 360, 200, 1002, false});
   std::vector<uint16_t> pixels(160 * 120);
   const TDrawTarget target = PackedTarget(pixels.data(), 160, 120);
   ForEachSelectedRecord(std::string_view(reinterpret_cast<const char*>(data), size),
@@ -127,7 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           g_HumManage->DrawStateLight(target);
                         });
   ClearSceneLights();
-  UtensilManage.Clear();
+  UtensilSeatTable.Clear();
   g_MapNpcs[1].reset();
   g_MapNpcCount = 0;
   WHumManage->ClearAll();

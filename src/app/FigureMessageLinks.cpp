@@ -20,7 +20,6 @@
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/PlayerGathering.h"
-#include "items/UtensilUse.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
@@ -87,14 +86,6 @@ void InstallFigureMessageLinks() {
     if (FConnect) FConnect->SedMessage(23, 54, 0);
   };
 
-  // Household utensils: the one a figure uses faces right on an odd picture (the seat's
-  // frames turn that way).
-  FigureNeighbours.UtensilItem = [](const THuman& figure, bool& facesRight) -> uint16_t {
-    const TUtensilRecord* record = UtensilManage.Find(figure.UseUtensil);
-    if (!record) return 0;
-    facesRight = record->Picture % 2 != 0;
-    return UtensilItemOf(record->ItemId);
-  };
   FigureNeighbours.IsSeatItem = [](uint16_t itemId) { return TFItem::IsNearUseUtensilC(itemId); };
   WalkNeighbours.LeaveUtensils = [] { LeaveUtensils(); };
 }

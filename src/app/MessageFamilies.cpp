@@ -27,6 +27,7 @@
 #include "fight/FightMessages.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm/GmManage.h"
+#include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/ChatMessages.h"
@@ -143,6 +144,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallGpsMessages(connect);
   InstallVehicleWindowMessages(connect);
   InstallUtensilUse(connect);
+  InstallUtensilMessages(connect);
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);

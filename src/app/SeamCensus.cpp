@@ -217,7 +217,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlaySoundFile, "sound");
     SEAM_ENTRY(PlayerScene, "characters");
     SEAM_ENTRY(SystemNotice, "hud");
-    SEAM_WAITING(IsStallHeldItem, "housing");
+    SEAM_WAITING(IsStallHeldItem, "trade");
     SEAM_ENTRY(PickUpDragItem, "item windows");
     SEAM_ENTRY(HeldWalk, "shell");
     SEAM_ENTRY(InGame, "shell");
@@ -324,10 +324,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(Screenshot, "screenshots");
     SEAM_WAITING(AreaAnswerVisible, "mini-games");
     SEAM_ENTRY(QuitQuestionShown, "gm");
-    SEAM_WAITING(PianoVisible, "housing");
-    SEAM_WAITING(PianoKeyDown, "housing");
-    SEAM_WAITING(PianoKeyUp, "housing");
-    SEAM_WAITING(PianoFocus, "housing");
+    SEAM_WAITING(PianoVisible, "services");
+    SEAM_WAITING(PianoKeyDown, "services");
+    SEAM_WAITING(PianoKeyUp, "services");
+    SEAM_WAITING(PianoFocus, "services");
     SEAM_WAITING(FriendsKey, "social");
     SEAM_ENTRY(UseHotKey, "hot keys");
     SEAM_WAITING(ToggleFriends, "social");
@@ -351,7 +351,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClosingPromptExists, "hud");
     SEAM_ENTRY(ClearFishing, "characters");
     SEAM_ENTRY(HideQuitBox, "hud");
-    SEAM_WAITING(AbortExpress, "housing");
+    SEAM_WAITING(AbortExpress, "services");
     SEAM_ENTRY(ClearAutoGather, "characters");
     SEAM_ENTRY(ClearServerSwitch, "hud");
     SEAM_ENTRY(SaveChatSettings, "chat");
@@ -428,7 +428,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ReloginAfterRoleList, "options");
     SEAM_ENTRY(OpenUrlWithText, "hud");
     SEAM_ENTRY(OpenUrl, "hud");
-    SEAM_WAITING(ResetUtensilMarks, "housing");
+    SEAM_ENTRY(ResetUtensilMarks, "housing");
   }
   {
     const TSystemFormNeighbours& s = SystemFormNeighbours;
@@ -444,7 +444,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ToggleVip, "trade");
     SEAM_WAITING(ShowPaymentChoice, "trade");
     SEAM_WAITING(SetTitleValue, "organisation");
-    SEAM_WAITING(InHomeScene, "housing");
+    SEAM_ENTRY(InHomeScene, "housing");
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_ENTRY(VehicleInUse, "vehicles");
     SEAM_ENTRY(AutoGathering, "gathering");
@@ -513,7 +513,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EnterDup, "instance missions");
     SEAM_ENTRY(LeaveDup, "instance missions");
     SEAM_WAITING(CraftingItem, "housing");
-    SEAM_WAITING(OnHomeFloor, "housing");
+    SEAM_ENTRY(OnHomeFloor, "housing");
     SEAM_WAITING(OverlaysHidden, "mini-games");
     SEAM_WAITING(TeamMemberOnly, "social");
   }
@@ -585,7 +585,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
     SEAM_WAITING(IsContestScene, "mini-games");
-    SEAM_WAITING(InOwnHouse, "housing");
+    SEAM_ENTRY(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
     SEAM_WAITING(HasShop, "trade");
     SEAM_WAITING(TeamMayUseVehicle, "social");
@@ -602,9 +602,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(GpsEffectKind, "GPS and teleporter");
     SEAM_ENTRY(SetTransmitterFlag, "GPS and teleporter");
     SEAM_ENTRY(TransmitDestination, "GPS and teleporter");
-    SEAM_WAITING(HomeGrid, "housing");
-    SEAM_WAITING(HomeCellAt, "housing");
-    SEAM_WAITING(DrawHomePiece, "housing");
+    SEAM_ENTRY(HomeGrid, "housing");
+    SEAM_ENTRY(HomeCellAt, "housing");
+    SEAM_ENTRY(DrawHomePiece, "housing");
     SEAM_WAITING(DrawHomePillar, "housing");
     SEAM_WAITING(DrawSeatFront, "housing");
     SEAM_ENTRY(PlayerNameMode, "options");
@@ -702,13 +702,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SetMapFrame, "vehicles");
     SEAM_ENTRY(ClearExtraList, "scene effects");
     SEAM_ENTRY(HideSceneWindows, "window groups");
-    SEAM_WAITING(UtensilOwnerId, "housing");
+    SEAM_ENTRY(UtensilOwnerId, "housing");
     SEAM_WAITING(HideFurnitureButton, "housing");
     SEAM_WAITING(HideRetainedFurniture, "housing");
     SEAM_ENTRY(SetWayMarkVisible, "way mark");
-    SEAM_WAITING(CheckHomeFloor, "housing");
+    SEAM_ENTRY(CheckHomeFloor, "housing");
     SEAM_ENTRY(CancelItemTarget, "items");
-    SEAM_WAITING(HomeArrival, "housing");
+    SEAM_ENTRY(HomeArrival, "housing");
     SEAM_ENTRY(ClearWayMarkPending, "way mark");
   }
   {
@@ -719,8 +719,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(BattleRoyaleRunning, "organisation");
     SEAM_WAITING(EndOrganStates, "organisation");
     SEAM_ENTRY(CancelPendingItemUses, "items");
-    SEAM_WAITING(HomeIndoor, "housing");
-    SEAM_WAITING(HomeFindPath, "housing");
+    SEAM_ENTRY(HomeIndoor, "housing");
+    SEAM_ENTRY(HomeFindPath, "housing");
     SEAM_ENTRY(LeaveUtensils, "housing");
     SEAM_ENTRY(WaterEdgeVehicle, "vehicles");
     SEAM_ENTRY(StarSystemRunning, "star sky");
@@ -781,8 +781,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TPoseNeighbours& s = PoseNeighbours;
     TStructCensus taken(census, "TPoseNeighbours", s);
-    SEAM_WAITING(HomeCellOf, "housing");
-    SEAM_WAITING(FurnitureAt, "housing");
+    SEAM_ENTRY(HomeCellOf, "housing");
+    SEAM_ENTRY(FurnitureAt, "housing");
     SEAM_WAITING(BattleRoyaleMode, "organisation");
     SEAM_WAITING(AskRoyaleFight, "organisation");
     SEAM_ENTRY(SetWhisperTarget, "chat");
@@ -880,7 +880,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ChosenTrackFile, "music centre");
     SEAM_ENTRY(ShowCenterEffect, "item windows");
     SEAM_ENTRY(StarMapBusy, "star sky");
-    SEAM_WAITING(HomeOwnerId, "housing");
+    SEAM_ENTRY(HomeOwnerId, "housing");
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
   }
   {
@@ -966,8 +966,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SewingKitStore, "item windows");
     SEAM_WAITING(WarehouseOutOfRoom, "housing");
     SEAM_WAITING(ExtraBagTakeOutOnly, "trade");
-    SEAM_WAITING(PicnicStore, "housing");
-    SEAM_WAITING(ExpBoxStore, "housing");
+    SEAM_WAITING(PicnicStore, "services");
+    SEAM_WAITING(ExpBoxStore, "services");
     SEAM_ENTRY(HotKeySlotOf, "hot keys");
     SEAM_ENTRY(HotKeyPutItem, "hot keys");
     SEAM_WAITING(AutoPlayKeyOf, "services");
@@ -990,10 +990,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(VendingWindowTop, "housing");
     SEAM_WAITING(VendingRowsFull, "housing");
     SEAM_WAITING(OpenHouseStallEntry, "housing");
-    SEAM_WAITING(HomeFloorDrop, "housing");
+    SEAM_ENTRY(HomeFloorDrop, "housing");
     SEAM_WAITING(ClearHomeHighlights, "housing");
-    SEAM_WAITING(InHomeScene, "housing");
-    SEAM_WAITING(InOwnHome, "housing");
+    SEAM_ENTRY(InHomeScene, "housing");
+    SEAM_ENTRY(InOwnHome, "housing");
     SEAM_ENTRY(Riding, "vehicles");
     SEAM_ENTRY(RiddenItemId, "vehicles");
     SEAM_WAITING(InTeam, "social");
@@ -1023,7 +1023,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(VehiclesInScene, "vehicles");
     SEAM_ENTRY(VehiclePlaced, "vehicles");
     SEAM_ENTRY(VehicleForbiddenHere, "vehicles");
-    SEAM_WAITING(FurniturePlaceFree, "housing");
+    SEAM_ENTRY(FurniturePlaceFree, "housing");
     SEAM_ENTRY(PlaceVehicle, "vehicles");
     SEAM_ENTRY(StartFishing, "gathering");
     SEAM_WAITING(StartAutoPlay, "services");
@@ -1046,14 +1046,14 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TMakeThingNeighbours& s = MakeThingNeighbours;
     TStructCensus taken(census, "TMakeThingNeighbours", s);
-    SEAM_WAITING(HomePiece, "housing");
-    SEAM_WAITING(HomePieceCount, "housing");
-    SEAM_WAITING(StorageFilled, "housing");
-    SEAM_WAITING(FirstStorageSlotsFilled, "housing");
-    SEAM_WAITING(HasBlockingTop, "housing");
-    SEAM_WAITING(ItemNear, "housing");
-    SEAM_WAITING(UtensilInUse, "housing");
-    SEAM_WAITING(UtensilFurnitureSlot, "housing");
+    SEAM_ENTRY(HomePiece, "housing");
+    SEAM_ENTRY(HomePieceCount, "housing");
+    SEAM_ENTRY(StorageFilled, "housing");
+    SEAM_ENTRY(FirstStorageSlotsFilled, "housing");
+    SEAM_ENTRY(HasBlockingTop, "housing");
+    SEAM_ENTRY(ItemNear, "housing");
+    SEAM_ENTRY(UtensilInUse, "housing");
+    SEAM_ENTRY(UtensilFurnitureSlot, "housing");
     SEAM_WAITING(MakingSlot, "housing");
     SEAM_WAITING(FreeMakingSlot, "housing");
     SEAM_WAITING(AskContinueMaking, "housing");
@@ -1063,8 +1063,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(Bathing, "housing");
     SEAM_WAITING(MakingBusy, "housing");
     SEAM_WAITING(MakerId, "housing");
-    SEAM_WAITING(SetPartnerRecipe, "housing");
-    SEAM_WAITING(ShowPartnerMaking, "housing");
+    SEAM_WAITING(SetPartnerRecipe, "services");
+    SEAM_WAITING(ShowPartnerMaking, "services");
   }
   {
     const TThrowThingNeighbours& s = ThrowThingNeighbours;
@@ -1085,10 +1085,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(StallPurchase, "trade");
     SEAM_WAITING(PointsShopShown, "trade");
     SEAM_WAITING(PointsShopPurchase, "trade");
-    SEAM_WAITING(RecycleSource, "housing");
-    SEAM_WAITING(RememberRecycleCount, "housing");
-    SEAM_WAITING(ConfirmRecycle, "housing");
-    SEAM_WAITING(CancelRecycle, "housing");
+    SEAM_ENTRY(RecycleSource, "housing");
+    SEAM_ENTRY(RememberRecycleCount, "housing");
+    SEAM_ENTRY(ConfirmRecycle, "housing");
+    SEAM_ENTRY(CancelRecycle, "housing");
   }
   {
     const TMoneyNeighbours& s = MoneyNeighbours;
@@ -1120,7 +1120,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(RefreshPartnerSkillTree, "services");
     SEAM_ENTRY(DropWindowCheckRefuses, "main screen");
     SEAM_ENTRY(GroundItemCount, "item windows");
-    SEAM_WAITING(InHomeScene, "housing");
+    SEAM_ENTRY(InHomeScene, "housing");
     SEAM_WAITING(PetOnSale, "trade");
     SEAM_WAITING(OnlineTimeDone, "services");
     SEAM_ENTRY(SelectChatChannel, "chat");
@@ -1166,7 +1166,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AutoPlaySecond, "services");
     SEAM_WAITING(HasOrganisation, "organisation");
     SEAM_WAITING(HasAlliance, "organisation");
-    SEAM_WAITING(HomeTransceiver, "housing");
+    SEAM_ENTRY(HomeTransceiver, "housing");
     SEAM_ENTRY(GmEarphone, "gm");
     SEAM_ENTRY(ShowRisingWord, "figure effects");
     SEAM_WAITING(FightCounters, "organisation");
@@ -1185,13 +1185,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(MallListReceived, "trade");
     SEAM_WAITING(ToggleMall, "trade");
     SEAM_WAITING(RequestMallList, "trade");
-    SEAM_WAITING(OnHomeSpecialFloor, "housing");
+    SEAM_ENTRY(OnHomeSpecialFloor, "housing");
     SEAM_ENTRY(LotteryWindowShown, "instance missions");
     SEAM_ENTRY(LotteryCount, "instance missions");
     SEAM_ENTRY(ToggleActivityList, "instance missions");
     SEAM_ENTRY(ShowLottery, "instance missions");
     SEAM_WAITING(WindowSlotRecord, "trade");
-    SEAM_WAITING(IsStallPreviewIcon, "housing");
+    SEAM_WAITING(IsStallPreviewIcon, "trade");
     SEAM_WAITING(ShowItemCompare, "services");
     SEAM_WAITING(HideItemCompare, "services");
     SEAM_WAITING(Item34649Count, "services");
@@ -1262,8 +1262,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(UtensilBuyWindowSeller, "trade");
     SEAM_WAITING(CloseUtensilBuyWindow, "trade");
     SEAM_ENTRY(SetRecipeProduct, "items");
-    SEAM_WAITING(HomeFurnitureItem, "housing");
-    SEAM_WAITING(InOwnHome, "housing");
+    SEAM_ENTRY(HomeFurnitureItem, "housing");
+    SEAM_ENTRY(InOwnHome, "housing");
     SEAM_ENTRY(ToolKind, "items");
     SEAM_ENTRY(WorkbenchBit, "items");
     SEAM_ENTRY(MaidLookCode, "items");
@@ -1334,7 +1334,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TStarSystemNeighbours& s = StarSystemNeighbours;
     TStructCensus taken(census, "TStarSystemNeighbours", s);
-    SEAM_WAITING(MaidBusy, "housing");
+    SEAM_WAITING(MaidBusy, "trade");
     SEAM_WAITING(ToggleMonsterBook, "services");
   }
   {

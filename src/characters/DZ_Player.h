@@ -646,6 +646,10 @@ class TPlayer : public TBasePlayer {
   bool HasHomeUtensilOfKind() const;
   int32_t WorkbenchBits = 0;
   bool WorkbenchBitsDone = false;
+  // The home's work flags from the server (bit 0x20: an hourglass effect still pending).
+  uint8_t WorkFlags = 0;
+  bool HasWorkFlags = false;
+  std::string DoorplateText;  // at most 14 bytes
   // The making job the home runs for the player: its making slot 1..5 (0 none), the tick its
   // current run started, and the seconds the timer under the working pet last worked out.
   int32_t MakingSlot = 0;

@@ -43,7 +43,8 @@ class TWorldPlayer {
   std::array<uint8_t, kPatternDigits> LookPattern{};
   std::array<TEquip, kEquipSlots> Equip;
   uint8_t StatusByte = 0;
-  std::string Nickname;  // at most 14 bytes
+  std::string Nickname;       // at most 14 bytes
+  std::string DoorplateText;  // at most 14 bytes
   uint8_t MarkByte = 0;
   uint16_t WorldWord = 0;
   uint8_t WorldByte = 0;

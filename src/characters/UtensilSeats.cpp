@@ -9,7 +9,7 @@
 #include "net/MessageMajors.h"
 #include "world/CY_Map.h"
 
-TUtensilManage UtensilManage;
+TUtensilSeatTable UtensilSeatTable;
 
 namespace {
 
@@ -61,7 +61,7 @@ bool UtensilSeatsIsOwnId(int32_t id) {
 
 void FreeHeldSeat(THuman& figure) {
   if (figure.SeatHeld == 0) return;
-  if (TUtensilRecord* record = UtensilManage.Find(figure.UseUtensil)) record->SeatTaken = false;
+  if (TUtensilRecord* record = UtensilSeatTable.Find(figure.UseUtensil)) record->SeatTaken = false;
   figure.SeatHeld = 0;
 }
 
@@ -81,14 +81,14 @@ struct TSeatFields {
 void RevSeat(const TMessageContext&, const TSeatFields& f) {
   if (!g_Player) return;
   if (UtensilSeatsIsOwnId(f.Id)) {
-    const TUtensilRecord* record = UtensilManage.Find(f.Number);
+    const TUtensilRecord* record = UtensilSeatTable.Find(f.Number);
     const uint16_t item =
-        f.SeatKind < 2 ? UtensilManage.FurnitureItem(f.Number) : (record ? record->ItemId : 0);
+        f.SeatKind < 2 ? UtensilSeatTable.FurnitureItem(f.Number) : (record ? record->ItemId : 0);
     SitOnUtensil(*g_Player, true, item, f.Number, f.Partner, f.SeatKind);
     return;
   }
   TPlayers* figure = g_HumManage ? SceneHuman(g_HumManage->IndexOfId(f.Id)) : nullptr;
-  const TUtensilRecord* record = UtensilManage.Find(f.Number);
+  const TUtensilRecord* record = UtensilSeatTable.Find(f.Number);
   if (!figure || !record) return;
   SitOnUtensil(*figure, false, record->ItemId, f.Number, f.Partner, f.SeatKind);
   figure->Seated = true;
@@ -135,7 +135,8 @@ void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
   THuman* figure = UtensilSeatsPlayerOrFigure(f.Id);
   if (!figure) return;
   if (figure != g_Player) {
-    if (TUtensilRecord* record = UtensilManage.Find(figure->UseUtensil)) record->SeatTaken = false;
+    if (TUtensilRecord* record = UtensilSeatTable.Find(figure->UseUtensil))
+      record->SeatTaken = false;
     figure->TrainingOn = 0;
     figure->SportsFlag = 0;
   }
@@ -145,29 +146,29 @@ void RevTrainingEnded(const TMessageContext&, const TIdFields& f) {
 
 }  // namespace
 
-const TUtensilRecord* TUtensilManage::Find(int number) const {
+const TUtensilRecord* TUtensilSeatTable::Find(int number) const {
   if (number < 1 || number > kUtensils) return nullptr;
   const TUtensilRecord& record = Records[static_cast<size_t>(number)];
   return record.ItemId != 0 ? &record : nullptr;
 }
 
-TUtensilRecord* TUtensilManage::Find(int number) {
+TUtensilRecord* TUtensilSeatTable::Find(int number) {
   return const_cast<TUtensilRecord*>(std::as_const(*this).Find(number));
 }
 
-void TUtensilManage::Set(int number, const TUtensilRecord& record) {
+void TUtensilSeatTable::Set(int number, const TUtensilRecord& record) {
   if (number >= 1 && number <= kUtensils) Records[static_cast<size_t>(number)] = record;
 }
 
-uint16_t TUtensilManage::FurnitureItem(int number) const {
+uint16_t TUtensilSeatTable::FurnitureItem(int number) const {
   return number >= 1 && number <= kUtensils ? Furniture[static_cast<size_t>(number)] : 0;
 }
 
-void TUtensilManage::SetFurnitureItem(int number, uint16_t itemId) {
+void TUtensilSeatTable::SetFurnitureItem(int number, uint16_t itemId) {
   if (number >= 1 && number <= kUtensils) Furniture[static_cast<size_t>(number)] = itemId;
 }
 
-void TUtensilManage::Clear() {
+void TUtensilSeatTable::Clear() {
   HomeId = 0;
   OwnerId = 0;
   Records = {};
@@ -208,7 +209,7 @@ void SitOnUtensil(THuman& figure, bool local, uint16_t itemId, uint16_t number, 
     g_Player->OwnSeatUtensil = number;
   else
     figure.SeatUtensil = number;
-  const TUtensilRecord* record = UtensilManage.Find(number);
+  const TUtensilRecord* record = UtensilSeatTable.Find(number);
   if (!record) return;
   if (local && Map) Map->CenterView(record->X, record->Y);
   TSeatPlace place;
@@ -241,7 +242,7 @@ void LeaveUtensils() {
 
 void SetSpecialFloor(uint8_t floor, uint8_t kind, uint16_t value, uint8_t flag) {
   if (!g_Player || g_Player->HomeFloor != floor + 1) return;
-  TSpecialFloor& special = UtensilManage.SpecialFloor;
+  TSpecialFloor& special = UtensilSeatTable.SpecialFloor;
   special.Shown = flag == 1;
   if (flag == 0 || kind == 0 || (floor != 1 && floor != 2)) return;
   special.Value = value;
@@ -253,11 +254,11 @@ void InstallUtensilSeats(TFConnect& connect) {
   connect.RegisterHandler(kItemMajor, 74, Decoded<TLeftFields>(RevUtensilLeft));
   connect.RegisterHandler(kItemMajor, 76, Decoded<TIdFields>(RevTrainingEnded));
   connect.RegisterBuilder(kItemMajor, kUseRequest, [](TMessageWriter& m, uint8_t, int32_t number) {
-    m.Long(UtensilManage.HomeId).Word(static_cast<uint16_t>(number));
+    m.Long(UtensilSeatTable.HomeId).Word(static_cast<uint16_t>(number));
     return true;
   });
   connect.RegisterBuilder(kItemMajor, kLeaveSeatRequest, [](TMessageWriter& m, uint8_t, int32_t) {
-    m.Long(UtensilManage.HomeId).Word(g_Player ? g_Player->OwnSeatUtensil : uint16_t{0});
+    m.Long(UtensilSeatTable.HomeId).Word(g_Player ? g_Player->OwnSeatUtensil : uint16_t{0});
     return true;
   });
   connect.RegisterBuilder(kItemMajor, kLeaveUtensilRequest,

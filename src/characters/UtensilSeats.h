@@ -28,7 +28,7 @@ struct TSpecialFloor {
   int32_t PictureSet = 0;
 };
 
-class TUtensilManage {
+class TUtensilSeatTable {
  public:
   static constexpr int kUtensils = 130;
   // The home whose utensils these are (0: none) and its owner's id (0: nobody known).
@@ -49,7 +49,7 @@ class TUtensilManage {
   std::array<uint16_t, kUtensils + 1> Furniture{};
 };
 
-extern TUtensilManage UtensilManage;
+extern TUtensilSeatTable UtensilSeatTable;
 
 // Where a figure sits on a seat utensil: the offset from the utensil's point and the frame,
 // by the utensil item, its facing (odd picture: the first) and the seat kind. False for an

@@ -125,7 +125,7 @@ bool IsLocal(const THuman& figure) {
 }
 
 bool InOwnHome() {
-  return g_Player && UtensilManage.OwnerId != 0 && UtensilManage.OwnerId == g_Player->Id;
+  return g_Player && UtensilSeatTable.OwnerId != 0 && UtensilSeatTable.OwnerId == g_Player->Id;
 }
 
 // The local player is transformed, or leads a team one of whose members is.
@@ -230,7 +230,7 @@ TBasePlayer* PlayerOrFigure(int32_t id) {
 // second training utensil is marked busy while the figure trains on it.
 void RevSportsUtensil(const TMessageContext&, const TSportsFields& f) {
   TBasePlayer* figure = PlayerOrFigure(f.Id);
-  TUtensilRecord* record = UtensilManage.Find(f.Number);
+  TUtensilRecord* record = UtensilSeatTable.Find(f.Number);
   if (!figure || !record) return;
   const uint16_t item = UtensilItemOf(record->ItemId);
   if (TFItem::IsSportsUtensil(item)) {
@@ -268,10 +268,10 @@ bool UseUtensil(TBasePlayer& figure, int number, uint8_t seat) {
   const bool local = IsLocal(figure);
   if (local && (g_Player->Seated || g_Player->OwnSeatUtensil != 0)) LeaveSeat(*g_Player, true);
   if (figure.SeatHeld != 0) {
-    if (TUtensilRecord* held = UtensilManage.Find(figure.UseUtensil)) held->SeatTaken = false;
+    if (TUtensilRecord* held = UtensilSeatTable.Find(figure.UseUtensil)) held->SeatTaken = false;
     figure.SeatHeld = 0;
   }
-  const TUtensilRecord* record = UtensilManage.Find(number);
+  const TUtensilRecord* record = UtensilSeatTable.Find(number);
   // A use the manager cannot place holds nothing, rather than a number no utensil has.
   if (number == 0 || figure.TeamRole != 0 || !record) {
     ClearUse(figure);

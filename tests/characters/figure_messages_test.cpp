@@ -693,12 +693,12 @@ class UtensilSeatTest : public FigureMessagesTest {
  protected:
   UtensilSeatTest() {
     InstallUtensilSeats(connect_);
-    UtensilManage.Clear();
-    UtensilManage.HomeId = 0x01020304;
-    UtensilManage.Set(7, {39024, 400, 300, 1001, false});
-    UtensilManage.Set(8, {39005, 500, 300, 1002, false});
+    UtensilSeatTable.Clear();
+    UtensilSeatTable.HomeId = 0x01020304;
+    UtensilSeatTable.Set(7, {39024, 400, 300, 1001, false});
+    UtensilSeatTable.Set(8, {39005, 500, 300, 1002, false});
   }
-  ~UtensilSeatTest() override { UtensilManage.Clear(); }
+  ~UtensilSeatTest() override { UtensilSeatTable.Clear(); }
 };
 
 TEST_F(UtensilSeatTest, RequestsGoldenBytes) {
@@ -756,7 +756,7 @@ TEST_F(UtensilSeatTest, AFigureSitsAndThePartnerSeatIsAskedFor) {
 }
 
 TEST_F(UtensilSeatTest, ThePlayerSitsOnItsFurnitureAndLeaves) {
-  UtensilManage.SetFurnitureItem(8, 39005);
+  UtensilSeatTable.SetFurnitureItem(8, 39005);
   Receive(23, "49 " + HexOf(1001) + " 0800 01");
   EXPECT_EQ(player_->OwnSeatUtensil, 8);
   EXPECT_EQ(player_->PosX, 478) << "even picture: the second facing";
@@ -770,9 +770,9 @@ TEST_F(UtensilSeatTest, ThePlayerSitsOnItsFurnitureAndLeaves) {
   sent.clear();
   player_->UseUtensil = 7;
   player_->SeatHeld = 1;
-  UtensilManage.Find(7)->SeatTaken = true;
+  UtensilSeatTable.Find(7)->SeatTaken = true;
   LeaveUtensil(*player_);
-  EXPECT_FALSE(UtensilManage.Find(7)->SeatTaken);
+  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
   EXPECT_EQ(player_->UseUtensil, 0);
   EXPECT_EQ(sent, std::vector<std::string>{HexBytes("17 48")});
 }
@@ -783,18 +783,18 @@ TEST_F(UtensilSeatTest, FiguresStandUpAndTrainingsEnd) {
   figure.UtensilSeat = 2;
   figure.SeatHeld = 1;
   figure.Seated = true;
-  UtensilManage.Find(7)->SeatTaken = true;
+  UtensilSeatTable.Find(7)->SeatTaken = true;
   Receive(23, "4A 4D000000");  // without the pets' byte
   EXPECT_EQ(figure.UseUtensil, 0);
   EXPECT_EQ(figure.UtensilSeat, 0);
   EXPECT_FALSE(figure.Seated);
-  EXPECT_FALSE(UtensilManage.Find(7)->SeatTaken);
+  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
   EXPECT_EQ(figure.ActionCode, 12);
   figure.UseUtensil = 8;
-  UtensilManage.Find(8)->SeatTaken = true;
+  UtensilSeatTable.Find(8)->SeatTaken = true;
   Receive(23, "4C 4D000000");
   EXPECT_EQ(figure.UseUtensil, 0);
-  EXPECT_FALSE(UtensilManage.Find(8)->SeatTaken);
+  EXPECT_FALSE(UtensilSeatTable.Find(8)->SeatTaken);
   EXPECT_EQ(Receive(23, "4C 4D00"), TDispatch::kShort);
 }
 
@@ -814,14 +814,14 @@ TEST_F(UtensilSeatTest, SeatsOfUtensilsThatAreGoneOrFiguresThatLeftChangeNothing
   Receive(23, "4A 4E000000 00");
   Receive(23, "4C 4E000000");
   EXPECT_TRUE(sent.empty());
-  EXPECT_FALSE(UtensilManage.Find(7)->SeatTaken);
+  EXPECT_FALSE(UtensilSeatTable.Find(7)->SeatTaken);
   // A figure whose utensil was cleared away stands up without touching another's seat.
   figure.UseUtensil = 200;
   figure.SeatHeld = 1;
-  UtensilManage.Find(7)->SeatTaken = true;
+  UtensilSeatTable.Find(7)->SeatTaken = true;
   Receive(23, "4A 4D000000 00");
   EXPECT_EQ(figure.UseUtensil, 0);
-  EXPECT_TRUE(UtensilManage.Find(7)->SeatTaken);
+  EXPECT_TRUE(UtensilSeatTable.Find(7)->SeatTaken);
 }
 
 }  // namespace

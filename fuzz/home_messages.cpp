@@ -1,0 +1,102 @@
+// The home utensil messages (major 62) as the program installs them, over a laid-out home:
+// a table with a vase on it, a sofa and a bed on the home grid of the player, who stands in
+// the own home. Input: repeated [selector][length][bytes]: the selector picks a sub-code
+// and the bytes follow it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "characters/DZ_Player.h"
+#include "datwriters/dat_writers.h"
+#include "dispatch_rig.h"
+#include "housing/RE_Furniture.h"
+#include "housing/UtensilManage.h"
+#include "items/AC_Item.h"
+
+namespace {
+
+constexpr uint8_t kSubs[] = {1, 2, 3, 4, 5, 16, 17, 18, 45, 46, 49, 52, 53, 56, 60, 61, 255};
+
+TItemRecord Piece(uint16_t id, uint8_t width, uint8_t depth, uint8_t height, uint8_t flags) {
+  TItemRecord r;
+  r.Id = id;
+  r.Name = "F" + std::to_string(id);
+  r.Category = 30;
+  r.MakingClasses = {depth, width, height};
+  r.UtensilWord1 = 9000;
+  r.UtensilWord2 = 9001;
+  r.MakingByte = flags;
+  return r;
+}
+
+const TFItem& Table() {
+  static const TFItem table = [] {
+    TFItem t;
+    TItemRecord packed = Piece(5001, 1, 1, 1, 0);
+    packed.Category = 42;
+    packed.LinkedItem = 39302;
+    t.Load(datwriters::MakeItemDat({Piece(39015, 2, 2, 1, 1), Piece(39300, 1, 1, 1, 2),
+                                    Piece(39301, 1, 1, 1, 4), Piece(39302, 2, 1, 1, 0),
+                                    Piece(39303, 2, 3, 1, 0), Piece(39149, 1, 1, 1, 0),
+                                    Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0), packed}));
+    return t;
+  }();
+  return table;
+}
+
+std::string Record(uint16_t item, int32_t x, int32_t y, int32_t z) {
+  FurnitureRecord r;
+  r.ItemId = item;
+  r.X = x;
+  r.Y = y;
+  r.Z = z;
+  return r.Bytes();
+}
+
+std::string Word(uint16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TDispatchRig rig(AllFamilies());
+  TFItem* const table = const_cast<TFItem*>(&Table());
+  FItem = table;
+  TPlayer player;
+  player.Id = 500001;
+  player.SceneId = 63501;
+  g_Player = &player;
+  TRE_FurnitureMng grid;
+  grid.StandardSetup(table);
+  UtensilManage.ResetForScene();
+  UtensilManage.Grid = &grid;
+  UtensilManage.Items = table;
+  rig.ctrl.InGame = 1;
+  const std::string layout = std::string("\x04\x21\xA1\x07\x00", 5) + Word(1) +
+                             Record(39015, 30, 30, 1) + Word(2) + Record(39300, 31, 31, 2) +
+                             Word(3) + Record(39302, 34, 30, 1) + Word(4) +
+                             Record(39303, 38, 30, 1) + Word(5) + Record(39149, 40, 40, 1);
+  rig.connect.RevMessage(62, layout);
+
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
+    const uint8_t sub = kSubs[selector % std::size(kSubs)];
+    rig.connect.RevMessage(62, std::string(1, static_cast<char>(sub)) + std::string(bytes));
+    if (UtensilManage.PlacedCount > TUtensilManage::kSlots || grid.Count > TRE_FurnitureMng::kSlots)
+      __builtin_trap();
+    for (int n = 1; n <= TUtensilManage::kSlots; ++n) {
+      const uint8_t slot = UtensilManage.SlotOfRecord[static_cast<size_t>(n)];
+      if (slot > TUtensilManage::kSlots) __builtin_trap();
+    }
+    if (player.DoorplateText.size() > 14) __builtin_trap();
+  });
+
+  UtensilManage.ResetForScene();
+  UtensilManage.Grid = nullptr;
+  UtensilManage.Items = nullptr;
+  g_Player = nullptr;
+  FItem = nullptr;
+  return 0;
+}

@@ -1,0 +1,277 @@
+#include "housing/HousingInstall.h"
+
+#include <array>
+
+#include "characters/DZ_Player.h"
+#include "characters/FigureDataNeighbours.h"
+#include "characters/FigureNeighbours.h"
+#include "characters/PoseNeighbours.h"
+#include "characters/SceneMessages.h"
+#include "characters/UtensilSeats.h"
+#include "characters/WalkNeighbours.h"
+#include "housing/HomeState.h"
+#include "housing/RE_Furniture.h"
+#include "housing/UtensilManage.h"
+#include "hud/ChatNeighbours.h"
+#include "hud/HudNeighbours.h"
+#include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "items/CY_ThrowThingNumMenu.h"
+#include "items/EquipNeighbours.h"
+#include "items/ItemRuleNeighbours.h"
+#include "items/MakeThingNeighbours.h"
+#include "items/RE_MakeThingForm.h"
+#include "items/UtensilUse.h"
+#include "items/WindowMarks.h"
+#include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
+#include "quests/BK_EventNeighbours.h"
+#include "quests/TimeEffectStatusForm.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "shell/LoginNeighbours.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
+#include "world/GameFunctions.h"
+
+namespace {
+
+void RecollectWorkbenches() {
+  if (!g_Player) return;
+  g_Player->WorkbenchBits = 0;
+  g_Player->WorkbenchBitsDone = false;
+  g_Player->CollectHomeUtensilFlags();
+}
+
+bool HomeSceneNow() {
+  return g_Player && IsHomeScene(g_Player->SceneId);
+}
+
+// The sprite of a utensil number, or null.
+const TGdUtensil* SpriteOf(uint16_t number) {
+  const uint16_t slot = UtensilManage.FindByNumber(number);
+  return slot == 0 ? nullptr : &UtensilManage.Utensils[slot];
+}
+
+TPoint CellOfMapPoint(int32_t x, int32_t y) {
+  if (!OnHouseFloor()) return {};
+  const Point3 cell = PlayerHomeGrid().ScreenToCell({x, y, 1});
+  return {cell.x, cell.y};
+}
+
+void FillFigureSeams() {
+  FigureNeighbours.HomeGrid = []() -> const THomeGrid* {
+    return OnHouseFloor() ? &PlayerHomeGrid() : nullptr;
+  };
+  FigureNeighbours.HomeCellAt = CellOfMapPoint;
+  FigureNeighbours.DrawHomePiece = [](int number, int column, int row, const TDrawTarget& target) {
+    const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(number));
+    if (slot == 0) return;
+    UtensilManage.DrawUtensil(slot, column, row, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0,
+                              target);
+  };
+  FigureNeighbours.InOwnHouse = [] { return InOwnHome(); };
+  // The utensil a figure uses faces right when its picture number is odd (the turned view).
+  FigureNeighbours.UtensilItem = [](const THuman& figure, bool& facesRight) -> uint16_t {
+    const TGdUtensil* sprite = SpriteOf(figure.UseUtensil);
+    if (!sprite) return 0;
+    const FurnitureRecord& r = PlayerHomeGrid().Record(sprite->Number);
+    const TFurnitureItem item = FurnitureItemOf(FItem, EffectiveFurnitureId(FItem, r.ItemId));
+    facesRight = (r.Turned == 1 ? item.TurnedPicture : item.FloorPicture) % 2 != 0;
+    return UtensilItemOf(static_cast<uint16_t>(sprite->ItemId));
+  };
+  FigureDataNeighbours.HomeFurnitureItem = [](int index) -> uint16_t {
+    return PlayerHomeGrid().Record(index).ItemId;
+  };
+  FigureDataNeighbours.InOwnHome = [] { return InOwnHome(); };
+  PoseNeighbours.HomeCellOf = CellOfMapPoint;
+  PoseNeighbours.FurnitureAt = [](int32_t column, int32_t row) -> TFurnitureAtCell {
+    const TRE_FurnitureMng& grid = PlayerHomeGrid();
+    const uint8_t floor = g_Player ? g_Player->HomeFloor : 0;
+    const uint8_t owner = grid.GetCellOwner({column, row, 1}, floor);
+    if (owner < 1 || owner > TRE_FurnitureMng::kSlots) return {};
+    const FurnitureRecord& r = grid.Record(owner);
+    return {r.ItemId, r.Turned, r.X, r.Y};
+  };
+}
+
+void FillWalkSeams() {
+  WalkNeighbours.HomeIndoor = [] { return OnHouseFloor(); };
+  // The walkers give screen points; the grid takes map points less its origin.
+  WalkNeighbours.HomeFindPath = [](TPoint from, TPoint to, std::array<TPoint, 71>& points) {
+    if (!g_Player) return 0;
+    const TRE_FurnitureMng& grid = PlayerHomeGrid();
+    const int32_t viewX = Map ? Map->ViewX : 0;
+    const int32_t viewY = Map ? Map->ViewY : 0;
+    int count = 0;
+    grid.FindPath({from.X + viewX - grid.OriginX, from.Y + viewY - grid.OriginY, 1},
+                  {to.X + viewX - grid.OriginX, to.Y + viewY - grid.OriginY, 1}, 1, viewX, viewY,
+                  800, 600, points, count, 70, g_Player->HomeFloor);
+    grid.PathToScreen(count, points);
+    return count;
+  };
+}
+
+void FillSceneSeams() {
+  SceneNeighbours.UtensilOwnerId = [] { return UtensilManage.OwnerId; };
+  // Arriving in the own home: its making stations are counted afresh.
+  SceneNeighbours.HomeArrival = [] { RecollectWorkbenches(); };
+  // A house floor state is kept only inside a home scene.
+  SceneNeighbours.CheckHomeFloor = [] {
+    if (g_Player && !IsHomeScene(g_Player->SceneId)) g_Player->HomeFloor = 0;
+  };
+  EventNeighbours.HomeOwnerId = [] { return HomeOwnerId(); };
+  StatusIconHooks.OnHomeFloor = [] { return OnHouseFloor(); };
+  HudNeighbours.OnHomeSpecialFloor = [] { return OnSpecialFloor(); };
+  SystemFormNeighbours.InHomeScene = HomeSceneNow;
+  EquipNeighbours.InHomeScene = HomeSceneNow;
+  ChatNeighbours.HomeTransceiver = [] {
+    if (!InOwnHome()) return false;
+    for (int i = 1; i <= TUtensilManage::kSlots; ++i)
+      if (TFItem::GetToolKind(
+              static_cast<uint16_t>(UtensilManage.Utensils[static_cast<size_t>(i)].ItemId)) == 1)
+        return true;
+    return false;
+  };
+  LoginNeighbours.ResetUtensilMarks = [] { UtensilManage.ClearGoodsLinks(); };
+}
+
+void FillItemSeams() {
+  ItemRuleNeighbours.InHomeScene = HomeSceneNow;
+  ItemRuleNeighbours.InOwnHome = [] { return InOwnHome(); };
+  ItemRuleNeighbours.FurniturePlaceFree = [] { return PlayerHomeGrid().GetFreeSlot() != 0; };
+  ItemRuleNeighbours.HomeFloorDrop = HomeFloorDrop;
+  MakeThingNeighbours.HomePiece = [](int slot) -> THomePieceRecord {
+    const TRE_FurnitureMng& grid = PlayerHomeGrid();
+    const FurnitureRecord& r = grid.Record(slot);
+    if (r.ItemId == 0) return {};
+    return {r.ItemId, static_cast<uint8_t>(r.Parent),
+            static_cast<uint8_t>(grid.HasBlockingTop(slot))};
+  };
+  MakeThingNeighbours.HomePieceCount = [] { return static_cast<int>(PlayerHomeGrid().Count); };
+  MakeThingNeighbours.HasBlockingTop = [](int slot) {
+    return PlayerHomeGrid().HasBlockingTop(slot);
+  };
+  MakeThingNeighbours.ItemNear = [](int slot, uint16_t itemId, int distance) {
+    return PlayerHomeGrid().FindSameItemNear(slot, itemId, distance) != 0;
+  };
+  MakeThingNeighbours.StorageFilled = [](int slot) {
+    const TGdUtensil* sprite = SpriteOf(static_cast<uint16_t>(slot));
+    if (!sprite) return false;
+    for (size_t p = 1; p <= 10; ++p)
+      if (sprite->Links[p] != 0) return true;
+    return false;
+  };
+  MakeThingNeighbours.FirstStorageSlotsFilled = [](int slot) {
+    const TGdUtensil* sprite = SpriteOf(static_cast<uint16_t>(slot));
+    return sprite && (sprite->Links[1] != 0 || sprite->Links[2] != 0);
+  };
+  MakeThingNeighbours.UtensilInUse = [] {
+    return static_cast<uint8_t>(UtensilManage.SelectedSlot);
+  };
+  MakeThingNeighbours.UtensilFurnitureSlot = [](uint8_t index) -> uint8_t {
+    if (index < 1 || index > TUtensilManage::kSlots) return 0;
+    return static_cast<uint8_t>(UtensilManage.Utensils[index].Number);
+  };
+  ThrowThingNeighbours.RecycleSource = [] {
+    return static_cast<uint8_t>(UtensilManage.RecycleSource);
+  };
+  ThrowThingNeighbours.RememberRecycleCount = [](int count) {
+    UtensilManage.PendingCount = static_cast<uint16_t>(count);
+  };
+  ThrowThingNeighbours.ConfirmRecycle = [] { UtensilManage.ConfirmRecycle(); };
+  ThrowThingNeighbours.CancelRecycle = [] { UtensilManage.CancelRecycle(); };
+}
+
+constexpr uint8_t kBagRole = 1;
+constexpr uint8_t kPlaceRequest = 1;
+
+void DropNotice(const std::string& text, int32_t ms) {
+  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, ms, false, false);
+}
+
+}  // namespace
+
+bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
+  if (!OnHouseFloor() || !InOwnHome() || !FItem) return false;
+  UtensilManage.PendingNumber = slot;
+  if (sourceRole != kBagRole || (g_Player && g_Player->InFight != 0)) return false;
+  const uint16_t itemId = BagItemIdAt(slot);
+  if (TFItem::IsSpecialFurnitureA(itemId) || TFItem::IsSpecialFurnitureB(itemId)) return false;
+  if (!FItem->IsFurnitureItem(itemId) && !FItem->IsCategory42Item(itemId)) return false;
+  TRE_FurnitureMng& grid = PlayerHomeGrid();
+  if (grid.GetFreeSlot() == 0) {
+    DropNotice("地上器具已經達上限"_b5, 1500);
+    return true;
+  }
+  FurnitureRecord r;
+  r.ItemId = itemId;
+  r.X = grid.HoverCell.x;
+  r.Y = grid.HoverCell.y;
+  r.Z = 1;
+  r.Floor = g_Player->HomeFloor;
+  int width = 0, depth = 0, height = 0;
+  const bool known = grid.Footprint(r, width, depth, height);
+  if (!known || !grid.InFloorRect({r.X, r.Y, 1}, r.Floor) ||
+      !grid.InFloorRect({r.X + width - 1, r.Y + depth - 1, 1}, r.Floor) ||
+      grid.FootprintBlocked({r.X, r.Y, r.Z}, r, 0)) {
+    DropNotice("無法在此處擺放傢俱"_b5, 1500);
+    return true;
+  }
+  UtensilManage.PendingRecord = r;
+  if (FConnect) FConnect->SedMessage(kHomeMajor, kPlaceRequest, 0);
+  return true;
+}
+
+void SetUpHousing(TForm1& form) {
+  // The cell under the mouse follows it on a house floor before the way mark sees the move,
+  // so that a drop names the cell it was let go over.
+  auto next = form.InputHooks.HomeMouseMove;
+  form.InputHooks.HomeMouseMove = [next](int32_t x, int32_t y) {
+    if (OnHouseFloor())
+      PlayerHomeGrid().PickPiece(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
+    if (next) next(x, y);
+  };
+}
+
+void SyncUtensilSeats() {
+  const TUtensilManage& u = UtensilManage;
+  UtensilSeatTable.OwnerId = u.OwnerId;
+  UtensilSeatTable.HomeId = u.OwnerId;
+  for (int n = 1; n <= TUtensilManage::kSlots; ++n) {
+    const FurnitureRecord& r = u.Grid ? u.Grid->Record(n) : FurnitureRecord{};
+    UtensilSeatTable.SetFurnitureItem(n, r.ItemId);
+    const uint16_t slot = u.FindByNumber(static_cast<uint16_t>(n));
+    TUtensilRecord* old = UtensilSeatTable.Find(n);
+    if (slot == 0) {
+      if (old) UtensilSeatTable.Set(n, {});
+      continue;
+    }
+    const TGdUtensil& s = u.Utensils[slot];
+    const TFurnitureItem item = FurnitureItemOf(u.Items, EffectiveFurnitureId(u.Items, r.ItemId));
+    const int32_t picture = r.Turned == 1 ? item.TurnedPicture : item.FloorPicture;
+    const bool taken = old && old->ItemId == s.ItemId && old->SeatTaken;
+    UtensilSeatTable.Set(n, {static_cast<uint16_t>(s.ItemId), s.WorldX, s.WorldY, picture, taken});
+  }
+}
+
+void InstallHousing() {
+  FillFigureSeams();
+  FillWalkSeams();
+  FillSceneSeams();
+  FillItemSeams();
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kHomeGrid, [] {
+    NewPlayerHomeGrid(FItem);
+    PlayerHomeGrid().WorkbenchesChanged = [] {
+      RecollectWorkbenches();
+      if (RE_MakeThingForm && RE_MakeThingForm->Visible) RE_MakeThingForm->Hide();
+      if (RE_MakeThingInfoForm && RE_MakeThingInfoForm->Visible) RE_MakeThingInfoForm->Hide();
+    };
+  });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kUtensils, [] {
+    UtensilManage.ResetForScene();
+    UtensilManage.OwnerId = g_Player ? g_Player->Id : 0;
+    SyncUtensilSeats();
+  });
+}

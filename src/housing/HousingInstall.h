@@ -1,0 +1,19 @@
+#pragma once
+// The homes joining the program: the scene entry's grid and utensil steps, and the seams of
+// the lower folders that ask about homes.
+
+#include <cstdint>
+
+class TForm1;
+
+// Fills the seams the homes own and adds the scene entry's steps.
+void InstallHousing();
+// The figures' table of seat utensils follows the manager: their items, map points, picture
+// numbers and the home's owner (the seat requests carry it as the home id).
+void SyncUtensilSeats();
+// Joins the main form's mouse moves: the home grid's cell under the mouse.
+void SetUpHousing(TForm1& form);
+// A bag item let go over the floor of the own home: a furniture item on a free footprint
+// under the mouse is asked to be placed (62/1), a full home or a covered place is refused
+// with a notice. False when the drop is no furniture placement (the item is thrown).
+bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot);

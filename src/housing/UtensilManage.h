@@ -1,0 +1,229 @@
+#pragma once
+// The household utensils of the home the player is in (the own home or another player's):
+// the 130 scene sprites of the placed pieces, the map between furniture record numbers (the
+// utensil numbers every request and window uses) and sprite slots, the stacking offsets of
+// pieces standing on others, the client copies of what lies on and in the utensils, and the
+// request parameters the furniture windows fill before a request of major 62 goes out. The
+// server's major-62 messages drive it (UtensilMessages.cpp).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "graphics/draw_target.h"
+#include "housing/RE_Furniture.h"
+
+class TFConnect;
+class TFItem;
+namespace platform {
+class Clock;
+}
+
+// The scene sprite of one placed utensil.
+class TGdUtensil {
+ public:
+  explicit TGdUtensil(int32_t slotIndex = 0) : SlotIndex(slotIndex) {}
+
+  int32_t ItemId = 0;
+  int32_t SlotIndex = 0;  // 1..130; -1 for the spare sprite
+  uint8_t Shown = 1;
+  int32_t ScreenX = 0;
+  int32_t ScreenY = 0;
+  int32_t WorldX = 0;
+  int32_t WorldY = 0;
+  uint16_t Number = 0;
+  std::array<uint8_t, 11> Links{};  // 1..10: what lies on each goods or storage place
+  int32_t GrabX = 0;
+  int32_t GrabY = 0;
+  int32_t CapsulePrice = 0;
+  uint8_t CapsuleState = 0;
+  int32_t PressX = 0;
+  int32_t PressY = 0;
+  int32_t AltPicture = -1;
+  int32_t AltOffsetX = 0;
+  int32_t AltOffsetY = 0;
+  int32_t AnimPicture = -1;
+  uint8_t AnimFrame = 0;
+  double AnimStamp = 0;
+  uint8_t AnimState = 0;
+  int32_t AnimOffsetX = 0;
+  int32_t AnimOffsetY = 0;
+  uint8_t AnimFrameCount = 0;
+  uint16_t AnimFrameWidth = 0;
+  uint16_t AnimFrameHeight = 0;
+  // The main picture and its size.
+  int32_t Picture = -1;
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool Visible = false;
+  bool Hovered = false;
+
+  uint8_t DrawBias() const { return drawBias_; }
+  void SetDrawBias(uint8_t value) { drawBias_ = value; }
+
+ private:
+  uint8_t drawBias_ = 0;
+};
+
+// A goods item on a selling utensil or a vending machine.
+struct TStallGoods {
+  uint16_t GoodsItem = 0;
+  uint16_t UtensilNumber = 0;
+  uint8_t Place = 0;
+  int32_t GoodsIndex = 0;
+  uint16_t GoodsCount = 0;
+  int32_t Price = 0;
+  uint8_t SellerSlot = 0;
+  int32_t GoodsMapX = 0;
+  int32_t GoodsMapY = 0;
+};
+
+// What lies in a storage utensil, a bed place or a capsule machine place, as far as the
+// layout needs it: which utensil and which place.
+struct TUtensilHolding {
+  uint16_t UtensilNumber = 0;
+  uint8_t Place = 0;
+  uint16_t ItemId = 0;
+};
+
+class TUtensilManage {
+ public:
+  static constexpr int kSlots = 130;
+
+  TUtensilManage();
+
+  int32_t OwnerId = 0;
+  std::array<TGdUtensil, kSlots + 1> Utensils;
+  std::array<TStallGoods, 51> StallGoods{};
+  std::array<TStallGoods, 21> VendingGoods{};
+  std::array<TStallGoods, 5> ShowcaseGoods{};
+  std::array<TUtensilHolding, 7> BedPlaces{};
+  std::array<TUtensilHolding, 51> CupboardRecords{};
+  std::array<TUtensilHolding, 5> CarCaseRecords{};
+  std::array<TUtensilHolding, 61> CapsuleRecords{};
+  uint16_t PlacedCount = 0;
+  std::array<uint8_t, kSlots + 1> SlotOfRecord{};
+  uint16_t FloorCoveringItem = 0;
+  uint16_t WallCoveringItem = 0;
+  uint16_t WallCornerItem = 39063;
+  uint16_t SelectedSlot = 0;
+  uint16_t MakingUtensil = 0;
+  uint16_t CompositeLinkA = 0;
+  uint16_t CompositeLinkB = 0;
+  uint8_t MakingQuestionOpen = 0;
+  uint8_t ToolToggle = 0;
+  uint8_t ToolUsed = 0;
+  uint8_t ToolStep = 0;
+  // Exhibit: the display utensil's item and whether it is shown.
+  uint16_t ExhibitItem = 0;
+  uint16_t ExhibitPlaced = 0;
+  uint8_t ExhibitShown = 0;
+  // The grid-free utensils' sprite slots, in the order they were placed.
+  std::array<uint16_t, kSlots + 1> GridFreeSlots{};
+  uint16_t GridFreeCount = 0;
+
+  // Request parameters.
+  FurnitureRecord PendingRecord;
+  uint16_t PendingNumber = 0;
+  uint16_t PendingSecond = 0;
+  uint16_t PendingCount = 0;
+  uint16_t RecycleSource = 0;
+  uint8_t PendingByte = 0;
+  uint8_t HourglassFlag = 0;
+  uint8_t ServiceCode = 0;
+  std::string PendingText;
+  // The warehouse window's list word, carried by the warehouse recycle request.
+  uint16_t WarehouseListWord = 0;
+
+  std::array<uint8_t, kSlots + 1> DrawnMarks{};
+  std::array<uint8_t, kSlots + 1> VisitedMarks{};
+
+  // The grid the utensils stand on (the player's), the item table, the clock of the
+  // animations. The program sets them; a test gives its own.
+  TRE_FurnitureMng* Grid = nullptr;
+  const TFItem* Items = nullptr;
+  platform::Clock* Clock = nullptr;
+  // The picture index of a picture name (-1 none); empty: no pictures.
+  std::function<int32_t(const std::string& name)> PictureIndex;
+  std::function<TPoint(int32_t picture)> PictureSize;
+
+  uint16_t AddUtensil(const FurnitureRecord& record, uint16_t number, uint16_t slot);
+  bool RemoveUtensil(uint16_t number);
+  bool MoveUtensil(uint16_t number, const FurnitureRecord& record);
+  void ComputeStackOffset(uint16_t slot);
+  void RecomputeAllOffsets();
+  bool PlaceStallGoods(uint16_t number, uint8_t place, int goods, uint16_t goodsItem);
+
+  uint16_t FindByNumber(uint16_t number) const;
+  uint16_t FindFreeSlot() const;
+  uint16_t NthPlacedSlot(uint16_t n) const;
+  bool HasCupboardRoom() const;
+  uint8_t HasEffectUtensil(uint8_t kind) const;
+
+  void Reset();
+  void ClearPending();
+  void ResetForScene();
+  void ClearGoodsLinks();
+
+  // The answers of the recycle question (Yes sends 62/5 or 62/12 when the recycle token
+  // finds room, No does nothing) and of the regenerate and destroy questions (62/6).
+  void ConfirmRecycle();
+  void CancelRecycle() {}
+  void ConfirmDiscard();
+
+  // Draws the utensil of sprite `slot` whole (column or row 0) or its depth slice (1-based
+  // column and row inside its footprint), then its animation strip.
+  void DrawUtensil(uint16_t slot, int column, int row, int32_t viewX, int32_t viewY,
+                   const TDrawTarget& target);
+
+  // The player's id (0 without a player) and whether the home shown is the player's own.
+  int32_t PlayerId() const;
+  bool InOwnHome() const;
+
+ private:
+  void ApplyPicture(TGdUtensil& sprite, int32_t picture);
+  int32_t Picture(const std::string& name) const;
+  double Now() const;
+};
+
+extern TUtensilManage UtensilManage;
+
+// What the layout messages ask of the home windows and the event manager; each is filled by
+// the issue that builds its window. An empty entry does nothing.
+struct THousingLinks {
+  // The retained-furniture list rebuilt and its button shown or hidden (`visitorSafe`: both
+  // hidden in another player's home).
+  std::function<void(bool visitorSafe)> RefreshRetained;
+  // The item-making recipe window's recipe again, when it is shown.
+  std::function<void()> RefreshRecipe;
+  // The pillars of the home emptied.
+  std::function<void()> ClearPillars;
+  // The size kinds of the two house floors, as the house state message gave them.
+  std::function<std::pair<int, int>()> HouseSizeKinds;
+};
+extern THousingLinks HousingLinks;
+
+void ResetUtensil(TGdUtensil& sprite);
+
+// The part of a utensil's picture drawn for a depth slice: a strip 300 high, 60 wide for the
+// first cell and 30 for the others, moved along the picture by the cell's place in the
+// footprint; column or row 0 takes the whole picture.
+TRect UtensilSliceSource(uint16_t itemId, int32_t width, int32_t height, int column, int row);
+// Whether the animation strip is drawn with the slice (column, row): a piece of more than
+// one cell draws it once, with its far slice.
+bool UtensilOverlayInSlice(uint16_t itemId, const TFurnitureItem& item, bool turned, int column,
+                           int row);
+// The animation's step before drawing (past the last frame: back to 0, a play-once state
+// ends) or after it (every 200 ms the frame moves on, except while off or held).
+void AdvanceUtensilAnimation(TGdUtensil& sprite, double now, bool afterDrawing);
+
+// The drawing offset of a piece standing on a carrier: by the carrier's item.
+TPoint CarrierDrawOffset(uint16_t carrierItem, TPoint piece, TPoint carrier);
+
+// Registers the handler of major 62 (the subs the layout needs) and the requests built from
+// the manager's request parameters.
+void InstallUtensilMessages(TFConnect& connect);
+// The handler of major 62; `message` starts with the sub byte.
+void RevUtensilMessage(std::string_view message);
