@@ -87,6 +87,7 @@
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/Services.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
@@ -531,6 +532,7 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
+  InstallServices();
 }
 
 void SetUpForm(TForm1& form) {
