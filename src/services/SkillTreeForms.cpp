@@ -13,6 +13,7 @@
 #include "support/InterfaceTexts.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
@@ -104,6 +105,16 @@ std::string UsePart(uint32_t skillId) {
          std::to_string(r.SpCost) + "點"_b5;
 }
 
+// A node's frame keeps the node's place and size, whether its picture is there or not.
+void SetNodeFrame(TSe_TreeNodeBtn& node, const std::string& frame) {
+  const int32_t left = node.Left;
+  const int32_t top = node.Top;
+  node.SetPicture(frame, left, top, 32, 32, true, 0, 0, 32, 32);
+  node.SetPosition(left, top);
+  node.Width = 32;
+  node.Height = 32;
+}
+
 void RenewWidgetHint(TSe_TreeNodeBtn& node) {
   node.SetHint(SkillNameOf(node.SkillId) + " 等級: "_b5 + std::to_string(node.Total()));
 }
@@ -153,7 +164,7 @@ TSe_TreeNodeBtn::TSe_TreeNodeBtn() = default;
 void TSe_TreeNodeBtn::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   TSe_FixedButton::MouseDown(Shift, X, Y);
   if (Disabled) {
-    StateRow = 3;
+    ButtonState = 3;
     PressedHere = false;
   }
 }
@@ -161,7 +172,10 @@ void TSe_TreeNodeBtn::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
 void TSe_TreeNodeBtn::Draw() {
   const TPoint at = GetScreenPos();
   if (IconPicture >= 0 && CachePicDB != nullptr) CachePicDB->DrawPic(IconPicture, at.X, at.Y, true);
-  ButtonState = StateRow;
+  // A locked node shows row 2 and a disabled one row 3, whatever the mouse does.
+  if (Locked) ButtonState = 2;
+  if (Disabled) ButtonState = 3;
+  StateRow = ButtonState;
   TSe_FixedButton::Draw();
   if (Locked || Disabled) return;
   if (Twb_MemSur* surface = DrawableBackSurface()) {
@@ -173,13 +187,6 @@ void TSe_TreeNodeBtn::Draw() {
 }
 
 void TSe_TreeNodeBtn::Render(TSe_HInputDevice& Input) {
-  if (Locked) {
-    StateRow = 2;
-  } else if (Disabled) {
-    StateRow = 3;
-  } else {
-    StateRow = Hovered ? 1 : 0;
-  }
   TSe_FixedButton::Render(Input);
 }
 
@@ -316,6 +323,8 @@ void TSe_SkillTreeForm::SelectTab(int page) {
     for (TSe_TreeNodeBtn* node : Nodes[static_cast<size_t>(p)]) node->SetVisible(p == page);
   }
   SetPicture("Form_SkillTree" + std::to_string(page + 1), Left, Top, 620, 460, true, 0, 0, 620, 460);
+  Width = 620;
+  Height = 460;
 }
 
 int TSe_SkillTreeForm::FirstCost(const TSe_TreeNodeBtn& node, int page) const {
@@ -328,7 +337,7 @@ void TSe_SkillTreeForm::SetupNode(int tag) {
   const int page = tag / 100;
   TSe_TreeNodeBtn* node = Node(page, tag % 100);
   if (node == nullptr || page >= 4) return;
-  node->SetPicture("btn_blank1", node->Left, node->Top, 32, 32, true, 0, 0, 32, 32);
+  SetNodeFrame(*node, "btn_blank1");
   node->Locked = true;
   node->OnMouseUp = [this, tag] { NodeClick(tag); };
   node->HintText = node->SkillId == kPlaceholder
@@ -387,7 +396,7 @@ void TSe_SkillTreeForm::Render(TSe_HInputDevice& Input) {
   HintShown.clear();
   if (!Visible) return;
   for (TSe_TreeNodeBtn* node : Nodes[static_cast<size_t>(CurrentPage)])
-    if (node->SkillId != 0 && node->Hovered) HintShown = node->HintText;
+    if (node->SkillId != 0 && Input.FStopObject == node) HintShown = node->HintText;
 }
 
 void TSe_SkillTreeForm::Draw() {
@@ -463,7 +472,7 @@ void TSe_NPCSkillTreeForm::LoadPartner(THuman* partner) {
     node->IconPicture =
         CachePicDB != nullptr ? CachePicDB->GetPicIndex("icon_sk" + std::to_string(node->SkillId)) : -1;
     node->Level = pet != nullptr ? pet->SkillEntries[static_cast<size_t>(i)].Level : 0;
-    node->SetPicture("btn_blank1", node->Left, node->Top, 32, 32, true, 0, 0, 32, 32);
+    SetNodeFrame(*node, "btn_blank1");
     node->Locked = false;
     node->Disabled = false;
     node->OnMouseUp = [this, i] { NodeClick(i); };
@@ -515,7 +524,7 @@ void TSe_NPCSkillTreeForm::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   for (int i = 1; i <= kSlots; ++i) {
     const TSe_TreeNodeBtn* node = Nodes[static_cast<size_t>(i)];
-    if (node->SkillId != 0 && node->Hovered) HintShown = node->HintText;
+    if (node->SkillId != 0 && Input.FStopObject == node) HintShown = node->HintText;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "services/EightTwelveForm.h"
+#include "ui/se_Editor.h"
 #include "services_fixture.h"
 
 namespace eight_twelve_form_test {
@@ -121,7 +122,7 @@ TEST_F(EightTwelveFormTest, CtrlClickAsksTheCountAndMoreThanFiftyAddsNothing) {
 }
 
 TEST_F(EightTwelveFormTest, TheEleventhGoodsAreRefused) {
-  OpenWith({{kCharm, 1, 1}});
+  OpenWith({{kHelmet, 1, 1}});
   for (int i = 0; i < 10; ++i) Click(0);
   EXPECT_EQ(shop->CartCount, 10);
   Click(0);
@@ -130,16 +131,11 @@ TEST_F(EightTwelveFormTest, TheEleventhGoodsAreRefused) {
 }
 
 TEST_F(EightTwelveFormTest, PurchaseBytesNameRowsAndQuantitiesOfTheUsedCells) {
-  OpenWith({{kHerb, 1, 0}, {kCharm, 2, 1}, {kHelmet, 3, 1}});
+  OpenWith({{kHelmet, 3, 1}, {kCharm, 2, 1}, {kHerb, 1, 0}});
   // Cells 1..5 filled, then 1, 3 and 4 emptied: rows 3 (x4) and 1 (x1) stay in cells 2 and 5.
-  Click(1);
-  for (int i = 0; i < 4; ++i) {
-    shop->SelectedRow = 3;
-    shop->AddToCart(kHerb, 1, false, 1);
-  }
-  Click(1);
-  Click(1);
   Click(0);
+  for (int i = 0; i < 4; ++i) Click(2);
+  for (int i = 0; i < 3; ++i) Click(0);
   ASSERT_EQ(shop->Cart[2].Row, 3);
   ASSERT_EQ(shop->Cart[5].Row, 1);
   for (int cell : {1, 3, 4}) shop->RemoveCartCell(cell);
@@ -153,6 +149,7 @@ TEST_F(EightTwelveFormTest, PurchaseBytesNameRowsAndQuantitiesOfTheUsedCells) {
   EXPECT_EQ(shop->CartCount, 0);
   EXPECT_EQ(shop->CartTotal, 0);
   EXPECT_EQ(shop->OwnedPoints, 100) << "the server's answer takes the points";
+  EXPECT_TRUE(shop->PurchaseText.empty());
 }
 
 TEST_F(EightTwelveFormTest, PointsShortOfTheCostBuyNothing) {

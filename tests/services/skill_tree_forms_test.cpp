@@ -118,8 +118,13 @@ TEST_F(SkillTreeFormsTest, FirstLevelCostsTheRecordsByteDoubledOffTheElementThen
 
 TEST_F(SkillTreeFormsTest, AClickOnTheScreenRaisesTheNode) {
   OpenAs(2, 20);
+  tree->PixelHit = false;
+  Node(1, 0).PixelHit = false;
   h.Frame();
   const TPoint at = Node(1, 0).GetScreenPos();
+  h.Move(at.X + 16, at.Y + 16);
+  h.Frame();
+  EXPECT_EQ(h.input.FStopObject, &Node(1, 0));
   h.LeftClick(at.X + 16, at.Y + 16);
   EXPECT_EQ(Node(1, 0).Pending, 1);
   EXPECT_EQ(tree->SkillPoints, 17);
