@@ -151,10 +151,9 @@ void InstallAbilityUpgradeMessages(TFConnect& connect) {
                             if (AbilityUpgradeManage != nullptr)
                               AbilityUpgradeManage->RevRaiseLevels(message.bytes());
                           });
-  connect.RegisterHandler(kRaiseMajor, kRaiseNotice,
-                          Decoded<TRaiseNoticeFields>([](const TMessageContext&,
-                                                         const TRaiseNoticeFields& f) {
-                            if (AbilityUpgradeManage != nullptr)
-                              AbilityUpgradeManage->RevRaiseNotice(f.Kind, f.Amount);
-                          }));
+  connect.RegisterHandler(
+      kRaiseMajor, kRaiseNotice,
+      Decoded<TRaiseNoticeFields>([](const TMessageContext&, const TRaiseNoticeFields& f) {
+        if (AbilityUpgradeManage != nullptr) AbilityUpgradeManage->RevRaiseNotice(f.Kind, f.Amount);
+      }));
 }

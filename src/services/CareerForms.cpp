@@ -288,10 +288,10 @@ void TCareerForm::Open(int group, uint8_t mode) {
 
 void TCareerForm::ConfirmClick() {
   const bool change = ChangeMode == kChangeMode;
-  const std::string noChoice =
-      change ? std::string("尚未選擇想要轉換的職業系別"_b5) : std::string("尚未選擇想要加入的職業"_b5);
-  const std::string points =
-      change ? std::string("能力點數需分配完畢才可轉換職業"_b5) : std::string("能力點數需分配完畢才可加入職業"_b5);
+  const std::string noChoice = change ? std::string("尚未選擇想要轉換的職業系別"_b5)
+                                      : std::string("尚未選擇想要加入的職業"_b5);
+  const std::string points = change ? std::string("能力點數需分配完畢才可轉換職業"_b5)
+                                    : std::string("能力點數需分配完畢才可加入職業"_b5);
   if (change) {
     if (FindCloak() == 0) return CareerNotice("職業披風需在物品欄在可以進行轉換職業"_b5);
     if (FindMirror() == 0) return CareerNotice("沒有轉職魔鏡在物品欄"_b5);
@@ -302,8 +302,8 @@ void TCareerForm::ConfirmClick() {
   const std::string name = CareerName(ChosenCareer);
   std::string question;
   if (change) {
-    question = "目前的職業為"_b5 + CareerName(PlayerClass()) + kCareerLineBreak + "確定要轉換職業為"_b5 +
-               name + "嗎?"_b5;
+    question = "目前的職業為"_b5 + CareerName(PlayerClass()) + kCareerLineBreak +
+               "確定要轉換職業為"_b5 + name + "嗎?"_b5;
   } else {
     const int level = g_Player != nullptr ? g_Player->Level % 100 + 1 : 1;
     question = "成為"_b5 + name + "後等級將降為"_b5 + std::to_string(level) + kCareerLineBreak +
@@ -312,13 +312,15 @@ void TCareerForm::ConfirmClick() {
   if (Se_TalkMsgFormPlus == nullptr) return;
   Se_TalkMsgFormPlus->SetModal(false);
   Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(g_Player), 0, 0);
-  Se_TalkMsgFormPlus->ShowQuestion(question, true, false, [this, change] {
-    if (change) {
-      SendChange();
-    } else {
-      SendJoin();
-    }
-  }, {});
+  Se_TalkMsgFormPlus->ShowQuestion(question, true, false,
+                                   [this, change] {
+                                     if (change) {
+                                       SendChange();
+                                     } else {
+                                       SendJoin();
+                                     }
+                                   },
+                                   {});
 }
 
 void TCareerForm::SendJoin() {
@@ -337,7 +339,7 @@ void TCareerForm::SendChange() {
     return;
   }
   CareerNotice(mirror != 0 ? std::string("職業披風需在物品欄在可以進行轉換職業"_b5)
-                            : std::string("沒有轉職魔鏡在物品欄"_b5));
+                           : std::string("沒有轉職魔鏡在物品欄"_b5));
 }
 
 void TCareerForm::RevCareerReply(uint8_t result) {
@@ -397,10 +399,10 @@ void TBeforeCareerForm::Open(uint8_t mode) {
 
 void TBeforeCareerForm::ConfirmClick() {
   const bool change = ChangeMode == kChangeMode;
-  const std::string noChoice =
-      change ? std::string("尚未選擇想要轉換的職業系別"_b5) : std::string("尚未選擇想要加入的職業系別"_b5);
-  const std::string points =
-      change ? std::string("能力點數需分配完畢才可轉換職業"_b5) : std::string("能力點數需分配完畢才可加入職業"_b5);
+  const std::string noChoice = change ? std::string("尚未選擇想要轉換的職業系別"_b5)
+                                      : std::string("尚未選擇想要加入的職業系別"_b5);
+  const std::string points = change ? std::string("能力點數需分配完畢才可轉換職業"_b5)
+                                    : std::string("能力點數需分配完畢才可加入職業"_b5);
   if (change && FindCloak() == 0) return CareerNotice("職業披風需在物品欄在可以進行轉換職業"_b5);
   if (SelectedCandidate == 0) return CareerNotice(noChoice);
   if (FreePointsLeft()) return CareerNotice(points);

@@ -48,9 +48,9 @@ constexpr uint16_t kPercentCode = 100;
 
 std::string_view LabelOf(uint16_t code) {
   static const TAttributeLabel kLabels[] = {
-      {25, "Hp"},       {26, "Sp"},     {kPercentCode, "抗射擊力"_b5},
-      {207, "MaxHp"},   {208, "MaxSp"}, {210, "ATK"},
-      {211, "DEF"},     {214, "SPD"},   {215, "MATK"},
+      {25, "Hp"},     {26, "Sp"},     {kPercentCode, "抗射擊力"_b5},
+      {207, "MaxHp"}, {208, "MaxSp"}, {210, "ATK"},
+      {211, "DEF"},   {214, "SPD"},   {215, "MATK"},
       {216, "MDEF"},
   };
   for (const TAttributeLabel& l : kLabels)
@@ -161,7 +161,8 @@ void TEightTwelveForm::Show() {
 }
 
 void TEightTwelveForm::Hide() {
-  if (CY_ThrowThingNumMenu != nullptr && CY_ThrowThingNumMenu->Visible) CY_ThrowThingNumMenu->Hide();
+  if (CY_ThrowThingNumMenu != nullptr && CY_ThrowThingNumMenu->Visible)
+    CY_ThrowThingNumMenu->Hide();
   ContinueEvent();
   TSe_FixedForm::Hide();
 }
@@ -196,7 +197,8 @@ std::string TEightTwelveForm::AttributeLine(uint16_t itemId) {
   if (!KnownItem(itemId)) return {};
   const TItemRecord r = RecordOf(itemId);
   std::vector<std::string> parts;
-  for (const auto& [code, value] : {std::pair{r.Effect1, r.Effect1Value}, {r.Effect2, r.Effect2Value}}) {
+  for (const auto& [code, value] :
+       {std::pair{r.Effect1, r.Effect1Value}, {r.Effect2, r.Effect2Value}}) {
     std::string part = AttributePart(code, value);
     if (!part.empty()) parts.push_back(std::move(part));
   }
@@ -223,7 +225,8 @@ void TEightTwelveForm::GoodsRowClick(int row, TShiftState shift) {
   if (row < 0 || static_cast<size_t>(row) >= Goods.size()) return;
   const TGoodsRow goods = Goods[static_cast<size_t>(row)];
   SelectedRow = row + 1;
-  if (CY_ThrowThingNumMenu != nullptr && CY_ThrowThingNumMenu->Visible) CY_ThrowThingNumMenu->Hide();
+  if (CY_ThrowThingNumMenu != nullptr && CY_ThrowThingNumMenu->Visible)
+    CY_ThrowThingNumMenu->Hide();
   const bool ctrl = shift == (ssCtrl | ssLeft) || shift == (ssCtrl | ssRight);
   if (FItem != nullptr && FItem->IsStackable(goods.ItemId) && goods.PackSize <= 1 && ctrl) {
     if (CY_ThrowThingNumMenu != nullptr) {
@@ -241,7 +244,8 @@ int TEightTwelveForm::CartCellForStack(uint16_t itemId, int quantity) const {
   if (quantity > kStackLimit) return 0;
   for (int cell = 1; cell <= kCartCells; ++cell) {
     const TCartCell& c = Cart[static_cast<size_t>(cell)];
-    if (c.Quantity != 0 && c.ItemId == itemId && c.Pack == 0 && c.Quantity + quantity <= kStackLimit)
+    if (c.Quantity != 0 && c.ItemId == itemId && c.Pack == 0 &&
+        c.Quantity + quantity <= kStackLimit)
       return cell;
   }
   return FirstFreeCartCell();
@@ -371,9 +375,9 @@ void TEightTwelveForm::AskPlayerLevelUp() {
   if (g_Player == nullptr || GameTalkMsgForm == nullptr) return;
   GameTalkMsgForm->SetModal(true);
   GameTalkMsgForm->SetSpeaker(static_cast<const THuman*>(g_Player), 0, 0);
-  GameTalkMsgForm->ShowQuestion(PlayerLevelQuestion(TotalLevel(g_Player->Level, g_Player->Rebirth)),
-                                true, false, [this] { ConfirmPlayerLevelUp(); },
-                                [this] { LevelUpCancelled(); });
+  GameTalkMsgForm->ShowQuestion(
+      PlayerLevelQuestion(TotalLevel(g_Player->Level, g_Player->Rebirth)), true, false,
+      [this] { ConfirmPlayerLevelUp(); }, [this] { LevelUpCancelled(); });
 }
 
 void TEightTwelveForm::AskPetLevelUp() {
@@ -381,9 +385,9 @@ void TEightTwelveForm::AskPetLevelUp() {
   if (pet == nullptr || GameTalkMsgForm == nullptr) return;
   GameTalkMsgForm->SetModal(true);
   GameTalkMsgForm->SetSpeaker(static_cast<const THuman*>(pet), 0, 0);
-  GameTalkMsgForm->ShowQuestion(PetLevelQuestion(TotalLevel(pet->Level, pet->Rebirth)), true,
-                                false, [this] { ConfirmPetLevelUp(); },
-                                [this] { LevelUpCancelled(); });
+  GameTalkMsgForm->ShowQuestion(
+      PetLevelQuestion(TotalLevel(pet->Level, pet->Rebirth)), true, false,
+      [this] { ConfirmPetLevelUp(); }, [this] { LevelUpCancelled(); });
 }
 
 void TEightTwelveForm::ConfirmPlayerLevelUp() {
@@ -521,7 +525,8 @@ void InstallEightTwelveMessages(TFConnect& connect) {
     return true;
   });
   for (const uint8_t sub : {uint8_t{2}, uint8_t{3}})
-    connect.RegisterBuilder(kShopMajor, sub, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+    connect.RegisterBuilder(kShopMajor, sub,
+                            [](TMessageWriter&, uint8_t, int32_t) { return true; });
   OnShop<TGoodsListFields>(connect, 1, [](TEightTwelveForm& shop, const TGoodsListFields& f) {
     shop.RevGoodsList(f.Entries);
   });
@@ -534,7 +539,8 @@ void InstallEightTwelveMessages(TFConnect& connect) {
   OnShop<TResultFields>(connect, 4, [](TEightTwelveForm& shop, const TResultFields& f) {
     shop.RevLevelResult(f.ItemId, f.Points, f.Count);
   });
-  OnShop<TNoFields>(connect, 5, [](TEightTwelveForm& shop, const TNoFields&) { shop.RevLevelDone(); });
+  OnShop<TNoFields>(connect, 5,
+                    [](TEightTwelveForm& shop, const TNoFields&) { shop.RevLevelDone(); });
   OnShop<TPointsFields>(connect, 6, [](TEightTwelveForm& shop, const TPointsFields& f) {
     shop.RevPointsTaken(f.Points);
   });

@@ -37,8 +37,8 @@ void JoinCareerTitles() {
 void JoinExperienceLimit() {
   ItemUseNeighbours.ExperienceAtLimit = [](int targetSlot) {
     if (g_Player == nullptr) return false;
-    const THuman* target = targetSlot == 0 ? static_cast<const THuman*>(g_Player)
-                                            : g_Player->Pet(targetSlot);
+    const THuman* target =
+        targetSlot == 0 ? static_cast<const THuman*>(g_Player) : g_Player->Pet(targetSlot);
     return target != nullptr && target->Exp >= MaxExperienceFor(target->Rebirth);
   };
 }

@@ -9,10 +9,13 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/EquipNeighbours.h"
 #include "items/ItemWindowButtons.h"
+#include "platform/clock.h"
+#include "quests/jo_OnLineTip.h"
 #include "shell/DZ_Loader.h"
 #include "support/InterfaceTexts.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "support/elapsed_time.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -41,29 +44,69 @@ struct TTreeNode {
 };
 
 constexpr TTreeNode kTrees[4][16] = {
-    {{10001, 296, 80, -1, -1},  {10003, 241, 131, 0, -1}, {10005, 182, 162, 1, -1},
-     {10008, 158, 220, 2, -1},  {10013, 135, 276, 3, -1}, {10012, 183, 277, 3, -1},
-     {10007, 206, 220, 2, -1},  {10011, 260, 249, 6, -1}, {10002, 351, 131, 0, -1},
-     {10004, 419, 162, 8, -1},  {10006, 482, 194, 9, -1}, {10010, 401, 241, 10, -1},
-     {10015, 320, 287, 11, -1}, {10014, 367, 287, 11, -1}, {10009, 447, 241, 10, -1},
+    {{10001, 296, 80, -1, -1},
+     {10003, 241, 131, 0, -1},
+     {10005, 182, 162, 1, -1},
+     {10008, 158, 220, 2, -1},
+     {10013, 135, 276, 3, -1},
+     {10012, 183, 277, 3, -1},
+     {10007, 206, 220, 2, -1},
+     {10011, 260, 249, 6, -1},
+     {10002, 351, 131, 0, -1},
+     {10004, 419, 162, 8, -1},
+     {10006, 482, 194, 9, -1},
+     {10010, 401, 241, 10, -1},
+     {10015, 320, 287, 11, -1},
+     {10014, 367, 287, 11, -1},
+     {10009, 447, 241, 10, -1},
      {14026, 300, 160, -1, -1}},
-    {{11001, 296, 80, -1, -1},  {11003, 241, 131, 0, -1}, {11005, 187, 163, 1, -1},
-     {11008, 139, 197, 2, -1},  {11011, 187, 234, 3, -1}, {11015, 221, 285, 4, -1},
-     {11014, 270, 285, 4, -1},  {11002, 351, 131, 0, -1}, {11004, 419, 163, 7, -1},
-     {11007, 397, 224, 8, -1},  {11010, 345, 254, 9, -1}, {11013, 398, 286, 10, -1},
-     {11006, 445, 224, 8, -1},  {11009, 498, 254, 12, -1}, {11012, 445, 286, 13, -1},
+    {{11001, 296, 80, -1, -1},
+     {11003, 241, 131, 0, -1},
+     {11005, 187, 163, 1, -1},
+     {11008, 139, 197, 2, -1},
+     {11011, 187, 234, 3, -1},
+     {11015, 221, 285, 4, -1},
+     {11014, 270, 285, 4, -1},
+     {11002, 351, 131, 0, -1},
+     {11004, 419, 163, 7, -1},
+     {11007, 397, 224, 8, -1},
+     {11010, 345, 254, 9, -1},
+     {11013, 398, 286, 10, -1},
+     {11006, 445, 224, 8, -1},
+     {11009, 498, 254, 12, -1},
+     {11012, 445, 286, 13, -1},
      {14026, 300, 160, -1, -1}},
-    {{12001, 296, 80, -1, -1},  {12003, 241, 131, 0, -1}, {12006, 176, 163, 1, -1},
-     {12009, 126, 191, 2, -1},  {12012, 176, 248, 3, -1}, {12015, 241, 284, 4, -1},
-     {12002, 351, 131, 0, -1},  {12005, 389, 175, 6, -1}, {12008, 341, 206, 7, -1},
-     {12011, 341, 252, 8, -1},  {12014, 389, 284, 9, -1}, {12004, 450, 175, 6, -1},
-     {12007, 499, 206, 11, -1}, {12010, 499, 252, 12, -1}, {12013, 450, 284, 13, -1},
+    {{12001, 296, 80, -1, -1},
+     {12003, 241, 131, 0, -1},
+     {12006, 176, 163, 1, -1},
+     {12009, 126, 191, 2, -1},
+     {12012, 176, 248, 3, -1},
+     {12015, 241, 284, 4, -1},
+     {12002, 351, 131, 0, -1},
+     {12005, 389, 175, 6, -1},
+     {12008, 341, 206, 7, -1},
+     {12011, 341, 252, 8, -1},
+     {12014, 389, 284, 9, -1},
+     {12004, 450, 175, 6, -1},
+     {12007, 499, 206, 11, -1},
+     {12010, 499, 252, 12, -1},
+     {12013, 450, 284, 13, -1},
      {14026, 300, 160, -1, -1}},
-    {{13001, 296, 80, -1, -1},  {13003, 241, 131, 0, -1}, {13005, 176, 163, 1, -1},
-     {13008, 125, 195, 2, -1},  {13012, 177, 227, 3, -1}, {13011, 223, 227, 3, -1},
-     {13014, 199, 285, 4, 5},   {13002, 351, 131, 0, -1}, {13004, 419, 166, 7, -1},
-     {13007, 356, 221, 8, -1},  {13010, 306, 250, 9, -1}, {13013, 356, 285, 10, -1},
-     {13006, 405, 221, 8, -1},  {13009, 474, 250, 12, -1}, {14026, 300, 160, -1, -1},
+    {{13001, 296, 80, -1, -1},
+     {13003, 241, 131, 0, -1},
+     {13005, 176, 163, 1, -1},
+     {13008, 125, 195, 2, -1},
+     {13012, 177, 227, 3, -1},
+     {13011, 223, 227, 3, -1},
+     {13014, 199, 285, 4, 5},
+     {13002, 351, 131, 0, -1},
+     {13004, 419, 166, 7, -1},
+     {13007, 356, 221, 8, -1},
+     {13010, 306, 250, 9, -1},
+     {13013, 356, 285, 10, -1},
+     {13006, 405, 221, 8, -1},
+     {13009, 474, 250, 12, -1},
+     {14026, 300, 160, -1, -1},
      {0, 0, 0, -1, -1}},
 };
 
@@ -93,7 +136,8 @@ TSkillRecord RecordOfSkill(uint32_t skillId) {
 }
 
 uint8_t TargetCount(uint32_t skillId) {
-  const std::string_view bytes = FSkill->RecordBytes(FSkill->IndexOfId(static_cast<uint16_t>(skillId)));
+  const std::string_view bytes =
+      FSkill->RecordBytes(FSkill->IndexOfId(static_cast<uint16_t>(skillId)));
   return bytes.size() > kTargetCountAt ? static_cast<uint8_t>(bytes[kTargetCountAt]) : 0;
 }
 
@@ -128,6 +172,17 @@ void DrawHintText(const std::string& text, TPoint at, uint16_t colour) {
   style.WrapWidth = 265;
   style.LineHeight = 18;
   DrawText(*surface, at.X, at.Y, text, style);
+}
+
+// The help button: the on-line tips hidden when shown, else their skill tree topic.
+void ToggleTreeHelp() {
+  constexpr int kTreeTopic = 4;
+  if (jo_OnLineTip == nullptr) return;
+  if (jo_OnLineTip->Visible) {
+    jo_OnLineTip->Hide();
+  } else {
+    jo_OnLineTip->ShowTopic(kTreeTopic);
+  }
 }
 
 void DrawPoints(int32_t points, TPoint at) {
@@ -181,8 +236,8 @@ void TSe_TreeNodeBtn::Draw() {
   if (Twb_MemSur* surface = DrawableBackSurface()) {
     TTextStyle style;
     const std::string caption = std::to_string(Total());
-    DrawText(*surface, at.X + Width - 3 - TextWidth(caption, style), at.Y + Height - 3 - 15, caption,
-             style);
+    DrawText(*surface, at.X + Width - 3 - TextWidth(caption, style), at.Y + Height - 3 - 15,
+             caption, style);
   }
 }
 
@@ -199,9 +254,9 @@ TSe_SkillTreeForm::TSe_SkillTreeForm() {
   Width = 620;
   Height = 460;
   for (int page = 0; page < kPages; ++page) {
-    PageButtons[static_cast<size_t>(page)] = MakeItemButton(
-        *this, "btn_Element" + std::to_string(page + 1), 38, 166 + 40 * (page + 1), 28, 28,
-        [this, page] { SelectTab(page); });
+    PageButtons[static_cast<size_t>(page)] =
+        MakeItemButton(*this, "btn_Element" + std::to_string(page + 1), 38, 166 + 40 * (page + 1),
+                       28, 28, [this, page] { SelectTab(page); });
     for (int n = 0; n < kNodeCounts[static_cast<size_t>(page)]; ++n) {
       auto* node = TSe_GrBasic::Create<TSe_TreeNodeBtn>(*this);
       int32_t left = 0;
@@ -245,6 +300,7 @@ TSe_SkillTreeForm::TSe_SkillTreeForm() {
   MakeItemButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Cancel(); });
   MakeItemButton(*this, "btn_ok_1", 214, 416, 70, 25, [this] { Confirm(); });
   MakeItemButton(*this, "btn_cancel", 339, 416, 70, 25, [this] { Cancel(); });
+  MakeItemButton(*this, "btn_Readme", 514, 80, 56, 20, [] { ToggleTreeHelp(); });
 }
 
 TSe_SkillTreeForm::~TSe_SkillTreeForm() {
@@ -319,10 +375,12 @@ void TSe_SkillTreeForm::SelectTab(int page) {
   }
   CurrentPage = page;
   for (int p = 0; p < kPages; ++p) {
-    if (TSe_FixedButton* b = PageButtons[static_cast<size_t>(p)]) b->ButtonState = p == page ? 2 : 0;
+    if (TSe_FixedButton* b = PageButtons[static_cast<size_t>(p)])
+      b->ButtonState = p == page ? 2 : 0;
     for (TSe_TreeNodeBtn* node : Nodes[static_cast<size_t>(p)]) node->SetVisible(p == page);
   }
-  SetPicture("Form_SkillTree" + std::to_string(page + 1), Left, Top, 620, 460, true, 0, 0, 620, 460);
+  SetPicture("Form_SkillTree" + std::to_string(page + 1), Left, Top, 620, 460, true, 0, 0, 620,
+             460);
   Width = 620;
   Height = 460;
 }
@@ -340,9 +398,10 @@ void TSe_SkillTreeForm::SetupNode(int tag) {
   SetNodeFrame(*node, "btn_blank1");
   node->Locked = true;
   node->OnMouseUp = [this, tag] { NodeClick(tag); };
-  node->HintText = node->SkillId == kPlaceholder
-                       ? std::string()
-                       : SkillNodeHint(static_cast<uint16_t>(node->SkillId), FirstCost(*node, page));
+  node->HintText =
+      node->SkillId == kPlaceholder
+          ? std::string()
+          : SkillNodeHint(static_cast<uint16_t>(node->SkillId), FirstCost(*node, page));
 }
 
 void TSe_SkillTreeForm::NodeClick(int tag) {
@@ -399,9 +458,35 @@ void TSe_SkillTreeForm::Render(TSe_HInputDevice& Input) {
     if (node->SkillId != 0 && Input.FStopObject == node) HintShown = node->HintText;
 }
 
+// A picture of the cache by name at a screen point; nothing when it is not there.
+void DrawNamedPicture(const char* name, TPoint at) {
+  if (CachePicDB == nullptr) return;
+  const int picture = CachePicDB->GetPicIndex(name);
+  if (picture >= 0) CachePicDB->DrawPic(picture, at.X, at.Y, true);
+}
+
 void TSe_SkillTreeForm::Draw() {
+  constexpr uint32_t kLevelUpStepMs = 100;
+  constexpr int kLevelUpFrames = 5;
   TSe_FixedForm::Draw();
   const TPoint at = GetScreenPos();
+  if (CurrentPage == 1) {
+    for (const int n : {1, 7}) {
+      const TSe_TreeNodeBtn* node = Node(1, n);
+      DrawNamedPicture(n == 1 ? "icon_sk11003" : "icon_sk11002", node->GetScreenPos());
+    }
+  }
+  if (SkillPoints > 0 && CachePicDB != nullptr) {
+    if (IsMsElapsed(kLevelUpStepMs, LevelUpStamp)) {
+      LevelUpStamp = platform::GetClock().Now();
+      LevelUpFrame = static_cast<uint8_t>((LevelUpFrame + 1) % kLevelUpFrames);
+    }
+    const int picture = CachePicDB->GetPicIndex("icon_levelUp");
+    if (picture >= 0)
+      CachePicDB->DrawPicRect(picture, at.X + 38, at.Y + 145, Bounds(0, 11 * LevelUpFrame, 30, 11),
+                              true);
+  }
+  DrawNamedPicture("icon_SKILLINFO", at);
   DrawPoints(SkillPoints, {at.X + 78, at.Y + 87});
   DrawHintText(HintShown, {at.X + 182, at.Y + 340}, TextColor);
 }
@@ -426,6 +511,7 @@ TSe_NPCSkillTreeForm::TSe_NPCSkillTreeForm() {
   MakeItemButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Cancel(); });
   MakeItemButton(*this, "btn_ok_1", 105, 226, 70, 25, [this] { Confirm(); });
   MakeItemButton(*this, "btn_cancel", 205, 226, 70, 25, [this] { Cancel(); });
+  MakeItemButton(*this, "btn_Readme", 277, 74, 56, 20, [] { ToggleTreeHelp(); });
 }
 
 TSe_NPCSkillTreeForm::~TSe_NPCSkillTreeForm() {
@@ -469,8 +555,9 @@ void TSe_NPCSkillTreeForm::LoadPartner(THuman* partner) {
     }
     const bool ultimate = IsUltimateSkill(skill);
     node->SkillId = ultimate && !linked ? TSe_SkillTreeForm::kPlaceholder : skill;
-    node->IconPicture =
-        CachePicDB != nullptr ? CachePicDB->GetPicIndex("icon_sk" + std::to_string(node->SkillId)) : -1;
+    node->IconPicture = CachePicDB != nullptr
+                            ? CachePicDB->GetPicIndex("icon_sk" + std::to_string(node->SkillId))
+                            : -1;
     node->Level = pet != nullptr ? pet->SkillEntries[static_cast<size_t>(i)].Level : 0;
     SetNodeFrame(*node, "btn_blank1");
     node->Locked = false;
@@ -486,6 +573,12 @@ void TSe_NPCSkillTreeForm::LoadPartner(THuman* partner) {
 }
 
 void TSe_NPCSkillTreeForm::Refresh() {
+  // The partner loaded last may have left since: only one of the player's figures now is
+  // loaded again.
+  bool present = Partner != nullptr && Partner == g_Player;
+  for (int slot = 1; g_Player != nullptr && !present && slot <= kPetSlots; ++slot)
+    present = g_Player->Pet(slot) == Partner;
+  if (!present) Partner = nullptr;
   LoadPartner(Partner);
 }
 
@@ -494,7 +587,8 @@ void TSe_NPCSkillTreeForm::NodeClick(int index) {
   TSe_TreeNodeBtn* node = Nodes[static_cast<size_t>(index)];
   if (node->Total() >= TSe_SkillTreeForm::kMaxLevel) return TreeNotice("已達最高等級"_b5);
   if (SkillPoints <= 0) return TreeNotice("您技能點數不足無法升級"_b5);
-  if (node->SkillId == TSe_SkillTreeForm::kPlaceholder || IsUltimateSkill(node->SkillId) || node->SkillId == 0)
+  if (node->SkillId == TSe_SkillTreeForm::kPlaceholder || IsUltimateSkill(node->SkillId) ||
+      node->SkillId == 0)
     return;
   SkillPoints -= 1;
   ++node->Pending;
@@ -539,6 +633,7 @@ void InstallSkillTreeForms() {
   SetWindowMaker("TSe_SkillTreeForm", Se_SkillTreeForm);
   SetWindowMaker("TSe_NPCSkillTreeForm", Se_NPCSkillTreeForm);
   EquipNeighbours.RefreshPartnerSkillTree = [] {
-    if (Se_NPCSkillTreeForm != nullptr && Se_NPCSkillTreeForm->Visible) Se_NPCSkillTreeForm->Refresh();
+    if (Se_NPCSkillTreeForm != nullptr && Se_NPCSkillTreeForm->Visible)
+      Se_NPCSkillTreeForm->Refresh();
   };
 }

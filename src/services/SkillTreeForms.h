@@ -70,6 +70,9 @@ class TSe_SkillTreeForm : public TSe_FixedForm {
   int32_t SkillPoints = 0;
   int CurrentPage = 0;
   std::string HintShown;
+  // The level-up mark's frame (0..4) and when it last stepped.
+  uint8_t LevelUpFrame = 0;
+  double LevelUpStamp = 0;
 
  private:
   int FirstCost(const TSe_TreeNodeBtn& node, int page) const;

@@ -90,7 +90,7 @@ class ServicesRoadTest : public road_test::TDemoRoad {
 TEST_F(ServicesRoadTest, ACareerJoinedFromTheMastersTalk) {
   ASSERT_NO_FATAL_FAILURE(EnterAsServices());
   ASSERT_NO_FATAL_FAILURE(TalkTo(eventwriters::kSampleElderX, eventwriters::kSampleElderY));
-  Click(Middle(Se_TalkMsgFormPlus));
+  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
   // The stats do not decide the group: the direction window comes first.
   ASSERT_TRUE(RunUntil([] { return BeforeCareerForm && BeforeCareerForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
@@ -112,9 +112,9 @@ TEST_F(ServicesRoadTest, ACareerJoinedFromTheMastersTalk) {
 
 TEST_F(ServicesRoadTest, APurchaseFromThePointsMerchantAndARaise) {
   ASSERT_NO_FATAL_FAILURE(EnterAsServices());
-  ASSERT_NO_FATAL_FAILURE(TalkTo(eventwriters::kSampleMissionKeeperX,
-                                 eventwriters::kSampleMissionKeeperY));
-  Click(Middle(Se_TalkMsgFormPlus));
+  ASSERT_NO_FATAL_FAILURE(
+      TalkTo(eventwriters::kSampleMissionKeeperX, eventwriters::kSampleMissionKeeperY));
+  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
   AnswerOk(*Se_TalkMsgFormPlus);
   ASSERT_TRUE(RunUntil([] {
     return EightTwelveForm && EightTwelveForm->Visible && EightTwelveForm->Goods.size() == 2 &&
@@ -127,16 +127,17 @@ TEST_F(ServicesRoadTest, APurchaseFromThePointsMerchantAndARaise) {
   ASSERT_EQ(EightTwelveForm->CartTotal, 80);
   EightTwelveForm->BuyClick();
   AnswerOk(*ServiceTalkMsgForm);
-  ASSERT_TRUE(RunUntil([] { return EightTwelveForm->OwnedPoints == peer::kDemoServicesPoints - 80; }))
-      << ::testing::PrintToString(game.Failures());
   ASSERT_TRUE(RunUntil([] {
-    return ThingManage->FindItemSlot(datwriters::kSamplePointsHerb, false) != 0;
-  }));
+    return EightTwelveForm->OwnedPoints == peer::kDemoServicesPoints - 80;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil(
+      [] { return ThingManage->FindItemSlot(datwriters::kSamplePointsHerb, false) != 0; }));
 
   // A raise item from the bag: its raise comes back as a notice and the raise levels.
   AbilityUpgradeManage->UseItem(datwriters::kSampleAtkRaiseSlot);
-  ASSERT_TRUE(RunUntil([] { return AbilityUpgradeManage->RaiseCounts[1] == peer::kDemoRaiseAmount; }))
-      << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] {
+    return AbilityUpgradeManage->RaiseCounts[1] == peer::kDemoRaiseAmount;
+  })) << ::testing::PrintToString(game.Failures());
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ TEST_F(AbilityUpgradeTest, RaiseLevelsReadPairsToTheEnd) {
     std::string hex;
     std::array<uint8_t, 6> counts;
   };
-  for (const Case& c : {Case{"02 01 0A 05 14", {0, 10, 0, 0, 0, 20}},
-                        Case{"02 02 07 03", {0, 0, 7, 0, 0, 0}},  // odd: the last byte alone
-                        Case{"02 00 09 06 09 04 01", {0, 0, 0, 0, 1, 0}},
-                        Case{"02", {0, 0, 0, 0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{"02 01 0A 05 14", {0, 10, 0, 0, 0, 20}},
+        Case{"02 02 07 03", {0, 0, 7, 0, 0, 0}},  // odd: the last byte alone
+        Case{"02 00 09 06 09 04 01", {0, 0, 0, 0, 1, 0}}, Case{"02", {0, 0, 0, 0, 0, 0}}}) {
     manage.Reset();
     Rev(184, c.hex);
     EXPECT_EQ(manage.RaiseCounts, c.counts) << c.hex;

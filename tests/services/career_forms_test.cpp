@@ -275,6 +275,16 @@ TEST_F(CareerFormsTest, WindowsOpenedMeanwhileAreHiddenTheNextFrameAndAFightClos
   EXPECT_FALSE(career->Visible);
 }
 
+// The server's career choice carries no fields: it opens the join.
+TEST_F(CareerFormsTest, TheServersChoiceWithoutFieldsOpensTheJoin) {
+  player.Int = 5;
+  player.Str = 9;
+  Rev(79, "01");
+  EXPECT_TRUE(career->Visible);
+  EXPECT_EQ(career->ChangeMode, 0);
+  EXPECT_EQ(career->CareerGroup, 1);
+}
+
 TEST_F(CareerFormsTest, ResultOneIsTheBagShortageCutRepliesChangeNothing) {
   Rev(79, "02 01");
   EXPECT_EQ(LastNotice(), "物品欄不足無法完成加入職業 "_b5);

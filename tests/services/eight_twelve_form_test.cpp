@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "services/EightTwelveForm.h"
-#include "ui/se_Editor.h"
 #include "services_fixture.h"
+#include "ui/se_Editor.h"
 
 namespace eight_twelve_form_test {
 
@@ -72,8 +72,8 @@ TEST_F(EightTwelveFormTest, AttributeLines) {
     uint16_t item;
     std::string line;
   };
-  for (const Case& c : {Case{kCharm, "ATK: +10, 抗射擊力: -5%"_b5}, Case{kHelmet, "限制等級: 40"_b5},
-                        Case{kHerb, "A herb"}, Case{999, ""}}) {
+  for (const Case& c : {Case{kCharm, "ATK: +10, 抗射擊力: -5%"_b5},
+                        Case{kHelmet, "限制等級: 40"_b5}, Case{kHerb, "A herb"}, Case{999, ""}}) {
     EXPECT_EQ(TEightTwelveForm::AttributeLine(c.item), c.line) << c.item;
   }
 }
@@ -205,16 +205,17 @@ TEST_F(EightTwelveFormTest, ServerAnswers) {
   EXPECT_EQ(shop->OwnedPoints, 380);
   EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\wav0152.wav"}));
   EXPECT_NE(LastChat().find("剩餘點數:380"_b5), std::string::npos);
-  EXPECT_NE(chat->List->Items[chat->List->Items.size() - 2].find("購買 Charm3個 成功，扣除點數:120"_b5),
-            std::string::npos);
+  EXPECT_NE(
+      chat->List->Items[chat->List->Items.size() - 2].find("購買 Charm3個 成功，扣除點數:120"_b5),
+      std::string::npos);
 
   struct Case {
     std::string hex;
     uint8_t quiet;
     std::string notice;
   };
-  for (const Case& c : {Case{"02", 0, "擁有點數不足，無法交易"_b5}, Case{"07", 0, "擁有點數不足"_b5},
-                        Case{"08", 0, "伺服器忙碌中"_b5}}) {
+  for (const Case& c : {Case{"02", 0, "擁有點數不足，無法交易"_b5},
+                        Case{"07", 0, "擁有點數不足"_b5}, Case{"08", 0, "伺服器忙碌中"_b5}}) {
     shop->QuietPointsNotice = 1;
     Rev(80, c.hex);
     EXPECT_EQ(shop->QuietPointsNotice, c.quiet) << c.hex;
@@ -235,8 +236,8 @@ TEST_F(EightTwelveFormTest, CutMessagesChangeNothing) {
   OpenWith({{kCharm, 1, 1}});
   shop->OwnedPoints = 500;
   const size_t lines = chat->List->Items.size();
-  for (const std::string hex : {"01 02 F6 18 01 00 00 00 01 F6 18", "01", "03 F6 18 78 00",
-                                "04 F6 18 78 00 00 00"}) {
+  for (const std::string hex :
+       {"01 02 F6 18 01 00 00 00 01 F6 18", "01", "03 F6 18 78 00", "04 F6 18 78 00 00 00"}) {
     SCOPED_TRACE(hex);
     Rev(80, hex);
     EXPECT_EQ(shop->Goods.size(), 1u);

@@ -35,9 +35,9 @@ using testing_support::ToHex;
 
 inline constexpr int32_t kPlayerId = 4242;
 inline constexpr uint16_t kMirror = 34018;
-inline constexpr uint16_t kCloak = 6201;  // kind 142
-inline constexpr uint16_t kHerb = 6301;   // stackable, no attributes: its description shows
-inline constexpr uint16_t kCharm = 6302;  // ATK +10, 抗射擊力 -5%
+inline constexpr uint16_t kCloak = 6201;   // kind 142
+inline constexpr uint16_t kHerb = 6301;    // stackable, no attributes: its description shows
+inline constexpr uint16_t kCharm = 6302;   // ATK +10, 抗射擊力 -5%
 inline constexpr uint16_t kHelmet = 6303;  // equipment: its level limit shows
 inline constexpr uint16_t kGem = 6304;     // stackable, sold in packs of ten
 
@@ -57,9 +57,9 @@ inline TItemRecord Record(uint16_t id, const std::string& name, uint8_t slot = 0
 inline std::vector<TItemRecord> Records() {
   std::vector<TItemRecord> items;
   // The outfits' slots: first digit 2x -> the slot of the piece; 1xxxx weapons in slot 3.
-  for (uint16_t id : {22061, 21075, 23081, 24076, 10052, 22102, 21129, 23107, 24071, 11055, 22081,
-                      21098, 23089, 24082, 12044, 22088, 21112, 23085, 14052, 22202, 21194,
-                      23148, 24156, 14062, 22203, 21195, 23149, 24157, 14105}) {
+  for (uint16_t id : {22061, 21075, 23081, 24076, 10052, 22102, 21129, 23107, 24071, 11055,
+                      22081, 21098, 23089, 24082, 12044, 22088, 21112, 23085, 14052, 22202,
+                      21194, 23148, 24156, 14062, 22203, 21195, 23149, 24157, 14105}) {
     const uint8_t slot = id >= 21000 ? static_cast<uint8_t>(id / 1000 - 20) : uint8_t{3};
     items.push_back(Record(id, "O" + std::to_string(id), slot));
   }
@@ -78,7 +78,8 @@ inline std::vector<TItemRecord> Records() {
   helmet.Level = 40;
   items.push_back(helmet);
   items.push_back(Record(kGem, "Gem"));
-  for (uint16_t id = 34445; id <= 34450; ++id) items.push_back(Record(id, "R" + std::to_string(id)));
+  for (uint16_t id = 34445; id <= 34450; ++id)
+    items.push_back(Record(id, "R" + std::to_string(id)));
   // Items whose slot byte names no worn slot.
   items.push_back(Record(6401, "Slot0", 0));
   items.push_back(Record(6402, "Slot7", 7));

@@ -4,6 +4,7 @@
 // ultimate skill shown as a placeholder unless the partner wears a linking item.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,19 @@ class SkillTreeFormsTest : public ServicesTest {
  protected:
   SkillTreeFormsTest() {
     skills.Load(datwriters::MakeSkillDat({
-        Skill(11001, "Water1", 3), Skill(11003, "Water3", 2, 11001), Skill(12001, "Fire1", 5),
-        Skill(10001, "Earth1", 4), Skill(13001, "Wind1", 1), Skill(13003, "Wind3", 1),
-        Skill(13005, "Wind5", 1), Skill(13008, "Wind8", 1),
-        Skill(13012, "Wind12", 1), Skill(13011, "Wind11", 1),
-        Skill(13014, "Wind14", 2), Skill(12016, "Ultimate", 1), Skill(12002, "Fire2", 1),
+        Skill(11001, "Water1", 3),
+        Skill(11003, "Water3", 2, 11001),
+        Skill(12001, "Fire1", 5),
+        Skill(10001, "Earth1", 4),
+        Skill(13001, "Wind1", 1),
+        Skill(13003, "Wind3", 1),
+        Skill(13005, "Wind5", 1),
+        Skill(13008, "Wind8", 1),
+        Skill(13012, "Wind12", 1),
+        Skill(13011, "Wind11", 1),
+        Skill(13014, "Wind14", 2),
+        Skill(12016, "Ultimate", 1),
+        Skill(12002, "Fire2", 1),
     }));
     TNpcRecord partner;
     partner.Id = 4100;
@@ -73,8 +82,9 @@ TEST_F(SkillTreeFormsTest, EachElementHasItsBannedPage) {
     int banned;
     std::string notice;
   };
-  for (const Case& c : {Case{1, 2, "地屬性無法學習火系特技"_b5}, Case{2, 3, "水屬性無法學習風系特技"_b5},
-                        Case{3, 0, "火屬性無法學習地系特技"_b5}, Case{4, 1, "風屬性無法學習水系特技"_b5}}) {
+  for (const Case& c :
+       {Case{1, 2, "地屬性無法學習火系特技"_b5}, Case{2, 3, "水屬性無法學習風系特技"_b5},
+        Case{3, 0, "火屬性無法學習地系特技"_b5}, Case{4, 1, "風屬性無法學習水系特技"_b5}}) {
     OpenAs(c.element);
     EXPECT_EQ(tree->CurrentPage, c.element - 1);
     tree->SelectTab(c.banned);
@@ -196,7 +206,8 @@ TEST_F(SkillTreeFormsTest, HintsComeFromTheSkillRecord) {
 
 TEST_F(SkillTreeFormsTest, PartnerUltimateSkillIsAPlaceholderUnlessLinked) {
   auto& window = h.AddWindow<TSe_NPCSkillTreeForm>();
-  TFollowNpc partner(3501, 0);
+  player.Pets[2] = std::make_unique<TFollowNpc>(3502, 0);
+  TFollowNpc& partner = *player.Pets[2];
   partner.Id = 4100;
   partner.Value37 = 2;
   partner.SkillEntries[1].Level = 4;
@@ -219,6 +230,10 @@ TEST_F(SkillTreeFormsTest, PartnerUltimateSkillIsAPlaceholderUnlessLinked) {
   window.NodeClick(1);
   EXPECT_EQ(window.Nodes[1]->Pending, 2);
   EXPECT_EQ(LastNotice(), "您技能點數不足無法升級"_b5);
+  // A partner that left is not read again.
+  player.Pets[2].reset();
+  window.Refresh();
+  EXPECT_EQ(window.Partner, nullptr);
 }
 
 }  // namespace
