@@ -15,6 +15,7 @@
 #include "eventwriters/sample_mission_keeper.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/RE_ItemGridForm.h"
 #include "peer/DemoScript.h"
 #include "quests/BK_EventManage.h"
 #include "road_input.h"
@@ -133,8 +134,9 @@ TEST_F(ServicesRoadTest, APurchaseFromThePointsMerchantAndARaise) {
   ASSERT_TRUE(RunUntil(
       [] { return ThingManage->FindItemSlot(datwriters::kSamplePointsHerb, false) != 0; }));
 
-  // A raise item from the bag: its raise comes back as a notice and the raise levels.
-  AbilityUpgradeManage->UseItem(datwriters::kSampleAtkRaiseSlot);
+  // A raise item used from the bag: its raise comes back as a notice and the raise levels.
+  ASSERT_NE(BagWindow, nullptr);
+  BagWindow->UseCellItem(datwriters::kSampleAtkRaiseSlot);
   ASSERT_TRUE(RunUntil([] {
     return AbilityUpgradeManage->RaiseCounts[1] == peer::kDemoRaiseAmount;
   })) << ::testing::PrintToString(game.Failures());
