@@ -413,7 +413,7 @@ void TBeforeCareerForm::ConfirmClick() {
 }
 
 void TBeforeCareerForm::CancelClick() {
-  if (EventManage != nullptr) {
+  if (EventManage != nullptr && EventManage->EventBusy != 0) {
     EventManage->AwaitingReply = 0;
     EventManage->RequestEventCheck();
   }

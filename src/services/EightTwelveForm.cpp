@@ -436,7 +436,8 @@ void TEightTwelveForm::ContinueEvent() {
 }
 
 void ContinueNpcEvent() {
-  if (EventManage == nullptr) return;
+  // Without a running event there is no step to ask for.
+  if (EventManage == nullptr || EventManage->EventBusy == 0) return;
   EventManage->RequestEventCheck();
   EventManage->AwaitingReply = 0;
 }

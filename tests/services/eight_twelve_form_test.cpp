@@ -271,6 +271,18 @@ TEST_F(EightTwelveFormTest, LevelUpQuestionsAndRequests) {
   EXPECT_TRUE(sent.empty()) << "nothing in a fight";
 }
 
+TEST_F(EightTwelveFormTest, HidingHandsARunningTalkBackOnly) {
+  shop->Show();
+  shop->Hide();
+  EXPECT_EQ(events.CheckRequested, 0) << "no event runs: no step to ask for";
+  events.EventBusy = 1;
+  events.AwaitingReply = 1;
+  shop->Show();
+  shop->Hide();
+  EXPECT_EQ(events.CheckRequested, 1);
+  EXPECT_EQ(events.AwaitingReply, 0);
+}
+
 // 35/4: the open shop takes the points and says nothing; the hidden shop with a purchase on
 // its way puts the rest in the chat alone; otherwise a notice and a chat line.
 TEST_F(EightTwelveFormTest, ThePointsMessagesFourOutcomes) {
