@@ -88,6 +88,7 @@
 #include "roles/RoleMessages.h"
 #include "roles/RoleScreens.h"
 #include "roles/SE_SelectCharacter.h"
+#include "services/Services.h"
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
@@ -533,6 +534,7 @@ void InstallFeatures() {
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
   InstallHousing();
+  InstallServices();
 }
 
 void SetUpForm(TForm1& form) {

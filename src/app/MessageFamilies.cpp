@@ -69,6 +69,7 @@
 #include "quests/TaskMessages.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "roles/RoleMessages.h"
+#include "services/Services.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
 #include "sound/MusicCenter.h"
@@ -148,4 +149,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);
+  InstallCharacterServiceMessages(connect);
 }

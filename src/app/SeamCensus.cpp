@@ -593,7 +593,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(CoopMatching, "organisation");
     SEAM_ENTRY(MarkRecordId, "tasks");
     SEAM_ENTRY(ShowSpeakerNotice, "tasks");
-    SEAM_WAITING(CareerTitle, "services");
+    SEAM_ENTRY(CareerTitle, "services");
     SEAM_WAITING(StallSignPicture, "trade");
     SEAM_WAITING(DrawVenderSign, "trade");
     SEAM_ENTRY(TransmitterFlag, "GPS and teleporter");
@@ -872,9 +872,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ItemPrice, "trade");
     SEAM_ENTRY(OfferFollowerNpc, "follower offer");
     SEAM_WAITING(SetMapNpcState, "social");
-    SEAM_WAITING(AskPlayerLevelUp, "services");
-    SEAM_WAITING(AskPetLevelUp, "services");
-    SEAM_WAITING(ShowPetLevelRefusal, "services");
+    SEAM_ENTRY(AskPlayerLevelUp, "services");
+    SEAM_ENTRY(AskPetLevelUp, "services");
+    SEAM_ENTRY(ShowPetLevelRefusal, "services");
     SEAM_ENTRY(MusicCentreHomeFlag, "music centre");
     SEAM_ENTRY(SetMusicCentreHomeFlag, "music centre");
     SEAM_ENTRY(ChosenTrackFile, "music centre");
@@ -930,7 +930,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HotSpringPackActive, "figure effects");
     SEAM_ENTRY(FireworksRunning, "figure effects");
     SEAM_WAITING(OpenTentItemId, "housing");
-    SEAM_WAITING(ExperienceAtLimit, "services");
+    SEAM_ENTRY(ExperienceAtLimit, "services");
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
     SEAM_ENTRY(GroundCount, "item windows");
     SEAM_WAITING(ReleaseExpressSlot, "trade");
@@ -1083,8 +1083,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(StallShown, "trade");
     SEAM_WAITING(StallSelectedCount, "trade");
     SEAM_WAITING(StallPurchase, "trade");
-    SEAM_WAITING(PointsShopShown, "trade");
-    SEAM_WAITING(PointsShopPurchase, "trade");
+    SEAM_ENTRY(PointsShopShown, "services");
+    SEAM_ENTRY(PointsShopPurchase, "services");
     SEAM_ENTRY(RecycleSource, "housing");
     SEAM_ENTRY(RememberRecycleCount, "housing");
     SEAM_ENTRY(ConfirmRecycle, "housing");
@@ -1117,7 +1117,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TakeFighterCommand, "fight");
     SEAM_ENTRY(NoteBrokenEquipment, "fight");
     SEAM_ENTRY(SetShownPet, "main screen");
-    SEAM_WAITING(RefreshPartnerSkillTree, "services");
+    SEAM_ENTRY(RefreshPartnerSkillTree, "services");
     SEAM_ENTRY(DropWindowCheckRefuses, "main screen");
     SEAM_ENTRY(GroundItemCount, "item windows");
     SEAM_ENTRY(InHomeScene, "housing");
@@ -1233,6 +1233,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemName, "player state");
     SEAM_ENTRY(ShowSecondNotice, "player state");
     SEAM_ENTRY(AskTimed, "player state");
+    SEAM_ENTRY(PointsShopTakesPoints, "services");
+    SEAM_WAITING(MallTakesPoints, "trade");
+    SEAM_WAITING(MiniGameTakesPoints, "mini-games");
   }
   {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
@@ -1289,8 +1292,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(CareerChanged, "social");
     SEAM_WAITING(LookNumberChanged, "social");
     SEAM_WAITING(ArmyDutyExp, "organisation");
-    SEAM_WAITING(ShowCareerWindow, "services");
-    SEAM_WAITING(ShowBeforeCareerWindow, "services");
+    SEAM_ENTRY(ShowCareerWindow, "services");
+    SEAM_ENTRY(ShowBeforeCareerWindow, "services");
     SEAM_ENTRY(DropItemTarget, "items");
     SEAM_WAITING(OrganIndexOf, "organisation");
     SEAM_ENTRY(ShowStatusLevel, "item windows");

@@ -725,7 +725,8 @@ void InstallAdventureMessages(TFConnect& connect) {
 
 // 35/4: the player's point balance is the sum of the two amounts (the paid services check
 // their costs against it). Two large amounts are held at the ends of the range instead of
-// wrapping round to a balance of the other sign.
+// wrapping round to a balance of the other sign. The windows that show points take them
+// first; when none does, the rest is told.
 struct TPointAmounts {
   int32_t First = 0;
   int32_t Second = 0;
@@ -740,8 +741,15 @@ void InstallPointBalance(TFConnect& connect) {
       connect, kAccountMajor, 4, [](const TMessageContext&, const TPointAmounts& f) {
         if (!g_Player) return;
         const int64_t sum = int64_t{f.First} + f.Second;
-        g_Player->PointBalance =
-            static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        const auto points = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        g_Player->PointBalance = points;
+        const auto& n = PlayerStateNeighbours;
+        if (Ask(n.PointsShopTakesPoints, false, points) || Ask(n.MallTakesPoints, false, points) ||
+            Ask(n.MiniGameTakesPoints, false, points))
+          return;
+        const std::string text = "剩餘點數:"_b5 + std::to_string(points);
+        PlayerStateMessagesNotice(text, kRecommendNoticeMs);
+        Chat(text, kPlain);
       });
 }
 

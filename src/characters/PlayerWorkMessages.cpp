@@ -48,6 +48,16 @@ struct TByteField {
   void Read(TMessageView& m) { Value = m.ReadByte(); }
 };
 
+// 79/1: the server sends the career choice without fields (a join); a mode byte, when one
+// comes, is taken.
+struct TCareerChoiceField {
+  uint8_t Mode = 0;
+  void Read(TMessageView& m) {
+    m.MissingFieldsReadAsZero();
+    Mode = m.ReadByte();
+  }
+};
+
 struct TLongField {
   int32_t Value = 0;
   void Read(TMessageView& m) { Value = m.ReadLong(); }
@@ -380,10 +390,11 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
                             SetHold(f.Value, 0);
                           }));
-  connect.RegisterHandler(kCareerMajor, 1,
-                          Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
-                            if (g_Player) g_Player->OpenClassChange(f.Value);
-                          }));
+  connect.RegisterHandler(
+      kCareerMajor, 1,
+      Decoded<TCareerChoiceField>([](const TMessageContext&, const TCareerChoiceField& f) {
+        if (g_Player) g_Player->OpenClassChange(f.Mode);
+      }));
 
   const auto noFields = [](TMessageWriter&, uint8_t, int32_t) { return true; };
   connect.RegisterBuilder(kOrganMajor, 50, noFields);

@@ -232,6 +232,14 @@ int32_t MaxExperienceFor(int rebirthCount) {
   return rebirthCount <= 0 ? 656110389 : 1995558935;
 }
 
+bool IsUltimateSkill(uint32_t skillId) {
+  return skillId == 10016 || skillId == 11016 || skillId == 12016 || skillId == 13015;
+}
+
+bool IsUltimatePartnerNpc(uint32_t id) {
+  return id >= 23086 && id <= 23089;
+}
+
 int AdventureRank(int level) {
   return level == 0 ? 0 : (level - 1) / 30 + 1;
 }

@@ -46,6 +46,10 @@ bool HasSpForSkill(int sp, int skillId);
 int TotalLevel(int level, int rebirthCount);
 int MaxLevelFor(int rebirthCount);
 int32_t MaxExperienceFor(int rebirthCount);
+// The four ultimate skills of the element trees (0 is none).
+bool IsUltimateSkill(uint32_t skillId);
+// The partner links that let a partner show its ultimate skill.
+bool IsUltimatePartnerNpc(uint32_t id);
 int AdventureRank(int level);
 int AdventureRankLevel(int level);
 

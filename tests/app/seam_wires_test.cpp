@@ -38,6 +38,8 @@
 #include "quests/RE_RebornForm.h"
 #include "quests/TimeEffectStatusForm.h"
 #include "road_fixture.h"
+#include "services/CareerForms.h"
+#include "services/EightTwelveForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
@@ -489,6 +491,31 @@ TEST_F(SeamWiresTest, APetLeavingWhileTheWindowsShowItLeavesTheirPages) {
   Frame();
   Se_StatusInfoForm->Hide();
   Se_EquipForm2->Hide();
+}
+
+// The character services in play: the career windows and the points shop take every press
+// while they are up, and a career window drawn sends the character window away.
+TEST_F(SeamWiresTest, TheServiceWindowsAnswerTheirNeighboursInTheTown) {
+  IntoTheTown();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(CareerForm && BeforeCareerForm && EightTwelveForm && Se_EquipForm2);
+  for (TSe_GrBasic* blocking :
+       {static_cast<TSe_GrBasic*>(CareerForm), static_cast<TSe_GrBasic*>(BeforeCareerForm),
+        static_cast<TSe_GrBasic*>(EightTwelveForm)}) {
+    EXPECT_FALSE(form->InputHooks.BlockingWindowOpen());
+    blocking->SetVisible(true);
+    EXPECT_TRUE(form->InputHooks.BlockingWindowOpen()) << blocking->Name;
+    blocking->SetVisible(false);
+  }
+  Se_EquipForm2->Show();
+  Frame();
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  CareerForm->Show();
+  Frame();
+  EXPECT_FALSE(Se_EquipForm2->Visible);
+  CareerForm->Hide();
+  EXPECT_EQ(Ask(FigureNeighbours.CareerTitle, std::string(), uint16_t{2}), "武士"_b5);
+  EXPECT_EQ(Ask(FigureNeighbours.CareerTitle, std::string("x"), uint16_t{8}), "");
 }
 
 }  // namespace

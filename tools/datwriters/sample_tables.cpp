@@ -6,6 +6,7 @@
 
 #include "datwriters/compound_writer.h"
 #include "datwriters/mark_writer.h"
+#include "datwriters/sample_career_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/traffic_setting_writer.h"
 #include "platform/files.h"
@@ -235,6 +236,50 @@ std::vector<TSampleWearable> SampleWearables() {
   };
 }
 
+// The career outfits on the sample looks of their slots (hats 1, clothes 2, wrist pieces 4,
+// boots 5, weapons 3), the career mirror and cloak, two raise items and the points
+// merchant's goods.
+namespace {
+
+void AddCareerItems(std::vector<TItemRecord>& items, uint16_t& icon) {
+  const auto add = [&](uint16_t id, std::string name, uint8_t slot, uint16_t look) {
+    for (const TItemRecord& known : items)
+      if (known.Id == id) return;
+    TItemRecord item;
+    item.Id = id;
+    item.Name = std::move(name);
+    item.Icon = icon++;
+    item.EquipSlot = slot;
+    item.Width = 1;
+    item.Height = 1;
+    for (size_t body = 0; body < 4 && look != 0; ++body) {
+      const auto bodyLook = static_cast<uint16_t>((body + 2) * 1000 + look);
+      item.FigureWords[body] = bodyLook;
+      for (size_t group = 0; group < 4; ++group) item.Looks[body][group] = bodyLook;
+    }
+    items.push_back(item);
+  };
+  int piece = 0;
+  for (const auto& outfit : kSampleCareerOutfits) {
+    for (const uint16_t id : outfit) {
+      const int kind = id / 1000;
+      const uint8_t slot = kind == 21 ? 1 : kind == 22 ? 2 : kind == 23 ? 4 : kind == 24 ? 5 : 3;
+      static constexpr uint16_t kLooks[6] = {0, 201, 301, 50, 501, 401};
+      add(id, std::string("職業裝備"_b5) + std::to_string(++piece), slot, kLooks[slot]);
+    }
+  }
+  add(kSampleCareerMirror, "轉職魔鏡"_b5, kSampleUseSlot, 0);
+  add(kSampleCareerCloak, "職業披風"_b5, 0, 0);
+  items.back().Kind = kSampleCareerCloakKind;
+  add(kSampleAtkRaise, "攻擊強化劑"_b5, kSampleUseSlot, 0);
+  add(kSampleSpdRaise, "速度強化劑"_b5, kSampleUseSlot, 0);
+  add(kSamplePointsHerb, "點數藥草"_b5, 0, 0);
+  items.back().Category = 9;
+  items.back().Description = std::string("點數商店的藥草"_b5);
+}
+
+}  // namespace
+
 std::vector<TItemRecord> SampleItems() {
   std::vector<TItemRecord> items;
   uint16_t icon = kFirstIcon;
@@ -382,6 +427,7 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleVehicle, "木板車"_b5, kSampleVehicleCartLook);
   vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
+  AddCareerItems(items, icon);
   return items;
 }
 

@@ -29,7 +29,7 @@ uint8_t At(std::string_view request, size_t n) {
 void KeepBag(TPeerConnection& c) {
   if (c.Vars.count("bag kept") != 0) return;
   c.Vars["bag kept"] = "1";
-  for (const TItemSpec& item : DemoBag())
+  for (const TItemSpec& item : BagOfConnection(c))
     c.Vars["bag" + std::to_string(item.Slot)] =
         std::to_string(item.Id) + " " + std::to_string(item.Count);
 }

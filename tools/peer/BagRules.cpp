@@ -79,6 +79,10 @@ std::vector<TItemSpec> DemoBag() {
   };
 }
 
+std::vector<TItemSpec> BagOfConnection(TPeerConnection& c) {
+  return c.Vars["account"] == kDemoServicesAccount ? ServicesBag() : DemoBag();
+}
+
 TItemSpec DemoGift() {
   return Bagged(0, datwriters::kSampleHerb, 1);
 }
@@ -90,7 +94,7 @@ void AddBagRules(TDemoScript& script) {
     const bool entering = c.Vars["scene"] == "own";
     if (shown) shown(request, c);
     if (!entering || c.Vars["scene"] != "shown") return;
-    c.Send(BagListMessage(DemoBag()));
+    c.Send(BagListMessage(BagOfConnection(c)));
     c.Send(GainedItemMessage(DemoGift()));
   });
 }

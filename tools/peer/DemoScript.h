@@ -278,6 +278,19 @@ std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemI
 inline constexpr int kDemoExpressSender = 0;
 inline constexpr uint8_t kDemoExpressCount = 3;
 
+// The character services' role: account SVC01 (any password), a level-30 role with the
+// services bag; the elder is its career master, the mission keeper its points merchant, its
+// raise items are answered with their raises (CareerRules.cpp).
+void AddCareerRules(TDemoScript& script);
+inline constexpr std::string_view kDemoServicesAccount = "SVC01";
+inline constexpr int32_t kDemoServicesLevel = 30;
+inline constexpr int32_t kDemoServicesPoints = 1000;
+inline constexpr uint8_t kDemoRaiseAmount = 2;
+std::vector<TItemSpec> ServicesBag();
+// The bag a connection's role carries: the services bag for the services role, else the demo
+// bag.
+std::vector<TItemSpec> BagOfConnection(TPeerConnection& c);
+
 // Every feature's rules.
 TDemoScript MakeDemoScript();
 

@@ -1,0 +1,62 @@
+#include "services/Services.h"
+
+#include <string>
+#include <utility>
+
+#include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "hud/AllFormManager.h"
+#include "hud/HudNeighbours.h"
+#include "items/ItemUseNeighbours.h"
+#include "services/AbilityUpgradeManage.h"
+#include "services/CareerForms.h"
+#include "services/EightTwelveForm.h"
+#include "services/ShowModel.h"
+#include "services/SkillTreeForms.h"
+#include "world/GameFunctions.h"
+
+namespace {
+
+constexpr uint16_t kLastCareerName = 7;
+
+// The windows of the services that take every press while they are up join the ones below.
+void JoinBlockingWindows() {
+  HudNeighbours.BlockingWindowShown = [below = std::move(HudNeighbours.BlockingWindowShown)] {
+    if (AnyWindowShown({"TCareerForm", "TBeforeCareerForm", "TEightTwelveForm"})) return true;
+    return below && below();
+  };
+}
+
+void JoinCareerTitles() {
+  FigureNeighbours.CareerTitle = [](uint16_t career) {
+    return career <= kLastCareerName ? CareerName(career) : std::string();
+  };
+}
+
+// The experience items stop at the limit of the target's rebirth count.
+void JoinExperienceLimit() {
+  ItemUseNeighbours.ExperienceAtLimit = [](int targetSlot) {
+    if (g_Player == nullptr) return false;
+    const THuman* target =
+        targetSlot == 0 ? static_cast<const THuman*>(g_Player) : g_Player->Pet(targetSlot);
+    return target != nullptr && target->Exp >= MaxExperienceFor(target->Rebirth);
+  };
+}
+
+}  // namespace
+
+void InstallServices() {
+  InstallCareerForms();
+  InstallEightTwelveForm();
+  InstallAbilityUpgradeManage();
+  InstallSkillTreeForms();
+  JoinBlockingWindows();
+  JoinCareerTitles();
+  JoinExperienceLimit();
+}
+
+void InstallCharacterServiceMessages(TFConnect& connect) {
+  InstallCareerMessages(connect);
+  InstallEightTwelveMessages(connect);
+  InstallAbilityUpgradeMessages(connect);
+}

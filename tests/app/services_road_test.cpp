@@ -1,0 +1,147 @@
+// The character services on the demo road, as the services role (account SVC01): the role
+// enters the town at level 30 with the services bag; the elder's talk ends in the career
+// choice, the direction window leads to the career window, and the joined career comes back
+// from the server onto the status bar with the level it drops to; the mission keeper's talk
+// opens the points shop, whose purchase the server answers with the goods; a raise item
+// used from the bag is answered with its raise.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "characters/DZ_Player.h"
+#include "datwriters/sample_career_items.h"
+#include "eventwriters/sample_elder.h"
+#include "eventwriters/sample_mission_keeper.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/DZ_ThingManage.h"
+#include "items/RE_ItemGridForm.h"
+#include "peer/DemoScript.h"
+#include "quests/BK_EventManage.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "roles/SE_SelectCharacter.h"
+#include "services/AbilityUpgradeManage.h"
+#include "services/CareerForms.h"
+#include "services/EightTwelveForm.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/Se_IDPassored.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
+
+namespace services_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+
+class ServicesRoadTest : public road_test::TDemoRoad {
+ protected:
+  // The account window filled with the services account and any password.
+  void LogInAsServices() {
+    TAccountList& account = *Se_IDPassored->AccountField;
+    Click(&account);
+    for (int i = 0; i < 20 && !account.Text.empty(); ++i) Press(SDL_SCANCODE_BACKSPACE, 0x08);
+    Type(peer::kDemoServicesAccount);
+    Click(Se_IDPassored->PasswordField);
+    Type("any");
+    clock.ScriptRandom({kLoginKey});
+    Enter();
+    ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter && Se_SelectCharacter->Visible; }));
+  }
+  bool WalkEnded() {
+    return RunUntil(
+        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+  // Up to a town NPC standing at (x, y) of the map, then a click on it; its line is shown.
+  void TalkTo(int32_t x, int32_t y) {
+    Click(TPoint(x + 120 - Map->ViewX, y + 40 - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+    ASSERT_TRUE(WalkEnded());
+    Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  void AnswerOk(TSe_TalkMsgFormPlus& box) {
+    ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown && box.OkButton->Visible; }));
+    Click(box.OkButton);
+  }
+  void AnswerCancel(TSe_TalkMsgFormPlus& box) {
+    ASSERT_TRUE(
+        RunUntil([&] { return box.Visible && box.TextShown && box.CancelButton->Visible; }));
+    Click(box.CancelButton);
+  }
+  // A press on a career window's candidate (its rectangle's middle).
+  void PressCandidate(TCareerChoiceForm& window, int32_t left) {
+    const TPoint at = window.GetScreenPos();
+    Click(TPoint(at.X + left + 60, at.Y + 193 + 57));
+  }
+  void EnterAsServices() {
+    ReachAccountWindow();
+    LogInAsServices();
+    EnterTown(1);
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player->Level == peer::kDemoServicesLevel &&
+             PlayerStores->Bag[datwriters::kSampleMirrorSlot].ItemId ==
+                 datwriters::kSampleCareerMirror;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+};
+
+TEST_F(ServicesRoadTest, ACareerJoinedFromTheMastersTalk) {
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_NO_FATAL_FAILURE(TalkTo(eventwriters::kSampleElderX, eventwriters::kSampleElderY));
+  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+  // The stats do not decide the group: the direction window comes first.
+  ASSERT_TRUE(RunUntil([] { return BeforeCareerForm && BeforeCareerForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  PressCandidate(*BeforeCareerForm, 28);
+  EXPECT_EQ(BeforeCareerForm->SelectedCandidate, 1);
+  BeforeCareerForm->ConfirmClick();
+  ASSERT_TRUE(CareerForm->Visible);
+  EXPECT_EQ(CareerForm->CareerGroup, 1);
+  PressCandidate(*CareerForm, 147);
+  EXPECT_EQ(CareerForm->ChosenCareer, 2);
+  CareerForm->ConfirmClick();
+  AnswerOk(*Se_TalkMsgFormPlus);
+  ASSERT_TRUE(RunUntil([] { return g_Player->Class == 2; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(CareerForm->Visible);
+  EXPECT_EQ(g_Player->Career, 2);
+  ASSERT_TRUE(RunUntil([] { return g_Player->Level == peer::kDemoServicesLevel % 100 + 1; }));
+}
+
+TEST_F(ServicesRoadTest, APurchaseFromThePointsMerchantAndARaise) {
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_NO_FATAL_FAILURE(
+      TalkTo(eventwriters::kSampleMissionKeeperX, eventwriters::kSampleMissionKeeperY));
+  Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+  AnswerOk(*Se_TalkMsgFormPlus);
+  ASSERT_TRUE(RunUntil([] {
+    return EightTwelveForm && EightTwelveForm->Visible && EightTwelveForm->Goods.size() == 2 &&
+           EightTwelveForm->OwnedPoints == peer::kDemoServicesPoints;
+  })) << ::testing::PrintToString(game.Failures());
+  EightTwelveForm->GoodsPressedFlag = 1;
+  EightTwelveForm->GoodsRowClick(0, ssLeft);
+  EightTwelveForm->GoodsPressedFlag = 1;
+  EightTwelveForm->GoodsRowClick(0, ssLeft);
+  ASSERT_EQ(EightTwelveForm->CartTotal, 80);
+  EightTwelveForm->BuyClick();
+  AnswerOk(*ServiceTalkMsgForm);
+  ASSERT_TRUE(RunUntil([] {
+    return EightTwelveForm->OwnedPoints == peer::kDemoServicesPoints - 80;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil(
+      [] { return ThingManage->FindItemSlot(datwriters::kSamplePointsHerb, false) != 0; }));
+
+  // A raise item used from the bag: its raise comes back as a notice and the raise levels.
+  ASSERT_NE(BagWindow, nullptr);
+  BagWindow->UseCellItem(datwriters::kSampleAtkRaiseSlot);
+  ASSERT_TRUE(RunUntil([] {
+    return AbilityUpgradeManage->RaiseCounts[1] == peer::kDemoRaiseAmount;
+  })) << ::testing::PrintToString(game.Failures());
+}
+
+}  // namespace
+
+}  // namespace services_road_test

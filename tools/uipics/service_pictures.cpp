@@ -1,0 +1,37 @@
+#include "uipics/service_pictures.h"
+
+namespace uipics {
+
+const std::vector<TNamedPicture>& ServicePictures() {
+  static const std::vector<TNamedPicture> pictures = {
+      {"Form_Career", 420, 539, TCut::Plain, 1, 0},
+      {"Form_BeforeCareer", 323, 539, TCut::Plain, 1, 0},
+      {"Icon_WarTotem", 121, 115, TCut::Plain, 1, 0},
+      {"Icon_MagicTotem", 122, 115, TCut::Plain, 1, 0},
+      {"Form_EightTwelve", 409, 525, TCut::Plain, 1, 0},
+      {"Btn_Buy_1", 56, 60, TCut::StateRows, 3, 0},
+      {"Form_SkillTree1", 620, 460, TCut::Plain, 1, 0},
+      {"Form_SkillTree2", 620, 460, TCut::Plain, 1, 0},
+      {"Form_SkillTree3", 620, 460, TCut::Plain, 1, 0},
+      {"Form_SkillTree4", 620, 460, TCut::Plain, 1, 0},
+      {"Form_SkillTree5", 620, 460, TCut::Plain, 1, 0},
+      {"form_npcSkillTree", 380, 272, TCut::Plain, 1, 0},
+      // The page buttons and the node frames: four 28 x 28 (32 x 32) state rows.
+      {"btn_Element1", 28, 112, TCut::StateRows, 4, 0},
+      {"btn_Element2", 28, 112, TCut::StateRows, 4, 0},
+      {"btn_Element3", 28, 112, TCut::StateRows, 4, 0},
+      {"btn_Element4", 28, 112, TCut::StateRows, 4, 0},
+      {"btn_Element5", 28, 112, TCut::StateRows, 4, 0},
+      {"btn_blank", 32, 128, TCut::StateRows, 4, 0},
+      {"btn_blank1", 32, 128, TCut::StateRows, 4, 0},
+      {"btn_Readme", 56, 60, TCut::StateRows, 3, 0},
+      {"icon_levelUp", 30, 55, TCut::StateRows, 5, 0},
+      {"icon_sk14026", 32, 32, TCut::Plain, 1, 0},
+      {"icon_sk11003", 32, 32, TCut::Plain, 1, 0},
+      {"icon_sk11002", 32, 32, TCut::Plain, 1, 0},
+      {"icon_SKILLINFO", 60, 24, TCut::Plain, 1, 0},
+  };
+  return pictures;
+}
+
+}  // namespace uipics
