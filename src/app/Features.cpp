@@ -22,6 +22,7 @@
 #include "fight/SkillFormNeighbours.h"
 #include "gm/DZ_TestPanel.h"
 #include "gm/GmTools.h"
+#include "guild/GuildInstall.h"
 #include "hud/AllFormManager.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -531,6 +532,7 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
+  InstallOrganisations();
 }
 
 void SetUpForm(TForm1& form) {
@@ -569,4 +571,5 @@ void SetUpForm(TForm1& form) {
   SetUpGmTools(form);
   SetUpStarSystem(form);
   SetUpWaymark(form);
+  SetUpOrganisations(form);
 }
