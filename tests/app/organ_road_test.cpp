@@ -11,6 +11,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "gm/DZ_TestPanel.h"
+#include "graphics/draw_target.h"
 #include "guild/CY_Organ.h"
 #include "guild/se_ArmyGroup.h"
 #include "hud/RE_BtnForms.h"
@@ -18,6 +19,8 @@
 #include "road_fixture.h"
 #include "road_input.h"
 #include "road_program.h"
+#include "shell/Se_IDPassored.h"
+#include "gm/DZ_DebugMenu.h"
 #include "support/big5_literal.h"
 
 namespace organ_road_test {
@@ -37,7 +40,16 @@ class OrganRoadTest : public road_test::TDemoRoad {
   }
   // The yellow of the demo organisation's star over a figure's head in the last frame.
   int64_t StarPixelsOver(const THuman& figure) const {
-    const std::vector<uint16_t>& frame = display->LastFrame();
+    return StarPixelsOver(figure, display->LastFrame());
+  }
+  // The same in the figure's emblem pass alone, drawn on an empty frame: the windows over the
+  // top of the screen cover some figures' emblems in the game's frame.
+  static int64_t StarPixelsOfEmblemPass(TBasePlayer& figure) {
+    std::vector<uint16_t> frame(800 * 600, 0);
+    figure.DrawEmblem(TDrawTarget{frame.data(), 800, 600, 1600});
+    return StarPixelsOver(figure, frame);
+  }
+  static int64_t StarPixelsOver(const THuman& figure, const std::vector<uint16_t>& frame) {
     int64_t count = 0;
     for (int32_t y = std::max(0, figure.ScreenY - 200); y < std::min(600, figure.ScreenY); ++y)
       for (int32_t x = std::max(0, figure.ScreenX - 20); x < std::min(800, figure.ScreenX + 20); ++x)
@@ -68,7 +80,8 @@ TEST_F(OrganRoadTest, PlatesShowTheOrganisationAndAnInvitationJoinsOther3) {
   ASSERT_NO_FATAL_FAILURE(IntoTheTown());
   // The emblems are fetched a second after the versions came.
   ASSERT_TRUE(RunUntil([] {
-    return g_Player->OrgName == "晨星會"_b5 && g_Player->OrganIndex >= 0 &&
+    const TOrgEnsignRec* own = CY_OrganManage->GetEnsign(g_Player->OrganIndex);
+    return g_Player->OrgName == "晨星會"_b5 && own && own->Ensign != BlankEnsign() &&
            CY_OrganManage->OrgMemberCount == 7;
   })) << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(CY_OrganManage->OrganName, "晨星會"_b5);
@@ -79,7 +92,7 @@ TEST_F(OrganRoadTest, PlatesShowTheOrganisationAndAnInvitationJoinsOther3) {
   EXPECT_GE(deputy->OrganIndex, 0);
   Frame();
   EXPECT_GT(StarPixelsOver(*g_Player), 0);
-  EXPECT_GT(StarPixelsOver(*deputy), 0);
+  EXPECT_GT(StarPixelsOfEmblemPass(*deputy), 0);
 
   // Right 2 of the player's entry put the invite button on the function bar.
   ASSERT_TRUE(RE_FuncBtnForm && RE_FuncBtnForm->OrgInviteShown == 1);
@@ -96,8 +109,34 @@ TEST_F(OrganRoadTest, PlatesShowTheOrganisationAndAnInvitationJoinsOther3) {
       << ::testing::PrintToString(sent);
   EXPECT_EQ(CY_OrganManage->OrgMemberCount, 8);
   EXPECT_EQ(CY_OrganManage->OrgMemberList[8].PlayerId, peer::DemoOtherId(kInvitedOther));
-  Frame();
-  EXPECT_GT(StarPixelsOver(*invited), 0);
+  EXPECT_GT(StarPixelsOfEmblemPass(*invited), 0);
+}
+
+// The developer's role: no player control opens the organisation main window yet, the test
+// panel's "Army" does, on its main page with the organisation's facts.
+class OrganDeveloperRoadTest : public road_test::RoadAttackTest {};
+
+TEST_F(OrganDeveloperRoadTest, TheTestPanelsArmyButtonOpensTheMainWindow) {
+  Start(1);
+  Connect();
+  Se_IDPassored->SetCredentials(std::string(peer::kDemoDeveloperAccount), "pw");
+  Se_IDPassored->Login();
+  ASSERT_TRUE(RunUntil([] { return Se_SelectCharacter->Visible; }));
+  EnterSlot(1);
+  InTheTown();
+  ASSERT_TRUE(RunUntil([] { return CY_OrganManage->OrganName == "晨星會"_b5; }));
+  ASSERT_TRUE(DZ_TestForm1 && DZ_TestForm1->Press("測試"_b5));
+  ASSERT_TRUE(TabControl2 && TabControl2->Visible);
+  ASSERT_NE(TabControl2->Button("btnArmy"), nullptr);
+  ASSERT_NE(ArmyForm, nullptr);
+  EXPECT_FALSE(ArmyForm->Visible);
+  TabControl2->Button("btnArmy")->OnMouseUp();
+  EXPECT_TRUE(ArmyForm->Visible);
+  EXPECT_EQ(ArmyForm->Page, 0);
+  EXPECT_EQ(ArmyForm->RulesText, "歡迎加入晨星會"_b5);
+  // The developer's role leads: the rules editor shows, leaving does not.
+  EXPECT_TRUE(ArmyForm->Actions[3]->Visible);
+  EXPECT_FALSE(ArmyForm->Actions[2]->Visible);
 }
 
 }  // namespace
