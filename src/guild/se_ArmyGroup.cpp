@@ -450,27 +450,35 @@ bool TSe_ArmyForm::GridCellAt(int32_t x, int32_t y, TPoint& cell) const {
 }
 
 void TSe_ArmyForm::MouseDown(TShiftState shift, int32_t x, int32_t y) {
-  TSe_FixedForm::MouseDown(shift, x, y);
-  if (Page != 3) return;
   const TPoint at = GetScreenPos();
   const int32_t lx = x - at.X;
   const int32_t ly = y - at.Y;
-  for (int slot = 0; slot < kTemplatesShown; ++slot) {
-    const int32_t sx = kTemplatesAt.X + kTemplateStep * slot;
-    if (lx >= sx && lx < sx + kEnsignSide && ly >= kTemplatesAt.Y &&
-        ly < kTemplatesAt.Y + kEnsignSide) {
-      Editor.TakeTemplate(Editor.TemplateFirst + static_cast<size_t>(slot));
-      return;
-    }
-  }
   const int32_t sx = lx - kSwatchesAt.X;
   const int32_t sy = ly - kSwatchesAt.Y;
-  if (sx >= 0 && sy >= 0 && sx < 8 * kSwatchSize && sy < 2 * kSwatchSize) {
-    Editor.PaintColour = static_cast<uint8_t>(sx / kSwatchSize + 8 * (sy / kSwatchSize));
-    return;
+  int templateSlot = -1;
+  for (int slot = 0; slot < kTemplatesShown; ++slot) {
+    const int32_t tx = kTemplatesAt.X + kTemplateStep * slot;
+    if (lx >= tx && lx < tx + kEnsignSide && ly >= kTemplatesAt.Y &&
+        ly < kTemplatesAt.Y + kEnsignSide)
+      templateSlot = slot;
   }
+  const bool onSwatch = sx >= 0 && sy >= 0 && sx < 8 * kSwatchSize && sy < 2 * kSwatchSize;
   TPoint cell;
-  if (GridCellAt(lx, ly, cell)) Editor.Press(cell);
+  const bool onGrid = GridCellAt(lx, ly, cell);
+  // A press on the editor paints; it does not drag the window along.
+  const bool editing = Page == 3 && (templateSlot >= 0 || onSwatch || onGrid);
+  const bool draggable = Draggable;
+  if (editing) Draggable = false;
+  TSe_FixedForm::MouseDown(shift, x, y);
+  Draggable = draggable;
+  if (!editing) return;
+  if (templateSlot >= 0) {
+    Editor.TakeTemplate(Editor.TemplateFirst + static_cast<size_t>(templateSlot));
+  } else if (onSwatch) {
+    Editor.PaintColour = static_cast<uint8_t>(sx / kSwatchSize + 8 * (sy / kSwatchSize));
+  } else {
+    Editor.Press(cell);
+  }
 }
 
 void TSe_ArmyForm::MouseMove(TShiftState shift, int32_t x, int32_t y) {
@@ -532,7 +540,9 @@ void TSe_ArmyForm::Draw() {
                std::to_string(o->WeaponryCounters[static_cast<size_t>(j)]), style);
   if (Page != 3) return;
   const auto& palette = EnsignPalette();
+  // Colour 0 is the transparent index: the panel under it shows.
   const auto fillRect = [&](int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
+    if (colour == 0) return;
     for (int32_t r = std::max(0, y); r < std::min(target.Height, y + h); ++r) {
       auto* row = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(target.Pixels) +
                                               int64_t{r} * target.Pitch);
