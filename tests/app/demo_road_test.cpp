@@ -461,6 +461,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       // The walks: facing east, x, y, the check byte (id mod 13 plus level 1), the marker
       // (200 and the scripted value).
       "06 01 06 86 03 67 02 09 CF",
+      // The emblems of the town's two organisations, asked for a second after their
+      // versions came with the entry.
+      "27 13 65 00 00 00 66 00 00 00",
       "06 01 06 D6 03 67 02 09 D1",
       // The leave request of the close.
       "17 36",
@@ -470,9 +473,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; their markers the scripted values.
   EXPECT_EQ(WalkReportPoint(golden[13]), last);
-  EXPECT_EQ(WalkReportPoint(golden[14]), stepped);
+  EXPECT_EQ(WalkReportPoint(golden[15]), stepped);
   EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 7);
-  EXPECT_EQ(WalkReportMarker(golden[14]), 200 + 9);
+  EXPECT_EQ(WalkReportMarker(golden[15]), 200 + 9);
 }
 
 // The exit branch: the role of slot 1 entered, the player sent by clicks onto the town's
@@ -543,6 +546,8 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
       // on toward the exit as far as the screen reaches, onto the exit.
       "06 01 03 A6 01 6B 03 09 D3",
+      // The emblems of the town's two organisations, a second after their versions.
+      "27 13 65 00 00 00 66 00 00 00",
       "06 01 03 CA 00 83 04 09 D4",
       "06 01 04 CA 00 BF 04 09 D5",
       // The second connection.
@@ -553,10 +558,10 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; only the last lies on the exit.
-  constexpr size_t kFirstWalk = 10;
+  constexpr size_t kWalks[] = {10, 12, 13};
   ASSERT_EQ(walkedTo.size(), 3u);
   for (size_t i = 0; i < walkedTo.size(); ++i) {
-    const std::string& report = golden[kFirstWalk + i];
+    const std::string& report = golden[kWalks[i]];
     EXPECT_EQ(WalkReportPoint(report), walkedTo[i]) << i;
     EXPECT_EQ(WalkReportMarker(report), 200 + 11 + static_cast<int>(i)) << i;
     EXPECT_EQ(eventwriters::OnSampleExit(walkedTo[i].X, walkedTo[i].Y), i + 1 == walkedTo.size())
