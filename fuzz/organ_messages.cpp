@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr uint8_t kSubs[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                             21, 23, 24, 25, 26, 27, 29, 30, 31, 32, 33, 34, 50, 51, 54, 55, 57, 58,
-                             59, 60, 62, 63};
+constexpr uint8_t kSubs[] = {1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16,
+                             17, 18, 19, 20, 21, 23, 24, 25, 26, 27, 29, 30, 31, 32,
+                             33, 34, 50, 51, 54, 55, 57, 58, 59, 60, 62, 63};
 
 }  // namespace
 
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   for (size_t at = 0; at + 3 <= input.size();) {
     const uint8_t selector = static_cast<uint8_t>(input[at]);
-    const size_t length = static_cast<uint8_t>(input[at + 1]) |
-                          size_t{static_cast<uint8_t>(input[at + 2])} << 8;
+    const size_t length =
+        static_cast<uint8_t>(input[at + 1]) | size_t{static_cast<uint8_t>(input[at + 2])} << 8;
     at += 3;
     const std::string_view bytes = input.substr(at, length);
     at += bytes.size();

@@ -180,15 +180,15 @@ std::span<const char* const> SeamOwners() {
       // Entries whose source nothing names (the detail option's switch, the state in which a
       // joining pet shows its light): they answer their default, as the README says.
       "left out",
-      "preview turning",     // the character and status windows' figures turned by the mouse
-      "player state",        // timed effects, buffs and state notices
-      "trade safety lock",   // the lock windows and their answers
-      "skill checks",        // whether a skill is usable now and learned
-      "status bar",          // the main status bar and its pet panel
-      "hot keys",            // the hot-key bar and the use of its entries
-      "star sky",            // the star-sky view and the note book
-      "GPS and teleporter",  // the GPS and teleporter windows and their effects
-      "follower offer",      // the follower-pet team menu and the event's offer
+      "preview turning",       // the character and status windows' figures turned by the mouse
+      "player state",          // timed effects, buffs and state notices
+      "trade safety lock",     // the lock windows and their answers
+      "skill checks",          // whether a skill is usable now and learned
+      "status bar",            // the main status bar and its pet panel
+      "hot keys",              // the hot-key bar and the use of its entries
+      "star sky",              // the star-sky view and the note book
+      "GPS and teleporter",    // the GPS and teleporter windows and their effects
+      "follower offer",        // the follower-pet team menu and the event's offer
       "organisation manager",  // the organisation model, its emblems and messages
       "siege scene rules",     // the siege and battle-royale scene predicates
       "organisation pages",    // the social windows' organisation pages

@@ -114,8 +114,7 @@ const TOrgEnsignRec* TCY_OrganManage::GetEnsign(int index) const {
   return &EnsignList[static_cast<size_t>(index)];
 }
 
-void TCY_OrganManage::DrawOrganEmblem(int index, int32_t x, int32_t y,
-                                      const TDrawTarget& target) {
+void TCY_OrganManage::DrawOrganEmblem(int index, int32_t x, int32_t y, const TDrawTarget& target) {
   const TOrgEnsignRec* record = GetEnsign(index);
   if (!record) return;
   if (unpacked_.size() != EnsignList.size()) unpacked_.assign(EnsignList.size(), {});
@@ -130,7 +129,8 @@ void TCY_OrganManage::DrawOrganEmblem(int index, int32_t x, int32_t y,
 bool TCY_OrganManage::IsOwnPost(int first, int last) const {
   if (!g_Player) return false;
   for (int slot = first; slot <= last; ++slot)
-    if (PostIds[static_cast<size_t>(slot)] != 0 && PostIds[static_cast<size_t>(slot)] == g_Player->Id)
+    if (PostIds[static_cast<size_t>(slot)] != 0 &&
+        PostIds[static_cast<size_t>(slot)] == g_Player->Id)
       return true;
   return false;
 }
@@ -530,23 +530,37 @@ void TCY_OrganManage::RevLeaderChanged(uint8_t kind, int32_t newLeaderId) {
 }
 
 void TCY_OrganManage::RevRefusal(uint8_t code) {
-  static const std::pair<uint8_t, std::string> kTexts[] = {
-      {1, "已在其他組織中"_b5},      {2, "組織某職位已滿"_b5},
-      {3, "組織不存在"_b5},          {4, "己無空間可放置組員"_b5},
-      {5, "無法讓位給組員"_b5},      {6, "無法讓位給副組織長"_b5},
-      {7, "權限不足"_b5},            {8, "該玩家不在線上"_b5},
-      {9, "對方不願意當副組織長"_b5}, {10, "對方無回應"_b5},
-      {11, "對方不願意當組織長"_b5},  {12, " 答應擔任副組織長"_b5},
-      {13, "金錢不足,捐獻失敗"_b5},   {14, "數量不足,捐獻失敗"_b5},
-      {15, "物資已滿"_b5},            {16, "該物品不可捐獻"_b5},
-      {17, "貢獻度滿了"_b5},          {18, "你必須裝備鋤頭"_b5},
-      {19, "等級不夠,無法生產"_b5},   {20, "請加入組織才可以執行生產"_b5},
-      {21, "你己被禁止上傳組織徽"_b5}, {22, "對方忙碌中"_b5},
-      {23, "身上物己滿,無法放置"_b5},  {24, "需為大型城池才可製作"_b5},
-      {25, "只有組織長才可製作"_b5},   {26, "貢獻度不足"_b5},
-      {27, "職位人數已滿"_b5},        {100, "權限不足,無法製造"_b5},
-      {101, "物資不足,停止製造"_b5},  {254, "其他理由"_b5},
-      {255, "無法使用該功能"_b5}};
+  static const std::pair<uint8_t, std::string> kTexts[] = {{1, "已在其他組織中"_b5},
+                                                           {2, "組織某職位已滿"_b5},
+                                                           {3, "組織不存在"_b5},
+                                                           {4, "己無空間可放置組員"_b5},
+                                                           {5, "無法讓位給組員"_b5},
+                                                           {6, "無法讓位給副組織長"_b5},
+                                                           {7, "權限不足"_b5},
+                                                           {8, "該玩家不在線上"_b5},
+                                                           {9, "對方不願意當副組織長"_b5},
+                                                           {10, "對方無回應"_b5},
+                                                           {11, "對方不願意當組織長"_b5},
+                                                           {12, " 答應擔任副組織長"_b5},
+                                                           {13, "金錢不足,捐獻失敗"_b5},
+                                                           {14, "數量不足,捐獻失敗"_b5},
+                                                           {15, "物資已滿"_b5},
+                                                           {16, "該物品不可捐獻"_b5},
+                                                           {17, "貢獻度滿了"_b5},
+                                                           {18, "你必須裝備鋤頭"_b5},
+                                                           {19, "等級不夠,無法生產"_b5},
+                                                           {20, "請加入組織才可以執行生產"_b5},
+                                                           {21, "你己被禁止上傳組織徽"_b5},
+                                                           {22, "對方忙碌中"_b5},
+                                                           {23, "身上物己滿,無法放置"_b5},
+                                                           {24, "需為大型城池才可製作"_b5},
+                                                           {25, "只有組織長才可製作"_b5},
+                                                           {26, "貢獻度不足"_b5},
+                                                           {27, "職位人數已滿"_b5},
+                                                           {100, "權限不足,無法製造"_b5},
+                                                           {101, "物資不足,停止製造"_b5},
+                                                           {254, "其他理由"_b5},
+                                                           {255, "無法使用該功能"_b5}};
   for (const auto& [c, text] : kTexts)
     if (c == code) return Notice(text, 1200);
 }
@@ -588,13 +602,13 @@ void TCY_OrganManage::RevLeaderOffer(int32_t playerId) {
   if (index == 0) return;
   OrgTargetId = playerId;
   AskTimed(OrgMemberList[static_cast<size_t>(index)].Name + "邀請你擔任組織長?"_b5, 5000,
-      [this, playerId](uint8_t answer) {
-        Answer = answer;
-        OrgTargetId = playerId;
-        if (FConnect) FConnect->SedMessage(kOrganMajor, 13, 0);
-        OrgTargetId = 0;
-        Answer = 0;
-      });
+           [this, playerId](uint8_t answer) {
+             Answer = answer;
+             OrgTargetId = playerId;
+             if (FConnect) FConnect->SedMessage(kOrganMajor, 13, 0);
+             OrgTargetId = 0;
+             Answer = 0;
+           });
 }
 
 void TCY_OrganManage::RevStoreCounter(uint8_t k, int32_t value) {
@@ -633,17 +647,16 @@ void TCY_OrganManage::RevWeaponryCounter(int first, uint8_t k, int32_t value) {
 }
 
 void TCY_OrganManage::RevSiegeRefusal(uint8_t code) {
-  static const std::string kTexts[] = {
-      "",
-      "攻城戰期間無法使用離開功能"_b5,
-      "攻城戰期間無法使用刪除功能"_b5,
-      "攻城戰期間無法使用解散功能"_b5,
-      "攻城戰期間玩家不可刪除角色"_b5,
-      "攻城戰期間無法創立組織"_b5,
-      "攻城戰期間無法使用加入組織功能"_b5,
-      "攻城戰期間無法使用組織任用功能"_b5,
-      "攻城戰期間無法使用組織免職功能"_b5,
-      "攻城戰期間無法使用組織讓位功能"_b5};
+  static const std::string kTexts[] = {"",
+                                       "攻城戰期間無法使用離開功能"_b5,
+                                       "攻城戰期間無法使用刪除功能"_b5,
+                                       "攻城戰期間無法使用解散功能"_b5,
+                                       "攻城戰期間玩家不可刪除角色"_b5,
+                                       "攻城戰期間無法創立組織"_b5,
+                                       "攻城戰期間無法使用加入組織功能"_b5,
+                                       "攻城戰期間無法使用組織任用功能"_b5,
+                                       "攻城戰期間無法使用組織免職功能"_b5,
+                                       "攻城戰期間無法使用組織讓位功能"_b5};
   if (code >= 1 && code <= 9) Notice(kTexts[code], 2000);
 }
 
@@ -668,7 +681,8 @@ void TCY_OrganManage::RevOwnEnsign(uint8_t version, const TEnsign& ensign) {
 
 void TCY_OrganManage::RevEnsignVersions(const std::vector<std::pair<int32_t, uint8_t>>& versions) {
   ClearEnsigns();
-  for (const auto& [orgId, version] : versions) EnsignList.push_back({orgId, BlankEnsign(), version});
+  for (const auto& [orgId, version] : versions)
+    EnsignList.push_back({orgId, BlankEnsign(), version});
   LoadEnsignCache();
 }
 
@@ -761,7 +775,8 @@ void TCY_OrganManage::LoadEnsignCache() {
 
 void TCY_OrganManage::SaveEnsignCache() {
   if (EnsignList.empty()) return;
-  const platform::ResolvedPath path = platform::ResolvePath(CacheFile(), platform::PathAccess::kWrite);
+  const platform::ResolvedPath path =
+      platform::ResolvePath(CacheFile(), platform::PathAccess::kWrite);
   if (path.status == platform::PathStatus::kRefused) {
     WriteErrorLog("SaveEnsignCache: the cache path is refused");
     return;
@@ -780,7 +795,8 @@ void TCY_OrganManage::ClearEnsigns() {
 }
 
 void TCY_OrganManage::AssignEnsignIndexes() {
-  if (g_Player) g_Player->OrganIndex = g_Player->OrganId == 0 ? -1 : IndexOfEnsign(g_Player->OrganId);
+  if (g_Player)
+    g_Player->OrganIndex = g_Player->OrganId == 0 ? -1 : IndexOfEnsign(g_Player->OrganId);
   for (int slot = 1; slot <= kSceneHumans; ++slot)
     if (TPlayers* figure = SceneHuman(slot))
       figure->OrganIndex = figure->OrganId == 0 ? -1 : IndexOfEnsign(figure->OrganId);

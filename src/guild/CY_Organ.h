@@ -36,7 +36,7 @@ struct TOrgMemberRec {
   std::array<uint8_t, kOrgRights> Rights{};
   int32_t Contribution = 0;
   std::string Title;
-  uint8_t Selected = 0;                  // the team panel's mark for a rights change
+  uint8_t Selected = 0;                 // the team panel's mark for a rights change
   uint8_t Presence = kPresenceCleared;  // the presence state; 3 after clearing
   uint8_t LastByte = 0;
   uint8_t NewMail = 0;

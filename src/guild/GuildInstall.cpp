@@ -25,8 +25,7 @@ constexpr int kSiegeCreationEntry = 19;
 }  // namespace
 
 void InstallOrganisations() {
-  RegisterCreationInstance<TCY_OrganManage>(kOrganCreationEntry, "CY_OrganManage",
-                                            CY_OrganManage);
+  RegisterCreationInstance<TCY_OrganManage>(kOrganCreationEntry, "CY_OrganManage", CY_OrganManage);
   RegisterCreationInstance<TCastleManage>(kSiegeCreationEntry, "CastleManage", CastleManage);
   RegisterCreationInstance<TBrManage>(kSiegeCreationEntry, "BrManage", BrManage);
   InstallArmyForm();

@@ -295,66 +295,77 @@ TMessageHandler OnManager(Apply apply) {
 }
 
 void RegisterHandlers(TFConnect& c) {
-  c.RegisterHandler(kOrganMajor, 1, OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
-    o.RevCreateResult(f.Value);
-  }));
+  c.RegisterHandler(kOrganMajor, 1,
+                    OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
+                      o.RevCreateResult(f.Value);
+                    }));
   c.RegisterHandler(kOrganMajor, 2,
                     OnManager<TOrganInfoFields>([](TCY_OrganManage& o, const TOrganInfoFields& f) {
                       if (f.Valid) o.RevOrganInfo(f.Info);
                     }));
-  c.RegisterHandler(kOrganMajor, 3, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RevInvite(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 4, OnManager<TIdAnswer>([](TCY_OrganManage& o, const TIdAnswer& f) {
-    o.RevInviteAnswer(f.Id, f.Answer);
-  }));
-  c.RegisterHandler(kOrganMajor, 6, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RemoveMember(f.Value);
-  }));
+  c.RegisterHandler(
+      kOrganMajor, 3,
+      OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) { o.RevInvite(f.Value); }));
+  c.RegisterHandler(kOrganMajor, 4,
+                    OnManager<TIdAnswer>([](TCY_OrganManage& o, const TIdAnswer& f) {
+                      o.RevInviteAnswer(f.Id, f.Answer);
+                    }));
+  c.RegisterHandler(kOrganMajor, 6,
+                    OnManager<TLongField>(
+                        [](TCY_OrganManage& o, const TLongField& f) { o.RemoveMember(f.Value); }));
   c.RegisterHandler(kOrganMajor, 7,
                     OnManager<TLeaveResult>([](TCY_OrganManage& o, const TLeaveResult& f) {
                       o.RevLeaveResult(f.Code, f.Id);
                     }));
-  c.RegisterHandler(kOrganMajor, 8, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RevMemberJoined(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 9, OnManager<TOrganNames>([](TCY_OrganManage& o, const TOrganNames& f) {
-    for (const TOrganNameRecord& r : f.Records) o.RevOrganNames(r.PlayerId, r.OrgId, r.Name);
-    o.AssignEnsignIndexes();
-  }));
-  c.RegisterHandler(kOrganMajor, 10, OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
-    o.RevDissolveResult(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 12, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RevDeputyAppointed(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 13, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RevDeputyDismissed(f.Value);
-  }));
+  c.RegisterHandler(kOrganMajor, 8,
+                    OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
+                      o.RevMemberJoined(f.Value);
+                    }));
+  c.RegisterHandler(kOrganMajor, 9,
+                    OnManager<TOrganNames>([](TCY_OrganManage& o, const TOrganNames& f) {
+                      for (const TOrganNameRecord& r : f.Records)
+                        o.RevOrganNames(r.PlayerId, r.OrgId, r.Name);
+                      o.AssignEnsignIndexes();
+                    }));
+  c.RegisterHandler(kOrganMajor, 10,
+                    OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
+                      o.RevDissolveResult(f.Value);
+                    }));
+  c.RegisterHandler(kOrganMajor, 12,
+                    OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
+                      o.RevDeputyAppointed(f.Value);
+                    }));
+  c.RegisterHandler(kOrganMajor, 13,
+                    OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
+                      o.RevDeputyDismissed(f.Value);
+                    }));
   c.RegisterHandler(kOrganMajor, 14, OnManager<TKindId>([](TCY_OrganManage& o, const TKindId& f) {
-    o.RevLeaderChanged(f.Kind, f.Id);
-  }));
-  c.RegisterHandler(kOrganMajor, 15, OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
-    o.RevRefusal(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 16, OnManager<TDateField>([](TCY_OrganManage& o, const TDateField& f) {
-    o.RevDissolveDate(f.Value);
-  }));
+                      o.RevLeaderChanged(f.Kind, f.Id);
+                    }));
+  c.RegisterHandler(kOrganMajor, 15,
+                    OnManager<TByteField>(
+                        [](TCY_OrganManage& o, const TByteField& f) { o.RevRefusal(f.Value); }));
+  c.RegisterHandler(kOrganMajor, 16,
+                    OnManager<TDateField>([](TCY_OrganManage& o, const TDateField& f) {
+                      o.RevDissolveDate(f.Value);
+                    }));
   c.RegisterHandler(kOrganMajor, 17, OnManager<TNothing>([](TCY_OrganManage& o, const TNothing&) {
-    o.RevDefaultRules();
-  }));
-  c.RegisterHandler(kOrganMajor, 18, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RevDeputyOffer(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 19, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RevLeaderOffer(f.Value);
-  }));
+                      o.RevDefaultRules();
+                    }));
+  c.RegisterHandler(kOrganMajor, 18,
+                    OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
+                      o.RevDeputyOffer(f.Value);
+                    }));
+  c.RegisterHandler(kOrganMajor, 19,
+                    OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
+                      o.RevLeaderOffer(f.Value);
+                    }));
   c.RegisterHandler(kOrganMajor, 20, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-    ShowSystemNotice("組織信箱已滿!!"_b5, 1200);
-  }));
+                      ShowSystemNotice("組織信箱已滿!!"_b5, 1200);
+                    }));
   c.RegisterHandler(kOrganMajor, 21, OnManager<TCounter>([](TCY_OrganManage& o, const TCounter& f) {
-    o.RevStoreCounter(f.K, f.Value);
-  }));
+                      o.RevStoreCounter(f.K, f.Value);
+                    }));
   c.RegisterHandler(kOrganMajor, 23,
                     OnManager<TContribution>([](TCY_OrganManage& o, const TContribution& f) {
                       o.RevContribution(f.Id, f.Flag, f.Points);
@@ -364,20 +375,22 @@ void RegisterHandlers(TFConnect& c) {
                       o.RevRights(f.Id, f.Pairs);
                     }));
   c.RegisterHandler(kOrganMajor, 25, OnManager<TPostId>([](TCY_OrganManage& o, const TPostId& f) {
-    o.RevPostAccepted(f.Post, f.Id);
-  }));
+                      o.RevPostAccepted(f.Post, f.Id);
+                    }));
   c.RegisterHandler(kOrganMajor, 26, OnManager<TCounter>([](TCY_OrganManage& o, const TCounter& f) {
-    if (f.K <= 4) o.RevWeaponryCounter(1, f.K, f.Value);
-  }));
+                      if (f.K <= 4) o.RevWeaponryCounter(1, f.K, f.Value);
+                    }));
   c.RegisterHandler(kOrganMajor, 27, OnManager<TCounter>([](TCY_OrganManage& o, const TCounter& f) {
-    o.RevWeaponryCounter(5, f.K, f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 29, OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
-    o.RevSiegeRefusal(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 30, OnManager<TOwnEnsign>([](TCY_OrganManage& o, const TOwnEnsign& f) {
-    o.RevOwnEnsign(f.Version, f.Ensign);
-  }));
+                      o.RevWeaponryCounter(5, f.K, f.Value);
+                    }));
+  c.RegisterHandler(kOrganMajor, 29,
+                    OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
+                      o.RevSiegeRefusal(f.Value);
+                    }));
+  c.RegisterHandler(kOrganMajor, 30,
+                    OnManager<TOwnEnsign>([](TCY_OrganManage& o, const TOwnEnsign& f) {
+                      o.RevOwnEnsign(f.Version, f.Ensign);
+                    }));
   c.RegisterHandler(kOrganMajor, 31,
                     OnManager<TEnsignVersions>([](TCY_OrganManage& o, const TEnsignVersions& f) {
                       o.RevEnsignVersions(f.Versions);
@@ -386,45 +399,48 @@ void RegisterHandlers(TFConnect& c) {
                     OnManager<TEnsignRecords>([](TCY_OrganManage& o, const TEnsignRecords& f) {
                       o.RevEnsigns(f.Records);
                     }));
-  c.RegisterHandler(kOrganMajor, 33, OnManager<TRestText>([](TCY_OrganManage& o, const TRestText& f) {
-    o.RevOrganRenamed(f.Text);
-  }));
+  c.RegisterHandler(kOrganMajor, 33,
+                    OnManager<TRestText>(
+                        [](TCY_OrganManage& o, const TRestText& f) { o.RevOrganRenamed(f.Text); }));
   c.RegisterHandler(kOrganMajor, 34,
                     OnManager<TForcedEnsign>([](TCY_OrganManage& o, const TForcedEnsign& f) {
                       o.RevForcedEnsign(f.OrgId, f.Sample);
                     }));
-  c.RegisterHandler(kOrganMajor, 60,
-                    OnManager<TMemberLookFields>([](TCY_OrganManage& o, const TMemberLookFields& f) {
-                      o.RevMemberLook(f.Look);
-                    }));
-  c.RegisterHandler(kOrganMajor, 62, OnManager<TByteField>([](TCY_OrganManage& o, const TByteField& f) {
-    o.RevWelcome(f.Value);
-  }));
-  c.RegisterHandler(kOrganMajor, 63, OnManager<TLongField>([](TCY_OrganManage& o, const TLongField& f) {
-    o.RevLeaderSwap(f.Value);
-  }));
+  c.RegisterHandler(
+      kOrganMajor, 60,
+      OnManager<TMemberLookFields>(
+          [](TCY_OrganManage& o, const TMemberLookFields& f) { o.RevMemberLook(f.Look); }));
+  c.RegisterHandler(kOrganMajor, 62,
+                    OnManager<TByteField>(
+                        [](TCY_OrganManage& o, const TByteField& f) { o.RevWelcome(f.Value); }));
+  c.RegisterHandler(kOrganMajor, 63,
+                    OnManager<TLongField>(
+                        [](TCY_OrganManage& o, const TLongField& f) { o.RevLeaderSwap(f.Value); }));
 }
 
 // The job messages write the player's work state.
 void RegisterJobHandlers(TFConnect& c) {
-  c.RegisterHandler(kOrganMajor, 50, Decoded<TJobAmount>([](const TMessageContext&, const TJobAmount& f) {
-    if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kWorkSkills) return;
-    g_Player->Work.CurrentSkill = f.Kind;
-    g_Player->Work.Skills[f.Kind].Exp = f.Amount;
-  }));
-  c.RegisterHandler(kOrganMajor, 51,
-                    Decoded<TJobProgress>([](const TMessageContext& context, const TJobProgress& f) {
+  c.RegisterHandler(kOrganMajor, 50,
+                    Decoded<TJobAmount>([](const TMessageContext&, const TJobAmount& f) {
                       if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kWorkSkills) return;
-                      TPlayerWork& work = g_Player->Work;
-                      work.CurrentSkill = f.Kind;
-                      work.Skills[f.Kind].Exp = f.Amount;
-                      work.Skills[f.Kind].Level = static_cast<uint8_t>(f.Progress & 0xFF);
-                      work.StartTick = context.Clock().GetTickCount();
+                      g_Player->Work.CurrentSkill = f.Kind;
+                      g_Player->Work.Skills[f.Kind].Exp = f.Amount;
                     }));
-  c.RegisterHandler(kOrganMajor, 54, Decoded<TJobAmount>([](const TMessageContext&, const TJobAmount& f) {
-    if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kMakings) return;
-    g_Player->Work.Makings[f.Kind].Exp = f.Amount;
-  }));
+  c.RegisterHandler(
+      kOrganMajor, 51,
+      Decoded<TJobProgress>([](const TMessageContext& context, const TJobProgress& f) {
+        if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kWorkSkills) return;
+        TPlayerWork& work = g_Player->Work;
+        work.CurrentSkill = f.Kind;
+        work.Skills[f.Kind].Exp = f.Amount;
+        work.Skills[f.Kind].Level = static_cast<uint8_t>(f.Progress & 0xFF);
+        work.StartTick = context.Clock().GetTickCount();
+      }));
+  c.RegisterHandler(kOrganMajor, 54,
+                    Decoded<TJobAmount>([](const TMessageContext&, const TJobAmount& f) {
+                      if (!g_Player || f.Kind < 1 || f.Kind > TPlayerWork::kMakings) return;
+                      g_Player->Work.Makings[f.Kind].Exp = f.Amount;
+                    }));
   c.RegisterHandler(
       kOrganMajor, 55,
       Decoded<TProductionStart>([](const TMessageContext& context, const TProductionStart& f) {
@@ -443,9 +459,10 @@ void RegisterJobHandlers(TFConnect& c) {
           g_Player->FreeWorkFigures();
         }
       }));
-  c.RegisterHandler(kOrganMajor, 57, Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
-    if (g_Player) g_Player->Work.TaskAmount = f.Value;
-  }));
+  c.RegisterHandler(kOrganMajor, 57,
+                    Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {
+                      if (g_Player) g_Player->Work.TaskAmount = f.Value;
+                    }));
   c.RegisterHandler(kOrganMajor, 58,
                     Decoded<TTaskStart>([](const TMessageContext& context, const TTaskStart& f) {
                       if (!g_Player) return;
@@ -459,10 +476,10 @@ void RegisterJobHandlers(TFConnect& c) {
                       g_Player->DoAction(kTaskAction, kNoDirection, kNoDirection);
                     }));
   c.RegisterHandler(kOrganMajor, 59, Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-    if (!g_Player) return;
-    g_Player->Work.TaskFlag = 0;
-    g_Player->SetPose(8);
-  }));
+                      if (!g_Player) return;
+                      g_Player->Work.TaskFlag = 0;
+                      g_Player->SetPose(8);
+                    }));
 }
 
 void RegisterBuilders(TFConnect& c) {

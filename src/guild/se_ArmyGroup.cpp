@@ -177,12 +177,10 @@ std::vector<TPoint> TEnsignEditor::LineCells(TPoint a, TPoint b) {
     for (int x = std::min(a.X, b.X); x <= std::max(a.X, b.X); ++x) cells.push_back({x, a.Y});
   } else if (std::abs(b.Y - a.Y) < std::abs(b.X - a.X)) {
     for (int x = std::min(a.X, b.X); x <= std::max(a.X, b.X); ++x)
-      cells.push_back(
-          {x, a.Y + RoundHalfEven(double(b.Y - a.Y) * (x - a.X) / double(b.X - a.X))});
+      cells.push_back({x, a.Y + RoundHalfEven(double(b.Y - a.Y) * (x - a.X) / double(b.X - a.X))});
   } else {
     for (int y = std::min(a.Y, b.Y); y <= std::max(a.Y, b.Y); ++y)
-      cells.push_back(
-          {a.X + RoundHalfEven(double(b.X - a.X) * (y - a.Y) / double(b.Y - a.Y)), y});
+      cells.push_back({a.X + RoundHalfEven(double(b.X - a.X) * (y - a.Y) / double(b.Y - a.Y)), y});
   }
   return cells;
 }
@@ -239,8 +237,8 @@ TSe_ArmyForm::TSe_ArmyForm() {
   Width = kWidth;
   Height = kHeight;
   MakeItemButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  auto* close = MakeItemButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20,
-                               [this] { Hide(); });
+  auto* close =
+      MakeItemButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20, [this] { Hide(); });
   close->SetHint("[ESC]");
   const char* const tabs[] = {"Btn_ArmyMail", "btn_Resource", "btn_weaponry", "btn_ensign"};
   for (int i = 0; i < 4; ++i)
@@ -252,16 +250,20 @@ TSe_ArmyForm::TSe_ArmyForm() {
                        320 + 26 * (i / 3), 76, 22, [this, i] { MainAction(i); });
   DonateButton = MakeItemButton(*this, "btn_Donate", 110, 350, 76, 22, [] {});
   for (int j = 0; j < 11; ++j)
-    Weapons[static_cast<size_t>(j)] =
-        MakeItemButton(*this, "Btn_weapon" + std::to_string(j + 1), 30, 40 + 30 * (j + 1), 90, 24,
-                       [] {});
+    Weapons[static_cast<size_t>(j)] = MakeItemButton(*this, "Btn_weapon" + std::to_string(j + 1),
+                                                     30, 40 + 30 * (j + 1), 90, 24, [] {});
   WeaponBankButton = MakeItemButton(*this, "btn_weaponBank", 200, 380, 76, 22, [] {});
-  static const std::string kHints[kTools] = {"畫點"_b5,   "畫線"_b5,   "畫方框"_b5, "畫圓框"_b5,
-                                             "填滿"_b5,   "上一筆"_b5, "下一筆"_b5, "全部刪除"_b5};
+  static const std::string kHints[kTools] = {"畫點"_b5, "畫線"_b5,   "畫方框"_b5, "畫圓框"_b5,
+                                             "填滿"_b5, "上一筆"_b5, "下一筆"_b5, "全部刪除"_b5};
   // The buttons in the order of their icons; their tool numbers follow the editor's tools.
-  static constexpr int kToolOfButton[kTools] = {TEnsignEditor::kPen,  TEnsignEditor::kLine,
-                                                TEnsignEditor::kRect, TEnsignEditor::kEllipse,
-                                                TEnsignEditor::kFill, 5, 6, 7};
+  static constexpr int kToolOfButton[kTools] = {TEnsignEditor::kPen,
+                                                TEnsignEditor::kLine,
+                                                TEnsignEditor::kRect,
+                                                TEnsignEditor::kEllipse,
+                                                TEnsignEditor::kFill,
+                                                5,
+                                                6,
+                                                7};
   for (int i = 0; i < kTools; ++i) {
     auto* b = MakeItemButton(*this, "btn_module1", 20 + 28 * (i % 4), 372 + 24 * (i / 4), 24, 22,
                              [this, i] { ToolClick(kToolOfButton[i]); });
@@ -354,14 +356,14 @@ void TSe_ArmyForm::MainAction(int action) {
     case 2:
       if (Se_TalkMsgFormPlus && o) {
         if (g_Player) Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(g_Player), 0, 1);
-        Se_TalkMsgFormPlus->ShowQuestion("確定要離開組織嗎?"_b5, false, false,
-                                         [o] { o->SendLeave(); }, nullptr);
+        Se_TalkMsgFormPlus->ShowQuestion(
+            "確定要離開組織嗎?"_b5, false, false, [o] { o->SendLeave(); }, nullptr);
       }
       return;
     case 5:
       if (Se_TalkMsgFormPlus && o)
-        Se_TalkMsgFormPlus->ShowQuestion("確定要解散組織嗎?"_b5, false, false,
-                                         [o] { o->SendDissolve(); }, nullptr);
+        Se_TalkMsgFormPlus->ShowQuestion(
+            "確定要解散組織嗎?"_b5, false, false, [o] { o->SendDissolve(); }, nullptr);
       return;
     default:
       // The member list, the rules editor and the alliance window come with their windows.
@@ -413,9 +415,8 @@ void TSe_ArmyForm::LoadTemplates() {
     Editor.Templates.push_back(scratch.Grid);
   }
   if (Editor.TemplateFirst + kTemplatesShown > Editor.Templates.size())
-    Editor.TemplateFirst = Editor.Templates.size() > kTemplatesShown
-                               ? Editor.Templates.size() - kTemplatesShown
-                               : 0;
+    Editor.TemplateFirst =
+        Editor.Templates.size() > kTemplatesShown ? Editor.Templates.size() - kTemplatesShown : 0;
 }
 
 void TSe_ArmyForm::LoadClick() {
@@ -551,7 +552,8 @@ void TSe_ArmyForm::Draw() {
   };
   for (int i = 0; i < 16; ++i)
     fillRect(at.X + kSwatchesAt.X + kSwatchSize * (i % 8) + 4,
-             at.Y + kSwatchesAt.Y + kSwatchSize * (i / 8) + 4, 9, 9, palette[static_cast<size_t>(i)]);
+             at.Y + kSwatchesAt.Y + kSwatchSize * (i / 8) + 4, 9, 9,
+             palette[static_cast<size_t>(i)]);
   {
     const int32_t sx = at.X + kSwatchesAt.X + kSwatchSize * (Editor.PaintColour % 8) + 3;
     const int32_t sy = at.Y + kSwatchesAt.Y + kSwatchSize * (Editor.PaintColour / 8) + 3;
@@ -567,9 +569,11 @@ void TSe_ArmyForm::Draw() {
   if (Editor.Dragging && Editor.Tool != TEnsignEditor::kPen &&
       Editor.Tool != TEnsignEditor::kFill && InGrid(Editor.DragStart) && InGrid(Editor.DragEnd)) {
     const std::vector<TPoint> cells =
-        Editor.Tool == TEnsignEditor::kLine   ? TEnsignEditor::LineCells(Editor.DragStart, Editor.DragEnd)
-        : Editor.Tool == TEnsignEditor::kRect ? TEnsignEditor::RectCells(Editor.DragStart, Editor.DragEnd)
-                                              : TEnsignEditor::EllipseCells(Editor.DragStart, Editor.DragEnd);
+        Editor.Tool == TEnsignEditor::kLine
+            ? TEnsignEditor::LineCells(Editor.DragStart, Editor.DragEnd)
+        : Editor.Tool == TEnsignEditor::kRect
+            ? TEnsignEditor::RectCells(Editor.DragStart, Editor.DragEnd)
+            : TEnsignEditor::EllipseCells(Editor.DragStart, Editor.DragEnd);
     for (const TPoint& p : cells)
       if (InGrid(p))
         fillRect(at.X + kGridAt.X + kCellSize * p.X, at.Y + kGridAt.Y + kCellSize * p.Y, 9, 9,

@@ -10,6 +10,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "gm/DZ_DebugMenu.h"
 #include "gm/DZ_TestPanel.h"
 #include "graphics/draw_target.h"
 #include "guild/CY_Organ.h"
@@ -20,7 +21,6 @@
 #include "road_input.h"
 #include "road_program.h"
 #include "shell/Se_IDPassored.h"
-#include "gm/DZ_DebugMenu.h"
 #include "support/big5_literal.h"
 
 namespace organ_road_test {
@@ -52,7 +52,8 @@ class OrganRoadTest : public road_test::TDemoRoad {
   static int64_t StarPixelsOver(const THuman& figure, const std::vector<uint16_t>& frame) {
     int64_t count = 0;
     for (int32_t y = std::max(0, figure.ScreenY - 200); y < std::min(600, figure.ScreenY); ++y)
-      for (int32_t x = std::max(0, figure.ScreenX - 20); x < std::min(800, figure.ScreenX + 20); ++x)
+      for (int32_t x = std::max(0, figure.ScreenX - 20); x < std::min(800, figure.ScreenX + 20);
+           ++x)
         count += frame[static_cast<size_t>(y * 800 + x)] == kStarYellow ? 1 : 0;
     return count;
   }

@@ -38,12 +38,13 @@ TEST(EnsignEditorTest, ShapesAndStrokes) {
     TPoint from, to;
     int cells;
   };
-  for (const Case& c : std::vector<Case>{{"line across", TEditor::kLine, {0, 0}, {23, 5}, 24},
-                                         {"steep line", TEditor::kLine, {3, 0}, {5, 23}, 24},
-                                         {"one-cell rectangle", TEditor::kRect, {3, 3}, {3, 3}, 1},
-                                         {"rectangle", TEditor::kRect, {2, 2}, {5, 4}, 10},
-                                         {"one-cell ellipse", TEditor::kEllipse, {7, 7}, {7, 7}, 1},
-                                         {"pen skipping cells", TEditor::kPen, {0, 10}, {9, 10}, 10}}) {
+  for (const Case& c :
+       std::vector<Case>{{"line across", TEditor::kLine, {0, 0}, {23, 5}, 24},
+                         {"steep line", TEditor::kLine, {3, 0}, {5, 23}, 24},
+                         {"one-cell rectangle", TEditor::kRect, {3, 3}, {3, 3}, 1},
+                         {"rectangle", TEditor::kRect, {2, 2}, {5, 4}, 10},
+                         {"one-cell ellipse", TEditor::kEllipse, {7, 7}, {7, 7}, 1},
+                         {"pen skipping cells", TEditor::kPen, {0, 10}, {9, 10}, 10}}) {
     TEditor e;
     e.PaintColour = 1;
     Stroke(e, c.tool, c.from, c.to);
@@ -139,12 +140,16 @@ TEST_F(ArmyFormTest, MainActionsByPost) {
     double dissolve;
     std::vector<bool> actions;
   };
-  for (const Case& c : std::vector<Case>{
-           // Every member sees the member list; leaving is for all but the leader.
-           {"member", kOtherId, kThirdId, 0, {true, true, true, false, true, false}},
-           {"deputy", kOtherId, kOwnId, 0, {true, true, true, false, true, false}},
-           {"leader", kOwnId, kOtherId, 0, {true, true, false, true, true, false}},
-           {"leader, dissolving", kOwnId, kOtherId, 46100, {true, true, false, true, true, true}}}) {
+  for (const Case& c :
+       std::vector<Case>{// Every member sees the member list; leaving is for all but the leader.
+                         {"member", kOtherId, kThirdId, 0, {true, true, true, false, true, false}},
+                         {"deputy", kOtherId, kOwnId, 0, {true, true, true, false, true, false}},
+                         {"leader", kOwnId, kOtherId, 0, {true, true, false, true, true, false}},
+                         {"leader, dissolving",
+                          kOwnId,
+                          kOtherId,
+                          46100,
+                          {true, true, false, true, true, true}}}) {
     const bool member = c.leader != kOwnId && c.deputy != kOwnId;
     std::vector<TEntryBytes> carried = {{c.leader, "L"}, {c.deputy, "D"}};
     if (member) carried.push_back({kOwnId, "Me"});
@@ -178,7 +183,8 @@ TEST_F(ArmyFormTest, ClosedSceneAndLeavingTheOrganisation) {
 TEST_F(ArmyFormTest, TemplatesByNameAndTheArrows) {
   std::filesystem::create_directories(folder.path() / "user");
   for (const char* name : {"g", "b", "sample255", "a", "e", "c", "d"})
-    ASSERT_TRUE(SaveEnsignFile(folder.path() / "user" / (std::string(name) + ".ens"), BlankEnsign()));
+    ASSERT_TRUE(
+        SaveEnsignFile(folder.path() / "user" / (std::string(name) + ".ens"), BlankEnsign()));
   form.LoadTemplates();
   EXPECT_EQ(form.Editor.TemplateNames,
             (std::vector<std::string>{"a", "b", "c", "d", "e", "g", "sample255"}));

@@ -135,14 +135,16 @@ TEST(EnsignTest, TemplatesByNameWithSample255Last) {
 }
 
 std::string EnsignRecordBytes(int32_t orgId, uint8_t version, uint8_t fill) {
-  return HexBytes(LongHex(orgId)) + static_cast<char>(version) + std::string(kEnsignBytes, static_cast<char>(fill));
+  return HexBytes(LongHex(orgId)) + static_cast<char>(version) +
+         std::string(kEnsignBytes, static_cast<char>(fill));
 }
 
 // Version 3 cached while the server lists 4: the organisation leaves the list until its
 // emblem comes, is fetched again, and the file is rewritten with version 4.
 TEST_F(OrganTest, CachedEmblemOfAnOldVersionIsFetchedAgain) {
   const auto cache = folder.path() / "user" / "Server7" / "AllOrgEnsign.dat";
-  Write(cache, EncodeEnsignCache({{5, Filled(0x11), 3}, {6, Filled(0x22), 1}, {9, Filled(0x33), 1}}));
+  Write(cache,
+        EncodeEnsignCache({{5, Filled(0x11), 3}, {6, Filled(0x22), 1}, {9, Filled(0x33), 1}}));
   SceneFigure(2, kOtherId, "Ann").OrganId = 5;
   player.OrganId = 6;
   Receive(31, HexBytes(LongHex(5) + "04" + LongHex(6) + "01"));

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
@@ -36,7 +36,8 @@ inline constexpr int32_t kThirdId = 600005;  // C5 27 09 00
 // An i32 as its little-endian hex.
 inline std::string LongHex(int32_t value) {
   std::string bytes(4, '\0');
-  for (int k = 0; k < 4; ++k) bytes[static_cast<size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    bytes[static_cast<size_t>(k)] = static_cast<char>((value >> (8 * k)) & 0xFF);
   return ToHex(bytes);
 }
 

@@ -23,7 +23,11 @@ TEST_F(OrganTest, RequestsGoldenBytes) {
   TEnsign upload{};
   upload.fill(0x5A);
   const std::vector<Row> rows = {
-      {"invite", [&] { organ.OrgTargetId = kOtherId; connect.SedMessage(39, 2, 0); },
+      {"invite",
+       [&] {
+         organ.OrgTargetId = kOtherId;
+         connect.SedMessage(39, 2, 0);
+       },
        "27 02 C4 27 09 00"},
       {"invitation answer",
        [&] {
@@ -95,12 +99,11 @@ TEST_F(OrganTest, EmblemRequestOfTwoIdsGoldenBytes) {
 // Entries 2..5 past the post count take no bytes.
 TEST_F(OrganTest, WholeOrganisationWithTwoDeputiesAndSevenEntries) {
   RE_FuncBtnForm = nullptr;
-  const std::vector<TEntryBytes> carried = {
-      {kOwnId, "Me", 40, "Boss", 500, {1, 1, 0, 0, 0}},
-      {kOtherId, "Ann", 30, "", 0, {0, 2, 1, 0, 0}},
-      {kThirdId, "Bo", 20},
-      {700001, "Cy", 12},
-      {700002, "Di", 13}};
+  const std::vector<TEntryBytes> carried = {{kOwnId, "Me", 40, "Boss", 500, {1, 1, 0, 0, 0}},
+                                            {kOtherId, "Ann", 30, "", 0, {0, 2, 1, 0, 0}},
+                                            {kThirdId, "Bo", 20},
+                                            {700001, "Cy", 12},
+                                            {700002, "Di", 13}};
   ASSERT_EQ(Receive(2, OrganInfoBytes("晨星會"_b5, 2, 7, carried, "rules")), TDispatch::kHandled);
   EXPECT_EQ(organ.OrganName, "晨星會"_b5);
   EXPECT_EQ(organ.PostCount, 2);
@@ -135,12 +138,11 @@ TEST_F(OrganTest, WholeOrganisationRefusedWhenCutOrTooLarge) {
     const char* what;
     std::string bytes;
   };
-  for (const Case& c : std::vector<Case>{
-           {"cut in the dates", whole.substr(0, whole.size() - 5)},
-           {"cut in the entry", whole.substr(0, 20)},
-           {"cut to the head", whole.substr(0, 3)},
-           {"101 entries", OrganInfoBytes("A", 0, 101, one)},
-           {"4 posts", OrganInfoBytes("A", 4, 5, one)}}) {
+  for (const Case& c : std::vector<Case>{{"cut in the dates", whole.substr(0, whole.size() - 5)},
+                                         {"cut in the entry", whole.substr(0, 20)},
+                                         {"cut to the head", whole.substr(0, 3)},
+                                         {"101 entries", OrganInfoBytes("A", 0, 101, one)},
+                                         {"4 posts", OrganInfoBytes("A", 4, 5, one)}}) {
     Receive(2, c.bytes);
     EXPECT_EQ(organ.OrgMemberCount, 0) << c.what;
     EXPECT_EQ(organ.OrganName, "") << c.what;
@@ -189,14 +191,25 @@ TEST_F(OrganPostsTest, LeaderChanges) {
     std::vector<int32_t> ids;
     uint8_t postCount;
   };
-  for (const Case& c : std::vector<Case>{
-           // The old leader is gone; the new one leaves the members.
-           {"kind 0", 1, 7, 0, 700007, {700007, 800001, 0, 0, 0, 700006}, 1},
-           // Slots 2 to 4 all filled: the old leader finds no slot and is not kept.
-           {"kind 2, no slot", 4, 7, 2, 700006, {700006, 800001, 800002, 800003, 800004, 700007}, 4},
-           // The new leader came from slot 3: the old one is appended last.
-           {"kind 3 from slot 3", 3, 6, 3, 800002,
-            {800002, 800001, 800003, 0, 0, 700006, kOwnId}, 2}}) {
+  for (const Case& c :
+       std::vector<Case>{// The old leader is gone; the new one leaves the members.
+                         {"kind 0", 1, 7, 0, 700007, {700007, 800001, 0, 0, 0, 700006}, 1},
+                         // Slots 2 to 4 all filled: the old leader finds no slot and is not kept.
+                         {"kind 2, no slot",
+                          4,
+                          7,
+                          2,
+                          700006,
+                          {700006, 800001, 800002, 800003, 800004, 700007},
+                          4},
+                         // The new leader came from slot 3: the old one is appended last.
+                         {"kind 3 from slot 3",
+                          3,
+                          6,
+                          3,
+                          800002,
+                          {800002, 800001, 800003, 0, 0, 700006, kOwnId},
+                          2}}) {
     organ.ClearOrgan();
     Lay(c.deputies, c.entries);
     Receive(14, std::string(1, static_cast<char>(c.kind)) + HexBytes(LongHex(c.newLeader)));
@@ -270,26 +283,26 @@ TEST_F(OrganTest, NoticesByCode) {
     std::string bytes;
     std::string notice;  // empty: none
   };
-  for (const Case& c : std::vector<Case>{
-           {1, "\x01", "組織名不合法而失敗"_b5},
-           {1, "\xFF", "不明原因而失敗"_b5},
-           {1, "\x09", ""},
-           {7, HexBytes("00") + HexBytes(LongHex(kOtherId)), "對方離開組織"_b5},
-           {7, "\x02", "組織長不可離開"_b5},
-           {7, "\x04", ""},
-           {10, "\x03", "不是組織長"_b5},
-           {15, "\x15", "你己被禁止上傳組織徽"_b5},
-           {15, "\x64", "權限不足,無法製造"_b5},
-           {15, std::string(1, '\0'), ""},
-           {15, "\x1C", ""},
-           {29, "\x01", "攻城戰期間無法使用離開功能"_b5},
-           {29, "\x09", "攻城戰期間無法使用組織讓位功能"_b5},
-           {29, "\x0A", ""},
-           {20, "", "組織信箱已滿!!"_b5}}) {
+  for (const Case& c :
+       std::vector<Case>{{1, "\x01", "組織名不合法而失敗"_b5},
+                         {1, "\xFF", "不明原因而失敗"_b5},
+                         {1, "\x09", ""},
+                         {7, HexBytes("00") + HexBytes(LongHex(kOtherId)), "對方離開組織"_b5},
+                         {7, "\x02", "組織長不可離開"_b5},
+                         {7, "\x04", ""},
+                         {10, "\x03", "不是組織長"_b5},
+                         {15, "\x15", "你己被禁止上傳組織徽"_b5},
+                         {15, "\x64", "權限不足,無法製造"_b5},
+                         {15, std::string(1, '\0'), ""},
+                         {15, "\x1C", ""},
+                         {29, "\x01", "攻城戰期間無法使用離開功能"_b5},
+                         {29, "\x09", "攻城戰期間無法使用組織讓位功能"_b5},
+                         {29, "\x0A", ""},
+                         {20, "", "組織信箱已滿!!"_b5}}) {
     notices.ClearLines();
     Receive(c.sub, c.bytes);
-    EXPECT_EQ(Notices(), c.notice.empty() ? std::vector<std::string>{}
-                                          : std::vector<std::string>{c.notice})
+    EXPECT_EQ(Notices(),
+              c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice})
         << int(c.sub) << " " << ToHex(c.bytes);
   }
 }

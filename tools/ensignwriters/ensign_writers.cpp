@@ -15,7 +15,8 @@ constexpr uint8_t kBlack = 12;
 constexpr uint8_t kWhite = 14;
 
 void AppendLong(std::string& out, int32_t value) {
-  for (int k = 0; k < 4; ++k) out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
+  for (int k = 0; k < 4; ++k)
+    out += static_cast<char>((static_cast<uint32_t>(value) >> (8 * k)) & 0xFF);
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ std::vector<TLabelledEnsign> LabelledEnsigns() {
 
 std::string SampleEnsign() {
   // A black and white chequer of 4-pixel squares.
-  return PackEnsign([](int c, int r) -> uint8_t { return (c / 4 + r / 4) % 2 == 0 ? kBlack : kWhite; });
+  return PackEnsign(
+      [](int c, int r) -> uint8_t { return (c / 4 + r / 4) % 2 == 0 ? kBlack : kWhite; });
 }
 
 std::string EnsignCacheRecord(int32_t orgId, uint8_t version, const std::string& ensign) {

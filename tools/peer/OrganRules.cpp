@@ -50,7 +50,8 @@ std::string WholeOrganisation(TPeerConnection& c) {
   m.String(OrganName(kDemoOrganId)).Byte(1).Byte(7);
   AddEntry(m, OwnId(c), DemoRoleName(), true);
   AddEntry(m, DemoOtherId(kDeputyOther), DemoOtherSpec(kDeputyOther).Name, true);
-  for (const int other : kMemberOthers) AddEntry(m, DemoOtherId(other), DemoOtherSpec(other).Name, false);
+  for (const int other : kMemberOthers)
+    AddEntry(m, DemoOtherId(other), DemoOtherSpec(other).Name, false);
   m.String("歡迎加入晨星會"_b5).Double(0).Double(46000.0).Byte(0);
   return m.Take();
 }
@@ -73,9 +74,12 @@ std::string Plates(TPeerConnection& c) {
 }
 
 void SendCounters(TPeerConnection& c) {
-  for (int k = 1; k <= 7; ++k) c.Send(TMessageWriter(Head(21)).Byte(static_cast<uint8_t>(k)).Long(100 * k).Take());
-  for (int k = 1; k <= 4; ++k) c.Send(TMessageWriter(Head(26)).Byte(static_cast<uint8_t>(k)).Long(3 * k).Take());
-  for (int k = 1; k <= 7; ++k) c.Send(TMessageWriter(Head(27)).Byte(static_cast<uint8_t>(k)).Long(2 * k).Take());
+  for (int k = 1; k <= 7; ++k)
+    c.Send(TMessageWriter(Head(21)).Byte(static_cast<uint8_t>(k)).Long(100 * k).Take());
+  for (int k = 1; k <= 4; ++k)
+    c.Send(TMessageWriter(Head(26)).Byte(static_cast<uint8_t>(k)).Long(3 * k).Take());
+  for (int k = 1; k <= 7; ++k)
+    c.Send(TMessageWriter(Head(27)).Byte(static_cast<uint8_t>(k)).Long(2 * k).Take());
 }
 
 }  // namespace
@@ -85,7 +89,8 @@ void AddOrganRules(TDemoScript& script) {
   const TPeerRule* enter = script.Game.Find(std::string("\x3F\x02", 2));
   const TPeerRule enterRule = enter ? *enter : TPeerRule{};
   script.Game.On(63, 2, [enterRule](std::string_view request, TPeerConnection& c) {
-    const std::string slot = request.size() >= 3 ? std::to_string(static_cast<uint8_t>(request[2])) : "";
+    const std::string slot =
+        request.size() >= 3 ? std::to_string(static_cast<uint8_t>(request[2])) : "";
     c.Vars["organ"] = c.Vars.contains("record" + slot) ? "none" : "member";
     if (enterRule) enterRule(request, c);
   });
@@ -97,7 +102,12 @@ void AddOrganRules(TDemoScript& script) {
     if (!entering || c.Vars["scene"] != "shown") return;
     if (c.Vars["organ sent"].empty()) {
       c.Vars["organ sent"] = "yes";
-      c.Send(TMessageWriter(Head(31)).Long(kDemoOrganId).Byte(1).Long(kDemoOtherOrganId).Byte(1).Take());
+      c.Send(TMessageWriter(Head(31))
+                 .Long(kDemoOrganId)
+                 .Byte(1)
+                 .Long(kDemoOtherOrganId)
+                 .Byte(1)
+                 .Take());
       if (c.Vars["organ"] != "none") {
         c.Send(WholeOrganisation(c));
         SendCounters(c);
@@ -111,7 +121,9 @@ void AddOrganRules(TDemoScript& script) {
       const int32_t id = TBasicConnect::BinToLong(request.substr(at, 4));
       if (id != kDemoOrganId && id != kDemoOtherOrganId) continue;
       const std::string& version = c.Vars["ensign version " + std::to_string(id)];
-      m.Long(id).Byte(version.empty() ? 1 : static_cast<uint8_t>(std::stoi(version))).Bytes(EnsignOf(id));
+      m.Long(id)
+          .Byte(version.empty() ? 1 : static_cast<uint8_t>(std::stoi(version)))
+          .Bytes(EnsignOf(id));
     }
     c.Send(m.Take());
   });
@@ -126,10 +138,14 @@ void AddOrganRules(TDemoScript& script) {
     c.Send(plate.Take());
   });
   script.Game.On(kOrganMajor, 18, [](std::string_view request, TPeerConnection& c) {
-    if (request.size() != 2 + kEnsignBytes) return c.Fail("39/18 of " + std::to_string(request.size()) + " bytes");
+    if (request.size() != 2 + kEnsignBytes)
+      return c.Fail("39/18 of " + std::to_string(request.size()) + " bytes");
     std::string& version = c.Vars["ensign version " + std::to_string(kDemoOrganId)];
     version = std::to_string((version.empty() ? 1 : std::stoi(version)) + 1);
-    c.Send(TMessageWriter(Head(30)).Byte(static_cast<uint8_t>(std::stoi(version))).Bytes(request.substr(2)).Take());
+    c.Send(TMessageWriter(Head(30))
+               .Byte(static_cast<uint8_t>(std::stoi(version)))
+               .Bytes(request.substr(2))
+               .Take());
   });
 }
 

@@ -29,8 +29,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,         WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,    WriteCryFiles,
     WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles, WriteMapViewFiles,
-    WriteGpsFiles,         WriteVehicleFiles,
-    WriteOrganFiles,
+    WriteGpsFiles,         WriteVehicleFiles,    WriteOrganFiles,
 };
 
 }  // namespace
