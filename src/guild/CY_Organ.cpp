@@ -66,6 +66,18 @@ void AskTimed(const std::string& text, int32_t ms, std::function<void(uint8_t an
   Se_TalkMsgFormPlus->ShowTimedQuestion(text, ms, false, false, ok, cancel, hidden);
 }
 
+// The answer of a question: the manager as it is when the player answers (the question box
+// may outlive a manager made anew).
+void SendAnswer(uint8_t sub, int32_t playerId, uint8_t answer) {
+  TCY_OrganManage* o = CY_OrganManage;
+  if (!o) return;
+  o->Answer = answer;
+  o->OrgTargetId = playerId;
+  if (FConnect) FConnect->SedMessage(kOrganMajor, sub, 0);
+  o->OrgTargetId = 0;
+  o->Answer = 0;
+}
+
 }  // namespace
 
 std::string OrganDateText(double date) {
@@ -316,13 +328,8 @@ void TCY_OrganManage::RevInvite(int32_t inviterId) {
   if (!inviter || !Se_TalkMsgFormPlus) return;
   OrgTargetId = inviterId;
   Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(inviter), 0, 1);
-  AskTimed("請你加入我的組織吧"_b5, 5000, [this, inviterId](uint8_t answer) {
-    Answer = answer;
-    OrgTargetId = inviterId;
-    if (FConnect) FConnect->SedMessage(kOrganMajor, 3, 0);
-    OrgTargetId = 0;
-    Answer = 0;
-  });
+  AskTimed("請你加入我的組織吧"_b5, 5000,
+           [inviterId](uint8_t answer) { SendAnswer(3, inviterId, answer); });
 }
 
 void TCY_OrganManage::RevInviteAnswer(int32_t playerId, uint8_t answer) {
@@ -345,13 +352,17 @@ void TCY_OrganManage::RemoveMember(int32_t playerId) {
   TOrgMemberRec& entry = OrgMemberList[static_cast<size_t>(index)];
   Notice("玩家 "_b5 + entry.Name + "退出組員名單"_b5, 2000);
   entry.PlayerId = 0;
-  if (index >= 2 && index <= kOrgPosts) {
+  if (index == 1) {
+    // The leader's entry is emptied where it stands: moving the later entries up would put a
+    // deputy into the leader's place and the first member into a deputy slot.
+    ZeroEntry(1);
+    PostIds[1] = 0;
+  } else if (index <= kOrgPosts) {
     CloseDeputyGap(index);
   } else {
     CloseGap(index, OrgMemberCount);
     OrgMemberList[static_cast<size_t>(OrgMemberCount)].Presence = kPresenceCleared;
     if (OrgMemberCount > 0) --OrgMemberCount;
-    if (index == 1) PostIds[1] = 0;
   }
   Call(OrganNeighbours.RefreshOrganRows);
   if (IsOwn(playerId)) HideWhenOwnMembershipEnds();
@@ -442,18 +453,18 @@ void TCY_OrganManage::RevDeputyAppointed(int32_t playerId) {
     if (PostIds[static_cast<size_t>(s)] == 0) slot = s;
   // Without a free deputy slot there is nowhere to put the new deputy.
   if (slot == 0 || playerId == 0) return;
-  std::string name;
+  int member = 0;
+  for (int i = kFirstMember; i <= OrgMemberCount && member == 0; ++i)
+    if (OrgMemberList[static_cast<size_t>(i)].PlayerId == playerId) member = i;
+  // A table with ordinary members that does not hold the id has no one to appoint.
+  if (OrgMemberCount > kOrgPosts && member == 0) return;
   PostIds[static_cast<size_t>(slot)] = playerId;
-  if (OrgMemberCount > kOrgPosts) {
-    for (int i = kFirstMember; i <= OrgMemberCount; ++i) {
-      if (OrgMemberList[static_cast<size_t>(i)].PlayerId != playerId) continue;
-      OrgMemberList[static_cast<size_t>(slot)] = OrgMemberList[static_cast<size_t>(i)];
-      CloseGap(i, OrgMemberCount);
-      if (OrgMemberCount > kOrgPosts) --OrgMemberCount;
-      break;
-    }
+  if (member != 0) {
+    OrgMemberList[static_cast<size_t>(slot)] = OrgMemberList[static_cast<size_t>(member)];
+    CloseGap(member, OrgMemberCount);
+    if (OrgMemberCount > kOrgPosts) --OrgMemberCount;
   }
-  name = OrgMemberList[static_cast<size_t>(slot)].Name;
+  const std::string name = OrgMemberList[static_cast<size_t>(slot)].Name;
   ++PostCount;
   if (IsOwn(playerId)) {
     if (ArmyForm) ArmyForm->RefreshIfShown();
@@ -466,7 +477,9 @@ void TCY_OrganManage::RevDeputyDismissed(int32_t playerId) {
   int slot = 0;
   for (int s = 2; s <= kOrgPosts && slot == 0; ++s)
     if (playerId != 0 && PostIds[static_cast<size_t>(s)] == playerId) slot = s;
-  if (slot == 0) return;
+  // A full table has no place for the dismissed deputy: the dismissal is dropped whole
+  // rather than losing the member.
+  if (slot == 0 || OrgMemberCount >= kOrgMemberEntries) return;
   const TOrgMemberRec entry = OrgMemberList[static_cast<size_t>(slot)];
   AppendEntry(entry);
   CloseDeputyGap(slot);
@@ -481,6 +494,8 @@ void TCY_OrganManage::RevLeaderChanged(uint8_t kind, int32_t newLeaderId) {
   for (int e = 2; e <= OrgMemberCount && i == 0; ++e)
     if (newLeaderId != 0 && OrgMemberList[static_cast<size_t>(e)].PlayerId == newLeaderId) i = e;
   if (i == 0) return;
+  // The old leader would be appended to a full table: the hand-over is dropped whole.
+  if (kind == 3 && i < 5 && OrgMemberCount >= kOrgMemberEntries) return;
   const TOrgMemberRec oldLeader = OrgMemberList[1];
   const int32_t oldId = PostIds[1];
   OrgMemberList[1] = OrgMemberList[static_cast<size_t>(i)];
@@ -588,13 +603,8 @@ void TCY_OrganManage::RevDeputyOffer(int32_t playerId) {
   const TWorldPlayer* world = WorldOf(playerId);
   if (!world) return;
   OrgTargetId = playerId;
-  AskTimed(world->Name + "邀請你擔任副組織長?"_b5, 5000, [this, playerId](uint8_t answer) {
-    Answer = answer;
-    OrgTargetId = playerId;
-    if (FConnect) FConnect->SedMessage(kOrganMajor, 14, 0);
-    OrgTargetId = 0;
-    Answer = 0;
-  });
+  AskTimed(world->Name + "邀請你擔任副組織長?"_b5, 5000,
+           [playerId](uint8_t answer) { SendAnswer(14, playerId, answer); });
 }
 
 void TCY_OrganManage::RevLeaderOffer(int32_t playerId) {
@@ -602,13 +612,7 @@ void TCY_OrganManage::RevLeaderOffer(int32_t playerId) {
   if (index == 0) return;
   OrgTargetId = playerId;
   AskTimed(OrgMemberList[static_cast<size_t>(index)].Name + "邀請你擔任組織長?"_b5, 5000,
-           [this, playerId](uint8_t answer) {
-             Answer = answer;
-             OrgTargetId = playerId;
-             if (FConnect) FConnect->SedMessage(kOrganMajor, 13, 0);
-             OrgTargetId = 0;
-             Answer = 0;
-           });
+           [playerId](uint8_t answer) { SendAnswer(13, playerId, answer); });
 }
 
 void TCY_OrganManage::RevStoreCounter(uint8_t k, int32_t value) {

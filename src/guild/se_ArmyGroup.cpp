@@ -518,7 +518,8 @@ void TSe_ArmyForm::Draw() {
     name.Foreground = kNameColour;
     DrawText(target, at.X + 20, at.Y + 70, o->OrganName, name);
     DrawText(target, at.X + 20, at.Y + 87,
-             "組織人數:"_b5 + std::to_string(o->OrgMemberCount + o->PostCount - 3), style);
+             "組織人數:"_b5 + std::to_string(std::max(0, o->OrgMemberCount + o->PostCount - 3)),
+             style);
     DrawText(target, at.X + 140, at.Y + 87, "上線人數:"_b5 + std::to_string(o->OnlineCount()),
              style);
     DrawText(target, at.X + 20, at.Y + 104, "成立時間:"_b5 + OrganDateText(o->FoundingDate), style);

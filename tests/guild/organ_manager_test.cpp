@@ -242,6 +242,24 @@ TEST_F(OrganPostsTest, DeputiesAppointedDismissedAndSwapped) {
   EXPECT_EQ(organ.PostCount, 4);
 }
 
+// Changes that would pass entry 100, or name someone the table does not hold, are dropped
+// whole; the leader's leaving empties its entry where it stands.
+TEST_F(OrganPostsTest, ChangesPastTheTableOrOfStrangersAreDropped) {
+  Lay(2, 100);
+  const std::vector<int32_t> full = Ids();
+  Receive(13, HexBytes(LongHex(800001)));                   // dismissal
+  Receive(14, HexBytes("03") + HexBytes(LongHex(800002)));  // hand-over from slot 3
+  Receive(12, HexBytes(LongHex(900009)));                   // not a member
+  EXPECT_EQ(Ids(), full);
+  EXPECT_EQ(organ.PostCount, 2);
+  EXPECT_EQ(organ.PostIds[1], kOwnId);
+  organ.ClearOrgan();
+  Lay(2, 7);
+  Receive(6, HexBytes(LongHex(kOwnId)));
+  EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 800001, 800002, 0, 0, 700006, 700007}));
+  EXPECT_EQ(organ.PostIds, (std::array<int32_t, 6>{0, 0, 800001, 800002, 0, 0}));
+}
+
 TEST_F(OrganPostsTest, JoinsPastTheTableAndUnknownPlayersAreDropped) {
   Lay(0, 100);
   List(900001, "New");
