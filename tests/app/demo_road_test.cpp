@@ -51,6 +51,7 @@
 #include "fight/RE_BattleSkillForm.h"
 #include "fight/RE_SkillForm.h"
 #include "graphics/wb_tpu_chin.h"
+#include "guild/CY_Organ.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
@@ -366,6 +367,12 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The new role entered: the own player in the town, the others around it, the game screen
   // after the scene's transition.
   EnterTown(2);
+  // A role made in the demo belongs to no organisation; the second organisation's member
+  // still shows its plate.
+  EXPECT_EQ(g_Player->OrganLeaderId, 0);
+  EXPECT_EQ(g_Player->OrgName, "");
+  EXPECT_EQ(CY_OrganManage->OrgMemberCount, 0);
+  EXPECT_EQ(SceneHuman(g_HumManage->IndexOfId(peer::DemoOtherId(1)))->OrgName, "夜鷹團"_b5);
   // The town of 2,944 x 1,472 has its eight clouds in the wind; they are drawn only in open
   // country (area kind 0), and the entry's default speed marks the town as area kind 1.
   ASSERT_NE(CloudManage, nullptr);
