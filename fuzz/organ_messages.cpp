@@ -6,6 +6,7 @@
 // manager's tables stay within their bounds whatever comes.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,7 +1,10 @@
 #include "guild/CY_Organ.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"

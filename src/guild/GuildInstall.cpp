@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "graphics/draw_target.h"
 #include "guild/CY_Organ.h"
 #include "guild/CastleManage.h"
 #include "guild/se_ArmyGroup.h"

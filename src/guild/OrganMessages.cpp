@@ -1,5 +1,6 @@
 // The organisation family: every field read whole before anything changes, so that a cut
 // message changes nothing.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>

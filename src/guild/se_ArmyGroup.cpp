@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "characters/DZ_Player.h"
-#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_texmgr.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "guild/OrganNeighbours.h"

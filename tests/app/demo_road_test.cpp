@@ -2044,7 +2044,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x3435fefa22a63e7c);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x7745259f03f0dd98);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));

@@ -1,5 +1,6 @@
 // The emblem format, its drawing, its files and the cache file, and the manager's cache
 // handling through the emblem messages.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>

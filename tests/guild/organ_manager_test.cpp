@@ -1,5 +1,6 @@
 // The organisation manager through the connection: the requests' bytes, the whole
 // organisation, the post changes, the notices and the job messages.
+#include <functional>
 #include <string>
 #include <vector>
 

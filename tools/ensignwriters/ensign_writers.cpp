@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace ensignwriters {
 
@@ -42,8 +43,8 @@ std::vector<TLabelledEnsign> LabelledEnsigns() {
     const double d = std::sqrt(x * x + y * y);
     if (d > 11.5) return kClear;
     if (d > 10.5) return kBlack;
-    const double angle = std::atan2(y, x) + M_PI / 2;
-    const double spoke = std::fabs(std::fmod(angle * 5 / (2 * M_PI) + 10.5, 1.0) - 0.5);
+    const double angle = std::atan2(y, x) + std::numbers::pi / 2;
+    const double spoke = std::fabs(std::fmod(angle * 5 / (2 * std::numbers::pi) + 10.5, 1.0) - 0.5);
     return d < 3.5 + 12 * (0.5 - spoke) * (0.5 - spoke) * 2.4 ? kYellow : kDarkBlue;
   };
   // A red shield with a white cross.
@@ -55,7 +56,7 @@ std::vector<TLabelledEnsign> LabelledEnsigns() {
   };
   // Teal waves over white.
   const auto waves = [](int c, int r) -> uint8_t {
-    const int crest = static_cast<int>(std::lround(3 * std::sin(c * M_PI / 6)));
+    const int crest = static_cast<int>(std::lround(3 * std::sin(c * std::numbers::pi / 6)));
     return (r + crest) % 8 < 3 ? kTeal : kWhite;
   };
   return {{"Star", PackEnsign(star)}, {"Shield", PackEnsign(shield)}, {"Waves", PackEnsign(waves)}};
