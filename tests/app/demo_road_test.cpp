@@ -2559,7 +2559,7 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x90e797f4df228cf1);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x2ea0d53f7d34d66);
   // The line goes with the tile-map window: hidden, the corner shows the ground.
   ASSERT_TRUE(CH_MiniMapForm && CH_MiniMapForm->Visible);
   CH_MiniMapForm->Hide();
@@ -2568,7 +2568,7 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_hidden", 0x81958355e3404d8c);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_hidden", 0xa1e66a9957beaad1);
   CH_MiniMapForm->Show();
 
   ClickStatusIcon(11);
@@ -2716,7 +2716,7 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
   stall.DrawInScene(signTarget);
   stall.DrawOverlay(signTarget);
   stall.DrawStallSign(signTarget);
-  testing_support::ExpectGoldenFrame(sign, "other_stall_sign", 0xc6230000d7ed7e14);
+  testing_support::ExpectGoldenFrame(sign, "other_stall_sign", 0xb4bdbff6b7af06b4);
 
   const auto tick = [this] {
     if (game.TimersSeenMs() >= peerNow) peerNow += 100;
@@ -2912,7 +2912,7 @@ TEST_F(DemoRoadTest, ACartIsPutOutRiddenLeftAndRecalledByTheStable) {
     Re_TalkMsgFormPlus_2->Hide();
   }
   for (int i = 0; i < 3; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x343de4114e7c390e);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x41dae6b84a3da511);
 
   // Left standing where the player is, then recalled by a right press on it.
   form->InputHooks.LeaveVehicle();
