@@ -22,6 +22,7 @@
 #include "fight/SkillFormNeighbours.h"
 #include "gm/DZ_TestPanel.h"
 #include "gm/GmTools.h"
+#include "guild/GuildInstall.h"
 #include "housing/HousingInstall.h"
 #include "hud/AllFormManager.h"
 #include "hud/AutoPotions.h"
@@ -533,6 +534,7 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
+  InstallOrganisations();
   InstallHousing();
   InstallServices();
 }
@@ -573,5 +575,6 @@ void SetUpForm(TForm1& form) {
   SetUpGmTools(form);
   SetUpStarSystem(form);
   SetUpWaymark(form);
+  SetUpOrganisations(form);
   SetUpHousing(form);
 }

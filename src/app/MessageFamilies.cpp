@@ -27,6 +27,7 @@
 #include "fight/FightMessages.h"
 #include "gm/DZ_DebugMenu.h"
 #include "gm/GmManage.h"
+#include "guild/CY_Organ.h"
 #include "housing/UtensilManage.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
@@ -126,6 +127,7 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallVehicleSceneMessages(connect);
   InstallFigureStallMessages(connect);
   InstallPlayerWorkMessages(connect);
+  InstallOrganMessages(connect);
   InstallFigureFireworks(connect);
   InstallPlayerGathering(connect);
   InstallUtensilSeats(connect);

@@ -21,6 +21,7 @@
 #include "fight/FightNeighbours.h"
 #include "fight/SkillFormNeighbours.h"
 #include "graphics/DZ_Light.h"
+#include "guild/OrganNeighbours.h"
 #include "hud/CY_FNpcTeamMenu.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/DZ_WillCloseForm1.h"
@@ -179,15 +180,18 @@ std::span<const char* const> SeamOwners() {
       // Entries whose source nothing names (the detail option's switch, the state in which a
       // joining pet shows its light): they answer their default, as the README says.
       "left out",
-      "preview turning",     // the character and status windows' figures turned by the mouse
-      "player state",        // timed effects, buffs and state notices
-      "trade safety lock",   // the lock windows and their answers
-      "skill checks",        // whether a skill is usable now and learned
-      "status bar",          // the main status bar and its pet panel
-      "hot keys",            // the hot-key bar and the use of its entries
-      "star sky",            // the star-sky view and the note book
-      "GPS and teleporter",  // the GPS and teleporter windows and their effects
-      "follower offer",      // the follower-pet team menu and the event's offer
+      "preview turning",       // the character and status windows' figures turned by the mouse
+      "player state",          // timed effects, buffs and state notices
+      "trade safety lock",     // the lock windows and their answers
+      "skill checks",          // whether a skill is usable now and learned
+      "status bar",            // the main status bar and its pet panel
+      "hot keys",              // the hot-key bar and the use of its entries
+      "star sky",              // the star-sky view and the note book
+      "GPS and teleporter",    // the GPS and teleporter windows and their effects
+      "follower offer",        // the follower-pet team menu and the event's offer
+      "organisation manager",  // the organisation model, its emblems and messages
+      "siege scene rules",     // the siege and battle-royale scene predicates
+      "organisation pages",    // the social windows' organisation pages
   };
   return kOwners;
 }
@@ -575,7 +579,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(Resting, "services");
     SEAM_ENTRY(StarSkyShown, "star sky");
     SEAM_ENTRY(HomeIndoorFloor, "housing");
-    SEAM_WAITING(IsSiegeScene, "organisation");
+    SEAM_ENTRY(IsSiegeScene, "siege scene rules");
     SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
     SEAM_ENTRY(ClickTool, "quests");
@@ -611,7 +615,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PetNameMode, "options");
     SEAM_WAITING(SiegeStructureKind, "organisation");
     SEAM_WAITING(SiegeLabel, "organisation");
-    SEAM_WAITING(DrawOrganEmblem, "organisation");
+    SEAM_ENTRY(DrawOrganEmblem, "organisation manager");
     SEAM_ENTRY(EachGroundItem, "item windows");
     SEAM_ENTRY(RenderGroundItem, "item windows");
     SEAM_ENTRY(UpdateGroundLights, "item windows");
@@ -717,7 +721,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ScriptedWalk, "event scripts");
     SEAM_ENTRY(ShowAllEventNpcs, "quests");
     SEAM_WAITING(BattleRoyaleRunning, "organisation");
-    SEAM_WAITING(EndOrganStates, "organisation");
     SEAM_ENTRY(CancelPendingItemUses, "items");
     SEAM_ENTRY(HomeIndoor, "housing");
     SEAM_ENTRY(HomeFindPath, "housing");
@@ -1164,7 +1167,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(SetContractName, "services");
     SEAM_WAITING(ShowAutoPlay, "services");
     SEAM_WAITING(AutoPlaySecond, "services");
-    SEAM_WAITING(HasOrganisation, "organisation");
+    SEAM_ENTRY(HasOrganisation, "organisation manager");
     SEAM_WAITING(HasAlliance, "organisation");
     SEAM_ENTRY(HomeTransceiver, "housing");
     SEAM_ENTRY(GmEarphone, "gm");
@@ -1177,8 +1180,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const THudNeighbours& s = HudNeighbours;
     TStructCensus taken(census, "THudNeighbours", s);
     SEAM_ENTRY(TradeLockLoaded, "trade safety lock");
-    SEAM_WAITING(BattleRoyaleScene, "organisation");
-    SEAM_WAITING(SiegeArea, "organisation");
+    SEAM_ENTRY(BattleRoyaleScene, "siege scene rules");
+    SEAM_ENTRY(SiegeArea, "siege scene rules");
     SEAM_ENTRY(BlockingWindowShown, "services");
     SEAM_ENTRY(SetObjectSign, "quests");
     SEAM_WAITING(FriendCount, "social");
@@ -1295,7 +1298,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
     SEAM_ENTRY(DropItemTarget, "items");
-    SEAM_WAITING(OrganIndexOf, "organisation");
+    SEAM_ENTRY(OrganIndexOf, "organisation manager");
     SEAM_ENTRY(ShowStatusLevel, "item windows");
     SEAM_ENTRY(FoldStoredItemIds, "items");
     SEAM_ENTRY(SendRiddenPetBack, "pets and mounts");
@@ -1344,6 +1347,18 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;
     TStructCensus taken(census, "TFNpcTeamMenuNeighbours", s);
     SEAM_WAITING(CheckNotSignedUp, "organisation");
+  }
+  {
+    const TOrganNeighbours& s = OrganNeighbours;
+    TStructCensus taken(census, "TOrganNeighbours", s);
+    SEAM_WAITING(ShowTeamPanelPages, "organisation pages");
+    SEAM_WAITING(SetOrgNotice, "organisation pages");
+    SEAM_WAITING(ResetOrgNoticePaging, "organisation pages");
+    SEAM_WAITING(RefreshOrganMail, "organisation pages");
+    SEAM_WAITING(WidenFriendsWindow, "organisation pages");
+    SEAM_WAITING(PlainFriendsWindow, "organisation pages");
+    SEAM_WAITING(RefreshOrganRows, "organisation pages");
+    SEAM_WAITING(ToggleOrganRows, "organisation pages");
   }
   return census;
 }

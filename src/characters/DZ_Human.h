@@ -325,6 +325,7 @@ class THuman {
   int32_t PosX = 0;  // map pixels
   int32_t PosY = 0;
   std::string OrgName;
+  int32_t OrganId = 0;  // the organisation's id, the key of its emblem; 0 none
   int32_t ObjectNo = 0;
   uint16_t NpcIndex = 0;  // row in the NPC table
   uint8_t NpcKind = 0;    // the NPC record's kind byte; 9 a ridable pet

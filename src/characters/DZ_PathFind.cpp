@@ -213,7 +213,7 @@ void TBasePlayer::PlanWalk() {
     WayKind = kGameMasterWay;
   }
   EndAction();
-  if (WalkNeighbours.EndOrganStates) WalkNeighbours.EndOrganStates();
+  if (g_Player) g_Player->EndOrganStates();
   PathCount = 0;
   PathIndex = 0;
   int32_t sx = StartCellX;

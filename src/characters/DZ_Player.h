@@ -411,6 +411,9 @@ class TPlayer : public TBasePlayer {
   TPlayer(const TPlayer&) = delete;
   TPlayer& operator=(const TPlayer&) = delete;
 
+  // The leader's id of the player's organisation; 0 while the player is in none.
+  int32_t OrganLeaderId = 0;
+
   // Clears what belongs to one scene; on every scene entry.
   void ResetForScene();
   // Ends the action as every figure does, and frees the action's two lights.
@@ -518,6 +521,11 @@ class TPlayer : public TBasePlayer {
   // A current work skill (making) ends here and the server hears of it (39/50, 39/51).
   void StopWorkSkill();
   void StopMaking();
+  // A walk ends both organisation states, each with its request.
+  void EndOrganStates() {
+    StopWorkSkill();
+    StopMaking();
+  }
   // The wander walk of the auto-play: it starts from where the player stands (a running item
   // stall closes first) and each arrival walks on to the next point of its circle.
   void StartAutoWalk();

@@ -116,7 +116,7 @@ void TPlayer::WalkToMouse() {
     }
     if (PathCount > 0) {
       EndAction();
-      Call(WalkNeighbours.EndOrganStates);
+      EndOrganStates();
       Call(WalkNeighbours.LeaveUtensils);
     }
     const TPoint to = PathCount > 0 ? PathPoints[2] : TPoint{PosX, PosY};

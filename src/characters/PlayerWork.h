@@ -42,6 +42,13 @@ struct TPlayerWork {
   uint32_t StartTick = 0;
   uint32_t DurationMs = 0;
   uint32_t ElapsedBeforeMs = 0;
+  // The organisation jobs: the production's step, the job's progress, and the task's
+  // amount, step and flag (1 while the task runs).
+  uint8_t MakingStep = 0;
+  uint16_t Progress = 0;
+  int32_t TaskAmount = 0;
+  uint8_t TaskStep = 0;
+  uint8_t TaskFlag = 0;
 
   // The auto-play walk: the point it wanders around, the step 1..8 of its circle, and when
   // the next walk is due.

@@ -22,8 +22,6 @@ struct TWalkNeighbours {
   std::function<bool()> ShowAllEventNpcs;
   // The battle-royale manager's running flag (0).
   std::function<uint8_t()> BattleRoyaleRunning;
-  // The player's two organisation states are switched off, each with its request (nothing).
-  std::function<void()> EndOrganStates;
   // A bag item waiting for a target and a second pending item use are cancelled with their
   // requests (nothing).
   std::function<void()> CancelPendingItemUses;

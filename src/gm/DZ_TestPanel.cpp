@@ -11,6 +11,7 @@
 #include "fight/DZ_Fight.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
+#include "guild/se_ArmyGroup.h"
 #include "hud/MainScreen.h"
 #include "hud/Se_InputBar.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -220,6 +221,8 @@ void TDZ_TestPanel::SetUpGameButtons() {
     RE_MakeThingForm->Show();
     RE_MakeThingForm->ShowRecipeList({0, product});  // the list counts from 1
   });
+  // No player control opens the organisation main window yet: the panel does.
+  AddButton("btnArmy", "Army", [] { ShowArmyForm(); });
 }
 
 void TDZ_TestPanel::SetUpWarp() {

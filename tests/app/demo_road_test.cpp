@@ -51,6 +51,7 @@
 #include "fight/RE_BattleSkillForm.h"
 #include "fight/RE_SkillForm.h"
 #include "graphics/wb_tpu_chin.h"
+#include "guild/CY_Organ.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "hud/RE_BtnForms.h"
@@ -366,6 +367,12 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // The new role entered: the own player in the town, the others around it, the game screen
   // after the scene's transition.
   EnterTown(2);
+  // A role made in the demo belongs to no organisation; the second organisation's member
+  // still shows its plate.
+  EXPECT_EQ(g_Player->OrganLeaderId, 0);
+  EXPECT_EQ(g_Player->OrgName, "");
+  EXPECT_EQ(CY_OrganManage->OrgMemberCount, 0);
+  EXPECT_EQ(SceneHuman(g_HumManage->IndexOfId(peer::DemoOtherId(1)))->OrgName, "夜鷹團"_b5);
   // The town of 2,944 x 1,472 has its eight clouds in the wind; they are drawn only in open
   // country (area kind 0), and the entry's default speed marks the town as area kind 1.
   ASSERT_NE(CloudManage, nullptr);
@@ -461,6 +468,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
       // The walks: facing east, x, y, the check byte (id mod 13 plus level 1), the marker
       // (200 and the scripted value).
       "06 01 06 86 03 67 02 09 CF",
+      // The emblems of the town's two organisations, asked for a second after their
+      // versions came with the entry.
+      "27 13 65 00 00 00 66 00 00 00",
       "06 01 06 D6 03 67 02 09 D1",
       // The leave request of the close.
       "17 36",
@@ -470,9 +480,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; their markers the scripted values.
   EXPECT_EQ(WalkReportPoint(golden[13]), last);
-  EXPECT_EQ(WalkReportPoint(golden[14]), stepped);
+  EXPECT_EQ(WalkReportPoint(golden[15]), stepped);
   EXPECT_EQ(WalkReportMarker(golden[13]), 200 + 7);
-  EXPECT_EQ(WalkReportMarker(golden[14]), 200 + 9);
+  EXPECT_EQ(WalkReportMarker(golden[15]), 200 + 9);
 }
 
 // The exit branch: the role of slot 1 entered, the player sent by clicks onto the town's
@@ -543,6 +553,8 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
       // The clicks' walks (facing south-west, south-west, south): round the entry's wall,
       // on toward the exit as far as the screen reaches, onto the exit.
       "06 01 03 A6 01 6B 03 09 D3",
+      // The emblems of the town's two organisations, a second after their versions.
+      "27 13 65 00 00 00 66 00 00 00",
       "06 01 03 CA 00 83 04 09 D4",
       "06 01 04 CA 00 BF 04 09 D5",
       // The second connection.
@@ -553,10 +565,10 @@ TEST_F(DemoRoadTest, OntoTheTownsExitBackByThePreviousPageAndInAgain) {
   for (const std::string& message : Received()) got.push_back(ToHex(message));
   EXPECT_EQ(got, golden);
   // The walk reports' points are the walks' last points; only the last lies on the exit.
-  constexpr size_t kFirstWalk = 10;
+  constexpr size_t kWalks[] = {10, 12, 13};
   ASSERT_EQ(walkedTo.size(), 3u);
   for (size_t i = 0; i < walkedTo.size(); ++i) {
-    const std::string& report = golden[kFirstWalk + i];
+    const std::string& report = golden[kWalks[i]];
     EXPECT_EQ(WalkReportPoint(report), walkedTo[i]) << i;
     EXPECT_EQ(WalkReportMarker(report), 200 + 11 + static_cast<int>(i)) << i;
     EXPECT_EQ(eventwriters::OnSampleExit(walkedTo[i].X, walkedTo[i].Y), i + 1 == walkedTo.size())
@@ -2052,7 +2064,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x3435fefa22a63e7c);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x7745259f03f0dd98);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));
@@ -2567,7 +2579,7 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x90e797f4df228cf1);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_line", 0x2ea0d53f7d34d66);
   // The line goes with the tile-map window: hidden, the corner shows the ground.
   ASSERT_TRUE(CH_MiniMapForm && CH_MiniMapForm->Visible);
   CH_MiniMapForm->Hide();
@@ -2576,7 +2588,7 @@ TEST_F(DemoRoadTest, TheMissionKeeperOffersTheMissionEnteredAndLeftByTheIconRow)
     for (int32_t x = 330; x < 800; ++x)
       corner[static_cast<size_t>(y) * 800 + x] =
           display->LastFrame()[static_cast<size_t>(y) * 800 + x];
-  testing_support::ExpectGoldenFrame(corner, "mission_status_hidden", 0x81958355e3404d8c);
+  testing_support::ExpectGoldenFrame(corner, "mission_status_hidden", 0xa1e66a9957beaad1);
   CH_MiniMapForm->Show();
 
   ClickStatusIcon(11);
@@ -2724,7 +2736,7 @@ TEST_F(DemoRoadTest, AnOtherKeepsItsStallWhileFireworksGoUpOverTheEntry) {
   stall.DrawInScene(signTarget);
   stall.DrawOverlay(signTarget);
   stall.DrawStallSign(signTarget);
-  testing_support::ExpectGoldenFrame(sign, "other_stall_sign", 0xc6230000d7ed7e14);
+  testing_support::ExpectGoldenFrame(sign, "other_stall_sign", 0xb4bdbff6b7af06b4);
 
   const auto tick = [this] {
     if (game.TimersSeenMs() >= peerNow) peerNow += 100;
@@ -2920,7 +2932,7 @@ TEST_F(DemoRoadTest, ACartIsPutOutRiddenLeftAndRecalledByTheStable) {
     Re_TalkMsgFormPlus_2->Hide();
   }
   for (int i = 0; i < 3; ++i) Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x343de4114e7c390e);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "vehicle_stable", 0x41dae6b84a3da511);
 
   // Left standing where the player is, then recalled by a right press on it.
   form->InputHooks.LeaveVehicle();

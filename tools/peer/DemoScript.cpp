@@ -143,6 +143,7 @@ TDemoScript MakeDemoScript() {
   AddSkillRules(script);
   AddStarRules(script);
   AddGpsRules(script);
+  AddOrganRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
   return script;

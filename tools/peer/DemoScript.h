@@ -398,4 +398,15 @@ void AddGpsRules(TDemoScript& script);
 inline constexpr uint16_t kDemoGpsPointX = 400;
 inline constexpr uint16_t kDemoGpsPointY = 300;
 
+// The organisations: a listed role leads "晨星會" (organisation kDemoOrganId) with other 2 as
+// its deputy and others 4 and 6 as members; other 1 belongs to a second organisation; a role
+// created in the demo starts in none. At entry the emblem versions (39/31), the whole
+// organisation (39/2), the name plates (39/9) and the store and weaponry counters (39/21,
+// 39/26, 39/27); emblem requests 39/19 are answered with 39/32, an invitation 39/2 with the
+// answer (39/4, accepted), the join (39/8) and the new member's plate (39/9), an upload 39/18
+// with the new own emblem (39/30).
+void AddOrganRules(TDemoScript& script);
+inline constexpr int32_t kDemoOrganId = 101;
+inline constexpr int32_t kDemoOtherOrganId = 102;
+
 }  // namespace peer

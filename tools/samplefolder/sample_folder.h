@@ -88,6 +88,8 @@ bool WriteVehicleFiles(const TSampleContext& context, std::string* error);
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 // The character service windows' pictures under the sample skins.
 bool WriteServiceFiles(const TSampleContext& context, std::string* error);
+// The organisation main window's pictures, the labelled emblem templates and sample 1.
+bool WriteOrganFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.

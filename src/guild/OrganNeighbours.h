@@ -1,0 +1,28 @@
+#pragma once
+// What the organisation manager reaches of the social windows above it: the team panel, the
+// organisation notice board, the organisation mail and the friends window. An empty entry
+// does nothing.
+#include <functional>
+#include <string>
+
+struct TOrganNeighbours {
+  // The team panel shown, switched to its organisation page and then to its team page.
+  std::function<void()> ShowTeamPanelPages;
+  // The team panel's organisation notice takes the rules text.
+  std::function<void(const std::string& text)> SetOrgNotice;
+  // The organisation notice board starts again at its first page.
+  std::function<void()> ResetOrgNoticePaging;
+  // The organisation mail view is refreshed.
+  std::function<void()> RefreshOrganMail;
+  // A shown friends window takes its wide layout and is refreshed.
+  std::function<void()> WidenFriendsWindow;
+  // A friends window showing the organisation rows goes back to its plain layout and rows.
+  std::function<void()> PlainFriendsWindow;
+  // The friends window's organisation rows are refreshed.
+  std::function<void()> RefreshOrganRows;
+  // The friends window switched to its wide layout and organisation rows, then shown or
+  // hidden.
+  std::function<void()> ToggleOrganRows;
+};
+
+extern TOrganNeighbours OrganNeighbours;
