@@ -98,6 +98,7 @@
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "trade/CY_TradeMenu.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -531,6 +532,7 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
+  InstallTrade();
 }
 
 void SetUpForm(TForm1& form) {
@@ -558,6 +560,7 @@ void SetUpForm(TForm1& form) {
   SetUpTaskWindows(form);
   SetUpDupMisForm(form);
   SetUpPlayerStates(form);
+  SetUpTrade(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);

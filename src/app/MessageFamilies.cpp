@@ -71,6 +71,7 @@
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
 #include "sound/MusicCenter.h"
+#include "trade/CY_Trade.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -146,4 +147,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);
+  InstallTradeMessages(connect);
 }

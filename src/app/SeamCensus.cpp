@@ -57,6 +57,7 @@
 #include "sound/MusicCenter.h"
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
+#include "trade/CY_Trade.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_UI.h"
 #include "world/MapNeighbours.h"
@@ -188,6 +189,7 @@ std::span<const char* const> SeamOwners() {
       "star sky",            // the star-sky view and the note book
       "GPS and teleporter",  // the GPS and teleporter windows and their effects
       "follower offer",      // the follower-pet team menu and the event's offer
+      "player trade",        // the item, pet and utensil trades between players
   };
   return kOwners;
 }
@@ -310,7 +312,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StarSkyRelease, "star sky");
     SEAM_WAITING(MiniGameMouseUp, "mini-games");
     SEAM_WAITING(FriendsShortcutDrop, "social");
-    SEAM_WAITING(TradeRebuild, "trade");
+    SEAM_ENTRY(TradeRebuild, "player trade");
     SEAM_WAITING(ShowBrowserForm, "web page form");
     SEAM_WAITING(MiniGameClick, "mini-games");
     SEAM_WAITING(MiniGameDblClick, "mini-games");
@@ -448,7 +450,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_ENTRY(VehicleInUse, "vehicles");
     SEAM_ENTRY(AutoGathering, "gathering");
-    SEAM_WAITING(TradeWindowsOpen, "trade");
+    SEAM_ENTRY(TradeWindowsOpen, "player trade");
     SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_WAITING(RecordPointSaved, "services");
     SEAM_WAITING(IdleMode, "services");
@@ -902,7 +904,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ReleaseBankStoring, "services");
     SEAM_WAITING(ShowItemBankWindow, "services");
     SEAM_ENTRY(AddSpeakerChatLine, "chat");
-    SEAM_WAITING(PetInTrade, "trade");
+    SEAM_ENTRY(PetInTrade, "player trade");
     SEAM_ENTRY(PetForaging, "pets and mounts");
     SEAM_WAITING(ShowExpressWindow, "services");
     SEAM_WAITING(ExpressStopAsked, "services");
@@ -933,7 +935,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ExperienceAtLimit, "services");
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
     SEAM_ENTRY(GroundCount, "item windows");
-    SEAM_WAITING(ReleaseExpressSlot, "trade");
+    SEAM_WAITING(ReleaseExpressSlot, "services");
     SEAM_WAITING(SetBankMoving, "services");
     SEAM_ENTRY(AskQuestion, "hud");
   }
@@ -1341,6 +1343,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;
     TStructCensus taken(census, "TFNpcTeamMenuNeighbours", s);
     SEAM_WAITING(CheckNotSignedUp, "organisation");
+  }
+  {
+    const TTradeNeighbours& s = TradeNeighbours;
+    TStructCensus taken(census, "TTradeNeighbours", s);
+    SEAM_WAITING(PetOnExpress, "services");
+    SEAM_WAITING(PetMakingItem, "services");
   }
   return census;
 }
