@@ -55,13 +55,12 @@ enum class TCheck : uint8_t {
   kLevel,
 };
 
-constexpr TCheck kItemAndPetOrder[] = {TCheck::kScene,       TCheck::kMiniGame, TCheck::kSwitch,
-                                       TCheck::kFishing,     TCheck::kOwnStall, TCheck::kTargetStall,
-                                       TCheck::kGathering,   TCheck::kBusy,     TCheck::kWatching,
-                                       TCheck::kLevel};
-constexpr TCheck kUtensilOrder[] = {TCheck::kScene,    TCheck::kFishing,     TCheck::kGathering,
-                                    TCheck::kMiniGame, TCheck::kOwnStall,    TCheck::kTargetStall,
-                                    TCheck::kSwitch,   TCheck::kBusy,        TCheck::kWatching,
+constexpr TCheck kItemAndPetOrder[] = {
+    TCheck::kScene,       TCheck::kMiniGame,  TCheck::kSwitch, TCheck::kFishing,  TCheck::kOwnStall,
+    TCheck::kTargetStall, TCheck::kGathering, TCheck::kBusy,   TCheck::kWatching, TCheck::kLevel};
+constexpr TCheck kUtensilOrder[] = {TCheck::kScene,    TCheck::kFishing,  TCheck::kGathering,
+                                    TCheck::kMiniGame, TCheck::kOwnStall, TCheck::kTargetStall,
+                                    TCheck::kSwitch,   TCheck::kBusy,     TCheck::kWatching,
                                     TCheck::kLevel};
 
 uint8_t CursorOf(TTradeKind kind) {
@@ -141,8 +140,7 @@ bool Stops(TCheck check, TTradeKind kind, THuman& target) {
       TradeNotice("對方自動採集中"_b5, 2000);
       return true;
     case TCheck::kBusy:
-      if (!Ask(FightNeighbours.FigureBusy, false, static_cast<const THuman&>(target)))
-        return false;
+      if (!Ask(FightNeighbours.FigureBusy, false, static_cast<const THuman&>(target))) return false;
       TradeNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
       return true;
     case TCheck::kWatching:
@@ -466,7 +464,7 @@ int PlaceBlock(std::vector<uint8_t>& cells, int columns, int rows, int w, int h)
 bool TTradeStart::Request(TTradeKind kind, THuman& target, int32_t& targetId) {
   if (!Form1 || Form1->MouseMode != CursorOf(kind) || !g_Player) return false;
   const auto& order = kind == TTradeKind::kUtensils ? std::span<const TCheck>(kUtensilOrder)
-                                                     : std::span<const TCheck>(kItemAndPetOrder);
+                                                    : std::span<const TCheck>(kItemAndPetOrder);
   for (const TCheck check : order)
     if (Stops(check, kind, target)) return false;
   targetId = target.Id;

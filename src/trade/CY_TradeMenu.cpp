@@ -41,8 +41,8 @@ namespace {
 
 constexpr int32_t kScreenWidth = 800;
 constexpr int32_t kScreenHeight = 600;
-constexpr uint8_t kTradeMark = 2;       // the bag cell's selection for a trade
-constexpr size_t kConfirmedMark = 1;    // the trade's drawn mark: 2 once the offer is sent
+constexpr uint8_t kTradeMark = 2;     // the bag cell's selection for a trade
+constexpr size_t kConfirmedMark = 1;  // the trade's drawn mark: 2 once the offer is sent
 constexpr uint8_t kConfirmedValue = 2;
 constexpr uint16_t kNoTransferFlag = 0x02;
 constexpr uint16_t kBoundExemptItem = 34515;
@@ -58,8 +58,8 @@ constexpr int32_t kPreviewFigure = -2;
 constexpr size_t kPetNameBytes = 17;
 constexpr size_t kEquipNameBytes = 24;
 
-TSe_Editor* MakeBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, bool money,
-                    bool readOnly, int32_t maxLength) {
+TSe_Editor* MakeBox(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t w, bool money, bool readOnly,
+                    int32_t maxLength) {
   auto* box = TSe_GrBasic::Create<TSe_Editor>(owner);
   box->SetPosition(x, y);
   box->SetSize(w, 14);
@@ -220,7 +220,8 @@ void DrawVipMark(const TSe_GrBasic& nameBox, const std::string& name, uint8_t vi
   if (strip < 0 || UIDisplay.BackSurface == nullptr) return;
   int32_t digitX = x + CachePicDB->GetPicWidth(icon);
   for (const int frame : mark.Frames) {
-    const TRect source{0, frame * kVipDigitHeight, kVipDigitWidth, (frame + 1) * kVipDigitHeight};
+    // The strip is the status bar's: its ten frames stand side by side.
+    const TRect source{frame * kVipDigitWidth, 0, (frame + 1) * kVipDigitWidth, kVipDigitHeight};
     CachePicDB->DrawPicRect(strip, digitX, y, source, true);
     digitX += kVipDigitWidth;
   }
@@ -612,8 +613,8 @@ void TCY_PopFNpcInfoForm::Draw() {
   TTextStyle style;
   style.Foreground = 0xFFE0;
   for (size_t n = 0; n < Lines.size(); ++n)
-    DrawText(*UIDisplay.BackSurface, at.X + 10, at.Y + 10 + 20 * static_cast<int32_t>(n),
-             Lines[n], style);
+    DrawText(*UIDisplay.BackSurface, at.X + 10, at.Y + 10 + 20 * static_cast<int32_t>(n), Lines[n],
+             style);
 }
 
 // ---- pets ----
@@ -629,8 +630,10 @@ TCY_TradeFNpcMenu::TCY_TradeFNpcMenu() {
   PartnerMoney = MakeBox(*this, 20, 380, 120, true, true, 0);
   OwnMoney = MakeBox(*this, 220, 380, 120, true, false, 9);
   for (int n = 1; n <= kItemCells; ++n) {
-    PartnerItems[static_cast<size_t>(n)] = MakeCell(*this, "PartnerPetItem", 20 + (n - 1) * kPitch, 230, n);
-    OwnItems[static_cast<size_t>(n)] = MakeCell(*this, "OwnPetItem", 220 + (n - 1) * kPitch, 230, n);
+    PartnerItems[static_cast<size_t>(n)] =
+        MakeCell(*this, "PartnerPetItem", 20 + (n - 1) * kPitch, 230, n);
+    OwnItems[static_cast<size_t>(n)] =
+        MakeCell(*this, "OwnPetItem", 220 + (n - 1) * kPitch, 230, n);
   }
   PartnerMark = MakeCell(*this, "PartnerMark", 160, 60, 0);
   OwnMark = MakeCell(*this, "OwnMark", 360, 60, 0);
@@ -638,7 +641,8 @@ TCY_TradeFNpcMenu::TCY_TradeFNpcMenu() {
   RightArrow = MakeItemButton(*this, "Btn_ArrowR_5", 340, 170, 14, 13, [this] { NextPet(); });
   ConfirmButton =
       MakeItemButton(*this, "Btn_confirm_1", 120, 410, 56, 20, [this] { ConfirmPetOffer(); });
-  TradeButton = MakeItemButton(*this, "Btn_Trade_2", 190, 410, 56, 20, [this] { ConfirmPetTrade(); });
+  TradeButton =
+      MakeItemButton(*this, "Btn_Trade_2", 190, 410, 56, 20, [this] { ConfirmPetTrade(); });
   TradeButton->Visible = false;
   CancelButton = MakeItemButton(*this, "Btn_Cancel_1", 260, 410, 56, 20, [this] { CancelTrade(); });
   CloseButton = MakeItemButton(*this, "Btn_Close_s_1", 376, 8, 17, 17, [this] { CancelTrade(); });
@@ -772,7 +776,8 @@ void TCY_TradeFNpcMenu::ChoosePet() {
 }
 
 void TCY_TradeFNpcMenu::ShowOwnPet() {
-  const TFollowNpc* pet = OwnPetSlot != 0 && g_Player != nullptr ? g_Player->Pet(OwnPetSlot) : nullptr;
+  const TFollowNpc* pet =
+      OwnPetSlot != 0 && g_Player != nullptr ? g_Player->Pet(OwnPetSlot) : nullptr;
   if (pet == nullptr) {
     for (int n = 1; n <= kItemCells; ++n) EmptyImage(*OwnItems[static_cast<size_t>(n)]);
     EmptyImage(*OwnMark);
@@ -820,9 +825,9 @@ bool TCY_TradeFNpcMenu::StallRefused() const {
     TradeNotice("擺攤中，取消動作"_b5, 2000);
     return true;
   }
-  const TPlayers* partner =
-      PartnerIndex >= 1 && PartnerIndex <= kSceneHumans ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
-                                                        : nullptr;
+  const TPlayers* partner = PartnerIndex >= 1 && PartnerIndex <= kSceneHumans
+                                ? g_Humans[static_cast<size_t>(PartnerIndex)].get()
+                                : nullptr;
   if (FigureRunsStall(partner)) {
     TradeNotice("對方擺攤中，取消動作"_b5, 2000);
     return true;
@@ -878,10 +883,11 @@ bool TCY_TradeFNpcMenu::PetRefused(bool forTrade) const {
   for (int n = 1; n <= kItemCells; ++n) {
     const TEquip& worn = pet->Equip[static_cast<size_t>(n)];
     if (worn.ItemId == 0) continue;
-    const bool refused = Untransferable(worn.ItemId) || worn.LookItemId != 0 ||
-                         worn.Attr14 == 1 || (!forTrade && worn.SaddleLevel != 0);
+    const bool refused = Untransferable(worn.ItemId) || worn.LookItemId != 0 || worn.Attr14 == 1 ||
+                         (!forTrade && worn.SaddleLevel != 0);
     if (!refused) continue;
-    const std::string name = Cut(FItem != nullptr ? FItem->GetName(worn.ItemId) : std::string(), kEquipNameBytes);
+    const std::string name =
+        Cut(FItem != nullptr ? FItem->GetName(worn.ItemId) : std::string(), kEquipNameBytes);
     return Refuse("裝備欄中[ "_b5 + name + " ]" + "為不可轉讓的物品, 無法交易"_b5, 2000);
   }
   return false;
@@ -966,8 +972,9 @@ void TCY_TradeFNpcMenu::Render(TSe_HInputDevice& Input) {
   TSe_Form::Render(Input);
   if (PopInfo == nullptr) return;
   const TPoint at = GetScreenPos();
-  const bool over = PartnerOfferReceived && Input.MouseX >= at.X + 40 && Input.MouseX < at.X + 140 &&
-                    Input.MouseY >= at.Y + 70 && Input.MouseY < at.Y + 190;
+  const bool over = PartnerOfferReceived && Input.MouseX >= at.X + 40 &&
+                    Input.MouseX < at.X + 140 && Input.MouseY >= at.Y + 70 &&
+                    Input.MouseY < at.Y + 190;
   if (over) {
     PopInfo->PlaceAt(Input.MouseX, Input.MouseY);
     PopInfo->Show();
@@ -1007,7 +1014,8 @@ void TCY_TradeFNpcMenu::Draw() {
       if (heart >= 0) CachePicDB->DrawPic(heart, at.X + x + 30, at.Y + 160, true, 0);
     }
   };
-  const TFollowNpc* own = OwnPetSlot != 0 && g_Player != nullptr ? g_Player->Pet(OwnPetSlot) : nullptr;
+  const TFollowNpc* own =
+      OwnPetSlot != 0 && g_Player != nullptr ? g_Player->Pet(OwnPetSlot) : nullptr;
   if (own != nullptr && OwnPetPreview) {
     OwnPetPreview->Id = own->Id;
     drawPet(OwnPetPreview.get(), 290, own->Friendliness, own->CageState == 2);
@@ -1202,8 +1210,8 @@ void TRe_TradeUtensilForm::Draw() {
       if (cell.Owner != slot || cell.ItemId == 0) continue;
       const TRE_ItemGrid::Size size = ItemSize(cell.ItemId);
       if (size.Width <= 1 && size.Height <= 1) continue;
-      const int32_t frame = CachePicIndex(std::to_string(size.Width) + "x" +
-                                          std::to_string(size.Height) + "Grid");
+      const int32_t frame =
+          CachePicIndex(std::to_string(size.Width) + "x" + std::to_string(size.Height) + "Grid");
       if (frame < 0) continue;
       const TPoint at = PartnerImages[static_cast<size_t>(slot)]->GetScreenPos();
       CachePicDB->DrawPic(frame, at.X, at.Y, true, 0);
@@ -1229,7 +1237,8 @@ bool TradeWindowsOpen() {
 }
 
 bool PetInTrade(int32_t petId) {
-  if (CY_TradeFNpcMenu == nullptr || !CY_TradeFNpcMenu->Visible || g_Player == nullptr) return false;
+  if (CY_TradeFNpcMenu == nullptr || !CY_TradeFNpcMenu->Visible || g_Player == nullptr)
+    return false;
   const uint8_t slot = CY_TradeFNpcMenu->OwnPetSlot;
   const TFollowNpc* pet = slot != 0 ? g_Player->Pet(slot) : nullptr;
   return pet != nullptr && pet->Id == petId;

@@ -22,9 +22,8 @@ constexpr int kTradeEntry = 39;
 }  // namespace
 
 void InstallTrade() {
-  RegisterCreationEntry(
-      TCreationEntry{kTradeEntry, "TradeManage", [] { CreateTradeManagers(); },
-                     [] { FreeTradeManagers(); }});
+  RegisterCreationEntry(TCreationEntry{kTradeEntry, "TradeManage", [] { CreateTradeManagers(); },
+                                       [] { FreeTradeManagers(); }});
   SetWindowMaker("TCY_TradeMenu", CY_TradeMenu);
   SetWindowMaker("TCY_TradeFNpcMenu", CY_TradeFNpcMenu);
   SetWindowMaker("TRe_TradeItemForm", Re_TradeItemForm);

@@ -106,7 +106,7 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
   EXPECT_EQ(CY_TradeFNpcMenu->PartnerPet->Level, peer::kDemoCubLevel);
 
   EXPECT_EQ(Requests(), (std::vector<std::string>{"19 02 DC 05 00 00 0F", "19 03 01", "19 03 02",
-                                                 "19 0B 00 00 00 00 00"}));
+                                                  "19 0B 00 00 00 00 00"}));
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ inline constexpr uint16_t kScreen = 40001;  // a utensil, 1 x 1
 inline constexpr uint16_t kWall = 40002;    // a utensil, 5 x 10
 inline constexpr uint16_t kCar = 48013;     // a vehicle
 inline constexpr uint16_t kCrystal = 61063;
-inline constexpr uint16_t kFox = 13001;     // pets
+inline constexpr uint16_t kFox = 13001;  // pets
 inline constexpr uint16_t kLook = 13002;
 
 inline TItemRecord Item(uint16_t id, const std::string& name, uint8_t category, uint8_t w,

@@ -19,8 +19,8 @@ std::string Big5Of(const std::string& utf8) {
 
 std::string Le32(int32_t v) {
   char out[12];
-  std::snprintf(out, sizeof out, "%02X %02X %02X %02X", v & 0xFF, (v >> 8) & 0xFF,
-                (v >> 16) & 0xFF, (v >> 24) & 0xFF);
+  std::snprintf(out, sizeof out, "%02X %02X %02X %02X", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF,
+                (v >> 24) & 0xFF);
   return out;
 }
 
@@ -62,7 +62,8 @@ TEST_F(TradeTest, ResultTablesOfTheThreeKinds) {
        "自己或對方已經有重覆的寵物, 取消交易"},
       {12, nullptr, "寵物友好為零,不可交易", "寵物友好為零,不可交易"},
       {13, nullptr, "對方關閉交易開關，無法交易", "對方關閉交易開關，無法交易"},
-      {14, "製作物品中的寵物不可交易！", "製作物品中的寵物不可交易！", "製作物品中的寵物不可交易！"},
+      {14, "製作物品中的寵物不可交易！", "製作物品中的寵物不可交易！",
+       "製作物品中的寵物不可交易！"},
       {15, nullptr, nullptr, nullptr},
   };
   const auto expect = [](const char* text) {
@@ -164,9 +165,9 @@ TEST_F(TradeTest, StartsOpenTheWindowsWithThePartner) {
 }
 
 TEST_F(TradeTest, NoticesAndOnlineTime) {
-  const char* texts[] = {"有一方玩家Lv未滿25級！", "有一方玩家遊戲時間不足，無法交易！",
+  const char* texts[] = {"有一方玩家Lv未滿25級！",     "有一方玩家遊戲時間不足，無法交易！",
                          "對方玩家上線不足，無法交易", "對方玩家等級未滿25等級，無法交易",
-                         "該玩家等級未滿25級！", "轉蛋機2代1次需要點數"};
+                         "該玩家等級未滿25級！",       "轉蛋機2代1次需要點數"};
   for (uint8_t code = 1; code <= 6; ++code) {
     ClearNotices();
     char hex[16];
@@ -263,8 +264,8 @@ TEST_F(TradeTest, ThePartnersPetOfferWithAnyTextLength) {
     // One worn sword (slot 3), friendliness 7, sublimation 2, cage 2, costume look 13002.
     std::string sword = " " + Le16(kSword);
     for (int k = 0; k < 19; ++k) sword += " 00";
-    Receive("19 0C " + Le32(123456) + " " + Le16(kFox) + " 5A " + Le32(100) + " " + Le32(90) +
-            " " + Le16(50) + " " + Le16(40) + " " + length + text + " 07 02 01" + sword +
+    Receive("19 0C " + Le32(123456) + " " + Le16(kFox) + " 5A " + Le32(100) + " " + Le32(90) + " " +
+            Le16(50) + " " + Le16(40) + " " + length + text + " 07 02 01" + sword +
             PetRecord(2, kLook));
     EXPECT_TRUE(pets.PartnerOfferReceived);
     EXPECT_EQ(pets.PartnerMoney->Text, "123456");
@@ -297,7 +298,7 @@ TEST_F(TradeTest, MoneyColoursAndVipMarks) {
   const struct {
     int64_t amount;
     uint16_t colour;
-  } money[] = {{0, 0x0841},      {999, 0x0841},      {1000, 0x0540},      {99999, 0x001F},
+  } money[] = {{0, 0x0841},      {999, 0x0841},     {1000, 0x0540},    {99999, 0x001F},
                {100000, 0xF81F}, {9999999, 0xF800}, {10000000, 0x0841}};
   for (const auto& m : money) EXPECT_EQ(MoneyDigitsColor(m.amount), m.colour) << m.amount;
   const struct {

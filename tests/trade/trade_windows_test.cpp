@@ -66,7 +66,8 @@ TEST_F(TradeTest, OfferRefusalsInTheirOrderAndTheSilentOnes) {
     TNoticeSeen notice;
   };
   const TCase cases[] = {
-      {"too wide", [](TradeTest& t) { t.PutInBag(5, kPole, 1); },
+      {"too wide",
+       [](TradeTest& t) { t.PutInBag(5, kPole, 1); },
        {"你的東西太大了無法直接交易！"_b5, 2000}},
       {"a vehicle", [](TradeTest& t) { t.PutInBag(5, kCar, 1); }, {"不是物品類"_b5, 2000}},
       {"a utensil", [](TradeTest& t) { t.PutInBag(5, kScreen, 1); }, {"不是物品類"_b5, 2000}},
@@ -77,22 +78,30 @@ TEST_F(TradeTest, OfferRefusalsInTheirOrderAndTheSilentOnes) {
        },
        {"物品鎖定中,無法執行操作"_b5, 2000}},
       {"not transferable", [](TradeTest& t) { t.PutInBag(5, kBound, 1); }, {}},
-      {"a look item", [](TradeTest& t) {
+      {"a look item",
+       [](TradeTest& t) {
          t.PutInBag(5, kSword, 1);
          t.stores.Bag[5].LookItemId = 20001;
-       }, {}},
-      {"a crystal inlaid", [](TradeTest& t) {
+       },
+       {}},
+      {"a crystal inlaid",
+       [](TradeTest& t) {
          t.PutInBag(5, kSword, 1);
          t.stores.Bag[5].Attr8 = kCrystal;
-       }, {}},
-      {"flag A", [](TradeTest& t) {
+       },
+       {}},
+      {"flag A",
+       [](TradeTest& t) {
          t.PutInBag(5, kSword, 1);
          t.stores.Bag[5].SaddleLevel = 1;
-       }, {}},
-      {"flag B bound", [](TradeTest& t) {
+       },
+       {}},
+      {"flag B bound",
+       [](TradeTest& t) {
          t.PutInBag(5, kSword, 1);
          t.stores.Bag[5].Attr14 = 1;
-       }, {}},
+       },
+       {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -185,25 +194,49 @@ TEST_F(TradeTest, PetOfferChecks) {
   const TCase cases[] = {
       {"money only", [](TradeTest&, TFollowNpc&) {}, false, {}, {"19 0B 00 00 00 00 00"}},
       {"the fox", [](TradeTest&, TFollowNpc&) {}, true, {}, {"19 0B 00 00 00 00 01"}},
-      {"in a cage", [](TradeTest&, TFollowNpc& p) { p.CageState = 2; }, true, {},
+      {"in a cage",
+       [](TradeTest&, TFollowNpc& p) { p.CageState = 2; },
+       true,
+       {},
        {"19 0B 00 00 00 00 01"}},
-      {"to be caged first", [](TradeTest&, TFollowNpc& p) { p.CageState = 1; }, true,
-       {"需放進寵物籠才能交易"_b5, 2000}, {}},
-      {"fighting", [](TradeTest& t, TFollowNpc&) { t.player.FightPetSlot = 1; }, true,
-       {"出戰中的寵物不能交易"_b5, 2000}, {}},
-      {"reborn", [](TradeTest&, TFollowNpc& p) { p.NpcKind = 32; }, true,
-       {"轉生寵物不可以交易"_b5, 1200}, {}},
-      {"on an express", [](TradeTest&, TFollowNpc&) {
-         TradeNeighbours.PetOnExpress = [](int32_t) { return true; };
-       }, true, {"快遞中的寵物，無法交易"_b5, 1200}, {}},
-      {"fighting before reborn", [](TradeTest& t, TFollowNpc& p) {
+      {"to be caged first",
+       [](TradeTest&, TFollowNpc& p) { p.CageState = 1; },
+       true,
+       {"需放進寵物籠才能交易"_b5, 2000},
+       {}},
+      {"fighting",
+       [](TradeTest& t, TFollowNpc&) { t.player.FightPetSlot = 1; },
+       true,
+       {"出戰中的寵物不能交易"_b5, 2000},
+       {}},
+      {"reborn",
+       [](TradeTest&, TFollowNpc& p) { p.NpcKind = 32; },
+       true,
+       {"轉生寵物不可以交易"_b5, 1200},
+       {}},
+      {"on an express",
+       [](TradeTest&, TFollowNpc&) { TradeNeighbours.PetOnExpress = [](int32_t) { return true; }; },
+       true,
+       {"快遞中的寵物，無法交易"_b5, 1200},
+       {}},
+      {"fighting before reborn",
+       [](TradeTest& t, TFollowNpc& p) {
          t.player.FightPetSlot = 1;
          p.NpcKind = 32;
-       }, true, {"出戰中的寵物不能交易"_b5, 2000}, {}},
-      {"a bound piece worn", [](TradeTest&, TFollowNpc& p) { p.Equip[3].ItemId = kBound; }, true,
-       {"裝備欄中[ Bound ]為不可轉讓的物品, 無法交易"_b5, 2000}, {}},
-      {"own stall", [](TradeTest& t, TFollowNpc&) { t.player.ItemStall = 1; }, false,
-       {"擺攤中，取消動作"_b5, 2000}, {}},
+       },
+       true,
+       {"出戰中的寵物不能交易"_b5, 2000},
+       {}},
+      {"a bound piece worn",
+       [](TradeTest&, TFollowNpc& p) { p.Equip[3].ItemId = kBound; },
+       true,
+       {"裝備欄中[ Bound ]為不可轉讓的物品, 無法交易"_b5, 2000},
+       {}},
+      {"own stall",
+       [](TradeTest& t, TFollowNpc&) { t.player.ItemStall = 1; },
+       false,
+       {"擺攤中，取消動作"_b5, 2000},
+       {}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -190,7 +190,8 @@ void AddTradeRules(TDemoScript& script) {
     ExchangePets(c);
     Finish(c, 11, kTradeDone);
   });
-  script.Game.On(kTrade, 41, [](std::string_view, TPeerConnection& c) { c.Send(TraderUtensils()); });
+  script.Game.On(kTrade, 41,
+                 [](std::string_view, TPeerConnection& c) { c.Send(TraderUtensils()); });
   script.Game.On(kTrade, 42, [](std::string_view request, TPeerConnection& c) {
     if (request.size() < 3 || !c.Vars["tradeEnded"].empty()) return;
     Finish(c, 42, static_cast<uint8_t>(request[2]) == kConfirm ? kTradeDone : kTradeCancelled);

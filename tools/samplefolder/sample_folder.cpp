@@ -29,7 +29,7 @@ constexpr TSampleWriter kWriters[] = {
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,         WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,    WriteCryFiles,
     WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles, WriteMapViewFiles,
-    WriteGpsFiles,         WriteVehicleFiles,
+    WriteGpsFiles,         WriteVehicleFiles,    WriteTradeFiles,
 };
 
 }  // namespace

@@ -86,6 +86,8 @@ bool WriteMapViewFiles(const TSampleContext& context, std::string* error);
 bool WriteVehicleFiles(const TSampleContext& context, std::string* error);
 // The trade safety lock windows' pictures under the sample skins.
 bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
+// The player trade windows' pictures under the sample skins.
+bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.

@@ -1,0 +1,13 @@
+#pragma once
+// The player trade windows' pictures: the three trade skins and the older window's at their
+// sizes, the trade buttons, the status icons at the buttons' places, the caged-pet mark and
+// the friendliness heart. The VIP icons and digit strips are the status bar's.
+#include <vector>
+
+#include "uipics/toolkit_pictures.h"
+
+namespace uipics {
+
+const std::vector<TNamedPicture>& TradePictures();
+
+}  // namespace uipics
