@@ -7,6 +7,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetWindows.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_SystemForm.h"
@@ -646,12 +647,10 @@ TCY_TradeFNpcMenu::TCY_TradeFNpcMenu() {
   TradeButton->Visible = false;
   CancelButton = MakeItemButton(*this, "Btn_Cancel_1", 260, 410, 56, 20, [this] { CancelTrade(); });
   CloseButton = MakeItemButton(*this, "Btn_Close_s_1", 376, 8, 17, 17, [this] { CancelTrade(); });
-  auto pop = std::make_unique<TCY_PopFNpcInfoForm>();
-  PopInfo = pop.get();
-  if (UIHandler != nullptr)
-    UIHandler->AddForm(std::move(pop));
-  else
-    ownedPop_ = std::move(pop);
+  // The pop-up is drawn by this window over everything it shows; it takes no input, so it
+  // stays out of the window registry, whose creation order is the loader's.
+  ownedPop_ = std::make_unique<TCY_PopFNpcInfoForm>();
+  PopInfo = ownedPop_.get();
   for (const char* picture : {"Icon_PetInCage", "Num_Vip_1", "Num_SVip_1", "Num_VVip_1"})
     CachePicIndex(picture);
   EmptyCells();
@@ -714,7 +713,7 @@ void TCY_TradeFNpcMenu::Show() {
 void TCY_TradeFNpcMenu::Hide() {
   TSe_Form::Hide();
   PartnerOfferReceived = false;
-  if (PopInfo != nullptr) PopInfo->Hide();
+  if (PopInfo != nullptr) PopInfo->SetVisible(false);
 }
 
 void TCY_TradeFNpcMenu::CancelTrade() {
@@ -977,9 +976,9 @@ void TCY_TradeFNpcMenu::Render(TSe_HInputDevice& Input) {
                     Input.MouseY < at.Y + 190;
   if (over) {
     PopInfo->PlaceAt(Input.MouseX, Input.MouseY);
-    PopInfo->Show();
+    PopInfo->SetVisible(true);
   } else if (PopInfo->Visible) {
-    PopInfo->Hide();
+    PopInfo->SetVisible(false);
   }
 }
 
@@ -1001,9 +1000,7 @@ void TCY_TradeFNpcMenu::Draw() {
                                std::to_string(figure->HP) + "/" + std::to_string(figure->MaxHP) +
                                "  " + std::to_string(friendliness);
       DrawText(*UIDisplay.BackSurface, at.X + x - 40, at.Y + 160, line, style);
-      if (figure->LookNpcId != 0)
-        DrawText(*UIDisplay.BackSurface, at.X + x - 40, at.Y + 176, "造型經變更"_b5,
-                 TTextStyle{TTextSize::Normal, 0xF800});
+      if (figure->LookNpcId != 0) DrawLookChangedMark(at.X + x - 40, at.Y + 176);
     }
     if (caged && CachePicDB != nullptr) {
       const int32_t cage = CachePicIndex("Icon_PetInCage");
@@ -1023,6 +1020,7 @@ void TCY_TradeFNpcMenu::Draw() {
   if (PartnerPet) drawPet(PartnerPet.get(), 90, PartnerFriendliness, PartnerCage == 2);
   DrawVipMark(*PartnerName, PartnerName->Text, PartnerVipLevel(PartnerIndex));
   if (g_Player != nullptr) DrawVipMark(*OwnName, OwnName->Text, g_Player->VipLevel);
+  if (PopInfo != nullptr && PopInfo->Visible) PopInfo->Draw();
 }
 
 // ---- utensils ----
@@ -1084,7 +1082,8 @@ void TRe_TradeUtensilForm::Show() {
 }
 
 void TRe_TradeUtensilForm::Hide() {
-  DropDragged();
+  // The hide-all of a scene change reaches the window closed too: the cursor is left alone.
+  if (Visible) DropDragged();
   if (PlayerStores != nullptr)
     for (int slot = 1; slot <= kCells; ++slot) ClearBagMark(slot, kTradeMark);
   SelectedCount = 0;

@@ -195,7 +195,6 @@ class TCY_TradeFNpcMenu : public TSe_Form {
   bool StallRefused() const;
   // The pet's refusal of the offer (all tests) or of the trade (the shorter equipment test).
   bool PetRefused(bool forTrade) const;
-  // The pop-up, when no window registry took it.
   std::unique_ptr<TCY_PopFNpcInfoForm> ownedPop_;
 };
 

@@ -75,7 +75,8 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
   RecordTradeRequests();
   Start(1);
   ToTheTown();
-  ASSERT_TRUE(RunUntil([] { return g_Player->OnlineTimeEnough && Herbs() > 0; }));
+  ASSERT_TRUE(RunUntil([] { return Herbs() > 0; }));
+  EXPECT_FALSE(g_Player->OnlineTimeEnough);
   const int32_t money = g_Player->Money;
   const int herbsOffered = PlayerStores->Bag[15].Count;
   ASSERT_EQ(PlayerStores->Bag[15].ItemId, datwriters::kSampleHerb);
@@ -84,6 +85,7 @@ TEST_F(TradeRoadTest, TheTraderTradesItsHerbThenShowsItsCub) {
   ASSERT_TRUE(RunUntil([] { return Re_TradeItemForm->Visible; }))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(Re_TradeItemForm->PartnerName->Text, peer::DemoTraderName());
+  EXPECT_TRUE(g_Player->OnlineTimeEnough);
   Re_TradeItemForm->OwnMoney->SetText("1500");
   Re_TradeItemForm->CellPress(15);
   Re_TradeItemForm->CellClick(15);

@@ -278,8 +278,8 @@ std::string ExpressArrivedMessage(uint8_t kind, int32_t playerId, uint16_t itemI
 inline constexpr int kDemoExpressSender = 0;
 inline constexpr uint8_t kDemoExpressCount = 3;
 
-// Player trade: 25/44 code 2 at entry; a walk report whose target lies within
-// kDemoTraderReach of the trader's place beside the entry brings the trader (other
+// Player trade: a walk report whose target lies within kDemoTraderReach of the trader's
+// place beside the entry brings, the first time, 25/44 code 2 and the trader (other
 // kDemoTraderOther, DemoTraderName()) and its request: an item trade (25/1), the next time a
 // pet trade (25/10), then a utensil trade (25/40). The trader offers kDemoTraderMoney and a
 // herb (25/3), its fox cub (25/12) or a screen (25/41); a confirm ends with result 4 and the

@@ -1,5 +1,5 @@
-// The demo server's player trade: the player may trade from the entry on (25/44 code 2); a
-// trader comes to the player whose walk ends near its place beside the entry and asks for an
+// The demo server's player trade: a trader comes to the player whose walk ends near its place
+// beside the entry (granting the online time, 25/44 code 2, the first time) and asks for an
 // item trade, the next time for a pet trade, then for a utensil trade. Each own offer gets
 // the trader's offer; a confirm ends the trade with result 4 and the bag, money and pet
 // changes of the exchange, a cancel with result 3. The cancel the client sends after a
@@ -138,22 +138,18 @@ bool BesideDemoTrader(int32_t x, int32_t y) {
 }
 
 void AddTradeRules(TDemoScript& script) {
-  const TPeerRule* found = script.Game.Find(std::string("\x5C\x00", 2));
-  TPeerRule shown = found ? *found : TPeerRule{};
-  script.Game.On(92, kAnySub, [shown](std::string_view request, TPeerConnection& c) {
-    const bool entering = c.Vars["scene"] == "own";
-    if (shown) shown(request, c);
-    if (!entering || c.Vars["scene"] != "shown") return;
-    c.Send(TMessageWriter(TradeHead(kTrade, 44)).Byte(2).Take());
-  });
   const TPeerRule* walkFound = script.Game.Find(std::string("\x06\x01", 2));
   TPeerRule walk = walkFound ? *walkFound : TPeerRule{};
   script.Game.On(6, 1, [walk](std::string_view request, TPeerConnection& c) {
     if (walk) walk(request, c);
     if (request.size() < kWalkTargetEnd) return;
     if (!BesideDemoTrader(TradeWordAt(request, 3), TradeWordAt(request, 5))) return;
+    // The online time is granted with the trader's first visit rather than at the entry: one
+    // more message there would move the entry's messages across the frames the town is
+    // first seen in.
     if (c.Vars["traderShown"].empty()) {
       c.Vars["traderShown"] = "1";
+      c.Send(TMessageWriter(TradeHead(kTrade, 44)).Byte(2).Take());
       c.Send(JoinMessage(3, Trader()));
     }
     const int visit = std::stoi("0" + c.Vars["traderVisits"]);

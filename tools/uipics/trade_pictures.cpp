@@ -14,7 +14,6 @@ const std::vector<TNamedPicture>& TradePictures() {
       // Shown at a button's place while the button is hidden.
       {"icon_Confirm_1", 56, 20, TCut::Plain, 1, 0},
       {"icon_trade_1", 56, 20, TCut::Plain, 1, 0},
-      {"Icon_PetInCage", 24, 24, TCut::Plain, 1, 0},
       {"Bmp_Friend_1", 16, 16, TCut::Plain, 1, 0},
   };
   return pictures;
