@@ -336,3 +336,51 @@ TEST_F(TradeTest, ThePetPopUpStaysOnTheScreen) {
 
 }  // namespace
 }  // namespace trade_testing
+
+namespace trade_testing {
+namespace {
+
+// The partner's VIP mark drawn after its name: the icon 10 pixels after the name (8 a byte)
+// and 5 above the box, then one 13-pixel frame of the strip per digit.
+TEST_F(TradeTest, TheVipMarkIsDrawnAfterTheName) {
+  const uint32_t iconRgb = 0xC02020;
+  h.AddSolidPicture("icon_vip_1", 10, 15, iconRgb);
+  std::vector<uint32_t> strip(130 * 15);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 130; ++x)
+      strip[y * 130 + x] = 0x101010u * static_cast<uint32_t>(x / 13 + 1);
+  h.AddPicture("Num_VVip_1", 130, 15, strip);
+  Trader().VipLevel = 12;
+  items.OpenTrade(kTraderId);
+  h.ClearScreen(0);
+  h.Frame();
+  const TPoint box = items.PartnerName->GetScreenPos();
+  const int32_t iconX = box.X + 8 * 6 + 10;  // "Trader"
+  const int32_t y = box.Y - 5 + 7;
+  EXPECT_EQ(h.Pixel(iconX + 4, y), UIHarness::PixelOf(iconRgb));
+  // Digit 1 is frame 0, digit 2 frame 1.
+  EXPECT_EQ(h.Pixel(iconX + 10 + 6, y), UIHarness::PixelOf(0x101010));
+  EXPECT_EQ(h.Pixel(iconX + 23 + 6, y), UIHarness::PixelOf(0x202020));
+}
+
+TEST_F(TradeTest, ThePartnersMoneyIsDrawnInTheColourOfItsDigits) {
+  h.UseRenderedFont();
+  items.OpenTrade(kTraderId);
+  const struct {
+    int32_t money;
+    uint16_t colour;
+  } cases[] = {{5000, 0x0540}, {50000, 0x001F}, {500000, 0xF81F}, {5000000, 0xF800}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.money);
+    items.ShowPartnerMoney(c.money);
+    h.ClearScreen(0);
+    h.Frame();
+    const TPoint at = items.PartnerMoney->GetScreenPos();
+    const TRect box{at.X, at.Y, at.X + items.PartnerMoney->Width,
+                    at.Y + items.PartnerMoney->Height};
+    EXPECT_GT(h.CountPixels(box, c.colour), 10);
+  }
+}
+
+}  // namespace
+}  // namespace trade_testing

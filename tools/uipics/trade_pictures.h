@@ -1,7 +1,8 @@
 #pragma once
 // The player trade windows' pictures: the three trade skins and the older window's at their
-// sizes, the trade buttons, the status icons at the buttons' places, the caged-pet mark and
-// the friendliness heart. The VIP icons and digit strips are the status bar's.
+// sizes, the trade buttons, the status icons at the buttons' places and the friendliness
+// heart. The caged-pet mark is the character window's, the VIP icons and digit strips the
+// status bar's.
 #include <vector>
 
 #include "uipics/toolkit_pictures.h"
