@@ -1242,3 +1242,39 @@ bool PetInTrade(int32_t petId) {
   const TFollowNpc* pet = slot != 0 ? g_Player->Pet(slot) : nullptr;
   return pet != nullptr && pet->Id == petId;
 }
+
+void ForgetTrades() {
+  if (TradeManage != nullptr) {
+    for (int k = 0; k <= kOfferSlots; ++k) {
+      TradeManage->OwnOffer[k].Clear();
+      TradeManage->PartnerOffer[k].Clear();
+    }
+  }
+  if (TRe_TradeItemForm* form = Re_TradeItemForm) {
+    form->OwnOfferSlots.fill(0);
+    std::fill(form->OwnCells.begin(), form->OwnCells.end(), uint8_t{0});
+    std::fill(form->PartnerCells.begin(), form->PartnerCells.end(), uint8_t{0});
+    form->OfferSent = false;
+    form->PartnerOfferReceived = false;
+    form->TradeState = 0;
+    form->OfferBlock.clear();
+    form->OfferedCount = 0;
+    form->PendingCell = 0;
+    form->Pressed = false;
+    form->ConfirmButton->Visible = true;
+    form->TradeButton->Visible = false;
+  }
+  if (TCY_TradeFNpcMenu* menu = CY_TradeFNpcMenu) {
+    menu->OwnPetSlot = 0;
+    menu->PetCursor = 0;
+    menu->OfferSent = false;
+    menu->PartnerOfferReceived = false;
+    menu->TradeState = 0;
+  }
+  if (TRe_TradeUtensilForm* form = Re_TradeUtensilForm) {
+    form->OfferMessage.clear();
+    form->SelectedCount = 0;
+    form->TradeState = 0;
+    form->PartnerGrid.Clear();
+  }
+}

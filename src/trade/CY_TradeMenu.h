@@ -259,6 +259,9 @@ extern TCY_TradeMenu* CY_TradeMenu;
 
 // Whether one of the trade windows is open.
 bool TradeWindowsOpen();
+// Forgets every trade without a word to the server: the client reset leaves the connection
+// and the player behind, and a trade of the last session must not show in the next one.
+void ForgetTrades();
 // Whether the pet takes part in the open pet trade.
 bool PetInTrade(int32_t petId);
 

@@ -10,6 +10,7 @@
 #include "shell/DZ_FormInput.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/DZ_Reset.h"
 #include "support/seam_calls.h"
 #include "trade/CY_Trade.h"
 #include "trade/CY_TradeMenu.h"
@@ -39,6 +40,7 @@ void InstallTrade() {
   };
   SystemFormNeighbours.TradeWindowsOpen = [] { return TradeWindowsOpen(); };
   ItemNeighbours.PetInTrade = [](int32_t petId) { return PetInTrade(petId); };
+  ResetSteps.Add(TResetStep::kPlayer, [] { ForgetTrades(); });
   // Every scene entry asks the server again whether the player may trade.
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerFlags, [] {
     if (g_Player) g_Player->OnlineTimeEnough = false;

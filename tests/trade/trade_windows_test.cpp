@@ -321,6 +321,27 @@ TEST_F(TradeTest, UtensilMarksAndRefusals) {
   EXPECT_EQ(stores.BagLocks[3].LockCode, 0) << "hiding clears the marks";
 }
 
+// A trade left open by a dropped connection is forgotten with the client reset: the next
+// trade starts empty and nothing was sent for the old one.
+TEST_F(TradeTest, TheClientResetForgetsAnOpenTrade) {
+  PutInBag(2, kHerb, 1);
+  items.OpenTrade(kTraderId);
+  Offer(items, 2);
+  items.ConfirmOffer();
+  Receive("19 03 00 00 00 00");
+  ASSERT_TRUE(items.PartnerOfferReceived);
+  sent.clear();
+  items.Hide();
+  ForgetTrades();
+  EXPECT_TRUE(sent.empty());
+  items.OpenTrade(kTraderId);
+  EXPECT_FALSE(items.OfferSent);
+  EXPECT_FALSE(items.PartnerOfferReceived);
+  EXPECT_EQ(items.OfferedCount, 0);
+  EXPECT_EQ(TradeManage->OwnOffer[1].Count, 0);
+  EXPECT_TRUE(items.ConfirmButton->Visible);
+}
+
 TEST_F(TradeTest, ThePetPopUpStaysOnTheScreen) {
   ASSERT_NE(pets.PopInfo, nullptr);
   pets.PopInfo->SetPet(std::string(79, '\0'), nullptr);
