@@ -45,14 +45,14 @@ int32_t TradeLongAt(std::string_view message, size_t at) {
 }
 
 TPlayerSpec Trader() {
-  TPlayerSpec spec = DemoOtherSpec(0);
-  spec.Id = DemoOtherId(kDemoTraderOther);
-  spec.Level = kTraderLevel;
-  spec.Scene = kTownScene;
-  spec.X = static_cast<uint16_t>(kDemoTraderX);
-  spec.Y = static_cast<uint16_t>(kDemoTraderY);
-  spec.Name = DemoTraderName();
-  return spec;
+  TPlayerSpec trader = DemoOtherSpec(0);
+  trader.Id = DemoOtherId(kDemoTraderOther);
+  trader.Level = kTraderLevel;
+  trader.Scene = kTownScene;
+  trader.X = static_cast<uint16_t>(kDemoTraderX);
+  trader.Y = static_cast<uint16_t>(kDemoTraderY);
+  trader.Name = DemoTraderName();
+  return trader;
 }
 
 // The trader's offer of the item trade: its money and the herb, in the 30-byte records.
