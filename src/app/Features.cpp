@@ -101,6 +101,7 @@
 #include "sound/SoundManage.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "trade/CY_TradeMenu.h"
 #include "world/GameFunctions.h"
 #include "world/HL_Fireworks.h"
 #include "world/MapNeighbours.h"
@@ -535,6 +536,7 @@ void InstallFeatures() {
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
   InstallOrganisations();
+  InstallTrade();
   InstallHousing();
   InstallServices();
 }
@@ -564,6 +566,7 @@ void SetUpForm(TForm1& form) {
   SetUpTaskWindows(form);
   SetUpDupMisForm(form);
   SetUpPlayerStates(form);
+  SetUpTrade(form);
   SetUpAutoPotions(form);
   SetUpScreenshots(form);
   SetUpRestOverlay(form);

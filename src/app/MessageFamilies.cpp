@@ -74,6 +74,7 @@
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
 #include "sound/MusicCenter.h"
+#include "trade/CY_Trade.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
   // One line per family.
@@ -152,4 +153,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);
   InstallCharacterServiceMessages(connect);
+  InstallTradeMessages(connect);
 }

@@ -58,6 +58,7 @@
 #include "sound/MusicCenter.h"
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
+#include "trade/CY_Trade.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_UI.h"
 #include "world/MapNeighbours.h"
@@ -192,6 +193,7 @@ std::span<const char* const> SeamOwners() {
       "organisation manager",  // the organisation model, its emblems and messages
       "siege scene rules",     // the siege and battle-royale scene predicates
       "organisation pages",    // the social windows' organisation pages
+      "player trade",          // the item, pet and utensil trades between players
   };
   return kOwners;
 }
@@ -314,7 +316,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StarSkyRelease, "star sky");
     SEAM_WAITING(MiniGameMouseUp, "mini-games");
     SEAM_WAITING(FriendsShortcutDrop, "social");
-    SEAM_WAITING(TradeRebuild, "trade");
+    SEAM_ENTRY(TradeRebuild, "player trade");
     SEAM_WAITING(ShowBrowserForm, "web page form");
     SEAM_WAITING(MiniGameClick, "mini-games");
     SEAM_WAITING(MiniGameDblClick, "mini-games");
@@ -452,7 +454,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventRunning, "event windows");
     SEAM_ENTRY(VehicleInUse, "vehicles");
     SEAM_ENTRY(AutoGathering, "gathering");
-    SEAM_WAITING(TradeWindowsOpen, "trade");
+    SEAM_ENTRY(TradeWindowsOpen, "player trade");
     SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_WAITING(RecordPointSaved, "services");
     SEAM_WAITING(IdleMode, "services");
@@ -905,7 +907,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ReleaseBankStoring, "services");
     SEAM_WAITING(ShowItemBankWindow, "services");
     SEAM_ENTRY(AddSpeakerChatLine, "chat");
-    SEAM_WAITING(PetInTrade, "trade");
+    SEAM_ENTRY(PetInTrade, "player trade");
     SEAM_ENTRY(PetForaging, "pets and mounts");
     SEAM_WAITING(ShowExpressWindow, "services");
     SEAM_WAITING(ExpressStopAsked, "services");
@@ -936,7 +938,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ExperienceAtLimit, "services");
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");
     SEAM_ENTRY(GroundCount, "item windows");
-    SEAM_WAITING(ReleaseExpressSlot, "trade");
+    SEAM_WAITING(ReleaseExpressSlot, "services");
     SEAM_WAITING(SetBankMoving, "services");
     SEAM_ENTRY(AskQuestion, "hud");
   }
@@ -1359,6 +1361,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(PlainFriendsWindow, "organisation pages");
     SEAM_WAITING(RefreshOrganRows, "organisation pages");
     SEAM_WAITING(ToggleOrganRows, "organisation pages");
+  }
+  {
+    const TTradeNeighbours& s = TradeNeighbours;
+    TStructCensus taken(census, "TTradeNeighbours", s);
+    SEAM_WAITING(PetOnExpress, "services");
+    SEAM_WAITING(PetMakingItem, "services");
   }
   return census;
 }

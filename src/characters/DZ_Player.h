@@ -723,6 +723,9 @@ class TPlayer : public TBasePlayer {
   int32_t HpStore = 0;
   int32_t SpStore = 0;
   bool RefillBusy = false;
+  // Whether the player has been online long enough to trade and open stalls: false at
+  // creation and on every scene entry until the server says so (25/44).
+  bool OnlineTimeEnough = false;
   // The trade safety lock: the account has a trade password, the lock was opened during this
   // login, and per action 1..7 (buy, trade, stall, express, drop, compound, store) whether
   // the lock holds it.

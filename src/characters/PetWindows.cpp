@@ -601,3 +601,10 @@ void InstallPetWindows() {
   SetWindowMaker("TNJ_PetCage", NJ_PetCage);
   SetWindowMaker("CH_PetStatusForm", CH_PetStatus);
 }
+
+void DrawLookChangedMark(int32_t x, int32_t y) {
+  if (UIDisplay.BackSurface == nullptr) return;
+  TTextStyle style;
+  style.Foreground = 0xF800;
+  DrawText(*UIDisplay.BackSurface, x, y, "造型經變更"_b5, style);
+}

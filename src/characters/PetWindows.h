@@ -15,6 +15,10 @@
 
 class THuman;
 
+// The mark beside a pet that wears a costume look ("造型經變更" in red), drawn at a screen point
+// by the windows that show such a pet (the pet trade and the pet stalls).
+void DrawLookChangedMark(int32_t x, int32_t y);
+
 class TRe_InnForm : public TSe_Form {
  public:
   static constexpr int32_t kWidth = 472;

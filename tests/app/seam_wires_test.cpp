@@ -48,6 +48,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "trade/CY_TradeMenu.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "world/CY_Map.h"
@@ -339,6 +340,23 @@ TEST_F(SeamWiresTest, AnEventRunningRefusesTheReturnToARebirthPointAndTheTelepor
   }
   Se_TalkMsgFormPlus->Hide();
   EventManage->EventBusy = 0;
+}
+
+// An open trade window refuses the return to a rebirth point; closed, the refusal goes.
+TEST_F(SeamWiresTest, AnOpenTradeWindowRefusesTheReturnToARebirthPoint) {
+  IntoTheTown();
+  ASSERT_NE(Re_TradeItemForm, nullptr);
+  for (const bool open : {true, false}) {
+    Re_TalkMsgFormPlus_1->Hide();
+    if (open)
+      Re_TradeItemForm->Show();
+    else
+      Re_TradeItemForm->Hide();
+    Se_SystemForm->ReturnToRebirthPoint();
+    EXPECT_EQ(Noticed("交易中，無法回重生點"_b5), open);
+  }
+  Se_TalkMsgFormPlus->Hide();
+  if (GameTalkMsgForm) GameTalkMsgForm->Hide();
 }
 
 // A press that went to a running event drops its own release once, so that a window the

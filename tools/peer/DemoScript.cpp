@@ -146,6 +146,7 @@ TDemoScript MakeDemoScript() {
   AddOrganRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
+  AddTradeRules(script);
   return script;
 }
 

@@ -290,6 +290,22 @@ std::vector<TItemSpec> ServicesBag();
 // The bag a connection's role carries: the services bag for the services role, else the demo
 // bag.
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c);
+// Player trade: a walk report whose target lies within kDemoTraderReach of the trader's
+// place beside the entry brings, the first time, 25/44 code 2 and the trader (other
+// kDemoTraderOther, DemoTraderName()) and its request: an item trade (25/1), the next time a
+// pet trade (25/10), then a utensil trade (25/40). The trader offers kDemoTraderMoney and a
+// herb (25/3), its fox cub (25/12) or a screen (25/41); a confirm ends with result 4 and the
+// exchange (23/5, 26/2, 26/1 and 23/8; 15/2 and 15/1), a cancel with result 3.
+void AddTradeRules(TDemoScript& script);
+inline constexpr int kDemoTraderOther = kDemoOthers;
+inline constexpr int32_t kDemoTraderX = 760;
+inline constexpr int32_t kDemoTraderY = 700;
+inline constexpr int32_t kDemoTraderReach = 60;
+inline constexpr int32_t kDemoTraderMoney = 200;
+inline constexpr uint8_t kDemoCubLevel = 5;
+inline constexpr uint8_t kDemoCubSlot = 3;
+std::string DemoTraderName();
+bool BesideDemoTrader(int32_t x, int32_t y);
 
 // Every feature's rules.
 TDemoScript MakeDemoScript();

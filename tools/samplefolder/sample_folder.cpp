@@ -29,7 +29,8 @@ constexpr TSampleWriter kWriters[] = {
     WriteTaskFiles,        WriteMissionFiles,    WritePetFiles,         WriteGroundFiles,
     WriteTradeLockFiles,   WriteCommandBarFiles, WriteCompoundFiles,    WriteCryFiles,
     WriteStatusBarFiles,   WriteStarFiles,       WriteSkillWindowFiles, WriteMapViewFiles,
-    WriteGpsFiles,         WriteVehicleFiles,    WriteOrganFiles,       WriteServiceFiles,
+    WriteGpsFiles,         WriteVehicleFiles,    WriteOrganFiles,       WriteTradeFiles,
+    WriteServiceFiles,
 };
 
 }  // namespace

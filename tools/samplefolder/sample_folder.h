@@ -90,6 +90,8 @@ bool WriteTradeLockFiles(const TSampleContext& context, std::string* error);
 bool WriteServiceFiles(const TSampleContext& context, std::string* error);
 // The organisation main window's pictures, the labelled emblem templates and sample 1.
 bool WriteOrganFiles(const TSampleContext& context, std::string* error);
+// The player trade windows' pictures under the sample skins.
+bool WriteTradeFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.

@@ -1,0 +1,652 @@
+#include "trade/CY_Trade.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
+#include "fight/FightNeighbours.h"
+#include "hud/Se_SystemForm.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "items/ItemNeighbours.h"
+#include "net/DZ_Connect.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
+#include "support/AccountKinds.h"
+#include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "trade/CY_TradeMenu.h"
+#include "world/GameFunctions.h"
+
+TTradeNeighbours TradeNeighbours;
+TTradeManage* TradeManage = nullptr;
+TTradeFNpcManage* TradeFNpcManage = nullptr;
+TTradeUtensilManage* TradeUtensilManage = nullptr;
+
+namespace {
+
+constexpr uint8_t kTradeSwitch = 6;
+constexpr uint8_t kSwitchOff = 2;
+constexpr uint8_t kWatchingFight = 4;
+constexpr int32_t kTradeLevel = 25;
+constexpr uint8_t kTotalLevel = 40;
+constexpr int kMaxItemWidth = 5;
+constexpr int kMaxItemHeight = 4;
+constexpr size_t kPetRecordBytes = 79;
+constexpr size_t kUtensilRecordBytes = 9;
+
+std::unique_ptr<TTradeManage> OwnedTradeManage;
+std::unique_ptr<TTradeFNpcManage> OwnedTradeFNpcManage;
+std::unique_ptr<TTradeUtensilManage> OwnedTradeUtensilManage;
+
+// The start checks, by name, in the order each kind runs them.
+enum class TCheck : uint8_t {
+  kScene,
+  kMiniGame,
+  kSwitch,
+  kFishing,
+  kOwnStall,
+  kTargetStall,
+  kGathering,
+  kBusy,
+  kWatching,
+  kLevel,
+};
+
+constexpr TCheck kItemAndPetOrder[] = {
+    TCheck::kScene,       TCheck::kMiniGame,  TCheck::kSwitch, TCheck::kFishing,  TCheck::kOwnStall,
+    TCheck::kTargetStall, TCheck::kGathering, TCheck::kBusy,   TCheck::kWatching, TCheck::kLevel};
+constexpr TCheck kUtensilOrder[] = {TCheck::kScene,    TCheck::kFishing,  TCheck::kGathering,
+                                    TCheck::kMiniGame, TCheck::kOwnStall, TCheck::kTargetStall,
+                                    TCheck::kSwitch,   TCheck::kBusy,     TCheck::kWatching,
+                                    TCheck::kLevel};
+
+uint8_t CursorOf(TTradeKind kind) {
+  switch (kind) {
+    case TTradeKind::kItems:
+      return kItemTradeCursor;
+    case TTradeKind::kPets:
+      return kPetTradeCursor;
+    case TTradeKind::kUtensils:
+      return kUtensilTradeCursor;
+  }
+  return 0;
+}
+
+uint8_t RequestOf(TTradeKind kind) {
+  switch (kind) {
+    case TTradeKind::kItems:
+      return 1;
+    case TTradeKind::kPets:
+      return 10;
+    case TTradeKind::kUtensils:
+      return 40;
+  }
+  return 0;
+}
+
+// A mini-game or the switch ends the trade of the kind in its own way.
+void EndTrade(TTradeKind kind) {
+  switch (kind) {
+    case TTradeKind::kItems:
+      if (Re_TradeItemForm) Re_TradeItemForm->CloseTrade();
+      break;
+    case TTradeKind::kPets:
+      if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->CancelTrade();
+      break;
+    case TTradeKind::kUtensils:
+      if (Re_TradeUtensilForm) Re_TradeUtensilForm->CancelTrade();
+      break;
+  }
+}
+
+bool TargetFishing(const THuman& target) {
+  const auto* player = dynamic_cast<const TBasePlayer*>(&target);
+  return player != nullptr && player->FishingFlag != 0;
+}
+
+// True when the check stops the request (after its notice or its cancel).
+bool Stops(TCheck check, TTradeKind kind, THuman& target) {
+  switch (check) {
+    case TCheck::kScene:
+      if (!IsRestrictedSceneC(g_Player->SceneId)) return false;
+      TradeNotice("本場景無法進行交易"_b5, 1200);
+      return true;
+    case TCheck::kMiniGame:
+      if (!TradeMiniGameRuns()) return false;
+      EndTrade(kind);
+      return true;
+    case TCheck::kSwitch:
+      if (!TradeSwitchOff()) return false;
+      if (kind == TTradeKind::kItems) TradeNotice("交易開關關閉，無法交易"_b5, 2000);
+      EndTrade(kind);
+      return true;
+    case TCheck::kFishing:
+      if (!TargetFishing(target)) return false;
+      TradeNotice("對方釣魚中"_b5, 2000);
+      return true;
+    case TCheck::kOwnStall:
+      if (!PlayerRunsStall()) return false;
+      TradeNotice("擺攤中，取消動作"_b5, 2000);
+      return true;
+    case TCheck::kTargetStall:
+      if (!FigureRunsStall(&target)) return false;
+      TradeNotice("對方擺攤中，取消動作"_b5, 2000);
+      return true;
+    case TCheck::kGathering:
+      if (target.AutoGather == 0) return false;
+      TradeNotice("對方自動採集中"_b5, 2000);
+      return true;
+    case TCheck::kBusy:
+      if (!Ask(FightNeighbours.FigureBusy, false, static_cast<const THuman&>(target))) return false;
+      TradeNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
+      return true;
+    case TCheck::kWatching:
+      if (target.InFight != kWatchingFight) return false;
+      TradeNotice("對方在觀戰中,無法交易"_b5, 1500);
+      return true;
+    case TCheck::kLevel:
+      if (target.GetAttr(kTotalLevel) >= kTradeLevel) return false;
+      TradeNotice("該玩家等級未滿25級！"_b5, 1500);
+      return true;
+  }
+  return false;
+}
+
+void SendTrade(uint8_t sub) {
+  if (FConnect) FConnect->SedMessage(kTradeMajor, sub, 0);
+}
+
+// 25/3: the partner's money, then whole 30-byte records only; a part record at the end is
+// left unread.
+struct TPartnerItemsFields {
+  int32_t Money = 0;
+  std::vector<TTradeItemRecord> Items;
+  void Read(TMessageView& m) {
+    Money = m.ReadLong();
+    if (m.IsShort()) return;
+    const size_t records = (m.size() - 5) / kTradeItemRecordBytes;
+    Items.reserve(records);
+    for (size_t k = 0; k < records; ++k) Items.push_back(ReadTradeItemRecord(m));
+  }
+};
+
+struct TIdFields {
+  int32_t Id = 0;
+  void Read(TMessageView& m) { Id = m.ReadLong(); }
+};
+
+struct TCodeFields {
+  uint8_t Code = 0;
+  void Read(TMessageView& m) { Code = m.ReadByte(); }
+};
+
+// 25/12: every field, the counted ones included, must lie inside the message.
+struct TPetOfferFields {
+  TCY_TradeFNpcMenu::TPartnerOffer Offer;
+  void Read(TMessageView& m) {
+    TCY_TradeFNpcMenu::TPartnerOffer& o = Offer;
+    o.Money = m.ReadLong();
+    o.NpcId = m.ReadWord();
+    o.Level = m.ReadByte();
+    o.MaxHP = m.ReadLong();
+    o.HP = m.ReadLong();
+    o.MaxSP = m.ReadWord();
+    o.SP = m.ReadWord();
+    const uint8_t textLength = m.ReadByte();
+    m.ReadBytes(textLength);
+    o.Friendliness = m.ReadByte();
+    o.Sublimation = m.ReadByte();
+    // A count past the message's end reads as a short message: nothing is applied.
+    const uint8_t count = m.ReadByte();
+    for (uint8_t k = 0; k < count; ++k) {
+      TCY_TradeFNpcMenu::TPetItem item;
+      item.ItemId = m.ReadWord();
+      item.Attributes.Condition = m.ReadByte();
+      item.Attributes.Attr2 = m.ReadByte();
+      item.Attributes.Attr3 = m.ReadByte();
+      item.Attributes.Attr8 = m.ReadWord();
+      item.Attributes.StartTime = m.ReadDouble();
+      item.Attributes.ForgeLevel = m.ReadByte();
+      item.Attributes.Attr11 = m.ReadByte();
+      item.Attributes.LookItemId = m.ReadWord();
+      item.Attributes.SaddleLevel = m.ReadByte();
+      item.Attributes.Attr14 = m.ReadByte();
+      o.Items.push_back(item);
+    }
+    o.Record = std::string(m.ReadBytes(kPetRecordBytes));
+  }
+};
+
+// 25/41: the partner's money and whole 9-byte records.
+struct TUtensilOfferFields {
+  int32_t Money = 0;
+  std::vector<TRe_TradeUtensilForm::TUtensilRecord> Records;
+  void Read(TMessageView& m) {
+    Money = m.ReadLong();
+    if (m.IsShort()) return;
+    const size_t records = (m.size() - 5) / kUtensilRecordBytes;
+    for (size_t k = 0; k < records; ++k) {
+      TRe_TradeUtensilForm::TUtensilRecord r;
+      r.ItemId = m.ReadWord();
+      r.Attr4 = static_cast<uint32_t>(m.ReadLong());
+      r.Attr5 = m.ReadWord();
+      r.Attr1 = m.ReadByte();
+      Records.push_back(r);
+    }
+  }
+};
+
+bool BuildTargetId(TMessageWriter& m, int32_t id) {
+  m.Long(id);
+  return true;
+}
+
+}  // namespace
+
+void TradeNotice(const std::string& text, int32_t ms) {
+  ShowSystemNotice(text, ms);
+}
+
+bool TradeMiniGameRuns() {
+  return Ask(ItemNeighbours.MiniGameOp, uint8_t{0}) != 0;
+}
+
+bool TradeSwitchOff() {
+  return Se_SystemForm != nullptr && Se_SystemForm->Switch(kTradeSwitch) == kSwitchOff;
+}
+
+bool PlayerRunsStall() {
+  return g_Player != nullptr && g_Player->RunsStall();
+}
+
+bool FigureRunsStall(const THuman* figure) {
+  const auto* player = dynamic_cast<const TBasePlayer*>(figure);
+  return player != nullptr && player->RunsStall();
+}
+
+TPlayers* SceneFigureOfId(int32_t id) {
+  if (!g_HumManage || id == 0) return nullptr;
+  const int index = g_HumManage->IndexOfId(id);
+  if (index < 1 || index > kSceneHumans) return nullptr;
+  return g_Humans[static_cast<size_t>(index)].get();
+}
+
+TTradeNotice TradeResultNotice(TTradeKind kind, uint8_t code, bool windowOpen) {
+  struct TRow {
+    const char* Items;
+    const char* Pets;
+    const char* Utensils;
+  };
+  static const std::string kBusy = "系統忙碌中,請稍後交易"_b5;
+  static const std::string kGone = "對方斷線,無法交易"_b5;
+  static const std::string kPartnerBusy = "對方忙碌中,無法交易"_b5;
+  static const std::string kDone = "雙方交易完成"_b5;
+  static const std::string kScenes = "雙方不同場景,無法交易"_b5;
+  static const std::string kMoney = "某方金錢不足,取消交易"_b5;
+  static const std::string kFight = "戰鬥中無法交易"_b5;
+  static const std::string kSwitch = "對方關閉交易開關，無法交易"_b5;
+  static const std::string kTwice = "自己或對方已經有重覆的寵物, 取消交易"_b5;
+  static const std::string kFriendless = "寵物友好為零,不可交易"_b5;
+  static const std::string kMaking = "製作物品中的寵物不可交易！"_b5;
+  static const std::string kCancelled = "取消交易"_b5;
+  static const std::string kPartnerCancelled = "對方取消交易"_b5;
+  const std::string* text = nullptr;
+  switch (code) {
+    case 0:
+      text = &kBusy;
+      break;
+    case 1:
+      text = &kGone;
+      break;
+    case 2:
+      text = &kPartnerBusy;
+      break;
+    case 3:
+      text = kind == TTradeKind::kUtensils || windowOpen ? &kPartnerCancelled : &kCancelled;
+      break;
+    case 4:
+      text = &kDone;
+      break;
+    case 5:
+      text = &kScenes;
+      break;
+    case 6:
+      text = &kMoney;
+      break;
+    case 8:
+      text = &kFight;
+      break;
+    case 14:
+      text = &kMaking;
+      break;
+    default:
+      break;
+  }
+  if (text != nullptr) return {*text, kResultMs};
+  static const std::string kItems7 = "某方物品過多放置,取消交易"_b5;
+  static const std::string kItems10 = "擺攤中，無法交易"_b5;
+  static const std::string kItems11 = "無法同時作二筆以上的交易"_b5;
+  static const std::string kPets7 = "自己或是對方身上有重覆的寵物,取消交易"_b5;
+  static const std::string kPets9 = "寵物資料比對有異,取消交易"_b5;
+  static const std::string kPets10 = "身上最多只能帶四個寵物,取消交易"_b5;
+  static const std::string kUtensils9 = "對方身上空間不足"_b5;
+  static const std::string kUtensils10 = "身上空間不足"_b5;
+  switch (kind) {
+    case TTradeKind::kItems:
+      if (code == 7) text = &kItems7;
+      if (code == 9) text = &kSwitch;
+      if (code == 10) text = &kItems10;
+      if (code == 11) text = &kItems11;
+      break;
+    case TTradeKind::kPets:
+      if (code == 7) text = &kPets7;
+      if (code == 9) text = &kPets9;
+      if (code == 10) text = &kPets10;
+      if (code == 11) text = &kTwice;
+      if (code == 12) text = &kFriendless;
+      if (code == 13) text = &kSwitch;
+      break;
+    case TTradeKind::kUtensils:
+      if (code == 7) text = &kCancelled;
+      if (code == 9) text = &kUtensils9;
+      if (code == 10) text = &kUtensils10;
+      if (code == 11) text = &kTwice;
+      if (code == 12) text = &kFriendless;
+      if (code == 13) text = &kSwitch;
+      break;
+  }
+  if (text != nullptr) return {*text, kResultMs};
+  return {"系統中斷交易"_b5, kUnknownResultMs};
+}
+
+std::optional<TTradeNotice> TradeRefusalNotice(uint8_t code) {
+  switch (code) {
+    case 1:
+      return TTradeNotice{"有一方玩家Lv未滿25級！"_b5, 2000};
+    case 2:
+      return TTradeNotice{"有一方玩家遊戲時間不足，無法交易！"_b5, 2000};
+    case 3:
+      return TTradeNotice{"對方玩家上線不足，無法交易"_b5, 2000};
+    case 4:
+      return TTradeNotice{"對方玩家等級未滿25等級，無法交易"_b5, 2000};
+    case 5:
+      return TTradeNotice{"該玩家等級未滿25級！"_b5, 2000};
+    case 6:
+      return TTradeNotice{"轉蛋機2代1次需要點數"_b5, 2000};
+    default:
+      return std::nullopt;
+  }
+}
+
+uint16_t MoneyDigitsColor(std::string_view digits) {
+  switch (digits.size()) {
+    case 4:
+      return 0x0540;
+    case 5:
+      return 0x001F;
+    case 6:
+      return 0xF81F;
+    case 7:
+      return 0xF800;
+    default:
+      return 0x0841;
+  }
+}
+
+uint16_t MoneyDigitsColor(int64_t amount) {
+  return MoneyDigitsColor(std::to_string(amount));
+}
+
+std::string VipIconName(int rank) {
+  switch (rank) {
+    case 1:
+      return "icon_vip_1";
+    case 2:
+      return "icon_svip_1";
+    case 3:
+      return "icon_vvip_1";
+    default:
+      return {};
+  }
+}
+
+std::vector<int> VipDigitFrames(uint8_t vipLevel) {
+  std::vector<int> frames;
+  for (const char digit : std::to_string(vipLevel)) frames.push_back((digit - '0' + 9) % 10);
+  return frames;
+}
+
+TTradeItemRecord ReadTradeItemRecord(TMessageView& m) {
+  TTradeItemRecord r;
+  r.ItemId = m.ReadWord();
+  r.Count = m.ReadByte();
+  TItemAttributes& a = r.Attributes;
+  a.Condition = m.ReadByte();
+  a.Attr6 = static_cast<uint32_t>(m.ReadLong());
+  a.Attr7 = m.ReadWord();
+  a.Attr2 = m.ReadByte();
+  a.Attr3 = m.ReadByte();
+  a.Attr8 = m.ReadWord();
+  a.StartTime = m.ReadDouble();
+  a.ForgeLevel = m.ReadByte();
+  a.Attr11 = m.ReadByte();
+  a.LookItemId = m.ReadWord();
+  a.SaddleLevel = m.ReadByte();
+  a.Attr14 = m.ReadByte();
+  a.Attr15 = m.ReadWord();
+  return r;
+}
+
+int PlaceBlock(std::vector<uint8_t>& cells, int columns, int rows, int w, int h) {
+  if (w < 1 || h < 1 || w > columns || h > rows) return 0;
+  const int total = columns * rows;
+  if (static_cast<int>(cells.size()) < total + 1) return 0;
+  for (int k = 1; k <= total; ++k) {
+    const int column = (k - 1) % columns;
+    const int row = (k - 1) / columns;
+    if (column + w > columns || row + h > rows) continue;
+    bool free = true;
+    for (int r = row; r < row + h && free; ++r)
+      for (int c = column; c < column + w && free; ++c)
+        free = cells[static_cast<size_t>(r * columns + c + 1)] == 0;
+    if (!free) continue;
+    for (int r = row; r < row + h; ++r)
+      for (int c = column; c < column + w; ++c)
+        cells[static_cast<size_t>(r * columns + c + 1)] = static_cast<uint8_t>(k);
+    return k;
+  }
+  return 0;
+}
+
+bool TTradeStart::Request(TTradeKind kind, THuman& target, int32_t& targetId) {
+  if (!Form1 || Form1->MouseMode != CursorOf(kind) || !g_Player) return false;
+  const auto& order = kind == TTradeKind::kUtensils ? std::span<const TCheck>(kUtensilOrder)
+                                                    : std::span<const TCheck>(kItemAndPetOrder);
+  for (const TCheck check : order)
+    if (Stops(check, kind, target)) return false;
+  targetId = target.Id;
+  if (IsGameMasterKind(AccountKindOfId(target.Id))) {
+    TradeNotice("不能和邱比特交易"_b5, 1200);
+    return false;
+  }
+  SendTrade(RequestOf(kind));
+  return true;
+}
+
+void TTradeManage::RequestTrade(THuman& target) {
+  TTradeStart::Request(TTradeKind::kItems, target, TargetId);
+}
+
+void TTradeManage::RevTradeStart(int32_t partnerId) {
+  if (!Re_TradeItemForm) return;
+  if (TradeMiniGameRuns() || TradeSwitchOff()) return Re_TradeItemForm->CloseTrade();
+  Re_TradeItemForm->OpenTrade(partnerId);
+}
+
+void TTradeManage::RevTradeResult(uint8_t code) {
+  if (TradeMiniGameRuns() || TradeSwitchOff()) return;
+  const bool open = Re_TradeItemForm != nullptr && Re_TradeItemForm->Visible;
+  const TTradeNotice notice = TradeResultNotice(TTradeKind::kItems, code, open);
+  TradeNotice(notice.Text, notice.Ms);
+  if (Re_TradeItemForm) Re_TradeItemForm->CloseTrade();
+}
+
+void TTradeManage::RevPartnerOffer(int32_t money, const std::vector<TTradeItemRecord>& items) {
+  TRe_TradeItemForm* form = Re_TradeItemForm;
+  if (!form) return;
+  form->ShowPartnerMoney(money);
+  for (const TTradeItemRecord& item : items) {
+    const TRE_ItemGrid::Size size = form->Grid.GetItemSize(item.ItemId, FItem);
+    if (size.Width > kMaxItemWidth || size.Height > kMaxItemHeight) {
+      TradeNotice("對方的東西太大了無法直接交易！"_b5, 2000);
+      form->CloseTrade();
+      return;
+    }
+    const int k = PlaceBlock(form->PartnerCells, TRe_TradeItemForm::kColumns,
+                             TRe_TradeItemForm::kRows, size.Width, size.Height);
+    TThing& slot = PartnerOffer[k];
+    slot.Clear();
+    slot.SetItem(item.ItemId, item.Count, item.Attributes);
+  }
+  form->PartnerOfferReceived = true;
+  form->RefreshPartnerOffer();
+}
+
+void TTradeFNpcManage::RequestTrade(THuman& target) {
+  TTradeStart::Request(TTradeKind::kPets, target, TargetId);
+}
+
+void TTradeFNpcManage::RevTradeStart(int32_t partnerId) {
+  if (!CY_TradeFNpcMenu) return;
+  if (TradeMiniGameRuns() || TradeSwitchOff()) return CY_TradeFNpcMenu->CancelTrade();
+  CY_TradeFNpcMenu->OpenTrade(partnerId);
+}
+
+void TTradeFNpcManage::RevTradeResult(uint8_t code) {
+  if (TradeMiniGameRuns() || TradeSwitchOff()) return;
+  const bool open = CY_TradeFNpcMenu != nullptr && CY_TradeFNpcMenu->Visible;
+  const TTradeNotice notice = TradeResultNotice(TTradeKind::kPets, code, open);
+  TradeNotice(notice.Text, notice.Ms);
+  if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->Hide();
+}
+
+void TTradeUtensilManage::RequestTrade(THuman& target) {
+  TTradeStart::Request(TTradeKind::kUtensils, target, TargetId);
+}
+
+void CreateTradeManagers() {
+  OwnedTradeManage = std::make_unique<TTradeManage>();
+  OwnedTradeFNpcManage = std::make_unique<TTradeFNpcManage>();
+  OwnedTradeUtensilManage = std::make_unique<TTradeUtensilManage>();
+  TradeManage = OwnedTradeManage.get();
+  TradeFNpcManage = OwnedTradeFNpcManage.get();
+  TradeUtensilManage = OwnedTradeUtensilManage.get();
+}
+
+void FreeTradeManagers() {
+  TradeManage = nullptr;
+  TradeFNpcManage = nullptr;
+  TradeUtensilManage = nullptr;
+  OwnedTradeManage.reset();
+  OwnedTradeFNpcManage.reset();
+  OwnedTradeUtensilManage.reset();
+}
+
+void InstallTradeMessages(TFConnect& connect) {
+  connect.RegisterBuilder(kTradeMajor, 1, [](TMessageWriter& m, uint8_t, int32_t) {
+    return TradeManage != nullptr && BuildTargetId(m, TradeManage->TargetId);
+  });
+  connect.RegisterBuilder(kTradeMajor, 10, [](TMessageWriter& m, uint8_t, int32_t) {
+    return TradeFNpcManage != nullptr && BuildTargetId(m, TradeFNpcManage->TargetId);
+  });
+  connect.RegisterBuilder(kTradeMajor, 40, [](TMessageWriter& m, uint8_t, int32_t) {
+    return TradeUtensilManage != nullptr && BuildTargetId(m, TradeUtensilManage->TargetId);
+  });
+  connect.RegisterBuilder(kTradeMajor, 2, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Re_TradeItemForm) return false;
+    m.Long(static_cast<int32_t>(TypedMoney(*Re_TradeItemForm->OwnMoney)));
+    m.Bytes(Re_TradeItemForm->OfferBlock);
+    return true;
+  });
+  connect.RegisterBuilder(kTradeMajor, 3, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Re_TradeItemForm) return false;
+    m.Byte(Re_TradeItemForm->TradeState);
+    return true;
+  });
+  connect.RegisterBuilder(kTradeMajor, 11, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!CY_TradeFNpcMenu) return false;
+    m.Long(static_cast<int32_t>(TypedMoney(*CY_TradeFNpcMenu->OwnMoney)));
+    m.Byte(CY_TradeFNpcMenu->OwnPetSlot);
+    return true;
+  });
+  connect.RegisterBuilder(kTradeMajor, 12, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!CY_TradeFNpcMenu) return false;
+    m.Byte(CY_TradeFNpcMenu->TradeState);
+    return true;
+  });
+  // The window prepares the whole offer, head included; the builder only passes its body on.
+  connect.RegisterBuilder(kTradeMajor, 41, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Re_TradeUtensilForm || Re_TradeUtensilForm->OfferMessage.size() < 2) return false;
+    m.Bytes(std::string_view(Re_TradeUtensilForm->OfferMessage).substr(2));
+    return true;
+  });
+  connect.RegisterBuilder(kTradeMajor, 42, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!Re_TradeUtensilForm) return false;
+    m.Byte(Re_TradeUtensilForm->TradeState);
+    return true;
+  });
+
+  connect.RegisterHandler(kTradeMajor, 1,
+                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
+                            if (TradeManage) TradeManage->RevTradeStart(f.Id);
+                          }));
+  connect.RegisterHandler(kTradeMajor, 2,
+                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
+                            if (TradeManage) TradeManage->RevTradeResult(f.Code);
+                          }));
+  connect.RegisterHandler(
+      kTradeMajor, 3,
+      Decoded<TPartnerItemsFields>([](const TMessageContext&, const TPartnerItemsFields& f) {
+        if (TradeManage) TradeManage->RevPartnerOffer(f.Money, f.Items);
+      }));
+  connect.RegisterHandler(kTradeMajor, 10,
+                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
+                            if (TradeFNpcManage) TradeFNpcManage->RevTradeStart(f.Id);
+                          }));
+  connect.RegisterHandler(kTradeMajor, 11,
+                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
+                            if (TradeFNpcManage) TradeFNpcManage->RevTradeResult(f.Code);
+                          }));
+  connect.RegisterHandler(
+      kTradeMajor, 12,
+      Decoded<TPetOfferFields>([](const TMessageContext&, const TPetOfferFields& f) {
+        if (CY_TradeFNpcMenu) CY_TradeFNpcMenu->RevPartnerOffer(f.Offer);
+      }));
+  connect.RegisterHandler(kTradeMajor, 40,
+                          Decoded<TIdFields>([](const TMessageContext&, const TIdFields& f) {
+                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeStart(f.Id);
+                          }));
+  connect.RegisterHandler(
+      kTradeMajor, 41,
+      Decoded<TUtensilOfferFields>([](const TMessageContext&, const TUtensilOfferFields& f) {
+        if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevPartnerOffer(f.Money, f.Records);
+      }));
+  connect.RegisterHandler(kTradeMajor, 42,
+                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
+                            if (Re_TradeUtensilForm) Re_TradeUtensilForm->RevTradeResult(f.Code);
+                          }));
+  connect.RegisterHandler(kTradeMajor, 43,
+                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
+                            if (const auto notice = TradeRefusalNotice(f.Code))
+                              TradeNotice(notice->Text, notice->Ms);
+                          }));
+  connect.RegisterHandler(kTradeMajor, 44,
+                          Decoded<TCodeFields>([](const TMessageContext&, const TCodeFields& f) {
+                            if (!g_Player) return;
+                            if (f.Code == 1) g_Player->OnlineTimeEnough = false;
+                            if (f.Code == 2) g_Player->OnlineTimeEnough = true;
+                          }));
+}

@@ -1,0 +1,11 @@
+#include "samplefolder/sample_folder.h"
+#include "uipics/trade_pictures.h"
+
+namespace samplefolder {
+
+// The player trade windows' pictures under the three sample skins, as the boxes' are.
+bool WriteTradeFiles(const TSampleContext& context, std::string* error) {
+  return WriteSkinnedPictures(context, uipics::TradePictures(), error);
+}
+
+}  // namespace samplefolder
