@@ -91,6 +91,7 @@
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
+#include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/MusicCenter.h"
@@ -531,6 +532,7 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
+  InstallTeams();
 }
 
 void SetUpForm(TForm1& form) {

@@ -70,6 +70,7 @@
 #include "roles/RoleMessages.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
+#include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 
 void InstallMessageFamilies(TFConnect& connect) {
@@ -146,4 +147,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);
+  InstallTeamMessages(connect);
 }

@@ -167,6 +167,7 @@ std::span<const char* const> SeamOwners() {
       "figure effects",      // the player's extra lights and objects, the centre effect
       "services",            // item services, careers, auto-play
       "social",              // team, friends, mail, the player window
+      "teams",               // the team manager, its question boxes and the riding question
       "tasks",               // the task window and task marks
       "trade",               // trade, stalls, shops, the mall
       "vehicles",            // vehicles, garage, teleports, GPS
@@ -289,7 +290,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClickSelected, "characters");
     SEAM_ENTRY(RightClickVehicle, "vehicles");
     SEAM_ENTRY(UseItemOfPendingKind, "characters");
-    SEAM_WAITING(PlayerInfoVisible, "social");
+    SEAM_ENTRY(PlayerInfoVisible, "hud");
     SEAM_ENTRY(FieldLeftClick, "fight");
     SEAM_ENTRY(FieldRightClick, "fight");
     SEAM_WAITING(MiniGameMouseDown, "mini-games");
@@ -515,7 +516,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(CraftingItem, "housing");
     SEAM_WAITING(OnHomeFloor, "housing");
     SEAM_WAITING(OverlaysHidden, "mini-games");
-    SEAM_WAITING(TeamMemberOnly, "social");
+    SEAM_ENTRY(TeamMemberOnly, "teams");
   }
   {
     const TFigureNeighbours& s = FigureNeighbours;
@@ -560,7 +561,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemOf, "items");
     SEAM_WAITING(IsSiegeOpponent, "organisation");
     SEAM_WAITING(IsOtherTeamMember, "organisation");
-    SEAM_WAITING(HumInfoShown, "social");
+    SEAM_ENTRY(HumInfoShown, "hud");
     SEAM_ENTRY(IsSpeaker, "hud");
     SEAM_ENTRY(ShowVipLight, "characters");
     SEAM_ENTRY(ShowEquipLight, "characters");
@@ -588,7 +589,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
     SEAM_WAITING(HasShop, "trade");
-    SEAM_WAITING(TeamMayUseVehicle, "social");
+    SEAM_ENTRY(TeamMayUseVehicle, "teams");
     SEAM_WAITING(PkMatching, "organisation");
     SEAM_WAITING(CoopMatching, "organisation");
     SEAM_ENTRY(MarkRecordId, "tasks");
@@ -741,7 +742,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(WhisperPlayerLeft, "chat");
     SEAM_WAITING(FriendLeft, "social");
     SEAM_WAITING(OrganMemberLeft, "organisation");
-    SEAM_WAITING(TeamMemberLeft, "social");
+    SEAM_ENTRY(TeamMemberLeft, "teams");
     SEAM_WAITING(SetFriendStatus, "social");
     SEAM_WAITING(SetRankLevel, "organisation");
     SEAM_ENTRY(EquipFighter, "fight");
@@ -812,11 +813,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;
     TStructCensus taken(census, "TCommandMenuNeighbours", s);
-    SEAM_WAITING(TeamRole, "social");
+    SEAM_ENTRY(TeamRole, "teams");
     SEAM_ENTRY(DoPose, "actions");
     SEAM_ENTRY(ToggleVolumeWindow, "volume window");
-    SEAM_WAITING(ClearTeam, "social");
-    SEAM_WAITING(LeaderId, "social");
+    SEAM_ENTRY(ClearTeam, "teams");
+    SEAM_ENTRY(LeaderId, "teams");
   }
   {
     const TTalkBoxNeighbours& s = TalkBoxNeighbours;
@@ -871,7 +872,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowShopWindow, "trade");
     SEAM_WAITING(ItemPrice, "trade");
     SEAM_ENTRY(OfferFollowerNpc, "follower offer");
-    SEAM_WAITING(SetMapNpcState, "social");
+    SEAM_ENTRY(SetMapNpcState, "teams");
     SEAM_WAITING(AskPlayerLevelUp, "services");
     SEAM_WAITING(AskPetLevelUp, "services");
     SEAM_WAITING(ShowPetLevelRefusal, "services");
@@ -996,7 +997,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(InOwnHome, "housing");
     SEAM_ENTRY(Riding, "vehicles");
     SEAM_ENTRY(RiddenItemId, "vehicles");
-    SEAM_WAITING(InTeam, "social");
+    SEAM_ENTRY(InTeam, "teams");
     SEAM_ENTRY(Fishing, "gathering");
     SEAM_WAITING(Stalling, "trade");
     SEAM_ENTRY(AutoGathering, "gathering");

@@ -248,7 +248,7 @@ const TManifestFamily kFamilies[] = {
     {"names, titles and personal data", false, {10}},
     {"fight entry and fight state", true, {11}, {}, {}, {{22, 4}}, {{19, 2}}},
     {"scene change", true, {12}},
-    {"team", false, {13}},
+    {"team", true, {13}, {}, {}, {{22, 1}}, {{15, 4}}},
     {"friends and mail", false, {14}},
     {"pets and vehicles", false, {15}},
     {"questions and GM", true, {16}},
