@@ -284,9 +284,10 @@ class TBasePlayer : public THuman {
   std::array<TTeamMember, kTeamMembers + 1> TeamMembers{};
   uint8_t TeamPassenger = 0;  // rides in its team's vehicle
   // Refusals the team requests honour: the figure is busy with something that takes no
-  // company, or garrisoned.
+  // company, garrisoned, or soaks in a bath utensil.
   uint8_t Busy = 0;
   uint8_t Garrisoned = 0;
+  uint8_t Soaking = 0;
   uint8_t BannerFrame = 0;    // 0..5
   uint32_t BannerTick = 0;
   uint8_t BannerShown = 0;

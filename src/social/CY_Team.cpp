@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
@@ -39,7 +38,6 @@ constexpr uint8_t kMouseModeJoin = 2;
 constexpr uint8_t kMouseModeInvite = 16;
 constexpr uint8_t kNoTeamsSceneFlag = 16;
 constexpr int32_t kNoPathMs = 1500;
-constexpr size_t kSoundNumberOffset = 92;
 constexpr uint16_t kArenaScene = 10991;
 constexpr uint16_t kFirstTowerScene = 12921;
 constexpr uint16_t kLastTowerScene = 12934;
@@ -164,7 +162,8 @@ void TCY_TeamManage::AskJoinTeam(THuman& clicked) {
   if (t.Busy != 0 && Refused("對方忙碌中，無法執行此項動作"_b5, 1500)) return;
   if (t.RunsStall() && Refused("擺攤中,不可組隊"_b5, 1500)) return;
   if (Transformed(p) && InVehicle(t) && Refused("變身不能搭乘交通工具"_b5, 2000)) return;
-  if (Transformed(p) && t.Bathing != 0 && Refused("變身不能泡澡"_b5, 2000)) return;
+  if (Transformed(p) && (t.Soaking != 0 || t.Bathing != 0) && Refused("變身不能泡澡"_b5, 2000))
+    return;
   if (InVehicle(t) && p.RidingPet != 0 && Refused("騎乘寵物無法使用交通工具"_b5, 1500)) return;
   if (InVehicle(t) && VehicleOf(t) && CountOf(t) + 1 >= TeamVehicleCapacity(t) &&
       Refused("乘載人數已達上限"_b5, 1500))
@@ -565,18 +564,15 @@ void TCY_TeamManage::RevTeamRefuse(uint8_t reason) {
 }
 
 void TCY_TeamManage::SetMapNpcState(uint16_t index, uint8_t state) {
-  TMapNpc* npc = MapNpc(index);
+  if (index > kMapNpcs) return;
+  TMapNpc* npc = g_MapNpcs[index].get();
   if (!npc) return;
   const uint8_t old = npc->VisState;
   npc->VisState = state;
   if (!FNpc || npc->Id <= 0 || npc->Id > 0xFFFF) return;
   const uint16_t record = FNpc->IndexOfId(static_cast<uint16_t>(npc->Id));
   if (record == 0) return;
-  const std::string_view bytes = FNpc->RecordBytes(record);
-  if (bytes.size() < kSoundNumberOffset + 2) return;
-  const uint16_t sound = static_cast<uint16_t>(static_cast<uint8_t>(bytes[kSoundNumberOffset]) |
-                                               static_cast<uint8_t>(bytes[kSoundNumberOffset + 1])
-                                                   << 8);
+  const uint16_t sound = FNpc->Record(record).SoundNumber;
   if (!g_HumManage || g_HumManage->SceneReady == 0 || sound == 0 || old != 0 || state != 1)
     return;
   char file[32];

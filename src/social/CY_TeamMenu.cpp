@@ -55,6 +55,7 @@ bool BoxRefused(const std::string& text, int32_t ms) {
 // The boxes ask while the game goes on: they hold no modal mode.
 TCY_AskTeamMenu::TCY_AskTeamMenu() {
   Name = "TCY_AskTeamMenu";
+  FixedPosition = true;
   SetModal(false);
   SetVisible(false);
 }
@@ -86,10 +87,14 @@ void TCY_AskTeamMenu::Ask() {
 
 void TCY_AskTeamMenu::RevJoinRequest(int32_t requesterId) {
   if (CY_TeamManage) CY_TeamManage->RequesterId = requesterId;
-  if (g_Player) SetPosition(g_Player->ScreenX, g_Player->ScreenY);
   if (!SceneFigure(requesterId)) return;
   CancelDrag();
   Ask();
+  // The box opens where the player stands.
+  if (g_Player) {
+    FullLeft = g_Player->ScreenX;
+    FullTop = g_Player->ScreenY;
+  }
 }
 
 void TCY_AskTeamMenu::Answer(uint8_t kind) {
@@ -125,19 +130,19 @@ void TCY_AskTeamMenu::AcceptClick() {
   if (p.UseUtensil != 0) return stay();
   const bool transformed = requester && requester->TransformNpcId != 0;
   if (transformed && inVehicle && BoxRefused("變身不能搭乘交通工具"_b5, 2000)) return stay();
-  if (transformed && p.Bathing != 0 && BoxRefused("變身不能泡澡"_b5, 2000)) return stay();
+  if (transformed && (p.Soaking != 0 || p.Bathing != 0) && BoxRefused("變身不能泡澡"_b5, 2000)) return stay();
   Answer(1);
 }
 
 void TCY_AskTeamMenu::Render(TSe_HInputDevice& Input) {
   // The box stays on the screen wherever the player stood.
-  int32_t left = Left;
-  int32_t top = Top;
-  if (left < kEdge) left = 0;
-  if (left + Width > kScreenWidth - kEdge) left = kScreenWidth - Width;
-  if (top < kEdge) top = 0;
-  if (top + Height > kScreenHeight - kEdge) top = kScreenHeight - Height;
-  if (left != Left || top != Top) SetPosition(left, top);
+  const auto keep = [](int32_t& edge, int32_t size, int32_t screen) {
+    size += size % 2;  // the panel shows an odd size one pixel larger
+    if (edge < kEdge) edge = 0;
+    if (edge + size > screen - kEdge) edge = screen - size;
+  };
+  keep(FullLeft, FullWidth, kScreenWidth);
+  keep(FullTop, FullHeight, kScreenHeight);
   TSe_TalkMsgFormPlus::Render(Input);
   if (Visible && platform::TickElapsed(Tick(), ShownTick) >= kAnswerMs) {
     TeamNotice("你太久沒有回應組隊訊息,己關閉"_b5, 1000);
@@ -202,7 +207,7 @@ void TCY_InviteTeamMenu::AcceptClick() {
   const bool transformed = p.TransformNpcId != 0;
   if (transformed && inviterInVehicle && BoxRefused("變身不能搭乘交通工具"_b5, 2000))
     return stay();
-  if (transformed && inviter->Bathing != 0 && BoxRefused("變身不能泡澡"_b5, 2000)) return stay();
+  if (transformed && (inviter->Soaking != 0 || inviter->Bathing != 0) && BoxRefused("變身不能泡澡"_b5, 2000)) return stay();
   Answer(1);
 }
 
