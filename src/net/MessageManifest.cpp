@@ -258,7 +258,7 @@ const TManifestFamily kFamilies[] = {
     {"riding and following pet requests", true, {}, {}, {}, {}, {{15, 5}, {15, 11}, {15, 12}}},
     {"scene events", true, {20}},
     {"point refill", false, {21}},
-    {"map NPC states", false, {22}},
+    {"map NPC states", true, {22}},
     {"map NPC moves, visibility and actions",
      true,
      {},
