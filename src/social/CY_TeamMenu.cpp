@@ -83,6 +83,8 @@ void TCY_AskTeamMenu::Ask() {
   ShowQuestion(
       "請讓我加入你的隊伍吧!!"_b5, false, false, [this] { AcceptClick(); },
       [this] { RefuseClick(); });
+  // A new request asked while the box was open has its own time.
+  ShownTick = Tick();
 }
 
 void TCY_AskTeamMenu::RevJoinRequest(int32_t requesterId) {
@@ -162,6 +164,7 @@ void TCY_InviteTeamMenu::Ask() {
   ShowQuestion(
       "我有這個榮幸,請你加入我的隊伍嗎?"_b5, false, false, [this] { AcceptClick(); },
       [this] { RefuseClick(); });
+  ShownTick = Tick();
 }
 
 void TCY_InviteTeamMenu::RevInvite(int32_t inviterId) {

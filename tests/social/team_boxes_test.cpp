@@ -150,6 +150,21 @@ TEST_F(TeamBoxes, TheJoinBoxsRefusedAcceptKeepsTheQuestionOpen) {
   }
 }
 
+TEST_F(TeamBoxes, ASecondRequestWhileTheBoxIsOpenIsAskedWithItsOwnTime) {
+  Other(1, kAnn, "Ann");
+  Other(2, kBob, "Bob");
+  Receive("0D 01 C2 27 09 00");
+  Open(ask);
+  Frames(3000);
+  Receive("0D 01 C1 27 09 00");
+  Open(ask);
+  EXPECT_EQ(ask.Portrait.Id, kAnn);
+  Frames(3000);
+  EXPECT_TRUE(sent.empty()) << "the first requester gets no answer from here";
+  Frames(2200);
+  EXPECT_EQ(sent, std::vector<std::string>{"0D 03 03 C1 27 09 00"});
+}
+
 TEST_F(TeamBoxes, AnInvitationInAVehicleIsDroppedWithItsNotice) {
   Other(1, kAnn, "Ann");
   Vehicle(player, 10);

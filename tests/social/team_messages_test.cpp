@@ -8,6 +8,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/PoseMessages.h"
 #include "social/CY_Team.h"
 #include "support/big5_literal.h"
 #include "team_fixture.h"
@@ -424,6 +425,31 @@ TEST_F(TeamMessages, AMapNpcAppearingPlaysItsSoundInAReadyScene) {
     EXPECT_EQ(Receive(outside), TDispatch::kHandled) << "an index outside the list is dropped";
   g_MapNpcs[5].reset();
   g_MapNpcs[6].reset();
+}
+
+// The current pet (19/4, the fighting pets' family) follows the slot rule: the first slot whose
+// pet is out with that id; an id no pet has keeps the slot, whose pet follows again.
+TEST_F(TeamMessages, TheCurrentPetTakesTheSlotOfItsIdOrKeepsTheOldOne) {
+  TFConnect pets;
+  InstallPoseMessages(pets);
+  const int first = player.PetJoins(3001);
+  const int second = player.PetJoins(3002);
+  ASSERT_NE(first, 0);
+  ASSERT_NE(second, 0);
+  const auto message = [](int32_t id) {
+    std::string m("\x04", 1);
+    for (int shift = 0; shift < 32; shift += 8) m += static_cast<char>(id >> shift & 0xFF);
+    return m;
+  };
+  pets.RevMessage(19, message(3002));
+  EXPECT_EQ(player.CurPetSlot, second);
+  EXPECT_EQ(player.Pet(second)->Shown, 1);
+  EXPECT_EQ(player.Pet(first)->Shown, 0);
+  player.Pet(second)->Shown = 0;
+  pets.RevMessage(19, message(4444));
+  EXPECT_EQ(player.CurPetSlot, second) << "no pet has that id";
+  EXPECT_EQ(player.Pet(second)->Shown, 1);
+  EXPECT_EQ(player.Pet(first)->Shown, 0);
 }
 
 TEST_F(TeamMessages, CutMessagesChangeNothing) {
