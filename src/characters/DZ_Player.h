@@ -288,7 +288,7 @@ class TBasePlayer : public THuman {
   uint8_t Busy = 0;
   uint8_t Garrisoned = 0;
   uint8_t Soaking = 0;
-  uint8_t BannerFrame = 0;    // 0..5
+  uint8_t BannerFrame = 0;  // 0..5
   uint32_t BannerTick = 0;
   uint8_t BannerShown = 0;
   uint8_t Waiting = 0;

@@ -138,8 +138,7 @@ bool TCY_TeamManage::WalkToFigure(TBasePlayer& goal) {
 }
 
 void TCY_TeamManage::AskJoinTeam(THuman& clicked) {
-  if (!g_Player || !Form1 || Form1->MouseMode != kMouseModeJoin || g_Player->TeamRole != 0)
-    return;
+  if (!g_Player || !Form1 || Form1->MouseMode != kMouseModeJoin || g_Player->TeamRole != 0) return;
   auto* target = dynamic_cast<TBasePlayer*>(&clicked);
   if (!target || target == g_Player) return;
   const TPlayer& p = *g_Player;
@@ -573,8 +572,7 @@ void TCY_TeamManage::SetMapNpcState(uint16_t index, uint8_t state) {
   const uint16_t record = FNpc->IndexOfId(static_cast<uint16_t>(npc->Id));
   if (record == 0) return;
   const uint16_t sound = FNpc->Record(record).SoundNumber;
-  if (!g_HumManage || g_HumManage->SceneReady == 0 || sound == 0 || old != 0 || state != 1)
-    return;
+  if (!g_HumManage || g_HumManage->SceneReady == 0 || sound == 0 || old != 0 || state != 1) return;
   char file[32];
   std::snprintf(file, sizeof file, "sound\\wav%04u.wav", static_cast<unsigned>(sound));
   if (PlaySound) {

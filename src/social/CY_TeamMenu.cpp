@@ -132,7 +132,8 @@ void TCY_AskTeamMenu::AcceptClick() {
   if (p.UseUtensil != 0) return stay();
   const bool transformed = requester && requester->TransformNpcId != 0;
   if (transformed && inVehicle && BoxRefused("變身不能搭乘交通工具"_b5, 2000)) return stay();
-  if (transformed && (p.Soaking != 0 || p.Bathing != 0) && BoxRefused("變身不能泡澡"_b5, 2000)) return stay();
+  if (transformed && (p.Soaking != 0 || p.Bathing != 0) && BoxRefused("變身不能泡澡"_b5, 2000))
+    return stay();
   Answer(1);
 }
 
@@ -208,9 +209,10 @@ void TCY_InviteTeamMenu::AcceptClick() {
   if (inviterInVehicle && p.RidingPet != 0 && BoxRefused("邀請的玩家已乘坐交通工具"_b5, 1500))
     return stay();
   const bool transformed = p.TransformNpcId != 0;
-  if (transformed && inviterInVehicle && BoxRefused("變身不能搭乘交通工具"_b5, 2000))
+  if (transformed && inviterInVehicle && BoxRefused("變身不能搭乘交通工具"_b5, 2000)) return stay();
+  if (transformed && (inviter->Soaking != 0 || inviter->Bathing != 0) &&
+      BoxRefused("變身不能泡澡"_b5, 2000))
     return stay();
-  if (transformed && (inviter->Soaking != 0 || inviter->Bathing != 0) && BoxRefused("變身不能泡澡"_b5, 2000)) return stay();
   Answer(1);
 }
 

@@ -74,7 +74,8 @@ void FillSeams() {
   };
   // A player gone off line leaves its team when its figure is in the scene.
   WorldPlayerNeighbours.TeamMemberLeft = [](int32_t id) {
-    if (InstalledManager() && g_HumManage && g_HumManage->IndexOfId(id) != 0) InstalledManager()->RevLeaveTeam(id);
+    if (InstalledManager() && g_HumManage && g_HumManage->IndexOfId(id) != 0)
+      InstalledManager()->RevLeaveTeam(id);
   };
   ItemRuleNeighbours.InTeam = [] { return g_Player && g_Player->TeamRole != 0; };
   StatusIconHooks.TeamMemberOnly = [] { return g_Player && g_Player->TeamRole == 2; };
@@ -104,8 +105,10 @@ void FillSeams() {
 void JoinTeamToFigureClicks() {
   FigureNeighbours.ClickTool = [others = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
                                                                                 THuman& figure) {
-    if (tool == TClickTool::kTeamRequest && InstalledManager()) InstalledManager()->AskJoinTeam(figure);
-    if (tool == TClickTool::kTeamInvite && InstalledManager()) InstalledManager()->InviteToTeam(figure);
+    if (tool == TClickTool::kTeamRequest && InstalledManager())
+      InstalledManager()->AskJoinTeam(figure);
+    if (tool == TClickTool::kTeamInvite && InstalledManager())
+      InstalledManager()->InviteToTeam(figure);
     if (tool == TClickTool::kRideMenu && CY_RidingMenu) CY_RidingMenu->AskRide(figure);
     Call(others, tool, figure);
   };

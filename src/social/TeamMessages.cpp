@@ -225,9 +225,8 @@ void InstallTeamMessages(TFConnect& connect) {
                             if (f.Code == 2 || f.Code == 3) TeamNotice("變身不能泡澡"_b5, 2000);
                           }));
   connect.RegisterHandler(kTeamMajor, 15, Decoded<TLeadershipFields>(RevLeadership));
-  connect.RegisterHandler(
-      kMapNpcMajor, kMapNpcState,
-      Decoded<TMapNpcStateFields>([](TFields, const TMapNpcStateFields& f) {
-        if (TeamManager()) TeamManager()->SetMapNpcState(f.Index, f.State);
-      }));
+  connect.RegisterHandler(kMapNpcMajor, kMapNpcState,
+                          Decoded<TMapNpcStateFields>([](TFields, const TMapNpcStateFields& f) {
+                            if (TeamManager()) TeamManager()->SetMapNpcState(f.Index, f.State);
+                          }));
 }

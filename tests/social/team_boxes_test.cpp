@@ -13,7 +13,6 @@
 namespace team_test {
 namespace {
 
-
 class TeamBoxes : public TeamScene {
  protected:
   void Open(TSe_TalkMsgFormPlus& box) {
@@ -102,7 +101,8 @@ TEST_F(TeamBoxes, TheJoinBoxsRefusedAcceptKeepsTheQuestionOpen) {
          p.TeamCount = 1;
        },
        {{"乘載人數已達上限"_b5, 1500}}},
-      {"the requester in a vehicle", [](TPlayer&, TPlayers& r) { Vehicle(r, 10); },
+      {"the requester in a vehicle",
+       [](TPlayer&, TPlayers& r) { Vehicle(r, 10); },
        {{"該玩家已乘坐交通工具"_b5, 1500}}},
       {"in a vehicle, the requester on a pet",
        [](TPlayer& p, TPlayers& r) {

@@ -94,8 +94,7 @@ class TeamScene : public testing::Test {
   }
 
   // Another player in scene slot `slot`, standing at (x, y).
-  TPlayers& Other(int slot, int32_t id, const std::string& name, int32_t x = 300,
-                  int32_t y = 200) {
+  TPlayers& Other(int slot, int32_t id, const std::string& name, int32_t x = 300, int32_t y = 200) {
     g_Humans[static_cast<size_t>(slot)] = std::make_unique<TPlayers>(slot);
     TPlayers& f = *g_Humans[static_cast<size_t>(slot)];
     f.Id = id;

@@ -17,7 +17,6 @@
 namespace team_test {
 namespace {
 
-
 struct TRecord {
   uint8_t Role;
   int32_t Leader;
@@ -32,7 +31,8 @@ void PrintTo(const TRecord& r, std::ostream* os) {
 }
 TRecord RecordOf(const TBasePlayer& f) {
   TRecord r{f.TeamRole, f.TeamLeaderId, f.TeamCount, {}};
-  for (size_t k = 1; k <= 5; ++k) r.Entries.push_back({f.TeamMembers[k].Id, f.TeamMembers[k].Index});
+  for (size_t k = 1; k <= 5; ++k)
+    r.Entries.push_back({f.TeamMembers[k].Id, f.TeamMembers[k].Index});
   return r;
 }
 TRecord NoTeam() {
@@ -67,7 +67,8 @@ TEST_F(TeamMessages, TheLeaderLeavingBreaksTheTeamUpWithTheNoticeOnlyInThatTeam)
   EXPECT_EQ(Notices(), (std::vector<TNotice>{{"Ann解散隊伍"_b5, 1200}}));
   EXPECT_EQ(RecordOf(ann), NoTeam());
   EXPECT_EQ(ann.TeamMarkId, 0);
-  for (const TBasePlayer* m : {static_cast<TBasePlayer*>(&bob), static_cast<TBasePlayer*>(&player)}) {
+  for (const TBasePlayer* m :
+       {static_cast<TBasePlayer*>(&bob), static_cast<TBasePlayer*>(&player)}) {
     EXPECT_EQ(m->TeamRole, 0);
     EXPECT_EQ(m->TeamLeaderId, 0);
     EXPECT_EQ(m->TeamCount, 0);
@@ -133,12 +134,26 @@ TEST_F(TeamMessages, AJoinThatCannotBeTakenChangesNothing) {
     std::string message;
     std::vector<TNotice> shown;
   } cases[] = {
-      {"a full team", [this] { Team(ann, {&bob, &cat, &dan}); }, "0D 05 C1 27 09 00 21 A1 07 00",
+      {"a full team",
+       [this] {
+         Team(ann, {&bob, &cat, &dan});
+       },
+       "0D 05 C1 27 09 00 21 A1 07 00",
        {}},
-      {"a fishing joiner", [this] { Team(ann, {&bob}); cat.FishingFlag = 1; },
-       "0D 05 C1 27 09 00 C3 27 09 00", {{"對方釣魚中"_b5, 2000}}},
-      {"a gathering joiner", [this] { Team(ann, {&bob}); cat.AutoGather = 1; },
-       "0D 05 C1 27 09 00 C3 27 09 00", {{"對方自動採集中"_b5, 2000}}},
+      {"a fishing joiner",
+       [this] {
+         Team(ann, {&bob});
+         cat.FishingFlag = 1;
+       },
+       "0D 05 C1 27 09 00 C3 27 09 00",
+       {{"對方釣魚中"_b5, 2000}}},
+      {"a gathering joiner",
+       [this] {
+         Team(ann, {&bob});
+         cat.AutoGather = 1;
+       },
+       "0D 05 C1 27 09 00 C3 27 09 00",
+       {{"對方自動採集中"_b5, 2000}}},
       {"a leader not in the scene", [] {}, "0D 05 99 99 09 00 C3 27 09 00", {}},
       {"a cut message", [this] { Team(ann, {&bob}); }, "0D 05 C1 27 09 00 C3 27 09", {}},
   };
@@ -188,8 +203,9 @@ TEST_F(TeamMessages, ATeamListOutsideTheRecordsRoomOrCutChangesNothing) {
     EXPECT_EQ(RecordOf(cat), NoTeam()) << c.what;
   }
   // One record too long, the next one taken.
-  Receive("0D 06 C1 27 09 00 04 21 A1 07 00 C2 27 09 00 C3 27 09 00 C4 27 09 00 "
-          "C3 27 09 00 01 C4 27 09 00");
+  Receive(
+      "0D 06 C1 27 09 00 04 21 A1 07 00 C2 27 09 00 C3 27 09 00 C4 27 09 00 "
+      "C3 27 09 00 01 C4 27 09 00");
   EXPECT_EQ(RecordOf(ann), NoTeam());
   EXPECT_EQ(cat.TeamRole, 1);
   EXPECT_EQ(dan.TeamLeaderId, kCat);
@@ -455,8 +471,8 @@ TEST_F(TeamMessages, TheCurrentPetTakesTheSlotOfItsIdOrKeepsTheOldOne) {
 TEST_F(TeamMessages, CutMessagesChangeNothing) {
   Team(ann, {&bob, &player});
   const TRecord annBefore = RecordOf(ann);
-  for (const char* cut : {"0D 04 C1 27 09", "0D 06 C1 27 09 00 02 21 A1", "0D 07 C2 27", "0D 0F 03 C2 27 09 00 C1",
-                          "0D 0F", "0D 0D", "0D 09 C1 27"}) {
+  for (const char* cut : {"0D 04 C1 27 09", "0D 06 C1 27 09 00 02 21 A1", "0D 07 C2 27",
+                          "0D 0F 03 C2 27 09 00 C1", "0D 0F", "0D 0D", "0D 09 C1 27"}) {
     EXPECT_EQ(Receive(cut), TDispatch::kShort) << cut;
   }
   EXPECT_EQ(RecordOf(ann), annBefore);

@@ -15,7 +15,6 @@
 namespace team_test {
 namespace {
 
-
 struct TRefusal {
   const char* what;
   std::function<void(TPlayer& p, TPlayers& t, TSe_SystemForm& o)> set;
@@ -30,8 +29,9 @@ void PrintTo(const TRefusal& r, std::ostream* os) {
 const TRefusal kJoinRefusals[] = {
     {"teams switched off", [](TPlayer&, TPlayers&, TSe_SystemForm& o) { o.Switches[10] = 2; },
      "組隊開關關閉，無法組隊"_b5, 1200},
-    {"a scene without teams", [](TPlayer& p, TPlayers&, TSe_SystemForm&) { p.SceneId = kNoTeamScene; },
-     "此場景無法組隊"_b5, 1200},
+    {"a scene without teams",
+     [](TPlayer& p, TPlayers&, TSe_SystemForm&) { p.SceneId = kNoTeamScene; }, "此場景無法組隊"_b5,
+     1200},
     {"a restricted scene", [](TPlayer& p, TPlayers&, TSe_SystemForm&) { p.SceneId = 10079; },
      "此場景無法組隊"_b5, 1200},
     {"the player stalls", [](TPlayer& p, TPlayers&, TSe_SystemForm&) { p.ItemStall = 1; },
