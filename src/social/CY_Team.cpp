@@ -333,17 +333,25 @@ void TCY_TeamManage::RevLeaveTeam(int32_t id) {
     }
   }
   const int count = CountOf(l);
-  for (int k = 1; k <= count; ++k) {
+  bool listed = false;
+  for (int k = 1; k <= count && !listed; ++k) {
     if (l.TeamMembers[static_cast<size_t>(k)].Id != id) continue;
+    listed = true;
     const TTeamMember entry = l.TeamMembers[static_cast<size_t>(k)];
     if (TBasePlayer* m = TeamFigureOfEntry(entry.Id, entry.Index))
       ClearMemberTeam(TeamSceneIndexOf(*m));
     for (int j = k; j < count; ++j)
       l.TeamMembers[static_cast<size_t>(j)] = l.TeamMembers[static_cast<size_t>(j + 1)];
     l.TeamMembers[static_cast<size_t>(count)] = {};
-    break;
   }
-  l.TeamCount = static_cast<uint8_t>(count > 0 ? count - 1 : 0);
+  if (!listed) {
+    // A player the leader's list does not hold leaves no one else's entry behind: only its
+    // own record goes.
+    if (TBasePlayer* f = TeamFigureById(id)) ClearMemberTeam(TeamSceneIndexOf(*f));
+    if (vehicle) vehicle->SeatTeam(l);
+    return;
+  }
+  l.TeamCount = static_cast<uint8_t>(count - 1);
   if (l.TeamCount == 0) {
     // A leader alone is no team.
     ClearMemberTeam(TeamSceneIndexOf(l));

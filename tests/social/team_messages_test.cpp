@@ -104,6 +104,18 @@ TEST_F(TeamMessages, TheLastMemberLeavingLeavesTheLeaderWithoutATeam) {
   EXPECT_EQ(Notices(), (std::vector<TNotice>{{"Ann離開隊伍"_b5, 1200}}));
 }
 
+TEST_F(TeamMessages, AMemberTheLeadersListDoesNotHoldLeavesTheListAsItIs) {
+  Team(ann, {&bob, &player});
+  cat.TeamRole = 2;  // says Ann leads him, but her list does not hold him
+  cat.TeamLeaderId = kAnn;
+  const TRecord before = RecordOf(ann);
+  ASSERT_EQ(Receive("0D 04 C3 27 09 00"), TDispatch::kHandled);
+  EXPECT_EQ(RecordOf(ann), before) << "no other member is dropped from the count";
+  EXPECT_EQ(RecordOf(bob).Count, 2);
+  EXPECT_EQ(cat.TeamRole, 0);
+  EXPECT_EQ(cat.TeamLeaderId, 0);
+}
+
 TEST_F(TeamMessages, AJoinerTakesTheNextEntryAndStandsOnItsLeader) {
   Team(ann, {&bob});
   ASSERT_EQ(Receive("0D 05 C1 27 09 00 21 A1 07 00"), TDispatch::kHandled);
