@@ -83,7 +83,12 @@ TEST_F(TeamInstall, ALeadersMembersOnAPetOrTransformedKeepHimFromAVehicle) {
     std::vector<TNotice> shown;
   } cases[] = {
       {"no team", [] {}, true, {}},
-      {"members on foot", [&] { Team(player, {&ann, &bob}); }, true, {}},
+      {"members on foot",
+       [&] {
+         Team(player, {&ann, &bob});
+       },
+       true,
+       {}},
       {"a member on a pet",
        [&] {
          Team(player, {&ann, &bob});
