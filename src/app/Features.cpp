@@ -94,6 +94,7 @@
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
+#include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
 #include "sound/MusicCenter.h"
@@ -536,6 +537,7 @@ void InstallFeatures() {
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
   InstallOrganisations();
+  InstallTeams();
   InstallTrade();
   InstallHousing();
   InstallServices();

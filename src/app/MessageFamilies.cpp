@@ -73,6 +73,7 @@
 #include "services/Services.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
+#include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 #include "trade/CY_Trade.h"
 
@@ -154,4 +155,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallStatusIconMessages(connect);
   InstallCharacterServiceMessages(connect);
   InstallTradeMessages(connect);
+  InstallTeamMessages(connect);
 }

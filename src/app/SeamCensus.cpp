@@ -169,6 +169,7 @@ std::span<const char* const> SeamOwners() {
       "figure effects",      // the player's extra lights and objects, the centre effect
       "services",            // item services, careers, auto-play
       "social",              // team, friends, mail, the player window
+      "teams",               // the team manager, its question boxes and the riding question
       "tasks",               // the task window and task marks
       "trade",               // trade, stalls, shops, the mall
       "vehicles",            // vehicles, garage, teleports, GPS
@@ -295,7 +296,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClickSelected, "characters");
     SEAM_ENTRY(RightClickVehicle, "vehicles");
     SEAM_ENTRY(UseItemOfPendingKind, "characters");
-    SEAM_WAITING(PlayerInfoVisible, "social");
+    SEAM_ENTRY(PlayerInfoVisible, "hud");
     SEAM_ENTRY(FieldLeftClick, "fight");
     SEAM_ENTRY(FieldRightClick, "fight");
     SEAM_WAITING(MiniGameMouseDown, "mini-games");
@@ -521,7 +522,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(CraftingItem, "housing");
     SEAM_ENTRY(OnHomeFloor, "housing");
     SEAM_WAITING(OverlaysHidden, "mini-games");
-    SEAM_WAITING(TeamMemberOnly, "social");
+    SEAM_ENTRY(TeamMemberOnly, "teams");
   }
   {
     const TFigureNeighbours& s = FigureNeighbours;
@@ -566,7 +567,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemOf, "items");
     SEAM_WAITING(IsSiegeOpponent, "organisation");
     SEAM_WAITING(IsOtherTeamMember, "organisation");
-    SEAM_WAITING(HumInfoShown, "social");
+    SEAM_ENTRY(HumInfoShown, "hud");
     SEAM_ENTRY(IsSpeaker, "hud");
     SEAM_ENTRY(ShowVipLight, "characters");
     SEAM_ENTRY(ShowEquipLight, "characters");
@@ -594,7 +595,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
     SEAM_WAITING(HasShop, "trade");
-    SEAM_WAITING(TeamMayUseVehicle, "social");
+    SEAM_ENTRY(TeamMayUseVehicle, "teams");
     SEAM_WAITING(PkMatching, "organisation");
     SEAM_WAITING(CoopMatching, "organisation");
     SEAM_ENTRY(MarkRecordId, "tasks");
@@ -746,7 +747,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(WhisperPlayerLeft, "chat");
     SEAM_WAITING(FriendLeft, "social");
     SEAM_WAITING(OrganMemberLeft, "organisation");
-    SEAM_WAITING(TeamMemberLeft, "social");
+    SEAM_ENTRY(TeamMemberLeft, "teams");
     SEAM_WAITING(SetFriendStatus, "social");
     SEAM_WAITING(SetRankLevel, "organisation");
     SEAM_ENTRY(EquipFighter, "fight");
@@ -817,11 +818,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;
     TStructCensus taken(census, "TCommandMenuNeighbours", s);
-    SEAM_WAITING(TeamRole, "social");
+    SEAM_ENTRY(TeamRole, "teams");
     SEAM_ENTRY(DoPose, "actions");
     SEAM_ENTRY(ToggleVolumeWindow, "volume window");
-    SEAM_WAITING(ClearTeam, "social");
-    SEAM_WAITING(LeaderId, "social");
+    SEAM_ENTRY(ClearTeam, "teams");
+    SEAM_ENTRY(LeaderId, "teams");
   }
   {
     const TTalkBoxNeighbours& s = TalkBoxNeighbours;
@@ -876,7 +877,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowShopWindow, "trade");
     SEAM_WAITING(ItemPrice, "trade");
     SEAM_ENTRY(OfferFollowerNpc, "follower offer");
-    SEAM_WAITING(SetMapNpcState, "social");
+    SEAM_ENTRY(SetMapNpcState, "teams");
     SEAM_ENTRY(AskPlayerLevelUp, "services");
     SEAM_ENTRY(AskPetLevelUp, "services");
     SEAM_ENTRY(ShowPetLevelRefusal, "services");
@@ -1001,7 +1002,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(InOwnHome, "housing");
     SEAM_ENTRY(Riding, "vehicles");
     SEAM_ENTRY(RiddenItemId, "vehicles");
-    SEAM_WAITING(InTeam, "social");
+    SEAM_ENTRY(InTeam, "teams");
     SEAM_ENTRY(Fishing, "gathering");
     SEAM_WAITING(Stalling, "trade");
     SEAM_ENTRY(AutoGathering, "gathering");

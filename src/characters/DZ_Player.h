@@ -275,13 +275,20 @@ class TBasePlayer : public THuman {
   };
   std::array<TGpsPoint, 4> GpsPoints{};
 
-  // Team: 1 leads, 2 follows its leader; members 1..TeamCount.
+  // Team: 1 leads, 2 follows its leader; members 1..TeamCount (never more than 3).
   uint8_t TeamRole = 0;
   int32_t TeamLeaderId = 0;
+  // A player id the server marks in the team (set and cleared by its messages only).
+  int32_t TeamMarkId = 0;
   uint8_t TeamCount = 0;
   std::array<TTeamMember, kTeamMembers + 1> TeamMembers{};
   uint8_t TeamPassenger = 0;  // rides in its team's vehicle
-  uint8_t BannerFrame = 0;    // 0..5
+  // Refusals the team requests honour: the figure is busy with something that takes no
+  // company, garrisoned, or soaks in a bath utensil.
+  uint8_t Busy = 0;
+  uint8_t Garrisoned = 0;
+  uint8_t Soaking = 0;
+  uint8_t BannerFrame = 0;  // 0..5
   uint32_t BannerTick = 0;
   uint8_t BannerShown = 0;
   uint8_t Waiting = 0;
@@ -488,6 +495,9 @@ class TPlayer : public TBasePlayer {
  public:
   // Click-to-move towards the input device's mouse point.
   void WalkToMouse();
+  // Starts a walk to the map point (x, y): false when no path leads there. A point in the
+  // player's own cell needs no walk and counts as reached.
+  bool WalkTo(int32_t x, int32_t y);
   // Ends the player's hold of a couple's pose and tells the server (45/8).
   void EndWaiting();
   // Walks towards TargetX/TargetY as the keyboard step set it.

@@ -139,6 +139,29 @@ void TPlayer::WalkToMouse() {
   ReportWalk();
 }
 
+bool TPlayer::WalkTo(int32_t x, int32_t y) {
+  TargetX = x;
+  TargetY = y;
+  TakeWalkCells();
+  if (StartCellX == GoalCellX && StartCellY == GoalCellY) {
+    TargetX = PosX;
+    TargetY = PosY;
+    return true;
+  }
+  if (HeldByRunningWalk()) return false;
+  Arrived = 0;
+  PlanWalk();
+  if (PathCount == 0) {
+    TargetX = PosX;
+    TargetY = PosY;
+    return false;
+  }
+  SetPose(0);
+  TakeLastPoint();
+  ReportWalk();
+  return true;
+}
+
 void TPlayer::EndWaiting() {
   CoupleState = 0;
   if (FConnect) FConnect->SedMessage(45, 8, 0);

@@ -384,7 +384,10 @@ void ArriveScene(TFConnect& connect) {
   Call(SceneNeighbours.ClearGroundItems);
   Call(SceneNeighbours.ResetVehicles);
   if (g_Player) {
+    // The team of the old scene is gone with it; the new scene's team list restores it.
     g_Player->TeamRole = 0;
+    g_Player->TeamLeaderId = 0;
+    g_Player->TeamMarkId = 0;
     g_Player->TeamCount = 0;
     g_Player->TeamMembers = {};
     g_Player->SceneStateByte = 0;

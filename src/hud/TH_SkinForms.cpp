@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -329,6 +330,10 @@ void InstallSkinForms() {
   SetWindowMaker("TSe_SkinSelectForm", Se_SkinSelectForm);
   SetWindowMaker("TTH_MsgSkinsForm", TH_MsgSkinsForm);
   SetWindowMaker("TTH_SHowHumInfoForm", TH_SHowHumInfoForm);
+  // The figures ask whether the picture viewer is open.
+  FigureNeighbours.HumInfoShown = [] {
+    return TH_SHowHumInfoForm != nullptr && TH_SHowHumInfoForm->Visible;
+  };
 }
 
 void SetSkinChooserSteps(TLoaderHooks& Loader) {
@@ -348,6 +353,9 @@ void SetSkinChooserSteps(TLoaderHooks& Loader) {
 
 void SetUpSkinForms(TForm1& Form) {
   SetSkinChooserSteps(Form.Loader);
+  Form.InputHooks.PlayerInfoVisible = [] {
+    return TH_SHowHumInfoForm != nullptr && TH_SHowHumInfoForm->Visible;
+  };
   Form.Frame.Add(TFramePhase::kOverlays, [] {
     if (TH_SHowHumInfoForm != nullptr && TH_SHowHumInfoForm->Visible) {
       TH_SHowHumInfoForm->DrawViewer();

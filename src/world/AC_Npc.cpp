@@ -55,6 +55,7 @@ TNpcRecord DecodeNpcRecord(std::string_view record) {
   r.HeadKind = in.U8();
   r.PortraitNumber = in.U16();
   r.Key = in.U16();
+  r.SoundNumber = in.U16();
   in.Seek(96);
   r.FixedAttack = in.U16();
   r.WeaponByte = in.U8();

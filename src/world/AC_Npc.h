@@ -34,6 +34,7 @@ struct TNpcRecord {
   uint8_t HeadKind = 0;    // byte 87: 0 normal, 1 large
   uint16_t PortraitNumber = 0;
   uint16_t Key = 0;          // 1..5,500; 0 none
+  uint16_t SoundNumber = 0;  // word 92: the sound a map NPC makes when it appears; 0 none
   uint16_t FixedAttack = 0;  // word 96: the attack skill the figure always uses; 0 none
   uint8_t WeaponByte = 0;
   uint8_t GrowKey = 0;      // 1..50; 0 none

@@ -212,7 +212,7 @@ class SecondRoadTest : public road_test::TDemoRoad {
         ASSERT_TRUE(RunUntil([&] { return target->Struck != 0; }, 200));
         for (int i = 0; i < 5; ++i) Frame();
         testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_strike",
-                                           0xc56a8495fe36a3c4);
+                                           0x8905c4466aafa4f3);
       }
       // The round's casts play one after another; once the last has struck, the HP stand.
       const auto standing = [&] {

@@ -185,6 +185,8 @@ TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
             TDispatch::kHandled);
   g_HumManage->SceneReady = 1;
   g_Player->TeamRole = 1;
+  g_Player->TeamLeaderId = kOwnId;
+  g_Player->TeamMarkId = kOtherId;
   g_Player->TeamCount = 2;
   g_Player->TeamMembers[1].Id = kOtherId;
   calls.clear();
@@ -203,6 +205,8 @@ TEST_F(SceneMessagesTest, TheOwnSceneChangeArrivesAndAnswersOnce) {
   EXPECT_EQ(g_Player->TeamRole, 0) << "the team is left behind";
   EXPECT_EQ(g_Player->TeamCount, 0);
   EXPECT_EQ(g_Player->TeamMembers[1].Id, 0);
+  EXPECT_EQ(g_Player->TeamLeaderId, 0) << "the whole record, leader and mark too";
+  EXPECT_EQ(g_Player->TeamMarkId, 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"destination 10002 300,200 4 Field", "event enter"}));
   // The arrival step is the scene change's: without a change it does nothing.
   connect.ArriveScene();

@@ -104,6 +104,7 @@ std::string NpcRecordBytes(const TNpcRecord& r) {
   w.PutU8(r.HeadKind);
   w.PutU16(r.PortraitNumber);
   w.PutU16(r.Key);
+  w.PutU16(r.SoundNumber);
   PadTo(out, 96);
   w.PutU16(r.FixedAttack);
   w.PutU8(r.WeaponByte);

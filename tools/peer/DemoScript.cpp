@@ -147,6 +147,7 @@ TDemoScript MakeDemoScript() {
   AddVehicleRules(script);
   AddCareerRules(script);
   AddTradeRules(script);
+  AddTeamRules(script);
   return script;
 }
 

@@ -424,5 +424,11 @@ inline constexpr uint16_t kDemoGpsPointY = 300;
 void AddOrganRules(TDemoScript& script);
 inline constexpr int32_t kDemoOrganId = 101;
 inline constexpr int32_t kDemoOtherOrganId = 102;
+// Teams: a join request (13/1) to one of the others is agreed (13/3), he leads the player's
+// team (13/5) with his banner (13/11); at his next loop step he breaks it up (13/4) and other
+// kDemoTeamInviter invites the player (13/9); an accepted invitation (13/8 kind 1) puts the
+// player in the inviter's team (13/5); the player's leave request (13/4) lets him go (13/4).
+void AddTeamRules(TDemoScript& script);
+inline constexpr int kDemoTeamInviter = 1;
 
 }  // namespace peer

@@ -1,0 +1,232 @@
+#include "social/TeamMessages.h"
+
+#include <cstdint>
+
+#include "characters/DZ_Player.h"
+#include "hud/RE_BtnForms.h"
+#include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
+#include "social/CY_Team.h"
+#include "social/CY_TeamMenu.h"
+#include "support/big5_literal.h"
+
+namespace {
+
+// Bytes left from the cursor to the end of the message.
+size_t Remaining(const TMessageView& m) {
+  return m.size() + 1 > m.cursor() ? m.size() + 1 - m.cursor() : 0;
+}
+
+struct TLongId {
+  int32_t Id = 0;
+  void Read(TMessageView& m) { Id = m.ReadLong(); }
+};
+
+struct TCode {
+  uint8_t Code = 0;
+  void Read(TMessageView& m) { Code = m.ReadByte(); }
+};
+
+struct TKindAndId {
+  uint8_t Kind = 0;
+  int32_t Id = 0;
+  void Read(TMessageView& m) {
+    Kind = m.ReadByte();
+    Id = m.ReadLong();
+  }
+};
+
+struct TTwoIds {
+  int32_t First = 0;
+  int32_t Second = 0;
+  void Read(TMessageView& m) {
+    First = m.ReadLong();
+    Second = m.ReadLong();
+  }
+};
+
+struct TNoFields {
+  void Read(TMessageView&) {}
+};
+
+struct TMapNpcStateFields {
+  uint16_t Index = 0;
+  uint8_t State = 0;
+  void Read(TMessageView& m) {
+    Index = m.ReadWord();
+    State = m.ReadByte();
+  }
+};
+
+TCY_TeamManage* TeamManager() {
+  return CY_TeamManage;
+}
+
+using TFields = const TMessageContext&;
+
+void Send(TFConnect& connect, uint8_t major, uint8_t sub, TMessageBuilder builder) {
+  connect.RegisterBuilder(major, sub, std::move(builder));
+}
+
+void InstallBuilders(TFConnect& connect) {
+  // Every team request takes its fields from the manager or the box that sends it; without
+  // them nothing is sent.
+  Send(connect, kTeamMajor, kTeamJoin, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!TeamManager()) return false;
+    m.Long(TeamManager()->TargetId);
+    return true;
+  });
+  Send(connect, kTeamMajor, kTeamJoinAnswer, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!TeamManager() || !CY_AskTeamMenu) return false;
+    m.Byte(CY_AskTeamMenu->ReplyKind).Long(TeamManager()->RequesterId);
+    return true;
+  });
+  // The leader's mark on a member, and the mark taken off (the member field is 0 after a
+  // mark was put on).
+  Send(connect, kTeamMajor, kTeamMarkOn, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!TeamManager()) return false;
+    m.Long(TeamManager()->MarkMemberId);
+    TeamManager()->MarkMemberId = 0;
+    return true;
+  });
+  Send(connect, kTeamMajor, kTeamMarkOff, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!TeamManager()) return false;
+    m.Long(TeamManager()->MarkMemberId);
+    return true;
+  });
+  Send(connect, kTeamMajor, kTeamInvite, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!TeamManager()) return false;
+    m.Long(TeamManager()->TargetId);
+    return true;
+  });
+  Send(connect, kTeamMajor, kTeamInviteAnswer, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!CY_InviteTeamMenu) return false;
+    m.Byte(CY_InviteTeamMenu->ReplyKind).Long(CY_InviteTeamMenu->InviterId);
+    return true;
+  });
+  Send(connect, kTeamMajor, kTeamAskLeave, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!TeamManager()) return false;
+    m.Long(TeamManager()->KickTargetId);
+    return true;
+  });
+  Send(connect, kTeamMajor, kTeamLeadership, [](TMessageWriter& m, uint8_t, int32_t variant) {
+    if (!TeamManager()) return false;
+    switch (variant) {
+      case kLeaderOffer:
+        m.Byte(1).Long(TeamManager()->LeaderCandidateId);
+        return true;
+      case kLeaderDeclined:
+        m.Byte(2).Byte(TeamManager()->LeaderAnswer);
+        return true;
+      case kLeaderAccepted:
+        m.Byte(3);
+        return true;
+      default:
+        return false;
+    }
+  });
+  Send(connect, kPetMajor, kRideRequest, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!CY_RidingMenu || !g_Player) return false;
+    const TFollowNpc* pet = g_Player->Pet(CY_RidingMenu->Slot);
+    if (!pet) return false;
+    m.Long(pet->Id);
+    return true;
+  });
+}
+
+void RevLeft(TFields, const TLongId& f) {
+  if (TeamManager()) TeamManager()->RevLeaveTeam(f.Id);
+  if (g_Player && (f.Id == g_Player->Id || g_Player->TeamRole == 0) && RE_FuncBtnForm)
+    RE_FuncBtnForm->SetTeamButton(1);
+}
+
+void RevLeadership(TFields, const TLeadershipFields& f) {
+  TCY_TeamManage* manager = TeamManager();
+  if (!manager) return;
+  if (f.Step == 1) manager->RevAskLeader(f.FirstId);
+  if (f.Step == 2) manager->RevLeaderAnswer(f.Result, f.SecondId);
+  if (f.Step == 3) manager->RevChangeLeader(f.FirstId, f.SecondId);
+}
+
+}  // namespace
+
+void TTeamListFields::Read(TMessageView& m) {
+  while (Remaining(m) >= 2 && !m.IsShort()) {
+    TCY_TeamManage::TListRecord record;
+    record.LeaderId = m.ReadLong();
+    const uint8_t count = m.ReadByte();
+    for (int k = 0; k < count && !m.IsShort(); ++k) record.Members.push_back(m.ReadLong());
+    Records.push_back(std::move(record));
+  }
+}
+
+void TTeamBannerFields::Read(TMessageView& m) {
+  const size_t count = Remaining(m) / 4;
+  for (size_t k = 0; k < count; ++k) Ids.push_back(m.ReadLong());
+}
+
+void TLeadershipFields::Read(TMessageView& m) {
+  Step = m.ReadByte();
+  if (Step == 1) FirstId = m.ReadLong();
+  if (Step == 2) {
+    Result = m.ReadByte();
+    if (Result == 2) SecondId = m.ReadLong();
+  }
+  if (Step == 3) {
+    FirstId = m.ReadLong();
+    SecondId = m.ReadLong();
+  }
+}
+
+void InstallTeamMessages(TFConnect& connect) {
+  InstallBuilders(connect);
+  connect.RegisterHandler(kTeamMajor, 1, Decoded<TLongId>([](TFields, const TLongId& f) {
+                            if (CY_AskTeamMenu) CY_AskTeamMenu->RevJoinRequest(f.Id);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 2, Decoded<TCode>([](TFields, const TCode& f) {
+                            if (f.Code == 1) TeamNotice("對方忙碌中"_b5, 2000);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 3, Decoded<TKindAndId>([](TFields, const TKindAndId& f) {
+                            if (CY_AskTeamMenu) CY_AskTeamMenu->ReplyKind = f.Kind;
+                            if (TeamManager()) TeamManager()->RevJoinAnswer(f.Kind, f.Id);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 4, Decoded<TLongId>(RevLeft));
+  connect.RegisterHandler(kTeamMajor, 5, Decoded<TTwoIds>([](TFields, const TTwoIds& f) {
+                            if (TeamManager()) TeamManager()->RevJoinTeam(f.First, f.Second);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 6,
+                          Decoded<TTeamListFields>([](TFields, const TTeamListFields& f) {
+                            if (TeamManager()) TeamManager()->RevTeamList(f.Records);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 7, Decoded<TLongId>([](TFields, const TLongId& f) {
+                            if (g_Player) g_Player->TeamMarkId = f.Id;
+                          }));
+  connect.RegisterHandler(kTeamMajor, 8, Decoded<TNoFields>([](TFields, const TNoFields&) {
+                            if (g_Player) g_Player->TeamMarkId = 0;
+                          }));
+  connect.RegisterHandler(kTeamMajor, 9, Decoded<TLongId>([](TFields, const TLongId& f) {
+                            if (CY_InviteTeamMenu) CY_InviteTeamMenu->RevInvite(f.Id);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 10, Decoded<TKindAndId>([](TFields, const TKindAndId& f) {
+                            if (TeamManager()) TeamManager()->RevInviteAnswer(f.Kind, f.Id);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 11,
+                          Decoded<TTeamBannerFields>([](TFields, const TTeamBannerFields& f) {
+                            if (TeamManager()) TeamManager()->RevShowBanner(f.Ids);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 12, Decoded<TLongId>([](TFields, const TLongId& f) {
+                            if (TeamManager()) TeamManager()->RevHideBanner(f.Id);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 13, Decoded<TCode>([](TFields, const TCode& f) {
+                            if (TeamManager()) TeamManager()->RevTeamRefuse(f.Code);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 14, Decoded<TCode>([](TFields, const TCode& f) {
+                            if (f.Code == 1) TeamNotice("變身不能搭乘交通工具"_b5, 2000);
+                            if (f.Code == 2 || f.Code == 3) TeamNotice("變身不能泡澡"_b5, 2000);
+                          }));
+  connect.RegisterHandler(kTeamMajor, 15, Decoded<TLeadershipFields>(RevLeadership));
+  connect.RegisterHandler(kMapNpcMajor, kMapNpcState,
+                          Decoded<TMapNpcStateFields>([](TFields, const TMapNpcStateFields& f) {
+                            if (TeamManager()) TeamManager()->SetMapNpcState(f.Index, f.State);
+                          }));
+}
