@@ -64,6 +64,7 @@
 #include "items/ServiceForms.h"
 #include "items/VehicleForms.h"
 #include "items/jo_MixItem.h"
+#include "minigames/MiniGames.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/ActionListForm.h"
@@ -531,6 +532,7 @@ void InstallFeatures() {
   InstallGpsWindows();
   InstallFNpcTeamMenu();
   JoinFollowerOfferToEvents();
+  InstallMiniGames();
 }
 
 void SetUpForm(TForm1& form) {
@@ -551,6 +553,7 @@ void SetUpForm(TForm1& form) {
   JoinPoseMenu();
   InstallEventInput(form);
   JoinFightRequestsToFigureClicks();
+  SetUpMiniGames(form);
   SetUpFightFrames(form);
   SetUpMainScreen(form);
   SetUpMovie(form);

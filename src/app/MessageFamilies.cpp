@@ -54,6 +54,7 @@
 #include "items/ServiceForms.h"
 #include "items/UtensilUse.h"
 #include "items/VehicleForms.h"
+#include "minigames/MiniGames.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
 #include "quests/CH_StarSystem.h"
@@ -146,4 +147,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallWorldMapMessages(connect);
   InstallGpsWindowMessages(connect);
   InstallStatusIconMessages(connect);
+  InstallMiniGameFamilies(connect);
 }

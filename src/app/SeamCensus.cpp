@@ -158,6 +158,7 @@ std::span<const char* const> SeamOwners() {
       "item windows",        // the bag, character and item windows, ground items
       "main screen",         // status and button bars, hot keys, emotions
       "mini-games",          // mini-games, the quiz, the star-sky view
+      "quiz event",          // the quiz event's window
       "mini-maps",           // the tile and world mini-maps
       "pets and mounts",     // pets, ridden pets, rider positions
       "number sprites",      // the number and letter sprite strips
@@ -197,7 +198,7 @@ std::span<const TWaitingRequest> WaitingRequests() {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
       {23, 31, "trade"},    // the item stall left for an automatic walk
       {45, 8, "social"},    // the couple's wait ended by a walk
-      {57, 6, "mini-games"},   {65, 12, "housing"},  // the camp change of a camp item
+      {65, 12, "housing"},  // the camp change of a camp item
       {70, 3, "organisation"}, {70, 4, "organisation"},
       {76, 250, "trade"},  // the maid's inn window closed
   };
@@ -271,13 +272,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TFormInputHooks", s);
     SEAM_ENTRY(PlayerState, "characters");
     SEAM_ENTRY(StarSky, "star sky");
-    SEAM_WAITING(QuizVisible, "mini-games");
-    SEAM_WAITING(MiniGame, "mini-games");
+    SEAM_WAITING(QuizVisible, "quiz event");
+    SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_WAITING(MallOrMaidOpen, "trade");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
     SEAM_ENTRY(CommandMenuMove, "hud");
     SEAM_ENTRY(HomeMouseMove, "way mark");
-    SEAM_WAITING(MiniGameMouseMove, "mini-games");
+    SEAM_ENTRY(MiniGameMouseMove, "mini-games");
     SEAM_ENTRY(ChatNameClick, "chat");
     SEAM_ENTRY(EmotePickerClick, "main screen");
     SEAM_ENTRY(EndSkillTarget, "fight");
@@ -292,7 +293,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(PlayerInfoVisible, "social");
     SEAM_ENTRY(FieldLeftClick, "fight");
     SEAM_ENTRY(FieldRightClick, "fight");
-    SEAM_WAITING(MiniGameMouseDown, "mini-games");
+    SEAM_ENTRY(MiniGameMouseDown, "mini-games");
     SEAM_ENTRY(EventRuns, "quests");
     SEAM_ENTRY(ClickEventNpc, "quests");
     SEAM_ENTRY(EventDialogueOrTeamMenu, "event windows");
@@ -303,21 +304,21 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(RefillVisible, "trade");
     SEAM_ENTRY(ClickZone, "quests");
     SEAM_WAITING(MallEndDrag, "trade");
-    SEAM_WAITING(QuizMouseUp, "mini-games");
+    SEAM_WAITING(QuizMouseUp, "quiz event");
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
     SEAM_WAITING(PicnicRightRelease, "services");
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
     SEAM_ENTRY(StarSkyRelease, "star sky");
-    SEAM_WAITING(MiniGameMouseUp, "mini-games");
+    SEAM_ENTRY(MiniGameMouseUp, "mini-games");
     SEAM_WAITING(FriendsShortcutDrop, "social");
     SEAM_WAITING(TradeRebuild, "trade");
     SEAM_WAITING(ShowBrowserForm, "web page form");
-    SEAM_WAITING(MiniGameClick, "mini-games");
-    SEAM_WAITING(MiniGameDblClick, "mini-games");
+    SEAM_ENTRY(MiniGameClick, "mini-games");
+    SEAM_ENTRY(MiniGameDblClick, "mini-games");
     SEAM_ENTRY(DblClickScene, "double click");
     SEAM_ENTRY(FieldDblClick, "fight");
     SEAM_ENTRY(ClearChatLines, "chat");
-    SEAM_WAITING(MiniGameKey, "mini-games");
+    SEAM_ENTRY(MiniGameKey, "mini-games");
     SEAM_ENTRY(DeveloperCutScene, "gm");
     SEAM_ENTRY(QuickPhrase, "chat");
     SEAM_WAITING(ActionShortcut, "social");
@@ -463,7 +464,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MapExists, "world");
     SEAM_ENTRY(SceneMusicResume, "world");
     SEAM_ENTRY(BattleBackdrop, "fight");
-    SEAM_WAITING(MiniGameOp, "mini-games");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(PlayerMusic, "characters");
     SEAM_ENTRY(ClearVolumeFormFlag, "volume window");
     SEAM_ENTRY(SoundPointAt, "world");
@@ -472,8 +473,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMapNeighbours& s = MapNeighbours;
     TStructCensus taken(census, "TMapNeighbours", s);
     SEAM_ENTRY(FloorState, "quests");
-    SEAM_WAITING(MiniGameCode, "mini-games");
-    SEAM_WAITING(PuzzleActive, "mini-games");
+    SEAM_ENTRY(MiniGameCode, "mini-games");
+    SEAM_ENTRY(PuzzleActive, "mini-games");
     SEAM_ENTRY(SetTileMap, "mini-maps");
     SEAM_ENTRY(HideTileMap, "mini-maps");
     SEAM_ENTRY(ShowWorldScene, "mini-maps");
@@ -514,7 +515,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(LeaveDup, "instance missions");
     SEAM_WAITING(CraftingItem, "housing");
     SEAM_WAITING(OnHomeFloor, "housing");
-    SEAM_WAITING(OverlaysHidden, "mini-games");
+    SEAM_ENTRY(OverlaysHidden, "mini-games");
     SEAM_WAITING(TeamMemberOnly, "social");
   }
   {
@@ -539,11 +540,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UpdateVehicleLights, "vehicles");
     SEAM_ENTRY(SetVehicleIndex, "vehicles");
     SEAM_WAITING(Tent, "housing");
-    SEAM_WAITING(MiniGame, "mini-games");
+    SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
-    SEAM_WAITING(MiniGameState, "mini-games");
-    SEAM_WAITING(QuizShown, "mini-games");
+    SEAM_ENTRY(MiniGameState, "mini-games");
+    SEAM_WAITING(QuizShown, "quiz event");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
     SEAM_ENTRY(RiderOffset, "pets and mounts");
@@ -584,7 +585,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(RemoteControlling, "services");
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
-    SEAM_WAITING(IsContestScene, "mini-games");
     SEAM_WAITING(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
     SEAM_WAITING(HasShop, "trade");
@@ -646,7 +646,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventFightSlot, "quests");
     SEAM_ENTRY(EventFightMusic, "quests");
     SEAM_ENTRY(DropEventFight, "quests");
-    SEAM_WAITING(EndMiniGame, "mini-games");
+    SEAM_ENTRY(EndMiniGame, "mini-games");
     SEAM_ENTRY(CloseStarSky, "star sky");
     SEAM_WAITING(ExpBoxAutoOff, "services");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
@@ -748,7 +748,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EquipPetFighter, "fight");
     SEAM_ENTRY(PlaySceneMusic, "quests");
     SEAM_WAITING(ChooseRankingList, "organisation");
-    SEAM_WAITING(MiniGameOp, "mini-games");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(ServerDate, "items");
   }
   {
@@ -891,7 +891,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(PlaySound, "items");
     SEAM_ENTRY(AddTreasureLight, "figure effects");
-    SEAM_WAITING(MiniGameOp, "mini-games");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_WAITING(RefreshStallBuyer, "trade");
     SEAM_WAITING(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
@@ -1233,6 +1233,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ItemName, "player state");
     SEAM_ENTRY(ShowSecondNotice, "player state");
     SEAM_ENTRY(AskTimed, "player state");
+    SEAM_WAITING(PointsShopTakesPoints, "services");
+    SEAM_WAITING(MallTakesPoints, "trade");
+    SEAM_ENTRY(MiniGameTakesPoints, "mini-games");
   }
   {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
@@ -1306,7 +1309,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const THotKeyNeighbours& s = HotKeyNeighbours;
     TStructCensus taken(census, "THotKeyNeighbours", s);
-    SEAM_WAITING(MiniGameHoldsKeys, "mini-games");
+    SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
     SEAM_WAITING(OpenFoodBox, "services");
   }
   {

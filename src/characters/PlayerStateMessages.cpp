@@ -35,6 +35,7 @@ constexpr uint32_t kPlayerStateMessagesNoticeMs = 2000;
 constexpr uint32_t kShortNoticeMs = 1000;
 constexpr uint32_t kPetLimitNoticeMs = 1500;
 constexpr uint32_t kRecommendNoticeMs = 10000;
+constexpr uint32_t kBalanceNoticeMs = 10000;
 constexpr uint8_t kPetStrengthLimit = 5;
 constexpr uint32_t kLongNoticeMs = 3000;
 constexpr uint32_t kPausedNoticeMs = 1000;
@@ -740,8 +741,15 @@ void InstallPointBalance(TFConnect& connect) {
       connect, kAccountMajor, 4, [](const TMessageContext&, const TPointAmounts& f) {
         if (!g_Player) return;
         const int64_t sum = int64_t{f.First} + f.Second;
-        g_Player->PointBalance =
-            static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        const auto points = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        g_Player->PointBalance = points;
+        const TPlayerStateNeighbours& n = PlayerStateNeighbours;
+        if (Ask(n.PointsShopTakesPoints, false, points) || Ask(n.MallTakesPoints, false, points) ||
+            Ask(n.MiniGameTakesPoints, false, points))
+          return;
+        const std::string text = "剩餘點數:"_b5 + std::to_string(points);
+        PlayerStateMessagesNotice(text, kBalanceNoticeMs);
+        Chat(text, kPlain);
       });
 }
 

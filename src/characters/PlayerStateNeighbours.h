@@ -15,6 +15,11 @@ struct TPlayerStateNeighbours {
   std::function<void(const std::string& text, uint32_t ms)> ShowSecondNotice;
   // A question that goes by itself after `seconds`; its OK runs `ok` (no question).
   std::function<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
+  // The balance reply's points, offered in this order; the first that takes them ends the
+  // reply, which otherwise shows them (each answers false: not taken).
+  std::function<bool(int32_t)> PointsShopTakesPoints;  // the points shop open: it takes the sum
+  std::function<bool(int32_t)> MallTakesPoints;        // the item mall open: it takes the sum
+  std::function<bool(int32_t)> MiniGameTakesPoints;    // a running prize game takes the sum
 };
 
 extern TPlayerStateNeighbours PlayerStateNeighbours;
