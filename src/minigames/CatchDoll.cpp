@@ -266,6 +266,8 @@ void TNpcDoll::SetKind(uint8_t kind) {
   LoadNpcLook(k.Npc);
   LookBytes.fill(4);
   std::copy(k.FirstLooks.begin(), k.FirstLooks.end(), LookBytes.begin());
+  PicWidth = GetPictureWidth();
+  PicHeight = GetPictureHeight();
 }
 
 TDollManage::TDollManage() {
@@ -283,11 +285,11 @@ void TDollManage::ChooseKind(int i) {
 }
 
 int32_t TDollManage::Width(int i) {
-  return Doll(i).GetPictureWidth();
+  return Doll(i).PicWidth;
 }
 
 int32_t TDollManage::Height(int i) {
-  return Doll(i).GetPictureHeight();
+  return Doll(i).PicHeight;
 }
 
 void TDollManage::Deal() {

@@ -83,6 +83,9 @@ class TNpcDoll : public THuman {
 
   uint8_t DollKind = 1;
   uint8_t Pose = 11;  // 11 or 13; 30 and 31 while held
+  // The figure's picture size, measured when it takes its kind.
+  int32_t PicWidth = 0;
+  int32_t PicHeight = 0;
 };
 
 class TDollManage {
