@@ -144,6 +144,7 @@ TDemoScript MakeDemoScript() {
   AddStarRules(script);
   AddGpsRules(script);
   AddVehicleRules(script);
+  AddMiniGameRules(script);
   return script;
 }
 
