@@ -10,12 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "dispatch_rig.h"
 #include "characters/DZ_Player.h"
+#include "characters/PlayerStateNeighbours.h"
+#include "dispatch_rig.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/MiniGames.h"
 #include "minigames/SportManage.h"
-#include "characters/PlayerStateNeighbours.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
 

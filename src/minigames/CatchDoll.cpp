@@ -297,8 +297,9 @@ void TDollManage::Deal() {
     const int32_t w = Width(i);
     const int32_t h = Height(i);
     TNpcDoll& doll = Doll(i);
-    doll.ScreenX = kDealLeft + static_cast<int32_t>(Random(static_cast<uint32_t>(
-                                   std::max<int32_t>(kDealWidth - w / 2, 1))));
+    doll.ScreenX =
+        kDealLeft + static_cast<int32_t>(
+                        Random(static_cast<uint32_t>(std::max<int32_t>(kDealWidth - w / 2, 1))));
     doll.ScreenY = kDealTop + h + static_cast<int32_t>(Random(kDealDepth)) / 4;
   }
   SortByY();
@@ -409,7 +410,8 @@ void TSportCatchDoll::Update() {
 void TSportCatchDoll::Draw() {
   const TDrawTarget target = FrameTarget();
   FillBlack(target);
-  if (CachePicDB && BackgroundPic != -1) CachePicDB->DrawJpg(BackgroundPic, 106, 10, 0, true, target);
+  if (CachePicDB && BackgroundPic != -1)
+    CachePicDB->DrawJpg(BackgroundPic, 106, 10, 0, true, target);
   const int held = Catcher->HeldIndex;
   if (Catcher->Judged && Catcher->Closing.Frame > 3 && held >= 0 && held < TDollManage::kDolls) {
     TNpcDoll& doll = DollManage->Doll(held);
@@ -428,8 +430,8 @@ void TSportCatchDoll::DrawOverlay() {
     if (doll.Pointed == 0) continue;
     const int32_t x = doll.ScreenX - DollManage->Width(i) / 2;
     const int32_t y = doll.ScreenY - DollManage->Height(i) - 10;
-    DrawTextBox(x, y, doll.Name, static_cast<uint8_t>(std::min<size_t>(doll.Name.size(), 255)),
-                8, 16711680, 16354109, 16777215);
+    DrawTextBox(x, y, doll.Name, static_cast<uint8_t>(std::min<size_t>(doll.Name.size(), 255)), 8,
+                16711680, 16354109, 16777215);
     return;
   }
 }

@@ -82,15 +82,15 @@ struct TStartFigure {
 };
 
 constexpr TStartFigure kFigures[] = {
-    {6, "20", 485, 141, kFigureWrap, false},  {6, "10", 418, 382, 16, false},
-    {7, "20", 323, 131, kFigureWrap, false},  {8, "5", 358, 139, kFigureWrap, false},
-    {9, "30", 440, 171, kFigureWrap, false},  {9, "800", 510, 249, kFigureWrap, false},
-    {10, "2", 358, 139, kFigureWrap, false},  {11, "25", 390, 119, kFigureWrap, false},
+    {6, "20", 485, 141, kFigureWrap, false},   {6, "10", 418, 382, 16, false},
+    {7, "20", 323, 131, kFigureWrap, false},   {8, "5", 358, 139, kFigureWrap, false},
+    {9, "30", 440, 171, kFigureWrap, false},   {9, "800", 510, 249, kFigureWrap, false},
+    {10, "2", 358, 139, kFigureWrap, false},   {11, "25", 390, 119, kFigureWrap, false},
     {12, "100", 390, 119, kFigureWrap, false}, {14, "5", 390, 119, kFigureWrap, false},
-    {15, "3", 180, 209, kFigureWrap, true},   {15, "12", 313, 406, kFigureWrap, true},
-    {16, "10", 380, 347, kFigureWrap, false}, {19, "10", 358, 139, kFigureWrap, false},
-    {20, "3", 375, 307, kFigureWrap, false},  {21, "15", 323, 347, kFigureWrap, false},
-    {22, "20", 485, 141, kFigureWrap, false}, {22, "10", 418, 382, 16, false},
+    {15, "3", 180, 209, kFigureWrap, true},    {15, "12", 313, 406, kFigureWrap, true},
+    {16, "10", 380, 347, kFigureWrap, false},  {19, "10", 358, 139, kFigureWrap, false},
+    {20, "3", 375, 307, kFigureWrap, false},   {21, "15", 323, 347, kFigureWrap, false},
+    {22, "20", 485, 141, kFigureWrap, false},  {22, "10", 418, 382, 16, false},
 };
 
 struct TExitLayout {
@@ -113,8 +113,8 @@ constexpr TExitLayout kExitLayouts[] = {
     {20, "MiniGame_Exit_Btn", 720, 520}, {21, "MiniGame_Exit_Btn", 572, 447},
 };
 
-void PlaceButton(TSe_FixedButton& button, const char* picture, int32_t x, int32_t y,
-                 int32_t width, int32_t height) {
+void PlaceButton(TSe_FixedButton& button, const char* picture, int32_t x, int32_t y, int32_t width,
+                 int32_t height) {
   button.SetPicture(picture, x, y, width, height, true, 0, 0, width, height);
 }
 
@@ -199,8 +199,8 @@ TCH_GameExplain::TCH_GameExplain() {
   // takes no click meant for the game around it.
   SetPicture("", 750, 120, kButtonWidth, kButtonHeight, false, 0, 0, 0, 0);
   ExitButton = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  ExitButton->SetPicture("Btn_Leave_1", 0, 0, kButtonWidth, kButtonHeight, true, 0, 0,
-                         kButtonWidth, kButtonHeight);
+  ExitButton->SetPicture("Btn_Leave_1", 0, 0, kButtonWidth, kButtonHeight, true, 0, 0, kButtonWidth,
+                         kButtonHeight);
   ExitButton->OnMouseUp = [this] { ExitClick(); };
 }
 

@@ -186,8 +186,8 @@ void TPrizeMachine::RevPayResult(uint8_t kind) {
 }
 
 void TPrizeMachine::RevPrize(int32_t itemId, uint8_t count, bool hit) {
-  ResultText = (hit ? std::string("得到兌換獎品："_b5) : std::string("得安慰獎："_b5)) + Count(count) + " 個 "_b5 + "[ " +
-               PrizeItemName(itemId) + " ]";
+  ResultText = (hit ? std::string("得到兌換獎品："_b5) : std::string("得安慰獎："_b5)) +
+               Count(count) + " 個 "_b5 + "[ " + PrizeItemName(itemId) + " ]";
 }
 
 void InstallMachineReplies(TFConnect& connect, uint8_t op, TMachineReplies replies) {

@@ -140,9 +140,8 @@ struct TRefusalFields {
 }  // namespace
 
 std::string EndGameMusicFile(bool eventMusic, uint16_t sceneId, const std::string& sceneMusic) {
-  return "Sound\\" + (eventMusic && IsSpecialSceneId(sceneId) ? std::string(kEventMusic)
-                                                              : sceneMusic) +
-         ".wav";
+  return "Sound\\" +
+         (eventMusic && IsSpecialSceneId(sceneId) ? std::string(kEventMusic) : sceneMusic) + ".wav";
 }
 
 TSportManage::TSportManage() {
@@ -325,9 +324,8 @@ void InstallMiniGameMessages(TFConnect& connect) {
     return true;
   });
   // The gadget launcher's developer request: no fields.
-  connect.RegisterBuilder(kMiniGameMajor, 6, [](TMessageWriter&, uint8_t, int32_t) {
-    return true;
-  });
+  connect.RegisterBuilder(kMiniGameMajor, 6,
+                          [](TMessageWriter&, uint8_t, int32_t) { return true; });
   connect.RegisterHandler(kMiniGameMajor, 1,
                           Decoded<TStartFields>([](const TMessageContext&, const TStartFields& f) {
                             if (SportManage) SportManage->StartGame(f.Start);

@@ -55,7 +55,8 @@ TEST_F(MiniGameRoadTest, ACatchForPointsAPrizeAndTheWayBack) {
   ASSERT_TRUE(RunUntil([] { return Machine()->RequestSent; }));
   // The server accepts and gives the consolation (nothing was under the claw).
   ASSERT_TRUE(RunUntil([] { return Machine()->Catcher->State == TCatcher::kRest; }));
-  const std::string prize = FItem->Record(FItem->IndexOfId(datwriters::kSampleDollConsolation)).Name;
+  const std::string prize =
+      FItem->Record(FItem->IndexOfId(datwriters::kSampleDollConsolation)).Name;
   EXPECT_NE(Machine()->ResultText.find(prize), std::string::npos);
 
   // "離開": the leave is reported and the server ends the game.

@@ -186,8 +186,7 @@ TEST_F(CatchDollTest, AGrabbedDollIsCarriedIntoTheChuteAndNeverGrabbedAgain) {
   RunCatch();
   EXPECT_GE(Doll()->DollManage->Doll(9).ScreenY, 450);
   EXPECT_EQ(Doll()->DollManage->Doll(9).Pose, 11);
-  EXPECT_EQ(Joined(midNotices.Lines),
-            Shown("你將娃娃拿去兌換‧‧‧\r得到兌換獎品：1 個 [ bear ]"_b5));
+  EXPECT_EQ(Joined(midNotices.Lines), Shown("你將娃娃拿去兌換‧‧‧\r得到兌換獎品：1 個 [ bear ]"_b5));
   // The doll in the chute is out of reach: the claw over it catches nothing.
   Doll()->Catcher->X = TCatcher::kHomeX;
   Place(9, 245, 460);

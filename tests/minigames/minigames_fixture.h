@@ -70,8 +70,8 @@ class MiniGameFixture : public testing::Test {
  protected:
   MiniGameFixture() {
     items.Load(datwriters::MakeItemDat({ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"),
-                                        ItemOf(kJoyToken, "joy token"),
-                                        ItemOf(kPrizeDoll, "bear"), ItemOf(kFiller, "stone")}));
+                                        ItemOf(kJoyToken, "joy token"), ItemOf(kPrizeDoll, "bear"),
+                                        ItemOf(kFiller, "stone")}));
     TSceneRecord houses;
     houses.Id = 10000;
     houses.Name = "houses";

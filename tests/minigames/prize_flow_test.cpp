@@ -17,7 +17,8 @@ namespace {
 class PrizeFlowTest : public MiniGameFixture {
  protected:
   std::string PointsQuestion(int points) {
-    return Shown("剩餘點數:"_b5 + std::to_string(points) + "\r" + "夾娃娃機1次需要點數20點！\r請問是否繼續？"_b5);
+    return Shown("剩餘點數:"_b5 + std::to_string(points) + "\r" +
+                 "夾娃娃機1次需要點數20點！\r請問是否繼續？"_b5);
   }
 };
 
@@ -56,8 +57,9 @@ TEST_F(PrizeFlowTest, ThePaymentQuestionFollowsTheTokensHeld) {
   // During the double-reward event the question says the tokens do not double.
   player.MallRewardDouble = true;
   Doll()->ChoosePayment();
-  EXPECT_EQ(Joined(game.Lines),
-            Shown("活動期間使用歡樂代幣、遊樂代幣進行遊戲所獲得的數量，不會加倍喔。請選擇消費方式？"_b5));
+  EXPECT_EQ(
+      Joined(game.Lines),
+      Shown("活動期間使用歡樂代幣、遊樂代幣進行遊戲所獲得的數量，不會加倍喔。請選擇消費方式？"_b5));
 }
 
 TEST_F(PrizeFlowTest, PayingChecksTheBalanceAndTheBag) {
@@ -73,7 +75,8 @@ TEST_F(PrizeFlowTest, PayingChecksTheBalanceAndTheBag) {
     std::string notice;
   } cases[] = {
       {"20 points", 20, 0, kPayPoints, 10, false, true, true, ""},
-      {"19 points", 19, 0, kPayPoints, 10, false, false, false, std::string("點數不足，請補充！"_b5)},
+      {"19 points", 19, 0, kPayPoints, 10, false, false, false,
+       std::string("點數不足，請補充！"_b5)},
       {"4 tokens", 0, 4, kPayPlayTokens, 10, false, true, true, ""},
       {"3 tokens", 0, 3, kPayPlayTokens, 10, false, false, false, std::string("代幣數不足喔"_b5)},
       {"event, one free cell", 20, 0, kPayPoints, 1, true, false, false,

@@ -91,10 +91,8 @@ TEST_F(SportManageTest, TheEndPlaysTheEventMusicOnlyInASpecialScene) {
     uint16_t scene;
     const char* file;
   } cases[] = {
-      {true, 12000, "Sound\\BGM0028.wav"},
-      {true, kTown, "Sound\\town.wav"},
-      {false, 12000, "Sound\\town.wav"},
-      {true, 60012, "Sound\\BGM0028.wav"},
+      {true, 12000, "Sound\\BGM0028.wav"}, {true, kTown, "Sound\\town.wav"},
+      {false, 12000, "Sound\\town.wav"},   {true, 60012, "Sound\\BGM0028.wav"},
       {true, 60013, "Sound\\town.wav"},
   };
   for (const auto& c : cases)
