@@ -144,8 +144,9 @@ TEST_F(SportManageTest, TheBalanceGoesSilentlyToARunningMachineElseItIsShown) {
   EXPECT_EQ(player.PointBalance, 20);
   const std::string text = std::string("剩餘點數:"_b5) + "20";
   EXPECT_EQ(shown, (std::vector<std::string>{"notice 10000 " + text, "chat 10 " + text}));
-  shown.clear();
   Dispatch("39 01 07 0000 00");
+  // The dolls' figures may warn once of expansion data the test folder lacks.
+  shown.clear();
   EXPECT_EQ(Doll()->Points, -1);
   Dispatch("23 04 13000000 00000000");
   EXPECT_EQ(Doll()->Points, 19);
@@ -154,7 +155,8 @@ TEST_F(SportManageTest, TheBalanceGoesSilentlyToARunningMachineElseItIsShown) {
   // A game that is no prize machine lets the balance be shown.
   Dispatch("39 01 0D 0000 00");
   Dispatch("23 04 01000000 00000000");
-  EXPECT_EQ(shown.size(), 2u);
+  const std::string one = std::string("剩餘點數:"_b5) + "1";
+  EXPECT_EQ(shown, (std::vector<std::string>{"notice 10000 " + one, "chat 10 " + one}));
 }
 
 TEST_F(SportManageTest, InputReachesOnlyTheOpsThatTakeIt) {
