@@ -66,6 +66,7 @@
 #include "items/ServiceForms.h"
 #include "items/VehicleForms.h"
 #include "items/jo_MixItem.h"
+#include "minigames/MiniGames.h"
 #include "net/DZ_Connect.h"
 #include "quests/AC_Talk.h"
 #include "quests/ActionListForm.h"
@@ -541,6 +542,7 @@ void InstallFeatures() {
   InstallTrade();
   InstallHousing();
   InstallServices();
+  InstallMiniGames();
 }
 
 void SetUpForm(TForm1& form) {
@@ -561,6 +563,7 @@ void SetUpForm(TForm1& form) {
   JoinPoseMenu();
   InstallEventInput(form);
   JoinFightRequestsToFigureClicks();
+  SetUpMiniGames(form);
   SetUpFightFrames(form);
   SetUpMainScreen(form);
   SetUpMovie(form);

@@ -56,6 +56,7 @@
 #include "items/ServiceForms.h"
 #include "items/UtensilUse.h"
 #include "items/VehicleForms.h"
+#include "minigames/MiniGames.h"
 #include "net/DZ_Connect.h"
 #include "quests/ActionListForm.h"
 #include "quests/CH_StarSystem.h"
@@ -156,4 +157,5 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallCharacterServiceMessages(connect);
   InstallTradeMessages(connect);
   InstallTeamMessages(connect);
+  InstallMiniGameFamilies(connect);
 }

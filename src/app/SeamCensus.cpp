@@ -160,6 +160,7 @@ std::span<const char* const> SeamOwners() {
       "item windows",        // the bag, character and item windows, ground items
       "main screen",         // status and button bars, hot keys, emotions
       "mini-games",          // mini-games, the quiz, the star-sky view
+      "quiz event",          // the quiz event's window
       "mini-maps",           // the tile and world mini-maps
       "pets and mounts",     // pets, ridden pets, rider positions
       "number sprites",      // the number and letter sprite strips
@@ -204,7 +205,7 @@ std::span<const TWaitingRequest> WaitingRequests() {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
       {23, 31, "trade"},    // the item stall left for an automatic walk
       {45, 8, "social"},    // the couple's wait ended by a walk
-      {57, 6, "mini-games"},   {65, 12, "housing"},  // the camp change of a camp item
+      {65, 12, "housing"},  // the camp change of a camp item
       {70, 3, "organisation"}, {70, 4, "organisation"},
       {76, 250, "trade"},  // the maid's inn window closed
   };
@@ -278,13 +279,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TFormInputHooks", s);
     SEAM_ENTRY(PlayerState, "characters");
     SEAM_ENTRY(StarSky, "star sky");
-    SEAM_WAITING(QuizVisible, "mini-games");
-    SEAM_WAITING(MiniGame, "mini-games");
+    SEAM_WAITING(QuizVisible, "quiz event");
+    SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_WAITING(MallOrMaidOpen, "trade");
     SEAM_ENTRY(BlockingWindowOpen, "window groups");
     SEAM_ENTRY(CommandMenuMove, "hud");
     SEAM_ENTRY(HomeMouseMove, "way mark");
-    SEAM_WAITING(MiniGameMouseMove, "mini-games");
+    SEAM_ENTRY(MiniGameMouseMove, "mini-games");
     SEAM_ENTRY(ChatNameClick, "chat");
     SEAM_ENTRY(EmotePickerClick, "main screen");
     SEAM_ENTRY(EndSkillTarget, "fight");
@@ -299,7 +300,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayerInfoVisible, "hud");
     SEAM_ENTRY(FieldLeftClick, "fight");
     SEAM_ENTRY(FieldRightClick, "fight");
-    SEAM_WAITING(MiniGameMouseDown, "mini-games");
+    SEAM_ENTRY(MiniGameMouseDown, "mini-games");
     SEAM_ENTRY(EventRuns, "quests");
     SEAM_ENTRY(ClickEventNpc, "quests");
     SEAM_ENTRY(EventDialogueOrTeamMenu, "event windows");
@@ -310,21 +311,21 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(RefillVisible, "trade");
     SEAM_ENTRY(ClickZone, "quests");
     SEAM_WAITING(MallEndDrag, "trade");
-    SEAM_WAITING(QuizMouseUp, "mini-games");
+    SEAM_WAITING(QuizMouseUp, "quiz event");
     SEAM_ENTRY(TakeSwallowRelease, "event windows");
     SEAM_WAITING(PicnicRightRelease, "services");
     SEAM_ENTRY(SkillTargetRightRelease, "fight");
     SEAM_ENTRY(StarSkyRelease, "star sky");
-    SEAM_WAITING(MiniGameMouseUp, "mini-games");
+    SEAM_ENTRY(MiniGameMouseUp, "mini-games");
     SEAM_WAITING(FriendsShortcutDrop, "social");
     SEAM_ENTRY(TradeRebuild, "player trade");
     SEAM_WAITING(ShowBrowserForm, "web page form");
-    SEAM_WAITING(MiniGameClick, "mini-games");
-    SEAM_WAITING(MiniGameDblClick, "mini-games");
+    SEAM_ENTRY(MiniGameClick, "mini-games");
+    SEAM_ENTRY(MiniGameDblClick, "mini-games");
     SEAM_ENTRY(DblClickScene, "double click");
     SEAM_ENTRY(FieldDblClick, "fight");
     SEAM_ENTRY(ClearChatLines, "chat");
-    SEAM_WAITING(MiniGameKey, "mini-games");
+    SEAM_ENTRY(MiniGameKey, "mini-games");
     SEAM_ENTRY(DeveloperCutScene, "gm");
     SEAM_ENTRY(QuickPhrase, "chat");
     SEAM_WAITING(ActionShortcut, "social");
@@ -470,7 +471,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MapExists, "world");
     SEAM_ENTRY(SceneMusicResume, "world");
     SEAM_ENTRY(BattleBackdrop, "fight");
-    SEAM_WAITING(MiniGameOp, "mini-games");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(PlayerMusic, "characters");
     SEAM_ENTRY(ClearVolumeFormFlag, "volume window");
     SEAM_ENTRY(SoundPointAt, "world");
@@ -479,8 +480,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TMapNeighbours& s = MapNeighbours;
     TStructCensus taken(census, "TMapNeighbours", s);
     SEAM_ENTRY(FloorState, "quests");
-    SEAM_WAITING(MiniGameCode, "mini-games");
-    SEAM_WAITING(PuzzleActive, "mini-games");
+    SEAM_ENTRY(MiniGameCode, "mini-games");
+    SEAM_ENTRY(PuzzleActive, "mini-games");
     SEAM_ENTRY(SetTileMap, "mini-maps");
     SEAM_ENTRY(HideTileMap, "mini-maps");
     SEAM_ENTRY(ShowWorldScene, "mini-maps");
@@ -521,7 +522,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(LeaveDup, "instance missions");
     SEAM_WAITING(CraftingItem, "housing");
     SEAM_ENTRY(OnHomeFloor, "housing");
-    SEAM_WAITING(OverlaysHidden, "mini-games");
+    SEAM_ENTRY(OverlaysHidden, "mini-games");
     SEAM_ENTRY(TeamMemberOnly, "teams");
   }
   {
@@ -546,11 +547,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UpdateVehicleLights, "vehicles");
     SEAM_ENTRY(SetVehicleIndex, "vehicles");
     SEAM_WAITING(Tent, "housing");
-    SEAM_WAITING(MiniGame, "mini-games");
+    SEAM_ENTRY(MiniGame, "mini-games");
     SEAM_ENTRY(InBattle, "fight");
     SEAM_ENTRY(SetFightTarget, "fight");
-    SEAM_WAITING(MiniGameState, "mini-games");
-    SEAM_WAITING(QuizShown, "mini-games");
+    SEAM_ENTRY(MiniGameState, "mini-games");
+    SEAM_WAITING(QuizShown, "quiz event");
     SEAM_ENTRY(RidePetKind, "pets and mounts");
     SEAM_ENTRY(RidePetKeepsStill, "pets and mounts");
     SEAM_ENTRY(RiderOffset, "pets and mounts");
@@ -591,7 +592,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(RemoteControlling, "services");
     SEAM_ENTRY(MayRide, "pets and mounts");
     SEAM_ENTRY(IsFightingPet, "pets and mounts");
-    SEAM_WAITING(IsContestScene, "mini-games");
     SEAM_ENTRY(InOwnHouse, "housing");
     SEAM_ENTRY(CanGather, "gathering");
     SEAM_WAITING(HasShop, "trade");
@@ -653,7 +653,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventFightSlot, "quests");
     SEAM_ENTRY(EventFightMusic, "quests");
     SEAM_ENTRY(DropEventFight, "quests");
-    SEAM_WAITING(EndMiniGame, "mini-games");
+    SEAM_ENTRY(EndMiniGame, "mini-games");
     SEAM_ENTRY(CloseStarSky, "star sky");
     SEAM_WAITING(ExpBoxAutoOff, "services");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
@@ -754,7 +754,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EquipPetFighter, "fight");
     SEAM_ENTRY(PlaySceneMusic, "quests");
     SEAM_WAITING(ChooseRankingList, "organisation");
-    SEAM_WAITING(MiniGameOp, "mini-games");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_ENTRY(ServerDate, "items");
   }
   {
@@ -897,7 +897,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(PlaySound, "items");
     SEAM_ENTRY(AddTreasureLight, "figure effects");
-    SEAM_WAITING(MiniGameOp, "mini-games");
+    SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_WAITING(RefreshStallBuyer, "trade");
     SEAM_WAITING(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
@@ -1241,7 +1241,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AskTimed, "player state");
     SEAM_ENTRY(PointsShopTakesPoints, "services");
     SEAM_WAITING(MallTakesPoints, "trade");
-    SEAM_WAITING(MiniGameTakesPoints, "mini-games");
+    SEAM_ENTRY(MiniGameTakesPoints, "mini-games");
   }
   {
     const TTradeLockNeighbours& s = TradeLockNeighbours;
@@ -1315,7 +1315,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const THotKeyNeighbours& s = HotKeyNeighbours;
     TStructCensus taken(census, "THotKeyNeighbours", s);
-    SEAM_WAITING(MiniGameHoldsKeys, "mini-games");
+    SEAM_ENTRY(MiniGameHoldsKeys, "mini-games");
     SEAM_WAITING(OpenFoodBox, "services");
   }
   {

@@ -15,6 +15,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/jo_Cursor.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 
 namespace {
@@ -46,7 +47,7 @@ bool InReach(const THuman& npc) {
   if (dx <= kReach && dy <= kReach) return true;
   const uint16_t scene = MapPlayer.SceneId();
   if (scene == kWideReachScene && dx <= kWideReach && dy <= kWideReach) return true;
-  return scene == kContestHall || Ask(FigureNeighbours.IsContestScene, false, scene) ||
+  return scene == kContestHall || IsPkContestScene(scene) ||
          Ask(FigureNeighbours.InOwnHouse, false);
 }
 

@@ -26,6 +26,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
+#include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
 
@@ -287,8 +288,8 @@ const THuman* OwnerOf(const THuman& pet) {
 
 void THuman::DrawContestTexts(const TDrawTarget& target, int32_t y, bool detail) {
   const uint16_t scene = MapPlayer.SceneId();
-  const bool contest = scene == kHumanDrawContestHall || scene == kDuelScene ||
-                       Ask(FigureNeighbours.IsContestScene, false, scene);
+  const bool contest =
+      scene == kHumanDrawContestHall || scene == kDuelScene || IsPkContestScene(scene);
   const int32_t up = y - (HasTitle != 0 || detail ? 62 : 42);
   const bool own = Kind == kKindPlayer;
   if (own && contest && DuelWins > 1) {

@@ -187,7 +187,7 @@ struct TFigureNeighbours {
   std::function<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
   // Clicks: a feature told of the clicked figure (nothing); the player is busy in a
   // dialogue, stalls, remote-controls a vehicle, may ride a pet, has it as its fighting pet,
-  // the scene is a contest scene or the player's own house, the NPC offers gathering the
+  // the player is in his own house, the NPC offers gathering the
   // player's tool fits, the NPC has a shop, the team leader's members may use a vehicle (the
   // default answers no, but for the members: yes). The main form's mouse mode, the held
   // mouse and the running event are the shell's, read where it keeps them.
@@ -197,7 +197,6 @@ struct TFigureNeighbours {
   std::function<bool()> RemoteControlling;
   std::function<bool(const THuman& pet)> MayRide;
   std::function<bool(const THuman& pet)> IsFightingPet;
-  std::function<bool(uint16_t sceneId)> IsContestScene;
   std::function<bool()> InOwnHouse;
   std::function<bool(const THuman& npc)> CanGather;
   std::function<bool(const THuman& npc)> HasShop;

@@ -35,6 +35,7 @@ constexpr uint32_t kPlayerStateMessagesNoticeMs = 2000;
 constexpr uint32_t kShortNoticeMs = 1000;
 constexpr uint32_t kPetLimitNoticeMs = 1500;
 constexpr uint32_t kRecommendNoticeMs = 10000;
+constexpr uint32_t kBalanceNoticeMs = 10000;
 constexpr uint8_t kPetStrengthLimit = 5;
 constexpr uint32_t kLongNoticeMs = 3000;
 constexpr uint32_t kPausedNoticeMs = 1000;
@@ -748,7 +749,7 @@ void InstallPointBalance(TFConnect& connect) {
             Ask(n.MiniGameTakesPoints, false, points))
           return;
         const std::string text = "剩餘點數:"_b5 + std::to_string(points);
-        PlayerStateMessagesNotice(text, kRecommendNoticeMs);
+        PlayerStateMessagesNotice(text, kBalanceNoticeMs);
         Chat(text, kPlain);
       });
 }

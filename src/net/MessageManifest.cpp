@@ -601,6 +601,13 @@ const TManifestFamily kFamilies[] = {
      {{74, 2}},
      {{74, 1}, {74, 2}, {74, 4}, {69, kWholeMajor}}},
     {"point balance", true, {}, {}, {}, {{35, 4}}},
+    {"mini-game manager and the catch-doll machine",
+     true,
+     {},
+     {},
+     {},
+     {{57, 1}, {57, 2}, {57, 3}, {71, 7}},
+     {{57, 1}, {57, 6}, {71, 7}}},
     {"the player's busy light", true, {}, {}, {}, {{23, 41}}},
 };
 

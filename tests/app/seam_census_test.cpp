@@ -147,7 +147,7 @@ TEST(SeamCensus, AWaitingMarkOnAFilledEntryIsStale) {
     form.InputHooks.QuizVisible = nullptr;
   });
   EXPECT_EQ(before, std::vector<std::string>{});
-  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::QuizVisible (mini-games)"});
+  EXPECT_EQ(after, std::vector<std::string>{"TFormInputHooks::QuizVisible (quiz event)"});
 }
 
 }  // namespace

@@ -428,6 +428,10 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
   AddCareerItems(items, icon);
+  bagItem(kSamplePlayToken, "遊樂代幣"_b5, 9, 0, 1, 1);
+  bagItem(kSampleJoyToken, "歡樂代幣"_b5, 9, 0, 1, 1);
+  bagItem(kSampleDollPrize, "小熊娃娃"_b5, 9, 0, 1, 1);
+  bagItem(kSampleDollConsolation, "糖果"_b5, 9, 0, 1, 1);
   return items;
 }
 

@@ -94,6 +94,12 @@ inline constexpr uint16_t kSampleCompass = 34004;
 inline constexpr uint16_t kSampleTeleportMap = 34163;
 // The one-point GPS item: used from the bag it opens the GPS window.
 inline constexpr uint16_t kSampleGps = 34006;
+// The prize machines' two token items and the catch-doll machine's demo prizes: the doll a
+// grab wins and the consolation of a miss.
+inline constexpr uint16_t kSamplePlayToken = 34007;
+inline constexpr uint16_t kSampleJoyToken = 34008;
+inline constexpr uint16_t kSampleDollPrize = 34089;
+inline constexpr uint16_t kSampleDollConsolation = 30553;
 // Vehicles (category 39, wear grade 2): a two-seat cart of built-in kind 1, drawn with the
 // vehicle set's cart and its mask; a one-seat coach of kind 2, without a mask; the file's
 // cart (kind 23) drawn as the built-in one. The demo bag's cart lies in kSampleVehicleSlot.

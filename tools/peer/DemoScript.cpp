@@ -148,6 +148,7 @@ TDemoScript MakeDemoScript() {
   AddCareerRules(script);
   AddTradeRules(script);
   AddTeamRules(script);
+  AddMiniGameRules(script);
   return script;
 }
 

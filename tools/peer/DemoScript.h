@@ -148,6 +148,11 @@ bool InDemoMeadow(int32_t x, int32_t y);
 // The options window: after the entry's 92 the switch states 33/2 (the organisation channel
 // off: mask 0x17); the points 34/1 answered; the return to a rebirth point 5/17 answered by
 // a scene change (12) to the town's entry, shown on arrival; the log-out 23/52 taken.
+// The catch-doll machine (MiniGameRules.cpp): 57/6 starts it, 34/1 during it answers the
+// points of two plays, a catch (71/7) is accepted and wins the doll or the consolation, the
+// leave (57/1) ends it.
+void AddMiniGameRules(TDemoScript& script);
+inline constexpr int32_t kDemoMachinePoints = 40;
 void AddOptionRules(TDemoScript& script);
 
 // The bag: after the scene rules' 92 has shown the own player, the demo bag (23/5), then one

@@ -1,0 +1,63 @@
+// The mini-game manager's messages as the program installs them: 57 (start, end, refusals),
+// 71 (the prize machines' replies) and the balance reply 35/4, with frames of the running
+// game between them. Input: repeated [selector][length][bytes]: the bytes follow the major
+// (sub-code first); selector % 3 picks 57, 71 or 35, and (selector / 3) % 4 frames run after the
+// message. After each record the claw stays between its ends and the running op is the
+// last one the server started or 0.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "characters/PlayerStateNeighbours.h"
+#include "dispatch_rig.h"
+#include "minigames/CatchDoll.h"
+#include "minigames/MiniGames.h"
+#include "minigames/SportManage.h"
+#include "platform/clock.h"
+#include "shell/DZ_GameGlobals.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::FakeClock clock;
+  platform::ScopedClock scoped{clock};
+  TDispatchRig rig(AllFamilies());
+  rig.ctrl.InGame = 1;
+  SessionOpen = true;
+  TPlayer player;
+  g_Player = &player;
+  std::vector<uint16_t> frame(800 * 600);
+  FrameBuffer = frame.data();
+  auto manage = std::make_unique<TSportManage>();
+  SportManage = manage.get();
+  InstallCatchDoll(*manage);
+  PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
+    return MiniGameTakesPoints(points);
+  };
+
+  static constexpr uint8_t kMajors[] = {57, 71, 35};
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
+    rig.connect.RevMessage(kMajors[selector % 3], std::string(bytes));
+    for (int i = 0; i < (selector / 3) % 4; ++i) {
+      clock.Advance(30);
+      manage->UpdateFrame();
+      manage->DrawFrame();
+      manage->DrawOverlay();
+    }
+    if (auto* doll = dynamic_cast<TSportCatchDoll*>(manage->Game(kCatchDollOp))) {
+      if (doll->Catcher->X < TCatcher::kHomeX || doll->Catcher->X > TCatcher::kFarX)
+        __builtin_trap();
+      if (selector % 5 == 0) doll->Catcher->SetMove(selector % 4);
+    }
+  });
+
+  manage.reset();
+  SportManage = nullptr;
+  PlayerStateNeighbours = {};
+  FrameBuffer = nullptr;
+  g_Player = nullptr;
+  SessionOpen = false;
+  return 0;
+}

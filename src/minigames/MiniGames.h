@@ -1,0 +1,14 @@
+#pragma once
+// The mini-games joined to the program: the manager made by its creation entry, its frame
+// calls, the input and the seams of the folders below that ask after the running game.
+class TFConnect;
+class TForm1;
+
+// The manager's creation entry, the windows' loader entries, the seams and the reset.
+void InstallMiniGames();
+// The frame calls and the main form's input hooks.
+void SetUpMiniGames(TForm1& form);
+// The families 57 (start, end, refusals; the leave report) and the catch-doll machine's 71/7.
+void InstallMiniGameFamilies(TFConnect& connect);
+// The balance reply's step for a running prize machine: it takes the points silently.
+bool MiniGameTakesPoints(int points);
