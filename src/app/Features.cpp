@@ -379,10 +379,10 @@ void JoinCentreEffectToEvents() {
 // button bar) before the tools of the events; the options window's PK switch reaches the
 // challenge.
 void JoinFightRequestsToFigureClicks() {
-  FigureNeighbours.ClickTool = [events = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+  FigureNeighbours.ClickTool.Link([events = FigureNeighbours.ClickTool.Function()](TClickTool tool,
                                                                                 THuman& figure) {
     if (!FightClickTool(tool, figure)) Call(events, tool, figure);
-  };
+  });
   FightNeighbours.PkSwitchOff = [] { return Se_SystemForm && Se_SystemForm->Switch(1) == 2; };
 }
 

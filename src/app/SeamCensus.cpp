@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "characters/DZ_WHumManage.h"
@@ -57,6 +60,7 @@
 #include "sound/MusicCenter.h"
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
+#include "support/seam.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_UI.h"
 #include "world/MapNeighbours.h"
@@ -79,6 +83,21 @@ constexpr size_t FieldCount() {
   }
 }
 
+// A fill's place as the source tree names it ("src/hud/HotKeyUse.cpp:527"), with its kind.
+std::string PlaceOfFill(const TSeamFill& fill) {
+  std::string_view file = fill.Where.file_name();
+  for (const std::string_view top : {"/src/", "/tests/", "/tools/"}) {
+    if (const size_t at = file.rfind(top); at != std::string_view::npos) {
+      file.remove_prefix(at + 1);
+      break;
+    }
+  }
+  std::string place = std::string(file) + ":" + std::to_string(fill.Where.line());
+  if (fill.Link) place += " (link)";
+  if (fill.OverFilled) place += " (over)";
+  return place;
+}
+
 // One struct's entries and plain fields, each with its place in the struct; its coverage is
 // counted when it goes.
 template <typename S>
@@ -96,7 +115,15 @@ class TStructCensus {
 
   template <typename F>
   void Entry(const char* entry, const char* owner, const F& field, bool waiting) {
-    census_.Entries.push_back(TSeamEntry{name_, entry, owner, static_cast<bool>(field), waiting});
+    TSeamEntry taken{name_, entry, owner, static_cast<bool>(field), waiting};
+    if constexpr (requires { field.Fills(); }) {
+      taken.Recorded = true;
+      for (const TSeamFill& fill : field.Fills()) {
+        taken.FilledBy.push_back(PlaceOfFill(fill));
+        taken.FilledTwice = taken.FilledTwice || fill.OverFilled;
+      }
+    }
+    census_.Entries.push_back(std::move(taken));
     Place(field);
   }
   // A field that is no entry: a value, or a struct of entries taken on its own.

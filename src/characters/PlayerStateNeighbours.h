@@ -6,15 +6,16 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
 #include "support/seam_calls.h"
 
 struct TPlayerStateNeighbours {
   // The item table's name of an item (empty when unknown).
-  std::function<std::string(uint16_t itemId)> ItemName;
+  TSeam<std::string(uint16_t itemId)> ItemName;
   // The second notice box: a text shown for `ms` milliseconds (nothing).
-  std::function<void(const std::string& text, uint32_t ms)> ShowSecondNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowSecondNotice;
   // A question that goes by itself after `seconds`; its OK runs `ok` (no question).
-  std::function<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
+  TSeam<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
 };
 
 extern TPlayerStateNeighbours PlayerStateNeighbours;

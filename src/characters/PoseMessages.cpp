@@ -11,6 +11,7 @@
 #include "characters/SceneMessages.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
+#include "shell/HandlerNeeds.h"
 
 TPetPanelChoice PetPanelChoice;
 TPoseNeighbours PoseNeighbours;
@@ -184,8 +185,8 @@ void InstallFightPetHandlers(TFConnect& connect) {
   });
   connect.RegisterHandler(
       kFightPets, 4,
-      Decoded<TPoseMessagesLongField>([](const TMessageContext&, const TPoseMessagesLongField& f) {
-        if (!g_Player) return;
+      Decoded<TPoseMessagesLongField>([](const TMessageContext& context, const TPoseMessagesLongField& f) {
+        if (!Need(context, g_Player, "player")) return;
         TPlayer& player = *g_Player;
         player.FightPetId = f.Value;
         if (const int slot = player.PetSlotById(f.Value); slot != 0) {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "world/CY_Map.h"
+#include "shell/HandlerNeeds.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ void InstallWalkMessages(TFConnect& connect) {
         return true;
       });
   connect.RegisterHandler(kWalkMessagesMajor, 1,
-                          Decoded<TWalkFields>([](const TMessageContext&, const TWalkFields& f) {
-                            if (!g_Player || !PassesTeamRules(f.Id)) return;
+                          Decoded<TWalkFields>([](const TMessageContext& context, const TWalkFields& f) {
+                            if (!Need(context, g_Player, "player") || !PassesTeamRules(f.Id)) return;
                             TPlayers* figure = WalkMessagesSceneFigure(f.Id);
                             if (!figure) return;
                             figure->PrevFrame = static_cast<uint8_t>(f.Direction + 8);
@@ -124,8 +125,8 @@ void InstallWalkMessages(TFConnect& connect) {
                             if (g_Player) g_Player->RevStop(f.WalkLock);
                           }));
   connect.RegisterHandler(kWalkMessagesMajor, 3,
-                          Decoded<TPlaceFields>([](const TMessageContext&, const TPlaceFields& f) {
-                            if (!g_Player || !PassesTeamRules(f.Id)) return;
+                          Decoded<TPlaceFields>([](const TMessageContext& context, const TPlaceFields& f) {
+                            if (!Need(context, g_Player, "player") || !PassesTeamRules(f.Id)) return;
                             if (TPlayers* figure = WalkMessagesSceneFigure(f.Id))
                               return WalkFigure(*figure, f.X, f.Y);
                             // Placed where it stands or walks to: the facing and the pose

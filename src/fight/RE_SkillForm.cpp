@@ -860,7 +860,7 @@ void SetUpSkillForm(TForm1& form) {
     return true;
   };
   // The figure click's other tools keep their owner; the skill's two are answered here.
-  FigureNeighbours.ClickTool = [others = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+  FigureNeighbours.ClickTool.Link([others = FigureNeighbours.ClickTool.Function()](TClickTool tool,
                                                                                 THuman& figure) {
     TRe_SkillForm* skills = Re_SkillForm;
     if (tool == TClickTool::kSkillTarget && skills != nullptr && skills->Targeting()) {
@@ -876,5 +876,5 @@ void SetUpSkillForm(TForm1& form) {
       return;
     }
     if (others) others(tool, figure);
-  };
+  });
 }

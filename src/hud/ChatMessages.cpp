@@ -13,6 +13,7 @@
 #include "net/DZ_Connect.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "shell/HandlerNeeds.h"
 
 TFT_ChannelForm FT_ChannelForm;
 
@@ -159,8 +160,8 @@ std::string ChannelClosedText(uint8_t channel) {
   }
 }
 
-void RevExperience(const TExperienceFields& fields) {
-  if (fields.Kind != 1 || !g_Player) return;
+void RevExperience(const TMessageContext& context, const TExperienceFields& fields) {
+  if (fields.Kind != 1 || !Need(context, g_Player, "player")) return;
   const std::string head(CutBig5(g_Player->Name + " 得到經驗值:"_b5, kExperienceHead));
   AddLine(g_Player->Id, head + std::to_string(fields.Experience), kChatReminder, kColourByKind);
   if (ChatNeighbours.ShowRisingWord) ChatNeighbours.ShowRisingWord("ExpUP");
@@ -245,5 +246,7 @@ void InstallChatMessages(TFConnect& connect) {
   connect.RegisterHandler(
       89, 1,
       Decoded<TExperienceFields>(
-          [](const TMessageContext&, const TExperienceFields& fields) { RevExperience(fields); }));
+          [](const TMessageContext& context, const TExperienceFields& fields) {
+            RevExperience(context, fields);
+          }));
 }

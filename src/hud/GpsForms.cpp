@@ -482,7 +482,7 @@ void InstallGpsWindows() {
     if (g_Player != nullptr) g_Player->StartTeleportEffect();
   };
   // The driver clicking himself opens the destinations of the vehicle's way kind.
-  FigureNeighbours.ClickTool = [others = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+  FigureNeighbours.ClickTool.Link([others = FigureNeighbours.ClickTool.Function()](TClickTool tool,
                                                                                 THuman& figure) {
     if (tool == TClickTool::kTransmit && WS_TransmiForm != nullptr && g_Player != nullptr &&
         &figure == g_Player && g_Player->VehicleState == 2) {
@@ -493,7 +493,7 @@ void InstallGpsWindows() {
       }
     }
     Call(others, tool, figure);
-  };
+  });
 }
 
 namespace {

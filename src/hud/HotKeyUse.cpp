@@ -524,7 +524,7 @@ void SetUpHotKeyInput(TForm1& form) {
     if (Se_HotKeyForm) Se_HotKeyForm->UseHotKey(cell);
   };
   // The figure click's hot-key tools, before whatever the click reached already.
-  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
+  FigureNeighbours.ClickTool.Link([previous = FigureNeighbours.ClickTool.Function()](TClickTool tool,
                                                                                   THuman& figure) {
     if (Se_HotKeyForm != nullptr && g_Player != nullptr) {
       if (tool == TClickTool::kHotKey) {
@@ -543,5 +543,5 @@ void SetUpHotKeyInput(TForm1& form) {
       }
     }
     if (previous) previous(tool, figure);
-  };
+  });
 }

@@ -88,8 +88,8 @@ void SetUpRoleScreens(TForm1& form) {
     if (Se_SelectCharacter) Se_SelectCharacter->EnterRole(slot);
   };
   form.Loader.PreviewObjects = CreatePreviewObjects;
-  form.Loader.FreeRoleShows = [sets = std::move(form.Loader.FreeRoleShows)] {
+  form.Loader.FreeRoleShows.Link([sets = form.Loader.FreeRoleShows.Function()] {
     FreePreviewObjects();
     if (sets) sets();
-  };
+  });
 }

@@ -178,7 +178,7 @@ TEST_F(FightLifeTest, AClientResetMidFightLeavesTheMusicStopped) {
   ResetSteps.Clear();
   InstallFightReset();
   int restarts = 0;
-  ScopedGlobal<std::function<void()>> restart(FlowNeighbours.RestartSceneMusic,
+  ScopedGlobal<decltype(FlowNeighbours.RestartSceneMusic)> restart(FlowNeighbours.RestartSceneMusic,
                                               [&restarts] { ++restarts; });
   Start();
   ResetSteps.Run([](TResetStep) {}, [](TResetStep step) { return step == TResetStep::kBattle; });
