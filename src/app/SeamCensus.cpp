@@ -222,11 +222,13 @@ std::span<const char* const> SeamOwners() {
 std::span<const TWaitingRequest> WaitingRequests() {
   static constexpr TWaitingRequest kWaiting[] = {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
+      {16, 2, "left out"},  // the GM question command: no request layout, its log line only
       {23, 31, "trade"},    // the item stall left for an automatic walk
       {45, 8, "social"},    // the couple's wait ended by a walk
       {57, 6, "mini-games"},   {65, 12, "housing"},  // the camp change of a camp item
       {70, 3, "organisation"}, {70, 4, "organisation"},
-      {76, 250, "trade"},  // the maid's inn window closed
+      {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
+      {76, 250, "trade"},       // the maid's inn window closed
   };
   return kWaiting;
 }

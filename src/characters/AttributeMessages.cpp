@@ -84,7 +84,8 @@ void InstallAttributeMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(kMajor, 2,
                           Decoded<TPetAttr>([](const TMessageContext& context, const TPetAttr& f) {
-                            if (f.Marker != kPetMarker || !Need(context, g_Player, "player")) return;
+                            if (f.Marker != kPetMarker || !Need(context, g_Player, "player"))
+                              return;
                             // The slot comes from the server: outside 1..4 it names no pet.
                             const auto slot = static_cast<uint8_t>(f.Slot);
                             TFollowNpc* pet = g_Player->Pet(slot);

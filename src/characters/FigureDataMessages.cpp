@@ -19,13 +19,13 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_WebSites.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/NJ_TrafficData.h"
-#include "shell/HandlerNeeds.h"
 
 TFigureDataNeighbours FigureDataNeighbours;
 
@@ -703,10 +703,12 @@ void InstallFigureDataMessages(TFConnect& connect) {
   connect.RegisterHandler(kStateMajor, 20,
                           [](const TMessageContext&, TMessageView& m) { RevEventFlags(m, false); });
   Register<TRoleModel>(connect, kStateMajor, 12, RevRoleModel);
-  Register<TBookSlot>(connect, kStateMajor, 13,
-                      [](const TMessageContext& context, const TBookSlot& f) { RevBook(context, f, false); });
-  Register<TBookSlot>(connect, kStateMajor, 24,
-                      [](const TMessageContext& context, const TBookSlot& f) { RevBook(context, f, true); });
+  Register<TBookSlot>(
+      connect, kStateMajor, 13,
+      [](const TMessageContext& context, const TBookSlot& f) { RevBook(context, f, false); });
+  Register<TBookSlot>(
+      connect, kStateMajor, 24,
+      [](const TMessageContext& context, const TBookSlot& f) { RevBook(context, f, true); });
   connect.RegisterHandler(kItemMajor, 116, RevRiddenPets);
   connect.RegisterHandler(kItemMajor, 130, RevOwnUtensilStall);
   connect.RegisterHandler(kItemMajor, 131, RevUtensilStalls);

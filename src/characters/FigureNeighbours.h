@@ -223,8 +223,7 @@ struct TFigureNeighbours {
   // (table 1) or pet-stall (table 2) window (-1 none); the sign object with its title drawn
   // at a point (nothing).
   TSeam<int32_t(uint8_t table, uint8_t entry)> StallSignPicture;
-  TSeam<void(THuman& figure, int32_t x, int32_t y, const TDrawTarget& target)>
-      DrawVenderSign;
+  TSeam<void(THuman& figure, int32_t x, int32_t y, const TDrawTarget& target)> DrawVenderSign;
   // The transmitter window's flag (no) and the GPS window's two values (nothing).
   TSeam<bool()> TransmitterFlag;
   TSeam<void(int32_t a, int32_t b)> SetGpsValues;
@@ -252,8 +251,7 @@ struct TFigureNeighbours {
   TSeam<std::string(uint16_t sceneId, int number)> SiegeLabel;
   // The organisation manager draws the emblem of organisation `index` centred on x with its
   // bottom at y (nothing).
-  TSeam<void(int32_t index, int32_t x, int32_t y, const TDrawTarget& target)>
-      DrawOrganEmblem;
+  TSeam<void(int32_t index, int32_t x, int32_t y, const TDrawTarget& target)> DrawOrganEmblem;
   // The items lying on the ground: each occupied slot 1..255 with its map y (none), one of
   // them drawn and hit-tested with the input device (nothing), and their flights stepped
   // and drawn (nothing).

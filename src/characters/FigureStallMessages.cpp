@@ -14,8 +14,8 @@
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
-#include "support/big5_literal.h"
 #include "shell/HandlerNeeds.h"
+#include "support/big5_literal.h"
 
 TFigureMessageNeighbours FigureMessageNeighbours;
 

@@ -11,8 +11,8 @@
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameStatus.h"
-#include "world/AC_Npc.h"
 #include "shell/HandlerNeeds.h"
+#include "world/AC_Npc.h"
 
 namespace {
 

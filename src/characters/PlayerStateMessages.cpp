@@ -18,10 +18,10 @@
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "world/AC_SceneData.h"
 #include "world/GameFunctions.h"
-#include "shell/HandlerNeeds.h"
 
 TPlayerStateNeighbours PlayerStateNeighbours;
 
@@ -100,8 +100,7 @@ std::string_view Rest(TMessageView& m) {
 }
 
 // 66/1, 66/2: records of index, effect id and seconds; a cut last record is no record.
-void RevTimedEffects(const TMessageContext& context, TMessageView& m, bool replace,
-                     uint32_t now) {
+void RevTimedEffects(const TMessageContext& context, TMessageView& m, bool replace, uint32_t now) {
   TPlayerEffects* effects = Effects();
   const std::string_view rest = Rest(m);
   if (!Need(context, effects, "player's effects")) return;

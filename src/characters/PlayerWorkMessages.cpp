@@ -14,8 +14,8 @@
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
-#include "support/big5_literal.h"
 #include "shell/HandlerNeeds.h"
+#include "support/big5_literal.h"
 
 namespace {
 
@@ -370,12 +370,10 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
           [](const TMessageContext& context, const TPlayerWorkMessagesNothing&) {
             WorkEnded(context, false);
           }));
-  connect.RegisterHandler(
-      kOrganMajor, 56,
-      Decoded<TPlayerWorkMessagesNothing>(
-          [](const TMessageContext& context, const TPlayerWorkMessagesNothing&) {
-            WorkEnded(context, true);
-          }));
+  connect.RegisterHandler(kOrganMajor, 56,
+                          Decoded<TPlayerWorkMessagesNothing>(
+                              [](const TMessageContext& context,
+                                 const TPlayerWorkMessagesNothing&) { WorkEnded(context, true); }));
   connect.RegisterHandler(kMarriageMajor, 13, Decoded<TPlace>(RevPlace));
   connect.RegisterHandler(kMarriageMajor, 14,
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
+#include "shell/HandlerNeeds.h"
 #include "support/AccountKinds.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_chars.h"
@@ -24,7 +25,6 @@
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
 #include "world/se_CloudFloat.h"
-#include "shell/HandlerNeeds.h"
 
 TSceneNeighbours SceneNeighbours;
 

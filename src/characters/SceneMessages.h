@@ -37,7 +37,7 @@ struct TSceneNeighbours {
   TSeam<bool()> EventHold;
   TSeam<void(bool on)> SetEventHold;
   TSeam<void(uint16_t scene, int32_t x, int32_t y, int32_t eventIndex,
-                     const std::string& sceneName)>
+             const std::string& sceneName)>
       SetEventDestination;
   TSeam<void()> EventEnterScene;
   TSeam<void()> EndRunningEvent;
@@ -52,8 +52,7 @@ struct TSceneNeighbours {
   TSeam<void()> ClearCutSceneRequest;
   TSeam<void(bool seaTravel)> SetMapFrame;
   TSeam<void()> ClearExtraList;
-  TSeam<void()>
-      HideSceneWindows;  // interaction, recruitment, account, warehouse, sale, inn
+  TSeam<void()> HideSceneWindows;   // interaction, recruitment, account, warehouse, sale, inn
   TSeam<int32_t()> UtensilOwnerId;  // default 0: nobody
   TSeam<void()> HideFurnitureButton;
   TSeam<void()> HideRetainedFurniture;

@@ -29,12 +29,12 @@ struct TWorldPlayerNeighbours {
   // In a fight the fighter of a player takes an equipment slot and the pattern the world
   // list made for it (nothing).
   TSeam<void(int32_t playerId, uint8_t slot, const TEquip& equip,
-                     const std::array<uint8_t, 45>& pattern)>
+             const std::array<uint8_t, 45>& pattern)>
       EquipFighter;
   // In a fight the fighter of a player's pet takes a slot's item and look item, its icon
   // (-1 cleared) and, when `pattern` is given, the pet's pattern (nothing).
-  TSeam<void(int32_t ownerId, int32_t petId, uint8_t slot, uint16_t itemId,
-                     uint16_t lookItemId, int32_t icon, const std::array<uint8_t, 45>* pattern)>
+  TSeam<void(int32_t ownerId, int32_t petId, uint8_t slot, uint16_t itemId, uint16_t lookItemId,
+             int32_t icon, const std::array<uint8_t, 45>* pattern)>
       EquipPetFighter;
   // The event music was switched: the scene music is chosen again.
   TSeam<void()> PlaySceneMusic;

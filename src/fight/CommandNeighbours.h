@@ -23,8 +23,7 @@ struct TFightCommandNeighbours {
   // allowed).
   TSeam<bool(uint8_t row, uint8_t column)> DefenderSupportClosed;
   TSeam<uint8_t(uint8_t row, uint8_t column)> CastleCellHolds;
-  TSeam<std::string(uint16_t itemId, uint8_t row, uint8_t column, uint8_t side)>
-      SiegeItemRefusal;
+  TSeam<std::string(uint16_t itemId, uint8_t row, uint8_t column, uint8_t side)> SiegeItemRefusal;
   // The chat bar's whisper target.
   TSeam<void(int32_t playerId)> SetWhisperTarget;
   // The status window shows a pet page (0 none) or hides.

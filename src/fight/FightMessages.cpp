@@ -15,11 +15,11 @@
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
-#include "shell/HandlerNeeds.h"
 
 namespace {
 
@@ -322,7 +322,9 @@ void RevFightOutcome(const TMessageContext& context, const TByteField& side) {
 }
 
 void RevFighterWeapon(const TMessageContext& context, const TWeaponFields& fields) {
-  if (!Need(context, g_Player, "player") || g_Player->InFight == 0 || !Need(context, g_FightField, "battle field")) return;
+  if (!Need(context, g_Player, "player") || g_Player->InFight == 0 ||
+      !Need(context, g_FightField, "battle field"))
+    return;
   for (const auto& record : fields.Records) {
     if (!FItem || FItem->IndexOfId(record.ItemId) == 0) continue;
     if (record.Id == 0 || record.Owner == 0) continue;
@@ -392,7 +394,9 @@ void RevFightValue(const TMessageContext&, const TWordField& value) {
 }
 
 void RevCollectedNpc(const TMessageContext& context, const TLongField& id) {
-  if (!Need(context, g_Player, "player") || !Need(context, FNpc, "NPC table") || id.Value <= 0 || id.Value > 0xFFFF) return;
+  if (!Need(context, g_Player, "player") || !Need(context, FNpc, "NPC table") || id.Value <= 0 ||
+      id.Value > 0xFFFF)
+    return;
   const uint16_t record = FNpc->IndexOfId(static_cast<uint16_t>(id.Value));
   if (record == 0) return;
   const uint16_t key = FNpc->Record(record).Key;

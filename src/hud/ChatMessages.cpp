@@ -11,9 +11,9 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
-#include "shell/HandlerNeeds.h"
 
 TFT_ChannelForm FT_ChannelForm;
 
@@ -243,10 +243,9 @@ void InstallChatMessages(TFConnect& connect) {
                           Decoded<TSpokenLine>([](const TMessageContext&, const TSpokenLine& line) {
                             if (!line.Text.empty()) ShowSystemNotice(line.Text, 2000);
                           }));
-  connect.RegisterHandler(
-      89, 1,
-      Decoded<TExperienceFields>(
-          [](const TMessageContext& context, const TExperienceFields& fields) {
-            RevExperience(context, fields);
-          }));
+  connect.RegisterHandler(89, 1,
+                          Decoded<TExperienceFields>(
+                              [](const TMessageContext& context, const TExperienceFields& fields) {
+                                RevExperience(context, fields);
+                              }));
 }

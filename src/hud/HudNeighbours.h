@@ -50,11 +50,10 @@ struct THudNeighbours {
   // icon's source kind and bound byte, the pop-up's left, the icon's x) and hidden; the
   // player's counter of item 34649 (0) and his refill stores 1 and 2 (0).
   TSeam<std::optional<TPopSlotRecord>(const std::string& iconName, uint8_t sourceKind,
-                                              int32_t slot)>
+                                      int32_t slot)>
       WindowSlotRecord;
   TSeam<bool(const TSe_GrBasic* icon)> IsStallPreviewIcon;
-  TSeam<void(int32_t itemId, uint8_t sourceKind, uint8_t bound, int32_t popupLeft,
-                     int32_t iconX)>
+  TSeam<void(int32_t itemId, uint8_t sourceKind, uint8_t bound, int32_t popupLeft, int32_t iconX)>
       ShowItemCompare;
   TSeam<void()> HideItemCompare;
   TSeam<int32_t()> Item34649Count;

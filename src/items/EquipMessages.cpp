@@ -14,9 +14,9 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
-#include "shell/HandlerNeeds.h"
 
 namespace {
 
@@ -123,7 +123,9 @@ void RevEquipRemoved(const TMessageContext& context, const TSlot& s) {
 }
 
 void RevUnequipToBag(const TMessageContext& context, const TSlotToBag& s) {
-  if (!Need(context, g_Player, "player") || !IsWornSlot(s.Slot) || !TThingStore<kBagSlots>::Holds(s.BagSlot)) return;
+  if (!Need(context, g_Player, "player") || !IsWornSlot(s.Slot) ||
+      !TThingStore<kBagSlots>::Holds(s.BagSlot))
+    return;
   // A bag slot that holds another item would swallow the piece: it stays worn instead.
   if (!PutWornPieceInBag(g_Player->Equip[s.Slot], s.BagSlot)) return;
   TakeOffPlayerPiece(s.Slot);
@@ -209,7 +211,9 @@ void AfterBagEquip() {
 }
 
 void RevEquipFromBag(const TMessageContext& context, const TBagToSlot& m) {
-  if (!Need(context, g_Player, "player") || !TThingStore<kBagSlots>::Holds(m.First) || !IsClearableSlot(m.Second)) return;
+  if (!Need(context, g_Player, "player") || !TThingStore<kBagSlots>::Holds(m.First) ||
+      !IsClearableSlot(m.Second))
+    return;
   EquipFromBag(*g_Player, m.First, Before());
   AfterBagEquip();
 }

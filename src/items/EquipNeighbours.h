@@ -23,8 +23,7 @@ struct TEquipNeighbours {
   TSeam<bool()> TakeFighterCommand;
   // In a fight, the table of broken equipment notes a piece of the player (ownerId 0) or of
   // one of its pets (nothing).
-  TSeam<void(int32_t figureId, int32_t ownerId, uint8_t slot, uint16_t itemId)>
-      NoteBrokenEquipment;
+  TSeam<void(int32_t figureId, int32_t ownerId, uint8_t slot, uint16_t itemId)> NoteBrokenEquipment;
   // The status window shows the pet of a page again (nothing).
   TSeam<void(uint8_t page)> SetShownPet;
   // The partner skill-tree window refreshes while it is shown (nothing).

@@ -150,8 +150,7 @@ struct TItemRuleNeighbours {
   TSeam<void(uint8_t slot)> StartAutoPlay;
   TSeam<void(uint8_t slot, uint16_t itemId)> OpenItemWindow;
   // A choice list (title, lines separated by "\r"); `chosen` gets the 0-based choice.
-  TSeam<void(const std::string& title, const std::string& lines,
-                     TSeam<void(int chosen)> chosen)>
+  TSeam<void(const std::string& title, const std::string& lines, TSeam<void(int chosen)> chosen)>
       AskChoice;
   // The learned skills the player would lose with the ability lowered by one.
   TSeam<std::string(uint8_t ability)> SkillsLostAtStats;

@@ -55,10 +55,10 @@ struct TFormInputHooks {
   TSeam<TPlayerInputState()> PlayerState;
 
   // Guards of every handler.
-  Flag StarSky;                   // the star-sky view is active
-  Flag QuizVisible;               // the quiz event window exists and is shown
+  Flag StarSky;           // the star-sky view is active
+  Flag QuizVisible;       // the quiz event window exists and is shown
   TSeam<int()> MiniGame;  // the running mini-game's number, 0 none
-  Flag MallOrMaidOpen;            // the item mall, the mall cart or the robot-maid menu
+  Flag MallOrMaidOpen;    // the item mall, the mall cart or the robot-maid menu
   Flag BlockingWindowOpen;
 
   // Mouse move: the command menu's move (in the game); the home's furniture pick and the
@@ -148,7 +148,7 @@ struct TFormInputHooks {
   TSeam<void()> ToggleFriends;     // Ctrl+E
   TSeam<void()> ToggleMoneyMenu;   // Ctrl+G
   TSeam<void()> ToggleCharacter;   // Ctrl+I
-  Flag HasTaskRecord;                      // a bag item of the task-record kind
+  Flag HasTaskRecord;              // a bag item of the task-record kind
   TSeam<void()> ToggleTaskWindow;  // Ctrl+M
   TSeam<void()> ToggleSkill;       // Ctrl+S
   TSeam<void()> ToggleTeam;        // Ctrl+T

@@ -39,6 +39,6 @@ void NoteMissingInstance(const TMessageContext& context, std::string_view what,
   }
   const std::string place = std::string(file) + ":" + std::to_string(where.line());
   context.Memo().AddOnce("need " + place, "no " + std::string(what) + ": " +
-                                              HandlerNameOf(where.function_name()) + " (" +
-                                              place + ") returned early");
+                                              HandlerNameOf(where.function_name()) + " (" + place +
+                                              ") returned early");
 }

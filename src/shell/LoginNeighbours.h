@@ -23,8 +23,7 @@ struct TLoginNeighbours {
   TSeam<void(const std::string& text, uint32_t ms)> ShowSpeakerMessage;
   // The question box with numbered choices ("1.xxx\r2.yyy"); `chosen` gets the 1-based
   // choice.
-  TSeam<void(const std::string& text, const std::string& choices,
-                     TSeam<void(int choice)> chosen)>
+  TSeam<void(const std::string& text, const std::string& choices, TSeam<void(int choice)> chosen)>
       AskChoice;
   // The shared yes/no question box with the player as its speaker.
   TSeam<void(const std::string& text, std::function<void()> yes, std::function<void()> no)>

@@ -9,7 +9,8 @@
 //   if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice("..");
 //
 // A fill over a filled entry still takes the entry's place (tests stand in for a feature
-// after the start-up installed it), but it is noted as a second fill. A decorator that
+// after the start-up installed it), but it is noted as a second fill, unless its place
+// filled the entry before (its install run again). A decorator that
 // means to wrap the fill before it says so with Link, which records it as a link of a chain:
 //
 //   FigureNeighbours.ClickTool.Link([previous = FigureNeighbours.ClickTool.Function()](..) {
@@ -17,9 +18,11 @@
 //   });
 //
 // A whole entry copied or moved (a test saving and restoring one) carries its record along.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <source_location>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -45,11 +48,11 @@ class TSeam<R(Args...)> {
   // Anything a std::function takes (a lambda, a function, a std::function): a fill made
   // where the conversion is written.
   template <typename F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, TSeam> &&
-             !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
-             std::is_constructible_v<StdFunction, F>)
-  TSeam(F&& fill,  // NOLINT: converts implicitly like a std::function
-        const std::source_location& where = std::source_location::current())
+  requires(!std::is_same_v<std::remove_cvref_t<F>, TSeam> &&
+           !std::is_same_v<std::remove_cvref_t<F>, std::nullptr_t> &&
+           std::is_constructible_v<StdFunction, F>)
+      TSeam(F&& fill,  // NOLINT: converts implicitly like a std::function
+            const std::source_location& where = std::source_location::current())
       : function_(std::forward<F>(fill)), fresh_(true) {
     if (function_) fills_.push_back(TSeamFill{where});
   }
@@ -73,11 +76,15 @@ class TSeam<R(Args...)> {
   // A link of a chain: `fill` takes the entry's place and may call what was there before
   // (captured with Function()); the record keeps every link's place.
   template <typename F>
-    requires std::is_constructible_v<StdFunction, F>
+  requires std::is_constructible_v<StdFunction, F>
   void Link(F&& fill, const std::source_location& where = std::source_location::current()) {
     function_ = StdFunction(std::forward<F>(fill));
     if (function_) {
-      fills_.push_back(TSeamFill{where, true});
+      // A link installed once more keeps one mark of its place.
+      const TSeamFill link{where, true};
+      if (std::none_of(fills_.begin(), fills_.end(),
+                       [&](const TSeamFill& f) { return SamePlace(f, link); }))
+        fills_.push_back(link);
     } else {
       fills_.clear();
     }
@@ -97,6 +104,10 @@ class TSeam<R(Args...)> {
   friend bool operator==(const TSeam& seam, std::nullptr_t) noexcept { return !seam; }
 
  private:
+  static bool SamePlace(const TSeamFill& a, const TSeamFill& b) noexcept {
+    return a.Where.line() == b.Where.line() &&
+           std::string_view(a.Where.file_name()) == b.Where.file_name();
+  }
   void Clear() noexcept {
     function_ = nullptr;
     fills_.clear();
@@ -106,9 +117,16 @@ class TSeam<R(Args...)> {
   // moved or emptied) replaces the record with its own.
   void Take(TSeam&& other, bool fresh) {
     if (fresh && function_ && other.function_) {
-      TSeamFill over = other.fills_.front();
-      over.OverFilled = true;
-      fills_.push_back(over);
+      const TSeamFill& fill = other.fills_.front();
+      if (std::any_of(fills_.begin(), fills_.end(),
+                      [&](const TSeamFill& f) { return SamePlace(f, fill); })) {
+        // A place that filled the entry before fills it again: its install runs once more
+        // (a second start-up in one process), and the record starts again from it.
+        fills_.assign(1, fill);
+      } else {
+        fills_.push_back(fill);
+        fills_.back().OverFilled = true;
+      }
     } else {
       fills_ = std::move(other.fills_);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Calls through a seam entry: a std::function (or a TSeam, which records who filled it) that
-// a folder higher up fills in from its install function. An empty entry stands for a part that is not joined yet, so every call
-// site says what happens then: `Call` does nothing, `Ask` answers the default it is given.
+// a folder higher up fills in from its install function. An empty entry stands for a part that is
+// not joined yet, so every call site says what happens then: `Call` does nothing, `Ask` answers the
+// default it is given.
 #include <functional>
 #include <type_traits>
 #include <utility>

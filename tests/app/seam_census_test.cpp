@@ -64,7 +64,8 @@ std::vector<std::string> FilledTwice(const TSeamCensus& census) {
   for (const TSeamEntry& entry : census.Entries) {
     if (!entry.FilledTwice) continue;
     std::string line = NameOf(entry) + ":";
-    for (const std::string& place : entry.FilledBy) line += (line.back() == ':' ? " " : ", ") + place;
+    for (const std::string& place : entry.FilledBy)
+      line += (line.back() == ':' ? " " : ", ") + place;
     twice.push_back(line);
   }
   return twice;
@@ -186,9 +187,9 @@ TEST(SeamCensus, AnEntryFilledTwiceIsFoundWithBothPlaces) {
   EXPECT_EQ(before, std::vector<std::string>{});
   ASSERT_EQ(filledBy.size(), 1u);
   EXPECT_TRUE(filledBy[0].starts_with("src/")) << filledBy[0];
-  EXPECT_EQ(after, std::vector<std::string>{"TFormHooks::MapView: " + filledBy[0] +
-                                            ", tests/app/seam_census_test.cpp:" +
-                                            std::to_string(line) + " (over)"});
+  EXPECT_EQ(after, std::vector<std::string>{
+                       "TFormHooks::MapView: " + filledBy[0] +
+                       ", tests/app/seam_census_test.cpp:" + std::to_string(line) + " (over)"});
   ASSERT_GE(clickLinks.size(), 2u);
   for (const std::string& link : clickLinks) EXPECT_TRUE(link.ends_with(" (link)")) << link;
 }

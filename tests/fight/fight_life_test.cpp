@@ -179,7 +179,7 @@ TEST_F(FightLifeTest, AClientResetMidFightLeavesTheMusicStopped) {
   InstallFightReset();
   int restarts = 0;
   ScopedGlobal<decltype(FlowNeighbours.RestartSceneMusic)> restart(FlowNeighbours.RestartSceneMusic,
-                                              [&restarts] { ++restarts; });
+                                                                   [&restarts] { ++restarts; });
   Start();
   ResetSteps.Run([](TResetStep) {}, [](TResetStep step) { return step == TResetStep::kBattle; });
   ASSERT_FALSE(g_FightField);

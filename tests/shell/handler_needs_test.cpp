@@ -39,8 +39,9 @@ TEST(HandlerNeeds, AMissingInstanceIsSaidOncePerPlace) {
   EXPECT_TRUE(memo.Lines().empty());
   EXPECT_EQ(RevSomething(context, nullptr), 0);
   EXPECT_EQ(RevSomething(context, nullptr), 0);
-  EXPECT_EQ(LinesOf(memo), std::vector<std::string>{"no thing: RevSomething (handler_needs_test.cpp:" +
-                                                    std::to_string(needLine) + ") returned early"});
+  EXPECT_EQ(LinesOf(memo),
+            std::vector<std::string>{"no thing: RevSomething (handler_needs_test.cpp:" +
+                                     std::to_string(needLine) + ") returned early"});
 
   // Another place says its own line; an owning pointer is tested as a plain one.
   const std::unique_ptr<TThing> none;
