@@ -143,14 +143,12 @@ void JoinLoginToBoxes() {
   };
 }
 
-// The map's warnings and the event manager's refusals (fishing, gathering) are system
-// notices; the boxes lie in a folder that neither the world nor the events reach.
+// The event manager's refusals (fishing, gathering) are system notices; the boxes lie in a
+// folder that the events do not reach. (The map's warnings are the talk boxes' own fill.)
 void JoinNoticesToBoxes() {
-  const auto notice = [](const std::string& text, uint32_t ms) {
+  EventNeighbours.ShowNotice = [](const std::string& text, uint32_t ms) {
     ShowSystemNotice(text, ClampToInt32(int64_t{ms}));
   };
-  MapNeighbours.ShowNotice = notice;
-  EventNeighbours.ShowNotice = notice;
   // A scene's events load with the shared question box put away.
   EventNeighbours.HideAskTalk = [] {
     if (AskTalkMsgForm) AskTalkMsgForm->Hide();
@@ -385,10 +383,10 @@ void JoinCentreEffectToEvents() {
 // button bar) before the tools of the events; the options window's PK switch reaches the
 // challenge.
 void JoinFightRequestsToFigureClicks() {
-  FigureNeighbours.ClickTool = [events = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
-                                                                                THuman& figure) {
-    if (!FightClickTool(tool, figure)) Call(events, tool, figure);
-  };
+  FigureNeighbours.ClickTool.Link(
+      [events = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
+        if (!FightClickTool(tool, figure)) Call(events, tool, figure);
+      });
   FightNeighbours.PkSwitchOff = [] { return Se_SystemForm && Se_SystemForm->Switch(1) == 2; };
 }
 

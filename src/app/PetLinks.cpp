@@ -74,9 +74,6 @@ void InstallPets() {
   PetMessageNeighbours.AddChatLine = [](const std::string& text) {
     if (TalkMsgForm) TalkMsgForm->AddTalkMsg(0, text, 0, 255);
   };
-  PetMessageNeighbours.ItemInUseSlot = [] {
-    return ThingManage ? ThingManage->UseSlot : uint8_t{0};
-  };
   PetMessageNeighbours.ItemUntradeable = [](uint16_t itemId) {
     return FItem && (FItem->GetFlags(itemId) & kItemStallFlag) != 0;
   };

@@ -3,6 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "characters/DZ_WHumManage.h"
@@ -59,6 +62,7 @@
 #include "sound/Se_Mp3PlayerForm.h"
 #include "sound/SoundManage.h"
 #include "trade/CY_Trade.h"
+#include "support/seam.h"
 #include "ui/CJ_NewDialog.h"
 #include "ui/se_UI.h"
 #include "world/MapNeighbours.h"
@@ -81,6 +85,21 @@ constexpr size_t FieldCount() {
   }
 }
 
+// A fill's place as the source tree names it ("src/hud/HotKeyUse.cpp:527"), with its kind.
+std::string PlaceOfFill(const TSeamFill& fill) {
+  std::string_view file = fill.Where.file_name();
+  for (const std::string_view top : {"/src/", "/tests/", "/tools/"}) {
+    if (const size_t at = file.rfind(top); at != std::string_view::npos) {
+      file.remove_prefix(at + 1);
+      break;
+    }
+  }
+  std::string place = std::string(file) + ":" + std::to_string(fill.Where.line());
+  if (fill.Link) place += " (link)";
+  if (fill.OverFilled) place += " (over)";
+  return place;
+}
+
 // One struct's entries and plain fields, each with its place in the struct; its coverage is
 // counted when it goes.
 template <typename S>
@@ -98,7 +117,15 @@ class TStructCensus {
 
   template <typename F>
   void Entry(const char* entry, const char* owner, const F& field, bool waiting) {
-    census_.Entries.push_back(TSeamEntry{name_, entry, owner, static_cast<bool>(field), waiting});
+    TSeamEntry taken{name_, entry, owner, static_cast<bool>(field), waiting};
+    if constexpr (requires { field.Fills(); }) {
+      taken.Recorded = true;
+      for (const TSeamFill& fill : field.Fills()) {
+        taken.FilledBy.push_back(PlaceOfFill(fill));
+        taken.FilledTwice = taken.FilledTwice || fill.OverFilled;
+      }
+    }
+    census_.Entries.push_back(std::move(taken));
     Place(field);
   }
   // A field that is no entry: a value, or a struct of entries taken on its own.
@@ -203,11 +230,13 @@ std::span<const char* const> SeamOwners() {
 std::span<const TWaitingRequest> WaitingRequests() {
   static constexpr TWaitingRequest kWaiting[] = {
       {15, 1, "left out"},  // the pet team menu's join: the builder defines no such request
+      {16, 2, "left out"},  // the GM question command: no request layout, its log line only
       {23, 31, "trade"},    // the item stall left for an automatic walk
       {45, 8, "social"},    // the couple's wait ended by a walk
       {65, 12, "housing"},  // the camp change of a camp item
       {70, 3, "organisation"}, {70, 4, "organisation"},
-      {76, 250, "trade"},  // the maid's inn window closed
+      {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
+      {76, 250, "trade"},       // the maid's inn window closed
   };
   return kWaiting;
 }

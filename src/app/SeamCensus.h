@@ -32,6 +32,14 @@ struct TSeamEntry {
   std::string Owner;
   bool Filled = false;
   bool Waiting = false;
+  // The entry records its fills (it is a TSeam; scripts/seam-types makes it one).
+  bool Recorded = false;
+  // Where the running program filled it, in order ("src/hud/HotKeyUse.cpp:527"), a link of
+  // a chain marked "(link)", a fill over the filled entry "(over)".
+  std::vector<std::string> FilledBy;
+  // A plain fill landed on the entry while it was filled: a stand-in left beside the real
+  // wire, or two owners for one entry.
+  bool FilledTwice = false;
 };
 
 // A struct's fields and the fields the census names of it (its entries and its plain

@@ -3,6 +3,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 
 namespace {
 
@@ -75,15 +76,16 @@ void Apply(THuman& figure, uint8_t petSlot, const TAttrChange& change) {
 
 void InstallAttributeMessages(TFConnect& connect) {
   connect.RegisterHandler(kMajor, 1,
-                          Decoded<TOwnAttr>([](const TMessageContext&, const TOwnAttr& f) {
-                            if (!g_Player) return;
+                          Decoded<TOwnAttr>([](const TMessageContext& context, const TOwnAttr& f) {
+                            if (!Need(context, g_Player, "player")) return;
                             Apply(*g_Player, 0, f.Change);
                             if (FigureNeighbours.ShowSixthButton)
                               FigureNeighbours.ShowSixthButton(1);
                           }));
   connect.RegisterHandler(kMajor, 2,
-                          Decoded<TPetAttr>([](const TMessageContext&, const TPetAttr& f) {
-                            if (f.Marker != kPetMarker || !g_Player) return;
+                          Decoded<TPetAttr>([](const TMessageContext& context, const TPetAttr& f) {
+                            if (f.Marker != kPetMarker || !Need(context, g_Player, "player"))
+                              return;
                             // The slot comes from the server: outside 1..4 it names no pet.
                             const auto slot = static_cast<uint8_t>(f.Slot);
                             TFollowNpc* pet = g_Player->Pet(slot);

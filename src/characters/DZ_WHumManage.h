@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "support/seam.h"
 
 class TMessageView;
 
@@ -116,16 +117,16 @@ struct TJoinRecord {
 // start-up. Without it no worn item is known.
 struct TWorldItemFacts {
   // The equipment slot byte of an item (a slot above 6 is never worn).
-  std::function<uint8_t(uint16_t itemId)> EquipSlot;
+  TSeam<uint8_t(uint16_t itemId)> EquipSlot;
   // The picture-cache index of the item's icon.
-  std::function<int32_t(uint16_t itemId)> IconIndex;
+  TSeam<int32_t(uint16_t itemId)> IconIndex;
   // The item's four look numbers (groups 1..4) of a body type 1..4.
-  std::function<std::array<uint32_t, 4>(uint16_t itemId, uint8_t bodyType)> Looks;
+  TSeam<std::array<uint32_t, 4>(uint16_t itemId, uint8_t bodyType)> Looks;
   // The costume kind of an item on a body type (0 none; 2 the part-2 costumes).
-  std::function<uint8_t(uint8_t bodyType, uint16_t itemId)> CostumeKind;
+  TSeam<uint8_t(uint8_t bodyType, uint16_t itemId)> CostumeKind;
   // The picture-cache index of the item's figure picture for a look column 1..4 (-1 none),
   // the icon a pet's fighter shows for it.
-  std::function<int32_t(uint16_t itemId, uint8_t column)> ColumnPicture;
+  TSeam<int32_t(uint16_t itemId, uint8_t column)> ColumnPicture;
 };
 extern TWorldItemFacts WorldItemFacts;
 

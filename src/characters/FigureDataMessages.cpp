@@ -19,6 +19,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_WebSites.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -158,8 +159,8 @@ struct TBookSlot {
   }
 };
 
-void RevBook(const TBookSlot& f, bool desk) {
-  if (!g_Player || f.Slot < 1 || f.Slot > TPlayer::kBookSlots) return;
+void RevBook(const TMessageContext& context, const TBookSlot& f, bool desk) {
+  if (!Need(context, g_Player, "player") || f.Slot < 1 || f.Slot > TPlayer::kBookSlots) return;
   if (f.Item != 0 && !Ask(FigureDataNeighbours.IsBookItem, false, f.Item)) return;
   (desk ? g_Player->BookDesk : g_Player->Bookcase)[f.Slot] = f.Item;
   Call(FigureDataNeighbours.BooksChanged, desk);
@@ -243,8 +244,8 @@ void SetListedValue(int32_t id, Value value, Value THuman::*field,
 
 // --- 1/31, 1/32: the name and number tables -----------------------------------------------
 
-void RevNameTable(const TMessageContext&, TMessageView& m) {
-  if (!g_HumManage) return;
+void RevNameTable(const TMessageContext& context, TMessageView& m) {
+  if (!Need(context, g_HumManage, "figure manager")) return;
   const uint8_t count = m.ReadByte();
   if (m.IsShort()) return;
   const std::string_view rest = m.ReadRest();
@@ -259,8 +260,8 @@ void RevNameTable(const TMessageContext&, TMessageView& m) {
   }
 }
 
-void RevIntTable(const TMessageContext&, TMessageView& m) {
-  if (!g_HumManage) return;
+void RevIntTable(const TMessageContext& context, TMessageView& m) {
+  if (!Need(context, g_HumManage, "figure manager")) return;
   const int32_t count = m.ReadLong();
   if (m.IsShort()) return;
   const std::string_view rest = m.ReadRest();
@@ -303,10 +304,10 @@ void RevWorldAttr(const TMessageContext&, const TWorldAttr& f) {
 
 // --- 23/130..132: utensil stalls ----------------------------------------------------------
 
-void RevOwnUtensilStall(const TMessageContext&, TMessageView& m) {
+void RevOwnUtensilStall(const TMessageContext& context, TMessageView& m) {
   const std::string_view title = m.ReadString();
   const uint8_t picture = m.ReadByte();
-  if (m.IsShort() || !g_Player) return;
+  if (m.IsShort() || !Need(context, g_Player, "player")) return;
   g_Player->StartUtensilStall(std::string(title), picture);
   EachRecord(m, 5, [](TMessageView& record) {
     const uint8_t slot = record.Byte(1);
@@ -363,7 +364,7 @@ TFollowNpc* FigureDataMessagesOwnPet(uint8_t slot) {
   return g_Player && slot >= 1 && slot <= kPetSlots ? g_Player->Pet(slot) : nullptr;
 }
 
-void RevTraining(const TMessageContext&, TMessageView& m) {
+void RevTraining(const TMessageContext& context, TMessageView& m) {
   const uint8_t kind = m.ReadByte();
   switch (kind) {
     case 1: {
@@ -386,7 +387,7 @@ void RevTraining(const TMessageContext&, TMessageView& m) {
     case 2: {
       const uint8_t state = m.ReadByte();
       const uint8_t rise = m.ReadByte();
-      if (m.IsShort() || !g_Player) return;
+      if (m.IsShort() || !Need(context, g_Player, "player")) return;
       g_Player->TrainState = state;
       if (rise == 1) ShowExpUp(g_Player);
       return;
@@ -411,7 +412,7 @@ void RevTraining(const TMessageContext&, TMessageView& m) {
     }
     case 6: {
       const std::string_view table = m.ReadBytes(TPlayer::kTable51);
-      if (m.IsShort() || !g_Player) return;
+      if (m.IsShort() || !Need(context, g_Player, "player")) return;
       std::copy(table.begin(), table.end(), g_Player->Table51.begin());
       g_Player->Table51Kind = kind;
       return;
@@ -702,10 +703,12 @@ void InstallFigureDataMessages(TFConnect& connect) {
   connect.RegisterHandler(kStateMajor, 20,
                           [](const TMessageContext&, TMessageView& m) { RevEventFlags(m, false); });
   Register<TRoleModel>(connect, kStateMajor, 12, RevRoleModel);
-  Register<TBookSlot>(connect, kStateMajor, 13,
-                      [](const TMessageContext&, const TBookSlot& f) { RevBook(f, false); });
-  Register<TBookSlot>(connect, kStateMajor, 24,
-                      [](const TMessageContext&, const TBookSlot& f) { RevBook(f, true); });
+  Register<TBookSlot>(
+      connect, kStateMajor, 13,
+      [](const TMessageContext& context, const TBookSlot& f) { RevBook(context, f, false); });
+  Register<TBookSlot>(
+      connect, kStateMajor, 24,
+      [](const TMessageContext& context, const TBookSlot& f) { RevBook(context, f, true); });
   connect.RegisterHandler(kItemMajor, 116, RevRiddenPets);
   connect.RegisterHandler(kItemMajor, 130, RevOwnUtensilStall);
   connect.RegisterHandler(kItemMajor, 131, RevUtensilStalls);

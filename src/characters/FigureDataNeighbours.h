@@ -9,6 +9,7 @@
 
 #include "characters/AutoPlayOverlay.h"
 
+#include "support/seam.h"
 #include "support/seam_calls.h"
 
 // A making slot of the home's utensil manager as the making timer reads it.
@@ -21,52 +22,52 @@ struct TMakingRecord {
 
 struct TFigureDataNeighbours {
   // Starts the film "sty\<number>.sty" in the client's own cut-scene mode (nothing).
-  std::function<void(int32_t filmNumber)> PlayCutScene;
+  TSeam<void(int32_t filmNumber)> PlayCutScene;
   // The star-sky show runs, which holds films back (false).
-  std::function<bool()> StarShowRunning;
+  TSeam<bool()> StarShowRunning;
   // A fighter of the local player's side took HP (code 25) or SP (code 26) (nothing).
-  std::function<void(int32_t id, uint8_t code, int32_t value)> FightSideAttr;
+  TSeam<void(int32_t id, uint8_t code, int32_t value)> FightSideAttr;
   // A listed player's level changed: the friends list and the team window follow (nothing).
-  std::function<void(int32_t id, int32_t level)> PlayerLevelChanged;
+  TSeam<void(int32_t id, int32_t level)> PlayerLevelChanged;
   // Whether an item is a book the bookcase takes (false).
-  std::function<bool(uint16_t itemId)> IsBookItem;
+  TSeam<bool(uint16_t itemId)> IsBookItem;
   // The bookcase (false) or book desk (true) window shows its slots anew (nothing).
-  std::function<void(bool desk)> BooksChanged;
+  TSeam<void(bool desk)> BooksChanged;
   // The bag slot's utensil-stall price (nothing); every bag thing's utensil-stall mark
   // cleared (nothing).
-  std::function<void(uint8_t slot, int32_t price)> SetUtensilStallPrice;
-  std::function<void()> ClearUtensilStallMarks;
+  TSeam<void(uint8_t slot, int32_t price)> SetUtensilStallPrice;
+  TSeam<void()> ClearUtensilStallMarks;
   // The utensil-stall window: its price boxes locked and the window hidden once the stall
   // opened; emptied once it closed (nothing).
-  std::function<void()> UtensilStallOpened;
-  std::function<void()> UtensilStallEmptied;
+  TSeam<void()> UtensilStallOpened;
+  TSeam<void()> UtensilStallEmptied;
   // The seller whose utensil stall the buy window shows (0: the window is not open), and
   // closing that window (nothing).
-  std::function<int32_t()> UtensilBuyWindowSeller;
-  std::function<void()> CloseUtensilBuyWindow;
+  TSeam<int32_t()> UtensilBuyWindowSeller;
+  TSeam<void()> CloseUtensilBuyWindow;
   // The recipe's product (0 none) where both ids are known items and the recipe exists;
   // false when refused (false).
-  std::function<bool(uint16_t recipeId, uint16_t productId)> SetRecipeProduct;
+  TSeam<bool(uint16_t recipeId, uint16_t productId)> SetRecipeProduct;
   // The home's furniture: the item of record 1..130 (0 none) and whether the player stands
   // in its own home (false).
-  std::function<uint16_t(int index)> HomeFurnitureItem;
-  std::function<bool()> InOwnHome;
+  TSeam<uint16_t(int index)> HomeFurnitureItem;
+  TSeam<bool()> InOwnHome;
   // The item table's tool kind, workbench bit and maid look code of an item (0).
-  std::function<int(uint16_t itemId)> ToolKind;
-  std::function<int(uint16_t itemId)> WorkbenchBit;
-  std::function<int(uint16_t itemId)> MaidLookCode;
+  TSeam<int(uint16_t itemId)> ToolKind;
+  TSeam<int(uint16_t itemId)> WorkbenchBit;
+  TSeam<int(uint16_t itemId)> MaidLookCode;
   // The local player took an NPC's look or its own back: the status and character windows
   // show the new look (nothing).
-  std::function<void()> OwnLookChanged;
+  TSeam<void()> OwnLookChanged;
   // The automatic play's settings as its window keeps them (all off, nothing counted, the
   // death limits 3).
-  std::function<TAutoPlayOverlaySettings()> AutoPlaySettings;
+  TSeam<TAutoPlayOverlaySettings()> AutoPlaySettings;
   // The channel's name: the system window's chosen text, or the server's name ("").
-  std::function<std::string()> ChannelName;
+  TSeam<std::string()> ChannelName;
   // The utensil manager's making slot 1..5 (empty: nothing is made) and a recipe's making
   // time in minutes (0).
-  std::function<TMakingRecord(int slot)> MakingRecord;
-  std::function<uint16_t(uint16_t recipeId)> RecipeMinutes;
+  TSeam<TMakingRecord(int slot)> MakingRecord;
+  TSeam<uint16_t(uint16_t recipeId)> RecipeMinutes;
 };
 
 extern TFigureDataNeighbours FigureDataNeighbours;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 #include "support/seam_calls.h"
 
 class THomeGrid;
@@ -73,203 +74,201 @@ enum class TClickTool : uint8_t {
 
 struct TFigureNeighbours {
   // The system notice box: a text shown for `ms` milliseconds.
-  std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
   // Plays a sound file (a game path below the program folder).
-  std::function<void(const std::string& file)> PlaySound;
+  TSeam<void(const std::string& file)> PlaySound;
   // Plays a voice clip (a name without ".ogg") once for each voice pack that holds it.
-  std::function<void(const std::string& name)> PlayVoice;
+  TSeam<void(const std::string& name)> PlayVoice;
   // The options' sound switch (default: the sound core's).
-  std::function<bool()> SoundOptionOn;
+  TSeam<bool()> SoundOptionOn;
 
   // Window steps: the chat input bar's sixth button; the attribute-regress window's refresh
   // while it is shown; the status bar's level-up mark unless the status window is shown; the
   // character window's twelve-byte block cleared; the main button bar's notice; the skill
   // window's refresh while it is shown.
-  std::function<void(uint8_t visible)> ShowSixthButton;
-  std::function<void()> RefreshAttrRegress;
-  std::function<void()> MarkLevelUp;
-  std::function<void()> ClearEquipFormBlock;
-  std::function<void()> StartMainButtonNotice;
-  std::function<void()> RefreshSkillWindow;
+  TSeam<void(uint8_t visible)> ShowSixthButton;
+  TSeam<void()> RefreshAttrRegress;
+  TSeam<void()> MarkLevelUp;
+  TSeam<void()> ClearEquipFormBlock;
+  TSeam<void()> StartMainButtonNotice;
+  TSeam<void()> RefreshSkillWindow;
 
   // In a fight, an attribute message's change follows into the battle tables and the
   // fighter of the player (pet slot 0) or of one of its pets (1..4).
-  std::function<void(uint8_t petSlot, uint8_t code, int32_t value)> FollowFighter;
+  TSeam<void(uint8_t petSlot, uint8_t code, int32_t value)> FollowFighter;
 
   // The vehicle manager: a placed vehicle of slot 1..50 (null when none is placed there)
   // and its current index.
-  std::function<THuman*(int slot)> PlacedVehicle;
+  TSeam<THuman*(int slot)> PlacedVehicle;
   // Draws the vehicle put out in slot 1..50 where it stands (nothing).
-  std::function<void(int slot, const TDrawTarget& target)> DrawPlacedVehicle;
+  TSeam<void(int slot, const TDrawTarget& target)> DrawPlacedVehicle;
   // After the sorted scene: the vehicles' breakdowns, and at the end the icons flying to
   // vehicles just put out (nothing both).
-  std::function<void(const TDrawTarget& target)> DrawVehicleBreakdowns;
+  TSeam<void(const TDrawTarget& target)> DrawVehicleBreakdowns;
   // The event NPCs listed apart (NPC kind 10), after the breakdowns (nothing).
-  std::function<void(const TDrawTarget& target)> DrawEventNpcs;
-  std::function<void(const TDrawTarget& target)> UpdateVehicleLights;
-  std::function<void(uint8_t index)> SetVehicleIndex;
+  TSeam<void(const TDrawTarget& target)> DrawEventNpcs;
+  TSeam<void(const TDrawTarget& target)> UpdateVehicleLights;
+  TSeam<void(uint8_t index)> SetVehicleIndex;
   // The tent manager's tents 1..300 (null when none).
-  std::function<THuman*(int index)> Tent;
+  TSeam<THuman*(int index)> Tent;
   // The running mini-game's number (default 0, none).
-  std::function<int()> MiniGame;
+  TSeam<int()> MiniGame;
 
   // What the sprite sets ask while they draw a figure.
   // The local player is in a battle (default no), and the battle's command target, which
   // a pointed figure becomes there.
-  std::function<bool()> InBattle;
-  std::function<void(int32_t objectNo)> SetFightTarget;
+  TSeam<bool()> InBattle;
+  TSeam<void(int32_t objectNo)> SetFightTarget;
   // The mini-game manager's state byte (0) and whether the quiz event window is shown (no).
-  std::function<uint8_t()> MiniGameState;
-  std::function<bool()> QuizShown;
+  TSeam<uint8_t()> MiniGameState;
+  TSeam<bool()> QuizShown;
   // Mount rider positions: the ride-pet kind of an NPC (0), whether a kind's mount keeps
   // its first frame (no), and the rider's offsets on it by body kind and frame code, the
   // second one for mount frame codes below 8 ((0, 0) both).
-  std::function<uint16_t(uint16_t npcId)> RidePetKind;
-  std::function<bool(uint16_t kind)> RidePetKeepsStill;
-  std::function<TPoint(uint8_t body, uint8_t code, uint16_t kind)> RiderOffset;
-  std::function<TPoint(uint8_t body, uint8_t code, uint16_t kind)> SecondRiderOffset;
+  TSeam<uint16_t(uint16_t npcId)> RidePetKind;
+  TSeam<bool(uint16_t kind)> RidePetKeepsStill;
+  TSeam<TPoint(uint8_t body, uint8_t code, uint16_t kind)> RiderOffset;
+  TSeam<TPoint(uint8_t body, uint8_t code, uint16_t kind)> SecondRiderOffset;
   // Vehicles: where a figure seated in its vehicle is drawn (false: no seat, it stays where
   // it is), the kind of the vehicle a figure rides (0 none), a kind's shadow kind (0) and
   // its height adjustment (0).
-  std::function<bool(const THuman& figure, int32_t& x, int32_t& y)> VehicleSeat;
-  std::function<uint8_t(const THuman& figure)> VehicleKind;
-  std::function<uint8_t(uint8_t kind)> VehicleShadowKind;
-  std::function<int32_t(uint8_t kind)> VehicleAdjust;
+  TSeam<bool(const THuman& figure, int32_t& x, int32_t& y)> VehicleSeat;
+  TSeam<uint8_t(const THuman& figure)> VehicleKind;
+  TSeam<uint8_t(uint8_t kind)> VehicleShadowKind;
+  TSeam<int32_t(uint8_t kind)> VehicleAdjust;
   // Movement: the speed bonus of a figure's mount (or its owner's, for a following pet) and
   // of its vehicle (or its driver's, for a passenger), pixels per ms (0 both).
-  std::function<double(const THuman& figure)> MountSpeedBonus;
-  std::function<double(const THuman& figure)> VehicleSpeedBonus;
+  TSeam<double(const THuman& figure)> MountSpeedBonus;
+  TSeam<double(const THuman& figure)> VehicleSpeedBonus;
   // Poses set from tables of other parts: a figure in its vehicle, and the rider pose of
   // the pet a figure rides (nothing both).
-  std::function<void(THuman& figure)> ApplyVehiclePose;
-  std::function<void(THuman& figure)> ApplyRidePetPose;
+  TSeam<void(THuman& figure)> ApplyVehiclePose;
+  TSeam<void(THuman& figure)> ApplyRidePetPose;
   // A ridden pet's frame interval by its look number and NPC kind (0: the ordinary one).
-  std::function<uint32_t(uint16_t look, uint8_t npcKind)> RiddenPetInterval;
+  TSeam<uint32_t(uint16_t look, uint8_t npcKind)> RiddenPetInterval;
   // The item table's record of an item (unknown: nothing drawn for it).
-  std::function<TFigureItem(uint16_t itemId)> ItemOf;
+  TSeam<TFigureItem(uint16_t itemId)> ItemOf;
   // The castle manager counts the figure as a siege opponent; a battle-royale event hides
   // it as a member of another team (no both).
-  std::function<bool(const THuman& figure)> IsSiegeOpponent;
-  std::function<bool(const THuman& figure)> IsOtherTeamMember;
+  TSeam<bool(const THuman& figure)> IsSiegeOpponent;
+  TSeam<bool(const THuman& figure)> IsOtherTeamMember;
   // The human-information window is shown (no); the figure speaks in the message box (no).
-  std::function<bool()> HumInfoShown;
-  std::function<bool(const THuman& figure)> IsSpeaker;
+  TSeam<bool()> HumInfoShown;
+  TSeam<bool(const THuman& figure)> IsSpeaker;
   // Lights and marks drawn with a figure (nothing): its VIP light, its equipment light,
   // its extra marks; a figure seated in its vehicle.
-  std::function<void(THuman& figure, const TDrawTarget& target)> ShowVipLight;
-  std::function<void(THuman& figure, const TDrawTarget& target)> ShowEquipLight;
+  TSeam<void(THuman& figure, const TDrawTarget& target)> ShowVipLight;
+  TSeam<void(THuman& figure, const TDrawTarget& target)> ShowEquipLight;
   // A fighting player's fighter in the running fight takes the equipment light level too
   // (nothing).
-  std::function<void(int32_t playerId, uint8_t level)> LightFighter;
-  std::function<void(THuman& figure)> DrawExtraMarks;
-  std::function<void(THuman& figure, const TDrawTarget& target, const TFigureDrawOptions& options)>
+  TSeam<void(int32_t playerId, uint8_t level)> LightFighter;
+  TSeam<void(THuman& figure)> DrawExtraMarks;
+  TSeam<void(THuman& figure, const TDrawTarget& target, const TFigureDrawOptions& options)>
       DrawInVehicle;
   // The utensil a figure uses: its item id and whether it faces right (none: 0).
-  std::function<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
+  TSeam<uint16_t(const THuman& figure, bool& facesRight)> UtensilItem;
   // The item table's seat test (no).
-  std::function<bool(uint16_t itemId)> IsSeatItem;
+  TSeam<bool(uint16_t itemId)> IsSeatItem;
   // A bag item waits for its target (a rod held out, a tool in hand) (no).
-  std::function<bool()> TargetItemPending;
+  TSeam<bool()> TargetItemPending;
   // The options window's detail option: career numbers and career titles over the heads
   // (no).
-  std::function<bool()> DetailOption;
+  TSeam<bool()> DetailOption;
   // The scene: the way kind of the vehicle a figure rides (0 none; 3 drawn over the scene
   // at depth 600); the player rests, the star-sky view is open, the player is on a home's
   // indoor floor (no all); the scene holds a castle siege, a PK arena (no both); ground
   // items, home utensils and the other scene steps come with their parts.
-  std::function<uint8_t(const THuman& figure)> VehicleWayKind;
-  std::function<bool()> Resting;
-  std::function<bool()> StarSkyShown;
-  std::function<bool()> HomeIndoorFloor;
-  std::function<bool(uint16_t sceneId)> IsSiegeScene;
-  std::function<bool(uint16_t sceneId)> IsPkArenaScene;
+  TSeam<uint8_t(const THuman& figure)> VehicleWayKind;
+  TSeam<bool()> Resting;
+  TSeam<bool()> StarSkyShown;
+  TSeam<bool()> HomeIndoorFloor;
+  TSeam<bool(uint16_t sceneId)> IsSiegeScene;
+  TSeam<bool(uint16_t sceneId)> IsPkArenaScene;
   // The making timer over the player's working pet (nothing).
-  std::function<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
+  TSeam<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
   // Clicks: a feature told of the clicked figure (nothing); the player is busy in a
   // dialogue, stalls, remote-controls a vehicle, may ride a pet, has it as its fighting pet,
   // the player is in his own house, the NPC offers gathering the
   // player's tool fits, the NPC has a shop, the team leader's members may use a vehicle (the
   // default answers no, but for the members: yes). The main form's mouse mode, the held
   // mouse and the running event are the shell's, read where it keeps them.
-  std::function<void(TClickTool tool, THuman& figure)> ClickTool;
-  std::function<bool()> PlayerBusy;
-  std::function<bool()> Stalling;
-  std::function<bool()> RemoteControlling;
-  std::function<bool(const THuman& pet)> MayRide;
-  std::function<bool(const THuman& pet)> IsFightingPet;
-  std::function<bool()> InOwnHouse;
-  std::function<bool(const THuman& npc)> CanGather;
-  std::function<bool(const THuman& npc)> HasShop;
-  std::function<bool()> TeamMayUseVehicle;
+  TSeam<void(TClickTool tool, THuman& figure)> ClickTool;
+  TSeam<bool()> PlayerBusy;
+  TSeam<bool()> Stalling;
+  TSeam<bool()> RemoteControlling;
+  TSeam<bool(const THuman& pet)> MayRide;
+  TSeam<bool(const THuman& pet)> IsFightingPet;
+  TSeam<bool()> InOwnHouse;
+  TSeam<bool(const THuman& npc)> CanGather;
+  TSeam<bool(const THuman& npc)> HasShop;
+  TSeam<bool()> TeamMayUseVehicle;
   // A vehicle put out was clicked and the click's own checks passed: the vehicle manager's
   // ride request for it (nothing).
-  std::function<void(THuman& vehicle)> RideVehicle;
+  TSeam<void(THuman& vehicle)> RideVehicle;
   // The PK arena matches the player for a duel, or for a cooperative battle (no both).
-  std::function<bool()> PkMatching;
-  std::function<bool()> CoopMatching;
+  TSeam<bool()> PkMatching;
+  TSeam<bool()> CoopMatching;
   // The task table: the id of the first record carrying a mark number (0 none).
-  std::function<uint16_t(int markNo)> MarkRecordId;
+  TSeam<uint16_t(int markNo)> MarkRecordId;
   // The speaker message box: a text shown for `ms` milliseconds (0: until replaced).
-  std::function<void(const std::string& text, uint32_t ms)> ShowSpeakerNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowSpeakerNotice;
   // The figure-information window's switch of what the scene shows (every switch on).
-  std::function<bool(TFigureInfo info)> ShowsFigureInfo;
+  TSeam<bool(TFigureInfo info)> ShowsFigureInfo;
   // The name of an NPC's shop, which its label shows instead of its name (none).
-  std::function<std::string(const THuman& npc)> NpcShopName;
+  TSeam<std::string(const THuman& npc)> NpcShopName;
   // The career title of a career number 0..99 (none).
-  std::function<std::string(uint16_t career)> CareerTitle;
+  TSeam<std::string(uint16_t career)> CareerTitle;
   // The stall windows' sign tables: the sign picture of entry `entry` of the item-stall
   // (table 1) or pet-stall (table 2) window (-1 none); the sign object with its title drawn
   // at a point (nothing).
-  std::function<int32_t(uint8_t table, uint8_t entry)> StallSignPicture;
-  std::function<void(THuman& figure, int32_t x, int32_t y, const TDrawTarget& target)>
-      DrawVenderSign;
+  TSeam<int32_t(uint8_t table, uint8_t entry)> StallSignPicture;
+  TSeam<void(THuman& figure, int32_t x, int32_t y, const TDrawTarget& target)> DrawVenderSign;
   // The transmitter window's flag (no) and the GPS window's two values (nothing).
-  std::function<bool()> TransmitterFlag;
-  std::function<void(int32_t a, int32_t b)> SetGpsValues;
+  TSeam<bool()> TransmitterFlag;
+  TSeam<void(int32_t a, int32_t b)> SetGpsValues;
   // The GPS window's effect phase and kind (0 both), the transmitter window's flag set or
   // cleared (nothing) and its chosen destination (0, none).
-  std::function<uint8_t()> GpsEffectPhase;
-  std::function<uint8_t()> GpsEffectKind;
-  std::function<void(bool on)> SetTransmitterFlag;
-  std::function<uint8_t()> TransmitDestination;
+  TSeam<uint8_t()> GpsEffectPhase;
+  TSeam<uint8_t()> GpsEffectKind;
+  TSeam<void(bool on)> SetTransmitterFlag;
+  TSeam<uint8_t()> TransmitDestination;
   // The home grid of the player's home (none: the sorted list runs on every floor), the
   // cell of a map point on it (none: (0, 0), outside), and its drawing: a furniture piece
   // whole (column and row 0) or its slice, a pillar cell, a seat's front part over its
   // sitter (nothing all).
-  std::function<const THomeGrid*()> HomeGrid;
-  std::function<TPoint(int32_t x, int32_t y)> HomeCellAt;
-  std::function<void(int slot, int column, int row, const TDrawTarget& target)> DrawHomePiece;
-  std::function<void(int x, int y, const TDrawTarget& target)> DrawHomePillar;
-  std::function<void(int slot, const TDrawTarget& target)> DrawSeatFront;
+  TSeam<const THomeGrid*()> HomeGrid;
+  TSeam<TPoint(int32_t x, int32_t y)> HomeCellAt;
+  TSeam<void(int slot, int column, int row, const TDrawTarget& target)> DrawHomePiece;
+  TSeam<void(int x, int y, const TDrawTarget& target)> DrawHomePillar;
+  TSeam<void(int slot, const TDrawTarget& target)> DrawSeatFront;
   // The options window's name modes 1..5 of players and of pets (1 both).
-  std::function<uint8_t()> PlayerNameMode;
-  std::function<uint8_t()> PetNameMode;
+  TSeam<uint8_t()> PlayerNameMode;
+  TSeam<uint8_t()> PetNameMode;
   // The castle manager: the siege-structure kind 1..3 of an NPC id (0 none) and the label
   // text of a structure's number in a scene (none).
-  std::function<uint8_t(int32_t npcId)> SiegeStructureKind;
-  std::function<std::string(uint16_t sceneId, int number)> SiegeLabel;
+  TSeam<uint8_t(int32_t npcId)> SiegeStructureKind;
+  TSeam<std::string(uint16_t sceneId, int number)> SiegeLabel;
   // The organisation manager draws the emblem of organisation `index` centred on x with its
   // bottom at y (nothing).
-  std::function<void(int32_t index, int32_t x, int32_t y, const TDrawTarget& target)>
-      DrawOrganEmblem;
+  TSeam<void(int32_t index, int32_t x, int32_t y, const TDrawTarget& target)> DrawOrganEmblem;
   // The items lying on the ground: each occupied slot 1..255 with its map y (none), one of
   // them drawn and hit-tested with the input device (nothing), and their flights stepped
   // and drawn (nothing).
-  std::function<void(const std::function<void(int32_t slot, int32_t mapY)>& each)> EachGroundItem;
-  std::function<void(int32_t slot)> RenderGroundItem;
-  std::function<void(const TDrawTarget& target)> UpdateGroundLights;
+  TSeam<void(const std::function<void(int32_t slot, int32_t mapY)>& each)> EachGroundItem;
+  TSeam<void(int32_t slot)> RenderGroundItem;
+  TSeam<void(const TDrawTarget& target)> UpdateGroundLights;
   // While the player fights, an emotion of 32/1 or 32/3 goes to the player fighter of that
   // id (nothing).
-  std::function<void(int32_t id, uint8_t number)> FighterEmotion;
+  TSeam<void(int32_t id, uint8_t number)> FighterEmotion;
   // Another player double-clicked outside the battle-royale mode: the fight's challenge by
   // double click (nothing).
-  std::function<void(THuman& figure)> DoubleClickPlayer;
+  TSeam<void(THuman& figure)> DoubleClickPlayer;
   // The team window's pet states: the ride state at the team position of the player's pet
   // slot 1..4 and that slot's mark; and all four marks cleared when the ride ends (nothing).
-  std::function<void(uint8_t petSlot)> MarkTeamPetRide;
-  std::function<void()> ClearTeamPetMarks;
+  TSeam<void(uint8_t petSlot)> MarkTeamPetRide;
+  TSeam<void()> ClearTeamPetMarks;
   // A new vehicle object for a figure that is made with one (none).
-  std::function<std::unique_ptr<THuman>()> NewVehicleObject;
+  TSeam<std::unique_ptr<THuman>()> NewVehicleObject;
 };
 
 extern TFigureNeighbours FigureNeighbours;

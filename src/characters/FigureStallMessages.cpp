@@ -14,6 +14,7 @@
 #include "characters/FigureNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 
 TFigureMessageNeighbours FigureMessageNeighbours;
@@ -112,8 +113,8 @@ uint16_t Low16(int32_t value) {
   return static_cast<uint16_t>(std::clamp(value, 0, 65535));
 }
 
-void RevStatus(const TMessageContext&, const TStatusRecord& f) {
-  if (!g_Player) return;
+void RevStatus(const TMessageContext& context, const TStatusRecord& f) {
+  if (!Need(context, g_Player, "player")) return;
   TPlayer& p = *g_Player;
   p.Element = f.Element;
   p.HP = f.Hp;
@@ -198,8 +199,8 @@ struct TOwnStall {
   }
 };
 
-void RevOwnItemStall(const TMessageContext&, const TOwnStall& f) {
-  if (!g_Player) return;
+void RevOwnItemStall(const TMessageContext& context, const TOwnStall& f) {
+  if (!Need(context, g_Player, "player")) return;
   for (const TSlotPrice& p : f.Prices) {
     if (p.Slot >= 1 && p.Slot <= kFigureStallMessagesBagThings)
       Call(FigureMessageNeighbours.SetItemStallPrice, p.Slot, p.Price);
@@ -208,8 +209,8 @@ void RevOwnItemStall(const TMessageContext&, const TOwnStall& f) {
   Call(FigureMessageNeighbours.ItemStallOpened);
 }
 
-void RevOwnPetStall(const TMessageContext&, const TOwnStall& f) {
-  if (!g_Player) return;
+void RevOwnPetStall(const TMessageContext& context, const TOwnStall& f) {
+  if (!Need(context, g_Player, "player")) return;
   for (const TSlotPrice& p : f.Prices) {
     if (TFollowNpc* pet = p.Slot >= 1 && p.Slot <= kPetSlots ? g_Player->Pet(p.Slot) : nullptr)
       pet->StallPrice = p.Price;

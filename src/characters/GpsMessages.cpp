@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "characters/DZ_Player.h"
+#include "shell/HandlerNeeds.h"
 
 namespace {
 
@@ -21,9 +22,9 @@ struct TLocationPoint {
   }
 };
 
-void RevLocationPoint(const TMessageContext&, const TLocationPoint& p) {
+void RevLocationPoint(const TMessageContext& context, const TLocationPoint& p) {
   // The item keeps three points; another number changes nothing.
-  if (!g_Player || p.Point < 1 || p.Point > 3) return;
+  if (!Need(context, g_Player, "player") || p.Point < 1 || p.Point > 3) return;
   g_Player->GpsPoints[p.Point] = p.Location;
 }
 

@@ -11,6 +11,7 @@
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameStatus.h"
+#include "shell/HandlerNeeds.h"
 #include "world/AC_Npc.h"
 
 namespace {
@@ -154,14 +155,14 @@ void RevEquipChange(bool putOn, const TEquipChange& f) {
     ChangeFigure(*figure, putOn, slot, f.ItemId);
 }
 
-void RevPlayerLeft(const TMessageContext&, const TPlayerLeft& f) {
+void RevPlayerLeft(const TMessageContext& context, const TPlayerLeft& f) {
   const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(f.Id) : nullptr;
   const std::string name = entry ? entry->Name : std::string();
   Call(WorldPlayerNeighbours.WhisperPlayerLeft, f.Id, name);
   if (WHumManage) WHumManage->Remove(f.Id);
   Call(WorldPlayerNeighbours.FriendLeft, f.Id);
   Call(WorldPlayerNeighbours.OrganMemberLeft, f.Id);
-  if (!g_HumManage) return;
+  if (!Need(context, g_HumManage, "figure manager")) return;
   const TPlayers* figure = SceneHuman(g_HumManage->IndexOfId(f.Id));
   if (!figure || figure->Present == 0) return;
   Call(WorldPlayerNeighbours.TeamMemberLeft, f.Id);

@@ -7,46 +7,47 @@
 #include <string>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 #include "support/seam_calls.h"
 
 class TSe_GrBasic;
 
 struct TPetMessageNeighbours {
   // The system notice box and the mid-screen notice box: a text for a time.
-  std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
-  std::function<void(const std::string& text, uint32_t ms)> ShowMidNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowMidNotice;
   // A chat line without speaker.
-  std::function<void(const std::string& text)> AddChatLine;
+  TSeam<void(const std::string& text)> AddChatLine;
   // The bed window rebuilds its lists when visible (after every pet and vehicle message).
-  std::function<void()> RefreshBedWindow;
+  TSeam<void()> RefreshBedWindow;
   // The potential and potential-return windows redraw when shown.
-  std::function<void()> RefreshPotentialWindows;
+  TSeam<void()> RefreshPotentialWindows;
   // The pet keeper window's waiting mark cleared (31/8).
-  std::function<void()> ClearKeeperMark;
+  TSeam<void()> ClearKeeperMark;
   // Closing the inn window: whether the maid manager's flag is set (no), and the running
   // NPC event ended otherwise.
-  std::function<bool()> MaidFlag;
-  std::function<void()> EndNpcEvent;
+  TSeam<bool()> MaidFlag;
+  TSeam<void()> EndNpcEvent;
   // Whether the pet of a slot is offered at the player's pet stall (no), or is making
   // items at a utensil (no).
-  std::function<bool(uint8_t slot)> PetInStall;
-  std::function<bool(uint8_t slot)> PetMakingItems;
+  TSeam<bool(uint8_t slot)> PetInStall;
+  TSeam<bool(uint8_t slot)> PetMakingItems;
   // The equipment light of a pet's fighter while its owner fights.
-  std::function<void(int32_t ownerId, int32_t petId, uint8_t level)> PetFighterEquipLight;
+  TSeam<void(int32_t ownerId, int32_t petId, uint8_t level)> PetFighterEquipLight;
   // The team panel: whether it exists (no), its place on the screen, and the pet state of a
   // row (0 rest, 1 fight, 2 ride) written and applied.
-  std::function<bool()> TeamPanelExists;
-  std::function<TPoint()> TeamPanelPlace;
-  std::function<void(uint8_t row, uint8_t state)> AssignTeamPetState;
+  TSeam<bool()> TeamPanelExists;
+  TSeam<TPoint()> TeamPanelPlace;
+  TSeam<void(uint8_t row, uint8_t state)> AssignTeamPetState;
   // Whether the player uses a training utensil of its own home (no).
-  std::function<bool()> TrainingAtHome;
+  TSeam<bool()> TrainingAtHome;
   // The bag slot of the item in use (0 none).
-  std::function<uint8_t()> ItemInUseSlot;
+  TSeam<uint8_t()> ItemInUseSlot;
   // Whether an item may not change hands: its item record's untradeable flag (no).
-  std::function<bool(uint16_t itemId)> ItemUntradeable;
+  TSeam<bool(uint16_t itemId)> ItemUntradeable;
   // A small pet panel made as a hidden child of a pet window, showing the pet of `index` of
   // its source (0 a pet slot, 2 an inn place); none (nullptr) leaves the rows without one.
-  std::function<TSe_GrBasic*(TSe_GrBasic& owner, uint8_t source, uint8_t index)> MakePetPanel;
+  TSeam<TSe_GrBasic*(TSe_GrBasic& owner, uint8_t source, uint8_t index)> MakePetPanel;
 };
 
 extern TPetMessageNeighbours PetMessageNeighbours;

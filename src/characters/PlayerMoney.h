@@ -3,15 +3,17 @@
 // built above the figures: the money-account window and the shop dialog.
 #include <functional>
 
+#include "support/seam.h"
+
 class TFConnect;
 
 struct TMoneyNeighbours {
   // The money-account window is shown (default: no).
-  std::function<bool()> MoneyAccountShown;
+  TSeam<bool()> MoneyAccountShown;
   // The NPC shop dialog is shown (default: no).
-  std::function<bool()> InterFormShown;
+  TSeam<bool()> InterFormShown;
   // The money-account window shows the amounts again.
-  std::function<void()> RefreshMoneyAccount;
+  TSeam<void()> RefreshMoneyAccount;
 };
 extern TMoneyNeighbours MoneyNeighbours;
 

@@ -18,6 +18,7 @@
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "shell/DZ_FrameLoop.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "world/AC_SceneData.h"
 #include "world/GameFunctions.h"
@@ -100,10 +101,10 @@ std::string_view Rest(TMessageView& m) {
 }
 
 // 66/1, 66/2: records of index, effect id and seconds; a cut last record is no record.
-void RevTimedEffects(TMessageView& m, bool replace, uint32_t now) {
+void RevTimedEffects(const TMessageContext& context, TMessageView& m, bool replace, uint32_t now) {
   TPlayerEffects* effects = Effects();
   const std::string_view rest = Rest(m);
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   if (replace) effects->ClearTimedEffects();
   for (size_t at = 0; at + kTimedRecord <= rest.size(); at += kTimedRecord) {
     TMessageView record(rest.substr(at, kTimedRecord));
@@ -124,9 +125,9 @@ struct TClover {
   }
 };
 
-void RevClover(const TMessageContext&, const TClover& f) {
+void RevClover(const TMessageContext& context, const TClover& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   switch (f.State) {
     case 0:
       effects->CloverOn = false;
@@ -159,9 +160,9 @@ struct TDreamPill {
   }
 };
 
-void RevDreamPill(const TMessageContext&, const TDreamPill& f) {
+void RevDreamPill(const TMessageContext& context, const TDreamPill& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   switch (f.State) {
     case 1:
       effects->DreamPillOn = true;
@@ -198,9 +199,9 @@ struct TExpPotion {
   }
 };
 
-void RevExpPotion(const TMessageContext&, const TExpPotion& f) {
+void RevExpPotion(const TMessageContext& context, const TExpPotion& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   switch (f.State) {
     case 1:
       effects->ExpBuffState = f.Value;
@@ -245,9 +246,9 @@ struct TStateMinutes {
   }
 };
 
-void RevExpDouble(const TMessageContext&, const TStateMinutes& f) {
+void RevExpDouble(const TMessageContext& context, const TStateMinutes& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   effects->ExpBuffState = f.State;
   if (!f.HasMinutes) return;
   if (f.State == 1) {
@@ -259,9 +260,9 @@ void RevExpDouble(const TMessageContext&, const TStateMinutes& f) {
   }
 }
 
-void RevSpringPack(const TMessageContext&, const TStateMinutes& f) {
+void RevSpringPack(const TMessageContext& context, const TStateMinutes& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   effects->SpringPackState = f.State;
   if (!f.HasMinutes) return;
   if (f.State == 1) {
@@ -340,9 +341,9 @@ struct TPlayTime {
   }
 };
 
-void RevPlayTimeNotice(const TMessageContext&, const TPlayTime& f) {
+void RevPlayTimeNotice(const TMessageContext& context, const TPlayTime& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   std::string text = PlayTimeNoticeText(f.Kind);
   if (f.Kind == 1) text += std::to_string(f.Hours) + "小時"_b5;
   if (f.Kind == 5 && f.Mode >= 1 && f.Mode <= 3) effects->FatigueMode = f.Mode;
@@ -370,9 +371,9 @@ struct TTimedState {
   }
 };
 
-void RevTimedState(const TMessageContext&, const TTimedState& f) {
+void RevTimedState(const TMessageContext& context, const TTimedState& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects || !g_Player) return;
+  if (!Need(context, effects, "player's effects") || !Need(context, g_Player, "player")) return;
   const auto name = [effects] {
     return effects->TimedState == 1 ? ItemName(kAreaItem) : std::string();
   };
@@ -433,9 +434,9 @@ struct TStrengthen {
   }
 };
 
-void RevStrengthen(const TMessageContext&, const TStrengthen& f) {
+void RevStrengthen(const TMessageContext& context, const TStrengthen& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   if (f.Kind == 1) {
     std::string lines;
     for (int i = 1; i <= kStrengths; ++i) {
@@ -464,9 +465,9 @@ void RevStrengthen(const TMessageContext&, const TStrengthen& f) {
   }
 }
 
-void RevAdventureLevel(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
+void RevAdventureLevel(const TMessageContext& context, const TPlayerStateMessagesOneByte& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   if (f.Value > effects->AdventureLevel) {
     PlayerStateMessagesNotice("提升為"_b5 + AdventureRankText(AdventureRank(f.Value)) +
                               std::to_string(AdventureRankLevel(f.Value)));
@@ -568,9 +569,9 @@ struct TExtraSpace {
   }
 };
 
-void RevExtraSpace(const TMessageContext&, const TExtraSpace& f) {
+void RevExtraSpace(const TMessageContext& context, const TExtraSpace& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   switch (f.Kind) {
     case 1:
     case 2:
@@ -624,9 +625,9 @@ void RevBirthday(const TMessageContext&, const TPlayerStateMessagesOneByte& f) {
   }
 }
 
-void RevExpPause(const TMessageContext&, const TPlayerStateMessagesTwoBytes& f) {
+void RevExpPause(const TMessageContext& context, const TPlayerStateMessagesTwoBytes& f) {
   TPlayerEffects* effects = Effects();
-  if (!effects) return;
+  if (!Need(context, effects, "player's effects")) return;
   effects->ExpPaused = f.Second != 0;
   if (f.First != 2) return;
   const std::string name = ItemName(kPauseItem);
@@ -703,9 +704,9 @@ void InstallAdventureMessages(TFConnect& connect) {
           g_Player->Effects.AdventureDate = AdventureDateOf(f.Date);
       });
   PlayerStateMessagesRegister<TAdventureGift>(
-      connect, kAccountMajor, 18, [](const TMessageContext&, const TAdventureGift& f) {
+      connect, kAccountMajor, 18, [](const TMessageContext& context, const TAdventureGift& f) {
         TPlayerEffects* effects = Effects();
-        if (!effects) return;
+        if (!Need(context, effects, "player's effects")) return;
         if (f.Kind == 1) {
           effects->AdventureGift = f.Gift;
           const uint8_t level = effects->AdventureLevel;
@@ -739,8 +740,8 @@ struct TPointAmounts {
 
 void InstallPointBalance(TFConnect& connect) {
   PlayerStateMessagesRegister<TPointAmounts>(
-      connect, kAccountMajor, 4, [](const TMessageContext&, const TPointAmounts& f) {
-        if (!g_Player) return;
+      connect, kAccountMajor, 4, [](const TMessageContext& context, const TPointAmounts& f) {
+        if (!Need(context, g_Player, "player")) return;
         const int64_t sum = int64_t{f.First} + f.Second;
         const auto points = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
         g_Player->PointBalance = points;
@@ -921,10 +922,10 @@ void TeleportToCentralIsland() {
 
 void InstallPlayerStateMessages(TFConnect& connect) {
   connect.RegisterHandler(kEffectMajor, 1, [](const TMessageContext& context, TMessageView& m) {
-    RevTimedEffects(m, true, context.Clock().GetTickCount());
+    RevTimedEffects(context, m, true, context.Clock().GetTickCount());
   });
   connect.RegisterHandler(kEffectMajor, 2, [](const TMessageContext& context, TMessageView& m) {
-    RevTimedEffects(m, false, context.Clock().GetTickCount());
+    RevTimedEffects(context, m, false, context.Clock().GetTickCount());
   });
   PlayerStateMessagesRegister<TStateMinutes>(connect, kStateMajor, 14, RevExpDouble);
   PlayerStateMessagesRegister<TClover>(connect, kStateMajor, 15, RevClover);

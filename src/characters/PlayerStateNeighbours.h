@@ -6,20 +6,21 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
 #include "support/seam_calls.h"
 
 struct TPlayerStateNeighbours {
   // The item table's name of an item (empty when unknown).
-  std::function<std::string(uint16_t itemId)> ItemName;
+  TSeam<std::string(uint16_t itemId)> ItemName;
   // The second notice box: a text shown for `ms` milliseconds (nothing).
-  std::function<void(const std::string& text, uint32_t ms)> ShowSecondNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowSecondNotice;
   // A question that goes by itself after `seconds`; its OK runs `ok` (no question).
-  std::function<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
+  TSeam<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
   // The points message's takers, asked in this order; the first that answers true ends it,
   // else the rest is shown as a notice and a chat line (each: not mine).
-  std::function<bool(int32_t)> PointsShopTakesPoints;  // the points shop open: it takes the sum
-  std::function<bool(int32_t)> MallTakesPoints;        // the item mall open: it takes the sum
-  std::function<bool(int32_t)> MiniGameTakesPoints;    // a running prize game takes the sum
+  TSeam<bool(int32_t)> PointsShopTakesPoints;  // the points shop open: it takes the sum
+  TSeam<bool(int32_t)> MallTakesPoints;        // the item mall open: it takes the sum
+  TSeam<bool(int32_t)> MiniGameTakesPoints;    // a running prize game takes the sum
 };
 
 extern TPlayerStateNeighbours PlayerStateNeighbours;

@@ -14,6 +14,7 @@
 #include "characters/WornEquip.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 
 namespace {
@@ -76,8 +77,8 @@ struct TRecovered {
   }
 };
 
-void RevRecovered(const TMessageContext&, const TRecovered& f) {
-  if (!g_Player || f.Who > kPetSlots) return;
+void RevRecovered(const TMessageContext& context, const TRecovered& f) {
+  if (!Need(context, g_Player, "player") || f.Who > kPetSlots) return;
   std::string name = g_Player->Name;
   if (f.Who != 0) {
     const TFollowNpc* pet = g_Player->Pet(f.Who);
@@ -165,15 +166,15 @@ struct TPetStatus {
   }
 };
 
-void RevPetStatus(const TMessageContext&, const TPetStatus& f) {
-  if (!g_Player || f.Slot > kPetSlots) return;
+void RevPetStatus(const TMessageContext& context, const TPetStatus& f) {
+  if (!Need(context, g_Player, "player") || f.Slot > kPetSlots) return;
   if (TFollowNpc* pet = g_Player->Pets[f.Slot].get()) pet->StatusByte = f.Value;
 }
 
 // --- 39/53, 39/56: work ended ---------------------------------------------------------------
 
-void WorkEnded(bool making) {
-  if (!g_Player) return;
+void WorkEnded(const TMessageContext& context, bool making) {
+  if (!Need(context, g_Player, "player")) return;
   if (making)
     g_Player->Work.CurrentMaking = 0;
   else
@@ -376,11 +377,13 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kOrganMajor, 53,
       Decoded<TPlayerWorkMessagesNothing>(
-          [](const TMessageContext&, const TPlayerWorkMessagesNothing&) { WorkEnded(false); }));
-  connect.RegisterHandler(
-      kOrganMajor, 56,
-      Decoded<TPlayerWorkMessagesNothing>(
-          [](const TMessageContext&, const TPlayerWorkMessagesNothing&) { WorkEnded(true); }));
+          [](const TMessageContext& context, const TPlayerWorkMessagesNothing&) {
+            WorkEnded(context, false);
+          }));
+  connect.RegisterHandler(kOrganMajor, 56,
+                          Decoded<TPlayerWorkMessagesNothing>(
+                              [](const TMessageContext& context,
+                                 const TPlayerWorkMessagesNothing&) { WorkEnded(context, true); }));
   connect.RegisterHandler(kMarriageMajor, 13, Decoded<TPlace>(RevPlace));
   connect.RegisterHandler(kMarriageMajor, 14,
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {

@@ -11,6 +11,7 @@
 #include "characters/SceneMessages.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
+#include "shell/HandlerNeeds.h"
 
 TPetPanelChoice PetPanelChoice;
 TPoseNeighbours PoseNeighbours;
@@ -182,19 +183,19 @@ void InstallFightPetHandlers(TFConnect& connect) {
     FightHook();
     if (g_Player) g_Player->RecallFightPet();
   });
-  connect.RegisterHandler(
-      kFightPets, 4,
-      Decoded<TPoseMessagesLongField>([](const TMessageContext&, const TPoseMessagesLongField& f) {
-        if (!g_Player) return;
-        TPlayer& player = *g_Player;
-        player.FightPetId = f.Value;
-        if (const int slot = player.PetSlotById(f.Value); slot != 0) {
-          player.FightPetSlot = static_cast<uint8_t>(slot);
-          player.CurPetSlot = static_cast<uint8_t>(slot);
-          player.CurPetId = static_cast<uint16_t>(f.Value);
-        }
-        player.UpdateFollowFlags();
-      }));
+  connect.RegisterHandler(kFightPets, 4,
+                          Decoded<TPoseMessagesLongField>(
+                              [](const TMessageContext& context, const TPoseMessagesLongField& f) {
+                                if (!Need(context, g_Player, "player")) return;
+                                TPlayer& player = *g_Player;
+                                player.FightPetId = f.Value;
+                                if (const int slot = player.PetSlotById(f.Value); slot != 0) {
+                                  player.FightPetSlot = static_cast<uint8_t>(slot);
+                                  player.CurPetSlot = static_cast<uint8_t>(slot);
+                                  player.CurPetId = static_cast<uint16_t>(f.Value);
+                                }
+                                player.UpdateFollowFlags();
+                              }));
   connect.RegisterHandler(
       kFightPets, 6, Decoded<TFallenFields>([](const TMessageContext&, const TFallenFields& f) {
         if (g_Player && f.Slot >= 1 && f.Slot <= kPetSlots)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 #include "support/seam_calls.h"
 
 class THuman;
@@ -21,52 +22,52 @@ struct TFurnitureAtCell {
 
 struct TPoseNeighbours {
   // The home grid: the cell of a map point, and the furniture record on a cell (none).
-  std::function<TPoint(int32_t x, int32_t y)> HomeCellOf;
-  std::function<TFurnitureAtCell(int32_t column, int32_t row)> FurnitureAt;
+  TSeam<TPoint(int32_t x, int32_t y)> HomeCellOf;
+  TSeam<TFurnitureAtCell(int32_t column, int32_t row)> FurnitureAt;
   // A double click on another player: whether the battle-royale mode is on (no), the fight
   // manager's request for a fight with that player (it keeps its own asked flag), and the
   // chat input bar's whisper target.
-  std::function<bool()> BattleRoyaleMode;
-  std::function<void(int32_t playerId)> AskRoyaleFight;
-  std::function<void(int32_t playerId)> SetWhisperTarget;
+  TSeam<bool()> BattleRoyaleMode;
+  TSeam<void(int32_t playerId)> AskRoyaleFight;
+  TSeam<void(int32_t playerId)> SetWhisperTarget;
   // A double click on an object number past the player's pets: the camps take it in their
   // camp mode (nothing).
-  std::function<void(int32_t objectNo)> DblClickCamp;
+  TSeam<void(int32_t objectNo)> DblClickCamp;
   // The event NPC 38010 hidden by the server: the scene's light at its map point.
-  std::function<void(int32_t x, int32_t y)> StartNpcLight;
+  TSeam<void(int32_t x, int32_t y)> StartNpcLight;
   // The event manager lets a map NPC that acted go back to its own walk.
-  std::function<void(int index)> RemoveSceneNpc;
+  TSeam<void(int index)> RemoveSceneNpc;
 };
 
 struct TPetNeighbours {
   // The pet manager's three pet views and the player's pet menu.
-  std::function<void()> RefreshPetViews;
-  std::function<void()> RefreshPetMenu;
+  TSeam<void()> RefreshPetViews;
+  TSeam<void()> RefreshPetMenu;
   // The status bar's small pet panel: the fighting pet's slot (0 none).
-  std::function<void(uint8_t slot)> ShowStatusPet;
+  TSeam<void(uint8_t slot)> ShowStatusPet;
   // The character and status windows forget a pet that leaves (their counters step back).
-  std::function<void(uint8_t slot)> ForgetPetInWindows;
+  TSeam<void(uint8_t slot)> ForgetPetInWindows;
   // The team window's entry of a pet slot cleared.
-  std::function<void(uint8_t slot)> ClearTeamPetEntry;
+  TSeam<void(uint8_t slot)> ClearTeamPetEntry;
   // A pet skill removed: the skill window refreshed on its page, and the hot keys 1..8 of
   // the current page that hold the skill cleared.
-  std::function<void()> RefreshSkillWindow;
-  std::function<void(int32_t skillId)> ClearSkillHotKeys;
+  TSeam<void()> RefreshSkillWindow;
+  TSeam<void(int32_t skillId)> ClearSkillHotKeys;
   // Whether the player is in the state in which a joining pet shows the light 10001 at its
   // place (no), and that light started.
-  std::function<bool()> JoinLightState;
-  std::function<void(int32_t x, int32_t y)> StartJoinLight;
+  TSeam<bool()> JoinLightState;
+  TSeam<void(int32_t x, int32_t y)> StartJoinLight;
   // The fight: whether the acting fighter chose a capture item (item kind 140), the NPC of
   // a fighter (0 none), whether the acting fighter is a pet, and the end of the command
   // input.
-  std::function<bool()> CaptureItemChosen;
-  std::function<uint16_t(int32_t fighter)> FighterNpc;
-  std::function<bool()> ActingFighterIsPet;
-  std::function<void()> EndCommandInput;
+  TSeam<bool()> CaptureItemChosen;
+  TSeam<uint16_t(int32_t fighter)> FighterNpc;
+  TSeam<bool()> ActingFighterIsPet;
+  TSeam<void()> EndCommandInput;
   // The speaker box, where the capture warnings go.
-  std::function<void(const std::string& text)> ShowSpeakerLine;
+  TSeam<void(const std::string& text)> ShowSpeakerLine;
   // The world PK list's figure of an owner index that is not in the scene (none).
-  std::function<THuman*(int32_t ownerIndex)> PkListOwner;
+  TSeam<THuman*(int32_t ownerIndex)> PkListOwner;
 };
 
 extern TPoseNeighbours PoseNeighbours;

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
+#include "shell/HandlerNeeds.h"
 #include "support/AccountKinds.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_chars.h"
@@ -243,7 +244,7 @@ void RevAppearance(const TMessageContext& context, TMessageView& m) {
   }
   // Later messages wait 50 ms on the clock while the frames go on.
   ctrl.PauseReceive(context.Clock().GetTickCount());
-  if (!g_Player) return;
+  if (!Need(context, g_Player, "player")) return;
   if (g_Player->Id == 0) {
     TOwnPlayer own;
     own.Read(m);
@@ -326,7 +327,7 @@ void SetEventHold(bool on) {
 }
 
 void RevSceneChange(const TMessageContext& context, const TSceneMove& f) {
-  if (!g_Player) return;
+  if (!Need(context, g_Player, "player")) return;
   TPlayer& player = *g_Player;
   if (player.TeleportEffectOn != 0) Call(SceneNeighbours.TeleportEffect);
   if (player.GpsEffectOn != 0) Call(SceneNeighbours.StartGpsEffect, 1, 0);
@@ -420,7 +421,7 @@ void ArriveScene(TFConnect& connect) {
 }
 
 void RevWarp(const TMessageContext& context, const TWarp& f) {
-  if (!g_Player) return;
+  if (!Need(context, g_Player, "player")) return;
   TPlayer& player = *g_Player;
   if (f.Id == player.Id) {
     ClearMoveCounters(player);
@@ -441,7 +442,7 @@ void RevWarp(const TMessageContext& context, const TWarp& f) {
 }
 
 void RevInScene(const TMessageContext& context) {
-  if (!g_Player) return;
+  if (!Need(context, g_Player, "player")) return;
   TPlayer& player = *g_Player;
   if (g_HumManage) g_HumManage->SceneReady = 1;
   player.SceneEntryTick = context.Clock().GetTickCount();

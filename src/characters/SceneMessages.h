@@ -11,57 +11,58 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
+
 class TFConnect;
 class THuman;
 
 struct TSceneNeighbours {
   // Figure steps of the movement and the player classes.
-  std::function<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t flag)> DoAction;
-  std::function<void()> ClearLights;  // the player's three extra light slots
+  TSeam<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t flag)> DoAction;
+  TSeam<void()> ClearLights;  // the player's three extra light slots
 
   // The scene change's effects: the teleport effect when the vehicle's way kind differs
   // from the transport window's (the owner checks and marks it run), and the GPS effect.
-  std::function<void()> TeleportEffect;
-  std::function<void(int32_t a, int32_t b)> StartGpsEffect;
+  TSeam<void()> TeleportEffect;
+  TSeam<void(int32_t a, int32_t b)> StartGpsEffect;
 
   // Another player appeared: the friends, army and alliance lists that show the id.
-  std::function<void(int32_t id)> RefreshSocialLists;
+  TSeam<void(int32_t id)> RefreshSocialLists;
   // The own player's title into the emotion window and its settings refreshed.
-  std::function<void(const std::string& title)> SetEmotionTitle;
-  std::function<void()> RefreshEmotionSettings;
+  TSeam<void(const std::string& title)> SetEmotionTitle;
+  TSeam<void()> RefreshEmotionSettings;
   // The event manager: its hold flag (the arrival step also keeps one of its own), the
   // destination of the arrival, its scene entry, the end of its running event and hold,
   // its five scene flags, the house name of a scene.
-  std::function<bool()> EventHold;
-  std::function<void(bool on)> SetEventHold;
-  std::function<void(uint16_t scene, int32_t x, int32_t y, int32_t eventIndex,
-                     const std::string& sceneName)>
+  TSeam<bool()> EventHold;
+  TSeam<void(bool on)> SetEventHold;
+  TSeam<void(uint16_t scene, int32_t x, int32_t y, int32_t eventIndex,
+             const std::string& sceneName)>
       SetEventDestination;
-  std::function<void()> EventEnterScene;
-  std::function<void()> EndRunningEvent;
-  std::function<void(const std::array<uint8_t, 5>& flags)> SetSceneFlags;
-  std::function<void(uint16_t scene)> SetHouseName;
+  TSeam<void()> EventEnterScene;
+  TSeam<void()> EndRunningEvent;
+  TSeam<void(const std::array<uint8_t, 5>& flags)> SetSceneFlags;
+  TSeam<void(uint16_t scene)> SetHouseName;
 
   // The per-scene managers and views the arrival resets, in its order.
-  std::function<void()> ClearGroundItems;
-  std::function<void()> ResetVehicles;
-  std::function<void()> ClearEffects;
-  std::function<bool()> CutSceneRequested;  // the main form's cut-scene request flag
-  std::function<void()> ClearCutSceneRequest;
-  std::function<void(bool seaTravel)> SetMapFrame;
-  std::function<void()> ClearExtraList;
-  std::function<void()>
-      HideSceneWindows;  // interaction, recruitment, account, warehouse, sale, inn
-  std::function<int32_t()> UtensilOwnerId;  // default 0: nobody
-  std::function<void()> HideFurnitureButton;
-  std::function<void()> HideRetainedFurniture;
-  std::function<void(bool visible)> SetWayMarkVisible;
+  TSeam<void()> ClearGroundItems;
+  TSeam<void()> ResetVehicles;
+  TSeam<void()> ClearEffects;
+  TSeam<bool()> CutSceneRequested;  // the main form's cut-scene request flag
+  TSeam<void()> ClearCutSceneRequest;
+  TSeam<void(bool seaTravel)> SetMapFrame;
+  TSeam<void()> ClearExtraList;
+  TSeam<void()> HideSceneWindows;   // interaction, recruitment, account, warehouse, sale, inn
+  TSeam<int32_t()> UtensilOwnerId;  // default 0: nobody
+  TSeam<void()> HideFurnitureButton;
+  TSeam<void()> HideRetainedFurniture;
+  TSeam<void(bool visible)> SetWayMarkVisible;
 
   // The player in the scene (5/4).
-  std::function<void()> CheckHomeFloor;
-  std::function<void()> CancelItemTarget;
-  std::function<void()> HomeArrival;  // two home flags cleared, the home utensils' flags
-  std::function<void()> ClearWayMarkPending;
+  TSeam<void()> CheckHomeFloor;
+  TSeam<void()> CancelItemTarget;
+  TSeam<void()> HomeArrival;  // two home flags cleared, the home utensils' flags
+  TSeam<void()> ClearWayMarkPending;
 };
 extern TSceneNeighbours SceneNeighbours;
 

@@ -7,6 +7,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
+#include "shell/HandlerNeeds.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -111,31 +112,32 @@ void InstallWalkMessages(TFConnect& connect) {
         player->LastSentY = player->TargetY;
         return true;
       });
-  connect.RegisterHandler(kWalkMessagesMajor, 1,
-                          Decoded<TWalkFields>([](const TMessageContext&, const TWalkFields& f) {
-                            if (!g_Player || !PassesTeamRules(f.Id)) return;
-                            TPlayers* figure = WalkMessagesSceneFigure(f.Id);
-                            if (!figure) return;
-                            figure->PrevFrame = static_cast<uint8_t>(f.Direction + 8);
-                            WalkFigure(*figure, f.X, f.Y);
-                          }));
+  connect.RegisterHandler(
+      kWalkMessagesMajor, 1,
+      Decoded<TWalkFields>([](const TMessageContext& context, const TWalkFields& f) {
+        if (!Need(context, g_Player, "player") || !PassesTeamRules(f.Id)) return;
+        TPlayers* figure = WalkMessagesSceneFigure(f.Id);
+        if (!figure) return;
+        figure->PrevFrame = static_cast<uint8_t>(f.Direction + 8);
+        WalkFigure(*figure, f.X, f.Y);
+      }));
   connect.RegisterHandler(kWalkMessagesMajor, 2,
                           Decoded<TStopFields>([](const TMessageContext&, const TStopFields& f) {
                             if (g_Player) g_Player->RevStop(f.WalkLock);
                           }));
-  connect.RegisterHandler(kWalkMessagesMajor, 3,
-                          Decoded<TPlaceFields>([](const TMessageContext&, const TPlaceFields& f) {
-                            if (!g_Player || !PassesTeamRules(f.Id)) return;
-                            if (TPlayers* figure = WalkMessagesSceneFigure(f.Id))
-                              return WalkFigure(*figure, f.X, f.Y);
-                            // Placed where it stands or walks to: the facing and the pose
-                            // stay, and a walk ends on the new spot as any walk arrives.
-                            TPlayer& player = *g_Player;
-                            player.PathCount = 0;
-                            player.PathIndex = 0;
-                            player.PosX = player.TargetX = f.X;
-                            player.PosY = player.TargetY = f.Y;
-                            player.ScreenX = f.X - (Map ? Map->ViewX : 0);
-                            player.ScreenY = f.Y - (Map ? Map->ViewY : 0);
-                          }));
+  connect.RegisterHandler(
+      kWalkMessagesMajor, 3,
+      Decoded<TPlaceFields>([](const TMessageContext& context, const TPlaceFields& f) {
+        if (!Need(context, g_Player, "player") || !PassesTeamRules(f.Id)) return;
+        if (TPlayers* figure = WalkMessagesSceneFigure(f.Id)) return WalkFigure(*figure, f.X, f.Y);
+        // Placed where it stands or walks to: the facing and the pose
+        // stay, and a walk ends on the new spot as any walk arrives.
+        TPlayer& player = *g_Player;
+        player.PathCount = 0;
+        player.PathIndex = 0;
+        player.PosX = player.TargetX = f.X;
+        player.PosY = player.TargetY = f.Y;
+        player.ScreenX = f.X - (Map ? Map->ViewX : 0);
+        player.ScreenY = f.Y - (Map ? Map->ViewY : 0);
+      }));
 }

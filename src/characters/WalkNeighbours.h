@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 
 class TMapNpc;
 class TPlayer;
@@ -17,26 +18,26 @@ class TPlayer;
 struct TWalkNeighbours {
   // The event manager's scripted walk of an NPC: takes the NPC on to its script's next point
   // when it stands on its target; answers whether it runs one for the NPC (no).
-  std::function<bool(TMapNpc& npc)> ScriptedWalk;
+  TSeam<bool(TMapNpc& npc)> ScriptedWalk;
   // The event manager shows every event NPC (no).
-  std::function<bool()> ShowAllEventNpcs;
+  TSeam<bool()> ShowAllEventNpcs;
   // The battle-royale manager's running flag (0).
-  std::function<uint8_t()> BattleRoyaleRunning;
+  TSeam<uint8_t()> BattleRoyaleRunning;
   // A bag item waiting for a target and a second pending item use are cancelled with their
   // requests (nothing).
-  std::function<void()> CancelPendingItemUses;
+  TSeam<void()> CancelPendingItemUses;
   // The player stands in a home scene on an indoor floor (no).
-  std::function<bool()> HomeIndoor;
+  TSeam<bool()> HomeIndoor;
   // The home grid's own search from one screen point to another: fills points 1..70 and
   // answers their count (0: none).
-  std::function<int(TPoint from, TPoint to, std::array<TPoint, 71>& points)> HomeFindPath;
+  TSeam<int(TPoint from, TPoint to, std::array<TPoint, 71>& points)> HomeFindPath;
   // A held household utensil released, an open piano window closed, a utensil or sports
   // utensil in use left (nothing).
-  std::function<void()> LeaveUtensils;
+  TSeam<void()> LeaveUtensils;
   // A repeated click at the water's edge boards or leaves a boat (nothing).
-  std::function<void(TPlayer& player)> WaterEdgeVehicle;
+  TSeam<void(TPlayer& player)> WaterEdgeVehicle;
   // The star-sky view runs (no).
-  std::function<bool()> StarSystemRunning;
+  TSeam<bool()> StarSystemRunning;
 };
 
 extern TWalkNeighbours WalkNeighbours;

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
+
 class TFConnect;
 class THuman;
 class TMessageView;
@@ -54,19 +56,19 @@ struct TEquipItemFacts {
 
 struct TWornEquipNeighbours {
   // The item table's facts of an item (unknown: not known, never worn).
-  std::function<TEquipItemFacts(uint16_t itemId)> EquipItem;
+  TSeam<TEquipItemFacts(uint16_t itemId)> EquipItem;
   // The character window: a worn cell's picture blanked; a cell refreshed (mode 1 the
   // player's, 4 the pet's); whether the window is shown (no).
-  std::function<void(uint8_t slot)> BlankEquipCell;
-  std::function<void(uint8_t mode, uint8_t slot)> RefreshEquipCell;
-  std::function<bool()> EquipWindowShown;
+  TSeam<void(uint8_t slot)> BlankEquipCell;
+  TSeam<void(uint8_t mode, uint8_t slot)> RefreshEquipCell;
+  TSeam<bool()> EquipWindowShown;
   // In a fight the figure's fighter copy takes the slot's item, look item and icon, and
   // with `withPattern` the figure's pattern (nothing).
-  std::function<void(const THuman& figure, uint8_t slot, bool withPattern)> MirrorToFighter;
+  TSeam<void(const THuman& figure, uint8_t slot, bool withPattern)> MirrorToFighter;
   // The emotion window's equipment-dependent list (nothing).
-  std::function<void()> EmotionEquipChanged;
+  TSeam<void()> EmotionEquipChanged;
   // The hot-key buttons of the current page that hold a skill are cleared (nothing).
-  std::function<void(uint16_t skillId)> ClearSkillHotKeys;
+  TSeam<void(uint16_t skillId)> ClearSkillHotKeys;
 };
 extern TWornEquipNeighbours WornEquipNeighbours;
 

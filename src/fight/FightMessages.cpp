@@ -15,6 +15,7 @@
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
@@ -252,9 +253,9 @@ void RevFightStates(const TMessageContext&, const TFightStateFields& fields) {
   }
 }
 
-void RevAutoPills(const TMessageContext&, const TTwoBytes& pills) {
+void RevAutoPills(const TMessageContext& context, const TTwoBytes& pills) {
   if (g_FightField) g_FightField->AutoFight = 1;
-  if (!g_Player) return;
+  if (!Need(context, g_Player, "player")) return;
   g_Player->AddAutoFightCharges(pills.First, pills.Second);
   const std::string charges = std::to_string(g_Player->AutoFightCharges);
   if (pills.First == 1) FightMessagesNotice("使用自動攻擊丸"_b5 + charges + "次"_b5, 1500);
@@ -265,15 +266,15 @@ void RevAutoPills(const TMessageContext&, const TTwoBytes& pills) {
   }
 }
 
-void RevAutoPotions(const TMessageContext&, const TTwoBytes& potions) {
-  if (!g_Player) return;
+void RevAutoPotions(const TMessageContext& context, const TTwoBytes& potions) {
+  if (!Need(context, g_Player, "player")) return;
   g_Player->AutoPotionCount = potions.First;
   if (potions.Second == 1)
     FightMessagesNotice("使用自動補血丸"_b5 + std::to_string(potions.First) + "次"_b5, 2000);
 }
 
-void RevFightType(const TMessageContext&, const TByteField& type) {
-  if (!g_FightField) return;
+void RevFightType(const TMessageContext& context, const TByteField& type) {
+  if (!Need(context, g_FightField, "battle field")) return;
   g_FightField->FightType = type.Value;
   switch (type.Value) {
     case 2:
@@ -308,9 +309,9 @@ void RevFighterFled(const TMessageContext&, const TLongField& id) {
   Call(FightNeighbours.ShowMidNotice, name + "逃離棄權"_b5, int32_t{2000});
 }
 
-void RevFightOutcome(const TMessageContext&, const TByteField& side) {
+void RevFightOutcome(const TMessageContext& context, const TByteField& side) {
   if (g_FightManage) g_FightManage->SetOutcome(side.Value);
-  if (!g_Player) return;
+  if (!Need(context, g_Player, "player")) return;
   g_Player->EventDelay = 0;
   if (g_Player->InFight == 1 && g_Player->CoopBattle != 0) {
     if (side.Value == 1) g_Player->EventDelay = 1;
@@ -320,8 +321,10 @@ void RevFightOutcome(const TMessageContext&, const TByteField& side) {
     Guarded("TFightManage.RevFightOutcome", [&] { g_FightManage->PlayVictoryVoice(side.Value); });
 }
 
-void RevFighterWeapon(const TMessageContext&, const TWeaponFields& fields) {
-  if (!g_Player || g_Player->InFight == 0 || !g_FightField) return;
+void RevFighterWeapon(const TMessageContext& context, const TWeaponFields& fields) {
+  if (!Need(context, g_Player, "player") || g_Player->InFight == 0 ||
+      !Need(context, g_FightField, "battle field"))
+    return;
   for (const auto& record : fields.Records) {
     if (!FItem || FItem->IndexOfId(record.ItemId) == 0) continue;
     if (record.Id == 0 || record.Owner == 0) continue;
@@ -390,16 +393,18 @@ void RevFightValue(const TMessageContext&, const TWordField& value) {
   if (g_Player) g_Player->FightValue = value.Value;
 }
 
-void RevCollectedNpc(const TMessageContext&, const TLongField& id) {
-  if (!g_Player || !FNpc || id.Value <= 0 || id.Value > 0xFFFF) return;
+void RevCollectedNpc(const TMessageContext& context, const TLongField& id) {
+  if (!Need(context, g_Player, "player") || !Need(context, FNpc, "NPC table") || id.Value <= 0 ||
+      id.Value > 0xFFFF)
+    return;
   const uint16_t record = FNpc->IndexOfId(static_cast<uint16_t>(id.Value));
   if (record == 0) return;
   const uint16_t key = FNpc->Record(record).Key;
   if (key >= 1 && key <= TPlayer::kCollectionKeys) g_Player->CollectionFlags[key] = 1;
 }
 
-void RevCollectionBits(const TMessageContext&, const TCollectionBitsFields& fields) {
-  if (!g_Player) return;
+void RevCollectionBits(const TMessageContext& context, const TCollectionBitsFields& fields) {
+  if (!Need(context, g_Player, "player")) return;
   for (const auto& [group, bits] : fields.Pairs) {
     for (int bit = 1; bit <= 8; ++bit) {
       if ((bits & (1u << (bit - 1))) == 0) continue;

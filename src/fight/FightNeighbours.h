@@ -10,6 +10,7 @@
 
 #include "graphics/draw_target.h"
 #include "support/geometry.h"
+#include "support/seam.h"
 
 class THuman;
 
@@ -38,73 +39,73 @@ struct TArenaPlayerRecord {
 struct TFightNeighbours {
   // The system notice box, the mid-screen notice box, and the speaker box with an NPC's
   // portrait (its speaker flag cleared while the line is put up).
-  std::function<void(const std::string& text, int32_t ms)> ShowSystemNotice;
-  std::function<void(const std::string& text, int32_t ms)> ShowMidNotice;
-  std::function<void(uint16_t npcId, const std::string& text, int32_t ms)> ShowSpeakerLine;
-  std::function<void()> HideSystemNotice;
+  TSeam<void(const std::string& text, int32_t ms)> ShowSystemNotice;
+  TSeam<void(const std::string& text, int32_t ms)> ShowMidNotice;
+  TSeam<void(uint16_t npcId, const std::string& text, int32_t ms)> ShowSpeakerLine;
+  TSeam<void()> HideSystemNotice;
   // A chat line of a kind (0 the system's).
-  std::function<void(const std::string& text, uint8_t kind)> AddTalkMsg;
+  TSeam<void(const std::string& text, uint8_t kind)> AddTalkMsg;
   // The chat bar's battle buttons: 1 slide in, 0 slide out; and its pending lock byte.
-  std::function<void(uint8_t in)> SetFightButtons;
-  std::function<void()> ClearFightLock;
+  TSeam<void(uint8_t in)> SetFightButtons;
+  TSeam<void()> ClearFightLock;
   // The status bar's battle mode (1) or map mode (0).
-  std::function<void(uint8_t mode)> SetFightMode;
+  TSeam<void(uint8_t mode)> SetFightMode;
   // The small pet panel of command-bar member 1..4, showing the pet of a fight slot with its
   // top-left corner at a screen point (nothing).
-  std::function<void(int member, int petSlot, TPoint at)> DrawMemberPetPanel;
+  TSeam<void(int member, int petSlot, TPoint at)> DrawMemberPetPanel;
   // The HP (false) or SP (true) frame's point in such a panel, relative to the panel
   // (none: the pet frames have no tips).
-  std::function<TPoint(bool sp)> MemberPetFramePos;
+  TSeam<TPoint(bool sp)> MemberPetFramePos;
   // The side windows put away when the player's own fighter is placed.
-  std::function<void()> HideSideForms;
+  TSeam<void()> HideSideForms;
   // A scene figure shows an emotion picture.
-  std::function<void(int32_t id, int32_t number)> ShowEmotion;
+  TSeam<void(int32_t id, int32_t number)> ShowEmotion;
   // The world arena list: an entry made or updated.
-  std::function<void(const TArenaPlayerRecord& record)> StoreArenaPlayer;
+  TSeam<void(const TArenaPlayerRecord& record)> StoreArenaPlayer;
   // The arena, PK and cooperative windows hidden before a fight screen is built; the arena
   // manager's reopen-the-arena-window flag (read, set, and the window shown again).
-  std::function<void()> HideFightSideWindows;
-  std::function<bool()> ReopenPkForm;
-  std::function<void(bool on)> SetReopenPkForm;
-  std::function<void()> ShowPkForm;
+  TSeam<void()> HideFightSideWindows;
+  TSeam<bool()> ReopenPkForm;
+  TSeam<void(bool on)> SetReopenPkForm;
+  TSeam<void()> ShowPkForm;
   // The scene's event fights: the slot 1..100 of the one numbered `number` (default 0) and
   // the music byte of a slot (default 0).
-  std::function<int(uint8_t number)> EventFightSlot;
-  std::function<uint8_t(int slot)> EventFightMusic;
+  TSeam<int(uint8_t number)> EventFightSlot;
+  TSeam<uint8_t(int slot)> EventFightMusic;
   // The event manager's running fight dropped, its resume flag set.
-  std::function<void()> DropEventFight;
+  TSeam<void()> DropEventFight;
   // A running mini-game ended; the star-sky view closed with the main bars shown again.
-  std::function<void()> EndMiniGame;
-  std::function<void()> CloseStarSky;
+  TSeam<void()> EndMiniGame;
+  TSeam<void()> CloseStarSky;
   // The experience box's automatic-use display switched off.
-  std::function<void()> ExpBoxAutoOff;
+  TSeam<void()> ExpBoxAutoOff;
   // The developer pose, action and skill panels, and the in-fight popup menus, hidden.
-  std::function<void()> HideDeveloperPanels;
+  TSeam<void()> HideDeveloperPanels;
   // The options window's cross-server mode (default off).
-  std::function<bool()> CrossServerMode;
+  TSeam<bool()> CrossServerMode;
   // A fighter's emotion picture over it in the frame buffer (default none).
-  std::function<void(THuman& fighter, const TDrawTarget& frame)> DrawFighterEmotion;
+  TSeam<void(THuman& fighter, const TDrawTarget& frame)> DrawFighterEmotion;
   // The instance mission's status on the back surface, while the player's mission runs in
   // one of its copy scenes (default nothing).
-  std::function<void(const TDrawTarget& back)> DrawMissionStatus;
+  TSeam<void(const TDrawTarget& back)> DrawMissionStatus;
   // The options window's special-sound switch: casts speak with the caster's wave voice
   // (default off).
-  std::function<bool()> SpecSoundOn;
+  TSeam<bool()> SpecSoundOn;
   // The fight HP bar of a figure drawn over it in the frame buffer (default none).
-  std::function<void(THuman& fighter, const TDrawTarget& frame)> DrawFightHpBar;
+  TSeam<void(THuman& fighter, const TDrawTarget& frame)> DrawFightHpBar;
   // A figure filled from the arena's world list by id: false (default) when the list does
   // not hold it.
-  std::function<bool(int32_t id, THuman& figure)> CopyArenaPlayer;
+  TSeam<bool(int32_t id, THuman& figure)> CopyArenaPlayer;
   // The castle manager: a siege runs (state 1) and the player stands in a castle scene
   // (default false).
-  std::function<bool()> SiegeInCastle;
+  TSeam<bool()> SiegeInCastle;
   // What the fight requests from the map ask: whether a figure (the player or another)
   // bathes, whether another player is busy, whether the player is in a training scene, the
   // options window's PK switch is off, and the scene is a battle-royale map (all default no).
-  std::function<bool(const THuman& figure)> Bathing;
-  std::function<bool(const THuman& figure)> FigureBusy;
-  std::function<bool()> InTrainingScene;
-  std::function<bool()> PkSwitchOff;
-  std::function<bool()> BattleRoyaleMap;
+  TSeam<bool(const THuman& figure)> Bathing;
+  TSeam<bool(const THuman& figure)> FigureBusy;
+  TSeam<bool()> InTrainingScene;
+  TSeam<bool()> PkSwitchOff;
+  TSeam<bool()> BattleRoyaleMap;
 };
 extern TFightNeighbours FightNeighbours;

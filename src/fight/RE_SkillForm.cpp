@@ -859,21 +859,21 @@ void SetUpSkillForm(TForm1& form) {
     return true;
   };
   // The figure click's other tools keep their owner; the skill's two are answered here.
-  FigureNeighbours.ClickTool = [others = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
-                                                                                THuman& figure) {
-    TRe_SkillForm* skills = Re_SkillForm;
-    if (tool == TClickTool::kSkillTarget && skills != nullptr && skills->Targeting()) {
-      if (figure.Kind == kKindPet) {
-        skills->CastOnTarget(4, figure.Id, figure.OwnerId);
-      } else {
-        skills->CastOnTarget(kPlayerTarget, figure.Id, 0);
-      }
-      return;
-    }
-    if (tool == TClickTool::kEndSkillTarget && skills != nullptr && skills->Targeting()) {
-      skills->CancelSkillTarget();
-      return;
-    }
-    if (others) others(tool, figure);
-  };
+  FigureNeighbours.ClickTool.Link(
+      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
+        TRe_SkillForm* skills = Re_SkillForm;
+        if (tool == TClickTool::kSkillTarget && skills != nullptr && skills->Targeting()) {
+          if (figure.Kind == kKindPet) {
+            skills->CastOnTarget(4, figure.Id, figure.OwnerId);
+          } else {
+            skills->CastOnTarget(kPlayerTarget, figure.Id, 0);
+          }
+          return;
+        }
+        if (tool == TClickTool::kEndSkillTarget && skills != nullptr && skills->Targeting()) {
+          skills->CancelSkillTarget();
+          return;
+        }
+        if (others) others(tool, figure);
+      });
 }

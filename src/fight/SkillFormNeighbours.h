@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <functional>
 
+#include "support/seam.h"
+
 class TSe_GrBasic;
 
 struct TSkillFormNeighbours {
   // The skill dropped on `target`: true when it was a hot-key slot, which then holds it on
   // the current page and tells the server.
-  std::function<bool(TSe_GrBasic* target, uint16_t skillId)> DropOnHotKey;
+  TSeam<bool(TSe_GrBasic* target, uint16_t skillId)> DropOnHotKey;
   // The same for a method key of the auto-play window.
-  std::function<bool(TSe_GrBasic* target, uint16_t skillId)> DropOnAutoPlayKey;
+  TSeam<bool(TSe_GrBasic* target, uint16_t skillId)> DropOnAutoPlayKey;
 };
 
 extern TSkillFormNeighbours SkillFormNeighbours;

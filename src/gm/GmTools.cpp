@@ -71,14 +71,14 @@ void InstallGmTools() {
     return box != nullptr && box->checked;
   };
   // The other tools of a figure click belong to their own features.
-  FigureNeighbours.ClickTool = [others = FigureNeighbours.ClickTool](TClickTool tool,
-                                                                     THuman& figure) {
-    if (others) others(tool, figure);
-    if (!AC_GMForm) return;
-    if (tool == TClickTool::kGmTool1) AC_GMForm->PickQuestionTarget(figure.Id);
-    if (tool == TClickTool::kGmTool2) AC_GMForm->PickMuteTarget(figure.Id);
-    if (tool == TClickTool::kGmTool3) AC_GMForm->PickReleaseTarget(figure.Id);
-  };
+  FigureNeighbours.ClickTool.Link(
+      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
+        if (others) others(tool, figure);
+        if (!AC_GMForm) return;
+        if (tool == TClickTool::kGmTool1) AC_GMForm->PickQuestionTarget(figure.Id);
+        if (tool == TClickTool::kGmTool2) AC_GMForm->PickMuteTarget(figure.Id);
+        if (tool == TClickTool::kGmTool3) AC_GMForm->PickReleaseTarget(figure.Id);
+      });
 }
 
 void SetUpGmTools(TForm1& form) {

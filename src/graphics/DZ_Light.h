@@ -16,12 +16,13 @@
 #include "graphics/draw_target.h"
 #include "platform/clock.h"
 #include "support/geometry.h"
+#include "support/seam.h"
 
 // What a light reads of the fight, which is built above the graphics.
 struct TLightHooks {
   // The open fight field's drawing origin; none while no fight is open (default), when a
   // light keeps the origin it last had.
-  std::function<std::optional<TPoint>()> FightFieldOrigin;
+  TSeam<std::optional<TPoint>()> FightFieldOrigin;
 };
 extern TLightHooks LightHooks;
 

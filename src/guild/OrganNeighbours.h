@@ -5,24 +5,26 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
+
 struct TOrganNeighbours {
   // The team panel shown, switched to its organisation page and then to its team page.
-  std::function<void()> ShowTeamPanelPages;
+  TSeam<void()> ShowTeamPanelPages;
   // The team panel's organisation notice takes the rules text.
-  std::function<void(const std::string& text)> SetOrgNotice;
+  TSeam<void(const std::string& text)> SetOrgNotice;
   // The organisation notice board starts again at its first page.
-  std::function<void()> ResetOrgNoticePaging;
+  TSeam<void()> ResetOrgNoticePaging;
   // The organisation mail view is refreshed.
-  std::function<void()> RefreshOrganMail;
+  TSeam<void()> RefreshOrganMail;
   // A shown friends window takes its wide layout and is refreshed.
-  std::function<void()> WidenFriendsWindow;
+  TSeam<void()> WidenFriendsWindow;
   // A friends window showing the organisation rows goes back to its plain layout and rows.
-  std::function<void()> PlainFriendsWindow;
+  TSeam<void()> PlainFriendsWindow;
   // The friends window's organisation rows are refreshed.
-  std::function<void()> RefreshOrganRows;
+  TSeam<void()> RefreshOrganRows;
   // The friends window switched to its wide layout and organisation rows, then shown or
   // hidden.
-  std::function<void()> ToggleOrganRows;
+  TSeam<void()> ToggleOrganRows;
 };
 
 extern TOrganNeighbours OrganNeighbours;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TSe_Editor;
@@ -13,7 +14,7 @@ class TSe_Editor;
 struct TFNpcTeamMenuNeighbours {
   // The cooperative-battle manager's answer whether the player is free of a battle sign-up,
   // showing its own notice when he is not (default: free).
-  std::function<bool(bool showMessages)> CheckNotSignedUp;
+  TSeam<bool(bool showMessages)> CheckNotSignedUp;
 };
 extern TFNpcTeamMenuNeighbours FNpcTeamMenuNeighbours;
 

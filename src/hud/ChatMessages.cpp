@@ -11,6 +11,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 
@@ -159,8 +160,8 @@ std::string ChannelClosedText(uint8_t channel) {
   }
 }
 
-void RevExperience(const TExperienceFields& fields) {
-  if (fields.Kind != 1 || !g_Player) return;
+void RevExperience(const TMessageContext& context, const TExperienceFields& fields) {
+  if (fields.Kind != 1 || !Need(context, g_Player, "player")) return;
   const std::string head(CutBig5(g_Player->Name + " 得到經驗值:"_b5, kExperienceHead));
   AddLine(g_Player->Id, head + std::to_string(fields.Experience), kChatReminder, kColourByKind);
   if (ChatNeighbours.ShowRisingWord) ChatNeighbours.ShowRisingWord("ExpUP");
@@ -242,8 +243,9 @@ void InstallChatMessages(TFConnect& connect) {
                           Decoded<TSpokenLine>([](const TMessageContext&, const TSpokenLine& line) {
                             if (!line.Text.empty()) ShowSystemNotice(line.Text, 2000);
                           }));
-  connect.RegisterHandler(
-      89, 1,
-      Decoded<TExperienceFields>(
-          [](const TMessageContext&, const TExperienceFields& fields) { RevExperience(fields); }));
+  connect.RegisterHandler(89, 1,
+                          Decoded<TExperienceFields>(
+                              [](const TMessageContext& context, const TExperienceFields& fields) {
+                                RevExperience(context, fields);
+                              }));
 }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "support/seam.h"
+
 // A person of the friends table, the organisation member table or the marriage card.
 struct TChatContact {
   int32_t Id = 0;
@@ -28,46 +30,46 @@ struct TFightCounters {
 
 struct TChatNeighbours {
   // The local block list and the black list window (id and name both match).
-  std::function<bool(int32_t id)> IsBlockedPlayer;
-  std::function<bool(int32_t id, const std::string& name)> IsBlacklisted;
+  TSeam<bool(int32_t id)> IsBlockedPlayer;
+  TSeam<bool(int32_t id, const std::string& name)> IsBlacklisted;
   // The friends list has been loaded.
-  std::function<bool()> FriendsLoaded;
-  std::function<std::optional<TChatContact>(int32_t id)> FriendById;
-  std::function<std::optional<TChatContact>(const std::string& name)> FriendByName;
-  std::function<std::optional<TChatContact>(int32_t id)> OrgMemberById;
-  std::function<std::optional<TChatContact>(const std::string& name)> OrgMemberByName;
+  TSeam<bool()> FriendsLoaded;
+  TSeam<std::optional<TChatContact>(int32_t id)> FriendById;
+  TSeam<std::optional<TChatContact>(const std::string& name)> FriendByName;
+  TSeam<std::optional<TChatContact>(int32_t id)> OrgMemberById;
+  TSeam<std::optional<TChatContact>(const std::string& name)> OrgMemberByName;
   // The spouse of the marriage card, when the player is married.
-  std::function<std::optional<TChatContact>()> Spouse;
+  TSeam<std::optional<TChatContact>()> Spouse;
   // The copy pop-up of a chat line: the line's whole text at a screen point; its state.
-  std::function<void(const std::string& text, int32_t x, int32_t y)> ShowCopyPopup;
-  std::function<void()> HideCopyPopup;
-  std::function<bool()> CopyPopupShown;
+  TSeam<void(const std::string& text, int32_t x, int32_t y)> ShowCopyPopup;
+  TSeam<void()> HideCopyPopup;
+  TSeam<bool()> CopyPopupShown;
   // The mail box window; the mail composer's memo (typed emoticon codes, its focus).
-  std::function<void()> ShowMailBox;
-  std::function<void(const std::string& code)> TypeIntoMailMemo;
-  std::function<bool()> MailMemoFocused;
+  TSeam<void()> ShowMailBox;
+  TSeam<void(const std::string& code)> TypeIntoMailMemo;
+  TSeam<bool()> MailMemoFocused;
   // The name field of the black list window; the levelling-contract and blessing-balloon
   // windows (open, and their name field).
-  std::function<void(const std::string& name)> SetBlackListName;
-  std::function<bool()> ContractWindowOpen;
-  std::function<void(const std::string& name)> SetContractName;
+  TSeam<void(const std::string& name)> SetBlackListName;
+  TSeam<bool()> ContractWindowOpen;
+  TSeam<void(const std::string& name)> SetContractName;
   // The auto-play window: shown by the remote's left click, its second handler on the right.
-  std::function<void()> ShowAutoPlay;
-  std::function<void()> AutoPlaySecond;
+  TSeam<void()> ShowAutoPlay;
+  TSeam<void()> AutoPlaySecond;
   // Organisation and alliance membership.
-  std::function<bool()> HasOrganisation;
-  std::function<bool()> HasAlliance;
+  TSeam<bool()> HasOrganisation;
+  TSeam<bool()> HasAlliance;
   // The player stands in an own home with a transceiver (a utensil of tool kind 1).
-  std::function<bool()> HomeTransceiver;
+  TSeam<bool()> HomeTransceiver;
   // The GM form's "戴耳機" box (unticked when empty).
-  std::function<bool()> GmEarphone;
+  TSeam<bool()> GmEarphone;
   // The rising word over the player (the experience notice's "ExpUP").
-  std::function<void(const std::string& word)> ShowRisingWord;
+  TSeam<void(const std::string& word)> ShowRisingWord;
   // The fight model's counters and side.
-  std::function<std::optional<TFightCounters>()> FightCounters;
+  TSeam<std::optional<TFightCounters>()> FightCounters;
   // The mail composer's muted flag (the server's ban on the player's own texts).
-  std::function<bool()> Muted;
+  TSeam<bool()> Muted;
   // The emote window's quick phrase k (1..5) as kept in the hot-key file; empty when unset.
-  std::function<std::string(int phrase)> QuickPhrase;
+  TSeam<std::string(int phrase)> QuickPhrase;
 };
 extern TChatNeighbours ChatNeighbours;

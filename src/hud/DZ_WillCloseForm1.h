@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/DZ_Transport.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TSe_Editor;
@@ -21,9 +22,9 @@ class TSe_Editor;
 // What the closing prompt reaches of the shell; an empty entry does nothing.
 struct TClosingPromptNeighbours {
   // The client reset back to the login screens.
-  std::function<void()> ResetSession;
+  TSeam<void()> ResetSession;
   // The main form closes without its closing question.
-  std::function<void()> CloseMainForm;
+  TSeam<void()> CloseMainForm;
 };
 extern TClosingPromptNeighbours ClosingPromptNeighbours;
 
@@ -73,15 +74,15 @@ void ConnectClosingPrompt(TTransportHooks& Hooks);
 // and the close lie below the menus and are called directly.
 struct TCommandMenuNeighbours {
   // The player's team role: 0 none, 1 leader, 2 member.
-  std::function<uint8_t()> TeamRole;
+  TSeam<uint8_t()> TeamRole;
   // The player takes a pose, keeping his direction.
-  std::function<void(uint8_t Pose)> DoPose;
+  TSeam<void(uint8_t Pose)> DoPose;
   // Shows the volume window when hidden, else hides it.
-  std::function<void()> ToggleVolumeWindow;
+  TSeam<void()> ToggleVolumeWindow;
   // The team state of every member in the player's team list, and of the player, cleared.
-  std::function<void()> ClearTeam;
+  TSeam<void()> ClearTeam;
   // The leave-team request's leader id.
-  std::function<int32_t()> LeaderId;
+  TSeam<int32_t()> LeaderId;
 };
 extern TCommandMenuNeighbours CommandMenuNeighbours;
 

@@ -482,18 +482,18 @@ void InstallGpsWindows() {
     if (g_Player != nullptr) g_Player->StartTeleportEffect();
   };
   // The driver clicking himself opens the destinations of the vehicle's way kind.
-  FigureNeighbours.ClickTool = [others = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
-                                                                                THuman& figure) {
-    if (tool == TClickTool::kTransmit && WS_TransmiForm != nullptr && g_Player != nullptr &&
-        &figure == g_Player && g_Player->VehicleState == 2) {
-      const int kind = DrivenWayKind();
-      if (kind >= 1 && kind <= 3) {
-        WS_TransmiForm->Mode = kind;
-        WS_TransmiForm->Show();
-      }
-    }
-    Call(others, tool, figure);
-  };
+  FigureNeighbours.ClickTool.Link(
+      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
+        if (tool == TClickTool::kTransmit && WS_TransmiForm != nullptr && g_Player != nullptr &&
+            &figure == g_Player && g_Player->VehicleState == 2) {
+          const int kind = DrivenWayKind();
+          if (kind >= 1 && kind <= 3) {
+            WS_TransmiForm->Mode = kind;
+            WS_TransmiForm->Show();
+          }
+        }
+        Call(others, tool, figure);
+      });
 }
 
 namespace {

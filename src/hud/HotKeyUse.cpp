@@ -518,24 +518,24 @@ void SetUpHotKeyInput(TForm1& form) {
     if (Se_HotKeyForm) Se_HotKeyForm->UseHotKey(cell);
   };
   // The figure click's hot-key tools, before whatever the click reached already.
-  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
-                                                                                  THuman& figure) {
-    if (Se_HotKeyForm != nullptr && g_Player != nullptr) {
-      if (tool == TClickTool::kHotKey) {
-        if (&figure == g_Player) {
-          Se_HotKeyForm->UseHeldOnSelf();
-        } else {
-          for (uint8_t slot = 1; slot <= 4; ++slot) {
-            if (g_Player->Pet(slot) == &figure) Se_HotKeyForm->UseHeldOnPet(slot);
+  FigureNeighbours.ClickTool.Link(
+      [previous = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
+        if (Se_HotKeyForm != nullptr && g_Player != nullptr) {
+          if (tool == TClickTool::kHotKey) {
+            if (&figure == g_Player) {
+              Se_HotKeyForm->UseHeldOnSelf();
+            } else {
+              for (uint8_t slot = 1; slot <= 4; ++slot) {
+                if (g_Player->Pet(slot) == &figure) Se_HotKeyForm->UseHeldOnPet(slot);
+              }
+            }
+            return;
+          }
+          if (tool == TClickTool::kPlayerHotKey) {
+            if (Se_HotKeyForm->HeldId != 0) Se_HotKeyForm->CancelHeld();
+            return;
           }
         }
-        return;
-      }
-      if (tool == TClickTool::kPlayerHotKey) {
-        if (Se_HotKeyForm->HeldId != 0) Se_HotKeyForm->CancelHeld();
-        return;
-      }
-    }
-    if (previous) previous(tool, figure);
-  };
+        if (previous) previous(tool, figure);
+      });
 }

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "support/seam.h"
+
 class TSe_GrBasic;
 
 // What a window's slot record keeps of an item beside the icon.
@@ -17,45 +19,44 @@ struct TPopSlotRecord {
 
 struct THudNeighbours {
   // The trade-lock window exists and has its lock loaded (false: no lock refuses anything).
-  std::function<bool()> TradeLockLoaded;
+  TSeam<bool()> TradeLockLoaded;
   // The battle-royale scenes and the castle siege areas (false for every scene).
-  std::function<bool(uint16_t sceneId)> BattleRoyaleScene;
-  std::function<bool(uint16_t sceneId)> SiegeArea;
+  TSeam<bool(uint16_t sceneId)> BattleRoyaleScene;
+  TSeam<bool(uint16_t sceneId)> SiegeArea;
   // A window of the careers, points shop, park, notice board, cash machines or furniture
   // mail that takes every press while it is up (false).
-  std::function<bool()> BlockingWindowShown;
+  TSeam<bool()> BlockingWindowShown;
   // The mini-map sign of entry `index` of the event manager's first (kind 2) or second
   // (kind 3) object list; an index outside the list or an empty entry changes nothing.
-  std::function<void(uint8_t kind, uint16_t index, uint8_t sign)> SetObjectSign;
+  TSeam<void(uint8_t kind, uint16_t index, uint8_t sign)> SetObjectSign;
   // The button bars: the friends list's size (0), the item mall's list received (false),
   // the mall window shown or hidden, answering whether it is now visible (false), the list
   // asked for, the player on one of the home's special floors (false), the lottery window
   // shown (false) and its own counter (0).
-  std::function<int()> FriendCount;
-  std::function<bool()> MallListReceived;
-  std::function<bool()> ToggleMall;
-  std::function<void()> RequestMallList;
-  std::function<bool()> OnHomeSpecialFloor;
-  std::function<bool()> LotteryWindowShown;
-  std::function<int()> LotteryCount;
+  TSeam<int()> FriendCount;
+  TSeam<bool()> MallListReceived;
+  TSeam<bool()> ToggleMall;
+  TSeam<void()> RequestMallList;
+  TSeam<bool()> OnHomeSpecialFloor;
+  TSeam<bool()> LotteryWindowShown;
+  TSeam<int()> LotteryCount;
   // The function bar's activity button shows or hides the activity list, its lottery button
   // shows the lottery window (nothing).
-  std::function<void()> ToggleActivityList;
-  std::function<void()> ShowLottery;
+  TSeam<void()> ToggleActivityList;
+  TSeam<void()> ShowLottery;
   // The item pop-up: the slot record of a window of the used-amount table (by icon name or
   // source kind, none: the bag slot is read); the utensil stall's preview icon, which shows
   // no pop-up (false); the comparison window built beside the pop-up for an item (id, the
   // icon's source kind and bound byte, the pop-up's left, the icon's x) and hidden; the
   // player's counter of item 34649 (0) and his refill stores 1 and 2 (0).
-  std::function<std::optional<TPopSlotRecord>(const std::string& iconName, uint8_t sourceKind,
-                                              int32_t slot)>
+  TSeam<std::optional<TPopSlotRecord>(const std::string& iconName, uint8_t sourceKind,
+                                      int32_t slot)>
       WindowSlotRecord;
-  std::function<bool(const TSe_GrBasic* icon)> IsStallPreviewIcon;
-  std::function<void(int32_t itemId, uint8_t sourceKind, uint8_t bound, int32_t popupLeft,
-                     int32_t iconX)>
+  TSeam<bool(const TSe_GrBasic* icon)> IsStallPreviewIcon;
+  TSeam<void(int32_t itemId, uint8_t sourceKind, uint8_t bound, int32_t popupLeft, int32_t iconX)>
       ShowItemCompare;
-  std::function<void()> HideItemCompare;
-  std::function<int32_t()> Item34649Count;
-  std::function<int64_t(int store)> RefillStore;
+  TSeam<void()> HideItemCompare;
+  TSeam<int32_t()> Item34649Count;
+  TSeam<int64_t(int store)> RefillStore;
 };
 extern THudNeighbours HudNeighbours;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TFollowNpc;
@@ -73,6 +74,6 @@ class TRe_MiniPetInfo : public TSe_panel {
 
 // Pets of sources 2..4 come from windows built elsewhere; an empty entry answers nothing.
 struct TMiniPetNeighbours {
-  std::function<std::optional<TMiniPetValues>(uint8_t source, uint8_t index)> StoredPet;
+  TSeam<std::optional<TMiniPetValues>(uint8_t source, uint8_t index)> StoredPet;
 };
 extern TMiniPetNeighbours MiniPetNeighbours;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fight/Se_NPCSkillForm.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -120,12 +121,12 @@ extern TSe_HotKeyForm* Se_HotKeyForm;
 // What the bar asks of subsystems built elsewhere; an empty entry answers the default noted.
 struct THotKeyNeighbours {
   // A mini-game that takes the hot keys for itself is running (false).
-  std::function<bool()> MiniGameHoldsKeys;
+  TSeam<bool()> MiniGameHoldsKeys;
   // The picnic box (34376) or experience box (34377) window opened for the item: its own box
   // slot holding the item with use counter 0 or 30 (29 for the experience box), else the
   // first bag slot 1..50 holding it with counter 0 taken as its box slot. False when neither
   // applies (none built: false).
-  std::function<bool(uint16_t itemId)> OpenFoodBox;
+  TSeam<bool(uint16_t itemId)> OpenFoodBox;
 };
 extern THotKeyNeighbours HotKeyNeighbours;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class THuman;
@@ -21,16 +22,16 @@ struct TDrawTarget;
 struct TStatusWindowNeighbours {
   // The hot-key entry held on the mouse is used on the player himself, or on the pet the
   // figure manager's selected index names.
-  std::function<void()> UseHeldOnSelf;
-  std::function<void()> UseHeldOnPet;
+  TSeam<void()> UseHeldOnSelf;
+  TSeam<void()> UseHeldOnPet;
   // The organisation-duty window shown or hidden.
-  std::function<void()> ToggleDutyWindow;
+  TSeam<void()> ToggleDutyWindow;
   // The player has a partner; the partner window shown or hidden, and hidden.
-  std::function<bool()> HasPartner;
-  std::function<void()> TogglePartnerWindow;
-  std::function<void()> HidePartnerWindow;
+  TSeam<bool()> HasPartner;
+  TSeam<void()> TogglePartnerWindow;
+  TSeam<void()> HidePartnerWindow;
   // The status bar's attention byte of this window cleared.
-  std::function<void()> ClearAttention;
+  TSeam<void()> ClearAttention;
 };
 
 extern TStatusWindowNeighbours StatusWindowNeighbours;

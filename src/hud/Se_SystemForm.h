@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hud/PlayerSettings.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -22,34 +23,34 @@ class TForm1;
 // nothing or answers no.
 struct TSystemFormNeighbours {
   // The window-group manager: hides the item-mall windows; puts the talk panel back.
-  std::function<void()> HideMallForms;
-  std::function<void()> RestoreTalkPanel;
+  TSeam<void()> HideMallForms;
+  TSeam<void()> RestoreTalkPanel;
   // Windows the buttons show or hide.
-  std::function<void()> ToggleTradeLock;
-  std::function<void()> ToggleTitleWindow;
-  std::function<void()> ToggleBlackList;
-  std::function<void()> ToggleOnlineTips;
-  std::function<void()> ShowTopUp;
-  std::function<void()> ToggleExchangeCode;
-  std::function<void()> ToggleVip;
-  std::function<void()> ShowPaymentChoice;
+  TSeam<void()> ToggleTradeLock;
+  TSeam<void()> ToggleTitleWindow;
+  TSeam<void()> ToggleBlackList;
+  TSeam<void()> ToggleOnlineTips;
+  TSeam<void()> ShowTopUp;
+  TSeam<void()> ToggleExchangeCode;
+  TSeam<void()> ToggleVip;
+  TSeam<void()> ShowPaymentChoice;
   // The title window takes the last byte of the server's switch states.
-  std::function<void(uint8_t value)> SetTitleValue;
+  TSeam<void(uint8_t value)> SetTitleValue;
   // What refuses the return to a rebirth point: the scene is a home, an event runs, a
   // vehicle is in use, automatic gathering runs, a trade window is open, the scene is a PK
   // arena; and whether the player has saved a record point.
-  std::function<bool()> InHomeScene;
-  std::function<bool()> EventRunning;
-  std::function<bool()> VehicleInUse;
-  std::function<bool()> AutoGathering;
-  std::function<bool()> TradeWindowsOpen;
-  std::function<bool(uint16_t sceneId)> IsPkArenaScene;
-  std::function<bool()> RecordPointSaved;
+  TSeam<bool()> InHomeScene;
+  TSeam<bool()> EventRunning;
+  TSeam<bool()> VehicleInUse;
+  TSeam<bool()> AutoGathering;
+  TSeam<bool()> TradeWindowsOpen;
+  TSeam<bool(uint16_t sceneId)> IsPkArenaScene;
+  TSeam<bool()> RecordPointSaved;
   // The main form's idle (automatic play) mode.
-  std::function<bool()> IdleMode;
+  TSeam<bool()> IdleMode;
   // The compound window's current choices, which the options save writes beside its own
   // (none: what the file holds stays).
-  std::function<TCompoundSettings()> CompoundChoice;
+  TSeam<TCompoundSettings()> CompoundChoice;
 };
 extern TSystemFormNeighbours SystemFormNeighbours;
 

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/seam.h"
 #include "ui/se_SelectText.h"
 #include "ui/se_ShortMsgPanel.h"
 
@@ -67,23 +68,23 @@ enum class TTalkFigureLook : uint8_t { kFigure, kPortrait, kLargePortrait };
 // nothing, and does nothing.
 struct TTalkBoxNeighbours {
   // NPC table: a record byte (86, 87) and the large-portrait word at byte 88.
-  std::function<uint8_t(uint16_t NpcId, int Offset)> NpcRecordByte;
-  std::function<uint16_t(uint16_t NpcId)> NpcPortraitWord;
+  TSeam<uint8_t(uint16_t NpcId, int Offset)> NpcRecordByte;
+  TSeam<uint16_t(uint16_t NpcId)> NpcPortraitWord;
   // Voices: the role-model index of a body kind and look, the NPC's voice number and set.
-  std::function<int32_t(uint8_t BodyKind, uint8_t Look)> RoleModelIndex;
-  std::function<int32_t(uint16_t NpcId)> NpcVoiceNumber;
-  std::function<int32_t(uint16_t NpcId)> NpcVoiceSet;
+  TSeam<int32_t(uint8_t BodyKind, uint8_t Look)> RoleModelIndex;
+  TSeam<int32_t(uint16_t NpcId)> NpcVoiceNumber;
+  TSeam<int32_t(uint16_t NpcId)> NpcVoiceSet;
   // Whether a voice pack (0 odd.dat, 1 odd_d01.dat) holds a clip; plays and stops clips.
-  std::function<bool(int Pack, const std::string& Clip)> VoicePackHas;
-  std::function<void(const std::string& Clip)> PlayVoice;
-  std::function<void()> StopVoices;
+  TSeam<bool(int Pack, const std::string& Clip)> VoicePackHas;
+  TSeam<void(const std::string& Clip)> PlayVoice;
+  TSeam<void()> StopVoices;
   // Draws a speaker figure at its X, Y on the back surface in one of its looks.
-  std::function<void(const TTalkFigure& Figure, TTalkFigureLook Look)> DrawFigure;
+  TSeam<void(const TTalkFigure& Figure, TTalkFigureLook Look)> DrawFigure;
   // The running cut-scene: its role-play ground flag and its actors' ids.
-  std::function<bool()> RoleplayGround;
-  std::function<std::vector<int32_t>()> CutSceneActors;
+  TSeam<bool()> RoleplayGround;
+  TSeam<std::vector<int32_t>()> CutSceneActors;
   // The player's message-skin file (`user\<id>MsgSkin.txt`); empty while there is no player.
-  std::function<std::string()> MessageSkinFile;
+  TSeam<std::string()> MessageSkinFile;
 };
 extern TTalkBoxNeighbours TalkBoxNeighbours;
 

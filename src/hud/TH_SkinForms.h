@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TSe_SelectText;
@@ -82,9 +83,9 @@ class TTH_MsgSkinsForm : public TSe_FixedForm {
 // body kind and look index are the player's own.
 struct TPictureViewerNeighbours {
   // The main-screen bars, the chat window and the mini-maps out of the way.
-  std::function<void()> HideMainScreenBars;
+  TSeam<void()> HideMainScreenBars;
   // The star-sky view's viewer flag cleared and its exit window shown.
-  std::function<void()> ViewerClosed;
+  TSeam<void()> ViewerClosed;
 };
 extern TPictureViewerNeighbours PictureViewerNeighbours;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "support/seam.h"
 #include "ui/se_Editor.h"
 #include "ui/se_UI.h"
 
@@ -22,7 +23,7 @@ class TMessageView;
 // What the lock windows ask of parts built later; an empty entry does nothing.
 struct TTradeLockNeighbours {
   // The item mall, when it exists, refreshes its page buttons after the lock changed.
-  std::function<void()> RefreshMallPages;
+  TSeam<void()> RefreshMallPages;
 };
 extern TTradeLockNeighbours TradeLockNeighbours;
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TSe_Editor;
@@ -21,35 +22,35 @@ struct TSlotHolding {
 
 struct TThrowThingNeighbours {
   // The character window's page: the figure an item is used on (default: 0, the player).
-  std::function<uint8_t()> CharacterPage;
+  TSeam<uint8_t()> CharacterPage;
   // A warehouse slot and an extra-bag slot (default: empty).
-  std::function<TSlotHolding(uint8_t slot)> WarehouseSlot;
-  std::function<TSlotHolding(uint8_t slot)> ExtraBagSlot;
+  TSeam<TSlotHolding(uint8_t slot)> WarehouseSlot;
+  TSeam<TSlotHolding(uint8_t slot)> ExtraBagSlot;
   // The warehouse window's take-out, storing and moving with the count.
-  std::function<void(uint8_t source, uint8_t target, int count)> WarehouseTakeOut;
-  std::function<void(uint8_t source, uint8_t target, int count)> WarehouseStore;
-  std::function<void(uint8_t source, uint8_t target, int count)> WarehouseMove;
+  TSeam<void(uint8_t source, uint8_t target, int count)> WarehouseTakeOut;
+  TSeam<void(uint8_t source, uint8_t target, int count)> WarehouseStore;
+  TSeam<void(uint8_t source, uint8_t target, int count)> WarehouseMove;
   // The extra-bag window's take-out, storing and moving with the count.
-  std::function<void(uint8_t source, uint8_t target, int count)> ExtraBagTakeOut;
-  std::function<void(uint8_t source, uint8_t target, int count)> ExtraBagStore;
-  std::function<void(uint8_t source, uint8_t target, int count)> ExtraBagMove;
+  TSeam<void(uint8_t source, uint8_t target, int count)> ExtraBagTakeOut;
+  TSeam<void(uint8_t source, uint8_t target, int count)> ExtraBagStore;
+  TSeam<void(uint8_t source, uint8_t target, int count)> ExtraBagMove;
   // The NPC store window: shown (default: no) and its purchase of the item.
-  std::function<bool()> StoreShown;
-  std::function<void(uint16_t itemId, int count)> StorePurchase;
+  TSeam<bool()> StoreShown;
+  TSeam<void(uint16_t itemId, int count)> StorePurchase;
   // The stall window: shown (default: no), the count of its selected entry (default: 0) and
   // the purchase of that entry.
-  std::function<bool()> StallShown;
-  std::function<int()> StallSelectedCount;
-  std::function<void(int count)> StallPurchase;
+  TSeam<bool()> StallShown;
+  TSeam<int()> StallSelectedCount;
+  TSeam<void(int count)> StallPurchase;
   // The points-shop window: shown (default: no) and its purchase.
-  std::function<bool()> PointsShopShown;
-  std::function<void(uint16_t itemId, int32_t extra, int count)> PointsShopPurchase;
+  TSeam<bool()> PointsShopShown;
+  TSeam<void(uint16_t itemId, int32_t extra, int count)> PointsShopPurchase;
   // The utensil manager's recycling: where the piece lies (default: 0 the bag, 1 the
   // warehouse), the count it keeps, and the answers to its question.
-  std::function<uint8_t()> RecycleSource;
-  std::function<void(int count)> RememberRecycleCount;
-  std::function<void()> ConfirmRecycle;
-  std::function<void()> CancelRecycle;
+  TSeam<uint8_t()> RecycleSource;
+  TSeam<void(int count)> RememberRecycleCount;
+  TSeam<void()> ConfirmRecycle;
+  TSeam<void()> CancelRecycle;
 };
 extern TThrowThingNeighbours ThrowThingNeighbours;
 

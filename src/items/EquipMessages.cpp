@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
+#include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
@@ -80,8 +81,8 @@ struct TEquipList {
   }
 };
 
-void RevEquipList(const TMessageContext&, const TEquipList& list) {
-  if (!g_Player) return;
+void RevEquipList(const TMessageContext& context, const TEquipList& list) {
+  if (!Need(context, g_Player, "player")) return;
   for (const TEquipRecord& r : list.Records) g_Player->SetEquipSlot(r.ItemId, r.Fields, nullptr);
   Call(WornEquipNeighbours.EmotionEquipChanged);
 }
@@ -116,13 +117,15 @@ void TakeOffPlayerPiece(uint8_t slot) {
   Call(WornEquipNeighbours.EmotionEquipChanged);
 }
 
-void RevEquipRemoved(const TMessageContext&, const TSlot& s) {
-  if (!g_Player || !IsWornSlot(s.Slot)) return;
+void RevEquipRemoved(const TMessageContext& context, const TSlot& s) {
+  if (!Need(context, g_Player, "player") || !IsWornSlot(s.Slot)) return;
   TakeOffPlayerPiece(s.Slot);
 }
 
-void RevUnequipToBag(const TMessageContext&, const TSlotToBag& s) {
-  if (!g_Player || !IsWornSlot(s.Slot) || !TThingStore<kBagSlots>::Holds(s.BagSlot)) return;
+void RevUnequipToBag(const TMessageContext& context, const TSlotToBag& s) {
+  if (!Need(context, g_Player, "player") || !IsWornSlot(s.Slot) ||
+      !TThingStore<kBagSlots>::Holds(s.BagSlot))
+    return;
   // A bag slot that holds another item would swallow the piece: it stays worn instead.
   if (!PutWornPieceInBag(g_Player->Equip[s.Slot], s.BagSlot)) return;
   TakeOffPlayerPiece(s.Slot);
@@ -131,8 +134,8 @@ void RevUnequipToBag(const TMessageContext&, const TSlotToBag& s) {
 
 // --- 23/19, 23/51: a slot emptied with its skill --------------------------------------------
 
-void RevEquipCleared(const TMessageContext&, const TSlot& s) {
-  if (!g_Player || !IsClearableSlot(s.Slot)) return;
+void RevEquipCleared(const TMessageContext& context, const TSlot& s) {
+  if (!Need(context, g_Player, "player") || !IsClearableSlot(s.Slot)) return;
   g_Player->Equip[s.Slot].Clear();
   g_Player->RemoveSkill(s.Slot);
 }
@@ -207,8 +210,10 @@ void AfterBagEquip() {
     Call(EquipNeighbours.SelectChatChannel, kChannelOfItem);
 }
 
-void RevEquipFromBag(const TMessageContext&, const TBagToSlot& m) {
-  if (!g_Player || !TThingStore<kBagSlots>::Holds(m.First) || !IsClearableSlot(m.Second)) return;
+void RevEquipFromBag(const TMessageContext& context, const TBagToSlot& m) {
+  if (!Need(context, g_Player, "player") || !TThingStore<kBagSlots>::Holds(m.First) ||
+      !IsClearableSlot(m.Second))
+    return;
   EquipFromBag(*g_Player, m.First, Before());
   AfterBagEquip();
 }
@@ -259,8 +264,8 @@ struct TBroken {
   }
 };
 
-void RevEquipBroken(const TMessageContext&, const TBroken& b) {
-  if (!g_Player || b.Owner > kPetSlots) return;
+void RevEquipBroken(const TMessageContext& context, const TBroken& b) {
+  if (!Need(context, g_Player, "player") || b.Owner > kPetSlots) return;
   TFollowNpc* pet = b.Owner != 0 ? OwnPet(b.Owner) : nullptr;
   if (b.Owner != 0 && !pet) return;
   THuman& figure = pet ? static_cast<THuman&>(*pet) : static_cast<THuman&>(*g_Player);

@@ -9,44 +9,44 @@
 #include <functional>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 
 struct TEquipNeighbours {
   // The character window: the page it shows and the page the fight controls (0 the
   // player, 1..4 a pet; 0 both), and the pet state byte of the figure it shows (0).
-  std::function<uint8_t()> BrowsedPage;
-  std::function<uint8_t()> ControlledPage;
-  std::function<uint8_t()> ShownPetState;
+  TSeam<uint8_t()> BrowsedPage;
+  TSeam<uint8_t()> ControlledPage;
+  TSeam<uint8_t()> ShownPetState;
   // In a fight, the acting fighter takes the equipment change as its command for the turn
   // and command input moves on; false when there is no acting fighter or it already holds a
   // command (false: nothing is sent in a fight).
-  std::function<bool()> TakeFighterCommand;
+  TSeam<bool()> TakeFighterCommand;
   // In a fight, the table of broken equipment notes a piece of the player (ownerId 0) or of
   // one of its pets (nothing).
-  std::function<void(int32_t figureId, int32_t ownerId, uint8_t slot, uint16_t itemId)>
-      NoteBrokenEquipment;
+  TSeam<void(int32_t figureId, int32_t ownerId, uint8_t slot, uint16_t itemId)> NoteBrokenEquipment;
   // The status window shows the pet of a page again (nothing).
-  std::function<void(uint8_t page)> SetShownPet;
+  TSeam<void(uint8_t page)> SetShownPet;
   // The partner skill-tree window refreshes while it is shown (nothing).
-  std::function<void()> RefreshPartnerSkillTree;
+  TSeam<void()> RefreshPartnerSkillTree;
   // The shared window check before a worn piece is dropped refuses (no).
-  std::function<bool()> DropWindowCheckRefuses;
+  TSeam<bool()> DropWindowCheckRefuses;
   // Items lying on the scene's ground (0); the scene is a home (no).
-  std::function<int()> GroundItemCount;
-  std::function<bool()> InHomeScene;
+  TSeam<int()> GroundItemCount;
+  TSeam<bool()> InHomeScene;
   // The pet is offered in the player's pet stall (no).
-  std::function<bool(int32_t petId)> PetOnSale;
+  TSeam<bool(int32_t petId)> PetOnSale;
   // The player has been on line long enough to drop without the warning (yes).
-  std::function<bool()> OnlineTimeDone;
+  TSeam<bool()> OnlineTimeDone;
   // The chat window switches to a channel (nothing).
-  std::function<void(uint8_t channel)> SelectChatChannel;
+  TSeam<void(uint8_t channel)> SelectChatChannel;
   // The status bar's drawing of a figure's level digits, the player's career icon and a
   // pet's rebirth mark (flag 1: shown) at a screen point (nothing).
-  std::function<void(int32_t level, TPoint at)> DrawLevelDigits;
-  std::function<void(int32_t career, TPoint at)> DrawCareerIcon;
-  std::function<void(uint8_t flag, TPoint at)> DrawRebirthMark;
+  TSeam<void(int32_t level, TPoint at)> DrawLevelDigits;
+  TSeam<void(int32_t career, TPoint at)> DrawCareerIcon;
+  TSeam<void(uint8_t flag, TPoint at)> DrawRebirthMark;
   // The hot-key bar's held entry used on the player, or on the pet the human manager has
   // selected (nothing).
-  std::function<void()> UseHeldOnSelf;
-  std::function<void()> UseHeldOnPet;
+  TSeam<void()> UseHeldOnSelf;
+  TSeam<void()> UseHeldOnPet;
 };
 extern TEquipNeighbours EquipNeighbours;

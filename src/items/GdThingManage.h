@@ -15,6 +15,7 @@
 
 #include "graphics/DZ_Light.h"
 #include "items/se_ItemObject.h"
+#include "support/seam.h"
 
 class TFConnect;
 class TForm1;
@@ -26,14 +27,14 @@ inline constexpr int kGroundSlots = 256;
 // default noted.
 struct TGroundNeighbours {
   // The screen point of the figure the event manager is running (none: no event figure).
-  std::function<std::optional<TPoint>()> EventFigurePoint;
+  TSeam<std::optional<TPoint>()> EventFigurePoint;
   // The trade safety lock covers trading: its notice is shown and the answer is true
   // (default: false).
-  std::function<bool()> TradeLocked;
+  TSeam<bool()> TradeLocked;
   // Shows the player's own open stall window again: 1 items, 2 pets, 3 utensils (nothing).
-  std::function<void(uint8_t kind)> ShowOwnStall;
+  TSeam<void(uint8_t kind)> ShowOwnStall;
   // The player-information window's switch that hides stall signs (default: shown).
-  std::function<bool()> StallSignsHidden;
+  TSeam<bool()> StallSignsHidden;
 };
 extern TGroundNeighbours GroundNeighbours;
 inline constexpr int kGroundReach = 170;

@@ -7,49 +7,51 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
+
 struct TItemNeighbours {
   // The system notice box (1) and the mid-screen one (2): a timed text.
-  std::function<void(const std::string& text, int32_t ms)> ShowNotice;
-  std::function<void(const std::string& text, int32_t ms)> ShowNotice2;
+  TSeam<void(const std::string& text, int32_t ms)> ShowNotice;
+  TSeam<void(const std::string& text, int32_t ms)> ShowNotice2;
   // A chat line of `kind` (0 system reminder, 10 plain).
-  std::function<void(const std::string& text, uint8_t kind)> AddChatLine;
-  std::function<void(const std::string& file)> PlaySound;
+  TSeam<void(const std::string& text, uint8_t kind)> AddChatLine;
+  TSeam<void(const std::string& file)> PlaySound;
   // The item's picture as a light over the player (kind 1).
-  std::function<void(int32_t x, int32_t y, uint8_t kind, uint16_t itemId)> AddTreasureLight;
+  TSeam<void(int32_t x, int32_t y, uint8_t kind, uint16_t itemId)> AddTreasureLight;
   // The running mini-game's op code (0: none).
-  std::function<uint8_t()> MiniGameOp;
+  TSeam<uint8_t()> MiniGameOp;
   // The furniture-stall buyer's view, when open, clears its slots and marks the bag again.
-  std::function<void()> RefreshStallBuyer;
+  TSeam<void()> RefreshStallBuyer;
   // The repair window and the plier (crystal removal) window refresh before an item of theirs
   // expires.
-  std::function<void()> RefreshRepairWindow;
-  std::function<void()> RefreshPlierWindow;
+  TSeam<void()> RefreshRepairWindow;
+  TSeam<void()> RefreshPlierWindow;
   // The hot-key bar reads the bag again.
-  std::function<void()> HotKeyBagChanged;
+  TSeam<void()> HotKeyBagChanged;
   // The speaker box's yes/no question; `yes` runs on the yes answer.
-  std::function<void(const std::string& text, std::function<void()> yes)> AskYesNo;
+  TSeam<void(const std::string& text, std::function<void()> yes)> AskYesNo;
   // The same question closing itself unanswered after `ms`.
-  std::function<void(const std::string& text, int32_t ms, std::function<void()> yes)> AskTimed;
+  TSeam<void(const std::string& text, int32_t ms, std::function<void()> yes)> AskTimed;
   // The item bank window's withdrawal (30/6) and storing (30/7) ended: its pending flag and
   // marks are cleared and its locked cells shown normal again.
-  std::function<void()> ReleaseBankWithdrawal;
-  std::function<void()> ReleaseBankStoring;
+  TSeam<void()> ReleaseBankWithdrawal;
+  TSeam<void()> ReleaseBankStoring;
   // The server opens the item bank window (29/6).
-  std::function<void()> ShowItemBankWindow;
+  TSeam<void()> ShowItemBankWindow;
 
   // Express delivery. A chat line of a speaker (the chat window's line of that player, with
   // its kind and colour).
-  std::function<void(int32_t speakerId, const std::string& text, uint8_t kind, uint8_t colour)>
+  TSeam<void(int32_t speakerId, const std::string& text, uint8_t kind, uint8_t colour)>
       AddSpeakerChatLine;
   // The pet is the one offered in the pet-trade menu (no); the pet of the forage window (no).
-  std::function<bool(int32_t petId)> PetInTrade;
-  std::function<bool(int32_t petId)> PetForaging;
+  TSeam<bool(int32_t petId)> PetInTrade;
+  TSeam<bool(int32_t petId)> PetForaging;
   // The express window: shown with the pet it sends (nothing); whether the player asked it
   // to stop the running delivery (no); a delivery started (its stop request cleared and the
   // window refreshed) and ended (its stop request cleared and its state reset) (nothing).
-  std::function<void(int32_t petId)> ShowExpressWindow;
-  std::function<bool()> ExpressStopAsked;
-  std::function<void()> ExpressStarted;
-  std::function<void()> ExpressEnded;
+  TSeam<void(int32_t petId)> ShowExpressWindow;
+  TSeam<bool()> ExpressStopAsked;
+  TSeam<void()> ExpressStarted;
+  TSeam<void()> ExpressEnded;
 };
 extern TItemNeighbours ItemNeighbours;

@@ -5,24 +5,26 @@
 #include <cstdint>
 #include <functional>
 
+#include "support/seam.h"
+
 struct TItemWindowNeighbours {
   // The acting fighter's command becomes the use of the item in the bag slot.
-  std::function<void(uint16_t itemId, int slot)> FightUseItem;
+  TSeam<void(uint16_t itemId, int slot)> FightUseItem;
   // The hot-key bar holds the item: the next click on one of its slots stores it.
-  std::function<void(uint16_t itemId)> HotKeyHoldItem;
+  TSeam<void(uint16_t itemId)> HotKeyHoldItem;
   // The player fishes with the rod of the bag slot: the fishing stops (23/54 goes out).
-  std::function<void(int slot)> StopFishingWith;
+  TSeam<void(int slot)> StopFishingWith;
   // The automatic play runs with the remote control of the bag slot, and stops.
-  std::function<void(int slot)> StopAutoPlayWith;
+  TSeam<void(int slot)> StopAutoPlayWith;
   // The charm magnet's window, when active, stops.
-  std::function<void()> StopMagnet;
+  TSeam<void()> StopMagnet;
   // The player is on the cross-server line (default: no).
-  std::function<bool()> CrossServerLine;
+  TSeam<bool()> CrossServerLine;
   // The compound window's two keys of this player's settings file: the middle-alchemy box
   // (0 or 1) and the high-alchemy level (0: not chosen). Reading gives false (nothing read)
   // without a file of this player (the default); writing keeps them (default: not kept).
-  std::function<bool(uint8_t& middleUse, uint8_t& highLevel)> LoadCompoundSettings;
-  std::function<void(uint8_t middleUse, uint8_t highLevel)> SaveCompoundSettings;
+  TSeam<bool(uint8_t& middleUse, uint8_t& highLevel)> LoadCompoundSettings;
+  TSeam<void(uint8_t middleUse, uint8_t highLevel)> SaveCompoundSettings;
 };
 
 extern TItemWindowNeighbours ItemWindowNeighbours;

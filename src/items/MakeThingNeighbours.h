@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
+
 // A furniture record of the home.
 struct THomePieceRecord {
   uint16_t ItemId = 0;     // 0: the record is empty
@@ -31,41 +33,41 @@ struct TMaterialStore {
 struct TMakeThingNeighbours {
   // Furniture record 1..130 of the home (default: empty) and the home's piece count
   // (default 0).
-  std::function<THomePieceRecord(int slot)> HomePiece;
-  std::function<int()> HomePieceCount;
+  TSeam<THomePieceRecord(int slot)> HomePiece;
+  TSeam<int()> HomePieceCount;
   // A storage piece holds items in any of its ten storage slots; the first two of them
   // (default no).
-  std::function<bool(int slot)> StorageFilled;
-  std::function<bool(int slot)> FirstStorageSlotsFilled;
+  TSeam<bool(int slot)> StorageFilled;
+  TSeam<bool(int slot)> FirstStorageSlotsFilled;
   // Something stands on the piece (default no).
-  std::function<bool(int slot)> HasBlockingTop;
+  TSeam<bool(int slot)> HasBlockingTop;
   // A piece of `itemId` stands within `distance` cells of the piece in `slot` (default no).
-  std::function<bool(int slot, uint16_t itemId, int distance)> ItemNear;
+  TSeam<bool(int slot, uint16_t itemId, int distance)> ItemNear;
   // The utensil manager: the index of the workbench in use (default 0), the furniture slot
   // of the utensil of an index (default 0), making slot 1..5 (default free), the first free
   // making slot (default 0: none).
-  std::function<uint8_t()> UtensilInUse;
-  std::function<uint8_t(uint8_t utensilIndex)> UtensilFurnitureSlot;
-  std::function<TMakingSlot(int slot)> MakingSlot;
-  std::function<int()> FreeMakingSlot;
+  TSeam<uint8_t()> UtensilInUse;
+  TSeam<uint8_t(uint8_t utensilIndex)> UtensilFurnitureSlot;
+  TSeam<TMakingSlot(int slot)> MakingSlot;
+  TSeam<int()> FreeMakingSlot;
   // Making slot `slot` makes the item the question names: the three-button question whose
   // first button goes on making and whose third abandons it (default: no question).
-  std::function<void(int slot, const std::string& text)> AskContinueMaking;
+  TSeam<void(int slot, const std::string& text)> AskContinueMaking;
   // A continue or abandon question is open (default no).
-  std::function<bool()> AbandonQuestionOpen;
+  TSeam<bool()> AbandonQuestionOpen;
   // The two linked stores, 1 and 2 (default: not linked).
-  std::function<TMaterialStore(int store)> MaterialStore;
+  TSeam<TMaterialStore(int store)> MaterialStore;
   // The player's timed-effect bits (bit n - 1: effect n; default none).
-  std::function<uint8_t()> TimedEffectBits;
+  TSeam<uint8_t()> TimedEffectBits;
   // The player's making state: bathing, an item in the making, the stored maker id
   // (defaults no, no, 0).
-  std::function<bool()> Bathing;
-  std::function<bool()> MakingBusy;
-  std::function<int32_t()> MakerId;
+  TSeam<bool()> Bathing;
+  TSeam<bool()> MakingBusy;
+  TSeam<int32_t()> MakerId;
   // The follower-NPC making window: the recipe it would make, and its showing instead of
   // the recipe window when the home has a partner-making utensil (defaults nothing).
-  std::function<void(uint16_t recipe)> SetPartnerRecipe;
-  std::function<void()> ShowPartnerMaking;
+  TSeam<void(uint16_t recipe)> SetPartnerRecipe;
+  TSeam<void()> ShowPartnerMaking;
 };
 
 extern TMakeThingNeighbours MakeThingNeighbours;

@@ -35,6 +35,7 @@ class TMessageContext {
   TFCtrl& Ctrl() const;
   TTransport& Transport() const;
   TDebugMemo& Memo() const;
+  bool HasMemo() const { return memo_ != nullptr; }
   // The clock given, else the program's clock.
   platform::Clock& Clock() const;
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -19,9 +20,9 @@ class TSe_Button;
 // with the organisation windows: a reward of the last battle not yet claimed (false), its
 // chest window and the battle window shown (nothing).
 struct TActivityNeighbours {
-  std::function<bool()> CooperateRewardPending;
-  std::function<void()> ShowCooperateChest;
-  std::function<void()> ShowCooperateFight;
+  TSeam<bool()> CooperateRewardPending;
+  TSeam<void()> ShowCooperateChest;
+  TSeam<void()> ShowCooperateFight;
 };
 extern TActivityNeighbours ActivityNeighbours;
 

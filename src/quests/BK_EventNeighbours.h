@@ -10,87 +10,89 @@
 #include <string_view>
 #include <utility>
 
+#include "support/seam.h"
+
 class THuman;
 
 struct TEventNeighbours {
   // The player's task mark n, 0 or 1 (default 0); the task window's request 24/5.
-  std::function<uint8_t(int mark)> TaskMark;
-  std::function<void()> SendTaskCheck;
+  TSeam<uint8_t(int mark)> TaskMark;
+  TSeam<void()> SendTaskCheck;
   // The scene's tents freed; the shared question box hidden; the three house utensils that
   // are missing on a home's indoor floor reloaded.
-  std::function<void()> ClearCamps;
-  std::function<void()> HideAskTalk;
-  std::function<void()> ReloadHouseUtensils;
+  TSeam<void()> ClearCamps;
+  TSeam<void()> HideAskTalk;
+  TSeam<void()> ReloadHouseUtensils;
   // Sound and effects stopped before a scene's events load (the install gives the sound
   // core's ambient sounds, effects and music; the centre effect is the scene effects').
-  std::function<void()> StopCenterEffect;
-  std::function<void()> StopAmbientSounds;
-  std::function<void()> StopSoundEffects;
-  std::function<void()> StopMusic;
+  TSeam<void()> StopCenterEffect;
+  TSeam<void()> StopAmbientSounds;
+  TSeam<void()> StopSoundEffects;
+  TSeam<void()> StopMusic;
   // The way-mark window: shown (when hidden) and placed at a map point, or hidden.
-  std::function<void(int32_t x, int32_t y)> PlaceWayMark;
-  std::function<void()> HideWayMark;
+  TSeam<void(int32_t x, int32_t y)> PlaceWayMark;
+  TSeam<void()> HideWayMark;
   // The player and its pets put at a map point (default: the player's position, target and
   // cell).
-  std::function<void(int32_t x, int32_t y)> WarpPlayer;
+  TSeam<void(int32_t x, int32_t y)> WarpPlayer;
   // The mall windows hidden.
-  std::function<void()> HideMallForms;
+  TSeam<void()> HideMallForms;
   // The system notice box (default nothing).
-  std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
   // One of the windows that keep an NPC click from starting its event is shown or busy:
   // refill, the player's stall mode 2, the inn answer, money account, sale, inn ask and
   // follower windows, announcement, leave-word, warehouse menu, NPC upgrade, sale menu, the
   // two-player board game, the background and chess background, a running mini-game, the
   // star map, the extra bag, the bank item window, the inn window, the quiz (default: none).
-  std::function<bool()> ClickEventNpcBlocked;
+  TSeam<bool()> ClickEventNpcBlocked;
   // The point top-up window is shown: the trigger check rests (default: not shown).
-  std::function<bool()> TopUpShown;
+  TSeam<bool()> TopUpShown;
 
   // What the steps and announcements of a running event use of later parts.
   // A system line in the chat window, spoken by `speaker` (0: with the reminder in front)
   // (default nothing).
-  std::function<void(int32_t speaker, const std::string& text)> AddChatLine;
+  TSeam<void(int32_t speaker, const std::string& text)> AddChatLine;
   // A figure starts the action of a pose; direction 255 keeps its facing (default nothing).
-  std::function<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t previous)> DoAction;
+  TSeam<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t previous)> DoAction;
   // A word picture ("ExpUP", "LevelUP") rising over a figure; the waiting mark over a figure
   // shown or hidden (default nothing).
-  std::function<void(THuman& figure, const std::string& word)> ShowRisingWord;
-  std::function<void(THuman& figure, bool shown)> SetWaitMark;
+  TSeam<void(THuman& figure, const std::string& word)> ShowRisingWord;
+  TSeam<void(THuman& figure, bool shown)> SetWaitMark;
   // Plays the film "sty\<number>.sty"; false when there is no film player (default false:
   // the step is done and no film mode is set). The running film ends and the next queued
   // one starts (default nothing).
-  std::function<bool(int32_t number)> PlayFilm;
-  std::function<void()> EndFilm;
+  TSeam<bool(int32_t number)> PlayFilm;
+  TSeam<void()> EndFilm;
   // The NPC service window hidden; the NPC shop window's mode set, an item added to its
   // list, the window shown (default nothing).
-  std::function<void()> HideInterForm;
-  std::function<void(uint8_t mode)> SetShopMode;
-  std::function<void(uint16_t item)> AddShopItem;
-  std::function<void()> ShowShopWindow;
+  TSeam<void()> HideInterForm;
+  TSeam<void(uint8_t mode)> SetShopMode;
+  TSeam<void(uint16_t item)> AddShopItem;
+  TSeam<void()> ShowShopWindow;
   // An item's price and price byte (default 0 and 0).
-  std::function<std::pair<int32_t, uint8_t>(uint16_t item)> ItemPrice;
+  TSeam<std::pair<int32_t, uint8_t>(uint16_t item)> ItemPrice;
   // The pointed event NPC offered to the player as a follower; a map NPC's state set
   // through the team manager (default nothing).
-  std::function<void()> OfferFollowerNpc;
-  std::function<void(uint16_t npc, uint8_t state)> SetMapNpcState;
+  TSeam<void()> OfferFollowerNpc;
+  TSeam<void(uint16_t npc, uint8_t state)> SetMapNpcState;
   // The points shop's questions: raise the player's level, the selected pet's, and the
   // pet's refusal with the whole message (default nothing).
-  std::function<void()> AskPlayerLevelUp;
-  std::function<void()> AskPetLevelUp;
-  std::function<void(std::string_view message)> ShowPetLevelRefusal;
+  TSeam<void()> AskPlayerLevelUp;
+  TSeam<void()> AskPetLevelUp;
+  TSeam<void(std::string_view message)> ShowPetLevelRefusal;
   // The music centre's home flag (default clear; setting it does nothing) and the file of
   // the player's chosen track (none when the number is outside its list, the default).
-  std::function<bool()> MusicCentreHomeFlag;
-  std::function<void(bool on)> SetMusicCentreHomeFlag;
-  std::function<std::optional<std::string>()> ChosenTrackFile;
+  TSeam<bool()> MusicCentreHomeFlag;
+  TSeam<void(bool on)> SetMusicCentreHomeFlag;
+  TSeam<std::optional<std::string>()> ChosenTrackFile;
   // The centre-screen animation of a picture (default nothing).
-  std::function<void(const std::string& picture, int32_t value)> ShowCenterEffect;
+  TSeam<void(const std::string& picture, int32_t value)> ShowCenterEffect;
   // The star map is busy: the next step waits (default no).
-  std::function<bool()> StarMapBusy;
+  TSeam<bool()> StarMapBusy;
   // The id of the home's owner (default 0).
-  std::function<int32_t()> HomeOwnerId;
+  TSeam<int32_t()> HomeOwnerId;
   // The talk panel hidden for the event shown again (default nothing).
-  std::function<void()> RestoreTalkPanel;
+  TSeam<void()> RestoreTalkPanel;
 };
 
 extern TEventNeighbours EventNeighbours;

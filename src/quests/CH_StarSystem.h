@@ -15,6 +15,7 @@
 #include "graphics/DZ_Light.h"
 #include "graphics/draw_target.h"
 #include "support/geometry.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -36,9 +37,9 @@ const TStarBookEntry* StarBookEntry(int star);
 // What the star sky reaches above it; an empty entry answers the default in brackets.
 struct TStarSystemNeighbours {
   // The robot-maid menu is busy, which keeps the star book shut (no).
-  std::function<bool()> MaidBusy;
+  TSeam<bool()> MaidBusy;
   // The note book's second book: the monster collection book shown or hidden (nothing).
-  std::function<void()> ToggleMonsterBook;
+  TSeam<void()> ToggleMonsterBook;
 };
 extern TStarSystemNeighbours StarSystemNeighbours;
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class THuman;
@@ -60,8 +61,8 @@ struct TVictoryLine {
 // What the panel's tab row asks of the team panel, built later: each shows the team panel
 // on its team or organisation page at the given place. An empty entry does nothing.
 struct TDupMisNeighbours {
-  std::function<void(int32_t left, int32_t top)> ShowTeamPage;
-  std::function<void(int32_t left, int32_t top)> ShowOrgPage;
+  TSeam<void(int32_t left, int32_t top)> ShowTeamPage;
+  TSeam<void(int32_t left, int32_t top)> ShowOrgPage;
 };
 extern TDupMisNeighbours DupMisNeighbours;
 

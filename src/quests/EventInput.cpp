@@ -35,14 +35,14 @@ void InstallEventInput(TForm1& form) {
            (CY_FNpcTeamMenu && CY_FNpcTeamMenu->MenuOpen == 1);
   };
   // The talk is the event manager's; the other tools go to whoever took them before.
-  FigureNeighbours.ClickTool = [previous = std::move(FigureNeighbours.ClickTool)](TClickTool tool,
-                                                                                  THuman& figure) {
-    if (tool == TClickTool::kTalk) {
-      if (EventManage) EventManage->ClickEventNpc();
-      return;
-    }
-    if (previous) previous(tool, figure);
-  };
+  FigureNeighbours.ClickTool.Link(
+      [previous = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
+        if (tool == TClickTool::kTalk) {
+          if (EventManage) EventManage->ClickEventNpc();
+          return;
+        }
+        if (previous) previous(tool, figure);
+      });
   WalkNeighbours.ShowAllEventNpcs = [] { return ShowAllEventNpcs; };
 }
 

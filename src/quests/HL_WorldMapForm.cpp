@@ -566,14 +566,14 @@ void InstallWorldMaps() {
     if (MagicMap) MagicMap->UseItem(slot, variant);
   };
   // The compass is this window's; other items go on to the windows that own them.
-  ItemRuleNeighbours.OpenItemWindow = [others = std::move(ItemRuleNeighbours.OpenItemWindow)](
-                                          uint8_t slot, uint16_t itemId) {
-    if (TFItem::IsCompassItem(itemId)) {
-      if (HL_WorldMapForm) HL_WorldMapForm->UseCompass(slot);
-      return;
-    }
-    if (others) others(slot, itemId);
-  };
+  ItemRuleNeighbours.OpenItemWindow.Link(
+      [others = ItemRuleNeighbours.OpenItemWindow.Function()](uint8_t slot, uint16_t itemId) {
+        if (TFItem::IsCompassItem(itemId)) {
+          if (HL_WorldMapForm) HL_WorldMapForm->UseCompass(slot);
+          return;
+        }
+        if (others) others(slot, itemId);
+      });
 }
 
 void InstallWorldMapMessages(TFConnect& connect) {

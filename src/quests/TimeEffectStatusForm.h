@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -15,37 +16,37 @@ class TFConnect;
 // What the row uses of windows and states built later; an empty entry answers off (0) or
 // does nothing.
 struct TStatusIconHooks {
-  std::function<bool()> AutoPlayOn;
-  std::function<void()> ShowAutoPlay;
-  std::function<void()> StopAutoPlay;
-  std::function<bool()> Foraging;
-  std::function<void()> ShowForage;
-  std::function<void()> CancelForage;
-  std::function<bool()> MercenaryOn;
+  TSeam<bool()> AutoPlayOn;
+  TSeam<void()> ShowAutoPlay;
+  TSeam<void()> StopAutoPlay;
+  TSeam<bool()> Foraging;
+  TSeam<void()> ShowForage;
+  TSeam<void()> CancelForage;
+  TSeam<bool()> MercenaryOn;
   // The siege-watching flag: set while the player watches a siege; cleared by the row.
-  std::function<bool()> WatchingSiege;
-  std::function<void()> ClearWatchingSiege;
-  std::function<uint8_t()> MemoryCardState;
-  std::function<void()> OpenMemoryCard;
-  std::function<uint8_t()> TransformState;
-  std::function<void()> EndTransform;
-  std::function<bool()> ExpAutoUseOn;
-  std::function<void()> ToggleExpBox;
-  std::function<void()> ToggleExpAutoUse;
+  TSeam<bool()> WatchingSiege;
+  TSeam<void()> ClearWatchingSiege;
+  TSeam<uint8_t()> MemoryCardState;
+  TSeam<void()> OpenMemoryCard;
+  TSeam<uint8_t()> TransformState;
+  TSeam<void()> EndTransform;
+  TSeam<bool()> ExpAutoUseOn;
+  TSeam<void()> ToggleExpBox;
+  TSeam<void()> ToggleExpAutoUse;
   // The instance missions: their state (0 none, 2 ready to enter), whether a scene is an
   // instance scene, and the panel's enter and leave.
-  std::function<uint8_t()> DupState;
-  std::function<bool(uint16_t sceneId)> IsDupScene;
-  std::function<void()> EnterDup;
-  std::function<void()> LeaveDup;
+  TSeam<uint8_t()> DupState;
+  TSeam<bool(uint16_t sceneId)> IsDupScene;
+  TSeam<void()> EnterDup;
+  TSeam<void()> LeaveDup;
   // The household utensils' crafting slot n (1..5): its item id (0 none).
-  std::function<uint16_t(int n)> CraftingItem;
+  TSeam<uint16_t(int n)> CraftingItem;
   // The player stands on an indoor floor of a home.
-  std::function<bool()> OnHomeFloor;
+  TSeam<bool()> OnHomeFloor;
   // A mini-game, the star-system view or a cut-scene hides the pause marks.
-  std::function<bool()> OverlaysHidden;
+  TSeam<bool()> OverlaysHidden;
   // The player is in a team and does not lead it.
-  std::function<bool()> TeamMemberOnly;
+  TSeam<bool()> TeamMemberOnly;
 };
 extern TStatusIconHooks StatusIconHooks;
 

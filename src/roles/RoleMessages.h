@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "support/seam.h"
+
 class TFConnect;
 class TMessageView;
 
@@ -28,34 +30,34 @@ struct TCreateRoleRequest {
 
 // Where the builders take what the windows hold; an empty entry sends nothing.
 struct TRoleRequestSources {
-  std::function<TCreateRoleRequest()> CreateRequest;
-  std::function<std::string()> TypedName;
+  TSeam<TCreateRoleRequest()> CreateRequest;
+  TSeam<std::string()> TypedName;
   // The password window's password and second password.
-  std::function<std::pair<std::string, std::string>()> DeletePasswords;
+  TSeam<std::pair<std::string, std::string>()> DeletePasswords;
 };
 extern TRoleRequestSources RoleRequestSources;
 
 // Windows and services of other parts that these screens reach; an empty entry does nothing.
 struct TRoleNeighbours {
   // The message box's timed line (the program's: the system notice box).
-  std::function<void(const std::string& text, uint32_t durationMs)> ShowMessage;
+  TSeam<void(const std::string& text, uint32_t durationMs)> ShowMessage;
   // The account window's login wait ends (the role list or the creation arrived).
-  std::function<void()> ClearLoginWait;
+  TSeam<void()> ClearLoginWait;
   // The account window again (the selection's back button).
-  std::function<void()> ShowAccountWindow;
+  TSeam<void()> ShowAccountWindow;
   // A role was deleted: the mail logs and the mail save box are emptied.
-  std::function<void()> ClearMailStores;
+  TSeam<void()> ClearMailStores;
   // The auto-play settings file of a role id.
-  std::function<void(int32_t roleId)> DeleteAutoPlaySettings;
+  TSeam<void(int32_t roleId)> DeleteAutoPlaySettings;
   // Entering a role: the pet-stall windows emptied, the friends window on its friend page,
   // the chat input bar's channel.
-  std::function<void()> ClearPetStalls;
-  std::function<void()> ShowFriendPage;
-  std::function<void(int channel)> SelectChatChannel;
+  TSeam<void()> ClearPetStalls;
+  TSeam<void()> ShowFriendPage;
+  TSeam<void(int channel)> SelectChatChannel;
   // Every sound effect stopped.
-  std::function<void()> StopSoundEffects;
+  TSeam<void()> StopSoundEffects;
   // The options window's server switch is running (state 2): the selection stays hidden.
-  std::function<bool()> ServerSwitchRunning;
+  TSeam<bool()> ServerSwitchRunning;
 };
 extern TRoleNeighbours RoleNeighbours;
 

@@ -29,13 +29,13 @@ TLoaderMaker WindowMaker(T*& global) {
 // The transport asks whether any login window is up; the account window answers beside
 // these, whichever was wired first.
 void JoinTransportHooks(TTransportHooks& hooks) {
-  std::function<bool()> visible = hooks.LoginWindowsVisible;
-  hooks.LoginWindowsVisible = [visible] { return RoleWindowsVisible() || (visible && visible()); };
-  std::function<void()> hide = hooks.HideLoginWindows;
-  hooks.HideLoginWindows = [hide] {
+  hooks.LoginWindowsVisible.Link([visible = hooks.LoginWindowsVisible.Function()] {
+    return RoleWindowsVisible() || (visible && visible());
+  });
+  hooks.HideLoginWindows.Link([hide = hooks.HideLoginWindows.Function()] {
     HideRoleWindows();
     if (hide) hide();
-  };
+  });
 }
 
 }  // namespace
@@ -88,8 +88,8 @@ void SetUpRoleScreens(TForm1& form) {
     if (Se_SelectCharacter) Se_SelectCharacter->EnterRole(slot);
   };
   form.Loader.PreviewObjects = CreatePreviewObjects;
-  form.Loader.FreeRoleShows = [sets = std::move(form.Loader.FreeRoleShows)] {
+  form.Loader.FreeRoleShows.Link([sets = form.Loader.FreeRoleShows.Function()] {
     FreePreviewObjects();
     if (sets) sets();
-  };
+  });
 }

@@ -98,15 +98,15 @@ void TAbilityUpgradeManage::RevRaiseNotice(uint8_t kind, uint8_t amount) {
 void JoinRaiseItemWindows() {
   // The raise items reach the manager through the bag's item windows; the others keep
   // their own windows.
-  ItemRuleNeighbours.OpenItemWindow = [others = std::move(ItemRuleNeighbours.OpenItemWindow)](
-                                          uint8_t slot, uint16_t itemId) {
-    if (AbilityKind(itemId) != 0) {
-      if (AbilityUpgradeManage != nullptr && BagItemIdAt(slot) == itemId)
-        AbilityUpgradeManage->UseItem(slot);
-      return;
-    }
-    if (others) others(slot, itemId);
-  };
+  ItemRuleNeighbours.OpenItemWindow.Link(
+      [others = ItemRuleNeighbours.OpenItemWindow.Function()](uint8_t slot, uint16_t itemId) {
+        if (AbilityKind(itemId) != 0) {
+          if (AbilityUpgradeManage != nullptr && BagItemIdAt(slot) == itemId)
+            AbilityUpgradeManage->UseItem(slot);
+          return;
+        }
+        if (others) others(slot, itemId);
+      });
 }
 
 void InstallAbilityUpgradeManage() {

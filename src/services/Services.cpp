@@ -21,10 +21,10 @@ constexpr uint16_t kLastCareerName = 7;
 
 // The windows of the services that take every press while they are up join the ones below.
 void JoinBlockingWindows() {
-  HudNeighbours.BlockingWindowShown = [below = std::move(HudNeighbours.BlockingWindowShown)] {
+  HudNeighbours.BlockingWindowShown.Link([below = HudNeighbours.BlockingWindowShown.Function()] {
     if (AnyWindowShown({"TCareerForm", "TBeforeCareerForm", "TEightTwelveForm"})) return true;
     return below && below();
-  };
+  });
 }
 
 void JoinCareerTitles() {

@@ -23,6 +23,7 @@
 
 #include "platform/clock.h"
 #include "shell/DZ_Transport.h"
+#include "support/seam.h"
 
 class TMessageView;
 
@@ -174,13 +175,13 @@ extern TFlowStepTables FlowSteps;
 // An empty entry does nothing.
 struct TFlowNeighbours {
   // A chat window line with its speaker (the welcome line).
-  std::function<void(int32_t speaker, const std::string& line)> AddTalkMsg;
+  TSeam<void(int32_t speaker, const std::string& line)> AddTalkMsg;
   // The scene music started again (the game screen's fade-in runs it at its middle).
-  std::function<void()> RestartSceneMusic;
+  TSeam<void()> RestartSceneMusic;
   // The options window drops its pending request.
-  std::function<void()> ClearPendingRequest;
+  TSeam<void()> ClearPendingRequest;
   // The main form's sound level: 1 login screens, 2 in the game, 3 full.
-  std::function<void(uint8_t level)> SetSystemVolume;
+  TSeam<void(uint8_t level)> SetSystemVolume;
 };
 extern TFlowNeighbours FlowNeighbours;
 

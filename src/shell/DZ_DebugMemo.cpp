@@ -68,6 +68,12 @@ void TDebugMemo::Add(std::string line) {
   if (lines_.size() > kMaxLines) lines_.pop_front();
 }
 
+bool TDebugMemo::AddOnce(std::string key, std::string line) {
+  if (!onceKeys_.insert(std::move(key)).second) return false;
+  Add(std::move(line));
+  return true;
+}
+
 void TDebugMemo::Clear() {
   lines_.clear();
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ class TDebugMemo {
   static constexpr size_t kMaxLines = 500;
 
   void Add(std::string line);
+  // Adds `line` only the first time `key` is given: a note that would repeat with every
+  // message of its kind is said once. Answers whether the line was added.
+  bool AddOnce(std::string key, std::string line);
   // Clears the shown lines; the log file keeps everything.
   void Clear();
   const std::deque<std::string>& Lines() const { return lines_; }
@@ -29,6 +33,7 @@ class TDebugMemo {
 
  private:
   std::deque<std::string> lines_;
+  std::set<std::string> onceKeys_;
   std::ofstream file_;
   bool echo_ = true;
 };

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class THuman;
@@ -46,18 +47,18 @@ inline bool InFight(const TPlayerInputState& p) {
 }
 
 struct TFormInputHooks {
-  using Flag = std::function<bool()>;
-  using Point = std::function<void(int32_t X, int32_t Y)>;
-  using PointTaken = std::function<bool(int32_t X, int32_t Y)>;
-  using Mouse = std::function<void(int Button, TShiftState Shift, int32_t X, int32_t Y)>;
+  using Flag = TSeam<bool()>;
+  using Point = TSeam<void(int32_t X, int32_t Y)>;
+  using PointTaken = TSeam<bool(int32_t X, int32_t Y)>;
+  using Mouse = TSeam<void(int Button, TShiftState Shift, int32_t X, int32_t Y)>;
 
-  std::function<TPlayerInputState()> PlayerState;
+  TSeam<TPlayerInputState()> PlayerState;
 
   // Guards of every handler.
-  Flag StarSky;                   // the star-sky view is active
-  Flag QuizVisible;               // the quiz event window exists and is shown
-  std::function<int()> MiniGame;  // the running mini-game's number, 0 none
-  Flag MallOrMaidOpen;            // the item mall, the mall cart or the robot-maid menu
+  Flag StarSky;           // the star-sky view is active
+  Flag QuizVisible;       // the quiz event window exists and is shown
+  TSeam<int()> MiniGame;  // the running mini-game's number, 0 none
+  Flag MallOrMaidOpen;    // the item mall, the mall cart or the robot-maid menu
   Flag BlockingWindowOpen;
 
   // Mouse move: the command menu's move (in the game); the home's furniture pick and the
@@ -72,9 +73,9 @@ struct TFormInputHooks {
   PointTaken ChatNameClick;
   Point EmotePickerClick;  // a left press in the game
   // Ends a pending skill target (no battle field, the skill window waits for a target).
-  std::function<void()> EndSkillTarget;
-  std::function<void(const std::string& Text, uint32_t Ms)> SystemNotice;
-  std::function<void()> LeaveVehicle;
+  TSeam<void()> EndSkillTarget;
+  TSeam<void(const std::string& Text, uint32_t Ms)> SystemNotice;
+  TSeam<void()> LeaveVehicle;
   // A right press on the player's own tent: true when it took the press.
   PointTaken TentRightPress;
   // A right press while a utensil or making station holds the player: true when it was one
@@ -82,14 +83,14 @@ struct TFormInputHooks {
   PointTaken UtensilRightPress;
   Point WaymarkClick;  // in a home on an indoor floor
   // The object under the mouse is selected and reacts (THumManage.ClickSelected).
-  std::function<void()> ClickSelected;
+  TSeam<void()> ClickSelected;
   Point RightClickVehicle;
   Point UseItemOfPendingKind;  // cursor kind 20
   Flag PlayerInfoVisible;
   Point FieldLeftClick;  // the battle field
   // A right press in a fight: cancels the command and shows the command buttons when a
   // battle field exists.
-  std::function<void()> FieldRightClick;
+  TSeam<void()> FieldRightClick;
   Mouse MiniGameMouseDown;
   Flag EventRuns;
   Point ClickEventNpc;
@@ -105,59 +106,59 @@ struct TFormInputHooks {
   Point ClickZone;  // event zones under the point
 
   // Mouse release.
-  std::function<void()> MallEndDrag;  // the item mall's drag ends (when shown and dragging)
+  TSeam<void()> MallEndDrag;  // the item mall's drag ends (when shown and dragging)
   Point QuizMouseUp;
   // The event manager's swallow-release flag: true (and cleared) when it was set.
   Flag TakeSwallowRelease;
   // A right release: the picnic box's pending source slot (cleared); true when the skill
   // window waited for a target (its pending values cleared; the release ends there).
-  std::function<void()> PicnicRightRelease;
+  TSeam<void()> PicnicRightRelease;
   Flag SkillTargetRightRelease;
   // Under star-sky in its viewing mode: true when it took the release.
-  std::function<bool(int Button)> StarSkyRelease;
+  TSeam<bool(int Button)> StarSkyRelease;
   Mouse MiniGameMouseUp;
-  std::function<void()> FriendsShortcutDrop;
-  std::function<void()> TradeRebuild;
+  TSeam<void()> FriendsShortcutDrop;
+  TSeam<void()> TradeRebuild;
   // The login screens' web link released: shows the web browser form.
-  std::function<void()> ShowBrowserForm;
+  TSeam<void()> ShowBrowserForm;
 
   // Clicks.
-  std::function<void()> MiniGameClick;
-  std::function<void()> MiniGameDblClick;
+  TSeam<void()> MiniGameClick;
+  TSeam<void()> MiniGameDblClick;
   Point DblClickScene;
   Point FieldDblClick;
 
   // Keys.
-  std::function<void()> ClearChatLines;
-  std::function<void(uint16_t Key, TShiftState Shift)> MiniGameKey;
-  std::function<void()> DeveloperCutScene;           // Ctrl+F8
-  std::function<void(int Phrase)> QuickPhrase;       // Ctrl+1..5
-  std::function<void(int Shortcut)> ActionShortcut;  // Alt+1..8
-  std::function<void()> Screenshot;                  // Alt+P, with its side file
+  TSeam<void()> ClearChatLines;
+  TSeam<void(uint16_t Key, TShiftState Shift)> MiniGameKey;
+  TSeam<void()> DeveloperCutScene;           // Ctrl+F8
+  TSeam<void(int Phrase)> QuickPhrase;       // Ctrl+1..5
+  TSeam<void(int Shortcut)> ActionShortcut;  // Alt+1..8
+  TSeam<void()> Screenshot;                  // Alt+P, with its side file
   Flag AreaAnswerVisible;
   Flag QuitQuestionShown;  // the quit question pending and its box shown
   Flag PianoVisible;
-  std::function<void(uint16_t Key)> PianoKeyDown;
-  std::function<void(uint16_t Key)> PianoKeyUp;
-  std::function<void()> PianoFocus;
+  TSeam<void(uint16_t Key)> PianoKeyDown;
+  TSeam<void(uint16_t Key)> PianoKeyUp;
+  TSeam<void()> PianoFocus;
   // Window shortcuts: the friends window's key handler (true when it took the key); the
   // hot-key bar's cell 1..8.
-  std::function<bool(uint16_t Key, TShiftState Shift)> FriendsKey;
-  std::function<void(int Cell)> UseHotKey;
-  std::function<void()> ToggleFriends;     // Ctrl+E
-  std::function<void()> ToggleMoneyMenu;   // Ctrl+G
-  std::function<void()> ToggleCharacter;   // Ctrl+I
-  Flag HasTaskRecord;                      // a bag item of the task-record kind
-  std::function<void()> ToggleTaskWindow;  // Ctrl+M
-  std::function<void()> ToggleSkill;       // Ctrl+S
-  std::function<void()> ToggleTeam;        // Ctrl+T
+  TSeam<bool(uint16_t Key, TShiftState Shift)> FriendsKey;
+  TSeam<void(int Cell)> UseHotKey;
+  TSeam<void()> ToggleFriends;     // Ctrl+E
+  TSeam<void()> ToggleMoneyMenu;   // Ctrl+G
+  TSeam<void()> ToggleCharacter;   // Ctrl+I
+  Flag HasTaskRecord;              // a bag item of the task-record kind
+  TSeam<void()> ToggleTaskWindow;  // Ctrl+M
+  TSeam<void()> ToggleSkill;       // Ctrl+S
+  TSeam<void()> ToggleTeam;        // Ctrl+T
   // A typed character with no edit box focused: the mail, chat or notice window takes the
   // focus.
-  std::function<void()> FocusForTyping;
+  TSeam<void()> FocusForTyping;
 
   // Keyboard walking: the player's scene kind, the making question (true: the player stays
   // where it is) and the step (TPlayer.KeyboardWalk towards the map point).
-  std::function<uint8_t()> SceneKind;
+  TSeam<uint8_t()> SceneKind;
   Flag KeyboardMakingQuestion;
   Point KeyboardWalk;
 
@@ -166,24 +167,24 @@ struct TFormInputHooks {
 
   // The nearby figures: every scene and event figure within `Radius` map pixels of the
   // player, and a figure's mark (picture "Diamond", mark 1 or 2).
-  std::function<std::vector<THuman*>(int32_t Radius)> NearFigures;
-  std::function<void(THuman* Figure, uint8_t Mark)> MarkFigure;
+  TSeam<std::vector<THuman*>(int32_t Radius)> NearFigures;
+  TSeam<void(THuman* Figure, uint8_t Mark)> MarkFigure;
 };
 
 // What the close question and the destruction reach of other subsystems.
 struct TFormCloseHooks {
   // The closing prompt window exists (the loader made it): only then is the close asked.
-  std::function<bool()> ClosingPromptExists;
+  TSeam<bool()> ClosingPromptExists;
   // Leaving the game, in the order the close question runs them around the leave request.
-  std::function<void()> ClearFishing;  // the fishing flag and its two values
-  std::function<void()> HideQuitBox;
-  std::function<void()> AbortExpress;
-  std::function<void()> ClearAutoGather;
-  std::function<void()> ClearServerSwitch;  // the options window's pending server switch
+  TSeam<void()> ClearFishing;  // the fishing flag and its two values
+  TSeam<void()> HideQuitBox;
+  TSeam<void()> AbortExpress;
+  TSeam<void()> ClearAutoGather;
+  TSeam<void()> ClearServerSwitch;  // the options window's pending server switch
   // The destruction: the chat window's settings saved (in the game); the player's fishing
   // and auto-gathering state cleared.
-  std::function<void()> SaveChatSettings;
-  std::function<void()> ClearPlayerActivities;
+  TSeam<void()> SaveChatSettings;
+  TSeam<void()> ClearPlayerActivities;
   // Each named step of the destruction as it runs (tests).
-  std::function<void(std::string_view Step)> DestroyTrace;
+  TSeam<void(std::string_view Step)> DestroyTrace;
 };

@@ -29,6 +29,7 @@
 #include "shell/DZ_GameStatus.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_StartupSettings.h"
+#include "support/seam.h"
 #include "ui/ui_frame.h"
 
 class TFCtrl;
@@ -53,11 +54,11 @@ using TAudioFactory = std::function<std::unique_ptr<platform::AudioDevice>()>;
 // The developer drawing step's conditions and drawings, which come with the map and the
 // events.
 struct TTestDrawingHooks {
-  std::function<bool()> MapTestView;       // the map's test-view flag
-  std::function<int()> PlayerAccountKind;  // the account kind of the player's id
-  std::function<void()> DrawMapTestViews;  // walk grid, regions, object boxes, sound points
-  std::function<bool()> HideEventAreas;
-  std::function<void()> DrawEventAreas;  // zone outlines and marked event NPCs' click areas
+  TSeam<bool()> MapTestView;       // the map's test-view flag
+  TSeam<int()> PlayerAccountKind;  // the account kind of the player's id
+  TSeam<void()> DrawMapTestViews;  // walk grid, regions, object boxes, sound points
+  TSeam<bool()> HideEventAreas;
+  TSeam<void()> DrawEventAreas;  // zone outlines and marked event NPCs' click areas
 };
 
 // Steps of other parts of the client that the main form calls where they exist; an unset
@@ -66,22 +67,22 @@ struct TTestDrawingHooks {
 // toolkit's own neighbours, which the form reads too (`ToolkitNeighbours`).
 struct TFormHooks {
   // The options window's leave and quit, run when a pending switch falls due.
-  std::function<void()> LeaveGame;
-  std::function<void()> QuitGame;
+  TSeam<void()> LeaveGame;
+  TSeam<void()> QuitGame;
   // The character selection's entry into the game with role slot 1 or 2.
-  std::function<void(int slot)> EnterRole;
+  TSeam<void(int slot)> EnterRole;
   // The player's scene id (0 while there is no player).
-  std::function<uint16_t()> PlayerScene;
+  TSeam<uint16_t()> PlayerScene;
   // Sound: set up at its creation step and freed by the destruction before the sound
   // output goes.
-  std::function<void()> InitSound;
-  std::function<void()> FreeSound;
+  TSeam<void()> InitSound;
+  TSeam<void()> FreeSound;
   // The login music: started at its creation step, kept going by the login frames while
   // no game entry is pending.
-  std::function<void()> StartLoginMusic;
-  std::function<void()> CheckStartMusic;
+  TSeam<void()> StartLoginMusic;
+  TSeam<void()> CheckStartMusic;
   // The map's view position (its top-left map point on the screen).
-  std::function<void(int32_t& x, int32_t& y)> MapView;
+  TSeam<void(int32_t& x, int32_t& y)> MapView;
   TTestDrawingHooks TestDrawing;
 };
 

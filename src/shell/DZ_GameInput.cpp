@@ -329,7 +329,7 @@ bool TForm1::WindowShortcuts(uint16_t Key, TShiftState Shift) {
     }
   }
   if (!(Shift & ssCtrl)) return false;
-  const std::function<void()>* action = nullptr;
+  const decltype(h.ToggleFriends)* action = nullptr;
   switch (Key) {
     case 'A':
     case 'F':

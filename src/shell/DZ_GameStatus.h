@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/tcp_socket.h"
+#include "support/seam.h"
 
 class TMessageView;
 
@@ -37,14 +38,14 @@ extern std::string ServerName;
 // nothing (and counts no group and no rows).
 struct TServerListHooks {
   // The server list's shown group (1-based; 0 none) and the number of servers of group g.
-  std::function<int()> ShownGroup;
-  std::function<int(int group)> GroupRowCount;
+  TSeam<int()> ShownGroup;
+  TSeam<int(int group)> GroupRowCount;
   // Row r (1-based) of the shown group shows `status`.
-  std::function<void(int row, uint8_t status)> SetRowStatus;
-  std::function<void()> HideServerSelection;
-  std::function<void()> ShowAccountWindow;
+  TSeam<void(int row, uint8_t status)> SetRowStatus;
+  TSeam<void()> HideServerSelection;
+  TSeam<void()> ShowAccountWindow;
   // The login background shows its other picture (when it exists).
-  std::function<void()> AdvanceBackgroundPicture;
+  TSeam<void()> AdvanceBackgroundPicture;
 };
 extern TServerListHooks ServerListHooks;
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 // How an entry of the creation list is treated besides being made and registered.
@@ -76,10 +77,10 @@ std::vector<std::string> MissingLoaderMakers();
 struct TSkinChooserSeam {
   // Reads a skin list file; the folder line of every entry, in order (none when the file
   // is missing or unreadable).
-  std::function<std::vector<std::string>(std::string_view listFile)> LoadSkinList;
+  TSeam<std::vector<std::string>(std::string_view listFile)> LoadSkinList;
   // Selects the entry at `index` of the list read last.
-  std::function<void(int index)> SelectSkin;
-  std::function<void()> Layout;
+  TSeam<void(int index)> SelectSkin;
+  TSeam<void()> Layout;
 };
 
 // The loader's steps that belong to subsystems built later; each does nothing until its
@@ -87,17 +88,17 @@ struct TSkinChooserSeam {
 struct TLoaderHooks {
   TSkinChooserSeam SkinChooser;
   // The figure managers and the equipment manager (the selected object cleared).
-  std::function<void()> FigureManagers;
-  std::function<void()> CreateRoleShows;
+  TSeam<void()> FigureManagers;
+  TSeam<void()> CreateRoleShows;
   // Frees the sprite sets; the main form's destruction calls it.
-  std::function<void()> FreeRoleShows;
+  TSeam<void()> FreeRoleShows;
   // The preview objects, each only when its global is still empty.
-  std::function<void()> PreviewObjects;
-  std::function<void()> CreateItemGrid;
+  TSeam<void()> PreviewObjects;
+  TSeam<void()> CreateItemGrid;
   // Shows the server selection (which reads SERVER.INI and activates it on top).
-  std::function<void()> ShowServerSelection;
+  TSeam<void()> ShowServerSelection;
   // The main form's progress log; its texts go nowhere unless a test listens.
-  std::function<void(std::string_view text)> WriteLog;
+  TSeam<void(std::string_view text)> WriteLog;
 };
 
 inline constexpr const char* kSkinListFile = "menu\\skins\\Skins.Flst";

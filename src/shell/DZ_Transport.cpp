@@ -117,6 +117,13 @@ void TTransport::BeginConnection() {
   awaitingAnswer_ = false;
 }
 
+void TTransport::NoteIgnored(std::string_view message) {
+  // The key is the head alone (major and sub-code bytes), never the length: the same
+  // message with other fields is the same gap.
+  const std::string_view head = message.substr(0, 2);
+  memo_.AddOnce("ignored " + HexForLog(head), "ignored: " + MessageHeadForLog(message));
+}
+
 void TTransport::RenewRevQueue() {
   RevQueue.clear();
   ++revGeneration_;
@@ -137,8 +144,12 @@ void TTransport::CY_DelRevQueue() {
     if (!message.empty()) {
       const auto major = static_cast<uint8_t>(message[0]);
       try {
-        if (connect_.RevMessage(major, std::string_view(message).substr(1)) == TDispatch::kShort)
+        const TDispatch result = connect_.RevMessage(major, std::string_view(message).substr(1));
+        if (result == TDispatch::kShort) {
           memo_.Add("short: " + MessageHeadForLog(message, connect_.HandlesWholeMajor(major)));
+        } else if (result == TDispatch::kIgnored) {
+          NoteIgnored(message);
+        }
       } catch (...) {
         memo_.Add("error: " + MessageForLog(message));
       }

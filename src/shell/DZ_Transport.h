@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/tcp_socket.h"
+#include "support/seam.h"
 
 class TFCtrl;
 class TFConnect;
@@ -85,16 +86,16 @@ struct TClosingButtons {
 // Unset hooks count as "not visible" and do nothing.
 struct TTransportHooks {
   // The account window, the character selection, character creation or its password page.
-  std::function<bool()> LoginWindowsVisible;
-  std::function<void()> HideLoginWindows;
-  std::function<bool()> ClosingPromptVisible;
+  TSeam<bool()> LoginWindowsVisible;
+  TSeam<void()> HideLoginWindows;
+  TSeam<bool()> ClosingPromptVisible;
   // Puts `text` into the closing prompt and shows it; `backAndLeave` also shows its
   // "previous page" and "leave" buttons, false leaves the buttons as they are.
-  std::function<void(const std::string& text, bool backAndLeave)> ShowClosingPrompt;
+  TSeam<void(const std::string& text, bool backAndLeave)> ShowClosingPrompt;
   // Shows and hides the closing prompt's buttons before a notice shows it.
-  std::function<void(const TClosingButtons& buttons)> SetClosingButtons;
-  std::function<bool()> ServerSelectionVisible;
-  std::function<void(int kind)> StartTransition;
+  TSeam<void(const TClosingButtons& buttons)> SetClosingButtons;
+  TSeam<bool()> ServerSelectionVisible;
+  TSeam<void(int kind)> StartTransition;
 };
 
 class TTransport {
@@ -183,6 +184,9 @@ class TTransport {
   void BeginConnection();
   // A server that floods the receive queue: the connection is closed as by an error.
   void BreakConnection(std::string why);
+  // A message no handler takes: one memo line per major and sub-code, so that a server
+  // message that changed nothing leaves a trace without flooding the memo.
+  void NoteIgnored(std::string_view message);
 
   TFCtrl& ctrl_;
   TFConnect& connect_;

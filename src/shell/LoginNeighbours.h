@@ -5,51 +5,52 @@
 #include <functional>
 #include <string>
 
+#include "support/seam.h"
+
 class TMessageView;
 
 struct TLoginNeighbours {
   // The character selection takes the role list 63/1 (the message from its sub-code on):
   // fills its slots and shows itself.
-  std::function<void(TMessageView& message)> RevRoleList;
+  TSeam<void(TMessageView& message)> RevRoleList;
   // The character selection, character creation or its password page is up; hides them
   // (the transport's disconnect asks beside the account window).
-  std::function<bool()> SelectionWindowsVisible;
-  std::function<void()> HideSelectionWindows;
+  TSeam<bool()> SelectionWindowsVisible;
+  TSeam<void()> HideSelectionWindows;
   // The notice box (TRe_TalkMsgFormPlus_1.ShowMessage): a text for some milliseconds.
-  std::function<void(const std::string& text, uint32_t ms)> ShowMessage;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowMessage;
   // The speaker message box (Se_TalkMsgFormPlus): the login time-out's text.
-  std::function<void(const std::string& text, uint32_t ms)> ShowSpeakerMessage;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowSpeakerMessage;
   // The question box with numbered choices ("1.xxx\r2.yyy"); `chosen` gets the 1-based
   // choice.
-  std::function<void(const std::string& text, const std::string& choices,
-                     std::function<void(int choice)> chosen)>
+  TSeam<void(const std::string& text, const std::string& choices, TSeam<void(int choice)> chosen)>
       AskChoice;
   // The shared yes/no question box with the player as its speaker.
-  std::function<void(const std::string& text, std::function<void()> yes, std::function<void()> no)>
+  TSeam<void(const std::string& text, std::function<void()> yes, std::function<void()> no)>
       AskYesNo;
 
   // The options window: its server switch state (0 none, 1 pending, 2 running), the switch
   // target (group 95 of SERVER.INI), the account and password kept for the re-login, and
   // whether the switch goes to group 95's server (so the player comes there by a switch;
   // else it logs in again on the remembered one).
-  std::function<uint8_t()> SwitchState;
-  std::function<void(const std::string& name)> SetSwitchTargetName;
-  std::function<void(const std::string& address)> SetSwitchTargetAddress;
-  std::function<std::string()> SavedAccount;
-  std::function<std::string()> SavedPassword;
-  std::function<bool()> SwitchedToGroup95;
+  TSeam<uint8_t()> SwitchState;
+  TSeam<void(const std::string& name)> SetSwitchTargetName;
+  TSeam<void(const std::string& address)> SetSwitchTargetAddress;
+  TSeam<std::string()> SavedAccount;
+  TSeam<std::string()> SavedPassword;
+  TSeam<bool()> SwitchedToGroup95;
   // The frame loop's server-switch wait: the pending switch's 3 seconds have passed; group
   // 95's address; the switch has begun (state 2, its timer cleared).
-  std::function<bool()> IsPendingDue;
-  std::function<std::string()> SwitchAddress;
-  std::function<void()> SwitchStarted;
+  TSeam<bool()> IsPendingDue;
+  TSeam<std::string()> SwitchAddress;
+  TSeam<void()> SwitchStarted;
   // The options window's re-login step after a role list (enters the remembered slot when
   // its state is 2).
-  std::function<void()> ReloginAfterRoleList;
+  TSeam<void()> ReloginAfterRoleList;
   // The options window's web notices of answer 35/1.
-  std::function<void(const std::string& text, const std::string& address)> OpenUrlWithText;
-  std::function<void(const std::string& address)> OpenUrl;
+  TSeam<void(const std::string& text, const std::string& address)> OpenUrlWithText;
+  TSeam<void(const std::string& address)> OpenUrl;
   // The utensil manager's per-slot marks reset (TUtensilManage.ResetMarks).
-  std::function<void()> ResetUtensilMarks;
+  TSeam<void()> ResetUtensilMarks;
 };
 extern TLoginNeighbours LoginNeighbours;

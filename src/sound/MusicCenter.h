@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
@@ -16,10 +17,10 @@ class TFConnect;
 // What the centre asks of the player and the home (filled from the program's joins).
 struct TMusicCenterNeighbours {
   // The track recorded for the player's home (default 0, none) and its change.
-  std::function<int32_t()> HouseTrack;
-  std::function<void(int32_t track)> SetHouseTrack;
+  TSeam<int32_t()> HouseTrack;
+  TSeam<void(int32_t track)> SetHouseTrack;
   // The player stands inside his home proper (default no: nothing is sent).
-  std::function<bool()> InsideHome;
+  TSeam<bool()> InsideHome;
 };
 extern TMusicCenterNeighbours MusicCenterNeighbours;
 

@@ -17,6 +17,7 @@
 
 #include "platform/media_player.h"
 #include "platform/mp3_info.h"
+#include "support/seam.h"
 #include "ui/se_UI.h"
 
 class TSe_SelectText;
@@ -25,7 +26,7 @@ class TSe_ScrollButton;
 // What the player asks of windows above it.
 struct TMp3PlayerNeighbours {
   // The source mark of the item the mouse drags (default 0: no drag).
-  std::function<int32_t()> DragItemMark;
+  TSeam<int32_t()> DragItemMark;
 };
 extern TMp3PlayerNeighbours Mp3PlayerNeighbours;
 

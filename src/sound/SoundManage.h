@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "support/seam.h"
+
 class TForm1;
 class TQvOggPlayer;
 class Twb_AudioFileStream;
@@ -90,25 +92,25 @@ struct TAmbientPoint {
 // form and the controller themselves.
 struct TSoundNeighbours {
   // The system options window's music and sound switches, 1 on (default 1).
-  std::function<uint8_t()> SystemMusicSwitch;
-  std::function<uint8_t()> SystemSoundSwitch;
+  TSeam<uint8_t()> SystemMusicSwitch;
+  TSeam<uint8_t()> SystemSoundSwitch;
   // The system options window's push of its switches and levels into the manager (default:
   // mode 2, both volumes of level 5, and slot 0 follows in a fight).
-  std::function<void()> ApplySoundSettings;
+  TSeam<void()> ApplySoundSettings;
   // Whether the map object exists (default yes).
-  std::function<bool()> MapExists;
+  TSeam<bool()> MapExists;
   // The scene record's music-resume byte (default 0).
-  std::function<uint8_t(uint16_t scene)> SceneMusicResume;
+  TSeam<uint8_t(uint16_t scene)> SceneMusicResume;
   // Whether a battle backdrop is shown (default no).
-  std::function<bool()> BattleBackdrop;
+  TSeam<bool()> BattleBackdrop;
   // The running mini-game's op, 0 none (default 0).
-  std::function<uint8_t()> MiniGameOp;
+  TSeam<uint8_t()> MiniGameOp;
   // The player's scene-music memory; null while there is no player (default: one kept here).
-  std::function<TMusicMemory*()> PlayerMusic;
+  TSeam<TMusicMemory*()> PlayerMusic;
   // Clears the volume window's effect-changed mark (default nothing).
-  std::function<void()> ClearVolumeFormFlag;
+  TSeam<void()> ClearVolumeFormFlag;
   // The map's sound point at a cell (default none).
-  std::function<TAmbientPoint(int32_t CellX, int32_t CellY)> SoundPointAt;
+  TSeam<TAmbientPoint(int32_t CellX, int32_t CellY)> SoundPointAt;
 };
 extern TSoundNeighbours SoundNeighbours;
 // Whether the system options window's sound switch is on.

@@ -1,6 +1,7 @@
 #include "support/UG_StaticErrorLogProcess.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
@@ -352,8 +353,19 @@ void TErrorLog::ForgetLines() {
   FLinesFile.clear();
 }
 
+namespace {
+
+std::atomic<TErrorLogWatch> errorLogWatch{nullptr};
+
+}  // namespace
+
+void SetErrorLogWatch(TErrorLogWatch watch) noexcept {
+  errorLogWatch.store(watch);
+}
+
 void WriteErrorLog(std::string_view text) noexcept {
   try {
+    if (const TErrorLogWatch watch = errorLogWatch.load()) watch(text);
     if (!ErrorLog) {
       // Made once and never freed: logging must work until the process ends.
       static TErrorLog log;

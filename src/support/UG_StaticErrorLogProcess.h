@@ -81,5 +81,9 @@ class TErrorLog {
 extern TErrorLog* ErrorLog;
 
 void WriteErrorLog(std::string_view text) noexcept;
+// Sees every text given to WriteErrorLog, before it is written; null for none. The test
+// programs watch for the texts that mean a fault (a request dropped for want of a builder).
+using TErrorLogWatch = void (*)(std::string_view text);
+void SetErrorLogWatch(TErrorLogWatch watch) noexcept;
 // Logs `context`, a blank and the exception's message; a null exception logs nothing.
 void LogErrorMessage(std::string_view context, const std::exception* e) noexcept;

@@ -1,10 +1,13 @@
 #pragma once
-// Calls through a seam entry: a std::function that a folder higher up fills in from its
-// install function. An empty entry stands for a part that is not joined yet, so every call
-// site says what happens then: `Call` does nothing, `Ask` answers the default it is given.
+// Calls through a seam entry: a std::function (or a TSeam, which records who filled it) that
+// a folder higher up fills in from its install function. An empty entry stands for a part that is
+// not joined yet, so every call site says what happens then: `Call` does nothing, `Ask` answers the
+// default it is given.
 #include <functional>
 #include <type_traits>
 #include <utility>
+
+#include "support/seam.h"
 
 template <typename R, typename... Args, typename... Given>
 void Call(const std::function<R(Args...)>& entry, Given&&... args) {
@@ -13,5 +16,15 @@ void Call(const std::function<R(Args...)>& entry, Given&&... args) {
 
 template <typename R, typename... Args, typename... Given>
 R Ask(const std::function<R(Args...)>& entry, std::type_identity_t<R> otherwise, Given&&... args) {
+  return entry ? entry(std::forward<Given>(args)...) : std::move(otherwise);
+}
+
+template <typename R, typename... Args, typename... Given>
+void Call(const TSeam<R(Args...)>& entry, Given&&... args) {
+  if (entry) entry(std::forward<Given>(args)...);
+}
+
+template <typename R, typename... Args, typename... Given>
+R Ask(const TSeam<R(Args...)>& entry, std::type_identity_t<R> otherwise, Given&&... args) {
   return entry ? entry(std::forward<Given>(args)...) : std::move(otherwise);
 }

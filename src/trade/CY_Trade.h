@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "items/DZ_Thing.h"
+#include "support/seam.h"
 
 class TFConnect;
 class THuman;
@@ -21,9 +22,9 @@ class TPlayers;
 // What trade asks of the features built above it; an empty entry answers no.
 struct TTradeNeighbours {
   // The express window holds this pet while an express delivery runs.
-  std::function<bool(int32_t petId)> PetOnExpress;
+  TSeam<bool(int32_t petId)> PetOnExpress;
   // The pet is busy making an item.
-  std::function<bool(int32_t petId)> PetMakingItem;
+  TSeam<bool(int32_t petId)> PetMakingItem;
 };
 extern TTradeNeighbours TradeNeighbours;
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ordinary_form.h"
+#include "support/seam.h"
 #include "ui/Se_HInput.h"
 
 enum TMsgDlgType : uint8_t {
@@ -193,8 +194,8 @@ int32_t NewMessageDlgPosHelp(const std::string& Msg, TMsgDlgType DlgType, TMsgDl
 // message loop (events, sockets, a frame when one is due), false once the program is
 // closing. Without both the question goes to the platform's answerer.
 struct TNewDialogShell {
-  std::function<bool()> CanDraw;
-  std::function<bool()> Step;
+  TSeam<bool()> CanDraw;
+  TSeam<bool()> Step;
 };
 // Installs the shell's part; answers the one installed before.
 TNewDialogShell SetNewDialogShell(TNewDialogShell Shell);

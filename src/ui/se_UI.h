@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "graphics/kx_draw.h"
+#include "support/seam.h"
 #include "ui/ui_frame.h"
 
 // Keyboard and mouse-button state of a display event.
@@ -653,9 +654,9 @@ struct TSe_DragPickUp {
 // What the toolkit needs of subsystems built above it. The owning subsystem fills in its
 // entries; an empty entry does nothing, or answers false or 0.
 struct TSe_UINeighbours {
-  using Step = std::function<void(TSe_GrBasic* UnderMouse)>;
-  using Flag = std::function<bool()>;
-  using WidgetTest = std::function<bool(const TSe_GrBasic* Widget)>;
+  using Step = TSeam<void(TSe_GrBasic* UnderMouse)>;
+  using Flag = TSeam<bool()>;
+  using WidgetTest = TSeam<bool(const TSe_GrBasic* Widget)>;
 
   // The draw pass's steps after the hint, in order, given the object under the mouse (or
   // none): the item and tree pop-ups, the instance-mission list's hover flag, the
@@ -665,19 +666,19 @@ struct TSe_UINeighbours {
   Step LostPropertyInfo;
   Step UpdateCursor;
   // The main form's memory mode: 0 full, 1 half, 2 short.
-  std::function<int()> MemoryMode;
+  TSeam<int()> MemoryMode;
   // Plays a sound file named relative to the program folder.
-  std::function<void(const std::string& FileName)> PlaySoundFile;
+  TSeam<void(const std::string& FileName)> PlaySoundFile;
   // The player's current scene (0 while there is no player).
-  std::function<uint16_t()> PlayerScene;
+  TSeam<uint16_t()> PlayerScene;
   // Shows a line in the system notice box for DurationMs milliseconds.
-  std::function<void(const std::string& Text, uint32_t DurationMs)> SystemNotice;
+  TSeam<void(const std::string& Text, uint32_t DurationMs)> SystemNotice;
   // The item image that the furniture stall window is holding while it places it: it shows
   // no hint.
   WidgetTest IsStallHeldItem;
   // The item subsystem's drag item takes a list row's icon, attaches itself to the router's
   // `DragObject`, starts dragging and shows itself.
-  std::function<void(const TSe_DragPickUp& PickUp)> PickUpDragItem;
+  TSeam<void(const TSe_DragPickUp& PickUp)> PickUpDragItem;
   // The main form's held-walk flag: the player follows the mouse without the button held.
   Flag HeldWalk;
   // The game-flow controller's in-game flag: the game screens run.
@@ -697,11 +698,11 @@ struct TSe_UINeighbours {
   // controller's cut-scene mode; clearing the cut-scene player's role-play ground flag; the
   // widget is an item lying on the ground, which a message does not take as the focus to
   // give back.
-  std::function<std::string()> PlayerName;
-  std::function<std::string()> CastleHolder;
+  TSeam<std::string()> PlayerName;
+  TSeam<std::string()> CastleHolder;
   Flag InFight;
-  std::function<uint8_t()> CutSceneMode;
-  std::function<void()> ClearRoleplayGround;
+  TSeam<uint8_t()> CutSceneMode;
+  TSeam<void()> ClearRoleplayGround;
   WidgetTest IsGroundItem;
 };
 

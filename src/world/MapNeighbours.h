@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/geometry.h"
+#include "support/seam.h"
 
 // The local player as the map sees it.
 class TMapPlayerView {
@@ -63,35 +64,35 @@ extern TMapPlayerView MapPlayer;
 struct TMapNeighbours {
   // The event manager's floor state of a floor number 0..4, which a server message sets with
   // the player's home floor (default 0).
-  std::function<uint8_t(uint8_t floor)> FloorState;
+  TSeam<uint8_t(uint8_t floor)> FloorState;
   // The mini-game manager's running game (0 none, 18 five in a row) and whether the puzzle
   // game is active (default: none runs).
-  std::function<uint8_t()> MiniGameCode;
-  std::function<bool()> PuzzleActive;
+  TSeam<uint8_t()> MiniGameCode;
+  TSeam<bool()> PuzzleActive;
   // The tile-map mini-map window: the layer's columns, rows and the low byte of the ground
   // object record count; and its hide (default nothing).
-  std::function<void(uint8_t columns, uint8_t rows, uint8_t objects)> SetTileMap;
-  std::function<void()> HideTileMap;
+  TSeam<void(uint8_t columns, uint8_t rows, uint8_t objects)> SetTileMap;
+  TSeam<void()> HideTileMap;
   // The world mini-map window: shows a scene; and its hide (default nothing).
-  std::function<void(uint16_t sceneId)> ShowWorldScene;
-  std::function<void()> HideWorldMap;
+  TSeam<void(uint16_t sceneId)> ShowWorldScene;
+  TSeam<void()> HideWorldMap;
   // The window-group manager's hiding of the house and furniture windows (default nothing).
-  std::function<void()> HideHouseForms;
+  TSeam<void()> HideHouseForms;
   // Sets the player's count of fights started on the current map back to 0.
-  std::function<void()> ResetFightCount;
+  TSeam<void()> ResetFightCount;
   // The system notice box: a text (a carriage return splits it into two lines) shown for
   // the given milliseconds (default nothing).
-  std::function<void(const std::string& text, uint32_t ms)> ShowNotice;
+  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
   // The housing's snow utensil: whether the home's indoor floor holds it (default no).
-  std::function<bool()> HasSnowUtensil;
+  TSeam<bool()> HasSnowUtensil;
   // The ground items: the landed mark of the ground item at an index 0..255, which a candy
   // falling onto it sets (default nothing).
-  std::function<void(int32_t index)> SetLanded;
+  TSeam<void(int32_t index)> SetLanded;
   // The cut-scene player, while the controller's cut-scene mode is 1, 3 or 4: the film's
   // camera position plus its shake offset, and its current segment's wash (default: no
   // film, both empty).
-  std::function<std::optional<TPoint>()> FilmCamera;
-  std::function<std::optional<TFilmWash>()> FilmWash;
+  TSeam<std::optional<TPoint>()> FilmCamera;
+  TSeam<std::optional<TFilmWash>()> FilmWash;
   // The developer test panel's ground colour, red, green and blue; while all three are 0
   // the frame is drawn in the map's own colour.
   uint8_t TestRed = 0;

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/MessageFamilies.h"
@@ -54,6 +55,27 @@ std::vector<std::string> StaleMarks(const TSeamCensus& census) {
     if (entry.Filled && entry.Waiting) stale.push_back(NameOf(entry) + " (" + entry.Owner + ")");
   }
   return stale;
+}
+
+// The entries that a plain fill landed on while they were filled, each with the places that
+// filled it: "TFormHooks::MapView: src/app/Features.cpp:10, tests/app/x.cpp:20 (over)".
+std::vector<std::string> FilledTwice(const TSeamCensus& census) {
+  std::vector<std::string> twice;
+  for (const TSeamEntry& entry : census.Entries) {
+    if (!entry.FilledTwice) continue;
+    std::string line = NameOf(entry) + ":";
+    for (const std::string& place : entry.FilledBy)
+      line += (line.back() == ':' ? " " : ", ") + place;
+    twice.push_back(line);
+  }
+  return twice;
+}
+
+const TSeamEntry* Find(const TSeamCensus& census, std::string_view name) {
+  for (const TSeamEntry& entry : census.Entries) {
+    if (NameOf(entry) == name) return &entry;
+  }
+  return nullptr;
 }
 
 // The program as `main` runs it on the sample folder, headless; `atFrame` sees the form in
@@ -102,6 +124,16 @@ TEST(SeamCensus, EveryEntryIsFilledOnceTheProgramRunsOrMarkedWaiting) {
       << "entries not marked waiting are empty after the start-up";
   EXPECT_EQ(StaleMarks(census), std::vector<std::string>{})
       << "entries marked waiting are filled: take their marks off";
+  // Each entry is filled by one place, or by the links of a chain that each wrap the fill
+  // before them; a second plain fill is a stand-in left beside the real wire.
+  EXPECT_EQ(FilledTwice(census), std::vector<std::string>{})
+      << "entries filled twice: keep one fill, or make the later one a Link";
+  std::vector<std::string> unrecorded;
+  for (const TSeamEntry& entry : census.Entries) {
+    if (!entry.Recorded) unrecorded.push_back(NameOf(entry));
+  }
+  EXPECT_EQ(unrecorded, std::vector<std::string>{})
+      << "entries that do not record who filled them: run scripts/seam-types";
 
   std::map<std::string, std::vector<std::string>> waiting;
   size_t wired = 0;
@@ -119,6 +151,47 @@ TEST(SeamCensus, EveryEntryIsFilledOnceTheProgramRunsOrMarkedWaiting) {
     for (const std::string& name : names) std::printf(" %s", name.c_str());
     std::printf("\n");
   }
+  std::printf("Chains, each link by its place:\n");
+  for (const TSeamEntry& entry : census.Entries) {
+    if (entry.FilledBy.size() < 2 || entry.FilledTwice) continue;
+    std::printf("  %s:", NameOf(entry).c_str());
+    for (const std::string& place : entry.FilledBy) std::printf(" %s", place.c_str());
+    std::printf("\n");
+  }
+}
+
+// A second plain fill of a filled entry is found, with both places; the figure click's
+// chain of links is no second fill, and names each link's place.
+TEST(SeamCensus, AnEntryFilledTwiceIsFoundWithBothPlaces) {
+  std::vector<std::string> before;
+  std::vector<std::string> after;
+  std::vector<std::string> filledBy;
+  std::vector<std::string> clickLinks;
+  int line = 0;
+  RunTheProgram([&](TForm1& form) {
+    const TSeamCensus census = TakeSeamCensus(form);
+    before = FilledTwice(census);
+    const TSeamEntry* mapView = Find(census, "TFormHooks::MapView");
+    ASSERT_NE(mapView, nullptr);
+    filledBy = mapView->FilledBy;
+    if (const TSeamEntry* click = Find(census, "TFigureNeighbours::ClickTool")) {
+      clickLinks = click->FilledBy;
+    }
+    const auto installed = form.Hooks.MapView;
+    line = __LINE__ + 1;
+    form.Hooks.MapView = [](int32_t&, int32_t&) {};
+    after = FilledTwice(TakeSeamCensus(form));
+    form.Hooks.MapView = installed;  // restored as it was: no fill of its own
+    EXPECT_EQ(FilledTwice(TakeSeamCensus(form)), std::vector<std::string>{});
+  });
+  EXPECT_EQ(before, std::vector<std::string>{});
+  ASSERT_EQ(filledBy.size(), 1u);
+  EXPECT_TRUE(filledBy[0].starts_with("src/")) << filledBy[0];
+  EXPECT_EQ(after, std::vector<std::string>{
+                       "TFormHooks::MapView: " + filledBy[0] +
+                       ", tests/app/seam_census_test.cpp:" + std::to_string(line) + " (over)"});
+  ASSERT_GE(clickLinks.size(), 2u);
+  for (const std::string& link : clickLinks) EXPECT_TRUE(link.ends_with(" (link)")) << link;
 }
 
 // A wire taken out again is found: the census reads the program's entries as they are.

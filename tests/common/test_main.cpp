@@ -1,6 +1,8 @@
 // The main of every test program. What a test runs on comes from here, not from the machine:
 // the program's environment settings are cleared, and the clock is a fake one that stands
 // still until a test moves it (a test that needs time to pass installs a clock of its own).
+// A request the program asks for with no builder fails the test that asked for it
+// (common/error_log_watch.h).
 #include <gtest/gtest.h>
 #include <link.h>
 #include <sys/mman.h>
@@ -21,8 +23,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/error_log_watch.h"
 #include "common/scoped_env.h"
 #include "platform/clock.h"
+#include "support/UG_StaticErrorLogProcess.h"
 
 namespace {
 
@@ -116,5 +120,6 @@ int main(int argc, char** argv) {
   testing_support::ClearProgramSettings();
   platform::FakeClock standing;
   platform::ScopedClock installed(standing);
+  SetErrorLogWatch(&testing_support::FailOnFaultLines);
   return RUN_ALL_TESTS();
 }

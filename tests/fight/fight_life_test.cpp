@@ -178,8 +178,8 @@ TEST_F(FightLifeTest, AClientResetMidFightLeavesTheMusicStopped) {
   ResetSteps.Clear();
   InstallFightReset();
   int restarts = 0;
-  ScopedGlobal<std::function<void()>> restart(FlowNeighbours.RestartSceneMusic,
-                                              [&restarts] { ++restarts; });
+  ScopedGlobal<decltype(FlowNeighbours.RestartSceneMusic)> restart(FlowNeighbours.RestartSceneMusic,
+                                                                   [&restarts] { ++restarts; });
   Start();
   ResetSteps.Run([](TResetStep) {}, [](TResetStep step) { return step == TResetStep::kBattle; });
   ASSERT_FALSE(g_FightField);

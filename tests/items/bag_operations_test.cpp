@@ -199,7 +199,10 @@ TEST_F(BagOperationsTest, CancellingTheItemTargetSendsTheLeaveAndClearsItsMark) 
   stores_.TargetItemSlot = 5;
   stores_.TargetItemMode = 2;
   player_.Fishing = 1;
+  // The leave is the session family's request, a head alone.
+  connect_.RegisterBuilder(23, 54, [](TMessageWriter&, uint8_t, int32_t) { return true; });
   CancelItemTarget();
+  EXPECT_EQ(sent_, std::vector<std::string>{std::string("\x17\x36")});
   EXPECT_EQ(stores_.BagLocks[5].LockCode, 0);
   EXPECT_FALSE(stores_.TargetItemPending);
   EXPECT_EQ(stores_.TargetItemSlot, 0);

@@ -9,6 +9,7 @@
 
 #include "characters/PetMessageNeighbours.h"
 #include "characters/PetWindows.h"
+#include "common/error_log_watch.h"
 #include "common/scoped_global.h"
 #include "equip_fixture.h"
 #include "items/BagOperations.h"
@@ -628,7 +629,9 @@ TEST_F(GridRulesTest, CharacterWindowItems) {
   ItemRuleNeighbours.InHomeScene = [] { return true; };
   Use(9);
   EXPECT_EQ(sent_.back(), Bytes({0x17, 0x6C, 0x09}));
-  // The medal in a fight: 23/107, then the fight's 50/2 (its own builder).
+  // The medal in a fight: 23/107, then the fight's 50/2 (its own builder, which this
+  // connection does not install: that request is dropped here on purpose).
+  const testing_support::ScopedMissingBuilderAllowed fightFamilyNotInstalled;
   int finished = 0;
   ItemRuleNeighbours.FinishFighterInput = [&] { ++finished; };
   Use(10);

@@ -321,7 +321,8 @@ TEST(ItemGridForm, ClickHandsQuickUseItemsToTheHotKeyBarOrTheFight) {
   std::vector<uint16_t> held;
   std::vector<std::pair<uint16_t, int>> fightUses;
   bool inFight = false;
-  ScopedGlobal<std::function<bool()>> fight(FigureNeighbours.InBattle, [&] { return inFight; });
+  ScopedGlobal<decltype(FigureNeighbours.InBattle)> fight(FigureNeighbours.InBattle,
+                                                          [&] { return inFight; });
   ItemWindowNeighbours.HotKeyHoldItem = [&](uint16_t id) { held.push_back(id); };
   ItemWindowNeighbours.FightUseItem = [&](uint16_t id, int slot) {
     fightUses.emplace_back(id, slot);

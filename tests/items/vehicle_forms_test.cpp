@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/error_log_watch.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "equip_fixture.h"
@@ -169,6 +170,9 @@ TEST_F(VehicleFormsTest, TheRepairWindowTakesOnlyMendableVehicles) {
 }
 
 TEST_F(VehicleFormsTest, RepairAsksThenSendsWhenThePointsReachTheCost) {
+  // Showing the window asks for the points (34/1), a request of the options' family, which
+  // this connection does not install: dropped here on purpose.
+  const testing_support::ScopedMissingBuilderAllowed optionsFamilyNotInstalled;
   Put(5, kCart, 1);
   repair_.PutItem(5);
   notices_.clear();

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -5,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_log_watch.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
@@ -44,6 +46,7 @@ TEST_F(ConnectTest, NothingIsBuiltWhileTheSessionIsClosed) {
 
 TEST_F(ConnectTest, MajorsAndSubCodesWithoutALayoutSendNothing) {
   connect.RegisterBuilder(15, 2, [](TMessageWriter&, uint8_t, int32_t) { return true; });
+  const testing_support::ScopedMissingBuilderAllowed dropsShownHere;
   for (int major : {17, 4, 200, 255}) connect.SedMessage(static_cast<uint8_t>(major), 1, 0);
   connect.SedMessage(15, 1, 0);
   connect.SedMessage(15, 3, 0);
@@ -242,6 +245,7 @@ TEST_F(ConnectTest, ARequestWithoutABuilderLeavesOneErrorLineNamingItsCode) {
   TErrorLog log;
   testing_support::ScopedGlobal<TErrorLog*> logging(ErrorLog, &log);
   connect.RegisterBuilder(5, 17, [](TMessageWriter&, uint8_t, int32_t) { return false; });
+  const testing_support::ScopedMissingBuilderAllowed dropsShownHere;
   connect.SedMessage(5, 14, 0);
   connect.SedMessage(5, 14, 1);
   connect.SedMessage(74, 3, 1);
@@ -263,6 +267,25 @@ TEST_F(ConnectTest, ARequestWithoutABuilderLeavesOneErrorLineNamingItsCode) {
   EXPECT_EQ(named,
             (std::vector<std::string>{"SedMessage: no builder for request 5/14, nothing sent",
                                       "SedMessage: no builder for request 74/3, nothing sent"}));
+}
+
+// A program asking for a request that has no builder: its error-log line fails the test.
+void AskForARequestWithoutABuilder() {
+  testing_support::TempFolder folder(true);
+  TErrorLog log;
+  testing_support::ScopedGlobal<TErrorLog*> logging(ErrorLog, &log);
+  testing_support::ScopedGlobal<bool> open(SessionOpen, true);
+  TFConnect connect;
+  connect.SedMessage(5, 14, 0);
+}
+
+// A request dropped for want of a builder fails the test that asked for it, unless the test
+// says it shows the drop on purpose.
+TEST(DroppedRequests, FailTheTestThatAskedForThem) {
+  EXPECT_NONFATAL_FAILURE(AskForARequestWithoutABuilder(),
+                          "a request was dropped: SedMessage: no builder for request 5/14");
+  const testing_support::ScopedMissingBuilderAllowed dropsShownHere;
+  AskForARequestWithoutABuilder();
 }
 
 TEST(SecretMajors, AreThePasswordCarryingOnes) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_log_watch.h"
 #include "common/ui_harness.h"
 #include "datwriters/talk_writer.h"
 #include "event_fixture.h"
@@ -280,7 +281,12 @@ TEST_F(EventResultsTest, MusicFilmsFightsAndTurns) {
   EXPECT_EQ(ctrl.MovieMode, 0) << "no film player: no film mode";
   EXPECT_EQ(manage_->CheckRequested, 1);
 
-  ASSERT_EQ(Run({1, 3, 0, 0, 0, 0, 1}), TDispatch::kHandled);
+  {
+    // The fight's start (11/1) is the fight family's request, which this connection does
+    // not install: dropped here on purpose.
+    const testing_support::ScopedMissingBuilderAllowed fightFamilyNotInstalled;
+    ASSERT_EQ(Run({1, 3, 0, 0, 0, 0, 1}), TDispatch::kHandled);
+  }
   EXPECT_EQ(manage_->CurrentFight(), manage_->Fight(1));
   EXPECT_EQ(manage_->AwaitingReply, 1);
 

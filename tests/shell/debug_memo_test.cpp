@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/temp_folder.h"
 #include "shell/DZ_DebugMemo.h"
 
@@ -32,6 +35,19 @@ TEST(DebugMemo, KeepsABoundedNumberOfLines) {
   for (size_t i = 0; i < TDebugMemo::kMaxLines + 10; ++i) memo.Add(std::to_string(i));
   EXPECT_EQ(memo.Lines().size(), TDebugMemo::kMaxLines);
   EXPECT_EQ(memo.Lines().front(), "10");
+}
+
+TEST(DebugMemo, ALineAddedOnceIsSaidOnlyForItsFirstKey) {
+  TDebugMemo memo;
+  memo.SetEcho(false);
+  EXPECT_TRUE(memo.AddOnce("a", "first a"));
+  EXPECT_FALSE(memo.AddOnce("a", "second a"));
+  EXPECT_TRUE(memo.AddOnce("b", "first b"));
+  memo.Clear();  // the shown lines go; what was said stays said
+  EXPECT_FALSE(memo.AddOnce("a", "third a"));
+  memo.Add("plain");
+  EXPECT_EQ(std::vector<std::string>(memo.Lines().begin(), memo.Lines().end()),
+            std::vector<std::string>{"plain"});
 }
 
 TEST(DebugMemo, WithholdsOnlyPasswordCarryingMessages) {

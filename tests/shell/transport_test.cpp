@@ -119,6 +119,23 @@ TEST_F(TransportTest, DispatchesAtMostFiftyMessagesPerFrame) {
   EXPECT_TRUE(transport.RevQueue.empty());
 }
 
+// A message no handler takes leaves one memo line per code: an unknown sub-code of a major
+// with handlers, a major with none, a major past the table; repeats (other lengths too) add
+// nothing, and the message after it is still dispatched.
+TEST_F(TransportTest, AMessageNoHandlerTakesIsNotedOncePerCode) {
+  int handled = 0;
+  connect.RegisterHandler(11, 1, [&](const TMessageContext&, TMessageView&) { ++handled; });
+  for (const char* message : {"0B 07 01", "0B 07 01 02 03", "0B 01", "0C 01", "0C 02", "0C 01 09",
+                              "FA 01", "0B 07", "0B"}) {
+    transport.CY_AddRevQueue(HexBytes(message));
+  }
+  Frame();
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(std::vector<std::string>(memo.Lines().begin(), memo.Lines().end()),
+            (std::vector<std::string>{"ignored: 11/7 3", "ignored: 12/1 2", "ignored: 12/2 2",
+                                      "ignored: 250/1 2", "ignored: 11/- 1"}));
+}
+
 TEST_F(TransportTest, AHandlerThatSetsTheHoldIsTheLastOfItsFrame) {
   std::vector<int> order;
   connect.RegisterMajorHandler(12, [&](const TMessageContext&, TMessageView& rest) {
