@@ -414,8 +414,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
     case 7: {
       int t = e.TargetSlot;
       if (t < 1) return;
-      const uint16_t id =
-          IsRoleModelSkill(e.Id) ? kRoleModelSkillStandIn : e.Id;
+      const uint16_t id = IsRoleModelSkill(e.Id) ? kRoleModelSkillStandIn : e.Id;
       field.ChooseSkill(id);
       if (acting->ActionId != 0) t = living(t);
       if (t > 0) clickOn(t);

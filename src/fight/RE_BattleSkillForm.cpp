@@ -327,8 +327,7 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   uint16_t s = RowSkill(list, row);
   if (s == 0) return;
   // The role model is the player's: a pet's own skill of the same id stays its own.
-  if (!recent && ActingKind() == kKindPlayer && IsRoleModelSkill(s))
-    s = kRoleModelSkillStandIn;
+  if (!recent && ActingKind() == kKindPlayer && IsRoleModelSkill(s)) s = kRoleModelSkillStandIn;
   TFightField& field = *g_FightField;
   TFightHum* acting = field.GetActingFighter();
   if (!acting) return;
@@ -341,8 +340,7 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   // The choice may have moved input on or been refused: the fighter is asked again.
   acting = field.GetActingFighter();
   if (!acting || acting->ActionId == 0) return;
-  if (acting->ActionId == kRoleModelSkillStandIn)
-    acting->ActionId = PlayerRoleModelSkill();
+  if (acting->ActionId == kRoleModelSkillStandIn) acting->ActionId = PlayerRoleModelSkill();
   TRE_BattleMainForm* bar = RE_BattleMainForm;
   if (bar) bar->SetButtonsVisible(false);
   const int shown = bar ? bar->ShownSlot : 0;
