@@ -173,7 +173,7 @@ constexpr const char* kSessionOpen = "00";
 // Version 1183, the demo account, its password, the check text's length, the key, the check
 // text (the sample Item.Dat's size in decimal, each digit under the key).
 constexpr const char* kDemoLogin =
-    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6C 68 68 69 62";
+    "3F 04 9F 04 06 44 45 4D 4F 30 31 04 64 65 6D 6F 05 5A 6C 6E 6A 6E 68";
 
 // A walk report 6/1 in hex: the point walked to, and the marker (200 and the drawn value).
 TPoint WalkReportPoint(const std::string& hex) {
@@ -438,9 +438,9 @@ TEST_F(DemoRoadTest, FromTheServerListIntoTheTownWithANewRoleAndOutByTheCloseQue
   // under the key.
   std::string check =
       std::to_string(std::filesystem::file_size(folder.path() / "Data" / "Item.Dat"));
-  EXPECT_EQ(check, "62238");
+  EXPECT_EQ(check, "64042");
   for (char& c : check) c = static_cast<char>(c ^ kLoginKey);
-  EXPECT_EQ(ToHex(check), "6C 68 68 69 62");
+  EXPECT_EQ(ToHex(check), "6C 6E 6A 6E 68");
   const std::vector<std::string> golden = {
       kSessionOpen,
       kDemoLogin,
@@ -2064,7 +2064,7 @@ TEST_F(DemoRoadTest, AGroundItemIsPickedUpAndADroppedOneFliesToTheGround) {
   for (int i = 1; i <= 3; ++i) GdThingManage->Thing(i)->Blink = 0;
   Frame();
   EXPECT_TRUE(herb->Highlighted);
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x7745259f03f0dd98);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "demo_town_ground", 0x8bac040b5bab5a83);
   Button(true, at, 1);
   Button(false, at, 1);
   ASSERT_TRUE(RunUntil([] { return GdThingManage->Thing(1) == nullptr; }, 40));

@@ -378,7 +378,7 @@ TEST_F(SecondRoadTest, ChatItemsAndAFightByClicksFromTheTownAndBack) {
   }
   EXPECT_TRUE(reported);
   Frame();
-  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0xb8d4cb0d32b23899);
+  testing_support::ExpectGoldenFrame(display->LastFrame(), "second_road_town", 0x7bf279550268c160);
   ASSERT_NO_FATAL_FAILURE(ExpectStatusWindow(1, peer::kDemoWinExp));
 
   // A second fight on the wolf, won by two fireballs: the experience brings level 2.

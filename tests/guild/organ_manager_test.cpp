@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_log_watch.h"
 #include "guild/CY_Organ.h"
 #include "guild/organ_fixture.h"
 #include "hud/RE_BtnForms.h"
@@ -397,6 +398,8 @@ TEST_F(OrganTest, NamePlatesAndRename) {
 }
 
 TEST_F(OrganTest, JobMessages) {
+  // The job's end stops the work skill with its request, whose family this connection lacks.
+  testing_support::ScopedMissingBuilderAllowed dropped;
   h.clock.Advance(500);
   const uint32_t now = h.clock.GetTickCount();
   Receive(55, HexBytes("01") + HexBytes(LongHex(900)) + HexBytes("03 3412"));

@@ -173,6 +173,8 @@ std::vector<TSkillRecord> SampleSkills() {
       Skill(12053, "落石術"_b5, 3, 14, kTargetEnemies),
       Skill(15040, "聖光祝福"_b5, 7, 12, kTargetOwnSide),
       Skill(15060, "水之守護"_b5, 7, 12, kTargetOwnSide),
+      // A role model's own skill (the demo's fireball is none).
+      Skill(12051, "烈焰術"_b5, 3, 12, kTargetEnemies),
       SkillWindowLook(Skill(12052, "火球術"_b5, 3, 12, kTargetEnemies, 4), 51, "火球攻擊敵人"_b5),
       Skill(12049, "風刃術"_b5, 3, 12, kTargetEnemies),
       Skill(11077, "重擊"_b5, 1, 10, kTargetEnemies),
