@@ -11,6 +11,7 @@
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
 #include "services/EightTwelveForm.h"
+#include "services/RepairForm.h"
 #include "services/ShowModel.h"
 #include "services/SkillTreeForms.h"
 #include "world/GameFunctions.h"
@@ -50,6 +51,7 @@ void InstallServices() {
   InstallEightTwelveForm();
   InstallAbilityUpgradeManage();
   InstallSkillTreeForms();
+  InstallRepairForm();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -59,4 +61,5 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallCareerMessages(connect);
   InstallEightTwelveMessages(connect);
   InstallAbilityUpgradeMessages(connect);
+  InstallRepairMessages(connect);
 }
