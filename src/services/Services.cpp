@@ -11,6 +11,7 @@
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
 #include "services/EightTwelveForm.h"
+#include "services/RenameForm.h"
 #include "services/RepairForm.h"
 #include "services/ShowModel.h"
 #include "services/SkillTreeForms.h"
@@ -52,6 +53,7 @@ void InstallServices() {
   InstallAbilityUpgradeManage();
   InstallSkillTreeForms();
   InstallRepairForm();
+  InstallRenameForm();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -62,4 +64,5 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallEightTwelveMessages(connect);
   InstallAbilityUpgradeMessages(connect);
   InstallRepairMessages(connect);
+  InstallRenameMessages(connect);
 }
