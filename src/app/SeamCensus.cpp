@@ -923,7 +923,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(UseIndexedCampChange, "services");
     SEAM_ENTRY(UseMagicMap, "vehicles");
     SEAM_WAITING(UseBodyOff, "services");
-    SEAM_WAITING(UseDye, "services");
+    SEAM_ENTRY(UseDye, "services");
     SEAM_ENTRY(StartForage, "pets and mounts");
     SEAM_ENTRY(UseCareerCloak, "items");
     SEAM_ENTRY(OpenCapsule, "item windows");

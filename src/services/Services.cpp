@@ -10,6 +10,7 @@
 #include "items/ItemUseNeighbours.h"
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
+#include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
 #include "services/RenameForm.h"
 #include "services/RepairForm.h"
@@ -54,6 +55,7 @@ void InstallServices() {
   InstallSkillTreeForms();
   InstallRepairForm();
   InstallRenameForm();
+  InstallDyeForm();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -65,4 +67,5 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallAbilityUpgradeMessages(connect);
   InstallRepairMessages(connect);
   InstallRenameMessages(connect);
+  InstallDyeMessages(connect);
 }
