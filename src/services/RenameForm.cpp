@@ -5,6 +5,7 @@
 #include "characters/DZ_Player.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
@@ -24,17 +25,6 @@ constexpr int32_t kRenameFormWidth = 394;
 constexpr int32_t kRenameFormHeight = 434;
 constexpr int32_t kRenameNoticeMs = 2000;
 constexpr uint16_t kRenameTextColor = 0x0841;
-
-TSe_FixedButton* RenameButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                              int32_t w, int32_t h, std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->SetPosition(x, y);
-  button->Width = w;
-  button->Height = h;
-  button->OnMouseUp = std::move(action);
-  return button;
-}
 
 // 10/4 from the server: the result byte.
 struct TRenameResult {
@@ -71,9 +61,9 @@ TChangeRoleName::TChangeRoleName() {
   NameEditor->SetPicture("Panel26", 174, 267, 114, 22, true, 0, 0, 104, 14);
   NameEditor->InputColor = kRenameTextColor;
   NameEditor->SetMaxLength(static_cast<int32_t>(kRenameMaxBytes));
-  RenameButton(*this, "btn_ok_1", 131, 396, 88, 20, [this] { ConfirmClick(); });
-  RenameButton(*this, "Btn_Cancel_1", 206, 396, 88, 20, [this] { CloseClick(); });
-  RenameButton(*this, "btn_close_s_3", 345, 26, 88, 18, [this] { CloseClick(); });
+  MakeItemButton(*this, "btn_ok_1", 131, 396, 88, 20, [this] { ConfirmClick(); });
+  MakeItemButton(*this, "Btn_Cancel_1", 206, 396, 88, 20, [this] { CloseClick(); });
+  MakeItemButton(*this, "btn_close_s_3", 345, 26, 88, 18, [this] { CloseClick(); });
 }
 
 std::string TChangeRoleName::NameRefusal(const std::string& name) {
