@@ -928,7 +928,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(AddTreasureLight, "figure effects");
     SEAM_ENTRY(MiniGameOp, "mini-games");
     SEAM_WAITING(RefreshStallBuyer, "trade");
-    SEAM_WAITING(RefreshRepairWindow, "services");
+    SEAM_ENTRY(RefreshRepairWindow, "services");
     SEAM_ENTRY(RefreshPlierWindow, "item windows");
     SEAM_ENTRY(HotKeyBagChanged, "hot keys");
     SEAM_ENTRY(AskYesNo, "hud");
@@ -950,12 +950,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(OpenGpsForItem, "GPS and teleporter");
     SEAM_ENTRY(UseGpsItem, "GPS and teleporter");
     SEAM_WAITING(UseChangeBody, "services");
-    SEAM_WAITING(UseRepair, "services");
+    SEAM_ENTRY(UseRepair, "services");
     SEAM_WAITING(UseChangeCamp, "services");
     SEAM_WAITING(UseIndexedCampChange, "services");
     SEAM_ENTRY(UseMagicMap, "vehicles");
     SEAM_WAITING(UseBodyOff, "services");
-    SEAM_WAITING(UseDye, "services");
+    SEAM_ENTRY(UseDye, "services");
     SEAM_ENTRY(StartForage, "pets and mounts");
     SEAM_ENTRY(UseCareerCloak, "items");
     SEAM_ENTRY(OpenCapsule, "item windows");
@@ -1009,8 +1009,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AutoPlaySetItem, "services");
     SEAM_WAITING(AutoPlayUnitOf, "services");
     SEAM_WAITING(AutoPlaySetUseItem, "services");
-    SEAM_WAITING(IsRepairTarget, "services");
-    SEAM_WAITING(RepairTake, "services");
+    SEAM_ENTRY(IsRepairTarget, "services");
+    SEAM_ENTRY(RepairTake, "services");
     SEAM_WAITING(IsMaterialQueryTarget, "services");
     SEAM_WAITING(MaterialQueryTake, "services");
     SEAM_ENTRY(IsStoreTankWindow, "services");

@@ -10,7 +10,10 @@
 #include "items/ItemUseNeighbours.h"
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
+#include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
+#include "services/RenameForm.h"
+#include "services/RepairForm.h"
 #include "services/ShowModel.h"
 #include "services/SkillTreeForms.h"
 #include "world/GameFunctions.h"
@@ -50,6 +53,9 @@ void InstallServices() {
   InstallEightTwelveForm();
   InstallAbilityUpgradeManage();
   InstallSkillTreeForms();
+  InstallRepairForm();
+  InstallRenameForm();
+  InstallDyeForm();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -59,4 +65,7 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallCareerMessages(connect);
   InstallEightTwelveMessages(connect);
   InstallAbilityUpgradeMessages(connect);
+  InstallRepairMessages(connect);
+  InstallRenameMessages(connect);
+  InstallDyeMessages(connect);
 }

@@ -1,0 +1,98 @@
+// The item service windows' server messages as the program installs them (23/179 and 10/4),
+// over the rename, dye and repair windows, with the repair window taking pieces of the
+// input's choosing. Input: repeated [selector][length][bytes]: the selector picks the message
+// and the bytes follow its sub-code. After each message the repair marks sit only on the
+// slots the window holds.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "characters/DZ_Player.h"
+#include "datwriters/dat_writers.h"
+#include "dispatch_rig.h"
+#include "items/AC_Item.h"
+#include "items/DZ_ThingManage.h"
+#include "items/WindowMarks.h"
+#include "services/DyeForm.h"
+#include "services/RenameForm.h"
+#include "services/RepairForm.h"
+
+namespace {
+
+TItemRecord Piece(uint16_t id, uint8_t slot, uint8_t kind) {
+  TItemRecord r;
+  r.Id = id;
+  r.Name = "P" + std::to_string(id);
+  r.EquipSlot = slot;
+  r.Kind = kind;
+  r.Category = slot != 0 ? 1 : 7;
+  r.Width = r.Height = 1;
+  return r;
+}
+
+const TFItem& Table() {
+  static const TFItem table = [] {
+    TFItem t;
+    t.Load(datwriters::MakeItemDat({Piece(21075, 1, 0), Piece(22125, 2, 0),
+                                    Piece(6501, 0, kRepairToolKind), Piece(6601, 0, 56)}));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TDispatchRig rig(AllFamilies());
+  FItem = const_cast<TFItem*>(&Table());
+  TPlayer player;
+  g_Player = &player;
+  TPlayerStores stores;
+  PlayerStores = &stores;
+  TThingManage thingManage;
+  ThingManage = &thingManage;
+  TChangeRoleName rename;
+  ChangeRoleName = &rename;
+  TTH_ChangeColorForm dye;
+  TH_ChangeColorForm = &dye;
+  TMZ_RepairForm repair;
+  MZ_RepairForm = &repair;
+  rig.ctrl.InGame = 1;
+  stores.Bag[30].SetItem(6501, 1, TItemAttributes{});
+  for (int slot : {10, 11}) stores.Bag[slot].SetItem(21075, 1, TItemAttributes{});
+  stores.Bag[12].SetItem(22125, 1, TItemAttributes{});
+
+  struct TCode {
+    uint8_t Major, Sub;
+  };
+  static constexpr TCode kCodes[] = {{23, 179}, {10, 4}};
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  repair.OpenWithTool(30);
+  ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
+    const TCode code = kCodes[selector % 2];
+    rig.connect.RevMessage(code.Major,
+                           std::string(1, static_cast<char>(code.Sub)) + std::string(bytes));
+    // The player drops a piece of the input's choosing and repairs it.
+    const int slot = selector / 2 % 52;
+    stores.Bag[slot % 50 + 1].Condition = selector;
+    repair.DropItem(slot, BagItemIdAt(slot));
+    if (selector & 1) repair.RepairClick();
+    for (int s = 1; s <= kBagSlots; ++s) {
+      const bool held = s == repair.ItemSlot || s == repair.ToolSlot;
+      if (stores.BagLocks[static_cast<size_t>(s)].LockCode == kRepairMark && !held)
+        __builtin_trap();
+    }
+    if (repair.ItemSlot != 0 && IsNeverRepaired(BagItemIdAt(repair.ItemSlot))) __builtin_trap();
+  });
+  repair.CloseClick();
+  rename.Hide();
+  MZ_RepairForm = nullptr;
+  TH_ChangeColorForm = nullptr;
+  ChangeRoleName = nullptr;
+  ThingManage = nullptr;
+  PlayerStores = nullptr;
+  g_Player = nullptr;
+  FItem = nullptr;
+  return 0;
+}
