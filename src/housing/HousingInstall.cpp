@@ -1,6 +1,7 @@
 #include "housing/HousingInstall.h"
 
 #include <array>
+#include <string>
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureDataNeighbours.h"
@@ -16,6 +17,7 @@
 #include "hud/HudNeighbours.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
@@ -261,6 +263,14 @@ void InstallHousing() {
   FillWalkSeams();
   FillSceneSeams();
   FillItemSeams();
+  // The utensils' pictures come from the picture cache by their numbers.
+  UtensilManage.PictureIndex = [](const std::string& name) {
+    return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
+  };
+  UtensilManage.PictureSize = [](int32_t picture) {
+    return CachePicDB ? TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)}
+                      : TPoint{};
+  };
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHomeGrid, [] {
     NewPlayerHomeGrid(FItem);
     PlayerHomeGrid().WorkbenchesChanged = [] {

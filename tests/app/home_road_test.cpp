@@ -1,0 +1,115 @@
+// The home on the demo road: through the town's house door the own home's layout stands (a
+// table with a vase on it, a wall picture, a sofa and a bed); a click behind the table walks
+// round it; the bag's stool let go over the floor asks for its place (62/1) and stands there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "housing/HomeState.h"
+#include "housing/RE_Furniture.h"
+#include "housing/UtensilManage.h"
+#include "items/DZ_ThingManage.h"
+#include "items/Se_EquipForm2.h"
+#include "mapwriters/sample_home.h"
+#include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
+
+namespace home_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+
+class HomeRoadTest : public road_test::TDemoRoad {
+ protected:
+  void IntoTheHome() {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    // The house door pressed: its zone goes out as the press of a door does.
+    FConnect->SedWholeMessage(std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  // Where a cell's centre is on the screen.
+  static TPoint CellOnScreen(int32_t x, int32_t y) {
+    const Point3 corner = PlayerHomeGrid().CellToScreen({x, y, 1});
+    return TPoint(corner.x - Map->ViewX, corner.y + PlayerHomeGrid().TileHeight / 2 - Map->ViewY);
+  }
+  static Point3 PlayerCell() {
+    return PlayerHomeGrid().ScreenToCell({g_Player->PosX, g_Player->PosY, 1});
+  }
+  static bool OnTheTable(const Point3& cell) {
+    return PlayerHomeGrid().GetCellOwner({cell.x, cell.y, 1}, 0) == 1;
+  }
+};
+
+TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  EXPECT_TRUE(InOwnHome());
+  EXPECT_EQ(g_Player->DoorplateText, "小屋"_b5);
+  const TRE_FurnitureMng& grid = PlayerHomeGrid();
+  EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX, peer::kDemoHomeTableY, 1}, 0), 1);
+  EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX + 1, peer::kDemoHomeTableY + 1, 1}, 0), 1);
+  EXPECT_EQ(grid.Record(1).Children[1], 2) << "the vase stands on the table";
+  for (int n = 1; n <= peer::kDemoHomePieces; ++n) {
+    const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(n));
+    ASSERT_NE(slot, 0) << n;
+    EXPECT_GE(UtensilManage.Utensils[slot].Picture, 0) << "piece " << n << " has its picture";
+  }
+
+  // Behind the table, in line with the player: the walk leaves the line round the table.
+  Frame();
+  const Point3 start = PlayerCell();
+  ASSERT_FALSE(OnTheTable(start));
+  const Point3 behind{start.x, peer::kDemoHomeTableY - 2, 1};
+  Click(CellOnScreen(behind.x, behind.y));
+  bool crossed = false;
+  ASSERT_TRUE(RunUntil([&] {
+    crossed = crossed || OnTheTable(PlayerCell());
+    const Point3 at = PlayerCell();
+    return at.x == behind.x && at.y == behind.y && g_Player->PathCount == 0;
+  })) << start.x << "," << start.y;
+  EXPECT_FALSE(crossed);
+
+  // The stool, from the bag onto a free cell in front of the table.
+  ASSERT_TRUE(RunUntil([] {
+    return PlayerStores->Bag[peer::kDemoHomeStoolSlot].ItemId == mapwriters::kSampleStool;
+  }));
+  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  const Point3 spot{peer::kDemoHomeTableX, peer::kDemoHomeTableY + 4, 1};
+  ASSERT_EQ(grid.GetCellOwner(spot, 0), 0);
+  const TPoint from = Middle(Se_EquipForm2->Cells[peer::kDemoHomeStoolSlot]);
+  const TPoint onto = CellOnScreen(spot.x, spot.y);
+  const TRect window = Se_EquipForm2->GetScreenRect();
+  ASSERT_FALSE(PointInRectInclusive(onto, window)) << "the floor is not under the bag";
+  const size_t mark = written.size();
+  Move(from);
+  Frame();
+  Button(true, from, 1);
+  Move(onto);
+  Frame();
+  Button(false, onto, 1);
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.PlacedCount == peer::kDemoHomePieces + 1; }))
+      << ::testing::PrintToString(WrittenFrom(mark));
+  const std::vector<std::string> sent = WrittenFrom(mark);
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
+                          [](const std::string& m) { return m.starts_with("3E 01 14"); }))
+      << ::testing::PrintToString(sent);
+  EXPECT_EQ(grid.GetCellOwner(spot, 0), peer::kDemoHomePieces + 1);
+}
+
+}  // namespace
+
+}  // namespace home_road_test
