@@ -18,6 +18,7 @@
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_MrgData.h"
 #include "items/AC_Item.h"
 #include "items/CY_ThrowThingNumMenu.h"
 #include "items/EquipNeighbours.h"
@@ -263,9 +264,16 @@ void InstallHousing() {
   FillWalkSeams();
   FillSceneSeams();
   FillItemSeams();
-  // The utensils' pictures come from the picture cache by their numbers.
+  // The utensils' pictures come from the picture archives by their numbers, registered in the
+  // picture cache the first time a home shows them.
   UtensilManage.PictureIndex = [](const std::string& name) {
-    return CachePicDB ? CachePicDB->GetPicIndex(name) : -1;
+    if (!CachePicDB || name.empty()) return -1;
+    int index = CachePicDB->GetPicIndex(name);
+    if (index == -1) {
+      CachePicDB->LoadFromMrg(name, kMrgBmp, true, 0);
+      index = CachePicDB->GetPicIndex(name);
+    }
+    return index;
   };
   UtensilManage.PictureSize = [](int32_t picture) {
     return CachePicDB ? TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)}

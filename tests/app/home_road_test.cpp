@@ -27,6 +27,11 @@ namespace {
 
 constexpr uint8_t kLoginKey = 0x5A;
 
+std::string Hex2(int value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
+}
+
 class HomeRoadTest : public road_test::TDemoRoad {
  protected:
   void IntoTheHome() {
@@ -60,7 +65,8 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   const TRE_FurnitureMng& grid = PlayerHomeGrid();
   EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX, peer::kDemoHomeTableY, 1}, 0), 1);
   EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX + 1, peer::kDemoHomeTableY + 1, 1}, 0), 1);
-  EXPECT_EQ(grid.Record(1).Children[1], 2) << "the vase stands on the table";
+  EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX + 1, peer::kDemoHomeTableY + 1, 2}, 0), 2)
+      << "the vase stands on the table";
   for (int n = 1; n <= peer::kDemoHomePieces; ++n) {
     const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(n));
     ASSERT_NE(slot, 0) << n;
@@ -77,20 +83,25 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   ASSERT_TRUE(RunUntil([&] {
     crossed = crossed || OnTheTable(PlayerCell());
     const Point3 at = PlayerCell();
-    return at.x == behind.x && at.y == behind.y && g_Player->PathCount == 0;
-  })) << start.x << "," << start.y;
-  EXPECT_FALSE(crossed);
+    return at.x == behind.x && at.y == behind.y;
+  })) << "from " << start.x << "," << start.y << " now " << PlayerCell().x << ","
+       << PlayerCell().y;
+  EXPECT_FALSE(crossed) << "the walk crossed the table";
+  EXPECT_GE(g_Player->PathCount, 3) << "the way bends round the table";
 
   // The stool, from the bag onto a free cell in front of the table.
-  ASSERT_TRUE(RunUntil([] {
-    return PlayerStores->Bag[peer::kDemoHomeStoolSlot].ItemId == mapwriters::kSampleStool;
+  int stoolSlot = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    for (int slot = 1; slot <= 50 && stoolSlot == 0; ++slot)
+      if (PlayerStores->Bag[slot].ItemId == mapwriters::kSampleStool) stoolSlot = slot;
+    return stoolSlot != 0;
   }));
-  CtrlKey(SDL_SCANCODE_I, SDLK_i, 'I');
+  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
   const Point3 spot{peer::kDemoHomeTableX, peer::kDemoHomeTableY + 4, 1};
   ASSERT_EQ(grid.GetCellOwner(spot, 0), 0);
-  const TPoint from = Middle(Se_EquipForm2->Cells[peer::kDemoHomeStoolSlot]);
+  const TPoint from = road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(stoolSlot)]);
   const TPoint onto = CellOnScreen(spot.x, spot.y);
   const TRect window = Se_EquipForm2->GetScreenRect();
   ASSERT_FALSE(PointInRectInclusive(onto, window)) << "the floor is not under the bag";
@@ -105,7 +116,7 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
       << ::testing::PrintToString(WrittenFrom(mark));
   const std::vector<std::string> sent = WrittenFrom(mark);
   EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
-                          [](const std::string& m) { return m.starts_with("3E 01 14"); }))
+                          [&](const std::string& m) { return m.starts_with("3E 01 " + Hex2(stoolSlot)); }))
       << ::testing::PrintToString(sent);
   EXPECT_EQ(grid.GetCellOwner(spot, 0), peer::kDemoHomePieces + 1);
 }

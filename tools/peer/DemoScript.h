@@ -411,7 +411,7 @@ inline constexpr int32_t kDemoOrganId = 101;
 // The home: the town's third door (its house door) leads into home scene 63501 (20/8 or
 // 20/4 with its zone); the arrival (12/1) is answered with the scene shown (5/4), the own
 // home's layout (62/4: a table with a vase on it, a wall picture, a sofa and a bed), the
-// doorplate "小屋" (62/46) and, once, a stool in the bag (23/8). A placement of the stool
+// doorplate "小屋" (62/46) and, once, a stool in the bag's first free place (23/8). A placement of the stool
 // (62/1) is answered with the stool standing there (62/1); the home's door (zone 1 of the
 // home's events) leads back into the town.
 void AddHomeRules(TDemoScript& script);
@@ -425,7 +425,6 @@ inline constexpr uint16_t kDemoHomeArrivalY = 647;
 inline constexpr int32_t kDemoHomeTableX = 33;
 inline constexpr int32_t kDemoHomeTableY = 33;
 inline constexpr int kDemoHomePieces = 5;
-inline constexpr uint8_t kDemoHomeStoolSlot = 20;
 inline constexpr int32_t kDemoOtherOrganId = 102;
 
 }  // namespace peer

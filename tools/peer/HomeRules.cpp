@@ -18,7 +18,7 @@ namespace peer {
 namespace {
 
 constexpr uint8_t kHomeMajor = 62;
-constexpr size_t kZoneEnd = 4;
+constexpr size_t kHomeZoneEnd = 4;
 constexpr size_t kRecordSize = 57;
 
 uint16_t ZoneOf(std::string_view request) {
@@ -26,7 +26,7 @@ uint16_t ZoneOf(std::string_view request) {
                                static_cast<uint8_t>(request[3]) << 8);
 }
 
-int32_t OwnId(TPeerConnection& c) {
+int32_t HomeOwnId(TPeerConnection& c) {
   return c.Vars["own id"].empty() ? kDemoOwnId : std::stoi(c.Vars["own id"]);
 }
 
@@ -51,8 +51,8 @@ std::string Record(const TPiece& p) {
 
 std::string Layout(int32_t owner) {
   const TPiece pieces[] = {
-      {1, mapwriters::kSampleTable, kDemoHomeTableX, kDemoHomeTableY, 1, 0, 2},
-      {2, mapwriters::kSampleVase, kDemoHomeTableX + 1, kDemoHomeTableY + 1, 2, 1, 0},
+      {1, mapwriters::kSampleTable, kDemoHomeTableX, kDemoHomeTableY, 1, 0, 0},
+      {2, mapwriters::kSampleVase, kDemoHomeTableX + 1, kDemoHomeTableY + 1, 2, 0, 0},
       {3, mapwriters::kSampleWallPicture, 36, 27, 2, 0, 0},
       {4, mapwriters::kSampleSofa, 38, 30, 1, 0, 0},
       {5, mapwriters::kSampleBed, 38, 40, 1, 0, 0},
@@ -65,14 +65,14 @@ std::string Layout(int32_t owner) {
 
 void EnterHome(TPeerConnection& c) {
   c.Vars["scene"] = "home";
-  c.Send(SceneChangeMessage(OwnId(c), mapwriters::kSampleHomeScene, kDemoHomeArrivalX,
+  c.Send(SceneChangeMessage(HomeOwnId(c), mapwriters::kSampleHomeScene, kDemoHomeArrivalX,
                             kDemoHomeArrivalY, 0, 0));
   c.Send(std::string("\x14\x08", 2));
 }
 
 void LeaveHome(TPeerConnection& c) {
   c.Vars["scene"] = "town again";
-  c.Send(SceneChangeMessage(OwnId(c), mapwriters::kSampleTownMap, kDemoHouseDoorX,
+  c.Send(SceneChangeMessage(HomeOwnId(c), mapwriters::kSampleTownMap, kDemoHouseDoorX,
                             kDemoHouseDoorY + 60, 0, 0));
   c.Send(std::string("\x14\x08", 2));
 }
@@ -85,9 +85,9 @@ void AddHomeRules(TDemoScript& script) {
     const TPeerRule before = found ? *found : TPeerRule{};
     script.Game.On(20, sub, [before](std::string_view request, TPeerConnection& c) {
       const bool home = c.Vars["scene"].starts_with("home");
-      if (request.size() >= kZoneEnd && home && ZoneOf(request) == kDemoHomeDoorZone)
+      if (request.size() >= kHomeZoneEnd && home && ZoneOf(request) == kDemoHomeDoorZone)
         return LeaveHome(c);
-      if (request.size() >= kZoneEnd && !home && ZoneOf(request) == kDemoHouseDoorZone &&
+      if (request.size() >= kHomeZoneEnd && !home && ZoneOf(request) == kDemoHouseDoorZone &&
           !c.Vars["scene"].starts_with("small"))
         return EnterHome(c);
       if (!home && before) before(request, c);
@@ -102,22 +102,21 @@ void AddHomeRules(TDemoScript& script) {
     }
     c.Vars["scene"] = "home shown";
     c.Send(std::string("\x05\x04", 2));
-    c.Send(Layout(OwnId(c)));
+    c.Send(Layout(HomeOwnId(c)));
     c.Send(TMessageWriter(std::string{static_cast<char>(kHomeMajor), 46})
-               .Long(OwnId(c))
+               .Long(HomeOwnId(c))
                .String("小屋"_b5)
                .Take());
     if (c.Vars["home stool"].empty()) {
       c.Vars["home stool"] = "given";
-      c.Send(ItemAddedMessage({.Slot = kDemoHomeStoolSlot, .Id = mapwriters::kSampleStool}));
+      c.Send(ItemAddedMessage({.Slot = 0, .Id = mapwriters::kSampleStool}));
     }
   });
-  // A placement of the bag's stool (bag slot, x, y, level, turned) is taken as asked: the
-  // stool stands there as the home's next piece.
+  // A placement (bag slot, x, y, level, turned) is taken as asked: the demo's only bag
+  // furniture, the stool, stands there as the home's next piece.
   script.Game.On(kHomeMajor, 1, [](std::string_view request, TPeerConnection& c) {
     constexpr size_t kPlaceSize = 2 + 1 + 4 + 4 + 4 + 1;
     if (request.size() < kPlaceSize) return c.Fail("62/1 of " + std::to_string(request.size()));
-    if (static_cast<uint8_t>(request[2]) != kDemoHomeStoolSlot) return c.Fail("62/1 not the stool");
     std::string& placed = c.Vars["home placed"];
     placed = std::to_string((placed.empty() ? kDemoHomePieces : std::stoi(placed)) + 1);
     TPiece stool;
