@@ -11,7 +11,9 @@
 #include "housing/HomeState.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/se_ItemObject.h"
 #include "items/Se_EquipForm2.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
@@ -99,21 +101,35 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
-  const Point3 spot{peer::kDemoHomeTableX, peer::kDemoHomeTableY + 4, 1};
-  ASSERT_EQ(grid.GetCellOwner(spot, 0), 0);
+  // A free cell of the floor that shows on the screen beside the bag window.
+  const TRect window = Se_EquipForm2->GetScreenRect();
+  Point3 spot{};
+  for (int32_t y = 27; y <= 50 && spot.x == 0; ++y) {
+    for (int32_t x = 29; x <= 44 && spot.x == 0; ++x) {
+      const TPoint at = CellOnScreen(x, y);
+      if (grid.GetCellOwner({x, y, 1}, 0) == 0 && at.X >= 40 && at.X < 760 && at.Y >= 80 &&
+          at.Y < 480 && !PointInRectInclusive(at, window) && Point3{x, y, 1} != PlayerCell())
+        spot = {x, y, 1};
+    }
+  }
+  ASSERT_NE(spot.x, 0);
   const TPoint from = road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(stoolSlot)]);
   const TPoint onto = CellOnScreen(spot.x, spot.y);
-  const TRect window = Se_EquipForm2->GetScreenRect();
-  ASSERT_FALSE(PointInRectInclusive(onto, window)) << "the floor is not under the bag";
   const size_t mark = written.size();
   Move(from);
   Frame();
   Button(true, from, 1);
   Move(onto);
   Frame();
+  ASSERT_TRUE(DragItem->Visible) << "the stool follows the mouse";
   Button(false, onto, 1);
   ASSERT_TRUE(RunUntil([] { return UtensilManage.PlacedCount == peer::kDemoHomePieces + 1; }))
-      << ::testing::PrintToString(WrittenFrom(mark));
+      << ::testing::PrintToString(WrittenFrom(mark)) << " drag " << DragItem->Visible
+      << " hover " << PlayerHomeGrid().HoverCell.x << "," << PlayerHomeGrid().HoverCell.y
+      << " spot " << spot.x << "," << spot.y << " slot " << stoolSlot << " notice "
+      << (Re_TalkMsgFormPlus_1->LineCount > 0
+              ? Re_TalkMsgFormPlus_1->NoticeLines[Re_TalkMsgFormPlus_1->LineCount].Text
+              : "");
   const std::vector<std::string> sent = WrittenFrom(mark);
   EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
                           [&](const std::string& m) { return m.starts_with("3E 01 " + Hex2(stoolSlot)); }))
