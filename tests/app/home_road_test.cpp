@@ -13,8 +13,8 @@
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
-#include "items/se_ItemObject.h"
 #include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
 #include "mapwriters/sample_home.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
@@ -41,7 +41,8 @@ class HomeRoadTest : public road_test::TDemoRoad {
     ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
     ASSERT_NO_FATAL_FAILURE(EnterTown(1));
     // The house door pressed: its zone goes out as the press of a door does.
-    FConnect->SedWholeMessage(std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
     ASSERT_TRUE(RunUntil([] {
       return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
              UtensilManage.PlacedCount == peer::kDemoHomePieces;
@@ -86,8 +87,8 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
     crossed = crossed || OnTheTable(PlayerCell());
     const Point3 at = PlayerCell();
     return at.x == behind.x && at.y == behind.y;
-  })) << "from " << start.x << "," << start.y << " now " << PlayerCell().x << ","
-       << PlayerCell().y;
+  })) << "from "
+      << start.x << "," << start.y << " now " << PlayerCell().x << "," << PlayerCell().y;
   EXPECT_FALSE(crossed) << "the walk crossed the table";
   EXPECT_GE(g_Player->PathCount, 3) << "the way bends round the table";
 
@@ -102,7 +103,9 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
   // A free cell of the floor that shows on the screen beside the bag window.
-  const TRect window = Se_EquipForm2->GetScreenRect();
+  // Kept well clear of the window: the dragged picture must not touch it.
+  const TRect bag = Se_EquipForm2->GetScreenRect();
+  const TRect window{bag.Left - 60, bag.Top - 60, bag.Right + 60, bag.Bottom + 60};
   Point3 spot{};
   for (int32_t y = 27; y <= 50 && spot.x == 0; ++y) {
     for (int32_t x = 29; x <= 44 && spot.x == 0; ++x) {
@@ -124,16 +127,14 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   ASSERT_TRUE(DragItem->Visible) << "the stool follows the mouse";
   Button(false, onto, 1);
   ASSERT_TRUE(RunUntil([] { return UtensilManage.PlacedCount == peer::kDemoHomePieces + 1; }))
-      << ::testing::PrintToString(WrittenFrom(mark)) << " drag " << DragItem->Visible
-      << " hover " << PlayerHomeGrid().HoverCell.x << "," << PlayerHomeGrid().HoverCell.y
-      << " spot " << spot.x << "," << spot.y << " slot " << stoolSlot << " notice "
+      << ::testing::PrintToString(WrittenFrom(mark)) << " notice "
       << (Re_TalkMsgFormPlus_1->LineCount > 0
               ? Re_TalkMsgFormPlus_1->NoticeLines[Re_TalkMsgFormPlus_1->LineCount].Text
               : "");
   const std::vector<std::string> sent = WrittenFrom(mark);
-  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(),
-                          [&](const std::string& m) { return m.starts_with("3E 01 " + Hex2(stoolSlot)); }))
-      << ::testing::PrintToString(sent);
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const std::string& m) {
+    return m.starts_with("3E 01 " + Hex2(stoolSlot));
+  })) << ::testing::PrintToString(sent);
   EXPECT_EQ(grid.GetCellOwner(spot, 0), peer::kDemoHomePieces + 1);
 }
 

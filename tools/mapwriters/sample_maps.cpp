@@ -151,7 +151,8 @@ std::string HomePieceJpeg(uint16_t number, uint32_t boards) {
   Art art(kSampleHomeWidth, kSampleHomeHeight, boards);
   for (int y = 0; y < kSampleHomeHeight; y += 64) art.Fill(0, y, kSampleHomeWidth, 8, kFloor);
   art.Fill(0, 0, kSampleHomeWidth, 256, kSand);
-  for (int y = 320; y < kSampleHomeHeight; y += 512) art.Label(64, y, std::to_string(number), kInk, 8);
+  for (int y = 320; y < kSampleHomeHeight; y += 512)
+    art.Label(64, y, std::to_string(number), kInk, 8);
   return art.Jpeg();
 }
 

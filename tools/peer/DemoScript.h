@@ -411,8 +411,8 @@ inline constexpr int32_t kDemoOrganId = 101;
 // The home: the town's third door (its house door) leads into home scene 63501 (20/8 or
 // 20/4 with its zone); the arrival (12/1) is answered with the scene shown (5/4), the own
 // home's layout (62/4: a table with a vase on it, a wall picture, a sofa and a bed), the
-// doorplate "小屋" (62/46) and, once, a stool in the bag's first free place (23/8). A placement of the stool
-// (62/1) is answered with the stool standing there (62/1); the home's door (zone 1 of the
+// doorplate "小屋" (62/46) and, once, a stool in the bag's first free place (23/8). A placement of
+// the stool (62/1) is answered with the stool standing there (62/1); the home's door (zone 1 of the
 // home's events) leads back into the town.
 void AddHomeRules(TDemoScript& script);
 inline constexpr uint16_t kDemoHouseDoorZone = 3;

@@ -22,8 +22,8 @@ constexpr size_t kHomeZoneEnd = 4;
 constexpr size_t kRecordSize = 57;
 
 uint16_t ZoneOf(std::string_view request) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(request[2]) |
-                               static_cast<uint8_t>(request[3]) << 8);
+  return static_cast<uint16_t>(static_cast<uint8_t>(request[2]) | static_cast<uint8_t>(request[3])
+                                                                      << 8);
 }
 
 int32_t HomeOwnId(TPeerConnection& c) {
