@@ -1,6 +1,7 @@
 #include "housing/HousingInstall.h"
 
 #include <array>
+#include <string>
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureDataNeighbours.h"
@@ -9,6 +10,8 @@
 #include "characters/SceneMessages.h"
 #include "characters/UtensilSeats.h"
 #include "characters/WalkNeighbours.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/se_MrgData.h"
 #include "housing/HomeState.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
@@ -261,6 +264,21 @@ void InstallHousing() {
   FillWalkSeams();
   FillSceneSeams();
   FillItemSeams();
+  // The utensils' pictures come from the picture archives by their numbers, registered in the
+  // picture cache the first time a home shows them.
+  UtensilManage.PictureIndex = [](const std::string& name) {
+    if (!CachePicDB || name.empty()) return -1;
+    int index = CachePicDB->GetPicIndex(name);
+    if (index == -1) {
+      CachePicDB->LoadFromMrg(name, kMrgBmp, true, 0);
+      index = CachePicDB->GetPicIndex(name);
+    }
+    return index;
+  };
+  UtensilManage.PictureSize = [](int32_t picture) {
+    return CachePicDB ? TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)}
+                      : TPoint{};
+  };
   FlowSteps.EnterScene.Add(TEnterSceneStep::kHomeGrid, [] {
     NewPlayerHomeGrid(FItem);
     PlayerHomeGrid().WorkbenchesChanged = [] {

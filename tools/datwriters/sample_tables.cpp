@@ -9,6 +9,7 @@
 #include "datwriters/sample_career_items.h"
 #include "datwriters/sample_service_items.h"
 #include "datwriters/traffic_setting_writer.h"
+#include "mapwriters/sample_home.h"
 #include "platform/files.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
@@ -429,6 +430,17 @@ std::vector<TItemRecord> SampleItems() {
   vehicle(kSampleVehicle, "木板車"_b5, kSampleVehicleCartLook);
   vehicle(kSampleCoachVehicle, "小馬車"_b5, kSampleVehicleCoachLook);
   vehicle(kSampleCartItem, "雙人車"_b5, kSampleVehicleCartLook);
+  // The home's furniture: footprints, flags and pictures of the sample home.
+  const std::string furnitureNames[] = {"木桌"_b5, "花瓶"_b5, "壁畫"_b5,   "沙發"_b5,
+                                        "木床"_b5, "板凳"_b5, "置物架"_b5, "回收桶"_b5};
+  size_t furniture = 0;
+  for (const mapwriters::SampleFurniture& f : mapwriters::kSampleFurniture) {
+    TItemRecord& piece = bagItem(f.Id, furnitureNames[furniture++], 30, 0, 1, 1);
+    piece.MakingClasses = {f.Depth, f.Width, f.Height};
+    piece.UtensilWord1 = f.Picture;
+    piece.UtensilWord2 = f.TurnedPicture;
+    piece.MakingByte = f.Flags;
+  }
   AddCareerItems(items, icon);
   bagItem(kSamplePlayToken, "遊樂代幣"_b5, 9, 0, 1, 1);
   bagItem(kSampleJoyToken, "歡樂代幣"_b5, 9, 0, 1, 1);

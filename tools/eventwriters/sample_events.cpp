@@ -86,6 +86,11 @@ TRE_Scene TownEvents() {
   door.LinkedEvents[1] = 1;
   door.SignNumber = 1;
   AddLitDoor(scene, kSampleExitColumn, kSampleExitRow, kSampleExitColumn2, kSampleExitRow2, 2);
+  // The house door: walking onto it starts event 7, which the demo server answers by taking
+  // the player home.
+  TRE_Door& house = AddLitDoor(scene, 84, 44, 85, 45, 2);
+  house.LinkedCount = 1;
+  house.LinkedEvents[1] = 7;
 
   TRE_Mine& mine = scene.Mines.Make(++scene.Mines.Count);
   mine.Id = 1;
@@ -159,6 +164,18 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "task";
   // Event 6, the mission keeper's talk: a click on the keeper starts it.
   AddEvent(scene, 1).Label = "mission";
+  // Event 7, the house door's: walking onto it starts it.
+  AddEvent(scene, 0).Label = "house";
+  return scene;
+}
+
+// The house interior (map 10000): its door back into the town.
+TRE_Scene HomeEvents() {
+  TRE_Scene scene = NewScene();
+  TRE_Door& door = AddLitDoor(scene, 20, 36, 21, 37, 2);
+  door.LinkedCount = 1;
+  door.LinkedEvents[1] = 1;
+  AddEvent(scene, 0).Label = "home door";
   return scene;
 }
 
@@ -171,11 +188,13 @@ TRE_Scene FallbackEvents() {
 }  // namespace
 
 std::string SampleEveArchive() {
-  std::vector<TEveMember> members(2);
+  std::vector<TEveMember> members(3);
   members[0].Number = 10001;
   members[0].Bytes = MakeSceneFile(TownEvents());
   members[1].Number = TEventManage::kFallbackFile;
   members[1].Bytes = MakeSceneFile(FallbackEvents());
+  members[2].Number = 10000;
+  members[2].Bytes = MakeSceneFile(HomeEvents());
   return MakeEveArchive(members, {{1, 1, "sample"}});
 }
 

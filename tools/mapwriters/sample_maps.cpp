@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "mapwriters/sample_home.h"
 #include "mapwriters/walk_course.h"
 #include "picwriters/placeholder_art.h"
 #include "platform/files.h"
@@ -145,7 +146,38 @@ std::string LightStrip(int width, int frames) {
   return art.Bmp();
 }
 
+// A house background: floor boards, a wall band along the top and its number.
+std::string HomePieceJpeg(uint16_t number, uint32_t boards) {
+  Art art(kSampleHomeWidth, kSampleHomeHeight, boards);
+  for (int y = 0; y < kSampleHomeHeight; y += 64) art.Fill(0, y, kSampleHomeWidth, 8, kFloor);
+  art.Fill(0, 0, kSampleHomeWidth, 256, kSand);
+  for (int y = 320; y < kSampleHomeHeight; y += 512)
+    art.Label(64, y, std::to_string(number), kInk, 8);
+  return art.Jpeg();
+}
+
+// A utensil picture: its colour, a dark outline and its name.
+std::string FurniturePicture(const SampleFurniture& f, bool turned) {
+  const int width = SampleFurnitureWidth(f);
+  Art art(width, kSampleFurnitureHeight, kKey);
+  art.Fill(0, kSampleFurnitureHeight - 120, width, 120, kInk);
+  art.Fill(2, kSampleFurnitureHeight - 118, width - 4, 116, f.Rgb);
+  art.Label(4, kSampleFurnitureHeight - 110, f.Label, kWhite);
+  if (turned) art.Label(4, kSampleFurnitureHeight - 96, "T", kWhite);
+  return art.Bmp();
+}
+
 }  // namespace
+
+MapEntrySpec SampleHome() {
+  MapEntrySpec home;
+  home.Width = kSampleHomeWidth;
+  home.Height = kSampleHomeHeight;
+  home.Pieces = {{kSampleHomePieces[0], 0, 0}};
+  home.Walk.assign(size_t(kSampleHomeHeight / 20), std::string(size_t(kSampleHomeWidth / 20), '.'));
+  home.Name = "HOME";
+  return home;
+}
 
 MapEntrySpec SampleTown() {
   MapEntrySpec town;
@@ -192,7 +224,8 @@ MapEntrySpec SampleTileMap() {
 std::vector<picwriters::Member> SampleMapEntries() {
   return {{std::to_string(kSampleTownMap) + ".Map", MakeMapEntry(SampleTown())},
           {std::to_string(kSampleTileMap) + ".Map", MakeMapEntry(SampleTileMap())},
-          {std::to_string(kSampleMissionMap) + ".Map", MakeMapEntry(SampleTileMap())}};
+          {std::to_string(kSampleMissionMap) + ".Map", MakeMapEntry(SampleTileMap())},
+          {std::to_string(kSampleHomeMap) + ".Map", MakeMapEntry(SampleHome())}};
 }
 
 std::vector<picwriters::Member> SampleGroundObjects() {
@@ -211,11 +244,16 @@ std::vector<picwriters::Member> SampleMapPieces() {
         {std::to_string(number) + ".jpg", PieceJpeg(kTownPieceSize, kTownPieceSize, number)});
   }
   pieces.push_back({std::to_string(kTilePiece) + ".jpg", PieceJpeg(1152, 640, kTilePiece)});
+  constexpr uint32_t kBoards[] = {0x8C6A4C, 0x7C7A5C, 0x6C6A7C};
+  for (size_t n = 0; n < std::size(kSampleHomePieces); ++n) {
+    pieces.push_back({std::to_string(kSampleHomePieces[n]) + ".jpg",
+                      HomePieceJpeg(kSampleHomePieces[n], kBoards[n])});
+  }
   return pieces;
 }
 
 std::vector<picwriters::Member> SampleMapPictures() {
-  return {
+  std::vector<picwriters::Member> pictures = {
       {std::to_string(kFlag) + ".bmp", FlagStrip()},
       {std::to_string(kTree) + ".bmp", TreePicture()},
       {std::to_string(kGlassBox) + ".bmp", GlassPicture()},
@@ -228,6 +266,11 @@ std::vector<picwriters::Member> SampleMapPictures() {
       {"DoorLight.bmp", LightStrip(60, 13)},
       {"SmallDoorLight.bmp", LightStrip(40, 4)},
   };
+  for (const SampleFurniture& f : kSampleFurniture) {
+    pictures.push_back({std::to_string(f.Picture) + ".bmp", FurniturePicture(f, false)});
+    pictures.push_back({std::to_string(f.TurnedPicture) + ".bmp", FurniturePicture(f, true)});
+  }
+  return pictures;
 }
 
 bool WriteSampleMaps(const std::filesystem::path& folder) {

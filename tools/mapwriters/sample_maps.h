@@ -30,6 +30,8 @@ inline constexpr TSoundPoint kSampleTownBrookPoint{40, 30, kSampleTownBrook, 4};
 
 MapEntrySpec SampleTown();
 MapEntrySpec SampleTileMap();
+// The house interior (map 10000) of every home scene.
+MapEntrySpec SampleHome();
 // The members of Data\Ground.MMG and Data\Wem.MMG.
 std::vector<picwriters::Member> SampleMapEntries();
 std::vector<picwriters::Member> SampleGroundObjects();

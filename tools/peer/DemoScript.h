@@ -428,6 +428,24 @@ inline constexpr uint16_t kDemoGpsPointY = 300;
 // with the new own emblem (39/30).
 void AddOrganRules(TDemoScript& script);
 inline constexpr int32_t kDemoOrganId = 101;
+
+// The home: the town's third door (its house door) leads into home scene 63501 (20/8 or
+// 20/4 with its zone); the arrival (12/1) is answered with the scene shown (5/4), the own
+// home's layout (62/4: a table with a vase on it, a wall picture, a sofa and a bed), the
+// doorplate "小屋" (62/46) and, once, a stool in the bag's first free place (23/8). A placement of
+// the stool (62/1) is answered with the stool standing there (62/1); the home's door (zone 1 of the
+// home's events) leads back into the town.
+void AddHomeRules(TDemoScript& script);
+inline constexpr uint16_t kDemoHouseDoorZone = 3;
+inline constexpr uint16_t kDemoHomeDoorZone = 1;
+// The house door's corner in the town (map pixels) and the arrival in the home.
+inline constexpr int32_t kDemoHouseDoorX = 1660;
+inline constexpr int32_t kDemoHouseDoorY = 860;
+inline constexpr uint16_t kDemoHomeArrivalX = 429;
+inline constexpr uint16_t kDemoHomeArrivalY = 647;
+inline constexpr int32_t kDemoHomeTableX = 33;
+inline constexpr int32_t kDemoHomeTableY = 33;
+inline constexpr int kDemoHomePieces = 5;
 inline constexpr int32_t kDemoOtherOrganId = 102;
 // Teams: a join request (13/1) to one of the others is agreed (13/3), he leads the player's
 // team (13/5) with his banner (13/11); at his next loop step he breaks it up (13/4) and other

@@ -1,0 +1,143 @@
+// The home on the demo road: through the town's house door the own home's layout stands (a
+// table with a vase on it, a wall picture, a sofa and a bed); a click behind the table walks
+// round it; the bag's stool let go over the floor asks for its place (62/1) and stands there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_Player.h"
+#include "housing/HomeState.h"
+#include "housing/RE_Furniture.h"
+#include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/DZ_ThingManage.h"
+#include "items/Se_EquipForm2.h"
+#include "items/se_ItemObject.h"
+#include "mapwriters/sample_home.h"
+#include "net/DZ_Connect.h"
+#include "peer/DemoScript.h"
+#include "road_input.h"
+#include "road_program.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
+
+namespace home_road_test {
+
+namespace {
+
+constexpr uint8_t kLoginKey = 0x5A;
+
+std::string Hex2(int value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return {kDigits[(value >> 4) & 15], kDigits[value & 15]};
+}
+
+class HomeRoadTest : public road_test::TDemoRoad {
+ protected:
+  void IntoTheHome() {
+    ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+    ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+    ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+    // The house door pressed: its zone goes out as the press of a door does.
+    FConnect->SedWholeMessage(
+        std::string{'\x14', '\x04', static_cast<char>(peer::kDemoHouseDoorZone), 0});
+    ASSERT_TRUE(RunUntil([] {
+      return g_Player && g_Player->SceneId == mapwriters::kSampleHomeScene &&
+             UtensilManage.PlacedCount == peer::kDemoHomePieces;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+  // Where a cell's centre is on the screen.
+  static TPoint CellOnScreen(int32_t x, int32_t y) {
+    const Point3 corner = PlayerHomeGrid().CellToScreen({x, y, 1});
+    return TPoint(corner.x - Map->ViewX, corner.y + PlayerHomeGrid().TileHeight / 2 - Map->ViewY);
+  }
+  static Point3 PlayerCell() {
+    return PlayerHomeGrid().ScreenToCell({g_Player->PosX, g_Player->PosY, 1});
+  }
+  static bool OnTheTable(const Point3& cell) {
+    return PlayerHomeGrid().GetCellOwner({cell.x, cell.y, 1}, 0) == 1;
+  }
+};
+
+TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
+  ASSERT_NO_FATAL_FAILURE(IntoTheHome());
+  EXPECT_TRUE(InOwnHome());
+  EXPECT_EQ(g_Player->DoorplateText, "小屋"_b5);
+  const TRE_FurnitureMng& grid = PlayerHomeGrid();
+  EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX, peer::kDemoHomeTableY, 1}, 0), 1);
+  EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX + 1, peer::kDemoHomeTableY + 1, 1}, 0), 1);
+  EXPECT_EQ(grid.GetCellOwner({peer::kDemoHomeTableX + 1, peer::kDemoHomeTableY + 1, 2}, 0), 2)
+      << "the vase stands on the table";
+  for (int n = 1; n <= peer::kDemoHomePieces; ++n) {
+    const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(n));
+    ASSERT_NE(slot, 0) << n;
+    EXPECT_GE(UtensilManage.Utensils[slot].Picture, 0) << "piece " << n << " has its picture";
+  }
+
+  // Behind the table, in line with the player: the walk leaves the line round the table.
+  Frame();
+  const Point3 start = PlayerCell();
+  ASSERT_FALSE(OnTheTable(start));
+  const Point3 behind{start.x, peer::kDemoHomeTableY - 2, 1};
+  Click(CellOnScreen(behind.x, behind.y));
+  bool crossed = false;
+  ASSERT_TRUE(RunUntil([&] {
+    crossed = crossed || OnTheTable(PlayerCell());
+    const Point3 at = PlayerCell();
+    return at.x == behind.x && at.y == behind.y;
+  })) << "from "
+      << start.x << "," << start.y << " now " << PlayerCell().x << "," << PlayerCell().y;
+  EXPECT_FALSE(crossed) << "the walk crossed the table";
+  EXPECT_GE(g_Player->PathCount, 3) << "the way bends round the table";
+
+  // The stool, from the bag onto a free cell in front of the table.
+  int stoolSlot = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    for (int slot = 1; slot <= 50 && stoolSlot == 0; ++slot)
+      if (PlayerStores->Bag[slot].ItemId == mapwriters::kSampleStool) stoolSlot = slot;
+    return stoolSlot != 0;
+  }));
+  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+  ASSERT_TRUE(Se_EquipForm2->Visible);
+  Frame();
+  // A free cell of the floor that shows on the screen beside the bag window.
+  // Kept well clear of the window: the dragged picture must not touch it.
+  const TRect bag = Se_EquipForm2->GetScreenRect();
+  const TRect window{bag.Left - 60, bag.Top - 60, bag.Right + 60, bag.Bottom + 60};
+  Point3 spot{};
+  for (int32_t y = 27; y <= 50 && spot.x == 0; ++y) {
+    for (int32_t x = 29; x <= 44 && spot.x == 0; ++x) {
+      const TPoint at = CellOnScreen(x, y);
+      if (grid.GetCellOwner({x, y, 1}, 0) == 0 && at.X >= 40 && at.X < 760 && at.Y >= 80 &&
+          at.Y < 480 && !PointInRectInclusive(at, window) && Point3{x, y, 1} != PlayerCell())
+        spot = {x, y, 1};
+    }
+  }
+  ASSERT_NE(spot.x, 0);
+  const TPoint from = road_test::Middle(Se_EquipForm2->Cells[static_cast<size_t>(stoolSlot)]);
+  const TPoint onto = CellOnScreen(spot.x, spot.y);
+  const size_t mark = written.size();
+  Move(from);
+  Frame();
+  Button(true, from, 1);
+  Move(onto);
+  Frame();
+  ASSERT_TRUE(DragItem->Visible) << "the stool follows the mouse";
+  Button(false, onto, 1);
+  ASSERT_TRUE(RunUntil([] { return UtensilManage.PlacedCount == peer::kDemoHomePieces + 1; }))
+      << ::testing::PrintToString(WrittenFrom(mark)) << " notice "
+      << (Re_TalkMsgFormPlus_1->LineCount > 0
+              ? Re_TalkMsgFormPlus_1->NoticeLines[Re_TalkMsgFormPlus_1->LineCount].Text
+              : "");
+  const std::vector<std::string> sent = WrittenFrom(mark);
+  EXPECT_TRUE(std::any_of(sent.begin(), sent.end(), [&](const std::string& m) {
+    return m.starts_with("3E 01 " + Hex2(stoolSlot));
+  })) << ::testing::PrintToString(sent);
+  EXPECT_EQ(grid.GetCellOwner(spot, 0), peer::kDemoHomePieces + 1);
+}
+
+}  // namespace
+
+}  // namespace home_road_test

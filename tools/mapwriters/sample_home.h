@@ -1,0 +1,58 @@
+#pragma once
+// The sample home: map 10000 (the house interior every home scene shows, its background
+// pictures "10000", "10004" and "10005" by the state of the house floor) and the furniture
+// of the sample item table with its labelled pictures, 300 pixels high.
+#include <cstdint>
+
+namespace mapwriters {
+
+inline constexpr uint16_t kSampleHomeMap = 10000;
+// The first home scene; the demo server's house door leads there.
+inline constexpr uint16_t kSampleHomeScene = 63501;
+inline constexpr int32_t kSampleHomeWidth = 960;
+inline constexpr int32_t kSampleHomeHeight = 1472;
+inline constexpr uint16_t kSampleHomePieces[] = {10000, 10004, 10005};
+
+// One furniture item: footprint width, depth and height in cells, its flags (1 carries
+// pieces, 2 stands on carriers, 4 hangs on a wall) and its two picture numbers (upright and
+// turned).
+struct SampleFurniture {
+  uint16_t Id = 0;
+  const char* Label = "";
+  uint8_t Width = 1;
+  uint8_t Depth = 1;
+  uint8_t Height = 1;
+  uint8_t Flags = 0;
+  uint16_t Picture = 0;
+  uint16_t TurnedPicture = 0;
+  uint32_t Rgb = 0;
+};
+
+inline constexpr uint16_t kSampleTable = 39015;
+inline constexpr uint16_t kSampleVase = 39300;
+inline constexpr uint16_t kSampleWallPicture = 39301;
+inline constexpr uint16_t kSampleSofa = 39302;
+inline constexpr uint16_t kSampleBed = 39303;
+inline constexpr uint16_t kSampleStool = 39304;
+inline constexpr uint16_t kSampleRack = 38049;
+inline constexpr uint16_t kSampleBin = 38055;
+
+inline constexpr SampleFurniture kSampleFurniture[] = {
+    {kSampleTable, "TABLE", 2, 2, 1, 1, 61001, 61002, 0x9C6A3C},
+    {kSampleVase, "VASE", 1, 1, 1, 2, 61003, 61004, 0x4C8ACC},
+    {kSampleWallPicture, "PICTURE", 1, 1, 1, 4, 61005, 61006, 0xCCAA4C},
+    {kSampleSofa, "SOFA", 2, 1, 1, 0, 61007, 61008, 0xAC3A3C},
+    {kSampleBed, "BED", 2, 3, 1, 0, 61009, 61010, 0x6C7ACC},
+    {kSampleStool, "STOOL", 1, 1, 1, 0, 61011, 61012, 0x8C6A2C},
+    {kSampleRack, "RACK", 1, 1, 1, 0, 61013, 61014, 0x5C5A5C},
+    {kSampleBin, "BIN", 1, 1, 1, 0, 61015, 61016, 0x3C7A5C},
+};
+
+// A utensil picture's width: 60 pixels for the footprint's first cell and 30 for each other
+// cell along its width and depth.
+constexpr int SampleFurnitureWidth(const SampleFurniture& f) {
+  return 60 + 30 * (f.Width + f.Depth - 2);
+}
+inline constexpr int kSampleFurnitureHeight = 300;
+
+}  // namespace mapwriters
