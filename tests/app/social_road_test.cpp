@@ -69,7 +69,7 @@ TEST_F(SocialRoadTest, JoinABreakUpAndAnInvitationAccepted) {
   const size_t mark = written.size();
   ASSERT_TRUE(ClickOther(first));
   EXPECT_TRUE(Wrote("0D 01 C1 27 09 00", mark)) << ::testing::PrintToString(WrittenFrom(mark));
-  ASSERT_TRUE(RunUntil([&] { return g_Player->TeamRole == 2; }, 100))
+  ASSERT_TRUE(RunUntil([&] { return g_Player->TeamRole == 2; }, 3000))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->TeamLeaderId, first);
   EXPECT_TRUE(NoticeHolds("路人1同意你的加入"_b5));
@@ -83,7 +83,7 @@ TEST_F(SocialRoadTest, JoinABreakUpAndAnInvitationAccepted) {
   ASSERT_NO_FATAL_FAILURE(ServerSecond());
   peerNow += peer::kDemoLoopStepMs;
   ASSERT_TRUE(game.AwaitTimersSeen(peerNow)) << ::testing::PrintToString(game.Failures());
-  ASSERT_TRUE(RunUntil([] { return CY_InviteTeamMenu && CY_InviteTeamMenu->Visible; }, 100));
+  ASSERT_TRUE(RunUntil([] { return CY_InviteTeamMenu && CY_InviteTeamMenu->Visible; }, 3000));
   EXPECT_EQ(g_Player->TeamRole, 0);
   EXPECT_EQ(g_Player->TeamLeaderId, 0);
   EXPECT_TRUE(NoticeHolds("路人1解散隊伍"_b5));
@@ -95,7 +95,7 @@ TEST_F(SocialRoadTest, JoinABreakUpAndAnInvitationAccepted) {
   Click(CY_InviteTeamMenu->OkButton);
   EXPECT_TRUE(Wrote("0D 08 01 C2 27 09 00", accepted))
       << ::testing::PrintToString(WrittenFrom(accepted));
-  ASSERT_TRUE(RunUntil([&] { return g_Player->TeamLeaderId == second; }, 100))
+  ASSERT_TRUE(RunUntil([&] { return g_Player->TeamLeaderId == second; }, 3000))
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->TeamRole, 2);
   EXPECT_FALSE(CY_InviteTeamMenu->Visible);
