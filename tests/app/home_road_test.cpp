@@ -56,6 +56,12 @@ class HomeRoadTest : public road_test::TDemoRoad {
   static Point3 PlayerCell() {
     return PlayerHomeGrid().ScreenToCell({g_Player->PosX, g_Player->PosY, 1});
   }
+  // A screen point over a piece's picture: a drop there is a drop onto that piece.
+  static bool OverAPiece(TPoint at) {
+    for (TGdUtensil& u : UtensilManage.Utensils)
+      if (u.ItemId != 0 && u.HitTest(at.X, at.Y)) return true;
+    return false;
+  }
   static bool OnTheTable(const Point3& cell) {
     return PlayerHomeGrid().GetCellOwner({cell.x, cell.y, 1}, 0) == 1;
   }
@@ -73,7 +79,7 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   for (int n = 1; n <= peer::kDemoHomePieces; ++n) {
     const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(n));
     ASSERT_NE(slot, 0) << n;
-    EXPECT_GE(UtensilManage.Utensils[slot].Picture, 0) << "piece " << n << " has its picture";
+    EXPECT_GE(UtensilManage.Utensils[slot].PicIndex, 0) << "piece " << n << " has its picture";
   }
 
   // Behind the table, in line with the player: the walk leaves the line round the table.
@@ -102,8 +108,8 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
-  // A free cell of the floor that shows on the screen beside the bag window.
-  // Kept well clear of the window: the dragged picture must not touch it.
+  // A free cell of the floor that shows on the screen beside the bag window and over no
+  // piece's picture. Kept well clear of the window: the dragged picture must not touch it.
   const TRect bag = Se_EquipForm2->GetScreenRect();
   const TRect window{bag.Left - 60, bag.Top - 60, bag.Right + 60, bag.Bottom + 60};
   Point3 spot{};
@@ -111,7 +117,8 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
     for (int32_t x = 29; x <= 44 && spot.x == 0; ++x) {
       const TPoint at = CellOnScreen(x, y);
       if (grid.GetCellOwner({x, y, 1}, 0) == 0 && at.X >= 40 && at.X < 760 && at.Y >= 80 &&
-          at.Y < 480 && !PointInRectInclusive(at, window) && Point3{x, y, 1} != PlayerCell())
+          at.Y < 480 && !PointInRectInclusive(at, window) && Point3{x, y, 1} != PlayerCell() &&
+          !OverAPiece(at))
         spot = {x, y, 1};
     }
   }
