@@ -20,12 +20,20 @@ namespace {
 
 constexpr uint32_t kTableRgb = 0x9C6A3C;
 constexpr uint32_t kStoolRgb = 0x8C6A2C;
+constexpr uint16_t kCapsuleMachine = 39057;
+constexpr uint16_t kCounted = 39074;  // keeps a use counter
+
+using testing_support::HexBytes;
 
 // The home with real pictures in the cache (120 x 300, solid), the drag item and the input
 // device of the harness, and the utensil talk box for the right click's question.
 class MouseTest : public HomeTest {
  protected:
   MouseTest() {
+    TItemRecord counted = Furniture(kCounted, 1, 1, 1, 0, 9010, 9011);
+    counted.UseCount = 5;
+    items.Load(FurnitureTable({Furniture(kCapsuleMachine, 1, 1, 1, 0, 9010, 9011), counted}));
+    grid.StandardSetup(&items);
     UtensilManage.OwnerId = kOwner;
     for (const auto& [name, rgb] :
          std::vector<std::pair<std::string, uint32_t>>{{"9000", kTableRgb},
@@ -125,6 +133,7 @@ TEST_F(MouseTest, WhoMayPressWhichPiece) {
   const std::vector<Row> rows = {
       {"owner", kOwner, false, true},
       {"visitor", kOwner + 1, false, false},
+      {"visitor at a capsule machine", kOwner + 1, false, true},
       {"owner seated on it", kOwner, true, false},
   };
   for (const Row& r : rows) {
@@ -132,7 +141,8 @@ TEST_F(MouseTest, WhoMayPressWhichPiece) {
     UtensilManage.ResetForScene();
     grid.Clear();
     UtensilManage.OwnerId = r.owner;
-    const uint16_t slot = Place(1, Piece(kBed, 33, 33));
+    const bool capsule = std::string(r.what).find("capsule") != std::string::npos;
+    const uint16_t slot = Place(1, Piece(capsule ? kCapsuleMachine : kBed, 33, 33));
     player.SeatUtensil = r.seated ? 1 : 0;
     TGdUtensil& s = Sprite(slot);
     s.MouseDown(ssLeft, s.WorldX, s.WorldY);
@@ -189,6 +199,56 @@ TEST_F(MouseTest, TheLabelNamesThePieceAndItsUsesLeft) {
   // Two wide, three deep, one high; a name of six bytes.
   EXPECT_EQ(UtensilManage.LabelPlace(slot, 10, 20),
             (TPoint{s.WorldX + 15 * (2 - 3) - 24 - 10, s.WorldY - 20 - 30 - 16}));
+}
+
+TEST_F(MouseTest, ThePiecesThatCountTheirUsesTellHowManyAreLeft) {
+  FurnitureRecord r = Piece(kCounted, 33, 33);
+  r.State = 100;
+  const uint16_t slot = Place(1, r);
+  // 250 div 5 = 50 counter steps a use; (250 - 100) div 50 = 3.
+  EXPECT_EQ(UtensilManage.LabelText(slot), "F39074(有效次數:"_b5 + "3" + "次)"_b5);
+}
+
+// The press and the release of a dragged piece: a move or turn asks the server (62/3), the
+// same spot uses the piece, a place the grid refuses sends nothing.
+TEST_F(MouseTest, ADroppedPieceIsAskedToMoveOrIsUsedWhereItWasPressed) {
+  Place(1, Piece(kTable, 33, 30));
+  const uint16_t slot = Place(2, Piece(kStool, 33, 35));
+  TGdUtensil& s = Sprite(slot);
+  int used = 0;
+  HousingLinks.UsePiece = [&used] { ++used; };
+  player.PosX = s.WorldX;
+  player.PosY = s.WorldY;
+  struct Row {
+    const char* what;
+    std::array<int32_t, 3> cell;
+    TPoint release;  // from the press point
+    std::vector<std::string> sent;
+    int used;
+  };
+  const std::vector<Row> rows = {
+      {"moved",
+       {36, 36, 1},
+       {40, 0},
+       {HexBytes("3E 03 02 00 24 00 00 00 24 00 00 00 01 00 00 00 00")},
+       0},
+      {"onto the table", {33, 30, 1}, {40, 0}, {}, 0},
+      {"released where pressed", {0, 0, 0}, {0, 0}, {}, 1},
+      {"moved and back", {0, 0, 0}, {1, 0}, {}, 0},
+  };
+  for (const Row& r : rows) {
+    sent.clear();
+    used = 0;
+    s.MouseDown(ssLeft, s.WorldX, s.WorldY);
+    ASSERT_EQ(drag.Source.get(), &s) << r.what;
+    drag.HomeCell = r.cell;
+    h.input.SetMousePos(s.WorldX + r.release.X, s.WorldY + r.release.Y);
+    drag.MouseUp(0, s.WorldX + r.release.X, s.WorldY + r.release.Y);
+    EXPECT_EQ(sent, r.sent) << r.what;
+    EXPECT_EQ(used, r.used) << r.what;
+    EXPECT_EQ(drag.Source.get(), nullptr) << r.what;
+    EXPECT_FALSE(drag.Visible) << r.what;
+  }
 }
 
 TEST_F(MouseTest, PiecesThatCycleTheirPictureTakeTheNextOneEvery300Ms) {
@@ -365,6 +425,15 @@ TEST_F(MouseTest, ARoomWithAHoveredPiece) {
   const uint16_t plain = testing_support::UIHarness::PixelOf(kStoolRgb);
   EXPECT_NE(frame[static_cast<size_t>(s.WorldY * 800 + s.WorldX)], plain) << "lit";
   testing_support::ExpectGoldenFrame(frame, "home_hovered_room", 0x664d45b9589a9a25);
+
+  // Taken up, the piece shows a ghost where it stands instead of its light.
+  std::vector<uint16_t> ghost(800 * 600, 0);
+  const TDrawTarget ghostTarget{ghost.data(), 800, 600, 1600};
+  Sprite(stool).MouseDown(ssLeft, s.WorldX, s.WorldY);
+  UtensilManage.DrawUtensil(stool, 0, 0, 0, 0, ghostTarget);
+  const uint16_t ghosted = ghost[static_cast<size_t>(s.WorldY * 800 + s.WorldX)];
+  EXPECT_NE(ghosted, plain);
+  EXPECT_NE(ghosted, frame[static_cast<size_t>(s.WorldY * 800 + s.WorldX)]) << "not the light";
 }
 
 }  // namespace
