@@ -18,6 +18,8 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/se_UI.h"
+#include "ui/ui_display.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -223,11 +225,19 @@ void TGdUtensil::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   };
   const TFurnitureItem facts = FurnitureItemOf(items, item);
   const bool wall = (FurnitureItemOf(items, effective).Flags & kHangsOnWall) != 0;
+  // The buttons wear the adjust window's turn and put-away pictures, where the cache has them.
+  const auto wear = [](TSe_GrBasic* button, std::string_view name) {
+    const int32_t picture = CachePicIndex(name);
+    if (button && picture != -1) button->PicIndex = picture;
+  };
+  const auto nothing = [] {};
   if (facts.TurnedPicture != 0 && !wall) {
-    box->ShowQuestionWithClose(
-        text, true, false, turn, [] {}, putAway);
+    box->ShowQuestionWithClose(text, true, false, turn, nothing, putAway);
+    wear(box->OkButton, "btn_Rotate_1");
+    wear(box->CloseButton, "btn_Gather_1");
   } else {
-    box->ShowQuestion(text, true, false, putAway, [] {});
+    box->ShowQuestion(text, true, false, putAway, nothing);
+    wear(box->OkButton, "btn_Gather_1");
   }
 }
 

@@ -168,6 +168,26 @@ TEST_F(MouseTest, TheRightClickRefusesAPieceTooFarAndAsksAboutOneInReach) {
   std::string shown;
   for (const std::string& line : talk.Lines) shown += line;
   EXPECT_EQ(shown, "所選取的器具為"_b5 + std::string("F39304") + ", 你想要? "_b5);
+  std::vector<std::string> chosen;
+  HousingLinks.TurnPiece = [&chosen] { chosen.push_back("turn"); };
+  HousingLinks.PutAwayPiece = [&chosen] { chosen.push_back("put away"); };
+  ASSERT_TRUE(talk.OnOk && talk.OnClose);
+  talk.OnOk();
+  talk.OnClose();
+  EXPECT_EQ(chosen, (std::vector<std::string>{"turn", "put away"}));
+
+  // A wall piece is not turned this way: its question offers only the put-away.
+  const uint16_t wall = Place(2, Piece(kPicture, 36, 27, 1));
+  ASSERT_NE(wall, 0);
+  TGdUtensil& w = Sprite(wall);
+  player.PosX = w.WorldX;
+  player.PosY = w.WorldY;
+  chosen.clear();
+  w.RightMouseUp(0, w.WorldX, w.WorldY);
+  ASSERT_TRUE(talk.OnOk);
+  EXPECT_FALSE(talk.OnClose);
+  talk.OnOk();
+  EXPECT_EQ(chosen, std::vector<std::string>{"put away"});
 }
 
 TEST_F(MouseTest, GoodsMustComeOutBeforeTheRightClickAsks) {
