@@ -21,7 +21,8 @@ namespace {
 constexpr uint32_t kTableRgb = 0x9C6A3C;
 constexpr uint32_t kStoolRgb = 0x8C6A2C;
 constexpr uint16_t kCapsuleMachine = 39057;
-constexpr uint16_t kCounted = 39074;  // keeps a use counter
+constexpr uint16_t kCounted = 39074;   // keeps a use counter
+constexpr uint16_t kManyUses = 39097;  // keeps one too, with more uses than counter steps
 
 using testing_support::HexBytes;
 
@@ -32,7 +33,9 @@ class MouseTest : public HomeTest {
   MouseTest() {
     TItemRecord counted = Furniture(kCounted, 1, 1, 1, 0, 9010, 9011);
     counted.UseCount = 5;
-    items.Load(FurnitureTable({Furniture(kCapsuleMachine, 1, 1, 1, 0, 9010, 9011), counted}));
+    TItemRecord many = Furniture(kManyUses, 1, 1, 1, 0, 9010, 9011);
+    many.UseCount = 300;
+    items.Load(FurnitureTable({Furniture(kCapsuleMachine, 1, 1, 1, 0, 9010, 9011), counted, many}));
     grid.StandardSetup(&items);
     UtensilManage.OwnerId = kOwner;
     for (const auto& [name, rgb] :
@@ -227,6 +230,9 @@ TEST_F(MouseTest, ThePiecesThatCountTheirUsesTellHowManyAreLeft) {
   const uint16_t slot = Place(1, r);
   // 250 div 5 = 50 counter steps a use; (250 - 100) div 50 = 3.
   EXPECT_EQ(UtensilManage.LabelText(slot), "F39074(有效次數:"_b5 + "3" + "次)"_b5);
+  // 250 div 300 is 0 counter steps a use: no count to tell, rather than a division by zero.
+  const uint16_t many = Place(2, Piece(kManyUses, 36, 36));
+  EXPECT_EQ(UtensilManage.LabelText(many), "F39097");
 }
 
 // The press and the release of a dragged piece: a move or turn asks the server (62/3), the
