@@ -24,12 +24,7 @@ constexpr int kLastRow = TRE_FurnitureMng::kLocalY;
 constexpr uint16_t kWallPillarItem = 39041;
 constexpr int32_t kWallBox = 300;
 constexpr TPoint kWallPictureShift{-150, -135};
-constexpr int32_t kReach = 170;
 constexpr uint8_t kMoveRequest = 3;
-
-TPoint ViewOrigin() {
-  return Map ? TPoint{Map->ViewX, Map->ViewY} : TPoint{};
-}
 
 // A cell the dragged piece may take: free, or its own.
 bool FreeFor(const TRE_FurnitureMng& grid, const Point3& cell, int floor, uint16_t own) {
@@ -58,11 +53,21 @@ int RestingLevel(const TRE_FurnitureMng& grid, const Point3& cell, int width, in
   return 1;
 }
 
-void Notice(std::string_view text, uint32_t ms) {
-  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(std::string(text), ms, false, false);
+}  // namespace
+
+TPoint PieceViewOrigin() {
+  return Map ? TPoint{Map->ViewX, Map->ViewY} : TPoint{};
 }
 
-}  // namespace
+bool PieceInReach(int32_t x, int32_t y) {
+  constexpr int32_t kReach = 170;
+  return g_Player && std::abs(x - g_Player->PosX) <= kReach &&
+         std::abs(y - g_Player->PosY) <= kReach;
+}
+
+void PieceNotice(std::string_view text, uint32_t ms) {
+  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(std::string(text), ms, false, false);
+}
 
 int BackWallRow(const TRE_FurnitureMng& grid, int floor) {
   if (floor < 0 || floor > 1) return kLastRow + 1;
@@ -136,7 +141,7 @@ void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target) {
   if (!sprite) return;
   const TRE_FurnitureMng& grid = PlayerHomeGrid();
   const uint8_t floor = g_Player->HomeFloor;
-  const TPoint view = ViewOrigin();
+  const TPoint view = PieceViewOrigin();
   const TFItem* table = grid.ItemTable();
   const TFurnitureItem item = FurnitureItemOf(table, EffectiveFurnitureId(table, drag.ItemId));
   if (item.Flags & kHangsOnWall) {
@@ -184,11 +189,11 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   // Every way out lets go of the source; the release handler's caller then cancels the drag.
   drag.PickUp(nullptr);
   if (!source || !Grid || !g_Player || g_Player->HoldStill != 0) return;
-  if (g_Player->Bathing != 0) return Notice("洗澡中，取消動作"_b5, 1000);
+  if (g_Player->Bathing != 0) return PieceNotice("洗澡中，取消動作"_b5, 1000);
   const uint16_t number = source->Number;
   const auto* onto = dynamic_cast<const TGdUtensil*>(target);
   if (onto && onto->Number != number && Grid->HasBlockingTop(number))
-    return Notice("請先將上面的器具取下"_b5, 2000);
+    return PieceNotice("請先將上面的器具取下"_b5, 2000);
   const FurnitureRecord& r = Grid->Record(number);
   const TFurnitureItem item = FurnitureItemOf(Items, EffectiveFurnitureId(Items, r.ItemId));
   const bool wall = (item.Flags & kHangsOnWall) != 0;
@@ -198,19 +203,17 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   const uint8_t turn = wall ? drag.WallSide : r.Turned;
   if (cell == Point3{r.X, r.Y, r.Z} && turn == r.Turned) {
     // Pressed and released on the same spot: the piece is used.
-    const TPoint view = ViewOrigin();
+    const TPoint view = PieceViewOrigin();
     const TPoint mouse = drag.Input ? drag.Input->GetMousePos() : TPoint{};
     if (mouse.X + view.X != source->PressX || mouse.Y + view.Y != source->PressY) return;
     SelectedSlot = static_cast<uint16_t>(source->SlotIndex);
-    if (std::abs(source->WorldX - g_Player->PosX) > kReach ||
-        std::abs(source->WorldY - g_Player->PosY) > kReach)
-      return Notice("距離太遠"_b5, 1500);
+    if (!PieceInReach(source->WorldX, source->WorldY)) return PieceNotice("距離太遠"_b5, 1500);
     if (HousingLinks.UsePiece) HousingLinks.UsePiece();
     return;
   }
   FurnitureRecord moved = r;
   if (moved.Retained == 1) moved.Floor = g_Player->HomeFloor;
-  if (Grid->HasBlockingTop(number)) return Notice("請先將上面的器具取下"_b5, 2000);
+  if (Grid->HasBlockingTop(number)) return PieceNotice("請先將上面的器具取下"_b5, 2000);
   moved.X = cell.x;
   moved.Y = cell.y;
   moved.Z = cell.z;

@@ -1,13 +1,13 @@
 // The utensils under the mouse: the per-frame pass that finds the piece the mouse is over
 // (front to back, the first one takes it), its name label, the press that takes a piece up
 // into the drag item, and the right click's question what to do with it.
-#include <cstdlib>
 #include <string>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "graphics/draw_target.h"
 #include "graphics/wb_tpu_chin.h"
+#include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -20,11 +20,9 @@
 #include "ui/Se_HInput.h"
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
-#include "world/CY_Map.h"
 
 namespace {
 
-constexpr int32_t kPieceReach = 170;
 constexpr uint32_t kNoticeMs = 1500;
 constexpr uint16_t kLabelColour = 0x07E0;
 constexpr uint16_t kLabelWideItem = 37202;
@@ -32,14 +30,6 @@ constexpr size_t kNameField = 32;
 constexpr size_t kQuestionLimit = 48;
 constexpr uint8_t kFirstSpecialKind = 105;
 constexpr uint8_t kLastSpecialKind = 110;
-
-TPoint PieceViewOrigin() {
-  return Map ? TPoint{Map->ViewX, Map->ViewY} : TPoint{};
-}
-
-void PieceNotice(std::string_view text, uint32_t ms) {
-  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(std::string(text), ms, false, false);
-}
 
 // The player bathes in, or sits on, the utensil `number`.
 bool PlayerOccupies(uint16_t number) {
@@ -206,9 +196,7 @@ void TGdUtensil::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   if (kind >= kFirstSpecialKind && kind <= kLastSpecialKind) return;
   if (const TGdUtensil* dragged = DraggedUtensil(); dragged && dragged->SlotIndex == SlotIndex)
     return;
-  if (std::abs(WorldX - g_Player->PosX) > kPieceReach ||
-      std::abs(WorldY - g_Player->PosY) > kPieceReach)
-    return PieceNotice("距離太遠"_b5, kNoticeMs);
+  if (!PieceInReach(WorldX, WorldY)) return PieceNotice("距離太遠"_b5, kNoticeMs);
   m.SelectedSlot = static_cast<uint16_t>(SlotIndex);
   std::string text = "所選取的器具為#R#B"_b5;
   text += CutBig5(items->GetName(item), kNameField);
