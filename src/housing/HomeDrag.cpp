@@ -191,6 +191,8 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   if (!source || !Grid || !g_Player || g_Player->HoldStill != 0) return;
   if (g_Player->Bathing != 0) return PieceNotice("洗澡中，取消動作"_b5, 1000);
   const uint16_t number = source->Number;
+  // The server may have taken the piece away while it was held: nothing is left to drop.
+  if (number == 0 || Grid->Record(number).ItemId == 0) return;
   const auto* onto = dynamic_cast<const TGdUtensil*>(target);
   if (onto && onto->Number != number && Grid->HasBlockingTop(number))
     return PieceNotice("請先將上面的器具取下"_b5, 2000);

@@ -275,6 +275,15 @@ TEST_F(MouseTest, ADroppedPieceIsAskedToMoveOrIsUsedWhereItWasPressed) {
     EXPECT_EQ(drag.Source.get(), nullptr) << r.what;
     EXPECT_FALSE(drag.Visible) << r.what;
   }
+
+  // Taken away by the server while held: the release does nothing and says nothing.
+  sent.clear();
+  s.MouseDown(ssLeft, s.WorldX, s.WorldY);
+  ASSERT_TRUE(UtensilManage.RemoveUtensil(2));
+  drag.HomeCell = {36, 36, 1};
+  drag.MouseUp(0, s.WorldX + 40, s.WorldY);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_TRUE(Notices().empty());
 }
 
 TEST_F(MouseTest, PiecesThatCycleTheirPictureTakeTheNextOneEvery300Ms) {
