@@ -306,10 +306,12 @@ TPoint TUtensilManage::LabelPlace(uint16_t slot, int32_t viewX, int32_t viewY) c
 }
 
 void TUtensilManage::DrawNameLabels(int32_t viewX, int32_t viewY, const TDrawTarget& target) {
-  if (!OnHouseFloor()) return;
+  if (!OnHouseFloor() || !Grid) return;
   for (int i = 1; i <= kSlots; ++i) {
     const TGdUtensil& u = Utensils[static_cast<size_t>(i)];
     if (!u.Hovered || u.ItemId == 0 || u.Shown == 0) continue;
+    // A piece of the other floor, hovered when the player stood there, is not in this scene.
+    if (Grid->Record(u.Number).Floor != g_Player->HomeFloor) continue;
     const auto slot = static_cast<uint16_t>(i);
     const TPoint at = LabelPlace(slot, viewX, viewY);
     TTextStyle style;

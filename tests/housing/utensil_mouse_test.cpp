@@ -4,6 +4,7 @@
 // as a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,35 @@ TEST_F(MouseTest, TheLabelNamesThePieceAndItsUsesLeft) {
   // Two wide, three deep, one high; a name of six bytes.
   EXPECT_EQ(UtensilManage.LabelPlace(slot, 10, 20),
             (TPoint{s.WorldX + 15 * (2 - 3) - 24 - 10, s.WorldY - 20 - 30 - 16}));
+}
+
+TEST_F(MouseTest, TheLabelIsDrawnForTheHoveredPieceOfThePlayersFloorOnly) {
+  const uint16_t near = Place(1, Piece(kBed, 33, 33));
+  const uint16_t upstairs = Place(2, Piece(kStool, 36, 45, 1, 0, 1));
+  std::vector<uint16_t> frame(800 * 600, 0);
+  const TDrawTarget target{frame.data(), 800, 600, 1600};
+  const auto greenIn = [&frame](TPoint at) {
+    int count = 0;
+    for (int32_t y = std::max(at.Y, 0); y < std::min(at.Y + 16, 600); ++y)
+      for (int32_t x = std::max(at.X, 0); x < std::min(at.X + 60, 800); ++x)
+        if (frame[static_cast<size_t>(y * 800 + x)] == 0x07E0) ++count;
+    return count;
+  };
+  Sprite(upstairs).Hovered = true;  // left over from the other floor
+  const TPoint upstairsLabel = UtensilManage.LabelPlace(upstairs, 0, 300);
+  ASSERT_TRUE(upstairsLabel.X > 0 && upstairsLabel.X < 740 && upstairsLabel.Y > 0 &&
+              upstairsLabel.Y < 580);
+  UtensilManage.DrawNameLabels(0, 300, target);
+  EXPECT_EQ(greenIn(upstairsLabel), 0);
+  player.HomeFloor = 1;
+  UtensilManage.DrawNameLabels(0, 300, target);
+  EXPECT_GT(greenIn(upstairsLabel), 0) << "seen from its own floor";
+  std::fill(frame.begin(), frame.end(), 0);
+  player.HomeFloor = 0;
+  Hover(Sprite(near).WorldX, Sprite(near).WorldY);
+  ASSERT_TRUE(Sprite(near).Hovered);
+  UtensilManage.DrawNameLabels(0, 0, target);
+  EXPECT_GT(greenIn(UtensilManage.LabelPlace(near, 0, 0)), 0) << "the name in green";
 }
 
 TEST_F(MouseTest, ThePiecesThatCountTheirUsesTellHowManyAreLeft) {
