@@ -643,6 +643,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(DrawHomePiece, "housing");
     SEAM_WAITING(DrawHomePillar, "housing");
     SEAM_WAITING(DrawSeatFront, "housing");
+    SEAM_ENTRY(TrackHomeMouse, "housing");
+    SEAM_ENTRY(DrawHomeDrag, "housing");
+    SEAM_ENTRY(DrawHomeLabels, "housing");
     SEAM_ENTRY(PlayerNameMode, "options");
     SEAM_ENTRY(PetNameMode, "options");
     SEAM_WAITING(SiegeStructureKind, "organisation");

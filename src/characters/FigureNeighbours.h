@@ -241,6 +241,12 @@ struct TFigureNeighbours {
   TSeam<void(int slot, int column, int row, const TDrawTarget& target)> DrawHomePiece;
   TSeam<void(int x, int y, const TDrawTarget& target)> DrawHomePillar;
   TSeam<void(int slot, const TDrawTarget& target)> DrawSeatFront;
+  // A home floor's mouse pass over its pieces before the floor is drawn; after it the piece
+  // dragged over the floor, and after the figures' overlays the hovered piece's name
+  // (nothing all).
+  TSeam<void()> TrackHomeMouse;
+  TSeam<void(const TDrawTarget& target)> DrawHomeDrag;
+  TSeam<void(const TDrawTarget& target)> DrawHomeLabels;
   // The options window's name modes 1..5 of players and of pets (1 both).
   TSeam<uint8_t()> PlayerNameMode;
   TSeam<uint8_t()> PetNameMode;

@@ -64,6 +64,7 @@ THuman* THumManage::HomeFigure(const THomeEntry& entry) const {
 void THumManage::DrawHomeScene(const THomeGrid& grid, const TDrawTarget& target) {
   HomeWalk.Clear();
   if (!g_Player || SceneReady == 0) return;
+  Call(FigureNeighbours.TrackHomeMouse);
   const uint8_t floor = g_Player->HomeFloor;
   HomeWalk.Add(EntryOf(grid, *g_Player, 0, kObjectPlayer));
   for (int slot = 1; slot <= kPetSlots; ++slot) {
@@ -100,6 +101,7 @@ void THumManage::DrawHomeScene(const THomeGrid& grid, const TDrawTarget& target)
     Call(FigureNeighbours.DrawSeatFront, slot, target);
   };
   HomeWalk.DrawScene(grid, floor, steps);
+  Call(FigureNeighbours.DrawHomeDrag, target);
 }
 
 void THumManage::DrawEmblems(const TDrawTarget& target) {
@@ -140,4 +142,5 @@ void THumManage::DrawHomeOverlays(const THomeGrid& grid, const TDrawTarget& targ
       static_cast<TBasePlayer&>(*figure).DrawAttachmentOverlays(target, true, true);
     }
   });
+  Call(FigureNeighbours.DrawHomeLabels, target);
 }

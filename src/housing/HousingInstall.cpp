@@ -12,6 +12,7 @@
 #include "characters/WalkNeighbours.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/se_MrgData.h"
+#include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
@@ -33,6 +34,7 @@
 #include "quests/TimeEffectStatusForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_GameGlobals.h"
 #include "shell/LoginNeighbours.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
@@ -73,6 +75,17 @@ void FillFigureSeams() {
     if (slot == 0) return;
     UtensilManage.DrawUtensil(slot, column, row, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0,
                               target);
+  };
+  FigureNeighbours.TrackHomeMouse = [] {
+    if (InputDevice)
+      UtensilManage.TrackMouse(*InputDevice,
+                               HousingLinks.PillarHovered && HousingLinks.PillarHovered());
+  };
+  FigureNeighbours.DrawHomeDrag = [](const TDrawTarget& target) {
+    if (InputDevice) DragOverHome(*InputDevice, target);
+  };
+  FigureNeighbours.DrawHomeLabels = [](const TDrawTarget& target) {
+    UtensilManage.DrawNameLabels(Map ? Map->ViewX : 0, Map ? Map->ViewY : 0, target);
   };
   FigureNeighbours.InOwnHouse = [] { return InOwnHome(); };
   // The utensil a figure uses faces right when its picture number is odd (the turned view).

@@ -84,7 +84,7 @@ TPoint CarrierDrawOffset(uint16_t carrierItem, TPoint piece, TPoint carrier) {
 }
 
 TUtensilManage::TUtensilManage() {
-  for (int i = 0; i <= kSlots; ++i) Utensils[static_cast<size_t>(i)] = TGdUtensil(i == 0 ? -1 : i);
+  for (int i = 0; i <= kSlots; ++i) Utensils[static_cast<size_t>(i)].SlotIndex = i == 0 ? -1 : i;
   Reset();
   ClearPending();
 }
@@ -106,10 +106,13 @@ int32_t TUtensilManage::Picture(const std::string& name) const {
 }
 
 void TUtensilManage::ApplyPicture(TGdUtensil& sprite, int32_t picture) {
-  sprite.Picture = picture;
+  sprite.PicIndex = picture;
   const TPoint size = picture >= 0 && PictureSize ? PictureSize(picture) : TPoint{};
   sprite.Width = size.X;
   sprite.Height = size.Y;
+  sprite.SrcX = sprite.SrcY = 0;
+  sprite.SrcW = size.X;
+  sprite.SrcH = size.Y;
   sprite.Visible = true;
 }
 
@@ -277,9 +280,9 @@ bool TUtensilManage::MoveUtensil(uint16_t number, const FurnitureRecord& record)
   }
   u.Links = links;
   const TFurnitureItem item = FurnitureItemOf(Items, record.ItemId);
-  const bool turnedView = u.Picture >= 0 &&
-                          u.Picture == Picture(std::to_string(item.TurnedPicture)) &&
-                          u.Picture != Picture(std::to_string(item.FloorPicture));
+  const bool turnedView = u.PicIndex >= 0 &&
+                          u.PicIndex == Picture(std::to_string(item.TurnedPicture)) &&
+                          u.PicIndex != Picture(std::to_string(item.FloorPicture));
   const int kind = TFItem::GetSellingUtensilKind(record.ItemId);
   for (size_t place = 1; place <= 5 && kind == 1; ++place) {
     const uint8_t i = u.Links[place];
@@ -368,9 +371,9 @@ bool TUtensilManage::PlaceStallGoods(uint16_t number, uint8_t place, int goods,
     TGdUtensil& u = Utensils[slot];
     const TFurnitureItem item =
         Grid ? FurnitureItemOf(Items, Grid->Record(number).ItemId) : TFurnitureItem{};
-    const bool turnedView = u.Picture >= 0 &&
-                            u.Picture == Picture(std::to_string(item.TurnedPicture)) &&
-                            u.Picture != Picture(std::to_string(item.FloorPicture));
+    const bool turnedView = u.PicIndex >= 0 &&
+                            u.PicIndex == Picture(std::to_string(item.TurnedPicture)) &&
+                            u.PicIndex != Picture(std::to_string(item.FloorPicture));
     const int p = place - 1;
     g.GoodsMapX = u.WorldX + p * 32 - (turnedView ? 25 : 0);
     g.GoodsMapY = turnedView ? u.WorldY - p * 15 - 15 : u.WorldY + p * 15 - 30;

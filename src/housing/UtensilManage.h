@@ -14,6 +14,7 @@
 
 #include "graphics/draw_target.h"
 #include "housing/RE_Furniture.h"
+#include "items/se_ItemObject.h"
 
 class TFConnect;
 class TFItem;
@@ -21,10 +22,27 @@ namespace platform {
 class Clock;
 }
 
-// The scene sprite of one placed utensil.
-class TGdUtensil {
+// The scene sprite of one placed utensil: placed and hit-tested by the manager's mouse pass
+// each frame, drawn by the scene (whole or in depth slices), pressed into the drag item, and
+// asked what to do with on a right click. Its widget position is the hit box of its picture;
+// `Shown` decides drawing and hit testing, while the widget's visibility is dropped for the
+// time of a drag.
+class TGdUtensil : public TSe_itemObject {
  public:
-  explicit TGdUtensil(int32_t slotIndex = 0) : SlotIndex(slotIndex) {}
+  explicit TGdUtensil(int32_t slotIndex = 0);
+
+  // Places the sprite over its picture and hit-tests it against the mouse (the object under
+  // the mouse when hit); draws nothing, drawing is the scene's.
+  void Render(TSe_HInputDevice& Input) override;
+  // The press: in the own home (or for the few pieces a visitor may work) the piece is taken
+  // up into the drag item, whose release handler is the manager's.
+  void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  // The question what to do with the piece (turn it, put it away), after the refusals.
+  void RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+  bool IsGroundPressTarget() const override { return true; }
+  bool IsHomePiece() const override { return true; }
 
   int32_t ItemId = 0;
   int32_t SlotIndex = 0;  // 1..130; -1 for the spare sprite
@@ -35,8 +53,6 @@ class TGdUtensil {
   int32_t WorldY = 0;
   uint16_t Number = 0;
   std::array<uint8_t, 11> Links{};  // 1..10: what lies on each goods or storage place
-  int32_t GrabX = 0;
-  int32_t GrabY = 0;
   int32_t CapsulePrice = 0;
   uint8_t CapsuleState = 0;
   int32_t PressX = 0;
@@ -53,12 +69,6 @@ class TGdUtensil {
   uint8_t AnimFrameCount = 0;
   uint16_t AnimFrameWidth = 0;
   uint16_t AnimFrameHeight = 0;
-  // The main picture and its size.
-  int32_t Picture = -1;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  bool Visible = false;
-  bool Hovered = false;
 
   uint8_t DrawBias() const { return drawBias_; }
   void SetDrawBias(uint8_t value) { drawBias_ = value; }
@@ -173,6 +183,24 @@ class TUtensilManage {
   void CancelRecycle() {}
   void ConfirmDiscard();
 
+  // The per-frame mouse pass of a home scene on a house floor, before the scene draws: the
+  // pieces are visited from the front (highest level, last row, last column) to the back and
+  // the first under the mouse takes it, with the goods lying on it tried first; every other
+  // piece and goods item is not hovered. A pillar under the mouse (`pillarTaken`) takes it
+  // from them all.
+  void TrackMouse(TSe_HInputDevice& input, bool pillarTaken);
+  // The hovered piece's name label (and its uses left), after the figures.
+  void DrawNameLabels(int32_t viewX, int32_t viewY, const TDrawTarget& target);
+  // The label's text and its screen point, for the sprite in `slot`.
+  std::string LabelText(uint16_t slot) const;
+  TPoint LabelPlace(uint16_t slot, int32_t viewX, int32_t viewY) const;
+  // Every 300 ms, the three pieces that cycle their picture take the next picture of their
+  // cycle (by the view they stand in); a picture outside the cycle stays.
+  void CyclePicture(TGdUtensil& sprite, bool turned);
+  // The release of a dragged piece: over the floor a moved or turned piece is asked to move
+  // (62/3) when the grid lets it; released where it was pressed, it is used.
+  void DropItem(TSe_DragItem& drag, TSe_GrBasic* target);
+
   // Draws the utensil of sprite `slot` whole (column or row 0) or its depth slice (1-based
   // column and row inside its footprint), then its animation strip.
   void DrawUtensil(uint16_t slot, int column, int row, int32_t viewX, int32_t viewY,
@@ -183,6 +211,9 @@ class TUtensilManage {
   bool InOwnHome() const;
 
  private:
+  // The animation strip in the slice that carries it, then the picture cycle.
+  void DrawAnimation(TGdUtensil& sprite, int column, int row, bool dragged,
+                     const TDrawTarget& target);
   void ApplyPicture(TGdUtensil& sprite, int32_t picture);
   int32_t Picture(const std::string& name) const;
   double Now() const;
@@ -202,6 +233,16 @@ struct THousingLinks {
   std::function<void()> ClearPillars;
   // The size kinds of the two house floors, as the house state message gave them.
   std::function<std::pair<int, int>()> HouseSizeKinds;
+  // The furniture adjust window's turn and put-away of the piece in `SelectedSlot`, which
+  // the right-click question offers (nothing).
+  std::function<void()> TurnPiece;
+  std::function<void()> PutAwayPiece;
+  // A piece pressed and released on the same spot is used (nothing).
+  std::function<void()> UsePiece;
+  // Whether a pillar holds the mouse this frame, and the pillar at wall position (column,
+  // row) of a floor run through its mouse pass: true when it holds the mouse (none both).
+  std::function<bool()> PillarHovered;
+  std::function<bool(int column, int row, int floor, TSe_HInputDevice& input)> RenderPillar;
 };
 extern THousingLinks HousingLinks;
 

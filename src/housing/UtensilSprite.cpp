@@ -1,6 +1,8 @@
 // Drawing a utensil in the scene: the whole picture or one depth slice of it (so that a
 // large piece interleaves with the figures standing among its cells), then its animation
 // strip, paced on the clock.
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -13,7 +15,32 @@ constexpr uint16_t kFireItem = 39126;
 constexpr uint16_t kElevatorItem = 39014;
 constexpr int32_t kSliceHeight = 300;
 constexpr int kHoverLevel = 15;
+constexpr int kGhostLevel = 20;
 constexpr double kFrameMs = 200.0;
+constexpr double kCycleMs = 300.0;
+
+// The pieces whose picture runs through a cycle of names, in their upright and turned views.
+struct TPictureCycle {
+  uint16_t Item;
+  std::array<std::array<const char*, 3>, 2> Names;
+};
+constexpr std::array<TPictureCycle, 3> kCycles = {{
+    {39443, {{{"9876", "9878", nullptr}, {"9877", "9879", nullptr}}}},
+    {39447, {{{"9886", "9888", "9890"}, {"9887", "9889", "9891"}}}},
+    {39337, {{{"9925", "9927", "9929"}, {"9926", "9928", "9930"}}}},
+}};
+
+// Whole milliseconds from `since` to `now`, rounded like every elapsed-time test.
+double ElapsedMs(double since, double now) {
+  return std::nearbyint((now - since) * 86400000.0);
+}
+
+// The piece of sprite `slot` is the drag item's.
+bool BeingDragged(const TGdUtensil& u) {
+  if (!DragItem || !DragItem->Visible) return false;
+  const auto* dragged = dynamic_cast<const TGdUtensil*>(DragItem->Source.get());
+  return dragged && dragged->SlotIndex == u.SlotIndex;
+}
 
 }  // namespace
 
@@ -48,10 +75,25 @@ void AdvanceUtensilAnimation(TGdUtensil& sprite, double now, bool afterDrawing) 
     }
     return;
   }
-  // Whole milliseconds, rounded like every elapsed-time test of the program.
-  if (std::nearbyint((now - sprite.AnimStamp) * 86400000.0) < kFrameMs) return;
+  if (ElapsedMs(sprite.AnimStamp, now) < kFrameMs) return;
   if (sprite.AnimState != 0 && sprite.AnimState != 3) ++sprite.AnimFrame;
   sprite.AnimStamp = now;
+}
+
+void TUtensilManage::CyclePicture(TGdUtensil& sprite, bool turned) {
+  const auto cycle = std::find_if(kCycles.begin(), kCycles.end(),
+                                  [&](const TPictureCycle& c) { return c.Item == sprite.ItemId; });
+  if (cycle == kCycles.end() || ElapsedMs(sprite.AnimStamp, Now()) < kCycleMs) return;
+  sprite.AnimStamp = Now();
+  const auto& names = cycle->Names[turned ? 1 : 0];
+  for (size_t i = 0; i < names.size() && names[i] != nullptr; ++i) {
+    if (Picture(names[i]) != sprite.PicIndex) continue;
+    const char* next = i + 1 < names.size() && names[i + 1] != nullptr ? names[i + 1] : names[0];
+    const int32_t picture = Picture(next);
+    // A picture the cache cannot find leaves the piece as it is.
+    if (picture >= 0) sprite.PicIndex = picture;
+    return;
+  }
 }
 
 void TUtensilManage::DrawUtensil(uint16_t slot, int column, int row, int32_t viewX, int32_t viewY,
@@ -67,23 +109,40 @@ void TUtensilManage::DrawUtensil(uint16_t slot, int column, int row, int32_t vie
   const TRect source = UtensilSliceSource(item, u.Width, u.Height, column, row);
   const int32_t x = u.ScreenX - u.Width / 2 + (column != 0 && row != 0 ? source.Left : 0);
   const int32_t y = u.ScreenY - u.Height / 2 + 15;
-  if (CachePicDB && u.Picture >= 0) {
-    CachePicDB->DrawPicRectToBuf(u.Picture, x, y, source, target);
+  const bool dragged = BeingDragged(u);
+  if (CachePicDB && u.PicIndex >= 0) CachePicDB->DrawPicRectToBuf(u.PicIndex, x, y, source, target);
+  DrawAnimation(u, column, row, dragged, target);
+  if (CachePicDB && u.PicIndex >= 0) {
+    // The piece being dragged shows a ghost over where it stands, and no hover light.
+    if (dragged) {
+      CachePicDB->DrawPicRectAlpha(u.PicIndex, x, y, source, kGhostLevel, target);
+      return;
+    }
     if (u.Hovered && item != kElevatorItem)
-      CachePicDB->DrawPicRectAlpha(u.Picture, x, y, source, kHoverLevel, target);
+      CachePicDB->DrawPicRectAlpha(u.PicIndex, x, y, source, kHoverLevel, target);
   }
-  if (u.AnimState == 0) return;
+}
+
+void TUtensilManage::DrawAnimation(TGdUtensil& u, int column, int row, bool dragged,
+                                   const TDrawTarget& target) {
+  const auto item = static_cast<uint16_t>(u.ItemId);
+  if (dragged && item == kFireItem) return;
+  const FurnitureRecord& r = Grid->Record(u.Number);
   const TFurnitureItem facts = FurnitureItemOf(Items, EffectiveFurnitureId(Items, item));
   if (!UtensilOverlayInSlice(item, facts, r.Turned == 1, column, row)) return;
-  AdvanceUtensilAnimation(u, Now(), false);
-  if (CachePicDB && u.AnimPicture >= 0) {
-    const TRect strip =
-        Bounds(0, u.AnimFrameHeight * u.AnimFrame, u.AnimFrameWidth, u.AnimFrameHeight);
-    const int32_t ax = u.ScreenX + u.AnimOffsetX;
-    const int32_t ay = u.ScreenY + u.AnimOffsetY;
-    CachePicDB->DrawPicRectToBuf(u.AnimPicture, ax, ay, strip, target);
-    if (u.Hovered && item != kElevatorItem)
-      CachePicDB->DrawPicRectAlpha(u.AnimPicture, ax, ay, strip, kHoverLevel, target);
+  if (u.AnimPicture >= 0 && u.AnimState != 0) {
+    AdvanceUtensilAnimation(u, Now(), false);
+    if (CachePicDB) {
+      const TRect strip =
+          Bounds(0, u.AnimFrameHeight * u.AnimFrame, u.AnimFrameWidth, u.AnimFrameHeight);
+      const int32_t ax = u.ScreenX + u.AnimOffsetX;
+      const int32_t ay = u.ScreenY + u.AnimOffsetY;
+      CachePicDB->DrawPicRectToBuf(u.AnimPicture, ax, ay, strip, target);
+      if (u.Hovered && item != kElevatorItem)
+        CachePicDB->DrawPicRectAlpha(u.AnimPicture, ax, ay, strip, kHoverLevel, target);
+    }
+    AdvanceUtensilAnimation(u, Now(), true);
   }
-  AdvanceUtensilAnimation(u, Now(), true);
+  // The cycling pieces carry no strip: their clock runs whether a strip is drawn or not.
+  CyclePicture(u, r.Turned == 1);
 }

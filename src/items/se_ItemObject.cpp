@@ -111,7 +111,10 @@ void TSe_DragItem::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   // The handler may cancel the drag or start another: it runs from a copy.
   const TDropHandler handler = OnRelease;
   const TSe_GrBasic* source = Source.get();
-  const bool sourceLost = sourceSet_ && (source == nullptr || !source->GetRootWindow()->Visible);
+  // A scene sprite hides itself for the drag; only a window's hiding lets go of its cell.
+  const bool sourceLost =
+      sourceSet_ &&
+      (source == nullptr || (!source->IsGroundPressTarget() && !source->GetRootWindow()->Visible));
   if (handler && !sourceLost) {
     TSe_GrBasic* target = Input != nullptr ? Input->FStopObject.get() : nullptr;
     handler(*this, target);
@@ -146,6 +149,7 @@ void TSe_DragItem::CancelDrag() {
   ItemId = 0;
   Count = 0;
   OverlayPic = -1;
+  WallPicture = -1;
   Spare = {};
   OnMouseUp = nullptr;
   OnMouseUpTag = nullptr;

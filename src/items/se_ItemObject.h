@@ -93,6 +93,8 @@ class TSe_DragItem : public TSe_itemObject {
   std::array<int32_t, 2> Spare{};
   std::array<int32_t, 3> HomeCell{};
   uint8_t WallSide = 0;
+  // A wall piece's picture against the other wall (-1 none).
+  int32_t WallPicture = -1;
   std::array<int32_t, 3> CellScreen{};
   std::array<int32_t, 2> WallSpot{};
   uint8_t FreeFlag = 0;

@@ -1,6 +1,8 @@
 // The home on the demo road: through the town's house door the own home's layout stands (a
 // table with a vase on it, a wall picture, a sofa and a bed); a click behind the table walks
-// round it; the bag's stool let go over the floor asks for its place (62/1) and stands there.
+// round it; the bag's stool let go over the floor asks for its place (62/1) and stands there;
+// the mouse over the stool lights it, and the stool dragged to another cell asks to move there
+// (62/3) and moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include "peer/DemoScript.h"
 #include "road_input.h"
 #include "road_program.h"
+#include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "world/CY_Map.h"
 
@@ -56,6 +59,12 @@ class HomeRoadTest : public road_test::TDemoRoad {
   static Point3 PlayerCell() {
     return PlayerHomeGrid().ScreenToCell({g_Player->PosX, g_Player->PosY, 1});
   }
+  // A screen point over a piece's picture: a drop there is a drop onto that piece.
+  static bool OverAPiece(TPoint at) {
+    for (TGdUtensil& u : UtensilManage.Utensils)
+      if (u.ItemId != 0 && u.HitTest(at.X, at.Y)) return true;
+    return false;
+  }
   static bool OnTheTable(const Point3& cell) {
     return PlayerHomeGrid().GetCellOwner({cell.x, cell.y, 1}, 0) == 1;
   }
@@ -73,7 +82,7 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   for (int n = 1; n <= peer::kDemoHomePieces; ++n) {
     const uint16_t slot = UtensilManage.FindByNumber(static_cast<uint16_t>(n));
     ASSERT_NE(slot, 0) << n;
-    EXPECT_GE(UtensilManage.Utensils[slot].Picture, 0) << "piece " << n << " has its picture";
+    EXPECT_GE(UtensilManage.Utensils[slot].PicIndex, 0) << "piece " << n << " has its picture";
   }
 
   // Behind the table, in line with the player: the walk leaves the line round the table.
@@ -102,8 +111,8 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
   Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
   ASSERT_TRUE(Se_EquipForm2->Visible);
   Frame();
-  // A free cell of the floor that shows on the screen beside the bag window.
-  // Kept well clear of the window: the dragged picture must not touch it.
+  // A free cell of the floor that shows on the screen beside the bag window and over no
+  // piece's picture. Kept well clear of the window: the dragged picture must not touch it.
   const TRect bag = Se_EquipForm2->GetScreenRect();
   const TRect window{bag.Left - 60, bag.Top - 60, bag.Right + 60, bag.Bottom + 60};
   Point3 spot{};
@@ -111,7 +120,8 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
     for (int32_t x = 29; x <= 44 && spot.x == 0; ++x) {
       const TPoint at = CellOnScreen(x, y);
       if (grid.GetCellOwner({x, y, 1}, 0) == 0 && at.X >= 40 && at.X < 760 && at.Y >= 80 &&
-          at.Y < 480 && !PointInRectInclusive(at, window) && Point3{x, y, 1} != PlayerCell())
+          at.Y < 480 && !PointInRectInclusive(at, window) && Point3{x, y, 1} != PlayerCell() &&
+          !OverAPiece(at))
         spot = {x, y, 1};
     }
   }
@@ -136,6 +146,48 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
     return m.starts_with("3E 01 " + Hex2(stoolSlot));
   })) << ::testing::PrintToString(sent);
   EXPECT_EQ(grid.GetCellOwner(spot, 0), peer::kDemoHomePieces + 1);
+
+  // The mouse over the stool: it is the piece under the mouse, lit, with its name shown.
+  Press(SDL_SCANCODE_I, 'I', SDLK_i, KMOD_LCTRL);
+  ASSERT_FALSE(Se_EquipForm2->Visible);
+  const uint16_t number = peer::kDemoHomePieces + 1;
+  const TGdUtensil& stool = UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+  // The sample pictures are drawn in their lowest 120 of 300 rows.
+  const TPoint over{stool.WorldX - Map->ViewX, stool.WorldY - Map->ViewY + 100};
+  Move(over);
+  Frame();
+  EXPECT_TRUE(stool.Hovered);
+  EXPECT_EQ(InputDevice->FStopObject.get(), &stool);
+
+  // Taken up and let go two cells further on: the move is asked for and the stool stands
+  // there once the server has answered.
+  Point3 to{};
+  for (int32_t dy : {2, -2, 3, -3}) {
+    for (int32_t dx : {2, -2, 0}) {
+      const Point3 cell{spot.x + dx, spot.y + dy, 1};
+      const TPoint at = CellOnScreen(cell.x, cell.y);
+      if (to.x == 0 && grid.InFloorRect(cell, 0) && grid.GetCellOwner(cell, 0) == 0 && at.X >= 40 &&
+          at.X < 760 && at.Y >= 80 && at.Y < 520 && cell != PlayerCell() && !OverAPiece(at))
+        to = cell;
+    }
+  }
+  ASSERT_NE(to.x, 0);
+  const size_t moveMark = written.size();
+  Button(true, over, 1);
+  const TPoint onto2{over.X + CellOnScreen(to.x, to.y).X - CellOnScreen(spot.x, spot.y).X,
+                     over.Y + CellOnScreen(to.x, to.y).Y - CellOnScreen(spot.x, spot.y).Y};
+  Move(onto2);
+  Frame();
+  ASSERT_TRUE(DragItem->Visible) << "the stool follows the mouse";
+  EXPECT_EQ(DragItem->HomeCell, (std::array<int32_t, 3>{to.x, to.y, 1}));
+  Button(false, onto2, 1);
+  ASSERT_TRUE(RunUntil([&] { return grid.GetCellOwner(to, 0) == number; }))
+      << ::testing::PrintToString(WrittenFrom(moveMark));
+  const std::vector<std::string> moves = WrittenFrom(moveMark);
+  EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [&](const std::string& m) {
+    return m.starts_with("3E 03 " + Hex2(number) + " 00");
+  })) << ::testing::PrintToString(moves);
+  EXPECT_EQ(grid.GetCellOwner(spot, 0), 0) << "the old cell is free";
 }
 
 }  // namespace

@@ -50,11 +50,12 @@ inline TItemRecord Furniture(uint16_t id, uint8_t width, uint8_t depth, uint8_t 
   return r;
 }
 
-inline std::string FurnitureTable() {
+// The furniture above, and `extra` records after it.
+inline std::string FurnitureTable(const std::vector<TItemRecord>& extra = {}) {
   TItemRecord packed = Furniture(kPacked, 1, 1, 1, 0, 0, 0);
   packed.Category = 42;
   packed.LinkedItem = kSofa;
-  return datwriters::MakeItemDat({
+  std::vector<TItemRecord> records = {
       Furniture(kTable, 2, 2, 1, kCarriesPieces, 9000, 9001),
       Furniture(kVase, 1, 1, 1, kStandsOnCarriers, 9002, 9003),
       Furniture(kPicture, 1, 1, 1, kHangsOnWall, 9004, 9005),
@@ -65,7 +66,9 @@ inline std::string FurnitureTable() {
       Furniture(kTall, 1, 1, 4, 0, 9014, 9015),
       Furniture(kFirecracker, 1, 1, 1, 0, 9016, 9017),
       packed,
-  });
+  };
+  records.insert(records.end(), extra.begin(), extra.end());
+  return datwriters::MakeItemDat(records);
 }
 
 inline FurnitureRecord Piece(uint16_t item, int32_t x, int32_t y, int32_t z = 1, uint8_t turned = 0,

@@ -104,7 +104,7 @@ TEST_F(UtensilMessagesTest, TheFullListLaysTheHomeOut) {
   const Point3 at = grid.CellToScreen({31, 31, 2});
   EXPECT_EQ(UtensilManage.Utensils[vase].WorldX, at.x);
   EXPECT_EQ(UtensilManage.Utensils[vase].WorldY, at.y + 15);
-  EXPECT_EQ(UtensilManage.Utensils[table].Picture, 9000);
+  EXPECT_EQ(UtensilManage.Utensils[table].PicIndex, 9000);
   EXPECT_EQ(UtensilManage.Utensils[table].Width, 120);
 
   // The owner id alone empties the home.

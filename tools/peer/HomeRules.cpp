@@ -1,7 +1,8 @@
 // The demo server's home: the town's house door (its third door) takes the player into home
 // scene 63501, laid out with the player's furniture (a table with a vase, a wall picture, a
 // sofa and a bed) and the doorplate "小屋"; a stool arrives in the bag; a placement request
-// 62/1 is answered by the same placement; the home's door leads back into the town.
+// 62/1 is answered by the same placement, a move 62/3 by the same move; the home's door
+// leads back into the town.
 #include <string>
 #include <string_view>
 
@@ -129,6 +130,13 @@ void AddHomeRules(TDemoScript& script) {
     record[14] = request[15];  // turned
     c.Send(std::string{static_cast<char>(kHomeMajor), 1} +
            std::string(TBasicConnect::WordToBin(stool.Number)) + record);
+  });
+  // A move or turn (number, x, y, level, turned) is taken as asked: the answer carries the
+  // same fields.
+  script.Game.On(kHomeMajor, 3, [](std::string_view request, TPeerConnection& c) {
+    constexpr size_t kMoveSize = 2 + 2 + 4 + 4 + 4 + 1;
+    if (request.size() < kMoveSize) return c.Fail("62/3 of " + std::to_string(request.size()));
+    c.Send(std::string(request.substr(0, kMoveSize)));
   });
 }
 

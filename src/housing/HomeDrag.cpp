@@ -1,0 +1,230 @@
+#include "housing/HomeDrag.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "characters/DZ_Player.h"
+#include "graphics/draw_target.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "housing/HomeState.h"
+#include "housing/UtensilManage.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "items/AC_Item.h"
+#include "items/se_ItemObject.h"
+#include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
+#include "support/big5_literal.h"
+#include "ui/Se_HInput.h"
+#include "world/CY_Map.h"
+
+namespace {
+
+constexpr int kLastColumn = TRE_FurnitureMng::kLocalX;
+constexpr int kLastRow = TRE_FurnitureMng::kLocalY;
+constexpr uint16_t kWallPillarItem = 39041;
+constexpr int32_t kWallBox = 300;
+constexpr TPoint kWallPictureShift{-150, -135};
+constexpr uint8_t kMoveRequest = 3;
+
+// A cell the dragged piece may take: free, or its own.
+bool FreeFor(const TRE_FurnitureMng& grid, const Point3& cell, int floor, uint16_t own) {
+  const uint8_t owner = grid.GetCellOwner(cell, floor);
+  return owner == 0 || (own != 0 && owner == own);
+}
+
+// The lowest level 1..4 at which a footprint of `width` x `depth` from `cell` is free and,
+// above the floor, stands on carriers everywhere; 1 when there is none.
+int RestingLevel(const TRE_FurnitureMng& grid, const Point3& cell, int width, int depth, int floor,
+                 uint16_t own) {
+  for (int z = 1; z <= TRE_FurnitureMng::kLevels; ++z) {
+    bool fits = true;
+    for (int i = 0; i < width && fits; ++i)
+      for (int j = 0; j < depth && fits; ++j) {
+        const Point3 at{cell.x + i, cell.y + j, z};
+        if (!FreeFor(grid, at, floor, own)) fits = false;
+        if (!fits || z == 1) continue;
+        const uint8_t below = grid.GetCellOwner({at.x, at.y, z - 1}, floor);
+        fits = below >= 1 && below <= TRE_FurnitureMng::kSlots &&
+               (FurnitureItemOf(grid.ItemTable(), grid.Record(below).ItemId).Flags &
+                kCarriesPieces) != 0;
+      }
+    if (fits) return z;
+  }
+  return 1;
+}
+
+}  // namespace
+
+TPoint PieceViewOrigin() {
+  return Map ? TPoint{Map->ViewX, Map->ViewY} : TPoint{};
+}
+
+bool PieceInReach(int32_t x, int32_t y) {
+  constexpr int32_t kReach = 170;
+  return g_Player && std::abs(x - g_Player->PosX) <= kReach &&
+         std::abs(y - g_Player->PosY) <= kReach;
+}
+
+void PieceNotice(std::string_view text, uint32_t ms) {
+  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(std::string(text), ms, false, false);
+}
+
+int BackWallRow(const TRE_FurnitureMng& grid, int floor) {
+  if (floor < 0 || floor > 1) return kLastRow + 1;
+  const TRect& r = grid.FloorRect[static_cast<size_t>(floor)];
+  if (r.Left == 0 && r.Top == 0 && r.Right == 0 && r.Bottom == 0) return kLastRow + 1;
+  return kLastRow - (r.Bottom - r.Top + 1);
+}
+
+bool FindWallSpot(TSe_DragItem& drag, const TRE_FurnitureMng& grid, int floor,
+                  const TWallSpotTests& tests) {
+  drag.WallSpot = {0, 0};
+  const int back = BackWallRow(grid, floor);
+  if (back > kLastRow || back < 0) return false;
+  for (int row = kLastRow; row >= back; --row) {
+    for (int column = kLastColumn; column >= 0; --column) {
+      const bool wall = column == 0 || row == back;
+      if (column == 0 && row == back) continue;
+      const bool hit = wall ? tests.Wall && tests.Wall(column, row, row == back)
+                            : tests.Pillar && tests.Pillar(column, row);
+      if (!hit) continue;
+      drag.WallSpot = {column, row};
+      return true;
+    }
+  }
+  return false;
+}
+
+void UpdateHomeCell(TSe_DragItem& drag, const TRE_FurnitureMng& grid, int floor, TPoint view,
+                    TPoint mouse, int wallLevel, uint16_t ownNumber) {
+  const auto* sprite = dynamic_cast<const TSe_itemObject*>(drag.Source.get());
+  if (!sprite || !sprite->IsHomePiece()) return;
+  const TFItem* table = grid.ItemTable();
+  const TFurnitureItem item = FurnitureItemOf(table, EffectiveFurnitureId(table, drag.ItemId));
+  Point3 cell = grid.ScreenToCell(
+      {drag.Left + drag.Width / 2 + view.X, drag.Top + drag.Height / 2 + view.Y, 1});
+  const bool nearWalls = cell.x - TRE_FurnitureMng::kCellOffsetX <= kLastColumn &&
+                         cell.y - TRE_FurnitureMng::kCellOffsetY <= kLastRow;
+  if (nearWalls && (item.Flags & kHangsOnWall)) {
+    if (wallLevel == 0) return;
+    const int column = drag.WallSpot[0];
+    const int row = drag.WallSpot[1];
+    if (column != 0 || row != 0) {
+      // In front of the spot (its row side) the piece hangs upright, beside it (its column
+      // side) turned, as the grid's wall test takes them.
+      const Point3 front{column + 28, row + 27, wallLevel};
+      const Point3 beside{column + 29, row + 26, wallLevel};
+      const bool frontFree = FreeFor(grid, front, floor, ownNumber);
+      const bool besideFree = FreeFor(grid, beside, floor, ownNumber);
+      const Point3 spot = grid.CellToScreen({column + 28, row + 26, 1});
+      const bool takeFront = frontFree && (!besideFree || mouse.X + view.X < spot.x);
+      if (takeFront || besideFree) {
+        cell = takeFront ? front : beside;
+        drag.WallSide = takeFront ? 0 : 1;
+      }
+    }
+  } else if (nearWalls && (item.Flags & kStandsOnCarriers)) {
+    int width = item.FootWidth;
+    int depth = item.FootDepth;
+    if (drag.WallSide == 1) std::swap(width, depth);
+    cell.z = RestingLevel(grid, cell, width, depth, floor, ownNumber);
+  }
+  drag.HomeCell = {cell.x, cell.y, cell.z};
+  const Point3 at = grid.CellToScreen(cell);
+  drag.CellScreen = {at.x - view.X, at.y - view.Y, 0};
+}
+
+void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target) {
+  if (!DragItem || !DragItem->Visible || !g_Player || !OnHouseFloor()) return;
+  TSe_DragItem& drag = *DragItem;
+  const auto* sprite = dynamic_cast<const TGdUtensil*>(drag.Source.get());
+  if (!sprite) return;
+  const TRE_FurnitureMng& grid = PlayerHomeGrid();
+  const uint8_t floor = g_Player->HomeFloor;
+  const TPoint view = PieceViewOrigin();
+  const TFItem* table = grid.ItemTable();
+  const TFurnitureItem item = FurnitureItemOf(table, EffectiveFurnitureId(table, drag.ItemId));
+  if (item.Flags & kHangsOnWall) {
+    // The wall pillar's two pictures, for the two walls, looked up once for the walk.
+    const TFurnitureItem pillar = FurnitureItemOf(table, kWallPillarItem);
+    const auto pictureOf = [](uint16_t word) {
+      return UtensilManage.PictureIndex && word != 0
+                 ? UtensilManage.PictureIndex(std::to_string(word))
+                 : -1;
+    };
+    const int32_t leftWall = pictureOf(pillar.TurnedPicture);
+    const int32_t backWall = pictureOf(pillar.FloorPicture);
+    TWallSpotTests tests;
+    tests.Wall = [&](int column, int row, bool back) {
+      const int32_t picture = back ? backWall : leftWall;
+      if (picture < 0 || !CachePicDB) return false;
+      const Point3 p = grid.CellToScreen({column + 28, row + 26, 1});
+      const int32_t left = p.x - view.X + kWallPictureShift.X;
+      const int32_t top = p.y - view.Y + kWallPictureShift.Y;
+      const int32_t x = input.MouseX - left;
+      const int32_t y = input.MouseY - top;
+      return x >= 0 && y >= 0 && x < kWallBox && y < kWallBox &&
+             CachePicDB->IsPicPixel(picture, x, y, 0);
+    };
+    if (HousingLinks.RenderPillar) {
+      tests.Pillar = [&](int column, int row) {
+        return HousingLinks.RenderPillar(column, row, floor, input);
+      };
+    }
+    FindWallSpot(drag, grid, floor, tests);
+  }
+  const int wallLevel = grid.Record(sprite->Number).Z;
+  UpdateHomeCell(drag, grid, floor, view, {input.MouseX, input.MouseY}, wallLevel, sprite->Number);
+  if (!CachePicDB) return;
+  const int32_t picture =
+      drag.WallSide == 1 && drag.WallPicture != -1 ? drag.WallPicture : drag.PicIndex;
+  if (picture < 0) return;
+  CachePicDB->DrawPicRectToBuf(picture, drag.CellScreen[0] - drag.Width / 2,
+                               drag.CellScreen[1] - drag.Height / 2 + 15, drag.GetSrcRect(),
+                               target);
+}
+
+void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
+  auto* source = dynamic_cast<TGdUtensil*>(drag.Source.get());
+  // Every way out lets go of the source; the release handler's caller then cancels the drag.
+  drag.PickUp(nullptr);
+  if (!source || !Grid || !g_Player || g_Player->HoldStill != 0) return;
+  if (g_Player->Bathing != 0) return PieceNotice("洗澡中，取消動作"_b5, 1000);
+  const uint16_t number = source->Number;
+  // The server may have taken the piece away while it was held: nothing is left to drop.
+  if (number == 0 || Grid->Record(number).ItemId == 0) return;
+  const auto* onto = dynamic_cast<const TGdUtensil*>(target);
+  if (onto && onto->Number != number && Grid->HasBlockingTop(number))
+    return PieceNotice("請先將上面的器具取下"_b5, 2000);
+  const FurnitureRecord& r = Grid->Record(number);
+  const TFurnitureItem item = FurnitureItemOf(Items, EffectiveFurnitureId(Items, r.ItemId));
+  const bool wall = (item.Flags & kHangsOnWall) != 0;
+  const bool cellGiven = drag.HomeCell[0] != 0 || drag.HomeCell[1] != 0 || drag.HomeCell[2] != 0;
+  const Point3 cell = cellGiven ? Point3{drag.HomeCell[0], drag.HomeCell[1], drag.HomeCell[2]}
+                                : Point3{r.X, r.Y, r.Z};
+  const uint8_t turn = wall ? drag.WallSide : r.Turned;
+  if (cell == Point3{r.X, r.Y, r.Z} && turn == r.Turned) {
+    // Pressed and released on the same spot: the piece is used.
+    const TPoint view = PieceViewOrigin();
+    const TPoint mouse = drag.Input ? drag.Input->GetMousePos() : TPoint{};
+    if (mouse.X + view.X != source->PressX || mouse.Y + view.Y != source->PressY) return;
+    SelectedSlot = static_cast<uint16_t>(source->SlotIndex);
+    if (!PieceInReach(source->WorldX, source->WorldY)) return PieceNotice("距離太遠"_b5, 1500);
+    if (HousingLinks.UsePiece) HousingLinks.UsePiece();
+    return;
+  }
+  FurnitureRecord moved = r;
+  if (moved.Retained == 1) moved.Floor = g_Player->HomeFloor;
+  if (Grid->HasBlockingTop(number)) return PieceNotice("請先將上面的器具取下"_b5, 2000);
+  moved.X = cell.x;
+  moved.Y = cell.y;
+  moved.Z = cell.z;
+  moved.Turned = turn;
+  if (Grid->CheckMove(number, moved) != 0) return;
+  PendingNumber = number;
+  PendingRecord.X = cell.x;
+  PendingRecord.Y = cell.y;
+  PendingRecord.Z = cell.z;
+  PendingRecord.Turned = turn;
+  if (FConnect) FConnect->SedMessage(kHomeMajor, kMoveRequest, 0);
+}
