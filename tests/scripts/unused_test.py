@@ -54,6 +54,8 @@ void TBox::Declared() {}
 void TRedBox::Draw() {}
 const char* kText = "Height() in a string is no call";
 void (*kPointer)() = &TakenByAddress;
+constexpr bool Checked() { return true; }
+static_assert(Checked());
 int Use() { TBox b; b.Draw(); return Called(b.Width()); }
 }  // namespace lib
 int main() { return lib::Use(); }
