@@ -635,15 +635,6 @@ class TPlayer : public TBasePlayer {
   // training bytes by index.
   static constexpr int kBookSlots = 10;
   static constexpr size_t kTable51 = 51;
-  int32_t GetPkRank() const { return PkRank; }
-  void SetPkRank(int32_t rank) { PkRank = rank; }
-  int32_t GetPkScore() const { return PkScore; }
-  void SetPkScore(int32_t score) { PkScore = score; }
-  uint16_t GetPkCount() const { return PkCount; }
-  void SetPkCount(uint16_t count) { PkCount = count; }
-  void ClearPkPair() { PkPair = {}; }
-  // True while one of the three stalls runs.
-  bool IsRunningStall() const { return RunsStall(); }
   // The pet of the current pet slot; null when none.
   TFollowNpc* CurrentPet() const { return Pet(CurPetSlot); }
   int32_t PkRank = 0;
@@ -676,8 +667,6 @@ class TPlayer : public TBasePlayer {
   int32_t MakingTimeLeft = 0;
   // The making timer under the working pet (MakingTimer.cpp).
   void DrawMakingTimer(const THuman& pet, const TDrawTarget& target);
-  // Chat requests and lines hand their text here; nothing is kept of it.
-  void IgnoreText(std::string_view, int32_t = 0) const {}
 
   // What the fight keeps of the player. Auto-fight charges and the kind of the pill that
   // gave them, the automatic HP-pill count, the event manager's delay flag (its next check

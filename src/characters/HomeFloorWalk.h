@@ -82,8 +82,6 @@ class THomeFloorWalk {
  public:
   // Clears the list and the cell counts (every frame).
   void Clear();
-  // Clears the flat utensils (the homes enter them as they are placed).
-  void ClearFlats() { flats_.clear(); }
   // Lists a figure; one whose cell lies outside the grid is neither counted nor drawn.
   bool Add(const THomeEntry& entry);
   // Enters a flat utensil (slot 1..130; others are left out).

@@ -466,25 +466,6 @@ bool TFightField::TakeElementCrystal(uint16_t actionId) {
   return false;
 }
 
-bool TFightField::CanUseSkillNow(uint16_t skillId) const {
-  const TFightHum* actor = GetActingFighter();
-  const int index = KnownSkillIndex(skillId);
-  if (!actor || index == 0 || !g_Player) return false;
-  const TSkillRecord skill = FSkill->Record(index);
-  if (skill.Type == 0) return true;
-  if (actor->Kind == kKindPlayer) {
-    const bool owns = skill.Type == 8 || (skill.Key != 0 && skill.Key <= TFSkill::kMaxKey &&
-                                          g_Player->SkillLevels[skill.Key].Level != 0);
-    return owns && skill.SpCost <= g_Player->SP;
-  }
-  if (actor->Kind == kKindPet) {
-    const int slot = g_Player->PetSlotById(actor->Id);
-    const TFollowNpc* pet = slot != 0 ? g_Player->Pet(slot) : nullptr;
-    return pet && pet->InnateSkillIndex(skillId) != 0 && pet->SP >= skill.SpCost;
-  }
-  return actor->Kind == 9;
-}
-
 int TFightField::CommandOwnerKind(int slot) const {
   const TFightHum* f = slot >= 1 ? Fighter(slot) : nullptr;
   if (!f) return 0;

@@ -270,7 +270,6 @@ class TFightHum : public THuman {
   // made when its aura is first shown (null until then).
   static constexpr int kAuraSets = 4;
   std::array<std::unique_ptr<TFightMotionSet>, kAuraSets + 1> Auras;
-  static int AuraSetOfState(int stateSlot);
   // The held state of a slot 1..5 that shows an aura: its skill's motion index, 0 when none.
   int AuraMotionOf(int stateSlot) const;
   // Per attack tick: sets up a new aura, else moves it on (a finished loop starts again).
@@ -425,7 +424,6 @@ class TFightField {
   bool TakeElementCrystal(uint16_t actionId);
   // 254 for no action, 255 for an empty actor, 0 when the check failed, else its answer.
   uint8_t FitSkillToActor(uint16_t& actionId, uint8_t mode);
-  bool CanUseSkillNow(uint16_t skillId) const;
   void RememberLastCommand(int actorSlot, int targetSlot, uint16_t skillId, uint16_t itemId);
   // 1 the player's own fighter (kind 1), 2 a pet (kind 4), else 0.
   int CommandOwnerKind(int slot) const;

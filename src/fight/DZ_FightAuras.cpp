@@ -82,21 +82,6 @@ bool LoopEnded(const TFightMotionSet& set, const CH_TMotionInfo_RunTime& record)
 
 }  // namespace
 
-int TFightHum::AuraSetOfState(int stateSlot) {
-  switch (stateSlot) {
-    case 1:
-    case 2:
-      return stateSlot;
-    case 3:
-    case 4:
-      return 3;
-    case 5:
-      return 4;
-    default:
-      return 0;
-  }
-}
-
 int TFightHum::AuraMotionOf(int stateSlot) const {
   if (stateSlot < 1 || stateSlot > 5 || !FSkill || !g_MotionSkill) return 0;
   const uint16_t skill = States[static_cast<size_t>(stateSlot)].SkillId;

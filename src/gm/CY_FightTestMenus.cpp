@@ -171,14 +171,8 @@ void SetControlled(int32_t index) {
 
 }  // namespace
 
-std::span<const TPoseButton> PoseButtons() {
-  return kPoses;
-}
 std::span<const TSkillButton> SkillButtons() {
   return kSkills;
-}
-std::span<const TSoundButton> SoundButtons() {
-  return kSounds;
 }
 
 TCY_PoseListMenu::TCY_PoseListMenu() {

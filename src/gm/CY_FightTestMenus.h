@@ -24,9 +24,7 @@ struct TSoundButton {
   std::string_view Caption;
   std::string_view File;  // under "sound\"
 };
-std::span<const TPoseButton> PoseButtons();
 std::span<const TSkillButton> SkillButtons();
-std::span<const TSoundButton> SoundButtons();
 
 // The fighter slot the pose and action panels act on.
 extern int32_t ControlledFighter;

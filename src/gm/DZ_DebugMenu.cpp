@@ -128,10 +128,6 @@ void SetUpDeveloperWindow(TSe_Form& window, const char* name, int32_t left, int3
 
 }  // namespace
 
-std::span<const TDebugButton> DebugMenuButtons() {
-  return kButtons;
-}
-
 std::span<const uint16_t> TestGrantItems() {
   return kGrantItems;
 }

@@ -22,7 +22,6 @@ struct TDebugButton {
   int32_t X, Y;
   int16_t Code;  // the staff feature asked first; -1 none
 };
-std::span<const TDebugButton> DebugMenuButtons();
 
 class TDZ_DebugMenu : public TGmToolWindow {
  public:

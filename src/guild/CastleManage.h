@@ -8,9 +8,6 @@ class TCastleManage {
   static bool IsSiegeScene(uint16_t sceneId);
   // A siege scene, or one of the castles' surroundings.
   static bool IsSiegeArea(uint16_t sceneId);
-  // True in a siege scene, where the notice says why.
-  static bool RefuseTradeInSiege(uint16_t sceneId);
-  static bool RefuseStallInSiege(uint16_t sceneId);
 };
 
 class TBrManage {

@@ -269,7 +269,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
   }
   // The general rules, in order.
   if (item.Category == 24 && !fighting) return HotKeyUseNotice("此物品只能在戰鬥中使用"_b5, 1500);
-  if (id == 34117 || id == 34026 || id == 34029) {
+  if (TFItem::IsId34117(id) || TFItem::IsNoFightItem(id)) {
     if (fighting) return HotKeyUseNotice("戰鬥中無法使用"_b5, 1000);
     return Use(s);
   }

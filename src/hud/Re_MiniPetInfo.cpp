@@ -61,11 +61,6 @@ TRe_MiniPetInfo::TRe_MiniPetInfo() : Figure(std::make_unique<TFollowNpc>(0, 0)) 
 
 TRe_MiniPetInfo::~TRe_MiniPetInfo() = default;
 
-void TRe_MiniPetInfo::SetLevelDigits(uint8_t kind) {
-  if (kind == 0) LevelStrip = "Pet_Num_Lv_White_1";
-  if (kind == 1) LevelStrip = "Pet_Num_Lv_Black_1";
-}
-
 TPoint TRe_MiniPetInfo::GetHpFramePos() const {
   return Add(PartBase, kHpFrame);
 }

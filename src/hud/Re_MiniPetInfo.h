@@ -39,7 +39,6 @@ class TRe_MiniPetInfo : public TSe_panel {
 
   void Render(TSe_HInputDevice& Input) override;
 
-  void SetLevelDigits(uint8_t kind);
   TPoint GetHpFramePos() const;
   TPoint GetSpFramePos() const;
   // The pet's values for the panel's source; NPC id 0 when there is none.

@@ -234,8 +234,9 @@ int32_t TSe_CharMsg::AddMessage(const std::string& Text, uint8_t ColourByte, int
     work.Erase(consume);
     if (indent && !work.Text.empty()) work.Indent();
     if (lineText.empty()) continue;
-    AddColoredItem(lineText, 0, "", "");
-    Lines.push_back(std::move(line));
+    AddLine(lineText, ColourByte, messageIndex, SpeakerId);
+    AddLineMasks(line.LinkMask, line.LinkOverlay, line.EmoticonMask);
+    Lines.back().LinkSerials = std::move(line.LinkSerials);
     ++added;
   }
   return added;

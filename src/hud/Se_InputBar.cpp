@@ -723,7 +723,7 @@ void TSe_InputBar::ShowSixthButton(uint8_t Flag) {
 }
 
 void TSe_InputBar::ResetForScene() {
-  Blinking = false;
+  StopMsgBlink();
   SixthSlot->SetVisible(false);
   Editor->Clear();
   NamesList->Clear();

@@ -207,7 +207,7 @@ void TSe_MainStatus::SetFightMode(uint8_t mode) {
     StartSlide(2);
     if (RE_FuncBtnForm) RE_FuncBtnForm->Hide();
   } else if (mode == 0) {
-    if (RE_BattleMainForm) RE_BattleMainForm->SetSlide(2);
+    ShowBattleBarBlink();
     if (RE_FuncBtnForm) RE_FuncBtnForm->Show();
   }
 }
@@ -223,11 +223,6 @@ void TSe_MainStatus::ShowBattleBarBlink() {
 
 void TSe_MainStatus::SetOrganFlag(uint8_t flag) {
   InOrganisation = flag;
-}
-
-void TSe_MainStatus::StartPickCursor() {
-  if (Form1 != nullptr) Form1->SetupMouse(18);
-  if (MouseInfo != nullptr) MouseInfo->SetCursorState(2);
 }
 
 void TSe_MainStatus::BlinkStep() {

@@ -34,7 +34,6 @@ class TSe_MainStatus : public TSe_FixedForm {
   void ResetForScene();
   void ShowBattleBarBlink();
   void SetOrganFlag(uint8_t flag);
-  void StartPickCursor();
   void QuickRecovery();
   void SetPanelShown(bool shown);
   // One step of the slide on the clock (the draw runs it).

@@ -188,8 +188,6 @@ class TSe_TalkMsgFormPlus : public TSe_ShortMsgPanel {
  protected:
   void ChooseTalkBoxLayout(int32_t ExtraTop) override;
   bool DarkText() const override;
-  // The panel's MouseUp under the box's rules.
-  void PanelMouseUp(int32_t X, int32_t Y);
   bool AnyButtonHandler() const { return OnOk || OnSecondOk || OnCancel || OnClose; }
   // Ends a lasting message (the closing animation starts) and clears the speaker.
   void EndAndClearSpeaker();

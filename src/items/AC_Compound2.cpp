@@ -93,11 +93,6 @@ bool TFCompound2::SetServerProduct(uint16_t recipeId, uint16_t productId) {
   return true;
 }
 
-uint16_t TFCompound2::ServerProduct(uint16_t recipeId) const {
-  const uint16_t index = IndexOfId(recipeId);
-  return index == 0 ? 0 : RecordU16(RecordBytes(index), kServerProduct);
-}
-
 uint16_t TFCompound2::IdOfKey(uint16_t requiredItemId) const {
   uint16_t id = 0;
   // Places past the last record are empty records: id 0, no required item.

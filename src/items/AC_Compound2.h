@@ -55,7 +55,6 @@ class TFCompound2 {
   // The product the server names for a recipe (the word at 9, in the plain reserved bytes;
   // 0 none); false when no recipe has the id.
   bool SetServerProduct(uint16_t recipeId, uint16_t productId);
-  uint16_t ServerProduct(uint16_t recipeId) const;
 
   std::string_view RecordBytes(int index) const { return records_.Record(index); }
   TCompoundRecord Record(int index) const { return DecodeCompoundRecord(RecordBytes(index)); }

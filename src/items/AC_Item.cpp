@@ -33,7 +33,6 @@ constexpr size_t kSubIndex = 45;
 constexpr size_t kSlot = 46;
 constexpr size_t kKind = 47;
 constexpr size_t kNoCompound = 112;
-constexpr size_t kLevel = 113;
 constexpr size_t kValue118 = 118;
 constexpr size_t kFlags = 123;
 constexpr size_t kSkillId = 134;
@@ -286,10 +285,6 @@ uint8_t TFItem::GetCategory(uint16_t itemId) const {
 
 uint8_t TFItem::GetKind(uint16_t itemId) const {
   return RecordU8(Known(itemId), kKind);
-}
-
-uint8_t TFItem::GetLevel(uint16_t itemId) const {
-  return RecordU8(Known(itemId), kLevel);
 }
 
 uint16_t TFItem::GetFlags(uint16_t itemId) const {

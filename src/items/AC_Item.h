@@ -103,7 +103,6 @@ class TFItem {
   uint8_t GetEquipSlot(uint16_t itemId) const;
   uint8_t GetCategory(uint16_t itemId) const;
   uint8_t GetKind(uint16_t itemId) const;
-  uint8_t GetLevel(uint16_t itemId) const;
   uint16_t GetFlags(uint16_t itemId) const;
   uint16_t ItemOfSkill(uint16_t skillId) const;
   // Eight "0"/"1" characters, the most significant bit first, or the least with `lowFirst`.

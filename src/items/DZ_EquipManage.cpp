@@ -151,8 +151,8 @@ TPetFit PetFit(const TItemRecord& item, const THuman& pet) {
 
 bool SpecialPetRefuses(uint16_t petId, const TItemRecord& item) {
   if (item.EquipSlot != kWeaponSlot) return false;
-  if (petId == kSpecialPet) return item.Id != 20044 && item.Id != 20045;
-  if (petId == kSpecialPetReborn) return item.Id != 20048;
+  if (petId == kSpecialPet) return !TFItem::IsId20044(item.Id);
+  if (petId == kSpecialPetReborn) return !TFItem::IsId20048(item.Id);
   return false;
 }
 

@@ -148,7 +148,7 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
           return true;
         }
       }
-      if (item.Id == 34117) {
+      if (TFItem::IsId34117(item.Id)) {
         if (onPet) {
           ThingUseNotice("此物品不可使用"_b5, 2000);
           return true;
@@ -158,7 +158,7 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
           return true;
         }
       }
-      if (item.Id == 34006 || item.Id == 34195 || item.Id == 34373) {
+      if (TFItem::IsId34006(item.Id)) {
         Call(ItemUseNeighbours.OpenGpsForItem, s);
         return true;
       }

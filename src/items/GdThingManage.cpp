@@ -366,10 +366,6 @@ void TGdThingManage::UpdateLights(const TDrawTarget& target) {
   }
 }
 
-void TGdThingManage::ClearPickupLights() {
-  PickupLights.clear();
-}
-
 void ShowGroundItemHint(TSe_HInputDevice& input) {
   const auto* thing = dynamic_cast<const TGdThing*>(input.FStopObject.get());
   if (thing == nullptr || Ask(FigureNeighbours.StarSkyShown, false)) return;

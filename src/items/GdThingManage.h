@@ -115,7 +115,6 @@ class TGdThingManage {
   // Steps and draws the flights, freeing the ended ones; a drop flight that ends shows its
   // thing.
   void UpdateLights(const TDrawTarget& target);
-  void ClearPickupLights();
   // Shows the thing at `index` (a pouch that has landed on it).
   void ShowThing(int32_t index);
 

@@ -45,7 +45,7 @@ std::string UsesSuffix(const TFItem& table, const TItemTipInput& item) {
   const uint16_t u = table.GetUses(id);
   const uint8_t kind = table.GetKind(id);
   if (kind == 135) return UsesText((250 - c) / 25);
-  if (ItemTipsIsOneOf(id, {25221, 25620})) {
+  if (TFItem::IsId25221(id)) {
     if (std::string t = UsesFormula(c, u); !t.empty()) return t;
   }
   if (TFItem::GetToolKind(id) == 3) return UsesText((250 - c) / 5);

@@ -305,7 +305,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     Call(n.OpenItemWindow, slot, id);
     return Hide();
   }
-  if (id == 34106) {
+  if (TFItem::IsId34106(id)) {
     if (InFight()) return;
     return Send(kHomeMajor, kItem34106Sub);
   }
@@ -373,12 +373,12 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     tm.PendingSlot = 0;
     return;
   }
-  if (id >= 34445 && id <= 34450) {
+  if (TFItem::IsId34445(id)) {
     if (page != 0) return Notice("不適用此道具"_b5, 1500);
     if (InFight()) return Notice(kNoticeFightMayNot, 2000);
     return Call(n.OpenItemWindow, slot, id);
   }
-  if (id == 34378) return AskOXChoice(Slot);
+  if (TFItem::IsId34378(id)) return AskOXChoice(Slot);
   if (kind == kRenameKind) {
     if (LockRefuses(Slot)) return;
     tm.UseSlot = slot;
@@ -405,7 +405,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     return AskForget(Slot, forget);
   }
   if (TFItem::IsCompassItem(id)) return Call(n.OpenItemWindow, slot, id);
-  if (id == 34517) {
+  if (TFItem::IsId34517(id)) {
     tm.UseSlot = slot;
     tm.UseCount = 1;
     return AskQuestion("寵物籠使用之後將會消失，確定使用？"_b5, [] {

@@ -43,7 +43,6 @@ constexpr uint8_t kPointsMajor = 8;
 constexpr uint8_t kPointsSub = 1;
 constexpr int32_t kEquipForm2NoticeMs = 2000;
 constexpr uint8_t kEquipForm2VehicleCategory = 39;
-constexpr uint16_t kNoStallFlag = 0x02;
 
 constexpr TPoint kPreviewPlace = {100, 211};
 constexpr uint8_t kPreviewPose = 17;
@@ -504,10 +503,6 @@ std::string TSe_EquipForm2::TipText(int tip) {
   return tip >= 0 && tip < static_cast<int>(std::size(kTips)) ? kTips[tip] : std::string();
 }
 
-TRect TSe_EquipForm2::PreviewRect() {
-  return kPreviewArea;
-}
-
 std::string TSe_EquipForm2::NameLabelText() const {
   const THuman* shown = Shown();
   if (shown == nullptr) return {};
@@ -754,35 +749,6 @@ void TSe_EquipForm2::UnequipToFreeSlot(int Slot) {
   if (cell.Role != 2 || ThingManage == nullptr || EquipManage == nullptr) return;
   const int bagSlot = ThingManage->FindFreeGridSlot(cell.ItemId);
   if (bagSlot != 0) EquipManage->Unequip(Slot, bagSlot);
-}
-
-namespace {
-
-bool OffersLargeItem(int slot) {
-  if (PlayerStores == nullptr || FItem == nullptr) return false;
-  const uint16_t id = PlayerStores->Bag[slot].ItemId;
-  if (id == 0 || PlayerStores->Bag[slot].Count == 0) return false;
-  const bool large = FItem->IsLargeItem(id) || FItem->GetCategory(id) == kEquipForm2VehicleCategory;
-  if (!large || (FItem->GetFlags(id) & kNoStallFlag) != 0) return false;
-  if (ThingManage == nullptr) return true;
-  return ThingManage->CheckSlotLocked(slot, false, 0) == 0 && ThingManage->IsSlotFree(slot);
-}
-
-}  // namespace
-
-int TSe_EquipForm2::NextLargeItemSlot(int From) const {
-  for (int slot = std::max(From + 1, 1); slot <= kCells; ++slot) {
-    if (OffersLargeItem(slot)) return slot;
-  }
-  return From;
-}
-
-int TSe_EquipForm2::PrevLargeItemSlot(int From) const {
-  const int start = From == 0 ? kCells + 1 : From;
-  for (int slot = std::min(start - 1, kCells); slot >= 1; --slot) {
-    if (OffersLargeItem(slot)) return slot;
-  }
-  return From;
 }
 
 void TSe_EquipForm2::ResetSelections() {

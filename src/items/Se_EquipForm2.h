@@ -79,9 +79,6 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   static TRect TipRect(int tip);
   static int TipAt(TPoint inWindow);
   static std::string TipText(int tip);
-  // Where the preview figure stands, in window coordinates: the mouse over it shows the
-  // name label.
-  static TRect PreviewRect();
   // The label over the preview: the pet's name, or "角色資訊" on the player's page.
   std::string NameLabelText() const;
   // The label's box for a mouse point: 8 x length + 7 by 23, 23 pixels above the mouse, kept
@@ -114,10 +111,6 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void DropOnGrid(TSe_DragItem& Drag, TSe_GrBasic* Target) override;
   // The equipment cells' right click: the piece goes to the first bag slot it fits.
   void UnequipToFreeSlot(int Slot);
-  // The next (previous) bag slot after (before) From holding a large or vehicle item that may
-  // be offered; From itself when none. From 0 counts as 51 going back.
-  int NextLargeItemSlot(int From) const;
-  int PrevLargeItemSlot(int From) const;
   // Clears the marks of bag cells 1..50 and the bag grid.
   void ResetSelections();
   // Copies slots 1..6 of the shown figure into the equipment cells.

@@ -85,7 +85,7 @@ void TSe_EquipForm2::UseCellItem(int32_t Slot) {
     if (kind >= 14 && kind <= 16) return Notice("協力戰不可使用道具"_b5, 2000);
     if (kind == 12 || kind == 13) return Notice("不可使用道具"_b5, 2000);
   }
-  if (id == 34017 && (FItem == nullptr || !FItem->IsEquipment(id))) {
+  if (TFItem::IsId34017(id) && (FItem == nullptr || !FItem->IsEquipment(id))) {
     return Call(ItemUseNeighbours.StartForage, slot);
   }
   if (InFight()) {
@@ -130,7 +130,7 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
       if (Yes(n.SiegeOnlooker)) return Notice("觀戰者無法使用"_b5, 2000), true;
       if (Yes(n.RestrictedScene)) return Notice("此場景無法使用"_b5, 2000), true;
       if (Yes(n.PlayerFighterInState2)) return Notice("此戰鬥無法使用"_b5, 2000), true;
-      if (Id == 34165) {
+      if (TFItem::IsId34165(Id)) {
         if (Yes(n.LeaderFallen)) return Notice("隊長已陣亡不可使用"_b5, 3000), true;
         Call(n.AskVictoryMedal, slot);
         return true;
@@ -161,7 +161,7 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
           return Notice("此寵物不可配戴"_b5, 1000), true;
         }
       }
-      if (Id == 25604 && Page != 0 && Ask(n.PetRideByte, uint8_t{1}, Page) != 1) {
+      if (TFItem::IsId25604(Id) && Page != 0 && Ask(n.PetRideByte, uint8_t{1}, Page) != 1) {
         return Notice("此寵物不可配戴"_b5, 1000), true;
       }
       return false;  // then as equipment

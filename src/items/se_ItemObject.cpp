@@ -23,12 +23,6 @@ constexpr uint8_t kHoverAlpha = 80;
 constexpr uint32_t kHoverColor = 0x00016CFF;  // RGB (255, 108, 1) as 0x00BBGGRR
 constexpr uint8_t kPictureCategory42 = 42;
 
-int32_t PictureOf(const std::string& name) {
-  if (CachePicDB == nullptr) return -1;
-  const int index = CachePicDB->FindPicIndex(name);
-  return index != -1 ? index : CachePicDB->FindPicIndex("1000");
-}
-
 int MemoryMode(const TSe_GrBasic& widget) {
   if (widget.Handler == nullptr || !widget.Handler->Neighbours.MemoryMode) return 0;
   return widget.Handler->Neighbours.MemoryMode();
@@ -53,22 +47,6 @@ TSe_itemObject::TSe_itemObject() {
   Name = "TSe_itemObject";
   BlinkPic = CachePicIndex("blink");
   BlinkPhase = static_cast<uint8_t>(platform::GetClock().Random(kBlinkCycle));
-}
-
-void TSe_itemObject::SetItemPicture(const std::string& PicName, int32_t ALeft, int32_t ATop,
-                                    int32_t AWidth, int32_t AHeight, bool AUseSource, int32_t ASrcX,
-                                    int32_t ASrcY) {
-  PicIndex = PictureOf(PicName);
-  Left = ALeft;
-  Top = ATop;
-  Width = AWidth;
-  Height = AHeight;
-  SrcX = AUseSource ? ASrcX : 0;
-  SrcY = AUseSource ? ASrcY : 0;
-  SrcW = AWidth;
-  SrcH = AHeight;
-  UseSource = AUseSource;
-  UseSrcRect = true;
 }
 
 void TSe_itemObject::Draw() {

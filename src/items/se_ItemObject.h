@@ -26,11 +26,6 @@ class TSe_itemObject : public TSe_GrBasic {
  public:
   TSe_itemObject();
 
-  // The picture (the picture "1000" when it is missing) at (Left, Top) with the size and
-  // source size Width x Height; the source origin (SrcX, SrcY) with `UseSource`, else (0, 0).
-  void SetItemPicture(const std::string& PicName, int32_t ALeft, int32_t ATop, int32_t AWidth,
-                      int32_t AHeight, bool UseSource, int32_t ASrcX, int32_t ASrcY);
-
   // The picture's source rectangle, again at alpha 15 while highlighted, then the blink's
   // frame for 11 of every 101 frames.
   void Draw() override;

@@ -35,7 +35,7 @@ void TPic::SetFrames(int32_t width, int32_t height, int32_t frameHeight, int32_t
   FrameWidth = width;
   FrameHeight = frameHeight;
   LastFrame = lastFrame;
-  SourceRect = TRect{0, 0, width, height};
+  SetSourceSize(width, height);
 }
 
 void TPic::SetSourceSize(int32_t width, int32_t height) {
@@ -94,13 +94,6 @@ void TPic::DrawReverse(int32_t x, int32_t y, const TDrawTarget& target) {
 void TPic::DrawFrame(int32_t x, int32_t y, int32_t frame, const TDrawTarget& target) {
   ChooseFrame(frame);
   Blit(x, y, target);
-}
-
-void TPic::DrawFrameAlpha(int32_t x, int32_t y, int32_t alpha, int32_t frame,
-                          const TDrawTarget& target) {
-  ChooseFrame(frame);
-  if (PicIndex == -1 || !CachePicDB) return;
-  CachePicDB->DrawPicRectAlpha(PicIndex, x, y, SourceRect, alpha, target);
 }
 
 TPicNormal::TPicNormal() {

@@ -34,8 +34,6 @@ class TPic {
   // The backward step; the frame runs down to -1 for one call, then 0 is drawn again.
   void DrawReverse(int32_t x, int32_t y, const TDrawTarget& target);
   void DrawFrame(int32_t x, int32_t y, int32_t frame, const TDrawTarget& target);
-  void DrawFrameAlpha(int32_t x, int32_t y, int32_t alpha, int32_t frame,
-                      const TDrawTarget& target);
 
   std::string Name;
   int32_t PicIndex = -1;

@@ -55,9 +55,6 @@ class TSe_NPCUpgradeForm : public TSe_Form {
   TSe_FixedButton* PrevButton = nullptr;
   TSe_FixedButton* NextButton = nullptr;
   TSe_FixedButton* OkButton = nullptr;
-
- private:
-  void SetPreviews();
 };
 
 extern TSe_NPCUpgradeForm* Se_NPCUpgradeForm;

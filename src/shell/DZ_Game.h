@@ -121,7 +121,6 @@ class TForm1 {
   void DXDraw1MouseUp(int Button, TShiftState Shift, int32_t X, int32_t Y);
   void DXDraw1Click();
   void DXDraw1DblClick();
-  void DXDraw1KeyDown(uint16_t& Key, TShiftState Shift);
   void FormKeyDown(uint16_t& Key, TShiftState Shift);
   void FormKeyUp(uint16_t& Key, TShiftState Shift);
   void WMChar(uint8_t Ch);

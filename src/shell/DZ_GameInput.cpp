@@ -271,13 +271,6 @@ void TForm1::DXDraw1DblClick() {
   Call(InputHooks.MiniGameDblClick);
 }
 
-void TForm1::DXDraw1KeyDown(uint16_t& Key, TShiftState Shift) {
-  if (FormReady != 1 || PendingSwitch != 0 || !InputDevice || CutSceneLock()) return;
-  if (InGame() && (Ask(InputHooks.StarSky, false) || Ask(InputHooks.QuizVisible, false))) return;
-  if (Key == VK_DELETE) Call(InputHooks.ClearChatLines);
-  InputDevice->KeyDown(Key, Shift);
-}
-
 void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   if (FormReady != 1 || PendingSwitch != 0 || !InputDevice) return;
   const TFormInputHooks& h = InputHooks;

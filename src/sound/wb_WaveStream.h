@@ -34,7 +34,6 @@ class Twb_WaveStream : public platform::WaveStream {
   // EAssertionFailed for more than a second's worth of source in one second).
   void Open();
   platform::WaveFormat GetFormat() const override;
-  int32_t GetFormatSize() const { return static_cast<int32_t>(Format.size()); }
   void SetFormatSize(int32_t n);
   int64_t GetSize() const override { return Opened ? Size : 0; }
   // PCM: the bytes at the position. ADPCM: a read at position 0 starts decoding at the first

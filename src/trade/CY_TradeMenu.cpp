@@ -660,16 +660,6 @@ TCY_TradeFNpcMenu::~TCY_TradeFNpcMenu() {
   if (CY_TradeFNpcMenu == this) CY_TradeFNpcMenu = nullptr;
 }
 
-void TCY_TradeFNpcMenu::SetColor(uint16_t Color) {
-  TextColor = Color;
-  for (TSe_GrBasic* box :
-       {static_cast<TSe_GrBasic*>(OwnName), static_cast<TSe_GrBasic*>(PartnerName),
-        static_cast<TSe_GrBasic*>(OwnPetName), static_cast<TSe_GrBasic*>(PartnerPetName),
-        static_cast<TSe_GrBasic*>(OwnMoney), static_cast<TSe_GrBasic*>(OwnMark),
-        static_cast<TSe_GrBasic*>(PartnerMark)})
-    box->SetTextColor(Color);
-}
-
 void TCY_TradeFNpcMenu::EmptyCells() {
   for (int n = 1; n <= kItemCells; ++n) {
     EmptyImage(*OwnItems[static_cast<size_t>(n)]);

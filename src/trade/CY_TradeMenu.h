@@ -122,7 +122,6 @@ class TCY_TradeFNpcMenu : public TSe_Form {
   TCY_TradeFNpcMenu();
   ~TCY_TradeFNpcMenu() override;
 
-  void SetColor(uint16_t Color);
   void Draw() override;
   void Render(TSe_HInputDevice& Input) override;
   void Show() override;

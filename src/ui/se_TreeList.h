@@ -47,7 +47,6 @@ class TRe_TreeLine {
   // Child number 1 to N, else none.
   TRe_TreeLine* Child(int32_t Number) const;
   void ToggleFold() { Unfolded = !Unfolded; }
-  void Fold() { Unfolded = false; }
   void Unfold() { Unfolded = true; }
   // Icon entry 1 is the fold icon: shown with the fold or unfold picture while the node has
   // children, hidden otherwise.

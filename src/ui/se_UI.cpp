@@ -298,8 +298,6 @@ void TSe_GrBasic::MouseMove(TShiftState, int32_t, int32_t) {}
 
 void TSe_GrBasic::MouseMoveOutside(TShiftState, int32_t, int32_t) {}
 
-void TSe_GrBasic::PointHook(TShiftState, TPoint) {}
-
 void TSe_GrBasic::WheelDown(TShiftState, TPoint, bool&) {
   Fire(OnWheelDown, nullptr);
 }
@@ -307,8 +305,6 @@ void TSe_GrBasic::WheelDown(TShiftState, TPoint, bool&) {
 void TSe_GrBasic::WheelUp(TShiftState, TPoint, bool&) {
   Fire(OnWheelUp, nullptr);
 }
-
-void TSe_GrBasic::PlainHook() {}
 
 void TSe_GrBasic::KeyDown(uint16_t&, TShiftState) {}
 
@@ -547,10 +543,6 @@ void TSe_Component::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   const TSe_WidgetRef<> self(this);
   TSe_GrBasic::RightMouseUp(Shift, X, Y);
   if (self != nullptr && RightReleaseSound && RightSoundOnRelease) PlaySound(kReleaseSoundFile);
-}
-
-void TSe_Component::SetHandler(TSe_UIHandler* AHandler) {
-  SetHandlerInTree(*this, AHandler);
 }
 
 bool TSe_Component::IsBlockedByModal() const {

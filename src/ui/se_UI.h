@@ -125,10 +125,8 @@ class TSe_GrBasic {
   virtual void RightMouseDown(TShiftState Shift, int32_t X, int32_t Y);
   virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
   virtual void MouseMoveOutside(TShiftState Shift, int32_t X, int32_t Y);
-  virtual void PointHook(TShiftState Shift, TPoint Point);
   virtual void WheelDown(TShiftState Shift, TPoint MousePos, bool& Handled);
   virtual void WheelUp(TShiftState Shift, TPoint MousePos, bool& Handled);
-  virtual void PlainHook();
   virtual void KeyDown(uint16_t& Key, TShiftState Shift);
   virtual void KeyUp(uint16_t& Key, TShiftState Shift);
   virtual bool HitTest(int32_t X, int32_t Y);
@@ -288,8 +286,6 @@ class TSe_Component : public TSe_GrBasic {
   void RightMouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   void RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
 
-  // Sets the registry on this component and every widget below it.
-  void SetHandler(TSe_UIHandler* AHandler);
   // True while a modal message panel is open and this component's window is another one.
   // A component that was never registered is not blocked.
   bool IsBlockedByModal() const;

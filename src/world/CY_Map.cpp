@@ -304,7 +304,7 @@ void TMap::ChangeMap(int32_t number, int32_t x, int32_t y) {
 }
 
 void TMap::ClearMap() {
-  PieceCount = 0;
+  ClearPieces();
   ResetWalkGrid();
   ClearSoundPoints();
   ClearGroundObjects();
