@@ -118,7 +118,7 @@ void RunsAgain(bool inFight) {
   EventManage->EventBusy = 1;
   EventManage->AwaitingReply = 0;
   EventManage->QuestionOpen = 0;
-  if (inFight && g_Player) g_Player->InFight = 1;
+  if (inFight && g_Player) g_Player->InFight = FightStateByte(TInFight::kEventFight);
 }
 
 // After the major byte the stored trigger kind (a zone walk-in goes out as 20, 8, whatever
