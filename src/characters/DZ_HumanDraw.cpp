@@ -23,6 +23,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/FightState.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"

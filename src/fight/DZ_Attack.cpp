@@ -2,6 +2,7 @@
 
 #include "characters/DZ_Player.h"
 #include "fight/DZ_Fight.h"
+#include "shell/FightState.h"
 
 namespace {
 

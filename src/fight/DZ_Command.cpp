@@ -22,6 +22,7 @@
 #include "items/MK_plierForm.h"
 #include "items/Se_EquipForm2.h"
 #include "platform/clock.h"
+#include "shell/FightState.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"

@@ -29,6 +29,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
+#include "shell/FightState.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"

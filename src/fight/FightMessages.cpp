@@ -15,6 +15,7 @@
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/FightState.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"

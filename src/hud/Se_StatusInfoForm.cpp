@@ -21,6 +21,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/ui_display.h"

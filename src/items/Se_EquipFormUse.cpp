@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
+#include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"

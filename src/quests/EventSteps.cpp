@@ -13,6 +13,7 @@
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/FightState.h"
 #include "shell/PlayerLogin.h"
 #include "support/AccountKinds.h"
 #include "support/seam_calls.h"

@@ -5,6 +5,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
