@@ -87,7 +87,7 @@ void InstallPets() {
   MiniPetNeighbours.StoredPet = StoredPetValues;
   // Only the player's own pets that are out carry it, and never while it fights.
   FigureNeighbours.MayRide = [](const THuman& pet) {
-    if (!g_Player || IsFighting(g_Player->InFight)) return false;
+    if (!g_Player || IsFighting(g_Player)) return false;
     const int slot = g_Player->PetSlotById(pet.Id);
     return slot != 0 && g_Player->Pet(slot) == &pet;
   };

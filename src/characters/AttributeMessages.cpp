@@ -66,7 +66,7 @@ bool FollowsFighter(uint8_t code, uint8_t petSlot) {
 void Apply(THuman& figure, uint8_t petSlot, const TAttrChange& change) {
   const int32_t value = change.Value();
   figure.SetAttr(change.Code, value, change.Second);
-  if (IsFighting(g_Player->InFight) && FollowsFighter(change.Code, petSlot) &&
+  if (IsFighting(g_Player) && FollowsFighter(change.Code, petSlot) &&
       FigureNeighbours.FollowFighter) {
     FigureNeighbours.FollowFighter(petSlot, change.Code, value);
   }

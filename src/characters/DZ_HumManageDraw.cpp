@@ -288,8 +288,7 @@ void THumManage::DrawScene(const TDrawTarget& target) {
   }
   if (g_Player) g_Player->DrawCountdown(target);
   DrawStateLight(target);
-  if (!g_Player || !IsFighting(g_Player->InFight))
-    Call(FigureNeighbours.UpdateGroundLights, target);
+  if (!IsFighting(g_Player)) Call(FigureNeighbours.UpdateGroundLights, target);
   Call(FigureNeighbours.UpdateVehicleLights, target);
 }
 
@@ -312,7 +311,7 @@ void THumManage::DrawPointLight(const TDrawTarget& target) {
 }
 
 void THumManage::DrawPlayerMark(const TDrawTarget& target) {
-  if (!g_Player || g_Player->MarkFlag == 0 || IsFighting(g_Player->InFight)) return;
+  if (!g_Player || g_Player->MarkFlag == 0 || IsFighting(g_Player)) return;
   if (PlayerMarkPic < 0 || !CachePicDB) return;
   CachePicDB->DrawPicToBuf(PlayerMarkPic, kPlayerMarkX, kPlayerMarkY, target);
 }
@@ -421,7 +420,7 @@ void TBasePlayer::DrawInScene(const TDrawTarget& target) {
   // A pet stall's sign, and an item or utensil stall's of kind 3, stand behind the body.
   const bool signBehind =
       PetStall != 0 || ((ItemStall != 0 || UtensilStall != 0) && StallSignKind == 3);
-  const bool playerFree = !g_Player || !IsFighting(g_Player->InFight);
+  const bool playerFree = !IsFighting(g_Player);
   if (signBehind && playerFree) DrawStallPicture(*this, target);
   Draw(target);
   if (!NamesHidden()) {

@@ -423,7 +423,7 @@ void THuman::ChangeFriendliness(int32_t value) {
   auto* pet = dynamic_cast<TFollowNpc*>(this);
   if (Kind != kKindPet || !pet) return;
   const auto now = static_cast<uint8_t>(value);
-  if (!g_Player || !IsFighting(g_Player->InFight)) {
+  if (!IsFighting(g_Player)) {
     const bool drop = now < pet->Friendliness;
     const std::string text = Name + std::string(drop ? " 友好度 下降 "_b5 : " 友好度 上升 "_b5);
     const int amount = drop ? pet->Friendliness - now : now - pet->Friendliness;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "graphics/DZ_Light.h"
+#include "shell/FightState.h"
 #include "support/geometry.h"
 
 struct TDrawTarget;
@@ -144,11 +145,6 @@ inline constexpr double kDefaultMoveSpeed = 0.16;
 // sent by a transformed player's first swim.
 inline constexpr uint8_t kTransformRequest = 114;
 inline constexpr int32_t kTransformEnd = 4;
-
-// Fight states 0 and 4 count as out of a fight.
-constexpr bool IsFighting(uint8_t fightState) {
-  return fightState != 0 && fightState != 4;
-}
 
 // Frame codes are a pose group's base plus a direction. The base of a code's group (codes in
 // no group count as group 0), the direction within it (0 for codes in no group and for 99)
@@ -385,7 +381,7 @@ class THuman {
   int32_t JumpHeight = 0;
   int32_t JumpBaseY = 0;
   int32_t JumpedY = 0;
-  uint8_t InFight = 0;  // fight state
+  uint8_t InFight = 0;  // fight state: TInFight's values (shell/FightState.h)
   uint8_t AreaKind = 0;
   std::unique_ptr<THorse> Horse;
   std::array<TPoint, kTrailPoints> Trail{};  // point 0 the newest
@@ -668,3 +664,15 @@ class THuman {
   // NPC record's skill slot; null when the figure keeps none for it.
   TSkillEntry* SkillEntryOf(int32_t skillId);
 };
+
+// The fight state of a figure that may be missing (the local player before the game): a
+// missing figure is out of any fight.
+inline bool IsFighting(const THuman* figure) {
+  return figure != nullptr && IsFighting(figure->InFight);
+}
+inline bool IsWatching(const THuman* figure) {
+  return figure != nullptr && IsWatching(figure->InFight);
+}
+inline bool IsFightingOrWatching(const THuman* figure) {
+  return figure != nullptr && IsFightingOrWatching(figure->InFight);
+}

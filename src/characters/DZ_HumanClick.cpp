@@ -35,10 +35,6 @@ void Refuse(const std::string& text) {
   if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice(text, kRefusalMs);
 }
 
-bool Fighting() {
-  return g_Player && IsFighting(g_Player->InFight);
-}
-
 // The player can reach the NPC from where it stands.
 bool InReach(const THuman& npc) {
   if (IsGameMasterKind(AccountKindOfId(g_Player->Id))) return true;
@@ -72,7 +68,7 @@ void ClickNpc(THuman& npc) {
 }
 
 void ClickPet(THuman& pet) {
-  if (!Fighting()) {
+  if (!IsFighting(g_Player)) {
     Tell(TClickTool::kHotKey, pet);
     Tell(TClickTool::kPicnic, pet);
   }
@@ -116,7 +112,7 @@ void THuman::Click() {
   if (!g_Player || !g_HumManage) return;
   switch (g_HumManage->Selected.Kind) {
     case kObjectPlayer:
-      if (!Fighting()) Tell(TClickTool::kSkillTarget, *this);
+      if (!IsFighting(g_Player)) Tell(TClickTool::kSkillTarget, *this);
       if (VehicleState == 2) Tell(TClickTool::kTransmit, *this);
       Tell(TClickTool::kHotKey, *this);
       Tell(TClickTool::kPicnic, *this);
@@ -128,7 +124,7 @@ void THuman::Click() {
             TClickTool::kGmTool2, TClickTool::kGmTool3, TClickTool::kOrganInvite,
             TClickTool::kPlayerHotKey, TClickTool::kTeamInvite, TClickTool::kTeamRequest,
             TClickTool::kFightRequest1, TClickTool::kFightRequest2, TClickTool::kFightRequest3}) {
-        if (tool == TClickTool::kPlayerHotKey && Fighting()) continue;
+        if (tool == TClickTool::kPlayerHotKey && IsFighting(g_Player)) continue;
         Tell(tool, *this);
       }
       break;

@@ -23,6 +23,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/FightState.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "world/AC_Npc.h"
@@ -37,10 +38,6 @@ constexpr uint8_t kWaterFloor = 8;
 constexpr int32_t kFightMarker = 9000;
 constexpr std::array<uint16_t, 7> kBeds = {39343, 39374, 39390, 39439, 39543, 39589, 39590};
 constexpr uint16_t kLowBed = 39496;
-
-bool LocalPlayerFighting() {
-  return g_Player && IsFighting(g_Player->InFight);
-}
 
 // Draws with a frame code for this draw only.
 void DrawAtCode(TLayerSink& sink, std::string_view set, int32_t picture, THuman& figure,
@@ -76,7 +73,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
   if (Ask(FigureNeighbours.HumInfoShown, false)) return;
   InWater = 0;
   OnScreen = 1;
-  if (!LocalPlayerFighting() && ((PosX == 0 && PosY == 0) || (ScreenX == 0 && ScreenY == 0))) {
+  if (!IsFighting(g_Player) && ((PosX == 0 && PosY == 0) || (ScreenX == 0 && ScreenY == 0))) {
     OnScreen = 0;
     return;
   }
@@ -98,7 +95,7 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
   const uint8_t idleCode = static_cast<uint8_t>(8 + PoseDirection(Frame));
 
   if (InWater == 0 || VehicleState == 2) {
-    if (LocalPlayerFighting()) {
+    if (IsFighting(g_Player)) {
       if (OnMount != 0 && Frame >= 18 && Frame <= 25 && Horse) Horse->DrawMount(*this, sink);
       DrawLayers(sink, ForcedFrame);
       Call(FigureNeighbours.ShowEquipLight, *this, target);
@@ -158,14 +155,14 @@ void THuman::Draw(const TDrawTarget& target, const TFigureDrawOptions& options) 
       if (FigureNeighbours.DrawInVehicle) FigureNeighbours.DrawInVehicle(*this, target, options);
       return;
     }
-    if (Kind != 6 && (InFight == 13 || VehicleSeat != 2)) {
+    if (Kind != 6 && (InFight == TInFight::kMarkerAlways || VehicleSeat != 2)) {
       sink.DrawLayer("009", kFightMarker, *this, 0, 0);
     }
     return;
   }
 
   if (VehicleSeat == 4) return;
-  if (LocalPlayerFighting()) {
+  if (IsFighting(g_Player)) {
     Arrived = 0;
     if (Kind == kKindMapNpc) {
       DrawAtCode(sink, "001", 1016, *this, idleCode, kNoFrame, 0);
@@ -328,7 +325,7 @@ void THuman::DrawOverlay(const TDrawTarget& target) {
     const THuman* owner = OwnerOf(*this);
     if (owner && owner->VehicleState == 2) return;
   }
-  const bool fighting = LocalPlayerFighting();
+  const bool fighting = IsFighting(g_Player);
   const bool player = Kind == kKindPlayer || Kind == kKindOtherPlayer;
   const int32_t baseY = Jumping != 0 ? JumpedY : ScreenY;
   int32_t head = FigureHeight;
@@ -442,7 +439,7 @@ void TFollowNpc::DrawOverlay(const TDrawTarget& target) {
     return;
   }
   const uint16_t scene = MapPlayer.SceneId();
-  if (scene == kPetlessScene || LocalPlayerFighting()) return;
+  if (scene == kPetlessScene || IsFighting(g_Player)) return;
   if (!ownPet && scene == kTeamArena) return;
   if (!Ask(FigureNeighbours.ShowsFigureInfo, true,
            ownPet ? TFigureInfo::kOwnPet : TFigureInfo::kOtherPets)) {

@@ -419,8 +419,7 @@ void THuman::DrawLayers(TLayerSink& sink, uint8_t forcedFrame) {
         FNpc ? FNpc->IndexOfId(static_cast<uint16_t>(TransformNpcId != 0 ? TransformNpcId : Id))
              : 0;
     const TNpcRecord npc = record != 0 ? FNpc->Record(record) : TNpcRecord{};
-    if (!IsFighting(g_Player ? g_Player->InFight : 0) &&
-        (npc.DirectionScheme == 0 || npc.DirectionScheme == 2)) {
+    if (!IsFighting(g_Player) && (npc.DirectionScheme == 0 || npc.DirectionScheme == 2)) {
       PetPose(*this);
     }
     if (SpecialFigure != 0 && (Frame == 16 || Frame == 17)) {

@@ -41,11 +41,6 @@ int32_t Signed(int32_t magnitude, int64_t sign) {
   return sign < 0 ? -magnitude : magnitude;
 }
 
-// Out of a fight, so riding and mounts show.
-bool LocalPlayerOutOfFight() {
-  return !g_Player || !IsFighting(g_Player->InFight);
-}
-
 int32_t ViewX() {
   return Map ? Map->ViewX : 0;
 }
@@ -72,12 +67,12 @@ uint8_t THuman::UpdateCell() {
 }
 
 void THuman::Update() {
-  if (LocalPlayerOutOfFight() && OnMount != 0) SetPose(kRideGroup);
+  if (!IsFighting(g_Player) && OnMount != 0) SetPose(kRideGroup);
   if (VehicleState == 2 && FigureNeighbours.ApplyVehiclePose)
     FigureNeighbours.ApplyVehiclePose(*this);
   if (RidingPet == 1) {
     if (FigureNeighbours.ApplyRidePetPose) FigureNeighbours.ApplyRidePetPose(*this);
-    if (LocalPlayerOutOfFight()) SetPose(kRideGroup);
+    if (!IsFighting(g_Player)) SetPose(kRideGroup);
   }
 
   double bonus = Ask(FigureNeighbours.MountSpeedBonus, 0.0, *this) +
@@ -252,7 +247,7 @@ uint8_t THuman::FoldTransformFrame(uint8_t frame) const {
 uint8_t THuman::SetPose(uint8_t code) {
   if (Kind == kKindPlayer) FireworkHit.fill(0);
   FrameLimit = kNoFrame;
-  if (OnMount != 0 && LocalPlayerOutOfFight()) code = kRideGroup;
+  if (OnMount != 0 && !IsFighting(g_Player)) code = kRideGroup;
   if ((FightMotion == 7 || FightMotion == 8) && ActionCode == kHeldGroup) return Frame;
   if (FigureForm == kFourFrameForm) {
     if (code == 34 || code == 42) {

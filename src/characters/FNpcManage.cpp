@@ -463,7 +463,7 @@ void RevPetEquipLight(const TOwnerSlotValue& f) {
     TFollowNpc* pet = OwnPet(f.Slot);
     if (!pet) return;
     pet->SetEquipLight(f.Value);
-    if (IsFighting(g_Player->InFight))
+    if (IsFighting(g_Player))
       Call(PetMessageNeighbours.PetFighterEquipLight, f.OwnerId, pet->Id, f.Value);
     return;
   }

@@ -60,7 +60,7 @@ void DrawFightHpBar(THuman& figure, const TDrawTarget& target) {
   // Worked out in 64 bits: a figure at the edge of the screen range stacks its bars past it.
   const int32_t x = MapCoord(int64_t{figure.ScreenX} - kBarLeft);
   int64_t y = int64_t{figure.ScreenY} - figure.FigureHeight - kNameRise;
-  if (g_Player && IsFighting(g_Player->InFight)) y = std::max<int64_t>(y, kFightTopLimit);
+  if (IsFighting(g_Player)) y = std::max<int64_t>(y, kFightTopLimit);
   for (const int32_t width : widths) {
     const int32_t at = MapCoord(y);
     if (rail >= 0) CachePicDB->DrawPicToBuf(rail, x, at, target);

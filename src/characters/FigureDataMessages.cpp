@@ -297,7 +297,7 @@ void RevWorldAttr(const TMessageContext&, const TWorldAttr& f) {
   TWorldPlayer* entry = WorldEntry(f.Id);
   if (!entry) return;
   entry->SetAttr(f.Code, value);
-  if (g_Player && IsFighting(g_Player->InFight) && (f.Code == kAttrHP || f.Code == kAttrSP))
+  if (IsFighting(g_Player) && (f.Code == kAttrHP || f.Code == kAttrSP))
     Call(FigureDataNeighbours.FightSideAttr, f.Id, f.Code, value);
   if (f.Code == kAttrLevel) Call(FigureDataNeighbours.PlayerLevelChanged, f.Id, value);
 }
@@ -528,7 +528,7 @@ void ApplyTransform(THuman& figure, uint16_t npcId) {
 
 void PlayCutScene(uint8_t n) {
   if (n < 1 || n > kFilms.size()) return;
-  if (g_Player && IsFighting(g_Player->InFight)) return;
+  if (IsFighting(g_Player)) return;
   const uint8_t mode = FCtrl ? FCtrl->MovieMode : 0;
   if (mode == 1 || mode == 3 || mode == 4) return;
   if (Ask(FigureNeighbours.MiniGame, 0) != 0 || Ask(FigureDataNeighbours.StarShowRunning, false))

@@ -28,10 +28,6 @@ constexpr int32_t kWaterDrop = 50;
 constexpr int32_t kEmoticonSize = 16;
 constexpr int32_t kColumnWidth = 8;
 
-bool PlayerFighting() {
-  return g_Player && g_Player->InFight != 0;
-}
-
 struct TEmotionFields {
   int32_t Id = 0;
   uint8_t Number = 0;
@@ -75,7 +71,10 @@ uint8_t FadeAlpha(int point) {
 }  // namespace
 
 void ShowEmotionOf(int32_t id, uint8_t number) {
-  if (PlayerFighting()) {
+  // Watching counts here, unlike most fight checks: a spectator's screen shows the battle
+  // field instead of the map, so an emotion goes to the fighters there and a map NPC's has
+  // nothing to show on.
+  if (IsFightingOrWatching(g_Player)) {
     Call(FigureNeighbours.FighterEmotion, id, number);
     return;
   }
@@ -236,7 +235,7 @@ void DrawAfterImages(THuman& figure, const TDrawTarget& target) {
 }
 
 std::vector<TAfterImage> FallAfterImagesOf(const THuman& figure) {
-  if (figure.FightMotion != 7 || !g_Player || !IsFighting(g_Player->InFight)) return {};
+  if (figure.FightMotion != 7 || !IsFighting(g_Player)) return {};
   // A player's body fades further than an NPC's look.
   const bool playerLook = figure.BodyType >= 1 && figure.BodyType <= 4;
   const uint8_t alpha = playerLook ? 35 : 128;
@@ -367,7 +366,7 @@ void InstallFigureEffectMessages(TFConnect& connect) {
       }));
   connect.RegisterHandler(kMapNpcMoves, 7,
                           Decoded<TNpcEmotion>([](const TMessageContext&, const TNpcEmotion& f) {
-                            if (PlayerFighting()) return;
+                            if (IsFightingOrWatching(g_Player)) return;
                             if (TMapNpc* npc = MapNpc(f.Index))
                               npc->ShowEmotion(static_cast<uint8_t>(f.Number + kNpcEmotionBase));
                           }));

@@ -79,8 +79,8 @@ bool FreeToReact(const TBasePlayer& figure, bool local) {
   if (local) {
     const TPlayer& player = *g_Player;
     if (player.Fishing != 0 || Ask(FigureNeighbours.PlayerBusy, false)) return false;
-    if (player.InFight != 0 && player.InFight != 4) return false;
-  } else if (figure.InFight != 0) {
+    if (IsFighting(player.InFight)) return false;
+  } else if (IsFightingOrWatching(figure.InFight)) {
     return false;
   }
   return figure.AutoGather == 0 && figure.UseUtensil == 0 && figure.VehicleState != 2 &&

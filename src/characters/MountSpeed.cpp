@@ -26,7 +26,7 @@ bool IsFastSet(uint16_t set) {
 }
 
 const THorse* HorseOf(const THuman& figure) {
-  if (figure.OnMount == 0 || !figure.Horse || figure.InFight != 0) return nullptr;
+  if (figure.OnMount == 0 || !figure.Horse || IsFightingOrWatching(figure.InFight)) return nullptr;
   return figure.Horse.get();
 }
 

@@ -500,7 +500,7 @@ void TNJ_PetCage::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TNJ_PetCage::PickPet(int row) {
-  if (!g_Player || IsFighting(g_Player->InFight) || row < 1 || row > kPetSlots) return;
+  if (!g_Player || IsFighting(g_Player) || row < 1 || row > kPetSlots) return;
   const int slot = g_Player->PetSlotByKey(row);
   const TFollowNpc* pet = g_Player->Pet(slot);
   if (slot == 0 || !pet) return;

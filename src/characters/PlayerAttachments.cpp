@@ -122,7 +122,7 @@ int32_t TBasePlayer::BannerY() const {
   const bool high = g_Player && g_Player->BannerHigh != 0;
   if (!high) return ScreenY - FigureHeight / 2 - 20;
   int32_t y = ScreenY - FigureHeight - 17;
-  if (OnMount != 0 && !IsFighting(g_Player->InFight)) y -= 10;
+  if (OnMount != 0 && !IsFighting(g_Player)) y -= 10;
   return y;
 }
 
@@ -137,7 +137,7 @@ void TBasePlayer::StopWaiting() {
 }
 
 void TBasePlayer::DrawWaiting(const TDrawTarget& target) {
-  if (Waiting == 0 || InFight != 0 || !CachePicDB) return;
+  if (Waiting == 0 || IsFightingOrWatching(InFight) || !CachePicDB) return;
   if (WaitingFrame < 1 || WaitingFrame > kWaitingFrames) WaitingFrame = 1;
   const int32_t pic = CachePicDB->GetPicIndex("Waiteven");
   if (pic >= 0) {

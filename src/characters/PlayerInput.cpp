@@ -90,7 +90,7 @@ void InstallPlayerInput(TForm1& form) {
   // (#N in a message).
   TSe_UINeighbours& toolkit = form.ToolkitNeighbours();
   toolkit.PlayerScene = [] { return g_Player ? g_Player->SceneId : uint16_t{0}; };
-  toolkit.InFight = [] { return g_Player && g_Player->InFight != 0; };
+  toolkit.InFight = [] { return IsFightingOrWatching(g_Player); };
   toolkit.PlayerName = [] { return g_Player ? g_Player->Name : std::string(); };
   // Leaving the game: fishing and automatic gathering stop.
   TFormCloseHooks& closing = form.Closing;

@@ -383,7 +383,7 @@ void RevTimedState(const TMessageContext& context, const TTimedState& f) {
       const std::string time = DaysHoursMinutesText(f.Minutes);
       if (!time.empty()) {
         const std::string text = name() + "有效時間為："_b5 + time;
-        if (g_Player->InFight != 0 || g_Player->SceneId == kNoTeleportScene) {
+        if (IsFightingOrWatching(g_Player) || g_Player->SceneId == kNoTeleportScene) {
           PlayerStateMessagesNotice(text, kLongNoticeMs);
         } else {
           Call(PlayerStateNeighbours.AskTimed, text + "\r" + "是否要傳送到中央島?"_b5,
@@ -906,7 +906,7 @@ void RevChatBan(uint8_t sub, uint8_t channels, int32_t minutes) {
 }
 
 void TeleportToCentralIsland() {
-  if (!g_Player || g_Player->InFight != 0) return;
+  if (!g_Player || IsFightingOrWatching(g_Player)) return;
   if (Ask(FigureNeighbours.Stalling, false)) return PlayerStateMessagesNotice("擺攤中,取消操作"_b5);
   if (Ask(FigureNeighbours.VehicleKind, uint8_t{0}, *g_Player) != 0)
     return PlayerStateMessagesNotice("搭乘交通工具中,取消操作"_b5);

@@ -96,7 +96,7 @@ struct TNpcAction {
 // The fighting pet changes while a pet fighter may hold an open command: the command input
 // ends first.
 void FightHook() {
-  if (g_Player && IsFighting(g_Player->InFight) && Ask(PetNeighbours.ActingFighterIsPet, false))
+  if (IsFighting(g_Player) && Ask(PetNeighbours.ActingFighterIsPet, false))
     Call(PetNeighbours.EndCommandInput);
 }
 

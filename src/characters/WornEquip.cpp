@@ -50,10 +50,6 @@ uint8_t NpcBodyKind(uint16_t npcId) {
   return table ? table->Record(index).BodyKind : 0;
 }
 
-bool WornEquipLocalPlayerFighting() {
-  return g_Player && IsFighting(g_Player->InFight);
-}
-
 // The local player's pet figure with this id (the figure itself when it is one).
 THuman* OwnPetById(int32_t id) {
   if (!g_Player) return nullptr;
@@ -224,12 +220,12 @@ void THuman::SetEquipSlot(uint16_t itemId, const TEquipFields& fields,
     } else if (BodyType != 0) {
       WriteItemLooks(LookPattern, lookItem, BodyType, part);
     }
-    if (Kind == kKindPlayer && WornEquipLocalPlayerFighting()) {
+    if (Kind == kKindPlayer && IsFighting(g_Player)) {
       Call(WornEquipNeighbours.MirrorToFighter, *this, s, true);
       Call(WornEquipNeighbours.RefreshEquipCell, kCellModePlayer, s);
     }
   } else if (Kind == kKindPet) {
-    const bool fighting = WornEquipLocalPlayerFighting();
+    const bool fighting = IsFighting(g_Player);
     if (fighting) Call(WornEquipNeighbours.MirrorToFighter, *this, s, false);
     const uint8_t npcBody = NpcBodyKind(static_cast<uint16_t>(Id));
     if (npcBody != 0) {

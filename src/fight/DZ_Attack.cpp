@@ -2,6 +2,7 @@
 
 #include "characters/DZ_Player.h"
 #include "fight/DZ_Fight.h"
+#include "shell/FightState.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void TEnterFight::Tick() {
       fighter->WalkTo(x, y, true);
     }
     const uint8_t state = g_Player ? g_Player->InFight : 0;
-    if ((state == 4 || state == 5) && !IsOwnFigure(*fighter)) fighter->PlaceAt(x, y, false);
+    if ((IsWatching(state) || state == TInFight::kJoinedRunning) && !IsOwnFigure(*fighter))
+      fighter->PlaceAt(x, y, false);
     State = 2;
     return;
   }

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr uint8_t kWatching = 4;
 constexpr uint16_t kPlainAttack = 10001;
 constexpr uint8_t kUntypedAction = 6;
 constexpr uint8_t kSealGroup = 178;
@@ -206,7 +205,7 @@ bool TFightField::UseAutoItem(uint16_t itemId) {
 }
 
 void TFightField::AutoCommand(int type) {
-  if (!g_Player || g_Player->InFight == 0 || g_Player->InFight == kWatching) return;
+  if (!IsFighting(g_Player)) return;
   TFightHum* own = Fighter(1);
   switch (type) {
     case 1: {

@@ -22,6 +22,7 @@
 #include "items/MK_plierForm.h"
 #include "items/Se_EquipForm2.h"
 #include "platform/clock.h"
+#include "shell/FightState.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
@@ -36,7 +37,6 @@ TFightCommandNeighbours FightCommandNeighbours;
 
 namespace {
 
-constexpr uint8_t kCommandWatching = 4;
 constexpr uint8_t kStopped = 255;  // a countdown at -1
 constexpr uint16_t kCommandPlainAttack = 10001;
 constexpr uint16_t kRoleModelSkill = 15002;
@@ -52,10 +52,6 @@ void SetCursor(int32_t kind) {
 
 void CommandNotice(const std::string& text, int32_t ms) {
   Call(FightNeighbours.ShowSystemNotice, text, ms);
-}
-
-bool Watching() {
-  return g_Player && g_Player->InFight == kCommandWatching;
 }
 
 bool Spectating() {
@@ -180,7 +176,7 @@ void TFightField::BeginCommandInput() {
     f->EquipPendingItem = {};
   }
   SetActingSlot(1);
-  if (Watching()) {
+  if (IsWatching(g_Player)) {
     SetCursor(Spectating() ? 3 : 6);
     return;
   }
@@ -283,7 +279,7 @@ bool TFightField::PlayerFighterInState2() const {
     const TFightHum* f = Fighter(slot);
     if (!f || (f->Kind != kKindPlayer && f->Kind != kKindOtherPlayer)) continue;
     const TPlayers* human = SceneHuman(g_HumManage->IndexOfId(f->Id));
-    if (human && human->InFight == 2) return true;
+    if (human && human->InFight == TInFight::kNoMedals) return true;
   }
   return false;
 }
@@ -304,7 +300,7 @@ bool TFightField::LeaderFallen(const TPlayer& player) const {
 void TFightField::EndCommandInput() {
   CommandSecondsLeft = kStopped;
   SetActingSlot(0);
-  if (!Watching()) SetCursor(0);
+  if (!IsWatching(g_Player)) SetCursor(0);
   if (MK_plierForm && MK_plierForm->Visible) MK_plierForm->Hide();
   Call(FightCommandNeighbours.HideWorkWindows);
   HideCharacterWindow();
@@ -317,7 +313,7 @@ void TFightField::ResetActingCommand() {
   if (!Spectating()) ChooseSkill(0, 1);
   TFightHum* acting = GetActingFighter();
   if (acting) acting->PicnicUse = 0;
-  if (!Watching() && RE_BattleMainForm && RE_BattleMainForm->ShownSlot != ActingSlot)
+  if (!IsWatching(g_Player) && RE_BattleMainForm && RE_BattleMainForm->ShownSlot != ActingSlot)
     RE_BattleMainForm->SelectSlot(ActingSlot);
 }
 
@@ -530,7 +526,7 @@ void TFightField::RememberLastCommand(int actorSlot, int targetSlot, uint16_t sk
 }
 
 int TFightField::SlotOfPlayer(int32_t id) const {
-  if (!g_Player || g_Player->InFight == 0) return 0;
+  if (!IsFightingOrWatching(g_Player)) return 0;
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     const TFightHum* f = Fighter(slot);
     if (f && f->Present != 0 && (f->Kind == kKindPlayer || f->Kind == kKindOtherPlayer) &&
@@ -541,7 +537,7 @@ int TFightField::SlotOfPlayer(int32_t id) const {
 }
 
 int TFightField::SlotOfPet(int32_t id, int32_t ownerId) const {
-  if (!g_Player || g_Player->InFight == 0) return 0;
+  if (!IsFightingOrWatching(g_Player)) return 0;
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     const TFightHum* f = Fighter(slot);
     if (f && f->Present != 0 && f->Kind == kKindPet && f->Id == id && f->OwnerId == ownerId)
@@ -551,7 +547,7 @@ int TFightField::SlotOfPet(int32_t id, int32_t ownerId) const {
 }
 
 int TFightField::SlotOfOwnersPet(int32_t ownerId) const {
-  if (!g_Player || g_Player->InFight == 0) return 0;
+  if (!IsFightingOrWatching(g_Player)) return 0;
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     const TFightHum* f = Fighter(slot);
     if (f && f->Present != 0 && f->Kind == kKindPet && f->Id != 0 && f->OwnerId == ownerId)
@@ -567,5 +563,6 @@ TFightHum* TFightField::FighterById(int32_t id, int32_t ownerId) const {
 
 void TFightField::OfferWhisper(const TFightHum& fighter) {
   if (fighter.Kind != kKindOtherPlayer) return;
-  if (Watching() || ActingSlot == 0) Call(FightCommandNeighbours.SetWhisperTarget, fighter.Id);
+  if (IsWatching(g_Player) || ActingSlot == 0)
+    Call(FightCommandNeighbours.SetWhisperTarget, fighter.Id);
 }

@@ -29,6 +29,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Reset.h"
+#include "shell/FightState.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
@@ -48,13 +49,9 @@ std::array<uint16_t, kFightSlots + 1> LastShownSp{};
 
 namespace {
 
-constexpr uint8_t kStateWatching = 4;
 constexpr uint8_t kShortMemoryMode = 2;
 constexpr int32_t kBattleScreenWidth = 800;
 constexpr int32_t kBattleScreenHeight = 600;
-constexpr uint8_t kStateWaiting = 5;
-constexpr uint8_t kStateWaitless = 100;
-constexpr uint8_t kStateEventFight = 1;
 constexpr uint8_t kMotionFalling = 7;
 constexpr uint8_t kHoldForFightScreen = 2;
 constexpr uint8_t kSeaTravelMode = 2;
@@ -179,12 +176,12 @@ void TFightHum::SetupFighter(const THuman& source, int row, int column, int32_t 
   Assign(source);
   NpcIndex = source.NpcIndex;
   NpcKind = source.NpcKind;
-  if (state == kStateWaiting) {
+  if (state == TInFight::kJoinedRunning) {
     Waiting = 1;
     if (source.Kind == kKindPlayer)
       Call(FightNeighbours.ShowSystemNotice, "請等待回合開始"_b5, int32_t{2000});
   }
-  if (state == kStateWaitless) state = kStateWaiting;
+  if (state == TInFight::kJoinedNoWait) state = FightStateByte(TInFight::kJoinedRunning);
   if (Se_EquipForm2) Se_EquipForm2->RefreshPreview();
   PoseGroupCode = 16;
   Row = static_cast<uint8_t>(row);
@@ -321,8 +318,7 @@ TFightField::~TFightField() {
   for (auto& player : Attacks) player.reset();
   for (auto& fighter : Fighters) fighter.reset();
   // A spectator's state is already 0 when his watch ends: the manager still knows it.
-  const bool watched = (g_Player && g_Player->InFight == kStateWatching) ||
-                       (g_FightManage && g_FightManage->Spectating != 0);
+  const bool watched = IsWatching(g_Player) || (g_FightManage && g_FightManage->Spectating != 0);
   if (!watched) SlideCommandBar(0);
   FightSetCursor(0);
   if (!watched && AutoFight != 0 && g_Player) g_Player->UseAutoFightCharge();
@@ -395,7 +391,7 @@ int TFightField::FindSlotForNewFighter(int32_t id, uint8_t kind) {
 }
 
 int TFightField::FindFighter(int32_t id, uint8_t kind) const {
-  if (!g_Player || g_Player->InFight == 0) return 0;
+  if (!IsFightingOrWatching(g_Player)) return 0;
   for (int slot = 1; slot <= kFightSlots; ++slot) {
     const TFightHum* fighter = Fighter(slot);
     if (fighter && fighter->Present != 0 && fighter->Id == id && fighter->Kind == kind) return slot;
@@ -503,10 +499,10 @@ void TFightField::LeaveField(int slot) {
   if (!fighter) return;
   if (g_Player && fighter->Kind == kKindPlayer && fighter->Id == g_Player->Id) {
     // Already on the way out: the fade runs.
-    if (g_Player->InFight == 0) return;
+    if (!IsFightingOrWatching(g_Player)) return;
     if (FCtrl) FCtrl->FightStep = kLeftFightStep;
-    if (g_Player->InFight == kStateEventFight) Call(FightNeighbours.DropEventFight);
-    g_Player->InFight = 0;
+    if (g_Player->InFight == TInFight::kEventFight) Call(FightNeighbours.DropEventFight);
+    g_Player->InFight = FightStateByte(TInFight::kNone);
     if (g_FightManage) g_FightManage->LeaveFlag = 1;
     // The fade first: it ends a fade into the fight, whose step would let messages go.
     StartLeaveFade();
@@ -616,7 +612,7 @@ void TFightManage::PlacePlayerRecord(TFighterRecord& record, bool support) {
     }
   }
   g_Player->InFight = record.State;
-  if (record.State == kStateWatching) {
+  if (IsWatching(record.State)) {
     Spectating = 1;
     FightSetCursor(3);
   }
@@ -694,7 +690,7 @@ void TFightManage::StartFight(uint8_t ground, uint8_t eventFight,
     if (record.Kind == 2 && g_Player && g_FightField) AddTeammate(*g_FightField, record.Id);
   }
   ClearOwnSideIcons();
-  if (g_Player && g_Player->InFight == kStateWatching) {
+  if (IsWatching(g_Player)) {
     if (FCtrl) FCtrl->BattleScreen = 1;
   } else {
     SlideCommandBar(1);
@@ -715,23 +711,23 @@ void TFightManage::EndFightCleanup(int32_t id, uint16_t value) {
   if (value != 0 || !g_Player) return;
   if (id == g_Player->Id) {
     Call(FightNeighbours.ExpBoxAutoOff);
-    if (g_Player->InFight == 0) return;
+    if (!IsFightingOrWatching(g_Player)) return;
     Call(FightNeighbours.SetFightButtons, uint8_t{0});
-    if (g_Player->InFight == kStateWatching) {
-      g_Player->InFight = 0;
+    if (IsWatching(g_Player)) {
+      g_Player->InFight = FightStateByte(TInFight::kNone);
       StartLeaveFade();
       if (FCtrl) FCtrl->HoldDispatch = kHoldForMapScreen;
     }
     Call(FightNeighbours.HideDeveloperPanels);
-    if (g_Player->InFight == 21 || g_Player->InFight == 22)
+    if (g_Player->InFight == TInFight::kArena1 || g_Player->InFight == TInFight::kArena2)
       Call(FightNeighbours.SetReopenPkForm, true);
     if (Map) Map->CenterView(g_Player->PosX, g_Player->PosY);
     return;
   }
   const bool inScene = SceneFigure(id) != nullptr;
-  if (THuman* figure = SceneFigure(id)) figure->InFight = 0;
+  if (THuman* figure = SceneFigure(id)) figure->InFight = FightStateByte(TInFight::kNone);
   if (!inScene && !(WHumManage && WHumManage->FindById(id))) return;
-  if (g_FightField && IsFighting(g_Player->InFight)) {
+  if (g_FightField && IsFighting(g_Player)) {
     const int slot = g_FightField->FindFighter(id, kKindOtherPlayer);
     if (slot != 0) g_FightField->StartAction(slot, kLeaveAction);
     if (slot != 0 && RE_BattleMainForm) RE_BattleMainForm->RemoveMember(static_cast<uint8_t>(slot));
@@ -774,7 +770,7 @@ void TFightManage::LeaveFight() {
 
 void TFightManage::BattleModeReady() {
   if (FCtrl) FCtrl->HoldDispatch = 0;
-  if (g_Player && g_Player->InFight == kStateWatching) {
+  if (IsWatching(g_Player)) {
     Call(FightNeighbours.SetFightButtons, uint8_t{1});
   } else {
     SlideCommandBar(1);
@@ -783,12 +779,12 @@ void TFightManage::BattleModeReady() {
 
 void TFightManage::BattleBookkeeping() {
   if (FCtrl && FCtrl->BattleScreen != 0 && Form1 && Form1->StillShown != 0) FCtrl->BattleScreen = 0;
-  if (g_FightField && g_Player && g_Player->InFight != 0) {
+  if (g_FightField && IsFightingOrWatching(g_Player)) {
     g_FightField->AttackTick();
     g_FightField->Update(FrameTarget());
     return;
   }
-  if (!g_FightField || !g_Player || g_Player->InFight != 0) return;
+  if (!g_FightField || !g_Player || IsFightingOrWatching(g_Player)) return;
   if (Form1 && Form1->TransitionKind == kFadeIn) return;
   LeaveFlag = 0;
   if (FCtrl) {
@@ -837,9 +833,7 @@ void InstallFightLights() {
 
 void InstallFightFigureLinks() {
   // A figure pointed at while the player fights becomes the command target.
-  FigureNeighbours.InBattle = [] {
-    return g_FightField != nullptr && g_Player && IsFighting(g_Player->InFight);
-  };
+  FigureNeighbours.InBattle = [] { return g_FightField != nullptr && IsFighting(g_Player); };
   FigureNeighbours.SetFightTarget = [](int32_t objectNo) {
     if (g_FightManage) g_FightManage->SetTarget(objectNo);
   };
@@ -873,7 +867,7 @@ void SetUpFightFrames(TForm1& form) {
   // What is under the mouse is decided again as the frame draws: in a fight the command
   // target, elsewhere the scene's pointed object.
   form.Frame.AddFirst(TFramePhase::kWorldUpdate, [] {
-    if (g_Player && g_Player->InFight != 0) {
+    if (IsFightingOrWatching(g_Player)) {
       if (g_FightManage) g_FightManage->SetTarget(0);
     } else if (g_HumManage) {
       g_HumManage->SetPointedObject(-1);
@@ -894,7 +888,7 @@ void SetUpFightFrames(TForm1& form) {
     if (g_FightManage) g_FightManage->BattleBookkeeping();
   });
   form.Frame.Add(TFramePhase::kOverlays, [&form] {
-    if (!g_FightField || !g_Player || g_Player->InFight == 0) return;
+    if (!g_FightField || !IsFightingOrWatching(g_Player)) return;
     Twb_MemSur* back = DrawableBackSurface();
     if (!back) return;
     g_FightField->Draw(*back, form.MemoryMode);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kFightReportWatching = 4;
 constexpr int32_t kReportMs = 6000;
 constexpr int kPetPlaces = 4;
 
@@ -127,7 +126,7 @@ void TFightManage::PlayVictoryVoice(uint8_t winningSide) {
   const TFightHum& chosen = *candidates[clock.Random(static_cast<uint32_t>(candidates.size()))];
   const uint32_t r = clock.Random(100) + 1;
   const char* suffix = r <= 10 ? "_bta3" : r <= 30 ? "_bta2" : r <= 60 ? "_bta1" : nullptr;
-  if (!suffix || !ownAmong || g_Player->InFight == kFightReportWatching) return;
+  if (!suffix || !ownAmong || IsWatching(g_Player)) return;
   PlayCheer(chosen, suffix);
 }
 

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int32_t kChallengeReach = 170;
 constexpr int32_t kDoubleClickReach = 270;
-constexpr uint8_t kFightRequestsWatching = 4;
 constexpr uint8_t kTeamMember = 2;
 constexpr uint8_t kFirstCupid = 105;
 constexpr uint8_t kLastCupid = 110;
@@ -142,8 +141,7 @@ void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
     return FightRequestsNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
   if (TooFar(target, byDoubleClick ? kDoubleClickReach : kChallengeReach))
     return FightRequestsNotice("距離太遠"_b5, 1500);
-  if (target.InFight == kFightRequestsWatching)
-    return FightRequestsNotice("對方在觀戰中,無法PK"_b5, 1500);
+  if (IsWatching(target.InFight)) return FightRequestsNotice("對方在觀戰中,無法PK"_b5, 1500);
   const uint8_t account = AccountKindOfId(target.Id);
   if (account >= kFirstCupid && account <= kLastCupid)
     return FightRequestsNotice("不能Pk邱比特"_b5, 1000);
@@ -159,8 +157,9 @@ void TFightManage::Challenge(THuman& target, bool byDoubleClick) {
     return FightRequestsNotice("不能pk自己的隊員"_b5, 1000);
   RequestTargetId = chosen;
   if (RequestTargetId == 0) return;
-  RequestKind =
-      byDoubleClick && FightStateOf(chosen, target) != 0 ? kWatchPlayer : kChallengePlayer;
+  RequestKind = byDoubleClick && IsFightingOrWatching(FightStateOf(chosen, target))
+                    ? kWatchPlayer
+                    : kChallengePlayer;
   FightRequestsSend(2);
 }
 
@@ -189,7 +188,7 @@ void TFightManage::ChallengeNpc(THuman& npc) {
 }
 
 void TFightManage::JoinFight(THuman& target) {
-  if (!g_Player || target.InFight == 0) return;
+  if (!g_Player || !IsFightingOrWatching(target.InFight)) return;
   if (RefusedByOwnState({TOwnCheck::kTargetBathing, TOwnCheck::kBathing, TOwnCheck::kFishing,
                          TOwnCheck::kGathering},
                         &target))
@@ -210,7 +209,7 @@ void TFightManage::WatchPlayerFight(THuman& target) {
   if (IsTrainingAreaScene(Scene())) return FightRequestsNotice("練功區禁止參戰"_b5, 2000);
   if (Ask(FightNeighbours.FigureBusy, false, target))
     return FightRequestsNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
-  if (target.InFight == 0) return;
+  if (!IsFightingOrWatching(target.InFight)) return;
   if (TooFar(target, kChallengeReach)) return FightRequestsNotice("距離太遠"_b5, 1500);
   RequestTargetId = LeaderOrSelf(target);
   RequestSceneIndex = 0;
@@ -219,7 +218,7 @@ void TFightManage::WatchPlayerFight(THuman& target) {
 }
 
 void TFightManage::WatchNpcFight(THuman& npc) {
-  if (!g_Player || npc.InFight == 0) return;
+  if (!g_Player || !IsFightingOrWatching(npc.InFight)) return;
   if (RefusedByOwnState({TOwnCheck::kFishing, TOwnCheck::kGathering, TOwnCheck::kBathing}, nullptr))
     return;
   RequestTargetId = npc.Id;

@@ -24,10 +24,6 @@ struct TNoFields {
   void Read(TMessageView&) {}
 };
 
-bool FightEndMessagesInFight() {
-  return g_FightField && g_Player && g_Player->InFight != 0;
-}
-
 }  // namespace
 
 void TLevelUpFields::Read(TMessageView& m) {
@@ -38,10 +34,12 @@ void TLevelUpFields::Read(TMessageView& m) {
 
 void InstallFightEndMessages(TFConnect& connect) {
   connect.RegisterHandler(81, 3, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (FightEndMessagesInFight()) g_FightField->StartEndCountdown();
+                            if (g_FightField && IsFightingOrWatching(g_Player))
+                              g_FightField->StartEndCountdown();
                           }));
   connect.RegisterHandler(51, 2, Decoded<TNoFields>([](const TMessageContext&, const TNoFields&) {
-                            if (FightEndMessagesInFight()) g_FightField->ResetEndCountdown();
+                            if (g_FightField && IsFightingOrWatching(g_Player))
+                              g_FightField->ResetEndCountdown();
                           }));
   connect.RegisterHandler(
       5, 11, Decoded<TRecentSkillFields>([](const TMessageContext&, const TRecentSkillFields& f) {

@@ -15,6 +15,7 @@
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
+#include "shell/FightState.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
@@ -313,7 +314,7 @@ void RevFightOutcome(const TMessageContext& context, const TByteField& side) {
   if (g_FightManage) g_FightManage->SetOutcome(side.Value);
   if (!Need(context, g_Player, "player")) return;
   g_Player->EventDelay = 0;
-  if (g_Player->InFight == 1 && g_Player->CoopBattle != 0) {
+  if (g_Player->InFight == TInFight::kEventFight && g_Player->CoopBattle != 0) {
     if (side.Value == 1) g_Player->EventDelay = 1;
     if (side.Value == 2) g_Player->CoopBattle = 0;
   }
@@ -322,7 +323,7 @@ void RevFightOutcome(const TMessageContext& context, const TByteField& side) {
 }
 
 void RevFighterWeapon(const TMessageContext& context, const TWeaponFields& fields) {
-  if (!Need(context, g_Player, "player") || g_Player->InFight == 0 ||
+  if (!Need(context, g_Player, "player") || !IsFightingOrWatching(g_Player) ||
       !Need(context, g_FightField, "battle field"))
     return;
   for (const auto& record : fields.Records) {

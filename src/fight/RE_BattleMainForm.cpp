@@ -65,7 +65,6 @@ constexpr uint16_t kDefend = 60021;
 constexpr uint16_t kBattleMainFormCapture = 10008;
 constexpr uint16_t kEscape = 60041;
 constexpr uint16_t kBattleMainFormPlainAttack = 10001;
-constexpr uint8_t kBattleMainFormWatching = 4;
 constexpr int32_t kButtonSize = 28;
 
 uint32_t BattleMainFormNow() {
@@ -328,7 +327,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
       field.ChooseSkill(kBattleMainFormCapture);
       return;
     case 3:
-      if (g_Player->InFight == kBattleMainFormWatching) {
+      if (IsWatching(g_Player)) {
         SetFightChoice(3);
         if (FConnect) FConnect->SedMessage(11, 1, 0);
       } else if (field.AutoFight != 0) {
@@ -514,9 +513,7 @@ std::string TRE_BattleMainForm::BarTip(int bar) const {
 }
 
 std::string TRE_BattleMainForm::ExpHint(int32_t x, int32_t y) const {
-  if (!g_Player || !g_Calculator || g_Player->InFight == 0 ||
-      g_Player->InFight == kBattleMainFormWatching)
-    return {};
+  if (!g_Calculator || !IsFighting(g_Player)) return {};
   const int32_t left = Left + SlideX + 41;
   const int32_t top = Top + SlideY + 174;
   if (x < left || x >= left + 47 || y < top || y >= top + 8) return {};

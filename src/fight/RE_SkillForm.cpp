@@ -361,7 +361,7 @@ void TRe_SkillForm::Refuse(const std::string& text) const {
 }
 
 void TRe_SkillForm::Show() {
-  if (g_Player != nullptr && IsFighting(g_Player->InFight)) {
+  if (IsFighting(g_Player)) {
     const TFollowNpc* fighting = g_Player->Pet(g_Player->CurPetSlot);
     const bool petPage = Se_EquipForm2 != nullptr && Se_EquipForm2->Page != 0;
     Figure = petPage && fighting != nullptr ? fighting->PetKey : 0;

@@ -212,7 +212,7 @@ void DropNotice(const std::string& text, int32_t ms) {
 bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
   if (!OnHouseFloor() || !InOwnHome() || !FItem) return false;
   UtensilManage.PendingNumber = slot;
-  if (sourceRole != kBagRole || (g_Player && g_Player->InFight != 0)) return false;
+  if (sourceRole != kBagRole || IsFightingOrWatching(g_Player)) return false;
   const uint16_t itemId = BagItemIdAt(slot);
   if (TFItem::IsSpecialFurnitureA(itemId) || TFItem::IsSpecialFurnitureB(itemId)) return false;
   if (!FItem->IsFurnitureItem(itemId) && !FItem->IsCategory42Item(itemId)) return false;

@@ -28,10 +28,6 @@ constexpr uint8_t kAutoPotionsBrokenCondition = 200;
 constexpr uint8_t kNeverUsedCategory = 24;
 constexpr int kWornSlots = 6;
 
-bool AutoPotionsInFight(const TPlayer& player) {
-  return player.InFight != 0 && player.InFight != 4;
-}
-
 // Below the percentage of the maximum (rounded up) and below the maximum itself.
 bool Needs(int64_t value, int64_t maximum, int32_t percent) {
   const double threshold = std::ceil(static_cast<double>(maximum) * percent / 100.0);
@@ -181,7 +177,7 @@ void AutoUsePotions(bool inGame) {
   if (!inGame || g_Player == nullptr) return;
   TPlayer& player = *g_Player;
   TAutoPlayState& state = player.AutoPlay;
-  const bool fighting = AutoPotionsInFight(player);
+  const bool fighting = IsFighting(player.InFight);
   if (player.PotionInFlight != 0 && fighting) player.PotionInFlight = 0;
   const bool itemsReady = ThingManage && PlayerStores && FItem;
   if (!fighting && state.On == 1 && state.Switch(3) && player.PotionInFlight == 0 && itemsReady) {

@@ -59,10 +59,6 @@ std::string ItemName(uint16_t itemId) {
   return FItem != nullptr ? FItem->GetName(itemId) : std::string();
 }
 
-bool GpsFormsInFight() {
-  return g_Player != nullptr && g_Player->InFight != 0;
-}
-
 // The first refusal that applies is shown; true when one did.
 struct TRefusal {
   bool Applies;
@@ -208,7 +204,7 @@ void TGPSForm::Draw() {
 
 void TGPSForm::SetPointClick() {
   if (g_Player == nullptr) return;
-  if (GpsFormsInFight()) {
+  if (IsFightingOrWatching(g_Player)) {
     GpsFormsNotice("戰鬥中無法使用"_b5, 1500);
     Hide();
     return;
@@ -233,7 +229,7 @@ void TGPSForm::SetPointConfirmed() {
 void TGPSForm::TeleportClick() {
   if (g_Player == nullptr) return;
   const TPlayer& p = *g_Player;
-  if (GpsFormsInFight()) {
+  if (IsFightingOrWatching(g_Player)) {
     GpsFormsNotice("戰鬥中無法使用"_b5, 1500);
     Hide();
     return;
@@ -258,7 +254,7 @@ void TGPSForm::TeleportClick() {
 
 void TGPSForm::UseGpsItem(uint8_t slot) {
   UpgradeRequest.clear();
-  if (GpsFormsInFight() || slot < 1 || slot > kBagSlots || ThingManage == nullptr ||
+  if (IsFightingOrWatching(g_Player) || slot < 1 || slot > kBagSlots || ThingManage == nullptr ||
       ThingManage->CheckSlotLocked(slot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(slot)) {
@@ -277,8 +273,8 @@ void TGPSForm::UseGpsItem(uint8_t slot) {
 void TGPSForm::ChooseUpgrade(int32_t choice) {
   const int upgradeSlot = UpgradeRequest.empty() ? 0 : static_cast<uint8_t>(UpgradeRequest[0]);
   UpgradeRequest.clear();
-  if (GpsFormsInFight() || upgradeSlot < 1 || upgradeSlot > kBagSlots || ThingManage == nullptr ||
-      ThingManage->CheckSlotLocked(upgradeSlot, true, 0) != 0)
+  if (IsFightingOrWatching(g_Player) || upgradeSlot < 1 || upgradeSlot > kBagSlots ||
+      ThingManage == nullptr || ThingManage->CheckSlotLocked(upgradeSlot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(upgradeSlot)) {
     GpsFormsNotice("物品鎖定中,無法執行操作"_b5, 2000);

@@ -29,6 +29,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
 #include "shell/DZ_Loader.h"
+#include "shell/FightState.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -91,10 +92,6 @@ void Use(int slot) {
   if (ThingManage != nullptr) ThingManage->UseItem(slot, 1, 0, 0, false);
 }
 
-bool Fighting(const TPlayer& p) {
-  return p.InFight != 0;
-}
-
 bool Yes(const std::function<bool()>& entry) {
   return Ask(entry, false);
 }
@@ -106,7 +103,7 @@ bool MedalSceneRefused(const TPlayer& p) {
 
 // The medals' fight test: watching, fight state 2, or a fight type they do not end.
 bool MedalFightRefused(const TPlayer& p) {
-  if (p.InFight == 4 || p.InFight == 2 || !g_FightField) return true;
+  if (IsWatching(p.InFight) || p.InFight == TInFight::kNoMedals || !g_FightField) return true;
   const uint8_t type = g_FightField->FightType;
   return type == 3 || type == 4 || type == 5 || type == 8 || type == 9 || type == 11;
 }
@@ -182,7 +179,7 @@ bool HeldUseFits(uint8_t heldKind, uint16_t heldId, const THuman& being, bool on
 // The fight's targeted item use; true when the rule was applied.
 void TargetedUse(THotKeyImage& image, uint16_t id, int s, const TItemRecord& item) {
   const TPlayer& p = *g_Player;
-  if (Fighting(p)) {
+  if (IsFightingOrWatching(p.InFight)) {
     if (!g_FightField || g_FightField->GetActingFighter() == nullptr) return;
     const uint8_t type = g_FightField->FightType;
     if (type >= 14 && type <= 16) return HotKeyUseNotice("協力戰不可使用道具"_b5, 2000);
@@ -221,7 +218,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
   if (Yes(ItemWindowNeighbours.CrossServerLine) && FItem->IsBlockedOnCrossServer(id)) {
     return HotKeyUseNotice("zu伺服器無法使用該物品"_b5, 3000);
   }
-  const bool fighting = Fighting(p);
+  const bool fighting = IsFightingOrWatching(p.InFight);
   if (TFItem::IsVehicleKeyItem(id) && fighting)
     return HotKeyUseNotice("戰鬥中不能兌換交通工具"_b5, 2000);
   // The world map's compass use (its owner looks at the slot).
@@ -274,7 +271,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     return Use(s);
   }
   if (id == 34164) {
-    if (fighting && p.InFight != 4) {
+    if (IsFighting(p.InFight)) {
       p.Work.FightItemSlot = static_cast<uint8_t>(s);
       if (Se_TalkMsgFormPlus != nullptr) {
         Se_TalkMsgFormPlus->ShowQuestion(
@@ -343,7 +340,7 @@ void UseSkillEntry(uint16_t id) {
   TPlayer& p = *g_Player;
   if (Se_HotKeyForm != nullptr) Se_HotKeyForm->CasterSlot = 0;
   const uint16_t mapped = IsRoleModelSkill(id) ? kRoleModelSkillStandIn : id;
-  if (Fighting(p)) {
+  if (IsFightingOrWatching(p.InFight)) {
     if (!g_FightField) return;
     TFightHum* acting = g_FightField->GetActingFighter();
     if (acting == nullptr) return;
@@ -424,7 +421,7 @@ void TSe_HotKeyForm::SendHeld() {
 }
 
 void TSe_HotKeyForm::UseHeldOnSelf() {
-  if (g_Player == nullptr || g_Player->InFight != 0 || HeldId == 0 ||
+  if (g_Player == nullptr || IsFightingOrWatching(g_Player) || HeldId == 0 ||
       (HeldKind != 1 && HeldKind != 2) || MouseInfo == nullptr ||
       MouseInfo->GameKind != kHeldCursor) {
     return;
@@ -439,7 +436,7 @@ void TSe_HotKeyForm::UseHeldOnSelf() {
 }
 
 void TSe_HotKeyForm::UseHeldOnPet(uint8_t petSlot) {
-  if (g_Player == nullptr || g_Player->InFight != 0 || HeldId == 0 ||
+  if (g_Player == nullptr || IsFightingOrWatching(g_Player) || HeldId == 0 ||
       (HeldKind != 1 && HeldKind != 2) || MouseInfo == nullptr ||
       MouseInfo->GameKind != kHeldCursor) {
     return;

@@ -289,7 +289,7 @@ bool CanTeleportNow() {
   };
   // In this order: the first that applies is the one shown.
   const std::array<TReason, 8> reasons = {{
-      {p.InFight != 0, "戰鬥中無法使用"_b5, 1500},
+      {IsFightingOrWatching(p.InFight), "戰鬥中無法使用"_b5, 1500},
       {IsNoTeleportScene(p.SceneId), "此處無法傳送"_b5, 1500},
       {Ask(SystemFormNeighbours.EventRunning, false), "執行事件中，無法傳送"_b5, 1500},
       {p.RunsStall(), "擺攤中，無法傳送"_b5, 1500},

@@ -28,7 +28,7 @@ bool ShouldTrimPicCache(int64_t totalBytes, uint8_t memoryMode, bool inFight) {
 }
 
 void TrimPicCacheStep() {
-  const bool inFight = (g_Player != nullptr && g_Player->InFight != 0) || g_FightField != nullptr;
+  const bool inFight = IsFightingOrWatching(g_Player) || g_FightField != nullptr;
   const uint8_t mode = Form1 != nullptr ? Form1->MemoryMode : uint8_t{kFullMemory};
   if (ShouldTrimPicCache(GetPicCacheBytes(), mode, inFight)) ReleaseBattlePictures();
 }

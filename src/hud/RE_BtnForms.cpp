@@ -345,7 +345,7 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
 }
 
 void TRE_FuncBtnForm::MallClick() {
-  if (g_Player != nullptr && g_Player->InFight != 0) return;
+  if (IsFightingOrWatching(g_Player)) return;
   if (Form1 != nullptr &&
       (Ask(Form1->InputHooks.MiniGame, 0) != 0 || Ask(Form1->InputHooks.StarSky, false)))
     return;

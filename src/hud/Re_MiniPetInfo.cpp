@@ -48,10 +48,6 @@ int32_t FillWidth(int32_t width, int64_t value, int64_t max) {
   return std::max(0, static_cast<int32_t>(width * percent / 100.0));
 }
 
-bool Watching() {
-  return g_Player == nullptr || g_Player->InFight == 0 || g_Player->InFight == 4;
-}
-
 }  // namespace
 
 TRe_MiniPetInfo::TRe_MiniPetInfo() : Figure(std::make_unique<TFollowNpc>(0, 0)) {
@@ -165,7 +161,7 @@ std::vector<TRe_MiniPetInfo::TPiece> TRe_MiniPetInfo::Plan(const TMiniPetValues&
 
 std::string TRe_MiniPetInfo::ExpHintAt(int32_t mouseX, int32_t mouseY, int32_t x, int32_t y,
                                        const TMiniPetValues& v) const {
-  if (!v.HasExp || !Watching()) return {};
+  if (!v.HasExp || IsFighting(g_Player)) return {};
   const int32_t left = x + kPercent.X + 3;
   const int32_t top = y + kPercent.Y;
   if (mouseX < left || mouseX >= left + 18 || mouseY < top || mouseY >= top + 4) return {};

@@ -60,10 +60,6 @@ uint8_t UseCounterOf(int slot) {
   return static_cast<uint8_t>(PlayerStores->Bag[slot].Attr6 & 0xFF);
 }
 
-bool HotKeyFormFighting() {
-  return g_Player != nullptr && g_Player->InFight != 0;
-}
-
 TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, const char* hint) {
   auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
   button->SetPicture(picture, 0, 0, 0, 0, false, 0, 0, 0, 0);
@@ -85,7 +81,8 @@ THotKeyImage::THotKeyImage() {
 }
 
 void THotKeyImage::Draw() {
-  if (!HotKeyFormFighting() && Se_HotKeyForm != nullptr && Se_HotKeyForm->Layout == 3) return;
+  if (!IsFightingOrWatching(g_Player) && Se_HotKeyForm != nullptr && Se_HotKeyForm->Layout == 3)
+    return;
   Tse_SkillButton::Draw();
 }
 
@@ -389,7 +386,7 @@ void TSe_HotKeyForm::RefreshSlotStates() {
     }
     if (e.Kind != 2) continue;
     bool grey = false;
-    if (g_Player != nullptr && g_Player->InFight != 0 && g_Player->InFight != 4 && g_FightField) {
+    if (IsFighting(g_Player) && g_FightField) {
       const TFightHum* fighter = g_FightField->GetActingFighter();
       if (fighter != nullptr && fighter->HP == 0) fighter = nullptr;
       if (fighter == nullptr) {

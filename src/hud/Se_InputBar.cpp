@@ -738,9 +738,7 @@ bool TSe_InputBar::IsFightShortcut(uint16_t Key, TShiftState Shift) {
 }
 
 void TSe_InputBar::LeaveSpectating() {
-  const uint8_t state =
-      Form1 && Form1->InputHooks.PlayerState ? Form1->InputHooks.PlayerState().FightState : 0;
-  if (state != 4) return;
+  if (!IsWatching(g_Player)) return;
   SetFightChoice(3);
   if (FConnect) FConnect->SedMessage(11, 1, 0);
 }
@@ -788,9 +786,7 @@ void TSe_InputBar::Render(TSe_HInputDevice& Input) {
       EmoticonTarget = 1;
     }
   }
-  const uint8_t state =
-      Form1 && Form1->InputHooks.PlayerState ? Form1->InputHooks.PlayerState().FightState : 0;
-  ExitButton->SetVisible(state == 4);
+  ExitButton->SetVisible(IsWatching(g_Player));
   TSe_FixedForm::Render(Input);
 }
 
@@ -830,9 +826,7 @@ void TSe_InputBar::Draw() {
 }
 
 void TSe_InputBar::DrawFightCounters() {
-  const bool inBattle =
-      Form1 && Form1->InputHooks.PlayerState && InFight(Form1->InputHooks.PlayerState());
-  if (!inBattle || !BattleSlots[4]->Visible || !ChatNeighbours.FightCounters) return;
+  if (!IsFighting(g_Player) || !BattleSlots[4]->Visible || !ChatNeighbours.FightCounters) return;
   const auto counters = ChatNeighbours.FightCounters();
   if (!counters || !CachePicDB) return;
   TTextStyle style;

@@ -67,10 +67,6 @@ uint32_t Tick() {
   return platform::GetClock().GetTickCount();
 }
 
-bool PlayerFights() {
-  return g_Player != nullptr && g_Player->InFight != 0 && g_Player->InFight != 4;
-}
-
 void MainStatusNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
 }
@@ -283,7 +279,7 @@ TSe_MainStatus::TTip TSe_MainStatus::GaugeTipAt(int32_t x, int32_t y) const {
 }
 
 std::string TSe_MainStatus::ExpTipAt(int32_t x, int32_t y) const {
-  if (g_Player == nullptr || PlayerFights()) return {};
+  if (g_Player == nullptr || IsFighting(g_Player)) return {};
   if (!Inside({x, y}, Bounds(41, 168, 47, 8))) return {};
   const TCalculator calculator;
   const bool reborn = g_Player->Rebirth != 0;
@@ -323,7 +319,7 @@ void TSe_MainStatus::Render(TSe_HInputDevice& Input) {
 }
 
 void TSe_MainStatus::Draw() {
-  const bool fighting = PlayerFights();
+  const bool fighting = IsFighting(g_Player);
   if (SlideState == 1 && !fighting) {
     DiscussionButton->SetVisible(true);
     RecoveryButton->SetVisible(true);
@@ -435,7 +431,7 @@ void TSe_MainStatus::LockIconClick() {
 }
 
 void TSe_MainStatus::QuickRecovery() {
-  if (g_Player == nullptr || PlayerFights()) return;
+  if (g_Player == nullptr || IsFighting(g_Player)) return;
   TPlayer& player = *g_Player;
   // Index 0 the player, 1..4 the pet slots.
   std::array<TNeed, kPetSlotCount + 1> hp{};

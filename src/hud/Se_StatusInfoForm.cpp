@@ -21,6 +21,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
+#include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/ui_display.h"
@@ -185,7 +186,7 @@ void TSe_StatusInfoForm::Show() {
   TSe_FixedForm::Show();
   if (g_Player != nullptr) {
     const uint8_t state = g_Player->InFight;
-    if (!IsFighting(state) || state == 12) {
+    if (!IsFighting(state) || state == TInFight::kNoFightKeys) {
       const bool pageShown = Se_EquipForm2 != nullptr && Se_EquipForm2->Visible;
       SetShownPet(pageShown ? Se_EquipForm2->Page : 0);
     } else if (const TFightHum* acting =

@@ -189,10 +189,6 @@ TTalkMsgForm::TTalkMsgForm(bool shortMemory) {
   ApplyMode();
 }
 
-bool TTalkMsgForm::InBattle() const {
-  return Form1 && Form1->InputHooks.PlayerState && Form1->InputHooks.PlayerState().FightState != 0;
-}
-
 void TTalkMsgForm::SetChannelColour(uint8_t ColourByte, int32_t ColourNumber) {
   List->SetLineColour(ColourByte, ChatColour(ColourNumber));
 }
@@ -581,7 +577,7 @@ TRect TTalkMsgForm::BannerArea(bool InBattle) {
 void TTalkMsgForm::DrawPrizeBanner() {
   StepBanner(TalkMsgFormNow());
   if (!BannerRendered || !UIDisplay.BackSurface) return;
-  const bool battle = InBattle();
+  const bool battle = IsFightingOrWatching(g_Player);
   const TRect area = BannerArea(battle);
   TDrawTarget target = *UIDisplay.BackSurface;
   kx_Clipper_Alpha_Fill(target, area, kx_ARGB(150, 0, 0, 0));

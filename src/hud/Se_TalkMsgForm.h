@@ -124,7 +124,6 @@ class TTalkMsgForm : public TSe_Form {
   void DrawTicker();
   void DrawPrizeBanner();
   void RenderBannerText();
-  bool InBattle() const;
 };
 
 // The one chat window, while it exists.

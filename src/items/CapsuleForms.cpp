@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "characters/DZ_Player.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
@@ -16,7 +17,6 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 
-using item_rules::InFight;
 using item_rules::Notice;
 
 TCapsuleForm* CapsuleForm = nullptr;
@@ -94,7 +94,7 @@ bool TCapsuleForm::Accepts(uint16_t itemId) const {
 }
 
 void TCapsuleForm::DropPiece(int bagSlot, uint16_t itemId) {
-  if (InFight()) return Notice("戰鬥中不可修復裝備"_b5, 1000);
+  if (IsFighting(g_Player)) return Notice("戰鬥中不可修復裝備"_b5, 1000);
   const TThing* thing = BagThingAt(bagSlot);
   if (thing == nullptr || thing->Count == 0 || thing->ItemId != itemId) return;
   if (ThingManage == nullptr || ThingManage->CheckSlotLocked(bagSlot, true, 0) != 0) return;
@@ -117,7 +117,7 @@ void TCapsuleForm::DropPiece(int bagSlot, uint16_t itemId) {
 
 void TCapsuleForm::Ok() {
   if (ToolSlot == 0 || CapsuleSlot == 0) return;
-  if (InFight()) return Notice(item_rules::kNoticeFightMayNot, 1000);
+  if (IsFighting(g_Player)) return Notice(item_rules::kNoticeFightMayNot, 1000);
   if (ThingManage == nullptr || ThingManage->CountFreeSlots() < 1) {
     return Notice("身上欄位不足一格，無法使用"_b5, 1000);
   }

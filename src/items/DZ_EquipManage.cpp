@@ -66,10 +66,6 @@ void Send(uint8_t sub) {
   if (FConnect) FConnect->SedMessage(kItemMajor, sub, 0);
 }
 
-bool PlayerFighting() {
-  return g_Player && IsFighting(g_Player->InFight);
-}
-
 uint8_t BrowsedPage() {
   return Ask(EquipNeighbours.BrowsedPage, uint8_t{0});
 }
@@ -217,14 +213,14 @@ bool TEquipManage::IsReservedForPet(uint16_t itemId, int32_t petId) {
 }
 
 bool TEquipManage::FightPageAllowed() const {
-  if (!PlayerFighting()) return true;
+  if (!IsFighting(g_Player)) return true;
   if (BrowsedPage() == Ask(EquipNeighbours.ControlledPage, uint8_t{0})) return true;
   EquipManageNotice("請針對目前控制的角色進行操作"_b5, kRefusalMs);
   return false;
 }
 
 bool TEquipManage::FightCommandTaken() const {
-  return !PlayerFighting() || Ask(EquipNeighbours.TakeFighterCommand, false);
+  return !IsFighting(g_Player) || Ask(EquipNeighbours.TakeFighterCommand, false);
 }
 
 void TEquipManage::EquipFromBag(int bagSlot) {
@@ -428,7 +424,7 @@ void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
     EquipManageNotice("一般物品不得丟在家裡地上"_b5, kDropRefusalMs);
     return;
   }
-  if (PlayerFighting()) return;
+  if (IsFighting(g_Player)) return;
   THuman* figure = petSlot == 0 ? static_cast<THuman*>(g_Player) : g_Player->Pet(petSlot);
   if (!figure || figure->Equip[slot].ItemId == 0) return;
   const TPendingDrop drop{slot, petSlot, figure->Equip[slot].ItemId};

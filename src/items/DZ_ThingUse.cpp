@@ -102,10 +102,6 @@ uint16_t OriginalNpcOf(const THuman& pet) {
   return original != 0 ? original : id;
 }
 
-bool ThingUseInFight() {
-  return g_Player && g_Player->InFight != 0;
-}
-
 bool InHomeScene() {
   return g_Player && IsHomeScene(g_Player->SceneId);
 }
@@ -263,10 +259,10 @@ bool ById(const TItemRecord& item, int slot) {
       Call(ItemUseNeighbours.UseMagicMap, s, uint8_t{2});
       return true;
     case 34165:
-      if (!ThingUseInFight()) ThingUseNotice("戰鬥中才可以使用"_b5, 2000);
+      if (!IsFightingOrWatching(g_Player)) ThingUseNotice("戰鬥中才可以使用"_b5, 2000);
       return true;
     case 34166:
-      if (ThingUseInFight())
+      if (IsFightingOrWatching(g_Player))
         ThingUseSend(kFightUseRequest, slot);
       else
         ThingUseNotice("戰鬥中才可以使用"_b5, 2000);
@@ -316,7 +312,7 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
     return refuse("組隊時,隊員無法使用該物品"_b5, 1200);
   const bool fightLimited =
       kind == 113 || kind == 114 || kind == 127 || kind == 128 || kind == 143 || kind == 144;
-  if (fightLimited && ThingUseInFight()) return refuse("戰鬥中無法使用"_b5, 1500);
+  if (fightLimited && IsFightingOrWatching(g_Player)) return refuse("戰鬥中無法使用"_b5, 1500);
   if ((kind == 113 || kind == 114) && onPet && ThingUseIsMercenary(target))
     return refuse("此人無法使用!"_b5, 1500);
   if (!onPet && item.UseTarget == kTargetNotPlayer) return refuse("此物品不得對玩家使用"_b5, 1200);

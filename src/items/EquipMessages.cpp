@@ -28,10 +28,6 @@ constexpr uint16_t kChannelItem = 46006;  // worn on the head, the chat goes to 
 constexpr uint8_t kChannelOfItem = 4;
 constexpr uint8_t kHeadSlot = 1;
 
-bool EquipMessagesPlayerFighting() {
-  return g_Player && IsFighting(g_Player->InFight);
-}
-
 const TEquipSnapshot& Before() {
   static const TEquipSnapshot none;
   return EquipManage ? EquipManage->BeforeChange : none;
@@ -112,7 +108,7 @@ void TakeOffPlayerPiece(uint8_t slot) {
   player.ShowEquipChangeText(itemId, kEquipNoticeOff, Before());
   equip.Clear();
   player.RemoveSkill(slot);
-  if (EquipMessagesPlayerFighting()) Call(WornEquipNeighbours.MirrorToFighter, player, slot, true);
+  if (IsFighting(g_Player)) Call(WornEquipNeighbours.MirrorToFighter, player, slot, true);
   Call(EquipNeighbours.SetShownPet, CurrentPage());
   Call(WornEquipNeighbours.EmotionEquipChanged);
 }
@@ -186,7 +182,7 @@ void RevPetUnequipToBag(const TMessageContext&, const TPetSlotToBag& s) {
   pet->ShowEquipChangeText(pet->Equip[s.Slot].ItemId, kEquipNoticeOff, Before());
   pet->Equip[s.Slot].Clear();
   pet->RemoveSkill(s.Slot);
-  if (EquipMessagesPlayerFighting()) Call(WornEquipNeighbours.MirrorToFighter, *pet, s.Slot, false);
+  if (IsFighting(g_Player)) Call(WornEquipNeighbours.MirrorToFighter, *pet, s.Slot, false);
   Call(EquipNeighbours.SetShownPet, CurrentPage());
   ClearExchangeFlags();
   Call(EquipNeighbours.RefreshPartnerSkillTree);
@@ -251,7 +247,7 @@ void SetCondition(THuman& figure, const THuman* pet, const TEquipCondition& c) {
   TEquip& equip = figure.Equip[c.Slot];
   if (equip.ItemId == 0) return;
   equip.Condition = c.Condition;
-  if (c.Condition == kBrokenCondition && !EquipMessagesPlayerFighting())
+  if (c.Condition == kBrokenCondition && !IsFighting(g_Player))
     Call(ItemNeighbours.ShowNotice, BrokenText(pet, equip.GetName()), kBrokenMs);
 }
 
@@ -271,7 +267,7 @@ void RevEquipBroken(const TMessageContext& context, const TBroken& b) {
   THuman& figure = pet ? static_cast<THuman&>(*pet) : static_cast<THuman&>(*g_Player);
   const uint8_t slot = FItem ? FItem->GetEquipSlot(b.ItemId) : 0;
   if (!IsWornSlot(slot) || FItem->IndexOfId(b.ItemId) == 0) return;
-  const bool fighting = EquipMessagesPlayerFighting();
+  const bool fighting = IsFighting(g_Player);
   if (fighting)
     Call(ItemNeighbours.ShowNotice, BrokenText(pet, FItem->GetName(b.ItemId)), kBrokenMs);
   // The piece's own fields go on with it: only the condition tells that it broke.
@@ -325,7 +321,7 @@ void ExpireWornPiece(uint8_t place, uint8_t slot, uint8_t pet, uint16_t newItemI
   TEquipFields broken;
   broken.Condition = kBrokenCondition;
   figure->SetEquipSlot(newItemId, broken, nullptr);
-  if (EquipMessagesPlayerFighting()) {
+  if (IsFighting(g_Player)) {
     const int32_t owner = place == kPlacePetEquipment ? g_Player->Id : 0;
     Call(EquipNeighbours.NoteBrokenEquipment, figure->Id, owner, slot, newItemId);
   }

@@ -28,7 +28,6 @@ int HeadSlot(int targetSlot, int gx, int gy, int lastSlot);
 bool LockRefuses(int slot);
 // The mouse's split mode (modes 12 and 20): moves and throws ask the count box.
 bool SplitMode();
-bool InFight();
 // The player's scene and its kind (0 before the player or the scene table).
 uint16_t CurrentScene();
 uint8_t CurrentSceneKind();

@@ -69,7 +69,7 @@ void InstallItemWindows() {
   // it draws from the shown figure every frame (a refresh asks for nothing more).
   EquipNeighbours.BrowsedPage = [] {
     if (Se_EquipForm2 == nullptr) return uint8_t{0};
-    const bool fighting = g_Player != nullptr && IsFighting(g_Player->InFight);
+    const bool fighting = IsFighting(g_Player);
     return fighting ? Se_EquipForm2->BrowsePage : Se_EquipForm2->Page;
   };
   EquipNeighbours.ControlledPage = [] {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "characters/DZ_Player.h"
 #include "items/AC_Item.h"
 #include "items/CY_EquipImage.h"
 #include "items/DZ_ThingManage.h"
@@ -20,7 +21,6 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 
-using item_rules::InFight;
 using item_rules::Notice;
 
 TMK_plierForm* MK_plierForm = nullptr;
@@ -91,7 +91,7 @@ void TMK_plierForm::Open(int plierSlot) {
 }
 
 void TMK_plierForm::DropItem(int bagSlot, uint16_t itemId) {
-  if (InFight()) return Notice(kNoticeFightRepair, 1000);
+  if (IsFighting(g_Player)) return Notice(kNoticeFightRepair, 1000);
   const TThing* thing = BagThingAt(bagSlot);
   if (thing == nullptr || itemId == 0 || thing->ItemId != itemId || thing->Count == 0) return;
   if (FItem == nullptr || FItem->IndexOfId(itemId) == 0) {
@@ -120,7 +120,7 @@ void TMK_plierForm::DropItem(int bagSlot, uint16_t itemId) {
 
 void TMK_plierForm::OkClick() {
   if (ChosenSlot == 0) return;
-  if (InFight()) return Notice(kNoticeFightRepair, 1000);
+  if (IsFighting(g_Player)) return Notice(kNoticeFightRepair, 1000);
   const uint16_t crystal = ChosenCrystal();
   if (crystal == 0) return Notice("無鑲嵌的武器或裝備"_b5, 2000);
   if (HighCrystalRefused(crystal)) return Notice(kNoticeHighCrystal, 2000);

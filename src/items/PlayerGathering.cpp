@@ -71,7 +71,7 @@ void HoldRod(uint8_t slot) {
 }  // namespace
 
 void LaunchArmedItem(int32_t x, int32_t y) {
-  if (!g_Player || !ThingManage || IsFighting(g_Player->InFight) ||
+  if (!g_Player || !ThingManage || IsFighting(g_Player) ||
       Ask(FigureNeighbours.PlayerBusy, false)) {
     return;
   }

@@ -129,10 +129,6 @@ bool SplitMode() {
   return Form1 != nullptr && (Form1->MouseMode == 12 || Form1->MouseMode == 20);
 }
 
-bool InFight() {
-  return g_Player != nullptr && IsFighting(g_Player->InFight);
-}
-
 uint16_t CurrentScene() {
   return g_Player != nullptr ? g_Player->SceneId : 0;
 }
@@ -504,7 +500,7 @@ void TRe_ItemGridForm::DropOnWorld(TCY_EquipImage& Source) {
       }
       return;
     }
-    if (InFight()) return;
+    if (IsFighting(g_Player)) return;
     if (CategoryOf(itemId) == kVehicleCategory && (thing->Attr7 & 0xFF) != 0) {
       return Notice("此物品不可丟棄"_b5, 2000);
     }

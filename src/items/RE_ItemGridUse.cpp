@@ -169,7 +169,7 @@ bool UseHereRefused() {
   const uint16_t scene = CurrentScene();
   const TCheck checks[] = {
       {Yes(n.InTeam), "組隊中不能使用"_b5, 0},
-      {InFight(), "戰鬥中不可使用"_b5, 0},
+      {IsFighting(g_Player), "戰鬥中不可使用"_b5, 0},
       {Yes(n.Riding), "使用交通工具中,不可使用"_b5, 0},
       {scene == kPlaygroundScene, "遊樂場不可使用"_b5, 0},
       {Yes(n.RestrictedScene), "此場景不可使用"_b5, 1500},
@@ -217,7 +217,7 @@ void TRe_ItemGridForm::UseCellItem(int32_t Slot) {
     return Notice("此物品不可使用"_b5, 2000);
   }
   const TItemRecord record = FItem->Record(FItem->IndexOfId(id));
-  if (InFight() && (FItem->GetFlags(id) & kNoFightUseFlag) != 0) {
+  if (IsFighting(g_Player) && (FItem->GetFlags(id) & kNoFightUseFlag) != 0) {
     return Notice(kNoticeFightNoUse, 1000);
   }
   if (equipSlot >= 1 && equipSlot <= 6) {
@@ -260,7 +260,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     }
     if (Ask(n.VehiclesInScene, 0) >= kVehicleLimit) return Notice("此場景已放滿"_b5, 2000);
     if (Ask(n.VehiclePlaced, false, id)) return Notice("玩家已放相同交通工具"_b5, 2000);
-    if (InFight()) return;
+    if (IsFighting(g_Player)) return;
     if (Yes(n.VehicleForbiddenHere)) return Notice("此地禁止使用交通工具"_b5, 2000);
     return Call(n.PlaceVehicle, slot);
   }
@@ -301,12 +301,12 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
   }
   if (id == 34179 || id == 34376 || id == 34377) return Call(n.OpenItemWindow, slot, id);
   if (kind == kNotebookKind) {
-    if (InFight()) return;
+    if (IsFighting(g_Player)) return;
     Call(n.OpenItemWindow, slot, id);
     return Hide();
   }
   if (TFItem::IsId34106(id)) {
-    if (InFight()) return;
+    if (IsFighting(g_Player)) return;
     return Send(kHomeMajor, kItem34106Sub);
   }
   if (FItem->SelectUseMode(id)) return Call(n.OpenItemWindow, slot, id);
@@ -315,7 +315,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     return Hide();
   }
   if (category == kFightItemCategory) {
-    if (InFight()) {
+    if (IsFighting(g_Player)) {
       Call(ItemWindowNeighbours.FightUseItem, id, Slot);
       return Hide();
     }
@@ -345,7 +345,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     return Call(n.OpenItemWindow, slot, id);
   }
   if (const int useKind = TFItem::GetSpecialUseKind(id); useKind > 0) {
-    if (InFight()) return Notice(kNoticeFightNoUse, 1000);
+    if (IsFighting(g_Player)) return Notice(kNoticeFightNoUse, 1000);
     if (Yes(FigureNeighbours.PlayerBusy)) return Notice(kNoticeNotUsable, 1000);
     tm.UseSlot = slot;
     tm.UseKind = static_cast<uint8_t>(useKind);
@@ -355,14 +355,14 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     return;
   }
   if (FItem->IsFuelItem(id)) {
-    if (InFight()) return Notice(kNoticeFightNoUse, 1000);
+    if (IsFighting(g_Player)) return Notice(kNoticeFightNoUse, 1000);
     const uint16_t ridden = Ask(n.RiddenItemId, uint16_t{0});
     if (ridden == 0) return Notice("未搭乘交通工具，無法使用"_b5, 2000);
     if (!FuelFits(ridden, id)) return Notice("所搭乘的交通工具無法使用該燃料"_b5, 2000);
     return tm.UseItem(Slot, 1, 0, 0, false);
   }
   if (const int stateCode = TFItem::GetUseTargetCode(id); stateCode > 0) {
-    if (InFight()) return Notice(kNoticeFightNoUse, 1000);
+    if (IsFighting(g_Player)) return Notice(kNoticeFightNoUse, 1000);
     // One strengthening of a kind at a time: its 4-bit group of the player's mask must be clear.
     const uint32_t mask = g_Player != nullptr ? g_Player->Effects.StrengthMask : 0;
     if (GetBitField(mask, 4, static_cast<uint8_t>(stateCode / 100)) != 0) {
@@ -375,7 +375,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
   }
   if (TFItem::IsId34445(id)) {
     if (page != 0) return Notice("不適用此道具"_b5, 1500);
-    if (InFight()) return Notice(kNoticeFightMayNot, 2000);
+    if (IsFighting(g_Player)) return Notice(kNoticeFightMayNot, 2000);
     return Call(n.OpenItemWindow, slot, id);
   }
   if (TFItem::IsId34378(id)) return AskOXChoice(Slot);
@@ -385,7 +385,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     return Send(kItemMajor, kRenameRequest);
   }
   if (FItem->GetPackedItemId(id) != 0) {
-    if (InFight()) return Notice("戰鬥中不能使用禮盒"_b5, 2000);
+    if (IsFighting(g_Player)) return Notice("戰鬥中不能使用禮盒"_b5, 2000);
     if (!HasFreeCell()) return Notice(kNoticeNeedFreeCell, 2000);
     tm.UseSlot = slot;
     tm.UseCount = 1;
@@ -395,7 +395,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
                        [] { Send(kItemMajor, kUseRequest); });
   }
   if (TFItem::IsVehicleKeyItem(id)) {
-    if (InFight()) return Notice("戰鬥中不能兌換交通工具"_b5, 2000);
+    if (IsFighting(g_Player)) return Notice("戰鬥中不能兌換交通工具"_b5, 2000);
     const uint16_t vehicle = TFItem::GetVehicleOfKey(id);
     if (vehicle == 0) return Notice("目前無法兌換交通工具"_b5, 2000);
     if (tm.FindFreeGridSlot(vehicle) == 0) return Notice("身上空間不足"_b5, 2000);
@@ -460,7 +460,7 @@ bool TRe_ItemGridForm::TentRefused(uint16_t Id) const {
 
 void TRe_ItemGridForm::DefaultUse(int32_t Slot, uint16_t Id) {
   auto& n = ItemRuleNeighbours;
-  if (InFight()) {
+  if (IsFighting(g_Player)) {
     Call(ItemWindowNeighbours.FightUseItem, Id, Slot);
     Hide();
     return;
@@ -519,7 +519,7 @@ void TRe_ItemGridForm::ForgetPlayerAbility(int Choice) {
 }
 
 void TRe_ItemGridForm::ChoosePetForget(int Choice) {
-  if (InFight() || ThingManage == nullptr) return;
+  if (IsFighting(g_Player) || ThingManage == nullptr) return;
   const int ability = Choice + 1;
   if (ability < 1 || ability > 5) return;
   ThingManage->ForgetAbility = static_cast<uint8_t>(ability);
@@ -543,7 +543,7 @@ void TRe_ItemGridForm::ChoosePetForget(int Choice) {
 }
 
 void TRe_ItemGridForm::ChoosePetAdd(int Choice) {
-  if (InFight() || ThingManage == nullptr) return;
+  if (IsFighting(g_Player) || ThingManage == nullptr) return;
   TThingManage& tm = *ThingManage;
   const int added = Choice + 1;
   if (added < 1 || added > 5) return;

@@ -261,10 +261,6 @@ TSe_EquipForm2::TSe_EquipForm2() {
   Preview = std::make_unique<THuman>(-2);
 }
 
-bool TSe_EquipForm2::InFight() const {
-  return g_Player != nullptr && IsFighting(g_Player->InFight);
-}
-
 int TSe_EquipForm2::PetCount() const {
   if (g_Player == nullptr) return 0;
   int count = 0;
@@ -288,7 +284,7 @@ void TSe_EquipForm2::SelectPage(uint8_t APage) {
   const bool havePet =
       g_Player != nullptr && Page != 0 && g_Player->Pet(g_Player->PetSlotByKey(Page)) != nullptr;
   if (!havePet) Page = 0;
-  if (InFight()) BrowsePage = Page;
+  if (IsFighting(g_Player)) BrowsePage = Page;
 }
 
 void TSe_EquipForm2::ForgetPet(uint8_t key) {
@@ -303,7 +299,7 @@ void TSe_EquipForm2::NextPage() {
   // The list the arrow steps through in this mode is not known: it holds no pet.
   if (SelectMode == 2) return;
   const int pets = PetCount();
-  if (InFight()) {
+  if (IsFighting(g_Player)) {
     BrowsePage = BrowsePage + 1 > pets ? 0 : static_cast<uint8_t>(BrowsePage + 1);
     return;
   }
@@ -312,7 +308,7 @@ void TSe_EquipForm2::NextPage() {
 
 void TSe_EquipForm2::PrevPage() {
   const int pets = PetCount();
-  if (InFight()) {
+  if (IsFighting(g_Player)) {
     BrowsePage =
         BrowsePage == 0 ? static_cast<uint8_t>(pets) : static_cast<uint8_t>(BrowsePage - 1);
     return;
@@ -360,7 +356,7 @@ std::vector<TSe_EquipForm2::TPlacedText> TSe_EquipForm2::StatusTexts() const {
   if (figure == g_Player) texts.push_back({45, 318, std::to_string(g_Player->Money)});
   if (figure != g_Player && g_Player != nullptr) {
     // The loyalty of the pet of the browsed page in a fight, else of the shown page.
-    const uint8_t key = InFight() ? BrowsePage : Page;
+    const uint8_t key = IsFighting(g_Player) ? BrowsePage : Page;
     if (const TFollowNpc* pet = g_Player->Pet(g_Player->PetSlotByKey(key))) {
       texts.push_back({63, 317, std::to_string(pet->Friendliness)});
     }
@@ -732,7 +728,7 @@ void TSe_EquipForm2::DropHandler(TSe_DragItem& Drag, TSe_GrBasic* Target) {
           if (CY_ThrowThingNumMenu != nullptr) {
             CY_ThrowThingNumMenu->OpenDrop(static_cast<uint8_t>(source->Tag));
           }
-        } else if (!InFight() && ThingManage != nullptr) {
+        } else if (!IsFighting(g_Player) && ThingManage != nullptr) {
           ThingManage->DropItem(source->Tag, PlayerStores->Bag[source->Tag].Count, true);
         }
       } else if (source->Role == 2 && EquipManage != nullptr) {
@@ -838,7 +834,7 @@ void TSe_EquipForm2::ShowPointButtons(bool Flag) {
 }
 
 void TSe_EquipForm2::AddPoint(int Row) {
-  if (InFight()) {
+  if (IsFighting(g_Player)) {
     EquipForm2Notice("戰鬥中不得調整能力點數"_b5);
     return;
   }
@@ -866,7 +862,7 @@ void TSe_EquipForm2::ConfirmPoints() {
   ConfirmButton->Visible = false;
   CancelButton->Visible = false;
   CloseButton->Visible = true;
-  if (InFight()) {
+  if (IsFighting(g_Player)) {
     EquipForm2Notice("戰鬥中不得調整能力點數"_b5);
     CancelPoints();
     return;

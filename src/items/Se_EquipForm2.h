@@ -191,7 +191,6 @@ class TSe_EquipForm2 : public TRe_ItemGridForm {
   void StepBlink(uint32_t now);
 
  private:
-  bool InFight() const;
   // The items this window handles itself; false when the grid's rules take over.
   bool UseSpecialItem(int32_t Slot, uint16_t Id);
   void ReinforceSaddle(int32_t Slot);

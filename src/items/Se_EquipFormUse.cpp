@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
+#include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
@@ -44,16 +45,12 @@ bool Yes(const std::function<bool()>& entry) {
   return Ask(entry, false);
 }
 
-uint8_t FightState() {
-  return g_Player != nullptr ? g_Player->InFight : 0;
-}
-
 // Fight kinds 3..5, 8, 9 and 11, and fight states 2 and 4, take no medals.
 bool MedalFight() {
   const uint8_t kind = Ask(ItemRuleNeighbours.FightKind, uint8_t{0});
-  const uint8_t state = FightState();
+  const uint8_t state = g_Player != nullptr ? g_Player->InFight : 0;
   const bool kindRefused = (kind >= 3 && kind <= 5) || kind == 8 || kind == 9 || kind == 11;
-  return !kindRefused && state != 2 && state != 4;
+  return !kindRefused && state != TInFight::kNoMedals && !IsWatching(state);
 }
 
 std::string NameOf(uint16_t id) {
@@ -80,7 +77,7 @@ void TSe_EquipForm2::UseCellItem(int32_t Slot) {
   const TThing& thing = PlayerStores->Bag[Slot];
   const uint16_t id = thing.Count != 0 ? thing.ItemId : 0;
   const uint8_t slot = static_cast<uint8_t>(Slot);
-  if (InFight()) {
+  if (IsFighting(g_Player)) {
     const uint8_t kind = Ask(n.FightKind, uint8_t{0});
     if (kind >= 14 && kind <= 16) return Notice("協力戰不可使用道具"_b5, 2000);
     if (kind == 12 || kind == 13) return Notice("不可使用道具"_b5, 2000);
@@ -88,10 +85,9 @@ void TSe_EquipForm2::UseCellItem(int32_t Slot) {
   if (TFItem::IsId34017(id) && (FItem == nullptr || !FItem->IsEquipment(id))) {
     return Call(ItemUseNeighbours.StartForage, slot);
   }
-  if (InFight()) {
+  if (IsFighting(g_Player)) {
     if (Yes(n.AutoFightControlled)) return Notice("自動戰鬥控管中，無法執行操作"_b5, 2000);
-    const uint8_t state = FightState();
-    if (state != 0 && state != 4 && BrowsePage != Page) {
+    if (BrowsePage != Page) {
       return Notice("請選擇目前操縱的角色"_b5, 2000);
     }
   }
@@ -112,7 +108,7 @@ void TSe_EquipForm2::UseCellItem(int32_t Slot) {
 bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
   auto& n = ItemRuleNeighbours;
   const uint8_t slot = static_cast<uint8_t>(Slot);
-  const bool fight = InFight();
+  const bool fight = IsFighting(g_Player);
   switch (Id) {
     case 34021:
       if (ThingManage != nullptr) ThingManage->UseSlot = slot;
@@ -206,8 +202,7 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
     return true;
   }
   if (Id == 34164) {
-    const uint8_t state = FightState();
-    if (fight && state != 0 && state != 4) {
+    if (fight) {
       Ask2("確定要使用#R"_b5 + NameOf(Id) + "/#R" + "離開戰鬥?"_b5, [slot] {
         if (ThingManage != nullptr) ThingManage->UseItem(slot, 1, 0, 0, false);
       });
@@ -224,7 +219,7 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
 }
 
 void TSe_EquipForm2::ReinforceSaddle(int32_t Slot) {
-  if (InFight()) return Notice(kNoticeFightMayNot, 2000);
+  if (IsFighting(g_Player)) return Notice(kNoticeFightMayNot, 2000);
   if (Page == 0) return Notice("此道具只能對寵物使用"_b5, 2000);
   const THuman* pet = Shown();
   if (pet == nullptr || pet == g_Player) return;

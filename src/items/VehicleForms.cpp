@@ -116,10 +116,6 @@ uint8_t VehicleKindOf(uint16_t itemId) {
   return GetTrafficKindOfItem(itemId);
 }
 
-bool VehicleFormsInFight() {
-  return g_Player != nullptr && g_Player->InFight != 0;
-}
-
 template <typename... Fields>
 std::string Pack(Fields... fields) {
   TMessageWriter w;
@@ -346,7 +342,7 @@ void TStoreTankForm::Send(uint8_t variant, std::string fields) {
 void TStoreTankForm::UseTank(int bagSlot) {
   const TThing* tank = BagThingAt(bagSlot);
   if (tank == nullptr || tank->Count == 0 || tank->ItemId != kFuelTankItem) return;
-  if (VehicleFormsInFight()) return Notice("戰鬥中無法使用"_b5, 1000);
+  if (IsFightingOrWatching(g_Player)) return Notice("戰鬥中無法使用"_b5, 1000);
   const uint16_t ridden = g_Player != nullptr ? g_Player->VehicleItem : 0;
   if (ridden == 0) return Notice("未搭乘交通工具，無法使用"_b5, 1000);
   if (ThingManage == nullptr || ThingManage->CheckSlotLocked(bagSlot, true, 0) != 0) return;

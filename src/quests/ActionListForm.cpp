@@ -530,7 +530,7 @@ void TActionListForm::ConfirmTeleport() {
       {IsNoTeleportScene(p.SceneId), "此處無法傳送"_b5, 1500},
       {p.SceneId == kNoTeleportScene, "此處無法傳送"_b5, 1500},
       {IsRestrictedSceneF(p.SceneId), "此處無法傳送"_b5, 1500},
-      {p.InFight != 0, "戰鬥中不可使用"_b5, 2000},
+      {IsFightingOrWatching(p.InFight), "戰鬥中不可使用"_b5, 2000},
       {running, "事件進行中,不可使用"_b5, 2000},
       {p.RunsStall(), "擺攤中，無法傳送"_b5, 1500},
       {Ask(SystemFormNeighbours.VehicleInUse, false), "交通工具使用中，無法傳送"_b5, 1500},

@@ -622,10 +622,6 @@ bool TEventManage::HasOpenEvent(const TRole& role) const {
   return false;
 }
 
-bool TEventManage::Fighting() const {
-  return g_Player && IsFighting(g_Player->InFight);
-}
-
 void TEventManage::SendRequest(uint8_t sub) {
   if (FConnect) FConnect->SedMessage(20, sub, 0);
 }
@@ -641,8 +637,8 @@ void TEventManage::CheckTriggers() {
   CheckTime = platform::GetClock().Now();
   CheckX = g_Player->PosX;
   CheckY = g_Player->PosY;
-  if (InEvent == 0 && EventBusy == 0 && AwaitingReply == 0 && !Fighting()) CheckZones();
-  if (EventBusy == 0 && AwaitingReply == 0 && !Fighting()) CheckNpcProximity();
+  if (InEvent == 0 && EventBusy == 0 && AwaitingReply == 0 && !IsFighting(g_Player)) CheckZones();
+  if (EventBusy == 0 && AwaitingReply == 0 && !IsFighting(g_Player)) CheckNpcProximity();
   if (ChaseActive != 0 && AwaitingReply == 0) MoveChaser();
 }
 
@@ -722,11 +718,11 @@ void TEventManage::ClickEventNpc() {
   TalkText.clear();
   PlayerTalkText.clear();
   if (CheckRequested != 0) return;
-  if (EventBusy != 0 && !Fighting() && AwaitingReply == 0) {
+  if (EventBusy != 0 && !IsFighting(g_Player) && AwaitingReply == 0) {
     CheckRequested = 1;  // a talk line goes on
     return;
   }
-  if (AwaitingReply != 0 || Fighting()) return;
+  if (AwaitingReply != 0 || IsFighting(g_Player)) return;
   if (!g_HumManage || g_HumManage->Pointed.Flag == 0 || g_HumManage->Pointed.Kind != kObjectMapNpc)
     return;
   const int index = g_HumManage->Pointed.Index;

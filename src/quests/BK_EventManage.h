@@ -277,7 +277,6 @@ class TEventManage {
   // Whether the zone has a linked event that is loaded and lets a click start it.
   bool ClickStarts(const TZone& zone) const;
   bool HasOpenEvent(const TRole& role) const;
-  bool Fighting() const;
   void SendRequest(uint8_t sub);
   // The kinds of steps.
   void RunInstant(const TEventStep& step);

@@ -478,7 +478,7 @@ void CH_TMiniMapForm::Draw() {
   if (!back) Built = 0;
   if (State == 3) DrawMap(back);
   // The instance mission's status line goes with this window, minimised or not.
-  if (back && DupMisForm && g_Player && g_Player->InFight == 0)
+  if (back && DupMisForm && g_Player && !IsFightingOrWatching(g_Player))
     DupMisForm->DrawMissionStatus(*back, 600, 50, false);
 }
 

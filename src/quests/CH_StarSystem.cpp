@@ -116,10 +116,6 @@ TRect Row(int32_t index, int row) {
   return Bounds(0, row * RowHeight(index), PicWidth(index), RowHeight(index));
 }
 
-bool PlayerFighting() {
-  return g_Player != nullptr && IsFighting(g_Player->InFight);
-}
-
 void SetEventHold(uint8_t on) {
   if (EventManage) EventManage->EventBusy = on;
 }
@@ -238,7 +234,7 @@ void CH_StarSystem::RevStarList(const std::string& codes) {
 void CH_StarSystem::RevStarRise(uint8_t star, uint8_t figure) {
   if (star == 0 || (figure != 0 && MapNpc(figure) == nullptr)) return;
   Subject = star;
-  if (!PlayerFighting()) StartRise(star, figure);
+  if (!IsFighting(g_Player)) StartRise(star, figure);
 }
 
 void CH_StarSystem::StartRise(uint8_t star, uint8_t figure) {

@@ -664,7 +664,7 @@ void TDupMisForm::LeaveClick() {
   GameTalkMsgForm->ShowQuestion(
       "是否確定要離開目前的副本?"_b5, false, false,
       [this] {
-        if (g_Player != nullptr && g_Player->InFight != 0)
+        if (IsFightingOrWatching(g_Player))
           DupMisFormNotice("戰鬥中無法使用"_b5, 1500);
         else
           SendSub(6);

@@ -13,6 +13,7 @@
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
+#include "shell/FightState.h"
 #include "shell/PlayerLogin.h"
 #include "support/AccountKinds.h"
 #include "support/seam_calls.h"
@@ -118,7 +119,7 @@ void RunsAgain(bool inFight) {
   EventManage->EventBusy = 1;
   EventManage->AwaitingReply = 0;
   EventManage->QuestionOpen = 0;
-  if (inFight && g_Player) g_Player->InFight = 1;
+  if (inFight && g_Player) g_Player->InFight = FightStateByte(TInFight::kEventFight);
 }
 
 // After the major byte the stored trigger kind (a zone walk-in goes out as 20, 8, whatever

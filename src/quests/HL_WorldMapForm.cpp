@@ -210,7 +210,7 @@ bool Refused(TTeleportCheck check) {
       }
       return false;
     case TTeleportCheck::kFight:
-      if (item_rules::InFight()) return HLWorldMapFormNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
+      if (IsFighting(g_Player)) return HLWorldMapFormNotice("戰鬥中不可使用"_b5, kNoticeMs), true;
       return false;
     case TTeleportCheck::kMiniGame:
       if (Ask(MapNeighbours.MiniGameCode, uint8_t{0}) != 0) {

@@ -92,13 +92,12 @@ void InstallTaskMessages(TFConnect& connect) {
                           Decoded<TCounterId>([](const TMessageContext&, const TCounterId& f) {
                             if (g_Player) g_Player->Tasks.RemoveTaskCounter(f.Id);
                           }));
-  connect.RegisterHandler(kTaskMajor, 5,
-                          Decoded<TMarkChange>([](const TMessageContext&, const TMarkChange& f) {
-                            // Mark numbers run 1..4000; others name no bit.
-                            if (!g_Player || f.MarkNo == 0 || f.MarkNo > TPlayerTasks::kMarks)
-                              return;
-                            g_Player->Tasks.SetMarkBit(f.MarkNo, f.State, g_Player->InFight != 0);
-                          }));
+  connect.RegisterHandler(
+      kTaskMajor, 5, Decoded<TMarkChange>([](const TMessageContext&, const TMarkChange& f) {
+        // Mark numbers run 1..4000; others name no bit.
+        if (!g_Player || f.MarkNo == 0 || f.MarkNo > TPlayerTasks::kMarks) return;
+        g_Player->Tasks.SetMarkBit(f.MarkNo, f.State, IsFightingOrWatching(g_Player));
+      }));
   connect.RegisterHandler(kTaskMajor, 6, [](const TMessageContext&, TMessageView& m) {
     const std::span<const uint8_t> groups = RestBytes(m);
     if (g_Player) g_Player->Tasks.LoadTaskCounters(groups);

@@ -135,10 +135,6 @@ uint16_t SceneOfPlayer() {
   return g_Player ? g_Player->SceneId : 0;
 }
 
-bool TimeEffectStatusFormInFight() {
-  return g_Player && g_Player->InFight != 0;
-}
-
 }  // namespace
 
 TTimeEffectStatusForm::TTimeEffectStatusForm() {
@@ -295,13 +291,13 @@ void TTimeEffectStatusForm::Update() {
       top = -28;
     } else if (slot.Kind == 6) {
       const uint16_t scene = SceneOfPlayer();
-      shown = !TimeEffectStatusFormInFight() && (scene == 10066 || scene == 10068);
-      if (!TimeEffectStatusFormInFight() && !shown && Ask(StatusIconHooks.WatchingSiege, false)) {
+      shown = !IsFightingOrWatching(g_Player) && (scene == 10066 || scene == 10068);
+      if (!IsFightingOrWatching(g_Player) && !shown && Ask(StatusIconHooks.WatchingSiege, false)) {
         Call(StatusIconHooks.ClearWatchingSiege);
         Send(70, 4);
       }
     } else if (slot.Kind == 10 || slot.Kind == 11) {
-      shown = !TimeEffectStatusFormInFight();
+      shown = !IsFightingOrWatching(g_Player);
     }
     panel.SetVisible(shown);
     if (!shown) continue;
@@ -384,7 +380,7 @@ void TTimeEffectStatusForm::RightClickIcon(int kind) {
     case 1:
       return Call(h.StopAutoPlay);
     case 2:
-      if (TimeEffectStatusFormInFight()) return ShowSystemNotice("戰鬥中，無法解除"_b5, 1200);
+      if (IsFightingOrWatching(g_Player)) return ShowSystemNotice("戰鬥中，無法解除"_b5, 1200);
       if (Effects().ExpPaused && AskTalkMsgForm)
         AskTalkMsgForm->ShowQuestion(
             "請問經驗加倍暫停狀態是否解除嗎?"_b5, false, false, [this] { Send(23, 110); }, nullptr);

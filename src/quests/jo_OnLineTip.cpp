@@ -198,7 +198,7 @@ void Tjo_GetTask::AddSteps() {
   g_Player->Tasks.AddTaskCounter(static_cast<uint16_t>(id), static_cast<uint8_t>(steps));
   if (!EditorNumber(MarkText, mark)) return;
   if (mark > 0 && mark <= TPlayerTasks::kMarks)
-    g_Player->Tasks.SetMarkBit(static_cast<int>(mark), 1, g_Player->InFight != 0);
+    g_Player->Tasks.SetMarkBit(static_cast<int>(mark), 1, IsFightingOrWatching(g_Player));
 }
 
 void Tjo_GetTask::RemoveSteps() {
@@ -209,7 +209,7 @@ void Tjo_GetTask::RemoveSteps() {
   g_Player->Tasks.SubTaskCounter(static_cast<uint16_t>(id), static_cast<uint8_t>(steps));
   if (!EditorNumber(MarkText, mark)) return;
   if (mark > 0 && mark <= TPlayerTasks::kMarks)
-    g_Player->Tasks.SetMarkBit(static_cast<int>(mark), 0, g_Player->InFight != 0);
+    g_Player->Tasks.SetMarkBit(static_cast<int>(mark), 0, IsFightingOrWatching(g_Player));
 }
 
 void InstallTipWindows() {

@@ -96,10 +96,6 @@ TCareerChoiceForm::TCareerChoiceForm(int candidates, TLayout layout) : Layout(st
   Spare = std::make_unique<TShowModel>(TShowModel::kPreviewObject);
 }
 
-bool TCareerChoiceForm::Fighting() const {
-  return g_Player != nullptr && IsFighting(g_Player->InFight);
-}
-
 void TCareerChoiceForm::ResetChoice() {
   SelectedCandidate = 0;
   HoveredCandidate = 0;
@@ -167,7 +163,7 @@ void TCareerChoiceForm::DrawCandidateTexts(TPoint at, TShowModel& candidate) {
 }
 
 void TCareerChoiceForm::Draw() {
-  if (Fighting()) {
+  if (IsFighting(g_Player)) {
     if (Visible) Hide();
     return;
   }

@@ -63,7 +63,6 @@ class TCareerChoiceForm : public TSe_Form {
   virtual void ChoiceChanged() {}
   virtual void DrawExtras(TPoint at) { (void)at; }
   virtual void DrawCandidateTexts(TPoint at, TShowModel& candidate);
-  bool Fighting() const;
 
   TLayout Layout;
 };

@@ -85,10 +85,6 @@ int32_t PlayerId() {
   return g_Player != nullptr ? g_Player->Id : 0;
 }
 
-bool PlayerFighting() {
-  return g_Player != nullptr && IsFighting(g_Player->InFight);
-}
-
 // The goods list: a click counts only after a press on the list, which also keeps the
 // press's keys for the count box.
 class TGoodsList : public TRe_ImgListItem {
@@ -391,27 +387,27 @@ void TEightTwelveForm::AskPetLevelUp() {
 }
 
 void TEightTwelveForm::ConfirmPlayerLevelUp() {
-  if (PlayerFighting()) return;
+  if (IsFighting(g_Player)) return;
   QuietPointsNotice = 1;
   SendRequest(2);
   ContinueEvent();
 }
 
 void TEightTwelveForm::ConfirmPetLevelUp() {
-  if (PlayerFighting()) return;
+  if (IsFighting(g_Player)) return;
   QuietPointsNotice = 1;
   SendRequest(3);
   ContinueEvent();
 }
 
 void TEightTwelveForm::LevelUpCancelled() {
-  if (PlayerFighting()) return;
+  if (IsFighting(g_Player)) return;
   ContinueEvent();
 }
 
 void TEightTwelveForm::RevLevelUpRefused(uint8_t refusal) {
   if (refusal != kRefusalShown) return;
-  if (PlayerFighting()) ContinueEvent();
+  if (IsFighting(g_Player)) ContinueEvent();
   if (Se_TalkMsgFormPlus == nullptr) return;
   Speaker->LoadNpcLook(kSpeakerNpc);
   Speaker->Kind = kKindMapNpc;

@@ -37,10 +37,6 @@ constexpr int32_t kRepairFormHeight = 183;
 
 const char* const kRepairedSound = "sound\\wav0152.wav";
 
-bool RepairInFight() {
-  return g_Player != nullptr && g_Player->InFight != 0;
-}
-
 bool RepairKnownItem(uint16_t itemId) {
   return FItem != nullptr && itemId != 0 && FItem->IndexOfId(itemId) != 0;
 }
@@ -126,7 +122,7 @@ void TMZ_RepairForm::OpenWithTool(int bagSlot) {
 }
 
 void TMZ_RepairForm::DropItem(int bagSlot, uint16_t itemId) {
-  if (RepairInFight()) return Notice("戰鬥中不可修復裝備"_b5, 1000);
+  if (IsFightingOrWatching(g_Player)) return Notice("戰鬥中不可修復裝備"_b5, 1000);
   if (ThingManage == nullptr || PlayerStores == nullptr) return;
   bool inBag = false;
   for (int s = 1; s <= kBagSlots && !inBag; ++s) inBag = BagItemIdAt(s) == itemId && itemId != 0;
@@ -149,7 +145,7 @@ void TMZ_RepairForm::DropItem(int bagSlot, uint16_t itemId) {
 
 void TMZ_RepairForm::RepairClick() {
   if (ItemSlot == 0) return;
-  if (RepairInFight()) return Notice("戰鬥中不可修復裝備"_b5, 1000);
+  if (IsFightingOrWatching(g_Player)) return Notice("戰鬥中不可修復裝備"_b5, 1000);
   if (!RepairNeeded(ItemSlot) || IsNeverRepaired(BagItemIdAt(ItemSlot))) return;
   if (FConnect != nullptr) FConnect->SedMessage(kItemMajor, kRepairSub, 0);
   Notice(BagThingAt(ItemSlot)->GetName() + "已修復"_b5, 1000);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/FightState.h"
 #include "support/seam.h"
 #include "ui/se_UI.h"
 
@@ -22,7 +23,7 @@ struct TPlayerInputState {
   int32_t PosY = 0;
   int32_t TargetX = 0;  // where it walks to
   int32_t TargetY = 0;
-  uint8_t FightState = 0;  // 0 none; 4 counts as none
+  uint8_t FightState = 0;  // TInFight's values
   bool Riding = false;
   bool InVehicle = false;  // vehicle state 2
   bool Passenger = false;  // vehicle seat 2
@@ -41,10 +42,6 @@ struct TPlayerInputState {
   // The human manager's walk block: walking is allowed while it is clear.
   bool WalkBlocked = false;
 };
-
-inline bool InFight(const TPlayerInputState& p) {
-  return p.FightState != 0 && p.FightState != 4;
-}
 
 struct TFormInputHooks {
   using Flag = TSeam<bool()>;

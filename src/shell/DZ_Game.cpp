@@ -766,7 +766,7 @@ void TForm1::AddShellPhases() {
   Frame.Add(P::kWindowSteps, [this] { KeyboardWalk(); });
   Frame.Add(P::kFrameToScreen, [this] { FrameToScreen(); });
   Frame.Add(P::kOverlays, [this] {
-    if (!InFight(Ask(InputHooks.PlayerState, {}))) AboutTest();
+    if (!IsFighting(Ask(InputHooks.PlayerState, {}).FightState)) AboutTest();
   });
   Frame.Add(P::kWindows, [this] { uiHandler_->DrawAll(); });
   Frame.Add(P::kCursor, [this] {

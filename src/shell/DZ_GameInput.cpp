@@ -5,6 +5,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
@@ -83,7 +84,6 @@ struct TRouting {
 
   bool StarSky() const { return Ask(hooks.StarSky, false); }
   bool Quiz() const { return Ask(hooks.QuizVisible, false); }
-  bool Fight() const { return InFight(player); }
 };
 
 }  // namespace
@@ -150,17 +150,17 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
 
   const TPlayerInputState& p = r.player;
   const bool right = Button == kMouseRight;
-  if (right && p.Riding && !r.Fight()) {
+  if (right && p.Riding && !IsFighting(p.FightState)) {
     // The press reaches the windows either way; only one on the world dismounts.
     if (!InputDevice->MouseDown(Button, Shift, X, Y, false) && FConnect)
       FConnect->SedMessage(15, 5, 0);
     return;
   }
-  if (right && p.InVehicle && !p.Passenger && !r.Fight() &&
+  if (right && p.InVehicle && !p.Passenger && !IsFighting(p.FightState) &&
       !InputDevice->MouseDown(Button, Shift, X, Y, true)) {
     if (p.WalkCellAttr != 0 && p.WalkCellAttr != 8) {
       Call(h.SystemNotice, std::string(kTextNoVehicleLeave), kNoticeMs);
-      if (!r.Fight()) endSkillTarget();
+      if (!IsFighting(p.FightState)) endSkillTarget();
       return;
     }
     endSkillTarget();
@@ -177,13 +177,13 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
     SetupMouse(0);
     if (MouseInfo && !MouseInfo->HoverOverride) MouseInfo->SetCursorState(0);
   };
-  if (right && !r.Fight() && h.UtensilRightPress && h.UtensilRightPress(X, Y)) {
+  if (right && !IsFighting(p.FightState) && h.UtensilRightPress && h.UtensilRightPress(X, Y)) {
     resetCursor();
     return endSkillTarget();
   }
   if (r.miniGame == 0) Call(h.WaymarkClick, X, Y);
   // The scene entry always gives the utensil manager its owner, so in the game it has one.
-  if (inGame && !r.Fight()) {
+  if (inGame && !IsFighting(p.FightState)) {
     const uint8_t kind = MouseMode;
     const bool passengerMay = kind == 5 || kind == 9 || kind == 10 || kind == 15 || kind == 19;
     if (!p.Passenger || passengerMay) {
@@ -194,11 +194,12 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
       }
     }
   }
-  if (Button == kMouseLeft && !r.Fight() && MouseMode == 20) Call(h.UseItemOfPendingKind, X, Y);
+  if (Button == kMouseLeft && !IsFighting(p.FightState) && MouseMode == 20)
+    Call(h.UseItemOfPendingKind, X, Y);
   if (Ask(h.PlayerInfoVisible, false)) return;
   if (!inGame && CheckBrowser(X, Y)) WebButtonRow = 2;
   if ((FCtrl && FCtrl->ClosingShown == 1) || TransitionKind != 0) return;
-  if (r.Fight()) {
+  if (IsFighting(p.FightState)) {
     if (Button == kMouseLeft) {
       Call(h.FieldLeftClick, X, Y);
     } else if (right) {
@@ -211,7 +212,7 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
   if (Ask(h.EventDialogueOrTeamMenu, false)) return;
   if (h.PillarPlaceClick && h.PillarPlaceClick(X, Y)) return;
   // Free to walk: a right press walks too while a pick is held.
-  const bool freeToWalk = inGame && !p.Passenger && !r.Fight() && !p.EventBusy &&
+  const bool freeToWalk = inGame && !p.Passenger && !IsFighting(p.FightState) && !p.EventBusy &&
                           !Ask(h.BuyVenderVisible, false) && MouseMode == 0 && !p.WalkBlocked &&
                           !Ask(h.RefillVisible, false) && !p.ActionLocked && r.miniGame == 0;
   if (freeToWalk && Ask(h.MakingPauseQuestion, false)) return;
@@ -261,7 +262,7 @@ void TForm1::DXDraw1DblClick() {
   if (InGame() && r.StarSky()) return;
   if (!InputDevice->FStopObject) {
     const TPoint at = InputDevice->GetMousePos();
-    if (r.Fight()) {
+    if (IsFighting(r.player.FightState)) {
       Call(InputHooks.FieldDblClick, at.X, at.Y);
     } else {
       Call(InputHooks.DblClickScene, at.X, at.Y);
@@ -278,8 +279,9 @@ void TForm1::FormKeyDown(uint16_t& Key, TShiftState Shift) {
   const bool inGame = InGame();
   if (inGame && (r.StarSky() || (r.miniGame != 0 && r.miniGame != 18 && r.miniGame != 21))) return;
   // An open message dialog takes Esc itself.
-  if (Key == VK_ESCAPE && EscLock == 0 && ModalInput == nullptr && !r.Fight() && !r.Quiz() &&
-      !Ask(h.AreaAnswerVisible, false) && r.miniGame == 0 && UIHandler) {
+  if (Key == VK_ESCAPE && EscLock == 0 && ModalInput == nullptr &&
+      !IsFighting(r.player.FightState) && !r.Quiz() && !Ask(h.AreaAnswerVisible, false) &&
+      r.miniGame == 0 && UIHandler) {
     UIHandler->CloseTopWindow();
   }
   const bool arrow = Key >= VK_LEFT && Key <= VK_DOWN;
@@ -307,7 +309,7 @@ bool TForm1::WindowShortcuts(uint16_t Key, TShiftState Shift) {
   if (!FocusIsTextEntry() && h.FriendsKey && h.FriendsKey(Key, Shift)) return true;
   if (Key >= VK_F1 && Key <= VK_F8 && !(Shift & ssAlt)) Call(h.UseHotKey, Key - VK_F1 + 1);
   const TRouting r(h);
-  if (r.player.FightState != 0 && r.player.FightState != 4 && r.player.FightState != 12 &&
+  if (IsFighting(r.player.FightState) && r.player.FightState != TInFight::kNoFightKeys &&
       (Shift & ssAlt)) {
     switch (Key) {
       case 'A':
@@ -389,10 +391,10 @@ void TForm1::KeyboardWalk() {
   const TFormInputHooks& h = InputHooks;
   const TRouting r(h);
   const TPlayerInputState& p = r.player;
-  if (!p.Present || p.WalkLock1 || p.Passenger || r.Fight() || p.PickHeld || p.EventBusy ||
-      Ask(h.BuyVenderVisible, false) || MouseMode != 0 || p.WalkBlocked || p.UtensilAction ||
-      p.ActionLocked || r.miniGame != 0 || r.StarSky() || Ask(h.MallOrMaidOpen, false) ||
-      r.Quiz() || FocusIsTextEntry()) {
+  if (!p.Present || p.WalkLock1 || p.Passenger || IsFighting(p.FightState) || p.PickHeld ||
+      p.EventBusy || Ask(h.BuyVenderVisible, false) || MouseMode != 0 || p.WalkBlocked ||
+      p.UtensilAction || p.ActionLocked || r.miniGame != 0 || r.StarSky() ||
+      Ask(h.MallOrMaidOpen, false) || r.Quiz() || FocusIsTextEntry()) {
     return;
   }
   const uint32_t now = platform::GetClock().GetTickCount();

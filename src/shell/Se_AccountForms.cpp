@@ -52,7 +52,8 @@ void FocusEditor(TSe_GrBasic& window, TSe_Editor* field) {
 }
 
 void Fade(uint8_t kind) {
-  if (Form1 && !InFight(Ask(Form1->InputHooks.PlayerState, {}))) Form1->StartTransition(kind);
+  if (Form1 && !IsFighting(Ask(Form1->InputHooks.PlayerState, {}).FightState))
+    Form1->StartTransition(kind);
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ void TCY_TeamManage::AskJoinTeam(THuman& clicked) {
   if (InVehicle(t) && VehicleOf(t) && CountOf(t) + 1 >= TeamVehicleCapacity(t) &&
       Refused("乘載人數已達上限"_b5, 1500))
     return;
-  if (t.InFight == 4 && Refused("對方在觀戰中,無法加入"_b5, 1500)) return;
-  if (t.InFight != 0 && t.InFight != 4 && Refused("對方在戰鬥中,無法加入"_b5, 1500)) return;
+  if (IsWatching(t.InFight) && Refused("對方在觀戰中,無法加入"_b5, 1500)) return;
+  if (IsFighting(t.InFight) && Refused("對方在戰鬥中,無法加入"_b5, 1500)) return;
   if (p.Garrisoned != 0 && Refused("駐紮中不能加入他人隊伍"_b5, 1500)) return;
   if (NoCompanyAccount(t) && Refused("你不可以和祂組隊"_b5, 1500)) return;
   if (InVehicle(p) && Refused("請先取消交通工具"_b5, 1500)) return;
@@ -208,8 +208,8 @@ void TCY_TeamManage::InviteToTeam(THuman& clicked) {
   if (t.RunsStall() && Refused("擺攤中,不可組隊"_b5, 1500)) return;
   if (InVehicle(t) && Refused("該玩家已乘坐交通工具"_b5, 1500)) return;
   if (InVehicle(p) && t.RidingPet != 0 && Refused("該玩家已騎乘寵物"_b5, 1500)) return;
-  if (t.InFight == 4 && Refused("對方在觀戰中,無法加入"_b5, 1500)) return;
-  if (t.InFight != 0 && t.InFight != 4 && Refused("對方在戰鬥中,無法加入"_b5, 1500)) return;
+  if (IsWatching(t.InFight) && Refused("對方在觀戰中,無法加入"_b5, 1500)) return;
+  if (IsFighting(t.InFight) && Refused("對方在戰鬥中,無法加入"_b5, 1500)) return;
   if (t.Garrisoned != 0 && Refused("不能邀請駐紮中的玩家"_b5, 1500)) return;
   if (NoCompanyAccount(t) && Refused("你不可以和祂組隊"_b5, 1500)) return;
   if (InVehicle(p) && VehicleOf(p) && CountOf(p) + 1 >= TeamVehicleCapacity(p) &&

@@ -28,17 +28,14 @@ bool SoundOn() {
   return SoundReady == 1 && Sound != nullptr;
 }
 
-bool PlayerFighting() {
-  return Form1 != nullptr && InFight(Ask(Form1->InputHooks.PlayerState, {}));
-}
-
 uint16_t PlayerSceneId() {
   return Form1 != nullptr ? Ask(Form1->Hooks.PlayerScene, uint16_t{0}) : uint16_t{0};
 }
 
 // The music that switching it on starts: the fight's, else the scene kind's.
 std::string MusicForState() {
-  if (PlayerFighting()) return "Sound\\" + std::string("戰鬥2"_b5) + ".wav";
+  if (Form1 != nullptr && IsFighting(Ask(Form1->InputHooks.PlayerState, {}).FightState))
+    return "Sound\\" + std::string("戰鬥2"_b5) + ".wav";
   const uint8_t kind = Ask(SoundNeighbours.SceneMusicResume, uint8_t{0}, PlayerSceneId());
   switch (kind) {
     case 0:

@@ -64,10 +64,6 @@ TPlayerInputState Player() {
                                                 : TPlayerInputState{};
 }
 
-uint8_t FightState() {
-  return Player().FightState;
-}
-
 uint16_t PlayerScene() {
   return Form1 && Form1->Hooks.PlayerScene ? Form1->Hooks.PlayerScene() : 0;
 }
@@ -298,7 +294,7 @@ std::string AmbientSoundFile(uint8_t Number) {
 }
 
 void AboutSound() {
-  if (!InGame() || FightState() != 0) return;
+  if (!InGame() || IsFightingOrWatching(Player().FightState)) return;
   const uint8_t movie = FCtrl ? FCtrl->MovieMode : 0;
   if (movie == 1 || movie == 3 || movie == 4) return;
   if (!SystemSoundOn() || !IsMsElapsed(kAmbientStepMs, AmbientStamp)) return;
@@ -339,7 +335,7 @@ void DefaultApplySoundSettings() {
   SoundMode = 2;
   Sound->MusicVolume = SystemMusicOn() ? kDefaultLevelVolume : platform::kSilentVolume;
   Sound->EffectVolume = SystemSoundOn() ? kDefaultLevelVolume : platform::kSilentVolume;
-  if (FightState() != 0 && !ShortMemory() && Slot(kMusicSlot)) {
+  if (IsFightingOrWatching(Player().FightState) && !ShortMemory() && Slot(kMusicSlot)) {
     Slot(kMusicSlot)->SetVolume(Sound->MusicVolume);
   }
 }
@@ -386,7 +382,7 @@ void PlayMusic(const std::string& FileName, bool KeepSameFile) {
         memory->LastMusicPosition = static_cast<uint32_t>(music->Position());
         Sound->MusicStartPosition = scene == memory->PrevMusicScene ? memory->PrevMusicPosition : 0;
         const uint8_t op = SoundNeighbours.MiniGameOp ? SoundNeighbours.MiniGameOp() : 0;
-        if (op != 0 || FightState() != 0) Sound->MusicStartPosition = 0;
+        if (op != 0 || IsFightingOrWatching(Player().FightState)) Sound->MusicStartPosition = 0;
         memory->PrevMusicScene = oldScene;
         memory->PrevMusicPosition = oldPosition;
       }

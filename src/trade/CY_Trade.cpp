@@ -29,7 +29,6 @@ namespace {
 
 constexpr uint8_t kTradeSwitch = 6;
 constexpr uint8_t kSwitchOff = 2;
-constexpr uint8_t kWatchingFight = 4;
 constexpr int32_t kTradeLevel = 25;
 constexpr uint8_t kTotalLevel = 40;
 constexpr int kMaxItemWidth = 5;
@@ -144,7 +143,7 @@ bool Stops(TCheck check, TTradeKind kind, THuman& target) {
       TradeNotice("對方忙碌中，無法執行此項動作"_b5, 1500);
       return true;
     case TCheck::kWatching:
-      if (target.InFight != kWatchingFight) return false;
+      if (!IsWatching(target.InFight)) return false;
       TradeNotice("對方在觀戰中,無法交易"_b5, 1500);
       return true;
     case TCheck::kLevel:

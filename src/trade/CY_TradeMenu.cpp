@@ -951,7 +951,7 @@ void TCY_TradeFNpcMenu::RevPartnerOffer(const TPartnerOffer& offer) {
 }
 
 void TCY_TradeFNpcMenu::Step() {
-  if (Visible && g_Player != nullptr && g_Player->InFight != 0) CancelTrade();
+  if (Visible && IsFightingOrWatching(g_Player)) CancelTrade();
 }
 
 void TCY_TradeFNpcMenu::Render(TSe_HInputDevice& Input) {

@@ -93,7 +93,7 @@ TEST_F(PlayerInputTest, ThePlayerStateComesFromThePlayer) {
   const TPlayerInputState state = form.InputHooks.PlayerState();
   EXPECT_TRUE(state.Riding);
   EXPECT_TRUE(state.Passenger);
-  EXPECT_FALSE(InFight(state));
+  EXPECT_FALSE(IsFighting(state.FightState));
   EXPECT_EQ(state.WalkCellAttr, 8);
 }
 

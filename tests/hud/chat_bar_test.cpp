@@ -307,11 +307,7 @@ TEST_F(ChatTest, TheSpectatorsExitButtonLeavesTheWatchedFight) {
   TFightForm1& outcome = h.AddWindow<TFightForm1>();
   ScopedGlobal<TFightForm1*> outcomeGlobal(FightForm1, &outcome);
   for (const uint8_t state : {uint8_t{0}, uint8_t{3}, uint8_t{4}}) {
-    form.InputHooks.PlayerState = [state] {
-      TPlayerInputState s;
-      s.FightState = state;
-      return s;
-    };
+    player.InFight = state;
     sent.clear();
     outcome.Choice = 0;
     bar.LeaveSpectating();
