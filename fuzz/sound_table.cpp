@@ -16,18 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(folder / "soundtabel.txt", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  CutSceneSounds = TSoundTable{};
   TFCtrl ctrl;
   ctrl.LoadSoundTable();
-  const int count = CutSceneSounds.Count;
+  const TSoundTable& table = ctrl.CutSceneSounds;
+  const int count = table.Count;
   if (count < 1 || count > TSoundTable::kCapacity + 1) __builtin_trap();
   size_t bytes = 0;
   for (int n = 0; n <= count; ++n) {
-    const std::string& entry = CutSceneSounds.Entry(n);
+    const std::string& entry = table.Entry(n);
     if (entry.find_first_of("\r\n") != std::string::npos) __builtin_trap();
     bytes += entry.size();
   }
   if (bytes > size) __builtin_trap();
-  CutSceneSounds = TSoundTable{};
   return 0;
 }

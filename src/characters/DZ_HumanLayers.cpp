@@ -304,9 +304,10 @@ void DrawSiegeFigure(TLayerSink& sink, THuman& figure, uint8_t fixedFrame) {
 Trole_show* TRoleShowSink::Resolve(std::string_view set, int32_t& picture) {
   Trole_show* whole = RoleShow(set);
   if (!whole) return nullptr;
-  Trole_show* part = FindRoleShowPart(picture, whole);
+  int32_t frameShift = 0;
+  Trole_show* part = FindRoleShowPart(picture, whole, &frameShift);
   if (!part) return whole;
-  picture += FrameShift;
+  picture += frameShift;
   return part;
 }
 

@@ -9,8 +9,6 @@
 
 #include "characters/DZ_RoleShow.h"
 
-int32_t FrameShift = 0;
-
 namespace {
 
 struct TNumbered {
@@ -76,27 +74,26 @@ const std::vector<TCatalogueEntry>& Entries() {
   return entries;
 }
 
+// A set found by name lately.
+struct TNameHit {
+  bool Filled = false;
+  uint8_t Size = 0;
+  std::array<char, 15> Name{};
+  Trole_show* Set = nullptr;
+};
+
 struct TCatalogue {
   std::vector<std::unique_ptr<Trole_show>> Sets;
   std::unordered_map<std::string_view, Trole_show*> ByName;
   std::vector<TRoleShowPartGroup> PartGroups;
   std::vector<std::vector<Trole_show*>> PointGroups;
   std::array<std::vector<Trole_show*>, 2> LookGroups;  // body kind bytes 3 and 4
+  // The sets found by name lately, by a short hash of the name: every layer of every figure
+  // names its set, and a frame names the same few dozen sets over and over.
+  std::array<TNameHit, 64> NameHits;
 };
 
 std::unique_ptr<TCatalogue> Catalogue;
-// Changes whenever a catalogue is made or freed; 0 is never a catalogue's.
-uint32_t CatalogueStamp = 0;
-
-// The sets found by name lately, by a short hash of the name: every layer of every figure
-// names its set, and a frame names the same few dozen sets over and over.
-struct TNameHit {
-  uint32_t Stamp = 0;  // the catalogue it was found in
-  uint8_t Size = 0;
-  std::array<char, 15> Name{};
-  Trole_show* Set = nullptr;
-};
-std::array<TNameHit, 64> NameHits;
 
 size_t NameHitSlot(std::string_view name) {
   uint32_t hash = static_cast<uint32_t>(name.size());
@@ -195,7 +192,6 @@ void CreateRoleShows(uint8_t memoryMode, uint8_t contentLevel, const std::functi
   if (step) step();
   LinkGroups(*catalogue);
   Catalogue = std::move(catalogue);
-  ++CatalogueStamp;
   NumberRoleShows(contentLevel);
 }
 
@@ -217,21 +213,20 @@ void NumberRoleShows(uint8_t contentLevel) {
 
 void FreeRoleShows() {
   Catalogue.reset();
-  ++CatalogueStamp;
 }
 
 Trole_show* RoleShow(std::string_view name) {
   if (!Catalogue) return nullptr;
   const bool kept = name.size() <= std::tuple_size_v<decltype(TNameHit::Name)>;
-  TNameHit& hit = NameHits[kept ? NameHitSlot(name) : 0];
-  if (kept && hit.Stamp == CatalogueStamp && hit.Size == name.size() &&
+  TNameHit& hit = Catalogue->NameHits[kept ? NameHitSlot(name) : 0];
+  if (kept && hit.Filled && hit.Size == name.size() &&
       std::equal(name.begin(), name.end(), hit.Name.begin())) {
     return hit.Set;
   }
   const auto found = Catalogue->ByName.find(name);
   Trole_show* set = found != Catalogue->ByName.end() ? found->second : nullptr;
   if (kept) {
-    hit.Stamp = CatalogueStamp;
+    hit.Filled = true;
     hit.Size = static_cast<uint8_t>(name.size());
     std::copy(name.begin(), name.end(), hit.Name.begin());
     hit.Set = set;
@@ -244,25 +239,27 @@ std::span<Trole_show* const> NpcLookGroup(uint8_t bodyKind) {
   return Catalogue->LookGroups[bodyKind - 3];
 }
 
-Trole_show* FindRoleShowPart(int32_t pictureId, const Trole_show* anyPart) {
-  FrameShift = 0;
+Trole_show* FindRoleShowPart(int32_t pictureId, const Trole_show* anyPart, int32_t* frameShift) {
+  int32_t unused = 0;
+  int32_t& shift = frameShift ? *frameShift : unused;
+  shift = 0;
   if (pictureId < 1 || !anyPart || !anyPart->PartGroup) return nullptr;
   const TRoleShowPartGroup& group = *anyPart->PartGroup;
   if (group.Parts.empty()) return nullptr;
   Trole_show* result = group.Parts.front();
   if (group.Shift == TRoleShowPartGroup::kAlone) {
-    FrameShift = -1;
+    shift = -1;
     return result;
   }
   const bool ridingOutfit = group.Shift == TRoleShowPartGroup::kRidingOutfit;
-  if (ridingOutfit) FrameShift = -1;
+  if (ridingOutfit) shift = -1;
   for (size_t i = 1; i < group.Parts.size(); ++i) {
     Trole_show* part = group.Parts[i];
     const bool late = group.Late[i] != 0;
     const int64_t compared = late ? int64_t{pictureId} - 1 : pictureId;
     if (part->FirstPictureId > 0 && part->FirstPictureId <= compared) {
       result = part;
-      if (ridingOutfit && !late) FrameShift = 0;
+      if (ridingOutfit && !late) shift = 0;
     }
   }
   return result;

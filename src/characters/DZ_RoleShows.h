@@ -39,13 +39,12 @@ struct TRoleShowPartGroup {
   std::vector<uint8_t> Late;
 };
 
-// Set by every FindRoleShowPart: 0, or -1 for a riding outfit's base pictures; the caller
-// adds it to the picture id it draws.
-extern int32_t FrameShift;
 // The part of anyPart's group that holds pictureId: the base part, replaced by every later
 // part whose first picture id is above 0 and not above the picture id. Null for a picture
-// id below 1, or a set of no group.
-Trole_show* FindRoleShowPart(int32_t pictureId, const Trole_show* anyPart);
+// id below 1, or a set of no group. `frameShift`, when given, is set to 0, or to -1 for a
+// riding outfit's base pictures: the caller adds it to the picture id it draws.
+Trole_show* FindRoleShowPart(int32_t pictureId, const Trole_show* anyPart,
+                             int32_t* frameShift = nullptr);
 
 // The NPC-look sets pointed together for an NPC of body kind byte 3 or 4; empty otherwise.
 std::span<Trole_show* const> NpcLookGroup(uint8_t bodyKind);

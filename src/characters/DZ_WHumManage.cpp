@@ -12,11 +12,9 @@
 
 TWorldItemFacts WorldItemFacts;
 TWorldPlayerNeighbours WorldPlayerNeighbours;
-std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
 
 namespace {
 
-// The list has no state of its own beside WorldPlayers.
 TWHumManage TheWorldList;
 
 constexpr uint8_t kHighestWornSlot = 6;
@@ -25,8 +23,8 @@ constexpr uint8_t kCostumePart = 2;
 constexpr uint16_t kFigureHeight = 90;
 constexpr uint16_t kHeadHeight = 80;
 
-TWorldPlayer* Entry(int index) {
-  return index >= 1 && index <= kWorldPlayers ? WorldPlayers[static_cast<size_t>(index)].get()
+TWorldPlayer* Entry(const TWHumManage& list, int index) {
+  return index >= 1 && index <= kWorldPlayers ? list.WorldPlayers[static_cast<size_t>(index)].get()
                                               : nullptr;
 }
 
@@ -140,7 +138,7 @@ void WriteItemLooks(std::array<uint8_t, kPatternDigits>& pattern, uint16_t itemI
 int TWHumManage::SlotForId(int32_t id) const {
   int firstEmpty = 0;
   for (int index = 1; index <= kWorldPlayers; ++index) {
-    const TWorldPlayer* entry = Entry(index);
+    const TWorldPlayer* entry = Entry(*this, index);
     if (entry && entry->Id == id) return index;
     if (!entry && firstEmpty == 0) firstEmpty = index;
   }
@@ -149,14 +147,14 @@ int TWHumManage::SlotForId(int32_t id) const {
 
 int TWHumManage::IndexOfId(int32_t id) const {
   for (int index = 1; index <= kWorldPlayers; ++index) {
-    const TWorldPlayer* entry = Entry(index);
+    const TWorldPlayer* entry = Entry(*this, index);
     if (entry && entry->Id == id) return index;
   }
   return 0;
 }
 
 TWorldPlayer* TWHumManage::FindById(int32_t id) const {
-  return Entry(IndexOfId(id));
+  return Entry(*this, IndexOfId(id));
 }
 
 int TWHumManage::IndexOfName(std::string_view text, bool crossServer) const {
@@ -171,14 +169,14 @@ int TWHumManage::IndexOfName(std::string_view text, bool crossServer) const {
     name = text.substr(dash + 1);
   }
   for (int index = 1; index <= kWorldPlayers; ++index) {
-    const TWorldPlayer* entry = Entry(index);
+    const TWorldPlayer* entry = Entry(*this, index);
     if (entry && entry->Name == name && (!crossServer || entry->ServerNo == server)) return index;
   }
   return 0;
 }
 
 TWorldPlayer* TWHumManage::FindByName(std::string_view text, bool crossServer) const {
-  return Entry(IndexOfName(text, crossServer));
+  return Entry(*this, IndexOfName(text, crossServer));
 }
 
 bool TWHumManage::AddFromRecord(const TJoinRecord& record) {

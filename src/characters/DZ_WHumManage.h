@@ -148,12 +148,13 @@ class TWHumManage {
   void SetScene(int32_t id, uint16_t sceneId);
   // Fills a figure from the entry of `id`; nothing when the id is not listed.
   void CopyToHuman(int32_t id, THuman& figure);
+
+  // The list: entries 1..1500; entry 0 a spare that is never searched. Entry 0 also holds
+  // the controlled player's body type and figure code.
+  std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
 };
 
 extern TWHumManage* WHumManage;
-// The list: entries 1..1500; entry 0 a spare that is never searched. Entry 0 also holds
-// the controlled player's body type and figure code.
-extern std::array<std::unique_ptr<TWorldPlayer>, kWorldPlayers + 1> WorldPlayers;
 
 // Writes the four look numbers of `itemId` for `bodyType` into groups 1..4 of `pattern`
 // with `part`; nothing for body type 0 or without the item table.

@@ -174,9 +174,10 @@ void ApplyOwnPlayer(const TMessageContext& context, const TOwnPlayer& f) {
   player.Look2 = f.Appearance1;
   player.HeadLook = f.Appearance2;
   player.BodyLook = f.FigureCode;
-  if (!WorldPlayers[0]) WorldPlayers[0] = std::make_unique<TWorldPlayer>();
-  WorldPlayers[0]->BodyType = f.BodyType;
-  WorldPlayers[0]->FigurePic = f.FigureCode;
+  std::unique_ptr<TWorldPlayer>& spare = WHumManage->WorldPlayers[0];
+  if (!spare) spare = std::make_unique<TWorldPlayer>();
+  spare->BodyType = f.BodyType;
+  spare->FigurePic = f.FigureCode;
   if (IsMaster(f.Id)) {
     ShowAsMaster(player);
     player.Look2 = kMasterAppearance;
@@ -402,7 +403,7 @@ void ArriveScene(TFConnect& connect) {
   }
   StartClouds();
   if (g_HumManage) g_HumManage->SceneId = PlayerScene();
-  GroundWarningShown = 0;
+  if (Map) Map->GroundWarningShown = 0;
   PackWarningShown = 0;
   if (g_Player) g_Player->DigState = 0;
   Call(SceneNeighbours.SetMapFrame, g_Player && g_Player->TransportMode == kSeaTravel);

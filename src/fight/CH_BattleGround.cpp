@@ -12,13 +12,6 @@
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 
-int32_t BattleScreenWidth = 800;
-int32_t BattleScreenHeight = 600;
-int32_t BattleScreenCentreX = 400;
-int32_t BattleScreenCentreY = 300;
-float BattleZoomFactor = 0;
-int32_t BattleZoomTop = 0;
-int32_t BattleZoomLeft = 0;
 std::vector<std::string> BattlePicNames;
 std::unique_ptr<CH_TBattleGround> g_BattleGround;
 

@@ -19,17 +19,6 @@ inline constexpr int32_t kBattleHomeX = 432;
 inline constexpr int32_t kBattleHomeY = 232;
 inline constexpr int kBattlePathSteps = 20;
 
-// The screen the ground is shown on, set when the ground is made.
-extern int32_t BattleScreenWidth;
-extern int32_t BattleScreenHeight;
-extern int32_t BattleScreenCentreX;
-extern int32_t BattleScreenCentreY;
-// A cast's zoom on its target: the factor 0..1 and the reduced view's top and left, beside
-// the main form's view rectangle that the frame shows scaled.
-extern float BattleZoomFactor;
-extern int32_t BattleZoomTop;
-extern int32_t BattleZoomLeft;
-
 // The pictures the fight loaded from the archives (the ground's layers first), released when
 // the fight is left or the cache trims itself.
 extern std::vector<std::string> BattlePicNames;
@@ -75,6 +64,11 @@ class CH_TBattleGround {
   // The layers, back to front, into the frame buffer.
   void Draw(const TDrawTarget& target);
 
+  // The screen the ground is shown on, set when the ground is made.
+  int32_t BattleScreenWidth = 800;
+  int32_t BattleScreenHeight = 600;
+  int32_t BattleScreenCentreX = 400;
+  int32_t BattleScreenCentreY = 300;
   TRect FrontRect{};
   TRect MiddleRect{};
   TRect ViewRect{};

@@ -190,8 +190,8 @@ void CH_TBattleMotion::FollowMove(int32_t liftHeight) {
   ground->PanDY = SegDY;
   const double now = BattleMotionNow();
   const int speedClass = Leg == 0 ? ApproachMove : Leg == 2 ? ReturnMove : 0;
-  const int32_t centreX = BattleScreenCentreX;
-  const int32_t centreY = BattleScreenCentreY;
+  const int32_t centreX = ground->BattleScreenCentreX;
+  const int32_t centreY = ground->BattleScreenCentreY;
   {
     const uint8_t flag = ground->SelfPanX(PosX, TargetX<PosX, TargetX> PosX);
     PanFlagX = flag;

@@ -362,8 +362,8 @@ void CH_TLight::CameraFollowStep() {
   CameraCopyX = ground->CameraX;
   CameraCopyY = ground->CameraY;
   const double now = LightNow();
-  const int32_t centreX = BattleScreenCentreX;
-  const int32_t centreY = BattleScreenCentreY;
+  const int32_t centreX = ground->BattleScreenCentreX;
+  const int32_t centreY = ground->BattleScreenCentreY;
 
   // Horizontally: near an edge of the ground, or on its way back to the centre, the sprite
   // crosses the screen by itself; otherwise the camera carries it.

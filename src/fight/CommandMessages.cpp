@@ -57,9 +57,9 @@ void FollowFighter(uint8_t petSlot, uint8_t code, int32_t value) {
   if (!fighter) return;
   const auto index = static_cast<size_t>(slot);
   if (code == kAttrHP) {
-    LastShownHp[index] = value;
+    g_FightField->LastShownHp[index] = value;
   } else if (code == kAttrSP) {
-    LastShownSp[index] = static_cast<uint16_t>(value);
+    g_FightField->LastShownSp[index] = static_cast<uint16_t>(value);
   } else if (code == kAttrMaxSpBonus) {
     fighter->MaxSP = owner->MaxSP;
   } else {

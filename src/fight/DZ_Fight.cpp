@@ -44,8 +44,6 @@
 TFightNeighbours FightNeighbours;
 TFightManage* g_FightManage = nullptr;
 std::unique_ptr<TFightField> g_FightField;
-std::array<int32_t, kFightSlots + 1> LastShownHp{};
-std::array<uint16_t, kFightSlots + 1> LastShownSp{};
 
 namespace {
 
@@ -102,8 +100,9 @@ void StartLeaveFade() {
 }  // namespace
 
 void ZeroLastShown() {
-  LastShownHp.fill(0);
-  LastShownSp.fill(0);
+  if (!g_FightField) return;
+  g_FightField->LastShownHp.fill(0);
+  g_FightField->LastShownSp.fill(0);
 }
 
 void TFighterRecord::ReadFromKind(TMessageView& message) {

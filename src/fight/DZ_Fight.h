@@ -563,6 +563,9 @@ class TFightField {
   uint8_t FadeOn = 0;
   uint8_t FadeLevel = 255;
   uint8_t HasLeader = 0;
+  // The HP and SP last shown for each slot, zeroed with every round result.
+  std::array<int32_t, kFightSlots + 1> LastShownHp{};
+  std::array<uint16_t, kFightSlots + 1> LastShownSp{};
 
   // Hit lights: a sprite of an item's picture flying from one cell to another, stepped by the
   // attack tick and drawn after the wait marks.
@@ -709,9 +712,7 @@ class TFightManage {
 
 extern TFightManage* g_FightManage;
 extern std::unique_ptr<TFightField> g_FightField;
-// The HP and SP last shown for each slot, zeroed with every field and round result.
-extern std::array<int32_t, kFightSlots + 1> LastShownHp;
-extern std::array<uint16_t, kFightSlots + 1> LastShownSp;
+// Zeroes the running field's last shown HP and SP.
 void ZeroLastShown();
 
 // The creation entry of the fight manager and the reset's part.

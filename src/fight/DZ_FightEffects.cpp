@@ -40,9 +40,9 @@ bool IsHelp(uint8_t kind) {
 }
 
 void NoteShown(const TFightHum& fighter) {
-  if (fighter.Slot > kFightSlots) return;
-  LastShownHp[fighter.Slot] = fighter.HP;
-  LastShownSp[fighter.Slot] = fighter.SP;
+  if (fighter.Slot > kFightSlots || !g_FightField) return;
+  g_FightField->LastShownHp[fighter.Slot] = fighter.HP;
+  g_FightField->LastShownSp[fighter.Slot] = fighter.SP;
 }
 
 // Spreads `total` over the cues by their shares; rounding is mended on the last cue, never

@@ -634,8 +634,8 @@ void TRE_BattleMainForm::DrawMembers() {
     const auto slot = static_cast<size_t>(Members[static_cast<size_t>(i)]);
     int32_t hp = f->HP;
     int32_t sp = f->SP;
-    if (LastShownHp[slot] > 0) hp = LastShownHp[slot];
-    if (LastShownSp[slot] > 0) sp = LastShownSp[slot];
+    if (g_FightField->LastShownHp[slot] > 0) hp = g_FightField->LastShownHp[slot];
+    if (g_FightField->LastShownSp[slot] > 0) sp = g_FightField->LastShownSp[slot];
     const struct {
       int32_t Pic;
       TPoint Offset;

@@ -110,7 +110,8 @@ bool TRE_Skill::CameraTarget(TPoint& point) {
   const auto step = static_cast<size_t>(std::clamp<int>(ground.PathStep, 1, kBattlePathSteps));
   const uint8_t anchor = ground.PathFlag[step];
   if (anchor == 0) {
-    point = TPoint{ground.HomeX + BattleScreenCentreX, ground.HomeY + BattleScreenCentreY};
+    point = TPoint{ground.HomeX + ground.BattleScreenCentreX,
+                   ground.HomeY + ground.BattleScreenCentreY};
   } else if (anchor == 1) {
     CH_TBattleMotion& motion = attacker->MotionA.Motion;
     point = TPoint{motion.PosX, motion.PosY};
@@ -163,12 +164,12 @@ bool TRE_Skill::ZoomFactor(int32_t motionX, int32_t targetX) {
   if (e < d && d > 0) {
     // Farther away than at the start counts as no zoom: the view never grows past the screen.
     Zoom = std::clamp(static_cast<float>(d - std::llabs(e)) / static_cast<float>(d), 0.0f, 1.0f);
-    if (Form1) BattleZoomFactor = Zoom;
+    if (Form1) Form1->BattleZoomFactor = Zoom;
     return true;
   }
   Zoom = 0;
-  BattleZoomFactor = 0;
   if (Form1) {
+    Form1->BattleZoomFactor = 0;
     Form1->ViewRect = TRect{0, 0, kScreenWidth, kScreenHeight};
     Form1->ZoomSteps = 0;
   }
@@ -181,13 +182,13 @@ void TRE_Skill::ApplyZoom() {
   const auto dx = static_cast<int32_t>(std::nearbyint(100.0 * Zoom));
   const auto dy = static_cast<int32_t>(std::nearbyint(75.0 * Zoom));
   TRect view{dx, dy, kScreenWidth - dx, kScreenHeight - dy};
-  BattleZoomTop = view.Top;
-  BattleZoomLeft = view.Left;
+  Form1->BattleZoomTop = view.Top;
+  Form1->BattleZoomLeft = view.Left;
   Form1->ZoomSteps = 1;
   if (g_BattleGround) {
     const int32_t edge = g_BattleGround->FrontTop + g_BattleGround->FrontHeight;
     const int32_t y = attacker->MotionA.Motion.PosY;
-    if (y + BattleScreenCentreY > edge) {
+    if (y + g_BattleGround->BattleScreenCentreY > edge) {
       if (view.Top > 0) view.Top += edge - y;
       if (view.Bottom < kScreenHeight) view.Bottom += edge - y;
     }

@@ -61,9 +61,9 @@ int32_t SkillHitsCameraX() {
 }
 
 void SkillHitsNoteShown(const TFightHum& fighter) {
-  if (fighter.Slot > kFightSlots) return;
-  LastShownHp[fighter.Slot] = fighter.HP;
-  LastShownSp[fighter.Slot] = static_cast<uint16_t>(fighter.SP);
+  if (fighter.Slot > kFightSlots || !g_FightField) return;
+  g_FightField->LastShownHp[fighter.Slot] = fighter.HP;
+  g_FightField->LastShownSp[fighter.Slot] = static_cast<uint16_t>(fighter.SP);
 }
 
 // A monster that stands in one pose when struck: not a player or pet, NPC byte 34 of 1 and a
@@ -428,8 +428,8 @@ void TRE_Skill::StepHits() {
     if (ShowsHit[static_cast<size_t>(slot)] == 0 && f->ForceResults == 0) continue;
     const int32_t before = f->HP;
     ShowResults(slot);
-    if (LastShownHp[static_cast<size_t>(slot)] < 1 &&
-        LastShownHp[static_cast<size_t>(slot)] != before) {
+    const int32_t shown = g_FightField ? g_FightField->LastShownHp[static_cast<size_t>(slot)] : 0;
+    if (shown < 1 && shown != before) {
       if (killCry.empty()) {
         const std::string suffix = KillCrySuffix(platform::GetClock().Random(100) + 1);
         if (!suffix.empty()) killCry = CryName(*attacker, suffix, true);

@@ -82,8 +82,9 @@ int32_t OwnId() {
 
 const TWorldPlayer* WorldPlayerNamed(const std::string& name) {
   if (name.empty()) return nullptr;
-  for (size_t i = 1; i < WorldPlayers.size(); ++i) {
-    const TWorldPlayer* player = WorldPlayers[i].get();
+  if (!WHumManage) return nullptr;
+  for (size_t i = 1; i < WHumManage->WorldPlayers.size(); ++i) {
+    const TWorldPlayer* player = WHumManage->WorldPlayers[i].get();
     if (player && player->Id != 0 && player->Name == name) return player;
   }
   return nullptr;

@@ -27,7 +27,6 @@
 #include "world/AC_SceneData.h"
 
 TSystemFormNeighbours SystemFormNeighbours;
-uint8_t BattleSwitch = 0;
 TSe_SystemForm* Se_SystemForm = nullptr;
 
 namespace {

@@ -54,9 +54,6 @@ struct TSystemFormNeighbours {
 };
 extern TSystemFormNeighbours SystemFormNeighbours;
 
-// The battle presentation switch: 0 on, 1 off.
-extern uint8_t BattleSwitch;
-
 class TSe_SystemForm : public TSe_Form {
  public:
   static constexpr int kSteps = 8;
@@ -137,6 +134,8 @@ class TSe_SystemForm : public TSe_Form {
   // The character whose settings the window holds (0 none yet): a hide saves them only into
   // that character's file.
   int32_t SettingsOwner = 0;
+  // The battle presentation switch: 0 on, 1 off.
+  uint8_t BattleSwitch = 0;
 
   // 0 none; 1 pending (the server's switch message); 2 running (the frame loop began it).
   uint8_t SwitchState = 0;

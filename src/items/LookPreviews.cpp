@@ -42,9 +42,10 @@ int32_t NpcLookPicture(uint16_t npcId) {
 
 bool DrawNpcPortrait(THuman& figure, int32_t id) {
   const int32_t look = NpcLookPicture(static_cast<uint16_t>(id));
-  Trole_show* set = FindRoleShowPart(look, RoleShow("008"));
+  int32_t frameShift = 0;
+  Trole_show* set = FindRoleShowPart(look, RoleShow("008"), &frameShift);
   if (set == nullptr || !LookDrawer) return false;
-  return LookDrawer(*set, look + FrameShift, figure.GetFacing(0), figure.FrameIndex,
+  return LookDrawer(*set, look + frameShift, figure.GetFacing(0), figure.FrameIndex,
                     kDisplaySurface, figure);
 }
 

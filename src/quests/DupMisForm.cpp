@@ -365,7 +365,7 @@ TDupMisForm::TDupMisForm() {
     arrow->SetSize(16, 16);
     OpenListWidgets.push_back(arrow);
   }
-  LastMinuteTick = FrameNow;
+  LastMinuteTick = Form1 ? Form1->FrameNow : 0;
 }
 
 TDupMisForm::~TDupMisForm() {
@@ -378,7 +378,7 @@ void TDupMisForm::SendSub(uint8_t sub) {
 
 void TDupMisForm::Reset() {
   OwnMission = TDupDetail{};
-  LastMinuteTick = FrameNow;
+  LastMinuteTick = Form1 ? Form1->FrameNow : 0;
   RefreshOnShow = 1;
   OrderPage = 0;
   OrderPageCount = 0;
@@ -919,8 +919,8 @@ void SetUpDupMisForm(TForm1& form) {
     if (DupMisForm != nullptr && dynamic_cast<TDupOrderList*>(underMouse) == nullptr)
       DupMisForm->OrderList->Hovered = 0;
   };
-  form.Frame.Add(TFramePhase::kGameTimers, [] {
-    if (DupMisForm) DupMisForm->TickMinute(FrameNow);
+  form.Frame.Add(TFramePhase::kGameTimers, [&form] {
+    if (DupMisForm) DupMisForm->TickMinute(form.FrameNow);
   });
 }
 

@@ -48,7 +48,8 @@ std::optional<TSceneRecord> SceneRecord(uint16_t scene) {
 std::string NameOfId(int32_t id) {
   if (g_Player && id == g_Player->Id) return g_Player->Name;
   const int index = WHumManage ? WHumManage->IndexOfId(id) : 0;
-  const TWorldPlayer* entry = index > 0 ? WorldPlayers[static_cast<size_t>(index)].get() : nullptr;
+  const TWorldPlayer* entry =
+      index > 0 ? WHumManage->WorldPlayers[static_cast<size_t>(index)].get() : nullptr;
   return entry != nullptr ? entry->Name : std::string();
 }
 

@@ -281,7 +281,7 @@ void TProgramMovieStage::DrawEffects(uint8_t kind, bool front, const TDrawTarget
 
 int32_t TProgramMovieStage::PlaySound(int32_t number, bool looped, int32_t replaceSlot) {
   // A number the sound table does not name plays nothing.
-  const std::string& name = CutSceneSounds.Entry(number);
+  const std::string name = FCtrl ? FCtrl->CutSceneSounds.Entry(number) : std::string();
   if (name.empty()) return 0;
   const std::string file = "sound\\" + name;
   if (!looped) {
@@ -300,7 +300,7 @@ void TProgramMovieStage::PlayMusic(int32_t number) {
     if (const auto choice = ChooseSceneMusic()) ::PlayMusic(choice->File, false);
     return;
   }
-  const std::string& name = CutSceneSounds.Entry(number);
+  const std::string name = FCtrl ? FCtrl->CutSceneSounds.Entry(number) : std::string();
   if (!name.empty()) ::PlayMusic("sound\\" + name, false);
 }
 

@@ -14,7 +14,6 @@
 TFCtrl* FCtrl = nullptr;
 TBKSimServer* SimServer = nullptr;
 TServerDetect* ServerDetect = nullptr;
-TSoundTable CutSceneSounds;
 TFlowNeighbours FlowNeighbours;
 
 namespace {

@@ -194,7 +194,6 @@ struct TSoundTable {
   // Entry n; empty outside 1 .. Count - 1.
   const std::string& Entry(int n) const;
 };
-extern TSoundTable CutSceneSounds;
 
 // A holder of lists that nothing fills; made with every TBKSimServer.
 class TServerDetect {};
@@ -323,6 +322,8 @@ class TFCtrl {
   std::vector<TAccountRange> AccountRanges;
   // The stream cipher's key, a setting whose default is the protocol's key.
   uint8_t CipherKey = kDefaultCipherKey;
+  // The cut-scene sound table, read at start-up.
+  TSoundTable CutSceneSounds;
 
  private:
   void EnterSceneStep(TEnterSceneStep step);

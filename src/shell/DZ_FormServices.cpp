@@ -13,12 +13,6 @@
 
 uint8_t ExpansionLevel = 0;
 std::array<uint8_t, 5> ExpansionFlags{};
-uint8_t ArrowActive = 0;
-uint8_t ArrowFrame = 1;
-uint32_t ArrowTime = 0;
-int32_t ArrowX = 0;
-int32_t ArrowY = 0;
-int32_t ArrowPic = -1;
 
 namespace {
 
@@ -81,15 +75,6 @@ void TForm1::OpenServiceSite() {
 
 void TForm1::OpenGameShow() {
   OpenWebSite(TWebSite::kNotice, "/gameshow.php?id=18");
-}
-
-void ClearClickMarker() {
-  ArrowActive = 0;
-  ArrowFrame = 1;
-  ArrowTime = 0;
-  ArrowX = 0;
-  ArrowY = 0;
-  ArrowPic = -1;
 }
 
 void TForm1::MouseArrowPlay() {

@@ -41,8 +41,6 @@ uint16_t HalfScreenWidth = 0;
 uint16_t HalfScreenHeight = 0;
 uint16_t* FrameBuffer = nullptr;
 uint16_t* StillBuffer = nullptr;
-platform::TDateTime FrameNow = 0;
-uint8_t Display555 = 0;
 TSe_HInputDevice* InputDevice = nullptr;
 TSe_UIHandler* UIHandler = nullptr;
 std::atomic<int32_t> FramesPosted{0};
@@ -455,8 +453,7 @@ void TForm1::FormDestroy() {
   step("cursor");
   joCursor = nullptr;
   cursor_.reset();
-  // The click marker and the held walk belong to this form's input.
-  ClearClickMarker();
+  // The held walk belongs to this form's input.
   HeldWalk = 0;
   // The features' tables and managers (door lights, events, map, player, figure lists and
   // the rest), in reverse order of their creation.
@@ -704,7 +701,7 @@ void TForm1::AddShellPhases() {
     if (DXSound1) DXSound1->Update();
   });
   Frame.Add(P::kPendingSwitch, [this] { return PendingSwitchStep(); });
-  Frame.Add(P::kFrameTime, [] { FrameNow = platform::GetClock().Now(); });
+  Frame.Add(P::kFrameTime, [this] { FrameNow = platform::GetClock().Now(); });
   Frame.Add(P::kSendAndReceive, [this] {
     transport_->CY_DelSedQueue();
     transport_->CY_DelRevQueue();

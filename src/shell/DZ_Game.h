@@ -270,6 +270,25 @@ class TForm1 {
 
   uint8_t ZoomSteps = 0;
   TRect ViewRect{0, 0, 800, 600};
+  // The date-time taken once per frame (the tick count is the toolkit's FrameStamp);
+  // animations time themselves from these.
+  platform::TDateTime FrameNow = 0;
+  // 1 when the display's 16-bit format is 5-5-5; ours is always 5-6-5.
+  uint8_t Display555 = 0;
+  // The time of the last world mouse press.
+  platform::TDateTime PressTime = 0;
+  // The click marker: runs while ArrowActive, frames 1..4 each 120 ms; the map point it is
+  // centred on; the tick of its last frame change and the picture shown.
+  uint8_t ArrowActive = 0;
+  uint8_t ArrowFrame = 1;
+  uint32_t ArrowTime = 0;
+  int32_t ArrowX = 0;
+  int32_t ArrowY = 0;
+  int32_t ArrowPic = -1;
+  // A battle cast's zoom on its target: the factor 0..1 and the reduced view's top and left.
+  float BattleZoomFactor = 0;
+  int32_t BattleZoomTop = 0;
+  int32_t BattleZoomLeft = 0;
 
   // The loading screen's pictures (cache indexes, -1 when missing) and animation.
   int32_t StartupPic = -1;

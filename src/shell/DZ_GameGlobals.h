@@ -31,21 +31,14 @@ extern uint16_t* FrameBuffer;
 TDrawTarget FrameTarget();
 // A frozen copy of a frame while a transition or a held picture is shown; null otherwise.
 extern uint16_t* StillBuffer;
-// The date-time taken once per frame (the tick count is the toolkit's FrameStamp);
-// animations time themselves from these.
-extern platform::TDateTime FrameNow;
-// 1 when the display's 16-bit format is 5-5-5; ours is always 5-6-5.
-extern uint8_t Display555;
 // The toolkit's input router and window registry, made by the start-up sequence.
 extern TSe_HInputDevice* InputDevice;
 extern TSe_UIHandler* UIHandler;
 // Frame messages posted by the frame clock's thread and frame messages handled.
 extern std::atomic<int32_t> FramesPosted;
 extern std::atomic<int32_t> FramesDone;
-// 1 while the player follows the mouse without the button held; the time of the last world
-// mouse press.
+// 1 while the player follows the mouse without the button held.
 extern uint8_t HeldWalk;
-extern platform::TDateTime PressTime;
 
 // The one main form, while it exists.
 extern TForm1* Form1;

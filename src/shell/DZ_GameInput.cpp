@@ -17,7 +17,6 @@
 #include "ui/se_UI.h"
 
 uint8_t HeldWalk = 0;
-platform::TDateTime PressTime = 0;
 
 namespace {
 

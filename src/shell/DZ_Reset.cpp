@@ -96,7 +96,7 @@ void OwnStep(TResetStep step) {
       // A walk after the held mouse, and the click marker of its target, end with the game
       // they were in.
       HeldWalk = 0;
-      ArrowActive = 0;
+      if (Form1) Form1->ArrowActive = 0;
       break;
     case TResetStep::kPicks:
       // The near figures go with the figures.

@@ -16,8 +16,6 @@
 #include "support/seam_calls.h"
 #include "ui/ui_display.h"
 
-int32_t MusicLevel = 10;
-int32_t SoundLevel = 10;
 TJK_sound_vol_Form* JK_sound_vol_Form = nullptr;
 
 namespace {

@@ -6,10 +6,6 @@
 
 #include "ui/se_UI.h"
 
-// 0..10, both 10 when the window is made.
-extern int32_t MusicLevel;
-extern int32_t SoundLevel;
-
 class TJK_sound_vol_Form : public TSe_Form {
  public:
   TJK_sound_vol_Form();
@@ -30,6 +26,9 @@ class TJK_sound_vol_Form : public TSe_Form {
 
   uint8_t MusicChanged = 0;
   uint8_t SoundChanged = 0;
+  // 0..10, both 10 when the window is made.
+  int32_t MusicLevel = 10;
+  int32_t SoundLevel = 10;
 };
 
 extern TJK_sound_vol_Form* JK_sound_vol_Form;

@@ -26,7 +26,6 @@
 TMap* Map = nullptr;
 TCY_WmgData* GroundWmg = nullptr;
 TCY_WmgData* WemWmg = nullptr;
-uint8_t GroundWarningShown = 0;
 
 const std::array<std::string_view, 5> ExpansionPackNames = {
     "擴充一"_b5, "擴充二"_b5, "擴充三"_b5, "擴充四"_b5, "擴充五"_b5,

@@ -219,6 +219,9 @@ class TMap {
   int32_t FixedY = 0;
   // The entry's first 350 ground-object records, read by the lazy picture loading.
   std::vector<TGroundObjRecord> GroundObjectRecords;
+  // Set by the first missing-piece warning, cleared by every scene entry: at most one warning
+  // a scene.
+  mutable uint8_t GroundWarningShown = 0;
 
  private:
   void ReadPackEntry(std::string_view path);
@@ -249,9 +252,6 @@ extern TMap* Map;
 // Data\Wem.MMG; null when the file is missing.
 extern TCY_WmgData* GroundWmg;
 extern TCY_WmgData* WemWmg;
-// Set by the first missing-piece warning, cleared by every scene entry: at most one warning
-// a scene.
-extern uint8_t GroundWarningShown;
 
 // The display names of the five expansion packs; the warning names the fifth.
 extern const std::array<std::string_view, 5> ExpansionPackNames;

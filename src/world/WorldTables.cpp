@@ -85,7 +85,9 @@ void InstallMap() {
     Map = owned->get();
   });
   // The ground's missing-picture warning may come again in the new scene.
-  FlowSteps.EnterScene.Add(TEnterSceneStep::kExpansionWarnings, [] { GroundWarningShown = 0; });
+  FlowSteps.EnterScene.Add(TEnterSceneStep::kExpansionWarnings, [] {
+    if (Map) Map->GroundWarningShown = 0;
+  });
   SoundNeighbours.MapExists = [] { return Map != nullptr; };
   SoundNeighbours.SoundPointAt = [](int32_t cellX, int32_t cellY) {
     const int n = Map ? Map->SoundPointAt(cellX, cellY) : 0;

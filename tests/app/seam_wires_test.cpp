@@ -107,11 +107,11 @@ TEST_F(SeamWiresTest, TheClickMarkerShowsOnTheTargetOfAScrolledMap) {
   const TPoint press{400 + 150, 300 + 100};
   form->DXDraw1MouseMove(0, press.X, press.Y);
   form->DXDraw1MouseDown(kMouseLeft, 0, press.X, press.Y);
-  ASSERT_TRUE(RunUntil([] { return ArrowActive == 1; }));
+  ASSERT_TRUE(RunUntil([this] { return form->ArrowActive == 1; }));
   Frame();
   // The frame is on the screen until the next one starts.
-  const int32_t x = ArrowX - Map->ViewX;
-  const int32_t y = ArrowY - Map->ViewY;
+  const int32_t x = form->ArrowX - Map->ViewX;
+  const int32_t y = form->ArrowY - Map->ViewY;
   ASSERT_TRUE(x >= 0 && x < 800 && y >= 0 && y < 600) << x << "," << y;
   const uint16_t marker =
       PicColorTo565(kMarkerColour >> 16, (kMarkerColour >> 8) & 0xFF, kMarkerColour & 0xFF, 0);

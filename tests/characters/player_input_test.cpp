@@ -129,9 +129,9 @@ TEST_F(PlayerInputTest, TheResetInTheGameMakesANewPlayerAndEmptiesTheScene) {
   g_HumManage->SetSelectedObject(5);
   g_HumManage->SceneReady = 1;
   g_HumManage->WalkBlock = 1;
-  WorldPlayers[3] = std::make_unique<TWorldPlayer>();
+  WHumManage->WorldPlayers[3] = std::make_unique<TWorldPlayer>();
   ResetSession();
-  EXPECT_EQ(WorldPlayers[3], nullptr) << "the world list is emptied";
+  EXPECT_EQ(WHumManage->WorldPlayers[3], nullptr) << "the world list is emptied";
   EXPECT_NE(g_Player, before);
   EXPECT_EQ(g_Player, owner->get());
   EXPECT_EQ(g_Player->Login.AccountText, "ACCOUNT");

@@ -172,10 +172,11 @@ TEST_F(RoleShowsTest, FindRoleShowPart) {
       {2243, "002c_b01", "002c", 0},
   };
   for (const Case& c : cases) {
-    FrameShift = 99;
-    EXPECT_EQ(FindRoleShowPart(c.Picture, RoleShow(c.Asked)), c.Part ? RoleShow(c.Part) : nullptr)
+    int32_t frameShift = 99;
+    EXPECT_EQ(FindRoleShowPart(c.Picture, RoleShow(c.Asked), &frameShift),
+              c.Part ? RoleShow(c.Part) : nullptr)
         << c.Picture << " of " << c.Asked;
-    EXPECT_EQ(FrameShift, c.Shift) << c.Picture << " of " << c.Asked;
+    EXPECT_EQ(frameShift, c.Shift) << c.Picture << " of " << c.Asked;
   }
   EXPECT_EQ(FindRoleShowPart(2000, nullptr), nullptr);
   Trole_show loose("002e");
@@ -203,12 +204,15 @@ TEST_F(RoleShowsTest, RidingOutfitsShiftTheirBasePictures) {
   for (const Case c :
        {Case{s, "003w", -1}, Case{s + 1, "003w_01", -1}, Case{s + 51, "003w_a01", -1},
         Case{s + 50, "003w_01", -1}, Case{3100, "003w", -1}}) {
-    EXPECT_EQ(FindRoleShowPart(c.Picture, RoleShow("003w2")), RoleShow(c.Part)) << c.Picture;
-    EXPECT_EQ(FrameShift, c.Shift) << c.Picture;
+    int32_t frameShift = 99;
+    EXPECT_EQ(FindRoleShowPart(c.Picture, RoleShow("003w2"), &frameShift), RoleShow(c.Part))
+        << c.Picture;
+    EXPECT_EQ(frameShift, c.Shift) << c.Picture;
   }
   // A w1 part taken sets the shift back; the later "_01" parts compare one picture lower.
-  EXPECT_EQ(FindRoleShowPart(s + 100, RoleShow("003w")), RoleShow("003w_a01"));
-  EXPECT_EQ(FrameShift, 0);
+  int32_t frameShift = 99;
+  EXPECT_EQ(FindRoleShowPart(s + 100, RoleShow("003w"), &frameShift), RoleShow("003w_a01"));
+  EXPECT_EQ(frameShift, 0);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ class SceneTest : public DataTableTest {
     WorldItemFacts = TWorldItemFacts{};
     FlowSteps.Clear();
     WHumManage->ClearAll();
-    WorldPlayers[0].reset();
+    WHumManage->WorldPlayers[0].reset();
     FreeHumManage();
     g_Player = nullptr;
     Map = nullptr;

@@ -45,7 +45,7 @@ class SceneFramesTest : public FormTest {
   }
   ~SceneFramesTest() override {
     WHumManage->ClearAll();
-    WorldPlayers[0].reset();
+    WHumManage->WorldPlayers[0].reset();
     if (ownManager_) FreeHumManage();
     g_Player = nullptr;
     SessionOpen = false;

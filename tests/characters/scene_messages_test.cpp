@@ -47,7 +47,7 @@ TEST_F(SceneMessagesTest, TheFirstAppearanceIsTheOwnPlayerWhoEntersItsScene) {
   EXPECT_EQ(g_Player->Emotions, (std::array<uint8_t, 4>{1, 2, 3, 4}));
   EXPECT_EQ(g_Player->LookPattern[0], 1);
   EXPECT_EQ(g_Player->LookPattern[44], 1) << "group 5 from the second look number";
-  EXPECT_EQ(WorldPlayers[0]->BodyType, 2);
+  EXPECT_EQ(WHumManage->WorldPlayers[0]->BodyType, 2);
   // The scene: its map loaded, the view centred on the player, the player standing there.
   EXPECT_EQ(MapPlayer.SceneId(), kTown);
   EXPECT_EQ(Map->Width, 1600);

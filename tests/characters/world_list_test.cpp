@@ -135,8 +135,8 @@ TEST_F(WorldListTest, AJoinRecordReplacesTheEntryOfItsIdInPlace) {
 
 TEST_F(WorldListTest, AFullListDropsANewRecord) {
   for (int32_t id = 1; id <= kWorldPlayers; ++id) {
-    WorldPlayers[static_cast<size_t>(id)] = std::make_unique<TWorldPlayer>();
-    WorldPlayers[static_cast<size_t>(id)]->Id = id;
+    WHumManage->WorldPlayers[static_cast<size_t>(id)] = std::make_unique<TWorldPlayer>();
+    WHumManage->WorldPlayers[static_cast<size_t>(id)]->Id = id;
   }
   EXPECT_FALSE(WHumManage->AddFromRecord(Read(Join(99999, 10001))));
   EXPECT_TRUE(WHumManage->AddFromRecord(Read(Join(700, 10001)))) << "a listed id is replaced";

@@ -273,7 +273,6 @@ TEST_F(BattleGoldenTest, TheWhirlwindCutZoomsOnItsTarget) {
   CastTables();
   TForm1 form{nullptr};
   ScopedGlobal<TForm1*> mainForm(Form1, &form);
-  ScopedGlobal<float> zoom(BattleZoomFactor, 0.0f);
   StartMeadow();
   if (HasFatalFailure()) return;
   Cast(3, 2, 11075);
@@ -281,7 +280,7 @@ TEST_F(BattleGoldenTest, TheWhirlwindCutZoomsOnItsTarget) {
   const TFightHum& own = *At(3, 2);
   ASSERT_TRUE(PlayUntil([&] { return own.MotionA.Motion.StepIndex == 2; }));
   EXPECT_EQ(form.ZoomSteps, 1);
-  EXPECT_GT(BattleZoomFactor, 0.0f);
+  EXPECT_GT(form.BattleZoomFactor, 0.0f);
   const TRect view = form.ViewRect;
   EXPECT_GT(view.Left, 0) << "the view grows: a part of the screen fills it";
   EXPECT_LT(view.Right - view.Left, 800);

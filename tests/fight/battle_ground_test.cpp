@@ -65,8 +65,8 @@ class BattleGroundTest : public ::testing::Test {
 };
 
 TEST_F(BattleGroundTest, TheCameraStaysOnTheGround) {
-  EXPECT_EQ(BattleScreenCentreX, 400);
-  EXPECT_EQ(BattleScreenCentreY, 300);
+  EXPECT_EQ(ground_.BattleScreenCentreX, 400);
+  EXPECT_EQ(ground_.BattleScreenCentreY, 300);
   ground_.SetCamera(-5, 900);
   EXPECT_EQ(ground_.CameraX, 0);
   EXPECT_EQ(ground_.CameraY, 232);

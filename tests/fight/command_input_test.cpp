@@ -293,16 +293,16 @@ TEST_F(CommandInputTest, AttributeChangesInAFightReachTheShownNumbersAndMaxima) 
                        0};
   };
   Receive(attr(1, "", kAttrHP, 1, 33));
-  EXPECT_EQ(LastShownHp[own], 33);
+  EXPECT_EQ(g_FightField->LastShownHp[own], 33);
   Receive(attr(1, "", kAttrSP, 1, 12));
-  EXPECT_EQ(LastShownSp[own], 12);
+  EXPECT_EQ(g_FightField->LastShownSp[own], 12);
   player.MaxHP = 140;
   Receive(attr(1, "", kAttrMaxHpBonus2, 1, 5));
   EXPECT_EQ(At2(3, 2).MaxHP, player.MaxHP) << "the fighter takes the player's maximum";
   Receive(attr(2, std::string("\x04\x01\x00", 3), kAttrHP, 1, 9));
-  EXPECT_EQ(LastShownHp[pet], 9) << "the pet of slot 1";
+  EXPECT_EQ(g_FightField->LastShownHp[pet], 9) << "the pet of slot 1";
   Receive(attr(2, std::string("\x04\x03\x00", 3), kAttrHP, 1, 8));
-  EXPECT_EQ(LastShownHp[pet], 9) << "no pet in slot 3";
+  EXPECT_EQ(g_FightField->LastShownHp[pet], 9) << "no pet in slot 3";
 }
 
 }  // namespace

@@ -337,7 +337,7 @@ class HitModeTest : public HitSideTest {
 TEST_F(HitModeTest, ModeTwoShowsEachHitAtItsOwnMoment) {
   EXPECT_EQ(PlayAttack(2), (std::vector<int32_t>{80, 70, 60, 50}));
   EXPECT_EQ(At(2, 4)->HitMarked[3], 1);
-  EXPECT_EQ(LastShownHp[At(2, 4)->Slot], 50);
+  EXPECT_EQ(g_FightField->LastShownHp[At(2, 4)->Slot], 50);
 }
 
 TEST_F(HitModeTest, ModeOneShowsEveryHitTogether) {
@@ -486,9 +486,6 @@ class CastCameraTest : public HitSideTest {
   }
   TForm1 form{nullptr};
   ScopedGlobal<TForm1*> form_{Form1, &form};
-  ScopedGlobal<float> zoom_{BattleZoomFactor, 0.0f};
-  ScopedGlobal<int32_t> zoomTop_{BattleZoomTop, 0};
-  ScopedGlobal<int32_t> zoomLeft_{BattleZoomLeft, 0};
 };
 
 TEST_F(CastCameraTest, PathPointsMirrorForTheRightSideAndStayOnTheGround) {
@@ -528,7 +525,7 @@ TEST_F(CastCameraTest, ZoomFactorOneShowsTheMiddleOfTheScreen) {
   ASSERT_TRUE(cast.ZoomFactor(500, 500));
   cast.ApplyZoom();
   EXPECT_EQ(form.ViewRect, (TRect{100, 75, 700, 525}));
-  EXPECT_EQ(BattleZoomTop, 75);
+  EXPECT_EQ(form.BattleZoomTop, 75);
   EXPECT_EQ(form.ZoomSteps, 1);
   ASSERT_TRUE(cast.ZoomFactor(-500, 500)) << "farther than at the start";
   EXPECT_EQ(cast.Zoom, 0.0f) << "counts as no zoom, never a view larger than the screen";

@@ -48,7 +48,6 @@ class OptionsTest : public testing_support::SoundTest {
     SystemFormNeighbours = {};
     FigureNeighbours = DefaultFigureNeighbours();
     TalkBoxNeighbours = {};
-    BattleSwitch = 0;
   }
   // The notice box's held lines.
   std::vector<std::string> Notices() const {
@@ -361,7 +360,7 @@ TEST_F(OptionsTest, TheWindowLoadsOnShowAndSavesOnHide) {
   EXPECT_EQ(options.Switch(9), 1);  // the special sound's key is missing: on
   EXPECT_EQ(figures.Boxes[2], 0);
   EXPECT_EQ(player.DisplaySwitch10, 1);
-  EXPECT_EQ(BattleSwitch, 1);
+  EXPECT_EQ(options.BattleSwitch, 1);
   options.ArrowClick(2);
   options.Hide();
   const std::string text = folder.Read("user/save500162.dat");

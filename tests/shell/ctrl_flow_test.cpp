@@ -34,7 +34,6 @@ struct FlowReset {
   ~FlowReset() {
     FlowSteps.Clear();
     FlowNeighbours = TFlowNeighbours{};
-    CutSceneSounds = TSoundTable{};
     PlayerLogin() = TPlayerLogin{};
     ServerName.clear();
   }
@@ -162,22 +161,22 @@ TEST_F(CtrlFlowTest, TheWelcomeLineComesOnceAfterTheServersAnswer) {
 TEST_F(CtrlFlowTest, TheSoundTableOfOnlyItsHeadingIsEmptyWithCountOne) {
   folder.Write("Sound/SoundTabel.txt", "heading\r\n");
   ctrl.LoadSoundTable();
-  EXPECT_EQ(CutSceneSounds.Count, 1);
-  EXPECT_EQ(CutSceneSounds.Entry(1), "");
+  EXPECT_EQ(ctrl.CutSceneSounds.Count, 1);
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(1), "");
   EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST_F(CtrlFlowTest, TheSoundTableTakesItsLinesInOrderWithEveryLineEnd) {
   folder.Write("sound/soundtabel.txt", "heading\nSound\\a.wav\r\n\rSound\\c.wav\rSound\\d.wav");
   ctrl.LoadSoundTable();
-  EXPECT_EQ(CutSceneSounds.Count, 5);
-  EXPECT_EQ(CutSceneSounds.Entry(1), "Sound\\a.wav");
-  EXPECT_EQ(CutSceneSounds.Entry(2), "");
-  EXPECT_EQ(CutSceneSounds.Entry(3), "Sound\\c.wav");
-  EXPECT_EQ(CutSceneSounds.Entry(4), "Sound\\d.wav");
-  EXPECT_EQ(CutSceneSounds.Entry(5), "");
-  EXPECT_EQ(CutSceneSounds.Entry(0), "");
-  EXPECT_EQ(CutSceneSounds.Entry(-1), "");
+  EXPECT_EQ(ctrl.CutSceneSounds.Count, 5);
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(1), "Sound\\a.wav");
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(2), "");
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(3), "Sound\\c.wav");
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(4), "Sound\\d.wav");
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(5), "");
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(0), "");
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(-1), "");
 }
 
 TEST_F(CtrlFlowTest, TheSoundTableStoresNoLinePastItsThousandth) {
@@ -185,16 +184,16 @@ TEST_F(CtrlFlowTest, TheSoundTableStoresNoLinePastItsThousandth) {
   for (int i = 1; i <= 1005; ++i) text += "s" + std::to_string(i) + "\n";
   folder.Write("sound/soundtabel.txt", text);
   ctrl.LoadSoundTable();
-  EXPECT_EQ(CutSceneSounds.Count, 1001);
-  EXPECT_EQ(CutSceneSounds.Entry(1000), "s1000");
-  EXPECT_EQ(CutSceneSounds.Entry(1001), "");
+  EXPECT_EQ(ctrl.CutSceneSounds.Count, 1001);
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(1000), "s1000");
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(1001), "");
 }
 
 TEST_F(CtrlFlowTest, TheSampleFoldersSoundTableIsRead) {
   ASSERT_TRUE(soundwriters::WriteSampleSoundTable(folder.path()));
   ctrl.LoadSoundTable();
-  EXPECT_EQ(CutSceneSounds.Count, 3);
-  EXPECT_EQ(CutSceneSounds.Entry(1), "Sound\\BGM0010.wav");
+  EXPECT_EQ(ctrl.CutSceneSounds.Count, 3);
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(1), "Sound\\BGM0010.wav");
   EXPECT_TRUE(boxes.texts.empty());
 }
 
@@ -208,8 +207,8 @@ TEST_F(CtrlFlowTest, AMissingSoundTableIsToldAndTheEntryGoesOn) {
   EXPECT_EQ(boxes.texts, (std::vector<std::string>{"音樂檔案表不存在"_b5}));
   EXPECT_EQ(trace, Trace{"skins"});
   // The table stays as it was.
-  EXPECT_EQ(CutSceneSounds.Count, 2);
-  EXPECT_EQ(CutSceneSounds.Entry(1), "Sound\\a.wav");
+  EXPECT_EQ(ctrl.CutSceneSounds.Count, 2);
+  EXPECT_EQ(ctrl.CutSceneSounds.Entry(1), "Sound\\a.wav");
 }
 
 TEST_F(CtrlFlowTest, TheGameScreenSwitchRunsItsStepsAndSetsTheFlags) {

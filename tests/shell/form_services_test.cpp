@@ -103,12 +103,6 @@ class ArrowTest : public FormTest {
                                                               {"Arrow3.bmp", Arrow(0x400000)},
                                                               {"Arrow4.bmp", Arrow(0x600000)}})},
                   {"pic/1.bls", picwriters::MakeListFile({"Arrow2", "Arrow3", "Arrow4"})}}) {}
-  ~ArrowTest() override {
-    ArrowActive = 0;
-    ArrowFrame = 1;
-    ArrowPic = -1;
-  }
-
   // The picture the marker shows now, by the colour it left in the frame buffer's middle.
   int Shown() {
     std::fill_n(FrameBuffer, 800 * 600, 0);
@@ -125,11 +119,11 @@ TEST_F(ArrowTest, AMarkerStartedLateShowsItsSecondPictureAtOnce) {
     x = 1000;
     y = 2000;
   };
-  ArrowX = 1400;
-  ArrowY = 2300;
-  ArrowActive = 1;
-  ArrowFrame = 1;
-  ArrowTime = clock.GetTickCount() - 5000;
+  form.ArrowX = 1400;
+  form.ArrowY = 2300;
+  form.ArrowActive = 1;
+  form.ArrowFrame = 1;
+  form.ArrowTime = clock.GetTickCount() - 5000;
   EXPECT_EQ(Shown(), 2);
   // Centred on the marker's point in the view: the picture's corner at (368, 268).
   EXPECT_NE(FrameBuffer[268 * 800 + 368], 0);
@@ -143,8 +137,8 @@ TEST_F(ArrowTest, AMarkerStartedLateShowsItsSecondPictureAtOnce) {
   EXPECT_EQ(Shown(), 4);
   clock.Advance(120);
   EXPECT_EQ(Shown(), 0);  // ended, nothing drawn
-  EXPECT_EQ(ArrowActive, 0);
-  EXPECT_EQ(ArrowFrame, 1);
+  EXPECT_EQ(form.ArrowActive, 0);
+  EXPECT_EQ(form.ArrowFrame, 1);
 }
 
 TEST_F(FormTest, TheDeveloperDrawingsConditions) {

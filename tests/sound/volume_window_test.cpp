@@ -27,7 +27,7 @@ class VolumeWindowTest : public SoundTest {
 };
 
 TEST_F(VolumeWindowTest, TenStepsDownGiveTheLevelsVolumesAndFinallyTheQuietOne) {
-  EXPECT_EQ(MusicLevel, 10);
+  EXPECT_EQ(window.MusicLevel, 10);
   EXPECT_EQ(Sound->MusicVolume, 0);
   std::vector<int32_t> volumes;
   for (int i = 0; i < 10; ++i) {
@@ -36,9 +36,9 @@ TEST_F(VolumeWindowTest, TenStepsDownGiveTheLevelsVolumesAndFinallyTheQuietOne) 
   }
   EXPECT_EQ(volumes, (std::vector<int32_t>{-200, -400, -600, -800, -1000, -1200, -1400, -1600,
                                            -1800, -4000}));
-  EXPECT_EQ(MusicLevel, 0);
+  EXPECT_EQ(window.MusicLevel, 0);
   window.MusicDown();
-  EXPECT_EQ(MusicLevel, 0);
+  EXPECT_EQ(window.MusicLevel, 0);
   window.MusicUp();
   EXPECT_EQ(Sound->MusicVolume, -1800);
   EXPECT_EQ(window.MusicChanged, 1);
@@ -47,7 +47,7 @@ TEST_F(VolumeWindowTest, TenStepsDownGiveTheLevelsVolumesAndFinallyTheQuietOne) 
 TEST_F(VolumeWindowTest, LevelUpAtTenStillRewritesTheFileAndClicks) {
   WriteWave("sound/wav0151.wav");
   window.SoundUp();
-  EXPECT_EQ(SoundLevel, 10);
+  EXPECT_EQ(window.SoundLevel, 10);
   EXPECT_EQ(Sound->EffectVolume, 0);
   EXPECT_EQ(folder.Read("volsave.dat"), "500001\r\n10\r\n10\r\n");
   EXPECT_EQ(PlayingSlots(), (std::vector<int>{8}));

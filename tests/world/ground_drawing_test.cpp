@@ -75,7 +75,7 @@ TEST_F(MapTest, AMissingPieceWarnsOncePerSceneBelowTheFifthExpansion) {
   const Case cases[] = {{3, 999, 1}, {0, 999, 1}, {5, 999, 0}, {3, 501, 0}};
   for (const Case& c : cases) {
     notices_.clear();
-    GroundWarningShown = 0;
+    map_->GroundWarningShown = 0;
     ExpansionLevel = c.level;
     WriteMap(10001, PlainMap(1000, 800, {{c.picture, 0, 0}}));
     LoadMap(10001);
@@ -87,7 +87,7 @@ TEST_F(MapTest, AMissingPieceWarnsOncePerSceneBelowTheFifthExpansion) {
     }
   }
   // The next scene entry clears the flag: one more warning.
-  GroundWarningShown = 0;
+  map_->GroundWarningShown = 0;
   ExpansionLevel = 3;
   WriteMap(10001, PlainMap(1000, 800, {{999, 0, 0}}));
   LoadMap(10001);

@@ -50,7 +50,6 @@ class MapTest : public DataTableTest {
     MapNeighbours.HideWorldMap = [this] { calls_.push_back("hide world map"); };
     MapNeighbours.HideHouseForms = [this] { calls_.push_back("hide house forms"); };
     MapNeighbours.ResetFightCount = [this] { calls_.push_back("fight count 0"); };
-    GroundWarningShown = 0;
     map_ = std::make_unique<TMap>();
   }
   ~MapTest() override {
@@ -62,7 +61,6 @@ class MapTest : public DataTableTest {
     MapPlayer = TMapPlayerView{};
     SetPicLogSink(nullptr);
     CachePicDB = nullptr;
-    GroundWarningShown = 0;
     ExpansionLevel = 0;
   }
 

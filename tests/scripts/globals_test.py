@@ -1,0 +1,132 @@
+#!/usr/bin/env python3
+"""scripts/globals on a small tree of its own: what counts as a mutable global and in which
+group, and the check that refuses a new `extern` one outside the allowed list."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+
+
+def write(root, path, text):
+    full = os.path.join(root, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as out:
+        out.write(text)
+
+
+HEADER = """#pragma once
+#include <functional>
+#include "support/seam.h"
+class TForm;
+struct TFormNeighbours {
+  TSeam<void()> Show;
+};
+struct TCallTable {
+  // Only calls.
+  std::function<int(int)> Count;
+  TSeam<void()> Clear;
+};
+extern TForm* Form;
+extern TFormNeighbours FormNeighbours;
+extern TCallTable Calls;
+extern const int kLimit;
+extern int Waiting;
+"""
+
+SOURCE = """#include "feature/Form.h"
+TForm* Form = nullptr;
+TFormNeighbours FormNeighbours;
+TCallTable Calls;
+const int kLimit = 3;
+constexpr int kSize = 4, kOther = 5;
+const char* Title = "t";
+char* const Fixed = nullptr;
+int Waiting = 0;
+namespace {
+int hidden = 0;
+}  // namespace
+static double Stamp = 0;
+int Counter() {
+  static int calls = 0;
+  static const int once = 1;
+  int plain = once;
+  return ++calls + plain;
+}
+"""
+
+ALLOWED = """# A comment.
+[instances]
+Form
+
+[waiting]
+Waiting
+"""
+
+
+class Globals(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.root = self.folder.name
+        write(self.root, "src/feature/Form.h", HEADER)
+        write(self.root, "src/feature/Form.cpp", SOURCE)
+        write(self.root, "scripts/globals-allowed", ALLOWED)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def run_script(self, *args):
+        return subprocess.run([sys.executable, os.path.join(SCRIPTS, "globals"), "--root",
+                               self.root, *args], capture_output=True, text=True)
+
+    def test_each_mutable_global_is_listed_in_its_group(self):
+        run = self.run_script("--list")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        listed = {line.split(": ", 1)[1]: line.split()[0] for line in run.stdout.splitlines()}
+        self.assertEqual(listed, {
+            "Form": "instance",
+            "FormNeighbours": "seam",
+            "Calls": "seam",
+            "Title": "state",  # a pointer to constant text can still be pointed elsewhere
+            "Waiting": "state",
+            "hidden": "state",
+            "Stamp": "state",
+            "calls in Counter": "local",
+        })
+
+    def test_the_counts_give_each_group_and_the_whole(self):
+        run = self.run_script()
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("mutable globals: 7 (4 state, 2 seams, 1 instances); "
+                      "function-local statics: 1", run.stdout)
+
+    def test_the_check_passes_instances_seams_constants_and_waiting_names(self):
+        run = self.run_script("--check")
+        self.assertEqual((run.returncode, run.stderr), (0, ""))
+
+    def test_the_check_names_a_new_extern_global_with_its_line(self):
+        cases = [
+            ("extern int Loose;\n", "Loose"),
+            ("extern std::vector<int> Names;\n", "Names"),
+            ("extern const char* Caption;\n", "Caption"),
+        ]
+        for line, name in cases:
+            with self.subTest(line=line):
+                write(self.root, "src/feature/More.h", "#pragma once\n" + line)
+                run = self.run_script("--check")
+                self.assertEqual(run.returncode, 1)
+                self.assertIn(f"src/feature/More.h:2: extern mutable global {name}:", run.stderr)
+
+    def test_a_tree_without_an_allowed_list_refuses_every_loose_extern(self):
+        os.remove(os.path.join(self.root, "scripts/globals-allowed"))
+        run = self.run_script("--check")
+        self.assertEqual(run.returncode, 1)
+        named = sorted(line.split("extern mutable global ")[1].split(":")[0]
+                       for line in run.stderr.splitlines())
+        self.assertEqual(named, ["Form", "Waiting"])
+
+
+if __name__ == "__main__":
+    unittest.main()
