@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/MessageFamilies.h"
+#include "common/transport_run.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageManifest.h"
 #include "shell/transport_fixture.h"
@@ -121,7 +122,7 @@ class SampleFamilyTest : public TransportTest {
   ~SampleFamilyTest() override { SessionOpen = false; }
 
   void Receive(const std::string& message) {
-    transport.ClientSocket1Read(TFCtrl::EncodeStream(FrameMessage(message), ctrl.CipherKey));
+    testing_support::ReadFromWire(transport, ctrl.CipherKey, message);
     Frame();
   }
 };

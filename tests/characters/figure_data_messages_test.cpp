@@ -16,6 +16,7 @@
 #include "characters/WorldPKManage.h"
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/figure_fixture.h"
+#include "common/game_screen.h"
 #include "common/scoped_env.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
@@ -87,10 +88,7 @@ class FigureDataTest : public FigureTest {
     record.Name = "L";
     WHumManage->AddFromRecord(record);
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect_, hex); }
   TPlayer& Player() { return *player_; }
 
   TFNpc npcTable_;

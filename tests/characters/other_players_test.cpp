@@ -17,6 +17,7 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "common/equip_look_fakes.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
@@ -111,10 +112,7 @@ class OtherPlayersTest : public ::testing::Test {
     record.Items = {kVest};
     WHumManage->AddFromRecord(record);
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect_, hex); }
   // 5/1 or 5/2 for the other player.
   void Change(uint8_t sub, uint16_t item) {
     char hex[32];

@@ -15,6 +15,7 @@
 #include "characters/WorldPlayerNeighbours.h"
 #include "characters/WornEquip.h"
 #include "common/equip_look_fakes.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "datwriters/dat_writers.h"
@@ -87,10 +88,7 @@ class PetEquipTest : public ::testing::Test {
     WHumManage->ClearAll();
     FreeHumManage();
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect_, hex); }
   TFollowNpc& PetOf(TBasePlayer& owner, uint16_t npc) {
     const int slot = owner.PetJoins(npc);
     EXPECT_NE(slot, 0);

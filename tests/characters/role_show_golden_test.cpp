@@ -228,6 +228,18 @@ TEST_F(SampleFiguresTest, GoldenFrameOfTheLayeredScene) {
   g_HumManage->BuildDrawList();
   g_HumManage->DrawScene(Frame());
   g_HumManage->DrawOverlays(Frame());
+  // The figure above the tree's foot is drawn before the tree, the one below it after.
+  const auto drawnAt = [](uint8_t kind, int32_t index) {
+    for (int position = 1; position <= g_HumManage->DrawCount; ++position) {
+      const TDrawEntry& entry = g_HumManage->DrawEntry(position);
+      if (entry.Kind == kind && entry.Index == index) return position;
+    }
+    return 0;
+  };
+  const int tree = drawnAt(kObjectGround, 2);
+  ASSERT_NE(tree, 0);
+  EXPECT_LT(drawnAt(kObjectHuman, 1), tree) << "behind the tree";
+  EXPECT_GT(drawnAt(kObjectHuman, 2), tree) << "in front of the tree";
   ExpectGoldenFrame(frame_, "layered_scene", 0xa357f58728b5b2f9);
   ChineseFont = nullptr;
   FItem = nullptr;

@@ -16,6 +16,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "characters/SceneMessages.h"
 #include "common/data_table_fixture.h"
+#include "common/transport_run.h"
 #include "datwriters/dat_writers.h"
 #include "graphics/CY_WMG.h"
 #include "mapwriters/map_writers.h"
@@ -191,14 +192,8 @@ class SceneDemoTest : public SceneTest {
   }
 
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
-      transport.Poll();
-      transport.CY_DelSedQueue();
-      transport.CY_DelRevQueue();
-      clock.Advance(30);
-    }
-    return done();
+    return testing_support::RunTransportUntil(
+        transport, [this] { clock.Advance(30); }, done);
   }
 
   // Connects to the demo server and enters the role of slot 1 (the selection screen's

@@ -10,6 +10,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/SceneMessages.h"
+#include "common/transport_run.h"
 #include "peer/SceneMessageWriters.h"
 #include "shell/form_fixture.h"
 
@@ -52,8 +53,7 @@ class SceneFramesTest : public FormTest {
   }
 
   void Deliver(const std::string& message) {
-    form.Transport()->ClientSocket1Read(
-        TFCtrl::EncodeStream(FrameMessage(message), FCtrl->CipherKey));
+    testing_support::ReadFromWire(*form.Transport(), FCtrl->CipherKey, message);
   }
 
   peer::TPlayerSpec Player(int32_t id) {

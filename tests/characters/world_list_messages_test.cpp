@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/WorldListMessages.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
@@ -45,10 +46,7 @@ class WorldListMessagesTest : public ::testing::Test {
     WHumManage->AddFromRecord(record);
     WHumManage->FindById(id)->ServerNo = server;
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect, hex); }
 
   TFConnect connect;
   TPlayer player;

@@ -28,7 +28,7 @@ class ScopedEnv {
 void ClearProgramSettings();
 
 inline constexpr const char* kTestControls[] = {
-    "CLIENT_UPDATE_GOLDEN",      // 1: the font golden picture is written anew
+    "CLIENT_UPDATE_GOLDEN",      // 1: the golden pictures (font, frames) are written anew
     "CLIENT_WINDOW_TEST_CHILD",  // set in the child process of the window test
     "CLIENT_SAMPLE_COPIES",      // where the road tests share one written sample folder
 };

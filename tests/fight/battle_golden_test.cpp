@@ -201,6 +201,17 @@ TEST_F(BattleGoldenTest, TheMeadowFightWithRisingNumbers) {
     g_FightField->AttackTick();
   }
   DrawBattle();
+  // Every number is still on its way up; the wolf's second one waits below its first.
+  for (TFightHum* fighter : {At(2, 1), At(1, 4), At(3, 2), At(4, 3)}) {
+    ASSERT_FALSE(fighter->Numbers.empty());
+    for (const auto& number : fighter->Numbers) {
+      EXPECT_EQ(number->Arrived, 0) << number->Text;
+      EXPECT_GT(number->Y, fighter->ScreenY - 140) << number->Text;
+    }
+  }
+  ASSERT_EQ(At(2, 1)->Numbers.size(), 2u);
+  EXPECT_LT(At(2, 1)->Numbers[0]->Y, At(2, 1)->Numbers[1]->Y);
+  EXPECT_LT(At(2, 1)->Numbers[0]->Y, At(2, 1)->ScreenY - 60) << "the first has risen";
   ExpectGoldenFrame(frame_, "battle", 0x3e17c81018472ba9);
 }
 
@@ -297,7 +308,18 @@ TEST_F(BattleGoldenTest, AHalfFadeOverTheField) {
   g_FightField->FadeOn = 1;
   g_FightField->FadeLevel = 128;
   DrawBattle();
+  const std::vector<uint16_t> field = frame_;
   g_FightField->DrawFade(PackedTarget(frame_.data(), 800, 600));
+  // Half of black over the whole field: the brightest green keeps about half of its value,
+  // and no pixel gains any.
+  size_t brightest = 0;
+  for (size_t i = 0; i < field.size(); ++i) {
+    if ((field[i] >> 5 & 0x3F) > (field[brightest] >> 5 & 0x3F)) brightest = i;
+    ASSERT_LE(frame_[i] >> 5 & 0x3F, field[i] >> 5 & 0x3F) << i;
+  }
+  const int green = field[brightest] >> 5 & 0x3F;
+  ASSERT_GT(green, 8) << "the field is drawn";
+  EXPECT_NEAR(frame_[brightest] >> 5 & 0x3F, green / 2, 2);
   ExpectGoldenFrame(frame_, "battle_half_fade", 0x3d13f644c4713dd5);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "common/game_screen.h"
 #include "common/ui_harness.h"
 #include "fight/DZ_FightForm1.h"
 #include "hud/Se_HotKeyForm.h"
@@ -51,9 +52,7 @@ class HotKeyMedalTest : public CommandInputTest {
     sent.clear();
     hotKeys.HotKeySlots[1]->UseSlot();
   }
-  std::string LastNotice() const {
-    return notices.LineCount > 0 ? notices.NoticeLines[notices.LineCount].Text : std::string();
-  }
+  std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
 
   UIHarness h;
   TThingManage thingManage;

@@ -1,7 +1,6 @@
 #pragma once
-// The GM tools on a headless toolkit: the chat window, the notice box, the quit-question
-// box, the local player, a listed player, the reply manager, the GM form and the question
-// windows, and a connection that records what it sends, on the harness's fake clock.
+// The GM tools on the game screen's stack: the quit-question box, a listed player, the reply
+// manager, the GM form and the question windows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,9 +9,8 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
-#include "common/temp_folder.h"
-#include "common/ui_harness.h"
 #include "gm/AC_Question.h"
 #include "gm/GmForm.h"
 #include "gm/GmManage.h"
@@ -47,11 +45,10 @@ class Body {
   TMessageWriter w_;
 };
 
-class GmTest : public ::testing::Test {
+class GmTest : public testing_support::GameScreenTest {
  protected:
   GmTest() {
     GmNeighbours = {};
-    connect.SetSendSink([this](std::string m) { sent.push_back(testing_support::ToHex(m)); });
     InstallMessageFamilies(connect);
     player.Id = kOwnId;
     player.Name = "Me";
@@ -70,36 +67,17 @@ class GmTest : public ::testing::Test {
   void Dispatch(uint8_t major, const std::string& rest) { connect.RevMessage(major, rest); }
   std::vector<std::string>& Log() { return form.Memo5().lines; }
   std::string LastLog() { return Log().empty() ? std::string() : Log().back(); }
-  std::string LastChat() const {
-    return window.List->Items.empty() ? std::string() : window.List->Items.back();
-  }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
 
-  testing_support::TempFolder folder{true};
-  testing_support::UIHarness h;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TPlayer player;
   TFCtrl ctrl;
   TWHumManage humans;
   TGmManage manage;
   TGmForm form;
   TAC_GMForm commands;
-  TTalkMsgForm& window = h.AddWindow<TTalkMsgForm>();
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
+  TTalkMsgForm& window = chat;
   TSe_TalkMsgFormPlus& quitBox = h.AddWindow<TSe_TalkMsgFormPlus>();
   TAC_Question& question = h.AddWindow<TAC_Question>();
   ScopedGlobal<TWHumManage*> g0{WHumManage, &humans};
-  ScopedGlobal<TTalkMsgForm*> g1{TalkMsgForm, &window};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g2{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g3{QuitTalkMsgForm, &quitBox};
-  ScopedGlobal<TFConnect*> g4{FConnect, &connect};
-  ScopedGlobal<bool> g5{SessionOpen, true};
-  ScopedGlobal<TPlayer*> g6{g_Player, &player};
   ScopedGlobal<TFCtrl*> g7{FCtrl, &ctrl};
   ScopedGlobal<TGmManage*> g8{GmManage, &manage};
   ScopedGlobal<TGmForm*> g9{GmForm, &form};

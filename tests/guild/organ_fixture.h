@@ -1,7 +1,6 @@
 #pragma once
-// The organisation manager with its family installed on a connection that records what it
-// sends, the notice box, the question box and the chat window on the harness's fake clock,
-// the local player, a world list and scene figures, in a program folder of its own.
+// The organisation manager on the game screen's stack with its family installed, the
+// question box, a world list and scene figures.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,9 +12,8 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
-#include "common/temp_folder.h"
-#include "common/ui_harness.h"
 #include "guild/CY_Organ.h"
 #include "guild/OrganNeighbours.h"
 #include "hud/Se_TalkMsgForm.h"
@@ -41,10 +39,9 @@ inline std::string LongHex(int32_t value) {
   return ToHex(bytes);
 }
 
-class OrganTest : public ::testing::Test {
+class OrganTest : public testing_support::GameScreenTest {
  protected:
   OrganTest() {
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallOrganMessages(connect);
     player.Id = kOwnId;
     player.Name = "Me";
@@ -78,12 +75,6 @@ class OrganTest : public ::testing::Test {
     g_HumManage->UpdateTop();
     return *g_Humans[static_cast<size_t>(slot)];
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i)
-      held.push_back(notices.NoticeLines[static_cast<size_t>(i)].Text);
-    return held;
-  }
   // The chat's lines joined (a long line is wrapped over several).
   std::string ChatText() const {
     std::string text;
@@ -91,23 +82,11 @@ class OrganTest : public ::testing::Test {
     return text;
   }
 
-  testing_support::TempFolder folder{true};
-  testing_support::UIHarness h;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TPlayer player;
   TWHumManage humans;
   TCY_OrganManage organ;
-  TTalkMsgForm& chat = h.AddWindow<TTalkMsgForm>();
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
   TSe_TalkMsgFormPlus& question = h.AddWindow<TSe_TalkMsgFormPlus>();
   ScopedGlobal<TWHumManage*> g0{WHumManage, &humans};
-  ScopedGlobal<TTalkMsgForm*> g1{TalkMsgForm, &chat};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g2{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g3{Se_TalkMsgFormPlus, &question};
-  ScopedGlobal<TFConnect*> g4{FConnect, &connect};
-  ScopedGlobal<bool> g5{SessionOpen, true};
-  ScopedGlobal<TPlayer*> g6{g_Player, &player};
   ScopedGlobal<TCY_OrganManage*> g7{CY_OrganManage, &organ};
   ScopedGlobal<TOrganNeighbours> g8{OrganNeighbours, TOrganNeighbours{}};
   ScopedGlobal<uint16_t> g9{ServerNumber, 7};

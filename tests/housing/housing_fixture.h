@@ -10,9 +10,8 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
-#include "common/temp_folder.h"
-#include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
@@ -84,19 +83,19 @@ inline FurnitureRecord Piece(uint16_t item, int32_t x, int32_t y, int32_t z = 1,
 }
 
 // The grid alone, with the standard set-up over the table.
-class GridTest : public testing::Test {
- protected:
-  GridTest() {
+struct FurnitureGrid {
+  FurnitureGrid() {
     items.Load(FurnitureTable());
     grid.StandardSetup(&items);
   }
   TFItem items;
   TRE_FurnitureMng grid;
 };
+class GridTest : public testing::Test, protected FurnitureGrid {};
 
-// The manager on the grid, the player in the own home on house floor 0, the notice box and
-// the chat window, and the connection with the home messages.
-class HomeTest : public GridTest {
+// The manager on the grid, on the game screen's stack with the player in the own home on
+// house floor 0, and the connection with the home messages, recording the requests' bytes.
+class HomeTest : public testing_support::GameScreenTest, protected FurnitureGrid {
  protected:
   HomeTest() {
     player.Id = kOwner;
@@ -128,29 +127,9 @@ class HomeTest : public GridTest {
   }
 
   void Dispatch(const std::string& bytes) { connect.RevMessage(62, bytes); }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
-  std::string LastChat() const {
-    return chat.List->Items.empty() ? std::string() : chat.List->Items.back();
-  }
 
-  testing_support::TempFolder folder{true};
-  testing_support::UIHarness h;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TPlayer player;
   TWHumManage humans;
-  TTalkMsgForm& chat = h.AddWindow<TTalkMsgForm>();
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
-  ScopedGlobal<TFConnect*> g0{FConnect, &connect};
-  ScopedGlobal<bool> g1{SessionOpen, true};
-  ScopedGlobal<TPlayer*> g2{g_Player, &player};
   ScopedGlobal<TWHumManage*> g3{WHumManage, &humans};
-  ScopedGlobal<TTalkMsgForm*> g4{TalkMsgForm, &chat};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g5{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TFItem*> g6{FItem, &items};
 };
 

@@ -1,7 +1,6 @@
 #pragma once
-// The chat window, its input bar and the windows they read (options, channel switches, the
-// notice box), a listed player, the local player and a connection that records what it
-// sends, on the harness's fake clock.
+// The chat window on the game screen's stack, its input bar and the windows they read
+// (options, channel switches), and a listed player.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,9 +10,8 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
-#include "common/temp_folder.h"
-#include "common/ui_harness.h"
 #include "hud/ChatMessages.h"
 #include "hud/ChatNeighbours.h"
 #include "hud/ChatText.h"
@@ -34,11 +32,10 @@ inline constexpr int32_t kOwnId = 500001;
 inline constexpr int32_t kOtherId = 600001;
 inline constexpr int32_t kGmId = 123;
 
-class ChatTest : public ::testing::Test {
+class ChatTest : public testing_support::GameScreenTest {
  protected:
   ChatTest() {
     ChatNeighbours = {};
-    connect.SetSendSink([this](std::string m) { sent.push_back(testing_support::ToHex(m)); });
     InstallMessageFamilies(connect);
     player.Id = kOwnId;
     player.Name = "Me";
@@ -64,16 +61,9 @@ class ChatTest : public ::testing::Test {
     humans.AddFromRecord(record);
   }
   void Dispatch(uint8_t major, const std::string& rest) { connect.RevMessage(major, rest); }
-  std::string LastLine() const {
-    return window.List->Items.empty() ? std::string() : window.List->Items.back();
-  }
+  std::string LastLine() const { return LastChat(); }
   uint8_t LastColour() const {
     return window.List->Lines.empty() ? 255 : window.List->Lines.back().ColourByte;
-  }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
   }
   // Types a text into the bar and presses Enter.
   void Say(const std::string& text) {
@@ -81,27 +71,16 @@ class ChatTest : public ::testing::Test {
     bar.SendChat();
   }
 
-  testing_support::TempFolder folder{true};
-  testing_support::UIHarness h;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TPlayer player;
   TFCtrl ctrl;
   TWHumManage humans;
   ScopedGlobal<TWHumManage*> g0{WHumManage, &humans};
-  TTalkMsgForm& window = h.AddWindow<TTalkMsgForm>();
+  TTalkMsgForm& window = chat;
   TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
   TSe_SystemForm& options = h.AddWindow<TSe_SystemForm>();
   TTH_channelForm& channels = h.AddWindow<TTH_channelForm>();
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
-  ScopedGlobal<TTalkMsgForm*> g1{TalkMsgForm, &window};
   ScopedGlobal<TSe_InputBar*> g2{Se_InputBar, &bar};
   ScopedGlobal<TSe_SystemForm*> g3{Se_SystemForm, &options};
   ScopedGlobal<TTH_channelForm*> g4{TH_channelForm, &channels};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g5{Re_TalkMsgFormPlus_1, &notices};
-  ScopedGlobal<TFConnect*> g6{FConnect, &connect};
-  ScopedGlobal<bool> g7{SessionOpen, true};
-  ScopedGlobal<TPlayer*> g8{g_Player, &player};
   ScopedGlobal<TFCtrl*> g9{FCtrl, &ctrl};
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "common/transport_run.h"
 #include "common/ui_harness.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -63,14 +64,8 @@ class ClosingPromptTest : public ::testing::Test {
   }
   // Frames of the harness with the socket's events and the two queue steps between them.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
-      transport.Poll();
-      transport.CY_DelSedQueue();
-      transport.CY_DelRevQueue();
-      h.Frame();
-    }
-    return done();
+    return testing_support::RunTransportUntil(
+        transport, [this] { h.Frame(); }, done);
   }
   std::vector<bool> Buttons() const {
     return {prompt->BackButton->Visible, prompt->UpdateButton->Visible,

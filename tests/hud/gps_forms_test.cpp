@@ -12,6 +12,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/SceneMessages.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -92,11 +93,7 @@ class GpsFormsTest : public testing::Test {
     const int taken = stores.Bag[slot].SetItem(id, 1, {});
     grid.PlaceItem(id, taken, slot);
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
+  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(notices); }
   void Drive(uint16_t vehicle, uint8_t slot) {
     Put(slot, vehicle);
     stores.BagLocks[slot].VehicleCell = 2;

@@ -9,6 +9,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -118,15 +119,8 @@ class HotKeyTest : public testing::Test {
     const int taken = stores.Bag[slot].SetItem(id, count, {});
     grid.PlaceItem(id, taken, slot);
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
-  std::string LastNotice() const {
-    const auto held = Notices();
-    return held.empty() ? std::string() : held.back();
-  }
+  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(notices); }
+  std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
   void Server40(const std::string& hex) { connect.RevMessage(40, HexBytes(hex)); }
   THotKeyImage& Slot(int n) { return *bar.HotKeySlots[static_cast<size_t>(n)]; }
   TSe_HotKeyForm::TEntry Entry(int page, int slot) const {

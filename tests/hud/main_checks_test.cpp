@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
@@ -34,11 +35,7 @@ namespace {
 
 using testing_support::ScopedGlobal;
 
-struct TNotice {
-  std::string Text;
-  int32_t Ms = 0;
-  bool operator==(const TNotice&) const = default;
-};
+using TNotice = testing_support::TNoticeShown;
 
 // Skills: a typed skill of key 5 whose motion fits blades only (flag byte 305), one of
 // effect kind 11, the role model's skill and the plain attacks the figures turn into.
@@ -145,13 +142,7 @@ class MainChecks : public ::testing::Test {
   }
   ~MainChecks() override { HudNeighbours = {}; }
 
-  std::vector<TNotice> Notices() const {
-    std::vector<TNotice> held;
-    for (int i = 1; i <= box.LineCount; ++i)
-      held.push_back({box.NoticeLines[static_cast<size_t>(i)].Text,
-                      box.NoticeLines[static_cast<size_t>(i)].DurationMs});
-    return held;
-  }
+  std::vector<TNotice> Notices() const { return testing_support::NoticesShown(box); }
   void Wield(THuman& figure, uint16_t itemId) { figure.Equip[3].ItemId = itemId; }
   TFollowNpc& OutPet(int slot, uint16_t npcId) {
     TFollowNpc& pet = *player.Pets[static_cast<size_t>(slot)];

@@ -8,6 +8,7 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -77,11 +78,7 @@ class MainStatusTest : public testing::Test {
     pet->SP = pet->MaxSP = 100;
   }
   ~MainStatusTest() override { HudNeighbours = {}; }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
+  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(notices); }
   void Put(int slot, uint16_t id) {
     const int taken = stores.Bag[slot].SetItem(id, 1, {});
     grid.PlaceItem(id, taken, slot);

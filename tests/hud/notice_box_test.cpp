@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "characters/FigureNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "graphics/se_DrawNumber.h"
@@ -51,9 +52,7 @@ struct NoticeScreen {
     for (uint32_t t = 0; t < ms; t += UIHarness::kFrameMs) h.Frame();
   }
   std::vector<std::string> Held(const TRe_TalkMsgFormPlus_1& box) const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= box.LineCount; ++i) held.push_back(box.NoticeLines[i].Text);
-    return held;
+    return testing_support::NoticeTexts(box);
   }
 
   UIHarness h;

@@ -11,6 +11,7 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -50,13 +51,9 @@ class OptionsTest : public testing_support::SoundTest {
     TalkBoxNeighbours = {};
   }
   // The notice box's held lines.
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
+  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(notices); }
   void Dispatch(uint8_t major, const std::string& hexRest) {
-    connect.RevMessage(major, testing_support::HexBytes(hexRest));
+    testing_support::DispatchHex(connect, major, hexRest);
   }
 
   UIHarness h;

@@ -7,6 +7,7 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -46,17 +47,10 @@ class TradeLockTest : public testing::Test {
     SystemFormNeighbours = {};
     TradeLockNeighbours = {};
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
-  std::string LastNotice() const {
-    const auto held = Notices();
-    return held.empty() ? std::string() : held.back();
-  }
+  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(notices); }
+  std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
   void Dispatch(uint8_t major, const std::string& hexRest) {
-    connect.RevMessage(major, HexBytes(hexRest));
+    testing_support::DispatchHex(connect, major, hexRest);
   }
   // The server offers the lock, as it does after entry.
   void Offer() { Dispatch(105, "02 03 01"); }

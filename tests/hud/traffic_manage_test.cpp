@@ -13,6 +13,7 @@
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
 #include "characters/WorldPKManage.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -48,10 +49,7 @@ class TrafficManageTest : public ::testing::Test {
     TrafficManage = nullptr;
     ClearTrafficSettingDatas();
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect_.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect_, hex); }
 
   platform::FakeClock clock_;
   platform::ScopedClock scopedClock_{clock_};
@@ -451,9 +449,7 @@ class TrafficRideTest : public TrafficBagTest {
     player_.ObjectNo = 1;
   }
   ~TrafficRideTest() override { FreeHumManage(); }
-  std::string LastNotice() const {
-    return box_.LineCount == 0 ? "" : box_.NoticeLines[box_.LineCount].Text;
-  }
+  std::string LastNotice() const { return testing_support::LastNotice(box_).Text; }
 
   testing_support::UIHarness h_;
   TRe_TalkMsgFormPlus_1& box_ = h_.AddWindow<TRe_TalkMsgFormPlus_1>();

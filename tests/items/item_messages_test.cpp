@@ -152,6 +152,9 @@ TEST_F(ItemMessagesTest, AFullBagShowsItsNoticeOnceAndTheGainStillShows) {
   Send(peer::GainedItemMessage(Spec(0, kPotion, 300)));
   ASSERT_EQ(notices_.size(), 1u);
   EXPECT_EQ(notices_[0], (TNotice{"身上物品己達上限,無法再新增"_b5, 2000}));
+  // The gain is shown all the same, with its sound, though nothing more fits.
+  EXPECT_EQ(notices2_, (std::vector<TNotice>{{"得到 300 個 I100"_b5, 1300}}));
+  EXPECT_EQ(sounds_, std::vector<std::string>{"sound\\wav0152.wav"});
 }
 
 TEST_F(ItemMessagesTest, ATreasureStartsTheLightOverThePlayer) {

@@ -1,8 +1,8 @@
 #pragma once
-// A play screen for the mini-game tests: the manager with the catch-doll row, the start
-// window and exit panel, the machine window, the question and notice boxes, two HUD windows,
-// a bag of 50 cells over an item table, the connection with every family and a recorder of
-// what it sends.
+// A play screen for the mini-game tests on the game screen's stack: the manager with the
+// catch-doll row, the start window and exit panel, the machine window, the question and
+// mid-screen notice boxes, the button bar, a bag of 50 cells over an item table, and every
+// message family on the connection.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,8 +14,8 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerStateNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
-#include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "hud/RE_BtnForms.h"
@@ -66,7 +66,7 @@ inline std::string Shown(std::string text) {
   return text;
 }
 
-class MiniGameFixture : public testing::Test {
+class MiniGameFixture : public testing_support::GameScreenTest {
  protected:
   MiniGameFixture() {
     items.Load(datwriters::MakeItemDat({ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"),
@@ -79,7 +79,6 @@ class MiniGameFixture : public testing::Test {
     town.Id = kTown;
     town.Name = "town";
     EXPECT_TRUE(scenes.Load(datwriters::MakeSceneDat({houses, town})));
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallMessageFamilies(connect);
     InstallCatchDoll(manage);
     player.Id = 500001;
@@ -102,10 +101,7 @@ class MiniGameFixture : public testing::Test {
     WorldPlayerNeighbours = {};
   }
 
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { Receive(hex); }
   // The requests sent since the last call.
   std::vector<std::string> Sent() {
     std::vector<std::string> out;
@@ -128,11 +124,6 @@ class MiniGameFixture : public testing::Test {
     if (tokens > 0) Put(1, kPlayToken, tokens);
     for (int slot = first; slot <= 50 - free; ++slot) Put(slot, kFiller);
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> held;
-    for (int i = 1; i <= notices.LineCount; ++i) held.push_back(notices.NoticeLines[i].Text);
-    return held;
-  }
   TSportCatchDoll* Doll() const {
     return dynamic_cast<TSportCatchDoll*>(manage.Game(kCatchDollOp));
   }
@@ -146,43 +137,32 @@ class MiniGameFixture : public testing::Test {
     Sent();
   }
 
-  UIHarness h;
   TFItem items;
   TFSceneData scenes;
   TPlayerStores stores;
   TThingManage things;
   TRE_ItemGrid grid{&items, 50, kBagSlots};
-  TFConnect connect;
-  TPlayer player;
   TSportManage manage;
-  std::vector<std::string> sent;
   std::vector<std::string> shown;
   TCH_GameStartForm& start = h.AddWindow<TCH_GameStartForm>();
   TCH_GameExplain& explain = h.AddWindow<TCH_GameExplain>();
   TCatchDollForm& machine = h.AddWindow<TCatchDollForm>();
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
   TRe_TalkMsgFormPlus_2& midNotices = h.AddWindow<TRe_TalkMsgFormPlus_2>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
-  TTalkMsgForm& chat = h.AddWindow<TTalkMsgForm>();
   TRE_MainBtnForm& buttons = h.AddWindow<TRE_MainBtnForm>();
-  ScopedGlobal<TPlayer*> g1{g_Player, &player};
   ScopedGlobal<TFItem*> g2{FItem, &items};
   ScopedGlobal<TFSceneData*> g3{FSceneData, &scenes};
   ScopedGlobal<TPlayerStores*> g4{PlayerStores, &stores};
   ScopedGlobal<TThingManage*> g5{ThingManage, &things};
   ScopedGlobal<TRE_ItemGrid*> g6{ItemGrid, &grid};
-  ScopedGlobal<TFConnect*> g7{FConnect, &connect};
-  ScopedGlobal<bool> g8{SessionOpen, true};
   ScopedGlobal<TSportManage*> g9{SportManage, &manage};
   ScopedGlobal<TCH_GameStartForm*> g10{CH_GameStartForm, &start};
   ScopedGlobal<TCH_GameExplain*> g11{CH_GameExplain, &explain};
   ScopedGlobal<TCatchDollForm*> g12{CatchDollForm, &machine};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g13{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TRe_TalkMsgFormPlus_2*> g14{Re_TalkMsgFormPlus_2, &midNotices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g15{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g16{GameTalkMsgForm, &game};
-  ScopedGlobal<TTalkMsgForm*> g17{TalkMsgForm, &chat};
   ScopedGlobal<TRE_MainBtnForm*> g18{RE_MainBtnForm, &buttons};
   std::vector<uint16_t> frame = std::vector<uint16_t>(800 * 600);
   ScopedGlobal<uint16_t*> g19{FrameBuffer, frame.data()};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -276,10 +277,7 @@ class ActivityWindowTest : public ActivityListTest {
     form.Show();
     sent.clear();
   }
-  std::string LastNotice() const {
-    return box.LineCount == 0 ? std::string()
-                              : box.NoticeLines[static_cast<size_t>(box.LineCount)].Text;
-  }
+  std::string LastNotice() const { return testing_support::LastNotice(box).Text; }
   void SelectEntry(int row) {
     const TPoint at = form.GetScreenPos();
     form.MouseUp(0, at.X + 30, at.Y + 85 + 39 * (row - 1) + 10);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -31,11 +32,7 @@ class BlessingTest : public ::testing::Test {
     InstallTaskMessages(connect);
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
-  std::vector<std::string> Notices() const {
-    std::vector<std::string> out;
-    for (int i = 1; i <= box->LineCount; ++i) out.push_back(box->NoticeLines[i].Text);
-    return out;
-  }
+  std::vector<std::string> Notices() const { return testing_support::NoticeTexts(*box); }
 
   testing_support::UIHarness h;
   TRe_TalkMsgFormPlus_1* box = nullptr;

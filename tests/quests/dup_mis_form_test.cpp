@@ -8,6 +8,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -75,11 +76,8 @@ class DupMisFormTest : public ::testing::Test {
   }
   // The world list's entries are the program's own: each test starts and ends without any.
   ~DupMisFormTest() override { world.ClearAll(); }
-  void Dispatch(const std::string& hex) { connect.RevMessage(85, HexBytes(hex)); }
-  std::string LastNotice() const {
-    return box.LineCount == 0 ? std::string()
-                              : box.NoticeLines[static_cast<size_t>(box.LineCount)].Text;
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect, 85, hex); }
+  std::string LastNotice() const { return testing_support::LastNotice(box).Text; }
   // 85/5 kind 1: state, copy scene 61501, count 2, text "hi", the creator.
   void Joined(uint8_t state, int32_t creator = kOwnId) {
     TMessageWriter w(std::string("\x05\x01", 2));
@@ -682,10 +680,7 @@ class CreateDupMisTest : public ::testing::Test {
     InstallDupMisFormMessages(connect);
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
-  std::string LastNotice() const {
-    return box.LineCount == 0 ? std::string()
-                              : box.NoticeLines[static_cast<size_t>(box.LineCount)].Text;
-  }
+  std::string LastNotice() const { return testing_support::LastNotice(box).Text; }
   std::vector<std::string> PageNames() const {
     std::vector<std::string> names;
     for (const TCreateDupRow& r : create.PageList) names.push_back(r.Name);

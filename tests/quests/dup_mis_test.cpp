@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
@@ -115,10 +116,7 @@ class DupMisMessagesTest : public ::testing::Test {
     for (const uint16_t t : {kT1, kT2, kT3}) manage.AddTemplate(t, 1);
     InstallDupMisMessages(connect);
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect, hex); }
 
   TFConnect connect;
   TDupMisManage manage;

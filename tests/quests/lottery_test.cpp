@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -45,10 +46,7 @@ class LotteryTest : public ::testing::Test {
     InstallLotteryMessages(connect);
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect, hex); }
   // 104/1 kind 1 with `count` prizes 10001.. of quantity 1.
   void PrizeList(uint8_t used, int count) {
     std::string m =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -90,11 +91,7 @@ class NPCUpgradeFormTest : public ::testing::Test {
     stores.Bag[slot].ItemId = itemId;
     stores.Bag[slot].Count = 1;
   }
-  std::string LastNotice() const {
-    return notices->LineCount == 0
-               ? std::string()
-               : notices->NoticeLines[static_cast<size_t>(notices->LineCount)].Text;
-  }
+  std::string LastNotice() const { return testing_support::LastNotice(*notices).Text; }
 
   testing_support::UIHarness h;
   TFItem items;

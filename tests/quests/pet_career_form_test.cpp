@@ -12,6 +12,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -84,12 +85,8 @@ class PetCareerFormTest : public ::testing::Test {
     player.CurPetSlot = static_cast<uint8_t>(slot);
     player.CurPetId = static_cast<uint16_t>(player.Pet(slot)->Id);
   }
-  void Rev(const std::string& hex) { connect.RevMessage(23, HexBytes(hex)); }
-  std::string LastNotice() const {
-    return notices->LineCount == 0
-               ? std::string()
-               : notices->NoticeLines[static_cast<size_t>(notices->LineCount)].Text;
-  }
+  void Rev(const std::string& hex) { testing_support::DispatchHex(connect, 23, hex); }
+  std::string LastNotice() const { return testing_support::LastNotice(*notices).Text; }
   // Kind 3 or 9's pet record: Str 11, Con 12, Int 13, Wis 14, Agi 15, level 1, the rest 0.
   static std::string Record() {
     return "0B00 0C00 0D00 0E00 0F00 01 00000000 " +

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -65,7 +66,7 @@ class RebornFormTest : public ::testing::Test {
     InstallRebornMessages(connect);
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
-  void Rev(const std::string& hex) { connect.RevMessage(66, HexBytes(hex)); }
+  void Rev(const std::string& hex) { testing_support::DispatchHex(connect, 66, hex); }
   // 66/11 listing the grow keys.
   void ListKeys(const std::vector<uint8_t>& keys) {
     TMessageWriter m(std::string("\x0B", 1));

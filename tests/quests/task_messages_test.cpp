@@ -7,6 +7,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -32,10 +33,7 @@ class TaskMessagesTest : public ::testing::Test {
     InstallTaskMessages(connect);
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
   }
-  void Dispatch(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect.RevMessage(static_cast<uint8_t>(bytes[0]), bytes.substr(1));
-  }
+  void Dispatch(const std::string& hex) { testing_support::DispatchHex(connect, hex); }
 
   TFConnect connect;
   TPlayer player;

@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShow.h"
 #include "characters/DZ_RoleShows.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -84,9 +85,7 @@ class WorldMapTest : public testing::Test {
     FreeRoleShows();
   }
 
-  std::string LastNotice() const {
-    return notices.LineCount == 0 ? std::string() : notices.NoticeLines[notices.LineCount].Text;
-  }
+  std::string LastNotice() const { return testing_support::LastNotice(notices).Text; }
   uint8_t LockOf(int slot) const { return stores.BagLocks[size_t(slot)].LockCode; }
 
   UIHarness h;

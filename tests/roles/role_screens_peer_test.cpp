@@ -14,6 +14,7 @@
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
 #include "common/temp_folder.h"
+#include "common/transport_run.h"
 #include "common/ui_harness.h"
 #include "net/DZ_Connect.h"
 #include "peer/DemoScript.h"
@@ -92,14 +93,8 @@ class RoleScreensPeerTest : public ::testing::Test {
   }
 
   bool RunUntil(const std::function<bool()>& done, int turns = 3000) {
-    for (int i = 0; i < turns && !done(); ++i) {
-      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
-      transport.Poll();
-      transport.CY_DelSedQueue();
-      transport.CY_DelRevQueue();
-      ui.Frame();
-    }
-    return done();
+    return testing_support::RunTransportUntil(
+        transport, [this] { ui.Frame(); }, done, turns);
   }
   void Click(TSe_GrBasic* widget) {
     const TRect r = widget->GetScreenRect();

@@ -76,7 +76,7 @@ TEST_F(AbilityUpgradeTest, RaiseNoticesAndCutMessages) {
   EXPECT_EQ(LastNotice(), "SPD提升2"_b5);
   EXPECT_EQ(LastNoticeMs(), 2000);
   for (const std::string hex : {"03 06 02", "03 01", "03", "04 01 01"}) Rev(184, hex);
-  EXPECT_EQ(notices->LineCount, 1);
+  EXPECT_EQ(notices.LineCount, 1);
   EXPECT_EQ(RaiseNoticeText(1), "ATK提升"_b5);
 }
 

@@ -290,7 +290,7 @@ TEST_F(CareerFormsTest, ResultOneIsTheBagShortageCutRepliesChangeNothing) {
   EXPECT_EQ(LastNotice(), "物品欄不足無法完成加入職業 "_b5);
   Rev(79, "02 00");
   Rev(79, "02");
-  EXPECT_EQ(notices->LineCount, 1);
+  EXPECT_EQ(notices.LineCount, 1);
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_F(EightTwelveFormTest, ServerAnswers) {
   EXPECT_EQ(sounds, (std::vector<std::string>{"sound\\wav0152.wav"}));
   EXPECT_NE(LastChat().find("剩餘點數:380"_b5), std::string::npos);
   EXPECT_NE(
-      chat->List->Items[chat->List->Items.size() - 2].find("購買 Charm3個 成功，扣除點數:120"_b5),
+      chat.List->Items[chat.List->Items.size() - 2].find("購買 Charm3個 成功，扣除點數:120"_b5),
       std::string::npos);
 
   struct Case {
@@ -235,7 +235,7 @@ TEST_F(EightTwelveFormTest, ServerAnswers) {
 TEST_F(EightTwelveFormTest, CutMessagesChangeNothing) {
   OpenWith({{kCharm, 1, 1}});
   shop->OwnedPoints = 500;
-  const size_t lines = chat->List->Items.size();
+  const size_t lines = chat.List->Items.size();
   for (const std::string hex :
        {"01 02 F6 18 01 00 00 00 01 F6 18", "01", "03 F6 18 78 00", "04 F6 18 78 00 00 00"}) {
     SCOPED_TRACE(hex);
@@ -243,7 +243,7 @@ TEST_F(EightTwelveFormTest, CutMessagesChangeNothing) {
     EXPECT_EQ(shop->Goods.size(), 1u);
     EXPECT_EQ(shop->OwnedPoints, 500);
     EXPECT_EQ(shop->LastResult.Points, 0);
-    EXPECT_EQ(chat->List->Items.size(), lines);
+    EXPECT_EQ(chat.List->Items.size(), lines);
   }
 }
 
@@ -297,11 +297,11 @@ TEST_F(EightTwelveFormTest, ThePointsMessagesFourOutcomes) {
 
   shop->Hide();
   shop->QuietPointsNotice = 1;
-  const size_t lines = chat->List->Items.size();
+  const size_t lines = chat.List->Items.size();
   Rev(35, "04 09 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
   EXPECT_EQ(shop->QuietPointsNotice, 0);
   EXPECT_TRUE(stateNotices.empty());
-  ASSERT_EQ(chat->List->Items.size(), lines + 1);
+  ASSERT_EQ(chat.List->Items.size(), lines + 1);
   EXPECT_NE(LastChat().find("剩餘點數:9"_b5), std::string::npos);
 
   Rev(35, "04 08 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");

@@ -65,7 +65,7 @@ TEST_F(RenameFormTest, NameChecksAtOk) {
     SCOPED_TRACE(c.notice);
     speaker->CancelClick();
     speaker->SetVisible(false);
-    notices->LineCount = 0;
+    notices.LineCount = 0;
     form->NameEditor->Text = c.name;
     form->ConfirmClick();
     EXPECT_EQ(LastNotice(), c.notice);
@@ -114,14 +114,14 @@ TEST_F(RenameFormTest, ServerResults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hex);
     Open();
-    notices->LineCount = 0;
+    notices.LineCount = 0;
     Rev(10, c.hex);
     EXPECT_EQ(LastNotice(), c.notice);
     EXPECT_EQ(form->Visible, c.open);
   }
   // 23/179 value 2 is the done notice; other values and a cut message do nothing.
   form->Hide();
-  notices->LineCount = 0;
+  notices.LineCount = 0;
   for (const char* hex : {"B3", "B3 03", "B3 00"}) Rev(23, hex);
   EXPECT_FALSE(form->Visible);
   EXPECT_EQ(LastNotice(), "");

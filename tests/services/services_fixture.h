@@ -1,8 +1,7 @@
 #pragma once
-// What the services' tests share: a harness with the notice box, the question boxes and the
-// chat window; an item table with the outfits, the career items, the shop's goods and the
-// raise items; the player with his bag; the connection with the program's message families,
-// recording what it sends.
+// What the services' tests share: the game screen's stack with the question boxes; an item
+// table with the outfits, the career items, the shop's goods and the
+// raise items; the player's bag; the program's message families on the connection.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +12,8 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/PlayerStateNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
-#include "common/temp_folder.h"
-#include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -86,20 +84,16 @@ inline std::vector<TItemRecord> Records() {
   return items;
 }
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public testing_support::GameScreenTest {
  protected:
   ServicesTest() {
     items.Load(datwriters::MakeItemDat(Records()));
-    notices = &h.AddWindow<TRe_TalkMsgFormPlus_1>();
-    Re_TalkMsgFormPlus_1 = notices;
     speaker = &h.AddWindow<TSe_TalkMsgFormPlus>();
     Se_TalkMsgFormPlus = speaker;
     game = &h.AddWindow<TSe_TalkMsgFormPlus>();
     GameTalkMsgForm = game;
     service = &h.AddWindow<TSe_TalkMsgFormPlus>();
     ServiceTalkMsgForm = service;
-    chat = &h.AddWindow<TTalkMsgForm>();
-    TalkMsgForm = chat;
     countBox = &h.AddWindow<TCY_ThrowThingNumMenu>();
     CY_ThrowThingNumMenu = countBox;
     player.Id = kPlayerId;
@@ -107,7 +101,6 @@ class ServicesTest : public ::testing::Test {
     player.BodyType = 1;
     player.Level = 30;
     InstallMessageFamilies(connect);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     FigureNeighbours.PlaySound = [this](const std::string& file) { sounds.push_back(file); };
     FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
       stateNotices.push_back(text + " " + std::to_string(ms));
@@ -117,58 +110,34 @@ class ServicesTest : public ::testing::Test {
     };
   }
 
-  std::string LastNotice() const {
-    return notices->LineCount == 0
-               ? std::string()
-               : notices->NoticeLines[static_cast<size_t>(notices->LineCount)].Text;
-  }
-  int32_t LastNoticeMs() const {
-    return notices->LineCount == 0
-               ? 0
-               : notices->NoticeLines[static_cast<size_t>(notices->LineCount)].DurationMs;
-  }
-  std::string LastChat() const {
-    const auto& lines = chat->List->Items;
-    return lines.empty() ? std::string() : lines.back();
-  }
+  std::string LastNotice() const { return GameScreenTest::LastNotice().Text; }
+  int32_t LastNoticeMs() const { return GameScreenTest::LastNotice().Ms; }
   void Rev(uint8_t major, const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect.RevMessage(major, bytes);
+    testing_support::DispatchHex(connect, major, hex);
   }
   void PutInBag(int slot, uint16_t itemId, int count = 1) {
     stores.Bag[slot].SetItem(itemId, count, TItemAttributes{});
   }
 
-  testing_support::UIHarness h;
   TFItem items;
-  TPlayer player;
   TPlayerStores stores;
   TThingManage thingManage;
-  TFConnect connect;
   TEventManage events;
-  std::vector<std::string> sent;
   std::vector<std::string> sounds;
   std::vector<std::string> stateNotices;
   std::vector<std::string> stateChat;
-  TRe_TalkMsgFormPlus_1* notices = nullptr;
   TSe_TalkMsgFormPlus* speaker = nullptr;
   TSe_TalkMsgFormPlus* game = nullptr;
   TSe_TalkMsgFormPlus* service = nullptr;
-  TTalkMsgForm* chat = nullptr;
   TCY_ThrowThingNumMenu* countBox = nullptr;
 
  private:
   ScopedGlobal<TFItem*> g0{FItem, &items};
-  ScopedGlobal<TPlayer*> g1{g_Player, &player};
   ScopedGlobal<TPlayerStores*> g2{PlayerStores, &stores};
   ScopedGlobal<TThingManage*> g3{ThingManage, &thingManage};
-  ScopedGlobal<TFConnect*> g4{FConnect, &connect};
-  ScopedGlobal<bool> g5{SessionOpen, true};
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g6{Re_TalkMsgFormPlus_1};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g7{Se_TalkMsgFormPlus};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g8{GameTalkMsgForm};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g9{ServiceTalkMsgForm};
-  ScopedGlobal<TTalkMsgForm*> g10{TalkMsgForm};
   ScopedGlobal<TCY_ThrowThingNumMenu*> g11{CY_ThrowThingNumMenu};
   ScopedGlobal<TEventManage*> g12{EventManage, &events};
   ScopedGlobal<TFigureNeighbours> g13{FigureNeighbours};

@@ -99,7 +99,7 @@ TEST_F(SkillTreeFormsTest, EachElementHasItsBannedPage) {
     EXPECT_EQ(tree->CurrentPage, page);
     EXPECT_TRUE(Node(page, 0).Visible);
   }
-  EXPECT_EQ(notices->LineCount, 4);
+  EXPECT_EQ(notices.LineCount, 4);
 }
 
 TEST_F(SkillTreeFormsTest, FirstLevelCostsTheRecordsByteDoubledOffTheElementThenOne) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/transport_run.h"
 #include "mapwriters/sample_maps.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
@@ -59,13 +60,10 @@ class ScriptedPeerTest : public TransportTest {
     std::string error;
     ASSERT_TRUE(transport.Open(peer.address(), peer.port(), &error)) << error;
   }
+  // A turn is the transport's frame steps, then 30 ms pass, as Frame() runs them.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
-      transport.Poll();
-      Frame();
-    }
-    return done();
+    return testing_support::RunTransportUntil(
+        transport, [this] { clock.Advance(30); }, done);
   }
   bool Finish() {
     peer.Stop();

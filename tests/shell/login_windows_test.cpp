@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_screen.h"
 #include "common/scoped_env.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
@@ -67,10 +68,7 @@ class LoginWindowsTest : public ::testing::Test {
     window.Show();
     return window;
   }
-  void Receive(const std::string& hex) {
-    const std::string message = HexBytes(hex);
-    connect.RevMessage(static_cast<uint8_t>(message[0]), std::string_view(message).substr(1));
-  }
+  void Receive(const std::string& hex) { testing_support::DispatchHex(connect, hex); }
 
   testing_support::TempFolder folder{true};
   testing_support::UIHarness harness;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/temp_folder.h"
+#include "common/transport_run.h"
 #include "peer/ScriptedPeer.h"
 #include "transport_fixture.h"
 
@@ -41,14 +42,8 @@ class LoopbackTest : public TransportTest {
   // Runs frames until `done` holds or the peer's script is bounded out; `advanceMs` is
   // how far the fake clock moves per frame (0 keeps the send step from ever firing).
   bool RunUntil(const std::function<bool()>& done, uint32_t advanceMs = 30) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      if (auto* tcp = transport.TcpSocket()) tcp->Wait(2);
-      transport.Poll();
-      transport.CY_DelSedQueue();
-      transport.CY_DelRevQueue();
-      clock.Advance(advanceMs);
-    }
-    return done();
+    return testing_support::RunTransportUntil(
+        transport, [this, advanceMs] { clock.Advance(advanceMs); }, done);
   }
 
   // The peer's clock where a test gives it one; outlives the peer's thread.

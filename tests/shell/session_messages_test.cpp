@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/transport_run.h"
 #include "shell/DZ_GameStatus.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/PlayerLogin.h"
@@ -59,7 +60,7 @@ class SessionMessagesTest : public TransportTest {
 
   // One message as the server sends it, dispatched by the next frame.
   void Receive(const std::string& message) {
-    transport.ClientSocket1Read(TFCtrl::EncodeStream(FrameMessage(message), ctrl.CipherKey));
+    testing_support::ReadFromWire(transport, ctrl.CipherKey, message);
     Frame();
   }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A scene for the team tests: the player and other players in scene slots, the notice box,
-// the speaker box, the team's question boxes and the function bar on a UI harness, the team
-// messages on a connection that records what it sends, and a walk that answers as told.
+// A scene for the team tests on the game screen's stack: other players in scene slots, the
+// speaker box, the team's question boxes and the function bar, the team messages on the
+// connection, and a walk that answers as told.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
@@ -35,14 +36,7 @@ using testing_support::ScopedGlobal;
 using testing_support::ToHex;
 using testing_support::UIHarness;
 
-struct TNotice {
-  std::string Text;
-  int32_t Ms = 0;
-  bool operator==(const TNotice&) const = default;
-};
-inline void PrintTo(const TNotice& n, std::ostream* os) {
-  *os << "{" << ToHex(n.Text) << ", " << n.Ms << "}";
-}
+using TNotice = testing_support::TNoticeShown;
 
 inline constexpr int32_t kPlayerId = 500001;  // 21 A1 07 00
 inline constexpr int32_t kAnn = 600001;       // C1 27 09 00
@@ -60,14 +54,13 @@ inline void Vehicle(THuman& f, uint8_t kind) {
   f.Vehicle = std::move(vehicle);
 }
 
-class TeamScene : public testing::Test {
+class TeamScene : public testing_support::GameScreenTest {
  protected:
   TeamScene() {
     h.AddSolidPicture("panel22", 332, 168, 0x404040);
     h.AddSolidPicture("Form_Talk_3", 332, 168, 0x406040);
     for (const char* name : {"btn_ok_1", "btn_cancel_1", "Btn_Close_1"})
       h.AddSolidPicture(name, 56, 60, 0x808080);
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallTeamMessages(connect);
     player.Id = kPlayerId;
     player.Name = "Me";
@@ -122,25 +115,12 @@ class TeamScene : public testing::Test {
       m->TeamMembers = leader.TeamMembers;
     }
   }
-  // A server message given as hex bytes, the major first.
-  TDispatch Receive(std::string_view hex) {
-    const std::string bytes = testing_support::HexBytes(std::string(hex));
-    return connect.RevMessage(static_cast<uint8_t>(bytes[0]), std::string_view(bytes).substr(1));
-  }
-  std::vector<TNotice> Notices() const {
-    std::vector<TNotice> held;
-    for (int i = 1; i <= notices.LineCount; ++i)
-      held.push_back({notices.NoticeLines[static_cast<size_t>(i)].Text,
-                      notices.NoticeLines[static_cast<size_t>(i)].DurationMs});
-    return held;
-  }
+  std::vector<TNotice> Notices() const { return testing_support::NoticesShown(notices); }
   void ClearNotices() { notices.LineCount = 0; }
   void Frames(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += UIHarness::kFrameMs) h.Frame();
   }
 
-  UIHarness h;
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TCY_AskTeamMenu& ask = h.AddWindow<TCY_AskTeamMenu>();
   TCY_InviteTeamMenu& invite = h.AddWindow<TCY_InviteTeamMenu>();
@@ -149,16 +129,12 @@ class TeamScene : public testing::Test {
   TSe_SystemForm& options = h.AddWindow<TSe_SystemForm>();
   TForm1 form{nullptr};
   TFSceneData scenes;
-  TPlayer player;
   THumManage scene;
-  TFConnect connect;
   TCY_TeamManage manager;
   TWHumManage worldList;
-  std::vector<std::string> sent;
   std::vector<std::pair<int32_t, int32_t>> walks;
   std::vector<std::string> sounds;
   bool pathFound = true;
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> g1{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g2{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TCY_AskTeamMenu*> g3{CY_AskTeamMenu, &ask};
   ScopedGlobal<TCY_InviteTeamMenu*> g4{CY_InviteTeamMenu, &invite};
@@ -167,10 +143,7 @@ class TeamScene : public testing::Test {
   ScopedGlobal<TSe_SystemForm*> g7{Se_SystemForm, &options};
   ScopedGlobal<TForm1*> g8{Form1, &form};
   ScopedGlobal<TFSceneData*> g9{FSceneData, &scenes};
-  ScopedGlobal<TPlayer*> g10{g_Player, &player};
   ScopedGlobal<THumManage*> g11{g_HumManage, &scene};
-  ScopedGlobal<TFConnect*> g12{FConnect, &connect};
-  ScopedGlobal<bool> g13{SessionOpen, true};
   ScopedGlobal<TCY_TeamManage*> g14{CY_TeamManage, &manager};
   ScopedGlobal<TWHumManage*> g15{WHumManage, &worldList};
 };

@@ -1,6 +1,6 @@
 #pragma once
-// A trade on a small item and NPC table: the player, a trader standing in the scene, the
-// connection with its requests recorded as hex, the notice box and the three trade windows.
+// A trade on a small item and NPC table, on the game screen's stack: a trader standing in the
+// scene and the three trade windows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,8 +9,8 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "common/scoped_global.h"
-#include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "fight/FightNeighbours.h"
@@ -61,17 +61,9 @@ inline TItemRecord Item(uint16_t id, const std::string& name, uint8_t category, 
   return r;
 }
 
-struct TNoticeSeen {
-  std::string Text;
-  int32_t Ms = 0;
-  bool operator==(const TNoticeSeen&) const = default;
-};
+using TNoticeSeen = testing_support::TNoticeShown;
 
-inline void PrintTo(const TNoticeSeen& n, std::ostream* os) {
-  *os << "{" << ToHex(n.Text) << ", " << n.Ms << "}";
-}
-
-class TradeTest : public testing::Test {
+class TradeTest : public testing_support::GameScreenTest {
  public:
   TradeTest() {
     TItemRecord sword = Item(kSword, "Sword", 0, 1, 1);
@@ -90,7 +82,6 @@ class TradeTest : public testing::Test {
     look.Id = kLook;
     look.Name = "Look";
     npcs.Load(datwriters::MakeNpcDat({fox, look}));
-    connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     InstallMessageFamilies(connect);
     CreateHumManage();
     CreateTradeManagers();
@@ -120,45 +111,26 @@ class TradeTest : public testing::Test {
     figure.Kind = kKindOtherPlayer;
     return figure;
   }
-  // A whole server message (major first), in hex.
-  void Receive(const std::string& hex) {
-    const std::string bytes = HexBytes(hex);
-    connect.RevMessage(static_cast<uint8_t>(bytes[0]), std::string_view(bytes).substr(1));
-  }
-  TNoticeSeen LastNotice() const {
-    if (notices.LineCount == 0) return {};
-    const auto& line = notices.NoticeLines[notices.LineCount];
-    return {line.Text, line.DurationMs};
-  }
   void ClearNotices() { notices.ClearLines(); }
   void PutInBag(int slot, uint16_t item, int count) {
     stores.Bag[slot].Clear();
     stores.Bag[slot].SetItem(item, count, TItemAttributes{});
   }
 
-  UIHarness h;
   TFItem table;
   TFNpc npcs;
   TPlayerStores stores;
   TThingManage manage;
-  TFConnect connect;
-  std::vector<std::string> sent;
-  TPlayer player;
   TForm1 form{nullptr};
   ScopedGlobal<TFItem*> g1{FItem, &table};
   ScopedGlobal<TFNpc*> g2{FNpc, &npcs};
   ScopedGlobal<TPlayerStores*> g3{PlayerStores, &stores};
   ScopedGlobal<TThingManage*> g4{ThingManage, &manage};
-  ScopedGlobal<TFConnect*> g5{FConnect, &connect};
-  ScopedGlobal<bool> g6{SessionOpen, true};
-  ScopedGlobal<TPlayer*> g7{g_Player, &player};
   ScopedGlobal<TForm1*> g8{Form1, &form};
-  TRe_TalkMsgFormPlus_1& notices = h.AddWindow<TRe_TalkMsgFormPlus_1>();
   TSe_SystemForm& system = h.AddWindow<TSe_SystemForm>();
   TRe_TradeItemForm& items = h.AddWindow<TRe_TradeItemForm>();
   TCY_TradeFNpcMenu& pets = h.AddWindow<TCY_TradeFNpcMenu>();
   TRe_TradeUtensilForm& utensils = h.AddWindow<TRe_TradeUtensilForm>();
-  ScopedGlobal<TRe_TalkMsgFormPlus_1*> w1{Re_TalkMsgFormPlus_1, &notices};
   ScopedGlobal<TSe_SystemForm*> w2{Se_SystemForm, &system};
   ScopedGlobal<TRe_TradeItemForm*> w3{Re_TradeItemForm, &items};
   ScopedGlobal<TCY_TradeFNpcMenu*> w4{CY_TradeFNpcMenu, &pets};

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/golden_frame.h"
 #include "common/scoped_global.h"
 #include "graphics/wb_jil.h"
@@ -62,6 +64,25 @@ class SampleMapsTest : public MapTest {
 
   void ExpectGolden(const std::string& name, uint64_t digest) {
     testing_support::ExpectGoldenFrame(frame_, name, digest);
+  }
+  // Draws the door's lights and answers the box of the pixels they changed.
+  TRect DrawLightsChanging(TCY_Door& door) {
+    const std::vector<uint16_t> before = frame_;
+    door.DrawLights(*map_, Frame());
+    TRect box{800, 600, 0, 0};
+    for (int y = 0; y < 600; ++y) {
+      for (int x = 0; x < 800; ++x) {
+        if (frame_[size_t(y) * 800 + x] == before[size_t(y) * 800 + x]) continue;
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+               std::max(box.Bottom, y + 1)};
+      }
+    }
+    return box.Right == 0 ? TRect{} : box;
+  }
+  static void ExpectAround(const TRect& box, int32_t x, int32_t y) {
+    EXPECT_TRUE(box.Left <= x && x < box.Right && box.Top <= y && y < box.Bottom)
+        << "(" << x << ", " << y << ") outside (" << box.Left << ", " << box.Top << ")-("
+        << box.Right << ", " << box.Bottom << ")";
   }
 };
 
@@ -216,7 +237,9 @@ TEST_F(SampleMapsTest, GoldenFrameOfTheTown) {
   FrameStamp = 10;
   map_->DrawGround(Frame());
   map_->DrawGroundObjectsByDepth(Frame());
-  door.DrawLights(*map_, Frame());
+  // The light shows over the door's point on the screen.
+  const TRect light = DrawLightsChanging(door);
+  ExpectAround(light, 1000 - map_->ViewX, 600 - map_->ViewY);
   ExpectGolden("town", 0x2cf47d7bf1a3b955);
 }
 
@@ -228,7 +251,8 @@ TEST_F(SampleMapsTest, GoldenFrameOfTheTileMap) {
   }
   TCY_Door door;
   door.AddLight("SmallDoorLight", 500, 300, 4, 300, 24);
-  door.DrawLights(*map_, Frame());
+  const TRect light = DrawLightsChanging(door);
+  ExpectAround(light, 500 - map_->ViewX, 300 - map_->ViewY);
   ExpectGolden("tiles", 0xc6db20f8ee95ba10);
 }
 
@@ -243,6 +267,11 @@ TEST_F(SampleMapsTest, GoldenFrameOfASeaMap) {
   LoadMap(58001);
   map_->SetViewOrigin(100, 0);
   map_->DrawGround(Frame());
+  // The sea's tiles are blue; the island's cell has no tile and shows the green ground.
+  const auto green = [this](int x, int y) { return (Pixel(x, y) >> 5 & 0x3F) / 2; };
+  const auto blue = [this](int x, int y) { return Pixel(x, y) & 0x1F; };
+  EXPECT_GT(blue(200, 100), green(200, 100)) << "the sea";
+  EXPECT_GT(green(600, 540), blue(600, 540)) << "the island";
   ExpectGolden("sea", 0xf02bcf1dfc9206f5);
 }
 
