@@ -1,5 +1,7 @@
 #include "Features.h"
 
+#include <initializer_list>
+
 #include "app/FigureMessageLinks.h"
 #include "app/MapViewLinks.h"
 #include "app/PetLinks.h"
@@ -380,13 +382,13 @@ void JoinCentreEffectToEvents() {
 }
 
 // A click on a figure tells the fight of its requests (in the cursor kinds of the function
-// button bar) before the tools of the events; the options window's PK switch reaches the
-// challenge.
+// button bar); the options window's PK switch reaches the challenge.
 void JoinFightRequestsToFigureClicks() {
-  FigureNeighbours.ClickTool.Link(
-      [events = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (!FightClickTool(tool, figure)) Call(events, tool, figure);
-      });
+  for (const TClickTool tool : {TClickTool::kFightRequest1, TClickTool::kFightRequest2,
+                                TClickTool::kFightRequest3, TClickTool::kFightManager}) {
+    RegisterClickTool(
+        tool, [tool](THuman& figure) { FightClickTool(tool, figure); }, "fight");
+  }
   FightNeighbours.PkSwitchOff = [] { return Se_SystemForm && Se_SystemForm->Switch(1) == 2; };
 }
 

@@ -101,11 +101,8 @@ void SetUpFigureMessages(TForm1& form) {
     RepeatGathering();
   });
   form.InputHooks.UseItemOfPendingKind = [](int32_t x, int32_t y) { LaunchArmedItem(x, y); };
-  FigureNeighbours.ClickTool.Link(
-      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (tool == TClickTool::kGather) StartGathering(figure);
-        Call(others, tool, figure);
-      });
+  RegisterClickTool(
+      TClickTool::kGather, [](THuman& figure) { StartGathering(figure); }, "gathering");
   FlowSteps.EnterScene.Add(TEnterSceneStep::kPlayerSceneFields, [] {
     if (!g_Player) return;
     const uint16_t scene = g_Player->SceneId;

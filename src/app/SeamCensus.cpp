@@ -124,6 +124,11 @@ class TStructCensus {
         taken.FilledBy.push_back(PlaceOfFill(fill));
         taken.FilledTwice = taken.FilledTwice || fill.OverFilled;
       }
+    } else if constexpr (requires { field.Owners(); }) {
+      // A list of listeners: each listener by its owner, in the list's order.
+      taken.Recorded = true;
+      for (const std::string& listener : field.Owners())
+        taken.FilledBy.push_back(listener + " (listener)");
     }
     census_.Entries.push_back(std::move(taken));
     Place(field);
@@ -153,6 +158,33 @@ class TStructCensus {
 #define SEAM_ENTRY(field, owner) taken.Entry(#field, owner, s.field, false)
 #define SEAM_WAITING(field, waitsFor) taken.Entry(#field, waitsFor, s.field, true)
 #define SEAM_PLAIN(field) taken.Plain(s.field)
+
+// The click tools, each named with the owner that handles it or with what it waits for.
+class TClickToolCensus {
+ public:
+  TClickToolCensus(TSeamCensus& census, const TClickTools& tools)
+      : census_(census), tools_(tools) {}
+  TClickToolCensus(const TClickToolCensus&) = delete;
+  TClickToolCensus& operator=(const TClickToolCensus&) = delete;
+  ~TClickToolCensus() {
+    census_.ClickToolsNamed = named_.size();
+    census_.ClickToolsDistinct =
+        std::set<TClickTool>(named_.begin(), named_.end()).size() == named_.size();
+  }
+  void Tool(const char* name, TClickTool tool, const char* owner, bool waiting) {
+    named_.push_back(tool);
+    census_.Keys.push_back(
+        TRegistryKey{"click tool", name, owner, std::string(tools_.OwnerOf(tool)), waiting});
+  }
+
+ private:
+  TSeamCensus& census_;
+  const TClickTools& tools_;
+  std::vector<TClickTool> named_;
+};
+
+#define CLICK_TOOL(tool, owner) tools.Tool(#tool, TClickTool::tool, owner, false)
+#define CLICK_TOOL_WAITING(tool, waitsFor) tools.Tool(#tool, TClickTool::tool, waitsFor, true)
 
 }  // namespace
 
@@ -615,7 +647,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(IsSiegeScene, "siege scene rules");
     SEAM_WAITING(IsPkArenaScene, "organisation");
     SEAM_ENTRY(DrawMakeThingTimer, "player state");
-    SEAM_ENTRY(ClickTool, "quests");
+    SEAM_PLAIN(ClickTools);
     SEAM_ENTRY(PlayerBusy, "event windows");
     SEAM_WAITING(Stalling, "trade");
     SEAM_WAITING(RemoteControlling, "services");
@@ -1065,7 +1097,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlaceVehicle, "vehicles");
     SEAM_ENTRY(StartFishing, "gathering");
     SEAM_WAITING(StartAutoPlay, "services");
-    SEAM_ENTRY(OpenItemWindow, "item windows");
+    SEAM_PLAIN(ItemWindows);
     SEAM_ENTRY(AskChoice, "item windows");
     SEAM_ENTRY(SkillsLostAtStats, "fight");
   }
@@ -1217,7 +1249,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TradeLockLoaded, "trade safety lock");
     SEAM_ENTRY(BattleRoyaleScene, "siege scene rules");
     SEAM_ENTRY(SiegeArea, "siege scene rules");
-    SEAM_ENTRY(BlockingWindowShown, "services");
+    SEAM_ENTRY(BlockingWindowShown, "window groups");
     SEAM_ENTRY(SetObjectSign, "quests");
     SEAM_WAITING(FriendCount, "social");
     SEAM_WAITING(MallListReceived, "trade");
@@ -1378,6 +1410,38 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(MaidBusy, "trade");
     SEAM_WAITING(ToggleMonsterBook, "services");
   }
+  // The item windows as the program registered them, by item id.
+  for (const auto& [item, entry] : ItemRuleNeighbours.ItemWindows.Entries())
+    census.Keys.push_back(
+        TRegistryKey{"item window", std::to_string(item), entry.Owner, entry.Owner, false});
+  {
+    TClickToolCensus tools(census, FigureNeighbours.ClickTools);
+    CLICK_TOOL(kSkillTarget, "fight");
+    CLICK_TOOL(kTransmit, "GPS and teleporter");
+    CLICK_TOOL(kHotKey, "hot keys");
+    CLICK_TOOL_WAITING(kPicnic, "services");
+    CLICK_TOOL(kTrade, "player trade");
+    CLICK_TOOL(kPetTrade, "player trade");
+    CLICK_TOOL(kUtensilTrade, "player trade");
+    CLICK_TOOL_WAITING(kAddFriend, "social");
+    CLICK_TOOL(kGmTool1, "gm");
+    CLICK_TOOL(kGmTool2, "gm");
+    CLICK_TOOL(kGmTool3, "gm");
+    CLICK_TOOL(kOrganInvite, "organisation manager");
+    CLICK_TOOL(kPlayerHotKey, "hot keys");
+    CLICK_TOOL(kTeamInvite, "teams");
+    CLICK_TOOL(kTeamRequest, "teams");
+    CLICK_TOOL(kFightRequest1, "fight");
+    CLICK_TOOL(kFightRequest2, "fight");
+    CLICK_TOOL(kFightRequest3, "fight");
+    CLICK_TOOL(kEndSkillTarget, "fight");
+    CLICK_TOOL(kFightManager, "fight");
+    CLICK_TOOL(kTalk, "quests");
+    CLICK_TOOL(kGather, "gathering");
+    CLICK_TOOL_WAITING(kShop, "trade");
+    CLICK_TOOL(kRideMenu, "teams");
+    CLICK_TOOL_WAITING(kEnterTent, "housing");
+  }
   {
     const TFNpcTeamMenuNeighbours& s = FNpcTeamMenuNeighbours;
     TStructCensus taken(census, "TFNpcTeamMenuNeighbours", s);
@@ -1406,3 +1470,5 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
 
 #undef SEAM_ENTRY
 #undef SEAM_PLAIN
+#undef CLICK_TOOL
+#undef CLICK_TOOL_WAITING

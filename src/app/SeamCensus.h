@@ -51,9 +51,27 @@ struct TSeamCoverage {
   bool Distinct = true;
 };
 
+// One key of a registry (a click tool, an item id) and who handles it. The census names every
+// click tool with its owner, or with what it waits for; the item windows are taken as the
+// program registered them.
+struct TRegistryKey {
+  std::string Registry;  // "click tool", "item window"
+  std::string Key;       // the click tool's name, the item id
+  // The owner the census names, or, for a waiting key, what it waits for; for a key the
+  // census does not name, the owner that registered it.
+  std::string Owner;
+  // The owner whose handler the running program registered; empty when none did.
+  std::string RegisteredBy;
+  bool Waiting = false;
+};
+
 struct TSeamCensus {
   std::vector<TSeamEntry> Entries;
   std::vector<TSeamCoverage> Coverage;
+  std::vector<TRegistryKey> Keys;
+  // The click tools the census names, and whether each is named once.
+  size_t ClickToolsNamed = 0;
+  bool ClickToolsDistinct = true;
 };
 
 // Every entry as the program has it now. The form's own structs, the toolkit's and the

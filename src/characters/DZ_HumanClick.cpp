@@ -28,7 +28,7 @@ constexpr uint32_t kRefusalMs = 2000;
 constexpr uint8_t kRidablePetKind = 9;
 
 void Tell(TClickTool tool, THuman& figure) {
-  if (FigureNeighbours.ClickTool) FigureNeighbours.ClickTool(tool, figure);
+  TellClickTool(tool, figure);
 }
 
 void Refuse(const std::string& text) {

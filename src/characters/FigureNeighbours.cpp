@@ -1,5 +1,9 @@
 #include "characters/FigureNeighbours.h"
 
+#include <functional>
+#include <string_view>
+#include <utility>
+
 #include "characters/DZ_Human.h"
 #include "graphics/CY_WMG.h"
 #include "shell/DZ_GameGlobals.h"
@@ -26,3 +30,12 @@ TFigureNeighbours DefaultFigureNeighbours() {
 }
 
 TFigureNeighbours FigureNeighbours = DefaultFigureNeighbours();
+
+bool RegisterClickTool(TClickTool tool, std::function<void(THuman& figure)> handler,
+                       std::string_view owner) {
+  return FigureNeighbours.ClickTools.Register(tool, std::move(handler), owner);
+}
+
+void TellClickTool(TClickTool tool, THuman& figure) {
+  FigureNeighbours.ClickTools.Dispatch(tool, figure);
+}

@@ -8,9 +8,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "support/geometry.h"
+#include "support/registry.h"
 #include "support/seam.h"
 #include "support/seam_calls.h"
 
@@ -43,7 +45,8 @@ enum class TFigureInfo : uint8_t {
 };
 
 // The features a click on a figure tells, in the order a click reaches them. Each acts only
-// in its own mouse mode and with its own refusals, which are the feature's.
+// in its own mouse mode and with its own refusals, which are the feature's. Each tool has one
+// handler, registered by its feature with RegisterClickTool.
 enum class TClickTool : uint8_t {
   kSkillTarget,  // a skill waiting for a target is used on the figure
   kTransmit,     // the transmit window of the player's vehicle
@@ -71,6 +74,10 @@ enum class TClickTool : uint8_t {
   kRideMenu,        // the riding menu remembers the pet and asks
   kEnterTent,
 };
+inline constexpr int kClickToolCount = static_cast<int>(TClickTool::kEnterTent) + 1;
+
+// The handlers of the click tools, one owner each.
+using TClickTools = TRegistry<TClickTool, void(THuman& figure)>;
 
 struct TFigureNeighbours {
   // The system notice box: a text shown for `ms` milliseconds.
@@ -186,13 +193,14 @@ struct TFigureNeighbours {
   TSeam<bool(uint16_t sceneId)> IsPkArenaScene;
   // The making timer over the player's working pet (nothing).
   TSeam<void(THuman& pet, const TDrawTarget& target)> DrawMakeThingTimer;
-  // Clicks: a feature told of the clicked figure (nothing); the player is busy in a
+  // Clicks: the features' handlers of the click tools (RegisterClickTool; a tool no one
+  // registered does nothing); the player is busy in a
   // dialogue, stalls, remote-controls a vehicle, may ride a pet, has it as its fighting pet,
   // the player is in his own house, the NPC offers gathering the
   // player's tool fits, the NPC has a shop, the team leader's members may use a vehicle (the
   // default answers no, but for the members: yes). The main form's mouse mode, the held
   // mouse and the running event are the shell's, read where it keeps them.
-  TSeam<void(TClickTool tool, THuman& figure)> ClickTool;
+  TClickTools ClickTools{"click tool"};
   TSeam<bool()> PlayerBusy;
   TSeam<bool()> Stalling;
   TSeam<bool()> RemoteControlling;
@@ -281,3 +289,11 @@ extern TFigureNeighbours FigureNeighbours;
 
 // The defaults, as the program starts with them (tests put them back after replacing some).
 TFigureNeighbours DefaultFigureNeighbours();
+
+// Makes `handler` the one handler of a click tool, for `owner` (a census owner). A tool
+// already registered keeps its first owner: the second registration is refused, logged as an
+// error and answered false.
+bool RegisterClickTool(TClickTool tool, std::function<void(THuman& figure)> handler,
+                       std::string_view owner);
+// A click tells a tool: its handler, if a feature registered one.
+void TellClickTool(TClickTool tool, THuman& figure);

@@ -858,22 +858,24 @@ void SetUpSkillForm(TForm1& form) {
     Re_SkillForm->CancelSkillTarget();
     return true;
   };
-  // The figure click's other tools keep their owner; the skill's two are answered here.
-  FigureNeighbours.ClickTool.Link(
-      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
+  // The figure click's two skill tools: a waiting skill is cast on the figure, or its wait
+  // ends.
+  RegisterClickTool(
+      TClickTool::kSkillTarget,
+      [](THuman& figure) {
         TRe_SkillForm* skills = Re_SkillForm;
-        if (tool == TClickTool::kSkillTarget && skills != nullptr && skills->Targeting()) {
-          if (figure.Kind == kKindPet) {
-            skills->CastOnTarget(4, figure.Id, figure.OwnerId);
-          } else {
-            skills->CastOnTarget(kPlayerTarget, figure.Id, 0);
-          }
-          return;
+        if (skills == nullptr || !skills->Targeting()) return;
+        if (figure.Kind == kKindPet) {
+          skills->CastOnTarget(4, figure.Id, figure.OwnerId);
+        } else {
+          skills->CastOnTarget(kPlayerTarget, figure.Id, 0);
         }
-        if (tool == TClickTool::kEndSkillTarget && skills != nullptr && skills->Targeting()) {
-          skills->CancelSkillTarget();
-          return;
-        }
-        if (others) others(tool, figure);
-      });
+      },
+      "fight");
+  RegisterClickTool(
+      TClickTool::kEndSkillTarget,
+      [](THuman&) {
+        if (Re_SkillForm != nullptr && Re_SkillForm->Targeting()) Re_SkillForm->CancelSkillTarget();
+      },
+      "fight");
 }

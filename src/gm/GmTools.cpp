@@ -70,15 +70,25 @@ void InstallGmTools() {
     const platform::FormControl* box = GmForm ? GmForm->Form.Find("戴耳機"_b5) : nullptr;
     return box != nullptr && box->checked;
   };
-  // The other tools of a figure click belong to their own features.
-  FigureNeighbours.ClickTool.Link(
-      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (others) others(tool, figure);
-        if (!AC_GMForm) return;
-        if (tool == TClickTool::kGmTool1) AC_GMForm->PickQuestionTarget(figure.Id);
-        if (tool == TClickTool::kGmTool2) AC_GMForm->PickMuteTarget(figure.Id);
-        if (tool == TClickTool::kGmTool3) AC_GMForm->PickReleaseTarget(figure.Id);
-      });
+  // The GM tools of a figure click: the clicked figure becomes the tool's target.
+  RegisterClickTool(
+      TClickTool::kGmTool1,
+      [](THuman& figure) {
+        if (AC_GMForm) AC_GMForm->PickQuestionTarget(figure.Id);
+      },
+      "gm");
+  RegisterClickTool(
+      TClickTool::kGmTool2,
+      [](THuman& figure) {
+        if (AC_GMForm) AC_GMForm->PickMuteTarget(figure.Id);
+      },
+      "gm");
+  RegisterClickTool(
+      TClickTool::kGmTool3,
+      [](THuman& figure) {
+        if (AC_GMForm) AC_GMForm->PickReleaseTarget(figure.Id);
+      },
+      "gm");
 }
 
 void SetUpGmTools(TForm1& form) {

@@ -52,12 +52,12 @@ void InstallOrganisations() {
   HudNeighbours.BattleRoyaleScene = [](uint16_t sceneId) {
     return TBrManage::IsBattleRoyaleScene(sceneId);
   };
-  FigureNeighbours.ClickTool.Link(
-      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (tool == TClickTool::kOrganInvite && CY_OrganManage)
-          CY_OrganManage->InviteSelectedHuman(figure);
-        Call(others, tool, figure);
-      });
+  RegisterClickTool(
+      TClickTool::kOrganInvite,
+      [](THuman& figure) {
+        if (CY_OrganManage) CY_OrganManage->InviteSelectedHuman(figure);
+      },
+      "organisation manager");
 }
 
 void SetUpOrganisations(TForm1& form) {

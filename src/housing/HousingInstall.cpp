@@ -243,12 +243,12 @@ bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
 void SetUpHousing(TForm1& form) {
   // The cell under the mouse follows it on a house floor before the way mark sees the move,
   // so that a drop names the cell it was let go over.
-  form.InputHooks.HomeMouseMove.Link(
-      [next = form.InputHooks.HomeMouseMove.Function()](int32_t x, int32_t y) {
+  form.InputHooks.HomeMouseMove.AddFirst(
+      [](int32_t x, int32_t y) {
         if (OnHouseFloor())
           PlayerHomeGrid().PickPiece(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
-        if (next) next(x, y);
-      });
+      },
+      "housing");
 }
 
 void SyncUtensilSeats() {

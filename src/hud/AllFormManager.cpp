@@ -103,10 +103,12 @@ bool ClickEventNpcBlocked() {
 
 void InstallWindowGroups() {
   SceneNeighbours.HideSceneWindows = [] { HideSceneWindows(); };
-  // The windows that take every press while they are up; each further one adds its class.
-  HudNeighbours.BlockingWindowShown = [] {
-    return AnyWindowShown({"TPetCareerForm", "TParkForm"});
-  };
+  // The windows that take every press while they are up; other features listen beside these.
+  HudNeighbours.BlockingWindowShown.Add(
+      [] {
+        return AnyWindowShown({"TPetCareerForm", "TParkForm"});
+      },
+      "window groups");
   PictureViewerNeighbours.HideMainScreenBars = [] { HideMainScreenBars(); };
 }
 

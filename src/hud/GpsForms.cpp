@@ -478,18 +478,19 @@ void InstallGpsWindows() {
     if (g_Player != nullptr) g_Player->StartTeleportEffect();
   };
   // The driver clicking himself opens the destinations of the vehicle's way kind.
-  FigureNeighbours.ClickTool.Link(
-      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (tool == TClickTool::kTransmit && WS_TransmiForm != nullptr && g_Player != nullptr &&
-            &figure == g_Player && g_Player->VehicleState == 2) {
+  RegisterClickTool(
+      TClickTool::kTransmit,
+      [](THuman& figure) {
+        if (WS_TransmiForm != nullptr && g_Player != nullptr && &figure == g_Player &&
+            g_Player->VehicleState == 2) {
           const int kind = DrivenWayKind();
           if (kind >= 1 && kind <= 3) {
             WS_TransmiForm->Mode = kind;
             WS_TransmiForm->Show();
           }
         }
-        Call(others, tool, figure);
-      });
+      },
+      "GPS and teleporter");
 }
 
 namespace {

@@ -223,7 +223,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     return HotKeyUseNotice("戰鬥中不能兌換交通工具"_b5, 2000);
   // The world map's compass use (its owner looks at the slot).
   if (id == kCompass && !fighting) {
-    return Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+    return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   if (s == 0) return;
   switch (item.Kind) {
@@ -259,7 +259,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
       break;
     default:
       if (item.Kind == 107 && FItem->GetKind107SubIndex(id) != 0) {
-        Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+        OpenItemWindow(static_cast<uint8_t>(s), id);
         return;
       }
       return Use(s);
@@ -316,13 +316,13 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
   if (id == kBalloon) {
     if (Yes(ItemRuleNeighbours.InHomeScene)) return HotKeyUseNotice("在家不可使用"_b5, 2000);
     if (fighting) return HotKeyUseNotice("戰鬥中不可使用"_b5, 2000);
-    return Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+    return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   // The picnic and experience boxes open their windows when a box can be taken; otherwise
   // the rules go on.
   if ((id == kPicnicBox || id == kExpBox) && Ask(HotKeyNeighbours.OpenFoodBox, false, id)) return;
   if (id == kStorageTank) {
-    return Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(s), id);
+    return OpenItemWindow(static_cast<uint8_t>(s), id);
   }
   if (item.Category == 17 || item.Category == 26)
     return HotKeyUseNotice("快捷列無法使用禮盒"_b5, 1500);
@@ -514,25 +514,25 @@ void SetUpHotKeyInput(TForm1& form) {
   form.InputHooks.UseHotKey = [](int cell) {
     if (Se_HotKeyForm) Se_HotKeyForm->UseHotKey(cell);
   };
-  // The figure click's hot-key tools, before whatever the click reached already.
-  FigureNeighbours.ClickTool.Link(
-      [previous = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (Se_HotKeyForm != nullptr && g_Player != nullptr) {
-          if (tool == TClickTool::kHotKey) {
-            if (&figure == g_Player) {
-              Se_HotKeyForm->UseHeldOnSelf();
-            } else {
-              for (uint8_t slot = 1; slot <= 4; ++slot) {
-                if (g_Player->Pet(slot) == &figure) Se_HotKeyForm->UseHeldOnPet(slot);
-              }
-            }
-            return;
-          }
-          if (tool == TClickTool::kPlayerHotKey) {
-            if (Se_HotKeyForm->HeldId != 0) Se_HotKeyForm->CancelHeld();
-            return;
+  // The figure click's hot-key tools.
+  RegisterClickTool(
+      TClickTool::kHotKey,
+      [](THuman& figure) {
+        if (Se_HotKeyForm == nullptr || g_Player == nullptr) return;
+        if (&figure == g_Player) {
+          Se_HotKeyForm->UseHeldOnSelf();
+        } else {
+          for (uint8_t slot = 1; slot <= 4; ++slot) {
+            if (g_Player->Pet(slot) == &figure) Se_HotKeyForm->UseHeldOnPet(slot);
           }
         }
-        if (previous) previous(tool, figure);
-      });
+      },
+      "hot keys");
+  RegisterClickTool(
+      TClickTool::kPlayerHotKey,
+      [](THuman&) {
+        if (Se_HotKeyForm != nullptr && g_Player != nullptr && Se_HotKeyForm->HeldId != 0)
+          Se_HotKeyForm->CancelHeld();
+      },
+      "hot keys");
 }

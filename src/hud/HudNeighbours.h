@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "support/registry.h"
 #include "support/seam.h"
 
 class TSe_GrBasic;
@@ -24,8 +25,9 @@ struct THudNeighbours {
   TSeam<bool(uint16_t sceneId)> BattleRoyaleScene;
   TSeam<bool(uint16_t sceneId)> SiegeArea;
   // A window of the careers, points shop, park, notice board, cash machines or furniture
-  // mail that takes every press while it is up (false).
-  TSeam<bool()> BlockingWindowShown;
+  // mail that takes every press while it is up: each feature with such windows listens, and
+  // any of them answering yes is enough (no listener: false).
+  TListeners<bool()> BlockingWindowShown;
   // The mini-map sign of entry `index` of the event manager's first (kind 2) or second
   // (kind 3) object list; an index outside the list or an empty entry changes nothing.
   TSeam<void(uint8_t kind, uint16_t index, uint8_t sign)> SetObjectSign;

@@ -370,5 +370,5 @@ void CollectSkillsLostAtStats(uint8_t career, uint16_t v1, uint16_t v2, uint16_t
 
 bool IsBlockingWindowShown() {
   if (g_Player != nullptr && g_Player->PointsShopBusy != 0) return true;
-  return Ask(HudNeighbours.BlockingWindowShown, false);
+  return HudNeighbours.BlockingWindowShown.Any();
 }

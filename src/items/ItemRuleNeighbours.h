@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "support/registry.h"
 #include "support/seam.h"
 
 class TSe_GrBasic;
@@ -148,7 +150,9 @@ struct TItemRuleNeighbours {
   TSeam<void(uint8_t slot)> PlaceVehicle;
   TSeam<void(uint8_t slot)> StartFishing;
   TSeam<void(uint8_t slot)> StartAutoPlay;
-  TSeam<void(uint8_t slot, uint16_t itemId)> OpenItemWindow;
+  // The windows that an item opens, by item id, each with its owner (RegisterItemWindow);
+  // an item no window registered opens nothing.
+  TRegistry<uint16_t, void(uint8_t slot, uint16_t itemId)> ItemWindows{"item window"};
   // A choice list (title, lines separated by "\r"); `chosen` gets the 0-based choice.
   TSeam<void(const std::string& title, const std::string& lines, TSeam<void(int chosen)> chosen)>
       AskChoice;
@@ -156,3 +160,16 @@ struct TItemRuleNeighbours {
   TSeam<std::string(uint8_t ability)> SkillsLostAtStats;
 };
 extern TItemRuleNeighbours ItemRuleNeighbours;
+
+// Makes `open` the window of item `itemId`, for `owner` (a census owner). An item that has
+// its window keeps its first owner: the second registration is refused, logged as an error
+// and answered false.
+bool RegisterItemWindow(uint16_t itemId, std::function<void(uint8_t slot, uint16_t itemId)> open,
+                        std::string_view owner);
+// The same for every item id that `names` accepts (an item table predicate); false when any
+// of them was refused.
+bool RegisterItemWindows(const std::function<bool(uint16_t itemId)>& names,
+                         const std::function<void(uint8_t slot, uint16_t itemId)>& open,
+                         std::string_view owner);
+// The bag item in `slot` opens its window, if a feature registered one for it.
+void OpenItemWindow(uint8_t slot, uint16_t itemId);

@@ -2,7 +2,10 @@
 // cell, another window's widget or the world means, by the roles of the source cell and the
 // target. Most rules only check and hand the item to the window that owns the target.
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
@@ -23,6 +26,26 @@
 #include "world/AC_SceneData.h"
 
 TItemRuleNeighbours ItemRuleNeighbours;
+
+bool RegisterItemWindow(uint16_t itemId, std::function<void(uint8_t slot, uint16_t itemId)> open,
+                        std::string_view owner) {
+  return ItemRuleNeighbours.ItemWindows.Register(itemId, std::move(open), owner);
+}
+
+bool RegisterItemWindows(const std::function<bool(uint16_t itemId)>& names,
+                         const std::function<void(uint8_t slot, uint16_t itemId)>& open,
+                         std::string_view owner) {
+  bool all = true;
+  for (uint32_t id = 1; id <= 0xFFFF; ++id) {
+    const auto itemId = static_cast<uint16_t>(id);
+    if (names(itemId)) all = RegisterItemWindow(itemId, open, owner) && all;
+  }
+  return all;
+}
+
+void OpenItemWindow(uint8_t slot, uint16_t itemId) {
+  ItemRuleNeighbours.ItemWindows.Dispatch(itemId, slot, itemId);
+}
 
 namespace {
 

@@ -299,19 +299,19 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     tm.PendingSlot = slot;
     return Send(kItemMajor, kBoxRequest);
   }
-  if (id == 34179 || id == 34376 || id == 34377) return Call(n.OpenItemWindow, slot, id);
+  if (id == 34179 || id == 34376 || id == 34377) return OpenItemWindow(slot, id);
   if (kind == kNotebookKind) {
     if (IsFighting(g_Player)) return;
-    Call(n.OpenItemWindow, slot, id);
+    OpenItemWindow(slot, id);
     return Hide();
   }
   if (TFItem::IsId34106(id)) {
     if (IsFighting(g_Player)) return;
     return Send(kHomeMajor, kItem34106Sub);
   }
-  if (FItem->SelectUseMode(id)) return Call(n.OpenItemWindow, slot, id);
+  if (FItem->SelectUseMode(id)) return OpenItemWindow(slot, id);
   if (kind == kCollectionKind || kind == kBookKind) {
-    Call(n.OpenItemWindow, slot, id);
+    OpenItemWindow(slot, id);
     return Hide();
   }
   if (category == kFightItemCategory) {
@@ -338,11 +338,11 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
   }
   if (id == 34167 || id == 34170 || id == 34194 || id == 34200 || id == 34515 || id == 34516 ||
       id == 34198 || id == 34631 || TFItem::GetReinforceItemIndex(id) != 0 || id == 34399) {
-    return Call(n.OpenItemWindow, slot, id);
+    return OpenItemWindow(slot, id);
   }
   if (id == 34269 || id == 34289 || id == 34350 || id == 34351 || category == kGiftCardCategory) {
     Hide();
-    return Call(n.OpenItemWindow, slot, id);
+    return OpenItemWindow(slot, id);
   }
   if (const int useKind = TFItem::GetSpecialUseKind(id); useKind > 0) {
     if (IsFighting(g_Player)) return Notice(kNoticeFightNoUse, 1000);
@@ -376,7 +376,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
   if (TFItem::IsId34445(id)) {
     if (page != 0) return Notice("不適用此道具"_b5, 1500);
     if (IsFighting(g_Player)) return Notice(kNoticeFightMayNot, 2000);
-    return Call(n.OpenItemWindow, slot, id);
+    return OpenItemWindow(slot, id);
   }
   if (TFItem::IsId34378(id)) return AskOXChoice(Slot);
   if (kind == kRenameKind) {
@@ -404,7 +404,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
   if (const int forget = TFItem::GetSpecialUseKindB(id); forget == 1 || forget == 101) {
     return AskForget(Slot, forget);
   }
-  if (TFItem::IsCompassItem(id)) return Call(n.OpenItemWindow, slot, id);
+  if (TFItem::IsCompassItem(id)) return OpenItemWindow(slot, id);
   if (TFItem::IsId34517(id)) {
     tm.UseSlot = slot;
     tm.UseCount = 1;

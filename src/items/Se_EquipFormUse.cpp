@@ -117,7 +117,7 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
       return true;
     case 34232:
       if (Yes(n.SubstitutionBusy)) return Notice(kNoticeNotUsable, 2000), true;
-      Call(n.OpenItemWindow, slot, Id);
+      OpenItemWindow(slot, Id);
       return true;
     case 34165:
     case 34166: {
@@ -183,12 +183,12 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
       return true;
     case 34233:
       if (fight) return Notice(kNoticeFightMayNot, 2000), true;
-      Call(n.OpenItemWindow, slot, Id);
+      OpenItemWindow(slot, Id);
       return true;
     case 34325:
       if (Yes(n.InHomeScene)) return Notice("在家不可使用"_b5, 2000), true;
       if (fight) return Notice(kNoticeFightMayNot, 2000), true;
-      Call(n.OpenItemWindow, slot, Id);
+      OpenItemWindow(slot, Id);
       return true;
     default:
       break;
@@ -211,7 +211,7 @@ bool TSe_EquipForm2::UseSpecialItem(int32_t Slot, uint16_t Id) {
     return Notice("此物品只能在戰鬥中使用"_b5, 1000), true;
   }
   if (TFItem::GetCrystalGrade(Id) != 0) {
-    Call(n.OpenItemWindow, slot, Id);
+    OpenItemWindow(slot, Id);
     return true;
   }
   if (TFItem::GetId34157Kind(Id) == 1) return ReinforceSaddle(Slot), true;
@@ -235,7 +235,7 @@ void TSe_EquipForm2::AnswerMagnetChoice(int Chosen) {
   if (ThingManage == nullptr) return;
   const uint8_t slot = ThingManage->UseSlot;
   if (Chosen == 0) {
-    Call(ItemRuleNeighbours.OpenItemWindow, slot, uint16_t{34021});
+    OpenItemWindow(slot, uint16_t{34021});
     return;
   }
   if (Chosen == 1) {

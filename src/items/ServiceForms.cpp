@@ -803,43 +803,55 @@ void InstallServiceWindows() {
   });
 }
 
+namespace {
+
+// The item service windows, each opened by its own items.
+void OpenServiceWindow(uint8_t slot, uint16_t itemId) {
+  if (itemId == kSewingKit || itemId == kWeaponMold) {
+    if (HL_SewingKitForm == nullptr) return;
+    const uint8_t mode = itemId == kWeaponMold ? 2 : 1;
+    // Another mode clears both cells.
+    if (HL_SewingKitForm->Mode != mode && !HL_SewingKitForm->Busy) HL_SewingKitForm->Reset();
+    HL_SewingKitForm->Mode = mode;
+    HL_SewingKitForm->SetPicture(mode == 2 ? "Form_WeaponMold_1" : "Form_SewingKit_1",
+                                 HL_SewingKitForm->Left, HL_SewingKitForm->Top, 237, 288, true, 0,
+                                 0, 237, 288);
+    return HL_SewingKitForm->OpenWithTool(slot);
+  }
+  if (itemId == kPackedBox || itemId == kShopPackedBox) return UsePackedBox(slot);
+  if (itemId == kFuelTankItem) {
+    if (StoreTankForm != nullptr) StoreTankForm->UseTank(slot);
+    return;
+  }
+  if (itemId == kPackingBox || itemId == kShopPackingBox) {
+    if (PackingForm != nullptr) PackingForm->OpenWithTool(slot);
+    return;
+  }
+  if (itemId == kMagicBox) {
+    if (MagicBoxForm != nullptr) MagicBoxForm->OpenWithTool(slot);
+    return;
+  }
+  if (itemId == kHighMagicBox) {
+    if (HighMagicBoxForm == nullptr) return;
+    if (ThingManage == nullptr || ThingManage->CountFreeSlots() <= 1) {
+      return Notice("空間不足無法使用"_b5, 3000);
+    }
+    return HighMagicBoxForm->OpenWithTool(slot);
+  }
+  if (TFItem::GetReinforceItemIndex(itemId) != 0 && ReinforceForm != nullptr) {
+    ReinforceForm->OpenWithTool(slot);
+  }
+}
+
+}  // namespace
+
 void JoinServiceSeams() {
-  ItemRuleNeighbours.OpenItemWindow = [](uint8_t slot, uint16_t itemId) {
-    if (itemId == kSewingKit || itemId == kWeaponMold) {
-      if (HL_SewingKitForm == nullptr) return;
-      const uint8_t mode = itemId == kWeaponMold ? 2 : 1;
-      // Another mode clears both cells.
-      if (HL_SewingKitForm->Mode != mode && !HL_SewingKitForm->Busy) HL_SewingKitForm->Reset();
-      HL_SewingKitForm->Mode = mode;
-      HL_SewingKitForm->SetPicture(mode == 2 ? "Form_WeaponMold_1" : "Form_SewingKit_1",
-                                   HL_SewingKitForm->Left, HL_SewingKitForm->Top, 237, 288, true, 0,
-                                   0, 237, 288);
-      return HL_SewingKitForm->OpenWithTool(slot);
-    }
-    if (itemId == kPackedBox || itemId == kShopPackedBox) return UsePackedBox(slot);
-    if (itemId == kFuelTankItem) {
-      if (StoreTankForm != nullptr) StoreTankForm->UseTank(slot);
-      return;
-    }
-    if (itemId == kPackingBox || itemId == kShopPackingBox) {
-      if (PackingForm != nullptr) PackingForm->OpenWithTool(slot);
-      return;
-    }
-    if (itemId == kMagicBox) {
-      if (MagicBoxForm != nullptr) MagicBoxForm->OpenWithTool(slot);
-      return;
-    }
-    if (itemId == kHighMagicBox) {
-      if (HighMagicBoxForm == nullptr) return;
-      if (ThingManage == nullptr || ThingManage->CountFreeSlots() <= 1) {
-        return Notice("空間不足無法使用"_b5, 3000);
-      }
-      return HighMagicBoxForm->OpenWithTool(slot);
-    }
-    if (TFItem::GetReinforceItemIndex(itemId) != 0 && ReinforceForm != nullptr) {
-      ReinforceForm->OpenWithTool(slot);
-    }
-  };
+  for (const uint16_t item : {kSewingKit, kWeaponMold, kPackedBox, kShopPackedBox, kFuelTankItem,
+                              kPackingBox, kShopPackingBox, kMagicBox, kHighMagicBox})
+    RegisterItemWindow(item, OpenServiceWindow, "item windows");
+  // The forging items are the ones the item table gives a forging index.
+  RegisterItemWindows([](uint16_t item) { return TFItem::GetReinforceItemIndex(item) != 0; },
+                      OpenServiceWindow, "item windows");
   ItemRuleNeighbours.SewingKitStore = [](uint8_t slot, int target) {
     if (HL_SewingKitForm != nullptr) HL_SewingKitForm->DropPiece(slot, target);
   };

@@ -34,15 +34,13 @@ void InstallEventInput(TForm1& form) {
     return (EventManage && EventManage->QuestionOpen != 0) ||
            (CY_FNpcTeamMenu && CY_FNpcTeamMenu->MenuOpen == 1);
   };
-  // The talk is the event manager's; the other tools go to whoever took them before.
-  FigureNeighbours.ClickTool.Link(
-      [previous = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (tool == TClickTool::kTalk) {
-          if (EventManage) EventManage->ClickEventNpc();
-          return;
-        }
-        if (previous) previous(tool, figure);
-      });
+  // The talk is the event manager's.
+  RegisterClickTool(
+      TClickTool::kTalk,
+      [](THuman&) {
+        if (EventManage) EventManage->ClickEventNpc();
+      },
+      "quests");
   WalkNeighbours.ShowAllEventNpcs = [] { return ShowAllEventNpcs; };
 }
 

@@ -565,15 +565,13 @@ void InstallWorldMaps() {
   ItemUseNeighbours.UseMagicMap = [](uint8_t slot, uint8_t variant) {
     if (MagicMap) MagicMap->UseItem(slot, variant);
   };
-  // The compass is this window's; other items go on to the windows that own them.
-  ItemRuleNeighbours.OpenItemWindow.Link(
-      [others = ItemRuleNeighbours.OpenItemWindow.Function()](uint8_t slot, uint16_t itemId) {
-        if (TFItem::IsCompassItem(itemId)) {
-          if (HL_WorldMapForm) HL_WorldMapForm->UseCompass(slot);
-          return;
-        }
-        if (others) others(slot, itemId);
-      });
+  // The compass is this window's item.
+  RegisterItemWindows(
+      TFItem::IsCompassItem,
+      [](uint8_t slot, uint16_t) {
+        if (HL_WorldMapForm) HL_WorldMapForm->UseCompass(slot);
+      },
+      "mini-maps");
 }
 
 void InstallWorldMapMessages(TFConnect& connect) {

@@ -132,9 +132,11 @@ void InstallWaymark() {
 }
 
 void SetUpWaymark(TForm1& form) {
-  form.InputHooks.HomeMouseMove = [](int32_t x, int32_t y) {
-    if (WaymarkForm && InHomeIndoors()) WaymarkForm->MouseMove(0, x, y);
-  };
+  form.InputHooks.HomeMouseMove.Add(
+      [](int32_t x, int32_t y) {
+        if (WaymarkForm && InHomeIndoors()) WaymarkForm->MouseMove(0, x, y);
+      },
+      "way mark");
   form.InputHooks.WaymarkClick = [](int32_t x, int32_t y) {
     if (WaymarkForm && InHomeIndoors()) WaymarkForm->ClickAt(x, y);
   };

@@ -27,15 +27,12 @@ TLoaderMaker WindowMaker(T*& global) {
 }
 
 // The transport asks whether any login window is up; the account window answers beside
-// these, whichever was wired first.
+// these. The windows are made anew with each load: the transport's lists hear them once.
 void JoinTransportHooks(TTransportHooks& hooks) {
-  hooks.LoginWindowsVisible.Link([visible = hooks.LoginWindowsVisible.Function()] {
-    return RoleWindowsVisible() || (visible && visible());
-  });
-  hooks.HideLoginWindows.Link([hide = hooks.HideLoginWindows.Function()] {
-    HideRoleWindows();
-    if (hide) hide();
-  });
+  if (!hooks.LoginWindowsVisible.Listens("roles"))
+    hooks.LoginWindowsVisible.Add([] { return RoleWindowsVisible(); }, "roles");
+  if (!hooks.HideLoginWindows.Listens("roles"))
+    hooks.HideLoginWindows.AddFirst([] { HideRoleWindows(); }, "roles");
 }
 
 }  // namespace

@@ -98,15 +98,15 @@ void TAbilityUpgradeManage::RevRaiseNotice(uint8_t kind, uint8_t amount) {
 void JoinRaiseItemWindows() {
   // The raise items reach the manager through the bag's item windows; the others keep
   // their own windows.
-  ItemRuleNeighbours.OpenItemWindow.Link(
-      [others = ItemRuleNeighbours.OpenItemWindow.Function()](uint8_t slot, uint16_t itemId) {
-        if (AbilityKind(itemId) != 0) {
+  for (uint16_t item = kFirstItem; item <= kLastItem; ++item) {
+    RegisterItemWindow(
+        item,
+        [](uint8_t slot, uint16_t itemId) {
           if (AbilityUpgradeManage != nullptr && BagItemIdAt(slot) == itemId)
             AbilityUpgradeManage->UseItem(slot);
-          return;
-        }
-        if (others) others(slot, itemId);
-      });
+        },
+        "services");
+  }
 }
 
 void InstallAbilityUpgradeManage() {

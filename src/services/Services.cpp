@@ -22,12 +22,13 @@ namespace {
 
 constexpr uint16_t kLastCareerName = 7;
 
-// The windows of the services that take every press while they are up join the ones below.
+// The windows of the services that take every press while they are up, beside the others.
 void JoinBlockingWindows() {
-  HudNeighbours.BlockingWindowShown.Link([below = HudNeighbours.BlockingWindowShown.Function()] {
-    if (AnyWindowShown({"TCareerForm", "TBeforeCareerForm", "TEightTwelveForm"})) return true;
-    return below && below();
-  });
+  HudNeighbours.BlockingWindowShown.Add(
+      [] {
+        return AnyWindowShown({"TCareerForm", "TBeforeCareerForm", "TEightTwelveForm"});
+      },
+      "services");
 }
 
 void JoinCareerTitles() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/FightState.h"
+#include "support/registry.h"
 #include "support/seam.h"
 #include "ui/se_UI.h"
 
@@ -59,9 +60,10 @@ struct TFormInputHooks {
   Flag BlockingWindowOpen;
 
   // Mouse move: the command menu's move (in the game); the home's furniture pick and the
-  // way-mark sign (in a home on an indoor floor).
+  // way-mark sign (in a home on an indoor floor) each listen, the pick first: a drop names
+  // the cell the mouse was let go over.
   Point CommandMenuMove;
-  Point HomeMouseMove;
+  TListeners<void(int32_t X, int32_t Y)> HomeMouseMove;
   Mouse MiniGameMouseMove;
 
   // Mouse press, in the order it asks them.

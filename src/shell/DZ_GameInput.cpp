@@ -121,7 +121,7 @@ void TForm1::DXDraw1MouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   InputDevice->MouseMove(Shift, X, Y);
   if (InGame()) Call(InputHooks.CommandMenuMove, X, Y);
   Call(InputHooks.MiniGameMouseMove, -1, Shift, X, Y);
-  Call(InputHooks.HomeMouseMove, X, Y);
+  InputHooks.HomeMouseMove(X, Y);
 }
 
 void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t Y) {

@@ -257,7 +257,7 @@ void TTransport::ClientSocket1Disconnect() {
   awaitingAnswer_ = false;
   memo_.Clear();
   ctrl_.LoggedIn = 0;
-  const bool loginShown = Hooks.LoginWindowsVisible && Hooks.LoginWindowsVisible();
+  const bool loginShown = Hooks.LoginWindowsVisible.Any();
   const bool promptShown = Hooks.ClosingPromptVisible && Hooks.ClosingPromptVisible();
   // Between the screens (before the server's first answer, while a login request or an
   // entered role waits, while the world comes) nothing else would lead the player back; a

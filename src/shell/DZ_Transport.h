@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/tcp_socket.h"
+#include "support/registry.h"
 #include "support/seam.h"
 
 class TFCtrl;
@@ -85,9 +86,11 @@ struct TClosingButtons {
 // What the transport shows of the connection state; the shell's windows fill these in.
 // Unset hooks count as "not visible" and do nothing.
 struct TTransportHooks {
-  // The account window, the character selection, character creation or its password page.
-  TSeam<bool()> LoginWindowsVisible;
-  TSeam<void()> HideLoginWindows;
+  // The account window, the character selection, character creation or its password page:
+  // each feature with login windows listens (one of them up is enough), and each hides its
+  // own.
+  TListeners<bool()> LoginWindowsVisible;
+  TListeners<void()> HideLoginWindows;
   TSeam<bool()> ClosingPromptVisible;
   // Puts `text` into the closing prompt and shows it; `backAndLeave` also shows its
   // "previous page" and "leave" buttons, false leaves the buttons as they are.

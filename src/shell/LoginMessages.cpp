@@ -68,18 +68,25 @@ TLoaderMaker WindowMaker(Window*& global) {
                       [&global] { global = nullptr; }};
 }
 
-// What the transport asks of the login windows when the connection breaks.
+// What the transport asks of the login windows when the connection breaks. The windows are
+// made anew with each load: the transport's lists hear the account window once.
 void WireTransportHooks(TTransport& transport) {
   TTransportHooks& hooks = transport.Hooks;
   hooks.ServerSelectionVisible = [] { return Se_SelectServer && Se_SelectServer->Visible; };
-  hooks.LoginWindowsVisible = [] {
-    return (Se_IDPassored && Se_IDPassored->Visible) ||
-           (LoginNeighbours.SelectionWindowsVisible && LoginNeighbours.SelectionWindowsVisible());
-  };
-  hooks.HideLoginWindows = [] {
-    if (Se_IDPassored) Se_IDPassored->Hide();
-    if (LoginNeighbours.HideSelectionWindows) LoginNeighbours.HideSelectionWindows();
-  };
+  if (hooks.LoginWindowsVisible.Listens("shell")) return;
+  hooks.LoginWindowsVisible.Add(
+      [] {
+        return (Se_IDPassored && Se_IDPassored->Visible) ||
+               (LoginNeighbours.SelectionWindowsVisible &&
+                LoginNeighbours.SelectionWindowsVisible());
+      },
+      "shell");
+  hooks.HideLoginWindows.Add(
+      [] {
+        if (Se_IDPassored) Se_IDPassored->Hide();
+        if (LoginNeighbours.HideSelectionWindows) LoginNeighbours.HideSelectionWindows();
+      },
+      "shell");
 }
 
 }  // namespace

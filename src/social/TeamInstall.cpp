@@ -103,15 +103,24 @@ void FillSeams() {
 // A click on a player asks to join or invites, each in its own mouse mode; a click on the
 // player's own pet asks whether to ride it.
 void JoinTeamToFigureClicks() {
-  FigureNeighbours.ClickTool.Link(
-      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (tool == TClickTool::kTeamRequest && InstalledManager())
-          InstalledManager()->AskJoinTeam(figure);
-        if (tool == TClickTool::kTeamInvite && InstalledManager())
-          InstalledManager()->InviteToTeam(figure);
-        if (tool == TClickTool::kRideMenu && CY_RidingMenu) CY_RidingMenu->AskRide(figure);
-        Call(others, tool, figure);
-      });
+  RegisterClickTool(
+      TClickTool::kTeamRequest,
+      [](THuman& figure) {
+        if (InstalledManager()) InstalledManager()->AskJoinTeam(figure);
+      },
+      "teams");
+  RegisterClickTool(
+      TClickTool::kTeamInvite,
+      [](THuman& figure) {
+        if (InstalledManager()) InstalledManager()->InviteToTeam(figure);
+      },
+      "teams");
+  RegisterClickTool(
+      TClickTool::kRideMenu,
+      [](THuman& figure) {
+        if (CY_RidingMenu) CY_RidingMenu->AskRide(figure);
+      },
+      "teams");
 }
 
 void AddResetSteps() {

@@ -13,9 +13,13 @@
 // filled the entry before (its install run again). A decorator that
 // means to wrap the fill before it says so with Link, which records it as a link of a chain:
 //
-//   FigureNeighbours.ClickTool.Link([previous = FigureNeighbours.ClickTool.Function()](..) {
+//   entry.Link([previous = entry.Function()](..) {
 //     return mine(..) || (previous && previous(..));
 //   });
+//
+// A chain's behaviour depends on the order of the installs: where several features answer one
+// call, the entry is a registry keyed by what the call dispatches on, or a list of listeners
+// with their owners (support/registry.h), not a chain.
 //
 // A whole entry copied or moved (a test saving and restoring one) carries its record along.
 #include <algorithm>

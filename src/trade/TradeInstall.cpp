@@ -30,14 +30,24 @@ void InstallTrade() {
   SetWindowMaker("TRe_TradeItemForm", Re_TradeItemForm);
   SetWindowMaker("TRe_TradeUtensilForm", Re_TradeUtensilForm);
   // A click on another player in the trade cursor modes asks for that kind of trade.
-  FigureNeighbours.ClickTool.Link(
-      [others = FigureNeighbours.ClickTool.Function()](TClickTool tool, THuman& figure) {
-        if (tool == TClickTool::kTrade && TradeManage) TradeManage->RequestTrade(figure);
-        if (tool == TClickTool::kPetTrade && TradeFNpcManage) TradeFNpcManage->RequestTrade(figure);
-        if (tool == TClickTool::kUtensilTrade && TradeUtensilManage)
-          TradeUtensilManage->RequestTrade(figure);
-        Call(others, tool, figure);
-      });
+  RegisterClickTool(
+      TClickTool::kTrade,
+      [](THuman& figure) {
+        if (TradeManage) TradeManage->RequestTrade(figure);
+      },
+      "player trade");
+  RegisterClickTool(
+      TClickTool::kPetTrade,
+      [](THuman& figure) {
+        if (TradeFNpcManage) TradeFNpcManage->RequestTrade(figure);
+      },
+      "player trade");
+  RegisterClickTool(
+      TClickTool::kUtensilTrade,
+      [](THuman& figure) {
+        if (TradeUtensilManage) TradeUtensilManage->RequestTrade(figure);
+      },
+      "player trade");
   SystemFormNeighbours.TradeWindowsOpen = [] { return TradeWindowsOpen(); };
   ItemNeighbours.PetInTrade = [](int32_t petId) { return PetInTrade(petId); };
   ResetSteps.Add(TResetStep::kPlayer, [] { ForgetTrades(); });

@@ -2858,7 +2858,7 @@ TEST_F(DemoRoadTest, CtrlSShowsTheSkillsALearningRaisesOneAndTheHealReachesAnoth
   for (auto& figure : g_Humans)
     if (figure && figure->Id == otherId) other = figure.get();
   ASSERT_NE(other, nullptr);
-  FigureNeighbours.ClickTool(TClickTool::kSkillTarget, *other);
+  TellClickTool(TClickTool::kSkillTarget, *other);
   ASSERT_TRUE(RunUntil(
       [&] {
         const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(otherId) : nullptr;

@@ -19,12 +19,15 @@
 #include "app/MessageFamilies.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
 #include "common/scoped_env.h"
 #include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "fight/DZ_Fight.h"
+#include "hud/HudNeighbours.h"
 #include "hud/RE_BtnForms.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/ItemRuleNeighbours.h"
 #include "peer/DemoScript.h"
 #include "peer/ScriptedPeer.h"
 #include "platform/clock.h"
@@ -106,13 +109,17 @@ inline bool RunFramesUntil(TForm1& form, platform::FakeClock& clock,
 }
 
 // Empties the process-wide lists the install list appends to (creation entries, loader
-// makers, the controller's and the reset's steps): the next test of the process installs
-// onto empty lists instead of running every step once more.
+// makers, the controller's and the reset's steps, the registries of click tools and item
+// windows, the blocking windows' listeners): the next test of the process installs onto
+// empty lists instead of running every step once more.
 inline void ClearInstalledFeatures() {
   ClearCreationEntries();
   ClearLoaderMakers();
   FlowSteps.Clear();
   ResetSteps.Clear();
+  FigureNeighbours.ClickTools.Clear();
+  ItemRuleNeighbours.ItemWindows.Clear();
+  HudNeighbours.BlockingWindowShown.Clear();
 }
 
 // The program's install list for the life of a scope, its lists emptied however the scope

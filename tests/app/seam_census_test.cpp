@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/MessageFamilies.h"
+#include "characters/FigureNeighbours.h"
 #include "common/shared_sample_folder.h"
 #include "common/temp_folder.h"
 #include "platform/sdl/sdl_forms.h"
@@ -69,6 +70,23 @@ std::vector<std::string> FilledTwice(const TSeamCensus& census) {
     twice.push_back(line);
   }
   return twice;
+}
+
+// The click tools no one registered that are not marked waiting, the ones registered though
+// marked waiting, and the ones a feature other than their named owner registered.
+std::vector<std::string> ToolFaults(const TSeamCensus& census) {
+  std::vector<std::string> faults;
+  for (const TRegistryKey& key : census.Keys) {
+    if (key.Registry != "click tool") continue;
+    if (key.RegisteredBy.empty() && !key.Waiting) {
+      faults.push_back(key.Key + ": no one registered it (" + key.Owner + ")");
+    } else if (!key.RegisteredBy.empty() && key.Waiting) {
+      faults.push_back(key.Key + ": registered by " + key.RegisteredBy + " though marked waiting");
+    } else if (!key.Waiting && key.RegisteredBy != key.Owner) {
+      faults.push_back(key.Key + ": registered by " + key.RegisteredBy + ", not " + key.Owner);
+    }
+  }
+  return faults;
 }
 
 const TSeamEntry* Find(const TSeamCensus& census, std::string_view name) {
@@ -151,22 +169,102 @@ TEST(SeamCensus, EveryEntryIsFilledOnceTheProgramRunsOrMarkedWaiting) {
     for (const std::string& name : names) std::printf(" %s", name.c_str());
     std::printf("\n");
   }
-  std::printf("Chains, each link by its place:\n");
+  std::printf("Chains, each link by its place, and lists, each listener by its owner:\n");
   for (const TSeamEntry& entry : census.Entries) {
     if (entry.FilledBy.size() < 2 || entry.FilledTwice) continue;
     std::printf("  %s:", NameOf(entry).c_str());
     for (const std::string& place : entry.FilledBy) std::printf(" %s", place.c_str());
     std::printf("\n");
   }
+
+  // Every click tool is named once, with the owner that registered it or with what it
+  // waits for; every owner that registered a key is a known one.
+  EXPECT_EQ(census.ClickToolsNamed, static_cast<size_t>(kClickToolCount))
+      << "a click tool the census does not name";
+  EXPECT_TRUE(census.ClickToolsDistinct) << "a click tool named twice";
+  EXPECT_EQ(ToolFaults(census), std::vector<std::string>{});
+  for (const TRegistryKey& key : census.Keys) {
+    EXPECT_TRUE(owners.contains(key.Owner))
+        << key.Registry << " " << key.Key << ": unknown owner " << key.Owner;
+  }
+  for (const TSeamEntry& entry : census.Entries) {
+    for (const std::string& by : entry.FilledBy) {
+      if (!by.ends_with(" (listener)")) continue;
+      const std::string owner = by.substr(0, by.size() - std::string(" (listener)").size());
+      EXPECT_TRUE(owners.contains(owner)) << NameOf(entry) << ": unknown listener " << owner;
+    }
+  }
+  std::printf("Click tools, tool -> owner:\n");
+  for (const TRegistryKey& key : census.Keys) {
+    if (key.Registry != "click tool") continue;
+    std::printf("  %s -> %s%s\n", key.Key.c_str(), key.Owner.c_str(),
+                key.Waiting ? " (waiting)" : "");
+  }
+  // The item windows by owner, runs of item ids in one line.
+  std::printf("Item windows, item -> owner:\n");
+  std::map<std::string, std::vector<int>> items;
+  for (const TRegistryKey& key : census.Keys) {
+    if (key.Registry == "item window") items[key.Owner].push_back(std::stoi(key.Key));
+  }
+  for (const auto& [owner, ids] : items) {
+    std::string runs;
+    for (size_t i = 0; i < ids.size();) {
+      size_t j = i;
+      while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1) ++j;
+      runs += (runs.empty() ? "" : ", ") + std::to_string(ids[i]) +
+              (j > i ? "-" + std::to_string(ids[j]) : "");
+      i = j + 1;
+    }
+    std::printf("  %s -> %s\n", runs.c_str(), owner.c_str());
+  }
 }
 
-// A second plain fill of a filled entry is found, with both places; the figure click's
-// chain of links is no second fill, and names each link's place.
+// A click tool taken from its owner, or left to no one, is found; the item windows name the
+// owners that registered them.
+TEST(SeamCensus, AClickToolNoOneRegisteredOrAnotherOwnerTookIsFound) {
+  std::vector<std::string> before;
+  std::vector<std::string> cleared;
+  std::vector<std::string> taken;
+  std::string compass;
+  RunTheProgram([&](TForm1& form) {
+    const TSeamCensus census = TakeSeamCensus(form);
+    before = ToolFaults(census);
+    for (const TRegistryKey& key : census.Keys) {
+      if (key.Registry == "item window" && key.Key == "34004") compass = key.RegisteredBy;
+    }
+    const TClickTools installed = FigureNeighbours.ClickTools;
+    FigureNeighbours.ClickTools.Clear();
+    RegisterClickTool(
+        TClickTool::kShop, [](THuman&) {}, "trade");
+    RegisterClickTool(
+        TClickTool::kTalk, [](THuman&) {}, "trade");
+    const TSeamCensus after = TakeSeamCensus(form);
+    FigureNeighbours.ClickTools = installed;
+    for (const std::string& fault : ToolFaults(after)) {
+      if (fault.starts_with("kTalk:") || fault.starts_with("kShop:")) {
+        taken.push_back(fault);
+      } else {
+        cleared.push_back(fault);
+      }
+    }
+  });
+  EXPECT_EQ(before, std::vector<std::string>{});
+  EXPECT_EQ(compass, "mini-maps");
+  EXPECT_EQ(taken, (std::vector<std::string>{"kTalk: registered by trade, not quests",
+                                             "kShop: registered by trade though marked waiting"}));
+  EXPECT_EQ(cleared.size(), static_cast<size_t>(kClickToolCount) - 3 - 2)
+      << "every tool but the three waiting ones left alone and the two registered again";
+  EXPECT_TRUE(std::find(cleared.begin(), cleared.end(),
+                        "kGather: no one registered it (gathering)") != cleared.end());
+}
+
+// A second plain fill of a filled entry is found, with both places; a list of listeners is
+// no second fill, and names each listener's owner.
 TEST(SeamCensus, AnEntryFilledTwiceIsFoundWithBothPlaces) {
   std::vector<std::string> before;
   std::vector<std::string> after;
   std::vector<std::string> filledBy;
-  std::vector<std::string> clickLinks;
+  std::vector<std::string> blockingListeners;
   int line = 0;
   RunTheProgram([&](TForm1& form) {
     const TSeamCensus census = TakeSeamCensus(form);
@@ -174,8 +272,8 @@ TEST(SeamCensus, AnEntryFilledTwiceIsFoundWithBothPlaces) {
     const TSeamEntry* mapView = Find(census, "TFormHooks::MapView");
     ASSERT_NE(mapView, nullptr);
     filledBy = mapView->FilledBy;
-    if (const TSeamEntry* click = Find(census, "TFigureNeighbours::ClickTool")) {
-      clickLinks = click->FilledBy;
+    if (const TSeamEntry* blocking = Find(census, "THudNeighbours::BlockingWindowShown")) {
+      blockingListeners = blocking->FilledBy;
     }
     const auto installed = form.Hooks.MapView;
     line = __LINE__ + 1;
@@ -190,8 +288,8 @@ TEST(SeamCensus, AnEntryFilledTwiceIsFoundWithBothPlaces) {
   EXPECT_EQ(after, std::vector<std::string>{
                        "TFormHooks::MapView: " + filledBy[0] +
                        ", tests/app/seam_census_test.cpp:" + std::to_string(line) + " (over)"});
-  ASSERT_GE(clickLinks.size(), 2u);
-  for (const std::string& link : clickLinks) EXPECT_TRUE(link.ends_with(" (link)")) << link;
+  EXPECT_EQ(blockingListeners,
+            (std::vector<std::string>{"window groups (listener)", "services (listener)"}));
 }
 
 // A wire taken out again is found: the census reads the program's entries as they are.

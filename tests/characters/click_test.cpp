@@ -4,13 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/FigureNeighbours.h"
+#include "common/error_log_watch.h"
 #include "figure_fixture.h"
 #include "platform/display.h"
 #include "shell/DZ_Game.h"
+#include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 #include "world/MapNeighbours.h"
 
@@ -26,7 +30,12 @@ class ClickTest : public FigureTest {
   ClickTest() {
     CreateHumManage();
     MapPlayer = TMapPlayerView{};
-    FigureNeighbours.ClickTool = [this](TClickTool tool, THuman&) { tools.push_back(tool); };
+    // Every tool records that the click told it.
+    for (int n = 0; n < kClickToolCount; ++n) {
+      const auto tool = static_cast<TClickTool>(n);
+      RegisterClickTool(
+          tool, [this, tool](THuman&) { tools.push_back(tool); }, "tests");
+    }
     g_Player->Kind = kKindPlayer;
     g_Player->Id = 5000;
     g_Player->PosX = 1000;
@@ -189,6 +198,25 @@ TEST_F(ClickTest, AClickedPlayerReachesEveryWaitingFeatureInOrder) {
   g_Player->InFight = 1;
   ClickOn(*g_Humans[4], 4);
   EXPECT_EQ(std::count(tools.begin(), tools.end(), T::kPlayerHotKey), 0) << "no hot key in a fight";
+}
+
+// A tool has one owner: a second feature registering it is refused, the error log names
+// both, and the click still reaches the first owner alone.
+TEST_F(ClickTest, ASecondOwnerOfAToolIsRefusedAndTheFirstKeepsIt) {
+  static std::vector<std::string> logged;
+  logged.clear();
+  SetErrorLogWatch([](std::string_view text) { logged.emplace_back(text); });
+  int second = 0;
+  const bool taken = RegisterClickTool(
+      TClickTool::kTalk, [&second](THuman&) { ++second; }, "trade");
+  SetErrorLogWatch(testing_support::FailOnFaultLines);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(logged, std::vector<std::string>{"click tool 20: trade is refused, tests owns it"});
+  EXPECT_EQ(FigureNeighbours.ClickTools.OwnerOf(TClickTool::kTalk), "tests");
+  TMapNpc& npc = NpcAt(10, 10);
+  ClickOn(npc, 1501);
+  EXPECT_TRUE(Talked());
+  EXPECT_EQ(second, 0);
 }
 
 TEST_F(ClickTest, NothingIsClickedWhileAMiniGameRuns) {

@@ -226,14 +226,14 @@ TEST_F(SkillFormTest, AFigureClickCastsWhileASkillWaitsAndAnNpcClickEndsTheWait)
   THuman other(-2);
   other.Id = 600002;
   other.Kind = kKindOtherPlayer;
-  FigureNeighbours.ClickTool(TClickTool::kSkillTarget, other);
+  TellClickTool(TClickTool::kSkillTarget, other);
   EXPECT_TRUE(sent.empty()) << "no skill waits";
   form.SelectTab(3);
   form.UseSkill(RowOf(kHealSkill));
-  FigureNeighbours.ClickTool(TClickTool::kSkillTarget, other);
+  TellClickTool(TClickTool::kSkillTarget, other);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].substr(2, 6), std::string("\x00\x02\xC2\x27\x09\x00", 6));
-  FigureNeighbours.ClickTool(TClickTool::kEndSkillTarget, other);
+  TellClickTool(TClickTool::kEndSkillTarget, other);
   EXPECT_FALSE(form.Targeting());
   form.UseSkill(RowOf(kHealSkill));
   EXPECT_TRUE(form1.InputHooks.SkillTargetRightRelease());

@@ -41,7 +41,8 @@ class ClosingPromptTest : public ::testing::Test {
     prompt = &h.AddWindow<TDZ_WillCloseForm1>();
     DZ_WillCloseForm1 = prompt;
     ConnectClosingPrompt(transport.Hooks);
-    transport.Hooks.LoginWindowsVisible = [this] { return loginUp; };
+    transport.Hooks.LoginWindowsVisible.Clear();
+    transport.Hooks.LoginWindowsVisible.Add([this] { return loginUp; }, "tests");
     transport.SetSocket(nullptr);
     connect.SetSendSink([this](std::string m) { transport.CY_AddSedQueue(m); });
     ClosingPromptNeighbours.ResetSession = [this] { calls.push_back("reset"); };

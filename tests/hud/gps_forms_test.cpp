@@ -461,7 +461,7 @@ TEST_F(GpsFormsTest, TheDriversSelfClickOpensTheDestinationsOfItsWayKind) {
     transmi.Hide();
     transmi.Mode = 0;
     Drive(c.vehicle, 2);
-    FigureNeighbours.ClickTool(TClickTool::kTransmit, player);
+    TellClickTool(TClickTool::kTransmit, player);
     EXPECT_EQ(transmi.Visible, c.rows != 0) << c.vehicle;
     if (c.rows != 0) EXPECT_EQ(transmi.List->GetCount(), c.rows) << c.vehicle;
     if (c.rows == 19) EXPECT_EQ(transmi.List->GetItem(0), "克蘭村"_b5);
@@ -470,7 +470,7 @@ TEST_F(GpsFormsTest, TheDriversSelfClickOpensTheDestinationsOfItsWayKind) {
   transmi.Hide();
   Drive(kTownCar, 2);
   player.VehicleState = 0;
-  FigureNeighbours.ClickTool(TClickTool::kTransmit, player);
+  TellClickTool(TClickTool::kTransmit, player);
   EXPECT_FALSE(transmi.Visible);
 }
 

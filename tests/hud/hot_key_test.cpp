@@ -342,7 +342,8 @@ TEST_F(HotKeyTest, ItemsThatGoToTheirOwners) {
   ItemWindowNeighbours.CrossServerLine = [&] { return crossServer; };
   ItemRuleNeighbours.InHomeScene = [&] { return atHome; };
   ItemRuleNeighbours.RiddenItemId = [&] { return ridden; };
-  ItemRuleNeighbours.OpenItemWindow = [&](uint8_t slot, uint16_t id) {
+  ItemRuleNeighbours.ItemWindows.Clear();
+  const auto open = [&](uint8_t slot, uint16_t id) {
     opened.push_back(std::to_string(slot) + ":" + std::to_string(id));
   };
   FigureNeighbours.PlayerBusy = [&] { return busy; };
@@ -387,6 +388,11 @@ TEST_F(HotKeyTest, ItemsThatGoToTheirOwners) {
        "目前不需要使用", "", 0},
       {"the storage tank", kTank, 0, false, 0, false, false, false, "", "8:34399", 0},
   };
+  // Every item of the table records the window it opens.
+  for (const Case& c : cases) {
+    if (ItemRuleNeighbours.ItemWindows.OwnerOf(c.id).empty())
+      RegisterItemWindow(c.id, open, "tests");
+  }
   for (const Case& c : cases) {
     notices.LineCount = 0;
     opened.clear();

@@ -560,7 +560,7 @@ TEST_F(MainChecks, BlockingWindowsAndTheServersFlag) {
   EXPECT_TRUE(IsBlockingWindowShown());
   player.ResetForScene();
   EXPECT_FALSE(IsBlockingWindowShown());
-  HudNeighbours.BlockingWindowShown = [] { return true; };
+  HudNeighbours.BlockingWindowShown.Add([] { return true; }, "tests");
   EXPECT_TRUE(IsBlockingWindowShown());
 }
 

@@ -125,9 +125,6 @@ class GridRulesTest : public equip_fixture::EquipTest {
       questions_.push_back(title);
       chosen_ = std::move(chosen);
     };
-    ItemRuleNeighbours.OpenItemWindow = [this](uint8_t slot, uint16_t id) {
-      calls_.push_back("window " + std::to_string(slot) + " " + std::to_string(id));
-    };
   }
 
   // A drag from `from` released over `to` (none: the world), grabbed at (gx, gy).
@@ -163,7 +160,6 @@ class GridRulesTest : public equip_fixture::EquipTest {
   ScopedGlobal<TItemRuleNeighbours> ruleSeams_{ItemRuleNeighbours, {}};
   ScopedGlobal<TItemUseNeighbours> useSeams_{ItemUseNeighbours, {}};
   ScopedGlobal<TThrowThingNeighbours> throwSeams_{ThrowThingNeighbours, {}};
-  std::vector<std::string> calls_;
   std::function<void(int)> chosen_;
 };
 

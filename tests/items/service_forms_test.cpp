@@ -90,9 +90,7 @@ class ServiceFormsTest : public equip_fixture::EquipTest {
       yes_ = std::move(yes);
     };
   }
-  void Use(int slot) {
-    Call(ItemRuleNeighbours.OpenItemWindow, static_cast<uint8_t>(slot), stores_.Bag[slot].ItemId);
-  }
+  void Use(int slot) { OpenItemWindow(static_cast<uint8_t>(slot), stores_.Bag[slot].ItemId); }
   void Yes() {
     auto yes = std::move(yes_);
     yes_ = nullptr;

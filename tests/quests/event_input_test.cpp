@@ -109,13 +109,13 @@ TEST_F(EventInputTest, WhileAnEventRunsAPressContinuesItInsteadOfWalking) {
 TEST_F(EventInputTest, TheFigureClicksTalkGoesToTheClickedNpc) {
   LoadScene(ClickScene());
   PointAt(1);
-  ASSERT_TRUE(FigureNeighbours.ClickTool);
-  FigureNeighbours.ClickTool(TClickTool::kShop, *MapNpc(1));
+  ASSERT_EQ(FigureNeighbours.ClickTools.OwnerOf(TClickTool::kTalk), "quests");
+  TellClickTool(TClickTool::kShop, *MapNpc(1));
   EXPECT_TRUE(Sent().empty());
-  FigureNeighbours.ClickTool(TClickTool::kTalk, *MapNpc(1));
+  TellClickTool(TClickTool::kTalk, *MapNpc(1));
   EXPECT_EQ(Sent(), std::vector<std::string>{"14 01 01 00"});
   EventManage = nullptr;
-  FigureNeighbours.ClickTool(TClickTool::kTalk, *MapNpc(1));
+  TellClickTool(TClickTool::kTalk, *MapNpc(1));
   EventManage = manage_.get();
 }
 

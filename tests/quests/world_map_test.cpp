@@ -482,11 +482,13 @@ TEST_F(WorldMapTest, TheBagsUsesOpenTheCompassAndTheTeleportWindow) {
   ScopedGlobal<TItemUseNeighbours> n1{ItemUseNeighbours};
   ScopedGlobal<TItemRuleNeighbours> n2{ItemRuleNeighbours};
   std::vector<uint16_t> others;
-  ItemRuleNeighbours.OpenItemWindow = [&others](uint8_t, uint16_t id) { others.push_back(id); };
+  ItemRuleNeighbours.ItemWindows.Clear();
+  RegisterItemWindow(
+      34179, [&others](uint8_t, uint16_t id) { others.push_back(id); }, "tests");
   InstallWorldMaps();
-  ItemRuleNeighbours.OpenItemWindow(kCompassSlot, kCompass);
+  OpenItemWindow(kCompassSlot, kCompass);
   EXPECT_TRUE(compass.Visible);
-  ItemRuleNeighbours.OpenItemWindow(kTeleportSlot, 34179);
+  OpenItemWindow(kTeleportSlot, 34179);
   EXPECT_EQ(others, std::vector<uint16_t>{34179});
   player.SceneId = 12300;
   ItemUseNeighbours.UseMagicMap(kTeleportSlot, 1);

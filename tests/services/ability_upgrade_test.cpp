@@ -82,12 +82,13 @@ TEST_F(AbilityUpgradeTest, RaiseNoticesAndCutMessages) {
 
 TEST_F(AbilityUpgradeTest, TheBagsItemWindowReachesTheManagerOthersKeepTheirs) {
   std::vector<uint16_t> others;
-  ScopedGlobal<TItemRuleNeighbours> rules{ItemRuleNeighbours};
-  ItemRuleNeighbours.OpenItemWindow = [&others](uint8_t, uint16_t id) { others.push_back(id); };
+  ScopedGlobal<TItemRuleNeighbours> rules{ItemRuleNeighbours, TItemRuleNeighbours{}};
+  RegisterItemWindow(
+      34232, [&others](uint8_t, uint16_t id) { others.push_back(id); }, "tests");
   JoinRaiseItemWindows();
   PutInBag(11, 34447);
-  Call(ItemRuleNeighbours.OpenItemWindow, uint8_t{11}, uint16_t{34447});
-  Call(ItemRuleNeighbours.OpenItemWindow, uint8_t{3}, uint16_t{34232});
+  OpenItemWindow(uint8_t{11}, uint16_t{34447});
+  OpenItemWindow(uint8_t{3}, uint16_t{34232});
   EXPECT_EQ(sent, (std::vector<std::string>{"B8 01 0B"}));
   EXPECT_EQ(others, (std::vector<uint16_t>{34232}));
 }

@@ -388,10 +388,12 @@ TEST_F(TransportTest, DisconnectTellsThePlayerOnlyWhereItMatters) {
     int hidden = 0, transition = 0;
     std::string shown;
     bool backAndLeave = false;
-    transport.Hooks.LoginWindowsVisible = [&] { return c.loginShown; };
+    transport.Hooks.LoginWindowsVisible.Clear();
+    transport.Hooks.LoginWindowsVisible.Add([&] { return c.loginShown; }, "tests");
     transport.Hooks.ClosingPromptVisible = [&] { return c.promptShown; };
     transport.Hooks.ServerSelectionVisible = [&] { return c.selectionShown; };
-    transport.Hooks.HideLoginWindows = [&] { ++hidden; };
+    transport.Hooks.HideLoginWindows.Clear();
+    transport.Hooks.HideLoginWindows.Add([&] { ++hidden; }, "tests");
     transport.Hooks.ShowClosingPrompt = [&](const std::string& text, bool buttons) {
       shown = text;
       backAndLeave = buttons;

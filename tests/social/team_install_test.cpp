@@ -46,13 +46,13 @@ class TeamInstall : public TeamScene {
 TEST_F(TeamInstall, AClickOnAPlayerAsksToJoinOrInvitesInItsMouseMode) {
   TPlayers& ann = Other(1, kAnn, "Ann");
   form.MouseMode = 2;
-  FigureNeighbours.ClickTool(TClickTool::kTeamRequest, ann);
-  FigureNeighbours.ClickTool(TClickTool::kTeamInvite, ann);
+  TellClickTool(TClickTool::kTeamRequest, ann);
+  TellClickTool(TClickTool::kTeamInvite, ann);
   EXPECT_EQ(sent, std::vector<std::string>{"0D 01 C1 27 09 00"});
   sent.clear();
   form.MouseMode = 16;
-  FigureNeighbours.ClickTool(TClickTool::kTeamRequest, ann);
-  FigureNeighbours.ClickTool(TClickTool::kTeamInvite, ann);
+  TellClickTool(TClickTool::kTeamRequest, ann);
+  TellClickTool(TClickTool::kTeamInvite, ann);
   EXPECT_EQ(sent, std::vector<std::string>{"0D 07 C1 27 09 00"});
 }
 

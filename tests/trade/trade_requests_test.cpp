@@ -285,7 +285,7 @@ TEST_F(TradeTest, AClickInATradeModeReachesOnlyItsOwnKind) {
   form.MouseMode = kPetTradeCursor;
   for (const TClickTool tool :
        {TClickTool::kTrade, TClickTool::kPetTrade, TClickTool::kUtensilTrade})
-    Call(FigureNeighbours.ClickTool, tool, static_cast<THuman&>(Trader()));
+    TellClickTool(tool, static_cast<THuman&>(Trader()));
   EXPECT_EQ(sent, std::vector<std::string>{"19 0A E8 03 00 00"});
   FigureNeighbours = {};
   ClearCreationEntries();
