@@ -14,6 +14,7 @@
 #include "items/AC_Item.h"
 #include "items/se_ItemObject.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/FightState.h"
 #include "support/AccountKinds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -230,7 +231,7 @@ void TGdUtensil::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
 }
 
 void TUtensilManage::TrackMouse(TSe_HInputDevice& input, bool pillarTaken) {
-  if (!Grid || !g_Player || g_Player->InFight != 0 || !OnHouseFloor()) return;
+  if (!Grid || !g_Player || IsFightingOrWatching(g_Player) || !OnHouseFloor()) return;
   DrawnMarks.fill(0);
   VisitedMarks.fill(0);
   const TPoint view = PieceViewOrigin();
