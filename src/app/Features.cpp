@@ -115,13 +115,10 @@ namespace {
 
 constexpr int32_t kCaptureWarningMs = 2000;
 
-// The login windows speak through the boxes: notices in the system box, the time-out in the
-// speaker box, the card-number question as a list and the password change as a yes/no.
+// The login windows speak through the boxes (their notices through the shared notice entry):
+// the time-out in the speaker box, the card-number question as a list and the password change as a
+// yes/no.
 void JoinLoginToBoxes() {
-  LoginNeighbours.ShowMessage = [](const std::string& text, uint32_t ms) {
-    if (Re_TalkMsgFormPlus_1)
-      Re_TalkMsgFormPlus_1->ShowMessage(text, static_cast<int32_t>(ms), false, false);
-  };
   LoginNeighbours.ShowSpeakerMessage = [](const std::string& text, uint32_t ms) {
     if (Se_TalkMsgFormPlus)
       Se_TalkMsgFormPlus->ShowMessage(text, static_cast<int32_t>(ms), false, false);
@@ -143,13 +140,8 @@ void JoinLoginToBoxes() {
   };
 }
 
-// The event manager's refusals (fishing, gathering) are system notices; the boxes lie in a
-// folder that the events do not reach. (The map's warnings are the talk boxes' own fill.)
+// A scene's events load with the shared question box put away.
 void JoinNoticesToBoxes() {
-  EventNeighbours.ShowNotice = [](const std::string& text, uint32_t ms) {
-    ShowSystemNotice(text, ClampToInt32(int64_t{ms}));
-  };
-  // A scene's events load with the shared question box put away.
   EventNeighbours.HideAskTalk = [] {
     if (AskTalkMsgForm) AskTalkMsgForm->Hide();
   };
@@ -177,15 +169,9 @@ void JoinLoginToRoles() {
   };
 }
 
-// The fight's notices go to the boxes; its battle music and event fights come from the
-// scene's event fights.
+// The fight's speaker lines go to the speaker box; its battle music and event fights come
+// from the scene's event fights.
 void JoinFightToBoxesAndEvents() {
-  FightNeighbours.ShowSystemNotice = [](const std::string& text, int32_t ms) {
-    ShowSystemNotice(text, ms);
-  };
-  FightNeighbours.ShowMidNotice = [](const std::string& text, int32_t ms) {
-    if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
-  };
   FightNeighbours.ShowSpeakerLine = [](uint16_t npcId, const std::string& text, int32_t ms) {
     TSe_TalkMsgFormPlus* box = Se_TalkMsgFormPlus;
     if (!box) return;
@@ -194,9 +180,6 @@ void JoinFightToBoxesAndEvents() {
     speaker.Kind = kKindMapNpc;
     box->SetSpeaker(speaker.Id != 0 ? &speaker : nullptr, 0, 0);
     box->ShowMessage(text, ms, false, false);
-  };
-  FightNeighbours.HideSystemNotice = [] {
-    if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->Hide();
   };
   FightNeighbours.EventFightSlot = [](uint8_t number) {
     if (!EventManage) return 0;
@@ -218,14 +201,8 @@ void JoinFightToBoxesAndEvents() {
   };
 }
 
-// The bag's notices go to the system box and the mid-screen box.
+// The bag's questions go to the question boxes.
 void JoinItemsToBoxes() {
-  ItemNeighbours.ShowNotice = [](const std::string& text, int32_t ms) {
-    ShowSystemNotice(text, ms);
-  };
-  ItemNeighbours.ShowNotice2 = [](const std::string& text, int32_t ms) {
-    if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
-  };
   ItemUseNeighbours.AskQuestion = [](const std::string& text, std::function<void()> yes,
                                      std::function<void()> no) {
     if (AskTalkMsgForm)

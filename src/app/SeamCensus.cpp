@@ -64,6 +64,7 @@
 #include "support/seam.h"
 #include "trade/CY_Trade.h"
 #include "ui/CJ_NewDialog.h"
+#include "ui/Notices.h"
 #include "ui/se_UI.h"
 #include "world/MapNeighbours.h"
 
@@ -253,7 +254,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MemoryMode, "shell");
     SEAM_ENTRY(PlaySoundFile, "sound");
     SEAM_ENTRY(PlayerScene, "characters");
-    SEAM_ENTRY(SystemNotice, "hud");
     SEAM_WAITING(IsStallHeldItem, "trade");
     SEAM_ENTRY(PickUpDragItem, "item windows");
     SEAM_ENTRY(HeldWalk, "shell");
@@ -268,6 +268,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CutSceneMode, "shell");
     SEAM_ENTRY(ClearRoleplayGround, "cut-scenes");
     SEAM_ENTRY(IsGroundItem, "item windows");
+  }
+  {
+    const TNoticeNeighbours& s = NoticeNeighbours;
+    TStructCensus taken(census, "TNoticeNeighbours", s);
+    SEAM_ENTRY(System, "hud");
+    SEAM_ENTRY(Mid, "hud");
+    SEAM_ENTRY(HideSystem, "hud");
   }
   {
     const TNewDialogShell& s = CurrentNewDialogShell();
@@ -318,7 +325,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ChatNameClick, "chat");
     SEAM_ENTRY(EmotePickerClick, "main screen");
     SEAM_ENTRY(EndSkillTarget, "fight");
-    SEAM_ENTRY(SystemNotice, "hud");
     SEAM_ENTRY(LeaveVehicle, "vehicles");
     SEAM_WAITING(TentRightPress, "housing");
     SEAM_WAITING(UtensilRightPress, "housing");
@@ -449,7 +455,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RevRoleList, "roles");
     SEAM_ENTRY(SelectionWindowsVisible, "roles");
     SEAM_ENTRY(HideSelectionWindows, "roles");
-    SEAM_ENTRY(ShowMessage, "hud");
     SEAM_ENTRY(ShowSpeakerMessage, "hud");
     SEAM_ENTRY(AskChoice, "hud");
     SEAM_ENTRY(AskYesNo, "hud");
@@ -517,7 +522,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideWorldMap, "mini-maps");
     SEAM_ENTRY(HideHouseForms, "window groups");
     SEAM_ENTRY(ResetFightCount, "fight");
-    SEAM_ENTRY(ShowNotice, "hud");
     SEAM_PLAIN(TestRed);
     SEAM_PLAIN(TestGreen);
     SEAM_PLAIN(TestBlue);
@@ -557,7 +561,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TFigureNeighbours& s = FigureNeighbours;
     TStructCensus taken(census, "TFigureNeighbours", s);
-    SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(PlaySound, "sound");
     SEAM_ENTRY(PlayVoice, "sound");
     SEAM_ENTRY(SoundOptionOn, "sound");
@@ -662,10 +665,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TFightNeighbours& s = FightNeighbours;
     TStructCensus taken(census, "TFightNeighbours", s);
-    SEAM_ENTRY(ShowSystemNotice, "hud");
-    SEAM_ENTRY(ShowMidNotice, "hud");
     SEAM_ENTRY(ShowSpeakerLine, "hud");
-    SEAM_ENTRY(HideSystemNotice, "hud");
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(SetFightButtons, "chat");
     SEAM_ENTRY(ClearFightLock, "chat");
@@ -789,7 +789,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TRoleNeighbours& s = RoleNeighbours;
     TStructCensus taken(census, "TRoleNeighbours", s);
-    SEAM_ENTRY(ShowMessage, "hud");
     SEAM_ENTRY(ClearLoginWait, "shell");
     SEAM_ENTRY(ShowAccountWindow, "shell");
     SEAM_WAITING(ClearMailStores, "social");
@@ -891,7 +890,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideWayMark, "way mark");
     SEAM_ENTRY(WarpPlayer, "pets and mounts");
     SEAM_WAITING(HideMallForms, "trade");
-    SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(ClickEventNpcBlocked, "window groups");
     SEAM_WAITING(TopUpShown, "trade");
     SEAM_ENTRY(AddChatLine, "chat");
@@ -921,8 +919,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TItemNeighbours& s = ItemNeighbours;
     TStructCensus taken(census, "TItemNeighbours", s);
-    SEAM_ENTRY(ShowNotice, "hud");
-    SEAM_ENTRY(ShowNotice2, "hud");
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(PlaySound, "items");
     SEAM_ENTRY(AddTreasureLight, "figure effects");
@@ -1235,8 +1231,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;
     TStructCensus taken(census, "TPetMessageNeighbours", s);
-    SEAM_ENTRY(ShowNotice, "hud");
-    SEAM_ENTRY(ShowMidNotice, "hud");
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_WAITING(RefreshBedWindow, "housing");
     SEAM_WAITING(RefreshPotentialWindows, "services");
@@ -1266,7 +1260,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TPlayerStateNeighbours& s = PlayerStateNeighbours;
     TStructCensus taken(census, "TPlayerStateNeighbours", s);
     SEAM_ENTRY(ItemName, "player state");
-    SEAM_ENTRY(ShowSecondNotice, "player state");
     SEAM_ENTRY(AskTimed, "player state");
     SEAM_ENTRY(PointsShopTakesPoints, "services");
     SEAM_WAITING(MallTakesPoints, "trade");

@@ -12,6 +12,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
@@ -65,7 +66,7 @@ std::string LevelUpVoiceSuffix() {
 }
 
 void ShowNotice(const std::string& text, uint32_t ms) {
-  if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice(text, ms);
+  SystemNotice(text, ms);
 }
 
 void HumanCall(const std::function<void()>& step) {

@@ -73,8 +73,6 @@ enum class TClickTool : uint8_t {
 };
 
 struct TFigureNeighbours {
-  // The system notice box: a text shown for `ms` milliseconds.
-  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
   // Plays a sound file (a game path below the program folder).
   TSeam<void(const std::string& file)> PlaySound;
   // Plays a voice clip (a name without ".ogg") once for each voice pack that holds it.

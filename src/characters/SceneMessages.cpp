@@ -19,6 +19,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
@@ -476,11 +477,11 @@ void InstallSceneMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kState, 6,
       Decoded<TSceneMessagesNothing>([](const TMessageContext&, const TSceneMessagesNothing&) {}));
-  connect.RegisterHandler(
-      kState, 26, Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
-        if (g_Player && f.Id == g_Player->Id && FigureNeighbours.ShowNotice)
-          FigureNeighbours.ShowNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
-      }));
+  connect.RegisterHandler(kState, 26,
+                          Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
+                            if (g_Player && f.Id == g_Player->Id)
+                              SystemNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
+                          }));
   connect.RegisterMajorHandler(kWarp, Decoded<TWarp>(RevWarp));
   connect.RegisterMajorHandler(kSceneChange, Decoded<TSceneMove>(RevSceneChange));
   connect.RegisterBuilder(kSceneChange, kArrived,

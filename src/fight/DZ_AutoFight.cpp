@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
@@ -60,7 +61,7 @@ uint32_t AutoFightNow() {
 }
 
 void Notice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 uint8_t OtherSide(uint8_t side) {

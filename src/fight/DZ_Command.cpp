@@ -27,6 +27,7 @@
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
@@ -51,7 +52,7 @@ void SetCursor(int32_t kind) {
 }
 
 void CommandNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 bool Watching() {

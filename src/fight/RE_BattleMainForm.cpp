@@ -26,6 +26,7 @@
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_ImgListBox.h"
@@ -73,7 +74,7 @@ uint32_t BattleMainFormNow() {
 }
 
 void BattleMainFormNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 std::string ButtonPicture(int n, bool dim) {

@@ -15,6 +15,7 @@
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -39,7 +40,7 @@ constexpr int32_t kBoxReach = 133;
 constexpr int32_t kBoxFlip = 136;
 
 void BattleSkillFormNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 bool KnownSkill(uint16_t id, TSkillRecord& out) {

@@ -441,16 +441,12 @@ TCY_ActPose::TCY_ActPose() {
 namespace {
 
 // Once the prompt exists the main form asks before it closes; leaving the game hides the
-// quit question and drops the options window's pending server switch, the input routing's refusals
-// go to the system notice box, and in the game the mouse's moves reach the platform column at the
-// right screen edge.
+// quit question and drops the options window's pending server switch, and in the game the mouse's
+// moves reach the platform column at the right screen edge.
 void ConnectMainForm(TForm1& Form) {
   Form.Closing.ClosingPromptExists = [] { return DZ_WillCloseForm1 != nullptr; };
   Form.Closing.HideQuitBox = [] {
     if (QuitTalkMsgForm != nullptr) QuitTalkMsgForm->Hide();
-  };
-  Form.InputHooks.SystemNotice = [](const std::string& Text, uint32_t Ms) {
-    ShowSystemNotice(Text, static_cast<int32_t>(Ms));
   };
   Form.Closing.ClearServerSwitch = [] {
     if (Se_SystemForm != nullptr) Se_SystemForm->ClearCrossServer();

@@ -12,6 +12,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/se_Editor.h"
 
 TThrowThingNeighbours ThrowThingNeighbours;
@@ -26,7 +27,7 @@ constexpr uint8_t kFromWarehouse = 1;
 constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
 
 void ThrowThingNumMenuNotice(const std::string& text) {
-  Call(ItemNeighbours.ShowNotice, text, kNoticeMs);
+  SystemNotice(text, kNoticeMs);
 }
 
 TSlotHolding BagHolding(int slot) {

@@ -17,6 +17,7 @@
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
 
@@ -59,7 +60,7 @@ const TPetReserved* ReservedRow(uint16_t itemId) {
 }
 
 void EquipManageNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 void Send(uint8_t sub) {

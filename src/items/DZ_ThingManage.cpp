@@ -7,6 +7,7 @@
 #include "items/RE_ItemGrid.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 TPlayerStores* PlayerStores = nullptr;
 TThingManage* ThingManage = nullptr;
@@ -112,7 +113,7 @@ uint8_t TThingManage::CheckSlotLocked(int slot, bool show, uint8_t ignoredCode) 
   if (code == 0 || code == ignoredCode) return 0;
   if (show) {
     const TLockRefusal refusal = LockRefusalOf(code);
-    Call(ItemNeighbours.ShowNotice, refusal.Text, refusal.Ms);
+    SystemNotice(refusal.Text, refusal.Ms);
   }
   return code;
 }
@@ -209,7 +210,7 @@ int AddItemToBag(uint16_t itemId, int count, int slot, const TItemAttributes& at
     const auto stackSlot = [&] { return ThingManage->FindItemSlot(itemId, true); };
     const auto freeSlot = [&] {
       const int at = ThingManage->FindFreeGridSlot(itemId);
-      if (at == 0) Call(ItemNeighbours.ShowNotice, "身上物品己達上限,無法再新增"_b5, kFullBagMs);
+      if (at == 0) SystemNotice("身上物品己達上限,無法再新增"_b5, kFullBagMs);
       return at;
     };
     placed = PlacePieces(count, IsStackable(itemId), stackSlot, freeSlot, put);

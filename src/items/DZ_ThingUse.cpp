@@ -18,6 +18,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/se_procedures.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
@@ -60,7 +61,7 @@ struct TPetItemEntry {
 constexpr std::array<TPetItemEntry, 0> kPetItemTable{};
 
 void ThingUseNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 void ThingUseSend(uint8_t sub, int32_t variant = 0) {

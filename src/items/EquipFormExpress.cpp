@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr int32_t kRefusedMs = 1500;
 constexpr int32_t kStateMs = 1500;
 
 void EquipFormExpressNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 std::string ItemName(uint16_t itemId) {

@@ -25,6 +25,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
@@ -66,7 +67,7 @@ std::optional<TPoint> PlayerPoint(int divisor) {
 }
 
 void GdThingManageNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "ui/Notices.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -40,7 +41,7 @@ constexpr size_t kHandSlot = 6;
 constexpr int32_t kMapNpcBase = 1500;
 
 void PlayerGatheringNotice(const std::string& text) {
-  Call(FigureNeighbours.ShowNotice, text, kFishNoticeMs);
+  SystemNotice(text, kFishNoticeMs);
 }
 
 void PlayerGatheringSend(uint8_t sub) {

@@ -9,6 +9,7 @@
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 
 TRe_ItemGridForm* BagWindow = nullptr;
@@ -141,9 +142,7 @@ void TRe_ItemGridForm::CellRightClick(int32_t Slot) {
   if (kind == kRemoteControlKind) Call(ItemWindowNeighbours.StopAutoPlayWith, Slot);
   if (itemId == kCharmMagnet) {
     if (Ask(ItemWindowNeighbours.CrossServerLine, false)) {
-      if (ItemNeighbours.ShowNotice) {
-        ItemNeighbours.ShowNotice("zu伺服器無法使用該物品"_b5, kCrossServerNoticeMs);
-      }
+      SystemNotice("zu伺服器無法使用該物品"_b5, kCrossServerNoticeMs);
     } else {
       Call(ItemWindowNeighbours.StopMagnet);
     }

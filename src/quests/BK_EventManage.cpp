@@ -33,6 +33,7 @@
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -73,7 +74,7 @@ std::vector<uint16_t>& ExtraIndex() {
 }
 
 void EventManageNotice(const std::string& text, uint32_t ms) {
-  if (EventNeighbours.ShowNotice) EventNeighbours.ShowNotice(text, ms);
+  SystemNotice(text, ms);
 }
 
 int32_t MapOffsetX() {

@@ -17,6 +17,7 @@
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
@@ -32,7 +33,7 @@ constexpr int32_t kRegionEffectValue = 50;
 constexpr size_t kLevelTextLimit = 28;
 
 void EventExtrasNotice(const std::string& text, uint32_t ms) {
-  Call(EventNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 std::string SceneMusicFile(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void Chat(const std::string& text, int32_t speaker = OwnId()) {
 }
 
 void EventNoticesNotice(const std::string& text, uint32_t ms) {
-  Call(EventNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 void Show(const TAnnouncement& a, int32_t speaker = OwnId()) {

@@ -24,6 +24,7 @@
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
@@ -105,7 +106,7 @@ TPoint NodePoint(const std::array<uint8_t, kNpcParamNodeSize>& node, int k) {
 }
 
 void EventResultsNotice(const std::string& text, uint32_t ms) {
-  Call(EventNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 bool IsGameMaster() {

@@ -13,6 +13,7 @@
 
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "net/DZ_Connect.h"
@@ -30,6 +31,7 @@
 #include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/se_Editor.h"
 
 namespace role_screens_peer_test {
@@ -49,6 +51,8 @@ bool WriteFiles(const testing_support::TempFolder& folder) {
 
 class RoleScreensPeerTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   RoleScreensPeerTest() {
     ui.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
     CreateRoleShows(0, 0);
@@ -68,7 +72,7 @@ class RoleScreensPeerTest : public ::testing::Test {
     creation = windows->creation;
     passwords = windows->passwords;
     RoleNeighbours.ShowAccountWindow = [this] { ++accountShown; };
-    RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t) {
       notices.push_back(text);
     };
     peer.SetLog([this](const std::string& line) {

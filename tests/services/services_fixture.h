@@ -26,6 +26,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace services_fixture {
 
@@ -88,6 +89,8 @@ inline std::vector<TItemRecord> Records() {
 
 class ServicesTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   ServicesTest() {
     items.Load(datwriters::MakeItemDat(Records()));
     notices = &h.AddWindow<TRe_TalkMsgFormPlus_1>();
@@ -109,7 +112,7 @@ class ServicesTest : public ::testing::Test {
     InstallMessageFamilies(connect);
     connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
     FigureNeighbours.PlaySound = [this](const std::string& file) { sounds.push_back(file); };
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       stateNotices.push_back(text + " " + std::to_string(ms));
     };
     WorldPlayerNeighbours.AddTalkMsg = [this](int32_t, const std::string& text, uint8_t kind) {
