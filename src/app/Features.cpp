@@ -221,9 +221,6 @@ void JoinItemsToBoxes() {
 // The pose menu's buttons start the player's action with its facing kept; the capture
 // warnings go to the speaker box.
 void JoinPoseMenu() {
-  CommandMenuNeighbours.DoPose = [](uint8_t pose) {
-    if (g_Player) g_Player->DoAction(pose, kNoFrame, kNoFrame);
-  };
   PetNeighbours.ShowSpeakerLine = [](const std::string& text) {
     if (!Se_TalkMsgFormPlus) return;
     Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(nullptr), 0, 0);
@@ -333,18 +330,6 @@ void JoinMainScreenToEvents() {
   };
   EventNeighbours.ClickEventNpcBlocked = [] {
     return Ask(EventNeighbours.StarMapBusy, false) || ClickEventNpcBlocked();
-  };
-}
-
-// The status icon row's forage icon: shown while a pet is out, its click shows the window
-// again, its right click cancels the search.
-void JoinForageToStatusRow() {
-  StatusIconHooks.Foraging = [] { return ForageForm != nullptr && ForageForm->ForageRunning != 0; };
-  StatusIconHooks.ShowForage = [] {
-    if (ForageForm != nullptr) ForageForm->Show();
-  };
-  StatusIconHooks.CancelForage = [] {
-    if (ForageForm != nullptr) ForageForm->CancelClick();
   };
 }
 
@@ -489,7 +474,6 @@ void InstallFeatures() {
   InstallTrafficManage();
   InstallFigureMessageLinks();
   InstallForageWindow();
-  JoinForageToStatusRow();
   InstallLiveSkillWindow();
   InstallMixItemWindow();
   InstallDeveloperItemWindows();

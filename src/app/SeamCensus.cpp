@@ -536,9 +536,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AutoPlayOn, "services");
     SEAM_WAITING(ShowAutoPlay, "services");
     SEAM_WAITING(StopAutoPlay, "services");
-    SEAM_ENTRY(Foraging, "pets and mounts");
-    SEAM_ENTRY(ShowForage, "pets and mounts");
-    SEAM_ENTRY(CancelForage, "pets and mounts");
     SEAM_WAITING(MercenaryOn, "services");
     SEAM_WAITING(WatchingSiege, "organisation");
     SEAM_WAITING(ClearWatchingSiege, "organisation");
@@ -590,8 +587,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SecondRiderOffset, "pets and mounts");
     SEAM_ENTRY(VehicleSeat, "vehicles");
     SEAM_ENTRY(VehicleKind, "vehicles");
-    SEAM_ENTRY(VehicleShadowKind, "vehicles");
-    SEAM_ENTRY(VehicleAdjust, "vehicles");
     SEAM_ENTRY(MountSpeedBonus, "player state");
     SEAM_ENTRY(VehicleSpeedBonus, "vehicles");
     SEAM_ENTRY(ApplyVehiclePose, "vehicles");
@@ -687,7 +682,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ExpBoxAutoOff, "services");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
     SEAM_ENTRY(CrossServerMode, "options");
-    SEAM_ENTRY(DrawFighterEmotion, "main screen");
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
     SEAM_ENTRY(SpecSoundOn, "options");
     SEAM_ENTRY(DrawFightHpBar, "characters");
@@ -735,7 +729,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearEffects, "scene effects");
     SEAM_ENTRY(CutSceneRequested, "cut-scenes");
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
-    SEAM_ENTRY(SetMapFrame, "vehicles");
     SEAM_ENTRY(ClearExtraList, "scene effects");
     SEAM_ENTRY(HideSceneWindows, "window groups");
     SEAM_ENTRY(UtensilOwnerId, "housing");
@@ -847,8 +840,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;
     TStructCensus taken(census, "TCommandMenuNeighbours", s);
     SEAM_ENTRY(TeamRole, "teams");
-    SEAM_ENTRY(DoPose, "actions");
-    SEAM_ENTRY(ToggleVolumeWindow, "volume window");
     SEAM_ENTRY(ClearTeam, "teams");
     SEAM_ENTRY(LeaderId, "teams");
   }
@@ -1048,7 +1039,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
-    SEAM_ENTRY(CellAttribute, "item windows");
     SEAM_WAITING(MakingItem, "housing");
     SEAM_ENTRY(WaterWithin, "vehicles");
     SEAM_ENTRY(VehiclesInScene, "vehicles");
@@ -1067,7 +1057,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TItemWindowNeighbours", s);
     SEAM_ENTRY(FightUseItem, "fight");
     SEAM_ENTRY(HotKeyHoldItem, "hot keys");
-    SEAM_ENTRY(StopFishingWith, "gathering");
     SEAM_WAITING(StopAutoPlayWith, "services");
     SEAM_WAITING(StopMagnet, "social");
     SEAM_ENTRY(CrossServerLine, "options");

@@ -25,6 +25,7 @@
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
+#include "world/Se_SmallMap.h"
 #include "world/se_CloudFloat.h"
 
 TSceneNeighbours SceneNeighbours;
@@ -406,7 +407,17 @@ void ArriveScene(TFConnect& connect) {
   GroundWarningShown = 0;
   PackWarningShown = 0;
   if (g_Player) g_Player->DigState = 0;
-  Call(SceneNeighbours.SetMapFrame, g_Player && g_Player->TransportMode == kSeaTravel);
+  // At sea the frame shows the explored map of the new scene; elsewhere it is put back in
+  // its compact form (saving what was explored) and hidden.
+  if (MapFrame) {
+    if (g_Player && g_Player->TransportMode == kSeaTravel && Map) {
+      MapFrame->SetMap(*Map, MapPlayer.SceneId());
+      MapFrame->Show();
+    } else {
+      MapFrame->Reset();
+      MapFrame->Hide();
+    }
+  }
   Call(SceneNeighbours.ClearExtraList);
   Call(SceneNeighbours.HideSceneWindows);
   const bool ownHome = IsHomeScene(scene) && g_Player &&

@@ -60,10 +60,6 @@ uint32_t AutoFightNow() {
   return platform::GetClock().GetTickCount();
 }
 
-void Notice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
-
 uint8_t OtherSide(uint8_t side) {
   return side == 1 ? 2 : 1;
 }
@@ -409,7 +405,7 @@ void TFightField::StartEndCountdown() {
 
 void TFightField::ResetEndCountdown() {
   EndCountdownTick = AutoFightNow();
-  Notice("戰鬥時間已重置"_b5, 3000);
+  SystemNotice("戰鬥時間已重置"_b5, 3000);
   EndCountdownOn = 0;
 }
 
@@ -422,10 +418,10 @@ void TFightField::InitEndCountdown() {
 void TFightField::TickEndCountdown(const TDrawTarget& frame) {
   if (EndCountdownOn == 0) return;
   if (EndCountdownSeconds > 0 && AutoFightNow() - EndCountdownTick >= 1000) {
-    if (EndCountdownSeconds == 180) Notice("注意!!! 時間已剩下3分鐘了"_b5, 4000);
+    if (EndCountdownSeconds == 180) SystemNotice("注意!!! 時間已剩下3分鐘了"_b5, 4000);
     --EndCountdownSeconds;
     EndCountdownTick = AutoFightNow();
-    if (EndCountdownSeconds == 0) Notice("倒數完畢, 戰鬥即將結束"_b5, 4000);
+    if (EndCountdownSeconds == 0) SystemNotice("倒數完畢, 戰鬥即將結束"_b5, 4000);
   }
   DrawEndCountdown(frame);
 }

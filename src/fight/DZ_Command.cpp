@@ -27,6 +27,7 @@
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
@@ -401,7 +402,7 @@ void TFightField::UseItem(uint16_t itemId, int bagSlot) {
     }
   }
   if (item.Kind == 127 || item.Kind == 128) {
-    CommandNotice("戰鬥中無法使用"_b5, 1200);
+    CommandNotice(notice::kInFight, notice::kQuickMs);
     return;
   }
   if (item.Category == 24) {
@@ -417,7 +418,7 @@ void TFightField::UseItem(uint16_t itemId, int bagSlot) {
       return;
     }
     if (TFItem::IsNoFightItem(itemId) || TFItem::IsId34168(itemId)) {
-      CommandNotice("戰鬥中無法使用"_b5, 1200);
+      CommandNotice(notice::kInFight, notice::kQuickMs);
       return;
     }
     if (item.Effect1 == 0) {

@@ -80,8 +80,6 @@ struct TFightNeighbours {
   TSeam<void()> HideDeveloperPanels;
   // The options window's cross-server mode (default off).
   TSeam<bool()> CrossServerMode;
-  // A fighter's emotion picture over it in the frame buffer (default none).
-  TSeam<void(THuman& fighter, const TDrawTarget& frame)> DrawFighterEmotion;
   // The instance mission's status on the back surface, while the player's mission runs in
   // one of its copy scenes (default nothing).
   TSeam<void(const TDrawTarget& back)> DrawMissionStatus;

@@ -73,10 +73,6 @@ uint32_t BattleMainFormNow() {
   return platform::GetClock().GetTickCount();
 }
 
-void BattleMainFormNotice(const std::string& text, int32_t ms) {
-  SystemNotice(text, ms);
-}
-
 std::string ButtonPicture(int n, bool dim) {
   return "Btn_Battle_" + std::to_string(n) + (dim ? "_2" : "_1");
 }
@@ -342,9 +338,9 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     case 4:
       if (field.FightType >= 14 && field.FightType <= 16) {
-        BattleMainFormNotice("協力戰不可使用道具"_b5, 2000);
+        SystemNotice("協力戰不可使用道具"_b5, 2000);
       } else if (field.FightType == 12 || field.FightType == 13) {
-        BattleMainFormNotice("不可使用道具"_b5, 2000);
+        SystemNotice("不可使用道具"_b5, 2000);
       } else if (Se_EquipForm2) {
         Se_EquipForm2->ToggleVisible();
       }
@@ -398,7 +394,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
     }
     case 4: {
       if (field.FightType == 12 || field.FightType == 13) {
-        BattleMainFormNotice("不可使用道具"_b5, 2000);
+        SystemNotice("不可使用道具"_b5, 2000);
         return;
       }
       const int t = e.TargetSlot;
@@ -408,7 +404,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
         acting->ItemSlot = static_cast<uint8_t>(slot);
         clickOn(t);
       } else {
-        BattleMainFormNotice("找不到要使用的道具"_b5, 1500);
+        SystemNotice("找不到要使用的道具"_b5, 1500);
       }
       return;
     }

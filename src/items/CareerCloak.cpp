@@ -6,6 +6,7 @@
 #include "characters/FigureNeighbours.h"
 #include "items/DZ_ThingManage.h"
 #include "support/big5_literal.h"
+#include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 
 namespace {
@@ -19,7 +20,7 @@ void UseCareerCloak() {
   if (!g_Player) return;
   TPlayer& p = *g_Player;
   if (IsFighting(p.InFight)) {
-    SystemNotice("戰鬥中無法使用"_b5, uint32_t{1500});
+    SystemNotice(notice::kInFight, notice::kShortMs);
     return;
   }
   if (p.Rebirth != 1 || p.Class < 1 || p.Class > 6) {

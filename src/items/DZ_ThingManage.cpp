@@ -7,6 +7,7 @@
 #include "items/RE_ItemGrid.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 
 TPlayerStores* PlayerStores = nullptr;
@@ -87,7 +88,7 @@ TLockRefusal LockRefusalOf(uint8_t code) {
     case 3:
     case 7:
     case 8:
-      return {"物品鎖定中,無法執行操作"_b5, 2000};
+      return {notice::kItemLocked, notice::kPlainMs};
     case 9:
       return {"釣桿使用中，無法執行這個動作"_b5, 2000};
     case 10:
@@ -97,7 +98,7 @@ TLockRefusal LockRefusalOf(uint8_t code) {
     case 13:
       return {"物品拆卸選取中，無法執行這個動作"_b5, 1000};
     default:
-      return {"物品鎖定中,無法執行操作"_b5, 1000};
+      return {notice::kItemLocked, notice::kBriefMs};
   }
 }
 

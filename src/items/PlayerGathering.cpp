@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "world/CY_Map.h"
 
@@ -96,6 +97,11 @@ void LaunchArmedItem(int32_t x, int32_t y) {
   work.LaunchY = mapPoint(y, Map ? Map->ViewY : 0);
   PlayerGatheringSend(kLaunchRequest);
   tm.UseSlot = 0;
+}
+
+void StopFishingWithRod() {
+  Call(FigureMessageNeighbours.DropItemTarget);
+  if (FConnect) FConnect->SedMessage(23, 54, 0);
 }
 
 void StartFishing(uint8_t slot) {

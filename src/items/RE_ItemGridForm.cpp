@@ -6,6 +6,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "items/PlayerGathering.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -138,7 +139,7 @@ void TRe_ItemGridForm::CellRightClick(int32_t Slot) {
   if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(Slot) || FItem == nullptr) return;
   const uint16_t itemId = PlayerStores->Bag[Slot].ItemId;
   const uint8_t kind = FItem->GetKind(itemId);
-  if (kind == kRodKind) Call(ItemWindowNeighbours.StopFishingWith, Slot);
+  if (kind == kRodKind) StopFishingWithRod();
   if (kind == kRemoteControlKind) Call(ItemWindowNeighbours.StopAutoPlayWith, Slot);
   if (itemId == kCharmMagnet) {
     if (Ask(ItemWindowNeighbours.CrossServerLine, false)) {

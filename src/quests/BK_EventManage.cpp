@@ -73,10 +73,6 @@ std::vector<uint16_t>& ExtraIndex() {
   return index;
 }
 
-void EventManageNotice(const std::string& text, uint32_t ms) {
-  SystemNotice(text, ms);
-}
-
 int32_t MapOffsetX() {
   return Map ? Map->ScreenOffsetX : 0;
 }
@@ -712,11 +708,11 @@ void TEventManage::ClickEventNpc() {
   const int32_t pointed =
       g_HumManage && g_HumManage->Pointed.Flag != 0 ? g_HumManage->Pointed.Number : 0;
   if (g_Player->Fishing != 0) {
-    EventManageNotice("正在釣魚中，取消動作"_b5, 2000);
+    SystemNotice("正在釣魚中，取消動作"_b5, 2000);
     return;
   }
   if (g_Player->AutoGather != 0 && pointed != g_Player->GatherTarget) {
-    EventManageNotice("自動採集中，取消動作"_b5, 2000);
+    SystemNotice("自動採集中，取消動作"_b5, 2000);
     return;
   }
   if (EventNeighbours.ClickEventNpcBlocked && EventNeighbours.ClickEventNpcBlocked()) return;

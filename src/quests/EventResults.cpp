@@ -105,10 +105,6 @@ TPoint NodePoint(const std::array<uint8_t, kNpcParamNodeSize>& node, int k) {
   return {x, y};
 }
 
-void EventResultsNotice(const std::string& text, uint32_t ms) {
-  SystemNotice(text, ms);
-}
-
 bool IsGameMaster() {
   return IsGameMasterKind(AccountKindOfId(PlayerLogin().CharacterId));
 }
@@ -210,7 +206,7 @@ void TEventManage::Inter_RunResults() {
 void TEventManage::RunInstant(const TEventStep& step) {
   switch (step.SubKind) {
     case 1:
-      EventResultsNotice(ItemName(step.Target) + std::to_string(step.Value), 1000);
+      SystemNotice(ItemName(step.Target) + std::to_string(step.Value), 1000);
       break;
     case 2: {
       if (!g_Player) return;

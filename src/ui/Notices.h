@@ -25,7 +25,6 @@ inline constexpr int32_t kBriefMs = 1000;
 inline constexpr int32_t kQuickMs = 1200;
 inline constexpr int32_t kShortMs = 1500;
 inline constexpr int32_t kPlainMs = 2000;
-inline constexpr int32_t kLongMs = 3000;
 }  // namespace notice
 
 // Shown through the entries; a duration past the boxes' range is held at its largest.
