@@ -16,6 +16,7 @@
 #include "shell/PlayerLogin.h"
 #include "shell/Se_AccountForms.h"
 #include "shell/Se_IDPassored.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -29,7 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   hooks.ShowClosingPrompt = [](const std::string& text, bool) { sink += text.size(); };
   hooks.SetClosingButtons = [](const TClosingButtons& b) { sink += static_cast<uint64_t>(b.Back); };
   TLoginNeighbours& n = LoginNeighbours;
-  n.ShowMessage = [](const std::string& text, uint32_t ms) { sink += text.size() + ms; };
+  NoticeNeighbours.System = [](const std::string& text, int32_t ms) {
+    sink += text.size() + static_cast<uint32_t>(ms);
+  };
   n.RevRoleList = [](TMessageView& m) { sink += m.ReadString().size(); };
   n.OpenUrl = [](const std::string& address) { sink += address.size(); };
   n.OpenUrlWithText = [](const std::string& text, const std::string& address) {

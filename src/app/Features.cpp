@@ -117,13 +117,10 @@ namespace {
 
 constexpr int32_t kCaptureWarningMs = 2000;
 
-// The login windows speak through the boxes: notices in the system box, the time-out in the
-// speaker box, the card-number question as a list and the password change as a yes/no.
+// The login windows speak through the boxes (their notices through the shared notice entry):
+// the time-out in the speaker box, the card-number question as a list and the password change as a
+// yes/no.
 void JoinLoginToBoxes() {
-  LoginNeighbours.ShowMessage = [](const std::string& text, uint32_t ms) {
-    if (Re_TalkMsgFormPlus_1)
-      Re_TalkMsgFormPlus_1->ShowMessage(text, static_cast<int32_t>(ms), false, false);
-  };
   LoginNeighbours.ShowSpeakerMessage = [](const std::string& text, uint32_t ms) {
     if (Se_TalkMsgFormPlus)
       Se_TalkMsgFormPlus->ShowMessage(text, static_cast<int32_t>(ms), false, false);
@@ -145,13 +142,8 @@ void JoinLoginToBoxes() {
   };
 }
 
-// The event manager's refusals (fishing, gathering) are system notices; the boxes lie in a
-// folder that the events do not reach. (The map's warnings are the talk boxes' own fill.)
+// A scene's events load with the shared question box put away.
 void JoinNoticesToBoxes() {
-  EventNeighbours.ShowNotice = [](const std::string& text, uint32_t ms) {
-    ShowSystemNotice(text, ClampToInt32(int64_t{ms}));
-  };
-  // A scene's events load with the shared question box put away.
   EventNeighbours.HideAskTalk = [] {
     if (AskTalkMsgForm) AskTalkMsgForm->Hide();
   };
@@ -179,15 +171,9 @@ void JoinLoginToRoles() {
   };
 }
 
-// The fight's notices go to the boxes; its battle music and event fights come from the
-// scene's event fights.
+// The fight's speaker lines go to the speaker box; its battle music and event fights come
+// from the scene's event fights.
 void JoinFightToBoxesAndEvents() {
-  FightNeighbours.ShowSystemNotice = [](const std::string& text, int32_t ms) {
-    ShowSystemNotice(text, ms);
-  };
-  FightNeighbours.ShowMidNotice = [](const std::string& text, int32_t ms) {
-    if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
-  };
   FightNeighbours.ShowSpeakerLine = [](uint16_t npcId, const std::string& text, int32_t ms) {
     TSe_TalkMsgFormPlus* box = Se_TalkMsgFormPlus;
     if (!box) return;
@@ -196,9 +182,6 @@ void JoinFightToBoxesAndEvents() {
     speaker.Kind = kKindMapNpc;
     box->SetSpeaker(speaker.Id != 0 ? &speaker : nullptr, 0, 0);
     box->ShowMessage(text, ms, false, false);
-  };
-  FightNeighbours.HideSystemNotice = [] {
-    if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->Hide();
   };
   FightNeighbours.EventFightSlot = [](uint8_t number) {
     if (!EventManage) return 0;
@@ -220,14 +203,8 @@ void JoinFightToBoxesAndEvents() {
   };
 }
 
-// The bag's notices go to the system box and the mid-screen box.
+// The bag's questions go to the question boxes.
 void JoinItemsToBoxes() {
-  ItemNeighbours.ShowNotice = [](const std::string& text, int32_t ms) {
-    ShowSystemNotice(text, ms);
-  };
-  ItemNeighbours.ShowNotice2 = [](const std::string& text, int32_t ms) {
-    if (Re_TalkMsgFormPlus_2) Re_TalkMsgFormPlus_2->ShowMessage(text, ms, false, false);
-  };
   ItemUseNeighbours.AskQuestion = [](const std::string& text, std::function<void()> yes,
                                      std::function<void()> no) {
     if (AskTalkMsgForm)
@@ -246,9 +223,6 @@ void JoinItemsToBoxes() {
 // The pose menu's buttons start the player's action with its facing kept; the capture
 // warnings go to the speaker box.
 void JoinPoseMenu() {
-  CommandMenuNeighbours.DoPose = [](uint8_t pose) {
-    if (g_Player) g_Player->DoAction(pose, kNoFrame, kNoFrame);
-  };
   PetNeighbours.ShowSpeakerLine = [](const std::string& text) {
     if (!Se_TalkMsgFormPlus) return;
     Se_TalkMsgFormPlus->SetSpeaker(static_cast<const THuman*>(nullptr), 0, 0);
@@ -358,18 +332,6 @@ void JoinMainScreenToEvents() {
   };
   EventNeighbours.ClickEventNpcBlocked = [] {
     return Ask(EventNeighbours.StarMapBusy, false) || ClickEventNpcBlocked();
-  };
-}
-
-// The status icon row's forage icon: shown while a pet is out, its click shows the window
-// again, its right click cancels the search.
-void JoinForageToStatusRow() {
-  StatusIconHooks.Foraging = [] { return ForageForm != nullptr && ForageForm->ForageRunning != 0; };
-  StatusIconHooks.ShowForage = [] {
-    if (ForageForm != nullptr) ForageForm->Show();
-  };
-  StatusIconHooks.CancelForage = [] {
-    if (ForageForm != nullptr) ForageForm->CancelClick();
   };
 }
 
@@ -514,7 +476,6 @@ void InstallFeatures() {
   InstallTrafficManage();
   InstallFigureMessageLinks();
   InstallForageWindow();
-  JoinForageToStatusRow();
   InstallLiveSkillWindow();
   InstallMixItemWindow();
   InstallDeveloperItemWindows();

@@ -81,10 +81,6 @@ void InstallFigureMessageLinks() {
   FigureNeighbours.CanGather = [](const THuman&) {
     return FItem && g_Player && FItem->IsGatherTool(g_Player->Equip[6].ItemId);
   };
-  ItemWindowNeighbours.StopFishingWith = [](int) {
-    Call(FigureMessageNeighbours.DropItemTarget);
-    if (FConnect) FConnect->SedMessage(23, 54, 0);
-  };
 
   FigureNeighbours.IsSeatItem = [](uint16_t itemId) { return TFItem::IsNearUseUtensilC(itemId); };
   WalkNeighbours.LeaveUtensils = [] { LeaveUtensils(); };

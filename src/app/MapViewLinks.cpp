@@ -13,16 +13,4 @@ void InstallMapViews() {
   InstallMiniMaps();
   InstallWaymark();
   InstallWorldMaps();
-  // At sea the frame shows the explored map of the new scene; elsewhere it is put back in
-  // its compact form (saving what was explored) and hidden.
-  SceneNeighbours.SetMapFrame = [](bool seaTravel) {
-    if (!MapFrame) return;
-    if (seaTravel && Map) {
-      MapFrame->SetMap(*Map, MapPlayer.SceneId());
-      MapFrame->Show();
-    } else {
-      MapFrame->Reset();
-      MapFrame->Hide();
-    }
-  };
 }

@@ -63,14 +63,6 @@ void InstallPets() {
   InstallFNpcManage();
   InstallINNManage();
   InstallPetWindows();
-  PetMessageNeighbours.ShowNotice = [](const std::string& text, uint32_t ms) {
-    if (Re_TalkMsgFormPlus_1)
-      Re_TalkMsgFormPlus_1->ShowMessage(text, static_cast<int32_t>(ms), false, false);
-  };
-  PetMessageNeighbours.ShowMidNotice = [](const std::string& text, uint32_t ms) {
-    if (Re_TalkMsgFormPlus_2)
-      Re_TalkMsgFormPlus_2->ShowMessage(text, static_cast<int32_t>(ms), false, false);
-  };
   PetMessageNeighbours.AddChatLine = [](const std::string& text) {
     if (TalkMsgForm) TalkMsgForm->AddTalkMsg(0, text, 0, 255);
   };

@@ -23,10 +23,6 @@
 void InstallPlayerStateLinks() {
   TPlayerStateNeighbours& n = PlayerStateNeighbours;
   n.ItemName = [](uint16_t itemId) { return FItem ? FItem->GetName(itemId) : std::string(); };
-  n.ShowSecondNotice = [](const std::string& text, uint32_t ms) {
-    if (Re_TalkMsgFormPlus_2)
-      Re_TalkMsgFormPlus_2->ShowMessage(text, static_cast<int32_t>(ms), false, false);
-  };
   n.AskTimed = [](const std::string& text, uint32_t seconds, std::function<void()> ok) {
     if (!Se_TalkMsgFormPlus) return;
     Se_TalkMsgFormPlus->ShowTimedQuestion(text, static_cast<int32_t>(seconds * 1000), false, false,

@@ -64,6 +64,7 @@
 #include "support/seam.h"
 #include "trade/CY_Trade.h"
 #include "ui/CJ_NewDialog.h"
+#include "ui/Notices.h"
 #include "ui/se_UI.h"
 #include "world/MapNeighbours.h"
 
@@ -285,7 +286,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(MemoryMode, "shell");
     SEAM_ENTRY(PlaySoundFile, "sound");
     SEAM_ENTRY(PlayerScene, "characters");
-    SEAM_ENTRY(SystemNotice, "hud");
     SEAM_WAITING(IsStallHeldItem, "trade");
     SEAM_ENTRY(PickUpDragItem, "item windows");
     SEAM_ENTRY(HeldWalk, "shell");
@@ -300,6 +300,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(CutSceneMode, "shell");
     SEAM_ENTRY(ClearRoleplayGround, "cut-scenes");
     SEAM_ENTRY(IsGroundItem, "item windows");
+  }
+  {
+    const TNoticeNeighbours& s = NoticeNeighbours;
+    TStructCensus taken(census, "TNoticeNeighbours", s);
+    SEAM_ENTRY(System, "hud");
+    SEAM_ENTRY(Mid, "hud");
+    SEAM_ENTRY(HideSystem, "hud");
   }
   {
     const TNewDialogShell& s = CurrentNewDialogShell();
@@ -350,7 +357,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ChatNameClick, "chat");
     SEAM_ENTRY(EmotePickerClick, "main screen");
     SEAM_ENTRY(EndSkillTarget, "fight");
-    SEAM_ENTRY(SystemNotice, "hud");
     SEAM_ENTRY(LeaveVehicle, "vehicles");
     SEAM_WAITING(TentRightPress, "housing");
     SEAM_WAITING(UtensilRightPress, "housing");
@@ -481,7 +487,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RevRoleList, "roles");
     SEAM_ENTRY(SelectionWindowsVisible, "roles");
     SEAM_ENTRY(HideSelectionWindows, "roles");
-    SEAM_ENTRY(ShowMessage, "hud");
     SEAM_ENTRY(ShowSpeakerMessage, "hud");
     SEAM_ENTRY(AskChoice, "hud");
     SEAM_ENTRY(AskYesNo, "hud");
@@ -549,7 +554,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideWorldMap, "mini-maps");
     SEAM_ENTRY(HideHouseForms, "window groups");
     SEAM_ENTRY(ResetFightCount, "fight");
-    SEAM_ENTRY(ShowNotice, "hud");
     SEAM_PLAIN(TestRed);
     SEAM_PLAIN(TestGreen);
     SEAM_PLAIN(TestBlue);
@@ -564,9 +568,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AutoPlayOn, "services");
     SEAM_WAITING(ShowAutoPlay, "services");
     SEAM_WAITING(StopAutoPlay, "services");
-    SEAM_ENTRY(Foraging, "pets and mounts");
-    SEAM_ENTRY(ShowForage, "pets and mounts");
-    SEAM_ENTRY(CancelForage, "pets and mounts");
     SEAM_WAITING(MercenaryOn, "services");
     SEAM_WAITING(WatchingSiege, "organisation");
     SEAM_WAITING(ClearWatchingSiege, "organisation");
@@ -589,7 +590,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TFigureNeighbours& s = FigureNeighbours;
     TStructCensus taken(census, "TFigureNeighbours", s);
-    SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(PlaySound, "sound");
     SEAM_ENTRY(PlayVoice, "sound");
     SEAM_ENTRY(SoundOptionOn, "sound");
@@ -619,8 +619,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SecondRiderOffset, "pets and mounts");
     SEAM_ENTRY(VehicleSeat, "vehicles");
     SEAM_ENTRY(VehicleKind, "vehicles");
-    SEAM_ENTRY(VehicleShadowKind, "vehicles");
-    SEAM_ENTRY(VehicleAdjust, "vehicles");
     SEAM_ENTRY(MountSpeedBonus, "player state");
     SEAM_ENTRY(VehicleSpeedBonus, "vehicles");
     SEAM_ENTRY(ApplyVehiclePose, "vehicles");
@@ -697,10 +695,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TFightNeighbours& s = FightNeighbours;
     TStructCensus taken(census, "TFightNeighbours", s);
-    SEAM_ENTRY(ShowSystemNotice, "hud");
-    SEAM_ENTRY(ShowMidNotice, "hud");
     SEAM_ENTRY(ShowSpeakerLine, "hud");
-    SEAM_ENTRY(HideSystemNotice, "hud");
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(SetFightButtons, "chat");
     SEAM_ENTRY(ClearFightLock, "chat");
@@ -722,7 +717,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ExpBoxAutoOff, "services");
     SEAM_ENTRY(HideDeveloperPanels, "gm");
     SEAM_ENTRY(CrossServerMode, "options");
-    SEAM_ENTRY(DrawFighterEmotion, "main screen");
     SEAM_ENTRY(DrawMissionStatus, "instance missions");
     SEAM_ENTRY(SpecSoundOn, "options");
     SEAM_ENTRY(DrawFightHpBar, "characters");
@@ -770,7 +764,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearEffects, "scene effects");
     SEAM_ENTRY(CutSceneRequested, "cut-scenes");
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
-    SEAM_ENTRY(SetMapFrame, "vehicles");
     SEAM_ENTRY(ClearExtraList, "scene effects");
     SEAM_ENTRY(HideSceneWindows, "window groups");
     SEAM_ENTRY(UtensilOwnerId, "housing");
@@ -824,7 +817,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TRoleNeighbours& s = RoleNeighbours;
     TStructCensus taken(census, "TRoleNeighbours", s);
-    SEAM_ENTRY(ShowMessage, "hud");
     SEAM_ENTRY(ClearLoginWait, "shell");
     SEAM_ENTRY(ShowAccountWindow, "shell");
     SEAM_WAITING(ClearMailStores, "social");
@@ -883,8 +875,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TCommandMenuNeighbours& s = CommandMenuNeighbours;
     TStructCensus taken(census, "TCommandMenuNeighbours", s);
     SEAM_ENTRY(TeamRole, "teams");
-    SEAM_ENTRY(DoPose, "actions");
-    SEAM_ENTRY(ToggleVolumeWindow, "volume window");
     SEAM_ENTRY(ClearTeam, "teams");
     SEAM_ENTRY(LeaderId, "teams");
   }
@@ -926,7 +916,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HideWayMark, "way mark");
     SEAM_ENTRY(WarpPlayer, "pets and mounts");
     SEAM_WAITING(HideMallForms, "trade");
-    SEAM_ENTRY(ShowNotice, "hud");
     SEAM_ENTRY(ClickEventNpcBlocked, "window groups");
     SEAM_WAITING(TopUpShown, "trade");
     SEAM_ENTRY(AddChatLine, "chat");
@@ -956,8 +945,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TItemNeighbours& s = ItemNeighbours;
     TStructCensus taken(census, "TItemNeighbours", s);
-    SEAM_ENTRY(ShowNotice, "hud");
-    SEAM_ENTRY(ShowNotice2, "hud");
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(PlaySound, "items");
     SEAM_ENTRY(AddTreasureLight, "figure effects");
@@ -1087,7 +1074,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(TakeTentBack, "housing");
     SEAM_ENTRY(OpenRefill, "item windows");
     SEAM_ENTRY(UseVehicleItem, "vehicles");
-    SEAM_ENTRY(CellAttribute, "item windows");
     SEAM_WAITING(MakingItem, "housing");
     SEAM_ENTRY(WaterWithin, "vehicles");
     SEAM_ENTRY(VehiclesInScene, "vehicles");
@@ -1106,7 +1092,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TItemWindowNeighbours", s);
     SEAM_ENTRY(FightUseItem, "fight");
     SEAM_ENTRY(HotKeyHoldItem, "hot keys");
-    SEAM_ENTRY(StopFishingWith, "gathering");
     SEAM_WAITING(StopAutoPlayWith, "services");
     SEAM_WAITING(StopMagnet, "social");
     SEAM_ENTRY(CrossServerLine, "options");
@@ -1270,8 +1255,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TPetMessageNeighbours& s = PetMessageNeighbours;
     TStructCensus taken(census, "TPetMessageNeighbours", s);
-    SEAM_ENTRY(ShowNotice, "hud");
-    SEAM_ENTRY(ShowMidNotice, "hud");
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_WAITING(RefreshBedWindow, "housing");
     SEAM_WAITING(RefreshPotentialWindows, "services");
@@ -1301,7 +1284,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TPlayerStateNeighbours& s = PlayerStateNeighbours;
     TStructCensus taken(census, "TPlayerStateNeighbours", s);
     SEAM_ENTRY(ItemName, "player state");
-    SEAM_ENTRY(ShowSecondNotice, "player state");
     SEAM_ENTRY(AskTimed, "player state");
     SEAM_ENTRY(PointsShopTakesPoints, "services");
     SEAM_WAITING(MallTakesPoints, "trade");

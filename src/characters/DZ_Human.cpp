@@ -12,6 +12,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
@@ -62,10 +63,6 @@ std::string TwoDigits(int value) {
 std::string LevelUpVoiceSuffix() {
   const uint32_t r = platform::GetClock().Random(100) + 1;
   return r <= 20 ? "_bt93" : r <= 50 ? "_bt92" : "_bt91";
-}
-
-void ShowNotice(const std::string& text, uint32_t ms) {
-  if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice(text, ms);
 }
 
 void HumanCall(const std::function<void()>& step) {
@@ -427,8 +424,8 @@ void THuman::ChangeFriendliness(int32_t value) {
     const bool drop = now < pet->Friendliness;
     const std::string text = Name + std::string(drop ? " 友好度 下降 "_b5 : " 友好度 上升 "_b5);
     const int amount = drop ? pet->Friendliness - now : now - pet->Friendliness;
-    ShowNotice(std::string(CutBig5(text, kNoticeCut)) + std::to_string(amount),
-               kFriendlinessNoticeMs);
+    SystemNotice(std::string(CutBig5(text, kNoticeCut)) + std::to_string(amount),
+                 kFriendlinessNoticeMs);
   }
   pet->Friendliness = now;
 }
@@ -455,12 +452,12 @@ void THuman::ChangeSkillLevel(int32_t level, int32_t skillId) {
 
   const std::string name = FSkill ? FSkill->GetName(static_cast<uint16_t>(skillId)) : "";
   if (before == 0) {
-    ShowNotice(std::string(CutBig5(std::string("學會技能: "_b5) + name, kNoticeCut)),
-               kSkillNoticeMs);
+    SystemNotice(std::string(CutBig5(std::string("學會技能: "_b5) + name, kNoticeCut)),
+                 kSkillNoticeMs);
   } else {
-    ShowNotice(std::string("技能[ "_b5) + name + " ]" + std::string("等級上昇為"_b5) + ": " +
-                   std::to_string(entry->Level),
-               kSkillNoticeMs);
+    SystemNotice(std::string("技能[ "_b5) + name + " ]" + std::string("等級上昇為"_b5) + ": " +
+                     std::to_string(entry->Level),
+                 kSkillNoticeMs);
   }
   if (FigureNeighbours.SoundOptionOn && FigureNeighbours.SoundOptionOn() &&
       FigureNeighbours.PlaySound) {

@@ -14,6 +14,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
@@ -32,7 +33,7 @@ void Tell(TClickTool tool, THuman& figure) {
 }
 
 void Refuse(const std::string& text) {
-  if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice(text, kRefusalMs);
+  SystemNotice(text, kRefusalMs);
 }
 
 // The player can reach the NPC from where it stands.

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 namespace {
@@ -81,7 +82,7 @@ int TBasePlayer::PetJoins(int32_t npcId) {
     if (Ask(PetNeighbours.JoinLightState, false)) {
       Call(PetNeighbours.StartJoinLight, pet.ScreenX, pet.ScreenY);
     } else {
-      Call(FigureNeighbours.ShowNotice, pet.Name + "加入你的隊伍"_b5, kPetNoticeMs);
+      SystemNotice(pet.Name + "加入你的隊伍"_b5, kPetNoticeMs);
     }
     Call(FigureNeighbours.PlaySound, std::string(kPetSound));
   }
@@ -125,7 +126,7 @@ void TBasePlayer::PetLeaves(int slot) {
   }
   if (PetCount > 0) --PetCount;
   if (local) {
-    Call(FigureNeighbours.ShowNotice, pet->Name + "離開你的隊伍"_b5, kPetNoticeMs);
+    SystemNotice(pet->Name + "離開你的隊伍"_b5, kPetNoticeMs);
     Call(FigureNeighbours.PlaySound, std::string(kPetSound));
   }
   auto fresh = std::make_unique<TFollowNpc>(pet->ObjectNo, pet->OwnerNo);

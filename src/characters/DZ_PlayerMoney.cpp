@@ -7,6 +7,7 @@
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 TMoneyNeighbours MoneyNeighbours;
 
@@ -42,7 +43,7 @@ struct TNoFields {
 };
 
 void PlayerMoneyShowNotice(const std::string& text) {
-  Call(FigureNeighbours.ShowNotice, text, kMoneyNoticeMs);
+  SystemNotice(text, kMoneyNoticeMs);
 }
 
 }  // namespace

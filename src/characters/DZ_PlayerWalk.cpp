@@ -13,6 +13,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "world/CY_Map.h"
 
@@ -29,8 +30,7 @@ constexpr int32_t kMouseAreaWidth = 800;
 constexpr int32_t kMouseAreaHeight = 600;
 
 void StallNotice() {
-  if (FigureNeighbours.ShowNotice)
-    FigureNeighbours.ShowNotice("擺攤中不可以移動"_b5, kStallNoticeMs);
+  SystemNotice("擺攤中不可以移動"_b5, kStallNoticeMs);
 }
 
 bool InVehicleOnlyScene() {
@@ -48,10 +48,7 @@ void WarnMissingPacks() {
     if (ExpansionLevel >= pack) return;
     const std::string text = std::string("未安裝["_b5) + std::string(ExpansionPackNames[pack - 1]) +
                              std::string("]資料片\r畫面顯示及音樂撥放會異常!"_b5);
-    if (FigureNeighbours.ShowNotice) {
-      FigureNeighbours.ShowNotice(
-          text, pack == ExpansionPackNames.size() ? kLastPackNoticeMs : kPackNoticeMs);
-    }
+    SystemNotice(text, pack == ExpansionPackNames.size() ? kLastPackNoticeMs : kPackNoticeMs);
     PackWarningShown = 1;
     return;
   }

@@ -24,6 +24,7 @@
 #include "world/AC_Npc.h"
 #include "world/FT_SceneEffect.h"
 #include "world/MapNeighbours.h"
+#include "world/NJ_TrafficData.h"
 
 namespace {
 
@@ -418,7 +419,7 @@ void Trole_show::DrawShadow(const TDrawTarget& target, const THuman& figure, uin
   bool lowSeat = false;
   if (figure.Kind == kVehicleFigure) {
     const uint8_t vehicle = VehicleKindOf(figure);
-    kind = Ask<uint8_t>(FigureNeighbours.VehicleShadowKind, 0, vehicle);
+    kind = GetTrafficShadow(vehicle);
     lowSeat = vehicle == kLowSeatVehicle && figure.VehicleState == 1;
   } else if (!IsPlayer(figure)) {
     const std::optional<TNpcRecord> npc = NpcOf(figure.Id);
@@ -607,7 +608,7 @@ void Trole_show::CorrectAnchor(const THuman& figure, int64_t& y) const {
   }
   if (traits_.RidingOutfit) y += 68 + bySize;
   const uint8_t vehicle = VehicleKindOf(figure);
-  if (traits_.Vehicle) y += Ask<int32_t>(FigureNeighbours.VehicleAdjust, 0, vehicle);
+  if (traits_.Vehicle) y += GetTrafficAdjust(vehicle);
   if (vehicle == kSunkenVehicle) y -= 32;
 }
 

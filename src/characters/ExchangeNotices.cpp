@@ -6,6 +6,7 @@
 
 #include "characters/PetMessageNeighbours.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_Skill.h"
 
 namespace {
@@ -34,12 +35,12 @@ void ShowForgotten(const TMessageContext&, const TForgottenSkills& f) {
     names += FSkill->GetName(id);
   }
   if (names.empty()) return;
-  Call(PetMessageNeighbours.ShowNotice, "以下技能已經被遺忘: \r"_b5 + names, kForgottenMs);
+  SystemNotice("以下技能已經被遺忘: \r"_b5 + names, kForgottenMs);
 }
 
 TMessageHandler NoticeOf(std::string text, uint32_t ms) {
   return [text = std::move(text), ms](const TMessageContext&, TMessageView&) {
-    Call(PetMessageNeighbours.ShowNotice, text, ms);
+    SystemNotice(text, ms);
   };
 }
 

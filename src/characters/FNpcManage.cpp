@@ -19,6 +19,7 @@
 #include "support/ByteStream.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 TFNpcManage* FNpcManage = nullptr;
@@ -62,7 +63,7 @@ uint16_t NpcWord(int32_t npcId, size_t offset) {
 }
 
 void Notice(const std::string& text, uint32_t ms = kNoticeMs) {
-  Call(PetMessageNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 TFollowNpc* OwnPet(int slot) {
@@ -625,12 +626,12 @@ void InstallPetItemNotices(TFConnect& connect) {
   connect.RegisterHandler(kPetItems, 3, notice("帳棚已有相同寵物"_b5));
   connect.RegisterHandler(kPetItems, 4, notice("寵物寄存員已有相同寵物"_b5));
   connect.RegisterHandler(kPetItems, 5, notice("身上寵物欄位不足，無法使用寵物兌換卷"_b5));
-  connect.RegisterHandler(
-      kPetItems, 6, Decoded<TWordField>([](const TMessageContext&, const TWordField& f) {
-        TEquip item;
-        item.ItemId = f.Value;
-        Call(PetMessageNeighbours.ShowMidNotice, "得到1個 "_b5 + item.GetName(), kItemNoticeMs);
-      }));
+  connect.RegisterHandler(kPetItems, 6,
+                          Decoded<TWordField>([](const TMessageContext&, const TWordField& f) {
+                            TEquip item;
+                            item.ItemId = f.Value;
+                            MidNotice("得到1個 "_b5 + item.GetName(), kItemNoticeMs);
+                          }));
 }
 
 void InstallFNpcManage() {

@@ -21,6 +21,7 @@
 #include "shell/DZ_WebSites.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
@@ -54,7 +55,7 @@ constexpr size_t kNameRecord = 65;
 constexpr std::array<int32_t, 8> kFilms = {15010, 14035, 25094, 25099, 25110, 25129, 25132, 25143};
 
 void FigureDataMessagesNotice(const std::string& text, uint32_t ms = kFigureDataMessagesNoticeMs) {
-  Call(FigureNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 TPlayers* SceneFigure(int32_t id) {

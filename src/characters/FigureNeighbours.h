@@ -80,8 +80,6 @@ inline constexpr int kClickToolCount = static_cast<int>(TClickTool::kEnterTent) 
 using TClickTools = TRegistry<TClickTool, void(THuman& figure)>;
 
 struct TFigureNeighbours {
-  // The system notice box: a text shown for `ms` milliseconds.
-  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
   // Plays a sound file (a game path below the program folder).
   TSeam<void(const std::string& file)> PlaySound;
   // Plays a voice clip (a name without ".ogg") once for each voice pack that holds it.
@@ -137,12 +135,9 @@ struct TFigureNeighbours {
   TSeam<TPoint(uint8_t body, uint8_t code, uint16_t kind)> RiderOffset;
   TSeam<TPoint(uint8_t body, uint8_t code, uint16_t kind)> SecondRiderOffset;
   // Vehicles: where a figure seated in its vehicle is drawn (false: no seat, it stays where
-  // it is), the kind of the vehicle a figure rides (0 none), a kind's shadow kind (0) and
-  // its height adjustment (0).
+  // it is) and the kind of the vehicle a figure rides (0 none).
   TSeam<bool(const THuman& figure, int32_t& x, int32_t& y)> VehicleSeat;
   TSeam<uint8_t(const THuman& figure)> VehicleKind;
-  TSeam<uint8_t(uint8_t kind)> VehicleShadowKind;
-  TSeam<int32_t(uint8_t kind)> VehicleAdjust;
   // Movement: the speed bonus of a figure's mount (or its owner's, for a following pet) and
   // of its vehicle (or its driver's, for a passenger), pixels per ms (0 both).
   TSeam<double(const THuman& figure)> MountSpeedBonus;

@@ -16,6 +16,7 @@
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 TFigureMessageNeighbours FigureMessageNeighbours;
 
@@ -263,7 +264,7 @@ void RevItemStallClosed(const TMessageContext&, const TFigureStallMessagesId& f)
   figure->LeaveItemStall();
   if (Ask(FigureMessageNeighbours.ItemBuyWindowSeller, 0) == f.Id) {
     Call(FigureMessageNeighbours.CloseItemBuyWindow);
-    Call(FigureNeighbours.ShowNotice, "對方已經收攤"_b5, kClosedNoticeMs);
+    SystemNotice("對方已經收攤"_b5, kClosedNoticeMs);
   }
 }
 
@@ -277,7 +278,7 @@ void RevPetStallClosed(const TMessageContext&, const TFigureStallMessagesId& f) 
   figure->LeavePetStall();
   if (Ask(FigureMessageNeighbours.PetBuyWindowSeller, 0) == f.Id) {
     Call(FigureMessageNeighbours.ClosePetBuyWindow);
-    Call(FigureNeighbours.ShowNotice, "對方已經收攤"_b5, kClosedNoticeMs);
+    SystemNotice("對方已經收攤"_b5, kClosedNoticeMs);
   }
 }
 

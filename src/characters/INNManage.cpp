@@ -9,6 +9,7 @@
 #include "net/MessageMajors.h"
 #include "shell/CreationTable.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 TINNManage* INNManage = nullptr;
@@ -105,7 +106,7 @@ TMessageHandler TwoBytes(Apply apply) {
 
 TMessageHandler InnNotice(std::string text) {
   return [text = std::move(text)](const TMessageContext&, TMessageView&) {
-    Call(PetMessageNeighbours.ShowNotice, text, kINNManageNoticeMs);
+    SystemNotice(text, kINNManageNoticeMs);
   };
 }
 

@@ -13,9 +13,6 @@
 class TSe_GrBasic;
 
 struct TPetMessageNeighbours {
-  // The system notice box and the mid-screen notice box: a text for a time.
-  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
-  TSeam<void(const std::string& text, uint32_t ms)> ShowMidNotice;
   // A chat line without speaker.
   TSeam<void(const std::string& text)> AddChatLine;
   // The bed window rebuilds its lists when visible (after every pet and vehicle message).

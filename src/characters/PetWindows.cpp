@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 
@@ -67,7 +68,7 @@ constexpr int32_t kCageNameLeft = 60;
 constexpr int32_t kCageRowHeight = 30;
 
 void PetWindowsNotice(const std::string& text, uint32_t ms = kPetWindowsRefusalMs) {
-  Call(PetMessageNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 bool IsMercenary(int32_t npcId) {

@@ -18,6 +18,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_GameGlobals.h"
 #include "world/MapNeighbours.h"
+#include "world/NJ_TrafficData.h"
 
 namespace {
 
@@ -139,8 +140,7 @@ void TBasePlayer::DrawEmblem(const TDrawTarget& target) {
   int32_t y = ScreenY - kEmblemHeight;
   if (RidingPet == 1) y -= RideRaise;
   if (VehicleState == 2)
-    y -= Ask(FigureNeighbours.VehicleAdjust, 0,
-             Ask(FigureNeighbours.VehicleKind, uint8_t{0}, *this));
+    y -= GetTrafficAdjust(Ask(FigureNeighbours.VehicleKind, uint8_t{0}, *this));
   Call(FigureNeighbours.DrawOrganEmblem, OrganIndex, ScreenX, y, target);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/DZ_FrameLoop.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 #include "world/GameFunctions.h"
 
@@ -59,7 +60,7 @@ const char* const kReliefSound = "sound\\9911.wav";
 
 void PlayerStateMessagesNotice(const std::string& text,
                                uint32_t ms = kPlayerStateMessagesNoticeMs) {
-  Call(FigureNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 void Chat(const std::string& text, uint8_t kind = kReminder) {
@@ -710,10 +711,9 @@ void InstallAdventureMessages(TFConnect& connect) {
         if (f.Kind == 1) {
           effects->AdventureGift = f.Gift;
           const uint8_t level = effects->AdventureLevel;
-          Call(PlayerStateNeighbours.ShowSecondNotice,
-               AdventureRankText(AdventureRank(level)) + std::to_string(AdventureRankLevel(level)) +
-                   "獎勵"_b5,
-               kPlayerStateMessagesNoticeMs);
+          MidNotice(AdventureRankText(AdventureRank(level)) +
+                        std::to_string(AdventureRankLevel(level)) + "獎勵"_b5,
+                    kPlayerStateMessagesNoticeMs);
         } else if (f.Kind == 255) {
           PlayerStateMessagesNotice("身上沒有空間可以領取獎勵"_b5);
         }

@@ -12,8 +12,6 @@
 struct TPlayerStateNeighbours {
   // The item table's name of an item (empty when unknown).
   TSeam<std::string(uint16_t itemId)> ItemName;
-  // The second notice box: a text shown for `ms` milliseconds (nothing).
-  TSeam<void(const std::string& text, uint32_t ms)> ShowSecondNotice;
   // A question that goes by itself after `seconds`; its OK runs `ok` (no question).
   TSeam<void(const std::string& text, uint32_t seconds, std::function<void()> ok)> AskTimed;
   // The points message's takers, asked in this order; the first that answers true ends it,

@@ -16,6 +16,7 @@
 #include "net/MessageMajors.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -348,7 +349,7 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
   // The refusal comes with a result byte 1, or with none at all.
   connect.RegisterHandler(kItemMajor, 56, [](const TMessageContext&, TMessageView& m) {
     if (m.size() >= 2 && m.Byte(2) != 1) return;
-    Call(FigureNeighbours.ShowNotice, "無法再對此寵物使用昇華丹"_b5, uint32_t{2000});
+    SystemNotice("無法再對此寵物使用昇華丹"_b5, uint32_t{2000});
   });
   connect.RegisterHandler(kItemMajor, 66, Decoded<TPetStatus>(RevPetStatus));
   connect.RegisterHandler(kItemMajor, 122, Decoded<TLongField>(RevFishingEnded));
@@ -365,8 +366,7 @@ void InstallPlayerWorkMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(kMoneyMajor, 7,
                           Decoded<TByteField>([](const TMessageContext&, const TByteField& f) {
-                            if (f.Value == 1)
-                              Call(FigureNeighbours.ShowNotice, "擺攤交易失敗"_b5, uint32_t{1500});
+                            if (f.Value == 1) SystemNotice("擺攤交易失敗"_b5, uint32_t{1500});
                           }));
   connect.RegisterHandler(kDutyMajor, 1,
                           Decoded<TLongField>([](const TMessageContext&, const TLongField& f) {

@@ -19,11 +19,13 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 #include "world/MapNeighbours.h"
+#include "world/Se_SmallMap.h"
 #include "world/se_CloudFloat.h"
 
 TSceneNeighbours SceneNeighbours;
@@ -406,7 +408,17 @@ void ArriveScene(TFConnect& connect) {
   if (Map) Map->GroundWarningShown = 0;
   PackWarningShown = 0;
   if (g_Player) g_Player->DigState = 0;
-  Call(SceneNeighbours.SetMapFrame, g_Player && g_Player->TransportMode == kSeaTravel);
+  // At sea the frame shows the explored map of the new scene; elsewhere it is put back in
+  // its compact form (saving what was explored) and hidden.
+  if (MapFrame) {
+    if (g_Player && g_Player->TransportMode == kSeaTravel && Map) {
+      MapFrame->SetMap(*Map, MapPlayer.SceneId());
+      MapFrame->Show();
+    } else {
+      MapFrame->Reset();
+      MapFrame->Hide();
+    }
+  }
   Call(SceneNeighbours.ClearExtraList);
   Call(SceneNeighbours.HideSceneWindows);
   const bool ownHome = IsHomeScene(scene) && g_Player &&
@@ -477,11 +489,11 @@ void InstallSceneMessages(TFConnect& connect) {
   connect.RegisterHandler(
       kState, 6,
       Decoded<TSceneMessagesNothing>([](const TMessageContext&, const TSceneMessagesNothing&) {}));
-  connect.RegisterHandler(
-      kState, 26, Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
-        if (g_Player && f.Id == g_Player->Id && FigureNeighbours.ShowNotice)
-          FigureNeighbours.ShowNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
-      }));
+  connect.RegisterHandler(kState, 26,
+                          Decoded<TFigureId>([](const TMessageContext&, const TFigureId& f) {
+                            if (g_Player && f.Id == g_Player->Id)
+                              SystemNotice("使用傳送功能進入遊樂場者無法組隊"_b5, kTeamNoticeMs);
+                          }));
   connect.RegisterMajorHandler(kWarp, Decoded<TWarp>(RevWarp));
   connect.RegisterMajorHandler(kSceneChange, Decoded<TSceneMove>(RevSceneChange));
   connect.RegisterBuilder(kSceneChange, kArrived,

@@ -50,7 +50,6 @@ struct TSceneNeighbours {
   TSeam<void()> ClearEffects;
   TSeam<bool()> CutSceneRequested;  // the main form's cut-scene request flag
   TSeam<void()> ClearCutSceneRequest;
-  TSeam<void(bool seaTravel)> SetMapFrame;
   TSeam<void()> ClearExtraList;
   TSeam<void()> HideSceneWindows;   // interaction, recruitment, account, warehouse, sale, inn
   TSeam<int32_t()> UtensilOwnerId;  // default 0: nobody

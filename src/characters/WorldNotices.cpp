@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ void Show(const std::optional<TNoticeText>& notice) {
   if (notice->Way == TNoticeWay::kChat)
     WorldNoticesChat(0, std::string(notice->Text), kWorldNoticesReminder);
   else
-    Call(FigureNeighbours.ShowNotice, std::string(notice->Text), notice->Ms);
+    SystemNotice(std::string(notice->Text), notice->Ms);
 }
 
 // A code byte at position 2; a message without it shows nothing.
@@ -141,8 +142,8 @@ void RevContestNotice(const TMessageContext&, const TCode& f) {
 void EndMallDoubling() {
   if (g_Player) g_Player->MallRewardDouble = false;
   if (Ask(WorldPlayerNeighbours.MiniGameOp, uint8_t{0}) != 0) {
-    Call(FigureNeighbours.ShowNotice,
-         std::string("商城小遊戲獎勵加倍活動結束囉，感謝各位玩家的參與。"_b5), kMallNoticeMs);
+    SystemNotice(std::string("商城小遊戲獎勵加倍活動結束囉，感謝各位玩家的參與。"_b5),
+                 kMallNoticeMs);
   }
 }
 
@@ -199,7 +200,7 @@ void RevBouquetResult(const TMessageContext&, const TCode& f) {
       WorldNoticesChat(0, std::string("對方物品欄己滿"_b5), kWorldNoticesPlain);
       break;
     case 3:
-      Call(FigureNeighbours.ShowNotice, std::string("金錢不足"_b5), kWorldNoticesMoneyNoticeMs);
+      SystemNotice(std::string("金錢不足"_b5), kWorldNoticesMoneyNoticeMs);
       break;
     default:
       break;

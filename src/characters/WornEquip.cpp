@@ -16,6 +16,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 TWornEquipNeighbours WornEquipNeighbours;
@@ -273,7 +274,7 @@ void THuman::ShowEquipChangeText(uint16_t itemId, uint8_t mode,
   line("魔法防禦力"_b5, now.MagicDefense - before.MagicDefense);
   if (now.MaxHp != before.MaxHp) text += MaxLine("Hp", now.MaxHp - before.MaxHp);
   if (now.MaxSp != before.MaxSp) text += MaxLine("Sp", now.MaxSp - before.MaxSp);
-  Call(FigureNeighbours.ShowNotice, text, static_cast<uint32_t>(kEquipNoticeMs));
+  SystemNotice(text, static_cast<uint32_t>(kEquipNoticeMs));
 }
 
 void THuman::RestoreBodyCostumeLook() {

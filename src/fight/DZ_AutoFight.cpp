@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
@@ -56,10 +57,6 @@ constexpr size_t kConditionTarget = 81;
 
 uint32_t AutoFightNow() {
   return platform::GetClock().GetTickCount();
-}
-
-void Notice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
 uint8_t OtherSide(uint8_t side) {
@@ -407,7 +404,7 @@ void TFightField::StartEndCountdown() {
 
 void TFightField::ResetEndCountdown() {
   EndCountdownTick = AutoFightNow();
-  Notice("戰鬥時間已重置"_b5, 3000);
+  SystemNotice("戰鬥時間已重置"_b5, 3000);
   EndCountdownOn = 0;
 }
 
@@ -420,10 +417,10 @@ void TFightField::InitEndCountdown() {
 void TFightField::TickEndCountdown(const TDrawTarget& frame) {
   if (EndCountdownOn == 0) return;
   if (EndCountdownSeconds > 0 && AutoFightNow() - EndCountdownTick >= 1000) {
-    if (EndCountdownSeconds == 180) Notice("注意!!! 時間已剩下3分鐘了"_b5, 4000);
+    if (EndCountdownSeconds == 180) SystemNotice("注意!!! 時間已剩下3分鐘了"_b5, 4000);
     --EndCountdownSeconds;
     EndCountdownTick = AutoFightNow();
-    if (EndCountdownSeconds == 0) Notice("倒數完畢, 戰鬥即將結束"_b5, 4000);
+    if (EndCountdownSeconds == 0) SystemNotice("倒數完畢, 戰鬥即將結束"_b5, 4000);
   }
   DrawEndCountdown(frame);
 }

@@ -28,6 +28,8 @@
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
@@ -51,7 +53,7 @@ void SetCursor(int32_t kind) {
 }
 
 void CommandNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 bool Spectating() {
@@ -396,7 +398,7 @@ void TFightField::UseItem(uint16_t itemId, int bagSlot) {
     }
   }
   if (item.Kind == 127 || item.Kind == 128) {
-    CommandNotice("戰鬥中無法使用"_b5, 1200);
+    CommandNotice(notice::kInFight, notice::kQuickMs);
     return;
   }
   if (item.Category == 24) {
@@ -412,7 +414,7 @@ void TFightField::UseItem(uint16_t itemId, int bagSlot) {
       return;
     }
     if (TFItem::IsNoFightItem(itemId) || TFItem::IsId34168(itemId)) {
-      CommandNotice("戰鬥中無法使用"_b5, 1200);
+      CommandNotice(notice::kInFight, notice::kQuickMs);
       return;
     }
     if (item.Effect1 == 0) {

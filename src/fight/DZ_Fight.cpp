@@ -34,6 +34,7 @@
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -170,15 +171,14 @@ void TFightHum::SetupFighter(const THuman& source, int row, int column, int32_t 
                              bool withEntry, const TFighterStats& stats, uint8_t& state) {
   if (IsLocalPlayer(source)) {
     Call(FightNeighbours.HideSideForms);
-    Call(FightNeighbours.HideSystemNotice);
+    HideSystemNotice();
   }
   Assign(source);
   NpcIndex = source.NpcIndex;
   NpcKind = source.NpcKind;
   if (state == TInFight::kJoinedRunning) {
     Waiting = 1;
-    if (source.Kind == kKindPlayer)
-      Call(FightNeighbours.ShowSystemNotice, "請等待回合開始"_b5, int32_t{2000});
+    if (source.Kind == kKindPlayer) SystemNotice("請等待回合開始"_b5, int32_t{2000});
   }
   if (state == TInFight::kJoinedNoWait) state = FightStateByte(TInFight::kJoinedRunning);
   if (Se_EquipForm2) Se_EquipForm2->RefreshPreview();

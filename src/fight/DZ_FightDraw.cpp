@@ -115,7 +115,7 @@ void TFightField::DrawFighters(const TDrawTarget& frame) {
   for (TFightHum* fighter : FighterList) {
     if (fighter->Present != 0 && fighter->Drawn != 0) fighter->DrawAfterImages(frame);
     fighter->DrawBody(frame);
-    Call(FightNeighbours.DrawFighterEmotion, static_cast<THuman&>(*fighter), frame);
+    static_cast<THuman&>(*fighter).DrawEmotion(frame);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/GameFunctions.h"
 
 namespace {
@@ -107,7 +108,7 @@ std::string TFightManage::FightReport() {
     }
   }
   if (levelSound) PlayCommandSound("sound\\wav0153.wav");
-  if (!text.empty()) Call(FightNeighbours.ShowSystemNotice, text, kReportMs);
+  if (!text.empty()) SystemNotice(text, kReportMs);
   return text;
 }
 

@@ -15,6 +15,7 @@
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/MapNeighbours.h"
@@ -43,7 +44,7 @@ enum : uint8_t {
 };
 
 void FightRequestsNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 uint16_t Scene() {

@@ -15,6 +15,7 @@
 #include "net/DZ_Connect.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Skill.h"
 
@@ -25,7 +26,7 @@ constexpr uint16_t kCapture = 10008;
 constexpr uint8_t kTargetClickSealGroup = 178;
 
 void Refuse(const std::string& text, int32_t ms = 1200) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 bool TargetClickSealed(const TFightHum& fighter) {

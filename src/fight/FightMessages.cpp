@@ -20,6 +20,7 @@
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 namespace {
@@ -39,7 +40,7 @@ THuman* FightMessagesSceneFigure(int32_t id) {
 }
 
 void FightMessagesNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 // A row and column pair of a message.
@@ -307,7 +308,7 @@ void RevFighterFled(const TMessageContext&, const TLongField& id) {
     return;
   }
   if (Ask(FightNeighbours.CrossServerMode, false)) name = std::to_string(server) + "-" + name;
-  Call(FightNeighbours.ShowMidNotice, name + "逃離棄權"_b5, int32_t{2000});
+  MidNotice(name + "逃離棄權"_b5, int32_t{2000});
 }
 
 void RevFightOutcome(const TMessageContext& context, const TByteField& side) {

@@ -37,12 +37,9 @@ struct TArenaPlayerRecord {
 };
 
 struct TFightNeighbours {
-  // The system notice box, the mid-screen notice box, and the speaker box with an NPC's
-  // portrait (its speaker flag cleared while the line is put up).
-  TSeam<void(const std::string& text, int32_t ms)> ShowSystemNotice;
-  TSeam<void(const std::string& text, int32_t ms)> ShowMidNotice;
+  // The speaker box with an NPC's portrait (its speaker flag cleared while the line is put
+  // up).
   TSeam<void(uint16_t npcId, const std::string& text, int32_t ms)> ShowSpeakerLine;
-  TSeam<void()> HideSystemNotice;
   // A chat line of a kind (0 the system's).
   TSeam<void(const std::string& text, uint8_t kind)> AddTalkMsg;
   // The chat bar's battle buttons: 1 slide in, 0 slide out; and its pending lock byte.
@@ -83,8 +80,6 @@ struct TFightNeighbours {
   TSeam<void()> HideDeveloperPanels;
   // The options window's cross-server mode (default off).
   TSeam<bool()> CrossServerMode;
-  // A fighter's emotion picture over it in the frame buffer (default none).
-  TSeam<void(THuman& fighter, const TDrawTarget& frame)> DrawFighterEmotion;
   // The instance mission's status on the back surface, while the player's mission runs in
   // one of its copy scenes (default nothing).
   TSeam<void(const TDrawTarget& back)> DrawMissionStatus;

@@ -26,6 +26,7 @@
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_ImgListBox.h"
@@ -69,10 +70,6 @@ constexpr int32_t kButtonSize = 28;
 
 uint32_t BattleMainFormNow() {
   return platform::GetClock().GetTickCount();
-}
-
-void BattleMainFormNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
 }
 
 std::string ButtonPicture(int n, bool dim) {
@@ -340,9 +337,9 @@ void TRE_BattleMainForm::PressCommand(int button) {
       return;
     case 4:
       if (field.FightType >= 14 && field.FightType <= 16) {
-        BattleMainFormNotice("協力戰不可使用道具"_b5, 2000);
+        SystemNotice("協力戰不可使用道具"_b5, 2000);
       } else if (field.FightType == 12 || field.FightType == 13) {
-        BattleMainFormNotice("不可使用道具"_b5, 2000);
+        SystemNotice("不可使用道具"_b5, 2000);
       } else if (Se_EquipForm2) {
         Se_EquipForm2->ToggleVisible();
       }
@@ -396,7 +393,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
     }
     case 4: {
       if (field.FightType == 12 || field.FightType == 13) {
-        BattleMainFormNotice("不可使用道具"_b5, 2000);
+        SystemNotice("不可使用道具"_b5, 2000);
         return;
       }
       const int t = e.TargetSlot;
@@ -406,7 +403,7 @@ void TRE_BattleMainForm::PressCommand(int button) {
         acting->ItemSlot = static_cast<uint8_t>(slot);
         clickOn(t);
       } else {
-        BattleMainFormNotice("找不到要使用的道具"_b5, 1500);
+        SystemNotice("找不到要使用的道具"_b5, 1500);
       }
       return;
     }

@@ -15,6 +15,7 @@
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -37,10 +38,6 @@ constexpr int32_t kBoxLineHeight = 16;
 constexpr int32_t kBoxGap = 5;
 constexpr int32_t kBoxReach = 133;
 constexpr int32_t kBoxFlip = 136;
-
-void BattleSkillFormNotice(const std::string& text, int32_t ms) {
-  Call(FightNeighbours.ShowSystemNotice, text, ms);
-}
 
 bool KnownSkill(uint16_t id, TSkillRecord& out) {
   if (!FSkill || id == 0) return false;
@@ -332,7 +329,7 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
   TFightHum* acting = field.GetActingFighter();
   if (!acting) return;
   if (BattleSkillFormSealed(*acting) && !BattleSkillFormUsableWhileSealed(s)) {
-    BattleSkillFormNotice("該技能封印中,無法使用"_b5, kSealNoticeMs);
+    SystemNotice("該技能封印中,無法使用"_b5, kSealNoticeMs);
     return;
   }
   if (field.TakeElementCrystal(s)) return;
@@ -352,7 +349,7 @@ void TRe_BattleSkillForm::Pick(int row, bool recent) {
     } else if (selfOnly) {
       field.ResetActingCommand();
       if (RE_BattleMainForm) RE_BattleMainForm->SetButtonsVisible(true);
-      BattleSkillFormNotice("該技能不可對此目標使用"_b5, kTargetNoticeMs);
+      SystemNotice("該技能不可對此目標使用"_b5, kTargetNoticeMs);
       return;
     } else {
       ClickOn(*acting, shown);

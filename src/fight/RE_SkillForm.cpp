@@ -23,6 +23,7 @@
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_ScrollButton.h"
@@ -357,7 +358,7 @@ void TRe_SkillForm::ScrollToSaved() {
 }
 
 void TRe_SkillForm::Refuse(const std::string& text) const {
-  Call(FightNeighbours.ShowSystemNotice, text, kRefusalMs);
+  SystemNotice(text, kRefusalMs);
 }
 
 void TRe_SkillForm::Show() {

@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Skill.h"
 
 using cast_parts::At;
@@ -85,8 +86,7 @@ void TRE_Skill::Create(int attacker, uint16_t skillId, int target) {
     fighter->Fled = 1;
     if (fighter->Kind != 1 && fighter->Kind != 2 && fighter->Kind != 4) {
       const std::string text = fighter->Name + "逃離戰場"_b5;
-      Call(FightNeighbours.ShowSystemNotice, text.substr(0, fighter->Name.size() + kFleeNoticeRoom),
-           int32_t{1200});
+      SystemNotice(text.substr(0, fighter->Name.size() + kFleeNoticeRoom), int32_t{1200});
     }
   }
   Finished = 0;

@@ -11,6 +11,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -83,7 +84,7 @@ void Tse_SkillButton::Render(TSe_HInputDevice& Input) {
 void Tse_SkillButton::MouseDown(TShiftState Shift, int32_t X, int32_t Y) {
   if (PicIndex == -1) return;
   if (Disabled != 0) {
-    Call(FightNeighbours.ShowSystemNotice, "無法使用此特技"_b5, int32_t{2000});
+    SystemNotice("無法使用此特技"_b5, int32_t{2000});
     return;
   }
   TSe_ItemImage::MouseDown(Shift, X, Y);

@@ -16,6 +16,8 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 
 TSe_ArmyForm* ArmyForm = nullptr;
@@ -288,7 +290,7 @@ TSe_ArmyForm::~TSe_ArmyForm() {
 
 void TSe_ArmyForm::Show() {
   if (g_Player && g_Player->SceneId == kClosedScene) {
-    ShowSystemNotice("在此地本功能暫時無法使用"_b5, 1200);
+    ShowSystemNotice(notice::kNotHere, notice::kQuickMs);
     return;
   }
   TSe_FixedForm::Show();

@@ -962,8 +962,6 @@ void InstallTrafficManage() {
     TrafficManage->PendingItemId = itemId;
     if (FConnect) FConnect->SedMessage(kVehicleMajor, 10, 0);
   };
-  FigureNeighbours.VehicleShadowKind = [](uint8_t kind) { return GetTrafficShadow(kind); };
-  FigureNeighbours.VehicleAdjust = [](uint8_t kind) -> int32_t { return GetTrafficAdjust(kind); };
 }
 
 void SetUpVehicleInput(TForm1& form) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "characters/DZ_Player.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
@@ -11,6 +12,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
+#include "sound/JK_sound_vol.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -349,7 +351,7 @@ TBK_GameSystem::TBK_GameSystem() {
 
 void TBK_GameSystem::VolumeClick() {
   Hide();
-  Call(CommandMenuNeighbours.ToggleVolumeWindow);
+  if (JK_sound_vol_Form) JK_sound_vol_Form->ToggleVisible();
 }
 
 void TBK_GameSystem::LogOutClick() {
@@ -427,7 +429,9 @@ TCY_ActPose::TCY_ActPose() {
   SetPicture("form_module", 700, 30, 80, 200, true, 0, 0, 200, 180);
   SetVisible(false);
   const auto pose = [](uint8_t Pose) {
-    return [Pose] { Call(CommandMenuNeighbours.DoPose, Pose); };
+    return [Pose] {
+      if (g_Player) g_Player->DoAction(Pose, kNoFrame, kNoFrame);
+    };
   };
   MakeModuleButton(*this, "躺"_b5, 10, 30, 70, 25, pose(26));
   MakeModuleButton(*this, "挨"_b5, 10, 60, 70, 25, pose(30));
@@ -441,16 +445,12 @@ TCY_ActPose::TCY_ActPose() {
 namespace {
 
 // Once the prompt exists the main form asks before it closes; leaving the game hides the
-// quit question and drops the options window's pending server switch, the input routing's refusals
-// go to the system notice box, and in the game the mouse's moves reach the platform column at the
-// right screen edge.
+// quit question and drops the options window's pending server switch, and in the game the mouse's
+// moves reach the platform column at the right screen edge.
 void ConnectMainForm(TForm1& Form) {
   Form.Closing.ClosingPromptExists = [] { return DZ_WillCloseForm1 != nullptr; };
   Form.Closing.HideQuitBox = [] {
     if (QuitTalkMsgForm != nullptr) QuitTalkMsgForm->Hide();
-  };
-  Form.InputHooks.SystemNotice = [](const std::string& Text, uint32_t Ms) {
-    ShowSystemNotice(Text, static_cast<int32_t>(Ms));
   };
   Form.Closing.ClearServerSwitch = [] {
     if (Se_SystemForm != nullptr) Se_SystemForm->ClearCrossServer();

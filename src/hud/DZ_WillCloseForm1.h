@@ -70,15 +70,12 @@ extern TDZ_WillCloseForm1* DZ_WillCloseForm1;
 void ConnectClosingPrompt(TTransportHooks& Hooks);
 
 // What the command menus reach of parts not built yet; an empty entry does nothing or
-// answers 0. The main form's mouse mode, the near humans, the mouse, the requests, the sounds
-// and the close lie below the menus and are called directly.
+// answers 0. The main form's mouse mode, the near humans, the mouse, the requests, the sounds,
+// the player's poses, the volume window and the close lie below the menus and are called
+// directly.
 struct TCommandMenuNeighbours {
   // The player's team role: 0 none, 1 leader, 2 member.
   TSeam<uint8_t()> TeamRole;
-  // The player takes a pose, keeping his direction.
-  TSeam<void(uint8_t Pose)> DoPose;
-  // Shows the volume window when hidden, else hides it.
-  TSeam<void()> ToggleVolumeWindow;
   // The team state of every member in the player's team list, and of the player, cleared.
   TSeam<void()> ClearTeam;
   // The leave-team request's leader id.

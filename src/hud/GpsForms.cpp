@@ -28,6 +28,8 @@
 #include "support/WorldNames.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
@@ -205,7 +207,7 @@ void TGPSForm::Draw() {
 void TGPSForm::SetPointClick() {
   if (g_Player == nullptr) return;
   if (IsFightingOrWatching(g_Player)) {
-    GpsFormsNotice("戰鬥中無法使用"_b5, 1500);
+    GpsFormsNotice(notice::kInFight, notice::kShortMs);
     Hide();
     return;
   }
@@ -230,7 +232,7 @@ void TGPSForm::TeleportClick() {
   if (g_Player == nullptr) return;
   const TPlayer& p = *g_Player;
   if (IsFightingOrWatching(g_Player)) {
-    GpsFormsNotice("戰鬥中無法使用"_b5, 1500);
+    GpsFormsNotice(notice::kInFight, notice::kShortMs);
     Hide();
     return;
   }
@@ -258,7 +260,7 @@ void TGPSForm::UseGpsItem(uint8_t slot) {
       ThingManage->CheckSlotLocked(slot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(slot)) {
-    GpsFormsNotice("物品鎖定中,無法執行操作"_b5, 2000);
+    GpsFormsNotice(notice::kItemLocked, notice::kPlainMs);
     return;
   }
   if (BagItemIdAt(slot) != kGpsUpgradeItem || GameTalkMsgForm == nullptr) return;
@@ -277,7 +279,7 @@ void TGPSForm::ChooseUpgrade(int32_t choice) {
       ThingManage == nullptr || ThingManage->CheckSlotLocked(upgradeSlot, true, 0) != 0)
     return;
   if (!ThingManage->IsSlotFree(upgradeSlot)) {
-    GpsFormsNotice("物品鎖定中,無法執行操作"_b5, 2000);
+    GpsFormsNotice(notice::kItemLocked, notice::kPlainMs);
     return;
   }
   if (BagItemIdAt(upgradeSlot) != kGpsUpgradeItem) return;

@@ -33,6 +33,8 @@
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
@@ -238,7 +240,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
       if (ThingManage != nullptr && ThingManage->CountFreeSlots() > 0) return Use(s);
       return HotKeyUseNotice("最少要空出一格物品欄才可以使用"_b5, 2000);
     case 121: {
-      if (fighting) return HotKeyUseNotice("戰鬥中無法使用"_b5, 1000);
+      if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
       const uint16_t ridden = Ask(ItemRuleNeighbours.RiddenItemId, uint16_t{0});
       if (ridden == 0) return HotKeyUseNotice("未搭乘交通工具，無法使用"_b5, 1000);
       if (!FuelFits(ridden, id)) return HotKeyUseNotice("所搭乘的交通工具無法使用該燃料"_b5, 1400);
@@ -246,7 +248,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     }
     case 127:
     case 128:
-      if (fighting) return HotKeyUseNotice("戰鬥中無法使用"_b5, 1000);
+      if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
       return Use(s);
     case 130:
       return;
@@ -267,7 +269,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
   // The general rules, in order.
   if (item.Category == 24 && !fighting) return HotKeyUseNotice("此物品只能在戰鬥中使用"_b5, 1500);
   if (TFItem::IsId34117(id) || TFItem::IsNoFightItem(id)) {
-    if (fighting) return HotKeyUseNotice("戰鬥中無法使用"_b5, 1000);
+    if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
     return Use(s);
   }
   if (id == 34164) {
@@ -304,7 +306,7 @@ void UseItemEntry(THotKeyImage& image, uint16_t id) {
     return;
   }
   if (const int useKind = TFItem::GetSpecialUseKind(id); useKind > 0) {
-    if (fighting) return HotKeyUseNotice("戰鬥中無法使用"_b5, 1000);
+    if (fighting) return HotKeyUseNotice(notice::kInFight, notice::kBriefMs);
     if (Yes(FigureNeighbours.PlayerBusy)) return HotKeyUseNotice("無法使用"_b5, 1000);
     if (ThingManage != nullptr) {
       ThingManage->UseSlot = static_cast<uint8_t>(s);
@@ -399,7 +401,7 @@ bool THotKeyImage::UseSlot() {
   if (SkillId == 0 || EntryKind == 0) return false;
   if (Ask(HotKeyNeighbours.MiniGameHoldsKeys, false)) return false;
   if (g_Player->SceneId == kNoUseScene) {
-    HotKeyUseNotice("在此地本功能暫時無法使用"_b5, 1200);
+    HotKeyUseNotice(notice::kNotHere, notice::kQuickMs);
     return false;
   }
   if (Form1 != nullptr) Form1->SetupMouse(0);

@@ -12,6 +12,8 @@
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
 #include "world/AC_Skill.h"
@@ -289,7 +291,7 @@ bool CanTeleportNow() {
   };
   // In this order: the first that applies is the one shown.
   const std::array<TReason, 8> reasons = {{
-      {IsFightingOrWatching(p.InFight), "戰鬥中無法使用"_b5, 1500},
+      {IsFightingOrWatching(p.InFight), notice::kInFight, notice::kShortMs},
       {IsNoTeleportScene(p.SceneId), "此處無法傳送"_b5, 1500},
       {Ask(SystemFormNeighbours.EventRunning, false), "執行事件中，無法傳送"_b5, 1500},
       {p.RunsStall(), "擺攤中，無法傳送"_b5, 1500},

@@ -108,14 +108,10 @@ void InstallMainScreenSceneSteps() {
 
 namespace {
 
-// An emotion the fight messages name goes over the figure or its fighter; each fighter
-// shows its emotion above its body.
+// An emotion the fight messages name goes over the figure or its fighter.
 void JoinEmotionsToFighters() {
   FightNeighbours.ShowEmotion = [](int32_t id, int32_t number) {
     if (number > 0 && number <= 255) ShowEmotionOf(id, static_cast<uint8_t>(number));
-  };
-  FightNeighbours.DrawFighterEmotion = [](THuman& fighter, const TDrawTarget& frame) {
-    fighter.DrawEmotion(frame);
   };
 }
 

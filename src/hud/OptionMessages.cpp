@@ -266,9 +266,6 @@ void InstallSystemForm() {
   };
   // Casts speak with the caster's wave voice while the special-sound switch is on.
   FightNeighbours.SpecSoundOn = [] { return Se_SystemForm && Se_SystemForm->Switch(9) == 1; };
-  CommandMenuNeighbours.ToggleVolumeWindow = [] {
-    if (JK_sound_vol_Form) JK_sound_vol_Form->ToggleVisible();
-  };
   SoundNeighbours.ApplySoundSettings = [] {
     if (Se_SystemForm) {
       Se_SystemForm->ApplySoundSettings();

@@ -18,6 +18,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_SceneData.h"
 #include "world/GameFunctions.h"
@@ -269,7 +270,7 @@ void TRE_FuncBtnForm::ButtonClick(int32_t tag) {
     return;
   }
   if ((tag == 5 || tag == 6) && scene == 10701) {
-    ShowSystemNotice("在此地本功能暫時無法使用"_b5, kBtnFormsNoticeMs);
+    ShowSystemNotice(notice::kNotHere, kBtnFormsNoticeMs);
     return;
   }
   if (tag != 4 && (IsStaffAccount() || (g_Player != nullptr && g_Player->FunctionLock != 0))) {

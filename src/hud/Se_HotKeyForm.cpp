@@ -16,6 +16,8 @@
 #include "platform/display.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
@@ -446,7 +448,7 @@ void TSe_HotKeyForm::DropIcon(TSe_DragItem& drag, TSe_GrBasic* target) {
 void TSe_HotKeyForm::RightClear(int slot) {
   if (slot < 1 || slot > kSlots) return;
   if (g_Player != nullptr && g_Player->SceneId == kHotKeyFormNoUseScene) {
-    HotKeyFormNotice("在此地本功能暫時無法使用"_b5, 1200);
+    HotKeyFormNotice(notice::kNotHere, notice::kQuickMs);
     return;
   }
   ClearSlot(slot, Page);

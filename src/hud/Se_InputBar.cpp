@@ -21,6 +21,8 @@
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
@@ -464,7 +466,7 @@ void TSe_InputBar::SendChat() {
       if (!ChannelSwitchOn(2)) return refuse("關閉密頻無法發密語"_b5);
       if (banned(3)) return;
       if (g_Player && g_Player->SceneId == kNoChatScene) {
-        InputBarNotice("在此地本功能暫時無法使用"_b5, 1200);
+        InputBarNotice(notice::kNotHere, notice::kQuickMs);
         return;
       }
       if (NameEditor->Text.empty()) {

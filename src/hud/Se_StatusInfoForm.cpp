@@ -24,6 +24,8 @@
 #include "shell/FightState.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 
 TSe_StatusInfoForm* Se_StatusInfoForm = nullptr;
@@ -245,7 +247,7 @@ void TSe_StatusInfoForm::PrevCharacter() {
 void TSe_StatusInfoForm::RaiseAttribute(int tag) {
   if (tag < 1 || tag > kRaiseButtons || g_Player == nullptr) return;
   if (g_Player->SceneId == kClosedScene) {
-    ShowSystemNotice("在此地本功能暫時無法使用"_b5, 1200);
+    ShowSystemNotice(notice::kNotHere, notice::kQuickMs);
     return;
   }
   if (Se_EquipForm2 == nullptr || FConnect == nullptr) return;

@@ -25,12 +25,12 @@
 #include "support/big5_chars.h"
 #include "support/guarded.h"
 #include "support/numeric_helpers.h"
+#include "ui/Notices.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
-#include "world/MapNeighbours.h"
 
 TTalkBoxNeighbours TalkBoxNeighbours;
 
@@ -921,14 +921,6 @@ void ShowSystemNotice(const std::string& Text, int32_t DurationMs) {
 
 namespace {
 
-// The toolkit's notice goes to the system notice box.
-void ConnectToolkit() {
-  if (UIHandler == nullptr) return;
-  UIHandler->Neighbours.SystemNotice = [](const std::string& Text, uint32_t Ms) {
-    ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
-  };
-}
-
 // The client reset puts every window out of sight without its own Hide; a box hides through
 // its own, so that a question up at a drop ends the dialogue mode and its modal hold, and the
 // next screen's windows take clicks again.
@@ -956,9 +948,13 @@ TSe_Owned<> MakeBox(T*& Global, bool NotModal) {
 }  // namespace
 
 void InstallTalkBoxes() {
-  // The figures' refusals (a click out of reach, riding, vehicles, tents) are notices too.
-  FigureNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
-    ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
+  // Every folder's notices: the system notice box and the mid-screen box.
+  NoticeNeighbours.System = [](const std::string& Text, int32_t Ms) { ShowSystemNotice(Text, Ms); };
+  NoticeNeighbours.Mid = [](const std::string& Text, int32_t Ms) {
+    if (Re_TalkMsgFormPlus_2 != nullptr) Re_TalkMsgFormPlus_2->ShowMessage(Text, Ms, false, false);
+  };
+  NoticeNeighbours.HideSystem = [] {
+    if (Re_TalkMsgFormPlus_1 != nullptr) Re_TalkMsgFormPlus_1->Hide();
   };
   // A figure is the speaker while a box draws its copy (a speaker in a vehicle is drawn
   // whole).
@@ -972,12 +968,7 @@ void InstallTalkBoxes() {
     }
     return false;
   };
-  // So are the map's warnings of pictures not installed.
-  MapNeighbours.ShowNotice = [](const std::string& Text, uint32_t Ms) {
-    ShowSystemNotice(Text, ClampToInt32(int64_t{Ms}));
-  };
   SetLoaderMaker("TRe_TalkMsgFormPlus_1", TLoaderMaker{[](const TLoaderSlot&) -> TSe_Owned<> {
-                                                         ConnectToolkit();
                                                          return MakeBox(Re_TalkMsgFormPlus_1, true);
                                                        },
                                                        {}});

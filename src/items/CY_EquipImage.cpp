@@ -9,6 +9,8 @@
 #include "items/RE_ItemGridForm.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 
 namespace {
@@ -125,9 +127,7 @@ void TCY_EquipImage::Render(TSe_HInputDevice& Input) {
 bool TCY_EquipImage::RefusedHere() {
   if (Handler == nullptr || !Handler->Neighbours.PlayerScene) return false;
   if (Handler->Neighbours.PlayerScene() != kNoItemUseScene) return false;
-  if (Handler->Neighbours.SystemNotice) {
-    Handler->Neighbours.SystemNotice("在此地本功能暫時無法使用"_b5, kRefusedNoticeMs);
-  }
+  SystemNotice(notice::kNotHere, kRefusedNoticeMs);
   return true;
 }
 

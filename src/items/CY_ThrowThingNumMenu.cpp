@@ -12,6 +12,8 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/se_Editor.h"
 
 TThrowThingNeighbours ThrowThingNeighbours;
@@ -26,7 +28,7 @@ constexpr uint8_t kFromWarehouse = 1;
 constexpr int64_t kMaxCount = std::numeric_limits<int32_t>::max();
 
 void ThrowThingNumMenuNotice(const std::string& text) {
-  Call(ItemNeighbours.ShowNotice, text, kNoticeMs);
+  SystemNotice(text, kNoticeMs);
 }
 
 TSlotHolding BagHolding(int slot) {
@@ -124,8 +126,7 @@ void TCY_ThrowThingNumMenu::Open(uint8_t kind, uint8_t source, uint8_t target, i
 
 void TCY_ThrowThingNumMenu::OpenMoveInBag(uint8_t source, uint8_t target) {
   if (!ThingManage || ThingManage->CheckSlotLocked(source, true, 0) != 0) return;
-  if (!ThingManage->IsSlotFree(source))
-    return ThrowThingNumMenuNotice("物品鎖定中,無法執行操作"_b5);
+  if (!ThingManage->IsSlotFree(source)) return ThrowThingNumMenuNotice(notice::kItemLocked);
   if (VehicleBearing(source)) return ThrowThingNumMenuNotice("請先將東西收起來，才可以存入！"_b5);
   ItemId = BagHolding(source).ItemId;
   Open(kMoveInBag, source, target, ProposedCount(BagHolding(source).Count, BagHolding(target)),

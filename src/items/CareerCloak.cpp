@@ -6,6 +6,8 @@
 #include "characters/FigureNeighbours.h"
 #include "items/DZ_ThingManage.h"
 #include "support/big5_literal.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -18,15 +20,15 @@ void UseCareerCloak() {
   if (!g_Player) return;
   TPlayer& p = *g_Player;
   if (IsFighting(p.InFight)) {
-    Call(FigureNeighbours.ShowNotice, "戰鬥中無法使用"_b5, uint32_t{1500});
+    SystemNotice(notice::kInFight, notice::kShortMs);
     return;
   }
   if (p.Rebirth != 1 || p.Class < 1 || p.Class > 6) {
-    Call(FigureNeighbours.ShowNotice, "沒有職業無法使用該物品"_b5, uint32_t{1500});
+    SystemNotice("沒有職業無法使用該物品"_b5, uint32_t{1500});
     return;
   }
   if (!ThingManage || ThingManage->FindKindSlot(kCloakKind, false) == 0) {
-    Call(FigureNeighbours.ShowNotice, "職業披風需在物品欄在可以進行轉換職業"_b5, uint32_t{3000});
+    SystemNotice("職業披風需在物品欄在可以進行轉換職業"_b5, uint32_t{3000});
     return;
   }
   p.OpenClassChange(kMirrorMode);

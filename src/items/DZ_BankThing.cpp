@@ -9,6 +9,7 @@
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 TBankThingManage* BankThingManage = nullptr;
 
@@ -223,7 +224,7 @@ int AddItemToBank(uint16_t itemId, int count, const TItemAttributes& attributes,
     if (at == 0 && stackable) at = BankThingManage->FindItemSlot(itemId, true);
     if (at == 0) at = BankThingManage->FindFreeBlock(itemId);
     if (at == 0) {
-      Call(ItemNeighbours.ShowNotice, "錢莊物品己達上限,無法再新增"_b5, kFullBankMs);
+      SystemNotice("錢莊物品己達上限,無法再新增"_b5, kFullBankMs);
       break;
     }
     const int taken = (*bank)[at].SetItem(itemId, count, attributes);

@@ -17,6 +17,7 @@
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
 
@@ -56,10 +57,6 @@ const TPetReserved* ReservedRow(uint16_t itemId) {
   for (size_t row = 1; row < kPetReserved.size(); ++row)
     if (kPetReserved[row].ItemId == itemId) return &kPetReserved[row];
   return nullptr;
-}
-
-void EquipManageNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
 }
 
 void Send(uint8_t sub) {
@@ -215,7 +212,7 @@ bool TEquipManage::IsReservedForPet(uint16_t itemId, int32_t petId) {
 bool TEquipManage::FightPageAllowed() const {
   if (!IsFighting(g_Player)) return true;
   if (BrowsedPage() == Ask(EquipNeighbours.ControlledPage, uint8_t{0})) return true;
-  EquipManageNotice("請針對目前控制的角色進行操作"_b5, kRefusalMs);
+  SystemNotice("請針對目前控制的角色進行操作"_b5, kRefusalMs);
   return false;
 }
 
@@ -242,11 +239,11 @@ void TEquipManage::EquipOnPlayer(uint16_t itemId) {
   TPlayer& player = *g_Player;
   const TItemRecord item = FItem->Record(FItem->IndexOfId(itemId));
   if (player.AutoGather != 0 && !FItem->IsGatherTool(itemId)) {
-    EquipManageNotice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
+    SystemNotice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
     return;
   }
   if (item.Level > player.Level) {
-    EquipManageNotice("等級不足, 無法裝備"_b5, kRefusalMs);
+    SystemNotice("等級不足, 無法裝備"_b5, kRefusalMs);
     return;
   }
   uint8_t body = player.BodyType;
@@ -255,7 +252,7 @@ void TEquipManage::EquipOnPlayer(uint16_t itemId) {
     if (index != 0) body = FNpc->Record(index).BodyKind;
   }
   if (!BodyMayWear(item.UseTarget, body, player.Element) || item.Owner != 0) {
-    EquipManageNotice("不適用此裝備"_b5, kRefusalMs);
+    SystemNotice("不適用此裝備"_b5, kRefusalMs);
     return;
   }
   if (!IsWornSlot(item.EquipSlot)) return;
@@ -269,31 +266,31 @@ void TEquipManage::EquipOnPet(uint16_t itemId, uint8_t page) {
   if (!pet || !FNpc || FNpc->IndexOfId(static_cast<uint16_t>(pet->Id)) == 0) return;
   const TItemRecord item = FItem->Record(FItem->IndexOfId(itemId));
   if (item.Owner == 0 && item.Level > pet->Level) {
-    EquipManageNotice("等級不足, 無法裝備"_b5, kRefusalMs);
+    SystemNotice("等級不足, 無法裝備"_b5, kRefusalMs);
     return;
   }
   switch (PetFit(item, *pet)) {
     case TPetFit::kMercenary:
-      EquipManageNotice("無法變更傭兵裝備"_b5, kRefusalMs);
+      SystemNotice("無法變更傭兵裝備"_b5, kRefusalMs);
       return;
     case TPetFit::kRefused:
-      EquipManageNotice("不適用此裝備"_b5, kRefusalMs);
+      SystemNotice("不適用此裝備"_b5, kRefusalMs);
       return;
     case TPetFit::kAllowed:
       break;
   }
   if (SpecialPetRefuses(static_cast<uint16_t>(pet->Id), item)) {
-    EquipManageNotice("不適用此裝備"_b5, kRefusalMs);
+    SystemNotice("不適用此裝備"_b5, kRefusalMs);
     return;
   }
   if (Ask(EquipNeighbours.PetOnSale, false, pet->Id)) {
-    EquipManageNotice("販售中，不能更改裝備"_b5, kRefusalMs);
+    SystemNotice("販售中，不能更改裝備"_b5, kRefusalMs);
     return;
   }
   if (!IsWornSlot(item.EquipSlot)) return;
   if (Ask(EquipNeighbours.ShownPetState, uint8_t{0}) != kReadyPetState) return;
   if ((item.Flags & kNoPetsFlag) != 0) {
-    EquipManageNotice("寵物不可裝備"_b5, kPetFlagMs);
+    SystemNotice("寵物不可裝備"_b5, kPetFlagMs);
     return;
   }
   if (!FightCommandTaken()) return;
@@ -313,7 +310,7 @@ void TEquipManage::Unequip(int equipSlot, int bagSlot) {
     TPlayer& player = *g_Player;
     if (player.Equip[slot].ItemId == 0) return;
     if (player.AutoGather != 0 && equipSlot == kGatherSlot) {
-      EquipManageNotice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
+      SystemNotice("自動採集中，不能取下吸塵器"_b5, kRefusalMs);
       return;
     }
     if (!FightCommandTaken()) return;
@@ -324,11 +321,11 @@ void TEquipManage::Unequip(int equipSlot, int bagSlot) {
   TFollowNpc* pet = PetOfPage(page, PetSlot);
   if (!pet || pet->Equip[slot].ItemId == 0) return;
   if (Ask(EquipNeighbours.PetOnSale, false, pet->Id)) {
-    EquipManageNotice("販售中，不能更改裝備"_b5, kRefusalMs);
+    SystemNotice("販售中，不能更改裝備"_b5, kRefusalMs);
     return;
   }
   if (IsMercenary(*pet)) {
-    EquipManageNotice("無法變更傭兵裝備"_b5, kRefusalMs);
+    SystemNotice("無法變更傭兵裝備"_b5, kRefusalMs);
     return;
   }
   if (!FightCommandTaken()) return;
@@ -417,11 +414,11 @@ void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
   if (!g_Player || !IsWornSlot(slot) || petSlot > kPetSlots) return;
   if (Ask(EquipNeighbours.DropWindowCheckRefuses, false)) return;
   if (Ask(EquipNeighbours.GroundItemCount, 0) >= kGroundLimit) {
-    EquipManageNotice("地上物品己滿達上限,請稍後再丟"_b5, kDropRefusalMs);
+    SystemNotice("地上物品己滿達上限,請稍後再丟"_b5, kDropRefusalMs);
     return;
   }
   if (Ask(EquipNeighbours.InHomeScene, false)) {
-    EquipManageNotice("一般物品不得丟在家裡地上"_b5, kDropRefusalMs);
+    SystemNotice("一般物品不得丟在家裡地上"_b5, kDropRefusalMs);
     return;
   }
   if (IsFighting(g_Player)) return;
@@ -435,7 +432,7 @@ void AskDropEquipment(uint8_t slot, uint8_t petSlot) {
     EquipManage->BeforeChange = TEquipSnapshot::Of(*figure);
   }
   if (FItem && (FItem->GetFlags(figure->Equip[slot].ItemId) & kNoDropFlag) != 0) {
-    EquipManageNotice("此物品不可丟棄"_b5, kDropRefusalMs);
+    SystemNotice("此物品不可丟棄"_b5, kDropRefusalMs);
     return;
   }
   if (petSlot == 0) {

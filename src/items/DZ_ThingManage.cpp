@@ -7,6 +7,8 @@
 #include "items/RE_ItemGrid.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 
 TPlayerStores* PlayerStores = nullptr;
 TThingManage* ThingManage = nullptr;
@@ -86,7 +88,7 @@ TLockRefusal LockRefusalOf(uint8_t code) {
     case 3:
     case 7:
     case 8:
-      return {"物品鎖定中,無法執行操作"_b5, 2000};
+      return {notice::kItemLocked, notice::kPlainMs};
     case 9:
       return {"釣桿使用中，無法執行這個動作"_b5, 2000};
     case 10:
@@ -96,7 +98,7 @@ TLockRefusal LockRefusalOf(uint8_t code) {
     case 13:
       return {"物品拆卸選取中，無法執行這個動作"_b5, 1000};
     default:
-      return {"物品鎖定中,無法執行操作"_b5, 1000};
+      return {notice::kItemLocked, notice::kBriefMs};
   }
 }
 
@@ -112,7 +114,7 @@ uint8_t TThingManage::CheckSlotLocked(int slot, bool show, uint8_t ignoredCode) 
   if (code == 0 || code == ignoredCode) return 0;
   if (show) {
     const TLockRefusal refusal = LockRefusalOf(code);
-    Call(ItemNeighbours.ShowNotice, refusal.Text, refusal.Ms);
+    SystemNotice(refusal.Text, refusal.Ms);
   }
   return code;
 }
@@ -209,7 +211,7 @@ int AddItemToBag(uint16_t itemId, int count, int slot, const TItemAttributes& at
     const auto stackSlot = [&] { return ThingManage->FindItemSlot(itemId, true); };
     const auto freeSlot = [&] {
       const int at = ThingManage->FindFreeGridSlot(itemId);
-      if (at == 0) Call(ItemNeighbours.ShowNotice, "身上物品己達上限,無法再新增"_b5, kFullBagMs);
+      if (at == 0) SystemNotice("身上物品己達上限,無法再新增"_b5, kFullBagMs);
       return at;
     };
     placed = PlacePieces(count, IsStackable(itemId), stackSlot, freeSlot, put);

@@ -14,6 +14,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/se_Editor.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
@@ -178,8 +179,8 @@ void TCY_DebugGetItem::RevOffsets(uint8_t slot, uint8_t offsets) {
   thing->Offsets = offsets;
   const int x = UnpackNibble(offsets);
   const int y = UnpackNibble(static_cast<uint8_t>(offsets << 4));
-  Call(ItemNeighbours.ShowNotice,
-       "[ " + thing->GetName() + " ]  " + std::to_string(x) + "  " + std::to_string(y), 1000);
+  SystemNotice("[ " + thing->GetName() + " ]  " + std::to_string(x) + "  " + std::to_string(y),
+               1000);
   Call(ItemNeighbours.PlaySound, std::string(kOffsetSound));
 }
 

@@ -18,6 +18,8 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/se_procedures.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
@@ -60,7 +62,7 @@ struct TPetItemEntry {
 constexpr std::array<TPetItemEntry, 0> kPetItemTable{};
 
 void ThingUseNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 void ThingUseSend(uint8_t sub, int32_t variant = 0) {
@@ -312,7 +314,8 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
     return refuse("組隊時,隊員無法使用該物品"_b5, 1200);
   const bool fightLimited =
       kind == 113 || kind == 114 || kind == 127 || kind == 128 || kind == 143 || kind == 144;
-  if (fightLimited && IsFightingOrWatching(g_Player)) return refuse("戰鬥中無法使用"_b5, 1500);
+  if (fightLimited && IsFightingOrWatching(g_Player))
+    return refuse(notice::kInFight, notice::kShortMs);
   if ((kind == 113 || kind == 114) && onPet && ThingUseIsMercenary(target))
     return refuse("此人無法使用!"_b5, 1500);
   if (!onPet && item.UseTarget == kTargetNotPlayer) return refuse("此物品不得對玩家使用"_b5, 1200);
@@ -367,7 +370,7 @@ void TThingManage::MoveItem(int from, int count, bool searchNearby, int to) {
   if (!source || source->Count == 0 || count < 1 || count > source->Count) return;
   if (CheckSlotLocked(from, true, 0) != 0) return;
   if (!IsSlotFree(from)) {
-    ThingUseNotice("物品鎖定中,無法執行操作"_b5, 2000);
+    ThingUseNotice(notice::kItemLocked, notice::kPlainMs);
     return;
   }
   const TThing* onto = ThingUseBagSlot(to);
@@ -411,7 +414,7 @@ void TThingManage::DropItem(int slot, int count, bool discard) {
   if (item.Id == 0 || CheckSlotLocked(slot, true, 0) != 0) return;
   const TBagCellLock& lock = PlayerStores->BagLocks[static_cast<size_t>(slot)];
   if (lock.AnyBusy()) {
-    ThingUseNotice("物品鎖定中,無法執行操作"_b5, 2000);
+    ThingUseNotice(notice::kItemLocked, notice::kPlainMs);
     return;
   }
   if (lock.VehicleCell != 0) {

@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 namespace {
@@ -33,10 +34,6 @@ constexpr uint8_t kArrivedChatColour = 10;
 constexpr int32_t kArrivedMs = 1200;
 constexpr int32_t kRefusedMs = 1500;
 constexpr int32_t kStateMs = 1500;
-
-void EquipFormExpressNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
-}
 
 std::string ItemName(uint16_t itemId) {
   return FItem != nullptr ? FItem->GetName(itemId) : std::string();
@@ -96,16 +93,16 @@ void TSe_EquipForm2::OpenExpress() {
   if (pet == nullptr || pet == g_Player) return;
   const int32_t petId = pet->Id;
   if (Ask(ItemWindowNeighbours.CrossServerLine, false)) {
-    return EquipFormExpressNotice("zu伺服器無法使用該功能"_b5, 3000);
+    return SystemNotice("zu伺服器無法使用該功能"_b5, 3000);
   }
   if (g_Player->GetAttr(kAttrTotalLevel) < kExpressLevel) {
-    return EquipFormExpressNotice("此功能需玩家LV25才開放！"_b5, 2000);
+    return SystemNotice("此功能需玩家LV25才開放！"_b5, 2000);
   }
   if (!Ask(EquipNeighbours.OnlineTimeDone, true)) {
-    return EquipFormExpressNotice("玩家上線時間不足，功能暫不開放"_b5, 2000);
+    return SystemNotice("玩家上線時間不足，功能暫不開放"_b5, 2000);
   }
   if (g_Player->FightPetId != 0 && g_Player->FightPetId == petId) {
-    return EquipFormExpressNotice("出戰寵物無法快遞"_b5, 1200);
+    return SystemNotice("出戰寵物無法快遞"_b5, 1200);
   }
   if (Ask(ItemUseNeighbours.CheckTradeSafetyLock, false, kExpressLockAction)) return;
   const int ridden = g_Player->RiddenPetSlot;
@@ -118,13 +115,13 @@ void TSe_EquipForm2::OpenExpress() {
     }
   }
   if (Ask(ItemNeighbours.PetInTrade, false, petId)) {
-    return EquipFormExpressNotice("交易中的寵物，無法快遞"_b5, 1200);
+    return SystemNotice("交易中的寵物，無法快遞"_b5, 1200);
   }
   if (Ask(EquipNeighbours.PetOnSale, false, petId)) {
-    return EquipFormExpressNotice("販售中的寵物，無法快遞"_b5, 1200);
+    return SystemNotice("販售中的寵物，無法快遞"_b5, 1200);
   }
   if (Ask(ItemNeighbours.PetForaging, false, petId)) {
-    return EquipFormExpressNotice("找尋物品中的寵物，不可快遞"_b5, 1200);
+    return SystemNotice("找尋物品中的寵物，不可快遞"_b5, 1200);
   }
   Call(ItemNeighbours.ShowExpressWindow, petId);
 }
@@ -135,14 +132,14 @@ void TSe_EquipForm2::RevExpressState(int32_t petId, uint8_t state) {
   if (pet == nullptr) return;
   if (state == 1) {
     g_Player->Expressing = true;
-    EquipFormExpressNotice(pet->Name + " " + "開始進行快遞"_b5, kStateMs);
+    SystemNotice(pet->Name + " " + "開始進行快遞"_b5, kStateMs);
     Call(ItemNeighbours.ExpressStarted);
     ExpressSince = platform::GetClock().GetTickCount();
     ExpressTimerOn = true;
   } else if (state == 2) {
     g_Player->Expressing = false;
     const bool asked = Ask(ItemNeighbours.ExpressStopAsked, false);
-    EquipFormExpressNotice(pet->Name + " " + (asked ? "停止快遞"_b5 : "快遞結束"_b5), kStateMs);
+    SystemNotice(pet->Name + " " + (asked ? "停止快遞"_b5 : "快遞結束"_b5), kStateMs);
     Call(ItemNeighbours.ExpressEnded);
     ExpressTimerOn = false;
   }
@@ -161,7 +158,7 @@ void TSe_EquipForm2::RevExpressRefused(uint8_t code, uint16_t itemId) {
       "您已經在對方的黑名單中，無法快遞"_b5,
   };
   if (code < 1 || code > 8) return;
-  EquipFormExpressNotice(code == 1 ? ItemName(itemId) + kTexts[1] : kTexts[code], kRefusedMs);
+  SystemNotice(code == 1 ? ItemName(itemId) + kTexts[1] : kTexts[code], kRefusedMs);
 }
 
 void TSe_EquipForm2::RevExpressArrived(uint8_t kind, int32_t playerId, uint16_t itemId,
@@ -177,7 +174,7 @@ void TSe_EquipForm2::RevExpressArrived(uint8_t kind, int32_t playerId, uint16_t 
   } else {
     return;
   }
-  EquipFormExpressNotice(text, kArrivedMs);
+  SystemNotice(text, kArrivedMs);
   Call(ItemNeighbours.AddSpeakerChatLine, playerId, text, kArrivedChatKind, kArrivedChatColour);
 }
 

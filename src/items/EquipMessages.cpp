@@ -17,6 +17,7 @@
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ void SetCondition(THuman& figure, const THuman* pet, const TEquipCondition& c) {
   if (equip.ItemId == 0) return;
   equip.Condition = c.Condition;
   if (c.Condition == kBrokenCondition && !IsFighting(g_Player))
-    Call(ItemNeighbours.ShowNotice, BrokenText(pet, equip.GetName()), kBrokenMs);
+    SystemNotice(BrokenText(pet, equip.GetName()), kBrokenMs);
 }
 
 struct TBroken {
@@ -268,8 +269,7 @@ void RevEquipBroken(const TMessageContext& context, const TBroken& b) {
   const uint8_t slot = FItem ? FItem->GetEquipSlot(b.ItemId) : 0;
   if (!IsWornSlot(slot) || FItem->IndexOfId(b.ItemId) == 0) return;
   const bool fighting = IsFighting(g_Player);
-  if (fighting)
-    Call(ItemNeighbours.ShowNotice, BrokenText(pet, FItem->GetName(b.ItemId)), kBrokenMs);
+  if (fighting) SystemNotice(BrokenText(pet, FItem->GetName(b.ItemId)), kBrokenMs);
   // The piece's own fields go on with it: only the condition tells that it broke.
   const TEquip old = figure.Equip[slot];
   TEquipFields fields;

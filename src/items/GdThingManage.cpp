@@ -25,6 +25,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
@@ -63,10 +64,6 @@ TPoint ViewOrigin() {
 std::optional<TPoint> PlayerPoint(int divisor) {
   if (g_Player == nullptr) return std::nullopt;
   return TPoint{g_Player->ScreenX, g_Player->ScreenY - g_Player->FigureHeight / divisor};
-}
-
-void GdThingManageNotice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
 }
 
 }  // namespace
@@ -167,7 +164,7 @@ bool TGdThing::PickUpAllowed() const {
   if (IsGameMasterKind(AccountKindOfId(g_Player->Id))) return false;
   if (std::llabs(int64_t{MapX} - g_Player->PosX) > kGroundReach ||
       std::llabs(int64_t{MapY} - g_Player->PosY) > kGroundReach) {
-    GdThingManageNotice("距離太遠"_b5, 1500);
+    SystemNotice("距離太遠"_b5, 1500);
     return false;
   }
   if (ThingKind == kMoney) return true;
@@ -177,7 +174,7 @@ bool TGdThing::PickUpAllowed() const {
       fits = ThingManage->FindItemSlot(ItemId, true) != 0;
     if (!fits) fits = ThingManage->FindFreeGridSlot(ItemId) != 0;
   }
-  if (!fits) GdThingManageNotice("身上物己滿,無法放置"_b5, 1200);
+  if (!fits) SystemNotice("身上物己滿,無法放置"_b5, 1200);
   return fits;
 }
 
@@ -570,7 +567,7 @@ void InstallGroundMessages(TFConnect& connect) {
                           }));
   connect.RegisterHandler(kItemMajor, kNotYet,
                           Decoded<TNothing>([](const TMessageContext&, const TNothing&) {
-                            GdThingManageNotice("該物品暫時無法撿取"_b5, 1500);
+                            SystemNotice("該物品暫時無法撿取"_b5, 1500);
                           }));
 }
 

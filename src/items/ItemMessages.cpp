@@ -16,6 +16,7 @@
 #include "support/big5_literal.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -138,10 +139,9 @@ void RevItemGained(const TMessageContext& context, const TGained& gained, bool t
   const TItemRecordFields& item = gained.Item;
   AddItemToBag(item.ItemId, item.Count, 0, item.Attributes);
   if (!OwnedByOwnPet(item.ItemId) && !MiniGameHidesGain()) {
-    Call(ItemNeighbours.ShowNotice2,
-         "得到 "_b5 + std::to_string(item.Count) + " 個 "_b5 +
-             GainedItemName(item.ItemId, item.Attributes.ForgeLevel),
-         kGainNoticeMs);
+    MidNotice("得到 "_b5 + std::to_string(item.Count) + " 個 "_b5 +
+                  GainedItemName(item.ItemId, item.Attributes.ForgeLevel),
+              kGainNoticeMs);
     PlayGainSound();
   }
   if (treasure && g_Player)
@@ -305,7 +305,7 @@ void RevItemsGained(const TMessageContext&, const TUseList& list) {
     any = true;
   }
   if (!any) return;
-  Call(ItemNeighbours.ShowNotice, text, kBulkGainMs);
+  SystemNotice(text, kBulkGainMs);
   PlayGainSound();
 }
 
@@ -313,7 +313,7 @@ void RevItemsDeferred(const TMessageContext&, const TDeferredList& list) {
   std::string text = "因物品欄己滿,隔日補發"_b5;
   for (const TUseRecord& r : list.Records)
     text += ItemMessagesItemName(r.ItemId) + std::to_string(r.Count) + "個 "_b5;
-  Call(ItemNeighbours.ShowNotice, text, kDeferredMs);
+  SystemNotice(text, kDeferredMs);
 }
 
 // --- 23/140: condition, expiry, reference time ----------------------------------------------
@@ -396,7 +396,7 @@ void ExpireBagSlot(uint8_t slot, uint16_t newItemId) {
     if (TFItem::IsId34152(thing.ItemId) || TFItem::IsId34155(thing.ItemId))
       Call(ItemNeighbours.RefreshPlierWindow);
     if (repairItem || IsUsedUpItem(thing.ItemId)) {
-      Call(ItemNeighbours.ShowNotice, name + "損壞消失了"_b5, kUsedUpMs);
+      SystemNotice(name + "損壞消失了"_b5, kUsedUpMs);
       ExpiryLine("身上攜帶的["_b5 + name + "]使用次數已達上限而消失"_b5);
     }
     if (ItemGrid) ItemGrid->RemoveItem(slot, thing.Count);
@@ -553,9 +553,7 @@ void InstallItemMessages(TFConnect& connect) {
   on(7, Decoded<TTaken>(RevItemTaken));
   on(8, Decoded<TBagRecord>(RevItemAdded));
   on(26, Decoded<TDestroyed>([](const TMessageContext&, const TDestroyed& d) {
-       if (d.Shown == 1)
-         Call(ItemNeighbours.ShowNotice, ItemMessagesItemName(d.ItemId) + "消滅了"_b5,
-              kDestroyedMs);
+       if (d.Shown == 1) SystemNotice(ItemMessagesItemName(d.ItemId) + "消滅了"_b5, kDestroyedMs);
      }));
   for (const uint8_t sub : {uint8_t{15}, uint8_t{36}})
     on(sub, Decoded<TItemMessagesNoFields>(

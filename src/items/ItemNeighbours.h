@@ -10,9 +10,6 @@
 #include "support/seam.h"
 
 struct TItemNeighbours {
-  // The system notice box (1) and the mid-screen one (2): a timed text.
-  TSeam<void(const std::string& text, int32_t ms)> ShowNotice;
-  TSeam<void(const std::string& text, int32_t ms)> ShowNotice2;
   // A chat line of `kind` (0 system reminder, 10 plain).
   TSeam<void(const std::string& text, uint8_t kind)> AddChatLine;
   TSeam<void(const std::string& file)> PlaySound;

@@ -133,8 +133,6 @@ struct TItemRuleNeighbours {
   TSeam<void(uint8_t slot)> OpenRefill;
   // The vehicle manager keeps the slot and item, and 15/10 goes out.
   TSeam<void(uint8_t slot, uint16_t itemId)> UseVehicleItem;
-  // The map cell under the player (its attribute; 0 plain).
-  TSeam<uint8_t()> CellAttribute;
   // An item is being made at home.
   TSeam<bool()> MakingItem;
   // Water (walk value 2 or 8) within `cells` cells of the player.

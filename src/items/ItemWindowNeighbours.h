@@ -12,8 +12,6 @@ struct TItemWindowNeighbours {
   TSeam<void(uint16_t itemId, int slot)> FightUseItem;
   // The hot-key bar holds the item: the next click on one of its slots stores it.
   TSeam<void(uint16_t itemId)> HotKeyHoldItem;
-  // The player fishes with the rod of the bag slot: the fishing stops (23/54 goes out).
-  TSeam<void(int slot)> StopFishingWith;
   // The automatic play runs with the remote control of the bag slot, and stops.
   TSeam<void(int slot)> StopAutoPlayWith;
   // The charm magnet's window, when active, stops.

@@ -86,11 +86,6 @@ void InstallItemWindows() {
   Mp3PlayerNeighbours.DragItemMark = [] {
     return DragItem != nullptr && DragItem->Held() ? int32_t{DragItem->ItemId} : int32_t{0};
   };
-  // A ridden vehicle is put away only where the map lets the player stand without it.
-  ItemRuleNeighbours.CellAttribute = [] {
-    return g_Player != nullptr && Map != nullptr ? Map->GetCellAttr(g_Player->PosX, g_Player->PosY)
-                                                 : uint8_t{0};
-  };
   // A level change drops the points being assigned.
   FigureNeighbours.ClearEquipFormBlock = [] {
     if (Se_EquipForm2 != nullptr) Se_EquipForm2->Points.Reset();

@@ -14,6 +14,8 @@
 #include "platform/clock.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/CY_Map.h"
 
 namespace {
@@ -40,7 +42,7 @@ constexpr size_t kHandSlot = 6;
 constexpr int32_t kMapNpcBase = 1500;
 
 void PlayerGatheringNotice(const std::string& text) {
-  Call(FigureNeighbours.ShowNotice, text, kFishNoticeMs);
+  SystemNotice(text, kFishNoticeMs);
 }
 
 void PlayerGatheringSend(uint8_t sub) {
@@ -95,6 +97,11 @@ void LaunchArmedItem(int32_t x, int32_t y) {
   work.LaunchY = mapPoint(y, Map ? Map->ViewY : 0);
   PlayerGatheringSend(kLaunchRequest);
   tm.UseSlot = 0;
+}
+
+void StopFishingWithRod() {
+  Call(FigureMessageNeighbours.DropItemTarget);
+  if (FConnect) FConnect->SedMessage(23, 54, 0);
 }
 
 void StartFishing(uint8_t slot) {

@@ -11,6 +11,9 @@ class THuman;
 void LaunchArmedItem(int32_t x, int32_t y);
 // The bag's fishing rod in `slot` was used: its refusals in order, else the cast.
 void StartFishing(uint8_t slot);
+// The player fishes with a bag's rod and uses or right-clicks it again: the fishing stops
+// (23/54 goes out).
+void StopFishingWithRod();
 // A click on a map NPC that offers gathering.
 void StartGathering(THuman& npc);
 // Once a frame: the NPC is clicked again every 190 s while gathering runs.

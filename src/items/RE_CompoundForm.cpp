@@ -24,6 +24,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_Editor.h"
 #include "ui/ui_display.h"
@@ -52,7 +53,7 @@ constexpr size_t kCompoundMark = 0;
 constexpr int kLightFrames = 23;
 constexpr int32_t kLightFrameMs = 60;
 constexpr double kCompoundFormFlightSpeed = 0.4;
-const std::string kCompoundFormNoticeLocked = "物品鎖定中,無法執行操作"_b5;
+const std::string kCompoundFormNoticeLocked = notice::kItemLocked;
 
 // Item classes of the compound rules.
 constexpr uint8_t kCrystalCategory = 20;

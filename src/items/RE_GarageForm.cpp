@@ -18,6 +18,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
 
@@ -210,9 +211,8 @@ void TRe_GarageForm::AddItemAt(uint16_t itemId, int count, uint8_t notify,
   if (Grid.PlaceItem(itemId, count, slot) != count) return;
   (*store)[slot].SetItem(itemId, count, attributes);
   if (notify == 1 && FItem != nullptr) {
-    Call(ItemNeighbours.ShowNotice,
-         "得到 "_b5 + std::to_string(count) + " 個 "_b5 + FItem->GetName(itemId),
-         kGarageFormGainNoticeMs);
+    SystemNotice("得到 "_b5 + std::to_string(count) + " 個 "_b5 + FItem->GetName(itemId),
+                 kGarageFormGainNoticeMs);
   }
 }
 

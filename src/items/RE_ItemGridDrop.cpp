@@ -23,6 +23,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 
 TItemRuleNeighbours ItemRuleNeighbours;
@@ -161,7 +162,7 @@ uint8_t CurrentSceneKind() {
 }
 
 void Notice(const std::string& text, int32_t ms) {
-  Call(ItemNeighbours.ShowNotice, text, ms);
+  SystemNotice(text, ms);
 }
 
 }  // namespace item_rules

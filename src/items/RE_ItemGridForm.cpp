@@ -6,9 +6,11 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "items/PlayerGathering.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 
 TRe_ItemGridForm* BagWindow = nullptr;
@@ -137,13 +139,11 @@ void TRe_ItemGridForm::CellRightClick(int32_t Slot) {
   if (PlayerStores == nullptr || !TThingStore<kBagSlots>::Holds(Slot) || FItem == nullptr) return;
   const uint16_t itemId = PlayerStores->Bag[Slot].ItemId;
   const uint8_t kind = FItem->GetKind(itemId);
-  if (kind == kRodKind) Call(ItemWindowNeighbours.StopFishingWith, Slot);
+  if (kind == kRodKind) StopFishingWithRod();
   if (kind == kRemoteControlKind) Call(ItemWindowNeighbours.StopAutoPlayWith, Slot);
   if (itemId == kCharmMagnet) {
     if (Ask(ItemWindowNeighbours.CrossServerLine, false)) {
-      if (ItemNeighbours.ShowNotice) {
-        ItemNeighbours.ShowNotice("zu伺服器無法使用該物品"_b5, kCrossServerNoticeMs);
-      }
+      SystemNotice("zu伺服器無法使用該物品"_b5, kCrossServerNoticeMs);
     } else {
       Call(ItemWindowNeighbours.StopMagnet);
     }

@@ -17,6 +17,7 @@
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
+#include "items/PlayerGathering.h"
 #include "items/RE_ItemGridForm.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
@@ -325,7 +326,7 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
   if (kind == kRodKind) {
     if (LockRefuses(Slot)) return;
     if (Yes(n.Stalling)) return Notice("請先結束擺攤，才可以釣魚"_b5, 2000);
-    if (Yes(n.Fishing)) return Call(ItemWindowNeighbours.StopFishingWith, Slot);
+    if (Yes(n.Fishing)) return StopFishingWithRod();
     Call(n.StartFishing, slot);
     return Hide();
   }

@@ -25,6 +25,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/se_TipBox.h"
@@ -64,7 +65,7 @@ constexpr TPoint kEquipCellPlaces[] = {{0, 0},     {84, 84},  {147, 186}, {25, 1
                                        {147, 126}, {84, 220}, {24, 185}};
 
 void EquipForm2Notice(const std::string& text) {
-  if (ItemNeighbours.ShowNotice) ItemNeighbours.ShowNotice(text, kEquipForm2NoticeMs);
+  SystemNotice(text, kEquipForm2NoticeMs);
 }
 
 // The mouse's split mode: a drop asks the count box how many units it takes.
@@ -700,11 +701,11 @@ void TSe_EquipForm2::DropOnOtherWidget(const TCY_EquipImage& Source, const TSe_G
   if (Source.Role != 2) return;
   // An equipment piece is not handed to the repair, material or crystal-removal windows.
   if (Ask(n.IsRepairTarget, false, &Target)) {
-    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 1500);
+    SystemNotice("此物無法放置"_b5, 1500);
   } else if (Ask(n.IsMaterialQueryTarget, false, &Target)) {
-    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 2000);
+    SystemNotice("此物無法放置"_b5, 2000);
   } else if (Ask(n.IsPlierTarget, false, &Target)) {
-    Call(ItemNeighbours.ShowNotice, "此物無法放置"_b5, 1500);
+    SystemNotice("此物無法放置"_b5, 1500);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "support/seam_calls.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
+#include "world/CY_Map.h"
 
 using namespace item_rules;
 
@@ -256,7 +257,9 @@ void TSe_EquipForm2::CellRightClick(int32_t Slot) {
   const uint8_t slot = static_cast<uint8_t>(Slot);
   const bool vehicle = FItem->GetCategory(id) == kVehicleCategory;
   if (vehicle && Ask(n.RiddenItemId, uint16_t{0}) == id) {
-    const uint8_t attribute = Ask(n.CellAttribute, uint8_t{0});
+    const uint8_t attribute = g_Player != nullptr && Map != nullptr
+                                  ? Map->GetCellAttr(g_Player->PosX, g_Player->PosY)
+                                  : uint8_t{0};
     if (attribute != 0 && attribute != 8) return Notice("此地無法取消交通工具"_b5, 2000);
   }
   if (!vehicle) {

@@ -22,6 +22,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
 #include "ui/ui_display.h"
 
 using item_rules::Notice;
@@ -53,7 +54,7 @@ constexpr uint8_t kHighMagicBoxRole = 44;
 constexpr const char* kPlaceSound = "sound\\wav0154.wav";
 // The windows' own lines: the stone's name, the forging level, the shop box's rule.
 constexpr uint16_t kNoteColour = 31;
-const std::string kServiceFormsNoticeLocked = "物品鎖定中,無法執行操作"_b5;
+const std::string kServiceFormsNoticeLocked = notice::kItemLocked;
 const std::string kNoticeMismatch = "非同類型物品,無法搭配"_b5;
 const std::string kServiceFormsNoticeNotUsable = "此物品無法使用"_b5;
 

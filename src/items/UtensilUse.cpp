@@ -14,6 +14,7 @@
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 
@@ -108,7 +109,7 @@ bool TakeRow(const TPlaceRows& rows, uint16_t itemId, bool oddPicture, uint8_t s
 }
 
 void UtensilUseNotice(const std::string& text) {
-  Call(FigureNeighbours.ShowNotice, text, kTrainingNoticeMs);
+  SystemNotice(text, kTrainingNoticeMs);
 }
 
 void SendLeave() {

@@ -21,6 +21,8 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 #include "world/NJ_TrafficData.h"
 
@@ -61,7 +63,7 @@ const char* const kPutSound = "sound\\wav0154.wav";
 const char* const kVehicleFormsDoneSound = "sound\\wav0152.wav";
 
 const std::string kVehicleFormsNoticeVehiclesOnly = "交通工具才可以放置"_b5;
-const std::string kNoticeSlotLocked = "物品鎖定中,無法執行操作"_b5;
+const std::string kNoticeSlotLocked = notice::kItemLocked;
 const std::string kNoticeNoPoints = "擁有點數不足"_b5;
 const std::string kVehicleFormsNoticeFull = "已經滿了，無法再放入了"_b5;
 const std::string kNoticeBagFull = "物品欄已滿"_b5;
@@ -342,7 +344,7 @@ void TStoreTankForm::Send(uint8_t variant, std::string fields) {
 void TStoreTankForm::UseTank(int bagSlot) {
   const TThing* tank = BagThingAt(bagSlot);
   if (tank == nullptr || tank->Count == 0 || tank->ItemId != kFuelTankItem) return;
-  if (IsFightingOrWatching(g_Player)) return Notice("戰鬥中無法使用"_b5, 1000);
+  if (IsFightingOrWatching(g_Player)) return Notice(notice::kInFight, notice::kBriefMs);
   const uint16_t ridden = g_Player != nullptr ? g_Player->VehicleItem : 0;
   if (ridden == 0) return Notice("未搭乘交通工具，無法使用"_b5, 1000);
   if (ThingManage == nullptr || ThingManage->CheckSlotLocked(bagSlot, true, 0) != 0) return;

@@ -33,6 +33,7 @@
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -70,10 +71,6 @@ constexpr uint8_t kDoorCursorState = 10;
 std::vector<uint16_t>& ExtraIndex() {
   static std::vector<uint16_t> index(65536, 0);
   return index;
-}
-
-void EventManageNotice(const std::string& text, uint32_t ms) {
-  if (EventNeighbours.ShowNotice) EventNeighbours.ShowNotice(text, ms);
 }
 
 int32_t MapOffsetX() {
@@ -707,11 +704,11 @@ void TEventManage::ClickEventNpc() {
   const int32_t pointed =
       g_HumManage && g_HumManage->Pointed.Flag != 0 ? g_HumManage->Pointed.Number : 0;
   if (g_Player->Fishing != 0) {
-    EventManageNotice("正在釣魚中，取消動作"_b5, 2000);
+    SystemNotice("正在釣魚中，取消動作"_b5, 2000);
     return;
   }
   if (g_Player->AutoGather != 0 && pointed != g_Player->GatherTarget) {
-    EventManageNotice("自動採集中，取消動作"_b5, 2000);
+    SystemNotice("自動採集中，取消動作"_b5, 2000);
     return;
   }
   if (EventNeighbours.ClickEventNpcBlocked && EventNeighbours.ClickEventNpcBlocked()) return;

@@ -37,8 +37,6 @@ struct TEventNeighbours {
   TSeam<void(int32_t x, int32_t y)> WarpPlayer;
   // The mall windows hidden.
   TSeam<void()> HideMallForms;
-  // The system notice box (default nothing).
-  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
   // One of the windows that keep an NPC click from starting its event is shown or busy:
   // refill, the player's stall mode 2, the inn answer, money account, sale, inn ask and
   // follower windows, announcement, leave-word, warehouse menu, NPC upgrade, sale menu, the

@@ -31,6 +31,8 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -665,7 +667,7 @@ void TDupMisForm::LeaveClick() {
       "是否確定要離開目前的副本?"_b5, false, false,
       [this] {
         if (IsFightingOrWatching(g_Player))
-          DupMisFormNotice("戰鬥中無法使用"_b5, 1500);
+          DupMisFormNotice(notice::kInFight, notice::kShortMs);
         else
           SendSub(6);
       },

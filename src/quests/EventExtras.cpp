@@ -17,6 +17,7 @@
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
@@ -30,10 +31,6 @@ constexpr uint32_t kResultMs = 2000;
 constexpr uint32_t kSceneNameMs = 3000;
 constexpr int32_t kRegionEffectValue = 50;
 constexpr size_t kLevelTextLimit = 28;
-
-void EventExtrasNotice(const std::string& text, uint32_t ms) {
-  Call(EventNeighbours.ShowNotice, text, ms);
-}
 
 std::string SceneMusicFile(const std::string& name) {
   return "Sound\\" + name + ".wav";
@@ -55,9 +52,9 @@ std::string NameOfId(int32_t id) {
 
 // A level reached: the figure's name and the level, the rising word and the sound.
 void LevelReached(THuman& figure, int32_t level) {
-  EventExtrasNotice(std::string(CutBig5(figure.Name + " 等級升到第"_b5, kLevelTextLimit)) +
-                        std::to_string(level) + "級"_b5,
-                    kResultMs);
+  SystemNotice(std::string(CutBig5(figure.Name + " 等級升到第"_b5, kLevelTextLimit)) +
+                   std::to_string(level) + "級"_b5,
+               kResultMs);
   Call(EventNeighbours.ShowRisingWord, figure, std::string("LevelUP"));
   PlaySoundFile("sound\\wav0153.wav");
 }
@@ -158,7 +155,7 @@ void TEventManage::SetHouseName(uint16_t sceneId) {
     }
     if (g_HumManage) g_HumManage->SceneName = text;
   }
-  if (!text.empty()) EventExtrasNotice(text, kSceneNameMs);
+  if (!text.empty()) SystemNotice(text, kSceneNameMs);
   Call(EventNeighbours.StopCenterEffect);
 }
 
@@ -169,7 +166,7 @@ void TEventManage::ShowSignUpResult(uint8_t kind, int32_t value) {
   const uint8_t status = static_cast<uint8_t>(value & 0xFF);
   switch (kind) {
     case 1:
-      EventExtrasNotice("經驗值上升 "_b5 + std::to_string(value) + "點"_b5, kResultMs);
+      SystemNotice("經驗值上升 "_b5 + std::to_string(value) + "點"_b5, kResultMs);
       if (g_Player) Call(EventNeighbours.ShowRisingWord, *g_Player, std::string("ExpUP"));
       break;
     case 2: {
@@ -181,8 +178,8 @@ void TEventManage::ShowSignUpResult(uint8_t kind, int32_t value) {
           "報名失敗"_b5,
           "伺服器忙碌中, 請稍後再試"_b5,
       };
-      EventExtrasNotice(std::string(status < std::size(kTexts) ? kTexts[status] : "報名失敗"_b5),
-                        kResultMs);
+      SystemNotice(std::string(status < std::size(kTexts) ? kTexts[status] : "報名失敗"_b5),
+                   kResultMs);
       break;
     }
     case 3: {
@@ -193,18 +190,18 @@ void TEventManage::ShowSignUpResult(uint8_t kind, int32_t value) {
           "與之前報名的成員不同, 無法取消"_b5,
           "伺服器忙碌中, 請稍後再試"_b5,
       };
-      EventExtrasNotice(std::string(status < std::size(kTexts) ? kTexts[status] : "取消失敗"_b5),
-                        kResultMs);
+      SystemNotice(std::string(status < std::size(kTexts) ? kTexts[status] : "取消失敗"_b5),
+                   kResultMs);
       break;
     }
     case 4:
-      EventExtrasNotice("比賽報名已經截止"_b5, kResultMs);
+      SystemNotice("比賽報名已經截止"_b5, kResultMs);
       break;
     case 5:
       if (g_Player) LevelReached(*g_Player, value);
       break;
     case 6:
-      EventExtrasNotice("等級已達上限"_b5, kResultMs);
+      SystemNotice("等級已達上限"_b5, kResultMs);
       break;
     case 7:
       if (TFollowNpc* pet = g_Player ? g_Player->Pet(g_Player->CurPetSlot) : nullptr)

@@ -11,6 +11,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -115,15 +116,11 @@ void Chat(const std::string& text, int32_t speaker = OwnId()) {
   Call(EventNeighbours.AddChatLine, speaker, text);
 }
 
-void EventNoticesNotice(const std::string& text, uint32_t ms) {
-  Call(EventNeighbours.ShowNotice, text, ms);
-}
-
 void Show(const TAnnouncement& a, int32_t speaker = OwnId()) {
   if (a.Ms == kChat) {
     Chat(std::string(a.Text), speaker);
   } else {
-    EventNoticesNotice(std::string(a.Text), a.Ms);
+    SystemNotice(std::string(a.Text), a.Ms);
   }
 }
 
@@ -286,15 +283,15 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
       kMajor, 19, Decoded<TWordField>([before](const TMessageContext&, const TWordField& f) {
         before();
         PlaySoundFile(kEventNoticesGainSound);
-        EventNoticesNotice("儲值成功"_b5 + std::to_string(f.Value) + "點"_b5, 2000);
+        SystemNotice("儲值成功"_b5 + std::to_string(f.Value) + "點"_b5, 2000);
       }));
   withK(22, [](uint8_t n) {
     PlaySoundFile(kEventNoticesGainSound);
-    EventNoticesNotice("獲得能力點數"_b5 + std::to_string(n) + "點"_b5, 2000);
+    SystemNotice("獲得能力點數"_b5 + std::to_string(n) + "點"_b5, 2000);
   });
   withK(23, [](uint8_t n) {
     PlaySoundFile(kEventNoticesGainSound);
-    EventNoticesNotice("獲得特技點數"_b5 + std::to_string(n) + "點"_b5, 2000);
+    SystemNotice("獲得特技點數"_b5 + std::to_string(n) + "點"_b5, 2000);
   });
   connect.RegisterHandler(
       kMajor, 26, Decoded<TRankFields>([before](const TMessageContext&, const TRankFields& f) {
@@ -302,7 +299,7 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
         const std::string rank = std::to_string(f.Rank);
         Chat("恭喜!! 尋找惡魔巴豆妖活動:第"_b5 + rank + "名"_b5 + std::string(f.Name));
         if (g_Player && f.Id == g_Player->Id)
-          EventNoticesNotice("恭喜您獲得第"_b5 + rank + "名"_b5, 2000);
+          SystemNotice("恭喜您獲得第"_b5 + rank + "名"_b5, 2000);
       }));
   withK(31, [](uint8_t n) {
     std::string line = "尋找惡魔巴豆妖活動:"_b5;
@@ -333,8 +330,8 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
   });
   plain(48, [] { Call(EventNeighbours.EndFilm); });
   plain(53, [] {
-    EventNoticesNotice(
-        FTalk && FTalk->IndexOfId(kTalkOfSub53) != 0 ? FTalk->TextOfId(kTalkOfSub53) : "", 5000);
+    SystemNotice(FTalk && FTalk->IndexOfId(kTalkOfSub53) != 0 ? FTalk->TextOfId(kTalkOfSub53) : "",
+                 5000);
   });
   withK(54, EggEvent);
   connect.RegisterHandler(

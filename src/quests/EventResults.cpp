@@ -24,6 +24,7 @@
 #include "support/elapsed_time.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
@@ -102,10 +103,6 @@ TPoint NodePoint(const std::array<uint8_t, kNpcParamNodeSize>& node, int k) {
   const int32_t x = in.I32();
   const int32_t y = in.I32();
   return {x, y};
-}
-
-void EventResultsNotice(const std::string& text, uint32_t ms) {
-  Call(EventNeighbours.ShowNotice, text, ms);
 }
 
 bool IsGameMaster() {
@@ -209,7 +206,7 @@ void TEventManage::Inter_RunResults() {
 void TEventManage::RunInstant(const TEventStep& step) {
   switch (step.SubKind) {
     case 1:
-      EventResultsNotice(ItemName(step.Target) + std::to_string(step.Value), 1000);
+      SystemNotice(ItemName(step.Target) + std::to_string(step.Value), 1000);
       break;
     case 2: {
       if (!g_Player) return;

@@ -7,6 +7,7 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "items/ForageForm.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
@@ -190,7 +191,7 @@ bool TTimeEffectStatusForm::StateHolds(int kind) const {
     case 6:
       return Ask(h.WatchingSiege, false);
     case 7:
-      return Ask(h.Foraging, false);
+      return ForageForm != nullptr && ForageForm->ForageRunning != 0;
     case 8:
       return Ask(h.MercenaryOn, false);
     case 9:
@@ -350,7 +351,8 @@ void TTimeEffectStatusForm::ClickIcon(int kind) {
       if (Ask(h.TeamMemberOnly, false)) return ShowSystemNotice("隊員無法使用"_b5, 3000);
       return Send(70, 3);
     case 7:
-      return Call(h.ShowForage);
+      if (ForageForm != nullptr) ForageForm->Show();
+      return;
     case 8:
       return Send(kPetsMajor, kContractSub);
     case 9:
@@ -386,7 +388,8 @@ void TTimeEffectStatusForm::RightClickIcon(int kind) {
             "請問經驗加倍暫停狀態是否解除嗎?"_b5, false, false, [this] { Send(23, 110); }, nullptr);
       return;
     case 7:
-      return Call(h.CancelForage);
+      if (ForageForm != nullptr) ForageForm->CancelClick();
+      return;
     case 18:
       Call(h.ToggleExpAutoUse);
       return;

@@ -19,9 +19,6 @@ struct TStatusIconHooks {
   TSeam<bool()> AutoPlayOn;
   TSeam<void()> ShowAutoPlay;
   TSeam<void()> StopAutoPlay;
-  TSeam<bool()> Foraging;
-  TSeam<void()> ShowForage;
-  TSeam<void()> CancelForage;
   TSeam<bool()> MercenaryOn;
   // The siege-watching flag: set while the player watches a siege; cleared by the row.
   TSeam<bool()> WatchingSiege;

@@ -11,6 +11,7 @@
 #include "shell/PlayerLogin.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 TRoleRequestSources RoleRequestSources;
 TRoleNeighbours RoleNeighbours;
@@ -67,7 +68,7 @@ bool IsGameMasterLogin() {
 }
 
 void ShowRoleMessage(const std::string& text, uint32_t durationMs) {
-  if (RoleNeighbours.ShowMessage) RoleNeighbours.ShowMessage(text, durationMs);
+  SystemNotice(text, durationMs);
 }
 
 void TNameCheckFields::Read(TMessageView& m) {

@@ -39,8 +39,6 @@ extern TRoleRequestSources RoleRequestSources;
 
 // Windows and services of other parts that these screens reach; an empty entry does nothing.
 struct TRoleNeighbours {
-  // The message box's timed line (the program's: the system notice box).
-  TSeam<void(const std::string& text, uint32_t durationMs)> ShowMessage;
   // The account window's login wait ends (the role list or the creation arrived).
   TSeam<void()> ClearLoginWait;
   // The account window again (the selection's back button).

@@ -60,11 +60,6 @@ void InstallRoleScreens() {
   SetLoaderMaker("TSe_SelectCharacter", selection);
   SetLoaderMaker("TRE_CreateCharacter", WindowMaker(Re_CreateCharacter));
   SetLoaderMaker("TRe_InputPwAndDarkPw", WindowMaker(Re_InputPwAndDarkPw));
-  // The screens' notices go to the system notice box through the toolkit.
-  RoleNeighbours.ShowMessage = [](const std::string& text, uint32_t durationMs) {
-    if (UIHandler && UIHandler->Neighbours.SystemNotice)
-      UIHandler->Neighbours.SystemNotice(text, durationMs);
-  };
   // Slot 0 stops every effect.
   RoleNeighbours.StopSoundEffects = [] { StopSoundEffect(0); };
   RoleRequestSources.CreateRequest = [] {

@@ -16,6 +16,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
+#include "ui/NoticeTexts.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -446,7 +447,7 @@ void TSe_SkillTreeForm::Cancel() {
 
 void TSe_SkillTreeForm::Confirm() {
   if (g_Player != nullptr && g_Player->SceneId == kNoServiceScene)
-    return TreeNotice("在此地本功能暫時無法使用"_b5, kSceneNoticeMs);
+    return TreeNotice(notice::kNotHere, kSceneNoticeMs);
   Hide();
 }
 

@@ -73,7 +73,6 @@ struct TFormInputHooks {
   Point EmotePickerClick;  // a left press in the game
   // Ends a pending skill target (no battle field, the skill window waits for a target).
   TSeam<void()> EndSkillTarget;
-  TSeam<void(const std::string& Text, uint32_t Ms)> SystemNotice;
   TSeam<void()> LeaveVehicle;
   // A right press on the player's own tent: true when it took the press.
   PointTaken TentRightPress;

@@ -10,6 +10,7 @@
 #include "support/elapsed_time.h"
 #include "support/guarded.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_Editor.h"
@@ -158,7 +159,7 @@ void TForm1::DXDraw1MouseDown(int Button, TShiftState Shift, int32_t X, int32_t 
   if (right && p.InVehicle && !p.Passenger && !IsFighting(p.FightState) &&
       !InputDevice->MouseDown(Button, Shift, X, Y, true)) {
     if (p.WalkCellAttr != 0 && p.WalkCellAttr != 8) {
-      Call(h.SystemNotice, std::string(kTextNoVehicleLeave), kNoticeMs);
+      SystemNotice(std::string(kTextNoVehicleLeave), kNoticeMs);
       if (!IsFighting(p.FightState)) endSkillTarget();
       return;
     }
@@ -352,7 +353,7 @@ bool TForm1::WindowShortcuts(uint16_t Key, TShiftState Shift) {
   // While the number game runs such keys are only swallowed.
   if (r.miniGame == 18) return true;
   if (Key == 'M' && !Ask(h.HasTaskRecord, false)) {
-    Call(h.SystemNotice, std::string(kTextNoTaskRecord), kTaskNoticeMs);
+    SystemNotice(std::string(kTextNoTaskRecord), kTaskNoticeMs);
   } else {
     Call(*action);
   }

@@ -15,6 +15,7 @@
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void RevPasswordChange(const TPasswordChangeAnswer& answer) {
   const std::string text = PasswordChangeText(answer.Result);
   if (text.empty()) return;
   if (answer.Result == 1) ResetLoginPassword();
-  if (LoginNeighbours.ShowMessage) LoginNeighbours.ShowMessage(text, kPasswordNoticeMs);
+  SystemNotice(text, kPasswordNoticeMs);
 }
 
 void InstallLoginMessages(TFConnect& connect) {

@@ -17,8 +17,6 @@ struct TLoginNeighbours {
   // (the transport's disconnect asks beside the account window).
   TSeam<bool()> SelectionWindowsVisible;
   TSeam<void()> HideSelectionWindows;
-  // The notice box (TRe_TalkMsgFormPlus_1.ShowMessage): a text for some milliseconds.
-  TSeam<void(const std::string& text, uint32_t ms)> ShowMessage;
   // The speaker message box (Se_TalkMsgFormPlus): the login time-out's text.
   TSeam<void(const std::string& text, uint32_t ms)> ShowSpeakerMessage;
   // The question box with numbered choices ("1.xxx\r2.yyy"); `chosen` gets the 1-based

@@ -6,6 +6,7 @@
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 
 TSetAccountForm* SetAccountForm = nullptr;
@@ -22,7 +23,7 @@ bool LengthOk(const TSe_Editor* field) {
 }
 
 void Notice(std::string_view text, uint32_t ms) {
-  if (LoginNeighbours.ShowMessage) LoginNeighbours.ShowMessage(std::string(text), ms);
+  SystemNotice(std::string(text), ms);
 }
 
 TSe_Editor* MakeField(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t width, uint16_t color,

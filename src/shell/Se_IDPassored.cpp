@@ -16,6 +16,7 @@
 #include "shell/PlayerLogin.h"
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -267,7 +268,7 @@ TSe_IDPassored::~TSe_IDPassored() {
 }
 
 void TSe_IDPassored::Notice(const std::string& text, uint32_t ms) {
-  if (LoginNeighbours.ShowMessage) LoginNeighbours.ShowMessage(text, ms);
+  SystemNotice(text, ms);
 }
 
 void TSe_IDPassored::Focus(TSe_GrBasic* widget) {

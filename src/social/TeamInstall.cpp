@@ -17,6 +17,7 @@
 #include "social/Teams.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 
 namespace {
 
@@ -88,11 +89,11 @@ void FillSeams() {
       const TBasePlayer* m = TeamFigureOfEntry(entry.Id, entry.Index);
       if (!m) continue;
       if (m->RidingPet != 0) {
-        Call(FigureNeighbours.ShowNotice, "隊員騎乘寵物不能使用交通工具"_b5, kVehicleRefusalMs);
+        SystemNotice("隊員騎乘寵物不能使用交通工具"_b5, kVehicleRefusalMs);
         return false;
       }
       if (m->TransformNpcId != 0) {
-        Call(FigureNeighbours.ShowNotice, "隊員使用變身，不可乘坐"_b5, kVehicleRefusalMs);
+        SystemNotice("隊員使用變身，不可乘坐"_b5, kVehicleRefusalMs);
         return false;
       }
     }

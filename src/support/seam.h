@@ -4,9 +4,9 @@
 // filled, so that the seam census can tell who filled each entry and catch a second fill of
 // the same entry (a stand-in left beside the real wire). It is used as a std::function is:
 //
-//   FigureNeighbours.ShowNotice = [](std::string_view text) { ... };  // a fill, recorded
-//   FigureNeighbours.ShowNotice = nullptr;                             // empty, record gone
-//   if (FigureNeighbours.ShowNotice) FigureNeighbours.ShowNotice("..");
+//   FigureNeighbours.PlaySound = [](const std::string& file) { ... };  // a fill, recorded
+//   FigureNeighbours.PlaySound = nullptr;                               // empty, record gone
+//   if (FigureNeighbours.PlaySound) FigureNeighbours.PlaySound("..");
 //
 // A fill over a filled entry still takes the entry's place (tests stand in for a feature
 // after the start-up installed it), but it is noted as a second fill, unless its place

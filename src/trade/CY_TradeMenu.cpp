@@ -28,6 +28,8 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -298,7 +300,7 @@ bool TRe_TradeItemForm::PressRefused(int32_t slot, bool show) {
   if (FItem != nullptr && (FItem->IsVehicleItem(itemId) || FItem->IsHouseholdItem(itemId)))
     return refuse("不是物品類"_b5, 2000);
   if (SlotLocked(slot, show) != 0) return true;
-  if (!SlotFree(slot)) return refuse("物品鎖定中,無法執行操作"_b5, 2000);
+  if (!SlotFree(slot)) return refuse(notice::kItemLocked, notice::kPlainMs);
   return false;
 }
 
@@ -1102,7 +1104,7 @@ void TRe_TradeUtensilForm::ToggleUtensil(int32_t slot) {
   if (Untransferable(itemId) || thing.LookItemId != 0 || thing.Attr14 == 1)
     return TradeNotice("為不可轉讓的物品, 無法交易"_b5, 2000);
   if (SlotLocked(slot, true) != 0) return;
-  if (!SlotFree(slot)) return TradeNotice("物品鎖定中,無法執行操作"_b5, 1000);
+  if (!SlotFree(slot)) return TradeNotice(notice::kItemLocked, notice::kBriefMs);
   if (lock->LockCode == kTradeMark) {
     lock->LockCode = 0;
     if (SelectedCount > 0) --SelectedCount;

@@ -15,6 +15,8 @@
 #include "support/guarded.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/NoticeTexts.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -1109,9 +1111,7 @@ void TSe_Form::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
 void TSe_Form::ToggleVisible() {
   if (Handler != nullptr && Handler->Neighbours.PlayerScene &&
       Handler->Neighbours.PlayerScene() == 10701) {
-    if (Handler->Neighbours.SystemNotice) {
-      Handler->Neighbours.SystemNotice("在此地本功能暫時無法使用"_b5, 1200);
-    }
+    SystemNotice(notice::kNotHere, notice::kQuickMs);
     return;
   }
   if (Visible) {

@@ -667,8 +667,6 @@ struct TSe_UINeighbours {
   TSeam<void(const std::string& FileName)> PlaySoundFile;
   // The player's current scene (0 while there is no player).
   TSeam<uint16_t()> PlayerScene;
-  // Shows a line in the system notice box for DurationMs milliseconds.
-  TSeam<void(const std::string& Text, uint32_t DurationMs)> SystemNotice;
   // The item image that the furniture stall window is holding while it places it: it shows
   // no hint.
   WidgetTest IsStallHeldItem;

@@ -18,6 +18,7 @@
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/Notices.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"
 #include "world/MapNeighbours.h"
@@ -543,7 +544,7 @@ void TMap::WarnMissingPiece(int n) const {
   }
   const std::string text = std::string("未安裝["_b5) + std::string(ExpansionPackNames[4]) +
                            std::string("]資料片\r畫面顯示及音樂撥放會異常!"_b5);
-  Call(MapNeighbours.ShowNotice, text, kWarningMs);
+  SystemNotice(text, kWarningMs);
   GroundWarningShown = 1;
 }
 

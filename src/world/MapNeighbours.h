@@ -80,9 +80,6 @@ struct TMapNeighbours {
   TSeam<void()> HideHouseForms;
   // Sets the player's count of fights started on the current map back to 0.
   TSeam<void()> ResetFightCount;
-  // The system notice box: a text (a carriage return splits it into two lines) shown for
-  // the given milliseconds (default nothing).
-  TSeam<void(const std::string& text, uint32_t ms)> ShowNotice;
   // The housing's snow utensil: whether the home's indoor floor holds it (default no).
   TSeam<bool()> HasSnowUtensil;
   // The ground items: the landed mark of the ground item at an index 0..255, which a candy

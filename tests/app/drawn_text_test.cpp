@@ -27,6 +27,7 @@
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/ui_display.h"
 
@@ -75,7 +76,7 @@ TEST(DrawnText, TypedFieldsAndANoticeShowOnTheSampleFolder) {
         for (const char c : std::string("DEMO01")) form.WMChar(static_cast<uint8_t>(c));
         InputDevice->SetFocusObject(Se_IDPassored->PasswordField);
         for (const char c : std::string("demo")) form.WMChar(static_cast<uint8_t>(c));
-        LoginNeighbours.ShowMessage(std::string("請輸入名字"_b5), 2000);
+        SystemNotice(std::string("請輸入名字"_b5), 2000);
       } else if (ready == 5) {
         const Twb_MemSur& back = *UIDisplay.BackSurface;
         frame.resize(static_cast<size_t>(platform::kFrameWidth) * platform::kFrameHeight);

@@ -43,6 +43,7 @@
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/virtual_keys.h"
 #include "uipics/toolkit_pictures.h"
@@ -90,8 +91,8 @@ class LoginRoadTest : public ::testing::Test {
     road_test::StartServers(game, status, ports);
     InstallFeatures();
     // Record the notices on their way to the real boxes.
-    LoginNeighbours.ShowMessage = [this, box = LoginNeighbours.ShowMessage](const std::string& text,
-                                                                            uint32_t ms) {
+    NoticeNeighbours.System = [this, box = NoticeNeighbours.System](const std::string& text,
+                                                                    int32_t ms) {
       notices.push_back(text);
       if (box) box(text, ms);
     };

@@ -50,6 +50,7 @@
 #include "shell/Se_IDPassored.h"
 #include "shell/Se_SelectServer.h"
 #include "ui/CJ_NewDialog.h"
+#include "ui/Notices.h"
 
 namespace road_test {
 
@@ -139,6 +140,7 @@ inline void EndProgram(std::unique_ptr<TForm1>& form) {
   form.reset();
   ClearInstalledFeatures();
   LoginNeighbours = TLoginNeighbours{};
+  NoticeNeighbours = TNoticeNeighbours{};
   ClearLoginWait();
   // The server states the status channel brought belong to the program that heard them: a
   // later road of the process waits for its own status server's, not this one's.

@@ -12,9 +12,11 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "common/message_box_recorder.h"
+#include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "datwriters/formula_writer.h"
 #include "platform/clock.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
 
@@ -74,9 +76,11 @@ inline datwriters::TFormulaCoefficients PlainFormula() {
 
 class FigureTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   FigureTest() : scoped_(clock) {
     FigureNeighbours = DefaultFigureNeighbours();
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices.push_back({text, ms});
     };
     FigureNeighbours.PlaySound = [this](const std::string& file) { sounds.push_back(file); };

@@ -13,6 +13,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace money_test {
 
@@ -28,11 +29,13 @@ struct TNotice {
 
 class MoneyTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   MoneyTest() {
     memo_.SetEcho(false);
     connect_.SetContext(TMessageContext().SetMemo(&memo_));
     InstallMoneyMessages(connect_);
-    FigureNeighbours.ShowNotice = [this](const std::string& t, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& t, uint32_t ms) {
       notices_.push_back({t, ms});
     };
     FigureNeighbours.PlaySound = [this](const std::string& f) { sounds_.push_back(f); };

@@ -7,8 +7,10 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/path_fixture.h"
+#include "common/scoped_global.h"
 #include "shell/DZ_FormServices.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace pack_warnings_test {
 
@@ -16,9 +18,11 @@ namespace {
 
 class PackWarningsTest : public testing_support::PathTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   PackWarningsTest() {
     g_Player = player_.get();
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + "/" + std::to_string(ms));
     };
   }

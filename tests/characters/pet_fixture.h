@@ -19,6 +19,7 @@
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "net/DZ_Connect.h"
+#include "ui/Notices.h"
 
 namespace testing_support {
 
@@ -51,10 +52,7 @@ class PetTest : public FigureTest {
     InstallPetWindowRequests(connect_);
     InstallPetEquipMessages(connect_);
     connect_.SetSendSink([this](std::string m) { sent.push_back(std::move(m)); });
-    PetMessageNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
-      petNotices.push_back({text, ms});
-    };
-    PetMessageNeighbours.ShowMidNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.Mid = [this](const std::string& text, uint32_t ms) {
       midNotices.push_back({text, ms});
     };
     PetMessageNeighbours.AddChatLine = [this](const std::string& text) {
@@ -96,7 +94,8 @@ class PetTest : public FigureTest {
 
   TFConnect connect_;
   std::vector<std::string> sent;
-  std::vector<TRecordedNotice> petNotices;
+  // The system notices: the pets' come the figures' way.
+  std::vector<TRecordedNotice>& petNotices = notices;
   std::vector<TRecordedNotice> midNotices;
   std::vector<std::string> chatLines;
   int bedRefreshes = 0;

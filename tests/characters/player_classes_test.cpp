@@ -8,8 +8,10 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/path_fixture.h"
+#include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 namespace player_classes_test {
@@ -20,9 +22,11 @@ using testing_support::PathTest;
 
 class PlayerClassesTest : public PathTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   PlayerClassesTest() {
     FigureNeighbours = DefaultFigureNeighbours();
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + "/" + std::to_string(ms));
     };
   }

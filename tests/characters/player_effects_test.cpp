@@ -19,6 +19,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace player_effects_test {
 
@@ -84,10 +85,12 @@ TEST(PlayerEffects, TimeTexts) {
 
 class PlayerStateMessagesTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   PlayerStateMessagesTest() {
     player_.Id = kOwnId;
     player_.Name = "Ann";
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       shown_.push_back("box " + std::to_string(ms) + " " + text);
     };
     FigureNeighbours.ShowSpeakerNotice = [this](const std::string& text, uint32_t ms) {
@@ -102,7 +105,7 @@ class PlayerStateMessagesTest : public ::testing::Test {
                        text);
     };
     PlayerStateNeighbours.ItemName = [](uint16_t id) { return "item" + std::to_string(id); };
-    PlayerStateNeighbours.ShowSecondNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.Mid = [this](const std::string& text, uint32_t ms) {
       shown_.push_back("box2 " + std::to_string(ms) + " " + text);
     };
     PlayerStateNeighbours.AskTimed = [this](const std::string& text, uint32_t seconds,

@@ -16,11 +16,13 @@
 #include "characters/DZ_RoleShows.h"
 #include "characters/FigureNeighbours.h"
 #include "common/data_table_fixture.h"
+#include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "graphics/draw_target.h"
 #include "platform/clock.h"
 #include "shell/DZ_FormServices.h"
 #include "spritewriters/sprite_writers.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 #include "world/AC_Npc.h"
 
@@ -75,9 +77,11 @@ inline TNpcRecord LookNpc(uint16_t id, uint16_t picture, uint8_t tall, uint8_t h
 
 class RoleShowTest : public DataTableTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   RoleShowTest() : scoped_(clock), frame_(size_t{800} * 600, 0) {
     FigureNeighbours = DefaultFigureNeighbours();
-    FigureNeighbours.ShowNotice = [this](const std::string&, uint32_t) { ++warnings; };
+    NoticeNeighbours.System = [this](const std::string&, uint32_t) { ++warnings; };
     PackWarningShown = 0;
     FigureNeighbours.SetFightTarget = [this](int32_t number) { targets.push_back(number); };
     player_ = std::make_unique<TPlayer>();

@@ -9,6 +9,7 @@
 #include "common/temp_folder.h"
 #include "scene_fixture.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/se_CloudFloat.h"
 
 namespace scene_messages_test {
@@ -310,7 +311,8 @@ TEST_F(SceneMessagesTest, WarpsOfThePlayerAndOfAnother) {
 TEST_F(SceneMessagesTest, TheTeamNoticeIsTheOwnPlayersOnly) {
   EnterAsOwnPlayer();
   std::vector<std::string> notices;
-  FigureNeighbours.ShowNotice = [&notices](const std::string& text, uint32_t ms) {
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal(NoticeNeighbours);
+  NoticeNeighbours.System = [&notices](const std::string& text, uint32_t ms) {
     notices.push_back(text + "/" + std::to_string(ms));
   };
   TMessageWriter own, other;

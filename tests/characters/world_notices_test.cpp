@@ -16,6 +16,7 @@
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace world_notices_test {
 
@@ -38,13 +39,15 @@ std::ostream& operator<<(std::ostream& out, const TShown& s) {
 
 class WorldNoticesTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   WorldNoticesTest() {
     player_.Id = kOwnId;
     WorldPlayerNeighbours.AddTalkMsg = [this](int32_t speaker, const std::string& text,
                                               uint8_t kind) {
       shown_.push_back({"chat " + std::to_string(speaker) + " " + std::to_string(int{kind}), text});
     };
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       shown_.push_back({"box " + std::to_string(ms), text});
     };
     WorldPlayerNeighbours.MiniGameOp = [this] { return miniGame_; };

@@ -20,6 +20,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 namespace worn_equip_test {
@@ -48,6 +49,8 @@ constexpr auto& Group = testing_support::PatternGroup;
 
 class WornEquipTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   WornEquipTest() {
     slots_ = {{kHat, 1},         {kVest, 2},    {kSword, 3},    {kBoots, 5}, {kFullCostume, 6},
               {kHeadCostume, 6}, {kBadSlot, 9}, {kLongName, 4}, {kBound, 4}};
@@ -72,7 +75,7 @@ class WornEquipTest : public ::testing::Test {
       if (id == kHeadCostume) item.Looks = {2232, 2232, 2232, 2232};
       return item;
     };
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices_.push_back(text);
       noticeMs_ = ms;
     };

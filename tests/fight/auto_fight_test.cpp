@@ -315,6 +315,7 @@ TEST_F(FightReportTest, GainsLevelsAndFriendlinessDrops) {
   player.AutoPlay.On = 1;
   player.AutoPlay.Switches[5] = 1;
   player.AutoPlay.Switches[6] = 1;
+  lines.clear();  // the pets' joining notices
   const std::string text = manage.FightReport();
   EXPECT_EQ(
       text,

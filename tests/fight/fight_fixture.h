@@ -23,6 +23,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "shell/DZ_Transport.h"
+#include "ui/Notices.h"
 #include "world/AC_Npc.h"
 
 namespace testing_support {
@@ -59,6 +60,8 @@ inline peer::TFighterSpec Fighter(uint8_t kind, int32_t id, uint8_t row, uint8_t
 
 class FightTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   FightTest()
       : scoped_(clock),
         transport(ctrl, connect, memo),
@@ -100,10 +103,10 @@ class FightTest : public ::testing::Test {
     player.Name = "Me";
     player.HP = 50;
     CreateHumManage();
-    FightNeighbours.ShowSystemNotice = [this](const std::string& text, int32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, int32_t ms) {
       lines.push_back({"system", text, ms});
     };
-    FightNeighbours.ShowMidNotice = [this](const std::string& text, int32_t ms) {
+    NoticeNeighbours.Mid = [this](const std::string& text, int32_t ms) {
       lines.push_back({"mid", text, ms});
     };
     FightNeighbours.ShowSpeakerLine = [this](uint16_t npc, const std::string& text, int32_t ms) {

@@ -1,5 +1,5 @@
 // The notice boxes: up to five timed lines, each leaving on its own time, multi-line notices,
-// the cut of long texts, the place under an open speaker box, and the toolkit's notice seam.
+// the cut of long texts, the place under an open speaker box, and the shared notice entries.
 #include "hud/Se_TalkMsgFormPlus.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Reset.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/MapNeighbours.h"
 
 namespace notice_box_test {
@@ -26,7 +27,7 @@ namespace {
 
 using testing_support::UIHarness;
 
-// The talk boxes' install for the life of a test: it fills the figures', the map's and the
+// The talk boxes' install for the life of a test: it fills the notices', the figures' and the
 // boxes' seams and adds reset and scene-entry steps; all are put back however the test
 // ends, so that a later test of the process meets none of them.
 struct TalkBoxesInstalled {
@@ -37,6 +38,7 @@ struct TalkBoxesInstalled {
   ~TalkBoxesInstalled() { ClearLoaderMakers(); }
   testing_support::ScopedGlobal<TFigureNeighbours> figureSeam{FigureNeighbours};
   testing_support::ScopedGlobal<TMapNeighbours> mapSeam{MapNeighbours};
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeSeam{NoticeNeighbours};
   testing_support::ScopedGlobal<TTalkBoxNeighbours> talkSeam{TalkBoxNeighbours};
   testing_support::ScopedGlobal<TFlowSteps<TResetStep>> resetSteps{ResetSteps};
   testing_support::ScopedGlobal<TFlowStepTables> flowSteps{FlowSteps};
@@ -182,21 +184,32 @@ TEST(NoticeBox, TheNoticeShowsOverItsSkin) {
   for (uint32_t t = 0; t < 1800; t += UIHarness::kFrameMs) EXPECT_GT(yellowShown(), 100) << t;
 }
 
-TEST(NoticeBox, TheToolkitsNoticeGoesToTheSystemBox) {
+TEST(NoticeBox, TheSharedNoticesGoToTheirBoxes) {
   const TalkBoxesInstalled installed;
   UIHarness h;
   testing_support::ScopedGlobal useUi(UIHandler, &h.ui);
-  const TLoaderMaker* maker = FindLoaderMaker("TRe_TalkMsgFormPlus_1");
-  ASSERT_NE(maker, nullptr);
-  h.ui.AddForm(maker->Make(TLoaderSlot{}));
+  for (const char* name : {"TRe_TalkMsgFormPlus_1", "TRe_TalkMsgFormPlus_2"}) {
+    const TLoaderMaker* maker = FindLoaderMaker(name);
+    ASSERT_NE(maker, nullptr) << name;
+    h.ui.AddForm(maker->Make(TLoaderSlot{}));
+  }
   ASSERT_NE(Re_TalkMsgFormPlus_1, nullptr);
-  ASSERT_TRUE(h.ui.Neighbours.SystemNotice);
-  h.ui.Neighbours.SystemNotice("禁止使用該功能"_b5, 2000);
+  ASSERT_NE(Re_TalkMsgFormPlus_2, nullptr);
+  ASSERT_TRUE(NoticeNeighbours.System);
+  SystemNotice("禁止使用該功能"_b5, 2000);
   EXPECT_EQ(Re_TalkMsgFormPlus_1->Lines, (std::vector<std::string>{"禁止使用該功能"_b5}));
-  // The figures' refusals take the same way.
-  ASSERT_TRUE(FigureNeighbours.ShowNotice);
-  FigureNeighbours.ShowNotice("距離太遠"_b5, 2000);
+  // Every folder's refusals take the same way; a duration past the box's range is held at
+  // its largest, not turned into an untimed one.
+  SystemNotice("距離太遠"_b5, int64_t{1} << 40);
   EXPECT_EQ(Re_TalkMsgFormPlus_1->Lines.back(), "距離太遠"_b5);
+  EXPECT_TRUE(Re_TalkMsgFormPlus_1->Visible);
+  // The mid-screen notice has a box of its own.
+  MidNotice("得到1個"_b5, 1500);
+  EXPECT_EQ(Re_TalkMsgFormPlus_2->Lines, (std::vector<std::string>{"得到1個"_b5}));
+  EXPECT_EQ(Re_TalkMsgFormPlus_1->Lines.back(), "距離太遠"_b5);
+  HideSystemNotice();
+  EXPECT_FALSE(Re_TalkMsgFormPlus_1->Visible);
+  EXPECT_TRUE(Re_TalkMsgFormPlus_2->Visible);
   useUi.Restore();
   h.ui.FreeAll();
   EXPECT_EQ(Re_TalkMsgFormPlus_1, nullptr);

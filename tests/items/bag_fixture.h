@@ -14,6 +14,7 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/RE_ItemGrid.h"
+#include "ui/Notices.h"
 
 namespace bag_fixture {
 
@@ -74,12 +75,14 @@ struct TChatLine {
 
 class BagTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   BagTest() : grid_(&table_, kStackLimit, kBagSlots) {
     table_.Load(datwriters::MakeItemDat(Records()));
-    ItemNeighbours.ShowNotice = [this](const std::string& t, int32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& t, int32_t ms) {
       notices_.push_back({t, ms});
     };
-    ItemNeighbours.ShowNotice2 = [this](const std::string& t, int32_t ms) {
+    NoticeNeighbours.Mid = [this](const std::string& t, int32_t ms) {
       notices2_.push_back({t, ms});
     };
     ItemNeighbours.AddChatLine = [this](const std::string& t, uint8_t kind) {

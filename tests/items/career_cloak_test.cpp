@@ -5,12 +5,14 @@
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/pose_fixture.h"
+#include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "items/AC_Item.h"
 #include "items/CareerCloak.h"
 #include "items/DZ_ThingManage.h"
 #include "items/bag_fixture.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace career_cloak_test {
 
@@ -22,9 +24,11 @@ constexpr uint16_t kCloak = 501;  // kind 142
 
 class CareerCloakTest : public testing_support::PoseActionTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   CareerCloakTest() {
     table_.Load(datwriters::MakeItemDat({bag_fixture::Item(kCloak, 1, 142, 0, 1, 1)}));
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + " " + std::to_string(ms));
     };
     FigureMessageNeighbours.ShowCareerWindow = [this](uint8_t side, uint8_t mode) {

@@ -108,9 +108,6 @@ class EquipTest : public bag_fixture::BagTest {
     InstallEquipMessages(connect_);
     InstallEquipment();
     JoinWornPlaces(BagTest::manage_);
-    FigureNeighbours.ShowNotice = [this](const std::string& t, uint32_t ms) {
-      figureNotices_.push_back({t, static_cast<int32_t>(ms)});
-    };
     ItemNeighbours.AskYesNo = [this](const std::string& text, std::function<void()> yes) {
       questions_.push_back(text);
       yes_ = std::move(yes);
@@ -176,7 +173,8 @@ class EquipTest : public bag_fixture::BagTest {
   testing_support::ScopedGlobal<TWornEquipNeighbours> wornNeighbours_{WornEquipNeighbours};
   testing_support::ScopedGlobal<TFigureNeighbours> figureNeighbours_{FigureNeighbours};
   std::vector<std::string> sent_;
-  std::vector<bag_fixture::TNotice> figureNotices_;
+  // The system notices: the figures' come the bag's way.
+  std::vector<bag_fixture::TNotice>& figureNotices_ = notices_;
   std::vector<std::string> questions_;
   std::function<void()> yes_;
   uint8_t page_ = 0;

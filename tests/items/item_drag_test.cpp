@@ -20,6 +20,7 @@
 #include "items/se_ItemObject.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace item_drag_test {
 
@@ -241,9 +242,8 @@ TEST(ItemDrag, SceneWithoutItemUseOnlyTellsSo) {
   DragScreen s;
   std::vector<std::pair<std::string, uint32_t>> notices;
   s.h.ui.Neighbours.PlayerScene = [] { return uint16_t{10701}; };
-  s.h.ui.Neighbours.SystemNotice = [&](const std::string& t, uint32_t ms) {
-    notices.emplace_back(t, ms);
-  };
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal(NoticeNeighbours);
+  NoticeNeighbours.System = [&](const std::string& t, uint32_t ms) { notices.emplace_back(t, ms); };
   int uses = 0;
   s.grid->Cells[1]->OnDblClickTag = [&](int32_t) { ++uses; };
   s.PressAt(s.CellCentre(1));

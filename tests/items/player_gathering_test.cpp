@@ -7,12 +7,14 @@
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/pose_fixture.h"
+#include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/PlayerGathering.h"
 #include "items/bag_fixture.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/CY_Map.h"
 
 namespace player_gathering_test {
@@ -29,6 +31,8 @@ constexpr uint8_t kFishWater = 2;
 
 class GatheringTest : public testing_support::PoseActionTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   GatheringTest() {
     table_.Load(datwriters::MakeItemDat({bag_fixture::Item(kFirework, 9, 0, 0, 1, 1),
                                          bag_fixture::Item(kRocket, 9, 0, 0, 1, 1),
@@ -40,7 +44,7 @@ class GatheringTest : public testing_support::PoseActionTest {
       m.Byte(work.LaunchSlot).Word(work.LaunchX).Word(work.LaunchY);
       return true;
     });
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t) {
       notices.push_back(text);
     };
     FigureMessageNeighbours.DropItemTarget = [this] {

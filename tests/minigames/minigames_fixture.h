@@ -31,6 +31,7 @@
 #include "minigames/SportManage.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameGlobals.h"
+#include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 
 namespace minigames_test {
@@ -68,6 +69,8 @@ inline std::string Shown(std::string text) {
 
 class MiniGameFixture : public testing_support::GameScreenTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   MiniGameFixture() {
     items.Load(datwriters::MakeItemDat({ItemOf(1, "nothing"), ItemOf(kPlayToken, "play token"),
                                         ItemOf(kJoyToken, "joy token"), ItemOf(kPrizeDoll, "bear"),
@@ -86,7 +89,7 @@ class MiniGameFixture : public testing_support::GameScreenTest {
     PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
       return MiniGameTakesPoints(points);
     };
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       shown.push_back("notice " + std::to_string(ms) + " " + text);
     };
     WorldPlayerNeighbours.AddTalkMsg = [this](int32_t, const std::string& text, uint8_t kind) {

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "datwriters/dat_writers.h"
 #include "event_fixture.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 
 namespace event_extras_test {
@@ -37,6 +39,8 @@ constexpr uint16_t kSpecial = 11003;
 
 class EventExtrasTest : public EventTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   EventExtrasTest() {
     loaded = scenes.Load(datwriters::MakeSceneDat(
         {Scene(kTown, "BGM0001"), Scene(10000, "BGM0002"), Scene(kSpecial, "BGM0003"),
@@ -44,7 +48,7 @@ class EventExtrasTest : public EventTest {
          Scene(10006, "B", 6, 3)}));
     EXPECT_TRUE(loaded) << ::testing::PrintToString(boxes_.texts);
     FSceneData = &scenes;
-    EventNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       shown.push_back("notice " + std::to_string(ms) + " " + text);
     };
     EventNeighbours.ShowCenterEffect = [this](const std::string& picture, int32_t value) {

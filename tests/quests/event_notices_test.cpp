@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "event_fixture.h"
 #include "quests/EventNotices.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace event_notices_test {
 
@@ -20,8 +22,10 @@ using testing_support::NewScene;
 
 class EventNoticesTest : public EventTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   EventNoticesTest() {
-    EventNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       shown.push_back("notice " + std::to_string(ms) + " " + text);
     };
     EventNeighbours.AddChatLine = [this](int32_t speaker, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/error_log_watch.h"
+#include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "datwriters/talk_writer.h"
 #include "event_fixture.h"
@@ -16,6 +17,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace event_results_test {
 
@@ -97,6 +99,8 @@ void PutNode(TRe_Npc& npc, uint8_t slot, uint8_t arrivalPoint, TPoint point1) {
 
 class EventResultsTest : public EventTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   EventResultsTest() {
     connect_.SetContext(TMessageContext().SetMemo(&memo));
     memo.SetEcho(false);
@@ -105,7 +109,7 @@ class EventResultsTest : public EventTest {
     box = &h.AddWindow<TSe_TalkMsgFormPlus>();
     Se_TalkMsgFormPlus = box;
     FCtrl = &ctrl;
-    EventNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + "|" + std::to_string(ms));
     };
     TRE_Scene scene = NewScene();

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "event_fixture.h"
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
 
 namespace triggers_test {
@@ -296,7 +298,8 @@ TEST_F(TriggersTest, ClickAreasReach169Pixels) {
 
 TEST_F(TriggersTest, ClickRefusals) {
   std::vector<std::string> notices;
-  EventNeighbours.ShowNotice = [&](const std::string& text, uint32_t ms) {
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal(NoticeNeighbours);
+  NoticeNeighbours.System = [&](const std::string& text, uint32_t ms) {
     notices.push_back(text + " " + std::to_string(ms));
   };
   LoadScene(ProximityScene());

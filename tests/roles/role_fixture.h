@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
@@ -20,6 +21,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "shell/PlayerLogin.h"
+#include "ui/Notices.h"
 #include "ui/se_Editor.h"
 
 namespace testing_support {
@@ -75,6 +77,8 @@ struct RoleWindows {
 
 class RoleTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   static constexpr uint32_t kEmptyColour = 0xFF0000;
 
   RoleTest() {
@@ -99,7 +103,7 @@ class RoleTest : public ::testing::Test {
     InstallRoleMessages(connect);
     ui.AddSolidPicture("Icon_Empty", 20, 10, kEmptyColour);
     windows.emplace(ui);
-    RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + " " + std::to_string(ms));
     };
     selection = windows->selection;

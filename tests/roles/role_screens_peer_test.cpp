@@ -13,6 +13,7 @@
 
 #include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/transport_run.h"
 #include "common/ui_harness.h"
@@ -31,6 +32,7 @@
 #include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/se_Editor.h"
 
 namespace role_screens_peer_test {
@@ -50,6 +52,8 @@ bool WriteFiles(const testing_support::TempFolder& folder) {
 
 class RoleScreensPeerTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   RoleScreensPeerTest() {
     ui.pictures.LoadBmpFolder("menu\\skins\\default\\", 0, false);
     CreateRoleShows(0, 0);
@@ -69,7 +73,7 @@ class RoleScreensPeerTest : public ::testing::Test {
     creation = windows->creation;
     passwords = windows->passwords;
     RoleNeighbours.ShowAccountWindow = [this] { ++accountShown; };
-    RoleNeighbours.ShowMessage = [this](const std::string& text, uint32_t) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t) {
       notices.push_back(text);
     };
     peer.SetLog([this](const std::string& line) {

@@ -24,6 +24,7 @@
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace services_fixture {
 
@@ -86,6 +87,8 @@ inline std::vector<TItemRecord> Records() {
 
 class ServicesTest : public testing_support::GameScreenTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   ServicesTest() {
     items.Load(datwriters::MakeItemDat(Records()));
     speaker = &h.AddWindow<TSe_TalkMsgFormPlus>();
@@ -102,7 +105,7 @@ class ServicesTest : public testing_support::GameScreenTest {
     player.Level = 30;
     InstallMessageFamilies(connect);
     FigureNeighbours.PlaySound = [this](const std::string& file) { sounds.push_back(file); };
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       stateNotices.push_back(text + " " + std::to_string(ms));
     };
     WorldPlayerNeighbours.AddTalkMsg = [this](int32_t, const std::string& text, uint8_t kind) {

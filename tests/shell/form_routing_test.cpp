@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/recording_widgets.h"
+#include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "net/DZ_Connect.h"
 #include "platform/display.h"
@@ -17,6 +18,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameInput.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace form_routing_test {
 
@@ -29,6 +31,8 @@ constexpr uint16_t VK_LEFT = 0x25, VK_UP = 0x26;
 
 class FormRoutingTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   FormRoutingTest()
       : form([](const TDisplayRequest&) { return std::make_unique<platform::HeadlessDisplay>(); }) {
     InputDevice = &h.input;
@@ -52,7 +56,7 @@ class FormRoutingTest : public ::testing::Test {
     hooks.Screenshot = note("screenshot");
     hooks.ToggleFriends = note("friends");
     hooks.QuickPhrase = [this](int n) { trace.push_back("phrase " + std::to_string(n)); };
-    hooks.SystemNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       trace.push_back(text + " " + std::to_string(ms));
     };
     hooks.WalkToMouse = [this](int32_t x, int32_t y) {

@@ -6,6 +6,7 @@
 
 #include "common/game_screen.h"
 #include "common/scoped_env.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "net/DZ_Connect.h"
@@ -20,6 +21,7 @@
 #include "shell/Se_AccountForms.h"
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/virtual_keys.h"
 
 namespace login_windows_test {
@@ -33,6 +35,8 @@ namespace {
 // family installed, requests caught) and a transport for the handlers' closing prompt.
 class LoginWindowsTest : public ::testing::Test {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   LoginWindowsTest() : transport(ctrl, connect, memo) {}
 
   void SetUp() override {
@@ -47,7 +51,7 @@ class LoginWindowsTest : public ::testing::Test {
     connect.SetContext(TMessageContext().SetCtrl(&ctrl).SetTransport(&transport).SetMemo(&memo));
     transport.Hooks.ShowClosingPrompt = [this](const std::string& text, bool) { prompt = text; };
     transport.Hooks.SetClosingButtons = [this](const TClosingButtons& b) { buttons = b; };
-    LoginNeighbours.ShowMessage = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices.push_back(text + "/" + std::to_string(ms));
     };
   }

@@ -8,6 +8,7 @@
 
 #include "characters/FigureNeighbours.h"
 #include "characters/WorldPlayerNeighbours.h"
+#include "common/scoped_global.h"
 #include "hud/DZ_WillCloseForm1.h"
 #include "items/ItemRuleNeighbours.h"
 #include "quests/BK_EventNeighbours.h"
@@ -17,14 +18,17 @@
 #include "social/Teams.h"
 #include "support/big5_literal.h"
 #include "team_fixture.h"
+#include "ui/Notices.h"
 
 namespace team_test {
 namespace {
 
 class TeamInstall : public TeamScene {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   TeamInstall() {
-    FigureNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       figureNotices.push_back({text, static_cast<int32_t>(ms)});
     };
     InstallTeams();

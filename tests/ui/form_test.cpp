@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "common/recording_widgets.h"
+#include "common/scoped_global.h"
 #include "common/ui_harness.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 
 namespace form_test {
 
@@ -168,7 +170,8 @@ TEST(FormToggle, TheScene10701KeepsTheWindowAsItIs) {
   uint16_t scene = 10701;
   std::vector<std::pair<std::string, uint32_t>> notices;
   h.ui.Neighbours.PlayerScene = [&scene] { return scene; };
-  h.ui.Neighbours.SystemNotice = [&notices](const std::string& text, uint32_t ms) {
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal(NoticeNeighbours);
+  NoticeNeighbours.System = [&notices](const std::string& text, uint32_t ms) {
     notices.emplace_back(text, ms);
   };
   auto& w = h.OpenWindow<TSe_Form>({0, 0, 100, 100});

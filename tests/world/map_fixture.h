@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/data_table_fixture.h"
+#include "common/scoped_global.h"
 #include "graphics/CY_WMG.h"
 #include "graphics/pic_support.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -19,6 +20,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_GameGlobals.h"
+#include "ui/Notices.h"
 #include "world/AC_SceneData.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -28,6 +30,8 @@ namespace testing_support {
 
 class MapTest : public DataTableTest {
  protected:
+  testing_support::ScopedGlobal<TNoticeNeighbours> noticeGlobal_{NoticeNeighbours,
+                                                                 TNoticeNeighbours{}};
   MapTest() : scoped_(clock_), frame_(size_t{800} * 600, 0) {
     ScreenWidth = 800;
     ScreenHeight = 600;
@@ -36,7 +40,7 @@ class MapTest : public DataTableTest {
     FrameStamp = 0;
     CachePicDB = &cache_;
     SetPicLogSink([this](const std::string& line) { picLog_.push_back(line); });
-    MapNeighbours.ShowNotice = [this](const std::string& text, uint32_t ms) {
+    NoticeNeighbours.System = [this](const std::string& text, uint32_t ms) {
       notices_.push_back(text + "/" + std::to_string(ms));
     };
     MapNeighbours.SetTileMap = [this](uint8_t c, uint8_t r, uint8_t n) {
