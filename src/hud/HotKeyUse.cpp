@@ -95,10 +95,6 @@ bool Fighting(const TPlayer& p) {
   return p.InFight != 0;
 }
 
-bool Yes(const std::function<bool()>& entry) {
-  return Ask(entry, false);
-}
-
 // The medals' scene test: a restricted scene or a siege area.
 bool MedalSceneRefused(const TPlayer& p) {
   return Yes(ItemRuleNeighbours.RestrictedScene) || Ask(HudNeighbours.SiegeArea, false, p.SceneId);

@@ -17,6 +17,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
@@ -36,11 +37,6 @@ constexpr int32_t kHotKeyFormScreenWidth = platform::kFrameWidth;
 constexpr int32_t kHotKeyFormScreenHeight = platform::kFrameHeight;
 constexpr int32_t kKeepRight = 800;
 constexpr int32_t kKeepBottom = 550;
-
-uint16_t PlayerRoleModelSkill() {
-  return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
-                  : 0;
-}
 
 void HotKeyFormNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
@@ -65,10 +61,8 @@ bool HotKeyFormFighting() {
 }
 
 TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, const char* hint) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, 0, 0, 0, 0, false, 0, 0, 0, 0);
+  auto* button = MakePictureButton(owner, picture, 0, 0, 0, 0, nullptr, hint ? hint : "");
   button->Name = picture;
-  if (hint != nullptr) button->SetHint(hint);
   return button;
 }
 

@@ -40,10 +40,6 @@ void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect != nullptr) FConnect->SedMessage(major, sub, variant);
 }
 
-bool Yes(const std::function<bool()>& entry) {
-  return Ask(entry, false);
-}
-
 uint8_t FightState() {
   return g_Player != nullptr ? g_Player->InFight : 0;
 }
