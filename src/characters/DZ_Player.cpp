@@ -16,6 +16,11 @@
 #include "world/MapNeighbours.h"
 
 TPlayer* g_Player = nullptr;
+
+uint16_t PlayerRoleModelSkill() {
+  return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
+                  : 0;
+}
 TWalkNeighbours WalkNeighbours;
 std::array<std::unique_ptr<TMapNpc>, kMapNpcs + 1> g_MapNpcs;
 int32_t g_MapNpcCount = 0;

@@ -752,6 +752,10 @@ class TPlayer : public TBasePlayer {
 
 extern TPlayer* g_Player;
 
+// The skill of the player's own role model (0 without a player, or for a body and look that
+// make no role model): the one a skill chosen under `kRoleModelSkillStandIn` is cast as.
+uint16_t PlayerRoleModelSkill();
+
 // Whether the overlay pass shows another player's name in the options' player-name mode:
 // 1 and 2 always, 3 only while pointed at, 4 also in the player's team, 5 also a leader.
 bool ShowsPlayerName(uint8_t mode, const TBasePlayer& figure);

@@ -13,6 +13,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 
@@ -119,14 +120,6 @@ int PetsOnBody() {
   return count;
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, TNotifyEvent click) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
-  button->OnMouseUp = std::move(click);
-  return button;
-}
-
 void DrawName(int32_t x, int32_t y, const std::string& text, uint16_t color) {
   Twb_MemSur* surface = DrawableBackSurface();
   if (!surface) return;
@@ -144,10 +137,10 @@ TRe_InnForm::TRe_InnForm() {
   SetPicture("Form_Inn_1", (platform::kFrameWidth - kWidth) / 2,
              (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   SetVisible(false);
-  MakeButton(*this, "Btn_Close_1", kWidth - 30, 8, 20, 20, [this] { Hide(); });
-  MakeButton(*this, "Btn_Close_s_1", kWidth - 80, kHeight - 34, 56, 20, [this] { Hide(); });
-  MakeButton(*this, "Btn_ArrowL_8", 200, 300, 24, 24, [this] { Deposit(); });
-  MakeButton(*this, "Btn_ArrowR_8", 248, 300, 24, 24, [this] { TakeBack(); });
+  MakePictureButton(*this, "Btn_Close_1", kWidth - 30, 8, 20, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 80, kHeight - 34, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_ArrowL_8", 200, 300, 24, 24, [this] { Deposit(); });
+  MakePictureButton(*this, "Btn_ArrowR_8", 248, 300, 24, 24, [this] { TakeBack(); });
   for (auto& icon : BodyIcons) icon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
   for (auto& icon : InnIcons) icon = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
   for (auto* icon : BodyIcons) icon->SetVisible(false);
@@ -449,7 +442,8 @@ TNJ_PetCage::TNJ_PetCage() {
   SetPicture("Form_PetCage", (platform::kFrameWidth - kWidth) / 2,
              (platform::kFrameHeight - kHeight) / 2, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   SetVisible(false);
-  MakeButton(*this, "Btn_Close_S_1", kWidth - 26, 6, 18, 18, [this] { Hide(); })->Hint = "關閉"_b5;
+  MakePictureButton(*this, "Btn_Close_S_1", kWidth - 26, 6, 18, 18, [this] { Hide(); })->Hint =
+      "關閉"_b5;
   MakePanels(*this, SlotPanels, kSlotPanelSource);
 }
 
@@ -532,11 +526,11 @@ CH_PetStatusForm::CH_PetStatusForm() {
   Name = "CH_PetStatusForm";
   SetPicture("Form_PetStatus", 0, 0, kWidth, kHeight, true, 0, 0, kWidth, kHeight);
   SetVisible(false);
-  MakeButton(*this, "Btn_AssignRest_1", 4, 3, 80, 18, [this] { AssignPet(1); })->Hint =
+  MakePictureButton(*this, "Btn_AssignRest_1", 4, 3, 80, 18, [this] { AssignPet(1); })->Hint =
       "寵物休息"_b5;
-  MakeButton(*this, "Btn_AssignFight_1", 4, 22, 80, 18, [this] { AssignPet(2); })->Hint =
+  MakePictureButton(*this, "Btn_AssignFight_1", 4, 22, 80, 18, [this] { AssignPet(2); })->Hint =
       "寵物出戰"_b5;
-  MakeButton(*this, "Btn_AssignRide_1", 4, 42, 80, 18, [this] { AssignPet(3); })->Hint =
+  MakePictureButton(*this, "Btn_AssignRide_1", 4, 42, 80, 18, [this] { AssignPet(3); })->Hint =
       "寵物騎乘"_b5;
 }
 

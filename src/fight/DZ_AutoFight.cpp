@@ -72,14 +72,9 @@ bool SkillOf(uint16_t id, TSkillRecord& out) {
   return true;
 }
 
-uint16_t PlayerModelSkill() {
-  return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
-                  : 0;
-}
-
 // The placeholder of the role-model skills becomes the player's own one.
 void ResolveModelSkill(TFightHum& acting) {
-  if (acting.ActionId == kRoleModelSkillStandIn) acting.ActionId = PlayerModelSkill();
+  if (acting.ActionId == kRoleModelSkillStandIn) acting.ActionId = PlayerRoleModelSkill();
 }
 
 bool Sealed(const TFightHum& fighter) {
@@ -237,7 +232,7 @@ void TFightField::AutoCommand(int type) {
     ChooseSkill(kPlainAttack, 0);
   for (int i = 1; i <= 3 && acting->ActionId == 0 && g_FightManage; ++i) {
     uint16_t s = g_FightManage->RecentSkills[static_cast<size_t>((pet ? 4 : 0) + i)];
-    if (s == kRoleModelSkillStandIn) s = PlayerModelSkill();
+    if (s == kRoleModelSkillStandIn) s = PlayerRoleModelSkill();
     TSkillRecord skill;
     if (!SkillOf(s, skill) || skill.TargetRule != kTargetEnemies) continue;
     if ((skill.EffectKind == 1 || skill.EffectKind == 2) && s != 15026)

@@ -8,6 +8,7 @@
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "characters/MainStatusDraw.h"
 #include "fight/CommandNeighbours.h"
 #include "fight/DZ_Fight.h"
 #include "fight/DZ_FightForm1.h"
@@ -21,7 +22,6 @@
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
-#include "roles/MainStatusDraw.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/guarded.h"
@@ -663,10 +663,9 @@ void TRE_BattleMainForm::DrawMembers() {
     if (g_Player && f->Kind == kKindPlayer && f->Id == g_Player->Id) {
       const int32_t x0 = Left + SlideX + 8;
       const int32_t y0 = Top + SlideY;
-      main_status::DrawHpNumbersFor(g_Player->HP, g_Player->MaxHP, TPoint{x0, y0 + 140});
-      main_status::DrawSpNumbersFor(g_Player->SP, g_Player->MaxSP, TPoint{x0, y0 + 156});
-      main_status::DrawExpPercentFor(g_Player->Level, g_Player->Exp, g_Player->Rebirth,
-                                     TPoint{x0, y0 + 172});
+      main_status::DrawHpNumbers(*g_Player, TPoint{x0, y0 + 140});
+      main_status::DrawSpNumbers(*g_Player, TPoint{x0, y0 + 156});
+      main_status::DrawExpPercent(*g_Player, TPoint{x0, y0 + 172});
       main_status::DrawNumber(g_Player->Money, TPoint{x0, y0 + 187});
     }
   }

@@ -16,6 +16,7 @@
 #include "support/guarded.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -121,11 +122,6 @@ class TPickerList : public TRe_ImgListItem {
 
 }  // namespace
 
-uint16_t PlayerRoleModelSkill() {
-  return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
-                  : 0;
-}
-
 TRe_BattleSkillForm::TRe_BattleSkillForm() {
   Name = "TRe_BattleSkillForm";
   SetPicture("Form_BattleSkill_1", 0, 0, kWidth, kHeight, false, 0, 0, 0, 0);
@@ -136,12 +132,7 @@ TRe_BattleSkillForm::TRe_BattleSkillForm() {
   ForbidPic = CachePicIndex("Icon_Forbid_2");
   const auto button = [this](const std::string& picture, int32_t x, int32_t y, int32_t w, int32_t h,
                              const std::string& hint) {
-    TSe_FixedButton* b = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-    b->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
-    b->SetPosition(x, y);
-    b->SetSize(w, h);
-    if (!hint.empty()) b->SetHint(hint);
-    return b;
+    return MakePictureButton(*this, picture, x, y, w, h, nullptr, hint);
   };
   PageUpButton = button("Btn_ArrowUp_1", 130, 127, 17, 17, "上一頁"_b5);
   PageDownButton = button("Btn_ArrowDn_1", 130, 292, 17, 17, "下一頁"_b5);

@@ -71,8 +71,6 @@ class TRe_BattleSkillForm : public TSe_FixedForm {
 
 extern TRe_BattleSkillForm* Re_BattleSkillForm;
 
-// The skill the placeholder stands for: the player's own role-model skill.
-uint16_t PlayerRoleModelSkill();
 // Hides the picker when it is shown.
 void HideBattleSkillForm();
 // The resource loader's maker of the one picker.

@@ -12,6 +12,7 @@
 #include "fight/RE_SkillParts.h"
 #include "platform/clock.h"
 #include "shell/DZ_Game.h"
+#include "support/geometry.h"
 
 using cast_parts::At;
 using cast_parts::FollowMotion;
@@ -193,23 +194,7 @@ void TRE_Skill::ApplyZoom() {
       if (view.Bottom < kScreenHeight) view.Bottom += edge - y;
     }
   }
-  if (view.Left < 0) {
-    view.Right -= view.Left;
-    view.Left = 0;
-  }
-  if (view.Right > kScreenWidth) {
-    view.Left -= view.Right - kScreenWidth;
-    view.Right = kScreenWidth;
-  }
-  if (view.Top < 0) {
-    view.Bottom -= view.Top;
-    view.Top = 0;
-  }
-  if (view.Bottom > kScreenHeight) {
-    view.Top -= view.Bottom - kScreenHeight;
-    view.Bottom = kScreenHeight;
-  }
-  Form1->ViewRect = view;
+  Form1->ViewRect = SlideIntoFrame(view, kScreenWidth, kScreenHeight);
 }
 
 bool TRE_Skill::FxActive(int k, uint8_t step) {

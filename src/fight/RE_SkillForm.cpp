@@ -26,6 +26,7 @@
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/jo_Cursor.h"
+#include "ui/picture_button.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -69,14 +70,9 @@ TSkillRecord RecordOf(uint16_t id) {
   return Known(id) ? FSkill->Record(FSkill->IndexOfId(id)) : TSkillRecord{};
 }
 
-uint16_t SkillFormPlayerModelSkill() {
-  return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
-                  : 0;
-}
-
 // The skill whose record stands for a row's id: the role model's for 15003.
 uint16_t SkillFormShownSkill(uint16_t id) {
-  return id == kRoleModelSkillStandIn ? SkillFormPlayerModelSkill() : id;
+  return id == kRoleModelSkillStandIn ? PlayerRoleModelSkill() : id;
 }
 
 bool SkillFormSealed(const TFightHum& fighter) {
@@ -220,15 +216,6 @@ class TSkillList : public TRe_ImgListItem {
   TRe_SkillForm& owner_;
 };
 
-TSe_FixedButton* SkillFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
-                                     int32_t y, int32_t w, int32_t h,
-                                     std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->OnMouseUp = std::move(action);
-  return button;
-}
-
 }  // namespace
 
 bool SkillPassesTab(int tab, uint16_t skillId, uint8_t effectKind, bool sixIdsRule,
@@ -278,18 +265,18 @@ TRe_SkillForm::TRe_SkillForm() {
   Height = kHeight;
   SetHint("特技 [Ctrl+S]"_b5);
   SetVisible(false);
-  SkillFormMakeButton(*this, "Btn_Close_s_1", 240, 24, 18, 18, [this] { Hide(); });
-  SkillFormMakeButton(*this, "btn_Close_1", 116, 416, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_Close_s_1", 240, 24, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "btn_Close_1", 116, 416, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
   PrevFigure =
-      SkillFormMakeButton(*this, "Btn_ArrowL_5", 73, 38, 17, 17, [this] { SwitchFigure(-1); });
+      MakePictureButton(*this, "Btn_ArrowL_5", 73, 38, 17, 17, [this] { SwitchFigure(-1); });
   PrevFigure->SetHint("切換至上一位"_b5);
   NextFigure =
-      SkillFormMakeButton(*this, "Btn_ArrowR_5", 191, 38, 17, 17, [this] { SwitchFigure(1); });
+      MakePictureButton(*this, "Btn_ArrowR_5", 191, 38, 17, 17, [this] { SwitchFigure(1); });
   NextFigure->SetHint("切換至下一位"_b5);
   for (int n = 1; n <= kTabs; ++n) {
     TabButtons[static_cast<size_t>(n)] =
-        SkillFormMakeButton(*this, "Btn_SkillIcon_" + std::to_string(n), 38 * n - 15, 59, 38, 21,
-                            [this, n] { SelectTab(n); });
+        MakePictureButton(*this, "Btn_SkillIcon_" + std::to_string(n), 38 * n - 15, 59, 38, 21,
+                          [this, n] { SelectTab(n); });
   }
   SkillList = TSe_GrBasic::Create<TSkillList>(*this, *this);
   SkillList->Name = "SkillList";
@@ -313,12 +300,12 @@ TRe_SkillForm::TRe_SkillForm() {
   ScrollBar->Height = 203;
   SkillList->SetScrollBar(ScrollBar);
   ScrollUp =
-      SkillFormMakeButton(*this, "Btn_ArrowUp_1", 246, 88, 17, 17, [this] { SkillList->LineUp(); });
-  ScrollDown = SkillFormMakeButton(*this, "Btn_ArrowDn_1", 246, 306, 17, 17,
-                                   [this] { SkillList->LineDown(); });
+      MakePictureButton(*this, "Btn_ArrowUp_1", 246, 88, 17, 17, [this] { SkillList->LineUp(); });
+  ScrollDown = MakePictureButton(*this, "Btn_ArrowDn_1", 246, 306, 17, 17,
+                                 [this] { SkillList->LineDown(); });
   for (int k = 1; k <= kLearnButtons; ++k) {
     TSe_FixedButton* button =
-        SkillFormMakeButton(*this, "Btn_ArrowUp_3", 225, 26 * k + 50, 17, 17, {});
+        MakePictureButton(*this, "Btn_ArrowUp_3", 225, 26 * k + 50, 17, 17, {});
     button->OnMouseUp = [this, button] { LearnSkill(button->Tag); };
     button->Visible = false;
     LearnButtons[static_cast<size_t>(k)] = button;

@@ -30,6 +30,7 @@
 #include "support/AccountKinds.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -128,9 +129,8 @@ TDZ_TestPanel::TDZ_TestPanel() {
   Edit1->InputColor = 0xFFFF;
   Edit1->SetText("12");
 
-  ReChk_Protocol = Create<TSe_FixedButton>(*this);
-  ReChk_Protocol->SetPicture("btn_UnCheck_1", kButtonsLeft + 5 * 60, kButtonsTop + 8 * 24, 16, 16,
-                             false, 0, 0, 0, 0);
+  ReChk_Protocol = MakePictureButton(*this, "btn_UnCheck_1", kButtonsLeft + 5 * 60,
+                                     kButtonsTop + 8 * 24, 16, 16);
   ReChk_Protocol->OnMouseUp = [] {
     if (TTransport* transport = Transport()) transport->CaptureNext = !transport->CaptureNext;
   };

@@ -1,4 +1,5 @@
 #include "gm/GmToolWindow.h"
+#include "ui/picture_button.h"
 
 #include <utility>
 
@@ -38,8 +39,7 @@ bool TGmToolWindow::Press(const std::string& name) const {
 }
 
 void TGmToolWindow::AddCloseButton(int32_t right, int32_t top) {
-  auto* close = Create<TSe_FixedButton>(*this);
-  close->SetPicture("Btn_Close_s_1", Width - right, top, kCloseSize, kCloseSize, false, 0, 0, 0, 0);
+  auto* close = MakePictureButton(*this, "Btn_Close_s_1", Width - right, top, kCloseSize,
+                                  kCloseSize, [this] { Hide(); });
   close->Name = "Btn_Close";
-  close->OnMouseUp = [this] { Hide(); };
 }

@@ -11,13 +11,13 @@
 #include "guild/CY_Organ.h"
 #include "guild/OrganNeighbours.h"
 #include "hud/Se_TalkMsgFormPlus.h"
-#include "items/ItemWindowButtons.h"
 #include "platform/files.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 TSe_ArmyForm* ArmyForm = nullptr;
@@ -238,23 +238,23 @@ TSe_ArmyForm::TSe_ArmyForm() {
              0, kWidth, kHeight);
   Width = kWidth;
   Height = kHeight;
-  MakeItemButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
-  auto* close =
-      MakeItemButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 26, 8, 18, 18, [this] { Hide(); });
+  auto* close = MakePictureButton(*this, "Btn_Close_1", kWidth - 80, kHeight - 30, 62, 20,
+                                  [this] { Hide(); });
   close->SetHint("[ESC]");
   const char* const tabs[] = {"Btn_ArmyMail", "btn_Resource", "btn_weaponry", "btn_ensign"};
   for (int i = 0; i < 4; ++i)
-    Tabs[static_cast<size_t>(i)] = MakeItemButton(*this, tabs[i], 20 + 64 * i, 30, 60, 22,
-                                                  [this, i] { ShowPage(static_cast<uint8_t>(i)); });
+    Tabs[static_cast<size_t>(i)] = MakePictureButton(
+        *this, tabs[i], 20 + 64 * i, 30, 60, 22, [this, i] { ShowPage(static_cast<uint8_t>(i)); });
   for (int i = 0; i < 6; ++i)
     Actions[static_cast<size_t>(i)] =
-        MakeItemButton(*this, "Btn_ArmyMain" + std::to_string(i + 1), 30 + 82 * (i % 3),
-                       320 + 26 * (i / 3), 76, 22, [this, i] { MainAction(i); });
-  DonateButton = MakeItemButton(*this, "btn_Donate", 110, 350, 76, 22, [] {});
+        MakePictureButton(*this, "Btn_ArmyMain" + std::to_string(i + 1), 30 + 82 * (i % 3),
+                          320 + 26 * (i / 3), 76, 22, [this, i] { MainAction(i); });
+  DonateButton = MakePictureButton(*this, "btn_Donate", 110, 350, 76, 22, [] {});
   for (int j = 0; j < 11; ++j)
-    Weapons[static_cast<size_t>(j)] = MakeItemButton(*this, "Btn_weapon" + std::to_string(j + 1),
-                                                     30, 40 + 30 * (j + 1), 90, 24, [] {});
-  WeaponBankButton = MakeItemButton(*this, "btn_weaponBank", 200, 380, 76, 22, [] {});
+    Weapons[static_cast<size_t>(j)] = MakePictureButton(*this, "Btn_weapon" + std::to_string(j + 1),
+                                                        30, 40 + 30 * (j + 1), 90, 24, [] {});
+  WeaponBankButton = MakePictureButton(*this, "btn_weaponBank", 200, 380, 76, 22, [] {});
   static const std::string kHints[kTools] = {"畫點"_b5, "畫線"_b5,   "畫方框"_b5, "畫圓框"_b5,
                                              "填滿"_b5, "上一筆"_b5, "下一筆"_b5, "全部刪除"_b5};
   // The buttons in the order of their icons; their tool numbers follow the editor's tools.
@@ -267,20 +267,21 @@ TSe_ArmyForm::TSe_ArmyForm() {
                                                 6,
                                                 7};
   for (int i = 0; i < kTools; ++i) {
-    auto* b = MakeItemButton(*this, "btn_module1", 20 + 28 * (i % 4), 372 + 24 * (i / 4), 24, 22,
-                             [this, i] { ToolClick(kToolOfButton[i]); });
+    auto* b = MakePictureButton(*this, "btn_module1", 20 + 28 * (i % 4), 372 + 24 * (i / 4), 24, 22,
+                                [this, i] { ToolClick(kToolOfButton[i]); });
     b->SetHint(kHints[i]);
     Tools[static_cast<size_t>(i)] = b;
   }
-  LoadButton = MakeItemButton(*this, "icon_loadFile", 200, 280, 24, 22, [this] { LoadClick(); });
+  LoadButton = MakePictureButton(*this, "icon_loadFile", 200, 280, 24, 22, [this] { LoadClick(); });
   LoadButton->SetHint("載入"_b5);
-  SaveButton = MakeItemButton(*this, "icon_SaveFile", 228, 280, 24, 22, [this] { SaveClick(); });
+  SaveButton = MakePictureButton(*this, "icon_SaveFile", 228, 280, 24, 22, [this] { SaveClick(); });
   SaveButton->SetHint("儲存"_b5);
-  UploadButton = MakeItemButton(*this, "icon_UpLoad", 256, 280, 24, 22, [this] { UploadClick(); });
+  UploadButton =
+      MakePictureButton(*this, "icon_UpLoad", 256, 280, 24, 22, [this] { UploadClick(); });
   UploadButton->SetHint("上傳"_b5);
-  LeftArrow = MakeItemButton(*this, "Arrow_L2", 36, 72, 16, 16, [this] { TemplateArrow(-1); });
-  RightArrow = MakeItemButton(*this, "Arrow_R2", 56 + kTemplateStep * kTemplatesShown, 72, 16, 16,
-                              [this] { TemplateArrow(1); });
+  LeftArrow = MakePictureButton(*this, "Arrow_L2", 36, 72, 16, 16, [this] { TemplateArrow(-1); });
+  RightArrow = MakePictureButton(*this, "Arrow_R2", 56 + kTemplateStep * kTemplatesShown, 72, 16,
+                                 16, [this] { TemplateArrow(1); });
   ShowPage(0);
 }
 

@@ -19,7 +19,6 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -30,6 +29,7 @@
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
@@ -103,14 +103,14 @@ TGPSForm::TGPSForm() {
   Height = kGpsHeight;
   SetBorders(75, 90, 53, 80);
   CornerClose =
-      MakeItemButton(*this, "Btn_Close_s_1", kGpsWidth - 50, 25, 17, 17, [this] { Hide(); });
-  CloseButton = MakeItemButton(*this, "btn_close_1", 82, 170, 56, 20, [this] { Hide(); });
+      MakePictureButton(*this, "Btn_Close_s_1", kGpsWidth - 50, 25, 17, 17, [this] { Hide(); });
+  CloseButton = MakePictureButton(*this, "btn_close_1", 82, 170, 56, 20, [this] { Hide(); });
   SetPointButton =
-      MakeItemButton(*this, "Btn_SetPoint", 82, 120, 56, 20, [this] { SetPointClick(); });
+      MakePictureButton(*this, "Btn_SetPoint", 82, 120, 56, 20, [this] { SetPointClick(); });
   TeleportButton =
-      MakeItemButton(*this, "Btn_Transmi", 82, 145, 56, 20, [this] { TeleportClick(); });
-  LeftArrow = MakeItemButton(*this, "Btn_ArrowL_7", 22, 80, 14, 13, [this] { PrevPoint(); });
-  RightArrow = MakeItemButton(*this, "Btn_ArrowR_7", 188, 80, 14, 13, [this] { NextPoint(); });
+      MakePictureButton(*this, "Btn_Transmi", 82, 145, 56, 20, [this] { TeleportClick(); });
+  LeftArrow = MakePictureButton(*this, "Btn_ArrowL_7", 22, 80, 14, 13, [this] { PrevPoint(); });
+  RightArrow = MakePictureButton(*this, "Btn_ArrowR_7", 188, 80, 14, 13, [this] { NextPoint(); });
   LeftArrow->SetAnimation("Btn_ArrowL_7", 0, 0, 14, 13, 300, 1, 2);
   RightArrow->SetAnimation("Btn_ArrowR_7", 0, 0, 14, 13, 300, 1, 2);
   LeftArrow->SetVisible(false);
@@ -362,8 +362,8 @@ TWS_TransmiForm::TWS_TransmiForm() {
   Width = kTransmiWidth;
   Height = kTransmiHeight;
   SetHint("特技 [Ctrl+S]"_b5);
-  CornerClose = MakeItemButton(*this, "Btn_Close_s_1", 215, 24, 18, 18, [this] { Hide(); });
-  CloseButton = MakeItemButton(*this, "btn_Close_1", 105, 380, 56, 20, [this] { Hide(); });
+  CornerClose = MakePictureButton(*this, "Btn_Close_s_1", 215, 24, 18, 18, [this] { Hide(); });
+  CloseButton = MakePictureButton(*this, "btn_Close_1", 105, 380, 56, 20, [this] { Hide(); });
   CloseButton->SetHint("[ESC]");
   List = Create<TSe_SelectText>(*this);
   List->SetBounds(40, 78, 170, 270);
@@ -373,9 +373,9 @@ TWS_TransmiForm::TWS_TransmiForm() {
   ScrollBar->SetThumbPicture("bar_H4", 0, 0, 9, 21);
   ScrollBar->SetPicture("Rail_H5", 217, 78, 17, 270, true, 0, 0, 17, 270);
   List->SetScrollBar(ScrollBar);
-  UpArrow = MakeItemButton(*this, "Btn_ArrowUp_1", 217, 61, 17, 17, [this] { List->LineUp(); });
+  UpArrow = MakePictureButton(*this, "Btn_ArrowUp_1", 217, 61, 17, 17, [this] { List->LineUp(); });
   DownArrow =
-      MakeItemButton(*this, "Btn_ArrowDn_1", 217, 349, 17, 17, [this] { List->LineDown(); });
+      MakePictureButton(*this, "Btn_ArrowDn_1", 217, 349, 17, 17, [this] { List->LineDown(); });
   LandingCraftIcon = CachePicIndex("Icon_LandingCraft");
   SubmarineIcon = CachePicIndex("Icon_Submarine");
   Visible = false;

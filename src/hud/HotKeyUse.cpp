@@ -94,10 +94,6 @@ void Use(int slot) {
   if (ThingManage != nullptr) ThingManage->UseItem(slot, 1, 0, 0, false);
 }
 
-bool Yes(const std::function<bool()>& entry) {
-  return Ask(entry, false);
-}
-
 // The medals' scene test: a restricted scene or a siege area.
 bool MedalSceneRefused(const TPlayer& p) {
   return Yes(ItemRuleNeighbours.RestrictedScene) || Ask(HudNeighbours.SiegeArea, false, p.SceneId);

@@ -20,6 +20,7 @@
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/jo_Cursor.h"
+#include "ui/picture_button.h"
 #include "world/AC_SceneData.h"
 #include "world/GameFunctions.h"
 
@@ -53,12 +54,8 @@ bool BtnFormsTeamMember() {
 TSe_FixedButton* AddButton(TSe_GrBasic& owner, const std::string& picture, int32_t tag,
                            int32_t left, int32_t top, int32_t width, int32_t height,
                            const std::string& hint) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, left, top, width, height, false, 0, 0, 0, 0);
-  button->SetPosition(left, top);
-  button->SetSize(width, height);
+  auto* button = MakePictureButton(owner, picture, left, top, width, height, nullptr, hint);
   button->Tag = tag;
-  if (!hint.empty()) button->SetHint(hint);
   return button;
 }
 
@@ -141,8 +138,7 @@ TRE_MainBtnForm::TRE_MainBtnForm() {
                                                   b.Top, b.Width, b.Height, b.Hint);
     Buttons[static_cast<size_t>(tag)]->OnMouseUpTag = [this](int32_t t) { ButtonClick(t); };
   }
-  FurnitureButton = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  FurnitureButton->SetPicture("Btn_BringUpFur_1", 763, 507, 28, 28, true, 0, 0, 28, 28);
+  FurnitureButton = MakePictureButton(*this, "Btn_BringUpFur_1", 763, 507, 28, 28);
   FurnitureButton->SetPosition(763, 507);
   FurnitureButton->SetSize(28, 28);
   FurnitureButton->SetHint("提領傢俱"_b5);

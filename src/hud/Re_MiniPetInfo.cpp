@@ -9,7 +9,6 @@
 #include "fight/DZ_Fight.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/LookPreviews.h"
-#include "roles/LoginPictures.h"
 #include "ui/jo_Cursor.h"
 #include "ui/ui_display.h"
 

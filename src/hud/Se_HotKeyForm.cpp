@@ -19,6 +19,7 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/jo_Cursor.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
 #include "world/GameFunctions.h"
@@ -39,11 +40,6 @@ constexpr int32_t kHotKeyFormScreenHeight = platform::kFrameHeight;
 constexpr int32_t kKeepRight = 800;
 constexpr int32_t kKeepBottom = 550;
 
-uint16_t PlayerRoleModelSkill() {
-  return g_Player ? static_cast<uint16_t>(RoleModelSkillId(g_Player->BodyType, g_Player->HeadLook))
-                  : 0;
-}
-
 void HotKeyFormNotice(const std::string& text, int32_t ms) {
   ShowSystemNotice(text, ms);
 }
@@ -63,10 +59,8 @@ uint8_t UseCounterOf(int slot) {
 }
 
 TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, const char* hint) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, 0, 0, 0, 0, false, 0, 0, 0, 0);
+  auto* button = MakePictureButton(owner, picture, 0, 0, 0, 0, nullptr, hint ? hint : "");
   button->Name = picture;
-  if (hint != nullptr) button->SetHint(hint);
   return button;
 }
 

@@ -24,6 +24,7 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
 #include "ui/virtual_keys.h"
@@ -58,8 +59,10 @@ uint32_t Now() {
 TSe_FixedButton* InputBarAddButton(TSe_GrBasic& owner, const std::string& picture, int32_t left,
                                    int32_t top, int32_t width, int32_t height,
                                    const std::string& hint) {
+  if (!picture.empty())
+    return MakePictureButton(owner, picture, left, top, width, height, nullptr, hint);
+  // Without a picture name (the battle slots) the button is only placed and sized.
   TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  if (!picture.empty()) button->SetPicture(picture, left, top, width, height, false, 0, 0, 0, 0);
   button->SetPosition(left, top);
   button->SetSize(width, height);
   if (!hint.empty()) button->SetHint(hint);

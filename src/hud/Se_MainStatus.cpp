@@ -8,6 +8,7 @@
 #include "characters/DZ_Calculate.h"
 #include "characters/DZ_Player.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/MainStatusDraw.h"
 #include "fight/FightNeighbours.h"
 #include "fight/RE_BattleMainForm.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -24,8 +25,6 @@
 #include "items/LookPreviews.h"
 #include "items/RE_ItemGrid.h"
 #include "platform/clock.h"
-#include "roles/LoginPictures.h"
-#include "roles/MainStatusDraw.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Game.h"
 #include "shell/DZ_GameGlobals.h"
@@ -33,6 +32,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "ui/jo_Cursor.h"
+#include "ui/picture_button.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
@@ -73,8 +73,7 @@ void MainStatusNotice(const std::string& text, int32_t ms) {
 
 TSe_FixedButton* MainStatusMakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
                                       int32_t w, int32_t h) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
+  auto* button = MakePictureButton(owner, picture, x, y, w, h);
   button->Name = picture;
   return button;
 }

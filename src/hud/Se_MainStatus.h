@@ -4,7 +4,7 @@
 // follower pet's small panel, the trade-lock icon and the VIP badge. It slides out to the
 // left when a fight starts, handing its place to the battle command bar, and back when the
 // fight ends. Its quick-recovery button spends the bag's HP and SP bottles on the player and
-// the pets. The drawing services other windows share are in roles/MainStatusDraw.h.
+// the pets. The drawing services other windows share are in characters/MainStatusDraw.h.
 #include <array>
 #include <cstdint>
 #include <memory>

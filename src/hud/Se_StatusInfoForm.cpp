@@ -26,6 +26,7 @@
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 TSe_StatusInfoForm* Se_StatusInfoForm = nullptr;
@@ -62,15 +63,6 @@ constexpr std::array<TPoint, 14> kRowPlaces = {{{40, 65},
                                                 {85, 348},
                                                 {85, 361},
                                                 {64, 399}}};
-
-TSe_FixedButton* StatusInfoFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
-                                          int32_t y, int32_t w, int32_t h,
-                                          std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->OnMouseUp = std::move(action);
-  return button;
-}
 
 // The bonus of a row: 18 after row 6, 16 after 7, 17 after 8, 19 after 11.
 int BonusIndexOfRow(int row) {
@@ -154,27 +146,25 @@ TSe_StatusInfoForm::TSe_StatusInfoForm() : Preview(std::make_unique<THuman>(-2))
   Height = kHeight;
   SetHint("狀態[Ctrl+A]"_b5);
   SetVisible(false);
-  StatusInfoFormMakeButton(*this, "Btn_Close_s_1", kWidth - 23, 5, 17, 17, [this] { Hide(); });
-  SkillButton = StatusInfoFormMakeButton(*this, "btn_skill", 159, 38, 44, 25, [] {});
-  MoralButton = StatusInfoFormMakeButton(*this, "btn_Moral", 159, 64, 44, 25, [] {
+  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 23, 5, 17, 17, [this] { Hide(); });
+  SkillButton = MakePictureButton(*this, "btn_skill", 159, 38, 44, 25, [] {});
+  MoralButton = MakePictureButton(*this, "btn_Moral", 159, 64, 44, 25, [] {
     if (Se_MoralForm != nullptr) Se_MoralForm->Toggle();
   });
-  JobButton = StatusInfoFormMakeButton(*this, "btn_Job", 159, 90, 44, 25,
-                                       [] { Call(StatusWindowNeighbours.ToggleDutyWindow); });
-  PartnerButton = StatusInfoFormMakeButton(*this, "Btn_partner", 159, 175, 44, 25, [] {
+  JobButton = MakePictureButton(*this, "btn_Job", 159, 90, 44, 25,
+                                [] { Call(StatusWindowNeighbours.ToggleDutyWindow); });
+  PartnerButton = MakePictureButton(*this, "Btn_partner", 159, 175, 44, 25, [] {
     if (Ask(StatusWindowNeighbours.HasPartner, false))
       Call(StatusWindowNeighbours.TogglePartnerWindow);
   });
-  PrevButton =
-      StatusInfoFormMakeButton(*this, "Arrow_L2", 42, 144, 27, 19, [this] { PrevCharacter(); });
-  NextButton =
-      StatusInfoFormMakeButton(*this, "Arrow_R2", 155, 144, 27, 19, [this] { NextCharacter(); });
-  StatusInfoFormMakeButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
+  PrevButton = MakePictureButton(*this, "Arrow_L2", 42, 144, 27, 19, [this] { PrevCharacter(); });
+  NextButton = MakePictureButton(*this, "Arrow_R2", 155, 144, 27, 19, [this] { NextCharacter(); });
+  MakePictureButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
     Hide();
   })->SetHint("[ESC]");
   for (int i = 1; i <= kRaiseButtons; ++i) {
-    TSe_FixedButton* button = StatusInfoFormMakeButton(*this, "arrow_upBig1", 158, 13 * i + 271, 17,
-                                                       12, [this, i] { RaiseAttribute(i); });
+    TSe_FixedButton* button = MakePictureButton(*this, "arrow_upBig1", 158, 13 * i + 271, 17, 12,
+                                                [this, i] { RaiseAttribute(i); });
     button->Tag = i;
     RaiseButtons[static_cast<size_t>(i)] = button;
   }
@@ -493,8 +483,8 @@ TSe_MoralForm::TSe_MoralForm() {
   SetHint("陣營"_b5);
   SetTextColor(0xFFFF);
   SetVisible(false);
-  StatusInfoFormMakeButton(*this, "Btn_Close_s_1", kWidth - 22, 5, 17, 17, [this] { Hide(); });
-  StatusInfoFormMakeButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
+  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 22, 5, 17, 17, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_1", (kWidth - 70) / 2, kHeight - 44, 70, 25, [this] {
     Hide();
   })->SetHint("[ESC]");
 }

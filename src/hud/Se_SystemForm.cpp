@@ -23,6 +23,7 @@
 #include "sound/wb_WaveStream.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_SceneData.h"
 
@@ -97,8 +98,8 @@ TSe_SystemForm::TSe_SystemForm() {
   TitleIconIndex = CachePicIndex("icon_System");
   BarPic = CachePicIndex("Panel29");
   BarFillPic = CachePicIndex("Panel30");
-  AddButton("Btn_Close_s_1", 338, 24, 18, 18, [this] { Hide(); });
-  AddButton("Btn_Close_1", 166, 412, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_Close_s_1", 338, 24, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_1", 166, 412, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
   const struct {
     int position;
     int32_t x, y;
@@ -106,21 +107,23 @@ TSe_SystemForm::TSe_SystemForm() {
                   {10, 143, 212}, {7, 289, 84}, {8, 250, 154}};
   for (const auto& s : switches) {
     const int position = s.position;
-    SwitchButtons[static_cast<size_t>(position)] =
-        AddButton("Btn_On_1", s.x, s.y, 39, 20, [this, position] { SwitchClick(position); });
+    SwitchButtons[static_cast<size_t>(position)] = MakePictureButton(
+        *this, "Btn_On_1", s.x, s.y, 39, 20, [this, position] { SwitchClick(position); });
   }
-  AddButton("Btn_setup_1", 143, 134, 39, 20, [] {
+  MakePictureButton(*this, "Btn_setup_1", 143, 134, 39, 20, [] {
     if (TH_channelForm) TH_channelForm->ToggleVisible();
   });
-  AddButton("Btn_setup_1", 143, 160, 39, 20, [] {
+  MakePictureButton(*this, "Btn_setup_1", 143, 160, 39, 20, [] {
     if (!TH_HuminfoForm) return;
     if (!TH_HuminfoForm->Visible && IdleMode()) {
       SystemFormNotice("掛機模式下，無法顯示其他玩家寵物資訊"_b5, 1000);
     }
     TH_HuminfoForm->ToggleVisible();
   });
-  BattleButton = AddButton("Btn_On_1", 143, 185, 39, 20, [this] { BattleSwitchClick(); });
-  AddButton("Btn_setup_1", 143, 237, 39, 20, [] { Call(SystemFormNeighbours.ToggleTitleWindow); });
+  BattleButton =
+      MakePictureButton(*this, "Btn_On_1", 143, 185, 39, 20, [this] { BattleSwitchClick(); });
+  MakePictureButton(*this, "Btn_setup_1", 143, 237, 39, 20,
+                    [] { Call(SystemFormNeighbours.ToggleTitleWindow); });
   const struct {
     int kind;
     const char* picture;
@@ -131,19 +134,20 @@ TSe_SystemForm::TSe_SystemForm() {
                 {4, "Btn_ArrowR_4", 334, 185}};
   for (const auto& a : arrows) {
     const int kind = a.kind;
-    AddButton(a.picture, a.x, a.y, 17, 17, [this, kind] { ArrowClick(kind); });
+    MakePictureButton(*this, a.picture, a.x, a.y, 17, 17, [this, kind] { ArrowClick(kind); });
   }
   for (int k = 1; k <= 5; ++k) {
     const int32_t y = 266 + 30 * (k - 1);
     const int down = 3 + 2 * k;
-    AddButton("Btn_ArrowL_5", 124, y, 17, 17, [this, down] { ArrowClick(down); });
-    AddButton("Btn_ArrowR_5", 183, y, 17, 17, [this, down] { ArrowClick(down + 1); });
+    MakePictureButton(*this, "Btn_ArrowL_5", 124, y, 17, 17, [this, down] { ArrowClick(down); });
+    MakePictureButton(*this, "Btn_ArrowR_5", 183, y, 17, 17,
+                      [this, down] { ArrowClick(down + 1); });
   }
   // Hidden until the server says it offers the trade safety lock.
-  ExchangeLockButton = AddButton("Btn_ExchangeLockSet", 218, 206, 71, 20,
-                                 [] { Call(SystemFormNeighbours.ToggleTradeLock); });
+  ExchangeLockButton = MakePictureButton(*this, "Btn_ExchangeLockSet", 218, 206, 71, 20,
+                                         [] { Call(SystemFormNeighbours.ToggleTradeLock); });
   ExchangeLockButton->SetVisible(false);
-  AddButton("Btn_SetAccount", 298, 206, 71, 20, [] {
+  MakePictureButton(*this, "Btn_SetAccount", 298, 206, 71, 20, [] {
     if (!SetAccountForm) return;
     if (SetAccountForm->Visible) {
       SetAccountForm->Hide();
@@ -151,7 +155,7 @@ TSe_SystemForm::TSe_SystemForm() {
       SetAccountForm->Show();
     }
   });
-  AddButton("Btn_setup_1", 295, 233, 39, 20, [this] { ButtonClick(0); });
+  MakePictureButton(*this, "Btn_setup_1", 295, 233, 39, 20, [this] { ButtonClick(0); });
   const struct {
     int number;
     const char* picture;
@@ -164,20 +168,12 @@ TSe_SystemForm::TSe_SystemForm() {
                  {13, "Btn_Vip_1", 295, 338},           {14, "Btn_NewebPay_1", 213, 388}};
   for (const auto& b : buttons) {
     const int number = b.number;
-    AddButton(b.picture, b.x, b.y, 71, 20, [this, number] { ButtonClick(number); });
+    MakePictureButton(*this, b.picture, b.x, b.y, 71, 20, [this, number] { ButtonClick(number); });
   }
   Switches.fill(1);
   Switches[0] = 0;
   for (int kind = 1; kind <= 4; kind += 2) SetVolumeStep(kind, 5);
   ResetChannelColors();
-}
-
-TSe_FixedButton* TSe_SystemForm::AddButton(const std::string& Picture, int32_t X, int32_t Y,
-                                           int32_t W, int32_t H, TNotifyEvent OnClick) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  button->SetPicture(Picture, X, Y, W, H, true, 0, 0, W, H);
-  button->OnMouseUp = std::move(OnClick);
-  return button;
 }
 
 uint8_t TSe_SystemForm::Step(int Position) const {

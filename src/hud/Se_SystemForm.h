@@ -165,8 +165,6 @@ class TSe_SystemForm : public TSe_Form {
   int32_t BarFillPic = -1;
 
  private:
-  TSe_FixedButton* AddButton(const std::string& Picture, int32_t X, int32_t Y, int32_t W, int32_t H,
-                             TNotifyEvent OnClick);
   void ShowSwitchPicture(int Position);
   bool Refuse(bool Condition, const std::string& Text, int32_t Ms);
 };

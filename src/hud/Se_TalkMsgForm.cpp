@@ -16,6 +16,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
@@ -36,17 +37,6 @@ uint32_t TalkMsgFormNow() {
 
 bool IsLeadByte(char c) {
   return static_cast<uint8_t>(c) >= 0x80;
-}
-
-TSe_FixedButton* TalkMsgFormAddButton(TSe_GrBasic& owner, const std::string& picture, int32_t left,
-                                      int32_t top, int32_t width, int32_t height,
-                                      const std::string& hint) {
-  TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, left, top, width, height, false, 0, 0, 0, 0);
-  button->SetPosition(left, top);
-  button->SetSize(width, height);
-  if (!hint.empty()) button->SetHint(hint);
-  return button;
 }
 
 int32_t EvenDown(int32_t value) {
@@ -161,15 +151,15 @@ TTalkMsgForm::TTalkMsgForm(bool shortMemory) {
   ScrollBar->SetPosition(10, 32);
   List->SetScrollBar(ScrollBar);
 
-  ArrowUp = TalkMsgFormAddButton(*this, "Btn_ArrowUp_1", 8, 13, 17, 17, "");
+  ArrowUp = MakePictureButton(*this, "Btn_ArrowUp_1", 8, 13, 17, 17);
   ArrowUp->OnMouseUp = [this] { List->LineUp(); };
-  ArrowDown = TalkMsgFormAddButton(*this, "Btn_ArrowDn_1", 8, Height - 23, 17, 17, "");
+  ArrowDown = MakePictureButton(*this, "Btn_ArrowDn_1", 8, Height - 23, 17, 17);
   ArrowDown->OnMouseUp = [this] { List->LineDown(); };
-  ModeButton = TalkMsgFormAddButton(*this, "Btn_Transition_1", 24, Height - 21, 22, 21,
-                                    "三段切換聊天畫面"_b5);
+  ModeButton = MakePictureButton(*this, "Btn_Transition_1", 24, Height - 21, 22, 21, nullptr,
+                                 "三段切換聊天畫面"_b5);
   ModeButton->OnMouseUp = [this] { NextMode(); };
   LockButton =
-      TalkMsgFormAddButton(*this, "Btn_MsgLock_1", Width - 24, 24, 20, 20, "顯示對話鎖定"_b5);
+      MakePictureButton(*this, "Btn_MsgLock_1", Width - 24, 24, 20, 20, nullptr, "顯示對話鎖定"_b5);
   LockButton->OnMouseDown = [this] { ToggleLock(); };
 
   auto size = std::make_unique<TSe_SizeBtn>();

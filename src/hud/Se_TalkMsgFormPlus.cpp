@@ -26,6 +26,7 @@
 #include "support/guarded.h"
 #include "support/numeric_helpers.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
@@ -102,12 +103,8 @@ std::string TalkMsgFormPlusTwoDigits(int32_t Value) {
 
 TSe_FixedButton* TalkMsgFormPlusMakeButton(TSe_GrBasic& Owner, const std::string& Picture,
                                            int32_t X, int32_t Y, TNotifyEvent OnClick) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(Owner);
-  button->SetPicture(Picture, X, Y, TSe_TalkMsgFormPlus::kButtonWidth,
-                     TSe_TalkMsgFormPlus::kButtonHeight, true, 0, 0,
-                     TSe_TalkMsgFormPlus::kButtonWidth, TSe_TalkMsgFormPlus::kButtonHeight);
-  button->OnMouseUp = std::move(OnClick);
-  return button;
+  return MakePictureButton(Owner, Picture, X, Y, TSe_TalkMsgFormPlus::kButtonWidth,
+                           TSe_TalkMsgFormPlus::kButtonHeight, std::move(OnClick));
 }
 
 // Runs a handler taken out of its field, so that a handler that opens the next question

@@ -8,6 +8,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 TTH_HuminfoForm* TH_HuminfoForm = nullptr;
@@ -15,14 +16,6 @@ TTH_channelForm* TH_channelForm = nullptr;
 Tjo_Charge* jo_Charge = nullptr;
 
 namespace {
-
-TSe_FixedButton* SystemWindowsAddButton(TSe_GrBasic& Owner, const std::string& Picture, int32_t X,
-                                        int32_t Y, int32_t W, int32_t H, TNotifyEvent OnClick) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(Owner);
-  button->SetPicture(Picture, X, Y, W, H, true, 0, 0, W, H);
-  button->OnMouseUp = std::move(OnClick);
-  return button;
-}
 
 void ShowPicture(TSe_FixedButton* Button, const std::string& Picture) {
   if (Button == nullptr) return;
@@ -41,13 +34,11 @@ TTH_HuminfoForm::TTH_HuminfoForm() {
   SetPicture("Form_Huminfo_1", 150, 100, 186, 379, true, 0, 0, 186, 379);
   PixelHit = false;
   for (int k = 1; k <= 10; ++k) {
-    BoxButtons[static_cast<size_t>(k)] = SystemWindowsAddButton(
-        *this, "btn_Check_1", 19, 30 * k + 13, 16, 16, [this, k] { BoxClick(k); });
+    BoxButtons[static_cast<size_t>(k)] = MakePictureButton(*this, "btn_Check_1", 19, 30 * k + 13,
+                                                           16, 16, [this, k] { BoxClick(k); });
   }
-  SystemWindowsAddButton(*this, "Btn_OK_2", 51, 337, 56, 20, [this] { Apply(); });
-  SystemWindowsAddButton(*this, "Btn_Close_2", 97, 337, 56, 20, [this] {
-    Hide();
-  })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_OK_2", 51, 337, 56, 20, [this] { Apply(); });
+  MakePictureButton(*this, "Btn_Close_2", 97, 337, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
 }
 
 void TTH_HuminfoForm::Show() {
@@ -106,13 +97,11 @@ TTH_channelForm::TTH_channelForm() {
   SetPicture("Form_channel_1", 150, 100, 169, 237, true, 0, 0, 169, 237);
   PixelHit = false;
   for (int k = 1; k <= 5; ++k) {
-    SwitchButtons[static_cast<size_t>(k)] = SystemWindowsAddButton(
+    SwitchButtons[static_cast<size_t>(k)] = MakePictureButton(
         *this, "Btn_On_1", 86, 30 * k + 17, 39, 20, [this, k] { SwitchClick(k); });
   }
-  SystemWindowsAddButton(*this, "Btn_OK_2", 41, 199, 56, 20, [this] { Apply(); });
-  SystemWindowsAddButton(*this, "Btn_Close_2", 86, 199, 56, 20, [this] {
-    Hide();
-  })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_OK_2", 41, 199, 56, 20, [this] { Apply(); });
+  MakePictureButton(*this, "Btn_Close_2", 86, 199, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
 }
 
 void TTH_channelForm::ShowPictures() {
@@ -218,7 +207,7 @@ std::string DateText(const TDate& Date) {
 Tjo_Charge::Tjo_Charge() {
   Name = "Tjo_Charge";
   SetVisible(false);
-  ChangeButton = SystemWindowsAddButton(*this, "btn_module_1", 20, 120, 70, 25, [] {
+  ChangeButton = MakePictureButton(*this, "btn_module_1", 20, 120, 70, 25, [] {
     if (FConnect) FConnect->SedMessage(34, 2, 0);
   });
 }

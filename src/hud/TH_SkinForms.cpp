@@ -15,6 +15,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/UG_StaticErrorLogProcess.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
 
@@ -53,15 +54,6 @@ bool FolderExists(std::string_view Folder) {
   const platform::ResolvedPath path = platform::ResolvePath(Folder);
   std::error_code ignored;
   return path.found() && std::filesystem::is_directory(path.path, ignored);
-}
-
-TSe_FixedButton* SkinFormsMakeButton(TSe_GrBasic& Owner, const std::string& Picture, int32_t X,
-                                     int32_t Y, int32_t Width, int32_t Height,
-                                     TNotifyEvent OnClick) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(Owner);
-  button->SetPicture(Picture, X, Y, Width, Height, true, 0, 0, Width, Height);
-  button->OnMouseUp = std::move(OnClick);
-  return button;
 }
 
 int32_t SkinFormsPictureIndex(std::string_view Name) {
@@ -178,17 +170,16 @@ TTH_MsgSkinsForm::TTH_MsgSkinsForm() {
   SetVisible(false);
   SetPicture("Form_SelectMsgForm_1", (kSkinFormsScreenWidth - 351) / 2,
              (kSkinFormsScreenHeight - 387) / 2, 351, 387, true, 0, 0, 351, 387);
-  CloseSmallButton =
-      SkinFormsMakeButton(*this, "Btn_Close_S_1", 301, 26, 18, 18, [this] { Hide(); });
-  CancelButton = SkinFormsMakeButton(*this, "Btn_Cancel_1", 189, 349, 56, 20, [this] { Hide(); });
+  CloseSmallButton = MakePictureButton(*this, "Btn_Close_S_1", 301, 26, 18, 18, [this] { Hide(); });
+  CancelButton = MakePictureButton(*this, "Btn_Cancel_1", 189, 349, 56, 20, [this] { Hide(); });
   ConfirmButton =
-      SkinFormsMakeButton(*this, "Btn_confirm_1", 109, 349, 56, 20, [this] { Confirm(); });
+      MakePictureButton(*this, "Btn_confirm_1", 109, 349, 56, 20, [this] { Confirm(); });
   SpareButton = Create<TSe_FixedButton>(*this);
   SpareButton->SetVisible(false);
-  Skin1Check = SkinFormsMakeButton(*this, "btn_Check_1", 21, 60, 16, 16, nullptr);
+  Skin1Check = MakePictureButton(*this, "btn_Check_1", 21, 60, 16, 16, nullptr);
   Skin1Check->Tag = 1;
   Skin1Check->OnMouseUpTag = [this](int32_t Tag) { Choose(Tag); };
-  Skin2Check = SkinFormsMakeButton(*this, "btn_UNCheck_1", 21, 197, 16, 16, nullptr);
+  Skin2Check = MakePictureButton(*this, "btn_UNCheck_1", 21, 197, 16, 16, nullptr);
   Skin2Check->Tag = 2;
   Skin2Check->OnMouseUpTag = [this](int32_t Tag) { Choose(Tag); };
   Skin1Chosen = true;
@@ -233,16 +224,14 @@ void TTH_MsgSkinsForm::ToggleShow() {
 TTH_SHowHumInfoForm::TTH_SHowHumInfoForm() {
   Name = "TTH_SHowHumInfoForm";
   SetVisible(false);
-  NextButton =
-      SkinFormsMakeButton(*this, "Btn_NextPage_1", 441, 563, 56, 20, [this] { NextPage(); });
-  PrevButton =
-      SkinFormsMakeButton(*this, "Btn_PrePage_1", 371, 563, 56, 20, [this] { PrevPage(); });
+  NextButton = MakePictureButton(*this, "Btn_NextPage_1", 441, 563, 56, 20, [this] { NextPage(); });
+  PrevButton = MakePictureButton(*this, "Btn_PrePage_1", 371, 563, 56, 20, [this] { PrevPage(); });
   NextButton->SetVisible(false);
   PrevButton->SetVisible(false);
   const int32_t pic = SkinFormsPictureIndex("Btn_Minimize_1");
   const int32_t w = pic >= 0 ? CachePicDB->GetPicWidth(pic) : 0;
   const int32_t h = pic >= 0 ? CachePicDB->GetPicHeight(pic) / 3 : 0;
-  MinimiseButton = SkinFormsMakeButton(*this, "Btn_Minimize_1", 780, 10, w, h, [this] { Hide(); });
+  MinimiseButton = MakePictureButton(*this, "Btn_Minimize_1", 780, 10, w, h, [this] { Hide(); });
   MinimiseButton->SetHint("上一步"_b5);
 }
 

@@ -16,6 +16,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 
 TTradeLockNeighbours TradeLockNeighbours;
 
@@ -55,10 +56,8 @@ void Place(TSe_FixedForm& form, const char* picture, int32_t width, int32_t heig
 
 TSe_FixedButton* TradeLockFormsMakeButton(TSe_GrBasic& owner, const char* picture, int32_t x,
                                           int32_t y, int32_t w, int32_t h, TNotifyEvent click) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
+  auto* button = MakePictureButton(owner, picture, x, y, w, h, std::move(click));
   button->Name = picture;
-  button->OnMouseUp = std::move(click);
   return button;
 }
 

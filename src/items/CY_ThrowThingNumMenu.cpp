@@ -14,6 +14,7 @@
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 
 TThrowThingNeighbours ThrowThingNeighbours;
@@ -69,14 +70,6 @@ bool VehicleBearing(int bagSlot) {
          PlayerStores->BagLocks[static_cast<size_t>(bagSlot)].VehicleCell != 0;
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, TNotifyEvent click) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
-  button->OnMouseUp = std::move(click);
-  return button;
-}
-
 }  // namespace
 
 TCY_ThrowThingNumMenu::TCY_ThrowThingNumMenu() {
@@ -90,10 +83,10 @@ TCY_ThrowThingNumMenu::TCY_ThrowThingNumMenu() {
   CountField->SetAlignment(TSe_Editor::kAlignRight);
   CountField->InputColor = kCountColor;
   CountField->Layout();
-  MakeButton(*this, "btn_ok_1", 34, 59, 56, 20, [this] { Confirm(); });
-  MakeButton(*this, "btn_Cancel_1", 119, 59, 56, 20, [this] { Hide(); });
-  MakeButton(*this, "Btn_ArrowL_5", 37, 32, 17, 17, [this] { CountUp(); });
-  MakeButton(*this, "Btn_ArrowR_5", 155, 32, 17, 17, [this] { CountDown(); });
+  MakePictureButton(*this, "btn_ok_1", 34, 59, 56, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "btn_Cancel_1", 119, 59, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_ArrowL_5", 37, 32, 17, 17, [this] { CountUp(); });
+  MakePictureButton(*this, "Btn_ArrowR_5", 155, 32, 17, 17, [this] { CountDown(); });
 }
 
 TCY_ThrowThingNumMenu::~TCY_ThrowThingNumMenu() {

@@ -9,13 +9,13 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 
 using item_rules::Notice;
 
@@ -60,9 +60,10 @@ TCapsuleForm::TCapsuleForm(const TCapsuleKind& kind) : kind_(kind) {
   Cell->Width = 167;
   Cell->Height = 167;
   Cell->OnRightMouseUp = [this] { RemoveCapsule(); };
-  MakeItemButton(*this, "Btn_OK_1", 54, 301, 56, 20, [this] { Ok(); });
-  MakeItemButton(*this, "Btn_Cancel_1", 130, 301, 56, 20, [this] { Cancel(); });
-  MakeItemButton(*this, "Btn_Close_s_3", kCapsuleFormsWidth - 50, 26, 18, 18, [this] { Cancel(); });
+  MakePictureButton(*this, "Btn_OK_1", 54, 301, 56, 20, [this] { Ok(); });
+  MakePictureButton(*this, "Btn_Cancel_1", 130, 301, 56, 20, [this] { Cancel(); });
+  MakePictureButton(*this, "Btn_Close_s_3", kCapsuleFormsWidth - 50, 26, 18, 18,
+                    [this] { Cancel(); });
 }
 
 TFurnitureCapsuleForm::TFurnitureCapsuleForm() : TCapsuleForm(kFurnitureCapsule) {}

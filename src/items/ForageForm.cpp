@@ -11,7 +11,6 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
@@ -23,6 +22,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 using item_rules::Notice;
@@ -96,9 +96,9 @@ TForageForm::TForageForm() : PetFigure(std::make_unique<THuman>(kForageWindowFig
   Name = "TForageForm";
   SetVisible(false);
   SetPicture("Form_pickup", 200, 30, kWidth, kHeight, false, 0, 0, 0, 0);
-  MakeItemButton(*this, "Btn_OK_2", 35, 172, 39, 20, [this] { OkClick(); });
-  MakeItemButton(*this, "Btn_Cancel_3", 75, 172, 39, 20, [this] { CancelClick(); });
-  MakeItemButton(*this, "Btn_Close_2", 115, 172, 39, 20, [this] { CloseClick(); });
+  MakePictureButton(*this, "Btn_OK_2", 35, 172, 39, 20, [this] { OkClick(); });
+  MakePictureButton(*this, "Btn_Cancel_3", 75, 172, 39, 20, [this] { CancelClick(); });
+  MakePictureButton(*this, "Btn_Close_2", 115, 172, 39, 20, [this] { CloseClick(); });
   for (int n = 1; n <= kCells; ++n) {
     auto* cell = TSe_GrBasic::Create<TComImage>(*this);
     cell->Name = "SelectUitem";

@@ -12,7 +12,6 @@
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -20,6 +19,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 
 using item_rules::Notice;
 
@@ -75,10 +75,10 @@ TMK_plierForm::TMK_plierForm() {
   Cell->SetPosition(70, 71);
   Cell->Width = 32;
   Cell->Height = 32;
-  OkButton = MakeItemButton(*this, "Btn_OK_2", 37, kButtonTop, kButtonWidth, kButtonHeight,
-                            [this] { OkClick(); });
-  MakeItemButton(*this, "Btn_Cancel_3", 93, kButtonTop, kButtonWidth, kButtonHeight,
-                 [this] { Close(); });
+  OkButton = MakePictureButton(*this, "Btn_OK_2", 37, kButtonTop, kButtonWidth, kButtonHeight,
+                               [this] { OkClick(); });
+  MakePictureButton(*this, "Btn_Cancel_3", 93, kButtonTop, kButtonWidth, kButtonHeight,
+                    [this] { Close(); });
 }
 
 void TMK_plierForm::Open(int plierSlot) {

@@ -10,7 +10,6 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRules.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
@@ -26,6 +25,7 @@
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
@@ -145,24 +145,24 @@ TRe_CompoundForm::TRe_CompoundForm() {
     cell->TextColor = kTextColor;
     cell->OnRightMouseUpTag = [this](int32_t tag) { ClearSlot(tag); };
   }
-  MakeItemButton(*this, "Btn_Close_S_1", 249, 24, 18, 18, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_1", kCompoundFormWidth / 2 + 15, 429, 56, 20,
-                 [this] { Hide(); });
-  CompoundButton = MakeItemButton(*this, "Btn_Compound_1", kCompoundFormWidth / 2 - 71, 429, 56, 20,
-                                  [this] { CompoundClick(); });
-  LevelButton = MakeItemButton(*this, "Btn_CompSk_1", 56, 47, 43, 20,
-                               [this] { LevelPopupOpen = !LevelPopupOpen; });
+  MakePictureButton(*this, "Btn_Close_S_1", 249, 24, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_1", kCompoundFormWidth / 2 + 15, 429, 56, 20,
+                    [this] { Hide(); });
+  CompoundButton = MakePictureButton(*this, "Btn_Compound_1", kCompoundFormWidth / 2 - 71, 429, 56,
+                                     20, [this] { CompoundClick(); });
+  LevelButton = MakePictureButton(*this, "Btn_CompSk_1", 56, 47, 43, 20,
+                                  [this] { LevelPopupOpen = !LevelPopupOpen; });
   constexpr std::array<int32_t, 4> kLevelTops{0, 25, 5, -15};
   for (uint8_t level = 1; level <= 3; ++level) {
     TSe_FixedButton* button =
-        MakeItemButton(*this, "Btn_CompSk_" + std::to_string(level), 56, kLevelTops[level], 43, 20,
-                       [this, level] { ChooseLevel(level); });
+        MakePictureButton(*this, "Btn_CompSk_" + std::to_string(level), 56, kLevelTops[level], 43,
+                          20, [this, level] { ChooseLevel(level); });
     button->Visible = false;
     LevelButtons[level] = button;
   }
   LevelButton->Visible = false;
   MiddleCheckBox =
-      MakeItemButton(*this, "btn_UnCheck_1", 21, 50, 16, 16, [this] { ToggleMiddle(); });
+      MakePictureButton(*this, "btn_UnCheck_1", 21, 50, 16, 16, [this] { ToggleMiddle(); });
   MiddleCheckBox->Visible = false;
   MiddleCaption = TSe_GrBasic::Create<TSe_Editor>(*this);
   MiddleCaption->SetPosition(38, 53);

@@ -19,6 +19,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/se_procedures.h"
 #include "ui/ui_display.h"
 
@@ -39,18 +40,6 @@ constexpr uint8_t kStoreRequest = 7;
 constexpr uint8_t kGarageFormMoveRequest = 8;
 constexpr uint8_t kTakeOutRequest = 9;
 constexpr int32_t kGarageFormGainNoticeMs = 1500;
-
-TSe_FixedButton* GarageFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
-                                      int32_t y, int32_t w, int32_t h,
-                                      std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->SetPosition(x, y);
-  button->Width = w;
-  button->Height = h;
-  button->OnMouseUp = std::move(action);
-  return button;
-}
 
 TThingStore<kBagSlots>* Warehouse() {
   return PlayerStores != nullptr ? &PlayerStores->Storeroom : nullptr;
@@ -108,9 +97,9 @@ TRe_GarageForm::TRe_GarageForm() {
   for (int slot = 1; slot <= kCells; ++slot)
     Cells[static_cast<size_t>(slot)]->SetRole(kWarehouseRole, 255);
   LayoutCells(19, 74);
-  CloseButton = GarageFormMakeButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 425, 56, 20,
-                                     [this] { Hide(); });
-  SmallClose = GarageFormMakeButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
+  CloseButton = MakePictureButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 425, 56, 20,
+                                  [this] { Hide(); });
+  SmallClose = MakePictureButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
   Visible = false;
 }
 
@@ -252,9 +241,8 @@ TRe_ThingGrid25Form::TRe_ThingGrid25Form() {
   Width = kGarageWidth;
   Height = kGrid25Height;
   PixelHit = false;
-  GarageFormMakeButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 254, 56, 20,
-                       [this] { Hide(); });
-  GarageFormMakeButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_1", (kGarageWidth - 56) / 2, 254, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", 159, 26, 18, 18, [this] { Hide(); });
   for (int slot = 1; slot <= kCells; ++slot) {
     TCY_EquipImage& cell = *Cells[static_cast<size_t>(slot)];
     if (slot <= kGrid25Cells) {

@@ -96,10 +96,6 @@ void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect != nullptr) FConnect->SedMessage(major, sub, variant);
 }
 
-bool Yes(const std::function<bool()>& entry) {
-  return Ask(entry, false);
-}
-
 void AskQuestion(const std::string& text, std::function<void()> yes) {
   Call(ItemUseNeighbours.AskQuestion, text, std::move(yes), std::function<void()>{});
 }

@@ -5,6 +5,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Skill.h"
 
@@ -36,15 +37,6 @@ std::string Padded(std::string text, size_t width) {
   return text;
 }
 
-TSe_FixedButton* LiveSkillFormMakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
-                                         int32_t y, int32_t w, int32_t h,
-                                         std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->OnMouseUp = std::move(action);
-  return button;
-}
-
 }  // namespace
 
 TRe_LiveSkillForm::TRe_LiveSkillForm() {
@@ -53,12 +45,10 @@ TRe_LiveSkillForm::TRe_LiveSkillForm() {
              kHeight, true, 0, 0, 0, 0);
   SetBorders(75, 90, 53, 80);
   SetVisible(false);
-  LiveSkillFormMakeButton(*this, "Btn_Close_1", (kWidth - 56) / 2, 292, 56, 20, [this] { Hide(); });
-  LiveSkillFormMakeButton(*this, "Btn_Close_s_1", 173, 26, 18, 18, [this] { Hide(); });
-  LiveSkillFormMakeButton(*this, "Btn_ArrowL_5", kWidth / 2 - 37, 50, 17, 17,
-                          [this] { PrevPage(); });
-  LiveSkillFormMakeButton(*this, "Btn_ArrowR_5", kWidth / 2 + 20, 50, 17, 17,
-                          [this] { NextPage(); });
+  MakePictureButton(*this, "Btn_Close_1", (kWidth - 56) / 2, 292, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", 173, 26, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_ArrowL_5", kWidth / 2 - 37, 50, 17, 17, [this] { PrevPage(); });
+  MakePictureButton(*this, "Btn_ArrowR_5", kWidth / 2 + 20, 50, 17, 17, [this] { NextPage(); });
 }
 
 void TRe_LiveSkillForm::PrevPage() {

@@ -14,13 +14,13 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ItemPicRect.h"
 #include "items/ItemRules.h"
-#include "items/ItemWindowButtons.h"
 #include "items/MakeThingNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/se_RowRecord.h"
 #include "ui/se_ScrollButton.h"
@@ -183,8 +183,8 @@ TRe_MakeThingForm::TRe_MakeThingForm() {
              kTreeWidth, kTreeHeight);
   Width = kTreeWidth;
   Height = kTreeHeight;
-  MakeItemButton(*this, "Btn_Close_1", (kTreeWidth - 56) / 2, 412, 56, 20, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_S_1", 238, 24, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_1", (kTreeWidth - 56) / 2, 412, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_S_1", 238, 24, 18, 18, [this] { Hide(); });
   RecipeTree = TSe_GrBasic::Create<TRe_TreeList>(*this);
   RecipeTree->Name = "TreeList";
   RecipeTree->SetBounds(19, 63, 225, 338, 32, 2);
@@ -204,8 +204,8 @@ TRe_MakeThingForm::TRe_MakeThingForm() {
   ScrollBar->Width = 17;
   ScrollBar->Height = 387 - 77;
   RecipeTree->SetScrollBar(ScrollBar);
-  MakeItemButton(*this, "Btn_ArrowUp_3", 249, 60, 17, 17, [this] { RecipeTree->LineUp(); });
-  MakeItemButton(*this, "Btn_ArrowDn_3", 249, 387, 17, 17, [this] { RecipeTree->LineDown(); });
+  MakePictureButton(*this, "Btn_ArrowUp_3", 249, 60, 17, 17, [this] { RecipeTree->LineUp(); });
+  MakePictureButton(*this, "Btn_ArrowDn_3", 249, 387, 17, 17, [this] { RecipeTree->LineDown(); });
   MinuteIcon = CachePicIndex("Icon_Minute_1");
 }
 
@@ -381,11 +381,12 @@ TRe_MakeThingInfoForm::TRe_MakeThingInfoForm() {
   MaterialList->SetBounds(27, 104, 270, 275);
   MaterialList->SetHighlightPicture("Icon_BlueNet32x32_1");
   MaterialList->SetTextColor(kMakeThingFormTextColor);
-  MakeItemButton(*this, "Btn_Ok_1", kInfoWidth / 2 - 71, 412, 56, 20, [this] { MakeClick(); });
-  MakeItemButton(*this, "Btn_Close_1", kInfoWidth / 2 + 15, 412, 56, 20, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_s_1", 273, 24, 18, 18, [this] { Hide(); });
-  ArrowLeft = MakeItemButton(*this, "Btn_ArrowL_7", 79, 387, 13, 14, [this] { QuantityUp(); });
-  ArrowRight = MakeItemButton(*this, "Btn_ArrowR_7", 121, 387, 13, 14, [this] { QuantityDown(); });
+  MakePictureButton(*this, "Btn_Ok_1", kInfoWidth / 2 - 71, 412, 56, 20, [this] { MakeClick(); });
+  MakePictureButton(*this, "Btn_Close_1", kInfoWidth / 2 + 15, 412, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", 273, 24, 18, 18, [this] { Hide(); });
+  ArrowLeft = MakePictureButton(*this, "Btn_ArrowL_7", 79, 387, 13, 14, [this] { QuantityUp(); });
+  ArrowRight =
+      MakePictureButton(*this, "Btn_ArrowR_7", 121, 387, 13, 14, [this] { QuantityDown(); });
   QuantityEditor = TSe_GrBasic::Create<TSe_Editor>(*this);
   QuantityEditor->SetPosition(94, 387);
   QuantityEditor->Width = 24;

@@ -11,7 +11,6 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -20,6 +19,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 
 TRightClickForm* RightClickForm = nullptr;
 
@@ -52,11 +52,11 @@ TRightClickForm::TRightClickForm() {
   SetVisible(false);
   Width = kRightClickFormButtonWidth;
   Height = 2 * kRightClickFormButtonHeight;
-  ActionButton = MakeItemButton(*this, "Btn_MagicPutIn_1", 0, 0, kRightClickFormButtonWidth,
-                                kRightClickFormButtonHeight, [this] { PutIn(); });
-  CancelButton =
-      MakeItemButton(*this, "Btn_Cancel_5", 0, kRightClickFormButtonHeight,
-                     kRightClickFormButtonWidth, kRightClickFormButtonHeight, [this] { Hide(); });
+  ActionButton = MakePictureButton(*this, "Btn_MagicPutIn_1", 0, 0, kRightClickFormButtonWidth,
+                                   kRightClickFormButtonHeight, [this] { PutIn(); });
+  CancelButton = MakePictureButton(*this, "Btn_Cancel_5", 0, kRightClickFormButtonHeight,
+                                   kRightClickFormButtonWidth, kRightClickFormButtonHeight,
+                                   [this] { Hide(); });
 }
 
 void TRightClickForm::Show() {

@@ -27,6 +27,7 @@
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
@@ -71,18 +72,6 @@ void EquipForm2Notice(const std::string& text) {
 // The mouse's split mode: a drop asks the count box how many units it takes.
 bool EquipForm2SplitMode() {
   return Form1 != nullptr && (Form1->MouseMode == 12 || Form1->MouseMode == 20);
-}
-
-TSe_FixedButton* EquipForm2MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x,
-                                      int32_t y, int32_t w, int32_t h,
-                                      std::function<void()> action) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  button->SetPosition(x, y);
-  button->Width = w;
-  button->Height = h;
-  button->OnMouseUp = std::move(action);
-  return button;
 }
 
 int32_t PicWidth(int32_t pic) {
@@ -226,35 +215,34 @@ TSe_EquipForm2::TSe_EquipForm2() {
     cell->OnMouseDown = [this] { OnEquipCellDown(); };
     cell->OnRightMouseUpTag = [this](int32_t tag) { UnequipToFreeSlot(tag); };
   }
-  SmallClose = EquipForm2MakeButton(*this, "Btn_Close_s_1", 336, 26, 18, 18, [this] { Hide(); });
+  SmallClose = MakePictureButton(*this, "Btn_Close_s_1", 336, 26, 18, 18, [this] { Hide(); });
   CloseButton =
-      EquipForm2MakeButton(*this, "Btn_Close_1", Width - 56, 423, 56, 20, [this] { Hide(); });
+      MakePictureButton(*this, "Btn_Close_1", Width - 56, 423, 56, 20, [this] { Hide(); });
   CloseButton->SetHint("[ESC]");
-  PrevButton = EquipForm2MakeButton(*this, "Btn_ArrowL_9", 40, 245, 20, 20, [this] { PrevPage(); });
-  NextButton =
-      EquipForm2MakeButton(*this, "Btn_ArrowR_9", 139, 245, 20, 20, [this] { NextPage(); });
+  PrevButton = MakePictureButton(*this, "Btn_ArrowL_9", 40, 245, 20, 20, [this] { PrevPage(); });
+  NextButton = MakePictureButton(*this, "Btn_ArrowR_9", 139, 245, 20, 20, [this] { NextPage(); });
   for (int row = 1; row <= 5; ++row) {
-    auto* button = EquipForm2MakeButton(*this, "Btn_ArrowUp_2", 154, 323 + 16 * row, 9, 11,
-                                        [this, row] { AddPoint(row); });
+    auto* button = MakePictureButton(*this, "Btn_ArrowUp_2", 154, 323 + 16 * row, 9, 11,
+                                     [this, row] { AddPoint(row); });
     button->Visible = false;
     PointButtons[static_cast<size_t>(row)] = button;
   }
-  ConfirmButton = EquipForm2MakeButton(*this, "Btn_Ok_1", Width / 2 - 76, 423, 56, 20,
-                                       [this] { ConfirmPoints(); });
-  CancelButton = EquipForm2MakeButton(*this, "Btn_Cancel_1", Width / 2 + 20, 423, 56, 20,
-                                      [this] { CancelPoints(); });
+  ConfirmButton = MakePictureButton(*this, "Btn_Ok_1", Width / 2 - 76, 423, 56, 20,
+                                    [this] { ConfirmPoints(); });
+  CancelButton = MakePictureButton(*this, "Btn_Cancel_1", Width / 2 + 20, 423, 56, 20,
+                                   [this] { CancelPoints(); });
   ConfirmButton->Visible = false;
   CancelButton->Visible = false;
-  ModeLeft = EquipForm2MakeButton(*this, "Btn_ArrowL_5", 149, 30, 17, 17,
-                                  [this] { SetDisplayMode(DisplayMode == 0 ? 1 : 0); });
+  ModeLeft = MakePictureButton(*this, "Btn_ArrowL_5", 149, 30, 17, 17,
+                               [this] { SetDisplayMode(DisplayMode == 0 ? 1 : 0); });
   ModeLeft->SetHint("僅顯示狀態欄"_b5);
-  ModeRight = EquipForm2MakeButton(*this, "Btn_ArrowR_5", 222, 30, 17, 17,
-                                   [this] { SetDisplayMode(DisplayMode == 0 ? 2 : 0); });
+  ModeRight = MakePictureButton(*this, "Btn_ArrowR_5", 222, 30, 17, 17,
+                                [this] { SetDisplayMode(DisplayMode == 0 ? 2 : 0); });
   ModeRight->SetHint("僅顯示物品欄"_b5);
   ExpressButton =
-      EquipForm2MakeButton(*this, "Btn_Express_1", 74, 143, 56, 20, [this] { OpenExpress(); });
+      MakePictureButton(*this, "Btn_Express_1", 74, 143, 56, 20, [this] { OpenExpress(); });
   ExpressButton->Visible = false;
-  PotentialButton = EquipForm2MakeButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
+  PotentialButton = MakePictureButton(*this, "Btn_Potential_1", 126, 88, 43, 20, nullptr);
   GoldPic = CachePicIndex("Icon_Gold_1");
   ElementPanel = TSe_GrBasic::Create<TRe_ElementIconPanel>(*this);
   ElementPanel->SetPosition(19, 56);

@@ -42,10 +42,6 @@ void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
   if (FConnect != nullptr) FConnect->SedMessage(major, sub, variant);
 }
 
-bool Yes(const std::function<bool()>& entry) {
-  return Ask(entry, false);
-}
-
 // Fight kinds 3..5, 8, 9 and 11, and fight states 2 and 4, take no medals.
 bool MedalFight() {
   const uint8_t kind = Ask(ItemRuleNeighbours.FightKind, uint8_t{0});

@@ -12,7 +12,6 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/VehicleForms.h"
 #include "items/WindowMarks.h"
@@ -23,6 +22,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 using item_rules::Notice;
@@ -286,9 +286,9 @@ THL_SewingKitForm::THL_SewingKitForm() : TServiceForm(kSewingKitMark, 3, kSewing
       };
     }
   }
-  MakeItemButton(*this, "Btn_confirm_1", 51, 241, 56, 20, [this] { Confirm(); });
-  MakeItemButton(*this, "btn_close_1", 124, 241, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
-  MakeItemButton(*this, "Btn_Close_s_1", 190, 26, 18, 18, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_confirm_1", 51, 241, 56, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "btn_close_1", 124, 241, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_Close_s_1", 190, 26, 18, 18, [this] { Hide(); })->SetHint("[ESC]");
 }
 
 bool THL_SewingKitForm::IsTool(uint16_t itemId) const {
@@ -451,8 +451,8 @@ TPackingForm::TPackingForm() : TServiceForm(kPackingMark, 1, kPackingRole) {
   cell.Name = "Item_PackingSpace";
   cell.SetPosition(70, 71);
   cell.OnRightMouseDownTag = [this](int32_t) { EmptyCell(1); };
-  MakeItemButton(*this, "Btn_OK_2", 38, 142, 39, 20, [this] { Confirm(); });
-  MakeItemButton(*this, "Btn_Cancel_3", 93, 142, 39, 20, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_OK_2", 38, 142, 39, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "Btn_Cancel_3", 93, 142, 39, 20, [this] { Hide(); })->SetHint("[ESC]");
 }
 
 bool TPackingForm::IsTool(uint16_t itemId) const {
@@ -515,8 +515,8 @@ TMagicBoxForm::TMagicBoxForm() : TServiceForm(kMagicBoxMark, 1, kMagicBoxRole) {
   cell.Name = "Item_ReduceItemSpace";
   cell.SetPosition(70, 71);
   cell.OnRightMouseDownTag = [this](int32_t) { EmptyCell(1); };
-  MakeItemButton(*this, "Btn_OK_2", 38, 142, 39, 20, [this] { Confirm(); });
-  MakeItemButton(*this, "Btn_Cancel_3", 93, 142, 39, 20, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_OK_2", 38, 142, 39, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "Btn_Cancel_3", 93, 142, 39, 20, [this] { Hide(); })->SetHint("[ESC]");
 }
 
 void TMagicBoxForm::Draw() {
@@ -568,9 +568,9 @@ THighMagicBoxForm::THighMagicBoxForm() : TServiceForm(kHighMagicBoxMark, 3, kHig
   CellImages[1]->OnRightMouseDownTag = [this](int32_t) {
     for (int c = 1; c <= 3; ++c) EmptyCell(c);
   };
-  MakeItemButton(*this, "Btn_confirm_1", 51, 241, 56, 20, [this] { Confirm(); });
-  MakeItemButton(*this, "btn_close_1", 124, 241, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
-  MakeItemButton(*this, "Btn_Close_s_1", 190, 26, 18, 18, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_confirm_1", 51, 241, 56, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "btn_close_1", 124, 241, 56, 20, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_Close_s_1", 190, 26, 18, 18, [this] { Hide(); })->SetHint("[ESC]");
 }
 
 bool THighMagicBoxForm::IsTool(uint16_t itemId) const {
@@ -623,9 +623,9 @@ TReinforceForm::TReinforceForm() : TServiceForm(kReinforceMark, 1, kReinforceRol
   cell.Name = "Item_ReinforceSpace";
   cell.SetPosition(89, 185);
   cell.OnRightMouseDownTag = [this](int32_t) { EmptyCell(1); };
-  MakeItemButton(*this, "Btn_OK_2", 57, 307, 39, 20, [this] { Confirm(); });
-  MakeItemButton(*this, "Btn_Cancel_3", 112, 307, 39, 20, [this] { Hide(); })->SetHint("[ESC]");
-  MakeItemButton(*this, "Btn_Close_s_1", 157, 26, 18, 18, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_OK_2", 57, 307, 39, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "Btn_Cancel_3", 112, 307, 39, 20, [this] { Hide(); })->SetHint("[ESC]");
+  MakePictureButton(*this, "Btn_Close_s_1", 157, 26, 18, 18, [this] { Hide(); })->SetHint("[ESC]");
 }
 
 bool TReinforceForm::IsTool(uint16_t itemId) const {

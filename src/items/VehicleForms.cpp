@@ -12,7 +12,6 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemRules.h"
-#include "items/ItemWindowButtons.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
@@ -23,6 +22,7 @@
 #include "support/seam_calls.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/NJ_TrafficData.h"
 
@@ -157,9 +157,10 @@ THL_FixTrafficForm::THL_FixTrafficForm() {
   Centre(*this, "Form_FixTraffic", 253, 313);
   Cell = MakeCell(*this, "FixTrafficSpace", 21, 0, 43, 80, kVehicleFormsCellSize);
   Cell->OnMouseDownTag = [this](int32_t) { TakeBack(); };
-  MakeItemButton(*this, "Btn_Close_s_1", 253 - 30, 12, 18, 18, [this] { Hide(); })->Hint = "[ESC]";
-  MakeItemButton(*this, "Btn_OK_2", 50, 270, 56, 20, [this] { AskRepair(); });
-  MakeItemButton(*this, "Btn_Close_2", 147, 270, 56, 20, [this] { Hide(); })->Hint = "[ESC]";
+  MakePictureButton(*this, "Btn_Close_s_1", 253 - 30, 12, 18, 18, [this] { Hide(); })->Hint =
+      "[ESC]";
+  MakePictureButton(*this, "Btn_OK_2", 50, 270, 56, 20, [this] { AskRepair(); });
+  MakePictureButton(*this, "Btn_Close_2", 147, 270, 56, 20, [this] { Hide(); })->Hint = "[ESC]";
 }
 
 bool THL_FixTrafficForm::Checks(int bagSlot, bool own, bool wear) const {
@@ -318,7 +319,7 @@ TStoreTankForm::TStoreTankForm() {
       cells_[r][c] = cell;
     }
   }
-  MakeItemButton(*this, "btn_close_1", 215 - 30, 12, 18, 18, [this] { Hide(); })->Hint = "[ESC]";
+  MakePictureButton(*this, "btn_close_1", 215 - 30, 12, 18, 18, [this] { Hide(); })->Hint = "[ESC]";
 }
 
 TCY_EquipImage* TStoreTankForm::CellAt(int row, int column) const {
@@ -466,8 +467,8 @@ TVehicleCaseForm::TVehicleCaseForm(const char* className, const char* cellName, 
                         kVehicleFormsCellSize);
   }
   Cells[0]->SetVisible(false);
-  MakeItemButton(*this, "Btn_Close_S_1", 380 - 30, 12, 18, 18, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_1", (380 - 56) / 2, 451 - 32, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_S_1", 380 - 30, 12, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_1", (380 - 56) / 2, 451 - 32, 56, 20, [this] { Hide(); });
 }
 
 TCY_EquipImage* TVehicleCaseForm::CellAt(int cell) const {

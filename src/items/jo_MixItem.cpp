@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
@@ -50,8 +51,7 @@ Tjo_MixItem::Tjo_MixItem() {
   Name = "Tjo_MixItem";
   SetPicture("form_module", kLeft, kTop, kWidth, kHeight, true, 0, 0, 0, 0);
   SetVisible(false);
-  auto* close = Create<TSe_FixedButton>(*this);
-  close->SetPicture("Btn_Close_s_1", kWidth - 25, 5, 17, 17, false, 0, 0, 0, 0);
+  auto* close = MakePictureButton(*this, "Btn_Close_s_1", kWidth - 25, 5, 17, 17);
   close->OnMouseUp = [this] { Hide(); };
   for (size_t i = 0; i < 3; ++i) {
     IdEditors[i] = MixItemMakeEditor(*this, kEditorColumns[i], 35, kIdPresets[i]);

@@ -14,6 +14,7 @@
 #include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/se_TipBox.h"
 
 TCatchDollForm* CatchDollForm = nullptr;
@@ -112,8 +113,7 @@ TCatchDollForm::TCatchDollForm() {
   };
   for (size_t i = 0; i < std::size(buttons); ++i) {
     const auto& b = buttons[i];
-    auto* button = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-    button->SetPicture(b.Picture, b.X, b.Y, b.W, b.H, true, 0, 0, b.W, b.H);
+    auto* button = MakePictureButton(*this, b.Picture, b.X, b.Y, b.W, b.H);
     button->SetHint(b.Hint);
     button->Tag = static_cast<int32_t>(i + 1);
     Buttons[i] = button;

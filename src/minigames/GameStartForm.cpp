@@ -9,6 +9,7 @@
 #include "minigames/SportManage.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 TCH_GameStartForm* CH_GameStartForm = nullptr;
@@ -198,9 +199,7 @@ TCH_GameExplain::TCH_GameExplain() {
   // The window is no wider than its button and lies where the button is seen, so that it
   // takes no click meant for the game around it.
   SetPicture("", 750, 120, kButtonWidth, kButtonHeight, false, 0, 0, 0, 0);
-  ExitButton = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  ExitButton->SetPicture("Btn_Leave_1", 0, 0, kButtonWidth, kButtonHeight, true, 0, 0, kButtonWidth,
-                         kButtonHeight);
+  ExitButton = MakePictureButton(*this, "Btn_Leave_1", 0, 0, kButtonWidth, kButtonHeight);
   ExitButton->OnMouseUp = [this] { ExitClick(); };
 }
 

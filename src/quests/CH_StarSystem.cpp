@@ -16,7 +16,6 @@
 #include "hud/AllFormManager.h"
 #include "hud/MainScreen.h"
 #include "hud/TH_SkinForms.h"
-#include "items/ItemWindowButtons.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "quests/BK_EventManage.h"
@@ -31,6 +30,7 @@
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 
 CH_StarSystem* StarSystem = nullptr;
 CH_StarSysExit* StarSysExit = nullptr;
@@ -131,7 +131,7 @@ TSe_FixedButton* ThirdButton(TSe_GrBasic& owner, const std::string& picture, int
       h = CachePicDB->GetPicHeight(index) / 3;
     }
   }
-  return MakeItemButton(owner, picture, x, y, w, h, std::move(action));
+  return MakePictureButton(owner, picture, x, y, w, h, std::move(action));
 }
 
 struct TStarListFields {

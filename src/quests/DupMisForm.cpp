@@ -5,6 +5,7 @@
 
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "characters/MainStatusDraw.h"
 #include "fight/FightNeighbours.h"
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
@@ -21,7 +22,6 @@
 #include "quests/DupDetailForm.h"
 #include "quests/MZ_DupMis.h"
 #include "quests/TimeEffectStatusForm.h"
-#include "roles/MainStatusDraw.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FrameLoop.h"
 #include "shell/DZ_Game.h"
@@ -34,6 +34,7 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_SceneData.h"
@@ -315,10 +316,7 @@ TDupMisForm::TDupMisForm() {
   close->SetSize(17, 17);
   const auto tab = [this](const char* picture, int32_t x, int32_t y, int32_t width,
                           std::function<void()> click) {
-    auto* b = Create<TSe_FixedButton>(*this);
-    b->SetPicture(picture, x, y, width, 21, false, 0, 0, 0, 0);
-    b->OnMouseUp = std::move(click);
-    return b;
+    return MakePictureButton(*this, picture, x, y, width, 21, std::move(click));
   };
   TeamTab = tab("Btn_Team_1", 20, kTabTop, 66, [this] { TabClick(false); });
   OrgTab = tab("Btn_ArmyGrounp_1", 85, kTabTop, 66, [this] { TabClick(true); });

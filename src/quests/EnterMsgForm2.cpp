@@ -10,6 +10,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 
 TEnterMsgForm2* EnterMsgForm2 = nullptr;
 
@@ -39,8 +40,7 @@ TEnterMsgForm2::TEnterMsgForm2() {
   auto* cancel = Create<TSe_Button>(*this);
   cancel->SetPicture("Btn_Cancel_1", 160, 132, 60, 22, true, 0, 0, 0, 0);
   cancel->OnMouseUp = [this] { Hide(); };
-  auto* close = Create<TSe_FixedButton>(*this);
-  close->SetPicture("Btn_Close_s_1", 265 - 23, 5, 17, 17, true, 0, 0, 17, 17);
+  auto* close = MakePictureButton(*this, "Btn_Close_s_1", 265 - 23, 5, 17, 17);
   close->OnMouseUp = [this] { Hide(); };
 }
 

@@ -26,6 +26,7 @@
 #include "support/big5_literal.h"
 #include "support/numeric_helpers.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
@@ -241,9 +242,9 @@ void MakePlaceButtons(TSe_FixedForm& form, const std::array<TGlobePlace, N>& pla
   buttons[0]->SetVisible(false);
   for (size_t row = 1; row < N; ++row) {
     const TGlobePlace& place = places[row];
-    TSe_FixedButton* button = TSe_GrBasic::Create<TSe_FixedButton>(form);
-    button->SetPicture("GlobaBtn", RoundHalfUp(place.GlobeX / scaleX) + kPlaceLeft,
-                       RoundHalfUp(place.GlobeY / scaleY) + kPlaceTop, 18, 17, false, 0, 0, 0, 0);
+    TSe_FixedButton* button =
+        MakePictureButton(form, "GlobaBtn", RoundHalfUp(place.GlobeX / scaleX) + kPlaceLeft,
+                          RoundHalfUp(place.GlobeY / scaleY) + kPlaceTop, 18, 17);
     button->SetHint(GlobePlaceHint(place));
     button->SetVisible(place.Hidden == 0);
     buttons[row] = button;
@@ -251,10 +252,8 @@ void MakePlaceButtons(TSe_FixedForm& form, const std::array<TGlobePlace, N>& pla
 }
 
 TSe_FixedButton* MakeCloseButton(TSe_FixedForm& form) {
-  TSe_FixedButton* close = TSe_GrBasic::Create<TSe_FixedButton>(form);
-  close->SetPicture("Btn_Close_s_3", form.Width - 20, 3, 18, 18, false, 0, 0, 0, 0);
-  close->OnMouseUp = [&form] { form.Hide(); };
-  return close;
+  return MakePictureButton(form, "Btn_Close_s_3", form.Width - 20, 3, 18, 18,
+                           [&form] { form.Hide(); });
 }
 
 // The mark's screen coordinate of a map position: a far point over a map much smaller than its

@@ -9,12 +9,12 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
-#include "items/ItemWindowButtons.h"
 #include "items/LookPreviews.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 
@@ -96,13 +96,13 @@ TSe_NPCUpgradeForm::TSe_NPCUpgradeForm() {
              0, kWidth, kHeight);
   Width = kWidth;
   Height = kHeight;
-  MakeItemButton(*this, "Btn_Close_s_1", kWidth - 30, 10, 18, 18, [this] { Hide(); });
-  OkButton = MakeItemButton(*this, "btn_ok_1", kWidth / 2 - 70, kHeight - 32, 56, 20,
-                            [this] { Confirm(); });
-  MakeItemButton(*this, "btn_cancel", kWidth / 2 + 14, kHeight - 32, 56, 20, [this] { Hide(); });
-  PrevButton = MakeItemButton(*this, "Arrow_L2", 20, kHeight - 32, 20, 20, [this] { Step(-1); });
+  MakePictureButton(*this, "Btn_Close_s_1", kWidth - 30, 10, 18, 18, [this] { Hide(); });
+  OkButton = MakePictureButton(*this, "btn_ok_1", kWidth / 2 - 70, kHeight - 32, 56, 20,
+                               [this] { Confirm(); });
+  MakePictureButton(*this, "btn_cancel", kWidth / 2 + 14, kHeight - 32, 56, 20, [this] { Hide(); });
+  PrevButton = MakePictureButton(*this, "Arrow_L2", 20, kHeight - 32, 20, 20, [this] { Step(-1); });
   NextButton =
-      MakeItemButton(*this, "Arrow_R2", kWidth - 40, kHeight - 32, 20, 20, [this] { Step(1); });
+      MakePictureButton(*this, "Arrow_R2", kWidth - 40, kHeight - 32, 20, 20, [this] { Step(1); });
   for (auto& figure : Figures) figure = std::make_unique<THuman>(kWindowFigure);
 }
 

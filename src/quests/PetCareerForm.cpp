@@ -4,24 +4,24 @@
 #include "characters/DZ_Player.h"
 #include "characters/FNpcManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/MainStatusDraw.h"
 #include "characters/WornEquip.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "quests/FT_Movie.h"
 #include "quests/MovieStage.h"
-#include "roles/MainStatusDraw.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/GameRules.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
@@ -82,10 +82,10 @@ TPetCareerForm::TPetCareerForm() {
              kPetCareerFormHeight);
   Width = kPetCareerFormWidth;
   Height = kPetCareerFormHeight;
-  MakeItemButton(*this, "Btn_Close_S_1", 302, 26, 18, 18, [this] { Hide(); });
-  MakeItemButton(*this, "rand_pet", 223, 236, 62, 20, [this] { RandClick(); });
-  MakeItemButton(*this, "Btn_OK_1", 98, 363, 62, 20, [this] { OkClick(); });
-  MakeItemButton(*this, "Btn_Close_1", 190, 363, 62, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_S_1", 302, 26, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "rand_pet", 223, 236, 62, 20, [this] { RandClick(); });
+  MakePictureButton(*this, "Btn_OK_1", 98, 363, 62, 20, [this] { OkClick(); });
+  MakePictureButton(*this, "Btn_Close_1", 190, 363, 62, 20, [this] { Hide(); });
   BeforeFigure = std::make_unique<THuman>(kPetCareerFormWindowFigure);
   AfterFigure = std::make_unique<THuman>(kPetCareerFormWindowFigure);
 }

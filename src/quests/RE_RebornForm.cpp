@@ -9,7 +9,6 @@
 #include "hud/Re_MiniPetInfo.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "platform/clock.h"
 #include "quests/AC_Mark.h"
@@ -20,6 +19,7 @@
 #include "support/big5_literal.h"
 #include "support/elapsed_time.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 #include "world/AC_Npc.h"
 
 TRe_RebornForm* Re_RebornForm = nullptr;
@@ -72,12 +72,12 @@ TRe_RebornForm::TRe_RebornForm() {
     Panels[static_cast<size_t>(i)] = panel;
   }
   const int32_t buttons = 20 + kPanels * kPanelHeight;
-  PageButtons[0] = MakeItemButton(*this, "Btn_ArrowUp_1", 10, buttons, 17, 17, [] {});
-  PageButtons[1] = MakeItemButton(*this, "Btn_ArrowDn_1", 30, buttons, 17, 17, [] {});
-  CloseButtons[0] =
-      MakeItemButton(*this, "Btn_Close_s_1", kPanelWidth - 8, buttons, 18, 18, [this] { Close(); });
+  PageButtons[0] = MakePictureButton(*this, "Btn_ArrowUp_1", 10, buttons, 17, 17, [] {});
+  PageButtons[1] = MakePictureButton(*this, "Btn_ArrowDn_1", 30, buttons, 17, 17, [] {});
+  CloseButtons[0] = MakePictureButton(*this, "Btn_Close_s_1", kPanelWidth - 8, buttons, 18, 18,
+                                      [this] { Close(); });
   CloseButtons[1] =
-      MakeItemButton(*this, "Btn_Close_1", 52, buttons + 20, 56, 20, [this] { Close(); });
+      MakePictureButton(*this, "Btn_Close_1", 52, buttons + 20, 56, 20, [this] { Close(); });
 }
 
 TRe_RebornForm::~TRe_RebornForm() {

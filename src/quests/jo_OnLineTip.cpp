@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 
 Tjo_OnLineTip* jo_OnLineTip = nullptr;
 Tjo_GetTask* jo_GetTask = nullptr;
@@ -99,8 +100,7 @@ Tjo_OnLineTip::Tjo_OnLineTip() {
                      PageButton(*this, "Btn_NextPage_1", 210, 250, [this] { TextBox->PageDown(); }),
                      PageButton(*this, "Btn_Prev_1", 60, 250, [this] { BackToTopics(); })};
   for (TSe_GrBasic* control : ReadingControls) control->SetVisible(false);
-  auto* closeSmall = Create<TSe_FixedButton>(*this);
-  closeSmall->SetPicture("Btn_Close_s_1", 469 - 23, 5, 17, 17, true, 0, 0, 17, 17);
+  auto* closeSmall = MakePictureButton(*this, "Btn_Close_s_1", 469 - 23, 5, 17, 17);
   closeSmall->OnMouseUp = [this] { Hide(); };
   CloseButton = Create<TSe_FixedButton>(*this);
   CloseButton->SetPicture("Btn_Close_1", 276, 250, 60, 22, true, 0, 0, 0, 0);

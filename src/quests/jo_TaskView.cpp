@@ -13,6 +13,7 @@
 #include "shell/DZ_Game.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 
 Tjo_TaskView* jo_TaskView = nullptr;
 
@@ -98,8 +99,7 @@ Tjo_TaskView::Tjo_TaskView() {
   auto* down = Create<TSe_Button>(*this);
   down->SetPicture("Arrow_R3", 144, 296, 16, 16, true, 0, 0, 0, 0);
   down->OnMouseUp = [this] { PageDown(); };
-  auto* close = Create<TSe_FixedButton>(*this);
-  close->SetPicture("Btn_Close_s_1", 440 - 23, 5, 17, 17, true, 0, 0, 17, 17);
+  auto* close = MakePictureButton(*this, "Btn_Close_s_1", 440 - 23, 5, 17, 17);
   close->OnMouseUp = [this] { Hide(); };
 }
 

@@ -37,20 +37,6 @@ void TLoginPicture::Draw(int32_t x, int32_t y) const {
                 TRect{0, 0, width_, height_});
 }
 
-void DrawCachePicture(int32_t index, int32_t x, int32_t y) {
-  if (index < 0 || CachePicDB == nullptr) return;
-  DrawPicPiece(index, TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)},
-               x, y);
-}
-
-int32_t CachePictureWidth(int32_t index, int32_t fallback) {
-  return index >= 0 && CachePicDB != nullptr ? CachePicDB->GetPicWidth(index) : fallback;
-}
-
-int32_t CachePictureHeight(int32_t index, int32_t fallback) {
-  return index >= 0 && CachePicDB != nullptr ? CachePicDB->GetPicHeight(index) : fallback;
-}
-
 void DrawNumberStrip(int32_t index, int32_t x, int32_t y, int32_t value) {
   if (index < 0 || CachePicDB == nullptr) return;
   const int32_t cell = CachePicDB->GetPicWidth(index) / 10;

@@ -23,10 +23,5 @@ class TLoginPicture {
   int32_t height_ = 0;
 };
 
-// Draws a cache picture (by index) whole at (x, y) of the back surface with its colour key.
-void DrawCachePicture(int32_t index, int32_t x, int32_t y);
 // A number in the digits of a strip picture (0 to 9 side by side), from (x, y) rightwards.
 void DrawNumberStrip(int32_t index, int32_t x, int32_t y, int32_t value);
-// The size of a cache picture, or the fallback when the cache does not hold it.
-int32_t CachePictureWidth(int32_t index, int32_t fallback);
-int32_t CachePictureHeight(int32_t index, int32_t fallback);

@@ -18,6 +18,7 @@
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
@@ -279,10 +280,9 @@ TRE_CreateCharacter::TRE_CreateCharacter() {
 
 void TRE_CreateCharacter::BuildControls() {
   auto fixed = [this](const std::string& picture, int32_t x, int32_t y, int page) {
-    auto* b = Create<TSe_FixedButton>(*this);
     const int32_t pic = CachePicIndex(picture);
-    b->SetPicture(picture, x, y, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3, true,
-                  0, 0, CachePictureWidth(pic, 60), CachePictureHeight(pic, 60) / 3);
+    auto* b = MakePictureButton(*this, picture, x, y, CachePictureWidth(pic, 60),
+                                CachePictureHeight(pic, 60) / 3);
     if (page != 0) pageControls_[static_cast<size_t>(page)].push_back(b);
     return b;
   };

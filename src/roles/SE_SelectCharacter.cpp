@@ -4,6 +4,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
+#include "characters/MainStatusDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/LookPreviews.h"
@@ -12,8 +13,6 @@
 #include "net/MessageMajors.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "roles/LoginPictures.h"
-#include "roles/MainStatusDraw.h"
 #include "roles/RE_CreateCharacter.h"
 #include "roles/RoleMessages.h"
 #include "shell/DZ_Ctrl.h"
@@ -24,6 +23,7 @@
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 #include "ui/se_ImgListBox.h"
 #include "ui/ui_display.h"
 #include "world/GameFunctions.h"
@@ -124,11 +124,10 @@ TSe_SelectCharacter::TSe_SelectCharacter() {
   backButton_->OnMouseUp = [this] { Back(); };
   constexpr int32_t kArrowX[5] = {0, 152, 249, 532, 629};
   for (int i = 1; i <= 4; ++i) {
-    auto* arrow = Create<TSe_FixedButton>(*this);
     const std::string picture = i % 2 == 1 ? "Btn_ArrowL_1" : "Btn_ArrowR_1";
     const int32_t pic = CachePicIndex(picture);
-    arrow->SetPicture(picture, kArrowX[i], kArrowY, CachePictureWidth(pic, 24),
-                      CachePictureHeight(pic, 72) / 3, false, 0, 0, 0, 0);
+    auto* arrow = MakePictureButton(*this, picture, kArrowX[i], kArrowY, CachePictureWidth(pic, 24),
+                                    CachePictureHeight(pic, 72) / 3);
     arrow->Tag = i;
     arrow->OnMouseUpTag = [this](int32_t t) { TurnFigure(t); };
     arrow->SetVisible(false);

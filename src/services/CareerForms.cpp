@@ -9,7 +9,6 @@
 #include "hud/AllFormManager.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
-#include "items/ItemWindowButtons.h"
 #include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
@@ -17,6 +16,7 @@
 #include "services/EightTwelveForm.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 TCareerForm* CareerForm = nullptr;
@@ -219,9 +219,9 @@ TCareerForm::TCareerForm()
   SetPicture("Form_Career", 190, 30, 420, 539, true, 0, 0, 420, 539);
   Width = 420;
   Height = 539;
-  MakeItemButton(*this, "Btn_OK_1", 134, 503, 56, 20, [this] { ConfirmClick(); });
-  MakeItemButton(*this, "Btn_Cancel_1", 230, 503, 56, 20, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_S_1", 370, 24, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_OK_1", 134, 503, 56, 20, [this] { ConfirmClick(); });
+  MakePictureButton(*this, "Btn_Cancel_1", 230, 503, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_S_1", 370, 24, 18, 18, [this] { Hide(); });
   if (CachePicDB != nullptr) {
     WarTotem = CachePicDB->GetPicIndex("Icon_WarTotem");
     MagicTotem = CachePicDB->GetPicIndex("Icon_MagicTotem");
@@ -355,9 +355,9 @@ TBeforeCareerForm::TBeforeCareerForm()
   SetPicture("Form_BeforeCareer", 238, 30, 323, 539, true, 0, 0, 323, 539);
   Width = 323;
   Height = 539;
-  MakeItemButton(*this, "Btn_OK_1", 83, 503, 56, 20, [this] { ConfirmClick(); });
-  MakeItemButton(*this, "Btn_Cancel_1", 179, 503, 56, 20, [this] { CancelClick(); });
-  MakeItemButton(*this, "Btn_Close_S_1", 273, 24, 18, 18, [this] { CancelClick(); });
+  MakePictureButton(*this, "Btn_OK_1", 83, 503, 56, 20, [this] { ConfirmClick(); });
+  MakePictureButton(*this, "Btn_Cancel_1", 179, 503, 56, 20, [this] { CancelClick(); });
+  MakePictureButton(*this, "Btn_Close_S_1", 273, 24, 18, 18, [this] { CancelClick(); });
 }
 
 TBeforeCareerForm::~TBeforeCareerForm() {

@@ -7,11 +7,11 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
+#include "ui/picture_button.h"
 
 TTH_ChangeColorForm* TH_ChangeColorForm = nullptr;
 
@@ -76,17 +76,17 @@ TTH_ChangeColorForm::TTH_ChangeColorForm()
   Width = kDyeFormWidth;
   Height = kDyeFormHeight;
   for (int i = 1; i <= kDyeChannels; ++i) {
-    MakeItemButton(*this, "Btn_ArrowL_2", 61, 31 * i + 156, 17, 17, [this, i] {
+    MakePictureButton(*this, "Btn_ArrowL_2", 61, 31 * i + 156, 17, 17, [this, i] {
       ChannelDown(i);
     })->Tag = i;
-    MakeItemButton(*this, "Btn_ArrowR_2", 197, 31 * i + 156, 17, 17, [this, i] {
+    MakePictureButton(*this, "Btn_ArrowR_2", 197, 31 * i + 156, 17, 17, [this, i] {
       ChannelUp(i);
     })->Tag = i;
   }
-  MakeItemButton(*this, "Btn_primal_1", 44, 153, 56, 20, [this] { RestoreOriginal(); });
-  MakeItemButton(*this, "btn_ok_1", 64, 283, 56, 20, [this] { ConfirmClick(); });
-  MakeItemButton(*this, "btn_close_1", 128, 283, 56, 20, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_s_1", 208, 22, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_primal_1", 44, 153, 56, 20, [this] { RestoreOriginal(); });
+  MakePictureButton(*this, "btn_ok_1", 64, 283, 56, 20, [this] { ConfirmClick(); });
+  MakePictureButton(*this, "btn_close_1", 128, 283, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", 208, 22, 18, 18, [this] { Hide(); });
 }
 
 TTH_ChangeColorForm::~TTH_ChangeColorForm() = default;

@@ -12,13 +12,13 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/CY_ThrowThingNumMenu.h"
-#include "items/ItemWindowButtons.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 #include "ui/se_RowRecord.h"
 #include "ui/ui_display.h"
 #include "world/GameFunctions.h"
@@ -120,9 +120,9 @@ TEightTwelveForm::TEightTwelveForm() {
              kHeight);
   Width = kWidth;
   Height = kHeight;
-  MakeItemButton(*this, "Btn_Buy_1", 136, 489, 56, 20, [this] { BuyClick(); });
-  MakeItemButton(*this, "Btn_Close_1", 214, 489, 56, 20, [this] { Hide(); });
-  MakeItemButton(*this, "Btn_Close_S_1", 358, 25, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Buy_1", 136, 489, 56, 20, [this] { BuyClick(); });
+  MakePictureButton(*this, "Btn_Close_1", 214, 489, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_S_1", 358, 25, 18, 18, [this] { Hide(); });
   auto* list = TSe_GrBasic::Create<TGoodsList>(*this, *this);
   list->SetPosition(26, 82);
   list->SetBounds(26, 82, 353, 292);

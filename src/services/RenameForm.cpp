@@ -5,13 +5,13 @@
 #include "characters/DZ_Player.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
+#include "ui/picture_button.h"
 #include "ui/se_SelectText.h"
 
 TChangeRoleName* ChangeRoleName = nullptr;
@@ -61,9 +61,9 @@ TChangeRoleName::TChangeRoleName() {
   NameEditor->SetPicture("Panel26", 174, 267, 114, 22, true, 0, 0, 104, 14);
   NameEditor->InputColor = kRenameTextColor;
   NameEditor->SetMaxLength(static_cast<int32_t>(kRenameMaxBytes));
-  MakeItemButton(*this, "btn_ok_1", 131, 396, 88, 20, [this] { ConfirmClick(); });
-  MakeItemButton(*this, "Btn_Cancel_1", 206, 396, 88, 20, [this] { CloseClick(); });
-  MakeItemButton(*this, "btn_close_s_3", 345, 26, 88, 18, [this] { CloseClick(); });
+  MakePictureButton(*this, "btn_ok_1", 131, 396, 88, 20, [this] { ConfirmClick(); });
+  MakePictureButton(*this, "Btn_Cancel_1", 206, 396, 88, 20, [this] { CloseClick(); });
+  MakePictureButton(*this, "btn_close_s_3", 345, 26, 88, 18, [this] { CloseClick(); });
 }
 
 std::string TChangeRoleName::NameRefusal(const std::string& name) {

@@ -11,7 +11,6 @@
 #include "items/ItemNeighbours.h"
 #include "items/ItemRuleNeighbours.h"
 #include "items/ItemUseNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/Se_EquipForm2.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
@@ -19,6 +18,7 @@
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
+#include "ui/picture_button.h"
 
 namespace {
 void Notice(const std::string& text, int32_t ms) {
@@ -91,8 +91,8 @@ TMZ_RepairForm::TMZ_RepairForm() {
   ItemCell->CanDrag = false;
   ItemCell->ItemId = 0;
   ItemCell->OnRightMouseDown = [this] { ClearItem(); };
-  MakeItemButton(*this, "Btn_OK_2", 37, 142, 39, 20, [this] { RepairClick(); });
-  MakeItemButton(*this, "Btn_Cancel_3", 93, 142, 39, 20, [this] { CloseClick(); });
+  MakePictureButton(*this, "Btn_OK_2", 37, 142, 39, 20, [this] { RepairClick(); });
+  MakePictureButton(*this, "Btn_Cancel_3", 93, 142, 39, 20, [this] { CloseClick(); });
 }
 
 void TMZ_RepairForm::EmptyCell() {

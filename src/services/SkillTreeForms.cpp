@@ -8,7 +8,6 @@
 #include "graphics/wb_tpu_chin.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/EquipNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "platform/clock.h"
 #include "quests/jo_OnLineTip.h"
 #include "shell/DZ_Loader.h"
@@ -18,6 +17,7 @@
 #include "support/elapsed_time.h"
 #include "ui/NoticeTexts.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
@@ -256,8 +256,8 @@ TSe_SkillTreeForm::TSe_SkillTreeForm() {
   Height = 460;
   for (int page = 0; page < kPages; ++page) {
     PageButtons[static_cast<size_t>(page)] =
-        MakeItemButton(*this, "btn_Element" + std::to_string(page + 1), 38, 166 + 40 * (page + 1),
-                       28, 28, [this, page] { SelectTab(page); });
+        MakePictureButton(*this, "btn_Element" + std::to_string(page + 1), 38,
+                          166 + 40 * (page + 1), 28, 28, [this, page] { SelectTab(page); });
     for (int n = 0; n < kNodeCounts[static_cast<size_t>(page)]; ++n) {
       auto* node = TSe_GrBasic::Create<TSe_TreeNodeBtn>(*this);
       int32_t left = 0;
@@ -298,10 +298,10 @@ TSe_SkillTreeForm::TSe_SkillTreeForm() {
       node->SecondParent = link(t.SecondParent);
     }
   }
-  MakeItemButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Cancel(); });
-  MakeItemButton(*this, "btn_ok_1", 214, 416, 70, 25, [this] { Confirm(); });
-  MakeItemButton(*this, "btn_cancel", 339, 416, 70, 25, [this] { Cancel(); });
-  MakeItemButton(*this, "btn_Readme", 514, 80, 56, 20, [] { ToggleTreeHelp(); });
+  MakePictureButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Cancel(); });
+  MakePictureButton(*this, "btn_ok_1", 214, 416, 70, 25, [this] { Confirm(); });
+  MakePictureButton(*this, "btn_cancel", 339, 416, 70, 25, [this] { Cancel(); });
+  MakePictureButton(*this, "btn_Readme", 514, 80, 56, 20, [] { ToggleTreeHelp(); });
 }
 
 TSe_SkillTreeForm::~TSe_SkillTreeForm() {
@@ -509,10 +509,10 @@ TSe_NPCSkillTreeForm::TSe_NPCSkillTreeForm() {
     node->Tag = i;
     Nodes[static_cast<size_t>(i)] = node;
   }
-  MakeItemButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Cancel(); });
-  MakeItemButton(*this, "btn_ok_1", 105, 226, 70, 25, [this] { Confirm(); });
-  MakeItemButton(*this, "btn_cancel", 205, 226, 70, 25, [this] { Cancel(); });
-  MakeItemButton(*this, "btn_Readme", 277, 74, 56, 20, [] { ToggleTreeHelp(); });
+  MakePictureButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Cancel(); });
+  MakePictureButton(*this, "btn_ok_1", 105, 226, 70, 25, [this] { Confirm(); });
+  MakePictureButton(*this, "btn_cancel", 205, 226, 70, 25, [this] { Cancel(); });
+  MakePictureButton(*this, "btn_Readme", 277, 74, 56, 20, [] { ToggleTreeHelp(); });
 }
 
 TSe_NPCSkillTreeForm::~TSe_NPCSkillTreeForm() {

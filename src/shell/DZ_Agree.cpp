@@ -10,6 +10,7 @@
 #include "support/big5_literal.h"
 #include "support/gbk_literal.h"
 #include "support/utf8_bridge.h"
+#include "ui/picture_button.h"
 
 TForm2* Form2 = nullptr;
 
@@ -330,8 +331,7 @@ Tft_Agree::Tft_Agree() {
   ScrollBar->SetPicture("rail_H4", Width - 25, 35, 9, 205, true, 0, 0, 13, 152);
   BodyMemo->SetScrollBar(ScrollBar);
 
-  CornerClose = Create<TSe_FixedButton>(*this);
-  CornerClose->SetPicture("Btn_Close_s_1", Width - 25, 5, 17, 17, true, 0, 0, 17, 17);
+  CornerClose = MakePictureButton(*this, "Btn_Close_s_1", Width - 25, 5, 17, 17);
   CornerClose->OnMouseUp = [this] { Hide(); };
 
   Panel = Create<TSe_panel>(*this);

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "shell/DZ_Game.h"
+#include "support/geometry.h"
 #include "support/seam_calls.h"
 #include "ui/se_UI.h"
 
@@ -291,22 +292,7 @@ void TForm1::GrowView() {
   ViewRect.Right += 20;
   ViewRect.Top -= 15;
   ViewRect.Bottom += 15;
-  if (ViewRect.Left < 0) {
-    ViewRect.Right -= ViewRect.Left;
-    ViewRect.Left = 0;
-  }
-  if (ViewRect.Right > kWidth) {
-    ViewRect.Left -= ViewRect.Right - kWidth;
-    ViewRect.Right = kWidth;
-  }
-  if (ViewRect.Top < 0) {
-    ViewRect.Bottom -= ViewRect.Top;
-    ViewRect.Top = 0;
-  }
-  if (ViewRect.Bottom > kHeight) {
-    ViewRect.Top -= ViewRect.Bottom - kHeight;
-    ViewRect.Bottom = kHeight;
-  }
+  ViewRect = SlideIntoFrame(ViewRect, kWidth, kHeight);
 }
 
 void TForm1::DrawReducedView(const TRect& r) {

@@ -8,6 +8,7 @@
 #include "support/seam_calls.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 
 TSetAccountForm* SetAccountForm = nullptr;
 TSe_ChangePassWordForm* Se_ChangePassWordForm = nullptr;
@@ -40,14 +41,6 @@ TSe_Editor* MakeField(TSe_GrBasic& owner, int32_t x, int32_t y, int32_t width, u
   return field;
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const char* picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, TNotifyEvent click) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, false, 0, 0, 0, 0);
-  button->OnMouseUp = std::move(click);
-  return button;
-}
-
 void FocusEditor(TSe_GrBasic& window, TSe_Editor* field) {
   if (window.Handler && field) window.Handler->InputDevice.SetFocusObject(field);
 }
@@ -71,9 +64,9 @@ TSetAccountForm::TSetAccountForm() {
     field->OnTab = [this] { NextField(); };
     field->OnMouseDown = [this, i] { FocusField(i); };
   }
-  MakeButton(*this, "Btn_Close_S_1", 387, 24, 18, 18, [this] { Hide(); });
-  MakeButton(*this, "Btn_OK_1", 150, 260, 56, 20, [this] { Confirm(); });
-  MakeButton(*this, "Btn_Close_1", 235, 260, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_S_1", 387, 24, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_OK_1", 150, 260, 56, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "Btn_Close_1", 235, 260, 56, 20, [this] { Hide(); });
 }
 
 TSetAccountForm::~TSetAccountForm() {
@@ -154,9 +147,9 @@ TSe_ChangePassWordForm::TSe_ChangePassWordForm() {
     field->OnMouseDown = [this, i] { FocusField(i); };
     Fields[static_cast<size_t>(i)] = field;
   }
-  MakeButton(*this, "Btn_Close_s_1", 387, 23, 18, 18, [this] { Hide(); });
-  MakeButton(*this, "btn_ok_1", 138, 268, 56, 20, [this] { Confirm(); });
-  MakeButton(*this, "btn_cancel_1", 248, 268, 56, 20, [this] { Hide(); });
+  MakePictureButton(*this, "Btn_Close_s_1", 387, 23, 18, 18, [this] { Hide(); });
+  MakePictureButton(*this, "btn_ok_1", 138, 268, 56, 20, [this] { Confirm(); });
+  MakePictureButton(*this, "btn_cancel_1", 248, 268, 56, 20, [this] { Hide(); });
 }
 
 TSe_ChangePassWordForm::~TSe_ChangePassWordForm() {

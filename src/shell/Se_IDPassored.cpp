@@ -18,6 +18,7 @@
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 TSe_IDPassored* Se_IDPassored = nullptr;
@@ -230,9 +231,7 @@ TSe_IDPassored::TSe_IDPassored() {
   PasswordField->Masked = true;
   PasswordField->OnEnter = [this](uint16_t&, TShiftState) { Login(); };
   PasswordField->OnTab = [this] { Login(); };
-  RememberBox = Create<TSe_FixedButton>(*this);
-  RememberBox->SetPicture("btn_UnCheck_1", 328 - kOriginX, 330 - kOriginY, 16, 16, false, 0, 0, 0,
-                          0);
+  RememberBox = MakePictureButton(*this, "btn_UnCheck_1", 328 - kOriginX, 330 - kOriginY, 16, 16);
   RememberBox->OnMouseUp = [this] { ToggleRemember(); };
   struct TButtonPlace {
     const char* Picture;
@@ -248,9 +247,8 @@ TSe_IDPassored::TSe_IDPassored() {
                                                    {"Btn_About_L", 450, [] {
                                                       if (Form1) Form1->OpenGameShow();
                                                     }}}) {
-    auto* button = Create<TSe_FixedButton>(*this);
-    button->SetPicture(b.Picture, 328 - kOriginX, b.Y - kOriginY, 143, 20, false, 0, 0, 0, 0);
-    button->OnMouseUp = std::move(b.Click);
+    auto* button = MakePictureButton(*this, b.Picture, 328 - kOriginX, b.Y - kOriginY, 143, 20,
+                                     std::move(b.Click));
   }
   if (CachePicDB) {
     RecordIcon = CachePicDB->GetPicIndex("Icon_RecordAccount");

@@ -19,6 +19,7 @@
 #include "support/BIG5AndGB.h"
 #include "support/big5_literal.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
 
@@ -276,9 +277,8 @@ TSe_SelectServer::TSe_SelectServer() {
                                 TButtonPlace{"Btn_Next", 2, 323, 442, 56, 20},
                                 TButtonPlace{"Btn_ArrowUp_1", 3, 392, 210, 17, 17},
                                 TButtonPlace{"Btn_ArrowDn_1", 4, 392, 411, 17, 17}}) {
-    auto* button = Create<TSe_FixedButton>(*this);
-    button->SetPicture(b.Picture, b.X - kSelectServerOriginX, b.Y - kSelectServerOriginY, b.W, b.H,
-                       false, 0, 0, 0, 0);
+    auto* button = MakePictureButton(*this, b.Picture, b.X - kSelectServerOriginX,
+                                     b.Y - kSelectServerOriginY, b.W, b.H);
     button->Tag = b.Tag;
     button->OnMouseUpTag = [this](int32_t tag) { ButtonClick(tag); };
   }

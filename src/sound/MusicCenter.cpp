@@ -16,6 +16,7 @@
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 
 TMusicCenterNeighbours MusicCenterNeighbours;
@@ -52,15 +53,6 @@ uint32_t Now() {
   return platform::GetClock().GetTickCount();
 }
 
-TSe_FixedButton* MakeButton(TSe_GrBasic& owner, const std::string& picture, int32_t x, int32_t y,
-                            int32_t w, int32_t h, const std::string& hint, TNotifyEvent onClick) {
-  auto* button = TSe_GrBasic::Create<TSe_FixedButton>(owner);
-  button->SetPicture(picture, x, y, w, h, true, 0, 0, w, h);
-  if (!hint.empty()) button->SetHint(hint);
-  button->OnMouseUp = std::move(onClick);
-  return button;
-}
-
 }  // namespace
 
 std::vector<std::string> ScanMusicFolder() {
@@ -86,19 +78,23 @@ TMusicCenter::TMusicCenter() {
   Name = "TMusicCenter";
   SetVisible(false);
   SetPicture("form_MusicCenter", 230, 260, 242, 379, false, 0, 0, 0, 0);
-  CloseButton = MakeButton(*this, "Btn_Close_s_1", Width - 50, 25, 17, 17, "", [this] { Hide(); });
-  CloseTextButton =
-      MakeButton(*this, "btn_Close_1", 93, 344, 56, 20, "關閉"_b5, [this] { Hide(); });
-  PlayingIcon = MakeButton(*this, "icon_m_Play", 60, 306, 25, 25, "播放"_b5, nullptr);
-  PlayButton = MakeButton(*this, "btn_m_Play", 60, 306, 25, 25, "播放"_b5, [this] { Play(); });
-  StopButton = MakeButton(*this, "btn_m_Stop", 90, 306, 25, 25, "暫停"_b5, [this] { Stop(); });
-  PrevButton =
-      MakeButton(*this, "btn_m_Prev", 120, 306, 25, 25, "上一首"_b5, [this] { Previous(); });
-  NextButton = MakeButton(*this, "btn_m_Next", 150, 306, 25, 25, "下一首"_b5, [this] { Next(); });
-  PageUpButton =
-      MakeButton(*this, "Btn_ArrowUP_1", 112, 51, 17, 17, "上一頁"_b5, [this] { PageUp(); });
-  PageDownButton =
-      MakeButton(*this, "Btn_ArrowDn_1", 112, 273, 17, 17, "下一頁"_b5, [this] { PageDown(); });
+  CloseButton =
+      MakePictureButton(*this, "Btn_Close_s_1", Width - 50, 25, 17, 17, [this] { Hide(); });
+  CloseTextButton = MakePictureButton(
+      *this, "btn_Close_1", 93, 344, 56, 20, [this] { Hide(); }, "關閉"_b5);
+  PlayingIcon = MakePictureButton(*this, "icon_m_Play", 60, 306, 25, 25, nullptr, "播放"_b5);
+  PlayButton = MakePictureButton(
+      *this, "btn_m_Play", 60, 306, 25, 25, [this] { Play(); }, "播放"_b5);
+  StopButton = MakePictureButton(
+      *this, "btn_m_Stop", 90, 306, 25, 25, [this] { Stop(); }, "暫停"_b5);
+  PrevButton = MakePictureButton(
+      *this, "btn_m_Prev", 120, 306, 25, 25, [this] { Previous(); }, "上一首"_b5);
+  NextButton = MakePictureButton(
+      *this, "btn_m_Next", 150, 306, 25, 25, [this] { Next(); }, "下一首"_b5);
+  PageUpButton = MakePictureButton(
+      *this, "Btn_ArrowUP_1", 112, 51, 17, 17, [this] { PageUp(); }, "上一頁"_b5);
+  PageDownButton = MakePictureButton(
+      *this, "Btn_ArrowDn_1", 112, 273, 17, 17, [this] { PageDown(); }, "下一頁"_b5);
   for (TSe_FixedButton* button : {PlayButton, StopButton, PrevButton, NextButton, PlayingIcon})
     button->SetTextColor(kButtonTextColor);
   ScanFolder();

@@ -21,6 +21,7 @@
 #include "support/seam_calls.h"
 #include "support/utf8_bridge.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/se_ScrollButton.h"
 #include "ui/se_SelectText.h"
 #include "ui/ui_display.h"
@@ -180,8 +181,7 @@ TSe_Mp3PlayerForm::TSe_Mp3PlayerForm(platform::TMediaPlayer* player)
   ListScroll->SetThumbPicture("bar_H3", 0, 0, 15, 30);
   TrackList->SetScrollBar(ListScroll);
 
-  CloseButton = Create<TSe_FixedButton>(*this);
-  CloseButton->SetPicture("Btn_Close_s_1", Width - 23, 5, 17, 17, true, 0, 0, 17, 17);
+  CloseButton = MakePictureButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17);
   CloseButton->OnMouseUp = [this] { Hide(); };
 
   TextStyle = TextColor == 0xFFFF ? 2 : 0;

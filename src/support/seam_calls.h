@@ -28,3 +28,14 @@ template <typename R, typename... Args, typename... Given>
 R Ask(const TSeam<R(Args...)>& entry, std::type_identity_t<R> otherwise, Given&&... args) {
   return entry ? entry(std::forward<Given>(args)...) : std::move(otherwise);
 }
+
+// A yes-or-no entry asked the common way: an empty entry answers no.
+template <typename... Args, typename... Given>
+bool Yes(const std::function<bool(Args...)>& entry, Given&&... args) {
+  return Ask(entry, false, std::forward<Given>(args)...);
+}
+
+template <typename... Args, typename... Given>
+bool Yes(const TSeam<bool(Args...)>& entry, Given&&... args) {
+  return Ask(entry, false, std::forward<Given>(args)...);
+}

@@ -15,7 +15,6 @@
 #include "items/DZ_ThingManage.h"
 #include "items/ForageForm.h"
 #include "items/ItemNeighbours.h"
-#include "items/ItemWindowButtons.h"
 #include "items/LookPreviews.h"
 #include "items/StatusBars.h"
 #include "items/WindowMarks.h"
@@ -31,6 +30,7 @@
 #include "ui/NoticeTexts.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/AC_Npc.h"
 #include "world/AC_Skill.h"
@@ -272,14 +272,16 @@ TRe_TradeItemForm::TRe_TradeItemForm() {
     cell->OnMouseDown = [this, slot] { CellPress(slot); };
     cell->OnMouseUp = [this, slot] { CellClick(slot); };
   }
-  CloseButton = MakeItemButton(*this, "Btn_Close_s_1", 376, 8, 17, 17, [this] { CloseTrade(); });
-  CancelButton = MakeItemButton(*this, "Btn_Cancel_1", 300, 440, 56, 20, [this] { CloseTrade(); });
+  CloseButton = MakePictureButton(*this, "Btn_Close_s_1", 376, 8, 17, 17, [this] { CloseTrade(); });
+  CancelButton =
+      MakePictureButton(*this, "Btn_Cancel_1", 300, 440, 56, 20, [this] { CloseTrade(); });
   ConfirmButton =
-      MakeItemButton(*this, "Btn_confirm_1", 160, 440, 56, 20, [this] { ConfirmOffer(); });
-  TradeButton = MakeItemButton(*this, "Btn_Trade_2", 230, 440, 56, 20, [this] { ConfirmTrade(); });
+      MakePictureButton(*this, "Btn_confirm_1", 160, 440, 56, 20, [this] { ConfirmOffer(); });
+  TradeButton =
+      MakePictureButton(*this, "Btn_Trade_2", 230, 440, 56, 20, [this] { ConfirmTrade(); });
   TradeButton->Visible = false;
   for (const char* arrow : {"Btn_ArrowL_5", "Btn_ArrowR_5"})
-    MakeItemButton(*this, arrow, 150, 200, 14, 13, [] {})->Visible = false;
+    MakePictureButton(*this, arrow, 150, 200, 14, 13, [] {})->Visible = false;
   for (const char* strip : {"Num_Vip_1", "Num_SVip_1", "Num_VVip_1"}) CachePicIndex(strip);
 }
 
@@ -640,15 +642,17 @@ TCY_TradeFNpcMenu::TCY_TradeFNpcMenu() {
   }
   PartnerMark = MakeCell(*this, "PartnerMark", 160, 60, 0);
   OwnMark = MakeCell(*this, "OwnMark", 360, 60, 0);
-  LeftArrow = MakeItemButton(*this, "Btn_ArrowL_5", 240, 170, 14, 13, [this] { PrevPet(); });
-  RightArrow = MakeItemButton(*this, "Btn_ArrowR_5", 340, 170, 14, 13, [this] { NextPet(); });
+  LeftArrow = MakePictureButton(*this, "Btn_ArrowL_5", 240, 170, 14, 13, [this] { PrevPet(); });
+  RightArrow = MakePictureButton(*this, "Btn_ArrowR_5", 340, 170, 14, 13, [this] { NextPet(); });
   ConfirmButton =
-      MakeItemButton(*this, "Btn_confirm_1", 120, 410, 56, 20, [this] { ConfirmPetOffer(); });
+      MakePictureButton(*this, "Btn_confirm_1", 120, 410, 56, 20, [this] { ConfirmPetOffer(); });
   TradeButton =
-      MakeItemButton(*this, "Btn_Trade_2", 190, 410, 56, 20, [this] { ConfirmPetTrade(); });
+      MakePictureButton(*this, "Btn_Trade_2", 190, 410, 56, 20, [this] { ConfirmPetTrade(); });
   TradeButton->Visible = false;
-  CancelButton = MakeItemButton(*this, "Btn_Cancel_1", 260, 410, 56, 20, [this] { CancelTrade(); });
-  CloseButton = MakeItemButton(*this, "Btn_Close_s_1", 376, 8, 17, 17, [this] { CancelTrade(); });
+  CancelButton =
+      MakePictureButton(*this, "Btn_Cancel_1", 260, 410, 56, 20, [this] { CancelTrade(); });
+  CloseButton =
+      MakePictureButton(*this, "Btn_Close_s_1", 376, 8, 17, 17, [this] { CancelTrade(); });
   // The pop-up is drawn by this window over everything it shows; it takes no input, so it
   // stays out of the window registry, whose creation order is the loader's.
   ownedPop_ = std::make_unique<TCY_PopFNpcInfoForm>();
@@ -1039,11 +1043,14 @@ TRe_TradeUtensilForm::TRe_TradeUtensilForm() : PartnerGrid(FItem, 1, 50) {
     cell->OnMouseDown = [] {};
     cell->OnMouseUp = [this, slot] { CellClick(slot); };
   }
-  OkButton = MakeItemButton(*this, "Btn_Ok_1", 150, 450, 56, 20, [this] { ConfirmUtensilOffer(); });
+  OkButton =
+      MakePictureButton(*this, "Btn_Ok_1", 150, 450, 56, 20, [this] { ConfirmUtensilOffer(); });
   TradeButton =
-      MakeItemButton(*this, "Btn_Trade_1", 220, 450, 56, 20, [this] { ConfirmUtensilTrade(); });
-  CancelButton = MakeItemButton(*this, "Btn_Cancel_1", 290, 450, 56, 20, [this] { CancelTrade(); });
-  CloseButton = MakeItemButton(*this, "Btn_Close_s_1", 384, 8, 17, 17, [this] { CancelTrade(); });
+      MakePictureButton(*this, "Btn_Trade_1", 220, 450, 56, 20, [this] { ConfirmUtensilTrade(); });
+  CancelButton =
+      MakePictureButton(*this, "Btn_Cancel_1", 290, 450, 56, 20, [this] { CancelTrade(); });
+  CloseButton =
+      MakePictureButton(*this, "Btn_Close_s_1", 384, 8, 17, 17, [this] { CancelTrade(); });
   for (const char* picture :
        {"Num_Vip_1", "Num_SVip_1", "Num_VVip_1", "Item_Block", "Icon_Trade_1", "Icon_Confirm_1"})
     CachePicIndex(picture);

@@ -85,6 +85,20 @@ int32_t CachePicIndex(std::string_view Name) {
   return CachePicDB != nullptr ? CachePicDB->GetPicIndex(Name) : -1;
 }
 
+void DrawCachePicture(int32_t index, int32_t x, int32_t y) {
+  if (index < 0 || CachePicDB == nullptr) return;
+  DrawPicPiece(index, TRect{0, 0, CachePicDB->GetPicWidth(index), CachePicDB->GetPicHeight(index)},
+               x, y);
+}
+
+int32_t CachePictureWidth(int32_t index, int32_t fallback) {
+  return index >= 0 && CachePicDB != nullptr ? CachePicDB->GetPicWidth(index) : fallback;
+}
+
+int32_t CachePictureHeight(int32_t index, int32_t fallback) {
+  return index >= 0 && CachePicDB != nullptr ? CachePicDB->GetPicHeight(index) : fallback;
+}
+
 void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y) {
   if (Pic == -1 || CachePicDB == nullptr) return;
   if (Source.Right <= Source.Left || Source.Bottom <= Source.Top) return;

@@ -52,6 +52,12 @@ std::pair<int32_t, int32_t> VisibleTiles(int64_t Start, int32_t Step, int32_t Co
 // hold.
 int32_t CachePicIndex(std::string_view Name);
 
+// Draws a cache picture (by index) whole at (x, y) of the back surface with its colour key.
+void DrawCachePicture(int32_t index, int32_t x, int32_t y);
+// The size of a cache picture, or the fallback when the cache does not hold it.
+int32_t CachePictureWidth(int32_t index, int32_t fallback);
+int32_t CachePictureHeight(int32_t index, int32_t fallback);
+
 // Draws Source of a cache picture at (X, Y) of the back surface with the colour key; empty
 // pieces and missing pictures (-1) draw nothing.
 void DrawPicPiece(int32_t Pic, const TRect& Source, int32_t X, int32_t Y);

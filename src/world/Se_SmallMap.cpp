@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "shell/DZ_Loader.h"
 #include "support/UG_StaticErrorLogProcess.h"
+#include "ui/picture_button.h"
 #include "ui/ui_display.h"
 #include "world/CY_Map.h"
 #include "world/MapNeighbours.h"
@@ -385,16 +386,14 @@ Tse_MapFrame::Tse_MapFrame() : SmallMap(kWidth - 6, kHeight - 22) {
                             {columns[0], rows[1]}, {columns[2], rows[1]}, {columns[0], rows[2]},
                             {columns[1], rows[2]}, {columns[2], rows[2]}};
   for (int tag = 0; tag < 8; ++tag) {
-    TSe_FixedButton* arrow = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-    arrow->SetPicture(kArrows[tag].Picture, places[tag].X, places[tag].Y, kArrowSide, kArrowSide,
-                      false, 0, 0, 0, 0);
+    TSe_FixedButton* arrow = MakePictureButton(*this, kArrows[tag].Picture, places[tag].X,
+                                               places[tag].Y, kArrowSide, kArrowSide);
     arrow->Tag = tag;
     arrow->SetVisible(false);
     Arrows[tag] = arrow;
   }
-  MinimiseButton = TSe_GrBasic::Create<TSe_FixedButton>(*this);
-  MinimiseButton->SetPicture("btn_015", kMinimiseAt.X, kMinimiseAt.Y, kMinimiseSide, kMinimiseSide,
-                             false, 0, 0, 0, 0);
+  MinimiseButton = MakePictureButton(*this, "btn_015", kMinimiseAt.X, kMinimiseAt.Y, kMinimiseSide,
+                                     kMinimiseSide);
   MinimiseButton->OnMouseUp = [this] { ToggleMinimised(); };
 }
 

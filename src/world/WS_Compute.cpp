@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "shell/DZ_Loader.h"
+#include "ui/picture_button.h"
 #include "ui/se_Editor.h"
 
 TWS_Compute* WS_Compute = nullptr;
@@ -51,8 +52,7 @@ TWS_Compute::TWS_Compute() {
   SetPicture("form_module_1", kLeft, kTop, kWidth, kHeight, true, 0, 0, 0, 0);
   SetBorders(75, 90, 53, 80);
   SetVisible(false);
-  auto* close = Create<TSe_FixedButton>(*this);
-  close->SetPicture("Btn_Close_s_1", kWidth - 50, 25, 17, 17, false, 0, 0, 0, 0);
+  auto* close = MakePictureButton(*this, "Btn_Close_s_1", kWidth - 50, 25, 17, 17);
   close->OnMouseUp = [this] { Hide(); };
   DisplayEditor = Create<TSe_Editor>(*this);
   DisplayEditor->SetPicture("editorBG", 25, 40, 200, 20, true, 0, 0, 0, 0);

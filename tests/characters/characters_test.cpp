@@ -9,6 +9,7 @@
 #include "characters/SceneEffectLinks.h"
 #include "characters/SceneMessages.h"
 #include "common/data_table_fixture.h"
+#include "common/scoped_global.h"
 #include "datwriters/formula_writer.h"
 #include "platform/clock.h"
 #include "shell/CreationTable.h"
@@ -109,6 +110,25 @@ TEST(PlayerLoginFields, BelongToTheLivingPlayer) {
   }
   EXPECT_EQ(PlayerLogin().CharacterId, 5);
   PlayerLogin().CharacterId = 0;
+}
+
+// What a skill chosen under the role-model stand-in is cast as: the skill of the player's own
+// role model; none without a player or for a body and look that make no role model.
+TEST(PlayerRoleModelSkill, IsTheSkillOfThePlayersOwnModel) {
+  testing_support::ScopedGlobal<TPlayer*> noPlayer(g_Player, nullptr);
+  EXPECT_EQ(PlayerRoleModelSkill(), 0);
+  TPlayer player;
+  g_Player = &player;
+  struct Case {
+    uint8_t body;
+    uint8_t look;
+    uint16_t skill;
+  } cases[] = {{1, 0, 11075}, {4, 7, 11183}, {2, 1, 12036}, {1, 5, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    player.BodyType = c.body;
+    player.HeadLook = c.look;
+    EXPECT_EQ(PlayerRoleModelSkill(), c.skill) << int(c.body) << "/" << int(c.look);
+  }
 }
 
 }  // namespace characters_test

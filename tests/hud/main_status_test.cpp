@@ -8,6 +8,7 @@
 
 #include "app/MessageFamilies.h"
 #include "characters/DZ_Player.h"
+#include "characters/MainStatusDraw.h"
 #include "common/game_screen.h"
 #include "common/scoped_global.h"
 #include "common/temp_folder.h"
@@ -24,7 +25,6 @@
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
 #include "net/DZ_Connect.h"
-#include "roles/MainStatusDraw.h"
 #include "shell/DZ_Game.h"
 #include "support/big5_literal.h"
 

@@ -229,6 +229,25 @@ TEST(PointInRectInclusiveTest, IncludesAllFourEdges) {
   }
 }
 
+// A zoomed view slid back into the 800 x 600 frame keeps its size; one larger than the
+// frame ends at the right and bottom edges.
+TEST(SlideIntoFrameTest, KeepsTheSizeAndEndsInsideTheFrame) {
+  struct Case {
+    const char* name;
+    TRect view;
+    TRect expected;
+  } cases[] = {
+      {"inside stays", {100, 75, 700, 525}, {100, 75, 700, 525}},
+      {"past the left and top", {-20, -15, 780, 585}, {0, 0, 800, 600}},
+      {"past the right and bottom", {40, 30, 840, 630}, {0, 0, 800, 600}},
+      {"small past the right", {780, 590, 820, 610}, {760, 580, 800, 600}},
+      {"larger than the frame", {-10, -10, 900, 700}, {-110, -110, 800, 600}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SlideIntoFrame(c.view, 800, 600), c.expected) << c.name;
+  }
+}
+
 TEST(DateTimeToStrTest, ShortDateAndLongTimeExceptAtMidnight) {
   EXPECT_EQ(DateTimeToStr(EncodeDateTime({2026, 12, 12, 13, 7, 38})), "2026/12/12 13:07:38");
   EXPECT_EQ(DateTimeToStr(EncodeDateTime({2027, 1, 2, 0, 0, 0})), "2027/01/02");

@@ -57,6 +57,20 @@ TEST(Seam, IsUsedAsAStdFunction) {
   EXPECT_TRUE(s.Twice.Fills().empty());
 }
 
+// A yes-or-no entry, a std::function or a seam: empty answers no, filled answers what the
+// fill says for the arguments given.
+TEST(Seam, YesAnswersNoForAnEmptyEntry) {
+  std::function<bool()> plain;
+  TSeam<bool(int)> seam;
+  EXPECT_FALSE(Yes(plain));
+  EXPECT_FALSE(Yes(seam, 3));
+  plain = [] { return true; };
+  seam = [](int n) { return n > 2; };
+  EXPECT_TRUE(Yes(plain));
+  EXPECT_TRUE(Yes(seam, 3));
+  EXPECT_FALSE(Yes(seam, 2));
+}
+
 // A fill records its place; a plain fill over a filled entry takes its place and is noted;
 // the same place filling again is not; a link is recorded as one.
 TEST(Seam, RecordsEachFillAndNotesASecondOne) {

@@ -5,6 +5,7 @@
 #include "common/recording_widgets.h"
 #include "common/ui_harness.h"
 #include "skin_fixture.h"
+#include "ui/picture_button.h"
 
 namespace button_test {
 
@@ -298,6 +299,47 @@ TEST(FixedButton, ClickFromCode) {
   s.window->Hide();
   s.button->ClickFromCode();
   EXPECT_EQ(s.clicks, 1);
+}
+
+// The windows' shared picture button: placed and sized as asked, its picture's rows follow
+// the mouse, the click runs on the release, the hint shows only when one is given.
+TEST(PictureButton, ShowsItsRowsAndRunsItsClick) {
+  UIHarness h;
+  Log log;
+  auto& window = h.OpenWindow<ui_test::Form>({0, 0, 400, 300}, log, "window");
+  window.quietFrames = true;
+  const uint32_t rows[3] = {0x802020, 0x208020, 0x202080};
+  std::vector<uint32_t> strip;
+  for (uint32_t rgb : rows) strip.insert(strip.end(), 20 * 10, rgb);
+  h.AddPicture("strip", 20, 30, strip);
+  int clicks = 0;
+  TSe_FixedButton* button = MakePictureButton(
+      window, "strip", 100, 100, 20, 10, [&clicks] { ++clicks; }, "hint");
+  TSe_FixedButton* plain = MakePictureButton(window, "strip", 200, 100, 20, 10);
+  EXPECT_EQ(button->Parent, &window);
+  EXPECT_EQ((TRect{button->Left, button->Top, button->Width, button->Height}),
+            (TRect{100, 100, 20, 10}));
+  EXPECT_EQ(button->PicIndex, h.pictures.GetPicIndex("strip"));
+  EXPECT_TRUE(button->HasHint);
+  EXPECT_EQ(button->Hint, "hint");
+  EXPECT_FALSE(plain->HasHint);
+  EXPECT_FALSE(plain->OnMouseUp);
+
+  h.Move(300, 250);
+  h.Frame();
+  EXPECT_EQ(h.Pixel(105, 105), UIHarness::PixelOf(rows[0]));
+  h.Move(105, 105);
+  h.Frame();
+  EXPECT_EQ(h.Pixel(105, 105), UIHarness::PixelOf(rows[1]));
+  h.Press(kMouseLeft, 105, 105, ssLeft);
+  h.Frame();
+  EXPECT_EQ(h.Pixel(105, 105), UIHarness::PixelOf(rows[2]));
+  h.Release(kMouseLeft, 105, 105);
+  EXPECT_EQ(clicks, 1);
+  h.Move(205, 105);
+  h.Frame();
+  h.LeftClick(205, 105);  // the plain button has no click of its own
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

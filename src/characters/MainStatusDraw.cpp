@@ -1,4 +1,4 @@
-#include "roles/MainStatusDraw.h"
+#include "characters/MainStatusDraw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,7 @@
 #include "characters/DZ_Human.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
-#include "roles/LoginPictures.h"
 #include "support/InterfaceTexts.h"
-#include "support/big5_chars.h"
 #include "ui/jo_Cursor.h"
 #include "ui/se_TipBox.h"
 #include "ui/ui_display.h"
@@ -110,10 +108,6 @@ void DrawLevelNumber(int32_t Level, TPoint Point, bool WithLabel) {
   DrawDigits(strip, Level, Point.X, Point.Y);
 }
 
-void DrawDigitStrip(const THuman& Human, TPoint Point, bool WithLabel) {
-  DrawLevelNumber(Human.Level, Point, WithLabel);
-}
-
 void DrawCareerIcon(int32_t Career, TPoint Point, bool Large, bool HintAbove) {
   if (Career < 1 || Career > 6) return;
   const std::string name = std::string(kCareerIcons[Career - 1]) + (Large ? "_2" : "");
@@ -198,24 +192,6 @@ void DrawHpBar(int32_t Max, int32_t Current, TPoint Point) {
 
 void DrawSpBar(int32_t Max, int32_t Current, TPoint Point) {
   DrawGauge("Main_Sp", Max, Current, Point);
-}
-
-void DrawWrappedText(int32_t X, int32_t Y, int32_t Piece, uint32_t Colour, int Effect,
-                     std::string_view Text) {
-  Twb_MemSur* back = DrawableBackSurface();
-  if (back == nullptr || Piece <= 0) return;
-  TTextStyle style;
-  style.Foreground = WinColorToPixel(Colour, UIDisplay.Pixel555);
-  style.Effect = Effect;
-  int32_t k = 0;
-  while (!Text.empty()) {
-    std::string_view piece = CutBig5(Text, static_cast<size_t>(Piece));
-    // A piece shorter than one double-byte character still moves on by that character.
-    if (piece.empty()) piece = Text.substr(0, Big5CharLength(Text, 0));
-    DrawText(*back, X, Y + Piece * k, piece, style);
-    Text.remove_prefix(piece.size());
-    ++k;
-  }
 }
 
 }  // namespace main_status

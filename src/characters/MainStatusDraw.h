@@ -6,7 +6,6 @@
 // percentage, and wrapped text. With a label the label picture stands at the point and the
 // figure 35 pixels to its right and 1 lower (the level: 30 right and 1 lower).
 #include <cstdint>
-#include <string_view>
 
 #include "support/geometry.h"
 
@@ -16,8 +15,6 @@ namespace main_status {
 
 // The level in the digits of "Num_White3_1" (ten rows, 0 to 9), each strip width - 1 on.
 void DrawLevelNumber(int32_t Level, TPoint Point, bool WithLabel = false);
-// The same for a figure's level.
-void DrawDigitStrip(const THuman& Human, TPoint Point, bool WithLabel = false);
 // The career's icon, "Icon_Asn" .. "Icon_Prophet" for careers 1..6 (16 x 16; the "_2"
 // pictures, 18 x 18, when Large); nothing for another career. With the mouse over it, the
 // career's name in a box 24 pixels right of it (20 pixels above it with HintAbove).
@@ -45,10 +42,6 @@ TNumberEnd DrawNumber(int32_t Value, TPoint Point, bool WithLabel = false);
 // The gauge picture "Main_Hp" or "Main_Sp" cut to the value's percent and drawn.
 void DrawHpBar(int32_t Max, int32_t Current, TPoint Point);
 void DrawSpBar(int32_t Max, int32_t Current, TPoint Point);
-// Text in pieces of `Piece` bytes (never splitting a double-byte character), piece k at
-// (x, y + Piece x k), in the bitmap font.
-void DrawWrappedText(int32_t X, int32_t Y, int32_t Piece, uint32_t Colour, int Effect,
-                     std::string_view Text);
 
 // How far a level's experience has come, 0 to 1.
 double ExpProgress(int32_t Level, int32_t Exp, int32_t Rebirth);
