@@ -223,8 +223,8 @@ TRe_RowRecord TEightTwelveForm::GoodsRowRecord(const TGoodsRow& goods) {
   icon.IconPicture = FItem != nullptr ? FItem->GetIconIndex(goods.ItemId) : -1;
   icon.IconCellWidth = 32;
   icon.IconCellHeight = 32;
-  const auto place = [&record](size_t k, const std::string& text, int32_t x, int32_t y,
-                               int32_t w, int32_t h) {
+  const auto place = [&record](size_t k, const std::string& text, int32_t x, int32_t y, int32_t w,
+                               int32_t h) {
     TRe_TextEntry& t = record.Texts[k];
     t.EntryText = text;
     t.TextX = x;

@@ -93,14 +93,15 @@ TEST_F(EightTwelveFormTest, GoodsRowsDrawIconNameAttributeLineAndPrice) {
     std::array<int32_t, 4> box;  // x, y, width, height
   };
   const TRe_RowRecord& charm = shop->GoodsList->RowRecords[0];
-  for (const Cell& c : {Cell{TEightTwelveForm::kRowName, "Charm", {35, 0, 72, 56}},
-                        Cell{TEightTwelveForm::kRowAttributes, "ATK: +10, 抗射擊力: -5%"_b5,
-                             {113, 3, 179, 17}},
-                        Cell{TEightTwelveForm::kRowPrice, "100", {292, 0, 61, 56}}}) {
+  for (const Cell& c :
+       {Cell{TEightTwelveForm::kRowName, "Charm", {35, 0, 72, 56}},
+        Cell{TEightTwelveForm::kRowAttributes, "ATK: +10, 抗射擊力: -5%"_b5, {113, 3, 179, 17}},
+        Cell{TEightTwelveForm::kRowPrice, "100", {292, 0, 61, 56}}}) {
     const TRe_TextEntry& t = charm.Texts[c.entry];
     EXPECT_EQ(t.EntryText.str(), c.text) << c.entry;
     EXPECT_TRUE(t.TextVisible) << c.entry;
-    EXPECT_EQ((std::array<int32_t, 4>{t.TextX, t.TextY, t.TextCellWidth, t.TextCellHeight}), c.box) << c.entry;
+    EXPECT_EQ((std::array<int32_t, 4>{t.TextX, t.TextY, t.TextCellWidth, t.TextCellHeight}), c.box)
+        << c.entry;
   }
   EXPECT_EQ(charm.Icons[1].IconX, 0);
   EXPECT_EQ(charm.Icons[1].IconY, 0);
