@@ -306,7 +306,8 @@ void TRe_ItemGridForm::UseFamily(int32_t Slot, const TThing& Thing, const TItemR
     if (IsFighting(g_Player)) return;
     return Send(kHomeMajor, kItem34106Sub);
   }
-  if (FItem->SelectUseMode(id)) return OpenItemWindow(slot, id);
+  // A dye: the dye window takes the slot and toggles.
+  if (FItem->SelectUseMode(id)) return Call(ItemUseNeighbours.UseDye, slot);
   if (kind == kCollectionKind || kind == kBookKind) {
     OpenItemWindow(slot, id);
     return Hide();

@@ -210,9 +210,32 @@ void TEightTwelveForm::AddGoodsRow(uint16_t itemId, int32_t price, uint8_t packS
   if (!KnownItem(itemId)) return;
   const TItemRecord r = RecordOf(itemId);
   Goods.push_back(TGoodsRow{itemId, price, packSize, r.Name, AttributeLine(itemId)});
-  if (GoodsList != nullptr)
-    GoodsList->AddRow(r.Name + "  " + std::to_string(price), std::to_string(r.Icon),
-                      Goods.back().Attributes);
+  if (GoodsList == nullptr) return;
+  // The row's own text stays blank: its record draws the icon and the three texts.
+  GoodsList->AddRow(" ", "", std::to_string(itemId));
+  GoodsList->SetRowRecord(GoodsRowRecord(Goods.back()), GoodsList->GetCount() - 1);
+}
+
+TRe_RowRecord TEightTwelveForm::GoodsRowRecord(const TGoodsRow& goods) {
+  TRe_RowRecord record;
+  ClearRowRecord(record);
+  TRe_IconEntry& icon = record.Icons[1];
+  icon.IconPicture = FItem != nullptr ? FItem->GetIconIndex(goods.ItemId) : -1;
+  icon.IconCellWidth = 32;
+  icon.IconCellHeight = 32;
+  const auto place = [&record](size_t k, const std::string& text, int32_t x, int32_t y, int32_t w,
+                               int32_t h) {
+    TRe_TextEntry& t = record.Texts[k];
+    t.EntryText = text;
+    t.TextX = x;
+    t.TextY = y;
+    t.TextCellWidth = w;
+    t.TextCellHeight = h;
+  };
+  place(kRowName, goods.Name, 35, 0, 72, 56);
+  place(kRowAttributes, goods.Attributes, 113, 3, 179, 17);
+  place(kRowPrice, std::to_string(goods.Price), 292, 0, 61, 56);
+  return record;
 }
 
 void TEightTwelveForm::GoodsRowClick(int row, TShiftState shift) {

@@ -4,17 +4,18 @@
 // and buys the whole cart with one request. The same window asks the level-up questions an
 // NPC talk starts (the player's level or the fighting pet's, paid with points).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ui/se_RowRecord.h"
 #include "ui/se_UI.h"
 
 class TFConnect;
 class THuman;
-class TRe_ImgListItem;
 
 class TEightTwelveForm : public TSe_FixedForm {
  public:
@@ -96,6 +97,12 @@ class TEightTwelveForm : public TSe_FixedForm {
 
   // The texts the window shows and asks.
   static std::string AttributeLine(uint16_t itemId);
+  // A goods row as drawn: the icon at the row's corner, then the name, the attribute line and
+  // the price in these text entries.
+  static constexpr size_t kRowName = 1;
+  static constexpr size_t kRowAttributes = 2;
+  static constexpr size_t kRowPrice = 3;
+  static TRe_RowRecord GoodsRowRecord(const TGoodsRow& goods);
   static std::string PlayerLevelQuestion(int totalLevel);
   static std::string PetLevelQuestion(int totalLevel);
 

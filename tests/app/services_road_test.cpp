@@ -3,9 +3,12 @@
 // choice, the direction window leads to the career window, and the joined career comes back
 // from the server onto the status bar with the level it drops to; the mission keeper's talk
 // opens the points shop, whose purchase the server answers with the goods; a raise item
-// used from the bag is answered with its raise.
+// used from the bag is answered with its raise. The item service windows on the same role: a
+// worn coat mended with the repair tool, the player renamed after the rename item's use, the
+// hair dyed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -23,7 +26,10 @@
 #include "roles/SE_SelectCharacter.h"
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
+#include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
+#include "services/RenameForm.h"
+#include "services/RepairForm.h"
 #include "shell/DZ_Ctrl.h"
 #include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
@@ -139,6 +145,57 @@ TEST_F(ServicesRoadTest, APurchaseFromThePointsMerchantAndARaise) {
   BagWindow->UseCellItem(datwriters::kSampleAtkRaiseSlot);
   ASSERT_TRUE(RunUntil([] {
     return AbilityUpgradeManage->RaiseCounts[1] == peer::kDemoRaiseAmount;
+  })) << ::testing::PrintToString(game.Failures());
+}
+
+bool NoticeShown(const std::string& text) {
+  if (!Re_TalkMsgFormPlus_1) return false;
+  const auto& lines = Re_TalkMsgFormPlus_1->NoticeLines;
+  return std::any_of(lines.begin(), lines.end(), [&](const auto& l) { return l.Text == text; });
+}
+
+TEST_F(ServicesRoadTest, ACoatRepairedThePlayerRenamedAndTheHairDyed) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil(
+      [] { return PlayerStores->Bag[kSampleWornCoatSlot].Condition == kSampleWornCoatCondition; }));
+  ASSERT_NE(BagWindow, nullptr);
+
+  // The repair tool opens the repair window; the worn coat dropped on it is mended.
+  BagWindow->UseCellItem(kSampleRepairToolSlot);
+  ASSERT_TRUE(MZ_RepairForm && MZ_RepairForm->Visible) << ::testing::PrintToString(game.Failures());
+  MZ_RepairForm->DropItem(kSampleWornCoatSlot, kSampleWornCoat);
+  ASSERT_EQ(MZ_RepairForm->ItemSlot, kSampleWornCoatSlot);
+  MZ_RepairForm->RepairClick();
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleWornCoatSlot].Condition == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(MZ_RepairForm->ToolSlot, kSampleRepairToolSlot) << "the tool stays for the next piece";
+  MZ_RepairForm->CloseClick();
+
+  // The rename item's use: the server opens the rename window, the new name is granted.
+  BagWindow->UseCellItem(kSampleRenameSlot);
+  ASSERT_TRUE(RunUntil([] { return ChangeRoleName && ChangeRoleName->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(ChangeRoleName->RenameSlot, kSampleRenameSlot);
+  ChangeRoleName->NameEditor->SetText("Hero2");
+  ChangeRoleName->ConfirmClick();
+  AnswerOk(*Se_TalkMsgFormPlus);
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("名稱變更成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(ChangeRoleName->Visible);
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleRenameSlot].ItemId == 0; }));
+
+  // The hair dye: one step up on the first channel, and the server's look number follows.
+  BagWindow->UseCellItem(kSampleHairDyeSlot);
+  ASSERT_TRUE(TH_ChangeColorForm && TH_ChangeColorForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  const int32_t before = TH_ChangeColorForm->OriginalChannels[1];
+  TH_ChangeColorForm->ChannelUp(1);
+  TH_ChangeColorForm->ConfirmClick();
+  EXPECT_FALSE(TH_ChangeColorForm->Visible);
+  ASSERT_TRUE(RunUntil([before] {
+    const int first = DyeFirstDigit(1);
+    return g_Player->LookPattern[static_cast<size_t>(first)] == before + 1;
   })) << ::testing::PrintToString(game.Failures());
 }
 

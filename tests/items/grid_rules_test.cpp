@@ -62,6 +62,7 @@ enum : uint16_t {
   kMagicDefenceStrength = 34265,  // of the magic defence (state group 6)
   kCupboardItem = 39019,
   kPetCage = 34517,
+  kHairDye = 2008,  // kind 56
 };
 
 TItemRecord Usable(uint16_t id, uint8_t category, uint8_t kind) {
@@ -83,6 +84,7 @@ std::vector<TItemRecord> AllRecords() {
                                   Usable(kPetForgetItem, 9, 0),
                                   Usable(kOX, 9, 0),
                                   Usable(kRename, 9, 154),
+                                  Usable(kHairDye, 9, 56),
                                   Usable(kCategory26, 26, 0),
                                   Usable(kTimedSaddleItem, 9, 0),
                                   Usable(kMedal, 9, 0),
@@ -409,6 +411,17 @@ TEST_F(GridRulesTest, UseFamiliesSendTheirRequests) {
   Use(9);
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0], Bytes({0x17, 0x4B, 0x09, 0x0C}));
+}
+
+// A dye used from the bag hands its slot to the dye window and sends nothing.
+TEST_F(GridRulesTest, ADyeOpensTheDyeWindowWithItsSlot) {
+  Put(19, kHairDye, 1);
+  std::vector<int> dyed;
+  ItemUseNeighbours.UseDye = [&dyed](uint8_t slot) { dyed.push_back(slot); };
+  sent_.clear();
+  Use(19);
+  EXPECT_EQ(dyed, std::vector<int>{19});
+  EXPECT_TRUE(sent_.empty());
 }
 
 // A target-cursor item sends nothing yet: it keeps its slot and kind for the next click on a

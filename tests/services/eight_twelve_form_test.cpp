@@ -3,6 +3,7 @@
 // questions and requests, and the points message's four outcomes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "services/EightTwelveForm.h"
 #include "services_fixture.h"
 #include "ui/se_Editor.h"
+#include "ui/se_RowRecord.h"
 
 namespace eight_twelve_form_test {
 
@@ -76,6 +78,38 @@ TEST_F(EightTwelveFormTest, AttributeLines) {
                         Case{kHelmet, "限制等級: 40"_b5}, Case{kHerb, "A herb"}, Case{999, ""}}) {
     EXPECT_EQ(TEightTwelveForm::AttributeLine(c.item), c.line) << c.item;
   }
+}
+
+// Each goods row is drawn from its record: the icon at the corner, the name, the attribute line
+// beside it and the price at the right, in their own cells; the list's own row text stays blank.
+TEST_F(EightTwelveFormTest, GoodsRowsDrawIconNameAttributeLineAndPrice) {
+  OpenWith({{kCharm, 100, 1}, {kHelmet, 2500, 1}});
+  ASSERT_NE(shop->GoodsList, nullptr);
+  ASSERT_EQ(shop->GoodsList->RowRecords.size(), 2u);
+  EXPECT_EQ(shop->GoodsList->Items[0], " ");
+  struct Cell {
+    size_t entry;
+    std::string text;
+    std::array<int32_t, 4> box;  // x, y, width, height
+  };
+  const TRe_RowRecord& charm = shop->GoodsList->RowRecords[0];
+  for (const Cell& c :
+       {Cell{TEightTwelveForm::kRowName, "Charm", {35, 0, 72, 56}},
+        Cell{TEightTwelveForm::kRowAttributes, "ATK: +10, 抗射擊力: -5%"_b5, {113, 3, 179, 17}},
+        Cell{TEightTwelveForm::kRowPrice, "100", {292, 0, 61, 56}}}) {
+    const TRe_TextEntry& t = charm.Texts[c.entry];
+    EXPECT_EQ(t.EntryText.str(), c.text) << c.entry;
+    EXPECT_TRUE(t.TextVisible) << c.entry;
+    EXPECT_EQ((std::array<int32_t, 4>{t.TextX, t.TextY, t.TextCellWidth, t.TextCellHeight}), c.box)
+        << c.entry;
+  }
+  EXPECT_EQ(charm.Icons[1].IconX, 0);
+  EXPECT_EQ(charm.Icons[1].IconY, 0);
+  EXPECT_EQ(charm.Icons[1].IconCellWidth, 32);
+  EXPECT_TRUE(charm.Icons[1].IconShown);
+  const TRe_RowRecord& helmet = shop->GoodsList->RowRecords[1];
+  EXPECT_EQ(helmet.Texts[TEightTwelveForm::kRowAttributes].EntryText.str(), "限制等級: 40"_b5);
+  EXPECT_EQ(helmet.Texts[TEightTwelveForm::kRowPrice].EntryText.str(), "2500");
 }
 
 TEST_F(EightTwelveFormTest, StacksGrowOneCellPacksTakeACellEach) {

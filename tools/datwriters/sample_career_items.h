@@ -1,7 +1,8 @@
 #pragma once
 // The character services' sample pieces: the outfits the career windows dress their
-// candidates in, the career mirror and cloak, and two attribute-raise items, with the bag the
-// services demo role carries them in (slots of its own bag; the demo role's bag is another).
+// candidates in, the career mirror and cloak, two attribute-raise items and the item service
+// windows' pieces, with the bag the services demo role carries them in (slots of its own bag;
+// the demo role's bag is another).
 #include <cstdint>
 
 namespace datwriters {
@@ -17,6 +18,21 @@ inline constexpr uint8_t kSampleMirrorSlot = 5;
 inline constexpr uint8_t kSampleCloakSlot = 9;
 inline constexpr uint8_t kSampleAtkRaiseSlot = 11;
 inline constexpr uint8_t kSampleSpdRaiseSlot = 12;
+
+// The item service windows' sample pieces: a repair tool with a worn coat to mend, a rename
+// item and a hair dye, in the same bag.
+inline constexpr uint16_t kSampleRepairTool = 41403;  // kind 130
+inline constexpr uint8_t kSampleRepairToolKind = 130;
+inline constexpr uint16_t kSampleWornCoat = 41404;  // clothes; worn in the bag
+inline constexpr uint8_t kSampleWornCoatCondition = 30;
+inline constexpr uint16_t kSampleRenameItem = 41405;  // kind 154
+inline constexpr uint8_t kSampleRenameKind = 154;
+inline constexpr uint16_t kSampleHairDye = 41406;  // kind 56
+inline constexpr uint8_t kSampleHairDyeKind = 56;
+inline constexpr uint8_t kSampleRepairToolSlot = 13;
+inline constexpr uint8_t kSampleWornCoatSlot = 14;
+inline constexpr uint8_t kSampleRenameSlot = 15;
+inline constexpr uint8_t kSampleHairDyeSlot = 16;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

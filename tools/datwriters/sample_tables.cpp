@@ -240,8 +240,8 @@ std::vector<TSampleWearable> SampleWearables() {
 }
 
 // The career outfits on the sample looks of their slots (hats 1, clothes 2, wrist pieces 4,
-// boots 5, weapons 3), the career mirror and cloak, two raise items and the points
-// merchant's goods.
+// boots 5, weapons 3), the career mirror and cloak, two raise items, the points
+// merchant's goods and the item service windows' pieces.
 namespace {
 
 void AddCareerItems(std::vector<TItemRecord>& items, uint16_t& icon) {
@@ -279,6 +279,14 @@ void AddCareerItems(std::vector<TItemRecord>& items, uint16_t& icon) {
   add(kSamplePointsHerb, "點數藥草"_b5, 0, 0);
   items.back().Category = 9;
   items.back().Description = std::string("點數商店的藥草"_b5);
+  add(kSampleRepairTool, "修理工具"_b5, kSampleUseSlot, 0);
+  items.back().Kind = kSampleRepairToolKind;
+  add(kSampleWornCoat, "舊外衣"_b5, 2, 301);
+  items.back().Category = 2;
+  add(kSampleRenameItem, "改名卡"_b5, kSampleUseSlot, 0);
+  items.back().Kind = kSampleRenameKind;
+  add(kSampleHairDye, "染髮劑"_b5, kSampleUseSlot, 0);
+  items.back().Kind = kSampleHairDyeKind;
 }
 
 }  // namespace

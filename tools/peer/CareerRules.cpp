@@ -232,11 +232,12 @@ void AddMasterAndMerchant(TDemoScript& script) {
 
 std::vector<TItemSpec> ServicesBag() {
   using namespace datwriters;
-  const auto bagged = [](uint8_t slot, uint16_t id, uint16_t count) {
+  const auto bagged = [](uint8_t slot, uint16_t id, uint16_t count, uint8_t condition = 0) {
     TItemSpec item;
     item.Slot = slot;
     item.Id = id;
     item.Count = count;
+    item.Condition = condition;
     return item;
   };
   return {
@@ -245,6 +246,10 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleCloakSlot, kSampleCareerCloak, 1),
       bagged(kSampleAtkRaiseSlot, kSampleAtkRaise, 2),
       bagged(kSampleSpdRaiseSlot, kSampleSpdRaise, 2),
+      bagged(kSampleRepairToolSlot, kSampleRepairTool, 1),
+      bagged(kSampleWornCoatSlot, kSampleWornCoat, 1, kSampleWornCoatCondition),
+      bagged(kSampleRenameSlot, kSampleRenameItem, 1),
+      bagged(kSampleHairDyeSlot, kSampleHairDye, 1),
   };
 }
 

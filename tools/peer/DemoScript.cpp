@@ -147,6 +147,7 @@ TDemoScript MakeDemoScript() {
   AddHomeRules(script);
   AddVehicleRules(script);
   AddCareerRules(script);
+  AddServiceWindowRules(script);
   AddTradeRules(script);
   AddTeamRules(script);
   AddMiniGameRules(script);

@@ -292,6 +292,11 @@ inline constexpr int32_t kDemoServicesLevel = 30;
 inline constexpr int32_t kDemoServicesPoints = 1000;
 inline constexpr uint8_t kDemoRaiseAmount = 2;
 std::vector<TItemSpec> ServicesBag();
+// The services role's item service windows: a repair (23/84) answered with the piece's
+// condition (23/140), a rename item's use (23/181) with the rename window (23/179 value 1) and
+// the rename (10/4) with result 0, a dye (23/38) with the new look number (23/53)
+// (ServiceWindowRules.cpp).
+void AddServiceWindowRules(TDemoScript& script);
 // The bag a connection's role carries: the services bag for the services role, else the demo
 // bag.
 std::vector<TItemSpec> BagOfConnection(TPeerConnection& c);

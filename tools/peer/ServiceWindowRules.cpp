@@ -1,0 +1,91 @@
+// The demo server's item service windows for the services role (account SVC01): a repair
+// (23/84) mends the piece (its condition back to new, 23/140 kind 1); a rename item's use
+// (23/181) opens the rename window (23/179 value 1) and the rename (10/4) is granted (10/4
+// result 0) and takes the item; a dye (23/38) comes back as the player's new look number
+// (23/53) and takes the dye.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "datwriters/sample_career_items.h"
+#include "net/DZ_BasicConnect.h"
+#include "peer/DemoScript.h"
+
+namespace peer {
+
+namespace {
+
+constexpr uint8_t kItemMajor = 23;
+constexpr uint8_t kNameMajor = 10;
+constexpr uint8_t kBagPlace = 1;
+// The look number the demo role enters with (its first look group).
+constexpr int32_t kEnteredLook = 1001001;
+
+std::string ServiceHead(uint8_t major, uint8_t sub) {
+  return std::string{static_cast<char>(major), static_cast<char>(sub)};
+}
+
+uint8_t ServiceAt(std::string_view request, size_t n) {
+  return n < request.size() ? static_cast<uint8_t>(request[n]) : uint8_t{0};
+}
+
+bool ServicesAccount(TPeerConnection& c) {
+  return c.Vars["account"] == kDemoServicesAccount;
+}
+
+// Answers the services role's requests of major/sub with `rule`; others keep the earlier rule.
+void OnServices(TDemoScript& script, uint8_t major, uint8_t sub, TPeerRule rule) {
+  const TPeerRule* found = script.Game.Find(ServiceHead(major, sub));
+  const TPeerRule before = found ? *found : TPeerRule{};
+  script.Game.On(major, sub, [before, rule](std::string_view request, TPeerConnection& c) {
+    if (ServicesAccount(c)) return rule(request, c);
+    if (before) before(request, c);
+  });
+}
+
+void Repair(std::string_view request, TPeerConnection& c) {
+  if (request.size() < 6) return;
+  const uint8_t piece = ServiceAt(request, 4);
+  const uint8_t tool = ServiceAt(request, 5);
+  if (KeptBagItem(c, tool) != datwriters::kSampleRepairTool || KeptBagItem(c, piece) == 0) return;
+  c.Send(TMessageWriter(ServiceHead(kItemMajor, 140))
+             .Byte(1)
+             .Byte(kBagPlace)
+             .Byte(piece)
+             .Long(0)
+             .Take());
+}
+
+void Rename(std::string_view request, TPeerConnection& c) {
+  if (request.size() < 7) return;
+  const int slot = ServiceAt(request, 2);
+  if (KeptBagItem(c, slot) != datwriters::kSampleRenameItem) return;
+  TakeBagPieces(c, slot, 1);
+  c.Send(TMessageWriter(ServiceHead(kNameMajor, 4)).Byte(0).Take());
+}
+
+void Dye(std::string_view request, TPeerConnection& c) {
+  if (request.size() < 6) return;
+  const int slot = ServiceAt(request, 2);
+  if (KeptBagItem(c, slot) != datwriters::kSampleHairDye) return;
+  int32_t colour = 0;
+  for (size_t n = 3; n < 6; ++n) colour = colour * 10 + std::min<int32_t>(ServiceAt(request, n), 9);
+  // The hair's three digits are the middle triple of the first look group.
+  const int32_t look = kEnteredLook / 1000000 * 1000000 + colour * 1000 + kEnteredLook % 1000;
+  TakeBagPieces(c, slot, 1);
+  c.Send(TMessageWriter(ServiceHead(kItemMajor, 53)).Long(kDemoOwnId).Long(look).Take());
+}
+
+}  // namespace
+
+void AddServiceWindowRules(TDemoScript& script) {
+  OnServices(script, kItemMajor, 84, Repair);
+  OnServices(script, kItemMajor, 181, [](std::string_view, TPeerConnection& c) {
+    c.Send(TMessageWriter(ServiceHead(kItemMajor, 179)).Byte(1).Take());
+  });
+  OnServices(script, kNameMajor, 4, Rename);
+  OnServices(script, kItemMajor, 38, Dye);
+}
+
+}  // namespace peer
