@@ -107,8 +107,9 @@ class GameKeeperRoadTest : public road_test::TDemoRoad {
     const int32_t x = eventwriters::kSampleGameKeeperX;
     const int32_t y = eventwriters::kSampleGameKeeperY;
     Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
-    ASSERT_TRUE(RunUntil([] { return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown; }))
-        << ::testing::PrintToString(game.Failures());
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures());
     Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
     ASSERT_TRUE(RunUntil([] {
       return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&

@@ -81,8 +81,7 @@ TRE_Scene TownEvents() {
   keeper.LinkedCount = 1;
   keeper.LinkedEvents[1] = kSampleMissionKeeperEvent;
   keeper.SignNumber = 2;
-  TRe_Npc& games =
-      AddNpc(scene, kSampleGameKeeperLook, 1, kSampleGameKeeperX, kSampleGameKeeperY);
+  TRe_Npc& games = AddNpc(scene, kSampleGameKeeperLook, 1, kSampleGameKeeperX, kSampleGameKeeperY);
   games.Name = "game keeper";
   games.LinkedCount = 1;
   games.LinkedEvents[1] = kSampleGameKeeperEvent;

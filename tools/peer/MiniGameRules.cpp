@@ -65,8 +65,8 @@ void AddGameKeeperRules(TDemoScript& script) {
       return;
     }
     c.Vars["game keeper"] = "asked";
-    c.Send(EventQuestionStep(eventwriters::kSampleGameKeeperNpc,
-                             eventwriters::kSampleGameKeeperMenu));
+    c.Send(
+        EventQuestionStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleGameKeeperMenu));
   });
   const TPeerRule answer = CornerEarlierRule(script, kCornerEvent, 9);
   script.Game.On(kCornerEvent, 9, [answer](std::string_view request, TPeerConnection& c) {

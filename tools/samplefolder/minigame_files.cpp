@@ -38,8 +38,7 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
       {"BackGroundMask.jpg", MachineFront()},
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
-  return WriteSampleFile(context, "pic/jpeg_01.Jmg", picwriters::MakeArchive(backgrounds),
-                         error) &&
+  return WriteSampleFile(context, "pic/jpeg_01.Jmg", picwriters::MakeArchive(backgrounds), error) &&
          WriteSampleFile(context, "sound/BGM0019.wav",
                          soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(play, 3000, 2)),
                          error);
