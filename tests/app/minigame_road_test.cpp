@@ -2,13 +2,17 @@
 // goes and the start window comes; the start button opens the machine, the catch button asks
 // how to pay (the demo server's points cover two plays), the catch sends 71/7 and the prize
 // shows when the claw is home; "離開" reports the leave (57/1 with 0) and the server's end
-// brings the HUD back.
+// brings the HUD back. The game-corner keeper starts the same machine from its talk: its
+// list's second line is a game the server refuses, its first the catch-doll machine, played
+// with the player's real clicks and ended by "離開", after which the town's music plays again.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "characters/DZ_Player.h"
 #include "datwriters/sample_tables.h"
+#include "eventwriters/sample_game_corner.h"
 #include "gm/DZ_DebugMenu.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -17,7 +21,12 @@
 #include "minigames/GameStartForm.h"
 #include "minigames/SportManage.h"
 #include "road_fixture.h"
+#include "road_input.h"
+#include "road_program.h"
 #include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
+#include "support/big5_literal.h"
+#include "world/CY_Map.h"
 
 namespace minigame_road_test {
 
@@ -67,6 +76,121 @@ TEST_F(MiniGameRoadTest, ACatchForPointsAPrizeAndTheWayBack) {
   EXPECT_TRUE(TalkMsgForm->Visible);
   EXPECT_FALSE(CH_GameStartForm->Visible);
   EXPECT_FALSE(CatchDollForm->Visible);
+}
+
+class GameKeeperRoadTest : public road_test::TDemoRoad {
+ protected:
+  // The sound slots playing the end-of-play chime.
+  static int PlayingChimes() {
+    int playing = 0;
+    if (!Sound) return 0;
+    for (const auto& stream : Sound->Streams)
+      if (stream && stream->Playing() && stream->FileName() == "sound\\wav0152.wav") ++playing;
+    return playing;
+  }
+  bool WalkEnded() {
+    return RunUntil(
+        [] { return g_Player->Arrived != 0 && g_Player->PathIndex >= g_Player->PathCount; });
+  }
+  // Clicks towards the keeper, out of the arrival's view: first under the south wall's west
+  // end, then beside the keeper.
+  void WalkToTheKeeper() {
+    const int32_t x = eventwriters::kSampleGameKeeperX;
+    const int32_t y = eventwriters::kSampleGameKeeperY;
+    for (const TPoint to : {TPoint(600, 700), TPoint(x + 120, y + 40)}) {
+      Click(TPoint(to.X - Map->ViewX, to.Y - Map->ViewY), [&] { clock.ScriptRandom({7}); });
+      ASSERT_TRUE(WalkEnded());
+    }
+  }
+  // A click on the keeper and its line; a click on the box brings its question.
+  void AskTheKeeper() {
+    const int32_t x = eventwriters::kSampleGameKeeperX;
+    const int32_t y = eventwriters::kSampleGameKeeperY;
+    Click(TPoint(x - Map->ViewX, y - 40 - Map->ViewY));
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures());
+    Click(road_test::Middle(static_cast<const TSe_GrBasic*>(Se_TalkMsgFormPlus)));
+    ASSERT_TRUE(RunUntil([] {
+      return Se_TalkMsgFormPlus->Visible && Se_TalkMsgFormPlus->ChoiceListShown &&
+             Se_TalkMsgFormPlus->TextShown;
+    })) << ::testing::PrintToString(game.Failures());
+  }
+};
+
+TEST_F(GameKeeperRoadTest, TheKeepersListStartsTheMachineAndTheLeaveBringsTheTownBack) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  const std::string townMusic = CurrentMusic;
+
+  // The second line: the server refuses that game.
+  ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Se_TalkMsgFormPlus->ListClick(1);
+  ASSERT_TRUE(RunUntil([] {
+    return Re_TalkMsgFormPlus_1->Visible && Re_TalkMsgFormPlus_1->LineCount == 1 &&
+           Re_TalkMsgFormPlus_1->NoticeLines[1].Text == "目前禁止此功能"_b5;
+  })) << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(SportManage->Op(), 0);
+
+  // "夾娃娃機": the start window comes and the HUD goes.
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  Se_TalkMsgFormPlus->ListClick(0);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kCatchDollOp; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(CH_GameStartForm->Visible);
+  EXPECT_FALSE(TalkMsgForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return Machine() && Machine()->Points == peer::kDemoMachinePoints; }));
+
+  Click(CH_GameStartForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return CatchDollForm->Visible; }));
+  // "抓" with nothing paid: no token held, so the points question.
+  Click(CatchDollForm->Buttons[2]);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(Machine()->Playing);
+  EXPECT_EQ(CurrentMusic, "sound\\BGM0019.wav");
+  const int chimesBefore = PlayingChimes();
+  const size_t before = written.size();
+  Click(CatchDollForm->Buttons[2]);
+  ASSERT_TRUE(RunUntil([] { return Machine()->RequestSent; }));
+  // The claw at home has nothing under it: the catch is sent with held kind 0.
+  const std::vector<std::string> catchBytes = WrittenFrom(before);
+  ASSERT_FALSE(catchBytes.empty());
+  EXPECT_EQ(catchBytes.front(), "47 07 01 00");
+  // The prize shows on the mid-screen box when the claw is home.
+  const std::string prize =
+      FItem->Record(FItem->IndexOfId(datwriters::kSampleDollConsolation)).Name;
+  ASSERT_TRUE(RunUntil([&] {
+    for (int i = 1; i <= Re_TalkMsgFormPlus_2->LineCount; ++i) {
+      if (Re_TalkMsgFormPlus_2->NoticeLines[static_cast<size_t>(i)].Text.find(prize) !=
+          std::string::npos)
+        return true;
+    }
+    return false;
+  })) << ::testing::PrintToString(game.Failures());
+  // The end of the play sounds the chime.
+  EXPECT_EQ(PlayingChimes(), chimesBefore + 1);
+
+  // "離開": the confirmed price started the next play at once, so the leave asks first; OK
+  // sends 57/1 with 0, and the server's end comes.
+  const size_t leaving = written.size();
+  Click(CatchDollForm->Buttons[3]);
+  if (GameTalkMsgForm->Visible) {
+    ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->TextShown; }));
+    Click(GameTalkMsgForm->OkButton);
+  }
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> leaveBytes = WrittenFrom(leaving);
+  ASSERT_FALSE(leaveBytes.empty());
+  EXPECT_EQ(leaveBytes.front(), "39 01 00");
+  EXPECT_TRUE(TalkMsgForm->Visible);
+  EXPECT_FALSE(CatchDollForm->Visible);
+  EXPECT_EQ(CurrentMusic, townMusic);
+  ASSERT_EQ(SoundReady, 1);
+  EXPECT_TRUE(Sound->Streams[0]->Playing());
 }
 
 }  // namespace

@@ -227,7 +227,18 @@ std::vector<TNpcRecord> SampleNpcs() {
   TNpcRecord kind2 = Npc(kSampleTransformNpcs[2], "變身丙"_b5, 4, {1001, 0, 0, 0, 2, 0});
   // The speaker of the partner revival prayer.
   TNpcRecord priest = Npc(kSamplePriest, "祭司"_b5, 3, {1001, 0, 0, 0, 0, 0});
-  return {elder, guard, dragon, wolf, fox, foxKing, board, pony, kind0, kind1, kind2, priest};
+  TNpcRecord gameKeeper = Npc(kSampleGameKeeper, "遊樂場管理員"_b5, 3, {1001, 0, 0, 0, 0, 0});
+  std::vector<TNpcRecord> npcs = {elder, guard, dragon, wolf,  fox,    foxKing,   board,
+                                  pony,  kind0, kind1,  kind2, priest, gameKeeper};
+  // The catch-doll machine's dolls: small figures of the sample looks, one name per kind.
+  const std::string dollNames[] = {"熊娃娃"_b5, "兔娃娃"_b5, "狗娃娃"_b5, "貓娃娃"_b5,
+                                   "豬娃娃"_b5, "雞娃娃"_b5, "狐娃娃"_b5};
+  static constexpr uint16_t kDollPictures[] = {1001, 1002, 1004, 1005, 1006, 1003, 1004};
+  for (size_t kind = 0; kind < kSampleDollNpcs.size(); ++kind) {
+    npcs.push_back(
+        Npc(kSampleDollNpcs[kind], dollNames[kind], 3, {kDollPictures[kind], 0, 0, 0, 0, 0}));
+  }
+  return npcs;
 }
 
 std::vector<TSampleWearable> SampleWearables() {

@@ -4,6 +4,8 @@
 // few keyed skills; NPCs and pets in the variants the sprite sets read (the pet 14230 with a grow
 // key and its reborn form 31029); the starter equipment of every role model with its looks for the
 // four bodies. Icons of the items go into a picture archive of the folder maker's.
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -100,6 +102,10 @@ inline constexpr uint16_t kSamplePlayToken = 34007;
 inline constexpr uint16_t kSampleJoyToken = 34008;
 inline constexpr uint16_t kSampleDollPrize = 34089;
 inline constexpr uint16_t kSampleDollConsolation = 30553;
+// The game-corner keeper's NPC record and the catch-doll machine's seven doll kinds' NPCs.
+inline constexpr uint16_t kSampleGameKeeper = 10005;
+inline constexpr std::array<uint16_t, 7> kSampleDollNpcs = {17162, 11006, 11000, 11003,
+                                                            17042, 17046, 17165};
 // Vehicles (category 39, wear grade 2): a two-seat cart of built-in kind 1, drawn with the
 // vehicle set's cart and its mask; a one-seat coach of kind 2, without a mask; the file's
 // cart (kind 23) drawn as the built-in one. The demo bag's cart lies in kSampleVehicleSlot.

@@ -35,6 +35,11 @@ std::vector<TTalkRecord> SampleTalks() {
       {9, "信送到了,謝謝你!"_b5},
       {10, "遺跡裡的守衛又出現了。"_b5},
       {11, "要挑戰遺跡的守衛嗎?"_b5},
+      // The game keeper's line, its question and the question's list lines.
+      {39, "歡迎來到遊樂場!"_b5},
+      {40, "想玩哪一種遊戲?"_b5},
+      {41, "夾娃娃機"_b5},
+      {42, "拳擊機"_b5},
   };
 }
 

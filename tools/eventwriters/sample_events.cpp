@@ -16,6 +16,7 @@
 #include "eventwriters/sample_elder.h"
 #include "eventwriters/sample_exit.h"
 #include "eventwriters/sample_film.h"
+#include "eventwriters/sample_game_corner.h"
 #include "eventwriters/sample_mission_keeper.h"
 #include "eventwriters/sample_task_giver.h"
 #include "platform/files.h"
@@ -80,6 +81,10 @@ TRE_Scene TownEvents() {
   keeper.LinkedCount = 1;
   keeper.LinkedEvents[1] = kSampleMissionKeeperEvent;
   keeper.SignNumber = 2;
+  TRe_Npc& games = AddNpc(scene, kSampleGameKeeperLook, 1, kSampleGameKeeperX, kSampleGameKeeperY);
+  games.Name = "game keeper";
+  games.LinkedCount = 1;
+  games.LinkedEvents[1] = kSampleGameKeeperEvent;
 
   TRE_Door& door = AddLitDoor(scene, 130, 60, 132, 62, 3);
   door.LinkedCount = 1;
@@ -134,6 +139,15 @@ TRE_Scene TownEvents() {
   mission.Entries[2] = TInteractEntry{0, 0, 0, 2};
   mission.Entries[3] = TInteractEntry{0, 0, 0, 2};
 
+  // The game keeper's question: its heading and a list line per game.
+  TInteract& corner = scene.Interacts.Make(++scene.Interacts.Count);
+  corner.Id = kSampleGameKeeperMenu;
+  corner.MenuKind = 1;
+  corner.EntryCount = 3;
+  corner.Entries[1] = TInteractEntry{0, kSampleGameKeeperQuestion, 1, 1};
+  corner.Entries[2] = TInteractEntry{0, kSampleGameKeeperCatchDoll, 1, 3};
+  corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
+
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;
   battle.MusicCode = 2;
@@ -166,6 +180,8 @@ TRE_Scene TownEvents() {
   AddEvent(scene, 1).Label = "mission";
   // Event 7, the house door's: walking onto it starts it.
   AddEvent(scene, 0).Label = "house";
+  // Event 8, the game keeper's talk: a click on the keeper starts it.
+  AddEvent(scene, 1).Label = "game corner";
   return scene;
 }
 

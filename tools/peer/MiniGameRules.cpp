@@ -1,11 +1,16 @@
 // The demo server's catch-doll machine: the gadget launcher's request (57/6) starts it
-// (57/1 op 7); while it runs, the balance asked for (34/1) is answered with the points of two
-// plays (35/4); a catch (71/7) is accepted (kind 1) and gives its prize (kind 3): the doll
+// (57/1 op 7), and so does the game-corner keeper: a click on it (20/1) starts its talk
+// (20/7) with its line; the next step asked for (20/6) is its question with a line per game;
+// the answer (20/9) "夾娃娃機" (30) ends the talk (20/8) and starts the machine, the second
+// line (31) ends the talk and refuses the game (57/3 code 1), a close ends the talk. While
+// the machine runs, the balance asked for (34/1) is answered with the points of two plays
+// (35/4); a catch (71/7) is accepted (kind 1) and gives its prize (kind 3): the doll
 // for a grabbed doll, the consolation for anything else; the machine's leave (57/1) ends the
 // game (57/2). Outside the machine 34/1 keeps its old answer.
 #include <string>
 
 #include "datwriters/sample_tables.h"
+#include "eventwriters/sample_game_corner.h"
 #include "net/DZ_BasicConnect.h"
 #include "peer/DemoScript.h"
 
@@ -17,14 +22,75 @@ constexpr uint8_t kMiniGame = 57;
 constexpr uint8_t kCatchDoll = 7;
 // Major, op, pay kind, then the grabbed doll's kind.
 constexpr size_t kCatchEnd = 4;
+constexpr uint8_t kCornerEvent = 20;
+// The answers 20/9 of the keeper's list lines ("3" and the row).
+constexpr uint8_t kCornerCatchDollLine = 30;
+constexpr uint8_t kCornerRefusedLine = 31;
+constexpr uint8_t kCornerRefusedCode = 1;
+
+std::string CornerEventHead(uint8_t sub) {
+  return std::string{static_cast<char>(kCornerEvent), static_cast<char>(sub)};
+}
+
+TPeerRule CornerEarlierRule(const TDemoScript& script, uint8_t major, uint8_t sub) {
+  const TPeerRule* found =
+      script.Game.Find(std::string{static_cast<char>(major), static_cast<char>(sub)});
+  return found ? *found : TPeerRule{};
+}
+
+void StartCatchDoll(TPeerConnection& c) {
+  c.Vars["minigame"] = "catch doll";
+  c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kCatchDoll).Word(0).Byte(0).Take());
+}
+
+void AddGameKeeperRules(TDemoScript& script) {
+  const TPeerRule click = CornerEarlierRule(script, kCornerEvent, 1);
+  script.Game.On(kCornerEvent, 1, [click](std::string_view request, TPeerConnection& c) {
+    const bool keeper =
+        request.size() >= 4 &&
+        static_cast<uint8_t>(request[2]) == (eventwriters::kSampleGameKeeperNpc & 0xFF) &&
+        static_cast<uint8_t>(request[3]) == (eventwriters::kSampleGameKeeperNpc >> 8);
+    if (!keeper) {
+      if (click) click(request, c);
+      return;
+    }
+    c.Vars["game keeper"] = "talk";
+    c.Send(CornerEventHead(7));
+    c.Send(EventTalkStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleGameKeeperTalk));
+  });
+  const TPeerRule next = CornerEarlierRule(script, kCornerEvent, 6);
+  script.Game.On(kCornerEvent, 6, [next](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["game keeper"] != "talk") {
+      if (next) next(request, c);
+      return;
+    }
+    c.Vars["game keeper"] = "asked";
+    c.Send(
+        EventQuestionStep(eventwriters::kSampleGameKeeperNpc, eventwriters::kSampleGameKeeperMenu));
+  });
+  const TPeerRule answer = CornerEarlierRule(script, kCornerEvent, 9);
+  script.Game.On(kCornerEvent, 9, [answer](std::string_view request, TPeerConnection& c) {
+    if (c.Vars["game keeper"] != "asked") {
+      if (answer) answer(request, c);
+      return;
+    }
+    if (request.size() < 3) return;
+    c.Vars["game keeper"].clear();
+    c.Send(CornerEventHead(8));
+    const uint8_t code = static_cast<uint8_t>(request[2]);
+    if (code == kCornerCatchDollLine) {
+      StartCatchDoll(c);
+    } else if (code == kCornerRefusedLine) {
+      c.Send(TMessageWriter(std::string("\x39\x03", 2)).Byte(kCornerRefusedCode).Take());
+    }
+  });
+}
 
 }  // namespace
 
 void AddMiniGameRules(TDemoScript& script) {
-  script.Game.On(kMiniGame, 6, [](std::string_view, TPeerConnection& c) {
-    c.Vars["minigame"] = "catch doll";
-    c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kCatchDoll).Word(0).Byte(0).Take());
-  });
+  script.Game.On(kMiniGame, 6, [](std::string_view, TPeerConnection& c) { StartCatchDoll(c); });
+  AddGameKeeperRules(script);
   const TPeerRule* asked = script.Game.Find(std::string("\x22\x01", 2));
   TPeerRule points = asked ? *asked : TPeerRule{};
   script.Game.On(34, 1, [points](std::string_view request, TPeerConnection& c) {

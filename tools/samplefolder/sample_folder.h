@@ -154,6 +154,8 @@ bool WriteStarFiles(const TSampleContext& context, std::string* error);
 bool WriteSkillWindowFiles(const TSampleContext& context, std::string* error);
 // The GPS window's and the vehicle teleporter's pictures.
 bool WriteGpsFiles(const TSampleContext& context, std::string* error);
+// The catch-doll machine's backgrounds and the prize machines' play music.
+bool WriteMiniGameFiles(const TSampleContext& context, std::string* error);
 
 // The rate of the sample folder's music.
 inline constexpr uint32_t kSampleMusicRate = 22050;
