@@ -7,7 +7,7 @@ import sys
 import tempfile
 import unittest
 
-SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+from small_tree import SCRIPTS, write
 
 HEADER = """\
 #pragma once
@@ -61,12 +61,6 @@ int Use() { TBox b; b.Draw(); return Called(b.Width()); }
 int main() { return lib::Use(); }
 """
 
-
-def write(root, path, text):
-    full = os.path.join(root, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as out:
-        out.write(text)
 
 
 class UnusedListing(unittest.TestCase):
