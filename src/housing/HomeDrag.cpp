@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "world/CY_Map.h"
 
@@ -63,10 +64,6 @@ bool PieceInReach(int32_t x, int32_t y) {
   constexpr int32_t kReach = 170;
   return g_Player && std::abs(x - g_Player->PosX) <= kReach &&
          std::abs(y - g_Player->PosY) <= kReach;
-}
-
-void PieceNotice(std::string_view text, uint32_t ms) {
-  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(std::string(text), ms, false, false);
 }
 
 int BackWallRow(const TRE_FurnitureMng& grid, int floor) {
@@ -189,13 +186,13 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   // Every way out lets go of the source; the release handler's caller then cancels the drag.
   drag.PickUp(nullptr);
   if (!source || !Grid || !g_Player || g_Player->HoldStill != 0) return;
-  if (g_Player->Bathing != 0) return PieceNotice("洗澡中，取消動作"_b5, 1000);
+  if (g_Player->Bathing != 0) return SystemNotice("洗澡中，取消動作"_b5, 1000);
   const uint16_t number = source->Number;
   // The server may have taken the piece away while it was held: nothing is left to drop.
   if (number == 0 || Grid->Record(number).ItemId == 0) return;
   const auto* onto = dynamic_cast<const TGdUtensil*>(target);
   if (onto && onto->Number != number && Grid->HasBlockingTop(number))
-    return PieceNotice("請先將上面的器具取下"_b5, 2000);
+    return SystemNotice("請先將上面的器具取下"_b5, 2000);
   const FurnitureRecord& r = Grid->Record(number);
   const TFurnitureItem item = FurnitureItemOf(Items, EffectiveFurnitureId(Items, r.ItemId));
   const bool wall = (item.Flags & kHangsOnWall) != 0;
@@ -209,13 +206,13 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
     const TPoint mouse = drag.Input ? drag.Input->GetMousePos() : TPoint{};
     if (mouse.X + view.X != source->PressX || mouse.Y + view.Y != source->PressY) return;
     SelectedSlot = static_cast<uint16_t>(source->SlotIndex);
-    if (!PieceInReach(source->WorldX, source->WorldY)) return PieceNotice("距離太遠"_b5, 1500);
+    if (!PieceInReach(source->WorldX, source->WorldY)) return SystemNotice("距離太遠"_b5, 1500);
     if (HousingLinks.UsePiece) HousingLinks.UsePiece();
     return;
   }
   FurnitureRecord moved = r;
   if (moved.Retained == 1) moved.Floor = g_Player->HomeFloor;
-  if (Grid->HasBlockingTop(number)) return PieceNotice("請先將上面的器具取下"_b5, 2000);
+  if (Grid->HasBlockingTop(number)) return SystemNotice("請先將上面的器具取下"_b5, 2000);
   moved.X = cell.x;
   moved.Y = cell.y;
   moved.Z = cell.z;

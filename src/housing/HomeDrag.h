@@ -17,8 +17,6 @@ struct TDrawTarget;
 bool PieceInReach(int32_t x, int32_t y);
 // The map view's origin ((0, 0) without a map).
 TPoint PieceViewOrigin();
-// A timed notice of the system notice box.
-void PieceNotice(std::string_view text, uint32_t ms);
 
 // The wall and pillar positions of a floor: column 0..16 and row 0..24 stand for the scene
 // cell (column + 28, row + 26); column 0 is the wall line left of the floor, and the back

@@ -37,6 +37,7 @@
 #include "shell/DZ_GameGlobals.h"
 #include "shell/LoginNeighbours.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "world/CY_Map.h"
 #include "world/GameFunctions.h"
 
@@ -203,10 +204,6 @@ void FillItemSeams() {
 constexpr uint8_t kBagRole = 1;
 constexpr uint8_t kPlaceRequest = 1;
 
-void DropNotice(const std::string& text, int32_t ms) {
-  if (Re_TalkMsgFormPlus_1) Re_TalkMsgFormPlus_1->ShowMessage(text, ms, false, false);
-}
-
 }  // namespace
 
 bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
@@ -218,7 +215,7 @@ bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
   if (!FItem->IsFurnitureItem(itemId) && !FItem->IsCategory42Item(itemId)) return false;
   TRE_FurnitureMng& grid = PlayerHomeGrid();
   if (grid.GetFreeSlot() == 0) {
-    DropNotice("地上器具已經達上限"_b5, 1500);
+    SystemNotice("地上器具已經達上限"_b5, 1500);
     return true;
   }
   FurnitureRecord r;
@@ -232,7 +229,7 @@ bool HomeFloorDrop(uint8_t sourceRole, uint8_t slot) {
   if (!known || !grid.InFloorRect({r.X, r.Y, 1}, r.Floor) ||
       !grid.InFloorRect({r.X + width - 1, r.Y + depth - 1, 1}, r.Floor) ||
       grid.FootprintBlocked({r.X, r.Y, r.Z}, r, 0)) {
-    DropNotice("無法在此處擺放傢俱"_b5, 1500);
+    SystemNotice("無法在此處擺放傢俱"_b5, 1500);
     return true;
   }
   UtensilManage.PendingRecord = r;

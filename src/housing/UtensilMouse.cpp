@@ -18,6 +18,7 @@
 #include "support/AccountKinds.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
+#include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 #include "ui/se_UI.h"
 #include "ui/ui_display.h"
@@ -174,19 +175,19 @@ void TGdUtensil::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   if (!items || !g_Player || item == 0) return;
   const uint16_t effective = EffectiveFurnitureId(items, item);
   // The goods and what lies in the piece come out before it can be put away.
-  const std::string_view goodsOut = "請把販售的物品收起來，才可回收器具"_b5;
-  const std::string_view placesOut = "請先把格子清空，方可回收"_b5;
+  const std::string goodsOut = "請把販售的物品收起來，才可回收器具"_b5;
+  const std::string placesOut = "請先把格子清空，方可回收"_b5;
   const int selling = TFItem::GetSellingUtensilKind(effective);
   if (selling != 0 && AnyLinked(*this, selling == 1 ? 5 : selling == 3 ? 2 : 0))
-    return PieceNotice(goodsOut, kNoticeMs);
+    return SystemNotice(goodsOut, kNoticeMs);
   if (items->GetBedCapacity(effective) != 0 && AnyLinked(*this, 4))
-    return PieceNotice(placesOut, kNoticeMs);
+    return SystemNotice(placesOut, kNoticeMs);
   if (items->GetStorageUtensilKind(effective) != 0 && AnyLinked(*this, 10))
-    return PieceNotice(placesOut, kNoticeMs);
+    return SystemNotice(placesOut, kNoticeMs);
   if (items->IsVendingMachineUtensil(effective) && AnyLinked(*this, 5))
-    return PieceNotice(goodsOut, kNoticeMs);
+    return SystemNotice(goodsOut, kNoticeMs);
   if (TFItem::IsCapsuleMachineUtensil(effective) && AnyLinked(*this, 10))
-    return PieceNotice(goodsOut, kNoticeMs);
+    return SystemNotice(goodsOut, kNoticeMs);
   // A display case with its item on it is emptied through its own window.
   if (TFItem::IsApronUtensil(effective) && m.ExhibitPlaced != 0) return;
   const bool own = m.InOwnHome();
@@ -197,7 +198,7 @@ void TGdUtensil::RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) {
   if (kind >= kFirstSpecialKind && kind <= kLastSpecialKind) return;
   if (const TGdUtensil* dragged = DraggedUtensil(); dragged && dragged->SlotIndex == SlotIndex)
     return;
-  if (!PieceInReach(WorldX, WorldY)) return PieceNotice("距離太遠"_b5, kNoticeMs);
+  if (!PieceInReach(WorldX, WorldY)) return SystemNotice("距離太遠"_b5, kNoticeMs);
   m.SelectedSlot = static_cast<uint16_t>(SlotIndex);
   std::string text = "所選取的器具為#R#B"_b5;
   text += CutBig5(items->GetName(item), kNameField);

@@ -44,6 +44,15 @@ std::string LastChatLine(const TTalkMsgForm& chat) {
   return chat.List->Items.empty() ? std::string() : chat.List->Items.back();
 }
 
+TNoticeNeighbours GameScreenTest::SystemNoticesToTheBox() {
+  TNoticeNeighbours entries;
+  entries.System = [](const std::string& text, int32_t ms) { ShowSystemNotice(text, ms); };
+  entries.HideSystem = [] {
+    if (Re_TalkMsgFormPlus_1 != nullptr) Re_TalkMsgFormPlus_1->Hide();
+  };
+  return entries;
+}
+
 GameScreenTest::GameScreenTest() {
   connect.SetSendSink([this](std::string m) { sent.push_back(ToHex(m)); });
 }

@@ -19,6 +19,7 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "net/DZ_Connect.h"
+#include "ui/Notices.h"
 
 namespace testing_support {
 
@@ -71,6 +72,11 @@ class GameScreenTest : public ::testing::Test {
   ScopedGlobal<TPlayer*> playerGlobal_{g_Player, &player};
   ScopedGlobal<TTalkMsgForm*> chatGlobal_{TalkMsgForm, &chat};
   ScopedGlobal<TRe_TalkMsgFormPlus_1*> noticesGlobal_{Re_TalkMsgFormPlus_1, &notices};
+  // Every folder's system notices reach this screen's notice box, as the HUD's install makes
+  // them reach the game's.
+  ScopedGlobal<TNoticeNeighbours> noticeEntries_{NoticeNeighbours, SystemNoticesToTheBox()};
+
+  static TNoticeNeighbours SystemNoticesToTheBox();
 };
 
 }  // namespace testing_support
