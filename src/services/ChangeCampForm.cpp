@@ -76,8 +76,8 @@ std::string_view TentSpriteSet(int32_t style, uint8_t family, int32_t picture,
 TChangeCampForm::TChangeCampForm() : Preview(std::make_unique<THuman>(kCampPreviewObject)) {
   Name = "TChangeCampForm";
   SetVisible(false);
-  SetPicture("ChangCamp_Form", 278, 128, kCampFormWidth, kCampFormHeight, true, 0, 0, kCampFormWidth,
-             kCampFormHeight);
+  SetPicture("ChangCamp_Form", 278, 128, kCampFormWidth, kCampFormHeight, true, 0, 0,
+             kCampFormWidth, kCampFormHeight);
   Width = kCampFormWidth;
   Height = kCampFormHeight;
   MakePictureButton(*this, "Btn_Close_S_1", 193, 26, 18, 18, [this] { Hide(); });

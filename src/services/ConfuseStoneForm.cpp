@@ -62,8 +62,8 @@ bool StoneSlotFree(int slot) {
 // A bag slot whose crystal may be used: the grade asked for, unmarked and free.
 bool CrystalUsable(int slot, uint8_t grade) {
   const uint16_t item = BagItemIdAt(slot);
-  return grade != 0 && item != 0 && TFItem::GetCrystalGrade(item) == grade && StoneMarkOf(slot) == 0 &&
-         StoneSlotFree(slot);
+  return grade != 0 && item != 0 && TFItem::GetCrystalGrade(item) == grade &&
+         StoneMarkOf(slot) == 0 && StoneSlotFree(slot);
 }
 
 // A piece of equipment slot 6 takes crystals only when it is one of three kinds.
@@ -111,8 +111,8 @@ int NextRingPlace(int count, bool pieceIn) {
 TConfuseStoneForm::TConfuseStoneForm() {
   Name = "TConfuseStoneForm";
   SetVisible(false);
-  SetPicture("Form_ConfuseStone", (800 - kStoneFormWidth) / 2, (600 - kStoneFormHeight) / 2, kStoneFormWidth,
-             kStoneFormHeight, false, 0, 0, 0, 0);
+  SetPicture("Form_ConfuseStone", (800 - kStoneFormWidth) / 2, (600 - kStoneFormHeight) / 2,
+             kStoneFormWidth, kStoneFormHeight, false, 0, 0, 0, 0);
   Width = kStoneFormWidth;
   Height = kStoneFormHeight;
   ConfirmButton =
@@ -168,7 +168,8 @@ void TConfuseStoneForm::SetEquip(int bagSlot, uint16_t itemId) {
   // Only the piece the bag cell holds is taken.
   if (!StoneSlotInBag(bagSlot) || BagItemIdAt(bagSlot) != itemId) return;
   if (StoneMarkOf(bagSlot) != 0) return StoneNotice("物品鎖定中,無法執行操作"_b5);
-  if (!StoneSlotFree(bagSlot) && FItem->IsShopEquipment(itemId)) return StoneNotice("此裝備不可強化"_b5);
+  if (!StoneSlotFree(bagSlot) && FItem->IsShopEquipment(itemId))
+    return StoneNotice("此裝備不可強化"_b5);
   if (FItem->CompoundRefusal(itemId) != 0) return StoneNotice("此裝備不可強化"_b5);
   if (!FItem->IsEquipment(itemId)) return StoneNotice("非裝備類不可使用"_b5);
   if (FItem->GetCategory(itemId) == kGunCategory) return StoneNotice("槍類不可放入"_b5);
@@ -220,7 +221,8 @@ void TConfuseStoneForm::Send() {
 void TConfuseStoneForm::Apply() {
   if (IsFightingOrWatching(g_Player)) return StoneNotice("戰鬥中不可使用"_b5);
   const uint16_t item = EquipImage->ItemId;
-  if (!StoneSlotFree(EquipSlot) || item == 0 || FItem == nullptr || FItem->IndexOfId(item) == 0) return;
+  if (!StoneSlotFree(EquipSlot) || item == 0 || FItem == nullptr || FItem->IndexOfId(item) == 0)
+    return;
   if (FItem->IsShopEquipment(item)) return StoneNotice("非裝備類不可使用"_b5);
   if (FItem->CompoundRefusal(item) != 0) return StoneNotice("此裝備不可強化"_b5);
   if (ThingManage->CheckSlotLocked(EquipSlot, false, 0) != kStoneMark)
@@ -234,12 +236,14 @@ void TConfuseStoneForm::Apply() {
   if (count + 1 > kMaxCrystals) return StoneNotice("己達最大上限"_b5);
   const int grade = TFItem::GetCrystalGrade(BagItemIdAt(CrystalSlot));
   if (grade != 0) {
-    if (grade < kFirstSecondTierGrade && count + 1 > kTierSize) return StoneNotice("己達最大上限"_b5);
+    if (grade < kFirstSecondTierGrade && count + 1 > kTierSize)
+      return StoneNotice("己達最大上限"_b5);
     if (grade >= kFirstSecondTierGrade && count + 1 <= kTierSize)
       return StoneNotice("裝備未達混沌結晶最大上限，無法使用"_b5);
   }
   if (CrystalSlot == 0) return;
-  if (grade != 0 && grade == CrystalGrade && StoneMarkOf(CrystalSlot) == 0 && StoneSlotFree(CrystalSlot))
+  if (grade != 0 && grade == CrystalGrade && StoneMarkOf(CrystalSlot) == 0 &&
+      StoneSlotFree(CrystalSlot))
     return Send();
   // The stack is used up or gone: another stack of the grade, without asking again.
   for (int slot = 1; slot <= kBagSlots; ++slot) {
@@ -360,7 +364,8 @@ void InstallConfuseStoneForm() {
 void InstallConfuseStoneMessages(TFConnect& connect) {
   connect.RegisterBuilder(kItemMajor, kStoneSub, [](TMessageWriter& m, uint8_t, int32_t) {
     const TConfuseStoneForm* f = ConfuseStoneForm;
-    if (f == nullptr || !StoneSlotInBag(f->EquipSlot) || !StoneSlotInBag(f->CrystalSlot)) return false;
+    if (f == nullptr || !StoneSlotInBag(f->EquipSlot) || !StoneSlotInBag(f->CrystalSlot))
+      return false;
     m.Byte(f->EquipSlot);
     m.Byte(f->CrystalSlot);
     return true;

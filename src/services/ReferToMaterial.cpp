@@ -137,8 +137,8 @@ bool IsQueryBlocked(uint16_t itemId) {
 TReferToMaterial::TReferToMaterial() {
   Name = "TReferToMaterial";
   SetVisible(false);
-  SetPicture("Form_Alchemist", (800 - kQueryFormWidth) / 2, (600 - kQueryFormHeight) / 2, kQueryFormWidth,
-             kQueryFormHeight, false, 0, 0, 0, 0);
+  SetPicture("Form_Alchemist", (800 - kQueryFormWidth) / 2, (600 - kQueryFormHeight) / 2,
+             kQueryFormWidth, kQueryFormHeight, false, 0, 0, 0, 0);
   Width = kQueryFormWidth;
   Height = kQueryFormHeight;
   MakePictureButton(*this, "Btn_Query", 82, 313, 56, 20, [this] { QueryClick(); });
@@ -311,7 +311,8 @@ void InstallReferToMaterial() {
 void InstallReferToMaterialMessages(TFConnect& connect) {
   connect.RegisterBuilder(kItemMajor, kQuerySub, [](TMessageWriter& m, uint8_t, int32_t) {
     const TReferToMaterial* f = ReferToMaterial;
-    if (f == nullptr || f->ItemId == 0 || !QuerySlotInBag(f->ItemSlot) || !QuerySlotInBag(f->PayItemSlot))
+    if (f == nullptr || f->ItemId == 0 || !QuerySlotInBag(f->ItemSlot) ||
+        !QuerySlotInBag(f->PayItemSlot))
       return false;
     m.Byte(f->PayMode);
     m.Word(f->ItemId);
