@@ -121,7 +121,10 @@ void TChangeCampForm::UseFixedStyle(uint8_t bagSlot, uint8_t style) {
 
 void TChangeCampForm::RevOpen() {
   if (!CampSlotInBag(TentSlot)) return;
-  SetBagMark(TentSlot, kTentStyleMark);
+  // The mark goes only on a cell no other window holds.
+  if (PlayerStores != nullptr &&
+      PlayerStores->BagLocks[static_cast<size_t>(TentSlot)].LockCode == 0)
+    SetBagMark(TentSlot, kTentStyleMark);
   PlaceBesideCharacterWindowOnScreen(*this);
   if (TentFamily == 1 || TentFamily == 2) {
     TentStyle = 1;
@@ -240,6 +243,9 @@ void InstallChangeCampMessages(TFConnect& connect) {
         // Only a bag slot and a family the window knows open it.
         if (ChangeCampForm == nullptr || !CampSlotInBag(f.Slot) || f.Family < 1 || f.Family > 3)
           return;
+        // An answer for another book releases the one the window held.
+        if (ChangeCampForm->TentSlot != f.Slot)
+          ClearBagMark(ChangeCampForm->TentSlot, kTentStyleMark);
         ChangeCampForm->TentSlot = f.Slot;
         ChangeCampForm->TentFamily = f.Family;
         ChangeCampForm->RevOpen();

@@ -163,6 +163,19 @@ TEST_F(TentStyleFormTest, TheCloseButtonGivesTheMarkBackAndANewBookClearsTheOld)
   EXPECT_EQ(Mark(12), 5);
 }
 
+TEST_F(TentStyleFormTest, TheMarkGoesOnlyOnAFreeCellAndFollowsTheAnswersBook) {
+  stores.BagLocks[9].LockCode = 27;
+  Open(9, 1);
+  EXPECT_TRUE(form->Visible);
+  EXPECT_EQ(Mark(9), 27);
+  form->Hide();
+  EXPECT_EQ(Mark(9), 27);
+  Open(4, 1);
+  Open(5, 2);
+  EXPECT_EQ(Mark(4), 0);
+  EXPECT_EQ(Mark(5), kTentStyleMark);
+}
+
 TEST_F(TentStyleFormTest, TheServersRefusalsShowTheirNoticeAndHide) {
   struct Case {
     const char* hex;
