@@ -1,10 +1,12 @@
-// The item service windows' server messages as the program installs them (23/179 and 10/4),
-// over the rename, dye and repair windows, with the repair window taking pieces of the
-// input's choosing. Input: repeated [selector][length][bytes]: the selector picks the message
-// and the bytes follow its sub-code. After each message the repair marks sit only on the
-// slots the window holds.
+// The item service windows' server messages as the program installs them (23/179, 10/4,
+// 23/158, 23/159, 23/166 and 23/214), over the rename, dye, repair, tent style, crystal and
+// material query windows, with the repair and crystal windows taking pieces of the input's
+// choosing. Input: repeated [selector][length][bytes]: the selector picks the message and the
+// bytes follow its sub-code. After each message the windows' marks sit only on the slots they
+// hold, and the crystal count stays within the ring.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -14,7 +16,10 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/WindowMarks.h"
+#include "services/ChangeCampForm.h"
+#include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
+#include "services/ReferToMaterial.h"
 #include "services/RenameForm.h"
 #include "services/RepairForm.h"
 
@@ -58,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TH_ChangeColorForm = &dye;
   TMZ_RepairForm repair;
   MZ_RepairForm = &repair;
+  TChangeCampForm camp;
+  ChangeCampForm = &camp;
+  TConfuseStoneForm stone;
+  ConfuseStoneForm = &stone;
+  TReferToMaterial query;
+  ReferToMaterial = &query;
   rig.ctrl.InGame = 1;
   stores.Bag[30].SetItem(6501, 1, TItemAttributes{});
   for (int slot : {10, 11}) stores.Bag[slot].SetItem(21075, 1, TItemAttributes{});
@@ -66,11 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   struct TCode {
     uint8_t Major, Sub;
   };
-  static constexpr TCode kCodes[] = {{23, 179}, {10, 4}};
+  static constexpr TCode kCodes[] = {{23, 179}, {10, 4},   {23, 158},
+                                     {23, 159}, {23, 166}, {23, 214}};
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   repair.OpenWithTool(30);
+  query.Show();
+  stone.Show();
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const TCode code = kCodes[selector % 2];
+    const TCode code = kCodes[selector % std::size(kCodes)];
     rig.connect.RevMessage(code.Major,
                            std::string(1, static_cast<char>(code.Sub)) + std::string(bytes));
     // The player drops a piece of the input's choosing and repairs it.
@@ -84,9 +98,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     if (repair.ItemSlot != 0 && IsNeverRepaired(BagItemIdAt(repair.ItemSlot))) __builtin_trap();
+    // The crystal window takes a piece of the input's choosing; the tent window's mark sits
+    // only on its book while it is open.
+    stone.SetEquip(slot, BagItemIdAt(slot));
+    for (int s = 1; s <= kBagSlots; ++s) {
+      const uint8_t mark = stores.BagLocks[static_cast<size_t>(s)].LockCode;
+      if (mark == kStoneMark && s != stone.EquipSlot) __builtin_trap();
+      if (mark == kTentStyleMark && (!camp.Visible || s != camp.TentSlot)) __builtin_trap();
+    }
+    if (stone.CrystalCount > kMaxCrystals) __builtin_trap();
+    if (query.Value1 > 255 || query.Value2 > 255) __builtin_trap();
   });
   repair.CloseClick();
   rename.Hide();
+  camp.Hide();
+  stone.Hide();
+  query.Hide();
+  ReferToMaterial = nullptr;
+  ConfuseStoneForm = nullptr;
+  ChangeCampForm = nullptr;
   MZ_RepairForm = nullptr;
   TH_ChangeColorForm = nullptr;
   ChangeRoleName = nullptr;

@@ -266,7 +266,6 @@ std::span<const TWaitingRequest> WaitingRequests() {
       {16, 2, "left out"},  // the GM question command: no request layout, its log line only
       {23, 31, "trade"},    // the item stall left for an automatic walk
       {45, 8, "social"},    // the couple's wait ended by a walk
-      {65, 12, "housing"},  // the camp change of a camp item
       {70, 3, "organisation"}, {70, 4, "organisation"},
       {70, 7, "organisation"},  // the castle teleport at the end of the GPS light
       {76, 250, "trade"},       // the maid's inn window closed
@@ -973,8 +972,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UseGpsItem, "GPS and teleporter");
     SEAM_WAITING(UseChangeBody, "services");
     SEAM_ENTRY(UseRepair, "services");
-    SEAM_WAITING(UseChangeCamp, "services");
-    SEAM_WAITING(UseIndexedCampChange, "services");
+    SEAM_ENTRY(UseChangeCamp, "services");
+    SEAM_ENTRY(UseIndexedCampChange, "services");
     SEAM_ENTRY(UseMagicMap, "vehicles");
     SEAM_WAITING(UseBodyOff, "services");
     SEAM_ENTRY(UseDye, "services");
@@ -1033,13 +1032,13 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AutoPlaySetUseItem, "services");
     SEAM_ENTRY(IsRepairTarget, "services");
     SEAM_ENTRY(RepairTake, "services");
-    SEAM_WAITING(IsMaterialQueryTarget, "services");
-    SEAM_WAITING(MaterialQueryTake, "services");
+    SEAM_ENTRY(IsMaterialQueryTarget, "services");
+    SEAM_ENTRY(MaterialQueryTake, "services");
     SEAM_ENTRY(IsStoreTankWindow, "services");
-    SEAM_WAITING(IsStoneTarget, "services");
-    SEAM_WAITING(StoneTake, "services");
-    SEAM_WAITING(IsStoneCrystalTarget, "services");
-    SEAM_WAITING(StoneSetCrystal, "services");
+    SEAM_ENTRY(IsStoneTarget, "services");
+    SEAM_ENTRY(StoneTake, "services");
+    SEAM_ENTRY(IsStoneCrystalTarget, "services");
+    SEAM_ENTRY(StoneSetCrystal, "services");
     SEAM_ENTRY(IsPlierTarget, "item windows");
     SEAM_ENTRY(PlierTake, "item windows");
     SEAM_ENTRY(IsForageTarget, "pets and mounts");

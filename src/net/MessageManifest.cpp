@@ -609,6 +609,13 @@ const TManifestFamily kFamilies[] = {
      {{57, 1}, {57, 2}, {57, 3}, {71, 7}},
      {{57, 1}, {57, 6}, {71, 7}}},
     {"the player's busy light", true, {}, {}, {}, {{23, 41}}},
+    {"item service windows II",
+     true,
+     {},
+     {},
+     {},
+     {{23, 158}, {23, 159}, {23, 166}, {23, 179}, {23, 214}, {10, 4}},
+     {{23, 38}, {23, 84}, {23, 94}, {23, 103}, {23, 127}, {10, 4}, {65, 12}}},
 };
 
 using Coverage = std::map<uint8_t, std::set<int>>;

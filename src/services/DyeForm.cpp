@@ -7,11 +7,13 @@
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "items/AC_Item.h"
 #include "items/ItemUseNeighbours.h"
+#include "items/LookPreviews.h"
 #include "items/WindowMarks.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Loader.h"
 #include "ui/picture_button.h"
+#include "ui/ui_display.h"
 
 TTH_ChangeColorForm* TH_ChangeColorForm = nullptr;
 
@@ -22,6 +24,10 @@ constexpr int32_t kDyeFormWidth = 258;
 constexpr int32_t kDyeFormHeight = 323;
 constexpr int32_t kPreviewObject = -2;
 constexpr int32_t kTopDigit = 9;
+constexpr uint8_t kDyePortraitFrame = 1;
+constexpr uint8_t kDyeStandingFrame = 11;
+constexpr TPoint kDyePortraitAt{69, 100};
+constexpr TPoint kDyeStandingAt{165, 140};
 
 // The look of the player a transform hides: both previews show the own colours.
 void TakeOwnLook(THuman& figure) {
@@ -162,6 +168,20 @@ void TTH_ChangeColorForm::Hide() {
 
 void TTH_ChangeColorForm::Draw() {
   TSe_FixedForm::Draw();
+  if (!Visible) return;
+  const TPoint at = GetScreenPos();
+  THuman& portrait = *Portrait;
+  portrait.PosX = portrait.ScreenX = at.X + kDyePortraitAt.X;
+  portrait.PosY = portrait.ScreenY = at.Y + kDyePortraitAt.Y;
+  portrait.Frame = kDyePortraitFrame;
+  portrait.FrameIndex = 0;
+  DrawHumanLook(portrait);
+  THuman& standing = *Standing;
+  standing.PosX = standing.ScreenX = at.X + kDyeStandingAt.X;
+  standing.PosY = standing.ScreenY = at.Y + kDyeStandingAt.Y;
+  standing.Frame = kDyeStandingFrame;
+  if (Twb_MemSur* back = DrawableBackSurface())
+    standing.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
   static const char* const kBars[] = {"Color_R", "Color_G", "Color_B"};
   for (int i = 1; i <= kDyeChannels; ++i) {
     const int32_t w = BarWidth(i);
@@ -169,7 +189,6 @@ void TTH_ChangeColorForm::Draw() {
     if (CachePicDB == nullptr) return;
     const int picture = CachePicDB->GetPicIndex(kBars[i - 1]);
     if (picture < 0) continue;
-    const TPoint at = GetScreenPos();
     CachePicDB->DrawPicRect(picture, at.X + 84, at.Y + 31 * i + 160, TRect{0, 0, w, 15}, true);
   }
 }

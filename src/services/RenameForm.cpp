@@ -1,10 +1,13 @@
 #include "services/RenameForm.h"
 
+#include <memory>
 #include <string>
 
+#include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/DZ_ThingManage.h"
+#include "items/LookPreviews.h"
 #include "items/Se_EquipForm2.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
@@ -13,6 +16,7 @@
 #include "support/big5_literal.h"
 #include "ui/picture_button.h"
 #include "ui/se_SelectText.h"
+#include "ui/ui_display.h"
 
 TChangeRoleName* ChangeRoleName = nullptr;
 
@@ -25,6 +29,11 @@ constexpr int32_t kRenameFormWidth = 394;
 constexpr int32_t kRenameFormHeight = 434;
 constexpr int32_t kRenameNoticeMs = 2000;
 constexpr uint16_t kRenameTextColor = 0x0841;
+constexpr int32_t kRenamePreviewObject = -2;
+constexpr uint8_t kRenameStandingFrame = 11;
+constexpr uint8_t kRenamePortraitFrame = 2;
+constexpr TPoint kRenameStandingAt{290, 170};
+constexpr TPoint kRenamePortraitAt{100, 135};
 
 // 10/4 from the server: the result byte.
 struct TRenameResult {
@@ -39,7 +48,9 @@ struct TRenameWindowValue {
 
 }  // namespace
 
-TChangeRoleName::TChangeRoleName() {
+TChangeRoleName::TChangeRoleName()
+    : StandingFigure(std::make_unique<THuman>(kRenamePreviewObject)),
+      PortraitFigure(std::make_unique<THuman>(kRenamePreviewObject)) {
   Name = "TChangeRoleName";
   SetVisible(false);
   SetPicture("Form_ChangeRoleName", (800 - kRenameFormWidth) / 2, 83, kRenameFormWidth,
@@ -115,10 +126,15 @@ void TChangeRoleName::RevRenameResult(uint8_t result) {
   }
 }
 
+TChangeRoleName::~TChangeRoleName() = default;
+
 void TChangeRoleName::Show() {
   // The rename item's slot the bag kept when it asked for this window.
   if (ThingManage != nullptr) RenameSlot = ThingManage->UseSlot;
   TSe_FixedForm::Show();
+  StandingFigure->CopyLookFromPlayer();
+  // Frame 11: standing, facing the viewer.
+  StandingFigure->Frame = kRenameStandingFrame;
 }
 
 void TChangeRoleName::Hide() {
@@ -130,6 +146,21 @@ void TChangeRoleName::Draw() {
   CurrentName->Clear(false);
   CurrentName->AddLine(g_Player != nullptr ? g_Player->Name : std::string());
   TSe_FixedForm::Draw();
+  if (!Visible) return;
+  const TPoint at = GetScreenPos();
+  THuman& standing = *StandingFigure;
+  standing.PosX = standing.ScreenX = at.X + kRenameStandingAt.X;
+  standing.PosY = standing.ScreenY = at.Y + kRenameStandingAt.Y;
+  if (Twb_MemSur* back = DrawableBackSurface())
+    standing.Draw(*back, TFigureDrawOptions{0, 1, 0, 255});
+  THuman& portrait = *PortraitFigure;
+  portrait.Assign(standing);
+  portrait.PosX = portrait.ScreenX = at.X + kRenamePortraitAt.X;
+  portrait.PosY = portrait.ScreenY = at.Y + kRenamePortraitAt.Y;
+  portrait.Frame = kRenamePortraitFrame;
+  portrait.FrameIndex = 0;
+  // A portrait that cannot be drawn leaves its place empty.
+  DrawHumanLook(portrait);
 }
 
 void InstallRenameForm() {

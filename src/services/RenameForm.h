@@ -3,6 +3,7 @@
 // name, confirms the question, and 10/4 asks for it. The new name itself arrives with the
 // player's data.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ui/se_Editor.h"
@@ -10,12 +11,14 @@
 #include "ui/se_UI.h"
 
 class TFConnect;
+class THuman;
 
 inline constexpr size_t kRenameMaxBytes = 10;
 
 class TChangeRoleName : public TSe_FixedForm {
  public:
   TChangeRoleName();
+  ~TChangeRoleName() override;
 
   // OK: the name checks, then the question; its yes runs SendRename.
   void ConfirmClick();
@@ -37,6 +40,10 @@ class TChangeRoleName : public TSe_FixedForm {
   TSe_Editor* NameEditor = nullptr;
   TSe_Memo* CurrentName = nullptr;
   int32_t RenameSlot = 0;
+  // The player standing (A, its look taken at each opening) and as a portrait (B, a copy of
+  // A each frame).
+  std::unique_ptr<THuman> StandingFigure;
+  std::unique_ptr<THuman> PortraitFigure;
 };
 
 extern TChangeRoleName* ChangeRoleName;

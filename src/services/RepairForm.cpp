@@ -76,6 +76,14 @@ void PlaceBesideCharacterWindow(TSe_GrBasic& form) {
   form.SetPosition(left, Se_EquipForm2->Top);
 }
 
+void PlaceBesideCharacterWindowOnScreen(TSe_GrBasic& form) {
+  PlaceBesideCharacterWindow(form);
+  if (Se_EquipForm2 == nullptr || form.Left + form.Width <= 799) return;
+  const int32_t shift = form.Left + form.Width - 780;
+  form.SetPosition(form.Left - shift, form.Top);
+  Se_EquipForm2->SetPosition(Se_EquipForm2->Left - shift, Se_EquipForm2->Top);
+}
+
 TMZ_RepairForm::TMZ_RepairForm() {
   Name = "TMZ_RepairForm";
   SetVisible(false);

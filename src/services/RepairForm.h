@@ -18,6 +18,9 @@ bool IsNeverRepaired(uint16_t itemId);
 // Places a service window beside the character window: to its left, or to its right when
 // that leaves the screen; at the character window's top.
 void PlaceBesideCharacterWindow(TSe_GrBasic& form);
+// The same for a wide window: when its right edge passes x 799 it moves left to end at 780,
+// and the character window moves left by as much.
+void PlaceBesideCharacterWindowOnScreen(TSe_GrBasic& form);
 
 class TMZ_RepairForm : public TSe_FixedForm {
  public:

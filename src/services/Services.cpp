@@ -10,8 +10,11 @@
 #include "items/ItemUseNeighbours.h"
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
+#include "services/ChangeCampForm.h"
+#include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
+#include "services/ReferToMaterial.h"
 #include "services/RenameForm.h"
 #include "services/RepairForm.h"
 #include "services/ShowModel.h"
@@ -57,6 +60,9 @@ void InstallServices() {
   InstallRepairForm();
   InstallRenameForm();
   InstallDyeForm();
+  InstallChangeCampForm();
+  InstallConfuseStoneForm();
+  InstallReferToMaterial();
   JoinBlockingWindows();
   JoinCareerTitles();
   JoinExperienceLimit();
@@ -69,4 +75,7 @@ void InstallCharacterServiceMessages(TFConnect& connect) {
   InstallRepairMessages(connect);
   InstallRenameMessages(connect);
   InstallDyeMessages(connect);
+  InstallChangeCampMessages(connect);
+  InstallConfuseStoneMessages(connect);
+  InstallReferToMaterialMessages(connect);
 }

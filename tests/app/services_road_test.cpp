@@ -5,7 +5,8 @@
 // opens the points shop, whose purchase the server answers with the goods; a raise item
 // used from the bag is answered with its raise. The item service windows on the same role: a
 // worn coat mended with the repair tool, the player renamed after the rename item's use, the
-// hair dyed.
+// hair dyed; a style book opening the tent style window, a crystal set into a piece and the
+// piece's materials asked about.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,8 +27,11 @@
 #include "roles/SE_SelectCharacter.h"
 #include "services/AbilityUpgradeManage.h"
 #include "services/CareerForms.h"
+#include "services/ChangeCampForm.h"
+#include "services/ConfuseStoneForm.h"
 #include "services/DyeForm.h"
 #include "services/EightTwelveForm.h"
+#include "services/ReferToMaterial.h"
 #include "services/RenameForm.h"
 #include "services/RepairForm.h"
 #include "shell/DZ_Ctrl.h"
@@ -197,6 +201,45 @@ TEST_F(ServicesRoadTest, ACoatRepairedThePlayerRenamedAndTheHairDyed) {
     const int first = DyeFirstDigit(1);
     return g_Player->LookPattern[static_cast<size_t>(first)] == before + 1;
   })) << ::testing::PrintToString(game.Failures());
+}
+
+TEST_F(ServicesRoadTest, AStyleBookOpensItsWindowACrystalIsSetTheMaterialsAreTold) {
+  using namespace datwriters;
+  ASSERT_NO_FATAL_FAILURE(EnterAsServices());
+  ASSERT_TRUE(RunUntil([] { return PlayerStores->Bag[kSampleChaosCrystalSlot].Count != 0; }));
+  ASSERT_NE(BagWindow, nullptr);
+
+  // The style book asks; the server's answer opens the window on the plain tent.
+  BagWindow->UseCellItem(kSampleStyleBookSlot);
+  ASSERT_TRUE(RunUntil([] { return ChangeCampForm && ChangeCampForm->Visible; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(ChangeCampForm->TentPicture, 9001);
+  ChangeCampForm->Hide();
+
+  // A crystal used from the bag opens the crystal window; the piece put in takes one.
+  BagWindow->UseCellItem(kSampleChaosCrystalSlot);
+  ASSERT_TRUE(ConfuseStoneForm && ConfuseStoneForm->Visible)
+      << ::testing::PrintToString(game.Failures());
+  ConfuseStoneForm->SetEquip(kSampleCrystalPieceSlot, kSampleCrystalPiece);
+  ASSERT_EQ(ConfuseStoneForm->EquipSlot, kSampleCrystalPieceSlot);
+  ConfuseStoneForm->ConfirmClick();
+  AnswerOk(*ServiceTalkMsgForm);
+  ASSERT_TRUE(RunUntil([] { return ConfuseStoneForm->CrystalCount == 1; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(PlayerStores->Bag[kSampleCrystalPieceSlot].Attr8, 61063);
+  ConfuseStoneForm->Hide();
+
+  // The query item shows the material window; the piece's materials come back.
+  BagWindow->UseCellItem(kSampleQueryItemSlot);
+  ASSERT_TRUE(ReferToMaterial && ReferToMaterial->Visible)
+      << ::testing::PrintToString(game.Failures());
+  ReferToMaterial->DropItem(kSampleCrystalPieceSlot, kSampleCrystalPiece);
+  ReferToMaterial->QueryClick();
+  AnswerOk(*ServiceTalkMsgForm);
+  ASSERT_TRUE(RunUntil([] { return NoticeShown("查詢成功"_b5); }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_EQ(ReferToMaterial->Materials[1].Name, "鐵"_b5);
+  EXPECT_EQ(ReferToMaterial->Materials[3].Name, "水晶"_b5);
 }
 
 }  // namespace

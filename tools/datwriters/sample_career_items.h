@@ -33,6 +33,17 @@ inline constexpr uint8_t kSampleRepairToolSlot = 13;
 inline constexpr uint8_t kSampleWornCoatSlot = 14;
 inline constexpr uint8_t kSampleRenameSlot = 15;
 inline constexpr uint8_t kSampleHairDyeSlot = 16;
+// A tent style book, chaos crystals with a piece to set them into (its materials can be
+// asked about with the query item), in the same bag.
+inline constexpr uint16_t kSampleStyleBook = 34022;
+inline constexpr uint16_t kSampleChaosCrystal = 61062;  // grade 1
+inline constexpr uint16_t kSampleCrystalPiece = 41407;
+inline constexpr uint16_t kSampleQueryItem = 34179;
+inline constexpr uint8_t kSampleStyleBookSlot = 17;
+inline constexpr uint8_t kSampleChaosCrystalSlot = 18;
+inline constexpr uint8_t kSampleChaosCrystalCount = 5;
+inline constexpr uint8_t kSampleCrystalPieceSlot = 19;
+inline constexpr uint8_t kSampleQueryItemSlot = 20;
 
 // The six careers' outfits (career 1..6, five pieces each) as the career windows put them on.
 inline constexpr uint16_t kSampleCareerOutfits[6][5] = {

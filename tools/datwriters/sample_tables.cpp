@@ -298,6 +298,14 @@ void AddCareerItems(std::vector<TItemRecord>& items, uint16_t& icon) {
   items.back().Kind = kSampleRenameKind;
   add(kSampleHairDye, "染髮劑"_b5, kSampleUseSlot, 0);
   items.back().Kind = kSampleHairDyeKind;
+  add(kSampleStyleBook, "帳篷造型書"_b5, kSampleUseSlot, 0);
+  add(kSampleChaosCrystal, "混沌結晶"_b5, kSampleUseSlot, 0);
+  add(kSampleCrystalPiece, "結晶長劍"_b5, 3, 0);
+  items.back().Category = 1;
+  items.back().CompoundValue = 1;
+  items.back().SubIndex = 1;
+  items.back().Level = 1;
+  add(kSampleQueryItem, "材料查詢書"_b5, kSampleUseSlot, 0);
 }
 
 }  // namespace

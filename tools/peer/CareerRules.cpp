@@ -250,6 +250,10 @@ std::vector<TItemSpec> ServicesBag() {
       bagged(kSampleWornCoatSlot, kSampleWornCoat, 1, kSampleWornCoatCondition),
       bagged(kSampleRenameSlot, kSampleRenameItem, 1),
       bagged(kSampleHairDyeSlot, kSampleHairDye, 1),
+      bagged(kSampleStyleBookSlot, kSampleStyleBook, 1),
+      bagged(kSampleChaosCrystalSlot, kSampleChaosCrystal, kSampleChaosCrystalCount),
+      bagged(kSampleCrystalPieceSlot, kSampleCrystalPiece, 1),
+      bagged(kSampleQueryItemSlot, kSampleQueryItem, 1),
   };
 }
 

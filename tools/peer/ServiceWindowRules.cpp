@@ -2,7 +2,9 @@
 // (23/84) mends the piece (its condition back to new, 23/140 kind 1); a rename item's use
 // (23/181) opens the rename window (23/179 value 1) and the rename (10/4) is granted (10/4
 // result 0) and takes the item; a dye (23/38) comes back as the player's new look number
-// (23/53) and takes the dye.
+// (23/53) and takes the dye. A style book's use (23/94) opens the tent style window (23/159);
+// a crystal setting (23/127) always succeeds (23/214 with the count one higher) and takes a
+// crystal; a material query (23/103) answers two numbers and three materials (23/166).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -77,6 +79,54 @@ void Dye(std::string_view request, TPeerConnection& c) {
   c.Send(TMessageWriter(ServiceHead(kItemMajor, 53)).Long(kDemoOwnId).Long(look).Take());
 }
 
+void StyleBook(std::string_view request, TPeerConnection& c) {
+  if (request.size() < 4) return;
+  const uint8_t slot = ServiceAt(request, 2);
+  if (KeptBagItem(c, slot) != datwriters::kSampleStyleBook) return;
+  c.Send(
+      TMessageWriter(ServiceHead(kItemMajor, 159)).Byte(slot).Byte(ServiceAt(request, 3)).Take());
+}
+
+// The inlay code of a piece holding `count` crystals: two runs of sixteen codes.
+uint16_t CrystalCode(int count) {
+  return static_cast<uint16_t>(count <= 16 ? 61062 + count : 61083 + (count - 16));
+}
+
+void SetCrystal(std::string_view request, TPeerConnection& c) {
+  if (request.size() < 4) return;
+  const uint8_t piece = ServiceAt(request, 2);
+  const uint8_t crystal = ServiceAt(request, 3);
+  if (KeptBagItem(c, piece) != datwriters::kSampleCrystalPiece ||
+      KeptBagItem(c, crystal) != datwriters::kSampleChaosCrystal)
+    return;
+  std::string& kept = c.Vars["crystals"];
+  const int count = kept.empty() ? 1 : std::min(std::stoi(kept) + 1, 32);
+  kept = std::to_string(count);
+  TakeBagPieces(c, crystal, 1);
+  c.Send(TMessageWriter(ServiceHead(kItemMajor, 214))
+             .Byte(1)
+             .Byte(static_cast<uint8_t>(count))
+             .Byte(piece)
+             .Word(CrystalCode(count))
+             .Take());
+}
+
+void QueryMaterials(std::string_view request, TPeerConnection& c) {
+  if (request.size() < 7) return;
+  const uint8_t paid = ServiceAt(request, 6);
+  if (KeptBagItem(c, paid) != datwriters::kSampleQueryItem) return;
+  TakeBagPieces(c, paid, 1);
+  // Iron, wood and crystal.
+  c.Send(TMessageWriter(ServiceHead(kItemMajor, 166))
+             .Byte(1)
+             .Byte(3)
+             .Byte(1)
+             .Byte(17)
+             .Byte(18)
+             .Byte(68)
+             .Take());
+}
+
 }  // namespace
 
 void AddServiceWindowRules(TDemoScript& script) {
@@ -86,6 +136,9 @@ void AddServiceWindowRules(TDemoScript& script) {
   });
   OnServices(script, kNameMajor, 4, Rename);
   OnServices(script, kItemMajor, 38, Dye);
+  OnServices(script, kItemMajor, 94, StyleBook);
+  OnServices(script, kItemMajor, 127, SetCrystal);
+  OnServices(script, kItemMajor, 103, QueryMaterials);
 }
 
 }  // namespace peer
