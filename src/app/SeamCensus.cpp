@@ -439,7 +439,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_PLAIN(SkinChooser);
     SEAM_ENTRY(FigureManagers, "characters");
     SEAM_ENTRY(CreateRoleShows, "characters");
-    SEAM_ENTRY(FreeRoleShows, "characters");
+    SEAM_PLAIN(FreeRoleShows);
+    for (size_t i = 0; i < s.FreeRoleShows.Count(); ++i) {
+      const auto step = static_cast<TFreeFiguresStep>(i);
+      census.FigureTeardown.emplace_back(std::string(s.FreeRoleShows.Info(step).Name),
+                                         s.FreeRoleShows.Calls(step));
+    }
     SEAM_ENTRY(PreviewObjects, "figure previews");
     SEAM_ENTRY(CreateItemGrid, "items");
     SEAM_ENTRY(ShowServerSelection, "shell");
