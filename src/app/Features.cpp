@@ -13,7 +13,6 @@
 #include "characters/FigureNeighbours.h"
 #include "characters/MainStatusDraw.h"
 #include "characters/PlayerInput.h"
-#include "characters/PlayerTurn.h"
 #include "characters/PoseMessages.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneEffectLinks.h"
@@ -27,7 +26,6 @@
 #include "gm/GmTools.h"
 #include "guild/GuildInstall.h"
 #include "housing/HousingInstall.h"
-#include "hud/AllFormManager.h"
 #include "hud/AutoPotions.h"
 #include "hud/CH_TrafficManage.h"
 #include "hud/CY_FNpcTeamMenu.h"
@@ -96,7 +94,6 @@
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
-#include "shell/Se_IDPassored.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
@@ -142,13 +139,6 @@ void JoinLoginToBoxes() {
   };
 }
 
-// A scene's events load with the shared question box put away.
-void JoinNoticesToBoxes() {
-  EventNeighbours.HideAskTalk = [] {
-    if (AskTalkMsgForm) AskTalkMsgForm->Hide();
-  };
-}
-
 // The role list goes to the selection; the selection's back button and the creation's
 // answer reach the account window and its login wait.
 void JoinLoginToRoles() {
@@ -157,14 +147,6 @@ void JoinLoginToRoles() {
   };
   LoginNeighbours.SelectionWindowsVisible = RoleWindowsVisible;
   LoginNeighbours.HideSelectionWindows = HideRoleWindows;
-  RoleNeighbours.ClearLoginWait = [] { ClearLoginWait(); };
-  RoleNeighbours.ShowAccountWindow = [] {
-    if (Se_IDPassored) Se_IDPassored->Show();
-  };
-  // A role entered starts with no pet offered in a stall.
-  RoleNeighbours.ClearPetStalls = [] {
-    if (g_Player) ClearPetStalls(*g_Player);
-  };
   // While the options window's server switch runs, the selection stays hidden.
   RoleNeighbours.ServerSwitchRunning = [] {
     return Se_SystemForm && Se_SystemForm->SwitchState == 2;
@@ -254,20 +236,8 @@ void JoinEventsToChat() {
   };
 }
 
-// The events' and the chat's rising words and the events' waiting mark go to the figures.
+// The chat's rising words go to the player's figure.
 void JoinFigureEffects() {
-  EventNeighbours.ShowRisingWord = [](THuman& figure, const std::string& word) {
-    figure.ShowRisingWord(word, 0);
-  };
-  EventNeighbours.SetWaitMark = [](THuman& figure, bool shown) {
-    auto* player = dynamic_cast<TBasePlayer*>(&figure);
-    if (!player) return;
-    if (shown) {
-      player->StartWaiting();
-    } else {
-      player->StopWaiting();
-    }
-  };
   ChatNeighbours.ShowRisingWord = [](const std::string& word) {
     if (g_Player) g_Player->ShowRisingWord(word, 0);
   };
@@ -281,15 +251,9 @@ void JoinFigureEffects() {
   };
 }
 
-// The item rules ask after the player's lasting effects: the hot-spring pack, fireworks in
-// the air, and the experience doubling the status icon row shows (running or paused).
+// The item rules ask after the experience doubling the status icon row shows (running or
+// paused).
 void JoinEffectsToItemRules() {
-  ItemUseNeighbours.HotSpringPackActive = [] {
-    return g_Player && g_Player->Effects.SpringPackState == 1;
-  };
-  ItemUseNeighbours.FireworksRunning = [] {
-    return FireworksManage && FireworksManage->Busy() > 0;
-  };
   ItemRuleNeighbours.ExpDoubling = []() -> uint8_t {
     constexpr int kExpDoublingIcon = 2;
     if (!TimeEffectStatusForm || !TimeEffectStatusForm->Shown[kExpDoublingIcon]) return 0;
@@ -317,8 +281,7 @@ void JoinFighterLights() {
   };
 }
 
-// The main screen's entry signs reach the event manager's object lists; the events' talk
-// panel comes back through the window-group manager.
+// The main screen's entry signs reach the event manager's object lists.
 void JoinMainScreenToEvents() {
   HudNeighbours.SetObjectSign = [](uint8_t kind, uint16_t index, uint8_t sign) {
     if (!EventManage) return;
@@ -326,12 +289,6 @@ void JoinMainScreenToEvents() {
     if (kind == 2) zone = EventManage->Door(index);
     if (kind == 3) zone = EventManage->Mine(index);
     if (zone) zone->SignNumber = sign;
-  };
-  EventNeighbours.RestoreTalkPanel = [] {
-    if (AllFormManager) AllFormManager->RestoreTalkPanel();
-  };
-  EventNeighbours.ClickEventNpcBlocked = [] {
-    return Ask(EventNeighbours.StarMapBusy, false) || ClickEventNpcBlocked();
   };
 }
 
@@ -403,11 +360,6 @@ void JoinStatusBarDrawingToCharacterWindow() {
   };
 }
 
-// An event's NPC switch offers the selected map NPC through the follower-pet team menu.
-void JoinFollowerOfferToEvents() {
-  EventNeighbours.OfferFollowerNpc = [] { OfferNpcPartner(); };
-}
-
 }  // namespace
 
 void InstallFeatures() {
@@ -437,7 +389,6 @@ void InstallFeatures() {
   InstallChat();
   InstallWorldPlayerLinks();
   JoinLoginToBoxes();
-  JoinNoticesToBoxes();
   JoinLoginToRoles();
   InstallRoleScreens();
   InstallSceneLinks();
@@ -497,7 +448,6 @@ void InstallFeatures() {
   InstallVehicleWindows();
   InstallGpsWindows();
   InstallFNpcTeamMenu();
-  JoinFollowerOfferToEvents();
   InstallOrganisations();
   InstallTeams();
   InstallTrade();

@@ -7,17 +7,14 @@
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
 #include "characters/PoseNeighbours.h"
-#include "characters/SceneLights.h"
 #include "characters/SceneMessages.h"
 #include "characters/UtensilSeats.h"
 #include "characters/WalkNeighbours.h"
 #include "fight/FightNeighbours.h"
 #include "hud/Se_SystemForm.h"
 #include "items/AC_Item.h"
-#include "items/CareerCloak.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
-#include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/PlayerGathering.h"
 #include "net/DZ_Connect.h"
@@ -52,14 +49,12 @@ void InstallFigureMessageLinks() {
   n.FoldStoredItemIds = [](uint16_t (*fold)(uint16_t)) {
     if (PlayerStores) FoldStoredItemIds(*PlayerStores, fold);
   };
-  SceneNeighbours.ClearExtraList = [] { ClearSceneLights(); };
   // The light the server sets off where its NPC 38010 hides (22/3) is the manager's one
   // point light.
   PoseNeighbours.StartNpcLight = [](int32_t x, int32_t y) {
     if (g_HumManage) g_HumManage->StartPointLight(x, y);
   };
   FightNeighbours.DrawFightHpBar = DrawFightHpBar;
-  ItemUseNeighbours.UseCareerCloak = UseCareerCloak;
 
   // Fishing and gathering: the bag's rod starts the cast; a rod held for its target or the
   // server's fishing flag counts as fishing, and a second use of the rod gives it back.

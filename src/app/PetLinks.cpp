@@ -15,7 +15,6 @@
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
-#include "quests/BK_EventNeighbours.h"
 #include "quests/RE_RebornForm.h"
 
 namespace {
@@ -89,11 +88,5 @@ void InstallPets() {
     // The status window's rest button on the ridden pet's row ends the ride.
     CH_PetStatus->Row = g_Player->RiddenPetSlot;
     CH_PetStatus->AssignPet(1);
-  };
-  EventNeighbours.WarpPlayer = [](int32_t x, int32_t y) {
-    if (!g_Player) return;
-    g_Player->PosX = g_Player->TargetX = x;
-    g_Player->PosY = g_Player->TargetY = y;
-    g_Player->WarpTo(x, y);
   };
 }

@@ -251,7 +251,6 @@ std::span<const char* const> SeamOwners() {
       "hot keys",              // the hot-key bar and the use of its entries
       "star sky",              // the star-sky view and the note book
       "GPS and teleporter",    // the GPS and teleporter windows and their effects
-      "follower offer",        // the follower-pet team menu and the event's offer
       "organisation manager",  // the organisation model, its emblems and messages
       "siege scene rules",     // the siege and battle-royale scene predicates
       "organisation pages",    // the social windows' organisation pages
@@ -438,7 +437,12 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_PLAIN(SkinChooser);
     SEAM_ENTRY(FigureManagers, "characters");
     SEAM_ENTRY(CreateRoleShows, "characters");
-    SEAM_ENTRY(FreeRoleShows, "characters");
+    SEAM_PLAIN(FreeRoleShows);
+    for (size_t i = 0; i < s.FreeRoleShows.Count(); ++i) {
+      const auto step = static_cast<TFreeFiguresStep>(i);
+      census.FigureTeardown.emplace_back(std::string(s.FreeRoleShows.Info(step).Name),
+                                         s.FreeRoleShows.Calls(step));
+    }
     SEAM_ENTRY(PreviewObjects, "figure previews");
     SEAM_ENTRY(CreateItemGrid, "items");
     SEAM_ENTRY(ShowServerSelection, "shell");
@@ -745,9 +749,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     const TSceneNeighbours& s = SceneNeighbours;
     TStructCensus taken(census, "TSceneNeighbours", s);
     SEAM_ENTRY(DoAction, "actions");
-    SEAM_ENTRY(ClearLights, "figure effects");
     SEAM_ENTRY(TeleportEffect, "GPS and teleporter");
-    SEAM_ENTRY(StartGpsEffect, "GPS and teleporter");
     SEAM_WAITING(RefreshSocialLists, "social");
     SEAM_WAITING(SetEmotionTitle, "social");
     SEAM_WAITING(RefreshEmotionSettings, "social");
@@ -763,7 +765,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ClearEffects, "scene effects");
     SEAM_ENTRY(CutSceneRequested, "cut-scenes");
     SEAM_ENTRY(ClearCutSceneRequest, "cut-scenes");
-    SEAM_ENTRY(ClearExtraList, "scene effects");
     SEAM_ENTRY(HideSceneWindows, "window groups");
     SEAM_ENTRY(UtensilOwnerId, "housing");
     SEAM_WAITING(HideFurnitureButton, "housing");
@@ -816,11 +817,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TRoleNeighbours& s = RoleNeighbours;
     TStructCensus taken(census, "TRoleNeighbours", s);
-    SEAM_ENTRY(ClearLoginWait, "shell");
-    SEAM_ENTRY(ShowAccountWindow, "shell");
     SEAM_WAITING(ClearMailStores, "social");
     SEAM_WAITING(DeleteAutoPlaySettings, "services");
-    SEAM_ENTRY(ClearPetStalls, "characters");
     SEAM_WAITING(ShowFriendPage, "social");
     SEAM_ENTRY(SelectChatChannel, "chat");
     SEAM_ENTRY(StopSoundEffects, "sound");
@@ -905,7 +903,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(TaskMark, "tasks");
     SEAM_ENTRY(SendTaskCheck, "tasks");
     SEAM_WAITING(ClearCamps, "housing");
-    SEAM_ENTRY(HideAskTalk, "hud");
     SEAM_WAITING(ReloadHouseUtensils, "housing");
     SEAM_ENTRY(StopCenterEffect, "item windows");
     SEAM_ENTRY(StopAmbientSounds, "sound");
@@ -913,14 +910,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(StopMusic, "sound");
     SEAM_ENTRY(PlaceWayMark, "way mark");
     SEAM_ENTRY(HideWayMark, "way mark");
-    SEAM_ENTRY(WarpPlayer, "pets and mounts");
     SEAM_WAITING(HideMallForms, "trade");
-    SEAM_ENTRY(ClickEventNpcBlocked, "window groups");
     SEAM_WAITING(TopUpShown, "trade");
     SEAM_ENTRY(AddChatLine, "chat");
     SEAM_ENTRY(DoAction, "actions");
-    SEAM_ENTRY(ShowRisingWord, "figure effects");
-    SEAM_ENTRY(SetWaitMark, "figure effects");
     SEAM_ENTRY(PlayFilm, "cut-scenes");
     SEAM_ENTRY(EndFilm, "cut-scenes");
     SEAM_WAITING(HideInterForm, "trade");
@@ -928,7 +921,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AddShopItem, "trade");
     SEAM_WAITING(ShowShopWindow, "trade");
     SEAM_WAITING(ItemPrice, "trade");
-    SEAM_ENTRY(OfferFollowerNpc, "follower offer");
     SEAM_ENTRY(SetMapNpcState, "teams");
     SEAM_ENTRY(AskPlayerLevelUp, "services");
     SEAM_ENTRY(AskPetLevelUp, "services");
@@ -939,7 +931,6 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(ShowCenterEffect, "item windows");
     SEAM_ENTRY(StarMapBusy, "star sky");
     SEAM_ENTRY(HomeOwnerId, "housing");
-    SEAM_ENTRY(RestoreTalkPanel, "window groups");
   }
   {
     const TItemNeighbours& s = ItemNeighbours;
@@ -978,13 +969,10 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(UseBodyOff, "services");
     SEAM_ENTRY(UseDye, "services");
     SEAM_ENTRY(StartForage, "pets and mounts");
-    SEAM_ENTRY(UseCareerCloak, "items");
     SEAM_ENTRY(OpenCapsule, "item windows");
     SEAM_ENTRY(OpenFurnitureCapsule, "item windows");
     SEAM_ENTRY(OpenPlier, "item windows");
     SEAM_ENTRY(UsePetCareer, "pets and mounts");
-    SEAM_ENTRY(HotSpringPackActive, "figure effects");
-    SEAM_ENTRY(FireworksRunning, "figure effects");
     SEAM_WAITING(OpenTentItemId, "housing");
     SEAM_ENTRY(ExperienceAtLimit, "services");
     SEAM_ENTRY(CheckTradeSafetyLock, "shared checks");

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TForm1;
@@ -72,6 +73,9 @@ struct TSeamCensus {
   // The click tools the census names, and whether each is named once.
   size_t ClickToolsNamed = 0;
   bool ClickToolsDistinct = true;
+  // The figures' teardown: each step's name in the order it runs, with the number of calls
+  // the subsystems added to it.
+  std::vector<std::pair<std::string, size_t>> FigureTeardown;
 };
 
 // Every entry as the program has it now. The form's own structs, the toolkit's and the

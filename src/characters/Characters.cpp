@@ -15,6 +15,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Loader.h"
 #include "sound/SoundManage.h"
 #include "ui/se_UI.h"
 
@@ -56,10 +57,8 @@ void InstallRoleShows(TForm1& form) {
   form.Loader.CreateRoleShows = [&form] {
     CreateRoleShows(form.MemoryMode, ExpansionLevel, [&form] { form.DrawLoadingAnim(0); });
   };
-  form.Loader.FreeRoleShows = [] {
-    FreeRoleShows();
-    FreeHumManage();
-  };
+  form.Loader.FreeRoleShows.Add(TFreeFiguresStep::kRoleShows, [] { FreeRoleShows(); });
+  form.Loader.FreeRoleShows.Add(TFreeFiguresStep::kFigureManagers, [] { FreeHumManage(); });
 }
 
 void InstallFigureManagers(TForm1& form) {

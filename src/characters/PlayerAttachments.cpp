@@ -336,12 +336,6 @@ void TPlayer::DrawTimedLight(const TDrawTarget& target) {
 }
 
 void InstallPlayerAttachments() {
-  SceneNeighbours.StartGpsEffect = [](int32_t a, int32_t b) {
-    if (g_Player) g_Player->StartGpsEffect(a, b);
-  };
-  SceneNeighbours.ClearLights = [] {
-    if (g_Player) g_Player->ResetLightSequence();
-  };
   // The home grid's walk takes over on an indoor floor once the homes give a grid.
   FigureNeighbours.HomeIndoorFloor = [] {
     return g_Player && IsHomeScene(g_Player->SceneId) && IsHomeIndoorFloor(g_Player->HomeFloor) &&

@@ -9,6 +9,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/SceneLights.h"
 #include "net/DZ_Connect.h"
 #include "platform/clock.h"
 #include "shell/DZ_Ctrl.h"
@@ -333,7 +334,7 @@ void RevSceneChange(const TMessageContext& context, const TSceneMove& f) {
   if (!Need(context, g_Player, "player")) return;
   TPlayer& player = *g_Player;
   if (player.TeleportEffectOn != 0) Call(SceneNeighbours.TeleportEffect);
-  if (player.GpsEffectOn != 0) Call(SceneNeighbours.StartGpsEffect, 1, 0);
+  if (player.GpsEffectOn != 0) player.StartGpsEffect(1, 0);
   player.PrevSceneId = player.SceneId;
   if (f.Id != player.Id) {
     WHumManage->SetScene(f.Id, f.Scene);
@@ -396,7 +397,8 @@ void ArriveScene(TFConnect& connect) {
     g_Player->TeamMembers = {};
     g_Player->SceneStateByte = 0;
   }
-  Call(SceneNeighbours.ClearLights);
+  // The player's three extra light slots.
+  if (g_Player) g_Player->ResetLightSequence();
   Call(SceneNeighbours.ClearEffects);
   connect.SedMessage(kSceneChange, kArrived, 0);
   if (ctrl.MovieMode == kHeldMovie && Ask(SceneNeighbours.CutSceneRequested, false)) {
@@ -419,7 +421,7 @@ void ArriveScene(TFConnect& connect) {
       MapFrame->Hide();
     }
   }
-  Call(SceneNeighbours.ClearExtraList);
+  ClearSceneLights();
   Call(SceneNeighbours.HideSceneWindows);
   const bool ownHome = IsHomeScene(scene) && g_Player &&
                        Ask(SceneNeighbours.UtensilOwnerId, int32_t{0}) == g_Player->Id;

@@ -19,12 +19,10 @@ class THuman;
 struct TSceneNeighbours {
   // Figure steps of the movement and the player classes.
   TSeam<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t flag)> DoAction;
-  TSeam<void()> ClearLights;  // the player's three extra light slots
 
-  // The scene change's effects: the teleport effect when the vehicle's way kind differs
-  // from the transport window's (the owner checks and marks it run), and the GPS effect.
+  // The scene change's teleport effect when the vehicle's way kind differs from the
+  // transport window's (the owner checks and marks it run).
   TSeam<void()> TeleportEffect;
-  TSeam<void(int32_t a, int32_t b)> StartGpsEffect;
 
   // Another player appeared: the friends, army and alliance lists that show the id.
   TSeam<void(int32_t id)> RefreshSocialLists;
@@ -50,7 +48,6 @@ struct TSceneNeighbours {
   TSeam<void()> ClearEffects;
   TSeam<bool()> CutSceneRequested;  // the main form's cut-scene request flag
   TSeam<void()> ClearCutSceneRequest;
-  TSeam<void()> ClearExtraList;
   TSeam<void()> HideSceneWindows;   // interaction, recruitment, account, warehouse, sale, inn
   TSeam<int32_t()> UtensilOwnerId;  // default 0: nobody
   TSeam<void()> HideFurnitureButton;

@@ -163,3 +163,7 @@ void FoldStoredItemIds(TPlayerStores& stores, uint16_t (*fold)(uint16_t));
 int64_t TakeItemFromBag(uint16_t itemId, int64_t count);
 // Empties a bag slot with its block in the grid and its cell's marks.
 void EmptyBagSlot(int slot);
+// What the use rules ask of the player's lasting effects: the hot-spring pack in use, and a
+// firework the server launched still in the air.
+bool HotSpringPackActive();
+bool FireworksRunning();

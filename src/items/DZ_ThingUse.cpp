@@ -8,6 +8,7 @@
 #include "characters/DZ_Player.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
+#include "items/CareerCloak.h"
 #include "items/DZ_ThingManage.h"
 #include "items/ItemNeighbours.h"
 #include "items/ItemUseNeighbours.h"
@@ -23,6 +24,7 @@
 #include "ui/se_procedures.h"
 #include "world/AC_Npc.h"
 #include "world/GameFunctions.h"
+#include "world/HL_Fireworks.h"
 
 TItemUseNeighbours ItemUseNeighbours;
 
@@ -151,7 +153,7 @@ bool ByKind(const TItemRecord& item, int slot, uint8_t useArg, int targetSlot, T
           ThingUseNotice("此物品不可使用"_b5, 2000);
           return true;
         }
-        if (Ask(ItemUseNeighbours.HotSpringPackActive, false)) {
+        if (HotSpringPackActive()) {
           ThingUseNotice("已使用溫泉包中！"_b5, 2000);
           return true;
         }
@@ -243,7 +245,7 @@ bool ById(const TItemRecord& item, int slot) {
       Call(ItemUseNeighbours.StartForage, s);
       return true;
     case 34018:
-      Call(ItemUseNeighbours.UseCareerCloak);
+      UseCareerCloak();
       return true;
     case 34022:
     case 34160:
@@ -320,8 +322,7 @@ bool PlainUseRefused(const TItemRecord& item, int targetSlot, THuman& target) {
     return refuse("此人無法使用!"_b5, 1500);
   if (!onPet && item.UseTarget == kTargetNotPlayer) return refuse("此物品不得對玩家使用"_b5, 1200);
   if (onPet && item.UseTarget == kTargetPlayerOnly) return refuse("此物品只能對玩家使用"_b5, 1200);
-  if ((kind == 143 || kind == 144) && Ask(ItemUseNeighbours.FireworksRunning, false))
-    return refuse("煙火使用中"_b5, 1200);
+  if ((kind == 143 || kind == 144) && FireworksRunning()) return refuse("煙火使用中"_b5, 1200);
   if (item.Category == 20) {
     if (!onPet) return refuse("此物品不得對玩家使用"_b5, 2000);
     if (!PetMayTake(item, target)) return refuse("不適用此道具"_b5, 2000);
@@ -347,6 +348,14 @@ int MoveTarget(uint16_t itemId, int from, int count, bool searchNearby, int to) 
 }
 
 }  // namespace
+
+bool HotSpringPackActive() {
+  return g_Player && g_Player->Effects.SpringPackState == 1;
+}
+
+bool FireworksRunning() {
+  return FireworksManage && FireworksManage->Busy() > 0;
+}
 
 void TThingManage::UseItem(int slot, uint8_t useArg, int targetSlot, uint8_t extra,
                            bool alternate) {

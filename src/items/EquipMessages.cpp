@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "shell/DZ_Game.h"
+#include "shell/DZ_Loader.h"
 #include "shell/HandlerNeeds.h"
 #include "support/big5_literal.h"
 #include "support/seam_calls.h"
@@ -450,16 +451,13 @@ void JoinWornPlaces(TThingManage& manage) {
 
 void SetUpEquipment(TForm1& form) {
   // The manager comes after the figure managers, when the bag manager is there to hand it
-  // the worn places of its condition and expiry messages; it goes before them.
+  // the worn places of its condition and expiry messages; it goes before them (the figures'
+  // teardown has a step for it).
   auto figures = std::move(form.Loader.FigureManagers);
   form.Loader.FigureManagers = [figures] {
     if (figures) figures();
     CreateEquipManage();
     if (ThingManage) JoinWornPlaces(*ThingManage);
   };
-  auto freeFigures = std::move(form.Loader.FreeRoleShows);
-  form.Loader.FreeRoleShows = [freeFigures] {
-    FreeEquipManage();
-    if (freeFigures) freeFigures();
-  };
+  form.Loader.FreeRoleShows.Add(TFreeFiguresStep::kEquipment, [] { FreeEquipManage(); });
 }

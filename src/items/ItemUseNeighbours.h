@@ -23,7 +23,6 @@ struct TItemUseNeighbours {
   TSeam<void(uint8_t slot)> UseBodyOff;
   TSeam<void(uint8_t slot)> UseDye;
   TSeam<void(uint8_t slot)> StartForage;
-  TSeam<void()> UseCareerCloak;
   TSeam<void(uint8_t slot)> OpenCapsule;
   TSeam<void(uint8_t slot)> OpenFurnitureCapsule;
   TSeam<void(uint8_t slot, uint8_t mode)> OpenPlier;
@@ -32,9 +31,6 @@ struct TItemUseNeighbours {
   // no).
   TSeam<bool(uint8_t slot, uint8_t useArg, uint8_t target, uint8_t extra)> UsePetCareer;
 
-  // The player's states (default: no).
-  TSeam<bool()> HotSpringPackActive;
-  TSeam<bool()> FireworksRunning;
   // The item of the player's open tent (default: 0, none).
   TSeam<uint16_t()> OpenTentItemId;
   // The experience of the player or a pet (0) has reached the limit of its rebirth count.

@@ -11,6 +11,8 @@
 #include "characters/DZ_Player.h"
 #include "characters/SceneMessages.h"
 #include "characters/WalkNeighbours.h"
+#include "hud/AllFormManager.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/GdThingManage.h"
 #include "items/RE_GarageForm.h"
 #include "net/DZ_Connect.h"
@@ -96,12 +98,6 @@ void FillZone(TZone& zone, const TEveVender& record, int32_t column2, int32_t ro
   zone.Width = ClampToInt32((std::llabs(int64_t{column2} - record.X) + 1) * kCell);
   zone.Height = ClampToInt32((std::llabs(int64_t{row2} - record.Y) + 1) * kCell);
   zone.SignNumber = record.SignNumber;
-}
-
-void DefaultWarpPlayer(int32_t x, int32_t y) {
-  if (!g_Player) return;
-  g_Player->PosX = g_Player->TargetX = x;
-  g_Player->PosY = g_Player->TargetY = y;
 }
 
 }  // namespace
@@ -273,7 +269,7 @@ void TEventManage::EnterScene() {
   // The running event's objects go with the old scene: the new one starts idle.
   EndRunningEvent();
   Call(EventNeighbours.ClearCamps);
-  Call(EventNeighbours.HideAskTalk);
+  if (AskTalkMsgForm) AskTalkMsgForm->Hide();
   if (IsHomeScene(ArrivalScene) && IsHomeIndoorFloor(PlayerFloorState()))
     Call(EventNeighbours.ReloadHouseUtensils);
 
@@ -285,10 +281,11 @@ void TEventManage::EnterScene() {
     g_Player->ScreenY = ClampToInt32(int64_t{ArrivalY} - Map->ViewY);
     MapPlayer.SetScreenPosition(g_Player->ScreenX, g_Player->ScreenY);
   }
-  if (EventNeighbours.WarpPlayer) {
-    EventNeighbours.WarpPlayer(ArrivalX, ArrivalY);
-  } else {
-    DefaultWarpPlayer(ArrivalX, ArrivalY);
+  if (g_Player) {
+    g_Player->PosX = g_Player->TargetX = ArrivalX;
+    g_Player->PosY = g_Player->TargetY = ArrivalY;
+    // The pets come along, on the trail around the point.
+    g_Player->WarpTo(ArrivalX, ArrivalY);
   }
 }
 
@@ -711,7 +708,7 @@ void TEventManage::ClickEventNpc() {
     SystemNotice("自動採集中，取消動作"_b5, 2000);
     return;
   }
-  if (EventNeighbours.ClickEventNpcBlocked && EventNeighbours.ClickEventNpcBlocked()) return;
+  if (Ask(EventNeighbours.StarMapBusy, false) || ClickEventNpcBlocked()) return;
   TalkText.clear();
   PlayerTalkText.clear();
   if (CheckRequested != 0) return;

@@ -18,10 +18,9 @@ struct TEventNeighbours {
   // The player's task mark n, 0 or 1 (default 0); the task window's request 24/5.
   TSeam<uint8_t(int mark)> TaskMark;
   TSeam<void()> SendTaskCheck;
-  // The scene's tents freed; the shared question box hidden; the three house utensils that
-  // are missing on a home's indoor floor reloaded.
+  // The scene's tents freed; the three house utensils that are missing on a home's indoor
+  // floor reloaded.
   TSeam<void()> ClearCamps;
-  TSeam<void()> HideAskTalk;
   TSeam<void()> ReloadHouseUtensils;
   // Sound and effects stopped before a scene's events load (the install gives the sound
   // core's ambient sounds, effects and music; the centre effect is the scene effects').
@@ -32,17 +31,8 @@ struct TEventNeighbours {
   // The way-mark window: shown (when hidden) and placed at a map point, or hidden.
   TSeam<void(int32_t x, int32_t y)> PlaceWayMark;
   TSeam<void()> HideWayMark;
-  // The player and its pets put at a map point (default: the player's position, target and
-  // cell).
-  TSeam<void(int32_t x, int32_t y)> WarpPlayer;
   // The mall windows hidden.
   TSeam<void()> HideMallForms;
-  // One of the windows that keep an NPC click from starting its event is shown or busy:
-  // refill, the player's stall mode 2, the inn answer, money account, sale, inn ask and
-  // follower windows, announcement, leave-word, warehouse menu, NPC upgrade, sale menu, the
-  // two-player board game, the background and chess background, a running mini-game, the
-  // star map, the extra bag, the bank item window, the inn window, the quiz (default: none).
-  TSeam<bool()> ClickEventNpcBlocked;
   // The point top-up window is shown: the trigger check rests (default: not shown).
   TSeam<bool()> TopUpShown;
 
@@ -52,10 +42,6 @@ struct TEventNeighbours {
   TSeam<void(int32_t speaker, const std::string& text)> AddChatLine;
   // A figure starts the action of a pose; direction 255 keeps its facing (default nothing).
   TSeam<void(THuman& figure, uint8_t pose, uint8_t direction, uint8_t previous)> DoAction;
-  // A word picture ("ExpUP", "LevelUP") rising over a figure; the waiting mark over a figure
-  // shown or hidden (default nothing).
-  TSeam<void(THuman& figure, const std::string& word)> ShowRisingWord;
-  TSeam<void(THuman& figure, bool shown)> SetWaitMark;
   // Plays the film "sty\<number>.sty"; false when there is no film player (default false:
   // the step is done and no film mode is set). The running film ends and the next queued
   // one starts (default nothing).
@@ -69,9 +55,7 @@ struct TEventNeighbours {
   TSeam<void()> ShowShopWindow;
   // An item's price and price byte (default 0 and 0).
   TSeam<std::pair<int32_t, uint8_t>(uint16_t item)> ItemPrice;
-  // The pointed event NPC offered to the player as a follower; a map NPC's state set
-  // through the team manager (default nothing).
-  TSeam<void()> OfferFollowerNpc;
+  // A map NPC's state set through the team manager (default nothing).
   TSeam<void(uint16_t npc, uint8_t state)> SetMapNpcState;
   // The points shop's questions: raise the player's level, the selected pet's, and the
   // pet's refusal with the whole message (default nothing).
@@ -85,12 +69,11 @@ struct TEventNeighbours {
   TSeam<std::optional<std::string>()> ChosenTrackFile;
   // The centre-screen animation of a picture (default nothing).
   TSeam<void(const std::string& picture, int32_t value)> ShowCenterEffect;
-  // The star map is busy: the next step waits (default no).
+  // The star map is busy: the next step waits and a click on an event NPC does nothing
+  // (default no).
   TSeam<bool()> StarMapBusy;
   // The id of the home's owner (default 0).
   TSeam<int32_t()> HomeOwnerId;
-  // The talk panel hidden for the event shown again (default nothing).
-  TSeam<void()> RestoreTalkPanel;
 };
 
 extern TEventNeighbours EventNeighbours;

@@ -55,7 +55,7 @@ void LevelReached(THuman& figure, int32_t level) {
   SystemNotice(std::string(CutBig5(figure.Name + " 等級升到第"_b5, kLevelTextLimit)) +
                    std::to_string(level) + "級"_b5,
                kResultMs);
-  Call(EventNeighbours.ShowRisingWord, figure, std::string("LevelUP"));
+  figure.ShowRisingWord("LevelUP", 0);
   PlaySoundFile("sound\\wav0153.wav");
 }
 
@@ -167,7 +167,7 @@ void TEventManage::ShowSignUpResult(uint8_t kind, int32_t value) {
   switch (kind) {
     case 1:
       SystemNotice("經驗值上升 "_b5 + std::to_string(value) + "點"_b5, kResultMs);
-      if (g_Player) Call(EventNeighbours.ShowRisingWord, *g_Player, std::string("ExpUP"));
+      if (g_Player) g_Player->ShowRisingWord("ExpUP", 0);
       break;
     case 2: {
       static constexpr std::string_view kTexts[] = {

@@ -322,7 +322,13 @@ void InstallEventNotices(TFConnect& connect, void (*before)()) {
         before();
         THuman* human = HumanOfId(f.Id);
         if (human == nullptr || (f.K != 1 && f.K != 2)) return;
-        Call(EventNeighbours.SetWaitMark, *human, f.K == 1);
+        auto* player = dynamic_cast<TBasePlayer*>(human);
+        if (player == nullptr) return;
+        if (f.K == 1) {
+          player->StartWaiting();
+        } else {
+          player->StopWaiting();
+        }
       }));
   withK(47, [](uint8_t k) {
     const TAnnouncement* a = Find(47, k);

@@ -8,6 +8,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "hud/CY_FNpcTeamMenu.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "net/DZ_Connect.h"
@@ -237,7 +238,7 @@ void TEventManage::RunInstant(const TEventStep& step) {
 void TEventManage::RunNpcSwitch(const TEventStep& step) {
   switch (step.Option) {
     case 1:
-      Call(EventNeighbours.OfferFollowerNpc);
+      OfferNpcPartner();
       break;
     case 2: {
       TMapNpc& npc = FigureOrRefuse(step.Target);

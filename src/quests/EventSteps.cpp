@@ -5,6 +5,7 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "hud/AllFormManager.h"
 #include "net/DZ_Connect.h"
 #include "quests/BK_EventManage.h"
 #include "quests/BK_EventNeighbours.h"
@@ -88,7 +89,7 @@ void Ended() {
   Call(EventNeighbours.HideInterForm);
   m.EventBusy = m.InEvent = m.CheckRequested = m.AwaitingReply = 0;
   if (g_Player) g_Player->SetHoldStill(0);
-  Call(EventNeighbours.RestoreTalkPanel);
+  if (AllFormManager) AllFormManager->RestoreTalkPanel();
   if (m.NpcTrigger.Kind == kProximity) {
     if (TMapNpc* npc = MapNpc(m.NpcTrigger.Index))
       npc->LastTriggerTime = platform::GetClock().Now();

@@ -9,6 +9,7 @@
 #include "shell/DZ_Ctrl.h"
 #include "shell/DZ_Ground.h"
 #include "shell/PlayerLogin.h"
+#include "shell/Se_IDPassored.h"
 #include "support/AccountKinds.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
@@ -96,7 +97,7 @@ void RevCreationOpen(TFCtrl& ctrl, const TCreationOpenFields& fields) {
   if (Se_SelectCharacter) Se_SelectCharacter->Hide();
   if (Re_CreateCharacter) Re_CreateCharacter->Open(fields.SkipPassword);
   if (Ground) ++Ground->PictureNumber;
-  if (RoleNeighbours.ClearLoginWait) RoleNeighbours.ClearLoginWait();
+  ClearLoginWait();
 }
 
 void RevDeleteRole(const TDeleteRoleFields& fields) {

@@ -39,17 +39,11 @@ extern TRoleRequestSources RoleRequestSources;
 
 // Windows and services of other parts that these screens reach; an empty entry does nothing.
 struct TRoleNeighbours {
-  // The account window's login wait ends (the role list or the creation arrived).
-  TSeam<void()> ClearLoginWait;
-  // The account window again (the selection's back button).
-  TSeam<void()> ShowAccountWindow;
   // A role was deleted: the mail logs and the mail save box are emptied.
   TSeam<void()> ClearMailStores;
   // The auto-play settings file of a role id.
   TSeam<void(int32_t roleId)> DeleteAutoPlaySettings;
-  // Entering a role: the pet-stall windows emptied, the friends window on its friend page,
-  // the chat input bar's channel.
-  TSeam<void()> ClearPetStalls;
+  // Entering a role: the friends window on its friend page, the chat input bar's channel.
   TSeam<void()> ShowFriendPage;
   TSeam<void(int channel)> SelectChatChannel;
   // Every sound effect stopped.

@@ -80,8 +80,5 @@ void SetUpRoleScreens(TForm1& form) {
     if (Se_SelectCharacter) Se_SelectCharacter->EnterRole(slot);
   };
   form.Loader.PreviewObjects = CreatePreviewObjects;
-  form.Loader.FreeRoleShows.Link([sets = form.Loader.FreeRoleShows.Function()] {
-    FreePreviewObjects();
-    if (sets) sets();
-  });
+  form.Loader.FreeRoleShows.Add(TFreeFiguresStep::kPreviewObjects, [] { FreePreviewObjects(); });
 }

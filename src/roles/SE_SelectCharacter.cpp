@@ -4,7 +4,9 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
 #include "characters/MainStatusDraw.h"
+#include "characters/PlayerTurn.h"
 #include "graphics/wb_tpu_chin.h"
 #include "items/AC_Item.h"
 #include "items/LookPreviews.h"
@@ -19,6 +21,7 @@
 #include "shell/DZ_FormServices.h"
 #include "shell/DZ_Game.h"
 #include "shell/PlayerLogin.h"
+#include "shell/Se_IDPassored.h"
 #include "sound/SoundManage.h"
 #include "support/big5_chars.h"
 #include "support/big5_literal.h"
@@ -218,7 +221,7 @@ void TSe_SelectCharacter::RevRoleList(TMessageView& message) {
     ShowRolePreview(entry.Slot);
   }
   Show();
-  Call(RoleNeighbours.ClearLoginWait);
+  ClearLoginWait();
 }
 
 void TSe_SelectCharacter::ShowRolePreview(int Slot) {
@@ -434,7 +437,8 @@ void TSe_SelectCharacter::EnterRole(int Slot) {
     return;
   }
   if (FConnect) FConnect->SedMessage(kRoleMajor, 2, Slot);
-  Call(RoleNeighbours.ClearPetStalls);
+  // A role entered starts with no pet offered in a stall.
+  if (g_Player) ClearPetStalls(*g_Player);
   Call(RoleNeighbours.ShowFriendPage);
   // The original waits here on the main thread; the frames keep running instead.
   enter_.Step = 1;
@@ -470,5 +474,5 @@ void TSe_SelectCharacter::Back() {
   PlayerLogin().CharacterId = 0;
   PlayerLogin().LoginRecordId = 0;
   if (FConnect) FConnect->SedMessage(kRoleMajor, 0, 0);
-  Call(RoleNeighbours.ShowAccountWindow);
+  if (Se_IDPassored) Se_IDPassored->Show();
 }

@@ -50,6 +50,8 @@ class TFlowSteps {
   }
   size_t Count() const { return steps_.size(); }
   const TFlowStepInfo& Info(Step step) const { return steps_[static_cast<size_t>(step)]; }
+  // How many calls the subsystems added to `step`.
+  size_t Calls(Step step) const { return calls_.at(static_cast<size_t>(step)).size(); }
 
   // Runs the steps in order: `own` with the step (the controller's part), then the calls
   // added to it; a step for which `runs` answers false is left out.

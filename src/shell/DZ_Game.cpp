@@ -483,7 +483,7 @@ void TForm1::FormDestroy() {
   step("sound");
   if (Hooks.FreeSound) Hooks.FreeSound();
   step("role shows");
-  if (Loader.FreeRoleShows) Loader.FreeRoleShows();
+  Loader.FreeRoleShows.Run([](TFreeFiguresStep) {});
   step("frame buffer");
   FrameBuffer = nullptr;
   frameBuffer_.reset();

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/DZ_Ctrl.h"
 #include "support/seam.h"
 #include "ui/se_UI.h"
 
@@ -83,6 +84,18 @@ struct TSkinChooserSeam {
   TSeam<void()> Layout;
 };
 
+// The freeing of the figures at the main form's destruction, in its order: the preview
+// figures and the equipment point into the sprite sets and the figure managers, so they go
+// first whatever order their subsystems were installed in.
+enum class TFreeFiguresStep : uint8_t {
+  kPreviewObjects,  // the preview figures of the role screens
+  kEquipment,       // the equipment manager
+  kRoleShows,       // the sprite sets
+  kFigureManagers,  // the figure managers
+};
+inline constexpr TFlowStepInfo kFreeFiguresSteps[] = {
+    {"preview objects"}, {"equipment"}, {"role shows"}, {"figure managers"}};
+
 // The loader's steps that belong to subsystems built later; each does nothing until its
 // subsystem fills it in.
 struct TLoaderHooks {
@@ -90,8 +103,8 @@ struct TLoaderHooks {
   // The figure managers and the equipment manager (the selected object cleared).
   TSeam<void()> FigureManagers;
   TSeam<void()> CreateRoleShows;
-  // Frees the sprite sets; the main form's destruction calls it.
-  TSeam<void()> FreeRoleShows;
+  // Frees the figures step by step; the main form's destruction runs it.
+  TFlowSteps<TFreeFiguresStep> FreeRoleShows{kFreeFiguresSteps};
   // The preview objects, each only when its global is still empty.
   TSeam<void()> PreviewObjects;
   TSeam<void()> CreateItemGrid;

@@ -194,6 +194,17 @@ TEST(SeamCensus, EveryEntryIsFilledOnceTheProgramRunsOrMarkedWaiting) {
       EXPECT_TRUE(owners.contains(owner)) << NameOf(entry) << ": unknown listener " << owner;
     }
   }
+  // The figures are freed in named steps of a fixed order, each filled once, whatever order
+  // their subsystems were installed in.
+  std::printf("Figure teardown, in order:");
+  std::vector<std::string> teardown;
+  for (const auto& [step, calls] : census.FigureTeardown) {
+    std::printf(" %s (%zu)", step.c_str(), calls);
+    teardown.push_back(step + " " + std::to_string(calls));
+  }
+  std::printf("\n");
+  EXPECT_EQ(teardown, (std::vector<std::string>{"preview objects 1", "equipment 1", "role shows 1",
+                                                "figure managers 1"}));
   std::printf("Click tools, tool -> owner:\n");
   for (const TRegistryKey& key : census.Keys) {
     if (key.Registry != "click tool") continue;

@@ -23,8 +23,8 @@
 #include "hud/Se_StatusInfoForm.h"
 #include "hud/Se_SystemForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
+#include "items/DZ_ThingManage.h"
 #include "items/ItemRuleNeighbours.h"
-#include "items/ItemUseNeighbours.h"
 #include "items/ItemWindowNeighbours.h"
 #include "items/Se_EquipForm2.h"
 #include "items/VehicleForms.h"
@@ -169,7 +169,11 @@ TEST_F(SeamWiresTest, ThePetSeamsAnswerForThePlayersOwnPets) {
         << (c.figure == &pet ? "own pet" : "stranger") << " in fight state " << int{c.fightState};
   }
   g_Player->InFight = 0;
-  Call(EventNeighbours.WarpPlayer, 400, 300);
+  ASSERT_NE(EventManage, nullptr);
+  EventManage->ArrivalScene = g_Player->SceneId;
+  EventManage->ArrivalX = 400;
+  EventManage->ArrivalY = 300;
+  EventManage->EnterScene();
   EXPECT_EQ(g_Player->PosX, 400);
   EXPECT_EQ(g_Player->TargetY, 300);
   EXPECT_GE(pet.PosX, 400);
@@ -453,10 +457,10 @@ TEST_F(SeamWiresTest, TheItemRulesSeeTheHotSpringPackAndFireworks) {
   IntoTheTown();
   for (const uint8_t state : {1, 0}) {
     g_Player->Effects.SpringPackState = state;
-    EXPECT_EQ(Ask(ItemUseNeighbours.HotSpringPackActive, false), state == 1);
+    EXPECT_EQ(HotSpringPackActive(), state == 1);
   }
   ASSERT_EQ(FireworksManage->Busy(), 0);
-  EXPECT_FALSE(Ask(ItemUseNeighbours.FireworksRunning, true));
+  EXPECT_FALSE(FireworksRunning());
   std::string launch("\x75\x01", 2);
   for (const int32_t part : {g_Player->Id & 0xFF, (g_Player->Id >> 8) & 0xFF,
                              (g_Player->Id >> 16) & 0xFF, (g_Player->Id >> 24) & 0xFF}) {
@@ -465,7 +469,7 @@ TEST_F(SeamWiresTest, TheItemRulesSeeTheHotSpringPackAndFireworks) {
   launch += std::string("\x20\x03\x20\x03", 4);
   ASSERT_EQ(FConnect->RevMessage(23, launch), TDispatch::kHandled);
   ASSERT_GT(FireworksManage->Busy(), 0);
-  EXPECT_TRUE(Ask(ItemUseNeighbours.FireworksRunning, false));
+  EXPECT_TRUE(FireworksRunning());
 
   Frame();
 }

@@ -14,7 +14,6 @@
 #include "common/temp_folder.h"
 #include "common/ui_harness.h"
 #include "net/DZ_Connect.h"
-#include "quests/BK_EventNeighbours.h"
 #include "shell/DZ_Loader.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -114,10 +113,8 @@ TEST_F(FNpcTeamMenuTest, TheLoaderMakesItHiddenAndCentred) {
 }
 
 TEST_F(FNpcTeamMenuTest, TheEventsOfferOpensTheMenuOnTheSelectedNpc) {
-  EventNeighbours.OfferFollowerNpc = [] { OfferNpcPartner(); };
   PetsOut(3);
-  EventNeighbours.OfferFollowerNpc();
-  EventNeighbours = {};
+  OfferNpcPartner();
   EXPECT_TRUE(menu.Visible);
   EXPECT_EQ(menu.MenuOpen, 1);
   EXPECT_EQ(menu.AskedIndex, 3);

@@ -8,12 +8,15 @@
 
 #include "bag_fixture.h"
 #include "characters/DZ_Player.h"
+#include "common/scoped_global.h"
 #include "common/temp_folder.h"
 #include "items/BagOperations.h"
 #include "items/ItemUseNeighbours.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_DebugMemo.h"
 #include "support/big5_literal.h"
+#include "world/CY_Map.h"
+#include "world/HL_Fireworks.h"
 
 namespace item_use_test {
 namespace {
@@ -125,8 +128,6 @@ class ItemUseTest : public BagTest {
       windows_.push_back("career " + std::to_string(slot) + "/" + std::to_string(target));
       return careerTakes_;
     };
-    ItemUseNeighbours.HotSpringPackActive = [this] { return springPack_; };
-    ItemUseNeighbours.FireworksRunning = [this] { return fireworks_; };
     ItemUseNeighbours.ExperienceAtLimit = [this](int) { return expAtLimit_; };
     ItemUseNeighbours.GroundCount = [this] { return ground_; };
     ItemUseNeighbours.CheckTradeSafetyLock = [this](uint8_t action) {
@@ -185,8 +186,9 @@ class ItemUseTest : public BagTest {
   std::function<void()> yes_;
   std::function<void()> no_;
   bool careerTakes_ = false;
-  bool springPack_ = false;
-  bool fireworks_ = false;
+  // The fireworks in the air, none until a test launches one.
+  THL_EffectManage fireworks_;
+  testing_support::ScopedGlobal<THL_EffectManage*> fireworksGlobal_{FireworksManage, &fireworks_};
   bool expAtLimit_ = false;
   bool safetyLocked_ = false;
   int ground_ = 0;
@@ -292,7 +294,10 @@ TEST_F(ItemUseTest, ThePlainUsesChecksInTheirOrder) {
     player_.Pets[1]->HP = 1;
     player_.TeamRole = std::string(c.name) == "team member" ? 2 : 0;
     player_.InFight = std::string(c.name) == "in a fight" ? 1 : 0;
-    fireworks_ = std::string(c.name) == "fireworks";
+    if (std::string(c.name) == "fireworks") {
+      const auto map = std::make_unique<TMap>();
+      ASSERT_TRUE(fireworks_.AddFirework(TLightSetup{}, 1, 0, *map));
+    }
     UseAt1(c.id, c.target);
     EXPECT_EQ(notices_, (std::vector<TNotice>{{c.notice, c.ms}}));
   }

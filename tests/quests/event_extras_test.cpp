@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scoped_global.h"
+#include "common/ui_harness.h"
 #include "datwriters/dat_writers.h"
 #include "event_fixture.h"
 #include "support/big5_literal.h"
@@ -54,9 +55,8 @@ class EventExtrasTest : public EventTest {
     EventNeighbours.ShowCenterEffect = [this](const std::string& picture, int32_t value) {
       shown.push_back("centre " + picture + " " + std::to_string(value));
     };
-    EventNeighbours.ShowRisingWord = [this](THuman& figure, const std::string& word) {
-      shown.push_back("word " + std::to_string(figure.Id) + " " + word);
-    };
+    expUp_ = h.AddSolidPicture("ExpUP", 8, 8, 0xFF0000);
+    levelUp_ = h.AddSolidPicture("LevelUP", 8, 8, 0x0000FF);
     TRE_Scene scene = NewScene();
     AddNpc(scene, kPlainNpc, 1, 300, 300);
     LoadScene(scene);
@@ -75,6 +75,20 @@ class EventExtrasTest : public EventTest {
     return hex;
   }
 
+  // The word rising over the player, after what was shown; none is left rising.
+  void AddRisingWord() {
+    if (g_Player->RisingWordPic < 0) return;
+    const int32_t pic = g_Player->RisingWordPic;
+    shown.push_back("word " + std::to_string(g_Player->Id) + " " +
+                    (pic == expUp_     ? "ExpUP"
+                     : pic == levelUp_ ? "LevelUP"
+                                       : "?"));
+    g_Player->RisingWordPic = -1;
+  }
+
+  testing_support::UIHarness h;
+  int32_t expUp_ = -1;
+  int32_t levelUp_ = -1;
   TFSceneData scenes;
   bool loaded = false;
   std::vector<std::string> shown;
@@ -175,6 +189,7 @@ TEST_F(EventExtrasTest, SignUpAndGainResults) {
   for (const Case& c : cases) {
     shown.clear();
     EXPECT_EQ(connect_.RevMessage(20, c.message), TDispatch::kHandled);
+    AddRisingWord();
     EXPECT_EQ(shown, c.shown) << int(c.message[1]);
   }
   shown.clear();

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/scoped_global.h"
+#include "common/ui_harness.h"
 #include "event_fixture.h"
+#include "hud/Se_TalkMsgFormPlus.h"
 #include "items/RE_GarageForm.h"
 #include "support/big5_literal.h"
 #include "world/GameFunctions.h"
@@ -116,10 +118,11 @@ TEST_F(EventManageTest, EnterSceneBelow10000StopsAfterTheResets) {
 TEST_F(EventManageTest, EnterScenePutsThePlayerThereAndLoadsTheEvents) {
   std::vector<std::string> calls;
   EventNeighbours.ClearCamps = [&] { calls.push_back("camps"); };
-  EventNeighbours.HideAskTalk = [&] { calls.push_back("ask"); };
-  EventNeighbours.WarpPlayer = [&](int32_t x, int32_t y) {
-    calls.push_back("warp " + std::to_string(x) + "," + std::to_string(y));
-  };
+  testing_support::UIHarness h;
+  TSe_TalkMsgFormPlus& askBox = h.AddWindow<TSe_TalkMsgFormPlus>();
+  testing_support::ScopedGlobal<TSe_TalkMsgFormPlus*> askGlobal(AskTalkMsgForm, &askBox);
+  askBox.Show();
+  ASSERT_TRUE(g_Player->AddPet(2, kPlainNpc));
   MakeNumberedArchive({12003, 10001});
   manage_->LastZone = 3;
   manage_->EventBusy = manage_->AwaitingReply = manage_->InEvent = 1;
@@ -144,7 +147,14 @@ TEST_F(EventManageTest, EnterScenePutsThePlayerThereAndLoadsTheEvents) {
   EXPECT_EQ(manage_->ZoneTrigger.Kind, 0);
   EXPECT_EQ(manage_->RoleCount, 2);
   EXPECT_EQ(g_Player->ScreenX, 410 - Map->ViewX);
-  EXPECT_EQ(calls, (std::vector<std::string>{"camps", "ask", "warp 410,230"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"camps"}));
+  EXPECT_FALSE(askBox.Visible) << "the shared question box is put away";
+  // The pet comes along, on the trail around the arrival point.
+  const TFollowNpc& pet = *g_Player->Pet(2);
+  EXPECT_GE(pet.PosX, 410);
+  EXPECT_LT(pet.PosX, 410 + 30);
+  EXPECT_GE(pet.PosY, 230);
+  EXPECT_LT(pet.PosY, 230 + 30);
 }
 
 TEST_F(EventManageTest, NpcFigures) {

@@ -173,14 +173,17 @@ TEST_F(EventNoticesTest, SwitchesOfThePlayersState) {
 
 TEST_F(EventNoticesTest, TheWaitingMarkOverTheNamedFigureOnly) {
   std::vector<std::pair<int32_t, bool>> marks;
-  EventNeighbours.SetWaitMark = [&marks](THuman& figure, bool shown) {
-    marks.push_back({figure.Id, shown});
-  };
-  Receive({'\x2C', 9, 9, 0, 0, 1});   // not in the scene
+  const auto mark = [&marks] { marks.push_back({g_Player->Id, g_Player->Waiting != 0}); };
+  Receive({'\x2C', 9, 9, 0, 0, 1});  // not in the scene
+  mark();
   Receive({'\x2C', 77, 0, 0, 0, 3});  // no such k
+  mark();
   Receive({'\x2C', 77, 0, 0, 0, 1});
+  mark();
   Receive({'\x2C', 77, 0, 0, 0, 2});
-  EXPECT_EQ(marks, (std::vector<std::pair<int32_t, bool>>{{77, true}, {77, false}}));
+  mark();
+  EXPECT_EQ(marks, (std::vector<std::pair<int32_t, bool>>{
+                       {77, false}, {77, false}, {77, true}, {77, false}}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "common/ui_harness.h"
 #include "datwriters/talk_writer.h"
 #include "event_fixture.h"
+#include "hud/AllFormManager.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "quests/AC_Talk.h"
 #include "shell/DZ_Ctrl.h"
@@ -448,9 +449,15 @@ TEST_F(EventResultsTest, TheWaitAfterAFightEndsWithTheRunningEvent) {
 }
 
 TEST_F(EventResultsTest, TheEndAndTheFlagMessages) {
-  int hidden = 0, restored = 0;
+  int hidden = 0;
   EventNeighbours.HideInterForm = [&hidden] { ++hidden; };
-  EventNeighbours.RestoreTalkPanel = [&restored] { ++restored; };
+  // The question box made invisible while its question is pending comes back at the end.
+  TAllFormManager windowGroups;
+  testing_support::ScopedGlobal<TAllFormManager*> groupsGlobal(AllFormManager, &windowGroups);
+  TSe_TalkMsgFormPlus& questionBox = h.AddWindow<TSe_TalkMsgFormPlus>();
+  testing_support::ScopedGlobal<TSe_TalkMsgFormPlus*> questionGlobal(QuitTalkMsgForm, &questionBox);
+  questionBox.SetVisible(false);
+  g_Player->QuestionState = 1;
   manage_->QuestionOpen = manage_->CheckRequested = manage_->AwaitingReply = 1;
   manage_->NpcTrigger = {2, 10001, 2};
   manage_->ZoneTrigger = {3, 10001, 8};
@@ -465,7 +472,7 @@ TEST_F(EventResultsTest, TheEndAndTheFlagMessages) {
   EXPECT_EQ(
       manage_->EventBusy + manage_->InEvent + manage_->CheckRequested + manage_->AwaitingReply, 0);
   EXPECT_EQ(g_Player->HoldStill, 0);
-  EXPECT_EQ(restored, 1);
+  EXPECT_TRUE(questionBox.Visible);
   EXPECT_DOUBLE_EQ(MapNpc(2)->LastTriggerTime, h.clock.Now());
   EXPECT_EQ(manage_->NpcTrigger.Index, 0);
   EXPECT_EQ(manage_->NpcTrigger.Kind, 0);

@@ -312,7 +312,7 @@ TEST_F(TriggersTest, ClickRefusals) {
   manage_->ClickEventNpc();
   g_Player->GatherTarget = 1501;  // the pointed NPC is the gathering target
   bool blocked = true;
-  EventNeighbours.ClickEventNpcBlocked = [&] { return blocked; };
+  EventNeighbours.StarMapBusy = [&] { return blocked; };  // the star map holds the click
   manage_->TalkText = "kept";
   manage_->ClickEventNpc();
   EXPECT_EQ(manage_->TalkText, "kept");

@@ -8,6 +8,7 @@
 
 #include "role_fixture.h"
 #include "shell/DZ_Ground.h"
+#include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 
 namespace role_messages_test {
@@ -112,8 +113,7 @@ TEST_F(RoleMessagesTest, TheNameCheckAnswers) {
 
 TEST_F(RoleMessagesTest, TheCreationOpensWithTheSkipFlag) {
   PlayerLogin().LoginRecordId = 777;
-  int waitsCleared = 0;
-  RoleNeighbours.ClearLoginWait = [&] { ++waitsCleared; };
+  LoginWait = TLoginWait{true, 5};
   TGround ground;
   Ground = &ground;
   selection->Show();
@@ -126,7 +126,7 @@ TEST_F(RoleMessagesTest, TheCreationOpensWithTheSkipFlag) {
   EXPECT_EQ(creation->Page, 1);
   EXPECT_EQ(creation->SkipPassword, 1);
   EXPECT_EQ(ground.PictureNumber, 1);
-  EXPECT_EQ(waitsCleared, 1);
+  EXPECT_FALSE(LoginWait.Active) << "the creation's answer ends the login wait";
   // A cut message changes nothing.
   creation->Hide();
   EXPECT_EQ(Receive("01 03"), TDispatch::kShort);

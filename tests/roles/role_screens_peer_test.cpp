@@ -31,6 +31,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/DZ_Transport.h"
 #include "shell/PlayerLogin.h"
+#include "shell/Se_IDPassored.h"
 #include "support/big5_literal.h"
 #include "ui/Notices.h"
 #include "ui/se_Editor.h"
@@ -72,7 +73,9 @@ class RoleScreensPeerTest : public ::testing::Test {
     selection = windows->selection;
     creation = windows->creation;
     passwords = windows->passwords;
-    RoleNeighbours.ShowAccountWindow = [this] { ++accountShown; };
+    // The account window, hidden until the selection's back button brings it again.
+    account = &ui.AddWindow<TSe_IDPassored>();
+    Se_IDPassored = account;
     NoticeNeighbours.System = [this](const std::string& text, uint32_t) {
       notices.push_back(text);
     };
@@ -90,6 +93,7 @@ class RoleScreensPeerTest : public ::testing::Test {
     peer.Stop();
     peer.Finish();
     windows.reset();
+    Se_IDPassored = nullptr;
     FreeRoleShows();
     FConnect = nullptr;
     FCtrl = nullptr;
@@ -147,7 +151,7 @@ class RoleScreensPeerTest : public ::testing::Test {
   peer::ScriptedPeer peer;
   std::mutex logMutex;
   std::vector<std::string> log;
-  int accountShown = 0;
+  TSe_IDPassored* account = nullptr;
   std::vector<std::string> notices;
   std::optional<testing_support::RoleWindows> windows;
   TSe_SelectCharacter* selection = nullptr;
@@ -218,7 +222,7 @@ TEST_F(RoleScreensPeerTest, ANewPlayerMakesARoleDeletesItEntersAndGoesBack) {
   Click(selection->BackButton());
   Settle();
   EXPECT_TRUE(Logged("63/0"));
-  EXPECT_EQ(accountShown, 1);
+  EXPECT_TRUE(account->Visible);
   EXPECT_TRUE(peer.Failures().empty()) << ::testing::PrintToString(peer.Failures());
 }
 

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
 #include "characters/DZ_RoleShows.h"
+#include "common/scoped_global.h"
 #include "role_fixture.h"
 #include "shell/DZ_GameGlobals.h"
+#include "shell/Se_IDPassored.h"
 #include "spritewriters/sprite_writers.h"
 #include "support/big5_literal.h"
 #include "ui/se_ImgListBox.h"
@@ -74,8 +77,7 @@ class SelectCharacterTest : public RoleTest {
 };
 
 TEST_F(SelectCharacterTest, ARoleInSlotTwoLeavesSlotOneEmpty) {
-  int waitsCleared = 0;
-  RoleNeighbours.ClearLoginWait = [&] { ++waitsCleared; };
+  LoginWait = TLoginWait{true, 5};
   Entry e;
   e.slot = 2;
   RoleList(EntryBytes(e));
@@ -100,7 +102,7 @@ TEST_F(SelectCharacterTest, ARoleInSlotTwoLeavesSlotOneEmpty) {
   EXPECT_EQ(r.LookCode2, 444444444);
   EXPECT_EQ(r.Rebirth, 1);
   EXPECT_EQ(r.Career, 6);
-  EXPECT_EQ(waitsCleared, 1);
+  EXPECT_FALSE(LoginWait.Active) << "the role list ends the login wait";
   // The portrait wears the look codes in digit groups 1 and 5.
   const THuman& portrait = selection->Portrait(2);
   EXPECT_EQ(portrait.LookPattern[0], 1);
@@ -285,20 +287,24 @@ TEST_F(SelectCharacterTest, CancellingTheDeletionShowsTheSelectionAgain) {
 TEST_F(SelectCharacterTest, BackClearsTheIdsAndShowsTheAccountWindow) {
   PlayerLogin().CharacterId = 55;
   PlayerLogin().LoginRecordId = 55;
-  int accountShown = 0;
-  RoleNeighbours.ShowAccountWindow = [&] { ++accountShown; };
+  TSe_IDPassored& account = ui.AddWindow<TSe_IDPassored>();
+  testing_support::ScopedGlobal<TSe_IDPassored*> accountGlobal(Se_IDPassored, &account);
   RoleList("");
   selection->Back();
   EXPECT_FALSE(selection->Visible);
   EXPECT_EQ(PlayerLogin().CharacterId, 0);
   EXPECT_EQ(PlayerLogin().LoginRecordId, 0);
   EXPECT_EQ(sent, (Texts{"3F 00"}));
-  EXPECT_EQ(accountShown, 1);
+  EXPECT_TRUE(account.Visible);
 }
 
 TEST_F(SelectCharacterTest, EnteringStopsTheSoundsAndSetsTheChannelAsTimedStepsWhileFramesRun) {
   std::vector<std::string> steps;
-  RoleNeighbours.ClearPetStalls = [&] { steps.push_back("stalls"); };
+  // A pet offered in a stall by the last role is taken off as the role is entered.
+  TPlayer player;
+  testing_support::ScopedGlobal<TPlayer*> playerGlobal(g_Player, &player);
+  ASSERT_TRUE(player.AddPet(1, 777));
+  player.Pet(1)->StallPrice = 50;
   RoleNeighbours.ShowFriendPage = [&] { steps.push_back("friends"); };
   RoleNeighbours.StopSoundEffects = [&] { steps.push_back("sounds"); };
   RoleNeighbours.SelectChatChannel = [&](int c) {
@@ -307,18 +313,19 @@ TEST_F(SelectCharacterTest, EnteringStopsTheSoundsAndSetsTheChannelAsTimedStepsW
   Entry e;
   RoleList(EntryBytes(e));
   selection->ButtonClick(1);
-  EXPECT_EQ(steps, (Texts{"stalls", "friends"}));
+  EXPECT_EQ(player.Pet(1)->StallPrice, 0);
+  EXPECT_EQ(steps, (Texts{"friends"}));
   int frames = 0;
-  while (steps.size() < 3) {
+  while (steps.size() < 2) {
     ui.Frame();
     ++frames;
   }
   EXPECT_EQ(steps.back(), "sounds");
   EXPECT_EQ(frames, 4);  // the first frame 100 ms on: each frame moves the clock 30 ms first
-  while (steps.size() < 4) ui.Frame();
+  while (steps.size() < 3) ui.Frame();
   EXPECT_EQ(steps.back(), "channel 2");
   for (int i = 0; i < 10; ++i) ui.Frame();
-  EXPECT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps.size(), 3u);
 }
 
 TEST_F(SelectCharacterTest, AnEmptySlotShowsTheEmptyIconAndAFilledOneItsName) {
