@@ -97,6 +97,7 @@
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
 #include "shell/Se_IDPassored.h"
+#include "social/Friends.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
@@ -500,6 +501,7 @@ void InstallFeatures() {
   JoinFollowerOfferToEvents();
   InstallOrganisations();
   InstallTeams();
+  InstallFriends();
   InstallTrade();
   InstallHousing();
   InstallServices();
