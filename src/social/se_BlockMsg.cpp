@@ -109,6 +109,8 @@ bool TSe_BlockMsgList::IsBlocked(int32_t id) const {
 }
 
 void TSe_BlockMsgList::Load(uint16_t server, int32_t playerId) {
+  if (Loaded) return;
+  Loaded = true;
   const platform::ResolvedPath file = platform::ResolvePath(BlockListPath(server, playerId));
   if (!file.found()) return;
   std::string bytes;
@@ -125,7 +127,7 @@ bool TSe_BlockMsgList::Save(uint16_t server, int32_t playerId) const {
       platform::ResolvePath(BlockListPath(server, playerId), platform::PathAccess::kWrite);
   if (file.status == platform::PathStatus::kRefused) return false;
   std::error_code ignored;
-  std::filesystem::create_directory(file.path.parent_path(), ignored);
+  std::filesystem::create_directories(file.path.parent_path(), ignored);
   std::vector<TBlockEntry> entries;
   for (size_t i = 0; i < Rows.size() && i < BlockIds.size(); ++i)
     entries.push_back({Rows[i], BlockIds[i]});
@@ -141,6 +143,7 @@ void TSe_BlockMsgList::Clear() {
 
 void TSe_BlockMsgList::ClearIds() {
   BlockIds.clear();
+  Loaded = false;
 }
 
 void TSe_BlockMsgList::AddClick() {

@@ -42,6 +42,8 @@ class TSe_BlockMsgList : public TSe_Form {
 
   bool IsBlocked(int32_t id) const;
   // Appends the entries of the player's file (nothing when it is missing or unreadable).
+  // Once a session: a second entry into the game before the session's reset reads nothing
+  // again, so that the rows are neither doubled nor the unsaved ones lost.
   void Load(uint16_t server, int32_t playerId);
   // Writes the player's file whole; false when it could not be written (the old file stays).
   bool Save(uint16_t server, int32_t playerId) const;
@@ -63,6 +65,7 @@ class TSe_BlockMsgList : public TSe_Form {
   std::vector<std::string> Rows;
   std::vector<int32_t> BlockIds;
   int TopRow = 0;
+  bool Loaded = false;
   TSe_Editor* NameEdit = nullptr;
 
  private:

@@ -66,6 +66,8 @@ TEST_F(BlockListTest, SaveAndLoadKeepTheListAndReplaceTheFileWhole) {
   EXPECT_EQ(blocks.Rows, std::vector<std::string>{"abc"});
   EXPECT_EQ(blocks.BlockIds, std::vector<int32_t>{42});
   EXPECT_TRUE(blocks.IsBlocked(42));
+  blocks.Load(3, 1000);
+  EXPECT_EQ(blocks.Rows.size(), 1u) << "a second entry reads the file no second time";
   blocks.Rows.push_back("路人7"_b5);
   blocks.BlockIds.push_back(600007);
   ASSERT_TRUE(blocks.Save(3, 1000));
@@ -81,7 +83,31 @@ TEST_F(BlockListTest, SaveAndLoadKeepTheListAndReplaceTheFileWhole) {
   ASSERT_TRUE(blocks.Save(3, 1000));
   blocks.Load(3, 1000);
   EXPECT_TRUE(blocks.Rows.empty());
+  blocks.ClearIds();
   blocks.Load(4, 1000);
+  EXPECT_TRUE(blocks.Rows.empty());
+}
+
+TEST_F(BlockListTest, TwoClientsOfOneFolderLeaveOneWholeFile) {
+  TSe_BlockMsgList& other = h.AddWindow<TSe_BlockMsgList>();
+  blocks.Rows = {"abc"};
+  blocks.BlockIds = {42};
+  other.Rows = {"first", "second"};
+  other.BlockIds = {1, 2};
+  ASSERT_TRUE(blocks.Save(3, 1000));
+  ASSERT_TRUE(other.Save(3, 1000));
+  ASSERT_TRUE(blocks.Save(3, 1000));
+  blocks.Clear();
+  blocks.ClearIds();
+  blocks.Load(3, 1000);
+  EXPECT_EQ(blocks.Rows, std::vector<std::string>{"abc"});
+  EXPECT_EQ(blocks.BlockIds, std::vector<int32_t>{42});
+  // A folder in the file's place: nothing is read, and the save fails without a crash.
+  const auto file = platform::ResolvePath(BlockListPath(5, 1000), platform::PathAccess::kWrite);
+  std::filesystem::create_directories(file.path);
+  blocks.Clear();
+  blocks.ClearIds();
+  blocks.Load(5, 1000);
   EXPECT_TRUE(blocks.Rows.empty());
 }
 
