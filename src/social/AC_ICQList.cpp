@@ -7,6 +7,7 @@
 #include "characters/DZ_Human.h"
 #include "characters/DZ_Player.h"
 #include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "guild/CY_Organ.h"
 #include "hud/ChatText.h"
@@ -398,17 +399,30 @@ void TAC_ICQList::Draw() {
   for (int i = 0; i < kRows; ++i) {
     const int32_t y = at.Y + 44 + kRowStep * i + RowOffset;
     std::string name;
+    int32_t id = 0;
     if (Tab == 0) {
-      if (const TFriendRecord* record = Friends.Record(FriendPage * kRows + i)) name = record->Name;
+      if (const TFriendRecord* record = Friends.Record(FriendPage * kRows + i)) {
+        name = record->Name;
+        id = record->Id;
+      }
     } else if (IcqOrgan()) {
       const int r = OrgPage * kRows + i;
-      if (r >= 1 && r <= std::min(IcqOrgan()->OrgMemberCount, kOrgMemberEntries))
+      if (r >= 1 && r <= std::min(IcqOrgan()->OrgMemberCount, kOrgMemberEntries)) {
         name = IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].Name;
+        id = IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].PlayerId;
+      }
     }
     if (name.empty()) continue;
     DrawText(target, at.X + 81, y, name, style);
-    DrawText(target, at.X + 81, y + 18, RowOnline[static_cast<size_t>(i)] ? "在線"_b5 : "離線"_b5,
-             style);
+    // The state icon: off line, else by the world list's state byte.
+    const char* icon = "offline";
+    if (RowOnline[static_cast<size_t>(i)]) {
+      const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
+      const uint8_t state = entry ? entry->StatusByte : 0;
+      icon = state == 1 ? "Away" : state == 2 ? "OnBusy" : "online";
+    }
+    if (const int32_t pic = CachePicIndex(icon); pic >= 0 && CachePicDB)
+      CachePicDB->DrawPic(pic, at.X + 80, at.Y + 62 + kRowStep * i + RowOffset, true);
   }
   const std::string page = PageText();
   DrawText(target, at.X + (Width - TextWidth(page, style)) / 2, at.Y + 345 + RowOffset, page,

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureMessageNeighbours.h"
 #include "characters/FigureNeighbours.h"
@@ -36,6 +37,8 @@ std::optional<TChatContact> FriendContact(const TFriendRecord* record) {
   contact.BodyType = record->BodyType;
   contact.Look = record->Figure2;
   contact.VipLevel = record->VipLevel;
+  // A friend the world list does not hold is off line: not reachable.
+  contact.State = WHumManage && WHumManage->FindById(record->Id) ? 0 : 3;
   return contact;
 }
 
@@ -57,7 +60,8 @@ void FillFriendChatSeams() {
   ChatNeighbours.FriendById = [](int32_t id) -> std::optional<TChatContact> {
     if (!FriendsWindow) return std::nullopt;
     const TFriendTable& t = FriendsWindow->Friends;
-    return FriendContact(t.Record(t.FindFriendById(id)));
+    const int r = t.FindFriendById(id);
+    return r == 0 ? std::nullopt : FriendContact(t.Record(r));
   };
   ChatNeighbours.FriendByName = [](const std::string& name) -> std::optional<TChatContact> {
     if (!FriendsWindow) return std::nullopt;
