@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "graphics/wb_tpu_chin.h"
 #include "hud/ChatText.h"
 #include "net/DZ_BasicConnect.h"
@@ -57,6 +58,8 @@ THL_BlackNameListForm::THL_BlackNameListForm() {
   PlaySound = [](const std::string& file) { PlaySoundFile(file); };
   Name = "THL_BlackNameListForm";
   ResetPending();
+  // The window's picture is a file of its own beside the white skin's folder.
+  if (CachePicDB) CachePicDB->LoadBmpFile("Menu\\Skins\\white", "form_BlackNameList", true, 0);
   SetPicture("form_BlackNameList", 500, 30, 264, 415, true, 0, 0, 264, 415);
   SetVisible(false);
   SetHint("黑名單"_b5);

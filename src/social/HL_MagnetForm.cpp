@@ -35,6 +35,7 @@ constexpr int32_t kMagnetListTop = 118;
 constexpr int32_t kMagnetListWidth = 163;
 constexpr int32_t kMagnetRowHeight = 26;
 constexpr int kMagnetShownRows = 9;
+// The scene flag that refuses summons, and with them the magnet on both sides.
 constexpr uint8_t kMagnetSceneFlag = 4;
 constexpr uint8_t kMagnetSceneKind = 14;
 constexpr uint16_t kMagnetNoScene = 13059;
@@ -62,7 +63,7 @@ uint16_t MagnetPlayerScene() {
 }
 
 bool MagnetSceneFlag(uint16_t scene) {
-  return FSceneData && (FSceneData->GetSceneFlags(scene) & (1u << kMagnetSceneFlag)) != 0;
+  return FSceneData && (FSceneData->GetSceneFlags(scene) & kMagnetSceneFlag) != 0;
 }
 
 void MagnetNotice(const std::string& text) {
@@ -70,11 +71,6 @@ void MagnetNotice(const std::string& text) {
 }
 
 }  // namespace
-
-bool WearsCharmMagnet(int32_t id) {
-  const TWorldPlayer* entry = MagnetListed(id);
-  return entry && MagnetWorn(entry->Equip);
-}
 
 std::string MagnetResultText(uint8_t code) {
   switch (code) {

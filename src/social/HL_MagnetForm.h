@@ -59,5 +59,3 @@ extern THL_MagnetForm* MagnetForm;
 
 // The notice of a magnet result code.
 std::string MagnetResultText(uint8_t code);
-// Whether a figure of the world list wears the charm magnet.
-bool WearsCharmMagnet(int32_t id);

@@ -7,19 +7,32 @@
 #include <vector>
 
 #include "characters/WornEquip.h"
+#include "datwriters/dat_writers.h"
 #include "friends_fixture.h"
 #include "items/DZ_ThingManage.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
+#include "world/AC_SceneData.h"
 
 namespace friends_test {
 namespace {
 
 constexpr int kSlot = 3;
+constexpr uint16_t kNoSummonScene = 10600;  // scene flag 4
 
 class MagnetTest : public FriendsScene {
  public:
-  MagnetTest() { Baseline(); }
+  MagnetTest() {
+    TSceneRecord refusing;
+    refusing.Id = kNoSummonScene;
+    refusing.Name = "no summons";
+    refusing.Flags = 4;
+    TSceneRecord houses;  // the table starts with the houses' scene
+    houses.Id = 10000;
+    houses.Name = "houses";
+    EXPECT_TRUE(scenes.Load(datwriters::MakeSceneDat({houses, refusing})));
+    Baseline();
+  }
   // Everything in order for a summons both ways; nothing sent, no notice.
   void Baseline() {
     stores.Bag[kSlot].ItemId = kCharmMagnetItem;
@@ -44,6 +57,8 @@ class MagnetTest : public FriendsScene {
     magnet.UseClick();
   }
   TPlayerStores stores;
+  TFSceneData scenes;
+  ScopedGlobal<TFSceneData*> g21{FSceneData, &scenes};
   ScopedGlobal<TPlayerStores*> g20{PlayerStores, &stores};
 };
 
@@ -75,6 +90,8 @@ TEST_F(MagnetTest, TheSummonerIsRefusedLocally) {
        "搭乘交通工具中,取消操作"_b5},
       {"scene", [](MagnetTest& t) { t.player.SceneId = 13059; }, "Bob",
        "所在場景無法使用該功能"_b5},
+      {"a scene flagged against summons", [](MagnetTest& t) { t.player.SceneId = kNoSummonScene; },
+       "Bob", "所在場景無法使用該功能"_b5},
       {"a home scene", [](MagnetTest& t) { t.player.SceneId = 63600; }, "Bob",
        "所在場景無法使用該功能"_b5},
       {"the magnet left its slot", [](MagnetTest& t) { t.stores.Bag[kSlot].ItemId = 1; }, "Bob",
@@ -107,6 +124,8 @@ TEST_F(MagnetTest, TheSummonedPlayersAnswers) {
       {"a stall", [](MagnetTest& t) { t.player.ItemStall = 1; }, "17 5A 04 0C"},
       {"a vehicle", [](MagnetTest& t) { t.player.VehicleState = 2; }, "17 5A 04 0D"},
       {"a restricted scene", [](MagnetTest& t) { t.player.SceneId = 10004; }, "17 5A 04 09"},
+      {"a scene flagged against summons", [](MagnetTest& t) { t.player.SceneId = kNoSummonScene; },
+       "17 5A 04 09"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
