@@ -9,6 +9,7 @@
 #include "characters/WornEquip.h"
 #include "datwriters/dat_writers.h"
 #include "friends_fixture.h"
+#include "guild/CY_Organ.h"
 #include "items/DZ_ThingManage.h"
 #include "support/big5_literal.h"
 #include "ui/se_Editor.h"
@@ -171,9 +172,23 @@ TEST_F(MagnetTest, TheSummonsStartsAndEnds) {
 TEST_F(MagnetTest, TheListsTakeAFriendWhoIsAMemberOnce) {
   window.Friends.Append({.Id = kAnn, .Name = "Ann"});
   window.Friends.Append({.Id = kBob, .Name = "Bob"});
+  TCY_OrganManage organ;
+  ScopedGlobal<TCY_OrganManage*> organGlobal{CY_OrganManage, &organ};
+  organ.OrgMemberCount = 3;
+  organ.OrgMemberList[1].PlayerId = kPlayerId;
+  organ.OrgMemberList[1].Name = "Me";
+  organ.OrgMemberList[2].PlayerId = kBob;
+  organ.OrgMemberList[2].Name = "Bob";
+  organ.OrgMemberList[3].PlayerId = kCat;
+  organ.OrgMemberList[3].Name = "Cat";
   magnet.RefreshList();
+  EXPECT_EQ(magnet.Rows, (std::vector<std::string>{"Ann", "Bob", "Cat"}))
+      << "a friend who is a member once, the player never";
+  magnet.SourceClick(2);
   EXPECT_EQ(magnet.Rows, (std::vector<std::string>{"Ann", "Bob"}));
+  magnet.SourceClick(2);
   magnet.SourceClick(1);
+  magnet.SourceClick(2);
   EXPECT_TRUE(magnet.Rows.empty());
   magnet.SourceClick(1);
   notices.LineCount = 0;
