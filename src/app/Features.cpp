@@ -94,6 +94,7 @@
 #include "shell/DZ_Loader.h"
 #include "shell/LoginMessages.h"
 #include "shell/LoginNeighbours.h"
+#include "social/Friends.h"
 #include "social/Teams.h"
 #include "sound/CY_OptionForm.h"
 #include "sound/JK_sound_vol.h"
@@ -450,6 +451,7 @@ void InstallFeatures() {
   InstallFNpcTeamMenu();
   InstallOrganisations();
   InstallTeams();
+  InstallFriends();
   InstallTrade();
   InstallHousing();
   InstallServices();

@@ -74,6 +74,7 @@
 #include "services/Services.h"
 #include "shell/DZ_SessionMessages.h"
 #include "shell/LoginMessages.h"
+#include "social/FriendMessages.h"
 #include "social/TeamMessages.h"
 #include "sound/MusicCenter.h"
 #include "trade/CY_Trade.h"
@@ -157,5 +158,6 @@ void InstallMessageFamilies(TFConnect& connect) {
   InstallCharacterServiceMessages(connect);
   InstallTradeMessages(connect);
   InstallTeamMessages(connect);
+  InstallFriendMessages(connect);
   InstallMiniGameFamilies(connect);
 }

@@ -231,6 +231,8 @@ std::span<const char* const> SeamOwners() {
       "services",            // item services, careers, auto-play
       "social",              // team, friends, mail, the player window
       "teams",               // the team manager, its question boxes and the riding question
+      "friends",             // the friends table and window, block list, blacklist, magnet
+      "partner window",      // the partner's information window
       "tasks",               // the task window and task marks
       "trade",               // trade, stalls, shops, the mall
       "vehicles",            // vehicles, garage, teleports, GPS
@@ -514,7 +516,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(RestoreTalkPanel, "window groups");
     SEAM_ENTRY(ToggleTradeLock, "trade safety lock");
     SEAM_WAITING(ToggleTitleWindow, "organisation");
-    SEAM_WAITING(ToggleBlackList, "social");
+    SEAM_ENTRY(ToggleBlackList, "friends");
     SEAM_ENTRY(ToggleOnlineTips, "tasks");
     SEAM_WAITING(ShowTopUp, "trade");
     SEAM_WAITING(ToggleExchangeCode, "trade");
@@ -750,7 +752,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TSceneNeighbours", s);
     SEAM_ENTRY(DoAction, "actions");
     SEAM_ENTRY(TeleportEffect, "GPS and teleporter");
-    SEAM_WAITING(RefreshSocialLists, "social");
+    SEAM_ENTRY(RefreshSocialLists, "friends");
     SEAM_WAITING(SetEmotionTitle, "social");
     SEAM_WAITING(RefreshEmotionSettings, "social");
     SEAM_ENTRY(EventHold, "quests");
@@ -802,7 +804,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     TStructCensus taken(census, "TWorldPlayerNeighbours", s);
     SEAM_ENTRY(AddTalkMsg, "chat");
     SEAM_ENTRY(WhisperPlayerLeft, "chat");
-    SEAM_WAITING(FriendLeft, "social");
+    SEAM_ENTRY(FriendLeft, "friends");
     SEAM_WAITING(OrganMemberLeft, "organisation");
     SEAM_ENTRY(TeamMemberLeft, "teams");
     SEAM_WAITING(SetFriendStatus, "social");
@@ -1080,7 +1082,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(FightUseItem, "fight");
     SEAM_ENTRY(HotKeyHoldItem, "hot keys");
     SEAM_WAITING(StopAutoPlayWith, "services");
-    SEAM_WAITING(StopMagnet, "social");
+    SEAM_ENTRY(StopMagnet, "friends");
     SEAM_ENTRY(CrossServerLine, "options");
     SEAM_ENTRY(LoadCompoundSettings, "hud");
     SEAM_ENTRY(SaveCompoundSettings, "hud");
@@ -1187,11 +1189,11 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
   {
     const TChatNeighbours& s = ChatNeighbours;
     TStructCensus taken(census, "TChatNeighbours", s);
-    SEAM_WAITING(IsBlockedPlayer, "social");
-    SEAM_WAITING(IsBlacklisted, "social");
-    SEAM_WAITING(FriendsLoaded, "social");
-    SEAM_WAITING(FriendById, "social");
-    SEAM_WAITING(FriendByName, "social");
+    SEAM_ENTRY(IsBlockedPlayer, "friends");
+    SEAM_ENTRY(IsBlacklisted, "friends");
+    SEAM_ENTRY(FriendsLoaded, "friends");
+    SEAM_ENTRY(FriendById, "friends");
+    SEAM_ENTRY(FriendByName, "friends");
     SEAM_WAITING(OrgMemberById, "social");
     SEAM_WAITING(OrgMemberByName, "social");
     SEAM_WAITING(Spouse, "social");
@@ -1201,7 +1203,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(ShowMailBox, "social");
     SEAM_WAITING(TypeIntoMailMemo, "social");
     SEAM_WAITING(MailMemoFocused, "social");
-    SEAM_WAITING(SetBlackListName, "social");
+    SEAM_ENTRY(SetBlackListName, "friends");
     SEAM_WAITING(ContractWindowOpen, "services");
     SEAM_WAITING(SetContractName, "services");
     SEAM_WAITING(ShowAutoPlay, "services");
@@ -1223,7 +1225,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(SiegeArea, "siege scene rules");
     SEAM_ENTRY(BlockingWindowShown, "window groups");
     SEAM_ENTRY(SetObjectSign, "quests");
-    SEAM_WAITING(FriendCount, "social");
+    SEAM_ENTRY(FriendCount, "friends");
     SEAM_WAITING(MallListReceived, "trade");
     SEAM_WAITING(ToggleMall, "trade");
     SEAM_WAITING(RequestMallList, "trade");
@@ -1294,7 +1296,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(PlayCutScene, "cut-scenes");
     SEAM_ENTRY(StarShowRunning, "star sky");
     SEAM_ENTRY(FightSideAttr, "fight");
-    SEAM_WAITING(PlayerLevelChanged, "social");
+    SEAM_ENTRY(PlayerLevelChanged, "friends");
     SEAM_ENTRY(IsBookItem, "items");
     SEAM_WAITING(BooksChanged, "housing");
     SEAM_ENTRY(SetUtensilStallPrice, "items");
@@ -1328,8 +1330,8 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(CloseItemBuyWindow, "trade");
     SEAM_WAITING(PetBuyWindowSeller, "trade");
     SEAM_WAITING(ClosePetBuyWindow, "trade");
-    SEAM_WAITING(CareerChanged, "social");
-    SEAM_WAITING(LookNumberChanged, "social");
+    SEAM_ENTRY(CareerChanged, "friends");
+    SEAM_ENTRY(LookNumberChanged, "friends");
     SEAM_WAITING(ArmyDutyExp, "organisation");
     SEAM_ENTRY(ShowCareerWindow, "services");
     SEAM_ENTRY(ShowBeforeCareerWindow, "services");
@@ -1368,9 +1370,9 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(UseHeldOnSelf, "hot keys");
     SEAM_ENTRY(UseHeldOnPet, "hot keys");
     SEAM_WAITING(ToggleDutyWindow, "organisation");
-    SEAM_WAITING(HasPartner, "social");
-    SEAM_WAITING(TogglePartnerWindow, "social");
-    SEAM_WAITING(HidePartnerWindow, "social");
+    SEAM_ENTRY(HasPartner, "friends");
+    SEAM_WAITING(TogglePartnerWindow, "partner window");
+    SEAM_WAITING(HidePartnerWindow, "partner window");
     SEAM_ENTRY(ClearAttention, "status bar");
   }
   {
@@ -1392,7 +1394,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     CLICK_TOOL(kTrade, "player trade");
     CLICK_TOOL(kPetTrade, "player trade");
     CLICK_TOOL(kUtensilTrade, "player trade");
-    CLICK_TOOL_WAITING(kAddFriend, "social");
+    CLICK_TOOL(kAddFriend, "friends");
     CLICK_TOOL(kGmTool1, "gm");
     CLICK_TOOL(kGmTool2, "gm");
     CLICK_TOOL(kGmTool3, "gm");

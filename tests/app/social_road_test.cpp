@@ -8,12 +8,17 @@
 
 #include "characters/DZ_HumManage.h"
 #include "characters/DZ_Player.h"
+#include "common/game_screen.h"
 #include "hud/RE_BtnForms.h"
+#include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "peer/DemoScript.h"
 #include "road_program.h"
+#include "social/AC_ICQList.h"
 #include "social/CY_TeamMenu.h"
+#include "social/HL_BlackNameList.h"
 #include "support/big5_literal.h"
+#include "ui/se_Editor.h"
 
 namespace social_road_test {
 
@@ -99,6 +104,50 @@ TEST_F(SocialRoadTest, JoinABreakUpAndAnInvitationAccepted) {
       << ::testing::PrintToString(game.Failures());
   EXPECT_EQ(g_Player->TeamRole, 2);
   EXPECT_FALSE(CY_InviteTeamMenu->Visible);
+}
+
+// Friends on the demo road: the list after the entry, "結交好友" on 路人2 accepted, 路人3's
+// request accepted once the player has three friends, and 路人7 put on the blacklist, whose
+// next line the player does not see.
+TEST_F(SocialRoadTest, AFriendRequestBothWaysAndABlacklistAdd) {
+  ASSERT_NO_FATAL_FAILURE(ReachAccountWindow());
+  ASSERT_NO_FATAL_FAILURE(LogIn(kLoginKey));
+  ASSERT_NO_FATAL_FAILURE(EnterTown(1));
+  ASSERT_TRUE(RunUntil([] { return FriendsWindow && FriendsWindow->Friends.Loaded; }, 3000));
+  const TFriendTable& friends = FriendsWindow->Friends;
+  ASSERT_EQ(friends.FriendCount, 2);
+  EXPECT_EQ(friends.FriendList[1].Id, peer::DemoOtherId(0));
+
+  Click(RE_FuncBtnForm->Buttons[6]);
+  ASSERT_EQ(Form1->MouseMode, 5);
+  const size_t mark = written.size();
+  ASSERT_TRUE(ClickOther(peer::DemoOtherId(1)));
+  EXPECT_TRUE(Wrote("0E 02 C2 27 09 00", mark)) << ::testing::PrintToString(WrittenFrom(mark));
+  ASSERT_TRUE(RunUntil([&] { return friends.FriendCount == 3; }, 3000))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(NoticeHolds("玩家 路人2 接受好友的邀請"_b5));
+
+  // With three friends 路人3 asks.
+  ASSERT_TRUE(RunUntil([] { return ContractTalkMsgForm && ContractTalkMsgForm->Visible; }, 3000));
+  const size_t answered = written.size();
+  ASSERT_TRUE(RunUntil([] { return ContractTalkMsgForm->OkButton->Visible; }, 20));
+  Click(ContractTalkMsgForm->OkButton);
+  EXPECT_TRUE(Wrote("0E 03 C3 27 09 00 01", answered))
+      << ::testing::PrintToString(WrittenFrom(answered));
+  ASSERT_TRUE(RunUntil([&] { return friends.FriendCount == 4; }, 3000));
+  EXPECT_EQ(friends.FriendList[4].Id, peer::DemoOtherId(peer::kDemoFriendAsker));
+
+  // 路人7 on the blacklist: his next line is dropped.
+  ASSERT_TRUE(BlackNameListForm);
+  const size_t listed = written.size();
+  BlackNameListForm->NameEdit->SetText("路人7"_b5);
+  BlackNameListForm->AddClick();
+  EXPECT_TRUE(Wrote("0E 05 01 C7 27 09 00 05 B8 F4 A4 48 37", listed))
+      << ::testing::PrintToString(WrittenFrom(listed));
+  ASSERT_TRUE(RunUntil([] { return BlackNameListForm->Rows.size() == 2; }, 3000));
+  EXPECT_TRUE(NoticeHolds("已新增玩家 [路人7] 至黑名單中"_b5));
+  for (int k = 0; k < 10; ++k) Frame();
+  EXPECT_EQ(testing_support::LastChatLine(*TalkMsgForm).find("我又來了"_b5), std::string::npos);
 }
 
 }  // namespace

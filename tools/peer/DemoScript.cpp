@@ -150,6 +150,7 @@ TDemoScript MakeDemoScript() {
   AddServiceWindowRules(script);
   AddTradeRules(script);
   AddTeamRules(script);
+  AddFriendRules(script);
   AddMiniGameRules(script);
   return script;
 }

@@ -459,4 +459,12 @@ inline constexpr int32_t kDemoOtherOrganId = 102;
 void AddTeamRules(TDemoScript& script);
 inline constexpr int kDemoTeamInviter = 1;
 
+// Friends, the blacklist and the charm magnet (FriendRules.cpp): the friends list and the
+// blacklist after the entry, friend requests both ways, the blacklist's add and removal, and
+// the magnet's summons both ways.
+void AddFriendRules(TDemoScript& script);
+inline constexpr int kDemoFriendAsker = 2;  // asks once the player has three friends
+inline constexpr int kDemoSummoner = 3;     // summons the player after a blacklist removal
+inline constexpr int kDemoBlacklisted = 6;  // the other the road puts on the blacklist
+
 }  // namespace peer

@@ -92,6 +92,9 @@ bool WriteServiceFiles(const TSampleContext& context, std::string* error);
 bool WriteOrganFiles(const TSampleContext& context, std::string* error);
 // The player trade windows' pictures under the sample skins.
 bool WriteTradeFiles(const TSampleContext& context, std::string* error);
+// The friends, block list, blacklist and charm magnet windows' pictures and the blacklist's
+// chime.
+bool WriteFriendFiles(const TSampleContext& context, std::string* error);
 // The task table, the tip files and the task windows' pictures.
 bool WriteTaskFiles(const TSampleContext& context, std::string* error);
 // The activity schedule's and the lottery's pictures.

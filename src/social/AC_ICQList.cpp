@@ -1,0 +1,450 @@
+#include "social/AC_ICQList.h"
+
+#include <algorithm>
+#include <string>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Human.h"
+#include "characters/DZ_Player.h"
+#include "characters/DZ_WHumManage.h"
+#include "graphics/se_BmpCacheAndDraw.h"
+#include "graphics/wb_tpu_chin.h"
+#include "guild/CY_Organ.h"
+#include "hud/ChatText.h"
+#include "hud/Se_InputBar.h"
+#include "hud/Se_TalkMsgFormPlus.h"
+#include "net/DZ_Connect.h"
+#include "shell/DZ_Ctrl.h"
+#include "shell/DZ_Game.h"
+#include "shell/DZ_GameStatus.h"
+#include "social/FriendMessages.h"
+#include "sound/SoundManage.h"
+#include "support/AccountKinds.h"
+#include "support/big5_literal.h"
+#include "support/seam_calls.h"
+#include "ui/Notices.h"
+#include "ui/picture_button.h"
+#include "ui/ui_display.h"
+
+TAC_ICQList* FriendsWindow = nullptr;
+
+namespace {
+
+constexpr int32_t kIcqWidth = 290;
+constexpr int32_t kIcqPlainHeight = 414;
+constexpr int32_t kIcqTallHeight = 444;
+constexpr int32_t kIcqPlainArrowTop = 342;
+constexpr int32_t kIcqTallArrowTop = 368;
+constexpr int32_t kIcqPortraitSize = 58;
+
+std::string IcqStateHint(int button) {
+  switch (button) {
+    case 2:
+      return "離開"_b5;
+    case 3:
+      return "忙碌"_b5;
+    default:
+      return "在線"_b5;
+  }
+}
+
+bool IcqListed(int32_t id) {
+  return WHumManage && WHumManage->IndexOfId(id) != 0;
+}
+
+const TCY_OrganManage* IcqOrgan() {
+  return CY_OrganManage;
+}
+
+}  // namespace
+
+TAC_ICQList::TAC_ICQList() {
+  PlaySound = [](const std::string& file) { PlaySoundFile(file); };
+  Name = "TAC_ICQList";
+  SetPicture("form_Mailplus", 510, 0, kIcqWidth, kIcqTallHeight, true, 0, 0, kIcqWidth,
+             kIcqTallHeight);
+  SetVisible(false);
+  SetHint("郵件 [Ctrl+F]"_b5);
+  Friends.ResetServiceRow();
+  Friends.FriendList[0].Figure1 = 84;
+  smallClose_ =
+      MakePictureButton(*this, "Btn_Close_s_1", Width - 23, 5, 17, 17, [this] { Hide(); });
+  close_ = MakePictureButton(
+      *this, "Btn_Close_1", Width - 120, Height - 44, 70, 25, [this] { Hide(); }, "[ESC]");
+  for (int b = 0; b < 4; ++b) {
+    state_[static_cast<size_t>(b)] = MakePictureButton(
+        *this, "Btn_State" + std::to_string(b), 40, Height - 44, 70, 25,
+        [this, b] { StateButtonClick(b); }, IcqStateHint(b));
+    state_[static_cast<size_t>(b)]->SetVisible(b == 0);
+  }
+  left_ = MakePictureButton(*this, "Arrow_L2", 74, 372, 27, 19, [this] { PageClick(-1); });
+  right_ = MakePictureButton(*this, "Arrow_R2", 189, 372, 27, 19, [this] { PageClick(1); });
+  for (int i = 0; i < kRows; ++i) {
+    rowMail_[static_cast<size_t>(i)] = MakePictureButton(*this, "btn_Mail", 200, 0, 70, 25);
+    rowDelete_[static_cast<size_t>(i)] = MakePictureButton(*this, "btn_DeleteFriend", 200, 0, 70,
+                                                           25, [this, i] { DeleteFriendClick(i); });
+  }
+  tabs_[0] =
+      MakePictureButton(*this, "Btn_FriendMail", 12, 31, 55, 30, [this] { SelectSubTab(0); });
+  tabs_[1] = MakePictureButton(*this, "Btn_ArmyMail", 67, 31, 55, 30, [this] { SelectSubTab(1); });
+  for (TSe_FixedButton* tab : tabs_) tab->SetVisible(false);
+  orgMail_ = MakePictureButton(*this, "Btn_ArmyMail1", 200, 28, 70, 25);
+  orgMail_->SetVisible(false);
+  PlaceRowButtons(44, 69, true);
+  PlaceBottomButtons();
+  left_->Top = right_->Top = 372;
+}
+
+void TAC_ICQList::PlaceRowButtons(int32_t mailTop, int32_t deleteTop, bool moveDelete) {
+  for (int i = 0; i < kRows; ++i) {
+    rowMail_[static_cast<size_t>(i)]->Top = mailTop + kRowStep * i;
+    if (moveDelete) rowDelete_[static_cast<size_t>(i)]->Top = deleteTop + kRowStep * i;
+  }
+}
+
+// The close button and the state buttons follow the bottom edge.
+void TAC_ICQList::PlaceBottomButtons() {
+  close_->Left = Width - 120;
+  close_->Top = Height - 44;
+  state_[0]->Top = state_[1]->Top = Height - 44;
+  state_[2]->Top = Height - 69;
+  state_[3]->Top = Height - 94;
+}
+
+void TAC_ICQList::SetLayout(uint8_t layout) {
+  Layout = layout == 1 ? 1 : 0;
+  const bool tall = Layout == 1;
+  SetPicture(tall ? "form_Mailplus" : "form_Mail", Left, Top, kIcqWidth,
+             tall ? kIcqTallHeight : kIcqPlainHeight, true, 0, 0, kIcqWidth,
+             tall ? kIcqTallHeight : kIcqPlainHeight);
+  RowOffset = tall ? kTallOffset : 0;
+  left_->Top = right_->Top = tall ? kIcqTallArrowTop : kIcqPlainArrowTop;
+  for (TSe_FixedButton* tab : tabs_) tab->SetVisible(tall);
+  if (!tall) {
+    PlaceRowButtons(44, 69, true);
+  } else if (Tab == 0) {
+    PlaceRowButtons(70, 94, true);
+  } else {
+    PlaceRowButtons(95, 0, false);
+  }
+  PlaceBottomButtons();
+}
+
+void TAC_ICQList::SelectSubTab(uint8_t tab) {
+  Tab = tab == 1 ? 1 : 0;
+  if (Tab == 0) {
+    orgMail_->SetVisible(false);
+    PlaceRowButtons(70, 95, true);
+  } else {
+    orgMail_->SetVisible(g_Player && IcqOrgan() && IcqOrgan()->IsOwnPost(1, 4));
+    PlaceRowButtons(95, 0, false);
+  }
+  Refresh();
+}
+
+void TAC_ICQList::Show() {
+  SetLayout(g_Player && g_Player->OrganId != 0 ? 1 : 0);
+  for (int b = 0; b < 4; ++b) state_[static_cast<size_t>(b)]->SetVisible(b == 0);
+  StateMenuOpen = false;
+  Refresh();
+  TSe_FixedForm::Show();
+}
+
+void TAC_ICQList::ToggleShow() {
+  if (Visible) {
+    Hide();
+    return;
+  }
+  Show();
+  if (Se_InputBar) Se_InputBar->StopMsgBlink();
+}
+
+int TAC_ICQList::Pages() const {
+  const int count = Tab == 0 ? Friends.FriendCount : (IcqOrgan() ? IcqOrgan()->OrgMemberCount : 0);
+  return count / kRows + 1;
+}
+
+void TAC_ICQList::Refresh() {
+  if (Tab == 0) {
+    RefreshFriendPage();
+  } else {
+    RefreshOrgPage();
+  }
+}
+
+void TAC_ICQList::RefreshFriendPage() {
+  Friends.ResetServiceRow();
+  FriendPage = static_cast<uint8_t>(std::min(int{FriendPage}, Friends.FriendCount / kRows));
+  for (int i = 0; i < kRows; ++i) {
+    const TFriendRecord* record = Friends.Record(FriendPage * kRows + i);
+    const int32_t id = record ? record->Id : 0;
+    rowMail_[static_cast<size_t>(i)]->SetVisible(id != 0);
+    rowDelete_[static_cast<size_t>(i)]->SetVisible(id != 0 && !IsServiceContact(id));
+    RowOnline[static_cast<size_t>(i)] = id == 0 || IcqListed(id);
+  }
+}
+
+void TAC_ICQList::RefreshOrgPage() {
+  const int count = IcqOrgan() ? IcqOrgan()->OrgMemberCount : 0;
+  OrgPage = static_cast<uint8_t>(std::min(int{OrgPage}, count / kRows));
+  for (int i = 0; i < kRows; ++i) {
+    const int r = OrgPage * kRows + i;
+    const int32_t id = IcqOrgan() && r <= count && r <= kOrgMemberEntries
+                           ? IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].PlayerId
+                           : 0;
+    rowMail_[static_cast<size_t>(i)]->SetVisible(id != 0 && (!g_Player || id != g_Player->Id));
+    rowDelete_[static_cast<size_t>(i)]->SetVisible(false);
+    RowOnline[static_cast<size_t>(i)] = id == 0 || IcqListed(id);
+  }
+}
+
+void TAC_ICQList::PageClick(int step) {
+  uint8_t& page = Tab == 0 ? FriendPage : OrgPage;
+  if (step > 0 && Pages() - 1 >= page + 1) ++page;
+  if (step < 0 && page != 0) --page;
+  Refresh();
+}
+
+std::string TAC_ICQList::PageText() const {
+  const int page = Tab == 0 ? FriendPage : OrgPage;
+  return std::to_string(page + 1) + "/" + std::to_string(Pages());
+}
+
+bool TAC_ICQList::RowMailShown(int row) const {
+  return row >= 0 && row < kRows && rowMail_[static_cast<size_t>(row)]->Visible;
+}
+bool TAC_ICQList::RowDeleteShown(int row) const {
+  return row >= 0 && row < kRows && rowDelete_[static_cast<size_t>(row)]->Visible;
+}
+bool TAC_ICQList::StateButtonShown(int button) const {
+  return button >= 0 && button < 4 && state_[static_cast<size_t>(button)]->Visible;
+}
+bool TAC_ICQList::TabsShown() const {
+  return tabs_[0]->Visible;
+}
+
+void TAC_ICQList::Send(uint8_t sub) {
+  const bool inGame = InGame ? InGame() : (FCtrl && FCtrl->InGame != 0);
+  if (inGame && FConnect) FConnect->SedMessage(kFriendMajor, sub, 0);
+}
+
+void TAC_ICQList::RequestFriend(const THuman& clicked) {
+  const auto* other = dynamic_cast<const TBasePlayer*>(&clicked);
+  if (other && other->Busy != 0) {
+    SystemNotice("對方忙碌中，無法執行此項動作"_b5, notice::kShortMs);
+    return;
+  }
+  if (g_Player && g_Player->Fishing != 0) {
+    SystemNotice("正在釣魚中，取消動作"_b5, notice::kShortMs);
+    return;
+  }
+  if (IsGameMasterKind(AccountKindOfId(clicked.Id))) {
+    SystemNotice("你不可以把祂加入好友名單"_b5, notice::kShortMs);
+    return;
+  }
+  if (Friends.IsFriendId(clicked.Id)) {
+    SystemNotice("此人已在您好友名單上"_b5, notice::kPlainMs);
+    return;
+  }
+  TargetId = clicked.Id;
+  Send(kFriendAsk);
+  TargetId = 0;
+}
+
+void TAC_ICQList::RevFriendRequest(int32_t id) {
+  TargetId = id;
+  if (Form1 && Ask(Form1->InputHooks.MiniGame, 0) != 0) {
+    RefuseFriendRequest();
+    return;
+  }
+  if (!ContractTalkMsgForm) return;
+  const THuman* asker = nullptr;
+  if (g_HumManage) {
+    if (const int slot = g_HumManage->IndexOfId(id); slot != 0)
+      asker = &g_HumManage->FigureInSlot(slot);
+  }
+  ContractTalkMsgForm->SetSpeaker(asker, 0, 0);
+  ContractTalkMsgForm->ShowTimedQuestion(
+      "我有這個榮幸,可以與你結交好友嗎?"_b5, kRequestMs, false, false,
+      [this] { AcceptFriendRequest(); }, [this] { RefuseFriendRequest(); },
+      [this] { IgnoreFriendRequest(); });
+}
+
+void TAC_ICQList::AcceptFriendRequest() {
+  if (Friends.Full()) {
+    SystemNotice("好友太多，無法再加入"_b5, notice::kPlainMs);
+    RefuseFriendRequest();
+    return;
+  }
+  Answer = 1;
+  Send(kFriendAnswer);
+  Answer = 0;
+  TargetId = 0;
+}
+
+void TAC_ICQList::RefuseFriendRequest() {
+  if (PlaySound) PlaySound("sound\\wav0151.wav");
+  Answer = 2;
+  Send(kFriendAnswer);
+  Answer = 0;
+  TargetId = 0;
+}
+
+void TAC_ICQList::IgnoreFriendRequest() {
+  // The box also hides after OK and Cancel; only a request still open is answered here.
+  if (TargetId == 0) return;
+  Answer = 3;
+  Send(kFriendAnswer);
+  Answer = 0;
+  TargetId = 0;
+}
+
+void TAC_ICQList::RevRequestResult(int32_t id, uint8_t result) {
+  TargetId = id;
+  const std::string name = GetPlayerDisplayName(id);
+  switch (result) {
+    case 1:
+      AddFriendFromWorld(id);
+      SystemNotice("玩家 "_b5 + name + " 接受好友的邀請"_b5, notice::kPlainMs);
+      break;
+    case 2:
+      SystemNotice("玩家 "_b5 + name + " 拒絕加入好友"_b5, notice::kPlainMs);
+      break;
+    case 3:
+      SystemNotice("玩家 "_b5 + name + " 無回應"_b5, notice::kPlainMs);
+      break;
+    default:
+      SystemNotice("玩家 "_b5 + name + "對方忙碌中"_b5, notice::kPlainMs);
+      break;
+  }
+  TargetId = 0;
+}
+
+void TAC_ICQList::AddFriendFromWorld(int32_t id) {
+  if (id == kServiceContactAltId) return;
+  const TWorldPlayer* entry = nullptr;
+  if (WHumManage) {
+    entry = WHumManage->FindById(id);
+    if (!entry) entry = WHumManage->WorldPlayers[0].get();
+  }
+  TFriendRecord record;
+  record.Id = id;
+  if (entry) {
+    record.Figure1 = entry->FigurePic;
+    record.BodyType = entry->BodyType;
+    record.Figure2 = entry->Look2;
+    record.Name = (CutFriendText(entry->Name));
+    record.Nickname = (CutFriendText(entry->Nickname));
+    record.SecondText = (CutFriendText(entry->DoorplateText));
+    record.Level = entry->Level;
+    record.Career = static_cast<uint8_t>(entry->Career);
+    record.Rebirth = entry->Rebirth;
+    record.Element = entry->Element;
+    const auto& p = entry->LookPattern;
+    record.Look1 = LookNumber(&p[0]);
+    const uint8_t second[9] = {p[9], p[10], p[11], p[39], p[40], p[41], p[24], p[25], p[26]};
+    record.Look2 = LookNumber(second);
+  }
+  Friends.Append(record);
+  Refresh();
+}
+
+void TAC_ICQList::RevFriendRemoved(int32_t id) {
+  std::string name;
+  if (Friends.RemoveFriend(id, name))
+    SystemNotice("玩家 "_b5 + name + " 退出好友名單"_b5, notice::kPlainMs);
+  Refresh();
+  DeleteId = 0;
+}
+
+void TAC_ICQList::DeleteFriendClick(int row) {
+  if (Tab != 0 || Friends.FriendCount <= 0) return;
+  const TFriendRecord* record = Friends.Record(FriendPage * kRows + row);
+  if (!record || record->Id == 0 || IsServiceContact(record->Id)) return;
+  DeleteId = record->Id;
+  if (!Se_TalkMsgFormPlus) return;
+  Se_TalkMsgFormPlus->ShowQuestion(
+      "你確定要刪除此好友?"_b5, false, false, [this] { ConfirmDeleteFriend(); }, nullptr);
+}
+
+void TAC_ICQList::ConfirmDeleteFriend() {
+  if (DeleteId != 0) Send(kFriendDelete);
+}
+
+void TAC_ICQList::StateButtonClick(int button) {
+  if (button < 0 || button > 3) return;
+  StateMenuOpen = !StateMenuOpen;
+  for (int b = 1; b <= 3; ++b) state_[static_cast<size_t>(b)]->SetVisible(StateMenuOpen);
+  if (button == 0) {
+    state_[0]->SetVisible(false);
+    return;
+  }
+  MyState = static_cast<uint8_t>(button - 1);
+  state_[0]->SetHint(IcqStateHint(button));
+  if (FConnect) {
+    const bool inGame = InGame ? InGame() : (FCtrl && FCtrl->InGame != 0);
+    if (inGame) FConnect->SedMessage(kStateMajorOwn, kOwnStateSub, 0);
+  }
+  state_[0]->SetVisible(true);
+}
+
+void TAC_ICQList::Draw() {
+  TSe_FixedForm::Draw();
+  Twb_MemSur* surface = DrawableBackSurface();
+  if (!surface) return;
+  const TDrawTarget target = *surface;
+  const TPoint at = GetScreenPos();
+  TTextStyle style;
+  style.Foreground = TextColor;
+  for (int i = 0; i < kRows; ++i) {
+    const int32_t y = at.Y + 44 + kRowStep * i + RowOffset;
+    std::string name;
+    int32_t id = 0;
+    if (Tab == 0) {
+      if (const TFriendRecord* record = Friends.Record(FriendPage * kRows + i)) {
+        name = record->Name;
+        id = record->Id;
+      }
+    } else if (IcqOrgan()) {
+      const int r = OrgPage * kRows + i;
+      if (r >= 1 && r <= std::min(IcqOrgan()->OrgMemberCount, kOrgMemberEntries)) {
+        name = IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].Name;
+        id = IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].PlayerId;
+      }
+    }
+    if (name.empty()) continue;
+    DrawText(target, at.X + 81, y, name, style);
+    // The state icon: off line, else by the world list's state byte.
+    const char* icon = "offline";
+    if (RowOnline[static_cast<size_t>(i)]) {
+      const TWorldPlayer* entry = WHumManage ? WHumManage->FindById(id) : nullptr;
+      const uint8_t state = entry ? entry->StatusByte : 0;
+      icon = state == 1 ? "Away" : state == 2 ? "OnBusy" : "online";
+    }
+    if (const int32_t pic = CachePicIndex(icon); pic >= 0 && CachePicDB)
+      CachePicDB->DrawPic(pic, at.X + 80, at.Y + 62 + kRowStep * i + RowOffset, true);
+  }
+  const std::string page = PageText();
+  DrawText(target, at.X + (Width - TextWidth(page, style)) / 2, at.Y + 345 + RowOffset, page,
+           style);
+}
+
+void TAC_ICQList::MouseUp(TShiftState Shift, int32_t X, int32_t Y) {
+  TSe_FixedForm::MouseUp(Shift, X, Y);
+  const int32_t x = X - Left;
+  const int32_t y = Y - Top;
+  for (int i = 0; i < kRows; ++i) {
+    const int32_t top = 41 + kRowStep * i + RowOffset;
+    if (x < 18 || x >= 18 + kIcqPortraitSize || y < top || y >= top + kIcqPortraitSize) continue;
+    Refresh();
+    int32_t id = 0;
+    if (Tab == 0) {
+      if (const TFriendRecord* record = Friends.Record(FriendPage * kRows + i)) id = record->Id;
+    } else if (IcqOrgan()) {
+      const int r = OrgPage * kRows + i;
+      if (r <= kOrgMemberEntries) id = IcqOrgan()->OrgMemberList[static_cast<size_t>(r)].PlayerId;
+    }
+    if (id != 0 && Se_InputBar) Se_InputBar->SetWhisperTarget(id);
+    return;
+  }
+}

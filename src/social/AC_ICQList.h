@@ -1,0 +1,102 @@
+#pragma once
+// The friends window `TAC_ICQList` (one instance, `FriendsWindow`): it owns the friends table
+// and answers the friend messages. Five rows a page, a friends tab and (in the tall layout,
+// for members of an organisation) an organisation tab; the player's own state (on line,
+// away, busy); a click on a row's portrait whispers to it; a row's delete button asks
+// before it sends the removal. Friend requests go both ways through it: the add-friend
+// click tool asks another player, and another player's request is a timed question.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "social/AC_ICQ.h"
+#include "ui/se_UI.h"
+
+class THuman;
+class TSe_FixedButton;
+
+class TAC_ICQList : public TSe_FixedForm {
+ public:
+  static constexpr int kRows = 5;
+  static constexpr int32_t kRequestMs = 10000;
+  static constexpr int32_t kRowStep = 58;
+  static constexpr int32_t kTallOffset = 26;
+  static constexpr uint8_t kStateOnline = 0, kStateAway = 1, kStateBusy = 2;
+
+  TAC_ICQList();
+
+  // The add-friend click on another player: the local checks, then 14/2.
+  void RequestFriend(const THuman& clicked);
+  // Server 14/2: another player asks; refused at once while a mini-game runs.
+  void RevFriendRequest(int32_t id);
+  void AcceptFriendRequest();
+  void RefuseFriendRequest();
+  void IgnoreFriendRequest();
+  // Server 14/3: the answer to the player's own request.
+  void RevRequestResult(int32_t id, uint8_t result);
+  // Server 14/4: a friend left the list.
+  void RevFriendRemoved(int32_t id);
+  // Appends a friend built from the world player list (the spare entry when unlisted);
+  // nothing for 101 or with a full table.
+  void AddFriendFromWorld(int32_t id);
+
+  void DeleteFriendClick(int row);
+  void ConfirmDeleteFriend();
+  void StateButtonClick(int button);
+  void PageClick(int step);
+  void SelectSubTab(uint8_t tab);
+  void SetLayout(uint8_t layout);
+  void Refresh();
+  void ToggleShow();
+
+  void Show() override;
+  void Draw() override;
+  void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
+
+  // What the window shows: the row buttons, for the tests and the road.
+  bool RowMailShown(int row) const;
+  bool RowDeleteShown(int row) const;
+  bool StateButtonShown(int button) const;
+  bool TabsShown() const;
+  // "page/pages" of the current tab.
+  std::string PageText() const;
+
+  TFriendTable Friends;
+  bool StateMenuOpen = false;
+  uint8_t MyState = kStateOnline;
+  int32_t DeleteId = 0;
+  uint8_t FriendPage = 0;
+  uint8_t OrgPage = 0;
+  std::array<bool, kRows> RowOnline{};
+  int32_t TargetId = 0;
+  uint8_t Answer = 0;
+  int32_t RowOffset = 0;
+  uint8_t Layout = 0;
+  uint8_t Tab = 0;
+
+  // Plays a sound file below the program folder (the sound manager; tests put their own).
+  std::function<void(const std::string& file)> PlaySound;
+  // Whether the client is in the game (requests are sent only then; tests put their own).
+  std::function<bool()> InGame;
+
+ private:
+  void Send(uint8_t sub);
+  void RefreshFriendPage();
+  void RefreshOrgPage();
+  int Pages() const;
+  void PlaceRowButtons(int32_t mailTop, int32_t deleteTop, bool moveDelete);
+  void PlaceBottomButtons();
+
+  std::array<TSe_FixedButton*, kRows> rowMail_{};
+  std::array<TSe_FixedButton*, kRows> rowDelete_{};
+  std::array<TSe_FixedButton*, 4> state_{};
+  std::array<TSe_FixedButton*, 2> tabs_{};
+  TSe_FixedButton* orgMail_ = nullptr;
+  TSe_FixedButton* close_ = nullptr;
+  TSe_FixedButton* smallClose_ = nullptr;
+  TSe_FixedButton* left_ = nullptr;
+  TSe_FixedButton* right_ = nullptr;
+};
+
+extern TAC_ICQList* FriendsWindow;

@@ -1,0 +1,138 @@
+// Friend requests both ways and the friends window: the add-friend click's refusals, another
+// player's request as a timed question (accepted, refused, timed out, refused at once in a
+// mini-game, refused with a full table), the rows and pages, the plain layout, the state
+// buttons and the whisper on a row's portrait.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "friends_fixture.h"
+#include "hud/Se_InputBar.h"
+#include "support/big5_literal.h"
+
+namespace friends_test {
+namespace {
+
+class FriendsWindowTest : public FriendsScene {};
+
+TEST_F(FriendsWindowTest, TheAddFriendClickIsRefusedLocally) {
+  struct Case {
+    const char* what;
+    std::function<void(FriendsWindowTest&)> set;
+    int32_t id;
+    testing_support::TNoticeShown notice;
+  };
+  const Case cases[] = {
+      {"busy",
+       [](FriendsWindowTest& t) { t.Figure(1).Busy = 1; },
+       kBob,
+       {"對方忙碌中，無法執行此項動作"_b5, 1500}},
+      {"fishing",
+       [](FriendsWindowTest& t) { t.player.Fishing = 1; },
+       kBob,
+       {"正在釣魚中，取消動作"_b5, 1500}},
+      {"a game master", [](FriendsWindowTest&) {}, 120, {"你不可以把祂加入好友名單"_b5, 1500}},
+      {"already a friend",
+       [](FriendsWindowTest& t) { t.window.Friends.Append({.Id = kBob, .Name = "Bob"}); },
+       kBob,
+       {"此人已在您好友名單上"_b5, 2000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Listed(c.id, "Bob", 1);
+    player.Fishing = 0;
+    window.Friends.Clear();
+    c.set(*this);
+    window.RequestFriend(Figure(1));
+    EXPECT_EQ(LastNotice(), c.notice);
+    EXPECT_TRUE(sent.empty());
+  }
+}
+
+TEST_F(FriendsWindowTest, AnIncomingRequestIsATimedQuestion) {
+  Listed(kCat, "Cat", 2);
+  window.RevFriendRequest(kCat);
+  EXPECT_TRUE(contract.Visible);
+  contract.CancelClick();
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 03 C3 27 09 00 02"});
+  EXPECT_EQ(sounds, std::vector<std::string>{"sound\\wav0151.wav"});
+  sent.clear();
+  window.RevFriendRequest(kCat);
+  Frames(TAC_ICQList::kRequestMs - 300);
+  EXPECT_TRUE(sent.empty());
+  Frames(600);
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 03 C3 27 09 00 03"});
+}
+
+TEST_F(FriendsWindowTest, AcceptingWithFiftyFriendsRefuses) {
+  Friends(kMaxFriends);
+  window.RevFriendRequest(kCat);
+  contract.OkClick();
+  EXPECT_EQ(LastNotice(), (testing_support::TNoticeShown{"好友太多，無法再加入"_b5, 2000}));
+  EXPECT_EQ(sounds, std::vector<std::string>{"sound\\wav0151.wav"});
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 03 C3 27 09 00 02"});
+}
+
+TEST_F(FriendsWindowTest, ARequestDuringAMiniGameIsRefusedAtOnce) {
+  form.InputHooks.MiniGame = [] { return 3; };
+  window.RevFriendRequest(kCat);
+  EXPECT_FALSE(contract.Visible);
+  EXPECT_EQ(sent, std::vector<std::string>{"0E 03 C3 27 09 00 02"});
+}
+
+TEST_F(FriendsWindowTest, WithoutFriendsOneSystemRowWithoutDelete) {
+  window.Show();
+  EXPECT_TRUE(window.RowMailShown(0));
+  EXPECT_FALSE(window.RowDeleteShown(0));
+  for (int row = 1; row < TAC_ICQList::kRows; ++row) EXPECT_FALSE(window.RowMailShown(row));
+  EXPECT_EQ(window.PageText(), "1/1");
+  EXPECT_EQ(window.Friends.FriendList[0].Name, "GM中心"_b5);
+  EXPECT_FALSE(window.TabsShown()) << "the plain layout has no tabs";
+}
+
+TEST_F(FriendsWindowTest, FiveFriendsMakeTwoPages) {
+  Friends(5);
+  window.Show();
+  EXPECT_EQ(window.PageText(), "1/2");
+  EXPECT_TRUE(window.RowDeleteShown(4));
+  window.PageClick(1);
+  EXPECT_EQ(window.PageText(), "2/2");
+  EXPECT_TRUE(window.RowDeleteShown(0)) << "record 5 alone";
+  EXPECT_FALSE(window.RowMailShown(1));
+  window.PageClick(1);
+  EXPECT_EQ(window.PageText(), "2/2");
+  // A page that no longer exists is clamped to the last one.
+  window.Friends.Clear();
+  window.Refresh();
+  EXPECT_EQ(window.PageText(), "1/1");
+}
+
+TEST_F(FriendsWindowTest, TheStateButtons) {
+  window.Show();
+  EXPECT_TRUE(window.StateButtonShown(0));
+  EXPECT_FALSE(window.StateButtonShown(1));
+  window.StateButtonClick(0);
+  EXPECT_TRUE(window.StateMenuOpen);
+  EXPECT_FALSE(window.StateButtonShown(0));
+  EXPECT_TRUE(window.StateButtonShown(3));
+  window.StateButtonClick(2);
+  EXPECT_EQ(window.MyState, TAC_ICQList::kStateAway);
+  EXPECT_TRUE(window.StateButtonShown(0));
+  EXPECT_FALSE(window.StateButtonShown(2));
+  EXPECT_EQ(sent, std::vector<std::string>{"05 07 01"});
+}
+
+TEST_F(FriendsWindowTest, AClickOnARowsPortraitWhispers) {
+  TSe_InputBar& bar = h.AddWindow<TSe_InputBar>();
+  ScopedGlobal<TSe_InputBar*> barGlobal{Se_InputBar, &bar};
+  Friends(2);
+  window.Show();
+  // Row 2's portrait square, relative to the window: (18, 41 + 58 * 2).
+  window.MouseUp(0, window.Left + 30, window.Top + 41 + 58 * 2 + 10);
+  EXPECT_EQ(bar.WhisperTarget, 700002);
+}
+
+}  // namespace
+}  // namespace friends_test
