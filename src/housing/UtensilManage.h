@@ -101,6 +101,8 @@ struct TUtensilHolding {
 class TUtensilManage {
  public:
   static constexpr int kSlots = 130;
+  // The token a recycled piece becomes in the bag or the warehouse.
+  static constexpr uint16_t kRecycleToken = 11031;
 
   TUtensilManage();
 

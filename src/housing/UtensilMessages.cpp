@@ -33,7 +33,6 @@ constexpr int kMaxDoorplates = 1000;
 constexpr uint16_t kFirecracker = 39149;
 constexpr uint16_t kCuckooClock = 39152;
 constexpr uint16_t kElevator = 39014;
-constexpr uint16_t kRecycleToken = 11031;
 // The calendar a date-time can name: 0001-01-01 .. 9999-12-31 as days since 1899-12-30.
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958466.0;
@@ -634,7 +633,7 @@ void TUtensilManage::ConfirmRecycle() {
     TRE_ItemGrid scratch(ItemGrid->ItemTable, ItemGrid->StackLimit, ItemGrid->Capacity);
     ItemGrid->CopyTo(&scratch);
     if (!scratch.RemoveItem(M().PendingNumber, M().PendingCount)) return;
-    if (scratch.FindFreeSlot(kRecycleToken) != 0) {
+    if (scratch.FindFreeSlot(TUtensilManage::kRecycleToken) != 0) {
       if (FConnect) FConnect->SedMessage(kHomeMajor, 5, 0);
     } else {
       Notice("物品欄沒有足夠的空間可供回收"_b5, 1500);
@@ -645,7 +644,7 @@ void TUtensilManage::ConfirmRecycle() {
                          Re_GarageForm->Grid.Capacity);
     Re_GarageForm->Grid.CopyTo(&scratch);
     if (!scratch.RemoveItem(M().PendingNumber, M().PendingCount)) return;
-    if (scratch.FindFreeSlot(kRecycleToken) != 0) {
+    if (scratch.FindFreeSlot(TUtensilManage::kRecycleToken) != 0) {
       if (FConnect) FConnect->SedMessage(kHomeMajor, 12, 0);
     } else {
       Notice("倉庫沒有足夠的空間可供回收"_b5, 1500);

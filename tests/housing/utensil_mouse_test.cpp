@@ -470,11 +470,17 @@ TEST_F(MouseTest, TheDraggedPieceTakesTheCellUnderItsCentreAndSnapsOrStacks) {
   drag.HomeCell = {1, 2, 3};
   UpdateHomeCell(drag, grid, 0, {}, {}, 0, 0);
   EXPECT_EQ(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "no wall level: no cell";
-  TSe_ItemImage icon;
-  drag.PickUp(&icon);
+  TSe_itemObject other;
+  drag.PickUp(&other);
   drag.ItemId = kStool;
   UpdateHomeCell(drag, grid, 0, {}, {}, 1, 0);
-  EXPECT_EQ(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "an item cell keeps its cell";
+  EXPECT_EQ(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "another sprite keeps its cell";
+  TSe_ItemImage icon;
+  drag.PickUp(&icon);
+  drag.WallSide = 1;
+  UpdateHomeCell(drag, grid, 0, {}, {}, 1, 0);
+  EXPECT_NE(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "an item cell takes a cell";
+  EXPECT_EQ(drag.WallSide, 0) << "an item cell holds its piece unturned";
 }
 
 TEST_F(MouseTest, ARoomWithAHoveredPiece) {
