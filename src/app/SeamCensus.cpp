@@ -371,7 +371,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventRuns, "quests");
     SEAM_ENTRY(ClickEventNpc, "quests");
     SEAM_ENTRY(EventDialogueOrTeamMenu, "event windows");
-    SEAM_WAITING(PillarPlaceClick, "housing");
+    SEAM_ENTRY(PillarPlaceClick, "housing");
     SEAM_WAITING(MakingPauseQuestion, "housing");
     SEAM_ENTRY(WalkToMouse, "characters");
     SEAM_WAITING(BuyVenderVisible, "trade");
@@ -671,7 +671,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeGrid, "housing");
     SEAM_ENTRY(HomeCellAt, "housing");
     SEAM_ENTRY(DrawHomePiece, "housing");
-    SEAM_WAITING(DrawHomePillar, "housing");
+    SEAM_ENTRY(DrawHomePillar, "housing");
     SEAM_WAITING(DrawSeatFront, "housing");
     SEAM_ENTRY(TrackHomeMouse, "housing");
     SEAM_ENTRY(DrawHomeDrag, "housing");

@@ -8,6 +8,7 @@
 #include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "housing/HomeState.h"
+#include "housing/PillarManage.h"
 #include "housing/UtensilManage.h"
 #include "hud/MainChecks.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -176,11 +177,9 @@ void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target) {
       return x >= 0 && y >= 0 && x < kWallBox && y < kWallBox &&
              CachePicDB->IsPicPixel(picture, x, y, 0);
     };
-    if (HousingLinks.RenderPillar) {
-      tests.Pillar = [&](int column, int row) {
-        return HousingLinks.RenderPillar(column, row, floor, input);
-      };
-    }
+    tests.Pillar = [&](int column, int row) {
+      return PillarManage().RenderPillar(column, row, floor, input);
+    };
     FindWallSpot(drag, grid, floor, tests);
   }
   // The item table names no wall level: a utensil keeps the level it stands on, a piece from
@@ -218,7 +217,6 @@ void DragOverHome(TSe_HInputDevice& input, const TDrawTarget& target) {
 
 namespace {
 
-constexpr uint16_t kContainer = 38049;
 constexpr uint16_t kDisplayCase = 39001;
 constexpr uint8_t kIntoPieceRequest = 4;
 constexpr uint8_t kDropLockAction = 5;
@@ -229,7 +227,7 @@ bool IsBin(uint16_t item) {
 }
 
 bool NeverRecycled(uint16_t item) {
-  return item == kContainer || item == 47009 || item == 39111;
+  return item == TUtensilManage::kContainer || item == 47009 || item == 39111;
 }
 
 // The home owner's figure in the scene bathes in the utensil `number`.
@@ -288,7 +286,7 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
   if (onto && onto->Number != number && onto->Number != 0) {
     if (Grid->HasBlockingTop(number)) return SystemNotice("請先將上面的器具取下"_b5, 2000);
     const uint16_t ontoItem = Grid->Record(onto->Number).ItemId;
-    if (ontoItem == kContainer) {
+    if (ontoItem == TUtensilManage::kContainer) {
       const TItemRecord r = Items->Record(Items->IndexOfId(item));
       // A size of 0 counts as one bag cell.
       if (r.Width > 1 || r.Height > 1) return SystemNotice("此器具不得置入"_b5, 1000);
@@ -336,8 +334,7 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
     if (mouse.X + view.X != source->PressX || mouse.Y + view.Y != source->PressY) return;
     SelectedSlot = static_cast<uint16_t>(source->SlotIndex);
     if (!PieceInReach(source->WorldX, source->WorldY)) return SystemNotice("距離太遠"_b5, 1500);
-    if (HousingLinks.UsePiece) HousingLinks.UsePiece();
-    return;
+    return UseReleased();
   }
   FurnitureRecord moved = r;
   if (moved.Retained == 1) moved.Floor = g_Player->HomeFloor;

@@ -14,6 +14,7 @@
 #include "graphics/se_MrgData.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
+#include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "hud/ChatNeighbours.h"
@@ -77,12 +78,16 @@ void FillFigureSeams() {
     UtensilManage.DrawUtensil(slot, column, row, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0,
                               target);
   };
+  // A pillar under the mouse takes it from the pieces.
   FigureNeighbours.TrackHomeMouse = [] {
     if (InputDevice)
-      UtensilManage.TrackMouse(*InputDevice,
-                               HousingLinks.PillarHovered && HousingLinks.PillarHovered());
+      UtensilManage.TrackMouse(*InputDevice, PillarManage().TrackMouse(*InputDevice));
+  };
+  FigureNeighbours.DrawHomePillar = [](int x, int y, const TDrawTarget& target) {
+    if (g_Player) PillarManage().DrawPillar(x - 28, y - 26, g_Player->HomeFloor, target);
   };
   FigureNeighbours.DrawHomeDrag = [](const TDrawTarget& target) {
+    PillarManage().DrawPlacementCursor(target);
     if (InputDevice) DragOverHome(*InputDevice, target);
   };
   FigureNeighbours.DrawHomeLabels = [](const TDrawTarget& target) {
@@ -246,6 +251,9 @@ void SetUpHousing(TForm1& form) {
           PlayerHomeGrid().PickPiece(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
       },
       "housing");
+  form.InputHooks.PillarPlaceClick = [](int32_t x, int32_t y) {
+    return PillarManage().PlaceAtMouse(x, y);
+  };
 }
 
 void SyncUtensilSeats() {

@@ -11,6 +11,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "housing/HomeState.h"
 #include "housing/HousingInstall.h"
+#include "housing/PillarManage.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -162,7 +163,7 @@ void RevLayout(const TMessageContext&, const TLayout& f) {
   u.GridFreeCount = 0;
   if (!u.Grid) return;
   u.Grid->Clear();
-  if (HousingLinks.ClearPillars) HousingLinks.ClearPillars();
+  PillarManage().ResetAll();
   if (OnHouseFloor() && HousingLinks.HouseSizeKinds) {
     const auto [first, second] = HousingLinks.HouseSizeKinds();
     u.Grid->SetFloorRect(TRE_FurnitureMng::GetHouseFloorRect(first), 0);
@@ -706,4 +707,6 @@ void InstallUtensilMessages(TFConnect& c) {
   for (uint8_t sub : {22, 23, 25, 26, 59}) c.RegisterBuilder(h, sub, BuildPendingText);
   c.RegisterBuilder(h, 64, BuildWordNumber);
   c.RegisterBuilder(h, 65, BuildWordNumber);
+  InstallUtensilUseRequests(c);
+  InstallPillarMessages(c);
 }

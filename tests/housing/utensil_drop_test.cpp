@@ -90,8 +90,6 @@ class DropTest : public HomeTest {
 };
 
 TEST_F(DropTest, WhatADropOnTheFloorOrWhereItWasPressedDoes) {
-  int used = 0;
-  HousingLinks.UsePiece = [&used] { ++used; };
   const uint16_t stool = Place(2, Piece(kStool, 33, 35));
   const uint16_t picture = Place(3, Piece(kPicture, 29, 27, 2));
   const uint16_t display = Place(4, Piece(kDisplayCase, 40, 40));
@@ -136,7 +134,7 @@ TEST_F(DropTest, WhatADropOnTheFloorOrWhereItWasPressedDoes) {
   UtensilManage.ExhibitItem = 1001;
   for (const Row& r : rows) {
     sent.clear();
-    used = 0;
+    UtensilManage.SelectedSlot = 0;
     notices.ClearLines();
     TGdUtensil& s = Sprite(r.slot);
     player.PosX = s.WorldX;
@@ -148,7 +146,7 @@ TEST_F(DropTest, WhatADropOnTheFloorOrWhereItWasPressedDoes) {
     UtensilManage.DropItem(drag, nullptr);
     drag.CancelDrag();
     EXPECT_EQ(sent, r.sent) << r.what;
-    EXPECT_EQ(used, r.used) << r.what;
+    EXPECT_EQ(UtensilManage.SelectedSlot == r.slot ? 1 : 0, r.used) << r.what;
     EXPECT_EQ(LastNotice().Text, r.notice) << r.what;
   }
 }
