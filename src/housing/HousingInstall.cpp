@@ -293,6 +293,9 @@ void InstallHousing() {
     }
     return index;
   };
+  // The right-click question's turn and put-away.
+  HousingLinks.TurnPiece = [] { UtensilManage.TurnSelected(); };
+  HousingLinks.PutAwayPiece = [] { UtensilManage.PutAwaySelected(); };
   UtensilManage.PictureSize = [](int32_t picture) {
     return CachePicDB ? TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)}
                       : TPoint{};

@@ -239,14 +239,6 @@ bool TPillarManage::RemovePillar(int column, int row, int floor) {
   return true;
 }
 
-bool TPillarManage::MovePillar(int fromColumn, int fromRow, int floor, int toRow, int toColumn) {
-  if (fromColumn == toColumn && fromRow == toRow) return false;
-  if (CellToPillarIndex(fromColumn, fromRow) == 0 || CellToPillarIndex(toColumn, toRow) == 0)
-    return false;
-  if (!RemovePillar(fromColumn, fromRow, floor)) return false;
-  return PlacePillar(toColumn, toRow, floor);
-}
-
 void TPillarManage::ResetAll() {
   for (int floor = 0; floor < kFloors; ++floor)
     for (int row = 1; row <= kRows; ++row)

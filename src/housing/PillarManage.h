@@ -76,7 +76,6 @@ class TPillarManage {
   bool PlacePillar(int column, int row, int floor);
   // Refused, with a notice, while a wall piece hangs on it.
   bool RemovePillar(int column, int row, int floor);
-  bool MovePillar(int fromColumn, int fromRow, int floor, int toRow, int toColumn);
   // Every pillar of both floors removed and the bitmaps zeroed.
   void ResetAll();
 

@@ -203,6 +203,10 @@ class TUtensilManage {
   // Every 300 ms, the three pieces that cycle their picture take the next picture of their
   // cycle (by the view they stand in); a picture outside the cycle stays.
   void CyclePicture(TGdUtensil& sprite, bool turned);
+  // The piece in `SelectedSlot` turned in place (62/3) or put back into the bag (62/2), in
+  // the own home on a house floor.
+  void TurnSelected();
+  void PutAwaySelected();
   // A click on a placed piece: the seats, switches, training and action utensils, also for
   // visitors.
   void ClickUtensil(TGdUtensil& sprite);

@@ -19,7 +19,6 @@
 namespace housing_testing {
 namespace {
 
-constexpr uint16_t kRack = 38049;
 constexpr uint16_t kBin = 38055;
 constexpr uint16_t kRecyclable = 39310;
 constexpr uint16_t kRented = 39107;
