@@ -1048,7 +1048,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(VendingRowsFull, "housing");
     SEAM_WAITING(OpenHouseStallEntry, "housing");
     SEAM_ENTRY(HomeFloorDrop, "housing");
-    SEAM_WAITING(ClearHomeHighlights, "housing");
+    SEAM_ENTRY(ClearHomeHighlights, "housing");
     SEAM_ENTRY(InHomeScene, "housing");
     SEAM_ENTRY(InOwnHome, "housing");
     SEAM_ENTRY(Riding, "vehicles");
@@ -1115,7 +1115,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AbandonQuestionOpen, "housing");
     SEAM_WAITING(MaterialStore, "housing");
     SEAM_WAITING(TimedEffectBits, "housing");
-    SEAM_WAITING(Bathing, "housing");
+    SEAM_ENTRY(Bathing, "housing");
     SEAM_WAITING(MakingBusy, "housing");
     SEAM_WAITING(MakerId, "housing");
     SEAM_WAITING(SetPartnerRecipe, "services");
@@ -1267,7 +1267,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(TeamPanelExists, "social");
     SEAM_WAITING(TeamPanelPlace, "social");
     SEAM_WAITING(AssignTeamPetState, "social");
-    SEAM_WAITING(TrainingAtHome, "housing");
+    SEAM_ENTRY(TrainingAtHome, "housing");
     SEAM_ENTRY(ItemInUseSlot, "items");
     SEAM_ENTRY(ItemUntradeable, "items");
     SEAM_ENTRY(MakePetPanel, "pets and mounts");

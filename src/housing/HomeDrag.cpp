@@ -273,6 +273,7 @@ void TUtensilManage::DropItem(TSe_DragItem& drag, TSe_GrBasic* target) {
            .Flags &
        kHangsOnWall)) {
     drag.WallSpot = {0, 0};
+    if (g_Player) PillarManage().ClearHighlights(g_Player->HomeFloor);
   }
   if (!source || !Grid || !Items || !g_Player || g_Player->HoldStill != 0) return;
   // The robot maid's menu holds the mouse: the drop does nothing at all.

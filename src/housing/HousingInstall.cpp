@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetMessageNeighbours.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/UtensilSeats.h"
@@ -164,6 +165,19 @@ void FillItemSeams() {
   ItemRuleNeighbours.InOwnHome = [] { return InOwnHome(); };
   ItemRuleNeighbours.FurniturePlaceFree = [] { return PlayerHomeGrid().GetFreeSlot() != 0; };
   ItemRuleNeighbours.HomeFloorDrop = HomeFloorDrop;
+  ItemRuleNeighbours.ClearHomeHighlights = [] {
+    if (g_Player) PillarManage().ClearHighlights(g_Player->HomeFloor);
+  };
+  MakeThingNeighbours.Bathing = [] { return g_Player && g_Player->Bathing != 0; };
+  // The player trains on a training utensil of the own home.
+  PetMessageNeighbours.TrainingAtHome = [] {
+    if (!g_Player || g_Player->UseUtensil == 0 || !InOwnHome()) return false;
+    const uint16_t slot = UtensilManage.FindByNumber(g_Player->UseUtensil);
+    if (slot == 0) return false;
+    const auto item = static_cast<uint16_t>(UtensilManage.Utensils[slot].ItemId);
+    return TFItem::IsPetTrainingUtensil(item) || TFItem::IsPetTrainingUtensil2(item) ||
+           TFItem::IsTrainingUtensilB(item);
+  };
   MakeThingNeighbours.HomePiece = [](int slot) -> THomePieceRecord {
     const TRE_FurnitureMng& grid = PlayerHomeGrid();
     const FurnitureRecord& r = grid.Record(slot);

@@ -403,6 +403,13 @@ bool TPillarManage::RenderPillar(int column, int row, int floor, TSe_HInputDevic
   return p->Highlighted;
 }
 
+void TPillarManage::ClearHighlights(int floor) {
+  if (floor < 0 || floor >= kFloors) return;
+  for (int column = 0; column <= kColumns; ++column)
+    for (int row = 0; row <= kRows; ++row)
+      pillars_[PillarSlot(floor, column, row)].Highlighted = false;
+}
+
 void TPillarManage::DrawPillar(int column, int row, int floor, const TDrawTarget& target) {
   THomePillar* p = Pillar(column, row, floor);
   if (!p || p->PillarShown == 0 || p->PicIndex < 0 || !CachePicDB) return;

@@ -104,6 +104,8 @@ class TPillarManage {
   // through its hit test: true when it holds the mouse.
   bool RenderPillar(int column, int row, int floor, TSe_HInputDevice& input);
   bool Hovered() const { return hovered_; }
+  // No pillar of the floor is lit (a dragged wall piece let go of).
+  void ClearHighlights(int floor);
   // The scene's pillar at local cell (column, row) of the floor, and the placement cursor.
   void DrawPillar(int column, int row, int floor, const TDrawTarget& target);
   void DrawPlacementCursor(const TDrawTarget& target);
