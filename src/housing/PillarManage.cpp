@@ -243,8 +243,9 @@ void TPillarManage::ResetAll() {
   for (int floor = 0; floor < kFloors; ++floor)
     for (int row = 1; row <= kRows; ++row)
       for (int column = 1; column <= kColumns; ++column) {
-        if (!HasPillar(column, row, floor)) continue;
         THomePillar& p = pillars_[PillarSlot(floor, column, row)];
+        // A pillar the server's changes could not take away still stands: it goes too.
+        if (!HasPillar(column, row, floor) && p.PillarShown == 0) continue;
         p.PillarItem = 0;
         p.PillarShown = 0;
         p.Visible = false;

@@ -108,6 +108,14 @@ TEST_F(PillarTest, AWallPieceTurnedToTheRightKeepsItsPillar) {
   ASSERT_TRUE(p.PlacePillar(9, 9, 0));
   ASSERT_EQ(grid.AddFurniture(2, Piece(kPicture, 9 + 1 + 28, 9 + 26, 2, 0), false), 0);
   EXPECT_TRUE(p.RemovePillar(9, 9, 0)) << "the same piece unturned does not hang on it";
+
+  // The server's change cannot take the first away while the piece hangs on it; the next
+  // whole layout does.
+  Changes(HexBytes("00 02 09 00"));
+  EXPECT_EQ(Cell(5, 5), 201);
+  Layout(HexBytes("00 02 01 01 00"));
+  EXPECT_EQ(Cell(5, 5), 0);
+  EXPECT_EQ(p.Pillar(5, 5, 0)->PillarShown, 0);
 }
 
 TEST_F(PillarTest, EditingSendsPairsOrTheWholeBitmapAndCancelRestores) {
