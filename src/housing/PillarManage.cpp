@@ -14,6 +14,7 @@
 #include "net/DZ_Connect.h"
 #include "shell/FightState.h"
 #include "support/big5_literal.h"
+#include "support/geometry.h"
 #include "ui/Notices.h"
 #include "ui/Se_HInput.h"
 

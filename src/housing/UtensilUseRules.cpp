@@ -17,6 +17,7 @@
 #include "items/RE_MakeThingForm.h"
 #include "items/UtensilUse.h"
 #include "items/VehicleForms.h"
+#include "net/DZ_BasicConnect.h"
 #include "net/DZ_Connect.h"
 #include "net/MessageMajors.h"
 #include "sound/SoundManage.h"

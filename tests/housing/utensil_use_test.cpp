@@ -3,6 +3,7 @@
 // consoles), with the requests' bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
