@@ -1,7 +1,7 @@
-// The home utensil messages (major 62) as the program installs them, over a laid-out home:
-// a table with a vase on it, a sofa and a bed on the home grid of the player, who stands in
-// the own home. Input: repeated [selector][length][bytes]: the selector picks a sub-code
-// and the bytes follow it.
+// The home utensil messages (major 62) and the pillar layouts (65/11, 65/13) as the program
+// installs them, over a laid-out home: a table with a vase on it, a sofa and a bed on the
+// home grid of the player, who stands in the own home. Input: repeated
+// [selector][length][bytes]: the selector picks a major and sub-code and the bytes follow.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,13 +10,20 @@
 #include "characters/DZ_Player.h"
 #include "datwriters/dat_writers.h"
 #include "dispatch_rig.h"
+#include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "items/AC_Item.h"
 
 namespace {
 
-constexpr uint8_t kSubs[] = {1, 2, 3, 4, 5, 16, 17, 18, 45, 46, 49, 52, 53, 56, 60, 61, 255};
+struct TCode {
+  uint8_t Major;
+  uint8_t Sub;
+};
+constexpr TCode kCodes[] = {{62, 1},  {62, 2},  {62, 3},   {62, 4},  {62, 5},  {62, 16}, {62, 17},
+                            {62, 18}, {62, 45}, {62, 46},  {62, 49}, {62, 52}, {62, 53}, {62, 56},
+                            {62, 60}, {62, 61}, {62, 255}, {65, 11}, {65, 13}};
 
 TItemRecord Piece(uint16_t id, uint8_t width, uint8_t depth, uint8_t height, uint8_t flags) {
   TItemRecord r;
@@ -36,10 +43,10 @@ const TFItem& Table() {
     TItemRecord packed = Piece(5001, 1, 1, 1, 0);
     packed.Category = 42;
     packed.LinkedItem = 39302;
-    t.Load(datwriters::MakeItemDat({Piece(39015, 2, 2, 1, 1), Piece(39300, 1, 1, 1, 2),
-                                    Piece(39301, 1, 1, 1, 4), Piece(39302, 2, 1, 1, 0),
-                                    Piece(39303, 2, 3, 1, 0), Piece(39149, 1, 1, 1, 0),
-                                    Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0), packed}));
+    t.Load(datwriters::MakeItemDat(
+        {Piece(39015, 2, 2, 1, 1), Piece(39300, 1, 1, 1, 2), Piece(39301, 1, 1, 1, 4),
+         Piece(39302, 2, 1, 1, 0), Piece(39303, 2, 3, 1, 0), Piece(39149, 1, 1, 1, 0),
+         Piece(39152, 1, 1, 4, 0), Piece(39014, 1, 1, 1, 0), Piece(39063, 1, 1, 1, 0), packed}));
     return t;
   }();
   return table;
@@ -82,8 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   ForEachSelectedRecord(input, [&](uint8_t selector, std::string_view bytes) {
-    const uint8_t sub = kSubs[selector % std::size(kSubs)];
-    rig.connect.RevMessage(62, std::string(1, static_cast<char>(sub)) + std::string(bytes));
+    const TCode code = kCodes[selector % std::size(kCodes)];
+    rig.connect.RevMessage(code.Major,
+                           std::string(1, static_cast<char>(code.Sub)) + std::string(bytes));
     if (UtensilManage.PlacedCount > TUtensilManage::kSlots || grid.Count > TRE_FurnitureMng::kSlots)
       __builtin_trap();
     for (int n = 1; n <= TUtensilManage::kSlots; ++n) {
@@ -93,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (player.DoorplateText.size() > 14) __builtin_trap();
   });
 
+  PillarManage().ResetAll();
   UtensilManage.ResetForScene();
   UtensilManage.Grid = nullptr;
   UtensilManage.Items = nullptr;

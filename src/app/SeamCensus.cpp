@@ -371,7 +371,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(EventRuns, "quests");
     SEAM_ENTRY(ClickEventNpc, "quests");
     SEAM_ENTRY(EventDialogueOrTeamMenu, "event windows");
-    SEAM_WAITING(PillarPlaceClick, "housing");
+    SEAM_ENTRY(PillarPlaceClick, "housing");
     SEAM_WAITING(MakingPauseQuestion, "housing");
     SEAM_ENTRY(WalkToMouse, "characters");
     SEAM_WAITING(BuyVenderVisible, "trade");
@@ -676,7 +676,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_ENTRY(HomeGrid, "housing");
     SEAM_ENTRY(HomeCellAt, "housing");
     SEAM_ENTRY(DrawHomePiece, "housing");
-    SEAM_WAITING(DrawHomePillar, "housing");
+    SEAM_ENTRY(DrawHomePillar, "housing");
     SEAM_WAITING(DrawSeatFront, "housing");
     SEAM_ENTRY(TrackHomeMouse, "housing");
     SEAM_ENTRY(DrawHomeDrag, "housing");
@@ -1037,7 +1037,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(VendingRowsFull, "housing");
     SEAM_WAITING(OpenHouseStallEntry, "housing");
     SEAM_ENTRY(HomeFloorDrop, "housing");
-    SEAM_WAITING(ClearHomeHighlights, "housing");
+    SEAM_ENTRY(ClearHomeHighlights, "housing");
     SEAM_ENTRY(InHomeScene, "housing");
     SEAM_ENTRY(InOwnHome, "housing");
     SEAM_ENTRY(Riding, "vehicles");
@@ -1104,7 +1104,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(AbandonQuestionOpen, "housing");
     SEAM_WAITING(MaterialStore, "housing");
     SEAM_WAITING(TimedEffectBits, "housing");
-    SEAM_WAITING(Bathing, "housing");
+    SEAM_ENTRY(Bathing, "housing");
     SEAM_WAITING(MakingBusy, "housing");
     SEAM_WAITING(MakerId, "housing");
     SEAM_WAITING(SetPartnerRecipe, "services");
@@ -1256,7 +1256,7 @@ TSeamCensus TakeSeamCensus(TForm1& form) {
     SEAM_WAITING(TeamPanelExists, "social");
     SEAM_WAITING(TeamPanelPlace, "social");
     SEAM_WAITING(AssignTeamPetState, "social");
-    SEAM_WAITING(TrainingAtHome, "housing");
+    SEAM_ENTRY(TrainingAtHome, "housing");
     SEAM_ENTRY(ItemInUseSlot, "items");
     SEAM_ENTRY(ItemUntradeable, "items");
     SEAM_ENTRY(MakePetPanel, "pets and mounts");

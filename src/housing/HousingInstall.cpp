@@ -6,6 +6,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/FigureDataNeighbours.h"
 #include "characters/FigureNeighbours.h"
+#include "characters/PetMessageNeighbours.h"
 #include "characters/PoseNeighbours.h"
 #include "characters/SceneMessages.h"
 #include "characters/UtensilSeats.h"
@@ -14,6 +15,7 @@
 #include "graphics/se_MrgData.h"
 #include "housing/HomeDrag.h"
 #include "housing/HomeState.h"
+#include "housing/PillarManage.h"
 #include "housing/RE_Furniture.h"
 #include "housing/UtensilManage.h"
 #include "hud/ChatNeighbours.h"
@@ -77,12 +79,16 @@ void FillFigureSeams() {
     UtensilManage.DrawUtensil(slot, column, row, Map ? Map->ViewX : 0, Map ? Map->ViewY : 0,
                               target);
   };
+  // A pillar under the mouse takes it from the pieces.
   FigureNeighbours.TrackHomeMouse = [] {
     if (InputDevice)
-      UtensilManage.TrackMouse(*InputDevice,
-                               HousingLinks.PillarHovered && HousingLinks.PillarHovered());
+      UtensilManage.TrackMouse(*InputDevice, PillarManage().TrackMouse(*InputDevice));
+  };
+  FigureNeighbours.DrawHomePillar = [](int x, int y, const TDrawTarget& target) {
+    if (g_Player) PillarManage().DrawPillar(x - 28, y - 26, g_Player->HomeFloor, target);
   };
   FigureNeighbours.DrawHomeDrag = [](const TDrawTarget& target) {
+    PillarManage().DrawPlacementCursor(target);
     if (InputDevice) DragOverHome(*InputDevice, target);
   };
   FigureNeighbours.DrawHomeLabels = [](const TDrawTarget& target) {
@@ -159,6 +165,19 @@ void FillItemSeams() {
   ItemRuleNeighbours.InOwnHome = [] { return InOwnHome(); };
   ItemRuleNeighbours.FurniturePlaceFree = [] { return PlayerHomeGrid().GetFreeSlot() != 0; };
   ItemRuleNeighbours.HomeFloorDrop = HomeFloorDrop;
+  ItemRuleNeighbours.ClearHomeHighlights = [] {
+    if (g_Player) PillarManage().ClearHighlights(g_Player->HomeFloor);
+  };
+  MakeThingNeighbours.Bathing = [] { return g_Player && g_Player->Bathing != 0; };
+  // The player trains on a training utensil of the own home.
+  PetMessageNeighbours.TrainingAtHome = [] {
+    if (!g_Player || g_Player->UseUtensil == 0 || !InOwnHome()) return false;
+    const uint16_t slot = UtensilManage.FindByNumber(g_Player->UseUtensil);
+    if (slot == 0) return false;
+    const auto item = static_cast<uint16_t>(UtensilManage.Utensils[slot].ItemId);
+    return TFItem::IsPetTrainingUtensil(item) || TFItem::IsPetTrainingUtensil2(item) ||
+           TFItem::IsTrainingUtensilB(item);
+  };
   MakeThingNeighbours.HomePiece = [](int slot) -> THomePieceRecord {
     const TRE_FurnitureMng& grid = PlayerHomeGrid();
     const FurnitureRecord& r = grid.Record(slot);
@@ -246,6 +265,9 @@ void SetUpHousing(TForm1& form) {
           PlayerHomeGrid().PickPiece(x + (Map ? Map->ViewX : 0), y + (Map ? Map->ViewY : 0));
       },
       "housing");
+  form.InputHooks.PillarPlaceClick = [](int32_t x, int32_t y) {
+    return PillarManage().PlaceAtMouse(x, y);
+  };
 }
 
 void SyncUtensilSeats() {
@@ -285,6 +307,9 @@ void InstallHousing() {
     }
     return index;
   };
+  // The right-click question's turn and put-away.
+  HousingLinks.TurnPiece = [] { UtensilManage.TurnSelected(); };
+  HousingLinks.PutAwayPiece = [] { UtensilManage.PutAwaySelected(); };
   UtensilManage.PictureSize = [](int32_t picture) {
     return CachePicDB ? TPoint{CachePicDB->GetPicWidth(picture), CachePicDB->GetPicHeight(picture)}
                       : TPoint{};

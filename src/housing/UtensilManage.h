@@ -39,6 +39,8 @@ class TGdUtensil : public TSe_itemObject {
   void MouseDown(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   void MouseMove(TShiftState Shift, int32_t X, int32_t Y) override;
+  // A click uses the piece (`TUtensilManage::ClickUtensil`).
+  void Click() override;
   // The question what to do with the piece (turn it, put it away), after the refusals.
   void RightMouseUp(TShiftState Shift, int32_t X, int32_t Y) override;
   bool IsGroundPressTarget() const override { return true; }
@@ -101,6 +103,10 @@ struct TUtensilHolding {
 class TUtensilManage {
  public:
   static constexpr int kSlots = 130;
+  // The token a recycled piece becomes in the bag or the warehouse.
+  static constexpr uint16_t kRecycleToken = 11031;
+  // The rack that holds up to ten small pieces.
+  static constexpr uint16_t kContainer = 38049;
 
   TUtensilManage();
 
@@ -197,6 +203,16 @@ class TUtensilManage {
   // Every 300 ms, the three pieces that cycle their picture take the next picture of their
   // cycle (by the view they stand in); a picture outside the cycle stays.
   void CyclePicture(TGdUtensil& sprite, bool turned);
+  // The piece in `SelectedSlot` turned in place (62/3) or put back into the bag (62/2), in
+  // the own home on a house floor.
+  void TurnSelected();
+  void PutAwaySelected();
+  // A click on a placed piece: the seats, switches, training and action utensils, also for
+  // visitors.
+  void ClickUtensil(TGdUtensil& sprite);
+  // The piece in `SelectedSlot` pressed and released on the same spot, within reach: its
+  // window opens or its request goes out.
+  void UseReleased();
   // The release of a dragged piece: over the floor a moved or turned piece is asked to move
   // (62/3) when the grid lets it; released where it was pressed, it is used.
   void DropItem(TSe_DragItem& drag, TSe_GrBasic* target);
@@ -229,20 +245,12 @@ struct THousingLinks {
   std::function<void(bool visitorSafe)> RefreshRetained;
   // The item-making recipe window's recipe again, when it is shown.
   std::function<void()> RefreshRecipe;
-  // The pillars of the home emptied.
-  std::function<void()> ClearPillars;
   // The size kinds of the two house floors, as the house state message gave them.
   std::function<std::pair<int, int>()> HouseSizeKinds;
   // The furniture adjust window's turn and put-away of the piece in `SelectedSlot`, which
   // the right-click question offers (nothing).
   std::function<void()> TurnPiece;
   std::function<void()> PutAwayPiece;
-  // A piece pressed and released on the same spot is used (nothing).
-  std::function<void()> UsePiece;
-  // Whether a pillar holds the mouse this frame, and the pillar at wall position (column,
-  // row) of a floor run through its mouse pass: true when it holds the mouse (none both).
-  std::function<bool()> PillarHovered;
-  std::function<bool(int column, int row, int floor, TSe_HInputDevice& input)> RenderPillar;
 };
 extern THousingLinks HousingLinks;
 
@@ -266,5 +274,9 @@ TPoint CarrierDrawOffset(uint16_t carrierItem, TPoint piece, TPoint carrier);
 // Registers the handler of major 62 (the subs the layout needs) and the requests built from
 // the manager's request parameters.
 void InstallUtensilMessages(TFConnect& connect);
+// Registers the requests of the utensils' uses: 23/71 (a place on a seat or training
+// utensil), 23/80 (the game consoles), 23/99 (the piano), 62/51 and 62/55 (the vehicle and
+// display cases' windows) and 62/56 (the fish bowl).
+void InstallUtensilUseRequests(TFConnect& connect);
 // The handler of major 62; `message` starts with the sub byte.
 void RevUtensilMessage(std::string_view message);

@@ -11,6 +11,7 @@
 #include "characters/DZ_WHumManage.h"
 #include "housing/HomeState.h"
 #include "housing/HousingInstall.h"
+#include "housing/PillarManage.h"
 #include "housing/UtensilManage.h"
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
@@ -33,7 +34,6 @@ constexpr int kMaxDoorplates = 1000;
 constexpr uint16_t kFirecracker = 39149;
 constexpr uint16_t kCuckooClock = 39152;
 constexpr uint16_t kElevator = 39014;
-constexpr uint16_t kRecycleToken = 11031;
 // The calendar a date-time can name: 0001-01-01 .. 9999-12-31 as days since 1899-12-30.
 constexpr double kFirstDay = -693593.0;
 constexpr double kLastDay = 2958466.0;
@@ -163,7 +163,7 @@ void RevLayout(const TMessageContext&, const TLayout& f) {
   u.GridFreeCount = 0;
   if (!u.Grid) return;
   u.Grid->Clear();
-  if (HousingLinks.ClearPillars) HousingLinks.ClearPillars();
+  PillarManage().ResetAll();
   if (OnHouseFloor() && HousingLinks.HouseSizeKinds) {
     const auto [first, second] = HousingLinks.HouseSizeKinds();
     u.Grid->SetFloorRect(TRE_FurnitureMng::GetHouseFloorRect(first), 0);
@@ -634,7 +634,7 @@ void TUtensilManage::ConfirmRecycle() {
     TRE_ItemGrid scratch(ItemGrid->ItemTable, ItemGrid->StackLimit, ItemGrid->Capacity);
     ItemGrid->CopyTo(&scratch);
     if (!scratch.RemoveItem(M().PendingNumber, M().PendingCount)) return;
-    if (scratch.FindFreeSlot(kRecycleToken) != 0) {
+    if (scratch.FindFreeSlot(TUtensilManage::kRecycleToken) != 0) {
       if (FConnect) FConnect->SedMessage(kHomeMajor, 5, 0);
     } else {
       Notice("物品欄沒有足夠的空間可供回收"_b5, 1500);
@@ -645,7 +645,7 @@ void TUtensilManage::ConfirmRecycle() {
                          Re_GarageForm->Grid.Capacity);
     Re_GarageForm->Grid.CopyTo(&scratch);
     if (!scratch.RemoveItem(M().PendingNumber, M().PendingCount)) return;
-    if (scratch.FindFreeSlot(kRecycleToken) != 0) {
+    if (scratch.FindFreeSlot(TUtensilManage::kRecycleToken) != 0) {
       if (FConnect) FConnect->SedMessage(kHomeMajor, 12, 0);
     } else {
       Notice("倉庫沒有足夠的空間可供回收"_b5, 1500);
@@ -707,4 +707,6 @@ void InstallUtensilMessages(TFConnect& c) {
   for (uint8_t sub : {22, 23, 25, 26, 59}) c.RegisterBuilder(h, sub, BuildPendingText);
   c.RegisterBuilder(h, 64, BuildWordNumber);
   c.RegisterBuilder(h, 65, BuildWordNumber);
+  InstallUtensilUseRequests(c);
+  InstallPillarMessages(c);
 }

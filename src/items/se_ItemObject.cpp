@@ -113,7 +113,8 @@ void TSe_DragItem::Render(TSe_HInputDevice& Input) {
   if (!Visible) return;
   if (Held() && HitTest(Input.MouseX, Input.MouseY)) Input.DragObject = this;
   const auto* sprite = dynamic_cast<const TSe_itemObject*>(Source.get());
-  if (sprite == nullptr || !sprite->IsHomePiece()) DrawHeld(0, 0);
+  // A wall piece held over a house floor is drawn by the home scene, snapped to its wall.
+  if ((sprite == nullptr || !sprite->IsHomePiece()) && !WallPiece) DrawHeld(0, 0);
 }
 
 void TSe_DragItem::PickUp(TSe_GrBasic* From) {
@@ -133,6 +134,7 @@ void TSe_DragItem::CancelDrag() {
   OnMouseUpTag = nullptr;
   Tag = -1;
   Carry = {};
+  WallPiece = false;
   // Nothing stays held or attached to the icon it came from.
   Source = nullptr;
   sourceSet_ = false;

@@ -398,6 +398,7 @@ const TManifestFamily kFamilies[] = {
     {"table games", false, {58, 59, 60, 61}},
     {"home utensils", false, {62}},
     {"house music request", true, {}, {}, {}, {}, {{62, 61}}},
+    {"utensil use requests", true, {}, {}, {}, {}, {{23, 71}, {23, 80}, {23, 99}}},
     {"making, tents, pillars, blackboards and floor items", false, {64, 65, 72, 81}},
     {"world gadgets, partners and effects", false, {66, 67, 69, 74, 78, 83, 92}},
     {"shops and paid services", false, {68, 75, 76, 86, 104, 105, 191}, {87, 90}, {88}},

@@ -1,8 +1,8 @@
 // The home on the demo road: through the town's house door the own home's layout stands (a
 // table with a vase on it, a wall picture, a sofa and a bed); a click behind the table walks
 // round it; the bag's stool let go over the floor asks for its place (62/1) and stands there;
-// the mouse over the stool lights it, and the stool dragged to another cell asks to move there
-// (62/3) and moves.
+// the mouse over the stool lights it, the stool dragged to another cell asks to move there
+// (62/3) and moves, and put away by its right click's question it returns to the bag (62/2).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +188,39 @@ TEST_F(HomeRoadTest, TheLayoutStandsAWalkGoesRoundTheTableAndTheStoolStands) {
     return m.starts_with("3E 03 " + Hex2(number) + " 00");
   })) << ::testing::PrintToString(moves);
   EXPECT_EQ(grid.GetCellOwner(spot, 0), 0) << "the old cell is free";
+
+  // Put away by its right click's question: the stool leaves the home and is in the bag
+  // again once the server has answered.
+  const TGdUtensil& moved = UtensilManage.Utensils[UtensilManage.FindByNumber(number)];
+  const TPoint overMoved{moved.WorldX - Map->ViewX, moved.WorldY - Map->ViewY + 100};
+  Move(overMoved);
+  Frame();
+  ASSERT_EQ(InputDevice->FStopObject.get(), &moved);
+  const size_t awayMark = written.size();
+  Button(true, overMoved, 1, SDL_BUTTON_RIGHT);
+  Button(false, overMoved, 1, SDL_BUTTON_RIGHT);
+  Frame();
+  TSe_TalkMsgFormPlus& box = *UtensilTalkMsgForm;
+  ASSERT_TRUE(RunUntil([&] { return box.Visible && box.TextShown && box.CloseButton->Visible; }))
+      << "the question what to do with the stool";
+  Click(box.CloseButton);
+  ASSERT_TRUE(RunUntil([&] { return UtensilManage.FindByNumber(number) == 0; }))
+      << ::testing::PrintToString(WrittenFrom(awayMark)) << " notice "
+      << (Re_TalkMsgFormPlus_1->LineCount > 0
+              ? Re_TalkMsgFormPlus_1->NoticeLines[Re_TalkMsgFormPlus_1->LineCount].Text
+              : "")
+      << " question " << UtensilTalkMsgForm->Visible << " close "
+      << UtensilTalkMsgForm->CloseButton->Visible << " selected " << UtensilManage.SelectedSlot;
+  const std::vector<std::string> away = WrittenFrom(awayMark);
+  EXPECT_TRUE(std::any_of(away.begin(), away.end(), [&](const std::string& m) {
+    return m == "3E 02 " + Hex2(number) + " 00";
+  })) << ::testing::PrintToString(away);
+  EXPECT_EQ(grid.GetCellOwner(to, 0), 0);
+  ASSERT_TRUE(RunUntil([] {
+    for (int slot = 1; slot <= 50; ++slot)
+      if (PlayerStores->Bag[slot].ItemId == mapwriters::kSampleStool) return true;
+    return false;
+  })) << "the stool is back in the bag";
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ inline constexpr uint16_t kFixed = 39305;  // cannot be turned
 inline constexpr uint16_t kPacked = 5001;  // category 42, stands for the sofa
 inline constexpr uint16_t kTall = 39306;   // 1 x 1, four levels
 inline constexpr uint16_t kFirecracker = 39149;
+inline constexpr uint16_t kRack = 38049;  // holds up to ten small pieces
 inline constexpr int32_t kOwner = 500001;
 
 inline TItemRecord Furniture(uint16_t id, uint8_t width, uint8_t depth, uint8_t height,

@@ -271,8 +271,8 @@ TEST_F(MouseTest, ADroppedPieceIsAskedToMoveOrIsUsedWhereItWasPressed) {
   Place(1, Piece(kTable, 33, 30));
   const uint16_t slot = Place(2, Piece(kStool, 33, 35));
   TGdUtensil& s = Sprite(slot);
-  int used = 0;
-  HousingLinks.UsePiece = [&used] { ++used; };
+  // A use hands the piece to the use rules as the selected one.
+  const auto usedCount = [&slot] { return UtensilManage.SelectedSlot == slot ? 1 : 0; };
   player.PosX = s.WorldX;
   player.PosY = s.WorldY;
   struct Row {
@@ -294,14 +294,14 @@ TEST_F(MouseTest, ADroppedPieceIsAskedToMoveOrIsUsedWhereItWasPressed) {
   };
   for (const Row& r : rows) {
     sent.clear();
-    used = 0;
+    UtensilManage.SelectedSlot = 0;
     s.MouseDown(ssLeft, s.WorldX, s.WorldY);
     ASSERT_EQ(drag.Source.get(), &s) << r.what;
     drag.HomeCell = r.cell;
     h.input.SetMousePos(s.WorldX + r.release.X, s.WorldY + r.release.Y);
     drag.MouseUp(0, s.WorldX + r.release.X, s.WorldY + r.release.Y);
     EXPECT_EQ(sent, r.sent) << r.what;
-    EXPECT_EQ(used, r.used) << r.what;
+    EXPECT_EQ(usedCount(), r.used) << r.what;
     EXPECT_EQ(drag.Source.get(), nullptr) << r.what;
     EXPECT_FALSE(drag.Visible) << r.what;
   }
@@ -470,11 +470,17 @@ TEST_F(MouseTest, TheDraggedPieceTakesTheCellUnderItsCentreAndSnapsOrStacks) {
   drag.HomeCell = {1, 2, 3};
   UpdateHomeCell(drag, grid, 0, {}, {}, 0, 0);
   EXPECT_EQ(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "no wall level: no cell";
-  TSe_ItemImage icon;
-  drag.PickUp(&icon);
+  TSe_itemObject other;
+  drag.PickUp(&other);
   drag.ItemId = kStool;
   UpdateHomeCell(drag, grid, 0, {}, {}, 1, 0);
-  EXPECT_EQ(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "an item cell keeps its cell";
+  EXPECT_EQ(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "another sprite keeps its cell";
+  TSe_ItemImage icon;
+  drag.PickUp(&icon);
+  drag.WallSide = 1;
+  UpdateHomeCell(drag, grid, 0, {}, {}, 1, 0);
+  EXPECT_NE(drag.HomeCell, (std::array<int32_t, 3>{1, 2, 3})) << "an item cell takes a cell";
+  EXPECT_EQ(drag.WallSide, 0) << "an item cell holds its piece unturned";
 }
 
 TEST_F(MouseTest, ARoomWithAHoveredPiece) {

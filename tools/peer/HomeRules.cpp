@@ -1,8 +1,9 @@
 // The demo server's home: the town's house door (its third door) takes the player into home
 // scene 63501, laid out with the player's furniture (a table with a vase, a wall picture, a
 // sofa and a bed) and the doorplate "小屋"; a stool arrives in the bag; a placement request
-// 62/1 is answered by the same placement, a move 62/3 by the same move; the home's door
-// leads back into the town.
+// 62/1 is answered by the same placement, a move 62/3 by the same move, a put-away 62/2 by
+// the removal and the piece back in the bag; a seat 23/71 is taken (23/73); the pillar
+// changes 65/11 are confirmed (65/13); the home's door leads back into the town.
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ namespace peer {
 namespace {
 
 constexpr uint8_t kHomeMajor = 62;
+constexpr uint8_t kSeatMajor = 23;
+constexpr uint8_t kHomePillarMajor = 65;
 constexpr size_t kHomeZoneEnd = 4;
 constexpr size_t kRecordSize = 57;
 
@@ -126,6 +129,7 @@ void AddHomeRules(TDemoScript& script) {
     stool.X = TBasicConnect::BinToLong(request.substr(3, 4));
     stool.Y = TBasicConnect::BinToLong(request.substr(7, 4));
     stool.Z = TBasicConnect::BinToLong(request.substr(11, 4));
+    c.Vars["home item " + placed] = std::to_string(stool.Item);
     std::string record = Record(stool);
     record[14] = request[15];  // turned
     c.Send(std::string{static_cast<char>(kHomeMajor), 1} +
@@ -137,6 +141,30 @@ void AddHomeRules(TDemoScript& script) {
     constexpr size_t kMoveSize = 2 + 2 + 4 + 4 + 4 + 1;
     if (request.size() < kMoveSize) return c.Fail("62/3 of " + std::to_string(request.size()));
     c.Send(std::string(request.substr(0, kMoveSize)));
+  });
+  // A put-away (number): the piece leaves the home and its item comes back into the bag.
+  script.Game.On(kHomeMajor, 2, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 4) return c.Fail("62/2 of " + std::to_string(request.size()));
+    const uint16_t number = TBasicConnect::BinToWord(request.substr(2, 2));
+    const std::string& item = c.Vars["home item " + std::to_string(number)];
+    c.Send(std::string(request.substr(0, 4)));
+    if (!item.empty())
+      c.Send(ItemAddedMessage({.Slot = 0, .Id = static_cast<uint16_t>(std::stoi(item))}));
+  });
+  // A seat (number, place): the player takes it.
+  script.Game.On(kSeatMajor, 71, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 5) return c.Fail("23/71 of " + std::to_string(request.size()));
+    c.Send(TMessageWriter(std::string{static_cast<char>(kSeatMajor), 73})
+               .Long(HomeOwnId(c))
+               .Word(TBasicConnect::BinToWord(request.substr(2, 2)))
+               .Byte(static_cast<uint8_t>(request[4]))
+               .Take());
+  });
+  // The owner's pillar changes (tool number, kind, bytes) confirmed for the ground floor.
+  script.Game.On(kHomePillarMajor, 11, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < 5) return c.Fail("65/11 of " + std::to_string(request.size()));
+    c.Send(std::string{static_cast<char>(kHomePillarMajor), 13, 0} +
+           std::string(request.substr(4)));
   });
 }
 

@@ -1,0 +1,280 @@
+// Using a utensil of a home: by a click on it (seats, switches, training and action
+// utensils: the ways visitors have too) and by a press and release on the same spot of a
+// dragged piece (the owner's windows, the bath, the game console, the making window). Each
+// rule opens a window, asks or sends a request; the windows of later parts of the home are
+// reached by their rows once they exist.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_Player.h"
+#include "housing/HomeDrag.h"
+#include "housing/HomeState.h"
+#include "housing/UtensilManage.h"
+#include "items/AC_Item.h"
+#include "items/RE_GarageForm.h"
+#include "items/RE_MakeThingForm.h"
+#include "items/UtensilUse.h"
+#include "items/VehicleForms.h"
+#include "net/DZ_BasicConnect.h"
+#include "net/DZ_Connect.h"
+#include "net/MessageMajors.h"
+#include "sound/SoundManage.h"
+#include "support/big5_literal.h"
+#include "ui/Notices.h"
+
+namespace {
+
+constexpr uint8_t kSeatRequest = 71;     // major 23
+constexpr uint8_t kBathRequest = 55;     // major 23
+constexpr uint8_t kConsoleRequest = 80;  // major 23
+constexpr uint8_t kPianoRequest = 99;    // major 23
+constexpr uint8_t kActionRequest = 14;
+constexpr uint8_t kCarCaseRequest = 51;
+constexpr uint8_t kApronRequest = 55;
+constexpr uint8_t kFishBowlRequest = 56;
+constexpr uint8_t kSwitchARequest = 64;
+constexpr uint8_t kSwitchBRequest = 65;
+constexpr uint16_t kBellUtensil = 39014;
+constexpr uint16_t kWarehouse = 39030;
+constexpr uint16_t kGameConsole = 39071;
+constexpr uint16_t kSecondConsole = 39134;
+constexpr uint16_t kTelevision = 39051;
+constexpr uint16_t kSecondTelevision = 39113;
+constexpr int kTelevisionReach = 2;
+constexpr uint8_t kTeamMember = 2;
+
+void Send(uint8_t major, uint8_t sub, int32_t variant = 0) {
+  if (FConnect) FConnect->SedMessage(major, sub, variant);
+}
+
+bool IsSeat(uint16_t id) {
+  return TFItem::GetNearUseUtensilKind(id) != 0 || TFItem::IsNearUseUtensilC(id) ||
+         TFItem::GetNearUseUtensilKind2(id) != 0;
+}
+
+// The pieces a visitor's click reaches, as far as this program has them.
+bool ServesVisitorClicks(const TFItem* items, uint16_t id) {
+  return IsSeat(id) || TFItem::IsActionUtensil(id) || TFItem::GetRentedUtensilKind(id) != 0 ||
+         TFItem::IsFishBowlUtensil(id) || TFItem::IsTrainingUtensilB(id) ||
+         TFItem::IsCapsuleMachineUtensil(id) || (items && items->GetUtensilGrade(id) != 0);
+}
+
+// The places 1 and 2 of the seat `number` that the figures of the scene hold.
+std::pair<bool, bool> TakenPlaces(uint16_t number) {
+  bool one = false;
+  bool two = false;
+  for (int slot = 1; slot <= kSceneHumans && !(one && two); ++slot) {
+    const TPlayers* figure = SceneHuman(slot);
+    if (!figure || figure->UseUtensil != number) continue;
+    if (figure->UtensilSeat == 1) one = true;
+    if (figure->UtensilSeat == 2) two = true;
+  }
+  return {one, two};
+}
+
+// A figure of the scene uses the piece.
+bool AnotherSitsOn(uint16_t number) {
+  for (int slot = 1; slot <= kSceneHumans; ++slot) {
+    const TPlayers* figure = SceneHuman(slot);
+    if (figure && figure->UseUtensil == number) return true;
+  }
+  return false;
+}
+
+// The switch utensils' guards: a team member, a seated or making player is refused.
+bool SwitchRefused() {
+  if (g_Player->Bathing != 0) return true;
+  if (g_Player->TeamRole == kTeamMember) {
+    SystemNotice("隊員無法使用"_b5, 2000);
+    return true;
+  }
+  if (g_Player->UseUtensil != 0 || g_Player->MakingSlot != 0) {
+    SystemNotice("忙碌中不可使用"_b5, 2000);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TGdUtensil::Click() {
+  TSe_itemObject::Click();
+  UtensilManage.ClickUtensil(*this);
+}
+
+void TUtensilManage::ClickUtensil(TGdUtensil& sprite) {
+  if (!Grid || !Items || !g_Player || sprite.Number == 0) return;
+  const uint16_t id = EffectiveFurnitureId(Items, static_cast<uint16_t>(sprite.ItemId));
+  const bool own = InOwnHome();
+  if (!own && !ServesVisitorClicks(Items, id)) return;
+  if (own && g_Player->Bathing != 0 && g_Player->UseUtensil == sprite.Number) return;
+  if (!PieceInReach(sprite.WorldX, sprite.WorldY)) return;
+  auto& player = *g_Player;
+  if (IsSeat(id)) {
+    const int kind = TFItem::GetNearUseUtensilKind(id);
+    if ((kind == 3 || TFItem::IsNearUseUtensilC(id)) && player.RidingPet != 0) {
+      SystemNotice("騎乘寵物，不可使用"_b5, 1500);
+    } else {
+      uint8_t place = 1;
+      bool go = true;
+      if (kind == 2) {
+        const auto [one, two] = TakenPlaces(sprite.Number);
+        go = !(one && two);
+        place = one ? 2 : 1;
+        // A click moves a seated player to the other place when it is free.
+        if (player.UseUtensil == sprite.Number && player.UtensilSeat == 1 && !two) place = 2;
+        if (player.UseUtensil == sprite.Number && player.UtensilSeat == 2 && !one) place = 1;
+      } else if (AnotherSitsOn(sprite.Number)) {
+        go = false;
+      }
+      if (go && UseUtensil(player, sprite.Number, place)) Send(kItemMajor, kSeatRequest);
+    }
+  }
+  if (TFItem::IsSwitchUtensilA(id) && sprite.AnimState == 3) {
+    if (SwitchRefused()) return;
+    PlaySoundFile("sound\\SEB0017.wav");
+    sprite.AnimState = 4;
+    PendingNumber = sprite.Number;
+    return Send(kHomeMajor, kSwitchARequest);
+  }
+  if (TFItem::IsSwitchUtensilB(id) && sprite.AnimState == 0) {
+    if (SwitchRefused()) return;
+    PlaySoundFile("sound\\wav1510.wav");
+    sprite.AnimState = 1;
+    PendingNumber = sprite.Number;
+    return Send(kHomeMajor, kSwitchBRequest);
+  }
+  if (TFItem::IsPetTrainingUtensil(id) || TFItem::IsPetTrainingUtensil2(id)) {
+    if (AnotherSitsOn(sprite.Number)) return;
+    if (UseUtensil(player, sprite.Number, 1)) Send(kItemMajor, kSeatRequest);
+    return;
+  }
+  if (TFItem::IsActionUtensil(id) && player.HomeFloor == 0) {
+    if (id == kBellUtensil) {
+      PlaySoundFile("sound\\wav1610.wav");
+      sprite.AnimState = 3;
+    }
+    PendingNumber = sprite.Number;
+    return Send(kHomeMajor, kActionRequest);
+  }
+  if (TFItem::GetRentedUtensilKind(id) != 0) {
+    PendingNumber = sprite.Number;
+    return Send(kHomeMajor, kActionRequest);
+  }
+  if (TFItem::IsTrainingUtensilB(id)) {
+    if (player.TransformNpcId != 0) return SystemNotice("變身不可使用"_b5, 1500);
+    if (player.RidingPet != 0) return SystemNotice("騎乘不可使用"_b5, 1500);
+    if (player.TeamRole != 0) return SystemNotice("組隊不可使用"_b5, 1500);
+    if (AnotherSitsOn(sprite.Number)) return;
+    if (!UseUtensil(player, sprite.Number, 1)) return;
+    // The piece disappears while it is used; leaving it shows it again.
+    sprite.Hovered = false;
+    sprite.Shown = 0;
+    Send(kItemMajor, kSeatRequest);
+  }
+}
+
+void TUtensilManage::UseReleased() {
+  if (!Grid || !Items || !g_Player || SelectedSlot < 1 || SelectedSlot > kSlots) return;
+  TGdUtensil& sprite = Utensils[SelectedSlot];
+  const uint16_t number = sprite.Number;
+  const auto item = static_cast<uint16_t>(sprite.ItemId);
+  if (number == 0) return;
+  const bool own = InOwnHome();
+  auto& player = *g_Player;
+  if (item == kWarehouse) {
+    if (!Re_GarageForm) return;
+    Re_GarageForm->UtensilNumber = number;
+    Re_GarageForm->Show();
+    return;
+  }
+  if (TFItem::IsCarCaseUtensil(item) && UseCarCaseForm) {
+    UseCarCaseForm->Open(number, item, 0);
+    Send(kHomeMajor, kCarCaseRequest);
+  }
+  if (TFItem::IsApronUtensil(item) && UseApronForm) {
+    UseApronForm->Open(number, item, 0);
+    Send(kHomeMajor, kApronRequest);
+  }
+  if (TFItem::IsFishBowlUtensil(item)) Send(kHomeMajor, kFishBowlRequest);
+  if (own && Items->GetKind112SubIndex(item) != 0) {
+    if (player.RunsStall()) return SystemNotice("擺攤中，無法洗澡"_b5, 2000);
+    if (player.VehicleState == 2) return SystemNotice("使用交通工具中，無法洗澡"_b5, 1500);
+    if (player.MakingSlot != 0) return SystemNotice("製作物品中，無法洗澡"_b5, 1500);
+    if (player.TransformNpcId != 0) return SystemNotice("變身中不可使用"_b5, 1500);
+    Send(kItemMajor, kBathRequest, number);
+  }
+  if (own && item == kGameConsole) {
+    int tv = Grid->FindSameItemNear(number, kTelevision, kTelevisionReach);
+    if (tv == 0) tv = Grid->FindSameItemNear(number, kSecondTelevision, kTelevisionReach);
+    CompositeLinkA = static_cast<uint16_t>(tv);
+    if (tv != 0) {
+      Send(kItemMajor, kConsoleRequest, 1);
+    } else {
+      SystemNotice("附近沒有電視機"_b5, 1000);
+    }
+  } else if (own && item == kSecondConsole) {
+    Send(kItemMajor, kConsoleRequest, 2);
+  }
+  if (TFItem::IsActionUtensil(item)) {
+    PendingNumber = number;
+    Send(kHomeMajor, kActionRequest);
+  }
+  // The making window lists the recipes of the piece and, for the rack, of what it holds
+  // (its list counts from 1).
+  std::vector<uint16_t> ids{0, item};
+  if (item == TUtensilManage::kContainer) {
+    const FurnitureRecord& holder = Grid->Record(number);
+    for (int i = 1; i <= FurnitureRecord::kChildren; ++i) {
+      const uint16_t child = holder.Children[static_cast<size_t>(i)];
+      if (child != 0 && child <= kSlots && Grid->Record(child).ItemId != 0)
+        ids.push_back(Grid->Record(child).ItemId);
+    }
+  }
+  if (TFItem::IsCapsuleMachineUtensil(item) || Items->GetKind112SubIndex(item) != 0) return;
+  if (RE_MakeThingForm) {
+    RE_MakeThingForm->Show();
+    RE_MakeThingForm->ShowRecipeList(ids);
+  }
+}
+
+void InstallUtensilUseRequests(TFConnect& connect) {
+  connect.RegisterBuilder(kItemMajor, kSeatRequest, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!g_Player) return false;
+    m.Word(g_Player->UseUtensil).Byte(g_Player->UtensilSeat);
+    return true;
+  });
+  // Variant 1: the console with the television found beside it; 2: the second console.
+  connect.RegisterBuilder(kItemMajor, kConsoleRequest,
+                          [](TMessageWriter& m, uint8_t, int32_t variant) {
+                            const TUtensilManage& u = UtensilManage;
+                            if ((variant != 1 && variant != 2) || u.SelectedSlot < 1 ||
+                                u.SelectedSlot > TUtensilManage::kSlots)
+                              return false;
+                            m.Byte(static_cast<uint8_t>(variant))
+                                .Byte(static_cast<uint8_t>(u.Utensils[u.SelectedSlot].Number));
+                            if (variant == 1) m.Byte(static_cast<uint8_t>(u.CompositeLinkA));
+                            return true;
+                          });
+  // The piano, by its utensil number.
+  connect.RegisterBuilder(kItemMajor, kPianoRequest,
+                          [](TMessageWriter& m, uint8_t, int32_t number) {
+                            if (number < 1 || number > TUtensilManage::kSlots) return false;
+                            m.Word(static_cast<uint16_t>(number));
+                            return true;
+                          });
+  connect.RegisterBuilder(kHomeMajor, kCarCaseRequest, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!UseCarCaseForm) return false;
+    m.Word(UseCarCaseForm->UtensilNumber);
+    return true;
+  });
+  connect.RegisterBuilder(kHomeMajor, kApronRequest, [](TMessageWriter& m, uint8_t, int32_t) {
+    if (!UseApronForm) return false;
+    m.Word(UseApronForm->UtensilNumber);
+    return true;
+  });
+  connect.RegisterBuilder(kHomeMajor, kFishBowlRequest,
+                          [](TMessageWriter&, uint8_t, int32_t) { return true; });
+}

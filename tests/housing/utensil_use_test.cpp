@@ -1,0 +1,214 @@
+// Using a utensil: a click (seats and their two places, switches, visitors' pieces) and a
+// press and release on the same spot (the cases' windows, the fish bowl, the bath, the game
+// consoles), with the requests' bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "characters/DZ_HumManage.h"
+#include "characters/PoseMessages.h"
+#include "characters/UtensilSeats.h"
+#include "housing/HousingInstall.h"
+#include "housing/housing_fixture.h"
+#include "items/VehicleForms.h"
+#include "shell/DZ_GameGlobals.h"
+#include "support/big5_literal.h"
+
+namespace housing_testing {
+namespace {
+
+constexpr uint16_t kTwoSeats = 39338;
+constexpr uint16_t kSwitchA = kFirecracker;
+constexpr uint16_t kConsole = 39071;
+constexpr uint16_t kTelevision = 39051;
+constexpr uint16_t kSecondConsole = 39134;
+constexpr uint16_t kFishBowl = 39099;
+constexpr uint16_t kCarCase = 39069;
+constexpr uint16_t kShowcase = 39001;
+constexpr uint16_t kBath = 39320;
+
+using testing_support::HexBytes;
+
+class UseTest : public HomeTest {
+ protected:
+  UseTest() {
+    std::vector<TItemRecord> extra;
+    // The switch A is the fixture's firecracker.
+    for (uint16_t id :
+         {kTwoSeats, kConsole, kTelevision, kSecondConsole, kFishBowl, kCarCase, kShowcase})
+      extra.push_back(Furniture(id, 1, 1, 1, 0, 9010, 9011));
+    TItemRecord bath = Furniture(kBath, 1, 1, 1, 0, 9010, 9011);
+    bath.Kind = 112;
+    bath.SubIndex = 1;
+    extra.push_back(bath);
+    items.Load(FurnitureTable(extra));
+    grid.StandardSetup(&items);
+    UtensilManage.OwnerId = kOwner;
+    InstallPoseMessages(connect);
+    InstallUtensilSeats(connect);
+  }
+  ~UseTest() override {
+    for (int slot = 1; slot <= 3; ++slot) g_Humans[static_cast<size_t>(slot)].reset();
+    humanManage.TopIndex = 0;
+  }
+
+  // The piece placed as number `number`, the player beside it, the seat table following.
+  // Requests without the figure's own pose messages.
+  std::vector<std::string> Requests() const {
+    std::vector<std::string> out;
+    for (const std::string& m : sent)
+      if (!m.empty() && m[0] != 32) out.push_back(m);
+    return out;
+  }
+  TGdUtensil& Place(uint16_t number, const FurnitureRecord& r) {
+    const uint16_t slot = UtensilManage.AddUtensil(r, number, 0);
+    SyncUtensilSeats();
+    TGdUtensil& s = UtensilManage.Utensils[slot];
+    player.PosX = s.WorldX;
+    player.PosY = s.WorldY;
+    return s;
+  }
+  // A stranger of the scene using utensil `number` at `place`.
+  void Stranger(int slot, uint16_t number, uint8_t place) {
+    auto figure = std::make_unique<TPlayers>(slot);
+    figure->Id = 900000 + slot;
+    figure->UseUtensil = number;
+    figure->UtensilSeat = place;
+    g_Humans[static_cast<size_t>(slot)] = std::move(figure);
+    humanManage.TopIndex = std::max(humanManage.TopIndex, slot);
+  }
+  void Release(TGdUtensil& s) {
+    UtensilManage.SelectedSlot = static_cast<uint16_t>(s.SlotIndex);
+    UtensilManage.UseReleased();
+  }
+
+  THumManage humanManage;
+  ScopedGlobal<THumManage*> g0{g_HumManage, &humanManage};
+};
+
+TEST_F(UseTest, AClickOnASeatTakesAFreePlace) {
+  TGdUtensil& sofa = Place(5, Piece(kTwoSeats, 36, 36));
+  sofa.Click();
+  EXPECT_EQ(Requests(), (std::vector<std::string>{HexBytes("17 47 05 00 01")}))
+      << "place 1 is free";
+
+  sent.clear();
+  player.UseUtensil = 0;
+  player.UtensilSeat = 0;
+  Stranger(1, 5, 1);
+  sofa.Click();
+  EXPECT_EQ(Requests(), (std::vector<std::string>{HexBytes("17 47 05 00 02")}))
+      << "a stranger in place 1: place 2";
+  sent.clear();
+  sofa.Click();
+  EXPECT_EQ(Requests(), (std::vector<std::string>{HexBytes("17 47 05 00 02")}))
+      << "clicked again: place 1 is still taken";
+
+  sent.clear();
+  player.UseUtensil = 0;
+  Stranger(2, 5, 2);
+  sofa.Click();
+  EXPECT_TRUE(Requests().empty()) << "both places taken";
+}
+
+TEST_F(UseTest, ClicksOnSwitchesAndVisitorsClicks) {
+  TGdUtensil& sw = Place(7, Piece(kSwitchA, 36, 36));
+  struct Row {
+    const char* what;
+    uint8_t state;
+    int32_t owner;
+    uint8_t teamRole;
+    std::vector<std::string> sent;
+    uint8_t stateAfter;
+    std::string notice;
+  };
+  const std::vector<Row> rows = {
+      {"switch A in state 3 plays", 3, kOwner, 0, {HexBytes("3E 40 07 00")}, 4, ""},
+      {"switch A in state 4 does nothing", 4, kOwner, 0, {}, 4, ""},
+      {"a team member", 3, kOwner, 2, {}, 3, "隊員無法使用"_b5},
+      {"a visitor: a switch serves no visitor", 3, kOwner + 1, 0, {}, 3, ""},
+  };
+  for (const Row& r : rows) {
+    sent.clear();
+    notices.ClearLines();
+    h.sounds.clear();
+    sw.AnimState = r.state;
+    UtensilManage.OwnerId = r.owner;
+    player.TeamRole = r.teamRole;
+    sw.Click();
+    EXPECT_EQ(sent, r.sent) << r.what;
+    EXPECT_EQ(sw.AnimState, r.stateAfter) << r.what;
+    EXPECT_EQ(LastNotice().Text, r.notice) << r.what;
+  }
+  player.TeamRole = 0;
+  UtensilManage.OwnerId = kOwner;
+
+  // Out of reach a click does nothing and says nothing.
+  sent.clear();
+  sw.AnimState = 3;
+  player.PosX = sw.WorldX + 171;
+  sw.Click();
+  EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(UseTest, APressAndReleaseOpensTheCasesAsksTheBathAndStartsTheConsoles) {
+  TUseCarCaseForm& carCase = h.AddWindow<TUseCarCaseForm>();
+  TUseApronForm& apron = h.AddWindow<TUseApronForm>();
+  ScopedGlobal<TUseCarCaseForm*> c0{UseCarCaseForm, &carCase};
+  ScopedGlobal<TUseApronForm*> c1{UseApronForm, &apron};
+  TGdUtensil& console = Place(5, Piece(kConsole, 36, 36));
+  ASSERT_EQ(console.Number, 5);
+  Release(console);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(LastNotice().Text, "附近沒有電視機"_b5);
+  Place(9, Piece(kTelevision, 38, 36));
+  Release(console);
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 50 01 05 09")})) << "the television 9";
+
+  struct Row {
+    const char* what;
+    uint16_t item;
+    std::vector<std::string> sent;
+    std::string notice;
+  };
+  const std::vector<Row> rows = {
+      {"the second console", kSecondConsole, {HexBytes("17 50 02 05")}, ""},
+      {"the fish bowl", kFishBowl, {HexBytes("3E 38")}, ""},
+      {"the vehicle case", kCarCase, {HexBytes("3E 33 05 00")}, ""},
+      {"the display case", kShowcase, {HexBytes("3E 37 05 00")}, ""},
+      {"the bath", kBath, {HexBytes("17 37 21 A1 07 00 05 00")}, ""},
+  };
+  UtensilManage.RemoveUtensil(5);
+  for (const Row& r : rows) {
+    sent.clear();
+    notices.ClearLines();
+    TGdUtensil& s = Place(5, Piece(r.item, 40, 40));
+    Release(s);
+    EXPECT_EQ(sent, r.sent) << r.what;
+    EXPECT_EQ(LastNotice().Text, r.notice) << r.what;
+    UtensilManage.RemoveUtensil(5);
+  }
+  EXPECT_EQ(carCase.UtensilNumber, 5);
+  EXPECT_TRUE(carCase.Visible);
+  EXPECT_EQ(apron.UtensilNumber, 5);
+
+  // The bath refuses a player running a stall.
+  sent.clear();
+  TGdUtensil& bath = Place(5, Piece(kBath, 40, 40));
+  player.ItemStall = 1;
+  Release(bath);
+  EXPECT_TRUE(sent.empty());
+  EXPECT_EQ(LastNotice().Text, "擺攤中，無法洗澡"_b5);
+  player.ItemStall = 0;
+}
+
+TEST_F(UseTest, ThePianosRequestCarriesItsNumber) {
+  connect.SedMessage(23, 99, 5);
+  EXPECT_EQ(sent, (std::vector<std::string>{HexBytes("17 63 05 00")}));
+}
+
+}  // namespace
+}  // namespace housing_testing
