@@ -2,8 +2,10 @@
 // 71 (the prize machines' replies) and the balance reply 35/4, with frames of the running
 // game between them. Input: repeated [selector][length][bytes]: the bytes follow the major
 // (sub-code first); selector % 3 picks 57, 71 or 35, and (selector / 3) % 4 frames run after the
-// message. After each record the claw stays between its ends and the running op is the
-// last one the server started or 0.
+// message. After each record the claw stays between its ends, the boxing machine's bar within
+// its frame and its punches at most three, and the running op is the last one the server
+// started or 0. A selector that is a multiple of 7 also presses on the boxer (paying when
+// nothing is paid).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "characters/DZ_Player.h"
 #include "characters/PlayerStateNeighbours.h"
 #include "dispatch_rig.h"
+#include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/MiniGames.h"
 #include "minigames/SportManage.h"
@@ -32,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto manage = std::make_unique<TSportManage>();
   SportManage = manage.get();
   InstallCatchDoll(*manage);
+  InstallBoxing(*manage);
   PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
     return MiniGameTakesPoints(points);
   };
@@ -50,6 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (doll->Catcher->X < TCatcher::kHomeX || doll->Catcher->X > TCatcher::kFarX)
         __builtin_trap();
       if (selector % 5 == 0) doll->Catcher->SetMove(selector % 4);
+    }
+    if (auto* boxing = dynamic_cast<TSportBoxing*>(manage->Game(kBoxingOp))) {
+      if (boxing->BarLength < 0 || boxing->BarLength > TSportBoxing::kBarTop || boxing->Punches > 3)
+        __builtin_trap();
+      if (selector % 7 == 0) {
+        if (!boxing->Playing) boxing->Pay(kPayPoints);
+        boxing->Hovering = true;
+        manage->MouseDown(1, 0, 400, 450);
+      }
     }
   });
 

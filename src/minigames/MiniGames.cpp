@@ -8,6 +8,7 @@
 #include "fight/FightNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
 #include "items/ItemNeighbours.h"
+#include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/SportManage.h"
@@ -60,6 +61,7 @@ void InstallMiniGames() {
                                          *owned = std::make_unique<TSportManage>();
                                          SportManage = owned->get();
                                          InstallCatchDoll(*SportManage);
+                                         InstallBoxing(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -67,6 +69,7 @@ void InstallMiniGames() {
                                        }});
   InstallGameStartWindows();
   InstallCatchDollWindow();
+  InstallBoxingWindow();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -126,4 +129,5 @@ void SetUpMiniGames(TForm1& form) {
 void InstallMiniGameFamilies(TFConnect& connect) {
   InstallMiniGameMessages(connect);
   InstallCatchDollMessages(connect);
+  InstallBoxingMessages(connect);
 }

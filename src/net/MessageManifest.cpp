@@ -608,6 +608,7 @@ const TManifestFamily kFamilies[] = {
      {},
      {{57, 1}, {57, 2}, {57, 3}, {71, 7}},
      {{57, 1}, {57, 6}, {71, 7}}},
+    {"boxing machine", true, {}, {}, {}, {{71, 9}}, {{71, 9}}},
     {"the player's busy light", true, {}, {}, {}, {{23, 41}}},
 };
 

@@ -1,6 +1,11 @@
-// The catch-doll machine's two backgrounds, JPEG pictures in a picture archive the loader
-// lists (the machine behind the dolls, and its front panel drawn over their lower part), and
-// the music that plays while a paid play runs.
+// The catch-doll machine's two backgrounds and the boxing machine's ring, JPEG pictures in a
+// picture archive the loader lists (the machine behind the dolls, and its front panel drawn
+// over their lower part), the music that plays while a paid play runs, the event music a
+// special scene plays again when a game ends, and the boxing machine's three punch sounds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "picwriters/pic_writers.h"
 #include "picwriters/placeholder_art.h"
 #include "samplefolder/sample_folder.h"
@@ -13,6 +18,7 @@ namespace {
 constexpr int kMachineWidth = 588;
 constexpr int kBackHeight = 560;
 constexpr int kFrontHeight = 190;
+constexpr int kRingHeight = 560;
 
 std::string MachineBack() {
   picwriters::PlaceholderArt back(kMachineWidth, kBackHeight, 0x30407A);
@@ -30,18 +36,45 @@ std::string MachineFront() {
   return front.Jpeg();
 }
 
+std::string BoxingRing() {
+  picwriters::PlaceholderArt ring(kMachineWidth, kRingHeight, 0x402820);
+  // The ropes around the ring and the floor the fighters stand on.
+  ring.Fill(30, 120, 528, 6, 0xE0E0E0);
+  ring.Fill(30, 200, 528, 6, 0xE0E0E0);
+  ring.Fill(30, 330, 528, 150, 0x6A5030);
+  ring.Label(190, 20, "BOXINGBACKGROUND", 0xFFFFFF, 2);
+  return ring.Jpeg();
+}
+
+// A short fading thud, lower and longer for a stronger punch.
+std::string PunchSound(double hz, uint32_t length) {
+  std::vector<int16_t> samples =
+      soundwriters::Sine(1, kSampleMusicRate, static_cast<int32_t>(length), hz);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(samples[i] * (1.0 - double(i) / samples.size()));
+  return soundwriters::MakePcmWave(1, kSampleMusicRate, 16, samples);
+}
+
 }  // namespace
 
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
   const std::vector<picwriters::Member> backgrounds = {
       {"CD_BackGround.jpg", MachineBack()},
       {"BackGroundMask.jpg", MachineFront()},
+      {"BoxingBackground.jpg", BoxingRing()},
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
+  const std::vector<double> event{392.0, 523.3, 659.3, 523.3, 392.0, 440.0, 493.9, 0};
   return WriteSampleFile(context, "pic/jpeg_01.Jmg", picwriters::MakeArchive(backgrounds), error) &&
          WriteSampleFile(context, "sound/BGM0019.wav",
                          soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(play, 3000, 2)),
-                         error);
+                         error) &&
+         WriteSampleFile(context, "sound/BGM0028.wav",
+                         soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(event, 3000, 2)),
+                         error) &&
+         WriteSampleFile(context, "sound/SEB0024.wav", PunchSound(220.0, 2500), error) &&
+         WriteSampleFile(context, "sound/SEB0026.wav", PunchSound(160.0, 4000), error) &&
+         WriteSampleFile(context, "sound/SEB0052.wav", PunchSound(110.0, 6000), error);
 }
 
 }  // namespace samplefolder
