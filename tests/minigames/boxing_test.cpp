@@ -59,6 +59,27 @@ class BoxingTest : public MiniGameFixture {
   }
 };
 
+TEST_F(BoxingTest, TheWindowOpensFromTheStartButtonWithItsLeaveAndAHiddenBoxer) {
+  Dispatch("39 01 09 0000 00");
+  ASSERT_NE(Boxing(), nullptr);
+  EXPECT_EQ(Sent(), std::vector<std::string>{"22 01 00"}) << "the balance asked when made";
+  EXPECT_FALSE(boxingForm.Visible);
+  start.ButtonClick(1);
+  EXPECT_TRUE(boxingForm.Visible);
+  EXPECT_EQ(boxingForm.GetScreenRect(), (TRect{230, 30, 813, 630}));
+  EXPECT_EQ(boxingForm.LeaveButton->GetScreenRect(), (TRect{730, 590, 804, 630}));
+  EXPECT_EQ(boxingForm.LeaveButton->Hint, "離開"_b5);
+  EXPECT_FALSE(boxingForm.BoxerArea->Visible);
+  EXPECT_EQ(boxingForm.BoxerArea->GetScreenRect(), (TRect{255, 367, 594, 568}));
+  // The window comes back each frame while the start window is away, and the end hides it.
+  boxingForm.Hide();
+  manage.UpdateFrame();
+  EXPECT_TRUE(boxingForm.Visible);
+  Dispatch("39 02");
+  EXPECT_FALSE(boxingForm.Visible);
+  EXPECT_EQ(Boxing(), nullptr);
+}
+
 TEST_F(BoxingTest, TheBarSwingsUpAndBackOneStepAFrame) {
   StartBoxing(100);
   PayWithPoints();

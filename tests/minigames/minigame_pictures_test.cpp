@@ -102,6 +102,16 @@ TEST_F(MiniGameFigurePictures, TheMachineWithItsDollsDealt) {
   testing_support::ExpectGoldenFrame(frame, "catch_doll_dolls", 0xa1adc83bf43a1b11);
 }
 
+TEST_F(MiniGamePictures, TheBoxingStartWindowShowsItsPriceAndEndurance) {
+  Dispatch("39 01 09 0000 00");
+  Balance(100);
+  ASSERT_TRUE(start.Visible);
+  EXPECT_EQ(start.PictureName, "Boxing_Exp_Form");
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Screen(), "boxing_start_window", 0x7c0815de6b549e67);
+}
+
 TEST_F(MiniGamePictures, TheBoxingMachineAfterTwoPunches) {
   Dispatch("39 01 09 0000 00");
   Balance(100);
