@@ -69,13 +69,6 @@ int PicIndex(const char* name) {
   return index;
 }
 
-void FillBlack(const TDrawTarget& target) {
-  if (!target.Pixels) return;
-  auto* row = reinterpret_cast<uint8_t*>(target.Pixels);
-  for (int32_t y = 0; y < target.Height; ++y, row += target.Pitch)
-    std::fill_n(reinterpret_cast<uint16_t*>(row), target.Width, uint16_t{0});
-}
-
 TSportCatchDoll* RunningCatchDoll() {
   return SportManage ? dynamic_cast<TSportCatchDoll*>(SportManage->Game(kCatchDollOp)) : nullptr;
 }
@@ -397,7 +390,7 @@ void TSportCatchDoll::Update() {
 
 void TSportCatchDoll::Draw() {
   const TDrawTarget target = FrameTarget();
-  FillBlack(target);
+  FillMachineBlack(target);
   if (CachePicDB && BackgroundPic != -1)
     CachePicDB->DrawJpg(BackgroundPic, 106, 10, 0, true, target);
   const int held = Catcher->HeldIndex;

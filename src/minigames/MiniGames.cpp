@@ -11,6 +11,7 @@
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/TimeEffectStatusForm.h"
@@ -32,7 +33,7 @@ uint8_t RunningOp() {
   return SportManage ? SportManage->Op() : 0;
 }
 
-// A picture spinner with a paid play: its row tells, once the spinners are built.
+// A picture spinner with a paid play.
 bool PuzzleActive() {
   const uint8_t op = RunningOp();
   for (const uint8_t spinner : kSpinnerOps) {
@@ -62,6 +63,7 @@ void InstallMiniGames() {
                                          SportManage = owned->get();
                                          InstallCatchDoll(*SportManage);
                                          InstallBoxing(*SportManage);
+                                         InstallSpinners(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -70,6 +72,7 @@ void InstallMiniGames() {
   InstallGameStartWindows();
   InstallCatchDollWindow();
   InstallBoxingWindow();
+  InstallSpinnerWindows();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -130,4 +133,5 @@ void InstallMiniGameFamilies(TFConnect& connect) {
   InstallMiniGameMessages(connect);
   InstallCatchDollMessages(connect);
   InstallBoxingMessages(connect);
+  InstallSpinnerMessages(connect);
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "characters/DZ_Player.h"
+#include "graphics/draw_target.h"
 #include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
@@ -53,6 +54,13 @@ uint16_t TokenOf(uint8_t kind) {
 
 uint32_t MachineRandom(uint32_t range) {
   return platform::GetClock().Random(std::max<uint32_t>(range, 1));
+}
+
+void FillMachineBlack(const TDrawTarget& target) {
+  if (!target.Pixels) return;
+  auto* row = reinterpret_cast<uint8_t*>(target.Pixels);
+  for (int32_t y = 0; y < target.Height; ++y, row += target.Pitch)
+    std::fill_n(reinterpret_cast<uint16_t*>(row), target.Width, uint16_t{0});
 }
 
 int MachineJpgIndex(const char* name) {
@@ -131,6 +139,12 @@ void TPrizeMachine::ChoosePayment() {
     GameTalkMsgForm->ShowSelectList(text, "點數\r遊樂代幣\r歡樂代幣"_b5, false, false, chosen, {});
     return;
   }
+  AskPointsPrice();
+}
+
+void TPrizeMachine::AskPointsPrice() {
+  if (!GameTalkMsgForm) return;
+  GameTalkMsgForm->SetModal(false);
   GameTalkMsgForm->ShowQuestion(PointsQuestion(), false, false,
                                 Later([](TPrizeMachine& m) { m.Pay(kPayPoints); }), {});
 }

@@ -12,6 +12,7 @@
 
 class TFConnect;
 class TMessageView;
+struct TDrawTarget;
 
 inline constexpr uint8_t kPrizeMajor = 71;
 inline constexpr uint16_t kPlayToken = 34007;
@@ -86,6 +87,8 @@ class TPrizeMachine : public TBaseSport {
   static bool EventBagRuleHolds();
   static bool BagHasFreeCell();
   static void ShowBagFull();
+  // The points price asked on the question box; OK pays with points.
+  void AskPointsPrice();
   // Runs `step` on this machine later, when an answer comes, if it is still the running one.
   std::function<void()> Later(std::function<void(TPrizeMachine&)> step);
 
@@ -101,6 +104,8 @@ class TPrizeMachine : public TBaseSport {
 // The machines' random numbers (the clock's), a JPEG picture by name (the cache, else the
 // JPEG archives; -1 when it is nowhere), and a count in decimal.
 uint32_t MachineRandom(uint32_t range);
+// The whole target black: the machines that fill the screen start their frame with it.
+void FillMachineBlack(const TDrawTarget& target);
 int MachineJpgIndex(const char* name);
 std::string CountText(int64_t n);
 

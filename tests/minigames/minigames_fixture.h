@@ -1,8 +1,8 @@
 #pragma once
 // A play screen for the mini-game tests on the game screen's stack: the manager with the
-// catch-doll and boxing rows, the start window and exit panel, the machine windows, the question
-// and mid-screen notice boxes, the button bar, a bag of 50 cells over an item table, and every
-// message family on the connection.
+// catch-doll, boxing and spinner rows, the start window and exit panel, the machine windows, the
+// question and mid-screen notice boxes, the button bar, a bag of 50 cells over an item table, and
+// every message family on the connection.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,6 +29,7 @@
 #include "minigames/GameStartForm.h"
 #include "minigames/MiniGames.h"
 #include "minigames/PrizeFlow.h"
+#include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameGlobals.h"
@@ -86,6 +87,7 @@ class MiniGameFixture : public testing_support::GameScreenTest {
     InstallMessageFamilies(connect);
     InstallCatchDoll(manage);
     InstallBoxing(manage);
+    InstallSpinners(manage);
     player.Id = 500001;
     player.SceneId = kTown;
     PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
@@ -157,6 +159,9 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   TCH_GameExplain& explain = h.AddWindow<TCH_GameExplain>();
   TCatchDollForm& machine = h.AddWindow<TCatchDollForm>();
   TBoxingForm& boxingForm = h.AddWindow<TBoxingForm>();
+  TMarioForm& marioForm = h.AddWindow<TMarioForm>();
+  TMarioSecForm& marioSecForm = h.AddWindow<TMarioSecForm>();
+  TMarioThirdForm& marioThirdForm = h.AddWindow<TMarioThirdForm>();
   TRe_TalkMsgFormPlus_2& midNotices = h.AddWindow<TRe_TalkMsgFormPlus_2>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
@@ -171,6 +176,9 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   ScopedGlobal<TCH_GameExplain*> g11{CH_GameExplain, &explain};
   ScopedGlobal<TCatchDollForm*> g12{CatchDollForm, &machine};
   ScopedGlobal<TBoxingForm*> g13{BoxingForm, &boxingForm};
+  ScopedGlobal<TMarioForm*> g20{MarioForm, &marioForm};
+  ScopedGlobal<TMarioSecForm*> g21{MarioSecForm, &marioSecForm};
+  ScopedGlobal<TMarioThirdForm*> g22{MarioThirdForm, &marioThirdForm};
   ScopedGlobal<TRe_TalkMsgFormPlus_2*> g14{Re_TalkMsgFormPlus_2, &midNotices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g15{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g16{GameTalkMsgForm, &game};
