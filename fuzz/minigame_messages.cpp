@@ -4,8 +4,8 @@
 // (sub-code first); selector % 3 picks 57, 71 or 35, and (selector / 3) % 4 frames run after the
 // message. After each record the claw stays between its ends, the boxing machine's bar within
 // its frame and its punches at most three, and the running op is the last one the server
-// started or 0. A selector that is a multiple of 7 also presses on the boxer (paying when
-// nothing is paid).
+// started or 0, and a spinner's strips stay on their frames. A selector that is a multiple of 7
+// also presses on the boxer and the spinner's start button (paying when nothing is paid).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +18,7 @@
 #include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/MiniGames.h"
+#include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SportManage = manage.get();
   InstallCatchDoll(*manage);
   InstallBoxing(*manage);
+  InstallSpinners(*manage);
   PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
     return MiniGameTakesPoints(points);
   };
@@ -54,6 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (doll->Catcher->X < TCatcher::kHomeX || doll->Catcher->X > TCatcher::kFarX)
         __builtin_trap();
       if (selector % 5 == 0) doll->Catcher->SetMove(selector % 4);
+    }
+    if (auto* spinner = dynamic_cast<TSportMario*>(manage->Running())) {
+      for (const TPic& strip : spinner->Strips)
+        if (strip.Frame < 0 || strip.Frame > TSportMario::kLastStripFrame) __builtin_trap();
+      if (selector % 7 == 0) {
+        if (!spinner->Playing) spinner->Pay(kPayPoints);
+        spinner->StartClick();
+      }
     }
     if (auto* boxing = dynamic_cast<TSportBoxing*>(manage->Game(kBoxingOp))) {
       if (boxing->BarLength < 0 || boxing->BarLength > TSportBoxing::kBarTop || boxing->Punches > 3)

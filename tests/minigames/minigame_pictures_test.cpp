@@ -2,7 +2,8 @@
 // catch-doll machine's start window with its price, the machine's own drawing (its two JPEG
 // backgrounds and the claw moved off home) over the sample folder's placeholder art, and the
 // machine with its dolls, NPC figures drawn from the sample folder's figure sets and NPC
-// table; the boxing machine after two punches, its score board's digits drawn.
+// table; the boxing machine after two punches, its score board's digits drawn; the picture
+// spinner's strips stopped with the winning blink.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "common/golden_frame.h"
 #include "datwriters/sample_tables.h"
 #include "graphics/draw_target.h"
+#include "minigames/Spinners.h"
 #include "minigames_fixture.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
@@ -140,6 +142,26 @@ TEST_F(MiniGamePictures, TheBoxingMachineAfterTwoPunches) {
   std::fill(frame.begin(), frame.end(), uint16_t{0});
   manage.DrawFrame();
   testing_support::ExpectGoldenFrame(frame, "boxing_two_punches", 0x95c252c5e18ab238);
+}
+
+TEST_F(MiniGamePictures, TheSpinnersStripsStoppedWithTheBingoBlink) {
+  Dispatch("39 01 0B 0000 00");
+  Balance(100);
+  start.ButtonClick(1);
+  auto* spinner = dynamic_cast<TSportMario*>(manage.Game(kSpinnerOp));
+  ASSERT_NE(spinner, nullptr);
+  spinner->Pay(kPayPoints);
+  spinner->StartClick();
+  Dispatch("47 0B 03 02 01 02 03 01");
+  // Frames until the strips have stopped and the blink has begun.
+  for (int i = 0; i < 600 && spinner->StopPhase < 12; ++i) {
+    manage.UpdateFrame();
+    manage.DrawFrame();
+  }
+  ASSERT_EQ(spinner->StopPhase, 12);
+  std::fill(frame.begin(), frame.end(), uint16_t{0xFFFF});
+  manage.DrawFrame();
+  testing_support::ExpectGoldenFrame(frame, "spinner_stopped", 0x8f4eab6581131475);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The catch-doll machine's two backgrounds and the boxing machine's ring, JPEG pictures in a
 // picture archive the loader lists (the machine behind the dolls, and its front panel drawn
 // over their lower part), the music that plays while a paid play runs, the event music a
-// special scene plays again when a game ends, and the boxing machine's three punch sounds.
+// special scene plays again when a game ends, the boxing machine's three punch sounds, and the
+// picture spinners' frame, start button (a loose picture in "pic\") and spin and stop sounds.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ constexpr int kMachineWidth = 588;
 constexpr int kBackHeight = 560;
 constexpr int kFrontHeight = 190;
 constexpr int kRingHeight = 560;
+constexpr int kSpinnerHeight = 560;
 
 std::string MachineBack() {
   picwriters::PlaceholderArt back(kMachineWidth, kBackHeight, 0x30407A);
@@ -55,6 +57,24 @@ std::string PunchSound(double hz, uint32_t length) {
   return soundwriters::MakePcmWave(1, kSampleMusicRate, 16, samples);
 }
 
+std::string SpinnerFrame() {
+  picwriters::PlaceholderArt frame(kMachineWidth, kSpinnerHeight, 0x283C64);
+  // The window the three strips turn in, and the prize list under it.
+  frame.Fill(70, 66, 430, 220, 0x101010);
+  frame.Fill(60, 330, 470, 220, 0x3C5078);
+  frame.Label(200, 20, "MARIOGROUND", 0xFFFFFF, 2);
+  return frame.Jpeg();
+}
+
+// The start button's three states under each other.
+std::string SpinnerStartButton() {
+  picwriters::PlaceholderArt button(84, 252, 0xC08020);
+  button.Fill(0, 84, 84, 84, 0xE0A040);
+  button.Fill(0, 168, 84, 84, 0x906010);
+  button.Label(6, 36, "START", 0xFFFFFF);
+  return button.Bmp();
+}
+
 }  // namespace
 
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
@@ -62,6 +82,7 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
       {"CD_BackGround.jpg", MachineBack()},
       {"BackGroundMask.jpg", MachineFront()},
       {"BoxingBackground.jpg", BoxingRing()},
+      {"MarioGround.jpg", SpinnerFrame()},
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
   const std::vector<double> event{392.0, 523.3, 659.3, 523.3, 392.0, 440.0, 493.9, 0};
@@ -74,7 +95,10 @@ bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
                          error) &&
          WriteSampleFile(context, "sound/SEB0024.wav", PunchSound(220.0, 2500), error) &&
          WriteSampleFile(context, "sound/SEB0026.wav", PunchSound(160.0, 4000), error) &&
-         WriteSampleFile(context, "sound/SEB0052.wav", PunchSound(110.0, 6000), error);
+         WriteSampleFile(context, "sound/SEB0052.wav", PunchSound(110.0, 6000), error) &&
+         WriteSampleFile(context, "sound/9912.wav", PunchSound(880.0, 3000), error) &&
+         WriteSampleFile(context, "sound/9911.wav", PunchSound(440.0, 2500), error) &&
+         WriteSampleFile(context, "pic/Mario_Start.bmp", SpinnerStartButton(), error);
 }
 
 }  // namespace samplefolder

@@ -112,6 +112,12 @@ const std::vector<TNamedPicture>& BoxPictures() {
       {"2nd", 73, 31, TCut::Plain, 1, 0},
       {"3rd", 73, 31, TCut::Plain, 1, 0},
       {"BoxingNumber", 21, 372, TCut::Frames, 12, 0},
+      // The picture spinners' three strips of 16 frames (8 symbols and the frames between
+      // them) and the blink of a winning result, two frames.
+      {"Mario_Up", 420, 1120, TCut::Frames, 16, 0},
+      {"Mario_Mid", 420, 1120, TCut::Frames, 16, 0},
+      {"Mario_Buttom", 420, 1120, TCut::Frames, 16, 0},
+      {"Mario_Bingo", 210, 420, TCut::Frames, 2, 0},
   };
   return pictures;
 }
