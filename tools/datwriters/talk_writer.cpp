@@ -41,6 +41,7 @@ std::vector<TTalkRecord> SampleTalks() {
       {41, "夾娃娃機"_b5},
       {42, "拳擊機"_b5},
       {43, "拼拼樂"_b5},
+      {44, "翻翻樂"_b5},
   };
 }
 

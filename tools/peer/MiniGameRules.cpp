@@ -2,13 +2,16 @@
 // (57/1 op 7), and so does the game-corner keeper: a click on it (20/1) starts its talk
 // (20/7) with its line; the next step asked for (20/6) is its question with a line per game;
 // the answer (20/9) "夾娃娃機" (30) ends the talk (20/8) and starts the machine, "拳擊機" (31)
-// starts the boxing machine (57/1 op 9), the third line (32) ends the talk and refuses the
-// game (57/3 code 1), a close ends the talk. While a machine runs, the balance asked for
+// starts the boxing machine (57/1 op 9), "拼拼樂" (32) the first picture spinner (57/1 op
+// 11), the fourth line (33) ends the talk and refuses the game (57/3 code 1), a close ends
+// the talk. While a machine runs, the balance asked for
 // (34/1) is answered with the points of two catches (35/4); a catch (71/7) is accepted
 // (kind 1) and gives its prize (kind 3): the doll for a grabbed doll, the consolation for
 // anything else; a boxing result (71/9) is accepted and gives the doll for a knock-out, the
-// consolation for a lost fight (kind 3) and for a fight given up (kind 4); the machine's
-// leave (57/1) ends the game (57/2). Outside the machines 34/1 keeps its old answer.
+// consolation for a lost fight (kind 3) and for a fight given up (kind 4); a spin (71/11) is
+// accepted and answered with a win of prize 2 on the stops 1, 2, 3 the first time, prize 0
+// the second, a bonus result the third; the machine's leave (57/1) ends the game (57/2). Outside
+// the machines 34/1 keeps its old answer.
 #include <string>
 
 #include "datwriters/sample_tables.h"
@@ -33,7 +36,9 @@ constexpr uint8_t kCornerEvent = 20;
 // The answers 20/9 of the keeper's list lines ("3" and the row).
 constexpr uint8_t kCornerCatchDollLine = 30;
 constexpr uint8_t kCornerBoxingLine = 31;
-constexpr uint8_t kCornerRefusedLine = 32;
+constexpr uint8_t kCornerSpinnerLine = 32;
+constexpr uint8_t kCornerRefusedLine = 33;
+constexpr uint8_t kSpinner = 11;
 constexpr uint8_t kCornerRefusedCode = 1;
 
 std::string CornerEventHead(uint8_t sub) {
@@ -54,6 +59,12 @@ void StartCatchDoll(TPeerConnection& c) {
 void StartBoxing(TPeerConnection& c) {
   c.Vars["minigame"] = "boxing";
   c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kBoxing).Word(0).Byte(0).Take());
+}
+
+void StartSpinner(TPeerConnection& c) {
+  c.Vars["minigame"] = "spinner";
+  c.Vars["spins"].clear();
+  c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kSpinner).Word(0).Byte(0).Take());
 }
 
 void AddGameKeeperRules(TDemoScript& script) {
@@ -95,6 +106,8 @@ void AddGameKeeperRules(TDemoScript& script) {
       StartCatchDoll(c);
     } else if (code == kCornerBoxingLine) {
       StartBoxing(c);
+    } else if (code == kCornerSpinnerLine) {
+      StartSpinner(c);
     } else if (code == kCornerRefusedLine) {
       c.Send(TMessageWriter(std::string("\x39\x03", 2)).Byte(kCornerRefusedCode).Take());
     }
@@ -138,6 +151,19 @@ void AddMiniGameRules(TDemoScript& script) {
             .Long(won ? datwriters::kSampleDollPrize : datwriters::kSampleDollConsolation)
             .Byte(1)
             .Take());
+  });
+  script.Game.On(71, kSpinner, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["minigame"].empty()) return;
+    std::string& spins = c.Vars["spins"];
+    spins += "*";
+    c.Send(std::string("\x47\x0B\x01", 3));
+    if (spins.size() == 1) {
+      c.Send(std::string("\x47\x0B\x03\x02\x01\x02\x03\x01", 8));
+    } else if (spins.size() == 2) {
+      c.Send(std::string("\x47\x0B\x03\x00\x04\x05\x06\x01", 8));
+    } else {
+      c.Send(std::string("\x47\x0B\x04\x03\x07\x07\x07\x01\x01", 9));
+    }
   });
   script.Game.On(kMiniGame, 1, [](std::string_view, TPeerConnection& c) {
     if (c.Vars["minigame"].empty()) return;
