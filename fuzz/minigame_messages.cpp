@@ -2,8 +2,10 @@
 // 71 (the prize machines' replies) and the balance reply 35/4, with frames of the running
 // game between them. Input: repeated [selector][length][bytes]: the bytes follow the major
 // (sub-code first); selector % 3 picks 57, 71 or 35, and (selector / 3) % 4 frames run after the
-// message. After each record the claw stays between its ends and the running op is the
-// last one the server started or 0.
+// message. After each record the claw stays between its ends, the boxing machine's bar within
+// its frame and its punches at most three, and the running op is the last one the server
+// started or 0, and a spinner's strips stay on their frames. A selector that is a multiple of 7
+// also presses on the boxer and the spinner's start button (paying when nothing is paid).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,8 +15,10 @@
 #include "characters/DZ_Player.h"
 #include "characters/PlayerStateNeighbours.h"
 #include "dispatch_rig.h"
+#include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/MiniGames.h"
+#include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "platform/clock.h"
 #include "shell/DZ_GameGlobals.h"
@@ -32,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto manage = std::make_unique<TSportManage>();
   SportManage = manage.get();
   InstallCatchDoll(*manage);
+  InstallBoxing(*manage);
+  InstallSpinners(*manage);
   PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
     return MiniGameTakesPoints(points);
   };
@@ -50,6 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (doll->Catcher->X < TCatcher::kHomeX || doll->Catcher->X > TCatcher::kFarX)
         __builtin_trap();
       if (selector % 5 == 0) doll->Catcher->SetMove(selector % 4);
+    }
+    if (auto* spinner = dynamic_cast<TSportMario*>(manage->Running())) {
+      for (const TPic& strip : spinner->Strips)
+        if (strip.Frame < 0 || strip.Frame > TSportMario::kLastStripFrame) __builtin_trap();
+      if (selector % 7 == 0) {
+        if (!spinner->Playing) spinner->Pay(kPayPoints);
+        spinner->StartClick();
+      }
+    }
+    if (auto* boxing = dynamic_cast<TSportBoxing*>(manage->Game(kBoxingOp))) {
+      if (boxing->BarLength < 0 || boxing->BarLength > TSportBoxing::kBarTop || boxing->Punches > 3)
+        __builtin_trap();
+      if (selector % 7 == 0) {
+        if (!boxing->Playing) boxing->Pay(kPayPoints);
+        boxing->Hovering = true;
+        manage->MouseDown(1, 0, 400, 450);
+      }
     }
   });
 

@@ -30,10 +30,8 @@ constexpr int32_t kClawBottom = 234;  // the claw's top 108 and its picture's he
 constexpr int32_t kLiftStep = 21;
 constexpr int32_t kAttachLift = 24;
 constexpr int32_t kJerk = 3;
-constexpr int32_t kResultNoticeMs = 2500;
+constexpr int32_t kCatchNoticeMs = 2500;
 constexpr int32_t kLeaveNoticeMs = 4500;
-constexpr uint32_t kClosePauseMs = 50;
-constexpr int kJpgArchives = 1;
 constexpr int kBmpArchives = 0;
 constexpr uint8_t kPoseFront = 11;
 constexpr uint8_t kPoseBack = 13;
@@ -58,17 +56,7 @@ constexpr TDollKind kDollKinds[] = {
 };
 
 uint32_t Random(uint32_t range) {
-  return platform::GetClock().Random(std::max<uint32_t>(range, 1));
-}
-
-int JpgIndex(const char* name) {
-  if (!CachePicDB) return -1;
-  int index = CachePicDB->GetJpgIndex(name);
-  if (index == -1) {
-    CachePicDB->LoadFromMrg(name, kJpgArchives, false, 0);
-    index = CachePicDB->GetJpgIndex(name);
-  }
-  return index;
+  return MachineRandom(range);
 }
 
 int PicIndex(const char* name) {
@@ -79,13 +67,6 @@ int PicIndex(const char* name) {
     index = CachePicDB->GetPicIndex(name);
   }
   return index;
-}
-
-void FillBlack(const TDrawTarget& target) {
-  if (!target.Pixels) return;
-  auto* row = reinterpret_cast<uint8_t*>(target.Pixels);
-  for (int32_t y = 0; y < target.Height; ++y, row += target.Pitch)
-    std::fill_n(reinterpret_cast<uint16_t*>(row), target.Width, uint16_t{0});
 }
 
 TSportCatchDoll* RunningCatchDoll() {
@@ -373,8 +354,8 @@ TSportCatchDoll::TSportCatchDoll()
                     TMachinePrice{kPricePoints, kPriceTokens, std::string("夾娃娃機"_b5)}) {
   ResultText = "得到兌換獎品："_b5;
   PayKind = kPayNone;
-  BackgroundPic = JpgIndex("CD_BackGround");
-  MaskPic = JpgIndex("BackGroundMask");
+  BackgroundPic = MachineJpgIndex("CD_BackGround");
+  MaskPic = MachineJpgIndex("BackGroundMask");
   ButtonPic = PicIndex("CatchButton");
   Catcher = std::make_unique<TCatcher>();
   DollManage = std::make_unique<TDollManage>();
@@ -409,7 +390,7 @@ void TSportCatchDoll::Update() {
 
 void TSportCatchDoll::Draw() {
   const TDrawTarget target = FrameTarget();
-  FillBlack(target);
+  FillMachineBlack(target);
   if (CachePicDB && BackgroundPic != -1)
     CachePicDB->DrawJpg(BackgroundPic, 106, 10, 0, true, target);
   const int held = Catcher->HeldIndex;
@@ -546,7 +527,7 @@ void TSportCatchDoll::ResultStep() {
 void TSportCatchDoll::EndOfPlay(bool hit) {
   const std::string head =
       hit ? std::string("你將娃娃拿去兌換‧‧‧\r"_b5) : std::string("哇！什麼也沒夾到！\r"_b5);
-  ShowMachineMidNotice(head + ResultText, kResultNoticeMs);
+  ShowMachineMidNotice(head + ResultText, kCatchNoticeMs);
   PlaySoundFile(kEndSound);
   RequestSent = false;
   Catcher->ClearCatch();
@@ -597,10 +578,7 @@ void TSportCatchDoll::ShowResultAndClose() {
 }
 
 void TSportCatchDoll::CloseMachine() {
-  platform::GetClock().Sleep(kClosePauseMs);
-  StopMusic();
-  if (SportManage) SportManage->LeaveGame(0);
-  if (CH_GameStartForm) CH_GameStartForm->Hide();
+  CloseSteps();
   if (CatchDollForm) CatchDollForm->Hide();
 }
 

@@ -8,8 +8,10 @@
 #include "fight/FightNeighbours.h"
 #include "hud/Se_HotKeyForm.h"
 #include "items/ItemNeighbours.h"
+#include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "quests/CH_StarSystem.h"
 #include "quests/TimeEffectStatusForm.h"
@@ -31,7 +33,7 @@ uint8_t RunningOp() {
   return SportManage ? SportManage->Op() : 0;
 }
 
-// A picture spinner with a paid play: its row tells, once the spinners are built.
+// A picture spinner with a paid play.
 bool PuzzleActive() {
   const uint8_t op = RunningOp();
   for (const uint8_t spinner : kSpinnerOps) {
@@ -60,6 +62,8 @@ void InstallMiniGames() {
                                          *owned = std::make_unique<TSportManage>();
                                          SportManage = owned->get();
                                          InstallCatchDoll(*SportManage);
+                                         InstallBoxing(*SportManage);
+                                         InstallSpinners(*SportManage);
                                        },
                                        [owned] {
                                          owned->reset();
@@ -67,6 +71,8 @@ void InstallMiniGames() {
                                        }});
   InstallGameStartWindows();
   InstallCatchDollWindow();
+  InstallBoxingWindow();
+  InstallSpinnerWindows();
 
   SoundNeighbours.MiniGameOp = RunningOp;
   MapNeighbours.MiniGameCode = RunningOp;
@@ -126,4 +132,6 @@ void SetUpMiniGames(TForm1& form) {
 void InstallMiniGameFamilies(TFConnect& connect) {
   InstallMiniGameMessages(connect);
   InstallCatchDollMessages(connect);
+  InstallBoxingMessages(connect);
+  InstallSpinnerMessages(connect);
 }

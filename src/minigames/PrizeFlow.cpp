@@ -1,14 +1,18 @@
 #include "minigames/PrizeFlow.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "characters/DZ_Player.h"
+#include "graphics/draw_target.h"
+#include "graphics/se_BmpCacheAndDraw.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
 #include "items/BagOperations.h"
 #include "minigames/GameStartForm.h"
 #include "net/DZ_Connect.h"
+#include "platform/clock.h"
 #include "sound/SoundManage.h"
 #include "support/big5_literal.h"
 
@@ -16,7 +20,6 @@ namespace {
 
 constexpr int kPrizeEntries = 11;
 constexpr int kEventFreeCells = 2;
-constexpr const char* kPlayMusic = "sound\\BGM0019.wav";
 
 constexpr std::array<std::array<int32_t, kPrizeEntries>, 6> kPrizeTables = {{
     {0, 32162, 46004, 33044, 34089, 30553, 22156, 30065, 30066, 30556, 22166},
@@ -32,20 +35,15 @@ uint64_t NextSerial() {
   return ++serial;
 }
 
+constexpr int kJpgArchives = 1;
+constexpr uint32_t kClosePauseMs = 50;
+
 std::string Count(int64_t n) {
-  return std::to_string(n);
+  return CountText(n);
 }
 
 bool EventDoubles() {
   return g_Player && g_Player->MallRewardDouble;
-}
-
-bool BagHasFreeCell() {
-  return CountFreeBagSlots() > 0;
-}
-
-void ShowBagFull() {
-  ShowMachineNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
 }
 
 uint16_t TokenOf(uint8_t kind) {
@@ -53,6 +51,31 @@ uint16_t TokenOf(uint8_t kind) {
 }
 
 }  // namespace
+
+uint32_t MachineRandom(uint32_t range) {
+  return platform::GetClock().Random(std::max<uint32_t>(range, 1));
+}
+
+void FillMachineBlack(const TDrawTarget& target) {
+  if (!target.Pixels) return;
+  auto* row = reinterpret_cast<uint8_t*>(target.Pixels);
+  for (int32_t y = 0; y < target.Height; ++y, row += target.Pitch)
+    std::fill_n(reinterpret_cast<uint16_t*>(row), target.Width, uint16_t{0});
+}
+
+int MachineJpgIndex(const char* name) {
+  if (!CachePicDB) return -1;
+  int index = CachePicDB->GetJpgIndex(name);
+  if (index == -1) {
+    CachePicDB->LoadFromMrg(name, kJpgArchives, false, 0);
+    index = CachePicDB->GetJpgIndex(name);
+  }
+  return index;
+}
+
+std::string CountText(int64_t n) {
+  return std::to_string(n);
+}
 
 std::optional<int32_t> PrizeItem(TPrizeTable table, int index) {
   if (index < 0 || index >= kPrizeEntries) return std::nullopt;
@@ -116,6 +139,12 @@ void TPrizeMachine::ChoosePayment() {
     GameTalkMsgForm->ShowSelectList(text, "點數\r遊樂代幣\r歡樂代幣"_b5, false, false, chosen, {});
     return;
   }
+  AskPointsPrice();
+}
+
+void TPrizeMachine::AskPointsPrice() {
+  if (!GameTalkMsgForm) return;
+  GameTalkMsgForm->SetModal(false);
   GameTalkMsgForm->ShowQuestion(PointsQuestion(), false, false,
                                 Later([](TPrizeMachine& m) { m.Pay(kPayPoints); }), {});
 }
@@ -133,25 +162,42 @@ void TPrizeMachine::PaymentChosen(int index) {
                                    Later([kind](TPrizeMachine& m) { m.Pay(kind); }), {});
 }
 
-void TPrizeMachine::Pay(uint8_t kind) {
-  if (CH_GameStartForm) CH_GameStartForm->PriceConfirmed = false;
+bool TPrizeMachine::BagHasFreeCell() {
+  return CountFreeBagSlots() > 0;
+}
+
+void TPrizeMachine::ShowBagFull() {
+  ShowMachineNotice("物品欄已滿\r請先清出空間以獲得獎品"_b5, kMachineNoticeMs);
+}
+
+bool TPrizeMachine::CoversPrice(uint8_t kind) const {
   if (kind == kPayPoints) {
     if (Points < price_.Points) {
       ShowMachineNotice("點數不足，請補充！"_b5, kMachineNoticeMs);
-      return;
+      return false;
     }
   } else if (CountItem(TokenOf(kind)) < price_.Tokens) {
     ShowMachineNotice("代幣數不足喔"_b5, kMachineNoticeMs);
-    return;
+    return false;
   }
+  return true;
+}
+
+bool TPrizeMachine::EventBagRuleHolds() {
   if (EventDoubles() && CountFreeBagSlots() < kEventFreeCells) {
     ShowBagFull();
-    return;
+    return false;
   }
+  return true;
+}
+
+void TPrizeMachine::Pay(uint8_t kind) {
+  if (CH_GameStartForm) CH_GameStartForm->PriceConfirmed = false;
+  if (!CoversPrice(kind) || !EventBagRuleHolds()) return;
   if (BagHasFreeCell()) {
     PayKind = kind;
     Playing = true;
-    PlayMusic(kPlayMusic, false);
+    PlayMusic(kMachinePlayMusic, false);
   } else {
     ShowBagFull();
   }
@@ -165,6 +211,11 @@ void TPrizeMachine::AskPlayAgain() {
     Pay(kind);
     return;
   }
+  AskPlayAgainQuestion();
+}
+
+void TPrizeMachine::AskPlayAgainQuestion() {
+  const uint8_t kind = PayKind == kPayNone ? kPayPoints : PayKind;
   if (!GameTalkMsgForm) return;
   std::string text;
   if (kind == kPayPoints) {
@@ -177,6 +228,13 @@ void TPrizeMachine::AskPlayAgain() {
   GameTalkMsgForm->SetModal(false);
   GameTalkMsgForm->ShowQuestion(text, false, false,
                                 Later([kind](TPrizeMachine& m) { m.Pay(kind); }), {});
+}
+
+void TPrizeMachine::CloseSteps() {
+  platform::GetClock().Sleep(kClosePauseMs);
+  StopMusic();
+  if (SportManage) SportManage->LeaveGame(0);
+  if (CH_GameStartForm) CH_GameStartForm->Hide();
 }
 
 void TPrizeMachine::RevPayResult(uint8_t kind) {

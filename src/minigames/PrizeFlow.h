@@ -12,10 +12,14 @@
 
 class TFConnect;
 class TMessageView;
+struct TDrawTarget;
 
 inline constexpr uint8_t kPrizeMajor = 71;
 inline constexpr uint16_t kPlayToken = 34007;
 inline constexpr uint16_t kJoyToken = 34008;
+// The music of a paid play and the chime at a play's end.
+inline constexpr const char* kMachinePlayMusic = "sound\\BGM0019.wav";
+inline constexpr const char* kMachineEndSound = "sound\\wav0152.wav";
 
 enum : uint8_t {
   kPayNone = 0,
@@ -49,9 +53,14 @@ class TPrizeMachine : public TBaseSport {
   // A line of the choice list was taken (0 points, 1 play tokens, 2 joy tokens).
   void PaymentChosen(int index);
   // The balance, the bag and the event's bag rule checked: a paid play starts.
-  void Pay(uint8_t kind);
+  virtual void Pay(uint8_t kind);
   // After a play: at once while the price stands confirmed, else the question.
-  void AskPlayAgain();
+  virtual void AskPlayAgain();
+  // The play-again question alone, by the pay kind; OK pays.
+  void AskPlayAgainQuestion();
+  // The closing every machine shares: a short pause, the music stopped, the leave reported
+  // (57/1 with 0) and the start window hidden; the machine hides its own window after it.
+  void CloseSteps();
   // Reply kinds 1 and 2: 2 is the server's refusal, which stops the play.
   void RevPayResult(uint8_t kind);
   // A prize: the text shown when the play's animation has ended.
@@ -71,16 +80,34 @@ class TPrizeMachine : public TBaseSport {
   uint8_t PayKind = kPayNone;
   int32_t Points = -1;
 
+ protected:
+  // The price against the balance (points) or the chosen token's count, with the short
+  // notice; then the double-reward event's rule of two free cells, with the bag notice.
+  bool CoversPrice(uint8_t kind) const;
+  static bool EventBagRuleHolds();
+  static bool BagHasFreeCell();
+  static void ShowBagFull();
+  // The points price asked on the question box; OK pays with points.
+  void AskPointsPrice();
+  // Runs `step` on this machine later, when an answer comes, if it is still the running one.
+  std::function<void()> Later(std::function<void(TPrizeMachine&)> step);
+
  private:
   std::string PointsQuestion() const;
   std::string TokensQuestion(uint16_t token) const;
-  // Runs `step` on this machine later, when an answer comes, if it is still the running one.
-  std::function<void()> Later(std::function<void(TPrizeMachine&)> step);
 
   uint8_t op_;
   TMachinePrice price_;
   uint64_t serial_;
 };
+
+// The machines' random numbers (the clock's), a JPEG picture by name (the cache, else the
+// JPEG archives; -1 when it is nowhere), and a count in decimal.
+uint32_t MachineRandom(uint32_t range);
+// The whole target black: the machines that fill the screen start their frame with it.
+void FillMachineBlack(const TDrawTarget& target);
+int MachineJpgIndex(const char* name);
+std::string CountText(int64_t n);
 
 // The texts and boxes of the flow.
 void ShowMachineNotice(const std::string& text, int32_t ms);     // the system notice box

@@ -96,6 +96,13 @@ void TPic::DrawFrame(int32_t x, int32_t y, int32_t frame, const TDrawTarget& tar
   Blit(x, y, target);
 }
 
+void TPic::DrawFrameAlpha(int32_t x, int32_t y, int32_t frame, int32_t level,
+                          const TDrawTarget& target) {
+  ChooseFrame(frame);
+  if (PicIndex == -1 || !CachePicDB) return;
+  CachePicDB->DrawPicRectAlpha(PicIndex, x, y, SourceRect, level, target);
+}
+
 TPicNormal::TPicNormal() {
   SetPicture("CatcherBasic");
   SetFrames(154, 126, 126, 0);

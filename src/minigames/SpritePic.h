@@ -34,6 +34,9 @@ class TPic {
   // The backward step; the frame runs down to -1 for one call, then 0 is drawn again.
   void DrawReverse(int32_t x, int32_t y, const TDrawTarget& target);
   void DrawFrame(int32_t x, int32_t y, int32_t frame, const TDrawTarget& target);
+  // The frame lightened: `level` is the light's strength.
+  void DrawFrameAlpha(int32_t x, int32_t y, int32_t frame, int32_t level,
+                      const TDrawTarget& target);
 
   std::string Name;
   int32_t PicIndex = -1;

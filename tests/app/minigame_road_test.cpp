@@ -3,8 +3,11 @@
 // how to pay (the demo server's points cover two plays), the catch sends 71/7 and the prize
 // shows when the claw is home; "離開" reports the leave (57/1 with 0) and the server's end
 // brings the HUD back. The game-corner keeper starts the same machine from its talk: its
-// list's second line is a game the server refuses, its first the catch-doll machine, played
+// list's fourth line is a game the server refuses, its first the catch-doll machine, played
 // with the player's real clicks and ended by "離開", after which the town's music plays again.
+// Its second line is the boxing machine: three punches on the boxer, the report of the fight,
+// the prize, and "離開". Its third is the picture spinner: paid, pressed again (71/11), the
+// strips stop on the server's stops and the prize shows; "離開" before the next press.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,8 +20,10 @@
 #include "hud/Se_TalkMsgForm.h"
 #include "hud/Se_TalkMsgFormPlus.h"
 #include "items/AC_Item.h"
+#include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
+#include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "road_fixture.h"
 #include "road_input.h"
@@ -124,10 +129,10 @@ TEST_F(GameKeeperRoadTest, TheKeepersListStartsTheMachineAndTheLeaveBringsTheTow
   EnterTown(1);
   const std::string townMusic = CurrentMusic;
 
-  // The second line: the server refuses that game.
+  // The fourth line: the server refuses that game.
   ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
   ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
-  Se_TalkMsgFormPlus->ListClick(1);
+  Se_TalkMsgFormPlus->ListClick(3);
   ASSERT_TRUE(RunUntil([] {
     return Re_TalkMsgFormPlus_1->Visible && Re_TalkMsgFormPlus_1->LineCount == 1 &&
            Re_TalkMsgFormPlus_1->NoticeLines[1].Text == "目前禁止此功能"_b5;
@@ -191,6 +196,129 @@ TEST_F(GameKeeperRoadTest, TheKeepersListStartsTheMachineAndTheLeaveBringsTheTow
   EXPECT_EQ(CurrentMusic, townMusic);
   ASSERT_EQ(SoundReady, 1);
   EXPECT_TRUE(Sound->Streams[0]->Playing());
+}
+
+TSportBoxing* Boxing() {
+  return SportManage ? dynamic_cast<TSportBoxing*>(SportManage->Game(kBoxingOp)) : nullptr;
+}
+
+TEST_F(GameKeeperRoadTest, TheKeepersBoxingMachineTakesThreePunches) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  // "拳擊機": the start window comes and the HUD goes.
+  Se_TalkMsgFormPlus->ListClick(1);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kBoxingOp; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_TRUE(CH_GameStartForm->Visible);
+  EXPECT_FALSE(TalkMsgForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return Boxing() && Boxing()->Points == peer::kDemoMachinePoints; }));
+  Click(CH_GameStartForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return BoxingForm->Visible; }));
+
+  // A click on the boxer with nothing paid: the points question; OK starts the bar.
+  const TPoint boxer = road_test::Middle(static_cast<const TSe_GrBasic*>(BoxingForm->BoxerArea));
+  Click(boxer);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(Boxing()->Playing);
+  EXPECT_EQ(CurrentMusic, "sound\\BGM0019.wav");
+  // Three punches, each once the last has counted.
+  const size_t before = written.size();
+  for (int punch = 1; punch <= 3; ++punch) {
+    Click(boxer);
+    ASSERT_TRUE(RunUntil([&] { return Boxing()->Punches == punch; })) << punch;
+  }
+  ASSERT_TRUE(RunUntil([] { return Boxing()->RequestSent; }));
+  const std::vector<std::string> report = WrittenFrom(before);
+  ASSERT_FALSE(report.empty());
+  const std::string outcome = Boxing()->Grade.Left == 0 ? "47 09 01 01" : "47 09 01 00";
+  EXPECT_EQ(report.back(), outcome);
+  // The prize shows on the mid-screen box when the result has bounced in.
+  const uint16_t prizeId =
+      Boxing()->Grade.Left == 0 ? datwriters::kSampleDollPrize : datwriters::kSampleDollConsolation;
+  const std::string prize = FItem->Record(FItem->IndexOfId(prizeId)).Name;
+  ASSERT_TRUE(RunUntil([&] {
+    for (int i = 1; i <= Re_TalkMsgFormPlus_2->LineCount; ++i) {
+      if (Re_TalkMsgFormPlus_2->NoticeLines[static_cast<size_t>(i)].Text.find(prize) !=
+          std::string::npos)
+        return true;
+    }
+    return false;
+  })) << ::testing::PrintToString(game.Failures());
+  ASSERT_TRUE(RunUntil([] { return !Boxing()->Playing; }));
+
+  // "離開" with no play running closes at once: 57/1 with 0, and the server's end.
+  if (GameTalkMsgForm->Visible) Click(GameTalkMsgForm->CancelButton);
+  const size_t leaving = written.size();
+  Click(BoxingForm->LeaveButton);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> leaveBytes = WrittenFrom(leaving);
+  ASSERT_FALSE(leaveBytes.empty());
+  EXPECT_EQ(leaveBytes.front(), "39 01 00");
+  EXPECT_TRUE(TalkMsgForm->Visible);
+  EXPECT_FALSE(BoxingForm->Visible);
+  EXPECT_EQ(Boxing(), nullptr);
+}
+
+TSportMario* Spinner() {
+  return SportManage ? dynamic_cast<TSportMario*>(SportManage->Game(kSpinnerOp)) : nullptr;
+}
+
+TEST_F(GameKeeperRoadTest, TheKeepersSpinnerStopsOnTheServersStops) {
+  ReachAccountWindow();
+  LogIn(0x5A);
+  EnterTown(1);
+  ASSERT_NO_FATAL_FAILURE(WalkToTheKeeper());
+  ASSERT_NO_FATAL_FAILURE(AskTheKeeper());
+  // "拼拼樂": the start window comes and the HUD goes.
+  Se_TalkMsgFormPlus->ListClick(2);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == kSpinnerOp; }))
+      << ::testing::PrintToString(game.Failures());
+  EXPECT_FALSE(TalkMsgForm->Visible);
+  ASSERT_TRUE(RunUntil([] { return Spinner() && Spinner()->Points == peer::kDemoMachinePoints; }));
+  Click(CH_GameStartForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return MarioForm->Visible; }));
+  // "開始" with nothing paid: the points question; OK pays, and the strips wait.
+  Click(MarioForm->StartButton);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(Spinner()->Playing);
+  EXPECT_FALSE(Spinner()->Stopping);
+  // The second press asks the server, which answers prize 2 on the stops 1, 2, 3.
+  const size_t before = written.size();
+  Click(MarioForm->StartButton);
+  const std::vector<std::string> spin = WrittenFrom(before);
+  ASSERT_FALSE(spin.empty());
+  EXPECT_EQ(spin.front(), "47 0B");
+  ASSERT_TRUE(RunUntil([] { return Spinner()->Stopping; }));
+  ASSERT_TRUE(RunUntil([] { return Spinner()->StopPhase >= 41 || !Spinner()->Stopping; }));
+  ASSERT_TRUE(RunUntil([] {
+    for (int i = 1; i <= Re_TalkMsgFormPlus_2->LineCount; ++i) {
+      if (Re_TalkMsgFormPlus_2->NoticeLines[static_cast<size_t>(i)].Text.find("[ ") !=
+          std::string::npos)
+        return true;
+    }
+    return false;
+  })) << ::testing::PrintToString(game.Failures());
+
+  // The confirmed price paid the next play at once; "離開" before its press asks, and OK
+  // reports the leave; the server's end brings the HUD back.
+  ASSERT_TRUE(Spinner()->Playing);
+  const size_t leaving = written.size();
+  Click(MarioForm->LeaveButton);
+  ASSERT_TRUE(RunUntil([] { return GameTalkMsgForm->Visible && GameTalkMsgForm->TextShown; }));
+  Click(GameTalkMsgForm->OkButton);
+  ASSERT_TRUE(RunUntil([] { return SportManage->Op() == 0; }))
+      << ::testing::PrintToString(game.Failures());
+  const std::vector<std::string> leaveBytes = WrittenFrom(leaving);
+  ASSERT_FALSE(leaveBytes.empty());
+  EXPECT_EQ(leaveBytes.front(), "39 01 00");
+  EXPECT_TRUE(TalkMsgForm->Visible);
+  EXPECT_FALSE(MarioForm->Visible);
 }
 
 }  // namespace

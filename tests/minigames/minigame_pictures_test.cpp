@@ -1,19 +1,27 @@
 // The mini-game windows as the player sees them, against committed golden frames: the
-// catch-doll machine's start window with its price, and the machine's own drawing (its two
-// JPEG backgrounds and the claw moved off home) over the sample folder's placeholder art. The
-// dolls are NPC figures, which need the figure sets and tables of the world: here they have
-// no pictures and draw nothing.
+// catch-doll machine's start window with its price, the machine's own drawing (its two JPEG
+// backgrounds and the claw moved off home) over the sample folder's placeholder art, and the
+// machine with its dolls, NPC figures drawn from the sample folder's figure sets and NPC
+// table; the boxing machine after two punches, its score board's digits drawn; the picture
+// spinner's strips stopped with the winning blink.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "characters/DZ_HumManage.h"
+#include "characters/DZ_RoleShows.h"
 #include "common/golden_frame.h"
+#include "datwriters/sample_tables.h"
 #include "graphics/draw_target.h"
+#include "minigames/Spinners.h"
 #include "minigames_fixture.h"
 #include "samplefolder/sample_folder.h"
 #include "shell/DZ_GameGlobals.h"
+#include "spritewriters/sprite_writers.h"
+#include "ui/jo_Cursor.h"
+#include "world/AC_Npc.h"
 
 namespace minigames_test {
 namespace {
@@ -55,6 +63,105 @@ TEST_F(MiniGamePictures, TheMachinesBackgroundsAndItsClawOffHome) {
   EXPECT_EQ(Doll()->Catcher->X, TCatcher::kHomeX + 24 * 3);
   EXPECT_EQ(frame[0], 0) << "the back surface is filled black first";
   testing_support::ExpectGoldenFrame(frame, "catch_doll_machine", 0x64cf469f658e7280);
+}
+
+// The world's figures as the game has them: the sample folder's sprite sets and NPC table,
+// the figure manager and the catalogue of sets.
+class MiniGameFigurePictures : public MiniGamePictures {
+ protected:
+  MiniGameFigurePictures() {
+    EXPECT_TRUE(spritewriters::WriteSampleSets(folder.path()));
+    EXPECT_TRUE(datwriters::WriteSampleTables(folder.path()));
+    npcs.ReadFile();
+    FigureNeighbours = DefaultFigureNeighbours();
+    mouse.MouseX = -1000;
+    mouse.MouseY = -1000;
+    CreateHumManage();
+    CreateRoleShows(0, 0);
+  }
+  ~MiniGameFigurePictures() override {
+    FreeRoleShows();
+    FreeHumManage();
+  }
+  TFNpc npcs;
+  TfMouse mouse;
+  ScopedGlobal<uint16_t> widthGlobal{ScreenWidth, 800};
+  ScopedGlobal<uint16_t> heightGlobal{ScreenHeight, 600};
+  ScopedGlobal<TFNpc*> npcGlobal{FNpc, &npcs};
+  ScopedGlobal<TfMouse*> mouseGlobal{fMouse, &mouse};
+};
+
+TEST_F(MiniGameFigurePictures, TheMachineWithItsDollsDealt) {
+  StartCatchDoll(100);
+  start.ButtonClick(1);
+  // Every doll has its figure's size, and stands in the glass box.
+  for (int i = 0; i < TDollManage::kDolls; ++i) {
+    EXPECT_GT(Doll()->DollManage->Width(i), 0) << i;
+    EXPECT_GT(Doll()->DollManage->Height(i), 0) << i;
+  }
+  std::fill(frame.begin(), frame.end(), uint16_t{0xFFFF});
+  manage.DrawFrame();
+  testing_support::ExpectGoldenFrame(frame, "catch_doll_dolls", 0xa1adc83bf43a1b11);
+}
+
+TEST_F(MiniGamePictures, TheBoxingStartWindowShowsItsPriceAndEndurance) {
+  Dispatch("39 01 09 0000 00");
+  Balance(100);
+  ASSERT_TRUE(start.Visible);
+  EXPECT_EQ(start.PictureName, "Boxing_Exp_Form");
+  h.ClearScreen();
+  h.Frame();
+  testing_support::ExpectGoldenFrame(Screen(), "boxing_start_window", 0x7c0815de6b549e67);
+}
+
+TEST_F(MiniGamePictures, TheBoxingMachineAfterTwoPunches) {
+  Dispatch("39 01 09 0000 00");
+  Balance(100);
+  start.ButtonClick(1);
+  auto* boxing = dynamic_cast<TSportBoxing*>(manage.Game(kBoxingOp));
+  ASSERT_NE(boxing, nullptr);
+  boxing->Pay(kPayPoints);
+  ASSERT_TRUE(boxing->Playing);
+  // Two punches at levels 4 and 7 with the random parts 3 and 9: 123 and 219, 458 left.
+  for (const auto& [level, extra] : {std::pair{4, 3u}, std::pair{7, 9u}}) {
+    for (int i = 0; i < 40 && !(boxing->Level == level && boxing->Growing); ++i) {
+      manage.UpdateFrame();
+      manage.DrawFrame();
+    }
+    boxing->Hovering = true;
+    manage.MouseDown(1, 0, 400, 450);
+    h.clock.ScriptRandom({extra});
+    const int32_t before = boxing->Punches;
+    for (int i = 0; i < 40 && boxing->Punches == before; ++i) {
+      manage.UpdateFrame();
+      manage.DrawFrame();
+    }
+  }
+  ASSERT_EQ(boxing->Grade.Left, 458);
+  boxing->Hovering = false;
+  std::fill(frame.begin(), frame.end(), uint16_t{0});
+  manage.DrawFrame();
+  testing_support::ExpectGoldenFrame(frame, "boxing_two_punches", 0x95c252c5e18ab238);
+}
+
+TEST_F(MiniGamePictures, TheSpinnersStripsStoppedWithTheBingoBlink) {
+  Dispatch("39 01 0B 0000 00");
+  Balance(100);
+  start.ButtonClick(1);
+  auto* spinner = dynamic_cast<TSportMario*>(manage.Game(kSpinnerOp));
+  ASSERT_NE(spinner, nullptr);
+  spinner->Pay(kPayPoints);
+  spinner->StartClick();
+  Dispatch("47 0B 03 02 01 02 03 01");
+  // Frames until the strips have stopped and the blink has begun.
+  for (int i = 0; i < 600 && spinner->StopPhase < 12; ++i) {
+    manage.UpdateFrame();
+    manage.DrawFrame();
+  }
+  ASSERT_EQ(spinner->StopPhase, 12);
+  std::fill(frame.begin(), frame.end(), uint16_t{0xFFFF});
+  manage.DrawFrame();
+  testing_support::ExpectGoldenFrame(frame, "spinner_stopped", 0x8f4eab6581131475);
 }
 
 }  // namespace

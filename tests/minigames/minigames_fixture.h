@@ -1,8 +1,8 @@
 #pragma once
 // A play screen for the mini-game tests on the game screen's stack: the manager with the
-// catch-doll row, the start window and exit panel, the machine window, the question and
-// mid-screen notice boxes, the button bar, a bag of 50 cells over an item table, and every
-// message family on the connection.
+// catch-doll, boxing and spinner rows, the start window and exit panel, the machine windows, the
+// question and mid-screen notice boxes, the button bar, a bag of 50 cells over an item table, and
+// every message family on the connection.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,10 +24,12 @@
 #include "items/AC_Item.h"
 #include "items/DZ_ThingManage.h"
 #include "items/RE_ItemGrid.h"
+#include "minigames/Boxing.h"
 #include "minigames/CatchDoll.h"
 #include "minigames/GameStartForm.h"
 #include "minigames/MiniGames.h"
 #include "minigames/PrizeFlow.h"
+#include "minigames/Spinners.h"
 #include "minigames/SportManage.h"
 #include "net/DZ_Connect.h"
 #include "shell/DZ_GameGlobals.h"
@@ -84,6 +86,8 @@ class MiniGameFixture : public testing_support::GameScreenTest {
     EXPECT_TRUE(scenes.Load(datwriters::MakeSceneDat({houses, town})));
     InstallMessageFamilies(connect);
     InstallCatchDoll(manage);
+    InstallBoxing(manage);
+    InstallSpinners(manage);
     player.Id = 500001;
     player.SceneId = kTown;
     PlayerStateNeighbours.MiniGameTakesPoints = [](int32_t points) {
@@ -133,6 +137,10 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   // 57/1 for the catch-doll machine, then the balance reply.
   void StartCatchDoll(int32_t points) {
     Dispatch("39 01 07 0000 00");
+    Balance(points);
+  }
+  // The balance reply 35/4 with `points`; the requests so far are dropped.
+  void Balance(int32_t points) {
     char hex[40];
     std::snprintf(hex, sizeof hex, "23 04 %02X%02X%02X%02X 00000000", points & 0xFF,
                   (points >> 8) & 0xFF, (points >> 16) & 0xFF, (points >> 24) & 0xFF);
@@ -150,6 +158,10 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   TCH_GameStartForm& start = h.AddWindow<TCH_GameStartForm>();
   TCH_GameExplain& explain = h.AddWindow<TCH_GameExplain>();
   TCatchDollForm& machine = h.AddWindow<TCatchDollForm>();
+  TBoxingForm& boxingForm = h.AddWindow<TBoxingForm>();
+  TMarioForm& marioForm = h.AddWindow<TMarioForm>();
+  TMarioSecForm& marioSecForm = h.AddWindow<TMarioSecForm>();
+  TMarioThirdForm& marioThirdForm = h.AddWindow<TMarioThirdForm>();
   TRe_TalkMsgFormPlus_2& midNotices = h.AddWindow<TRe_TalkMsgFormPlus_2>();
   TSe_TalkMsgFormPlus& speaker = h.AddWindow<TSe_TalkMsgFormPlus>();
   TSe_TalkMsgFormPlus& game = h.AddWindow<TSe_TalkMsgFormPlus>();
@@ -163,6 +175,10 @@ class MiniGameFixture : public testing_support::GameScreenTest {
   ScopedGlobal<TCH_GameStartForm*> g10{CH_GameStartForm, &start};
   ScopedGlobal<TCH_GameExplain*> g11{CH_GameExplain, &explain};
   ScopedGlobal<TCatchDollForm*> g12{CatchDollForm, &machine};
+  ScopedGlobal<TBoxingForm*> g13{BoxingForm, &boxingForm};
+  ScopedGlobal<TMarioForm*> g20{MarioForm, &marioForm};
+  ScopedGlobal<TMarioSecForm*> g21{MarioSecForm, &marioSecForm};
+  ScopedGlobal<TMarioThirdForm*> g22{MarioThirdForm, &marioThirdForm};
   ScopedGlobal<TRe_TalkMsgFormPlus_2*> g14{Re_TalkMsgFormPlus_2, &midNotices};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g15{Se_TalkMsgFormPlus, &speaker};
   ScopedGlobal<TSe_TalkMsgFormPlus*> g16{GameTalkMsgForm, &game};

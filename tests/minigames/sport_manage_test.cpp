@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "minigames_fixture.h"
+#include "platform/sdl/sdl_audio.h"
+#include "samplefolder/sample_folder.h"
+#include "shell/DZ_Game.h"
+#include "sound/SoundManage.h"
+#include "sound/wb_WaveStream.h"
 #include "support/big5_literal.h"
 
 namespace minigames_test {
@@ -97,6 +102,35 @@ TEST_F(SportManageTest, TheEndPlaysTheEventMusicOnlyInASpecialScene) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(EndGameMusicFile(c.eventMusic, c.scene, "town"), c.file) << c.scene;
+}
+
+// The sound manager on a null output, over the sample folder's mini-game files.
+class EventMusicTest : public MiniGameFixture {
+ protected:
+  EventMusicTest() {
+    form.AudioFactory = [] { return platform::MakeNullAudioDevice(); };
+    InitSound();
+    const samplefolder::TSampleContext context{folder.path(), {}, {}};
+    std::string error;
+    EXPECT_TRUE(samplefolder::WriteMiniGameFiles(context, &error)) << error;
+  }
+  ~EventMusicTest() override {
+    FreeSound();
+    SoundReady = 0;
+    CurrentMusic.clear();
+  }
+  TForm1 form{[](const TDisplayRequest&) { return std::unique_ptr<platform::Display>(); }};
+};
+
+TEST_F(EventMusicTest, TheEndInASpecialScenePlaysTheSampleEventMusic) {
+  ASSERT_EQ(SoundReady, 1);
+  player.SceneId = 12000;
+  player.EventMusic = true;
+  Dispatch("39 01 0D 0000 00");
+  Dispatch("39 02");
+  EXPECT_EQ(CurrentMusic, "Sound\\BGM0028.wav");
+  EXPECT_EQ(Sound->Streams[0]->FileName(), "Sound\\BGM0028.wav");
+  EXPECT_TRUE(Sound->Streams[0]->Playing());
 }
 
 TEST_F(SportManageTest, RefusalsShowTheirNoticesOnlyForCodesOneAndTwo) {

@@ -143,10 +143,12 @@ TRE_Scene TownEvents() {
   TInteract& corner = scene.Interacts.Make(++scene.Interacts.Count);
   corner.Id = kSampleGameKeeperMenu;
   corner.MenuKind = 1;
-  corner.EntryCount = 3;
+  corner.EntryCount = 5;
   corner.Entries[1] = TInteractEntry{0, kSampleGameKeeperQuestion, 1, 1};
   corner.Entries[2] = TInteractEntry{0, kSampleGameKeeperCatchDoll, 1, 3};
-  corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
+  corner.Entries[3] = TInteractEntry{0, kSampleGameKeeperBoxing, 1, 3};
+  corner.Entries[4] = TInteractEntry{0, kSampleGameKeeperSpinner, 1, 3};
+  corner.Entries[5] = TInteractEntry{0, kSampleGameKeeperRefused, 1, 3};
 
   TBattle& battle = scene.Battles.Make(++scene.Battles.Count);
   battle.Id = 1;

@@ -1,12 +1,17 @@
 // The demo server's catch-doll machine: the gadget launcher's request (57/6) starts it
 // (57/1 op 7), and so does the game-corner keeper: a click on it (20/1) starts its talk
 // (20/7) with its line; the next step asked for (20/6) is its question with a line per game;
-// the answer (20/9) "夾娃娃機" (30) ends the talk (20/8) and starts the machine, the second
-// line (31) ends the talk and refuses the game (57/3 code 1), a close ends the talk. While
-// the machine runs, the balance asked for (34/1) is answered with the points of two plays
-// (35/4); a catch (71/7) is accepted (kind 1) and gives its prize (kind 3): the doll
-// for a grabbed doll, the consolation for anything else; the machine's leave (57/1) ends the
-// game (57/2). Outside the machine 34/1 keeps its old answer.
+// the answer (20/9) "夾娃娃機" (30) ends the talk (20/8) and starts the machine, "拳擊機" (31)
+// starts the boxing machine (57/1 op 9), "拼拼樂" (32) the first picture spinner (57/1 op
+// 11), the fourth line (33) ends the talk and refuses the game (57/3 code 1), a close ends
+// the talk. While a machine runs, the balance asked for
+// (34/1) is answered with the points of two catches (35/4); a catch (71/7) is accepted
+// (kind 1) and gives its prize (kind 3): the doll for a grabbed doll, the consolation for
+// anything else; a boxing result (71/9) is accepted and gives the doll for a knock-out, the
+// consolation for a lost fight (kind 3) and for a fight given up (kind 4); a spin (71/11) is
+// accepted and answered with a win of prize 2 on the stops 1, 2, 3 the first time, prize 0
+// the second, a bonus result the third; the machine's leave (57/1) ends the game (57/2). Outside
+// the machines 34/1 keeps its old answer.
 #include <string>
 
 #include "datwriters/sample_tables.h"
@@ -20,12 +25,20 @@ namespace {
 
 constexpr uint8_t kMiniGame = 57;
 constexpr uint8_t kCatchDoll = 7;
+constexpr uint8_t kBoxing = 9;
+// Major, op, pay kind, then the boxing outcome (2: given up).
+constexpr size_t kBoxingEnd = 4;
+constexpr uint8_t kBoxingGaveUp = 2;
+constexpr uint8_t kBoxingKnockOut = 1;
 // Major, op, pay kind, then the grabbed doll's kind.
 constexpr size_t kCatchEnd = 4;
 constexpr uint8_t kCornerEvent = 20;
 // The answers 20/9 of the keeper's list lines ("3" and the row).
 constexpr uint8_t kCornerCatchDollLine = 30;
-constexpr uint8_t kCornerRefusedLine = 31;
+constexpr uint8_t kCornerBoxingLine = 31;
+constexpr uint8_t kCornerSpinnerLine = 32;
+constexpr uint8_t kCornerRefusedLine = 33;
+constexpr uint8_t kSpinner = 11;
 constexpr uint8_t kCornerRefusedCode = 1;
 
 std::string CornerEventHead(uint8_t sub) {
@@ -41,6 +54,17 @@ TPeerRule CornerEarlierRule(const TDemoScript& script, uint8_t major, uint8_t su
 void StartCatchDoll(TPeerConnection& c) {
   c.Vars["minigame"] = "catch doll";
   c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kCatchDoll).Word(0).Byte(0).Take());
+}
+
+void StartBoxing(TPeerConnection& c) {
+  c.Vars["minigame"] = "boxing";
+  c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kBoxing).Word(0).Byte(0).Take());
+}
+
+void StartSpinner(TPeerConnection& c) {
+  c.Vars["minigame"] = "spinner";
+  c.Vars["spins"].clear();
+  c.Send(TMessageWriter(std::string("\x39\x01", 2)).Byte(kSpinner).Word(0).Byte(0).Take());
 }
 
 void AddGameKeeperRules(TDemoScript& script) {
@@ -80,6 +104,10 @@ void AddGameKeeperRules(TDemoScript& script) {
     const uint8_t code = static_cast<uint8_t>(request[2]);
     if (code == kCornerCatchDollLine) {
       StartCatchDoll(c);
+    } else if (code == kCornerBoxingLine) {
+      StartBoxing(c);
+    } else if (code == kCornerSpinnerLine) {
+      StartSpinner(c);
     } else if (code == kCornerRefusedLine) {
       c.Send(TMessageWriter(std::string("\x39\x03", 2)).Byte(kCornerRefusedCode).Take());
     }
@@ -112,6 +140,30 @@ void AddMiniGameRules(TDemoScript& script) {
                .Long(grabbed ? datwriters::kSampleDollPrize : datwriters::kSampleDollConsolation)
                .Byte(1)
                .Take());
+  });
+  script.Game.On(71, kBoxing, [](std::string_view request, TPeerConnection& c) {
+    if (request.size() < kBoxingEnd || c.Vars["minigame"].empty()) return;
+    const uint8_t outcome = static_cast<uint8_t>(request[3]);
+    const bool won = outcome == kBoxingKnockOut;
+    c.Send(std::string("\x47\x09\x01", 3));
+    c.Send(
+        TMessageWriter(std::string(outcome == kBoxingGaveUp ? "\x47\x09\x04" : "\x47\x09\x03", 3))
+            .Long(won ? datwriters::kSampleDollPrize : datwriters::kSampleDollConsolation)
+            .Byte(1)
+            .Take());
+  });
+  script.Game.On(71, kSpinner, [](std::string_view, TPeerConnection& c) {
+    if (c.Vars["minigame"].empty()) return;
+    std::string& spins = c.Vars["spins"];
+    spins += "*";
+    c.Send(std::string("\x47\x0B\x01", 3));
+    if (spins.size() == 1) {
+      c.Send(std::string("\x47\x0B\x03\x02\x01\x02\x03\x01", 8));
+    } else if (spins.size() == 2) {
+      c.Send(std::string("\x47\x0B\x03\x00\x04\x05\x06\x01", 8));
+    } else {
+      c.Send(std::string("\x47\x0B\x04\x03\x07\x07\x07\x01\x01", 9));
+    }
   });
   script.Game.On(kMiniGame, 1, [](std::string_view, TPeerConnection& c) {
     if (c.Vars["minigame"].empty()) return;

@@ -1,6 +1,12 @@
-// The catch-doll machine's two backgrounds, JPEG pictures in a picture archive the loader
-// lists (the machine behind the dolls, and its front panel drawn over their lower part), and
-// the music that plays while a paid play runs.
+// The catch-doll machine's two backgrounds and the boxing machine's ring, JPEG pictures in a
+// picture archive the loader lists (the machine behind the dolls, and its front panel drawn
+// over their lower part), the music that plays while a paid play runs, the event music a
+// special scene plays again when a game ends, the boxing machine's three punch sounds, and the
+// picture spinners' frame, start button (a loose picture in "pic\") and spin and stop sounds.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "picwriters/pic_writers.h"
 #include "picwriters/placeholder_art.h"
 #include "samplefolder/sample_folder.h"
@@ -13,6 +19,8 @@ namespace {
 constexpr int kMachineWidth = 588;
 constexpr int kBackHeight = 560;
 constexpr int kFrontHeight = 190;
+constexpr int kRingHeight = 560;
+constexpr int kSpinnerHeight = 560;
 
 std::string MachineBack() {
   picwriters::PlaceholderArt back(kMachineWidth, kBackHeight, 0x30407A);
@@ -30,18 +38,67 @@ std::string MachineFront() {
   return front.Jpeg();
 }
 
+std::string BoxingRing() {
+  picwriters::PlaceholderArt ring(kMachineWidth, kRingHeight, 0x402820);
+  // The ropes around the ring and the floor the fighters stand on.
+  ring.Fill(30, 120, 528, 6, 0xE0E0E0);
+  ring.Fill(30, 200, 528, 6, 0xE0E0E0);
+  ring.Fill(30, 330, 528, 150, 0x6A5030);
+  ring.Label(190, 20, "BOXINGBACKGROUND", 0xFFFFFF, 2);
+  return ring.Jpeg();
+}
+
+// A short fading thud, lower and longer for a stronger punch.
+std::string PunchSound(double hz, uint32_t length) {
+  std::vector<int16_t> samples =
+      soundwriters::Sine(1, kSampleMusicRate, static_cast<int32_t>(length), hz);
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(samples[i] * (1.0 - double(i) / samples.size()));
+  return soundwriters::MakePcmWave(1, kSampleMusicRate, 16, samples);
+}
+
+std::string SpinnerFrame() {
+  picwriters::PlaceholderArt frame(kMachineWidth, kSpinnerHeight, 0x283C64);
+  // The window the three strips turn in, and the prize list under it.
+  frame.Fill(70, 66, 430, 220, 0x101010);
+  frame.Fill(60, 330, 470, 220, 0x3C5078);
+  frame.Label(200, 20, "MARIOGROUND", 0xFFFFFF, 2);
+  return frame.Jpeg();
+}
+
+// The start button's three states under each other.
+std::string SpinnerStartButton() {
+  picwriters::PlaceholderArt button(84, 252, 0xC08020);
+  button.Fill(0, 84, 84, 84, 0xE0A040);
+  button.Fill(0, 168, 84, 84, 0x906010);
+  button.Label(6, 36, "START", 0xFFFFFF);
+  return button.Bmp();
+}
+
 }  // namespace
 
 bool WriteMiniGameFiles(const TSampleContext& context, std::string* error) {
   const std::vector<picwriters::Member> backgrounds = {
       {"CD_BackGround.jpg", MachineBack()},
       {"BackGroundMask.jpg", MachineFront()},
+      {"BoxingBackground.jpg", BoxingRing()},
+      {"MarioGround.jpg", SpinnerFrame()},
   };
   const std::vector<double> play{659.3, 784.0, 880.0, 784.0, 659.3, 0, 523.3, 0};
+  const std::vector<double> event{392.0, 523.3, 659.3, 523.3, 392.0, 440.0, 493.9, 0};
   return WriteSampleFile(context, "pic/jpeg_01.Jmg", picwriters::MakeArchive(backgrounds), error) &&
          WriteSampleFile(context, "sound/BGM0019.wav",
                          soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(play, 3000, 2)),
-                         error);
+                         error) &&
+         WriteSampleFile(context, "sound/BGM0028.wav",
+                         soundwriters::MakePcmWave(2, kSampleMusicRate, 16, Tune(event, 3000, 2)),
+                         error) &&
+         WriteSampleFile(context, "sound/SEB0024.wav", PunchSound(220.0, 2500), error) &&
+         WriteSampleFile(context, "sound/SEB0026.wav", PunchSound(160.0, 4000), error) &&
+         WriteSampleFile(context, "sound/SEB0052.wav", PunchSound(110.0, 6000), error) &&
+         WriteSampleFile(context, "sound/9912.wav", PunchSound(880.0, 3000), error) &&
+         WriteSampleFile(context, "sound/9911.wav", PunchSound(440.0, 2500), error) &&
+         WriteSampleFile(context, "pic/Mario_Start.bmp", SpinnerStartButton(), error);
 }
 
 }  // namespace samplefolder
